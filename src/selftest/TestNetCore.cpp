@@ -57,7 +57,7 @@ net::PlayerState coreHostState()
     s.flags = 7;
     s.held = items::JorvsPortalGun;
     s.gameMode = static_cast<uint8_t>(GameMode::Ultra);
-    s.level = 42;
+    s.world.level = 42;
     s.solAction = static_cast<uint8_t>(SolAction::Punch2);
     s.solActionTime = 0.17f;
     s.solExtra = {6.0f, 1.25f};
@@ -77,7 +77,7 @@ net::PlayerState coreClientState(const glm::vec3& pos)
     s.flags = 7;
     s.held = items::JorvsPortalGun;
     s.gameMode = static_cast<uint8_t>(GameMode::SolQuorrin);
-    s.level = 17;
+    s.world.level = 17;
     s.solAction = static_cast<uint8_t>(SolAction::LongJump);
     s.solActionTime = 0.31f;
     s.solExtra = {12.0f, 2.5f};

@@ -38,14 +38,14 @@ struct LiveSession {
             return;
         s->input.window = nullptr;
         s->frame.gameState = GameState::Playing;
-        s->frame.stepLength = 1.0f / 60.0f;
+        s->world.stepLength = 1.0f / 60.0f;
         Dimension* d = activeDimension(*s);
         if (d == nullptr)
             return;
-        const ChunkPos centre{static_cast<int32_t>(std::floor(s->player.pos.x)) >> 4,
-                              static_cast<int32_t>(std::floor(s->player.pos.z)) >> 4};
+        const ChunkPos centre{static_cast<int32_t>(std::floor(s->world.player.pos.x)) >> 4,
+                              static_cast<int32_t>(std::floor(s->world.player.pos.z)) >> 4};
         for (int i = 0; i < 600; ++i) {
-            streamAround(*s, s->player.pos, 2);
+            streamAround(*s, s->world.player.pos, 2);
             const ChunkCoverage c = chunkCoverage(*d, centre, 2);
             if (c.lit - c.holes >= c.total)
                 break;

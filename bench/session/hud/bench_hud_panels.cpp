@@ -30,19 +30,19 @@ void hudFrameOverPlay(benchmark::State& state)
     auto s = std::make_unique<Session>();
     s->hud.init(device);
     s->hud.itemAtlas = &s->itemAtlas;
-    fillDefaultInventory(s->inventory);
+    fillDefaultInventory(s->world.inventory);
     s->frame.gameState = GameState::Playing;
-    s->frame.stepLength = 1.0f / 60.0f;
-    s->frame.hudPanels.lastSlot = s->inventory.selected;
-    s->inventory.slot(s->inventory.selected) = ItemStack{items::Shotgun, 1};
-    s->inventory.offhand() = ItemStack{items::Compass, 1};
-    s->inventory.armor(1) = ItemStack{items::GoldenChestplate, 1};
-    s->level.lastDeathValid = true;
-    s->level.lastDeathX = 40;
-    s->player.air = 4.0f;
-    s->player.lubricantCoat = 0.4f;
-    s->player.addEffect(EffectType::Speed, 30.0f, 1);
-    s->player.addEffect(EffectType::Regen, 12.0f, 0);
+    s->world.stepLength = 1.0f / 60.0f;
+    s->frame.hudPanels.lastSlot = s->world.inventory.selected;
+    s->world.inventory.slot(s->world.inventory.selected) = ItemStack{items::Shotgun, 1};
+    s->world.inventory.offhand() = ItemStack{items::Compass, 1};
+    s->world.inventory.armor(1) = ItemStack{items::GoldenChestplate, 1};
+    s->world.level.lastDeathValid = true;
+    s->world.level.lastDeathX = 40;
+    s->world.player.air = 4.0f;
+    s->world.player.lubricantCoat = 0.4f;
+    s->world.player.addEffect(EffectType::Speed, 30.0f, 1);
+    s->world.player.addEffect(EffectType::Regen, 12.0f, 0);
     for (int i = 0; i < 5; ++i)
         s->chat.addLine("<ada> message number " + std::to_string(i) + " about the road to the lake");
     if (state.range(0) == 2) {
@@ -61,12 +61,12 @@ void hudFrameOverPlay(benchmark::State& state)
         }
         s->play.screens.heist.pending = true;
         s->play.screens.heist.target = 1;
-        s->inventory.offhand() = ItemStack{items::OreGadget, 1};
+        s->world.inventory.offhand() = ItemStack{items::OreGadget, 1};
         s->oreSurvey.readout = {{BlockId::JadeCrystal, {20, 30, -8}, 24},
                                 {BlockId::FireGeodeOre, {-60, 12, 40}, 75},
                                 {BlockId::IceGeodeOre, {300, 40, 90}, 320}};
-        s->level.winterQuest.stage = 2;
-        s->level.winterQuest.village = {10, 60, 10};
+        s->world.level.winterQuest.stage = 2;
+        s->world.level.winterQuest.village = {10, 60, 10};
     } else if (state.range(0) != 0) {
         s->chat.open(true);
         s->chat.setLine("/ti");
@@ -75,12 +75,12 @@ void hudFrameOverPlay(benchmark::State& state)
     s->frame.clock.speed = 0.5f;
     double now = 10.0;
     for (auto _ : state) {
-        s->frame.now = now;
+        s->world.now = now;
         s->modeGuide.actionBarUntil = now + 1.0;
         s->hud.begin(1920, 1080, 1920, 1080);
         prepareHud(*s);
         drawPortalPeekHint(*s);
-        s->hud.renderHud(s->player, s->inventory, s->blockAtlas, 1.0f, 0.0f, nullptr, false);
+        s->hud.renderHud(s->world.player, s->world.inventory, s->blockAtlas, 1.0f, 0.0f, nullptr, false);
         drawHudPanels(*s);
         drawScreensOverWorld(*s);
         now += 1.0 / 60.0;

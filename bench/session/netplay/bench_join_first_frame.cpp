@@ -64,21 +64,21 @@ struct JoinBenchHost {
 
     bool start()
     {
-        s.dimensions[0] =
+        s.world.dimensions[0] =
             std::make_unique<Dimension>(DimId::Overworld, kJoinBenchSeed, "", false, GenMode::Overworld, SuperflatConfig{});
-        s.seed = kJoinBenchSeed;
+        s.world.seed = kJoinBenchSeed;
         // No story town, as the host's level says; the guest's terrain then matches.
-        s.dimensions[0]->generator().dodivuvTerrain.store(s.level.dodivuv.enabled);
-        s.player.pos = joinBenchSpawn(s.dimensions[0]->generator());
+        s.world.dimensions[0]->generator().dodivuvTerrain.store(s.world.level.dodivuv.enabled);
+        s.world.player.pos = joinBenchSpawn(s.world.dimensions[0]->generator());
         s.frame.gameState = GameState::Playing;
-        s.frame.stepLength = 1.0f / 60.0f;
-        s.frame.host = std::make_unique<net::Host>();
-        configureHost(s, s.frame.host.get());
-        return s.frame.host->start(kJoinBenchPort, kJoinBenchSeed);
+        s.world.stepLength = 1.0f / 60.0f;
+        s.world.host = std::make_unique<net::Host>();
+        configureHost(s, s.world.host.get());
+        return s.world.host->start(kJoinBenchPort, kJoinBenchSeed);
     }
     void step()
     {
-        s.frame.now = joinBenchClock();
+        s.world.now = joinBenchClock();
         hostStep(s);
     }
 };
@@ -108,7 +108,7 @@ bool joinBenchAnswered(const Session& s, ChunkPos centre)
 
 void noteJoinBench(Session& s, JoinBenchMarks& m, bool playingAtStart)
 {
-    const double t = s.clock() - s.frame.joinStartTime;
+    const double t = s.world.clock() - s.frame.joinStartTime;
     const net::Client* c = s.frame.client.get();
     if (c == nullptr)
         return;
@@ -123,8 +123,8 @@ void noteJoinBench(Session& s, JoinBenchMarks& m, bool playingAtStart)
     const Dimension* d = activeDimension(s);
     if (d == nullptr || m.landed >= 0.0)
         return;
-    const ChunkPos centre{static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
-                          static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4};
+    const ChunkPos centre{static_cast<int32_t>(std::floor(s.world.player.pos.x)) >> 4,
+                          static_cast<int32_t>(std::floor(s.world.player.pos.z)) >> 4};
     const ChunkCoverage cover = chunkCoverage(*d, centre, kJoinBenchRd);
     m.chunks = cover.total;
     if (m.meshed < 0.0 && cover.lit - cover.holes >= cover.total)

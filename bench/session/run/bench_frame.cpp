@@ -81,11 +81,11 @@ bool loadInReach(Session& s)
     const Dimension* d = activeDimension(s);
     if (d == nullptr)
         return false;
-    const double until = s.clock() + 180.0;
-    while (s.clock() < until) {
+    const double until = s.world.clock() + 180.0;
+    while (s.world.clock() < until) {
         runOneFramePass(s);
-        const ChunkPos centre{static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
-                              static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4};
+        const ChunkPos centre{static_cast<int32_t>(std::floor(s.world.player.pos.x)) >> 4,
+                              static_cast<int32_t>(std::floor(s.world.player.pos.z)) >> 4};
         const ChunkCoverage c = chunkCoverage(*d, centre, std::min(Settings::fullRenderCap(), s.frame.renderDistance));
         if (c.holes == 0 && c.ungenerated == 0)
             return true;

@@ -73,14 +73,14 @@ Session* playingSession()
         return nullptr;
     s->input.window = nullptr; // scripted keys from here on
     s->frame.gameState = GameState::Playing;
-    s->frame.stepLength = 1.0f / 60.0f;
+    s->world.stepLength = 1.0f / 60.0f;
     Dimension* d = activeDimension(*s);
     if (d == nullptr)
         return nullptr;
-    const ChunkPos centre{static_cast<int32_t>(std::floor(s->player.pos.x)) >> 4,
-                          static_cast<int32_t>(std::floor(s->player.pos.z)) >> 4};
+    const ChunkPos centre{static_cast<int32_t>(std::floor(s->world.player.pos.x)) >> 4,
+                          static_cast<int32_t>(std::floor(s->world.player.pos.z)) >> 4};
     for (int i = 0; i < 600; ++i) {
-        streamAround(*s, s->player.pos, 3);
+        streamAround(*s, s->world.player.pos, 3);
         const ChunkCoverage c = chunkCoverage(*d, centre, 3);
         if (c.lit - c.holes >= c.total)
             break;
@@ -100,10 +100,10 @@ Session* playingSession()
 class PlayScene {
 public:
     explicit PlayScene(Session& s)
-        : m_s(s), m_pos(s.player.pos), m_mode(s.player.mode), m_health(s.player.health), m_time(s.weather.timeOfDay),
+        : m_s(s), m_pos(s.world.player.pos), m_mode(s.world.player.mode), m_health(s.world.player.health), m_time(s.world.weather.timeOfDay),
           m_state(s.frame.gameState)
     {
-        s.player.vel = glm::vec3(0.0f);
+        s.world.player.vel = glm::vec3(0.0f);
     }
     ~PlayScene()
     {
@@ -182,19 +182,19 @@ static void BM_InputPhaseWalking(benchmark::State& state)
         return;
     }
     const PlayScene scene(*s);
-    const glm::vec3 start = s->player.pos;
-    double now = s->frame.now + 1.0;
+    const glm::vec3 start = s->world.player.pos;
+    double now = s->world.now + 1.0;
     int n = 0;
     for (auto _ : state) {
         s->input.scripted.keys[87] = 1;
         s->input.scripted.cursor.x += 1.0;
         s->input.beginFrame(now);
-        s->frame.now = now;
+        s->world.now = now;
         inputPhase(*s);
         now += 1.0 / 60.0;
         if (++n % 240 == 0) { // back to the start now and then, to stay on loaded ground
-            s->player.pos = start;
-            s->player.vel = glm::vec3(0.0f);
+            s->world.player.pos = start;
+            s->world.player.vel = glm::vec3(0.0f);
         }
     }
 }
@@ -217,16 +217,16 @@ static void BM_WorldStepFiftyMobs(benchmark::State& state)
     }
     static constexpr EntityType kKinds[] = {EntityType::Zombie, EntityType::Pig};
     const PlayScene scene(*s);
-    const glm::vec3 p = s->player.pos;
+    const glm::vec3 p = s->world.player.pos;
     layRing(*d, p, kKinds, 3.0f, 1.0f, 10);
     const std::vector<glm::vec3> before = mobPositions(*d->entities);
     const float dt = 1.0f / 60.0f;
-    double now = s->frame.now + 1.0;
+    double now = s->world.now + 1.0;
     for (auto _ : state) {
-        s->frame.now = now;
-        s->frame.clockStep.subSteps = 1;
-        s->frame.clockStep.subStepLength = dt;
-        s->player.pos = p;
+        s->world.now = now;
+        s->world.clockStep.subSteps = 1;
+        s->world.clockStep.subStepLength = dt;
+        s->world.player.pos = p;
         worldStep(*s);
         now += dt;
     }
@@ -261,7 +261,7 @@ static void BM_WorldStepFiftyHostilesChasing(benchmark::State& state)
     static constexpr EntityType kKinds[] = {EntityType::Zombie, EntityType::Skeleton, EntityType::Spider,
                                             EntityType::Zombie, EntityType::IceZombie};
     const PlayScene scene(*s);
-    const glm::vec3 p = s->player.pos;
+    const glm::vec3 p = s->world.player.pos;
     auto meanDistance = [&] {
         double sum = 0.0;
         int n = 0;
@@ -272,21 +272,21 @@ static void BM_WorldStepFiftyHostilesChasing(benchmark::State& state)
             }
         return n ? sum / n : -1.0;
     };
-    s->weather.timeOfDay = 0.9f;
-    s->player.mode = GameMode::Survival;
+    s->world.weather.timeOfDay = 0.9f;
+    s->world.player.mode = GameMode::Survival;
     const float dt = 1.0f / 60.0f;
     layRing(*d, p, kKinds, 8.0f, 2.0f, 9);
     const double startDistance = meanDistance();
-    double now = s->frame.now + 1.0;
+    double now = s->world.now + 1.0;
     int64_t steps = 0;
     double endSum = 0.0;
     int rounds = 0;
     for (auto _ : state) {
-        s->frame.now = now;
-        s->frame.clockStep.subSteps = 1;
-        s->frame.clockStep.subStepLength = dt;
-        s->player.pos = p;
-        s->player.health = s->player.maxHealth;
+        s->world.now = now;
+        s->world.clockStep.subSteps = 1;
+        s->world.clockStep.subStepLength = dt;
+        s->world.player.pos = p;
+        s->world.player.health = s->world.player.maxHealth;
         em.pathBudget = 4;
         for (Entity& e : em.mutableEntities())
             if (e.alive && isMobType(e.type))
@@ -317,7 +317,7 @@ static void BM_MinimapCells(benchmark::State& state)
         return;
     }
     MinimapCells cells;
-    const int bx = static_cast<int>(std::floor(s->player.pos.x)), bz = static_cast<int>(std::floor(s->player.pos.z));
+    const int bx = static_cast<int>(std::floor(s->world.player.pos.x)), bz = static_cast<int>(std::floor(s->world.player.pos.z));
     for (auto _ : state) {
         minimapCellColours(*d, bx, bz, cells);
         benchmark::DoNotOptimize(cells);

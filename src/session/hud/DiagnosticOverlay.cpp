@@ -54,7 +54,7 @@ std::string rayTracingLine(Session& s)
 
 std::string creativeLine(Session& s)
 {
-    const glm::ivec3 b(glm::floor(s.player.pos));
+    const glm::ivec3 b(glm::floor(s.world.player.pos));
     std::string line = overlayFormat("XYZ %d %d %d", b.x, b.y, b.z);
     if (const Dimension* d = activeDimension(s))
         line += std::string("  BIOME ") + WorldGen::biomeStats(d->generator().biomeAt(b.x, b.z)).name;
@@ -88,10 +88,10 @@ std::vector<std::string> overviewLines(Session& s)
 {
     const FrameProfiler& prof = FrameProfiler::get();
     const double fps = s.frame.smoothedFps;
-    const glm::vec3 p = s.player.pos;
+    const glm::vec3 p = s.world.player.pos;
     const glm::ivec3 b(glm::floor(p));
-    const float yaw = s.player.camera.yaw;
-    const float pitch = s.player.camera.pitch;
+    const float yaw = s.world.player.camera.yaw;
+    const float pitch = s.world.player.camera.pitch;
     const Dimension* d = activeDimension(s);
     const std::string biome = d ? WorldGen::biomeStats(d->generator().biomeAt(b.x, b.z)).name : "UNKNOWN";
     const size_t chunks = d ? d->world.loadedCount() : 0;
@@ -101,7 +101,7 @@ std::vector<std::string> overviewLines(Session& s)
             overlayFormat("XYZ %.3f / %.3f / %.3f   BLOCK %d %d %d", p.x, p.y, p.z, b.x, b.y, b.z),
             overlayFormat("CHUNK %d %d   FACING %s   YAW %.1f  PITCH %.1f", static_cast<int>(std::floor(p.x / 16.0f)),
                           static_cast<int>(std::floor(p.z / 16.0f)), facingName(yaw), yaw, pitch),
-            "DIMENSION " + dimensionDisplayName(static_cast<uint8_t>(s.frame.activeDim)) + "   BIOME " + biome,
+            "DIMENSION " + dimensionDisplayName(static_cast<uint8_t>(s.world.activeDim)) + "   BIOME " + biome,
             overlayFormat("LOADED CHUNKS %zu   ENTITIES %zu   DRAWS %.0f   TRIS %.0fK", chunks, entities,
                           prof.avgCount(FrameProfiler::ChunkDraws), prof.avgCount(FrameProfiler::Triangles) / 1000.0),
             "TAP F3: CLOSE   HOLD F3: SEARCH VIEWS   F8: INSPECT MOB"};
@@ -133,14 +133,14 @@ void noteClientRates(FrameState& f, const net::Client& c)
 
 std::string networkLine(Session& s)
 {
-    if (s.frame.host)
-        return hostingLine(s.frame.host->connectedRemotePlayers());
+    if (s.world.host)
+        return hostingLine(s.world.host->connectedRemotePlayers());
     if (!s.frame.client)
         return {};
     if (!s.frame.client->connected())
         return "NET: CONNECTING...";
     noteClientRates(s.frame, *s.frame.client);
-    return clientNetLine(s.frame.netRxRate, s.frame.netTxRate, s.frame.now - s.frame.netLastHeard);
+    return clientNetLine(s.frame.netRxRate, s.frame.netTxRate, s.world.now - s.frame.netLastHeard);
 }
 
 } // namespace
@@ -225,7 +225,7 @@ std::string hostingLine(size_t players)
 
 void stepOverlayKey(Session& s)
 {
-    if (s.chat.isOpen || s.args.captureRun() || !s.input.keyPressed(kOverlayKey))
+    if (s.chat.isOpen || s.world.args.captureRun() || !s.input.keyPressed(kOverlayKey))
         return;
     s.frame.overlayLevel = nextOverlayLevel(s.frame.overlayLevel);
 }
@@ -246,9 +246,9 @@ void drawDiagnosticOverlays(Session& s)
         row(fpsColour(fps), fpsLine(fps));
         if (s.settings.rayTracing)
             row(kOverlayText, rayTracingLine(s));
-        if (s.player.mode == GameMode::Creative)
+        if (s.world.player.mode == GameMode::Creative)
             row(kOverlayText, creativeLine(s));
-        if (s.frame.activeDim == DimId::Jade)
+        if (s.world.activeDim == DimId::Jade)
             row(kOverlayText, pollutionLine(s.play.pass.pollutionPoints));
         if (level == 2) {
             const FrameProfiler& prof = FrameProfiler::get();
@@ -277,7 +277,7 @@ void drawDiagnosticOverlays(Session& s)
     }
     drawMobInspector(s);
     s.debugSuite.renderPalette(s.hud);
-    if (s.frame.activeDim == DimId::Jade && s.inventory.slot(s.inventory.selected).id == items::PollutionViewer)
+    if (s.world.activeDim == DimId::Jade && s.world.inventory.slot(s.world.inventory.selected).id == items::PollutionViewer)
         drawPollutionViewer(s, s.play.pass.pollutionPoints);
     const std::string net = networkLine(s);
     if (!net.empty())

@@ -56,18 +56,18 @@ void promptCard(Session& s, int32_t panel, const std::vector<std::string>& lines
 // Panel 28: the tutorial's stage card, or the finale lesson.
 void tutorialPanel(Session& s)
 {
-    if (!TutorialWorld::isSeed(s.seed) || s.player.mode == GameMode::Spectator)
+    if (!TutorialWorld::isSeed(s.world.seed) || s.world.player.mode == GameMode::Spectator)
         return;
     HudRenderer& hud = s.hud;
     const float x = 20, y = 120, w = 420;
     std::vector<std::string> lines;
-    if (TutorialWorld::inFinaleLessonArea(s.player.pos)) {
+    if (TutorialWorld::inFinaleLessonArea(s.world.player.pos)) {
         lines.push_back("TUTORIAL  -  ZUVOVOZ SHARDS");
         for (int i = 0; i < 4; ++i)
             lines.push_back(TutorialWorld::finaleLessonLine(i));
         lines.push_back("RMB ALTAR: REPEAT IN CHAT");
     } else {
-        const int stage = s.level.tutorialStage;
+        const int stage = s.world.level.tutorialStage;
         lines.push_back(tutorialHeader(stage, TutorialWorld::stageTitle(stage)));
         lines.push_back(TutorialWorld::stageInstruction(stage));
     }
@@ -89,7 +89,7 @@ const Entity* villagerInView(Session& s)
     if (!d || !d->entities)
         return nullptr;
     const std::vector<Entity>& list = d->entities->entities();
-    const int32_t i = raycastEntities(list, s.player.eyePos(), s.player.camera.front(), kTalkReach);
+    const int32_t i = raycastEntities(list, s.world.player.eyePos(), s.world.player.camera.front(), kTalkReach);
     if (i < 0 || static_cast<size_t>(i) >= list.size() || list[static_cast<size_t>(i)].type != EntityType::Villager)
         return nullptr;
     return &list[static_cast<size_t>(i)];
@@ -105,12 +105,12 @@ void villagerPanel(Session& s, const Entity& e)
 // Panel 29: the village building the player looks at.
 void villageBuildingPanel(Session& s)
 {
-    if (s.frame.activeDim != DimId::Overworld || !s.play.hit.hit)
+    if (s.world.activeDim != DimId::Overworld || !s.play.hit.hit)
         return;
     Dimension* d = currentDimension(s);
     if (!d)
         return;
-    const glm::ivec3 b{static_cast<int>(std::floor(s.player.pos.x)), 0, static_cast<int>(std::floor(s.player.pos.z))};
+    const glm::ivec3 b{static_cast<int>(std::floor(s.world.player.pos.x)), 0, static_cast<int>(std::floor(s.world.player.pos.z))};
     glm::ivec3 centre{0};
     if (!Structures::villageNear(d->generator(), b.x, b.z, kVillageRadius, centre))
         return;
@@ -118,7 +118,7 @@ void villageBuildingPanel(Session& s)
     const std::optional<VillageBuildingDef> def = VillageStructures::atOffset({cell.x - centre.x, cell.z - centre.z});
     if (!def)
         return;
-    const bool locked = !VillageStructures::unlocked(def->building, s.level.villageProsperity);
+    const bool locked = !VillageStructures::unlocked(def->building, s.world.level.villageProsperity);
     promptCard(s, kPanelVillage, {buildingPrompt(def->name, locked, def->description)});
 }
 
@@ -129,8 +129,8 @@ void techScanPanel(Session& s)
     if (!scan.active)
         return;
     HudRenderer& hud = s.hud;
-    const glm::mat4 view = s.player.camera.view();
-    const glm::mat4 proj = s.player.camera.proj(hud.width / hud.height, 0.05f, 512.0f);
+    const glm::mat4 view = s.world.player.camera.view();
+    const glm::mat4 proj = s.world.player.camera.proj(hud.width / hud.height, 0.05f, 512.0f);
     for (const TechScanNode& n : scan.nodes) {
         if (n.kind != 2)
             continue;
@@ -153,13 +153,13 @@ void techScanPanel(Session& s)
 // equipped or held, unless a trade or cat-creator screen is open or a mini-game runs.
 void markersPanel(Session& s)
 {
-    if (!compassBarShown(s.inventory, s.play.screens))
+    if (!compassBarShown(s.world.inventory, s.play.screens))
         return;
-    std::vector<CompassMarker> markers = worldMarkers(s.level, static_cast<int32_t>(s.frame.activeDim));
-    if (s.level.journalEnabled) {
-        const AdventureQuest quest = nextAdventureStep(s.worldState.journal, adventureContextOf(s));
+    std::vector<CompassMarker> markers = worldMarkers(s.world.level, static_cast<int32_t>(s.world.activeDim));
+    if (s.world.level.journalEnabled) {
+        const AdventureQuest quest = nextAdventureStep(s.world.worldState.journal, adventureContextOf(s));
         glm::vec2 at{0.0f};
-        if (quest != AdventureQuest::COUNT && !adventureQuestComplete(s.worldState.journal, quest) &&
+        if (quest != AdventureQuest::COUNT && !adventureQuestComplete(s.world.worldState.journal, quest) &&
             questTargetXZ(s, quest, at))
             markers.push_back({at,
                                journalMarkerName(adventureQuestDef(quest).title),
@@ -168,9 +168,9 @@ void markersPanel(Session& s)
     }
     HudRenderer& hud = s.hud;
     const float width = std::min(hud.width * 0.46f, 520.0f);
-    const glm::vec3 front = s.player.camera.front();
-    const glm::vec3 right = s.player.camera.right();
-    drawCompassBar(hud, hud.width / 2, 14, width, front, right, {s.player.pos.x, s.player.pos.z}, markers, {}, false);
+    const glm::vec3 front = s.world.player.camera.front();
+    const glm::vec3 right = s.world.player.camera.right();
+    drawCompassBar(hud, hud.width / 2, 14, width, front, right, {s.world.player.pos.x, s.world.player.pos.z}, markers, {}, false);
     hudMark(s, kPanelMarkers, hud.width / 2, 14, "compass " + std::to_string(markers.size()));
     for (const CompassMarker& m : markers)
         hudMark(s, kPanelMarkers, m.pos.x, m.pos.y, m.name);
@@ -190,12 +190,12 @@ void resultCard(Session& s, int32_t panel, const std::string& title, const std::
 // Panel 35: the test chambers' route card, hint and checkpoint card.
 void chambersPanel(Session& s)
 {
-    if (s.frame.activeDim != DimId::Crucible || s.player.mode == GameMode::Spectator)
+    if (s.world.activeDim != DimId::Crucible || s.world.player.mode == GameMode::Spectator)
         return;
-    const int chamber = crucible::chamberAtX(s.player.pos.x);
+    const int chamber = crucible::chamberAtX(s.world.player.pos.x);
     if (chamber >= 0) {
         HudRenderer& hud = s.hud;
-        const std::string header = chamberHeader(chamber + 1, s.level.crucibleChamberReached);
+        const std::string header = chamberHeader(chamber + 1, s.world.level.crucibleChamberReached);
         const std::string hint = s.input.usingPad ? "Use Hold Alt in the Actions menu for a hint."
                                                   : std::string("Hold ") + altKeyLabel() + " for a hint.";
         const float w = std::max(uidraw::textWidth(hud, header, 1.0f), uidraw::textWidth(hud, hint, 0.8f)) + 28;
@@ -204,7 +204,7 @@ void chambersPanel(Session& s)
         hudSay(s, kPanelChambers, 34, 150, 0.8f, {0.7f, 0.8f, 0.9f, 1}, hint);
         // The chambers' own steps, gate timers and goals come with the chamber layouts.
     }
-    if (s.frame.now < s.frame.checkpointCardUntil)
+    if (s.world.now < s.frame.checkpointCardUntil)
         resultCard(s, kPanelChambers, "BACK AT THE CHECKPOINT", "Your inventory is intact. Try the route again.");
 }
 
@@ -222,7 +222,7 @@ void asteroidPanel(Session& s)
     const std::string text = asteroidLine(a.impacting() ? 0.0f : left);
     const float w = uidraw::textWidth(hud, text, 1.4f) + 40;
     const float x = (hud.width - w) / 2, y = 150;
-    const bool lit = std::fmod(s.frame.now, 0.5) < 0.25;
+    const bool lit = std::fmod(s.world.now, 0.5) < 0.25;
     hudDigitalFrame(hud, x, y, w, 40, lit ? glm::vec4(1, 0.3f, 0.1f, 1) : glm::vec4(0.5f, 0.1f, 0.05f, 0.9f),
                     {0.05f, 0.01f, 0.01f, 0.85f});
     hudSay(s, kPanelAsteroid, x + 20, y + 10, 1.4f, {1, 0.85f, 0.75f, 1}, text);

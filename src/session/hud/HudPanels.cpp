@@ -93,7 +93,7 @@ glm::ivec3 blockPos(const glm::vec3& p)
 const WorldGen& scatlingGenerator(Session& s)
 {
     HudPanelState& st = s.frame.hudPanels;
-    const uint32_t seed = s.seed ^ 0x504F4F50u;
+    const uint32_t seed = s.world.seed ^ 0x504F4F50u;
     if (!st.strongholdGen || st.strongholdSeed != seed) {
         st.strongholdGen = std::make_shared<WorldGen>(seed, GenMode::Poop);
         st.strongholdSeed = seed;
@@ -104,15 +104,15 @@ const WorldGen& scatlingGenerator(Session& s)
 // The gate target's name and the line towards its site.
 std::string arkCompassLine(const Session& s)
 {
-    const ArkProgression::Target target = s.level.guidance.target;
+    const ArkProgression::Target target = s.world.level.guidance.target;
     const std::string name = ArkProgression::targetName(target);
-    const ArkTargetSite at = arkTargetSite(s.level, target);
+    const ArkTargetSite at = arkTargetSite(s.world.level, target);
     const bool inferno = at.dim == DimId::Inferno;
     std::string line;
     if (at.site.valid)
         line = ArkProgression::compassLine(target, static_cast<int32_t>(at.dim), at.site.pos,
-                                           static_cast<int32_t>(s.frame.activeDim), s.player.pos);
-    else if (inferno && s.frame.activeDim != DimId::Inferno)
+                                           static_cast<int32_t>(s.world.activeDim), s.world.player.pos);
+    else if (inferno && s.world.activeDim != DimId::Inferno)
         line = "Enter the Inferno to locate";
     if (line.empty())
         line = "Searching for a landmark";
@@ -123,8 +123,8 @@ std::string arkCompassLine(const Session& s)
 void compassLines(Session& s)
 {
     std::vector<std::string> lines;
-    const Inventory& inv = s.inventory;
-    const glm::ivec3 b = blockPos(s.player.pos);
+    const Inventory& inv = s.world.inventory;
+    const glm::ivec3 b = blockPos(s.world.player.pos);
     const bool dislocator = heldId(inv) == items::CervicalDislocator;
     char line[160];
     if (offhandHolds(inv, items::EyeOfTheSecond) && !dislocator) {
@@ -141,7 +141,7 @@ void compassLines(Session& s)
     }
     Dimension* d = currentDimension(s);
     glm::ivec3 firehouse{0};
-    if (holding(inv, kFirehouseCompass) && s.frame.activeDim == DimId::Jade && d &&
+    if (holding(inv, kFirehouseCompass) && s.world.activeDim == DimId::Jade && d &&
         Structures::nearestFirehouse(d->generator(), b.x, b.z, firehouse)) {
         const int distance = static_cast<int>(std::lround(std::hypot(firehouse.x - b.x, firehouse.z - b.z)));
         std::snprintf(line, sizeof line, "FIREHOUSE %d %d  D %d", firehouse.x, firehouse.z, distance);
@@ -149,9 +149,9 @@ void compassLines(Session& s)
     }
     if (holding(inv, kArkCompass))
         lines.push_back(arkCompassLine(s));
-    const LevelData& l = s.level;
-    if (l.lastDeathValid && l.lastDeathDim == static_cast<int32_t>(s.frame.activeDim))
-        lines.push_back(lastDeathLine(s.player.pos, glm::vec3(static_cast<float>(l.lastDeathX),
+    const LevelData& l = s.world.level;
+    if (l.lastDeathValid && l.lastDeathDim == static_cast<int32_t>(s.world.activeDim))
+        lines.push_back(lastDeathLine(s.world.player.pos, glm::vec3(static_cast<float>(l.lastDeathX),
                                                               static_cast<float>(l.lastDeathY),
                                                               static_cast<float>(l.lastDeathZ))));
     if (offhandHolds(inv, items::OreGadget) && !inventoryOpen(s) && !dislocator) {
@@ -169,7 +169,7 @@ void compassLines(Session& s)
         y += 36;
     }
     if (s.frame.speedrunStart >= 0.0) {
-        const std::string text = speedrunLine(s.frame.now - s.frame.speedrunStart);
+        const std::string text = speedrunLine(s.world.now - s.frame.speedrunStart);
         const float w = uidraw::textWidth(hud, text, 1.0f) + 32;
         hudDigitalFrame(hud, (hud.width - w) / 2, 16, w, 30, {1, 0.78f, 0.3f, 0.9f}, {0.03f, 0.02f, 0.01f, 0.82f});
         hudSay(s, kPanelCompass, (hud.width - w) / 2 + 16, 23, 1.0f, {1, 0.92f, 0.7f, 1}, text);
@@ -180,8 +180,8 @@ void burningAndLiquid(Session& s)
 {
     HudRenderer& hud = s.hud;
     const float W = hud.width, H = hud.height;
-    const float now = static_cast<float>(s.frame.now);
-    if (s.player.burnTime > 0.0f) {
+    const float now = static_cast<float>(s.world.now);
+    if (s.world.player.burnTime > 0.0f) {
         hud.rect(0, 0, W, H, {1.0f, 0.16f, 0.01f, 0.07f + 0.025f * (0.5f + 0.5f * std::sin(9 * now))});
         hud.alpha = 0.68f;
         for (float x = -20; x < W + 94; x += 70)
@@ -189,9 +189,9 @@ void burningAndLiquid(Session& s)
         hud.alpha = 1.0f;
     }
     Dimension* d = currentDimension(s);
-    if (!d || s.frame.activeDim == DimId::Poop)
+    if (!d || s.world.activeDim == DimId::Poop)
         return;
-    const glm::ivec3 eye = blockPos(s.player.eyePos());
+    const glm::ivec3 eye = blockPos(s.world.player.eyePos());
     const BlockId block = d->world.getBlock(eye.x, eye.y, eye.z);
     if (!BlockRegistry::get(block).liquid)
         return;
@@ -207,15 +207,15 @@ void burningAndLiquid(Session& s)
 void heldItemName(Session& s)
 {
     HudPanelState& st = s.frame.hudPanels;
-    const int slot = s.inventory.selected;
+    const int slot = s.world.inventory.selected;
     if (slot != st.lastSlot) {
         // The first pass only learns the slot.
         if (st.lastSlot >= 0)
-            st.heldNameUntil = s.frame.now + kHeldNameSeconds;
+            st.heldNameUntil = s.world.now + kHeldNameSeconds;
         st.lastSlot = slot;
     }
-    const double left = st.heldNameUntil - s.frame.now;
-    const ItemStack& held = s.inventory.slot(slot);
+    const double left = st.heldNameUntil - s.world.now;
+    const ItemStack& held = s.world.inventory.slot(slot);
     if (left <= 0.0 || held.empty())
         return;
     HudRenderer& hud = s.hud;
@@ -227,7 +227,7 @@ void heldItemName(Session& s)
 
 void portalPlacementBanner(Session& s)
 {
-    if (s.frame.now >= s.play.portalBannerUntil)
+    if (s.world.now >= s.play.portalBannerUntil)
         return;
     HudRenderer& hud = s.hud;
     const std::string text = s.play.portalSnap ? "PORTAL PLACEMENT  BLOCK SNAP" : "PORTAL PLACEMENT  FREE";
@@ -240,13 +240,13 @@ void portalPlacementBanner(Session& s)
 void ragdollPrompt(Session& s)
 {
     HudPanelState& st = s.frame.hudPanels;
-    if (!s.player.ragdolled) {
+    if (!s.world.player.ragdolled) {
         st.ragdollHold = 0.0f;
         return;
     }
     HudRenderer& hud = s.hud;
     const int32_t jumpKey = s.settings.key(Bind::Jump);
-    st.ragdollHold = s.input.keyDown(jumpKey) ? st.ragdollHold + s.frame.stepLength : 0.0f;
+    st.ragdollHold = s.input.keyDown(jumpKey) ? st.ragdollHold + s.world.stepLength : 0.0f;
     const std::string first = "HOLD " + Settings::keyName(jumpKey) + " TO GET UP";
     const std::string second = "WASD WRIGGLE   F5 CAMERA   RELEASE FLOPS";
     const float w = std::max(uidraw::textWidth(hud, first, 1.2f), uidraw::textWidth(hud, second, 0.8f)) + 40;
@@ -263,9 +263,9 @@ void ragdollPrompt(Session& s)
 // Panel 4: the sword's charge under the cross-hair.
 void swordChargeMeter(Session& s)
 {
-    if (!inGame(s) || inventoryOpen(s) || s.player.mode == GameMode::Spectator || !s.controller)
+    if (!inGame(s) || inventoryOpen(s) || s.world.player.mode == GameMode::Spectator || !s.controller)
         return;
-    if (!isSwordItem(heldId(s.inventory)))
+    if (!isSwordItem(heldId(s.world.inventory)))
         return;
     int tone = 0;
     // The combo timer comes with the sword's combos; none runs yet.
@@ -302,12 +302,12 @@ void timeBadge(Session& s)
 // Panel 6: the aimed weapons' cross-hair.
 void weaponCrosshairPanel(Session& s)
 {
-    const ItemId held = heldId(s.inventory);
+    const ItemId held = heldId(s.world.inventory);
     const bool shotgun = held == items::Shotgun;
-    if (!inGame(s) || inventoryOpen(s) || s.player.ragdolled || (!shotgun && heldGunOf(held) == HeldGun::None))
+    if (!inGame(s) || inventoryOpen(s) || s.world.player.ragdolled || (!shotgun && heldGunOf(held) == HeldGun::None))
         return;
     HudRenderer& hud = s.hud;
-    const float spread = shotgun ? shotgunSpreadRadians(s.worldState.shotgun) : 0.0f;
+    const float spread = shotgun ? shotgunSpreadRadians(s.world.worldState.shotgun) : 0.0f;
     // The spread's half angle over the vertical field of view gives the ring's radius.
     const float fov = glm::radians(std::max(s.settings.fov, 1.0f));
     const float radius = std::max(10.0f, std::tan(spread) / std::tan(fov / 2) * hud.height / 2);
@@ -327,7 +327,7 @@ void modeGuidePanel(Session& s)
 // Panel 9: what Sol carries.
 void carryingPanel(Session& s)
 {
-    if (!gmIsSol(s.player.mode) || !s.controller)
+    if (!gmIsSol(s.world.player.mode) || !s.controller)
         return;
     const PlayerController& c = *s.controller;
     if (c.carriedBlock == BlockId::Air && c.carriedMob == 0)
@@ -349,10 +349,10 @@ void carryingPanel(Session& s)
 void solSpeedBanner(Session& s)
 {
     const HudPanelState& st = s.frame.hudPanels;
-    if (!gmIsSol(s.player.mode) || st.speedBanner.empty() || s.frame.now >= st.speedBannerUntil)
+    if (!gmIsSol(s.world.player.mode) || st.speedBanner.empty() || s.world.now >= st.speedBannerUntil)
         return;
     HudRenderer& hud = s.hud;
-    const float a = std::clamp(static_cast<float>(st.speedBannerUntil - s.frame.now) / 0.45f, 0.0f, 1.0f);
+    const float a = std::clamp(static_cast<float>(st.speedBannerUntil - s.world.now) / 0.45f, 0.0f, 1.0f);
     const float w = uidraw::textWidth(hud, st.speedBanner, 2.4f);
     hud.rect((hud.width - w) / 2 - 18, 108, w + 36, 44, {0.01f, 0.045f, 0.03f, 0.82f * a});
     hudSay(s, kPanelSpeedBanner, (hud.width - w) / 2, 118, 2.4f, {0.40f, 1.0f, 0.48f, a}, st.speedBanner);
@@ -383,11 +383,11 @@ void busPanel(Session& s)
 // Panel 15: the pump shotgun's shells.
 void shotgunPanel(Session& s)
 {
-    if (heldId(s.inventory) != items::Shotgun)
+    if (heldId(s.world.inventory) != items::Shotgun)
         return;
-    const ShotgunState& gun = s.worldState.shotgun;
-    const std::string text = shotgunLine(gun.shells, s.inventory.count(items::ShotgunShell), gun.drillShells,
-                                         s.inventory.count(items::DrillShell), gun.phase == ShotgunPhase::Pump,
+    const ShotgunState& gun = s.world.worldState.shotgun;
+    const std::string text = shotgunLine(gun.shells, s.world.inventory.count(items::ShotgunShell), gun.drillShells,
+                                         s.world.inventory.count(items::DrillShell), gun.phase == ShotgunPhase::Pump,
                                          gun.phase == ShotgunPhase::Reload);
     HudRenderer& hud = s.hud;
     const float w = uidraw::textWidth(hud, text, 1.0f) + 28;
@@ -401,7 +401,7 @@ void noFunBanner(Session& s)
 {
     const HudPanelState& st = s.frame.hudPanels;
     HudRenderer& hud = s.hud;
-    const double now = s.frame.now;
+    const double now = s.world.now;
     if (now < st.noFunFlashUntil) {
         const float a = std::clamp(static_cast<float>(st.noFunFlashUntil - now) / 10.0f, 0.18f, 0.48f);
         hud.rect(0, 0, hud.width, hud.height, {0.72f, 0.02f, 0.04f, a});
@@ -418,29 +418,29 @@ void noFunBanner(Session& s)
 // Panel 43: the latest save failed; stays until a save succeeds.
 void saveProblemBanner(Session& s)
 {
-    if (!inGame(s) || s.worldState.saveProblem.empty())
+    if (!inGame(s) || s.world.worldState.saveProblem.empty())
         return;
-    boxedLine(s, kPanelSaveProblem, 52, 1.0f, {1.0f, 0.42f, 0.36f, 1.0f}, "NOT SAVED: " + s.worldState.saveProblem);
+    boxedLine(s, kPanelSaveProblem, 52, 1.0f, {1.0f, 0.42f, 0.36f, 1.0f}, "NOT SAVED: " + s.world.worldState.saveProblem);
 }
 
 // Panel 19: air bubbles, then armour and lube.
 void airAndArmour(Session& s)
 {
-    s.hud.renderAir(s.player);
-    if (s.player.air < s.player.maxAir - 0.01f && s.player.maxAir > 0.0f)
+    s.hud.renderAir(s.world.player);
+    if (s.world.player.air < s.world.player.maxAir - 0.01f && s.world.player.maxAir > 0.0f)
         hudMark(s, kPanelAirArmour, s.hud.width / 2, 0, "air");
-    if (s.player.mode == GameMode::Creative || s.player.mode == GameMode::Spectator)
+    if (s.world.player.mode == GameMode::Creative || s.world.player.mode == GameMode::Spectator)
         return;
-    const float lube = s.player.lubricantCoat;
+    const float lube = s.world.player.lubricantCoat;
     // Lube above a fifth of a coat lifts the speed cap.
-    if (s.hud.renderArmorLube(playerArmorPoints(s.inventory), lube, lube > 0.2f, s.frame.now) > 0.0f)
-        hudMark(s, kPanelAirArmour, s.hud.width / 2 - 232, 0, "armour " + std::to_string(playerArmorPoints(s.inventory)));
+    if (s.hud.renderArmorLube(playerArmorPoints(s.world.inventory), lube, lube > 0.2f, s.world.now) > 0.0f)
+        hudMark(s, kPanelAirArmour, s.hud.width / 2 - 232, 0, "armour " + std::to_string(playerArmorPoints(s.world.inventory)));
 }
 
 // Panel 21: the game mode's label after a change.
 void gameModeLabelPanel(Session& s)
 {
-    if (inventoryOpen(s) || s.frame.now >= s.modeGuide.actionBarUntil)
+    if (inventoryOpen(s) || s.world.now >= s.modeGuide.actionBarUntil)
         return;
     const std::string text = gameModeLabel(static_cast<GameMode>(s.modeGuide.hudMode));
     if (!text.empty())
@@ -450,7 +450,7 @@ void gameModeLabelPanel(Session& s)
 // Panel 22: the liquid gun's mode and ammunition.
 void liquidGunPanel(Session& s)
 {
-    if (heldId(s.inventory) != items::LiquidDispersalGun || inventoryOpen(s) || s.player.mode == GameMode::Spectator)
+    if (heldId(s.world.inventory) != items::LiquidDispersalGun || inventoryOpen(s) || s.world.player.mode == GameMode::Spectator)
         return;
     static const char* const kGels[5] = {"bottled_propulsion_gel", "bottled_repulsion_gel", "bottled_conversion_gel",
                                          "bottled_adhesion_gel", "bottled_lubricant_gel"};
@@ -458,15 +458,15 @@ void liquidGunPanel(Session& s)
     int carried = 0;
     if (mode < 5) {
         const ItemId gel = ItemRegistry::fromResourceId(kGels[mode]);
-        carried = gel != ITEM_NONE ? s.inventory.count(gel) : 0;
+        carried = gel != ITEM_NONE ? s.world.inventory.count(gel) : 0;
     } else {
-        carried = s.inventory.count(mode == 5 ? items::WaterBucket : items::LavaBucket);
+        carried = s.world.inventory.count(mode == 5 ? items::WaterBucket : items::LavaBucket);
     }
     // What the gun holds lands with the gun: nothing is loaded until then.
     std::string name = liquidModeName(static_cast<uint8_t>(mode));
     for (char& c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::string ammo = liquidAmmoText(mode, s.player.mode == GameMode::Creative, 0, carried);
+    const std::string ammo = liquidAmmoText(mode, s.world.player.mode == GameMode::Creative, 0, carried);
     HudRenderer& hud = s.hud;
     const glm::vec3 c = liquidModeColor(static_cast<uint8_t>(mode));
     const float x = hud.width - 284, y = hud.height - 118;
@@ -478,10 +478,10 @@ void liquidGunPanel(Session& s)
 // Panel 23: the pocket-dimension gun's tuning.
 void pocketGunPanel(Session& s)
 {
-    if (heldId(s.inventory) != items::JorvsPortalGun || inventoryOpen(s) || s.player.mode == GameMode::Spectator)
+    if (heldId(s.world.inventory) != items::JorvsPortalGun || inventoryOpen(s) || s.world.player.mode == GameMode::Spectator)
         return;
     HudRenderer& hud = s.hud;
-    const std::string tuned = "TUNED: " + describeJorvTuning(s.level.jorvSamples);
+    const std::string tuned = "TUNED: " + describeJorvTuning(s.world.level.jorvSamples);
     const std::string hint = keyLabel(s, Bind::Sneak) + "SNEAK+LMB  SAMPLE    " + keyLabel(s, Bind::JorvWheel) +
                              "  TUNING WHEEL";
     const float w = std::max(uidraw::textWidth(hud, tuned, 0.95f), uidraw::textWidth(hud, hint, 0.75f)) + 24;
@@ -497,7 +497,7 @@ void dungeonTools(Session& s)
     if (inventoryOpen(s) || !s.controller)
         return;
     const PlayerController& c = *s.controller;
-    const double now = s.frame.now;
+    const double now = s.world.now;
     HudRenderer& hud = s.hud;
     float y = hud.height - 280;
     if (now < c.aoeShownUntil) {
@@ -517,10 +517,10 @@ void dungeonTools(Session& s)
 // Panel 26: the Zodazed current under the aim.
 void currentPanel(Session& s)
 {
-    const ItemId held = heldId(s.inventory);
-    const bool fallItem = holding(s.inventory, itemOfBlock(BlockId::ZodazedFall)) ||
-                          holding(s.inventory, itemOfBlock(BlockId::CompactZodazedFall));
-    if (!fallItem || s.player.ragdolled || !s.play.hit.hit)
+    const ItemId held = heldId(s.world.inventory);
+    const bool fallItem = holding(s.world.inventory, itemOfBlock(BlockId::ZodazedFall)) ||
+                          holding(s.world.inventory, itemOfBlock(BlockId::CompactZodazedFall));
+    if (!fallItem || s.world.player.ragdolled || !s.play.hit.hit)
         return;
     (void)held;
     Dimension* d = currentDimension(s);
@@ -728,8 +728,8 @@ void drawPortalPeekHint(Session& s)
 {
     if (!inGame(s))
         return;
-    const glm::vec3 eye = s.player.eyePos();
-    const glm::vec3 front = s.player.camera.front();
+    const glm::vec3 eye = s.world.player.eyePos();
+    const glm::vec3 front = s.world.player.camera.front();
     bool possible = false;
     for (const PortalPair& pair : s.portalGun.pairs)
         possible = possible || portalPeek(pair.p[0], eye, front, 1.5f).active ||
@@ -745,7 +745,7 @@ void drawPortalPeekHint(Session& s)
 
 void prepareHud(Session& s)
 {
-    s.hud.updateHotbar(s.settings.classicHotbar, s.inventory.selected, s.frame.stepLength,
+    s.hud.updateHotbar(s.settings.classicHotbar, s.world.inventory.selected, s.world.stepLength,
                        s.settings.reduceMenuMotion);
 }
 

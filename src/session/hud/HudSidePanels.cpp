@@ -47,8 +47,8 @@ bool holdingOreGadget(const Inventory& inv)
 glm::vec2 screenPointClamped(const Session& s, const glm::vec3& world, float margin)
 {
     const HudRenderer& hud = s.hud;
-    const glm::mat4 view = s.player.camera.view();
-    const glm::mat4 proj = s.player.camera.proj(hud.width / std::max(hud.height, 1.0f), 0.05f, 4096.0f);
+    const glm::mat4 view = s.world.player.camera.view();
+    const glm::mat4 proj = s.world.player.camera.proj(hud.width / std::max(hud.height, 1.0f), 0.05f, 4096.0f);
     const glm::vec4 clip = proj * view * glm::vec4(world, 1.0f);
     glm::vec2 ndc = std::fabs(clip.w) > 1e-5f ? glm::vec2(clip.x, clip.y) / clip.w : glm::vec2(0.0f);
     if (clip.w <= 0.0f) {
@@ -103,7 +103,7 @@ std::vector<std::string> heistPadChoices(int target)
 void drawOreGadgetPanel(Session& s)
 {
     const OreSurveyState& survey = s.oreSurvey;
-    if (!holdingOreGadget(s.inventory))
+    if (!holdingOreGadget(s.world.inventory))
         return;
     HudRenderer& hud = s.hud;
     for (const OreFind& f : survey.readout) {
@@ -193,7 +193,7 @@ void drawCarPanel(Session& s)
     hudSay(s, kPanelCar, (hud.width - uidraw::textWidth(hud, boost, 0.85f)) / 2, by + 12, 0.85f,
            car.boosting ? glm::vec4(1, 0.7f, 0.3f, 1) : glm::vec4(0.8f, 0.9f, 1, 1), boost);
     const std::string info = carInfoLine(carModelName(car.model), carCameraName(s.play.carCamera),
-                                         radioStationName(s.worldState.radio, s.worldState.radioStation));
+                                         radioStationName(s.world.worldState.radio, s.world.worldState.radioStation));
     const float iw = uidraw::textWidth(hud, info, 0.8f);
     hud.roundedRect((hud.width - iw) / 2 - 10, by + 28, iw + 20, 20, 5, {0.01f, 0.02f, 0.04f, 0.7f});
     hudSay(s, kPanelCar, (hud.width - iw) / 2, by + 32, 0.8f, {0.8f, 0.88f, 0.95f, 1}, info);

@@ -80,12 +80,12 @@ float locator(Session& s, int32_t panel, LocatorPanel card, LocatorFold& fold, c
 {
     HudRenderer& hud = s.hud;
     if (target) {
-        const glm::vec3 off = *target - s.player.pos;
+        const glm::vec3 off = *target - s.world.player.pos;
         card.hasTarget = true;
-        card.bearing = locatorBearing(s.player.camera.front(), s.player.camera.right(), {off.x, off.z});
+        card.bearing = locatorBearing(s.world.player.camera.front(), s.world.player.camera.right(), {off.x, off.z});
         card.distance = std::hypot(off.x, off.z);
     }
-    const float t = fold.update(card.title + "|" + card.body, s.frame.stepLength, altHeld(s));
+    const float t = fold.update(card.title + "|" + card.body, s.world.stepLength, altHeld(s));
     drawLocatorPanel(hud, card, hud.width - 16, top, t, true);
     hudMark(s, panel, hud.width - 16, top, card.title);
     if (!card.body.empty())
@@ -106,13 +106,13 @@ void arkGatePanel(Session& s)
     const glm::ivec3 c = s.play.hit.cell;
     const BlockId block = d->world.getBlock(c.x, c.y, c.z);
     // The Ark's altar, reached through the open gate.
-    if (s.frame.activeDim == DimId::NoahsArk && block == BlockId::SleepyStarAltar) {
-        centredLines(s, kPanelArkGate, arkAltarPrompt(s.level.progression.encounter));
+    if (s.world.activeDim == DimId::NoahsArk && block == BlockId::SleepyStarAltar) {
+        centredLines(s, kPanelArkGate, arkAltarPrompt(s.world.level.progression.encounter));
         return;
     }
     const std::vector<std::string> lines =
-        arkGatePrompt(block, ArkProgression::unlocked(s.level.progression), s.frame.activeDim == DimId::Overworld,
-                      ArkProgression::targetName(s.level.guidance.target));
+        arkGatePrompt(block, ArkProgression::unlocked(s.world.level.progression), s.world.activeDim == DimId::Overworld,
+                      ArkProgression::targetName(s.world.level.guidance.target));
     if (!lines.empty())
         centredLines(s, kPanelArkGate, lines);
 }
@@ -124,19 +124,19 @@ void threatGuidePanel(Session& s)
     if (!d || !d->entities)
         return;
     const std::vector<Entity>& list = d->entities->entities();
-    const int32_t i = raycastEntitiesUnobstructed(d->world, list, s.player.eyePos(), s.player.camera.front(),
+    const int32_t i = raycastEntitiesUnobstructed(d->world, list, s.world.player.eyePos(), s.world.player.camera.front(),
                                                   kThreatReach);
     if (i < 0 || static_cast<size_t>(i) >= list.size())
         return;
     const Entity& e = list[static_cast<size_t>(i)];
-    if (!threatGuideAvailable(e.type, s.frame.activeDim))
+    if (!threatGuideAvailable(e.type, s.world.activeDim))
         return;
     const ThreatGuideEntry entry = threatGuideEntry(e.type);
-    const bool night = s.weather.isNight();
-    const ItemStack& helmet = s.inventory.slot(36);
+    const bool night = s.world.weather.isNight();
+    const ItemStack& helmet = s.world.inventory.slot(36);
     const bool spaceHelmet = helmet.id == items::SpaceHelmet && helmet.count > 0;
-    const ThreatDisposition disposition = threatDisposition(e, s.frame.activeDim, night, spaceHelmet);
-    const bool detailed = altHeld(s) || s.args.vmPose == "details";
+    const ThreatDisposition disposition = threatDisposition(e, s.world.activeDim, night, spaceHelmet);
+    const bool detailed = altHeld(s) || s.world.args.vmPose == "details";
     std::vector<std::string> lines{threatCardName(static_cast<int>(e.type)),
                                    threatDispositionLabel(disposition)};
     if (detailed) {
@@ -179,14 +179,14 @@ void resultCard(Session& s, const std::string& title, const std::string& line)
 // Panel 40: the winter quest's step card near the underwater village.
 bool winterLocator(Session& s)
 {
-    if (s.frame.activeDim != DimId::Overworld || screenOpen(s))
+    if (s.world.activeDim != DimId::Overworld || screenOpen(s))
         return false;
-    const WinterQuest::State& quest = s.level.winterQuest;
+    const WinterQuest::State& quest = s.world.level.winterQuest;
     if (quest.stage < 1 || quest.stage > 4)
         return false;
     const glm::vec3 village(static_cast<float>(quest.village[0]), static_cast<float>(quest.village[1]),
                             static_cast<float>(quest.village[2]));
-    if (std::hypot(village.x - s.player.pos.x, village.z - s.player.pos.z) > kWinterRadius)
+    if (std::hypot(village.x - s.world.player.pos.x, village.z - s.world.player.pos.z) > kWinterRadius)
         return false;
     const WinterStep step = winterQuestStep(quest.stage);
     LocatorPanel card;
@@ -202,10 +202,10 @@ bool winterLocator(Session& s)
 // Panel 39: the journal's tracked quest as a locator card.
 void journalTrailLocator(Session& s)
 {
-    if (screenOpen(s) || !s.level.journalEnabled)
+    if (screenOpen(s) || !s.world.level.journalEnabled)
         return;
     const AdventureContext context = adventureContextOf(s);
-    const AdventureQuest quest = nextAdventureStep(s.worldState.journal, context);
+    const AdventureQuest quest = nextAdventureStep(s.world.worldState.journal, context);
     if (quest == AdventureQuest::COUNT)
         return;
     const AdventureQuestDef& def = adventureQuestDef(quest);
@@ -214,7 +214,7 @@ void journalTrailLocator(Session& s)
     card.title = journalTrailTitle(def.title, adventureShardsSecured(context));
     std::string objective;
     for (int i = 0; i < def.objectiveCount; ++i)
-        if (!adventureObjectiveDone(s.worldState.journal, context, quest, i)) {
+        if (!adventureObjectiveDone(s.world.worldState.journal, context, quest, i)) {
             objective = def.objectiveText[static_cast<size_t>(i)];
             const std::string count = adventureObjectiveCount(context, quest, i);
             if (!count.empty())
@@ -222,16 +222,16 @@ void journalTrailLocator(Session& s)
             break;
         }
     card.body = objective.empty() ? "Open the journal (L) to claim it" : objective;
-    const std::string how = adventureHowLine(quest, static_cast<int32_t>(s.frame.activeDim));
+    const std::string how = adventureHowLine(quest, static_cast<int32_t>(s.world.activeDim));
     if (!how.empty())
         card.body += "\n" + how;
     card.accent = {0.98f, 0.78f, 0.36f, 1};
     glm::vec2 at{0.0f};
     const bool here = questTargetXZ(s, quest, at);
-    const bool compass = s.inventory.count(items::Compass) > 0;
+    const bool compass = s.world.inventory.count(items::Compass) > 0;
     if (here && !compass)
         card.body += " Carry a compass to point the way.";
-    const glm::vec3 target(at.x, s.player.pos.y, at.y);
+    const glm::vec3 target(at.x, s.world.player.pos.y, at.y);
     locator(s, kPanelJournalTrail, card, s.frame.hudPanels.journalFold, here && compass ? &target : nullptr);
 }
 
@@ -243,17 +243,17 @@ void trailCard(Session& s)
     HudPanelState& st = s.frame.hudPanels;
     if (s.modeGuide.open || screenOpen(s) || s.frame.gameState != GameState::Playing) {
         if (st.trailCardStart >= 0.0)
-            st.trailCardStart += s.frame.frameDelta;
+            st.trailCardStart += s.world.frameDelta;
         return;
     }
     if (st.trailCardStart < 0.0) {
-        if (st.trailCardShown || s.frame.activeDim != DimId::Overworld || !s.level.journalEnabled ||
-            TutorialWorld::isSeed(s.seed))
+        if (st.trailCardShown || s.world.activeDim != DimId::Overworld || !s.world.level.journalEnabled ||
+            TutorialWorld::isSeed(s.world.seed))
             return;
         st.trailCardShown = true;
-        st.trailCardStart = s.frame.now;
+        st.trailCardStart = s.world.now;
     }
-    const float t = static_cast<float>(s.frame.now - st.trailCardStart);
+    const float t = static_cast<float>(s.world.now - st.trailCardStart);
     if (!(t <= 9.0f)) {
         st.trailCardStart = -1.0;
         return;
@@ -279,16 +279,16 @@ void trailCard(Session& s)
 // right after the campaign starts.
 void scatlingPanel(Session& s)
 {
-    const ScatlingCampaignState& campaign = s.level.scatlingCampaign;
+    const ScatlingCampaignState& campaign = s.world.level.scatlingCampaign;
     HudPanelState& st = s.frame.hudPanels;
     if (!screenOpen(s))
-        scatlingCampaignGuide(s, s.frame.now);
+        scatlingCampaignGuide(s, s.world.now);
     const bool started = ScatlingCampaign::started(campaign);
     if (campaignJustStarted(st.scatlingStarted, started))
-        st.scatlingCardUntil = s.frame.now + 5.0;
-    if (s.frame.activeDim != DimId::Poop || !started || screenOpen(s))
+        st.scatlingCardUntil = s.world.now + 5.0;
+    if (s.world.activeDim != DimId::Poop || !started || screenOpen(s))
         return;
-    if (s.frame.now < st.scatlingCardUntil) {
+    if (s.world.now < st.scatlingCardUntil) {
         HudRenderer& hud = s.hud;
         const char* const title = "THE SCATLING SEA";
         const char* const line = "Repair a pump.   Win the World Cup.   Start the Purifier.";
@@ -311,8 +311,8 @@ void scatlingPanel(Session& s)
 // while the player still looks for it.
 void jadeTechGuide(Session& s)
 {
-    const uint8_t stage = s.level.jadeTechStage;
-    if (s.frame.activeDim != DimId::Jade || stage == JadeTutorial::kNotStarted || screenOpen(s))
+    const uint8_t stage = s.world.level.jadeTechStage;
+    if (s.world.activeDim != DimId::Jade || stage == JadeTutorial::kNotStarted || screenOpen(s))
         return;
     const TechScannerState& tech = s.techScanner;
     LocatorPanel card;
@@ -337,27 +337,27 @@ void jadeTechGuide(Session& s)
 void dimensionGuides(Session& s)
 {
     Dimension* d = currentDimension(s);
-    const DimId here = s.frame.activeDim;
-    if (!d || screenOpen(s) || !s.level.journalEnabled || (here != DimId::Latte && here != DimId::RevavAri))
+    const DimId here = s.world.activeDim;
+    if (!d || screenOpen(s) || !s.world.level.journalEnabled || (here != DimId::Latte && here != DimId::RevavAri))
         return;
     HudPanelState& st = s.frame.hudPanels;
-    const double now = s.frame.now;
+    const double now = s.world.now;
     if (st.guideDim != static_cast<uint8_t>(here)) {
         st.guideDim = static_cast<uint8_t>(here);
         st.guideRefresh = 0.0;
         st.guideBannerUntil = now + 7.0;
     }
-    const int fx = static_cast<int>(std::floor(s.player.pos.x));
-    const int fz = static_cast<int>(std::floor(s.player.pos.z));
+    const int fx = static_cast<int>(std::floor(s.world.player.pos.x));
+    const int fz = static_cast<int>(std::floor(s.world.player.pos.z));
     int lx = 0, lz = 0;
     if (here == DimId::RevavAri && d->generator().revavAriLairCenterNear(fx, fz, 10, lx, lz))
         st.visitedLair = {lx, lz};
     if (st.guideRefresh <= now) {
         st.guideRefresh = now + 1.0;
-        const uint32_t signals = s.worldState.journal.signals | s.level.journalSignals;
+        const uint32_t signals = s.world.worldState.journal.signals | s.world.level.journalSignals;
         st.guide = here == DimId::Latte ? latteGuide(d->seed, signals)
-                                        : revavAriGuide(d->generator(), signals, s.player.pos,
-                                                        s.inventory.count(items::BobFragment), st.visitedLair);
+                                        : revavAriGuide(d->generator(), signals, s.world.player.pos,
+                                                        s.world.inventory.count(items::BobFragment), st.visitedLair);
     }
     const GuideObjective& guide = st.guide;
     if (!guide.active)
@@ -376,7 +376,7 @@ void dimensionGuides(Session& s)
     card.body = guide.detail + "\n" + guide.tip;
     for (const GuideMarker* m : {&guide.primary, &guide.secondary})
         if (m->valid)
-            card.body += std::string("\n") + m->label + "  " + guideDistance(glm::distance(s.player.pos, m->pos));
+            card.body += std::string("\n") + m->label + "  " + guideDistance(glm::distance(s.world.player.pos, m->pos));
     card.accent = guide.accent;
     locator(s, kPanelGuides, card, st.guideFold, guide.primary.valid ? &guide.primary.pos : nullptr);
 }
@@ -465,9 +465,9 @@ std::string chamberClearedLine(const char* nextTitle)
 
 void drawStoryOverlay(Session& s)
 {
-    if (s.frame.activeDim != DimId::Overworld)
+    if (s.world.activeDim != DimId::Overworld)
         return;
-    Dodivuv::draw(s.hud, s.portraits, s.level.dodivuv, s.player.pos, s.frame.storyScene.index,
+    Dodivuv::draw(s.hud, s.portraits, s.world.level.dodivuv, s.world.player.pos, s.frame.storyScene.index,
                   s.frame.storyScene.running);
 }
 
@@ -485,13 +485,13 @@ void drawThreatGuide(Session& s)
 // departure bar and the result cards.
 void drawChamberLines(Session& s)
 {
-    if (s.frame.activeDim != DimId::Crucible || s.player.mode == GameMode::Spectator)
+    if (s.world.activeDim != DimId::Crucible || s.world.player.mode == GameMode::Spectator)
         return;
     HudRenderer& hud = s.hud;
     const ChamberRunState& run = s.activeWorld.run;
     // The chamber run keeps its times on the window clock.
-    const double clock = s.clock ? s.clock() : s.frame.now;
-    const int chamber = crucible::chamberAt(s.player.pos);
+    const double clock = s.world.clock ? s.world.clock() : s.world.now;
+    const int chamber = crucible::chamberAt(s.world.player.pos);
     std::vector<std::string> lines;
     if (chamber >= 0) {
         double gate = -1.0;
@@ -508,7 +508,7 @@ void drawChamberLines(Session& s)
                                                  s.activeWorld.carriedPropId != 0);
         if (!step.empty())
             lines.push_back(step);
-        const bool holdsDevice = s.inventory.count(items::PortalGun) > 0;
+        const bool holdsDevice = s.world.inventory.count(items::PortalGun) > 0;
         if (c.hasPedestal && !holdsDevice && c.deviceAvailable)
             lines.insert(lines.end(), {"TAKE THE PORTAL DEVICE", "RIGHT-CLICK"});
         else if (!c.droppers.empty() && run.pressedButtons == 0 && s.activeWorld.carriedPropId != 0)
@@ -549,17 +549,17 @@ void drawTrailAndWorldGuides(Session& s)
 void scatlingCampaignGuide(Session& s, double now)
 {
     HudPanelState& st = s.frame.hudPanels;
-    Dimension* d = s.frame.activeDim == DimId::Poop ? currentDimension(s) : nullptr;
+    Dimension* d = s.world.activeDim == DimId::Poop ? currentDimension(s) : nullptr;
     if (!d) {
         st.campaignStage = -1;
         return;
     }
-    const int stage = ScatlingCampaign::stage(s.level.scatlingCampaign);
+    const int stage = ScatlingCampaign::stage(s.world.level.scatlingCampaign);
     if (stage == st.campaignStage && st.campaignRefresh > now)
         return;
     st.campaignStage = stage;
     st.campaignRefresh = now + 1.5;
-    st.campaignValid = scatlingCampaignTarget(d->generator(), stage, s.player.pos, st.campaignTarget);
+    st.campaignValid = scatlingCampaignTarget(d->generator(), stage, s.world.player.pos, st.campaignTarget);
 }
 
 } // namespace tevak2

@@ -59,7 +59,7 @@ const Entity* inspectedMob(Session& s, const std::vector<Entity>& list)
     if (d == nullptr)
         return nullptr;
     const int32_t hit =
-        raycastEntitiesUnobstructed(d->world, list, s.player.eyePos(), s.player.camera.front(), kInspectorReach);
+        raycastEntitiesUnobstructed(d->world, list, s.world.player.eyePos(), s.world.player.camera.front(), kInspectorReach);
     if (hit < 0 || !isMobType(list[static_cast<size_t>(hit)].type))
         return nullptr;
     return &list[static_cast<size_t>(hit)];

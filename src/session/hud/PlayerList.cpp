@@ -56,14 +56,14 @@ void addPhantomRows(const Session& s, const net::PlayerState& local, std::vector
 int soloSpawnBiome(Session& s)
 {
     FrameState& f = s.frame;
-    if (!s.dimensions[0])
+    if (!s.world.dimensions[0])
         return -1;
-    if (f.soloSpawnBiome < 0 || f.soloSpawnSeed != s.seed) {
-        WorldRefs refs = worldRefs(s, s.worldState);
+    if (f.soloSpawnBiome < 0 || f.soloSpawnSeed != s.world.seed) {
+        WorldRefs refs = worldRefs(s, s.world.worldState);
         const glm::vec3 spawn = findSpawn(refs);
-        f.soloSpawnBiome = static_cast<int32_t>(s.dimensions[0]->generator().biomeAt(
+        f.soloSpawnBiome = static_cast<int32_t>(s.world.dimensions[0]->generator().biomeAt(
             static_cast<int>(std::floor(spawn.x)), static_cast<int>(std::floor(spawn.z))));
-        f.soloSpawnSeed = s.seed;
+        f.soloSpawnSeed = s.world.seed;
     }
     return f.soloSpawnBiome;
 }
@@ -76,8 +76,8 @@ net::PlayerProfile playerListProfile(const Session& s, uint8_t id, const std::st
     out.id = id;
     out.name = fallback;
     std::vector<net::PlayerProfile> roster;
-    if (s.frame.host)
-        roster = s.frame.host->profiles();
+    if (s.world.host)
+        roster = s.world.host->profiles();
     else if (s.frame.client)
         roster = s.frame.client->roster();
     for (const net::PlayerProfile& p : roster)
@@ -109,7 +109,7 @@ std::vector<PlayerListRow> playerListRows(Session& s)
 {
     std::vector<PlayerListRow> rows;
     const net::PlayerState local = buildLocalPlayerState(s);
-    const net::Host* host = s.frame.host.get();
+    const net::Host* host = s.world.host.get();
     const net::Client* client = s.frame.client.get();
     const uint8_t myId = client ? client->myId() : 0;
     net::PlayerProfile me = playerListProfile(s, myId, s.settings.playerName);
@@ -147,10 +147,10 @@ void drawPlayerList(Session& s)
     HudRenderer& hud = s.hud;
     const std::vector<PlayerListRow> rows = playerListRows(s);
     int spawnBiome = -1;
-    uint8_t defaultMode = static_cast<uint8_t>(s.player.mode);
-    if (s.frame.host) {
-        spawnBiome = s.frame.host->sessionInfo().spawnBiome;
-        defaultMode = s.frame.host->sessionInfo().defaultGameMode;
+    uint8_t defaultMode = static_cast<uint8_t>(s.world.player.mode);
+    if (s.world.host) {
+        spawnBiome = s.world.host->sessionInfo().spawnBiome;
+        defaultMode = s.world.host->sessionInfo().defaultGameMode;
     } else if (s.frame.client) {
         spawnBiome = s.frame.client->sessionInfo().spawnBiome;
         defaultMode = s.frame.client->sessionInfo().defaultGameMode;

@@ -136,13 +136,13 @@ void requestMissingChunks(Session& s, double now)
     const ChunkRequestLink link{[client] { return client->connected(); },
                                 [client](const std::vector<ChunkPos>& list) { client->requestChunks(list); }};
     const auto loaded = [d](ChunkPos pos) { return d->world.getChunk(pos) != nullptr; };
-    requestMissingChunks(s.hostState.client.book, now, {s.player.pos, secondRequestCentre(s)},
+    requestMissingChunks(s.hostState.client.book, now, {s.world.player.pos, secondRequestCentre(s)},
                          s.settings.renderDistance, Settings::fullRenderCap(), loaded, link);
 }
 
 glm::vec3 secondRequestCentre(const Session& s)
 {
-    return storySceneCentre(s, s.frame.activeDim).value_or(s.player.pos);
+    return storySceneCentre(s, s.world.activeDim).value_or(s.world.player.pos);
 }
 
 void resetClientChunkBook(ClientChunkBook& book, const std::unordered_set<ChunkPos>* held)

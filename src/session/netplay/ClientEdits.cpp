@@ -149,7 +149,7 @@ Dimension* editDimension(Session& s, const net::ClientEdit& e)
         return nullptr;
     const auto dim = static_cast<DimId>(e.dimension);
     if (dim == DimId::JorvPocket || dim == DimId::Dungeon)
-        return dimensionForRemotePlayer(s.hostPlayers, s.dungeons, e.clientId, dim, {});
+        return dimensionForRemotePlayer(s.world.hostPlayers, s.world.dungeons, e.clientId, dim, {});
     return getOrCreateDimension(s, dim, true);
 }
 
@@ -163,8 +163,8 @@ float pocketScaleOf(const Dimension& d)
 
 uint32_t senderRun(const Session& s, uint8_t client)
 {
-    const auto it = s.hostPlayers.dungeonGroupOfPlayer.find(client);
-    return it != s.hostPlayers.dungeonGroupOfPlayer.end() ? it->second : 0;
+    const auto it = s.world.hostPlayers.dungeonGroupOfPlayer.find(client);
+    return it != s.world.hostPlayers.dungeonGroupOfPlayer.end() ? it->second : 0;
 }
 
 // Replication of a written cell. A generic placement or break in a dungeon run
@@ -195,7 +195,7 @@ void echo(const HostSink& sink, const net::ClientEdit& e, const Dimension& d, It
 void writeCell(Session& s, Dimension& d, const glm::ivec3& cell, BlockId block, uint8_t state)
 {
     EditTarget target{d};
-    applyEdit(target, cell.x, cell.y, cell.z, block, state, s.frame.now);
+    applyEdit(target, cell.x, cell.y, cell.z, block, state, s.world.now);
     refreshAround(d, cell);
 }
 
@@ -231,7 +231,7 @@ void applyPlacement(Session& s, const net::ClientEdit& e, Dimension& d)
         JadeMachines::rememberType(*d.containers.get(cell), block);
     }
     if (block == BlockId::SuperSuckyMachine)
-        applyCarvedCell(d, d.id, cell, s.frame.now, hostEditRecorder(s));
+        applyCarvedCell(d, d.id, cell, s.world.now, hostEditRecorder(s));
 }
 
 // A break that passed: what the block leaves behind comes first, then air.
@@ -240,7 +240,7 @@ void applyBreak(Session& s, const HostSink& sink, const net::ClientEdit& e, Dime
     const glm::ivec3 cell(e.x, e.y, e.z);
     const BlockId old = d.world.getBlock(e.x, e.y, e.z);
     const uint8_t oldState = d.world.getBlockState(e.x, e.y, e.z);
-    HostBreakContext ctx{d, d.id, s.level, &s.chat, s.frame.dropRandom, s.seed, {}};
+    HostBreakContext ctx{d, d.id, s.world.level, &s.chat, s.world.dropRandom, s.world.seed, {}};
     ctx.recordRemoval = [&](const glm::ivec3& at, BlockId block, uint8_t state) {
         replicate(s, sink, e, d, at, block, state, true);
     };
@@ -258,10 +258,10 @@ void applyBreak(Session& s, const HostSink& sink, const net::ClientEdit& e, Dime
 ScriptedReach scriptedReach(Session& s, net::Host& h)
 {
     ScriptedReach r;
-    r.dungeons = &s.dungeons;
-    r.runOfClient = &s.hostPlayers.dungeonGroupOfPlayer;
-    r.level = &s.level;
-    r.localDim = s.frame.activeDim;
+    r.dungeons = &s.world.dungeons;
+    r.runOfClient = &s.world.hostPlayers.dungeonGroupOfPlayer;
+    r.level = &s.world.level;
+    r.localDim = s.world.activeDim;
     r.dimensionFor = [&s](DimId id) { return getOrCreateDimension(s, id, true); };
     r.registerRun = [&s](const std::shared_ptr<Dimension>& d, uint32_t run) { wireDungeonDimension(s, d, run); };
     r.setClientGroup = [&h](uint8_t client, uint32_t group) { h.setClientDungeonGroup(client, group); };
@@ -273,7 +273,7 @@ ScriptedReach scriptedReach(Session& s, net::Host& h)
     };
     r.moveCompanions = [&s](uint8_t client, EntityManager& from, EntityManager& to, DimId dim,
                             const glm::vec3& fromPos, const glm::vec3& toPos) {
-        moveCompanions(s.hostPlayers, client, from, to, dim, fromPos, toPos);
+        moveCompanions(s.world.hostPlayers, client, from, to, dim, fromPos, toPos);
     };
     r.leaveRun = [&s](uint8_t client) { leaveDungeonRun(s, client); };
     return r;
@@ -283,7 +283,7 @@ ScriptedReach scriptedReach(Session& s, net::Host& h)
 
 void handleClientEdits(Session& s)
 {
-    net::Host& h = *s.frame.host;
+    net::Host& h = *s.world.host;
     const std::vector<net::ClientEdit> edits = h.drainClientEdits();
     if (edits.empty())
         return;
@@ -295,7 +295,7 @@ void handleClientEdits(Session& s)
         if (d == nullptr || e.block >= kBlockCount)
             continue;
         // The session's edit path acts on the edit's world while it is handled.
-        const EditContextScope scope(s.edits, *d);
+        const EditContextScope scope(s.world.edits, *d);
         const GameMode mode = senderMode(e.gameMode);
         const float scale = senderBodyScale(e.gameMode, pocketScaleOf(*d));
         const net::PlayerState* sender = nullptr;
@@ -323,15 +323,15 @@ void handleClientEdits(Session& s)
             se.currentState = d->world.getBlockState(e.x, e.y, e.z);
             se.replicatedHeld = sender->held;
             se.senderYaw = sender->yaw;
-            se.worldSeed = s.seed;
-            se.timeOfDay = &s.weather.timeOfDay;
+            se.worldSeed = s.world.seed;
+            se.timeOfDay = &s.world.weather.timeOfDay;
             se.senderPos = sender->pos;
             se.reach = &reach;
             se.record = &sink.recordEdit;
-            const float timeBefore = s.weather.timeOfDay;
+            const float timeBefore = s.world.weather.timeOfDay;
             const ScriptedOutcome o = scriptedInteraction(se);
-            if (s.weather.timeOfDay != timeBefore)
-                s.level.timeOfDay = s.weather.timeOfDay; // a bed skipped the night
+            if (s.world.weather.timeOfDay != timeBefore)
+                s.world.level.timeOfDay = s.world.weather.timeOfDay; // a bed skipped the night
             if (o.matched) {
                 applyScripted(s, sink, e, *d, o);
                 continue;

@@ -204,14 +204,14 @@ void applyResults(Session& s, ClientInbox& c)
     ClientStepState& cs = s.hostState.client;
     for (const net::GameplayResult& r : c.results) {
         if (r.ok && r.consumedItem != 0xFFFF && r.consumedCount > 0)
-            payConsumed(s.inventory, r);
+            payConsumed(s.world.inventory, r);
         if (r.kind == 2 && r.ok) {
             cs.ridden = r.value;
-            cs.rideSeen = s.frame.now;
+            cs.rideSeen = s.world.now;
         } else if (r.kind == 3) {
             if (r.ok) {
                 cs.ridden = 0;
-                s.player.camera.worldUp = glm::vec3(0.0f, 1.0f, 0.0f);
+                s.world.player.camera.worldUp = glm::vec3(0.0f, 1.0f, 0.0f);
             }
             cs.pendingDismount = false;
         } else if (r.kind == kWinterStop && r.ok) {
@@ -225,15 +225,15 @@ void applyResults(Session& s, ClientInbox& c)
     }
     for (const ItemStack& stack : c.grants)
         if (!stack.empty() && stack.id < ItemRegistry::count())
-            s.inventory.addCollected(stack);
+            s.world.inventory.addCollected(stack);
     for (const net::AdminAction& a : c.admin) {
-        const std::string line = applyAdminAction(s.player, s.inventory, a);
+        const std::string line = applyAdminAction(s.world.player, s.world.inventory, a);
         if (!line.empty())
             s.chat.addLine(line);
     }
     for (const std::string& line : c.chat) {
         s.chat.addLine(line);
-        if (s.args.fluidNetCheck)
+        if (s.world.args.fluidNetCheck)
             logInfo("fluid network QA: %s", line.c_str());
     }
     for (const net::PlayerSkinData& skin : c.skins)
@@ -243,14 +243,14 @@ void applyResults(Session& s, ClientInbox& c)
 
 void applyEdits(Session& s, ClientInbox& c)
 {
-    Dimension* d = s.dimensions[static_cast<size_t>(s.frame.activeDim)].get();
+    Dimension* d = s.world.dimensions[static_cast<size_t>(s.world.activeDim)].get();
     if (d == nullptr)
         return;
     ClientChunkBook& book = s.hostState.client.book;
     EditTarget target{*d, true, &book.chiselRefetch};
     auto apply = [&](const glm::ivec3& cell, uint16_t block, uint8_t state) {
         if (block < kBlockCount)
-            applyEdit(target, cell.x, cell.y, cell.z, static_cast<BlockId>(block), state, s.frame.now);
+            applyEdit(target, cell.x, cell.y, cell.z, static_cast<BlockId>(block), state, s.world.now);
     };
     auto ready = [d](ChunkPos pos) {
         const auto chunk = d->world.getChunk(pos);
@@ -290,7 +290,7 @@ void applyEdits(Session& s, ClientInbox& c)
 
 void applyHurtsAndLoot(Session& s, ClientInbox& c)
 {
-    Dimension* d = s.dimensions[static_cast<size_t>(s.frame.activeDim)].get();
+    Dimension* d = s.world.dimensions[static_cast<size_t>(s.world.activeDim)].get();
     for (const net::HurtNotice& h : c.hurts) {
         if (!std::isfinite(h.damage) || h.damage == 0.0f || d == nullptr || !d->entities)
             continue;
@@ -302,9 +302,9 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
     }
     for (const net::LootNotice& l : c.loot) {
         if (l.item != 0xFFFF && l.count > 0 && l.item < ItemRegistry::count())
-            s.inventory.addCollected(static_cast<ItemId>(l.item), l.count);
+            s.world.inventory.addCollected(static_cast<ItemId>(l.item), l.count);
         if (l.experience > 0)
-            s.player.xp = static_cast<int32_t>(std::min<int64_t>(int64_t{s.player.xp} + l.experience, INT32_MAX));
+            s.world.player.xp = static_cast<int32_t>(std::min<int64_t>(int64_t{s.world.player.xp} + l.experience, INT32_MAX));
         if (l.item == 0xFFFF && l.count == 0)
             applyItemUseEffects(s);
     }
@@ -313,10 +313,10 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
             s.chat.addLine("[CAGE] The host rejected the capture; the animal may have moved.");
             continue;
         }
-        takeOne(s.inventory, s.player, items::EmptyAnimalCage);
+        takeOne(s.world.inventory, s.world.player, items::EmptyAnimalCage);
         ItemStack caged(items::AnimalCage, 1);
         caged.caged = r.animal;
-        s.inventory.addCollected(caged);
+        s.world.inventory.addCollected(caged);
         s.audio.play(static_cast<SoundId>(16), 0.72f);
         s.chat.addLine("[CAGE] Animal secured. Hover the cage in your inventory to inspect its traits.");
     }
@@ -328,8 +328,8 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
         released = ok && pending ? releasedAnimalOf(*pending) : ReleasedAnimal{};
         // One cage empties: the one holding that very animal, else the first
         // holding the same animal.
-        if (ok && pending && !creative(s.player) && !emptyCageForReleasedAnimal(s.inventory, *pending))
-            emptyReleasedCage(s.inventory, released);
+        if (ok && pending && !creative(s.world.player) && !emptyCageForReleasedAnimal(s.world.inventory, *pending))
+            emptyReleasedCage(s.world.inventory, released);
         pending.reset();
         if (ok) {
             s.audio.play(static_cast<SoundId>(5), 0.72f);
@@ -341,9 +341,9 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
     for (const uint8_t code : c.feeds) {
         const FeedEffect f = feedResultEffect(code);
         if (f.take != 0xFFFF)
-            takeOne(s.inventory, s.player, f.take);
+            takeOne(s.world.inventory, s.world.player, f.take);
         if (f.give != 0xFFFF)
-            s.inventory.addCollected(f.give, 1);
+            s.world.inventory.addCollected(f.give, 1);
         if (f.sound >= 0)
             s.audio.play(static_cast<SoundId>(f.sound), f.volume);
         s.chat.addLine(f.line);
@@ -377,7 +377,7 @@ void pushOpenContainer(Session& s, net::Client& c, Dimension* d)
         oc.open = true;
         oc.pos = pos;
     }
-    if (oc.pushedAt >= 0.0 && s.frame.now - oc.pushedAt < kContainerPushInterval)
+    if (oc.pushedAt >= 0.0 && s.world.now - oc.pushedAt < kContainerPushInterval)
         return;
     const ContainerStore::Slots* slots = d->containers.get(pos);
     if (slots == nullptr || (oc.anySent && *slots == oc.sent))
@@ -385,7 +385,7 @@ void pushOpenContainer(Session& s, net::Client& c, Dimension* d)
     if (c.updateContainer(pos, *slots, !oc.anySent)) {
         oc.sent = *slots;
         oc.anySent = true;
-        oc.pushedAt = s.frame.now;
+        oc.pushedAt = s.world.now;
     }
 }
 
@@ -393,7 +393,7 @@ void pushOpenContainer(Session& s, net::Client& c, Dimension* d)
 void applyContainersAndPollution(Session& s, net::Client& c, Dimension* d)
 {
     ClientStepState::OpenContainer& oc = s.hostState.client.container;
-    const auto here = static_cast<uint8_t>(s.frame.activeDim);
+    const auto here = static_cast<uint8_t>(s.world.activeDim);
     bool changed = false;
     for (const net::ContainerState& state : c.drainContainerStates()) {
         if (d == nullptr || state.dim != here)
@@ -418,7 +418,7 @@ void applyVehicleResults(Session& s, net::Client& c)
 {
     for (const net::VehicleResult& r : c.drainVehicleResults()) {
         if (r.ok && r.placed)
-            consumeHeldItem(s.player.mode, s.inventory);
+            consumeHeldItem(s.world.player.mode, s.world.inventory);
         const std::string line = vehicleResultLine(r);
         if (!line.empty())
             s.chat.addLine(line);
@@ -434,8 +434,8 @@ void applyWorldSync(Session& s, net::Client& c)
     const float time = c.worldSyncTimeOfDay();
     const float rain = c.worldSyncRain();
     if (std::isfinite(time))
-        s.weather.timeOfDay = time - std::floor(time);
-    s.weather.rainIntensity = std::isfinite(rain) ? std::clamp(rain, 0.0f, 1.0f) : 0.0f;
+        s.world.weather.timeOfDay = time - std::floor(time);
+    s.world.weather.rainIntensity = std::isfinite(rain) ? std::clamp(rain, 0.0f, 1.0f) : 0.0f;
     // A pocket crossing the host carried out lands here, keeping its momentum.
     ClientStepState::PendingArrival& arrival = s.hostState.client.arrival;
     if (!arrival.pending)
@@ -444,11 +444,11 @@ void applyWorldSync(Session& s, net::Client& c)
     const glm::vec3 at = c.worldSyncSpawn();
     if (!finiteVec(at))
         return;
-    s.player.pos = at;
+    s.world.player.pos = at;
     if (s.controller)
         s.controller->launchPortalMomentum(arrival.momentum);
-    s.player.syncCamera();
-    if (s.frame.activeDim == DimId::JorvPocket)
+    s.world.player.syncCamera();
+    if (s.world.activeDim == DimId::JorvPocket)
         openJorvHomePortal(s, at, s.hostState.client.pocketAddress);
 }
 
@@ -456,7 +456,7 @@ void applyWorldSync(Session& s, net::Client& c)
 void portalShimmer(Session& s, const std::vector<net::RemotePlayer>& players)
 {
     for (const net::RemotePlayer& p : players)
-        if (p.dim == static_cast<uint8_t>(s.frame.activeDim) && (p.jorvPortal & 3) == 2 &&
+        if (p.dim == static_cast<uint8_t>(s.world.activeDim) && (p.jorvPortal & 3) == 2 &&
             std::isfinite(p.jorvPortalCenter.x) && std::isfinite(p.jorvPortalCenter.y) &&
             std::isfinite(p.jorvPortalCenter.z))
             s.particles.spawnBurst(p.jorvPortalCenter, glm::vec3(0.6f, 0.4f, 1.0f), 2, 0.3f);
@@ -495,19 +495,19 @@ namespace {
 // The host's level values; its time of day and rain outside the worlds with their own sky.
 void followHostClock(Session& s, net::Client& c)
 {
-    if (!c.hostWorldFresh(s.frame.now))
+    if (!c.hostWorldFresh(s.world.now))
         return;
     // The host's rules and quest state hold in a joined game.
-    s.level.gameRules = c.hostGameRules();
-    s.level.winterQuest = c.hostWinterQuest();
-    if (s.frame.activeDim == DimId::Jade || s.frame.activeDim == DimId::Dungeon)
+    s.world.level.gameRules = c.hostGameRules();
+    s.world.level.winterQuest = c.hostWinterQuest();
+    if (s.world.activeDim == DimId::Jade || s.world.activeDim == DimId::Dungeon)
         return;
     const double clock = c.hostClock();
     if (std::isfinite(clock))
-        s.weather.timeOfDay = static_cast<float>(clock - std::floor(clock));
+        s.world.weather.timeOfDay = static_cast<float>(clock - std::floor(clock));
     const float rain = c.hostRain();
-    s.weather.rainIntensity = std::isfinite(rain) ? std::clamp(rain, 0.0f, 1.0f) : 0.0f;
-    s.weather.raining = s.weather.rainIntensity > kRainThreshold;
+    s.world.weather.rainIntensity = std::isfinite(rain) ? std::clamp(rain, 0.0f, 1.0f) : 0.0f;
+    s.world.weather.raining = s.world.weather.rainIntensity > kRainThreshold;
 }
 
 // The host moved this player: through a portal, or to the dimension its view names.
@@ -520,14 +520,14 @@ void followHostDimension(Session& s, net::Client& c)
         if (p.dim == static_cast<uint8_t>(DimId::JorvPocket))
             cs.pocketAddress = p.pocketAddress;
         travelToDimension(s, static_cast<DimId>(p.dim), p.pos, true, 4, true);
-        s.player.syncCamera();
+        s.world.player.syncCamera();
         cs.lastEpoch = c.transitionEpoch();
     }
     if (!c.hostDimensionFresh())
         return;
     const uint8_t dim = c.hostDimension();
     const uint32_t epoch = c.transitionEpoch();
-    if (dim >= kDimCount || (dim == static_cast<uint8_t>(s.frame.activeDim) && epoch == cs.lastEpoch))
+    if (dim >= kDimCount || (dim == static_cast<uint8_t>(s.world.activeDim) && epoch == cs.lastEpoch))
         return;
     const glm::vec3 at = c.hostPosition();
     if (std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z))
@@ -539,13 +539,13 @@ void followHostDimension(Session& s, net::Client& c)
 // after a stall, and no falling into terrain that is not there yet.
 void streamFromHost(Session& s, net::Client& c)
 {
-    Dimension* d = s.dimensions[static_cast<size_t>(s.frame.activeDim)].get();
+    Dimension* d = s.world.dimensions[static_cast<size_t>(s.world.activeDim)].get();
     if (d == nullptr)
         return;
     ClientChunkBook& book = s.hostState.client.book;
-    requestMissingChunks(s, s.frame.now);
-    const ChunkPos own{static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
-                       static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4};
+    requestMissingChunks(s, s.world.now);
+    const ChunkPos own{static_cast<int32_t>(std::floor(s.world.player.pos.x)) >> 4,
+                       static_cast<int32_t>(std::floor(s.world.player.pos.z)) >> 4};
     const auto ready = [&](ChunkPos pos) {
         const auto chunk = d->world.getChunk(pos);
         const bool generated = chunk && chunk->state() >= Chunk::State::Generated;
@@ -570,8 +570,8 @@ void streamFromHost(Session& s, net::Client& c)
             s.input.recoverAfterStall();
         }
     }
-    if (!ready(own) && s.player.vel.y < 0.0f)
-        s.player.vel.y = 0.0f;
+    if (!ready(own) && s.world.player.vel.y < 0.0f)
+        s.world.player.vel.y = 0.0f;
 }
 
 } // namespace
@@ -656,12 +656,12 @@ namespace {
 void followHostMobs(Session& s, net::Client& c)
 {
     ClientStepState& cs = s.hostState.client;
-    const float dt = s.frame.stepLength;
+    const float dt = s.world.stepLength;
     std::unordered_map<uint32_t, glm::vec3> before;
     for (const auto& [id, pos] : cs.mobPositions)
         before[id] = pos;
     cs.mobPositions.clear();
-    rebuildHostMobs(c.entities, c.mobSnapshot(), s.frame.activeDim, c.localId, cs);
+    rebuildHostMobs(c.entities, c.mobSnapshot(), s.world.activeDim, c.localId, cs);
     const Entity* mount = nullptr;
     for (Entity& e : c.entities) {
         const auto prev = before.find(e.netId);
@@ -672,21 +672,21 @@ void followHostMobs(Session& s, net::Client& c)
             mount = &e;
     }
     if (mount != nullptr) {
-        s.player.pos = mount->pos + glm::vec3(0.0f, mount->size.y + 0.01f, 0.0f);
-        s.player.camera.easeWorldUp(mount->stickyTosko ? mount->stickyUp : glm::vec3(0.0f, 1.0f, 0.0f), dt,
+        s.world.player.pos = mount->pos + glm::vec3(0.0f, mount->size.y + 0.01f, 0.0f);
+        s.world.player.camera.easeWorldUp(mount->stickyTosko ? mount->stickyUp : glm::vec3(0.0f, 1.0f, 0.0f), dt,
                                     kMountUpRate);
-        cs.rideSeen = s.frame.now;
-    } else if (cs.ridden != 0 && s.frame.now - cs.rideSeen > kStaleSamples) {
+        cs.rideSeen = s.world.now;
+    } else if (cs.ridden != 0 && s.world.now - cs.rideSeen > kStaleSamples) {
         cs.ridden = 0;
         s.chat.addLine("[RIDE] The mount is no longer available.");
     }
     if (cs.ridden == 0) {
-        Dimension* d = s.dimensions[static_cast<size_t>(s.frame.activeDim)].get();
+        Dimension* d = s.world.dimensions[static_cast<size_t>(s.world.activeDim)].get();
         if (d != nullptr && d->entities)
-            d->entities->resolvePlayerSnapshotCollisions(s.player, c.entities, dt);
+            d->entities->resolvePlayerSnapshotCollisions(s.world.player, c.entities, dt);
     }
-    buildProxies(cs.proxies, c.entities, c.players, static_cast<uint8_t>(s.frame.activeDim), s.remotePlayers,
-                 s.frame.now);
+    buildProxies(cs.proxies, c.entities, c.players, static_cast<uint8_t>(s.world.activeDim), s.remotePlayers,
+                 s.world.now);
 }
 
 } // namespace
@@ -700,17 +700,17 @@ void clientStep(Session& s)
     Dimension* here = currentDimension(s);
     pushOpenContainer(s, *c, here);
     // A held sneak asks the host once to end the ride.
-    if (cs.ridden != 0 && s.player.sneaking && !cs.pendingDismount) {
+    if (cs.ridden != 0 && s.world.player.sneaking && !cs.pendingDismount) {
         net::GameplayRequest r;
         r.kind = 3;
         r.target = cs.ridden;
-        r.pos = s.player.pos;
-        r.yaw = s.player.camera.yaw;
+        r.pos = s.world.player.pos;
+        r.yaw = s.world.player.camera.yaw;
         cs.pendingDismount = c->requestGameplay(r);
     }
     net::PlayerState local = buildLocalPlayerState(s);
     local.playerId = c->localId;
-    c->update(s.frame.now, local);
+    c->update(s.world.now, local);
     ClientInbox inbox = drainClientInbox(*c);
     applyResults(s, inbox);
     if (c->connectionFailed()) {
@@ -728,12 +728,12 @@ void clientStep(Session& s)
     applyWorldSync(s, *c);
     applyEdits(s, inbox);
     streamFromHost(s, *c);
-    feedRemotePlayers(s.remotePlayers, c->players, s.frame.activeDim, s.frame.now);
+    feedRemotePlayers(s.remotePlayers, c->players, s.world.activeDim, s.world.now);
     followHostMobs(s, *c);
-    if (c->cataclysmFresh(s.frame.now, static_cast<uint8_t>(s.frame.activeDim)))
+    if (c->cataclysmFresh(s.world.now, static_cast<uint8_t>(s.world.activeDim)))
         readHostDisasters(c->cataclysm(), cs.disasters);
     applyHurtsAndLoot(s, inbox);
-    s.remotePlayers.evictStale(s.frame.now, kStaleSamples);
+    s.remotePlayers.evictStale(s.world.now, kStaleSamples);
     portalShimmer(s, c->players);
     stepPortalPreviews(s);
 }

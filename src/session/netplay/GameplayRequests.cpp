@@ -185,21 +185,21 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
         return e.netId;
     };
     world.advanceStory = [&s](uint32_t revision, uint8_t choice, const glm::vec3& at) {
-        return Dodivuv::advance(s.level.dodivuv, revision, choice, at);
+        return Dodivuv::advance(s.world.level.dodivuv, revision, choice, at);
     };
     world.setBlock = [&s, dp](const glm::ivec3& c, uint16_t block, uint8_t state) {
         dp->world.setBlockWithState(c.x, c.y, c.z, static_cast<BlockId>(block), state);
         dp->world.queueRelight(ChunkPos{c.x >> 4, c.z >> 4});
         dp->cm->markUrgentRemesh(ChunkPos{c.x >> 4, c.z >> 4});
-        s.edits.recordBlockEdit(dp->id, c, static_cast<BlockId>(block), state, dp->id == DimId::JorvPocket ? dp->seed : 0);
+        s.world.edits.recordBlockEdit(dp->id, c, static_cast<BlockId>(block), state, dp->id == DimId::JorvPocket ? dp->seed : 0);
     };
     world.grant = [&h, client](uint16_t item, uint16_t count) { h.sendLoot(client, item, count, 0); };
     world.entities = dp->entities.get();
-    world.rides = &s.hostPlayers.rides;
+    world.rides = &s.world.hostPlayers.rides;
     world.chisel = [&s, dp](const glm::ivec3& cell, const glm::ivec3& sub, int res, uint16_t add) {
         const bool fill = add != 0xFFFF;
         // The request check has seen the sender hold one block of an added material.
-        const Chisel::StrokeResult r = s.edits.applyChiselStroke(*dp, dp->id, Chisel::Target{cell, sub, res},
+        const Chisel::StrokeResult r = s.world.edits.applyChiselStroke(*dp, dp->id, Chisel::Target{cell, sub, res},
                                                                  fill ? blockOfItem(add) : BlockId::Air, true);
         GameplayWorld::ChiselOutcome out;
         out.ok = r.applied;
@@ -216,7 +216,7 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
         if (!WinterQuest::siteAt(dp->generator(), dp->world, stop, cell, village) ||
             !winterQuestStop(s, *dp, stop, village, nullptr, client))
             return -1;
-        return static_cast<int>(s.level.winterQuest.stage);
+        return static_cast<int>(s.world.level.winterQuest.stage);
     };
     if (dp->id == DimId::Dungeon)
         world.runMobCell = [dp](int x, int z) { return VoroRadeveve::validMobSpawnCell(dp->world, x, z); };
@@ -231,7 +231,7 @@ Dimension* requestDimension(Session& s, uint8_t client, uint8_t dim)
     const auto id = static_cast<DimId>(dim);
     if (id == DimId::Dungeon || id == DimId::JorvPocket) {
         // A guest's own run or pocket, never a shared one made for a forged id.
-        Dimension* own = dimensionForRemotePlayer(s.hostPlayers, s.dungeons, client, id, {});
+        Dimension* own = dimensionForRemotePlayer(s.world.hostPlayers, s.world.dungeons, client, id, {});
         return own;
     }
     return getOrCreateDimension(s, id, true);
@@ -239,7 +239,7 @@ Dimension* requestDimension(Session& s, uint8_t client, uint8_t dim)
 
 void handleGameplayRequests(Session& s)
 {
-    net::Host& h = *s.frame.host;
+    net::Host& h = *s.world.host;
     const std::vector<net::GameplayRequest> requests = h.drainGameplayRequests();
     if (requests.empty())
         return;
@@ -255,12 +255,12 @@ void handleGameplayRequests(Session& s)
         Dimension* d = requestDimension(s, r.client, r.dim);
         GameplayWorld world;
         world.dim = r.dim;
-        world.privateSession = !s.args.isPublic;
+        world.privateSession = !s.world.args.isPublic;
         if (d != nullptr && d->entities) {
             bindWorld(s, h, *d, r.client, world);
         } else {
             sender.present = false; // no world to carry it out in
-            world.rides = &s.hostPlayers.rides; // a ride may still end
+            world.rides = &s.world.hostPlayers.rides; // a ride may still end
         }
         h.sendGameplayResult(r.client, answerGameplayRequest(r, sender, world));
     }

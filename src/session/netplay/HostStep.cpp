@@ -177,7 +177,7 @@ HostSide bindHost(Session& s, net::Host& h)
         // Only a guest's own kind of shot in flight: a live arrow-like projectile.
         if (dim >= kDimCount)
             return;
-        Dimension* d = s.dimensions[dim].get();
+        Dimension* d = s.world.dimensions[dim].get();
         Entity* e = d != nullptr && d->entities ? d->entities->entityByNetId(netId) : nullptr;
         if (e != nullptr && e->alive && e->type == EntityType::Projectile && e->variant == 32)
             e->alive = false;
@@ -185,9 +185,9 @@ HostSide bindHost(Session& s, net::Host& h)
     side.advanceStory = [&s, &h](uint8_t client, uint32_t revision, int32_t choice) {
         for (const net::PlayerState& p : h.remoteStates())
             if (p.playerId == client && isDim(p.dimension, DimId::Overworld) && finiteVec(p.pos))
-                Dodivuv::advance(s.level.dodivuv, revision, choice, p.pos);
+                Dodivuv::advance(s.world.level.dodivuv, revision, choice, p.pos);
     };
-    side.publicSession = publicSession(s.args.dedicated, s.args.isPublic, h.isPublic());
+    side.publicSession = publicSession(s.world.args.dedicated, s.world.args.isPublic, h.isPublic());
     side.pvp = &s.play.pvp;
     return side;
 }
@@ -290,19 +290,19 @@ void publishSnapshots(Session& s, net::Host& h)
         return;
     const std::vector<net::PlayerState> states = h.remoteStates();
     for (int dim = 0; dim < kDimCount; ++dim) {
-        Dimension* d = s.dimensions[static_cast<size_t>(dim)].get();
+        Dimension* d = s.world.dimensions[static_cast<size_t>(dim)].get();
         if (d == nullptr)
             continue;
         const auto id = static_cast<DimId>(dim);
         std::vector<glm::vec3> focus;
-        if (id == s.frame.activeDim)
-            focus.push_back(s.player.pos);
+        if (id == s.world.activeDim)
+            focus.push_back(s.world.player.pos);
         for (const net::PlayerState& p : states)
             if (p.dimension == dim)
                 focus.push_back(p.pos);
         const net::TornadoState tornado = d->tornado ? toNetTornado(d->tornado->state) : net::TornadoState{};
         const auto riders = [&s, id](std::vector<net::MobState>& mobs) {
-            markRemoteRiders(mobs, s.hostPlayers.rides, id, {});
+            markRemoteRiders(mobs, s.world.hostPlayers.rides, id, {});
         };
         const net::CataclysmSnapshot cataclysm =
             id == DimId::RevavAri && d->cataclysm ? toNetCataclysm(id, *d->cataclysm) : net::CataclysmSnapshot{};
@@ -311,8 +311,8 @@ void publishSnapshots(Session& s, net::Host& h)
                                                                                : std::vector<net::VehicleState>{});
     }
     // Each guest's own dungeon run.
-    for (const auto& [guest, run] : s.hostPlayers.dungeonGroupOfPlayer) {
-        const std::shared_ptr<Dimension> d = s.dungeons.dimensionForRun(run);
+    for (const auto& [guest, run] : s.world.hostPlayers.dungeonGroupOfPlayer) {
+        const std::shared_ptr<Dimension> d = s.world.dungeons.dimensionForRun(run);
         if (!d || !d->entities)
             continue;
         std::vector<glm::vec3> focus;
@@ -321,16 +321,16 @@ void publishSnapshots(Session& s, net::Host& h)
                 focus.push_back(p.pos);
         const uint32_t ownRun = run;
         const auto riders = [&s, ownRun](std::vector<net::MobState>& mobs) {
-            markRemoteRiders(mobs, s.hostPlayers.rides, DimId::Dungeon, [&s, ownRun](uint8_t rider) {
-                const auto it = s.hostPlayers.dungeonGroupOfPlayer.find(rider);
-                return it != s.hostPlayers.dungeonGroupOfPlayer.end() && it->second == ownRun;
+            markRemoteRiders(mobs, s.world.hostPlayers.rides, DimId::Dungeon, [&s, ownRun](uint8_t rider) {
+                const auto it = s.world.hostPlayers.dungeonGroupOfPlayer.find(rider);
+                return it != s.world.hostPlayers.dungeonGroupOfPlayer.end() && it->second == ownRun;
             });
         };
         h.setClientDungeonSnapshot(guest, collectReplicatedMobs(*d, DimId::Dungeon, focus, riders),
                                    dimByte(DimId::Dungeon), net::TornadoState{});
     }
     // Each guest's own pocket.
-    for (const auto& [guest, pocket] : s.hostPlayers.pockets) {
+    for (const auto& [guest, pocket] : s.world.hostPlayers.pockets) {
         if (!pocket)
             continue;
         std::vector<glm::vec3> focus;
@@ -339,7 +339,7 @@ void publishSnapshots(Session& s, net::Host& h)
                 focus.push_back(p.pos);
         const uint8_t owner = guest;
         const auto riders = [&s, owner](std::vector<net::MobState>& mobs) {
-            markRemoteRiders(mobs, s.hostPlayers.rides, DimId::JorvPocket,
+            markRemoteRiders(mobs, s.world.hostPlayers.rides, DimId::JorvPocket,
                              [owner](uint8_t rider) { return rider == owner; });
         };
         const net::TornadoState tornado = pocket->tornado ? toNetTornado(pocket->tornado->state) : net::TornadoState{};
@@ -351,10 +351,10 @@ void publishSnapshots(Session& s, net::Host& h)
 // The seed the guests see: the local player's world, or its own pocket or run.
 uint32_t replicatedSeed(Session& s)
 {
-    if (s.frame.activeDim == DimId::JorvPocket || s.frame.activeDim == DimId::Dungeon)
+    if (s.world.activeDim == DimId::JorvPocket || s.world.activeDim == DimId::Dungeon)
         if (const Dimension* d = currentDimension(s))
             return d->seed;
-    return s.seed;
+    return s.world.seed;
 }
 
 // Guests that joined get the world of the dimension they stand in.
@@ -363,7 +363,7 @@ void startWorldSyncs(Session& s, net::Host& h)
     for (const uint8_t client : h.takeClientsAwaitingSync()) {
         const Dimension* d = requestDimension(s, client, h.clientDimension(client));
         if (d != nullptr)
-            h.beginWorldSync(client, worldSyncBlobOf(*d), s.weather.timeOfDay, s.weather.rainIntensity);
+            h.beginWorldSync(client, worldSyncBlobOf(*d), s.world.weather.timeOfDay, s.world.weather.rainIntensity);
     }
 }
 
@@ -374,8 +374,8 @@ void announceInvite(Session& s, net::Host& h)
         return;
     s.play.lastInvite = invite;
     const std::string link = hostInviteLink(h);
-    s.chat.addLine(inviteChatLine(link, invite, s.args.dedicated));
-    if (s.args.dedicated) {
+    s.chat.addLine(inviteChatLine(link, invite, s.world.args.dedicated));
+    if (s.world.args.dedicated) {
         logInfo("dedicated session ready: %s", (link.empty() ? h.sessionCode() : link).c_str());
     } else if (s.window) {
         setClipboardText(s.window->handle, link.empty() ? invite : link);
@@ -439,7 +439,7 @@ void answerAnimals(Session& s, net::Host& h, const std::vector<net::PlayerState>
     }
     for (const net::EntityRequest& r : h.drainAnimalFeeds()) {
         Dimension* d = world(r.client, r.dim, from);
-        h.sendAnimalFeedResult(r.client, d != nullptr ? answerAnimalFeed(*d->entities, r, from, s.frame.dropRandom) : 0);
+        h.sendAnimalFeedResult(r.client, d != nullptr ? answerAnimalFeed(*d->entities, r, from, s.world.dropRandom) : 0);
     }
     for (const net::EntityRequest& r : h.drainPhoneAnswers()) {
         Dimension* d = world(r.client, r.dim, from);
@@ -452,20 +452,20 @@ void answerAnimals(Session& s, net::Host& h, const std::vector<net::PlayerState>
 
 void hostStep(Session& s)
 {
-    net::Host* h = s.frame.host.get();
+    net::Host* h = s.world.host.get();
     if (h == nullptr)
         return;
     const int32_t state = s.frame.gameState;
     if (state != GameState::Playing && state != GameState::Paused && state != GameState::Dead)
         return;
     publishSnapshots(s, *h);
-    h->setReplicatedWorld(replicatedSeed(s), s.weather.timeOfDay, s.weather.rainIntensity);
-    h->setReplicatedStory(s.level.dodivuv);
-    h->gameRules = s.level.gameRules;
-    h->winterQuest = s.level.winterQuest;
-    h->arkState = s.level.progression;
-    h->update(s.frame.now, localState(s));
-    feedRemotePlayers(s.remotePlayers, h->players, s.frame.activeDim, s.frame.now);
+    h->setReplicatedWorld(replicatedSeed(s), s.world.weather.timeOfDay, s.world.weather.rainIntensity);
+    h->setReplicatedStory(s.world.level.dodivuv);
+    h->gameRules = s.world.level.gameRules;
+    h->winterQuest = s.world.level.winterQuest;
+    h->arkState = s.world.level.progression;
+    h->update(s.world.now, localState(s));
+    feedRemotePlayers(s.remotePlayers, h->players, s.world.activeDim, s.world.now);
     for (const net::PlayerSkinData& skin : h->drainSkins())
         if (const std::optional<PlayerSkin> verified = verifiedRemoteSkin(skin))
             s.skins.setRemoteSkin(verified->hash(), *verified);
@@ -480,10 +480,10 @@ void hostStep(Session& s)
     startWorldSyncs(s, *h);
     serveChunks(s, *h);
     handleWorldTravel(s);
-    simulateDungeonRuns(s, s.frame.stepLength);
+    simulateDungeonRuns(s, s.world.stepLength);
     HostSide side = bindHost(s, *h);
     handleGuestCommands(h->drainCommands(), side);
-    simulateRemotePockets(s, s.frame.stepLength);
+    simulateRemotePockets(s, s.world.stepLength);
     const std::vector<net::PlayerState> states = h->remoteStates();
     handleAttacks(h->drainAttacks(), side);
     fireProjectiles(s, *h, states);
@@ -492,10 +492,10 @@ void hostStep(Session& s)
     handleVehicleActions(s);
     stepGuestVehicles(s);
     answerAnimals(s, *h, states);
-    const auto here = static_cast<uint8_t>(s.frame.activeDim);
+    const auto here = static_cast<uint8_t>(s.world.activeDim);
     for (const net::PlayerState& p : states)
         if (p.dimension == here)
-            s.remotePlayers.push(p.playerId, p.pos, p.yaw, s.frame.now);
+            s.remotePlayers.push(p.playerId, p.pos, p.yaw, s.world.now);
     s.hostState.chunks.clear();
     stepPortalPreviews(s);
 }

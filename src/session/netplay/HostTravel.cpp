@@ -182,7 +182,7 @@ void recordStructure(Session& s, Dimension& d, uint8_t dim, const std::vector<gl
 {
     for (const glm::ivec3& c : cells) {
         d.world.queueRelight(ChunkPos{c.x >> 4, c.z >> 4});
-        s.frame.host->recordEdit(dim, c.x, c.y, c.z, static_cast<uint16_t>(d.world.getBlock(c.x, c.y, c.z)),
+        s.world.host->recordEdit(dim, c.x, c.y, c.z, static_cast<uint16_t>(d.world.getBlock(c.x, c.y, c.z)),
                                  d.world.getBlockState(c.x, c.y, c.z));
     }
 }
@@ -206,22 +206,22 @@ void noteFirstInfernoPortal(LevelData& level, const net::InWorldTravel& r)
 bool arkArrival(Session& s, uint8_t target, Dimension& dest, glm::vec3& arrival)
 {
     if (target == kArk) {
-        ArkProgression::State copy = s.level.progression;
+        ArkProgression::State copy = s.world.level.progression;
         if (!copy.arkReturn.valid) {
             copy.arkReturn = ProgressionLandmarks::locateArkReturn(dest);
             if (!copy.arkReturn.valid)
                 return false;
             ++copy.revision;
         }
-        WorldRefs refs = worldRefs(s, s.worldState);
+        WorldRefs refs = worldRefs(s, s.world.worldState);
         if (!saveProgression(refs, copy))
             return false;
         arrival = ArkProgression::arrival(copy.arkReturn);
-    } else if (target == kOverworld && s.level.progression.gateway.valid) {
-        arrival = ArkProgression::arrival(s.level.progression.gateway);
+    } else if (target == kOverworld && s.world.level.progression.gateway.valid) {
+        arrival = ArkProgression::arrival(s.world.level.progression.gateway);
     }
     // The landmark stands before the guest arrives; whole when its frame is missing.
-    const ArkProgression::Site& gate = target == kArk ? s.level.progression.arkReturn : s.level.progression.gateway;
+    const ArkProgression::Site& gate = target == kArk ? s.world.level.progression.arkReturn : s.world.level.progression.gateway;
     if ((target == kArk || target == kOverworld) && gate.valid) {
         const bool frameMissing = dest.world.getBlock(gate.pos.x, gate.pos.y, gate.pos.z) != BlockId::ArkFrame;
         gateLandmarkBuild(s, target == kArk ? DimId::NoahsArk : DimId::Overworld, frameMissing);
@@ -267,7 +267,7 @@ bool prepareArrival(Session& s, net::InWorldTravel& r, uint8_t target, Dimension
             recordStructure(s, dest, target, warp.changed);
             arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
             t.infernoReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
-            noteFirstInfernoPortal(s.level, r);
+            noteFirstInfernoPortal(s.world.level, r);
         }
     } else if (target == kPocket && r.fromDim != kFractal) {
         arrival = glm::vec3(0.5f, static_cast<float>(dest.generator().jorvArrivalY()) + 1.01f, 0.5f);
@@ -292,7 +292,7 @@ void afterTrip(Session& s, const net::InWorldTravel& r, uint8_t target)
         t.fractalReturns.erase(r.client);
     if (r.fromDim == kZodazed)
         t.zodazedReturns.erase(r.client);
-    auto& pockets = s.hostPlayers.pockets;
+    auto& pockets = s.world.hostPlayers.pockets;
     const auto own = pockets.find(r.client);
     if (r.fromDim == kPocket && (exit || target != kFractal) && own != pockets.end()) {
         t.pocketReturns.erase(r.client);
@@ -311,7 +311,7 @@ void afterTrip(Session& s, const net::InWorldTravel& r, uint8_t target)
     }
     if (r.fromDim == kDungeon)
         leaveDungeonRun(s, r.client);
-    s.frame.host->broadcastChatLine("[MULTIPLAYER] Player " + std::to_string(r.client) + " entered dimension " +
+    s.world.host->broadcastChatLine("[MULTIPLAYER] Player " + std::to_string(r.client) + " entered dimension " +
                                     std::to_string(target) + ".");
 }
 
@@ -322,7 +322,7 @@ constexpr int kPocketAddressTries = 1024;
 bool makeGuestPocket(Session& s, const net::InWorldTravel& r)
 {
     HostTravelState& t = s.hostState.travel;
-    auto& pockets = s.hostPlayers.pockets;
+    auto& pockets = s.world.hostPlayers.pockets;
     const auto own = pockets.find(r.client);
     const bool hasPocket = own != pockets.end() && own->second;
     const auto back = t.fractalReturns.find(r.client);
@@ -332,7 +332,7 @@ bool makeGuestPocket(Session& s, const net::InWorldTravel& r)
     if (r.pocketFlag != 0 && r.pocketAddress != 0 && !(hasPocket && own->second->seed == r.pocketAddress))
         address = r.pocketAddress;
     for (int i = 0; i < kPocketAddressTries && address == 0; ++i)
-        address = jorvPocketAddress(s.seed, ++t.pocketCounter);
+        address = jorvPocketAddress(s.world.seed, ++t.pocketCounter);
     if (address == 0)
         return false;
     std::shared_ptr<Dimension> pocket = hostPocketFor(s, address);
@@ -344,7 +344,7 @@ bool makeGuestPocket(Session& s, const net::InWorldTravel& r)
         t.pocketStash[r.client] = own->second;
     }
     pockets[r.client] = pocket;
-    s.frame.host->setClientDungeonGroup(r.client, address);
+    s.world.host->setClientDungeonGroup(r.client, address);
     if (r.fromDim != kPocket)
         t.pocketReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
     return true;
@@ -354,8 +354,8 @@ bool makeGuestPocket(Session& s, const net::InWorldTravel& r)
 // when the guest has no run or the run is gone.
 std::optional<glm::vec3> dungeonExitArrival(Session& s, uint8_t client, Dimension& dest)
 {
-    const auto it = s.hostPlayers.dungeonGroupOfPlayer.find(client);
-    const VoroRadeveve::Run* run = it != s.hostPlayers.dungeonGroupOfPlayer.end() ? s.dungeons.runById(it->second)
+    const auto it = s.world.hostPlayers.dungeonGroupOfPlayer.find(client);
+    const VoroRadeveve::Run* run = it != s.world.hostPlayers.dungeonGroupOfPlayer.end() ? s.world.dungeons.runById(it->second)
                                                                                  : nullptr;
     if (run == nullptr)
         return std::nullopt;
@@ -364,7 +364,7 @@ std::optional<glm::vec3> dungeonExitArrival(Session& s, uint8_t client, Dimensio
 
 void carryOut(Session& s, net::InWorldTravel r, const std::vector<net::PlayerState>& states)
 {
-    if (travelRefused(r, ArkProgression::unlocked(s.level.progression)))
+    if (travelRefused(r, ArkProgression::unlocked(s.world.level.progression)))
         return;
     const net::PlayerState* who = stateOf(states, r.client);
     Dimension* source = requestDimension(s, r.client, r.fromDim);
@@ -391,10 +391,10 @@ void carryOut(Session& s, net::InWorldTravel r, const std::vector<net::PlayerSta
     glm::vec3 at = *arrival;
     if (!prepareArrival(s, r, target, *dest, *source, who->yaw, at) || !placeable(at))
         return;
-    if (!s.frame.host->transitionClient(r.client, target, at))
+    if (!s.world.host->transitionClient(r.client, target, at))
         return;
     if (r.cause == 0 && source->entities && dest->entities)
-        moveCompanions(s.hostPlayers, r.client, *source->entities, *dest->entities, static_cast<DimId>(target),
+        moveCompanions(s.world.hostPlayers, r.client, *source->entities, *dest->entities, static_cast<DimId>(target),
                        r.fromPos, at);
     afterTrip(s, r, target);
 }
@@ -403,30 +403,30 @@ void carryOut(Session& s, net::InWorldTravel r, const std::vector<net::PlayerSta
 
 void leaveDungeonRun(Session& s, uint8_t client)
 {
-    auto& groups = s.hostPlayers.dungeonGroupOfPlayer;
+    auto& groups = s.world.hostPlayers.dungeonGroupOfPlayer;
     const auto it = groups.find(client);
     if (it == groups.end())
         return;
     const uint32_t run = it->second;
     groups.erase(it);
-    s.frame.host->setClientDungeonGroup(client, 0);
-    const std::shared_ptr<Dimension> d = s.dungeons.dimensionForRun(run);
+    s.world.host->setClientDungeonGroup(client, 0);
+    const std::shared_ptr<Dimension> d = s.world.dungeons.dimensionForRun(run);
     if (!d)
         return;
     std::vector<glm::vec3> inside;
-    if (s.frame.activeDim == DimId::Dungeon && s.dimensionRuns.dungeonGroup == run)
-        inside.push_back(s.player.pos);
-    for (const net::PlayerState& p : s.frame.host->remoteStates()) {
+    if (s.world.activeDim == DimId::Dungeon && s.world.dimensionRuns.dungeonGroup == run)
+        inside.push_back(s.world.player.pos);
+    for (const net::PlayerState& p : s.world.host->remoteStates()) {
         const auto other = groups.find(p.playerId);
         if (other != groups.end() && other->second == run)
             inside.push_back(p.pos);
     }
-    s.dungeons.retireIfUnoccupied(*d, run, inside);
+    s.world.dungeons.retireIfUnoccupied(*d, run, inside);
 }
 
 void handleWorldTravel(Session& s)
 {
-    net::Host& h = *s.frame.host;
+    net::Host& h = *s.world.host;
     HostTravelState& t = s.hostState.travel;
     const std::vector<net::PlayerState> states = h.remoteStates();
     const std::set<uint8_t> connected = connectedClients(states);

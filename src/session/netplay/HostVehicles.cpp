@@ -186,10 +186,10 @@ namespace {
 
 VehicleYard yardOf(Session& s)
 {
-    VehicleYard y{s.bus, s.cars, s.level.dealershipCarsTaken, false, glm::ivec3(0), {}, {}, {}};
-    y.siteFound = s.worldState.dealershipFound;
-    y.site = s.worldState.dealershipSite;
-    if (Dimension* d = s.dimensions[0].get()) {
+    VehicleYard y{s.bus, s.cars, s.world.level.dealershipCarsTaken, false, glm::ivec3(0), {}, {}, {}};
+    y.siteFound = s.world.worldState.dealershipFound;
+    y.site = s.world.worldState.dealershipSite;
+    if (Dimension* d = s.world.dimensions[0].get()) {
         y.solidAt = [d](const glm::ivec3& c) { return vehicleSolidAt(d->world, c.x, c.y, c.z); };
         y.terrainHeight = [d](int x, int z) { return d->generator().terrainHeightAt(x, z); };
     }
@@ -209,7 +209,7 @@ VehicleSender overworldSender(const std::vector<net::PlayerState>& states, uint8
 
 void handleContainerUpdates(Session& s)
 {
-    net::Host& h = *s.frame.host;
+    net::Host& h = *s.world.host;
     for (const net::ContainerUpdate& u : h.drainContainerUpdates()) {
         Dimension* d = requestDimension(s, u.client, u.dim);
         if (d == nullptr || u.pos.y < 0 || u.pos.y > 255)
@@ -219,7 +219,7 @@ void handleContainerUpdates(Session& s)
             continue;
         // A natural chest or locker a guest opens first gets its loot now.
         if (block == BlockId::Chest)
-            fillNaturalLoot(*d, u.pos, s.seed);
+            fillNaturalLoot(*d, u.pos, s.world.seed);
         else if (block == BlockId::ZodazedSchoolLocker)
             fillZodazedLocker(*d, u.pos, std::nullopt);
         ContainerStore::Slots* stored = d->containers.get(u.pos);
@@ -234,8 +234,8 @@ void handleContainerUpdates(Session& s)
         if (isDim(u.dim, DimId::JorvPocket))
             group = d->seed;
         else if (isDim(u.dim, DimId::Dungeon))
-            if (const auto run = s.hostPlayers.dungeonGroupOfPlayer.find(u.client);
-                run != s.hostPlayers.dungeonGroupOfPlayer.end())
+            if (const auto run = s.world.hostPlayers.dungeonGroupOfPlayer.find(u.client);
+                run != s.world.hostPlayers.dungeonGroupOfPlayer.end())
                 group = run->second;
         h.broadcastContainerState(u.dim, u.pos, *stored, kContainerState, group);
         if (!hub)
@@ -252,7 +252,7 @@ void handleContainerUpdates(Session& s)
 
 void handleVehicleActions(Session& s)
 {
-    net::Host& h = *s.frame.host;
+    net::Host& h = *s.world.host;
     const std::vector<net::VehicleAction> actions = h.drainVehicleActions();
     if (actions.empty())
         return;
@@ -266,17 +266,17 @@ void handleVehicleActions(Session& s)
 
 void stepGuestVehicles(Session& s)
 {
-    net::Host& h = *s.frame.host;
+    net::Host& h = *s.world.host;
     const std::vector<net::VehicleControl> controls = h.vehicleControls();
     VehicleYard yard = yardOf(s);
     dropSilentDrivers(yard, controls);
-    const Dimension* overworld = s.dimensions[0].get();
+    const Dimension* overworld = s.world.dimensions[0].get();
     if (overworld == nullptr)
         return;
     const std::vector<net::PlayerState> states = h.remoteStates();
     const VehicleWorldProbe carProbe = vehicleWorldProbe(*overworld, false);
     const VehicleWorldProbe busProbe = vehicleWorldProbe(*overworld, true);
-    const float dt = s.frame.stepLength;
+    const float dt = s.world.stepLength;
     for (const net::VehicleControl& c : controls) {
         if (!overworldSender(states, c.client).present || !std::isfinite(c.steer) || !std::isfinite(c.throttle))
             continue;

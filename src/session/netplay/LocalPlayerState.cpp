@@ -58,7 +58,7 @@ net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
         s.slim = v.skin->model == PlayerSkin::Model::Slim ? 1 : 0;
     }
     s.gameMode = static_cast<uint8_t>(p.mode);
-    s.level = levelOfExperience(p.xp);
+    s.world.level = levelOfExperience(p.xp);
     if (sol) {
         s.solAction = static_cast<uint8_t>(v.sol->action);
         s.solActionTime = v.sol->actionTime;
@@ -79,8 +79,8 @@ net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
 
 net::PlayerState buildLocalPlayerState(Session& s)
 {
-    LocalPlayerView view{s.player, s.inventory, &s.skin};
-    view.dimension = s.frame.activeDim;
+    LocalPlayerView view{s.world.player, s.world.inventory, &s.skin};
+    view.dimension = s.world.activeDim;
     view.ridingMob = s.frame.client ? s.hostState.client.ridden : 0;
     if (s.controller) {
         view.sol = &s.controller->sol;

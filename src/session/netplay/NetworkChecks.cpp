@@ -83,7 +83,7 @@ int32_t build(Session& s, net::Client& c, double now)
     for (const auto& r : kRims)
         if (!sendFill(c, q.base, r[0], r[1], "stone"))
             return -1;
-    Player& p = s.player;
+    Player& p = s.world.player;
     p.mode = GameMode::Creative;
     p.flying = true;
     p.vel = glm::vec3(0.0f);
@@ -159,7 +159,7 @@ void refreshPortalLinks(Session& s)
 bool openingChunksReady(Session& s, const PortalOpening& o)
 {
     const size_t slot = static_cast<size_t>(o.dim);
-    const Dimension* d = slot < s.dimensions.size() ? s.dimensions[slot].get() : nullptr;
+    const Dimension* d = slot < s.world.dimensions.size() ? s.world.dimensions[slot].get() : nullptr;
     if (d == nullptr)
         return false;
     const glm::vec3 behind = o.center - o.normal;
@@ -190,9 +190,9 @@ int32_t placeFixture(Session& s, net::Client& c, const Dimension& d)
     }
     checkOpening(s, 0).openT = 1.0f;
     checkOpening(s, 1).openT = 1.0f;
-    s.inventory.slot(0) = ItemStack(items::PortalGun, 1);
-    s.inventory.selected = 0;
-    s.player.mode = GameMode::Creative;
+    s.world.inventory.slot(0) = ItemStack(items::PortalGun, 1);
+    s.world.inventory.selected = 0;
+    s.world.player.mode = GameMode::Creative;
     refreshPortalLinks(s);
     s.play.portalCheck.phase = Ready;
     std::fprintf(stderr, "[info]  portal network QA: live fixture ready at (%d,%d,%d)\n", base.x, base.y, base.z);
@@ -207,7 +207,7 @@ int32_t hostAnswer(Session& s, net::Client& c, bool& approach)
     approach = false;
     if (c.portalRequestPending())
         return 0;
-    if (static_cast<int32_t>(s.frame.activeDim) != q.expectedDim) {
+    if (static_cast<int32_t>(s.world.activeDim) != q.expectedDim) {
         std::fprintf(stderr, "[error] portal network QA: host rejected crossing %d\n", q.crossings);
         return -1;
     }
@@ -216,7 +216,7 @@ int32_t hostAnswer(Session& s, net::Client& c, bool& approach)
     ++q.crossings;
     std::fprintf(stderr,
                  "[info]  portal network QA: crossing %d accepted, dimension=%d, loading=%d, terrain revalidated\n",
-                 q.crossings, static_cast<int>(s.frame.activeDim), s.frame.gameState == GameState::Loading ? 1 : 0);
+                 q.crossings, static_cast<int>(s.world.activeDim), s.frame.gameState == GameState::Loading ? 1 : 0);
     if (q.crossings == 2) {
         // From here the partner lies in another world, four blocks higher.
         PortalOpening moved = checkOpening(s, 0);
@@ -232,7 +232,7 @@ int32_t hostAnswer(Session& s, net::Client& c, bool& approach)
     }
     if (q.crossings >= 6) {
         q.phase = Passed;
-        s.player.camera.lookAt(checkOpening(s, 0).center);
+        s.world.player.camera.lookAt(checkOpening(s, 0).center);
         std::fprintf(stderr, "[info]  portal network QA: PASS same-world and four cross-world crossings, momentum "
                              "preserved, no loading overlay\n");
         return 1;
@@ -254,7 +254,7 @@ int32_t approach(Session& s, net::Client& c, Dimension& d, double now)
         std::fprintf(stderr, "[error] portal network QA: wrong approach dimension\n");
         return -1;
     }
-    Player& p = s.player;
+    Player& p = s.world.player;
     const glm::vec3 n = entry.normal, c0 = entry.center, size = p.size;
     const float e = std::abs(n.x) * size.x * 0.5f + std::abs(n.y) * size.y * 0.5f + std::abs(n.z) * size.z * 0.5f;
     p.pos = glm::vec3(c0.x + (e + 0.04f) * n.x, c0.y + (e + 0.04f) * n.y - size.y * 0.5f, c0.z + (e + 0.04f) * n.z);
@@ -283,15 +283,15 @@ int32_t approach(Session& s, net::Client& c, Dimension& d, double now)
     const bool crossed = m.exit >= 0;
     applyPortalCrossing(s);
     const Dimension* now_ = activeDimension(s);
-    const bool sameWorld = entry.dim == static_cast<int32_t>(s.frame.activeDim) && entry.address == exit.address;
+    const bool sameWorld = entry.dim == static_cast<int32_t>(s.world.activeDim) && entry.address == exit.address;
     const bool loading = s.frame.gameState == GameState::Loading;
-    const bool passed = crossed && static_cast<int32_t>(s.frame.activeDim) == exit.dim && !loading &&
+    const bool passed = crossed && static_cast<int32_t>(s.world.activeDim) == exit.dim && !loading &&
                         (sameWorld || c.chunkRequestsPending()) && glm::dot(p.vel, exit.normal) >= 11.9f &&
                         glm::dot(p.camera.front(), expected) >= 0.999f && now_ != nullptr &&
                         !Physics::boxCollides(now_->world, AABB::fromFeet(p.pos, size));
     if (!passed) {
         std::fprintf(stderr, "[error] portal network QA: immediate crossing failed, crossed=%d dim=%d loading=%d\n",
-                     crossed ? 1 : 0, static_cast<int>(s.frame.activeDim), loading ? 1 : 0);
+                     crossed ? 1 : 0, static_cast<int>(s.world.activeDim), loading ? 1 : 0);
         return -1;
     }
     q.expectedDim = exit.dim;
@@ -305,7 +305,7 @@ int32_t portalNetworkQaStep(Session& s, double now)
 {
     PortalNetCheck& q = s.play.portalCheck;
     net::Client* c = s.frame.client.get();
-    if (!s.args.portalNetCheck || q.phase == Passed || c == nullptr || !c->connected() ||
+    if (!s.world.args.portalNetCheck || q.phase == Passed || c == nullptr || !c->connected() ||
         s.frame.gameState == GameState::Loading)
         return 0;
     s.modeGuide.open = false;
@@ -370,7 +370,7 @@ int32_t fluidNetworkQaStep(Session& s, double now)
 {
     FluidNetCheck& q = s.play.fluidCheck;
     net::Client* c = s.frame.client.get();
-    if (!s.args.fluidNetCheck || q.phase == Done || c == nullptr || !c->connected() ||
+    if (!s.world.args.fluidNetCheck || q.phase == Done || c == nullptr || !c->connected() ||
         s.frame.gameState == GameState::Loading)
         return 0;
     s.modeGuide.open = false;
@@ -395,13 +395,13 @@ int32_t fluidNetworkQaStep(Session& s, double now)
 void networkChecks(Session& s)
 {
     for (int32_t (*check)(Session&, double) : {portalNetworkQaStep, fluidNetworkQaStep}) {
-        const int32_t r = check(s, s.frame.now);
+        const int32_t r = check(s, s.world.now);
         if (r < 0) {
             endRunAtOnce(s, 1);
             return;
         }
         if (r > 0)
-            s.args.frames = s.frame.frameCounter + 3;
+            s.world.args.frames = s.frame.frameCounter + 3;
     }
 }
 

@@ -113,15 +113,15 @@ void sendCredits(net::Host& h, EntityManager& em)
 void stepAround(Session& s, Dimension& d, Player& standIn, Inventory& inv, const std::vector<net::PlayerState>& guests,
                 float dt, bool raining)
 {
-    net::Host& h = *s.frame.host;
+    net::Host& h = *s.world.host;
     EntityManager& em = *d.entities;
     const net::PlayerState& first = guests.front();
     fillStandIn(standIn, inv, first);
-    standIn.difficulty = s.player.difficulty; // mobs there act at the world's difficulty
+    standIn.difficulty = s.world.player.difficulty; // mobs there act at the world's difficulty
     const SavedHooks saved(em);
     bindRemotePlayerHurts(em, first.playerId, hostSink(h));
-    em.update(standIn, inv, dt, s.frame.now, s.weather.isNight(), remoteTargetable(first.gameMode, first.health),
-              raining, anchorsOf(guests), s.weather.timeOfDay);
+    em.update(standIn, inv, dt, s.world.now, s.world.weather.isNight(), remoteTargetable(first.gameMode, first.health),
+              raining, anchorsOf(guests), s.world.weather.timeOfDay);
     remoteRidesAndPickups(s, d, guests, dt);
     if (d.tnt) {
         const float before = standIn.health;
@@ -131,7 +131,7 @@ void stepAround(Session& s, Dimension& d, Player& standIn, Inventory& inv, const
     }
     saved.restore(em);
     if (d.fire)
-        d.fire->tick(s.frame.now, raining);
+        d.fire->tick(s.world.now, raining);
     sendCredits(h, em);
 }
 
@@ -140,7 +140,7 @@ void stepAround(Session& s, Dimension& d, Player& standIn, Inventory& inv, const
 // there goes to the guest, and so does the health it lost.
 void stepPocket(Session& s, Dimension& d, const net::PlayerState& owner, float dt)
 {
-    net::Host& h = *s.frame.host;
+    net::Host& h = *s.world.host;
     EntityManager& em = *d.entities;
     d.world.processRelights(1);
     Player standIn;
@@ -150,8 +150,8 @@ void stepPocket(Session& s, Dimension& d, const net::PlayerState& owner, float d
     const int32_t xpBefore = standIn.xp;
     const SavedHooks saved(em);
     bindRemotePlayerHurts(em, owner.playerId, hostSink(h));
-    em.update(standIn, inv, dt, s.frame.now, s.weather.isNight(), remoteTargetable(owner.gameMode, owner.health),
-              false, anchorsOf({owner}), s.weather.timeOfDay);
+    em.update(standIn, inv, dt, s.world.now, s.world.weather.isNight(), remoteTargetable(owner.gameMode, owner.health),
+              false, anchorsOf({owner}), s.world.weather.timeOfDay);
     for (int i = 0; i < Inventory::kSlotCount; ++i)
         if (!inv.slot(i).empty())
             h.sendStackGrant(owner.playerId, inv.slot(i));
@@ -159,13 +159,13 @@ void stepPocket(Session& s, Dimension& d, const net::PlayerState& owner, float d
         h.sendLoot(owner.playerId, ITEM_NONE, 0, standIn.xp - xpBefore);
     const float before = standIn.health;
     if (d.fluid)
-        d.fluid->tick(s.frame.now, 1.0f);
+        d.fluid->tick(s.world.now, 1.0f);
     if (d.fire)
-        d.fire->tick(s.frame.now, false); // no pocket genome lights fires yet
+        d.fire->tick(s.world.now, false); // no pocket genome lights fires yet
     if (d.tornado) {
         const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome();
         const float storminess = genome && genome->env.storm == 2 ? 1.0f : -1.0f;
-        d.tornado->tick(s.frame.now, dt, storminess, standIn.pos, nullptr);
+        d.tornado->tick(s.world.now, dt, storminess, standIn.pos, nullptr);
     }
     if (d.tnt)
         d.tnt->update(standIn, dt);
@@ -233,15 +233,15 @@ bool remotePickup(EntityManager& em, const net::PlayerState& who, const std::fun
 
 void remoteRidesAndPickups(Session& s, Dimension& d, const std::vector<net::PlayerState>& guests, float dt)
 {
-    if (!s.frame.host || !d.entities)
+    if (!s.world.host || !d.entities)
         return;
-    net::Host& h = *s.frame.host;
+    net::Host& h = *s.world.host;
     EntityManager& em = *d.entities;
     for (const net::PlayerState& g : guests) {
-        const auto ride = s.hostPlayers.rides.find(g.playerId);
-        if (ride != s.hostPlayers.rides.end() && ride->second.dim == static_cast<uint8_t>(d.id) &&
+        const auto ride = s.world.hostPlayers.rides.find(g.playerId);
+        if (ride != s.world.hostPlayers.rides.end() && ride->second.dim == static_cast<uint8_t>(d.id) &&
             !stepRemoteRide(em, g, ride->second, dt))
-            s.hostPlayers.rides.erase(ride);
+            s.world.hostPlayers.rides.erase(ride);
         const uint8_t id = g.playerId;
         remotePickup(em, g, [&h, id](const ItemStack& stack) { h.sendStackGrant(id, stack); });
     }
@@ -270,21 +270,21 @@ Inventory& RemoteStandIns::inventory(int dim)
 
 void simulateDungeonRuns(Session& s, float dt)
 {
-    if (!s.frame.host)
+    if (!s.world.host)
         return;
-    net::Host& h = *s.frame.host;
+    net::Host& h = *s.world.host;
     const std::vector<net::PlayerState> states = h.remoteStates();
-    const bool hostInRun = s.frame.activeDim == DimId::Dungeon && !s.args.dedicated;
-    for (const uint32_t run : s.dungeons.openRunIds()) {
-        if (hostInRun && s.dimensionRuns.dungeonGroup == run)
+    const bool hostInRun = s.world.activeDim == DimId::Dungeon && !s.world.args.dedicated;
+    for (const uint32_t run : s.world.dungeons.openRunIds()) {
+        if (hostInRun && s.world.dimensionRuns.dungeonGroup == run)
             continue; // the host's own world step runs it
-        const std::shared_ptr<Dimension> d = s.dungeons.dimensionForRun(run);
+        const std::shared_ptr<Dimension> d = s.world.dungeons.dimensionForRun(run);
         if (!d || !d->entities)
             continue;
         std::vector<net::PlayerState> guests;
         for (const net::PlayerState& p : states) {
-            const auto group = s.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
-            if (group != s.hostPlayers.dungeonGroupOfPlayer.end() && group->second == run)
+            const auto group = s.world.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
+            if (group != s.world.hostPlayers.dungeonGroupOfPlayer.end() && group->second == run)
                 guests.push_back(p);
         }
         if (guests.empty())
@@ -296,8 +296,8 @@ void simulateDungeonRuns(Session& s, float dt)
         fillStandIn(standIn, inv, first);
         const SavedHooks saved(em);
         bindRemotePlayerHurts(em, first.playerId, hostSink(h));
-        em.update(standIn, inv, dt, s.frame.now, s.weather.isNight(), remoteTargetable(first.gameMode, first.health),
-                  false, anchorsOf(guests), s.weather.timeOfDay);
+        em.update(standIn, inv, dt, s.world.now, s.world.weather.isNight(), remoteTargetable(first.gameMode, first.health),
+                  false, anchorsOf(guests), s.world.weather.timeOfDay);
         if (d->tnt)
             d->tnt->update(standIn, dt);
         saved.restore(em);
@@ -307,13 +307,13 @@ void simulateDungeonRuns(Session& s, float dt)
 
 void simulateRemoteDimensions(Session& s, float dt)
 {
-    if (!s.frame.host)
+    if (!s.world.host)
         return;
-    const std::vector<net::PlayerState> states = s.frame.host->remoteStates();
+    const std::vector<net::PlayerState> states = s.world.host->remoteStates();
     for (int dim = 0; dim < kDimCount; ++dim) {
-        if (dim == static_cast<int>(DimId::JorvPocket) || dim == static_cast<int>(s.frame.activeDim))
+        if (dim == static_cast<int>(DimId::JorvPocket) || dim == static_cast<int>(s.world.activeDim))
             continue;
-        Dimension* d = s.dimensions[static_cast<size_t>(dim)].get();
+        Dimension* d = s.world.dimensions[static_cast<size_t>(dim)].get();
         if (d == nullptr || !d->entities)
             continue;
         std::vector<net::PlayerState> guests;
@@ -322,18 +322,18 @@ void simulateRemoteDimensions(Session& s, float dt)
                 guests.push_back(p);
         if (guests.empty())
             continue;
-        const bool raining = s.weather.rainIntensity > 0.4f || dim == static_cast<int>(DimId::RevavAri);
+        const bool raining = s.world.weather.rainIntensity > 0.4f || dim == static_cast<int>(DimId::RevavAri);
         stepAround(s, *d, s.hostState.standIns.player(dim), s.hostState.standIns.inventory(dim), guests, dt, raining);
     }
 }
 
 void simulateRemotePockets(Session& s, float dt)
 {
-    if (!s.frame.host)
+    if (!s.world.host)
         return;
-    net::Host& h = *s.frame.host;
+    net::Host& h = *s.world.host;
     const std::vector<net::PlayerState> states = h.remoteStates();
-    auto& pockets = s.hostPlayers.pockets;
+    auto& pockets = s.world.hostPlayers.pockets;
     for (auto it = pockets.begin(); it != pockets.end();) {
         const uint8_t owner = it->first;
         const net::PlayerState* who = nullptr;
@@ -355,7 +355,7 @@ void simulateRemotePockets(Session& s, float dt)
         if (ownerDim != static_cast<uint8_t>(DimId::JorvPocket) || d == nullptr) {
             if (d != nullptr && d->cm)
                 d->cm->saveDirty();
-            s.hostPlayers.rides.erase(owner);
+            s.world.hostPlayers.rides.erase(owner);
             it = pockets.erase(it);
             continue;
         }

@@ -63,7 +63,7 @@ namespace fs = std::filesystem;
 
 HostEditRecorder hostEditRecorder(Session& s)
 {
-    net::Host* host = s.frame.host.get();
+    net::Host* host = s.world.host.get();
     if (host == nullptr)
         return {};
     return [host](DimId dim, const glm::ivec3& p, BlockId block, uint8_t state) {
@@ -74,14 +74,14 @@ HostEditRecorder hostEditRecorder(Session& s)
 void bindEditPath(Session& s)
 {
     Session* session = &s;
-    WorldEdits& e = s.edits;
+    WorldEdits& e = s.world.edits;
     e.activeDimension = [session] { return activeDimension(*session); };
-    e.currentDim = [session] { return static_cast<DimId>(session->frame.activeDim); };
+    e.currentDim = [session] { return static_cast<DimId>(session->world.activeDim); };
     // Read at each edit: hosting or joining starts after the hooks are bound.
-    e.host = [session] { return session->frame.host.get(); };
+    e.host = [session] { return session->world.host.get(); };
     e.client = [session] { return session->frame.client.get(); };
-    e.player = &s.player;
-    e.inventory = &s.inventory;
+    e.player = &s.world.player;
+    e.inventory = &s.world.inventory;
 }
 
 namespace {
@@ -103,19 +103,19 @@ void wire(Session& s, DimId id)
 void wireOverworld(Session& s)
 {
     wire(s, DimId::Overworld);
-    if (s.worldLoaded)
+    if (s.world.worldLoaded)
         restoreDimension(s, DimId::Overworld);
     Session* session = &s;
-    s.worldState.dimensionBuilt = [session](DimId id) { wire(*session, id); };
+    s.world.worldState.dimensionBuilt = [session](DimId id) { wire(*session, id); };
 }
 
 void makeSessionObjects(Session& s)
 {
     FrameState& f = s.frame;
-    f.dropRandom.seed((s.seed * 0x9E3779B1u) ^ 0x9E3779B9u);
-    s.flora = FloraSystem{};
-    s.flora.rng = floraSeedFor(s.seed);
-    f.floraEditBudget = 8.0f;
+    s.world.dropRandom.seed((s.world.seed * 0x9E3779B1u) ^ 0x9E3779B9u);
+    s.world.flora = FloraSystem{};
+    s.world.flora.rng = floraSeedFor(s.world.seed);
+    s.world.floraEditBudget = 8.0f;
 }
 
 
@@ -125,34 +125,34 @@ void makeSessionObjects(Session& s)
 void installBlockRules(Session& s)
 {
     Session* session = &s;
-    BlockHookRefs& h = s.blockHooks;
+    BlockHookRefs& h = s.world.blockHooks;
     // A client's host rolls the drops and spills the containers.
     h.authoritative = [session] { return !session->frame.client; };
     h.rollBlockDrops = [session](BlockId block, uint8_t state, ItemId held) {
         std::vector<std::pair<ItemId, int>> out;
-        for (const BlockDrop& d : blockDrops(block, state, held, session->frame.dropRandom))
+        for (const BlockDrop& d : blockDrops(block, state, held, session->world.dropRandom))
             out.emplace_back(d.item, d.count);
         return out;
     };
     h.rollForageFind = [](Dimension& d, const glm::ivec3& cell, BlockId block) { return forageDrop(d, cell, block); };
     h.spillBrokenContainer = [session](Dimension& d, const glm::ivec3& cell, BlockId block, uint8_t state,
                                        bool authoritative) {
-        spillContainer(d, cell, block, state, authoritative, session->seed);
+        spillContainer(d, cell, block, state, authoritative, session->world.seed);
     };
     h.dropChiselMaterials = [](Dimension& d, const glm::ivec3& cell) { dropChiselMaterials(d, cell, true); };
     h.refreshWires = [](Dimension& d, const glm::ivec3& cell) { PowerGrid::refreshConnections(d.world, cell); };
     h.popUnsupportedPlants = [session](Dimension& d, const glm::ivec3& cell) {
         Flora::TickOutput out;
-        Flora::popUnsupported(d.world, cell, session->seed, out);
+        Flora::popUnsupported(d.world, cell, session->world.seed, out);
         FloraApply to{d,
                       [session](const glm::ivec3& p, BlockId b) {
-                          session->edits.recordBlockEdit(session->frame.activeDim, p, b, 0, 0);
+                          session->world.edits.recordBlockEdit(session->world.activeDim, p, b, 0, 0);
                       },
                       nullptr};
         applyFloraOutput(to, out, false);
     };
     h.vacuumAround = [session](Dimension& d, const glm::ivec3& cell) {
-        return carveVacuum(d, session->frame.activeDim, cell, 0.0, hostEditRecorder(*session));
+        return carveVacuum(d, session->world.activeDim, cell, 0.0, hostEditRecorder(*session));
     };
 }
 
@@ -196,16 +196,16 @@ void installControllerHooks(Session& s)
 {
     Session* session = &s;
     bindEditPath(s);
-    s.blockHooks.particles = &s.particles;
-    s.blockHooks.audio = &s.audio;
-    s.blockHooks.chat = &s.chat;
+    s.world.blockHooks.particles = &s.particles;
+    s.world.blockHooks.audio = &s.audio;
+    s.world.blockHooks.chat = &s.chat;
     installBlockRules(s);
-    s.controller->onRemeshChunk = [session](ChunkPos chunk) { session->edits.remeshChunk(chunk); };
+    s.controller->onRemeshChunk = [session](ChunkPos chunk) { session->world.edits.remeshChunk(chunk); };
     s.controller->onBlockBroken = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
-        onBlockBroken(session->blockHooks, cell, block, state);
+        onBlockBroken(session->world.blockHooks, cell, block, state);
     };
     s.controller->onBlockPlaced = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
-        onBlockPlaced(session->blockHooks, cell, block, state);
+        onBlockPlaced(session->world.blockHooks, cell, block, state);
     };
     installPlayerHooks(s);
 }
@@ -220,8 +220,8 @@ void installScreenDrop(Session& s)
         Dimension* d = activeDimension(*session);
         if (stack.empty() || d == nullptr || !d->entities)
             return;
-        const glm::vec3 front = session->player.camera.front();
-        d->entities->spawnDrop(session->player.eyePos() + front * 0.65f, stack,
+        const glm::vec3 front = session->world.player.camera.front();
+        d->entities->spawnDrop(session->world.player.eyePos() + front * 0.65f, stack,
                                front * 6.0f + glm::vec3(0.0f, 1.2f, 0.0f));
     };
 }
@@ -229,24 +229,24 @@ void installScreenDrop(Session& s)
 void applyWorkingSettings(Session& s)
 {
     Settings& w = s.settings;
-    if (s.interactiveRun) {
+    if (s.world.interactiveRun) {
         s.identity.load();
         s.friends.load();
     }
-    if (s.args.dedicated) {
+    if (s.world.args.dedicated) {
         w.vsync = false;
         w.fpsCap = 30;
         w.volume = w.musicVolume = w.sfxVolume = 0.0f;
         w.renderDistance = std::min(w.renderDistance, 4);
     }
-    if (s.args.noOcclusion)
+    if (s.world.args.noOcclusion)
         w.occlusionCulling = false;
     setAchievementNotifier(w.achievementPopups);
     const int32_t maxRd = Settings::maxRenderDistance();
-    s.frame.renderDistance = std::clamp(s.args.rd, 3, maxRd);
-    if (s.interactiveRun) {
+    s.frame.renderDistance = std::clamp(s.world.args.rd, 3, maxRd);
+    if (s.world.interactiveRun) {
         s.frame.renderDistance = std::clamp(w.renderDistance, 3, maxRd);
-        s.player.camera.fovDeg = w.fov;
+        s.world.player.camera.fovDeg = w.fov;
         s.audio.setMasterVolume(w.volume);
         s.audio.setMusicVolume(w.musicVolume);
         s.audio.setSfxVolume(w.sfxVolume);
@@ -257,12 +257,12 @@ void applyWorkingSettings(Session& s)
                 s.window->setFullscreen(true);
         }
     }
-    if (s.args.mute || s.args.captureRun())
+    if (s.world.args.mute || s.world.args.captureRun())
         s.audio.mute();
     s.frame.lookSensitivity = w.sensitivity;
-    s.inventory.collectToHotbar = w.collectIntoHotbarFirst;
+    s.world.inventory.collectToHotbar = w.collectIntoHotbarFirst;
     // The render pass reads the session's render distance through the options.
-    s.args.rd = s.frame.renderDistance;
+    s.world.args.rd = s.frame.renderDistance;
 }
 
 // ---- Start pose ----
@@ -324,9 +324,9 @@ void findStage(const WorldGen& gen, bool flag, int& sx, int& sy, int& sz)
 
 void poseAt(Session& s, const glm::vec3& p)
 {
-    s.player.pos = p;
-    s.player.flying = true;
-    s.player.syncCamera();
+    s.world.player.pos = p;
+    s.world.player.flying = true;
+    s.world.player.syncCamera();
     warmUpChunksAt(s, p);
 }
 
@@ -335,10 +335,10 @@ std::optional<int> stageCapture(Session& s)
 {
     Dimension* d = activeDimension(s);
     const WorldGen& gen = d->generator();
-    if (!s.args.tutorial && s.args.streamTest) {
-        s.player.pos = glm::vec3(0.5f, static_cast<float>(gen.terrainHeightAt(0, 0) + 24), 0.5f);
-        s.player.flying = true;
-        s.player.syncCamera();
+    if (!s.world.args.tutorial && s.world.args.streamTest) {
+        s.world.player.pos = glm::vec3(0.5f, static_cast<float>(gen.terrainHeightAt(0, 0) + 24), 0.5f);
+        s.world.player.flying = true;
+        s.world.player.syncCamera();
         return std::nullopt;
     }
     if (stageCaptureScene(s))
@@ -347,7 +347,7 @@ std::optional<int> stageCapture(Session& s)
     if (const int status = stageWildlifeCapture(s); status >= 0)
         return status > 0 ? std::optional<int>(status) : std::nullopt;
     int sx = 0, sy = 0, sz = 0;
-    findStage(d->generator(), stageFlagOf(s.args), sx, sy, sz);
+    findStage(d->generator(), stageFlagOf(s.world.args), sx, sy, sz);
     poseAt(s, glm::vec3(sx + 0.5f, sy + 9.0f, sz - 16.0f));
     stagePreviews(s, sx, sy, sz);
     const ChunkRenderMap* renders = chunkRendersOf(*d);
@@ -358,19 +358,19 @@ std::optional<int> stageCapture(Session& s)
 
 std::optional<int> startPose(Session& s)
 {
-    if (s.args.captureRun())
+    if (s.world.args.captureRun())
         return stageCapture(s);
-    if (s.worldLoaded) {
-        WorldRefs refs = worldRefs(s, s.worldState);
+    if (s.world.worldLoaded) {
+        WorldRefs refs = worldRefs(s, s.world.worldState);
         applyLevel(refs);
-        logInfo("loaded world (seed %u) player at (%.1f,%.1f,%.1f)", s.seed, s.player.pos.x, s.player.pos.y,
-                s.player.pos.z);
+        logInfo("loaded world (seed %u) player at (%.1f,%.1f,%.1f)", s.world.seed, s.world.player.pos.x, s.world.player.pos.y,
+                s.world.player.pos.z);
     } else {
         const int h = activeDimension(s)->generator().terrainHeightAt(0, 0);
-        s.player.pos = glm::vec3(0.5f, static_cast<float>(h + 2), 0.5f);
-        logInfo("new world (seed %u)", s.seed);
+        s.world.player.pos = glm::vec3(0.5f, static_cast<float>(h + 2), 0.5f);
+        logInfo("new world (seed %u)", s.world.seed);
     }
-    s.player.syncCamera();
+    s.world.player.syncCamera();
     if (s.window)
         s.window->setCursorCaptured(true);
     return std::nullopt;
@@ -381,12 +381,12 @@ std::optional<int> startPose(Session& s)
 void firstGameState(Session& s)
 {
     FrameState& f = s.frame;
-    if (s.interactiveRun && s.args.menu.empty()) {
+    if (s.world.interactiveRun && s.world.args.menu.empty()) {
         f.noticeFlag = true;
         f.gameState = GameState::Title;
     } else {
-        f.noticeFlag = s.args.menu == "notice";
-        f.gameState = s.interactiveRun ? GameState::Title : GameState::Playing;
+        f.noticeFlag = s.world.args.menu == "notice";
+        f.gameState = s.world.interactiveRun ? GameState::Title : GameState::Playing;
     }
     if (s.jokeScreen)
         f.gameState = GameState::PiracyJoke;
@@ -403,11 +403,11 @@ void chooseBootShell(Session& s)
     FrameState& f = s.frame;
     Settings& w = s.settings;
     f.runBootShell = BootShell::Ribbonmenu;
-    if (!s.args.boot.empty()) {
-        if (!parseBootShell(s.args.boot, f.runBootShell))
+    if (!s.world.args.boot.empty()) {
+        if (!parseBootShell(s.world.args.boot, f.runBootShell))
             logWarn("--boot %s: expected ribbonmenu, herocard, orbital, portalverse, tonal3, cubeboot, corvanel, "
                     "first-run or whitespace",
-                    s.args.boot.c_str());
+                    s.world.args.boot.c_str());
     } else if ((w.bootShell >= 1 && w.bootShell <= 8) || w.bootShell == 10) {
         f.runBootShell = static_cast<BootShell>(w.bootShell);
     } else if (w.bootShell == 9) {
@@ -416,7 +416,7 @@ void chooseBootShell(Session& s)
         f.runBootShell = w.seenWhitespace ? automaticBootShell(w.seenBootShells, shellSeed()) : BootShell::Whitespace;
     }
     f.firstRun = f.runBootShell == BootShell::FirstRun;
-    if (s.interactiveRun && !s.args.dedicated && s.args.menu.empty()) {
+    if (s.world.interactiveRun && !s.world.args.dedicated && s.world.args.menu.empty()) {
         if (f.runBootShell == BootShell::Whitespace)
             w.seenWhitespace = true;
         else
@@ -465,22 +465,22 @@ void openPersistentWorld(Session& s, const std::string& folder, const char* kind
 {
     std::error_code ignored;
     fs::create_directories(folder, ignored);
-    WorldRefs refs = worldRefs(s, s.worldState);
+    WorldRefs refs = worldRefs(s, s.world.worldState);
     if (loadWorld(refs, folder)) {
-        warmUpChunksAt(s, s.player.pos);
-        logInfo("restored persistent %s world '%s' from %s", kind, s.level.worldName.c_str(), folder.c_str());
+        warmUpChunksAt(s, s.world.player.pos);
+        logInfo("restored persistent %s world '%s' from %s", kind, s.world.level.worldName.c_str(), folder.c_str());
         return;
     }
-    s.player.mode = GameMode::Survival;
-    s.player.difficulty = Difficulty::Normal;
-    resetWorld(refs, s.args.serverSeed, folder);
+    s.world.player.mode = GameMode::Survival;
+    s.world.player.difficulty = Difficulty::Normal;
+    resetWorld(refs, s.world.args.serverSeed, folder);
     newWorld(refs);
-    warmUpChunksAt(s, s.player.pos);
-    LevelData& l = s.level;
-    l.worldName = s.args.serverName;
+    warmUpChunksAt(s, s.world.player.pos);
+    LevelData& l = s.world.level;
+    l.worldName = s.world.args.serverName;
     l.difficulty = 2;
     clearPerWorldRecords(l);
-    s.worldLoaded = true;
+    s.world.worldLoaded = true;
     saveWorld(refs);
     logInfo("created persistent %s world '%s' (seed %u) at %s", kind, l.worldName.c_str(), l.seed, folder.c_str());
 }
@@ -489,28 +489,28 @@ void openPersistentWorld(Session& s, const std::string& folder, const char* kind
 bool hostThroughRelay(Session& s)
 {
     FrameState& f = s.frame;
-    openPersistentWorld(s, s.args.serverWorld.empty() ? paths::worldDir("public-server") : s.args.serverWorld,
+    openPersistentWorld(s, s.world.args.serverWorld.empty() ? paths::worldDir("public-server") : s.world.args.serverWorld,
                         "cloud");
     std::string relayHost;
     uint16_t relayPort = kDefaultRelayPort;
-    splitRelayEndpoint(s.args.hostRelay, relayHost, relayPort);
+    splitRelayEndpoint(s.world.args.hostRelay, relayHost, relayPort);
     net::RelaySessionOptions options;
-    options.name = s.args.serverName;
-    options.password = s.args.serverPassword;
-    options.isPublic = s.args.isPublic;
-    options.maxPlayers = static_cast<uint8_t>(s.args.maxPlayers);
-    f.host = std::make_unique<net::Host>();
-    configureHost(s, f.host.get());
-    if (f.host->startRelay(relayHost, relayPort, s.seed, options)) {
+    options.name = s.world.args.serverName;
+    options.password = s.world.args.serverPassword;
+    options.isPublic = s.world.args.isPublic;
+    options.maxPlayers = static_cast<uint8_t>(s.world.args.maxPlayers);
+    s.world.host = std::make_unique<net::Host>();
+    configureHost(s, s.world.host.get());
+    if (s.world.host->startRelay(relayHost, relayPort, s.world.seed, options)) {
         f.gameState = GameState::Playing;
-        if (!s.args.dedicated)
+        if (!s.world.args.dedicated)
             s.window->setCursorCaptured(true);
-        logInfo("cloud host '%s' starting through relay %s:%u (public=%d, max=%d)", s.args.serverName.c_str(),
-                relayHost.c_str(), relayPort, s.args.isPublic ? 1 : 0, s.args.maxPlayers);
+        logInfo("cloud host '%s' starting through relay %s:%u (public=%d, max=%d)", s.world.args.serverName.c_str(),
+                relayHost.c_str(), relayPort, s.world.args.isPublic ? 1 : 0, s.world.args.maxPlayers);
         return true;
     }
     logError("cloud host could not start relay session at %s:%u", relayHost.c_str(), relayPort);
-    f.host.reset();
+    s.world.host.reset();
     return false;
 }
 
@@ -518,39 +518,39 @@ bool hostThroughRelay(Session& s)
 void joinAddress(Session& s)
 {
     FrameState& f = s.frame;
-    s.interactiveRun = false;
+    s.world.interactiveRun = false;
     std::string address;
     int32_t port = 0;
-    splitJoinAddress(s.args.joinAddress, s.args.joinPort, address, port);
+    splitJoinAddress(s.world.args.joinAddress, s.world.args.joinPort, address, port);
     f.client = std::make_unique<net::Client>();
     configureClient(s, f.client.get());
     f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName);
-    f.pendingJoinAddress = s.args.joinAddress;
+    f.pendingJoinAddress = s.world.args.joinAddress;
     f.joinInProgress = true;
     f.welcomeHandled = false;
-    f.joinStartTime = s.clock();
+    f.joinStartTime = s.world.clock();
     f.gameState = GameState::Loading;
-    logInfo("joining host %s ...", s.args.joinAddress.c_str());
+    logInfo("joining host %s ...", s.world.args.joinAddress.c_str());
 }
 
 void joinInvite(Session& s)
 {
     FrameState& f = s.frame;
-    s.interactiveRun = false;
+    s.world.interactiveRun = false;
     f.client = std::make_unique<net::Client>();
     configureClient(s, f.client.get());
-    if (f.client->connectInvite(s.args.invite, f.effectiveRelayHost, f.effectiveRelayPort, "",
+    if (f.client->connectInvite(s.world.args.invite, f.effectiveRelayHost, f.effectiveRelayPort, "",
                                 s.settings.playerName, s.settings.installId)) {
-        f.pendingInviteText = s.args.invite;
+        f.pendingInviteText = s.world.args.invite;
         f.joinInProgress = true;
         f.welcomeHandled = false;
-        f.joinStartTime = s.clock();
+        f.joinStartTime = s.world.clock();
         f.gameState = GameState::Loading;
         logInfo("joining Tevak 2 Link invite ...");
         return;
     }
     f.client.reset();
-    s.interactiveRun = !s.args.captureRun();
+    s.world.interactiveRun = !s.world.args.captureRun();
     f.onlineStatusText = "Invalid Tevak 2 Link invite";
     f.gameState = GameState::OnlinePlay;
 }
@@ -559,14 +559,14 @@ void joinInvite(Session& s)
 // seed; a capture keeps the world it staged.
 void makeHostedWorld(Session& s)
 {
-    const uint32_t seed = randomSeed(s.clock());
-    WorldRefs refs = worldRefs(s, s.worldState);
+    const uint32_t seed = randomSeed(s.world.clock());
+    WorldRefs refs = worldRefs(s, s.world.worldState);
     resetWorld(refs, seed, paths::uniqueWorldDir("hosted"));
     newWorld(refs);
-    warmUpChunksAt(s, s.player.pos);
-    LevelData& l = s.level;
+    warmUpChunksAt(s, s.world.player.pos);
+    LevelData& l = s.world.level;
     l.worldName = "hosted";
-    l.difficulty = static_cast<int32_t>(s.player.difficulty);
+    l.difficulty = static_cast<int32_t>(s.world.player.difficulty);
     clearPerWorldRecords(l);
 }
 
@@ -574,8 +574,8 @@ void makeHostedWorld(Session& s)
 void openHostWorld(Session& s)
 {
     const std::string saveDir = paths::saveDir();
-    const HostWorldChoice choice = chooseHostWorld(s.captureNetwork, s.args.dedicated, s.args.serverWorld,
-                                                   s.args.dedicated ? lastHostedWorld(saveDir) : std::string());
+    const HostWorldChoice choice = chooseHostWorld(s.captureNetwork, s.world.args.dedicated, s.world.args.serverWorld,
+                                                   s.world.args.dedicated ? lastHostedWorld(saveDir) : std::string());
     switch (choice.source) {
     case HostWorldSource::Staged:
         return;
@@ -586,57 +586,57 @@ void openHostWorld(Session& s)
     case HostWorldSource::NewHosted:
         makeHostedWorld(s);
         // Written at once, so that the remembered folder holds a level file.
-        s.worldLoaded = true;
-        if (s.args.dedicated)
+        s.world.worldLoaded = true;
+        if (s.world.args.dedicated)
             saveWorld(s, false);
         break;
     }
-    if (s.args.dedicated && !rememberHostedWorld(saveDir, s.worldFolder))
-        logWarn("net: could not remember the hosted world %s", s.worldFolder.c_str());
+    if (s.world.args.dedicated && !rememberHostedWorld(saveDir, s.world.worldFolder))
+        logWarn("net: could not remember the hosted world %s", s.world.worldFolder.c_str());
 }
 
 void hostOnPort(Session& s)
 {
     FrameState& f = s.frame;
     openHostWorld(s);
-    s.worldLoaded = true;
-    f.host = std::make_unique<net::Host>();
-    configureHost(s, f.host.get());
-    if (f.host->start(static_cast<uint16_t>(s.args.hostPort), s.seed)) {
+    s.world.worldLoaded = true;
+    s.world.host = std::make_unique<net::Host>();
+    configureHost(s, s.world.host.get());
+    if (s.world.host->start(static_cast<uint16_t>(s.world.args.hostPort), s.world.seed)) {
         f.gameState = GameState::Playing;
         if (!s.captureNetwork && s.window)
             s.window->setCursorCaptured(true);
         logInfo("hosting world (seed %u) on port %d \xE2\x80\x94 spawn (%.1f,%.1f,%.1f) \xE2\x80\x94 clients join with "
                 "--join <your-ip>",
-                s.seed, s.args.hostPort, s.player.pos.x, s.player.pos.y, s.player.pos.z);
+                s.world.seed, s.world.args.hostPort, s.world.player.pos.x, s.world.player.pos.y, s.world.player.pos.z);
         return;
     }
-    f.host.reset();
+    s.world.host.reset();
     logWarn("could not start host; staying in menu");
 }
 
 // Nothing, or the exit status of a dedicated host whose relay session failed.
 std::optional<int> startNetworkSession(Session& s)
 {
-    if (!s.args.hostRelay.empty()) {
-        if (!hostThroughRelay(s) && s.args.dedicated) {
+    if (!s.world.args.hostRelay.empty()) {
+        if (!hostThroughRelay(s) && s.world.args.dedicated) {
             s.frame.exitStatus = 2;
             return 2;
         }
         return std::nullopt;
     }
-    if (s.args.host) {
+    if (s.world.args.host) {
         hostOnPort(s);
         return std::nullopt;
     }
-    if (!s.args.invite.empty() && s.args.screenshot.empty()) {
+    if (!s.world.args.invite.empty() && s.world.args.screenshot.empty()) {
         FrameState& f = s.frame;
-        if (confirmForeignRelay(s.args.invite, f.effectiveRelayHost, f.effectiveRelayPort, f.pendingInviteText,
+        if (confirmForeignRelay(s.world.args.invite, f.effectiveRelayHost, f.effectiveRelayPort, f.pendingInviteText,
                                 f.onlineStatusText, f.gameState))
             return std::nullopt; // the online page asks the player first
         joinInvite(s);
     }
-    else if (!s.args.joinAddress.empty())
+    else if (!s.world.args.joinAddress.empty())
         joinAddress(s);
     return std::nullopt;
 }
@@ -645,13 +645,13 @@ void handOverToTheLoop(Session& s)
 {
     FrameState& f = s.frame;
     const char* status = std::getenv("TEVAK2_STATUS_FILE");
-    f.statusFilePath = status != nullptr ? status : "";
-    f.publicRelayEndpoint = s.args.hostRelay;
+    s.world.statusFilePath = status != nullptr ? status : "";
+    f.publicRelayEndpoint = s.world.args.hostRelay;
     if (const char* endpoint = std::getenv("TEVAK2_PUBLIC_RELAY_ENDPOINT"))
         f.publicRelayEndpoint = endpoint;
-    f.writeStatusFile = makeStatusFileWriter(f.statusFilePath, f.host, s.args, f.publicRelayEndpoint);
-    f.autosaveClock = s.clock();
-    f.titleStartTime = f.autosaveClock;
+    s.world.writeStatusFile = makeStatusFileWriter(s.world.statusFilePath, s.world.host, s.world.args, f.publicRelayEndpoint);
+    s.world.autosaveClock = s.world.clock();
+    f.titleStartTime = s.world.autosaveClock;
 }
 
 } // namespace
@@ -678,30 +678,30 @@ void stageRain(Weather& weather)
 
 std::optional<int> startSession(Session& s)
 {
-    if (!s.clock)
-        s.clock = [] { return glfwGetTime(); };
+    if (!s.world.clock)
+        s.world.clock = [] { return glfwGetTime(); };
     s.ui.input = &s.input;
     s.ui.window = s.window ? s.window->handle : nullptr;
     s.settings.effectiveRelay(s.frame.effectiveRelayHost, s.frame.effectiveRelayPort);
 
-    s.worldState.storyDefault = s.args.story;
-    s.worldState.startTimeOfDay = s.args.time; // worlds made later start there too
-    s.worldState.savingEnabled = s.interactiveRun;
+    s.world.worldState.storyDefault = s.world.args.story;
+    s.world.worldState.startTimeOfDay = s.world.args.time; // worlds made later start there too
+    s.world.worldState.savingEnabled = s.world.interactiveRun;
     wireOverworld(s);
     makeSessionObjects(s);
     installControllerHooks(s);
     installScreenDrop(s);
-    if (s.args.captureRun() && s.args.structure == "whitespace-dissolved")
+    if (s.world.args.captureRun() && s.world.args.structure == "whitespace-dissolved")
         s.frame.whitespaceDissolve = 0.72f;
     if (auto status = startPose(s))
         return status;
     applyWorkingSettings(s);
     applyAttributeOptions(s);
-    if (s.args.time >= 0.0f)
-        s.weather.timeOfDay = startTimeOfDay(s.args.time);
+    if (s.world.args.time >= 0.0f)
+        s.world.weather.timeOfDay = startTimeOfDay(s.world.args.time);
     if (s.soundFontLoad.valid())
         s.soundFontLoad.get();
-    s.frame.lastFrameTime = s.clock();
+    s.frame.lastFrameTime = s.world.clock();
 
     if (auto status = runStartupChecks(s))
         return status;
@@ -712,9 +712,9 @@ std::optional<int> startSession(Session& s)
     chooseBootShell(s);
     stageStartScreen(s);
     stageBootStartScreen(s);
-    if (s.args.rain || s.args.tornado)
-        stageRain(s.weather);
-    if (s.args.tornado)
+    if (s.world.args.rain || s.world.args.tornado)
+        stageRain(s.world.weather);
+    if (s.world.args.tornado)
         stageTornado(s);
     if (auto status = startNetworkSession(s))
         return status;

@@ -148,15 +148,15 @@ void applyVehicleSnapshot(Session& s)
     if (client == nullptr)
         return;
     Session* session = &s;
-    VehicleMirror m{s.cars, s.bus, s.vehicleSeat, s.level.dealershipCarsTaken, true, [session] { leaveCar(*session); },
+    VehicleMirror m{s.cars, s.bus, s.vehicleSeat, s.world.level.dealershipCarsTaken, true, [session] { leaveCar(*session); },
                     [session] { leaveVehicle(*session); }};
-    applyVehicleSnapshot(m, client->vehicles, s.frame.activeDim, client->localId);
+    applyVehicleSnapshot(m, client->vehicles, s.world.activeDim, client->localId);
 }
 
 void leaveVehicle(Session& s)
 {
     net::Client* client = s.frame.client.get();
-    leaveVehicle(s.vehicleSeat, s.bus, s.player, client != nullptr, [client] { client->clearDrivenVehicle(); });
+    leaveVehicle(s.vehicleSeat, s.bus, s.world.player, client != nullptr, [client] { client->clearDrivenVehicle(); });
 }
 
 } // namespace tevak2

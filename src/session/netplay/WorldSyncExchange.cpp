@@ -56,15 +56,15 @@ void rebuildPocket(Session& s, uint32_t seed, const JorvGenome* genome)
         s.inventoryScreen->close();
     Dimension* old = currentDimension(s);
     forgetPocketTables(s, old);
-    s.level.jorvPocketSeed = seed;
-    auto fresh = std::make_unique<Dimension>(DimId::JorvPocket, seed, jorvPocketDirectory(s.worldFolder, seed), false,
+    s.world.level.jorvPocketSeed = seed;
+    auto fresh = std::make_unique<Dimension>(DimId::JorvPocket, seed, jorvPocketDirectory(s.world.worldFolder, seed), false,
                                              GenMode::Overworld, SuperflatConfig{}, genome);
     Dimension* now = fresh.get();
     now->cm->clientWorld = true;
     // The new world takes the old one's place before the old one goes.
-    if (s.dimensionRuns.pocket == old)
-        s.dimensionRuns.pocket = nullptr;
-    s.dimensions[static_cast<size_t>(DimId::JorvPocket)] = std::move(fresh);
+    if (s.world.dimensionRuns.pocket == old)
+        s.world.dimensionRuns.pocket = nullptr;
+    s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)] = std::move(fresh);
     DimensionTable table = dimensionTable(s);
     if (table.wire)
         table.wire(DimId::JorvPocket);
@@ -73,9 +73,9 @@ void rebuildPocket(Session& s, uint32_t seed, const JorvGenome* genome)
         s.controller->fluid = now->fluid.get();
     }
     if (s.frame.client)
-        s.player.pos = s.frame.client->worldSyncSpawn();
-    s.player.vel = glm::vec3(0.0f);
-    s.player.syncCamera();
+        s.world.player.pos = s.frame.client->worldSyncSpawn();
+    s.world.player.vel = glm::vec3(0.0f);
+    s.world.player.syncCamera();
     logInfo("client: pocket world %08X from the host", seed);
 }
 
@@ -83,7 +83,7 @@ void rebuildPocket(Session& s, uint32_t seed, const JorvGenome* genome)
 void applyPocketIdentity(Session& s, const WorldSyncPayload& p)
 {
     const std::shared_ptr<const JorvGenome> genome = receivedGenome(s, p);
-    if (!p.hasMagic || s.frame.activeDim != DimId::JorvPocket)
+    if (!p.hasMagic || s.world.activeDim != DimId::JorvPocket)
         return;
     const Dimension* live = currentDimension(s);
     bool changed = live == nullptr || live->seed != p.seed;

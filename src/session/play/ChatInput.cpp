@@ -28,7 +28,7 @@ constexpr uint32_t kSuper = 8;
 
 bool silent(const Session& s)
 {
-    return !s.args.screenshot.empty();
+    return !s.world.args.screenshot.empty();
 }
 
 void computeSuggestions(Session& s)
@@ -137,8 +137,8 @@ void chatMessage(Session& s, const std::string& text)
     } else {
         s.chat.addLine("<" + s.settings.playerName + "> " + text);
         s.trip.learnChat(text);
-        if (s.frame.host)
-            s.frame.host->broadcastChatLine("<" + s.settings.playerName + "> " + text);
+        if (s.world.host)
+            s.world.host->broadcastChatLine("<" + s.settings.playerName + "> " + text);
     }
     if (staysInCharacter(text))
         unlockAchievement(43);
@@ -148,7 +148,7 @@ void pvpCommand(Session& s, const std::string& line)
 {
     if (s.frame.client)
         s.chat.addLine(s.frame.client->sendChat(line) ? "PvP change requested." : "Could not send PvP change.");
-    else if (s.frame.host) {
+    else if (s.world.host) {
         s.play.pvp = !s.play.pvp;
         s.chat.addLine(std::string("PvP ") + (s.play.pvp ? "ENABLED - players can hurt each other" : "disabled"));
     } else
@@ -157,13 +157,13 @@ void pvpCommand(Session& s, const std::string& line)
 
 void moderationCommand(Session& s, const std::string& lower)
 {
-    if (!s.frame.host) {
+    if (!s.world.host) {
         s.chat.addLine("Only the host can moderate the roster");
         return;
     }
     const bool ban = startsWith(lower, "/ban ");
     const int id = rosterIdAfterVerb(lower, ban ? 5 : 6);
-    if (id < 1 || id > 255 || !s.frame.host->kick(static_cast<uint8_t>(id), ban)) {
+    if (id < 1 || id > 255 || !s.world.host->kick(static_cast<uint8_t>(id), ban)) {
         s.chat.addLine("No connected player has that roster ID");
         return;
     }
@@ -177,8 +177,8 @@ void runCommand(Session& s, const std::string& line)
     installCommandHooks(s, ctx, line);
     Commands::run(line, ctx);
     // A command may not change the tutorial world's fixed rules.
-    if (TutorialWorld::isSeed(s.seed)) {
-        WorldRefs w = worldRefs(s, s.worldState);
+    if (TutorialWorld::isSeed(s.world.seed)) {
+        WorldRefs w = worldRefs(s, s.world.worldState);
         applyTutorialRules(w);
     }
     for (const std::string& reply : ctx.out)

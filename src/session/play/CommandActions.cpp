@@ -60,17 +60,17 @@ ChunkPos chunkOf(const glm::ivec3& c)
 
 void placePlayer(Session& s, const glm::vec3& pos)
 {
-    s.player.pos = pos;
-    s.player.vel = glm::vec3(0.0f);
-    s.player.fallStartY = pos.y;
-    s.player.syncCamera();
+    s.world.player.pos = pos;
+    s.world.player.vel = glm::vec3(0.0f);
+    s.world.player.fallStartY = pos.y;
+    s.world.player.syncCamera();
     warmUpChunksAt(s, pos);
     if (const Dimension* d = currentDimension(s)) {
         const glm::vec3 landed = safeLandingNear(d->world, pos);
         if (landed != pos) {
-            s.player.pos = landed;
-            s.player.fallStartY = landed.y;
-            s.player.syncCamera();
+            s.world.player.pos = landed;
+            s.world.player.fallStartY = landed.y;
+            s.world.player.syncCamera();
         }
     }
 }
@@ -79,22 +79,22 @@ namespace {
 
 void openJournal(Session& s)
 {
-    if (!s.level.journalEnabled) {
+    if (!s.world.level.journalEnabled) {
         s.chat.addLine("Adventure Journal is disabled for this world");
         return;
     }
-    s.play.screens.journal.open(nextAdventureStep(s.worldState.journal, adventureContextOf(s)));
+    s.play.screens.journal.open(nextAdventureStep(s.world.worldState.journal, adventureContextOf(s)));
     capturePointer(s, false);
 }
 
 void returnToSpawn(Session& s)
 {
-    if (s.level.jadeBound) {
-        if (!s.level.jadeSpawnValid) {
+    if (s.world.level.jadeBound) {
+        if (!s.world.level.jadeSpawnValid) {
             s.chat.addLine("[JADE] No safe Jade spawn has been recorded yet.");
             return;
         }
-        const glm::vec3 at(s.level.jadeSpawnX + 0.5f, static_cast<float>(s.level.jadeSpawnY), s.level.jadeSpawnZ + 0.5f);
+        const glm::vec3 at(s.world.level.jadeSpawnX + 0.5f, static_cast<float>(s.world.level.jadeSpawnY), s.world.level.jadeSpawnZ + 0.5f);
         travelToDimension(s, DimId::Jade, at, false, static_cast<int32_t>(JadeTravel::Cause::Respawn), false);
         return;
     }
@@ -103,9 +103,9 @@ void returnToSpawn(Session& s)
         s.chat.addLine("[MULTIPLAYER] Shared return-to-spawn requested.");
         return;
     }
-    WorldRefs w = worldRefs(s, s.worldState);
+    WorldRefs w = worldRefs(s, s.world.worldState);
     const glm::vec3 spawn = findSpawn(w);
-    if (s.frame.activeDim != DimId::Overworld &&
+    if (s.world.activeDim != DimId::Overworld &&
         !travelToDimension(s, DimId::Overworld, spawn, false, 0, true))
         return;
     placePlayer(s, spawn);
@@ -118,30 +118,30 @@ void setBlock(Session& s, const glm::ivec3& c, BlockId block, uint8_t state)
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
-    if (!s.frame.client || s.frame.host) {
+    if (!s.frame.client || s.world.host) {
         d->world.setBlockWithState(c.x, c.y, c.z, block, state);
         if (d->fluid)
-            d->fluid->scheduleAround(c, s.frame.now);
+            d->fluid->scheduleAround(c, s.world.now);
         d->world.queueRelight(chunkOf(c));
     }
-    s.edits.recordBlockEdit(d->id, c, block, state, 0);
+    s.world.edits.recordBlockEdit(d->id, c, block, state, 0);
 }
 
 // The Ark from anywhere else; from the Ark back to the overworld beside its
 // site (the world's spawn while the site is unknown).
 void arkTravel(Session& s)
 {
-    if (s.frame.activeDim != DimId::NoahsArk) {
+    if (s.world.activeDim != DimId::NoahsArk) {
         // The travel puts the player at the gate's arrival point, or refuses.
-        travelToDimension(s, DimId::NoahsArk, s.player.pos, false, 0, false);
+        travelToDimension(s, DimId::NoahsArk, s.world.player.pos, false, 0, false);
         return;
     }
-    const ArkProgression::Site& gate = s.level.progression.gateway;
+    const ArkProgression::Site& gate = s.world.level.progression.gateway;
     glm::vec3 at;
     if (gate.valid) {
         at = ArkProgression::arrival(gate);
     } else {
-        WorldRefs w = worldRefs(s, s.worldState);
+        WorldRefs w = worldRefs(s, s.world.worldState);
         at = findSpawn(w);
     }
     travelToDimension(s, DimId::Overworld, at, false, 0, false);
@@ -150,23 +150,23 @@ void arkTravel(Session& s)
 // The storm a tornado brings: rain at once, and the weather turns again in 30 s.
 void armStorm(Session& s)
 {
-    s.weather.raining = true;
-    s.weather.changeTimer = 30.0f;
+    s.world.weather.raining = true;
+    s.world.weather.changeTimer = 30.0f;
 }
 
 // A tornado where the command asks: only in the overworld, never on a pure
 // client.
 bool startTornado(Session& s, const glm::vec3& at, uint8_t category, uint8_t kind)
 {
-    if (s.frame.client && !s.frame.host)
+    if (s.frame.client && !s.world.host)
         return false;
     Dimension* d = activeDimension(s);
     if (d == nullptr || d->id != DimId::Overworld || !d->tornado)
         return false;
     armStorm(s);
     d->tornado->forceStart(at, category, 12.0f, static_cast<TornadoKind>(kind > 5 ? 255 : kind));
-    if (s.frame.host)
-        s.frame.host->setTornadoState(toNetTornado(d->tornado->state));
+    if (s.world.host)
+        s.world.host->setTornadoState(toNetTornado(d->tornado->state));
     return true;
 }
 
@@ -179,9 +179,9 @@ void guestSetBlock(Session& s, const GuestCommand& g, const glm::ivec3& c, Block
         return;
     d->world.setBlockWithState(c.x, c.y, c.z, block, state);
     if (d->fluid)
-        d->fluid->scheduleAround(c, s.frame.now);
+        d->fluid->scheduleAround(c, s.world.now);
     d->world.queueRelight(chunkOf(c));
-    net::Host* h = s.frame.host.get();
+    net::Host* h = s.world.host.get();
     if (h == nullptr)
         return;
     const auto id = static_cast<uint16_t>(block);
@@ -360,7 +360,7 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
             Dimension* d = activeDimension(s);
             if (d == nullptr)
                 return TargetCommandResult{};
-            return executeTargetCommand(s, request, 0, *d, d->id, s.player.pos);
+            return executeTargetCommand(s, request, 0, *d, d->id, s.world.player.pos);
         };
     }
     ctx.returnToSpawn = [&s] { returnToSpawn(s); };
@@ -368,7 +368,7 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         const float y = dimensionArrivalY(dim);
         if (y < 0.0f)
             return false;
-        const glm::vec3 at(s.player.pos.x, y, s.player.pos.z);
+        const glm::vec3 at(s.world.player.pos.x, y, s.world.player.pos.z);
         // Not silent: the arrival height is a guess, so the travel searches a landing;
         // a joined game asks its host.
         return travelToDimension(s, static_cast<DimId>(dim), at, false, 0, false);
@@ -378,7 +378,7 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         Dimension* d = activeDimension(s);
         if (d == nullptr)
             return false;
-        if (s.frame.client && !s.frame.host) {
+        if (s.frame.client && !s.world.host) {
             // A joined game's mobs are the host's: ask it to spawn this one.
             int kind = -1;
             uint8_t variant = 0;
@@ -390,7 +390,7 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
             r.entityType = static_cast<uint8_t>(kind);
             r.target = variant;
             r.pos = at;
-            r.yaw = s.player.camera.yaw;
+            r.yaw = s.world.player.camera.yaw;
             return s.frame.client->requestGameplay(r);
         }
         return d->entities && Commands::summon(*d->entities, d->id, name, at);
@@ -410,17 +410,17 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         };
         if (d->cm) {
             const ChunkManager* cm = d->cm.get();
-            const glm::vec3 viewer = s.player.pos;
+            const glm::vec3 viewer = s.world.player.pos;
             const int radius = s.frame.renderDistance;
             mesh.diagnostics = [cm, viewer, radius](ChunkPos cp) { return cm->meshDiag(cp, viewer, radius); };
         }
-        return probeLines(d->world, s.player.camera.pos, s.player.camera.front(), mesh);
+        return probeLines(d->world, s.world.player.camera.pos, s.world.player.camera.front(), mesh);
     };
     ctx.neighborReadout = [&s] {
         const Dimension* d = activeDimension(s);
         if (d == nullptr || !d->entities)
             return std::vector<std::string>{"no entity manager here"};
-        return neighborLines(d->entities->entities(), d->entities->neighborBrain, s.player.pos);
+        return neighborLines(d->entities->entities(), d->entities->neighborBrain, s.world.player.pos);
     };
     ctx.setPortalAnywhere = [&s](int arg) { return setPortalAnywhere(s.play.portalAnywhere, arg); };
     ctx.techReadout = [&s](const std::string& arg) { return techReadout(s, arg); };
@@ -431,7 +431,7 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
 
 void applyAttributeOptions(Session& s)
 {
-    for (const std::string& option : s.args.attributes) {
+    for (const std::string& option : s.world.args.attributes) {
         const std::vector<std::string> words = Commands::tokenize(option);
         if (words.empty())
             continue;
@@ -439,7 +439,7 @@ void applyAttributeOptions(Session& s)
         if (words.size() >= 2)
             line += " set " + words[1];
         CommandCtx ctx;
-        ctx.player = &s.player;
+        ctx.player = &s.world.player;
         Commands::run(line, ctx);
         for (const std::string& reply : ctx.out)
             logInfo("--attribute: %s", reply.c_str());
@@ -449,17 +449,17 @@ void applyAttributeOptions(Session& s)
 void fillLocalCommandContext(Session& s, CommandCtx& ctx)
 {
     const bool joined = s.frame.client != nullptr;
-    ctx.player = &s.player;
-    ctx.inventory = &s.inventory;
-    ctx.weather = &s.weather;
+    ctx.player = &s.world.player;
+    ctx.inventory = &s.world.inventory;
+    ctx.weather = &s.world.weather;
     ctx.clock = joined ? nullptr : &s.frame.clock;
-    ctx.rules = joined ? nullptr : &s.level.gameRules;
-    ctx.level = joined ? nullptr : &s.level;
-    ctx.seed = s.seed;
-    ctx.achievements = {s.level.achievements, s.level.achievementsHigh};
-    ctx.difficultyLocked = s.level.nightmareLocked;
+    ctx.rules = joined ? nullptr : &s.world.level.gameRules;
+    ctx.level = joined ? nullptr : &s.world.level;
+    ctx.seed = s.world.seed;
+    ctx.achievements = {s.world.level.achievements, s.world.level.achievementsHigh};
+    ctx.difficultyLocked = s.world.level.nightmareLocked;
     ctx.developerMode = s.settings.developerMode;
-    ctx.journal = s.worldState.journal;
+    ctx.journal = s.world.worldState.journal;
     ctx.adventure = adventureContextOf(s);
     ctx.fillLimit = 262144;
 }
@@ -467,9 +467,9 @@ void fillLocalCommandContext(Session& s, CommandCtx& ctx)
 void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
 {
     // No clock, rules, level record, achievements or journal: those stay the host's.
-    ctx.weather = &s.weather;
-    ctx.seed = s.seed;
-    ctx.difficultyLocked = s.level.nightmareLocked;
+    ctx.weather = &s.world.weather;
+    ctx.seed = s.world.seed;
+    ctx.difficultyLocked = s.world.level.nightmareLocked;
     ctx.developerMode = s.settings.developerMode;
     ctx.fillLimit = 32768;
     ctx.targetCommand = [&s, g](const TargetCommandRequest& request) {
@@ -479,13 +479,13 @@ void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
         return executeTargetCommand(s, request, g.client, *d, static_cast<DimId>(g.dim), g.origin);
     };
     ctx.teleport = [&s, g](const glm::vec3& pos) {
-        if (s.frame.host)
-            s.frame.host->transitionClient(g.client, g.dim, pos);
+        if (s.world.host)
+            s.world.host->transitionClient(g.client, g.dim, pos);
     };
     ctx.travelToDimension = [&s, g](int dim) {
-        if (dim < 0 || dim > 14 || !s.frame.host)
+        if (dim < 0 || dim > 14 || !s.world.host)
             return false;
-        return s.frame.host->requestClientWorldTravel(g.client, static_cast<uint8_t>(dim), false);
+        return s.world.host->requestClientWorldTravel(g.client, static_cast<uint8_t>(dim), false);
     };
     ctx.setBlock = [&s, g](const glm::ivec3& c, BlockId block, uint8_t state) { guestSetBlock(s, g, c, block, state); };
     ctx.startTornado = [&s, g](const glm::vec3& at, uint8_t category, uint8_t kind) {

@@ -64,7 +64,7 @@ bool askHost(Session& s, uint8_t kind, const Entity& e, float yaw, const char* a
 {
     net::GameplayRequest r;
     r.kind = kind;
-    r.dim = static_cast<uint8_t>(s.frame.activeDim);
+    r.dim = static_cast<uint8_t>(s.world.activeDim);
     r.entityType = static_cast<uint8_t>(e.type);
     r.target = e.netId;
     r.pos = e.pos;
@@ -102,17 +102,17 @@ constexpr SummonRule kTeaser{items::TeaserWand, kRequestCats, "[TEASER WAND] Sen
 // Where summoned spirits appear: beside the player along the view.
 glm::vec3 summonPoint(const Session& s)
 {
-    glm::vec3 front = s.player.camera.front();
+    glm::vec3 front = s.world.player.camera.front();
     front.y = 0.0f;
     const float len2 = front.x * front.x + front.z * front.z;
     const glm::vec3 offset = len2 < 0.01f ? glm::vec3(1.25f, 0.0f, 0.0f) : glm::normalize(front) * 1.25f;
-    return s.player.pos + glm::vec3(0.0f, 0.1f, 0.0f) + offset;
+    return s.world.player.pos + glm::vec3(0.0f, 0.1f, 0.0f) + offset;
 }
 
 bool summon(Session& s, EntityManager* em, const Entity& e, const SummonRule& rule)
 {
     if (s.frame.client || em == nullptr) {
-        askHost(s, rule.request, e, s.player.camera.yaw, rule.asked, rule.pending);
+        askHost(s, rule.request, e, s.world.player.camera.yaw, rule.asked, rule.pending);
     } else {
         bool ok = false;
         if (rule.item == items::WolfSpiritTome)
@@ -143,9 +143,9 @@ bool feedKith73(Session& s, const Entity& e)
         s.chat.addLine("[KITH73] Offering the berry through the host...");
         return true;
     }
-    s.inventory.removeOne(s.inventory.selectedHotbar());
-    if (uniform64(s.frame.dropRandom) < 0.5) {
-        s.inventory.addCollected(items::Kith73Balloon, 1);
+    s.world.inventory.removeOne(s.world.inventory.selectedHotbar());
+    if (uniform64(s.world.dropRandom) < 0.5) {
+        s.world.inventory.addCollected(items::Kith73Balloon, 1);
         s.chat.addLine("[KITH73] It ties a buoyant balloon for you. Put it in your offhand for four midair jumps.");
         s.audio.play(SoundId::Pickup, 0.75f);
     } else {
@@ -176,7 +176,7 @@ std::optional<bool> askHostForCreature(Session& s, const Entity& e, K type, Item
                          (type == K::ToskoCube && (held == items::Slimeball || held == static_cast<ItemId>(BlockId::Corn)));
     if (leadUse)
         return askHost(s, kRequestLead, e, 0.0f, nullptr, "[MULTIPLAYER] The previous request is still pending.");
-    if (mount(type) && askHost(s, kRequestRide, e, s.player.camera.yaw,
+    if (mount(type) && askHost(s, kRequestRide, e, s.world.player.camera.yaw,
                                "[RIDE] Asking the host to mount this creature...", nullptr))
         return true;
     return std::nullopt;
@@ -188,13 +188,13 @@ std::optional<bool> useByKindAndItem(Session& s, EntityManager* em, const Entity
     const K type = mapped(e.type);
     const bool client = s.frame.client != nullptr;
     if ((type == K::PhysicsBall || type == K::SoftbodyBall) && client) {
-        askHost(s, kRequestBall, e, s.player.camera.yaw, "[BALL] Asking the host to return it to your inventory...",
+        askHost(s, kRequestBall, e, s.world.player.camera.yaw, "[BALL] Asking the host to return it to your inventory...",
                 "[BALL] The previous request is still pending.");
         return true;
     }
-    if (type == K::HologramCat && s.player.sneaking) {
+    if (type == K::HologramCat && s.world.player.sneaking) {
         if (client || em == nullptr)
-            askHost(s, kRequestPetCat, e, s.player.camera.yaw, "[HOLOGRAM CAT] Petting through the host...",
+            askHost(s, kRequestPetCat, e, s.world.player.camera.yaw, "[HOLOGRAM CAT] Petting through the host...",
                     "[HOLOGRAM CAT] The previous request is still pending.");
         else
             s.chat.addLine(em->petHologramCat(e.netId) ? "[HOLOGRAM CAT] Purr. It dropped a Static Hairball!"
@@ -202,13 +202,13 @@ std::optional<bool> useByKindAndItem(Session& s, EntityManager* em, const Entity
         s.audio.play(SoundId::Pickup, 0.42f);
         return true;
     }
-    const ItemStack& stack = s.inventory.slot(s.inventory.selectedHotbar());
+    const ItemStack& stack = s.world.inventory.slot(s.world.inventory.selectedHotbar());
     const ItemId held = stack.count > 0 ? stack.id : ITEM_NONE;
     const bool mob = isMobType(type);
     const bool spiritImmune = e.variant == 255 && type == K::Wolfinia;
     if (held == items::WolfSpiritTome && mob && !spiritImmune)
         return summon(s, em, e, kWolfTome);
-    if (held == items::LunarTrinityGift && mob && !s.player.sneaking &&
+    if (held == items::LunarTrinityGift && mob && !s.world.player.sneaking &&
         !(e.variant == 255 && (static_cast<int>(type) == 67 || static_cast<int>(type) == 68 || type == K::Wolfinia)))
         return summon(s, em, e, kTrinity);
     if (held == items::TeaserWand && mob && type != K::HologramCat)
@@ -219,9 +219,9 @@ std::optional<bool> useByKindAndItem(Session& s, EntityManager* em, const Entity
     if (type == K::Kith73 && held == items::Berry)
         return feedKith73(s, e);
     // Grown villagers trade; babies and a sneaking player go on to the entity.
-    if (type == K::Villager && e.age >= 0.0f && !s.player.sneaking) {
-        s.play.screens.trade.open(e.familyId != 0 ? e.familyId : e.netId, s.level.villagerReputation,
-                                  s.level.villageProsperity);
+    if (type == K::Villager && e.age >= 0.0f && !s.world.player.sneaking) {
+        s.play.screens.trade.open(e.familyId != 0 ? e.familyId : e.netId, s.world.level.villagerReputation,
+                                  s.world.level.villageProsperity);
         if (s.window)
             s.window->setCursorCaptured(false);
         s.audio.play(SoundId::Pickup, 0.35f);
@@ -254,7 +254,7 @@ int32_t pickEntity(Session& s, const glm::vec3& eye, const glm::vec3& dir, float
     if (d == nullptr || (!d->entities && !s.frame.client))
         return -1;
     const std::vector<Entity>& list = s.frame.client ? s.frame.client->entities : d->entities->entities();
-    return raycastEntitiesUnobstructed(d->world, list, eye, dir, reach * s.player.entityReachScale());
+    return raycastEntitiesUnobstructed(d->world, list, eye, dir, reach * s.world.player.entityReachScale());
 }
 
 bool useEntity(Session& s, int32_t index)
@@ -275,7 +275,7 @@ bool useEntity(Session& s, int32_t index)
     // What is left is the entity manager's own, and only where this game owns the world.
     if (s.frame.client || em == nullptr)
         return false;
-    return em->interactEntity(index, s.player, s.inventory);
+    return em->interactEntity(index, s.world.player, s.world.inventory);
 }
 
 void installEntityUse(Session& s)

@@ -7,7 +7,7 @@ namespace tevak2 {
 
 void applyItemUseEffects(Session& s)
 {
-    FoxfireKill held{s.player, s.inventory, true, &s.frame.effects, &s.audio, &s.particles};
+    FoxfireKill held{s.world.player, s.world.inventory, true, &s.frame.effects, &s.audio, &s.particles};
     refreshFoxfire(held);
 }
 

@@ -24,13 +24,13 @@ namespace {
 
 ItemId heldItem(const Session& s)
 {
-    return s.inventory.slot(s.inventory.selectedHotbar()).id;
+    return s.world.inventory.slot(s.world.inventory.selectedHotbar()).id;
 }
 
 // R reloads outside Ultra, where it belongs to the arsenal.
 bool reloadPressed(const Session& s)
 {
-    return s.player.mode != GameMode::Ultra && s.input.keyPressed(kKeyR);
+    return s.world.player.mode != GameMode::Ultra && s.input.keyPressed(kKeyR);
 }
 
 // Step 1: the cervical dislocator is equipped on its first pass in hand and
@@ -38,7 +38,7 @@ bool reloadPressed(const Session& s)
 void dislocator(Session& s, bool blank)
 {
     PlayState& ps = s.play;
-    const Player& p = s.player;
+    const Player& p = s.world.player;
     const float yaw = p.camera.yaw;
     const float turn = yawTurnSince(ps.lastYaw, yaw);
     const float nod = yawTurnSince(ps.lastPitch, p.camera.pitch);
@@ -55,7 +55,7 @@ void dislocator(Session& s, bool blank)
         ps.dislocatorInHand = true;
     }
     DislocatorInput in;
-    in.dt = s.frame.stepLength;
+    in.dt = s.world.stepLength;
     in.sprint = p.sprinting;
     in.grounded = p.onGround;
     in.moveSpeed = glm::length(glm::vec2(p.vel.x, p.vel.z));
@@ -81,12 +81,12 @@ void dislocator(Session& s, bool blank)
 // world is locked, so does a block of the dealership under the ray.
 void leftButtonTools(Session& s, const Dimension& d, bool blank)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     const ItemId held = heldItem(s);
     bool tool = leftButtonTool(held, p.mode);
     const PlayState& ps = s.play;
-    const glm::ivec3& site = s.worldState.dealershipSite;
-    const bool heist = d.id == DimId::Overworld && s.worldState.dealershipFound && !s.level.nightmareLocked &&
+    const glm::ivec3& site = s.world.worldState.dealershipSite;
+    const bool heist = d.id == DimId::Overworld && s.world.worldState.dealershipFound && !s.world.level.nightmareLocked &&
                        ps.hit.hit && insideDealership({site.x, site.z}, ps.hit.cell.x, ps.hit.cell.z);
     if (heist && held != items::Shotgun) {
         tool = true;
@@ -101,34 +101,34 @@ void leftButtonTools(Session& s, const Dimension& d, bool blank)
 void shotgun(Session& s, bool blank)
 {
     if (heldItem(s) != items::Shotgun) {
-        shotgunCancelReload(s.worldState.shotgun);
+        shotgunCancelReload(s.world.worldState.shotgun);
         return;
     }
-    const int32_t shells = s.inventory.count(items::ShotgunShell);
-    const int32_t slugs = s.inventory.count(items::DrillShell);
-    if (s.player.mode == GameMode::Spectator)
+    const int32_t shells = s.world.inventory.count(items::ShotgunShell);
+    const int32_t slugs = s.world.inventory.count(items::DrillShell);
+    if (s.world.player.mode == GameMode::Spectator)
         return;
-    const ShotgunTick t = tickShotgun(s.worldState.shotgun, s.frame.stepLength, shells, slugs);
+    const ShotgunTick t = tickShotgun(s.world.worldState.shotgun, s.world.stepLength, shells, slugs);
     if (t.pumped)
         s.audio.play(SoundId::ShotgunPump, 0.55f);
     if (t.shellLoaded) {
-        takeShotgunRound(s.inventory, t.drillLoaded, s.player.mode);
+        takeShotgunRound(s.world.inventory, t.drillLoaded, s.world.player.mode);
         s.audio.play(SoundId::ShotgunPump, 0.28f);
     }
     if (blank)
         return;
     // The counts again: a shell just loaded has left the inventory.
-    const int32_t reserve = s.inventory.count(items::ShotgunShell);
-    const int32_t drills = s.inventory.count(items::DrillShell);
+    const int32_t reserve = s.world.inventory.count(items::ShotgunShell);
+    const int32_t drills = s.world.inventory.count(items::DrillShell);
     if (reloadPressed(s))
-        shotgunBeginReload(s.worldState.shotgun, reserve, drills);
+        shotgunBeginReload(s.world.worldState.shotgun, reserve, drills);
     if (!s.input.mousePressed(0))
         return;
-    if (shotgunCanFire(s.worldState.shotgun)) {
+    if (shotgunCanFire(s.world.worldState.shotgun)) {
         shotgunShotStep(s);
-    } else if (s.worldState.shotgun.shells <= 0 && s.worldState.shotgun.phase == ShotgunPhase::Idle) {
+    } else if (s.world.worldState.shotgun.shells <= 0 && s.world.worldState.shotgun.phase == ShotgunPhase::Idle) {
         s.audio.play(SoundId::ShotgunPump, 0.22f);
-        shotgunBeginReload(s.worldState.shotgun, reserve, drills);
+        shotgunBeginReload(s.world.worldState.shotgun, reserve, drills);
     }
 }
 
@@ -226,14 +226,14 @@ void heldWeaponsStep(Session& s, bool blank)
     leftButtonTools(s, *d, blank);
     shotgun(s, blank);
     // Step 4: the vehicle flag, then the portals follow their guns and props.
-    s.player.inVehicle = s.vehicleSeat.drivenCar >= 0 || s.bus.driving;
+    s.world.player.inVehicle = s.vehicleSeat.drivenCar >= 0 || s.bus.driving;
     std::array<bool, 9> guns{};
     for (int i = 0; i < 9; ++i)
-        guns[static_cast<size_t>(i)] = s.inventory.slot(i).id == items::PortalGun;
+        guns[static_cast<size_t>(i)] = s.world.inventory.slot(i).id == items::PortalGun;
     followPortalGunSlots(s.portalGun.pairs, s.play.portalGunSlots, guns);
     // The props a portal may ride on come with the dimension's prop list.
     const uint32_t group = d->id == DimId::JorvPocket ? d->seed
-                           : d->id == DimId::Dungeon  ? s.dimensionRuns.dungeonGroup
+                           : d->id == DimId::Dungeon  ? s.world.dimensionRuns.dungeonGroup
                                                       : 0;
     followAttachedPortals(s.portalGun.pairs, {}, static_cast<int32_t>(d->id), group);
 }

@@ -49,7 +49,7 @@ void play(Session& s, int note)
     InstrumentState& st = s.frame.instrument;
     s.audio.playInstrumentTone(instrumentFrequency(note), kToneLength, kToneVolume);
     st.lastNote = note;
-    st.highlightUntil = s.frame.now + kHighlight;
+    st.highlightUntil = s.world.now + kHighlight;
 }
 
 } // namespace

@@ -76,7 +76,7 @@ bool altHeld(const Input& in)
 
 ItemId heldItem(const Session& s)
 {
-    return s.inventory.slot(s.inventory.selectedHotbar()).id;
+    return s.world.inventory.slot(s.world.inventory.selectedHotbar()).id;
 }
 
 bool isClient(const Session& s)
@@ -98,7 +98,7 @@ void inventoryScreenStep(Session& s)
         s.cues.playBackCue();
     } else if (!escape) {
         s.frame.pointer = mouseToHud(*s.window, s.input);
-        screen.update(s.input, s.hud, s.frame.pointer, s.frame.now);
+        screen.update(s.input, s.hud, s.frame.pointer, s.world.now);
     }
     s.input.consumeText();
     s.input.consumeKeyEdits();
@@ -117,7 +117,7 @@ bool openScreens(Session& s)
             return true;
         if (s.inventoryScreen->hidden())
             s.inventoryScreen->show();
-        else if (s.player.mode == GameMode::Creative)
+        else if (s.world.player.mode == GameMode::Creative)
             s.inventoryScreen->openCreative();
         else
             s.inventoryScreen->open(false);
@@ -135,11 +135,11 @@ bool openScreens(Session& s)
         return true;
     }
     if (bindPressed(s.input, k, Bind::Journal)) {
-        if (!s.level.journalEnabled) {
+        if (!s.world.level.journalEnabled) {
             s.chat.addLine("Adventure Journal is disabled for this world");
             return true;
         }
-        s.play.screens.journal.open(nextAdventureStep(s.worldState.journal, adventureContextOf(s)));
+        s.play.screens.journal.open(nextAdventureStep(s.world.worldState.journal, adventureContextOf(s)));
         capturePointer(s, false);
         return true;
     }
@@ -149,11 +149,11 @@ bool openScreens(Session& s)
 // Step 6: the creative breaking speed, from the faster and slower keys.
 void creativeBreakingSpeed(Session& s)
 {
-    if (s.player.mode != GameMode::Creative || s.modeGuide.open || s.debugSuite.paletteOpen || isClient(s))
+    if (s.world.player.mode != GameMode::Creative || s.modeGuide.open || s.debugSuite.paletteOpen || isClient(s))
         return;
     const bool faster = bindPressed(s.input, s.settings, Bind::MiningFaster) || s.input.keyPressed(kKeypadPlus);
     const bool slower = bindPressed(s.input, s.settings, Bind::MiningSlower) || s.input.keyPressed(kKeypadMinus);
-    int32_t& rule = s.level.gameRules.creativeBlockBreakingSpeed;
+    int32_t& rule = s.world.level.gameRules.creativeBlockBreakingSpeed;
     const int32_t next = creativeSpeedAfter(rule, faster, slower);
     if (faster == slower)
         return;
@@ -165,12 +165,12 @@ void creativeBreakingSpeed(Session& s)
 bool portalDeviceTap(Session& s, bool otherAction)
 {
     const bool device = heldItem(s) == items::PortalGun;
-    if (!sneakTapStep(s.play.sneakTap, device, sneakHeld(s.input, s.settings), otherAction, s.frame.now))
+    if (!sneakTapStep(s.play.sneakTap, device, sneakHeld(s.input, s.settings), otherAction, s.world.now))
         return false;
     s.play.portalSnap = !s.play.portalSnap;
     s.chat.addLine(s.play.portalSnap ? "[PORTAL] Placement mode: BLOCK SNAP" : "[PORTAL] Placement mode: FREE");
     s.audio.play(SoundId::Pickup, 0.32f);
-    s.play.portalBannerUntil = s.frame.now + 3.0;
+    s.play.portalBannerUntil = s.world.now + 3.0;
     return true;
 }
 
@@ -189,7 +189,7 @@ void currentFacing(Session& s, bool tapped)
     uint8_t& facing =
         block == BlockId::ZodazedFall ? c.zodazedPlacementDirection : c.compactPlacementDirection;
     facing = static_cast<uint8_t>((facing + 1) % kTurns);
-    s.level.journalSignals |= 0x20000u;
+    s.world.level.journalSignals |= 0x20000u;
     s.chat.addLine(std::string("[CURRENT] Place facing ") + kFacingNames[facing]);
     s.audio.play(SoundId::Pickup, 0.32f);
 }
@@ -197,7 +197,7 @@ void currentFacing(Session& s, bool tapped)
 // Step 9: the interaction ray from the eye along the view.
 void interactionRay(Session& s, const Dimension& d)
 {
-    const Player& p = s.player;
+    const Player& p = s.world.player;
     const ItemId held = heldItem(s);
     const bool liquids = held == items::Bucket || held == items::IceShovel || held == items::GlassBottle;
     s.play.hit = raycast(d.world, p.eyePos(), p.camera.front(), p.reachDistance(), liquids);
@@ -208,7 +208,7 @@ void interactionRay(Session& s, const Dimension& d)
 void trinityGift(Session& s, Dimension& d)
 {
     PlayState& ps = s.play;
-    if (heldItem(s) != items::LunarTrinityGift || s.player.mode == GameMode::Spectator ||
+    if (heldItem(s) != items::LunarTrinityGift || s.world.player.mode == GameMode::Spectator ||
         !(ps.usePressed || ps.useHeld))
         return;
     const std::vector<Entity>* list = nullptr;
@@ -216,20 +216,20 @@ void trinityGift(Session& s, Dimension& d)
         list = &s.frame.client->entities;
     else if (d.entities)
         list = &d.entities->entities();
-    const Player& p = s.player;
+    const Player& p = s.world.player;
     const bool mob = list != nullptr && pickLivingMob(*list, p.eyePos(), p.camera.front(), kGiftPickReach) >= 0;
-    const GiftAct act = giftAct(sneakHeld(s.input, s.settings), ps.usePressed, ps.useHeld, mob, s.frame.now,
+    const GiftAct act = giftAct(sneakHeld(s.input, s.settings), ps.usePressed, ps.useHeld, mob, s.world.now,
                                 ps.lastGiftUse);
     if (act == GiftAct::None)
         return;
     const glm::vec3 front = p.camera.front();
     if (act == GiftAct::Lunge) {
         if (s.controller)
-            s.controller->launchPortalMomentum(LunarTrinity::addLungeMomentum(s.player.vel, front));
+            s.controller->launchPortalMomentum(LunarTrinity::addLungeMomentum(s.world.player.vel, front));
         s.audio.play(SoundId::Pickup, 0.6f);
         return;
     }
-    ps.lastGiftUse = s.frame.now;
+    ps.lastGiftUse = s.world.now;
     if (!s.frame.client && d.entities)
         d.entities->spawnLunarVolley(p.eyePos(), front, 0, p.damageScaleForBase(1.0f));
     s.audio.play(SoundId::BowShoot, 0.6f);
@@ -257,7 +257,7 @@ void multiblockGuide(Session& s, const Dimension& d)
     } else if (JadeMachines::isMultiblockController(held)) {
         guide.anchor = cell + s.play.hit.normal;
         guide.block = held;
-        guide.rotation = JadeMachines::facingForView(s.player.camera.front());
+        guide.rotation = JadeMachines::facingForView(s.world.player.camera.front());
     } else {
         return;
     }
@@ -290,7 +290,7 @@ void sneakUseGuides(Session& s, const Dimension& d)
     if (heldItem(s) == items::CraftingViewer) {
         s.play.screens.viewer.openTierViewer();
         capturePointer(s, false);
-        playChime(s.audio, !s.args.screenshot.empty(), Chime::Rising);
+        playChime(s.audio, !s.world.args.screenshot.empty(), Chime::Rising);
     }
     multiblockGuide(s, d);
 }
@@ -298,21 +298,21 @@ void sneakUseGuides(Session& s, const Dimension& d)
 // Step 13: a middle click in Creative puts the hit block into the hotbar.
 void pickBlock(Session& s, const Dimension& d)
 {
-    if (s.player.mode != GameMode::Creative || !s.play.hit.hit || !s.input.mousePressed(2))
+    if (s.world.player.mode != GameMode::Creative || !s.play.hit.hit || !s.input.mousePressed(2))
         return;
     const glm::ivec3 c = s.play.hit.cell;
     const BlockId block = d.world.getBlock(c.x, c.y, c.z);
     if (block != BlockId::Air)
-        creativePickItem(s.inventory, s.player.mode, itemOfBlock(block));
+        creativePickItem(s.world.inventory, s.world.player.mode, itemOfBlock(block));
 }
 
 // Step 14: the Jorv portal gun's tuning wheel.
 void jorvWheel(Session& s)
 {
-    if (heldItem(s) != items::JorvsPortalGun || s.player.mode == GameMode::Spectator ||
+    if (heldItem(s) != items::JorvsPortalGun || s.world.player.mode == GameMode::Spectator ||
         !bindPressed(s.input, s.settings, Bind::JorvWheel))
         return;
-    s.play.screens.jorvWheel.open(s.level.jorvSamples, s.inventory, s.frame.now);
+    s.play.screens.jorvWheel.open(s.world.level.jorvSamples, s.world.inventory, s.world.now);
     capturePointer(s, false);
     s.audio.play(SoundId::JorvEquip, 0.35f);
 }
@@ -320,54 +320,54 @@ void jorvWheel(Session& s)
 // Step 15: R steps the liquid dispersal gun's mode.
 void liquidGunMode(Session& s)
 {
-    if (heldItem(s) != items::LiquidDispersalGun || !useAllowed(s.player.mode, altHeld(s.input)) ||
+    if (heldItem(s) != items::LiquidDispersalGun || !useAllowed(s.world.player.mode, altHeld(s.input)) ||
         !s.input.keyPressed(kKeyR))
         return;
     const bool back = shiftHeld(s.input);
     s.play.gunMode = gunModeAfter(s.play.gunMode, back);
     s.audio.play(SoundId::Pickup, back ? 0.32f : 0.4f);
-    s.play.gunBannerUntil = s.frame.now + 2.2;
-    s.play.gunReadyAt = s.frame.now + 0.12;
+    s.play.gunBannerUntil = s.world.now + 2.2;
+    s.play.gunReadyAt = s.world.now + 0.12;
 }
 
 // Step 17, the wheel: the Alt-held adjusters take the steps first.
 void wheel(Session& s, int32_t steps)
 {
     if (altHeld(s.input) && s.controller &&
-        (s.controller->adjustDungeonSpawnElement(steps, s.frame.now) ||
-         s.controller->adjustElementalAoe(steps, s.frame.now)))
+        (s.controller->adjustDungeonSpawnElement(steps, s.world.now) ||
+         s.controller->adjustElementalAoe(steps, s.world.now)))
         return;
     if (steps == 0)
         return;
-    if (s.player.mode == GameMode::Ultra) {
+    if (s.world.player.mode == GameMode::Ultra) {
         if (s.controller)
             s.controller->arsenal.selectSlot(((static_cast<int32_t>(s.controller->arsenal.slot) - steps) % 5 + 5) % 5, false);
         return;
     }
-    s.inventory.selected = wheelSlot(s.inventory.selected, steps);
+    s.world.inventory.selected = wheelSlot(s.world.inventory.selected, steps);
 }
 
 // Step 17, the drop key: one item, or the whole stack with Sprint or Right Control.
 void dropItem(Session& s, Dimension& d)
 {
-    ItemStack& stack = s.inventory.slot(s.inventory.selectedHotbar());
+    ItemStack& stack = s.world.inventory.slot(s.world.inventory.selectedHotbar());
     if (stack.empty())
         return;
     const bool whole = bindDown(s.input, s.settings, Bind::Sprint) || s.input.keyDown(kKeyRightControl);
     const int32_t n = dropCount(stack, whole);
-    const glm::vec3 front = s.player.camera.front();
-    const glm::vec3 from = s.player.eyePos() + front * 0.65f;
+    const glm::vec3 front = s.world.player.camera.front();
+    const glm::vec3 from = s.world.player.eyePos() + front * 0.65f;
     const glm::vec3 vel = front * 6.0f + glm::vec3(0.0f, 1.2f, 0.0f);
     if (s.frame.client) {
         // The host makes the drop and removes the items; the stack stays until it answers.
         net::GameplayRequest r;
         r.kind = 1;
-        r.dim = static_cast<uint8_t>(s.frame.activeDim);
+        r.dim = static_cast<uint8_t>(s.world.activeDim);
         r.item = stack.id;
         r.count = n;
         r.pos = from;
         r.vec = vel;
-        r.yaw = s.player.camera.yaw;
+        r.yaw = s.world.player.camera.yaw;
         if (!s.frame.client->requestGameplay(r))
             s.chat.addLine("[NET] The item drop queue is full; nothing was removed.");
         return;
@@ -385,22 +385,22 @@ void dropItem(Session& s, Dimension& d)
 // Step 17: hotbar keys, wheel, swap and drop, when no use action ended the pass.
 void hotbarAndDrops(Session& s, Dimension& d)
 {
-    const bool ultra = s.player.mode == GameMode::Ultra;
+    const bool ultra = s.world.player.mode == GameMode::Ultra;
     if (!ultra) {
         const int32_t slot = hotbarKeySlot(s.input);
         if (slot >= 0)
-            s.inventory.selected = slot;
+            s.world.inventory.selected = slot;
     }
     wheel(s, s.input.scrollSteps());
     if (bindPressed(s.input, s.settings, Bind::ModeWheel)) {
-        s.play.modeWheel.open(s.player.mode, s.frame.now);
+        s.play.modeWheel.open(s.world.player.mode, s.world.now);
         // Until the wheel can take the input the pointer stays with the view.
         if (s.play.modeWheel.isOpen()) {
             capturePointer(s, false);
-            playChime(s.audio, !s.args.screenshot.empty(), Chime::Rising);
+            playChime(s.audio, !s.world.args.screenshot.empty(), Chime::Rising);
         }
     }
-    if (!ultra && bindPressed(s.input, s.settings, Bind::SwapOffhand) && s.inventory.swapSelectedWithOffhand())
+    if (!ultra && bindPressed(s.input, s.settings, Bind::SwapOffhand) && s.world.inventory.swapSelectedWithOffhand())
         s.audio.play(SoundId::Pickup, 0.45f);
     if (bindPressed(s.input, s.settings, Bind::DropItem))
         dropItem(s, d);
@@ -426,14 +426,14 @@ void endPlaySession(Session& s)
         if (d && d->cm)
             d->cm->saveDirty();
     };
-    for (const auto& [owner, d] : s.hostPlayers.pockets)
+    for (const auto& [owner, d] : s.world.hostPlayers.pockets)
         save(d);
     for (const auto& [owner, d] : s.hostState.travel.pocketStash)
         save(d);
     for (const auto& [address, d] : s.hostState.previews.hostPockets)
         save(d);
     s.hostState = HostStepState{};
-    s.hostPlayers = HostPlayers{};
+    s.world.hostPlayers = HostPlayers{};
     s.remotePlayers = net::InterpBuffer{s.remotePlayers.delay()};
     s.vehicleSeat = VehicleSeat{};
 }
@@ -593,7 +593,7 @@ bool worldInput(Session& s)
     const bool tapped = portalDeviceTap(s, s.input.mousePressed(0) || s.input.mousePressed(1));
     currentFacing(s, tapped);
     interactionRay(s, *d);
-    const bool allowed = useAllowed(s.player.mode, altHeld(s.input));
+    const bool allowed = useAllowed(s.world.player.mode, altHeld(s.input));
     s.play.usePressed = allowed && s.input.mousePressed(1);
     s.play.useHeld = allowed && s.input.mouseDown(1);
     trinityGift(s, *d);

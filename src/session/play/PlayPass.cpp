@@ -26,10 +26,10 @@ constexpr float kPoisonSeconds = 12.0f;
 // click or a confirming key hides it. Either way the presses are spent.
 void modeGuide(Session& s, Dimension& d)
 {
-    if (s.args.captureRun() && s.args.modeGuide)
+    if (s.world.args.captureRun() && s.world.args.modeGuide)
         s.modeGuide.open = true;
-    else if (!s.args.captureRun() && d.id != DimId::Fractal)
-        s.modeGuide.guideMode = s.modeGuide.hudMode = static_cast<int32_t>(s.player.mode); // silently
+    else if (!s.world.args.captureRun() && d.id != DimId::Fractal)
+        s.modeGuide.guideMode = s.modeGuide.hudMode = static_cast<int32_t>(s.world.player.mode); // silently
     if (d.id == DimId::Fractal)
         return;
     Input& in = s.input;
@@ -49,7 +49,7 @@ void modeGuide(Session& s, Dimension& d)
         return;
     if (bindPressed(in, s.settings, Bind::ModeGuide)) {
         s.modeGuide.open = true;
-        s.modeGuide.guideMode = static_cast<int32_t>(s.player.mode);
+        s.modeGuide.guideMode = static_cast<int32_t>(s.world.player.mode);
         in.consumeCurrentPresses();
     }
 }
@@ -57,12 +57,12 @@ void modeGuide(Session& s, Dimension& d)
 // Step 5: the heart armour's factors, recomputed every pass.
 void armour(Session& s, Dimension& d)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     const glm::vec3 eye = p.eyePos();
     const int32_t light = d.world.getLight(static_cast<int>(std::floor(eye.x)), static_cast<int>(std::floor(eye.y)),
                                            static_cast<int>(std::floor(eye.z)));
     const ArmourFactors f =
-        armourFactors(s.inventory.armor(2).id, s.inventory.armor(1).id, s.weather.timeOfDay, light,
+        armourFactors(s.world.inventory.armor(2).id, s.world.inventory.armor(1).id, s.world.weather.timeOfDay, light,
                       p.hasEffect(EffectType::DungeonDawn), p.hasEffect(EffectType::DungeonDusk));
     p.attackScale = f.damage;
     s.play.pass.dayFactor = f.day;
@@ -72,13 +72,13 @@ void armour(Session& s, Dimension& d)
     }
     // The thunder curse's flash fades; nothing else lowers it.
     float& flicker = s.frame.effects.screenFlicker;
-    flicker = std::max(flicker - s.frame.stepLength, 0.0f);
+    flicker = std::max(flicker - s.world.stepLength, 0.0f);
 }
 
 // Step 6: the Jade pollution of the player's chunk.
 void pollution(Session& s, Dimension& d)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     PlayPassState& g = s.play.pass;
     const ChunkPos chunk{static_cast<int32_t>(std::floor(p.pos.x / 16.0f)),
                          static_cast<int32_t>(std::floor(p.pos.z / 16.0f))};
@@ -111,9 +111,9 @@ void aveldraGift(Session& s, Dimension& d)
     PlayPassState& g = s.play.pass;
     if (!g.aveldraGift || d.id == DimId::Fractal)
         return;
-    s.inventory.addCollected(items::MagicMushroom, 2);
-    s.inventory.addCollected(items::StarfallPearl, 1);
-    s.inventory.addCollected(items::PCP, 1);
+    s.world.inventory.addCollected(items::MagicMushroom, 2);
+    s.world.inventory.addCollected(items::StarfallPearl, 1);
+    s.world.inventory.addCollected(items::PCP, 1);
     g.aveldraGift = false;
 }
 
@@ -140,18 +140,18 @@ void tripBreakthrough(Session& s)
 void mushroomTrip(Session& s, Dimension& d)
 {
     PlayPassState& g = s.play.pass;
-    const float dt = s.frame.stepLength;
+    const float dt = s.world.stepLength;
     if (d.id != DimId::Fractal) {
         MushroomTrip& trip = s.trip;
         trip.tick(dt);
         static const std::vector<std::string> kNoHistory;
         std::vector<std::string> history;
         TripSenses senses;
-        senses.position = s.player.pos;
-        senses.forward = s.player.camera.front();
+        senses.position = s.world.player.pos;
+        senses.forward = s.world.player.camera.front();
         senses.playerName = s.settings.playerName;
-        senses.staged = s.args.mushroom >= 0.0f && s.args.captureRun();
-        senses.groundHeight = [&d, &s](float x, float z) { return tripGroundHeight(d.world, s.player.pos.y, x, z); };
+        senses.staged = s.world.args.mushroom >= 0.0f && s.world.args.captureRun();
+        senses.groundHeight = [&d, &s](float x, float z) { return tripGroundHeight(d.world, s.world.player.pos.y, x, z); };
         if (trip.active() && !trip.chatModel().loaded) {
             history = s.chat.transcript();
             senses.chatHistory = &history;
@@ -182,7 +182,7 @@ void mushroomTrip(Session& s, Dimension& d)
 bool earlyEscape(Session& s)
 {
     FrameState& f = s.frame;
-    if (!s.input.keyPressed(kKeyEscape) || s.args.captureRun())
+    if (!s.input.keyPressed(kKeyEscape) || s.world.args.captureRun())
         return false;
     if (s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->takingText())
         return false;
@@ -241,10 +241,10 @@ void playPass(Session& s)
 
 bool worldSimulates(const Session& s)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     SimulationGate g;
     g.state = s.frame.gameState;
-    g.networked = s.frame.host != nullptr || s.frame.client != nullptr;
+    g.networked = s.world.host != nullptr || s.frame.client != nullptr;
     g.capture = a.captureRun();
     g.bossIntro = bossIntroRunning(s);
     g.liveCapture = a.streamTest || a.portalCurrent >= 0 || a.portalWater || a.portalOcean || a.fluidStress ||

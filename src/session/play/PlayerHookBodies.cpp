@@ -47,7 +47,7 @@ bool validEntityIndex(const std::vector<Entity>* list, int32_t i)
 
 void eatPcp(Session& s)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     Survival::takePcpDose(p);
     s.chat.addLine("[PCP] Stack " + std::to_string(p.rageLevel) +
                    "/5: speed, strength, damage taken, and duration increased.");
@@ -70,7 +70,7 @@ bool markFoodEaten(LevelData& level, uint16_t item)
 
 void eatMushroom(Session& s)
 {
-    const int32_t threshold = s.frame.activeDim == DimId::Inferno ? 15 : 5;
+    const int32_t threshold = s.world.activeDim == DimId::Inferno ? 15 : 5;
     const bool breakthroughAllowed = s.settings.fractalSpheres;
     s.trip.consume(threshold, breakthroughAllowed, !breakthroughAllowed);
 }
@@ -82,7 +82,7 @@ void recordPortalCells(Session& s, Dimension& d, const glm::ivec3& cell, const s
     s.audio.play3D(SoundId::Place, glm::vec3(cell) + glm::vec3(0.5f), 0.9f);
     std::vector<glm::ivec2> chunks;
     for (const glm::ivec3& c : changed) {
-        s.edits.recordBlockEdit(s.frame.activeDim, c, d.world.getBlock(c.x, c.y, c.z), 0, 0);
+        s.world.edits.recordBlockEdit(s.world.activeDim, c, d.world.getBlock(c.x, c.y, c.z), 0, 0);
         const glm::ivec2 chunk(c.x >> 4, c.z >> 4);
         if (std::find(chunks.begin(), chunks.end(), chunk) == chunks.end()) {
             chunks.push_back(chunk);
@@ -100,7 +100,7 @@ void askHostAboutIceCream(Session& s, uint8_t kind, ItemId item, int32_t count, 
 {
     net::GameplayRequest r;
     r.kind = kind;
-    r.dim = static_cast<uint8_t>(s.frame.activeDim);
+    r.dim = static_cast<uint8_t>(s.world.activeDim);
     r.item = item;
     r.count = count;
     r.pos = centre;
@@ -112,8 +112,8 @@ void repairIceCreamMachine(Session& s, Dimension& d, const glm::ivec3& cell)
 {
     const glm::vec3 centre = glm::vec3(cell) + glm::vec3(0.5f);
     const ItemId wire = static_cast<ItemId>(BlockId::ItemTransferWire);
-    const bool creative = s.player.mode == GameMode::Creative;
-    if (!creative && s.inventory.count(wire) < kIceCreamRepairWires) {
+    const bool creative = s.world.player.mode == GameMode::Creative;
+    if (!creative && s.world.inventory.count(wire) < kIceCreamRepairWires) {
         s.chat.addLine("[ICE CREAM MACHINE] BROKEN. Repair requires 16 Item Transferable Wires.");
         s.audio.play(SoundId::Hurt, 0.25f);
         return;
@@ -124,11 +124,11 @@ void repairIceCreamMachine(Session& s, Dimension& d, const glm::ivec3& cell)
         return;
     }
     if (!creative)
-        s.inventory.remove(wire, kIceCreamRepairWires);
+        s.world.inventory.remove(wire, kIceCreamRepairWires);
     const uint8_t state = d.world.getBlockState(cell.x, cell.y, cell.z);
     d.world.setBlockWithState(cell.x, cell.y, cell.z, BlockId::IceCreamMachine, state);
     d.world.queueRelight(ChunkPos{cell.x >> 4, cell.z >> 4});
-    s.edits.recordBlockEdit(s.frame.activeDim, cell, BlockId::IceCreamMachine, state, 0);
+    s.world.edits.recordBlockEdit(s.world.activeDim, cell, BlockId::IceCreamMachine, state, 0);
     s.chat.addLine("[ICE CREAM MACHINE] Repaired. Against all odds, it works.");
     s.audio.play(SoundId::Pickup, 0.85f);
 }
@@ -140,7 +140,7 @@ void dispenseIceCream(Session& s, const glm::ivec3& cell)
                              "[ICE CREAM MACHINE] Requesting a cone...");
         return;
     }
-    s.inventory.addCollected(items::IceCream, 1);
+    s.world.inventory.addCollected(items::IceCream, 1);
     s.chat.addLine("[ICE CREAM MACHINE] It dispenses one suspiciously perfect ice cream.");
     s.audio.play(SoundId::Pickup, 0.72f);
 }
@@ -187,10 +187,10 @@ void portalFrameUseBody(Session& s, const glm::ivec3& cell, int32_t kind)
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
-    const bool creative = s.player.mode == GameMode::Creative;
+    const bool creative = s.world.player.mode == GameMode::Creative;
     std::vector<glm::ivec3> changed;
     if (kind == 1) {
-        const int eyes = s.inventory.count(items::EyeOfTheSecond);
+        const int eyes = s.world.inventory.count(items::EyeOfTheSecond);
         if (!creative && eyes <= 11) {
             char line[96];
             std::snprintf(line, sizeof line, "[THE SECOND] The portal needs 12 Eyes of the Second. You have %d.", eyes);
@@ -205,7 +205,7 @@ void portalFrameUseBody(Session& s, const glm::ivec3& cell, int32_t kind)
             return;
         }
         if (!creative)
-            s.inventory.remove(items::EyeOfTheSecond, 12);
+            s.world.inventory.remove(items::EyeOfTheSecond, 12);
         s.chat.addLine("[THE SECOND] Twelve eyes lock into place. The Second portal opens.");
     } else {
         changed = Portal::igniteInferno(d->world, cell);
@@ -221,7 +221,7 @@ int32_t pickEntityBody(Session& s, const glm::vec3& eye, const glm::vec3& dir, f
 void creativePickBody(Session& s, int32_t entity)
 {
     const std::vector<Entity>* list = hookEntityList(s);
-    if (!validEntityIndex(list, entity) || s.player.mode != GameMode::Creative)
+    if (!validEntityIndex(list, entity) || s.world.player.mode != GameMode::Creative)
         return;
     const EntityType type = (*list)[static_cast<size_t>(entity)].type;
     const EntityType kind = type == EntityType::LegacyOhioMob ? EntityType::ToskoCube : type;
@@ -230,16 +230,16 @@ void creativePickBody(Session& s, int32_t entity)
     const ItemId egg = spawnEggForEntity(type);
     if (egg == ITEM_NONE)
         return;
-    creativePickItem(s.inventory, s.player.mode, egg);
+    creativePickItem(s.world.inventory, s.world.player.mode, egg);
     s.chat.addLine(std::string("[CREATIVE] Picked ") + ItemRegistry::get(egg).name);
     s.audio.play(SoundId::Pickup, 0.45f);
 }
 
 bool openTierViewerBody(Session& s, BlockId)
 {
-    const ItemStack& held = s.inventory.slot(s.inventory.selectedHotbar());
+    const ItemStack& held = s.world.inventory.slot(s.world.inventory.selectedHotbar());
     const bool bothHands = held.count > 0 && held.id == items::CervicalDislocator;
-    const ItemStack& off = s.inventory.slot(Inventory::OFFHAND);
+    const ItemStack& off = s.world.inventory.slot(Inventory::OFFHAND);
     if (bothHands || off.count < 1 || off.id != items::CraftingViewer)
         return false;
     s.play.screens.viewer.openTierViewer();
@@ -256,7 +256,7 @@ bool useItemBody(Session& s, int32_t entity)
 
 void attackEntityBody(Session& s, int32_t entity, float damage, const glm::vec3& knockback, bool critical, bool sweep)
 {
-    glm::vec3 at = s.player.eyePos();
+    glm::vec3 at = s.world.player.eyePos();
     if (s.frame.client) {
         const std::vector<Entity>& list = s.frame.client->entities;
         if (!validEntityIndex(&list, entity))
@@ -284,7 +284,7 @@ void attackEntityBody(Session& s, int32_t entity, float damage, const glm::vec3&
 void puffBody(Session& s)
 {
     s.audio.play(SoundId::TornadoGust, 0.42f);
-    s.particles.spawnBurst(s.player.pos + glm::vec3(0.0f, 0.15f, 0.0f), glm::vec3(0.86f, 0.82f, 0.7f), 12, 1.6f);
+    s.particles.spawnBurst(s.world.player.pos + glm::vec3(0.0f, 0.15f, 0.0f), glm::vec3(0.86f, 0.82f, 0.7f), 12, 1.6f);
 }
 
 void rushEndShakeBody(Session& s)
@@ -303,26 +303,26 @@ void ateBody(Session& s, uint16_t item)
     case items::MagicMushroom: eatMushroom(s); return;
     case items::FlyAgaric:
         eatMushroom(s);
-        s.player.addEffect(EffectType::Poison, 12.0f, 0);
+        s.world.player.addEffect(EffectType::Poison, 12.0f, 0);
         return;
     case items::PCP: eatPcp(s); return;
     case items::CoffeeCup:
-        if (s.player.burnTime > 0.0f)
+        if (s.world.player.burnTime > 0.0f)
             unlockAchievement(47);
         unlockAchievement(12);
         return;
     case items::GoldenApple:
-        s.player.addEffect(EffectType::Nutrition, 30.0f, 0);
+        s.world.player.addEffect(EffectType::Nutrition, 30.0f, 0);
         s.chat.addLine("[NUTRITION] Hunger cannot fall for 30 seconds.");
         unlockAchievement(12);
         return;
     default: break;
     }
     unlockAchievement(12);
-    if (!markFoodEaten(s.level, item))
+    if (!markFoodEaten(s.world.level, item))
         return;
     const int bonus = ItemRegistry::get(item).foodPoints * 3;
-    s.player.gainStat(StatKind::Health, static_cast<float>(bonus));
+    s.world.player.gainStat(StatKind::Health, static_cast<float>(bonus));
     s.chat.addLine("[HEALTH] New food bonus: +" + std::to_string(bonus) + " XP");
 }
 

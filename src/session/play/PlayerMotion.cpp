@@ -61,12 +61,12 @@ void rebuildMotion(Session& s, const Dimension& d)
 {
     Physics::PortalMotion& m = s.play.motion;
     resetPortalMotion(m);
-    m.body = &s.player.pos;
+    m.body = &s.world.player.pos;
     m.dimension = static_cast<int>(d.id);
     m.instance = instanceKey(d);
-    m.look = s.player.camera.front();
+    m.look = s.world.player.camera.front();
     s.play.motionPairs = s.portalGun.pairs;
-    clearUnusablePairs(s.play.motionPairs, d, s.dimensionRuns);
+    clearUnusablePairs(s.play.motionPairs, d, s.world.dimensionRuns);
     if (s.frame.client)
         for (int i = 0; i < Physics::PortalMotion::kPairs; ++i)
             if (PortalPair& pair = s.play.motionPairs[static_cast<size_t>(i)];
@@ -85,13 +85,13 @@ void moveThePlayer(Session& s, Dimension& d, bool blank)
     c.world = &d.world;
     c.fluid = d.fluid.get();
     c.dimension = d.id;
-    c.rules = &s.level.gameRules;
-    const bool carry = carriedThroughPortals(s.player, portalTravelAllowed(s.portalGun));
+    c.rules = &s.world.level.gameRules;
+    const bool carry = carriedThroughPortals(s.world.player, portalTravelAllowed(s.portalGun));
     c.portalMotion = carry ? &s.play.motion : nullptr;
     c.portalHoles = &s.activeWorld.portalHoles; // the current dimension's
     if (!s.modeGuide.open && !s.debugSuite.paletteOpen) {
         Input& in = blank ? blankInput() : s.input;
-        c.update(in, s.frame.stepLength, !blank, s.frame.now, s.frame.lookSensitivity);
+        c.update(in, s.world.stepLength, !blank, s.world.now, s.frame.lookSensitivity);
     }
     c.portalMotion = nullptr;
     c.portalHoles = nullptr;
@@ -103,7 +103,7 @@ void moveThePlayer(Session& s, Dimension& d, bool blank)
 // walk into the opening would end a push short of its face.
 void pushOutOfPortalWalls(Session& s, const Dimension& d)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     const std::vector<AABB>& holes = s.activeWorld.portalHoles;
     const Physics::MoveContext carved(d.world, holes.empty() ? nullptr : holes.data(),
                                       static_cast<int>(holes.size()));
@@ -134,14 +134,14 @@ void pushOutOfPortalWalls(Session& s, const Dimension& d)
 void dashHit(Session& s, Dimension& d)
 {
     PlayState& ps = s.play;
-    if (!dashMayHit(ps.dashTimer, ps.dashHit, s.frame.stepLength))
+    if (!dashMayHit(ps.dashTimer, ps.dashHit, s.world.stepLength))
         return;
     const std::vector<Entity>* list = s.frame.client ? &s.frame.client->entities
                                       : d.entities   ? &d.entities->entities()
                                                      : nullptr;
     if (list == nullptr)
         return;
-    Player& p = s.player;
+    Player& p = s.world.player;
     const int32_t i = dashHitIndex(*list, AABB::fromFeet(p.pos, p.size));
     if (i < 0)
         return;
@@ -163,28 +163,28 @@ void dashHit(Session& s, Dimension& d)
 // Step 14: a trip in the Weed world runs on the pass's time scale.
 void tripClock(Session& s, const Dimension& d)
 {
-    if (d.id == DimId::Weed && gmSurvivalRules(s.player.mode) && s.trip.active())
+    if (d.id == DimId::Weed && gmSurvivalRules(s.world.player.mode) && s.trip.active())
         s.trip.advance(s.frame.clock.speed);
 }
 
 // Step 8: wire strippers and rose flint shears over a shiny moon crystal.
 void lunarPliers(Session& s, const Dimension& d)
 {
-    if (!LunarPliers::tryFuse(s.inventory, blockUnderFeet(d, s.player)))
+    if (!LunarPliers::tryFuse(s.world.inventory, blockUnderFeet(d, s.world.player)))
         return;
     s.chat.addLine("[MOON] The strippers and Rose Flint Shears fuse into Lunar Pliers.");
     s.audio.play(SoundId::Pickup, 0.78f);
-    s.particles.spawnBurst(s.player.pos + glm::vec3(0.0f, 0.2f, 0.0f), glm::vec3(0.8f, 0.85f, 1.0f), 20, 2.0f);
+    s.particles.spawnBurst(s.world.player.pos + glm::vec3(0.0f, 0.2f, 0.0f), glm::vec3(0.8f, 0.85f, 1.0f), 20, 2.0f);
 }
 
 // Step 15: the blocks under the feet.
 void feetBlocks(Session& s, const Dimension& d)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     const BlockId under = blockUnderFeet(d, p);
     if (under == BlockId::ShinyMoonCrystal && gmSurvivalRules(p.mode) && p.moonChargeActive) {
-        p.moonCharge = std::min(p.moonCharge + 4.0f * s.frame.stepLength, p.moonChargeMax);
-        if (!s.frame.client && LunarTrinity::tryCraftGift(s.inventory)) {
+        p.moonCharge = std::min(p.moonCharge + 4.0f * s.world.stepLength, p.moonChargeMax);
+        if (!s.frame.client && LunarTrinity::tryCraftGift(s.world.inventory)) {
             s.audio.play(SoundId::Pickup, 0.95f);
             s.particles.spawnBurst(p.pos + glm::vec3(0.0f, 0.6f, 0.0f), glm::vec3(0.85f, 0.8f, 1.0f), 28, 2.4f);
             s.chat.addLine("[MOON] The dual hearts and your hotbar relics fuse into the Lunar Trinity's Gift.");
@@ -201,10 +201,10 @@ void secondHazards(Session& s, const Dimension& d)
 {
     if (d.id != DimId::Second)
         return;
-    const SecondContent::HazardSample h = SecondContent::hazardAt(d.seed, s.player.pos);
-    const bool immune = s.player.invulnTime > 0.0f;
+    const SecondContent::HazardSample h = SecondContent::hazardAt(d.seed, s.world.player.pos);
+    const bool immune = s.world.player.invulnTime > 0.0f;
     const HazardOutcome o =
-        applySecondHazard(s.player, h, s.frame.now, s.frame.stepLength, s.play.lastHazardDamage, immune);
+        applySecondHazard(s.world.player, h, s.world.now, s.world.stepLength, s.play.lastHazardDamage, immune);
     if (o.harmed) {
         s.frame.effects.hurtFlash = 0.35f;
         s.audio.play(SoundId::Hurt, 0.35f);
@@ -316,7 +316,7 @@ void playerMotionStep(Session& s, bool blank)
     if (d == nullptr)
         return;
     heldWeaponsStep(s, blank);
-    growPortalOpenings(s.portalGun.pairs, s.frame.stepLength);
+    growPortalOpenings(s.portalGun.pairs, s.world.stepLength);
     rebuildMotion(s, *d);
     moveThePlayer(s, *d, blank);
     lunarPliers(s, *d);

@@ -48,16 +48,16 @@ void fizzleShot(Session& s, PortalPlacement result, bool anyHit, const glm::vec3
 void wakeFluidsAround(Session& s, const PortalPair& pair)
 {
     for (const PortalOpening& o : pair.p) {
-        if (o.dim < 0 || o.dim >= static_cast<int32_t>(s.dimensions.size()))
+        if (o.dim < 0 || o.dim >= static_cast<int32_t>(s.world.dimensions.size()))
             continue;
-        Dimension* d = s.dimensions[static_cast<size_t>(o.dim)].get();
+        Dimension* d = s.world.dimensions[static_cast<size_t>(o.dim)].get();
         if (d == nullptr || !d->fluid)
             continue;
         const glm::ivec3 c(glm::floor(o.center));
         for (int x = -2; x <= 2; ++x)
             for (int y = -2; y <= 2; ++y)
                 for (int z = -2; z <= 2; ++z)
-                    d->fluid->scheduleAround(c + glm::ivec3(x, y, z), s.frame.now);
+                    d->fluid->scheduleAround(c + glm::ivec3(x, y, z), s.world.now);
     }
 }
 
@@ -72,18 +72,18 @@ void firePortalShot(Session& s, PortalColor side)
     if (dim == DimId::Jade) {
         s.audio.play(SoundId::Hurt, 0.72f);
         s.chat.addLine("[PORTAL] No fun allowed.");
-        s.frame.hudPanels.noFunFlashUntil = s.frame.now + 10.0;
-        s.frame.hudPanels.noFunTextUntil = s.frame.now + 2.5;
+        s.frame.hudPanels.noFunFlashUntil = s.world.now + 10.0;
+        s.frame.hudPanels.noFunTextUntil = s.world.now + 2.5;
         return;
     }
     const int colourIndex = static_cast<int>(side);
     const glm::vec3 colour = kPortalShotColors[colourIndex];
-    s.play.lastShotAt = s.frame.now;
+    s.play.lastShotAt = s.world.now;
     s.play.lastShotColor = static_cast<uint8_t>(side);
     s.audio.play(side == PortalColor::Blue ? SoundId::CrucibleShotBlue : SoundId::CrucibleShotOrange, 0.7f);
     s.frame.portalSounds.kick();
-    const glm::vec3 eye = s.player.eyePos();
-    const glm::vec3 front = s.player.camera.front();
+    const glm::vec3 eye = s.world.player.eyePos();
+    const glm::vec3 front = s.world.player.camera.front();
     s.particles.spawnBurst(eye + front * 1.1f, colour, 6, 1.6f);
 
     const RaycastHit block = raycast(d->world, eye, front, kShotReach, false);
@@ -107,7 +107,7 @@ void firePortalShot(Session& s, PortalColor side)
     context.anywhere = s.play.portalAnywhere;
     context.panelOnly = dim == DimId::Crucible;
     const PortalSurface surface = portalSurfaceOf(context);
-    const glm::vec3 up = s.player.camera.up();
+    const glm::vec3 up = s.world.player.camera.up();
     PortalOpening placed;
     PortalPlacement result = PortalPlacement::Invalid;
     glm::vec3 hitPoint = block.point;
@@ -124,10 +124,10 @@ void firePortalShot(Session& s, PortalColor side)
                              s.play.portalSnap ? PortalPlacementMode::BlockSnap : PortalPlacementMode::Free);
     }
     const uint32_t address =
-        dim == DimId::Dungeon || dim == DimId::JorvPocket ? dimensionInstanceId(s.dimensionRuns, *d) : 0u;
+        dim == DimId::Dungeon || dim == DimId::JorvPocket ? dimensionInstanceId(s.world.dimensionRuns, *d) : 0u;
     placed.address = address;
 
-    const int slot = s.inventory.selectedHotbar();
+    const int slot = s.world.inventory.selectedHotbar();
     PortalPair& pair = s.portalGun.pairs[static_cast<size_t>(((slot % 9) + 9) % 9)];
     PortalOpening& target = pair.p[colourIndex];
     if (result == PortalPlacement::Placed) {
@@ -141,17 +141,17 @@ void firePortalShot(Session& s, PortalColor side)
         return;
     }
     if (dim == DimId::Crucible)
-        s.level.journalSignals |= kSignalChamberPortal;
+        s.world.level.journalSignals |= kSignalChamberPortal;
     // The old opening goes: a body standing inside it is stepped out of the wall.
-    const glm::vec3 bodyCentre = s.player.pos + glm::vec3(0.0f, s.player.size.y * 0.5f, 0.0f);
+    const glm::vec3 bodyCentre = s.world.player.pos + glm::vec3(0.0f, s.world.player.size.y * 0.5f, 0.0f);
     if (target.open && target.dim == static_cast<int32_t>(dim) && target.address == address &&
         portalSwallowed(target, bodyCentre)) {
-        const float push = std::max(s.player.size.x, s.player.size.z) * 0.5f -
+        const float push = std::max(s.world.player.size.x, s.world.player.size.z) * 0.5f -
                            glm::dot(bodyCentre - target.center, target.normal) + 0.06f;
-        s.player.pos += target.normal * push;
+        s.world.player.pos += target.normal * push;
     }
     target = placed;
-    if (s.args.profile)
+    if (s.world.args.profile)
         logInfo("portal: portal placed: side=%d dim=%d address=%u center=(%.3f,%.3f,%.3f) normal=(%.1f,%.1f,%.1f)",
                 colourIndex, static_cast<int>(dim), address, placed.center.x, placed.center.y, placed.center.z,
                 placed.normal.x, placed.normal.y, placed.normal.z);

@@ -38,7 +38,7 @@ const char* const kSlippedOut = "[TEVAK 4] You slipped out of class.";
 
 bool silent(const Session& s)
 {
-    return !s.args.screenshot.empty();
+    return !s.world.args.screenshot.empty();
 }
 
 void chime(Session& s, Chime c)
@@ -70,7 +70,7 @@ glm::vec2 screenSize(const Session& s)
 
 void celebrate(Session& s, int count, float volume)
 {
-    s.particles.spawnBurst(s.player.pos + glm::vec3(0.0f, 1.2f, 0.0f), glm::vec3(1.0f, 0.86f, 0.3f), count, 4.0f);
+    s.particles.spawnBurst(s.world.player.pos + glm::vec3(0.0f, 1.2f, 0.0f), glm::vec3(1.0f, 0.86f, 0.3f), count, 4.0f);
     s.audio.play(SoundId::Pickup, volume);
 }
 
@@ -82,7 +82,7 @@ void setAltarState(Session& s, const glm::ivec3& cell, uint8_t state)
         return;
     const BlockId block = d->world.getBlock(cell.x, cell.y, cell.z);
     d->world.setBlockWithState(cell.x, cell.y, cell.z, block, state);
-    s.edits.recordBlockEdit(d->id, cell, block, state, 0);
+    s.world.edits.recordBlockEdit(d->id, cell, block, state, 0);
 }
 
 // Step 1: a completed trade pleases the village.
@@ -92,10 +92,10 @@ bool tradeStep(Session& s)
     if (!trade.isOpen())
         return false;
     s.frame.pointer = mouseToHud(*s.window, s.input);
-    if (trade.update(s.frame.pointer, screenSize(s), s.input.mousePressed(0), s.inventory)) {
+    if (trade.update(s.frame.pointer, screenSize(s), s.input.mousePressed(0), s.world.inventory)) {
         s.audio.play(SoundId::Pickup, 0.55f);
         // Village projects arrive with the village economy; none has a counter yet.
-        recordTrade(s.level, nullptr);
+        recordTrade(s.world.level, nullptr);
     }
     dropTyping(s);
     return true;
@@ -116,13 +116,13 @@ void pageTurns(Session& s, int steps, auto previous, auto next)
 // Step 6: a chosen mode is applied as the wheel's own switch, without announcement.
 void applyWheelChoice(Session& s, GameMode mode)
 {
-    if (static_cast<int>(mode) < 0 || static_cast<int>(mode) >= kGameModeCount || mode == s.player.mode)
+    if (static_cast<int>(mode) < 0 || static_cast<int>(mode) >= kGameModeCount || mode == s.world.player.mode)
         return;
-    s.player.mode = mode;
-    switchGameMode(s.modeGuide, mode, false, s.args, s.settings, s.frame.now);
-    s.player.refreshBodyShape();
+    s.world.player.mode = mode;
+    switchGameMode(s.modeGuide, mode, false, s.world.args, s.settings, s.world.now);
+    s.world.player.refreshBodyShape();
     if (mode != GameMode::Creative && mode != GameMode::Spectator)
-        s.player.flying = false;
+        s.world.player.flying = false;
     s.audio.play(SoundId::Pickup, 0.45f);
 }
 
@@ -133,7 +133,7 @@ void modeWheelStep(Session& s)
     const GameModeWheel::Result r =
         wheel.update(s.frame.pointer, screenSize(s), s.input.mousePressed(0),
                      bindDown(s.input, s.settings, Bind::ModeWheel), bindPressed(s.input, s.settings, Bind::ModeWheel),
-                     s.frame.now);
+                     s.world.now);
     if (r.chosen)
         applyWheelChoice(s, r.mode);
     if (r.closed) {
@@ -152,8 +152,8 @@ void jorvWheelStep(Session& s)
     const JorvTuningWheel::Result r =
         wheel.update(s.frame.pointer, screenSize(s), s.input.mousePressed(0), s.input.mousePressed(1),
                      bindDown(s.input, s.settings, Bind::JorvWheel), bindPressed(s.input, s.settings, Bind::JorvWheel),
-                     s.frame.now);
-    std::vector<JorvSample>& samples = s.level.jorvSamples;
+                     s.world.now);
+    std::vector<JorvSample>& samples = s.world.level.jorvSamples;
     const auto& entries = wheel.entries();
     const bool known = r.entry >= 0 && r.entry < static_cast<int>(entries.size());
     if (r.action == Action::Toggle && known) {
@@ -179,7 +179,7 @@ void jorvWheelStep(Session& s)
     }
     if (r.action == Action::None)
         return;
-    wheel.refresh(samples, s.inventory);
+    wheel.refresh(samples, s.world.inventory);
     if (!wheel.isOpen()) {
         capturePointer(s, true);
         s.chat.addLine("[JORV PORTAL] Tuned: " + describeJorvTuning(samples));
@@ -196,20 +196,20 @@ void journalStep(Session& s)
         return;
     }
     s.frame.pointer = mouseToHud(*s.window, s.input);
-    st.journal.pins = s.level.compassPins;
+    st.journal.pins = s.world.level.compassPins;
     st.journal.maxPins = kMaxPins;
     st.journal.update(s.input, s.hud, s.frame.pointer);
     const int32_t pin = std::exchange(st.journal.pinRequest, -1);
     if (pin >= 0 && pin < kAdventureQuestCount) {
-        toggleQuestPin(s.level.compassPins, static_cast<uint8_t>(pin));
-        if (s.level.compass.empty())
+        toggleQuestPin(s.world.level.compassPins, static_cast<uint8_t>(pin));
+        if (s.world.level.compass.empty())
             s.chat.addLine("[COMPASS] Pinned. Put a compass in the Compass equipment slot to see the bar.");
         if (!silent(s))
             s.audio.playMenuTone(660.0f, 0.12f, 0.02f);
     }
     const int32_t track = std::exchange(st.journal.trackRequest, -1);
     if (track >= 0 && track <= static_cast<int32_t>(ArkProgression::Target::Return))
-        s.level.guidance.target = static_cast<ArkProgression::Target>(track);
+        s.world.level.guidance.target = static_cast<ArkProgression::Target>(track);
 }
 
 // Step 10: the World Cup match.
@@ -220,14 +220,14 @@ void worldCupStep(Session& s)
     const glm::vec2 move = matchMove(in.keyDown(kKeyA) || in.keyDown(kKeyLeft), in.keyDown(kKeyD) || in.keyDown(kKeyRight),
                                      in.keyDown(kKeyW) || in.keyDown(kKeyUp), in.keyDown(kKeyS) || in.keyDown(kKeyDown),
                                      glm::vec2(in.leftStick.x, -in.leftStick.y));
-    const auto result = static_cast<int32_t>(s.play.screens.worldCup.update(s.frame.stepLength, move, kick, false));
+    const auto result = static_cast<int32_t>(s.play.screens.worldCup.update(s.world.stepLength, move, kick, false));
     dropTyping(s);
     switch (result) {
     case 1:
-        s.level.scatlingCampaign.greatClogDefeated = true;
-        s.level.scatlingCampaign.reputation = wonMatchProgress(s.level.scatlingCampaign.reputation);
-        if (s.inventory.count(items::ClogHeart) == 0) // the World Cup trophy, never twice
-            s.inventory.addCollected(items::ClogHeart, 1);
+        s.world.level.scatlingCampaign.greatClogDefeated = true;
+        s.world.level.scatlingCampaign.reputation = wonMatchProgress(s.world.level.scatlingCampaign.reputation);
+        if (s.world.inventory.count(items::ClogHeart) == 0) // the World Cup trophy, never twice
+            s.world.inventory.addCollected(items::ClogHeart, 1);
         s.chat.addLine("[WORLD CUP] FULL TIME: TEVAK 2 WINS! World Cup Trophy awarded.");
         s.chat.addLine("[SCATLING] STEP 2 COMPLETE. Use a Pipe Terminal to reach the Grand Purifier.");
         celebrate(s, 64, 0.95f);
@@ -246,14 +246,14 @@ void worldCupStep(Session& s)
 void pongStep(Session& s)
 {
     ScreenInputState& st = s.play.screens;
-    const int32_t result = weedPongUpdate(st.pong, s.input, s.frame.stepLength);
+    const int32_t result = weedPongUpdate(st.pong, s.input, s.world.stepLength);
     dropTyping(s);
     if (result == 2) {
         s.chat.addLine(kPongAbandoned);
     } else if (result == 1) {
         if (st.pong.challenge && st.pong.altarLinked) {
             setAltarState(s, st.pong.altar, 2);
-            s.inventory.add(items::ZuvovozShardWeed, 1);
+            s.world.inventory.add(items::ZuvovozShardWeed, 1);
             s.chat.addLine("[PONG] One point. Two games beaten. Weed Zuvovoz Shard earned.");
         } else {
             s.chat.addLine("[PONG] You won the freeplay match.");
@@ -266,7 +266,7 @@ void pongStep(Session& s)
 void schoolStep(Session& s)
 {
     ScreenInputState& st = s.play.screens;
-    const Tevak4Result result = st.school.update(s.input, s.audio, s.frame.now, s.frame.stepLength);
+    const Tevak4Result result = st.school.update(s.input, s.audio, s.world.now, s.world.stepLength);
     dropTyping(s);
     switch (result) {
     case Tevak4Result::Left:
@@ -274,14 +274,14 @@ void schoolStep(Session& s)
         s.audio.play(SoundId::Pickup, 0.35f);
         break;
     case Tevak4Result::Caught:
-        s.player.addEffect(EffectType::Poison, 8.0f, 0);
+        s.world.player.addEffect(EffectType::Poison, 8.0f, 0);
         s.chat.addLine("[TEVAK 4] Caught by MR. HUE. Education has consequences.");
         s.audio.play(SoundId::Hurt, 0.7f);
         break;
     case Tevak4Result::Escaped:
         if (st.school.consumePrizePending() && st.school.hasAltar()) {
-            s.inventory.add(items::Tevak4Notebook, 7);
-            s.inventory.add(items::RetroWeed, 3);
+            s.world.inventory.add(items::Tevak4Notebook, 7);
+            s.world.inventory.add(items::RetroWeed, 3);
             setAltarState(s, st.schoolAltar, 1);
             s.chat.addLine("[TEVAK 4] You escaped the schoolhouse. The altar now offers Ultra Fun Pong.");
         } else {
@@ -307,12 +307,12 @@ bool quickSearchStep(Session& s)
         q.selected = 0;
         q.firstVisible = 0;
         dropTyping(s);
-        refreshQuickSearch(q, s.inventory);
+        refreshQuickSearch(q, s.world.inventory);
         return true;
     }
-    const bool heldForCapture = s.args.quickSearch && s.args.captureRun();
+    const bool heldForCapture = s.world.args.quickSearch && s.world.args.captureRun();
     if (!in.keyDown(kKeyTab) && !heldForCapture) {
-        if (closeQuickSearch(q, s.inventory, s.frame.now, true)) {
+        if (closeQuickSearch(q, s.world.inventory, s.world.now, true)) {
             s.cues.playConfirmCue();
             s.frame.hudPanels.heldNameUntil = q.equippedUntil;
         }
@@ -320,7 +320,7 @@ bool quickSearchStep(Session& s)
         return true;
     }
     if (in.keyPressed(kKeyEscape)) {
-        closeQuickSearch(q, s.inventory, s.frame.now, false);
+        closeQuickSearch(q, s.world.inventory, s.world.now, false);
         dropTyping(s);
         return true;
     }
@@ -334,7 +334,7 @@ bool quickSearchStep(Session& s)
     if (q.query != before)
         q.selected = 0;
     q.aim = quickSearchAim(q.aim, in.mouseDelta + (in.usingPad ? 22.0f * in.rightStick : glm::vec2(0.0f)));
-    refreshQuickSearch(q, s.inventory);
+    refreshQuickSearch(q, s.world.inventory);
     const int steps = in.scrollSteps();
     const int count = static_cast<int>(q.choices.size());
     if (steps != 0 && count >= 9) {
@@ -448,13 +448,13 @@ bool padMenuKeys(Session& s)
         return false;
     if (in.padPressed(kPadBack)) {
         s.play.screens.actionMenu.open(
-            buildControllerActions(s.settings, s.player.mode, inVehicle(s), in.altLatched));
+            buildControllerActions(s.settings, s.world.player.mode, inVehicle(s), in.altLatched));
         capturePointer(s, false);
         in.consumeCurrentPresses();
         chime(s, Chime::Rising);
         return true;
     }
-    const int32_t mode = static_cast<int32_t>(s.player.mode);
+    const int32_t mode = static_cast<int32_t>(s.world.player.mode);
     if (in.padPressed(kPadX) && s.inventoryScreen && mode != 6 && mode != 7 && mode != 8 && !inVehicle(s)) {
         s.inventoryScreen->openConsoleCrafting(false);
         capturePointer(s, false);
@@ -503,7 +503,7 @@ bool escapeChain(Session& s)
         st.pong.active = false;
         s.chat.addLine(kPongAbandoned);
     } else if (st.school.open()) {
-        if (st.school.escape(f.now))
+        if (st.school.escape(s.world.now))
             s.chat.addLine(kSlippedOut);
     } else if (st.actionMenu.isOpen()) {
         st.actionMenu.open({});
@@ -533,7 +533,7 @@ bool escapeChain(Session& s)
         closeWithChime(s);
     } else {
         // The menu opens with this press behind it: it must not close it again.
-        f.menuEntryTime = f.now;
+        f.menuEntryTime = s.world.now;
         f.gameState = GameState::Paused;
         // The system cursor stays shown until the menus draw their own pointer.
         capturePointer(s, false);
@@ -549,7 +549,7 @@ bool createHologramCat(Session& s, const glm::ivec3& cell, uint32_t colour, bool
     if (s.frame.client) {
         net::GameplayRequest r;
         r.kind = kCatCreatorRequest;
-        r.dim = static_cast<uint8_t>(s.frame.activeDim);
+        r.dim = static_cast<uint8_t>(s.world.activeDim);
         r.entityType = static_cast<uint8_t>(EntityType::HologramCat);
         r.target = colour;
         r.pos = top;
@@ -567,13 +567,13 @@ bool createHologramCat(Session& s, const glm::ivec3& cell, uint32_t colour, bool
     cat.variant = ranged ? 1 : 0;
     cat.tamed = true;
     cat.ownerPlayer = 0;
-    cat.homePos = s.player.pos;
+    cat.homePos = s.world.player.pos;
     return true;
 }
 
 void openVillagerTradeAtStart(Session& s)
 {
-    if (!s.args.villagerLife)
+    if (!s.world.args.villagerLife)
         return;
     // "VILL", most significant byte first.
     constexpr uint32_t kStartVillager = 0x56494C4Cu;

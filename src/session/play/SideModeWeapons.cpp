@@ -43,8 +43,8 @@ void sideModeKick(Session& s, float yawRange, float pitchUp)
     uint32_t& seed = s.play.weaponSeed;
     seed = seed * 1664525u + 1013904223u;
     const float yaw = (static_cast<float>(seed % 200u) / 100.0f - 1.0f) * yawRange;
-    s.player.camera.addLook(yaw, pitchUp);
-    s.player.syncCamera();
+    s.world.player.camera.addLook(yaw, pitchUp);
+    s.world.player.syncCamera();
 }
 
 // The view's shake amount, raised to at least the gun's.
@@ -67,17 +67,17 @@ void drillBlock(Session& s, Dimension& d, const glm::vec3& eye, const glm::vec3&
     const BlockId b = d.world.getBlock(h.cell.x, h.cell.y, h.cell.z);
     if (b == BlockId::Air || BlockRegistry::get(b).hardness < 0.0f)
         return;
-    const DimId dim = s.frame.activeDim;
-    if (s.edits.joined()) {
-        s.edits.recordBlockEdit(dim, h.cell, BlockId::Air, 0, 0);
+    const DimId dim = s.world.activeDim;
+    if (s.world.edits.joined()) {
+        s.world.edits.recordBlockEdit(dim, h.cell, BlockId::Air, 0, 0);
     } else {
         const uint8_t state = d.world.getBlockState(h.cell.x, h.cell.y, h.cell.z);
         d.world.setBlock(h.cell.x, h.cell.y, h.cell.z, BlockId::Air);
-        s.edits.queueRelightAt(h.cell);
-        s.edits.remeshChunk(ChunkPos{h.cell.x >> 4, h.cell.z >> 4});
+        s.world.edits.queueRelightAt(h.cell);
+        s.world.edits.remeshChunk(ChunkPos{h.cell.x >> 4, h.cell.z >> 4});
         if (s.controller && s.controller->onBlockBroken)
             s.controller->onBlockBroken(h.cell, b, state);
-        s.edits.recordBlockEdit(dim, h.cell, BlockId::Air, 0, 0);
+        s.world.edits.recordBlockEdit(dim, h.cell, BlockId::Air, 0, 0);
     }
     s.particles.spawnBurst(h.point, glm::vec3(1.0f, 0.55f, 0.12f), 22, 5.0f);
 }
@@ -89,12 +89,12 @@ void shotgunShotStep(Session& s)
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
-    Player& p = s.player;
+    Player& p = s.world.player;
     const glm::vec3 eye = p.eyePos();
     const glm::vec3 aim = p.camera.front();
     std::vector<glm::vec3>& pellets = s.play.weaponDirs;
     bool drill = false;
-    if (!shotgunFire(s.worldState.shotgun, aim, s.play.weaponSeed, pellets, &drill))
+    if (!shotgunFire(s.world.worldState.shotgun, aim, s.play.weaponSeed, pellets, &drill))
         return;
     unlockAchievement(kLockAndLoad);
     s.audio.play(SoundId::ShotgunBlast, 1.0f);
@@ -118,7 +118,7 @@ void shotgunShotStep(Session& s)
             s.particles.spawnBurst(block.point + n * 0.08f, glm::vec3(0.62f, 0.58f, 0.54f), 2, 2.2f);
         }
     }
-    sideModeKick(s, 0.9f, shotgunCameraKickDeg(s.worldState.shotgun));
+    sideModeKick(s, 0.9f, shotgunCameraKickDeg(s.world.worldState.shotgun));
 }
 
 void dislocationStep(Session& s)
@@ -126,7 +126,7 @@ void dislocationStep(Session& s)
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
-    Player& p = s.player;
+    Player& p = s.world.player;
     const DislocatorState& gun = s.play.dislocator;
     const glm::vec3 eye = p.eyePos();
     const glm::vec3 aim = p.camera.front();

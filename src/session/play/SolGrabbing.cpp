@@ -112,7 +112,7 @@ void solReleaseBody(Session& s, uint32_t netId, const glm::vec3& vel, bool throw
     if (em == nullptr)
         return;
     const int i = em->indexOfNetId(netId);
-    const glm::vec3 at = i >= 0 ? em->entities()[static_cast<size_t>(i)].pos : s.player.pos;
+    const glm::vec3 at = i >= 0 ? em->entities()[static_cast<size_t>(i)].pos : s.world.player.pos;
     if (!em->releaseMobByNetId(netId, vel))
         return;
     if (thrown) {
@@ -130,8 +130,8 @@ void blockSmashedBody(Session& s, const glm::ivec3& cell, BlockId block, uint8_t
     const glm::vec3 centre = glm::vec3(cell) + glm::vec3(0.5f);
     s.particles.spawnBurst(centre, smashColour(m), 10, 3.0f);
     s.audio.play3D(SoundBank::breakFor(m), centre, 0.55f);
-    s.edits.recordBlockEdit(s.frame.activeDim, cell, BlockId::Air, 0, 0);
-    s.edits.queueRelightAt(cell);
+    s.world.edits.recordBlockEdit(s.world.activeDim, cell, BlockId::Air, 0, 0);
+    s.world.edits.queueRelightAt(cell);
 }
 
 void blockThrownBody(Session& s, const glm::vec3& from, const glm::vec3& vel, BlockId block)

@@ -36,11 +36,11 @@ std::vector<SelectedTarget> playerCandidates(Session& s)
     local.isLocal = true;
     const Dimension* active = activeDimension(s);
     local.dim = active != nullptr ? active->id : DimId::Overworld;
-    local.position = s.player.pos;
+    local.position = s.world.player.pos;
     local.name = s.settings.playerName;
     out.push_back(local);
-    if (s.frame.host) {
-        for (const net::PlayerState& p : s.frame.host->remoteStates()) {
+    if (s.world.host) {
+        for (const net::PlayerState& p : s.world.host->remoteStates()) {
             SelectedTarget t;
             t.isPlayer = true;
             t.clientId = p.playerId;
@@ -55,7 +55,7 @@ std::vector<SelectedTarget> playerCandidates(Session& s)
 
 bool sharesWorld(Session& s, uint8_t issuer, const SelectedTarget& t)
 {
-    return !s.frame.host || s.frame.host->sameClientWorld(issuer, t.clientId);
+    return !s.world.host || s.world.host->sameClientWorld(issuer, t.clientId);
 }
 
 void applyLocalGameMode(Player& p, int mode)
@@ -97,7 +97,7 @@ bool applyToTarget(Session& s, const TargetCommandRequest& r, const SelectedTarg
         return false;
     }
     if (t.isLocal) {
-        Player& p = s.player;
+        Player& p = s.world.player;
         switch (kind) {
         case TargetCommandKind::TeleportPosition: placePlayer(s, r.position); return true;
         case TargetCommandKind::TeleportTarget:
@@ -112,21 +112,21 @@ bool applyToTarget(Session& s, const TargetCommandRequest& r, const SelectedTarg
             p.health = p.maxHealth;
             p.hunger = p.maxHunger;
             return true;
-        case TargetCommandKind::Clear: s.inventory.clearAll(); return true;
+        case TargetCommandKind::Clear: s.world.inventory.clearAll(); return true;
         case TargetCommandKind::Xp:
             p.xp = static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.xp} + r.value, 0, INT32_MAX));
             return true;
         case TargetCommandKind::Effect:
             p.addEffect(static_cast<EffectType>(r.value), r.seconds, r.aux);
             return true;
-        case TargetCommandKind::Give: s.inventory.addCollected(static_cast<ItemId>(r.value), r.aux); return true;
+        case TargetCommandKind::Give: s.world.inventory.addCollected(static_cast<ItemId>(r.value), r.aux); return true;
         case TargetCommandKind::Dimension:
             return travelToDimension(s, static_cast<DimId>(r.value),
                                      glm::vec3(p.pos.x, travelHeight(r.value), p.pos.z), false, 0, false);
         }
         return false;
     }
-    net::Host* host = s.frame.host.get();
+    net::Host* host = s.world.host.get();
     if (host == nullptr)
         return false;
     switch (kind) {
@@ -230,8 +230,8 @@ TargetCommandResult executeTargetCommand(Session& s, const TargetCommandRequest&
             continue;
         if (guest && request.kind == TargetCommandKind::TeleportTarget &&
             (closedToGuests(destination.dim) ||
-             (destination.dim == DimId::JorvPocket && s.frame.host &&
-              !s.frame.host->sameClientWorld(t.clientId, destination.clientId))))
+             (destination.dim == DimId::JorvPocket && s.world.host &&
+              !s.world.host->sameClientWorld(t.clientId, destination.clientId))))
             continue;
         if (applyToTarget(s, request, t, guest, dim, &destination))
             ++count;

@@ -243,7 +243,7 @@ void bindSessionHooks(Session& s, UseContext& c)
             return false;
         net::GameplayRequest r;
         r.kind = kind;
-        r.dim = static_cast<uint8_t>(s.frame.activeDim);
+        r.dim = static_cast<uint8_t>(s.world.activeDim);
         r.entityType = entityType;
         r.target = target;
         r.item = item;
@@ -254,7 +254,7 @@ void bindSessionHooks(Session& s, UseContext& c)
     };
     c.requestChiselStroke = [&s](const glm::ivec3& cell, const glm::ivec3& group, int size, uint16_t addItem) {
         return s.frame.client &&
-               s.frame.client->requestGameplay(chiselStrokeRequest(static_cast<uint8_t>(s.frame.activeDim), cell,
+               s.frame.client->requestGameplay(chiselStrokeRequest(static_cast<uint8_t>(s.world.activeDim), cell,
                                                                     group, size, addItem));
     };
     // One release waits for the host's answer at a time; the client step
@@ -268,7 +268,7 @@ void bindSessionHooks(Session& s, UseContext& c)
     };
     c.pressChamberButton = [&s](const glm::ivec3& cell) {
         DimensionTable t = dimensionTable(s);
-        ActiveWorldRefs r(t, s.player, s.inventory, s.level, s.chat, s.activeWorld);
+        ActiveWorldRefs r(t, s.world.player, s.world.inventory, s.world.level, s.chat, s.activeWorld);
         r.client = s.frame.client != nullptr;
         return pressChamberButton(r, cell);
     };
@@ -280,11 +280,11 @@ void bindSessionHooks(Session& s, UseContext& c)
     };
     c.openCraftingViewer = [&s] {
         s.play.screens.viewer.open();
-        playChime(s.audio, !s.args.screenshot.empty(), Chime::Rising);
+        playChime(s.audio, !s.world.args.screenshot.empty(), Chime::Rising);
     };
     c.openCatCreator = [&s](ItemStack& slot, const glm::ivec3& cell) {
         s.play.screens.catCreatorCell = cell;
-        s.play.screens.catCreator.open(&slot, &s.inventory, [&s, cell](uint32_t colour, bool ranged) {
+        s.play.screens.catCreator.open(&slot, &s.world.inventory, [&s, cell](uint32_t colour, bool ranged) {
             return createHologramCat(s, cell, colour, ranged);
         });
     };
@@ -302,7 +302,7 @@ void bindSessionHooks(Session& s, UseContext& c)
         ScreenInputState& st = s.play.screens;
         if (game == 0) {
             st.schoolAltar = altar;
-            st.school.start(s.frame.now, true, altar);
+            st.school.start(s.world.now, true, altar);
         } else {
             startWeedPong(st.pong, altar, challenge);
         }
@@ -316,19 +316,19 @@ bool sessionUseActions(Session& s)
     Dimension* d = activeDimension(s);
     if (!d)
         return false;
-    const ItemId held = s.inventory.slot(s.inventory.selectedHotbar()).id;
-    const bool leftTool = leftButtonTool(held, s.player.mode);
+    const ItemId held = s.world.inventory.slot(s.world.inventory.selectedHotbar()).id;
+    const bool leftTool = leftButtonTool(held, s.world.player.mode);
     const bool attackPressed = leftTool && s.input.mousePressed(0);
     const bool attackHeld = leftTool && s.input.mouseDown(0);
-    UseContext c(*d, s.player, s.inventory, s.level, s.edits, s.chat, s.play.use);
+    UseContext c(*d, s.world.player, s.world.inventory, s.world.level, s.world.edits, s.chat, s.play.use);
     c.client = s.frame.client != nullptr;
-    c.now = s.frame.now;
-    c.worldSeed = s.seed;
+    c.now = s.world.now;
+    c.worldSeed = s.world.seed;
     c.audio = &s.audio;
     c.particles = &s.particles;
     c.fishing = &s.fishing;
     // The fishing game follows the rod every pass, pressed or not.
-    userows::fishingPass(c, s.input.mouseReleased(1), s.frame.stepLength);
+    userows::fishingPass(c, s.input.mouseReleased(1), s.world.stepLength);
     if (!s.play.usePressed && !s.play.useHeld && !attackPressed && !attackHeld)
         return false;
     c.hit = s.play.hit;
@@ -339,7 +339,7 @@ bool sessionUseActions(Session& s)
     c.sneak = sneakHeld(s.input, s.settings);
     c.inVehicle = s.bus.driving;
     c.gamepad = s.input.usingPad;
-    c.timeOfDay = &s.weather.timeOfDay;
+    c.timeOfDay = &s.world.weather.timeOfDay;
     c.dashTimer = &s.play.dashTimer;
     c.screen = s.inventoryScreen.get();
     c.controller = s.controller.get();
@@ -348,7 +348,7 @@ bool sessionUseActions(Session& s)
     c.gunReadyAt = &s.play.gunReadyAt;
     c.jorvShot = &s.play.jorvShot;
     c.jorvWheelKey = Settings::keyName(s.settings.key(Bind::JorvWheel));
-    c.dungeons = &s.dungeons;
+    c.dungeons = &s.world.dungeons;
     if (d->id == DimId::Dungeon)
         if (Dimension* jade = getOrCreateDimension(s, DimId::Jade, true))
             c.jade = &jade->world;

@@ -60,14 +60,14 @@ void carKeys(Session& s)
     }
     if (!s.input.keyPressed(kKeyR))
         return;
-    const RadioBank& bank = s.worldState.radio;
-    int& station = s.worldState.radioStation;
+    const RadioBank& bank = s.world.worldState.radio;
+    int& station = s.world.worldState.radioStation;
     station = radioAdvance(bank, station, 1);
     if (station == 0) {
         s.music.stop();
     } else if (radioStationIsChiptune(bank, station)) {
         ProceduralScore::Context c;
-        c.seed = s.seed ^ 0xBADAu;
+        c.seed = s.world.seed ^ 0xBADAu;
         s.music.playProcedural(c);
     } else {
         s.music.playFile(bank.paths[static_cast<size_t>(station) - 1]);
@@ -85,9 +85,9 @@ void carEffects(Session& s, const Car& car, const CarStep& step)
                                3, 3.0f);
     if (step.skid > 0.45f) {
         s.particles.spawnBurst(car.pos - fwd * (0.8f * reach), glm::vec3(0.32f, 0.3f, 0.3f), 2, 1.6f);
-        if (s.frame.now - s.play.lastSkidSound >= 0.55) {
+        if (s.world.now - s.play.lastSkidSound >= 0.55) {
             s.audio.play3D(SoundId::TireSkid, car.pos, 0.45f * step.skid);
-            s.play.lastSkidSound = s.frame.now;
+            s.play.lastSkidSound = s.world.now;
         }
     }
 }
@@ -107,13 +107,13 @@ void driveCar(Session& s, Dimension& d)
         const uint8_t flags = static_cast<uint8_t>((in.handbrake ? 1 : 0) | (in.nitro ? 2 : 0));
         s.frame.client->setVehicleInput(car.id, in.steer, axis, flags);
     }
-    const CarStep step = stepCar(car, in, vehicleWorldProbe(d, false), s.frame.stepLength);
+    const CarStep step = stepCar(car, in, vehicleWorldProbe(d, false), s.world.stepLength);
     carKeys(s);
     carEffects(s, car, step);
     engine(s, car.rpm, car.boosting);
-    s.player.pos = car.pos + glm::vec3(0.0f, 0.9f, 0.0f);
-    s.player.vel = glm::vec3(0.0f);
-    s.player.syncCamera();
+    s.world.player.pos = car.pos + glm::vec3(0.0f, 0.9f, 0.0f);
+    s.world.player.vel = glm::vec3(0.0f);
+    s.world.player.syncCamera();
 }
 
 void driveBus(Session& s, Dimension& d)
@@ -124,19 +124,19 @@ void driveBus(Session& s, Dimension& d)
         const uint8_t flags = static_cast<uint8_t>((in.brake ? 1 : 0) | (in.boost ? 2 : 0) | (in.lift ? 4 : 0));
         s.frame.client->setVehicleInput(kBusId, in.steer, throttleSign(in.throttle), flags);
     }
-    stepBus(bus, in, vehicleWorldProbe(d, true), s.frame.stepLength);
+    stepBus(bus, in, vehicleWorldProbe(d, true), s.world.stepLength);
     carKeys(s);
     engine(s, std::clamp(std::fabs(bus.speed) / 16.0f, 0.0f, 1.0f), bus.boosting);
-    s.player.pos = s.bus.pos + glm::vec3(0.0f, 0.9f, 0.0f);
-    s.player.vel = glm::vec3(0.0f);
-    s.player.syncCamera();
+    s.world.player.pos = s.bus.pos + glm::vec3(0.0f, 0.9f, 0.0f);
+    s.world.player.vel = glm::vec3(0.0f);
+    s.world.player.syncCamera();
 }
 
 void stepOutOfBus(Session& s)
 {
     leaveVehicle(s);
     s.bus.driving = false;
-    s.player.inVehicle = false;
+    s.world.player.inVehicle = false;
 }
 
 } // namespace
@@ -262,7 +262,7 @@ void enterCar(Session& s, int index)
     car.settled = false;
     car.nitro = 100.0f;
     car.rpm = 0.15f;
-    s.player.inVehicle = true;
+    s.world.player.inVehicle = true;
     s.audio.play3D(SoundId::CarStart, car.pos, 0.8f);
     s.chat.addLine(std::string("[CAR] ") + carModelName(car.model) +
                    " - W/S drive, A/D steer, CTRL nitro, SHIFT handbrake, C camera, R radio, E exit.");
@@ -285,14 +285,14 @@ void leaveCar(Session& s)
         glm::vec3 at = car.pos + right * 2.2f;
         if (const Dimension* d = activeDimension(s))
             at.y = vehicleWorldProbe(*d, false).groundHeight(at.x, at.z, static_cast<int>(std::floor(car.pos.y + 0.1f)));
-        s.player.pos = at;
-        s.player.vel = glm::vec3(0.0f);
-        s.player.fallStartY = at.y;
-        s.player.syncCamera();
+        s.world.player.pos = at;
+        s.world.player.vel = glm::vec3(0.0f);
+        s.world.player.fallStartY = at.y;
+        s.world.player.syncCamera();
     }
     s.vehicleSeat.drivenCar = -1;
     s.vehicleSeat.vehicleCamera = s.vehicleSeat.carCameraBefore;
-    s.player.inVehicle = s.bus.driving;
+    s.world.player.inVehicle = s.bus.driving;
     s.audio.setEngine(false, 1.0f, 0.0f);
     s.play.enginePlaying = false;
 }
@@ -304,7 +304,7 @@ bool vehicleUse(Session& s)
     const Dimension* d = activeDimension(s);
     if (d == nullptr || d->id != DimId::Overworld)
         return false;
-    const int car = nearestCar(s.cars, s.player.pos);
+    const int car = nearestCar(s.cars, s.world.player.pos);
     if (car >= 0) {
         const Car& c = s.cars[static_cast<size_t>(car)];
         if (s.frame.client)
@@ -330,8 +330,8 @@ bool stepOutOfVehicle(Session& s)
         if (const Dimension* d = activeDimension(s)) {
             const float ground = groundBelow(d->world, s.bus.pos);
             s.bus.pos.y = ground;
-            s.player.pos = glm::vec3(s.bus.pos.x, ground + 1.5f, s.bus.pos.z);
-            s.player.syncCamera();
+            s.world.player.pos = glm::vec3(s.bus.pos.x, ground + 1.5f, s.bus.pos.z);
+            s.world.player.syncCamera();
         }
         s.bus.flying = false;
         s.bus.vy = 0.0f;

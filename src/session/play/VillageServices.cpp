@@ -93,17 +93,17 @@ bool anyEffect(const Player& p)
 
 ItemId heldVillageItem(const Session& s)
 {
-    const ItemStack& st = s.inventory.slot(s.inventory.selectedHotbar());
+    const ItemStack& st = s.world.inventory.slot(s.world.inventory.selectedHotbar());
     return st.count > 0 ? st.id : ITEM_NONE;
 }
 
 void townHall(Session& s, const glm::ivec3& centre, const VillageBuildingDef& b)
 {
-    LevelData& level = s.level;
+    LevelData& level = s.world.level;
     const int32_t value = donationValue(heldVillageItem(s));
     if (value > 0) {
-        if (s.player.mode != GameMode::Creative)
-            s.inventory.removeOne(s.inventory.selectedHotbar());
+        if (s.world.player.mode != GameMode::Creative)
+            s.world.inventory.removeOne(s.world.inventory.selectedHotbar());
         const int32_t before = level.villageProsperity;
         addProsperity(level, value);
         countVisit(level);
@@ -128,10 +128,10 @@ void townHall(Session& s, const glm::ivec3& centre, const VillageBuildingDef& b)
 
 void bulletinBoard(Session& s, const glm::ivec3& centre, const VillageBuildingDef& b)
 {
-    LevelData& level = s.level;
+    LevelData& level = s.world.level;
     const BulletinJob& job = kBulletinJobs[level.villagersHelped % 6];
-    if (s.inventory.count(job.item) >= job.count && payVillageFee(s, job.item, job.count)) {
-        s.inventory.addCollected(items::Emerald, job.reward);
+    if (s.world.inventory.count(job.item) >= job.count && payVillageFee(s, job.item, job.count)) {
+        s.world.inventory.addCollected(items::Emerald, job.reward);
         addStanding(level, 3);
         addProsperity(level, 8);
         countVisit(level);
@@ -161,7 +161,7 @@ void paidService(Session& s, const VillageBuildingDef& b, ItemId item, int32_t c
 
 void clinic(Session& s, const VillageBuildingDef& b)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     if (p.health >= p.maxHealth && !anyEffect(p)) {
         villageSay(s, b, "You do not need treatment.");
         return;
@@ -175,18 +175,18 @@ void clinic(Session& s, const VillageBuildingDef& b)
 
 void guardBarracks(Session& s, const VillageBuildingDef& b)
 {
-    if (s.level.villagerReputation >= 0) {
+    if (s.world.level.villagerReputation >= 0) {
         villageSay(s, b, "Patrols are active. No fines are attached to your name.");
         return;
     }
     paidService(s, b, items::Emerald, 3, "Your fine was paid. Standing improved by 10.",
                 "Pay 3 emeralds to settle part of your village fine.", SoundId::Pickup, 0.5f,
-                [&s] { addStanding(s.level, 10); });
+                [&s] { addStanding(s.world.level, 10); });
 }
 
 void cleansing(Session& s, const VillageBuildingDef& b)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     if (!anyEffect(p) && p.burnTime <= 0.0f) {
         villageSay(s, b, "You are already clean and healthy.");
         return;
@@ -199,8 +199,8 @@ void cleansing(Session& s, const VillageBuildingDef& b)
 
 void runService(Session& s, const glm::ivec3& centre, const VillageBuildingDef& b)
 {
-    Player& p = s.player;
-    LevelData& level = s.level;
+    Player& p = s.world.player;
+    LevelData& level = s.world.level;
     switch (b.building) {
     case VB::TownHall: townHall(s, centre, b); return;
     case VB::BulletinBoard: bulletinBoard(s, centre, b); return;
@@ -238,7 +238,7 @@ void runService(Session& s, const glm::ivec3& centre, const VillageBuildingDef& 
                     });
         return;
     case VB::MoonObservatory: {
-        const int hour = static_cast<int>(std::floor(s.weather.time() * 24.0f)) % 24;
+        const int hour = static_cast<int>(std::floor(s.world.weather.time() * 24.0f)) % 24;
         villageSay(s, b, "The observatory records hour " + std::to_string(hour) +
                              ". Moon Crystal instruments are tracking the sky.");
         return;
@@ -273,18 +273,18 @@ void runService(Session& s, const glm::ivec3& centre, const VillageBuildingDef& 
 
 bool payVillageFee(Session& s, uint16_t item, int32_t count)
 {
-    if (s.player.mode == GameMode::Creative)
+    if (s.world.player.mode == GameMode::Creative)
         return true;
-    if (s.inventory.count(item) < count)
+    if (s.world.inventory.count(item) < count)
         return false;
-    s.inventory.remove(item, count);
+    s.world.inventory.remove(item, count);
     return true;
 }
 
 void openBuildingDoorway(Session& s, const glm::ivec3& centre, const VillageBuildingDef& building)
 {
     Dimension* d = activeDimension(s);
-    if (s.frame.client || d == nullptr || !VillageStructures::unlocked(building.building, s.level.villageProsperity))
+    if (s.frame.client || d == nullptr || !VillageStructures::unlocked(building.building, s.world.level.villageProsperity))
         return;
     const int bx = centre.x + building.offset.x;
     const int bz = centre.z + building.offset.y;
@@ -299,7 +299,7 @@ void openBuildingDoorway(Session& s, const glm::ivec3& centre, const VillageBuil
             continue;
         d->world.setBlock(c.x, c.y, c.z, BlockId::Air);
         d->world.queueRelight(ChunkPos{c.x >> 4, c.z >> 4});
-        s.edits.recordBlockEdit(s.frame.activeDim, c, BlockId::Air, 0, 0);
+        s.world.edits.recordBlockEdit(s.world.activeDim, c, BlockId::Air, 0, 0);
     }
 }
 
@@ -312,7 +312,7 @@ void openAllDoorways(Session& s, const glm::ivec3& centre)
 bool useVillageBlock(Session& s, const glm::ivec3& cell)
 {
     Dimension* d = activeDimension(s);
-    if (d == nullptr || s.frame.activeDim != DimId::Overworld)
+    if (d == nullptr || s.world.activeDim != DimId::Overworld)
         return false;
     glm::ivec3 centre(0);
     if (!Structures::villageNear(d->generator(), cell.x, cell.z, kVillageSearchRadius, centre))
@@ -325,7 +325,7 @@ bool useVillageBlock(Session& s, const glm::ivec3& cell)
         building = VillageStructures::get(VB::VillageWell);
     }
     const VillageBuildingDef& b = *building;
-    const int32_t prosperity = s.level.villageProsperity;
+    const int32_t prosperity = s.world.level.villageProsperity;
     if (!VillageStructures::unlocked(b.building, prosperity)) {
         const int stage = std::clamp(VillageStructures::constructionStage(b.building, prosperity), 0, 3);
         s.chat.addLine(std::string("[VILLAGE PROJECT] ") + b.name + " is in " + kStageNames[stage] + " stage. " +

@@ -38,15 +38,15 @@ namespace {
 
 void stagedPose(Session& s, const glm::vec3& p)
 {
-    s.player.pos = p;
-    s.player.flying = true;
-    s.player.syncCamera();
+    s.world.player.pos = p;
+    s.world.player.flying = true;
+    s.world.player.syncCamera();
     warmUpChunksAt(s, p);
 }
 
 void stagedLook(Session& s, const glm::vec3& f)
 {
-    s.player.camera.lookAt(f);
+    s.world.player.camera.lookAt(f);
 }
 
 void stagedPoseLook(Session& s, const glm::vec3& p, const glm::vec3& f)
@@ -58,15 +58,15 @@ void stagedPoseLook(Session& s, const glm::vec3& p, const glm::vec3& f)
 // The slot of d made anew for this run, wired like every dimension.
 Dimension& replaceStagedDimension(Session& s, DimId d, uint32_t seed, const JorvGenome* genome)
 {
-    std::unique_ptr<Dimension>& slot = s.dimensions[static_cast<size_t>(d)];
+    std::unique_ptr<Dimension>& slot = s.world.dimensions[static_cast<size_t>(d)];
     slot.reset(); // the old one's threads stop before the new one starts
-    slot = std::make_unique<Dimension>(d, seed, dimDir(s.worldFolder, d), false, s.genMode, s.superflat, genome);
+    slot = std::make_unique<Dimension>(d, seed, dimDir(s.world.worldFolder, d), false, s.world.genMode, s.world.superflat, genome);
     if (d == DimId::JorvPocket)
-        s.dimensionRuns.pocket = nullptr;
+        s.world.dimensionRuns.pocket = nullptr;
     ensureChunkRenders(*slot);
     installDimensionHooks(s, d);
     wireDimension(s, d);
-    s.frame.activeDim = d;
+    s.world.activeDim = d;
     return *slot;
 }
 
@@ -84,30 +84,30 @@ bool stagedSolidAt(Session& s, int x, int y, int z)
 
 void stageJorvPocket(Session& s)
 {
-    uint32_t address = s.dimensions[static_cast<size_t>(DimId::JorvPocket)]
-                           ? s.dimensions[static_cast<size_t>(DimId::JorvPocket)]->seed
-                           : dimSeed(s.seed, DimId::JorvPocket);
-    if (!s.args.jorvAddr.empty()) {
-        if (const std::optional<uint32_t> a = parseStagedAddress(s.args.jorvAddr))
+    uint32_t address = s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)]
+                           ? s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)]->seed
+                           : dimSeed(s.world.seed, DimId::JorvPocket);
+    if (!s.world.args.jorvAddr.empty()) {
+        if (const std::optional<uint32_t> a = parseStagedAddress(s.world.args.jorvAddr))
             address = *a;
         else
-            logWarn("staging: --jorvaddr %s is not a number; keeping pocket %08X", s.args.jorvAddr.c_str(), address);
+            logWarn("staging: --jorvaddr %s is not a number; keeping pocket %08X", s.world.args.jorvAddr.c_str(), address);
     }
     JorvBias bias;
-    addStagedJorvBias(s.args.jorvBias, bias);
-    const JorvGenome genome = s.args.jorvLegacy ? jorvGenomeLegacy(address) : jorvGenomeRoll(address, bias);
+    addStagedJorvBias(s.world.args.jorvBias, bias);
+    const JorvGenome genome = s.world.args.jorvLegacy ? jorvGenomeLegacy(address) : jorvGenomeRoll(address, bias);
     Dimension& d = replaceStagedDimension(s, DimId::JorvPocket, address, &genome);
     const std::shared_ptr<const JorvGenome> made = d.generator().jorvGenome();
     const int arrivalY = made ? made->arrivalY : 112;
     const float a = made && !made->legacy() ? static_cast<float>(arrivalY) : 112.0f;
     std::printf("[jorv] %08X %s arrivalY=%d\n", address, made ? made->describe().c_str() : "", arrivalY);
     std::fflush(stdout);
-    if (s.args.structure == "pad") {
+    if (s.world.args.structure == "pad") {
         stagedPoseLook(s, {0.5f, a + 2.6f, -8.0f}, {0.5f, a + 1.5f, 20.0f});
         return;
     }
     stagedPose(s, {0.5f, a + 46.0f, -92.0f});
-    glm::vec3& p = s.player.pos;
+    glm::vec3& p = s.world.player.pos;
     for (int i = 0; i < 120; ++i) {
         const int h = static_cast<int>(std::floor(p.y + 1.6f));
         const int px = static_cast<int>(std::floor(p.x)), pz = static_cast<int>(std::floor(p.z));
@@ -124,14 +124,14 @@ void stageJorvPocket(Session& s)
             p.z += 6.0f;
         }
     }
-    s.player.syncCamera();
+    s.world.player.syncCamera();
     stagedLook(s, {0.5f, a - 6.0f, 70.0f});
 }
 
 void stageLatte(Session& s)
 {
     const uint32_t seed = stagedWorld(s).seed;
-    const std::string& name = s.args.structure;
+    const std::string& name = s.world.args.structure;
     glm::ivec3 f;
     glm::vec3 pose;
     if (name == "cage" || name == "vantosh") {
@@ -171,21 +171,21 @@ void stageLatte(Session& s)
 
 void stagedOnFoot(Session& s)
 {
-    s.player.mode = GameMode::Survival;
-    s.player.flying = false;
+    s.world.player.mode = GameMode::Survival;
+    s.world.player.flying = false;
 }
 
 // The pose step of a chamber name's ending; the timer, button and over views
 // exclude one another.
 void stageChamberEnding(Session& s, int i, const crucible::Chamber& c)
 {
-    const std::string& name = s.args.structure;
+    const std::string& name = s.world.args.structure;
     if (i == 19 && name == "chamber19_route") {
         stagedOnFoot(s);
-        s.player.vel = glm::vec3(0.0f);
+        s.world.player.vel = glm::vec3(0.0f);
         stagedPose(s, {c.start.x + 2.0f, c.start.y, c.start.z - 5.0f});
-        s.player.flying = false;
-        stagedLook(s, s.player.eyePos() + glm::vec3(0.0f, 0.0f, -1.0f));
+        s.world.player.flying = false;
+        stagedLook(s, s.world.player.eyePos() + glm::vec3(0.0f, 0.0f, -1.0f));
     }
     if (structEndsWith(name, "_pipe") && !c.gelSources.empty()) {
         const glm::vec3 p = c.gelSources.front().pos;
@@ -213,15 +213,15 @@ void stageChamberEnding(Session& s, int i, const crucible::Chamber& c)
     if (i == 2 && structEndsWith(name, "_route")) {
         beginChamberQaWalk(s.activeWorld.qa, s.input, s.settings.key(Bind::MoveForward));
         stagedOnFoot(s);
-        s.player.pos = c.start;
-        s.player.syncCamera();
+        s.world.player.pos = c.start;
+        s.world.player.syncCamera();
     }
     // The chamber record keeps no retry points, so "_retry" never applies.
     if (structEndsWith(name, "_lift")) {
         stagedOnFoot(s);
         stagedPose(s, glm::vec3(c.lift) + glm::vec3(0.5f, 1.001f, 0.5f));
-        s.player.flying = false;
-        s.player.onGround = true;
+        s.world.player.flying = false;
+        s.world.player.onGround = true;
     }
 }
 
@@ -236,7 +236,7 @@ void stageChamberProps(Session& s, const crucible::Chamber& c, bool turretScene,
         e.homePos = c.turrets[k].pos;
     }
     if (shield) {
-        Entity& cube = m.spawn(EntityType::CrucibleCube, s.player.eyePos());
+        Entity& cube = m.spawn(EntityType::CrucibleCube, s.world.player.eyePos());
         cube.heldByPlayer = true;
         s.activeWorld.carriedPropId = cube.netId;
     }
@@ -249,16 +249,16 @@ void stageChamberProps(Session& s, const crucible::Chamber& c, bool turretScene,
 
 void stageChamber(Session& s)
 {
-    const std::string& name = s.args.structure;
+    const std::string& name = s.world.args.structure;
     if (name.rfind("chamber", 0) != 0)
         return;
     const int i = stagedChamberIndex(name);
     const crucible::Chamber& c = crucible::chamber(i);
-    if (s.args.fist)
-        s.inventory.slot(0) = ItemStack{};
+    if (s.world.args.fist)
+        s.world.inventory.slot(0) = ItemStack{};
     stagedPose(s, {c.start.x, c.start.y + 0.4f, c.start.z});
-    s.player.camera.yaw = c.startYaw;
-    s.player.camera.pitch = 0.0f;
+    s.world.player.camera.yaw = c.startYaw;
+    s.world.player.camera.pitch = 0.0f;
     stageChamberQa(s.activeWorld.qa, name);
     if (s.activeWorld.qa.routeChamber >= 0 || s.activeWorld.qa.walkActive || s.activeWorld.qa.adhesionPhase >= 0)
         stagedOnFoot(s);
@@ -268,9 +268,9 @@ void stageChamber(Session& s)
         const crucible::Turret& t = c.turrets.front();
         const float th = glm::radians(t.yaw);
         stagedPose(s, {t.pos.x + 8 * std::cos(th), t.pos.y, t.pos.z + 8 * std::sin(th)});
-        s.player.flying = false;
-        s.player.onGround = true;
-        s.player.mode = GameMode::Survival;
+        s.world.player.flying = false;
+        s.world.player.onGround = true;
+        s.world.player.mode = GameMode::Survival;
         stagedLook(s, {t.pos.x, t.pos.y + 0.9f, t.pos.z});
     }
     stageChamberProps(s, c, turretScene, structEndsWith(name, "_shield"));
@@ -303,7 +303,7 @@ void stageZodazedWildlife(Session& s, int floor)
         e.size = mobDef(row.type).size;
         e.yaw = -90.0f;
         e.idleTimer = 1000.0f;
-        if (row.type == EntityType::Numeral && s.args.structure == "numeral_laser") {
+        if (row.type == EntityType::Numeral && s.world.args.structure == "numeral_laser") {
             e.angry = true;
             e.variant = 2; // firing
             e.tacticTimer = 10.0f;
@@ -317,10 +317,10 @@ void stageZodazedWildlife(Session& s, int floor)
 // The Zodazed's start view, then the scene its name asks for.
 void stageZodazed(Session& s, int floor)
 {
-    const std::string& name = s.args.structure;
-    s.player.pos = {8.5f, floor + 13.0f, -26.0f};
-    s.player.flying = true;
-    s.player.syncCamera();
+    const std::string& name = s.world.args.structure;
+    s.world.player.pos = {8.5f, floor + 13.0f, -26.0f};
+    s.world.player.flying = true;
+    s.world.player.syncCamera();
     stagedLook(s, {10.0f, floor + 16.0f, 40.0f});
     const WorldGen& gen = stagedWorld(s).generator();
     if (name == "zodazed_arrival") {
@@ -437,7 +437,7 @@ glm::vec2 stagedLakeShore(const WorldGen& gen, int x, int z, glm::ivec2& shore)
 
 void stageBiomeShore(Session& s, const WorldGen& gen, const StagedBiomeVista& v, int x, int z, bool found)
 {
-    s.player.flying = true;
+    s.world.player.flying = true;
     if (v.lake && found) {
         const RiverSample ref = gen.riverSampleAt(x, z);
         long long sx = 0, sz = 0, n = 0;
@@ -481,7 +481,7 @@ void stageBiomeShore(Session& s, const WorldGen& gen, const StagedBiomeVista& v,
 
 bool stageBiomeVista(Session& s, const WorldGen& gen)
 {
-    const std::string& name = s.args.structure;
+    const std::string& name = s.world.args.structure;
     for (const StagedBiomeVista& v : kStagedBiomeVistas) {
         if (name != v.name)
             continue;
@@ -518,15 +518,15 @@ bool stageBiomeVista(Session& s, const WorldGen& gen)
 
 void stageFurtherDimensionScenes(Session& s, DimId d)
 {
-    const std::string& name = s.args.structure;
+    const std::string& name = s.world.args.structure;
     const WorldGen& gen = stagedWorld(s).generator();
     if (d == DimId::RevavAri && (name == "wastes" || name == "happy_bob_wastes")) {
         int x = 0, z = 0;
         const bool found = stagedBiomeSearchWide(gen, static_cast<Biome>(22), x, z);
         const int h = gen.terrainHeightAt(x, z);
-        s.player.pos = {x + 18.5f, h + 18.0f, z - 24.5f};
-        s.player.syncCamera();
-        warmUpChunksAt(s, s.player.pos);
+        s.world.player.pos = {x + 18.5f, h + 18.0f, z - 24.5f};
+        s.world.player.syncCamera();
+        warmUpChunksAt(s, s.world.player.pos);
         stagedLook(s, {x + 0.5f, h + 2.0f, z + 0.5f});
         logInfo("revav ari wastes vista (%d,%d) found=%d", x, z, found ? 1 : 0);
     }
@@ -555,11 +555,11 @@ void stageFurtherDimensionScenes(Session& s, DimId d)
         logInfo("lavender cliffs vista (%d,%d) rise=%d", bx, bz, bestRise);
     }
     if (d == DimId::Poop && name != "scatling_dock" && name != "homeroom" && name != "homeroom_biome") {
-        s.player.pos = {0.5f, 67.5f, 8.5f};
-        s.player.flying = true;
-        s.player.syncCamera();
+        s.world.player.pos = {0.5f, 67.5f, 8.5f};
+        s.world.player.flying = true;
+        s.world.player.syncCamera();
         stagedLook(s, {0.5f, 63.3f, 17.5f});
-        warmUpChunksAt(s, s.player.pos);
+        warmUpChunksAt(s, s.world.player.pos);
         EntityManager& e = *stagedWorld(s).entities;
         e.spawn(static_cast<EntityType>(93), {-3.5f, 63.0f, 15.5f});
         e.spawn(static_cast<EntityType>(94), {3.5f, 63.0f, 17.5f});
@@ -571,7 +571,7 @@ void stageFurtherDimensionScenes(Session& s, DimId d)
 
 void stageAfterWarmUp(Session& s, DimId d, int floor)
 {
-    const std::string& name = s.args.structure;
+    const std::string& name = s.world.args.structure;
     const WorldGen& gen = stagedWorld(s).generator();
     if (d == DimId::Weed && (name == "retro_phone" || name == "phone")) {
         Entity& phone = stagedWorld(s).entities->spawn(EntityType::RetroPhone, {8.5f, static_cast<float>(floor), 8.5f});
@@ -628,7 +628,7 @@ void stageAfterWarmUp(Session& s, DimId d, int floor)
         }
     }
     stageFurtherDimensionScenes(s, d);
-    if (d == DimId::RevavAri && s.args.boss) {
+    if (d == DimId::RevavAri && s.world.args.boss) {
         int x = 0, z = 0;
         if (gen.revavAriLairCenterNear(8, 8, 1200, x, z)) {
             warmUpChunksAt(s, {x + 0.5f, 80.0f, z + 0.5f});
@@ -643,7 +643,7 @@ void stageAfterWarmUp(Session& s, DimId d, int floor)
             logInfo("lair at (%d,%d) top=%d", x, z, top);
         }
     }
-    if (d == DimId::NoahsArk && s.args.noahsArk) {
+    if (d == DimId::NoahsArk && s.world.args.noahsArk) {
         warmUpChunksAt(s, {0.5f, 70.0f, 0.5f});
         s.story.bossDefeatEvent = false; // no defeat countdown over the altar shot
         stagedPoseLook(s, {15.5f, 71.5f, -27.5f}, {-11.5f, 66.0f, 0.5f});
@@ -655,9 +655,9 @@ void stageAfterWarmUp(Session& s, DimId d, int floor)
 int enterStagedDimension(Session& s, std::optional<DimId> d)
 {
     if (d)
-        replaceStagedDimension(s, *d, dimSeed(s.seed, *d), nullptr);
+        replaceStagedDimension(s, *d, dimSeed(s.world.seed, *d), nullptr);
     else
-        s.frame.activeDim = DimId::Overworld;
+        s.world.activeDim = DimId::Overworld;
     const DimensionEntryHeights h = dimensionEntryHeights(d);
     stagedPose(s, {8.5f, static_cast<float>(h.spawn), 8.5f});
     int floor = h.fixedFloor;
@@ -666,9 +666,9 @@ int enterStagedDimension(Session& s, std::optional<DimId> d)
             floor = y + 1;
             break;
         }
-    s.player.pos = {8.5f, floor + 3.0f, -4.0f};
-    s.player.flying = true;
-    s.player.syncCamera();
+    s.world.player.pos = {8.5f, floor + 3.0f, -4.0f};
+    s.world.player.flying = true;
+    s.world.player.syncCamera();
     stagedLook(s, {8.5f, floor + 1.0f, 14.0f});
     return floor;
 }
@@ -685,13 +685,13 @@ void stageDimensionPath(Session& s, std::optional<DimId> d, bool implied)
         stageChamber(s);
     if (active == DimId::Zodazed)
         stageZodazed(s, floor);
-    warmUpChunksAt(s, s.player.pos);
+    warmUpChunksAt(s, s.world.player.pos);
     if (active == DimId::Fractal) {
-        stagedLook(s, s.player.eyePos() + glm::vec3(0.0f, -0.1f, 1.0f));
-        advanceStagedJourney(s.journey, s.args);
+        stagedLook(s, s.world.player.eyePos() + glm::vec3(0.0f, -0.1f, 1.0f));
+        advanceStagedJourney(s.journey, s.world.args);
     }
     stageAfterWarmUp(s, active, floor);
-    logInfo("dim %s spawn y=%d | %zu chunks", implied ? "" : s.args.dim.c_str(), floor,
+    logInfo("dim %s spawn y=%d | %zu chunks", implied ? "" : s.world.args.dim.c_str(), floor,
             stagedWorld(s).world.loadedCount());
 }
 
@@ -759,13 +759,13 @@ void stageChannelVista(Session& s, const WorldGen& gen, bool creek)
             }
     }
     const int h = gen.terrainHeightAt(f.x, f.y);
-    logInfo("%s vista: (%d,%d) surf=%d found=%d", s.args.structure.c_str(), f.x, f.y, h, found ? 1 : 0);
+    logInfo("%s vista: (%d,%d) surf=%d found=%d", s.world.args.structure.c_str(), f.x, f.y, h, found ? 1 : 0);
     stagedPoseLook(s, {f.x + 24.5f, h + 22.0f, f.y - 30.5f}, {f.x + 0.5f, h + 0.5f, f.y + 0.5f});
 }
 
 bool stageStructPath(Session& s)
 {
-    const std::string& name = s.args.structure;
+    const std::string& name = s.world.args.structure;
     const WorldGen& gen = stagedWorld(s).generator();
     if (name == "seashell" || name == "seashells") {
         stageSeashells(s, gen);
@@ -808,11 +808,11 @@ bool stageStructPath(Session& s)
 
 void stageTutorial(Session& s)
 {
-    const std::string& name = s.args.structure;
+    const std::string& name = s.world.args.structure;
     if (name == "tutorial_spawn") {
         stagedPoseLook(s, {38.0f, 88.0f, 24.0f}, {0.0f, 66.0f, -4.0f});
     } else if (name == "tutorial_finale") {
-        s.level.tutorialStage = 5;
+        s.world.level.tutorialStage = 5;
         stagedPoseLook(s, {0.5f, 68.0f, 45.5f},
                        glm::vec3(TutorialWorld::finaleLessonAltarPosition()) + glm::vec3(0.5f, 1.0f, 0.5f));
     } else {
@@ -823,7 +823,7 @@ void stageTutorial(Session& s)
 // The Jade or Weed dimension entered without the dimension path.
 bool specialStagedEntry(Session& s)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     DimId d;
     if (a.dim == "jade" && (a.jadetech || a.refinery || a.hubui || a.structure == "multiblock_guide"))
         d = DimId::Jade;
@@ -831,7 +831,7 @@ bool specialStagedEntry(Session& s)
         d = DimId::Weed;
     else
         return false;
-    replaceStagedDimension(s, d, dimSeed(s.seed, d), nullptr);
+    replaceStagedDimension(s, d, dimSeed(s.world.seed, d), nullptr);
     return true;
 }
 
@@ -864,7 +864,7 @@ void advanceStagedJourney(FractalJourney& j, const Args& a)
 
 bool stageCaptureScene(Session& s)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     if (a.screenshot.empty())
         return false;
     if (a.tutorial) {

@@ -26,32 +26,32 @@ namespace {
 
 void demoPoseLook(Session& s, const glm::vec3& p, const glm::vec3& f, bool warm)
 {
-    s.player.pos = p;
-    s.player.flying = true;
-    s.player.syncCamera();
+    s.world.player.pos = p;
+    s.world.player.flying = true;
+    s.world.player.syncCamera();
     if (warm)
         warmUpChunksAt(s, p);
-    s.player.camera.lookAt(f);
+    s.world.player.camera.lookAt(f);
 }
 
 void demoSlot(Session& s, int slot, uint16_t item, int count)
 {
-    s.inventory.slot(slot) = ItemStack(static_cast<ItemId>(item), count);
+    s.world.inventory.slot(slot) = ItemStack(static_cast<ItemId>(item), count);
 }
 
 void stageChatDemo(Session& s)
 {
-    s.inventory.slot(0) = ItemStack{};
+    s.world.inventory.slot(0) = ItemStack{};
     s.chat.addLine("Welcome to Tevak 2! Press T to chat, / for commands.");
     s.chat.addLine("<Player> hello world");
     s.chat.addLine("[EYE] The eye of the second pulls south-west toward a stronghold. Follow its signal through "
                    "the dark, then return to the oasis before the next storm closes the trail.");
     CommandCtx ctx;
-    ctx.player = &s.player;
-    ctx.inventory = &s.inventory;
-    ctx.seed = s.seed;
-    ctx.weather = &s.weather;
-    ctx.level = &s.level;
+    ctx.player = &s.world.player;
+    ctx.inventory = &s.world.inventory;
+    ctx.seed = s.world.seed;
+    ctx.weather = &s.world.weather;
+    ctx.level = &s.world.level;
     Commands::run("/give diamond 5", ctx);
     for (const std::string& line : ctx.out)
         s.chat.addLine(line);
@@ -64,26 +64,26 @@ void stageChatDemo(Session& s)
 
 void stageLube(Session& s)
 {
-    s.player.mode = GameMode::Survival;
+    s.world.player.mode = GameMode::Survival;
     const uint16_t items[9] = {953, 956, 957, 954, 955, 958, 959, 404, 960};
     const int counts[9] = {1, 4, 6, 12, 3, 5, 1, 1, 1};
     for (int i = 0; i < 9; ++i)
         demoSlot(s, i, items[i], counts[i]);
-    s.inventory.selected = 0;
+    s.world.inventory.selected = 0;
     for (int i = 0; i < 4; ++i)
         demoSlot(s, 36 + i, static_cast<uint16_t>(498 + i), 1);
-    s.player.lubricantCoat = 0.45f;
+    s.world.player.lubricantCoat = 0.45f;
 }
 
 // Level 200 is beyond the highest; the screen shows the top level for it.
 void stageStatsScreen(Session& s)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     p.stat(StatKind::Attack).level = 120;
     p.stat(StatKind::Defense).level = 40;
     p.stat(StatKind::Speed).level = std::min(200, kStatMaxLevel);
     p.stat(StatKind::Mining).level = 60;
-    if (s.args.hp < 1) {
+    if (s.world.args.hp < 1) {
         p.stat(StatKind::Health).level = 80;
         p.applyStatBonuses();
     }
@@ -93,52 +93,52 @@ void stageStatsScreen(Session& s)
 void stageCraftingViewer(Session& s)
 {
     CraftingViewerScreen& viewer = s.play.screens.viewer;
-    if (s.args.craftingViewer)
+    if (s.world.args.craftingViewer)
         viewer.open();
     else
         viewer.openTierViewer();
-    if (!s.args.craftingSearch.empty())
-        viewer.setSearch(s.args.craftingSearch);
+    if (!s.world.args.craftingSearch.empty())
+        viewer.setSearch(s.world.args.craftingSearch);
     if (s.window)
         s.window->setCursorCaptured(false);
 }
 
 void stageJadeTutorial(Session& s, int stage)
 {
-    s.level.jadeTechStage = static_cast<uint8_t>(stage);
+    s.world.level.jadeTechStage = static_cast<uint8_t>(stage);
     Dimension* d = activeDimension(s);
     int x = 0, z = 0;
-    if (s.frame.activeDim != DimId::Jade || d == nullptr || !d->generator().nearestJadeOilField(0, 0, x, z))
+    if (s.world.activeDim != DimId::Jade || d == nullptr || !d->generator().nearestJadeOilField(0, 0, x, z))
         return;
     const float top = static_cast<float>(d->generator().surfaceHeight(x, z)) + 1.0f;
-    s.player.pos = safeLandingNear(d->world, {x + 3.5f, top, z + 3.5f});
-    s.player.vel = glm::vec3(0.0f);
-    s.player.syncCamera();
-    s.player.camera.lookAt({static_cast<float>(x), top, static_cast<float>(z)});
+    s.world.player.pos = safeLandingNear(d->world, {x + 3.5f, top, z + 3.5f});
+    s.world.player.vel = glm::vec3(0.0f);
+    s.world.player.syncCamera();
+    s.world.player.camera.lookAt({static_cast<float>(x), top, static_cast<float>(z)});
 }
 
 void stageDodivuvBeat(Session& s, int stage)
 {
-    const Args& a = s.args;
-    if (s.frame.activeDim != DimId::Overworld)
-        travelToDimension(s, DimId::Overworld, s.player.pos, false, 0, true);
-    DodivuvState& story = s.level.dodivuv;
+    const Args& a = s.world.args;
+    if (s.world.activeDim != DimId::Overworld)
+        travelToDimension(s, DimId::Overworld, s.world.player.pos, false, 0, true);
+    DodivuvState& story = s.world.level.dodivuv;
     const Dimension* overworld = activeDimension(s);
     if (overworld != nullptr && overworld->generator().dodivuvTerrain.load(std::memory_order_acquire))
         story.enabled = true; // a capture's fresh world has the town but no level file
     if (!story.enabled)
         logWarn("--dodivuv: this world has no story town");
     story.stage = static_cast<uint8_t>(stage);
-    s.level.dodivuvConfiscated = Dodivuv::robbed(stage);
+    s.world.level.dodivuvConfiscated = Dodivuv::robbed(stage);
     const DodivuvBeat& beat = Dodivuv::beat(stage);
-    s.player.pos = beat.target + glm::vec3(0.0f, 0.0f, stage == 28 ? 2.5f : 6.0f);
-    s.player.vel = glm::vec3(0.0f);
-    s.player.camera.yaw = -90.0f;
-    s.player.camera.pitch = -8.0f;
-    s.player.syncCamera();
-    warmUpChunksAt(s, s.player.pos);
+    s.world.player.pos = beat.target + glm::vec3(0.0f, 0.0f, stage == 28 ? 2.5f : 6.0f);
+    s.world.player.vel = glm::vec3(0.0f);
+    s.world.player.camera.yaw = -90.0f;
+    s.world.player.camera.pitch = -8.0f;
+    s.world.player.syncCamera();
+    warmUpChunksAt(s, s.world.player.pos);
     if (!a.dodivuvHud)
-        s.player.camera.lookAt(Dodivuv::cameraTarget(story, 0));
+        s.world.player.camera.lookAt(Dodivuv::cameraTarget(story, 0));
 }
 
 } // namespace
@@ -165,7 +165,7 @@ void stageCompassPlaces(LevelData& level, int32_t dim, const glm::vec3& pos, con
 
 void stagePreviews(Session& s, int sx, int sy, int sz)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     stageDemoSet(s, sx, sy, sz);
     stagePreviewSwitches(s, sx, sy, sz, PreviewPhase::ItemRender);
     const WorldGen& gen = activeDimension(s)->generator();
@@ -174,13 +174,13 @@ void stagePreviews(Session& s, int sx, int sy, int sz)
         Entity& star = activeDimension(s)->entities->spawn(EntityType::SleepyStar, {sx + 0.5f, h + 1.0f, sz + 0.5f});
         star.yaw = -90.0f;
         demoPoseLook(s, {sx + 0.5f, h + 4.0f, sz - 8.5f}, star.pos + glm::vec3(0.0f, 2.6f, 0.0f), false);
-        warmUpChunksAt(s, s.player.pos);
+        warmUpChunksAt(s, s.world.player.pos);
     }
     stagePreviewSwitches(s, sx, sy, sz, PreviewPhase::Scenery);
     if (a.heldLight) {
         demoSlot(s, Inventory::OFFHAND, 25, 1);
-        s.player.camera.lookAt(s.player.pos + glm::vec3(4.0f, -2.0f, 0.5f));
-        s.player.syncCamera();
+        s.world.player.camera.lookAt(s.world.player.pos + glm::vec3(4.0f, -2.0f, 0.5f));
+        s.world.player.syncCamera();
     }
     if (a.lube)
         stageLube(s);
@@ -188,7 +188,7 @@ void stagePreviews(Session& s, int sx, int sy, int sz)
     if (a.wobbleToy)
         demoSlot(s, Inventory::OFFHAND, 932, 1); // the slot after the four armour slots
     if (a.fist)
-        s.inventory.slot(0) = ItemStack{};
+        s.world.inventory.slot(0) = ItemStack{};
     if (a.creativeInv && s.inventoryScreen)
         s.inventoryScreen->openCreative();
     if (a.chatDemo)
@@ -197,22 +197,22 @@ void stagePreviews(Session& s, int sx, int sy, int sz)
 
 void stageSessionStartScenes(Session& s)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     if (a.sol || a.ultra || a.terra) {
         const GameMode mode = a.sol ? (a.solQuorrin ? static_cast<GameMode>(7) : static_cast<GameMode>(6))
                                     : a.ultra ? static_cast<GameMode>(8) : static_cast<GameMode>(9);
-        s.player.mode = mode;
-        switchGameMode(s.modeGuide, mode, false, a, s.settings, s.frame.now);
+        s.world.player.mode = mode;
+        switchGameMode(s.modeGuide, mode, false, a, s.settings, s.world.now);
         if (a.sol)
-            s.player.camera.pitch = -13.0f;
+            s.world.player.camera.pitch = -13.0f;
     }
     if (a.hp >= 1) {
-        s.player.maxHealthBonus = a.hp < 20 ? 0.0f : a.hp < 200 ? static_cast<float>(a.hp - 20) : 180.0f;
-        s.player.applyStatBonuses();
-        s.player.health = std::min(static_cast<float>(a.hp), s.player.maxHealth);
+        s.world.player.maxHealthBonus = a.hp < 20 ? 0.0f : a.hp < 200 ? static_cast<float>(a.hp - 20) : 180.0f;
+        s.world.player.applyStatBonuses();
+        s.world.player.health = std::min(static_cast<float>(a.hp), s.world.player.maxHealth);
     }
     if (a.foxfire) {
-        s.player.startFoxfire(15.0f);
+        s.world.player.startFoxfire(15.0f);
         demoSlot(s, 0, 590, 1);
     }
     if (a.stats)
@@ -220,23 +220,23 @@ void stageSessionStartScenes(Session& s)
     if (a.craftingViewer || a.toolViewer)
         stageCraftingViewer(s);
     if (a.achList) {
-        s.level.achievements = ~uint64_t{0};
-        s.level.achievementsHigh = (uint64_t{1} << (kAchievementTotal - 64)) - 1;
+        s.world.level.achievements = ~uint64_t{0};
+        s.world.level.achievementsHigh = (uint64_t{1} << (kAchievementTotal - 64)) - 1;
         s.play.screens.achievements.open(0);
     }
     if (a.trailIntro) {
         s.frame.hudPanels.trailCardShown = true;
-        s.frame.hudPanels.trailCardStart = s.frame.now;
+        s.frame.hudPanels.trailCardStart = s.world.now;
     }
     if (a.compassBar) {
-        s.inventory.compass() = ItemStack(static_cast<ItemId>(561), 1);
-        stageCompassPlaces(s.level, static_cast<int32_t>(s.frame.activeDim), s.player.pos, s.player.camera.front());
+        s.world.inventory.compass() = ItemStack(static_cast<ItemId>(561), 1);
+        stageCompassPlaces(s.world.level, static_cast<int32_t>(s.world.activeDim), s.world.player.pos, s.world.player.camera.front());
     }
     if (!a.screenshot.empty() && a.quickSearch) {
         QuickHotbarSearchState& q = s.play.screens.quick;
         q.active = true;
         q.query.clear();
-        refreshQuickSearch(q, s.inventory);
+        refreshQuickSearch(q, s.world.inventory);
         quickUpdateSelectionFromAim(q);
     }
     if (a.jadetut >= 0)
@@ -250,21 +250,21 @@ void stageSessionStartScenes(Session& s)
         s.input.padStyle = s.input.forcedPadStyle;
     }
     if (a.padActions) {
-        s.play.screens.actionMenu.open(buildControllerActions(s.settings, s.player.mode, false, s.input.altLatched));
+        s.play.screens.actionMenu.open(buildControllerActions(s.settings, s.world.player.mode, false, s.input.altLatched));
         if (s.window)
             s.window->setCursorCaptured(false);
     }
     if (!a.screenshot.empty() && a.modeActionBar) {
-        const GameMode mode = s.player.mode;
+        const GameMode mode = s.world.player.mode;
         switchGameMode(s.modeGuide, static_cast<GameMode>((static_cast<int>(mode) + 1) % 10), true, a, s.settings,
-                       s.frame.now);
-        switchGameMode(s.modeGuide, mode, false, a, s.settings, s.frame.now);
+                       s.world.now);
+        switchGameMode(s.modeGuide, mode, false, a, s.settings, s.world.now);
     }
     if (!a.screenshot.empty() && a.tevak4) {
         if (a.tevak4Socks)
-            s.play.screens.school.setupSocksPreview(s.frame.now);
+            s.play.screens.school.setupSocksPreview(s.world.now);
         else
-            s.play.screens.school.setupPreview(s.frame.now, a.tevak4Title);
+            s.play.screens.school.setupPreview(s.world.now, a.tevak4Title);
     }
 }
 

@@ -42,26 +42,26 @@ Entity& setsSpawn(Session& s, int type, const glm::vec3& at, float yaw)
 
 void setsSlot(Session& s, int slot, int item, int count)
 {
-    s.inventory.slot(slot) = ItemStack(static_cast<ItemId>(item), count);
+    s.world.inventory.slot(slot) = ItemStack(static_cast<ItemId>(item), count);
 }
 
 // Pose P: flying, camera synced, chunks warmed up when asked, then the look.
 void setsPose(Session& s, const glm::vec3& p, const glm::vec3& look, bool warm)
 {
-    s.player.pos = p;
-    s.player.flying = true;
-    s.player.syncCamera();
+    s.world.player.pos = p;
+    s.world.player.flying = true;
+    s.world.player.syncCamera();
     if (warm)
         warmUpChunksAt(s, p);
-    s.player.camera.lookAt(look);
+    s.world.player.camera.lookAt(look);
 }
 
 // Placed: the flying flag stays as it is.
 void setsPlace(Session& s, const glm::vec3& p, const glm::vec3& look)
 {
-    s.player.pos = p;
-    s.player.syncCamera();
-    s.player.camera.lookAt(look);
+    s.world.player.pos = p;
+    s.world.player.syncCamera();
+    s.world.player.camera.lookAt(look);
 }
 
 void setsRelight(Session& s, int sx, int sz, int r)
@@ -127,7 +127,7 @@ void stageJadeTechSet(Session& s, int sx, int sy, int sz)
         setsSlot(s, i, hotbar[i][0], hotbar[i][1]);
     setsSlot(s, Inventory::OFFHAND, 749, 1);
     setsSlot(s, 39, 750, 1); // the feet armour slot
-    if (s.args.techReadout)
+    if (s.world.args.techReadout)
         setsPose(s, {sx + 0.5f, y0 + 1.6f, sz + 3.2f}, {sx + 2.5f, y0 + 0.5f, sz + 0.5f}, true);
     else
         setsPose(s, {sx - 3.5f, y0 + 2.6f, sz + 5.0f}, {sx + 0.0f, y0 + 0.6f, sz + 0.0f}, true);
@@ -167,7 +167,7 @@ void stageBoymoderSet(Session& s, int sx, int sy, int sz)
 
 void stageWildlifeSet(Session& s, int sx, int sy, int sz)
 {
-    const std::string& kind = s.args.wildlife;
+    const std::string& kind = s.world.args.wildlife;
     if (kind == "fish") {
         stageFishSet(s, sx, sy, sz);
         return;
@@ -203,26 +203,26 @@ void stageWildlifeSet(Session& s, int sx, int sy, int sz)
         for (int k = 0; k < 4; ++k)
             em.spawnBloodGlob({sx - 0.5f + 0.5f * static_cast<float>(k), sy + 0.1f * static_cast<float>(k + 1), sz + 2.0f},
                               globVel, 0, 0, 1.0f);
-        s.player.addEffect(static_cast<EffectType>(20), 1e9f, 0);
-        s.player.maxHealthPenalty = 6.0f;
-        s.player.applyStatBonuses();
+        s.world.player.addEffect(static_cast<EffectType>(20), 1e9f, 0);
+        s.world.player.maxHealthPenalty = 6.0f;
+        s.world.player.applyStatBonuses();
     }
-    s.player.pos = {sx + 0.5f, sy + 1.0f, sz - 1.0f};
-    s.player.syncCamera();
-    s.player.camera.yaw = 90.0f;
-    s.player.camera.pitch = pools ? -28.0f : -4.0f;
-    s.player.syncCamera();
+    s.world.player.pos = {sx + 0.5f, sy + 1.0f, sz - 1.0f};
+    s.world.player.syncCamera();
+    s.world.player.camera.yaw = 90.0f;
+    s.world.player.camera.pitch = pools ? -28.0f : -4.0f;
+    s.world.player.syncCamera();
 }
 
 void stageChiselSet(Session& s, int sx, int sy, int sz)
 {
     stampChiselShowroom(activeDimension(s)->world, sx, sy, sz);
     setsRelight(s, sx, sz, 10);
-    s.inventory.slot(s.inventory.selected) = ItemStack(items::Chisel, 1);
+    s.world.inventory.slot(s.world.inventory.selected) = ItemStack(items::Chisel, 1);
     setsSlot(s, Inventory::OFFHAND, 5, 16); // planks
     Dimension& d = *activeDimension(s);
-    s.player.pos = safeLandingNear(d.world, {sx + 0.5f, sy + 1.0f, sz + 2.0f});
-    warmUpChunksAt(s, s.player.pos);
+    s.world.player.pos = safeLandingNear(d.world, {sx + 0.5f, sy + 1.0f, sz + 2.0f});
+    warmUpChunksAt(s, s.world.player.pos);
     setsPose(s, {sx + 0.5f, sy + 3.2f, sz - 5.0f}, {sx + 0.62f, sy + 1.5f, sz - 1.5f}, false);
 }
 
@@ -247,13 +247,13 @@ void stageTntSet(Session& s, int sx, int sy, int sz)
     d.containers.set({sx + 2, sy - 1, sz + 6}, chest);
     if (d.tnt) {
         // A stand-in far off listens to the first blast, so the player takes no harm.
-        Player listener = s.player;
+        Player listener = s.world.player;
         listener.pos = {sx + 0.5f, sy + 1.0f, sz - 60.0f};
         Inventory empty;
         d.tnt->ignite(buried, 0.0f);
         d.tnt->update(listener, 0.01f);
         for (int k = 0; k < 4; ++k)
-            d.entities->update(listener, empty, 0.05f, s.frame.now, false, false, false, {}, s.weather.timeOfDay);
+            d.entities->update(listener, empty, 0.05f, s.world.now, false, false, false, {}, s.world.weather.timeOfDay);
     }
     const int row[6][3] = {{30, -5, 30}, {149, -3, 45}, {156, -1, 60}, {155, 1, 75}, {153, 3, 90}, {168, 5, 105}};
     for (const auto& charge : row) {
@@ -284,7 +284,7 @@ void clearCreatureStage(Session& s, int sx, int sy, int sz)
 
 void stageGallery(Session& s, int sx, int sy, int sz)
 {
-    const std::vector<int> mobs = galleryPage(s.args.mobGallery);
+    const std::vector<int> mobs = galleryPage(s.world.args.mobGallery);
     for (size_t i = 0; i < mobs.size(); ++i) {
         const glm::vec3 at{sx - 4.0f + 4.0f * static_cast<float>(i % 3), sy + 1.0f, sz + (i >= 3 ? 3.3f : 0.0f)};
         Entity& e = setsSpawn(s, mobs[i], at, -72.0f);
@@ -359,7 +359,7 @@ void stageFamilySet(Session& s, int sx, int sy, int sz)
 
 void stageCreatureSets(Session& s, int sx, int sy, int sz)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     setsPose(s, {sx + 0.5f, sy + 30.0f, sz + 0.5f}, {sx + 0.5f, sy + 1.0f, sz + 0.5f}, false);
     warmUpChunksAt(s, {sx + 0.5f, sy + 1.0f, sz + 0.5f});
     clearCreatureStage(s, sx, sy, sz);
@@ -412,7 +412,7 @@ std::array<uint16_t, 4> neighbourArmour(int tier)
 
 void previewItemRender(Session& s, int sx, int sy, int sz)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     World& w = activeDimension(s)->world;
     for (int z = sz - 6; z <= sz + 3; ++z)
         for (int x = sx - 4; x <= sx + 4; ++x) {
@@ -426,7 +426,7 @@ void previewItemRender(Session& s, int sx, int sy, int sz)
         if (item == ITEM_NONE)
             logWarn("Unknown held preview item: %s", a.heldPreview.c_str());
         else
-            s.inventory.slot(0) = ItemStack(item, 1);
+            s.world.inventory.slot(0) = ItemStack(item, 1);
     }
     EntityManager& em = *activeDimension(s)->entities;
     em.spawnDrop({sx - 1.25f, sy + 1.15f, sz - 0.5f}, 692, 1, glm::vec3(0.0f));
@@ -434,9 +434,9 @@ void previewItemRender(Session& s, int sx, int sy, int sz)
     setsPose(s, {sx + 0.5f, sy + 2.3f, sz - 5.0f}, {sx + 0.5f, sy + 1.45f, sz - 0.5f}, false);
     if (!a.mobCardPreview.empty()) {
         const Entity& skeleton = setsSpawn(s, 18, {sx + 0.5f, sy + 1.0f, sz - 0.5f}, 90.0f);
-        s.player.camera.lookAt(skeleton.pos + glm::vec3(0.0f, 0.9f, 0.0f));
+        s.world.player.camera.lookAt(skeleton.pos + glm::vec3(0.0f, 0.9f, 0.0f));
     }
-    warmUpChunksAt(s, s.player.pos);
+    warmUpChunksAt(s, s.world.player.pos);
 }
 
 void previewWildfire(Session& s, int sx, int sz)
@@ -456,11 +456,11 @@ void previewWildfire(Session& s, int sx, int sz)
         d.world.setBlock(x, h + 3, sz + 1, BlockId::LeavesOak);
         d.world.setBlockWithState(x, h + 1, sz, static_cast<BlockId>(169), 2);
         if (d.fire)
-            d.fire->schedule({x, h + 1, sz}, s.frame.now);
+            d.fire->schedule({x, h + 1, sz}, s.world.now);
     }
     setsSpawn(s, 0, {sx + 0.5f, h + 1.0f, sz + 3.5f}, 0.0f).burnTime = 6.0f;
     setsPose(s, {sx + 0.5f, h + 4.2f, sz - 10.5f}, {sx + 0.5f, h + 2.0f, sz + 1.5f}, false);
-    warmUpChunksAt(s, s.player.pos);
+    warmUpChunksAt(s, s.world.player.pos);
 }
 
 void previewBus(Session& s, int sx, int sz)
@@ -471,7 +471,7 @@ void previewBus(Session& s, int sx, int sz)
     s.bus.pos = {sx + 0.5f, h + 1.0f, sz + 0.5f};
     s.bus.yaw = 90.0f;
     setsPose(s, {sx + 12.5f, h + 6.0f, sz + 15.5f}, s.bus.pos + glm::vec3(0.0f, 1.0f, 0.0f), false);
-    warmUpChunksAt(s, s.player.pos);
+    warmUpChunksAt(s, s.world.player.pos);
 }
 
 void previewToskoRide(Session& s, int sx, int sz)
@@ -485,9 +485,9 @@ void previewToskoRide(Session& s, int sx, int sz)
     cube.ridden = true;
     cube.onGround = true;
     const glm::vec3 mount = cube.pos;
-    s.player.riding = true;
+    s.world.player.riding = true;
     setsPlace(s, {sx + 0.86f, h + 6.55f, sz + 0.5f}, mount + glm::vec3(-1.2f, 6.0f, 0.3f));
-    warmUpChunksAt(s, s.player.pos);
+    warmUpChunksAt(s, s.world.player.pos);
 }
 
 void previewJorvWheel(Session& s)
@@ -505,25 +505,25 @@ void previewJorvWheel(Session& s)
         sample.weight = fields[i][2];
         samples.push_back(sample);
     }
-    s.play.screens.jorvWheel.open(samples, s.inventory, 0.0);
+    s.play.screens.jorvWheel.open(samples, s.world.inventory, 0.0);
     s.play.screens.jorvWheel.hovered = 1;
 }
 
 void previewInventory(Session& s)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     if (!a.craftMenu) {
         const int items[][2] = {{8, 12},  {448, 8}, {475, 1}, {18, 30}, {451, 4}, {488, 3},
                                 {487, 2}, {557, 1}, {558, 3}, {690, 3}, {691, 1}, {692, 1},
                                 {511, 1}, {142, 4}, {143, 1}, {693, 2}, {694, 2}, {695, 2}};
         for (const auto& it : items)
-            s.inventory.add(static_cast<ItemId>(it[0]), it[1]);
-        s.inventory.armor(0) = ItemStack(static_cast<ItemId>(502), 1);
-        s.inventory.armor(1) = ItemStack(static_cast<ItemId>(499), 1);
-        s.inventory.armor(3) = ItemStack(static_cast<ItemId>(497), 1);
-        s.inventory.offhand() = ItemStack(static_cast<ItemId>(510), 1);
+            s.world.inventory.add(static_cast<ItemId>(it[0]), it[1]);
+        s.world.inventory.armor(0) = ItemStack(static_cast<ItemId>(502), 1);
+        s.world.inventory.armor(1) = ItemStack(static_cast<ItemId>(499), 1);
+        s.world.inventory.armor(3) = ItemStack(static_cast<ItemId>(497), 1);
+        s.world.inventory.offhand() = ItemStack(static_cast<ItemId>(510), 1);
         for (int id = 1; id <= 34; ++id)
-            s.inventory.add(static_cast<ItemId>(id), 5);
+            s.world.inventory.add(static_cast<ItemId>(id), 5);
     }
     if (!s.inventoryScreen)
         return;
@@ -572,8 +572,8 @@ void previewHub(Session& s)
     d.automationVaults.setOrder(hub, refiner, 0, 12, true);
     d.automationVaults.renameMachine(hub, furnace, "SMELTER LINE");
     d.automationVaults.setOrder(hub, furnace, 0, 8, false);
-    s.inventory.add(static_cast<ItemId>(591), 16);
-    s.inventory.add(static_cast<ItemId>(451), 8);
+    s.world.inventory.add(static_cast<ItemId>(591), 16);
+    s.world.inventory.add(static_cast<ItemId>(451), 8);
     s.inventoryScreen->openJadeMachine(
         h.data(), static_cast<BlockId>(276),
         JadeMachines::machineManagementOverview(d.world, d.containers, d.automationVaults, hub));
@@ -581,10 +581,10 @@ void previewHub(Session& s)
 
 void previewMachines(Session& s)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     if (!s.inventoryScreen)
         return;
-    auto add = [&](int item, int count) { s.inventory.add(static_cast<ItemId>(item), count); };
+    auto add = [&](int item, int count) { s.world.inventory.add(static_cast<ItemId>(item), count); };
     if (a.forge) {
         add(451, 6);
         add(449, 4);
@@ -637,7 +637,7 @@ void previewMachines(Session& s)
 
 int stageWildlifeCapture(Session& s)
 {
-    const std::string& kind = s.args.wildlife;
+    const std::string& kind = s.world.args.wildlife;
     const bool trail = kind == "wintertrail", shrine = kind == "wintershrine";
     if (!trail && !shrine && kind != "village")
         return -1;
@@ -664,13 +664,13 @@ int stageWildlifeCapture(Session& s)
         winterQuestStop(s, d, 1, f, nullptr, 0);
         winterQuestStop(s, d, 2, f, nullptr, 0);
     }
-    s.player.camera.lookAt(q);
+    s.world.player.camera.lookAt(q);
     return 0;
 }
 
 void stagePreviewSwitches(Session& s, int sx, int sy, int sz, PreviewPhase phase)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     if (phase == PreviewPhase::ItemRender) {
         if (a.itemRender || !a.heldPreview.empty() || !a.mobCardPreview.empty())
             previewItemRender(s, sx, sy, sz);
@@ -686,7 +686,7 @@ void stagePreviewSwitches(Session& s, int sx, int sy, int sz, PreviewPhase phase
         return;
     }
     if (a.modeWheel) {
-        s.play.modeWheel.open(s.player.mode, 0.0);
+        s.play.modeWheel.open(s.world.player.mode, 0.0);
         s.play.modeWheel.hovered = 6;
     }
     if (a.jorvWheel)
@@ -698,7 +698,7 @@ void stagePreviewSwitches(Session& s, int sx, int sy, int sz, PreviewPhase phase
 
 bool stageDemoSet(Session& s, int sx, int sy, int sz)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     if (a.jadetech) {
         stageJadeTechSet(s, sx, sy, sz);
     } else if (!a.wildlife.empty()) {

@@ -54,9 +54,9 @@ void applyClockRequests(Session& s)
         clock.speed = 1.0f;
         clock.playerFollowsSpeed = false;
     }
-    if (s.frame.gameState == GameState::Playing && !s.frame.timeSpeedApplied && s.args.timeSpeed >= 0.0f) {
-        clock.speed = std::min(s.args.timeSpeed, 1000.0f);
-        clock.playerFollowsSpeed = s.args.timeSpeedPlayer;
+    if (s.frame.gameState == GameState::Playing && !s.frame.timeSpeedApplied && s.world.args.timeSpeed >= 0.0f) {
+        clock.speed = std::min(s.world.args.timeSpeed, 1000.0f);
+        clock.playerFollowsSpeed = s.world.args.timeSpeedPlayer;
         s.frame.timeSpeedApplied = true;
     }
     if (gShutdownRequested.load() && s.window)
@@ -66,25 +66,25 @@ void applyClockRequests(Session& s)
 void backgroundServices(Session& s)
 {
     FrameState& f = s.frame;
-    if (f.now - f.lastPresence > kPresencePeriod) {
-        f.lastPresence = f.now;
-        updateDiscordStatus(f.gameState, f.activeDim, s.player, f.host.get(), f.client.get());
+    if (s.world.now - f.lastPresence > kPresencePeriod) {
+        f.lastPresence = s.world.now;
+        updateDiscordStatus(f.gameState, s.world.activeDim, s.world.player, s.world.host.get(), f.client.get());
     }
-    if (s.args.dedicated && f.now - f.lastStatusWrite > kStatusPeriod) {
-        if (f.writeStatusFile)
-            f.writeStatusFile();
-        f.lastStatusWrite = f.now;
+    if (s.world.args.dedicated && s.world.now - s.world.lastStatusWrite > kStatusPeriod) {
+        if (s.world.writeStatusFile)
+            s.world.writeStatusFile();
+        s.world.lastStatusWrite = s.world.now;
     }
-    if (f.saveRequested) {
-        f.saveRequested = false;
+    if (s.world.saveRequested) {
+        s.world.saveRequested = false;
         saveWorld(s, false);
     }
-    if (s.interactiveRun && f.gameState == GameState::Playing && f.now - f.autosaveClock > kAutosavePeriod) {
+    if (s.world.interactiveRun && f.gameState == GameState::Playing && s.world.now - s.world.autosaveClock > kAutosavePeriod) {
         saveWorld(s, false);
-        f.autosaveClock = f.now;
+        s.world.autosaveClock = s.world.now;
     }
-    if (f.now >= f.nextRefreshCheck) {
-        f.nextRefreshCheck = f.now + kRefreshCheckPeriod;
+    if (s.world.now >= f.nextRefreshCheck) {
+        f.nextRefreshCheck = s.world.now + kRefreshCheckPeriod;
         if (s.window)
             f.refreshRate = s.window->refreshRate();
     }
@@ -93,32 +93,32 @@ void backgroundServices(Session& s)
 void timeStep(Session& s)
 {
     FrameState& f = s.frame;
-    f.rawDelta = f.now - f.lastFrameTime;
-    if (pacingActive(s.settings.vsync, s.args.benchFrames, s.args.captureRun(), f.refreshRate)) {
-        f.frameDelta = pacedFrameDt(f.rawDelta, 1.0 / f.refreshRate, f.pacingResidual);
+    f.rawDelta = s.world.now - f.lastFrameTime;
+    if (pacingActive(s.settings.vsync, s.world.args.benchFrames, s.world.args.captureRun(), f.refreshRate)) {
+        s.world.frameDelta = pacedFrameDt(f.rawDelta, 1.0 / f.refreshRate, f.pacingResidual);
     } else {
         f.pacingResidual = 0.0;
-        f.frameDelta = f.rawDelta;
+        s.world.frameDelta = f.rawDelta;
     }
-    f.stepLength = std::min(static_cast<float>(f.frameDelta), kMaxStep);
-    f.healthBeforeFrame = s.player.health;
+    s.world.stepLength = std::min(static_cast<float>(s.world.frameDelta), kMaxStep);
+    f.healthBeforeFrame = s.world.player.health;
     const double worldDelta = f.gameState == GameState::Playing ? f.rawDelta : 0.0;
-    f.clockStep = f.clock.advance(f.now, worldDelta, f.stepLength);
-    f.lastFrameTime = f.now;
+    s.world.clockStep = f.clock.advance(s.world.now, worldDelta, s.world.stepLength);
+    f.lastFrameTime = s.world.now;
 }
 
 void pacingRun(Session& s)
 {
     FrameState& f = s.frame;
-    if (s.args.pacing < 1 || f.gameState != GameState::Playing)
+    if (s.world.args.pacing < 1 || f.gameState != GameState::Playing)
         return;
     if (f.pacingStart < 0.0)
-        f.pacingStart = f.now + 2.0;
-    if (f.now < f.pacingStart)
+        f.pacingStart = s.world.now + 2.0;
+    if (s.world.now < f.pacingStart)
         return;
     f.pacingCpu.push_back(f.rawDelta * 1000.0);
-    f.pacingStep.push_back(f.frameDelta * 1000.0);
-    if (f.now >= f.pacingStart + s.args.pacing && f.pacingCpu.size() > 10) {
+    f.pacingStep.push_back(s.world.frameDelta * 1000.0);
+    if (s.world.now >= f.pacingStart + s.world.args.pacing && f.pacingCpu.size() > 10) {
         printPacingReport("cpu", f.pacingCpu, s.device->backendName(), s.settings.vsync, f.refreshRate);
         printPacingReport("step", f.pacingStep, s.device->backendName(), s.settings.vsync, f.refreshRate);
         s.window->setShouldClose(true);
@@ -128,11 +128,11 @@ void pacingRun(Session& s)
 void measuringModes(Session& s)
 {
     FrameState& f = s.frame;
-    if (s.args.streamTest && f.frameCounter >= 6)
-        f.streamTestMs.push_back(f.frameDelta * 1000.0);
+    if (s.world.args.streamTest && f.frameCounter >= 6)
+        f.streamTestMs.push_back(s.world.frameDelta * 1000.0);
     pacingRun(s);
-    if (f.frameDelta > 1e-6) {
-        const double fps = 1.0 / f.frameDelta;
+    if (s.world.frameDelta > 1e-6) {
+        const double fps = 1.0 / s.world.frameDelta;
         f.smoothedFps = f.smoothedFps == 0.0 ? fps : 0.9 * f.smoothedFps + 0.1 * fps;
     }
 }
@@ -162,13 +162,13 @@ void pushSettings(Session& s)
 void benchmarkStep(Session& s)
 {
     FrameState& f = s.frame;
-    const int32_t n = s.args.benchFrames;
+    const int32_t n = s.world.args.benchFrames;
     if (n < 1)
         return;
-    const bool fluidScene = s.args.portalCurrentScene || s.args.portalWater || s.args.portalOcean || s.args.fluidStress;
+    const bool fluidScene = s.world.args.portalCurrentScene || s.world.args.portalWater || s.world.args.portalOcean || s.world.args.fluidStress;
     if (!fluidScene) {
-        s.player.camera.yaw = static_cast<float>(f.frameCounter) * 360.0f / static_cast<float>(n);
-        s.player.camera.pitch = -12.0f;
+        s.world.player.camera.yaw = static_cast<float>(f.frameCounter) * 360.0f / static_cast<float>(n);
+        s.world.player.camera.pitch = -12.0f;
     }
     if (f.frameCounter < std::max(n / 10, 1))
         return;
@@ -176,13 +176,13 @@ void benchmarkStep(Session& s)
     if (!b.started) {
         b.started = true;
         const Dimension* d = activeDimension(s);
-        const ChunkPos centre{static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
-                              static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4};
+        const ChunkPos centre{static_cast<int32_t>(std::floor(s.world.player.pos.x)) >> 4,
+                              static_cast<int32_t>(std::floor(s.world.player.pos.z)) >> 4};
         const ChunkCoverage c = chunkCoverage(*d, centre, std::min(Settings::fullRenderCap(), f.renderDistance));
         b.warmupComplete = c.holes == 0 && c.ungenerated == 0;
     }
     const FrameProfiler& prof = FrameProfiler::get();
-    const double frameMs = f.frameDelta * 1000.0;
+    const double frameMs = s.world.frameDelta * 1000.0;
     const double cpuNow = threadCpuSeconds();
     const double cpuMs = b.lastThreadCpu >= 0.0 ? (cpuNow - b.lastThreadCpu) * 1000.0 : frameMs;
     b.lastThreadCpu = cpuNow;
@@ -201,9 +201,9 @@ void benchmarkStep(Session& s)
 void profileLine(Session& s)
 {
     FrameState& f = s.frame;
-    if (!s.args.profile || f.now - f.lastProfileLine <= kProfileLinePeriod)
+    if (!s.world.args.profile || s.world.now - f.lastProfileLine <= kProfileLinePeriod)
         return;
-    f.lastProfileLine = f.now;
+    f.lastProfileLine = s.world.now;
     const FrameProfiler& p = FrameProfiler::get();
     using Z = FrameProfiler;
     logInfo("profile: frame %.2fms | world %.2f fluid %.2f light %.2f stream %.2f upload %.2f | render %.2f (opaque "
@@ -218,7 +218,7 @@ void profilerFrame(Session& s)
 {
     FrameProfiler& p = FrameProfiler::get();
     if (s.frame.frameCounter > 0)
-        p.zoneMs[FrameProfiler::Frame] += s.frame.frameDelta * 1000.0;
+        p.zoneMs[FrameProfiler::Frame] += s.world.frameDelta * 1000.0;
     p.beginFrame();
 }
 
@@ -246,18 +246,18 @@ void droppedFiles(Session& s)
         if (f.gameState == GameState::SkinCreator) {
             if (s.skinCreator.importPng(path, error)) {
                 f.skinMessage.text = "SKIN LOADED INTO CREATOR - SAVE TO APPLY";
-                f.skinMessage.until = f.now + 4.0;
+                f.skinMessage.until = s.world.now + 4.0;
                 return;
             }
         } else if (PlayerSkin::loadPng(path, skin, error)) {
-            if (applyImportedSkin(skin, s.skin, s.skins, s.settings, s.interactiveRun, f.skinMessage, f.now)) {
+            if (applyImportedSkin(skin, s.skin, s.skins, s.settings, s.world.interactiveRun, f.skinMessage, s.world.now)) {
                 shareSkinWithSession(s);
                 return;
             }
             continue;
         }
         f.skinMessage.text = "SKIN IMPORT FAILED: " + error;
-        f.skinMessage.until = f.now + 5.0;
+        f.skinMessage.until = s.world.now + 5.0;
     }
 }
 
@@ -268,7 +268,7 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
         driver.afterEvents(s);
     for (int i = 0; i < kBindCount; ++i)
         s.input.bindKeys[static_cast<size_t>(i)] = s.settings.keys[static_cast<size_t>(i)];
-    s.input.beginFrame(s.frame.now);
+    s.input.beginFrame(s.world.now);
     if (textFieldHasKeyboard(s))
         spendTypingKeys(s.input);
     if (s.captureNetwork) {
@@ -277,7 +277,7 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
     }
     droppedFiles(s);
     stepOverlayKey(s);
-    if (s.frame.frameDelta > kStallSeconds)
+    if (s.world.frameDelta > kStallSeconds)
         s.input.recoverAfterStall();
 }
 
@@ -286,17 +286,17 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
 void travelPreviewStep(Session& s)
 {
     FrameState& f = s.frame;
-    if (!s.args.travelPreview || s.args.screenshot.empty() || f.frameCounter != 0)
+    if (!s.world.args.travelPreview || s.world.args.screenshot.empty() || f.frameCounter != 0)
         return;
-    const double begun = s.clock();
+    const double begun = s.world.clock();
     const bool arrived = travelToDimension(s, DimId::Zodazed, glm::vec3(0.5f, 96.0f, 0.5f), false, 0, false);
     if (arrived) {
-        warmUpChunksAt(s, s.player.pos);
-        s.player.camera.yaw += 180.0f;
-        s.player.camera.pitch = 4.0f;
+        warmUpChunksAt(s, s.world.player.pos);
+        s.world.player.camera.yaw += 180.0f;
+        s.world.player.camera.pitch = 4.0f;
     }
     logInfo("travel preview: arrived=%d return=%d dimension=%d duration=%.3fs", arrived ? 1 : 0,
-            s.level.zodazedReturnValid ? 1 : 0, static_cast<int>(f.activeDim), s.clock() - begun);
+            s.world.level.zodazedReturnValid ? 1 : 0, static_cast<int>(s.world.activeDim), s.world.clock() - begun);
 }
 
 } // namespace
@@ -317,7 +317,7 @@ bool frameHead(Session& s, const LoopDriver& driver)
         return false;
     selectTextFace(s);
     applyClockRequests(s);
-    s.frame.now = s.clock();
+    s.world.now = s.world.clock();
     backgroundServices(s);
     timeStep(s);
     measuringModes(s);
@@ -337,7 +337,7 @@ bool frameHead(Session& s, const LoopDriver& driver)
 void dedicatedFrameHead(Session& s)
 {
     applyClockRequests(s);
-    s.frame.now = s.clock();
+    s.world.now = s.world.clock();
     backgroundServices(s);
     timeStep(s);
     profilerFrame(s);

@@ -29,8 +29,8 @@ namespace {
 // Only time spent playing counts, and only in runs whose world a player keeps.
 void countPlayTime(Session& s)
 {
-    if (s.frame.gameState == GameState::Playing && s.interactiveRun)
-        s.level.playTime += static_cast<float>(s.frame.frameDelta);
+    if (s.frame.gameState == GameState::Playing && s.world.interactiveRun)
+        s.world.level.playTime += static_cast<float>(s.world.frameDelta);
 }
 
 // A dedicated host's passes keep to this rate; it has no display to pace it.
@@ -108,21 +108,21 @@ namespace {
 void endEarly(Session& s)
 {
     s.frame.client.reset();
-    s.frame.host.reset();
+    s.world.host.reset();
     const auto forget = [](Dimension* d) {
         if (d != nullptr)
             d->statePath.clear(); // a pocket writes its state on destruction
     };
-    forget(s.dimensionRuns.pocket);
-    forget(s.dimensionRuns.dungeonRun.get());
-    for (auto& [address, pocket] : s.dimensionRuns.pockets)
+    forget(s.world.dimensionRuns.pocket);
+    forget(s.world.dimensionRuns.dungeonRun.get());
+    for (auto& [address, pocket] : s.world.dimensionRuns.pockets)
         forget(pocket.get());
-    for (size_t i = s.dimensions.size(); i-- > 0;) {
-        forget(s.dimensions[i].get());
-        s.dimensions[i].reset();
+    for (size_t i = s.world.dimensions.size(); i-- > 0;) {
+        forget(s.world.dimensions[i].get());
+        s.world.dimensions[i].reset();
     }
-    s.dimensionRuns.dungeonRun.reset();
-    s.dungeons.reset();
+    s.world.dimensionRuns.dungeonRun.reset();
+    s.world.dungeons.reset();
 }
 
 } // namespace
@@ -137,15 +137,15 @@ int runGame(const Args& args, const LoopDriver& driver)
 {
     Session session;
     if (driver.clock)
-        session.clock = driver.clock;
+        session.world.clock = driver.clock;
     else if (args.dedicated)
-        session.clock = steadySeconds;
+        session.world.clock = steadySeconds;
     else
-        session.clock = [] { return glfwGetTime(); };
+        session.world.clock = [] { return glfwGetTime(); };
     Session* s = &session;
-    const AchievementBinding achievements({&session.level.achievements, &session.level.achievementsHigh,
+    const AchievementBinding achievements({&session.world.level.achievements, &session.world.level.achievementsHigh,
                                            [s](const std::string& line) { s->chat.addLine(line); },
-                                           [s] { s->audio.play(SoundId::Pickup, 0.9f); }, session.clock});
+                                           [s] { s->audio.play(SoundId::Pickup, 0.9f); }, session.world.clock});
     if (auto status = startUp(session, args))
         return *status;
     if (auto status = startSession(session)) {

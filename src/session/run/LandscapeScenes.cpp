@@ -24,22 +24,22 @@ namespace {
 
 void landscapePose(Session& s, const glm::vec3& p, bool flying = true)
 {
-    s.player.pos = p;
-    s.player.flying = flying;
-    s.player.syncCamera();
+    s.world.player.pos = p;
+    s.world.player.flying = flying;
+    s.world.player.syncCamera();
     warmUpChunksAt(s, p);
 }
 
 void landscapePoseLook(Session& s, const glm::vec3& p, const glm::vec3& look)
 {
     landscapePose(s, p);
-    s.player.camera.lookAt(look);
+    s.world.player.camera.lookAt(look);
 }
 
 void landscapePoseAngles(Session& s, const glm::vec3& p, float yaw, float pitch, bool flying = true)
 {
-    s.player.camera.yaw = yaw;
-    s.player.camera.pitch = pitch;
+    s.world.player.camera.yaw = yaw;
+    s.world.player.camera.pitch = pitch;
     landscapePose(s, p, flying);
 }
 
@@ -111,8 +111,8 @@ void stageIceFloor(Session& s)
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
             relightRegion(s, 8 + 16 * i, 8 + 16 * j);
-    warmUpChunksAt(s, s.player.pos);
-    s.player.camera.lookAt({32.0f, 74.0f, 34.0f});
+    warmUpChunksAt(s, s.world.player.pos);
+    s.world.player.camera.lookAt({32.0f, 74.0f, 34.0f});
 }
 
 bool stageLandscapeFinder(Session& s, const WorldGen& gen, const std::string& name)
@@ -253,12 +253,12 @@ const StructureVistaRow kStructureVistas[] = {
 
 bool stageLandscapeScene(Session& s, const WorldGen& gen)
 {
-    return stageLandscapeFinder(s, gen, s.args.structure);
+    return stageLandscapeFinder(s, gen, s.world.args.structure);
 }
 
 void stageStructureVista(Session& s, const WorldGen& gen)
 {
-    const std::string& name = s.args.structure;
+    const std::string& name = s.world.args.structure;
     const StructureVistaRow* row = nullptr;
     for (const StructureVistaRow& r : kStructureVistas)
         for (const char* n : r.names)

@@ -18,9 +18,9 @@ namespace {
 
 void originPose(Session& s, const glm::vec3& p, bool warm = true)
 {
-    s.player.pos = p;
-    s.player.flying = true;
-    s.player.syncCamera();
+    s.world.player.pos = p;
+    s.world.player.flying = true;
+    s.world.player.syncCamera();
     if (warm)
         warmUpChunksAt(s, p);
 }
@@ -28,9 +28,9 @@ void originPose(Session& s, const glm::vec3& p, bool warm = true)
 // The player put at p (flying flag kept) and looking at f.
 void originPlace(Session& s, const glm::vec3& p, const glm::vec3& f)
 {
-    s.player.pos = p;
-    s.player.syncCamera();
-    s.player.camera.lookAt(f);
+    s.world.player.pos = p;
+    s.world.player.syncCamera();
+    s.world.player.camera.lookAt(f);
 }
 
 // Block f over x0..x1 by z0..z1 at y, air above it up to top.
@@ -98,7 +98,7 @@ void stageGuideSet(Session& s, int h0)
         ++built;
     }
     originRelight(s, {ChunkPos{0, 0}});
-    s.player.camera.lookAt({0.5f, guide.anchor.y + 0.4f, 1.0f});
+    s.world.player.camera.lookAt({0.5f, guide.anchor.y + 0.4f, 1.0f});
 }
 
 void stageDecorSet(Session& s, int h0, const std::string& name)
@@ -125,17 +125,17 @@ void stageDecorSet(Session& s, int h0, const std::string& name)
     originRelight(s, {ChunkPos{-1, -1}, ChunkPos{0, -1}, ChunkPos{-1, 0}, ChunkPos{0, 0}});
     warmUpChunksAt(s, {0.0f, h0 + 6.0f, 1.0f});
     if (name == "decor")
-        s.player.pos = {-3.0f, h0 + 7.0f, -5.0f};
+        s.world.player.pos = {-3.0f, h0 + 7.0f, -5.0f};
     else if (name == "decor-back")
-        s.player.pos = {5.0f, h0 + 7.5f, 5.5f};
+        s.world.player.pos = {5.0f, h0 + 7.5f, 5.5f};
     else {
-        s.player.pos = {0.0f, h0 + 5.0f, -4.0f};
-        s.player.air = 4.0f;
+        s.world.player.pos = {0.0f, h0 + 5.0f, -4.0f};
+        s.world.player.air = 4.0f;
     }
     const int levels[5] = {12, 9, 17, 11, 8};
     for (int i = 0; i < 5; ++i)
-        s.player.stat(static_cast<StatKind>(i)).level = levels[i];
-    originPlace(s, s.player.pos, {0.5f, h0 + 5.1f, 2.0f});
+        s.world.player.stat(static_cast<StatKind>(i)).level = levels[i];
+    originPlace(s, s.world.player.pos, {0.5f, h0 + 5.1f, 2.0f});
 }
 
 void stageWorkshopSet(Session& s, int h0, bool machines)
@@ -163,7 +163,7 @@ void stageWorkshopSet(Session& s, int h0, bool machines)
                 PowerGrid::refreshConnections(w, {x, h0 + 5, z});
         const int tools[9] = {457, 463, 469, 475, 461, 531, 459, 465, 533};
         for (int i = 0; i < 9; ++i)
-            s.inventory.slot(i) = ItemStack(static_cast<ItemId>(tools[i]), 1);
+            s.world.inventory.slot(i) = ItemStack(static_cast<ItemId>(tools[i]), 1);
     }
     originRelight(s, {ChunkPos{-1, -1}, ChunkPos{0, -1}, ChunkPos{-1, 0}, ChunkPos{0, 0}});
     warmUpChunksAt(s, {0.0f, h0 + 6.0f, 1.0f});
@@ -191,7 +191,7 @@ void stageBirdSet(Session& s, int h0)
 {
     originPose(s, {0.5f, h0 + 10.0f, -19.0f});
     originFloor(s, static_cast<BlockId>(144), -10, 10, -4, 16, h0 + 2, h0 + 12);
-    const bool sol = s.args.sol;
+    const bool sol = s.world.args.sol;
     uint32_t firstBird = 0;
     for (int c = 0; c < 5; ++c)
         for (int k = 0; k < 5; ++k) {
@@ -227,7 +227,7 @@ void stageOrielSet(Session& s, int h0)
     originSpawn(s, 1, {2.5f, h0 + 3.0f, 5.0f}, 180.0f);
     warmUpChunksAt(s, {0.5f, h0 + 4.0f, 1.0f});
     originPose(s, {0.5f, h0 + 4.8f, -6.5f}, false);
-    s.player.camera.lookAt({0.5f, h0 + 4.1f, 1.5f});
+    s.world.player.camera.lookAt({0.5f, h0 + 4.1f, 1.5f});
 }
 
 void stageNewcastSet(Session& s, int h0)
@@ -248,14 +248,14 @@ void stageNewcastSet(Session& s, int h0)
         }
     }
     originPose(s, {0.5f, h0 + 6.5f, -10.0f}, false);
-    s.player.camera.lookAt({0.5f, h0 + 4.8f, 1.0f});
+    s.world.player.camera.lookAt({0.5f, h0 + 4.8f, 1.0f});
 }
 
 } // namespace
 
 bool stageOriginSet(Session& s, const WorldGen& gen)
 {
-    const std::string& name = s.args.structure;
+    const std::string& name = s.world.args.structure;
     const int h0 = gen.terrainHeightAt(0, 0);
     if (name == "multiblock_guide")
         stageGuideSet(s, h0);

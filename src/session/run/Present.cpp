@@ -63,7 +63,7 @@ void drawPointer(Session& s)
 // hidden again, so a pause or death menu shows one pointer, not two.
 void syncSystemCursor(Session& s)
 {
-    if (!s.interactiveRun || !s.window || !s.window->handle || s.window->cursorCaptured)
+    if (!s.world.interactiveRun || !s.window || !s.window->handle || s.window->cursorCaptured)
         return;
     const bool inventoryOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
     const bool hide = systemCursorHidden(s.frame.gameState, inventoryOpen);
@@ -74,7 +74,7 @@ void syncSystemCursor(Session& s)
 void streamTestReport(Session& s)
 {
     std::vector<double> samples = s.frame.streamTestMs;
-    if (!s.args.streamTest || samples.empty())
+    if (!s.world.args.streamTest || samples.empty())
         return;
     std::sort(samples.begin(), samples.end());
     const double avg = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
@@ -83,8 +83,8 @@ void streamTestReport(Session& s)
     const size_t meshes = renders != nullptr ? renders->size() : 0;
     logInfo("streamtest: %zu frames avg=%.2fms p95=%.2fms max=%.2fms loaded=%zu meshes=%zu", samples.size(), avg,
             seriesPercentile(samples, 95), samples.back(), d->world.loadedCount(), meshes);
-    const ChunkPos centre{static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
-                          static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4};
+    const ChunkPos centre{static_cast<int32_t>(std::floor(s.world.player.pos.x)) >> 4,
+                          static_cast<int32_t>(std::floor(s.world.player.pos.z)) >> 4};
     const ChunkCoverage c = chunkCoverage(*d, centre, 6);
     logInfo("streamtest holes: %d of %d lit chunks near player have no mesh, %d ungenerated", c.holes, c.lit,
             c.ungenerated);
@@ -94,9 +94,9 @@ void streamTestReport(Session& s)
 // and how much reached the pit, and the whirlpools that formed.
 void fluidStressReport(Session& s, const Dimension& d)
 {
-    if (!s.args.fluidStress)
+    if (!s.world.args.fluidStress)
         return;
-    const glm::ivec3 o = fluidStressOrigin(d.world, glm::ivec3(glm::floor(s.player.pos)));
+    const glm::ivec3 o = fluidStressOrigin(d.world, glm::ivec3(glm::floor(s.world.player.pos)));
     const int64_t total = waterUnits(d.world, o + glm::ivec3(-24, 0, -24), o + glm::ivec3(48, 27, 23));
     const int64_t pit = waterUnits(d.world, o + glm::ivec3(-24, 0, -24), o + glm::ivec3(-1, 27, 23));
     const FluidRunStats& st = s.frame.fluidStats;
@@ -111,16 +111,16 @@ void fluidStressReport(Session& s, const Dimension& d)
 // the 12,480 units, and how much crossed to the far side of the divider.
 void portalWaterReport(Session& s, const Dimension& d)
 {
-    if (!s.args.portalWater)
+    if (!s.world.args.portalWater)
         return;
     const glm::ivec3 b = s.frame.fluidSite.basin;
-    const int32_t layers = s.args.portalCurrent >= 0 ? 36 : 12;
+    const int32_t layers = s.world.args.portalCurrent >= 0 ? 36 : 12;
     int64_t final = waterUnits(d.world, b + glm::ivec3(-6, 0, -6), b + glm::ivec3(6, layers - 1, 6));
     if (d.fluid)
         final += d.fluid->airborneVolume(BlockId::Water);
     int64_t received = waterUnits(d.world, b + glm::ivec3(1, 0, -6), b + glm::ivec3(6, layers - 1, 6));
-    const Dimension* far = s.dimensions[static_cast<size_t>(DimId::Zodazed)].get();
-    if (s.args.portalCrossDim && far != nullptr && far != &d) {
+    const Dimension* far = s.world.dimensions[static_cast<size_t>(DimId::Zodazed)].get();
+    if (s.world.args.portalCrossDim && far != nullptr && far != &d) {
         const glm::ivec3 t = s.frame.fluidSite.destination;
         int64_t there = waterUnits(far->world, t + glm::ivec3(-8, 0, -8), t + glm::ivec3(8, 11, 8));
         if (far->fluid)
@@ -137,7 +137,7 @@ void portalWaterReport(Session& s, const Dimension& d)
 // each whirlpool the draining sea formed.
 void portalOceanReport(Session& s, const Dimension& d)
 {
-    if (!s.args.portalOcean)
+    if (!s.world.args.portalOcean)
         return;
     const glm::ivec3 b = s.frame.fluidSite.basin;
     const int64_t received = waterUnits(d.world, b + glm::ivec3(-5, 0, -5), b + glm::ivec3(5, 11, 5));
@@ -163,17 +163,17 @@ void runEndReports(Session& s)
     const Dimension* d = activeDimension(s);
     const ChunkRenderMap* renders = chunkRendersOf(*d);
     const size_t meshes = renders != nullptr ? renders->size() : 0;
-    if (s.args.benchFrames >= 1 && !s.frame.bench.frameMs.empty()) {
-        for (const std::string& line : benchReportLines(s.frame.bench, s.args.rd, s.device->gpuFrameMs(),
+    if (s.world.args.benchFrames >= 1 && !s.frame.bench.frameMs.empty()) {
+        for (const std::string& line : benchReportLines(s.frame.bench, s.world.args.rd, s.device->gpuFrameMs(),
                                                         d->world.loadedCount(), meshes))
             logInfo("%s", line.c_str());
     }
     logInfo("terrain residency: full_rd=%d full_chunks=%zu distant_tiles=%zu distant_bytes=%zu ready=%s",
-            std::min(Settings::fullRenderCap(), s.args.rd), d->world.loadedCount(), s.farTerrain.builtTiles(),
+            std::min(Settings::fullRenderCap(), s.world.args.rd), d->world.loadedCount(), s.farTerrain.builtTiles(),
             static_cast<size_t>(s.farTerrain.gpuBytes()), s.farTerrain.loading() ? "no" : "yes");
     logInfo("terrain coverage uploads: %zu over %d frames (shared by portal views)",
             static_cast<size_t>(s.farTerrain.coverageUploads()), s.frame.frameCounter);
-    const std::string menu = menuCheckLine(s.args.menu, s.frame.menuCheckFailures, s.frame.extrasCheckFinished);
+    const std::string menu = menuCheckLine(s.world.args.menu, s.frame.menuCheckFailures, s.frame.extrasCheckFinished);
     if (!menu.empty())
         logInfo("%s", menu.c_str());
 }
@@ -181,12 +181,12 @@ void runEndReports(Session& s)
 void endOfRun(Session& s)
 {
     runEndReports(s);
-    if (!s.args.screenshot.empty() && s.args.benchFrames < 1) {
-        if (s.args.tornado)
+    if (!s.world.args.screenshot.empty() && s.world.args.benchFrames < 1) {
+        if (s.world.args.tornado)
             logInfo("tornado visual QA: %zu particles, funnel=%s", s.particles.particles.size(),
                     s.particles.funnels.empty() ? "inactive" : "active");
-        if (!writeScreenshot(*s.device, s.args.screenshot, s.window->fbWidth, s.window->fbHeight)) {
-            logError("main: could not write the screenshot %s", s.args.screenshot.c_str());
+        if (!writeScreenshot(*s.device, s.world.args.screenshot, s.window->fbWidth, s.window->fbHeight)) {
+            logError("main: could not write the screenshot %s", s.world.args.screenshot.c_str());
             s.frame.exitStatus = 1;
         }
     }
@@ -201,10 +201,10 @@ bool inBackground(const Session& s)
 void frameCap(Session& s)
 {
     const FrameCap cap = frameCapOf(s.settings.fpsCap, s.settings.discordStreamMode, s.settings.vsync, inBackground(s),
-                                    s.args.benchFrames, s.args.captureRun(), s.args.pacing);
+                                    s.world.args.benchFrames, s.world.args.captureRun(), s.world.args.pacing);
     if (!cap.limiter)
         return;
-    const double wait = frameCapSleep(s.clock(), 1.0 / cap.cap, s.frame.nextFrameDeadline);
+    const double wait = frameCapSleep(s.world.clock(), 1.0 / cap.cap, s.frame.nextFrameDeadline);
     if (wait > 0.0)
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
@@ -320,11 +320,11 @@ void presentFrame(Session& s)
     drawPointer(s);
     syncSystemCursor(s);
     ++s.frame.frameCounter;
-    if (s.args.frames >= 1 && s.frame.frameCounter == s.args.frames)
+    if (s.world.args.frames >= 1 && s.frame.frameCounter == s.world.args.frames)
         endOfRun(s);
-    const bool bench = s.args.benchFrames >= 1;
+    const bool bench = s.world.args.benchFrames >= 1;
     const double cpu0 = bench ? threadCpuSeconds() : 0.0;
-    const double wall0 = bench ? s.clock() : 0.0;
+    const double wall0 = bench ? s.world.clock() : 0.0;
     {
         ProfScope zone(FrameProfiler::Present);
         s.device->endFrame();
@@ -332,7 +332,7 @@ void presentFrame(Session& s)
     }
     if (bench) {
         s.frame.bench.presentCpuMs = (threadCpuSeconds() - cpu0) * 1000.0;
-        s.frame.bench.presentWallMs = (s.clock() - wall0) * 1000.0;
+        s.frame.bench.presentWallMs = (s.world.clock() - wall0) * 1000.0;
     }
     frameCap(s);
 }

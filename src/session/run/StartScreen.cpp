@@ -88,7 +88,7 @@ void stageFriendsDemo(Session& s)
 
 void stageStartPages(Session& s)
 {
-    const std::string& m = s.args.menu;
+    const std::string& m = s.world.args.menu;
     OnlinePageState& online = s.onlinePage;
     online.subPage = m == "multiplayer-host" ? 1 : m == "multiplayer-join" ? 2 : m == "multiplayer-direct" ? 3 : 0;
     NewWorldForm& form = s.worldPages.form;
@@ -108,7 +108,7 @@ void stageStartPages(Session& s)
         s.settings.bootShell = 8;
         Menus::settingsMenuJumpToPage(settings, 1);
     }
-    Menus::settingsMenuJumpToPart(settings, s.args.settingsPart);
+    Menus::settingsMenuJumpToPart(settings, s.world.args.settingsPart);
     for (const SettingsPageName& p : kStartSettingsPages)
         if (m == p.name) {
             Menus::settingsMenuJumpToPage(settings, p.page);
@@ -128,8 +128,8 @@ void stageStartPages(Session& s)
     s.accountPage.newVariant = m == "account-new";
     s.accountPage.fullVariant = m == "account-full";
     if (m == "solgameover") {
-        s.player.mode = static_cast<GameMode>(6);
-        s.player.solLives = 0;
+        s.world.player.mode = static_cast<GameMode>(6);
+        s.world.player.solLives = 0;
     }
 }
 
@@ -137,9 +137,9 @@ void stageStartPages(Session& s)
 // of its tornadoes.
 void stageCataclysm(Session& s, CataclysmSystem& c, double t0)
 {
-    c.forceAll(s.player.pos);
+    c.forceAll(s.world.player.pos);
     for (int k = 0; k < 80; ++k)
-        c.tick(t0 + 16.0 + 0.1 * k, 0.1f, s.player.pos, nullptr);
+        c.tick(t0 + 16.0 + 0.1 * k, 0.1f, s.world.player.pos, nullptr);
     const std::vector<TornadoState>& storms = c.tornadoes();
     if (storms.empty())
         return;
@@ -163,11 +163,11 @@ void stageCataclysm(Session& s, CataclysmSystem& c, double t0)
         }
     }
     const float back = std::clamp(2.45f * reach, 230.0f, 430.0f);
-    s.player.pos = centre + back * glm::vec3(dir.x, 0.0f, dir.y) + glm::vec3(0.0f, std::min(0.42f * height, 68.0f), 0.0f);
-    s.player.flying = true;
-    s.player.syncCamera();
-    warmUpChunksAt(s, s.player.pos);
-    s.player.camera.lookAt(centre + glm::vec3(0.0f, 0.3f * height, 0.0f));
+    s.world.player.pos = centre + back * glm::vec3(dir.x, 0.0f, dir.y) + glm::vec3(0.0f, std::min(0.42f * height, 68.0f), 0.0f);
+    s.world.player.flying = true;
+    s.world.player.syncCamera();
+    warmUpChunksAt(s, s.world.player.pos);
+    s.world.player.camera.lookAt(centre + glm::vec3(0.0f, 0.3f * height, 0.0f));
 }
 
 } // namespace
@@ -183,7 +183,7 @@ int32_t startScreenState(const std::string& menu)
 
 void stageStartScreen(Session& s)
 {
-    const std::string& m = s.args.menu;
+    const std::string& m = s.world.args.menu;
     s.frame.jadeNotice = m == "jade-notice";
     if (m.empty())
         return;
@@ -212,10 +212,10 @@ void stageTornado(Session& s)
     if (d == nullptr || !d->tornado)
         return;
     TornadoSystem& t = *d->tornado;
-    t.forceStart(s.player.pos, 5, 0.0f, TornadoKind::Wedge, -1.0f);
-    if (s.args.screenshot.empty())
+    t.forceStart(s.world.player.pos, 5, 0.0f, TornadoKind::Wedge, -1.0f);
+    if (s.world.args.screenshot.empty())
         return;
-    const double t0 = s.clock();
+    const double t0 = s.world.clock();
     warmUpChunksAt(s, t.state.pos);
     for (int k = 0; k < 160; ++k)
         t.tick(t0 + 0.1 * k, 0.1f, 1.0f, t.state.pos, nullptr);
@@ -226,11 +226,11 @@ void stageTornado(Session& s)
     const float back = std::max(1.65f * st.radius, 105.0f);
     const glm::vec3 eye = st.pos - back * glm::vec3(n.x, 0.0f, n.y) + 0.16f * st.radius * glm::vec3(-n.y, 0.0f, n.x) +
                           glm::vec3(0.0f, std::min(0.34f * st.height, 48.0f), 0.0f);
-    s.player.pos = eye;
-    s.player.flying = true;
-    s.player.syncCamera();
+    s.world.player.pos = eye;
+    s.world.player.flying = true;
+    s.world.player.syncCamera();
     warmUpChunksAt(s, eye);
-    s.player.camera.lookAt(st.pos + glm::vec3(0.0f, 0.32f * st.height, 0.0f));
+    s.world.player.camera.lookAt(st.pos + glm::vec3(0.0f, 0.32f * st.height, 0.0f));
     s.particles.spawnTornadoFunnel(st, t0 + 16.0);
     if (d->cataclysm)
         stageCataclysm(s, *d->cataclysm, t0);

@@ -71,8 +71,8 @@ using StepResult = std::optional<int>;
 
 void stepFlags(Session& s)
 {
-    s.interactiveRun = !s.args.captureRun();
-    s.captureNetwork = s.args.captureRun() && (s.args.host || !s.args.joinAddress.empty());
+    s.world.interactiveRun = !s.world.args.captureRun();
+    s.captureNetwork = s.world.args.captureRun() && (s.world.args.host || !s.world.args.joinAddress.empty());
 }
 
 void stepPresence(Session&)
@@ -83,24 +83,24 @@ void stepPresence(Session&)
 
 void stepFreshInstallCheck(Session& s)
 {
-    if (!s.interactiveRun)
+    if (!s.world.interactiveRun)
         return;
     std::error_code ec;
     const fs::file_status status = fs::status(paths::saveDir() + "/settings.cfg", ec);
     s.freshInstall = status.type() == fs::file_type::not_found || status.type() == fs::file_type::none;
-    if (!s.args.dedicated)
+    if (!s.world.args.dedicated)
         logInfo("startup presentation: %s", s.freshInstall ? "fresh install" : "returning player");
 }
 
 void stepSettings(Session& s)
 {
-    if (s.interactiveRun)
+    if (s.world.interactiveRun)
         s.loadedSettings.load();
 }
 
 void stepLaunchCounter(Session& s)
 {
-    if (!s.interactiveRun || s.args.dedicated)
+    if (!s.world.interactiveRun || s.world.args.dedicated)
         return;
     ++s.loadedSettings.launchCount;
     s.jokeScreen = drawJokeScreen(s.loadedSettings.launchCount);
@@ -111,13 +111,13 @@ void stepLaunchCounter(Session& s)
 // A dedicated host runs on a machine without a display: no window, no device.
 void stepWindowAndDevice(Session& s)
 {
-    if (!s.args.dedicated)
-        s.device = bringUpWindowAndDevice(s.args, s.loadedSettings, s.window);
+    if (!s.world.args.dedicated)
+        s.device = bringUpWindowAndDevice(s.world.args, s.loadedSettings, s.window);
 }
 
 void stepDedicatedHost(Session& s)
 {
-    if (s.args.dedicated)
+    if (s.world.args.dedicated)
         installShutdownSignals();
 }
 
@@ -128,40 +128,40 @@ void stepDeviceSetUp(Session& s)
         return;
     }
     logInfo("rhi backend: %s", s.device->backendName());
-    s.device->setVsync(s.args.vsync);
-    s.window->setVsync(s.args.vsync);
-    if (s.args.benchFrames > 0)
+    s.device->setVsync(s.world.args.vsync);
+    s.window->setVsync(s.world.args.vsync);
+    if (s.world.args.benchFrames > 0)
         s.device->setPresentEnabled(false);
 }
 
 void stepLevelData(Session& s)
 {
-    s.worldFolder = paths::worldDir("world");
-    if (!s.interactiveRun)
+    s.world.worldFolder = paths::worldDir("world");
+    if (!s.world.interactiveRun)
         return;
-    s.worldLoaded = loadLevel(s.worldFolder + "/level.dat", s.level);
+    s.world.worldLoaded = loadLevel(s.world.worldFolder + "/level.dat", s.world.level);
     // The world starts anew here: an unreadable file must not be saved over.
-    if (!s.worldLoaded) {
-        s.level = LevelData{};
-        setAsideUnreadableLevel(s.worldFolder);
+    if (!s.world.worldLoaded) {
+        s.world.level = LevelData{};
+        setAsideUnreadableLevel(s.world.worldFolder);
     }
 }
 
 void stepWorldParameters(Session& s)
 {
-    s.seed = s.worldLoaded ? s.level.seed : s.args.tutorial ? kTutorialSeed : kDefaultSeed;
+    s.world.seed = s.world.worldLoaded ? s.world.level.seed : s.world.args.tutorial ? kTutorialSeed : kDefaultSeed;
     const auto skygrid = static_cast<uint8_t>(GenMode::Skygrid);
     const auto superflat = static_cast<uint8_t>(GenMode::Superflat);
-    if (s.args.skygrid || (s.worldLoaded && s.level.worldGenMode == skygrid))
-        s.genMode = GenMode::Skygrid;
-    else if (s.worldLoaded && s.level.worldGenMode == superflat)
-        s.genMode = GenMode::Superflat;
+    if (s.world.args.skygrid || (s.world.worldLoaded && s.world.level.worldGenMode == skygrid))
+        s.world.genMode = GenMode::Skygrid;
+    else if (s.world.worldLoaded && s.world.level.worldGenMode == superflat)
+        s.world.genMode = GenMode::Superflat;
     else
-        s.genMode = GenMode::Overworld;
+        s.world.genMode = GenMode::Overworld;
     BlockRegistry::init();
     ItemRegistry::init();
-    if (s.worldLoaded)
-        s.superflat = parseSuperflatConfig(s.level.superflatLayers, static_cast<int>(s.level.superflatBiome));
+    if (s.world.worldLoaded)
+        s.world.superflat = parseSuperflatConfig(s.world.level.superflatLayers, static_cast<int>(s.world.level.superflatBiome));
 }
 
 void stepRelighting(Session&)
@@ -174,7 +174,7 @@ void stepRelighting(Session&)
 
 StepResult stepAtlases(Session& s)
 {
-    if (s.args.realistic)
+    if (s.world.args.realistic)
         s.loadedSettings.textureMode = 1;
     s.blockAtlas = buildBlockAtlas(*s.device, s.loadedSettings.textureMode);
     s.itemAtlas = AtlasBuilder::buildItems(*s.device, &s.itemAtlasPixels, &s.itemTileSize);
@@ -271,53 +271,53 @@ void stepWorkingSettings(Session& s)
                     threads);
         }
     }
-    if (!s.args.preset.empty()) {
-        s.settings.graphicsPreset = s.args.preset;
+    if (!s.world.args.preset.empty()) {
+        s.settings.graphicsPreset = s.world.args.preset;
         s.settings.sanitize();
         s.settings.applyGraphicsPreset();
-        if (s.settings.graphicsPreset == "potato" && !s.args.rdGiven)
-            s.args.rd = s.settings.renderDistance;
+        if (s.settings.graphicsPreset == "potato" && !s.world.args.rdGiven)
+            s.world.args.rd = s.settings.renderDistance;
     }
     Settings::setLowMemoryActive(s.settings.lowMemory);
-    if (s.args.textScale > 0.0f)
-        s.settings.uiTextScale = s.args.textScale;
-    if (s.args.materialDark >= 0)
-        s.settings.materialDark = s.args.materialDark == 1;
-    if (s.args.materialContrast >= 0)
-        s.settings.materialContrast = std::min(s.args.materialContrast, 2);
-    if (s.args.reduceMenuMotion)
+    if (s.world.args.textScale > 0.0f)
+        s.settings.uiTextScale = s.world.args.textScale;
+    if (s.world.args.materialDark >= 0)
+        s.settings.materialDark = s.world.args.materialDark == 1;
+    if (s.world.args.materialContrast >= 0)
+        s.settings.materialContrast = std::min(s.world.args.materialContrast, 2);
+    if (s.world.args.reduceMenuMotion)
         s.settings.reduceMenuMotion = true;
-    if (s.args.raytrace)
+    if (s.world.args.raytrace)
         s.settings.rayTracing = true;
-    s.frame.overlayLevel = s.args.fps ? 1 : 0;
+    s.frame.overlayLevel = s.world.args.fps ? 1 : 0;
 }
 
 void stepPlayer(Session& s)
 {
-    s.controller = std::make_unique<PlayerController>(s.player);
-    s.controller->inventory = &s.inventory;
+    s.controller = std::make_unique<PlayerController>(s.world.player);
+    s.controller->inventory = &s.world.inventory;
     s.controller->settings = &s.settings;
     s.controller->ragdollMode = s.settings.playerRagdolls ? s.settings.playerPhysicsMode : 0;
     PlayerController& controller = *s.controller;
     MovesetEffects effects = movesetEffects(s.audio, s.particles, [&s, &controller]() {
         const auto dim = static_cast<size_t>(controller.dimension);
-        Dimension* d = dim < s.dimensions.size() ? s.dimensions[dim].get() : nullptr;
+        Dimension* d = dim < s.world.dimensions.size() ? s.world.dimensions[dim].get() : nullptr;
         EntityManager* m = d ? d->entities.get() : nullptr;
         return m ? &m->mutableEntities() : nullptr;
     });
-    effects.speedBanner = [&s](float speed) { showSpeedBanner(s.frame.hudPanels, speed, s.frame.now); };
+    effects.speedBanner = [&s](float speed) { showSpeedBanner(s.frame.hudPanels, speed, s.world.now); };
     effects.say = [&s](const std::string& line) { s.chat.addLine(line); };
     effects.shake = [&s](float amount) { s.play.cameraShake = std::max(s.play.cameraShake, amount); };
     effects.fire = [&s, &controller](const UltraFireEvent& e, const glm::vec3& eye, const glm::vec3& dir) {
         const auto dim = static_cast<size_t>(controller.dimension);
-        Dimension* d = dim < s.dimensions.size() ? s.dimensions[dim].get() : nullptr;
+        Dimension* d = dim < s.world.dimensions.size() ? s.world.dimensions[dim].get() : nullptr;
         UltraFireWorld w;
         w.world = d ? &d->world : nullptr;
         w.entities = d && d->entities ? d->entities.get() : nullptr;
-        w.player = &s.player;
+        w.player = &s.world.player;
         w.client = s.frame.client.get();
-        w.right = s.player.camera.right();
-        w.up = s.player.camera.up();
+        w.right = s.world.player.camera.right();
+        w.up = s.world.player.camera.up();
         w.colour = ultraFireColour(e.kind);
         w.attack = [&controller](int entity, float damage, const glm::vec3& knockback) {
             if (controller.attackEntity)
@@ -331,21 +331,21 @@ void stepPlayer(Session& s)
     };
     effects.slam = [&s, &controller](float damage, float reach) {
         const auto dim = static_cast<size_t>(controller.dimension);
-        Dimension* d = dim < s.dimensions.size() ? s.dimensions[dim].get() : nullptr;
+        Dimension* d = dim < s.world.dimensions.size() ? s.world.dimensions[dim].get() : nullptr;
         if (d != nullptr && d->entities)
-            slamCreatures(*d->entities, s.player, damage, reach);
+            slamCreatures(*d->entities, s.world.player, damage, reach);
     };
     installMovesetHooks(controller, std::move(effects));
-    s.inventory.collectToHotbar = s.settings.collectIntoHotbarFirst;
-    s.player.refreshBodyShape();
-    s.player.eyeHeight = s.player.modeEyeHeight(false);
-    if (s.args.solPose.empty())
+    s.world.inventory.collectToHotbar = s.settings.collectIntoHotbarFirst;
+    s.world.player.refreshBodyShape();
+    s.world.player.eyeHeight = s.world.player.modeEyeHeight(false);
+    if (s.world.args.solPose.empty())
         return;
-    const SolAction action = solActionFromName(s.args.solPose.c_str());
+    const SolAction action = solActionFromName(s.world.args.solPose.c_str());
     if (action != SolAction::COUNT)
         SolMoveset::poseFor(action, 0.0f, 0.0f, 0.0f, 0.0f);
     else
-        logWarn("--solpose: unknown action '%s'", s.args.solPose.c_str());
+        logWarn("--solpose: unknown action '%s'", s.world.args.solPose.c_str());
 }
 
 void stepSkin(Session& s)
@@ -368,29 +368,29 @@ StepResult stepScreens(Session& s)
 {
     if (s.device && !s.skinCreator.init(*s.device))
         return 1;
-    s.inventoryScreen = std::make_unique<InventoryScreen>(s.inventory, s.settings);
-    if (s.interactiveRun)
+    s.inventoryScreen = std::make_unique<InventoryScreen>(s.world.inventory, s.settings);
+    if (s.world.interactiveRun)
         s.inventoryScreen->enableBoardPersistence(paths::saveDir() + "/inventory_board.cfg");
     s.inventoryScreen->m_onCraft = onItemCrafted;
-    if (s.args.debugSuite) {
+    if (s.world.args.debugSuite) {
         s.debugSuite.overlayVisible = true;
         s.debugSuite.enabled[static_cast<size_t>(DebugView::ProfilerPie)] = true;
     }
-    if (s.args.debugPalette)
+    if (s.world.args.debugPalette)
         s.debugSuite.overlayVisible = s.debugSuite.paletteOpen = true;
     return std::nullopt;
 }
 
 void stepTripAndPcp(Session& s)
 {
-    if (s.args.mushroom >= 0.0f)
+    if (s.world.args.mushroom >= 0.0f)
     {
-        s.trip.debugSimulate(s.args.mushroom, s.args.mushroomDown, s.args.mushroomSeed);
+        s.trip.debugSimulate(s.world.args.mushroom, s.world.args.mushroomDown, s.world.args.mushroomSeed);
         s.tripLook = s.trip.visuals();
     }
-    if (!s.args.pcp)
+    if (!s.world.args.pcp)
         return;
-    Player& p = s.player;
+    Player& p = s.world.player;
     if (p.rageTime > 0.0f) {
         p.rageTime = std::min(p.rageTime + 60.0f, 300.0f);
         p.rageLevel = static_cast<uint8_t>(std::min(p.rageLevel + 1, 5));
@@ -403,10 +403,10 @@ void stepTripAndPcp(Session& s)
 
 void stepAudio(Session& s)
 {
-    if (!s.args.dedicated)
+    if (!s.world.args.dedicated)
         s.audio.init();
-    if (s.args.achievement) {
-        s.level.achievements &= ~uint64_t{1};
+    if (s.world.args.achievement) {
+        s.world.level.achievements &= ~uint64_t{1};
         unlockAchievement(0);
     }
 }
@@ -429,7 +429,7 @@ void stepMusicLists(Session& s)
 
 void stepSoundFont(Session& s)
 {
-    if (s.args.dedicated)
+    if (s.world.args.dedicated)
         return; // no audio device plays it
     const std::string font = chooseSoundFont(paths::assetPath("music"));
     if (font.empty())
@@ -446,9 +446,9 @@ void stepSoundFont(Session& s)
 
 void stepSessionState(Session& s)
 {
-    s.dungeons.setFolder(s.worldFolder + "/fluid-dungeons");
+    s.world.dungeons.setFolder(s.world.worldFolder + "/fluid-dungeons");
     for (int slot = 0; slot < 32; ++slot)
-        s.dungeons.setPlayerKills(slot, s.level.dungeonKills[static_cast<size_t>(slot)]);
+        s.world.dungeons.setPlayerKills(slot, s.world.level.dungeonKills[static_cast<size_t>(slot)]);
 }
 
 void stepOverworld(Session& s)
@@ -459,7 +459,7 @@ void stepOverworld(Session& s)
     table.wire = nullptr;
     table.restore = nullptr;
     Dimension* overworld = getOrCreateDimension(table, DimId::Overworld, false);
-    const bool story = s.worldLoaded ? s.level.dodivuv.enabled : s.args.story;
+    const bool story = s.world.worldLoaded ? s.world.level.dodivuv.enabled : s.world.args.story;
     overworld->generator().dodivuvTerrain.store(story, std::memory_order_release);
     ensureChunkRenders(*overworld);
 }
@@ -473,18 +473,18 @@ void stepWorldPass(Session& s)
     Session* session = &s;
     c.currentDimension = [session] {
         Dimension* d = currentDimension(*session);
-        return d != nullptr ? d : session->dimensions[0].get();
+        return d != nullptr ? d : session->world.dimensions[0].get();
     };
     c.device = s.device.get();
     c.window = s.window ? &*s.window : nullptr;
-    c.player = &s.player;
+    c.player = &s.world.player;
     c.controller = s.controller.get();
-    c.inventory = &s.inventory;
+    c.inventory = &s.world.inventory;
     c.settings = &s.settings;
-    c.args = &s.args;
-    c.level = &s.level;
+    c.args = &s.world.args;
+    c.level = &s.world.level;
     c.sky = &s.sky;
-    c.weatherParams = [session] { return session->weather.params(); };
+    c.weatherParams = [session] { return session->world.weather.params(); };
     c.fractal = &s.fractal;
     c.journey = &s.journey;
     c.farTerrain = &s.farTerrain;
@@ -517,9 +517,9 @@ void stepWorldPass(Session& s)
     c.debugSuite = &s.debugSuite;
     c.jadePreview = &s.play.jadeGuide;
     c.cars = &s.cars;
-    c.dealershipFound = &s.worldState.dealershipFound;
-    c.dealershipSite = &s.worldState.dealershipSite;
-    c.dealershipCarsTaken = &s.level.dealershipCarsTaken;
+    c.dealershipFound = &s.world.worldState.dealershipFound;
+    c.dealershipSite = &s.world.worldState.dealershipSite;
+    c.dealershipCarsTaken = &s.world.level.dealershipCarsTaken;
     c.bus = &s.bus;
     c.trip = &s.trip;
     c.portalGun = &s.portalGun;
@@ -638,7 +638,7 @@ std::optional<int> startUp(Session& s, int argc, const char* const* argv)
 
 std::optional<int> startUp(Session& s, const Args& args)
 {
-    timed(s, "options", [&](Session& x) { x.args = args; });
+    timed(s, "options", [&](Session& x) { x.world.args = args; });
     timed(s, "flags", stepFlags);
     timed(s, "presence", stepPresence);
     timed(s, "fresh install check", stepFreshInstallCheck);
@@ -661,7 +661,7 @@ std::optional<int> startUp(Session& s, const Args& args)
         };
         MachineRecipeBook::install(drillRule);
     });
-    timed(s, "default inventory", [](Session& x) { fillDefaultInventory(x.inventory); });
+    timed(s, "default inventory", [](Session& x) { fillDefaultInventory(x.world.inventory); });
     timed(s, "working settings", stepWorkingSettings);
     timed(s, "player", stepPlayer);
     timed(s, "skin", stepSkin);
@@ -684,30 +684,30 @@ void shutDown(Session& s, bool save)
 {
     // A joined or temporary world writes nothing, so it is not said to be saved.
     const bool worldSaved =
-        save && s.interactiveRun && s.worldLoaded && s.worldState.savingEnabled && saveRunningWorld(s);
-    if (save && s.interactiveRun) {
+        save && s.world.interactiveRun && s.world.worldLoaded && s.world.worldState.savingEnabled && saveRunningWorld(s);
+    if (save && s.world.interactiveRun) {
         s.settings.save();
         if (worldSaved)
-            logInfo("world saved to %s", s.worldFolder.c_str());
-        else if (s.worldLoaded && s.worldState.savingEnabled)
-            logError("world not saved to %s: %s", s.worldFolder.c_str(), s.worldState.saveProblem.c_str());
+            logInfo("world saved to %s", s.world.worldFolder.c_str());
+        else if (s.world.worldLoaded && s.world.worldState.savingEnabled)
+            logError("world not saved to %s: %s", s.world.worldFolder.c_str(), s.world.worldState.saveProblem.c_str());
     }
     if (s.frame.client)
         s.frame.client->disconnect();
     s.frame.client.reset();
-    if (s.frame.host)
-        s.frame.host->stop();
-    s.frame.host.reset();
+    if (s.world.host)
+        s.world.host->stop();
+    s.world.host.reset();
     // The supervisor's last word of this host, once the world is saved: offline, no one on.
-    if (s.args.dedicated && s.frame.writeStatusFile)
-        s.frame.writeStatusFile();
+    if (s.world.args.dedicated && s.world.writeStatusFile)
+        s.world.writeStatusFile();
     // In id order: each dimension stops its streaming workers and drains its region writer.
-    for (auto& d : s.dimensions)
+    for (auto& d : s.world.dimensions)
         d.reset();
     // The open dungeon runs hold their own dimensions, whose meshes must go
     // while the device still stands; their folders stay for the next load.
-    s.dimensionRuns.dungeonRun.reset();
-    s.dungeons.reset();
+    s.world.dimensionRuns.dungeonRun.reset();
+    s.world.dungeons.reset();
     DiscordPresence::get().shutdown();
     s.audio.shutdown();
 }

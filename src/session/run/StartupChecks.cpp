@@ -40,16 +40,16 @@ constexpr BlockId kCheckStone = BlockId::Stone;
 
 void checkPoseLook(Session& s, const glm::vec3& p, const glm::vec3& f)
 {
-    s.player.pos = p;
-    s.player.syncCamera();
+    s.world.player.pos = p;
+    s.world.player.syncCamera();
     warmUpChunksAt(s, p);
-    s.player.camera.lookAt(f);
+    s.world.player.camera.lookAt(f);
 }
 
 void giveHotbar(Session& s, int slot, uint16_t item)
 {
-    s.inventory.slot(slot) = ItemStack(static_cast<ItemId>(item), 1);
-    s.inventory.selected = slot;
+    s.world.inventory.slot(slot) = ItemStack(static_cast<ItemId>(item), 1);
+    s.world.inventory.selected = slot;
 }
 
 // Block writes that remember their chunks, for one remesh and relight after.
@@ -107,12 +107,12 @@ void fireOceanShot(Session& s, int colour, const glm::vec3& stand, const glm::ve
 
 void stagePortalOcean(Session& s)
 {
-    const bool geyser = s.args.portalOceanGeyser;
+    const bool geyser = s.world.args.portalOceanGeyser;
     Dimension& d = *activeDimension(s);
     const glm::ivec2 site = findOceanColumn(d.generator(), geyser ? 22 : 44, geyser ? 40 : 56);
     const int x = site.x, z = site.y;
-    s.player.mode = GameMode::Creative;
-    s.player.flying = true;
+    s.world.player.mode = GameMode::Creative;
+    s.world.player.flying = true;
     checkPoseLook(s, {x + 0.5f, 76.0f, z - 10.5f}, {x + 0.5f, 62.0f, z + 0.5f});
     int n = 1;
     for (int y = 62; y >= 2; --y)
@@ -142,7 +142,7 @@ void stagePortalOcean(Session& s)
         checkPoseLook(s, {x + 0.5f, 69.0f, z - 9.5f}, {x + 0.5f, 62.0f, z + 0.52f});
     logInfo("--portal-ocean: seabed (%d,%d,%d) basin (%d,%d,%d) linked=%d", x, n, z, bx, 70, z,
             s.portalGun.pairs[0].linked() ? 1 : 0);
-    warmUpChunksAt(s, s.player.pos);
+    warmUpChunksAt(s, s.world.player.pos);
 }
 
 // ---- Portal gun chamber ----
@@ -178,12 +178,12 @@ void placeCheckOpening(Session& s, int colour, const glm::ivec3& cell, const glm
 // Returns the chamber's column and ground height.
 glm::ivec3 stagePortalChamber(Session& s)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     Dimension& d = *activeDimension(s);
     giveHotbar(s, 0, 926);
-    s.player.flying = false;
-    warmUpChunksAt(s, s.player.pos);
-    const int x = static_cast<int>(std::floor(s.player.pos.x)), z = static_cast<int>(std::floor(s.player.pos.z));
+    s.world.player.flying = false;
+    warmUpChunksAt(s, s.world.player.pos);
+    const int x = static_cast<int>(std::floor(s.world.player.pos.x)), z = static_cast<int>(std::floor(s.world.player.pos.z));
     const int g = fluidStressOrigin(d.world, {x, 0, z}).y;
     const bool current = a.portalCurrentScene || a.portalWater || a.portalCurrent >= 0;
     const int h = a.portalCurrent >= 0 ? 36 : current ? 12 : 5;
@@ -206,33 +206,33 @@ glm::ivec3 stagePortalChamber(Session& s)
         placeCheckOpening(s, 0, {current ? x + 3 : x - 2, g, z - 7}, wall, a.portalStraddle);
         placeCheckOpening(s, 1, {x - 3, g - 1, z + 3}, up, a.portalStraddle);
     }
-    s.player.pos = a.portalPeek ? glm::vec3(x - 0.5f, g, z - 5.0f) : glm::vec3(x + 3.5f, g, z + 3.5f);
+    s.world.player.pos = a.portalPeek ? glm::vec3(x - 0.5f, g, z - 5.0f) : glm::vec3(x + 3.5f, g, z + 3.5f);
     if (current) {
         for (int dz = -6; dz <= 6; ++dz)
             for (int dx = -6; dx <= -1; ++dx)
                 for (int y = g; y <= g + 9; ++y) {
                     d.world.setBlockWithState(x + dx, y, z + dz, BlockId::Water, 0);
-                    d.fluid->scheduleAround({x + dx, y, z + dz}, s.frame.now);
+                    d.fluid->scheduleAround({x + dx, y, z + dz}, s.world.now);
                 }
-        s.player.mode = GameMode::Creative;
-        s.player.flying = true;
-        s.player.pos = {x + 4.5f, g + 9.0f, z + 5.5f};
+        s.world.player.mode = GameMode::Creative;
+        s.world.player.flying = true;
+        s.world.player.pos = {x + 4.5f, g + 9.0f, z + 5.5f};
     }
     const PortalOpening& blue = stagedOpening(s, 0);
     if (a.portalCurrent >= 0 && blue.open) {
         const glm::ivec3 c(glm::floor(blue.center.x), glm::floor(blue.center.y), glm::floor(blue.center.z + 1.0f));
         d.world.setBlockWithState(c.x, c.y, c.z, static_cast<BlockId>(358), static_cast<uint8_t>(a.portalCurrent));
-        d.fluid->scheduleAround(c, s.frame.now);
+        d.fluid->scheduleAround(c, s.world.now);
         giveHotbar(s, 1, 358);
     }
     if (a.portalPeek && !a.portalOrientation && !a.portalStraddle && blue.open) {
         const glm::vec3 eye = blue.center + 0.45f * blue.normal;
-        s.player.pos = eye - glm::vec3(0.0f, s.player.eyePos().y - s.player.pos.y, 0.0f);
+        s.world.player.pos = eye - glm::vec3(0.0f, s.world.player.eyePos().y - s.world.player.pos.y, 0.0f);
     }
-    s.player.syncCamera();
+    s.world.player.syncCamera();
     if (blue.open)
-        s.player.camera.lookAt(blue.center + glm::vec3(0.0f, a.portalCurrent == 1 ? 8.0f : 0.0f, 0.0f));
-    warmUpChunksAt(s, s.player.pos);
+        s.world.player.camera.lookAt(blue.center + glm::vec3(0.0f, a.portalCurrent == 1 ? 8.0f : 0.0f, 0.0f));
+    warmUpChunksAt(s, s.world.player.pos);
     return {x, g, z};
 }
 
@@ -246,19 +246,19 @@ void portalAwareStep(Session& s, const glm::vec3& delta)
     updatePortalHoles(s);
     Physics::PortalMotion& m = s.play.motion;
     resetPortalMotion(m);
-    m.body = &s.player.pos;
+    m.body = &s.world.player.pos;
     m.dimension = static_cast<int>(d.id);
     m.instance = d.id == DimId::JorvPocket ? static_cast<int>(d.seed) : 0;
-    m.look = s.player.camera.front();
+    m.look = s.world.player.camera.front();
     s.play.motionPairs = s.portalGun.pairs;
-    clearUnusablePairs(s.play.motionPairs, d, s.dimensionRuns);
+    clearUnusablePairs(s.play.motionPairs, d, s.world.dimensionRuns);
     m.openings = s.play.motionPairs.data();
     const std::vector<AABB>& holes = s.activeWorld.portalHoles;
     const Physics::MoveContext ctx(d.world, holes.empty() ? nullptr : holes.data(), static_cast<int>(holes.size()),
                                    &m);
-    Physics::moveEntity(ctx, s.player.pos, s.player.size, s.player.vel, delta);
+    Physics::moveEntity(ctx, s.world.player.pos, s.world.player.size, s.world.player.vel, delta);
     applyPortalCrossing(s);
-    s.player.syncCamera();
+    s.world.player.syncCamera();
 }
 
 glm::vec3 playerCentre(const Player& p)
@@ -272,7 +272,7 @@ void straddleWalk(Session& s)
     const PortalOpening orange = stagedOpening(s, 1);
     if (!blue.open)
         return;
-    Player& p = s.player;
+    Player& p = s.world.player;
     p.flying = true;
     p.vel = glm::vec3(0.0f);
     p.pos = blue.center + 0.9f * blue.normal - glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
@@ -284,21 +284,21 @@ void straddleWalk(Session& s)
     }
     p.vel = glm::vec3(0.0f);
     const float ahead = glm::dot(playerCentre(p) - blue.center, blue.normal);
-    if (s.args.thirdPerson)
+    if (s.world.args.thirdPerson)
         p.camera.lookAt(p.camera.pos + 2.0f * blue.normal);
     else if (orange.open)
         p.camera.lookAt(orange.center + 0.35f * orange.normal - glm::vec3(0.0f, 0.15f, 0.0f));
     logInfo("--portalstraddle: centre %.3f in front of blue, straddling=%d", ahead,
             portalStraddling(blue, playerCentre(p), p.size) ? 1 : 0);
-    s.worldPassContext.camera.thirdPerson = s.args.thirdPerson;
+    s.worldPassContext.camera.thirdPerson = s.world.args.thirdPerson;
 }
 
 // Moves one opening of the staged pair into a receiving room in the Zodazed.
 void stageCrossDimension(Session& s, const glm::ivec3& c)
 {
-    const DimId source = s.frame.activeDim;
+    const DimId source = s.world.activeDim;
     Dimension& dest = *getOrCreateDimension(s, DimId::Zodazed, true);
-    const bool current = s.args.portalCurrentScene || s.args.portalWater || s.args.portalCurrent >= 0;
+    const bool current = s.world.args.portalCurrentScene || s.world.args.portalWater || s.world.args.portalCurrent >= 0;
     PortalPair& pair = s.portalGun.pairs[0];
     if (!current && pair.p[0].open) {
         PortalOpening moved = pair.p[0];
@@ -333,9 +333,9 @@ void stageCrossDimension(Session& s, const glm::ivec3& c)
         for (int dx = -1; dx <= 1; ++dx)
             e.chunks.insert({(x >> 4) + dx, (z >> 4) + dz});
     e.finish(128);
-    s.frame.activeDim = DimId::Zodazed;
+    s.world.activeDim = DimId::Zodazed;
     warmUpChunksAt(s, moving.center);
-    s.frame.activeDim = source;
+    s.world.activeDim = source;
     keepPortalDimensionsLoaded(s);
     Dimension& here = *activeDimension(s);
     logInfo("portal QA: source=%d destination=%d source chunks=%zu destination chunks=%zu", static_cast<int>(source),
@@ -370,7 +370,7 @@ bool checkPortalTravel(Session& s, const glm::ivec3& c)
 {
     LevelData saved;
     saved.portals.gun = s.portalGun.pairs;
-    const std::string path = s.worldFolder + ".level.dat";
+    const std::string path = s.world.worldFolder + ".level.dat";
     LevelData loaded;
     if (!saveLevel(path, saved) || !loadLevel(path, loaded))
         return false;
@@ -378,18 +378,18 @@ bool checkPortalTravel(Session& s, const glm::ivec3& c)
     Dimension& d = *activeDimension(s);
     if (!d.entities)
         return false;
-    Entity& cube = d.entities->spawn(EntityType::ToskoCube, s.player.pos + glm::vec3(2.0f, 0.0f, 0.0f));
+    Entity& cube = d.entities->spawn(EntityType::ToskoCube, s.world.player.pos + glm::vec3(2.0f, 0.0f, 0.0f));
     cube.tamed = cube.leashed = true;
     cube.homeRadius = 7.0f;
     cube.cosmeticColor = 0xFACEC0FFu;
-    Entity& cow = d.entities->spawn(EntityType::Cow, s.player.pos - glm::vec3(2.0f, 0.0f, 0.0f));
+    Entity& cow = d.entities->spawn(EntityType::Cow, s.world.player.pos - glm::vec3(2.0f, 0.0f, 0.0f));
     cow.leashed = true;
     cow.cosmeticColor = 0xFACEC1FFu;
     float speed = 0.0f;
     for (int k = 0; k < 2; ++k) {
         const PortalOpening entry = s.portalGun.pairs[0].p[k];
         const PortalOpening exit = s.portalGun.pairs[0].p[1 - k];
-        Player& p = s.player;
+        Player& p = s.world.player;
         p.flying = true;
         p.pos = entry.center + 0.55f * entry.normal - glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
         p.vel = -12.0f * entry.normal;
@@ -400,14 +400,14 @@ bool checkPortalTravel(Session& s, const glm::ivec3& c)
             logError("portal QA: companion transfer %d found %d", k, found);
             return false;
         }
-        speed = glm::dot(s.player.vel, exit.normal);
-        if (static_cast<int32_t>(s.frame.activeDim) != exit.dim || speed < 11.9f) {
-            logError("portal QA: roundtrip crossing %d failed, dim=%d", k, static_cast<int>(s.frame.activeDim));
+        speed = glm::dot(s.world.player.vel, exit.normal);
+        if (static_cast<int32_t>(s.world.activeDim) != exit.dim || speed < 11.9f) {
+            logError("portal QA: roundtrip crossing %d failed, dim=%d", k, static_cast<int>(s.world.activeDim));
             return false;
         }
     }
     logInfo("portal QA: save/reload, companions and bidirectional dimension travel PASS, momentum %.2f", speed);
-    s.player.vel = glm::vec3(0.0f);
+    s.world.player.vel = glm::vec3(0.0f);
     checkPoseLook(s, {c.x + 1.5f, c.y + 1.0f, c.z + 1.5f}, stagedOpening(s, 0).center);
     return true;
 }
@@ -418,7 +418,7 @@ void fireJorvShot(Session& s)
     s.portalGun.pairs[0].clear();
     JorvPortalShot& shot = s.play.jorvShot;
     const Dimension& d = *activeDimension(s);
-    shot.fire(s.player.eyePos(), s.player.camera.front(), static_cast<int>(d.id), false, 1.0f);
+    shot.fire(s.world.player.eyePos(), s.world.player.camera.front(), static_cast<int>(d.id), false, 1.0f);
     shot.world = &d.world;
     for (int i = 0; i < 30; ++i)
         shot.tick(d.world, 0.05f);
@@ -429,21 +429,21 @@ void fireJorvShot(Session& s)
 void stageLiquidGun(Session& s, bool portalGun)
 {
     giveHotbar(s, 0, 953);
-    s.player.mode = GameMode::Creative;
-    s.player.flying = false;
+    s.world.player.mode = GameMode::Creative;
+    s.world.player.flying = false;
     const PortalOpening& blue = stagedOpening(s, 0);
     if (portalGun && blue.open)
-        s.player.camera.lookAt(blue.center + glm::vec3(0.0f, 2.2f, 0.0f));
+        s.world.player.camera.lookAt(blue.center + glm::vec3(0.0f, 2.2f, 0.0f));
     else
-        s.player.camera.pitch = -14.0f;
-    warmUpChunksAt(s, s.player.pos);
+        s.world.player.camera.pitch = -14.0f;
+    warmUpChunksAt(s, s.world.player.pos);
 }
 
 void stageFluidStress(Session& s)
 {
-    warmUpChunksAt(s, s.player.pos);
+    warmUpChunksAt(s, s.world.player.pos);
     Dimension& d = *activeDimension(s);
-    const int x = static_cast<int>(std::floor(s.player.pos.x)), z = static_cast<int>(std::floor(s.player.pos.z));
+    const int x = static_cast<int>(std::floor(s.world.player.pos.x)), z = static_cast<int>(std::floor(s.world.player.pos.z));
     const int g = fluidStressOrigin(d.world, {x, 0, z}).y;
     std::vector<World::BlockChange> cells;
     cells.reserve(52 * 77 * 32);
@@ -467,8 +467,8 @@ void stageFluidStress(Session& s)
     for (const ChunkPos& c : d.world.loadedKeys())
         d.world.queueRelight(c);
     d.world.processRelights(4096);
-    s.player.mode = GameMode::Creative;
-    s.player.flying = true;
+    s.world.player.mode = GameMode::Creative;
+    s.world.player.flying = true;
     checkPoseLook(s, {x + 0.5f, g + 34.0f, z - 30.5f}, {x + 0.5f, g + 16.0f, z + 8.0f});
     logInfo("--fluidstress: basin at (%d,%d,%d), dam breaks at frame 30", x, g + 20, z);
 }
@@ -499,9 +499,9 @@ bool checkBiomeBlend(Session& s)
 
 void stageZodazedGate(Session& s)
 {
-    warmUpChunksAt(s, s.player.pos);
+    warmUpChunksAt(s, s.world.player.pos);
     Dimension& d = *activeDimension(s);
-    const int p = static_cast<int>(std::floor(s.player.pos.x)), z = static_cast<int>(std::floor(s.player.pos.z));
+    const int p = static_cast<int>(std::floor(s.world.player.pos.x)), z = static_cast<int>(std::floor(s.world.player.pos.z));
     const int g = fluidStressOrigin(d.world, {p + 6, 0, z}).y;
     CheckEdits e{d, {}};
     const BlockId lapis = static_cast<BlockId>(87);
@@ -522,7 +522,7 @@ void stageZodazedGate(Session& s)
     e.set(p + 14, g, z, static_cast<BlockId>(342));
     e.finish(128);
     logInfo("--struct zodazed_gate: frame at (%d,%d,%d), %zu portal cells lit", p + 6, g, z, interior.size());
-    s.player.flying = false;
+    s.world.player.flying = false;
     s.worldPassContext.camera.thirdPerson = false;
     checkPoseLook(s, {p + 8.0f, static_cast<float>(g), z + 9.5f}, {p + 8.0f, g + 2.0f, static_cast<float>(z)});
 }
@@ -537,13 +537,13 @@ bool isProgressionCapture(const std::string& name)
 // near the player. False when no site was found (its error line printed).
 bool stageProgressionCapture(Session& s)
 {
-    const std::string& name = s.args.structure;
+    const std::string& name = s.world.args.structure;
     const bool forge = name == "inferno_forge";
-    if (forge && s.frame.activeDim != DimId::Inferno)
+    if (forge && s.world.activeDim != DimId::Inferno)
         travelToDimension(s, DimId::Inferno, {0.5f, 80.0f, 0.5f}, false, 0, true);
     reloadSavedProgression(s);
     Dimension& d = *activeDimension(s);
-    const glm::ivec2 column(static_cast<int>(std::floor(s.player.pos.x)), static_cast<int>(std::floor(s.player.pos.z)));
+    const glm::ivec2 column(static_cast<int>(std::floor(s.world.player.pos.x)), static_cast<int>(std::floor(s.world.player.pos.z)));
     const ArkProgression::Site site = ProgressionLandmarks::locate(d, column, forge, 2, 48);
     if (!site.valid) {
         logError("progression capture: no safe landmark site");
@@ -551,19 +551,19 @@ bool stageProgressionCapture(Session& s)
     }
     const glm::ivec3 p = site.pos;
     logInfo("progression capture: landmark at %d %d %d", p.x, p.y, p.z);
-    ArkProgression::State& st = s.level.progression;
+    ArkProgression::State& st = s.world.level.progression;
     (forge ? st.forge : st.gateway) = site;
     st.deposited = name == "ark_gate_open" ? 63 : name == "ark_gate_partial" ? 21 : 0;
     const glm::vec3 sp(p);
-    s.player.pos = forge ? sp + glm::vec3(0.5f, 4.5f, 5.5f) : sp + glm::vec3(18.0f, 12.0f, 24.0f);
-    s.player.flying = true;
-    s.player.syncCamera();
+    s.world.player.pos = forge ? sp + glm::vec3(0.5f, 4.5f, 5.5f) : sp + glm::vec3(18.0f, 12.0f, 24.0f);
+    s.world.player.flying = true;
+    s.world.player.syncCamera();
     warmUpChunksAt(s, sp);
     gateLandmarkBuild(s, d.id, true);
     warmUpChunksAt(s, sp);
-    s.player.camera.lookAt(forge ? sp + glm::vec3(0.0f, 2.0f, -3.0f) : sp + glm::vec3(0.0f, 3.0f, 0.0f));
+    s.world.player.camera.lookAt(forge ? sp + glm::vec3(0.0f, 2.0f, -3.0f) : sp + glm::vec3(0.0f, 3.0f, 0.0f));
     if (name == "progression_compass")
-        s.inventory.slot(s.inventory.selected) = ItemStack(static_cast<ItemId>(561), 1);
+        s.world.inventory.slot(s.world.inventory.selected) = ItemStack(static_cast<ItemId>(561), 1);
     return true;
 }
 
@@ -588,7 +588,7 @@ void stageTheftWarning(TheftWarning& warning, double startUpTime)
 
 std::optional<int> runStartupChecks(Session& s)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     runStartupDemosBefore(s);
     if (!a.screenshot.empty() && isProgressionCapture(a.structure) && !stageProgressionCapture(s))
         return 1;
@@ -613,7 +613,7 @@ std::optional<int> runStartupChecks(Session& s)
         stageLiquidGun(s, a.portalGun);
     if (a.fluidStress)
         stageFluidStress(s);
-    const bool overworld = s.frame.activeDim == DimId::Overworld;
+    const bool overworld = s.world.activeDim == DimId::Overworld;
     if (a.biomeBlendPreview && overworld && !checkBiomeBlend(s))
         return 1;
     if (a.structure == "zodazed_gate" && overworld)

@@ -50,18 +50,18 @@ void settleDemoLattice(Dimension& d, Entity& ball, const glm::vec3& size, const 
 
 void stageRagdollTests(Session& s)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     softbodyTune().fuzzy = a.fuzzySoftbody;
     Dimension& d = *activeDimension(s);
     PlayerController& pc = *s.controller;
     pc.world = &d.world;
     pc.dimension = d.id;
     pc.ragdollMode = a.softbodyTest ? 2 : 1;
-    pc.ragdoll.launch(s.player, {2.3f, 2.6f, -0.8f}, false, a.softbodyTest);
+    pc.ragdoll.launch(s.world.player, {2.3f, 2.6f, -0.8f}, false, a.softbodyTest);
     const float gravity = PlayerController::gravityAcceleration(d.id);
     const auto steps = [&](int n, bool getUp) {
         for (int i = 0; i < n; ++i)
-            pc.ragdoll.update(d.world, s.player, kDemoStep, gravity, glm::vec2(0.0f), getUp, s.player.camera.front());
+            pc.ragdoll.update(d.world, s.world.player, kDemoStep, gravity, glm::vec2(0.0f), getUp, s.world.player.camera.front());
     };
     if (a.ragdollGetUp) {
         steps(30, false);
@@ -69,9 +69,9 @@ void stageRagdollTests(Session& s)
     } else {
         steps(48, false);
     }
-    const glm::vec3 right = s.player.camera.right();
-    const glm::vec3 p = s.player.pos;
-    const glm::quat turn = demoBodyTurn(s.player);
+    const glm::vec3 right = s.world.player.camera.right();
+    const glm::vec3 p = s.world.player.pos;
+    const glm::quat turn = demoBodyTurn(s.world.player);
     EntityManager& m = *d.entities;
     if (a.softbodyTest) {
         Entity& ball = m.spawn(EntityType::PhysicsBall, p + 1.35f * right + glm::vec3(0.0f, 0.05f, 0.0f));
@@ -122,7 +122,7 @@ bool reportPlaytest(bool passed, const char* label)
 
 uint8_t playtestEncounter(const Session& s)
 {
-    return s.level.progression.encounter;
+    return s.world.level.progression.encounter;
 }
 
 // The altar's frame at a moment after now: its flag is whether the player is
@@ -137,23 +137,23 @@ void tickPlaytestAltar(Session& s, double at, bool active)
 // and the way home, each checked as a player would meet it.
 bool runProgressionPlaytest(Session& s)
 {
-    Player& p = s.player;
-    ArkProgression::State& st = s.level.progression;
+    Player& p = s.world.player;
+    ArkProgression::State& st = s.world.level.progression;
     const double now = s.frame.lastFrameTime;
     p.mode = GameMode::Survival;
     p.health = p.maxHealth;
     p.flying = true;
     s.story.bossDefeatEvent = false;
     s.story.gate.victoryPending = false;
-    s.inventory.clearAll();
+    s.world.inventory.clearAll();
     const std::array<ItemId, 6> shards = ArkProgression::shards();
     for (const ItemId shard : shards)
-        s.inventory.addCollected(shard, 2);
+        s.world.inventory.addCollected(shard, 2);
     for (int k = 0; k < 6; ++k) {
         p.pos = glm::vec3(ArkProgression::socketPosition(st.gateway, k)) + glm::vec3(0.5f, 0.0f, 3.0f);
         gateOffering(s, k);
         gateOffering(s, k);
-        if (!reportPlaytest(s.inventory.count(shards[static_cast<size_t>(k)]) == 1, "one shard charged; duplicate free"))
+        if (!reportPlaytest(s.world.inventory.count(shards[static_cast<size_t>(k)]) == 1, "one shard charged; duplicate free"))
             return false;
     }
     if (!reportPlaytest(ArkProgression::unlocked(st), "six sockets unlock shared passage"))
@@ -215,27 +215,27 @@ void stageBusFlight(Session& s)
     bus.pitch = 16.0f;
     bus.speed = 22.0f;
     bus.pos.y += 21.0f;
-    s.player.pos = bus.pos + glm::vec3(0.0f, 1.2f, 0.0f);
-    s.player.camera.yaw = bus.yaw - 32.0f;
-    s.player.camera.pitch = 6.0f;
-    s.player.syncCamera();
+    s.world.player.pos = bus.pos + glm::vec3(0.0f, 1.2f, 0.0f);
+    s.world.player.camera.yaw = bus.yaw - 32.0f;
+    s.world.player.camera.pitch = 6.0f;
+    s.world.player.syncCamera();
 }
 
 void stageZorvekCut(Session& s)
 {
     Dimension* d = activeDimension(s);
-    if (s.frame.activeDim != DimId::NoahsArk || d == nullptr || !d->entities)
+    if (s.world.activeDim != DimId::NoahsArk || d == nullptr || !d->entities)
         return;
     Entity& boss = d->entities->spawn(EntityType::Zuvovoz, ZorvekRitual::kSummonPos);
     boss.homeRadius = 999.0f;
-    boss.homePos = s.player.pos;
+    boss.homePos = s.world.player.pos;
     logInfo("staged Zuvovoz Ark-finale cutscene");
 }
 
 void stageDealershipCar(Session& s)
 {
-    const glm::ivec3 yard = s.worldState.dealershipSite;
-    if (const std::optional<int> cam = stagedCarCamera(s.args.carCam))
+    const glm::ivec3 yard = s.world.worldState.dealershipSite;
+    if (const std::optional<int> cam = stagedCarCamera(s.world.args.carCam))
         s.play.carCamera = static_cast<CarCamera>(*cam);
     takeShowroomCar(s, 0, false);
     const int index = s.vehicleSeat.drivenCar;
@@ -251,33 +251,33 @@ void stageDealershipCar(Session& s)
     car.nitro = 62.0f;
     car.rpm = 0.72f;
     car.boosting = car.settled = true;
-    s.player.pos = car.pos + glm::vec3(0.0f, 0.9f, 0.0f);
-    s.player.camera.yaw = car.yaw;
-    s.player.camera.pitch = -5.0f;
+    s.world.player.pos = car.pos + glm::vec3(0.0f, 0.9f, 0.0f);
+    s.world.player.camera.yaw = car.yaw;
+    s.world.player.camera.pitch = -5.0f;
     s.worldPassContext.camera.thirdPerson = s.play.carCamera != CarCamera::First;
-    s.player.syncCamera();
-    warmUpChunksAt(s, s.player.pos);
+    s.world.player.syncCamera();
+    warmUpChunksAt(s, s.world.player.pos);
     logInfo("--car: staged %s at (%.1f,%.1f,%.1f) yaw %.0f, lot centre (%d,%d)", carModelName(car.model), car.pos.x,
             car.pos.y, car.pos.z, car.yaw, yard.x, yard.z);
 }
 
 void stageShotgun(Session& s, bool yardHere)
 {
-    s.inventory.slot(0) = ItemStack(items::Shotgun, 1);
-    s.inventory.selected = 0;
-    s.inventory.add(items::ShotgunShell, 24);
-    ShotgunState& gun = s.worldState.shotgun;
+    s.world.inventory.slot(0) = ItemStack(items::Shotgun, 1);
+    s.world.inventory.selected = 0;
+    s.world.inventory.add(items::ShotgunShell, 24);
+    ShotgunState& gun = s.world.worldState.shotgun;
     gun.shells = 3;
     gun.phase = ShotgunPhase::Fire;
     gun.recoil = 0.85f;
     if (yardHere) {
-        const glm::ivec3 yard = s.worldState.dealershipSite;
+        const glm::ivec3 yard = s.world.worldState.dealershipSite;
         const int ground = activeDimension(s)->generator().terrainHeightAt(yard.x, yard.z);
-        s.player.pos = {yard.x + 3.5f, ground + 1.03f, yard.z - 7.5f};
-        s.player.flying = false;
-        s.player.syncCamera();
-        warmUpChunksAt(s, s.player.pos);
-        s.player.camera.lookAt({yard.x + 3.5f, ground + 3.23f, static_cast<float>(yard.z)});
+        s.world.player.pos = {yard.x + 3.5f, ground + 1.03f, yard.z - 7.5f};
+        s.world.player.flying = false;
+        s.world.player.syncCamera();
+        warmUpChunksAt(s, s.world.player.pos);
+        s.world.player.camera.lookAt({yard.x + 3.5f, ground + 3.23f, static_cast<float>(yard.z)});
     }
     const World& world = activeDimension(s)->world;
     ShotgunState staged;
@@ -285,8 +285,8 @@ void stageShotgun(Session& s, bool yardHere)
     uint32_t seed = kStagedPelletSeed;
     std::vector<glm::vec3> pellets;
     for (int shot = 0; shot < 3; ++shot) {
-        const glm::vec3 eye = s.player.eyePos();
-        if (shotgunFire(staged, s.player.camera.front(), seed, pellets, nullptr))
+        const glm::vec3 eye = s.world.player.eyePos();
+        if (shotgunFire(staged, s.world.player.camera.front(), seed, pellets, nullptr))
             for (const glm::vec3& dir : pellets) {
                 const RaycastHit hit = raycast(world, eye, dir, kShotgunRange, false);
                 if (hit.hit)
@@ -303,7 +303,7 @@ void stageShotgun(Session& s, bool yardHere)
 bool checkShotgunAim(Session& s)
 {
     Dimension& d = *activeDimension(s);
-    const glm::ivec3 e(glm::floor(s.player.eyePos()));
+    const glm::ivec3 e(glm::floor(s.world.player.eyePos()));
     for (int dz = -7; dz <= 0; ++dz)
         for (int dy = -2; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx)
@@ -314,11 +314,11 @@ bool checkShotgunAim(Session& s)
             d.cm->markRemesh(ChunkPos{cx, cz});
         }
     d.world.processRelights(16);
-    s.player.camera.yaw = -90.0f;
-    s.player.camera.pitch = 0.0f;
-    s.player.syncCamera();
-    const RaycastHit target = raycast(d.world, s.player.eyePos(), s.player.camera.front(), kShotgunRange, false);
-    ShotgunState& gun = s.worldState.shotgun;
+    s.world.player.camera.yaw = -90.0f;
+    s.world.player.camera.pitch = 0.0f;
+    s.world.player.syncCamera();
+    const RaycastHit target = raycast(d.world, s.world.player.eyePos(), s.world.player.camera.front(), kShotgunRange, false);
+    ShotgunState& gun = s.world.worldState.shotgun;
     gun.shells = 1;
     gun.drillShells = 1;
     gun.phase = ShotgunPhase::Idle;
@@ -336,8 +336,8 @@ bool checkShotgunAim(Session& s)
 
 void reloadSavedProgression(Session& s)
 {
-    s.worldState.progressionLoadedFor.clear();
-    WorldRefs w = worldRefs(s, s.worldState);
+    s.world.worldState.progressionLoadedFor.clear();
+    WorldRefs w = worldRefs(s, s.world.worldState);
     loadProgression(w);
 }
 
@@ -350,7 +350,7 @@ std::optional<int> stagedCarCamera(const std::string& name)
 
 void runStartupDemosBefore(Session& s)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     if (a.thirdPerson || a.sol)
         s.worldPassContext.camera.thirdPerson = true;
     if ((a.ragdollTest || a.softbodyTest) && s.controller)
@@ -361,7 +361,7 @@ void runStartupDemosBefore(Session& s)
 
 std::optional<int> runStartupDemosAfter(Session& s)
 {
-    const Args& a = s.args;
+    const Args& a = s.world.args;
     if (!a.screenshot.empty() && a.structure == "progression_playtest" && !runProgressionPlaytest(s))
         return 1;
     if (a.busFly)
@@ -369,11 +369,11 @@ std::optional<int> runStartupDemosAfter(Session& s)
     if (a.zorvekCut)
         stageZorvekCut(s);
     // The site is the overworld's; another dimension's generator would overwrite it.
-    const bool overworld = s.frame.activeDim == DimId::Overworld;
+    const bool overworld = s.world.activeDim == DimId::Overworld;
     if (!s.frame.client && overworld)
         if (const Dimension* d = activeDimension(s))
-            resolveDealershipSite(s.worldState, *d);
-    const bool yardHere = s.worldState.dealershipFound && overworld;
+            resolveDealershipSite(s.world.worldState, *d);
+    const bool yardHere = s.world.worldState.dealershipFound && overworld;
     if (a.car && yardHere)
         stageDealershipCar(s);
     if (a.shotgun)

@@ -172,14 +172,14 @@ void accountPage(Session& s)
     s.device->beginPass({}, true, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
     f.pointer = mouseToHud(*s.window, s.input);
-    s.ui.begin(&s.hud, f.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(f.now));
+    s.ui.begin(&s.hud, f.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(s.world.now));
     HudRenderer& hud = s.hud;
-    const float enter = std::min(static_cast<float>(f.now - f.menuEntryTime) * 3.0f, 1.0f);
+    const float enter = std::min(static_cast<float>(s.world.now - f.menuEntryTime) * 3.0f, 1.0f);
     const float x = std::max(0.12f * hud.width, 80.0f);
     const float w = std::min(hud.width - 2.0f * x, 760.0f);
     menukit::header(hud, x, 40.0f, w,
                     menukit::corvanelSkin() ? "MULTIPLAYER  /  IDENTITY" : "TEVAK 2 LINK  /  IDENTITY", "ACCOUNT",
-                    static_cast<float>(f.now), enter);
+                    static_cast<float>(s.world.now), enter);
     if (s.input.mousePressed(0))
         p.focused = 0; // a click elsewhere lets go of the field; a field click takes it back below
     hud.text(x, 124.0f, 0.9f, s.identity.hasKey ? kAccountGood : kAccountMuted,

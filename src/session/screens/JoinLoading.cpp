@@ -22,16 +22,16 @@ constexpr double kJoinGiveUp = 90.0;
 
 bool captureRun(const Session& s)
 {
-    return !s.args.screenshot.empty();
+    return !s.world.args.screenshot.empty();
 }
 
 void serveClient(Session& s, net::Client& c)
 {
-    LocalPlayerView view{s.player, s.inventory, &s.skin};
-    view.dimension = s.frame.activeDim;
+    LocalPlayerView view{s.world.player, s.world.inventory, &s.skin};
+    view.dimension = s.world.activeDim;
     net::PlayerState local = buildLocalPlayerState(view);
     local.playerId = c.localId;
-    c.update(s.frame.now, local);
+    c.update(s.world.now, local);
 }
 
 void failJoin(Session& s, const std::string& reason)
@@ -40,7 +40,7 @@ void failJoin(Session& s, const std::string& reason)
     f.onlineStatusText = reason;
     f.client.reset();
     f.joinInProgress = false;
-    s.interactiveRun = !captureRun(s);
+    s.world.interactiveRun = !captureRun(s);
     f.gameState = GameState::OnlinePlay;
 }
 
@@ -49,11 +49,11 @@ void failJoin(Session& s, const std::string& reason)
 void prepareJoinedWorld(Session& s, net::Client& c)
 {
     FrameState& f = s.frame;
-    s.worldState.savingEnabled = false;
-    WorldRefs refs = worldRefs(s, s.worldState);
+    s.world.worldState.savingEnabled = false;
+    WorldRefs refs = worldRefs(s, s.world.worldState);
     resetWorld(refs, c.hostSeed(), paths::worldDir("_mp_client"));
     newWorld(refs, c.hostSpawn());
-    s.worldLoaded = true;
+    s.world.worldLoaded = true;
     f.welcomeHandled = true;
     logInfo("joined world (seed %u)", c.hostSeed());
 }
@@ -66,7 +66,7 @@ void followHost(Session& s, net::Client& c)
     if (!c.hostDimensionFresh())
         return;
     uint32_t& seen = s.hostState.client.lastEpoch;
-    if (c.hostDimension() == static_cast<uint8_t>(s.frame.activeDim)) {
+    if (c.hostDimension() == static_cast<uint8_t>(s.world.activeDim)) {
         seen = c.transitionEpoch();
         return;
     }
@@ -83,15 +83,15 @@ void takeWorldSync(Session& s, net::Client& c)
     applyWorldSyncBlob(s, blob);
     const float day = c.worldSyncTimeOfDay();
     if (std::isfinite(day))
-        s.weather.timeOfDay = day - std::floor(day);
+        s.world.weather.timeOfDay = day - std::floor(day);
     const float rain = std::isfinite(c.worldSyncRain()) ? std::clamp(c.worldSyncRain(), 0.0f, 1.0f) : 0.0f;
-    s.weather.rainIntensity = rain;
-    s.weather.raining = rain > 0.4f;
+    s.world.weather.rainIntensity = rain;
+    s.world.weather.raining = rain > 0.4f;
     const glm::vec3 spawn = c.worldSyncSpawn();
     if (std::isfinite(spawn.x) && std::isfinite(spawn.y) && std::isfinite(spawn.z))
-        s.player.pos = spawn;
-    s.player.vel = glm::vec3(0.0f);
-    s.player.syncCamera();
+        s.world.player.pos = spawn;
+    s.world.player.vel = glm::vec3(0.0f);
+    s.world.player.syncCamera();
 }
 
 void completeJoin(Session& s)
@@ -100,15 +100,15 @@ void completeJoin(Session& s)
     f.joinInProgress = false;
     s.travel.status.requested = false;
     s.travel.status.travelling = false;
-    f.menuEntryTime = f.now; // the local loading starts around the player now
-    f.loadingAnchor = s.player.pos;
+    f.menuEntryTime = s.world.now; // the local loading starts around the player now
+    f.loadingAnchor = s.world.player.pos;
     f.lastJingleStep = -1;
 }
 
 void drawJoinScreen(Session& s, net::Client& c, float p)
 {
     FrameState& f = s.frame;
-    const double elapsed = f.now - f.joinStartTime;
+    const double elapsed = s.world.now - f.joinStartTime;
     const int step = p > 1.0f ? 12 : static_cast<int>(std::floor(12.0f * p));
     if (step != f.lastJingleStep && elapsed > 0.08) {
         playLoadingStep(s.audio, captureRun(s), true, step);
@@ -146,7 +146,7 @@ bool joinLoadingStep(Session& s)
     const float p = joinProgress(c->syncDone(), c->syncTotal());
     if (f.welcomeHandled) {
         const bool ready = c->hostDimensionFresh() && c->worldSyncReady();
-        if (ready || f.now - f.joinStartTime > kJoinGiveUp) {
+        if (ready || s.world.now - f.joinStartTime > kJoinGiveUp) {
             if (ready)
                 takeWorldSync(s, *c);
             completeJoin(s);

@@ -58,9 +58,9 @@ void forfeitSolWorld(Session& s)
     s.cues.playBackCue();
     resetForfeitedWorld(s);
     // A later save (the autosave, quitting the game) would write the world anew.
-    s.worldLoaded = false;
+    s.world.worldLoaded = false;
     f.client.reset();
-    f.host.reset();
+    s.world.host.reset();
     toMainMenu(s);
     f.solForfeit = false;
     f.solWorldDeleted = false; // the next forfeit deletes its own world
@@ -82,12 +82,12 @@ int shellPauseMenu(BootShell shell, UIContext& ui, HudRenderer& hud, Menus::Paus
 bool ownsJadeShard(const Session& s)
 {
     constexpr uint32_t kHiatusShardSignal = 1u << 19;
-    if (s.worldState.journal.signals & kHiatusShardSignal)
+    if (s.world.worldState.journal.signals & kHiatusShardSignal)
         return true;
-    const ItemStack& offhand = s.inventory.offhand();
+    const ItemStack& offhand = s.world.inventory.offhand();
     if (offhand.id == items::ZuvovozShardJade && offhand.count > 0)
         return true;
-    return s.inventory.count(items::ZuvovozShardJade) > 0;
+    return s.world.inventory.count(items::ZuvovozShardJade) > 0;
 }
 
 void jadeAnswer(Session& s, int answer)
@@ -95,7 +95,7 @@ void jadeAnswer(Session& s, int answer)
     FrameState& f = s.frame;
     if (answer == MenuAction::None)
         return;
-    if (answer == kJadeClaimShard && claimJadeHiatusShard(s.worldState.journal, s.inventory)) {
+    if (answer == kJadeClaimShard && claimJadeHiatusShard(s.world.worldState.journal, s.world.inventory)) {
         s.chat.addLine("[JADE] Hiatus shard claimed. You can finish the game without entering Jade.");
         journalUpdate(s, false);
         saveWorld(s, false);
@@ -105,7 +105,7 @@ void jadeAnswer(Session& s, int answer)
     f.jadeNotice = false;
     if (answer == kJadeEnter) {
         f.jadeEntryConfirmed = true;
-        travelToDimension(s, DimId::Jade, s.player.pos, static_cast<bool>(f.client),
+        travelToDimension(s, DimId::Jade, s.world.player.pos, static_cast<bool>(f.client),
                           static_cast<int32_t>(JadeTravel::Cause::Ordinary), false);
     }
 }
@@ -114,8 +114,8 @@ void hostOnline(Session& s)
 {
     FrameState& f = s.frame;
     const Settings& set = s.settings;
-    f.host = std::make_unique<net::Host>();
-    configureHost(s, f.host.get());
+    s.world.host = std::make_unique<net::Host>();
+    configureHost(s, s.world.host.get());
     net::RelaySessionOptions options;
     options.name = set.serverName;
     options.password.clear();
@@ -130,27 +130,27 @@ void hostOnline(Session& s)
     std::string relayHost;
     uint16_t relayPort = 0;
     set.effectiveRelay(relayHost, relayPort);
-    if (!relayHost.empty() && f.host->startRelay(relayHost, relayPort, s.seed, options)) {
+    if (!relayHost.empty() && s.world.host->startRelay(relayHost, relayPort, s.world.seed, options)) {
         s.chat.addLine("Registering encrypted online session with your relay...");
         resumePlay(s);
     } else {
-        f.host.reset();
+        s.world.host.reset();
         s.chat.addLine("No reachable self-hosted relay is configured; use Multiplayer settings or Advanced Direct-IP");
     }
-    f.lastStatusWrite = 0.0;
+    s.world.lastStatusWrite = 0.0;
 }
 
 void hostDirect(Session& s)
 {
     FrameState& f = s.frame;
     const Settings& set = s.settings;
-    f.host = std::make_unique<net::Host>();
-    configureHost(s, f.host.get());
+    s.world.host = std::make_unique<net::Host>();
+    configureHost(s, s.world.host.get());
     const std::string bind = set.bindAddress.empty() ? std::string("0.0.0.0") : set.bindAddress;
     const uint16_t port = static_cast<uint16_t>(std::clamp(set.hostPort, 0, 65535));
     const std::string portText = std::to_string(port);
-    if (!f.host->startDirect(bind, port, s.seed)) {
-        f.host.reset();
+    if (!s.world.host->startDirect(bind, port, s.world.seed)) {
+        s.world.host.reset();
         s.chat.addLine("Could not bind " + bind + ":" + portText + "; configure Advanced Direct-IP first");
         return;
     }
@@ -179,7 +179,7 @@ int networkRole(const Session& s)
 {
     if (s.frame.client)
         return 2;
-    return s.frame.host ? 1 : 0;
+    return s.world.host ? 1 : 0;
 }
 
 void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
@@ -190,16 +190,16 @@ void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
     if (f.client)
         f.client->disconnect();
     f.client.reset();
-    if (f.host)
-        f.host->stop();
-    f.host.reset();
+    if (s.world.host)
+        s.world.host->stop();
+    s.world.host.reset();
     // The next session announces its invite again.
     s.play.lastInvite.clear();
     s.play.relayWarned = false;
     if (!saveBeforeDisconnect)
         saveWorld(s, false);
     // The next world played writes its list picture again; a capture run never does.
-    f.thumbnailTaken = s.args.captureRun();
+    f.thumbnailTaken = s.world.args.captureRun();
     f.thumbnailDue = -1.0;
     toMainMenu(s);
 }
@@ -207,8 +207,8 @@ void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
 int drawDeathState(Session& s, float since)
 {
     FrameState& f = s.frame;
-    const Player& p = s.player;
-    const float now = static_cast<float>(f.now);
+    const Player& p = s.world.player;
+    const float now = static_cast<float>(s.world.now);
     // The frame of the death itself answers nothing: a held button or key belongs to play.
     const bool fresh = f.previousState != GameState::Dead;
     const int step = fresh ? 0 : menuStep(s);
@@ -245,10 +245,10 @@ PauseAnswer drawPauseState(Session& s, float since, bool back)
     if (f.jadeNotice)
         return {Menus::jadeNotice(s.ui, s.hud, s.menus.death, ownsJadeShard(s), menuStep(s), menuSelect(s)), true};
     const int answer = shellPauseMenu(f.runBootShell, s.ui, s.hud, s.menus.pause, networkRole(s),
-                                      static_cast<float>(f.now), menuStep(s), menuSelect(s), since);
-    if (!s.worldState.saveProblem.empty())
+                                      static_cast<float>(s.world.now), menuStep(s), menuSelect(s), since);
+    if (!s.world.worldState.saveProblem.empty())
         centredText(s, s.hud.height - 44.0f, 0.95f, glm::vec4(1.0f, 0.42f, 0.36f, 1.0f),
-                    "NOT SAVED: " + s.worldState.saveProblem);
+                    "NOT SAVED: " + s.world.worldState.saveProblem);
     return {back && answer == MenuAction::None ? MenuAction::Resume : answer, false};
 }
 
@@ -291,7 +291,7 @@ void pauseAnswer(Session& s, int answer)
         break;
     case MenuAction::ModeGuide:
         s.cues.playConfirmCue();
-        s.modeGuide.guideMode = static_cast<int32_t>(s.player.mode);
+        s.modeGuide.guideMode = static_cast<int32_t>(s.world.player.mode);
         s.modeGuide.open = true;
         resumePlay(s);
         break;
@@ -306,13 +306,13 @@ void pendingTravel(Session& s)
     TravelStatus& t = s.travel.status;
     if (f.gameState != GameState::Playing || !t.screenVisible)
         return;
-    const bool unanswered = t.requested && f.now - t.startTime > kHostAnswerLimit;
+    const bool unanswered = t.requested && s.world.now - t.startTime > kHostAnswerLimit;
     if (!f.client || unanswered) {
         t.requested = false;
         t.screenVisible = false;
         t.progress = 0.0f;
         // Still in the Fractal dimension: its journey starts over, with its music.
-        if (f.activeDim == DimId::Fractal) {
+        if (s.world.activeDim == DimId::Fractal) {
             s.journey = FractalJourney{};
             f.musicTheme.changeRequest = true;
         }
@@ -324,7 +324,7 @@ void pendingTravel(Session& s)
     renderDashboardLoading(s.hud, "TRAVELLING TO " + t.label, t.progress,
                            t.requested ? "Waiting for the host to prepare a safe arrival..."
                                        : "Receiving the destination and preparing nearby terrain...",
-                           static_cast<float>(f.now - t.startTime));
+                           static_cast<float>(s.world.now - t.startTime));
     s.device->endPass(s.device->currentEncoder());
 }
 
@@ -358,14 +358,14 @@ void drawScreenTop(Session& s)
 {
     const FrameState& f = s.frame;
     const bool veil = takesMenuTransition(f.gameState) && f.previousState == f.gameState;
-    const bool banner = !f.skinMessage.text.empty() && f.now < f.skinMessage.until;
+    const bool banner = !f.skinMessage.text.empty() && s.world.now < f.skinMessage.until;
     if (!veil && !banner)
         return;
     s.device->beginPass({}, false, false, glm::vec4(0.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
     if (veil)
-        renderMenuTransition(s.hud, static_cast<float>(f.now - f.menuEntryTime));
-    drawSkinBanner(s.hud, f.skinMessage, f.now);
+        renderMenuTransition(s.hud, static_cast<float>(s.world.now - f.menuEntryTime));
+    drawSkinBanner(s.hud, f.skinMessage, s.world.now);
     s.device->endPass(s.device->currentEncoder());
 }
 

@@ -30,17 +30,17 @@ constexpr const char* kFriendCodeHrp = "t2pub";
 // A fresh world for the players who will join it.
 void openHostedWorld(Session& s, uint32_t seed)
 {
-    s.player.mode = GameMode::Survival;
-    s.player.difficulty = Difficulty::Normal;
-    WorldRefs refs = worldRefs(s, s.worldState);
+    s.world.player.mode = GameMode::Survival;
+    s.world.player.difficulty = Difficulty::Normal;
+    WorldRefs refs = worldRefs(s, s.world.worldState);
     resetWorld(refs, seed, paths::uniqueWorldDir("hosted"));
     newWorld(refs);
-    warmUpChunksAt(s, s.player.pos);
-    LevelData& l = s.level;
+    warmUpChunksAt(s, s.world.player.pos);
+    LevelData& l = s.world.level;
     l.worldName = "hosted";
-    l.difficulty = static_cast<int32_t>(s.player.difficulty);
+    l.difficulty = static_cast<int32_t>(s.world.player.difficulty);
     clearPerWorldRecords(l);
-    s.worldLoaded = true;
+    s.world.worldLoaded = true;
 }
 
 } // namespace
@@ -73,13 +73,13 @@ bool hostOnline(Session& s, bool viaRelay, const OnlineActionTexts& texts)
     const uint32_t seed = device();
     openHostedWorld(s, seed);
     f.client.reset();
-    f.host.reset();
-    f.host = std::make_unique<net::Host>();
-    configureHost(s, f.host.get());
+    s.world.host.reset();
+    s.world.host = std::make_unique<net::Host>();
+    configureHost(s, s.world.host.get());
     bool ok = false;
     if (!viaRelay) {
         const std::string bind = texts.bindAddress.empty() ? "0.0.0.0" : texts.bindAddress;
-        ok = f.host->startDirect(bind, static_cast<uint16_t>(s.settings.hostPort), seed);
+        ok = s.world.host->startDirect(bind, static_cast<uint16_t>(s.settings.hostPort), seed);
     } else {
         const RelayAddress relay = splitRelayAddress(texts.relay);
         net::RelaySessionOptions options;
@@ -97,10 +97,10 @@ bool hostOnline(Session& s, bool viaRelay, const OnlineActionTexts& texts)
         if (relay.host.empty())
             f.onlineStatusText = "Configure a self-hosted relay address first";
         else
-            ok = f.host->startRelay(relay.host, relay.port, seed, options);
+            ok = s.world.host->startRelay(relay.host, relay.port, seed, options);
     }
     if (!ok) {
-        f.host.reset();
+        s.world.host.reset();
         if (f.onlineStatusText.empty())
             f.onlineStatusText = viaRelay ? "Relay address could not be resolved or reached" : "Could not start direct host";
         return false;
@@ -129,13 +129,13 @@ bool joinByInvite(Session& s, const OnlineActionTexts& texts)
     s.cues.playConfirmCue();
     s.onlinePage.joinFailed = false;
     const RelayAddress relay = splitRelayAddress(texts.relay);
-    f.host.reset();
+    s.world.host.reset();
     f.client = std::make_unique<net::Client>();
     configureClient(s, f.client.get());
     if (!f.client->connectInvite(texts.invite, relay.host, relay.port, texts.password, s.settings.playerName,
                                  s.settings.installId)) {
         f.client.reset();
-        s.onlinePage.joinFailed = s.args.screenshot.empty();
+        s.onlinePage.joinFailed = s.world.args.screenshot.empty();
         f.onlineStatusText = relay.host.empty() ? "No self-hosted relay is configured" : "Invalid invite code";
         return false;
     }
@@ -145,8 +145,8 @@ bool joinByInvite(Session& s, const OnlineActionTexts& texts)
     f.onlineStatusText = "Connecting through relay...";
     f.joinInProgress = true;
     f.welcomeHandled = false;
-    f.joinStartTime = f.now;
-    f.menuEntryTime = f.now;
+    f.joinStartTime = s.world.now;
+    f.menuEntryTime = s.world.now;
     f.gameState = GameState::Loading;
     return true;
 }
@@ -167,7 +167,7 @@ void checkFriendsOnline(Session& s, const OnlineActionTexts& texts)
         return;
     }
     p.directory->queryFriends(relay.host, relay.port, keys);
-    p.friendsQueryAt = s.frame.now;
+    p.friendsQueryAt = s.world.now;
     s.frame.onlineStatusText = "Checking which friends are online...";
 }
 

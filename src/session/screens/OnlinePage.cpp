@@ -348,8 +348,8 @@ void directJoin(Session& s)
     f.pendingJoinAddress = p.directJoinText;
     f.joinInProgress = true;
     f.welcomeHandled = false;
-    f.joinStartTime = f.now;
-    f.menuEntryTime = f.now;
+    f.joinStartTime = s.world.now;
+    f.menuEntryTime = s.world.now;
     f.gameState = GameState::Loading;
 }
 
@@ -437,12 +437,12 @@ void sendFriendsQuery(Session& s, bool repeat)
     std::string host;
     uint16_t port = 0;
     pageRelay(s, host, port);
-    if (!friendsQueryAllowed(s.args.captureRun(), s.identity.hasKey, s.friends.entries.size(), host))
+    if (!friendsQueryAllowed(s.world.args.captureRun(), s.identity.hasKey, s.friends.entries.size(), host))
         return;
     p.directory = std::make_unique<net::RelayDirectory>();
     p.friendsQuery = true;
     p.directory->queryFriends(host, port, friendKeys(s.friends.entries));
-    p.friendsQueryAt = s.frame.now;
+    p.friendsQueryAt = s.world.now;
     if (!repeat)
         s.frame.onlineStatusText = "Checking which friends are online...";
 }
@@ -466,8 +466,8 @@ void onlinePage(Session& s)
     if (!p.loaded)
         loadOnlinePage(s);
     if (p.directory)
-        p.directory->update(f.now);
-    if (friendsQueryRepeatDue(p.friendsQuery, p.directory && p.directory->done(), p.friendsQueryAt, f.now))
+        p.directory->update(s.world.now);
+    if (friendsQueryRepeatDue(p.friendsQuery, p.directory && p.directory->done(), p.friendsQueryAt, s.world.now))
         sendFriendsQuery(s, true);
     s.input.scrollSteps(); // the lists fit the page; the wheel moves nothing here
     if (p.focused == OnlineField::None) {
@@ -478,14 +478,14 @@ void onlinePage(Session& s)
     s.device->beginPass({}, true, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
     f.pointer = mouseToHud(*s.window, s.input);
-    s.ui.begin(&s.hud, f.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(f.now));
+    s.ui.begin(&s.hud, f.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(s.world.now));
     HudRenderer& hud = s.hud;
-    const float enter = std::min(static_cast<float>(f.now - f.menuEntryTime) * 3.0f, 1.0f);
+    const float enter = std::min(static_cast<float>(s.world.now - f.menuEntryTime) * 3.0f, 1.0f);
     const float x = std::max(0.12f * hud.width, 80.0f);
     const float w = std::min(hud.width - 2.0f * x, 760.0f);
     menukit::header(hud, x, 40.0f, w, menukit::corvanelSkin() ? "MULTIPLAYER  /  ONLINE PLAY"
                                                               : "TEVAK 2 LINK  /  ONLINE PLAY",
-                    "FRIENDS", static_cast<float>(f.now), enter);
+                    "FRIENDS", static_cast<float>(s.world.now), enter);
     pills(s, x, 118.0f);
     const SubPage& page = kSubPages[std::clamp(p.subPage, 0, 3)];
     hud.text(x, 166.0f, 1.3f, kText, page.title);

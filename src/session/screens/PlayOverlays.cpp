@@ -16,7 +16,7 @@ void closeDeathOverlays(Session& s)
     st.viewer.close();
     st.stats.close();
     if (st.quick.active)
-        closeQuickSearch(st.quick, s.inventory, s.frame.now, false);
+        closeQuickSearch(st.quick, s.world.inventory, s.world.now, false);
 }
 
 } // namespace tevak2

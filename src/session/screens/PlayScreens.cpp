@@ -30,7 +30,7 @@ void beginOverlay(Session& s)
     s.device->beginPass({}, false, false, glm::vec4(0.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
     s.frame.pointer = mouseToHud(*s.window, s.input);
-    s.ui.begin(&s.hud, s.frame.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(s.frame.now));
+    s.ui.begin(&s.hud, s.frame.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(s.world.now));
 }
 
 // The world list's picture of this world, once a session, from the frame before the HUD
@@ -38,15 +38,15 @@ void beginOverlay(Session& s)
 void takeWorldThumbnail(Session& s)
 {
     FrameState& f = s.frame;
-    if (f.thumbnailTaken || s.args.captureRun() || !s.worldLoaded || s.worldFolder.empty() ||
-        f.gameState != GameState::Playing || f.activeDim == DimId::Fractal)
+    if (f.thumbnailTaken || s.world.args.captureRun() || !s.world.worldLoaded || s.world.worldFolder.empty() ||
+        f.gameState != GameState::Playing || s.world.activeDim == DimId::Fractal)
         return;
     if (f.thumbnailDue < 0.0)
-        f.thumbnailDue = f.now + 2.0;
-    if (f.now < f.thumbnailDue)
+        f.thumbnailDue = s.world.now + 2.0;
+    if (s.world.now < f.thumbnailDue)
         return;
     f.thumbnailTaken = true;
-    captureWorldSnapshot(*s.device, s.worldFolder, s.window->fbWidth, s.window->fbHeight);
+    captureWorldSnapshot(*s.device, s.world.worldFolder, s.window->fbWidth, s.window->fbHeight);
 }
 
 // A texture retired and another made in its place: the frame must show the new
@@ -79,16 +79,16 @@ bool retiredTextureCheck(Session& s, int width, int height)
 void readbackChecks(Session& s)
 {
     FrameState& f = s.frame;
-    if (!s.args.captureRun() || !s.window)
+    if (!s.world.args.captureRun() || !s.window)
         return;
     const int width = s.window->fbWidth, height = s.window->fbHeight;
     if (width <= 0 || height <= 0)
         return;
-    if (s.args.resourceLifetimeCheck && f.frameCounter < 3 && !retiredTextureCheck(s, width, height)) {
+    if (s.world.args.resourceLifetimeCheck && f.frameCounter < 3 && !retiredTextureCheck(s, width, height)) {
         endRunAtOnce(s, 4);
         return;
     }
-    if (s.args.readbackCheck && f.frameCounter < 2) {
+    if (s.world.args.readbackCheck && f.frameCounter < 2) {
         std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 0);
         s.device->readbackBackbuffer(width, height, rgb.data());
         logInfo("readback continuation: frame %d captured before HUD", f.frameCounter);
@@ -113,22 +113,22 @@ void drawOverWorld(Session& s)
     beginOverlay(s);
     // A clean capture shows the world alone; the Fractal dimension in play has
     // only its own overlay, which comes with its journey.
-    const bool fractal = state == GameState::Playing && f.activeDim == DimId::Fractal;
-    if (!s.args.cleanCapture && !fractal) {
+    const bool fractal = state == GameState::Playing && s.world.activeDim == DimId::Fractal;
+    if (!s.world.args.cleanCapture && !fractal) {
         prepareHud(s);
         drawPortalPeekHint(s);
-        const float attack = s.args.attackBar ? 0.45f : s.controller ? s.controller->attackCharge() : 1.0f;
+        const float attack = s.world.args.attackBar ? 0.45f : s.controller ? s.controller->attackCharge() : 1.0f;
         const UltraArsenal* arsenal =
-            s.controller && s.player.mode == GameMode::Ultra ? &s.controller->arsenal : nullptr;
-        s.hud.renderHud(s.player, s.inventory, s.blockAtlas, attack, f.whitespaceDissolve, arsenal,
+            s.controller && s.world.player.mode == GameMode::Ultra ? &s.controller->arsenal : nullptr;
+        s.hud.renderHud(s.world.player, s.world.inventory, s.blockAtlas, attack, f.whitespaceDissolve, arsenal,
                         state != GameState::Playing);
         drawHudPanels(s);
         drawScreensOverWorld(s);
         drawDiagnosticOverlays(s);
-    } else if (fractal && !s.args.cleanCapture) {
-        renderAveldra(s.hud, s.journey, s.inventory, s.itemAtlas, s.input.usingPad);
+    } else if (fractal && !s.world.args.cleanCapture) {
+        renderAveldra(s.hud, s.journey, s.world.inventory, s.itemAtlas, s.input.usingPad);
     }
-    const float since = static_cast<float>(f.now - f.menuEntryTime);
+    const float since = static_cast<float>(s.world.now - f.menuEntryTime);
     if (state == GameState::Paused) {
         const bool back = s.input.keyPressed(kKeyEscape) && since > 0.0f;
         const PauseAnswer answer = drawPauseState(s, since, back);

@@ -12,13 +12,13 @@ void skinCreatorPage(Session& s)
     FrameState& f = s.frame;
     beginMenuPage(s, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     const int result = s.skinCreator.draw(s.ui, s.hud, f.pointer, s.input.mousePressed(0), s.input.mouseDown(0),
-                                          static_cast<float>(f.now));
+                                          static_cast<float>(s.world.now));
     endMenuPage(s);
     if (result == 1) {
         // The painted skin goes through the library like any import; a failed
         // store keeps the creator open with its reason on the banner.
-        if (!applyImportedSkin(s.skinCreator.working, s.skin, s.skins, s.settings, s.interactiveRun, f.skinMessage,
-                               f.now))
+        if (!applyImportedSkin(s.skinCreator.working, s.skin, s.skins, s.settings, s.world.interactiveRun, f.skinMessage,
+                               s.world.now))
             return;
         shareSkinWithSession(s);
         s.cues.playConfirmCue();

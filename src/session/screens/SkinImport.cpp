@@ -31,8 +31,8 @@ bool applyImportedSkin(PlayerSkin skin, PlayerSkin& playerSkin, PlayerSkinRender
 
 void shareSkinWithSession(Session& s)
 {
-    if (s.frame.host)
-        s.frame.host->setLocalSkin(localSkinData(s.skin));
+    if (s.world.host)
+        s.world.host->setLocalSkin(localSkinData(s.skin));
     if (s.frame.client)
         s.frame.client->setLocalSkin(localSkinData(s.skin));
 }

@@ -76,7 +76,7 @@ bool isMenuEntryState(int32_t state)
 
 bool capture(const Session& s)
 {
-    return s.args.captureRun();
+    return s.world.args.captureRun();
 }
 
 // The HUD and the widgets over the back buffer; cleared when no world shows behind.
@@ -112,11 +112,11 @@ void bootState(Session& s)
     FrameState& f = s.frame;
     if (!f.bootStarted) {
         f.bootStarted = true;
-        f.bootStartTime = f.now;
+        f.bootStartTime = s.world.now;
         f.bootCueStep = -1;
     }
     const BootShell shell = f.runBootShell;
-    const float t = static_cast<float>(f.now - f.bootStartTime);
+    const float t = static_cast<float>(s.world.now - f.bootStartTime);
     beginMenuScreen(s, false);
     drawBoot(s.hud, shell, t, s.settings.reduceMenuMotion);
     endMenuPage(s);
@@ -142,7 +142,7 @@ void bootState(Session& s)
 
 bool titleSkip(const Session& s)
 {
-    if (s.frame.now - s.frame.titleStartTime <= kSkipGrace)
+    if (s.world.now - s.frame.titleStartTime <= kSkipGrace)
         return false;
     return s.input.firstKeyPressed() > 0 || s.input.padPressed(kPadA) || s.input.mousePressed(0);
 }
@@ -164,9 +164,9 @@ void firstRunSplashState(Session& s)
     FrameState& f = s.frame;
     if (!f.bootStarted) {
         f.bootStarted = true;
-        f.bootStartTime = f.now;
+        f.bootStartTime = s.world.now;
     }
-    const float t = static_cast<float>(f.now - f.bootStartTime);
+    const float t = static_cast<float>(s.world.now - f.bootStartTime);
     beginMenuScreen(s, false);
     renderFirstRunSplash(s.hud, s.splash1, s.splash2, t);
     endMenuPage(s);
@@ -175,7 +175,7 @@ void firstRunSplashState(Session& s)
         return;
     if (skipped)
         s.input.consumeCurrentPresses();
-    if (s.interactiveRun)
+    if (s.world.interactiveRun)
         s.settings.save();
     enterMainMenu(s);
     f.noticeFlag = false;
@@ -189,9 +189,9 @@ void titleState(Session& s)
     beginMenuScreen(s, false);
     if (f.noticeFlag) {
         if (f.noticeStartTime < 0.0)
-            f.noticeStartTime = f.now;
+            f.noticeStartTime = s.world.now;
         drawNotice(s);
-        const double shown = f.now - f.noticeStartTime;
+        const double shown = s.world.now - f.noticeStartTime;
         const bool skipped = shown > kNoticeMinimum && titleSkip(s);
         const bool ends = !capture(s) && (shown >= kNoticeLength || skipped);
         if (ends)
@@ -224,20 +224,20 @@ void startSpeedrun(Session& s)
     FrameState& f = s.frame;
     const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     const uint32_t seed = std::random_device{}() ^ static_cast<uint32_t>(ticks);
-    s.interactiveRun = false;
-    s.worldState.savingEnabled = false;
+    s.world.interactiveRun = false;
+    s.world.worldState.savingEnabled = false;
     f.speedrunPending = true;
     f.speedrunStart = -1.0;
-    s.player.mode = GameMode::Survival;
-    s.player.difficulty = Difficulty::Normal;
-    WorldRefs refs = worldRefs(s, s.worldState);
+    s.world.player.mode = GameMode::Survival;
+    s.world.player.difficulty = Difficulty::Normal;
+    WorldRefs refs = worldRefs(s, s.world.worldState);
     const fs::path folder = fs::temp_directory_path() / ("tevak2-pobbleton-speedrun-" + std::to_string(seed));
     resetWorld(refs, seed, folder.string());
     newWorld(refs);
-    s.level.worldName = "Pobbleton speedrun";
-    s.worldLoaded = true;
-    f.menuEntryTime = f.now;
-    f.loadingAnchor = s.player.pos;
+    s.world.level.worldName = "Pobbleton speedrun";
+    s.world.worldLoaded = true;
+    f.menuEntryTime = s.world.now;
+    f.loadingAnchor = s.world.player.pos;
     f.lastJingleStep = -1;
     f.gameState = GameState::Loading;
 }
@@ -273,7 +273,7 @@ void mainMenuAction(Session& s, int action)
     case MenuAction::Speedrun: startSpeedrun(s); break;
     case MenuAction::Tutorial:
         if (s.settings.photosensitivityAccepted) {
-            startTutorialWorld(s, f.now);
+            startTutorialWorld(s, s.world.now);
         } else {
             f.tutorialPending = true;
             f.warningReturnState = GameState::MainMenu;
@@ -294,7 +294,7 @@ void mainMenuAction(Session& s, int action)
         f.gameState = GameState::Account;
         break;
     case MenuAction::Errors:
-        f.menuEntryTime = f.now;
+        f.menuEntryTime = s.world.now;
         f.gameState = GameState::ErrorsJoke;
         break;
     case kMusicPick: playPickedTrack(s); break;
@@ -348,7 +348,7 @@ void navigationFrame(Session& s, const MenuNavScript& nav)
     const int k = f.menuNavFrame;
     const MenuNavStep& step = nav.steps[k];
     beginMenuScreen(s, false);
-    s.ui.begin(&s.hud, {step.pointerX, step.pointerY}, false, false, static_cast<float>(f.now));
+    s.ui.begin(&s.hud, {step.pointerX, step.pointerY}, false, false, static_cast<float>(s.world.now));
     const float clock = 100.0f + 0.1f * static_cast<float>(k);
     const int action =
         shellMainMenu(s, false, clock, step.side, step.row, step.select, step.back, 2.0f + 0.1f * static_cast<float>(k));
@@ -358,7 +358,7 @@ void navigationFrame(Session& s, const MenuNavScript& nav)
     if (fail)
         ++f.menuCheckFailures[static_cast<size_t>(nav.failureSlot)];
     logInfo("%s", menuNavLine(nav, k, action, view, fail).c_str());
-    if (!writeScreenshot(*s.device, navShotPath(s.args.screenshot, k), s.window->fbWidth, s.window->fbHeight))
+    if (!writeScreenshot(*s.device, navShotPath(s.world.args.screenshot, k), s.window->fbWidth, s.window->fbHeight))
         logWarn("menu check: could not write the frame %d screenshot", k);
     ++f.menuNavFrame;
     if (nav.failureSlot == 2 && f.menuNavFrame == nav.count) {
@@ -370,7 +370,7 @@ void navigationFrame(Session& s, const MenuNavScript& nav)
 void mainMenuState(Session& s)
 {
     FrameState& f = s.frame;
-    const MenuNavScript* nav = capture(s) ? menuNavScript(s.args.menu) : nullptr;
+    const MenuNavScript* nav = capture(s) ? menuNavScript(s.world.args.menu) : nullptr;
     if (nav != nullptr) {
         if (f.menuNavFrame < nav->count) {
             navigationFrame(s, *nav);
@@ -383,14 +383,14 @@ void mainMenuState(Session& s)
     }
     const bool themed = shellHasMenus(f.runBootShell);
     beginMenuScreen(s, !themed);
-    s.cues.tickAmbientChime(f.now, f.nextMenuTick);
+    s.cues.tickAmbientChime(s.world.now, f.nextMenuTick);
     const bool padBack = s.input.padPressed(kPadB) || s.input.padPressed(kPadStart);
     // Read before the menu runs: the Escape that closes a panel or window must not also quit.
     const bool shellKeepsEscape =
         f.runBootShell == BootShell::CubeBoot || orbital::panelOpen() || whitespace::windowOpen();
-    const int action = shellMainMenu(s, s.worldPages.anyWorld, static_cast<float>(f.now), menuSideStep(s),
+    const int action = shellMainMenu(s, s.worldPages.anyWorld, static_cast<float>(s.world.now), menuSideStep(s),
                                      menuRowStep(s), menuConfirm(s), menuBack(s),
-                                     static_cast<float>(f.now - f.menuEntryTime));
+                                     static_cast<float>(s.world.now - f.menuEntryTime));
     if (!themed)
         drawDefaultMenuExtras(s);
     endMenuPage(s);
@@ -417,22 +417,22 @@ void settingsState(Session& s)
         key = kKeyEnter;
     // Opened from the game, the menu also edits the difficulty and the world's rules.
     const bool fromGame = f.settingsReturnState == GameState::Paused;
-    const bool dayBefore = s.level.alwaysDay;
-    LevelData& l = s.level;
+    const bool dayBefore = s.world.level.alwaysDay;
+    LevelData& l = s.world.level;
     const int answer = Menus::settingsMenu(
-        s.ui, s.hud, s.menus.settings, s.settings, fromGame ? &s.player.difficulty : nullptr,
+        s.ui, s.hud, s.menus.settings, s.settings, fromGame ? &s.world.player.difficulty : nullptr,
         fromGame ? &l.keepItemsOnDeath : nullptr, fromGame ? &l.journalEnabled : nullptr,
         fromGame ? &l.journalRewardsEnabled : nullptr, fromGame ? &l.alwaysDay : nullptr,
-        fromGame && TutorialWorld::isSeed(s.seed), static_cast<float>(f.now), menuRowStep(s), menuConfirm(s),
-        menuBack(s), static_cast<float>(f.now - f.menuEntryTime), key);
+        fromGame && TutorialWorld::isSeed(s.world.seed), static_cast<float>(s.world.now), menuRowStep(s), menuConfirm(s),
+        menuBack(s), static_cast<float>(s.world.now - f.menuEntryTime), key);
     endMenuPage(s);
     if (fromGame) {
-        l.difficulty = static_cast<int32_t>(s.player.difficulty);
+        l.difficulty = static_cast<int32_t>(s.world.player.difficulty);
         if (l.alwaysDay && !dayBefore)
-            s.weather.timeOfDay = 0.5f;
+            s.world.weather.timeOfDay = 0.5f;
     }
     if (answer == MenuAction::GiveHiddenItem) {
-        s.inventory.add(items::WobbleToy, 1);
+        s.world.inventory.add(items::WobbleToy, 1);
         s.chat.addLine("[DEV] Gave 1 wobble_toy");
         s.audio.play(SoundId::Pickup, 0.3f);
     }
@@ -445,8 +445,8 @@ void settingsState(Session& s)
     }
     Settings::setLowMemoryActive(s.settings.lowMemory);
     f.renderDistance = std::max(std::min(Settings::maxRenderDistance(), s.settings.renderDistance), 3);
-    s.args.rd = f.renderDistance;
-    s.player.camera.fovDeg = s.settings.fov;
+    s.world.args.rd = f.renderDistance;
+    s.world.player.camera.fovDeg = s.settings.fov;
     s.audio.setMasterVolume(s.settings.volume);
     s.audio.setMusicVolume(s.settings.musicVolume);
     s.audio.setSfxVolume(s.settings.sfxVolume);
@@ -457,7 +457,7 @@ void settingsState(Session& s)
         s.window->setFullscreen(s.settings.fullscreen);
     if (answer == MenuAction::CloseSettings) {
         s.cues.playBackCue();
-        if (s.interactiveRun)
+        if (s.world.interactiveRun)
             s.settings.save();
         f.gameState = f.settingsReturnState;
         if (f.gameState == GameState::Playing)
@@ -486,7 +486,7 @@ void loadingState(Session& s)
                           static_cast<int32_t>(std::floor(f.loadingAnchor.z)) >> 4};
     const ChunkCoverage c = chunkCoverage(*d, centre, radius);
     const float p = static_cast<float>(c.lit - c.holes) / static_cast<float>(std::max(c.total, 1));
-    const double elapsed = f.now - f.menuEntryTime;
+    const double elapsed = s.world.now - f.menuEntryTime;
     const int step = std::min(static_cast<int>(std::floor(12.0f * p)), 12);
     if (step != f.lastJingleStep && elapsed > 0.08) {
         playLoadingStep(s.audio, capture(s), false, step);
@@ -496,16 +496,16 @@ void loadingState(Session& s)
     endMenuPage(s);
     const bool captureMayEnter = !capture(s) || s.captureNetwork;
     if (((elapsed > 0.15 && p >= 0.92f) || elapsed > 25.0) && captureMayEnter) {
-        s.player.vel = glm::vec3(0.0f);
-        s.player.fallStartY = s.player.pos.y;
-        s.player.clearEffects();
+        s.world.player.vel = glm::vec3(0.0f);
+        s.world.player.fallStartY = s.world.player.pos.y;
+        s.world.player.clearEffects();
         f.gameState = GameState::Playing;
         s.window->setCursorCaptured(true);
-        switchGameMode(s.modeGuide, s.player.mode, true, s.args, s.settings, f.now);
+        switchGameMode(s.modeGuide, s.world.player.mode, true, s.world.args, s.settings, s.world.now);
         s.cues.playEnterCue();
         if (f.speedrunPending) {
             f.speedrunPending = false;
-            f.speedrunStart = f.now;
+            f.speedrunStart = s.world.now;
         }
     }
 }
@@ -532,12 +532,12 @@ void photosensitivityState(Session& s)
     if (clicked || s.input.keyPressed(kKeyEnter) || s.input.keyPressed(kKeySpace)) {
         s.cues.playConfirmCue();
         s.settings.photosensitivityAccepted = true;
-        if (s.interactiveRun)
+        if (s.world.interactiveRun)
             s.settings.save();
         f.gameState = f.warningReturnState;
         if (f.tutorialPending) {
             f.tutorialPending = false;
-            startTutorialWorld(s, f.now);
+            startTutorialWorld(s, s.world.now);
         }
     }
 }
@@ -581,7 +581,7 @@ void piracyState(Session& s)
     endMenuPage(s);
     if (ok || s.input.keyPressed(kKeyEnter)) {
         s.cues.playEnterCue();
-        f.titleStartTime = f.now;
+        f.titleStartTime = s.world.now;
         f.gameState = GameState::Title;
     }
 }
@@ -597,9 +597,9 @@ void noteStateChange(Session& s)
     if (f.gameState != f.previousState) {
         f.previousState = f.gameState;
         if (isMenuEntryState(f.gameState))
-            f.menuEntryTime = f.now;
+            f.menuEntryTime = s.world.now;
         if (f.gameState == GameState::Loading)
-            f.menuEntryTime = f.now;
+            f.menuEntryTime = s.world.now;
     }
 }
 
@@ -644,31 +644,31 @@ void stageBootStartScreen(Session& s)
 {
     FrameState& f = s.frame;
     for (const BootStartScreen& screen : kBootStartScreens) {
-        if (s.args.menu == screen.menu) {
+        if (s.world.args.menu == screen.menu) {
             useShell(s, screen.shell);
             f.gameState = GameState::Title;
             f.noticeFlag = false;
-            f.bootStartTime = s.clock() - static_cast<double>(screen.seconds);
+            f.bootStartTime = s.world.clock() - static_cast<double>(screen.seconds);
             f.bootStarted = true;
             f.bootPhase = 0;
             return;
         }
     }
     for (const SplashStartScreen& screen : kSplashStartScreens) {
-        if (s.args.menu == screen.menu) {
+        if (s.world.args.menu == screen.menu) {
             f.gameState = GameState::Title;
             f.noticeFlag = false;
-            f.bootStartTime = s.clock() - static_cast<double>(screen.seconds);
+            f.bootStartTime = s.world.clock() - static_cast<double>(screen.seconds);
             f.bootStarted = true;
             f.bootPhase = screen.splashStep ? 1 : 0;
             return;
         }
     }
-    if (const MenuNavScript* nav = menuNavScript(s.args.menu)) {
+    if (const MenuNavScript* nav = menuNavScript(s.world.args.menu)) {
         useShell(s, nav->shell);
         f.gameState = GameState::MainMenu;
         f.noticeFlag = false;
-    } else if (s.args.menu == "main") {
+    } else if (s.world.args.menu == "main") {
         f.gameState = GameState::MainMenu;
         f.noticeFlag = false;
     }

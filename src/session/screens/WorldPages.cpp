@@ -87,9 +87,9 @@ void leaveWorldList(Session& s, int32_t state)
 // around the player and enters play.
 void enterLoading(Session& s)
 {
-    s.worldLoaded = true;
-    s.frame.menuEntryTime = s.frame.now;
-    s.frame.loadingAnchor = s.player.pos;
+    s.world.worldLoaded = true;
+    s.frame.menuEntryTime = s.world.now;
+    s.frame.loadingAnchor = s.world.player.pos;
     s.frame.lastJingleStep = -1;
     s.frame.gameState = GameState::Loading;
 }
@@ -109,8 +109,8 @@ void loadSelected(Session& s)
     s.cues.playConfirmCue();
     const std::string folder = entry.path;
     leaveWorldList(s, GameState::MainMenu);
-    WorldRefs refs = worldRefs(s, s.worldState);
-    s.worldState.savingEnabled = true;
+    WorldRefs refs = worldRefs(s, s.world.worldState);
+    s.world.worldState.savingEnabled = true;
     if (!loadWorld(refs, folder))
         return;
     enterLoading(s);
@@ -126,8 +126,8 @@ void confirmDelete(Session& s)
     std::string error;
     if (!deleteWorldFolder(paths::saveDir() + "/saves", folder, error))
         logWarn("world delete failed for %s: %s", folder.c_str(), error.c_str());
-    else if (fs::path(folder).lexically_normal() == fs::path(s.worldFolder).lexically_normal())
-        s.worldLoaded = false; // the world left in memory must not write its folder back at exit
+    else if (fs::path(folder).lexically_normal() == fs::path(s.world.worldFolder).lexically_normal())
+        s.world.worldLoaded = false; // the world left in memory must not write its folder back at exit
     rescanWorlds(s);
 }
 
@@ -213,7 +213,7 @@ void worldRows(Session& s, float x, float top, float width)
         hud.text(x + 136.0f + uidraw::textWidth(hud, e.name, 1.3f) + 16.0f, y + 12.0f, 0.8f, kMuted,
                  "GAME MODE " + modeText(e.gamemode));
         float info = y + 30.0f;
-        const float now = static_cast<float>(s.frame.now);
+        const float now = static_cast<float>(s.world.now);
         drawWorldInfoRow(hud, menukit::Icon::Stopwatch, "PLAY TIME", fmtPlaytime(e.playTime), x + 126.0f, info, 1.0f,
                          now, kMuted, kText);
         drawWorldInfoRow(hud, menukit::Icon::Landscape, "LAST BIOME", e.lastBiome >= 0 ? biomeName(e.lastBiome) : "-",
@@ -260,7 +260,7 @@ void worldListPage(Session& s)
     if (!w.scanned)
         rescanWorlds(s);
     beginPage(s);
-    const float enter = static_cast<float>(s.frame.now - s.frame.menuEntryTime);
+    const float enter = static_cast<float>(s.world.now - s.frame.menuEntryTime);
     header(s, "GAME  /  SAVED DATA", "CONTINUE", enter);
     const float width = std::min(s.hud.width - 80.0f, 860.0f);
     const float x = (s.hud.width - width) * 0.5f;
@@ -375,7 +375,7 @@ void resetNewWorldForm(Session& s)
 {
     NewWorldForm& f = s.worldPages.form;
     f = NewWorldForm{};
-    f.story = s.args.story;
+    f.story = s.world.args.story;
     f.switchKnobs[4] = f.story ? 1.0f : 0.0f;
     f.rulesPage.text = std::to_string(f.rules.creativeBlockBreakingSpeed);
 }
@@ -577,9 +577,9 @@ void newWorldPage(Session& s)
         endMenuPage(s);
         return;
     }
-    header(s, "GAME  /  NEW DREAM", "CREATE NEW WORLD", static_cast<float>(s.frame.now - s.frame.menuEntryTime));
-    const float animStep = formAnimationStep(f.lastDrawTime, s.frame.now);
-    f.lastDrawTime = s.frame.now;
+    header(s, "GAME  /  NEW DREAM", "CREATE NEW WORLD", static_cast<float>(s.world.now - s.frame.menuEntryTime));
+    const float animStep = formAnimationStep(f.lastDrawTime, s.world.now);
+    f.lastDrawTime = s.world.now;
     for (int i = 0; i < 5; ++i)
         f.switchKnobs[i] = menukit::easeTo(f.switchKnobs[i], switchValue(f, i) ? 1.0f : 0.0f, animStep, 15.0f);
     const std::vector<FormRow> rows = newWorldRows(f.worldType);
@@ -632,7 +632,7 @@ void newWorldPage(Session& s)
     float chipX = std::max((s.hud.width - chipsWidth + 8.0f) * 0.5f, 0.0f);
     for (const auto& chip : chips) {
         const float advance = drawInfoChip(s.hud, chip.first, chip.second, chipX, below - 6.0f, 0.0f, s.hud.width,
-                                           1.0f, static_cast<float>(s.frame.now));
+                                           1.0f, static_cast<float>(s.world.now));
         if (advance <= 0.0f)
             break; // a chip that does not fit ends the line
         chipX += advance;
@@ -676,19 +676,19 @@ void starterKit(Inventory& inventory)
 void createWorldFromForm(Session& s)
 {
     NewWorldForm& f = s.worldPages.form;
-    const uint32_t seed = seedFromText(f.seedText, f.seedText.empty() ? randomSeed(s.frame.now) : 0u);
+    const uint32_t seed = seedFromText(f.seedText, f.seedText.empty() ? randomSeed(s.world.now) : 0u);
     const bool tutorial = TutorialWorld::isSeed(seed);
 
-    Player& p = s.player;
+    Player& p = s.world.player;
     p.mode = tutorial ? GameMode::Survival : static_cast<GameMode>(f.gameMode);
     p.refreshBodyShape();
     p.eyeHeight = p.modeEyeHeight(false);
     p.difficulty = tutorial ? Difficulty::Peaceful : static_cast<Difficulty>(f.difficulty);
     const uint8_t type = tutorial ? 0 : f.worldType;
-    s.genMode = type == 10 ? GenMode::Skygrid : type == 11 ? GenMode::Superflat : GenMode::Overworld;
+    s.world.genMode = type == 10 ? GenMode::Skygrid : type == 11 ? GenMode::Superflat : GenMode::Overworld;
 
     f.superflatText = serializeSuperflatLayers(f.layers);
-    s.superflat = parseSuperflatConfig(f.superflatText, f.superflatBiome);
+    s.world.superflat = parseSuperflatConfig(f.superflatText, f.superflatBiome);
 
     const std::string name = f.name.empty() ? "world" : f.name;
     const std::string folder = paths::uniqueWorldDir(name);
@@ -703,12 +703,12 @@ void createWorldFromForm(Session& s)
         return;
     }
     f.createProblem.clear();
-    s.worldState.savingEnabled = true;
-    WorldRefs refs = worldRefs(s, s.worldState);
+    s.world.worldState.savingEnabled = true;
+    WorldRefs refs = worldRefs(s, s.world.worldState);
     resetWorld(refs, seed, folder);
     newWorld(refs, std::nullopt, f.story);
 
-    LevelData& l = s.level;
+    LevelData& l = s.world.level;
     l.worldName = name;
     l.difficulty = static_cast<int32_t>(p.difficulty);
     l.journalEnabled = f.journal || tutorial;
@@ -717,13 +717,13 @@ void createWorldFromForm(Session& s)
     l.keepItemsOnDeath = f.keepItemsOnDeath || tutorial;
     l.gameRules = f.rules;
     l.superflatLayers = f.superflatText;
-    l.superflatBiome = static_cast<uint32_t>(s.superflat.biome);
+    l.superflatBiome = static_cast<uint32_t>(s.world.superflat.biome);
     if (l.alwaysDay) {
         l.timeOfDay = 0.5f;
-        s.weather.timeOfDay = 0.5f;
+        s.world.weather.timeOfDay = 0.5f;
     }
     if (p.difficulty == Difficulty::Easy && !tutorial)
-        starterKit(s.inventory);
+        starterKit(s.world.inventory);
     if (tutorial)
         placeInTutorial(s);
     clearPerWorldRecords(l);

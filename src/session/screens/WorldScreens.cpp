@@ -74,8 +74,8 @@ bool isCurse(EffectType t)
 
 bool minimapHeld(const Session& s)
 {
-    const ItemStack& held = s.inventory.slot(s.inventory.selected);
-    const ItemStack& offhand = s.inventory.offhand();
+    const ItemStack& held = s.world.inventory.slot(s.world.inventory.selected);
+    const ItemStack& offhand = s.world.inventory.offhand();
     return (held.id == items::Minimap && held.count > 0) || (offhand.id == items::Minimap && offhand.count > 0);
 }
 
@@ -94,7 +94,7 @@ bool topBlock(const World& world, int x, int z, BlockId& block)
 void drawMinimap(Session& s, Dimension& d)
 {
     HudRenderer& hud = s.hud;
-    const Player& p = s.player;
+    const Player& p = s.world.player;
     const int bx = static_cast<int>(std::floor(p.pos.x)), bz = static_cast<int>(std::floor(p.pos.z));
     const WorldGen& gen = d.generator();
     hudDigitalFrame(hud, 11, 46, 138, 178, {0.3f, 0.92f, 0.2f, 0.78f}, {0.01f, 0.052f, 0.03f, 0.82f});
@@ -181,7 +181,7 @@ void drawPhaseBanner(Session& s)
 void drawEffects(Session& s)
 {
     HudRenderer& hud = s.hud;
-    const Player& p = s.player;
+    const Player& p = s.world.player;
     float y = hud.height * 0.32f;
     for (const ActiveEffect& e : p.effects) {
         if (e.timeLeft <= 0.0f)
@@ -205,11 +205,11 @@ void drawControllerPrompts(Session& s)
     PromptBarView view;
     view.covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) || s.chat.isOpen || f.instrument.open ||
                    s.play.screens.bookcasePage || f.gameState != GameState::Playing;
-    view.mode = s.player.mode;
+    view.mode = s.world.player.mode;
     view.inVehicle = s.bus.driving;
-    drawControllerPromptBar(s.hud, s.input, f.screens.promptBar, view, f.now);
+    drawControllerPromptBar(s.hud, s.input, f.screens.promptBar, view, s.world.now);
     if (s.play.screens.actionMenu.isOpen())
-        s.play.screens.actionMenu.render(s.hud, s.input.padStyle, static_cast<float>(f.now));
+        s.play.screens.actionMenu.render(s.hud, s.input.padStyle, static_cast<float>(s.world.now));
 }
 
 // Step 13: the chat, hidden under the inventory screen and the pause menu
@@ -217,13 +217,13 @@ void drawControllerPrompts(Session& s)
 void drawChat(Session& s)
 {
     const bool covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) || s.frame.gameState == GameState::Paused;
-    s.chat.tick(s.frame.stepLength);
+    s.chat.tick(s.world.stepLength);
     if (covered && !s.chat.isOpen)
         return;
     HudRenderer& hud = s.hud;
     const float before = hud.alpha;
     hud.alpha = s.chat.isOpen ? 1.0f : HudRenderer::whitespaceVisibility(s.frame.whitespaceDissolve).status;
-    s.chat.render(hud, static_cast<float>(s.frame.now));
+    s.chat.render(hud, static_cast<float>(s.world.now));
     hud.alpha = before;
     if (s.frame.hudPanels.record)
         s.frame.hudPanels.record->push_back({kScreenChat, 0, 0, s.chat.isOpen ? "#chat open" : "#chat"});
@@ -271,8 +271,8 @@ void drawStormNotices(Session& s, Dimension& d)
 {
     HudRenderer& hud = s.hud;
     const float W = hud.width;
-    const float now = static_cast<float>(s.frame.now);
-    const DimId dim = s.frame.activeDim;
+    const float now = static_cast<float>(s.world.now);
+    const DimId dim = s.world.activeDim;
     const TornadoState* single = d.tornado ? &d.tornado->state : nullptr;
     const bool alert = single && (single->phase == 1 || single->phase == 2);
     if (dim == DimId::RevavAri && d.cataclysm && !alert) {
@@ -296,7 +296,7 @@ void drawStormNotices(Session& s, Dimension& d)
     }
     if (!alert || (dim != DimId::Overworld && dim != DimId::RevavAri))
         return;
-    const glm::vec3 p = s.player.pos;
+    const glm::vec3 p = s.world.player.pos;
     const TornadoState* nearest = single;
     const bool revav = dim == DimId::RevavAri && d.cataclysm;
     if (revav) {
@@ -346,8 +346,8 @@ void drawJorvWheel(Session& s)
     JorvTuningWheel& wheel = s.play.screens.jorvWheel;
     if (!wheel.isOpen())
         return;
-    const std::string hover = jorvWheelHoverText(wheel.entries(), wheel.hovered, s.level.jorvSamples);
-    wheel.render(s.hud, s.itemAtlas, describeJorvTuning(s.level.jorvSamples), hover);
+    const std::string hover = jorvWheelHoverText(wheel.entries(), wheel.hovered, s.world.level.jorvSamples);
+    wheel.render(s.hud, s.itemAtlas, describeJorvTuning(s.world.level.jorvSamples), hover);
 }
 
 // Steps 9 to 11: achievements, the adventure journal and the crafting viewer.
@@ -355,11 +355,11 @@ void drawProgressScreens(Session& s)
 {
     ScreenInputState& sc = s.play.screens;
     if (sc.achievements.isOpen())
-        sc.achievements.render(s.hud, s.blockAtlas, s.level.achievements, s.level.achievementsHigh,
+        sc.achievements.render(s.hud, s.blockAtlas, s.world.level.achievements, s.world.level.achievementsHigh,
                                Settings::keyName(s.settings.key(Bind::Achievements)) + " OR ESC CLOSES");
     if (sc.journal.isOpen()) {
         AdventureContext context = adventureContextOf(s);
-        sc.journal.render(s.hud, s.itemAtlas, s.worldState.journal, context);
+        sc.journal.render(s.hud, s.itemAtlas, s.world.worldState.journal, context);
     }
     if (sc.viewer.isOpen())
         sc.viewer.render(s.hud, s.itemAtlas);
@@ -396,7 +396,7 @@ void drawAchievementToast(Session& s)
     HudRenderer& hud = s.hud;
     const AchievementDef& def = achievementDef(toast.id);
     const float w = 440, x = (hud.width - w) / 2, y = 86;
-    hud.alpha = achievementToastAlpha(toast.timeLeft, s.args.achievement);
+    hud.alpha = achievementToastAlpha(toast.timeLeft, s.world.args.achievement);
     hudDigitalFrame(hud, x, y, w, 70, {1, 0.82f, 0.3f, 0.95f}, {0.03f, 0.025f, 0.01f, 0.9f});
     if (def.iconTile != kAchievementNoTile)
         hud.icon(x + 14, y + 15, 40, 40, def.iconTile, s.blockAtlas, 1.0f);
@@ -610,12 +610,12 @@ void drawScreensOverWorld(Session& s)
     ScreenInputState& sc = s.play.screens;
     const bool inventoryOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
     if (!sc.pong.active && !sc.worldCup.open())
-        renderQuickHotbarSearch(s.hud, s.itemAtlas, sc.quick, f.now);
+        renderQuickHotbarSearch(s.hud, s.itemAtlas, sc.quick, s.world.now);
     if (sc.school.open() && s.device) {
         // The cabinet covers the screen whatever the HUD's fade.
         const float alpha = s.hud.alpha;
         s.hud.alpha = 1.0f;
-        sc.school.render(s.hud, *s.device, f.now);
+        sc.school.render(s.hud, *s.device, s.world.now);
         s.hud.alpha = alpha;
     }
     if (sc.pong.active)
@@ -623,7 +623,7 @@ void drawScreensOverWorld(Session& s)
     if (sc.worldCup.open())
         sc.worldCup.render(s.hud);
     if (playing && inventoryOpen)
-        s.inventoryScreen->render(s.hud, s.itemAtlas, static_cast<float>(f.now));
+        s.inventoryScreen->render(s.hud, s.itemAtlas, static_cast<float>(s.world.now));
     if (sc.trade.isOpen())
         sc.trade.render(s.hud, s.itemAtlas);
     if (sc.catCreator.isOpen())
@@ -632,7 +632,7 @@ void drawScreensOverWorld(Session& s)
     if (d && minimapHeld(s) && !inventoryOpen && !sc.stats.isOpen() && !sc.journal.isOpen())
         drawMinimap(s, *d);
     if (sc.stats.isOpen())
-        sc.stats.render(s.hud, s.player, Settings::keyName(s.settings.key(Bind::Stats)) + " OR ESC CLOSES");
+        sc.stats.render(s.hud, s.world.player, Settings::keyName(s.settings.key(Bind::Stats)) + " OR ESC CLOSES");
     drawJorvWheel(s);
     s.play.modeWheel.render(s.hud);
     drawProgressScreens(s);
@@ -640,12 +640,12 @@ void drawScreensOverWorld(Session& s)
     drawChat(s);
     drawCredits(s);
     if (playing)
-        drawInstrument(s.hud, f.instrument, f.pointer, f.now);
+        drawInstrument(s.hud, f.instrument, f.pointer, s.world.now);
     if (d)
         drawStormNotices(s, *d);
     drawAchievementToast(s);
     if (d && d->entities)
-        drawBossBar(s, nearestBossBar(d->entities->entities(), s.player.pos));
+        drawBossBar(s, nearestBossBar(d->entities->entities(), s.world.player.pos));
     drawFinalBossCard(s);
     drawPhaseBanner(s);
     drawEffects(s);

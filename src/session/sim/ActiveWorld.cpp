@@ -321,7 +321,7 @@ namespace tevak2 {
 void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
 {
     DimensionTable t = dimensionTable(s);
-    ActiveWorldRefs r(t, s.player, s.inventory, s.level, s.chat, s.activeWorld);
+    ActiveWorldRefs r(t, s.world.player, s.world.inventory, s.world.level, s.chat, s.activeWorld);
     Session* session = &s;
     DimensionTable* table = &t;
     r.client = s.frame.client != nullptr;
@@ -329,10 +329,10 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
     r.controller = s.controller.get();
     r.particles = &s.particles;
     r.input = &s.input;
-    r.windowTimer = [session] { return session->clock ? session->clock() : session->frame.now; };
+    r.windowTimer = [session] { return session->world.clock ? session->world.clock() : session->world.now; };
     r.travel = [session, table](DimId d, const glm::vec3& pos) {
         const bool moved = travelToDimension(*session, d, pos, false, 0, false);
-        table->activeDim = session->frame.activeDim;
+        table->activeDim = session->world.activeDim;
         return moved;
     };
     r.releaseProp = [session] { releaseCarriedProp(*session); };
@@ -355,7 +355,7 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
     r.warmUp = [session](const glm::vec3& at) { return warmUpChunksAt(*session, at); };
     r.save = [session] { return saveRunningWorld(*session); };
     r.home = [session] {
-        WorldRefs w = worldRefs(*session, session->worldState);
+        WorldRefs w = worldRefs(*session, session->world.worldState);
         return findSpawn(w);
     };
     // The boxes are kept for the moves of the current dimension.
@@ -364,19 +364,19 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
     };
     r.firePortal = [session](int colour) {
         firePortalShot(*session, colour == 0 ? PortalColor::Blue : PortalColor::Orange);
-        const int slot = ((session->inventory.selectedHotbar() % 9) + 9) % 9;
+        const int slot = ((session->world.inventory.selectedHotbar() % 9) + 9) % 9;
         return session->portalGun.pairs[static_cast<size_t>(slot)].p[colour == 0 ? 0 : 1].open != 0;
     };
     r.instance = [session, table] {
         const Dimension* d = currentDimension(*table);
-        return d != nullptr ? dimensionInstanceId(session->dimensionRuns, *d) : 0u;
+        return d != nullptr ? dimensionInstanceId(session->world.dimensionRuns, *d) : 0u;
     };
     r.recordEdit = [session](DimId dim, const glm::ivec3& cell, BlockId block, uint8_t state) {
-        session->edits.recordBlockEdit(dim, cell, block, state, 0);
+        session->world.edits.recordBlockEdit(dim, cell, block, state, 0);
     };
     // The gun's state follows the player: its blobs and the chambers' glow boxes
     // are drawn in the dimension the player is in.
-    s.portalGun.dim = static_cast<int32_t>(s.frame.activeDim);
+    s.portalGun.dim = static_cast<int32_t>(s.world.activeDim);
     r.gun = &s.portalGun.liquid;
     s.worldPassContext.glowBoxes = &s.activeWorld.glowBoxes;
     updateActiveWorld(r, now, dt, liftCooldown);

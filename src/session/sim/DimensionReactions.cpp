@@ -603,21 +603,21 @@ void setupDimCallbacks(Dimension& d, const DimHookGame& game)
 DimHookGame sessionHookGame(Session& s, DimId id)
 {
     DimHookGame game;
-    game.rules = &s.level.gameRules;
+    game.rules = &s.world.level.gameRules;
     game.effects = &s.frame.effects;
-    game.player = &s.player;
-    game.inventory = &s.inventory;
+    game.player = &s.world.player;
+    game.inventory = &s.world.inventory;
     game.audio = &s.audio;
     game.particles = &s.particles;
     game.chat = &s.chat;
     Session* session = &s;
-    game.clock = [session] { return session->clock ? session->clock() : 0.0; };
+    game.clock = [session] { return session->world.clock ? session->world.clock() : 0.0; };
     game.breakHandler = [session](Dimension& d, const glm::ivec3& p, BlockId block, uint8_t state, bool drop) {
-        const SystemBreakContext ctx{session->frame.client != nullptr, session->seed, &session->frame.dropRandom};
+        const SystemBreakContext ctx{session->frame.client != nullptr, session->world.seed, &session->world.dropRandom};
         breakBlockBySystem(d, p, block, state, drop, ctx);
     };
     game.replicate = [session, id](const glm::ivec3& p, BlockId block, uint8_t state) {
-        session->edits.recordBlockEdit(id, p, block, state, 0);
+        session->world.edits.recordBlockEdit(id, p, block, state, 0);
     };
     game.openPouch = [session](EntityManager* manager, uint32_t entity, const ItemStack& stack) {
         PouchTargets to;
@@ -628,7 +628,7 @@ DimHookGame sessionHookGame(Session& s, DimId id)
         openPouch(session->pouch, to, manager, entity, stack);
     };
     game.debrisCheck = [session, id](const EntityManager::DebrisImpact& impact) {
-        net::Host* host = session->frame.host.get();
+        net::Host* host = session->world.host.get();
         if (host == nullptr)
             return false;
         const int victim = debrisVictim(impact, host->players, id);
@@ -643,16 +643,16 @@ DimHookGame sessionHookGame(Session& s, DimId id)
 void installDimensionHooks(Session& s, DimId id)
 {
     const auto slot = static_cast<size_t>(id);
-    if (slot >= s.dimensions.size() || !s.dimensions[slot])
+    if (slot >= s.world.dimensions.size() || !s.world.dimensions[slot])
         return;
     Session* session = &s;
-    Dimension& d = *s.dimensions[slot];
+    Dimension& d = *s.world.dimensions[slot];
     setupDimCallbacks(d, sessionHookGame(s, id));
     if (d.entities)
         d.entities->onReputationChange = [session, id](int change, const std::string& reason) {
-            if (session->frame.activeDim != id)
+            if (session->world.activeDim != id)
                 return;
-            LevelData& level = session->level;
+            LevelData& level = session->world.level;
             level.villagerReputation = VillagerLife::clampReputation(level.villagerReputation + change);
             if ((reason == "caught" || reason == "theft") && level.villagerThefts != 0xFFFF)
                 ++level.villagerThefts;

@@ -38,7 +38,7 @@ void standRespawnedAt(Player& p, const glm::vec3& at)
 // Step 8: whole again where the player now stands.
 void reviveAfterRespawn(Session& s)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     p.vel = glm::vec3(0.0f);
     p.flying = false;
     p.effects.clear();
@@ -61,9 +61,9 @@ void reviveAfterRespawn(Session& s)
 void respawnInChambers(Session& s)
 {
     ActiveWorldState& aw = s.activeWorld;
-    int c = crucible::chamberAt(s.player.pos);
+    int c = crucible::chamberAt(s.world.player.pos);
     if (c < 0)
-        c = aw.run.chamber >= 0 ? aw.run.chamber : std::min<int>(s.level.crucibleChamberReached, kLastChamberIndex);
+        c = aw.run.chamber >= 0 ? aw.run.chamber : std::min<int>(s.world.level.crucibleChamberReached, kLastChamberIndex);
     if (aw.carriedPropId != 0) {
         Dimension* d = currentDimension(s);
         if (Entity* prop = d && d->entities ? d->entities->entityByNetId(aw.carriedPropId) : nullptr) {
@@ -74,7 +74,7 @@ void respawnInChambers(Session& s)
         aw.carriedPropId = 0;
     }
     const crucible::Chamber& chamber = crucible::chamber(c);
-    Player& p = s.player;
+    Player& p = s.world.player;
     p.pos = chamber.start;
     p.camera.yaw = chamber.startYaw;
     p.camera.pitch = 0.0f;
@@ -91,9 +91,9 @@ void respawnInChambers(Session& s)
 // Step 4: a dungeon run still open returns the player beside its gate in Jade.
 bool respawnOutOfDungeon(Session& s)
 {
-    DimensionRuns& runs = s.dimensionRuns;
+    DimensionRuns& runs = s.world.dimensionRuns;
     const uint32_t id = runs.dungeonGroup;
-    const VoroRadeveve::Run* run = id != 0 && runs.dungeonRun ? s.dungeons.runById(id) : nullptr;
+    const VoroRadeveve::Run* run = id != 0 && runs.dungeonRun ? s.world.dungeons.runById(id) : nullptr;
     if (run == nullptr)
         return false;
     const glm::ivec3 gate = run->sourceGate;
@@ -102,20 +102,20 @@ bool respawnOutOfDungeon(Session& s)
     const glm::vec3 back = VoroRadeveve::safeReturnPosition(jade->world, gate);
     if (!travelToDimension(s, DimId::Jade, back, false, kRespawnCause, false))
         return false;
-    if (s.frame.host) {
+    if (s.world.host) {
         std::vector<glm::vec3> inside;
-        for (const net::PlayerState& p : s.frame.host->remoteStates()) {
-            const auto it = s.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
-            if (it != s.hostPlayers.dungeonGroupOfPlayer.end() && it->second == id &&
+        for (const net::PlayerState& p : s.world.host->remoteStates()) {
+            const auto it = s.world.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
+            if (it != s.world.hostPlayers.dungeonGroupOfPlayer.end() && it->second == id &&
                 p.dimension == static_cast<uint8_t>(DimId::Dungeon))
                 inside.push_back(p.pos);
         }
-        s.dungeons.retireIfUnoccupied(*runDim, id, inside);
-        if (s.dungeons.runById(id) == nullptr) {
+        s.world.dungeons.retireIfUnoccupied(*runDim, id, inside);
+        if (s.world.dungeons.runById(id) == nullptr) {
             runs.dungeonRun.reset();
             runs.dungeonGroup = 0;
-            s.level.dungeonResumeValid = false;
-            s.level.dungeonInstanceId.clear();
+            s.world.level.dungeonResumeValid = false;
+            s.world.level.dungeonInstanceId.clear();
         }
     }
     s.chat.addLine("[DUNGEON] You keep your inventory as the collapsing maze returns you.");
@@ -125,15 +125,15 @@ bool respawnOutOfDungeon(Session& s)
 // Step 6: the bed or campfire slept at, when it still stands.
 bool respawnAtAnchor(Session& s)
 {
-    LevelData& l = s.level;
+    LevelData& l = s.world.level;
     const glm::ivec3 a(l.campfireSpawnX, l.campfireSpawnY, l.campfireSpawnZ);
     const glm::vec3 at(a.x + 0.5f, a.y + 1.01f, a.z + 0.5f);
-    if (l.campfireSpawnDim >= 0 && static_cast<DimId>(l.campfireSpawnDim) != s.frame.activeDim)
+    if (l.campfireSpawnDim >= 0 && static_cast<DimId>(l.campfireSpawnDim) != s.world.activeDim)
         travelToDimension(s, static_cast<DimId>(l.campfireSpawnDim), at, false, 0, false);
     bool bed = false;
     const Dimension* d = currentDimension(s);
     if (d != nullptr && spawnAnchorUsable(d->world, a, bed)) {
-        standRespawnedAt(s.player, at);
+        standRespawnedAt(s.world.player, at);
         s.chat.addLine(bed ? "[SPAWN] You wake at your bed." : "[SPAWN] You wake beside your campfire.");
         return true;
     }
@@ -145,16 +145,16 @@ bool respawnAtAnchor(Session& s)
 // Step 7: the overworld's spawn point.
 void respawnAtWorldSpawn(Session& s)
 {
-    if (s.frame.activeDim != DimId::Overworld)
+    if (s.world.activeDim != DimId::Overworld)
         travelToDimension(s, DimId::Overworld, glm::vec3(0.5f, 82.0f, 0.5f), false, 0, false);
-    s.frame.activeDim = DimId::Overworld;
+    s.world.activeDim = DimId::Overworld;
     Dimension* overworld = getOrCreateDimension(s, DimId::Overworld, true);
     if (s.controller) {
         s.controller->world = &overworld->world;
         s.controller->fluid = overworld->fluid.get();
     }
-    WorldRefs w = worldRefs(s, s.worldState);
-    standRespawnedAt(s.player, findSpawn(w));
+    WorldRefs w = worldRefs(s, s.world.worldState);
+    standRespawnedAt(s.world.player, findSpawn(w));
 }
 
 } // namespace
@@ -203,9 +203,9 @@ bool spawnAnchorUsable(const World& world, const glm::ivec3& a, bool& bed)
 bool respawnPlayer(Session& s)
 {
     if (s.controller)
-        s.controller->ragdoll.reset(s.player);
-    const DimId dim = s.frame.activeDim;
-    LevelData& l = s.level;
+        s.controller->ragdoll.reset(s.world.player);
+    const DimId dim = s.world.activeDim;
+    LevelData& l = s.world.level;
     if (s.frame.client && dim != DimId::Crucible) {
         const bool toJade = dim == DimId::Dungeon || l.jadeBound;
         s.frame.client->requestWorldTravel(static_cast<uint8_t>(toJade ? DimId::Jade : DimId::Overworld), true);
@@ -224,7 +224,7 @@ bool respawnPlayer(Session& s)
         if (l.jadeSpawnValid) {
             const glm::vec3 at(l.jadeSpawnX + 0.5f, static_cast<float>(l.jadeSpawnY), l.jadeSpawnZ + 0.5f);
             if (travelToDimension(s, DimId::Jade, at, false, kRespawnCause, false)) {
-                standRespawnedAt(s.player, at);
+                standRespawnedAt(s.world.player, at);
                 s.chat.addLine("[JADE] You reform at your Jade arrival point.");
             }
         }
@@ -235,12 +235,12 @@ bool respawnPlayer(Session& s)
     if (!placed)
         respawnAtWorldSpawn(s);
     reviveAfterRespawn(s);
-    return warmUpChunksAt(s, s.player.pos);
+    return warmUpChunksAt(s, s.world.player.pos);
 }
 
 void buryInventoryInGrave(Session& s)
 {
-    Inventory& inv = s.inventory;
+    Inventory& inv = s.world.inventory;
     std::vector<ItemStack> items;
     const auto take = [&items](const ItemStack& st) {
         if (st.count > 0 && st.id != ITEM_NONE)
@@ -257,13 +257,13 @@ void buryInventoryInGrave(Session& s)
     take(inv.compass());
     Dimension* d = currentDimension(s);
     if (!items.empty() && d != nullptr) {
-        const glm::ivec3 at(static_cast<int>(std::floor(s.player.pos.x)), static_cast<int>(std::floor(s.player.pos.y)),
-                            static_cast<int>(std::floor(s.player.pos.z)));
+        const glm::ivec3 at(static_cast<int>(std::floor(s.world.player.pos.x)), static_cast<int>(std::floor(s.world.player.pos.y)),
+                            static_cast<int>(std::floor(s.world.player.pos.z)));
         const glm::ivec3 cell = graveCellNear(d->world, at);
         d->world.setBlock(cell.x, cell.y, cell.z, BlockId::Gravestone);
         d->graves.set(cell, std::move(items));
-        s.edits.queueRelightAt(cell);
-        s.edits.recordBlockEdit(d->id, cell, BlockId::Gravestone, 0, 0);
+        s.world.edits.queueRelightAt(cell);
+        s.world.edits.recordBlockEdit(d->id, cell, BlockId::Gravestone, 0, 0);
     }
     inv.clearAll();
     inv.selected = 0;

@@ -57,15 +57,15 @@ std::vector<World::BlockChange> restoreScatlingDockIn(World& world, EntityManage
 
 void restoreScatlingDock(Session& s)
 {
-    if (s.frame.activeDim != DimId::Poop || s.frame.client)
+    if (s.world.activeDim != DimId::Poop || s.frame.client)
         return;
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
     const std::vector<World::BlockChange> changes = restoreScatlingDockIn(d->world, d->entities.get(), d->cm.get());
-    if (s.frame.host)
+    if (s.world.host)
         for (const World::BlockChange& c : changes)
-            s.frame.host->recordEdit(static_cast<uint8_t>(DimId::Poop), c.x, c.y, c.z, static_cast<uint16_t>(c.id),
+            s.world.host->recordEdit(static_cast<uint8_t>(DimId::Poop), c.x, c.y, c.z, static_cast<uint16_t>(c.id),
                                      c.state);
 }
 

@@ -220,8 +220,8 @@ namespace {
 
 TechScannerRefs sessionRefs(Session& s, DimensionTable& t)
 {
-    TechScannerRefs r(t, s.player, s.inventory, s.level, s.chat, s.techScanner);
-    r.stageFixed = s.args.jadetut >= 0;
+    TechScannerRefs r(t, s.world.player, s.world.inventory, s.world.level, s.chat, s.techScanner);
+    r.stageFixed = s.world.args.jadetut >= 0;
     Session* session = &s;
     r.stageSound = [session](float volume) { session->audio.play(SoundId::Pickup, volume); };
     s.worldPassContext.techScan = &s.techScanner.scan;
@@ -241,7 +241,7 @@ std::vector<std::string> techReadout(Session& s, const std::string& arg)
 {
     DimensionTable t = dimensionTable(s);
     TechScannerRefs r = sessionRefs(s, t);
-    return techReadout(r, arg, s.frame.now);
+    return techReadout(r, arg, s.world.now);
 }
 
 } // namespace tevak2

@@ -65,17 +65,17 @@ constexpr uint8_t kNoSourceKind = 255;
 
 bool raining(const Session& s, const Dimension& d)
 {
-    return s.weather.rainIntensity > 0.4f || d.id == DimId::RevavAri;
+    return s.world.weather.rainIntensity > 0.4f || d.id == DimId::RevavAri;
 }
 
 // The remote players in the host's own world of this dimension.
 std::vector<net::PlayerState> remotesHere(const Session& s, const Dimension& d)
 {
     std::vector<net::PlayerState> out;
-    if (!s.frame.host)
+    if (!s.world.host)
         return out;
-    for (const net::PlayerState& p : s.frame.host->remoteStates())
-        if (p.dimension == static_cast<uint8_t>(d.id) && s.frame.host->sameClientWorld(0, p.playerId))
+    for (const net::PlayerState& p : s.world.host->remoteStates())
+        if (p.dimension == static_cast<uint8_t>(d.id) && s.world.host->sameClientWorld(0, p.playerId))
             out.push_back(p);
     return out;
 }
@@ -86,7 +86,7 @@ void stepFire(Session& s, Dimension& d, int32_t n)
 {
     if (!d.fire)
         return;
-    const WorldClock::Step& step = s.frame.clockStep;
+    const WorldClock::Step& step = s.world.clockStep;
     const bool wet = raining(s, d);
     for (int32_t i = 0; i < n; ++i) {
         const double t = step.previousWorldTime +
@@ -100,16 +100,16 @@ void stepAsteroids(Session& s, Dimension& d)
 {
     if (d.id != DimId::Weed || !d.asteroids)
         return;
-    d.asteroids->tick(s.frame.now, s.frame.stepLength, s.player.pos, &s.player);
-    if (!s.frame.host || !d.asteroids->impacting() || d.asteroids->impactNumber() == s.play.lastAsteroidImpact)
+    d.asteroids->tick(s.world.now, s.world.stepLength, s.world.player.pos, &s.world.player);
+    if (!s.world.host || !d.asteroids->impacting() || d.asteroids->impactNumber() == s.play.lastAsteroidImpact)
         return;
     s.play.lastAsteroidImpact = d.asteroids->impactNumber();
     std::vector<RemoteBody> bodies;
-    for (const net::PlayerState& p : s.frame.host->remoteStates())
+    for (const net::PlayerState& p : s.world.host->remoteStates())
         bodies.push_back({p.playerId, p.dimension, p.pos});
     const glm::vec3 at = d.asteroids->impactPoint();
     for (const uint8_t id : asteroidVictims(bodies, at))
-        s.frame.host->sendHurt(id, kAsteroidDamage, at, kNoSourceKind);
+        s.world.host->sendHurt(id, kAsteroidDamage, at, kNoSourceKind);
 }
 
 // The sewer world: the relics carried count for the campaign, a campaign under
@@ -118,18 +118,18 @@ void stepSewer(Session& s, Dimension& d)
 {
     if (!d.scatling)
         return;
-    ScatlingCampaignState& campaign = s.level.scatlingCampaign;
+    ScatlingCampaignState& campaign = s.world.level.scatlingCampaign;
     int relics = 0;
     for (int i = 0; i < Inventory::kSlotCount; ++i)
-        if (s.inventory.slot(i).id == items::PreFlushRelic)
-            relics += s.inventory.slot(i).count;
-    for (const ItemStack& st : s.inventory.storage())
+        if (s.world.inventory.slot(i).id == items::PreFlushRelic)
+            relics += s.world.inventory.slot(i).count;
+    for (const ItemStack& st : s.world.inventory.storage())
         if (st.id == items::PreFlushRelic)
             relics += st.count;
     campaign.relicsRecovered = static_cast<uint8_t>(std::max<int>(campaign.relicsRecovered, std::min(relics, 255)));
     d.scatling->setCampaign(campaign);
     glm::ivec3 burrow;
-    const glm::vec3 p = s.player.pos;
+    const glm::vec3 p = s.world.player.pos;
     if (ScatlingCampaign::started(campaign) && d.entities &&
         Structures::nearestDungwormBurrow(d.generator(), static_cast<int>(std::floor(p.x)),
                                           static_cast<int>(std::floor(p.z)), burrow) &&
@@ -146,7 +146,7 @@ void stepSewer(Session& s, Dimension& d)
             queen.homeRadius = kQueenHome;
         }
     }
-    d.scatling->tick(s.frame.now, s.frame.stepLength, s.player, s.inventory);
+    d.scatling->tick(s.world.now, s.world.stepLength, s.world.player, s.world.inventory);
 }
 
 // The tornado of the overworld, Revav Ari and the pockets, and the storms of
@@ -159,17 +159,17 @@ void stepStorms(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes)
     if (stormWorld && d.tornado && !scheduled) {
         const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome();
         const uint8_t pocketStorm = genome ? genome->env.storm : 0;
-        const float storminess = tornadoStorminess(s.level.worldGenMode, d.id == DimId::JorvPocket, pocketStorm,
-                                                   s.weather.rainIntensity, s.level.playTime, s.weather.dayLength);
-        d.tornado->tick(s.frame.now, s.frame.stepLength, storminess, s.player.pos, &s.player);
+        const float storminess = tornadoStorminess(s.world.level.worldGenMode, d.id == DimId::JorvPocket, pocketStorm,
+                                                   s.world.weather.rainIntensity, s.world.level.playTime, s.world.weather.dayLength);
+        d.tornado->tick(s.world.now, s.world.stepLength, storminess, s.world.player.pos, &s.world.player);
     }
     if (d.id == DimId::RevavAri && d.cataclysm) {
         // "--stormwarn": a hurricane due in 30 s, once a run.
-        if (s.args.stormWarn && !s.frame.stormWarned && !d.cataclysm->active(CataclysmKind::Hurricane)) {
+        if (s.world.args.stormWarn && !s.frame.stormWarned && !d.cataclysm->active(CataclysmKind::Hurricane)) {
             s.frame.stormWarned = true;
             d.cataclysm->setCountdown(CataclysmKind::Hurricane, kStormWarnLead);
         }
-        d.cataclysm->tick(s.frame.now, s.frame.stepLength, s.player.pos, &s.player);
+        d.cataclysm->tick(s.world.now, s.world.stepLength, s.world.player.pos, &s.world.player);
         tornadoes = d.cataclysm->tornadoes();
         s.play.cameraShake = std::max(s.play.cameraShake, d.cataclysm->cameraShake());
     }
@@ -181,28 +181,28 @@ void hostStormForces(Session& s, Dimension& d, std::vector<TornadoState>& tornad
 {
     net::Client& c = *s.frame.client;
     ClientStepState& cs = s.hostState.client;
-    const float dt = s.frame.stepLength;
-    const bool hurtable = targetable(s.player);
+    const float dt = s.world.stepLength;
+    const bool hurtable = targetable(s.world.player);
     const auto hurt = [&d](float damage, const glm::vec3& from) {
         if (d.entities && d.entities->onPlayerHurt)
             d.entities->onPlayerHurt(damage, from);
     };
     if (d.id != DimId::RevavAri) {
         const TornadoState t = fromNetTornado(c.hostTornado());
-        TornadoSystem::applyPlayerWind(d.world, s.player, t, dt);
+        TornadoSystem::applyPlayerWind(d.world, s.world.player, t, dt);
         if (t.phase != 0)
             tornadoes.push_back(t);
         return;
     }
-    if (!c.cataclysmFresh(s.frame.now, static_cast<uint8_t>(DimId::RevavAri)))
+    if (!c.cataclysmFresh(s.world.now, static_cast<uint8_t>(DimId::RevavAri)))
         return;
     const HostDisasters& host = cs.disasters;
     size_t i = 0;
     for (; i < host.tornadoes.size() && i < cs.tornadoPulses.size(); ++i) {
         const TornadoState& t = host.tornadoes[i];
-        TornadoSystem::applyPlayerWind(d.world, s.player, t, dt);
-        const bool exposed = d.tornado && d.tornado->exposed(d.world, s.player.pos);
-        const int hits = TornadoSystem::contactDamagePulses(t, s.player.pos, exposed, hurtable, dt, cs.tornadoPulses[i]);
+        TornadoSystem::applyPlayerWind(d.world, s.world.player, t, dt);
+        const bool exposed = d.tornado && d.tornado->exposed(d.world, s.world.player.pos);
+        const int hits = TornadoSystem::contactDamagePulses(t, s.world.player.pos, exposed, hurtable, dt, cs.tornadoPulses[i]);
         for (int k = 0; k < hits; ++k)
             hurt(TornadoSystem::baseContactDamage(t.category), t.pos);
         if (t.phase != 0)
@@ -211,7 +211,7 @@ void hostStormForces(Session& s, Dimension& d, std::vector<TornadoState>& tornad
     for (; i < cs.tornadoPulses.size(); ++i)
         cs.tornadoPulses[i] = 0.0f;
     if (host.hurricane.active)
-        CataclysmSystem::applyPlayerForce(d.world, s.player, CataclysmSystem::forceForHurricane(host.hurricane), dt);
+        CataclysmSystem::applyPlayerForce(d.world, s.world.player, CataclysmSystem::forceForHurricane(host.hurricane), dt);
     // A disaster felt above its threshold hurts once per interval.
     const auto pulses = [&](float strength, float threshold, float interval, float& clock, float damage,
                             const glm::vec3& from) {
@@ -221,16 +221,16 @@ void hostStormForces(Session& s, Dimension& d, std::vector<TornadoState>& tornad
     };
     if (host.tsunami.active) {
         const CataclysmForce f = CataclysmSystem::forceForTsunami(host.tsunami);
-        CataclysmSystem::applyPlayerForce(d.world, s.player, f, dt);
-        const float strength = sampleCataclysmForce(f, s.player.pos + glm::vec3(0.0f, 0.9f, 0.0f), 1.0f).strength;
+        CataclysmSystem::applyPlayerForce(d.world, s.world.player, f, dt);
+        const float strength = sampleCataclysmForce(f, s.world.player.pos + glm::vec3(0.0f, 0.9f, 0.0f), 1.0f).strength;
         pulses(strength, kTsunamiThreshold, kTsunamiInterval, cs.tsunamiPulse, kTsunamiHit, host.tsunami.front);
     } else {
         cs.tsunamiPulse = 0.0f;
     }
     if (host.earthquake.active) {
         const CataclysmForce f = CataclysmSystem::forceForEarthquake(host.earthquake);
-        CataclysmSystem::applyPlayerForce(d.world, s.player, f, dt);
-        const float strength = sampleCataclysmForce(f, s.player.pos, 1.0f).strength;
+        CataclysmSystem::applyPlayerForce(d.world, s.world.player, f, dt);
+        const float strength = sampleCataclysmForce(f, s.world.player.pos, 1.0f).strength;
         pulses(strength, kQuakeThreshold, kQuakeInterval, cs.quakePulse, kQuakeHit, host.earthquake.epicenter);
     } else {
         cs.quakePulse = 0.0f;
@@ -248,13 +248,13 @@ void tornadoOnRemotes(Session& s, Dimension& d, std::vector<TornadoState>& torna
     const TornadoState& t = d.tornado->state;
     if (t.phase != 0)
         tornadoes.push_back(t);
-    if (!s.frame.host || t.phase != 2)
+    if (!s.world.host || t.phase != 2)
         return;
     for (const net::PlayerState& p : remotesHere(s, d)) {
         if (!d.tornado->exposed(d.world, p.pos) || !TornadoSystem::inDamagingCore(t, p.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
             continue;
-        if (s.play.tornadoHurts.take(p.playerId, s.frame.now))
-            s.frame.host->sendHurt(p.playerId, tornadoCategoryDef(t.category).contactDamage, t.pos, kNoSourceKind);
+        if (s.play.tornadoHurts.take(p.playerId, s.world.now))
+            s.world.host->sendHurt(p.playerId, tornadoCategoryDef(t.category).contactDamage, t.pos, kNoSourceKind);
     }
 }
 
@@ -269,8 +269,8 @@ void stepEntities(Session& s, Dimension& d, int32_t subSteps, float subDt)
         anchors.push_back({p.pos, p.playerId, p.gameMode, p.health, p.held});
     d.entities->portalHoles = &s.activeWorld.portalHoles; // the current dimension's, as the player's
     for (int32_t i = 0; i < subSteps; ++i)
-        d.entities->update(s.player, s.inventory, subDt, s.frame.now, s.weather.isNight(), targetable(s.player),
-                           raining(s, d), anchors, s.weather.timeOfDay);
+        d.entities->update(s.world.player, s.world.inventory, subDt, s.world.now, s.world.weather.isNight(), targetable(s.world.player),
+                           raining(s, d), anchors, s.world.weather.timeOfDay);
     d.entities->portalHoles = nullptr;
 }
 
@@ -279,7 +279,7 @@ void stepExplosives(Session& s, Dimension& d, int32_t n, float subDt)
     if (!d.tnt)
         return;
     for (int32_t i = 0; i < n; ++i)
-        d.tnt->update(s.player, subDt);
+        d.tnt->update(s.world.player, subDt);
     s.play.cameraShake = std::max(s.play.cameraShake, d.tnt->cameraShake());
 }
 
@@ -287,7 +287,7 @@ void tornadoNotices(Session& s, const std::vector<TornadoState>& tornadoes)
 {
     const TornadoState* first = tornadoes.empty() ? nullptr : &tornadoes.front();
     const TornadoNoticeStep n =
-        tornadoNoticeStep(s.play.tornadoNotices, first, s.player.pos, s.frame.now, s.player.health > 0.0f);
+        tornadoNoticeStep(s.play.tornadoNotices, first, s.world.player.pos, s.world.now, s.world.player.health > 0.0f);
     if (!n.line.empty())
         s.chat.addLine(n.line);
     if (n.watchTones) {
@@ -314,9 +314,9 @@ void raidEnd(Session& s, const Dimension& d)
         return;
     bool carried = false;
     for (int i = 0; i < Inventory::kSlotCount && !carried; ++i)
-        carried = s.inventory.slot(i).id == items::ZuvovozShardOverworld && s.inventory.slot(i).count > 0;
+        carried = s.world.inventory.slot(i).id == items::ZuvovozShardOverworld && s.world.inventory.slot(i).count > 0;
     if (!carried) {
-        s.inventory.add(items::ZuvovozShardOverworld, 1);
+        s.world.inventory.add(items::ZuvovozShardOverworld, 1);
         s.chat.addLine("[HOMEROOM] The last raider drops. Overworld Zuvovoz Shard earned.");
     }
     journalUpdate(s, true);
@@ -326,15 +326,15 @@ void raidEnd(Session& s, const Dimension& d)
 // picked up.
 void sendRemoteLoot(Session& s, Dimension& d)
 {
-    if (!s.frame.host || !d.entities)
+    if (!s.world.host || !d.entities)
         return;
     for (const EntityManager::CreditedLoot& l : d.entities->drainCreditedLoot())
         if (l.player > 0 && l.player < 256 && l.count > 0)
-            s.frame.host->sendLoot(static_cast<uint8_t>(l.player), l.item,
+            s.world.host->sendLoot(static_cast<uint8_t>(l.player), l.item,
                                    static_cast<uint16_t>(std::min(l.count, 65535)), l.experience);
     for (const EntityManager::RemotePickup& p : d.entities->drainRemotePickups())
         if (p.playerId > 0 && p.playerId < 256 && !p.stack.empty())
-            s.frame.host->sendStackGrant(static_cast<uint8_t>(p.playerId), p.stack);
+            s.world.host->sendStackGrant(static_cast<uint8_t>(p.playerId), p.stack);
 }
 
 // The funnels of the frame's tornadoes, and a waterspout where one stands on water.
@@ -343,12 +343,12 @@ void tornadoAmbience(Session& s, const Dimension& d, const std::vector<TornadoSt
     for (const TornadoState& t : tornadoes) {
         if (t.phase == 0)
             continue;
-        s.particles.spawnTornadoFunnel(t, s.frame.now);
+        s.particles.spawnTornadoFunnel(t, s.world.now);
         const glm::ivec3 base(static_cast<int>(std::floor(t.pos.x)), static_cast<int>(std::floor(t.pos.y)),
                               static_cast<int>(std::floor(t.pos.z)));
         if (t.phase == 2 && (d.world.getBlock(base.x, base.y, base.z) == BlockId::Water ||
                              d.world.getBlock(base.x, base.y - 1, base.z) == BlockId::Water))
-            s.particles.spawnWaterspout(t.pos, 2.0f + 0.5f * t.category, 1.0f, 1.0f, s.frame.stepLength);
+            s.particles.spawnWaterspout(t.pos, 2.0f + 0.5f * t.category, 1.0f, 1.0f, s.world.stepLength);
     }
 }
 
@@ -358,13 +358,13 @@ void drainAmbience(Session& s, const Dimension& d)
     if (!d.fluid)
         return;
     for (const FluidDrain& drain : d.fluid->drains()) {
-        if (drain.rate < kFoamStrength || glm::length(drain.pos - s.player.pos) > kFoamReach)
+        if (drain.rate < kFoamStrength || glm::length(drain.pos - s.world.player.pos) > kFoamReach)
             continue;
         s.particles.spawnWhirlpoolFoam(drain.pos, drain.surfaceY, drain.radius(), drain.rotation, drain.rate,
-                                       s.frame.stepLength);
-        if (s.frame.now - s.play.lastFoamSound >= kFoamSoundGap) {
+                                       s.world.stepLength);
+        if (s.world.now - s.play.lastFoamSound >= kFoamSoundGap) {
             s.audio.play3D(SoundId::Splash, drain.pos, 0.3f);
-            s.play.lastFoamSound = s.frame.now;
+            s.play.lastFoamSound = s.world.now;
         }
     }
 }
@@ -375,8 +375,8 @@ void portalAmbience(Session& s, const Dimension& d)
     for (size_t i = 0; i < s.portalGun.pairs.size(); ++i)
         for (int side = 0; side < 2; ++side) {
             const PortalOpening& o = s.portalGun.pairs[i].p[side];
-            if (!o.open || !openingInDimension(o, d, s.dimensionRuns) ||
-                glm::length(o.center - s.player.pos) > kPortalAmbienceReach)
+            if (!o.open || !openingInDimension(o, d, s.world.dimensionRuns) ||
+                glm::length(o.center - s.world.player.pos) > kPortalAmbienceReach)
                 continue;
             const glm::vec3 colour = side == 0 ? glm::vec3(0.30f, 0.68f, 1.0f) : glm::vec3(1.0f, 0.56f, 0.12f);
             if ((s.frame.frameCounter + i * 2 + static_cast<size_t>(side)) % 6 == 0)
@@ -392,9 +392,9 @@ void ambience(Session& s, Dimension& d, const std::vector<TornadoState>& tornado
     portalAmbience(s, d);
     for (int32_t i = 0; i < n; ++i)
         s.particles.update(d.world, subDt);
-    s.bulletHoles.update(s.frame.stepLength);
+    s.bulletHoles.update(s.world.stepLength);
     if (d.id == DimId::Overworld)
-        resolveDealershipSite(s.worldState, d);
+        resolveDealershipSite(s.world.worldState, d);
 }
 
 // The engine loop stops once no vehicle is driven.
@@ -408,9 +408,9 @@ void engineUpkeep(Session& s)
 
 void weedCar(Session& s, Dimension& d)
 {
-    const Player& p = s.player;
+    const Player& p = s.world.player;
     const bool allowed = d.id == DimId::Weed && gmSurvivalRules(p.mode) && p.difficulty != Difficulty::Peaceful;
-    if (!s.play.weedCar.step(p.pos, s.frame.stepLength, s.frame.now, allowed) || !d.entities)
+    if (!s.play.weedCar.step(p.pos, s.world.stepLength, s.world.now, allowed) || !d.entities)
         return;
     glm::vec3 start, vel;
     weedCarStart(p.pos, p.camera.right(), start, vel);
@@ -457,13 +457,13 @@ void activeDimensionDynamics(Session& s)
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
-    const WorldClock::Step& step = s.frame.clockStep;
+    const WorldClock::Step& step = s.world.clockStep;
     const int32_t n = std::max(step.subSteps, 1);
-    const float subDt = step.subSteps > 0 ? step.subStepLength : s.frame.stepLength;
+    const float subDt = step.subSteps > 0 ? step.subStepLength : s.world.stepLength;
     s.play.cameraShake = s.play.inputShake;
     s.play.inputShake = 0.0f;
-    if (s.frame.host || s.frame.client)
-        s.remotePlayers.evictStale(s.frame.now, 1.5);
+    if (s.world.host || s.frame.client)
+        s.remotePlayers.evictStale(s.world.now, 1.5);
     std::vector<TornadoState> tornadoes;
     // A joined game's forces come from the host's states.
     if (s.frame.client)
@@ -476,11 +476,11 @@ void activeDimensionDynamics(Session& s)
         tornadoOnRemotes(s, *d, tornadoes);
         stepEntities(s, *d, n, subDt);
         moveEntitiesThroughPortals(s);
-        remoteRidesAndPickups(s, *d, remotesHere(s, *d), s.frame.stepLength);
+        remoteRidesAndPickups(s, *d, remotesHere(s, *d), s.world.stepLength);
         stepExplosives(s, *d, n, subDt);
     }
     // The worlds only guests stand in follow the host's own world's step.
-    simulateRemoteDimensions(s, s.frame.stepLength);
+    simulateRemoteDimensions(s, s.world.stepLength);
     tornadoNotices(s, tornadoes);
     if (!s.frame.client) {
         weedCar(s, *d);
@@ -490,8 +490,8 @@ void activeDimensionDynamics(Session& s)
         sendRemoteLoot(s, *d);
     ambience(s, *d, tornadoes, n, subDt);
     // The heist holds the world in NIGHTMARE for good.
-    if (s.level.nightmareLocked)
-        s.player.difficulty = Difficulty::Nightmare;
+    if (s.world.level.nightmareLocked)
+        s.world.player.difficulty = Difficulty::Nightmare;
     engineUpkeep(s);
 }
 

@@ -84,29 +84,29 @@ void growPlants(Session& s, Dimension& d)
 {
     if (s.frame.client)
         return;
-    Flora::TickOutput& out = s.frame.floraOut;
+    Flora::TickOutput& out = s.world.floraOut;
     out.clear();
     const auto chunkOfPos = [](const glm::vec3& p) {
         return ChunkPos{static_cast<int32_t>(std::floor(p.x)) >> 4, static_cast<int32_t>(std::floor(p.z)) >> 4};
     };
-    std::vector<ChunkPos> anchors{chunkOfPos(s.player.pos)};
-    if (s.frame.host && s.frame.activeDim != DimId::Dungeon)
-        for (const net::PlayerState& p : s.frame.host->remoteStates())
-            if (p.dimension == static_cast<uint8_t>(s.frame.activeDim))
+    std::vector<ChunkPos> anchors{chunkOfPos(s.world.player.pos)};
+    if (s.world.host && s.world.activeDim != DimId::Dungeon)
+        for (const net::PlayerState& p : s.world.host->remoteStates())
+            if (p.dimension == static_cast<uint8_t>(s.world.activeDim))
                 anchors.push_back(chunkOfPos(p.pos));
     const WorldGen& gen = d.generator();
     const std::function<Biome(int, int)> biomeAt = [&gen](int x, int z) { return gen.biomeAt(x, z); };
-    s.flora.tick(d.world, anchors, std::min(s.frame.renderDistance, 8), s.frame.stepLength, biomeAt, out);
-    s.frame.floraEditBudget = std::min(s.frame.floraEditBudget + 6.0f * s.frame.stepLength, 12.0f);
-    FloraApply edits{d, [&s](const glm::ivec3& p, BlockId b) { s.edits.recordBlockEdit(s.frame.activeDim, p, b, 0, 0); },
-                     &s.frame.floraEditBudget};
+    s.world.flora.tick(d.world, anchors, std::min(s.frame.renderDistance, 8), s.world.stepLength, biomeAt, out);
+    s.world.floraEditBudget = std::min(s.world.floraEditBudget + 6.0f * s.world.stepLength, 12.0f);
+    FloraApply edits{d, [&s](const glm::ivec3& p, BlockId b) { s.world.edits.recordBlockEdit(s.world.activeDim, p, b, 0, 0); },
+                     &s.world.floraEditBudget};
     applyFloraOutput(edits, out, true);
     for (const auto& [pos, seedItem] : out.brokenSaplings) {
         const BlockId sapling = seedItem == items::BerrySeeds ? BlockId::BerrySapling : BlockId::GoldwoodSapling;
         if (d.world.getBlock(pos.x, pos.y, pos.z) != sapling)
             continue;
         d.world.setBlockWithState(pos.x, pos.y, pos.z, BlockId::Air, 0);
-        s.edits.recordBlockEdit(s.frame.activeDim, pos, BlockId::Air, 0, 0);
+        s.world.edits.recordBlockEdit(s.world.activeDim, pos, BlockId::Air, 0, 0);
         refreshAround(d, pos);
         if (d.entities)
             d.entities->spawnDrop(glm::vec3(pos) + glm::vec3(0.5f), seedItem, 1);
@@ -114,12 +114,12 @@ void growPlants(Session& s, Dimension& d)
     for (const auto& [pos, stage] : out.cropGrown) {
         const BlockId crop = d.world.getBlock(pos.x, pos.y, pos.z);
         d.world.setBlockState(pos.x, pos.y, pos.z, stage);
-        s.edits.recordBlockEdit(s.frame.activeDim, pos, crop, stage, 0);
+        s.world.edits.recordBlockEdit(s.world.activeDim, pos, crop, stage, 0);
         if (d.cm)
             d.cm->markUrgentRemesh({pos.x >> 4, pos.z >> 4});
     }
     for (const auto& [pos, sapling] : out.readyTrees) {
-        if (!growSapling(d.world, pos, sapling, s.seed).empty())
+        if (!growSapling(d.world, pos, sapling, s.world.seed).empty())
             refreshAround(d, pos);
     }
 }
@@ -130,20 +130,20 @@ void dungeonPopulations(Session& s)
 {
     if (s.frame.client)
         return;
-    s.frame.dungeonClock += s.frame.stepLength;
-    if (s.frame.dungeonClock < 1.0f)
+    s.world.dungeonClock += s.world.stepLength;
+    if (s.world.dungeonClock < 1.0f)
         return;
-    s.frame.dungeonClock = std::fmod(s.frame.dungeonClock, 1.0f);
+    s.world.dungeonClock = std::fmod(s.world.dungeonClock, 1.0f);
     for (const auto& [run, d] : dungeonRunDimensions(s)) {
         std::vector<glm::vec3> players;
-        if (!s.args.dedicated && s.frame.activeDim == DimId::Dungeon && s.dimensionRuns.dungeonGroup == run)
-            players.push_back(s.player.pos);
-        if (s.frame.host)
-            for (const net::PlayerState& p : s.frame.host->remoteStates())
+        if (!s.world.args.dedicated && s.world.activeDim == DimId::Dungeon && s.world.dimensionRuns.dungeonGroup == run)
+            players.push_back(s.world.player.pos);
+        if (s.world.host)
+            for (const net::PlayerState& p : s.world.host->remoteStates())
                 if (dungeonRunOf(s, p.playerId) == run)
                     players.push_back(p.pos);
-        s.dungeons.maintainPopulation(*d, players);
-        s.dungeons.collectUnused(*d, players);
+        s.world.dungeons.maintainPopulation(*d, players);
+        s.world.dungeons.collectUnused(*d, players);
     }
 }
 
@@ -151,12 +151,12 @@ void dungeonPopulations(Session& s)
 // a client leaves both to its host.
 void containerMachines(Session& s, Dimension& d)
 {
-    ContainerMachineRefs refs(s.dimensions, s.containerMachines, d.id, s.player);
+    ContainerMachineRefs refs(s.world.dimensions, s.world.containerMachines, d.id, s.world.player);
     refs.joined = s.frame.client != nullptr;
-    refs.hosting = s.frame.host != nullptr;
-    refs.clock = s.frame.now;
+    refs.hosting = s.world.host != nullptr;
+    refs.clock = s.world.now;
     refs.current = &d; // campfires of a dungeon run or a pocket burn too
-    if (net::Host* host = s.frame.host.get()) {
+    if (net::Host* host = s.world.host.get()) {
         for (const net::PlayerState& p : host->remoteStates())
             if (p.dimension < kDimCount)
                 refs.remotes.push_back({p.playerId, static_cast<DimId>(p.dimension), p.pos});
@@ -166,11 +166,11 @@ void containerMachines(Session& s, Dimension& d)
     refs.unlock = [](int achievement) { unlockAchievement(achievement); };
     refs.pickupSound = [&s](const glm::vec3& at) { s.audio.play3D(SoundId::Pickup, at, 0.45f); };
     refs.blockEdited = [&s](DimId dim, const glm::ivec3& cell, BlockId block) {
-        if (Dimension* target = s.dimensions[static_cast<size_t>(dim) % kDimCount].get())
+        if (Dimension* target = s.world.dimensions[static_cast<size_t>(dim) % kDimCount].get())
             refreshAround(*target, cell);
-        s.edits.recordBlockEdit(dim, cell, block, 0, 0);
+        s.world.edits.recordBlockEdit(dim, cell, block, 0, 0);
     };
-    tickContainerMachines(refs, s.frame.stepLength);
+    tickContainerMachines(refs, s.world.stepLength);
 }
 
 bool fluidCapture(const Args& a)
@@ -182,7 +182,7 @@ void addFluidStats(Session& s, const Fluid& fluid, const Fluid::Stats& r)
 {
     if (r.edits > 0 || !fluid.parcels().empty())
         noteFluidMotion(s);
-    if (!fluidCapture(s.args) && !s.args.portalOcean)
+    if (!fluidCapture(s.world.args) && !s.world.args.portalOcean)
         return;
     FluidRunStats& st = s.frame.fluidStats;
     st.cells += r.edits;
@@ -196,9 +196,9 @@ void addFluidStats(Session& s, const Fluid& fluid, const Fluid::Stats& r)
 // woken.
 void openStressWall(Session& s, Dimension& d)
 {
-    if (!s.args.fluidStress || s.frame.frameCounter != 30)
+    if (!s.world.args.fluidStress || s.frame.frameCounter != 30)
         return;
-    const glm::ivec3 origin = fluidStressOrigin(d.world, glm::ivec3(glm::floor(s.player.pos)));
+    const glm::ivec3 origin = fluidStressOrigin(d.world, glm::ivec3(glm::floor(s.world.player.pos)));
     std::vector<World::BlockChange> cells;
     cells.reserve(48 * 29);
     for (int32_t x = origin.x - 24; x <= origin.x + 23; ++x)
@@ -213,15 +213,15 @@ void openStressWall(Session& s, Dimension& d)
 // a share of the budget and the world time of its place in the frame.
 void tickActiveFluids(Session& s, Dimension& d)
 {
-    const WorldClock::Step& step = s.frame.clockStep;
+    const WorldClock::Step& step = s.world.clockStep;
     const int32_t n = std::max(step.subSteps, 1);
-    const float budget = fluidBudgetMs(s.frame.frameDelta, n);
+    const float budget = fluidBudgetMs(s.world.frameDelta, n);
     for (int32_t i = 1; i <= n; ++i) {
         double t = step.subSteps > 0
                        ? step.previousWorldTime + i * (step.worldTime - step.previousWorldTime) / step.subSteps
                        : step.worldTime;
         t -= step.offset;
-        if (fluidCapture(s.args))
+        if (fluidCapture(s.world.args))
             t = s.frame.frameCounter / 60.0;
         addFluidStats(s, *d.fluid, d.fluid->tick(t, budget));
     }
@@ -231,24 +231,24 @@ void tickActiveFluids(Session& s, Dimension& d)
 // a host gives each dimension only remote players occupy a millisecond of its own.
 void tickOtherFluids(Session& s, const Dimension& active)
 {
-    const double now = s.args.portalCurrentScene || s.args.portalWater ? s.frame.frameCounter / 60.0 : s.frame.now;
+    const double now = s.world.args.portalCurrentScene || s.world.args.portalWater ? s.frame.frameCounter / 60.0 : s.world.now;
     std::vector<Dimension*> anchored;
-    for (const auto& [d, anchors] : s.frame.extraAnchors)
+    for (const auto& [d, anchors] : s.world.extraAnchors)
         if (d != &active && !anchors.empty() && d->fluid)
             anchored.push_back(d);
     const float share = 1.0f / static_cast<float>(std::max<size_t>(anchored.size(), 1));
     for (Dimension* d : anchored)
         addFluidStats(s, *d->fluid, d->fluid->tick(now, share));
-    if (!s.frame.host)
+    if (!s.world.host)
         return;
     for (int i = 0; i < kDimCount; ++i) {
-        Dimension* d = s.dimensions[static_cast<size_t>(i)].get();
+        Dimension* d = s.world.dimensions[static_cast<size_t>(i)].get();
         if (d == nullptr || d == &active || !d->fluid || i == static_cast<int>(DimId::JorvPocket) ||
             std::find(anchored.begin(), anchored.end(), d) != anchored.end())
             continue;
-        const std::vector<net::PlayerState> remotes = s.frame.host->remoteStates();
+        const std::vector<net::PlayerState> remotes = s.world.host->remoteStates();
         if (std::any_of(remotes.begin(), remotes.end(), [i](const net::PlayerState& p) { return p.dimension == i; }))
-            addFluidStats(s, *d->fluid, d->fluid->tick(s.frame.now, 1.0f));
+            addFluidStats(s, *d->fluid, d->fluid->tick(s.world.now, 1.0f));
     }
 }
 
@@ -266,8 +266,8 @@ void tickFluids(Session& s, Dimension& d)
 // goals, and the camera follows the body.
 void smoothCamera(Session& s)
 {
-    Player& p = s.player;
-    const float dt = s.frame.stepLength;
+    Player& p = s.world.player;
+    const float dt = s.world.stepLength;
     float& flash = s.frame.effects.hurtFlash;
     flash = std::max(flash - dt, 0.0f);
     p.hurtTime = std::max(p.hurtTime - dt, 0.0f);
@@ -307,60 +307,60 @@ std::function<void(const std::string&)> chatSink(Session& s)
 // helmet is worn, and drowning hurts.
 void breathe(Session& s, Dimension& d)
 {
-    const BlockId atEye = blockAt(d, s.player.eyePos());
-    const bool submerged = BlockRegistry::get(atEye).liquid || s.player.hasEffect(EffectType::DungeonWater);
-    const bool helmet = s.inventory.armor(0).id == items::HelmetOfTheWaterHeart;
+    const BlockId atEye = blockAt(d, s.world.player.eyePos());
+    const bool submerged = BlockRegistry::get(atEye).liquid || s.world.player.hasEffect(EffectType::DungeonWater);
+    const bool helmet = s.world.inventory.armor(0).id == items::HelmetOfTheWaterHeart;
     const bool taken = submerged && !helmet && Survival::liquidConsumesAir(d.id, atEye);
-    if (tickAir(s.player, taken, s.frame.stepLength, s.frame.drowning))
+    if (tickAir(s.world.player, taken, s.world.stepLength, s.frame.drowning))
         hurtFeedback(s, 0.4f);
 }
 
 // Fire and lava at the feet or head set the player alight; water puts it out.
 void burn(Session& s, Dimension& d)
 {
-    const Player& p = s.player;
+    const Player& p = s.world.player;
     const BlockId feet = blockAt(d, p.pos);
     const BlockId head = blockAt(d, p.eyePos());
     const auto wet = [](BlockId b) { return b != BlockId::Lava && BlockRegistry::get(b).liquid; };
     BurnEnv env;
     env.fireAtBody = feet == BlockId::Fire || head == BlockId::Fire;
     env.lavaAtBody = feet == BlockId::Lava || head == BlockId::Lava;
-    env.sunChestplate = s.inventory.armor(1).id == items::ChestplateOfTheSunHeart;
+    env.sunChestplate = s.world.inventory.armor(1).id == items::ChestplateOfTheSunHeart;
     env.inWater = wet(feet) || wet(head);
     const glm::ivec3 above = glm::ivec3(glm::floor(p.pos)) + glm::ivec3(0, 2, 0);
-    env.inRain = s.weather.rainIntensity > 0.4f && d.world.getSky(above.x, above.y, above.z) >= 15;
-    if (burnStep(s.player, env, s.frame.stepLength, s.frame.burnTick) > 0)
+    env.inRain = s.world.weather.rainIntensity > 0.4f && d.world.getSky(above.x, above.y, above.z) >= 15;
+    if (burnStep(s.world.player, env, s.world.stepLength, s.frame.burnTick) > 0)
         hurtFeedback(s, 0.4f);
 }
 
 void airAndCurses(Session& s, Dimension& d)
 {
-    Player& p = s.player;
-    radiationStep(p, s.inventory);
+    Player& p = s.world.player;
+    radiationStep(p, s.world.inventory);
     if (d.id == DimId::Second)
-        secondAirStep(p, s.inventory, SecondContent::shelterAt(d.seed, p.pos), s.frame.now,
+        secondAirStep(p, s.world.inventory, SecondContent::shelterAt(d.seed, p.pos), s.world.now,
                       s.frame.lastSecondAirWarning, chatSink(s));
     if (d.id == DimId::Dungeon)
-        dungeonAirStep(p, s.frame.now, s.frame.lastDungeonAirWarning, chatSink(s));
+        dungeonAirStep(p, s.world.now, s.frame.lastDungeonAirWarning, chatSink(s));
     if (survivalRules(p)) {
         const bool inBlood = d.entities && d.entities->bloodPools().standingIn(p.pos);
-        const bool fires = s.play.curseSoak.tick(inBlood, s.frame.stepLength, p.hasEffect(EffectType::RabbitCurse));
+        const bool fires = s.play.curseSoak.tick(inBlood, s.world.stepLength, p.hasEffect(EffectType::RabbitCurse));
         rabbitCurseStep(p, fires, s.frame.effects.hurtFlash, chatSink(s));
     }
     const glm::ivec3 eye = glm::ivec3(glm::floor(p.eyePos()));
     EffectEnv env;
     env.skyAtEye = d.world.getSky(eye.x, eye.y, eye.z);
-    env.random = &s.frame.dropRandom;
+    env.random = &s.world.dropRandom;
     env.say = chatSink(s);
-    tickEffects(p, s.frame.stepLength, s.frame.effects, env);
+    tickEffects(p, s.world.stepLength, s.frame.effects, env);
 }
 
 // A fall in health sounds; a heavy one knocks the player over.
 void damageFeedback(Session& s)
 {
-    if (s.player.health < s.frame.healthBeforeFrame - 0.001f)
+    if (s.world.player.health < s.frame.healthBeforeFrame - 0.001f)
         s.audio.play(SoundId::DamageTick, 0.72f);
-    if (!heavyImpact(s.player, s.frame.healthBeforeFrame, s.settings.playerPhysicsMode) || !s.controller)
+    if (!heavyImpact(s.world.player, s.frame.healthBeforeFrame, s.settings.playerPhysicsMode) || !s.controller)
         return;
     if (s.controller->triggerRagdoll(glm::vec3(0.0f), true)) {
         s.chat.addLine("[RAGDOLL] Heavy impact! Hold Space 1.5s to get up; WASD wriggles.");
@@ -377,13 +377,13 @@ float horizontalSpeed(const Player& p)
 // took this frame's footstep.
 bool gelSounds(Session& s, Dimension& d)
 {
-    const Player& p = s.player;
+    const Player& p = s.world.player;
     FrameState& f = s.frame;
     if (p.mode == GameMode::Spectator || p.flying)
         return false;
     const GelContact contact = gelContactAt(d.world, p.pos, 0.3f, 1.8f);
     const GelAudioEvents e = gelAudioStep(f.gelAudio, contact.floor, p.onGround, horizontalSpeed(p),
-                                          std::max(-p.vel.y, 0.0f), f.now, p.sprinting ? 0.255 : 0.34,
+                                          std::max(-p.vel.y, 0.0f), s.world.now, p.sprinting ? 0.255 : 0.34,
                                           f.lastGelBounce);
     if (e.squish > 0.0f)
         s.audio.play(SoundId::GelSquish, contact.floor == GelKind::Repulsion ? e.squish * 0.5f : e.squish);
@@ -405,27 +405,27 @@ bool gelSounds(Session& s, Dimension& d)
 
 HeldGun heldGun(const Session& s)
 {
-    return heldGunOf(s.inventory.slot(s.inventory.selectedHotbar()).id);
+    return heldGunOf(s.world.inventory.slot(s.world.inventory.selectedHotbar()).id);
 }
 
 // Footsteps on the ground and strokes in the water, each on its own interval.
 void movementSounds(Session& s, Dimension& d, bool gelStep)
 {
     FrameState& f = s.frame;
-    const Player& p = s.player;
+    const Player& p = s.world.player;
     const float speed = horizontalSpeed(p);
     const bool screenOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
     if (!gelStep && !screenOpen && p.onGround && !p.inLiquid && speed > 1.5f &&
-        f.now - f.lastStepSound > stepInterval(p.sprinting)) {
-        f.lastStepSound = f.now;
+        s.world.now - f.lastStepSound > stepInterval(p.sprinting)) {
+        f.lastStepSound = s.world.now;
         const BlockId under = blockAt(d, p.pos - glm::vec3(0.0f, 0.2f, 0.0f));
         s.audio.play(SoundBank::stepFor(BlockRegistry::get(under).sfxMaterial, f.stepCounter++ & 1),
                      p.sprinting ? 0.42f : 0.36f);
         f.portalSounds.onStep(s.audio, heldGun(s), p.sprinting);
     }
     const float swimSpeed = glm::length(p.vel);
-    if (p.inLiquid && swimSpeed > 0.65f && f.now - f.lastSwimSound > swimInterval(swimSpeed)) {
-        f.lastSwimSound = f.now;
+    if (p.inLiquid && swimSpeed > 0.65f && s.world.now - f.lastSwimSound > swimInterval(swimSpeed)) {
+        f.lastSwimSound = s.world.now;
         s.audio.play((f.stepCounter++ & 1) ? SoundId::SwimStrokeB : SoundId::SwimStrokeA, swimVolume(swimSpeed));
     }
 }
@@ -435,12 +435,12 @@ void movementSounds(Session& s, Dimension& d, bool gelStep)
 void portalSounds(Session& s, Dimension& d)
 {
     FrameState& f = s.frame;
-    const Player& p = s.player;
+    const Player& p = s.world.player;
     const glm::vec3 eye = p.eyePos();
     f.portalScanner.step(d.world, eye, 5);
     PortalSoundscape::Frame frame;
     frame.sources = PortalSoundscape::sources(f.portalScanner);
-    const uint32_t instance = dimensionInstanceId(s.dimensionRuns, d);
+    const uint32_t instance = dimensionInstanceId(s.world.dimensionRuns, d);
     for (const PortalPair& pair : s.portalGun.pairs) {
         for (const PortalOpening& o : pair.p) {
             if (!o.open || o.dim != static_cast<int32_t>(d.id) || (o.address != 0 && o.address != instance))
@@ -452,7 +452,7 @@ void portalSounds(Session& s, Dimension& d)
     if (shot.opening.open && shot.opening.dim == static_cast<int32_t>(d.id) && (shot.world == nullptr || shot.world == &d.world))
         frame.sources.push_back(
             {PortalHum::Jorv, shot.opening.center + shot.opening.normal * 0.2f, std::max(shot.opening.openT, 0.2f)});
-    frame.dt = f.stepLength;
+    frame.dt = s.world.stepLength;
     frame.eye = eye;
     frame.held = p.mode == GameMode::Spectator ? HeldGun::None : heldGun(s);
     frame.speed = horizontalSpeed(p);
@@ -462,10 +462,10 @@ void portalSounds(Session& s, Dimension& d)
 
 void audioFeed(Session& s, Dimension& d)
 {
-    const Camera& cam = s.player.camera;
-    s.audio.setListener(s.player.eyePos(), cam.front(), cam.right());
+    const Camera& cam = s.world.player.camera;
+    s.audio.setListener(s.world.player.eyePos(), cam.front(), cam.right());
     const bool gelStep = gelSounds(s, d);
-    if (!s.player.ragdolled)
+    if (!s.world.player.ragdolled)
         movementSounds(s, d, gelStep);
     portalSounds(s, d);
 }
@@ -473,9 +473,9 @@ void audioFeed(Session& s, Dimension& d)
 // The bob follows the body; its offset and roll reach the camera in first person.
 void viewBob(Session& s)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     ViewBobInput in;
-    in.dt = s.frame.stepLength;
+    in.dt = s.world.stepLength;
     in.onGround = p.onGround;
     in.inLiquid = p.inLiquid;
     in.flying = p.flying;
@@ -509,7 +509,7 @@ std::optional<glm::ivec3> latteGateOf(const WorldGen& gen)
 // In the Zodazed the Latte gate is built once its chunk has been generated.
 void buildZodazedGate(Session& s, Dimension& d)
 {
-    if (d.id != DimId::Zodazed || s.frame.client || s.level.latteGateFound)
+    if (d.id != DimId::Zodazed || s.frame.client || s.world.level.latteGateFound)
         return;
     const std::optional<glm::ivec3> gate = latteGateOf(d.generator());
     if (!gate)
@@ -518,10 +518,10 @@ void buildZodazedGate(Session& s, Dimension& d)
     if (!chunk || chunk->state() < Chunk::State::Generated)
         return;
     buildLatteGate(d.world, *gate, [&s, &d](const glm::ivec3& cell, BlockId block) {
-        s.edits.recordBlockEdit(d.id, cell, block, 0, 0);
+        s.world.edits.recordBlockEdit(d.id, cell, block, 0, 0);
         refreshAround(d, cell);
     });
-    s.level.latteGateFound = true;
+    s.world.level.latteGateFound = true;
 }
 
 // Standing on a gate block travels once the grace time has run out.
@@ -530,28 +530,28 @@ void gates(Session& s, Dimension& d)
     buildZodazedGate(s, d);
     if (s.frame.graceTimer > 0.0f)
         return;
-    const BlockId feet = blockAt(d, s.player.pos);
+    const BlockId feet = blockAt(d, s.world.player.pos);
     if (feet != BlockId::SecondPortal && feet != BlockId::InfernoPortal && feet != BlockId::ZodazedPortal &&
         feet != BlockId::CirrusPortal)
         return;
     std::optional<glm::ivec3> latteGate;
     std::optional<glm::ivec3> zodazedGate;
     if (feet == BlockId::ZodazedPortal && d.id != DimId::Zodazed) {
-        if (const Dimension* z = s.dimensions[static_cast<size_t>(DimId::Zodazed)].get())
+        if (const Dimension* z = s.world.dimensions[static_cast<size_t>(DimId::Zodazed)].get())
             latteGate = latteGateOf(z->generator());
     }
-    if (feet == BlockId::CirrusPortal && d.id == DimId::Latte && !s.level.latteReturnValid) {
-        const WorldGen zodazed(s.seed ^ 0x464F5552u, GenMode::Zodazed);
+    if (feet == BlockId::CirrusPortal && d.id == DimId::Latte && !s.world.level.latteReturnValid) {
+        const WorldGen zodazed(s.world.seed ^ 0x464F5552u, GenMode::Zodazed);
         zodazedGate = latteGateOf(zodazed);
     }
-    const std::optional<GateTravel> t = gateTravelFor(feet, d.id, s.player.pos, s.level, latteGate, zodazedGate);
+    const std::optional<GateTravel> t = gateTravelFor(feet, d.id, s.world.player.pos, s.world.level, latteGate, zodazedGate);
     if (!t)
         return;
     s.frame.graceTimer = 3.0f;
     const DimId from = d.id;
     if (!travelToDimension(s, t->target, t->arrival, s.frame.client != nullptr, 0, false))
         return; // refused: the player stays
-    applyGateTravel(s.level, from, *t);
+    applyGateTravel(s.world.level, from, *t);
     for (const std::string& line : t->arrivalLines)
         s.chat.addLine(line);
 }
@@ -562,9 +562,9 @@ void backToCheckpoint(Session& s)
 {
     respawnPlayer(s);
     // The player comes back whole; never left at 0, which would repeat this every frame.
-    if (s.player.health <= 0.0f)
-        s.player.health = s.player.maxHealth;
-    s.frame.checkpointCardUntil = s.frame.now + 2.4;
+    if (s.world.player.health <= 0.0f)
+        s.world.player.health = s.world.player.maxHealth;
+    s.frame.checkpointCardUntil = s.world.now + 2.4;
     s.audio.play(SoundId::PortalFizzle, 0.45f);
     logInfo("crucible: returned to the chamber checkpoint");
 }
@@ -583,7 +583,7 @@ void closeOverlays(Session& s)
 // player dies and the death screen follows.
 void voidAndDeath(Session& s, Dimension& d)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     s.frame.fellOut = false;
     if (d.id == DimId::Second && p.pos.y < -30.0f) {
         if (s.controller)
@@ -602,12 +602,12 @@ void voidAndDeath(Session& s, Dimension& d)
         return;
     if (d.id == DimId::Crucible)
         playAnnouncerLine(s, static_cast<int>(Tevak8dosLine::Death), false);
-    recordDeath(s.level, d.id, p.pos);
+    recordDeath(s.world.level, d.id, p.pos);
     closeOverlays(s);
     leaveVehicle(s);
-    const DeathOutcome o = settleDeath(p, s.inventory, d.id, s.frame.fellOut, s.level.keepItemsOnDeath);
+    const DeathOutcome o = settleDeath(p, s.world.inventory, d.id, s.frame.fellOut, s.world.level.keepItemsOnDeath);
     // A dungeon run lets the player keep everything; the chambers never reach here.
-    if (!o.solLifeLost && !s.level.keepItemsOnDeath && d.id != DimId::Dungeon && d.id != DimId::Crucible)
+    if (!o.solLifeLost && !s.world.level.keepItemsOnDeath && d.id != DimId::Dungeon && d.id != DimId::Crucible)
         buryInventoryInGrave(s);
     if (o.solLifeLost)
         s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
@@ -625,9 +625,9 @@ void voidAndDeath(Session& s, Dimension& d)
 
 void simulatePlayer(Session& s, Dimension& d)
 {
-    const bool wasInWater = s.player.inLiquid;
+    const bool wasInWater = s.world.player.inLiquid;
     smoothCamera(s);
-    if (!wasInWater && s.player.inLiquid)
+    if (!wasInWater && s.world.player.inLiquid)
         s.audio.play(SoundId::Splash, 0.62f);
     if (d.id != DimId::Fractal) {
         breathe(s, d);
@@ -637,21 +637,21 @@ void simulatePlayer(Session& s, Dimension& d)
     damageFeedback(s);
     audioFeed(s, d);
     viewBob(s);
-    s.frame.graceTimer = std::max(s.frame.graceTimer - s.frame.stepLength, 0.0f);
-    s.activeWorld.liftCooldown = std::max(s.activeWorld.liftCooldown - s.frame.frameDelta, 0.0);
-    updateActiveWorld(s, s.frame.now, s.frame.stepLength, s.activeWorld.liftCooldown);
-    tickOreGadget(s.oreSurvey, s.inventory, s.frame.activeDim, s.player.pos, &d, s.frame.now);
+    s.frame.graceTimer = std::max(s.frame.graceTimer - s.world.stepLength, 0.0f);
+    s.activeWorld.liftCooldown = std::max(s.activeWorld.liftCooldown - s.world.frameDelta, 0.0);
+    updateActiveWorld(s, s.world.now, s.world.stepLength, s.activeWorld.liftCooldown);
+    tickOreGadget(s.oreSurvey, s.world.inventory, s.world.activeDim, s.world.player.pos, &d, s.world.now);
     RemoteBurners remotes;
-    remotes.players = s.frame.host     ? &s.frame.host->players
+    remotes.players = s.world.host     ? &s.world.host->players
                       : s.frame.client ? &s.frame.client->players
                                        : nullptr;
     remotes.interp = &s.remotePlayers;
-    remotes.now = s.frame.now;
-    remotes.dim = static_cast<uint8_t>(s.frame.activeDim);
-    burnSparksPass(s.particles, s.player, d, remotes);
-    if (s.frame.activeDim != s.frame.previousDim)
+    remotes.now = s.world.now;
+    remotes.dim = static_cast<uint8_t>(s.world.activeDim);
+    burnSparksPass(s.particles, s.world.player, d, remotes);
+    if (s.world.activeDim != s.world.previousDim)
         s.audio.play(SoundId::PortalWhoosh, 0.85f);
-    s.frame.previousDim = s.frame.activeDim;
+    s.world.previousDim = s.world.activeDim;
     gates(s, d);
     voidAndDeath(s, d);
 }
@@ -695,7 +695,7 @@ glm::ivec3 fluidStressOrigin(const World& world, const glm::ivec3& playerCell)
 SkyParams frameSky(Session& s)
 {
     const Dimension* d = activeDimension(s);
-    SkyParams sky = dimSky(d != nullptr ? d->id : DimId::Overworld, s.weather.params());
+    SkyParams sky = dimSky(d != nullptr ? d->id : DimId::Overworld, s.world.weather.params());
     gradeFrameSky(s, sky);
     return sky;
 }
@@ -709,8 +709,8 @@ PostEffectInputs postInputs(Session& s)
     in.fractal = d != nullptr && d->id == DimId::Fractal;
     in.damageTint = s.frame.effects.hurtFlash;
     in.tripVisual = s.tripLook.intensity;
-    in.moonBlend = s.player.moonCurseBlend;
-    in.sunBlend = s.player.sunCurseBlend;
+    in.moonBlend = s.world.player.moonCurseBlend;
+    in.sunBlend = s.world.player.sunCurseBlend;
     in.exposure = s.settings.exposure;
     in.warmth = s.settings.warmth;
     in.vignette = s.settings.vignette;
@@ -725,8 +725,8 @@ PostEffectInputs postInputs(Session& s)
 void viewTarget(Session& s)
 {
     WorldPassCameraState& cam = s.worldPassContext.camera;
-    stepRagdollCamera(s.frame.ragdollCamera, s.player.ragdolled, s.settings.ragdollDefaultThirdPerson,
-                      s.args.captureRun() && s.args.thirdPerson, cam.thirdPerson);
+    stepRagdollCamera(s.frame.ragdollCamera, s.world.player.ragdolled, s.settings.ragdollDefaultThirdPerson,
+                      s.world.args.captureRun() && s.world.args.thirdPerson, cam.thirdPerson);
     s.frame.postNeeded = postEffectsNeeded(postInputs(s));
     s.frame.postTarget = s.frame.postNeeded && s.postFx.ready && s.window.has_value();
     if (s.frame.postTarget) {
@@ -742,7 +742,7 @@ void resolvePostEffects(Session& s)
     const Settings& st = s.settings;
     const TripVisuals& trip = s.tripLook;
     s.postFx.resolve(in.damageTint, in.tonemap ? 1.0f : 0.0f, in.tripVisual, tripStrength(in.tripLevel, in.tripStage),
-                     static_cast<float>(s.frame.now), in.sunBlend - in.moonBlend,
+                     static_cast<float>(s.world.now), in.sunBlend - in.moonBlend,
                      glm::vec4(st.exposure, st.bloom, st.warmth, st.vignette), trip.post, trip.postB);
 }
 
@@ -750,12 +750,12 @@ void resolvePostEffects(Session& s)
 // view bob in the pose.
 void captureViewPose(Session& s)
 {
-    if (!s.args.captureRun() || s.args.vmPose.empty())
+    if (!s.world.args.captureRun() || s.world.args.vmPose.empty())
         return;
-    s.frame.capturePose = captureWeaponPose(s.args.vmPose);
+    s.frame.capturePose = captureWeaponPose(s.world.args.vmPose);
     // The shotgun's own state holds the pose where it can: mid-reload or not.
     if (s.frame.capturePose.weapon == CaptureWeapon::Shotgun) {
-        ShotgunState& gun = s.worldState.shotgun;
+        ShotgunState& gun = s.world.worldState.shotgun;
         if (s.frame.capturePose.action == CaptureAction::Reload) {
             gun.phase = ShotgunPhase::Reload;
             gun.phaseTime = 0.21f; // the deepest dip of a shell going in
@@ -763,10 +763,10 @@ void captureViewPose(Session& s)
             shotgunCancelReload(gun);
         }
     }
-    s.viewBob.forceDemoPose(s.args.vmPose.c_str());
-    if (s.settings.viewBobbing && !s.worldPassContext.camera.thirdPerson && !s.player.ragdolled) {
-        s.player.camera.viewOffset = s.viewBob.cameraOffset();
-        s.player.camera.viewRollDeg = s.viewBob.cameraRollDeg();
+    s.viewBob.forceDemoPose(s.world.args.vmPose.c_str());
+    if (s.settings.viewBobbing && !s.worldPassContext.camera.thirdPerson && !s.world.player.ragdolled) {
+        s.world.player.camera.viewOffset = s.viewBob.cameraOffset();
+        s.world.player.camera.viewRollDeg = s.viewBob.cameraRollDeg();
     }
 }
 
@@ -775,11 +775,11 @@ void captureViewPose(Session& s)
 void renderWorldView(Session& s)
 {
     WorldPassContext& c = s.worldPassContext;
-    c.gameClock = s.frame.now;
-    c.frameDt = s.frame.stepLength;
+    c.gameClock = s.world.now;
+    c.frameDt = s.world.stepLength;
     // Hosting or joining starts and ends while the pass lives: other players,
     // their lights and portals and a guest's copy of the mobs come from these.
-    c.host = s.frame.host.get();
+    c.host = s.world.host.get();
     c.client = s.frame.client.get();
     c.camera.inGame = s.frame.gameState == GameState::Playing;
     c.camera.drivenCar = s.vehicleSeat.drivenCar;
@@ -788,7 +788,7 @@ void renderWorldView(Session& s)
     if (s.frame.gameState == GameState::Playing) {
         captureViewPose(s);
         // The tech scan and the Jade factory tutorial, also in a capture.
-        tickTechScanner(s, s.frame.now);
+        tickTechScanner(s, s.world.now);
     }
     const SkyParams sky = frameSky(s);
     faceSunCamera(s, sky);

@@ -27,9 +27,9 @@ void releaseCarriedProp(Session& s)
     Entity* prop = d != nullptr && d->entities ? d->entities->entityByNetId(id) : nullptr;
     if (prop == nullptr)
         return;
-    const Player& p = s.player;
+    const Player& p = s.world.player;
     std::optional<DropBounds> bounds;
-    if (s.frame.activeDim == DimId::Crucible) {
+    if (s.world.activeDim == DimId::Crucible) {
         if (const int c = crucible::chamberAt(p.pos); c >= 0)
             bounds = DropBounds{crucible::chamber(c).lo, crucible::chamber(c).hi};
     }

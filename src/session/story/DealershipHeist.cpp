@@ -25,8 +25,8 @@ constexpr float kDealershipReachSq = 3.6f * 3.6f;
 
 float dealershipFloor(Session& s)
 {
-    const Dimension* overworld = s.dimensions[0].get();
-    const glm::ivec3& site = s.worldState.dealershipSite;
+    const Dimension* overworld = s.world.dimensions[0].get();
+    const glm::ivec3& site = s.world.worldState.dealershipSite;
     return overworld ? static_cast<float>(overworld->generator().terrainHeightAt(site.x, site.z))
                      : static_cast<float>(site.y);
 }
@@ -52,11 +52,11 @@ void resolveDealershipSite(WorldStepState& w, const Dimension& overworld)
 
 void lockHeistWorld(Session& s, HeistTarget target)
 {
-    if (s.level.nightmareLocked)
+    if (s.world.level.nightmareLocked)
         return;
-    s.level.nightmareLocked = true;
-    s.level.difficulty = static_cast<int32_t>(Difficulty::Nightmare);
-    s.player.difficulty = Difficulty::Nightmare;
+    s.world.level.nightmareLocked = true;
+    s.world.level.difficulty = static_cast<int32_t>(Difficulty::Nightmare);
+    s.world.player.difficulty = Difficulty::Nightmare;
     s.chat.addLine(heistLockMessage(target));
     s.chat.addLine("[EVCO] Nightmare cannot be turned off. Good luck.");
     unlockAchievement(kJoyrideAchievement);
@@ -66,9 +66,9 @@ void lockHeistWorld(Session& s, HeistTarget target)
 
 void takeShowroomCar(Session& s, int slot, bool paid)
 {
-    if (slot < 0 || slot > 4 || (s.level.dealershipCarsTaken & (1u << slot)) != 0)
+    if (slot < 0 || slot > 4 || (s.world.level.dealershipCarsTaken & (1u << slot)) != 0)
         return;
-    const glm::ivec3& site = s.worldState.dealershipSite;
+    const glm::ivec3& site = s.world.worldState.dealershipSite;
     const glm::vec2 offset = dealershipCarOffset(slot);
     const glm::vec3 spot(static_cast<float>(site.x) + offset.x, dealershipFloor(s) + 1.03f,
                          static_cast<float>(site.z) + offset.y);
@@ -78,7 +78,7 @@ void takeShowroomCar(Session& s, int slot, bool paid)
             s.chat.addLine("[EVCO] Asking the host to release this car...");
         return;
     }
-    s.level.dealershipCarsTaken = static_cast<uint8_t>(s.level.dealershipCarsTaken | (1u << slot));
+    s.world.level.dealershipCarsTaken = static_cast<uint8_t>(s.world.level.dealershipCarsTaken | (1u << slot));
     Car car;
     car.id = 256u + static_cast<uint32_t>(slot);
     car.slot = static_cast<uint8_t>(slot);
@@ -99,14 +99,14 @@ void takeShowroomCar(Session& s, int slot, bool paid)
 
 void takeDealershipShotgun(Session& s)
 {
-    if (s.level.dealershipShotgunTaken)
+    if (s.world.level.dealershipShotgunTaken)
         return;
-    s.level.dealershipShotgunTaken = true;
-    s.inventory.add(items::Shotgun, 1);
-    s.inventory.add(items::ShotgunShell, 12);
+    s.world.level.dealershipShotgunTaken = true;
+    s.world.inventory.add(items::Shotgun, 1);
+    s.world.inventory.add(items::ShotgunShell, 12);
     // The gun comes loaded.
-    s.worldState.shotgun = ShotgunState{};
-    s.worldState.shotgun.shells = kShotgunCapacity;
+    s.world.worldState.shotgun = ShotgunState{};
+    s.world.worldState.shotgun.shells = kShotgunCapacity;
     lockHeistWorld(s, HeistTarget::Shotgun);
     s.chat.addLine("[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it.");
     s.audio.play(SoundId::ShotgunPump, 0.8f);
@@ -114,12 +114,12 @@ void takeDealershipShotgun(Session& s)
 
 bool openHeistWarning(Session& s, HeistTarget target, int slot, const glm::ivec3& cell)
 {
-    if (s.level.nightmareLocked)
+    if (s.world.level.nightmareLocked)
         return true;
     HeistWarning& w = s.play.screens.heist;
     if (w.pending)
         return false;
-    w = HeistWarning{true, static_cast<uint8_t>(target), slot, cell, s.frame.now};
+    w = HeistWarning{true, static_cast<uint8_t>(target), slot, cell, s.world.now};
     s.audio.play(SoundId::Hurt, 0.3f);
     return false;
 }
@@ -151,23 +151,23 @@ glm::vec3 dealershipDisplayCase(const glm::ivec3& site, float floor)
 
 bool dealershipUse(Session& s)
 {
-    if (!s.worldState.dealershipFound)
+    if (!s.world.worldState.dealershipFound)
         return false;
-    const glm::ivec3& site = s.worldState.dealershipSite;
-    const int slot = nearestShowroomSlot(site, true, s.level.dealershipCarsTaken, s.player.pos);
+    const glm::ivec3& site = s.world.worldState.dealershipSite;
+    const int slot = nearestShowroomSlot(site, true, s.world.level.dealershipCarsTaken, s.world.player.pos);
     if (slot >= 0) {
         if (openHeistWarning(s, HeistTarget::Car, slot, glm::ivec3(0)))
             takeShowroomCar(s, slot, false);
         return true;
     }
-    if (!s.level.dealershipShotgunTaken &&
-        horizontalSq(s.player.pos, dealershipDisplayCase(site, dealershipFloor(s))) < kDealershipReachSq) {
+    if (!s.world.level.dealershipShotgunTaken &&
+        horizontalSq(s.world.player.pos, dealershipDisplayCase(site, dealershipFloor(s))) < kDealershipReachSq) {
         if (openHeistWarning(s, HeistTarget::Shotgun, -1, glm::ivec3(0)))
             takeDealershipShotgun(s);
         return true;
     }
     const RaycastHit& hit = s.play.hit;
-    if (!s.level.nightmareLocked && hit.hit && insideDealership({site.x, site.z}, hit.cell.x, hit.cell.z)) {
+    if (!s.world.level.nightmareLocked && hit.hit && insideDealership({site.x, site.z}, hit.cell.x, hit.cell.z)) {
         const Dimension* d = activeDimension(s);
         if (d != nullptr && d->world.getBlock(hit.cell.x, hit.cell.y, hit.cell.z) == BlockId::Chest) {
             openHeistWarning(s, HeistTarget::Stock, -1, hit.cell);

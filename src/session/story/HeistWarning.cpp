@@ -85,11 +85,11 @@ bool heistWarningStep(Session& s)
         accept(s, held);
         break;
     case HeistAnswer::Pay:
-        if (payEvcoDrugPrice(s.inventory)) {
+        if (payEvcoDrugPrice(s.world.inventory)) {
             w = HeistWarning{};
             takeShowroomCar(s, held.slot, true);
         } else {
-            s.chat.addLine("[EVCO] Payment declined: " + std::to_string(evcoDrugBalance(s.inventory)) + " / " +
+            s.chat.addLine("[EVCO] Payment declined: " + std::to_string(evcoDrugBalance(s.world.inventory)) + " / " +
                            "4096" + " drug credits.");
             s.audio.play(SoundId::Hurt, 0.32f);
         }

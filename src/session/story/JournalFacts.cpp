@@ -7,7 +7,7 @@ namespace tevak2 {
 
 void noteFluidMotion(Session& s)
 {
-    s.level.journalSignals |= JournalFluidMoved;
+    s.world.level.journalSignals |= JournalFluidMoved;
 }
 
 } // namespace tevak2

@@ -80,7 +80,7 @@ void overworldChecks(Session& s, Dimension& d, const glm::ivec3& feet)
 
 void secondChecks(Session& s, Dimension& d, const glm::ivec3& feet)
 {
-    const Inventory& inv = s.inventory;
+    const Inventory& inv = s.world.inventory;
     unlockAchievement(35);
     if (carries(inv, kNullPetalItem))
         unlockAchievement(36);
@@ -93,7 +93,7 @@ void secondChecks(Session& s, Dimension& d, const glm::ivec3& feet)
     if (carries(inv, kRoyalRelicItem))
         unlockAchievement(40);
     const ItemStack& helmet = inv.armor(0);
-    if ((helmet.id == kSpaceHelmetItem && helmet.count > 0) || SecondContent::shelterAt(d.seed, s.player.pos))
+    if ((helmet.id == kSpaceHelmetItem && helmet.count > 0) || SecondContent::shelterAt(d.seed, s.world.player.pos))
         unlockAchievement(41);
     if (carries(inv, kObsidianSealItem) && carries(inv, items::SecondCompass) && carries(inv, kLevitationCharmItem) &&
         carries(inv, kRoyalRelicItem))
@@ -107,7 +107,7 @@ void addXp(int32_t& xp, int32_t amount)
 
 void chapterReward(Session& s, AdventureQuest q)
 {
-    Inventory& inv = s.inventory;
+    Inventory& inv = s.world.inventory;
     if (q == AdventureQuest::FieldNotes) {
         inv.addCollected(kTorchItem, 8);
         inv.addCollected(items::Bread, 2);
@@ -116,7 +116,7 @@ void chapterReward(Session& s, AdventureQuest q)
     } else if (q == AdventureQuest::PinkTide) {
         if (inv.count(items::ZuvovozShardOverworld) <= 0)
             inv.addCollected(items::ZuvovozShardOverworld, 1);
-        addXp(s.player.xp, 250);
+        addXp(s.world.player.xp, 250);
     }
     s.chat.addLine(std::string("[JOURNAL] Reward: ") + adventureQuestDef(q).reward + ". Press L for the next chapter.");
     s.audio.play(SoundId::Pickup, 0.82f);
@@ -134,7 +134,7 @@ bool siteXZ(const ArkProgression::Site& site, glm::vec2& out)
 
 void progressionAchievementChecks(Session& s, bool blankRoom)
 {
-    const Inventory& inv = s.inventory;
+    const Inventory& inv = s.world.inventory;
     if (carries(inv, items::IronIngot))
         unlockAchievement(6);
     if (carries(inv, items::Diamond))
@@ -147,22 +147,22 @@ void progressionAchievementChecks(Session& s, bool blankRoom)
         unlockAchievement(8);
     if (wearsSet(inv, kDiamondArmourFirst))
         unlockAchievement(9);
-    for (const ActiveEffect& e : s.player.effects)
+    for (const ActiveEffect& e : s.world.player.effects)
         if (e.type == EffectType::Cancer) {
             unlockAchievement(17);
             break;
         }
-    const glm::vec3& v = s.player.vel;
+    const glm::vec3& v = s.world.player.vel;
     if (inv.usableOffhand().id == items::Skateboard && std::sqrt(v.x * v.x + v.z * v.z) >= 12.0f)
         unlockAchievement(54);
     if (blankRoom)
         unlockAchievement(19);
-    if (s.frame.host || s.frame.client)
+    if (s.world.host || s.frame.client)
         unlockAchievement(23);
     Dimension* d = activeDimension(s);
     if (d != nullptr) {
-        const glm::ivec3 feet(glm::floor(s.player.pos));
-        switch (s.frame.activeDim) {
+        const glm::ivec3 feet(glm::floor(s.world.player.pos));
+        switch (s.world.activeDim) {
         case DimId::Jade: jadeChecks(s, *d, feet); break;
         case DimId::Dungeon: unlockAchievement(61); break;
         case DimId::Overworld: overworldChecks(s, *d, feet); break;
@@ -185,7 +185,7 @@ void progressionAchievementChecks(Session& s, bool blankRoom)
     // the kill handler on its first active frame.
     if (d != nullptr && d->entities && !d->entities->onMobKilled) {
         Session* session = &s;
-        const DimId id = s.frame.activeDim;
+        const DimId id = s.world.activeDim;
         d->entities->onMobKilled = [session, id](EntityType type, const glm::vec3& at, int source) {
             mobDied(*session, id, type, at, source);
         };
@@ -196,10 +196,10 @@ AdventureContext adventureContextOf(const Session& s)
 {
     AdventureContext c;
     c.materials.max_load_factor(1.0f);
-    const Inventory& inv = s.inventory;
+    const Inventory& inv = s.world.inventory;
     const ItemStack& off = inv.offhand();
     auto inOffhand = [&](ItemId id) { return off.id == id && off.count > 0; };
-    c.achievements = s.level.achievements;
+    c.achievements = s.world.level.achievements;
     c.carriesCompass = carries(inv, items::Compass) || inOffhand(items::Compass) || inv.compass().id == items::Compass;
     c.carriesOverworldShard = carries(inv, items::ZuvovozShardOverworld);
     static constexpr std::pair<ItemId, uint8_t> kShardBits[] = {
@@ -210,10 +210,10 @@ AdventureContext adventureContextOf(const Session& s)
             c.shards |= bit;
     if (c.achievements & kAllShardsAchievements)
         c.shards = 63;
-    c.shards |= s.level.progression.deposited;
-    c.guidance = s.level.guidance;
-    c.gateOpen = ArkProgression::unlocked(s.level.progression);
-    c.dimension = static_cast<int32_t>(s.frame.activeDim);
+    c.shards |= s.world.level.progression.deposited;
+    c.guidance = s.world.level.guidance;
+    c.gateOpen = ArkProgression::unlocked(s.world.level.progression);
+    c.dimension = static_cast<int32_t>(s.world.activeDim);
     c.numeralSols = inv.count(items::NumeralSol);
     c.compactFalls = inv.count(kCompactFallItem);
     c.portalGun = carries(inv, items::PortalGun) || inOffhand(items::PortalGun);
@@ -231,10 +231,10 @@ AdventureContext adventureContextOf(const Session& s)
 
 void journalUpdate(Session& s, bool raidDefeated)
 {
-    LevelData& level = s.level;
+    LevelData& level = s.world.level;
     if (!level.journalEnabled)
         return;
-    AdventureJournalState& journal = s.worldState.journal;
+    AdventureJournalState& journal = s.world.worldState.journal;
     // The systems that witness events write their signals into the level record.
     journal.signals |= level.journalSignals;
     if (raidDefeated)
@@ -244,12 +244,12 @@ void journalUpdate(Session& s, bool raidDefeated)
     level.mainBossesDefeated = ((sig & JournalRaidDefeated) ? 1u : 0u) | ((sig & JournalVantoshDefeated) ? 2u : 0u) |
                                ((sig & JournalSleepyStarDefeated) ? 4u : 0u) |
                                ((sig & JournalFirehouseDefeated) ? 8u : 0u);
-    if (s.frame.gameState == GameState::Playing && s.worldState.journalPendingTimer >= 0.0f)
-        s.worldState.journalPendingTimer += static_cast<float>(s.frame.frameDelta);
+    if (s.frame.gameState == GameState::Playing && s.world.worldState.journalPendingTimer >= 0.0f)
+        s.world.worldState.journalPendingTimer += static_cast<float>(s.world.frameDelta);
     const std::vector<AdventureQuest> done = updateAdventureJournal(journal, adventureContextOf(s));
     for (AdventureQuest q : done) {
-        s.worldState.journalPendingTimer = 0.0f;
-        s.worldState.noQuestCompletedYet = false;
+        s.world.worldState.journalPendingTimer = 0.0f;
+        s.world.worldState.noQuestCompletedYet = false;
         const AdventureQuestDef& def = adventureQuestDef(q);
         s.chat.addLine(std::string("[JOURNAL] ") + def.heading + " complete: " + def.title);
         if (level.journalRewardsEnabled)
@@ -261,15 +261,15 @@ void journalUpdate(Session& s, bool raidDefeated)
 
 void tutorialCampusCompletion(Session& s)
 {
-    if (s.frame.activeDim != DimId::Overworld || !TutorialWorld::isSeed(s.seed))
+    if (s.world.activeDim != DimId::Overworld || !TutorialWorld::isSeed(s.world.seed))
         return;
-    LevelData& level = s.level;
+    LevelData& level = s.world.level;
     int stage = std::min<int>(level.tutorialStage, 5);
     level.tutorialStage = static_cast<uint8_t>(stage);
     const uint64_t a = level.achievements;
     while (stage < 5) {
         const glm::vec3 home = TutorialWorld::spawnPosition();
-        const float dx = s.player.pos.x - home.x, dz = s.player.pos.z - home.z;
+        const float dx = s.world.player.pos.x - home.x, dz = s.world.player.pos.z - home.z;
         const bool left = dx * dx + dz * dz >= 64.0f;
         const int next = TutorialWorld::nextStage(stage, left, (a >> 2) & 1, (a >> 3) & 1, (a >> 6) & 1,
                                                   level.tutorialBridgeBlocks);
@@ -281,7 +281,7 @@ void tutorialCampusCompletion(Session& s)
         s.chat.addLine("[TUTORIAL] " + TutorialWorld::stageInstruction(next));
         stage = next;
     }
-    TutorialWorld::forEachGateCell([&](const glm::ivec3& cell) { s.edits.clearGateCell(cell); });
+    TutorialWorld::forEachGateCell([&](const glm::ivec3& cell) { s.world.edits.clearGateCell(cell); });
     unlockAchievement(31);
 }
 
@@ -300,10 +300,10 @@ ArkTargetSite arkTargetSite(const LevelData& level, ArkProgression::Target targe
 
 bool questTargetXZ(const Session& s, AdventureQuest q, glm::vec2& out)
 {
-    const DimId dim = s.frame.activeDim;
+    const DimId dim = s.world.activeDim;
     const ArkProgression::Target target = adventureTrackingTarget(q);
     if (target != ArkProgression::Target::None) {
-        const ArkTargetSite t = arkTargetSite(s.level, target);
+        const ArkTargetSite t = arkTargetSite(s.world.level, target);
         if (t.dim == dim && siteXZ(t.site, out))
             return true;
     }
@@ -312,11 +312,11 @@ bool questTargetXZ(const Session& s, AdventureQuest q, glm::vec2& out)
         return true;
     }
     // Jade's quests lead to the nearest firehouse.
-    const Dimension* d = s.dimensions[static_cast<size_t>(DimId::Jade)].get();
+    const Dimension* d = s.world.dimensions[static_cast<size_t>(DimId::Jade)].get();
     glm::ivec3 firehouse{0};
     if (adventureQuestDimension(q) == static_cast<int>(DimId::Jade) && dim == DimId::Jade && d != nullptr &&
-        Structures::nearestFirehouse(d->generator(), static_cast<int>(std::floor(s.player.pos.x)),
-                                     static_cast<int>(std::floor(s.player.pos.z)), firehouse)) {
+        Structures::nearestFirehouse(d->generator(), static_cast<int>(std::floor(s.world.player.pos.x)),
+                                     static_cast<int>(std::floor(s.world.player.pos.z)), firehouse)) {
         out = {static_cast<float>(firehouse.x) + 0.5f, static_cast<float>(firehouse.z) + 0.5f};
         return true;
     }
@@ -325,14 +325,14 @@ bool questTargetXZ(const Session& s, AdventureQuest q, glm::vec2& out)
 
 void openJournalForCapture(Session& s)
 {
-    if (!s.args.journal)
+    if (!s.world.args.journal)
         return;
     AdventureJournalScreen& screen = s.play.screens.journal;
-    screen.open(nextAdventureStep(s.worldState.journal, adventureContextOf(s)));
-    if (s.args.journalDimensions)
+    screen.open(nextAdventureStep(s.world.worldState.journal, adventureContextOf(s)));
+    if (s.world.args.journalDimensions)
         screen.selectPage(1);
-    if (s.args.journalPage >= 0)
-        screen.selectPage(s.args.journalPage);
+    if (s.world.args.journalPage >= 0)
+        screen.selectPage(s.world.args.journalPage);
 }
 
 } // namespace tevak2

@@ -54,12 +54,12 @@ void gateSay(Session& s, const std::string& line)
 
 Dimension* gateDim(Session& s, DimId id)
 {
-    return s.dimensions[static_cast<size_t>(id)].get();
+    return s.world.dimensions[static_cast<size_t>(id)].get();
 }
 
 bool gateSave(Session& s, const ArkProgression::State& proposal)
 {
-    WorldRefs w = worldRefs(s, s.worldState);
+    WorldRefs w = worldRefs(s, s.world.worldState);
     return saveProgression(w, proposal);
 }
 
@@ -89,7 +89,7 @@ int cursorCount(const Session& s, ItemId item)
 void chargeOne(Session& s, int socket)
 {
     const ItemId shard = ArkProgression::shards()[static_cast<size_t>(socket)];
-    if (s.inventory.remove(shard, 1) > 0)
+    if (s.world.inventory.remove(shard, 1) > 0)
         return;
     if (ItemStack* held = cursorHolding(s, shard)) {
         if (--held->count <= 0)
@@ -122,7 +122,7 @@ void installGuard(Session& s, Dimension& d, bool ark)
 {
     Session* session = &s;
     d.world.editGuard = [session, ark](const glm::ivec3& c) {
-        const ArkProgression::State& p = session->level.progression;
+        const ArkProgression::State& p = session->world.level.progression;
         if (ark)
             return guardedAtSite(p.arkReturn, c) || guardedInArk(c);
         return guardedAtSite(p.gateway, c);
@@ -136,14 +136,14 @@ void clientBranch(Session& s)
     const ArkProgression::State& hostState = client.arkState();
     if (hostState.world == 0)
         return;
-    if (hostState.world != s.level.progression.world) {
+    if (hostState.world != s.world.level.progression.world) {
         g.clientReady = false;
         g.freshReservation = false;
         g.appliedRevision.fill(-1);
     }
-    s.level.progression = hostState;
-    s.level.progression.receipts.clear();
-    const uint64_t world = s.level.progression.world;
+    s.world.level.progression = hostState;
+    s.world.level.progression.receipts.clear();
+    const uint64_t world = s.world.level.progression.world;
     const std::string path = gateEscrowPath(world);
     if (!g.clientReady) {
         ArkProgression::Escrow e;
@@ -154,13 +154,13 @@ void clientBranch(Session& s)
         if (e.walletValid) {
             const auto shards = ArkProgression::shards();
             for (size_t n = 0; n < shards.size(); ++n) {
-                s.inventory.remove(shards[n], s.inventory.count(shards[n]));
+                s.world.inventory.remove(shards[n], s.world.inventory.count(shards[n]));
                 if (ItemStack* held = cursorHolding(s, shards[n]))
                     *held = ItemStack{};
                 if (e.wallet[n] > 0)
-                    s.inventory.addCollected(shards[n], static_cast<int>(e.wallet[n]));
+                    s.world.inventory.addCollected(shards[n], static_cast<int>(e.wallet[n]));
             }
-            s.level.guidance = e.guidance;
+            s.world.level.guidance = e.guidance;
         }
         g.escrow = e;
         g.clientReady = true;
@@ -176,20 +176,20 @@ void clientBranch(Session& s)
             !ArkProgression::saveEscrow(path, copy))
             continue; // asked again
         if (result == GateDeposit::Rejected)
-            s.inventory.addCollected(ArkProgression::shards()[r.socket], 1);
+            s.world.inventory.addCollected(ArkProgression::shards()[r.socket], 1);
         g.escrow = copy;
         gateSay(s, result == GateDeposit::Accepted ? "[GATE] Offering saved. Thank you for your contribution."
                                                    : "[GATE] Offering declined. Your reserved shard was returned.");
     }
-    if (g.escrow.active && s.frame.now - g.lastSend > kGateResendSeconds) {
+    if (g.escrow.active && s.world.now - g.lastSend > kGateResendSeconds) {
         client.sendArkDeposit(g.escrow.world, g.escrow.transaction, g.escrow.socket, !g.freshReservation);
-        g.lastSend = s.frame.now;
+        g.lastSend = s.world.now;
     }
     const auto wallet = gateWallet(s);
-    if (!g.escrow.walletValid || g.escrow.wallet != wallet || !(g.escrow.guidance == s.level.guidance)) {
+    if (!g.escrow.walletValid || g.escrow.wallet != wallet || !(g.escrow.guidance == s.world.level.guidance)) {
         ArkProgression::Escrow copy = g.escrow;
         copy.wallet = wallet;
-        copy.guidance = s.level.guidance;
+        copy.guidance = s.world.level.guidance;
         copy.walletValid = true;
         if (ArkProgression::saveEscrow(path, copy))
             g.escrow = copy;
@@ -199,7 +199,7 @@ void clientBranch(Session& s)
 void answerRequests(Session& s, net::Host& host)
 {
     for (const net::ArkDepositRequest& r : host.drainArkDeposits()) {
-        ArkProgression::State& live = s.level.progression;
+        ArkProgression::State& live = s.world.level.progression;
         if (r.world != live.world)
             continue;
         ArkProgression::State proposal = live;
@@ -215,14 +215,14 @@ void answerRequests(Session& s, net::Host& host)
             result = GateDeposit::Pending;
         host.sendArkReceipt(r.clientId, {r.world, r.transaction, r.socket, static_cast<uint8_t>(result)});
     }
-    host.arkState = s.level.progression;
+    host.arkState = s.world.level.progression;
     host.arkState.receipts.clear();
 }
 
 void searchSites(Session& s)
 {
     SixfoldGateState& g = gateOf(s);
-    ArkProgression::State proposal = s.level.progression;
+    ArkProgression::State proposal = s.world.level.progression;
     bool found = false;
     if (!proposal.gateway.valid)
         if (Dimension* over = gateDim(s, DimId::Overworld)) {
@@ -234,11 +234,11 @@ void searchSites(Session& s)
             proposal.arkReturn = ProgressionLandmarks::locateArkReturn(*ark);
             found |= proposal.arkReturn.valid;
         }
-    if (!g.infernoAnchor.valid && s.frame.activeDim == DimId::Inferno) {
-        if (s.level.guidance.infernoReturn.valid) {
-            g.infernoAnchor = s.level.guidance.infernoReturn;
+    if (!g.infernoAnchor.valid && s.world.activeDim == DimId::Inferno) {
+        if (s.world.level.guidance.infernoReturn.valid) {
+            g.infernoAnchor = s.world.level.guidance.infernoReturn;
         } else {
-            const glm::vec3 p = s.player.pos;
+            const glm::vec3 p = s.world.player.pos;
             g.infernoAnchor = {true, glm::ivec3(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.z))};
         }
     }
@@ -257,51 +257,51 @@ void searchSites(Session& s)
 void hostBranch(Session& s)
 {
     SixfoldGateState& g = gateOf(s);
-    const bool folderless = s.worldFolder.empty();
-    const bool loaded = !folderless && s.worldState.progressionLoadedFor == s.worldFolder;
-    if (!loaded && (folderless ? !g.folderlessLoaded : s.frame.now - g.lastLoaderTry >= kGateLoaderRetrySeconds)) {
-        g.lastLoaderTry = s.frame.now;
+    const bool folderless = s.world.worldFolder.empty();
+    const bool loaded = !folderless && s.world.worldState.progressionLoadedFor == s.world.worldFolder;
+    if (!loaded && (folderless ? !g.folderlessLoaded : s.world.now - g.lastLoaderTry >= kGateLoaderRetrySeconds)) {
+        g.lastLoaderTry = s.world.now;
         g.folderlessLoaded = folderless;
-        WorldRefs w = worldRefs(s, s.worldState);
+        WorldRefs w = worldRefs(s, s.world.worldState);
         loadProgression(w);
     }
     if (!s.travel.arkOfferingsReady)
         return;
     if (g.victoryPending)
         gateVictorySave(s);
-    if (net::Host* host = s.frame.host.get())
+    if (net::Host* host = s.world.host.get())
         answerRequests(s, *host);
     searchSites(s);
 }
 
 bool carriesCompass(Session& s)
 {
-    return s.inventory.count(items::Compass) > 0 || cursorCount(s, items::Compass) > 0;
+    return s.world.inventory.count(items::Compass) > 0 || cursorCount(s, items::Compass) > 0;
 }
 
 void compassHint(Session& s)
 {
-    ArkProgression::Guidance& guide = s.level.guidance;
-    const bool nearGateNow = s.frame.activeDim == DimId::Overworld &&
-                             ArkProgression::nearGate(s.level.progression.gateway, s.player.pos, kGateCompassRadius);
+    ArkProgression::Guidance& guide = s.world.level.guidance;
+    const bool nearGateNow = s.world.activeDim == DimId::Overworld &&
+                             ArkProgression::nearGate(s.world.level.progression.gateway, s.world.player.pos, kGateCompassRadius);
     if (!carriesCompass(s) && !nearGateNow)
         return;
     const bool gateBefore = (guide.discovered >> 1) & 1u;
     guide.discovered |= 0x0E;
-    if (!gateBefore && s.level.journalEnabled)
+    if (!gateBefore && s.world.level.journalEnabled)
         gateSay(s, "[JOURNAL] Six sockets. One final hand. Press L to track the Sixfold Gate, or choose the raid or "
                    "crafting route.");
 }
 
 void infernoReturn(Session& s)
 {
-    if (s.frame.activeDim != DimId::Inferno)
+    if (s.world.activeDim != DimId::Inferno)
         return;
-    ArkProgression::Guidance& guide = s.level.guidance;
+    ArkProgression::Guidance& guide = s.world.level.guidance;
     Dimension* inferno = gateDim(s, DimId::Inferno);
     if (!guide.infernoReturn.valid && inferno != nullptr) {
-        const glm::ivec3 c(static_cast<int>(s.player.pos.x), static_cast<int>(s.player.pos.y),
-                           static_cast<int>(s.player.pos.z));
+        const glm::ivec3 c(static_cast<int>(s.world.player.pos.x), static_cast<int>(s.world.player.pos.y),
+                           static_cast<int>(s.world.player.pos.z));
         World::ReadScope scope(inferno->world);
         for (int r = 0; r <= kGateReturnRadius && !guide.infernoReturn.valid; ++r) {
             int best = INT_MAX;
@@ -329,26 +329,26 @@ void infernoReturn(Session& s)
 bool fullBuild(Session& s, DimId dim)
 {
     gateLandmarkBuild(s, dim, true);
-    ArkProgression::State proposal = s.level.progression;
+    ArkProgression::State proposal = s.world.level.progression;
     if (dim == DimId::Inferno)
         proposal.forgeBuilt = true;
     else if (dim == DimId::Overworld)
         proposal.gatewayBuilt = true;
     ++proposal.revision;
-    WorldRefs w = worldRefs(s, s.worldState);
-    if (s.worldState.savingEnabled && !saveDimensionChunks(w))
+    WorldRefs w = worldRefs(s, s.world.worldState);
+    if (s.world.worldState.savingEnabled && !saveDimensionChunks(w))
         return false;
     if (!saveRunningWorld(s))
         return false;
     if (gateSave(s, proposal))
         saveRunningWorld(s);
-    gateOf(s).appliedRevision[static_cast<size_t>(dim)] = static_cast<int32_t>(s.level.progression.revision);
+    gateOf(s).appliedRevision[static_cast<size_t>(dim)] = static_cast<int32_t>(s.world.level.progression.revision);
     return true;
 }
 
 void forgetSite(Session& s, DimId dim)
 {
-    ArkProgression::State proposal = s.level.progression;
+    ArkProgression::State proposal = s.world.level.progression;
     (dim == DimId::Inferno ? proposal.forge : proposal.gateway) = ArkProgression::Site{};
     ++proposal.revision;
     gateSave(s, proposal);
@@ -367,7 +367,7 @@ void landmarks(Session& s)
         Dimension* d = gateDim(s, dim);
         if (d == nullptr)
             continue;
-        const ArkProgression::State& p = s.level.progression;
+        const ArkProgression::State& p = s.world.level.progression;
         const bool ark = dim == DimId::NoahsArk;
         if (dim != DimId::Inferno)
             installGuard(s, *d, ark);
@@ -409,14 +409,14 @@ void landmarks(Session& s)
 void passage(Session& s, double now, bool active)
 {
     SixfoldGateState& g = gateOf(s);
-    const ArkProgression::State& p = s.level.progression;
-    if (!active || s.player.health <= 0.0f || now < g.nextPassage || !ArkProgression::unlocked(p))
+    const ArkProgression::State& p = s.world.level.progression;
+    if (!active || s.world.player.health <= 0.0f || now < g.nextPassage || !ArkProgression::unlocked(p))
         return;
-    const DimId here = s.frame.activeDim;
+    const DimId here = s.world.activeDim;
     if (here != DimId::Overworld && here != DimId::NoahsArk)
         return;
     const ArkProgression::Site& site = here == DimId::Overworld ? p.gateway : p.arkReturn;
-    if (!site.valid || !inPassage(site, s.player.pos))
+    if (!site.valid || !inPassage(site, s.world.player.pos))
         return;
     g.nextPassage = now + 2.0;
     if (here == DimId::Overworld)
@@ -427,14 +427,14 @@ void passage(Session& s, double now, bool active)
 
 void raid(Session& s)
 {
-    ArkProgression::Guidance& guide = s.level.guidance;
+    ArkProgression::Guidance& guide = s.world.level.guidance;
     if (guide.raid.valid || guide.target != ArkProgression::Target::Raid)
         return;
     Dimension* over = gateDim(s, DimId::Overworld);
     if (over == nullptr)
         return;
     glm::ivec3 altar{0};
-    const glm::ivec2 column(static_cast<int>(s.player.pos.x), static_cast<int>(s.player.pos.z));
+    const glm::ivec2 column(static_cast<int>(s.world.player.pos.x), static_cast<int>(s.world.player.pos.z));
     if (!ProgressionLandmarks::nearestRaid(over->generator(), column, altar))
         return;
     guide.raid = {true, altar};
@@ -457,12 +457,12 @@ bool livingBoss(const Dimension& ark)
 void encounterReset(Session& s, bool active)
 {
     SixfoldGateState& g = gateOf(s);
-    const ArkProgression::State& p = s.level.progression;
+    const ArkProgression::State& p = s.world.level.progression;
     if (s.frame.client || g.victoryPending || p.encounter != static_cast<uint8_t>(ArkProgression::Encounter::Active))
         return;
-    bool occupied = active && s.frame.activeDim == DimId::NoahsArk && s.player.health > 0.0f &&
-                    ArkProgression::inArena(s.player.pos);
-    if (const net::Host* host = s.frame.host.get())
+    bool occupied = active && s.world.activeDim == DimId::NoahsArk && s.world.player.health > 0.0f &&
+                    ArkProgression::inArena(s.world.player.pos);
+    if (const net::Host* host = s.world.host.get())
         for (const auto& remote : host->players)
             occupied |= remote.dim == static_cast<uint8_t>(DimId::NoahsArk) && ArkProgression::inArena(remote.pos);
     ArkProgression::State proposal = p;
@@ -484,11 +484,11 @@ void encounterReset(Session& s, bool active)
 
 void victoryAchievement(Session& s)
 {
-    if (s.level.progression.encounter != static_cast<uint8_t>(ArkProgression::Encounter::Complete) ||
-        hasAchievement(s.level.achievements, static_cast<AchievementId>(kGateFinalHand)))
+    if (s.world.level.progression.encounter != static_cast<uint8_t>(ArkProgression::Encounter::Complete) ||
+        hasAchievement(s.world.level.achievements, static_cast<AchievementId>(kGateFinalHand)))
         return;
     unlockAchievement(kGateFinalHand);
-    if (s.frame.activeDim == DimId::NoahsArk) {
+    if (s.world.activeDim == DimId::NoahsArk) {
         s.story.bossDefeatEvent = true;
         s.story.bossDefeatPos = ZorvekRitual::kSummonPos;
     }
@@ -511,7 +511,7 @@ std::array<uint32_t, 6> gateWallet(const Session& s)
     std::array<uint32_t, 6> wallet{};
     const auto shards = ArkProgression::shards();
     for (size_t n = 0; n < shards.size(); ++n)
-        wallet[n] = static_cast<uint32_t>(std::max(0, s.inventory.count(shards[n]) + cursorCount(s, shards[n])));
+        wallet[n] = static_cast<uint32_t>(std::max(0, s.world.inventory.count(shards[n]) + cursorCount(s, shards[n])));
     return wallet;
 }
 
@@ -529,7 +529,7 @@ void gateOffering(Session& s, int n)
         return;
     }
     const std::string name = ArkProgression::shardName(n);
-    if ((s.level.progression.deposited >> n) & 1u) {
+    if ((s.world.level.progression.deposited >> n) & 1u) {
         gateSay(s, "[GATE] " + name + " is already offered. Nothing was charged.");
         return;
     }
@@ -538,7 +538,7 @@ void gateOffering(Session& s, int n)
         return;
     }
     if (!s.frame.client) {
-        ArkProgression::State proposal = s.level.progression;
+        ArkProgression::State proposal = s.world.level.progression;
         if (ArkProgression::deposit(proposal, ArkProgression::newId(), n, true, true) != GateDeposit::Accepted ||
             !gateSave(s, proposal)) {
             gateSay(s, "[GATE] Could not save the offering. Nothing was charged.");
@@ -547,7 +547,7 @@ void gateOffering(Session& s, int n)
         chargeOne(s, n);
         saveRunningWorld(s);
         gateSay(s, "[GATE] " + name + " offering saved." +
-                       (ArkProgression::unlocked(s.level.progression) ? " The passage is open." : ""));
+                       (ArkProgression::unlocked(s.world.level.progression) ? " The passage is open." : ""));
         return;
     }
     SixfoldGateState& g = gateOf(s);
@@ -556,10 +556,10 @@ void gateOffering(Session& s, int n)
         return;
     }
     ArkProgression::Escrow copy = g.escrow;
-    if (!ArkProgression::reserve(copy, s.level.progression.world, ArkProgression::newId(), n, gateWallet(s),
-                                 s.level.guidance))
+    if (!ArkProgression::reserve(copy, s.world.level.progression.world, ArkProgression::newId(), n, gateWallet(s),
+                                 s.world.level.guidance))
         return;
-    if (!ArkProgression::saveEscrow(gateEscrowPath(s.level.progression.world), copy)) {
+    if (!ArkProgression::saveEscrow(gateEscrowPath(s.world.level.progression.world), copy)) {
         gateSay(s, "[GATE] Could not save your reservation. Nothing was charged.");
         return;
     }
@@ -594,7 +594,7 @@ void gateLandmarkBuild(Session& s, DimId dim, bool full)
     Dimension* d = gateDim(s, dim);
     if (d == nullptr)
         return;
-    const auto edits = ProgressionLandmarks::edits(s.level.progression, dim, full);
+    const auto edits = ProgressionLandmarks::edits(s.world.level.progression, dim, full);
     std::vector<World::BlockChange> changes;
     changes.reserve(edits.size());
     for (const ArkProgression::Placement& e : edits)
@@ -602,14 +602,14 @@ void gateLandmarkBuild(Session& s, DimId dim, bool full)
     const World::BlockBatchResult done = d->world.setBlocks(changes, true);
     if (!s.frame.client)
         for (const World::BlockChange& c : done.changes)
-            s.edits.recordBlockEdit(dim, {c.x, c.y, c.z}, c.id, c.state, 0);
+            s.world.edits.recordBlockEdit(dim, {c.x, c.y, c.z}, c.id, c.state, 0);
     for (const ChunkPos& c : done.chunks) {
         d->world.queueRelight(c);
-        if (dim == s.frame.activeDim)
-            s.edits.remeshChunk(c);
+        if (dim == s.world.activeDim)
+            s.world.edits.remeshChunk(c);
     }
-    if (full && dim == DimId::Inferno && s.level.progression.forge.valid) {
-        const glm::ivec3 chest = s.level.progression.forge.pos + glm::ivec3(3, 1, -3);
+    if (full && dim == DimId::Inferno && s.world.level.progression.forge.valid) {
+        const glm::ivec3 chest = s.world.level.progression.forge.pos + glm::ivec3(3, 1, -3);
         if (!d->containers.exists(chest)) {
             ContainerStore::Slots& slots = d->containers.at(chest);
             slots[0] = ItemStack{items::FireAnt, 1};
@@ -629,11 +629,11 @@ bool gateEncounterStart(Session& s, bool forceUnlock)
         gateSay(s, "[ZUVOVOZ] The encounter is already running.");
         return false;
     }
-    if (s.level.progression.encounter == static_cast<uint8_t>(ArkProgression::Encounter::Complete)) {
+    if (s.world.level.progression.encounter == static_cast<uint8_t>(ArkProgression::Encounter::Complete)) {
         gateSay(s, "[ARK] Zuvovoz is defeated. The passage remains open.");
         return false;
     }
-    ArkProgression::State proposal = s.level.progression;
+    ArkProgression::State proposal = s.world.level.progression;
     if (forceUnlock && !ArkProgression::unlocked(proposal)) {
         proposal.deposited = 63;
         ++proposal.revision;
@@ -648,7 +648,7 @@ bool gateEncounterStart(Session& s, bool forceUnlock)
     }
     Entity& boss = ark->entities->spawn(EntityType::Zuvovoz, ZorvekRitual::kSummonPos);
     boss.homeRadius = 999.0f;
-    boss.homePos = s.player.pos;
+    boss.homePos = s.world.player.pos;
     boss.angry = true;
     Session* session = &s;
     ark->entities->onMobKilled = [session](EntityType type, const glm::vec3& at, int killer) {
@@ -666,13 +666,13 @@ bool gateEncounterStart(Session& s, bool forceUnlock)
 void gateVictorySave(Session& s)
 {
     SixfoldGateState& g = gateOf(s);
-    ArkProgression::State proposal = s.level.progression;
+    ArkProgression::State proposal = s.world.level.progression;
     if (!ArkProgression::finishEncounter(proposal))
         return;
     if (gateSave(s, proposal)) {
         g.victoryPending = false;
         unlockAchievement(kGateFinalHand);
-        if (s.frame.activeDim == DimId::NoahsArk)
+        if (s.world.activeDim == DimId::NoahsArk)
             s.story.bossDefeatEvent = true;
         return;
     }
@@ -687,38 +687,38 @@ void gateKill(Session& s, EntityType type, const glm::vec3& pos, int killer)
     unlockAchievement(static_cast<int>(AchievementId::FirstBlood));
     const int t = static_cast<int>(type);
     const bool boss = bossKill(t);
-    if (gmIsSol(s.player.mode)) {
-        ++s.player.solKills;
-        if ((boss || s.player.solKills % 5 == 0) && s.player.solLives <= 98) {
-            ++s.player.solLives;
+    if (gmIsSol(s.world.player.mode)) {
+        ++s.world.player.solKills;
+        if ((boss || s.world.player.solKills % 5 == 0) && s.world.player.solLives <= 98) {
+            ++s.world.player.solLives;
             s.frame.hudPanels.speedBanner = boss ? "1-UP!  BOSS DOWN" : "1-UP!  5 KILLS";
-            s.frame.hudPanels.speedBannerUntil = s.frame.now + 3.0;
+            s.frame.hudPanels.speedBannerUntil = s.world.now + 3.0;
             s.audio.play(static_cast<SoundId>(36), 0.95f);
-            s.particles.spawnBurst(s.player.pos + glm::vec3(0.0f, 1.6f, 0.0f), {0.35f, 1.0f, 0.42f}, 34, 2.2f);
+            s.particles.spawnBurst(s.world.player.pos + glm::vec3(0.0f, 1.6f, 0.0f), {0.35f, 1.0f, 0.42f}, 34, 2.2f);
             unlockAchievement(51);
-            s.chat.addLine("[SOL] 1-UP. Lives: " + std::to_string(s.player.solLives) + ".");
+            s.chat.addLine("[SOL] 1-UP. Lives: " + std::to_string(s.world.player.solLives) + ".");
         }
     }
     if (killer == 0)
         applyItemUseEffects(s);
-    if (gmIsUltra(s.player.mode) && killer == 0 && s.controller)
+    if (gmIsUltra(s.world.player.mode) && killer == 0 && s.controller)
         s.controller->ultra.awardKill(boss);
-    const DimId here = s.frame.activeDim;
+    const DimId here = s.world.activeDim;
     switch (t) {
     case 23:
         unlockAchievement(11);
         break;
     case 37:
         unlockAchievement(32);
-        s.level.journalSignals |= 1u << 16;
+        s.world.level.journalSignals |= 1u << 16;
         gateSay(s, "[MAIN BOSS 3] Sleepy Star is down. Its shard belongs in the Sixfold Gate.");
         break;
     case 75:
-        s.level.journalSignals |= 1u << 30;
+        s.world.level.journalSignals |= 1u << 30;
         gateSay(s, "[MAIN BOSS 4] The Firehouse employee is down. Keep the portal fluid: Jorv's gun needs it.");
         break;
     case 109: {
-        ScatlingCampaignState& campaign = s.level.scatlingCampaign;
+        ScatlingCampaignState& campaign = s.world.level.scatlingCampaign;
         if (here != DimId::Poop || campaign.greatClogDefeated)
             break;
         campaign.greatClogDefeated = true;

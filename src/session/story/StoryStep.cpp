@@ -162,14 +162,14 @@ bool inWorldState(const Session& s)
 {
     const int32_t state = s.frame.gameState;
     return state == GameState::Playing || state == GameState::Paused ||
-           (state == GameState::Dead && s.worldLoaded);
+           (state == GameState::Dead && s.world.worldLoaded);
 }
 
 void chooseFightMusic(Session& s, bool fight)
 {
     MusicThemeState& m = s.frame.musicTheme;
-    MusicChoice choice{s.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
-    MusicPlace place{s.frame.activeDim, activeDimension(s), s.player.pos, s.frame.speedrunStart >= 0.0, m.theme};
+    MusicChoice choice{s.world.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
+    MusicPlace place{s.world.activeDim, activeDimension(s), s.world.player.pos, s.frame.speedrunStart >= 0.0, m.theme};
     chooseMusic(choice, place, fight, m.blankRoom);
 }
 
@@ -177,9 +177,9 @@ void chooseFightMusic(Session& s, bool fight)
 void arkFight(Session& s)
 {
     StoryState& st = s.story;
-    const bool capture = s.args.captureRun();
+    const bool capture = s.world.args.captureRun();
     Dimension* d = activeDimension(s);
-    if (s.frame.activeDim != DimId::NoahsArk || d == nullptr || !d->entities) {
+    if (s.world.activeDim != DimId::NoahsArk || d == nullptr || !d->entities) {
         if (leaveArkFight(st))
             chooseFightMusic(s, false);
         return;
@@ -198,7 +198,7 @@ void arkFight(Session& s)
     }
     const bool skip = s.input.mousePressed(0) || s.input.keyPressed(kKeySpace);
     const FightOutcome out =
-        arkFightStep(st, index >= 0 ? &sighting : nullptr, capture, s.frame.stepLength, skip);
+        arkFightStep(st, index >= 0 ? &sighting : nullptr, capture, s.world.stepLength, skip);
     if (out.fightChanged && !capture)
         chooseFightMusic(s, st.fight);
     WorldPassCameraState& cam = s.worldPassContext.camera;
@@ -206,7 +206,7 @@ void arkFight(Session& s)
         cam.cutsceneTimer = std::max(st.introTimer, 1e-3);
         cam.cutsceneEye = out.eye;
         cam.cutsceneTarget = out.target;
-        s.player.vel = glm::vec3(0.0f);
+        s.world.player.vel = glm::vec3(0.0f);
     } else if (cam.cutsceneTimer > 0.0 && index < 0) {
         cam.cutsceneTimer = 0.0;
     } else if (out.fightChanged || st.introTimer <= 0.0) {
@@ -224,7 +224,7 @@ void defeatSparks(Session& s)
     StoryState& st = s.story;
     if (st.defeatTimer <= 0.0)
         return;
-    const float t = static_cast<float>(s.frame.now);
+    const float t = static_cast<float>(s.world.now);
     const glm::vec3 at = st.bossPos + glm::vec3(3.0f * std::sin(2.3f * t), 0.0f, 3.0f * std::cos(1.7f * t));
     s.particles.spawnBurst(at, glm::vec3(1.0f, 0.82f, 0.35f), 2, 1.2f);
 }
@@ -233,9 +233,9 @@ void defeatSparks(Session& s)
 void arkDefeat(Session& s)
 {
     StoryState& st = s.story;
-    if (s.frame.activeDim != DimId::NoahsArk || st.fight || !st.bossDefeatEvent)
+    if (s.world.activeDim != DimId::NoahsArk || st.fight || !st.bossDefeatEvent)
         return;
-    if (s.args.captureRun()) {
+    if (s.world.args.captureRun()) {
         st.enraged = false;
         return;
     }
@@ -249,12 +249,12 @@ void arkDefeat(Session& s)
 // Step 6: the encounter's reward, once, with the bus beside the gate.
 void arkReward(Session& s)
 {
-    ArkProgression::State& p = s.level.progression;
-    const bool busGiven = levelRewardBit(s.level.achievements);
+    ArkProgression::State& p = s.world.level.progression;
+    const bool busGiven = levelRewardBit(s.world.level.achievements);
     if (s.frame.client || !ArkProgression::rewardDue(p, busGiven))
         return;
     const ArkProgression::State rewarded = ArkProgression::withReward(p);
-    WorldRefs w = worldRefs(s, s.worldState);
+    WorldRefs w = worldRefs(s, s.world.worldState);
     if (!saveProgression(w, rewarded))
         return; // a failed save places nothing and saves nothing
     p = rewarded;
@@ -268,7 +268,7 @@ void arkReward(Session& s)
         }
         unlockAchievement(kBusAchievement);
         // The level's bit goes with the bus, so the bus is never placed twice.
-        s.level.achievements |= uint64_t{1} << kBusAchievement;
+        s.world.level.achievements |= uint64_t{1} << kBusAchievement;
     }
     saveWorld(s, false);
 }
@@ -277,10 +277,10 @@ void arkReward(Session& s)
 void arkCountdownEnd(Session& s, double before)
 {
     const StoryState& st = s.story;
-    if (!(before > 0.0 && st.defeatTimer <= 0.0) || s.frame.activeDim != DimId::NoahsArk)
+    if (!(before > 0.0 && st.defeatTimer <= 0.0) || s.world.activeDim != DimId::NoahsArk)
         return;
-    s.player.fallStartY = s.player.pos.y;
-    travelToDimension(s, DimId::Overworld, ArkProgression::arrival(s.level.progression.gateway), false, 0, false);
+    s.world.player.fallStartY = s.world.player.pos.y;
+    travelToDimension(s, DimId::Overworld, ArkProgression::arrival(s.world.level.progression.gateway), false, 0, false);
     unlockAchievement(30);
     s.chat.addLine("[ARK] Zuvovoz is defeated. The storm breaks. The gate brings you home.");
     s.chat.addLine("[ARK] Your DovUrezivi Bus waits beside the Sixfold Gate. The road is yours.");
@@ -344,8 +344,8 @@ void inspectMob(Session& s)
     Dimension* d = activeDimension(s);
     if (!d || !d->entities)
         return;
-    const glm::vec3 eye = s.player.eyePos();
-    const glm::vec3 dir = s.player.camera.front();
+    const glm::vec3 eye = s.world.player.eyePos();
+    const glm::vec3 dir = s.world.player.camera.front();
     const std::vector<Entity>& entities = d->entities->entities();
     const int32_t hit = raycastEntitiesUnobstructed(d->world, entities, eye, dir, kInspectReach);
     if (hit < 0 || !isMobType(entities[static_cast<size_t>(hit)].type)) {
@@ -365,26 +365,26 @@ void developerKeys(Session& s)
 {
     StoryState& st = s.story;
     const Input& in = s.input;
-    const bool capture = s.args.captureRun();
+    const bool capture = s.world.args.captureRun();
     const bool playing = s.frame.gameState == GameState::Playing;
     const bool chat = s.chat.isOpen;
     textureStyleCheck(s);
     const bool keyboardTaken = s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->takingText();
-    s.debugSuite.update(s.input, s.frame.now, playing && !chat && !keyboardTaken);
+    s.debugSuite.update(s.input, s.world.now, playing && !chat && !keyboardTaken);
     if (keyboardTaken)
         return;
     if (!capture && in.keyPressed(kKeyF11)) {
         s.settings.fullscreen = !s.settings.fullscreen;
         if (s.window)
             s.window->setFullscreen(s.settings.fullscreen);
-        if (s.interactiveRun)
+        if (s.world.interactiveRun)
             s.settings.save();
     }
     if (!capture && in.keyPressed(kKeyF12))
         reloadTextures(s);
     if (playing && !chat && in.keyPressed(kKeyF8))
         inspectMob(s);
-    const int32_t mode = static_cast<int32_t>(s.player.mode);
+    const int32_t mode = static_cast<int32_t>(s.world.player.mode);
     if (playing && !chat && mode != 6 && mode != 7 && bindPressed(in, s.settings, Bind::Perspective)) {
         WorldPassCameraState& cam = s.worldPassContext.camera;
         cam.thirdPerson = !cam.thirdPerson;
@@ -427,7 +427,7 @@ void storyStep(Session& s)
 {
     const bool inWorld = inWorldState(s);
     if (inWorld)
-        gateUpdate(s, s.frame.now, s.frame.gameState != GameState::Dead);
+        gateUpdate(s, s.world.now, s.frame.gameState != GameState::Dead);
     if (inWorld)
         arkFight(s);
     else if (leaveArkFight(s.story))
@@ -437,7 +437,7 @@ void storyStep(Session& s)
     if (inWorld)
         arkReward(s);
     const double defeatBefore = s.story.defeatTimer;
-    storyTimers(s.story, s.frame.stepLength);
+    storyTimers(s.story, s.world.stepLength);
     defeatSparks(s);
     arkCountdownEnd(s, defeatBefore);
     if (inWorld) {

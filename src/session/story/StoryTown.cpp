@@ -61,25 +61,25 @@ void startScene(Session& s)
 void storyChanged(Session& s, bool visible)
 {
     StoryState& st = s.story;
-    DodivuvState& story = s.level.dodivuv;
+    DodivuvState& story = s.world.level.dodivuv;
     st.dodivuvRevisionSeen = story.revision;
     s.frame.storyScene = StoryScene{};
     if (visible)
         s.modeGuide.open = false;
-    if (!s.level.dodivuvConfiscated && Dodivuv::robbed(story.stage)) {
-        s.level.dodivuvConfiscated = true;
-        if (s.frame.activeDim == DimId::Overworld && Dodivuv::shouldConfiscate(story, s.player.pos)) {
-            Dodivuv::confiscate(s.inventory, s.level.dodivuvEscrow);
-            s.player.pos = Dodivuv::exile;
-            s.player.vel = glm::vec3(0.0f);
-            s.player.onGround = true;
-            s.player.syncCamera();
-            warmUpChunksAt(s, s.player.pos); // the landing under the new place
+    if (!s.world.level.dodivuvConfiscated && Dodivuv::robbed(story.stage)) {
+        s.world.level.dodivuvConfiscated = true;
+        if (s.world.activeDim == DimId::Overworld && Dodivuv::shouldConfiscate(story, s.world.player.pos)) {
+            Dodivuv::confiscate(s.world.inventory, s.world.level.dodivuvEscrow);
+            s.world.player.pos = Dodivuv::exile;
+            s.world.player.vel = glm::vec3(0.0f);
+            s.world.player.onGround = true;
+            s.world.player.syncCamera();
+            warmUpChunksAt(s, s.world.player.pos); // the landing under the new place
             s.chat.addLine("[DODIVUV] Everything you carried was confiscated. Follow the lamps to Wick.");
         }
     }
-    if (story.recovered && !s.level.dodivuvEscrow.empty()) {
-        Dodivuv::restore(s.inventory, s.level.dodivuvEscrow);
+    if (story.recovered && !s.world.level.dodivuvEscrow.empty()) {
+        Dodivuv::restore(s.world.inventory, s.world.level.dodivuvEscrow);
         if (visible)
             s.chat.addLine("[DODIVUV] Your confiscated possessions have been returned.");
     }
@@ -97,9 +97,9 @@ void runScene(Session& s)
         s.input.consumeCurrentPresses();
         return;
     }
-    s.player.vel = glm::vec3(0.0f);
+    s.world.player.vel = glm::vec3(0.0f);
     if (s.input.keyPressed(kKeyEnter) || s.input.keyPressed(kKeySpace)) {
-        const DodivuvBeat& b = Dodivuv::beat(s.level.dodivuv.stage);
+        const DodivuvBeat& b = Dodivuv::beat(s.world.level.dodivuv.stage);
         const int speaker = b.lines[static_cast<size_t>(std::clamp(scene.index, 0, static_cast<int>(b.lines.size()) - 1))].speaker;
         s.audio.playTone(180.0f + 62.0f * static_cast<float>(speaker), 0.08f, 0.22f);
         s.input.consumeCurrentPresses();
@@ -108,7 +108,7 @@ void runScene(Session& s)
             return;
         }
     }
-    const glm::vec3 target = Dodivuv::cameraTarget(s.level.dodivuv, scene.index);
+    const glm::vec3 target = Dodivuv::cameraTarget(s.world.level.dodivuv, scene.index);
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
@@ -119,18 +119,18 @@ void runScene(Session& s)
             if (!c || c->state() < Chunk::State::Generated)
                 return;
         }
-    scene.clock += s.frame.stepLength;
+    scene.clock += s.world.stepLength;
     WorldPassCameraState& cam = s.worldPassContext.camera;
-    cam.cutsceneEye = Dodivuv::cameraEye(s.level.dodivuv, scene.index, static_cast<float>(scene.clock));
+    cam.cutsceneEye = Dodivuv::cameraEye(s.world.level.dodivuv, scene.index, static_cast<float>(scene.clock));
     cam.cutsceneTarget = target;
-    cam.cutsceneTimer = 1e-3 + s.frame.stepLength;
+    cam.cutsceneTimer = 1e-3 + s.world.stepLength;
     s.story.sceneCamera = true;
 }
 
 // Step 8: the keys pick a choice near the beat.
 void choices(Session& s)
 {
-    DodivuvState& story = s.level.dodivuv;
+    DodivuvState& story = s.world.level.dodivuv;
     const int offered = Dodivuv::choices(story.stage);
     int32_t pick = -1;
     if (offered >= 1) {
@@ -142,7 +142,7 @@ void choices(Session& s)
     }
     if (pick < 0)
         return;
-    if (glm::length(s.player.pos - Dodivuv::beat(story.stage).target) > kChoiceReach)
+    if (glm::length(s.world.player.pos - Dodivuv::beat(story.stage).target) > kChoiceReach)
         return;
     if (Dodivuv::ending(story.stage)) {
         startScene(s);
@@ -153,7 +153,7 @@ void choices(Session& s)
         r.target = story.revision;
         s.frame.client->requestGameplay(r);
     } else {
-        Dodivuv::advance(story, story.revision, pick, s.player.pos);
+        Dodivuv::advance(story, story.revision, pick, s.world.player.pos);
     }
     s.input.consumeCurrentPresses();
 }
@@ -206,10 +206,10 @@ int drainRuinQueue(std::vector<glm::ivec3>& queue, World& overworld, const std::
 void dodivuvRuins(Session& s)
 {
     StoryState& st = s.story;
-    if (!s.level.dodivuv.enabled)
+    if (!s.world.level.dodivuv.enabled)
         return;
     if (st.ruinCells.empty() && st.ruinBits == 0) {
-        const uint8_t pending = static_cast<uint8_t>(s.level.dodivuv.ruins & ~s.level.dodivuvAppliedRuins & 15u);
+        const uint8_t pending = static_cast<uint8_t>(s.world.level.dodivuv.ruins & ~s.world.level.dodivuvAppliedRuins & 15u);
         if (pending == 0)
             return;
         st.ruinBits = pending;
@@ -231,7 +231,7 @@ void dodivuvRuins(Session& s)
         over->world.setBlockWithState(c.x, c.y, c.z, BlockId::Air, 0);
         Lighting::editLight(over->world, c.x, c.y, c.z, old, BlockId::Air);
         over->cm->markRemesh({c.x >> 4, c.z >> 4});
-        s.edits.recordBlockEdit(DimId::Overworld, c, BlockId::Air, 0, 0);
+        s.world.edits.recordBlockEdit(DimId::Overworld, c, BlockId::Air, 0, 0);
     };
     drainRuinQueue(st.ruinCells, over->world, ready, clear, kRuinCellsPerFrame);
     // A cell still waiting keeps its chunks loading: the frame's streaming
@@ -239,7 +239,7 @@ void dodivuvRuins(Session& s)
     // player's own chunks stay where they are.
     if (!st.ruinCells.empty())
         return;
-    s.level.dodivuvAppliedRuins = static_cast<uint8_t>(s.level.dodivuvAppliedRuins | st.ruinBits);
+    s.world.level.dodivuvAppliedRuins = static_cast<uint8_t>(s.world.level.dodivuvAppliedRuins | st.ruinBits);
     st.ruinBits = 0;
     saveWorld(s, false);
 }
@@ -247,13 +247,13 @@ void dodivuvRuins(Session& s)
 void storyTownStep(Session& s)
 {
     StoryState& st = s.story;
-    DodivuvState& story = s.level.dodivuv;
+    DodivuvState& story = s.world.level.dodivuv;
     if (s.frame.client) {
         if (const DodivuvState* host = s.frame.client->hostStory()) {
             if (!st.hostStoryTaken) {
                 st.hostStoryTaken = true;
                 if (Dodivuv::robbed(host->stage))
-                    s.level.dodivuvConfiscated = true;
+                    s.world.level.dodivuvConfiscated = true;
             }
             story.stage = host->stage;
             story.ruins = host->ruins;
@@ -262,7 +262,7 @@ void storyTownStep(Session& s)
             story.revision = host->revision;
         }
     }
-    const bool visible = s.frame.activeDim == DimId::Overworld && Dodivuv::visible(story, s.player.pos);
+    const bool visible = s.world.activeDim == DimId::Overworld && Dodivuv::visible(story, s.world.player.pos);
     if (story.enabled && story.revision != st.dodivuvRevisionSeen)
         storyChanged(s, visible);
     const bool chat = s.chat.isOpen;
@@ -276,7 +276,7 @@ void storyTownStep(Session& s)
     if (visible) {
         StoryScene& scene = s.frame.storyScene;
         if (!chat && !screen && !s.modeGuide.open && !s.play.screens.multiblockGuide && !scene.running &&
-            Dodivuv::shouldStartScene(story, s.player.pos, st.lastSceneRevision)) {
+            Dodivuv::shouldStartScene(story, s.world.player.pos, st.lastSceneRevision)) {
             st.lastSceneRevision = story.revision;
             startScene(s);
         }
@@ -322,8 +322,8 @@ FractalJourney::Input journeyInput(Session& s)
 void chooseJourneyMusic(Session& s)
 {
     MusicThemeState& m = s.frame.musicTheme;
-    MusicChoice choice{s.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
-    MusicPlace place{s.frame.activeDim, activeDimension(s), s.player.pos, false, m.theme};
+    MusicChoice choice{s.world.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
+    MusicPlace place{s.world.activeDim, activeDimension(s), s.world.player.pos, false, m.theme};
     chooseMusic(choice, place, false, false);
 }
 
@@ -366,13 +366,13 @@ float journeyInstrumentHz(uint32_t counter)
 void fractalJourneyStep(Session& s)
 {
     StoryState& st = s.story;
-    if (s.frame.activeDim != DimId::Fractal) {
+    if (s.world.activeDim != DimId::Fractal) {
         // Step 5: the shore's gift on the first pass back outside.
         if (st.aveldraGift) {
             st.aveldraGift = false;
-            s.inventory.addCollected(items::MagicMushroom, 2);
-            s.inventory.addCollected(items::StarfallPearl, 1);
-            s.inventory.addCollected(items::PCP, 1);
+            s.world.inventory.addCollected(items::MagicMushroom, 2);
+            s.world.inventory.addCollected(items::StarfallPearl, 1);
+            s.world.inventory.addCollected(items::PCP, 1);
         }
         return;
     }
@@ -406,7 +406,7 @@ void fractalJourneyStep(Session& s)
         s.audio.playTone(journeyNoteHz(j.selectedSlot), 0.32f, 0.12f);
     }
     // Step 2: the journey's own step.
-    const FractalJourney::Result result = j.update(s.frame.stepLength, in);
+    const FractalJourney::Result result = j.update(s.world.stepLength, in);
     if (result.contact) {
         capturePointer(s, false);
         s.input.consumeCurrentPresses();

@@ -22,16 +22,16 @@ constexpr int kTutorialLayerBiome = 2;
 
 void placeInTutorial(Session& s)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     p.mode = GameMode::Survival;
     p.difficulty = Difficulty::Peaceful;
-    s.level.difficulty = 0;
+    s.world.level.difficulty = 0;
     p.pos = TutorialWorld::spawnPosition();
     p.vel = glm::vec3(0.0f);
     p.syncCamera();
     p.camera.lookAt(p.pos + glm::vec3(0.0f, 1.0f, 12.0f));
-    s.level.tutorialStage = 0;
-    s.level.tutorialBridgeBlocks = 0; // the bridge course starts unrepaired
+    s.world.level.tutorialStage = 0;
+    s.world.level.tutorialBridgeBlocks = 0; // the bridge course starts unrepaired
     if (Dimension* d = activeDimension(s)) {
         d->containers.entries.clear();
         TutorialWorld::stockContainers(d->containers);
@@ -49,36 +49,36 @@ void startTutorialWorld(Session& s, double now)
     f.tutorialPending = false;
     f.speedrunPending = false;
     f.speedrunStart = -1.0;
-    Player& p = s.player;
+    Player& p = s.world.player;
     p.mode = GameMode::Survival;
     p.refreshBodyShape();
     p.eyeHeight = p.modeEyeHeight(false);
     p.difficulty = Difficulty::Peaceful;
 
     // The campus is stamped by the overworld generator, whatever world came before.
-    s.genMode = GenMode::Overworld;
-    s.superflat = parseSuperflatConfig(kTutorialLayers, kTutorialLayerBiome);
+    s.world.genMode = GenMode::Overworld;
+    s.world.superflat = parseSuperflatConfig(kTutorialLayers, kTutorialLayerBiome);
 
     // A new folder each start, so two tutorials in one run never share one.
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tevak2-tutorial-" + std::to_string(ticks));
-    s.worldState.savingEnabled = true;
-    WorldRefs refs = worldRefs(s, s.worldState);
+    s.world.worldState.savingEnabled = true;
+    WorldRefs refs = worldRefs(s, s.world.worldState);
     resetWorld(refs, TutorialWorld::kSeed, folder.string());
     newWorld(refs, TutorialWorld::spawnPosition(), false);
 
-    LevelData& l = s.level;
+    LevelData& l = s.world.level;
     l.worldName = "Tutorial World";
     l.difficulty = 0;
     l.timeOfDay = 0.5f;
     applyTutorialRules(refs);
-    s.weather.timeOfDay = 0.5f;
+    s.world.weather.timeOfDay = 0.5f;
     clearPerWorldRecords(l);
     placeInTutorial(s);
 
     s.activeWorld.lastSafeSpot = p.pos;
-    s.worldLoaded = true;
+    s.world.worldLoaded = true;
     f.menuEntryTime = now;
     f.loadingAnchor = p.pos;
     f.lastJingleStep = -1;

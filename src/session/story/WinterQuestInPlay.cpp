@@ -26,10 +26,10 @@ void winterGrant(Session& s, uint8_t peer)
 {
     const ItemStack stacks[] = {{items::RibbonFiber, 6}, {items::IceCream, 3}};
     for (const ItemStack& stack : stacks) {
-        if (peer != 0 && s.frame.host)
-            s.frame.host->sendStackGrant(peer, stack);
+        if (peer != 0 && s.world.host)
+            s.world.host->sendStackGrant(peer, stack);
         else
-            s.inventory.addCollected(stack);
+            s.world.inventory.addCollected(stack);
     }
 }
 
@@ -37,7 +37,7 @@ void winterGrant(Session& s, uint8_t peer)
 
 bool winterQuestStop(Session& s, Dimension& d, uint8_t stop, const glm::ivec3& v, Entity* pet, uint8_t peer)
 {
-    WinterQuest::State& q = s.level.winterQuest;
+    WinterQuest::State& q = s.world.level.winterQuest;
     if (stop == WinterQuest::Pet && pet == nullptr)
         return false;
     if (q.stage == 0) {
@@ -46,7 +46,7 @@ bool winterQuestStop(Session& s, Dimension& d, uint8_t stop, const glm::ivec3& v
         q.stage = 1;
         q.village = {v.x, v.y, v.z};
         WinterQuest::ensureRibbon(*d.entities, v);
-        s.frame.saveRequested = true;
+        s.world.saveRequested = true;
         return true;
     }
     if (v != winterVillageOf(q))
@@ -55,7 +55,7 @@ bool winterQuestStop(Session& s, Dimension& d, uint8_t stop, const glm::ivec3& v
     case 1:
         if (stop == WinterQuest::Ribbon) {
             q.stage = 2;
-            s.frame.saveRequested = true;
+            s.world.saveRequested = true;
         }
         break;
     case 2:
@@ -63,7 +63,7 @@ bool winterQuestStop(Session& s, Dimension& d, uint8_t stop, const glm::ivec3& v
             q.stage = 3;
             if (d.entities)
                 WinterQuest::ensureRibbon(*d.entities, v);
-            s.frame.saveRequested = true;
+            s.world.saveRequested = true;
         }
         break;
     case 3:
@@ -71,14 +71,14 @@ bool winterQuestStop(Session& s, Dimension& d, uint8_t stop, const glm::ivec3& v
             WinterQuest::ensureRibbon(*d.entities, v);
         } else if (stop == WinterQuest::Pet) {
             q.stage = 4;
-            s.frame.saveRequested = true;
+            s.world.saveRequested = true;
             WinterQuest::reunite(*pet, v);
         }
         break;
     case 4:
         if (stop == WinterQuest::Winter) {
             q.stage = 5;
-            s.frame.saveRequested = true;
+            s.world.saveRequested = true;
             winterGrant(s, peer);
         }
         break;
@@ -104,14 +104,14 @@ void winterQuestAnnounce(Session& s, uint8_t stage, bool granted)
     else
         s.chat.addLine(granted ? "[WINTER] You brought Ribbon home! Take these 6 Ribbon Fibers and 3 Ice Creams."
                                : "[WINTER] Ribbon is home safe. Thank you for helping her.");
-    s.player.air = s.player.maxAir;
+    s.world.player.air = s.world.player.maxAir;
     s.audio.play(SoundId::Pickup, 0.55f);
 }
 
 bool winterQuestTrailUse(Session& s, uint8_t stop, const glm::ivec3& p, uint32_t entity)
 {
-    Dimension* over = s.dimensions[static_cast<size_t>(DimId::Overworld)].get();
-    if (s.frame.activeDim != DimId::Overworld || s.player.mode == GameMode::Spectator || over == nullptr)
+    Dimension* over = s.world.dimensions[static_cast<size_t>(DimId::Overworld)].get();
+    if (s.world.activeDim != DimId::Overworld || s.world.player.mode == GameMode::Spectator || over == nullptr)
         return false;
     glm::ivec3 v{0};
     if (!WinterQuest::siteAt(over->generator(), over->world, stop, p, v))
@@ -121,7 +121,7 @@ bool winterQuestTrailUse(Session& s, uint8_t stop, const glm::ivec3& p, uint32_t
                                 glm::vec3(p) + 0.5f, glm::vec3(0.0f), 0.0f);
         return true;
     }
-    WinterQuest::State& q = s.level.winterQuest;
+    WinterQuest::State& q = s.world.level.winterQuest;
     const uint8_t old = q.stage;
     bool counted = false;
     if (stop == WinterQuest::Pet) {
@@ -133,7 +133,7 @@ bool winterQuestTrailUse(Session& s, uint8_t stop, const glm::ivec3& p, uint32_t
         if (pet != nullptr && q.stage != 0 && v == winterVillageOf(q)) {
             if (q.stage == 3) {
                 q.stage = 4;
-                s.frame.saveRequested = true;
+                s.world.saveRequested = true;
                 WinterQuest::reunite(*pet, v);
             }
             counted = true;

@@ -87,7 +87,7 @@ void moveEntitiesThroughPortals(DimensionTable& t, const PortalPairs& pairs, boo
 void moveEntitiesThroughPortals(Session& s)
 {
     DimensionTable t = dimensionTable(s);
-    moveEntitiesThroughPortals(t, s.portalGun.pairs, s.level.jadeBound, s.frame.client != nullptr);
+    moveEntitiesThroughPortals(t, s.portalGun.pairs, s.world.level.jadeBound, s.frame.client != nullptr);
 }
 
 } // namespace tevak2

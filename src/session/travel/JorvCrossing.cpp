@@ -37,23 +37,23 @@ struct PocketSwap {
 // nothing changed, when no address can be had.
 bool makePocket(Session& s, PocketSwap& swap, glm::vec3& dest)
 {
-    LevelData& level = s.level;
+    LevelData& level = s.world.level;
     swap.address = level.jorvPocketSeed;
     swap.counter = level.jorvPocketSerial;
     uint32_t counter = level.jorvPocketSerial;
-    const uint32_t address = nextPocketAddress(s.seed, counter, jorvPocketAddress);
+    const uint32_t address = nextPocketAddress(s.world.seed, counter, jorvPocketAddress);
     if (address == 0) {
         logWarn("jorv: no pocket address could be derived; the portal stays shut");
         return false;
     }
-    std::unique_ptr<Dimension>& slot = s.dimensions[static_cast<size_t>(DimId::JorvPocket)];
+    std::unique_ptr<Dimension>& slot = s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)];
     if (slot) {
         slot->cm->saveDirty();
         swap.aside = std::move(slot);
     }
     level.jorvPocketSerial = counter;
     level.jorvPocketSeed = address;
-    const std::string folder = jorvPocketDirectory(s.worldFolder, address);
+    const std::string folder = jorvPocketDirectory(s.world.worldFolder, address);
     const JorvGenome genome = jorvGenomeRoll(address, jorvTuningBias(level.jorvSamples));
     if (!saveJorvGenome(folder, genome))
         logWarn("jorv: the genome of pocket %u could not be kept", address);
@@ -68,11 +68,11 @@ void undoPocket(Session& s, PocketSwap& swap)
 {
     if (!swap.made)
         return;
-    std::unique_ptr<Dimension>& slot = s.dimensions[static_cast<size_t>(DimId::JorvPocket)];
+    std::unique_ptr<Dimension>& slot = s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)];
     slot.reset();
     slot = std::move(swap.aside);
-    s.level.jorvPocketSeed = swap.address;
-    s.level.jorvPocketSerial = swap.counter;
+    s.world.level.jorvPocketSeed = swap.address;
+    s.world.level.jorvPocketSerial = swap.counter;
 }
 
 // After a successful trip the pocket left behind keeps its state and stays in
@@ -84,7 +84,7 @@ void keepAside(Session& s, PocketSwap& swap)
     if (!swap.aside->saveJorvState())
         logWarn("jorv: the state of pocket %u could not be saved", swap.aside->seed);
     const uint32_t key = swap.aside->seed;
-    s.dimensionRuns.pockets[key] = std::move(swap.aside);
+    s.world.dimensionRuns.pockets[key] = std::move(swap.aside);
 }
 
 } // namespace
@@ -112,7 +112,7 @@ namespace {
 void cross(Session& s, const PortalOpening& portal)
 {
     JorvPortalShot& shot = s.play.jorvShot;
-    LevelData& level = s.level;
+    LevelData& level = s.world.level;
     const bool client = s.frame.client != nullptr;
     const bool home = shot.returnHome;
     DimId target;
@@ -130,8 +130,8 @@ void cross(Session& s, const PortalOpening& portal)
     } else {
         target = DimId::JorvPocket;
         dest = glm::vec3(0.5f, 113.01f, 0.5f); // a joined game's host makes the pocket
-        const DimId from = s.frame.activeDim;
-        const glm::vec3 at = s.player.pos;
+        const DimId from = s.world.activeDim;
+        const glm::vec3 at = s.world.player.pos;
         if (!client && !makePocket(s, swap, dest))
             return;
         if (from != DimId::JorvPocket)
@@ -147,7 +147,7 @@ void cross(Session& s, const PortalOpening& portal)
         undoPocket(s, swap);
         return;
     }
-    s.play.lastPocketCrossing = s.frame.now;
+    s.play.lastPocketCrossing = s.world.now;
     if (target == DimId::JorvPocket) {
         if (const Dimension* d = activeDimension(s); d != nullptr && d->generator().jorvGenome())
             s.chat.addLine("[JORV] " + d->generator().jorvGenome()->describe());
@@ -157,17 +157,17 @@ void cross(Session& s, const PortalOpening& portal)
     if (client) {
         // The host transfers the player; its answer is matched to this point.
         s.play.jorvArrival = dest;
-        s.hostState.client.arrival = {true, s.player.vel};
+        s.hostState.client.arrival = {true, s.world.player.vel};
         return;
     }
     keepAside(s, swap);
-    s.player.pos = dest;
-    s.player.onGround = false;
-    s.player.syncCamera();
+    s.world.player.pos = dest;
+    s.world.player.onGround = false;
+    s.world.player.syncCamera();
     if (s.controller)
-        s.controller->launchPortalMomentum(s.player.vel);
+        s.controller->launchPortalMomentum(s.world.player.vel);
     if (!home)
-        openJorvHomePortal(s, dest, s.level.jorvPocketSeed);
+        openJorvHomePortal(s, dest, s.world.level.jorvPocketSeed);
 }
 
 } // namespace
@@ -215,18 +215,18 @@ void jorvShotStep(Session& s)
 {
     JorvPortalShot& shot = s.play.jorvShot;
     Dimension* d = activeDimension(s);
-    const Player& p = s.player;
+    const Player& p = s.world.player;
     const glm::vec3 centre = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
     const glm::vec3 before = s.play.lastJorvCentre;
     s.play.lastJorvCentre = centre;
     if (d == nullptr || shot.opening.dim != static_cast<int32_t>(d->id))
         return;
-    if (shot.tick(d->world, s.frame.stepLength))
+    if (shot.tick(d->world, s.world.stepLength))
         s.audio.play3D(SoundId::JorvPortalSplash, shot.opening.center, 0.9f);
     else if (shot.flying)
         s.particles.spawnBurst(shot.position, glm::vec3(0.3f, 1.0f, 0.4f), 3, 0.6f);
     const PortalOpening& portal = shot.opening;
-    if (!portal.open || !jorvCrossingReady(portal.openT, s.frame.now, s.play.lastPocketCrossing))
+    if (!portal.open || !jorvCrossingReady(portal.openT, s.world.now, s.play.lastPocketCrossing))
         return;
     float t = 0.0f;
     if (portalCrossed(portal, before, centre, t))

@@ -42,18 +42,18 @@ bool crossIntoOtherDimension(Session& s, const Physics::PortalMotion& m)
     if (target == DimId::JorvPocket) {
         const Dimension* active = activeDimension(s);
         const uint32_t activeKey = active != nullptr && active->id == DimId::JorvPocket ? active->seed : 0;
-        unparked = unparkPocket(s.dimensions, s.dimensionRuns, s.level.jorvPocketSeed, activeKey,
+        unparked = unparkPocket(s.world.dimensions, s.world.dimensionRuns, s.world.level.jorvPocketSeed, activeKey,
                                 static_cast<uint32_t>(m.destinationInstance));
     }
     if (!travelToDimension(s, target, m.destinationPosition, client, 0, true)) {
         // A refused trip leaves the pockets as they were.
-        reparkPocket(s.dimensions, s.dimensionRuns, s.level.jorvPocketSeed, unparked);
+        reparkPocket(s.world.dimensions, s.world.dimensionRuns, s.world.level.jorvPocketSeed, unparked);
         return false;
     }
-    s.player.pos = m.destinationPosition;
-    s.player.vel = m.destinationVelocity;
-    s.player.syncCamera();
-    lookAlong(s.player.camera, m.destinationLook);
+    s.world.player.pos = m.destinationPosition;
+    s.world.player.vel = m.destinationVelocity;
+    s.world.player.syncCamera();
+    lookAlong(s.world.player.camera, m.destinationLook);
     return true;
 }
 
@@ -165,7 +165,7 @@ void applyPortalCrossing(Session& s)
         }
         m.rotation = glm::mat3(1.0f);
     }
-    Player& p = s.player;
+    Player& p = s.world.player;
     Camera& cam = p.camera;
     lookAlong(cam, m.rotation * cam.front());
     p.syncCamera();
@@ -173,11 +173,11 @@ void applyPortalCrossing(Session& s)
         s.controller->launchPortalMomentum(p.vel);
     // The grill sweep starts at the exit, not across the jump.
     s.activeWorld.run.lastPlayerPos = p.pos;
-    if (s.args.profile) {
+    if (s.world.args.profile) {
         std::fprintf(stderr,
                      "[info]  portal crossed: client=%d dim=%d exit=%d pos=(%.3f,%.3f,%.3f) "
                      "velocity=(%.3f,%.3f,%.3f) loading=%d\n",
-                     s.frame.client ? 1 : 0, static_cast<int>(s.frame.activeDim), m.exit, p.pos.x, p.pos.y, p.pos.z,
+                     s.frame.client ? 1 : 0, static_cast<int>(s.world.activeDim), m.exit, p.pos.x, p.pos.y, p.pos.z,
                      p.vel.x, p.vel.y, p.vel.z, s.frame.gameState == GameState::Loading ? 1 : 0);
     }
     s.audio.play(SoundId::PortalWhoosh, 0.6f);

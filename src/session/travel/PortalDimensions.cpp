@@ -331,8 +331,8 @@ void keepPortalDimensionsLoaded(Session& s)
 {
     DimensionTable t = dimensionTable(s);
     PortalDimensionHooks hooks;
-    hooks.hosting = s.frame.host != nullptr;
-    hooks.persistent = !s.args.captureRun();
+    hooks.hosting = s.world.host != nullptr;
+    hooks.persistent = !s.world.args.captureRun();
     Session* session = &s;
     hooks.install = [session](Dimension& d) {
         if (session->frame.client)
@@ -344,13 +344,13 @@ void keepPortalDimensionsLoaded(Session& s)
     if (s.frame.client)
         hooks.genomeFor = [session](uint32_t address) { return syncedPocketGenome(*session, address); };
     hooks.forget = [session](Dimension& d) { session->hostState.previews.installed.erase(&d); };
-    if (net::Host* host = s.frame.host.get()) {
+    if (net::Host* host = s.world.host.get()) {
         hooks.preparations = &s.hostState.previews.pending;
         hooks.preparationCurrent = [host](uint8_t player, uint32_t request) {
             return host->portalPreparationCurrent(player, request);
         };
     }
-    s.frame.extraAnchors = keepPortalDimensionsLoaded(t, s.portalGun.pairs, hooks);
+    s.world.extraAnchors = keepPortalDimensionsLoaded(t, s.portalGun.pairs, hooks);
 }
 
 bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o)

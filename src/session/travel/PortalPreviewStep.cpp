@@ -30,7 +30,7 @@ bool inPocket(const PortalOpening& o)
 Dimension* pocketNamed(Session& s, uint32_t address)
 {
     PortalPreviewState& st = s.hostState.previews;
-    for (const auto& [guest, pocket] : s.hostPlayers.pockets)
+    for (const auto& [guest, pocket] : s.world.hostPlayers.pockets)
         if (pocket && pocket->seed == address)
             st.hostPockets[address] = pocket;
     const auto it = st.hostPockets.find(address);
@@ -41,13 +41,13 @@ Dimension* pocketNamed(Session& s, uint32_t address)
 // to the pocket's guests, and none of the local player's hurts and sounds.
 Dimension* makeHostPocket(Session& s, uint32_t address)
 {
-    if (address == 0 || !s.frame.host)
+    if (address == 0 || !s.world.host)
         return nullptr;
     const DimensionTable t = dimensionTable(s);
     auto pocket = std::make_shared<Dimension>(DimId::JorvPocket, address, jorvPocketDirectory(t.worldFolder, address),
                                               t.keepsFiles, t.genMode, t.superflat);
     setupDimCallbacks(*pocket, sessionHookGame(s, DimId::JorvPocket));
-    bindRemotePocket(*pocket, hostSink(*s.frame.host), s.clock);
+    bindRemotePocket(*pocket, hostSink(*s.world.host), s.world.clock);
     if (pocket->entities) {
         pocket->entities->onPlayerHurt = nullptr;
         pocket->entities->onPlayerHitUnblockable = nullptr;
@@ -64,22 +64,22 @@ bool approveRemoteCrossing(Session& s, uint8_t player, const PortalOpening& a, c
                            const glm::vec3& q)
 {
     CrossingCheck check;
-    check.arkUnlocked = ArkProgression::unlocked(s.level.progression);
+    check.arkUnlocked = ArkProgression::unlocked(s.world.level.progression);
     check.dimensionFor = [&s](const PortalOpening& o) { return dimensionForPreparation(s, o); };
     if (!remoteCrossingAllowed(check, a, b, q))
         return false;
     Dimension* da = dimensionForPreparation(s, a);
     Dimension* db = dimensionForPreparation(s, b);
     if (da->entities && db->entities)
-        moveCompanions(s.hostPlayers, player, *da->entities, *db->entities, static_cast<DimId>(b.dim), a.center, q);
+        moveCompanions(s.world.hostPlayers, player, *da->entities, *db->entities, static_cast<DimId>(b.dim), a.center, q);
     if (!inPocket(b))
         return true;
     if (!inPocket(a))
         s.hostState.travel.pocketReturns[player] = TravelReturn{static_cast<uint8_t>(a.dim), a.center};
     const auto pocket = s.hostState.previews.hostPockets.find(b.address);
     if (pocket != s.hostState.previews.hostPockets.end())
-        s.hostPlayers.pockets[player] = pocket->second;
-    s.frame.host->setClientDungeonGroup(player, b.address);
+        s.world.hostPlayers.pockets[player] = pocket->second;
+    s.world.host->setClientDungeonGroup(player, b.address);
     return true;
 }
 
@@ -99,7 +99,7 @@ void hostPreviews(Session& s, net::Host& h)
     h.portalTravelCheck = [session](uint8_t p, const PortalOpening& a, const PortalOpening& b, const glm::vec3& q) {
         return approveRemoteCrossing(*session, p, a, b, q);
     };
-    acceptPortalPreparations(st, h.drainPortalPreparations(), ArkProgression::unlocked(s.level.progression));
+    acceptPortalPreparations(st, h.drainPortalPreparations(), ArkProgression::unlocked(s.world.level.progression));
     const auto dimensionOf = [&s](const PortalOpening& o) -> const Dimension* { return dimensionForPreparation(s, o); };
     for (auto it = st.pending.begin(); it != st.pending.end();) {
         if (!h.portalPreparationCurrent(it->player, it->requestId)) {
@@ -116,7 +116,7 @@ void hostPreviews(Session& s, net::Host& h)
     }
     for (auto it = st.hostPockets.begin(); it != st.hostPockets.end();) {
         bool occupied = false;
-        for (const auto& [guest, pocket] : s.hostPlayers.pockets)
+        for (const auto& [guest, pocket] : s.world.hostPlayers.pockets)
             occupied = occupied || pocket == it->second;
         if (occupied || namedByPreview(st, it->first)) {
             ++it;
@@ -134,7 +134,7 @@ void clientPreviews(Session& s, net::Client& c)
     PortalPreviewState& st = s.hostState.previews;
     const DimensionTable t = dimensionTable(s);
     PortalOpening nearOpening, farOpening;
-    if (choosePreviewPair(t, s.portalGun.pairs, s.player.pos, ArkProgression::unlocked(s.level.progression), nearOpening,
+    if (choosePreviewPair(t, s.portalGun.pairs, s.world.player.pos, ArkProgression::unlocked(s.world.level.progression), nearOpening,
                           farOpening) >= 0)
         c.preparePortal(nearOpening, farOpening);
     keepPortalDimensionsLoaded(s);
@@ -204,7 +204,7 @@ Dimension* dimensionForPreparation(Session& s, const PortalOpening& o)
 
 void stepPortalPreviews(Session& s)
 {
-    if (net::Host* h = s.frame.host.get())
+    if (net::Host* h = s.world.host.get())
         hostPreviews(s, *h);
     else if (net::Client* c = s.frame.client.get())
         clientPreviews(s, *c);

@@ -36,9 +36,9 @@ bool travelScreenAllowed(const Session& s)
 {
     if (!s.travel.loadingScreensEnabled || !s.window || !s.device || !s.arena)
         return false;
-    if (s.args.benchFrames > 0)
+    if (s.world.args.benchFrames > 0)
         return false;
-    return s.args.screenshot.empty() || s.args.travelPreview || s.travel.captureShowsTravel;
+    return s.world.args.screenshot.empty() || s.world.args.travelPreview || s.travel.captureShowsTravel;
 }
 
 void serveNetwork(Session& s, double now)
@@ -48,11 +48,11 @@ void serveNetwork(Session& s, double now)
         return;
     t.lastNetService = now;
     net::PlayerState local = buildLocalPlayerState(s);
-    if (net::Host* h = s.frame.host.get()) {
+    if (net::Host* h = s.world.host.get()) {
         // The guests in the dimension the player stands in keep seeing its mobs move.
-        const DimId id = s.frame.activeDim;
+        const DimId id = s.world.activeDim;
         if (Dimension* d = currentDimension(s); d != nullptr && d->entities) {
-            std::vector<glm::vec3> focus{s.player.pos};
+            std::vector<glm::vec3> focus{s.world.player.pos};
             for (const net::PlayerState& p : h->remoteStates())
                 if (p.dimension == static_cast<uint8_t>(id))
                     focus.push_back(p.pos);
@@ -74,7 +74,7 @@ bool drawTravelScreen(Session& s, float progress, const char* status)
 {
     if (!travelScreenAllowed(s))
         return false;
-    const double begun = s.clock ? s.clock() : 0.0;
+    const double begun = s.world.clock ? s.world.clock() : 0.0;
     const TravelStatus& t = s.travel.status;
     s.device->beginPass({}, true, true, glm::vec4(0.015f, 0.025f, 0.05f, 1.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
@@ -82,15 +82,15 @@ bool drawTravelScreen(Session& s, float progress, const char* status)
     renderDashboardLoading(s.hud, "TRAVELLING TO " + t.label, progress, status,
                            static_cast<float>(begun - t.startTime));
     s.device->endPass(s.device->currentEncoder());
-    if (s.args.travelPreview && !s.args.screenshot.empty() && !s.travel.previewWritten) {
+    if (s.world.args.travelPreview && !s.world.args.screenshot.empty() && !s.travel.previewWritten) {
         s.travel.previewWritten = true;
-        writeScreenshot(*s.device, s.args.screenshot + "-loading.png", s.window->fbWidth, s.window->fbHeight);
+        writeScreenshot(*s.device, s.world.args.screenshot + "-loading.png", s.window->fbWidth, s.window->fbHeight);
     }
     s.device->endFrame();
     s.window->swapBuffers();
     s.window->pollEvents();
     serveNetwork(s, begun);
-    const double spent = (s.clock ? s.clock() : begun) - begun;
+    const double spent = (s.world.clock ? s.world.clock() : begun) - begun;
     if (spent < kScreenInterval)
         std::this_thread::sleep_for(std::chrono::duration<double>(kScreenInterval - spent));
     s.device->beginFrame(s.window->fbWidth, s.window->fbHeight);
@@ -100,9 +100,9 @@ bool drawTravelScreen(Session& s, float progress, const char* status)
 
 TravelRefs travelRefs(Session& s, DimensionTable& t)
 {
-    TravelRefs r{t, s.frame.activeDim, s.level, s.player, s.controller.get(), s.chat, s.travel};
+    TravelRefs r{t, s.world.activeDim, s.world.level, s.world.player, s.controller.get(), s.chat, s.travel};
     Session* session = &s;
-    r.now = s.clock ? s.clock() : s.frame.now;
+    r.now = s.world.clock ? s.world.clock() : s.world.now;
     r.client = s.frame.client != nullptr;
     r.requestTravel = [session](DimId d) {
         return session->frame.client && session->frame.client->requestWorldTravel(static_cast<uint8_t>(d), false);
@@ -121,7 +121,7 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
     r.refusalSound = [session] { session->audio.play(SoundId::Hurt, 0.35f); };
     r.achievement = [](int id) { unlockAchievement(id); };
     r.recordEdit = [session](DimId dim, const glm::ivec3& cell, BlockId block) {
-        session->edits.recordBlockEdit(dim, cell, block, 0, 0);
+        session->world.edits.recordBlockEdit(dim, cell, block, 0, 0);
     };
     r.freshJourney = [session] { session->journey = FractalJourney{}; };
     r.endTrip = [session] {
@@ -131,16 +131,16 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
     };
     r.music = [session] {
         MusicThemeState& m = session->frame.musicTheme;
-        MusicChoice choice{session->args, session->audio, session->music, session->journey, m.fractalTrack,
+        MusicChoice choice{session->world.args, session->audio, session->music, session->journey, m.fractalTrack,
                            m.lastBiome};
-        MusicPlace place{session->frame.activeDim, currentDimension(*session), session->player.pos,
+        MusicPlace place{session->world.activeDim, currentDimension(*session), session->world.player.pos,
                          session->frame.speedrunStart >= 0.0, 0};
         chooseMusic(choice, place, false, false);
     };
-    r.arkUnlocked = [session] { return ArkProgression::unlocked(session->level.progression); };
+    r.arkUnlocked = [session] { return ArkProgression::unlocked(session->world.level.progression); };
     r.locateArkReturn = [](Dimension& ark) { return ProgressionLandmarks::locateArkReturn(ark); };
     r.saveProgression = [session](const ArkProgression::State& state) {
-        WorldRefs refs = worldRefs(*session, session->worldState);
+        WorldRefs refs = worldRefs(*session, session->world.worldState);
         return saveProgression(refs, state);
     };
     r.ensureDock = [session] { restoreScatlingDock(*session); };

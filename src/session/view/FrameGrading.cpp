@@ -164,8 +164,8 @@ uint8_t biomeUnder(Dimension& d, const glm::vec3& p)
 void runChooseMusic(Session& s, Dimension* d, int theme)
 {
     MusicThemeState& m = s.frame.musicTheme;
-    MusicChoice choice{s.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
-    MusicPlace place{s.frame.activeDim, d, s.player.pos, s.frame.speedrunStart >= 0.0, theme};
+    MusicChoice choice{s.world.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
+    MusicPlace place{s.world.activeDim, d, s.world.player.pos, s.frame.speedrunStart >= 0.0, theme};
     chooseMusic(choice, place, s.story.fight, m.blankRoom);
 }
 
@@ -311,7 +311,7 @@ void disasterStep(Session& s)
     src.client = s.frame.client != nullptr;
     // A client shows the host's records while they are recent (read back in
     // range by the client step).
-    src.fresh = src.client && s.frame.client->cataclysmFresh(s.frame.now, static_cast<uint8_t>(DimId::RevavAri));
+    src.fresh = src.client && s.frame.client->cataclysmFresh(s.world.now, static_cast<uint8_t>(DimId::RevavAri));
     if (d != nullptr && d->tornado && !src.client)
         src.tornado = &d->tornado->state;
     if (src.fresh) {
@@ -357,15 +357,15 @@ void gradeFrameSky(Session& s, SkyParams& sky)
             in.pocket.kind = genome->env.kind;
             in.pocket.cloud = genome->cloudCover;
         }
-        in.pocket.pulse = pocketPulse(s.frame.now, d->generator().seed());
+        in.pocket.pulse = pocketPulse(s.world.now, d->generator().seed());
     }
     if (d != nullptr && d->id == DimId::Dungeon) {
-        in.dungeonElement = VoroRadeveve::detectElement(d->world, s.player.pos);
+        in.dungeonElement = VoroRadeveve::detectElement(d->world, s.world.player.pos);
         if (in.dungeonElement >= 0)
             in.dungeonSky = VoroRadeveve::skyColor(in.dungeonElement);
     }
     if (d != nullptr && inWorld(s)) {
-        const glm::vec3 eye = s.player.eyePos();
+        const glm::vec3 eye = s.world.player.eyePos();
         in.eyeBlock = static_cast<int>(d->world.getBlock(static_cast<int>(std::floor(eye.x)),
                                                          static_cast<int>(std::floor(eye.y)),
                                                          static_cast<int>(std::floor(eye.z))));
@@ -382,15 +382,15 @@ void musicThemeStep(Session& s)
     MusicThemeState& m = f.musicTheme;
     Dimension* d = activeDimension(s);
     const bool world = inWorld(s) && d != nullptr;
-    const bool capture = s.args.captureRun();
+    const bool capture = s.world.args.captureRun();
 
     // The Blank Room: its fade, its dwell and the music when it is entered or left.
-    const bool blank = world && d->id == DimId::Overworld && biomeUnder(*d, s.player.pos) == kBlankRoomBiome;
-    m.blankFade = blankRoomFade(m.blankFade, blank, f.stepLength, capture);
+    const bool blank = world && d->id == DimId::Overworld && biomeUnder(*d, s.world.player.pos) == kBlankRoomBiome;
+    m.blankFade = blankRoomFade(m.blankFade, blank, s.world.stepLength, capture);
     if (blank && f.gameState == GameState::Playing)
-        m.blankDwell = std::min(m.blankDwell + f.stepLength / 18.0f, 1.0f);
+        m.blankDwell = std::min(m.blankDwell + s.world.stepLength / 18.0f, 1.0f);
     else
-        m.blankDwell = std::max(m.blankDwell - 0.65f * f.stepLength, 0.0f);
+        m.blankDwell = std::max(m.blankDwell - 0.65f * s.world.stepLength, 0.0f);
     if (blank != m.blankRoom) {
         m.blankRoom = blank;
         if (!capture)
@@ -398,7 +398,7 @@ void musicThemeStep(Session& s)
     }
 
     const bool arkFight = s.story.fight;
-    int theme = world && d->entities && !arkFight ? bossTheme(d->entities->entities(), s.player.pos, m.theme) : 0;
+    int theme = world && d->entities && !arkFight ? bossTheme(d->entities->entities(), s.world.player.pos, m.theme) : 0;
     if (theme == 0 && world && d->id == DimId::RevavAri)
         theme = stormTheme(f.disasters.storm, m.theme);
     const bool poop = world && d->id == DimId::Poop;
@@ -406,12 +406,12 @@ void musicThemeStep(Session& s)
     m.theme = theme;
     m.inPoop = poop;
     m.changeRequest = false;
-    if (world && biomeUnder(*d, s.player.pos) != m.lastBiome)
+    if (world && biomeUnder(*d, s.world.player.pos) != m.lastBiome)
         choose = true;
     if (choose && !capture && world)
         runChooseMusic(s, d, theme);
 
-    s.music.setScoreAmbience(s.weather.isNight() ? 1.0f : 0.0f, m.skyStorm, scoreDanger(arkFight, s.player.danger));
+    s.music.setScoreAmbience(s.world.weather.isNight() ? 1.0f : 0.0f, m.skyStorm, scoreDanger(arkFight, s.world.player.danger));
 }
 
 } // namespace tevak2

@@ -33,7 +33,7 @@ const PortalOpening& partnerOf(const std::array<PortalPair, 9>& pairs, int32_t i
 
 bool viewAllowed(const Session& s)
 {
-    const Player& p = s.player;
+    const Player& p = s.world.player;
     return s.frame.gameState == GameState::Playing && !s.worldPassContext.camera.thirdPerson && !gmIsSol(p.mode) &&
            !p.ragdolled && !p.riding && !s.worldPassContext.camera.carCameraActive &&
            !(s.inventoryScreen && s.inventoryScreen->isOpen());
@@ -44,10 +44,10 @@ bool viewAllowed(const Session& s)
 void peek(Session& s, int32_t dim, uint32_t instance, const std::function<bool(const PortalOpening&)>& loaded)
 {
     FrameState& f = s.frame;
-    const bool staged = s.args.portalPeek && !s.args.portalStraddle && !s.args.portalOrientation;
+    const bool staged = s.world.args.portalPeek && !s.world.args.portalStraddle && !s.world.args.portalOrientation;
     const bool held = staged || sneakHeld(s.input, s.settings);
-    const glm::vec3 eye = s.player.eyePos();
-    const glm::vec3 front = s.player.camera.front();
+    const glm::vec3 eye = s.world.player.eyePos();
+    const glm::vec3 front = s.world.player.camera.front();
     f.peekTarget = -1;
     if (held) {
         for (int32_t i = 0; i < 18 && f.peekTarget < 0; ++i) {
@@ -57,7 +57,7 @@ void peek(Session& s, int32_t dim, uint32_t instance, const std::function<bool(c
                 f.peekTarget = i;
         }
     }
-    f.peekBlend = staged && !s.args.screenshot.empty() ? 1.0f : stepPeekBlend(f.peekBlend, held, f.stepLength);
+    f.peekBlend = staged && !s.world.args.screenshot.empty() ? 1.0f : stepPeekBlend(f.peekBlend, held, s.world.stepLength);
 }
 
 // The linked opening the body straddles whose partner can be drawn; the
@@ -69,8 +69,8 @@ int32_t straddledOpening(Session& s, int32_t dim, uint32_t instance, const Dimen
     for (int32_t i = 0; i < 18; ++i) {
         const PortalPair& pair = s.portalGun.pairs[static_cast<size_t>(i / 2)];
         const PortalOpening& o = pair.p[i % 2];
-        const glm::vec3 centre = s.player.pos + glm::vec3(0.0f, s.player.size.y * 0.5f, 0.0f);
-        if (!pair.linked() || !liveHere(o, dim, instance) || !portalStraddling(o, centre, s.player.size))
+        const glm::vec3 centre = s.world.player.pos + glm::vec3(0.0f, s.world.player.size.y * 0.5f, 0.0f);
+        if (!pair.linked() || !liveHere(o, dim, instance) || !portalStraddling(o, centre, s.world.player.size))
             continue;
         if (!openingChunkLoaded(table, partnerOf(s.portalGun.pairs, i)))
             continue;
@@ -170,13 +170,13 @@ bool viewFrame(Session& s, ViewFrame& v)
     if (v.here == nullptr)
         return false;
     v.dim = static_cast<int32_t>(v.here->id);
-    v.instance = dimensionInstanceId(s.dimensionRuns, *v.here);
+    v.instance = dimensionInstanceId(s.world.dimensionRuns, *v.here);
     v.width = s.window->fbWidth;
     v.height = s.window->fbHeight;
     const float aspect = v.height > 0 ? static_cast<float>(v.width) / static_cast<float>(v.height) : 1.0f;
-    v.view = s.player.camera.view();
-    v.proj = s.player.camera.proj(aspect, kViewNear, kViewFar);
-    v.eye = s.player.eyePos();
+    v.view = s.world.player.camera.view();
+    v.proj = s.world.player.camera.proj(aspect, kViewNear, kViewFar);
+    v.eye = s.world.player.eyePos();
     return true;
 }
 

@@ -82,7 +82,7 @@ constexpr ItemId kFirstNonBlockItem = 448;
 
 ItemId viewmodelHeldItem(const Session& s)
 {
-    return s.inventory.slot(s.inventory.selectedHotbar()).id;
+    return s.world.inventory.slot(s.world.inventory.selectedHotbar()).id;
 }
 
 float aspectOf(const Session& s)
@@ -100,12 +100,12 @@ bool inventoryOpen(const Session& s)
 bool clickThisFrame(const Session& s)
 {
     return s.frame.gameState == GameState::Playing && !s.chat.isOpen && !inventoryOpen(s) && !miniGameRuns(s.play.screens) &&
-           s.player.mode != GameMode::Spectator && (s.input.mouseDown(0) || s.input.mouseDown(1));
+           s.world.player.mode != GameMode::Spectator && (s.input.mouseDown(0) || s.input.mouseDown(1));
 }
 
 bool isFractal(const Session& s)
 {
-    return s.frame.activeDim == DimId::Fractal;
+    return s.world.activeDim == DimId::Fractal;
 }
 
 // Step 2: shadows traced over the rendered view.
@@ -116,10 +116,10 @@ void rayShadows(Session& s, const SkyParams& sky)
     Dimension* d = activeDimension(s);
     if (!d || !s.worldPassContext.currentView)
         return;
-    glm::vec3 eye = s.player.camera.pos;
+    glm::vec3 eye = s.world.player.camera.pos;
     const glm::mat4 view = s.worldPassContext.currentView(eye); // through a straddled opening
     const float aspect = aspectOf(s);
-    const glm::mat4 proj = glm::perspective(glm::radians(s.player.camera.fovDeg), aspect, kViewNear, kViewFar);
+    const glm::mat4 proj = glm::perspective(glm::radians(s.world.player.camera.fovDeg), aspect, kViewNear, kViewFar);
     s.rayShadows.apply(*s.device, d->world, eye, proj * view, sky.sunDir, sky.sunColor, sky.dayLight, sky.zenith,
                        sky.horizon, s.postFx.target, static_cast<float>(s.frame.renderDistance * 16),
                        s.settings.rayShadowStrength, s.settings.rayReflectionStrength, 1.0f, aspect);
@@ -137,19 +137,19 @@ HandPose basePose(const Session& s, float swing)
 // Step 4: the main hand's pose for this frame.
 HandPose mainHandPose(Session& s, ItemId held)
 {
-    const bool ultra = s.player.mode == GameMode::Ultra && s.controller;
+    const bool ultra = s.world.player.mode == GameMode::Ultra && s.controller;
     float swing = s.swing.progress();
     if (ultra)
         swing = std::max(swing, s.controller->ultra.punchSwing());
     HandPose pose = basePose(s, swing);
     if (held == items::PortalGun || held == items::JorvsPortalGun)
-        pose = portalFirePose(pose, static_cast<float>(s.frame.now - s.play.lastShotAt),
+        pose = portalFirePose(pose, static_cast<float>(s.world.now - s.play.lastShotAt),
                               s.play.lastShotColor == 1 ? PortalColor::Orange : PortalColor::Blue);
     pose.heldDirection = poseVariant(s.play.facing, held);
     HandLean lean;
     lean.ultra = ultra;
     lean.toolOrSword = held != ITEM_NONE && ItemRegistry::get(held).tool != ToolType::None;
-    lean.attackCharge = s.args.captureRun() && s.args.attackBar ? 0.45f
+    lean.attackCharge = s.world.args.captureRun() && s.world.args.attackBar ? 0.45f
                         : s.controller                       ? s.controller->attackCharge()
                                                              : 1.0f;
     if (s.controller) {
@@ -166,11 +166,11 @@ HandPose mainHandPose(Session& s, ItemId held)
 
 void drawShotgun(Session& s, StaticModelRenderer& model, float aspect)
 {
-    const Player& p = s.player;
-    const float clock = static_cast<float>(s.frame.now * 7.5);
+    const Player& p = s.world.player;
+    const float clock = static_cast<float>(s.world.now * 7.5);
     const float speed = glm::length(glm::vec2(p.vel.x, p.vel.z));
-    const bool aim = s.input.mouseDown(1) || (s.args.captureRun() && s.args.vmPose == "aim");
-    const ShotgunPose pose = shotgunPose(s.worldState.shotgun, clock, speed, aim);
+    const bool aim = s.input.mouseDown(1) || (s.world.args.captureRun() && s.world.args.vmPose == "aim");
+    const ShotgunPose pose = shotgunPose(s.world.worldState.shotgun, clock, speed, aim);
     const glm::vec3 size = model.model.size();
     const float extent = std::max({size.x, size.y, size.z});
     const float scale = 0.6f / (extent > 0.001f ? extent : 1.0f);
@@ -184,15 +184,15 @@ void drawShotgun(Session& s, StaticModelRenderer& model, float aspect)
     std::vector<glm::vec3> joints;
     joints.reserve(model.model.joints.size());
     for (const StaticJoint& j : model.model.joints)
-        joints.push_back(shotgunJointOffset(j.name, s.worldState.shotgun, size.z));
-    const bool firing = s.worldState.shotgun.phase == ShotgunPhase::Fire;
+        joints.push_back(shotgunJointOffset(j.name, s.world.worldState.shotgun, size.z));
+    const bool firing = s.world.worldState.shotgun.phase == ShotgunPhase::Fire;
     model.drawViewmodel(aspect, m, firing ? 1.4f : 0.8f, joints);
 }
 
 // Step 6: the off-hand item with its own arm.
 void drawOffHand(Session& s, ItemId held, float aspect)
 {
-    const ItemId off = s.inventory.slot(Inventory::OFFHAND).id;
+    const ItemId off = s.world.inventory.slot(Inventory::OFFHAND).id;
     if (off == ITEM_NONE || held == items::CervicalDislocator)
         return;
     HandPose pose = basePose(s, 0.0f);
@@ -207,26 +207,26 @@ void drawOffHand(Session& s, ItemId held, float aspect)
 
 void faceSunCamera(Session& s, const SkyParams& sky)
 {
-    if (!s.args.captureRun() || !s.args.faceSun)
+    if (!s.world.args.captureRun() || !s.world.args.faceSun)
         return;
     const glm::vec2 angles = faceSunAngles(sky.sunDir);
-    s.player.camera.yaw = angles.x;
-    s.player.camera.pitch = angles.y;
+    s.world.player.camera.yaw = angles.x;
+    s.world.player.camera.pitch = angles.y;
 }
 
 void drawViewmodels(Session& s, const SkyParams& sky)
 {
-    s.swing.advance(s.frame.stepLength, clickThisFrame(s));
+    s.swing.advance(s.world.stepLength, clickThisFrame(s));
     rayShadows(s, sky);
     ViewmodelGate g;
-    g.cleanCapture = s.args.captureRun() && s.args.cleanCapture;
+    g.cleanCapture = s.world.args.captureRun() && s.world.args.cleanCapture;
     g.playing = s.frame.gameState == GameState::Playing;
-    g.spectatorOrSol = s.player.mode == GameMode::Spectator || gmIsSol(s.player.mode);
+    g.spectatorOrSol = s.world.player.mode == GameMode::Spectator || gmIsSol(s.world.player.mode);
     g.inventoryOpen = inventoryOpen(s);
     g.miniGame = miniGameRuns(s.play.screens);
     // The car cameras frame the car, not the driver's hands.
     g.firstPerson = !s.worldPassContext.camera.thirdPerson && s.vehicleSeat.drivenCar < 0;
-    g.ragdolled = s.player.ragdolled;
+    g.ragdolled = s.world.player.ragdolled;
     g.peeking = s.frame.peekTarget >= 0;
     g.fractal = isFractal(s);
     g.suppressed = s.frame.hideViewmodel;
@@ -245,11 +245,11 @@ void drawViewmodels(Session& s, const SkyParams& sky)
     if (held == items::Shotgun && shotgun && shotgun->ready && !driving) {
         drawShotgun(s, *shotgun, aspect);
     } else if (held == items::CervicalDislocator && !driving) {
-        const DislocatorPose d = dislocatorPose(s.play.dislocator, static_cast<float>(s.frame.now));
+        const DislocatorPose d = dislocatorPose(s.play.dislocator, static_cast<float>(s.world.now));
         s.skins.renderFirstPersonArmAt(aspect, d.rightHand.matrix(), false);
         s.skins.renderFirstPersonArmAt(aspect, d.leftHand.matrix(), true);
         s.mobs.renderDislocatorViewmodel(aspect, d, s.itemAtlas);
-    } else if (s.player.mode == GameMode::Ultra && s.controller) {
+    } else if (s.world.player.mode == GameMode::Ultra && s.controller) {
         s.skins.renderFirstPersonArm(aspect, pose);
         if (held == items::PortalGun || held == items::JorvsPortalGun)
             s.mobs.renderHeld(aspect, held, pose, s.blockAtlas);

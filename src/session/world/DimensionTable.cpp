@@ -131,11 +131,11 @@ namespace tevak2 {
 
 DimensionTable dimensionTable(Session& s)
 {
-    DimensionTable t{s.dimensions, s.dimensionRuns, s.level,         s.seed, s.worldFolder, s.genMode,
-                     s.superflat,  s.frame.activeDim, s.interactiveRun, {},     {}};
+    DimensionTable t{s.world.dimensions, s.world.dimensionRuns, s.world.level,         s.world.seed, s.world.worldFolder, s.world.genMode,
+                     s.world.superflat,  s.world.activeDim, s.world.interactiveRun, {},     {}};
     Session* session = &s;
     t.wire = [session](DimId d) {
-        Dimension& made = *session->dimensions[static_cast<size_t>(d)];
+        Dimension& made = *session->world.dimensions[static_cast<size_t>(d)];
         if (session->frame.client)
             made.cm->clientWorld = true;
         ensureChunkRenders(made);
@@ -178,7 +178,7 @@ constexpr uint8_t kCageLockOpen = 2;
 
 double wallClock(const Session& s)
 {
-    return s.clock ? s.clock() : glfwGetTime();
+    return s.world.clock ? s.world.clock() : glfwGetTime();
 }
 
 } // namespace
@@ -193,7 +193,7 @@ void wireFluidPortals(Session& s, Dimension& d, uint32_t instance)
     if (d.fluid && !d.flyingFluidRestored) {
         // The cells a save left waiting flow on: now when their chunk is here,
         // else when it loads.
-        for (const LevelData::FlowingCell& f : s.level.flowingCells)
+        for (const LevelData::FlowingCell& f : s.world.level.flowingCells)
             if (f.dimension == static_cast<uint32_t>(d.id) && f.instance == instance)
                 d.resumeFlow.push_back(f.cell);
         const double now = wallClock(s);
@@ -204,22 +204,22 @@ void wireFluidPortals(Session& s, Dimension& d, uint32_t instance)
             return true;
         });
     }
-    wireFluidPortals(d, instance, s.level.flyingFluids, wallClock(s), route);
+    wireFluidPortals(d, instance, s.world.level.flyingFluids, wallClock(s), route);
 }
 
 void wireDimension(Session& s, DimId id)
 {
     const auto slot = static_cast<size_t>(id);
-    if (slot >= s.dimensions.size() || !s.dimensions[slot])
+    if (slot >= s.world.dimensions.size() || !s.world.dimensions[slot])
         return;
-    Dimension& d = *s.dimensions[slot];
+    Dimension& d = *s.world.dimensions[slot];
     wireFluidPortals(s, d, id == DimId::JorvPocket ? d.seed : 0);
     if (!d.entities)
         return;
     Session* session = &s;
     if (id == DimId::Overworld) {
         // Read at each call: the quest moves on while the dimension lives.
-        const WinterQuest::State* quest = &s.level.winterQuest;
+        const WinterQuest::State* quest = &s.world.level.winterQuest;
         const World* world = &d.world;
         d.entities->winterQuestReady = [world](const glm::ivec3& v) { return WinterQuest::ready(*world, v); };
         d.entities->winterQuestOpenAt = [quest](const glm::ivec3& v) { return WinterQuest::openAt(quest, v); };
@@ -232,26 +232,26 @@ void wireDimension(Session& s, DimId id)
 void mobDied(Session& s, DimId id, EntityType type, const glm::vec3& at, int source)
 {
     if (id == DimId::Dungeon)
-        if (Dimension* dungeon = s.dimensions[static_cast<size_t>(DimId::Dungeon)].get())
-            s.dungeons.recordKill(*dungeon, at, 0);
-    const bool active = s.frame.activeDim == id;
+        if (Dimension* dungeon = s.world.dimensions[static_cast<size_t>(DimId::Dungeon)].get())
+            s.world.dungeons.recordKill(*dungeon, at, 0);
+    const bool active = s.world.activeDim == id;
     if (source <= 0 && active)
         gateKill(s, type, at, source);
     if (source <= 0 && static_cast<int>(type) == 144)
-        s.level.journalSignals |= kSignalWatchedCreatureFell;
+        s.world.level.journalSignals |= kSignalWatchedCreatureFell;
     if (type != EntityType::Vantosh || id != DimId::Latte)
         return;
-    Dimension* latte = s.dimensions[static_cast<size_t>(DimId::Latte)].get();
-    const uint32_t seed = latte != nullptr ? latte->seed : dimSeed(s.seed, DimId::Latte);
+    Dimension* latte = s.world.dimensions[static_cast<size_t>(DimId::Latte)].get();
+    const uint32_t seed = latte != nullptr ? latte->seed : dimSeed(s.world.seed, DimId::Latte);
     const glm::vec3 cage = glm::vec3(latte::cageCenter(seed)) - at;
     if (glm::dot(cage, cage) >= kCageReach * kCageReach)
         return;
-    s.level.journalSignals |= kSignalVantoshDefeated;
+    s.world.level.journalSignals |= kSignalVantoshDefeated;
     const glm::ivec3 lock = latte::cageLockPos(seed);
     if (latte != nullptr && latte->world.getBlock(lock.x, lock.y, lock.z) == BlockId::VantoshCageLock) {
         latte->world.setBlockWithState(lock.x, lock.y, lock.z, BlockId::VantoshCageLock, kCageLockOpen);
         if (active)
-            s.edits.recordBlockEdit(s.frame.activeDim, lock, BlockId::VantoshCageLock, kCageLockOpen, 0);
+            s.world.edits.recordBlockEdit(s.world.activeDim, lock, BlockId::VantoshCageLock, kCageLockOpen, 0);
     }
     if (active) {
         s.chat.addLine("<Vantosh> Overdue... forever...");
@@ -266,15 +266,15 @@ void wireDungeonDimension(Session& s, const std::shared_ptr<Dimension>& d, uint3
     Session* session = &s;
     DimHookGame game = sessionHookGame(s, DimId::Dungeon);
     game.replicate = [session, group](const glm::ivec3& p, BlockId block, uint8_t state) {
-        if (net::Host* host = session->frame.host.get()) {
-            const uint32_t g = dungeonEditGroup(group, session->dimensionRuns.dungeonGroup);
+        if (net::Host* host = session->world.host.get()) {
+            const uint32_t g = dungeonEditGroup(group, session->world.dimensionRuns.dungeonGroup);
             if (g != 0)
                 host->recordEditForDungeonGroup(g, p.x, p.y, p.z, static_cast<uint16_t>(block), state,
                                                 static_cast<uint8_t>(DimId::Dungeon));
         } else if (net::Client* client = session->frame.client.get()) {
-            const ItemStack& held = session->inventory.slot(session->inventory.selectedHotbar());
+            const ItemStack& held = session->world.inventory.slot(session->world.inventory.selectedHotbar());
             client->requestEdit(p.x, p.y, p.z, static_cast<uint16_t>(block), state, held.id,
-                                static_cast<uint8_t>(session->player.mode));
+                                static_cast<uint8_t>(session->world.player.mode));
         }
     };
     game.debrisCheck = [](const EntityManager::DebrisImpact&) { return false; };
@@ -286,10 +286,10 @@ void wireDungeonDimension(Session& s, const std::shared_ptr<Dimension>& d, uint3
     d->entities->onMobKilled = [session, weak, group](EntityType type, const glm::vec3& at, int source) {
         const std::shared_ptr<Dimension> dim = weak.lock();
         if (dim && group != 0)
-            session->dungeons.recordKill(*dim, at, std::max(source, 0));
-        if (session->frame.activeDim != DimId::Dungeon || source > 0)
+            session->world.dungeons.recordKill(*dim, at, std::max(source, 0));
+        if (session->world.activeDim != DimId::Dungeon || source > 0)
             return;
-        const Dimension* running = session->dimensionRuns.dungeonRun.get();
+        const Dimension* running = session->world.dimensionRuns.dungeonRun.get();
         if (dim ? dim.get() == running : running == nullptr)
             gateKill(*session, type, at, source);
     };
@@ -299,11 +299,11 @@ bool restoreDungeonRun(Session& s)
 {
     DimensionTable t = dimensionTable(s);
     Session* session = &s;
-    const bool restored = restoreDungeonRun(t, s.dungeons, [session](const std::shared_ptr<Dimension>& d, uint32_t g) {
+    const bool restored = restoreDungeonRun(t, s.world.dungeons, [session](const std::shared_ptr<Dimension>& d, uint32_t g) {
         wireDungeonDimension(*session, d, g);
     });
     if (restored)
-        s.frame.activeDim = t.activeDim;
+        s.world.activeDim = t.activeDim;
     return restored;
 }
 
@@ -317,20 +317,20 @@ uint32_t openDungeonRun(Session& s, const glm::ivec3& gate)
     const int cost = VoroRadeveve::elenCostForStone(stone);
     if (VoroRadeveve::elementForStone(stone) < 0 || cost < 1)
         return 0;
-    if (s.dungeons.runForSourceGate(gate) == nullptr && PowerGrid::elen(*slots) < cost)
+    if (s.world.dungeons.runForSourceGate(gate) == nullptr && PowerGrid::elen(*slots) < cost)
         return 0;
     Dimension* maze = getOrCreateDimension(s, DimId::Dungeon, true);
     if (maze == nullptr)
         return 0;
-    const VoroRadeveve::CreateResult run = s.dungeons.create(*maze, gate, stone, s.seed);
+    const VoroRadeveve::CreateResult run = s.world.dungeons.create(*maze, gate, stone, s.world.seed);
     if (!run.ok || !run.dimension)
         return 0;
     if (!run.joinedExisting) {
         wireDungeonDimension(s, run.dimension, run.runId);
         PowerGrid::addElen(*slots, -cost, JadeMachines::elenCapacity(BlockId::DungeonGate));
     }
-    s.dimensionRuns.dungeonRun = run.dimension;
-    s.dimensionRuns.dungeonGroup = run.runId;
+    s.world.dimensionRuns.dungeonRun = run.dimension;
+    s.world.dimensionRuns.dungeonGroup = run.runId;
     return run.runId;
 }
 

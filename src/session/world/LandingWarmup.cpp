@@ -109,15 +109,15 @@ bool warmUpChunksAt(Session& s, const glm::vec3& pos)
     Dimension* d = currentDimension(s);
     if (d == nullptr || s.arena == nullptr)
         return false;
-    const bool benchmark = s.args.benchFrames > 0;
+    const bool benchmark = s.world.args.benchFrames > 0;
     const bool travelling = s.travel.status.travelling;
     // The options' distance: staging warms up before the session clamps it.
-    const WarmUpPlan plan = warmUpPlan(benchmark, !s.args.screenshot.empty(), s.args.rd, Settings::fullRenderCap(),
+    const WarmUpPlan plan = warmUpPlan(benchmark, !s.world.args.screenshot.empty(), s.world.args.rd, Settings::fullRenderCap(),
                                        travelling);
     WarmUpTarget t{*d->cm, d->world, *s.arena, ensureChunkRenders(*d), nullptr, nullptr, 8, false, {}, {}, {}, nullptr};
     t.farTerrain = &s.farTerrain;
     t.generator = &d->generator();
-    t.renderDistance = s.args.rd;
+    t.renderDistance = s.world.args.rd;
     t.travelling = travelling;
     Session* session = &s;
     t.drawTravelScreen = [session](float progress, const char* status) { drawTravelScreen(*session, progress, status); };

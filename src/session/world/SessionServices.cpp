@@ -13,7 +13,7 @@ namespace {
 Dimension* slotOf(Session& s, DimId id)
 {
     const auto i = static_cast<size_t>(id);
-    return i < s.dimensions.size() ? s.dimensions[i].get() : nullptr;
+    return i < s.world.dimensions.size() ? s.world.dimensions[i].get() : nullptr;
 }
 
 } // namespace
@@ -21,28 +21,28 @@ Dimension* slotOf(Session& s, DimId id)
 void restoreDimension(Session& s, DimId id)
 {
     if (Dimension* d = slotOf(s, id))
-        restoreDimensionState(s.level, *d);
+        restoreDimensionState(s.world.level, *d);
 }
 
 bool saveRunningWorld(Session& s)
 {
-    if (!s.worldState.savingEnabled)
+    if (!s.world.worldState.savingEnabled)
         return true;
-    if (!s.worldLoaded)
+    if (!s.world.worldLoaded)
         return false;
-    WorldRefs refs = worldRefs(s, s.worldState);
+    WorldRefs refs = worldRefs(s, s.world.worldState);
     const bool saved = saveWorld(refs);
     if (!saved) {
-        s.chat.addLine("[SAVE] World not saved: " + s.worldState.saveProblem + ". The previous save is kept.");
-        logError("save: the world could not be written to %s: %s", s.worldFolder.c_str(),
-                 s.worldState.saveProblem.c_str());
+        s.chat.addLine("[SAVE] World not saved: " + s.world.worldState.saveProblem + ". The previous save is kept.");
+        logError("save: the world could not be written to %s: %s", s.world.worldFolder.c_str(),
+                 s.world.worldState.saveProblem.c_str());
     }
     return saved;
 }
 
 void saveWorld(Session& s, bool)
 {
-    if (s.interactiveRun)
+    if (s.world.interactiveRun)
         saveRunningWorld(s);
 }
 

@@ -38,12 +38,12 @@ int32_t fullRadius(const Session& s)
 // The dimension is one the session holds now (a map key may outlive its dimension).
 bool dimensionLoaded(Session& s, const Dimension* d)
 {
-    for (const auto& slot : s.dimensions)
+    for (const auto& slot : s.world.dimensions)
         if (slot.get() == d)
             return true;
-    if (d == s.dimensionRuns.pocket || d == s.dimensionRuns.dungeonRun.get())
+    if (d == s.world.dimensionRuns.pocket || d == s.world.dimensionRuns.dungeonRun.get())
         return true;
-    for (const auto& [address, pocket] : s.dimensionRuns.pockets)
+    for (const auto& [address, pocket] : s.world.dimensionRuns.pockets)
         if (pocket.get() == d)
             return true;
     for (const auto& [run, dim] : dungeonRunDimensions(s))
@@ -63,9 +63,9 @@ struct RemoteAt {
 std::vector<RemoteAt> remotePlayers(const Session& s)
 {
     std::vector<RemoteAt> out;
-    if (!s.frame.host)
+    if (!s.world.host)
         return out;
-    for (const net::PlayerState& p : s.frame.host->remoteStates())
+    for (const net::PlayerState& p : s.world.host->remoteStates())
         if (p.dimension < kDimCount)
             out.push_back({static_cast<DimId>(p.dimension), p.playerId, p.pos});
     return out;
@@ -87,15 +87,15 @@ ChunkManager::StreamAnchor anchorAt(const glm::vec3& pos, int32_t radius, bool m
 
 const std::vector<ChunkManager::StreamAnchor>* extraAnchorsOf(const Session& s, Dimension* d)
 {
-    const auto it = s.frame.extraAnchors.find(d);
-    return it == s.frame.extraAnchors.end() || it->second.empty() ? nullptr : &it->second;
+    const auto it = s.world.extraAnchors.find(d);
+    return it == s.world.extraAnchors.end() || it->second.empty() ? nullptr : &it->second;
 }
 
 // The player, the extra anchors of the dimension and, on a host, the remote
 // players in its own world of it (generated and kept, not meshed).
 std::vector<ChunkManager::StreamAnchor> activeAnchors(const Session& s, Dimension& d)
 {
-    std::vector<ChunkManager::StreamAnchor> anchors{anchorAt(s.player.pos, fullRadius(s), true)};
+    std::vector<ChunkManager::StreamAnchor> anchors{anchorAt(s.world.player.pos, fullRadius(s), true)};
     if (const auto* extra = extraAnchorsOf(s, &d))
         anchors.insert(anchors.end(), extra->begin(), extra->end());
     if (const std::optional<glm::vec3> story = storySceneCentre(s, d.id))
@@ -103,7 +103,7 @@ std::vector<ChunkManager::StreamAnchor> activeAnchors(const Session& s, Dimensio
     if (const std::optional<glm::vec3> ruin = ruinLoadCentre(s.story.ruinCells, s.frame.client != nullptr, d.id))
         anchors.push_back(anchorAt(*ruin, kRuinLoadRadius, true));
     for (const RemoteAt& r : remotePlayers(s))
-        if (r.dim == d.id && s.frame.host->sameClientWorld(0, r.id))
+        if (r.dim == d.id && s.world.host->sameClientWorld(0, r.id))
             anchors.push_back(anchorAt(r.pos, remoteRadius(s), false));
     return anchors;
 }
@@ -120,7 +120,7 @@ int32_t meshBudget(const Session& s)
 // A chunk that unloads is asked of the host again when the player comes back.
 void uploadMeshes(Session& s, Dimension& d)
 {
-    const double slice = s.frame.stalled ? 0.0 : uploadSliceSeconds(s.frame.frameDelta);
+    const double slice = s.frame.stalled ? 0.0 : uploadSliceSeconds(s.world.frameDelta);
     const std::vector<ChunkPos> unloaded =
         uploadFinishedMeshes(*s.arena, *d.cm, ensureChunkRenders(d), meshBudget(s), slice);
     if (s.frame.client)
@@ -133,21 +133,21 @@ int stitchBudget(const Session& s)
 {
     if (s.frame.stalled)
         return 1;
-    return stitchBudgetFor(s.frame.frameDelta);
+    return stitchBudgetFor(s.world.frameDelta);
 }
 
 // An overworld left behind keeps loading around the ruins still to clear, as
 // one more of its extra anchors (none are added twice).
 void keepRuinsLoading(Session& s, const Dimension* active)
 {
-    Dimension* over = s.dimensions[static_cast<size_t>(DimId::Overworld)].get();
+    Dimension* over = s.world.dimensions[static_cast<size_t>(DimId::Overworld)].get();
     if (over == nullptr || over == active)
         return;
     const std::optional<glm::vec3> ruin =
         ruinLoadCentre(s.story.ruinCells, s.frame.client != nullptr, DimId::Overworld);
     if (!ruin)
         return;
-    std::vector<ChunkManager::StreamAnchor>& anchors = s.frame.extraAnchors[over];
+    std::vector<ChunkManager::StreamAnchor>& anchors = s.world.extraAnchors[over];
     const bool known = std::any_of(anchors.begin(), anchors.end(), [&ruin](const ChunkManager::StreamAnchor& a) {
         return a.position == *ruin && a.radius == kRuinLoadRadius;
     });
@@ -160,7 +160,7 @@ void keepRuinsLoading(Session& s, const Dimension* active)
 void suspendIdleDimensions(Session& s, const Dimension* active, const std::vector<RemoteAt>& remotes)
 {
     for (int i = 0; i < kDimCount; ++i) {
-        Dimension* d = s.dimensions[static_cast<size_t>(i)].get();
+        Dimension* d = s.world.dimensions[static_cast<size_t>(i)].get();
         if (d == nullptr || d == active || i == static_cast<int>(DimId::Jade) || extraAnchorsOf(s, d) != nullptr)
             continue;
         if (ChunkRenderMap* renders = chunkRendersOf(*d); renders != nullptr && !renders->empty()) {
@@ -180,14 +180,14 @@ void suspendIdleDimensions(Session& s, const Dimension* active, const std::vecto
 void streamOneAnchoredDimension(Session& s, const Dimension* active, const std::vector<RemoteAt>& remotes)
 {
     std::vector<Dimension*> anchored;
-    for (const auto& [d, anchors] : s.frame.extraAnchors)
+    for (const auto& [d, anchors] : s.world.extraAnchors)
         if (d != nullptr && d != active && !anchors.empty() && dimensionLoaded(s, d))
             anchored.push_back(d);
     if (anchored.empty())
         return;
     std::sort(anchored.begin(), anchored.end(), streamAnchorOrder);
     Dimension& d = *anchored[static_cast<size_t>(s.frame.frameCounter) % anchored.size()];
-    std::vector<ChunkManager::StreamAnchor> anchors = s.frame.extraAnchors[&d];
+    std::vector<ChunkManager::StreamAnchor> anchors = s.world.extraAnchors[&d];
     const size_t own = anchors.size();
     for (const RemoteAt& r : remotes)
         if (r.dim == d.id && d.id != DimId::Dungeon && d.id != DimId::JorvPocket)
@@ -204,7 +204,7 @@ void streamOneAnchoredDimension(Session& s, const Dimension* active, const std::
 // dungeon runs that only they occupy: a smaller radius, no meshes.
 void streamRemoteOnlyDimensions(Session& s, const Dimension* active, const std::vector<RemoteAt>& remotes)
 {
-    if (!s.frame.host || remotes.empty())
+    if (!s.world.host || remotes.empty())
         return;
     const auto stream = [&s](Dimension& d, const std::vector<glm::vec3>& positions) {
         if (positions.empty() || extraAnchorsOf(s, &d) != nullptr)
@@ -214,7 +214,7 @@ void streamRemoteOnlyDimensions(Session& s, const Dimension* active, const std::
         d.cm->drainRemovals(std::numeric_limits<int>::max());
     };
     for (int i = 0; i < kDimCount; ++i) {
-        Dimension* d = s.dimensions[static_cast<size_t>(i)].get();
+        Dimension* d = s.world.dimensions[static_cast<size_t>(i)].get();
         if (d == nullptr || d == active || i == static_cast<int>(DimId::JorvPocket))
             continue;
         std::vector<glm::vec3> positions;
@@ -240,8 +240,8 @@ void streamActive(Session& s, Dimension& d, const std::vector<ChunkManager::Stre
         ProfScope stream(FrameProfiler::Stream);
         d.cm->updateAnchors(anchors, stitchBudget(s));
     }
-    if (!s.args.dedicated)
-        s.farTerrain.update(d.generator(), s.player.eyePos(), s.frame.renderDistance);
+    if (!s.world.args.dedicated)
+        s.farTerrain.update(d.generator(), s.world.player.eyePos(), s.frame.renderDistance);
 }
 
 // A machine's block change lands only where the oil it replaces is still there.
@@ -254,8 +254,8 @@ void applyMachineChanges(Session& s, Dimension& d, const MachineSimulation::Tick
         const ChunkPos chunk{c.pos.x >> 4, c.pos.z >> 4};
         d.world.queueRelight(chunk);
         d.cm->markUrgentRemesh(chunk);
-        if (s.frame.host)
-            s.frame.host->recordEdit(static_cast<uint8_t>(d.id), c.pos.x, c.pos.y, c.pos.z,
+        if (s.world.host)
+            s.world.host->recordEdit(static_cast<uint8_t>(d.id), c.pos.x, c.pos.y, c.pos.z,
                                      static_cast<uint16_t>(c.replacement), 0);
     }
 }
@@ -266,8 +266,8 @@ void samplePollution(Session& s, Dimension& d, const MachineSimulation::TickResu
     if (d.id != DimId::Jade)
         return;
     for (const JadePollution::Heartbeat& h : d.pollution.sampleMachineTick(r.pollutingChunks, r.cleaningChunks))
-        if (s.frame.host)
-            s.frame.host->broadcastPollutionState(static_cast<uint8_t>(d.id), h.chunk.x, h.chunk.z, h.points);
+        if (s.world.host)
+            s.world.host->broadcastPollutionState(static_cast<uint8_t>(d.id), h.chunk.x, h.chunk.z, h.points);
 }
 
 } // namespace
@@ -298,9 +298,9 @@ void machineTicks(Session& s)
 {
     if (s.frame.client)
         return;
-    const int ticks = machineTicksDue(s.frame.machineClock, s.frame.stepLength, s.frame.clockStep.subSteps);
+    const int ticks = machineTicksDue(s.world.machineClock, s.world.stepLength, s.world.clockStep.subSteps);
     for (int t = 0; t < ticks; ++t) {
-        for (std::unique_ptr<Dimension>& d : s.dimensions) {
+        for (std::unique_ptr<Dimension>& d : s.world.dimensions) {
             if (d == nullptr)
                 continue;
             const MachineSimulation::TickResult r =
@@ -311,7 +311,7 @@ void machineTicks(Session& s)
             if (r.transferredElen)
                 unlockAchievement(52);
             applyMachineChanges(s, *d, r);
-            if (s.frame.host)
+            if (s.world.host)
                 for (const glm::ivec3& c : r.changedContainers)
                     noteChangedContainer(s, d->id, c);
         }
@@ -324,27 +324,27 @@ void machineTicks(Session& s)
 // block there still shares its container.
 void broadcastChangedContainers(Session& s)
 {
-    if (!s.frame.host || s.frame.changedContainers.empty() || s.frame.now - s.frame.lastContainerBroadcast < 0.2)
+    if (!s.world.host || s.world.changedContainers.empty() || s.world.now - s.world.lastContainerBroadcast < 0.2)
         return;
-    s.frame.lastContainerBroadcast = s.frame.now;
-    for (const auto& [dim, cell] : s.frame.changedContainers) {
-        Dimension* d = s.dimensions[static_cast<size_t>(dim) % kDimCount].get();
+    s.world.lastContainerBroadcast = s.world.now;
+    for (const auto& [dim, cell] : s.world.changedContainers) {
+        Dimension* d = s.world.dimensions[static_cast<size_t>(dim) % kDimCount].get();
         if (d == nullptr || !MachineSimulation::holdsContainer(d->world.getBlock(cell.x, cell.y, cell.z)))
             continue;
         if (const ContainerStore::Slots* slots = d->containers.get(cell))
-            s.frame.host->broadcastContainerState(static_cast<uint8_t>(dim), cell, *slots, 1, 0);
+            s.world.host->broadcastContainerState(static_cast<uint8_t>(dim), cell, *slots, 1, 0);
     }
-    s.frame.changedContainers.clear();
+    s.world.changedContainers.clear();
 }
 
 // Rain lands around the player as small splashes on the first solid block below.
 void rainSplashes(Session& s, Dimension& d)
 {
-    const float rain = s.weather.rainIntensity;
+    const float rain = s.world.weather.rainIntensity;
     if (rain <= 0.05f)
         return;
     const int tries = static_cast<int>(std::lround(rain * 3.0f));
-    const glm::vec3 feet = s.player.pos;
+    const glm::vec3 feet = s.world.player.pos;
     for (int i = 0; i < tries; ++i) {
         const auto offset = [&s] {
             return static_cast<float>(nextXorshift(s.frame.splashRandom) % 2401u) / 100.0f - 12.0f;
@@ -417,12 +417,12 @@ uint32_t nextXorshift(uint32_t& state)
 Dimension* activeDimension(Session& s)
 {
     // The held pocket and the running dungeon stand in for their slots.
-    if (s.frame.activeDim == DimId::JorvPocket && s.dimensionRuns.pocket != nullptr)
-        return s.dimensionRuns.pocket;
-    if (s.frame.activeDim == DimId::Dungeon && s.dimensionRuns.dungeonRun)
-        return s.dimensionRuns.dungeonRun.get();
-    Dimension* d = s.dimensions[static_cast<size_t>(s.frame.activeDim) % kDimCount].get();
-    return d != nullptr ? d : s.dimensions[0].get();
+    if (s.world.activeDim == DimId::JorvPocket && s.world.dimensionRuns.pocket != nullptr)
+        return s.world.dimensionRuns.pocket;
+    if (s.world.activeDim == DimId::Dungeon && s.world.dimensionRuns.dungeonRun)
+        return s.world.dimensionRuns.dungeonRun.get();
+    Dimension* d = s.world.dimensions[static_cast<size_t>(s.world.activeDim) % kDimCount].get();
+    return d != nullptr ? d : s.world.dimensions[0].get();
 }
 
 ChunkCoverage chunkCoverage(const Dimension& d, ChunkPos centre, int32_t radius)
@@ -456,8 +456,8 @@ void streamDimensions(Session& s)
         ProfScope light(FrameProfiler::Light);
         active->world.processRelights(1);
     }
-    if (s.args.streamTest)
-        s.player.pos += glm::vec3(120.0f, 0.0f, 37.0f) * static_cast<float>(s.frame.frameDelta);
+    if (s.world.args.streamTest)
+        s.world.player.pos += glm::vec3(120.0f, 0.0f, 37.0f) * static_cast<float>(s.world.frameDelta);
     active = activeDimension(s);
     const std::vector<RemoteAt> remotes = remotePlayers(s);
     keepRuinsLoading(s, active);
@@ -472,10 +472,10 @@ void streamDimensions(Session& s)
     }
     // The weather moves on except in a capture, which keeps its sky; the rule
     // that freezes time stops the clock but not the rain.
-    if (s.args.screenshot.empty())
-        s.weather.update(static_cast<float>(s.frame.frameDelta), s.level.gameRules.freezeTime);
-    if (s.level.alwaysDay)
-        s.weather.timeOfDay = 0.5f;
+    if (s.world.args.screenshot.empty())
+        s.world.weather.update(static_cast<float>(s.world.frameDelta), s.world.level.gameRules.freezeTime);
+    if (s.world.level.alwaysDay)
+        s.world.weather.timeOfDay = 0.5f;
     rainSplashes(s, *active);
     machineTicks(s);
     broadcastChangedContainers(s);
@@ -494,7 +494,7 @@ std::optional<glm::vec3> storySceneCentre(const Session& s, DimId dim)
 {
     if (dim != DimId::Overworld || !s.frame.storyScene.running)
         return std::nullopt;
-    return Dodivuv::cameraTarget(s.level.dodivuv, s.frame.storyScene.index);
+    return Dodivuv::cameraTarget(s.world.level.dodivuv, s.frame.storyScene.index);
 }
 
 void noteChangedContainer(std::vector<std::pair<DimId, glm::ivec3>>& list, DimId dim, const glm::ivec3& cell)
@@ -506,7 +506,7 @@ void noteChangedContainer(std::vector<std::pair<DimId, glm::ivec3>>& list, DimId
 
 void noteChangedContainer(Session& s, DimId dim, const glm::ivec3& cell)
 {
-    noteChangedContainer(s.frame.changedContainers, dim, cell);
+    noteChangedContainer(s.world.changedContainers, dim, cell);
 }
 
 std::optional<glm::vec3> ruinLoadCentre(const std::vector<glm::ivec3>& ruinCells, bool client, DimId dim)
@@ -525,20 +525,20 @@ bool streamAnchorOrder(const Dimension* a, const Dimension* b)
 
 uint32_t dungeonRunOf(const Session& s, uint8_t player)
 {
-    const auto it = s.hostPlayers.dungeonGroupOfPlayer.find(player);
-    return it == s.hostPlayers.dungeonGroupOfPlayer.end() ? 0 : it->second;
+    const auto it = s.world.hostPlayers.dungeonGroupOfPlayer.find(player);
+    return it == s.world.hostPlayers.dungeonGroupOfPlayer.end() ? 0 : it->second;
 }
 
 std::vector<std::pair<uint32_t, Dimension*>> dungeonRunDimensions(Session& s)
 {
-    std::vector<uint32_t> ids = s.dungeons.openRunIds();
-    const uint32_t current = s.dimensionRuns.dungeonGroup;
+    std::vector<uint32_t> ids = s.world.dungeons.openRunIds();
+    const uint32_t current = s.world.dimensionRuns.dungeonGroup;
     if (current != 0 && std::find(ids.begin(), ids.end(), current) == ids.end())
         ids.push_back(current);
     std::vector<std::pair<uint32_t, Dimension*>> out;
     for (const uint32_t id : ids) {
-        Dimension* d = id == current && s.dimensionRuns.dungeonRun ? s.dimensionRuns.dungeonRun.get()
-                                                                   : s.dungeons.dimensionForRun(id).get();
+        Dimension* d = id == current && s.world.dimensionRuns.dungeonRun ? s.world.dimensionRuns.dungeonRun.get()
+                                                                   : s.world.dungeons.dimensionForRun(id).get();
         if (d != nullptr)
             out.push_back({id, d});
     }

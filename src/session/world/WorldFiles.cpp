@@ -610,14 +610,14 @@ void reopenSavedDimension(WorldRefs& w)
 
 WorldRefs worldRefs(Session& s, WorldStepState& state)
 {
-    WorldRefs w{s.level,       s.worldLoaded, s.seed,    s.genMode,          s.superflat,
-                s.worldFolder, s.dimensions,  s.player,  s.controller.get(), s.inventory,
-                s.portalGun,   s.dungeons,    state,     s.frame.activeDim,  &s.weather,
-                &s.bus,        &s.cars,       &s.chat,   &s.dimensionRuns,   &s.trip,
-                &s.tripLook, &s.journey, &s.args, &s.musicFiles, &s.bulletHoles};
+    WorldRefs w{s.world.level,       s.world.worldLoaded, s.world.seed,    s.world.genMode,          s.world.superflat,
+                s.world.worldFolder, s.world.dimensions,  s.world.player,  s.controller.get(), s.world.inventory,
+                s.portalGun,   s.world.dungeons,    state,     s.world.activeDim,  &s.world.weather,
+                &s.bus,        &s.cars,       &s.chat,   &s.world.dimensionRuns,   &s.trip,
+                &s.tripLook, &s.journey, &s.world.args, &s.musicFiles, &s.bulletHoles};
     w.travel = &s.travel;
     w.host = &s.hostState;
-    w.hostPlayers = &s.hostPlayers;
+    w.hostPlayers = &s.world.hostPlayers;
     w.activeWorld = &s.activeWorld;
     w.play = &s.play;
     w.visibility = &s.visibility;

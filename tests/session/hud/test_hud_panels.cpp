@@ -255,11 +255,11 @@ struct Playing {
         ItemRegistry::init();
         s.frame.clock = WorldClock{}; // process-wide: an earlier case may have left it stopped
         s.frame.gameState = GameState::Playing;
-        s.frame.now = 100.0;
-        s.frame.stepLength = 1.0f / 60.0f;
+        s.world.now = 100.0;
+        s.world.stepLength = 1.0f / 60.0f;
         s.frame.hudPanels.record = &drawn;
-        s.frame.hudPanels.lastSlot = s.inventory.selected; // no slot change to announce
-        s.player.pos = {10.5f, 70, -20.5f};
+        s.frame.hudPanels.lastSlot = s.world.inventory.selected; // no slot change to announce
+        s.world.player.pos = {10.5f, 70, -20.5f};
     }
     void frame()
     {
@@ -274,7 +274,7 @@ struct Playing {
                 out.push_back(l);
         return out;
     }
-    void hold(ItemId id, int count = 1) { s.inventory.slot(s.inventory.selected) = ItemStack{id, count}; }
+    void hold(ItemId id, int count = 1) { s.world.inventory.slot(s.world.inventory.selected) = ItemStack{id, count}; }
 };
 
 } // namespace
@@ -290,7 +290,7 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
     const Case cases[] = {
         {"frozen time", [](Playing& p) { p.s.frame.clock.speed = 0; }, kPanelTimeBadge, "TIME FROZEN"},
         {"a save that failed",
-         [](Playing& p) { p.s.worldState.saveProblem = "region files: cannot write: No space left on device"; },
+         [](Playing& p) { p.s.world.worldState.saveProblem = "region files: cannot write: No space left on device"; },
          kPanelSaveProblem, "NOT SAVED: region files: cannot write: No space left on device"},
         {"fast time with the player",
          [](Playing& p) {
@@ -300,65 +300,65 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
          kPanelTimeBadge, "TIME 4x  +YOU"},
         {"Sol speed banner",
          [](Playing& p) {
-             p.s.player.mode = GameMode::Sol;
-             showSpeedBanner(p.s.frame.hudPanels, 71.5f, p.s.frame.now);
+             p.s.world.player.mode = GameMode::Sol;
+             showSpeedBanner(p.s.frame.hudPanels, 71.5f, p.s.world.now);
          },
          kPanelSpeedBanner, "BLJ  71 B/S"},
         {"shotgun shells",
          [](Playing& p) {
              p.hold(items::Shotgun);
-             p.s.inventory.slot(3) = ItemStack{items::ShotgunShell, 14};
+             p.s.world.inventory.slot(3) = ItemStack{items::ShotgunShell, 14};
          },
          kPanelShotgun, "0 / 14  DRILL 0+0  EMPTY - R"},
         {"liquid gun in Creative",
          [](Playing& p) {
              p.hold(items::LiquidDispersalGun);
-             p.s.player.mode = GameMode::Creative;
+             p.s.world.player.mode = GameMode::Creative;
          },
          kPanelLiquidGun, "PROPULSION GEL  INFINITE"},
         {"liquid gun water shots",
          [](Playing& p) {
              p.hold(items::LiquidDispersalGun);
              p.s.play.gunMode = 5;
-             p.s.inventory.slot(4) = ItemStack{items::WaterBucket, 1};
+             p.s.world.inventory.slot(4) = ItemStack{items::WaterBucket, 1};
          },
          kPanelLiquidGun, "WATER 4 SHOTS"},
         {"game mode label",
          [](Playing& p) {
              p.s.modeGuide.hudMode = static_cast<int32_t>(GameMode::Terra);
-             p.s.modeGuide.actionBarUntil = p.s.frame.now + 1;
+             p.s.modeGuide.actionBarUntil = p.s.world.now + 1;
          },
          kPanelGameMode, "GAMEMODE  TERRA"},
         {"no fun allowed",
          [](Playing& p) {
-             p.s.frame.hudPanels.noFunFlashUntil = p.s.frame.now + 5;
-             p.s.frame.hudPanels.noFunTextUntil = p.s.frame.now + 5;
+             p.s.frame.hudPanels.noFunFlashUntil = p.s.world.now + 5;
+             p.s.frame.hudPanels.noFunTextUntil = p.s.world.now + 5;
          },
          kPanelNoFun, "#flash"},
-        {"air running out", [](Playing& p) { p.s.player.air = 2; }, kPanelAirArmour, "#air"},
-        {"lube without armour", [](Playing& p) { p.s.player.lubricantCoat = 0.25f; }, kPanelAirArmour, "#armour 0"},
-        {"ragdolled", [](Playing& p) { p.s.player.ragdolled = true; }, kPanelRagdoll, "HOLD SPACE TO GET UP"},
+        {"air running out", [](Playing& p) { p.s.world.player.air = 2; }, kPanelAirArmour, "#air"},
+        {"lube without armour", [](Playing& p) { p.s.world.player.lubricantCoat = 0.25f; }, kPanelAirArmour, "#armour 0"},
+        {"ragdolled", [](Playing& p) { p.s.world.player.ragdolled = true; }, kPanelRagdoll, "HOLD SPACE TO GET UP"},
         {"compass in the off-hand",
-         [](Playing& p) { p.s.inventory.offhand() = ItemStack{items::Compass, 1}; }, kPanelCompass,
+         [](Playing& p) { p.s.world.inventory.offhand() = ItemStack{items::Compass, 1}; }, kPanelCompass,
          "XYZ 10 70 -21"},
         {"ore gadget in the off-hand",
-         [](Playing& p) { p.s.inventory.offhand() = ItemStack{items::OreGadget, 1}; }, kPanelCompass,
+         [](Playing& p) { p.s.world.inventory.offhand() = ItemStack{items::OreGadget, 1}; }, kPanelCompass,
          "ORE GADGET  XYZ 10 70 -21"},
-        {"speedrun clock", [](Playing& p) { p.s.frame.speedrunStart = p.s.frame.now - 65.5; }, kPanelCompass,
+        {"speedrun clock", [](Playing& p) { p.s.frame.speedrunStart = p.s.world.now - 65.5; }, kPanelCompass,
          "POBBLETON SPEEDRUN  01:05"},
         {"tutorial world at its stored stage",
          [](Playing& p) {
-             p.s.seed = TutorialWorld::kSeed;
-             p.s.level.tutorialStage = 3;
+             p.s.world.seed = TutorialWorld::kSeed;
+             p.s.world.level.tutorialStage = 3;
          },
          kPanelTutorial, "TUTORIAL  3 / 5  -  MINING AND SMELTING"},
         {"pocket gun", [](Playing& p) { p.hold(items::JorvsPortalGun); }, kPanelPocketGun, "TUNED: UNTUNED (ANY DIMENSION)"},
         {"shotgun cross-hair", [](Playing& p) { p.hold(items::Shotgun); }, kPanelWeaponCrosshair, "#ring"},
         {"checkpoint card in the chambers",
          [](Playing& p) {
-             p.s.frame.activeDim = DimId::Crucible;
-             p.s.player.pos.x = -40.0f; // west of the chambers: no route card above the cards
-             p.s.frame.checkpointCardUntil = p.s.frame.now + 1;
+             p.s.world.activeDim = DimId::Crucible;
+             p.s.world.player.pos.x = -40.0f; // west of the chambers: no route card above the cards
+             p.s.frame.checkpointCardUntil = p.s.world.now + 1;
          },
          kPanelChambers, "BACK AT THE CHECKPOINT"},
         {"fishing bite", [](Playing& p) { p.s.fishing = hudPanelsFishingGame(true); }, kPanelFishing,
@@ -385,36 +385,36 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
          kPanelOreGadget, "ORE GADGET  /  VEIN SURVEY"},
         {"ore vein marker",
          [](Playing& p) {
-             p.s.inventory.offhand() = ItemStack{items::OreGadget, 1};
+             p.s.world.inventory.offhand() = ItemStack{items::OreGadget, 1};
              p.s.oreSurvey.readout.push_back({BlockId::JadeCrystal, {0, 20, 0}, 40});
          },
          kPanelOreGadget, "X"},
         {"winter quest near the village",
          [](Playing& p) {
-             p.s.level.winterQuest.stage = 2;
-             p.s.level.winterQuest.village = {40, 60, -30};
+             p.s.world.level.winterQuest.stage = 2;
+             p.s.world.level.winterQuest.village = {40, 60, -30};
          },
          kPanelWinter, "#A Ribbon in the Deep"},
         {"chamber cleared",
          [](Playing& p) {
-             p.s.frame.activeDim = DimId::Crucible;
-             p.s.player.pos.x = -40.0f; // west of the chambers: no route card above the cards
+             p.s.world.activeDim = DimId::Crucible;
+             p.s.world.player.pos.x = -40.0f; // west of the chambers: no route card above the cards
              p.s.activeWorld.run.clearedChamber = 3;
-             p.s.activeWorld.run.bannerUntil = p.s.frame.now + 1;
+             p.s.activeWorld.run.bannerUntil = p.s.world.now + 1;
          },
          kPanelChambers, "CHAMBER 04 CLEARED"},
         {"last chamber cleared",
          [](Playing& p) {
-             p.s.frame.activeDim = DimId::Crucible;
-             p.s.player.pos.x = -40.0f; // west of the chambers: no route card above the cards
+             p.s.world.activeDim = DimId::Crucible;
+             p.s.world.player.pos.x = -40.0f; // west of the chambers: no route card above the cards
              p.s.activeWorld.run.clearedChamber = 23;
-             p.s.activeWorld.run.bannerUntil = p.s.frame.now + 1;
+             p.s.activeWorld.run.bannerUntil = p.s.world.now + 1;
          },
          kPanelChambers, "PORTAL DEVICE UNLOCKED"},
         {"return lift departing",
          [](Playing& p) {
-             p.s.frame.activeDim = DimId::Crucible;
-             p.s.player.pos.x = -40.0f; // west of the chambers: no route card above the bar
+             p.s.world.activeDim = DimId::Crucible;
+             p.s.world.player.pos.x = -40.0f; // west of the chambers: no route card above the bar
              p.s.activeWorld.run.lift.update(5, 0);
              p.s.activeWorld.run.lift.update(5, 0.475f);
          },
@@ -422,8 +422,8 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
         {"trail card in a new world", [](Playing&) {}, kPanelTrailCard, "THE SIXFOLD TRAIL"},
         {"jade tech stage",
          [](Playing& p) {
-             p.s.frame.activeDim = DimId::Jade;
-             p.s.level.jadeTechStage = 2;
+             p.s.world.activeDim = DimId::Jade;
+             p.s.world.level.jadeTechStage = 2;
          },
          kPanelGuides, "#CABLE"},
         {"mode guide", [](Playing& p) {
@@ -462,47 +462,47 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
              p.s.frame.gameState = GameState::Paused;
          },
          kPanelTimeBadge},
-        {"speed banner outside Sol", [](Playing& p) { showSpeedBanner(p.s.frame.hudPanels, 80, p.s.frame.now); },
+        {"speed banner outside Sol", [](Playing& p) { showSpeedBanner(p.s.frame.hudPanels, 80, p.s.world.now); },
          kPanelSpeedBanner},
         {"speed banner expired",
          [](Playing& p) {
-             p.s.player.mode = GameMode::Sol;
-             showSpeedBanner(p.s.frame.hudPanels, 80, p.s.frame.now - 2);
+             p.s.world.player.mode = GameMode::Sol;
+             showSpeedBanner(p.s.frame.hudPanels, 80, p.s.world.now - 2);
          },
          kPanelSpeedBanner},
         {"liquid gun as a spectator",
          [](Playing& p) {
              p.hold(items::LiquidDispersalGun);
-             p.s.player.mode = GameMode::Spectator;
+             p.s.world.player.mode = GameMode::Spectator;
          },
          kPanelLiquidGun},
         {"armour meters in Creative",
          [](Playing& p) {
-             p.s.player.lubricantCoat = 0.5f;
-             p.s.player.mode = GameMode::Creative;
+             p.s.world.player.lubricantCoat = 0.5f;
+             p.s.world.player.mode = GameMode::Creative;
          },
          kPanelAirArmour},
-        {"full air", [](Playing& p) { p.s.player.air = p.s.player.maxAir; }, kPanelAirArmour},
+        {"full air", [](Playing& p) { p.s.world.player.air = p.s.world.player.maxAir; }, kPanelAirArmour},
         {"game mode label after it expired",
-         [](Playing& p) { p.s.modeGuide.actionBarUntil = p.s.frame.now - 0.01; }, kPanelGameMode},
+         [](Playing& p) { p.s.modeGuide.actionBarUntil = p.s.world.now - 0.01; }, kPanelGameMode},
         {"ore gadget line with the dislocator in hand",
          [](Playing& p) {
-             p.s.inventory.offhand() = ItemStack{items::OreGadget, 1};
+             p.s.world.inventory.offhand() = ItemStack{items::OreGadget, 1};
              p.hold(items::CervicalDislocator);
          },
          kPanelCompass},
         {"ore gadget in the main hand only", [](Playing& p) { p.hold(items::OreGadget); }, kPanelCompass},
-        {"tutorial panel in another world", [](Playing& p) { p.s.seed = 1337; }, kPanelTutorial},
+        {"tutorial panel in another world", [](Playing& p) { p.s.world.seed = 1337; }, kPanelTutorial},
         {"tutorial panel for a spectator",
          [](Playing& p) {
-             p.s.seed = TutorialWorld::kSeed;
-             p.s.player.mode = GameMode::Spectator;
+             p.s.world.seed = TutorialWorld::kSeed;
+             p.s.world.player.mode = GameMode::Spectator;
          },
          kPanelTutorial},
         {"weapon cross-hair while ragdolled",
          [](Playing& p) {
              p.hold(items::Shotgun);
-             p.s.player.ragdolled = true;
+             p.s.world.player.ragdolled = true;
          },
          kPanelWeaponCrosshair},
         {"mode guide while paused",
@@ -512,19 +512,19 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
          },
          kPanelModeGuide},
         {"checkpoint card outside the chambers",
-         [](Playing& p) { p.s.frame.checkpointCardUntil = p.s.frame.now + 1; }, kPanelChambers},
+         [](Playing& p) { p.s.frame.checkpointCardUntil = p.s.world.now + 1; }, kPanelChambers},
         {"checkpoint card after it expired",
          [](Playing& p) {
-             p.s.frame.activeDim = DimId::Crucible;
-             p.s.player.pos.x = -40.0f; // west of the chambers: no route card above the cards
-             p.s.frame.checkpointCardUntil = p.s.frame.now;
+             p.s.world.activeDim = DimId::Crucible;
+             p.s.world.player.pos.x = -40.0f; // west of the chambers: no route card above the cards
+             p.s.frame.checkpointCardUntil = p.s.world.now;
          },
          kPanelChambers},
         {"fishing while idle", [](Playing&) {}, kPanelFishing},
         {"fishing with the inventory open",
          [](Playing& p) {
              p.s.fishing = hudPanelsFishingGame(true);
-             p.s.inventoryScreen = std::make_unique<InventoryScreen>(p.s.inventory, p.s.settings);
+             p.s.inventoryScreen = std::make_unique<InventoryScreen>(p.s.world.inventory, p.s.settings);
              p.s.inventoryScreen->open(false);
          },
          kPanelFishing},
@@ -543,34 +543,34 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
          kPanelOreGadget},
         {"ore gadget in the off-hand behind the dislocator",
          [](Playing& p) {
-             p.s.inventory.offhand() = ItemStack{items::OreGadget, 1};
+             p.s.world.inventory.offhand() = ItemStack{items::OreGadget, 1};
              p.hold(items::CervicalDislocator);
              p.s.oreSurvey.readout.push_back({BlockId::JadeCrystal, {0, 20, 0}, 40});
          },
          kPanelOreGadget},
         {"winter quest far from the village",
          [](Playing& p) {
-             p.s.level.winterQuest.stage = 2;
-             p.s.level.winterQuest.village = {400, 60, -30};
+             p.s.world.level.winterQuest.stage = 2;
+             p.s.world.level.winterQuest.village = {400, 60, -30};
          },
          kPanelWinter},
         {"winter quest done",
          [](Playing& p) {
-             p.s.level.winterQuest.stage = 5;
-             p.s.level.winterQuest.village = {10, 60, -20};
+             p.s.world.level.winterQuest.stage = 5;
+             p.s.world.level.winterQuest.village = {10, 60, -20};
          },
          kPanelWinter},
         {"chamber banner outside the chambers",
          [](Playing& p) {
              p.s.activeWorld.run.clearedChamber = 3;
-             p.s.activeWorld.run.bannerUntil = p.s.frame.now + 1;
+             p.s.activeWorld.run.bannerUntil = p.s.world.now + 1;
          },
          kPanelChambers},
-        {"trail card with the journal off", [](Playing& p) { p.s.level.journalEnabled = false; }, kPanelTrailCard},
-        {"trail card in the tutorial world", [](Playing& p) { p.s.seed = TutorialWorld::kSeed; }, kPanelTrailCard},
-        {"trail card outside the overworld", [](Playing& p) { p.s.frame.activeDim = DimId::Inferno; },
+        {"trail card with the journal off", [](Playing& p) { p.s.world.level.journalEnabled = false; }, kPanelTrailCard},
+        {"trail card in the tutorial world", [](Playing& p) { p.s.world.seed = TutorialWorld::kSeed; }, kPanelTrailCard},
+        {"trail card outside the overworld", [](Playing& p) { p.s.world.activeDim = DimId::Inferno; },
          kPanelTrailCard},
-        {"no fun after both timers", [](Playing& p) { p.s.frame.hudPanels.noFunTextUntil = p.s.frame.now; },
+        {"no fun after both timers", [](Playing& p) { p.s.frame.hudPanels.noFunTextUntil = p.s.world.now; },
          kPanelNoFun},
     };
     for (const Case& c : cases) {
@@ -587,9 +587,9 @@ TEST(HudPanelFrame, PositionsFollowTheLayout)
     Playing p;
     p.s.hud.width = 1280;
     p.s.hud.height = 720;
-    p.s.player.mode = GameMode::Sol;
-    showSpeedBanner(p.s.frame.hudPanels, 99, p.s.frame.now);
-    p.s.frame.hudPanels.noFunTextUntil = p.s.frame.now + 1;
+    p.s.world.player.mode = GameMode::Sol;
+    showSpeedBanner(p.s.frame.hudPanels, 99, p.s.world.now);
+    p.s.frame.hudPanels.noFunTextUntil = p.s.world.now + 1;
     p.s.frame.clock.speed = 0.5f;
     p.frame();
 
@@ -613,12 +613,12 @@ TEST(HudPanelFrame, PositionsFollowTheLayout)
 TEST(HudPanelFrame, LastDeathLineStacksUnderTheCompassLine)
 {
     Playing p;
-    p.s.inventory.offhand() = ItemStack{items::FirehouseCompass, 1};
-    p.s.level.lastDeathValid = true;
-    p.s.level.lastDeathDim = 0;
-    p.s.level.lastDeathX = 11;
-    p.s.level.lastDeathY = 70;
-    p.s.level.lastDeathZ = -20;
+    p.s.world.inventory.offhand() = ItemStack{items::FirehouseCompass, 1};
+    p.s.world.level.lastDeathValid = true;
+    p.s.world.level.lastDeathDim = 0;
+    p.s.world.level.lastDeathX = 11;
+    p.s.world.level.lastDeathY = 70;
+    p.s.world.level.lastDeathZ = -20;
     p.frame();
     const std::vector<HudLine> lines = p.of(kPanelCompass);
     ASSERT_EQ(lines.size(), 2u);
@@ -630,7 +630,7 @@ TEST(HudPanelFrame, LastDeathLineStacksUnderTheCompassLine)
 TEST(HudPanelFrame, RagdollGetUpBarFillsWhileJumpIsHeld)
 {
     Playing p;
-    p.s.player.ragdolled = true;
+    p.s.world.player.ragdolled = true;
     const auto jump = static_cast<size_t>(p.s.settings.key(Bind::Jump));
     p.s.input.keyNow[jump] = 1;
     for (int i = 0; i < 45; ++i)
@@ -643,7 +643,7 @@ TEST(HudPanelFrame, RagdollGetUpBarFillsWhileJumpIsHeld)
     p.s.input.keyNow[jump] = 0;
     p.frame();
     EXPECT_FLOAT_EQ(p.s.frame.hudPanels.ragdollHold, 0) << "letting go starts over";
-    p.s.player.ragdolled = false;
+    p.s.world.player.ragdolled = false;
     p.frame();
     EXPECT_TRUE(p.of(kPanelRagdoll).empty());
 }
@@ -795,8 +795,8 @@ TEST(CompassBar, MarkersOfThisDimensionOnly)
 
     // Holding the compass draws the bar with its markers.
     Playing p;
-    p.s.level = level;
-    p.s.frame.activeDim = DimId::Inferno;
+    p.s.world.level = level;
+    p.s.world.activeDim = DimId::Inferno;
     p.hold(items::Compass);
     p.frame();
     const std::vector<HudLine> bar = p.of(kPanelMarkers);
@@ -815,11 +815,11 @@ TEST(CompassBar, ShowsWithACompassUnlessAMiniGameRuns)
     const Case cases[] = {
         {"nothing held or equipped", [](Playing&) {}, false},
         {"compass held", [](Playing& p) { p.hold(items::Compass); }, true},
-        {"compass in the off-hand", [](Playing& p) { p.s.inventory.offhand() = ItemStack{items::Compass, 1}; }, true},
-        {"compass equipped", [](Playing& p) { p.s.inventory.compass() = ItemStack{items::Compass, 1}; }, true},
+        {"compass in the off-hand", [](Playing& p) { p.s.world.inventory.offhand() = ItemStack{items::Compass, 1}; }, true},
+        {"compass equipped", [](Playing& p) { p.s.world.inventory.compass() = ItemStack{items::Compass, 1}; }, true},
         {"second compass equipped",
-         [](Playing& p) { p.s.inventory.compass() = ItemStack{items::SecondCompass, 1}; }, true},
-        {"equipped slot empty", [](Playing& p) { p.s.inventory.compass() = ItemStack{items::Compass, 0}; }, false},
+         [](Playing& p) { p.s.world.inventory.compass() = ItemStack{items::SecondCompass, 1}; }, true},
+        {"equipped slot empty", [](Playing& p) { p.s.world.inventory.compass() = ItemStack{items::Compass, 0}; }, false},
         {"pong over the compass",
          [](Playing& p) {
              p.hold(items::Compass);
@@ -831,7 +831,7 @@ TEST(CompassBar, ShowsWithACompassUnlessAMiniGameRuns)
         SCOPED_TRACE(c.name);
         Playing p;
         c.set(p);
-        EXPECT_EQ(compassBarShown(p.s.inventory, p.s.play.screens), c.shown);
+        EXPECT_EQ(compassBarShown(p.s.world.inventory, p.s.play.screens), c.shown);
         p.frame();
         EXPECT_EQ(p.of(kPanelMarkers).empty(), !c.shown);
     }

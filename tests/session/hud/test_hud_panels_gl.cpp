@@ -60,7 +60,7 @@ protected:
         s.hud.rect(0, 430, 1280, 290, {0.28f, 0.52f, 0.22f, 1});
         prepareHud(s);
         drawPortalPeekHint(s);
-        s.hud.renderHud(s.player, s.inventory, s.blockAtlas, 1.0f, 0.0f, nullptr, false);
+        s.hud.renderHud(s.world.player, s.world.inventory, s.blockAtlas, 1.0f, 0.0f, nullptr, false);
         drawHudPanels(s);
         drawScreensOverWorld(s);
         if (withOverlays)
@@ -78,11 +78,11 @@ protected:
 
     static void playing(Session& s)
     {
-        fillDefaultInventory(s.inventory);
+        fillDefaultInventory(s.world.inventory);
         s.frame.gameState = GameState::Playing;
-        s.frame.now = 50.0;
-        s.frame.stepLength = 1.0f / 60.0f;
-        s.player.pos = {212.4f, 71, -88.6f};
+        s.world.now = 50.0;
+        s.world.stepLength = 1.0f / 60.0f;
+        s.world.player.pos = {212.4f, 71, -88.6f};
         s.frame.hudPanels.trailCardShown = true; // its own picture below
     }
 };
@@ -93,18 +93,18 @@ TEST_F(HudPanelsGl, PanelsOverPlay)
 {
     Session s;
     playing(s);
-    s.inventory.slot(s.inventory.selected) = ItemStack{items::Shotgun, 1};
-    s.inventory.slot(5) = ItemStack{items::ShotgunShell, 24};
-    s.inventory.offhand() = ItemStack{items::Compass, 1};
-    s.inventory.armor(1) = ItemStack{items::GoldenChestplate, 1};
-    s.level.lastDeathValid = true;
-    s.level.lastDeathX = 180;
-    s.level.lastDeathY = 64;
-    s.level.lastDeathZ = -40;
-    s.player.air = 3.0f;
-    s.player.lubricantCoat = 0.35f;
+    s.world.inventory.slot(s.world.inventory.selected) = ItemStack{items::Shotgun, 1};
+    s.world.inventory.slot(5) = ItemStack{items::ShotgunShell, 24};
+    s.world.inventory.offhand() = ItemStack{items::Compass, 1};
+    s.world.inventory.armor(1) = ItemStack{items::GoldenChestplate, 1};
+    s.world.level.lastDeathValid = true;
+    s.world.level.lastDeathX = 180;
+    s.world.level.lastDeathY = 64;
+    s.world.level.lastDeathZ = -40;
+    s.world.player.air = 3.0f;
+    s.world.player.lubricantCoat = 0.35f;
     s.modeGuide.hudMode = 0;
-    s.modeGuide.actionBarUntil = s.frame.now + 2;
+    s.modeGuide.actionBarUntil = s.world.now + 2;
     s.chat.addLine("<ada> the shelter is north of the lake");
     s.chat.addLine("[CURRENT] Place facing North");
     s.frame.clock.speed = 0.5f;
@@ -127,8 +127,8 @@ TEST_F(HudPanelsGl, OpenChatAndNoFunBanner)
     s.chat.setLine("/ti");
     s.chat.setSuggestions({"time", "timespeed", "tip", "title", "tick", "tiles", "tilt"}, 1, 2);
     s.chat.suggIndex = 1;
-    s.frame.hudPanels.noFunFlashUntil = s.frame.now + 3;
-    s.frame.hudPanels.noFunTextUntil = s.frame.now + 3;
+    s.frame.hudPanels.noFunFlashUntil = s.world.now + 3;
+    s.frame.hudPanels.noFunTextUntil = s.world.now + 3;
     const HudFrame f = draw(s, "chat_open");
     // The open console is an opaque black panel at the left.
     const glm::ivec3 panel = f.at(300, 560);
@@ -183,7 +183,7 @@ TEST_F(HudPanelsGl, ProfilerOverlayDebugPanelsAndPlayerList)
     EXPECT_TRUE(playerListHeld(s));
     // A mushroom trip's invented player is listed like a real one.
     TripSenses senses;
-    senses.position = s.player.pos;
+    senses.position = s.world.player.pos;
     s.trip.spawnPhantom(senses);
     ASSERT_EQ(s.trip.phantoms().size(), 1u);
     const TripPhantom& ph = s.trip.phantoms()[0];
@@ -251,15 +251,15 @@ TEST_F(HudPanelsGl, ZorvekShieldedByItsGang)
 {
     Session s;
     playing(s);
-    s.frame.activeDim = DimId::NoahsArk;
-    auto& slot = s.dimensions[static_cast<size_t>(DimId::NoahsArk)];
-    slot = std::make_unique<Dimension>(DimId::NoahsArk, 7u, std::string(), false, s.genMode, s.superflat);
+    s.world.activeDim = DimId::NoahsArk;
+    auto& slot = s.world.dimensions[static_cast<size_t>(DimId::NoahsArk)];
+    slot = std::make_unique<Dimension>(DimId::NoahsArk, 7u, std::string(), false, s.world.genMode, s.world.superflat);
     EntityManager& mobs = *slot->entities;
-    Entity& boss = mobs.spawn(EntityType::Zorvek, s.player.pos + glm::vec3(12, 0, 0));
+    Entity& boss = mobs.spawn(EntityType::Zorvek, s.world.player.pos + glm::vec3(12, 0, 0));
     boss.health = boss.health * 0.45f;
     boss.shielded = true;
-    mobs.spawn(EntityType::Orange, s.player.pos + glm::vec3(20, 0, 8)).health *= 0.5f;
-    mobs.spawn(EntityType::MiniSleepyStar, s.player.pos + glm::vec3(30, 0, -8));
+    mobs.spawn(EntityType::Orange, s.world.player.pos + glm::vec3(20, 0, 8)).health *= 0.5f;
+    mobs.spawn(EntityType::MiniSleepyStar, s.world.player.pos + glm::vec3(30, 0, -8));
     const HudFrame f = draw(s, "boss_gang");
     const glm::ivec3 bar = f.at(kHudW / 2 - 200, 55);
     EXPECT_GT(bar.r, 150) << "the boss's health fill";
@@ -269,7 +269,7 @@ TEST_F(HudPanelsGl, SideActivityPanels)
 {
     Session s;
     playing(s);
-    s.inventory.slot(s.inventory.selected) = ItemStack{items::OreGadget, 1};
+    s.world.inventory.slot(s.world.inventory.selected) = ItemStack{items::OreGadget, 1};
     s.oreSurvey.panelOpen = true;
     s.oreSurvey.readout = {{BlockId::JadeCrystal, {230, 40, -70}, 36},
                            {BlockId::FireGeodeOre, {190, 12, -120}, 65},
@@ -302,9 +302,9 @@ TEST_F(HudPanelsGl, TrailCardAndChamberCards)
     Session s;
     playing(s);
     s.frame.hudPanels.trailCardShown = false;
-    s.frame.hudPanels.trailCardStart = s.frame.now - 4.5;
-    s.level.winterQuest.stage = 3;
-    s.level.winterQuest.village = {200, 60, -80};
+    s.frame.hudPanels.trailCardStart = s.world.now - 4.5;
+    s.world.level.winterQuest.stage = 3;
+    s.world.level.winterQuest.village = {200, 60, -80};
     const HudFrame card = draw(s, "trail_card");
     const glm::ivec3 back = card.at(kHudW / 2, static_cast<int>(kHudH * 0.36f) - 10);
     EXPECT_LT(back.b, 120) << "the card's plate over the sky";

@@ -283,17 +283,17 @@ TEST(ClientChunks, StoryCameraIsTheSecondCentre)
     for (const Case c : {Case{false, DimId::Overworld, false}, {true, DimId::Overworld, true},
                          {true, DimId::RevavAri, false}}) {
         Session s;
-        s.player.pos = glm::vec3(1000.0f, 70.0f, -1000.0f);
+        s.world.player.pos = glm::vec3(1000.0f, 70.0f, -1000.0f);
         s.frame.storyScene.running = c.running;
         s.frame.storyScene.index = 3;
-        s.frame.activeDim = c.dim;
-        const glm::vec3 target = Dodivuv::cameraTarget(s.level.dodivuv, 3);
+        s.world.activeDim = c.dim;
+        const glm::vec3 target = Dodivuv::cameraTarget(s.world.level.dodivuv, 3);
         const glm::vec3 second = secondRequestCentre(s);
         SCOPED_TRACE(static_cast<int>(c.dim) * 2 + (c.running ? 1 : 0));
-        EXPECT_EQ(second, c.camera ? target : s.player.pos);
+        EXPECT_EQ(second, c.camera ? target : s.world.player.pos);
 
         ClientChunkBook book;
-        const auto first = requestMissingChunks(book, 1.0, {s.player.pos, second}, 4, 12, kNothingLoaded);
+        const auto first = requestMissingChunks(book, 1.0, {s.world.player.pos, second}, 4, 12, kNothingLoaded);
         const ChunkPos targetChunk{static_cast<int32_t>(std::floor(target.x)) >> 4,
                                    static_cast<int32_t>(std::floor(target.z)) >> 4};
         const bool asked = std::find(first.begin(), first.end(), targetChunk) != first.end();

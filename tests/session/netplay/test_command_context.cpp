@@ -193,19 +193,19 @@ protected:
 TEST_F(CommandSession, ALocalLineOwnsTheWorldOnlyOutsideAJoinedGame)
 {
     Session& s = *session;
-    s.level.nightmareLocked = true;
-    s.level.achievements = 5;
-    s.level.achievementsHigh = 1;
+    s.world.level.nightmareLocked = true;
+    s.world.level.achievements = 5;
+    s.world.level.achievementsHigh = 1;
     s.settings.developerMode = true;
     CommandCtx ctx;
     fillLocalCommandContext(s, ctx);
-    EXPECT_EQ(ctx.player, &s.player);
-    EXPECT_EQ(ctx.inventory, &s.inventory);
-    EXPECT_EQ(ctx.weather, &s.weather);
+    EXPECT_EQ(ctx.player, &s.world.player);
+    EXPECT_EQ(ctx.inventory, &s.world.inventory);
+    EXPECT_EQ(ctx.weather, &s.world.weather);
     EXPECT_EQ(ctx.clock, &s.frame.clock);
-    EXPECT_EQ(ctx.rules, &s.level.gameRules);
-    EXPECT_EQ(ctx.level, &s.level);
-    EXPECT_EQ(ctx.seed, s.seed);
+    EXPECT_EQ(ctx.rules, &s.world.level.gameRules);
+    EXPECT_EQ(ctx.level, &s.world.level);
+    EXPECT_EQ(ctx.seed, s.world.seed);
     EXPECT_EQ(ctx.achievements[0], 5u);
     EXPECT_EQ(ctx.achievements[1], 1u);
     EXPECT_TRUE(ctx.difficultyLocked);
@@ -218,9 +218,9 @@ TEST_F(CommandSession, ALocalLineOwnsTheWorldOnlyOutsideAJoinedGame)
     EXPECT_EQ(joined.clock, nullptr) << "the host owns the time speed";
     EXPECT_EQ(joined.rules, nullptr) << "and the rules";
     EXPECT_EQ(joined.level, nullptr);
-    EXPECT_EQ(joined.weather, &s.weather);
+    EXPECT_EQ(joined.weather, &s.world.weather);
     s.frame.client.reset();
-    s.level.nightmareLocked = false;
+    s.world.level.nightmareLocked = false;
     s.settings.developerMode = false;
 }
 
@@ -231,11 +231,11 @@ TEST_F(CommandSession, AGuestsLineReachesOnlyItsOwnWorldThroughSixHooks)
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->id, DimId::Overworld);
     CommandCtx ctx;
-    fillGuestCommandContext(s, ctx, GuestCommand{3, 0, s.player.pos});
+    fillGuestCommandContext(s, ctx, GuestCommand{3, 0, s.world.player.pos});
     EXPECT_EQ(ctx.clock, nullptr);
     EXPECT_EQ(ctx.rules, nullptr);
     EXPECT_EQ(ctx.level, nullptr);
-    EXPECT_EQ(ctx.weather, &s.weather);
+    EXPECT_EQ(ctx.weather, &s.world.weather);
     EXPECT_EQ(ctx.fillLimit, 32768);
     EXPECT_EQ(ctx.achievements[0], 0u);
     EXPECT_TRUE(ctx.targetCommand && ctx.teleport && ctx.travelToDimension && ctx.summon && ctx.startTornado &&
@@ -244,8 +244,8 @@ TEST_F(CommandSession, AGuestsLineReachesOnlyItsOwnWorldThroughSixHooks)
                  ctx.neighborReadout || ctx.setPortalAnywhere || ctx.meshEdit)
         << "the host's own read-outs and travels are not a guest's";
 
-    const glm::ivec3 cell(static_cast<int>(std::floor(s.player.pos.x)) + 2, 120,
-                          static_cast<int>(std::floor(s.player.pos.z)));
+    const glm::ivec3 cell(static_cast<int>(std::floor(s.world.player.pos.x)) + 2, 120,
+                          static_cast<int>(std::floor(s.world.player.pos.z)));
     const BlockId before = d->world.getBlock(cell.x, cell.y, cell.z);
     ctx.setBlock(cell, BlockId::Stone, 0);
     EXPECT_EQ(d->world.getBlock(cell.x, cell.y, cell.z), BlockId::Stone) << "the guest's world is the host's overworld";
@@ -255,13 +255,13 @@ TEST_F(CommandSession, AGuestsLineReachesOnlyItsOwnWorldThroughSixHooks)
     EXPECT_FALSE(ctx.travelToDimension(-1));
 
     CommandCtx inferno;
-    fillGuestCommandContext(s, inferno, GuestCommand{3, 1, s.player.pos});
-    EXPECT_FALSE(inferno.startTornado(s.player.pos, 1, 0)) << "tornadoes only in the overworld";
+    fillGuestCommandContext(s, inferno, GuestCommand{3, 1, s.world.player.pos});
+    EXPECT_FALSE(inferno.startTornado(s.world.player.pos, 1, 0)) << "tornadoes only in the overworld";
     if (d->tornado) {
-        s.weather.raining = false;
-        EXPECT_TRUE(ctx.startTornado(s.player.pos + glm::vec3(80.0f, 0.0f, 0.0f), 1, 0));
-        EXPECT_TRUE(s.weather.raining);
-        EXPECT_FLOAT_EQ(s.weather.changeTimer, 30.0f);
+        s.world.weather.raining = false;
+        EXPECT_TRUE(ctx.startTornado(s.world.player.pos + glm::vec3(80.0f, 0.0f, 0.0f), 1, 0));
+        EXPECT_TRUE(s.world.weather.raining);
+        EXPECT_FLOAT_EQ(s.world.weather.changeTimer, 30.0f);
     }
 }
 
@@ -269,8 +269,8 @@ TEST_F(CommandSession, ATeleportLandsOnTheNearestPlaceToStand)
 {
     Session& s = *session;
     World& w = activeDimension(s)->world;
-    const int x = static_cast<int>(std::floor(s.player.pos.x));
-    const int z = static_cast<int>(std::floor(s.player.pos.z));
+    const int x = static_cast<int>(std::floor(s.world.player.pos.x));
+    const int z = static_cast<int>(std::floor(s.world.player.pos.z));
     // A lone stone pillar high in the empty sky is the only place to stand near it.
     constexpr int kTop = 230;
     for (int dz = -4; dz <= 4; ++dz)
@@ -307,10 +307,10 @@ TEST_F(CommandSession, ATeleportLandsOnTheNearestPlaceToStand)
 TEST_F(CommandSession, HookTravelsFollowTheJadeBindingAndTheHost)
 {
     Session& s = *session;
-    ASSERT_EQ(s.frame.activeDim, DimId::Overworld);
-    const glm::vec3 start = s.player.pos;
-    s.level.jadeBound = true;
-    s.level.jadeSpawnValid = false;
+    ASSERT_EQ(s.world.activeDim, DimId::Overworld);
+    const glm::vec3 start = s.world.player.pos;
+    s.world.level.jadeBound = true;
+    s.world.level.jadeSpawnValid = false;
     CommandCtx bound;
     fillLocalCommandContext(s, bound);
     installCommandHooks(s, bound, "/spawn");
@@ -318,16 +318,16 @@ TEST_F(CommandSession, HookTravelsFollowTheJadeBindingAndTheHost)
     bound.returnToSpawn();
     ASSERT_GT(s.chat.lines.size(), linesBefore);
     EXPECT_EQ(s.chat.lines.back().text, "[JADE] No safe Jade spawn has been recorded yet.");
-    EXPECT_EQ(s.frame.activeDim, DimId::Overworld);
-    EXPECT_EQ(s.player.pos, start);
-    s.level.jadeBound = false;
+    EXPECT_EQ(s.world.activeDim, DimId::Overworld);
+    EXPECT_EQ(s.world.player.pos, start);
+    s.world.level.jadeBound = false;
 
     s.frame.client = std::make_unique<net::Client>(); // never connected: the request cannot go out
     CommandCtx joined;
     fillLocalCommandContext(s, joined);
     installCommandHooks(s, joined, "/dim 1");
     EXPECT_FALSE(joined.travelToDimension(1));
-    EXPECT_EQ(s.frame.activeDim, DimId::Overworld) << "only the host moves a joined player between worlds";
+    EXPECT_EQ(s.world.activeDim, DimId::Overworld) << "only the host moves a joined player between worlds";
     EXPECT_EQ(s.chat.lines.back().text, "[MULTIPLAYER] Could not send the dimension request.");
     s.frame.client.reset();
 }
@@ -344,9 +344,9 @@ TEST_F(CommandSession, TargetSelectorsActOnThePlayerAndTheEntities)
     CommandCtx ctx;
     fillLocalCommandContext(s, ctx);
     installCommandHooks(s, ctx, "");
-    const int before = s.inventory.count(items::Diamond);
+    const int before = s.world.inventory.count(items::Diamond);
     Commands::run("/give @p diamond 4", ctx);
-    EXPECT_EQ(s.inventory.count(items::Diamond), before + 4);
+    EXPECT_EQ(s.world.inventory.count(items::Diamond), before + 4);
     EXPECT_EQ(ctx.out.back(), "Affected 1 target");
 
     const std::string name = s.settings.playerName;
@@ -358,43 +358,43 @@ TEST_F(CommandSession, TargetSelectorsActOnThePlayerAndTheEntities)
         r.kind = TargetCommandKind::Xp;
         r.targets = sel;
         r.value = 1;
-        EXPECT_EQ(executeTargetCommand(s, r, 0, *d, d->id, s.player.pos).affected, 1) << sel;
+        EXPECT_EQ(executeTargetCommand(s, r, 0, *d, d->id, s.world.player.pos).affected, 1) << sel;
     }
     TargetCommandRequest nobody;
     nobody.kind = TargetCommandKind::Heal;
     nobody.targets = "nobody_here";
-    EXPECT_EQ(executeTargetCommand(s, nobody, 0, *d, d->id, s.player.pos).message, "No matching targets: nobody_here");
+    EXPECT_EQ(executeTargetCommand(s, nobody, 0, *d, d->id, s.world.player.pos).message, "No matching targets: nobody_here");
 
-    const glm::vec3 to = s.player.pos + glm::vec3(3.0f, 0.0f, 0.0f);
+    const glm::vec3 to = s.world.player.pos + glm::vec3(3.0f, 0.0f, 0.0f);
     Commands::run("/tp @s " + std::to_string(to.x) + " " + std::to_string(to.y) + " " + std::to_string(to.z), ctx);
-    EXPECT_NEAR(s.player.pos.x, to.x, 4.01f) << "moved to the point, or the nearest place to stand by it";
+    EXPECT_NEAR(s.world.player.pos.x, to.x, 4.01f) << "moved to the point, or the nearest place to stand by it";
 
-    Entity& cow = d->entities->spawn(EntityType::Cow, s.player.pos + glm::vec3(2.0f, 0.0f, 0.0f));
+    Entity& cow = d->entities->spawn(EntityType::Cow, s.world.player.pos + glm::vec3(2.0f, 0.0f, 0.0f));
     const uint32_t cowId = cow.netId;
-    s.player.mode = GameMode::Creative;
-    const float health = s.player.health;
+    s.world.player.mode = GameMode::Creative;
+    const float health = s.world.player.health;
     TargetCommandRequest heal;
     heal.kind = TargetCommandKind::Heal;
     heal.targets = "@e";
-    EXPECT_EQ(executeTargetCommand(s, heal, 0, *d, d->id, s.player.pos).affected, 1) << "entities only for tp and kill";
+    EXPECT_EQ(executeTargetCommand(s, heal, 0, *d, d->id, s.world.player.pos).affected, 1) << "entities only for tp and kill";
     TargetCommandRequest kill;
     kill.kind = TargetCommandKind::Kill;
     kill.targets = "@e";
-    const TargetCommandResult killed = executeTargetCommand(s, kill, 0, *d, d->id, s.player.pos);
+    const TargetCommandResult killed = executeTargetCommand(s, kill, 0, *d, d->id, s.world.player.pos);
     EXPECT_GE(killed.affected, 2) << "the player and the cow at least";
     const Entity* gone = d->entities->entityByNetId(cowId);
     EXPECT_TRUE(gone == nullptr || !gone->alive);
-    s.player.health = health > 0.0f ? health : s.player.maxHealth;
-    s.player.mode = GameMode::Survival;
+    s.world.player.health = health > 0.0f ? health : s.world.player.maxHealth;
+    s.world.player.mode = GameMode::Survival;
 
     TargetCommandRequest guest;
     guest.kind = TargetCommandKind::Kill;
     guest.targets = "@a";
-    EXPECT_EQ(executeTargetCommand(s, guest, 3, *d, DimId::Jade, s.player.pos).message,
+    EXPECT_EQ(executeTargetCommand(s, guest, 3, *d, DimId::Jade, s.world.player.pos).message,
               "This dimension keeps its existing command restrictions.");
     guest.targets = "@a";
     guest.kind = TargetCommandKind::Heal;
-    EXPECT_EQ(executeTargetCommand(s, guest, 3, *d, d->id, s.player.pos).affected, 0)
+    EXPECT_EQ(executeTargetCommand(s, guest, 3, *d, d->id, s.world.player.pos).affected, 0)
         << "a guest never reaches this machine's player";
 }
 
@@ -411,14 +411,14 @@ TEST_F(CommandSession, AGuestInFrontOfTheHostsCameraIsDrawn)
     net::Client guest;
     double guestClock = 1.0;
     const auto inFront = [&s] {
-        glm::vec3 ahead = s.player.camera.front();
+        glm::vec3 ahead = s.world.player.camera.front();
         ahead.y = 0.0f;
-        return s.player.pos + glm::normalize(ahead) * 3.0f;
+        return s.world.player.pos + glm::normalize(ahead) * 3.0f;
     };
     const auto stepGuest = [&] {
         net::PlayerState state;
         state.pos = inFront();
-        state.yaw = s.player.camera.yaw + 180.0f;
+        state.yaw = s.world.player.camera.yaw + 180.0f;
         state.bodyShape = glm::vec3(1.0f);
         guestClock += 0.05;
         guest.update(guestClock, state);
@@ -429,8 +429,8 @@ TEST_F(CommandSession, AGuestInFrontOfTheHostsCameraIsDrawn)
         int passes = 0;
         LoopDriver driver;
         driver.afterEvents = [&](Session& x) {
-            x.player.camera.pitch = 0.0f;
-            x.player.syncCamera();
+            x.world.player.camera.pitch = 0.0f;
+            x.world.player.syncCamera();
             if (withGuest)
                 stepGuest();
         };
@@ -451,23 +451,23 @@ TEST_F(CommandSession, AGuestInFrontOfTheHostsCameraIsDrawn)
     };
     const std::vector<uint8_t> alone = middle(false);
 
-    s.frame.host = std::make_unique<net::Host>();
-    ASSERT_TRUE(s.frame.host->startDirect("127.0.0.1", 0, s.seed));
-    ASSERT_TRUE(guest.connect("127.0.0.1", s.frame.host->transport().localPort(), "guest"));
+    s.world.host = std::make_unique<net::Host>();
+    ASSERT_TRUE(s.world.host->startDirect("127.0.0.1", 0, s.world.seed));
+    ASSERT_TRUE(guest.connect("127.0.0.1", s.world.host->transport().localPort(), "guest"));
     const auto standsInFront = [&] {
-        const std::vector<net::RemotePlayer>& players = s.frame.host->players;
+        const std::vector<net::RemotePlayer>& players = s.world.host->players;
         return players.size() == 1 && glm::distance(players[0].pos, inFront()) < 0.1f;
     };
     for (int i = 0; i < 300 && !standsInFront(); ++i) {
-        s.frame.host->update(guestClock, buildLocalPlayerState(s));
+        s.world.host->update(guestClock, buildLocalPlayerState(s));
         stepGuest();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(standsInFront()) << "the guest joined and its state arrived";
     const std::vector<uint8_t> accompanied = middle(true);
     guest.disconnect();
-    s.frame.host->stop();
-    s.frame.host.reset();
+    s.world.host->stop();
+    s.world.host.reset();
 
     ASSERT_EQ(alone.size(), accompanied.size());
     ASSERT_FALSE(alone.empty());

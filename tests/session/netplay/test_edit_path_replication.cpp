@@ -36,7 +36,7 @@ struct EditPathPair {
     {
         ItemRegistry::init();
         for (Session* s : {&hosting, &joined}) {
-            s->dimensions[0] =
+            s->world.dimensions[0] =
                 std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
             bindEditPath(*s);
         }

@@ -829,13 +829,13 @@ TEST(ClientStepInbox, HostResultsReachTheLocalGame)
     Session s;
     BlockRegistry::init();
     ItemRegistry::init();
-    s.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
-    Dimension& d = *s.dimensions[0];
+    s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    Dimension& d = *s.world.dimensions[0];
     auto here = std::make_shared<Chunk>(ChunkPos{0, 0});
     here->setState(Chunk::State::Generated);
     d.world.insertChunk(here);
-    s.inventory.addCollected(items::Lead, 3);
-    s.inventory.addCollected(items::Berry, 2);
+    s.world.inventory.addCollected(items::Lead, 3);
+    s.world.inventory.addCollected(items::Berry, 2);
 
     ClientInbox in;
     in.results.push_back({1, 1, 1, items::Lead, 2, 0});    // a drop the host took: two leads leave
@@ -848,13 +848,13 @@ TEST(ClientStepInbox, HostResultsReachTheLocalGame)
     in.feeds.push_back(5);
     in.loot.push_back({0xFFFF, 0, 30});
     applyClientInbox(s, in);
-    EXPECT_EQ(s.inventory.count(items::Lead), 1);
+    EXPECT_EQ(s.world.inventory.count(items::Lead), 1);
     EXPECT_EQ(d.world.getBlock(1, 70, 1), BlockId::Stone);
     ASSERT_EQ(s.hostState.client.book.pendingEdits.count(ChunkPos{2, 0}), 1u);
     EXPECT_EQ((s.hostState.client.book.pendingEdits[ChunkPos{2, 0}].size()), 2u);
-    EXPECT_EQ(s.inventory.count(items::Berry), 1) << "the kith73 took a berry";
-    EXPECT_EQ(s.inventory.count(items::Kith73Balloon), 1);
-    EXPECT_EQ(s.player.xp, 30);
+    EXPECT_EQ(s.world.inventory.count(items::Berry), 1) << "the kith73 took a berry";
+    EXPECT_EQ(s.world.inventory.count(items::Kith73Balloon), 1);
+    EXPECT_EQ(s.world.player.xp, 30);
 
     // The chunk arrives carrying sequence 6: the held edit 7 is newer and applies,
     // 6 is already in the chunk's data.
@@ -1139,8 +1139,8 @@ TEST(ClientStepInbox, HurtsReachThePlayerAndShotsCarryTheirEffect)
     Session s;
     BlockRegistry::init();
     ItemRegistry::init();
-    s.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
-    EntityManager& em = *s.dimensions[0]->entities;
+    s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    EntityManager& em = *s.world.dimensions[0]->entities;
     float hurt = 0.0f;
     std::vector<uint8_t> effects;
     em.onPlayerHurt = [&hurt](float damage, const glm::vec3&) { hurt += damage; };
@@ -1198,18 +1198,18 @@ TEST(ClientStepInbox, CageReleaseAnswersEmptyTheAskedCageOnly)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Session s;
-        s.player.mode = row.mode;
-        s.inventory.slot(0) = cagedCow(90);
-        s.inventory.slot(1) = cagedCow(140); // the same kind of wild cow, other traits
+        s.world.player.mode = row.mode;
+        s.world.inventory.slot(0) = cagedCow(90);
+        s.world.inventory.slot(1) = cagedCow(140); // the same kind of wild cow, other traits
         if (row.asked)
-            s.hostState.client.pendingRelease = s.inventory.slot(1).caged;
+            s.hostState.client.pendingRelease = s.world.inventory.slot(1).caged;
         ClientInbox in;
         in.releases.push_back(row.ok);
         applyClientInbox(s, in);
-        EXPECT_EQ(cagesHolding(s.inventory), row.cagesLeft);
-        EXPECT_EQ(s.inventory.slot(0), cagedCow(90)) << "the other cow stays caged";
+        EXPECT_EQ(cagesHolding(s.world.inventory), row.cagesLeft);
+        EXPECT_EQ(s.world.inventory.slot(0), cagedCow(90)) << "the other cow stays caged";
         if (row.cagesLeft == 1) {
-            EXPECT_EQ(s.inventory.slot(1).id, items::EmptyAnimalCage);
+            EXPECT_EQ(s.world.inventory.slot(1).id, items::EmptyAnimalCage);
         }
         EXPECT_FALSE(s.hostState.client.pendingRelease.has_value());
         const bool named = row.asked && row.ok;
@@ -1224,9 +1224,9 @@ TEST(ClientStepInbox, ACagedAnimalIsAskedForOnceUntilTheHostAnswers)
     BlockRegistry::init();
     ItemRegistry::init();
     Session s;
-    s.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
     s.frame.client = std::make_unique<net::Client>();
-    s.inventory.slot(s.inventory.selectedHotbar()) = cagedCow(120);
+    s.world.inventory.slot(s.world.inventory.selectedHotbar()) = cagedCow(120);
     s.play.usePressed = true;
     s.play.hit.hit = true;
     s.play.hit.cell = {0, 64, 0};
@@ -1242,7 +1242,7 @@ TEST(ClientStepInbox, ACagedAnimalIsAskedForOnceUntilTheHostAnswers)
     ClientInbox refused;
     refused.releases.push_back(false);
     applyClientInbox(s, refused);
-    EXPECT_EQ(s.inventory.slot(s.inventory.selectedHotbar()), cagedCow(120));
+    EXPECT_EQ(s.world.inventory.slot(s.world.inventory.selectedHotbar()), cagedCow(120));
     ASSERT_TRUE(sessionUseActions(s));
     EXPECT_EQ(s.chat.transcript().back(), "[CAGE] Asking the host to release this animal...")
         << "a refused release may be asked again";

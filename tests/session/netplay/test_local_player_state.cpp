@@ -43,7 +43,7 @@ TEST(LocalPlayerState, FieldsFollowThePlayer)
     EXPECT_FLOAT_EQ(s.health, 13.0f);
     EXPECT_EQ(s.skinHash, skin.hash());
     EXPECT_EQ(s.slim, 1);
-    EXPECT_EQ(s.level, 123);
+    EXPECT_EQ(s.world.level, 123);
     EXPECT_EQ(s.ridingMob, 77u);
     EXPECT_EQ(s.rideMove, glm::vec2(-1.0f, 0.5f));
     EXPECT_EQ(s.rideJump, 1);
@@ -112,12 +112,12 @@ TEST(LocalPlayerState, JorvShotAndRemotePlayers)
 TEST(LocalPlayerState, SessionSendsItsOwnPlayer)
 {
     Session s;
-    s.frame.activeDim = DimId::Inferno;
-    s.player.pos = glm::vec3(4.0f, 80.0f, 5.0f);
+    s.world.activeDim = DimId::Inferno;
+    s.world.player.pos = glm::vec3(4.0f, 80.0f, 5.0f);
     s.hostState.client.ridden = 9;
     net::PlayerState st = buildLocalPlayerState(s);
     EXPECT_EQ(st.dimension, static_cast<uint8_t>(DimId::Inferno));
-    EXPECT_EQ(st.pos, s.player.pos);
+    EXPECT_EQ(st.pos, s.world.player.pos);
     EXPECT_EQ(st.ridingMob, 0u);
     s.frame.client = std::make_unique<net::Client>();
     st = buildLocalPlayerState(s);

@@ -170,10 +170,10 @@ int runTwoGamesWalker(const std::filesystem::path& root, int toWatcher, int from
             const int f = play.frames();
             if (f < 0)
                 return;
-            Player& p = s.player;
+            Player& p = s.world.player;
             if (f == 60) {
                 p.mode = GameMode::Creative;
-                s.inventory.slot(s.inventory.selectedHotbar()) = test::stackOf(test::item("dirt"), 8);
+                s.world.inventory.slot(s.world.inventory.selectedHotbar()) = test::stackOf(test::item("dirt"), 8);
                 p.camera.yaw = -90.0f;
                 p.camera.pitch = -50.0f;
                 p.syncCamera();
@@ -188,10 +188,10 @@ int runTwoGamesWalker(const std::filesystem::path& root, int toWatcher, int from
                                            std::to_string(cell.z));
                 p.camera.pitch = 0.0f;
                 p.syncCamera();
-                walkFrom = s.frame.now + 1.0;
+                walkFrom = s.world.now + 1.0;
             }
             // Clear of its own block first, then on past it.
-            const double t = walkFrom >= 0.0 ? s.frame.now - walkFrom : -1.0;
+            const double t = walkFrom >= 0.0 ? s.world.now - walkFrom : -1.0;
             if (t >= 0.0 && t < 0.8)
                 s.input.scripted.keys[kTwoGamesKeyD] = 1;
             if (t >= 0.8 && t < 3.2)
@@ -276,14 +276,14 @@ void watchTwoGames(Session& s, TwoGamesPlay& play, TwoGamesSeen& seen, int fromW
         if (seen.walkerSeen)
             seen.walkerMoved = std::max(seen.walkerMoved, glm::distance(other.pos, walkerStart));
         if (shotAt >= 0 && play.frames() >= shotAt - 10) {
-            s.player.camera.lookAt(other.pos + glm::vec3(0.0f, 1.0f, 0.0f));
-            s.player.syncCamera();
+            s.world.player.camera.lookAt(other.pos + glm::vec3(0.0f, 1.0f, 0.0f));
+            s.world.player.syncCamera();
         }
     }
     // Backs away along +z first, so that the block and the walker beyond it are both in view.
     if (shotAt >= 0 && play.frames() < shotAt - 10) {
-        s.player.camera.yaw = -90.0f;
-        s.player.camera.pitch = 0.0f;
+        s.world.player.camera.yaw = -90.0f;
+        s.world.player.camera.pitch = 0.0f;
         s.input.scripted.keys[kTwoGamesKeyS] = 1;
     }
     if (shotAt >= 0 && play.frames() == shotAt) {

@@ -44,8 +44,8 @@ TEST(WorldSyncExchange, ContainersAndGravesReachTheClientsDimension)
     EXPECT_FALSE(read.hasGenome); // only a pocket carries one
 
     Session s;
-    s.dimensions[0] = flat(DimId::Overworld, 11);
-    Dimension& d = *s.dimensions[0];
+    s.world.dimensions[0] = flat(DimId::Overworld, 11);
+    Dimension& d = *s.world.dimensions[0];
     ContainerStore::Slots stale{};
     stale[3] = stackOf(items::Stick, 1);
     d.containers.set({-300, 40, 9000}, stale); // replaced by the host's
@@ -70,15 +70,15 @@ TEST(WorldSyncExchange, AnotherPocketOnTheHostRebuildsTheClientsPocket)
 {
     ItemRegistry::init();
     Session s;
-    s.dimensions[0] = flat(DimId::Overworld, 1);
-    s.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flat(DimId::JorvPocket, 77);
-    s.frame.activeDim = DimId::JorvPocket;
+    s.world.dimensions[0] = flat(DimId::Overworld, 1);
+    s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flat(DimId::JorvPocket, 77);
+    s.world.activeDim = DimId::JorvPocket;
     s.hostState.client.book.received.insert({1, 1});
-    const Dimension* before = s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
+    const Dimension* before = s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
 
     // The same pocket: nothing is rebuilt.
     applyWorldSyncBlob(s, worldSyncBlobOf(*flat(DimId::JorvPocket, 77)));
-    EXPECT_EQ(s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get(), before);
+    EXPECT_EQ(s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get(), before);
     EXPECT_FALSE(s.hostState.client.book.received.empty());
 
     // Another: the client's pocket follows the host's, and the chunks it had are forgotten.
@@ -87,18 +87,18 @@ TEST(WorldSyncExchange, AnotherPocketOnTheHostRebuildsTheClientsPocket)
     chest[1] = stackOf(items::Diamond, 1);
     other->containers.set({4, 64, 4}, chest);
     applyWorldSyncBlob(s, worldSyncBlobOf(*other));
-    Dimension* now = s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
+    Dimension* now = s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->seed, 78u);
-    EXPECT_EQ(s.level.jorvPocketSeed, 78u);
+    EXPECT_EQ(s.world.level.jorvPocketSeed, 78u);
     EXPECT_TRUE(s.hostState.client.book.received.empty());
     ASSERT_NE(now->containers.get({4, 64, 4}), nullptr);
     EXPECT_TRUE(now->cm->clientWorld); // its chunks come from the host
 
     // A client outside its pocket never rebuilds it.
-    s.frame.activeDim = DimId::Overworld;
+    s.world.activeDim = DimId::Overworld;
     applyWorldSyncBlob(s, worldSyncBlobOf(*flat(DimId::JorvPocket, 90)));
-    EXPECT_EQ(s.dimensions[static_cast<size_t>(DimId::JorvPocket)]->seed, 78u);
+    EXPECT_EQ(s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)]->seed, 78u);
 }
 
 // A genome block that does not decode is not kept, and alone changes nothing of
@@ -107,18 +107,18 @@ TEST(WorldSyncExchange, UndecodableGenomeIsNotKept)
 {
     ItemRegistry::init();
     Session s;
-    s.dimensions[0] = flat(DimId::Overworld, 1);
-    s.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flat(DimId::JorvPocket, 77);
-    s.frame.activeDim = DimId::JorvPocket;
-    const Dimension* before = s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
+    s.world.dimensions[0] = flat(DimId::Overworld, 1);
+    s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flat(DimId::JorvPocket, 77);
+    s.world.activeDim = DimId::JorvPocket;
+    const Dimension* before = s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
     const std::vector<uint8_t> garbage{0xFF, 0x00, 0x13};
 
     applyWorldSyncBlob(s, buildWorldSync(77, garbage, {}, {}));
-    EXPECT_EQ(s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get(), before);
+    EXPECT_EQ(s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get(), before);
     EXPECT_EQ(syncedPocketGenome(s, 77), nullptr);
 
     applyWorldSyncBlob(s, buildWorldSync(79, garbage, {}, {}));
-    EXPECT_EQ(s.dimensions[static_cast<size_t>(DimId::JorvPocket)]->seed, 79u);
+    EXPECT_EQ(s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)]->seed, 79u);
     EXPECT_EQ(syncedPocketGenome(s, 79), nullptr);
     EXPECT_TRUE(s.hostState.client.genomes.empty());
 }
@@ -129,9 +129,9 @@ TEST(WorldSyncExchange, APocketsGenomeArrivesWhole)
 {
     ItemRegistry::init();
     Session s;
-    s.dimensions[0] = flat(DimId::Overworld, 1);
-    s.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flat(DimId::JorvPocket, 77);
-    s.frame.activeDim = DimId::JorvPocket;
+    s.world.dimensions[0] = flat(DimId::Overworld, 1);
+    s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flat(DimId::JorvPocket, 77);
+    s.world.activeDim = DimId::JorvPocket;
     JorvBias bias;
     bias.source[static_cast<int>(JorvSource::Jade)] = 2.0f;
     bias.blocks = {BlockId::JadeCrystal};
@@ -142,7 +142,7 @@ TEST(WorldSyncExchange, APocketsGenomeArrivesWhole)
     const JorvGenome* kept = syncedPocketGenome(s, rolled.address);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(serializeJorvGenomeInputs(*kept), serializeJorvGenomeInputs(rolled));
-    const Dimension* now = s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
+    const Dimension* now = s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->seed, rolled.address);
     EXPECT_EQ(serializeJorvGenomeInputs(*now->generator().jorvGenome()), serializeJorvGenomeInputs(rolled));

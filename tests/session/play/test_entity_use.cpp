@@ -32,16 +32,16 @@ struct Game {
     {
         testsupport::initBlockTables();
         ItemRegistry::init();
-        s.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat,
+        s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat,
                                                       SuperflatConfig{});
-        d = s.dimensions[0].get();
+        d = s.world.dimensions[0].get();
         testsupport::fillCells(d->world, {-8, 60, -8}, {8, 63, 8}, BlockId::Dirt);
         testsupport::markGenerated(d->world);
-        s.controller = std::make_unique<PlayerController>(s.player);
+        s.controller = std::make_unique<PlayerController>(s.world.player);
         installEntityUse(s);
-        s.player.pos = {0.5f, 64.0f, 0.5f};
-        s.player.camera.yaw = -90.0f; // looking along -z
-        s.player.camera.pitch = 0.0f;
+        s.world.player.pos = {0.5f, 64.0f, 0.5f};
+        s.world.player.camera.yaw = -90.0f; // looking along -z
+        s.world.player.camera.pitch = 0.0f;
     }
     int add(K type, glm::vec3 at = {0.5f, 64.0f, -1.5f})
     {
@@ -50,7 +50,7 @@ struct Game {
         return static_cast<int>(d->entities->entities().size()) - 1;
     }
     Entity& at(int i) { return d->entities->mutableEntities()[static_cast<size_t>(i)]; }
-    void hold(ItemId id, int count = 1) { s.inventory.slot(s.inventory.selectedHotbar()) = ItemStack(id, count); }
+    void hold(ItemId id, int count = 1) { s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack(id, count); }
     std::string lastLine() const
     {
         const auto t = s.chat.transcript();
@@ -65,7 +65,7 @@ TEST(EntityUse, RightClickReachesTheEntityManagersInteraction)
 {
     Game g;
     const int walrus = g.add(K::Walrus);
-    const glm::vec3 eye = g.s.player.eyePos();
+    const glm::vec3 eye = g.s.world.player.eyePos();
     const glm::vec3 front = glm::normalize(g.at(walrus).pos + glm::vec3(0.0f, 0.5f, 0.0f) - eye);
     ASSERT_EQ(g.s.controller->pickEntity(eye, front, 4.5f), walrus);
     EXPECT_EQ(g.s.controller->pickEntity(eye, -front, 4.5f), -1); // nothing behind
@@ -74,9 +74,9 @@ TEST(EntityUse, RightClickReachesTheEntityManagersInteraction)
 
     // A ball goes back into the inventory where this game owns the world.
     const int ball = g.add(K::PhysicsBall);
-    const int before = g.s.inventory.count(items::PhysicsBall);
+    const int before = g.s.world.inventory.count(items::PhysicsBall);
     EXPECT_TRUE(g.rightClick(ball));
-    EXPECT_EQ(g.s.inventory.count(items::PhysicsBall), before + 1);
+    EXPECT_EQ(g.s.world.inventory.count(items::PhysicsBall), before + 1);
 
     // An index past the list touches nothing.
     EXPECT_FALSE(g.rightClick(99));
@@ -89,7 +89,7 @@ TEST(EntityUse, JoinedGameAsksTheHostAndChangesNothing)
     g.s.frame.client = std::make_unique<net::Client>();
     const int walrus = g.add(K::Walrus);
     const int ball = g.add(K::PhysicsBall, {2.5f, 64.0f, -1.5f});
-    const int before = g.s.inventory.count(items::PhysicsBall);
+    const int before = g.s.world.inventory.count(items::PhysicsBall);
     // A joined game sees the host's entities through its mirror.
     g.s.frame.client->entities = g.d->entities->entities();
 
@@ -97,7 +97,7 @@ TEST(EntityUse, JoinedGameAsksTheHostAndChangesNothing)
     EXPECT_TRUE(g.rightClick(ball));
     EXPECT_EQ(g.lastLine(), "[BALL] The previous request is still pending.");
     EXPECT_TRUE(g.at(ball).alive);
-    EXPECT_EQ(g.s.inventory.count(items::PhysicsBall), before);
+    EXPECT_EQ(g.s.world.inventory.count(items::PhysicsBall), before);
     // The entity manager's own interactions are the host's.
     EXPECT_FALSE(g.rightClick(walrus));
     EXPECT_NE(g.at(walrus).specialCd, 30.0f);
@@ -106,7 +106,7 @@ TEST(EntityUse, JoinedGameAsksTheHostAndChangesNothing)
     g.hold(items::Berry, 3);
     g.s.frame.client->entities = g.d->entities->entities();
     EXPECT_TRUE(g.rightClick(kith));
-    EXPECT_EQ(g.s.inventory.count(items::Berry), 3);
+    EXPECT_EQ(g.s.world.inventory.count(items::Berry), 3);
     EXPECT_EQ(g.lastLine(), "[KITH73] Offering the berry through the host...");
     // A ringing phone is answered through the host.
     const int phone = g.add(K::RetroPhone, {-2.5f, 64.0f, 1.5f});
@@ -120,7 +120,7 @@ TEST(EntityUse, JoinedGameAsksTheHostAndChangesNothing)
     g.s.frame.client->entities = g.d->entities->entities();
     EXPECT_TRUE(g.rightClick(cow));
     EXPECT_EQ(g.lastLine(), "[CAGE] Asking the host to secure this animal...");
-    EXPECT_EQ(g.s.inventory.count(items::EmptyAnimalCage), 1);
+    EXPECT_EQ(g.s.world.inventory.count(items::EmptyAnimalCage), 1);
 }
 
 TEST(EntityUse, HeldItemsDecideBeforeTheEntity)
@@ -141,7 +141,7 @@ TEST(EntityUse, HeldItemsDecideBeforeTheEntity)
         const int e = g.add(c.type);
         if (c.held != ITEM_NONE)
             g.hold(c.held);
-        g.s.player.sneaking = c.sneaking;
+        g.s.world.player.sneaking = c.sneaking;
         g.rightClick(e);
         if (c.line)
             EXPECT_EQ(g.lastLine().rfind(c.line, 0), 0u) << static_cast<int>(c.type) << ": " << g.lastLine();
@@ -166,6 +166,6 @@ TEST(EntityUse, HeldItemsDecideBeforeTheEntity)
     const int kith = g.add(K::Kith73);
     g.hold(items::Berry, 3);
     EXPECT_TRUE(g.rightClick(kith));
-    EXPECT_EQ(g.s.inventory.count(items::Berry), 2);
+    EXPECT_EQ(g.s.world.inventory.count(items::Berry), 2);
     EXPECT_EQ(g.lastLine().rfind("[KITH73]", 0), 0u);
 }

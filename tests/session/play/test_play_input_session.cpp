@@ -72,9 +72,9 @@ protected:
         s.input.scripted.keys.fill(0);
         s.input.scripted.mouse.fill(0);
         s.frame.gameState = GameState::Playing;
-        s.player.mode = GameMode::Survival;
-        s.player.vel = glm::vec3(0.0f);
-        s.player.health = s.player.maxHealth;
+        s.world.player.mode = GameMode::Survival;
+        s.world.player.vel = glm::vec3(0.0f);
+        s.world.player.health = s.world.player.maxHealth;
         s.vehicleSeat.drivenCar = -1;
         s.bus.driving = false;
         s.cars.clear();
@@ -89,7 +89,7 @@ protected:
         for (int k : keys)
             s.input.scripted.keys[static_cast<size_t>(k)] = 1;
         now += 1.0 / 60.0;
-        s.frame.now = now;
+        s.world.now = now;
         s.input.beginFrame(now);
         inputPhase(s);
     }
@@ -105,8 +105,8 @@ protected:
     static float groundY()
     {
         const Dimension* d = activeDimension(*session);
-        const int x = static_cast<int>(std::floor(session->player.pos.x));
-        const int z = static_cast<int>(std::floor(session->player.pos.z));
+        const int x = static_cast<int>(std::floor(session->world.player.pos.x));
+        const int z = static_cast<int>(std::floor(session->world.player.pos.z));
         int y = 250;
         while (y > 1 && !d->world.isSolid(x, y - 1, z))
             --y;
@@ -121,36 +121,36 @@ protected:
 TEST_F(PlayInputSteps, DrivingACarSeatsThePlayerAndTheInventoryKeyLeavesIt)
 {
     Session& s = *session;
-    const glm::vec3 start = s.player.pos;
+    const glm::vec3 start = s.world.player.pos;
     Car car;
-    car.pos = s.player.pos + glm::vec3(3.0f, 0.0f, 0.0f);
+    car.pos = s.world.player.pos + glm::vec3(3.0f, 0.0f, 0.0f);
     car.id = 7;
     s.cars.push_back(car);
     s.vehicleSeat.drivenCar = 0;
     pass({key(Bind::MoveForward)});
     // The seat, give or take the pass's own body step after it.
     ASSERT_EQ(s.cars.size(), 1u);
-    EXPECT_LT(glm::length(s.player.pos - (s.cars[0].pos + glm::vec3(0.0f, 0.9f, 0.0f))), 0.1f)
+    EXPECT_LT(glm::length(s.world.player.pos - (s.cars[0].pos + glm::vec3(0.0f, 0.9f, 0.0f))), 0.1f)
         << "the player sits in the seat";
-    EXPECT_TRUE(s.player.inVehicle);
+    EXPECT_TRUE(s.world.player.inVehicle);
     EXPECT_TRUE(s.play.enginePlaying);
     pass({key(Bind::OpenInventory)});
     EXPECT_EQ(s.vehicleSeat.drivenCar, -1);
     EXPECT_FALSE(s.inventoryScreen && s.inventoryScreen->isOpen()) << "leaving does not open the inventory";
-    s.frame.clockStep.subSteps = 1;
-    s.frame.clockStep.subStepLength = 1.0f / 60.0f;
+    s.world.clockStep.subSteps = 1;
+    s.world.clockStep.subStepLength = 1.0f / 60.0f;
     worldStep(s);
     EXPECT_FALSE(s.play.enginePlaying) << "the engine stops once nothing is driven";
     pass();
-    EXPECT_FALSE(s.player.inVehicle);
-    s.player.pos = start;
-    s.player.syncCamera();
+    EXPECT_FALSE(s.world.player.inVehicle);
+    s.world.player.pos = start;
+    s.world.player.syncCamera();
 }
 
 TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheRight)
 {
     Session& s = *session;
-    const glm::vec3 start = s.player.pos;
+    const glm::vec3 start = s.world.player.pos;
     Car far, a, b;
     far.pos = start + glm::vec3(3.7f, 0.0f, 0.0f); // just beyond reach
     a.pos = start + glm::vec3(0.0f, 0.0f, 2.0f);
@@ -173,12 +173,12 @@ TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheR
         pass();
     }
     EXPECT_EQ(s.play.carCamera, camera) << "four presses of C come back round";
-    const int station = s.worldState.radioStation;
-    for (int i = 0; i < radioStationCount(s.worldState.radio); ++i) {
+    const int station = s.world.worldState.radioStation;
+    for (int i = 0; i < radioStationCount(s.world.worldState.radio); ++i) {
         pass({kKeyR});
         pass();
     }
-    EXPECT_EQ(s.worldState.radioStation, station);
+    EXPECT_EQ(s.world.worldState.radioStation, station);
     EXPECT_TRUE(chatHas("[RADIO] RADIO OFF"));
 
     Car& driven = s.cars[1];
@@ -192,36 +192,36 @@ TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheR
     d->world.setBlock(door.x, door.y, door.z, BlockId::Stone);
     d->world.setBlock(door.x, door.y + 1, door.z, BlockId::Stone);
     pass({key(Bind::OpenInventory)});
-    EXPECT_NEAR(s.player.pos.y, static_cast<float>(door.y + 2), 0.1f) << "set down on the wall's top";
+    EXPECT_NEAR(s.world.player.pos.y, static_cast<float>(door.y + 2), 0.1f) << "set down on the wall's top";
     d->world.setBlock(door.x, door.y, door.z, kept[0]);
     d->world.setBlock(door.x, door.y + 1, door.z, kept[1]);
     EXPECT_EQ(s.vehicleSeat.drivenCar, -1);
     EXPECT_EQ(s.cars[1].driver, 255);
     EXPECT_EQ(s.cars[1].speed, 0.0f);
-    EXPECT_NEAR(s.player.pos.z - at.z, 2.2f, 0.1f);
-    EXPECT_NEAR(s.player.pos.x, at.x, 0.1f);
-    EXPECT_NEAR(s.player.fallStartY, s.player.pos.y, 1.0f) << "no fall damage from the door";
-    s.player.pos = start;
+    EXPECT_NEAR(s.world.player.pos.z - at.z, 2.2f, 0.1f);
+    EXPECT_NEAR(s.world.player.pos.x, at.x, 0.1f);
+    EXPECT_NEAR(s.world.player.fallStartY, s.world.player.pos.y, 1.0f) << "no fall damage from the door";
+    s.world.player.pos = start;
     s.cars.clear();
 }
 
 TEST_F(PlayInputSteps, AShowroomCarWarnsFirstAndStealingLocksTheWorldOnce)
 {
     Session& s = *session;
-    const glm::vec3 start = s.player.pos;
-    const bool found = s.worldState.dealershipFound;
-    const glm::ivec3 site = s.worldState.dealershipSite;
-    const LevelData level = s.level;
+    const glm::vec3 start = s.world.player.pos;
+    const bool found = s.world.worldState.dealershipFound;
+    const glm::ivec3 site = s.world.worldState.dealershipSite;
+    const LevelData level = s.world.level;
     // A dealership whose slot 1 stands under the player; slot 0 was taken.
     const glm::vec2 slot1 = dealershipCarOffset(1);
-    s.worldState.dealershipFound = true;
-    s.worldState.dealershipSite = glm::ivec3(static_cast<int>(std::floor(start.x - slot1.x)), 64,
+    s.world.worldState.dealershipFound = true;
+    s.world.worldState.dealershipSite = glm::ivec3(static_cast<int>(std::floor(start.x - slot1.x)), 64,
                                               static_cast<int>(std::floor(start.z - slot1.y)));
-    s.level.dealershipCarsTaken = 1;
-    s.level.nightmareLocked = false;
-    EXPECT_EQ(nearestShowroomSlot(s.worldState.dealershipSite, true, 1, start), 1);
-    EXPECT_EQ(nearestShowroomSlot(s.worldState.dealershipSite, true, 2, start), -1) << "a taken slot is skipped";
-    EXPECT_EQ(nearestShowroomSlot(s.worldState.dealershipSite, false, 1, start), -1);
+    s.world.level.dealershipCarsTaken = 1;
+    s.world.level.nightmareLocked = false;
+    EXPECT_EQ(nearestShowroomSlot(s.world.worldState.dealershipSite, true, 1, start), 1);
+    EXPECT_EQ(nearestShowroomSlot(s.world.worldState.dealershipSite, true, 2, start), -1) << "a taken slot is skipped";
+    EXPECT_EQ(nearestShowroomSlot(s.world.worldState.dealershipSite, false, 1, start), -1);
 
     s.input.scripted.mouse[1] = 1;
     pass();
@@ -231,18 +231,18 @@ TEST_F(PlayInputSteps, AShowroomCarWarnsFirstAndStealingLocksTheWorldOnce)
     EXPECT_TRUE(s.cars.empty());
     pass({'P'});
     EXPECT_TRUE(s.play.screens.heist.pending) << "a declined payment keeps the notice";
-    EXPECT_TRUE(chatHas("[EVCO] Payment declined: " + std::to_string(evcoDrugBalance(s.inventory)) +
+    EXPECT_TRUE(chatHas("[EVCO] Payment declined: " + std::to_string(evcoDrugBalance(s.world.inventory)) +
                         " / 4096 drug credits."));
     pass();
     pass({'Y'});
     EXPECT_FALSE(s.play.screens.heist.pending);
-    EXPECT_TRUE(s.level.nightmareLocked);
-    EXPECT_EQ(s.level.dealershipCarsTaken, 0b11);
+    EXPECT_TRUE(s.world.level.nightmareLocked);
+    EXPECT_EQ(s.world.level.dealershipCarsTaken, 0b11);
     ASSERT_EQ(s.cars.size(), 1u);
     EXPECT_EQ(s.cars[0].id, 257u);
     EXPECT_EQ(s.cars[0].model, dealershipCarModel(1));
     EXPECT_EQ(s.vehicleSeat.drivenCar, 0) << "the thief drives off at once";
-    EXPECT_EQ(s.player.difficulty, Difficulty::Nightmare);
+    EXPECT_EQ(s.world.player.difficulty, Difficulty::Nightmare);
     EXPECT_STREQ(achievementDef(55).title, "JOYRIDE") << "the achievement the heist unlocks";
     const auto locks = std::count_if(s.chat.lines.begin(), s.chat.lines.end(), [](const Chat::Line& l) {
         return l.text == heistLockMessage(HeistTarget::Car);
@@ -253,48 +253,48 @@ TEST_F(PlayInputSteps, AShowroomCarWarnsFirstAndStealingLocksTheWorldOnce)
               locks) << "a locked world locks once";
 
     pass({key(Bind::OpenInventory)});
-    s.level = level;
-    s.worldState.dealershipFound = found;
-    s.worldState.dealershipSite = site;
-    s.player.difficulty = Difficulty::Normal;
-    s.player.pos = start;
+    s.world.level = level;
+    s.world.worldState.dealershipFound = found;
+    s.world.worldState.dealershipSite = site;
+    s.world.player.difficulty = Difficulty::Normal;
+    s.world.player.pos = start;
     s.cars.clear();
 }
 
 TEST_F(PlayInputSteps, TheDisplayCaseShotgunComesLoadedOnceWithTwelveShells)
 {
     Session& s = *session;
-    const LevelData level = s.level;
-    const ShotgunState gun = s.worldState.shotgun;
-    const Difficulty difficulty = s.player.difficulty;
-    s.level.dealershipShotgunTaken = false;
-    s.level.nightmareLocked = false;
-    s.worldState.shotgun.phase = ShotgunPhase::Reload;
-    const int guns = s.inventory.count(items::Shotgun);
-    const int shells = s.inventory.count(items::ShotgunShell);
+    const LevelData level = s.world.level;
+    const ShotgunState gun = s.world.worldState.shotgun;
+    const Difficulty difficulty = s.world.player.difficulty;
+    s.world.level.dealershipShotgunTaken = false;
+    s.world.level.nightmareLocked = false;
+    s.world.worldState.shotgun.phase = ShotgunPhase::Reload;
+    const int guns = s.world.inventory.count(items::Shotgun);
+    const int shells = s.world.inventory.count(items::ShotgunShell);
     takeDealershipShotgun(s);
-    EXPECT_TRUE(s.level.dealershipShotgunTaken);
-    EXPECT_TRUE(s.level.nightmareLocked) << "taking it is the heist";
-    EXPECT_EQ(s.inventory.count(items::Shotgun), guns + 1);
-    EXPECT_EQ(s.inventory.count(items::ShotgunShell), shells + 12);
-    EXPECT_EQ(s.worldState.shotgun.shells, kShotgunCapacity);
-    EXPECT_EQ(s.worldState.shotgun.phase, ShotgunPhase::Idle);
+    EXPECT_TRUE(s.world.level.dealershipShotgunTaken);
+    EXPECT_TRUE(s.world.level.nightmareLocked) << "taking it is the heist";
+    EXPECT_EQ(s.world.inventory.count(items::Shotgun), guns + 1);
+    EXPECT_EQ(s.world.inventory.count(items::ShotgunShell), shells + 12);
+    EXPECT_EQ(s.world.worldState.shotgun.shells, kShotgunCapacity);
+    EXPECT_EQ(s.world.worldState.shotgun.phase, ShotgunPhase::Idle);
     EXPECT_TRUE(chatHas("[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it."));
     takeDealershipShotgun(s);
-    EXPECT_EQ(s.inventory.count(items::Shotgun), guns + 1) << "the case holds one gun";
-    EXPECT_EQ(s.inventory.count(items::ShotgunShell), shells + 12);
+    EXPECT_EQ(s.world.inventory.count(items::Shotgun), guns + 1) << "the case holds one gun";
+    EXPECT_EQ(s.world.inventory.count(items::ShotgunShell), shells + 12);
 
-    s.inventory.remove(items::Shotgun, 1);
-    s.inventory.remove(items::ShotgunShell, 12);
-    s.level = level;
-    s.worldState.shotgun = gun;
-    s.player.difficulty = difficulty;
+    s.world.inventory.remove(items::Shotgun, 1);
+    s.world.inventory.remove(items::ShotgunShell, 12);
+    s.world.level = level;
+    s.world.worldState.shotgun = gun;
+    s.world.player.difficulty = difficulty;
 }
 
 TEST_F(PlayInputSteps, TheBusGathersSpeedAndAnAirborneBusIsSetDownToLeave)
 {
     Session& s = *session;
-    const glm::vec3 start = s.player.pos;
+    const glm::vec3 start = s.world.player.pos;
     s.bus.driving = true;
     s.bus.pos = start;
     s.bus.speed = 0.0f;
@@ -312,22 +312,22 @@ TEST_F(PlayInputSteps, TheBusGathersSpeedAndAnAirborneBusIsSetDownToLeave)
     EXPECT_FALSE(s.bus.driving);
     const float ground = groundY();
     EXPECT_FLOAT_EQ(s.bus.pos.y, ground) << "the bus is set down on the ground";
-    EXPECT_NEAR(s.player.pos.y, ground + 1.5f, 0.05f) << "the player beside it (then the pass's body step)";
-    s.player.pos = start;
+    EXPECT_NEAR(s.world.player.pos.y, ground + 1.5f, 0.05f) << "the player beside it (then the pass's body step)";
+    s.world.player.pos = start;
 }
 
 TEST_F(PlayInputSteps, ScreenKeysEndThePassAndTheJournalMayBeOff)
 {
     Session& s = *session;
-    s.level.journalEnabled = false;
+    s.world.level.journalEnabled = false;
     pass({key(Bind::Journal)});
     EXPECT_TRUE(chatHas("Adventure Journal is disabled for this world"));
-    s.level.journalEnabled = true;
+    s.world.level.journalEnabled = true;
     // A screen key ends the pass: the walk key of the same pass moves nothing.
-    const glm::vec3 before = s.player.pos;
+    const glm::vec3 before = s.world.player.pos;
     pass({key(Bind::Stats), key(Bind::MoveForward)});
     pass({key(Bind::Achievements), key(Bind::MoveForward)});
-    EXPECT_LT(glm::length(glm::vec2(s.player.pos.x - before.x, s.player.pos.z - before.z)), 0.01f);
+    EXPECT_LT(glm::length(glm::vec2(s.world.player.pos.x - before.x, s.world.player.pos.z - before.z)), 0.01f);
     EXPECT_TRUE(s.play.screens.stats.isOpen()) << "the stats key opened its screen";
     s.play.screens.stats.close();
     s.play.screens.achievements.close();
@@ -337,22 +337,22 @@ TEST_F(PlayInputSteps, ScreenKeysEndThePassAndTheJournalMayBeOff)
 TEST_F(PlayInputSteps, TheDebugPaletteHoldsTheWalkAndTheBreakingSpeedKeys)
 {
     Session& s = *session;
-    s.player.mode = GameMode::Creative;
-    int32_t& rule = s.level.gameRules.creativeBlockBreakingSpeed;
+    s.world.player.mode = GameMode::Creative;
+    int32_t& rule = s.world.level.gameRules.creativeBlockBreakingSpeed;
     rule = 5;
     s.debugSuite.paletteOpen = true;
-    const glm::vec3 before = s.player.pos;
+    const glm::vec3 before = s.world.player.pos;
     pass({key(Bind::MoveForward), kKeypadPlus});
     for (int i = 0; i < 10; ++i)
         pass({key(Bind::MoveForward)});
-    EXPECT_LT(glm::length(glm::vec2(s.player.pos.x - before.x, s.player.pos.z - before.z)), 0.01f)
+    EXPECT_LT(glm::length(glm::vec2(s.world.player.pos.x - before.x, s.world.player.pos.z - before.z)), 0.01f)
         << "the palette holds the player's step";
     EXPECT_EQ(rule, 5) << "and the breaking-speed keys";
     s.debugSuite.paletteOpen = false;
     pass();
     pass({kKeypadPlus});
     EXPECT_EQ(rule, 4);
-    s.player.mode = GameMode::Survival;
+    s.world.player.mode = GameMode::Survival;
 }
 
 TEST_F(PlayInputSteps, TheInventoryKeyShowsAHiddenScreenAsItWas)
@@ -379,38 +379,38 @@ TEST_F(PlayInputSteps, TheInventoryKeyShowsAHiddenScreenAsItWas)
 TEST_F(PlayInputSteps, ToolsTakeTheLeftButton)
 {
     Session& s = *session;
-    const ItemStack kept = s.inventory.slot(0);
-    s.inventory.selected = 0;
+    const ItemStack kept = s.world.inventory.slot(0);
+    s.world.inventory.selected = 0;
     for (ItemId item : {items::Shotgun, items::Chisel, items::PortalGun}) {
-        s.inventory.slot(0) = ItemStack(item, 1);
+        s.world.inventory.slot(0) = ItemStack(item, 1);
         pass();
-        EXPECT_TRUE(s.player.leftButtonTool) << item;
+        EXPECT_TRUE(s.world.player.leftButtonTool) << item;
     }
-    s.player.mode = GameMode::Spectator;
+    s.world.player.mode = GameMode::Spectator;
     pass();
-    EXPECT_FALSE(s.player.leftButtonTool) << "never in Spectator";
-    s.player.mode = GameMode::Survival;
-    s.inventory.slot(0) = ItemStack(items::Bucket, 1);
+    EXPECT_FALSE(s.world.player.leftButtonTool) << "never in Spectator";
+    s.world.player.mode = GameMode::Survival;
+    s.world.inventory.slot(0) = ItemStack(items::Bucket, 1);
     pass();
-    EXPECT_FALSE(s.player.leftButtonTool);
-    s.inventory.slot(0) = kept;
+    EXPECT_FALSE(s.world.player.leftButtonTool);
+    s.world.inventory.slot(0) = kept;
 }
 
 TEST_F(PlayInputSteps, AHomePortalLeadsToTheStoredReturnPointOnceASecond)
 {
     Session& s = *session;
-    ASSERT_EQ(s.frame.activeDim, DimId::Overworld);
+    ASSERT_EQ(s.world.activeDim, DimId::Overworld);
     // A return point in the loaded ground nearby (the overworld origin, where
     // a home portal without one leads, is not loaded in this session).
-    const glm::vec3 back = s.player.pos + glm::vec3(2.0f, 1.0f, 0.0f);
-    s.level.jorvReturnValid = true;
-    s.level.jorvReturnDim = 0;
-    s.level.jorvReturnX = back.x;
-    s.level.jorvReturnY = back.y;
-    s.level.jorvReturnZ = back.z;
-    s.player.mode = GameMode::Creative;
-    s.player.flying = true;
-    const glm::vec3 start = s.player.pos;
+    const glm::vec3 back = s.world.player.pos + glm::vec3(2.0f, 1.0f, 0.0f);
+    s.world.level.jorvReturnValid = true;
+    s.world.level.jorvReturnDim = 0;
+    s.world.level.jorvReturnX = back.x;
+    s.world.level.jorvReturnY = back.y;
+    s.world.level.jorvReturnZ = back.z;
+    s.world.player.mode = GameMode::Creative;
+    s.world.player.flying = true;
+    const glm::vec3 start = s.world.player.pos;
     pass();
     JorvPortalShot& shot = s.play.jorvShot;
     shot.reset();
@@ -424,83 +424,83 @@ TEST_F(PlayInputSteps, AHomePortalLeadsToTheStoredReturnPointOnceASecond)
     o.right = glm::vec3(1.0f, 0.0f, 0.0f);
     // The body's centre lies just behind the portal; last pass it was in
     // front of it: this pass's move crossed it.
-    o.center = s.player.pos + glm::vec3(0.0f, s.player.size.y * 0.5f, 0.05f);
+    o.center = s.world.player.pos + glm::vec3(0.0f, s.world.player.size.y * 0.5f, 0.05f);
     s.play.lastJorvCentre = o.center + glm::vec3(0.0f, 0.0f, 0.5f);
     s.play.lastPocketCrossing = now - 0.5; // a crossing within 1 s does not count
     pass();
-    EXPECT_EQ(s.player.pos, start) << "too soon after the last crossing";
+    EXPECT_EQ(s.world.player.pos, start) << "too soon after the last crossing";
     s.play.lastJorvCentre = o.center + glm::vec3(0.0f, 0.0f, 0.5f);
     s.play.lastPocketCrossing = now - 5.0;
     pass();
-    EXPECT_EQ(s.frame.activeDim, DimId::Overworld);
-    EXPECT_NEAR(s.player.pos.x, back.x, 1e-4f);
-    EXPECT_NEAR(s.player.pos.z, back.z, 1e-4f);
+    EXPECT_EQ(s.world.activeDim, DimId::Overworld);
+    EXPECT_NEAR(s.world.player.pos.x, back.x, 1e-4f);
+    EXPECT_NEAR(s.world.player.pos.z, back.z, 1e-4f);
     EXPECT_FALSE(s.play.jorvShot.opening.open) << "the shot is reset after the crossing";
     EXPECT_DOUBLE_EQ(s.play.lastPocketCrossing, now);
-    s.player.pos = start;
-    s.player.flying = false;
-    s.player.syncCamera();
-    s.level.jorvReturnValid = false;
+    s.world.player.pos = start;
+    s.world.player.flying = false;
+    s.world.player.syncCamera();
+    s.world.level.jorvReturnValid = false;
 }
 
 TEST_F(PlayInputSteps, APocketTripThatNeverStartsLeavesEverythingAsItWas)
 {
     Session& s = *session;
-    s.player.mode = GameMode::Creative;
-    s.player.flying = true;
-    const glm::vec3 start = s.player.pos;
-    const uint32_t counter = s.level.jorvPocketSerial;
-    s.level.jorvReturnValid = false;
+    s.world.player.mode = GameMode::Creative;
+    s.world.player.flying = true;
+    const glm::vec3 start = s.world.player.pos;
+    const uint32_t counter = s.world.level.jorvPocketSerial;
+    s.world.level.jorvReturnValid = false;
     JorvPortalShot& shot = s.play.jorvShot;
     shot.reset();
     PortalOpening& o = shot.opening;
     o.open = 1;
     o.dim = static_cast<int32_t>(DimId::Overworld);
     o.openT = 1.0f;
-    o.center = s.player.pos + glm::vec3(0.0f, s.player.size.y * 0.5f, 0.05f);
+    o.center = s.world.player.pos + glm::vec3(0.0f, s.world.player.size.y * 0.5f, 0.05f);
     s.play.lastJorvCentre = o.center + glm::vec3(0.0f, 0.0f, 0.5f);
     s.play.lastPocketCrossing = -1e9;
     // A Jade-bound world holds the player in Jade: the travel is refused after
     // the pocket was made and the way home stored, which must both be undone.
-    s.level.jadeBound = true;
-    s.frame.activeDim = DimId::Jade;
+    s.world.level.jadeBound = true;
+    s.world.activeDim = DimId::Jade;
     pass();
-    s.level.jadeBound = false;
-    EXPECT_EQ(s.frame.activeDim, DimId::Jade);
-    s.frame.activeDim = DimId::Overworld;
-    EXPECT_EQ(s.player.pos, start);
-    EXPECT_EQ(s.level.jorvPocketSerial, counter) << "no pocket is counted";
-    EXPECT_FALSE(s.level.jorvReturnValid) << "no return point is stored for a trip that never starts";
+    s.world.level.jadeBound = false;
+    EXPECT_EQ(s.world.activeDim, DimId::Jade);
+    s.world.activeDim = DimId::Overworld;
+    EXPECT_EQ(s.world.player.pos, start);
+    EXPECT_EQ(s.world.level.jorvPocketSerial, counter) << "no pocket is counted";
+    EXPECT_FALSE(s.world.level.jorvReturnValid) << "no return point is stored for a trip that never starts";
     shot.reset();
-    s.player.flying = false;
+    s.world.player.flying = false;
 }
 
 TEST_F(PlayInputSteps, MoonCrystalChargesAndTheHeistLockHoldsNightmare)
 {
     Session& s = *session;
     Dimension* d = activeDimension(s);
-    const glm::ivec3 under(static_cast<int>(std::floor(s.player.pos.x)), static_cast<int>(std::floor(s.player.pos.y - 0.2f)),
-                           static_cast<int>(std::floor(s.player.pos.z)));
+    const glm::ivec3 under(static_cast<int>(std::floor(s.world.player.pos.x)), static_cast<int>(std::floor(s.world.player.pos.y - 0.2f)),
+                           static_cast<int>(std::floor(s.world.player.pos.z)));
     const BlockId old = d->world.getBlock(under.x, under.y, under.z);
     d->world.setBlock(under.x, under.y, under.z, BlockId::ShinyMoonCrystal);
-    s.player.moonChargeActive = true;
-    s.player.moonCharge = 0.0f;
-    s.player.moonChargeMax = 0.05f;
+    s.world.player.moonChargeActive = true;
+    s.world.player.moonCharge = 0.0f;
+    s.world.player.moonChargeMax = 0.05f;
     pass();
-    EXPECT_NEAR(s.player.moonCharge, 4.0f / 60.0f > 0.05f ? 0.05f : 4.0f / 60.0f, 1e-5f);
+    EXPECT_NEAR(s.world.player.moonCharge, 4.0f / 60.0f > 0.05f ? 0.05f : 4.0f / 60.0f, 1e-5f);
     pass();
-    EXPECT_FLOAT_EQ(s.player.moonCharge, 0.05f) << "up to its maximum";
-    s.player.moonChargeActive = false;
+    EXPECT_FLOAT_EQ(s.world.player.moonCharge, 0.05f) << "up to its maximum";
+    s.world.player.moonChargeActive = false;
     d->world.setBlock(under.x, under.y, under.z, old);
 
-    s.level.nightmareLocked = true;
-    s.player.difficulty = Difficulty::Easy;
-    s.frame.clockStep.subSteps = 1;
-    s.frame.clockStep.subStepLength = 1.0f / 60.0f;
+    s.world.level.nightmareLocked = true;
+    s.world.player.difficulty = Difficulty::Easy;
+    s.world.clockStep.subSteps = 1;
+    s.world.clockStep.subStepLength = 1.0f / 60.0f;
     worldStep(s);
-    EXPECT_EQ(s.player.difficulty, Difficulty::Nightmare);
-    s.level.nightmareLocked = false;
-    s.player.difficulty = Difficulty::Normal;
+    EXPECT_EQ(s.world.player.difficulty, Difficulty::Nightmare);
+    s.world.level.nightmareLocked = false;
+    s.world.player.difficulty = Difficulty::Normal;
 }
 
 TEST_F(PlayInputSteps, CommandHooksOfTheLocalPlayer)
@@ -516,20 +516,20 @@ TEST_F(PlayInputSteps, CommandHooksOfTheLocalPlayer)
     ASSERT_TRUE(ctx.neighborReadout);
     EXPECT_FALSE(ctx.neighborReadout().empty());
     ASSERT_TRUE(ctx.summon);
-    EXPECT_FALSE(ctx.summon("no_such_mob", s.player.pos)) << "an unknown name summons nothing";
+    EXPECT_FALSE(ctx.summon("no_such_mob", s.world.player.pos)) << "an unknown name summons nothing";
     ASSERT_TRUE(ctx.startTornado);
     if (activeDimension(s)->tornado) {
-        s.weather.raining = false;
-        EXPECT_TRUE(ctx.startTornado(s.player.pos + glm::vec3(60.0f, 0.0f, 0.0f), 2, 9));
-        EXPECT_TRUE(s.weather.raining) << "the storm brings rain at once";
-        EXPECT_FLOAT_EQ(s.weather.changeTimer, 30.0f) << "and the weather turns in 30 s";
+        s.world.weather.raining = false;
+        EXPECT_TRUE(ctx.startTornado(s.world.player.pos + glm::vec3(60.0f, 0.0f, 0.0f), 2, 9));
+        EXPECT_TRUE(s.world.weather.raining) << "the storm brings rain at once";
+        EXPECT_FLOAT_EQ(s.world.weather.changeTimer, 30.0f) << "and the weather turns in 30 s";
     }
     ASSERT_TRUE(ctx.travelToArk);
     ASSERT_TRUE(ctx.openJournal);
-    s.level.journalEnabled = false;
+    s.world.level.journalEnabled = false;
     ctx.openJournal();
     EXPECT_TRUE(chatHas("Adventure Journal is disabled for this world"));
-    s.level.journalEnabled = true;
+    s.world.level.journalEnabled = true;
     // An unknown verb answers as the interpreter does for every unknown line.
     Commands::run("/NoSuchVerb 1 2", ctx);
     ASSERT_FALSE(ctx.out.empty());
@@ -550,8 +550,8 @@ TEST_F(PlayInputSteps, ASecondSessionStartsWithNothingOfTheFirst)
     s.play.enginePlaying = true;
     s.hostState.travel.pocketCounter = 9;
     s.hostState.client.ridden = 44;
-    s.hostPlayers.rides[3] = RemoteRide{0, 12};
-    s.remotePlayers.push(3, s.player.pos, 0.0f, now);
+    s.world.hostPlayers.rides[3] = RemoteRide{0, 12};
+    s.remotePlayers.push(3, s.world.player.pos, 0.0f, now);
     Car car;
     car.id = 7;
     s.cars.push_back(car);
@@ -567,7 +567,7 @@ TEST_F(PlayInputSteps, ASecondSessionStartsWithNothingOfTheFirst)
     EXPECT_EQ(s.play.gunMode, 3) << "so does the liquid gun's mode";
     EXPECT_EQ(s.hostState.travel.pocketCounter, 0u);
     EXPECT_EQ(s.hostState.client.ridden, 0u);
-    EXPECT_TRUE(s.hostPlayers.rides.empty());
+    EXPECT_TRUE(s.world.hostPlayers.rides.empty());
     EXPECT_EQ(s.remotePlayers.trackCount(), 0u);
     EXPECT_EQ(s.vehicleSeat.drivenCar, -1);
     EXPECT_FALSE(s.vehicleSeat.vehicleCamera);
@@ -575,14 +575,14 @@ TEST_F(PlayInputSteps, ASecondSessionStartsWithNothingOfTheFirst)
     // The second session plays a pass and a world step.
     s.cars.clear();
     s.frame.gameState = GameState::Playing;
-    const int shards = s.inventory.count(items::ZuvovozShardOverworld);
+    const int shards = s.world.inventory.count(items::ZuvovozShardOverworld);
     const size_t lines = s.chat.lines.size();
     pass();
     worldStep(s);
-    EXPECT_EQ(s.inventory.count(items::ZuvovozShardOverworld), shards) << "no reward for the first session's raid";
+    EXPECT_EQ(s.world.inventory.count(items::ZuvovozShardOverworld), shards) << "no reward for the first session's raid";
     for (size_t i = lines; i < s.chat.lines.size(); ++i)
         EXPECT_NE(s.chat.lines[i].text, "[WEATHER] The tornado has lifted.");
-    EXPECT_FALSE(s.player.inVehicle);
+    EXPECT_FALSE(s.world.player.inVehicle);
     s.play.portalSnap = true;
     s.play.gunMode = 0;
 }

@@ -34,15 +34,15 @@ struct HookGame {
     {
         testsupport::initBlockTables();
         ItemRegistry::init();
-        s.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat,
+        s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat,
                                                       SuperflatConfig{});
-        d = s.dimensions[0].get();
+        d = s.world.dimensions[0].get();
         testsupport::fillCells(d->world, {-8, 60, -8}, {8, 63, 8}, BlockId::Dirt);
         testsupport::markGenerated(d->world);
-        s.player.pos = {0.5f, 64.0f, 0.5f};
-        s.player.camera.yaw = -90.0f; // along -z
-        s.player.camera.pitch = 0.0f;
-        s.player.syncCamera();
+        s.world.player.pos = {0.5f, 64.0f, 0.5f};
+        s.world.player.camera.yaw = -90.0f; // along -z
+        s.world.player.camera.pitch = 0.0f;
+        s.world.player.syncCamera();
     }
     int add(EntityType type, glm::vec3 at = {0.5f, 64.0f, -1.5f})
     {
@@ -69,20 +69,20 @@ TEST(PlayerHookBodies, AFoodBonusComesOnceAndOnlyForFoodItems)
     const int bonus = ItemRegistry::get(items::Bread).foodPoints * 3;
     ASSERT_GT(bonus, 0);
     const std::string line = "[HEALTH] New food bonus: +" + std::to_string(bonus) + " XP";
-    const float xpBefore = g.s.player.healthStat.xp + static_cast<float>(g.s.player.healthStat.level);
+    const float xpBefore = g.s.world.player.healthStat.xp + static_cast<float>(g.s.world.player.healthStat.level);
     ateBody(g.s, items::Bread);
     ateBody(g.s, items::Bread);
     EXPECT_EQ(g.lines(line), 1) << "the bonus line shows the first time only";
-    EXPECT_NE(g.s.level.eatenFoodsLo & (uint64_t{1} << (items::Bread - 448)), 0u);
-    EXPECT_GT(g.s.player.healthStat.xp + static_cast<float>(g.s.player.healthStat.level), xpBefore);
+    EXPECT_NE(g.s.world.level.eatenFoodsLo & (uint64_t{1} << (items::Bread - 448)), 0u);
+    EXPECT_GT(g.s.world.player.healthStat.xp + static_cast<float>(g.s.world.player.healthStat.level), xpBefore);
 
     // A block item below 448 never gets a bonus, nor sets a bit.
-    const uint64_t lo = g.s.level.eatenFoodsLo, hi = g.s.level.eatenFoodsHi;
+    const uint64_t lo = g.s.world.level.eatenFoodsLo, hi = g.s.world.level.eatenFoodsHi;
     const size_t before = g.s.chat.transcript().size();
     ateBody(g.s, static_cast<uint16_t>(BlockId::Cobblestone));
     EXPECT_EQ(g.s.chat.transcript().size(), before);
-    EXPECT_EQ(g.s.level.eatenFoodsLo, lo);
-    EXPECT_EQ(g.s.level.eatenFoodsHi, hi);
+    EXPECT_EQ(g.s.world.level.eatenFoodsLo, lo);
+    EXPECT_EQ(g.s.world.level.eatenFoodsHi, hi);
 }
 
 TEST(PlayerHookBodies, PcpStacksToFiveAndItsTimerStopsAtFiveMinutes)
@@ -96,13 +96,13 @@ TEST(PlayerHookBodies, PcpStacksToFiveAndItsTimerStopsAtFiveMinutes)
     const Row rows[] = {{0.0f, 3, 1, 60.0f}, {100.0f, 4, 5, 160.0f}, {280.0f, 5, 5, 300.0f}};
     for (const Row& r : rows) {
         HookGame g;
-        g.s.player.rageTime = r.time;
-        g.s.player.rageLevel = r.level;
-        g.s.player.rageHold = true;
+        g.s.world.player.rageTime = r.time;
+        g.s.world.player.rageLevel = r.level;
+        g.s.world.player.rageHold = true;
         ateBody(g.s, items::PCP);
-        EXPECT_EQ(g.s.player.rageLevel, r.levelAfter) << r.time;
-        EXPECT_FLOAT_EQ(g.s.player.rageTime, r.timeAfter) << r.time;
-        EXPECT_EQ(g.s.player.rageHold, r.time > 0.0f) << "a fresh dose lets go of the hold";
+        EXPECT_EQ(g.s.world.player.rageLevel, r.levelAfter) << r.time;
+        EXPECT_FLOAT_EQ(g.s.world.player.rageTime, r.timeAfter) << r.time;
+        EXPECT_EQ(g.s.world.player.rageHold, r.time > 0.0f) << "a fresh dose lets go of the hold";
         EXPECT_TRUE(g.saw("[PCP] Stack " + std::to_string(r.levelAfter) +
                           "/5: speed, strength, damage taken, and duration increased."));
     }
@@ -113,41 +113,41 @@ TEST(PlayerHookBodies, CreativePickTakesTheEggOfACreatureOnly)
     HookGame g;
     const int cow = g.add(EntityType::Cow);
     const int drop = g.add(EntityType::DroppedItem, {2.5f, 64.0f, 0.5f});
-    g.s.inventory.selected = 3;
+    g.s.world.inventory.selected = 3;
 
     creativePickBody(g.s, cow); // not in Creative
-    EXPECT_TRUE(g.s.inventory.slot(3).empty());
+    EXPECT_TRUE(g.s.world.inventory.slot(3).empty());
 
-    g.s.player.mode = GameMode::Creative;
+    g.s.world.player.mode = GameMode::Creative;
     creativePickBody(g.s, drop);
     creativePickBody(g.s, -1);
     creativePickBody(g.s, 99);
-    EXPECT_TRUE(g.s.inventory.slot(3).empty());
+    EXPECT_TRUE(g.s.world.inventory.slot(3).empty());
     EXPECT_TRUE(g.s.chat.transcript().empty()) << "a non-creature prints nothing";
 
     creativePickBody(g.s, cow);
     const ItemId egg = spawnEggForEntity(EntityType::Cow);
     ASSERT_NE(egg, ITEM_NONE);
-    EXPECT_EQ(g.s.inventory.slot(3).id, egg);
+    EXPECT_EQ(g.s.world.inventory.slot(3).id, egg);
     EXPECT_TRUE(g.saw(std::string("[CREATIVE] Picked ") + ItemRegistry::get(egg).name));
 
     // The egg already in the hotbar is selected instead, with a count of one.
-    g.s.inventory.slot(3) = ItemStack();
-    g.s.inventory.slot(4) = ItemStack(egg, 7);
+    g.s.world.inventory.slot(3) = ItemStack();
+    g.s.world.inventory.slot(4) = ItemStack(egg, 7);
     creativePickBody(g.s, cow);
-    EXPECT_EQ(g.s.inventory.selected, 4);
-    EXPECT_EQ(g.s.inventory.slot(4).count, 1);
-    EXPECT_TRUE(g.s.inventory.slot(3).empty());
+    EXPECT_EQ(g.s.world.inventory.selected, 4);
+    EXPECT_EQ(g.s.world.inventory.slot(4).count, 1);
+    EXPECT_TRUE(g.s.world.inventory.slot(3).empty());
 }
 
 TEST(PlayerHookBodies, PickFollowsTheEntityReachAndAttackHurts)
 {
     HookGame g;
     const int cow = g.add(EntityType::Cow);
-    const glm::vec3 eye = g.s.player.eyePos();
+    const glm::vec3 eye = g.s.world.player.eyePos();
     const glm::vec3 dir = glm::normalize(g.at(cow).pos + glm::vec3(0.0f, 0.5f, 0.0f) - eye);
     EXPECT_EQ(pickEntityBody(g.s, eye, dir, 4.5f), cow);
-    g.s.player.attributes.set(AttributeId::EntityReach, 0.0f);
+    g.s.world.player.attributes.set(AttributeId::EntityReach, 0.0f);
     EXPECT_EQ(pickEntityBody(g.s, eye, dir, 4.5f), -1) << "no reach finds nothing";
 
     const float health = g.at(cow).health;
@@ -160,7 +160,7 @@ TEST(PlayerHookBodies, SolGrabHoldsCarriesAndThrows)
 {
     HookGame g;
     const int cow = g.add(EntityType::Cow);
-    const glm::vec3 chest = g.s.player.pos + glm::vec3(0.0f, 1.2f, 0.0f);
+    const glm::vec3 chest = g.s.world.player.pos + glm::vec3(0.0f, 1.2f, 0.0f);
     const glm::vec3 ahead(0.0f, 0.0f, -1.0f);
 
     PlayerController::SolGrabTarget t = solGrabTargetBody(g.s, chest, ahead, 3.4f);
@@ -227,19 +227,19 @@ TEST(PlayerHookBodies, TheIceCreamMachineNeedsSixteenWires)
     const glm::ivec3 cell(2, 64, 2);
     g.d->world.setBlockWithState(cell.x, cell.y, cell.z, BlockId::BrokenIceCreamMachine, 3);
     const ItemId wire = static_cast<ItemId>(BlockId::ItemTransferWire);
-    g.s.inventory.slot(5) = ItemStack(wire, 15);
+    g.s.world.inventory.slot(5) = ItemStack(wire, 15);
     EXPECT_TRUE(useBlockBody(g.s, cell, BlockId::BrokenIceCreamMachine));
     EXPECT_TRUE(g.saw("[ICE CREAM MACHINE] BROKEN. Repair requires 16 Item Transferable Wires."));
     EXPECT_EQ(g.d->world.getBlock(cell.x, cell.y, cell.z), BlockId::BrokenIceCreamMachine);
 
-    g.s.inventory.slot(5) = ItemStack(wire, 16);
+    g.s.world.inventory.slot(5) = ItemStack(wire, 16);
     EXPECT_TRUE(useBlockBody(g.s, cell, BlockId::BrokenIceCreamMachine));
     EXPECT_EQ(g.d->world.getBlock(cell.x, cell.y, cell.z), BlockId::IceCreamMachine);
     EXPECT_EQ(g.d->world.getBlockState(cell.x, cell.y, cell.z), 3) << "the repair keeps the state";
-    EXPECT_EQ(g.s.inventory.count(wire), 0);
+    EXPECT_EQ(g.s.world.inventory.count(wire), 0);
 
     EXPECT_TRUE(useBlockBody(g.s, cell, BlockId::IceCreamMachine));
-    EXPECT_EQ(g.s.inventory.count(items::IceCream), 1);
+    EXPECT_EQ(g.s.world.inventory.count(items::IceCream), 1);
 
     // A plain block outside any village is not the hook's.
     EXPECT_FALSE(useBlockBody(g.s, {0, 63, 0}, BlockId::Dirt));
@@ -248,11 +248,11 @@ TEST(PlayerHookBodies, TheIceCreamMachineNeedsSixteenWires)
 TEST(PlayerHookBodies, VillageFeesAreFreeInCreative)
 {
     HookGame g;
-    g.s.inventory.slot(0) = ItemStack(items::Emerald, 2);
+    g.s.world.inventory.slot(0) = ItemStack(items::Emerald, 2);
     EXPECT_FALSE(payVillageFee(g.s, items::Emerald, 3));
-    EXPECT_EQ(g.s.inventory.count(items::Emerald), 2) << "a refused fee takes nothing";
+    EXPECT_EQ(g.s.world.inventory.count(items::Emerald), 2) << "a refused fee takes nothing";
     EXPECT_TRUE(payVillageFee(g.s, items::Emerald, 2));
-    EXPECT_EQ(g.s.inventory.count(items::Emerald), 0);
-    g.s.player.mode = GameMode::Creative;
+    EXPECT_EQ(g.s.world.inventory.count(items::Emerald), 0);
+    g.s.world.player.mode = GameMode::Creative;
     EXPECT_TRUE(payVillageFee(g.s, items::Emerald, 5));
 }

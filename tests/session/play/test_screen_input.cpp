@@ -20,7 +20,7 @@ namespace {
 std::unique_ptr<Session> bareSession()
 {
     auto s = std::make_unique<Session>();
-    s->args.screenshot = "unused.png"; // silences the chimes
+    s->world.args.screenshot = "unused.png"; // silences the chimes
     s->frame.gameState = GameState::Playing;
     return s;
 }
@@ -199,7 +199,7 @@ TEST(ScreenInput, EarlyEscapeResumesAPauseAndClosesPlayOverlaysFirst)
     for (const Case& c : cases) {
         auto s = bareSession();
         if (!c.capture)
-            s->args.screenshot.clear();
+            s->world.args.screenshot.clear();
         s->frame.gameState = c.state;
         s->play.screens.multiblockGuide = c.guide;
         pressEscape(*s);

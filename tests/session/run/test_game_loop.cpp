@@ -267,7 +267,7 @@ TEST_F(GameLoop, BenchmarkSamplesAfterItsFirstTenthAndWritesNoImage)
     LoopDriver driver;
     driver.afterFrame = [&](Session& s) {
         samples = s.frame.bench.frameMs.size();
-        yaw = s.player.camera.yaw;
+        yaw = s.world.player.camera.yaw;
     };
     EXPECT_EQ(runGame(args, driver), 0);
     fs::current_path(cwd);
@@ -435,8 +435,8 @@ TEST_F(GameLoop, FailedCheckEndsAtOnceWithoutTheShutdownSaves)
             clock.t += 1.0 / 60.0;
             if (++frames == 3) {
                 settingsAtStart = fileText(settingsFile);
-                s.worldLoaded = true;
-                s.worldFolder = world.string();
+                s.world.worldLoaded = true;
+                s.world.worldFolder = world.string();
                 s.settings.fov = 97.0f; // the working copy differs from the file
                 if (row.failCheck)
                     endRunAtOnce(s, 1);

@@ -49,7 +49,7 @@ BlockId dynBlock(Session& s, const glm::ivec3& c)
 // Puts the player at a cell looking at a point, holding one item.
 void dynAim(Session& s, const glm::ivec3& feet, const glm::vec3& target, ItemId item)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     p.pos = glm::vec3(feet) + glm::vec3(0.5f, 0.0f, 0.5f);
     p.vel = glm::vec3(0.0f);
     p.flying = true;
@@ -57,7 +57,7 @@ void dynAim(Session& s, const glm::ivec3& feet, const glm::vec3& target, ItemId 
     p.camera.yaw = std::atan2(d.z, d.x) * 57.29578f;
     p.camera.pitch = std::asin(d.y / glm::length(d)) * 57.29578f;
     p.syncCamera();
-    s.inventory.slot(s.inventory.selectedHotbar()) = ItemStack(item, 1);
+    s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack(item, 1);
 }
 
 // The scenes, laid beside the player's arrival: a stepped slope running +x,
@@ -152,8 +152,8 @@ void dynInput(Session& s, DynRun& r, int f)
     Input& in = s.input;
     const DynScene& sc = r.scene;
     if (f == 1) {
-        s.player.mode = GameMode::Creative;
-        r.scene.origin = glm::ivec3(glm::floor(s.player.pos)) + glm::ivec3(0, 0, 0);
+        s.world.player.mode = GameMode::Creative;
+        r.scene.origin = glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(0, 0, 0);
     }
     if (f == kBuild)
         dynBuild(s, sc);

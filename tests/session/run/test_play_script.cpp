@@ -82,7 +82,7 @@ bool chatHas(const Session& s, const std::string& text)
 bool bodyInBlock(Session& s)
 {
     const Dimension* d = activeDimension(s);
-    return d != nullptr && Physics::boxCollides(d->world, AABB::fromFeet(s.player.pos, s.player.size));
+    return d != nullptr && Physics::boxCollides(d->world, AABB::fromFeet(s.world.player.pos, s.world.player.size));
 }
 
 // One opening standing upright in the air of the overworld, facing `normal`.
@@ -256,7 +256,7 @@ constexpr int kZorvekStepsStart = kPortalStepsEnd + 2;
 void portalRoomBuild(Session& s, ScriptState& sc)
 {
     Dimension* d = activeDimension(s);
-    Player& p = s.player;
+    Player& p = s.world.player;
     if (d == nullptr)
         return;
     const glm::ivec3 c(static_cast<int>(std::floor(p.pos.x)), static_cast<int>(std::floor(p.pos.y)),
@@ -275,8 +275,8 @@ void portalRoomBuild(Session& s, ScriptState& sc)
         }
     for (PortalPair& pair : s.portalGun.pairs)
         pair.clear();
-    s.inventory.slot(0) = test::stackOf(items::PortalGun, 1);
-    s.inventory.selected = 0;
+    s.world.inventory.slot(0) = test::stackOf(items::PortalGun, 1);
+    s.world.inventory.selected = 0;
     p.mode = GameMode::Survival;
     p.flying = false;
     p.vel = glm::vec3(0.0f);
@@ -293,7 +293,7 @@ void portalFace(Player& p, float yaw, float pitch)
 void playPortalGunSteps(Session& s, ScriptState& sc, int f)
 {
     Input& in = s.input;
-    Player& p = s.player;
+    Player& p = s.world.player;
     const int t = f - kPortalStepsStart;
     if (t < 0)
         return;
@@ -335,8 +335,8 @@ void playPortalGunSteps(Session& s, ScriptState& sc, int f)
     if (sc.floorCarriedAt >= 0 && t == sc.floorCarriedAt + 3) {
         p.pos = glm::vec3(sc.room.x - 2.5f, static_cast<float>(sc.room.y), sc.room.z + 2.5f);
         p.vel = glm::vec3(0.0f);
-        s.inventory.slot(1) = test::stackOf(items::JorvsPortalGun, 1);
-        s.inventory.selected = 1;
+        s.world.inventory.slot(1) = test::stackOf(items::JorvsPortalGun, 1);
+        s.world.inventory.selected = 1;
         portalFace(p, -90.0f, 0.0f);
     }
 }
@@ -354,7 +354,7 @@ void watchPortalGunSteps(Session& s, ScriptState& sc, int f)
     }
     if (t == 69)
         writeScreenshot(*s.device, paths::exeDir() + "/play_portal_view.png", s.window->fbWidth, s.window->fbHeight);
-    const Player& p = s.player;
+    const Player& p = s.world.player;
     const PortalOpening& orange = pair.p[1];
     if (t > kPortalWallWalk && t < kPortalFloorShot && !sc.wallWalked) {
         if (p.pos.x > pair.p[0].center.x - 1.0f && p.pos.x < pair.p[0].center.x + 1.0f)
@@ -410,7 +410,7 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             return;
         const int f = pass - sc.playStart;
         sc.frame = f;
-        Player& p = s.player;
+        Player& p = s.world.player;
         if (f == 1) {
             // A player who has read the trail card already, so it hides no capture.
             s.frame.hudPanels.trailCardShown = true;
@@ -457,11 +457,11 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         // The inventory: its key opens and closes it; Escape closes it without pausing.
         if (f == 250) {
             for (size_t i = 0; i < std::size(kPaintedIcons); ++i)
-                s.inventory.storageSlot(static_cast<int>(i)) = test::stackOf(kPaintedIcons[i], 1);
+                s.world.inventory.storageSlot(static_cast<int>(i)) = test::stackOf(kPaintedIcons[i], 1);
             for (int i = 0; i < Inventory::kHotbarSize; ++i)
-                s.inventory.slot(i) = test::stackOf(kThemedIcons[i], 1);
+                s.world.inventory.slot(i) = test::stackOf(kThemedIcons[i], 1);
             for (size_t i = Inventory::kHotbarSize; i < std::size(kThemedIcons); ++i)
-                s.inventory.storageSlot(static_cast<int>(std::size(kPaintedIcons) + i - Inventory::kHotbarSize)) =
+                s.world.inventory.storageSlot(static_cast<int>(std::size(kPaintedIcons) + i - Inventory::kHotbarSize)) =
                     test::stackOf(kThemedIcons[i], 1);
         }
         const int invKey = s.settings.keys[static_cast<int>(Bind::OpenInventory)];
@@ -542,7 +542,7 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         if (s.frame.gameState == GameState::Playing && sc.playStart < 0)
             sc.playStart = pass;
         const int f = sc.frame;
-        Player& p = s.player;
+        Player& p = s.world.player;
         if (sc.playStart >= 0 && f >= 1 && f < 260)
             sc.everInBlock |= bodyInBlock(s);
         if (f > 140 && f < 180) {
@@ -581,7 +581,7 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             sc.invClosedByKey = s.inventoryScreen && !s.inventoryScreen->isOpen();
         if (f == 258) {
             for (int i = 0; i < Inventory::kHotbarSize; ++i)
-                s.inventory.slot(i) = ItemStack();
+                s.world.inventory.slot(i) = ItemStack();
             sc.invClosedByEscape = s.inventoryScreen && !s.inventoryScreen->isOpen();
             sc.invEscapeDidNotPause = s.frame.gameState == GameState::Playing;
         }
@@ -621,12 +621,12 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             for (const Chat::Line& l : s.chat.lines)
                 std::fprintf(stderr, "  line '%s'\n", l.text.c_str());
         if (f == 364) {
-            sc.timeAfter = s.weather.time();
-            sc.nightAfter = s.weather.isNight();
-            sc.diamondsBefore = s.inventory.count(items::Diamond);
+            sc.timeAfter = s.world.weather.time();
+            sc.nightAfter = s.world.weather.isNight();
+            sc.diamondsBefore = s.world.inventory.count(items::Diamond);
         }
         if (f == 372)
-            sc.diamondsAfter = s.inventory.count(items::Diamond);
+            sc.diamondsAfter = s.world.inventory.count(items::Diamond);
         if (f == 379) {
             sc.afterTp = p.pos;
             writeScreenshot(*s.device, paths::exeDir() + "/play_commands.png", s.window->fbWidth, s.window->fbHeight);
@@ -742,16 +742,16 @@ void handsFlatten(Session& s)
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
-    const glm::ivec3 feet(static_cast<int>(std::floor(s.player.pos.x)), static_cast<int>(std::floor(s.player.pos.y)),
-                          static_cast<int>(std::floor(s.player.pos.z)));
+    const glm::ivec3 feet(static_cast<int>(std::floor(s.world.player.pos.x)), static_cast<int>(std::floor(s.world.player.pos.y)),
+                          static_cast<int>(std::floor(s.world.player.pos.z)));
     for (int dx = -3; dx <= 3; ++dx)
         for (int dz = -3; dz <= 3; ++dz) {
             d->world.setBlock(feet.x + dx, feet.y - 1, feet.z + dz, BlockId::Grass);
             for (int dy = 0; dy <= 3; ++dy)
                 d->world.setBlock(feet.x + dx, feet.y + dy, feet.z + dz, BlockId::Air);
         }
-    s.player.pos = glm::vec3(feet.x + 0.5f, static_cast<float>(feet.y), feet.z + 0.5f);
-    s.player.vel = glm::vec3(0.0f);
+    s.world.player.pos = glm::vec3(feet.x + 0.5f, static_cast<float>(feet.y), feet.z + 0.5f);
+    s.world.player.vel = glm::vec3(0.0f);
 }
 
 // A pond along +x from 3 to 20 blocks ahead, three wide, level with the floor.
@@ -760,8 +760,8 @@ void handsPondAhead(Session& s)
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
-    const glm::ivec3 feet(static_cast<int>(std::floor(s.player.pos.x)), static_cast<int>(std::floor(s.player.pos.y)),
-                          static_cast<int>(std::floor(s.player.pos.z)));
+    const glm::ivec3 feet(static_cast<int>(std::floor(s.world.player.pos.x)), static_cast<int>(std::floor(s.world.player.pos.y)),
+                          static_cast<int>(std::floor(s.world.player.pos.z)));
     for (int dx = 3; dx <= 20; ++dx)
         for (int dz = -1; dz <= 1; ++dz) {
             d->world.setBlock(feet.x + dx, feet.y - 2, feet.z + dz, BlockId::Stone);
@@ -777,7 +777,7 @@ Entity* handsCreatureAhead(Session& s, EntityType type)
     Dimension* d = activeDimension(s);
     if (d == nullptr || !d->entities)
         return nullptr;
-    Entity& e = d->entities->spawn(type, s.player.pos + glm::vec3(2.0f, 0.0f, 0.0f));
+    Entity& e = d->entities->spawn(type, s.world.player.pos + glm::vec3(2.0f, 0.0f, 0.0f));
     e.alive = true;
     e.age = 1.0f;
     return &e;
@@ -825,19 +825,19 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
             return;
         const int f = pass - hs.playStart;
         hs.frame = f;
-        Player& p = s.player;
+        Player& p = s.world.player;
         if (f == 1) {
             p.mode = GameMode::Survival;
             handsFlatten(s);
             handsFaceAhead(p, 80.0f); // at the sky: nothing to use but the food
             p.hunger = 8.0f;
-            s.inventory.selected = 0;
-            s.inventory.slot(0) = ItemStack(items::Bread, 4);
+            s.world.inventory.selected = 0;
+            s.world.inventory.slot(0) = ItemStack(items::Bread, 4);
             hs.hungerBefore = p.hunger;
             // The first log and the first craft were earlier; an ingot is carried now.
-            s.level.achievements |= (uint64_t{1} << 2) | (uint64_t{1} << 5);
-            s.inventory.slot(8) = ItemStack(items::IronIngot, 1);
-            hs.torchesBefore = s.inventory.count(25);
+            s.world.level.achievements |= (uint64_t{1} << 2) | (uint64_t{1} << 5);
+            s.world.inventory.slot(8) = ItemStack(items::IronIngot, 1);
+            hs.torchesBefore = s.world.inventory.count(25);
         }
         if (f >= 5 && f <= 90)
             in.scripted.mouse[1] = 1;
@@ -850,8 +850,8 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
                 hs.ironAgeLines += l.text == achievementChatLine(6) ? 1 : 0;
                 hs.journalLines += l.text == "[JOURNAL] FIRST STEPS complete: Field notes" ? 1 : 0;
             }
-            hs.torchesAfter = s.inventory.count(25);
-            s.inventory.slot(0) = ItemStack(items::Bucket, 1);
+            hs.torchesAfter = s.world.inventory.count(25);
+            s.world.inventory.slot(0) = ItemStack(items::Bucket, 1);
             handsFlatten(s);
             handsCreatureAhead(s, EntityType::Cow);
             handsFaceAhead(p, -20.0f);
@@ -863,7 +863,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
                 for (Entity& e : d->entities->mutableEntities())
                     if (e.type == EntityType::Cow)
                         e.alive = false;
-            s.inventory.slot(0) = ItemStack(items::Apple, 2);
+            s.world.inventory.slot(0) = ItemStack(items::Apple, 2);
             handsFlatten(s);
             handsCreatureAhead(s, EntityType::Donkey);
             handsFaceAhead(p, -20.0f);
@@ -876,8 +876,8 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
                     if (e.type == EntityType::Donkey)
                         e.alive = false;
             p.mode = GameMode::Creative;
-            s.inventory.selected = 2;
-            s.inventory.slot(2) = ItemStack();
+            s.world.inventory.selected = 2;
+            s.world.inventory.slot(2) = ItemStack();
             handsFaceAhead(p, -89.0f);
         }
         if (f == 134)
@@ -904,7 +904,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
         if (f == 155 || f == 160)
             in.scripted.keys[static_cast<size_t>(s.settings.key(Bind::Journal))] = 1;
         if (f == 155) {
-            const AdventureQuest step = nextAdventureStep(s.worldState.journal, adventureContextOf(s));
+            const AdventureQuest step = nextAdventureStep(s.world.worldState.journal, adventureContextOf(s));
             hs.journalStep = static_cast<int>(step);
             hs.journalAimPage = adventureQuestDef(step).chapter;
         }
@@ -915,9 +915,9 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
             handsFlatten(s);
             handsPondAhead(s);
             handsFaceAhead(p, -14.0f);
-            s.inventory.selected = 0;
-            s.inventory.slot(0) = ItemStack(items::FishingRod, 1);
-            hs.fishBefore = s.inventory.count(items::RawFish);
+            s.world.inventory.selected = 0;
+            s.world.inventory.slot(0) = ItemStack(items::FishingRod, 1);
+            hs.fishBefore = s.world.inventory.count(items::RawFish);
         }
         if (f >= 167 && f < 175)
             in.scripted.mouse[1] = 1;
@@ -941,18 +941,18 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
         if (f == 60)
             writeScreenshot(*s.device, paths::exeDir() + "/play_eat.png", s.window->fbWidth, s.window->fbHeight);
         if (f == 95)
-            hs.hungerAfter = s.player.hunger;
+            hs.hungerAfter = s.world.player.hunger;
         if (f == 103)
             writeScreenshot(*s.device, paths::exeDir() + "/play_cow.png", s.window->fbWidth, s.window->fbHeight);
         if (f == 106) {
-            hs.milked = s.inventory.count(items::MilkBucket) > 0;
-            hs.bucketSpent = s.inventory.count(items::Bucket) == 0;
+            hs.milked = s.world.inventory.count(items::MilkBucket) > 0;
+            hs.bucketSpent = s.world.inventory.count(items::Bucket) == 0;
         }
         if (f == 118) {
             if (const Dimension* d = activeDimension(s))
                 for (const Entity& e : d->entities->entities())
                     hs.tamed |= e.type == EntityType::Donkey && e.alive && e.tamed;
-            hs.tamed &= s.inventory.count(items::Apple) == 1 &&
+            hs.tamed &= s.world.inventory.count(items::Apple) == 1 &&
                         chatHas(s, "<Donkey> It accepts the apple and trusts you now.");
             writeScreenshot(*s.device, paths::exeDir() + "/play_donkey.png", s.window->fbWidth, s.window->fbHeight);
         }
@@ -962,7 +962,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
                 hs.ground = d->world.getBlock(hit.cell.x, hit.cell.y, hit.cell.z);
         }
         if (f == 137) {
-            const ItemStack& st = s.inventory.slot(s.inventory.selectedHotbar());
+            const ItemStack& st = s.world.inventory.slot(s.world.inventory.selectedHotbar());
             hs.picked = st.id;
             hs.pickedCount = st.count;
             writeScreenshot(*s.device, paths::exeDir() + "/play_creative_pick.png", s.window->fbWidth,
@@ -1004,7 +1004,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
         if (f >= 165)
             clock += 1.0 / 30.0 - 1.0 / 60.0;
         if (hs.strikeFrame >= 0 && f == hs.strikeFrame + 3) {
-            hs.fishAfter = s.inventory.count(items::RawFish);
+            hs.fishAfter = s.world.inventory.count(items::RawFish);
             for (const Chat::Line& l : s.chat.lines)
                 hs.caughtLine |= l.text.rfind("[FISHING] ", 0) == 0 && l.text.find("! +") != std::string::npos;
             writeScreenshot(*s.device, paths::exeDir() + "/play_fishing_catch.png", s.window->fbWidth,
@@ -1148,12 +1148,12 @@ TEST(PlayScript, TutorialEntryOpensItsWorldAfterTheWarning)
         if (ts.dismissPass > 0 && ts.playPass < 0 && state == GameState::Playing) {
             ts.playPass = pass;
             ts.playing = true;
-            ts.tutorialSeed = s.seed == TutorialWorld::kSeed;
-            ts.named = s.level.worldName == "Tutorial World";
+            ts.tutorialSeed = s.world.seed == TutorialWorld::kSeed;
+            ts.named = s.world.level.worldName == "Tutorial World";
             ts.greeted = chatHas(s, "[TUTORIAL] Welcome to the Tutorial World. Complete the basic course to open "
                                     "the northern gate.");
-            ts.atSpawn = glm::distance(s.player.pos, TutorialWorld::spawnPosition()) < 2.0f;
-            ts.firstFolder = s.worldFolder;
+            ts.atSpawn = glm::distance(s.world.player.pos, TutorialWorld::spawnPosition()) < 2.0f;
+            ts.firstFolder = s.world.worldFolder;
             ts.firstInstruction = chatHas(s, "[TUTORIAL] " + TutorialWorld::stageInstruction(0));
             if (const Dimension* d = activeDimension(s)) {
                 ts.shelterStamped = d->world.getBlock(0, 65, -27) == BlockId::Chest &&
@@ -1167,7 +1167,7 @@ TEST(PlayScript, TutorialEntryOpensItsWorldAfterTheWarning)
                             s.window->fbHeight);
         if (ts.againPass > 0 && pass == ts.againPass + 1) {
             ts.secondSkipsWarning = state == GameState::Loading || state == GameState::Playing;
-            ts.secondFolderDiffers = s.worldFolder != ts.firstFolder && s.seed == TutorialWorld::kSeed;
+            ts.secondFolderDiffers = s.world.worldFolder != ts.firstFolder && s.world.seed == TutorialWorld::kSeed;
         }
         if ((ts.againPass > 0 && pass > ts.againPass + 2) || pass > 3000)
             s.window->setShouldClose(true);
@@ -1272,7 +1272,7 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
         if (s.frame.gameState != GameState::Playing || ns.playStart < 0)
             return;
         const int f = pass - ns.playStart;
-        Player& p = s.player;
+        Player& p = s.world.player;
         Dimension* d = activeDimension(s);
         if (d == nullptr || !d->entities)
             return;
@@ -1287,7 +1287,7 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
         if (f == 1) {
             p.mode = GameMode::Survival;
             p.difficulty = Difficulty::Normal; // hostiles live
-            s.weather.timeOfDay = 0.0f;
+            s.world.weather.timeOfDay = 0.0f;
             p.camera.yaw = 0.0f; // along +x, toward the mobs
             p.camera.pitch = -8.0f;
             p.syncCamera();
@@ -1335,7 +1335,7 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
                 ns.spiderStartY = sp->pos.y;
         }
         if (f > 1)
-            ns.night = ns.night || s.weather.isNight();
+            ns.night = ns.night || s.world.weather.isNight();
         // Near the end the view turns to where the blastling stood.
         if (f == 300 && ns.blastlingGone) {
             const glm::vec3 to = ns.blastAt - p.camera.pos;
@@ -1366,9 +1366,9 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
                 ns.spiderPeakRise = std::max(ns.spiderPeakRise, sp->pos.y - ns.spiderStartY);
             if (std::getenv("PLAY_SCRIPT_DEBUG") && f % 30 == 0) {
                 std::fprintf(stderr, "f %d player (%.1f,%.1f,%.1f) hp %.1f mode %d diff %d night %d\n", f,
-                             s.player.pos.x, s.player.pos.y, s.player.pos.z, s.player.health,
-                             static_cast<int>(s.player.mode), static_cast<int>(s.player.difficulty),
-                             s.weather.isNight() ? 1 : 0);
+                             s.world.player.pos.x, s.world.player.pos.y, s.world.player.pos.z, s.world.player.health,
+                             static_cast<int>(s.world.player.mode), static_cast<int>(s.world.player.difficulty),
+                             s.world.weather.isNight() ? 1 : 0);
                 for (uint32_t id : {ns.skeleton, ns.spider, ns.blastling})
                     if (const Entity* e = d->entities->entityByNetId(id))
                         std::fprintf(stderr, "  %u type %d alive %d (%.1f,%.1f,%.1f) alert %.1f fuse %.2f\n", id,
@@ -1382,7 +1382,7 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
             } else if (!ns.blastlingGone && ns.blastling != 0) {
                 ns.blastlingGone = true;
                 ns.blastFrame = f;
-                ns.craterNearPlayer = glm::distance(ns.blastAt, s.player.pos) < 6.0f &&
+                ns.craterNearPlayer = glm::distance(ns.blastAt, s.world.player.pos) < 6.0f &&
                                       nightSolidAround(d->world, ns.blastAt) < solidBefore;
             }
             if (ns.blastFrame >= 0 && f == ns.blastFrame && !ns.blastShot) {
@@ -1485,12 +1485,12 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
             return;
         const int f = pass - sc.playStart;
         sc.frame = f;
-        Player& p = s.player;
+        Player& p = s.world.player;
         Dimension* d = activeDimension(s);
         if (f == 1 && d != nullptr) {
             p.mode = GameMode::Survival;
-            s.inventory.add(ore, 1);
-            s.inventory.add(planks, 2);
+            s.world.inventory.add(ore, 1);
+            s.world.inventory.add(planks, 2);
             const glm::vec3 front = p.camera.front();
             const glm::ivec3 step = std::fabs(front.x) > std::fabs(front.z) ? glm::ivec3(front.x > 0 ? 2 : -2, 0, 0)
                                                                            : glm::ivec3(0, 0, front.z > 0 ? 2 : -2);
@@ -1519,7 +1519,7 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
             return;
         const int v = f - sc.doneAt;
         if (v == 6) {
-            s.inventory.slot(s.inventory.selectedHotbar()) = ItemStack(items::CraftingViewer, 1);
+            s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack(items::CraftingViewer, 1);
             aimAt(p, p.camera.pos + glm::vec3(0.01f, 40.0f, 0.0f)); // the sky: no block takes the use
         }
         if (v == 7)
@@ -1568,7 +1568,7 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
         if (slots != nullptr && (*slots)[2].id == items::IronIngot)
             sc.smelted = true;
         if (sc.taken)
-            sc.ingotsAfter = s.inventory.count(items::IronIngot);
+            sc.ingotsAfter = s.world.inventory.count(items::IronIngot);
         if (sc.doneAt >= 0 && f == sc.doneAt + 1)
             writeScreenshot(*s.device, paths::exeDir() + "/play_furnace_taken.png", s.window->fbWidth,
                             s.window->fbHeight);
@@ -1709,7 +1709,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             return;
         const int f = pass - sc.playStart;
         sc.frame = f;
-        Player& p = s.player;
+        Player& p = s.world.player;
         Dimension* d = activeDimension(s);
         Tevak4Game& g = s.play.screens.school;
         typeChatCommand(in, f, 5, "/dim 5");
@@ -1725,7 +1725,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
                                         sc.cabinet + glm::ivec3(0, 1, 0)})
                 d->world.setBlock(c.x, c.y, c.z, BlockId::Air);
             d->world.setBlock(sc.cabinet.x, sc.cabinet.y, sc.cabinet.z, BlockId::WeedFunAltar);
-            sc.notebooksBefore = s.inventory.count(items::Tevak4Notebook);
+            sc.notebooksBefore = s.world.inventory.count(items::Tevak4Notebook);
         }
         if (w >= 2 && w <= 4)
             aimAt(p, glm::vec3(sc.cabinet) + glm::vec3(0.5f));
@@ -1785,7 +1785,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             pong.ball = {1.03f, 0.05f}; // the computer's paddle is far: the point is the player's
             pong.ballVel = {1.0f, 0.0f};
             pong.cpuY = 0.8f;
-            sc.shardsBefore = s.inventory.count(items::ZuvovozShardWeed);
+            sc.shardsBefore = s.world.inventory.count(items::ZuvovozShardWeed);
         }
         // Tab held a few frames opens the search; its release equips the pointed item.
         if (sc.pongWonAt >= 0 && f >= sc.pongWonAt + 2 && f <= sc.pongWonAt + 6)
@@ -1799,14 +1799,14 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             schoolPress(sc, f, kEscape);
         // The pocket gun in hand and its wheel key.
         if (sc.modeWheelAt >= 0 && f == sc.modeWheelAt + 6) {
-            s.inventory.slot(s.inventory.selected) = ItemStack(items::JorvsPortalGun, 1);
+            s.world.inventory.slot(s.world.inventory.selected) = ItemStack(items::JorvsPortalGun, 1);
         }
         if (sc.modeWheelAt >= 0 && f == sc.modeWheelAt + 7)
             schoolPress(sc, f, s.settings.key(Bind::JorvWheel));
         if (sc.jorvWheelAt >= 0 && f == sc.jorvWheelAt + 3)
             schoolPress(sc, f, kEscape);
         if (sc.jorvWheelAt >= 0 && f == sc.jorvWheelAt + 6) {
-            s.level.keepItemsOnDeath = false;
+            s.world.level.keepItemsOnDeath = false;
             sc.deathPos = p.pos;
             p.health = 0.0f;
         }
@@ -1820,7 +1820,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             sc.playStart = pass;
         const int f = sc.frame;
         const Tevak4Game& g = s.play.screens.school;
-        if (sc.weedAt < 0 && s.frame.activeDim == DimId::Weed && s.frame.gameState == GameState::Playing)
+        if (sc.weedAt < 0 && s.world.activeDim == DimId::Weed && s.frame.gameState == GameState::Playing)
             sc.weedAt = f + 4; // a moment to land
         const auto shot = [&s](const char* name) {
             writeScreenshot(*s.device, paths::exeDir() + "/" + name, s.window->fbWidth, s.window->fbHeight);
@@ -1854,7 +1854,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             sc.wonAt = f;
             sc.escapedLines =
                 schoolChatCount(s, "[TEVAK 4] You escaped the schoolhouse. The altar now offers Ultra Fun Pong.");
-            sc.notebooksAfter = s.inventory.count(items::Tevak4Notebook);
+            sc.notebooksAfter = s.world.inventory.count(items::Tevak4Notebook);
             const Dimension* d = activeDimension(s);
             sc.prizeGiven = d && d->world.getBlockState(sc.cabinet.x, sc.cabinet.y, sc.cabinet.z) == 1;
         }
@@ -1874,7 +1874,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             shot("play_pong.png");
         if (sc.pongAt >= 0 && sc.pongWonAt < 0 && f > sc.pongAt + 3 && !pong.active) {
             sc.pongWonAt = f;
-            sc.shardsAfter = s.inventory.count(items::ZuvovozShardWeed);
+            sc.shardsAfter = s.world.inventory.count(items::ZuvovozShardWeed);
             sc.pongWinLines = schoolChatCount(s, "[PONG] One point. Two games beaten. Weed Zuvovoz Shard earned.");
         }
         const QuickHotbarSearchState& quick = s.play.screens.quick;
@@ -1883,7 +1883,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
         if (sc.quickAt >= 0 && f == sc.quickAt + 2)
             shot("play_quick_search.png");
         if (sc.quickAt >= 0 && !quick.active && !sc.equippedBanner)
-            sc.equippedBanner = s.frame.now < quick.equippedUntil && !quick.equippedName.empty();
+            sc.equippedBanner = s.world.now < quick.equippedUntil && !quick.equippedName.empty();
         if (sc.quickAt >= 0 && sc.modeWheelAt < 0 && s.play.modeWheel.isOpen())
             sc.modeWheelAt = f;
         if (sc.modeWheelAt >= 0 && f == sc.modeWheelAt + 2) {
@@ -1901,7 +1901,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
         const int now = pass - sc.playStart;
         if (sc.deadAt < 0 && s.frame.gameState == GameState::Dead) {
             sc.deadAt = now;
-            sc.carriedNothing = s.inventory.count(items::ZuvovozShardWeed) == 0;
+            sc.carriedNothing = s.world.inventory.count(items::ZuvovozShardWeed) == 0;
             if (const Dimension* d = activeDimension(s)) {
                 const glm::ivec3 at(glm::floor(sc.deathPos));
                 for (int dy = -2; dy <= 1 && !sc.graveFound; ++dy)
@@ -1915,8 +1915,8 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             shot("play_death_menu.png");
         if (sc.deadAt >= 0 && sc.respawnedAt < 0 && now > sc.deadAt + 11 && s.frame.gameState == GameState::Playing) {
             sc.respawnedAt = now;
-            sc.respawnedWhole = s.player.health == s.player.maxHealth && s.player.health > 0.0f;
-            sc.atOverworld = s.frame.activeDim == DimId::Overworld;
+            sc.respawnedWhole = s.world.player.health == s.world.player.maxHealth && s.world.player.health > 0.0f;
+            sc.atOverworld = s.world.activeDim == DimId::Overworld;
         }
         if (sc.respawnedAt >= 0 && now == sc.respawnedAt + 2)
             shot("play_respawned.png");
@@ -2056,7 +2056,7 @@ void galleryPage(Session& s, GalleryScript& gs, const std::vector<GalleryKind>& 
         ++count;
     }
     gs.spawned.push_back(count);
-    Player& p = s.player;
+    Player& p = s.world.player;
     p.pos = gs.origin;
     p.vel = glm::vec3(0.0f);
     p.camera.yaw = 0.0f; // along +x
@@ -2112,7 +2112,7 @@ TEST(PlayScript, GalleryOfTheLaterCreatureFamilies)
             return;
         const int f = pass - gs.playStart;
         gs.frame = f;
-        Player& p = s.player;
+        Player& p = s.world.player;
         if (f == 1) {
             s.frame.hudPanels.trailCardShown = true;
             s.frame.hudPanels.trailCardStart = -1.0;

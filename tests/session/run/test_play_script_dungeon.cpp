@@ -39,7 +39,7 @@ void dungeonRunShot(Session& s, const char* name)
 // A charged gate with a fire geode two cells in front of the eye, looked at.
 glm::ivec3 stageDungeonGate(Session& s)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     p.camera.pitch = -20.0f;
     p.syncCamera();
     const glm::ivec3 gate = glm::ivec3(glm::floor(p.eyePos() + p.camera.front() * 2.0f));
@@ -90,10 +90,10 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
         if (playStart < 0)
             return;
         if (pass == playStart + 1)
-            s.worldLoaded = true; // begun past the menus: the fresh world counts as loaded, so it saves
+            s.world.worldLoaded = true; // begun past the menus: the fresh world counts as loaded, so it saves
         if (pass == playStart + 5)
             travelToDimension(s, DimId::Jade, {8.5f, 120.0f, 8.5f}, false, 0, false);
-        if (inJade > 0 && useAt < 0 && pass >= inJade + 20 && s.player.onGround) {
+        if (inJade > 0 && useAt < 0 && pass >= inJade + 20 && s.world.player.onGround) {
             s.frame.hudPanels.trailCardShown = true; // read already, so it hides nothing
             s.frame.hudPanels.trailCardStart = -1.0;
             gate = stageDungeonGate(s);
@@ -101,8 +101,8 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
         }
         if (inRun > 0 && pass == inRun + 10) {
             // Stand on the exit gate of the maze and look down at it.
-            s.player.camera.pitch = -89.0f;
-            s.player.syncCamera();
+            s.world.player.camera.pitch = -89.0f;
+            s.world.player.syncCamera();
         }
         if (savedAt > 0 && pass == savedAt + 10)
             useAt = pass;
@@ -115,13 +115,13 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
         const bool playing = s.frame.gameState == GameState::Playing;
         if (playing && playStart < 0)
             playStart = pass;
-        if (playing && inJade < 0 && s.frame.activeDim == DimId::Jade)
+        if (playing && inJade < 0 && s.world.activeDim == DimId::Jade)
             inJade = pass;
-        if (playing && inRun < 0 && s.frame.activeDim == DimId::Dungeon)
+        if (playing && inRun < 0 && s.world.activeDim == DimId::Dungeon)
             inRun = pass;
         if (inRun > 0 && pass == inRun + 5) {
             Dimension& maze = *activeDimension(s);
-            Entity& brute = maze.entities->spawn(EntityType::DungeonSkitter, s.player.pos + glm::vec3(2, 0, 0));
+            Entity& brute = maze.entities->spawn(EntityType::DungeonSkitter, s.world.player.pos + glm::vec3(2, 0, 0));
             netKill = brute.netId;
             maze.entities->damageEntity(maze.entities->indexOfNetId(netKill), 1000.0f, glm::vec3(0.0f), false, 0);
         }
@@ -131,14 +131,14 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
             (mazeHasChest(*activeDimension(s)) || pass >= inRun + 360)) {
             savedAt = pass;
             dungeonRunShot(s, "play_dungeon_run.png");
-            savedInside = saveRunningWorld(s) && loadLevel(s.worldFolder + "/level.dat", inside);
-            saveProblem = s.worldState.saveProblem + " loaded " + std::to_string(s.worldLoaded) + " " + s.worldFolder;
+            savedInside = saveRunningWorld(s) && loadLevel(s.world.worldFolder + "/level.dat", inside);
+            saveProblem = s.world.worldState.saveProblem + " loaded " + std::to_string(s.world.worldLoaded) + " " + s.world.worldFolder;
         }
-        if (inRun > 0 && backInJade < 0 && playing && s.frame.activeDim == DimId::Jade)
+        if (inRun > 0 && backInJade < 0 && playing && s.world.activeDim == DimId::Jade)
             backInJade = pass;
         if (backInJade > 0 && pass == backInJade + 10) {
             dungeonRunShot(s, "play_dungeon_back.png");
-            savedAfter = saveRunningWorld(s) && loadLevel(s.worldFolder + "/level.dat", after);
+            savedAfter = saveRunningWorld(s) && loadLevel(s.world.worldFolder + "/level.dat", after);
         }
         if ((backInJade > 0 && pass > backInJade + 11) || pass > 2400)
             s.window->setShouldClose(true);

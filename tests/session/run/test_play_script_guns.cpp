@@ -62,16 +62,16 @@ void gunRunRange(Session& s)
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
-    const glm::ivec3 f(static_cast<int>(std::floor(s.player.pos.x)), static_cast<int>(std::floor(s.player.pos.y)),
-                       static_cast<int>(std::floor(s.player.pos.z)));
+    const glm::ivec3 f(static_cast<int>(std::floor(s.world.player.pos.x)), static_cast<int>(std::floor(s.world.player.pos.y)),
+                       static_cast<int>(std::floor(s.world.player.pos.z)));
     for (int dx = -3; dx <= 8; ++dx)
         for (int dz = -4; dz <= 4; ++dz) {
             d->world.setBlock(f.x + dx, f.y - 1, f.z + dz, BlockId::Stone);
             for (int dy = 0; dy <= 4; ++dy)
                 d->world.setBlock(f.x + dx, f.y + dy, f.z + dz, dx == 7 ? BlockId::Stone : BlockId::Air);
         }
-    s.player.pos = glm::vec3(f.x + 0.5f, static_cast<float>(f.y), f.z + 0.5f);
-    s.player.vel = glm::vec3(0.0f);
+    s.world.player.pos = glm::vec3(f.x + 0.5f, static_cast<float>(f.y), f.z + 0.5f);
+    s.world.player.vel = glm::vec3(0.0f);
 }
 
 // The share of pixels of the frame's lower right (clear of the hotbar and the
@@ -126,17 +126,17 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
             return;
         const int f = pass - r.playStart;
         r.frame = f;
-        Player& p = s.player;
+        Player& p = s.world.player;
         if (f == 1) {
             p.mode = GameMode::Survival;
             gunRunRange(s);
-            s.inventory.selected = 0;
-            s.inventory.slot(0) = ItemStack(items::Shotgun, 1);
-            s.inventory.slot(1) = ItemStack(items::ShotgunShell, 12);
-            s.inventory.slot(2) = ItemStack(items::CervicalDislocator, 1);
-            s.inventory.slot(3) = ItemStack(items::HappyBobDimensionalGun, 1);
-            s.worldState.shotgun = ShotgunState{};
-            s.worldState.shotgun.shells = kShotgunCapacity;
+            s.world.inventory.selected = 0;
+            s.world.inventory.slot(0) = ItemStack(items::Shotgun, 1);
+            s.world.inventory.slot(1) = ItemStack(items::ShotgunShell, 12);
+            s.world.inventory.slot(2) = ItemStack(items::CervicalDislocator, 1);
+            s.world.inventory.slot(3) = ItemStack(items::HappyBobDimensionalGun, 1);
+            s.world.worldState.shotgun = ShotgunState{};
+            s.world.worldState.shotgun.shells = kShotgunCapacity;
             if (Dimension* d = activeDimension(s); d && d->entities) {
                 Entity& cow = d->entities->spawn(EntityType::Cow, p.pos + glm::vec3(3.0f, 0.0f, 0.0f));
                 cow.yaw = 90.0f;
@@ -164,15 +164,15 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
         if (f == 43)
             in.scripted.mouse[0] = 1;
         if (f == 50)
-            s.inventory.selected = 2;
+            s.world.inventory.selected = 2;
         if (f == 92)
             in.scripted.mouse[0] = 1;
         if (f == 96)
-            s.inventory.selected = 3;
+            s.world.inventory.selected = 3;
         if (f == 101) {
             // Looking down at the floor close by, behind the gun.
-            s.inventory.slot(4) = ItemStack(items::JorvsPortalGun, 1);
-            s.inventory.selected = 4;
+            s.world.inventory.slot(4) = ItemStack(items::JorvsPortalGun, 1);
+            s.world.inventory.selected = 4;
             p.camera.pitch = -40.0f;
             p.syncCamera();
         }
@@ -187,7 +187,7 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
         const int f = r.frame;
         if (f == 6) {
             gunRunShot(s, "play_shotgun_fire.png");
-            r.shellsAfterShot = s.worldState.shotgun.shells;
+            r.shellsAfterShot = s.world.worldState.shotgun.shells;
             r.holesAfterCow = s.bulletHoles.holes().size();
         }
         if (f == 12) {

@@ -214,11 +214,11 @@ bool pathDrew(const std::vector<HudLine>& drawn, const std::string& text)
 void pathInput(Session& s, PathRun& r, int f)
 {
     Input& in = s.input;
-    Player& p = s.player;
+    Player& p = s.world.player;
     if (f == 1) {
         r.furnace = ItemRegistry::byName("furnace");
         p.mode = GameMode::Creative;
-        r.hotbarBefore = s.inventory.selectedHotbar();
+        r.hotbarBefore = s.world.inventory.selectedHotbar();
         r.posBefore = p.pos;
     }
     const int invKey = s.settings.keys[static_cast<int>(Bind::OpenInventory)];
@@ -260,7 +260,7 @@ void pathInput(Session& s, PathRun& r, int f)
         pathFlatGround(s, feet, BlockId::Stone);
         pathStandAt(p, feet, -90.0f);
         r.pillarCell = feet;
-        s.inventory.slot(s.inventory.selectedHotbar()) = ItemStack(ItemRegistry::byName("dirt"), 8);
+        s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack(ItemRegistry::byName("dirt"), 8);
     }
     if (f >= kPillarJump && f < kPillarJump + 3)
         in.scripted.keys[kPathSpace] = 1;
@@ -317,7 +317,7 @@ void pathInput(Session& s, PathRun& r, int f)
 // Each phase's checks and screenshots, after the pass was drawn and shown.
 void pathCheck(Session& s, PathRun& r, int f)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     InventoryScreen* inv = s.inventoryScreen.get();
     if (f == kTabType - 1)
         r.libraryOpen = inv && inv->isOpen();
@@ -332,7 +332,7 @@ void pathCheck(Session& s, PathRun& r, int f)
         r.libraryOpenAfterTyping = inv->isOpen();
         for (const uint16_t id : inv->m_giveableView)
             r.searchFound |= id == r.furnace;
-        r.hotbarKept = s.inventory.selectedHotbar() == r.hotbarBefore;
+        r.hotbarKept = s.world.inventory.selectedHotbar() == r.hotbarBefore;
         r.bodyStill = glm::distance(glm::vec2(p.pos.x, p.pos.z), glm::vec2(r.posBefore.x, r.posBefore.z)) < 0.05f;
         pathShot(s, "play_path_search.png");
     }
@@ -345,7 +345,7 @@ void pathCheck(Session& s, PathRun& r, int f)
     if (f == kChatSend - 1) {
         r.chatKeptLetters = s.chat.isOpen && s.chat.input() == "we see 3 ducks";
         r.chatNoScreen = !(inv && inv->isOpen());
-        r.chatHotbarKept = s.inventory.selectedHotbar() == r.hotbarBefore;
+        r.chatHotbarKept = s.world.inventory.selectedHotbar() == r.hotbarBefore;
         pathShot(s, "play_path_chat.png");
     }
     if (f == kDigStart + 4) {
@@ -672,9 +672,9 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
         }
         if (latteTyped < 0 && arrived > 0 && pass == arrived + 92) {
             // Back over the origin first: travel keeps the column, and the islands' arrival is there.
-            s.player.pos = glm::vec3(0.5f, s.player.pos.y, 0.5f);
-            s.player.vel = glm::vec3(0.0f);
-            s.player.syncCamera();
+            s.world.player.pos = glm::vec3(0.5f, s.world.player.pos.y, 0.5f);
+            s.world.player.vel = glm::vec3(0.0f);
+            s.world.player.syncCamera();
             const int f0 = pass + 5;
             keys.clear();
             keys.push_back({f0, 2, kPathT, 0});
@@ -692,12 +692,12 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
         }
         if (wingArrived > 0 && pass == wingArrived + 2) {
             // Turned toward the chamber's button and door, east along the room.
-            s.player.camera.yaw = 10.0f;
-            s.player.camera.pitch = -12.0f;
-            s.player.syncCamera();
+            s.world.player.camera.yaw = 10.0f;
+            s.world.player.camera.pitch = -12.0f;
+            s.world.player.syncCamera();
         }
         pathApplyKeys(in, keys, pass);
-        Player& p = s.player;
+        Player& p = s.world.player;
         if (arrived > 0 && pass == arrived + 5) {
             s.frame.hudPanels.trailCardShown = true; // read already, so it hides nothing
             s.frame.hudPanels.trailCardStart = -1.0;
@@ -720,7 +720,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
         clock += 1.0 / 60.0;
         if (s.frame.gameState == GameState::Playing && playStart < 0)
             playStart = pass;
-        if (arrived < 0 && s.frame.activeDim == DimId::Second && s.frame.gameState == GameState::Playing) {
+        if (arrived < 0 && s.world.activeDim == DimId::Second && s.frame.gameState == GameState::Playing) {
             arrived = pass;
             inSecond = true;
         }
@@ -740,7 +740,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
             }
             pathShot(s, "play_second_landmark.png");
         }
-        if (latteTyped > 0 && latteArrived < 0 && s.frame.activeDim == DimId::Latte
+        if (latteTyped > 0 && latteArrived < 0 && s.world.activeDim == DimId::Latte
             && s.frame.gameState == GameState::Playing) {
             latteArrived = pass;
             inLatte = true;
@@ -753,13 +753,13 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
             }
             pathShot(s, "play_latte_arrival.png");
         }
-        if (wingTyped > 0 && wingArrived < 0 && s.frame.activeDim == DimId::Crucible
+        if (wingTyped > 0 && wingArrived < 0 && s.world.activeDim == DimId::Crucible
             && s.frame.gameState == GameState::Playing) {
             wingArrived = pass;
             inWing = true;
         }
         if (wingArrived > 0 && pass == wingArrived + 40) {
-            const glm::vec3 feet = s.player.pos;
+            const glm::vec3 feet = s.world.player.pos;
             wingFloor = pathBlock(s, glm::ivec3(glm::floor(feet - glm::vec3(0.0f, 0.5f, 0.0f)))) == BlockId::CrucibleMetal;
             wingButton = pathBlock(s, {14, 65, 2}) == BlockId::CrucibleButton;
             wingGlowBoxes = s.activeWorld.glowBoxes.size();
@@ -816,7 +816,7 @@ TEST(PlayScriptPaths, TutorialCampusCastleDistrictFromAbove)
         if (playStart >= 0 && pass == playStart + 5) {
             s.frame.hudPanels.trailCardShown = true;
             s.frame.hudPanels.trailCardStart = -1.0;
-            Player& p = s.player;
+            Player& p = s.world.player;
             p.mode = GameMode::Creative;
             p.flying = true;
             p.vel = glm::vec3(0.0f);
@@ -887,11 +887,11 @@ TEST(PlayScriptPaths, ChatTravelToTheZodazedAndARolledPocket)
         if (inZodazed > 0 && pass == inZodazed + 5) {
             s.frame.hudPanels.trailCardShown = true; // read already, so it hides nothing
             s.frame.hudPanels.trailCardStart = -1.0;
-            s.player.camera.pitch = -15.0f;
-            s.player.syncCamera();
+            s.world.player.camera.pitch = -15.0f;
+            s.world.player.syncCamera();
         }
         if (inZodazed > 0 && pass == inZodazed + 40) {
-            s.level.jorvPocketSeed = kPocketAddress;
+            s.world.level.jorvPocketSeed = kPocketAddress;
             const int f0 = pass + 4;
             keys.push_back({f0, 2, kPathT, 0});
             pathTypeWord(keys, f0 + 6, "/dim 13", 3, 2);
@@ -905,12 +905,12 @@ TEST(PlayScriptPaths, ChatTravelToTheZodazedAndARolledPocket)
         if (s.frame.gameState == GameState::Playing && playStart < 0)
             playStart = pass;
         const bool playing = s.frame.gameState == GameState::Playing;
-        if (inZodazed < 0 && playing && s.frame.activeDim == DimId::Zodazed)
+        if (inZodazed < 0 && playing && s.world.activeDim == DimId::Zodazed)
             inZodazed = pass;
-        if (inPocket < 0 && playing && s.frame.activeDim == DimId::JorvPocket)
+        if (inPocket < 0 && playing && s.world.activeDim == DimId::JorvPocket)
             inPocket = pass;
         if (inZodazed > 0 && pass == inZodazed + 30) {
-            const glm::ivec3 feet = pathFeetCell(s.player);
+            const glm::ivec3 feet = pathFeetCell(s.world.player);
             for (int dy = 1; dy <= 48 && !zodazedGround; ++dy)
                 zodazedGround = BlockRegistry::get(pathBlock(s, feet - glm::ivec3(0, dy, 0))).solid;
             pathShot(s, "play_zodazed.png");
@@ -965,7 +965,7 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageChiselItsWalkwayAndVisitARes
         in.scripted.mouse.fill(0);
         if (playStart < 0)
             return;
-        Player& p = s.player;
+        Player& p = s.world.player;
         if (keys.empty()) {
             Dimension* d = activeDimension(s);
             villageFound = d != nullptr && Structures::nearestBoymoderVillage(
@@ -1003,7 +1003,7 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageChiselItsWalkwayAndVisitARes
             p.vel = glm::vec3(0.0f);
             p.camera.pitch = -89.0f;
             p.syncCamera();
-            s.inventory.slot(s.inventory.selectedHotbar()) = ItemStack(items::Chisel, 1);
+            s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack(items::Chisel, 1);
         }
         // Three taps of the right button step the tip from 1 to 8 bits.
         if (arrived > 0 && (pass == arrived + 41 || pass == arrived + 43 || pass == arrived + 45))
@@ -1029,7 +1029,7 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageChiselItsWalkwayAndVisitARes
         clock += 1.0 / 60.0;
         if (s.frame.gameState == GameState::Playing && playStart < 0)
             playStart = pass;
-        const Player& p = s.player;
+        const Player& p = s.world.player;
         if (villageFound && arrived < 0 && !keys.empty() && pass > keys.back().start &&
             std::abs(p.pos.x - (village.x + 0.5f)) < 2.0f && std::abs(p.pos.z - (village.z + 9.5f)) < 2.0f)
             arrived = pass;

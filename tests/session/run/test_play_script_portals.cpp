@@ -62,7 +62,7 @@ BlockId portalBlockAt(Session& s, const glm::ivec3& c)
 // Solid underfoot, nothing solid or liquid in the body's two cells.
 bool standsOnGround(Session& s, std::string& where)
 {
-    const glm::ivec3 f = portalFeetCell(s.player);
+    const glm::ivec3 f = portalFeetCell(s.world.player);
     where = std::to_string(f.x) + "," + std::to_string(f.y) + "," + std::to_string(f.z);
     const BlockDef& below = BlockRegistry::get(portalBlockAt(s, f + glm::ivec3(0, -1, 0)));
     const BlockDef& body = BlockRegistry::get(portalBlockAt(s, f));
@@ -106,9 +106,9 @@ void buildFrame(Session& s, PortalRun& r)
         portalSet(s, r.inside + glm::ivec3(-1, y, 0), BlockId::Obsidian);
         portalSet(s, r.inside + glm::ivec3(2, y, 0), BlockId::Obsidian);
     }
-    s.inventory.slot(s.inventory.selectedHotbar()) = ItemStack(items::FlintAndSteel, 1);
+    s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack(items::FlintAndSteel, 1);
     // The top face of the bottom row under the opening's left column.
-    standFacing(s.player, glm::vec3(f) + glm::vec3(1.0f, 0.0f, 0.5f),
+    standFacing(s.world.player, glm::vec3(f) + glm::vec3(1.0f, 0.0f, 0.5f),
                 glm::vec3(r.inside) + glm::vec3(0.5f, -0.02f, 0.4f));
 }
 
@@ -140,14 +140,14 @@ void portalStep(Session& s, PortalRun& r, int f)
 {
     Input& in = s.input;
     const int t = f - r.phaseStart;
-    const DimId dim = s.frame.activeDim;
+    const DimId dim = s.world.activeDim;
     switch (r.phase) {
     case PortalPhase::Build:
         if (t == 1) {
             s.frame.hudPanels.trailCardShown = true;
             s.frame.hudPanels.trailCardStart = -1.0;
-            s.player.mode = GameMode::Survival;
-            r.feet = portalFeetCell(s.player);
+            s.world.player.mode = GameMode::Survival;
+            r.feet = portalFeetCell(s.world.player);
             buildFrame(s, r);
         }
         if (t == 10)
@@ -161,7 +161,7 @@ void portalStep(Session& s, PortalRun& r, int f)
         }
         if (t == 20) {
             portalShot(s, "play_portal_lit.png");
-            standFacing(s.player, glm::vec3(r.feet) + glm::vec3(1.0f, 0.0f, 0.5f),
+            standFacing(s.world.player, glm::vec3(r.feet) + glm::vec3(1.0f, 0.0f, 0.5f),
                         glm::vec3(r.inside) + glm::vec3(1.0f, 1.6f, 4.0f));
             nextPhase(r, PortalPhase::WalkIn, f);
         }
@@ -187,7 +187,7 @@ void portalStep(Session& s, PortalRun& r, int f)
         if (t == 200) {
             glm::ivec3 dir;
             r.warpStand = warpApproach(s, s.travel.infernoWarp, dir);
-            standFacing(s.player, glm::vec3(r.warpStand) + glm::vec3(0.5f, 0.0f, 0.5f),
+            standFacing(s.world.player, glm::vec3(r.warpStand) + glm::vec3(0.5f, 0.0f, 0.5f),
                         glm::vec3(s.travel.infernoWarp + dir * 3) + glm::vec3(0.5f, 1.6f, 0.5f));
             portalShot(s, "play_portal_warp.png");
             nextPhase(r, PortalPhase::WalkBack, f);
@@ -207,7 +207,7 @@ void portalStep(Session& s, PortalRun& r, int f)
         if (t == 60) {
             r.homeGround = standsOnGround(s, r.homeCell);
             // Turned half round, the lit frame behind and the overworld ahead.
-            s.player.camera.addLook(180.0f, 0.0f);
+            s.world.player.camera.addLook(180.0f, 0.0f);
         }
         if (t == 90) {
             portalShot(s, "play_portal_home.png");

@@ -45,7 +45,7 @@ BlockId stormBlock(Session& s, const glm::ivec3& c)
 
 void stormLook(Session& s, const glm::vec3& eyeAt, const glm::vec3& target)
 {
-    Player& p = s.player;
+    Player& p = s.world.player;
     p.pos = eyeAt - glm::vec3(0.0f, 1.62f, 0.0f);
     p.vel = glm::vec3(0.0f);
     p.flying = true;
@@ -123,8 +123,8 @@ void stormInput(Session& s, StormRun& r, int f)
 {
     StormScene& sc = r.scene;
     if (f == 1) {
-        s.player.mode = GameMode::Creative;
-        sc.origin = glm::ivec3(glm::floor(s.player.pos));
+        s.world.player.mode = GameMode::Creative;
+        sc.origin = glm::ivec3(glm::floor(s.world.player.pos));
     }
     if (f == kStormBuild) {
         stormBuild(s, sc);

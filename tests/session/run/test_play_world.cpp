@@ -113,7 +113,7 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
             if (state == GameState::Playing && !playingAt)
                 playingAt = std::chrono::steady_clock::now();
             if (state == GameState::Playing && frame > phaseFrame + 10) {
-                walkStart = s.player.pos;
+                walkStart = s.world.player.pos;
                 script.held = {kW};
                 return next(Walk, frame);
             }
@@ -122,9 +122,9 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
             if (frame < phaseFrame + 180)
                 return;
             script.held.clear();
-            walked = glm::length(glm::vec2(s.player.pos.x - walkStart.x, s.player.pos.z - walkStart.z));
-            s.player.camera.pitch = -55.0f;
-            s.player.syncCamera();
+            walked = glm::length(glm::vec2(s.world.player.pos.x - walkStart.x, s.world.player.pos.z - walkStart.z));
+            s.world.player.camera.pitch = -55.0f;
+            s.world.player.syncCamera();
             return next(Dig, frame);
         case Dig: {
             const RaycastHit& t = s.controller->target;
@@ -137,9 +137,9 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
             if (frame > phaseFrame + 5 && d->world.getBlock(saved.broken.x, saved.broken.y, saved.broken.z) == BlockId::Air) {
                 script.holdMouse = -1;
                 // A few blocks further on, so the new block stands on the ground in view.
-                s.player.camera.yaw += 35.0f;
-                s.player.camera.pitch = -22.0f;
-                s.player.syncCamera();
+                s.world.player.camera.yaw += 35.0f;
+                s.world.player.camera.pitch = -22.0f;
+                s.world.player.syncCamera();
                 return next(Select, frame);
             }
             if (frame > phaseFrame + 900) {
@@ -153,11 +153,11 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
             if (frame == phaseFrame + 1) {
                 const ItemId cobble = ItemRegistry::byName("cobblestone");
                 ASSERT_NE(cobble, ITEM_NONE);
-                s.inventory.slot(4) = ItemStack(cobble, 16);
+                s.world.inventory.slot(4) = ItemStack(cobble, 16);
                 script.key(kKey5);
             }
             if (frame == phaseFrame + 6) {
-                EXPECT_EQ(s.inventory.selected, 4);
+                EXPECT_EQ(s.world.inventory.selected, 4);
                 return next(Place, frame);
             }
             return;
@@ -174,8 +174,8 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
                 saved.placedBlock = d->world.getBlock(saved.placed.x, saved.placed.y, saved.placed.z);
                 EXPECT_NE(saved.placedBlock, BlockId::Air)
                     << "no block was placed at " << saved.placed.x << "," << saved.placed.y << "," << saved.placed.z
-                    << " from " << s.player.pos.x << "," << s.player.pos.y << "," << s.player.pos.z << " held "
-                    << s.inventory.slot(s.inventory.selected).id << " mode " << static_cast<int>(s.player.mode);
+                    << " from " << s.world.player.pos.x << "," << s.world.player.pos.y << "," << s.world.player.pos.z << " held "
+                    << s.world.inventory.slot(s.world.inventory.selected).id << " mode " << static_cast<int>(s.world.player.mode);
                 return next(Use, frame);
             }
             return;
@@ -183,14 +183,14 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
         case Use: {
             if (frame == phaseFrame + 1) {
                 // Two cells above the head, looking straight up: nothing else is in the way.
-                const glm::ivec3 head = glm::ivec3(glm::floor(s.player.eyePos()));
+                const glm::ivec3 head = glm::ivec3(glm::floor(s.world.player.eyePos()));
                 chest = head + glm::ivec3(0, 2, 0);
                 d->world.setBlock(head.x, head.y + 1, head.z, BlockId::Air);
                 d->world.setBlock(chest.x, chest.y, chest.z, BlockId::Chest);
-                aimYaw = s.player.camera.yaw;
-                aimPitch = s.player.camera.pitch;
-                s.player.camera.pitch = 89.0f;
-                s.player.syncCamera();
+                aimYaw = s.world.player.camera.yaw;
+                aimPitch = s.world.player.camera.pitch;
+                s.world.player.camera.pitch = 89.0f;
+                s.world.player.syncCamera();
             }
             if (frame == phaseFrame + 3) {
                 const RaycastHit& t = s.controller->target;
@@ -209,9 +209,9 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
                 script.key(kEscape);
             if (frame == phaseFrame + 16) {
                 chestClosed = !s.inventoryScreen->isOpen() && state == GameState::Playing;
-                s.player.camera.yaw = aimYaw;
-                s.player.camera.pitch = aimPitch;
-                s.player.syncCamera();
+                s.world.player.camera.yaw = aimYaw;
+                s.world.player.camera.pitch = aimPitch;
+                s.world.player.syncCamera();
                 return next(Shot, frame);
             }
             return;
@@ -235,14 +235,14 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
             if (!script.idle())
                 return;
             if (!saved.saved) {
-                saved.saved = fs::exists(s.worldFolder + "/level.dat");
-                saved.seed = s.seed;
-                saved.pos = s.player.pos;
-                saved.yaw = s.player.camera.yaw;
-                saved.pitch = s.player.camera.pitch;
-                saved.slots = allSlots(s.inventory);
-                saved.selected = s.inventory.selected;
-                saved.playTime = s.level.playTime;
+                saved.saved = fs::exists(s.world.worldFolder + "/level.dat");
+                saved.seed = s.world.seed;
+                saved.pos = s.world.player.pos;
+                saved.yaw = s.world.player.camera.yaw;
+                saved.pitch = s.world.player.camera.pitch;
+                saved.slots = allSlots(s.world.inventory);
+                saved.selected = s.world.inventory.selected;
+                saved.playTime = s.world.level.playTime;
                 EXPECT_TRUE(saved.saved) << "SAVE wrote no level file";
                 EXPECT_EQ(state, GameState::Paused) << "SAVE leaves the menu open";
                 for (int i = 0; i < 5; ++i) // past mode guide, settings and the two hosting rows
@@ -319,18 +319,18 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
         if (state == GameState::Playing) {
             checked = true;
             Dimension* d = activeDimension(s);
-            EXPECT_EQ(s.seed, saved.seed);
-            EXPECT_NEAR(s.player.pos.x, saved.pos.x, 0.001f);
-            EXPECT_NEAR(s.player.pos.y, saved.pos.y, 0.001f);
-            EXPECT_NEAR(s.player.pos.z, saved.pos.z, 0.001f);
-            EXPECT_NEAR(s.player.camera.yaw, saved.yaw, 0.001f);
-            EXPECT_NEAR(s.player.camera.pitch, saved.pitch, 0.001f);
-            const std::vector<ItemStack> slots = allSlots(s.inventory);
+            EXPECT_EQ(s.world.seed, saved.seed);
+            EXPECT_NEAR(s.world.player.pos.x, saved.pos.x, 0.001f);
+            EXPECT_NEAR(s.world.player.pos.y, saved.pos.y, 0.001f);
+            EXPECT_NEAR(s.world.player.pos.z, saved.pos.z, 0.001f);
+            EXPECT_NEAR(s.world.player.camera.yaw, saved.yaw, 0.001f);
+            EXPECT_NEAR(s.world.player.camera.pitch, saved.pitch, 0.001f);
+            const std::vector<ItemStack> slots = allSlots(s.world.inventory);
             for (size_t i = 0; i < slots.size(); ++i) {
                 EXPECT_EQ(slots[i].id, saved.slots[i].id) << "slot " << i;
                 EXPECT_EQ(slots[i].count, saved.slots[i].count) << "slot " << i;
             }
-            EXPECT_EQ(s.inventory.selected, saved.selected) << "the slot in hand comes back";
+            EXPECT_EQ(s.world.inventory.selected, saved.selected) << "the slot in hand comes back";
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->world.getBlock(saved.broken.x, saved.broken.y, saved.broken.z), BlockId::Air);
             EXPECT_EQ(d->world.getBlock(saved.placed.x, saved.placed.y, saved.placed.z), saved.placedBlock);
@@ -426,8 +426,8 @@ TEST_F(PlayWorld, StoryTownGeneratesAndItsWelcomeSceneOpens)
             if (playStart < 0)
                 playStart = frame;
             if (frame == playStart + 20) {
-                enabled = s.level.dodivuv.enabled;
-                atArrival = glm::length(s.player.pos - glm::vec3(0.5f, 83.0f, 34.5f)) < 1.0f;
+                enabled = s.world.level.dodivuv.enabled;
+                atArrival = glm::length(s.world.player.pos - glm::vec3(0.5f, 83.0f, 34.5f)) < 1.0f;
                 sceneOpened = s.frame.storyScene.running && s.frame.storyScene.index == 0;
             }
             if (frame == playStart + 24)
@@ -446,10 +446,10 @@ TEST_F(PlayWorld, StoryTownGeneratesAndItsWelcomeSceneOpens)
                 hedge = block(23, 83, 23) == BlockId::LeavesOak;
                 lamp = block(6, 87, 35) == BlockId::Lumenite;
                 // Stand a few steps south of the fountain square, facing the gathered townsfolk.
-                s.player.pos = glm::vec3(0.5f, 83.0f, 9.5f);
-                s.player.camera.yaw = -90.0f;
-                s.player.camera.pitch = -8.0f;
-                s.player.syncCamera();
+                s.world.player.pos = glm::vec3(0.5f, 83.0f, 9.5f);
+                s.world.player.camera.yaw = -90.0f;
+                s.world.player.camera.pitch = -8.0f;
+                s.world.player.syncCamera();
             }
             if (frame == playStart + 64) {
                 phase = Done;

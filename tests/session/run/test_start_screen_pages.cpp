@@ -16,7 +16,7 @@ TEST(StartScreenPages, FriendsDemoAddsEightPreviewsAndTwoHostedWorlds)
 {
     testsupport::TempHome home("start-friends-demo");
     Session s;
-    s.args.menu = "friends-demo";
+    s.world.args.menu = "friends-demo";
     stageStartScreen(s);
     EXPECT_EQ(s.frame.gameState, GameState::OnlinePlay);
     ASSERT_EQ(s.friends.entries.size(), 8u);
@@ -40,7 +40,7 @@ TEST(StartScreenPages, LoadingStreamsAroundItsFarAnchor)
 {
     testsupport::TempHome home("start-loading-anchor");
     Session s;
-    s.args.menu = "loading";
+    s.world.args.menu = "loading";
     stageStartScreen(s);
     EXPECT_EQ(s.frame.gameState, GameState::Loading);
     EXPECT_EQ(s.frame.loadingAnchor, glm::vec3(5000.0f, 70.0f, 5000.0f));

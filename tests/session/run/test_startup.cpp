@@ -103,9 +103,9 @@ TEST(Startup, FreshInstallCountsLaunchesAndSavesSettings)
         EXPECT_NE(err.find(launch == 1 ? "startup presentation: fresh install" : "startup presentation: returning player"),
                   std::string::npos);
         EXPECT_NE(err.find("rhi backend: "), std::string::npos);
-        EXPECT_TRUE(s.interactiveRun);
-        ASSERT_NE(s.dimensions[0], nullptr);
-        EXPECT_EQ(s.seed, 1337u);
+        EXPECT_TRUE(s.world.interactiveRun);
+        ASSERT_NE(s.world.dimensions[0], nullptr);
+        EXPECT_EQ(s.world.seed, 1337u);
         // The widgets read the input and speak through the menu cues.
         EXPECT_EQ(s.ui.input, &s.input);
         EXPECT_TRUE(s.ui.onHover && s.ui.onClick && s.ui.onChange && s.ui.onType && s.ui.onErase);
@@ -129,7 +129,7 @@ TEST(Startup, SessionBindsEveryControllerHook)
     EXPECT_FALSE(drawTravelScreen(s, 0.5f, "dark")) << "a screenshot run keeps the travel screen dark";
     ASSERT_FALSE(startSession(s).has_value());
     EXPECT_EQ(unsetControllerHooks(*s.controller), "") << "every hook but the shake hook is bound";
-    const BlockHookRefs& rules = s.blockHooks;
+    const BlockHookRefs& rules = s.world.blockHooks;
     EXPECT_TRUE(rules.rollBlockDrops && rules.rollForageFind && rules.spillBrokenContainer &&
                 rules.dropChiselMaterials && rules.popUnsupportedPlants && rules.vacuumAround && rules.refreshWires)
         << "every rule of the broken-block hook is bound";
@@ -148,12 +148,12 @@ TEST(Startup, StagingWarmsUpBeforeTheSettingsApply)
     ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--rd", "2"}).has_value());
     ASSERT_FALSE(startSession(s).has_value());
     EXPECT_EQ(s.frame.renderDistance, 3);
-    EXPECT_EQ(s.args.rd, 3);
-    const ChunkRenderMap* renders = chunkRendersOf(*s.dimensions[0]);
+    EXPECT_EQ(s.world.args.rd, 3);
+    const ChunkRenderMap* renders = chunkRendersOf(*s.world.dimensions[0]);
     ASSERT_NE(renders, nullptr);
     ASSERT_FALSE(renders->empty());
-    const int cx = static_cast<int>(std::floor(s.player.pos.x / 16.0f));
-    const int cz = static_cast<int>(std::floor(s.player.pos.z / 16.0f));
+    const int cx = static_cast<int>(std::floor(s.world.player.pos.x / 16.0f));
+    const int cz = static_cast<int>(std::floor(s.world.player.pos.z / 16.0f));
     int reach = 0;
     for (const auto& [pos, render] : *renders)
         reach = std::max({reach, std::abs(pos.x - cx), std::abs(pos.z - cz)});
@@ -180,14 +180,14 @@ TEST(Startup, HostOptionMakesAFreshWorld)
         Session s;
         ASSERT_FALSE(run(s, {"--host"}).has_value());
         ASSERT_FALSE(startSession(s).has_value());
-        EXPECT_TRUE(s.worldLoaded);
-        EXPECT_EQ(s.level.worldName, "hosted");
-        EXPECT_EQ(s.level.seed, s.seed);
-        EXPECT_EQ(s.level.difficulty, static_cast<int32_t>(s.player.difficulty));
-        EXPECT_EQ(s.level.lastBiome, -1);
-        EXPECT_EQ(fs::path(s.worldFolder).parent_path(), saveFolder(home) / "saves");
-        seeds.push_back(s.seed);
-        folders.push_back(s.worldFolder);
+        EXPECT_TRUE(s.world.worldLoaded);
+        EXPECT_EQ(s.world.level.worldName, "hosted");
+        EXPECT_EQ(s.world.level.seed, s.world.seed);
+        EXPECT_EQ(s.world.level.difficulty, static_cast<int32_t>(s.world.player.difficulty));
+        EXPECT_EQ(s.world.level.lastBiome, -1);
+        EXPECT_EQ(fs::path(s.world.worldFolder).parent_path(), saveFolder(home) / "saves");
+        seeds.push_back(s.world.seed);
+        folders.push_back(s.world.worldFolder);
         shutDown(s, false);
     }
     EXPECT_NE(seeds[0], seeds[1]);
@@ -225,17 +225,17 @@ TEST(Startup, RelayHostKeepsAPersistentWorld)
         // Made at first start and written at once.
         Session s;
         ASSERT_FALSE(run(s, relayRun("FIRST", false)).has_value());
-        s.player.mode = GameMode::Creative;
-        s.player.difficulty = Difficulty::Hard;
+        s.world.player.mode = GameMode::Creative;
+        s.world.player.difficulty = Difficulty::Hard;
         EXPECT_FALSE(startSession(s).has_value()); // no relay to register at: an interactive run goes on
-        EXPECT_TRUE(s.worldLoaded);
-        EXPECT_EQ(s.level.worldName, "FIRST");
-        EXPECT_EQ(s.level.seed, 4242u);
-        EXPECT_EQ(s.seed, 4242u);
-        EXPECT_EQ(s.level.difficulty, 2);
-        EXPECT_EQ(s.player.mode, GameMode::Survival);
-        EXPECT_EQ(s.player.difficulty, Difficulty::Normal);
-        EXPECT_FALSE(s.frame.host);
+        EXPECT_TRUE(s.world.worldLoaded);
+        EXPECT_EQ(s.world.level.worldName, "FIRST");
+        EXPECT_EQ(s.world.level.seed, 4242u);
+        EXPECT_EQ(s.world.seed, 4242u);
+        EXPECT_EQ(s.world.level.difficulty, 2);
+        EXPECT_EQ(s.world.player.mode, GameMode::Survival);
+        EXPECT_EQ(s.world.player.difficulty, Difficulty::Normal);
+        EXPECT_FALSE(s.world.host);
         EXPECT_TRUE(fs::exists(fs::path(folder) / "level.dat"));
         shutDown(s, false);
     }
@@ -244,8 +244,8 @@ TEST(Startup, RelayHostKeepsAPersistentWorld)
         Session s;
         ASSERT_FALSE(run(s, relayRun("SECOND", false)).has_value());
         EXPECT_FALSE(startSession(s).has_value());
-        EXPECT_EQ(s.level.worldName, "FIRST");
-        EXPECT_EQ(s.level.seed, 4242u);
+        EXPECT_EQ(s.world.level.worldName, "FIRST");
+        EXPECT_EQ(s.world.level.seed, 4242u);
         shutDown(s, false);
     }
     {
@@ -277,9 +277,9 @@ TEST(Startup, CaptureRunLeavesSettingsAndWorldUntouched)
 
     Session s;
     ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--tutorial"}).has_value());
-    EXPECT_FALSE(s.interactiveRun);
+    EXPECT_FALSE(s.world.interactiveRun);
     EXPECT_EQ(s.settings.renderDistance, Settings{}.renderDistance); // defaults, not the file
-    EXPECT_EQ(s.seed, 3602012u);
+    EXPECT_EQ(s.world.seed, 3602012u);
     EXPECT_EQ(glfwGetWindowAttrib(s.window->handle, GLFW_VISIBLE), 0);
     shutDown(s);
     EXPECT_EQ(bytesOf(save / "settings.cfg"), settingsBefore);
@@ -294,7 +294,7 @@ TEST(Startup, DedicatedHostHasNoWindowNorDeviceAndSigtermRequestsShutdown)
     ASSERT_FALSE(run(s, {"--dedicated", "--rd", "20"}).has_value());
     EXPECT_FALSE(s.window.has_value());
     EXPECT_EQ(s.device, nullptr);
-    EXPECT_EQ(s.args.rd, 8);
+    EXPECT_EQ(s.world.args.rd, 8);
     EXPECT_EQ(s.loadedSettings.launchCount, 0u); // a dedicated host counts no launch
 
     gShutdownRequested.store(false);
@@ -318,7 +318,7 @@ TEST(Startup, PresetOptionOverridesTheRunOnly)
     {
         Session s;
         ASSERT_FALSE(run(s, {"--screenshot", "x.png", "--preset", "potato"}).has_value());
-        EXPECT_EQ(s.args.rd, Settings::kPotatoRenderDistance);
+        EXPECT_EQ(s.world.args.rd, Settings::kPotatoRenderDistance);
         EXPECT_TRUE(s.settings.lowMemory);
         EXPECT_EQ(Settings::fullRenderCap(), Settings::kLowMemoryFullRenderDistance);
         shutDown(s);
@@ -326,7 +326,7 @@ TEST(Startup, PresetOptionOverridesTheRunOnly)
     {
         Session s;
         ASSERT_FALSE(run(s, {"--screenshot", "x.png", "--preset", "potato", "--rd", "12"}).has_value());
-        EXPECT_EQ(s.args.rd, 12);
+        EXPECT_EQ(s.world.args.rd, 12);
         shutDown(s);
     }
     Settings::setLowMemoryActive(false);

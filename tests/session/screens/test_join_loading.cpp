@@ -23,15 +23,15 @@ TEST(JoinLoading, AJoinWithNoClientEndsOnTheOnlinePage)
     for (const bool captureRun : {false, true}) {
         Session s;
         if (captureRun)
-            s.args.screenshot = "shot.png";
-        s.interactiveRun = false;
+            s.world.args.screenshot = "shot.png";
+        s.world.interactiveRun = false;
         s.frame.gameState = GameState::Loading;
         s.frame.joinInProgress = true;
         s.frame.onlineStatusText = "Connecting through relay...";
         EXPECT_FALSE(joinLoadingStep(s));
         EXPECT_EQ(s.frame.gameState, GameState::OnlinePlay);
         EXPECT_FALSE(s.frame.joinInProgress);
-        EXPECT_EQ(s.interactiveRun, !captureRun);
+        EXPECT_EQ(s.world.interactiveRun, !captureRun);
         EXPECT_FALSE(s.frame.welcomeHandled);
     }
 }

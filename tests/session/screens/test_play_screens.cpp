@@ -104,10 +104,10 @@ std::optional<glm::ivec3> placeTarget(Session& s)
             return;
         case Enter:
             if (state == GameState::Playing && frame > phaseFrame + 10) {
-                s.inventory.slot(4) = ItemStack(ItemRegistry::byName("cobblestone"), 16);
+                s.world.inventory.slot(4) = ItemStack(ItemRegistry::byName("cobblestone"), 16);
                 script.key(kKey5);
-                s.player.camera.pitch = -40.0f;
-                s.player.syncCamera();
+                s.world.player.camera.pitch = -40.0f;
+                s.world.player.syncCamera();
                 return next(Place, frame);
             }
             return;
@@ -146,19 +146,19 @@ std::optional<glm::ivec3> placeTarget(Session& s)
         case Save:
             if (!script.idle())
                 return;
-            saved.pos = s.player.pos;
-            saved.yaw = s.player.camera.yaw;
-            saved.pitch = s.player.camera.pitch;
-            saved.slots = allSlots(s.inventory);
+            saved.pos = s.world.player.pos;
+            saved.yaw = s.world.player.camera.yaw;
+            saved.pitch = s.world.player.camera.pitch;
+            saved.slots = allSlots(s.world.inventory);
             writeSaved(record, saved);
             script.key(kEscape); // back to play
             return next(Resume, frame);
         case Resume:
             if (state == GameState::Playing && script.idle()) {
                 // Changes after the save, lost or kept: either is allowed.
-                s.player.camera.pitch = -30.0f;
-                s.player.camera.yaw += 60.0f;
-                s.player.syncCamera();
+                s.world.player.camera.pitch = -30.0f;
+                s.world.player.camera.yaw += 60.0f;
+                s.world.player.syncCamera();
                 script.held = {kW};
                 return next(More, frame);
             }
@@ -258,15 +258,15 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
         case Check:
             if (frame < phaseFrame + 5)
                 return;
-            EXPECT_EQ(s.seed, 4242u);
-            EXPECT_NEAR(s.player.pos.x, saved.pos.x, 0.001f);
-            EXPECT_NEAR(s.player.pos.y, saved.pos.y, 0.001f);
-            EXPECT_NEAR(s.player.pos.z, saved.pos.z, 0.001f);
-            EXPECT_NEAR(s.player.camera.yaw, saved.yaw, 0.001f);
-            EXPECT_NEAR(s.player.camera.pitch, saved.pitch, 0.001f);
+            EXPECT_EQ(s.world.seed, 4242u);
+            EXPECT_NEAR(s.world.player.pos.x, saved.pos.x, 0.001f);
+            EXPECT_NEAR(s.world.player.pos.y, saved.pos.y, 0.001f);
+            EXPECT_NEAR(s.world.player.pos.z, saved.pos.z, 0.001f);
+            EXPECT_NEAR(s.world.player.camera.yaw, saved.yaw, 0.001f);
+            EXPECT_NEAR(s.world.player.camera.pitch, saved.pitch, 0.001f);
             for (size_t i = 0; i < saved.slots.size(); ++i) {
-                EXPECT_EQ(s.inventory.slot(static_cast<int>(i)).id, saved.slots[i].id) << "slot " << i;
-                EXPECT_EQ(s.inventory.slot(static_cast<int>(i)).count, saved.slots[i].count) << "slot " << i;
+                EXPECT_EQ(s.world.inventory.slot(static_cast<int>(i)).id, saved.slots[i].id) << "slot " << i;
+                EXPECT_EQ(s.world.inventory.slot(static_cast<int>(i)).count, saved.slots[i].count) << "slot " << i;
             }
             EXPECT_NE(saved.placedBlock, 0) << "the block before the save was never placed";
             EXPECT_EQ(static_cast<int>(d->world.getBlock(saved.placed.x, saved.placed.y, saved.placed.z)),
@@ -274,14 +274,14 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
                 << "the block placed before the save is gone";
             checked = true;
             // The screens over the world: the map in hand, two effects and a boss in view.
-            s.inventory.slot(0) = ItemStack(items::Minimap, 1);
-            s.inventory.selected = 0;
-            s.player.addEffect(EffectType::Speed, 30.0f, 0);
-            s.player.addEffect(EffectType::DungeonFire, 12.0f, 1);
-            s.player.camera.pitch = 0.0f;
-            s.player.syncCamera();
+            s.world.inventory.slot(0) = ItemStack(items::Minimap, 1);
+            s.world.inventory.selected = 0;
+            s.world.player.addEffect(EffectType::Speed, 30.0f, 0);
+            s.world.player.addEffect(EffectType::DungeonFire, 12.0f, 1);
+            s.world.player.camera.pitch = 0.0f;
+            s.world.player.syncCamera();
             if (d->entities)
-                d->entities->spawn(EntityType::SleepyStar, s.player.pos + s.player.camera.front() * 12.0f);
+                d->entities->spawn(EntityType::SleepyStar, s.world.player.pos + s.world.player.camera.front() * 12.0f);
             return next(Screens, frame);
         case Screens:
             if (frame == phaseFrame + 20) {
@@ -298,7 +298,7 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
             if (frame == phaseFrame + 10) {
                 EXPECT_FALSE(s.frame.instrument.open) << "Escape closes the keyboard";
                 EXPECT_EQ(state, GameState::Playing) << "and does not pause";
-                s.player.health = 0.0f;
+                s.world.player.health = 0.0f;
                 return next(Die, frame);
             }
             return;
@@ -312,7 +312,7 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
         case Respawn:
             if (frame == phaseFrame + 10) {
                 EXPECT_EQ(state, GameState::Playing);
-                EXPECT_FLOAT_EQ(s.player.health, s.player.maxHealth);
+                EXPECT_FLOAT_EQ(s.world.player.health, s.world.player.maxHealth);
                 script.key(kEscape);
                 return next(Pause, frame);
             }
@@ -453,10 +453,10 @@ TEST_F(PlayScreens, SuperflatEditorsOverTheFormAndTheTutorialWorldStartsInItsShe
             if (state == GameState::Playing && tutorialPlaying < 0)
                 tutorialPlaying = frame;
             if (tutorialPlaying >= 0 && frame == tutorialPlaying + 30) {
-                EXPECT_EQ(s.seed, TutorialWorld::kSeed);
-                EXPECT_EQ(s.player.mode, GameMode::Survival);
-                EXPECT_NEAR(s.player.pos.x, 0.5f, 1.0f);
-                EXPECT_NEAR(s.player.pos.z, -29.5f, 1.0f);
+                EXPECT_EQ(s.world.seed, TutorialWorld::kSeed);
+                EXPECT_EQ(s.world.player.mode, GameMode::Survival);
+                EXPECT_NEAR(s.world.player.pos.x, 0.5f, 1.0f);
+                EXPECT_NEAR(s.world.player.pos.z, -29.5f, 1.0f);
                 bool welcomed = false;
                 for (const auto& line : s.chat.lines)
                     welcomed = welcomed || line.text.find("[TUTORIAL] Welcome to the Tutorial World.") == 0;

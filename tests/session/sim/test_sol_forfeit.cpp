@@ -21,32 +21,32 @@ TEST(SolForfeit, TheWorldFolderGoesAtOnceAndIsNeverWrittenBack)
 {
     testsupport::TempHome home("sol-forfeit");
     auto s = std::make_unique<Session>();
-    s->worldFolder = paths::worldDir("forfeit");
-    std::ofstream(s->worldFolder + "/level.dat") << "x";
-    s->worldLoaded = true;
-    s->worldState.savingEnabled = true;
+    s->world.worldFolder = paths::worldDir("forfeit");
+    std::ofstream(s->world.worldFolder + "/level.dat") << "x";
+    s->world.worldLoaded = true;
+    s->world.worldState.savingEnabled = true;
 
     resetForfeitedWorld(*s);
-    EXPECT_FALSE(std::filesystem::exists(s->worldFolder));
+    EXPECT_FALSE(std::filesystem::exists(s->world.worldFolder));
     EXPECT_TRUE(s->frame.solWorldDeleted);
     EXPECT_TRUE(saveRunningWorld(*s)) << "a save is a no-op, not a failure";
-    EXPECT_FALSE(std::filesystem::exists(s->worldFolder)) << "quitting from the death screen writes nothing";
+    EXPECT_FALSE(std::filesystem::exists(s->world.worldFolder)) << "quitting from the death screen writes nothing";
 
     // Once handled, a folder of the same name made later is left alone.
-    std::filesystem::create_directories(s->worldFolder);
+    std::filesystem::create_directories(s->world.worldFolder);
     resetForfeitedWorld(*s);
-    EXPECT_TRUE(std::filesystem::exists(s->worldFolder));
+    EXPECT_TRUE(std::filesystem::exists(s->world.worldFolder));
 }
 
 TEST(HeldItemEffects, TheSelectedFoxbladeCountsEachKill)
 {
     auto s = std::make_unique<Session>();
     applyItemUseEffects(*s);
-    EXPECT_FALSE(s->player.hasEffect(EffectType::Foxfire)) << "an empty hand has no kill effect";
-    s->inventory.slot(s->inventory.selectedHotbar()) = ItemStack(items::FoxbladeSword, 1);
+    EXPECT_FALSE(s->world.player.hasEffect(EffectType::Foxfire)) << "an empty hand has no kill effect";
+    s->world.inventory.slot(s->world.inventory.selectedHotbar()) = ItemStack(items::FoxbladeSword, 1);
     applyItemUseEffects(*s);
-    EXPECT_TRUE(s->player.hasEffect(EffectType::Foxfire));
-    EXPECT_EQ(s->player.foxfireBonus, 1);
+    EXPECT_TRUE(s->world.player.hasEffect(EffectType::Foxfire));
+    EXPECT_EQ(s->world.player.foxfireBonus, 1);
     applyItemUseEffects(*s);
-    EXPECT_EQ(s->player.foxfireBonus, 2);
+    EXPECT_EQ(s->world.player.foxfireBonus, 2);
 }

@@ -28,27 +28,27 @@ struct GateRig {
     std::unique_ptr<AchievementBinding> bound;
     GateRig()
     {
-        s->worldFolder = dir.string();
-        s->worldState.savingEnabled = true;
+        s->world.worldFolder = dir.string();
+        s->world.worldState.savingEnabled = true;
         s->travel.arkOfferingsReady = true;
-        s->level.progression.world = 77;
-        s->level.progression.gateway = {true, {0, 70, 0}};
+        s->world.level.progression.world = 77;
+        s->world.level.progression.gateway = {true, {0, 70, 0}};
         AchievementWorld w;
-        w.bits = &s->level.achievements;
-        w.bitsHigh = &s->level.achievementsHigh;
+        w.bits = &s->world.level.achievements;
+        w.bitsHigh = &s->world.level.achievementsHigh;
         w.chat = [](const std::string&) {};
         w.clock = [] { return 0.0; };
         bound = std::make_unique<AchievementBinding>(std::move(w));
     }
     ~GateRig() { std::filesystem::remove_all(dir); }
     std::string last() const { return s->chat.transcript().empty() ? "" : s->chat.transcript().back(); }
-    int shards(int n) const { return s->inventory.count(ArkProgression::shards()[static_cast<size_t>(n)]); }
-    void give(int n) { s->inventory.addToStorage(ArkProgression::shards()[static_cast<size_t>(n)], 1); }
+    int shards(int n) const { return s->world.inventory.count(ArkProgression::shards()[static_cast<size_t>(n)]); }
+    void give(int n) { s->world.inventory.addToStorage(ArkProgression::shards()[static_cast<size_t>(n)], 1); }
     // Saves fail while the world folder is a regular file.
     void breakSaving()
     {
-        s->worldFolder = (dir / "plain-file").string();
-        std::ofstream(s->worldFolder) << "x";
+        s->world.worldFolder = (dir / "plain-file").string();
+        std::ofstream(s->world.worldFolder) << "x";
     }
 };
 
@@ -75,12 +75,12 @@ TEST(SixfoldGate, AnOfferingIsSavedThenChargedOnce)
 TEST(SixfoldGate, AShardHeldOnThePointerCountsAndIsCharged)
 {
     GateRig r;
-    r.s->inventoryScreen = std::make_unique<InventoryScreen>(r.s->inventory, r.s->settings);
+    r.s->inventoryScreen = std::make_unique<InventoryScreen>(r.s->world.inventory, r.s->settings);
     ItemStack& held = r.s->inventoryScreen->cursorStack();
     held = ItemStack(ArkProgression::shards()[2], 1);
     EXPECT_EQ(gateWallet(*r.s)[2], 1u);
     gateOffering(*r.s, 2);
-    EXPECT_EQ(r.s->level.progression.deposited, 1 << 2);
+    EXPECT_EQ(r.s->world.level.progression.deposited, 1 << 2);
     EXPECT_TRUE(held.empty()) << "the last one leaves the pointer empty";
     // With shards in the inventory too, those go first.
     held = ItemStack(ArkProgression::shards()[3], 2);
@@ -114,7 +114,7 @@ TEST(SixfoldGate, RefusedOfferingsChargeNothing)
         gateOffering(*r.s, 1);
         EXPECT_EQ(r.last(), c.line) << c.why;
         EXPECT_EQ(r.shards(1), c.shard ? 1 : 0) << c.why;
-        EXPECT_EQ(r.s->level.progression.deposited, 0) << c.why;
+        EXPECT_EQ(r.s->world.level.progression.deposited, 0) << c.why;
     }
     GateRig r;
     gateOffering(*r.s, 6);
@@ -129,16 +129,16 @@ TEST(SixfoldGate, TheSixthOfferingOpensThePassage)
         gateOffering(*r.s, n);
     }
     EXPECT_EQ(r.last(), "[GATE] Vantosh offering saved. The passage is open.");
-    EXPECT_TRUE(ArkProgression::unlocked(r.s->level.progression));
-    EXPECT_EQ(r.s->level.progression.localPaid, 63);
+    EXPECT_TRUE(ArkProgression::unlocked(r.s->world.level.progression));
+    EXPECT_EQ(r.s->world.level.progression.localPaid, 63);
 }
 
 TEST(SixfoldGate, VictoryWaitsForASuccessfulSave)
 {
     GateRig r;
-    r.s->level.progression.deposited = 63;
-    ASSERT_TRUE(ArkProgression::beginEncounter(r.s->level.progression));
-    const std::string folder = r.s->worldFolder;
+    r.s->world.level.progression.deposited = 63;
+    ASSERT_TRUE(ArkProgression::beginEncounter(r.s->world.level.progression));
+    const std::string folder = r.s->world.worldFolder;
     r.breakSaving();
     gateVictorySave(*r.s);
     gateVictorySave(*r.s);
@@ -147,13 +147,13 @@ TEST(SixfoldGate, VictoryWaitsForASuccessfulSave)
                          "[ARK] Victory is awaiting a successful save. Retrying automatically."),
               1);
     EXPECT_TRUE(r.s->story.gate.victoryPending);
-    EXPECT_EQ(r.s->level.progression.encounter, static_cast<uint8_t>(ArkProgression::Encounter::Active));
+    EXPECT_EQ(r.s->world.level.progression.encounter, static_cast<uint8_t>(ArkProgression::Encounter::Active));
 
-    r.s->worldFolder = folder;
+    r.s->world.worldFolder = folder;
     gateVictorySave(*r.s);
     EXPECT_FALSE(r.s->story.gate.victoryPending);
-    EXPECT_EQ(r.s->level.progression.encounter, static_cast<uint8_t>(ArkProgression::Encounter::Complete));
-    EXPECT_TRUE((r.s->level.achievements >> 34) & 1u);
+    EXPECT_EQ(r.s->world.level.progression.encounter, static_cast<uint8_t>(ArkProgression::Encounter::Complete));
+    EXPECT_TRUE((r.s->world.level.achievements >> 34) & 1u);
 }
 
 TEST(SixfoldGate, SolKillsEarnLivesUpToNinetyNine)
@@ -173,33 +173,33 @@ TEST(SixfoldGate, SolKillsEarnLivesUpToNinetyNine)
     };
     for (const Case& c : cases) {
         GateRig r;
-        r.s->player.mode = GameMode::Sol;
-        r.s->player.solLives = c.lives;
-        r.s->player.solKills = c.kills;
+        r.s->world.player.mode = GameMode::Sol;
+        r.s->world.player.solLives = c.lives;
+        r.s->world.player.solKills = c.kills;
         gateKill(*r.s, c.type, {0.0f, 64.0f, 0.0f}, 0);
-        EXPECT_EQ(r.s->player.solLives, c.livesAfter) << c.lives << " lives, " << c.kills << " kills";
-        EXPECT_EQ(r.s->player.solKills, c.kills + 1);
-        EXPECT_TRUE((r.s->level.achievements >> 10) & 1u) << "first blood";
+        EXPECT_EQ(r.s->world.player.solLives, c.livesAfter) << c.lives << " lives, " << c.kills << " kills";
+        EXPECT_EQ(r.s->world.player.solKills, c.kills + 1);
+        EXPECT_TRUE((r.s->world.level.achievements >> 10) & 1u) << "first blood";
     }
 }
 
 TEST(SixfoldGate, KillsOfTheHeldSwordAndTheGreatClog)
 {
     GateRig r;
-    r.s->inventory.slot(r.s->inventory.selectedHotbar()) = ItemStack(items::FoxbladeSword, 1);
+    r.s->world.inventory.slot(r.s->world.inventory.selectedHotbar()) = ItemStack(items::FoxbladeSword, 1);
     gateKill(*r.s, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 0);
-    EXPECT_TRUE(r.s->player.hasEffect(EffectType::Foxfire)) << "a kill of the local player wakes the sword";
-    EXPECT_EQ(r.s->player.foxfireBonus, 1);
+    EXPECT_TRUE(r.s->world.player.hasEffect(EffectType::Foxfire)) << "a kill of the local player wakes the sword";
+    EXPECT_EQ(r.s->world.player.foxfireBonus, 1);
     gateKill(*r.s, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 3);
-    EXPECT_EQ(r.s->player.foxfireBonus, 1) << "a remote player's kill is not the sword's";
+    EXPECT_EQ(r.s->world.player.foxfireBonus, 1) << "a remote player's kill is not the sword's";
 
-    r.s->frame.activeDim = DimId::Poop;
-    r.s->level.scatlingCampaign.reputation = 990;
+    r.s->world.activeDim = DimId::Poop;
+    r.s->world.level.scatlingCampaign.reputation = 990;
     gateKill(*r.s, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
-    EXPECT_TRUE(r.s->level.scatlingCampaign.greatClogDefeated);
-    EXPECT_EQ(r.s->level.scatlingCampaign.reputation, 999);
+    EXPECT_TRUE(r.s->world.level.scatlingCampaign.greatClogDefeated);
+    EXPECT_EQ(r.s->world.level.scatlingCampaign.reputation, 999);
     EXPECT_EQ(r.last(), "[SCATLING] Legacy boss cleared. Its old drop is now a World Cup Trophy.");
-    r.s->level.scatlingCampaign.reputation = 100;
+    r.s->world.level.scatlingCampaign.reputation = 100;
     gateKill(*r.s, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
-    EXPECT_EQ(r.s->level.scatlingCampaign.reputation, 100) << "only the first time";
+    EXPECT_EQ(r.s->world.level.scatlingCampaign.reputation, 100) << "only the first time";
 }

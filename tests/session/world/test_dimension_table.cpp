@@ -173,8 +173,8 @@ TEST(DimensionTable, MobDeathsTheSessionHears)
 {
     BlockRegistry::init();
     Session s;
-    s.frame.activeDim = DimId::Latte;
-    auto& latte = s.dimensions[static_cast<size_t>(DimId::Latte)];
+    s.world.activeDim = DimId::Latte;
+    auto& latte = s.world.dimensions[static_cast<size_t>(DimId::Latte)];
     latte = std::make_unique<Dimension>(DimId::Latte, 11u, "", false, GenMode::Superflat, SuperflatConfig{});
     const glm::ivec3 lock = latte::cageLockPos(latte->seed);
     auto chunk = std::make_shared<Chunk>(ChunkPos{lock.x >> 4, lock.z >> 4});
@@ -184,24 +184,24 @@ TEST(DimensionTable, MobDeathsTheSessionHears)
     const glm::vec3 cage(latte::cageCenter(latte->seed));
 
     mobDied(s, DimId::Inferno, static_cast<EntityType>(144), glm::vec3(0.0f), 5);
-    EXPECT_EQ(s.level.journalSignals, 0u) << "a death by another cause";
+    EXPECT_EQ(s.world.level.journalSignals, 0u) << "a death by another cause";
     mobDied(s, DimId::Inferno, static_cast<EntityType>(144), glm::vec3(0.0f), -1);
-    EXPECT_EQ(s.level.journalSignals, 0x100000u);
+    EXPECT_EQ(s.world.level.journalSignals, 0x100000u);
 
     mobDied(s, DimId::Latte, EntityType::Vantosh, cage + glm::vec3(96.0f, 0.0f, 0.0f), -1);
-    EXPECT_EQ(s.level.journalSignals & 0x400000u, 0u) << "96 blocks away is not by the cage";
+    EXPECT_EQ(s.world.level.journalSignals & 0x400000u, 0u) << "96 blocks away is not by the cage";
     EXPECT_EQ(latte->world.getBlockState(lock.x, lock.y, lock.z), 0);
 
     const size_t lines = s.chat.lines.size();
     mobDied(s, DimId::Latte, EntityType::Vantosh, cage + glm::vec3(95.0f, 0.0f, 0.0f), -1);
-    EXPECT_NE(s.level.journalSignals & 0x400000u, 0u);
+    EXPECT_NE(s.world.level.journalSignals & 0x400000u, 0u);
     EXPECT_EQ(latte->world.getBlock(lock.x, lock.y, lock.z), BlockId::VantoshCageLock);
     EXPECT_EQ(latte->world.getBlockState(lock.x, lock.y, lock.z), 2);
     ASSERT_EQ(s.chat.lines.size(), lines + 2);
     EXPECT_EQ(s.chat.lines.back().text, "[LIMINAL LATTE] Vantosh is defeated. Its cage on Torfeen stays empty.");
 
     // Out of sight the lock still opens, but no line is said.
-    s.frame.activeDim = DimId::Overworld;
+    s.world.activeDim = DimId::Overworld;
     latte->world.setBlockWithState(lock.x, lock.y, lock.z, BlockId::VantoshCageLock, 0);
     mobDied(s, DimId::Latte, EntityType::Vantosh, cage, 3);
     EXPECT_EQ(latte->world.getBlockState(lock.x, lock.y, lock.z), 2);

@@ -22,9 +22,9 @@ TEST(DungeonEntry, ChargedGateOpensThenJoinsItsRun)
 {
     const std::filesystem::path dir = testsupport::freshTempDir("tevak2_dungeon_entry");
     auto s = std::make_unique<Session>();
-    s->worldFolder = dir.string();
-    s->dungeons.setFolder((dir / "fluid-dungeons").string());
-    s->frame.activeDim = DimId::Jade;
+    s->world.worldFolder = dir.string();
+    s->world.dungeons.setFolder((dir / "fluid-dungeons").string());
+    s->world.activeDim = DimId::Jade;
     Dimension* jade = getOrCreateDimension(*s, DimId::Jade, false);
     ASSERT_NE(jade, nullptr);
     const glm::ivec3 gate{4, 70, -3}, poorGate{20, 70, -3};
@@ -37,18 +37,18 @@ TEST(DungeonEntry, ChargedGateOpensThenJoinsItsRun)
     const uint32_t run = openDungeonRun(*s, gate);
     ASSERT_NE(run, 0u);
     EXPECT_EQ(PowerGrid::elen(slots), 500000) << "the run is paid from the gate";
-    ASSERT_TRUE(s->dimensionRuns.dungeonRun);
-    EXPECT_EQ(s->dimensionRuns.dungeonGroup, run);
-    EXPECT_EQ(s->dimensionRuns.dungeonRun, s->dungeons.dimensionForRun(run));
-    EXPECT_EQ(s->dimensionRuns.dungeonRun->id, DimId::Dungeon);
+    ASSERT_TRUE(s->world.dimensionRuns.dungeonRun);
+    EXPECT_EQ(s->world.dimensionRuns.dungeonGroup, run);
+    EXPECT_EQ(s->world.dimensionRuns.dungeonRun, s->world.dungeons.dimensionForRun(run));
+    EXPECT_EQ(s->world.dimensionRuns.dungeonRun->id, DimId::Dungeon);
 
     EXPECT_EQ(openDungeonRun(*s, gate), run) << "the open run is joined";
     EXPECT_EQ(PowerGrid::elen(slots), 500000) << "joining costs nothing";
-    EXPECT_EQ(s->dungeons.activeRuns(), 1u);
+    EXPECT_EQ(s->world.dungeons.activeRuns(), 1u);
 
     EXPECT_EQ(openDungeonRun(*s, poorGate), 0u);
     EXPECT_EQ(openDungeonRun(*s, {40, 70, -3}), 0u) << "no gate there";
-    EXPECT_EQ(s->dungeons.activeRuns(), 1u);
+    EXPECT_EQ(s->world.dungeons.activeRuns(), 1u);
     s.reset();
     std::filesystem::remove_all(dir);
 }

@@ -32,17 +32,17 @@ TEST(SessionServices, AFailedSaveTellsTheChatWhyAndKeepsTheLevelFile)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_services_save");
     Session s;
-    s.worldFolder = dir.string();
-    s.worldLoaded = true;
-    s.worldState.savingEnabled = true;
+    s.world.worldFolder = dir.string();
+    s.world.worldLoaded = true;
+    s.world.worldState.savingEnabled = true;
     ASSERT_TRUE(saveRunningWorld(s));
     const std::string first = fileTextForServicesTest(dir / "level.dat");
     ASSERT_FALSE(first.empty());
 
-    s.level.worldName = "changed";
+    s.world.level.worldName = "changed";
     fs::create_directories(dir / "level.dat.tmp");
     EXPECT_FALSE(saveRunningWorld(s));
-    EXPECT_EQ(s.worldState.saveProblem, "level.dat: cannot create the file: Is a directory");
+    EXPECT_EQ(s.world.worldState.saveProblem, "level.dat: cannot create the file: Is a directory");
     ASSERT_FALSE(s.chat.lines.empty());
     EXPECT_EQ(s.chat.lines.back().text,
               "[SAVE] World not saved: level.dat: cannot create the file: Is a directory. The previous save is kept.");
@@ -50,7 +50,7 @@ TEST(SessionServices, AFailedSaveTellsTheChatWhyAndKeepsTheLevelFile)
 
     fs::remove_all(dir / "level.dat.tmp");
     EXPECT_TRUE(saveRunningWorld(s));
-    EXPECT_EQ(s.worldState.saveProblem, "");
+    EXPECT_EQ(s.world.worldState.saveProblem, "");
     LevelData read;
     ASSERT_TRUE(loadLevel((dir / "level.dat").string(), read));
     EXPECT_EQ(read.worldName, "changed");
