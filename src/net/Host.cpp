@@ -141,6 +141,11 @@ bool Host::relaySessionLive() const
     return m_transport.mode() == DatagramTransport::Mode::RelayHost && m_transport.relayReady();
 }
 
+bool Host::directSessionLive() const
+{
+    return m_transport.mode() == DatagramTransport::Mode::DirectHost && m_transport.valid();
+}
+
 size_t Host::connectedRemotePlayers() const
 {
     return m_conns.size();

@@ -398,6 +398,8 @@ public:
     // The host's transport is up and its relay session registered and live.
     bool transportValid() const;
     bool relaySessionLive() const;
+    // A session opened on a UDP port of its own (not through a relay) and still up.
+    bool directSessionLive() const;
     size_t connectedRemotePlayers() const;
     std::string sessionCode() const;
     // Two players (0: the host's own) in one dimension and replication group.

@@ -11,6 +11,7 @@
 #include "session/netplay/ClientChunks.h"
 #include "session/view/DimensionRenders.h"
 #include "server/HostWorld.h"
+#include "session/netplay/HostWorldChoice.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/SessionServices.h"
 #include "game/progression/Achievements.h"
@@ -249,10 +250,12 @@ void applyWorkingSettings(Session& s)
         s.audio.setMasterVolume(w.volume);
         s.audio.setMusicVolume(w.musicVolume);
         s.audio.setSfxVolume(w.sfxVolume);
-        s.window->setVsync(w.vsync);
-        s.device->setVsync(w.vsync);
-        if (w.fullscreen)
-            s.window->setFullscreen(true);
+        if (s.window) {
+            s.window->setVsync(w.vsync);
+            s.device->setVsync(w.vsync);
+            if (w.fullscreen)
+                s.window->setFullscreen(true);
+        }
     }
     if (s.world.args.mute || s.world.args.captureRun())
         s.audio.mute();
@@ -368,7 +371,8 @@ std::optional<int> startPose(Session& s)
         logInfo("new world (seed %u)", s.world.seed);
     }
     s.world.player.syncCamera();
-    s.window->setCursorCaptured(true);
+    if (s.window)
+        s.window->setCursorCaptured(true);
     return std::nullopt;
 }
 
@@ -454,17 +458,17 @@ void splitJoinAddress(const std::string& text, int32_t defaultPort, std::string&
 
 namespace {
 
-// The relay host's persistent world: reopened from its folder, or made there
-// and written at once so a restart finds it.
-void openPersistentWorld(Session& s)
+// A host's persistent world: reopened from its folder, or made there and
+// written at once so a restart finds it.
+// kind names it in the log: "cloud" through a relay, "hosted" on a port.
+void openPersistentWorld(Session& s, const std::string& folder, const char* kind)
 {
-    const std::string folder = s.world.args.serverWorld.empty() ? paths::worldDir("public-server") : s.world.args.serverWorld;
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     WorldRefs refs = worldRefs(s, s.world.worldState);
     if (loadWorld(refs, folder)) {
         warmUpChunksAt(s, s.world.player.pos);
-        logInfo("restored persistent cloud world '%s' from %s", s.world.level.worldName.c_str(), folder.c_str());
+        logInfo("restored persistent %s world '%s' from %s", kind, s.world.level.worldName.c_str(), folder.c_str());
         return;
     }
     s.world.player.mode = GameMode::Survival;
@@ -478,14 +482,15 @@ void openPersistentWorld(Session& s)
     clearPerWorldRecords(l);
     s.world.worldLoaded = true;
     saveWorld(refs);
-    logInfo("created persistent cloud world '%s' (seed %u) at %s", l.worldName.c_str(), l.seed, folder.c_str());
+    logInfo("created persistent %s world '%s' (seed %u) at %s", kind, l.worldName.c_str(), l.seed, folder.c_str());
 }
 
 // A persistent world hosted through a relay. False: the session could not start.
 bool hostThroughRelay(Session& s)
 {
     FrameState& f = s.frame;
-    openPersistentWorld(s);
+    openPersistentWorld(s, s.world.args.serverWorld.empty() ? paths::worldDir("public-server") : s.world.args.serverWorld,
+                        "cloud");
     std::string relayHost;
     uint16_t relayPort = kDefaultRelayPort;
     splitRelayEndpoint(s.world.args.hostRelay, relayHost, relayPort);
@@ -565,17 +570,41 @@ void makeHostedWorld(Session& s)
     clearPerWorldRecords(l);
 }
 
+// A dedicated host remembers its world so that the next start reopens it.
+void openHostWorld(Session& s)
+{
+    const std::string saveDir = paths::saveDir();
+    const HostWorldChoice choice = chooseHostWorld(s.captureNetwork, s.world.args.dedicated, s.world.args.serverWorld,
+                                                   s.world.args.dedicated ? lastHostedWorld(saveDir) : std::string());
+    switch (choice.source) {
+    case HostWorldSource::Staged:
+        return;
+    case HostWorldSource::ServerWorld:
+    case HostWorldSource::LastHosted:
+        openPersistentWorld(s, choice.folder, "hosted");
+        break;
+    case HostWorldSource::NewHosted:
+        makeHostedWorld(s);
+        // Written at once, so that the remembered folder holds a level file.
+        s.world.worldLoaded = true;
+        if (s.world.args.dedicated)
+            saveWorld(s, false);
+        break;
+    }
+    if (s.world.args.dedicated && !rememberHostedWorld(saveDir, s.world.worldFolder))
+        logWarn("net: could not remember the hosted world %s", s.world.worldFolder.c_str());
+}
+
 void hostOnPort(Session& s)
 {
     FrameState& f = s.frame;
-    if (!s.captureNetwork)
-        makeHostedWorld(s);
+    openHostWorld(s);
     s.world.worldLoaded = true;
     s.world.host = std::make_unique<net::Host>();
     configureHost(s, s.world.host.get());
     if (s.world.host->start(static_cast<uint16_t>(s.world.args.hostPort), s.world.seed)) {
         f.gameState = GameState::Playing;
-        if (!s.captureNetwork)
+        if (!s.captureNetwork && s.window)
             s.window->setCursorCaptured(true);
         logInfo("hosting world (seed %u) on port %d \xE2\x80\x94 spawn (%.1f,%.1f,%.1f) \xE2\x80\x94 clients join with "
                 "--join <your-ip>",
@@ -652,7 +681,7 @@ std::optional<int> startSession(Session& s)
     if (!s.world.clock)
         s.world.clock = [] { return glfwGetTime(); };
     s.ui.input = &s.input;
-    s.ui.window = s.window->handle;
+    s.ui.window = s.window ? s.window->handle : nullptr;
     s.settings.effectiveRelay(s.frame.effectiveRelayHost, s.frame.effectiveRelayPort);
 
     s.world.worldState.storyDefault = s.world.args.story;

@@ -59,7 +59,7 @@ void applyClockRequests(Session& s)
         clock.playerFollowsSpeed = s.world.args.timeSpeedPlayer;
         s.frame.timeSpeedApplied = true;
     }
-    if (gShutdownRequested.load())
+    if (gShutdownRequested.load() && s.window)
         s.window->setShouldClose(true);
 }
 
@@ -85,7 +85,8 @@ void backgroundServices(Session& s)
     }
     if (s.world.now >= f.nextRefreshCheck) {
         f.nextRefreshCheck = s.world.now + kRefreshCheckPeriod;
-        f.refreshRate = s.window->refreshRate();
+        if (s.window)
+            f.refreshRate = s.window->refreshRate();
     }
 }
 
@@ -331,6 +332,16 @@ bool frameHead(Session& s, const LoopDriver& driver)
     travelPreviewStep(s);
     s.particles.density = particleDensityFor(s.settings.particleDensity);
     return true;
+}
+
+void dedicatedFrameHead(Session& s)
+{
+    applyClockRequests(s);
+    s.world.now = s.world.clock();
+    backgroundServices(s);
+    timeStep(s);
+    profilerFrame(s);
+    s.arena->beginFrame();
 }
 
 } // namespace tevak2

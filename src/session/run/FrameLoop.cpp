@@ -19,6 +19,10 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace tevak2 {
 
 namespace {
@@ -30,7 +34,40 @@ void countPlayTime(Session& s)
         s.world.level.playTime += static_cast<float>(s.world.frameDelta);
 }
 
+// A dedicated host's passes keep to this rate; it has no display to pace it.
+constexpr double kDedicatedPassSeconds = 1.0 / 30.0;
+
+double steadySeconds()
+{
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point start = Clock::now();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 } // namespace
+
+int runDedicatedLoop(Session& s, const LoopDriver& driver)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kDedicatedPassSeconds));
+    Clock::time_point next = Clock::now();
+    for (bool stopping = false; !stopping;) {
+        // Read as the window's close request is: this pass still runs, the next does not.
+        stopping = gShutdownRequested.load();
+        dedicatedFrameHead(s);
+        countPlayTime(s);
+        hostStep(s);
+        worldStep(s);
+        drainWorldEvents(s);
+        if (driver.afterFrame)
+            driver.afterFrame(s);
+        if (s.frame.endAtOnce)
+            break;
+        next = std::max(next + period, Clock::now() - period);
+        std::this_thread::sleep_until(next);
+    }
+    return s.frame.exitStatus;
+}
 
 int runFrameLoop(Session& s, const LoopDriver& driver)
 {
@@ -103,7 +140,12 @@ void endRunAtOnce(Session& s, int32_t status)
 int runGame(const Args& args, const LoopDriver& driver)
 {
     Session session;
-    session.world.clock = driver.clock ? driver.clock : [] { return glfwGetTime(); };
+    if (driver.clock)
+        session.world.clock = driver.clock;
+    else if (args.dedicated)
+        session.world.clock = steadySeconds;
+    else
+        session.world.clock = [] { return glfwGetTime(); };
     Session* s = &session;
     const AchievementBinding achievements({&session.world.level.achievements, &session.world.level.achievementsHigh,
                                            [s](const std::string& line) { s->chat.addLine(line); },
@@ -114,7 +156,7 @@ int runGame(const Args& args, const LoopDriver& driver)
         shutDown(session, false);
         return *status;
     }
-    int status = runFrameLoop(session, driver);
+    int status = args.dedicated ? runDedicatedLoop(session, driver) : runFrameLoop(session, driver);
     if (session.frame.endAtOnce) {
         endEarly(session);
         return status;

@@ -33,6 +33,11 @@ std::optional<int> startSession(Session& s);
 // Passes until the window should close; the exit status.
 int runFrameLoop(Session& s, const LoopDriver& driver = {});
 
+// A dedicated host's passes, without a window: the clock, the background
+// services, the host and world steps, about 30 a second until a stop signal.
+// Only the driver's clock and afterFrame apply: there are no events or present.
+int runDedicatedLoop(Session& s, const LoopDriver& driver = {});
+
 // A capture check that failed ends the run with its own status after the
 // current pass, without the shut-down's saves: the world, the settings and a
 // pocket's own state stay as they were; the objects are only destroyed.

@@ -109,21 +109,25 @@ void stepLaunchCounter(Session& s)
     s.loadedSettings.save();
 }
 
+// A dedicated host runs on a machine without a display: no window, no device.
 void stepWindowAndDevice(Session& s)
 {
-    s.device = bringUpWindowAndDevice(s.world.args, s.loadedSettings, s.window);
+    if (!s.world.args.dedicated)
+        s.device = bringUpWindowAndDevice(s.world.args, s.loadedSettings, s.window);
 }
 
 void stepDedicatedHost(Session& s)
 {
-    if (!s.world.args.dedicated)
-        return;
-    s.window->hide();
-    installShutdownSignals();
+    if (s.world.args.dedicated)
+        installShutdownSignals();
 }
 
 void stepDeviceSetUp(Session& s)
 {
+    if (!s.device) {
+        logInfo("rhi: dedicated host runs without a window or graphics device");
+        return;
+    }
     logInfo("rhi backend: %s", s.device->backendName());
     s.device->setVsync(s.world.args.vsync);
     s.window->setVsync(s.world.args.vsync);
@@ -260,7 +264,7 @@ void stepWorkingSettings(Session& s)
     s.settings = s.loadedSettings;
     if (s.freshInstall) {
         const unsigned threads = std::thread::hardware_concurrency();
-        if (Settings::potatoHardware(s.window->gpuName, threads)) {
+        if (s.window && Settings::potatoHardware(s.window->gpuName, threads)) {
             s.settings.graphicsPreset = "potato";
             s.settings.applyGraphicsPreset();
             s.settings.save();
@@ -363,7 +367,7 @@ void stepSkin(Session& s)
 
 StepResult stepScreens(Session& s)
 {
-    if (!s.skinCreator.init(*s.device))
+    if (s.device && !s.skinCreator.init(*s.device))
         return 1;
     s.inventoryScreen = std::make_unique<InventoryScreen>(s.world.inventory, s.settings);
     if (s.world.interactiveRun)
@@ -400,7 +404,8 @@ void stepTripAndPcp(Session& s)
 
 void stepAudio(Session& s)
 {
-    s.audio.init();
+    if (!s.world.args.dedicated)
+        s.audio.init();
     if (s.world.args.achievement) {
         s.world.level.achievements &= ~uint64_t{1};
         unlockAchievement(0);
@@ -425,6 +430,8 @@ void stepMusicLists(Session& s)
 
 void stepSoundFont(Session& s)
 {
+    if (s.world.args.dedicated)
+        return; // no audio device plays it
     const std::string font = chooseSoundFont(paths::assetPath("music"));
     if (font.empty())
         return;
@@ -470,7 +477,7 @@ void stepWorldPass(Session& s)
         return d != nullptr ? d : session->world.dimensions[0].get();
     };
     c.device = s.device.get();
-    c.window = &*s.window;
+    c.window = s.window ? &*s.window : nullptr;
     c.player = &s.world.player;
     c.controller = s.controller.get();
     c.inventory = &s.world.inventory;
@@ -544,6 +551,22 @@ auto timed(Session& s, const char* name, Step step)
         finish();
         return result;
     }
+}
+
+// What only a drawn frame needs; a dedicated host has no device for it.
+StepResult startUpDrawing(Session& s)
+{
+    if (!s.device)
+        return std::nullopt;
+    if (auto status = timed(s, "atlases", stepAtlases))
+        return status;
+    if (auto status = timed(s, "renderers", stepRenderers))
+        return status;
+    timed(s, "menu art", stepMenuArt);
+    if (auto status = timed(s, "more renderers", stepMoreRenderers))
+        return status;
+    timed(s, "input", stepInput);
+    return std::nullopt;
 }
 
 } // namespace
@@ -628,14 +651,8 @@ std::optional<int> startUp(Session& s, const Args& args)
     timed(s, "level data", stepLevelData);
     timed(s, "world parameters", stepWorldParameters);
     timed(s, "relighting switch", stepRelighting);
-    if (auto status = timed(s, "atlases", stepAtlases))
+    if (auto status = startUpDrawing(s))
         return status;
-    if (auto status = timed(s, "renderers", stepRenderers))
-        return status;
-    timed(s, "menu art", stepMenuArt);
-    if (auto status = timed(s, "more renderers", stepMoreRenderers))
-        return status;
-    timed(s, "input", stepInput);
     timed(s, "crafting", [](Session&) {
         Crafting::init();
         // The ore mining drill follows the survival mining rules of the Jade world.
@@ -682,6 +699,9 @@ void shutDown(Session& s, bool save)
     if (s.world.host)
         s.world.host->stop();
     s.world.host.reset();
+    // The supervisor's last word of this host, once the world is saved: offline, no one on.
+    if (s.world.args.dedicated && s.world.writeStatusFile)
+        s.world.writeStatusFile();
     // In id order: each dimension stops its streaming workers and drains its region writer.
     for (auto& d : s.world.dimensions)
         d.reset();

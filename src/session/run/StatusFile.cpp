@@ -16,7 +16,7 @@ HostStatus hostStatusOf(const net::Host* host)
     HostStatus s;
     if (host == nullptr)
         return s;
-    s.online = host->transportValid() && host->relaySessionLive();
+    s.online = host->transportValid() && (host->relaySessionLive() || host->directSessionLive());
     s.players = static_cast<int32_t>(host->connectedRemotePlayers()) + 1;
     s.code = host->sessionCode();
     return s;

@@ -17,7 +17,7 @@ class Host;
 
 // What the file says of the host; all empty without one.
 struct HostStatus {
-    bool online = false; // transport up and relay session live
+    bool online = false; // transport up, and the relay session live or the direct port open
     int32_t players = 0; // connected remote players plus the host
     std::string code;    // the relay session code
 };

@@ -10,7 +10,11 @@ void drainWorldEvents(Session& s)
 {
     if (s.world.events.pending.empty())
         return;
+    // A dedicated host has no one to hear, see or feel it: only the chat is kept.
+    const bool headless = s.world.args.dedicated;
     for (const WorldEvent& e : s.world.events.take()) {
+        if (headless && e.kind != WorldEventKind::Chat)
+            continue;
         switch (e.kind) {
         case WorldEventKind::Chat:
             s.chat.addLine(e.text);

@@ -619,7 +619,8 @@ void voidAndDeath(Session& s, Dimension& d)
     s.audio.play(SoundId::Hurt, 1.0f);
     unlockAchievement(13);
     s.frame.gameState = GameState::Dead;
-    s.window->setCursorCaptured(false);
+    if (s.window)
+        s.window->setCursorCaptured(false);
 }
 
 void simulatePlayer(Session& s, Dimension& d)

@@ -351,7 +351,8 @@ TEST_F(GameLoop, NoticeEndsByItselfAfterFourAndAHalfSeconds)
     fs::remove_all(home);
 }
 
-TEST_F(GameLoop, DedicatedHostWritesItsStatusAndEndsOnSigterm)
+// No display is needed: a dedicated host makes no window.
+TEST(GameLoopWithoutDisplay, DedicatedHostWritesItsStatusAndEndsOnSigterm)
 {
     const fs::path home = freshTempDir("tevak2_loop_dedicated");
     ScopedHome env(home);
@@ -377,8 +378,10 @@ TEST_F(GameLoop, DedicatedHostWritesItsStatusAndEndsOnSigterm)
             seen.push_back(ss.str());
         if (frames == 12)
             std::raise(SIGTERM);
+        EXPECT_FALSE(s.window.has_value());
+        EXPECT_EQ(s.device, nullptr);
         if (frames > 200)
-            s.window->setShouldClose(true);
+            gShutdownRequested.store(true);
     };
     gShutdownRequested.store(false);
     EXPECT_EQ(runGame(args, driver), 0);

@@ -286,15 +286,14 @@ TEST(Startup, CaptureRunLeavesSettingsAndWorldUntouched)
     EXPECT_EQ(bytesOf(save / "saves/world/level.dat"), levelBefore);
 }
 
-TEST(Startup, DedicatedHostHidesTheWindowAndSigtermRequestsShutdown)
+TEST(Startup, DedicatedHostHasNoWindowNorDeviceAndSigtermRequestsShutdown)
 {
-    if (!test::glDisplayAvailable())
-        GTEST_SKIP() << "no display with OpenGL 4.1";
     const fs::path home = freshHome("tevak2_startup_dedicated");
     ScopedHome scoped(home);
     Session s;
     ASSERT_FALSE(run(s, {"--dedicated", "--rd", "20"}).has_value());
-    EXPECT_EQ(glfwGetWindowAttrib(s.window->handle, GLFW_VISIBLE), 0);
+    EXPECT_FALSE(s.window.has_value());
+    EXPECT_EQ(s.device, nullptr);
     EXPECT_EQ(s.world.args.rd, 8);
     EXPECT_EQ(s.loadedSettings.launchCount, 0u); // a dedicated host counts no launch
 
