@@ -3,7 +3,7 @@
 // Shared pieces of the host's gameplay-request checks.
 
 #include "session/netplay/GameplayRequests.h"
-#include "session/netplay/GuestChecks.h"
+#include "server/GuestChecks.h"
 
 #include <glm/vec3.hpp>
 

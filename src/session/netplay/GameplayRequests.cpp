@@ -1,6 +1,6 @@
 #include "session/netplay/GameplayRequests.h"
 #include "session/netplay/GameplayActionsInternal.h"
-#include "session/netplay/GuestChecks.h"
+#include "server/GuestChecks.h"
 
 #include "block/ItemRegistry.h"
 #include "block/BlockId.h"

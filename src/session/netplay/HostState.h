@@ -6,9 +6,9 @@
 #include "block/CagedAnimalData.h"
 #include "entity/Entity.h"
 #include "session/netplay/ClientChunks.h"
-#include "session/netplay/HostChunks.h"
+#include "server/HostChunks.h"
 #include "session/netplay/HostTravel.h"
-#include "session/netplay/MobReplication.h"
+#include "server/MobReplication.h"
 #include "session/travel/PortalPreviewStep.h"
 #include "session/netplay/RemoteWorlds.h"
 

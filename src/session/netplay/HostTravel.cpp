@@ -7,7 +7,7 @@
 #include "game/progression/ArkProgression.h"
 #include "dimension/ProgressionLandmarks.h"
 #include "session/netplay/GameplayRequests.h"
-#include "session/netplay/GuestChecks.h"
+#include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "server/WorldFiles.h"
 #include "session/travel/PortalPreviewStep.h"

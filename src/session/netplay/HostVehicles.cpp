@@ -5,7 +5,7 @@
 #include "session/sim/BlockDrops.h"
 #include "world/machines/JadeMachines.h"
 #include "session/netplay/GameplayRequests.h"
-#include "session/netplay/GuestChecks.h"
+#include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "session/Session.h"
 #include "session/play/VehicleDriving.h"

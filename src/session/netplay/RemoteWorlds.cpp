@@ -5,7 +5,7 @@
 #include "entity/MobData.h"
 #include "game/explosives/TntSystem.h"
 #include "game/storms/TornadoSystem.h"
-#include "session/netplay/GuestChecks.h"
+#include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "session/Session.h"
 #include "net/Host.h"

@@ -6,7 +6,7 @@
 #include "game/storms/TornadoSystem.h"
 #include "session/travel/EntityPortals.h"
 #include "session/netplay/HostState.h"
-#include "session/netplay/MobReplication.h"
+#include "server/MobReplication.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 #include "game/progression/Achievements.h"
