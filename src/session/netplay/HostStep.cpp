@@ -14,7 +14,7 @@
 #include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"
 #include "session/travel/PortalPreviewStep.h"
-#include "session/netplay/RemoteWorlds.h"
+#include "server/RemoteWorlds.h"
 #include "player/PlayerSkin.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/DimensionTable.h"
@@ -480,10 +480,10 @@ void hostStep(Session& s)
     startWorldSyncs(s, *h);
     serveChunks(s, *h);
     handleWorldTravel(s);
-    simulateDungeonRuns(s, s.world.stepLength);
+    simulateDungeonRuns(s.world, s.world.stepLength);
     HostSide side = bindHost(s, *h);
     handleGuestCommands(h->drainCommands(), side);
-    simulateRemotePockets(s, s.world.stepLength);
+    simulateRemotePockets(s.world, s.hostState.travel, s.world.stepLength);
     const std::vector<net::PlayerState> states = h->remoteStates();
     handleAttacks(h->drainAttacks(), side);
     fireProjectiles(s, *h, states);

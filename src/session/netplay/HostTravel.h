@@ -5,6 +5,7 @@
 // terrain, and the return points the host keeps for each guest. Main thread only.
 
 #include "net/Host.h"
+#include "server/HostState.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>
@@ -20,20 +21,6 @@ namespace tevak2 {
 
 class Dimension;
 struct Session;
-
-struct TravelReturn {
-    uint8_t dim = 0;
-    glm::vec3 pos{0.0f};
-};
-
-// What the host keeps of its guests' travels for the whole session.
-struct HostTravelState {
-    std::map<uint8_t, std::shared_ptr<Dimension>> pocketStash; // a pocket left while a new one is made
-    std::map<uint8_t, TravelReturn> pocketReturns, zodazedReturns, fractalReturns, infernoReturns;
-    std::map<uint8_t, net::InWorldTravel> pending; // at most one waiting trip per guest
-    uint32_t pocketCounter = 0;
-    bool firstInfernoPortalSet = false;
-};
 
 // Trips the host never carries out: a plain trip out of Jade or a dungeon run,
 // any trip into a dungeon run or the sky world, the ark while it is locked, and

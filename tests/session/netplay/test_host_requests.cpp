@@ -19,7 +19,7 @@
 #include "session/travel/PortalPreviewStep.h"
 #include "session/Session.h"
 #include "world/RegionManager.h"
-#include "session/netplay/RemoteWorlds.h"
+#include "server/RemoteWorlds.h"
 #include "session/play/UseActions.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"
