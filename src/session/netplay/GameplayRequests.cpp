@@ -1,4 +1,5 @@
 #include "session/netplay/GameplayRequests.h"
+#include "server/HostReplication.h"
 #include "session/netplay/GameplayActionsInternal.h"
 #include "server/GuestChecks.h"
 
@@ -226,15 +227,8 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
 
 Dimension* requestDimension(Session& s, uint8_t client, uint8_t dim)
 {
-    if (dim >= kDimCount)
-        return nullptr;
-    const auto id = static_cast<DimId>(dim);
-    if (id == DimId::Dungeon || id == DimId::JorvPocket) {
-        // A guest's own run or pocket, never a shared one made for a forged id.
-        Dimension* own = dimensionForRemotePlayer(s.world.hostPlayers, s.world.dungeons, client, id, {});
-        return own;
-    }
-    return getOrCreateDimension(s, id, true);
+    return guestDimension(s.world.hostPlayers, s.world.dungeons, client, dim,
+                          [&s](DimId id) { return getOrCreateDimension(s, id, true); });
 }
 
 void handleGameplayRequests(Session& s)

@@ -1,0 +1,168 @@
+#include "server/HostAnswers.h"
+
+#include "block/ItemIds.h"
+#include "net/Host.h"
+#include "net/SessionCode.h"
+#include "server/GuestChecks.h"
+#include "settings/Settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <sstream>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr ItemId kTailless = 590; // the registry's "tailless"
+constexpr float kOrdinaryCap = 40.0f;
+constexpr float kHeavyCap = 250.0f;
+constexpr size_t kShownReplies = 12;
+constexpr uint8_t kEnvironment = 255;
+
+std::string verbOf(const std::string& line)
+{
+    std::string verb = line.substr(0, line.find(' '));
+    for (char& c : verb)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return verb;
+}
+
+std::string worldPrefix(uint8_t client)
+{
+    return "[WORLD " + std::to_string(client) + "] ";
+}
+
+void guestCommand(const net::CommandRequest& r, HostSide& host)
+{
+    const std::string verb = verbOf(r.line);
+    if (host.publicSession && !(host.guestSafe && host.guestSafe(verb))) {
+        host.broadcast(worldPrefix(r.client) + "Only the host can use " + verb + " on a public server.");
+        return;
+    }
+    if (verb == "/pvp") {
+        if (host.pvp) {
+            *host.pvp = !*host.pvp;
+            host.broadcast(*host.pvp ? "PvP enabled." : "PvP disabled.");
+        }
+        return;
+    }
+    // A sender with no replicated state in that world has no place to act from.
+    glm::vec3 at(0.0f);
+    uint16_t held = 0;
+    if (!host.senderState || !host.senderState(r.client, r.dim, at, held))
+        return;
+    if (verb == "/dodivuv") {
+        uint32_t revision = 0;
+        int32_t choice = 0;
+        if (isDim(r.dim, DimId::Overworld) && host.advanceStory && parseStoryChoice(r.line, revision, choice))
+            host.advanceStory(r.client, revision, choice);
+        return;
+    }
+    if (!host.runCommand)
+        return;
+    const std::vector<std::string> replies = host.runCommand(r);
+    for (size_t i = 0; i < replies.size() && i < kShownReplies; ++i)
+        host.broadcast(worldPrefix(r.client) + replies[i]);
+    if (replies.size() > kShownReplies)
+        host.broadcast(worldPrefix(r.client) + "... " + std::to_string(replies.size() - kShownReplies) +
+                       " more lines not shown.");
+}
+
+} // namespace
+
+bool parseStoryChoice(const std::string& line, uint32_t& revision, int32_t& choice)
+{
+    std::istringstream in(line);
+    std::string verb;
+    long long rev = -1, pick = 0;
+    if (!(in >> verb >> rev >> pick) || rev < 0 || rev > UINT32_MAX || pick < INT32_MIN || pick > INT32_MAX)
+        return false;
+    revision = static_cast<uint32_t>(rev);
+    choice = static_cast<int32_t>(pick);
+    return true;
+}
+
+bool publicSession(bool dedicated, bool cloudPublic, bool openedPublic)
+{
+    return dedicated || cloudPublic || openedPublic;
+}
+
+float allowedAttackDamage(float requested, uint16_t heldItem)
+{
+    if (!std::isfinite(requested) || requested <= 0.0f)
+        return 0.0f;
+    const bool heavy = heldItem == kTailless || heldItem == items::LunarTrinityGift;
+    return std::min(requested, heavy ? kHeavyCap : kOrdinaryCap);
+}
+
+void handleGuestCommands(const std::vector<net::CommandRequest>& commands, HostSide& host)
+{
+    for (const net::CommandRequest& r : commands) {
+        // A line sent just before the guest moved on belongs to a world it has left;
+        // epoch 0 is no connected client's.
+        const uint32_t epoch = host.clientWorldEpoch(r.client);
+        if (epoch == 0 || host.clientDimension(r.client) != r.dim || epoch != r.epoch)
+            continue;
+        if (isDim(r.dim, DimId::Jade) || isDim(r.dim, DimId::Dungeon))
+            continue;
+        guestCommand(r, host);
+    }
+}
+
+void handleAttacks(const std::vector<net::AttackRequest>& attacks, HostSide& host)
+{
+    for (const net::AttackRequest& a : attacks) {
+        glm::vec3 from(0.0f);
+        uint16_t held = 0xFFFF;
+        // The sender must be in the world it claims; its own held item sets the cap.
+        if (!host.senderState || !host.senderState(a.client, a.dim, from, held))
+            continue;
+        const float damage = allowedAttackDamage(a.damage, held);
+        const bool hitFinite = std::isfinite(a.hit.x) && std::isfinite(a.hit.y) && std::isfinite(a.hit.z);
+        switch (a.kind) {
+        case 0:
+            if (damage > 0.0f && hitFinite && host.damageMob)
+                host.damageMob(a.dim, a.target, damage, a.hit, a.critical, a.client);
+            break;
+        case 1: {
+            if (!host.pvp || !*host.pvp || damage <= 0.0f || a.target > 255)
+                break;
+            const auto target = static_cast<uint8_t>(a.target);
+            if (target == a.client || !host.sameClientWorld(a.client, target))
+                break;
+            if (target == 0) {
+                if (host.hurtHostPlayer)
+                    host.hurtHostPlayer(a.dim, from, damage);
+            } else {
+                host.sendHurt(target, damage, from, kEnvironment);
+            }
+            break;
+        }
+        case 2:
+            if (host.removeProjectile)
+                host.removeProjectile(a.dim, a.target);
+            break;
+        default: break;
+        }
+    }
+}
+
+std::string hostInviteLink(net::Host& h)
+{
+    std::string bundledHost;
+    uint16_t bundledPort = 0;
+    bundledRelay(bundledHost, bundledPort);
+    // The link never carries the session password.
+    return net::inviteLink(h.sessionCode(), h.transport().relayHost(), h.transport().relayPort(), bundledHost,
+                           bundledPort);
+}
+
+std::string inviteChatLine(const std::string& link, const std::string& inviteText, bool dedicated)
+{
+    return "ONLINE INVITE: " + (link.empty() ? inviteText : link) + (dedicated ? "" : " (copied to clipboard)");
+}
+
+} // namespace tevak2
