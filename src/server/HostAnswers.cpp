@@ -1,9 +1,14 @@
 #include "server/HostAnswers.h"
 
 #include "block/ItemIds.h"
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "game/commands/Commands.h"
+#include "game/sidemodes/DodivuvStory.h"
 #include "net/Host.h"
 #include "net/SessionCode.h"
 #include "server/GuestChecks.h"
+#include "server/WorldSession.h"
 #include "settings/Settings.h"
 
 #include <algorithm>
@@ -163,6 +168,61 @@ std::string hostInviteLink(net::Host& h)
 std::string inviteChatLine(const std::string& link, const std::string& inviteText, bool dedicated)
 {
     return "ONLINE INVITE: " + (link.empty() ? inviteText : link) + (dedicated ? "" : " (copied to clipboard)");
+}
+
+HostSide hostSide(WorldSession& w, net::Host& h, const GuestWorlds& worlds, bool* pvp)
+{
+    HostSide side;
+    side.clientDimension = [&h](uint8_t c) { return h.clientDimension(c); };
+    side.clientWorldEpoch = [&h](uint8_t c) { return h.clientWorldEpoch(c); };
+    side.broadcast = [&w, &h](const std::string& line) {
+        w.events.say(line);
+        h.broadcastChatLine(line);
+    };
+    side.sameClientWorld = [&h](uint8_t a, uint8_t b) { return h.sameClientWorld(a, b); };
+    side.sendHurt = [&h](uint8_t c, float d, const glm::vec3& from, uint8_t k) { h.sendHurt(c, d, from, k); };
+    side.senderState = [&h](uint8_t client, uint8_t dim, glm::vec3& pos, uint16_t& held) {
+        for (const net::PlayerState& p : h.remoteStates()) {
+            if (p.playerId == client && p.dimension == dim) {
+                pos = p.pos;
+                held = p.held;
+                return true;
+            }
+        }
+        return false;
+    };
+    side.guestSafe = [](const std::string& verb) { return Commands::guestSafe(verb); };
+    side.damageMob = [worlds](uint8_t dim, uint32_t netId, float damage, const glm::vec3& hit, bool critical,
+                              uint8_t client) {
+        Dimension* d = worlds(client, dim);
+        const int i = d != nullptr && d->entities ? d->entities->indexOfNetId(netId) : -1;
+        if (i < 0)
+            return false;
+        const Entity& e = d->entities->entities()[static_cast<size_t>(i)];
+        const glm::vec3 away = e.pos - hit;
+        const float len = std::sqrt(away.x * away.x + away.z * away.z);
+        const glm::vec3 knock = len > 1e-4f ? glm::vec3(away.x / len, 0.0f, away.z / len) : glm::vec3(0.0f);
+        (void)critical; // the blow's strength already carries it
+        d->entities->damageEntity(i, damage, knock, false, client);
+        return true;
+    };
+    side.removeProjectile = [&w](uint8_t dim, uint32_t netId) {
+        // Only a guest's own kind of shot in flight: a live arrow-like projectile.
+        if (dim >= kDimCount)
+            return;
+        Dimension* d = w.dimensions[dim].get();
+        Entity* e = d != nullptr && d->entities ? d->entities->entityByNetId(netId) : nullptr;
+        if (e != nullptr && e->alive && e->type == EntityType::Projectile && e->variant == 32)
+            e->alive = false;
+    };
+    side.advanceStory = [&w, &h](uint8_t client, uint32_t revision, int32_t choice) {
+        for (const net::PlayerState& p : h.remoteStates())
+            if (p.playerId == client && isDim(p.dimension, DimId::Overworld) && finiteVec(p.pos))
+                Dodivuv::advance(w.level.dodivuv, revision, choice, p.pos);
+    };
+    side.publicSession = publicSession(w.args.dedicated, w.args.isPublic, h.isPublic());
+    side.pvp = pvp;
+    return side;
 }
 
 } // namespace tevak2

@@ -4,6 +4,8 @@
 // the sender's replicated state and never trusted, and the invite it hands out.
 // Main thread only.
 
+#include "server/HostReplication.h"
+
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -18,6 +20,8 @@ struct AttackRequest;
 struct CommandRequest;
 class Host;
 } // namespace net
+
+struct WorldSession;
 
 // What the host's request handling answers through; main binds it to the session.
 struct HostSide {
@@ -68,5 +72,10 @@ void handleAttacks(const std::vector<net::AttackRequest>& attacks, HostSide& hos
 std::string hostInviteLink(net::Host& h);
 
 std::string inviteChatLine(const std::string& link, const std::string& inviteText, bool dedicated);
+
+// The host's bindings of the request handling to the world: chat goes to every
+// client and the world's events, blows to the guests' own worlds. runCommand is
+// left to the caller, which owns the command context.
+HostSide hostSide(WorldSession& w, net::Host& h, const GuestWorlds& worlds, bool* pvp);
 
 } // namespace tevak2

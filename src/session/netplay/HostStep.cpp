@@ -44,29 +44,11 @@ namespace tevak2 {
 
 namespace {
 
-// The host's own bindings of the request handling to the session.
-HostSide bindHost(Session& s, net::Host& h)
+// The host's own bindings of the request handling to the session: the world's
+// and, for a guest's line, the session's command context.
+HostSide bindHost(Session& s, net::Host& h, const GuestWorlds& worlds)
 {
-    HostSide side;
-    side.clientDimension = [&h](uint8_t c) { return h.clientDimension(c); };
-    side.clientWorldEpoch = [&h](uint8_t c) { return h.clientWorldEpoch(c); };
-    side.broadcast = [&s, &h](const std::string& line) {
-        s.chat.addLine(line);
-        h.broadcastChatLine(line);
-    };
-    side.sameClientWorld = [&h](uint8_t a, uint8_t b) { return h.sameClientWorld(a, b); };
-    side.sendHurt = [&h](uint8_t c, float d, const glm::vec3& from, uint8_t k) { h.sendHurt(c, d, from, k); };
-    side.senderState = [&h](uint8_t client, uint8_t dim, glm::vec3& pos, uint16_t& held) {
-        for (const net::PlayerState& p : h.remoteStates()) {
-            if (p.playerId == client && p.dimension == dim) {
-                pos = p.pos;
-                held = p.held;
-                return true;
-            }
-        }
-        return false;
-    };
-    side.guestSafe = [](const std::string& verb) { return Commands::guestSafe(verb); };
+    HostSide side = hostSide(s.world, h, worlds, &s.play.pvp);
     side.runCommand = [&s, &h](const net::CommandRequest& r) {
         CommandCtx ctx;
         Player guest; // default values but the sender's place; its difficulty stays the default
@@ -89,39 +71,8 @@ HostSide bindHost(Session& s, net::Host& h)
         Commands::run(r.line, ctx);
         return ctx.out;
     };
-    side.damageMob = [&s](uint8_t dim, uint32_t netId, float damage, const glm::vec3& hit, bool critical,
-                          uint8_t client) {
-        Dimension* d = requestDimension(s, client, dim);
-        const int i = d != nullptr && d->entities ? d->entities->indexOfNetId(netId) : -1;
-        if (i < 0)
-            return false;
-        const Entity& e = d->entities->entities()[static_cast<size_t>(i)];
-        const glm::vec3 away = e.pos - hit;
-        const float len = std::sqrt(away.x * away.x + away.z * away.z);
-        const glm::vec3 knock = len > 1e-4f ? glm::vec3(away.x / len, 0.0f, away.z / len) : glm::vec3(0.0f);
-        (void)critical; // the blow's strength already carries it
-        d->entities->damageEntity(i, damage, knock, false, client);
-        return true;
-    };
-    side.removeProjectile = [&s](uint8_t dim, uint32_t netId) {
-        // Only a guest's own kind of shot in flight: a live arrow-like projectile.
-        if (dim >= kDimCount)
-            return;
-        Dimension* d = s.world.dimensions[dim].get();
-        Entity* e = d != nullptr && d->entities ? d->entities->entityByNetId(netId) : nullptr;
-        if (e != nullptr && e->alive && e->type == EntityType::Projectile && e->variant == 32)
-            e->alive = false;
-    };
-    side.advanceStory = [&s, &h](uint8_t client, uint32_t revision, int32_t choice) {
-        for (const net::PlayerState& p : h.remoteStates())
-            if (p.playerId == client && isDim(p.dimension, DimId::Overworld) && finiteVec(p.pos))
-                Dodivuv::advance(s.world.level.dodivuv, revision, choice, p.pos);
-    };
-    side.publicSession = publicSession(s.world.args.dedicated, s.world.args.isPublic, h.isPublic());
-    side.pvp = &s.play.pvp;
     return side;
 }
-
 
 // The local player as the guests see it.
 net::PlayerState localState(Session& s)
@@ -174,7 +125,7 @@ void hostStep(Session& s)
     serveChunks(*h, s.hostState.chunks, worlds);
     handleWorldTravel(s);
     simulateDungeonRuns(s.world, s.world.stepLength);
-    HostSide side = bindHost(s, *h);
+    HostSide side = bindHost(s, *h, worlds);
     handleGuestCommands(h->drainCommands(), side);
     simulateRemotePockets(s.world, s.hostState.travel, s.world.stepLength);
     const std::vector<net::PlayerState> states = h->remoteStates();
