@@ -15,6 +15,7 @@
 #include "world/gen/WorldGen.h"
 #include "block/BlockRegistry.h"
 #include "server/DimensionTable.h"
+#include "server/WorldSession.h"
 #include "player/PlayerSkin.h"
 
 #include <algorithm>
@@ -214,6 +215,36 @@ bool configureHost(net::Host& host, const HostProfile& profile, const net::Playe
     host.setSessionInfo(info);
     host.markRosterDirty();
     return true;
+}
+
+void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile, const net::PlayerSkinData& skin)
+{
+    if (host == nullptr)
+        return;
+    WorldSession* world = &w;
+    HostRoster roster;
+    roster.say = [world](const std::string& line) { world->events.say(line); };
+    roster.broadcast = [host](const std::string& line) { host->broadcastChatLine(line); };
+    roster.findRun = [world](uint32_t run) -> std::optional<DungeonRunInfo> {
+        const VoroRadeveve::Run* r = world->dungeons.runById(run);
+        if (r == nullptr)
+            return std::nullopt;
+        return DungeonRunInfo{r->groupId, r->spawn, r->sourceGate};
+    };
+    roster.setClientDungeonGroup = [host](uint8_t player, uint32_t run) { host->setClientDungeonGroup(player, run); };
+    roster.transitionClient = [host](uint8_t player, DimId dim, const glm::vec3& pos) {
+        host->transitionClient(player, static_cast<uint8_t>(dim), pos);
+    };
+    roster.forget = [world](uint8_t player) { world->hostPlayers.rides.erase(player); };
+    HostCallbacks callbacks;
+    callbacks.joined = [world, roster](uint8_t id, const std::string& name) {
+        onPlayerJoined(world->hostPlayers, roster, id, name);
+    };
+    callbacks.left = [world, roster](uint8_t id, const std::string& name) {
+        onPlayerLeft(world->hostPlayers, roster, id, name);
+    };
+    callbacks.chatLine = [world](uint8_t, const std::string& line) { world->events.say(line); };
+    configureHost(*host, profile, skin, callbacks);
 }
 
 // ---- Acting for remote players ----

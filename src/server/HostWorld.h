@@ -31,6 +31,7 @@ class WorldGen;
 class World;
 struct LevelData;
 struct PlayerSkin;
+struct WorldSession;
 
 namespace net {
 class Host;
@@ -128,6 +129,9 @@ struct HostCallbacks {
 // changed (the roster is then marked dirty and sent again).
 bool configureHost(net::Host& host, const HostProfile& profile, const net::PlayerSkinData& skin,
                    const HostCallbacks& callbacks);
+// The same for the world's host: its players' joins and leaves go to the
+// world's memory of them, and those and chat lines to the world's events.
+void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile, const net::PlayerSkinData& skin);
 
 // ---- Acting for remote players ----
 
