@@ -2,7 +2,7 @@
 
 // Shared pieces of the host's gameplay-request checks.
 
-#include "session/netplay/GameplayRequests.h"
+#include "server/GameplayAnswers.h"
 #include "server/GuestChecks.h"
 
 #include <glm/vec3.hpp>
