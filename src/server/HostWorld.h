@@ -2,8 +2,8 @@
 
 // The host's side of a session as far as the world goes: one edit written into a
 // dimension with its lighting and fluid side effects (shared with the client),
-// what a block broken by a connected player leaves behind, and loot credited to
-// a remote player in pieces. Main thread only.
+// the edits recorded for the clients, loot credited to a remote player in
+// pieces, and the host's memory of its players. Main thread only.
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
@@ -24,7 +24,6 @@
 
 namespace tevak2 {
 
-class Chat;
 class Dimension;
 class EntityManager;
 class VoroRadeveve;
@@ -32,7 +31,7 @@ class WorldGen;
 class World;
 struct LevelData;
 struct PlayerSkin;
-struct Session;
+struct WorldSession;
 
 namespace net {
 class Host;
@@ -42,39 +41,9 @@ struct RemotePlayer;
 }
 
 // One block edit into a dimension: fluid cells through the fluid path, any other
-// block with its lighting and the rescheduling of fluid around it. On a client a
-// chiseled block's chunk is queued so that its chisel data is fetched again.
-struct EditTarget {
-    Dimension& dim;
-    bool isClient = false;
-    std::unordered_set<ChunkPos>* chiselRefetch = nullptr;
-};
-void applyEdit(EditTarget& target, int x, int y, int z, BlockId block, uint8_t state, double t);
-
-// A connected player's break as the host received it.
-struct ClientBreak {
-    glm::ivec3 cell{0};
-    ItemId tool = ITEM_NONE;
-    uint8_t gameMode = 0; // 1: creative
-    uint8_t playerId = 0; // 0: the host's own
-};
-
-struct HostBreakContext {
-    Dimension& dim; // the edit's dimension
-    DimId dimId = DimId::Overworld;
-    LevelData& level; // the respawn anchor
-    Chat* chat = nullptr;
-    std::mt19937& rng; // the shared drop stream
-    uint32_t worldSeed = 0;
-    // Records the removal of a bed's or door's other half for the clients.
-    std::function<void(const glm::ivec3&, BlockId, uint8_t)> recordRemoval;
-};
-
-// What a connected player's break of a block leaves behind, before the host
-// writes the edit: spilled containers, chisel materials, the block's drops and a
-// grave's items (not in creative), the other half of beds and doors, and the
-// respawn anchor the block held.
-void applyClientEditEffects(HostBreakContext& ctx, const ClientBreak& edit, BlockId oldBlock, uint8_t oldState);
+// block with its lighting, the power grid and the rescheduling of fluid and fire
+// around it. The host's edits and the client's replayed ones both go through it.
+void writeEdit(Dimension& dim, int x, int y, int z, BlockId block, uint8_t state, double t);
 
 // The pieces (at most 65535 each) a count of loot is sent in; none for count <= 0.
 std::vector<uint16_t> lootPieces(int64_t count);
@@ -160,9 +129,9 @@ struct HostCallbacks {
 // changed (the roster is then marked dirty and sent again).
 bool configureHost(net::Host& host, const HostProfile& profile, const net::PlayerSkinData& skin,
                    const HostCallbacks& callbacks);
-// The same for the session's host: its players' joins and leaves, chat lines, no
-// remote skins of an earlier session.
-void configureHost(Session& s, net::Host* host);
+// The same for the world's host: its players' joins and leaves go to the
+// world's memory of them, and those and chat lines to the world's events.
+void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile, const net::PlayerSkinData& skin);
 
 // ---- Acting for remote players ----
 

@@ -17,6 +17,7 @@
 #include "net/Host.h"
 #include "session/GameState.h"
 #include "session/Session.h"
+#include "session/netplay/HostSetup.h"
 #include "session/netplay/ClientChunks.h"
 #include "session/netplay/HostStep.h"
 #include "server/HostWorld.h"

@@ -3,7 +3,8 @@
 #include "block/BlockRegistry.h"
 #include "server/DimensionTable.h"
 #include "server/HostWorld.h"
-#include "session/netplay/GuestChecks.h"
+#include "session/netplay/HostBreakEffects.h"
+#include "server/GuestChecks.h"
 #include "session/netplay/HostTravel.h"
 #include "session/netplay/SessionStart.h"
 #include "session/sim/HeartCarving.h"
@@ -194,8 +195,7 @@ void echo(const HostSink& sink, const net::ClientEdit& e, const Dimension& d, It
 // Writes one cell the host's way: block, light, fluids around it.
 void writeCell(Session& s, Dimension& d, const glm::ivec3& cell, BlockId block, uint8_t state)
 {
-    EditTarget target{d};
-    applyEdit(target, cell.x, cell.y, cell.z, block, state, s.world.now);
+    writeEdit(d, cell.x, cell.y, cell.z, block, state, s.world.now);
     refreshAround(d, cell);
 }
 
@@ -351,6 +351,13 @@ void handleClientEdits(Session& s)
             break;
         }
     }
+}
+
+void applyEdit(EditTarget& target, int x, int y, int z, BlockId block, uint8_t state, double t)
+{
+    if (block == BlockId::ChiseledBlock && target.isClient && target.chiselRefetch != nullptr)
+        target.chiselRefetch->insert(ChunkPos{x >> 4, z >> 4});
+    writeEdit(target.dim, x, y, z, block, state, t);
 }
 
 } // namespace tevak2

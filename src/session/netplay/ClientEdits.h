@@ -9,6 +9,7 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "session/sim/BlockDrops.h"
+#include "world/ChunkPos.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,15 @@ struct Session;
 namespace net {
 struct ClientEdit;
 }
+
+// One block edit into a dimension by the host's rules; on a client a chiseled
+// block's chunk is queued so that its chisel data is fetched again.
+struct EditTarget {
+    Dimension& dim;
+    bool isClient = false;
+    std::unordered_set<ChunkPos>* chiselRefetch = nullptr;
+};
+void applyEdit(EditTarget& target, int x, int y, int z, BlockId block, uint8_t state, double t);
 
 enum class EditVerdict {
     Skip,  // dropped without an answer

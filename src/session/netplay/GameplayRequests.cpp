@@ -1,6 +1,6 @@
 #include "session/netplay/GameplayRequests.h"
-#include "session/netplay/GameplayActionsInternal.h"
-#include "session/netplay/GuestChecks.h"
+#include "server/HostReplication.h"
+#include "server/GuestChecks.h"
 
 #include "block/ItemRegistry.h"
 #include "block/BlockId.h"
@@ -29,141 +29,6 @@
 #include <cmath>
 
 namespace tevak2 {
-
-namespace {
-
-constexpr uint8_t kSpawn = 0;
-constexpr uint8_t kDrop = 1;
-constexpr uint8_t kRepair = 11;
-constexpr uint8_t kServe = 12;
-constexpr uint8_t kCreative = 1;
-constexpr uint8_t kSpectator = 3;
-constexpr float kDropReach = 8.0f;
-constexpr float kFreeSpawnReach = 512.0f;
-constexpr int32_t kMostDropped = 4096;
-constexpr size_t kMostEntities = 4096;
-constexpr uint8_t kKindCount = 157;
-constexpr int32_t kRepairWires = 16;
-
-constexpr uint8_t kFirstVariantKind = 126;
-constexpr uint8_t kSoftBall = 129;
-constexpr uint32_t kSoftBallBits = 0x87;
-constexpr uint32_t kVariantCount = 10;
-constexpr int kRunFloor = 61;
-
-// The kinds that carry a variant (126 to 129) take only the ones they have; the
-// soft-body ball counts as a mob here.
-bool spawnKindAllowed(EntityType type, uint8_t kind, uint32_t variant)
-{
-    if (kind == kSoftBall)
-        return (variant & ~kSoftBallBits) == 0;
-    if (!isMobType(type))
-        return false;
-    return kind < kFirstVariantKind || variant < kVariantCount;
-}
-
-// A mob (or a spawn egg's mob) placed by a guest; inside a dungeon run only on
-// the maze floor (height 61) where a mob may stand.
-void answerSpawn(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
-                 uint8_t mode, net::GameplayResult& out)
-{
-    if (r.entityType >= kKindCount || isDim(r.dim, DimId::NoahsArk) || !finiteVec(r.pos) || !std::isfinite(r.yaw))
-        return;
-    const auto type = static_cast<EntityType>(r.entityType);
-    const bool free = world.privateSession && r.item == ITEM_NONE;
-    if (!free && (r.item != sender.heldItem || r.count != 1 || !isSpawnEggItem(r.item) ||
-                  entityForSpawnEgg(r.item) != type))
-        return;
-    if (!spawnKindAllowed(type, r.entityType, r.target))
-        return;
-    if (glm::distance(sender.pos, r.pos) > (free ? kFreeSpawnReach : kDropReach))
-        return;
-    if (r.pos.y < 0.0f || r.pos.y > 255.0f)
-        return;
-    if (isDim(r.dim, DimId::Dungeon)) {
-        const glm::ivec3 cell = cellOf(r.pos);
-        if (cell.y != kRunFloor || !world.runMobCell || !world.runMobCell(cell.x, cell.z))
-            return;
-    }
-    if (!world.entityCount || !world.solidAt || !world.spawnMob || world.entityCount() >= kMostEntities ||
-        world.solidAt(cellOf(r.pos)) || !EntityManager::canExistInDimension(type, static_cast<DimId>(r.dim)))
-        return;
-    out.ok = 1;
-    const int32_t variant = r.entityType >= kFirstVariantKind ? static_cast<int32_t>(r.target) : -1;
-    out.value = world.spawnMob(r.entityType, r.pos, r.yaw + 180.0f, variant);
-    if (!free && mode != kCreative) {
-        out.consumedItem = r.item;
-        out.consumedCount = 1;
-    }
-}
-
-// The ice cream machine: sixteen transfer wires mend a broken one; a working
-// one serves one ice cream.
-void answerIceCream(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
-                    uint8_t mode, net::GameplayResult& out)
-{
-    if (!finiteVec(r.pos) || glm::distance(sender.pos, r.pos) > kDropReach || !world.blockAt)
-        return;
-    const glm::ivec3 cell = cellOf(r.pos);
-    const auto block = static_cast<BlockId>(world.blockAt(cell));
-    if (r.kind == kServe) {
-        if (block != BlockId::IceCreamMachine || !world.grant)
-            return;
-        world.grant(items::IceCream, 1);
-        out.ok = 1;
-        return;
-    }
-    const ItemId wire = itemOfBlock(BlockId::ItemTransferWire);
-    if (r.item != wire || r.count != kRepairWires || block != BlockId::BrokenIceCreamMachine || !world.setBlock)
-        return;
-    world.setBlock(cell, static_cast<uint16_t>(BlockId::IceCreamMachine), world.stateAt ? world.stateAt(cell) : 0);
-    out.ok = 1;
-    if (mode != kCreative) {
-        out.consumedItem = wire;
-        out.consumedCount = kRepairWires;
-    }
-}
-
-} // namespace
-
-net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const GameplaySender& sender,
-                                          const GameplayWorld& world)
-{
-    net::GameplayResult out;
-    out.id = r.id;
-    out.kind = r.kind;
-    const uint8_t mode = sender.gameMode >= 10 ? 2 : sender.gameMode;
-    // A replicated position that is not a number places the sender nowhere.
-    if (!finiteVec(sender.pos)) {
-        GameplaySender nowhere;
-        return answerGameplayRequest(r, nowhere, world);
-    }
-    if (r.kind != kSpawn && r.kind != kDrop && r.kind != kRepair && r.kind != kServe) {
-        gameplay::answerEntityAction(r, sender, world, mode, out);
-        return out;
-    }
-    if (!sender.present || mode == kSpectator)
-        return out;
-    if (r.kind == kSpawn) {
-        answerSpawn(r, sender, world, mode, out);
-        return out;
-    }
-    if (r.kind == kRepair || r.kind == kServe) {
-        answerIceCream(r, sender, world, mode, out);
-        return out;
-    }
-    // The stack must be the item the sender holds, in a count a stack may have.
-    if (r.item == ITEM_NONE || r.item != sender.heldItem || r.count < 1 || r.count > kMostDropped)
-        return out;
-    if (!finiteVec(r.pos) || !finiteVec(r.vec) || glm::distance(sender.pos, r.pos) > kDropReach)
-        return out;
-    if (world.spawnDrop)
-        world.spawnDrop(r);
-    out.ok = 1;
-    out.consumedItem = r.item;
-    out.consumedCount = static_cast<uint16_t>(r.count);
-    return out;
-}
 
 namespace {
 
@@ -226,15 +91,8 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
 
 Dimension* requestDimension(Session& s, uint8_t client, uint8_t dim)
 {
-    if (dim >= kDimCount)
-        return nullptr;
-    const auto id = static_cast<DimId>(dim);
-    if (id == DimId::Dungeon || id == DimId::JorvPocket) {
-        // A guest's own run or pocket, never a shared one made for a forged id.
-        Dimension* own = dimensionForRemotePlayer(s.world.hostPlayers, s.world.dungeons, client, id, {});
-        return own;
-    }
-    return getOrCreateDimension(s, id, true);
+    return guestDimension(s.world.hostPlayers, s.world.dungeons, client, dim,
+                          [&s](DimId id) { return getOrCreateDimension(s, id, true); });
 }
 
 void handleGameplayRequests(Session& s)

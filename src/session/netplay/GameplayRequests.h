@@ -1,81 +1,18 @@
 #pragma once
 
-// The host's answer to guests' gameplay requests: each gets exactly one result.
-// A request is refused unless its sender is where it claims to be and every
-// check of its kind passes; kinds whose game side is not built yet are refused.
+// The host's answer to guests' gameplay requests bound to the session: each
+// gets exactly one result. A request is refused unless its sender is where it
+// claims to be and every check of its kind passes; kinds whose game side is not
+// built yet are refused.
 
-#include <glm/vec3.hpp>
+#include "server/GameplayAnswers.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <vector>
 
 namespace tevak2 {
 
 class Dimension;
-class EntityManager;
-struct RemoteRide;
 struct Session;
-
-namespace net {
-struct GameplayRequest;
-struct GameplayResult;
-} // namespace net
-
-// The sender's replicated state in the request's dimension.
-struct GameplaySender {
-    bool present = false;
-    glm::vec3 pos{0.0f};
-    uint16_t heldItem = 0xFFFF;
-    uint8_t gameMode = 0; // 10 and above count as 2
-};
-
-// What checking and carrying a request out needs of the host's world (the
-// request's dimension). A hook left empty refuses what needs it.
-struct GameplayWorld {
-    uint8_t dim = 0;
-    bool privateSession = false; // a request without an item spawns freely
-    std::function<void(const net::GameplayRequest&)> spawnDrop;
-    std::function<uint16_t(const glm::ivec3&)> blockAt; // block id
-    std::function<uint8_t(const glm::ivec3&)> stateAt;
-    std::function<bool(const glm::ivec3&)> solidAt;
-    std::function<size_t()> entityCount;
-    // Spawns a mob facing the yaw; its network id.
-    // variant < 0: the type's own.
-    std::function<uint32_t(uint8_t type, const glm::vec3& pos, float yaw, int32_t variant)> spawnMob;
-    // Sets a block, relights it and records it for the other players.
-    std::function<void(const glm::ivec3&, uint16_t block, uint8_t state)> setBlock;
-    // One stack granted to the sender.
-    std::function<void(uint16_t item, uint16_t count)> grant;
-
-    // The request's dimension's entities; the kinds that name an entity are
-    // refused without them.
-    EntityManager* entities = nullptr;
-    // Who rides what among the remote players (mount and dismount).
-    std::map<uint8_t, RemoteRide>* rides = nullptr;
-    // The story's objective (revision, choice, sender position); its answer.
-    std::function<bool(uint32_t revision, uint8_t choice, const glm::vec3& at)> advanceStory;
-    // The six-shard gate's encounter for the sender; whether it started.
-    std::function<bool(uint8_t client)> startGateEncounter;
-    // One chisel stroke (cell, sub-cell corner, resolution, the block added or
-    // 0xFFFF to carve); whether it changed anything, and the blocks it gave back.
-    struct ChiselOutcome {
-        bool ok = false;
-        uint16_t consumedBlock = 0xFFFF;
-        std::vector<uint16_t> yields;
-    };
-    std::function<ChiselOutcome(const glm::ivec3& cell, const glm::ivec3& sub, int resolution, uint16_t add)> chisel;
-    // The winter quest: the stop's site near the sender, and whether the quest took
-    // the stop; the new stage, or -1.
-    std::function<int(uint8_t stop, const glm::vec3& at)> winterStop;
-    // Inside a dungeon run: a maze floor column where a mob may be placed.
-    std::function<bool(int x, int z)> runMobCell;
-};
-
-net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const GameplaySender& sender,
-                                          const GameplayWorld& world);
 
 // Every queued request of this pass (part of the host step).
 void handleGameplayRequests(Session& s);

@@ -5,12 +5,11 @@
 #include "block/ItemRegistry.h"
 #include "block/CagedAnimalData.h"
 #include "entity/Entity.h"
-#include "session/netplay/ClientChunks.h"
-#include "session/netplay/HostChunks.h"
+#include "server/HostState.h"
+#include "server/MobReplication.h"
 #include "session/netplay/HostTravel.h"
-#include "session/netplay/MobReplication.h"
+#include "session/netplay/ClientChunks.h"
 #include "session/travel/PortalPreviewStep.h"
-#include "session/netplay/RemoteWorlds.h"
 
 #include <glm/vec3.hpp>
 
@@ -70,12 +69,10 @@ struct ClientStepState {
     std::map<uint32_t, std::shared_ptr<const JorvGenome>> genomes;
 };
 
-struct HostStepState {
-    HostTravelState travel;
-    ChunkServeCache chunks; // emptied at the end of every host step
+// The host's record and, beside it, the client's tables and the portal previews.
+struct HostStepState : HostState {
     ClientStepState client;
     PortalPreviewState previews;
-    RemoteStandIns standIns; // one stand-in player per dimension stepped for guests
 };
 
 } // namespace tevak2

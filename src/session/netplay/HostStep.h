@@ -6,76 +6,15 @@
 // replicated state and the host's own world, applies what passes and answers.
 // Nothing a guest sends is trusted. The client step follows for a joined game.
 
-#include <glm/vec3.hpp>
-
-#include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
+#include "server/HostAnswers.h"
 
 namespace tevak2 {
 
 struct Session;
 
-namespace net {
-struct AttackRequest;
-struct CommandRequest;
-class Host;
-} // namespace net
-
 // Stage 5 of a pass; nothing without a host.
 void hostStep(Session& s);
 // Stage 6 of a pass; nothing without a client.
 void clientStep(Session& s);
-
-// What the host's request handling answers through; main binds it to the session.
-struct HostSide {
-    std::function<uint8_t(uint8_t client)> clientDimension;
-    std::function<uint32_t(uint8_t client)> clientWorldEpoch;
-    std::function<void(const std::string&)> broadcast;
-    std::function<bool(uint8_t a, uint8_t b)> sameClientWorld;
-    std::function<void(uint8_t client, float damage, const glm::vec3& from, uint8_t kind)> sendHurt;
-    // The sender's replicated position and held item in that dimension; false without one.
-    std::function<bool(uint8_t client, uint8_t dim, glm::vec3& pos, uint16_t& held)> senderState;
-    // Runs a guest's line for the sender; the reply lines.
-    std::function<std::vector<std::string>(const net::CommandRequest&)> runCommand;
-    std::function<bool(const std::string& verb)> guestSafe;
-    // Kind 0: the mob with that network id takes the blow; false when there is none.
-    std::function<bool(uint8_t dim, uint32_t netId, float damage, const glm::vec3& hit, bool critical, uint8_t client)>
-        damageMob;
-    // Kind 2: removes a live arrow-like projectile with that network id.
-    std::function<void(uint8_t dim, uint32_t netId)> removeProjectile;
-    // The host player was hit in the local player's dimension.
-    std::function<void(uint8_t dim, const glm::vec3& from, float damage)> hurtHostPlayer;
-    // "/dodivuv": the sender's choice at a story revision.
-    std::function<void(uint8_t client, uint32_t revision, int32_t choice)> advanceStory;
-    bool publicSession = false;
-    bool* pvp = nullptr;
-};
-
-// Guest command lines in arrival order (skipping stale ones and Jade and
-// dungeon lines; refusing unsafe verbs on a public session).
-// The story revision and choice after "/dodivuv"; false unless both parse.
-bool parseStoryChoice(const std::string& line, uint32_t& revision, int32_t& choice);
-
-void handleGuestCommands(const std::vector<net::CommandRequest>& commands, HostSide& host);
-
-// Guests run only guest-safe verbs on a dedicated host, a cloud host opened
-// public, or a hosted session listed publicly.
-bool publicSession(bool dedicated, bool cloudPublic, bool openedPublic);
-
-// The damage a guest's blow may deal: at most 40, or 250 with the two heavy
-// weapons in hand; never negative, never a number that is not finite.
-float allowedAttackDamage(float requested, uint16_t heldItem);
-
-void handleAttacks(const std::vector<net::AttackRequest>& attacks, HostSide& host);
-
-// The chat line and log line of a new invite: the chat keeps the whole link
-// (sharing it is the point); the log never shows the password.
-// The invite link of a relayed session: it names the relay the host registered
-// at, which need not be the relay of this install's settings.
-std::string hostInviteLink(net::Host& h);
-
-std::string inviteChatLine(const std::string& link, const std::string& inviteText, bool dedicated);
 
 } // namespace tevak2

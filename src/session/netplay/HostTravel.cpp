@@ -1,4 +1,5 @@
 #include "session/netplay/HostTravel.h"
+#include "server/GuestTravel.h"
 
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
@@ -7,7 +8,7 @@
 #include "game/progression/ArkProgression.h"
 #include "dimension/ProgressionLandmarks.h"
 #include "session/netplay/GameplayRequests.h"
-#include "session/netplay/GuestChecks.h"
+#include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "server/WorldFiles.h"
 #include "session/travel/PortalPreviewStep.h"
@@ -34,16 +35,12 @@ namespace {
 
 constexpr uint8_t kOverworld = dimByte(DimId::Overworld);
 constexpr uint8_t kInferno = dimByte(DimId::Inferno);
-constexpr uint8_t kJade = dimByte(DimId::Jade);
-constexpr uint8_t kSky = dimByte(DimId::Skyblock);
 constexpr uint8_t kArk = dimByte(DimId::NoahsArk);
 constexpr uint8_t kFractal = dimByte(DimId::Fractal);
 constexpr uint8_t kDungeon = dimByte(DimId::Dungeon);
 constexpr uint8_t kZodazed = dimByte(DimId::Zodazed);
 constexpr uint8_t kPocket = dimByte(DimId::JorvPocket);
 constexpr float kCompanionReach = 48.0f;
-constexpr size_t kMostFooting = 255;
-
 
 // Positions no world can hold: the transport refuses them too.
 bool placeable(const glm::vec3& p)
@@ -52,92 +49,6 @@ bool placeable(const glm::vec3& p)
 }
 
 } // namespace
-
-bool travelRefused(const net::InWorldTravel& r, bool arkUnlocked)
-{
-    if (r.fromDim >= kDimCount || r.toDim >= kDimCount || !finiteVec(r.fromPos) || r.footing.size() > kMostFooting)
-        return true;
-    const bool exit = r.cause != 0;
-    if (!exit && r.fromDim == kJade && r.toDim != kJade)
-        return true;
-    if (!exit && r.fromDim == kDungeon)
-        return true;
-    if (r.toDim == kDungeon || r.toDim == kSky)
-        return true;
-    return r.toDim == kArk && !arkUnlocked;
-}
-
-uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t)
-{
-    if (r.cause != 0)
-        return r.fromDim == kDungeon || r.fromDim == kJade ? kJade : kOverworld;
-    if (r.fromDim == kZodazed)
-        if (const auto it = t.zodazedReturns.find(r.client); it != t.zodazedReturns.end())
-            return it->second.dim;
-    if (r.fromDim == kFractal)
-        if (const auto it = t.fractalReturns.find(r.client); it != t.fractalReturns.end())
-            return it->second.dim;
-    return r.toDim;
-}
-
-std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t target, const HostTravelState& t,
-                                       const std::function<int(int x, int z)>& terrainHeight)
-{
-    const bool exit = r.cause != 0;
-    auto ground = [&](int x, int z) { return static_cast<float>(terrainHeight ? terrainHeight(x, z) : 64); };
-    if (r.pocketFlag != 0)
-        return finiteVec(r.arrival) ? std::optional<glm::vec3>(r.arrival) : std::nullopt;
-    if (exit && r.fromDim == kDungeon)
-        return std::nullopt; // the run's safe return comes with the dungeon runs
-    if (exit && target == kJade) {
-        const int x = static_cast<int>(std::floor(r.fromPos.x)), z = static_cast<int>(std::floor(r.fromPos.z));
-        return glm::vec3(r.fromPos.x, ground(x, z) + 1.0f, r.fromPos.z);
-    }
-    if (exit && target == kOverworld)
-        return glm::vec3(0.5f, ground(0, 0) + 1.0f, 0.5f);
-    if (!exit && r.fromDim == kZodazed)
-        if (const auto it = t.zodazedReturns.find(r.client); it != t.zodazedReturns.end())
-            return it->second.pos;
-    if (!exit && r.fromDim == kFractal)
-        if (const auto it = t.fractalReturns.find(r.client); it != t.fractalReturns.end())
-            return it->second.pos;
-    if (r.fromDim == kPocket)
-        if (const auto it = t.pocketReturns.find(r.client); it != t.pocketReturns.end() && it->second.dim == target)
-            return it->second.pos;
-    const float y = target == kInferno ? 80.0f : target == kFractal ? 32.0f : target == kPocket ? 116.0f : 86.0f;
-    float scale = 1.0f;
-    if (r.fromDim == kOverworld && target == kInferno)
-        scale = 0.125f;
-    else if (r.fromDim == kInferno && target == kOverworld)
-        scale = 8.0f;
-    return glm::vec3(r.fromPos.x * scale, y, r.fromPos.z * scale);
-}
-
-bool arrivalTerrainReady(const Dimension& d, const glm::vec3& at)
-{
-    if (!finiteVec(at))
-        return false;
-    const int cx = static_cast<int>(std::floor(at.x)) >> 4, cz = static_cast<int>(std::floor(at.z)) >> 4;
-    for (int dz = -1; dz <= 1; ++dz)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const auto c = d.world.getChunk(ChunkPos{cx + dx, cz + dz});
-            if (!c || c->state() < Chunk::State::Generated)
-                return false;
-        }
-    return true;
-}
-
-bool pocketArrivalReady(const Dimension& d, const net::InWorldTravel& r)
-{
-    if (!placeable(r.arrival) || r.footing.size() > kMostFooting || !arrivalTerrainReady(d, r.arrival))
-        return false;
-    for (const glm::ivec3& cell : r.footing)
-        if (!BlockRegistry::get(d.world.getBlock(cell.x, cell.y, cell.z)).solid)
-            return false;
-    const glm::vec3 q = r.arrival;
-    const AABB box{glm::vec3(q.x - 0.3f, q.y, q.z - 0.3f), glm::vec3(q.x + 0.3f, q.y + 1.8f, q.z + 0.3f)};
-    return !Physics::boxCollides(Physics::MoveContext(d.world), box);
-}
 
 namespace {
 

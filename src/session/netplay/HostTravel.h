@@ -1,62 +1,16 @@
 #pragma once
 
-// Guests move between dimensions only through the host: which trips are
-// refused, which dimension and arrival point a trip gets, when it waits for
-// terrain, and the return points the host keeps for each guest. Main thread only.
+// Guests move between dimensions only through the host: the session carries
+// out the trips the host's rules let through, keeps each guest's return points
+// and its dungeon run. Main thread only.
 
-#include "net/Host.h"
-#include "world/DimId.h"
-
-#include <glm/vec3.hpp>
+#include "server/GuestTravel.h"
 
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <vector>
 
 namespace tevak2 {
 
-class Dimension;
 struct Session;
-
-struct TravelReturn {
-    uint8_t dim = 0;
-    glm::vec3 pos{0.0f};
-};
-
-// What the host keeps of its guests' travels for the whole session.
-struct HostTravelState {
-    std::map<uint8_t, std::shared_ptr<Dimension>> pocketStash; // a pocket left while a new one is made
-    std::map<uint8_t, TravelReturn> pocketReturns, zodazedReturns, fractalReturns, infernoReturns;
-    std::map<uint8_t, net::InWorldTravel> pending; // at most one waiting trip per guest
-    uint32_t pocketCounter = 0;
-    bool firstInfernoPortalSet = false;
-};
-
-// Trips the host never carries out: a plain trip out of Jade or a dungeon run,
-// any trip into a dungeon run or the sky world, the ark while it is locked, and
-// dimension ids past the table.
-bool travelRefused(const net::InWorldTravel& r, bool arkUnlocked);
-
-// The dimension a trip goes to: an exit from a dungeon run or Jade goes back to
-// Jade, any other exit to the overworld; a plain trip out of the Zodazed or the
-// Fractal follows its stored return.
-uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t);
-
-// The arrival of a trip that needs no structure and no pocket check; none when
-// the trip cannot be placed (an exit from a dungeon run whose run is gone).
-// terrainHeight is the target's ground height at a column.
-std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t target, const HostTravelState& t,
-                                       const std::function<int(int x, int z)>& terrainHeight);
-
-// Whether the 3 x 3 chunks around a point of the dimension are generated.
-bool arrivalTerrainReady(const Dimension& d, const glm::vec3& at);
-
-// A trip with a given arrival inside a pocket: the terrain around it is there,
-// every footing cell is solid and the body's box is free.
-bool pocketArrivalReady(const Dimension& d, const net::InWorldTravel& r);
 
 // A guest out of its dungeon run: the run forgets it and ends once nobody is
 // left inside (the host player counts while in that run).

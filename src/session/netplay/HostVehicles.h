@@ -6,45 +6,11 @@
 // against its replicated place; the vehicles guests drive are stepped from
 // their latest inputs. Main thread only.
 
-#include "net/Host.h"
-
-#include <glm/vec3.hpp>
-
-#include <cstdint>
-#include <functional>
-#include <vector>
+#include "server/GuestVehicles.h"
 
 namespace tevak2 {
 
-struct BusDriveState;
-struct Car;
 struct Session;
-
-// The overworld's vehicles as a vehicle action reads and changes them.
-struct VehicleYard {
-    BusDriveState& bus;
-    std::vector<Car>& cars;
-    uint8_t& takenSlots; // bit n: dealership slot n was taken in this world
-    bool siteFound = false;
-    glm::ivec3 site{0};
-    std::function<bool(const glm::ivec3&)> solidAt;
-    std::function<int(int x, int z)> terrainHeight;
-    std::function<void()> startHeist; // a car taken unpaid
-};
-
-// The guest sending an action: its replicated place and hand; present only in
-// the overworld.
-struct VehicleSender {
-    bool present = false;
-    glm::vec3 pos{0.0f};
-    uint16_t heldItem = 0xFFFF;
-};
-
-net::VehicleResult answerVehicleAction(const net::VehicleAction& a, const VehicleSender& sender, VehicleYard& yard);
-
-// Only the guests that still send a control drive; a bus or car whose driver
-// sends none loses it. The driver ids each control names.
-void dropSilentDrivers(VehicleYard& yard, const std::vector<net::VehicleControl>& controls);
 
 // The host step's parts.
 void handleContainerUpdates(Session& s);

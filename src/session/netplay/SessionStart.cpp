@@ -28,6 +28,7 @@
 #include "session/screens/WorldPages.h"
 #include "server/WorldFiles.h"
 #include "session/Session.h"
+#include "session/netplay/HostSetup.h"
 #include "session/world/Streaming.h"
 #include "entity/EntityManager.h"
 #include "ui/InventoryScreen.h"

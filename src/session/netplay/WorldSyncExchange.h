@@ -6,6 +6,8 @@
 // its current dimension, rebuilding its pocket world when the host's is another.
 // Main thread only.
 
+#include "server/WorldSyncBlob.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -14,10 +16,6 @@ namespace tevak2 {
 class Dimension;
 struct JorvGenome;
 struct Session;
-
-// The blob for one dimension: its seed, the pocket's genome inputs, no chunk
-// records, every container and every grave.
-std::vector<uint8_t> worldSyncBlobOf(const Dimension& d);
 
 // Client step: applies a blob to the current dimension.
 void applyWorldSyncBlob(Session& s, const std::vector<uint8_t>& blob);

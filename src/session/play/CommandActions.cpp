@@ -13,7 +13,7 @@
 #include "session/run/FramePacing.h"
 #include "session/netplay/GameplayRequests.h"
 #include "session/world/LandingWarmup.h"
-#include "session/netplay/MobReplication.h"
+#include "server/MobReplication.h"
 #include "session/play/PlayInput.h"
 #include "session/play/TargetCommands.h"
 #include "session/KeyBindings.h"

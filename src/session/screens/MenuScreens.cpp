@@ -12,6 +12,7 @@
 #include "session/sim/SolLives.h"
 #include "session/world/SessionServices.h"
 #include "session/Session.h"
+#include "session/netplay/HostSetup.h"
 #include "session/world/WorldList.h"
 #include "session/screens/WorldPages.h"
 #include "ui/bootshells/BootShells.h"

@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "session/MenuCues.h"
 #include "session/Session.h"
+#include "session/netplay/HostSetup.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/HostWorld.h"
 #include "session/netplay/SessionStart.h"

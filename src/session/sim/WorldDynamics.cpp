@@ -6,13 +6,13 @@
 #include "game/storms/TornadoSystem.h"
 #include "session/travel/EntityPortals.h"
 #include "session/netplay/HostState.h"
-#include "session/netplay/MobReplication.h"
+#include "server/MobReplication.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 #include "game/progression/Achievements.h"
 #include "game/explosives/TntSystem.h"
 #include "session/travel/PortalDimensions.h"
-#include "session/netplay/RemoteWorlds.h"
+#include "server/RemoteWorlds.h"
 #include "world/dynamics/Fluid.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
@@ -476,11 +476,11 @@ void activeDimensionDynamics(Session& s)
         tornadoOnRemotes(s, *d, tornadoes);
         stepEntities(s, *d, n, subDt);
         moveEntitiesThroughPortals(s);
-        remoteRidesAndPickups(s, *d, remotesHere(s, *d), s.world.stepLength);
+        remoteRidesAndPickups(s.world, *d, remotesHere(s, *d), s.world.stepLength);
         stepExplosives(s, *d, n, subDt);
     }
     // The worlds only guests stand in follow the host's own world's step.
-    simulateRemoteDimensions(s, s.world.stepLength);
+    simulateRemoteDimensions(s.world, s.hostState.standIns, s.world.stepLength);
     tornadoNotices(s, tornadoes);
     if (!s.frame.client) {
         weedCar(s, *d);

@@ -14,7 +14,7 @@
 #include "session/world/LandingWarmup.h"
 #include "session/screens/LoadingScreen.h"
 #include "session/netplay/LocalPlayerState.h"
-#include "session/netplay/MobReplication.h"
+#include "server/MobReplication.h"
 #include "session/screens/Music.h"
 #include "session/sim/ScatlingDock.h"
 #include "session/run/Screenshots.h"

@@ -3,7 +3,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "game/storms/TornadoSystem.h"
-#include "session/netplay/MobReplication.h"
+#include "server/MobReplication.h"
 #include "session/screens/Music.h"
 #include "session/view/Sky.h"
 #include "session/Session.h"

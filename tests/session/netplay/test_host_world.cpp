@@ -5,6 +5,8 @@
 #include "entity/EntityManager.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/HostWorld.h"
+#include "session/netplay/ClientEdits.h"
+#include "session/netplay/HostBreakEffects.h"
 #include "net/InterpBuffer.h"
 #include "net/Host.h"
 #include "player/PlayerSkin.h"

@@ -2,8 +2,7 @@
 
 #include "entity/EntityManager.h"
 #include "net/Host.h"
-#include "session/sim/BlockDrops.h"
-#include "ui/Chat.h"
+#include "net/InterpBuffer.h"
 #include "world/Chisel.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"
@@ -15,9 +14,8 @@
 #include "world/machines/VoroRadeveve.h"
 #include "world/gen/WorldGen.h"
 #include "block/BlockRegistry.h"
-#include "session/netplay/ClientChunks.h"
 #include "server/DimensionTable.h"
-#include "session/Session.h"
+#include "server/WorldSession.h"
 #include "player/PlayerSkin.h"
 
 #include <algorithm>
@@ -34,57 +32,6 @@ bool fluidCell(BlockId b)
 ChunkPos chunkOf(int x, int z)
 {
     return ChunkPos{x >> 4, z >> 4};
-}
-
-glm::vec3 centreOf(const glm::ivec3& c)
-{
-    return glm::vec3(c) + glm::vec3(0.5f);
-}
-
-// Clears the anchor when it is this dimension's and this cell.
-void clearAnchorAt(HostBreakContext& ctx, const glm::ivec3& cell, const char* line)
-{
-    LevelData& l = ctx.level;
-    if (!l.campfireSpawnValid || l.campfireSpawnDim != static_cast<int32_t>(ctx.dimId) ||
-        glm::ivec3(l.campfireSpawnX, l.campfireSpawnY, l.campfireSpawnZ) != cell)
-        return;
-    l.campfireSpawnValid = false;
-    if (ctx.chat != nullptr)
-        ctx.chat->addLine(line);
-}
-
-void removeOtherHalf(HostBreakContext& ctx, const glm::ivec3& other, BlockId block)
-{
-    World& w = ctx.dim.world;
-    if (w.getBlock(other.x, other.y, other.z) != block)
-        return;
-    EditTarget target{ctx.dim, false, nullptr};
-    applyEdit(target, other.x, other.y, other.z, BlockId::Air, 0, 0.0);
-    if (ctx.recordRemoval)
-        ctx.recordRemoval(other, BlockId::Air, 0);
-}
-
-void bedHalves(HostBreakContext& ctx, const glm::ivec3& cell, uint8_t oldState)
-{
-    static constexpr glm::ivec3 kStep[4] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
-    const glm::ivec3 o = kStep[(oldState >> 1) & 3];
-    const bool head = (oldState & 8) != 0;
-    const glm::ivec3 foot = head ? cell + o : cell;
-    const glm::ivec3 other = head ? foot : cell - o;
-    removeOtherHalf(ctx, other, BlockId::Bed);
-    clearAnchorAt(ctx, foot, "[SPAWN] Bed spawn cleared.");
-}
-
-void graveItems(HostBreakContext& ctx, const glm::ivec3& cell)
-{
-    std::vector<ItemStack>* grave = ctx.dim.graves.get(cell);
-    if (grave == nullptr)
-        return;
-    if (ctx.dim.entities)
-        for (const ItemStack& s : *grave)
-            if (!s.empty())
-                ctx.dim.entities->spawnDrop(centreOf(cell) + glm::vec3(0.0f, 0.35f, 0.0f), s, glm::vec3(0.0f));
-    ctx.dim.graves.erase(cell);
 }
 
 // A multiblock controller whose structure the cell belongs to: the controller
@@ -114,11 +61,9 @@ void refreshStructure(World& w, const Controller& c)
 
 } // namespace
 
-void applyEdit(EditTarget& t, int x, int y, int z, BlockId block, uint8_t state, double time)
+void writeEdit(Dimension& dim, int x, int y, int z, BlockId block, uint8_t state, double time)
 {
-    World& w = t.dim.world;
-    if (block == BlockId::ChiseledBlock && t.isClient && t.chiselRefetch != nullptr)
-        t.chiselRefetch->insert(chunkOf(x, z));
+    World& w = dim.world;
     const BlockId old = w.getBlock(x, y, z);
     if (old == block && w.getBlockState(x, y, z) == state)
         return;
@@ -139,41 +84,10 @@ void applyEdit(EditTarget& t, int x, int y, int z, BlockId block, uint8_t state,
         Lighting::editLight(w, x, y, z, old, block);
     else
         w.queueRelight(chunkOf(x, z));
-    if (t.dim.fluid)
-        t.dim.fluid->scheduleAround(cell, time);
-    if (t.dim.fire)
-        t.dim.fire->scheduleAround(cell, time);
-}
-
-void applyClientEditEffects(HostBreakContext& ctx, const ClientBreak& edit, BlockId oldBlock, uint8_t oldState)
-{
-    const glm::ivec3 cell = edit.cell;
-    const bool remote = edit.playerId != 0;
-    const bool creative = edit.gameMode == 1;
-    if (remote || oldBlock == BlockId::ZodazedSchoolLocker)
-        spillContainer(ctx.dim, cell, oldBlock, oldState, true, ctx.worldSeed);
-    if (oldBlock == BlockId::ChiseledBlock)
-        dropChiselMaterials(ctx.dim, cell, remote && !creative);
-    if (!remote || creative)
-        return;
-    EntityManager* em = ctx.dim.entities.get();
-    if (oldBlock == BlockId::Secondcloud && em != nullptr)
-        em->spawn(static_cast<EntityType>(22), glm::vec3(cell) + glm::vec3(0.5f, 0.1f, 0.5f));
-    if (oldBlock == BlockId::Gravestone)
-        graveItems(ctx, cell);
-    if (em != nullptr)
-        for (const BlockDrop& d : blockDrops(oldBlock, oldState, edit.tool, ctx.rng))
-            em->spawnDrop(centreOf(cell), d.item, d.count);
-    if (const ItemId forage = forageDrop(ctx.dim, cell, oldBlock); forage != ITEM_NONE && em != nullptr)
-        em->spawnDrop(centreOf(cell) + glm::vec3(0.0f, 0.25f, 0.0f), forage, 1);
-    if (oldBlock == BlockId::Campfire || oldBlock == BlockId::CampfireLit)
-        clearAnchorAt(ctx, cell, "[SPAWN] Campfire spawn cleared.");
-    if (oldBlock == BlockId::Bed)
-        bedHalves(ctx, cell, oldState);
-    if (oldBlock == BlockId::ZodazedSchoolDoor) {
-        const glm::ivec3 other = cell + glm::ivec3(0, (oldState & 8) != 0 ? -1 : 1, 0);
-        removeOtherHalf(ctx, other, BlockId::ZodazedSchoolDoor);
-    }
+    if (dim.fluid)
+        dim.fluid->scheduleAround(cell, time);
+    if (dim.fire)
+        dim.fire->scheduleAround(cell, time);
 }
 
 std::vector<uint16_t> lootPieces(int64_t count)
@@ -303,16 +217,16 @@ bool configureHost(net::Host& host, const HostProfile& profile, const net::Playe
     return true;
 }
 
-void configureHost(Session& s, net::Host* host)
+void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile, const net::PlayerSkinData& skin)
 {
     if (host == nullptr)
         return;
-    Session* session = &s;
+    WorldSession* world = &w;
     HostRoster roster;
-    roster.say = [session](const std::string& line) { session->chat.addLine(line); };
+    roster.say = [world](const std::string& line) { world->events.say(line); };
     roster.broadcast = [host](const std::string& line) { host->broadcastChatLine(line); };
-    roster.findRun = [session](uint32_t run) -> std::optional<DungeonRunInfo> {
-        const VoroRadeveve::Run* r = session->world.dungeons.runById(run);
+    roster.findRun = [world](uint32_t run) -> std::optional<DungeonRunInfo> {
+        const VoroRadeveve::Run* r = world->dungeons.runById(run);
         if (r == nullptr)
             return std::nullopt;
         return DungeonRunInfo{r->groupId, r->spawn, r->sourceGate};
@@ -321,19 +235,16 @@ void configureHost(Session& s, net::Host* host)
     roster.transitionClient = [host](uint8_t player, DimId dim, const glm::vec3& pos) {
         host->transitionClient(player, static_cast<uint8_t>(dim), pos);
     };
-    roster.forget = [session](uint8_t player) { session->world.hostPlayers.rides.erase(player); };
+    roster.forget = [world](uint8_t player) { world->hostPlayers.rides.erase(player); };
     HostCallbacks callbacks;
-    callbacks.joined = [session, roster](uint8_t id, const std::string& name) {
-        onPlayerJoined(session->world.hostPlayers, roster, id, name);
+    callbacks.joined = [world, roster](uint8_t id, const std::string& name) {
+        onPlayerJoined(world->hostPlayers, roster, id, name);
     };
-    callbacks.left = [session, roster](uint8_t id, const std::string& name) {
-        onPlayerLeft(session->world.hostPlayers, roster, id, name);
+    callbacks.left = [world, roster](uint8_t id, const std::string& name) {
+        onPlayerLeft(world->hostPlayers, roster, id, name);
     };
-    callbacks.chatLine = [session](uint8_t, const std::string& line) { session->chat.addLine(line); };
-    s.skins.clearRemoteSkins();
-    HostProfile profile{s.settings.playerName, s.settings.playerPronouns, s.settings.playerPolitics,
-                        static_cast<uint8_t>(s.world.player.mode)};
-    configureHost(*host, profile, localSkinData(s.skin), callbacks);
+    callbacks.chatLine = [world](uint8_t, const std::string& line) { world->events.say(line); };
+    configureHost(*host, profile, skin, callbacks);
 }
 
 // ---- Acting for remote players ----

@@ -2,8 +2,8 @@
 
 // Shared pieces of the host's gameplay-request checks.
 
-#include "session/netplay/GameplayRequests.h"
-#include "session/netplay/GuestChecks.h"
+#include "server/GameplayAnswers.h"
+#include "server/GuestChecks.h"
 
 #include <glm/vec3.hpp>
 

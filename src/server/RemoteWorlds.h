@@ -21,7 +21,8 @@ struct ItemStack;
 struct Player;
 class Dimension;
 struct RemoteRide;
-struct Session;
+struct HostTravelState;
+struct WorldSession;
 
 // Mobs may go after a guest who plays a mode with damage and still lives.
 bool remoteTargetable(uint8_t gameMode, float health);
@@ -36,7 +37,7 @@ bool remotePickup(EntityManager& em, const net::PlayerState& who, const std::fun
 
 // Each guest's ride, then at most one pickup, in the order of the list; the
 // host's own world runs this for its guests as well.
-void remoteRidesAndPickups(Session& s, Dimension& d, const std::vector<net::PlayerState>& guests, float dt);
+void remoteRidesAndPickups(WorldSession& w, Dimension& d, const std::vector<net::PlayerState>& guests, float dt);
 
 // The stand-in players and their inventories, one per dimension, made when first needed.
 struct RemoteStandIns {
@@ -54,12 +55,12 @@ private:
 
 // Every shared dimension other than the host player's and the pockets that has
 // guests in it, stepped once around its first guest.
-void simulateRemoteDimensions(Session& s, float dt);
+void simulateRemoteDimensions(WorldSession& w, RemoteStandIns& standIns, float dt);
 // The guests' own pockets: an occupied pocket is stepped, an abandoned one is
 // saved and let go.
-void simulateRemotePockets(Session& s, float dt);
+void simulateRemotePockets(WorldSession& w, const HostTravelState& travel, float dt);
 // Every dungeon run guests are in, but the one the host player is in, stepped
 // around its first guest.
-void simulateDungeonRuns(Session& s, float dt);
+void simulateDungeonRuns(WorldSession& w, float dt);
 
 } // namespace tevak2

@@ -1,4 +1,4 @@
-#include "session/netplay/HostChunks.h"
+#include "server/HostChunks.h"
 
 #include "world/Chunk.h"
 #include "dimension/Dimension.h"

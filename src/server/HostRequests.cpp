@@ -1,6 +1,6 @@
-#include "session/netplay/HostRequests.h"
+#include "server/HostRequests.h"
 
-#include "session/netplay/GuestChecks.h"
+#include "server/GuestChecks.h"
 
 #include "block/ItemIds.h"
 #include "entity/EntityKinds.h"

@@ -5,7 +5,7 @@
 #include "support/EntityTestWorld.h"
 
 #include "entity/EntityManager.h"
-#include "session/netplay/MobReplication.h"
+#include "server/MobReplication.h"
 #include "net/MobSelection.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Tornado.h"

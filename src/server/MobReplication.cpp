@@ -1,4 +1,4 @@
-#include "session/netplay/MobReplication.h"
+#include "server/MobReplication.h"
 
 #include "entity/EntityManager.h"
 #include "server/HostWorld.h"

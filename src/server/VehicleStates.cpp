@@ -1,7 +1,7 @@
 // The overworld's bus and cars as the host lists them for its guests; the
 // client's mirror (VehicleSnapshot.cpp) reads the same fields back.
 
-#include "session/netplay/VehicleStates.h"
+#include "server/VehicleStates.h"
 
 #include "game/sidemodes/Cars.h"
 

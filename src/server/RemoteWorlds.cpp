@@ -1,13 +1,14 @@
-#include "session/netplay/RemoteWorlds.h"
+#include "server/RemoteWorlds.h"
 
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "game/explosives/TntSystem.h"
 #include "game/storms/TornadoSystem.h"
-#include "session/netplay/GuestChecks.h"
+#include "server/GuestChecks.h"
 #include "server/HostWorld.h"
-#include "session/Session.h"
+#include "server/HostState.h"
+#include "server/WorldSession.h"
 #include "net/Host.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
@@ -110,19 +111,19 @@ void sendCredits(net::Host& h, EntityManager& em)
 }
 
 // One step of a dimension around its guests; the first is the stand-in.
-void stepAround(Session& s, Dimension& d, Player& standIn, Inventory& inv, const std::vector<net::PlayerState>& guests,
+void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, const std::vector<net::PlayerState>& guests,
                 float dt, bool raining)
 {
-    net::Host& h = *s.world.host;
+    net::Host& h = *w.host;
     EntityManager& em = *d.entities;
     const net::PlayerState& first = guests.front();
     fillStandIn(standIn, inv, first);
-    standIn.difficulty = s.world.player.difficulty; // mobs there act at the world's difficulty
+    standIn.difficulty = w.player.difficulty; // mobs there act at the world's difficulty
     const SavedHooks saved(em);
     bindRemotePlayerHurts(em, first.playerId, hostSink(h));
-    em.update(standIn, inv, dt, s.world.now, s.world.weather.isNight(), remoteTargetable(first.gameMode, first.health),
-              raining, anchorsOf(guests), s.world.weather.timeOfDay);
-    remoteRidesAndPickups(s, d, guests, dt);
+    em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(first.gameMode, first.health),
+              raining, anchorsOf(guests), w.weather.timeOfDay);
+    remoteRidesAndPickups(w, d, guests, dt);
     if (d.tnt) {
         const float before = standIn.health;
         d.tnt->update(standIn, dt);
@@ -131,16 +132,16 @@ void stepAround(Session& s, Dimension& d, Player& standIn, Inventory& inv, const
     }
     saved.restore(em);
     if (d.fire)
-        d.fire->tick(s.world.now, raining);
+        d.fire->tick(w.now, raining);
     sendCredits(h, em);
 }
 
 // One frame of a guest's own pocket around the guest: its light, mobs, fluids,
 // fire, storm and explosives. What a stand-in with an empty inventory gained
 // there goes to the guest, and so does the health it lost.
-void stepPocket(Session& s, Dimension& d, const net::PlayerState& owner, float dt)
+void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& owner, float dt)
 {
-    net::Host& h = *s.world.host;
+    net::Host& h = *w.host;
     EntityManager& em = *d.entities;
     d.world.processRelights(1);
     Player standIn;
@@ -150,8 +151,8 @@ void stepPocket(Session& s, Dimension& d, const net::PlayerState& owner, float d
     const int32_t xpBefore = standIn.xp;
     const SavedHooks saved(em);
     bindRemotePlayerHurts(em, owner.playerId, hostSink(h));
-    em.update(standIn, inv, dt, s.world.now, s.world.weather.isNight(), remoteTargetable(owner.gameMode, owner.health),
-              false, anchorsOf({owner}), s.world.weather.timeOfDay);
+    em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(owner.gameMode, owner.health),
+              false, anchorsOf({owner}), w.weather.timeOfDay);
     for (int i = 0; i < Inventory::kSlotCount; ++i)
         if (!inv.slot(i).empty())
             h.sendStackGrant(owner.playerId, inv.slot(i));
@@ -159,13 +160,13 @@ void stepPocket(Session& s, Dimension& d, const net::PlayerState& owner, float d
         h.sendLoot(owner.playerId, ITEM_NONE, 0, standIn.xp - xpBefore);
     const float before = standIn.health;
     if (d.fluid)
-        d.fluid->tick(s.world.now, 1.0f);
+        d.fluid->tick(w.now, 1.0f);
     if (d.fire)
-        d.fire->tick(s.world.now, false); // no pocket genome lights fires yet
+        d.fire->tick(w.now, false); // no pocket genome lights fires yet
     if (d.tornado) {
         const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome();
         const float storminess = genome && genome->env.storm == 2 ? 1.0f : -1.0f;
-        d.tornado->tick(s.world.now, dt, storminess, standIn.pos, nullptr);
+        d.tornado->tick(w.now, dt, storminess, standIn.pos, nullptr);
     }
     if (d.tnt)
         d.tnt->update(standIn, dt);
@@ -231,17 +232,17 @@ bool remotePickup(EntityManager& em, const net::PlayerState& who, const std::fun
     return false;
 }
 
-void remoteRidesAndPickups(Session& s, Dimension& d, const std::vector<net::PlayerState>& guests, float dt)
+void remoteRidesAndPickups(WorldSession& w, Dimension& d, const std::vector<net::PlayerState>& guests, float dt)
 {
-    if (!s.world.host || !d.entities)
+    if (!w.host || !d.entities)
         return;
-    net::Host& h = *s.world.host;
+    net::Host& h = *w.host;
     EntityManager& em = *d.entities;
     for (const net::PlayerState& g : guests) {
-        const auto ride = s.world.hostPlayers.rides.find(g.playerId);
-        if (ride != s.world.hostPlayers.rides.end() && ride->second.dim == static_cast<uint8_t>(d.id) &&
+        const auto ride = w.hostPlayers.rides.find(g.playerId);
+        if (ride != w.hostPlayers.rides.end() && ride->second.dim == static_cast<uint8_t>(d.id) &&
             !stepRemoteRide(em, g, ride->second, dt))
-            s.world.hostPlayers.rides.erase(ride);
+            w.hostPlayers.rides.erase(ride);
         const uint8_t id = g.playerId;
         remotePickup(em, g, [&h, id](const ItemStack& stack) { h.sendStackGrant(id, stack); });
     }
@@ -268,23 +269,23 @@ Inventory& RemoteStandIns::inventory(int dim)
     return *inv;
 }
 
-void simulateDungeonRuns(Session& s, float dt)
+void simulateDungeonRuns(WorldSession& w, float dt)
 {
-    if (!s.world.host)
+    if (!w.host)
         return;
-    net::Host& h = *s.world.host;
+    net::Host& h = *w.host;
     const std::vector<net::PlayerState> states = h.remoteStates();
-    const bool hostInRun = s.world.activeDim == DimId::Dungeon && !s.world.args.dedicated;
-    for (const uint32_t run : s.world.dungeons.openRunIds()) {
-        if (hostInRun && s.world.dimensionRuns.dungeonGroup == run)
+    const bool hostInRun = w.activeDim == DimId::Dungeon && !w.args.dedicated;
+    for (const uint32_t run : w.dungeons.openRunIds()) {
+        if (hostInRun && w.dimensionRuns.dungeonGroup == run)
             continue; // the host's own world step runs it
-        const std::shared_ptr<Dimension> d = s.world.dungeons.dimensionForRun(run);
+        const std::shared_ptr<Dimension> d = w.dungeons.dimensionForRun(run);
         if (!d || !d->entities)
             continue;
         std::vector<net::PlayerState> guests;
         for (const net::PlayerState& p : states) {
-            const auto group = s.world.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
-            if (group != s.world.hostPlayers.dungeonGroupOfPlayer.end() && group->second == run)
+            const auto group = w.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
+            if (group != w.hostPlayers.dungeonGroupOfPlayer.end() && group->second == run)
                 guests.push_back(p);
         }
         if (guests.empty())
@@ -296,8 +297,8 @@ void simulateDungeonRuns(Session& s, float dt)
         fillStandIn(standIn, inv, first);
         const SavedHooks saved(em);
         bindRemotePlayerHurts(em, first.playerId, hostSink(h));
-        em.update(standIn, inv, dt, s.world.now, s.world.weather.isNight(), remoteTargetable(first.gameMode, first.health),
-                  false, anchorsOf(guests), s.world.weather.timeOfDay);
+        em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(first.gameMode, first.health),
+                  false, anchorsOf(guests), w.weather.timeOfDay);
         if (d->tnt)
             d->tnt->update(standIn, dt);
         saved.restore(em);
@@ -305,15 +306,15 @@ void simulateDungeonRuns(Session& s, float dt)
     }
 }
 
-void simulateRemoteDimensions(Session& s, float dt)
+void simulateRemoteDimensions(WorldSession& w, RemoteStandIns& standIns, float dt)
 {
-    if (!s.world.host)
+    if (!w.host)
         return;
-    const std::vector<net::PlayerState> states = s.world.host->remoteStates();
+    const std::vector<net::PlayerState> states = w.host->remoteStates();
     for (int dim = 0; dim < kDimCount; ++dim) {
-        if (dim == static_cast<int>(DimId::JorvPocket) || dim == static_cast<int>(s.world.activeDim))
+        if (dim == static_cast<int>(DimId::JorvPocket) || dim == static_cast<int>(w.activeDim))
             continue;
-        Dimension* d = s.world.dimensions[static_cast<size_t>(dim)].get();
+        Dimension* d = w.dimensions[static_cast<size_t>(dim)].get();
         if (d == nullptr || !d->entities)
             continue;
         std::vector<net::PlayerState> guests;
@@ -322,18 +323,18 @@ void simulateRemoteDimensions(Session& s, float dt)
                 guests.push_back(p);
         if (guests.empty())
             continue;
-        const bool raining = s.world.weather.rainIntensity > 0.4f || dim == static_cast<int>(DimId::RevavAri);
-        stepAround(s, *d, s.hostState.standIns.player(dim), s.hostState.standIns.inventory(dim), guests, dt, raining);
+        const bool raining = w.weather.rainIntensity > 0.4f || dim == static_cast<int>(DimId::RevavAri);
+        stepAround(w, *d, standIns.player(dim), standIns.inventory(dim), guests, dt, raining);
     }
 }
 
-void simulateRemotePockets(Session& s, float dt)
+void simulateRemotePockets(WorldSession& w, const HostTravelState& travel, float dt)
 {
-    if (!s.world.host)
+    if (!w.host)
         return;
-    net::Host& h = *s.world.host;
+    net::Host& h = *w.host;
     const std::vector<net::PlayerState> states = h.remoteStates();
-    auto& pockets = s.world.hostPlayers.pockets;
+    auto& pockets = w.hostPlayers.pockets;
     for (auto it = pockets.begin(); it != pockets.end();) {
         const uint8_t owner = it->first;
         const net::PlayerState* who = nullptr;
@@ -344,9 +345,9 @@ void simulateRemotePockets(Session& s, float dt)
         // Where the host has put the owner; its replicated state may still name
         // the world it came from.
         const uint8_t ownerDim = who != nullptr ? h.clientDimension(owner) : 0xFF;
-        const auto back = s.hostState.travel.fractalReturns.find(owner);
+        const auto back = travel.fractalReturns.find(owner);
         const bool away = ownerDim == static_cast<uint8_t>(DimId::Fractal) &&
-                          back != s.hostState.travel.fractalReturns.end() &&
+                          back != travel.fractalReturns.end() &&
                           back->second.dim == static_cast<uint8_t>(DimId::JorvPocket);
         if (away) {
             ++it; // kept for the owner's return
@@ -355,7 +356,7 @@ void simulateRemotePockets(Session& s, float dt)
         if (ownerDim != static_cast<uint8_t>(DimId::JorvPocket) || d == nullptr) {
             if (d != nullptr && d->cm)
                 d->cm->saveDirty();
-            s.world.hostPlayers.rides.erase(owner);
+            w.hostPlayers.rides.erase(owner);
             it = pockets.erase(it);
             continue;
         }
@@ -365,7 +366,7 @@ void simulateRemotePockets(Session& s, float dt)
         if (d->cm)
             d->cm->update(std::vector<glm::vec3>{centre.pos}, 4, 2, false);
         if (d->entities)
-            stepPocket(s, *d, centre, dt);
+            stepPocket(w, *d, centre, dt);
         ++it;
     }
 }

@@ -4,7 +4,7 @@
 // positions, ids, types and items are checked against the host's own world and
 // the sender's replicated state before anything changes.
 
-#include "session/netplay/GameplayActionsInternal.h"
+#include "server/GameplayActionsInternal.h"
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"

@@ -1,0 +1,43 @@
+#pragma once
+
+// The host's rules for its guests' trips between dimensions: which trips are
+// refused, which dimension and arrival point a trip gets, and when it waits for
+// terrain. Main thread only.
+
+#include "net/Host.h"
+#include "server/HostState.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace tevak2 {
+
+class Dimension;
+
+// Trips the host never carries out: a plain trip out of Jade or a dungeon run,
+// any trip into a dungeon run or the sky world, the ark while it is locked, and
+// dimension ids past the table.
+bool travelRefused(const net::InWorldTravel& r, bool arkUnlocked);
+
+// The dimension a trip goes to: an exit from a dungeon run or Jade goes back to
+// Jade, any other exit to the overworld; a plain trip out of the Zodazed or the
+// Fractal follows its stored return.
+uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t);
+
+// The arrival of a trip that needs no structure and no pocket check; none when
+// the trip cannot be placed (an exit from a dungeon run whose run is gone).
+// terrainHeight is the target's ground height at a column.
+std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t target, const HostTravelState& t,
+                                       const std::function<int(int x, int z)>& terrainHeight);
+
+// Whether the 3 x 3 chunks around a point of the dimension are generated.
+bool arrivalTerrainReady(const Dimension& d, const glm::vec3& at);
+
+// A trip with a given arrival inside a pocket: the terrain around it is there,
+// every footing cell is solid and the body's box is free.
+bool pocketArrivalReady(const Dimension& d, const net::InWorldTravel& r);
+
+} // namespace tevak2

@@ -1,0 +1,228 @@
+#include "server/HostAnswers.h"
+
+#include "block/ItemIds.h"
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "game/commands/Commands.h"
+#include "game/sidemodes/DodivuvStory.h"
+#include "net/Host.h"
+#include "net/SessionCode.h"
+#include "server/GuestChecks.h"
+#include "server/WorldSession.h"
+#include "settings/Settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <sstream>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr ItemId kTailless = 590; // the registry's "tailless"
+constexpr float kOrdinaryCap = 40.0f;
+constexpr float kHeavyCap = 250.0f;
+constexpr size_t kShownReplies = 12;
+constexpr uint8_t kEnvironment = 255;
+
+std::string verbOf(const std::string& line)
+{
+    std::string verb = line.substr(0, line.find(' '));
+    for (char& c : verb)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return verb;
+}
+
+std::string worldPrefix(uint8_t client)
+{
+    return "[WORLD " + std::to_string(client) + "] ";
+}
+
+void guestCommand(const net::CommandRequest& r, HostSide& host)
+{
+    const std::string verb = verbOf(r.line);
+    if (host.publicSession && !(host.guestSafe && host.guestSafe(verb))) {
+        host.broadcast(worldPrefix(r.client) + "Only the host can use " + verb + " on a public server.");
+        return;
+    }
+    if (verb == "/pvp") {
+        if (host.pvp) {
+            *host.pvp = !*host.pvp;
+            host.broadcast(*host.pvp ? "PvP enabled." : "PvP disabled.");
+        }
+        return;
+    }
+    // A sender with no replicated state in that world has no place to act from.
+    glm::vec3 at(0.0f);
+    uint16_t held = 0;
+    if (!host.senderState || !host.senderState(r.client, r.dim, at, held))
+        return;
+    if (verb == "/dodivuv") {
+        uint32_t revision = 0;
+        int32_t choice = 0;
+        if (isDim(r.dim, DimId::Overworld) && host.advanceStory && parseStoryChoice(r.line, revision, choice))
+            host.advanceStory(r.client, revision, choice);
+        return;
+    }
+    if (!host.runCommand)
+        return;
+    const std::vector<std::string> replies = host.runCommand(r);
+    for (size_t i = 0; i < replies.size() && i < kShownReplies; ++i)
+        host.broadcast(worldPrefix(r.client) + replies[i]);
+    if (replies.size() > kShownReplies)
+        host.broadcast(worldPrefix(r.client) + "... " + std::to_string(replies.size() - kShownReplies) +
+                       " more lines not shown.");
+}
+
+} // namespace
+
+bool parseStoryChoice(const std::string& line, uint32_t& revision, int32_t& choice)
+{
+    std::istringstream in(line);
+    std::string verb;
+    long long rev = -1, pick = 0;
+    if (!(in >> verb >> rev >> pick) || rev < 0 || rev > UINT32_MAX || pick < INT32_MIN || pick > INT32_MAX)
+        return false;
+    revision = static_cast<uint32_t>(rev);
+    choice = static_cast<int32_t>(pick);
+    return true;
+}
+
+bool publicSession(bool dedicated, bool cloudPublic, bool openedPublic)
+{
+    return dedicated || cloudPublic || openedPublic;
+}
+
+float allowedAttackDamage(float requested, uint16_t heldItem)
+{
+    if (!std::isfinite(requested) || requested <= 0.0f)
+        return 0.0f;
+    const bool heavy = heldItem == kTailless || heldItem == items::LunarTrinityGift;
+    return std::min(requested, heavy ? kHeavyCap : kOrdinaryCap);
+}
+
+void handleGuestCommands(const std::vector<net::CommandRequest>& commands, HostSide& host)
+{
+    for (const net::CommandRequest& r : commands) {
+        // A line sent just before the guest moved on belongs to a world it has left;
+        // epoch 0 is no connected client's.
+        const uint32_t epoch = host.clientWorldEpoch(r.client);
+        if (epoch == 0 || host.clientDimension(r.client) != r.dim || epoch != r.epoch)
+            continue;
+        if (isDim(r.dim, DimId::Jade) || isDim(r.dim, DimId::Dungeon))
+            continue;
+        guestCommand(r, host);
+    }
+}
+
+void handleAttacks(const std::vector<net::AttackRequest>& attacks, HostSide& host)
+{
+    for (const net::AttackRequest& a : attacks) {
+        glm::vec3 from(0.0f);
+        uint16_t held = 0xFFFF;
+        // The sender must be in the world it claims; its own held item sets the cap.
+        if (!host.senderState || !host.senderState(a.client, a.dim, from, held))
+            continue;
+        const float damage = allowedAttackDamage(a.damage, held);
+        const bool hitFinite = std::isfinite(a.hit.x) && std::isfinite(a.hit.y) && std::isfinite(a.hit.z);
+        switch (a.kind) {
+        case 0:
+            if (damage > 0.0f && hitFinite && host.damageMob)
+                host.damageMob(a.dim, a.target, damage, a.hit, a.critical, a.client);
+            break;
+        case 1: {
+            if (!host.pvp || !*host.pvp || damage <= 0.0f || a.target > 255)
+                break;
+            const auto target = static_cast<uint8_t>(a.target);
+            if (target == a.client || !host.sameClientWorld(a.client, target))
+                break;
+            if (target == 0) {
+                if (host.hurtHostPlayer)
+                    host.hurtHostPlayer(a.dim, from, damage);
+            } else {
+                host.sendHurt(target, damage, from, kEnvironment);
+            }
+            break;
+        }
+        case 2:
+            if (host.removeProjectile)
+                host.removeProjectile(a.dim, a.target);
+            break;
+        default: break;
+        }
+    }
+}
+
+std::string hostInviteLink(net::Host& h)
+{
+    std::string bundledHost;
+    uint16_t bundledPort = 0;
+    bundledRelay(bundledHost, bundledPort);
+    // The link never carries the session password.
+    return net::inviteLink(h.sessionCode(), h.transport().relayHost(), h.transport().relayPort(), bundledHost,
+                           bundledPort);
+}
+
+std::string inviteChatLine(const std::string& link, const std::string& inviteText, bool dedicated)
+{
+    return "ONLINE INVITE: " + (link.empty() ? inviteText : link) + (dedicated ? "" : " (copied to clipboard)");
+}
+
+HostSide hostSide(WorldSession& w, net::Host& h, const GuestWorlds& worlds, bool* pvp)
+{
+    HostSide side;
+    side.clientDimension = [&h](uint8_t c) { return h.clientDimension(c); };
+    side.clientWorldEpoch = [&h](uint8_t c) { return h.clientWorldEpoch(c); };
+    side.broadcast = [&w, &h](const std::string& line) {
+        w.events.say(line);
+        h.broadcastChatLine(line);
+    };
+    side.sameClientWorld = [&h](uint8_t a, uint8_t b) { return h.sameClientWorld(a, b); };
+    side.sendHurt = [&h](uint8_t c, float d, const glm::vec3& from, uint8_t k) { h.sendHurt(c, d, from, k); };
+    side.senderState = [&h](uint8_t client, uint8_t dim, glm::vec3& pos, uint16_t& held) {
+        for (const net::PlayerState& p : h.remoteStates()) {
+            if (p.playerId == client && p.dimension == dim) {
+                pos = p.pos;
+                held = p.held;
+                return true;
+            }
+        }
+        return false;
+    };
+    side.guestSafe = [](const std::string& verb) { return Commands::guestSafe(verb); };
+    side.damageMob = [worlds](uint8_t dim, uint32_t netId, float damage, const glm::vec3& hit, bool critical,
+                              uint8_t client) {
+        Dimension* d = worlds(client, dim);
+        const int i = d != nullptr && d->entities ? d->entities->indexOfNetId(netId) : -1;
+        if (i < 0)
+            return false;
+        const Entity& e = d->entities->entities()[static_cast<size_t>(i)];
+        const glm::vec3 away = e.pos - hit;
+        const float len = std::sqrt(away.x * away.x + away.z * away.z);
+        const glm::vec3 knock = len > 1e-4f ? glm::vec3(away.x / len, 0.0f, away.z / len) : glm::vec3(0.0f);
+        (void)critical; // the blow's strength already carries it
+        d->entities->damageEntity(i, damage, knock, false, client);
+        return true;
+    };
+    side.removeProjectile = [&w](uint8_t dim, uint32_t netId) {
+        // Only a guest's own kind of shot in flight: a live arrow-like projectile.
+        if (dim >= kDimCount)
+            return;
+        Dimension* d = w.dimensions[dim].get();
+        Entity* e = d != nullptr && d->entities ? d->entities->entityByNetId(netId) : nullptr;
+        if (e != nullptr && e->alive && e->type == EntityType::Projectile && e->variant == 32)
+            e->alive = false;
+    };
+    side.advanceStory = [&w, &h](uint8_t client, uint32_t revision, int32_t choice) {
+        for (const net::PlayerState& p : h.remoteStates())
+            if (p.playerId == client && isDim(p.dimension, DimId::Overworld) && finiteVec(p.pos))
+                Dodivuv::advance(w.level.dodivuv, revision, choice, p.pos);
+    };
+    side.publicSession = publicSession(w.args.dedicated, w.args.isPublic, h.isPublic());
+    side.pvp = pvp;
+    return side;
+}
+
+} // namespace tevak2

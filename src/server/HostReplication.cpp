@@ -1,0 +1,201 @@
+#include "server/HostReplication.h"
+
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "game/sidemodes/Cars.h"
+#include "game/storms/CataclysmSystem.h"
+#include "game/storms/TornadoSystem.h"
+#include "net/Host.h"
+#include "server/GuestChecks.h"
+#include "server/HostRequests.h"
+#include "server/MobReplication.h"
+#include "server/VehicleStates.h"
+#include "server/WorldSession.h"
+#include "server/WorldSyncBlob.h"
+#include "world/dynamics/Tornado.h"
+
+#include <optional>
+
+namespace tevak2 {
+
+namespace {
+
+// The sender's replicated position in the dimension it names; none when it is
+// not there.
+std::optional<glm::vec3> senderIn(const std::vector<net::PlayerState>& states, uint8_t client, uint8_t dim)
+{
+    for (const net::PlayerState& p : states)
+        if (p.playerId == client && p.dimension == dim)
+            return p.pos;
+    return std::nullopt;
+}
+
+} // namespace
+
+Dimension* guestDimension(const HostPlayers& players, const VoroRadeveve& runs, uint8_t client, uint8_t dim,
+                          const std::function<Dimension*(DimId)>& shared)
+{
+    if (dim >= kDimCount)
+        return nullptr;
+    const auto id = static_cast<DimId>(dim);
+    if (id == DimId::Dungeon || id == DimId::JorvPocket) {
+        // A guest's own run or pocket, never a shared one made for a forged id.
+        Dimension* own = dimensionForRemotePlayer(players, runs, client, id, {});
+        return own;
+    }
+    return shared ? shared(id) : nullptr;
+}
+
+void publishSnapshots(WorldSession& w, net::Host& h, const BusDriveState& bus, const std::vector<Car>& cars)
+{
+    if (h.connectedRemotePlayers() == 0 || !h.snapshotDue())
+        return;
+    const std::vector<net::PlayerState> states = h.remoteStates();
+    for (int dim = 0; dim < kDimCount; ++dim) {
+        Dimension* d = w.dimensions[static_cast<size_t>(dim)].get();
+        if (d == nullptr)
+            continue;
+        const auto id = static_cast<DimId>(dim);
+        std::vector<glm::vec3> focus;
+        if (id == w.activeDim)
+            focus.push_back(w.player.pos);
+        for (const net::PlayerState& p : states)
+            if (p.dimension == dim)
+                focus.push_back(p.pos);
+        const net::TornadoState tornado = d->tornado ? toNetTornado(d->tornado->state) : net::TornadoState{};
+        const auto riders = [&w, id](std::vector<net::MobState>& mobs) {
+            markRemoteRiders(mobs, w.hostPlayers.rides, id, {});
+        };
+        const net::CataclysmSnapshot cataclysm =
+            id == DimId::RevavAri && d->cataclysm ? toNetCataclysm(id, *d->cataclysm) : net::CataclysmSnapshot{};
+        h.setDimensionSnapshot(static_cast<uint8_t>(dim), tornado, cataclysm, collectReplicatedMobs(*d, id, focus, riders));
+        h.setVehicleSnapshot(static_cast<uint8_t>(dim), id == DimId::Overworld ? collectVehicleStates(bus, cars)
+                                                                               : std::vector<net::VehicleState>{});
+    }
+    // Each guest's own dungeon run.
+    for (const auto& [guest, run] : w.hostPlayers.dungeonGroupOfPlayer) {
+        const std::shared_ptr<Dimension> d = w.dungeons.dimensionForRun(run);
+        if (!d || !d->entities)
+            continue;
+        std::vector<glm::vec3> focus;
+        for (const net::PlayerState& p : states)
+            if (p.playerId == guest)
+                focus.push_back(p.pos);
+        const uint32_t ownRun = run;
+        const auto riders = [&w, ownRun](std::vector<net::MobState>& mobs) {
+            markRemoteRiders(mobs, w.hostPlayers.rides, DimId::Dungeon, [&w, ownRun](uint8_t rider) {
+                const auto it = w.hostPlayers.dungeonGroupOfPlayer.find(rider);
+                return it != w.hostPlayers.dungeonGroupOfPlayer.end() && it->second == ownRun;
+            });
+        };
+        h.setClientDungeonSnapshot(guest, collectReplicatedMobs(*d, DimId::Dungeon, focus, riders),
+                                   dimByte(DimId::Dungeon), net::TornadoState{});
+    }
+    // Each guest's own pocket.
+    for (const auto& [guest, pocket] : w.hostPlayers.pockets) {
+        if (!pocket)
+            continue;
+        std::vector<glm::vec3> focus;
+        for (const net::PlayerState& p : states)
+            if (p.playerId == guest)
+                focus.push_back(p.pos);
+        const uint8_t owner = guest;
+        const auto riders = [&w, owner](std::vector<net::MobState>& mobs) {
+            markRemoteRiders(mobs, w.hostPlayers.rides, DimId::JorvPocket,
+                             [owner](uint8_t rider) { return rider == owner; });
+        };
+        const net::TornadoState tornado = pocket->tornado ? toNetTornado(pocket->tornado->state) : net::TornadoState{};
+        h.setClientDungeonSnapshot(guest, collectReplicatedMobs(*pocket, DimId::JorvPocket, focus, riders),
+                                   static_cast<uint8_t>(DimId::JorvPocket), tornado);
+    }
+}
+
+namespace {
+
+// The seed the guests see: the local player's world, or its own pocket or run.
+uint32_t replicatedSeed(const WorldSession& w, const std::function<const Dimension*()>& current)
+{
+    if (w.activeDim == DimId::JorvPocket || w.activeDim == DimId::Dungeon)
+        if (const Dimension* d = current ? current() : nullptr)
+            return d->seed;
+    return w.seed;
+}
+
+} // namespace
+
+void replicateWorldState(WorldSession& w, net::Host& h, const std::function<const Dimension*()>& current)
+{
+    h.setReplicatedWorld(replicatedSeed(w, current), w.weather.timeOfDay, w.weather.rainIntensity);
+    h.setReplicatedStory(w.level.dodivuv);
+    h.gameRules = w.level.gameRules;
+    h.winterQuest = w.level.winterQuest;
+    h.arkState = w.level.progression;
+}
+
+void startWorldSyncs(WorldSession& w, net::Host& h, const GuestWorlds& worlds)
+{
+    for (const uint8_t client : h.takeClientsAwaitingSync()) {
+        const Dimension* d = worlds(client, h.clientDimension(client));
+        if (d != nullptr)
+            h.beginWorldSync(client, worldSyncBlobOf(*d), w.weather.timeOfDay, w.weather.rainIntensity);
+    }
+}
+
+void serveChunks(net::Host& h, ChunkServeCache& cache, const GuestWorlds& worlds)
+{
+    for (const net::ChunkRequest& r : h.drainChunkRequests()) {
+        Dimension* d = worlds(r.client, r.dim);
+        if (d == nullptr)
+            continue;
+        const std::vector<uint8_t>* bytes = nullptr;
+        switch (serveChunk(*d, static_cast<DimId>(r.dim), r.pos, cache, &bytes)) {
+        case ChunkReply::Pristine: h.sendPristineChunk(r.client, r.pos); break;
+        case ChunkReply::Bytes: h.sendChunk(r.client, r.pos, *bytes); break;
+        case ChunkReply::None: break;
+        }
+    }
+}
+
+void fireProjectiles(net::Host& h, const std::vector<net::PlayerState>& states, const GuestWorlds& worlds)
+{
+    for (const net::ProjectileRequest& r : h.drainProjectiles()) {
+        Dimension* d = senderIn(states, r.client, r.dim) ? worlds(r.client, r.dim) : nullptr;
+        if (d != nullptr && d->entities)
+            fireGuestProjectile(*d->entities, r);
+    }
+}
+
+void answerAnimals(WorldSession& w, net::Host& h, const std::vector<net::PlayerState>& states,
+                   const GuestWorlds& worlds)
+{
+    auto world = [&](uint8_t client, uint8_t dim, glm::vec3& from) -> Dimension* {
+        const std::optional<glm::vec3> at = senderIn(states, client, dim);
+        Dimension* d = at ? worlds(client, dim) : nullptr;
+        if (d == nullptr || !d->entities)
+            return nullptr;
+        from = *at;
+        return d;
+    };
+    glm::vec3 from(0.0f);
+    for (const net::EntityRequest& r : h.drainCageCaptures()) {
+        CagedAnimalData caught;
+        Dimension* d = world(r.client, r.dim, from);
+        const bool ok = d != nullptr && answerCageCapture(*d->entities, r, from, caught);
+        h.sendCageCapture(r.client, ok, ok ? caught : CagedAnimalData{});
+    }
+    for (const net::CageRelease& r : h.drainCageReleases()) {
+        Dimension* d = world(r.client, r.dim, from);
+        h.sendCageReleaseResult(r.client, d != nullptr && answerCageRelease(*d, r, from));
+    }
+    for (const net::EntityRequest& r : h.drainAnimalFeeds()) {
+        Dimension* d = world(r.client, r.dim, from);
+        h.sendAnimalFeedResult(r.client, d != nullptr ? answerAnimalFeed(*d->entities, r, from, w.dropRandom) : 0);
+    }
+    for (const net::EntityRequest& r : h.drainPhoneAnswers()) {
+        Dimension* d = world(r.client, r.dim, from);
+        if (d != nullptr && phoneAnswerAllowed(*d->entities, r, from))
+            d->entities->answerRetroPhone(r.netId);
+    }
+}
+
+} // namespace tevak2

@@ -1,0 +1,58 @@
+#pragma once
+
+// The stages of the host step that keep the guests' copies of the world: what
+// moves in each world, the world's shared state, the world sync of a guest that
+// arrives, the chunks guests ask for, and the shots and animal requests they
+// send. Each checks the sender's replicated state. Main thread only.
+
+#include "net/PlayerState.h"
+#include "world/DimId.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace tevak2 {
+
+struct ChunkServeCache;
+class Dimension;
+class VoroRadeveve;
+struct BusDriveState;
+struct Car;
+struct HostPlayers;
+struct WorldSession;
+
+namespace net {
+class Host;
+}
+
+// The dimension a guest's request for an id acts in; none for an id past the table.
+using GuestWorlds = std::function<Dimension*(uint8_t client, uint8_t dim)>;
+
+// A guest's own dungeon run or pocket for those ids (never a shared one made for
+// a forged id), else the shared dimension.
+Dimension* guestDimension(const HostPlayers& players, const VoroRadeveve& runs, uint8_t client, uint8_t dim,
+                          const std::function<Dimension*(DimId)>& shared);
+
+// Mobs around the players of each world, its tornado and cataclysm, the
+// overworld's vehicles, and each guest's own run and pocket; only when the
+// host's snapshot clock is due.
+void publishSnapshots(WorldSession& w, net::Host& h, const BusDriveState& bus, const std::vector<Car>& cars);
+
+// The seed (the local player's world, or its own pocket or run: current gives
+// that dimension), time, rain, story, rules and quest state the guests see.
+void replicateWorldState(WorldSession& w, net::Host& h, const std::function<const Dimension*()>& current);
+
+// Guests that joined get the world of the dimension they stand in.
+void startWorldSyncs(WorldSession& w, net::Host& h, const GuestWorlds& worlds);
+
+void serveChunks(net::Host& h, ChunkServeCache& cache, const GuestWorlds& worlds);
+
+// A guest's shot, from where the guest stands in the world it names.
+void fireProjectiles(net::Host& h, const std::vector<net::PlayerState>& states, const GuestWorlds& worlds);
+
+// Cage captures and releases, animal feeds and phone answers near the sender.
+void answerAnimals(WorldSession& w, net::Host& h, const std::vector<net::PlayerState>& states,
+                   const GuestWorlds& worlds);
+
+} // namespace tevak2

@@ -1,0 +1,41 @@
+#pragma once
+
+// What the host keeps across frames for its guests: their travels and return
+// points, the chunks served this step, and the stand-in players of the worlds
+// only guests stand in. Main thread only.
+
+#include "net/Host.h"
+#include "server/HostChunks.h"
+#include "server/RemoteWorlds.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace tevak2 {
+
+class Dimension;
+
+struct TravelReturn {
+    uint8_t dim = 0;
+    glm::vec3 pos{0.0f};
+};
+
+// What the host keeps of its guests' travels for the whole session.
+struct HostTravelState {
+    std::map<uint8_t, std::shared_ptr<Dimension>> pocketStash; // a pocket left while a new one is made
+    std::map<uint8_t, TravelReturn> pocketReturns, zodazedReturns, fractalReturns, infernoReturns;
+    std::map<uint8_t, net::InWorldTravel> pending; // at most one waiting trip per guest
+    uint32_t pocketCounter = 0;
+    bool firstInfernoPortalSet = false;
+};
+
+struct HostState {
+    HostTravelState travel;
+    ChunkServeCache chunks; // emptied at the end of every host step
+    RemoteStandIns standIns; // one stand-in player per dimension stepped for guests
+};
+
+} // namespace tevak2

@@ -1,0 +1,20 @@
+#include "session/netplay/HostSetup.h"
+
+#include "net/Host.h"
+#include "player/PlayerSkin.h"
+#include "server/HostWorld.h"
+#include "session/Session.h"
+
+namespace tevak2 {
+
+void configureHost(Session& s, net::Host* host)
+{
+    if (host == nullptr)
+        return;
+    s.skins.clearRemoteSkins();
+    HostProfile profile{s.settings.playerName, s.settings.playerPronouns, s.settings.playerPolitics,
+                        static_cast<uint8_t>(s.world.player.mode)};
+    configureHost(s.world, host, profile, localSkinData(s.skin));
+}
+
+} // namespace tevak2

@@ -1,0 +1,17 @@
+#pragma once
+
+// The session's host set up for this player: its players' joins and leaves and
+// chat lines go to the session's chat, the profile and skin come from the
+// settings, and no remote skins of an earlier session are kept.
+
+namespace tevak2 {
+
+struct Session;
+
+namespace net {
+class Host;
+}
+
+void configureHost(Session& s, net::Host* host);
+
+} // namespace tevak2
