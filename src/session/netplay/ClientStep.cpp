@@ -10,7 +10,7 @@
 #include "session/story/WinterQuestInPlay.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/DimensionTable.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/netplay/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "session/travel/JorvCrossing.h"

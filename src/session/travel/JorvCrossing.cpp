@@ -4,7 +4,7 @@
 #include "game/portalguns/JorvPocket.h"
 #include "game/portalguns/PortalFluid.h"
 #include "server/DimensionTable.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "util/Log.h"

@@ -2,7 +2,7 @@
 
 #include "world/SoundId.h"
 #include "server/DimensionTable.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
