@@ -22,7 +22,7 @@
 #include "session/sim/OreGadget.h"
 #include "session/play/PlayState.h"
 #include "session/sim/DimensionReactions.h"
-#include "session/travel/TravelStatus.h"
+#include "server/TravelStatus.h"
 #include "session/hud/ModeGuide.h"
 #include "session/play/InventoryHandOff.h"
 #include "session/sim/TechScanner.h"

@@ -5,11 +5,11 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "session/view/DimensionRenders.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/world/LandingWarmup.h"
 #include "entity/Player.h"
 #include "render/rhi/ArenaTestDevice.h"
-#include "ui/Chat.h"
+#include "server/WorldEvents.h"
 #include "level/LevelData.h"
 #include "world/gen/WorldGen.h"
 
@@ -38,9 +38,9 @@ void BM_TravelToInfernoWithWarmUp(benchmark::State& state)
         getOrCreateDimension(table, DimId::Overworld, false);
         DimId active = DimId::Overworld;
         Player player;
-        Chat chat;
+        WorldEvents events;
         TravelState travel;
-        TravelRefs refs{table, active, level, player, nullptr, chat, travel};
+        TravelRefs refs{table, active, level, player, nullptr, events, travel};
         refs.warmUp = [&](const glm::vec3& pos) {
             Dimension* d = currentDimension(table);
             WarmUpTarget t{*d->cm, d->world, arena, ensureChunkRenders(*d), nullptr, nullptr, 8, true, {}, {}, {},
@@ -53,7 +53,7 @@ void BM_TravelToInfernoWithWarmUp(benchmark::State& state)
         const bool moved = travelToDimension(refs, DimId::Inferno, pos, false, JadeTravel::Cause::Ordinary, false);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         if (!moved)
-            state.SkipWithError(chat.lines.empty() ? "refused" : chat.lines.back().text.c_str());
+            state.SkipWithError(events.pending.empty() ? "refused" : events.pending.back().text.c_str());
         for (auto& s : slots)
             s.reset();
     }

@@ -11,7 +11,7 @@
 #include "session/netplay/ClientChunks.h"
 #include "session/netplay/ClientEdits.h"
 #include "server/DimensionTable.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "session/travel/JorvCrossing.h"

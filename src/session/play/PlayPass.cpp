@@ -2,7 +2,7 @@
 
 #include "world/SoundId.h"
 #include "block/ItemIds.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/play/ScreenInput.h"
 #include "session/play/PlayInput.h"
 #include "session/KeyBindings.h"

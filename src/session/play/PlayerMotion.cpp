@@ -13,7 +13,7 @@
 #include "session/travel/JorvCrossing.h"
 #include "session/netplay/NetworkChecks.h"
 #include "session/play/PlayerHookBodies.h"
-#include "session/travel/PortalDimensions.h"
+#include "server/PortalDimensions.h"
 #include "session/travel/PortalCrossing.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"

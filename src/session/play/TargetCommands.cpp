@@ -5,7 +5,7 @@
 #include "net/Host.h"
 #include "session/Session.h"
 #include "session/play/CommandActions.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/world/Streaming.h"
 #include "world/DimId.h"
 

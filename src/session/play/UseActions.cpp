@@ -8,7 +8,7 @@
 #include "session/play/UseActionList.h"
 
 #include "audio/AudioManager.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/play/PlayInput.h"
 #include "session/KeyBindings.h"
 #include "session/Session.h"

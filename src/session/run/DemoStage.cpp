@@ -13,7 +13,7 @@
 #include "session/play/CommandActions.h"
 #include "session/play/ControllerActions.h"
 #include "session/play/ScreenInput.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "util/Log.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"

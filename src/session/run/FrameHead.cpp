@@ -1,6 +1,6 @@
 #include "session/run/FrameHead.h"
 
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/run/GameLoop.h"
 #include "session/hud/DiagnosticOverlay.h"
 #include "session/KeyBindings.h"

@@ -12,7 +12,7 @@
 #include "session/play/SideModeWeapons.h"
 #include "session/story/DealershipHeist.h"
 #include "session/story/SixfoldGate.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "server/DimensionTable.h"
 #include "server/WorldFiles.h"
 #include "session/world/LandingWarmup.h"

@@ -1,6 +1,6 @@
 #include "session/screens/JoinLoading.h"
 
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/screens/LoadingScreen.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "session/screens/MenuTones.h"

@@ -3,7 +3,7 @@
 #include "block/ItemIds.h"
 #include "game/progression/AdventureJournal.h"
 #include "session/story/ProgressionInPlay.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/screens/LoadingScreen.h"
 #include "session/screens/MenuPage.h"
 #include "server/HostWorld.h"

@@ -7,7 +7,7 @@
 #include "player/PlayerController.h"
 #include "session/Session.h"
 #include "session/netplay/VehicleSnapshot.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "server/DimensionTable.h"
 #include "session/world/LandingWarmup.h"
 #include "server/WorldFiles.h"

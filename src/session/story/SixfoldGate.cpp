@@ -12,7 +12,7 @@
 #include "net/Host.h"
 #include "session/Session.h"
 #include "session/play/HeldItemEffects.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "server/DimensionTable.h"
 #include "session/world/SessionServices.h"
 #include "server/WorldFiles.h"

@@ -6,7 +6,7 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "server/DimensionTable.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/screens/Music.h"
 #include "session/world/SessionServices.h"
 #include "server/WorldFiles.h"

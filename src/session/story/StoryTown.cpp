@@ -13,7 +13,7 @@
 #include "game/sidemodes/DodivuvStory.h"
 #include "game/sidemodes/FractalJourney.h"
 #include "server/DimensionTable.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/world/LandingWarmup.h"
 #include "session/screens/Music.h"
 #include "session/KeyBindings.h"

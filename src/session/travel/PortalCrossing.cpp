@@ -2,7 +2,7 @@
 
 #include "world/SoundId.h"
 #include "server/DimensionTable.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
@@ -58,49 +58,6 @@ bool crossIntoOtherDimension(Session& s, const Physics::PortalMotion& m)
 }
 
 } // namespace
-
-PocketUnpark unparkPocket(std::array<std::unique_ptr<Dimension>, kDimCount>& slots, DimensionRuns& runs,
-                          uint32_t& currentAddress, uint32_t activeKey, uint32_t target)
-{
-    PocketUnpark done;
-    const auto parked = runs.pockets.find(target);
-    if (activeKey == target || parked == runs.pockets.end() || !parked->second)
-        return done;
-    std::unique_ptr<Dimension> taken = std::move(parked->second);
-    runs.pockets.erase(parked);
-    std::unique_ptr<Dimension>& slot = slots[static_cast<size_t>(DimId::JorvPocket)];
-    if (slot) {
-        done.hadSlot = true;
-        done.slotKey = slot->seed;
-        runs.pockets[done.slotKey] = std::move(slot);
-    }
-    slot = std::move(taken);
-    done.swapped = true;
-    done.previousAddress = currentAddress;
-    currentAddress = target;
-    return done;
-}
-
-void reparkPocket(std::array<std::unique_ptr<Dimension>, kDimCount>& slots, DimensionRuns& runs,
-                  uint32_t& currentAddress, const PocketUnpark& done)
-{
-    if (!done.swapped)
-        return;
-    std::unique_ptr<Dimension>& slot = slots[static_cast<size_t>(DimId::JorvPocket)];
-    std::unique_ptr<Dimension> taken = std::move(slot);
-    if (done.hadSlot) {
-        const auto back = runs.pockets.find(done.slotKey);
-        if (back != runs.pockets.end()) {
-            slot = std::move(back->second);
-            runs.pockets.erase(back);
-        }
-    }
-    if (taken) {
-        const uint32_t key = taken->seed;
-        runs.pockets[key] = std::move(taken);
-    }
-    currentAddress = done.previousAddress;
-}
 
 void resetPortalMotion(Physics::PortalMotion& m)
 {

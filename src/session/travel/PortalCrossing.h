@@ -4,6 +4,7 @@
 // recorded: the trip request of a joined game, travel into another dimension,
 // companions, the view turned through the portal and the crossing feedback.
 
+#include "server/PocketParking.h"
 #include "world/DimId.h"
 
 #include <array>
@@ -30,23 +31,6 @@ bool requestCrossings(net::Client& client, const Physics::PortalMotion& motion);
 // Openings, body and crossings cleared; view and arrival look (0, 0, -1),
 // no crossing, identity rotation, no target.
 void resetPortalMotion(Physics::PortalMotion& motion);
-
-// A crossing into the pocket at address target, from a world whose instance
-// key is activeKey: a parked pocket of that address takes slot 13, the pocket
-// there is parked under its own address, and target becomes the current
-// address. Nothing changes when no such pocket is parked or it is the active
-// one already (swapped false).
-struct PocketUnpark {
-    bool swapped = false;
-    uint32_t previousAddress = 0;
-    bool hadSlot = false; // slot 13 held a pocket, now parked under slotKey
-    uint32_t slotKey = 0;
-};
-PocketUnpark unparkPocket(std::array<std::unique_ptr<Dimension>, kDimCount>& slots, DimensionRuns& runs,
-                          uint32_t& currentAddress, uint32_t activeKey, uint32_t target);
-// Undoes unparkPocket after a refused trip.
-void reparkPocket(std::array<std::unique_ptr<Dimension>, kDimCount>& slots, DimensionRuns& runs,
-                  uint32_t& currentAddress, const PocketUnpark& done);
 
 // Once per pass right after the player's move, with the session's record.
 void applyPortalCrossing(Session& s);

@@ -6,7 +6,7 @@
 #include "session/netplay/ClientStep.h"
 #include "server/DimensionTable.h"
 #include "server/HostWorld.h"
-#include "session/travel/PortalDimensions.h"
+#include "session/travel/SessionPortals.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/Session.h"
 #include "world/ChunkManager.h"

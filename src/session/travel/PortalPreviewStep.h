@@ -5,7 +5,7 @@
 // every guest crossing; a joined game asks for its nearest linked pair and
 // installs what the host sent, two chunks a frame. Main thread only.
 
-#include "session/travel/PortalPreviews.h"
+#include "server/PortalPreviews.h"
 #include "net/Host.h"
 
 #include <cstdint>

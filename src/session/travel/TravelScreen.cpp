@@ -2,7 +2,7 @@
 // objects, the travel screen presented between the travel's steps, and the
 // landing warm-up with its progress on that screen.
 
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 
 #include "world/SoundId.h"
 #include "game/progression/Achievements.h"
@@ -100,7 +100,7 @@ bool drawTravelScreen(Session& s, float progress, const char* status)
 
 TravelRefs travelRefs(Session& s, DimensionTable& t)
 {
-    TravelRefs r{t, s.world.activeDim, s.world.level, s.world.player, s.controller.get(), s.chat, s.travel};
+    TravelRefs r{t, s.world.activeDim, s.world.level, s.world.player, s.controller.get(), s.world.events, s.travel};
     Session* session = &s;
     r.now = s.world.clock ? s.world.clock() : s.world.now;
     r.client = s.frame.client != nullptr;

@@ -4,7 +4,7 @@
 #include "game/portalguns/PortalGun.h"
 #include "server/DimensionTable.h"
 #include "session/KeyBindings.h"
-#include "session/travel/PortalDimensions.h"
+#include "session/travel/SessionPortals.h"
 #include "session/Session.h"
 #include "session/view/WorldPass.h"
 #include "render/PortalRenderer.h"

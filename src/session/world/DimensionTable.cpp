@@ -4,7 +4,7 @@
 #include "game/progression/WinterQuest.h"
 #include "session/view/DimensionRenders.h"
 #include "session/world/SessionServices.h"
-#include "session/travel/PortalDimensions.h"
+#include "server/PortalDimensions.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/Session.h"
 #include "session/story/SixfoldGate.h"

@@ -2,7 +2,7 @@
 
 #include "session/view/DimensionRenders.h"
 #include "server/DimensionTable.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/Session.h"
 #include "render/FarTerrain.h"
 #include "util/Log.h"

@@ -19,7 +19,7 @@
 #include "session/play/InventoryHandOff.h"
 #include "session/Session.h"
 #include "session/world/Superflat.h"
-#include "session/travel/TravelStatus.h"
+#include "server/TravelStatus.h"
 #include "session/view/WorldPass.h"
 #include "net/Client.h"
 #include "entity/Player.h"

@@ -15,6 +15,7 @@
 #include "entity/EntityManager.h"
 #include "session/run/FramePacing.h"
 #include "session/run/GameLoop.h"
+#include "session/run/WorldEventDrain.h"
 #include "session/GameState.h"
 #include "session/netplay/GameplayRequests.h"
 #include "session/netplay/HostState.h"
@@ -327,6 +328,7 @@ TEST_F(CommandSession, HookTravelsFollowTheJadeBindingAndTheHost)
     fillLocalCommandContext(s, joined);
     installCommandHooks(s, joined, "/dim 1");
     EXPECT_FALSE(joined.travelToDimension(1));
+    drainWorldEvents(s);
     EXPECT_EQ(s.world.activeDim, DimId::Overworld) << "only the host moves a joined player between worlds";
     EXPECT_EQ(s.chat.lines.back().text, "[MULTIPLAYER] Could not send the dimension request.");
     s.frame.client.reset();

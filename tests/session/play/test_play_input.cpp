@@ -934,7 +934,7 @@ TEST(PlayInputRules, TrinityGiftLungesOrFiresWhenNoMobIsClose)
 #include "entity/NeighborBrain.h"
 #include "game/sidemodes/Cars.h"
 #include "game/sidemodes/BulletHoles.h"
-#include "session/travel/PortalSurface.h"
+#include "server/PortalSurface.h"
 
 namespace tevak2 {
 namespace {

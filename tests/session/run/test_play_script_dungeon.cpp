@@ -15,7 +15,7 @@
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
 #include "session/run/Screenshots.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/world/SessionServices.h"
 #include "session/world/Streaming.h"
 #include "util/Paths.h"

@@ -1,7 +1,7 @@
 // The start-up sequence with the real window and OpenGL device.
 
 #include "session/view/DimensionRenders.h"
-#include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelScreen.h"
 #include "session/run/GameLoop.h"
 #include "server/BlockChanges.h"
 #include "session/run/Startup.h"

@@ -12,7 +12,7 @@
 #include "session/play/PlayState.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/play/InventoryHandOff.h"
-#include "session/travel/TravelStatus.h"
+#include "server/TravelStatus.h"
 #include "render/Culling.h"
 #include "server/WorldFiles.h"
 #include "entity/Player.h"

@@ -17,7 +17,7 @@
 #include "session/sim/BlockDrops.h"
 #include "server/DimensionTable.h"
 #include "session/world/WorldList.h"
-#include "session/travel/TravelStatus.h"
+#include "server/TravelStatus.h"
 #include "server/WorldFiles.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"

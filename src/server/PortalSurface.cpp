@@ -1,4 +1,4 @@
-#include "session/travel/PortalSurface.h"
+#include "server/PortalSurface.h"
 
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"

@@ -1,4 +1,4 @@
-#include "session/travel/WorldGates.h"
+#include "server/WorldGates.h"
 
 #include "level/LevelData.h"
 #include "world/World.h"

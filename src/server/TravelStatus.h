@@ -2,7 +2,7 @@
 
 // What a dimension travel of the local player leaves for the travel screen, the
 // landing warm-up, the client step and the HUD, and what the session remembers
-// of travels between frames. Owned by the Session; main thread only.
+// of travels between frames. Owned by the client session; main thread only.
 
 #include "world/DimId.h"
 

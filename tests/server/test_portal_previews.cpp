@@ -4,7 +4,7 @@
 
 #include "support/EntityTestWorld.h"
 
-#include "session/travel/PortalPreviews.h"
+#include "server/PortalPreviews.h"
 #include "level/LevelData.h"
 #include "world/gen/WorldGen.h"
 

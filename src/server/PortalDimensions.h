@@ -103,14 +103,4 @@ PortalAnchors keepPortalDimensionsLoaded(DimensionTable& t, const PortalPairs& p
 // linked, whose far side is loaded, and which is not carried by an entity.
 std::vector<AABB> portalHoleBoxes(const DimensionTable& t, const PortalPairs& pairs);
 
-// The session's, every frame before streaming: the anchors become the frame's
-// extra anchors, so the dimensions behind the openings stream through them.
-void keepPortalDimensionsLoaded(Session& s);
-// The session's hole boxes, which the local player's moves in the current
-// dimension honour.
-void updatePortalHoles(Session& s);
-// The session's view through an opening can be drawn (a joined game: once the
-// chunks around it are known and meshed there).
-bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o);
-
 } // namespace tevak2

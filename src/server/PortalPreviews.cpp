@@ -1,4 +1,4 @@
-#include "session/travel/PortalPreviews.h"
+#include "server/PortalPreviews.h"
 
 #include "entity/EntityManager.h"
 #include "collision/Physics.h"

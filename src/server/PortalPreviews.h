@@ -5,7 +5,7 @@
 // host's payload of the 3 x 3 chunks around each opening, and the client's check
 // of a received payload before its chunks are staged. Main thread only.
 
-#include "session/travel/PortalDimensions.h"
+#include "server/PortalDimensions.h"
 
 #include <glm/vec3.hpp>
 

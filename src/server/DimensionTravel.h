@@ -8,7 +8,7 @@
 
 #include "game/progression/ArkProgression.h"
 #include "server/DimensionTable.h"
-#include "session/travel/TravelStatus.h"
+#include "server/TravelStatus.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>
@@ -19,18 +19,17 @@
 
 namespace tevak2 {
 
-class Chat;
 class PlayerController;
 struct LevelData;
 struct Player;
-struct Session;
+struct WorldEvents;
 enum class BlockId : uint16_t;
 
 // What one travel reads and changes. The hooks are optional.
 struct TravelRefs {
-    TravelRefs(DimensionTable& t, DimId& active, LevelData& l, Player& p, PlayerController* c, Chat& ch,
+    TravelRefs(DimensionTable& t, DimId& active, LevelData& l, Player& p, PlayerController* c, WorldEvents& ev,
                TravelState& travelState)
-        : dims(t), activeDim(active), level(l), player(p), controller(c), chat(ch), travel(travelState)
+        : dims(t), activeDim(active), level(l), player(p), controller(c), events(ev), travel(travelState)
     {
     }
 
@@ -39,7 +38,7 @@ struct TravelRefs {
     LevelData& level;
     Player& player;
     PlayerController* controller = nullptr;
-    Chat& chat;
+    WorldEvents& events; // the travel's chat lines
     TravelState& travel;
     double now = 0.0;
     bool client = false; // a joined game: travel is asked of the host
@@ -70,15 +69,5 @@ struct TravelRefs {
 // now there (a client: when the request went out).
 bool travelToDimension(TravelRefs& r, DimId target, glm::vec3 pos, bool followHost, JadeTravel::Cause cause,
                        bool silent);
-
-// The session's travel; cause is a JadeTravel::Cause.
-bool travelToDimension(Session& s, DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent);
-
-// One frame of the travel screen, presented, with the network served; false when
-// nothing was drawn.
-bool drawTravelScreen(Session& s, float progress, const char* status);
-
-// The refs of the session's travel.
-TravelRefs travelRefs(Session& s, DimensionTable& t);
 
 } // namespace tevak2

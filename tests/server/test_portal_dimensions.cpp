@@ -4,7 +4,7 @@
 #include "support/TempDir.h"
 
 #include "game/portalguns/PortalFluid.h"
-#include "session/travel/PortalDimensions.h"
+#include "server/PortalDimensions.h"
 #include "world/Chunk.h"
 #include "level/LevelData.h"
 #include "world/gen/WorldGen.h"

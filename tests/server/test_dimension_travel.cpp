@@ -9,9 +9,9 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
-#include "session/travel/DimensionTravel.h"
+#include "server/DimensionTravel.h"
 #include "entity/Player.h"
-#include "ui/Chat.h"
+#include "server/WorldEvents.h"
 #include "world/ChunkManager.h"
 #include "level/LevelData.h"
 #include "dimension/PortalArrival.h"
@@ -51,9 +51,9 @@ struct TravelRig {
     DimensionTable table{slots, runs, level, 1337u, "", GenMode::Overworld, superflat, DimId::Overworld, true, {}, {}};
     DimId active = DimId::Overworld;
     Player player;
-    Chat chat;
+    WorldEvents events;
     TravelState travel;
-    TravelRefs refs{table, active, level, player, nullptr, chat, travel};
+    TravelRefs refs{table, active, level, player, nullptr, events, travel};
     int screens = 0;
     std::vector<int> achievements;
     bool warmUpFails = false;
@@ -76,7 +76,7 @@ struct TravelRig {
     }
 
     Dimension& dim(DimId d) { return *slots[static_cast<size_t>(d)]; }
-    std::string lastLine() const { return chat.lines.empty() ? "" : chat.lines.back().text; }
+    std::string lastLine() const { return events.pending.empty() ? "" : events.pending.back().text; }
     // Puts the player on the overworld's ground near x, z.
     void standAt(float x, float z)
     {
@@ -414,16 +414,16 @@ TEST(DimensionTravel, ScatlingArrivalStampsTheDockAndGreetsOnce)
     r.refs.warmUp = [](const glm::vec3&) { return true; };
     travelToDimension(r.refs, DimId::Poop, glm::vec3(0.5f, 80.0f, 0.5f), false, JadeTravel::Cause::Ordinary, false);
     EXPECT_EQ(docks, 1);
-    const auto greeted = std::count_if(r.chat.lines.begin(), r.chat.lines.end(), [](const auto& l) {
+    const auto greeted = std::count_if(r.events.pending.begin(), r.events.pending.end(), [](const auto& l) {
         return l.text == "[SCATLING] You washed up on the arrival dock. Three steps clean this sea:";
     });
     EXPECT_EQ(greeted, 1);
     r.travel.scatlingArrived = true;
-    r.chat.lines.clear();
+    r.events.pending.clear();
     r.active = DimId::Overworld;
     r.table.activeDim = DimId::Overworld;
     travelToDimension(r.refs, DimId::Poop, glm::vec3(0.5f, 80.0f, 0.5f), false, JadeTravel::Cause::Ordinary, false);
     EXPECT_EQ(docks, 2) << "the dock is checked on every arrival";
-    for (const auto& l : r.chat.lines)
+    for (const auto& l : r.events.pending)
         EXPECT_EQ(l.text.rfind("[SCATLING] You washed", 0), std::string::npos);
 }

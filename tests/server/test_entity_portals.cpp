@@ -6,7 +6,7 @@
 #include "support/EntityTestWorld.h"
 
 #include "entity/EntityManager.h"
-#include "session/travel/EntityPortals.h"
+#include "server/EntityPortals.h"
 #include "session/world/Streaming.h"
 #include "level/LevelData.h"
 #include "world/gen/WorldGen.h"

@@ -4,7 +4,7 @@
 // where a pair joins two, and the list of containers the machines changed this
 // frame for a hosting game to send on. Main thread only.
 
-#include "session/travel/PortalDimensions.h"
+#include "server/PortalDimensions.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>
@@ -14,12 +14,9 @@
 
 namespace tevak2 {
 
-struct Session;
-
 // Carries the current dimension's entities that an opening swallowed to its far
 // side: at most one crossing per entity and call. Nothing on a client. With the
 // Jade binding nothing crosses in the dungeon, and in Jade only into Jade.
 void moveEntitiesThroughPortals(DimensionTable& t, const PortalPairs& pairs, bool jadeBound, bool client);
-void moveEntitiesThroughPortals(Session& s);
 
 } // namespace tevak2

@@ -6,7 +6,7 @@
 #include "block/ItemIds.h"
 #include "session/sim/SurvivalStep.h"
 #include "session/view/ViewTarget.h"
-#include "session/travel/WorldGates.h"
+#include "server/WorldGates.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"

@@ -1,11 +1,11 @@
-#include "session/travel/DimensionTravel.h"
+#include "server/DimensionTravel.h"
 
 #include "block/BlockRegistry.h"
+#include "server/WorldEvents.h"
 #include "entity/EntityManager.h"
 #include "dimension/ProgressionLandmarks.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
-#include "ui/Chat.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
 #include "world/crucible/CrucibleChambers.h"
@@ -63,7 +63,7 @@ bool is(DimId d, DimId e)
 
 void say(TravelRefs& r, const std::string& line)
 {
-    r.chat.addLine(line);
+    r.events.say(line);
 }
 
 bool refuse(TravelRefs& r, const char* line)

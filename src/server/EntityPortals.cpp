@@ -1,7 +1,6 @@
-#include "session/travel/EntityPortals.h"
+#include "server/EntityPortals.h"
 
 #include "entity/EntityManager.h"
-#include "session/Session.h"
 #include "dimension/Dimension.h"
 
 #include <algorithm>
@@ -82,12 +81,6 @@ void moveEntitiesThroughPortals(DimensionTable& t, const PortalPairs& pairs, boo
             break;
         }
     }
-}
-
-void moveEntitiesThroughPortals(Session& s)
-{
-    DimensionTable t = dimensionTable(s);
-    moveEntitiesThroughPortals(t, s.portalGun.pairs, s.world.level.jadeBound, s.frame.client != nullptr);
 }
 
 } // namespace tevak2

@@ -1,0 +1,25 @@
+#pragma once
+
+// The client session's portal dimensions: its far sides kept streamed with the
+// game's hooks, the holes its player's moves honour, whether its view through an
+// opening can be drawn, and its entities carried through. Main thread only.
+
+#include "server/PortalDimensions.h"
+
+namespace tevak2 {
+
+struct Session;
+
+// The session's, every frame before streaming: the anchors become the frame's
+// extra anchors, so the dimensions behind the openings stream through them.
+void keepPortalDimensionsLoaded(Session& s);
+// The session's hole boxes, which the local player's moves in the current
+// dimension honour.
+void updatePortalHoles(Session& s);
+// The session's view through an opening can be drawn (a joined game: once the
+// chunks around it are known and meshed there).
+bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o);
+// The session's entities through the linked openings of its portal guns.
+void moveEntitiesThroughPortals(Session& s);
+
+} // namespace tevak2
