@@ -14,7 +14,7 @@
 #include "session/screens/WorldScreensState.h"
 #include "session/play/Instrument.h"
 #include "session/screens/SkinImport.h"
-#include "session/sim/SurvivalStep.h"
+#include "server/SurvivalStep.h"
 #include "session/view/ViewTarget.h"
 #include "net/Client.h"
 #include "net/Host.h"

@@ -19,7 +19,7 @@
 #include "net/Account.h"
 #include "net/InterpBuffer.h"
 #include "session/MenuCues.h"
-#include "session/sim/OreGadget.h"
+#include "server/OreGadget.h"
 #include "session/play/PlayState.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/travel/TravelStatus.h"

@@ -2,7 +2,7 @@
 
 #include "entity/EntityManager.h"
 #include "net/Host.h"
-#include "session/sim/BlockDrops.h"
+#include "server/BlockDrops.h"
 #include "ui/Chat.h"
 #include "world/Chisel.h"
 #include "dimension/Dimension.h"

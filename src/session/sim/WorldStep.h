@@ -5,7 +5,7 @@
 // view bob, the void and death; then the sky and the world drawn into the frame.
 
 #include "session/view/Sky.h"
-#include "session/sim/SurvivalStep.h"
+#include "server/SurvivalStep.h"
 
 #include <glm/vec3.hpp>
 
