@@ -19,6 +19,7 @@
 #include "session/sim/ActiveWorld.h"
 #include "server/BlockDrops.h"
 #include "server/ContainerMachines.h"
+#include "server/DeathPlaces.h"
 #include "server/DimensionTable.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/view/FrameGrading.h"
@@ -463,7 +464,7 @@ void voidAndDeath(Session& s, Dimension& d)
     const DeathOutcome o = settleDeath(p, s.world.inventory, d.id, s.frame.fellOut, s.world.level.keepItemsOnDeath);
     // A dungeon run lets the player keep everything; the chambers never reach here.
     if (!o.solLifeLost && !s.world.level.keepItemsOnDeath && d.id != DimId::Dungeon && d.id != DimId::Crucible)
-        buryInventoryInGrave(s);
+        buryInventoryInGrave(s.world, currentDimension(s));
     if (o.solLifeLost)
         s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
     for (const std::string& line : o.lines)
