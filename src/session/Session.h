@@ -25,7 +25,7 @@
 #include "session/travel/TravelStatus.h"
 #include "session/hud/ModeGuide.h"
 #include "session/play/InventoryHandOff.h"
-#include "session/sim/TechScanner.h"
+#include "server/TechScanner.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "session/view/WorldPass.h"
 #include "session/screens/WorldPages.h"
