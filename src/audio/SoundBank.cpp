@@ -1,44 +1,12 @@
 #include "audio/SoundBank.h"
 
 #include "block/BlockRegistry.h"
+#include "world/MaterialSounds.h"
 
 #include <iterator>
 
 namespace tevak2 {
 namespace {
-
-struct MaterialSounds {
-    SoundId breakId;
-    SoundId step;
-    SoundId stepAlt;
-    SoundId place;
-};
-
-// Indexed by SfxMaterial 0..14; anything else sounds as stone.
-const MaterialSounds kMaterialSounds[] = {
-    {SoundId::BreakStone, SoundId::StepStone, SoundId::StepStoneAlt, SoundId::PlaceStone},   // None
-    {SoundId::BreakGrass, SoundId::StepGrass, SoundId::StepGrassAlt, SoundId::PlaceSoft},    // Grass
-    {SoundId::BreakDirt, SoundId::StepDirt, SoundId::StepDirt, SoundId::PlaceSoft},          // Dirt
-    {SoundId::BreakStone, SoundId::StepStone, SoundId::StepStoneAlt, SoundId::PlaceStone},   // Stone
-    {SoundId::BreakWood, SoundId::StepWood, SoundId::StepWoodAlt, SoundId::PlaceWood},       // Wood
-    {SoundId::BreakSand, SoundId::StepSand, SoundId::StepSandAlt, SoundId::PlaceSoft},       // Sand
-    {SoundId::BreakSand, SoundId::StepDirt, SoundId::StepDirt, SoundId::PlaceSoft},          // Gravel
-    {SoundId::BreakGlass, SoundId::StepGlass, SoundId::StepGlass, SoundId::PlaceGlass},      // Glass
-    {SoundId::BreakMetal, SoundId::StepMetal, SoundId::StepMetal, SoundId::PlaceMetal},      // Metal
-    {SoundId::BreakStone, SoundId::StepStone, SoundId::StepStoneAlt, SoundId::PlaceStone},   // Water
-    {SoundId::BreakStone, SoundId::StepStone, SoundId::StepStoneAlt, SoundId::PlaceStone},   // Lava
-    {SoundId::BreakSnow, SoundId::StepSnow, SoundId::StepSnow, SoundId::PlaceSoft},          // Snow
-    {SoundId::BreakLeaves, SoundId::StepLeaves, SoundId::StepLeaves, SoundId::PlaceSoft},    // Leaves
-    {SoundId::BreakCloth, SoundId::StepCloth, SoundId::StepCloth, SoundId::PlaceSoft},       // Cloth
-    {SoundId::BreakGrass, SoundId::StepGrass, SoundId::StepGrassAlt, SoundId::PlaceSoft},    // Plant
-};
-static_assert(std::size(kMaterialSounds) == 15);
-
-const MaterialSounds& materialSounds(SfxMaterial material)
-{
-    const auto i = static_cast<size_t>(material);
-    return i < std::size(kMaterialSounds) ? kMaterialSounds[i] : kMaterialSounds[0];
-}
 
 const Sound kNoSound;
 const std::vector<Sound> kNoTakes;
@@ -88,18 +56,17 @@ const Sound* SoundBank::pick(SoundId id, uint32_t& state) const
 
 SoundId SoundBank::breakFor(SfxMaterial material)
 {
-    return materialSounds(material).breakId;
+    return breakSoundFor(material);
 }
 
 SoundId SoundBank::stepFor(SfxMaterial material, int alternate)
 {
-    const MaterialSounds& m = materialSounds(material);
-    return (alternate & 1) ? m.stepAlt : m.step;
+    return stepSoundFor(material, alternate);
 }
 
 SoundId SoundBank::placeFor(SfxMaterial material)
 {
-    return materialSounds(material).place;
+    return placeSoundFor(material);
 }
 
 } // namespace tevak2

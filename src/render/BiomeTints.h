@@ -1,6 +1,7 @@
 #pragma once
 
 #include "block/BlockId.h"
+#include "world/BlockDebris.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -28,7 +29,5 @@ BiomeTints blendedBiomeTints(const WorldGen& gen, int x, int z);
 
 glm::vec4 minimapBiomeColor(Biome biome);
 glm::vec4 minimapCellColor(BlockId block, Biome biome);
-// Debris colour of a broken block, by its sound material.
-glm::vec3 blockParticleColor(BlockId block);
 
 } // namespace tevak2

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the world does after the local player broke or placed a block: contents
-// spilled, drops, the other half of beds and doors, wires, sounds and particles,
-// achievements, special blocks, respawn points, and the edit sent on through the
-// edit path. The controller has already changed the cell; these run once per
+// spilled, drops, the other half of beds and doors, wires, sounds and particles
+// (as world events), achievements, special blocks, respawn points, and the edit
+// sent on through the edit path. The controller has already changed the cell; these run once per
 // cell on the main thread.
 //
 // Binding: the controller's onBlockBroken and onBlockPlaced call
@@ -21,18 +21,16 @@
 
 namespace tevak2 {
 
-class AudioManager;
-class Chat;
 class Dimension;
 class Inventory;
-class ParticleSystem;
 struct LevelData;
 struct Player;
 struct WorldEdits;
+struct WorldEvents;
 
 struct BlockHookRefs {
-    BlockHookRefs(WorldEdits& e, Player& p, Inventory& inv, LevelData& l, uint32_t& s)
-        : edits(e), player(p), inventory(inv), level(l), seed(s)
+    BlockHookRefs(WorldEdits& e, Player& p, Inventory& inv, LevelData& l, uint32_t& s, WorldEvents& ev)
+        : edits(e), player(p), inventory(inv), level(l), seed(s), events(ev)
     {
     }
 
@@ -41,9 +39,7 @@ struct BlockHookRefs {
     Inventory& inventory;
     LevelData& level;
     uint32_t& seed;
-    ParticleSystem* particles = nullptr;
-    AudioManager* audio = nullptr;
-    Chat* chat = nullptr;
+    WorldEvents& events; // chat lines, sounds and debris of the change
     // Not a network client: single player or host. Empty: authoritative.
     std::function<bool()> authoritative;
 

@@ -7,6 +7,7 @@
 #include "game/storms/TornadoSystem.h"
 #include "net/Host.h"
 #include "server/GuestChecks.h"
+#include "server/HostChunks.h"
 #include "server/HostRequests.h"
 #include "server/MobReplication.h"
 #include "server/VehicleStates.h"

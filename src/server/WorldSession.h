@@ -62,7 +62,7 @@ struct WorldSession {
     // The path of every block change; the controller's hooks and the game's
     // interactions go through it.
     WorldEdits edits;
-    BlockHookRefs blockHooks{edits, player, inventory, level, seed};
+    BlockHookRefs blockHooks{edits, player, inventory, level, seed, events};
 
     // The network host while this world is shared.
     std::unique_ptr<net::Host> host;

@@ -14,7 +14,8 @@
 #include "session/screens/WorldScreensState.h"
 #include "session/play/Instrument.h"
 #include "session/screens/SkinImport.h"
-#include "session/sim/SurvivalStep.h"
+#include "server/FluidStep.h"
+#include "server/SurvivalStep.h"
 #include "session/view/ViewTarget.h"
 #include "net/Client.h"
 #include "net/Host.h"
@@ -54,16 +55,6 @@ struct BenchSeries {
 };
 
 class Dimension;
-
-// What the fluid ticks of a fluid capture did, for its report lines.
-struct FluidRunStats {
-    int64_t cells = 0;
-    int64_t updates = 0;
-    size_t peakQueue = 0;
-    double slowestMs = 0.0;
-    int32_t transfers = 0; // through portals
-    int32_t edits = 0;
-};
 
 // Where the staged fluid captures put their water, for the run-end counts: the
 // portal chamber's column and floor, or the ocean portal's receiving basin

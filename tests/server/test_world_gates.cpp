@@ -4,7 +4,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
-#include "session/sim/SurvivalStep.h"
+#include "server/SurvivalStep.h"
 #include "session/view/ViewTarget.h"
 #include "server/WorldGates.h"
 #include "entity/Player.h"

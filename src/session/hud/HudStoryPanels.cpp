@@ -18,7 +18,7 @@
 #include "session/hud/HudPanels.h"
 #include "session/Session.h"
 #include "session/story/ProgressionInPlay.h"
-#include "session/sim/TechScanner.h"
+#include "server/TechScanner.h"
 #include "player/Raycast.h"
 #include "render/HudRenderer.h"
 #include "ui/CompassBar.h"

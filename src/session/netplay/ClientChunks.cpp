@@ -5,7 +5,7 @@
 #include "session/netplay/HostState.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
-#include "session/sim/SurvivalStep.h"
+#include "server/SurvivalStep.h"
 #include "net/Client.h"
 #include "entity/Player.h"
 #include "player/Survival.h"

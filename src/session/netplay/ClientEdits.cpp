@@ -7,7 +7,7 @@
 #include "server/GuestChecks.h"
 #include "session/netplay/HostTravel.h"
 #include "session/netplay/SessionStart.h"
-#include "session/sim/HeartCarving.h"
+#include "server/HeartCarving.h"
 #include "session/Session.h"
 #include "server/WorldEdits.h"
 #include "net/Host.h"

@@ -8,7 +8,7 @@
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
-#include "session/sim/BlockDrops.h"
+#include "server/BlockDrops.h"
 #include "world/ChunkPos.h"
 #include "world/DimId.h"
 

@@ -1,7 +1,7 @@
 #include "session/netplay/HostBreakEffects.h"
 
 #include "entity/EntityManager.h"
-#include "session/sim/BlockDrops.h"
+#include "server/BlockDrops.h"
 #include "ui/Chat.h"
 #include "dimension/Dimension.h"
 #include "level/LevelData.h"

@@ -2,7 +2,7 @@
 
 #include "block/ItemIds.h"
 #include "game/sidemodes/Cars.h"
-#include "session/sim/BlockDrops.h"
+#include "server/BlockDrops.h"
 #include "world/machines/JadeMachines.h"
 #include "session/netplay/GameplayRequests.h"
 #include "server/GuestChecks.h"

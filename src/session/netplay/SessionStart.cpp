@@ -7,7 +7,7 @@
 #include "session/screens/TitleFlow.h"
 #include "ui/bootshells/BootShells.h"
 
-#include "session/sim/BlockDrops.h"
+#include "server/BlockDrops.h"
 #include "session/netplay/ClientChunks.h"
 #include "session/view/DimensionRenders.h"
 #include "server/HostWorld.h"
@@ -197,9 +197,6 @@ void installControllerHooks(Session& s)
 {
     Session* session = &s;
     bindEditPath(s);
-    s.world.blockHooks.particles = &s.particles;
-    s.world.blockHooks.audio = &s.audio;
-    s.world.blockHooks.chat = &s.chat;
     installBlockRules(s);
     s.controller->onRemeshChunk = [session](ChunkPos chunk) { session->world.edits.remeshChunk(chunk); };
     s.controller->onBlockBroken = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {

@@ -2,7 +2,7 @@
 
 // The address rules of world entry's network start.
 
-#include "session/sim/BlockDrops.h"
+#include "server/BlockDrops.h"
 
 #include <cstdint>
 #include <string>

@@ -15,7 +15,7 @@
 #include "entity/EntityManager.h"
 #include "block/SpawnEggs.h"
 #include "game/progression/Achievements.h"
-#include "session/sim/SaplingGrowth.h"
+#include "server/SaplingGrowth.h"
 #include "server/WorldEdits.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"

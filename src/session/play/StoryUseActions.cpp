@@ -13,7 +13,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "game/progression/ArkProgression.h"
-#include "session/sim/PipeNetwork.h"
+#include "server/PipeNetwork.h"
 #include "server/WorldEdits.h"
 #include "session/run/NesRomLauncher.h"
 #include "entity/Player.h"

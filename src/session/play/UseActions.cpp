@@ -19,7 +19,7 @@
 #include "server/DimensionTable.h"
 #include "session/netplay/HostState.h"
 #include "session/netplay/SessionStart.h"
-#include "session/sim/HeartCarving.h"
+#include "server/HeartCarving.h"
 #include "session/play/HeldWeapons.h"
 #include "session/play/ScreenInput.h"
 #include "game/WeedPong.h"

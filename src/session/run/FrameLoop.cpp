@@ -13,6 +13,7 @@
 #include "session/run/WorldEventDrain.h"
 #include "session/screens/TitleFlow.h"
 #include "session/sim/WorldStep.h"
+#include "session/view/WorldView.h"
 #include "dimension/Dimension.h"
 #include "game/progression/Achievements.h"
 

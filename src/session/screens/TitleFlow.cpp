@@ -19,7 +19,7 @@
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/screens/WorldPages.h"
-#include "session/sim/WorldStep.h"
+#include "session/view/WorldView.h"
 #include "ui/MenuKit.h"
 #include "ui/Menus.h"
 #include "ui/FirstRunSplash.h"

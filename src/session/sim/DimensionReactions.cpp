@@ -3,25 +3,24 @@
 #include "softbody/SoftbodyBalls.h"
 
 #include "audio/AudioManager.h"
-#include "audio/SoundBank.h"
 #include "entity/EntityManager.h"
-#include "session/sim/BlockDrops.h"
+#include "server/BlockDrops.h"
 #include "session/Session.h"
 #include "session/play/VehicleDriving.h"
 #include "player/Survival.h"
-#include "render/ParticleSystem.h"
 #include "inventory/ArmorPoints.h"
-#include "ui/Chat.h"
 #include "inventory/Inventory.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"
 #include "world/GameRules.h"
+#include "world/MaterialSounds.h"
 #include "game/explosives/TntSystem.h"
 #include "game/sidemodes/Dislocator.h"
 #include "entity/VillagerLife.h"
-#include "session/sim/SurvivalStep.h"
+#include "server/SurvivalStep.h"
+#include "server/WorldEvents.h"
 #include "net/Host.h"
 #include "ui/InventoryScreen.h"
 #include "game/storms/AsteroidSystem.h"
@@ -65,23 +64,23 @@ struct HookState {
 
     void burst(const glm::vec3& at, const glm::vec3& colour, int count, float speed) const
     {
-        if (game.particles != nullptr)
-            game.particles->spawnBurst(at, colour, count, speed);
+        if (game.events != nullptr)
+            game.events->burst(at, colour, count, speed);
     }
     void play(SoundId id, float volume) const
     {
-        if (game.audio != nullptr)
-            game.audio->play(id, volume);
+        if (game.events != nullptr)
+            game.events->sound(id, volume);
     }
     void play3D(SoundId id, const glm::vec3& at, float volume) const
     {
-        if (game.audio != nullptr)
-            game.audio->play3D(id, at, volume);
+        if (game.events != nullptr)
+            game.events->soundAt(id, at, volume);
     }
     void say(const std::string& line) const
     {
-        if (game.chat != nullptr)
-            game.chat->addLine(line);
+        if (game.events != nullptr)
+            game.events->say(line);
     }
     void replicate(const glm::ivec3& p, BlockId block, uint8_t state) const
     {
@@ -187,19 +186,19 @@ void installBlockEdits(const std::shared_ptr<HookState>& h, EntityManager& em)
     em.onMobBrokeBlock = [h](const glm::ivec3& p, BlockId old) {
         const SfxMaterial m = materialOf(old);
         h->burst(blockCentre(p), dustColour(m), 10, 3.0f);
-        h->play3D(SoundBank::breakFor(m), blockCentre(p), 0.6f);
+        h->play3D(breakSoundFor(m), blockCentre(p), 0.6f);
         h->reschedule(p);
         h->replicate(p, BlockId::Air, 0);
     };
     em.onMobPlacedBlock = [h](const glm::ivec3& p, BlockId placed) {
-        h->play3D(SoundBank::placeFor(materialOf(placed)), blockCentre(p), 0.6f);
+        h->play3D(placeSoundFor(materialOf(placed)), blockCentre(p), 0.6f);
         h->reschedule(p);
         h->replicate(p, placed, 0);
     };
     em.onMobBlockCrack = [h](const glm::ivec3& p, BlockId block, float) {
         const SfxMaterial m = materialOf(block);
         h->burst(blockCentre(p), dustColour(m), 3, 0.28f);
-        h->play3D(SoundBank::breakFor(m), blockCentre(p), 0.22f);
+        h->play3D(breakSoundFor(m), blockCentre(p), 0.22f);
     };
 }
 
@@ -251,7 +250,7 @@ void installSystemEdits(const std::shared_ptr<HookState>& h)
     if (d.cataclysm) {
         d.cataclysm->onBlockChanged = moved;
         d.cataclysm->onEvent = [h](CataclysmKind kind, bool started, float magnitude) {
-            if (!started || h->game.chat == nullptr)
+            if (!started || h->game.events == nullptr)
                 return;
             const int k = static_cast<int>(kind);
             h->say(cataclysmWarningLine(k, magnitude));
@@ -259,7 +258,7 @@ void installSystemEdits(const std::shared_ptr<HookState>& h)
                     k == 0 ? 0.65f : k == 1 ? 0.95f : 0.82f);
         };
         d.cataclysm->onWarning = [h](CataclysmKind kind, float seconds) {
-            if (h->game.chat == nullptr)
+            if (h->game.events == nullptr)
                 return;
             h->say(cataclysmCountdownLine(static_cast<int>(kind), seconds));
             h->play(SoundId::TornadoGust, 0.4f);
@@ -607,9 +606,7 @@ DimHookGame sessionHookGame(Session& s, DimId id)
     game.effects = &s.frame.effects;
     game.player = &s.world.player;
     game.inventory = &s.world.inventory;
-    game.audio = &s.audio;
-    game.particles = &s.particles;
-    game.chat = &s.chat;
+    game.events = &s.world.events;
     Session* session = &s;
     game.clock = [session] { return session->world.clock ? session->world.clock() : 0.0; };
     game.breakHandler = [session](Dimension& d, const glm::ivec3& p, BlockId block, uint8_t state, bool drop) {
@@ -656,7 +653,7 @@ void installDimensionHooks(Session& s, DimId id)
             level.villagerReputation = VillagerLife::clampReputation(level.villagerReputation + change);
             if ((reason == "caught" || reason == "theft") && level.villagerThefts != 0xFFFF)
                 ++level.villagerThefts;
-            session->chat.addLine(villageStandingLine(change, level.villagerReputation));
+            session->world.events.say(villageStandingLine(change, level.villagerReputation));
         };
 }
 

@@ -24,14 +24,13 @@
 namespace tevak2 {
 
 class AudioManager;
-class Chat;
 class Dimension;
 class Inventory;
 class InventoryScreen;
-class ParticleSystem;
 struct EffectClocks;
 struct GameRules;
 struct Player;
+struct WorldEvents;
 
 namespace net {
 struct RemotePlayer;
@@ -44,10 +43,8 @@ struct DimHookGame {
     const GameRules* rules = nullptr;
     Player* player = nullptr;
     Inventory* inventory = nullptr;
-    AudioManager* audio = nullptr;
-    ParticleSystem* particles = nullptr;
+    WorldEvents* events = nullptr; // sounds, dust and chat lines
     std::function<void(const glm::ivec3&, BlockId, uint8_t state)> replicate; // to the network
-    Chat* chat = nullptr;
     std::function<void(EntityManager*, uint32_t id, const ItemStack&)> openPouch;
     std::function<bool(const EntityManager::DebrisImpact&)> debrisCheck;
     BlockBreakHandler breakHandler; // world systems' destroyed blocks

@@ -1,6 +1,6 @@
 #include "session/sim/WorldStep.h"
 #include "session/sim/BurnSparks.h"
-#include "session/sim/OreGadget.h"
+#include "server/OreGadget.h"
 
 #include "session/view/Viewmodel.h"
 
@@ -17,14 +17,18 @@
 #include "game/portalguns/PortalGun.h"
 #include "session/sim/PortalSoundscape.h"
 #include "session/sim/ActiveWorld.h"
-#include "session/sim/BlockDrops.h"
+#include "server/BlockDrops.h"
 #include "server/ContainerMachines.h"
+#include "server/DeathPlaces.h"
 #include "server/DimensionTable.h"
 #include "session/travel/TravelScreen.h"
 #include "session/view/FrameGrading.h"
 #include "session/travel/SessionPortals.h"
 #include "session/view/PortalViews.h"
-#include "session/sim/SaplingGrowth.h"
+#include "server/SaplingGrowth.h"
+#include "server/FluidStep.h"
+#include "server/PlantGrowth.h"
+#include "server/WorldStepFacts.h"
 #include "session/world/SessionServices.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "session/sim/Respawn.h"
@@ -63,65 +67,6 @@ constexpr int kGelSlideLoop = 5;
 bool survivalRules(const Player& p)
 {
     return gmSurvivalRules(p.mode);
-}
-
-// Relight and remesh the chunks around an edited cell.
-void refreshAround(Dimension& d, const glm::ivec3& cell)
-{
-    for (int dz = -1; dz <= 1; ++dz) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const ChunkPos c{(cell.x + dx) >> 4, (cell.z + dz) >> 4};
-            d.world.queueRelight(c);
-            d.cm->markUrgentRemesh(c);
-        }
-    }
-}
-
-// The flora sweep around the local player and, when hosting, the remote players
-// in the same world; main turns saplings off tilled soil back into seeds, writes
-// the growth stages and grows the ripe trees.
-void growPlants(Session& s, Dimension& d)
-{
-    if (s.frame.client)
-        return;
-    Flora::TickOutput& out = s.world.floraOut;
-    out.clear();
-    const auto chunkOfPos = [](const glm::vec3& p) {
-        return ChunkPos{static_cast<int32_t>(std::floor(p.x)) >> 4, static_cast<int32_t>(std::floor(p.z)) >> 4};
-    };
-    std::vector<ChunkPos> anchors{chunkOfPos(s.world.player.pos)};
-    if (s.world.host && s.world.activeDim != DimId::Dungeon)
-        for (const net::PlayerState& p : s.world.host->remoteStates())
-            if (p.dimension == static_cast<uint8_t>(s.world.activeDim))
-                anchors.push_back(chunkOfPos(p.pos));
-    const WorldGen& gen = d.generator();
-    const std::function<Biome(int, int)> biomeAt = [&gen](int x, int z) { return gen.biomeAt(x, z); };
-    s.world.flora.tick(d.world, anchors, std::min(s.frame.renderDistance, 8), s.world.stepLength, biomeAt, out);
-    s.world.floraEditBudget = std::min(s.world.floraEditBudget + 6.0f * s.world.stepLength, 12.0f);
-    FloraApply edits{d, [&s](const glm::ivec3& p, BlockId b) { s.world.edits.recordBlockEdit(s.world.activeDim, p, b, 0, 0); },
-                     &s.world.floraEditBudget};
-    applyFloraOutput(edits, out, true);
-    for (const auto& [pos, seedItem] : out.brokenSaplings) {
-        const BlockId sapling = seedItem == items::BerrySeeds ? BlockId::BerrySapling : BlockId::GoldwoodSapling;
-        if (d.world.getBlock(pos.x, pos.y, pos.z) != sapling)
-            continue;
-        d.world.setBlockWithState(pos.x, pos.y, pos.z, BlockId::Air, 0);
-        s.world.edits.recordBlockEdit(s.world.activeDim, pos, BlockId::Air, 0, 0);
-        refreshAround(d, pos);
-        if (d.entities)
-            d.entities->spawnDrop(glm::vec3(pos) + glm::vec3(0.5f), seedItem, 1);
-    }
-    for (const auto& [pos, stage] : out.cropGrown) {
-        const BlockId crop = d.world.getBlock(pos.x, pos.y, pos.z);
-        d.world.setBlockState(pos.x, pos.y, pos.z, stage);
-        s.world.edits.recordBlockEdit(s.world.activeDim, pos, crop, stage, 0);
-        if (d.cm)
-            d.cm->markUrgentRemesh({pos.x >> 4, pos.z >> 4});
-    }
-    for (const auto& [pos, sapling] : out.readyTrees) {
-        if (!growSapling(d.world, pos, sapling, s.world.seed).empty())
-            refreshAround(d, pos);
-    }
 }
 
 // Once a second each open dungeon run keeps its mobs around the players in it
@@ -171,95 +116,6 @@ void containerMachines(Session& s, Dimension& d)
         s.world.edits.recordBlockEdit(dim, cell, block, 0, 0);
     };
     tickContainerMachines(refs, s.world.stepLength);
-}
-
-bool fluidCapture(const Args& a)
-{
-    return a.portalCurrentScene || a.portalWater || a.fluidStress;
-}
-
-void addFluidStats(Session& s, const Fluid& fluid, const Fluid::Stats& r)
-{
-    if (r.edits > 0 || !fluid.parcels().empty())
-        noteFluidMotion(s);
-    if (!fluidCapture(s.world.args) && !s.world.args.portalOcean)
-        return;
-    FluidRunStats& st = s.frame.fluidStats;
-    st.cells += r.edits;
-    st.updates += r.updates;
-    st.peakQueue = std::max(st.peakQueue, fluid.pending());
-    st.slowestMs = std::max(st.slowestMs, r.elapsedMs);
-}
-
-// The fluid stress scene opens its wall on the 30th pass: a sheet of 48 x 29
-// cells across the basin becomes air in one batch, and the water behind it is
-// woken.
-void openStressWall(Session& s, Dimension& d)
-{
-    if (!s.world.args.fluidStress || s.frame.frameCounter != 30)
-        return;
-    const glm::ivec3 origin = fluidStressOrigin(d.world, glm::ivec3(glm::floor(s.world.player.pos)));
-    std::vector<World::BlockChange> cells;
-    cells.reserve(48 * 29);
-    for (int32_t x = origin.x - 24; x <= origin.x + 23; ++x)
-        for (int32_t y = origin.y; y <= origin.y + 28; ++y)
-            cells.push_back({x, y, origin.z, BlockId::Air, 0});
-    d.world.setBlocks(cells, true);
-    for (const World::BlockChange& c : cells)
-        d.fluid->scheduleAround({c.x, c.y, c.z}, 0.5);
-}
-
-// The active dimension's fluids tick once per simulation sub-step, each tick with
-// a share of the budget and the world time of its place in the frame.
-void tickActiveFluids(Session& s, Dimension& d)
-{
-    const WorldClock::Step& step = s.world.clockStep;
-    const int32_t n = std::max(step.subSteps, 1);
-    const float budget = fluidBudgetMs(s.world.frameDelta, n);
-    for (int32_t i = 1; i <= n; ++i) {
-        double t = step.subSteps > 0
-                       ? step.previousWorldTime + i * (step.worldTime - step.previousWorldTime) / step.subSteps
-                       : step.worldTime;
-        t -= step.offset;
-        if (fluidCapture(s.world.args))
-            t = s.frame.frameCounter / 60.0;
-        addFluidStats(s, *d.fluid, d.fluid->tick(t, budget));
-    }
-}
-
-// The other dimensions that stream through extra anchors share one millisecond;
-// a host gives each dimension only remote players occupy a millisecond of its own.
-void tickOtherFluids(Session& s, const Dimension& active)
-{
-    const double now = s.world.args.portalCurrentScene || s.world.args.portalWater ? s.frame.frameCounter / 60.0 : s.world.now;
-    std::vector<Dimension*> anchored;
-    for (const auto& [d, anchors] : s.world.extraAnchors)
-        if (d != &active && !anchors.empty() && d->fluid)
-            anchored.push_back(d);
-    const float share = 1.0f / static_cast<float>(std::max<size_t>(anchored.size(), 1));
-    for (Dimension* d : anchored)
-        addFluidStats(s, *d->fluid, d->fluid->tick(now, share));
-    if (!s.world.host)
-        return;
-    for (int i = 0; i < kDimCount; ++i) {
-        Dimension* d = s.world.dimensions[static_cast<size_t>(i)].get();
-        if (d == nullptr || d == &active || !d->fluid || i == static_cast<int>(DimId::JorvPocket) ||
-            std::find(anchored.begin(), anchored.end(), d) != anchored.end())
-            continue;
-        const std::vector<net::PlayerState> remotes = s.world.host->remoteStates();
-        if (std::any_of(remotes.begin(), remotes.end(), [i](const net::PlayerState& p) { return p.dimension == i; }))
-            addFluidStats(s, *d->fluid, d->fluid->tick(s.world.now, 1.0f));
-    }
-}
-
-void tickFluids(Session& s, Dimension& d)
-{
-    openStressWall(s, d);
-    if (s.frame.client || !d.fluid)
-        return;
-    ProfScope zone(FrameProfiler::FluidStep);
-    tickActiveFluids(s, d);
-    tickOtherFluids(s, d);
 }
 
 // The hurt flash fades, the field of view and the eye height ease towards their
@@ -608,7 +464,7 @@ void voidAndDeath(Session& s, Dimension& d)
     const DeathOutcome o = settleDeath(p, s.world.inventory, d.id, s.frame.fellOut, s.world.level.keepItemsOnDeath);
     // A dungeon run lets the player keep everything; the chambers never reach here.
     if (!o.solLifeLost && !s.world.level.keepItemsOnDeath && d.id != DimId::Dungeon && d.id != DimId::Crucible)
-        buryInventoryInGrave(s);
+        buryInventoryInGrave(s.world, currentDimension(s));
     if (o.solLifeLost)
         s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
     for (const std::string& line : o.lines)
@@ -656,6 +512,15 @@ void simulatePlayer(Session& s, Dimension& d)
     voidAndDeath(s, d);
 }
 
+WorldStepFacts worldStepFacts(const Session& s)
+{
+    WorldStepFacts f;
+    f.joined = s.frame.client != nullptr;
+    f.renderDistance = s.frame.renderDistance;
+    f.frameCounter = s.frame.frameCounter;
+    return f;
+}
+
 } // namespace
 
 void worldStep(Session& s)
@@ -670,135 +535,11 @@ void worldStep(Session& s)
         return;
     dungeonPopulations(s);
     containerMachines(s, *d);
-    growPlants(s, *d);
-    tickFluids(s, *d);
+    const WorldStepFacts facts = worldStepFacts(s);
+    growPlants(s.world, *d, facts);
+    tickFluids(s.world, *d, facts, s.frame.fluidStats);
     if (s.frame.gameState == GameState::Playing)
         simulatePlayer(s, *d);
-}
-
-float fluidBudgetMs(double lastFrame, int32_t subSteps)
-{
-    float budget = lastFrame > 1.0 / 45.0 ? 1.0f : 2.0f;
-    if (subSteps >= 2)
-        budget *= static_cast<float>(std::min(subSteps, 4)) / static_cast<float>(subSteps);
-    return budget;
-}
-
-glm::ivec3 fluidStressOrigin(const World& world, const glm::ivec3& playerCell)
-{
-    for (int32_t y = 253; y >= 2; --y)
-        if (world.isSolid(playerCell.x, y, playerCell.z))
-            return {playerCell.x, y + 1, playerCell.z};
-    return {playerCell.x, 63, playerCell.z};
-}
-
-SkyParams frameSky(Session& s)
-{
-    const Dimension* d = activeDimension(s);
-    SkyParams sky = dimSky(d != nullptr ? d->id : DimId::Overworld, s.world.weather.params());
-    gradeFrameSky(s, sky);
-    return sky;
-}
-
-namespace {
-
-PostEffectInputs postInputs(Session& s)
-{
-    const Dimension* d = activeDimension(s);
-    PostEffectInputs in;
-    in.fractal = d != nullptr && d->id == DimId::Fractal;
-    in.damageTint = s.frame.effects.hurtFlash;
-    in.tripVisual = s.tripLook.intensity;
-    in.moonBlend = s.world.player.moonCurseBlend;
-    in.sunBlend = s.world.player.sunCurseBlend;
-    in.exposure = s.settings.exposure;
-    in.warmth = s.settings.warmth;
-    in.vignette = s.settings.vignette;
-    in.tonemap = s.settings.tonemap;
-    in.rayTracing = s.settings.rayTracing && s.device->supportsRayTracing();
-    return in;
-}
-
-// The ragdoll's camera, then whether the view needs post effects: when it does
-// (and the post pass exists) the view goes to the post-effect target, sized by
-// the render scale.
-void viewTarget(Session& s)
-{
-    WorldPassCameraState& cam = s.worldPassContext.camera;
-    stepRagdollCamera(s.frame.ragdollCamera, s.world.player.ragdolled, s.settings.ragdollDefaultThirdPerson,
-                      s.world.args.captureRun() && s.world.args.thirdPerson, cam.thirdPerson);
-    s.frame.postNeeded = postEffectsNeeded(postInputs(s));
-    s.frame.postTarget = s.frame.postNeeded && s.postFx.ready && s.window.has_value();
-    if (s.frame.postTarget) {
-        const glm::ivec2 size = postTargetSize(s.window->fbWidth, s.window->fbHeight, s.settings.renderScale);
-        s.postFx.ensureSize(size.x, size.y);
-    }
-}
-
-// The off-screen view onto the back buffer with the frame's grading.
-void resolvePostEffects(Session& s)
-{
-    const PostEffectInputs in = postInputs(s);
-    const Settings& st = s.settings;
-    const TripVisuals& trip = s.tripLook;
-    s.postFx.resolve(in.damageTint, in.tonemap ? 1.0f : 0.0f, in.tripVisual, tripStrength(in.tripLevel, in.tripStage),
-                     static_cast<float>(s.world.now), in.sunBlend - in.moonBlend,
-                     glm::vec4(st.exposure, st.bloom, st.warmth, st.vignette), trip.post, trip.postB);
-}
-
-// A capture that names a viewmodel pose forces that weapon state and holds the
-// view bob in the pose.
-void captureViewPose(Session& s)
-{
-    if (!s.world.args.captureRun() || s.world.args.vmPose.empty())
-        return;
-    s.frame.capturePose = captureWeaponPose(s.world.args.vmPose);
-    // The shotgun's own state holds the pose where it can: mid-reload or not.
-    if (s.frame.capturePose.weapon == CaptureWeapon::Shotgun) {
-        ShotgunState& gun = s.world.worldState.shotgun;
-        if (s.frame.capturePose.action == CaptureAction::Reload) {
-            gun.phase = ShotgunPhase::Reload;
-            gun.phaseTime = 0.21f; // the deepest dip of a shell going in
-        } else {
-            shotgunCancelReload(gun);
-        }
-    }
-    s.viewBob.forceDemoPose(s.world.args.vmPose.c_str());
-    if (s.settings.viewBobbing && !s.worldPassContext.camera.thirdPerson && !s.world.player.ragdolled) {
-        s.world.player.camera.viewOffset = s.viewBob.cameraOffset();
-        s.world.player.camera.viewRollDeg = s.viewBob.cameraRollDeg();
-    }
-}
-
-} // namespace
-
-void renderWorldView(Session& s)
-{
-    WorldPassContext& c = s.worldPassContext;
-    c.gameClock = s.world.now;
-    c.frameDt = s.world.stepLength;
-    // Hosting or joining starts and ends while the pass lives: other players,
-    // their lights and portals and a guest's copy of the mobs come from these.
-    c.host = s.world.host.get();
-    c.client = s.frame.client.get();
-    c.camera.inGame = s.frame.gameState == GameState::Playing;
-    c.camera.drivenCar = s.vehicleSeat.drivenCar;
-    c.camera.carCameraMode = &s.play.carCamera;
-    viewTarget(s);
-    if (s.frame.gameState == GameState::Playing) {
-        captureViewPose(s);
-        // The tech scan and the Jade factory tutorial, also in a capture.
-        tickTechScanner(s, s.world.now);
-    }
-    const SkyParams sky = frameSky(s);
-    faceSunCamera(s, sky);
-    renderPortalViews(s, sky);
-    aimPlayerView(s);
-    (*s.worldPass)(sky, s.frame.postTarget ? s.postFx.target : rhi::RenderTargetHandle{});
-    s.portalOverride = PortalViewOverride{};
-    drawViewmodels(s, sky);
-    if (s.frame.postTarget)
-        resolvePostEffects(s);
 }
 
 } // namespace tevak2

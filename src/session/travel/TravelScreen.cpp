@@ -12,11 +12,12 @@
 #include "session/view/DimensionRenders.h"
 #include "session/netplay/HostState.h"
 #include "session/world/LandingWarmup.h"
+#include "session/world/Streaming.h"
 #include "session/screens/LoadingScreen.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"
 #include "session/screens/Music.h"
-#include "session/sim/ScatlingDock.h"
+#include "server/ScatlingDock.h"
 #include "session/run/Screenshots.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
@@ -143,7 +144,9 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
         WorldRefs refs = worldRefs(*session, session->world.worldState);
         return saveProgression(refs, state);
     };
-    r.ensureDock = [session] { restoreScatlingDock(*session); };
+    r.ensureDock = [session] {
+        restoreScatlingDock(session->world, activeDimension(*session), session->frame.client != nullptr);
+    };
     return r;
 }
 

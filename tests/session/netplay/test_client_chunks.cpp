@@ -3,7 +3,7 @@
 #include "world/gen/Dodivuv.h"
 #include "game/sidemodes/DodivuvStory.h"
 #include "session/netplay/ClientChunks.h"
-#include "session/sim/SurvivalStep.h"
+#include "server/SurvivalStep.h"
 #include "session/Session.h"
 #include "entity/Player.h"
 #include "render/ParticleSystem.h"

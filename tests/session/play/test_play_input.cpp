@@ -11,7 +11,7 @@
 #include "session/netplay/ClientEdits.h"
 #include "support/GuestEditRig.h"
 #include "session/play/CommandActions.h"
-#include "session/sim/TechScanner.h"
+#include "server/TechScanner.h"
 #include "session/netplay/NetworkChecks.h"
 #include "block/BlockRegistry.h"
 #include "world/World.h"

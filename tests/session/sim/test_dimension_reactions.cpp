@@ -6,9 +6,10 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "game/storms/TornadoSystem.h"
-#include "session/sim/BlockDrops.h"
+#include "server/BlockDrops.h"
 #include "session/sim/DimensionReactions.h"
-#include "session/sim/SurvivalStep.h"
+#include "server/SurvivalStep.h"
+#include "server/WorldEvents.h"
 #include "world/GameRules.h"
 #include "game/explosives/TntSystem.h"
 #include "net/SessionRecords.h"
@@ -142,7 +143,7 @@ struct ReactionRig {
     Dimension dim{DimId::Overworld, 77, "", false, GenMode::Superflat, SuperflatConfig{}};
     Player player;
     Inventory inventory;
-    Chat chat;
+    WorldEvents events;
     std::mt19937 drops{1};
     int breaks = 0;
     DimHookGame game;
@@ -158,12 +159,20 @@ struct ReactionRig {
         player.onGround = true;
         game.player = &player;
         game.inventory = &inventory;
-        game.chat = &chat;
+        game.events = &events;
         game.breakHandler = [this](Dimension& d, const glm::ivec3& p, BlockId b, uint8_t s, bool drop) {
             ++breaks;
             breakBlockBySystem(d, p, b, s, drop, SystemBreakContext{false, 77, &drops});
         };
         setupDimCallbacks(dim, game);
+    }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> out;
+        for (const WorldEvent& e : events.pending)
+            if (e.kind == WorldEventKind::Chat)
+                out.push_back(e.text);
+        return out;
     }
 };
 
@@ -196,8 +205,8 @@ TEST(DimensionReactions, InstalledHooksReachTheGame)
 
     // Chat lines of mobs.
     em.onChatLine("<Mob> hello");
-    ASSERT_FALSE(r.chat.lines.empty());
-    EXPECT_EQ(r.chat.lines.back().text, "<Mob> hello");
+    ASSERT_FALSE(r.lines().empty());
+    EXPECT_EQ(r.lines().back(), "<Mob> hello");
 
     // A mob's blast: no drop of the block, but a chest spills.
     const glm::ivec3 chest(4, 64, 4);
@@ -224,6 +233,7 @@ struct SystemRig {
     Dimension dim;
     Player player;
     Inventory inventory;
+    WorldEvents events;
     Chat chat;
     ParticleSystem particles;
     EffectClocks effects;
@@ -243,8 +253,7 @@ struct SystemRig {
         game.rules = &rules;
         game.player = &player;
         game.inventory = &inventory;
-        game.particles = &particles;
-        game.chat = &chat;
+        game.events = &events;
         game.effects = &effects;
         game.replicate = [this](const glm::ivec3& p, BlockId b, uint8_t) { replicated.emplace_back(p, b); };
         game.breakHandler = [this](Dimension&, const glm::ivec3&, BlockId, uint8_t, bool drop) {
@@ -252,7 +261,26 @@ struct SystemRig {
         };
         setupDimCallbacks(dim, game);
     }
-    std::string lastLine() const { return chat.lines.empty() ? std::string() : chat.lines.back().text; }
+    // The hooks' events as the client shows them.
+    void drain()
+    {
+        for (const WorldEvent& e : events.take()) {
+            if (e.kind == WorldEventKind::Chat)
+                chat.addLine(e.text);
+            else if (e.kind == WorldEventKind::Burst)
+                particles.spawnBurst(e.at, e.colour, e.count, e.amount);
+        }
+    }
+    size_t particleCount()
+    {
+        drain();
+        return particles.particles.size();
+    }
+    std::string lastLine()
+    {
+        drain();
+        return chat.lines.empty() ? std::string() : chat.lines.back().text;
+    }
 };
 
 } // namespace
@@ -283,12 +311,12 @@ TEST(DimensionReactions, WorldSystemHooksReachTheGame)
     EXPECT_EQ(d.world.pendingRelights(), relights + 1);
 
     // Fuses and flashes make particles; the flash's three bursts use at least 12 + n + 30.
-    size_t before = r.particles.particles.size();
+    size_t before = r.particleCount();
     d.tnt->onFuseTick(glm::vec3(0.0f, 61.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-    EXPECT_EQ(r.particles.particles.size(), before + 3);
-    before = r.particles.particles.size();
+    EXPECT_EQ(r.particleCount(), before + 3);
+    before = r.particleCount();
     d.tnt->onFlash(glm::vec3(0.0f, 61.0f, 0.0f), glm::vec3(1.0f), 8, 1.0f);
-    EXPECT_EQ(r.particles.particles.size(), before + 12 + 8 + 30);
+    EXPECT_EQ(r.particleCount(), before + 12 + 8 + 30);
     EXPECT_FLOAT_EQ(boomVolume(-3.0f), 0.75f);
     EXPECT_FLOAT_EQ(boomVolume(2.5f), 1.05f);
     EXPECT_FLOAT_EQ(boomVolume(40.0f), 1.5f);
@@ -297,11 +325,11 @@ TEST(DimensionReactions, WorldSystemHooksReachTheGame)
     const glm::vec3 eye = r.player.eyePos();
     const glm::ivec3 near(static_cast<int>(std::floor(eye.x)), static_cast<int>(std::floor(eye.y - 0.65f)) + 0,
                           static_cast<int>(std::floor(eye.z)) + 20);
-    before = r.particles.particles.size();
+    before = r.particleCount();
     d.fire->onFlicker(near, false);
-    EXPECT_EQ(r.particles.particles.size(), before + 3);
+    EXPECT_EQ(r.particleCount(), before + 3);
     d.fire->onFlicker(near + glm::ivec3(0, 0, 40), true);
-    EXPECT_EQ(r.particles.particles.size(), before + 3);
+    EXPECT_EQ(r.particleCount(), before + 3);
 
     // A mob's explosion reaching TNT asks the explosive system (none primed here).
     ASSERT_TRUE(d.entities->onIgniteTnt);
@@ -349,12 +377,12 @@ TEST(DimensionReactions, DisasterHooksSpeakInChat)
 
     // Asteroid debris shows only within 160 blocks of the eye.
     SystemRig weed(DimId::Weed);
-    size_t before = weed.particles.particles.size();
+    size_t before = weed.particleCount();
     weed.dim.asteroids->onEffect(weed.player.eyePos() + glm::vec3(0.0f, 0.0f, 150.0f), 1);
-    EXPECT_EQ(weed.particles.particles.size(), before + 180);
-    before = weed.particles.particles.size();
+    EXPECT_EQ(weed.particleCount(), before + 180);
+    before = weed.particleCount();
     weed.dim.asteroids->onEffect(weed.player.eyePos() + glm::vec3(0.0f, 0.0f, 170.0f), 0);
-    EXPECT_EQ(weed.particles.particles.size(), before);
+    EXPECT_EQ(weed.particleCount(), before);
 }
 
 TEST(DimensionReactions, ThunderBootsRaiseTheirTimers)

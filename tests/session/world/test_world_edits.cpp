@@ -4,8 +4,8 @@
 #include "entity/EntityManager.h"
 #include "server/BlockChanges.h"
 #include "server/WorldEdits.h"
+#include "server/WorldEvents.h"
 #include "entity/Player.h"
-#include "ui/Chat.h"
 #include "inventory/Inventory.h"
 #include "world/Chunk.h"
 #include "dimension/Dimension.h"
@@ -27,13 +27,13 @@ struct Rig {
     Player player;
     Inventory inventory;
     LevelData level;
-    Chat chat;
+    WorldEvents events;
     WorldEdits edits;
     uint32_t seed = 5;
     bool client = false;
     std::vector<std::pair<ItemId, int>> rolled;
     std::vector<glm::ivec3> spilled;
-    BlockHookRefs hooks{edits, player, inventory, level, seed};
+    BlockHookRefs hooks{edits, player, inventory, level, seed, events};
 
     Rig()
     {
@@ -49,7 +49,6 @@ struct Rig {
         edits.currentDim = [] { return DimId::Overworld; };
         edits.player = &player;
         edits.inventory = &inventory;
-        hooks.chat = &chat;
         hooks.authoritative = [this] { return !client; };
         hooks.rollBlockDrops = [this](BlockId, uint8_t, ItemId) { return rolled; };
         hooks.spillBrokenContainer = [this](Dimension&, const glm::ivec3& c, BlockId, uint8_t, bool) {
@@ -68,8 +67,8 @@ struct Rig {
     }
     bool chatHas(const std::string& text) const
     {
-        for (const std::string& line : chat.transcript())
-            if (line.find(text) != std::string::npos)
+        for (const WorldEvent& e : events.pending)
+            if (e.kind == WorldEventKind::Chat && e.text.find(text) != std::string::npos)
                 return true;
         return false;
     }

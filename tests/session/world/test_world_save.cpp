@@ -14,7 +14,7 @@
 #include "game/sidemodes/MushroomTrip.h"
 #include "game/portalguns/PortalGun.h"
 #include "session/run/Screenshots.h"
-#include "session/sim/BlockDrops.h"
+#include "server/BlockDrops.h"
 #include "server/DimensionTable.h"
 #include "session/world/WorldList.h"
 #include "server/TravelStatus.h"

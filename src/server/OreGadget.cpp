@@ -1,4 +1,4 @@
-#include "session/sim/OreGadget.h"
+#include "server/OreGadget.h"
 
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"

@@ -1,4 +1,4 @@
-#include "session/sim/SurvivalStep.h"
+#include "server/SurvivalStep.h"
 
 #include "block/ItemIds.h"
 #include "entity/ActiveEffect.h"

@@ -1,4 +1,4 @@
-#include "session/sim/HeartCarving.h"
+#include "server/HeartCarving.h"
 
 namespace tevak2 {
 

@@ -1,6 +1,6 @@
 // The sewer pipe network's destination at each step of the campaign.
 
-#include "session/sim/PipeNetwork.h"
+#include "server/PipeNetwork.h"
 
 #include "dimension/Dimension.h"
 #include "level/LevelData.h"

@@ -1,8 +1,9 @@
-#include "session/sim/ScatlingDock.h"
+#include "server/ScatlingDock.h"
 
 #include "support/EntityTestWorld.h"
 
 #include "entity/EntityManager.h"
+#include "world/DimId.h"
 #include "world/structures/ScatlingLandmarks.h"
 
 #include <gtest/gtest.h>

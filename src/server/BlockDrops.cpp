@@ -1,4 +1,4 @@
-#include "session/sim/BlockDrops.h"
+#include "server/BlockDrops.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"

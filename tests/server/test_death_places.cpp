@@ -2,7 +2,7 @@
 // to wake.
 
 #include "block/BlockRegistry.h"
-#include "session/sim/Respawn.h"
+#include "server/DeathPlaces.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "session/sim/SaplingGrowth.h"
+#include "server/SaplingGrowth.h"
 
 #include "block/BlockRegistry.h"
 #include "world/World.h"

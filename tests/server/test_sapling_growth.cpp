@@ -1,7 +1,7 @@
 // Saplings grown by the world step: trunk heights, the room a tree needs, what
 // it leaves in place and what it writes.
 
-#include "session/sim/SaplingGrowth.h"
+#include "server/SaplingGrowth.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

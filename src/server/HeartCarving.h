@@ -4,7 +4,7 @@
 // cell it was placed at: relight, remesh, fluids and fire follow.
 
 #include "block/ItemIds.h"
-#include "session/sim/BlockDrops.h"
+#include "server/BlockDrops.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>

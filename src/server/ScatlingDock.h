@@ -10,14 +10,16 @@
 namespace tevak2 {
 
 class ChunkManager;
+class Dimension;
 class EntityManager;
-struct Session;
+struct WorldSession;
 
-// In the Scatling world and not on a client: the dock is stamped when the
-// block at its terminal is not the sewer pipe terminal (each change recorded
-// as a host edit when this process hosts), and a trader appears beside the
-// arrival point when none lives within 12 blocks of it.
-void restoreScatlingDock(Session& s);
+// In the Scatling world (d is the active dimension) and not on a client
+// (joined): the dock is stamped when the block at its terminal is not the sewer
+// pipe terminal (each change recorded as a host edit when this process hosts),
+// and a trader appears beside the arrival point when none lives within 12
+// blocks of it.
+void restoreScatlingDock(WorldSession& w, Dimension* d, bool joined);
 
 // The same in one world: the dock's block changes, empty when the terminal
 // stood. The chunk manager, when given, remeshes the touched chunks first.

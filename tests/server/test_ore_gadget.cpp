@@ -1,7 +1,7 @@
 // The ore gadget's survey: when it runs, the spiral's order, ties, pruning of
 // mined ores and the readout's distances.
 
-#include "session/sim/OreGadget.h"
+#include "server/OreGadget.h"
 
 #include "support/EntityTestWorld.h"
 

@@ -1,21 +1,19 @@
 #include "server/BlockChanges.h"
 
-#include "audio/AudioManager.h"
-#include "audio/SoundBank.h"
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
 #include "server/WorldEdits.h"
+#include "server/WorldEvents.h"
 #include "entity/Player.h"
 #include "player/Survival.h"
-#include "render/BiomeTints.h"
-#include "render/ParticleSystem.h"
-#include "ui/Chat.h"
 #include "inventory/Inventory.h"
+#include "world/BlockDebris.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "world/machines/JadeMachines.h"
 #include "level/LevelData.h"
+#include "world/MaterialSounds.h"
 #include "world/machines/PowerGrid.h"
 #include "world/themed/SchoolDoor.h"
 #include "world/themed/TutorialWorld.h"
@@ -39,8 +37,7 @@ constexpr float kJadeSpadeCut = 5.0f;
 
 void say(BlockHookRefs& r, const std::string& line)
 {
-    if (r.chat)
-        r.chat->addLine(line);
+    r.events.say(line);
 }
 
 bool creative(const BlockHookRefs& r)
@@ -85,8 +82,7 @@ void drop(Dimension& d, const glm::vec3& at, ItemId item, int count)
 
 void burst(BlockHookRefs& r, const glm::vec3& at, const glm::vec3& colour, int count, float speed)
 {
-    if (r.particles)
-        r.particles->spawnBurst(at, colour, count, speed);
+    r.events.burst(at, colour, count, speed);
 }
 
 // Removes the other cell of a two-cell block when it is still there.
@@ -249,8 +245,7 @@ void onBlockBroken(BlockHookRefs& r, const glm::ivec3& cell, BlockId block, uint
         r.dropChiselMaterials(*d, cell);
     refreshWiresAround(r, *d, cell);
     burst(r, centre, blockParticleColor(block), 14, 3.0f);
-    if (r.audio)
-        r.audio->play3D(SoundBank::breakFor(BlockRegistry::get(block).sfxMaterial), centre, kSoundVolume);
+    r.events.soundAt(breakSoundFor(BlockRegistry::get(block).sfxMaterial), centre, kSoundVolume);
     unlockAchievement(kBreakingGround);
     if (isLog(block))
         unlockAchievement(kTimber);
@@ -281,8 +276,7 @@ void onBlockPlaced(BlockHookRefs& r, const glm::ivec3& cell, BlockId block, uint
         if (JadeMachines::isMachine(block))
             JadeMachines::rememberType(*d->containers.get(cell), block);
     }
-    if (r.audio)
-        r.audio->play3D(SoundBank::placeFor(BlockRegistry::get(block).sfxMaterial), centre, kSoundVolume);
+    r.events.soundAt(placeSoundFor(BlockRegistry::get(block).sfxMaterial), centre, kSoundVolume);
     if (block == BlockId::Ice && dim == DimId::Overworld &&
         static_cast<int>(d->generator().biomeAt(cell.x, cell.z)) == kIceBiome)
         unlockAchievement(kIceToMeetYou);

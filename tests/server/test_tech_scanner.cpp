@@ -6,9 +6,9 @@
 
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
-#include "session/sim/TechScanner.h"
+#include "server/TechScanner.h"
+#include "server/WorldEvents.h"
 #include "entity/Player.h"
-#include "ui/Chat.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
 #include "world/gen/WorldGen.h"
@@ -27,9 +27,9 @@ struct ScannerRig {
     DimensionTable table{slots, runs, level, 11u, "", GenMode::Overworld, superflat, DimId::Jade, false, {}, {}};
     Player player;
     Inventory inventory;
-    Chat chat;
+    WorldEvents events;
     TechScannerState state;
-    TechScannerRefs refs{table, player, inventory, level, chat, state};
+    TechScannerRefs refs{table, player, inventory, level, events, state};
 
     explicit ScannerRig(DimId d)
     {
@@ -40,6 +40,22 @@ struct ScannerRig {
         player.pos = glm::vec3(0.5f, 300.0f, 0.5f);
     }
     Dimension& dim() { return *currentDimension(table); }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> out;
+        for (const WorldEvent& e : events.pending)
+            if (e.kind == WorldEventKind::Chat)
+                out.push_back(e.text);
+        return out;
+    }
+    std::vector<float> stageVolumes() const
+    {
+        std::vector<float> out;
+        for (const WorldEvent& e : events.pending)
+            if (e.kind == WorldEventKind::Sound && e.sound == SoundId::Pickup)
+                out.push_back(e.volume);
+        return out;
+    }
 };
 
 } // namespace
@@ -107,7 +123,7 @@ TEST(TechScanner, AFixedStageNeverMovesAndAFinishedChainStops)
     done.inventory.add(items::Rubber, 1);
     tickTechScanner(done.refs, 1.0);
     EXPECT_FALSE(done.state.signals.refine) << "the chain runs: no tutorial step";
-    EXPECT_TRUE(done.chat.lines.empty());
+    EXPECT_TRUE(done.lines().empty());
 }
 
 TEST(TechScanner, StageChangesPlayTheirSoundAndTheLastPostsALine)
@@ -131,8 +147,6 @@ TEST(TechScanner, StageChangesPlayTheirSoundAndTheLastPostsALine)
     };
     for (const Case& c : cases) {
         ScannerRig r(c.dim);
-        std::vector<float> volumes;
-        r.refs.stageSound = [&](float v) { volumes.push_back(v); };
         r.refs.stageFixed = c.fixed;
         r.level.jadeTechStage = c.stage;
         if (c.crude)
@@ -142,10 +156,10 @@ TEST(TechScanner, StageChangesPlayTheirSoundAndTheLastPostsALine)
         tickTechScanner(r.refs, 1.0);
         tickTechScanner(r.refs, 1.5);
         EXPECT_EQ(r.level.jadeTechStage, c.after) << c.name;
-        EXPECT_EQ(volumes, c.volumes) << c.name;
-        EXPECT_EQ(r.chat.lines.size(), c.lines) << c.name;
+        EXPECT_EQ(r.stageVolumes(), c.volumes) << c.name;
+        EXPECT_EQ(r.lines().size(), c.lines) << c.name;
         if (c.lines == 1) {
-            EXPECT_EQ(r.chat.lines[0].text, "[JADE TECH] The chain runs. Machine outlines stay on near a rig.");
+            EXPECT_EQ(r.lines()[0], "[JADE TECH] The chain runs. Machine outlines stay on near a rig.");
         }
         if (!c.volumes.empty()) {
             EXPECT_DOUBLE_EQ(r.state.stageStart, 1.0) << c.name;

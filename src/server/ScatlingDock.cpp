@@ -1,10 +1,9 @@
-#include "session/sim/ScatlingDock.h"
+#include "server/ScatlingDock.h"
 
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "net/Host.h"
-#include "session/Session.h"
-#include "session/world/Streaming.h"
+#include "server/WorldSession.h"
 #include "world/ChunkManager.h"
 #include "world/structures/ScatlingLandmarks.h"
 
@@ -55,17 +54,16 @@ std::vector<World::BlockChange> restoreScatlingDockIn(World& world, EntityManage
     return applied;
 }
 
-void restoreScatlingDock(Session& s)
+void restoreScatlingDock(WorldSession& w, Dimension* d, bool joined)
 {
-    if (s.world.activeDim != DimId::Poop || s.frame.client)
+    if (w.activeDim != DimId::Poop || joined)
         return;
-    Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
     const std::vector<World::BlockChange> changes = restoreScatlingDockIn(d->world, d->entities.get(), d->cm.get());
-    if (s.world.host)
+    if (w.host)
         for (const World::BlockChange& c : changes)
-            s.world.host->recordEdit(static_cast<uint8_t>(DimId::Poop), c.x, c.y, c.z, static_cast<uint16_t>(c.id),
+            w.host->recordEdit(static_cast<uint8_t>(DimId::Poop), c.x, c.y, c.z, static_cast<uint16_t>(c.id),
                                      c.state);
 }
 

@@ -1,4 +1,4 @@
-#include "session/sim/PipeNetwork.h"
+#include "server/PipeNetwork.h"
 
 #include "dimension/Dimension.h"
 #include "level/LevelData.h"

@@ -1,0 +1,124 @@
+#include "session/view/WorldView.h"
+
+#include "session/Session.h"
+#include "session/sim/TechScanner.h"
+#include "session/view/FrameGrading.h"
+#include "session/view/PortalViews.h"
+#include "session/view/ViewTarget.h"
+#include "session/view/Viewmodel.h"
+#include "session/world/Streaming.h"
+#include "dimension/Dimension.h"
+#include "game/sidemodes/Shotgun.h"
+
+namespace tevak2 {
+
+SkyParams frameSky(Session& s)
+{
+    const Dimension* d = activeDimension(s);
+    SkyParams sky = dimSky(d != nullptr ? d->id : DimId::Overworld, s.world.weather.params());
+    gradeFrameSky(s, sky);
+    return sky;
+}
+
+namespace {
+
+PostEffectInputs postInputs(Session& s)
+{
+    const Dimension* d = activeDimension(s);
+    PostEffectInputs in;
+    in.fractal = d != nullptr && d->id == DimId::Fractal;
+    in.damageTint = s.frame.effects.hurtFlash;
+    in.tripVisual = s.tripLook.intensity;
+    in.moonBlend = s.world.player.moonCurseBlend;
+    in.sunBlend = s.world.player.sunCurseBlend;
+    in.exposure = s.settings.exposure;
+    in.warmth = s.settings.warmth;
+    in.vignette = s.settings.vignette;
+    in.tonemap = s.settings.tonemap;
+    in.rayTracing = s.settings.rayTracing && s.device->supportsRayTracing();
+    return in;
+}
+
+// The ragdoll's camera, then whether the view needs post effects: when it does
+// (and the post pass exists) the view goes to the post-effect target, sized by
+// the render scale.
+void viewTarget(Session& s)
+{
+    WorldPassCameraState& cam = s.worldPassContext.camera;
+    stepRagdollCamera(s.frame.ragdollCamera, s.world.player.ragdolled, s.settings.ragdollDefaultThirdPerson,
+                      s.world.args.captureRun() && s.world.args.thirdPerson, cam.thirdPerson);
+    s.frame.postNeeded = postEffectsNeeded(postInputs(s));
+    s.frame.postTarget = s.frame.postNeeded && s.postFx.ready && s.window.has_value();
+    if (s.frame.postTarget) {
+        const glm::ivec2 size = postTargetSize(s.window->fbWidth, s.window->fbHeight, s.settings.renderScale);
+        s.postFx.ensureSize(size.x, size.y);
+    }
+}
+
+// The off-screen view onto the back buffer with the frame's grading.
+void resolvePostEffects(Session& s)
+{
+    const PostEffectInputs in = postInputs(s);
+    const Settings& st = s.settings;
+    const TripVisuals& trip = s.tripLook;
+    s.postFx.resolve(in.damageTint, in.tonemap ? 1.0f : 0.0f, in.tripVisual, tripStrength(in.tripLevel, in.tripStage),
+                     static_cast<float>(s.world.now), in.sunBlend - in.moonBlend,
+                     glm::vec4(st.exposure, st.bloom, st.warmth, st.vignette), trip.post, trip.postB);
+}
+
+// A capture that names a viewmodel pose forces that weapon state and holds the
+// view bob in the pose.
+void captureViewPose(Session& s)
+{
+    if (!s.world.args.captureRun() || s.world.args.vmPose.empty())
+        return;
+    s.frame.capturePose = captureWeaponPose(s.world.args.vmPose);
+    // The shotgun's own state holds the pose where it can: mid-reload or not.
+    if (s.frame.capturePose.weapon == CaptureWeapon::Shotgun) {
+        ShotgunState& gun = s.world.worldState.shotgun;
+        if (s.frame.capturePose.action == CaptureAction::Reload) {
+            gun.phase = ShotgunPhase::Reload;
+            gun.phaseTime = 0.21f; // the deepest dip of a shell going in
+        } else {
+            shotgunCancelReload(gun);
+        }
+    }
+    s.viewBob.forceDemoPose(s.world.args.vmPose.c_str());
+    if (s.settings.viewBobbing && !s.worldPassContext.camera.thirdPerson && !s.world.player.ragdolled) {
+        s.world.player.camera.viewOffset = s.viewBob.cameraOffset();
+        s.world.player.camera.viewRollDeg = s.viewBob.cameraRollDeg();
+    }
+}
+
+} // namespace
+
+void renderWorldView(Session& s)
+{
+    WorldPassContext& c = s.worldPassContext;
+    c.gameClock = s.world.now;
+    c.frameDt = s.world.stepLength;
+    // Hosting or joining starts and ends while the pass lives: other players,
+    // their lights and portals and a guest's copy of the mobs come from these.
+    c.host = s.world.host.get();
+    c.client = s.frame.client.get();
+    c.camera.inGame = s.frame.gameState == GameState::Playing;
+    c.camera.drivenCar = s.vehicleSeat.drivenCar;
+    c.camera.carCameraMode = &s.play.carCamera;
+    viewTarget(s);
+    if (s.frame.gameState == GameState::Playing) {
+        captureViewPose(s);
+        // The tech scan and the Jade factory tutorial, also in a capture.
+        tickTechScanner(s, s.world.now);
+    }
+    const SkyParams sky = frameSky(s);
+    faceSunCamera(s, sky);
+    renderPortalViews(s, sky);
+    aimPlayerView(s);
+    (*s.worldPass)(sky, s.frame.postTarget ? s.postFx.target : rhi::RenderTargetHandle{});
+    s.portalOverride = PortalViewOverride{};
+    drawViewmodels(s, sky);
+    if (s.frame.postTarget)
+        resolvePostEffects(s);
+}
+
+} // namespace tevak2
