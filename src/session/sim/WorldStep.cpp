@@ -30,7 +30,7 @@
 #include "session/sim/Respawn.h"
 #include "session/sim/SolLives.h"
 #include "session/story/ChamberAnnouncer.h"
-#include "session/story/JournalFacts.h"
+#include "server/JournalFacts.h"
 #include "session/screens/PlayOverlays.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
@@ -181,7 +181,7 @@ bool fluidCapture(const Args& a)
 void addFluidStats(Session& s, const Fluid& fluid, const Fluid::Stats& r)
 {
     if (r.edits > 0 || !fluid.parcels().empty())
-        noteFluidMotion(s);
+        noteFluidMotion(s.world.level);
     if (!fluidCapture(s.world.args) && !s.world.args.portalOcean)
         return;
     FluidRunStats& st = s.frame.fluidStats;
