@@ -15,7 +15,7 @@
 #include "session/KeyBindings.h"
 #include "session/view/TextureLoading.h"
 #include "session/Session.h"
-#include "session/story/ProgressionInPlay.h"
+#include "server/ProgressionInPlay.h"
 #include "session/story/SixfoldGate.h"
 #include "session/world/Streaming.h"
 #include "player/Raycast.h"
@@ -400,6 +400,20 @@ void developerKeys(Session& s)
     }
 }
 
+// A dimension made after start-up, or one whose handler was cleared, gets the
+// kill handler on its first active frame.
+void killHandlerCheck(Session& s)
+{
+    Dimension* d = activeDimension(s);
+    if (d != nullptr && d->entities && !d->entities->onMobKilled) {
+        Session* session = &s;
+        const DimId id = s.world.activeDim;
+        d->entities->onMobKilled = [session, id](EntityType type, const glm::vec3& at, int source) {
+            mobDied(*session, id, type, at, source);
+        };
+    }
+}
+
 } // namespace
 
 bool levelRewardBit(uint64_t achievements)
@@ -441,9 +455,11 @@ void storyStep(Session& s)
     defeatSparks(s);
     arkCountdownEnd(s, defeatBefore);
     if (inWorld) {
-        progressionAchievementChecks(s, s.frame.musicTheme.blankRoom);
-        journalUpdate(s, false);
-        tutorialCampusCompletion(s);
+        progressionAchievementChecks(s.world, activeDimension(s), s.frame.musicTheme.blankRoom,
+                                     s.frame.client != nullptr);
+        killHandlerCheck(s);
+        journalUpdate(s.world, false, s.frame.gameState == GameState::Playing);
+        tutorialCampusCompletion(s.world);
     }
     if (s.frame.gameState == GameState::MainMenu) {
         s.frame.storyScene = StoryScene{};
