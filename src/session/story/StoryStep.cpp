@@ -48,21 +48,6 @@ void raiseShake(StoryState& st, float floor)
 
 } // namespace
 
-int32_t findArkBoss(const std::vector<Entity>& entities)
-{
-    int32_t zorvek = -1;
-    for (size_t i = 0; i < entities.size(); ++i) {
-        const Entity& e = entities[i];
-        if (!e.alive)
-            continue;
-        if (e.type == EntityType::Zuvovoz)
-            return static_cast<int32_t>(i);
-        if (e.type == EntityType::Zorvek)
-            zorvek = static_cast<int32_t>(i);
-    }
-    return zorvek;
-}
-
 int32_t bossPhase(float f)
 {
     if (f > 0.66f)
@@ -415,17 +400,6 @@ void killHandlerCheck(Session& s)
 }
 
 } // namespace
-
-bool levelRewardBit(uint64_t achievements)
-{
-    return (achievements >> kBusAchievement) & 1u;
-}
-
-glm::vec3 arkBusSpot(const glm::ivec3& site, int terrainHeight)
-{
-    return {static_cast<float>(site.x) + 10.5f, static_cast<float>(terrainHeight) + 1.0f,
-            static_cast<float>(site.z) + 3.5f};
-}
 
 bool bossIntroRunning(const StoryState& story)
 {
