@@ -3,7 +3,7 @@
 // found (and stays put when it was never issued anywhere).
 
 #include "block/BlockRegistry.h"
-#include "session/story/CarriedProp.h"
+#include "server/CarriedProp.h"
 #include "session/story/ChamberQa.h"
 #include "platform/Input.h"
 #include "world/World.h"
