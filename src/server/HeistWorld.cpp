@@ -58,7 +58,7 @@ float dealershipFloor(const WorldSession& w)
                      : static_cast<float>(site.y);
 }
 
-float horizontalSq(const glm::vec3& a, const glm::vec3& b)
+float showroomDistanceSq(const glm::vec3& a, const glm::vec3& b)
 {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return dx * dx + dz * dz;
@@ -75,7 +75,7 @@ int nearestShowroomSlot(const glm::ivec3& site, bool found, uint8_t taken, const
             continue;
         const glm::vec2 o = dealershipCarOffset(slot);
         const glm::vec3 at(static_cast<float>(site.x) + o.x, feet.y, static_cast<float>(site.z) + o.y);
-        const float d = horizontalSq(feet, at);
+        const float d = showroomDistanceSq(feet, at);
         if (d < bestSq) {
             bestSq = d;
             best = slot;

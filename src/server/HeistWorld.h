@@ -35,8 +35,8 @@ int nearestShowroomSlot(const glm::ivec3& site, bool found, uint8_t taken, const
 // The display case, 5.5 blocks north of the centre.
 glm::vec3 dealershipDisplayCase(const glm::ivec3& site, float floor);
 
-// The squared distance of two points across the ground.
-float horizontalSq(const glm::vec3& a, const glm::vec3& b);
+// The squared distance of two points across the showroom floor, height ignored.
+float showroomDistanceSq(const glm::vec3& a, const glm::vec3& b);
 
 inline constexpr float kDealershipReachSq = 3.6f * 3.6f;
 inline constexpr int kJoyrideAchievement = 55;

@@ -79,7 +79,8 @@ bool dealershipUse(Session& s)
         return true;
     }
     if (!s.world.level.dealershipShotgunTaken &&
-        horizontalSq(s.world.player.pos, dealershipDisplayCase(site, dealershipFloor(s.world))) < kDealershipReachSq) {
+        showroomDistanceSq(s.world.player.pos, dealershipDisplayCase(site, dealershipFloor(s.world))) <
+            kDealershipReachSq) {
         if (openHeistWarning(s, HeistTarget::Shotgun, -1, glm::ivec3(0)))
             takeDealershipShotgun(s.world);
         return true;

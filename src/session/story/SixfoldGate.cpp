@@ -561,6 +561,7 @@ void gateVictorySave(Session& s)
 
 void gateKill(Session& s, EntityType type, const glm::vec3& pos, int killer)
 {
+    const DimId here = s.world.activeDim;
     const GateKill kill = gateKillRecord(s.world, type, pos);
     if (kill.oneUp) {
         s.frame.hudPanels.speedBanner = kill.boss ? "1-UP!  BOSS DOWN" : "1-UP!  5 KILLS";
@@ -571,7 +572,7 @@ void gateKill(Session& s, EntityType type, const glm::vec3& pos, int killer)
     if (gmIsUltra(s.world.player.mode) && killer == 0 && s.controller)
         s.controller->ultra.awardKill(kill.boss);
     const int t = static_cast<int>(type);
-    if ((t == 83 || t == 115) && s.world.activeDim == DimId::NoahsArk) {
+    if ((t == 83 || t == 115) && here == DimId::NoahsArk) {
         s.story.bossDefeatPos = pos;
         gateVictorySave(s);
     }
