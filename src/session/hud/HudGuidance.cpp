@@ -11,7 +11,7 @@
 #include "session/hud/HudPanels.h"
 #include "session/play/ScreenInput.h"
 #include "session/Session.h"
-#include "session/story/ProgressionInPlay.h"
+#include "server/ProgressionInPlay.h"
 #include "player/Raycast.h"
 #include "render/HudRenderer.h"
 #include "ui/CompassBar.h"
@@ -157,10 +157,10 @@ void markersPanel(Session& s)
         return;
     std::vector<CompassMarker> markers = worldMarkers(s.world.level, static_cast<int32_t>(s.world.activeDim));
     if (s.world.level.journalEnabled) {
-        const AdventureQuest quest = nextAdventureStep(s.world.worldState.journal, adventureContextOf(s));
+        const AdventureQuest quest = nextAdventureStep(s.world.worldState.journal, adventureContextOf(s.world));
         glm::vec2 at{0.0f};
         if (quest != AdventureQuest::COUNT && !adventureQuestComplete(s.world.worldState.journal, quest) &&
-            questTargetXZ(s, quest, at))
+            questTargetXZ(s.world, quest, at))
             markers.push_back({at,
                                journalMarkerName(adventureQuestDef(quest).title),
                                {0.98f, 0.78f, 0.36f},

@@ -11,7 +11,7 @@
 #include "game/sidemodes/Shotgun.h"
 #include "server/DimensionTable.h"
 #include "session/Session.h"
-#include "session/story/ProgressionInPlay.h"
+#include "server/ProgressionInPlay.h"
 #include "player/SwordCharge.h"
 #include "render/HudRenderer.h"
 #include "inventory/ArmorPoints.h"

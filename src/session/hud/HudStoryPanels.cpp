@@ -17,7 +17,7 @@
 #include "server/DimensionTable.h"
 #include "session/hud/HudPanels.h"
 #include "session/Session.h"
-#include "session/story/ProgressionInPlay.h"
+#include "server/ProgressionInPlay.h"
 #include "server/TechScanner.h"
 #include "player/Raycast.h"
 #include "render/HudRenderer.h"
@@ -204,7 +204,7 @@ void journalTrailLocator(Session& s)
 {
     if (screenOpen(s) || !s.world.level.journalEnabled)
         return;
-    const AdventureContext context = adventureContextOf(s);
+    const AdventureContext context = adventureContextOf(s.world);
     const AdventureQuest quest = nextAdventureStep(s.world.worldState.journal, context);
     if (quest == AdventureQuest::COUNT)
         return;
@@ -227,7 +227,7 @@ void journalTrailLocator(Session& s)
         card.body += "\n" + how;
     card.accent = {0.98f, 0.78f, 0.36f, 1};
     glm::vec2 at{0.0f};
-    const bool here = questTargetXZ(s, quest, at);
+    const bool here = questTargetXZ(s.world, quest, at);
     const bool compass = s.world.inventory.count(items::Compass) > 0;
     if (here && !compass)
         card.body += " Carry a compass to point the way.";

@@ -7,7 +7,7 @@
 #include "entity/ActiveEffect.h"
 #include "entity/EntityManager.h"
 #include "game/progression/WinterQuest.h"
-#include "session/story/WinterQuestInPlay.h"
+#include "server/WinterQuestInPlay.h"
 #include "session/netplay/ClientChunks.h"
 #include "session/netplay/ClientEdits.h"
 #include "server/DimensionTable.h"
@@ -218,7 +218,7 @@ void applyResults(Session& s, ClientInbox& c)
         } else if (r.kind == kWinterStop && r.ok) {
             const uint32_t stage = r.value & 0xFF;
             if (stage >= 1 && stage <= 5)
-                winterQuestAnnounce(s, static_cast<uint8_t>(stage), (r.value & 0x100) != 0);
+                winterQuestAnnounce(s.world, static_cast<uint8_t>(stage), (r.value & 0x100) != 0);
         }
         const std::string line = gameplayResultLine(r.kind, r.ok != 0);
         if (!line.empty())

@@ -21,7 +21,7 @@
 #include "session/story/SixfoldGate.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
-#include "session/story/WinterQuestInPlay.h"
+#include "server/WinterQuestInPlay.h"
 #include "game/sidemodes/DodivuvStory.h"
 
 #include <glm/geometric.hpp>
@@ -79,7 +79,7 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
         glm::ivec3 village{0};
         const glm::ivec3 cell(glm::floor(at));
         if (!WinterQuest::siteAt(dp->generator(), dp->world, stop, cell, village) ||
-            !winterQuestStop(s, *dp, stop, village, nullptr, client))
+            !winterQuestStop(s.world, *dp, stop, village, nullptr, client))
             return -1;
         return static_cast<int>(s.world.level.winterQuest.stage);
     };

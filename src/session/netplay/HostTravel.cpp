@@ -135,7 +135,8 @@ bool arkArrival(Session& s, uint8_t target, Dimension& dest, glm::vec3& arrival)
     const ArkProgression::Site& gate = target == kArk ? s.world.level.progression.arkReturn : s.world.level.progression.gateway;
     if ((target == kArk || target == kOverworld) && gate.valid) {
         const bool frameMissing = dest.world.getBlock(gate.pos.x, gate.pos.y, gate.pos.z) != BlockId::ArkFrame;
-        gateLandmarkBuild(s, target == kArk ? DimId::NoahsArk : DimId::Overworld, frameMissing);
+        gateLandmarkBuild(s.world, target == kArk ? DimId::NoahsArk : DimId::Overworld, frameMissing,
+                          s.frame.client != nullptr);
     }
     return true;
 }

@@ -39,7 +39,7 @@ VehicleYard yardOf(Session& s)
         y.solidAt = [d](const glm::ivec3& c) { return vehicleSolidAt(d->world, c.x, c.y, c.z); };
         y.terrainHeight = [d](int x, int z) { return d->generator().terrainHeightAt(x, z); };
     }
-    y.startHeist = [&s] { lockHeistWorld(s, HeistTarget::Car); };
+    y.startHeist = [&s] { lockHeistWorld(s.world, HeistTarget::Car); };
     return y;
 }
 

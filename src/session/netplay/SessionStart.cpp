@@ -38,7 +38,7 @@
 #include "util/Log.h"
 #include "session/play/CommandActions.h"
 #include "session/play/ScreenInput.h"
-#include "session/story/ProgressionInPlay.h"
+#include "session/story/JournalCapture.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/FloraSystem.h"
 #include "world/machines/PowerGrid.h"

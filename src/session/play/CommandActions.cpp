@@ -18,7 +18,7 @@
 #include "session/play/TargetCommands.h"
 #include "session/KeyBindings.h"
 #include "session/Session.h"
-#include "session/story/ProgressionInPlay.h"
+#include "server/ProgressionInPlay.h"
 #include "session/world/Streaming.h"
 #include "session/sim/TechScanner.h"
 #include "server/WorldFiles.h"
@@ -83,7 +83,7 @@ void openJournal(Session& s)
         s.chat.addLine("Adventure Journal is disabled for this world");
         return;
     }
-    s.play.screens.journal.open(nextAdventureStep(s.world.worldState.journal, adventureContextOf(s)));
+    s.play.screens.journal.open(nextAdventureStep(s.world.worldState.journal, adventureContextOf(s.world)));
     capturePointer(s, false);
 }
 
@@ -460,7 +460,7 @@ void fillLocalCommandContext(Session& s, CommandCtx& ctx)
     ctx.difficultyLocked = s.world.level.nightmareLocked;
     ctx.developerMode = s.settings.developerMode;
     ctx.journal = s.world.worldState.journal;
-    ctx.adventure = adventureContextOf(s);
+    ctx.adventure = adventureContextOf(s.world);
     ctx.fillLimit = 262144;
 }
 

@@ -17,7 +17,7 @@
 #include "net/Client.h"
 #include "player/Raycast.h"
 #include "session/Session.h"
-#include "session/story/ProgressionInPlay.h"
+#include "server/ProgressionInPlay.h"
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
@@ -139,7 +139,7 @@ bool openScreens(Session& s)
             s.chat.addLine("Adventure Journal is disabled for this world");
             return true;
         }
-        s.play.screens.journal.open(nextAdventureStep(s.world.worldState.journal, adventureContextOf(s)));
+        s.play.screens.journal.open(nextAdventureStep(s.world.worldState.journal, adventureContextOf(s.world)));
         capturePointer(s, false);
         return true;
     }

@@ -17,7 +17,7 @@
 #include "session/Session.h"
 #include "session/play/CommandActions.h"
 #include "session/run/StagingEditors.h"
-#include "session/story/WinterQuestInPlay.h"
+#include "server/WinterQuestInPlay.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
 #include "util/Log.h"
@@ -656,13 +656,13 @@ int stageWildlifeCapture(Session& s)
     const glm::vec3 q = trail ? glm::vec3(f.x + 0.5f, f.y, f.z + 8.5f) : glm::vec3(f.x + 0.5f, f.y - 8.35f, f.z - 10.5f);
     const glm::vec3 pose = trail ? q + glm::vec3(-2.0f, 4.0f, -2.75f) : q + glm::vec3(2.25f, -0.2f, 2.55f);
     setsPose(s, pose, q, true);
-    if (!winterQuestStop(s, d, 0, f, nullptr, 0)) {
+    if (!winterQuestStop(s.world, d, 0, f, nullptr, 0)) {
         logError("Winter quest capture: flooded caves did not generate");
         return 5;
     }
     if (shrine) {
-        winterQuestStop(s, d, 1, f, nullptr, 0);
-        winterQuestStop(s, d, 2, f, nullptr, 0);
+        winterQuestStop(s.world, d, 1, f, nullptr, 0);
+        winterQuestStop(s.world, d, 2, f, nullptr, 0);
     }
     s.world.player.camera.lookAt(q);
     return 0;

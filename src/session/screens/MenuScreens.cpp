@@ -2,7 +2,7 @@
 
 #include "block/ItemIds.h"
 #include "game/progression/AdventureJournal.h"
-#include "session/story/ProgressionInPlay.h"
+#include "server/ProgressionInPlay.h"
 #include "session/travel/TravelScreen.h"
 #include "session/screens/LoadingScreen.h"
 #include "session/screens/MenuPage.h"
@@ -98,7 +98,7 @@ void jadeAnswer(Session& s, int answer)
         return;
     if (answer == kJadeClaimShard && claimJadeHiatusShard(s.world.worldState.journal, s.world.inventory)) {
         s.chat.addLine("[JADE] Hiatus shard claimed. You can finish the game without entering Jade.");
-        journalUpdate(s, false);
+        journalUpdate(s.world, false, s.frame.gameState == GameState::Playing);
         saveWorld(s, false);
     }
     resumePlay(s);

@@ -4,7 +4,7 @@
 #include "session/run/ExtraGames.h"
 #include "session/Session.h"
 #include "session/screens/MenuPage.h"
-#include "session/story/TutorialStart.h"
+#include "server/TutorialOpening.h"
 #include "session/world/Streaming.h"
 #include "session/world/Superflat.h"
 #include "render/TextRenderer.h"
@@ -725,7 +725,7 @@ void createWorldFromForm(Session& s)
     if (p.difficulty == Difficulty::Easy && !tutorial)
         starterKit(s.world.inventory);
     if (tutorial)
-        placeInTutorial(s);
+        placeInTutorial(s.world, activeDimension(s));
     clearPerWorldRecords(l);
 
     s.cues.playConfirmCue();

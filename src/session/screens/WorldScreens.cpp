@@ -9,7 +9,7 @@
 #include "server/DimensionTable.h"
 #include "session/hud/HudPanels.h"
 #include "session/Session.h"
-#include "session/story/ProgressionInPlay.h"
+#include "server/ProgressionInPlay.h"
 #include "render/BiomeTints.h"
 #include "render/HudRenderer.h"
 #include "ui/HudFrames.h"
@@ -358,7 +358,7 @@ void drawProgressScreens(Session& s)
         sc.achievements.render(s.hud, s.blockAtlas, s.world.level.achievements, s.world.level.achievementsHigh,
                                Settings::keyName(s.settings.key(Bind::Achievements)) + " OR ESC CLOSES");
     if (sc.journal.isOpen()) {
-        AdventureContext context = adventureContextOf(s);
+        AdventureContext context = adventureContextOf(s.world);
         sc.journal.render(s.hud, s.itemAtlas, s.world.worldState.journal, context);
     }
     if (sc.viewer.isOpen())

@@ -1,7 +1,7 @@
 #include "session/sim/ActiveWorld.h"
 
 #include "session/play/PortalShot.h"
-#include "session/story/CarriedProp.h"
+#include "server/CarriedProp.h"
 #include "session/story/ChamberAnnouncer.h"
 #include "session/story/ChamberDevices.h"
 
@@ -335,7 +335,9 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
         table->activeDim = session->world.activeDim;
         return moved;
     };
-    r.releaseProp = [session] { releaseCarriedProp(*session); };
+    r.releaseProp = [session] {
+        releaseCarriedProp(session->world, currentDimension(*session), session->activeWorld.carriedPropId);
+    };
     r.announce = [session](int line, bool once) { return playAnnouncerLine(*session, line, once); };
     r.endQaWalk = [session] {
         endChamberQaWalk(session->activeWorld.qa, session->input, session->settings.key(Bind::MoveForward));

@@ -17,7 +17,7 @@
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/story/DealershipHeist.h"
-#include "session/story/ProgressionInPlay.h"
+#include "server/ProgressionInPlay.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "game/storms/AsteroidSystem.h"
@@ -319,7 +319,7 @@ void raidEnd(Session& s, const Dimension& d)
         s.world.inventory.add(items::ZuvovozShardOverworld, 1);
         s.chat.addLine("[HOMEROOM] The last raider drops. Overworld Zuvovoz Shard earned.");
     }
-    journalUpdate(s, true);
+    journalUpdate(s.world, true, s.frame.gameState == GameState::Playing);
 }
 
 // A host sends each remote player the loot credited to it and the stacks it

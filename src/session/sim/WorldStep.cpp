@@ -34,7 +34,7 @@
 #include "session/sim/Respawn.h"
 #include "session/sim/SolLives.h"
 #include "session/story/ChamberAnnouncer.h"
-#include "session/story/JournalFacts.h"
+#include "server/JournalFacts.h"
 #include "session/screens/PlayOverlays.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"

@@ -15,15 +15,14 @@
 #include "session/travel/TravelScreen.h"
 #include "server/DimensionTable.h"
 #include "session/world/SessionServices.h"
+#include "server/SixfoldGateWorld.h"
 #include "server/WorldFiles.h"
 #include "ui/InventoryScreen.h"
-#include "util/Paths.h"
 #include "world/gen/WorldGen.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -39,7 +38,6 @@ constexpr double kGateLoaderRetrySeconds = 5.0;
 constexpr float kGateRequestReach = 7.0f;
 constexpr float kGateEyeHeight = 1.62f;
 constexpr float kGateCompassRadius = 30.0f;
-constexpr int kGateReturnRadius = 48;
 constexpr int kGateFinalHand = 34;
 
 SixfoldGateState& gateOf(Session& s)
@@ -95,38 +93,6 @@ void chargeOne(Session& s, int socket)
         if (--held->count <= 0)
             *held = ItemStack{};
     }
-}
-
-// The passage's feet box in front of a site.
-bool inPassage(const ArkProgression::Site& site, const glm::vec3& feet)
-{
-    const glm::vec3 p = glm::vec3(site.pos);
-    return std::fabs(feet.x - (p.x + 0.5f)) < 2.1f && std::fabs(feet.z - (p.z + 0.5f)) < 0.7f &&
-           feet.y - p.y >= 0.9f && feet.y - p.y < 6.5f;
-}
-
-bool guardedAtSite(const ArkProgression::Site& site, const glm::ivec3& c)
-{
-    return site.valid && std::abs(c.x - site.pos.x) < 7 && std::abs(c.z - site.pos.z) <= 5 &&
-           c.y - site.pos.y >= 0 && c.y - site.pos.y < 8;
-}
-
-bool guardedInArk(const glm::ivec3& c)
-{
-    if (c.y < 64 || c.y > 68 || std::abs(c.z) >= 3)
-        return false;
-    return (c.x >= -14 && c.x <= -10) || (c.x >= 13 && c.x <= 17);
-}
-
-void installGuard(Session& s, Dimension& d, bool ark)
-{
-    Session* session = &s;
-    d.world.editGuard = [session, ark](const glm::ivec3& c) {
-        const ArkProgression::State& p = session->world.level.progression;
-        if (ark)
-            return guardedAtSite(p.arkReturn, c) || guardedInArk(c);
-        return guardedAtSite(p.gateway, c);
-    };
 }
 
 void clientBranch(Session& s)
@@ -293,42 +259,10 @@ void compassHint(Session& s)
                    "crafting route.");
 }
 
-void infernoReturn(Session& s)
-{
-    if (s.world.activeDim != DimId::Inferno)
-        return;
-    ArkProgression::Guidance& guide = s.world.level.guidance;
-    Dimension* inferno = gateDim(s, DimId::Inferno);
-    if (!guide.infernoReturn.valid && inferno != nullptr) {
-        const glm::ivec3 c(static_cast<int>(s.world.player.pos.x), static_cast<int>(s.world.player.pos.y),
-                           static_cast<int>(s.world.player.pos.z));
-        World::ReadScope scope(inferno->world);
-        for (int r = 0; r <= kGateReturnRadius && !guide.infernoReturn.valid; ++r) {
-            int best = INT_MAX;
-            for (int dz = -r; dz <= r; ++dz)
-                for (int dx = -r; dx <= r; ++dx) {
-                    if (std::max(std::abs(dx), std::abs(dz)) != r)
-                        continue;
-                    for (int dy = -12; dy <= 16; ++dy) {
-                        if (inferno->world.getBlock(c.x + dx, c.y + dy, c.z + dz) != BlockId::InfernoPortal)
-                            continue;
-                        const int d2 = dx * dx + dy * dy + dz * dz;
-                        if (d2 < best) {
-                            best = d2;
-                            guide.infernoReturn = {true, c + glm::ivec3(dx, dy, dz)};
-                        }
-                    }
-                }
-        }
-    }
-    if (guide.infernoReturn.valid)
-        guide.discovered |= 1u << 4;
-}
-
 // The structure of a full build is on disk before the State says it is built.
 bool fullBuild(Session& s, DimId dim)
 {
-    gateLandmarkBuild(s, dim, true);
+    gateLandmarkBuild(s.world, dim, true, s.frame.client != nullptr);
     ArkProgression::State proposal = s.world.level.progression;
     if (dim == DimId::Inferno)
         proposal.forgeBuilt = true;
@@ -370,7 +304,7 @@ void landmarks(Session& s)
         const ArkProgression::State& p = s.world.level.progression;
         const bool ark = dim == DimId::NoahsArk;
         if (dim != DimId::Inferno)
-            installGuard(s, *d, ark);
+            installGateGuard(*d, s.world.level, ark);
         const ArkProgression::Site site = dim == DimId::Overworld ? p.gateway : ark ? p.arkReturn : p.forge;
         if (!site.valid || !ProgressionLandmarks::ready(*d, site))
             continue;
@@ -388,7 +322,7 @@ void landmarks(Session& s)
             continue;
         }
         if (client) {
-            gateLandmarkBuild(s, dim, false);
+            gateLandmarkBuild(s.world, dim, false, client);
             applied = live;
             continue;
         }
@@ -400,7 +334,7 @@ void landmarks(Session& s)
             else
                 forgetSite(s, dim);
         } else if (applied != live) {
-            gateLandmarkBuild(s, dim, false);
+            gateLandmarkBuild(s.world, dim, false, client);
             applied = live;
         }
     }
@@ -416,7 +350,7 @@ void passage(Session& s, double now, bool active)
     if (here != DimId::Overworld && here != DimId::NoahsArk)
         return;
     const ArkProgression::Site& site = here == DimId::Overworld ? p.gateway : p.arkReturn;
-    if (!site.valid || !inPassage(site, s.world.player.pos))
+    if (!site.valid || !inGatePassage(site, s.world.player.pos))
         return;
     g.nextPassage = now + 2.0;
     if (here == DimId::Overworld)
@@ -439,19 +373,6 @@ void raid(Session& s)
         return;
     guide.raid = {true, altar};
     saveRunningWorld(s);
-}
-
-bool gateBossType(EntityType t)
-{
-    return t == EntityType::Zorvek || t == EntityType::Zuvovoz;
-}
-
-bool livingBoss(const Dimension& ark)
-{
-    if (!ark.entities)
-        return false;
-    const auto& all = ark.entities->entities();
-    return std::any_of(all.begin(), all.end(), [](const Entity& e) { return e.alive && gateBossType(e.type); });
 }
 
 void encounterReset(Session& s, bool active)
@@ -494,16 +415,6 @@ void victoryAchievement(Session& s)
     }
 }
 
-bool bossKill(int t)
-{
-    switch (t) {
-    case 37: case 83: case 84: case 96: case 108: case 109: case 115: case 122: case 123: case 124: case 146:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 std::array<uint32_t, 6> gateWallet(const Session& s)
@@ -513,11 +424,6 @@ std::array<uint32_t, 6> gateWallet(const Session& s)
     for (size_t n = 0; n < shards.size(); ++n)
         wallet[n] = static_cast<uint32_t>(std::max(0, s.world.inventory.count(shards[n]) + cursorCount(s, shards[n])));
     return wallet;
-}
-
-std::string gateEscrowPath(uint64_t world)
-{
-    return paths::saveDir() + "/progression-escrow/" + std::to_string(world) + ".dat";
 }
 
 void gateOffering(Session& s, int n)
@@ -581,41 +487,12 @@ void gateUpdate(Session& s, double now, bool active)
     else
         hostBranch(s);
     compassHint(s);
-    infernoReturn(s);
+    gateInfernoReturn(s.world);
     landmarks(s);
     passage(s, now, active);
     raid(s);
     encounterReset(s, active);
     victoryAchievement(s);
-}
-
-void gateLandmarkBuild(Session& s, DimId dim, bool full)
-{
-    Dimension* d = gateDim(s, dim);
-    if (d == nullptr)
-        return;
-    const auto edits = ProgressionLandmarks::edits(s.world.level.progression, dim, full);
-    std::vector<World::BlockChange> changes;
-    changes.reserve(edits.size());
-    for (const ArkProgression::Placement& e : edits)
-        changes.push_back({e.pos.x, e.pos.y, e.pos.z, e.block, e.state});
-    const World::BlockBatchResult done = d->world.setBlocks(changes, true);
-    if (!s.frame.client)
-        for (const World::BlockChange& c : done.changes)
-            s.world.edits.recordBlockEdit(dim, {c.x, c.y, c.z}, c.id, c.state, 0);
-    for (const ChunkPos& c : done.chunks) {
-        d->world.queueRelight(c);
-        if (dim == s.world.activeDim)
-            s.world.edits.remeshChunk(c);
-    }
-    if (full && dim == DimId::Inferno && s.world.level.progression.forge.valid) {
-        const glm::ivec3 chest = s.world.level.progression.forge.pos + glm::ivec3(3, 1, -3);
-        if (!d->containers.exists(chest)) {
-            ContainerStore::Slots& slots = d->containers.at(chest);
-            slots[0] = ItemStack{items::FireAnt, 1};
-            slots[1] = ItemStack{static_cast<ItemId>(BlockId::InfernoBrick), 4};
-        }
-    }
 }
 
 bool gateEncounterStart(Session& s, bool forceUnlock)
@@ -625,7 +502,7 @@ bool gateEncounterStart(Session& s, bool forceUnlock)
     Dimension* ark = getOrCreateDimension(s, DimId::NoahsArk, true);
     if (ark == nullptr || !ark->entities)
         return false;
-    if (livingBoss(*ark)) {
+    if (livingGateBoss(*ark)) {
         gateSay(s, "[ZUVOVOZ] The encounter is already running.");
         return false;
     }
@@ -684,58 +561,20 @@ void gateVictorySave(Session& s)
 
 void gateKill(Session& s, EntityType type, const glm::vec3& pos, int killer)
 {
-    unlockAchievement(static_cast<int>(AchievementId::FirstBlood));
-    const int t = static_cast<int>(type);
-    const bool boss = bossKill(t);
-    if (gmIsSol(s.world.player.mode)) {
-        ++s.world.player.solKills;
-        if ((boss || s.world.player.solKills % 5 == 0) && s.world.player.solLives <= 98) {
-            ++s.world.player.solLives;
-            s.frame.hudPanels.speedBanner = boss ? "1-UP!  BOSS DOWN" : "1-UP!  5 KILLS";
-            s.frame.hudPanels.speedBannerUntil = s.world.now + 3.0;
-            s.audio.play(static_cast<SoundId>(36), 0.95f);
-            s.particles.spawnBurst(s.world.player.pos + glm::vec3(0.0f, 1.6f, 0.0f), {0.35f, 1.0f, 0.42f}, 34, 2.2f);
-            unlockAchievement(51);
-            s.chat.addLine("[SOL] 1-UP. Lives: " + std::to_string(s.world.player.solLives) + ".");
-        }
+    const DimId here = s.world.activeDim;
+    const GateKill kill = gateKillRecord(s.world, type, pos);
+    if (kill.oneUp) {
+        s.frame.hudPanels.speedBanner = kill.boss ? "1-UP!  BOSS DOWN" : "1-UP!  5 KILLS";
+        s.frame.hudPanels.speedBannerUntil = s.world.now + 3.0;
     }
     if (killer == 0)
         applyItemUseEffects(s);
     if (gmIsUltra(s.world.player.mode) && killer == 0 && s.controller)
-        s.controller->ultra.awardKill(boss);
-    const DimId here = s.world.activeDim;
-    switch (t) {
-    case 23:
-        unlockAchievement(11);
-        break;
-    case 37:
-        unlockAchievement(32);
-        s.world.level.journalSignals |= 1u << 16;
-        gateSay(s, "[MAIN BOSS 3] Sleepy Star is down. Its shard belongs in the Sixfold Gate.");
-        break;
-    case 75:
-        s.world.level.journalSignals |= 1u << 30;
-        gateSay(s, "[MAIN BOSS 4] The Firehouse employee is down. Keep the portal fluid: Jorv's gun needs it.");
-        break;
-    case 109: {
-        ScatlingCampaignState& campaign = s.world.level.scatlingCampaign;
-        if (here != DimId::Poop || campaign.greatClogDefeated)
-            break;
-        campaign.greatClogDefeated = true;
-        campaign.reputation = static_cast<uint16_t>(std::min<int>(campaign.reputation, 959) + 40);
-        gateSay(s, "[SCATLING] Legacy boss cleared. Its old drop is now a World Cup Trophy.");
-        s.audio.play3D(static_cast<SoundId>(17), pos, 0.95f);
-        break;
-    }
-    case 83:
-    case 115:
-        if (here == DimId::NoahsArk) {
-            s.story.bossDefeatPos = pos;
-            gateVictorySave(s);
-        }
-        break;
-    default:
-        break;
+        s.controller->ultra.awardKill(kill.boss);
+    const int t = static_cast<int>(type);
+    if ((t == 83 || t == 115) && here == DimId::NoahsArk) {
+        s.story.bossDefeatPos = pos;
+        gateVictorySave(s);
     }
 }
 

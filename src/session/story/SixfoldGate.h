@@ -7,6 +7,7 @@
 
 #include "block/EntityType.h"
 #include "game/progression/ArkProgression.h"
+#include "server/SixfoldGateWorld.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>
@@ -42,16 +43,11 @@ struct SixfoldGateState {
 
 // Shard counts of the inventory, by socket.
 std::array<uint32_t, 6> gateWallet(const Session& s);
-// saveDir + "/progression-escrow/<world>.dat".
-std::string gateEscrowPath(uint64_t world);
 
 // The offering of the held shard at socket n.
 void gateOffering(Session& s, int socket);
 // Once per frame while a world runs; active is false on the death screen.
 void gateUpdate(Session& s, double now, bool active);
-// Writes the live progression's landmark of that dimension (full: whole
-// templates, else the protected gate blocks only).
-void gateLandmarkBuild(Session& s, DimId dim, bool full);
 // The altar's start of the final fight; whether it started.
 bool gateEncounterStart(Session& s, bool forceUnlock);
 // Records a won fight; retried by the update while a save fails.

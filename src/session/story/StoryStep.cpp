@@ -15,7 +15,7 @@
 #include "session/KeyBindings.h"
 #include "session/view/TextureLoading.h"
 #include "session/Session.h"
-#include "session/story/ProgressionInPlay.h"
+#include "server/ProgressionInPlay.h"
 #include "session/story/SixfoldGate.h"
 #include "session/world/Streaming.h"
 #include "player/Raycast.h"
@@ -47,21 +47,6 @@ void raiseShake(StoryState& st, float floor)
 }
 
 } // namespace
-
-int32_t findArkBoss(const std::vector<Entity>& entities)
-{
-    int32_t zorvek = -1;
-    for (size_t i = 0; i < entities.size(); ++i) {
-        const Entity& e = entities[i];
-        if (!e.alive)
-            continue;
-        if (e.type == EntityType::Zuvovoz)
-            return static_cast<int32_t>(i);
-        if (e.type == EntityType::Zorvek)
-            zorvek = static_cast<int32_t>(i);
-    }
-    return zorvek;
-}
 
 int32_t bossPhase(float f)
 {
@@ -400,18 +385,21 @@ void developerKeys(Session& s)
     }
 }
 
+// A dimension made after start-up, or one whose handler was cleared, gets the
+// kill handler on its first active frame.
+void killHandlerCheck(Session& s)
+{
+    Dimension* d = activeDimension(s);
+    if (d != nullptr && d->entities && !d->entities->onMobKilled) {
+        Session* session = &s;
+        const DimId id = s.world.activeDim;
+        d->entities->onMobKilled = [session, id](EntityType type, const glm::vec3& at, int source) {
+            mobDied(*session, id, type, at, source);
+        };
+    }
+}
+
 } // namespace
-
-bool levelRewardBit(uint64_t achievements)
-{
-    return (achievements >> kBusAchievement) & 1u;
-}
-
-glm::vec3 arkBusSpot(const glm::ivec3& site, int terrainHeight)
-{
-    return {static_cast<float>(site.x) + 10.5f, static_cast<float>(terrainHeight) + 1.0f,
-            static_cast<float>(site.z) + 3.5f};
-}
 
 bool bossIntroRunning(const StoryState& story)
 {
@@ -441,9 +429,11 @@ void storyStep(Session& s)
     defeatSparks(s);
     arkCountdownEnd(s, defeatBefore);
     if (inWorld) {
-        progressionAchievementChecks(s, s.frame.musicTheme.blankRoom);
-        journalUpdate(s, false);
-        tutorialCampusCompletion(s);
+        progressionAchievementChecks(s.world, activeDimension(s), s.frame.musicTheme.blankRoom,
+                                     s.frame.client != nullptr);
+        killHandlerCheck(s);
+        journalUpdate(s.world, false, s.frame.gameState == GameState::Playing);
+        tutorialCampusCompletion(s.world);
     }
     if (s.frame.gameState == GameState::MainMenu) {
         s.frame.storyScene = StoryScene{};

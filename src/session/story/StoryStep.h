@@ -5,22 +5,19 @@
 // developer and utility keys. Main thread only.
 
 #include "block/EntityType.h"
+#include "server/StoryWorld.h"
 #include "session/story/SixfoldGate.h"
 #include "session/view/FrameGrading.h"
-
-#include "block/BlockId.h"
 
 #include <glm/vec3.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace tevak2 {
 
 struct Entity;
-class World;
 struct Session;
 
 inline constexpr double kBossIntroSeconds = 6.5;
@@ -62,8 +59,6 @@ struct StoryState {
     ArkSky arkSky() const { return {bossHealth, enraged, static_cast<float>(defeatTimer)}; }
 };
 
-// The first living Zuvovoz, else the last living Zorvek; -1 when neither.
-int32_t findArkBoss(const std::vector<Entity>& entities);
 // 1 above two thirds of health, 2 above one third, else 3.
 int32_t bossPhase(float healthFraction);
 // The banner of a phase: empty for phase 1.
@@ -103,24 +98,9 @@ inline int32_t nextDebugMode(int32_t mode)
     return (mode + 1) % 3;
 }
 
-// The achievement of the bus; its bit in the level's first achievement word is
-// the level's mark that the Ark's bus reward was placed.
-inline constexpr int kBusAchievement = 30;
-bool levelRewardBit(uint64_t achievements);
-// Where the bus waits after the Ark: beside the gate at site, on the terrain.
-glm::vec3 arkBusSpot(const glm::ivec3& site, int terrainHeight);
-
 // The story town (Playing only) and the fractal journey's.
 void storyTownStep(Session& s);
 void fractalJourneyStep(Session& s);
-// The blocks an ending's ruins clear; every other block stays.
-bool dodivuvRuinBlock(BlockId block);
-// Takes cells from the queue's end while their chunks are ready, clearing the
-// ruin blocks among them; stops at the first cell not ready. The count cleared.
-// At most limit cells are taken in one call.
-inline constexpr int kRuinCellsPerFrame = 48;
-int drainRuinQueue(std::vector<glm::ivec3>& queue, World& overworld, const std::function<bool(const glm::ivec3&)>& ready,
-                   const std::function<void(const glm::ivec3&)>& clear, int limit = kRuinCellsPerFrame);
 // The journey's note and instrument tones.
 float journeyNoteHz(int32_t index);
 float journeyInstrumentHz(uint32_t counter);

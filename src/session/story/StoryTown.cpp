@@ -160,48 +160,6 @@ void choices(Session& s)
 
 } // namespace
 
-bool dodivuvRuinBlock(BlockId b)
-{
-    switch (b) {
-    case BlockId::Cobblestone:
-    case BlockId::Planks:
-    case BlockId::WoodOak:
-    case BlockId::WoodSpruce:
-    case BlockId::Glass:
-    case BlockId::Torch:
-    case BlockId::CraftingTable:
-    case BlockId::Furnace:
-    case BlockId::Bookshelf:
-    case BlockId::Wool:
-    case BlockId::HayBale:
-    case BlockId::BlockCharcoal:
-    case BlockId::BlockOfGold:
-    case BlockId::SulfurSand:
-    case BlockId::Fence:
-    case BlockId::StoneBricks:
-        return true;
-    default:
-        return false;
-    }
-}
-
-int drainRuinQueue(std::vector<glm::ivec3>& queue, World& overworld, const std::function<bool(const glm::ivec3&)>& ready,
-                   const std::function<void(const glm::ivec3&)>& clear, int limit)
-{
-    int cleared = 0;
-    for (int taken = 0; taken < limit && !queue.empty(); ++taken) {
-        const glm::ivec3 cell = queue.back();
-        if (!ready(cell))
-            break;
-        queue.pop_back();
-        if (dodivuvRuinBlock(overworld.getBlock(cell.x, cell.y, cell.z))) {
-            clear(cell);
-            ++cleared;
-        }
-    }
-    return cleared;
-}
-
 // The ruins of the settlements the story knocked down, as chunks come ready.
 void dodivuvRuins(Session& s)
 {

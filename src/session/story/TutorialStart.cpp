@@ -3,6 +3,7 @@
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/world/Superflat.h"
+#include "server/TutorialOpening.h"
 #include "server/WorldFiles.h"
 #include "dimension/Dimension.h"
 #include "world/themed/TutorialWorld.h"
@@ -19,27 +20,6 @@ constexpr const char* kTutorialLayers = "bedrock:1,dirt:3,grass:1";
 constexpr int kTutorialLayerBiome = 2;
 
 } // namespace
-
-void placeInTutorial(Session& s)
-{
-    Player& p = s.world.player;
-    p.mode = GameMode::Survival;
-    p.difficulty = Difficulty::Peaceful;
-    s.world.level.difficulty = 0;
-    p.pos = TutorialWorld::spawnPosition();
-    p.vel = glm::vec3(0.0f);
-    p.syncCamera();
-    p.camera.lookAt(p.pos + glm::vec3(0.0f, 1.0f, 12.0f));
-    s.world.level.tutorialStage = 0;
-    s.world.level.tutorialBridgeBlocks = 0; // the bridge course starts unrepaired
-    if (Dimension* d = activeDimension(s)) {
-        d->containers.entries.clear();
-        TutorialWorld::stockContainers(d->containers);
-    }
-    s.chat.addLine("[TUTORIAL] Welcome to the Tutorial World. Complete the basic course to open the northern gate.");
-    if (const std::string first = TutorialWorld::stageInstruction(0); !first.empty())
-        s.chat.addLine("[TUTORIAL] " + first);
-}
 
 void startTutorialWorld(Session& s, double now)
 {
@@ -75,7 +55,7 @@ void startTutorialWorld(Session& s, double now)
     applyTutorialRules(refs);
     s.world.weather.timeOfDay = 0.5f;
     clearPerWorldRecords(l);
-    placeInTutorial(s);
+    placeInTutorial(s.world, activeDimension(s));
 
     s.activeWorld.lastSafeSpot = p.pos;
     s.world.worldLoaded = true;

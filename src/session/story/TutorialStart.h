@@ -10,9 +10,4 @@ struct Session;
 
 void startTutorialWorld(Session& s, double now);
 
-// The tutorial's opening in a world just made on a tutorial seed: the player
-// in the shelter facing the course, on stage 0, with the campus chests stocked
-// and the greeting in the chat.
-void placeInTutorial(Session& s);
-
 } // namespace tevak2

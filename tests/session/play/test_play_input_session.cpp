@@ -11,6 +11,7 @@
 #include "server/Args.h"
 #include "session/play/CommandActions.h"
 #include "session/run/GameLoop.h"
+#include "session/run/WorldEventDrain.h"
 #include "session/GameState.h"
 #include "session/KeyBindings.h"
 #include "server/HostWorld.h"
@@ -244,10 +245,12 @@ TEST_F(PlayInputSteps, AShowroomCarWarnsFirstAndStealingLocksTheWorldOnce)
     EXPECT_EQ(s.vehicleSeat.drivenCar, 0) << "the thief drives off at once";
     EXPECT_EQ(s.world.player.difficulty, Difficulty::Nightmare);
     EXPECT_STREQ(achievementDef(55).title, "JOYRIDE") << "the achievement the heist unlocks";
+    drainWorldEvents(s);
     const auto locks = std::count_if(s.chat.lines.begin(), s.chat.lines.end(), [](const Chat::Line& l) {
         return l.text == heistLockMessage(HeistTarget::Car);
     });
-    lockHeistWorld(s, HeistTarget::Building);
+    lockHeistWorld(s.world, HeistTarget::Building);
+    drainWorldEvents(s);
     EXPECT_EQ(std::count_if(s.chat.lines.begin(), s.chat.lines.end(),
                             [](const Chat::Line& l) { return l.text.rfind("[EVCO] You took the", 0) == 0; }),
               locks) << "a locked world locks once";
@@ -272,7 +275,8 @@ TEST_F(PlayInputSteps, TheDisplayCaseShotgunComesLoadedOnceWithTwelveShells)
     s.world.worldState.shotgun.phase = ShotgunPhase::Reload;
     const int guns = s.world.inventory.count(items::Shotgun);
     const int shells = s.world.inventory.count(items::ShotgunShell);
-    takeDealershipShotgun(s);
+    takeDealershipShotgun(s.world);
+    drainWorldEvents(s);
     EXPECT_TRUE(s.world.level.dealershipShotgunTaken);
     EXPECT_TRUE(s.world.level.nightmareLocked) << "taking it is the heist";
     EXPECT_EQ(s.world.inventory.count(items::Shotgun), guns + 1);
@@ -280,7 +284,7 @@ TEST_F(PlayInputSteps, TheDisplayCaseShotgunComesLoadedOnceWithTwelveShells)
     EXPECT_EQ(s.world.worldState.shotgun.shells, kShotgunCapacity);
     EXPECT_EQ(s.world.worldState.shotgun.phase, ShotgunPhase::Idle);
     EXPECT_TRUE(chatHas("[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it."));
-    takeDealershipShotgun(s);
+    takeDealershipShotgun(s.world);
     EXPECT_EQ(s.world.inventory.count(items::Shotgun), guns + 1) << "the case holds one gun";
     EXPECT_EQ(s.world.inventory.count(items::ShotgunShell), shells + 12);
 

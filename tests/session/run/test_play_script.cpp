@@ -26,7 +26,7 @@
 #include "session/run/Screenshots.h"
 #include "session/Session.h"
 #include "util/KeyCodes.h"
-#include "session/story/ProgressionInPlay.h"
+#include "server/ProgressionInPlay.h"
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"
 #include "ui/Menus.h"
@@ -904,7 +904,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
         if (f == 155 || f == 160)
             in.scripted.keys[static_cast<size_t>(s.settings.key(Bind::Journal))] = 1;
         if (f == 155) {
-            const AdventureQuest step = nextAdventureStep(s.world.worldState.journal, adventureContextOf(s));
+            const AdventureQuest step = nextAdventureStep(s.world.worldState.journal, adventureContextOf(s.world));
             hs.journalStep = static_cast<int>(step);
             hs.journalAimPage = adventureQuestDef(step).chapter;
         }

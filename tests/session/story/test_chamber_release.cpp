@@ -4,7 +4,7 @@
 
 #include "block/BlockRegistry.h"
 #include "input/Input.h"
-#include "session/story/CarriedProp.h"
+#include "server/CarriedProp.h"
 #include "session/story/ChamberQa.h"
 #include "world/World.h"
 

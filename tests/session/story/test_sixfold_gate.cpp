@@ -5,6 +5,7 @@
 #include "block/ItemIds.h"
 #include "game/progression/Achievements.h"
 #include "session/Session.h"
+#include "session/run/WorldEventDrain.h"
 #include "session/story/SixfoldGate.h"
 #include "support/TempDir.h"
 #include "ui/Chat.h"
@@ -196,6 +197,7 @@ TEST(SixfoldGate, KillsOfTheHeldSwordAndTheGreatClog)
     r.s->world.activeDim = DimId::Poop;
     r.s->world.level.scatlingCampaign.reputation = 990;
     gateKill(*r.s, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
+    drainWorldEvents(*r.s);
     EXPECT_TRUE(r.s->world.level.scatlingCampaign.greatClogDefeated);
     EXPECT_EQ(r.s->world.level.scatlingCampaign.reputation, 999);
     EXPECT_EQ(r.last(), "[SCATLING] Legacy boss cleared. Its old drop is now a World Cup Trophy.");

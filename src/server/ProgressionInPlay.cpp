@@ -1,13 +1,10 @@
-#include "session/story/ProgressionInPlay.h"
+#include "server/ProgressionInPlay.h"
 
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
-#include "session/GameState.h"
-#include "session/Session.h"
-#include "server/DimensionTable.h"
-#include "session/world/Streaming.h"
+#include "server/WorldSession.h"
 #include "world/gen/WorldGen.h"
 #include "world/machines/JadeMachines.h"
 #include "world/structures/Structures.h"
@@ -49,7 +46,7 @@ bool wearsSet(const Inventory& inv, ItemId first)
     return seen[0] && seen[1] && seen[2] && seen[3];
 }
 
-void jadeChecks(Session& s, Dimension& d, const glm::ivec3& feet)
+void jadeChecks(Dimension& d, const glm::ivec3& feet)
 {
     unlockAchievement(57);
     if (static_cast<int>(d.generator().biomeAt(feet.x, feet.z)) == 47)
@@ -62,7 +59,7 @@ void jadeChecks(Session& s, Dimension& d, const glm::ivec3& feet)
         unlockAchievement(62);
 }
 
-void overworldChecks(Session& s, Dimension& d, const glm::ivec3& feet)
+void overworldChecks(Dimension& d, const glm::ivec3& feet)
 {
     const int biome = static_cast<int>(d.generator().biomeAt(feet.x, feet.z));
     if (biome >= 16 && biome <= 19)
@@ -78,9 +75,9 @@ void overworldChecks(Session& s, Dimension& d, const glm::ivec3& feet)
         }
 }
 
-void secondChecks(Session& s, Dimension& d, const glm::ivec3& feet)
+void secondChecks(WorldSession& w, Dimension& d, const glm::ivec3& feet)
 {
-    const Inventory& inv = s.world.inventory;
+    const Inventory& inv = w.inventory;
     unlockAchievement(35);
     if (carries(inv, kNullPetalItem))
         unlockAchievement(36);
@@ -93,7 +90,7 @@ void secondChecks(Session& s, Dimension& d, const glm::ivec3& feet)
     if (carries(inv, kRoyalRelicItem))
         unlockAchievement(40);
     const ItemStack& helmet = inv.armor(0);
-    if ((helmet.id == kSpaceHelmetItem && helmet.count > 0) || SecondContent::shelterAt(d.seed, s.world.player.pos))
+    if ((helmet.id == kSpaceHelmetItem && helmet.count > 0) || SecondContent::shelterAt(d.seed, w.player.pos))
         unlockAchievement(41);
     if (carries(inv, kObsidianSealItem) && carries(inv, items::SecondCompass) && carries(inv, kLevitationCharmItem) &&
         carries(inv, kRoyalRelicItem))
@@ -105,9 +102,9 @@ void addXp(int32_t& xp, int32_t amount)
     xp = static_cast<int32_t>(std::min<int64_t>(int64_t{xp} + amount, INT32_MAX));
 }
 
-void chapterReward(Session& s, AdventureQuest q)
+void chapterReward(WorldSession& w, AdventureQuest q)
 {
-    Inventory& inv = s.world.inventory;
+    Inventory& inv = w.inventory;
     if (q == AdventureQuest::FieldNotes) {
         inv.addCollected(kTorchItem, 8);
         inv.addCollected(items::Bread, 2);
@@ -116,10 +113,10 @@ void chapterReward(Session& s, AdventureQuest q)
     } else if (q == AdventureQuest::PinkTide) {
         if (inv.count(items::ZuvovozShardOverworld) <= 0)
             inv.addCollected(items::ZuvovozShardOverworld, 1);
-        addXp(s.world.player.xp, 250);
+        addXp(w.player.xp, 250);
     }
-    s.chat.addLine(std::string("[JOURNAL] Reward: ") + adventureQuestDef(q).reward + ". Press L for the next chapter.");
-    s.audio.play(SoundId::Pickup, 0.82f);
+    w.events.say(std::string("[JOURNAL] Reward: ") + adventureQuestDef(q).reward + ". Press L for the next chapter.");
+    w.events.sound(SoundId::Pickup, 0.82f);
 }
 
 bool siteXZ(const ArkProgression::Site& site, glm::vec2& out)
@@ -132,9 +129,9 @@ bool siteXZ(const ArkProgression::Site& site, glm::vec2& out)
 
 } // namespace
 
-void progressionAchievementChecks(Session& s, bool blankRoom)
+void progressionAchievementChecks(WorldSession& w, Dimension* d, bool blankRoom, bool joined)
 {
-    const Inventory& inv = s.world.inventory;
+    const Inventory& inv = w.inventory;
     if (carries(inv, items::IronIngot))
         unlockAchievement(6);
     if (carries(inv, items::Diamond))
@@ -147,26 +144,25 @@ void progressionAchievementChecks(Session& s, bool blankRoom)
         unlockAchievement(8);
     if (wearsSet(inv, kDiamondArmourFirst))
         unlockAchievement(9);
-    for (const ActiveEffect& e : s.world.player.effects)
+    for (const ActiveEffect& e : w.player.effects)
         if (e.type == EffectType::Cancer) {
             unlockAchievement(17);
             break;
         }
-    const glm::vec3& v = s.world.player.vel;
+    const glm::vec3& v = w.player.vel;
     if (inv.usableOffhand().id == items::Skateboard && std::sqrt(v.x * v.x + v.z * v.z) >= 12.0f)
         unlockAchievement(54);
     if (blankRoom)
         unlockAchievement(19);
-    if (s.world.host || s.frame.client)
+    if (w.host || joined)
         unlockAchievement(23);
-    Dimension* d = activeDimension(s);
     if (d != nullptr) {
-        const glm::ivec3 feet(glm::floor(s.world.player.pos));
-        switch (s.world.activeDim) {
-        case DimId::Jade: jadeChecks(s, *d, feet); break;
+        const glm::ivec3 feet(glm::floor(w.player.pos));
+        switch (w.activeDim) {
+        case DimId::Jade: jadeChecks(*d, feet); break;
         case DimId::Dungeon: unlockAchievement(61); break;
-        case DimId::Overworld: overworldChecks(s, *d, feet); break;
-        case DimId::Second: secondChecks(s, *d, feet); break;
+        case DimId::Overworld: overworldChecks(*d, feet); break;
+        case DimId::Second: secondChecks(w, *d, feet); break;
         default: break;
         }
     }
@@ -181,25 +177,16 @@ void progressionAchievementChecks(Session& s, bool blankRoom)
         carries(inv, items::ZuvovozShardRevavAri) && carries(inv, items::ZuvovozShardInferno) &&
         carries(inv, items::ZuvovozShardJade) && carries(inv, items::ZuvovozShardWeed))
         unlockAchievement(29);
-    // A dimension made after start-up, or one whose handler was cleared, gets
-    // the kill handler on its first active frame.
-    if (d != nullptr && d->entities && !d->entities->onMobKilled) {
-        Session* session = &s;
-        const DimId id = s.world.activeDim;
-        d->entities->onMobKilled = [session, id](EntityType type, const glm::vec3& at, int source) {
-            mobDied(*session, id, type, at, source);
-        };
-    }
 }
 
-AdventureContext adventureContextOf(const Session& s)
+AdventureContext adventureContextOf(const WorldSession& w)
 {
     AdventureContext c;
     c.materials.max_load_factor(1.0f);
-    const Inventory& inv = s.world.inventory;
+    const Inventory& inv = w.inventory;
     const ItemStack& off = inv.offhand();
     auto inOffhand = [&](ItemId id) { return off.id == id && off.count > 0; };
-    c.achievements = s.world.level.achievements;
+    c.achievements = w.level.achievements;
     c.carriesCompass = carries(inv, items::Compass) || inOffhand(items::Compass) || inv.compass().id == items::Compass;
     c.carriesOverworldShard = carries(inv, items::ZuvovozShardOverworld);
     static constexpr std::pair<ItemId, uint8_t> kShardBits[] = {
@@ -210,10 +197,10 @@ AdventureContext adventureContextOf(const Session& s)
             c.shards |= bit;
     if (c.achievements & kAllShardsAchievements)
         c.shards = 63;
-    c.shards |= s.world.level.progression.deposited;
-    c.guidance = s.world.level.guidance;
-    c.gateOpen = ArkProgression::unlocked(s.world.level.progression);
-    c.dimension = static_cast<int32_t>(s.world.activeDim);
+    c.shards |= w.level.progression.deposited;
+    c.guidance = w.level.guidance;
+    c.gateOpen = ArkProgression::unlocked(w.level.progression);
+    c.dimension = static_cast<int32_t>(w.activeDim);
     c.numeralSols = inv.count(items::NumeralSol);
     c.compactFalls = inv.count(kCompactFallItem);
     c.portalGun = carries(inv, items::PortalGun) || inOffhand(items::PortalGun);
@@ -229,12 +216,12 @@ AdventureContext adventureContextOf(const Session& s)
     return c;
 }
 
-void journalUpdate(Session& s, bool raidDefeated)
+void journalUpdate(WorldSession& w, bool raidDefeated, bool playing)
 {
-    LevelData& level = s.world.level;
+    LevelData& level = w.level;
     if (!level.journalEnabled)
         return;
-    AdventureJournalState& journal = s.world.worldState.journal;
+    AdventureJournalState& journal = w.worldState.journal;
     // The systems that witness events write their signals into the level record.
     journal.signals |= level.journalSignals;
     if (raidDefeated)
@@ -244,44 +231,44 @@ void journalUpdate(Session& s, bool raidDefeated)
     level.mainBossesDefeated = ((sig & JournalRaidDefeated) ? 1u : 0u) | ((sig & JournalVantoshDefeated) ? 2u : 0u) |
                                ((sig & JournalSleepyStarDefeated) ? 4u : 0u) |
                                ((sig & JournalFirehouseDefeated) ? 8u : 0u);
-    if (s.frame.gameState == GameState::Playing && s.world.worldState.journalPendingTimer >= 0.0f)
-        s.world.worldState.journalPendingTimer += static_cast<float>(s.world.frameDelta);
-    const std::vector<AdventureQuest> done = updateAdventureJournal(journal, adventureContextOf(s));
+    if (playing && w.worldState.journalPendingTimer >= 0.0f)
+        w.worldState.journalPendingTimer += static_cast<float>(w.frameDelta);
+    const std::vector<AdventureQuest> done = updateAdventureJournal(journal, adventureContextOf(w));
     for (AdventureQuest q : done) {
-        s.world.worldState.journalPendingTimer = 0.0f;
-        s.world.worldState.noQuestCompletedYet = false;
+        w.worldState.journalPendingTimer = 0.0f;
+        w.worldState.noQuestCompletedYet = false;
         const AdventureQuestDef& def = adventureQuestDef(q);
-        s.chat.addLine(std::string("[JOURNAL] ") + def.heading + " complete: " + def.title);
+        w.events.say(std::string("[JOURNAL] ") + def.heading + " complete: " + def.title);
         if (level.journalRewardsEnabled)
-            chapterReward(s, q);
+            chapterReward(w, q);
         else
-            s.chat.addLine("[JOURNAL] Chapter rewards are disabled for this world. Press L for the next chapter.");
+            w.events.say("[JOURNAL] Chapter rewards are disabled for this world. Press L for the next chapter.");
     }
 }
 
-void tutorialCampusCompletion(Session& s)
+void tutorialCampusCompletion(WorldSession& w)
 {
-    if (s.world.activeDim != DimId::Overworld || !TutorialWorld::isSeed(s.world.seed))
+    if (w.activeDim != DimId::Overworld || !TutorialWorld::isSeed(w.seed))
         return;
-    LevelData& level = s.world.level;
+    LevelData& level = w.level;
     int stage = std::min<int>(level.tutorialStage, 5);
     level.tutorialStage = static_cast<uint8_t>(stage);
     const uint64_t a = level.achievements;
     while (stage < 5) {
         const glm::vec3 home = TutorialWorld::spawnPosition();
-        const float dx = s.world.player.pos.x - home.x, dz = s.world.player.pos.z - home.z;
+        const float dx = w.player.pos.x - home.x, dz = w.player.pos.z - home.z;
         const bool left = dx * dx + dz * dz >= 64.0f;
         const int next = TutorialWorld::nextStage(stage, left, (a >> 2) & 1, (a >> 3) & 1, (a >> 6) & 1,
                                                   level.tutorialBridgeBlocks);
         if (next <= stage)
             return;
         level.tutorialStage = static_cast<uint8_t>(next);
-        s.audio.play(SoundId::Pickup, 0.85f);
-        s.chat.addLine("[TUTORIAL COMPLETE] " + TutorialWorld::stageTitle(stage));
-        s.chat.addLine("[TUTORIAL] " + TutorialWorld::stageInstruction(next));
+        w.events.sound(SoundId::Pickup, 0.85f);
+        w.events.say("[TUTORIAL COMPLETE] " + TutorialWorld::stageTitle(stage));
+        w.events.say("[TUTORIAL] " + TutorialWorld::stageInstruction(next));
         stage = next;
     }
-    TutorialWorld::forEachGateCell([&](const glm::ivec3& cell) { s.world.edits.clearGateCell(cell); });
+    TutorialWorld::forEachGateCell([&](const glm::ivec3& cell) { w.edits.clearGateCell(cell); });
     unlockAchievement(31);
 }
 
@@ -298,12 +285,12 @@ ArkTargetSite arkTargetSite(const LevelData& level, ArkProgression::Target targe
     return {level.progression.gateway, DimId::Overworld};
 }
 
-bool questTargetXZ(const Session& s, AdventureQuest q, glm::vec2& out)
+bool questTargetXZ(const WorldSession& w, AdventureQuest q, glm::vec2& out)
 {
-    const DimId dim = s.world.activeDim;
+    const DimId dim = w.activeDim;
     const ArkProgression::Target target = adventureTrackingTarget(q);
     if (target != ArkProgression::Target::None) {
-        const ArkTargetSite t = arkTargetSite(s.world.level, target);
+        const ArkTargetSite t = arkTargetSite(w.level, target);
         if (t.dim == dim && siteXZ(t.site, out))
             return true;
     }
@@ -312,27 +299,15 @@ bool questTargetXZ(const Session& s, AdventureQuest q, glm::vec2& out)
         return true;
     }
     // Jade's quests lead to the nearest firehouse.
-    const Dimension* d = s.world.dimensions[static_cast<size_t>(DimId::Jade)].get();
+    const Dimension* d = w.dimensions[static_cast<size_t>(DimId::Jade)].get();
     glm::ivec3 firehouse{0};
     if (adventureQuestDimension(q) == static_cast<int>(DimId::Jade) && dim == DimId::Jade && d != nullptr &&
-        Structures::nearestFirehouse(d->generator(), static_cast<int>(std::floor(s.world.player.pos.x)),
-                                     static_cast<int>(std::floor(s.world.player.pos.z)), firehouse)) {
+        Structures::nearestFirehouse(d->generator(), static_cast<int>(std::floor(w.player.pos.x)),
+                                     static_cast<int>(std::floor(w.player.pos.z)), firehouse)) {
         out = {static_cast<float>(firehouse.x) + 0.5f, static_cast<float>(firehouse.z) + 0.5f};
         return true;
     }
     return false;
-}
-
-void openJournalForCapture(Session& s)
-{
-    if (!s.world.args.journal)
-        return;
-    AdventureJournalScreen& screen = s.play.screens.journal;
-    screen.open(nextAdventureStep(s.world.worldState.journal, adventureContextOf(s)));
-    if (s.world.args.journalDimensions)
-        screen.selectPage(1);
-    if (s.world.args.journalPage >= 0)
-        screen.selectPage(s.world.args.journalPage);
 }
 
 } // namespace tevak2

@@ -1,8 +1,7 @@
-#include "session/story/CarriedProp.h"
+#include "server/CarriedProp.h"
 
 #include "entity/EntityManager.h"
-#include "server/DimensionTable.h"
-#include "session/Session.h"
+#include "server/WorldSession.h"
 #include "entity/Player.h"
 #include "world/crucible/CrucibleChambers.h"
 #include "dimension/Dimension.h"
@@ -17,19 +16,18 @@ glm::vec3 propLanding(const World& world, const glm::vec3& pos, const glm::vec3&
     return home != glm::vec3(0.0f) ? home : pos;
 }
 
-void releaseCarriedProp(Session& s)
+void releaseCarriedProp(const WorldSession& w, Dimension* d, uint32_t& carriedPropId)
 {
-    const uint32_t id = s.activeWorld.carriedPropId;
+    const uint32_t id = carriedPropId;
     if (id == 0)
         return;
-    s.activeWorld.carriedPropId = 0;
-    Dimension* d = currentDimension(s);
+    carriedPropId = 0;
     Entity* prop = d != nullptr && d->entities ? d->entities->entityByNetId(id) : nullptr;
     if (prop == nullptr)
         return;
-    const Player& p = s.world.player;
+    const Player& p = w.player;
     std::optional<DropBounds> bounds;
-    if (s.world.activeDim == DimId::Crucible) {
+    if (w.activeDim == DimId::Crucible) {
         if (const int c = crucible::chamberAt(p.pos); c >= 0)
             bounds = DropBounds{crucible::chamber(c).lo, crucible::chamber(c).hi};
     }

@@ -13,20 +13,19 @@
 
 namespace tevak2 {
 
+class Dimension;
 struct LevelData;
-struct Session;
+struct WorldSession;
 
-// blankRoom: the player stands in the white space biome.
-void progressionAchievementChecks(Session& s, bool blankRoom);
+// active: the dimension the player stands in (may be null); blankRoom: the
+// player stands in the white space biome; joined: this game is joined to a host.
+void progressionAchievementChecks(WorldSession& w, Dimension* active, bool blankRoom, bool joined);
 // The facts the journal's rules read, taken now.
-AdventureContext adventureContextOf(const Session& s);
-// raidDefeated: the caller has just seen the last raider of the raid fall.
-void journalUpdate(Session& s, bool raidDefeated);
-void tutorialCampusCompletion(Session& s);
-// The "--journal" capture: the journal opens at the next adventure step, or at
-// the page of "--journal-page" (page 1, the dimension guides, for
-// "--journal-dimensions").
-void openJournalForCapture(Session& s);
+AdventureContext adventureContextOf(const WorldSession& w);
+// raidDefeated: the caller has just seen the last raider of the raid fall;
+// playing: the game is in play, so a pending journal note's clock runs.
+void journalUpdate(WorldSession& w, bool raidDefeated, bool playing);
+void tutorialCampusCompletion(WorldSession& w);
 // The landmark site of a gate-progression target and the dimension it stands
 // in; the gate's for Gate and None.
 struct ArkTargetSite {
@@ -36,6 +35,6 @@ struct ArkTargetSite {
 ArkTargetSite arkTargetSite(const LevelData& level, ArkProgression::Target target);
 // Where the quest points in the player's dimension: the (x, z) of its landmark
 // site once that is known; false when it points nowhere here.
-bool questTargetXZ(const Session& s, AdventureQuest q, glm::vec2& out);
+bool questTargetXZ(const WorldSession& w, AdventureQuest q, glm::vec2& out);
 
 } // namespace tevak2

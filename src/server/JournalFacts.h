@@ -4,9 +4,9 @@
 
 namespace tevak2 {
 
-struct Session;
+struct LevelData;
 
 // Fluid was seen moving.
-void noteFluidMotion(Session&);
+void noteFluidMotion(LevelData& level);
 
 } // namespace tevak2

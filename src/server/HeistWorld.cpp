@@ -1,0 +1,92 @@
+#include "server/HeistWorld.h"
+
+#include "world/SoundId.h"
+#include "block/ItemIds.h"
+#include "dimension/Dimension.h"
+#include "game/progression/Achievements.h"
+#include "game/sidemodes/Cars.h"
+#include "server/WorldSession.h"
+#include "world/structures/Structures.h"
+
+namespace tevak2 {
+
+void resolveDealershipSite(WorldStepState& w, const Dimension& overworld)
+{
+    const WorldGen& gen = overworld.generator();
+    if (w.dealershipGenerator == &gen && w.dealershipSeed == gen.seed())
+        return;
+    w.dealershipGenerator = &gen;
+    w.dealershipSeed = gen.seed();
+    w.dealershipSite = glm::ivec3(0);
+    w.dealershipFound = Structures::evcoDealershipSite(gen, w.dealershipSite);
+}
+
+void lockHeistWorld(WorldSession& w, HeistTarget target)
+{
+    if (w.level.nightmareLocked)
+        return;
+    w.level.nightmareLocked = true;
+    w.level.difficulty = static_cast<int32_t>(Difficulty::Nightmare);
+    w.player.difficulty = Difficulty::Nightmare;
+    w.events.say(heistLockMessage(target));
+    w.events.say("[EVCO] Nightmare cannot be turned off. Good luck.");
+    unlockAchievement(kJoyrideAchievement);
+    w.events.sound(SoundId::Explode, 0.55f);
+    w.events.sound(SoundId::Hurt, 0.35f);
+}
+
+void takeDealershipShotgun(WorldSession& w)
+{
+    if (w.level.dealershipShotgunTaken)
+        return;
+    w.level.dealershipShotgunTaken = true;
+    w.inventory.add(items::Shotgun, 1);
+    w.inventory.add(items::ShotgunShell, 12);
+    // The gun comes loaded.
+    w.worldState.shotgun = ShotgunState{};
+    w.worldState.shotgun.shells = kShotgunCapacity;
+    lockHeistWorld(w, HeistTarget::Shotgun);
+    w.events.say("[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it.");
+    w.events.sound(SoundId::ShotgunPump, 0.8f);
+}
+
+float dealershipFloor(const WorldSession& w)
+{
+    const Dimension* overworld = w.dimensions[0].get();
+    const glm::ivec3& site = w.worldState.dealershipSite;
+    return overworld ? static_cast<float>(overworld->generator().terrainHeightAt(site.x, site.z))
+                     : static_cast<float>(site.y);
+}
+
+float showroomDistanceSq(const glm::vec3& a, const glm::vec3& b)
+{
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
+int nearestShowroomSlot(const glm::ivec3& site, bool found, uint8_t taken, const glm::vec3& feet)
+{
+    if (!found)
+        return -1;
+    int best = -1;
+    float bestSq = kDealershipReachSq;
+    for (int slot = 0; slot < 5; ++slot) {
+        if ((taken & (1u << slot)) != 0)
+            continue;
+        const glm::vec2 o = dealershipCarOffset(slot);
+        const glm::vec3 at(static_cast<float>(site.x) + o.x, feet.y, static_cast<float>(site.z) + o.y);
+        const float d = showroomDistanceSq(feet, at);
+        if (d < bestSq) {
+            bestSq = d;
+            best = slot;
+        }
+    }
+    return best;
+}
+
+glm::vec3 dealershipDisplayCase(const glm::ivec3& site, float floor)
+{
+    return {static_cast<float>(site.x), floor + 2.18f, static_cast<float>(site.z) + 5.5f};
+}
+
+} // namespace tevak2

@@ -1,0 +1,44 @@
+#pragma once
+
+// The dealership heist's world rules: where the dealership stands, the world's
+// Nightmare lock, the loaded shotgun taken from its case, and the showroom's
+// reach. Main thread only.
+
+#include "game/sidemodes/Heist.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+namespace tevak2 {
+
+class Dimension;
+struct WorldSession;
+struct WorldStepState;
+
+// Asks the overworld's generator for the dealership once per generator.
+void resolveDealershipSite(WorldStepState& w, const Dimension& overworld);
+
+// Locks the world in Nightmare for good; nothing when it is locked already.
+void lockHeistWorld(WorldSession& w, HeistTarget target);
+
+// The shotgun taken from its display case: the world locks.
+void takeDealershipShotgun(WorldSession& w);
+
+// The dealership's floor: the overworld's terrain at the site, else the site's height.
+float dealershipFloor(const WorldSession& w);
+
+// The untaken showroom slot nearest the feet within 3.6 blocks horizontally,
+// or -1 (also when no dealership was found).
+int nearestShowroomSlot(const glm::ivec3& site, bool found, uint8_t taken, const glm::vec3& feet);
+
+// The display case, 5.5 blocks north of the centre.
+glm::vec3 dealershipDisplayCase(const glm::ivec3& site, float floor);
+
+// The squared distance of two points across the showroom floor, height ignored.
+float showroomDistanceSq(const glm::vec3& a, const glm::vec3& b);
+
+inline constexpr float kDealershipReachSq = 3.6f * 3.6f;
+inline constexpr int kJoyrideAchievement = 55;
+
+} // namespace tevak2

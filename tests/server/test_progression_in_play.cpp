@@ -1,0 +1,182 @@
+// Progression in play: the per-frame achievement checks, the journal's facts,
+// its update with chapter rewards, and the tutorial campus's stages.
+
+#include "block/ItemIds.h"
+#include "game/progression/Achievements.h"
+#include "session/Session.h"
+#include "server/ProgressionInPlay.h"
+#include "ui/Chat.h"
+#include "world/themed/TutorialWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace tevak2;
+
+namespace {
+
+// A world whose achievement words are bound for the test's length; its chat
+// lines stay in its event list.
+struct ProgressionRig {
+    std::unique_ptr<WorldSession> s = std::make_unique<WorldSession>();
+    std::unique_ptr<AchievementBinding> bound;
+    ProgressionRig()
+    {
+        setAchievementNotifier(true);
+        AchievementWorld w;
+        w.bits = &s->level.achievements;
+        w.bitsHigh = &s->level.achievementsHigh;
+        w.chat = [this](const std::string& line) { s->events.say(line); };
+        w.clock = [] { return 0.0; };
+        bound = std::make_unique<AchievementBinding>(std::move(w));
+    }
+    bool has(int id) const { return (s->level.achievements >> id) & 1; }
+    bool saw(const std::string& line) const { return said(*s, [&](const std::string& l) { return l == line; }) > 0; }
+    template <class Match>
+    static long said(const WorldSession& w, Match match)
+    {
+        return std::count_if(w.events.pending.begin(), w.events.pending.end(), [&](const WorldEvent& e) {
+            return e.kind == WorldEventKind::Chat && match(e.text);
+        });
+    }
+};
+
+void putInStorage(Inventory& inv, ItemId id, int n)
+{
+    ASSERT_EQ(inv.addToStorage(id, n), 0);
+}
+
+} // namespace
+
+TEST(ProgressionInPlay, ShardsUnlockSixfoldOnlyWithTheWeedShard)
+{
+    for (const bool weed : {true, false}) {
+        ProgressionRig r;
+        for (ItemId id : {items::ZuvovozShardOverworld, items::ZuvovozShardSecond, items::ZuvovozShardRevavAri,
+                          items::ZuvovozShardInferno, items::ZuvovozShardJade})
+            putInStorage(r.s->inventory, id, 1);
+        putInStorage(r.s->inventory, weed ? items::ZuvovozShardWeed : items::VantoshShard, 1);
+        progressionAchievementChecks(*r.s, nullptr, false, false);
+        EXPECT_EQ(r.has(29), weed);
+    }
+}
+
+TEST(ProgressionInPlay, ArmourSetsInAnySlotOrderAndTheLockedOffhand)
+{
+    ProgressionRig r;
+    Inventory& inv = r.s->inventory;
+    const ItemId order[4] = {501, 499, 500, 498}; // boots in the helmet slot, helmet in the boots slot
+    for (int i = 0; i < 4; ++i) {
+        inv.armor(i).id = order[i];
+        inv.armor(i).count = 1;
+    }
+    inv.offhand().id = items::Skateboard;
+    inv.offhand().count = 1;
+    inv.slot(inv.selected).id = items::CervicalDislocator;
+    inv.slot(inv.selected).count = 1;
+    r.s->player.vel = {20.0f, 0.0f, 0.0f};
+    progressionAchievementChecks(*r.s, nullptr, true, false);
+    EXPECT_TRUE(r.has(8));
+    EXPECT_FALSE(r.has(9));
+    EXPECT_FALSE(r.has(54)) << "the dislocator takes both hands";
+    EXPECT_TRUE(r.has(19)) << "standing in the white space biome";
+    inv.slot(inv.selected) = ItemStack{};
+    progressionAchievementChecks(*r.s, nullptr, false, false);
+    EXPECT_TRUE(r.has(54));
+}
+
+TEST(ProgressionInPlay, TheContextCountsCarriedShardsDepositsAndTheFinale)
+{
+    ProgressionRig r;
+    r.s->level.achievements = uint64_t{1} << 34;
+    EXPECT_EQ(adventureContextOf(*r.s).shards, 63);
+    r.s->level.achievements = 0;
+    r.s->level.progression.deposited = 0x20;
+    r.s->inventory.offhand().id = items::ZuvovozShardInferno;
+    r.s->inventory.offhand().count = 1;
+    r.s->inventory.compass().id = items::Compass;
+    r.s->inventory.compass().count = 1;
+    putInStorage(r.s->inventory, items::Bread, 5);
+    const AdventureContext c = adventureContextOf(*r.s);
+    EXPECT_EQ(c.shards, 0x22);
+    EXPECT_TRUE(c.carriesCompass);
+    EXPECT_FALSE(c.carriesOverworldShard);
+    EXPECT_EQ(adventureMaterialCount(c, items::Bread), 5);
+    EXPECT_EQ(adventureMaterialCount(c, items::ZuvovozShardInferno), 1) << "the offhand is carried";
+    EXPECT_EQ(adventureMaterialCount(c, items::Compass), 0) << "the compass slot is not";
+}
+
+TEST(ProgressionInPlay, PinkTideRewardNeverDoublesTheShardAndRewardsCanBeOff)
+{
+    ProgressionRig r;
+    WorldSession& s = *r.s;
+    s.level.achievements = (uint64_t{1} << 2) | (uint64_t{1} << 5) | (uint64_t{1} << 6);
+    s.inventory.compass().id = items::Compass;
+    s.inventory.compass().count = 1;
+    putInStorage(s.inventory, items::ZuvovozShardOverworld, 1);
+    journalUpdate(s, true, true);
+    EXPECT_TRUE(adventureQuestComplete(s.worldState.journal, AdventureQuest::PinkTide));
+    EXPECT_EQ(s.inventory.count(items::ZuvovozShardOverworld), 1);
+    EXPECT_EQ(s.player.xp, 250);
+    EXPECT_EQ(s.inventory.count(items::Bread), 2);
+    EXPECT_EQ(s.inventory.count(items::HomeroomRaidActivator), 1);
+    EXPECT_TRUE(r.saw("[JOURNAL] FIRST STEPS complete: Field notes"));
+    EXPECT_TRUE(r.saw("[JOURNAL] Reward: 250 XP. Press L for the next chapter."));
+    EXPECT_EQ(s.level.mainBossesDefeated, 1u);
+
+    ProgressionRig off;
+    off.s->level.journalRewardsEnabled = false;
+    off.s->level.achievements = s.level.achievements;
+    journalUpdate(*off.s, false, true);
+    EXPECT_TRUE(adventureQuestComplete(off.s->worldState.journal, AdventureQuest::FieldNotes));
+    EXPECT_EQ(off.s->inventory.count(items::Bread), 0);
+    EXPECT_TRUE(off.saw("[JOURNAL] Chapter rewards are disabled for this world. Press L for the next chapter."));
+
+    ProgressionRig disabled;
+    disabled.s->level.journalEnabled = false;
+    disabled.s->level.achievements = s.level.achievements;
+    disabled.s->level.mainBossesDefeated = 7;
+    journalUpdate(*disabled.s, true, true);
+    EXPECT_EQ(adventureQuestsCompleted(disabled.s->worldState.journal), 0);
+    EXPECT_EQ(disabled.s->level.mainBossesDefeated, 7u);
+}
+
+TEST(ProgressionInPlay, SignalsWrittenIntoTheLevelReachTheJournal)
+{
+    ProgressionRig r;
+    r.s->level.journalSignals |= JournalVantoshDefeated;
+    journalUpdate(*r.s, false, true);
+    EXPECT_TRUE(r.s->worldState.journal.signals & JournalVantoshDefeated);
+    EXPECT_EQ(r.s->level.mainBossesDefeated, 2u);
+}
+
+TEST(ProgressionInPlay, TutorialAdvancesSeveralStagesInOneFrameThenWaitsForTheBridge)
+{
+    ProgressionRig r;
+    WorldSession& s = *r.s;
+    s.seed = TutorialWorld::kSeed;
+    s.activeDim = DimId::Overworld;
+    s.level.tutorialStage = 2;
+    s.level.achievements = (uint64_t{1} << 3) | (uint64_t{1} << 6);
+    s.player.pos = TutorialWorld::spawnPosition() + glm::vec3(20.0f, 0.0f, 0.0f);
+    tutorialCampusCompletion(s);
+    EXPECT_EQ(s.level.tutorialStage, 4);
+    const auto count = [&](const std::string& prefix) {
+        return ProgressionRig::said(s, [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(count("[TUTORIAL COMPLETE] "), 2);
+    EXPECT_EQ(count("[TUTORIAL] "), 2);
+    tutorialCampusCompletion(s);
+    EXPECT_EQ(s.level.tutorialStage, 4) << "waits for the bridge";
+    s.level.tutorialBridgeBlocks = 4;
+    tutorialCampusCompletion(s);
+    EXPECT_EQ(s.level.tutorialStage, 5);
+    EXPECT_TRUE(r.has(31));
+
+    ProgressionRig other;
+    other.s->level.tutorialStage = 9;
+    tutorialCampusCompletion(*other.s);
+    EXPECT_EQ(other.s->level.tutorialStage, 9) << "not a tutorial world: untouched";
+}
