@@ -352,7 +352,7 @@ void publishSnapshots(Session& s, net::Host& h)
 uint32_t replicatedSeed(Session& s)
 {
     if (s.world.activeDim == DimId::JorvPocket || s.world.activeDim == DimId::Dungeon)
-        if (const Dimension* d = currentDimension(s))
+        if (const Dimension* d = currentDimension(s.world))
             return d->seed;
     return s.world.seed;
 }

@@ -2,7 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "session/story/SixfoldGate.h"
 #include "game/progression/ArkProgression.h"
 #include "dimension/ProgressionLandmarks.h"

@@ -10,7 +10,7 @@
 #include "session/story/ChamberAnnouncer.h"
 #include "session/travel/PortalDimensions.h"
 #include "session/travel/PortalSurface.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "session/world/Streaming.h"
 #include "ui/Chat.h"
 #include "util/Log.h"
@@ -65,7 +65,7 @@ void wakeFluidsAround(Session& s, const PortalPair& pair)
 
 void firePortalShot(Session& s, PortalColor side)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     const DimId dim = d->id;

@@ -479,7 +479,7 @@ void loadingState(Session& s)
         endMenuPage(s);
         return;
     }
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     const int radius = std::min(f.renderDistance, 3);
     streamAround(s, f.loadingAnchor, radius);
     const ChunkPos centre{static_cast<int32_t>(std::floor(f.loadingAnchor.x)) >> 4,

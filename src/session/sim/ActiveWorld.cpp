@@ -18,6 +18,7 @@
 #include "session/world/SessionServices.h"
 #include "server/WorldFiles.h"
 #include "session/Session.h"
+#include "session/world/DimensionWiring.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"

@@ -8,7 +8,7 @@
 #include "session/Session.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "session/travel/DimensionTravel.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "session/world/LandingWarmup.h"
 #include "server/WorldFiles.h"
 #include "world/World.h"
@@ -65,7 +65,7 @@ void respawnInChambers(Session& s)
     if (c < 0)
         c = aw.run.chamber >= 0 ? aw.run.chamber : std::min<int>(s.world.level.crucibleChamberReached, kLastChamberIndex);
     if (aw.carriedPropId != 0) {
-        Dimension* d = currentDimension(s);
+        Dimension* d = currentDimension(s.world);
         if (Entity* prop = d && d->entities ? d->entities->entityByNetId(aw.carriedPropId) : nullptr) {
             prop->heldByPlayer = false;
             if (prop->homePos != glm::vec3(0.0f))
@@ -131,7 +131,7 @@ bool respawnAtAnchor(Session& s)
     if (l.campfireSpawnDim >= 0 && static_cast<DimId>(l.campfireSpawnDim) != s.world.activeDim)
         travelToDimension(s, static_cast<DimId>(l.campfireSpawnDim), at, false, 0, false);
     bool bed = false;
-    const Dimension* d = currentDimension(s);
+    const Dimension* d = currentDimension(s.world);
     if (d != nullptr && spawnAnchorUsable(d->world, a, bed)) {
         standRespawnedAt(s.world.player, at);
         s.chat.addLine(bed ? "[SPAWN] You wake at your bed." : "[SPAWN] You wake beside your campfire.");
@@ -255,7 +255,7 @@ void buryInventoryInGrave(Session& s)
     take(inv.offhand());
     take(inv.booty());
     take(inv.compass());
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (!items.empty() && d != nullptr) {
         const glm::ivec3 at(static_cast<int>(std::floor(s.world.player.pos.x)), static_cast<int>(std::floor(s.world.player.pos.y)),
                             static_cast<int>(std::floor(s.world.player.pos.z)));

@@ -59,7 +59,7 @@ void restoreScatlingDock(Session& s)
 {
     if (s.world.activeDim != DimId::Poop || s.frame.client)
         return;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     const std::vector<World::BlockChange> changes = restoreScatlingDockIn(d->world, d->entities.get(), d->cm.get());

@@ -3,6 +3,7 @@
 #include "world/SoundId.h"
 #include "block/ItemIds.h"
 #include "session/Session.h"
+#include "session/world/DimensionWiring.h"
 #include "entity/Player.h"
 #include "player/Raycast.h"
 #include "ui/Chat.h"

@@ -664,7 +664,7 @@ void worldStep(Session& s)
     keepPortalDimensionsLoaded(s);
     updatePortalHoles(s);
     streamDimensions(s);
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     dungeonPopulations(s);
@@ -693,7 +693,7 @@ glm::ivec3 fluidStressOrigin(const World& world, const glm::ivec3& playerCell)
 
 SkyParams frameSky(Session& s)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     SkyParams sky = dimSky(d != nullptr ? d->id : DimId::Overworld, s.world.weather.params());
     gradeFrameSky(s, sky);
     return sky;
@@ -703,7 +703,7 @@ namespace {
 
 PostEffectInputs postInputs(Session& s)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     PostEffectInputs in;
     in.fractal = d != nullptr && d->id == DimId::Fractal;
     in.damageTint = s.frame.effects.hurtFlash;

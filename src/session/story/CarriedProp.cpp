@@ -23,7 +23,7 @@ void releaseCarriedProp(Session& s)
     if (id == 0)
         return;
     s.activeWorld.carriedPropId = 0;
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     Entity* prop = d != nullptr && d->entities ? d->entities->entityByNetId(id) : nullptr;
     if (prop == nullptr)
         return;

@@ -6,7 +6,7 @@
 #include "game/progression/Achievements.h"
 #include "session/GameState.h"
 #include "session/Session.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "session/world/Streaming.h"
 #include "world/gen/WorldGen.h"
 #include "world/machines/JadeMachines.h"
@@ -159,7 +159,7 @@ void progressionAchievementChecks(Session& s, bool blankRoom)
         unlockAchievement(19);
     if (s.world.host || s.frame.client)
         unlockAchievement(23);
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d != nullptr) {
         const glm::ivec3 feet(glm::floor(s.world.player.pos));
         switch (s.world.activeDim) {

@@ -13,7 +13,7 @@
 #include "session/Session.h"
 #include "session/play/HeldItemEffects.h"
 #include "session/travel/DimensionTravel.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "session/world/SessionServices.h"
 #include "server/WorldFiles.h"
 #include "ui/InventoryScreen.h"

@@ -5,7 +5,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/screens/Music.h"
 #include "session/world/SessionServices.h"
@@ -169,7 +169,7 @@ void chooseFightMusic(Session& s, bool fight)
 {
     MusicThemeState& m = s.frame.musicTheme;
     MusicChoice choice{s.world.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
-    MusicPlace place{s.world.activeDim, activeDimension(s), s.world.player.pos, s.frame.speedrunStart >= 0.0, m.theme};
+    MusicPlace place{s.world.activeDim, currentDimension(s.world), s.world.player.pos, s.frame.speedrunStart >= 0.0, m.theme};
     chooseMusic(choice, place, fight, m.blankRoom);
 }
 
@@ -178,7 +178,7 @@ void arkFight(Session& s)
 {
     StoryState& st = s.story;
     const bool capture = s.world.args.captureRun();
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (s.world.activeDim != DimId::NoahsArk || d == nullptr || !d->entities) {
         if (leaveArkFight(st))
             chooseFightMusic(s, false);
@@ -341,7 +341,7 @@ void reloadTextures(Session& s)
 // F8: the mob under the crosshair, with no block in between.
 void inspectMob(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (!d || !d->entities)
         return;
     const glm::vec3 eye = s.world.player.eyePos();

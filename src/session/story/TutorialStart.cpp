@@ -2,7 +2,7 @@
 
 #include "session/Session.h"
 #include "session/world/Streaming.h"
-#include "session/world/Superflat.h"
+#include "server/Superflat.h"
 #include "server/WorldFiles.h"
 #include "dimension/Dimension.h"
 #include "world/themed/TutorialWorld.h"
@@ -32,7 +32,7 @@ void placeInTutorial(Session& s)
     p.camera.lookAt(p.pos + glm::vec3(0.0f, 1.0f, 12.0f));
     s.world.level.tutorialStage = 0;
     s.world.level.tutorialBridgeBlocks = 0; // the bridge course starts unrepaired
-    if (Dimension* d = activeDimension(s)) {
+    if (Dimension* d = currentDimension(s.world)) {
         d->containers.entries.clear();
         TutorialWorld::stockContainers(d->containers);
     }

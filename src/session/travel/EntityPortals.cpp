@@ -2,6 +2,7 @@
 
 #include "entity/EntityManager.h"
 #include "session/Session.h"
+#include "session/world/DimensionWiring.h"
 #include "dimension/Dimension.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "world/SoundId.h"
 #include "game/portalguns/JorvPocket.h"
 #include "game/portalguns/PortalFluid.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
@@ -94,7 +94,7 @@ void openJorvHomePortal(Session& s, const glm::vec3& arrival, uint32_t address)
     JorvPortalShot& shot = s.play.jorvShot;
     shot.reset();
     shot.returnHome = true;
-    if (const Dimension* d = activeDimension(s); d != nullptr && d->id == DimId::JorvPocket)
+    if (const Dimension* d = currentDimension(s.world); d != nullptr && d->id == DimId::JorvPocket)
         shot.world = &d->world;
     PortalOpening& o = shot.opening;
     o.open = 1;
@@ -149,7 +149,7 @@ void cross(Session& s, const PortalOpening& portal)
     }
     s.play.lastPocketCrossing = s.world.now;
     if (target == DimId::JorvPocket) {
-        if (const Dimension* d = activeDimension(s); d != nullptr && d->generator().jorvGenome())
+        if (const Dimension* d = currentDimension(s.world); d != nullptr && d->generator().jorvGenome())
             s.chat.addLine("[JORV] " + d->generator().jorvGenome()->describe());
     }
     s.audio.play(SoundId::PortalWhoosh, 0.8f);
@@ -214,7 +214,7 @@ uint32_t nextPocketAddress(uint32_t worldSeed, uint32_t& counter,
 void jorvShotStep(Session& s)
 {
     JorvPortalShot& shot = s.play.jorvShot;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     const Player& p = s.world.player;
     const glm::vec3 centre = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
     const glm::vec3 before = s.play.lastJorvCentre;

@@ -7,6 +7,7 @@
 #include "session/sim/DimensionReactions.h"
 #include "session/Session.h"
 #include "session/netplay/WorldSyncExchange.h"
+#include "session/world/DimensionWiring.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"

@@ -1,6 +1,6 @@
 #include "session/world/SessionServices.h"
 
-#include "session/world/DimensionRestore.h"
+#include "server/DimensionRestore.h"
 #include "session/Session.h"
 #include "server/WorldFiles.h"
 #include "util/Log.h"

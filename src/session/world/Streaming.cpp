@@ -277,7 +277,7 @@ void samplePollution(Session& s, Dimension& d, const MachineSimulation::TickResu
 void rebuildOpenHub(Session& s)
 {
     InventoryScreen* screen = s.inventoryScreen.get();
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (screen == nullptr || d == nullptr || !screen->isOpen() || screen->machineSlots() == nullptr ||
         screen->machineBlock() != BlockId::MachineManagementHub)
         return;
@@ -414,17 +414,6 @@ uint32_t nextXorshift(uint32_t& state)
     return state;
 }
 
-Dimension* activeDimension(Session& s)
-{
-    // The held pocket and the running dungeon stand in for their slots.
-    if (s.world.activeDim == DimId::JorvPocket && s.world.dimensionRuns.pocket != nullptr)
-        return s.world.dimensionRuns.pocket;
-    if (s.world.activeDim == DimId::Dungeon && s.world.dimensionRuns.dungeonRun)
-        return s.world.dimensionRuns.dungeonRun.get();
-    Dimension* d = s.world.dimensions[static_cast<size_t>(s.world.activeDim) % kDimCount].get();
-    return d != nullptr ? d : s.world.dimensions[0].get();
-}
-
 ChunkCoverage chunkCoverage(const Dimension& d, ChunkPos centre, int32_t radius)
 {
     ChunkCoverage c;
@@ -449,7 +438,7 @@ ChunkCoverage chunkCoverage(const Dimension& d, ChunkPos centre, int32_t radius)
 
 void streamDimensions(Session& s)
 {
-    Dimension* active = activeDimension(s);
+    Dimension* active = currentDimension(s.world);
     if (active == nullptr)
         return;
     {
@@ -458,7 +447,7 @@ void streamDimensions(Session& s)
     }
     if (s.world.args.streamTest)
         s.world.player.pos += glm::vec3(120.0f, 0.0f, 37.0f) * static_cast<float>(s.world.frameDelta);
-    active = activeDimension(s);
+    active = currentDimension(s.world);
     const std::vector<RemoteAt> remotes = remotePlayers(s);
     keepRuinsLoading(s, active);
     const std::vector<ChunkManager::StreamAnchor> anchors = activeAnchors(s, *active);
@@ -547,7 +536,7 @@ std::vector<std::pair<uint32_t, Dimension*>> dungeonRunDimensions(Session& s)
 
 void streamAround(Session& s, const glm::vec3& pos, int32_t radius)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     ChunkManager::StreamAnchor anchor;

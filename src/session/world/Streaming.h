@@ -22,10 +22,6 @@ class Dimension;
 struct ClientChunkBook;
 struct Session;
 
-// The dimension the player is in: the held pocket or the running dungeon for
-// their ids, else the slot (slot 0 when its own slot is empty).
-Dimension* activeDimension(Session& s);
-
 // An open machine-management hub screen rebuilds its overview while its block stands.
 void rebuildOpenHub(Session& s);
 

@@ -6,7 +6,7 @@
 #include "level/SavedMachineControl.h"
 
 #include "entity/EntityManager.h"
-#include "session/world/DimensionRestore.h"
+#include "server/DimensionRestore.h"
 #include "server/DimensionTable.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"

@@ -18,7 +18,7 @@
 #include "session/sim/DimensionReactions.h"
 #include "session/play/InventoryHandOff.h"
 #include "session/Session.h"
-#include "session/world/Superflat.h"
+#include "server/Superflat.h"
 #include "session/travel/TravelStatus.h"
 #include "session/view/WorldPass.h"
 #include "net/Client.h"

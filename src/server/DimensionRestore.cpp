@@ -1,4 +1,4 @@
-#include "session/world/DimensionRestore.h"
+#include "server/DimensionRestore.h"
 
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
