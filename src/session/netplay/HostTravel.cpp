@@ -9,7 +9,7 @@
 #include "session/netplay/GameplayRequests.h"
 #include "session/netplay/GuestChecks.h"
 #include "server/HostWorld.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "session/travel/PortalPreviewStep.h"
 #include "game/portalguns/JorvPocket.h"
 #include "session/Session.h"

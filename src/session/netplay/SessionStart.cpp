@@ -25,7 +25,7 @@
 #include "session/run/StatusFile.h"
 #include "session/world/WorldList.h"
 #include "session/screens/WorldPages.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "entity/EntityManager.h"

@@ -14,7 +14,7 @@
 #include "session/story/SixfoldGate.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/world/DimensionWiring.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
 #include "softbody/SoftbodyLattice.h"

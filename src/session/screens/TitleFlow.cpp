@@ -14,7 +14,7 @@
 #include "session/screens/SkinCreatorPage.h"
 #include "session/hud/ModeGuide.h"
 #include "session/story/TutorialStart.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "ui/bootshells/BootShells.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"

@@ -6,6 +6,7 @@
 #include "session/screens/MenuPage.h"
 #include "session/story/TutorialStart.h"
 #include "session/world/Streaming.h"
+#include "session/world/WorldViews.h"
 #include "server/Superflat.h"
 #include "render/TextRenderer.h"
 #include "ui/HudFrames.h"

@@ -16,7 +16,7 @@
 #include "session/world/LandingWarmup.h"
 #include "session/travel/PortalDimensions.h"
 #include "session/world/SessionServices.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "session/Session.h"
 #include "session/world/DimensionWiring.h"
 #include "entity/Player.h"

@@ -10,7 +10,7 @@
 #include "session/travel/DimensionTravel.h"
 #include "session/world/DimensionWiring.h"
 #include "session/world/LandingWarmup.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "world/World.h"
 #include "world/crucible/CrucibleChambers.h"
 #include "world/machines/Campfire.h"

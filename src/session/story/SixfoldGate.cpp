@@ -15,7 +15,7 @@
 #include "session/travel/DimensionTravel.h"
 #include "session/world/DimensionWiring.h"
 #include "session/world/SessionServices.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "ui/InventoryScreen.h"
 #include "util/Paths.h"
 #include "world/gen/WorldGen.h"

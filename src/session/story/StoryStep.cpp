@@ -9,7 +9,7 @@
 #include "session/travel/DimensionTravel.h"
 #include "session/screens/Music.h"
 #include "session/world/SessionServices.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "game/progression/Achievements.h"
 #include "game/progression/ArkProgression.h"
 #include "session/KeyBindings.h"

@@ -3,7 +3,7 @@
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "server/Superflat.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "dimension/Dimension.h"
 #include "world/themed/TutorialWorld.h"
 

@@ -20,6 +20,7 @@
 #include "session/run/Screenshots.h"
 #include "session/Session.h"
 #include "session/world/DimensionWiring.h"
+#include "session/world/WorldViews.h"
 #include "settings/Settings.h"
 #include "world/ChunkManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "server/DimensionRestore.h"
 #include "session/Session.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "util/Log.h"
 
 namespace tevak2 {
