@@ -7,6 +7,8 @@
 #include "world/Lighting.h"
 #include "world/machines/VoroRadeveve.h"
 
+#include <algorithm>
+
 namespace tevak2 {
 
 namespace {
@@ -122,6 +124,28 @@ bool restoreDungeonRun(DimensionTable& t, VoroRadeveve& runs,
         if (c.dim == static_cast<int32_t>(DimId::Dungeon))
             run.dimension->containers.set(glm::ivec3(c.x, c.y, c.z), c.slots);
     return true;
+}
+
+uint32_t dungeonRunOf(const WorldSession& w, uint8_t player)
+{
+    const auto it = w.hostPlayers.dungeonGroupOfPlayer.find(player);
+    return it == w.hostPlayers.dungeonGroupOfPlayer.end() ? 0 : it->second;
+}
+
+std::vector<std::pair<uint32_t, Dimension*>> dungeonRunDimensions(WorldSession& w)
+{
+    std::vector<uint32_t> ids = w.dungeons.openRunIds();
+    const uint32_t current = w.dimensionRuns.dungeonGroup;
+    if (current != 0 && std::find(ids.begin(), ids.end(), current) == ids.end())
+        ids.push_back(current);
+    std::vector<std::pair<uint32_t, Dimension*>> out;
+    for (const uint32_t id : ids) {
+        Dimension* d = id == current && w.dimensionRuns.dungeonRun ? w.dimensionRuns.dungeonRun.get()
+                                                                   : w.dungeons.dimensionForRun(id).get();
+        if (d != nullptr)
+            out.push_back({id, d});
+    }
+    return out;
 }
 
 } // namespace tevak2

@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tevak2 {
 
@@ -62,6 +64,11 @@ Dimension* currentDimension(WorldSession& w);
 // The instance number of a dimension: the dungeon group for the dungeon run, the
 // pocket address for a pocket, 0 otherwise.
 uint32_t dimensionInstanceId(const DimensionRuns& runs, const Dimension& d);
+
+// The open dungeon runs that have a dimension, by run id.
+std::vector<std::pair<uint32_t, Dimension*>> dungeonRunDimensions(WorldSession& w);
+// The dungeon run a remote player is in; 0 for none.
+uint32_t dungeonRunOf(const WorldSession& w, uint8_t player);
 
 // Relights the chunks around a block column of the current dimension.
 void relightRegion(WorldSession& w, int x, int z);

@@ -12,6 +12,7 @@
 #include "session/view/DimensionRenders.h"
 #include "server/HostWorld.h"
 #include "session/world/LandingWarmup.h"
+#include "server/DimensionRestore.h"
 #include "session/world/SessionServices.h"
 #include "game/progression/Achievements.h"
 #include "session/play/PlayerHookBodies.h"
@@ -103,7 +104,7 @@ void wireOverworld(Session& s)
 {
     wire(s, DimId::Overworld);
     if (s.world.worldLoaded)
-        restoreDimension(s, DimId::Overworld);
+        restoreDimension(s.world, DimId::Overworld);
     Session* session = &s;
     s.world.worldState.dimensionBuilt = [session](DimId id) { wire(*session, id); };
 }

@@ -19,6 +19,7 @@
 #include "session/sim/ActiveWorld.h"
 #include "session/sim/BlockDrops.h"
 #include "server/ContainerMachines.h"
+#include "server/ChangedContainers.h"
 #include "server/DimensionTable.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/view/FrameGrading.h"
@@ -134,13 +135,13 @@ void dungeonPopulations(Session& s)
     if (s.world.dungeonClock < 1.0f)
         return;
     s.world.dungeonClock = std::fmod(s.world.dungeonClock, 1.0f);
-    for (const auto& [run, d] : dungeonRunDimensions(s)) {
+    for (const auto& [run, d] : dungeonRunDimensions(s.world)) {
         std::vector<glm::vec3> players;
         if (!s.world.args.dedicated && s.world.activeDim == DimId::Dungeon && s.world.dimensionRuns.dungeonGroup == run)
             players.push_back(s.world.player.pos);
         if (s.world.host)
             for (const net::PlayerState& p : s.world.host->remoteStates())
-                if (dungeonRunOf(s, p.playerId) == run)
+                if (dungeonRunOf(s.world, p.playerId) == run)
                     players.push_back(p.pos);
         s.world.dungeons.maintainPopulation(*d, players);
         s.world.dungeons.collectUnused(*d, players);
@@ -160,7 +161,7 @@ void containerMachines(Session& s, Dimension& d)
         for (const net::PlayerState& p : host->remoteStates())
             if (p.dimension < kDimCount)
                 refs.remotes.push_back({p.playerId, static_cast<DimId>(p.dimension), p.pos});
-        refs.containerChanged = [&s](DimId dim, const glm::ivec3& cell) { noteChangedContainer(s, dim, cell); };
+        refs.containerChanged = [&s](DimId dim, const glm::ivec3& cell) { noteChangedContainer(s.world, dim, cell); };
         refs.sendRadiation = [host](uint8_t player) { host->sendAdminAction(player, net::AdminAction{5, 12, 0, 0}); };
     }
     refs.unlock = [](int achievement) { unlockAchievement(achievement); };

@@ -1,5 +1,6 @@
 #include "session/world/DimensionWiring.h"
 
+#include "server/DimensionRestore.h"
 #include "game/progression/WinterQuest.h"
 #include "session/view/DimensionRenders.h"
 #include "session/world/SessionServices.h"
@@ -35,7 +36,7 @@ DimensionTable dimensionTable(Session& s)
         installDimensionHooks(*session, d);
         wireDimension(*session, d);
     };
-    t.restore = [session](DimId d) { restoreDimension(*session, d); };
+    t.restore = [session](DimId d) { restoreDimension(session->world, d); };
     return t;
 }
 
