@@ -1,7 +1,6 @@
 #include "session/world/Streaming.h"
 
 #include "server/ChangedContainers.h"
-
 #include "block/BlockRegistry.h"
 #include "game/progression/Achievements.h"
 #include "world/gen/Dodivuv.h"
