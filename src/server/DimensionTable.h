@@ -32,7 +32,7 @@ struct DimensionRuns {
     std::map<uint8_t, std::unique_ptr<Dimension>> playerJorv;
 };
 
-// References to the session's values that get-or-create reads and sets.
+// References to the world's values that get-or-create reads and sets.
 struct DimensionTable {
     std::array<std::unique_ptr<Dimension>, kDimCount>& slots;
     DimensionRuns& runs;
