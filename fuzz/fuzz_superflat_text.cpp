@@ -5,7 +5,7 @@
 #include "FuzzCheck.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "session/world/Superflat.h"
+#include "server/Superflat.h"
 
 #include <cstddef>
 #include <cstdint>

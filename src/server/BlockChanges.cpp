@@ -233,7 +233,7 @@ void countBridgeBlock(BlockHookRefs& r, DimId dim, const glm::ivec3& cell, Block
 
 void onBlockBroken(BlockHookRefs& r, const glm::ivec3& cell, BlockId block, uint8_t state)
 {
-    Dimension* d = r.edits.activeDimension ? r.edits.activeDimension() : nullptr;
+    Dimension* d = r.edits.currentDimension ? r.edits.currentDimension() : nullptr;
     if (!d)
         return;
     const glm::vec3 centre = glm::vec3(cell) + glm::vec3(0.5f);
@@ -262,7 +262,7 @@ void onBlockBroken(BlockHookRefs& r, const glm::ivec3& cell, BlockId block, uint
 
 void onBlockPlaced(BlockHookRefs& r, const glm::ivec3& cell, BlockId block, uint8_t state)
 {
-    Dimension* d = r.edits.activeDimension ? r.edits.activeDimension() : nullptr;
+    Dimension* d = r.edits.currentDimension ? r.edits.currentDimension() : nullptr;
     if (!d)
         return;
     const glm::vec3 centre = glm::vec3(cell) + glm::vec3(0.5f);

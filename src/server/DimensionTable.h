@@ -12,12 +12,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tevak2 {
 
 struct LevelData;
-struct Session;
 struct SuperflatConfig;
+struct WorldSession;
 
 // The dimensions that live beside the slots.
 struct DimensionRuns {
@@ -30,7 +32,7 @@ struct DimensionRuns {
     std::map<uint8_t, std::unique_ptr<Dimension>> playerJorv;
 };
 
-// References to the session's values that get-or-create reads and sets.
+// References to the world's values that get-or-create reads and sets.
 struct DimensionTable {
     std::array<std::unique_ptr<Dimension>, kDimCount>& slots;
     DimensionRuns& runs;
@@ -46,8 +48,6 @@ struct DimensionTable {
     std::function<void(DimId)> restore;
 };
 
-DimensionTable dimensionTable(Session& s);
-
 // The world's pocket address, derived (and kept in the level record) on first use;
 // 0 when no address could be derived.
 uint32_t levelPocketAddress(LevelData& level, uint32_t worldSeed);
@@ -55,18 +55,23 @@ uint32_t levelPocketAddress(LevelData& level, uint32_t worldSeed);
 // The dimension for an id, created (wired, and restored when asked) when missing.
 // Never null; an id above 14 names no slot and gets the overworld, with a warning.
 Dimension* getOrCreateDimension(DimensionTable& t, DimId d, bool restore);
-Dimension* getOrCreateDimension(Session& s, DimId d, bool restore);
 
-// The dimension of the active id: the held pocket or the dungeon run where they apply.
+// The dimension the player is in: the held pocket or the running dungeon for
+// their ids, else the slot (slot 0 when its own slot is empty).
 Dimension* currentDimension(const DimensionTable& t);
-Dimension* currentDimension(Session& s);
+Dimension* currentDimension(WorldSession& w);
 
 // The instance number of a dimension: the dungeon group for the dungeon run, the
 // pocket address for a pocket, 0 otherwise.
 uint32_t dimensionInstanceId(const DimensionRuns& runs, const Dimension& d);
 
+// The open dungeon runs that have a dimension, by run id.
+std::vector<std::pair<uint32_t, Dimension*>> dungeonRunDimensions(WorldSession& w);
+// The dungeon run a remote player is in; 0 for none.
+uint32_t dungeonRunOf(const WorldSession& w, uint8_t player);
+
 // Relights the chunks around a block column of the current dimension.
-void relightRegion(Session& s, int x, int z);
+void relightRegion(WorldSession& w, int x, int z);
 
 // The group a dungeon edit is recorded for: the replicator's own, else the
 // running one; 0 records nothing.
@@ -82,24 +87,5 @@ inline uint32_t dungeonEditGroup(uint32_t own, uint32_t current)
 class VoroRadeveve;
 bool restoreDungeonRun(DimensionTable& t, VoroRadeveve& runs,
                        const std::function<void(const std::shared_ptr<Dimension>&, uint32_t)>& wireDungeon);
-
-// ---- The session's wiring ----
-
-// Hooks of a running dungeon's dimension: edits go to the run's group (or, on a
-// client, to the host), debris never hits remote players, kills count for the
-// run. Nothing for no dimension.
-void wireDungeonDimension(Session& s, const std::shared_ptr<Dimension>& d, uint32_t group);
-bool restoreDungeonRun(Session& s);
-// The local player opens a charged dungeon gate of the active dimension: joins
-// the run open there or opens one (paid from the gate's elen), and makes it the
-// session's run. The run's id; 0 when the gate holds no stone or too little elen.
-uint32_t openDungeonRun(Session& s, const glm::ivec3& gate);
-// A mob of the dimension in slot id died (the hook wireDimension installs): the
-// dungeon run counts it, the progression and the journal hear of notable kills,
-// and the islands' boss falling by its cage opens the cage lock.
-void mobDied(Session& s, DimId id, EntityType type, const glm::vec3& at, int source);
-// Saved parcels back in flight and the fluid's portal routes, over the session's
-// portal guns and dimensions.
-void wireFluidPortals(Session& s, Dimension& d, uint32_t instance);
 
 } // namespace tevak2

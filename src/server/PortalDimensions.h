@@ -20,6 +20,8 @@
 
 namespace tevak2 {
 
+struct Session;
+
 using PortalPairs = std::array<PortalPair, 9>;
 
 // The most hole boxes: 18 openings of at most 12 support cells.

@@ -27,7 +27,7 @@ void WorldEdits::recordBlockEdit(DimId dim, const glm::ivec3& cell, BlockId bloc
         if (dim == DimId::JorvPocket) {
             // A pocket's edits go to the players of that pocket only.
             if (group == 0) {
-                const Dimension* d = activeDimension ? activeDimension() : nullptr;
+                const Dimension* d = currentDimension ? currentDimension() : nullptr;
                 group = d ? d->seed : 0;
             }
             h->recordEditForDungeonGroup(group, cell.x, cell.y, cell.z, id, state, static_cast<uint8_t>(dim));
@@ -49,13 +49,13 @@ void WorldEdits::recordBlockEdit(DimId dim, const glm::ivec3& cell, BlockId bloc
 
 void WorldEdits::queueRelightAt(const glm::ivec3& cell) const
 {
-    if (Dimension* d = activeDimension ? activeDimension() : nullptr)
+    if (Dimension* d = currentDimension ? currentDimension() : nullptr)
         d->world.queueRelight(chunkOf(cell));
 }
 
 void WorldEdits::remeshChunk(ChunkPos chunk) const
 {
-    if (Dimension* d = activeDimension ? activeDimension() : nullptr)
+    if (Dimension* d = currentDimension ? currentDimension() : nullptr)
         d->cm->markUrgentRemesh(chunk);
 }
 
@@ -75,7 +75,7 @@ Chisel::StrokeResult WorldEdits::applyChiselStroke(Dimension& dimension, DimId d
 
 bool WorldEdits::setSchoolDoorOpen(const glm::ivec3& cell, bool open) const
 {
-    Dimension* d = activeDimension ? activeDimension() : nullptr;
+    Dimension* d = currentDimension ? currentDimension() : nullptr;
     if (!d)
         return false;
     const DimId dim = currentDim ? currentDim() : d->id;
@@ -87,7 +87,7 @@ bool WorldEdits::setSchoolDoorOpen(const glm::ivec3& cell, bool open) const
 
 void WorldEdits::clearGateCell(const glm::ivec3& cell) const
 {
-    Dimension* d = activeDimension ? activeDimension() : nullptr;
+    Dimension* d = currentDimension ? currentDimension() : nullptr;
     if (!d || d->world.getBlock(cell.x, cell.y, cell.z) == BlockId::Air)
         return;
     d->world.setBlock(cell.x, cell.y, cell.z, BlockId::Air);
@@ -97,7 +97,7 @@ void WorldEdits::clearGateCell(const glm::ivec3& cell) const
 
 void WorldEdits::dropItemAtBlock(const glm::ivec3& cell, ItemId item) const
 {
-    Dimension* d = activeDimension ? activeDimension() : nullptr;
+    Dimension* d = currentDimension ? currentDimension() : nullptr;
     if (d && d->entities)
         d->entities->spawnDrop(glm::vec3(cell) + glm::vec3(0.5f, 1.1f, 0.5f), item, 1);
 }

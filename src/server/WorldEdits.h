@@ -31,7 +31,7 @@ class Client;
 
 struct WorldEdits {
     // The dimension the local player is in; null while none is loaded.
-    std::function<Dimension*()> activeDimension;
+    std::function<Dimension*()> currentDimension;
     std::function<DimId()> currentDim;
     // Present while this game hosts, or has joined a host (never both).
     std::function<net::Host*()> host;

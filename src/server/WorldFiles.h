@@ -4,7 +4,7 @@
 // and save. Each works on references to the main loop's long-lived objects,
 // runs on the main thread between frames and owns nothing.
 //
-// Binding into the loop: build the references once with worldRefs(session);
+// Binding into the loop: the client builds the references over its records;
 // the save request, the 45 s autosave and leaving a world call saveWorld;
 // opening a listed world calls loadWorld(folder); creating one calls
 // resetWorld(seed, folder) then newWorld(...); start-up, after its own read of
@@ -40,7 +40,6 @@ struct BusDriveState;
 class FractalJourney;
 struct DimensionRuns;
 struct Car;
-class Chat;
 struct LevelData;
 struct Player;
 class Weather;
@@ -48,16 +47,11 @@ class PlayerController;
 class Inventory;
 struct PortalGunState;
 class VoroRadeveve;
-struct Session;
 struct TravelState;
 struct HostStepState;
 struct HostPlayers;
 struct ActiveWorldState;
-struct PlayState;
-class VisibilityGraph;
-struct WorldPassContext;
-struct InventoryHandOff;
-struct PouchState;
+struct WorldEvents;
 
 // Per-world values of the main loop that the steps read and set.
 struct WorldStepState {
@@ -112,7 +106,7 @@ struct WorldRefs {
     Weather* weather = nullptr;
     BusDriveState* bus = nullptr;
     std::vector<Car>* cars = nullptr;
-    Chat* chat = nullptr;
+    WorldEvents* events = nullptr; // what the steps tell the player
     // The pocket worlds and the dungeon run beside the slots.
     DimensionRuns* runs = nullptr;
     // Per-world state of the main loop that a reset returns to its start.
@@ -128,17 +122,15 @@ struct WorldRefs {
     HostStepState* host = nullptr;
     HostPlayers* hostPlayers = nullptr; // remote players' pockets
     ActiveWorldState* activeWorld = nullptr; // the chamber run and the surroundings' update
-    PlayState* play = nullptr;               // the portal crossing record
-    VisibilityGraph* visibility = nullptr;   // per-chunk tables of the render pass
-    WorldPassContext* pass = nullptr;
-    // A creature's inventory or pouch open in the inventory screen.
-    InventoryHandOff* handOff = nullptr;
-    PouchState* pouch = nullptr;
-    int* fractalTrack = nullptr; // the fractal journey's music track (-1 none)
     const net::Client* client = nullptr; // the host's shared state when joined
+    // The client's view state of the world a reset replaces: the render pass's
+    // per-chunk tables, the creature screens, the fractal music track and the
+    // chat's hallucinations. Absent in tools and tests.
+    std::function<void()> forgetViews;
+    // The client's portal crossing record, started afresh as a level record is
+    // applied or a new world made.
+    std::function<void()> resetCrossing;
 };
-
-WorldRefs worldRefs(Session& s, WorldStepState& state);
 
 // Refreshes the level record from the live game, writes the region files and
 // then "level.dat": the level file only once every region file of the save is

@@ -7,6 +7,7 @@
 
 #include "entity/EntityManager.h"
 #include "server/EntityPortals.h"
+#include "server/ChangedContainers.h"
 #include "session/world/Streaming.h"
 #include "level/LevelData.h"
 #include "world/gen/WorldGen.h"

@@ -39,7 +39,7 @@ struct LiveSession {
         s->input.device = nullptr;
         s->frame.gameState = GameState::Playing;
         s->world.stepLength = 1.0f / 60.0f;
-        Dimension* d = activeDimension(*s);
+        Dimension* d = currentDimension(s->world);
         if (d == nullptr)
             return;
         const ChunkPos centre{static_cast<int32_t>(std::floor(s->world.player.pos.x)) >> 4,

@@ -7,8 +7,8 @@
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
 #include "server/DimensionTable.h"
+#include "server/WorldEvents.h"
 #include "server/WorldFiles.h"
-#include "ui/Chat.h"
 #include "world/dynamics/Weather.h"
 #include "world/gen/WorldGen.h"
 #include "world/machines/VoroRadeveve.h"
@@ -33,7 +33,7 @@ struct WorldBundle {
             refs.weather = &weather;
             refs.bus = &bus;
             refs.cars = &cars;
-            refs.chat = &chat;
+            refs.events = &events;
             refs.runs = &runs;
         }
     }
@@ -41,6 +41,15 @@ struct WorldBundle {
     WorldBundle& operator=(const WorldBundle&) = delete;
 
     tevak2::Dimension& overworld() { return *dimensions[0]; }
+    // The chat lines the steps told, in order.
+    std::vector<std::string> said() const
+    {
+        std::vector<std::string> lines;
+        for (const tevak2::WorldEvent& e : events.pending)
+            if (e.kind == tevak2::WorldEventKind::Chat)
+                lines.push_back(e.text);
+        return lines;
+    }
 
     tevak2::LevelData level;
     bool worldLoaded = false;
@@ -58,7 +67,7 @@ struct WorldBundle {
     tevak2::Weather weather;
     tevak2::BusDriveState bus;
     std::vector<tevak2::Car> cars;
-    tevak2::Chat chat;
+    tevak2::WorldEvents events;
     tevak2::DimensionRuns runs;
     tevak2::WorldRefs refs{level,     worldLoaded, seed,     genMode, superflat,  worldFolder, dimensions, player,
                            nullptr,   inventory,   portalGun, dungeons, state,    currentDim};

@@ -121,7 +121,7 @@ void noteJoinBench(Session& s, JoinBenchMarks& m, bool playingAtStart)
         return;
     if (m.firstWorldFrame < 0.0)
         m.firstWorldFrame = t;
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     if (d == nullptr || m.landed >= 0.0)
         return;
     const ChunkPos centre{static_cast<int32_t>(std::floor(s.world.player.pos.x)) >> 4,

@@ -78,7 +78,7 @@ Session* frameBenchSession(int width, int height, int rd)
 // run's warm-up asks, at most three minutes; whether it got there.
 bool loadInReach(Session& s)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return false;
     const double until = s.world.clock() + 180.0;

@@ -74,7 +74,7 @@ Session* playingSession()
     s->input.device = nullptr; // scripted keys from here on
     s->frame.gameState = GameState::Playing;
     s->world.stepLength = 1.0f / 60.0f;
-    Dimension* d = activeDimension(*s);
+    Dimension* d = currentDimension(s->world);
     if (d == nullptr)
         return nullptr;
     const ChunkPos centre{static_cast<int32_t>(std::floor(s->world.player.pos.x)) >> 4,
@@ -210,7 +210,7 @@ static void BM_WorldStepFiftyMobs(benchmark::State& state)
         state.SkipWithError("no session (needs a display)");
         return;
     }
-    Dimension* d = activeDimension(*s);
+    Dimension* d = currentDimension(s->world);
     if (d == nullptr || !d->entities) {
         state.SkipWithError("no entity store");
         return;
@@ -252,7 +252,7 @@ static void BM_WorldStepFiftyHostilesChasing(benchmark::State& state)
         state.SkipWithError("no session (needs a display)");
         return;
     }
-    Dimension* d = activeDimension(*s);
+    Dimension* d = currentDimension(s->world);
     if (d == nullptr || !d->entities) {
         state.SkipWithError("no entity store");
         return;
@@ -311,7 +311,7 @@ BENCHMARK(BM_WorldStepFiftyHostilesChasing)->Unit(benchmark::kMicrosecond)->MinT
 static void BM_MinimapCells(benchmark::State& state)
 {
     Session* s = playingSession();
-    Dimension* d = s != nullptr ? activeDimension(*s) : nullptr;
+    Dimension* d = s != nullptr ? currentDimension(s->world) : nullptr;
     if (d == nullptr) {
         state.SkipWithError("no session (needs a display)");
         return;

@@ -56,7 +56,7 @@ std::string creativeLine(Session& s)
 {
     const glm::ivec3 b(glm::floor(s.world.player.pos));
     std::string line = overlayFormat("XYZ %d %d %d", b.x, b.y, b.z);
-    if (const Dimension* d = activeDimension(s))
+    if (const Dimension* d = currentDimension(s.world))
         line += std::string("  BIOME ") + WorldGen::biomeStats(d->generator().biomeAt(b.x, b.z)).name;
     return line;
 }
@@ -92,7 +92,7 @@ std::vector<std::string> overviewLines(Session& s)
     const glm::ivec3 b(glm::floor(p));
     const float yaw = s.world.player.camera.yaw;
     const float pitch = s.world.player.camera.pitch;
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     const std::string biome = d ? WorldGen::biomeStats(d->generator().biomeAt(b.x, b.z)).name : "UNKNOWN";
     const size_t chunks = d ? d->world.loadedCount() : 0;
     const size_t entities = d && d->entities ? d->entities->count() : 0;

@@ -85,7 +85,7 @@ void tutorialPanel(Session& s)
 // The villager under the cross-hair within reach, or null.
 const Entity* villagerInView(Session& s)
 {
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (!d || !d->entities)
         return nullptr;
     const std::vector<Entity>& list = d->entities->entities();
@@ -107,7 +107,7 @@ void villageBuildingPanel(Session& s)
 {
     if (s.world.activeDim != DimId::Overworld || !s.play.hit.hit)
         return;
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (!d)
         return;
     const glm::ivec3 b{static_cast<int>(std::floor(s.world.player.pos.x)), 0, static_cast<int>(std::floor(s.world.player.pos.z))};
@@ -211,7 +211,7 @@ void chambersPanel(Session& s)
 // Panel 42: the incoming asteroid.
 void asteroidPanel(Session& s)
 {
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (!d || !d->asteroids)
         return;
     const AsteroidSystem& a = *d->asteroids;

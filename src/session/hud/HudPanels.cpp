@@ -139,7 +139,7 @@ void compassLines(Session& s)
         std::snprintf(line, sizeof line, "XYZ %d %d %d", b.x, b.y, b.z);
         lines.emplace_back(line);
     }
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     glm::ivec3 firehouse{0};
     if (holding(inv, kFirehouseCompass) && s.world.activeDim == DimId::Jade && d &&
         Structures::nearestFirehouse(d->generator(), b.x, b.z, firehouse)) {
@@ -188,7 +188,7 @@ void burningAndLiquid(Session& s)
             hud.icon(x, H - 84 + 9 * std::sin(7 * now + 0.035f * x), 94, 94, kFlameTile, s.itemAtlas, 1.0f);
         hud.alpha = 1.0f;
     }
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (!d || s.world.activeDim == DimId::Poop)
         return;
     const glm::ivec3 eye = blockPos(s.world.player.eyePos());
@@ -523,7 +523,7 @@ void currentPanel(Session& s)
     if (!fallItem || s.world.player.ragdolled || !s.play.hit.hit)
         return;
     (void)held;
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (!d)
         return;
     const glm::ivec3 c = s.play.hit.cell;

@@ -100,7 +100,7 @@ void arkGatePanel(Session& s)
 {
     if (!s.play.hit.hit)
         return;
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (!d)
         return;
     const glm::ivec3 c = s.play.hit.cell;
@@ -120,7 +120,7 @@ void arkGatePanel(Session& s)
 // Panel 32: the field notes on the creature under the cross-hair.
 void threatGuidePanel(Session& s)
 {
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (!d || !d->entities)
         return;
     const std::vector<Entity>& list = d->entities->entities();
@@ -336,7 +336,7 @@ void jadeTechGuide(Session& s)
 // Panel 38: the themed worlds' guide objectives.
 void dimensionGuides(Session& s)
 {
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     const DimId here = s.world.activeDim;
     if (!d || screenOpen(s) || !s.world.level.journalEnabled || (here != DimId::Latte && here != DimId::RevavAri))
         return;
@@ -549,7 +549,7 @@ void drawTrailAndWorldGuides(Session& s)
 void scatlingCampaignGuide(Session& s, double now)
 {
     HudPanelState& st = s.frame.hudPanels;
-    Dimension* d = s.world.activeDim == DimId::Poop ? currentDimension(s) : nullptr;
+    Dimension* d = s.world.activeDim == DimId::Poop ? currentDimension(s.world) : nullptr;
     if (!d) {
         st.campaignStage = -1;
         return;

@@ -55,7 +55,7 @@ const Entity* inspectedMob(Session& s, const std::vector<Entity>& list)
         for (const Entity& e : list)
             if (e.alive && e.netId == pinned)
                 return &e;
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return nullptr;
     const int32_t hit =
@@ -117,7 +117,7 @@ void drawMobInspector(Session& s)
     if (!s.debugSuite.showing(DebugView::PathView))
         return;
     const bool client = s.frame.client != nullptr;
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     const std::vector<Entity>* list = client ? &s.frame.client->entities
                                              : (d && d->entities ? &d->entities->entities() : nullptr);
     const Entity* mob = list ? inspectedMob(s, *list) : nullptr;

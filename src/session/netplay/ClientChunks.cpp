@@ -130,7 +130,7 @@ void requestMissingChunks(ClientChunkBook& book, double now, const std::vector<g
 void requestMissingChunks(Session& s, double now)
 {
     net::Client* client = s.frame.client.get();
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (client == nullptr || d == nullptr)
         return;
     const ChunkRequestLink link{[client] { return client->connected(); },

@@ -1,7 +1,7 @@
 #include "session/netplay/ClientEdits.h"
 
 #include "block/BlockRegistry.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "server/HostWorld.h"
 #include "session/netplay/HostBreakEffects.h"
 #include "server/GuestChecks.h"
@@ -66,16 +66,16 @@ void refreshAround(Dimension& d, const glm::ivec3& cell)
 // dimension; the context before is put back afterwards.
 class EditContextScope {
 public:
-    EditContextScope(WorldEdits& edits, Dimension& d) : m_edits(edits), m_active(edits.activeDimension), m_dim(edits.currentDim)
+    EditContextScope(WorldEdits& edits, Dimension& d) : m_edits(edits), m_active(edits.currentDimension), m_dim(edits.currentDim)
     {
         Dimension* target = &d;
         const DimId id = d.id;
-        edits.activeDimension = [target] { return target; };
+        edits.currentDimension = [target] { return target; };
         edits.currentDim = [id] { return id; };
     }
     ~EditContextScope()
     {
-        m_edits.activeDimension = std::move(m_active);
+        m_edits.currentDimension = std::move(m_active);
         m_edits.currentDim = std::move(m_dim);
     }
     EditContextScope(const EditContextScope&) = delete;

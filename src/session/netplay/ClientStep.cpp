@@ -698,7 +698,7 @@ void clientStep(Session& s)
     if (c == nullptr)
         return;
     ClientStepState& cs = s.hostState.client;
-    Dimension* here = currentDimension(s);
+    Dimension* here = currentDimension(s.world);
     pushOpenContainer(s, *c, here);
     // A held sneak asks the host once to end the ride.
     if (cs.ridden != 0 && s.world.player.sneaking && !cs.pendingDismount) {

@@ -8,7 +8,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "block/SpawnEggs.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "server/HostWorld.h"
 #include "session/Session.h"
 #include "world/Chisel.h"

@@ -106,7 +106,7 @@ void hostStep(Session& s)
     if (state != GameState::Playing && state != GameState::Paused && state != GameState::Dead)
         return;
     publishSnapshots(s.world, *h, s.bus, s.cars);
-    replicateWorldState(s.world, *h, [&s]() -> const Dimension* { return currentDimension(s); });
+    replicateWorldState(s.world, *h, [&s]() -> const Dimension* { return currentDimension(s.world); });
     h->update(s.world.now, localState(s));
     feedRemotePlayers(s.remotePlayers, h->players, s.world.activeDim, s.world.now);
     for (const net::PlayerSkinData& skin : h->drainSkins())

@@ -84,7 +84,7 @@ net::PlayerState buildLocalPlayerState(Session& s)
     view.ridingMob = s.frame.client ? s.hostState.client.ridden : 0;
     if (s.controller) {
         view.sol = &s.controller->sol;
-        const Dimension* here = currentDimension(s);
+        const Dimension* here = currentDimension(s.world);
         if (here != nullptr && s.controller->world == &here->world)
             view.jorvShot = &s.play.jorvShot;
     }

@@ -282,7 +282,7 @@ int32_t approach(Session& s, net::Client& c, Dimension& d, double now)
     Physics::moveEntity(Physics::MoveContext(d.world, nullptr, 0, &m), p.pos, size, p.vel, -n * (e + 0.16f));
     const bool crossed = m.exit >= 0;
     applyPortalCrossing(s);
-    const Dimension* now_ = activeDimension(s);
+    const Dimension* now_ = currentDimension(s.world);
     const bool sameWorld = entry.dim == static_cast<int32_t>(s.world.activeDim) && entry.address == exit.address;
     const bool loading = s.frame.gameState == GameState::Loading;
     const bool passed = crossed && static_cast<int32_t>(s.world.activeDim) == exit.dim && !loading &&
@@ -315,7 +315,7 @@ int32_t portalNetworkQaStep(Session& s, double now)
         std::fprintf(stderr, "[error] portal network QA: timed out at phase %d crossing %d\n", q.phase, q.crossings);
         return -1;
     }
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return 0;
     if (q.phase == Fixture) {
@@ -327,7 +327,7 @@ int32_t portalNetworkQaStep(Session& s, double now)
         const int32_t r = hostAnswer(s, *c, next);
         if (r != 0 || !next)
             return r;
-        d = activeDimension(s);
+        d = currentDimension(s.world);
         if (d == nullptr)
             return 0;
     }
@@ -381,7 +381,7 @@ int32_t fluidNetworkQaStep(Session& s, double now)
                      q.base.y, q.base.z);
         return -1;
     }
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return 0;
     switch (q.phase) {

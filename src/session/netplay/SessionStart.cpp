@@ -13,6 +13,7 @@
 #include "server/HostWorld.h"
 #include "session/netplay/HostWorldChoice.h"
 #include "session/world/LandingWarmup.h"
+#include "server/DimensionRestore.h"
 #include "session/world/SessionServices.h"
 #include "game/progression/Achievements.h"
 #include "session/play/PlayerHookBodies.h"
@@ -26,7 +27,7 @@
 #include "session/run/StatusFile.h"
 #include "session/world/WorldList.h"
 #include "session/screens/WorldPages.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "session/Session.h"
 #include "session/netplay/HostSetup.h"
 #include "session/world/Streaming.h"
@@ -76,7 +77,7 @@ void bindEditPath(Session& s)
 {
     Session* session = &s;
     WorldEdits& e = s.world.edits;
-    e.activeDimension = [session] { return activeDimension(*session); };
+    e.currentDimension = [session] { return currentDimension(session->world); };
     e.currentDim = [session] { return static_cast<DimId>(session->world.activeDim); };
     // Read at each edit: hosting or joining starts after the hooks are bound.
     e.host = [session] { return session->world.host.get(); };
@@ -105,7 +106,7 @@ void wireOverworld(Session& s)
 {
     wire(s, DimId::Overworld);
     if (s.world.worldLoaded)
-        restoreDimension(s, DimId::Overworld);
+        restoreDimension(s.world, DimId::Overworld);
     Session* session = &s;
     s.world.worldState.dimensionBuilt = [session](DimId id) { wire(*session, id); };
 }
@@ -215,7 +216,7 @@ void installScreenDrop(Session& s)
         return;
     Session* session = &s;
     s.inventoryScreen->m_onDrop = [session](const ItemStack& stack) {
-        Dimension* d = activeDimension(*session);
+        Dimension* d = currentDimension(session->world);
         if (stack.empty() || d == nullptr || !d->entities)
             return;
         const glm::vec3 front = session->world.player.camera.front();
@@ -331,7 +332,7 @@ void poseAt(Session& s, const glm::vec3& p)
 // Nothing, or the exit status of a staging error.
 std::optional<int> stageCapture(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     const WorldGen& gen = d->generator();
     if (!s.world.args.tutorial && s.world.args.streamTest) {
         s.world.player.pos = glm::vec3(0.5f, static_cast<float>(gen.terrainHeightAt(0, 0) + 24), 0.5f);
@@ -341,7 +342,7 @@ std::optional<int> stageCapture(Session& s)
     }
     if (stageCaptureScene(s))
         return std::nullopt;
-    d = activeDimension(s); // a special entry may have made another dimension active
+    d = currentDimension(s.world); // a special entry may have made another dimension active
     if (const int status = stageWildlifeCapture(s); status >= 0)
         return status > 0 ? std::optional<int>(status) : std::nullopt;
     int sx = 0, sy = 0, sz = 0;
@@ -364,7 +365,7 @@ std::optional<int> startPose(Session& s)
         logInfo("loaded world (seed %u) player at (%.1f,%.1f,%.1f)", s.world.seed, s.world.player.pos.x, s.world.player.pos.y,
                 s.world.player.pos.z);
     } else {
-        const int h = activeDimension(s)->generator().terrainHeightAt(0, 0);
+        const int h = currentDimension(s.world)->generator().terrainHeightAt(0, 0);
         s.world.player.pos = glm::vec3(0.5f, static_cast<float>(h + 2), 0.5f);
         logInfo("new world (seed %u)", s.world.seed);
     }

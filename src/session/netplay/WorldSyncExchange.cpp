@@ -2,7 +2,7 @@
 
 #include "game/portalguns/JorvPocket.h"
 #include "session/netplay/ClientStep.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
@@ -54,7 +54,7 @@ void rebuildPocket(Session& s, uint32_t seed, const JorvGenome* genome)
 {
     if (s.inventoryScreen && s.inventoryScreen->isOpen())
         s.inventoryScreen->close();
-    Dimension* old = currentDimension(s);
+    Dimension* old = currentDimension(s.world);
     forgetPocketTables(s, old);
     s.world.level.jorvPocketSeed = seed;
     auto fresh = std::make_unique<Dimension>(DimId::JorvPocket, seed, jorvPocketDirectory(s.world.worldFolder, seed), false,
@@ -85,7 +85,7 @@ void applyPocketIdentity(Session& s, const WorldSyncPayload& p)
     const std::shared_ptr<const JorvGenome> genome = receivedGenome(s, p);
     if (!p.hasMagic || s.world.activeDim != DimId::JorvPocket)
         return;
-    const Dimension* live = currentDimension(s);
+    const Dimension* live = currentDimension(s.world);
     bool changed = live == nullptr || live->seed != p.seed;
     if (!changed && genome && live) {
         const auto ours = live->generator().jorvGenome();
@@ -108,7 +108,7 @@ void applyWorldSyncBlob(Session& s, const std::vector<uint8_t>& bytes)
 {
     const WorldSyncPayload p = readWorldSync(bytes);
     applyPocketIdentity(s, p);
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     for (const WorldSyncChunk& c : p.chunks)

@@ -21,7 +21,7 @@
 #include "server/ProgressionInPlay.h"
 #include "session/world/Streaming.h"
 #include "session/sim/TechScanner.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "softbody/SoftbodyLattice.h"
@@ -65,7 +65,7 @@ void placePlayer(Session& s, const glm::vec3& pos)
     s.world.player.fallStartY = pos.y;
     s.world.player.syncCamera();
     warmUpChunksAt(s, pos);
-    if (const Dimension* d = currentDimension(s)) {
+    if (const Dimension* d = currentDimension(s.world)) {
         const glm::vec3 landed = safeLandingNear(d->world, pos);
         if (landed != pos) {
             s.world.player.pos = landed;
@@ -115,7 +115,7 @@ void returnToSpawn(Session& s)
 // for saving and the other players in every case.
 void setBlock(Session& s, const glm::ivec3& c, BlockId block, uint8_t state)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     if (!s.frame.client || s.world.host) {
@@ -160,7 +160,7 @@ bool startTornado(Session& s, const glm::vec3& at, uint8_t category, uint8_t kin
 {
     if (s.frame.client && !s.world.host)
         return false;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr || d->id != DimId::Overworld || !d->tornado)
         return false;
     armStorm(s);
@@ -357,7 +357,7 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         };
     } else {
         ctx.targetCommand = [&s](const TargetCommandRequest& request) {
-            Dimension* d = activeDimension(s);
+            Dimension* d = currentDimension(s.world);
             if (d == nullptr)
                 return TargetCommandResult{};
             return executeTargetCommand(s, request, 0, *d, d->id, s.world.player.pos);
@@ -375,7 +375,7 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
     };
     ctx.travelToArk = [&s] { arkTravel(s); };
     ctx.summon = [&s](const std::string& name, const glm::vec3& at) {
-        Dimension* d = activeDimension(s);
+        Dimension* d = currentDimension(s.world);
         if (d == nullptr)
             return false;
         if (s.frame.client && !s.world.host) {
@@ -400,7 +400,7 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
     };
     ctx.setBlock = [&s](const glm::ivec3& c, BlockId block, uint8_t state) { setBlock(s, c, block, state); };
     ctx.probe = [&s] {
-        const Dimension* d = activeDimension(s);
+        const Dimension* d = currentDimension(s.world);
         if (d == nullptr)
             return std::vector<std::string>{"probe: no target within 64 blocks"};
         ProbeMeshState mesh;
@@ -417,7 +417,7 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         return probeLines(d->world, s.world.player.camera.pos, s.world.player.camera.front(), mesh);
     };
     ctx.neighborReadout = [&s] {
-        const Dimension* d = activeDimension(s);
+        const Dimension* d = currentDimension(s.world);
         if (d == nullptr || !d->entities)
             return std::vector<std::string>{"no entity manager here"};
         return neighborLines(d->entities->entities(), d->entities->neighborBrain, s.world.player.pos);

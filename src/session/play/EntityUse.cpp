@@ -55,7 +55,7 @@ bool mount(K t)
 
 EntityManager* activeEntities(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     return d && d->entities ? d->entities.get() : nullptr;
 }
 
@@ -250,7 +250,7 @@ bool winterCharacter(Session& s, const Entity& e)
 
 int32_t pickEntity(Session& s, const glm::vec3& eye, const glm::vec3& dir, float reach)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr || (!d->entities && !s.frame.client))
         return -1;
     const std::vector<Entity>& list = s.frame.client ? s.frame.client->entities : d->entities->entities();

@@ -219,7 +219,7 @@ void followAttachedPortals(std::array<PortalPair, 9>& pairs, const std::vector<P
 
 void heldWeaponsStep(Session& s, bool blank)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     dislocator(s, blank);

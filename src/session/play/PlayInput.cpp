@@ -584,7 +584,7 @@ void playChime(AudioManager& audio, bool silent, Chime chime)
 
 bool worldInput(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return true;
     if (openScreens(s))

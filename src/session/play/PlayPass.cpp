@@ -172,7 +172,7 @@ void mushroomTrip(Session& s, Dimension& d)
         if (trip.takeBreakthrough() && s.settings.fractalSpheres)
             tripBreakthrough(s);
     }
-    const Dimension* now = activeDimension(s);
+    const Dimension* now = currentDimension(s.world);
     g.inFractal = now != nullptr && now->id == DimId::Fractal;
     s.audio.setTripDistortion(g.inFractal ? 0.0f : s.trip.smoothedIntensity());
 }
@@ -226,13 +226,13 @@ void playPass(Session& s)
 {
     if (s.frame.gameState != GameState::Playing)
         return;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (!d)
         return;
     modeGuide(s, *d);
     aveldraGift(s, *d);
     mushroomTrip(s, *d);
-    d = activeDimension(s); // a breakthrough may have moved the player
+    d = currentDimension(s.world); // a breakthrough may have moved the player
     if (!d)
         return;
     armour(s, *d);

@@ -36,7 +36,7 @@ const std::vector<Entity>* hookEntityList(Session& s)
 {
     if (s.frame.client)
         return &s.frame.client->entities;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     return d && d->entities ? &d->entities->entities() : nullptr;
 }
 
@@ -160,7 +160,7 @@ int winterStopOf(BlockId block)
 
 bool useBlockBody(Session& s, const glm::ivec3& cell, BlockId block)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return false;
     const int stop = winterStopOf(block);
@@ -184,7 +184,7 @@ void impactBody(Session& s, float speed)
 
 void portalFrameUseBody(Session& s, const glm::ivec3& cell, int32_t kind)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     const bool creative = s.world.player.mode == GameMode::Creative;
@@ -265,7 +265,7 @@ void attackEntityBody(Session& s, int32_t entity, float damage, const glm::vec3&
         s.frame.client->sendAttack(static_cast<uint8_t>(e.type), e.netId, damage, knockback, sweep);
         at = e.pos + glm::vec3(0.0f, e.size.y * 0.5f, 0.0f);
     } else {
-        Dimension* d = activeDimension(s);
+        Dimension* d = currentDimension(s.world);
         if (d && d->entities) {
             const std::vector<Entity>& list = d->entities->entities();
             if (validEntityIndex(&list, entity)) {

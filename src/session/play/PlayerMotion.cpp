@@ -312,7 +312,7 @@ HazardOutcome applySecondHazard(Player& p, const SecondContent::HazardSample& h,
 
 void playerMotionStep(Session& s, bool blank)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     heldWeaponsStep(s, blank);
@@ -322,13 +322,13 @@ void playerMotionStep(Session& s, bool blank)
     lunarPliers(s, *d);
     dashHit(s, *d);
     applyPortalCrossing(s);
-    d = activeDimension(s);
+    d = currentDimension(s.world);
     if (d == nullptr)
         return;
     pushOutOfPortalWalls(s, *d);
     networkChecks(s);
     jorvShotStep(s);
-    d = activeDimension(s);
+    d = currentDimension(s.world);
     if (d == nullptr)
         return;
     tripClock(s, *d);

@@ -11,6 +11,7 @@
 #include "server/PortalDimensions.h"
 #include "server/PortalSurface.h"
 #include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "session/world/Streaming.h"
 #include "ui/Chat.h"
 #include "util/Log.h"
@@ -65,7 +66,7 @@ void wakeFluidsAround(Session& s, const PortalPair& pair)
 
 void firePortalShot(Session& s, PortalColor side)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     const DimId dim = d->id;

@@ -77,7 +77,7 @@ void celebrate(Session& s, int count, float volume)
 // The altar of a challenge takes a new state, recorded as an edit.
 void setAltarState(Session& s, const glm::ivec3& cell, uint8_t state)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     const BlockId block = d->world.getBlock(cell.x, cell.y, cell.z);
@@ -364,7 +364,7 @@ bool screensBeforeInventory(Session& s)
     }
     if (st.catCreator.isOpen()) {
         // The slot lives in the block's container; a broken block takes it away.
-        const Dimension* d = activeDimension(s);
+        const Dimension* d = currentDimension(s.world);
         const glm::ivec3 at = st.catCreatorCell;
         if (d == nullptr || !d->containers.exists(at) ||
             d->world.getBlock(at.x, at.y, at.z) != BlockId::JadeCityCatCreator) {
@@ -559,7 +559,7 @@ bool createHologramCat(Session& s, const glm::ivec3& cell, uint32_t colour, bool
                               : "[CAT CREATOR] The previous request is still pending.");
         return queued;
     }
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr || d->entities == nullptr)
         return false;
     Entity& cat = d->entities->spawn(EntityType::HologramCat, top);

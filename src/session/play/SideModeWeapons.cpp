@@ -86,7 +86,7 @@ void drillBlock(Session& s, Dimension& d, const glm::vec3& eye, const glm::vec3&
 
 void shotgunShotStep(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     Player& p = s.world.player;
@@ -123,7 +123,7 @@ void shotgunShotStep(Session& s)
 
 void dislocationStep(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     Player& p = s.world.player;

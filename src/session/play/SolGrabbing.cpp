@@ -27,7 +27,7 @@ namespace {
 
 EntityManager* solGrabEntities(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     return d && d->entities ? d->entities.get() : nullptr;
 }
 

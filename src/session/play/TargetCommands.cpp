@@ -34,7 +34,7 @@ std::vector<SelectedTarget> playerCandidates(Session& s)
     SelectedTarget local;
     local.isPlayer = true;
     local.isLocal = true;
-    const Dimension* active = activeDimension(s);
+    const Dimension* active = currentDimension(s.world);
     local.dim = active != nullptr ? active->id : DimId::Overworld;
     local.position = s.world.player.pos;
     local.name = s.settings.playerName;

@@ -16,7 +16,7 @@
 #include "session/world/Streaming.h"
 #include "session/story/ChamberDevices.h"
 #include "session/netplay/ClientStep.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "session/netplay/HostState.h"
 #include "session/netplay/SessionStart.h"
 #include "server/HeartCarving.h"
@@ -263,7 +263,7 @@ void bindSessionHooks(Session& s, UseContext& c)
         return s.frame.client && askCageRelease(*s.frame.client, s.hostState.client.pendingRelease, pos, animal);
     };
     c.carve = [&s](const glm::ivec3& cell, uint16_t tool) {
-        if (Dimension* d = activeDimension(s))
+        if (Dimension* d = currentDimension(s.world))
             carveCells(*d, d->id, cell, tool, hostEditRecorder(s));
     };
     c.pressChamberButton = [&s](const glm::ivec3& cell) {
@@ -313,7 +313,7 @@ void bindSessionHooks(Session& s, UseContext& c)
 
 bool sessionUseActions(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (!d)
         return false;
     const ItemId held = s.world.inventory.slot(s.world.inventory.selectedHotbar()).id;

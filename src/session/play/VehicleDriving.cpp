@@ -283,7 +283,7 @@ void leaveCar(Session& s)
         car.rpm = car.speed = car.steer = car.pitch = car.roll = 0.0f;
         const glm::vec3 right = glm::cross(headingOf(car.yaw), glm::vec3(0.0f, 1.0f, 0.0f));
         glm::vec3 at = car.pos + right * 2.2f;
-        if (const Dimension* d = activeDimension(s))
+        if (const Dimension* d = currentDimension(s.world))
             at.y = vehicleWorldProbe(*d, false).groundHeight(at.x, at.z, static_cast<int>(std::floor(car.pos.y + 0.1f)));
         s.world.player.pos = at;
         s.world.player.vel = glm::vec3(0.0f);
@@ -301,7 +301,7 @@ bool vehicleUse(Session& s)
 {
     if (!s.play.usePressed || s.vehicleSeat.drivenCar >= 0 || s.bus.driving)
         return false;
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     if (d == nullptr || d->id != DimId::Overworld)
         return false;
     const int car = nearestCar(s.cars, s.world.player.pos);
@@ -327,7 +327,7 @@ bool stepOutOfVehicle(Session& s)
     if (s.frame.client)
         s.frame.client->requestVehicle(kLeaveAction, kBusId, s.bus.pos, s.bus.yaw, 0);
     if (s.bus.flying) {
-        if (const Dimension* d = activeDimension(s)) {
+        if (const Dimension* d = currentDimension(s.world)) {
             const float ground = groundBelow(d->world, s.bus.pos);
             s.bus.pos.y = ground;
             s.world.player.pos = glm::vec3(s.bus.pos.x, ground + 1.5f, s.bus.pos.z);
@@ -342,7 +342,7 @@ bool stepOutOfVehicle(Session& s)
 
 bool drivingStep(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     const bool overworld = d != nullptr && d->id == DimId::Overworld;
     if (s.vehicleSeat.drivenCar >= 0) {
         if (!overworld || static_cast<size_t>(s.vehicleSeat.drivenCar) >= s.cars.size()) {

@@ -283,7 +283,7 @@ bool payVillageFee(Session& s, uint16_t item, int32_t count)
 
 void openBuildingDoorway(Session& s, const glm::ivec3& centre, const VillageBuildingDef& building)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (s.frame.client || d == nullptr || !VillageStructures::unlocked(building.building, s.world.level.villageProsperity))
         return;
     const int bx = centre.x + building.offset.x;
@@ -311,7 +311,7 @@ void openAllDoorways(Session& s, const glm::ivec3& centre)
 
 bool useVillageBlock(Session& s, const glm::ivec3& cell)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr || s.world.activeDim != DimId::Overworld)
         return false;
     glm::ivec3 centre(0);

@@ -72,7 +72,7 @@ Dimension& replaceStagedDimension(Session& s, DimId d, uint32_t seed, const Jorv
 
 Dimension& stagedWorld(Session& s)
 {
-    return *activeDimension(s);
+    return *currentDimension(s.world);
 }
 
 bool stagedSolidAt(Session& s, int x, int y, int z)
@@ -331,7 +331,7 @@ void stageZodazed(Session& s, int floor)
         const Portal::ReturnWarp warp = Portal::buildZodazedReturnWarp(w, f.feet, {0.0f, 0.0f, -1.0f});
         for (const glm::ivec3& c : warp.changed)
             w.queueRelight(ChunkPos{c.x >> 4, c.z >> 4});
-        relightRegion(s, f.feet.x, f.feet.z);
+        relightRegion(s.world, f.feet.x, f.feet.z);
         stagedPoseLook(s, {f.feet.x - 4.0f, f.feet.y + 2.0f, f.feet.z - 4.0f},
                        {static_cast<float>(f.feet.x), f.feet.y + 1.3f, f.feet.z + 3.0f});
         logInfo("Zodazed arrival preview: return gateway=%s at %d,%d,%d", warp.success ? "ready" : "failed", f.feet.x,

@@ -106,7 +106,7 @@ void stageCraftingViewer(Session& s)
 void stageJadeTutorial(Session& s, int stage)
 {
     s.world.level.jadeTechStage = static_cast<uint8_t>(stage);
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     int x = 0, z = 0;
     if (s.world.activeDim != DimId::Jade || d == nullptr || !d->generator().nearestJadeOilField(0, 0, x, z))
         return;
@@ -123,7 +123,7 @@ void stageDodivuvBeat(Session& s, int stage)
     if (s.world.activeDim != DimId::Overworld)
         travelToDimension(s, DimId::Overworld, s.world.player.pos, false, 0, true);
     DodivuvState& story = s.world.level.dodivuv;
-    const Dimension* overworld = activeDimension(s);
+    const Dimension* overworld = currentDimension(s.world);
     if (overworld != nullptr && overworld->generator().dodivuvTerrain.load(std::memory_order_acquire))
         story.enabled = true; // a capture's fresh world has the town but no level file
     if (!story.enabled)
@@ -168,10 +168,10 @@ void stagePreviews(Session& s, int sx, int sy, int sz)
     const Args& a = s.world.args;
     stageDemoSet(s, sx, sy, sz);
     stagePreviewSwitches(s, sx, sy, sz, PreviewPhase::ItemRender);
-    const WorldGen& gen = activeDimension(s)->generator();
+    const WorldGen& gen = currentDimension(s.world)->generator();
     if (a.boss) {
         const int h = gen.terrainHeightAt(sx, sz);
-        Entity& star = activeDimension(s)->entities->spawn(EntityType::SleepyStar, {sx + 0.5f, h + 1.0f, sz + 0.5f});
+        Entity& star = currentDimension(s.world)->entities->spawn(EntityType::SleepyStar, {sx + 0.5f, h + 1.0f, sz + 0.5f});
         star.yaw = -90.0f;
         demoPoseLook(s, {sx + 0.5f, h + 4.0f, sz - 8.5f}, star.pos + glm::vec3(0.0f, 2.6f, 0.0f), false);
         warmUpChunksAt(s, s.world.player.pos);

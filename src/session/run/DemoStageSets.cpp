@@ -35,7 +35,7 @@ namespace {
 
 Entity& setsSpawn(Session& s, int type, const glm::vec3& at, float yaw)
 {
-    Entity& e = activeDimension(s)->entities->spawn(static_cast<EntityType>(type), at);
+    Entity& e = currentDimension(s.world)->entities->spawn(static_cast<EntityType>(type), at);
     e.yaw = yaw;
     return e;
 }
@@ -66,7 +66,7 @@ void setsPlace(Session& s, const glm::vec3& p, const glm::vec3& look)
 
 void setsRelight(Session& s, int sx, int sz, int r)
 {
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     for (int cz = (sz - r) >> 4; cz <= (sz + r) >> 4; ++cz)
         for (int cx = (sx - r) >> 4; cx <= (sx + r) >> 4; ++cx) {
             if (!d.world.getChunk(ChunkPos{cx, cz}))
@@ -86,7 +86,7 @@ void stageJadeTechSet(Session& s, int sx, int sy, int sz)
 {
     setsPose(s, {sx + 0.5f, sy + 6.0f, sz + 0.5f}, {sx + 0.5f, sy + 1.0f, sz + 0.5f}, false);
     warmUpChunksAt(s, {sx + 0.5f, sy + 1.0f, sz + 0.5f});
-    World& w = activeDimension(s)->world;
+    World& w = currentDimension(s.world)->world;
     const int y0 = sy + 1;
     for (int z = sz - 12; z <= sz + 12; ++z)
         for (int x = sx - 12; x <= sx + 12; ++x) {
@@ -177,8 +177,8 @@ void stageWildlifeSet(Session& s, int sx, int sy, int sz)
         return;
     }
     if (kind == "gunmodel") {
-        activeDimension(s)->entities->spawnDrop({sx + 0.5f, sy + 1.1f, sz + 0.5f}, 974, 1, glm::vec3(0.0f));
-        Entity& drop = activeDimension(s)->entities->mutableEntities().back();
+        currentDimension(s.world)->entities->spawnDrop({sx + 0.5f, sy + 1.1f, sz + 0.5f}, 974, 1, glm::vec3(0.0f));
+        Entity& drop = currentDimension(s.world)->entities->mutableEntities().back();
         drop.lifetime = 1000000.0f;
         setsPose(s, {sx + 0.5f, sy + 0.5f, sz - 2.3f}, {sx + 0.5f, sy + 1.45f, sz + 0.5f}, false);
         return;
@@ -190,7 +190,7 @@ void stageWildlifeSet(Session& s, int sx, int sy, int sz)
     setsSlot(s, Inventory::OFFHAND, 25, 8);
     const bool pools = kind == "pools";
     if (pools) {
-        EntityManager& em = *activeDimension(s)->entities;
+        EntityManager& em = *currentDimension(s.world)->entities;
         const float sizeAge[2][5][2] = {{{0.35f, 0.2f}, {0.47f, 3.0f}, {0.59f, 20.0f}, {0.35f, 64.0f}, {0.47f, 0.2f}},
                                         {{0.59f, 3.0f}, {0.35f, 20.0f}, {0.47f, 64.0f}, {0.59f, 0.2f}, {0.35f, 3.0f}}};
         for (int row = 0; row < 2; ++row)
@@ -216,11 +216,11 @@ void stageWildlifeSet(Session& s, int sx, int sy, int sz)
 
 void stageChiselSet(Session& s, int sx, int sy, int sz)
 {
-    stampChiselShowroom(activeDimension(s)->world, sx, sy, sz);
+    stampChiselShowroom(currentDimension(s.world)->world, sx, sy, sz);
     setsRelight(s, sx, sz, 10);
     s.world.inventory.slot(s.world.inventory.selected) = ItemStack(items::Chisel, 1);
     setsSlot(s, Inventory::OFFHAND, 5, 16); // planks
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     s.world.player.pos = safeLandingNear(d.world, {sx + 0.5f, sy + 1.0f, sz + 2.0f});
     warmUpChunksAt(s, s.world.player.pos);
     setsPose(s, {sx + 0.5f, sy + 3.2f, sz - 5.0f}, {sx + 0.62f, sy + 1.5f, sz - 1.5f}, false);
@@ -228,7 +228,7 @@ void stageChiselSet(Session& s, int sx, int sy, int sz)
 
 void stageTntSet(Session& s, int sx, int sy, int sz)
 {
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     World& w = d.world;
     for (int z = sz - 18; z <= sz + 18; ++z)
         for (int x = sx - 18; x <= sx + 18; ++x) {
@@ -271,7 +271,7 @@ constexpr int kSetsLineup[34] = {0,  1,  4,  5,  6,  7,  8,  10, 11, 12, 13, 26,
 
 void clearCreatureStage(Session& s, int sx, int sy, int sz)
 {
-    World& w = activeDimension(s)->world;
+    World& w = currentDimension(s.world)->world;
     for (int z = sz - 14; z <= sz + 14; ++z)
         for (int x = sx - 14; x <= sx + 14; ++x) {
             for (int y = sy + 1; y <= sy + 12; ++y)
@@ -300,7 +300,7 @@ void stageGallery(Session& s, int sx, int sy, int sz)
 
 void stageNeighbourSet(Session& s, int sx, int sy, int sz)
 {
-    World& w = activeDimension(s)->world;
+    World& w = currentDimension(s.world)->world;
     w.setBlock(sx + 1, sy + 1, sz + 1, static_cast<BlockId>(26));
     for (const glm::ivec2 t : {glm::ivec2(-7, 6), glm::ivec2(6, 7), glm::ivec2(0, 9)}) {
         const int tx = sx + t.x, tz = sz + t.y;
@@ -327,7 +327,7 @@ void stageNeighbourSet(Session& s, int sx, int sy, int sz)
         e.equipArmor = neighbourArmour(m.tier);
         e.inventory = {ItemStack(static_cast<ItemId>(451), 6), ItemStack(static_cast<ItemId>(448), 4)};
     }
-    EntityManager& em = *activeDimension(s)->entities;
+    EntityManager& em = *currentDimension(s.world)->entities;
     const float dropX[4] = {-2.0f, -0.4f, 1.2f, 2.8f};
     for (int k = 0; k < 4; ++k)
         em.spawnDrop({sx + dropX[k], sy + 1.3f, sz + 3.5f}, k % 2 == 0 ? 8 : 451, 2, glm::vec3(0.0f));
@@ -413,7 +413,7 @@ std::array<uint16_t, 4> neighbourArmour(int tier)
 void previewItemRender(Session& s, int sx, int sy, int sz)
 {
     const Args& a = s.world.args;
-    World& w = activeDimension(s)->world;
+    World& w = currentDimension(s.world)->world;
     for (int z = sz - 6; z <= sz + 3; ++z)
         for (int x = sx - 4; x <= sx + 4; ++x) {
             w.setBlock(x, sy, z, BlockId::Grass);
@@ -428,7 +428,7 @@ void previewItemRender(Session& s, int sx, int sy, int sz)
         else
             s.world.inventory.slot(0) = ItemStack(item, 1);
     }
-    EntityManager& em = *activeDimension(s)->entities;
+    EntityManager& em = *currentDimension(s.world)->entities;
     em.spawnDrop({sx - 1.25f, sy + 1.15f, sz - 0.5f}, 692, 1, glm::vec3(0.0f));
     em.spawnDrop({sx + 1.25f, sy + 1.15f, sz - 0.5f}, 552, 1, glm::vec3(0.0f));
     setsPose(s, {sx + 0.5f, sy + 2.3f, sz - 5.0f}, {sx + 0.5f, sy + 1.45f, sz - 0.5f}, false);
@@ -441,7 +441,7 @@ void previewItemRender(Session& s, int sx, int sy, int sz)
 
 void previewWildfire(Session& s, int sx, int sz)
 {
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     const int h = d.generator().terrainHeightAt(sx, sz);
     warmUpChunksAt(s, {sx + 0.5f, h + 1.0f, sz + 0.5f});
     for (int z = sz - 5; z <= sz + 5; ++z)
@@ -465,7 +465,7 @@ void previewWildfire(Session& s, int sx, int sz)
 
 void previewBus(Session& s, int sx, int sz)
 {
-    const int h = activeDimension(s)->generator().terrainHeightAt(sx, sz);
+    const int h = currentDimension(s.world)->generator().terrainHeightAt(sx, sz);
     s.bus = BusDriveState{};
     s.bus.active = true;
     s.bus.pos = {sx + 0.5f, h + 1.0f, sz + 0.5f};
@@ -476,7 +476,7 @@ void previewBus(Session& s, int sx, int sz)
 
 void previewToskoRide(Session& s, int sx, int sz)
 {
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     const int h = d.generator().terrainHeightAt(sx, sz);
     for (int z = sz - 4; z <= sz + 4; ++z)
         for (int y = h + 1; y <= h + 14; ++y)
@@ -528,7 +528,7 @@ void previewInventory(Session& s)
     if (!s.inventoryScreen)
         return;
     if (a.chest) {
-        Dimension& d = *activeDimension(s);
+        Dimension& d = *currentDimension(s.world);
         const glm::ivec3 cell{0, 70, 0};
         d.containers.set(cell, LootTable::roll(LootKind::DungeonChest, 1234));
         s.inventoryScreen->openChest(d.containers.at(cell).data());
@@ -542,7 +542,7 @@ void previewInventory(Session& s)
 // A machine block at (0, 70, z) with its container.
 ContainerStore::Slots& previewMachine(Session& s, int z, int block)
 {
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     d.world.setBlock(0, 70, z, static_cast<BlockId>(block));
     return d.containers.at({0, 70, z});
 }
@@ -551,7 +551,7 @@ ContainerStore::Slots& previewMachine(Session& s, int z, int block)
 // on its item wire, each named and given an order.
 void previewHub(Session& s)
 {
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     const glm::ivec3 hub{0, 70, 3}, refiner{3, 70, 3}, furnace{3, 70, 5};
     d.world.setBlock(hub.x, hub.y, hub.z, static_cast<BlockId>(276));
     for (const glm::ivec3 w : {glm::ivec3(1, 70, 3), glm::ivec3(2, 70, 3), glm::ivec3(3, 70, 4)})
@@ -641,7 +641,7 @@ int stageWildlifeCapture(Session& s)
     const bool trail = kind == "wintertrail", shrine = kind == "wintershrine";
     if (!trail && !shrine && kind != "village")
         return -1;
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     glm::ivec3 f(0);
     if (!Structures::nearestBoymoderVillage(d.generator(), 0, 0, f)) {
         logError(trail || shrine ? "Winter quest capture: no underwater village near the origin"

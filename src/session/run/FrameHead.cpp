@@ -175,7 +175,7 @@ void benchmarkStep(Session& s)
     BenchSeries& b = f.bench;
     if (!b.started) {
         b.started = true;
-        const Dimension* d = activeDimension(s);
+        const Dimension* d = currentDimension(s.world);
         const ChunkPos centre{static_cast<int32_t>(std::floor(s.world.player.pos.x)) >> 4,
                               static_cast<int32_t>(std::floor(s.world.player.pos.z)) >> 4};
         const ChunkCoverage c = chunkCoverage(*d, centre, std::min(Settings::fullRenderCap(), f.renderDistance));

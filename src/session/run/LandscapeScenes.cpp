@@ -99,7 +99,7 @@ bool landscapeWidening(std::initializer_list<int> radii, Query query)
 
 void stageIceFloor(Session& s)
 {
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     landscapePose(s, {32.0f, 114.0f, -6.0f});
     for (int z = 0; z < 64; ++z)
         for (int x = 0; x < 64; ++x) {
@@ -110,7 +110,7 @@ void stageIceFloor(Session& s)
         }
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
-            relightRegion(s, 8 + 16 * i, 8 + 16 * j);
+            relightRegion(s.world, 8 + 16 * i, 8 + 16 * j);
     warmUpChunksAt(s, s.world.player.pos);
     s.world.player.camera.lookAt({32.0f, 74.0f, 34.0f});
 }
@@ -190,7 +190,7 @@ bool stageLandscapeFinder(Session& s, const WorldGen& gen, const std::string& na
 // Air over a rectangle from y0 to y1, and the clearing's light.
 void clearColumns(Session& s, int x0, int x1, int z0, int z1, int y0, int y1)
 {
-    World& w = activeDimension(s)->world;
+    World& w = currentDimension(s.world)->world;
     for (int x = x0; x <= x1; ++x)
         for (int z = z0; z <= z1; ++z)
             for (int y = y0; y <= y1; ++y)
@@ -199,7 +199,7 @@ void clearColumns(Session& s, int x0, int x1, int z0, int z1, int y0, int y1)
 
 void stageStructureClearing(Session& s, const WorldGen& gen, const glm::ivec3& f, bool stronghold)
 {
-    World& w = activeDimension(s)->world;
+    World& w = currentDimension(s.world)->world;
     const int h = gen.terrainHeightAt(f.x, f.z);
     if (stronghold) {
         warmUpChunksAt(s, {f.x + 0.5f, f.y + 7.0f, f.z + 0.5f});
@@ -209,7 +209,7 @@ void stageStructureClearing(Session& s, const WorldGen& gen, const glm::ivec3& f
         w.setBlock(f.x, f.y + 8, f.z, static_cast<BlockId>(40));
         w.setBlock(f.x - 10, f.y + 7, f.z - 10, static_cast<BlockId>(40));
         w.setBlock(f.x + 10, f.y + 7, f.z - 10, static_cast<BlockId>(40));
-        relightRegion(s, f.x, f.z);
+        relightRegion(s.world, f.x, f.z);
         landscapePoseLook(s, {f.x + 0.5f, f.y + 3.0f, f.z - 28.0f}, {f.x + 0.5f, f.y + 0.4f, f.z + 0.5f});
         return;
     }
@@ -219,7 +219,7 @@ void stageStructureClearing(Session& s, const WorldGen& gen, const glm::ivec3& f
     w.setBlock(f.x, f.y + 4, f.z, static_cast<BlockId>(40));
     w.setBlock(f.x - 3, f.y + 4, f.z + 3, static_cast<BlockId>(40));
     w.setBlock(f.x + 3, f.y + 4, f.z + 3, static_cast<BlockId>(40));
-    relightRegion(s, f.x, f.z);
+    relightRegion(s.world, f.x, f.z);
     landscapePoseLook(s, {f.x + 0.5f, f.y + 1.6f, f.z - 7.0f}, {f.x + 0.5f, f.y + 0.6f, f.z + 1.5f});
 }
 

@@ -36,7 +36,7 @@ void originPlace(Session& s, const glm::vec3& p, const glm::vec3& f)
 // Block f over x0..x1 by z0..z1 at y, air above it up to top.
 void originFloor(Session& s, BlockId f, int x0, int x1, int z0, int z1, int y, int top)
 {
-    World& w = activeDimension(s)->world;
+    World& w = currentDimension(s.world)->world;
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
             w.setBlock(x, y, z, f);
@@ -47,7 +47,7 @@ void originFloor(Session& s, BlockId f, int x0, int x1, int z0, int z1, int y, i
 
 void originRelight(Session& s, std::initializer_list<ChunkPos> chunks)
 {
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     for (const ChunkPos c : chunks) {
         if (!d.world.getChunk(c))
             continue;
@@ -59,12 +59,12 @@ void originRelight(Session& s, std::initializer_list<ChunkPos> chunks)
 
 void originSet(Session& s, int x, int y, int z, int block)
 {
-    activeDimension(s)->world.setBlock(x, y, z, static_cast<BlockId>(block));
+    currentDimension(s.world)->world.setBlock(x, y, z, static_cast<BlockId>(block));
 }
 
 Entity& originSpawn(Session& s, int type, const glm::vec3& at, float yaw)
 {
-    Entity& e = activeDimension(s)->entities->spawn(static_cast<EntityType>(type), at);
+    Entity& e = currentDimension(s.world)->entities->spawn(static_cast<EntityType>(type), at);
     e.yaw = yaw;
     e.idleTimer = 999.0f; // held still
     return e;
@@ -85,7 +85,7 @@ void stageGuideSet(Session& s, int h0)
         lowest = std::min(lowest, p.offset.y);
     guide.anchor = {0, h0 + 2 - lowest, 0};
     s.play.screens.multiblockGuide = true;
-    World& w = activeDimension(s)->world;
+    World& w = currentDimension(s.world)->world;
     w.setBlock(guide.anchor.x, guide.anchor.y, guide.anchor.z, guide.block);
     int built = 0;
     for (const JadeStructurePreview::Part& p : guide.parts) {
@@ -105,7 +105,7 @@ void stageDecorSet(Session& s, int h0, const std::string& name)
 {
     originPose(s, {0.0f, h0 + 8.0f, -6.0f});
     originFloor(s, BlockId::Grass, -8, 8, -8, 8, h0 + 4, h0 + 4);
-    World& w = activeDimension(s)->world;
+    World& w = currentDimension(s.world)->world;
     const bool underwater = name == "hud-air";
     for (int z = -8; z <= 8; ++z)
         for (int x = -8; x <= 8; ++x)
@@ -157,7 +157,7 @@ void stageWorkshopSet(Session& s, int h0, bool machines)
             originSet(s, 5, y, 1, 226);
         for (int x = -5; x <= 3; ++x)
             originSet(s, x, h0 + 5, -1, 275);
-        World& w = activeDimension(s)->world;
+        World& w = currentDimension(s.world)->world;
         for (int x = -6; x <= 6; ++x)
             for (int z = -2; z <= 3; ++z)
                 PowerGrid::refreshConnections(w, {x, h0 + 5, z});
@@ -174,7 +174,7 @@ void stageShapesSet(Session& s, int h0)
 {
     originPose(s, {0.5f, h0 + 15.0f, -20.0f});
     originFloor(s, static_cast<BlockId>(144), -11, 11, -5, 8, h0 + 3, h0 + 12);
-    World& w = activeDimension(s)->world;
+    World& w = currentDimension(s.world)->world;
     for (int i = 0; i < 8; ++i) {
         const int x = -9 + 2 * i + (i >= 4 ? 1 : 0);
         const BlockId slab = static_cast<BlockId>(171 + 2 * i), stairs = static_cast<BlockId>(172 + 2 * i);

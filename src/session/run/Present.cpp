@@ -78,7 +78,7 @@ void streamTestReport(Session& s)
         return;
     std::sort(samples.begin(), samples.end());
     const double avg = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     const ChunkRenderMap* renders = chunkRendersOf(*d);
     const size_t meshes = renders != nullptr ? renders->size() : 0;
     logInfo("streamtest: %zu frames avg=%.2fms p95=%.2fms max=%.2fms loaded=%zu meshes=%zu", samples.size(), avg,
@@ -154,13 +154,13 @@ void portalOceanReport(Session& s, const Dimension& d)
 
 void runEndReports(Session& s)
 {
-    if (const Dimension* active = activeDimension(s)) {
+    if (const Dimension* active = currentDimension(s.world)) {
         portalWaterReport(s, *active);
         portalOceanReport(s, *active);
         fluidStressReport(s, *active);
     }
     streamTestReport(s);
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     const ChunkRenderMap* renders = chunkRendersOf(*d);
     const size_t meshes = renders != nullptr ? renders->size() : 0;
     if (s.world.args.benchFrames >= 1 && !s.frame.bench.frameMs.empty()) {

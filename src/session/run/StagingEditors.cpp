@@ -9,12 +9,12 @@ namespace tevak2 {
 
 void setBlockAtOffset(Session& s, const glm::ivec3& origin, int dx, int dz, BlockId block, uint8_t state)
 {
-    activeDimension(s)->world.setBlockWithState(origin.x + dx, origin.y, origin.z + dz, block, state);
+    currentDimension(s.world)->world.setBlockWithState(origin.x + dx, origin.y, origin.z + dz, block, state);
 }
 
 ContainerStore::Slots& setElenAtOffset(Session& s, const glm::ivec3& origin, int dx, int dz, int value)
 {
-    ContainerStore::Slots& slots = activeDimension(s)->containers.at({origin.x + dx, origin.y, origin.z + dz});
+    ContainerStore::Slots& slots = currentDimension(s.world)->containers.at({origin.x + dx, origin.y, origin.z + dz});
     PowerGrid::setElen(slots, value);
     return slots;
 }

@@ -208,7 +208,7 @@ void stageStartScreen(Session& s)
 
 void stageTornado(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr || !d->tornado)
         return;
     TornadoSystem& t = *d->tornado;

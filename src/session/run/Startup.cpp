@@ -15,8 +15,9 @@
 #include "session/view/DimensionRenders.h"
 #include "session/view/TextureLoading.h"
 #include "session/run/Screenshots.h"
-#include "session/world/Superflat.h"
+#include "server/Superflat.h"
 #include "platform/InputWindow.h"
+#include "session/world/DimensionWiring.h"
 #include "player/PlayerController.h"
 #include "player/SolMoveset.h"
 #include "render/AtlasBuilder.h"
@@ -473,7 +474,7 @@ void stepWorldPass(Session& s)
     c.interp = &s.remotePlayers;
     Session* session = &s;
     c.currentDimension = [session] {
-        Dimension* d = currentDimension(*session);
+        Dimension* d = currentDimension(session->world);
         return d != nullptr ? d : session->world.dimensions[0].get();
     };
     c.device = s.device.get();

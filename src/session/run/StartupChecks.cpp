@@ -16,7 +16,7 @@
 #include "server/PortalSurface.h"
 #include "session/play/PlayerMotion.h"
 #include "session/play/PortalShot.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "entity/EntityManager.h"
 #include "collision/PortalMotion.h"
 #include "game/portalguns/JorvPortalShot.h"
@@ -108,7 +108,7 @@ void fireOceanShot(Session& s, int colour, const glm::vec3& stand, const glm::ve
 void stagePortalOcean(Session& s)
 {
     const bool geyser = s.world.args.portalOceanGeyser;
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     const glm::ivec2 site = findOceanColumn(d.generator(), geyser ? 22 : 44, geyser ? 40 : 56);
     const int x = site.x, z = site.y;
     s.world.player.mode = GameMode::Creative;
@@ -159,7 +159,7 @@ PortalOpening& stagedOpening(Session& s, int colour)
 
 void placeCheckOpening(Session& s, int colour, const glm::ivec3& cell, const glm::ivec3& face, bool straddle)
 {
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     const glm::ivec3 aimCell = straddle ? cell - glm::ivec3(0, 1, 0) : cell;
     const glm::vec3 n(face);
     const glm::vec3 point = glm::vec3(aimCell) + glm::vec3(0.5f) + 0.5f * n + glm::vec3(0.0f, 0.6f, 0.0f);
@@ -179,7 +179,7 @@ void placeCheckOpening(Session& s, int colour, const glm::ivec3& cell, const glm
 glm::ivec3 stagePortalChamber(Session& s)
 {
     const Args& a = s.world.args;
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     giveHotbar(s, 0, 926);
     s.world.player.flying = false;
     warmUpChunksAt(s, s.world.player.pos);
@@ -242,7 +242,7 @@ glm::ivec3 stagePortalChamber(Session& s)
 // the frame's motion step does it; then the crossing is completed.
 void portalAwareStep(Session& s, const glm::vec3& delta)
 {
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     updatePortalHoles(s);
     Physics::PortalMotion& m = s.play.motion;
     resetPortalMotion(m);
@@ -337,7 +337,7 @@ void stageCrossDimension(Session& s, const glm::ivec3& c)
     warmUpChunksAt(s, moving.center);
     s.world.activeDim = source;
     keepPortalDimensionsLoaded(s);
-    Dimension& here = *activeDimension(s);
+    Dimension& here = *currentDimension(s.world);
     logInfo("portal QA: source=%d destination=%d source chunks=%zu destination chunks=%zu", static_cast<int>(source),
             static_cast<int>(DimId::Zodazed), here.world.loadedCount(), dest.world.loadedCount());
     if (current) {
@@ -348,7 +348,7 @@ void stageCrossDimension(Session& s, const glm::ivec3& c)
 // How many of the two marked companions stand in the active dimension.
 int companionsFound(Session& s)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     if (d == nullptr || !d->entities)
         return 0;
     int found = 0;
@@ -375,7 +375,7 @@ bool checkPortalTravel(Session& s, const glm::ivec3& c)
     if (!saveLevel(path, saved) || !loadLevel(path, loaded))
         return false;
     s.portalGun.pairs = loaded.portals.gun;
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     if (!d.entities)
         return false;
     Entity& cube = d.entities->spawn(EntityType::ToskoCube, s.world.player.pos + glm::vec3(2.0f, 0.0f, 0.0f));
@@ -417,7 +417,7 @@ void fireJorvShot(Session& s)
     giveHotbar(s, 0, 935);
     s.portalGun.pairs[0].clear();
     JorvPortalShot& shot = s.play.jorvShot;
-    const Dimension& d = *activeDimension(s);
+    const Dimension& d = *currentDimension(s.world);
     shot.fire(s.world.player.eyePos(), s.world.player.camera.front(), static_cast<int>(d.id), false, 1.0f);
     shot.world = &d.world;
     for (int i = 0; i < 30; ++i)
@@ -442,7 +442,7 @@ void stageLiquidGun(Session& s, bool portalGun)
 void stageFluidStress(Session& s)
 {
     warmUpChunksAt(s, s.world.player.pos);
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     const int x = static_cast<int>(std::floor(s.world.player.pos.x)), z = static_cast<int>(std::floor(s.world.player.pos.z));
     const int g = fluidStressOrigin(d.world, {x, 0, z}).y;
     std::vector<World::BlockChange> cells;
@@ -480,7 +480,7 @@ bool blendBiome(int b)
 
 bool checkBiomeBlend(Session& s)
 {
-    const WorldGen& gen = activeDimension(s)->generator();
+    const WorldGen& gen = currentDimension(s.world)->generator();
     for (int z = -2048; z <= 2048; z += 16)
         for (int x = -2048; x <= 2048; x += 16) {
             const int a = static_cast<int>(gen.biomeAt(x, z)), b = static_cast<int>(gen.biomeAt(x + 16, z));
@@ -500,7 +500,7 @@ bool checkBiomeBlend(Session& s)
 void stageZodazedGate(Session& s)
 {
     warmUpChunksAt(s, s.world.player.pos);
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     const int p = static_cast<int>(std::floor(s.world.player.pos.x)), z = static_cast<int>(std::floor(s.world.player.pos.z));
     const int g = fluidStressOrigin(d.world, {p + 6, 0, z}).y;
     CheckEdits e{d, {}};
@@ -542,7 +542,7 @@ bool stageProgressionCapture(Session& s)
     if (forge && s.world.activeDim != DimId::Inferno)
         travelToDimension(s, DimId::Inferno, {0.5f, 80.0f, 0.5f}, false, 0, true);
     reloadSavedProgression(s);
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     const glm::ivec2 column(static_cast<int>(std::floor(s.world.player.pos.x)), static_cast<int>(std::floor(s.world.player.pos.z)));
     const ArkProgression::Site site = ProgressionLandmarks::locate(d, column, forge, 2, 48);
     if (!site.valid) {

@@ -15,6 +15,9 @@
 #include "session/travel/TravelScreen.h"
 #include "server/DimensionTable.h"
 #include "server/WorldFiles.h"
+#include "server/DimensionTravel.h"
+#include "session/world/DimensionWiring.h"
+#include "session/world/WorldViews.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
 #include "softbody/SoftbodyLattice.h"
@@ -52,7 +55,7 @@ void stageRagdollTests(Session& s)
 {
     const Args& a = s.world.args;
     softbodyTune().fuzzy = a.fuzzySoftbody;
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     PlayerController& pc = *s.controller;
     pc.world = &d.world;
     pc.dimension = d.id;
@@ -96,7 +99,7 @@ void stageRagdollTests(Session& s)
 // the active dimension.
 void stageDebugMob(Session& s)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     if (d == nullptr || !d->entities)
         return;
     for (const Entity& e : d->entities->entities())
@@ -180,7 +183,7 @@ bool runProgressionPlaytest(Session& s)
     if (!reportPlaytest(playtestEncounter(s) == 0, "reload discards unfinished fight") ||
         !reportPlaytest(gateEncounterStart(s, false), "free retry after reload"))
         return false;
-    if (Dimension* d = activeDimension(s); d != nullptr && d->entities) {
+    if (Dimension* d = currentDimension(s.world); d != nullptr && d->entities) {
         const std::vector<Entity>& all = d->entities->entities();
         for (size_t i = 0; i < all.size(); ++i)
             if (all[i].alive && all[i].type == EntityType::Zuvovoz) {
@@ -223,7 +226,7 @@ void stageBusFlight(Session& s)
 
 void stageZorvekCut(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (s.world.activeDim != DimId::NoahsArk || d == nullptr || !d->entities)
         return;
     Entity& boss = d->entities->spawn(EntityType::Zuvovoz, ZorvekRitual::kSummonPos);
@@ -242,7 +245,7 @@ void stageDealershipCar(Session& s)
     if (s.frame.client || index < 0 || static_cast<size_t>(index) >= s.cars.size())
         return;
     Car& car = s.cars[static_cast<size_t>(index)];
-    const int ground = activeDimension(s)->generator().terrainHeightAt(yard.x, yard.z);
+    const int ground = currentDimension(s.world)->generator().terrainHeightAt(yard.x, yard.z);
     car.pos = {yard.x - 6.5f, ground + 1.03f, yard.z - 7.0f};
     car.yaw = 0.0f;
     car.speed = 18.0f;
@@ -272,14 +275,14 @@ void stageShotgun(Session& s, bool yardHere)
     gun.recoil = 0.85f;
     if (yardHere) {
         const glm::ivec3 yard = s.world.worldState.dealershipSite;
-        const int ground = activeDimension(s)->generator().terrainHeightAt(yard.x, yard.z);
+        const int ground = currentDimension(s.world)->generator().terrainHeightAt(yard.x, yard.z);
         s.world.player.pos = {yard.x + 3.5f, ground + 1.03f, yard.z - 7.5f};
         s.world.player.flying = false;
         s.world.player.syncCamera();
         warmUpChunksAt(s, s.world.player.pos);
         s.world.player.camera.lookAt({yard.x + 3.5f, ground + 3.23f, static_cast<float>(yard.z)});
     }
-    const World& world = activeDimension(s)->world;
+    const World& world = currentDimension(s.world)->world;
     ShotgunState staged;
     staged.shells = 8;
     uint32_t seed = kStagedPelletSeed;
@@ -302,7 +305,7 @@ void stageShotgun(Session& s, bool yardHere)
 // the cell under the cross-hair: that very cell must be gone afterwards.
 bool checkShotgunAim(Session& s)
 {
-    Dimension& d = *activeDimension(s);
+    Dimension& d = *currentDimension(s.world);
     const glm::ivec3 e(glm::floor(s.world.player.eyePos()));
     for (int dz = -7; dz <= 0; ++dz)
         for (int dy = -2; dy <= 3; ++dy)
@@ -371,7 +374,7 @@ std::optional<int> runStartupDemosAfter(Session& s)
     // The site is the overworld's; another dimension's generator would overwrite it.
     const bool overworld = s.world.activeDim == DimId::Overworld;
     if (!s.frame.client && overworld)
-        if (const Dimension* d = activeDimension(s))
+        if (const Dimension* d = currentDimension(s.world))
             resolveDealershipSite(s.world.worldState, *d);
     const bool yardHere = s.world.worldState.dealershipFound && overworld;
     if (a.car && yardHere)

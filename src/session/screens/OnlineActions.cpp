@@ -15,7 +15,7 @@
 #include "session/netplay/SessionStart.h"
 #include "session/screens/OnlinePage.h"
 #include "session/world/LandingWarmup.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 

@@ -3,7 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "session/Session.h"
-#include "session/world/Superflat.h"
+#include "server/Superflat.h"
 #include "session/screens/WorldPages.h"
 #include "render/HudRenderer.h"
 #include "ui/MenuKit.h"

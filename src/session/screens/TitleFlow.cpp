@@ -14,7 +14,7 @@
 #include "session/screens/SkinCreatorPage.h"
 #include "session/hud/ModeGuide.h"
 #include "session/story/TutorialStart.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "ui/bootshells/BootShells.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
@@ -479,7 +479,7 @@ void loadingState(Session& s)
         endMenuPage(s);
         return;
     }
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     const int radius = std::min(f.renderDistance, 3);
     streamAround(s, f.loadingAnchor, radius);
     const ChunkPos centre{static_cast<int32_t>(std::floor(f.loadingAnchor.x)) >> 4,

@@ -6,7 +6,8 @@
 #include "session/screens/MenuPage.h"
 #include "server/TutorialOpening.h"
 #include "session/world/Streaming.h"
-#include "session/world/Superflat.h"
+#include "session/world/WorldViews.h"
+#include "server/Superflat.h"
 #include "render/TextRenderer.h"
 #include "ui/HudFrames.h"
 #include "ui/HudNames.h"
@@ -725,7 +726,7 @@ void createWorldFromForm(Session& s)
     if (p.difficulty == Difficulty::Easy && !tutorial)
         starterKit(s.world.inventory);
     if (tutorial)
-        placeInTutorial(s.world, activeDimension(s));
+        placeInTutorial(s.world, currentDimension(s.world));
     clearPerWorldRecords(l);
 
     s.cues.playConfirmCue();

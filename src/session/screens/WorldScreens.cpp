@@ -628,7 +628,7 @@ void drawScreensOverWorld(Session& s)
         sc.trade.render(s.hud, s.itemAtlas);
     if (sc.catCreator.isOpen())
         sc.catCreator.render(s.hud, s.itemAtlas);
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d && minimapHeld(s) && !inventoryOpen && !sc.stats.isOpen() && !sc.journal.isOpen())
         drawMinimap(s, *d);
     if (sc.stats.isOpen())

@@ -16,8 +16,9 @@
 #include "session/world/LandingWarmup.h"
 #include "server/PortalDimensions.h"
 #include "session/world/SessionServices.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "session/Session.h"
+#include "session/world/DimensionWiring.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
@@ -336,7 +337,7 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
         return moved;
     };
     r.releaseProp = [session] {
-        releaseCarriedProp(session->world, currentDimension(*session), session->activeWorld.carriedPropId);
+        releaseCarriedProp(session->world, currentDimension(session->world), session->activeWorld.carriedPropId);
     };
     r.announce = [session](int line, bool once) { return playAnnouncerLine(*session, line, once); };
     r.endQaWalk = [session] {

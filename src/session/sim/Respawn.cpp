@@ -10,8 +10,10 @@
 #include "session/travel/TravelScreen.h"
 #include "server/DeathPlaces.h"
 #include "server/DimensionTable.h"
+#include "server/DimensionTravel.h"
+#include "session/world/DimensionWiring.h"
 #include "session/world/LandingWarmup.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "world/World.h"
 #include "world/crucible/CrucibleChambers.h"
 #include "world/machines/Campfire.h"
@@ -66,7 +68,7 @@ void respawnInChambers(Session& s)
     if (c < 0)
         c = aw.run.chamber >= 0 ? aw.run.chamber : std::min<int>(s.world.level.crucibleChamberReached, kLastChamberIndex);
     if (aw.carriedPropId != 0) {
-        Dimension* d = currentDimension(s);
+        Dimension* d = currentDimension(s.world);
         if (Entity* prop = d && d->entities ? d->entities->entityByNetId(aw.carriedPropId) : nullptr) {
             prop->heldByPlayer = false;
             if (prop->homePos != glm::vec3(0.0f))
@@ -132,7 +134,7 @@ bool respawnAtAnchor(Session& s)
     if (l.campfireSpawnDim >= 0 && static_cast<DimId>(l.campfireSpawnDim) != s.world.activeDim)
         travelToDimension(s, static_cast<DimId>(l.campfireSpawnDim), at, false, 0, false);
     bool bed = false;
-    const Dimension* d = currentDimension(s);
+    const Dimension* d = currentDimension(s.world);
     if (d != nullptr && spawnAnchorUsable(d->world, a, bed)) {
         standRespawnedAt(s.world.player, at);
         s.chat.addLine(bed ? "[SPAWN] You wake at your bed." : "[SPAWN] You wake beside your campfire.");

@@ -2,6 +2,17 @@
 
 #include "server/TechScanner.h"
 #include "session/Session.h"
+#include "session/world/DimensionWiring.h"
+#include "entity/Player.h"
+#include "player/Raycast.h"
+#include "ui/Chat.h"
+#include "inventory/Inventory.h"
+#include "dimension/Dimension.h"
+#include "level/LevelData.h"
+#include "world/gen/WorldGen.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace tevak2 {
 

@@ -454,7 +454,7 @@ void activeDimensionDynamics(Session& s)
 {
     if (s.frame.gameState != GameState::Playing)
         return;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     const WorldClock::Step& step = s.world.clockStep;

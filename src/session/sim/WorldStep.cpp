@@ -20,6 +20,7 @@
 #include "server/BlockDrops.h"
 #include "server/ContainerMachines.h"
 #include "server/DeathPlaces.h"
+#include "server/ChangedContainers.h"
 #include "server/DimensionTable.h"
 #include "session/travel/TravelScreen.h"
 #include "session/view/FrameGrading.h"
@@ -79,13 +80,13 @@ void dungeonPopulations(Session& s)
     if (s.world.dungeonClock < 1.0f)
         return;
     s.world.dungeonClock = std::fmod(s.world.dungeonClock, 1.0f);
-    for (const auto& [run, d] : dungeonRunDimensions(s)) {
+    for (const auto& [run, d] : dungeonRunDimensions(s.world)) {
         std::vector<glm::vec3> players;
         if (!s.world.args.dedicated && s.world.activeDim == DimId::Dungeon && s.world.dimensionRuns.dungeonGroup == run)
             players.push_back(s.world.player.pos);
         if (s.world.host)
             for (const net::PlayerState& p : s.world.host->remoteStates())
-                if (dungeonRunOf(s, p.playerId) == run)
+                if (dungeonRunOf(s.world, p.playerId) == run)
                     players.push_back(p.pos);
         s.world.dungeons.maintainPopulation(*d, players);
         s.world.dungeons.collectUnused(*d, players);
@@ -105,7 +106,7 @@ void containerMachines(Session& s, Dimension& d)
         for (const net::PlayerState& p : host->remoteStates())
             if (p.dimension < kDimCount)
                 refs.remotes.push_back({p.playerId, static_cast<DimId>(p.dimension), p.pos});
-        refs.containerChanged = [&s](DimId dim, const glm::ivec3& cell) { noteChangedContainer(s, dim, cell); };
+        refs.containerChanged = [&s](DimId dim, const glm::ivec3& cell) { noteChangedContainer(s.world, dim, cell); };
         refs.sendRadiation = [host](uint8_t player) { host->sendAdminAction(player, net::AdminAction{5, 12, 0, 0}); };
     }
     refs.unlock = [](int achievement) { unlockAchievement(achievement); };
@@ -464,7 +465,7 @@ void voidAndDeath(Session& s, Dimension& d)
     const DeathOutcome o = settleDeath(p, s.world.inventory, d.id, s.frame.fellOut, s.world.level.keepItemsOnDeath);
     // A dungeon run lets the player keep everything; the chambers never reach here.
     if (!o.solLifeLost && !s.world.level.keepItemsOnDeath && d.id != DimId::Dungeon && d.id != DimId::Crucible)
-        buryInventoryInGrave(s.world, currentDimension(s));
+        buryInventoryInGrave(s.world, currentDimension(s.world));
     if (o.solLifeLost)
         s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
     for (const std::string& line : o.lines)
@@ -530,7 +531,7 @@ void worldStep(Session& s)
     keepPortalDimensionsLoaded(s);
     updatePortalHoles(s);
     streamDimensions(s);
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     dungeonPopulations(s);

@@ -87,7 +87,7 @@ bool dealershipUse(Session& s)
     }
     const RaycastHit& hit = s.play.hit;
     if (!s.world.level.nightmareLocked && hit.hit && insideDealership({site.x, site.z}, hit.cell.x, hit.cell.z)) {
-        const Dimension* d = activeDimension(s);
+        const Dimension* d = currentDimension(s.world);
         if (d != nullptr && d->world.getBlock(hit.cell.x, hit.cell.y, hit.cell.z) == BlockId::Chest) {
             openHeistWarning(s, HeistTarget::Stock, -1, hit.cell);
             return true;

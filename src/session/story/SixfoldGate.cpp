@@ -17,6 +17,9 @@
 #include "session/world/SessionServices.h"
 #include "server/SixfoldGateWorld.h"
 #include "server/WorldFiles.h"
+#include "server/DimensionTravel.h"
+#include "session/world/DimensionWiring.h"
+#include "session/world/WorldViews.h"
 #include "ui/InventoryScreen.h"
 #include "world/gen/WorldGen.h"
 

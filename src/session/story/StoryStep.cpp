@@ -7,9 +7,11 @@
 #include "entity/MobData.h"
 #include "server/DimensionTable.h"
 #include "session/travel/TravelScreen.h"
+#include "session/world/DimensionWiring.h"
+#include "server/DimensionTravel.h"
 #include "session/screens/Music.h"
 #include "session/world/SessionServices.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "game/progression/Achievements.h"
 #include "game/progression/ArkProgression.h"
 #include "session/KeyBindings.h"
@@ -154,7 +156,7 @@ void chooseFightMusic(Session& s, bool fight)
 {
     MusicThemeState& m = s.frame.musicTheme;
     MusicChoice choice{s.world.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
-    MusicPlace place{s.world.activeDim, activeDimension(s), s.world.player.pos, s.frame.speedrunStart >= 0.0, m.theme};
+    MusicPlace place{s.world.activeDim, currentDimension(s.world), s.world.player.pos, s.frame.speedrunStart >= 0.0, m.theme};
     chooseMusic(choice, place, fight, m.blankRoom);
 }
 
@@ -163,7 +165,7 @@ void arkFight(Session& s)
 {
     StoryState& st = s.story;
     const bool capture = s.world.args.captureRun();
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (s.world.activeDim != DimId::NoahsArk || d == nullptr || !d->entities) {
         if (leaveArkFight(st))
             chooseFightMusic(s, false);
@@ -326,7 +328,7 @@ void reloadTextures(Session& s)
 // F8: the mob under the crosshair, with no block in between.
 void inspectMob(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (!d || !d->entities)
         return;
     const glm::vec3 eye = s.world.player.eyePos();
@@ -389,7 +391,7 @@ void developerKeys(Session& s)
 // kill handler on its first active frame.
 void killHandlerCheck(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d != nullptr && d->entities && !d->entities->onMobKilled) {
         Session* session = &s;
         const DimId id = s.world.activeDim;
@@ -429,7 +431,7 @@ void storyStep(Session& s)
     defeatSparks(s);
     arkCountdownEnd(s, defeatBefore);
     if (inWorld) {
-        progressionAchievementChecks(s.world, activeDimension(s), s.frame.musicTheme.blankRoom,
+        progressionAchievementChecks(s.world, currentDimension(s.world), s.frame.musicTheme.blankRoom,
                                      s.frame.client != nullptr);
         killHandlerCheck(s);
         journalUpdate(s.world, false, s.frame.gameState == GameState::Playing);

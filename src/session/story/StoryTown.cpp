@@ -14,6 +14,8 @@
 #include "game/sidemodes/FractalJourney.h"
 #include "server/DimensionTable.h"
 #include "session/travel/TravelScreen.h"
+#include "session/world/DimensionWiring.h"
+#include "server/DimensionTravel.h"
 #include "session/world/LandingWarmup.h"
 #include "session/screens/Music.h"
 #include "session/KeyBindings.h"
@@ -109,7 +111,7 @@ void runScene(Session& s)
         }
     }
     const glm::vec3 target = Dodivuv::cameraTarget(s.world.level.dodivuv, scene.index);
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     const ChunkPos centre{static_cast<int32_t>(std::floor(target.x)) >> 4, static_cast<int32_t>(std::floor(target.z)) >> 4};
@@ -281,7 +283,7 @@ void chooseJourneyMusic(Session& s)
 {
     MusicThemeState& m = s.frame.musicTheme;
     MusicChoice choice{s.world.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
-    MusicPlace place{s.world.activeDim, activeDimension(s), s.world.player.pos, false, m.theme};
+    MusicPlace place{s.world.activeDim, currentDimension(s.world), s.world.player.pos, false, m.theme};
     chooseMusic(choice, place, false, false);
 }
 

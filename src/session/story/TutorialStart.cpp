@@ -2,9 +2,10 @@
 
 #include "session/Session.h"
 #include "session/world/Streaming.h"
-#include "session/world/Superflat.h"
+#include "server/Superflat.h"
 #include "server/TutorialOpening.h"
 #include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "dimension/Dimension.h"
 #include "world/themed/TutorialWorld.h"
 
@@ -55,7 +56,7 @@ void startTutorialWorld(Session& s, double now)
     applyTutorialRules(refs);
     s.world.weather.timeOfDay = 0.5f;
     clearPerWorldRecords(l);
-    placeInTutorial(s.world, activeDimension(s));
+    placeInTutorial(s.world, currentDimension(s.world));
 
     s.activeWorld.lastSafeSpot = p.pos;
     s.world.worldLoaded = true;

@@ -5,6 +5,8 @@
 #include "game/portalguns/PortalFluid.h"
 #include "server/DimensionTable.h"
 #include "session/travel/TravelScreen.h"
+#include "session/world/DimensionWiring.h"
+#include "server/DimensionTravel.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "util/Log.h"
@@ -90,7 +92,7 @@ void openJorvHomePortal(Session& s, const glm::vec3& arrival, uint32_t address)
     JorvPortalShot& shot = s.play.jorvShot;
     shot.reset();
     shot.returnHome = true;
-    if (const Dimension* d = activeDimension(s); d != nullptr && d->id == DimId::JorvPocket)
+    if (const Dimension* d = currentDimension(s.world); d != nullptr && d->id == DimId::JorvPocket)
         shot.world = &d->world;
     PortalOpening& o = shot.opening;
     o.open = 1;
@@ -145,7 +147,7 @@ void cross(Session& s, const PortalOpening& portal)
     }
     s.play.lastPocketCrossing = s.world.now;
     if (target == DimId::JorvPocket) {
-        if (const Dimension* d = activeDimension(s); d != nullptr && d->generator().jorvGenome())
+        if (const Dimension* d = currentDimension(s.world); d != nullptr && d->generator().jorvGenome())
             s.chat.addLine("[JORV] " + d->generator().jorvGenome()->describe());
     }
     s.audio.play(SoundId::PortalWhoosh, 0.8f);
@@ -171,7 +173,7 @@ void cross(Session& s, const PortalOpening& portal)
 void jorvShotStep(Session& s)
 {
     JorvPortalShot& shot = s.play.jorvShot;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     const Player& p = s.world.player;
     const glm::vec3 centre = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
     const glm::vec3 before = s.play.lastJorvCentre;

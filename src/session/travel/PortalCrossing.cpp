@@ -40,7 +40,7 @@ bool crossIntoOtherDimension(Session& s, const Physics::PortalMotion& m)
     const DimId target = static_cast<DimId>(m.destinationDimension);
     PocketUnpark unparked;
     if (target == DimId::JorvPocket) {
-        const Dimension* active = activeDimension(s);
+        const Dimension* active = currentDimension(s.world);
         const uint32_t activeKey = active != nullptr && active->id == DimId::JorvPocket ? active->seed : 0;
         unparked = unparkPocket(s.world.dimensions, s.world.dimensionRuns, s.world.level.jorvPocketSeed, activeKey,
                                 static_cast<uint32_t>(m.destinationInstance));

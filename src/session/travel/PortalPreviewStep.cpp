@@ -4,7 +4,7 @@
 #include "game/progression/ArkProgression.h"
 #include "game/portalguns/JorvPocket.h"
 #include "session/netplay/ClientStep.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "server/HostWorld.h"
 #include "session/travel/SessionPortals.h"
 #include "session/sim/DimensionReactions.h"
@@ -141,7 +141,7 @@ void clientPreviews(Session& s, net::Client& c)
     for (const net::PortalPreview& p : c.drainPortalPreviews())
         stagePreviewPayload(t, p.entry, p.exit, p.bytes, st.staged);
     ClientChunkBook& book = s.hostState.client.book;
-    const Dimension* current = currentDimension(s);
+    const Dimension* current = currentDimension(s.world);
     installStagedPreviewChunks(
         st, [&t](const PortalOpening& o) { return dimensionForOpening(t, o); }, current,
         [&book](ChunkPos pos) { return book.received.count(pos) != 0 || book.pristine.count(pos) != 0; },

@@ -20,6 +20,8 @@
 #include "server/ScatlingDock.h"
 #include "session/run/Screenshots.h"
 #include "session/Session.h"
+#include "session/world/DimensionWiring.h"
+#include "session/world/WorldViews.h"
 #include "settings/Settings.h"
 #include "world/ChunkManager.h"
 
@@ -52,7 +54,7 @@ void serveNetwork(Session& s, double now)
     if (net::Host* h = s.world.host.get()) {
         // The guests in the dimension the player stands in keep seeing its mobs move.
         const DimId id = s.world.activeDim;
-        if (Dimension* d = currentDimension(s); d != nullptr && d->entities) {
+        if (Dimension* d = currentDimension(s.world); d != nullptr && d->entities) {
             std::vector<glm::vec3> focus{s.world.player.pos};
             for (const net::PlayerState& p : h->remoteStates())
                 if (p.dimension == static_cast<uint8_t>(id))
@@ -111,7 +113,7 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
     r.resetClientChunks = [session](bool silent) {
         // The switch is made: the current dimension is the destination.
         const auto& installed = session->hostState.previews.installed;
-        const auto held = installed.find(currentDimension(*session));
+        const auto held = installed.find(currentDimension(session->world));
         resetClientChunkBook(session->hostState.client.book,
                              silent && held != installed.end() ? &held->second : nullptr);
         if (session->frame.client)
@@ -134,7 +136,7 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
         MusicThemeState& m = session->frame.musicTheme;
         MusicChoice choice{session->world.args, session->audio, session->music, session->journey, m.fractalTrack,
                            m.lastBiome};
-        MusicPlace place{session->world.activeDim, currentDimension(*session), session->world.player.pos,
+        MusicPlace place{session->world.activeDim, currentDimension(session->world), session->world.player.pos,
                          session->frame.speedrunStart >= 0.0, 0};
         chooseMusic(choice, place, false, false);
     };
@@ -145,7 +147,7 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
         return saveProgression(refs, state);
     };
     r.ensureDock = [session] {
-        restoreScatlingDock(session->world, activeDimension(*session), session->frame.client != nullptr);
+        restoreScatlingDock(session->world, currentDimension(session->world), session->frame.client != nullptr);
     };
     return r;
 }

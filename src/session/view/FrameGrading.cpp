@@ -305,7 +305,7 @@ TornadoView tornadoView(const TornadoState& t)
 void disasterStep(Session& s)
 {
     DisasterView& view = s.frame.disasters;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     DisasterSource src;
     src.dim = d != nullptr ? d->id : DimId::Overworld;
     src.client = s.frame.client != nullptr;
@@ -334,7 +334,7 @@ void disasterStep(Session& s)
 void gradeFrameSky(Session& s, SkyParams& sky)
 {
     MusicThemeState& m = s.frame.musicTheme;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     const DisasterView& disasters = s.frame.disasters;
     SkyGrade in;
     in.dim = d != nullptr ? d->id : DimId::Overworld;
@@ -380,7 +380,7 @@ void musicThemeStep(Session& s)
 {
     FrameState& f = s.frame;
     MusicThemeState& m = f.musicTheme;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     const bool world = inWorld(s) && d != nullptr;
     const bool capture = s.world.args.captureRun();
 

@@ -2,7 +2,7 @@
 #include "session/view/ClipPlanes.h"
 
 #include "game/portalguns/PortalGun.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "session/KeyBindings.h"
 #include "session/travel/SessionPortals.h"
 #include "session/Session.h"
@@ -166,7 +166,7 @@ bool viewFrame(Session& s, ViewFrame& v)
 {
     if (!viewAllowed(s) || !s.portals.ready || !s.window)
         return false;
-    v.here = currentDimension(s);
+    v.here = currentDimension(s.world);
     if (v.here == nullptr)
         return false;
     v.dim = static_cast<int32_t>(v.here->id);

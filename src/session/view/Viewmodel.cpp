@@ -113,7 +113,7 @@ void rayShadows(Session& s, const SkyParams& sky)
 {
     if (!s.settings.rayTracing || !s.device->supportsRayTracing() || !s.frame.postTarget || isFractal(s))
         return;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (!d || !s.worldPassContext.currentView)
         return;
     glm::vec3 eye = s.world.player.camera.pos;

@@ -14,7 +14,7 @@ namespace tevak2 {
 
 SkyParams frameSky(Session& s)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     SkyParams sky = dimSky(d != nullptr ? d->id : DimId::Overworld, s.world.weather.params());
     gradeFrameSky(s, sky);
     return sky;
@@ -24,7 +24,7 @@ namespace {
 
 PostEffectInputs postInputs(Session& s)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     PostEffectInputs in;
     in.fractal = d != nullptr && d->id == DimId::Fractal;
     in.damageTint = s.frame.effects.hurtFlash;

@@ -106,7 +106,7 @@ bool warmUpChunksAt(WarmUpTarget& t, const WarmUpPlan& plan, const glm::vec3& po
 
 bool warmUpChunksAt(Session& s, const glm::vec3& pos)
 {
-    Dimension* d = currentDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr || s.arena == nullptr)
         return false;
     const bool benchmark = s.world.args.benchFrames > 0;

@@ -1,28 +1,10 @@
 #include "session/world/SessionServices.h"
 
-#include "session/world/DimensionRestore.h"
 #include "session/Session.h"
-#include "server/WorldFiles.h"
+#include "session/world/WorldViews.h"
 #include "util/Log.h"
 
 namespace tevak2 {
-
-namespace {
-
-// The dimension in slot d, or null; the restore steps fill slots only.
-Dimension* slotOf(Session& s, DimId id)
-{
-    const auto i = static_cast<size_t>(id);
-    return i < s.world.dimensions.size() ? s.world.dimensions[i].get() : nullptr;
-}
-
-} // namespace
-
-void restoreDimension(Session& s, DimId id)
-{
-    if (Dimension* d = slotOf(s, id))
-        restoreDimensionState(s.world.level, *d);
-}
 
 bool saveRunningWorld(Session& s)
 {

@@ -1,5 +1,6 @@
 #include "session/world/Streaming.h"
 
+#include "server/ChangedContainers.h"
 #include "block/BlockRegistry.h"
 #include "game/progression/Achievements.h"
 #include "world/gen/Dodivuv.h"
@@ -46,7 +47,7 @@ bool dimensionLoaded(Session& s, const Dimension* d)
     for (const auto& [address, pocket] : s.world.dimensionRuns.pockets)
         if (pocket.get() == d)
             return true;
-    for (const auto& [run, dim] : dungeonRunDimensions(s))
+    for (const auto& [run, dim] : dungeonRunDimensions(s.world))
         if (dim == d)
             return true;
     return false;
@@ -219,16 +220,16 @@ void streamRemoteOnlyDimensions(Session& s, const Dimension* active, const std::
             continue;
         std::vector<glm::vec3> positions;
         for (const RemoteAt& r : remotes)
-            if (static_cast<int>(r.dim) == i && (i != static_cast<int>(DimId::Dungeon) || dungeonRunOf(s, r.id) == 0))
+            if (static_cast<int>(r.dim) == i && (i != static_cast<int>(DimId::Dungeon) || dungeonRunOf(s.world, r.id) == 0))
                 positions.push_back(r.pos);
         stream(*d, positions);
     }
-    for (const auto& [run, d] : dungeonRunDimensions(s)) {
+    for (const auto& [run, d] : dungeonRunDimensions(s.world)) {
         if (d == nullptr || d == active)
             continue;
         std::vector<glm::vec3> positions;
         for (const RemoteAt& r : remotes)
-            if (r.dim == DimId::Dungeon && dungeonRunOf(s, r.id) == run)
+            if (r.dim == DimId::Dungeon && dungeonRunOf(s.world, r.id) == run)
                 positions.push_back(r.pos);
         stream(*d, positions);
     }
@@ -277,7 +278,7 @@ void samplePollution(Session& s, Dimension& d, const MachineSimulation::TickResu
 void rebuildOpenHub(Session& s)
 {
     InventoryScreen* screen = s.inventoryScreen.get();
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (screen == nullptr || d == nullptr || !screen->isOpen() || screen->machineSlots() == nullptr ||
         screen->machineBlock() != BlockId::MachineManagementHub)
         return;
@@ -313,7 +314,7 @@ void machineTicks(Session& s)
             applyMachineChanges(s, *d, r);
             if (s.world.host)
                 for (const glm::ivec3& c : r.changedContainers)
-                    noteChangedContainer(s, d->id, c);
+                    noteChangedContainer(s.world, d->id, c);
         }
     }
     if (ticks > 0)
@@ -414,17 +415,6 @@ uint32_t nextXorshift(uint32_t& state)
     return state;
 }
 
-Dimension* activeDimension(Session& s)
-{
-    // The held pocket and the running dungeon stand in for their slots.
-    if (s.world.activeDim == DimId::JorvPocket && s.world.dimensionRuns.pocket != nullptr)
-        return s.world.dimensionRuns.pocket;
-    if (s.world.activeDim == DimId::Dungeon && s.world.dimensionRuns.dungeonRun)
-        return s.world.dimensionRuns.dungeonRun.get();
-    Dimension* d = s.world.dimensions[static_cast<size_t>(s.world.activeDim) % kDimCount].get();
-    return d != nullptr ? d : s.world.dimensions[0].get();
-}
-
 ChunkCoverage chunkCoverage(const Dimension& d, ChunkPos centre, int32_t radius)
 {
     ChunkCoverage c;
@@ -449,7 +439,7 @@ ChunkCoverage chunkCoverage(const Dimension& d, ChunkPos centre, int32_t radius)
 
 void streamDimensions(Session& s)
 {
-    Dimension* active = activeDimension(s);
+    Dimension* active = currentDimension(s.world);
     if (active == nullptr)
         return;
     {
@@ -458,7 +448,7 @@ void streamDimensions(Session& s)
     }
     if (s.world.args.streamTest)
         s.world.player.pos += glm::vec3(120.0f, 0.0f, 37.0f) * static_cast<float>(s.world.frameDelta);
-    active = activeDimension(s);
+    active = currentDimension(s.world);
     const std::vector<RemoteAt> remotes = remotePlayers(s);
     keepRuinsLoading(s, active);
     const std::vector<ChunkManager::StreamAnchor> anchors = activeAnchors(s, *active);
@@ -497,18 +487,6 @@ std::optional<glm::vec3> storySceneCentre(const Session& s, DimId dim)
     return Dodivuv::cameraTarget(s.world.level.dodivuv, s.frame.storyScene.index);
 }
 
-void noteChangedContainer(std::vector<std::pair<DimId, glm::ivec3>>& list, DimId dim, const glm::ivec3& cell)
-{
-    const std::pair<DimId, glm::ivec3> note{dim, cell};
-    if (std::find(list.begin(), list.end(), note) == list.end())
-        list.push_back(note);
-}
-
-void noteChangedContainer(Session& s, DimId dim, const glm::ivec3& cell)
-{
-    noteChangedContainer(s.world.changedContainers, dim, cell);
-}
-
 std::optional<glm::vec3> ruinLoadCentre(const std::vector<glm::ivec3>& ruinCells, bool client, DimId dim)
 {
     if (dim != DimId::Overworld || client || ruinCells.empty())
@@ -523,31 +501,9 @@ bool streamAnchorOrder(const Dimension* a, const Dimension* b)
     return a->seed < b->seed;
 }
 
-uint32_t dungeonRunOf(const Session& s, uint8_t player)
-{
-    const auto it = s.world.hostPlayers.dungeonGroupOfPlayer.find(player);
-    return it == s.world.hostPlayers.dungeonGroupOfPlayer.end() ? 0 : it->second;
-}
-
-std::vector<std::pair<uint32_t, Dimension*>> dungeonRunDimensions(Session& s)
-{
-    std::vector<uint32_t> ids = s.world.dungeons.openRunIds();
-    const uint32_t current = s.world.dimensionRuns.dungeonGroup;
-    if (current != 0 && std::find(ids.begin(), ids.end(), current) == ids.end())
-        ids.push_back(current);
-    std::vector<std::pair<uint32_t, Dimension*>> out;
-    for (const uint32_t id : ids) {
-        Dimension* d = id == current && s.world.dimensionRuns.dungeonRun ? s.world.dimensionRuns.dungeonRun.get()
-                                                                   : s.world.dungeons.dimensionForRun(id).get();
-        if (d != nullptr)
-            out.push_back({id, d});
-    }
-    return out;
-}
-
 void streamAround(Session& s, const glm::vec3& pos, int32_t radius)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     ChunkManager::StreamAnchor anchor;

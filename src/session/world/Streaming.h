@@ -22,17 +22,8 @@ class Dimension;
 struct ClientChunkBook;
 struct Session;
 
-// The dimension the player is in: the held pocket or the running dungeon for
-// their ids, else the slot (slot 0 when its own slot is empty).
-Dimension* activeDimension(Session& s);
-
 // An open machine-management hub screen rebuilds its overview while its block stands.
 void rebuildOpenHub(Session& s);
-
-// The open dungeon runs that have a dimension, by run id.
-std::vector<std::pair<uint32_t, Dimension*>> dungeonRunDimensions(Session& s);
-// The dungeon run a remote player is in; 0 for none.
-uint32_t dungeonRunOf(const Session& s, uint8_t player);
 
 // The story camera's target while a story scene plays and dim is the
 // overworld, where its scenes play; nothing otherwise. Both the streaming
@@ -47,11 +38,6 @@ std::optional<glm::vec3> ruinLoadCentre(const std::vector<glm::ivec3>& ruinCells
 
 // The order in which dimensions with extra anchors take their turns: by id, then instance.
 bool streamAnchorOrder(const Dimension* a, const Dimension* b);
-
-// Notes a container that machines changed, for the host's next broadcast (once each).
-void noteChangedContainer(Session& s, DimId dim, const glm::ivec3& cell);
-// Appends the cell unless it is listed already.
-void noteChangedContainer(std::vector<std::pair<DimId, glm::ivec3>>& list, DimId dim, const glm::ivec3& cell);
 
 // Chunks that unloaded leave the client's received, pristine and requested
 // sets, so that they are asked for again.

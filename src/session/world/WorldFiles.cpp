@@ -12,21 +12,18 @@
 #include "server/Args.h"
 #include "server/DimensionTable.h"
 #include "server/HostWorld.h"
+#include "server/WorldEvents.h"
 #include "session/netplay/HostState.h"
-#include "session/play/PlayState.h"
-#include "session/travel/PortalCrossing.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/play/InventoryHandOff.h"
 #include "session/Session.h"
-#include "session/world/Superflat.h"
+#include "server/Superflat.h"
 #include "server/TravelStatus.h"
 #include "session/view/WorldPass.h"
 #include "net/Client.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
-#include "render/Culling.h"
 #include "inventory/Inventory.h"
-#include "ui/Chat.h"
 #include "util/Log.h"
 #include "world/ByteIO.h"
 #include "world/ChunkManager.h"
@@ -230,8 +227,8 @@ void saveJorvPocket(WorldRefs& w)
     if (!jorv || jorv->saveJorvState())
         return;
     logWarn("save: Jorv dimension %08X could not be saved", jorv->seed);
-    if (w.chat)
-        w.chat->addLine("[SAVE] Jorv dimension contents could not be saved. Check free disk space.");
+    if (w.events)
+        w.events->say("[SAVE] Jorv dimension contents could not be saved. Check free disk space.");
 }
 
 // The Jorv dimensions of a hosted game's players; each failure is told in the chat.
@@ -243,8 +240,8 @@ void savePlayerJorv(WorldRefs& w)
         if (!dim || dim->saveJorvState())
             continue;
         logWarn("save: Jorv dimension of player %u could not be saved", static_cast<unsigned>(player));
-        if (w.chat)
-            w.chat->addLine("[SAVE] A multiplayer Jorv dimension could not be saved. Check free disk space.");
+        if (w.events)
+            w.events->say("[SAVE] A multiplayer Jorv dimension could not be saved. Check free disk space.");
     }
 }
 
@@ -344,32 +341,6 @@ void resetTravelMemory(WorldRefs& w)
     t.arkOfferingsReady = true;
 }
 
-// Per-chunk tables of the render pass and the creature screens' pointers into
-// the entity managers of the dimensions about to go.
-void forgetChunkTables(WorldRefs& w)
-{
-    if (w.visibility)
-        *w.visibility = VisibilityGraph{};
-    if (w.pass) {
-        w.pass->siteCache = WorldPassContext::SiteCache{};
-        w.pass->remoteWalkPhases.clear();
-        w.pass->zuvovozWalkPhases.clear();
-    }
-    if (w.handOff)
-        *w.handOff = InventoryHandOff{};
-    if (w.pouch)
-        *w.pouch = PouchState{};
-}
-
-// The record of a portal crossing and the pocket crossing's pause.
-void resetPortalCrossing(WorldRefs& w)
-{
-    if (!w.play)
-        return;
-    resetPortalMotion(w.play->motion);
-    w.play->lastPocketCrossing = -1e9;
-}
-
 // Chunks a joined game asked for, or that previews brought, name the world
 // being replaced.
 void dropChunkRequests(WorldRefs& w)
@@ -392,8 +363,6 @@ void resetTrip(WorldRefs& w)
         w.trip->debugSimulate(w.args->mushroom, w.args->mushroomDown, w.args->mushroomSeed);
     if (w.tripVisuals)
         *w.tripVisuals = w.trip->visuals();
-    if (w.chat)
-        w.chat->forgetHallucinations();
 }
 
 // No run, no kills, runs kept under the new folder; the running dungeon is forgotten.
@@ -608,29 +577,6 @@ void reopenSavedDimension(WorldRefs& w)
 
 } // namespace
 
-WorldRefs worldRefs(Session& s, WorldStepState& state)
-{
-    WorldRefs w{s.world.level,       s.world.worldLoaded, s.world.seed,    s.world.genMode,          s.world.superflat,
-                s.world.worldFolder, s.world.dimensions,  s.world.player,  s.controller.get(), s.world.inventory,
-                s.portalGun,   s.world.dungeons,    state,     s.world.activeDim,  &s.world.weather,
-                &s.bus,        &s.cars,       &s.chat,   &s.world.dimensionRuns,   &s.trip,
-                &s.tripLook, &s.journey, &s.world.args, &s.musicFiles, &s.bulletHoles};
-    w.travel = &s.travel;
-    w.host = &s.hostState;
-    w.hostPlayers = &s.world.hostPlayers;
-    w.activeWorld = &s.activeWorld;
-    w.play = &s.play;
-    w.visibility = &s.visibility;
-    w.pass = &s.worldPassContext;
-    w.handOff = &s.inventoryHandOff;
-    w.pouch = &s.pouch;
-    w.fractalTrack = &s.frame.musicTheme.fractalTrack;
-    w.client = s.frame.client.get();
-    // The steps' joined flag follows the session's client.
-    state.joined = s.frame.client != nullptr;
-    return w;
-}
-
 bool saveWorld(WorldRefs& w)
 {
     if (!w.state.savingEnabled)
@@ -712,8 +658,6 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
     dropNetworkTables(w);
     if (w.journey)
         *w.journey = FractalJourney{};
-    if (w.fractalTrack)
-        *w.fractalTrack = -1;
     resetTravelMemory(w);
     if (w.activeWorld)
         *w.activeWorld = ActiveWorldState{};
@@ -724,7 +668,8 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
     // Each dimension drops its own entities before its world; nothing may
     // point into them afterwards.
     w.dimensions[kDungeonDim].reset();
-    forgetChunkTables(w);
+    if (w.forgetViews)
+        w.forgetViews();
     for (size_t i = 1; i < w.dimensions.size(); ++i)
         w.dimensions[i].reset();
     auto overworld = std::make_unique<Dimension>(DimId::Overworld, seed, folder, w.state.savingEnabled, w.genMode,
@@ -791,7 +736,8 @@ void applyLevel(WorldRefs& w)
         w.controller->zodazedPlacementDirection = l.zodazedPlacementDirection;
         w.controller->compactPlacementDirection = l.compactPlacementDirection;
     }
-    resetPortalCrossing(w);
+    if (w.resetCrossing)
+        w.resetCrossing();
     applyTutorialRules(w);
     applyInventory(w);
     w.state.compassPins = l.compassPins;
@@ -801,8 +747,8 @@ void applyLevel(WorldRefs& w)
         (void)d->generator().riverGraphStatsNear(floorInt(w.player.pos.x), floorInt(w.player.pos.z));
     loadProgression(w);
     w.player.syncCamera();
-    if (l.worldGenVersion <= 23 && w.chat)
-        w.chat->addLine("[WORLDGEN] This older world uses updated biomes and rivers in unexplored chunks. Terrain "
+    if (l.worldGenVersion <= 23 && w.events)
+        w.events->say("[WORLDGEN] This older world uses updated biomes and rivers in unexplored chunks. Terrain "
                         "seams may appear; a fresh world is recommended.");
     if (l.worldGenVersion <= 23)
         logWarn("old worldgen marker %u loaded; unexplored chunks use worldgen v%u", l.worldGenVersion,
@@ -883,7 +829,8 @@ void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<boo
         w.controller->zodazedPlacementDirection = 0;
         w.controller->compactPlacementDirection = 1;
     }
-    resetPortalCrossing(w);
+    if (w.resetCrossing)
+        w.resetCrossing();
     w.inventory.add(items::PhysicsBall, 1);
     w.inventory.add(items::SoftbodyBall, 1);
     w.inventory.grantTetrominoStarterSet(l.tetrominoStarterGranted);
@@ -918,8 +865,8 @@ bool gateBoss(EntityType type)
 
 void say(WorldRefs& w, const char* line)
 {
-    if (w.chat)
-        w.chat->addLine(line);
+    if (w.events)
+        w.events->say(line);
 }
 
 } // namespace

@@ -228,7 +228,7 @@ TEST_F(CommandSession, ALocalLineOwnsTheWorldOnlyOutsideAJoinedGame)
 TEST_F(CommandSession, AGuestsLineReachesOnlyItsOwnWorldThroughSixHooks)
 {
     Session& s = *session;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->id, DimId::Overworld);
     CommandCtx ctx;
@@ -269,7 +269,7 @@ TEST_F(CommandSession, AGuestsLineReachesOnlyItsOwnWorldThroughSixHooks)
 TEST_F(CommandSession, ATeleportLandsOnTheNearestPlaceToStand)
 {
     Session& s = *session;
-    World& w = activeDimension(s)->world;
+    World& w = currentDimension(s.world)->world;
     const int x = static_cast<int>(std::floor(s.world.player.pos.x));
     const int z = static_cast<int>(std::floor(s.world.player.pos.z));
     // A lone stone pillar high in the empty sky is the only place to stand near it.
@@ -340,7 +340,7 @@ TEST_F(CommandSession, HookTravelsFollowTheJadeBindingAndTheHost)
 TEST_F(CommandSession, TargetSelectorsActOnThePlayerAndTheEntities)
 {
     Session& s = *session;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(d->entities);
     CommandCtx ctx;

@@ -80,7 +80,7 @@ Args twoGamesArgs()
 
 BlockId twoGamesBlock(Session& s, const glm::ivec3& c)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     return d != nullptr ? d->world.getBlock(c.x, c.y, c.z) : BlockId::Air;
 }
 

@@ -105,7 +105,7 @@ protected:
     // The ground under the player's column.
     static float groundY()
     {
-        const Dimension* d = activeDimension(*session);
+        const Dimension* d = currentDimension(session->world);
         const int x = static_cast<int>(std::floor(session->world.player.pos.x));
         const int z = static_cast<int>(std::floor(session->world.player.pos.z));
         int y = 250;
@@ -186,7 +186,7 @@ TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheR
     driven.yaw = 0.0f; // heading +x: the right is +z
     const glm::vec3 at = driven.pos;
     // A wall two blocks high where the door lets out: the player stands on it.
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     const glm::ivec3 door(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)),
                           static_cast<int>(std::floor(at.z + 2.2f)));
     const BlockId kept[2] = {d->world.getBlock(door.x, door.y, door.z), d->world.getBlock(door.x, door.y + 1, door.z)};
@@ -482,7 +482,7 @@ TEST_F(PlayInputSteps, APocketTripThatNeverStartsLeavesEverythingAsItWas)
 TEST_F(PlayInputSteps, MoonCrystalChargesAndTheHeistLockHoldsNightmare)
 {
     Session& s = *session;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     const glm::ivec3 under(static_cast<int>(std::floor(s.world.player.pos.x)), static_cast<int>(std::floor(s.world.player.pos.y - 0.2f)),
                            static_cast<int>(std::floor(s.world.player.pos.z)));
     const BlockId old = d->world.getBlock(under.x, under.y, under.z);
@@ -522,7 +522,7 @@ TEST_F(PlayInputSteps, CommandHooksOfTheLocalPlayer)
     ASSERT_TRUE(ctx.summon);
     EXPECT_FALSE(ctx.summon("no_such_mob", s.world.player.pos)) << "an unknown name summons nothing";
     ASSERT_TRUE(ctx.startTornado);
-    if (activeDimension(s)->tornado) {
+    if (currentDimension(s.world)->tornado) {
         s.world.weather.raining = false;
         EXPECT_TRUE(ctx.startTornado(s.world.player.pos + glm::vec3(60.0f, 0.0f, 0.0f), 2, 9));
         EXPECT_TRUE(s.world.weather.raining) << "the storm brings rain at once";

@@ -80,7 +80,7 @@ struct Rig {
         for (int x = -8; x < 8; ++x)
             for (int z = -8; z < 8; ++z)
                 world().setBlock(x, kFloor, z, BlockId::Stone);
-        edits.activeDimension = [this] { return dim.get(); };
+        edits.currentDimension = [this] { return dim.get(); };
         edits.currentDim = [this] { return dim->id; };
         edits.client = [this] { return joined ? &client : nullptr; };
         edits.player = &player;

@@ -36,13 +36,13 @@ void dynShot(Session& s, const char* name)
 
 void dynSet(Session& s, const glm::ivec3& c, BlockId b)
 {
-    if (Dimension* d = activeDimension(s))
+    if (Dimension* d = currentDimension(s.world))
         d->world.setBlock(c.x, c.y, c.z, b);
 }
 
 BlockId dynBlock(Session& s, const glm::ivec3& c)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     return d != nullptr ? d->world.getBlock(c.x, c.y, c.z) : BlockId::Air;
 }
 
@@ -90,7 +90,7 @@ void dynBuild(Session& s, const DynScene& sc)
         }
     dynSet(s, sc.charge(), BlockId::Tnt);
     // The scene was laid cell by cell: its chunks relight over the next passes.
-    if (Dimension* d = activeDimension(s))
+    if (Dimension* d = currentDimension(s.world))
         for (int x = (o.x - 4) >> 4; x <= (o.x + 16) >> 4; ++x)
             for (int z = (o.z - 20) >> 4; z <= (o.z + 20) >> 4; ++z)
                 d->world.queueRelight({x, z});
@@ -104,7 +104,7 @@ void dynBuild(Session& s, const DynScene& sc)
 
 int dynWaterUnits(Session& s, const DynScene& sc)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     int units = 0;
     for (int x = -4; x <= 16; ++x)
         for (int z = -3; z <= 3; ++z)
@@ -181,7 +181,7 @@ void dynInput(Session& s, DynRun& r, int f)
 void dynCheck(Session& s, DynRun& r, int f)
 {
     const DynScene& sc = r.scene;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     if (f == kPourCheck) {

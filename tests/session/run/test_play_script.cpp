@@ -81,7 +81,7 @@ bool chatHas(const Session& s, const std::string& text)
 
 bool bodyInBlock(Session& s)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     return d != nullptr && Physics::boxCollides(d->world, AABB::fromFeet(s.world.player.pos, s.world.player.size));
 }
 
@@ -151,7 +151,7 @@ constexpr BlockId kScenePlants[9] = {BlockId::Torch, BlockId::Flower, BlockId::D
 
 void buildPaintedScene(Session& s, const glm::ivec3& eye)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     for (int k = 0; k < 9; ++k) {
@@ -255,7 +255,7 @@ constexpr int kZorvekStepsStart = kPortalStepsEnd + 2;
 
 void portalRoomBuild(Session& s, ScriptState& sc)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     Player& p = s.world.player;
     if (d == nullptr)
         return;
@@ -494,7 +494,7 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             p.syncCamera();
         }
         if (f == 336)
-            if (Dimension* d = activeDimension(s)) {
+            if (Dimension* d = currentDimension(s.world)) {
                 const glm::vec3 ahead = glm::normalize(glm::vec3(p.camera.front().x, 0.0f, p.camera.front().z));
                 const glm::vec3 side(-ahead.z, 0.0f, ahead.x);
                 const EntityType kinds[4] = {EntityType::Cow, EntityType::Pig, EntityType::Sheep, EntityType::Chicken};
@@ -555,7 +555,7 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             const RaycastHit& hit = s.play.hit;
             sc.rayHit = hit.hit;
             sc.rayFaceUp = hit.normal == glm::ivec3(0, 1, 0);
-            const Dimension* d = activeDimension(s);
+            const Dimension* d = currentDimension(s.world);
             sc.rayBlockSolid = d && d->world.getBlock(hit.cell.x, hit.cell.y, hit.cell.z) != BlockId::Air;
         }
         if (f == 241)
@@ -642,7 +642,7 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         }
         watchPortalGunSteps(s, sc, f);
         if (f == kZorvekStepsStart + 16) {
-            if (const Dimension* d = activeDimension(s))
+            if (const Dimension* d = currentDimension(s.world))
                 for (const Entity& e : d->entities->entities())
                     if (e.alive && e.type == EntityType::Zorvek)
                         sc.zorvekPhase = e.variant;
@@ -739,7 +739,7 @@ const char* const kBestiaryLines[] = {"/summon buffalo ~6 ~ ~-3", "/summon vanto
 // creatures stand in plain view.
 void handsFlatten(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     const glm::ivec3 feet(static_cast<int>(std::floor(s.world.player.pos.x)), static_cast<int>(std::floor(s.world.player.pos.y)),
@@ -757,7 +757,7 @@ void handsFlatten(Session& s)
 // A pond along +x from 3 to 20 blocks ahead, three wide, level with the floor.
 void handsPondAhead(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     const glm::ivec3 feet(static_cast<int>(std::floor(s.world.player.pos.x)), static_cast<int>(std::floor(s.world.player.pos.y)),
@@ -774,7 +774,7 @@ void handsPondAhead(Session& s)
 // A creature two blocks ahead along +x, at the player's feet height.
 Entity* handsCreatureAhead(Session& s, EntityType type)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr || !d->entities)
         return nullptr;
     Entity& e = d->entities->spawn(type, s.world.player.pos + glm::vec3(2.0f, 0.0f, 0.0f));
@@ -859,7 +859,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
         if (f == 104)
             in.scripted.mouse[1] = 1;
         if (f == 110) {
-            if (Dimension* d = activeDimension(s))
+            if (Dimension* d = currentDimension(s.world))
                 for (Entity& e : d->entities->mutableEntities())
                     if (e.type == EntityType::Cow)
                         e.alive = false;
@@ -871,7 +871,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
         if (f == 114)
             in.scripted.mouse[1] = 1;
         if (f == 130) {
-            if (Dimension* d = activeDimension(s))
+            if (Dimension* d = currentDimension(s.world))
                 for (Entity& e : d->entities->mutableEntities())
                     if (e.type == EntityType::Donkey)
                         e.alive = false;
@@ -889,7 +889,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
         for (int i = 0; i < 2; ++i)
             typeChatCommand(in, f, 142 + 4 * i, kBestiaryLines[i]);
         if (f == 150)
-            if (Dimension* d = activeDimension(s)) {
+            if (Dimension* d = currentDimension(s.world)) {
                 const EntityType others[3] = {EntityType::Donkey, EntityType::Oriel, EntityType::Feep};
                 for (int i = 0; i < 3; ++i) {
                     Entity& e = d->entities->spawn(others[i], p.pos + glm::vec3(4.5f, 0.0f, 1.4f * (i - 1)));
@@ -949,7 +949,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
             hs.bucketSpent = s.world.inventory.count(items::Bucket) == 0;
         }
         if (f == 118) {
-            if (const Dimension* d = activeDimension(s))
+            if (const Dimension* d = currentDimension(s.world))
                 for (const Entity& e : d->entities->entities())
                     hs.tamed |= e.type == EntityType::Donkey && e.alive && e.tamed;
             hs.tamed &= s.world.inventory.count(items::Apple) == 1 &&
@@ -958,7 +958,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
         }
         if (f == 133) {
             const RaycastHit& hit = s.play.hit;
-            if (const Dimension* d = activeDimension(s); d && hit.hit)
+            if (const Dimension* d = currentDimension(s.world); d && hit.hit)
                 hs.ground = d->world.getBlock(hit.cell.x, hit.cell.y, hit.cell.z);
         }
         if (f == 137) {
@@ -975,7 +975,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
             const std::string shot = paths::exeDir() + "/play_bestiary.png";
             writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
             hs.bestiaryPixels = changedMiddlePixels(paths::exeDir() + "/play_before_bestiary.png", shot);
-            if (const Dimension* d = activeDimension(s))
+            if (const Dimension* d = currentDimension(s.world))
                 for (const Entity& e : d->entities->entities()) {
                     const EntityType t = e.type;
                     hs.summoned += e.alive && (t == EntityType::Buffalo || t == EntityType::Donkey ||
@@ -1155,7 +1155,7 @@ TEST(PlayScript, TutorialEntryOpensItsWorldAfterTheWarning)
             ts.atSpawn = glm::distance(s.world.player.pos, TutorialWorld::spawnPosition()) < 2.0f;
             ts.firstFolder = s.world.worldFolder;
             ts.firstInstruction = chatHas(s, "[TUTORIAL] " + TutorialWorld::stageInstruction(0));
-            if (const Dimension* d = activeDimension(s)) {
+            if (const Dimension* d = currentDimension(s.world)) {
                 ts.shelterStamped = d->world.getBlock(0, 65, -27) == BlockId::Chest &&
                                     d->world.getBlock(-4, 66, -33) == BlockId::Glass;
                 const ContainerStore::Slots* chest = d->containers.get({0, 65, -27});
@@ -1273,7 +1273,7 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
             return;
         const int f = pass - ns.playStart;
         Player& p = s.world.player;
-        Dimension* d = activeDimension(s);
+        Dimension* d = currentDimension(s.world);
         if (d == nullptr || !d->entities)
             return;
         // The HUD shows each frame's loss; the body is healed before the next so the run goes on.
@@ -1351,7 +1351,7 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
         if (ns.playStart < 0)
             return;
         const int f = pass - ns.playStart;
-        Dimension* d = activeDimension(s);
+        Dimension* d = currentDimension(s.world);
         if (d != nullptr && d->entities && f > 2) {
             int arrows = 0;
             for (const Entity& e : d->entities->entities())
@@ -1486,7 +1486,7 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
         const int f = pass - sc.playStart;
         sc.frame = f;
         Player& p = s.world.player;
-        Dimension* d = activeDimension(s);
+        Dimension* d = currentDimension(s.world);
         if (f == 1 && d != nullptr) {
             p.mode = GameMode::Survival;
             s.world.inventory.add(ore, 1);
@@ -1556,7 +1556,7 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
         if (s.frame.gameState == GameState::Playing && sc.playStart < 0)
             sc.playStart = pass;
         const int f = sc.frame;
-        Dimension* d = activeDimension(s);
+        Dimension* d = currentDimension(s.world);
         const ContainerStore::Slots* slots = d ? d->containers.get(sc.cell) : nullptr;
         if (f == 7)
             sc.opened = s.inventoryScreen && s.inventoryScreen->isOpen() && slots != nullptr &&
@@ -1710,7 +1710,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
         const int f = pass - sc.playStart;
         sc.frame = f;
         Player& p = s.world.player;
-        Dimension* d = activeDimension(s);
+        Dimension* d = currentDimension(s.world);
         Tevak4Game& g = s.play.screens.school;
         typeChatCommand(in, f, 5, "/dim 5");
         if (sc.weedAt < 0 || f < sc.weedAt)
@@ -1855,7 +1855,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             sc.escapedLines =
                 schoolChatCount(s, "[TEVAK 4] You escaped the schoolhouse. The altar now offers Ultra Fun Pong.");
             sc.notebooksAfter = s.world.inventory.count(items::Tevak4Notebook);
-            const Dimension* d = activeDimension(s);
+            const Dimension* d = currentDimension(s.world);
             sc.prizeGiven = d && d->world.getBlockState(sc.cabinet.x, sc.cabinet.y, sc.cabinet.z) == 1;
         }
         if (sc.wonAt >= 0 && f == sc.wonAt + 3)
@@ -1902,7 +1902,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
         if (sc.deadAt < 0 && s.frame.gameState == GameState::Dead) {
             sc.deadAt = now;
             sc.carriedNothing = s.world.inventory.count(items::ZuvovozShardWeed) == 0;
-            if (const Dimension* d = activeDimension(s)) {
+            if (const Dimension* d = currentDimension(s.world)) {
                 const glm::ivec3 at(glm::floor(sc.deathPos));
                 for (int dy = -2; dy <= 1 && !sc.graveFound; ++dy)
                     for (int dz = -2; dz <= 2 && !sc.graveFound; ++dz)
@@ -2026,7 +2026,7 @@ void galleryFloor(Dimension& d, const glm::ivec3& o)
 // Spawns one page as a row across the view, spaced by the models' widths, facing the camera.
 void galleryPage(Session& s, GalleryScript& gs, const std::vector<GalleryKind>& page)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr || !d->entities)
         return;
     for (Entity& e : d->entities->mutableEntities())
@@ -2067,7 +2067,7 @@ void galleryPage(Session& s, GalleryScript& gs, const std::vector<GalleryKind>& 
 // Holds the row in place while the page is shown: no walking off, no turning away.
 void galleryHold(Session& s, const GalleryScript& gs)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr || !d->entities)
         return;
     for (Entity& e : d->entities->mutableEntities())
@@ -2119,7 +2119,7 @@ TEST(PlayScript, GalleryOfTheLaterCreatureFamilies)
             p.mode = GameMode::Creative;
             p.flying = true;
             gs.origin = glm::vec3(std::floor(p.pos.x) + 0.5f, 150.0f, std::floor(p.pos.z) + 0.5f);
-            if (Dimension* d = activeDimension(s))
+            if (Dimension* d = currentDimension(s.world))
                 galleryFloor(*d, glm::ivec3(glm::floor(gs.origin)));
             galleryPage(s, gs, {});
         }
@@ -2155,7 +2155,7 @@ TEST(PlayScript, GalleryOfTheLaterCreatureFamilies)
             const std::string shot = paths::exeDir() + "/play_gallery_summon.png";
             writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
             bool present = false;
-            if (const Dimension* d = activeDimension(s))
+            if (const Dimension* d = currentDimension(s.world))
                 for (const Entity& e : d->entities->entities())
                     present |= e.alive && e.type == EntityType::Boymoder;
             gs.summoned = present && chatHas(s, "Summoned boymoder") && changedMiddlePixels(empty, shot) > 300;

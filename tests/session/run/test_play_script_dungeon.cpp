@@ -43,7 +43,7 @@ glm::ivec3 stageDungeonGate(Session& s)
     p.camera.pitch = -20.0f;
     p.syncCamera();
     const glm::ivec3 gate = glm::ivec3(glm::floor(p.eyePos() + p.camera.front() * 2.0f));
-    Dimension& jade = *activeDimension(s);
+    Dimension& jade = *currentDimension(s.world);
     jade.world.setBlock(gate.x, gate.y, gate.z, BlockId::DungeonGate);
     ContainerStore::Slots& slots = jade.containers.at(gate);
     slots[0] = ItemStack(items::FireGeode, 1);
@@ -120,7 +120,7 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
         if (playing && inRun < 0 && s.world.activeDim == DimId::Dungeon)
             inRun = pass;
         if (inRun > 0 && pass == inRun + 5) {
-            Dimension& maze = *activeDimension(s);
+            Dimension& maze = *currentDimension(s.world);
             Entity& brute = maze.entities->spawn(EntityType::DungeonSkitter, s.world.player.pos + glm::vec3(2, 0, 0));
             netKill = brute.netId;
             maze.entities->damageEntity(maze.entities->indexOfNetId(netKill), 1000.0f, glm::vec3(0.0f), false, 0);
@@ -128,7 +128,7 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
         // Saved once the maze has filled a chest (a pass each second over the
         // chunks that have loaded), or at the latest 6 s in.
         if (inRun > 0 && savedAt < 0 && pass >= inRun + 90 &&
-            (mazeHasChest(*activeDimension(s)) || pass >= inRun + 360)) {
+            (mazeHasChest(*currentDimension(s.world)) || pass >= inRun + 360)) {
             savedAt = pass;
             dungeonRunShot(s, "play_dungeon_run.png");
             savedInside = saveRunningWorld(s) && loadLevel(s.world.worldFolder + "/level.dat", inside);

@@ -47,7 +47,7 @@ struct GunRun {
 
 const Entity* gunRunEntity(Session& s, uint32_t netId)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     if (d == nullptr || !d->entities)
         return nullptr;
     for (const Entity& e : d->entities->entities())
@@ -59,7 +59,7 @@ const Entity* gunRunEntity(Session& s, uint32_t netId)
 // A stone floor, clear air and a stone wall seven cells ahead along +x.
 void gunRunRange(Session& s)
 {
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     const glm::ivec3 f(static_cast<int>(std::floor(s.world.player.pos.x)), static_cast<int>(std::floor(s.world.player.pos.y)),
@@ -137,7 +137,7 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
             s.world.inventory.slot(3) = ItemStack(items::HappyBobDimensionalGun, 1);
             s.world.worldState.shotgun = ShotgunState{};
             s.world.worldState.shotgun.shells = kShotgunCapacity;
-            if (Dimension* d = activeDimension(s); d && d->entities) {
+            if (Dimension* d = currentDimension(s.world); d && d->entities) {
                 Entity& cow = d->entities->spawn(EntityType::Cow, p.pos + glm::vec3(3.0f, 0.0f, 0.0f));
                 cow.yaw = 90.0f;
                 cow.age = 1.0f;
@@ -210,7 +210,7 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
         }
         if (f == 95) {
             r.dislocatorLoaded = s.play.dislocator.loaded;
-            if (const Dimension* d = activeDimension(s); d && d->entities)
+            if (const Dimension* d = currentDimension(s.world); d && d->entities)
                 for (const Entity& e : d->entities->entities())
                     r.globs += e.alive && e.type == EntityType::Projectile && e.variant == 9;
             gunRunShot(s, "play_dislocator_blast.png");

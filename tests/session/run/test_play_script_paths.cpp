@@ -94,13 +94,13 @@ void pathShot(Session& s, const char* name)
 
 BlockId pathBlock(Session& s, const glm::ivec3& c)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     return d != nullptr ? d->world.getBlock(c.x, c.y, c.z) : BlockId::Air;
 }
 
 void pathSetBlock(Session& s, const glm::ivec3& c, BlockId b)
 {
-    if (Dimension* d = activeDimension(s))
+    if (Dimension* d = currentDimension(s.world))
         d->world.setBlock(c.x, c.y, c.z, b);
 }
 
@@ -701,7 +701,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
         if (arrived > 0 && pass == arrived + 5) {
             s.frame.hudPanels.trailCardShown = true; // read already, so it hides nothing
             s.frame.hudPanels.trailCardStart = -1.0;
-            Dimension* d = activeDimension(s);
+            Dimension* d = currentDimension(s.world);
             const int px = static_cast<int>(std::floor(p.pos.x));
             const int pz = static_cast<int>(std::floor(p.pos.z));
             landmarkFound = d != nullptr && SecondContent::nearestLandmark(d->seed, px, pz, "", landmark, &landmarkKind);
@@ -725,7 +725,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
             inSecond = true;
         }
         if (arrived > 0 && pass == arrived + 90) {
-            Dimension* d = activeDimension(s);
+            Dimension* d = currentDimension(s.world);
             if (d != nullptr && landmarkFound) {
                 for (int y = landmark.y - 2; y <= landmark.y && !chestStands; ++y)
                     for (int dz = -8; dz <= 8 && !chestStands; ++dz)
@@ -746,7 +746,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
             inLatte = true;
         }
         if (latteArrived > 0 && pass == latteArrived + 60) {
-            if (const Dimension* d = activeDimension(s)) {
+            if (const Dimension* d = currentDimension(s.world)) {
                 const glm::ivec3 a = latte::arrivalPoint(d->seed);
                 lattePlatform = pathBlock(s, a) == BlockId::LatteWhippedCream;
                 latteGateway = pathBlock(s, a + glm::ivec3(-1, 3, -5)) == BlockId::CirrusPortal;
@@ -916,7 +916,7 @@ TEST(PlayScriptPaths, ChatTravelToTheZodazedAndARolledPocket)
             pathShot(s, "play_zodazed.png");
         }
         if (inPocket > 0 && pass == inPocket + 30) {
-            const Dimension* d = activeDimension(s);
+            const Dimension* d = currentDimension(s.world);
             arrivalY = d != nullptr ? d->generator().jorvArrivalY() : -1;
             pocketPad = pathBlock(s, {0, arrivalY, 0}) == BlockId::Paleslate;
             pathShot(s, "play_jorv_pocket.png");
@@ -967,7 +967,7 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageChiselItsWalkwayAndVisitARes
             return;
         Player& p = s.world.player;
         if (keys.empty()) {
-            Dimension* d = activeDimension(s);
+            Dimension* d = currentDimension(s.world);
             villageFound = d != nullptr && Structures::nearestBoymoderVillage(
                                                d->generator(), static_cast<int>(std::floor(p.pos.x)),
                                                static_cast<int>(std::floor(p.pos.z)), village);
@@ -1012,7 +1012,7 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageChiselItsWalkwayAndVisitARes
             in.scripted.mouse[0] = 1;
         // Then to the burger restaurant nearest the village, looking at its front.
         if (arrived > 0 && pass == arrived + 58) {
-            Dimension* d = activeDimension(s);
+            Dimension* d = currentDimension(s.world);
             restaurantFound = d != nullptr && Structures::nearestBunPalace(d->generator(), village.x, village.z, restaurant);
             if (restaurantFound) {
                 p.pos = glm::vec3(restaurant.x + 0.5f, restaurant.y + 4.0f, restaurant.z - 13.5f);
@@ -1040,7 +1040,7 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageChiselItsWalkwayAndVisitARes
             pathShot(s, "play_sunken_village.png");
         }
         if (arrived > 0 && pass == arrived + 56) {
-            const Dimension* d = activeDimension(s);
+            const Dimension* d = currentDimension(s.world);
             const auto volume = d != nullptr ? d->world.chiselAt(walkway.x, walkway.y, walkway.z) : nullptr;
             carved = pathBlock(s, walkway) == BlockId::ChiseledBlock && volume &&
                      volume->filled() <= BitVolume::kBits - 512;

@@ -49,13 +49,13 @@ glm::ivec3 portalFeetCell(const Player& p)
 
 void portalSet(Session& s, const glm::ivec3& c, BlockId b)
 {
-    if (Dimension* d = activeDimension(s))
+    if (Dimension* d = currentDimension(s.world))
         d->world.setBlock(c.x, c.y, c.z, b);
 }
 
 BlockId portalBlockAt(Session& s, const glm::ivec3& c)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     return d != nullptr ? d->world.getBlock(c.x, c.y, c.z) : BlockId::Air;
 }
 

@@ -33,13 +33,13 @@ void stormShot(Session& s, const char* name)
 
 void stormSet(Session& s, const glm::ivec3& c, BlockId b, uint8_t state = 0)
 {
-    if (Dimension* d = activeDimension(s))
+    if (Dimension* d = currentDimension(s.world))
         d->world.setBlockWithState(c.x, c.y, c.z, b, state);
 }
 
 BlockId stormBlock(Session& s, const glm::ivec3& c)
 {
-    const Dimension* d = activeDimension(s);
+    const Dimension* d = currentDimension(s.world);
     return d != nullptr ? d->world.getBlock(c.x, c.y, c.z) : BlockId::Air;
 }
 
@@ -84,7 +84,7 @@ void stormBuild(Session& s, const StormScene& sc)
         stormSet(s, sc.sapling(i) + glm::ivec3(0, -1, 0), BlockId::TilledSakuraGrass);
         stormSet(s, sc.sapling(i), BlockId::BerrySapling, 0);
     }
-    if (Dimension* d = activeDimension(s))
+    if (Dimension* d = currentDimension(s.world))
         for (int x = (o.x - 28) >> 4; x <= (o.x + 28) >> 4; ++x)
             for (int z = (o.z - 28) >> 4; z <= (o.z + 28) >> 4; ++z) {
                 d->world.queueRelight({x, z});
@@ -131,7 +131,7 @@ void stormInput(Session& s, StormRun& r, int f)
         stormLook(s, glm::vec3(sc.origin) + glm::vec3(-26.0f, 14.0f, -26.0f), glm::vec3(sc.origin));
     }
     if (f == kTwister) {
-        Dimension* d = activeDimension(s);
+        Dimension* d = currentDimension(s.world);
         if (d == nullptr || !d->tornado)
             return;
         d->tornado->onBlockChanged = [&r, prev = d->tornado->onBlockChanged](const glm::ivec3& c, BlockId b,
@@ -148,7 +148,7 @@ void stormInput(Session& s, StormRun& r, int f)
 void stormCheck(Session& s, StormRun& r, int f)
 {
     StormScene& sc = r.scene;
-    Dimension* d = activeDimension(s);
+    Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
     const glm::ivec3 lo = sc.origin + glm::ivec3(-28, -1, -28), hi = sc.origin + glm::ivec3(28, -1, 28);

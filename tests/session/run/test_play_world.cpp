@@ -92,7 +92,7 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
     int playingPasses = 0; // before the save
     auto agent = [&](Session& s, Script& script, int frame) {
         const int32_t state = s.frame.gameState;
-        Dimension* d = activeDimension(s);
+        Dimension* d = currentDimension(s.world);
         if (state == GameState::Playing && !saved.saved)
             ++playingPasses;
         switch (phase) {
@@ -318,7 +318,7 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
         }
         if (state == GameState::Playing) {
             checked = true;
-            Dimension* d = activeDimension(s);
+            Dimension* d = currentDimension(s.world);
             EXPECT_EQ(s.world.seed, saved.seed);
             EXPECT_NEAR(s.world.player.pos.x, saved.pos.x, 0.001f);
             EXPECT_NEAR(s.world.player.pos.y, saved.pos.y, 0.001f);
@@ -440,7 +440,7 @@ TEST_F(PlayWorld, StoryTownGeneratesAndItsWelcomeSceneOpens)
                 script.held.clear();
             if (frame == playStart + 50) {
                 sceneLeft = !s.frame.storyScene.running;
-                const Dimension* d = activeDimension(s);
+                const Dimension* d = currentDimension(s.world);
                 const auto block = [d](int x, int y, int z) { return d->world.getBlock(x, y, z); };
                 street = block(0, 82, 34) == BlockId::StoneBricks && block(0, 83, 34) == BlockId::Air;
                 hedge = block(23, 83, 23) == BlockId::LeavesOak;

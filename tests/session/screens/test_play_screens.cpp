@@ -89,7 +89,7 @@ std::optional<glm::ivec3> placeTarget(Session& s)
     };
     auto agent = [&](Session& s, Script& script, int frame) {
         const int32_t state = s.frame.gameState;
-        Dimension* d = activeDimension(s);
+        Dimension* d = currentDimension(s.world);
         switch (phase) {
         case Menus:
             if (frame < 50)
@@ -241,7 +241,7 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
     };
     auto agent = [&](Session& s, Script& script, int frame) {
         const int32_t state = s.frame.gameState;
-        Dimension* d = activeDimension(s);
+        Dimension* d = currentDimension(s.world);
         switch (phase) {
         case List:
             if (frame < 50)

@@ -2,7 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "session/screens/SuperflatEditor.h"
-#include "session/world/Superflat.h"
+#include "server/Superflat.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "support/TempDir.h"
 
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "session/Session.h"
 #include "block/BlockRegistry.h"
 #include "ui/Chat.h"

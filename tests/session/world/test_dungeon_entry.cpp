@@ -6,7 +6,7 @@
 
 #include "block/ItemIds.h"
 #include "session/Session.h"
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 #include "world/machines/JadeMachines.h"
 #include "world/machines/PowerGrid.h"
 #include "world/machines/VoroRadeveve.h"

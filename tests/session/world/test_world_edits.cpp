@@ -45,7 +45,7 @@ struct Rig {
                 c->setState(Chunk::State::Generated);
                 dim->world.insertChunk(c);
             }
-        edits.activeDimension = [this] { return dim.get(); };
+        edits.currentDimension = [this] { return dim.get(); };
         edits.currentDim = [] { return DimId::Overworld; };
         edits.player = &player;
         edits.inventory = &inventory;

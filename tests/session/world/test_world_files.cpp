@@ -14,7 +14,8 @@
 #include "session/play/InventoryHandOff.h"
 #include "server/TravelStatus.h"
 #include "render/Culling.h"
-#include "server/WorldFiles.h"
+#include "session/view/WorldPass.h"
+#include "session/world/WorldViews.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
@@ -286,10 +287,9 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
     g.refs.host = &host;
     g.refs.hostPlayers = &hostPlayers;
     g.refs.activeWorld = &active;
-    g.refs.play = &play;
-    g.refs.visibility = &visibility;
-    g.refs.handOff = &handOff;
-    g.refs.pouch = &pouch;
+    WorldPassContext pass;
+    g.refs.forgetViews = [&] { forgetChunkViews(visibility, pass, handOff, pouch); };
+    g.refs.resetCrossing = [&] { resetCrossingRecord(play); };
 
     fill();
     resetWorld(g.refs, 99, dir.string());

@@ -467,7 +467,7 @@ TEST(WorldSave, UnreadableProgressionPausesTheGateAndIsKept)
     }
     std::ofstream(dir / "progression.dat") << "not a progression";
     const auto paused = [](const Game& g) {
-        for (const std::string& line : g.chat.transcript())
+        for (const std::string& line : g.said())
             if (line.find("[GATE] Could not read saved offerings.") != std::string::npos)
                 return true;
         return false;
@@ -692,7 +692,7 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
     g.refs.tripVisuals = &staged;
     g.refs.journey = &journey;
     int track = 1;
-    g.refs.fractalTrack = &track;
+    g.refs.forgetViews = [&] { track = -1; };
     const auto fill = [&] {
         g.runs.pockets[7] = std::make_unique<Dimension>(DimId::JorvPocket, 7u, dir.string(), false,
                                                         GenMode::Overworld, g.superflat);
@@ -743,7 +743,7 @@ TEST(WorldSave, JournalAndPinsRoundTripAndNewWorldsStartClean)
         g.runs.playerJorv[2] = std::make_unique<Dimension>(DimId::JorvPocket, 11u, dir.string(), false,
                                                            GenMode::Overworld, g.superflat);
         ASSERT_TRUE(saveWorld(g.refs));
-        for (const std::string& line : g.chat.transcript())
+        for (const std::string& line : g.said())
             EXPECT_EQ(line.find("[SAVE]"), std::string::npos) << line;
     }
     Game g;

@@ -1,6 +1,6 @@
-#include "server/DimensionTable.h"
+#include "session/world/DimensionWiring.h"
 
-#include "game/portalguns/JorvPocket.h"
+#include "server/DimensionRestore.h"
 #include "game/progression/WinterQuest.h"
 #include "session/view/DimensionRenders.h"
 #include "session/world/SessionServices.h"
@@ -8,9 +8,7 @@
 #include "session/sim/DimensionReactions.h"
 #include "session/Session.h"
 #include "session/story/SixfoldGate.h"
-#include "util/Log.h"
 #include "world/ChunkManager.h"
-#include "world/Lighting.h"
 #include "world/dynamics/Fluid.h"
 #include "level/LevelData.h"
 #include "world/themed/LatteIslands.h"
@@ -22,110 +20,6 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
-
-namespace tevak2 {
-
-namespace {
-
-// A pocket address is searched with a rising counter; bounded so that an address
-// source that never answers cannot stall the frame.
-constexpr int kPocketAddressTries = 1024;
-
-uint32_t pocketAddress(DimensionTable& t)
-{
-    return levelPocketAddress(t.level, t.worldSeed);
-}
-
-} // namespace
-
-uint32_t levelPocketAddress(LevelData& level, uint32_t worldSeed)
-{
-    if (level.jorvPocketSerial == 0)
-        level.jorvPocketSerial = 1;
-    for (int tries = 0; level.jorvPocketSeed == 0 && tries < kPocketAddressTries; ++tries) {
-        level.jorvPocketSeed = jorvPocketAddress(worldSeed, level.jorvPocketSerial);
-        if (level.jorvPocketSeed == 0)
-            ++level.jorvPocketSerial;
-    }
-    if (level.jorvPocketSeed == 0)
-        logWarn("dimension: no pocket address after %d tries; the pocket uses address 0", kPocketAddressTries);
-    return level.jorvPocketSeed;
-}
-
-Dimension* getOrCreateDimension(DimensionTable& t, DimId d, bool restore)
-{
-    if (static_cast<int>(d) >= kDimCount) {
-        logWarn("dimension: no slot for id %d; using the overworld", static_cast<int>(d));
-        d = DimId::Overworld;
-    }
-    if (d == DimId::Dungeon && t.activeDim == DimId::Dungeon && t.runs.dungeonRun)
-        return t.runs.dungeonRun.get();
-    if (d == DimId::JorvPocket && t.runs.pocket != nullptr)
-        return t.runs.pocket;
-    std::unique_ptr<Dimension>& slot = t.slots[static_cast<size_t>(d)];
-    if (slot)
-        return slot.get();
-
-    uint32_t seed = dimSeed(t.worldSeed, d);
-    std::string folder = dimDir(t.worldFolder, d);
-    if (d == DimId::JorvPocket) {
-        seed = pocketAddress(t);
-        folder = jorvPocketDirectory(t.worldFolder, seed);
-    }
-    const bool keepsFiles = d != DimId::Dungeon && t.keepsFiles;
-    slot.reset(); // the previous occupant's threads stop before the new one starts
-    slot = std::make_unique<Dimension>(d, seed, folder, keepsFiles, t.genMode, t.superflat);
-    if (t.wire)
-        t.wire(d);
-    if (restore && t.restore)
-        t.restore(d);
-    return slot.get();
-}
-
-Dimension* currentDimension(const DimensionTable& t)
-{
-    if (t.activeDim == DimId::JorvPocket && t.runs.pocket != nullptr)
-        return t.runs.pocket;
-    if (t.activeDim == DimId::Dungeon && t.runs.dungeonRun)
-        return t.runs.dungeonRun.get();
-    const auto i = static_cast<size_t>(t.activeDim);
-    return i < t.slots.size() ? t.slots[i].get() : nullptr;
-}
-
-uint32_t dimensionInstanceId(const DimensionRuns& runs, const Dimension& d)
-{
-    if (d.id == DimId::Dungeon)
-        return runs.dungeonRun.get() == &d ? runs.dungeonGroup : 0;
-    if (d.id == DimId::JorvPocket)
-        return d.seed;
-    return 0;
-}
-
-bool restoreDungeonRun(DimensionTable& t, VoroRadeveve& runs,
-                       const std::function<void(const std::shared_ptr<Dimension>&, uint32_t)>& wireDungeon)
-{
-    LevelData& level = t.level;
-    if (level.activeDim != static_cast<int32_t>(DimId::Dungeon) || !level.dungeonResumeValid)
-        return false;
-    const glm::ivec3 entrance(level.dungeonSourceX, level.dungeonSourceY, level.dungeonSourceZ);
-    const VoroRadeveve::CreateResult run =
-        runs.restore(entrance, level.dungeonElement, level.dungeonSeed, level.dungeonInstanceId);
-    if (!run.ok || !run.dimension)
-        return false;
-    t.runs.dungeonRun = run.dimension;
-    t.runs.dungeonGroup = run.runId;
-    if (wireDungeon)
-        wireDungeon(run.dimension, run.runId);
-    t.activeDim = DimId::Dungeon;
-    for (const LevelData::Chest& c : level.chests)
-        if (c.dim == static_cast<int32_t>(DimId::Dungeon))
-            run.dimension->containers.set(glm::ivec3(c.x, c.y, c.z), c.slots);
-    return true;
-}
-
-} // namespace tevak2
-
-// ---- The session's table ----
 
 namespace tevak2 {
 
@@ -142,7 +36,7 @@ DimensionTable dimensionTable(Session& s)
         installDimensionHooks(*session, d);
         wireDimension(*session, d);
     };
-    t.restore = [session](DimId d) { restoreDimension(*session, d); };
+    t.restore = [session](DimId d) { restoreDimension(session->world, d); };
     return t;
 }
 
@@ -151,23 +45,6 @@ Dimension* getOrCreateDimension(Session& s, DimId d, bool restore)
     DimensionTable t = dimensionTable(s);
     return getOrCreateDimension(t, d, restore);
 }
-
-Dimension* currentDimension(Session& s)
-{
-    return currentDimension(dimensionTable(s));
-}
-
-void relightRegion(Session& s, int x, int z)
-{
-    if (Dimension* d = currentDimension(s))
-        Lighting::computeRegion(d->world, ChunkPos{x >> 4, z >> 4}, 1);
-}
-
-} // namespace tevak2
-
-// ---- The session's wiring ----
-
-namespace tevak2 {
 
 namespace {
 
@@ -309,7 +186,7 @@ bool restoreDungeonRun(Session& s)
 
 uint32_t openDungeonRun(Session& s, const glm::ivec3& gate)
 {
-    Dimension* here = currentDimension(s);
+    Dimension* here = currentDimension(s.world);
     ContainerStore::Slots* slots = here ? here->containers.get(gate) : nullptr;
     if (slots == nullptr || (*slots)[0].empty())
         return 0;

@@ -7,7 +7,7 @@
 
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
-#include "session/world/DimensionRestore.h"
+#include "server/DimensionRestore.h"
 #include "server/DimensionTable.h"
 #include "level/LevelData.h"
 #include "level/LevelFile.h"

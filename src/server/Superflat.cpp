@@ -1,4 +1,4 @@
-#include "session/world/Superflat.h"
+#include "server/Superflat.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"

@@ -1,4 +1,4 @@
-#include "session/world/DimensionRestore.h"
+#include "server/DimensionRestore.h"
 
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
@@ -6,6 +6,7 @@
 #include "dimension/Dimension.h"
 #include "level/LevelData.h"
 #include "level/SavedMobRecord.h"
+#include "server/WorldSession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,6 +185,14 @@ void restoreDimensionState(const LevelData& level, Dimension& d)
     restorePollution(level, d);
     restoreVaults(level, d);
     restoreMobs(level, d);
+}
+
+void restoreDimension(WorldSession& w, DimId id)
+{
+    // The restore steps fill slots only.
+    const auto i = static_cast<size_t>(id);
+    if (Dimension* d = i < w.dimensions.size() ? w.dimensions[i].get() : nullptr)
+        restoreDimensionState(w.level, *d);
 }
 
 } // namespace tevak2

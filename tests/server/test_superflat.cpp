@@ -1,6 +1,6 @@
 // The superflat layer text.
 
-#include "session/world/Superflat.h"
+#include "server/Superflat.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"

@@ -6,7 +6,7 @@
 #include "level/SavedMachineControl.h"
 
 #include "entity/EntityManager.h"
-#include "session/world/DimensionRestore.h"
+#include "server/DimensionRestore.h"
 #include "server/DimensionTable.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
@@ -24,9 +24,9 @@ namespace {
 
 constexpr int kDungeon = static_cast<int>(DimId::Dungeon);
 constexpr int kJorv = static_cast<int>(DimId::JorvPocket);
-constexpr uint8_t kLastKind = 156;
+constexpr uint8_t kLastStoredKind = 156;
 
-bool isStack(const ItemStack& s)
+bool holdsStack(const ItemStack& s)
 {
     return s.count > 0 && s.id != ITEM_NONE;
 }
@@ -115,7 +115,7 @@ void collectGraves(const Dimension& d, int dim, std::vector<LevelData::Grave>& o
         d.graves.forEach([&](const glm::ivec3& p, const std::vector<ItemStack>& items) {
             LevelData::Grave g{dim, p.x, p.y, p.z, {}};
             for (const ItemStack& s : items)
-                if (isStack(s))
+                if (holdsStack(s))
                     g.slots.push_back(s);
             if (!g.slots.empty())
                 o.push_back(std::move(g));
@@ -210,7 +210,7 @@ void storeStores(WorldRefs& w)
             collectMobs(*d, dim, mobs);
         } else {
             carry(l.mobs, mobs, dim, [dim](const LevelData::SavedMob& m) {
-                return m.type <= kLastKind &&
+                return m.type <= kLastStoredKind &&
                        EntityManager::canExistInDimension(static_cast<EntityType>(m.type), static_cast<DimId>(dim));
             });
         }

@@ -6,6 +6,7 @@
 // pollution list still applies). Main thread only.
 
 #include "level/SavedMobRecord.h"
+#include "world/DimId.h"
 
 #include <cstdint>
 
@@ -13,6 +14,7 @@ namespace tevak2 {
 
 class Dimension;
 struct LevelData;
+struct WorldSession;
 
 // Each takes the records of the dimension's own id, in list order.
 void restoreContainers(const LevelData& level, Dimension& d);
@@ -22,6 +24,9 @@ void restoreVaults(const LevelData& level, Dimension& d);
 void restoreMobs(const LevelData& level, Dimension& d);
 // All five, in that order.
 void restoreDimensionState(const LevelData& level, Dimension& d);
+// All five of the world's level record into the dimension in slot id; nothing
+// for an empty slot.
+void restoreDimension(WorldSession& w, DimId id);
 
 // Kinds that live in the level record (arrows, drops, orbs, chamber fixtures and
 // primed explosives only live for the moment).

@@ -1,0 +1,151 @@
+#include "server/DimensionTable.h"
+
+#include "game/portalguns/JorvPocket.h"
+#include "level/LevelData.h"
+#include "server/WorldSession.h"
+#include "util/Log.h"
+#include "world/Lighting.h"
+#include "world/machines/VoroRadeveve.h"
+
+#include <algorithm>
+
+namespace tevak2 {
+
+namespace {
+
+// A pocket address is searched with a rising counter; bounded so that an address
+// source that never answers cannot stall the frame.
+constexpr int kPocketAddressTries = 1024;
+
+uint32_t pocketAddress(DimensionTable& t)
+{
+    return levelPocketAddress(t.level, t.worldSeed);
+}
+
+Dimension* currentIn(const std::array<std::unique_ptr<Dimension>, kDimCount>& slots, const DimensionRuns& runs, DimId id)
+{
+    // The held pocket and the running dungeon stand in for their slots.
+    if (id == DimId::JorvPocket && runs.pocket != nullptr)
+        return runs.pocket;
+    if (id == DimId::Dungeon && runs.dungeonRun)
+        return runs.dungeonRun.get();
+    Dimension* d = slots[static_cast<size_t>(id) % kDimCount].get();
+    return d != nullptr ? d : slots[0].get();
+}
+
+} // namespace
+
+uint32_t levelPocketAddress(LevelData& level, uint32_t worldSeed)
+{
+    if (level.jorvPocketSerial == 0)
+        level.jorvPocketSerial = 1;
+    for (int tries = 0; level.jorvPocketSeed == 0 && tries < kPocketAddressTries; ++tries) {
+        level.jorvPocketSeed = jorvPocketAddress(worldSeed, level.jorvPocketSerial);
+        if (level.jorvPocketSeed == 0)
+            ++level.jorvPocketSerial;
+    }
+    if (level.jorvPocketSeed == 0)
+        logWarn("dimension: no pocket address after %d tries; the pocket uses address 0", kPocketAddressTries);
+    return level.jorvPocketSeed;
+}
+
+Dimension* getOrCreateDimension(DimensionTable& t, DimId d, bool restore)
+{
+    if (static_cast<int>(d) >= kDimCount) {
+        logWarn("dimension: no slot for id %d; using the overworld", static_cast<int>(d));
+        d = DimId::Overworld;
+    }
+    if (d == DimId::Dungeon && t.activeDim == DimId::Dungeon && t.runs.dungeonRun)
+        return t.runs.dungeonRun.get();
+    if (d == DimId::JorvPocket && t.runs.pocket != nullptr)
+        return t.runs.pocket;
+    std::unique_ptr<Dimension>& slot = t.slots[static_cast<size_t>(d)];
+    if (slot)
+        return slot.get();
+
+    uint32_t seed = dimSeed(t.worldSeed, d);
+    std::string folder = dimDir(t.worldFolder, d);
+    if (d == DimId::JorvPocket) {
+        seed = pocketAddress(t);
+        folder = jorvPocketDirectory(t.worldFolder, seed);
+    }
+    const bool keepsFiles = d != DimId::Dungeon && t.keepsFiles;
+    slot.reset(); // the previous occupant's threads stop before the new one starts
+    slot = std::make_unique<Dimension>(d, seed, folder, keepsFiles, t.genMode, t.superflat);
+    if (t.wire)
+        t.wire(d);
+    if (restore && t.restore)
+        t.restore(d);
+    return slot.get();
+}
+
+Dimension* currentDimension(const DimensionTable& t)
+{
+    return currentIn(t.slots, t.runs, t.activeDim);
+}
+
+Dimension* currentDimension(WorldSession& w)
+{
+    return currentIn(w.dimensions, w.dimensionRuns, w.activeDim);
+}
+
+void relightRegion(WorldSession& w, int x, int z)
+{
+    if (Dimension* d = currentDimension(w))
+        Lighting::computeRegion(d->world, ChunkPos{x >> 4, z >> 4}, 1);
+}
+
+uint32_t dimensionInstanceId(const DimensionRuns& runs, const Dimension& d)
+{
+    if (d.id == DimId::Dungeon)
+        return runs.dungeonRun.get() == &d ? runs.dungeonGroup : 0;
+    if (d.id == DimId::JorvPocket)
+        return d.seed;
+    return 0;
+}
+
+bool restoreDungeonRun(DimensionTable& t, VoroRadeveve& runs,
+                       const std::function<void(const std::shared_ptr<Dimension>&, uint32_t)>& wireDungeon)
+{
+    LevelData& level = t.level;
+    if (level.activeDim != static_cast<int32_t>(DimId::Dungeon) || !level.dungeonResumeValid)
+        return false;
+    const glm::ivec3 entrance(level.dungeonSourceX, level.dungeonSourceY, level.dungeonSourceZ);
+    const VoroRadeveve::CreateResult run =
+        runs.restore(entrance, level.dungeonElement, level.dungeonSeed, level.dungeonInstanceId);
+    if (!run.ok || !run.dimension)
+        return false;
+    t.runs.dungeonRun = run.dimension;
+    t.runs.dungeonGroup = run.runId;
+    if (wireDungeon)
+        wireDungeon(run.dimension, run.runId);
+    t.activeDim = DimId::Dungeon;
+    for (const LevelData::Chest& c : level.chests)
+        if (c.dim == static_cast<int32_t>(DimId::Dungeon))
+            run.dimension->containers.set(glm::ivec3(c.x, c.y, c.z), c.slots);
+    return true;
+}
+
+uint32_t dungeonRunOf(const WorldSession& w, uint8_t player)
+{
+    const auto it = w.hostPlayers.dungeonGroupOfPlayer.find(player);
+    return it == w.hostPlayers.dungeonGroupOfPlayer.end() ? 0 : it->second;
+}
+
+std::vector<std::pair<uint32_t, Dimension*>> dungeonRunDimensions(WorldSession& w)
+{
+    std::vector<uint32_t> ids = w.dungeons.openRunIds();
+    const uint32_t current = w.dimensionRuns.dungeonGroup;
+    if (current != 0 && std::find(ids.begin(), ids.end(), current) == ids.end())
+        ids.push_back(current);
+    std::vector<std::pair<uint32_t, Dimension*>> out;
+    for (const uint32_t id : ids) {
+        Dimension* d = id == current && w.dimensionRuns.dungeonRun ? w.dimensionRuns.dungeonRun.get()
+                                                                   : w.dungeons.dimensionForRun(id).get();
+        if (d != nullptr)
+            out.push_back({id, d});
+    }
+    return out;
+}
+
+} // namespace tevak2

@@ -1,0 +1,54 @@
+#include "session/world/WorldViews.h"
+
+#include "session/Session.h"
+#include "session/play/InventoryHandOff.h"
+#include "session/play/PlayState.h"
+#include "session/sim/DimensionReactions.h"
+#include "session/travel/PortalCrossing.h"
+#include "session/view/WorldPass.h"
+#include "render/Culling.h"
+#include "ui/Chat.h"
+
+namespace tevak2 {
+
+void forgetChunkViews(VisibilityGraph& visibility, WorldPassContext& pass, InventoryHandOff& handOff, PouchState& pouch)
+{
+    visibility = VisibilityGraph{};
+    pass.siteCache = WorldPassContext::SiteCache{};
+    pass.remoteWalkPhases.clear();
+    pass.zuvovozWalkPhases.clear();
+    handOff = InventoryHandOff{};
+    pouch = PouchState{};
+}
+
+void resetCrossingRecord(PlayState& play)
+{
+    resetPortalMotion(play.motion);
+    play.lastPocketCrossing = -1e9;
+}
+
+WorldRefs worldRefs(Session& s, WorldStepState& state)
+{
+    WorldRefs w{s.world.level,       s.world.worldLoaded, s.world.seed,    s.world.genMode,          s.world.superflat,
+                s.world.worldFolder, s.world.dimensions,  s.world.player,  s.controller.get(), s.world.inventory,
+                s.portalGun,   s.world.dungeons,    state,     s.world.activeDim,  &s.world.weather,
+                &s.bus,        &s.cars,       &s.world.events,   &s.world.dimensionRuns,   &s.trip,
+                &s.tripLook, &s.journey, &s.world.args, &s.musicFiles, &s.bulletHoles};
+    w.travel = &s.travel;
+    w.host = &s.hostState;
+    w.hostPlayers = &s.world.hostPlayers;
+    w.activeWorld = &s.activeWorld;
+    w.client = s.frame.client.get();
+    Session* session = &s;
+    w.forgetViews = [session] {
+        session->frame.musicTheme.fractalTrack = -1;
+        session->chat.forgetHallucinations();
+        forgetChunkViews(session->visibility, session->worldPassContext, session->inventoryHandOff, session->pouch);
+    };
+    w.resetCrossing = [session] { resetCrossingRecord(session->play); };
+    // The steps' joined flag follows the session's client.
+    state.joined = s.frame.client != nullptr;
+    return w;
+}
+
+} // namespace tevak2

@@ -1,0 +1,29 @@
+#pragma once
+
+// The client session's side of opening, creating and saving a world: the
+// references the world steps take over the session's records, and the view
+// state of the client that goes with the world being replaced. Main thread only.
+
+#include "server/WorldFiles.h"
+
+namespace tevak2 {
+
+struct Session;
+struct PlayState;
+class VisibilityGraph;
+struct WorldPassContext;
+struct InventoryHandOff;
+struct PouchState;
+
+// The world steps' references over the session, with the client's hooks set;
+// the steps' joined flag follows the session's client.
+WorldRefs worldRefs(Session& s, WorldStepState& state);
+
+// Per-chunk tables of the render pass and the creature screens' pointers into
+// the entity managers of the dimensions about to go.
+void forgetChunkViews(VisibilityGraph& visibility, WorldPassContext& pass, InventoryHandOff& handOff, PouchState& pouch);
+
+// The record of a portal crossing and the pocket crossing's pause start afresh.
+void resetCrossingRecord(PlayState& play);
+
+} // namespace tevak2
