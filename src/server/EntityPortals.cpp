@@ -1,8 +1,6 @@
 #include "server/EntityPortals.h"
 
 #include "entity/EntityManager.h"
-#include "session/Session.h"
-#include "session/world/DimensionWiring.h"
 #include "dimension/Dimension.h"
 
 #include <algorithm>

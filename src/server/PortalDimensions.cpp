@@ -2,12 +2,6 @@
 
 #include "game/portalguns/JorvPocket.h"
 #include "game/portalguns/PortalFluid.h"
-#include "session/view/DimensionRenders.h"
-#include "session/netplay/HostState.h"
-#include "session/sim/DimensionReactions.h"
-#include "session/Session.h"
-#include "session/netplay/WorldSyncExchange.h"
-#include "session/world/DimensionWiring.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
