@@ -79,7 +79,9 @@ void backgroundServices(Session& s)
         s.world.saveRequested = false;
         saveWorld(s, false);
     }
-    if (s.world.interactiveRun && f.gameState == GameState::Playing && s.world.now - s.world.autosaveClock > kAutosavePeriod) {
+    // A dedicated host's world goes on whatever its own idle player's state.
+    const bool worldRuns = f.gameState == GameState::Playing || s.world.args.dedicated;
+    if (s.world.interactiveRun && worldRuns && s.world.now - s.world.autosaveClock > kAutosavePeriod) {
         saveWorld(s, false);
         s.world.autosaveClock = s.world.now;
     }
@@ -102,7 +104,7 @@ void timeStep(Session& s)
     }
     s.world.stepLength = std::min(static_cast<float>(s.world.frameDelta), kMaxStep);
     f.healthBeforeFrame = s.world.player.health;
-    const double worldDelta = f.gameState == GameState::Playing ? f.rawDelta : 0.0;
+    const double worldDelta = f.gameState == GameState::Playing || s.world.args.dedicated ? f.rawDelta : 0.0;
     s.world.clockStep = f.clock.advance(s.world.now, worldDelta, s.world.stepLength);
     f.lastFrameTime = s.world.now;
 }
