@@ -396,6 +396,47 @@ TEST(GameLoopWithoutDisplay, DedicatedHostWritesItsStatusAndEndsOnSigterm)
     fs::remove_all(home);
 }
 
+// Nobody answers the death screen of a dedicated host's own player: its world
+// keeps its clock and its autosave all the same.
+TEST(GameLoopWithoutDisplay, DedicatedHostWorldGoesOnAfterItsPlayerDies)
+{
+    const fs::path home = freshTempDir("tevak2_loop_dedicated_dead");
+    ScopedHome env(home);
+    Args args;
+    args.dedicated = true;
+    args.vsync = false;
+    ScriptedClock clock{10.0};
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock(); };
+    int frames = 0;
+    double worldTimeAtDeath = 0.0;
+    double autosaveAtDeath = 0.0;
+    double worldTimeAtEnd = 0.0;
+    double autosaveAtEnd = 0.0;
+    driver.afterFrame = [&](Session& s) {
+        ++frames;
+        clock.t += 5.0;
+        if (frames == 2) {
+            s.frame.gameState = GameState::Dead;
+            worldTimeAtDeath = s.world.clockStep.worldTime;
+            autosaveAtDeath = s.world.autosaveClock;
+        }
+        if (frames == 14) {
+            worldTimeAtEnd = s.world.clockStep.worldTime;
+            autosaveAtEnd = s.world.autosaveClock;
+            gShutdownRequested.store(true);
+        }
+    };
+    gShutdownRequested.store(false);
+    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_GT(worldTimeAtEnd, worldTimeAtDeath) << "the world clock stopped with the host's player";
+    EXPECT_GT(autosaveAtEnd, autosaveAtDeath) << "no autosave after the host's player died";
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    gShutdownRequested.store(false);
+    fs::remove_all(home);
+}
+
 std::string fileText(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
