@@ -11,6 +11,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,28 @@ namespace tevak2 {
 class Dimension;
 struct LevelData;
 struct WorldSession;
+
+// The gate's fields for the running world: the joined client's escrow, the
+// update's clocks, the landmarks' applied revisions and the site searches.
+struct SixfoldGateState {
+    bool clientReady = false;
+    ArkProgression::Escrow escrow;
+    bool freshReservation = false;
+    double lastTick = -1.0e9;
+    double lastSend = -1.0e9;
+    std::array<int32_t, 15> appliedRevision{};
+    ArkProgression::SiteSearch gateCursor;
+    ArkProgression::SiteSearch forgeCursor;
+    ArkProgression::Site infernoAnchor;
+    double nextPassage = 0.0;
+    bool victoryPending = false;
+    // The progression loader's last try: a file that cannot be read is tried
+    // again every few seconds, a world without a folder only once.
+    double lastLoaderTry = -1.0e9;
+    bool folderlessLoaded = false;
+
+    SixfoldGateState() { appliedRevision.fill(-1); }
+};
 
 // saveDir + "/progression-escrow/<world>.dat".
 std::string gateEscrowPath(uint64_t world);

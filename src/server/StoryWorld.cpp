@@ -1,7 +1,22 @@
 #include "server/StoryWorld.h"
 
+#include "block/ItemIds.h"
+#include "dimension/Dimension.h"
 #include "entity/Entity.h"
+#include "entity/Player.h"
+#include "game/progression/Achievements.h"
+#include "game/progression/ArkProgression.h"
+#include "game/sidemodes/BusDrive.h"
+#include "game/sidemodes/DodivuvStory.h"
+#include "inventory/Inventory.h"
+#include "level/LevelData.h"
+#include "server/WorldFiles.h"
+#include "server/WorldSession.h"
+#include "world/Chunk.h"
+#include "world/ChunkManager.h"
+#include "world/Lighting.h"
 #include "world/World.h"
+#include "world/gen/Dodivuv.h"
 
 namespace tevak2 {
 
@@ -71,6 +86,96 @@ int drainRuinQueue(std::vector<glm::ivec3>& queue, World& overworld, const std::
         }
     }
     return cleared;
+}
+
+void arkReward(WorldRefs& files, bool joined, const std::function<Dimension*()>& overworld,
+               const std::function<void()>& save)
+{
+    ArkProgression::State& p = files.level.progression;
+    const bool busGiven = levelRewardBit(files.level.achievements);
+    if (joined || !ArkProgression::rewardDue(p, busGiven))
+        return;
+    const ArkProgression::State rewarded = ArkProgression::withReward(p);
+    if (!saveProgression(files, rewarded))
+        return; // a failed save places nothing and saves nothing
+    p = rewarded;
+    if (!busGiven) {
+        Dimension* over = overworld ? overworld() : nullptr;
+        const glm::ivec3 site = p.gateway.pos;
+        if (over != nullptr && over->cm && files.bus != nullptr) {
+            files.bus->active = true;
+            files.bus->pos = arkBusSpot(site, over->generator().terrainHeightAt(site.x + 10, site.z + 3));
+            files.bus->yaw = 90.0f;
+        }
+        unlockAchievement(kBusAchievement);
+        // The level's bit goes with the bus, so the bus is never placed twice.
+        files.level.achievements |= uint64_t{1} << kBusAchievement;
+    }
+    if (save)
+        save();
+}
+
+void arkHomecoming(WorldSession& w, const std::function<bool(DimId, const glm::vec3&)>& travelTo)
+{
+    w.player.fallStartY = w.player.pos.y;
+    if (travelTo)
+        travelTo(DimId::Overworld, ArkProgression::arrival(w.level.progression.gateway));
+    unlockAchievement(kBusAchievement);
+    w.events.say("[ARK] Zuvovoz is defeated. The storm breaks. The gate brings you home.");
+    w.events.say("[ARK] Your DovUrezivi Bus waits beside the Sixfold Gate. The road is yours.");
+}
+
+// The ruins of the settlements the story knocked down, as chunks come ready.
+void dodivuvRuins(WorldSession& w, const std::function<Dimension*()>& overworld, const std::function<void()>& save)
+{
+    StoryWorldState& st = w.story;
+    if (!w.level.dodivuv.enabled)
+        return;
+    if (st.ruinCells.empty() && st.ruinBits == 0) {
+        const uint8_t pending = static_cast<uint8_t>(w.level.dodivuv.ruins & ~w.level.dodivuvAppliedRuins & 15u);
+        if (pending == 0)
+            return;
+        st.ruinBits = pending;
+        for (int settlement = 0; settlement < 4; ++settlement)
+            if (pending & (1u << settlement))
+                for (const glm::ivec3& c : Dodivuv::ruinCells(settlement))
+                    st.ruinCells.push_back(c);
+    }
+    Dimension* over = overworld ? overworld() : nullptr;
+    if (over == nullptr || !over->cm)
+        return;
+    const auto ready = [over](const glm::ivec3& c) {
+        const std::shared_ptr<Chunk> chunk = over->world.getChunk({c.x >> 4, c.z >> 4});
+        return chunk && chunk->state() >= Chunk::State::Stitched;
+    };
+    // The overworld's own light and meshes: the player may be in another dimension.
+    const auto clear = [&w, over](const glm::ivec3& c) {
+        const BlockId old = over->world.getBlock(c.x, c.y, c.z);
+        over->world.setBlockWithState(c.x, c.y, c.z, BlockId::Air, 0);
+        Lighting::editLight(over->world, c.x, c.y, c.z, old, BlockId::Air);
+        over->cm->markRemesh({c.x >> 4, c.z >> 4});
+        w.edits.recordBlockEdit(DimId::Overworld, c, BlockId::Air, 0, 0);
+    };
+    drainRuinQueue(st.ruinCells, over->world, ready, clear, kRuinCellsPerFrame);
+    // A cell still waiting keeps its chunks loading: the frame's streaming
+    // takes it as one more anchor of the overworld (ruinLoadCentre), so the
+    // player's own chunks stay where they are.
+    if (!st.ruinCells.empty())
+        return;
+    w.level.dodivuvAppliedRuins = static_cast<uint8_t>(w.level.dodivuvAppliedRuins | st.ruinBits);
+    st.ruinBits = 0;
+    if (save)
+        save();
+}
+
+void shoreGift(StoryWorldState& story, Inventory& inventory)
+{
+    if (!story.aveldraGift)
+        return;
+    story.aveldraGift = false;
+    inventory.addCollected(items::MagicMushroom, 2);
+    inventory.addCollected(items::StarfallPearl, 1);
+    inventory.addCollected(items::PCP, 1);
 }
 
 } // namespace tevak2

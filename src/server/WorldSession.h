@@ -11,6 +11,7 @@
 #include "server/ContainerMachines.h"
 #include "server/DimensionTable.h"
 #include "server/HostWorld.h"
+#include "server/StoryWorld.h"
 #include "server/WorldEvents.h"
 #include "server/WorldEdits.h"
 #include "server/WorldFiles.h"
@@ -59,6 +60,7 @@ struct WorldSession {
     DimensionRuns dimensionRuns;
     ContainerMachineState containerMachines; // the power plants' and campfires' clocks
     HostPlayers hostPlayers;                 // the host's memory of remote players
+    StoryWorldState story;                   // the gate, the story town and the journey's world fields
     // The path of every block change; the controller's hooks and the game's
     // interactions go through it.
     WorldEdits edits;

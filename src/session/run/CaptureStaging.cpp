@@ -645,7 +645,7 @@ void stageAfterWarmUp(Session& s, DimId d, int floor)
     }
     if (d == DimId::NoahsArk && s.world.args.noahsArk) {
         warmUpChunksAt(s, {0.5f, 70.0f, 0.5f});
-        s.story.bossDefeatEvent = false; // no defeat countdown over the altar shot
+        s.world.story.bossDefeatEvent = false; // no defeat countdown over the altar shot
         stagedPoseLook(s, {15.5f, 71.5f, -27.5f}, {-11.5f, 66.0f, 0.5f});
         logInfo("noah's ark framed (Zuvovoz finale altar)");
     }

@@ -132,7 +132,7 @@ uint8_t playtestEncounter(const Session& s)
 // there to keep the fight.
 void tickPlaytestAltar(Session& s, double at, bool active)
 {
-    s.story.gate.lastTick = -1.0e9;
+    s.world.story.gate.lastTick = -1.0e9;
     gateUpdate(s, at, active);
 }
 
@@ -146,8 +146,8 @@ bool runProgressionPlaytest(Session& s)
     p.mode = GameMode::Survival;
     p.health = p.maxHealth;
     p.flying = true;
-    s.story.bossDefeatEvent = false;
-    s.story.gate.victoryPending = false;
+    s.world.story.bossDefeatEvent = false;
+    s.world.story.gate.victoryPending = false;
     s.world.inventory.clearAll();
     const std::array<ItemId, 6> shards = ArkProgression::shards();
     for (const ItemId shard : shards)

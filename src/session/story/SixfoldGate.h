@@ -1,45 +1,20 @@
 #pragma once
 
-// The main loop's side of the six-shard gate: offerings charged exactly once on
-// a host or a client, the per-frame gate update with its site search, building
-// and guarding the landmarks, the passage, the final encounter and its victory,
-// and the handler of notable kills. Main thread only.
+// The client's side of the six-shard gate: the joined client's escrow and
+// receipts, the session's references for the world's gate step (the pointer's
+// stack, saving and travel), the boss's kill handler and what a notable kill
+// shows. Main thread only.
 
 #include "block/EntityType.h"
-#include "game/progression/ArkProgression.h"
-#include "server/SixfoldGateWorld.h"
-#include "world/DimId.h"
 
 #include <glm/vec3.hpp>
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace tevak2 {
 
 struct Session;
-
-// The loop's gate fields for the running world.
-struct SixfoldGateState {
-    bool clientReady = false;
-    ArkProgression::Escrow escrow;
-    bool freshReservation = false;
-    double lastTick = -1.0e9;
-    double lastSend = -1.0e9;
-    std::array<int32_t, 15> appliedRevision{};
-    ArkProgression::SiteSearch gateCursor;
-    ArkProgression::SiteSearch forgeCursor;
-    ArkProgression::Site infernoAnchor;
-    double nextPassage = 0.0;
-    bool victoryPending = false;
-    // The progression loader's last try: a file that cannot be read is tried
-    // again every few seconds, a world without a folder only once.
-    double lastLoaderTry = -1.0e9;
-    bool folderlessLoaded = false;
-
-    SixfoldGateState() { appliedRevision.fill(-1); }
-};
 
 // Shard counts of the inventory, by socket.
 std::array<uint32_t, 6> gateWallet(const Session& s);

@@ -18,6 +18,7 @@
 #include "session/view/TextureLoading.h"
 #include "session/Session.h"
 #include "server/ProgressionInPlay.h"
+#include "server/StoryWorld.h"
 #include "session/story/SixfoldGate.h"
 #include "session/world/Streaming.h"
 #include "player/Raycast.h"
@@ -220,44 +221,26 @@ void defeatSparks(Session& s)
 void arkDefeat(Session& s)
 {
     StoryState& st = s.story;
-    if (s.world.activeDim != DimId::NoahsArk || st.fight || !st.bossDefeatEvent)
+    if (s.world.activeDim != DimId::NoahsArk || st.fight || !s.world.story.bossDefeatEvent)
         return;
     if (s.world.args.captureRun()) {
         st.enraged = false;
         return;
     }
-    st.bossDefeatEvent = false;
-    st.bossPos = st.bossDefeatPos;
+    s.world.story.bossDefeatEvent = false;
+    st.bossPos = s.world.story.bossDefeatPos;
     raiseShake(st, 1.0f);
     s.audio.play(SoundId::Explode, 0.9f);
     st.defeatTimer = kDefeatSeconds;
 }
 
 // Step 6: the encounter's reward, once, with the bus beside the gate.
-void arkReward(Session& s)
+void arkRewardStep(Session& s)
 {
-    ArkProgression::State& p = s.world.level.progression;
-    const bool busGiven = levelRewardBit(s.world.level.achievements);
-    if (s.frame.client || !ArkProgression::rewardDue(p, busGiven))
-        return;
-    const ArkProgression::State rewarded = ArkProgression::withReward(p);
     WorldRefs w = worldRefs(s, s.world.worldState);
-    if (!saveProgression(w, rewarded))
-        return; // a failed save places nothing and saves nothing
-    p = rewarded;
-    if (!busGiven) {
-        Dimension* over = getOrCreateDimension(s, DimId::Overworld, true);
-        const glm::ivec3 site = p.gateway.pos;
-        if (over != nullptr && over->cm) {
-            s.bus.active = true;
-            s.bus.pos = arkBusSpot(site, over->generator().terrainHeightAt(site.x + 10, site.z + 3));
-            s.bus.yaw = 90.0f;
-        }
-        unlockAchievement(kBusAchievement);
-        // The level's bit goes with the bus, so the bus is never placed twice.
-        s.world.level.achievements |= uint64_t{1} << kBusAchievement;
-    }
-    saveWorld(s, false);
+    arkReward(
+        w, s.frame.client != nullptr, [&s] { return getOrCreateDimension(s, DimId::Overworld, true); },
+        [&s] { saveWorld(s, false); });
 }
 
 // Step 7: when the countdown runs out in the Ark, the gate brings the player home.
@@ -266,11 +249,9 @@ void arkCountdownEnd(Session& s, double before)
     const StoryState& st = s.story;
     if (!(before > 0.0 && st.defeatTimer <= 0.0) || s.world.activeDim != DimId::NoahsArk)
         return;
-    s.world.player.fallStartY = s.world.player.pos.y;
-    travelToDimension(s, DimId::Overworld, ArkProgression::arrival(s.world.level.progression.gateway), false, 0, false);
-    unlockAchievement(30);
-    s.chat.addLine("[ARK] Zuvovoz is defeated. The storm breaks. The gate brings you home.");
-    s.chat.addLine("[ARK] Your DovUrezivi Bus waits beside the Sixfold Gate. The road is yours.");
+    arkHomecoming(s.world, [&s](DimId dim, const glm::vec3& pos) {
+        return travelToDimension(s, dim, pos, false, 0, false);
+    });
 }
 
 // ---- Developer and utility keys ----
@@ -425,7 +406,7 @@ void storyStep(Session& s)
     if (inWorld)
         arkDefeat(s);
     if (inWorld)
-        arkReward(s);
+        arkRewardStep(s);
     const double defeatBefore = s.story.defeatTimer;
     storyTimers(s.story, s.world.stepLength);
     defeatSparks(s);
@@ -439,11 +420,11 @@ void storyStep(Session& s)
     }
     if (s.frame.gameState == GameState::MainMenu) {
         s.frame.storyScene = StoryScene{};
-        s.story.hostStoryTaken = false;
-        s.story.dodivuvRevisionSeen = 0xFFFFFFFFu;
+        s.world.story.hostStoryTaken = false;
+        s.world.story.dodivuvRevisionSeen = 0xFFFFFFFFu;
         s.story.lastSceneRevision = 0xFFFFFFFFu;
-        s.story.ruinCells.clear();
-        s.story.ruinBits = 0;
+        s.world.story.ruinCells.clear();
+        s.world.story.ruinBits = 0;
     }
     if (s.frame.gameState == GameState::Playing)
         storyTownStep(s);

@@ -5,15 +5,12 @@
 // developer and utility keys. Main thread only.
 
 #include "block/EntityType.h"
-#include "server/StoryWorld.h"
-#include "session/story/SixfoldGate.h"
 #include "session/view/FrameGrading.h"
 
 #include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace tevak2 {
 
@@ -40,21 +37,10 @@ struct StoryState {
     bool chunkBoundaries = false;
     int32_t appliedTextureStyle = -1;
     // The story town.
-    uint32_t dodivuvRevisionSeen = 0xFFFFFFFFu;
     uint32_t lastSceneRevision = 0xFFFFFFFFu; // the scene started last
-    bool hostStoryTaken = false;               // a joined game took the host's robbery once
-    std::vector<glm::ivec3> ruinCells;         // cells still to clear for the endings
-    uint8_t ruinBits = 0;                      // the settlements those cells belong to
     bool sceneCamera = false;                  // a scene holds the camera
     // The fractal journey's shore.
-    bool aveldraGift = false; // handed over on the next pass outside the journey
     bool shoreMark = false;
-    // The level's boss-defeated event, raised where the Ark boss falls.
-    bool bossDefeatEvent = false;
-    glm::vec3 bossDefeatPos{0.0f};
-
-    // The six-shard gate of the running world.
-    SixfoldGateState gate;
 
     ArkSky arkSky() const { return {bossHealth, enraged, static_cast<float>(defeatTimer)}; }
 };

@@ -22,6 +22,7 @@
 #include "session/world/SessionServices.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
+#include "server/StoryWorld.h"
 #include "server/WorldEdits.h"
 #include "net/Client.h"
 #include "ui/Chat.h"
@@ -62,9 +63,8 @@ void startScene(Session& s)
 // Steps 3 to 5: a new revision of the story.
 void storyChanged(Session& s, bool visible)
 {
-    StoryState& st = s.story;
     DodivuvState& story = s.world.level.dodivuv;
-    st.dodivuvRevisionSeen = story.revision;
+    s.world.story.dodivuvRevisionSeen = story.revision;
     s.frame.storyScene = StoryScene{};
     if (visible)
         s.modeGuide.open = false;
@@ -162,56 +162,14 @@ void choices(Session& s)
 
 } // namespace
 
-// The ruins of the settlements the story knocked down, as chunks come ready.
-void dodivuvRuins(Session& s)
-{
-    StoryState& st = s.story;
-    if (!s.world.level.dodivuv.enabled)
-        return;
-    if (st.ruinCells.empty() && st.ruinBits == 0) {
-        const uint8_t pending = static_cast<uint8_t>(s.world.level.dodivuv.ruins & ~s.world.level.dodivuvAppliedRuins & 15u);
-        if (pending == 0)
-            return;
-        st.ruinBits = pending;
-        for (int settlement = 0; settlement < 4; ++settlement)
-            if (pending & (1u << settlement))
-                for (const glm::ivec3& c : Dodivuv::ruinCells(settlement))
-                    st.ruinCells.push_back(c);
-    }
-    Dimension* over = getOrCreateDimension(s, DimId::Overworld, true);
-    if (over == nullptr || !over->cm)
-        return;
-    const auto ready = [over](const glm::ivec3& c) {
-        const std::shared_ptr<Chunk> chunk = over->world.getChunk({c.x >> 4, c.z >> 4});
-        return chunk && chunk->state() >= Chunk::State::Stitched;
-    };
-    // The overworld's own light and meshes: the player may be in another dimension.
-    const auto clear = [&s, over](const glm::ivec3& c) {
-        const BlockId old = over->world.getBlock(c.x, c.y, c.z);
-        over->world.setBlockWithState(c.x, c.y, c.z, BlockId::Air, 0);
-        Lighting::editLight(over->world, c.x, c.y, c.z, old, BlockId::Air);
-        over->cm->markRemesh({c.x >> 4, c.z >> 4});
-        s.world.edits.recordBlockEdit(DimId::Overworld, c, BlockId::Air, 0, 0);
-    };
-    drainRuinQueue(st.ruinCells, over->world, ready, clear, kRuinCellsPerFrame);
-    // A cell still waiting keeps its chunks loading: the frame's streaming
-    // takes it as one more anchor of the overworld (ruinLoadCentre), so the
-    // player's own chunks stay where they are.
-    if (!st.ruinCells.empty())
-        return;
-    s.world.level.dodivuvAppliedRuins = static_cast<uint8_t>(s.world.level.dodivuvAppliedRuins | st.ruinBits);
-    st.ruinBits = 0;
-    saveWorld(s, false);
-}
-
 void storyTownStep(Session& s)
 {
     StoryState& st = s.story;
     DodivuvState& story = s.world.level.dodivuv;
     if (s.frame.client) {
         if (const DodivuvState* host = s.frame.client->hostStory()) {
-            if (!st.hostStoryTaken) {
-                st.hostStoryTaken = true;
+            if (!s.world.story.hostStoryTaken) {
+                s.world.story.hostStoryTaken = true;
                 if (Dodivuv::robbed(host->stage))
                     s.world.level.dodivuvConfiscated = true;
             }
@@ -223,7 +181,7 @@ void storyTownStep(Session& s)
         }
     }
     const bool visible = s.world.activeDim == DimId::Overworld && Dodivuv::visible(story, s.world.player.pos);
-    if (story.enabled && story.revision != st.dodivuvRevisionSeen)
+    if (story.enabled && story.revision != s.world.story.dodivuvRevisionSeen)
         storyChanged(s, visible);
     const bool chat = s.chat.isOpen;
     const bool screen = s.inventoryScreen && s.inventoryScreen->isOpen();
@@ -253,7 +211,8 @@ void storyTownStep(Session& s)
         cam.cutsceneTimer = 0.0;
     }
     if (!s.frame.client)
-        dodivuvRuins(s);
+        dodivuvRuins(
+            s.world, [&s] { return getOrCreateDimension(s, DimId::Overworld, true); }, [&s] { saveWorld(s, false); });
 }
 
 // ---- The fractal journey ----
@@ -303,7 +262,7 @@ void leaveJourney(Session& s, bool completed)
     s.tripLook = TripVisuals{};
     s.chat.forgetHallucinations();
     s.story.shoreMark = false;
-    s.story.aveldraGift = s.story.aveldraGift || completed;
+    s.world.story.aveldraGift = s.world.story.aveldraGift || completed;
     s.chat.addLine(completed ? "[aveldra] Take the love. The shore will remember."
                              : "[aveldra] You may return whenever you need to. Nothing has to be earned.");
     capturePointer(s, true);
@@ -325,15 +284,9 @@ float journeyInstrumentHz(uint32_t counter)
 
 void fractalJourneyStep(Session& s)
 {
-    StoryState& st = s.story;
     if (s.world.activeDim != DimId::Fractal) {
         // Step 5: the shore's gift on the first pass back outside.
-        if (st.aveldraGift) {
-            st.aveldraGift = false;
-            s.world.inventory.addCollected(items::MagicMushroom, 2);
-            s.world.inventory.addCollected(items::StarfallPearl, 1);
-            s.world.inventory.addCollected(items::PCP, 1);
-        }
+        shoreGift(s.world.story, s.world.inventory);
         return;
     }
     FractalJourney& j = s.journey;

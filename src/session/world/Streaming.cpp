@@ -101,7 +101,7 @@ std::vector<ChunkManager::StreamAnchor> activeAnchors(const Session& s, Dimensio
         anchors.insert(anchors.end(), extra->begin(), extra->end());
     if (const std::optional<glm::vec3> story = storySceneCentre(s, d.id))
         anchors.push_back(anchorAt(*story, fullRadius(s), true));
-    if (const std::optional<glm::vec3> ruin = ruinLoadCentre(s.story.ruinCells, s.frame.client != nullptr, d.id))
+    if (const std::optional<glm::vec3> ruin = ruinLoadCentre(s.world.story.ruinCells, s.frame.client != nullptr, d.id))
         anchors.push_back(anchorAt(*ruin, kRuinLoadRadius, true));
     for (const RemoteAt& r : remotePlayers(s))
         if (r.dim == d.id && s.world.host->sameClientWorld(0, r.id))
@@ -145,7 +145,7 @@ void keepRuinsLoading(Session& s, const Dimension* active)
     if (over == nullptr || over == active)
         return;
     const std::optional<glm::vec3> ruin =
-        ruinLoadCentre(s.story.ruinCells, s.frame.client != nullptr, DimId::Overworld);
+        ruinLoadCentre(s.world.story.ruinCells, s.frame.client != nullptr, DimId::Overworld);
     if (!ruin)
         return;
     std::vector<ChunkManager::StreamAnchor>& anchors = s.world.extraAnchors[over];

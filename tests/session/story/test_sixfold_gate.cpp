@@ -42,7 +42,11 @@ struct GateRig {
         bound = std::make_unique<AchievementBinding>(std::move(w));
     }
     ~GateRig() { std::filesystem::remove_all(dir); }
-    std::string last() const { return s->chat.transcript().empty() ? "" : s->chat.transcript().back(); }
+    std::string last() const
+    {
+        drainWorldEvents(*s);
+        return s->chat.transcript().empty() ? "" : s->chat.transcript().back();
+    }
     int shards(int n) const { return s->world.inventory.count(ArkProgression::shards()[static_cast<size_t>(n)]); }
     void give(int n) { s->world.inventory.addToStorage(ArkProgression::shards()[static_cast<size_t>(n)], 1); }
     // Saves fail while the world folder is a regular file.
@@ -143,16 +147,17 @@ TEST(SixfoldGate, VictoryWaitsForASuccessfulSave)
     r.breakSaving();
     gateVictorySave(*r.s);
     gateVictorySave(*r.s);
+    drainWorldEvents(*r.s);
     const auto lines = r.s->chat.transcript();
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
                          "[ARK] Victory is awaiting a successful save. Retrying automatically."),
               1);
-    EXPECT_TRUE(r.s->story.gate.victoryPending);
+    EXPECT_TRUE(r.s->world.story.gate.victoryPending);
     EXPECT_EQ(r.s->world.level.progression.encounter, static_cast<uint8_t>(ArkProgression::Encounter::Active));
 
     r.s->world.worldFolder = folder;
     gateVictorySave(*r.s);
-    EXPECT_FALSE(r.s->story.gate.victoryPending);
+    EXPECT_FALSE(r.s->world.story.gate.victoryPending);
     EXPECT_EQ(r.s->world.level.progression.encounter, static_cast<uint8_t>(ArkProgression::Encounter::Complete));
     EXPECT_TRUE((r.s->world.level.achievements >> 34) & 1u);
 }

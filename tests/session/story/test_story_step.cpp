@@ -1,5 +1,6 @@
 #include "support/EntityTestWorld.h"
 #include "entity/Entity.h"
+#include "server/StoryWorld.h"
 #include "session/story/StoryStep.h"
 #include "session/world/Streaming.h"
 #include "world/World.h"
