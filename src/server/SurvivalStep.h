@@ -5,6 +5,8 @@
 // burning, radiation, the dungeon's poisoned air, the timed effects and curses
 // with their own clocks, and the heavy-hit ragdoll. Main thread only.
 
+#include "game/progression/CurseSoak.h"
+
 #include <glm/vec3.hpp>
 
 #include <functional>
@@ -18,6 +20,15 @@ class Inventory;
 struct LevelData;
 struct Player;
 enum class DimId : uint8_t;
+
+// What the player's body keeps between frames in the world.
+struct PlayerSurvivalClocks {
+    float drowning = 0.0f; // seconds without air since the last drowning hurt
+    float burnTick = 0.0f; // the share of a burn tick carried between frames
+    double lastDungeonAirWarning = -1e9;
+    double lastSecondAirWarning = -1e9;
+    CurseSoak curseSoak; // standing in blood towards the rabbit curse
+};
 
 // The screen-wide timers the effects drive; they outlive the frame.
 struct EffectClocks {

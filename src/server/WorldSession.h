@@ -9,9 +9,11 @@
 #include "server/Args.h"
 #include "server/BlockChanges.h"
 #include "server/ContainerMachines.h"
+#include "server/DimensionDynamics.h"
 #include "server/DimensionTable.h"
 #include "server/HostWorld.h"
 #include "server/StoryWorld.h"
+#include "server/SurvivalStep.h"
 #include "server/WorldEvents.h"
 #include "server/WorldEdits.h"
 #include "server/WorldFiles.h"
@@ -52,6 +54,7 @@ struct WorldSession {
     SuperflatConfig superflat;
     Inventory inventory;
     Player player; // the host's own player; a dedicated host's stands idle
+    PlayerSurvivalClocks survival; // its breath, burning, air warnings and blood soak
     VoroRadeveve dungeons;
     Weather weather;
     FloraSystem flora;
@@ -59,6 +62,7 @@ struct WorldSession {
     WorldStepState worldState; // what the open, create and save steps keep per world
     DimensionRuns dimensionRuns;
     ContainerMachineState containerMachines; // the power plants' and campfires' clocks
+    DimensionDynamicsState dynamics;         // the storms', the Weed car's and the raid's clocks
     HostPlayers hostPlayers;                 // the host's memory of remote players
     StoryWorldState story;                   // the gate, the story town and the journey's world fields
     // The path of every block change; the controller's hooks and the game's

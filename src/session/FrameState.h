@@ -95,7 +95,6 @@ struct FrameState {
     int32_t settingsReturnState = GameState::MainMenu;
     int32_t warningReturnState = GameState::MainMenu;
     bool tutorialPending = false;
-    bool stormWarned = false; // "--stormwarn" has brought its hurricane forward
     bool focusLostPause = false;
     double nextMenuTick = 0.0;
 
@@ -168,10 +167,6 @@ struct FrameState {
 
     // The world step and what it leaves for the render pass.
     EffectClocks effects;  // the hurt flash, the thunder curse's flash and the screen flicker
-    float drowning = 0.0f; // seconds without air since the last drowning hurt
-    float burnTick = 0.0f; // the share of a burn tick carried between frames
-    double lastDungeonAirWarning = -1e9;
-    double lastSecondAirWarning = -1e9;
     bool thumbnailTaken = false;      // this world's list picture was written this session
     double thumbnailDue = -1.0;       // clock reading when it is taken; -1: not yet counted
     double checkpointCardUntil = 0.0; // the "BACK AT THE CHECKPOINT" card shows until then (clock)

@@ -420,6 +420,11 @@ void endPlaySession(Session& s)
     ps.portalSnap = snap;
     ps.facing = facing;
     ps.gunMode = gunMode;
+    // The storm warning comes once a run; the rest of the dynamics' clocks go with the session.
+    const bool stormWarned = s.world.dynamics.stormWarned;
+    s.world.dynamics = DimensionDynamicsState{};
+    s.world.dynamics.stormWarned = stormWarned;
+    s.world.survival.curseSoak = CurseSoak{};
 
     // Guests' pockets keep their edits on disk before they are let go.
     const auto save = [](const std::shared_ptr<Dimension>& d) {

@@ -9,7 +9,6 @@
 #include "session/play/PlayPass.h"
 #include "session/play/ScreenInput.h"
 #include "session/play/UseActions.h"
-#include "session/sim/WorldDynamics.h"
 #include "game/sidemodes/CarRadio.h"
 #include "game/sidemodes/Cars.h"
 #include "game/progression/CurseSoak.h"
@@ -95,7 +94,6 @@ struct PlayState {
     bool dislocatorInHand = false; // it was in hand last pass
     uint32_t weaponSeed = 0x2545F491u; // the pellet and glob seed of both guns
     std::vector<glm::vec3> weaponDirs;  // reused from shot to shot
-    CurseSoak curseSoak;
     float lastYaw = 0.0f;
     float lastPitch = 0.0f;
     JorvPortalShot jorvShot;
@@ -112,11 +110,6 @@ struct PlayState {
     uint32_t transitionEpoch = 0; // a joined game's epoch when it last crossed
 
     // World dynamics.
-    WeedCarClock weedCar;
-    TornadoNotices tornadoNotices;
-    TornadoHurtClock tornadoHurts;
-    RaidWatch raid;
-    uint32_t lastAsteroidImpact = 0;
     bool enginePlaying = false; // the engine loop sound runs for a driven vehicle
     float cameraShake = 0.0f;   // the largest shake of this frame's systems
     float inputShake = 0.0f;    // a shake the input phase asked for, taken by the world step

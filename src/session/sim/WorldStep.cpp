@@ -42,6 +42,7 @@
 #include "session/sim/TechScanner.h"
 #include "session/sim/WorldDynamics.h"
 #include "server/WorldGates.h"
+#include "server/WorldStep.h"
 #include "player/Survival.h"
 #include "util/FrameProfiler.h"
 #include "util/Log.h"
@@ -68,55 +69,6 @@ constexpr int kGelSlideLoop = 5;
 bool survivalRules(const Player& p)
 {
     return gmSurvivalRules(p.mode);
-}
-
-// Once a second each open dungeon run keeps its mobs around the players in it
-// and lets go of what nobody is near; a client leaves this to its host.
-void dungeonPopulations(Session& s)
-{
-    if (s.frame.client)
-        return;
-    s.world.dungeonClock += s.world.stepLength;
-    if (s.world.dungeonClock < 1.0f)
-        return;
-    s.world.dungeonClock = std::fmod(s.world.dungeonClock, 1.0f);
-    for (const auto& [run, d] : dungeonRunDimensions(s.world)) {
-        std::vector<glm::vec3> players;
-        if (!s.world.args.dedicated && s.world.activeDim == DimId::Dungeon && s.world.dimensionRuns.dungeonGroup == run)
-            players.push_back(s.world.player.pos);
-        if (s.world.host)
-            for (const net::PlayerState& p : s.world.host->remoteStates())
-                if (dungeonRunOf(s.world, p.playerId) == run)
-                    players.push_back(p.pos);
-        s.world.dungeons.maintainPopulation(*d, players);
-        s.world.dungeons.collectUnused(*d, players);
-    }
-}
-
-// Power plants (about four passes a second) and lit campfires (whole seconds);
-// a client leaves both to its host.
-void containerMachines(Session& s, Dimension& d)
-{
-    ContainerMachineRefs refs(s.world.dimensions, s.world.containerMachines, d.id, s.world.player);
-    refs.joined = s.frame.client != nullptr;
-    refs.hosting = s.world.host != nullptr;
-    refs.clock = s.world.now;
-    refs.current = &d; // campfires of a dungeon run or a pocket burn too
-    if (net::Host* host = s.world.host.get()) {
-        for (const net::PlayerState& p : host->remoteStates())
-            if (p.dimension < kDimCount)
-                refs.remotes.push_back({p.playerId, static_cast<DimId>(p.dimension), p.pos});
-        refs.containerChanged = [&s](DimId dim, const glm::ivec3& cell) { noteChangedContainer(s.world, dim, cell); };
-        refs.sendRadiation = [host](uint8_t player) { host->sendAdminAction(player, net::AdminAction{5, 12, 0, 0}); };
-    }
-    refs.unlock = [](int achievement) { unlockAchievement(achievement); };
-    refs.pickupSound = [&s](const glm::vec3& at) { s.audio.play3D(SoundId::Pickup, at, 0.45f); };
-    refs.blockEdited = [&s](DimId dim, const glm::ivec3& cell, BlockId block) {
-        if (Dimension* target = s.world.dimensions[static_cast<size_t>(dim) % kDimCount].get())
-            refreshAround(*target, cell);
-        s.world.edits.recordBlockEdit(dim, cell, block, 0, 0);
-    };
-    tickContainerMachines(refs, s.world.stepLength);
 }
 
 // The hurt flash fades, the field of view and the eye height ease towards their
@@ -147,69 +99,6 @@ BlockId blockAt(const Dimension& d, const glm::vec3& at)
 {
     return d.world.getBlock(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)),
                             static_cast<int>(std::floor(at.z)));
-}
-
-void hurtFeedback(Session& s, float flash)
-{
-    s.frame.effects.hurtFlash = flash;
-    s.audio.play(SoundId::Hurt, 0.7f);
-}
-
-std::function<void(const std::string&)> chatSink(Session& s)
-{
-    return [&s](const std::string& line) { s.chat.addLine(line); };
-}
-
-// Air at the eye: a liquid (or the water curse) empties it unless the heart
-// helmet is worn, and drowning hurts.
-void breathe(Session& s, Dimension& d)
-{
-    const BlockId atEye = blockAt(d, s.world.player.eyePos());
-    const bool submerged = BlockRegistry::get(atEye).liquid || s.world.player.hasEffect(EffectType::DungeonWater);
-    const bool helmet = s.world.inventory.armor(0).id == items::HelmetOfTheWaterHeart;
-    const bool taken = submerged && !helmet && Survival::liquidConsumesAir(d.id, atEye);
-    if (tickAir(s.world.player, taken, s.world.stepLength, s.frame.drowning))
-        hurtFeedback(s, 0.4f);
-}
-
-// Fire and lava at the feet or head set the player alight; water puts it out.
-void burn(Session& s, Dimension& d)
-{
-    const Player& p = s.world.player;
-    const BlockId feet = blockAt(d, p.pos);
-    const BlockId head = blockAt(d, p.eyePos());
-    const auto wet = [](BlockId b) { return b != BlockId::Lava && BlockRegistry::get(b).liquid; };
-    BurnEnv env;
-    env.fireAtBody = feet == BlockId::Fire || head == BlockId::Fire;
-    env.lavaAtBody = feet == BlockId::Lava || head == BlockId::Lava;
-    env.sunChestplate = s.world.inventory.armor(1).id == items::ChestplateOfTheSunHeart;
-    env.inWater = wet(feet) || wet(head);
-    const glm::ivec3 above = glm::ivec3(glm::floor(p.pos)) + glm::ivec3(0, 2, 0);
-    env.inRain = s.world.weather.rainIntensity > 0.4f && d.world.getSky(above.x, above.y, above.z) >= 15;
-    if (burnStep(s.world.player, env, s.world.stepLength, s.frame.burnTick) > 0)
-        hurtFeedback(s, 0.4f);
-}
-
-void airAndCurses(Session& s, Dimension& d)
-{
-    Player& p = s.world.player;
-    radiationStep(p, s.world.inventory);
-    if (d.id == DimId::Second)
-        secondAirStep(p, s.world.inventory, SecondContent::shelterAt(d.seed, p.pos), s.world.now,
-                      s.frame.lastSecondAirWarning, chatSink(s));
-    if (d.id == DimId::Dungeon)
-        dungeonAirStep(p, s.world.now, s.frame.lastDungeonAirWarning, chatSink(s));
-    if (survivalRules(p)) {
-        const bool inBlood = d.entities && d.entities->bloodPools().standingIn(p.pos);
-        const bool fires = s.play.curseSoak.tick(inBlood, s.world.stepLength, p.hasEffect(EffectType::RabbitCurse));
-        rabbitCurseStep(p, fires, s.frame.effects.hurtFlash, chatSink(s));
-    }
-    const glm::ivec3 eye = glm::ivec3(glm::floor(p.eyePos()));
-    EffectEnv env;
-    env.skyAtEye = d.world.getSky(eye.x, eye.y, eye.z);
-    env.random = &s.world.dropRandom;
-    env.say = chatSink(s);
-    tickEffects(p, s.world.stepLength, s.frame.effects, env);
 }
 
 // A fall in health sounds; a heavy one knocks the player over.
@@ -486,11 +375,7 @@ void simulatePlayer(Session& s, Dimension& d)
     smoothCamera(s);
     if (!wasInWater && s.world.player.inLiquid)
         s.audio.play(SoundId::Splash, 0.62f);
-    if (d.id != DimId::Fractal) {
-        breathe(s, d);
-        burn(s, d);
-        airAndCurses(s, d);
-    }
+    stepPlayerSurvival(s.world, d, s.frame.effects);
     damageFeedback(s);
     audioFeed(s, d);
     viewBob(s);
@@ -534,11 +419,7 @@ void worldStep(Session& s)
     Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
-    dungeonPopulations(s);
-    containerMachines(s, *d);
-    const WorldStepFacts facts = worldStepFacts(s);
-    growPlants(s.world, *d, facts);
-    tickFluids(s.world, *d, facts, s.frame.fluidStats);
+    stepWorldSystems(s.world, *d, worldStepFacts(s), s.frame.fluidStats);
     if (s.frame.gameState == GameState::Playing)
         simulatePlayer(s, *d);
 }

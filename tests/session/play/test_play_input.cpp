@@ -29,7 +29,7 @@
 #include "softbody/SoftbodyLattice.h"
 #include "world/machines/TechScan.h"
 #include "collision/PortalMotion.h"
-#include "session/sim/WorldDynamics.h"
+#include "server/DimensionDynamics.h"
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "inventory/Inventory.h"

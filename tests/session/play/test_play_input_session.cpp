@@ -546,9 +546,9 @@ TEST_F(PlayInputSteps, CommandHooksOfTheLocalPlayer)
 TEST_F(PlayInputSteps, ASecondSessionStartsWithNothingOfTheFirst)
 {
     Session& s = *session;
-    s.play.raid.running = true;              // a raid whose raiders are gone
-    s.play.tornadoNotices.lastPhase = 2;     // a tornado on the ground
-    s.play.tornadoNotices.wasClose = true;
+    s.world.dynamics.raid.running = true;              // a raid whose raiders are gone
+    s.world.dynamics.tornadoNotices.lastPhase = 2;     // a tornado on the ground
+    s.world.dynamics.tornadoNotices.wasClose = true;
     s.play.portalSnap = false;
     s.play.gunMode = 3;
     s.play.enginePlaying = true;
@@ -565,8 +565,8 @@ TEST_F(PlayInputSteps, ASecondSessionStartsWithNothingOfTheFirst)
     quitToMainMenu(s);
     EXPECT_EQ(s.frame.gameState, GameState::MainMenu);
     EXPECT_FALSE(s.play.enginePlaying);
-    EXPECT_FALSE(s.play.raid.running);
-    EXPECT_EQ(s.play.tornadoNotices.lastPhase, 0);
+    EXPECT_FALSE(s.world.dynamics.raid.running);
+    EXPECT_EQ(s.world.dynamics.tornadoNotices.lastPhase, 0);
     EXPECT_FALSE(s.play.portalSnap) << "the placement snap lives for the run";
     EXPECT_EQ(s.play.gunMode, 3) << "so does the liquid gun's mode";
     EXPECT_EQ(s.hostState.travel.pocketCounter, 0u);
@@ -583,6 +583,7 @@ TEST_F(PlayInputSteps, ASecondSessionStartsWithNothingOfTheFirst)
     const size_t lines = s.chat.lines.size();
     pass();
     worldStep(s);
+    drainWorldEvents(s);
     EXPECT_EQ(s.world.inventory.count(items::ZuvovozShardOverworld), shards) << "no reward for the first session's raid";
     for (size_t i = lines; i < s.chat.lines.size(); ++i)
         EXPECT_NE(s.chat.lines[i].text, "[WEATHER] The tornado has lifted.");

@@ -1,0 +1,425 @@
+#include "server/DimensionDynamics.h"
+
+#include "world/SoundId.h"
+#include "block/ItemIds.h"
+#include "entity/EntityManager.h"
+#include "game/storms/TornadoSystem.h"
+#include "server/EntityPortals.h"
+#include "server/HostState.h"
+#include "server/JournalFacts.h"
+#include "server/ProgressionInPlay.h"
+#include "server/PortalDimensions.h"
+#include "server/RemoteWorlds.h"
+#include "server/WorldSession.h"
+#include "server/WorldStepFacts.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/WorldGen.h"
+#include "game/progression/Achievements.h"
+#include "game/explosives/TntSystem.h"
+#include "net/Host.h"
+#include "game/storms/AsteroidSystem.h"
+#include "game/storms/CataclysmSystem.h"
+#include "dimension/Dimension.h"
+#include "world/dynamics/FireSystem.h"
+#include "world/themed/ScatlingCampaign.h"
+#include "dimension/ScatlingSystem.h"
+#include "world/structures/Structures.h"
+#include "inventory/Inventory.h"
+#include "world/dynamics/Tornado.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kStillLimit = 15.0f;
+constexpr double kCarGap = 8.0;
+
+constexpr float kAsteroidReach = 14.0f;
+constexpr float kStormWarnLead = 30.0f;
+constexpr float kBurrowReach = 58.0f;
+constexpr float kQueenWatch = 42.0f;
+constexpr float kQueenHome = 14.0f;
+constexpr float kTsunamiHit = 6.0f; // what the host's own tsunami deals a pulse
+constexpr float kTsunamiThreshold = 0.34f, kTsunamiInterval = 0.75f;
+constexpr float kQuakeThreshold = 0.7f, kQuakeInterval = 1.25f;
+constexpr float kQuakeHit = 3.0f; // what the host's earthquake deals a pulse
+constexpr float kAsteroidDamage = 28.0f;
+constexpr uint8_t kNoSourceKind = 255;
+
+bool dynamicsTargetable(const Player& p)
+{
+    return p.mode != GameMode::Creative && p.mode != GameMode::Spectator && p.health > 0.0f;
+}
+
+bool dimensionRaining(const WorldSession& w, const Dimension& d)
+{
+    return w.weather.rainIntensity > 0.4f || d.id == DimId::RevavAri;
+}
+
+// The remote players in the host's own world of this dimension.
+std::vector<net::PlayerState> guestsHere(const WorldSession& w, const Dimension& d)
+{
+    std::vector<net::PlayerState> out;
+    if (!w.host)
+        return out;
+    for (const net::PlayerState& p : w.host->remoteStates())
+        if (p.dimension == static_cast<uint8_t>(d.id) && w.host->sameClientWorld(0, p.playerId))
+            out.push_back(p);
+    return out;
+}
+
+// Fire once per sub-step, at the sub-step's time between the previous and the
+// current simulation time.
+void stepFire(WorldSession& w, Dimension& d, int32_t n)
+{
+    if (!d.fire)
+        return;
+    const WorldClock::Step& step = w.clockStep;
+    const bool wet = dimensionRaining(w, d);
+    for (int32_t i = 0; i < n; ++i) {
+        const double t = step.previousWorldTime +
+                         (step.worldTime - step.previousWorldTime) * static_cast<double>(i + 1) / static_cast<double>(n);
+        d.fire->tick(t - step.offset, wet);
+    }
+}
+
+// The Weed world's asteroids; an impact hurts the remote players near it once.
+void stepAsteroids(WorldSession& w, Dimension& d)
+{
+    if (d.id != DimId::Weed || !d.asteroids)
+        return;
+    d.asteroids->tick(w.now, w.stepLength, w.player.pos, &w.player);
+    if (!w.host || !d.asteroids->impacting() || d.asteroids->impactNumber() == w.dynamics.lastAsteroidImpact)
+        return;
+    w.dynamics.lastAsteroidImpact = d.asteroids->impactNumber();
+    std::vector<RemoteBody> bodies;
+    for (const net::PlayerState& p : w.host->remoteStates())
+        bodies.push_back({p.playerId, p.dimension, p.pos});
+    const glm::vec3 at = d.asteroids->impactPoint();
+    for (const uint8_t id : asteroidVictims(bodies, at))
+        w.host->sendHurt(id, kAsteroidDamage, at, kNoSourceKind);
+}
+
+// The sewer world: the relics carried count for the campaign, a campaign under
+// way wakes the queen of the nearest burrow, then the settlement's step.
+void stepSewer(WorldSession& w, Dimension& d)
+{
+    if (!d.scatling)
+        return;
+    ScatlingCampaignState& campaign = w.level.scatlingCampaign;
+    int relics = 0;
+    for (int i = 0; i < Inventory::kSlotCount; ++i)
+        if (w.inventory.slot(i).id == items::PreFlushRelic)
+            relics += w.inventory.slot(i).count;
+    for (const ItemStack& st : w.inventory.storage())
+        if (st.id == items::PreFlushRelic)
+            relics += st.count;
+    campaign.relicsRecovered = static_cast<uint8_t>(std::max<int>(campaign.relicsRecovered, std::min(relics, 255)));
+    d.scatling->setCampaign(campaign);
+    glm::ivec3 burrow;
+    const glm::vec3 p = w.player.pos;
+    if (ScatlingCampaign::started(campaign) && d.entities &&
+        Structures::nearestDungwormBurrow(d.generator(), static_cast<int>(std::floor(p.x)),
+                                          static_cast<int>(std::floor(p.z)), burrow) &&
+        std::hypot(burrow.x + 0.5f - p.x, burrow.z + 0.5f - p.z) <= kBurrowReach &&
+        d.world.getChunk(ChunkPos{burrow.x >> 4, burrow.z >> 4}) != nullptr) {
+        const glm::vec3 home = glm::vec3(burrow) + glm::vec3(0.5f, 0.1f, 0.5f);
+        bool awake = false;
+        for (const Entity& e : d.entities->entities())
+            if (e.alive && e.type == EntityType::DungwormQueen && glm::distance(e.pos, home) <= kQueenWatch)
+                awake = true;
+        if (!awake) {
+            Entity& queen = d.entities->spawn(EntityType::DungwormQueen, home);
+            queen.homePos = home;
+            queen.homeRadius = kQueenHome;
+        }
+    }
+    d.scatling->tick(w.now, w.stepLength, w.player, w.inventory);
+}
+
+// The tornado of the overworld, Revav Ari and the pockets, and the storms of
+// Revav Ari; fills the frame's tornado list.
+void stepStorms(WorldSession& w, Dimension& d, std::vector<TornadoState>& tornadoes)
+{
+    const bool stormWorld = d.id == DimId::Overworld || d.id == DimId::RevavAri || d.id == DimId::JorvPocket;
+    // Revav Ari's tornado is driven by its disaster scheduler.
+    const bool scheduled = d.id == DimId::RevavAri && d.cataclysm;
+    if (stormWorld && d.tornado && !scheduled) {
+        const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome();
+        const uint8_t pocketStorm = genome ? genome->env.storm : 0;
+        const float storminess = tornadoStorminess(w.level.worldGenMode, d.id == DimId::JorvPocket, pocketStorm,
+                                                   w.weather.rainIntensity, w.level.playTime, w.weather.dayLength);
+        d.tornado->tick(w.now, w.stepLength, storminess, w.player.pos, &w.player);
+    }
+    if (d.id == DimId::RevavAri && d.cataclysm) {
+        // "--stormwarn": a hurricane due in 30 s, once a run.
+        if (w.args.stormWarn && !w.dynamics.stormWarned && !d.cataclysm->active(CataclysmKind::Hurricane)) {
+            w.dynamics.stormWarned = true;
+            d.cataclysm->setCountdown(CataclysmKind::Hurricane, kStormWarnLead);
+        }
+        d.cataclysm->tick(w.now, w.stepLength, w.player.pos, &w.player);
+        tornadoes = d.cataclysm->tornadoes();
+        if (d.cataclysm->cameraShake() > 0.0f)
+            w.events.shake(d.cataclysm->cameraShake());
+    }
+}
+
+// A grounded tornado hurts the exposed remote players in its core, each at
+// most once a second; it joins the frame's list.
+void tornadoOnRemotes(WorldSession& w, Dimension& d, std::vector<TornadoState>& tornadoes)
+{
+    if (!d.tornado)
+        return;
+    const TornadoState& t = d.tornado->state;
+    if (t.phase != 0)
+        tornadoes.push_back(t);
+    if (!w.host || t.phase != 2)
+        return;
+    for (const net::PlayerState& p : guestsHere(w, d)) {
+        if (!d.tornado->exposed(d.world, p.pos) || !TornadoSystem::inDamagingCore(t, p.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
+            continue;
+        if (w.dynamics.tornadoHurts.take(p.playerId, w.now))
+            w.host->sendHurt(p.playerId, tornadoCategoryDef(t.category).contactDamage, t.pos, kNoSourceKind);
+    }
+}
+
+// Every sub-step of the frame: the entity store of the active dimension, with
+// the remote players of the host's own world as anchors.
+void stepEntities(WorldSession& w, Dimension& d, int32_t subSteps, float subDt, const std::vector<AABB>* portalHoles)
+{
+    if (!d.entities)
+        return;
+    std::vector<EntityManager::ActivityAnchor> anchors;
+    for (const net::PlayerState& p : guestsHere(w, d))
+        anchors.push_back({p.pos, p.playerId, p.gameMode, p.health, p.held});
+    d.entities->portalHoles = portalHoles; // the current dimension's, as the player's
+    for (int32_t i = 0; i < subSteps; ++i)
+        d.entities->update(w.player, w.inventory, subDt, w.now, w.weather.isNight(), dynamicsTargetable(w.player),
+                           dimensionRaining(w, d), anchors, w.weather.timeOfDay);
+    d.entities->portalHoles = nullptr;
+}
+
+void stepExplosives(WorldSession& w, Dimension& d, int32_t n, float subDt)
+{
+    if (!d.tnt)
+        return;
+    for (int32_t i = 0; i < n; ++i)
+        d.tnt->update(w.player, subDt);
+    if (d.tnt->cameraShake() > 0.0f)
+        w.events.shake(d.tnt->cameraShake());
+}
+
+void tornadoNotices(WorldSession& w, const std::vector<TornadoState>& tornadoes)
+{
+    const TornadoState* first = tornadoes.empty() ? nullptr : &tornadoes.front();
+    const TornadoNoticeStep n =
+        tornadoNoticeStep(w.dynamics.tornadoNotices, first, w.player.pos, w.now, w.player.health > 0.0f);
+    if (!n.line.empty())
+        w.events.say(n.line);
+    if (n.watchTones) {
+        w.events.tone(220.0f, 0.55f, 0.45f);
+        w.events.tone(165.0f, 0.85f, 0.34f);
+    }
+    if (n.touchdown)
+        w.events.sound(SoundId::TornadoGust, 0.75f);
+    if (n.achievement)
+        unlockAchievement(45);
+    if (n.roar && first)
+        w.events.soundAt(SoundId::TornadoGust, first->pos, n.roarVolume);
+}
+
+// The homeroom raid ends with its last raider: one overworld shard.
+void raidEnd(WorldSession& w, const Dimension& d)
+{
+    if (!d.entities)
+        return;
+    int living = 0;
+    for (const Entity& e : d.entities->entities())
+        living += e.alive && e.type == EntityType::HomeroomRaider ? 1 : 0;
+    if (!w.dynamics.raid.step(living))
+        return;
+    bool carried = false;
+    for (int i = 0; i < Inventory::kSlotCount && !carried; ++i)
+        carried = w.inventory.slot(i).id == items::ZuvovozShardOverworld && w.inventory.slot(i).count > 0;
+    if (!carried) {
+        w.inventory.add(items::ZuvovozShardOverworld, 1);
+        w.events.say("[HOMEROOM] The last raider drops. Overworld Zuvovoz Shard earned.");
+    }
+    journalUpdate(w, true, true); // the dynamics run only while playing
+}
+
+// A host sends each remote player the loot credited to it and the stacks it
+// picked up.
+void sendRemoteLoot(WorldSession& w, Dimension& d)
+{
+    if (!w.host || !d.entities)
+        return;
+    for (const EntityManager::CreditedLoot& l : d.entities->drainCreditedLoot())
+        if (l.player > 0 && l.player < 256 && l.count > 0)
+            w.host->sendLoot(static_cast<uint8_t>(l.player), l.item,
+                                   static_cast<uint16_t>(std::min(l.count, 65535)), l.experience);
+    for (const EntityManager::RemotePickup& p : d.entities->drainRemotePickups())
+        if (p.playerId > 0 && p.playerId < 256 && !p.stack.empty())
+            w.host->sendStackGrant(static_cast<uint8_t>(p.playerId), p.stack);
+}
+
+void weedCar(WorldSession& w, Dimension& d)
+{
+    const Player& p = w.player;
+    const bool allowed = d.id == DimId::Weed && gmSurvivalRules(p.mode) && p.difficulty != Difficulty::Peaceful;
+    if (!w.dynamics.weedCar.step(p.pos, w.stepLength, w.now, allowed) || !d.entities)
+        return;
+    glm::vec3 start, vel;
+    weedCarStart(p.pos, p.camera.right(), start, vel);
+    Entity& car = d.entities->spawn(EntityType::WeedCar, start);
+    car.vel = vel;
+    car.alert = 20.0f;
+    w.events.say("[WEED] A car tears across the grass. Move.");
+}
+
+} // namespace
+
+bool WeedCarClock::step(const glm::vec3& pos, float dt, double now, bool allowed)
+{
+    const bool first = !hasLast;
+    const float moved = glm::length(glm::vec2(pos.x - lastPos.x, pos.z - lastPos.z));
+    lastPos = pos;
+    hasLast = true;
+    if (!allowed || first) {
+        still = 0.0f;
+        return false;
+    }
+    still = moved < 0.08f ? still + dt : 0.0f;
+    if (still < kStillLimit || now - lastCar <= kCarGap)
+        return false;
+    lastCar = now;
+    still = 0.0f;
+    return true;
+}
+
+void weedCarStart(const glm::vec3& player, const glm::vec3& cameraRight, glm::vec3& start, glm::vec3& velocity)
+{
+    glm::vec3 dir(cameraRight.x, 0.0f, cameraRight.z);
+    const float len = glm::length(dir);
+    dir = len > 1e-4f ? dir / len : glm::vec3(1.0f, 0.0f, 0.0f);
+    start = player - dir * 18.0f;
+    const glm::vec3 goal = player + dir * 24.0f;
+    velocity = glm::normalize(goal - start) * 16.0f;
+}
+
+float tornadoStorminess(uint32_t genMode, bool pocket, uint8_t pocketStormMode, float rain, float playTime,
+                        float dayLength)
+{
+    if ((genMode >= 11 && genMode <= 14) || genMode == 16)
+        return -1.0f;
+    if (pocket)
+        return pocketStormMode != 2 ? -1.0f : (rain > 0.65f ? 1.0f : -1.0f);
+    return TornadoSystem::overworldStorminess(true, playTime, dayLength, rain);
+}
+
+std::vector<uint8_t> asteroidVictims(const std::vector<RemoteBody>& players, const glm::vec3& impact)
+{
+    std::vector<uint8_t> out;
+    for (const RemoteBody& p : players)
+        if (p.dim == static_cast<uint8_t>(DimId::Weed) && glm::length(p.pos - impact) <= kAsteroidReach)
+            out.push_back(p.id);
+    return out;
+}
+
+bool TornadoHurtClock::take(uint8_t id, double now)
+{
+    if (now < until[id])
+        return false;
+    until[id] = now + 1.0;
+    return true;
+}
+
+TornadoNoticeStep tornadoNoticeStep(TornadoNotices& n, const TornadoState* first, const glm::vec3& player,
+                                    double now, bool alive)
+{
+    TornadoNoticeStep out;
+    const uint8_t phase = first ? first->phase : 0;
+    const auto kind = static_cast<TornadoKind>(first ? first->kind : 1);
+    if (phase != n.lastPhase) {
+        if (phase == 1) {
+            out.line = std::string("[WEATHER] TORNADO WATCH: ") + tornadoKindDisplayName(kind) +
+                       " circulation detected. Find underground shelter.";
+            out.watchTones = true;
+        } else if (phase == 2) {
+            out.line = "[WEATHER] EF" + std::to_string(first->category) + " " + tornadoKindDisplayName(kind) +
+                       " tornado on the ground. A roof may not survive.";
+            out.touchdown = true;
+        }
+        if (n.lastPhase == 2 && phase != 2) {
+            out.line = "[WEATHER] The tornado has lifted.";
+            out.achievement = n.wasClose && alive;
+            n.wasClose = false;
+        }
+        n.lastPhase = phase;
+    }
+    if (phase != 2)
+        return out;
+    const float reach = tornadoReach(*first);
+    const float dist = glm::length(glm::vec2(player.x - first->pos.x, player.z - first->pos.z));
+    if (dist <= reach)
+        n.wasClose = true;
+    const float limit = std::max(reach * 1.15f, 150.0f);
+    const double gap = std::max(1.55 - 0.11 * first->category, 0.72);
+    if (dist <= limit && now - n.lastRoar >= gap) {
+        n.lastRoar = now;
+        out.roar = true;
+        out.roarVolume = std::clamp(1.0f - dist / limit, 0.1f, 1.0f);
+    }
+    return out;
+}
+
+bool RaidWatch::step(int livingRaiders)
+{
+    if (livingRaiders > 0) {
+        running = true;
+        return false;
+    }
+    const bool ended = running;
+    running = false;
+    return ended;
+}
+
+void stepActiveDimension(WorldSession& w, Dimension& d, const WorldStepFacts& facts, RemoteStandIns& standIns,
+                         const std::vector<AABB>* portalHoles, std::vector<TornadoState>& tornadoes)
+{
+    const WorldClock::Step& step = w.clockStep;
+    const int32_t n = std::max(step.subSteps, 1);
+    const float subDt = step.subSteps > 0 ? step.subStepLength : w.stepLength;
+    if (!facts.joined) {
+        stepFire(w, d, n);
+        stepAsteroids(w, d);
+        stepSewer(w, d);
+        stepStorms(w, d, tornadoes);
+        tornadoOnRemotes(w, d, tornadoes);
+        stepEntities(w, d, n, subDt, portalHoles);
+        if (facts.dimensionTable && facts.portalPairs) {
+            DimensionTable t = facts.dimensionTable();
+            moveEntitiesThroughPortals(t, *facts.portalPairs, w.level.jadeBound, false);
+        }
+        remoteRidesAndPickups(w, d, guestsHere(w, d), w.stepLength);
+        stepExplosives(w, d, n, subDt);
+    }
+    // The worlds only guests stand in follow the host's own world's step.
+    simulateRemoteDimensions(w, standIns, w.stepLength);
+    tornadoNotices(w, tornadoes);
+    if (!facts.joined) {
+        weedCar(w, d);
+        raidEnd(w, d);
+        sendRemoteLoot(w, d);
+    }
+    // The heist holds the world in NIGHTMARE for good.
+    if (w.level.nightmareLocked)
+        w.player.difficulty = Difficulty::Nightmare;
+}
+
+} // namespace tevak2

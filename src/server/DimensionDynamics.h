@@ -1,0 +1,104 @@
+#pragma once
+
+// The world's half of the active dimension's step: fire, asteroids, the sewer,
+// the storms, its entities with every player in it as an anchor, explosives,
+// the tornado's notices, the Weed world's car and the homeroom raid's end. A
+// joined game leaves all of it to its host but the notices.
+
+#include "util/AABB.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+class Dimension;
+struct RemoteStandIns;
+struct TornadoState;
+struct WorldSession;
+struct WorldStepFacts;
+
+// The Weed world's car: how long the player has stood still and when the last
+// car came. step() is true when a car should come now.
+struct WeedCarClock {
+    float still = 0.0f;
+    double lastCar = -1e9;
+    glm::vec3 lastPos{0.0f};
+    bool hasLast = false;
+
+    bool step(const glm::vec3& pos, float dt, double now, bool allowed);
+};
+
+// Where the car starts and how it moves: 18 blocks from the player against the
+// camera's horizontal right, at 16 blocks per second along it (along x when the
+// right has no horizontal length).
+void weedCarStart(const glm::vec3& player, const glm::vec3& cameraRight, glm::vec3& start, glm::vec3& velocity);
+
+// The storminess the tornado system of a world runs under: none (-1) in the
+// worlds without weather (generator modes 11 to 14 and 16) and in pockets whose
+// storm mode is not 2; in a stormy pocket +1 while the rain is above 0.65;
+// elsewhere the overworld's rule over the play time, day length and rain.
+float tornadoStorminess(uint32_t genMode, bool pocket, uint8_t pocketStormMode, float rain, float playTime,
+                        float dayLength);
+
+// Which remote players an asteroid impact hurts: those in the Weed world
+// within 14 blocks of the impact point.
+struct RemoteBody {
+    uint8_t id = 0;
+    uint8_t dim = 0;
+    glm::vec3 pos{0.0f};
+};
+std::vector<uint8_t> asteroidVictims(const std::vector<RemoteBody>& players, const glm::vec3& impact);
+
+// The tornado's hurt of remote players: at most once per second each.
+struct TornadoHurtClock {
+    double until[256] = {};
+    // True, and the clock set, when the player may be hurt now.
+    bool take(uint8_t id, double now);
+};
+
+// What the tornado notices do this frame, from the first tornado of the
+// frame's list (null when there is none).
+struct TornadoNotices {
+    uint8_t lastPhase = 0;
+    bool wasClose = false;
+    double lastRoar = -1e9;
+};
+struct TornadoNoticeStep {
+    std::string line;          // the chat line, empty for none
+    bool watchTones = false;   // the two warning tones
+    bool touchdown = false;    // the touchdown sound
+    bool achievement = false;  // the player came within reach and lived
+    bool roar = false;
+    float roarVolume = 0.0f;
+};
+TornadoNoticeStep tornadoNoticeStep(TornadoNotices& n, const TornadoState* first, const glm::vec3& player,
+                                    double now, bool alive);
+
+// The end of a homeroom raid: true once, when the raiders of a running raid
+// are all gone.
+struct RaidWatch {
+    bool running = false;
+    bool step(int livingRaiders);
+};
+
+// The clocks the world's dynamics keep between frames.
+struct DimensionDynamicsState {
+    WeedCarClock weedCar;
+    TornadoNotices tornadoNotices;
+    TornadoHurtClock tornadoHurts;
+    RaidWatch raid;
+    uint32_t lastAsteroidImpact = 0;
+    bool stormWarned = false; // "--stormwarn" has brought its hurricane forward
+};
+
+// The simulation of the dimension the player is in, after the forces a joined
+// game takes from its host; tornadoes holds the frame's tornadoes on return.
+// portalHoles: the openings' holes of the current dimension, seen by its entities.
+void stepActiveDimension(WorldSession& w, Dimension& d, const WorldStepFacts& facts, RemoteStandIns& standIns,
+                         const std::vector<AABB>* portalHoles, std::vector<TornadoState>& tornadoes);
+
+} // namespace tevak2
