@@ -18,7 +18,7 @@
 #include "server/SixfoldGateWorld.h"
 #include "server/WorldFiles.h"
 #include "server/DimensionTravel.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "session/world/WorldViews.h"
 #include "ui/InventoryScreen.h"
 #include "world/gen/WorldGen.h"
@@ -502,7 +502,7 @@ bool gateEncounterStart(Session& s, bool forceUnlock)
 {
     if (!s.travel.arkOfferingsReady)
         return false;
-    Dimension* ark = getOrCreateDimension(s, DimId::NoahsArk, true);
+    Dimension* ark = getOrCreateDimension(s.world, DimId::NoahsArk, true);
     if (ark == nullptr || !ark->entities)
         return false;
     if (livingGateBoss(*ark)) {

@@ -7,7 +7,7 @@
 #include "entity/MobData.h"
 #include "server/DimensionTable.h"
 #include "session/travel/TravelScreen.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "server/DimensionTravel.h"
 #include "session/screens/Music.h"
 #include "session/world/SessionServices.h"
@@ -246,7 +246,7 @@ void arkReward(Session& s)
         return; // a failed save places nothing and saves nothing
     p = rewarded;
     if (!busGiven) {
-        Dimension* over = getOrCreateDimension(s, DimId::Overworld, true);
+        Dimension* over = getOrCreateDimension(s.world, DimId::Overworld, true);
         const glm::ivec3 site = p.gateway.pos;
         if (over != nullptr && over->cm) {
             s.bus.active = true;
@@ -396,7 +396,7 @@ void killHandlerCheck(Session& s)
         Session* session = &s;
         const DimId id = s.world.activeDim;
         d->entities->onMobKilled = [session, id](EntityType type, const glm::vec3& at, int source) {
-            mobDied(*session, id, type, at, source);
+            mobDied(session->world, id, type, at, source);
         };
     }
 }

@@ -14,7 +14,7 @@
 #include "game/sidemodes/FractalJourney.h"
 #include "server/DimensionTable.h"
 #include "session/travel/TravelScreen.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "server/DimensionTravel.h"
 #include "session/world/LandingWarmup.h"
 #include "session/screens/Music.h"
@@ -178,7 +178,7 @@ void dodivuvRuins(Session& s)
                 for (const glm::ivec3& c : Dodivuv::ruinCells(settlement))
                     st.ruinCells.push_back(c);
     }
-    Dimension* over = getOrCreateDimension(s, DimId::Overworld, true);
+    Dimension* over = getOrCreateDimension(s.world, DimId::Overworld, true);
     if (over == nullptr || !over->cm)
         return;
     const auto ready = [over](const glm::ivec3& c) {
