@@ -2,6 +2,8 @@
 
 #include "game/portalguns/JorvPocket.h"
 #include "level/LevelData.h"
+#include "server/DimensionRestore.h"
+#include "server/DimensionWiring.h"
 #include "server/WorldSession.h"
 #include "util/Log.h"
 #include "world/Lighting.h"
@@ -77,6 +79,27 @@ Dimension* getOrCreateDimension(DimensionTable& t, DimId d, bool restore)
     if (restore && t.restore)
         t.restore(d);
     return slot.get();
+}
+
+DimensionTable dimensionTable(WorldSession& w)
+{
+    DimensionTable t{w.dimensions, w.dimensionRuns, w.level,     w.seed, w.worldFolder, w.genMode,
+                     w.superflat,  w.activeDim,     w.interactiveRun, {},     {}};
+    WorldSession* world = &w;
+    t.wire = [world](DimId d) {
+        Dimension& made = *world->dimensions[static_cast<size_t>(d)];
+        if (world->edits.joined())
+            made.cm->clientWorld = true;
+        wireDimension(*world, d);
+    };
+    t.restore = [world](DimId d) { restoreDimension(*world, d); };
+    return t;
+}
+
+Dimension* getOrCreateDimension(WorldSession& w, DimId d, bool restore)
+{
+    DimensionTable t = dimensionTable(w);
+    return getOrCreateDimension(t, d, restore);
 }
 
 Dimension* currentDimension(const DimensionTable& t)

@@ -56,6 +56,12 @@ uint32_t levelPocketAddress(LevelData& level, uint32_t worldSeed);
 // Never null; an id above 14 names no slot and gets the overworld, with a warning.
 Dimension* getOrCreateDimension(DimensionTable& t, DimId d, bool restore);
 
+// The table over the open world: a dimension it creates is marked a client's
+// world when joined, gets the client's view and the world's hooks; restoring
+// puts back the level record's state of it.
+DimensionTable dimensionTable(WorldSession& w);
+Dimension* getOrCreateDimension(WorldSession& w, DimId d, bool restore);
+
 // The dimension the player is in: the held pocket or the running dungeon for
 // their ids, else the slot (slot 0 when its own slot is empty).
 Dimension* currentDimension(const DimensionTable& t);

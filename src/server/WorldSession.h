@@ -41,6 +41,8 @@
 
 namespace tevak2 {
 
+struct PortalPair;
+
 struct WorldSession {
     Args args;
     bool interactiveRun = true; // false in capture runs, whose worlds nobody keeps
@@ -104,6 +106,17 @@ struct WorldSession {
     std::string statusFilePath;
     std::function<void()> writeStatusFile;
     double lastStatusWrite = 0.0;
+
+    // The client's part of each dimension the world wires: chunk renders and the
+    // reactions that need the client; dungeonRun: a run's dimension, whose edits
+    // go to its group. A dedicated host leaves it empty.
+    std::function<void(Dimension&, DimId, bool dungeonRun, uint32_t group)> attachView;
+    // A mob fell in the player's dimension to the player or the world (killer <= 0):
+    // the client's banner, item-use effects and story. Empty on a dedicated host.
+    std::function<void(EntityType, const glm::vec3&, int killer)> playerDimensionKill;
+    // The player's linked portals (the client's portal guns) that fluids route
+    // through; null: none.
+    const std::array<PortalPair, 9>* portalPairs = nullptr;
 
     WorldEvents events; // drained by the client each frame
 };

@@ -1,7 +1,7 @@
 #include "session/netplay/ClientEdits.h"
 
 #include "block/BlockRegistry.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "server/HostWorld.h"
 #include "session/netplay/HostBreakEffects.h"
 #include "server/GuestChecks.h"
@@ -151,7 +151,7 @@ Dimension* editDimension(Session& s, const net::ClientEdit& e)
     const auto dim = static_cast<DimId>(e.dimension);
     if (dim == DimId::JorvPocket || dim == DimId::Dungeon)
         return dimensionForRemotePlayer(s.world.hostPlayers, s.world.dungeons, e.clientId, dim, {});
-    return getOrCreateDimension(s, dim, true);
+    return getOrCreateDimension(s.world, dim, true);
 }
 
 float pocketScaleOf(const Dimension& d)
@@ -262,8 +262,8 @@ ScriptedReach scriptedReach(Session& s, net::Host& h)
     r.runOfClient = &s.world.hostPlayers.dungeonGroupOfPlayer;
     r.level = &s.world.level;
     r.localDim = s.world.activeDim;
-    r.dimensionFor = [&s](DimId id) { return getOrCreateDimension(s, id, true); };
-    r.registerRun = [&s](const std::shared_ptr<Dimension>& d, uint32_t run) { wireDungeonDimension(s, d, run); };
+    r.dimensionFor = [&s](DimId id) { return getOrCreateDimension(s.world, id, true); };
+    r.registerRun = [&s](const std::shared_ptr<Dimension>& d, uint32_t run) { wireDungeonDimension(s.world, d, run); };
     r.setClientGroup = [&h](uint8_t client, uint32_t group) { h.setClientDungeonGroup(client, group); };
     r.transitionClient = [&h](uint8_t client, DimId dim, const glm::vec3& at) {
         return h.transitionClient(client, dimByte(dim), at);

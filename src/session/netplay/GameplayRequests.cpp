@@ -8,7 +8,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "block/SpawnEggs.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "server/HostWorld.h"
 #include "session/Session.h"
 #include "world/Chisel.h"
@@ -92,7 +92,7 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
 Dimension* requestDimension(Session& s, uint8_t client, uint8_t dim)
 {
     return guestDimension(s.world.hostPlayers, s.world.dungeons, client, dim,
-                          [&s](DimId id) { return getOrCreateDimension(s, id, true); });
+                          [&s](DimId id) { return getOrCreateDimension(s.world, id, true); });
 }
 
 void handleGameplayRequests(Session& s)

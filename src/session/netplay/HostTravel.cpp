@@ -3,7 +3,7 @@
 
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "session/story/SixfoldGate.h"
 #include "game/progression/ArkProgression.h"
 #include "dimension/ProgressionLandmarks.h"
@@ -286,7 +286,7 @@ void carryOut(Session& s, net::InWorldTravel r, const std::vector<net::PlayerSta
     if (pocketTrip && !makeGuestPocket(s, r))
         return;
     const uint8_t target = travelTarget(r, s.hostState.travel);
-    Dimension* dest = target == kPocket ? requestDimension(s, r.client, kPocket) : getOrCreateDimension(s, static_cast<DimId>(target), true);
+    Dimension* dest = target == kPocket ? requestDimension(s, r.client, kPocket) : getOrCreateDimension(s.world, static_cast<DimId>(target), true);
     if (dest == nullptr)
         return;
     std::optional<glm::vec3> arrival = travelArrival(r, target, s.hostState.travel, [dest](int x, int z) {
@@ -357,7 +357,7 @@ void handleWorldTravel(Session& s)
         const uint8_t target = r.pocketFlag != 0 ? kPocket : r.arrivalGiven != 0 ? r.toDim : kZodazed;
         const glm::vec3 at = r.arrivalGiven != 0 ? r.arrival : glm::vec3(0.5f, 96.0f, 0.5f);
         Dimension* d = target == kPocket ? requestDimension(s, r.client, kPocket)
-                                         : (target < kDimCount ? getOrCreateDimension(s, static_cast<DimId>(target), true)
+                                         : (target < kDimCount ? getOrCreateDimension(s.world, static_cast<DimId>(target), true)
                                                                : nullptr);
         if (d == nullptr || !placeable(at)) {
             it = t.pending.erase(it);

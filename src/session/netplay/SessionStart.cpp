@@ -14,6 +14,8 @@
 #include "session/netplay/HostWorldChoice.h"
 #include "session/world/LandingWarmup.h"
 #include "server/DimensionRestore.h"
+#include "server/DimensionWiring.h"
+#include "session/story/SixfoldGate.h"
 #include "session/world/SessionServices.h"
 #include "game/progression/Achievements.h"
 #include "session/play/PlayerHookBodies.h"
@@ -92,10 +94,27 @@ constexpr uint16_t kDefaultRelayPort = 25667;
 
 // ---- Session wiring after the first dimension ----
 
-void wire(Session& s, DimId id)
+// The client's part of every dimension the world wires: chunk renders and the
+// reactions that sound, show dust or open pouches; a dungeon run's edits go to
+// its group. Kills in the player's dimension reach the gate's banner and story.
+void attachClientViews(Session& s)
 {
-    installDimensionHooks(s, id);
-    wireDimension(s, id);
+    Session* session = &s;
+    s.world.portalPairs = &s.portalGun.pairs;
+    s.world.attachView = [session](Dimension& d, DimId id, bool dungeonRun, uint32_t group) {
+        if (!dungeonRun) {
+            ensureChunkRenders(d);
+            installDimensionHooks(*session, id);
+            return;
+        }
+        DimHookGame game = sessionHookGame(*session, DimId::Dungeon);
+        game.replicate = dungeonEditReplicator(session->world, group);
+        game.debrisCheck = [](const EntityManager::DebrisImpact&) { return false; };
+        setupDimCallbacks(d, game);
+    };
+    s.world.playerDimensionKill = [session](EntityType type, const glm::vec3& at, int killer) {
+        gateKill(*session, type, at, killer);
+    };
 }
 
 // The first overworld is wired and given the saved state of the level read at
@@ -104,11 +123,12 @@ void wire(Session& s, DimId id)
 // those steps restore the level's state themselves.
 void wireOverworld(Session& s)
 {
-    wire(s, DimId::Overworld);
+    attachClientViews(s);
+    wireDimension(s.world, DimId::Overworld);
     if (s.world.worldLoaded)
         restoreDimension(s.world, DimId::Overworld);
-    Session* session = &s;
-    s.world.worldState.dimensionBuilt = [session](DimId id) { wire(*session, id); };
+    WorldSession* world = &s.world;
+    s.world.worldState.dimensionBuilt = [world](DimId id) { wireDimension(*world, id); };
 }
 
 void makeSessionObjects(Session& s)

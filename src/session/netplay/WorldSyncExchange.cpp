@@ -2,7 +2,7 @@
 
 #include "game/portalguns/JorvPocket.h"
 #include "session/netplay/ClientStep.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
@@ -65,7 +65,7 @@ void rebuildPocket(Session& s, uint32_t seed, const JorvGenome* genome)
     if (s.world.dimensionRuns.pocket == old)
         s.world.dimensionRuns.pocket = nullptr;
     s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)] = std::move(fresh);
-    DimensionTable table = dimensionTable(s);
+    DimensionTable table = dimensionTable(s.world);
     if (table.wire)
         table.wire(DimId::JorvPocket);
     if (s.controller) {

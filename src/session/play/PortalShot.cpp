@@ -11,7 +11,7 @@
 #include "server/PortalDimensions.h"
 #include "server/PortalSurface.h"
 #include "server/DimensionTable.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "session/world/Streaming.h"
 #include "ui/Chat.h"
 #include "util/Log.h"
@@ -160,7 +160,7 @@ void firePortalShot(Session& s, PortalColor side)
         wakeFluidsAround(s, pair);
     s.audio.play3D(SoundId::CruciblePortalOpen, placed.center + placed.normal * 0.3f, 0.85f);
     s.particles.spawnBurst(placed.center + placed.normal * 0.25f, colour, 22, 2.6f);
-    s.activeWorld.portalHoles = portalHoleBoxes(dimensionTable(s), s.portalGun.pairs);
+    s.activeWorld.portalHoles = portalHoleBoxes(dimensionTable(s.world), s.portalGun.pairs);
 }
 
 } // namespace tevak2

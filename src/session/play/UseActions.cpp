@@ -16,7 +16,7 @@
 #include "session/world/Streaming.h"
 #include "session/story/ChamberDevices.h"
 #include "session/netplay/ClientStep.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "session/netplay/HostState.h"
 #include "session/netplay/SessionStart.h"
 #include "server/HeartCarving.h"
@@ -236,7 +236,7 @@ void bindSessionHooks(Session& s, UseContext& c)
         return travelToDimension(s, target, arrival, client, static_cast<int32_t>(JadeTravel::Cause::DungeonGate),
                                  false);
     };
-    c.openDungeonRun = [&s](const glm::ivec3& gate) { return openDungeonRun(s, gate); };
+    c.openDungeonRun = [&s](const glm::ivec3& gate) { return openDungeonRun(s.world, gate); };
     c.requestGameplay = [&s](uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
                              uint8_t entityType, uint32_t target) {
         if (!s.frame.client)
@@ -267,7 +267,7 @@ void bindSessionHooks(Session& s, UseContext& c)
             carveCells(*d, d->id, cell, tool, hostEditRecorder(s));
     };
     c.pressChamberButton = [&s](const glm::ivec3& cell) {
-        DimensionTable t = dimensionTable(s);
+        DimensionTable t = dimensionTable(s.world);
         ActiveWorldRefs r(t, s.world.player, s.world.inventory, s.world.level, s.chat, s.activeWorld);
         r.client = s.frame.client != nullptr;
         return pressChamberButton(r, cell);
@@ -350,7 +350,7 @@ bool sessionUseActions(Session& s)
     c.jorvWheelKey = Settings::keyName(s.settings.key(Bind::JorvWheel));
     c.dungeons = &s.world.dungeons;
     if (d->id == DimId::Dungeon)
-        if (Dimension* jade = getOrCreateDimension(s, DimId::Jade, true))
+        if (Dimension* jade = getOrCreateDimension(s.world, DimId::Jade, true))
             c.jade = &jade->world;
     bindSessionHooks(s, c);
     if (!runUseActions(c))

@@ -15,6 +15,7 @@
 #include "session/story/ChamberQa.h"
 #include "session/view/DimensionRenders.h"
 #include "server/DimensionTable.h"
+#include "server/DimensionWiring.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/SessionServices.h"
 #include "session/world/Streaming.h"
@@ -63,9 +64,7 @@ Dimension& replaceStagedDimension(Session& s, DimId d, uint32_t seed, const Jorv
     slot = std::make_unique<Dimension>(d, seed, dimDir(s.world.worldFolder, d), false, s.world.genMode, s.world.superflat, genome);
     if (d == DimId::JorvPocket)
         s.world.dimensionRuns.pocket = nullptr;
-    ensureChunkRenders(*slot);
-    installDimensionHooks(s, d);
-    wireDimension(s, d);
+    wireDimension(s.world, d);
     s.world.activeDim = d;
     return *slot;
 }

@@ -17,7 +17,7 @@
 #include "session/run/Screenshots.h"
 #include "server/Superflat.h"
 #include "platform/InputWindow.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "player/PlayerController.h"
 #include "player/SolMoveset.h"
 #include "render/AtlasBuilder.h"
@@ -457,7 +457,7 @@ void stepOverworld(Session& s)
 {
     s.arena = std::make_unique<ChunkArena>(s.device.get());
     // Its hooks and saved state follow once the session's objects exist.
-    DimensionTable table = dimensionTable(s);
+    DimensionTable table = dimensionTable(s.world);
     table.wire = nullptr;
     table.restore = nullptr;
     Dimension* overworld = getOrCreateDimension(table, DimId::Overworld, false);

@@ -16,7 +16,7 @@
 #include "server/PortalSurface.h"
 #include "session/play/PlayerMotion.h"
 #include "session/play/PortalShot.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "entity/EntityManager.h"
 #include "collision/PortalMotion.h"
 #include "game/portalguns/JorvPortalShot.h"
@@ -297,7 +297,7 @@ void straddleWalk(Session& s)
 void stageCrossDimension(Session& s, const glm::ivec3& c)
 {
     const DimId source = s.world.activeDim;
-    Dimension& dest = *getOrCreateDimension(s, DimId::Zodazed, true);
+    Dimension& dest = *getOrCreateDimension(s.world, DimId::Zodazed, true);
     const bool current = s.world.args.portalCurrentScene || s.world.args.portalWater || s.world.args.portalCurrent >= 0;
     PortalPair& pair = s.portalGun.pairs[0];
     if (!current && pair.p[0].open) {

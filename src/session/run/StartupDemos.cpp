@@ -16,7 +16,7 @@
 #include "server/DimensionTable.h"
 #include "server/WorldFiles.h"
 #include "server/DimensionTravel.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "session/world/WorldViews.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
@@ -162,7 +162,7 @@ bool runProgressionPlaytest(Session& s)
     if (!reportPlaytest(ArkProgression::unlocked(st), "six sockets unlock shared passage"))
         return false;
     if (!st.arkReturn.valid)
-        if (Dimension* ark = getOrCreateDimension(s, DimId::NoahsArk, true))
+        if (Dimension* ark = getOrCreateDimension(s.world, DimId::NoahsArk, true))
             st.arkReturn = ProgressionLandmarks::locateArkReturn(*ark);
     const bool arrived = st.arkReturn.valid &&
                          travelToDimension(s, DimId::NoahsArk, ArkProgression::arrival(st.arkReturn), false, 0, true);

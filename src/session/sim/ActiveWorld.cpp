@@ -18,7 +18,7 @@
 #include "session/world/SessionServices.h"
 #include "session/world/WorldViews.h"
 #include "session/Session.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
@@ -321,7 +321,7 @@ namespace tevak2 {
 
 void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
 {
-    DimensionTable t = dimensionTable(s);
+    DimensionTable t = dimensionTable(s.world);
     ActiveWorldRefs r(t, s.world.player, s.world.inventory, s.world.level, s.chat, s.activeWorld);
     Session* session = &s;
     DimensionTable* table = &t;

@@ -11,7 +11,7 @@
 #include "server/DeathPlaces.h"
 #include "server/DimensionTable.h"
 #include "server/DimensionTravel.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/WorldViews.h"
 #include "world/World.h"
@@ -101,7 +101,7 @@ bool respawnOutOfDungeon(Session& s)
         return false;
     const glm::ivec3 gate = run->sourceGate;
     const std::shared_ptr<Dimension> runDim = runs.dungeonRun;
-    Dimension* jade = getOrCreateDimension(s, DimId::Jade, true);
+    Dimension* jade = getOrCreateDimension(s.world, DimId::Jade, true);
     const glm::vec3 back = VoroRadeveve::safeReturnPosition(jade->world, gate);
     if (!travelToDimension(s, DimId::Jade, back, false, kRespawnCause, false))
         return false;
@@ -151,7 +151,7 @@ void respawnAtWorldSpawn(Session& s)
     if (s.world.activeDim != DimId::Overworld)
         travelToDimension(s, DimId::Overworld, glm::vec3(0.5f, 82.0f, 0.5f), false, 0, false);
     s.world.activeDim = DimId::Overworld;
-    Dimension* overworld = getOrCreateDimension(s, DimId::Overworld, true);
+    Dimension* overworld = getOrCreateDimension(s.world, DimId::Overworld, true);
     if (s.controller) {
         s.controller->world = &overworld->world;
         s.controller->fluid = overworld->fluid.get();

@@ -2,7 +2,7 @@
 
 #include "server/TechScanner.h"
 #include "session/Session.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "entity/Player.h"
 #include "player/Raycast.h"
 #include "ui/Chat.h"
@@ -30,14 +30,14 @@ TechScannerRefs sessionRefs(Session& s, DimensionTable& t)
 
 void tickTechScanner(Session& s, double now)
 {
-    DimensionTable t = dimensionTable(s);
+    DimensionTable t = dimensionTable(s.world);
     TechScannerRefs r = sessionRefs(s, t);
     tickTechScanner(r, now);
 }
 
 std::vector<std::string> techReadout(Session& s, const std::string& arg)
 {
-    DimensionTable t = dimensionTable(s);
+    DimensionTable t = dimensionTable(s.world);
     TechScannerRefs r = sessionRefs(s, t);
     return techReadout(r, arg, s.world.now);
 }

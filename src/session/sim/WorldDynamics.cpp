@@ -5,7 +5,7 @@
 #include "game/storms/TornadoSystem.h"
 #include "session/travel/SessionPortals.h"
 #include "session/netplay/HostState.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "server/DimensionDynamics.h"
 #include "server/MobReplication.h"
 #include "server/PortalDimensions.h"
@@ -197,7 +197,7 @@ void activeDimensionDynamics(Session& s)
     WorldStepFacts facts;
     facts.joined = s.frame.client != nullptr;
     facts.portalPairs = &s.portalGun.pairs;
-    facts.dimensionTable = [&s] { return dimensionTable(s); };
+    facts.dimensionTable = [&s] { return dimensionTable(s.world); };
     stepActiveDimension(s.world, *d, facts, s.hostState.standIns, &s.activeWorld.portalHoles, tornadoes);
     ambience(s, *d, tornadoes, n, subDt);
     engineUpkeep(s);

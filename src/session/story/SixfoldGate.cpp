@@ -10,7 +10,8 @@
 #include "server/SixfoldGateStep.h"
 #include "server/SixfoldGateWorld.h"
 #include "server/WorldFiles.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
+#include "server/DimensionTravel.h"
 #include "session/world/WorldViews.h"
 #include "ui/InventoryScreen.h"
 
@@ -164,7 +165,7 @@ bool gateEncounterStart(Session& s, bool forceUnlock)
 {
     if (!s.travel.arkOfferingsReady)
         return false;
-    Dimension* ark = getOrCreateDimension(s, DimId::NoahsArk, true);
+    Dimension* ark = getOrCreateDimension(s.world, DimId::NoahsArk, true);
     SessionGate gate(s);
     if (!gateEncounterBegin(gate.refs, ark, forceUnlock))
         return false;

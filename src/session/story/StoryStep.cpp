@@ -7,7 +7,7 @@
 #include "entity/MobData.h"
 #include "server/DimensionTable.h"
 #include "session/travel/TravelScreen.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "server/DimensionTravel.h"
 #include "session/screens/Music.h"
 #include "session/world/SessionServices.h"
@@ -239,7 +239,7 @@ void arkRewardStep(Session& s)
 {
     WorldRefs w = worldRefs(s, s.world.worldState);
     arkReward(
-        w, s.frame.client != nullptr, [&s] { return getOrCreateDimension(s, DimId::Overworld, true); },
+        w, s.frame.client != nullptr, [&s] { return getOrCreateDimension(s.world, DimId::Overworld, true); },
         [&s] { saveWorld(s, false); });
 }
 
@@ -377,7 +377,7 @@ void killHandlerCheck(Session& s)
         Session* session = &s;
         const DimId id = s.world.activeDim;
         d->entities->onMobKilled = [session, id](EntityType type, const glm::vec3& at, int source) {
-            mobDied(*session, id, type, at, source);
+            mobDied(session->world, id, type, at, source);
         };
     }
 }

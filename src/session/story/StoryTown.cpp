@@ -14,7 +14,7 @@
 #include "game/sidemodes/FractalJourney.h"
 #include "server/DimensionTable.h"
 #include "session/travel/TravelScreen.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "server/DimensionTravel.h"
 #include "session/world/LandingWarmup.h"
 #include "session/screens/Music.h"
@@ -212,7 +212,7 @@ void storyTownStep(Session& s)
     }
     if (!s.frame.client)
         dodivuvRuins(
-            s.world, [&s] { return getOrCreateDimension(s, DimId::Overworld, true); }, [&s] { saveWorld(s, false); });
+            s.world, [&s] { return getOrCreateDimension(s.world, DimId::Overworld, true); }, [&s] { saveWorld(s, false); });
 }
 
 // ---- The fractal journey ----

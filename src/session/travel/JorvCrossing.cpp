@@ -5,7 +5,7 @@
 #include "game/portalguns/PortalFluid.h"
 #include "server/DimensionTable.h"
 #include "session/travel/TravelScreen.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "server/DimensionTravel.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
@@ -55,7 +55,7 @@ bool makePocket(Session& s, PocketSwap& swap, glm::vec3& dest)
     const JorvGenome genome = jorvGenomeRoll(address, jorvTuningBias(level.jorvSamples));
     if (!saveJorvGenome(folder, genome))
         logWarn("jorv: the genome of pocket %u could not be kept", address);
-    Dimension* made = getOrCreateDimension(s, DimId::JorvPocket, false);
+    Dimension* made = getOrCreateDimension(s.world, DimId::JorvPocket, false);
     swap.made = true;
     dest = glm::vec3(0.5f, static_cast<float>(made->generator().jorvArrivalY()) + 1.01f, 0.5f);
     return true;

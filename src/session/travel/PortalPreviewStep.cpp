@@ -4,7 +4,7 @@
 #include "game/progression/ArkProgression.h"
 #include "game/portalguns/JorvPocket.h"
 #include "session/netplay/ClientStep.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "server/HostWorld.h"
 #include "session/travel/SessionPortals.h"
 #include "session/sim/DimensionReactions.h"
@@ -43,7 +43,7 @@ Dimension* makeHostPocket(Session& s, uint32_t address)
 {
     if (address == 0 || !s.world.host)
         return nullptr;
-    const DimensionTable t = dimensionTable(s);
+    const DimensionTable t = dimensionTable(s.world);
     auto pocket = std::make_shared<Dimension>(DimId::JorvPocket, address, jorvPocketDirectory(t.worldFolder, address),
                                               t.keepsFiles, t.genMode, t.superflat);
     setupDimCallbacks(*pocket, sessionHookGame(s, DimId::JorvPocket));
@@ -132,7 +132,7 @@ void hostPreviews(Session& s, net::Host& h)
 void clientPreviews(Session& s, net::Client& c)
 {
     PortalPreviewState& st = s.hostState.previews;
-    const DimensionTable t = dimensionTable(s);
+    const DimensionTable t = dimensionTable(s.world);
     PortalOpening nearOpening, farOpening;
     if (choosePreviewPair(t, s.portalGun.pairs, s.world.player.pos, ArkProgression::unlocked(s.world.level.progression), nearOpening,
                           farOpening) >= 0)
@@ -196,7 +196,7 @@ Dimension* dimensionForPreparation(Session& s, const PortalOpening& o)
     if (o.dim < 0 || o.dim >= kDimCount)
         return nullptr;
     if (!inPocket(o))
-        return getOrCreateDimension(s, static_cast<DimId>(o.dim), true);
+        return getOrCreateDimension(s.world, static_cast<DimId>(o.dim), true);
     if (Dimension* known = pocketNamed(s, o.address))
         return known;
     return makeHostPocket(s, o.address);

@@ -12,7 +12,7 @@ namespace tevak2 {
 
 void keepPortalDimensionsLoaded(Session& s)
 {
-    DimensionTable t = dimensionTable(s);
+    DimensionTable t = dimensionTable(s.world);
     PortalDimensionHooks hooks;
     hooks.hosting = s.world.host != nullptr;
     hooks.persistent = !s.world.args.captureRun();
@@ -21,7 +21,7 @@ void keepPortalDimensionsLoaded(Session& s)
         if (session->frame.client)
             d.cm->clientWorld = true;
         setupDimCallbacks(d, sessionHookGame(*session, d.id));
-        wireFluidPortals(*session, d, d.seed);
+        wireFluidPortals(session->world, d, d.seed);
     };
     // A joined game's pockets take the genome their host sent.
     if (s.frame.client)
@@ -60,13 +60,13 @@ bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o
 
 void updatePortalHoles(Session& s)
 {
-    const DimensionTable t = dimensionTable(s);
+    const DimensionTable t = dimensionTable(s.world);
     s.activeWorld.portalHoles = portalHoleBoxes(t, s.portalGun.pairs);
 }
 
 void moveEntitiesThroughPortals(Session& s)
 {
-    DimensionTable t = dimensionTable(s);
+    DimensionTable t = dimensionTable(s.world);
     moveEntitiesThroughPortals(t, s.portalGun.pairs, s.world.level.jadeBound, s.frame.client != nullptr);
 }
 

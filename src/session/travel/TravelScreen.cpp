@@ -20,7 +20,7 @@
 #include "server/ScatlingDock.h"
 #include "session/run/Screenshots.h"
 #include "session/Session.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "session/world/WorldViews.h"
 #include "settings/Settings.h"
 #include "world/ChunkManager.h"
@@ -154,7 +154,7 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
 
 bool travelToDimension(Session& s, DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent)
 {
-    DimensionTable t = dimensionTable(s);
+    DimensionTable t = dimensionTable(s.world);
     TravelRefs r = travelRefs(s, t);
     const auto c = static_cast<JadeTravel::Cause>(cause < 0 || cause > 5 ? 0 : cause);
     return travelToDimension(r, target, pos, followHost, c, silent);

@@ -2,7 +2,7 @@
 #include "session/view/ClipPlanes.h"
 
 #include "game/portalguns/PortalGun.h"
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "session/KeyBindings.h"
 #include "session/travel/SessionPortals.h"
 #include "session/Session.h"
@@ -191,7 +191,7 @@ void renderPortalViews(Session& s, const SkyParams& sky)
     ViewFrame v;
     if (!viewFrame(s, v))
         return;
-    DimensionTable table = dimensionTable(s);
+    DimensionTable table = dimensionTable(s.world);
     const auto loaded = [&s, &table](const PortalOpening& o) { return portalViewReady(s, table, o); };
     peek(s, v.dim, v.instance, loaded);
     s.frame.straddledOpening = straddledOpening(s, v.dim, v.instance, table);
@@ -221,7 +221,7 @@ void aimPlayerView(Session& s)
     ViewFrame v;
     if (!viewFrame(s, v))
         return;
-    DimensionTable table = dimensionTable(s);
+    DimensionTable table = dimensionTable(s.world);
     const auto& pairs = s.portalGun.pairs;
     int32_t index = -1;
     bool straddled = false;

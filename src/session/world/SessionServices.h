@@ -11,8 +11,6 @@ namespace tevak2 {
 class Dimension;
 struct Session;
 
-// Hooks a created dimension into the game (its callbacks, the ready hook).
-void wireDimension(Session& s, DimId id);
 // The world save of main: the save step of the world folder (chunks, then the
 // level file). True when written or when saving is disabled; false before a world
 // is loaded or on a write failure, which the chat shows and the log records.

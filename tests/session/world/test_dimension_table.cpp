@@ -4,8 +4,9 @@
 
 #include "support/TempDir.h"
 
-#include "session/world/DimensionWiring.h"
+#include "server/DimensionWiring.h"
 #include "session/Session.h"
+#include "session/run/WorldEventDrain.h"
 #include "block/BlockRegistry.h"
 #include "ui/Chat.h"
 #include "world/Chunk.h"
@@ -183,17 +184,18 @@ TEST(DimensionTable, MobDeathsTheSessionHears)
     latte->world.setBlock(lock.x, lock.y, lock.z, BlockId::VantoshCageLock);
     const glm::vec3 cage(latte::cageCenter(latte->seed));
 
-    mobDied(s, DimId::Inferno, static_cast<EntityType>(144), glm::vec3(0.0f), 5);
+    mobDied(s.world, DimId::Inferno, static_cast<EntityType>(144), glm::vec3(0.0f), 5);
     EXPECT_EQ(s.world.level.journalSignals, 0u) << "a death by another cause";
-    mobDied(s, DimId::Inferno, static_cast<EntityType>(144), glm::vec3(0.0f), -1);
+    mobDied(s.world, DimId::Inferno, static_cast<EntityType>(144), glm::vec3(0.0f), -1);
     EXPECT_EQ(s.world.level.journalSignals, 0x100000u);
 
-    mobDied(s, DimId::Latte, EntityType::Vantosh, cage + glm::vec3(96.0f, 0.0f, 0.0f), -1);
+    mobDied(s.world, DimId::Latte, EntityType::Vantosh, cage + glm::vec3(96.0f, 0.0f, 0.0f), -1);
     EXPECT_EQ(s.world.level.journalSignals & 0x400000u, 0u) << "96 blocks away is not by the cage";
     EXPECT_EQ(latte->world.getBlockState(lock.x, lock.y, lock.z), 0);
 
     const size_t lines = s.chat.lines.size();
-    mobDied(s, DimId::Latte, EntityType::Vantosh, cage + glm::vec3(95.0f, 0.0f, 0.0f), -1);
+    mobDied(s.world, DimId::Latte, EntityType::Vantosh, cage + glm::vec3(95.0f, 0.0f, 0.0f), -1);
+    drainWorldEvents(s);
     EXPECT_NE(s.world.level.journalSignals & 0x400000u, 0u);
     EXPECT_EQ(latte->world.getBlock(lock.x, lock.y, lock.z), BlockId::VantoshCageLock);
     EXPECT_EQ(latte->world.getBlockState(lock.x, lock.y, lock.z), 2);
@@ -203,7 +205,8 @@ TEST(DimensionTable, MobDeathsTheSessionHears)
     // Out of sight the lock still opens, but no line is said.
     s.world.activeDim = DimId::Overworld;
     latte->world.setBlockWithState(lock.x, lock.y, lock.z, BlockId::VantoshCageLock, 0);
-    mobDied(s, DimId::Latte, EntityType::Vantosh, cage, 3);
+    mobDied(s.world, DimId::Latte, EntityType::Vantosh, cage, 3);
+    drainWorldEvents(s);
     EXPECT_EQ(latte->world.getBlockState(lock.x, lock.y, lock.z), 2);
     EXPECT_EQ(s.chat.lines.size(), lines + 2);
 }
