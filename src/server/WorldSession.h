@@ -11,11 +11,14 @@
 #include "server/ContainerMachines.h"
 #include "server/DimensionTable.h"
 #include "server/HostWorld.h"
+#include "server/PlayerTravel.h"
+#include "server/TravelStatus.h"
 #include "server/WorldEvents.h"
 #include "server/WorldEdits.h"
 #include "server/WorldFiles.h"
 #include "dimension/Dimension.h"
 #include "entity/Player.h"
+#include "game/portalguns/PortalGun.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
 #include "net/Host.h"
@@ -98,6 +101,15 @@ struct WorldSession {
     std::string statusFilePath;
     std::function<void()> writeStatusFile;
     double lastStatusWrite = 0.0;
+
+    // The local player's portal guns: their openings and links, which streaming,
+    // travel and the entities' crossings read.
+    PortalGunState portalGun;
+
+    // The local player's travels across frames, and the hooks the client installs
+    // for what only it has; a dedicated host leaves them empty.
+    TravelState travel;
+    TravelHooks travelHooks;
 
     WorldEvents events; // drained by the client each frame
 };

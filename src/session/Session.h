@@ -179,7 +179,7 @@ struct Session {
     BulletHoles bulletHoles;
     FishingGame fishing;
     OreSurveyState oreSurvey;
-    PortalGunState portalGun;
+    PortalGunState& portalGun = world.portalGun; // the world keeps the guns
     PortalViewOverride portalOverride;
     WorldPassContext worldPassContext;
     std::unique_ptr<WorldPass> worldPass;
@@ -189,7 +189,7 @@ struct Session {
     // The frame loop's own state; the world's clock is the world's.
     FrameState frame;
     PlayState play; // the input phase of play
-    TravelState travel; // dimension travel of the local player
+    TravelState& travel = world.travel; // dimension travel of the local player, kept by the world
     ActiveWorldState activeWorld; // the per-frame update of the surroundings
     TheftWarning theftWarning;
     TechScannerState techScanner;

@@ -15,6 +15,7 @@
 #include "session/view/DimensionRenders.h"
 #include "session/view/TextureLoading.h"
 #include "session/run/Screenshots.h"
+#include "session/travel/TravelScreen.h"
 #include "server/Superflat.h"
 #include "platform/InputWindow.h"
 #include "session/world/DimensionWiring.h"
@@ -297,6 +298,7 @@ void stepWorkingSettings(Session& s)
 void stepPlayer(Session& s)
 {
     s.controller = std::make_unique<PlayerController>(s.world.player);
+    installTravelHooks(s);
     s.controller->inventory = &s.world.inventory;
     s.controller->settings = &s.settings;
     s.controller->ragdollMode = s.settings.playerRagdolls ? s.settings.playerPhysicsMode : 0;

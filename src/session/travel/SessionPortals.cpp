@@ -1,7 +1,6 @@
 #include "session/travel/SessionPortals.h"
 
 #include "server/EntityPortals.h"
-#include "session/view/DimensionRenders.h"
 #include "session/netplay/HostState.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/Session.h"
@@ -34,28 +33,6 @@ void keepPortalDimensionsLoaded(Session& s)
         };
     }
     s.world.extraAnchors = keepPortalDimensionsLoaded(t, s.portalGun.pairs, hooks);
-}
-
-bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o)
-{
-    PortalViewChunks chunks;
-    chunks.client = s.frame.client != nullptr;
-    if (chunks.client) {
-        const Dimension* current = currentDimension(t);
-        const ClientChunkBook& book = s.hostState.client.book;
-        const auto& previewed = s.hostState.previews.installed;
-        chunks.known = [&](const Dimension& d, ChunkPos c) {
-            const auto it = previewed.find(&d);
-            if (it != previewed.end() && it->second.count(c) != 0)
-                return true;
-            return &d == current && (book.received.count(c) != 0 || book.pristine.count(c) != 0);
-        };
-        chunks.meshed = [](const Dimension& d, ChunkPos c) {
-            const ChunkRenderMap* renders = chunkRendersOf(d);
-            return renders != nullptr && renders->count(c) != 0;
-        };
-    }
-    return portalViewReady(t, o, chunks);
 }
 
 void updatePortalHoles(Session& s)

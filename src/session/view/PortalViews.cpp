@@ -1,5 +1,6 @@
 #include "session/view/PortalViews.h"
 #include "session/view/ClipPlanes.h"
+#include "session/view/DimensionRenders.h"
 
 #include "game/portalguns/PortalGun.h"
 #include "session/world/DimensionWiring.h"
@@ -178,6 +179,30 @@ bool viewFrame(Session& s, ViewFrame& v)
     v.proj = s.world.player.camera.proj(aspect, kViewNear, kViewFar);
     v.eye = s.world.player.eyePos();
     return true;
+}
+
+// The session's view through an opening can be drawn (a joined game: once the
+// chunks around it are known and meshed there).
+bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o)
+{
+    PortalViewChunks chunks;
+    chunks.client = s.frame.client != nullptr;
+    if (chunks.client) {
+        const Dimension* current = currentDimension(t);
+        const ClientChunkBook& book = s.hostState.client.book;
+        const auto& previewed = s.hostState.previews.installed;
+        chunks.known = [&](const Dimension& d, ChunkPos c) {
+            const auto it = previewed.find(&d);
+            if (it != previewed.end() && it->second.count(c) != 0)
+                return true;
+            return &d == current && (book.received.count(c) != 0 || book.pristine.count(c) != 0);
+        };
+        chunks.meshed = [](const Dimension& d, ChunkPos c) {
+            const ChunkRenderMap* renders = chunkRendersOf(d);
+            return renders != nullptr && renders->count(c) != 0;
+        };
+    }
+    return portalViewReady(t, o, chunks);
 }
 
 } // namespace
