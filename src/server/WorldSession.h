@@ -14,11 +14,14 @@
 #include "server/HostWorld.h"
 #include "server/StoryWorld.h"
 #include "server/SurvivalStep.h"
+#include "server/PlayerTravel.h"
+#include "server/TravelStatus.h"
 #include "server/WorldEvents.h"
 #include "server/WorldEdits.h"
 #include "server/WorldFiles.h"
 #include "dimension/Dimension.h"
 #include "entity/Player.h"
+#include "game/portalguns/PortalGun.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
 #include "net/Host.h"
@@ -117,6 +120,14 @@ struct WorldSession {
     // The player's linked portals (the client's portal guns) that fluids route
     // through; null: none.
     const std::array<PortalPair, 9>* portalPairs = nullptr;
+    // The local player's portal guns: their openings and links, which streaming,
+    // travel and the entities' crossings read.
+    PortalGunState portalGun;
+
+    // The local player's travels across frames, and the hooks the client installs
+    // for what only it has; a dedicated host leaves them empty.
+    TravelState travel;
+    TravelHooks travelHooks;
 
     WorldEvents events; // drained by the client each frame
 };

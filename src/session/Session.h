@@ -179,7 +179,6 @@ struct Session {
     BulletHoles bulletHoles;
     FishingGame fishing;
     OreSurveyState oreSurvey;
-    PortalGunState portalGun;
     PortalViewOverride portalOverride;
     WorldPassContext worldPassContext;
     std::unique_ptr<WorldPass> worldPass;
@@ -189,7 +188,6 @@ struct Session {
     // The frame loop's own state; the world's clock is the world's.
     FrameState frame;
     PlayState play; // the input phase of play
-    TravelState travel; // dimension travel of the local player
     ActiveWorldState activeWorld; // the per-frame update of the surroundings
     TheftWarning theftWarning;
     TechScannerState techScanner;

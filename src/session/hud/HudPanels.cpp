@@ -731,7 +731,7 @@ void drawPortalPeekHint(Session& s)
     const glm::vec3 eye = s.world.player.eyePos();
     const glm::vec3 front = s.world.player.camera.front();
     bool possible = false;
-    for (const PortalPair& pair : s.portalGun.pairs)
+    for (const PortalPair& pair : s.world.portalGun.pairs)
         possible = possible || portalPeek(pair.p[0], eye, front, 1.5f).active ||
                    portalPeek(pair.p[1], eye, front, 1.5f).active;
     if (!possible)

@@ -553,7 +553,7 @@ void streamFromHost(Session& s, net::Client& c)
         return generated && (book.received.count(pos) != 0 || book.pristine.count(pos) != 0);
     };
     ClientStepState& cs = s.hostState.client;
-    TravelStatus& travel = s.travel.status;
+    TravelStatus& travel = s.world.travel.status;
     const bool arriving = travel.screenVisible && !travel.requested;
     if (s.frame.stalled || arriving) {
         int count = 0;

@@ -146,7 +146,7 @@ enum PortalPhase : int32_t { Fixture = 0, Ready = 1, Walk = 2, Waiting = 3, Pass
 
 PortalOpening& checkOpening(Session& s, int side)
 {
-    return s.portalGun.pairs[kCheckPair].p[side];
+    return s.world.portalGun.pairs[kCheckPair].p[side];
 }
 
 // Pockets behind the openings are loaded, unused ones dropped.
@@ -274,7 +274,7 @@ int32_t approach(Session& s, net::Client& c, Dimension& d, double now)
     const glm::vec3 expected = transformDir(portalLink(entry, exit), p.camera.front());
     Physics::PortalMotion& m = s.play.motion;
     resetPortalMotion(m);
-    m.openings = s.portalGun.pairs.data();
+    m.openings = s.world.portalGun.pairs.data();
     m.body = &p.pos;
     m.dimension = static_cast<int>(d.id);
     m.instance = d.id == DimId::JorvPocket ? static_cast<int32_t>(d.seed) : 0;

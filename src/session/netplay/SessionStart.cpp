@@ -100,7 +100,7 @@ constexpr uint16_t kDefaultRelayPort = 25667;
 void attachClientViews(Session& s)
 {
     Session* session = &s;
-    s.world.portalPairs = &s.portalGun.pairs;
+    s.world.portalPairs = &s.world.portalGun.pairs;
     s.world.attachView = [session](Dimension& d, DimId id, bool dungeonRun, uint32_t group) {
         if (!dungeonRun) {
             ensureChunkRenders(d);

@@ -230,12 +230,12 @@ void heldWeaponsStep(Session& s, bool blank)
     std::array<bool, 9> guns{};
     for (int i = 0; i < 9; ++i)
         guns[static_cast<size_t>(i)] = s.world.inventory.slot(i).id == items::PortalGun;
-    followPortalGunSlots(s.portalGun.pairs, s.play.portalGunSlots, guns);
+    followPortalGunSlots(s.world.portalGun.pairs, s.play.portalGunSlots, guns);
     // The props a portal may ride on come with the dimension's prop list.
     const uint32_t group = d->id == DimId::JorvPocket ? d->seed
                            : d->id == DimId::Dungeon  ? s.world.dimensionRuns.dungeonGroup
                                                       : 0;
-    followAttachedPortals(s.portalGun.pairs, {}, static_cast<int32_t>(d->id), group);
+    followAttachedPortals(s.world.portalGun.pairs, {}, static_cast<int32_t>(d->id), group);
 }
 
 } // namespace tevak2

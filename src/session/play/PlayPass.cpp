@@ -254,7 +254,7 @@ bool worldSimulates(const Session& s)
 
 bool worldInputRuns(const Session& s)
 {
-    return s.frame.gameState == GameState::Playing && !s.travel.status.requested && !bossIntroRunning(s) &&
+    return s.frame.gameState == GameState::Playing && !s.world.travel.status.requested && !bossIntroRunning(s) &&
            !s.frame.storyScene.running;
 }
 

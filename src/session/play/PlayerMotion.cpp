@@ -65,7 +65,7 @@ void rebuildMotion(Session& s, const Dimension& d)
     m.dimension = static_cast<int>(d.id);
     m.instance = instanceKey(d);
     m.look = s.world.player.camera.front();
-    s.play.motionPairs = s.portalGun.pairs;
+    s.play.motionPairs = s.world.portalGun.pairs;
     clearUnusablePairs(s.play.motionPairs, d, s.world.dimensionRuns);
     if (s.frame.client)
         for (int i = 0; i < Physics::PortalMotion::kPairs; ++i)
@@ -86,7 +86,7 @@ void moveThePlayer(Session& s, Dimension& d, bool blank)
     c.fluid = d.fluid.get();
     c.dimension = d.id;
     c.rules = &s.world.level.gameRules;
-    const bool carry = carriedThroughPortals(s.world.player, portalTravelAllowed(s.portalGun));
+    const bool carry = carriedThroughPortals(s.world.player, portalTravelAllowed(s.world.portalGun));
     c.portalMotion = carry ? &s.play.motion : nullptr;
     c.portalHoles = &s.activeWorld.portalHoles; // the current dimension's
     if (!s.modeGuide.open && !s.debugSuite.paletteOpen) {
@@ -108,7 +108,7 @@ void pushOutOfPortalWalls(Session& s, const Dimension& d)
     const Physics::MoveContext carved(d.world, holes.empty() ? nullptr : holes.data(),
                                       static_cast<int>(holes.size()));
     const glm::vec3 centre = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
-    for (const PortalPair& pair : s.portalGun.pairs) {
+    for (const PortalPair& pair : s.world.portalGun.pairs) {
         for (int side = 0; side < 2; ++side) {
             const PortalOpening& o = pair.p[side];
             const PortalOpening& partner = pair.p[1 - side];
@@ -316,7 +316,7 @@ void playerMotionStep(Session& s, bool blank)
     if (d == nullptr)
         return;
     heldWeaponsStep(s, blank);
-    growPortalOpenings(s.portalGun.pairs, s.world.stepLength);
+    growPortalOpenings(s.world.portalGun.pairs, s.world.stepLength);
     rebuildMotion(s, *d);
     moveThePlayer(s, *d, blank);
     lunarPliers(s, *d);

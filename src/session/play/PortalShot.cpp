@@ -129,10 +129,10 @@ void firePortalShot(Session& s, PortalColor side)
     placed.address = address;
 
     const int slot = s.world.inventory.selectedHotbar();
-    PortalPair& pair = s.portalGun.pairs[static_cast<size_t>(((slot % 9) + 9) % 9)];
+    PortalPair& pair = s.world.portalGun.pairs[static_cast<size_t>(((slot % 9) + 9) % 9)];
     PortalOpening& target = pair.p[colourIndex];
     if (result == PortalPlacement::Placed) {
-        for (const PortalPair& other : s.portalGun.pairs)
+        for (const PortalPair& other : s.world.portalGun.pairs)
             for (const PortalOpening& o : other.p)
                 if (&o != &target && portalsOverlap(placed, o))
                     result = PortalPlacement::NoRoom;
@@ -160,7 +160,7 @@ void firePortalShot(Session& s, PortalColor side)
         wakeFluidsAround(s, pair);
     s.audio.play3D(SoundId::CruciblePortalOpen, placed.center + placed.normal * 0.3f, 0.85f);
     s.particles.spawnBurst(placed.center + placed.normal * 0.25f, colour, 22, 2.6f);
-    s.activeWorld.portalHoles = portalHoleBoxes(dimensionTable(s.world), s.portalGun.pairs);
+    s.activeWorld.portalHoles = portalHoleBoxes(dimensionTable(s.world), s.world.portalGun.pairs);
 }
 
 } // namespace tevak2

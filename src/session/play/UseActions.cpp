@@ -343,7 +343,7 @@ bool sessionUseActions(Session& s)
     c.dashTimer = &s.play.dashTimer;
     c.screen = s.inventoryScreen.get();
     c.controller = s.controller.get();
-    c.gun = &s.portalGun.liquid;
+    c.gun = &s.world.portalGun.liquid;
     c.gunMode = s.play.gunMode;
     c.gunReadyAt = &s.play.gunReadyAt;
     c.jorvShot = &s.play.jorvShot;

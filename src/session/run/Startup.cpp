@@ -15,6 +15,7 @@
 #include "session/view/DimensionRenders.h"
 #include "session/view/TextureLoading.h"
 #include "session/run/Screenshots.h"
+#include "session/travel/TravelScreen.h"
 #include "server/Superflat.h"
 #include "platform/InputWindow.h"
 #include "server/DimensionWiring.h"
@@ -297,6 +298,7 @@ void stepWorkingSettings(Session& s)
 void stepPlayer(Session& s)
 {
     s.controller = std::make_unique<PlayerController>(s.world.player);
+    installTravelHooks(s);
     s.controller->inventory = &s.world.inventory;
     s.controller->settings = &s.settings;
     s.controller->ragdollMode = s.settings.playerRagdolls ? s.settings.playerPhysicsMode : 0;
@@ -524,7 +526,7 @@ void stepWorldPass(Session& s)
     c.dealershipCarsTaken = &s.world.level.dealershipCarsTaken;
     c.bus = &s.bus;
     c.trip = &s.trip;
-    c.portalGun = &s.portalGun;
+    c.portalGun = &s.world.portalGun;
     c.fishing = &s.fishing;
     s.worldPass = std::make_unique<WorldPass>(c);
 }
@@ -678,7 +680,7 @@ std::optional<int> startUp(Session& s, const Args& args)
     timed(s, "overworld", stepOverworld);
     timed(s, "inventory hand-off", stepInventoryHandOff);
     timed(s, "world pass", stepWorldPass);
-    s.travel.loadingScreensEnabled = true;
+    s.world.travel.loadingScreensEnabled = true;
     return std::nullopt;
 }
 

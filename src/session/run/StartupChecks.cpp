@@ -98,7 +98,7 @@ void fireOceanShot(Session& s, int colour, const glm::vec3& stand, const glm::ve
 {
     checkPoseLook(s, stand, look);
     firePortalShot(s, colour == 0 ? PortalColor::Blue : PortalColor::Orange);
-    PortalOpening& o = s.portalGun.pairs[0].p[colour];
+    PortalOpening& o = s.world.portalGun.pairs[0].p[colour];
     if (o.open)
         o.openT = 1.0f;
     else
@@ -132,7 +132,7 @@ void stagePortalOcean(Session& s)
     e.finish(128);
     s.frame.fluidSite.basin = {bx, 70, z};
     giveHotbar(s, 0, 926);
-    s.portalGun.pairs[0].clear();
+    s.world.portalGun.pairs[0].clear();
     const float stance = n < 61 ? 64.0f : n + 4.0f;
     fireOceanShot(s, 0, {x + 0.5f, stance, z + 0.5f}, {x + 0.5f, n + 1.0f, z + 0.52f}, {x, n, z});
     fireOceanShot(s, 1, {x + 16.5f, 73.0f, z + 0.5f}, {x + 16.5f, 70.0f, z + 0.52f}, {bx, 69, z});
@@ -141,7 +141,7 @@ void stagePortalOcean(Session& s)
     else
         checkPoseLook(s, {x + 0.5f, 69.0f, z - 9.5f}, {x + 0.5f, 62.0f, z + 0.52f});
     logInfo("--portal-ocean: seabed (%d,%d,%d) basin (%d,%d,%d) linked=%d", x, n, z, bx, 70, z,
-            s.portalGun.pairs[0].linked() ? 1 : 0);
+            s.world.portalGun.pairs[0].linked() ? 1 : 0);
     warmUpChunksAt(s, s.world.player.pos);
 }
 
@@ -154,7 +154,7 @@ struct ChamberPlan {
 
 PortalOpening& stagedOpening(Session& s, int colour)
 {
-    return s.portalGun.pairs[0].p[colour];
+    return s.world.portalGun.pairs[0].p[colour];
 }
 
 void placeCheckOpening(Session& s, int colour, const glm::ivec3& cell, const glm::ivec3& face, bool straddle)
@@ -196,8 +196,8 @@ glm::ivec3 stagePortalChamber(Session& s)
                 e.set(x + dx, y, z + dz, ring || (current && dx == 0) ? kCheckStone : BlockId::Air);
         }
     e.finish(128);
-    s.portalGun.pairs[0].clear();
-    s.portalGun.dim = static_cast<int32_t>(d.id);
+    s.world.portalGun.pairs[0].clear();
+    s.world.portalGun.dim = static_cast<int32_t>(d.id);
     const glm::ivec3 wall(0, 0, 1), up(0, 1, 0);
     if (a.portalPeek) {
         placeCheckOpening(s, 0, {x - 2, g, z - 7}, wall, a.portalStraddle);
@@ -250,7 +250,7 @@ void portalAwareStep(Session& s, const glm::vec3& delta)
     m.dimension = static_cast<int>(d.id);
     m.instance = d.id == DimId::JorvPocket ? static_cast<int>(d.seed) : 0;
     m.look = s.world.player.camera.front();
-    s.play.motionPairs = s.portalGun.pairs;
+    s.play.motionPairs = s.world.portalGun.pairs;
     clearUnusablePairs(s.play.motionPairs, d, s.world.dimensionRuns);
     m.openings = s.play.motionPairs.data();
     const std::vector<AABB>& holes = s.activeWorld.portalHoles;
@@ -299,7 +299,7 @@ void stageCrossDimension(Session& s, const glm::ivec3& c)
     const DimId source = s.world.activeDim;
     Dimension& dest = *getOrCreateDimension(s.world, DimId::Zodazed, true);
     const bool current = s.world.args.portalCurrentScene || s.world.args.portalWater || s.world.args.portalCurrent >= 0;
-    PortalPair& pair = s.portalGun.pairs[0];
+    PortalPair& pair = s.world.portalGun.pairs[0];
     if (!current && pair.p[0].open) {
         PortalOpening moved = pair.p[0];
         const glm::ivec3 shift(4, 0, 0);
@@ -369,12 +369,12 @@ int companionsFound(Session& s)
 bool checkPortalTravel(Session& s, const glm::ivec3& c)
 {
     LevelData saved;
-    saved.portals.gun = s.portalGun.pairs;
+    saved.portals.gun = s.world.portalGun.pairs;
     const std::string path = s.world.worldFolder + ".level.dat";
     LevelData loaded;
     if (!saveLevel(path, saved) || !loadLevel(path, loaded))
         return false;
-    s.portalGun.pairs = loaded.portals.gun;
+    s.world.portalGun.pairs = loaded.portals.gun;
     Dimension& d = *currentDimension(s.world);
     if (!d.entities)
         return false;
@@ -387,8 +387,8 @@ bool checkPortalTravel(Session& s, const glm::ivec3& c)
     cow.cosmeticColor = 0xFACEC1FFu;
     float speed = 0.0f;
     for (int k = 0; k < 2; ++k) {
-        const PortalOpening entry = s.portalGun.pairs[0].p[k];
-        const PortalOpening exit = s.portalGun.pairs[0].p[1 - k];
+        const PortalOpening entry = s.world.portalGun.pairs[0].p[k];
+        const PortalOpening exit = s.world.portalGun.pairs[0].p[1 - k];
         Player& p = s.world.player;
         p.flying = true;
         p.pos = entry.center + 0.55f * entry.normal - glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
@@ -415,7 +415,7 @@ bool checkPortalTravel(Session& s, const glm::ivec3& c)
 void fireJorvShot(Session& s)
 {
     giveHotbar(s, 0, 935);
-    s.portalGun.pairs[0].clear();
+    s.world.portalGun.pairs[0].clear();
     JorvPortalShot& shot = s.play.jorvShot;
     const Dimension& d = *currentDimension(s.world);
     shot.fire(s.world.player.eyePos(), s.world.player.camera.front(), static_cast<int>(d.id), false, 1.0f);
@@ -605,7 +605,7 @@ std::optional<int> runStartupChecks(Session& s)
         if (a.portalTravelCheck && !checkPortalTravel(s, c))
             return 1;
         logInfo("--portalgun: chamber at (%d,%d,%d), portals linked=%d", c.x, c.y, c.z,
-                s.portalGun.pairs[0].linked() ? 1 : 0);
+                s.world.portalGun.pairs[0].linked() ? 1 : 0);
     }
     if (a.jorvPortal)
         fireJorvShot(s);

@@ -98,8 +98,8 @@ void completeJoin(Session& s)
 {
     FrameState& f = s.frame;
     f.joinInProgress = false;
-    s.travel.status.requested = false;
-    s.travel.status.travelling = false;
+    s.world.travel.status.requested = false;
+    s.world.travel.status.travelling = false;
     f.menuEntryTime = s.world.now; // the local loading starts around the player now
     f.loadingAnchor = s.world.player.pos;
     f.lastJingleStep = -1;

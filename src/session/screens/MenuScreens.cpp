@@ -304,7 +304,7 @@ void pauseAnswer(Session& s, int answer)
 void pendingTravel(Session& s)
 {
     FrameState& f = s.frame;
-    TravelStatus& t = s.travel.status;
+    TravelStatus& t = s.world.travel.status;
     if (f.gameState != GameState::Playing || !t.screenVisible)
         return;
     const bool unanswered = t.requested && s.world.now - t.startTime > kHostAnswerLimit;

@@ -326,7 +326,7 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
     Session* session = &s;
     DimensionTable* table = &t;
     r.client = s.frame.client != nullptr;
-    r.pairs = &s.portalGun.pairs;
+    r.pairs = &s.world.portalGun.pairs;
     r.controller = s.controller.get();
     r.particles = &s.particles;
     r.input = &s.input;
@@ -363,12 +363,12 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
     };
     // The boxes are kept for the moves of the current dimension.
     r.updateHoles = [session, table] {
-        session->activeWorld.portalHoles = portalHoleBoxes(*table, session->portalGun.pairs);
+        session->activeWorld.portalHoles = portalHoleBoxes(*table, session->world.portalGun.pairs);
     };
     r.firePortal = [session](int colour) {
         firePortalShot(*session, colour == 0 ? PortalColor::Blue : PortalColor::Orange);
         const int slot = ((session->world.inventory.selectedHotbar() % 9) + 9) % 9;
-        return session->portalGun.pairs[static_cast<size_t>(slot)].p[colour == 0 ? 0 : 1].open != 0;
+        return session->world.portalGun.pairs[static_cast<size_t>(slot)].p[colour == 0 ? 0 : 1].open != 0;
     };
     r.instance = [session, table] {
         const Dimension* d = currentDimension(*table);
@@ -379,8 +379,8 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
     };
     // The gun's state follows the player: its blobs and the chambers' glow boxes
     // are drawn in the dimension the player is in.
-    s.portalGun.dim = static_cast<int32_t>(s.world.activeDim);
-    r.gun = &s.portalGun.liquid;
+    s.world.portalGun.dim = static_cast<int32_t>(s.world.activeDim);
+    r.gun = &s.world.portalGun.liquid;
     s.worldPassContext.glowBoxes = &s.activeWorld.glowBoxes;
     updateActiveWorld(r, now, dt, liftCooldown);
 }

@@ -140,9 +140,9 @@ void drainAmbience(Session& s, const Dimension& d)
 // A faint shimmer at the open openings of this world near the player.
 void portalAmbience(Session& s, const Dimension& d)
 {
-    for (size_t i = 0; i < s.portalGun.pairs.size(); ++i)
+    for (size_t i = 0; i < s.world.portalGun.pairs.size(); ++i)
         for (int side = 0; side < 2; ++side) {
-            const PortalOpening& o = s.portalGun.pairs[i].p[side];
+            const PortalOpening& o = s.world.portalGun.pairs[i].p[side];
             if (!o.open || !openingInDimension(o, d, s.world.dimensionRuns) ||
                 glm::length(o.center - s.world.player.pos) > kPortalAmbienceReach)
                 continue;
@@ -196,7 +196,7 @@ void activeDimensionDynamics(Session& s)
         hostStormForces(s, *d, tornadoes);
     WorldStepFacts facts;
     facts.joined = s.frame.client != nullptr;
-    facts.portalPairs = &s.portalGun.pairs;
+    facts.portalPairs = &s.world.portalGun.pairs;
     facts.dimensionTable = [&s] { return dimensionTable(s.world); };
     stepActiveDimension(s.world, *d, facts, s.hostState.standIns, &s.activeWorld.portalHoles, tornadoes);
     ambience(s, *d, tornadoes, n, subDt);

@@ -187,7 +187,7 @@ void portalSounds(Session& s, Dimension& d)
     PortalSoundscape::Frame frame;
     frame.sources = PortalSoundscape::sources(f.portalScanner);
     const uint32_t instance = dimensionInstanceId(s.world.dimensionRuns, d);
-    for (const PortalPair& pair : s.portalGun.pairs) {
+    for (const PortalPair& pair : s.world.portalGun.pairs) {
         for (const PortalOpening& o : pair.p) {
             if (!o.open || o.dim != static_cast<int32_t>(d.id) || (o.address != 0 && o.address != instance))
                 continue;

@@ -52,7 +52,7 @@ ItemStack* cursorHolding(Session& s, ItemId item)
 // The gate step's references over the session, with its saving and travel.
 struct SessionGate {
     explicit SessionGate(Session& s)
-        : files(worldRefs(s, s.world.worldState)), refs(s.world, files, s.travel)
+        : files(worldRefs(s, s.world.worldState)), refs(s.world, files, s.world.travel)
     {
         refs.cursor = cursorStack(s);
         refs.joined = s.frame.client != nullptr;
@@ -163,7 +163,7 @@ void gateUpdate(Session& s, double now, bool active)
 
 bool gateEncounterStart(Session& s, bool forceUnlock)
 {
-    if (!s.travel.arkOfferingsReady)
+    if (!s.world.travel.arkOfferingsReady)
         return false;
     Dimension* ark = getOrCreateDimension(s.world, DimId::NoahsArk, true);
     SessionGate gate(s);

@@ -251,7 +251,7 @@ void chooseJourneyMusic(Session& s)
 // journey when the way is shut.
 void leaveJourney(Session& s, bool completed)
 {
-    const FractalReturn& back = s.travel.fractalReturn;
+    const FractalReturn& back = s.world.travel.fractalReturn;
     const DimId dim = back.valid ? static_cast<DimId>(back.dim) : DimId::Overworld;
     const glm::vec3 pos = back.valid ? back.pos : glm::vec3(0.5f, 92.0f, 0.5f);
     if (!travelToDimension(s, dim, pos, false, 0, false)) {

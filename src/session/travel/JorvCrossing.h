@@ -1,11 +1,10 @@
 #pragma once
 
-// The Jorv portal gun's shot and the crossing through its green portal: a home
-// portal leads back to the stored return point, any other into a new pocket
-// world, which the host (or a single game) makes here; the pocket left behind
-// is kept for the rest of the run.
+// The client session's side of the Jorv portal gun's crossing: the shot's
+// record lives with the play state, and a joined game's crossing waits for the
+// host's transfer.
 
-#include "server/JorvTrips.h"
+#include "server/JorvCrossing.h"
 
 #include <glm/vec3.hpp>
 
@@ -18,8 +17,7 @@ struct Session;
 // Once per pass, after the network checks.
 void jorvShotStep(Session& s);
 
-// The green home portal of a pocket opens at once, fully open, 4 blocks in
-// front of the arrival point and facing it.
+// The home portal of the pocket the player arrived in.
 void openJorvHomePortal(Session& s, const glm::vec3& arrival, uint32_t pocketAddress);
 
 } // namespace tevak2

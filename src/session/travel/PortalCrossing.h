@@ -1,20 +1,13 @@
 #pragma once
 
-// Completing a crossing that the player's move through linked portal openings
-// recorded: the trip request of a joined game, travel into another dimension,
-// companions, the view turned through the portal and the crossing feedback.
+// The client session's side of a crossing its player's move recorded: a joined
+// game asks its host for every opening passed, then the world makes the
+// crossing, and the surroundings' sweep starts again at the exit.
 
-#include "server/PocketParking.h"
-#include "world/DimId.h"
-
-#include <array>
-#include <cstdint>
-#include <memory>
+#include "server/PortalCrossing.h"
 
 namespace tevak2 {
 
-class Dimension;
-struct DimensionRuns;
 struct Session;
 
 namespace Physics {
@@ -27,10 +20,6 @@ class Client;
 // A joined game's request to the host for each opening passed during a move
 // (entry, exit, feet after it); false when any was refused or out of range.
 bool requestCrossings(net::Client& client, const Physics::PortalMotion& motion);
-
-// Openings, body and crossings cleared; view and arrival look (0, 0, -1),
-// no crossing, identity rotation, no target.
-void resetPortalMotion(Physics::PortalMotion& motion);
 
 // Once per pass right after the player's move, with the session's record.
 void applyPortalCrossing(Session& s);

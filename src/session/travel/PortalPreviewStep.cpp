@@ -134,7 +134,7 @@ void clientPreviews(Session& s, net::Client& c)
     PortalPreviewState& st = s.hostState.previews;
     const DimensionTable t = dimensionTable(s.world);
     PortalOpening nearOpening, farOpening;
-    if (choosePreviewPair(t, s.portalGun.pairs, s.world.player.pos, ArkProgression::unlocked(s.world.level.progression), nearOpening,
+    if (choosePreviewPair(t, s.world.portalGun.pairs, s.world.player.pos, ArkProgression::unlocked(s.world.level.progression), nearOpening,
                           farOpening) >= 0)
         c.preparePortal(nearOpening, farOpening);
     keepPortalDimensionsLoaded(s);

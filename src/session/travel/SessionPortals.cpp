@@ -1,7 +1,6 @@
 #include "session/travel/SessionPortals.h"
 
 #include "server/EntityPortals.h"
-#include "session/view/DimensionRenders.h"
 #include "session/netplay/HostState.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/Session.h"
@@ -33,41 +32,19 @@ void keepPortalDimensionsLoaded(Session& s)
             return host->portalPreparationCurrent(player, request);
         };
     }
-    s.world.extraAnchors = keepPortalDimensionsLoaded(t, s.portalGun.pairs, hooks);
-}
-
-bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o)
-{
-    PortalViewChunks chunks;
-    chunks.client = s.frame.client != nullptr;
-    if (chunks.client) {
-        const Dimension* current = currentDimension(t);
-        const ClientChunkBook& book = s.hostState.client.book;
-        const auto& previewed = s.hostState.previews.installed;
-        chunks.known = [&](const Dimension& d, ChunkPos c) {
-            const auto it = previewed.find(&d);
-            if (it != previewed.end() && it->second.count(c) != 0)
-                return true;
-            return &d == current && (book.received.count(c) != 0 || book.pristine.count(c) != 0);
-        };
-        chunks.meshed = [](const Dimension& d, ChunkPos c) {
-            const ChunkRenderMap* renders = chunkRendersOf(d);
-            return renders != nullptr && renders->count(c) != 0;
-        };
-    }
-    return portalViewReady(t, o, chunks);
+    s.world.extraAnchors = keepPortalDimensionsLoaded(t, s.world.portalGun.pairs, hooks);
 }
 
 void updatePortalHoles(Session& s)
 {
     const DimensionTable t = dimensionTable(s.world);
-    s.activeWorld.portalHoles = portalHoleBoxes(t, s.portalGun.pairs);
+    s.activeWorld.portalHoles = portalHoleBoxes(t, s.world.portalGun.pairs);
 }
 
 void moveEntitiesThroughPortals(Session& s)
 {
     DimensionTable t = dimensionTable(s.world);
-    moveEntitiesThroughPortals(t, s.portalGun.pairs, s.world.level.jadeBound, s.frame.client != nullptr);
+    moveEntitiesThroughPortals(t, s.world.portalGun.pairs, s.world.level.jadeBound, s.frame.client != nullptr);
 }
 
 } // namespace tevak2

@@ -1,8 +1,8 @@
 #pragma once
 
 // The client session's portal dimensions: its far sides kept streamed with the
-// game's hooks, the holes its player's moves honour, whether its view through an
-// opening can be drawn, and its entities carried through. Main thread only.
+// game's hooks, the holes its player's moves honour, and its entities carried
+// through. Main thread only.
 
 #include "server/PortalDimensions.h"
 
@@ -16,9 +16,6 @@ void keepPortalDimensionsLoaded(Session& s);
 // The session's hole boxes, which the local player's moves in the current
 // dimension honour.
 void updatePortalHoles(Session& s);
-// The session's view through an opening can be drawn (a joined game: once the
-// chunks around it are known and meshed there).
-bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o);
 // The session's entities through the linked openings of its portal guns.
 void moveEntitiesThroughPortals(Session& s);
 

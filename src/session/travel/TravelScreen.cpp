@@ -4,12 +4,8 @@
 
 #include "session/travel/TravelScreen.h"
 
-#include "world/SoundId.h"
-#include "game/progression/Achievements.h"
-#include "dimension/ProgressionLandmarks.h"
 #include "game/storms/TornadoSystem.h"
 #include "session/netplay/ClientChunks.h"
-#include "session/view/DimensionRenders.h"
 #include "session/netplay/HostState.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
@@ -17,7 +13,6 @@
 #include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"
 #include "session/screens/Music.h"
-#include "server/ScatlingDock.h"
 #include "session/run/Screenshots.h"
 #include "session/Session.h"
 #include "server/DimensionWiring.h"
@@ -37,16 +32,16 @@ constexpr double kScreenInterval = 1.0 / 60.0;
 
 bool travelScreenAllowed(const Session& s)
 {
-    if (!s.travel.loadingScreensEnabled || !s.window || !s.device || !s.arena)
+    if (!s.world.travel.loadingScreensEnabled || !s.window || !s.device || !s.arena)
         return false;
     if (s.world.args.benchFrames > 0)
         return false;
-    return s.world.args.screenshot.empty() || s.world.args.travelPreview || s.travel.captureShowsTravel;
+    return s.world.args.screenshot.empty() || s.world.args.travelPreview || s.world.travel.captureShowsTravel;
 }
 
 void serveNetwork(Session& s, double now)
 {
-    TravelState& t = s.travel;
+    TravelState& t = s.world.travel;
     if (t.lastNetService >= 0.0 && now - t.lastNetService <= kNetServiceInterval)
         return;
     t.lastNetService = now;
@@ -78,15 +73,15 @@ bool drawTravelScreen(Session& s, float progress, const char* status)
     if (!travelScreenAllowed(s))
         return false;
     const double begun = s.world.clock ? s.world.clock() : 0.0;
-    const TravelStatus& t = s.travel.status;
+    const TravelStatus& t = s.world.travel.status;
     s.device->beginPass({}, true, true, glm::vec4(0.015f, 0.025f, 0.05f, 1.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
     s.hud.alpha = 1.0f; // a screen that faded the HUD out must not hide the travel
     renderDashboardLoading(s.hud, "TRAVELLING TO " + t.label, progress, status,
                            static_cast<float>(begun - t.startTime));
     s.device->endPass(s.device->currentEncoder());
-    if (s.world.args.travelPreview && !s.world.args.screenshot.empty() && !s.travel.previewWritten) {
-        s.travel.previewWritten = true;
+    if (s.world.args.travelPreview && !s.world.args.screenshot.empty() && !s.world.travel.previewWritten) {
+        s.world.travel.previewWritten = true;
         writeScreenshot(*s.device, s.world.args.screenshot + "-loading.png", s.window->fbWidth, s.window->fbHeight);
     }
     s.device->endFrame();
@@ -101,16 +96,18 @@ bool drawTravelScreen(Session& s, float progress, const char* status)
     return true;
 }
 
-TravelRefs travelRefs(Session& s, DimensionTable& t)
+void installTravelHooks(Session& s)
 {
-    TravelRefs r{t, s.world.activeDim, s.world.level, s.world.player, s.controller.get(), s.world.events, s.travel};
+    TravelHooks& h = s.world.travelHooks;
+    h.controller = s.controller.get();
+    // The hooks reach the session through its address, which never changes.
+    if (h.requestTravel)
+        return;
     Session* session = &s;
-    r.now = s.world.clock ? s.world.clock() : s.world.now;
-    r.client = s.frame.client != nullptr;
-    r.requestTravel = [session](DimId d) {
+    h.requestTravel = [session](DimId d) {
         return session->frame.client && session->frame.client->requestWorldTravel(static_cast<uint8_t>(d), false);
     };
-    r.resetClientChunks = [session](bool silent) {
+    h.resetClientChunks = [session](bool silent) {
         // The switch is made: the current dimension is the destination.
         const auto& installed = session->hostState.previews.installed;
         const auto held = installed.find(currentDimension(session->world));
@@ -119,20 +116,15 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
         if (session->frame.client)
             session->frame.client->clearWorldSnapshotState();
     };
-    r.drawScreen = [session](float progress, const char* status) { return drawTravelScreen(*session, progress, status); };
-    r.warmUp = [session](const glm::vec3& pos) { return warmUpChunksAt(*session, pos); };
-    r.refusalSound = [session] { session->audio.play(SoundId::Hurt, 0.35f); };
-    r.achievement = [](int id) { unlockAchievement(id); };
-    r.recordEdit = [session](DimId dim, const glm::ivec3& cell, BlockId block) {
-        session->world.edits.recordBlockEdit(dim, cell, block, 0, 0);
-    };
-    r.freshJourney = [session] { session->journey = FractalJourney{}; };
-    r.endTrip = [session] {
+    h.drawScreen = [session](float progress, const char* status) { return drawTravelScreen(*session, progress, status); };
+    h.warmUp = [session](const glm::vec3& pos) { return warmUpChunksAt(*session, pos); };
+    h.freshJourney = [session] { session->journey = FractalJourney{}; };
+    h.endTrip = [session] {
         session->trip.reset();
         session->tripLook = TripVisuals{};
         session->chat.forgetHallucinations();
     };
-    r.music = [session] {
+    h.music = [session] {
         MusicThemeState& m = session->frame.musicTheme;
         MusicChoice choice{session->world.args, session->audio, session->music, session->journey, m.fractalTrack,
                            m.lastBiome};
@@ -140,24 +132,13 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
                          session->frame.speedrunStart >= 0.0, 0};
         chooseMusic(choice, place, false, false);
     };
-    r.arkUnlocked = [session] { return ArkProgression::unlocked(session->world.level.progression); };
-    r.locateArkReturn = [](Dimension& ark) { return ProgressionLandmarks::locateArkReturn(ark); };
-    r.saveProgression = [session](const ArkProgression::State& state) {
-        WorldRefs refs = worldRefs(*session, session->world.worldState);
-        return saveProgression(refs, state);
-    };
-    r.ensureDock = [session] {
-        restoreScatlingDock(session->world, currentDimension(session->world), session->frame.client != nullptr);
-    };
-    return r;
 }
 
 bool travelToDimension(Session& s, DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent)
 {
+    installTravelHooks(s); // a session made without the start-up (tools, tests)
     DimensionTable t = dimensionTable(s.world);
-    TravelRefs r = travelRefs(s, t);
-    const auto c = static_cast<JadeTravel::Cause>(cause < 0 || cause > 5 ? 0 : cause);
-    return travelToDimension(r, target, pos, followHost, c, silent);
+    return travelToDimension(s.world, t, target, pos, followHost, cause, silent, s.frame.client != nullptr);
 }
 
 } // namespace tevak2

@@ -4,7 +4,7 @@
 // screen, the landing warm-up, music, the request to a host), and the travel
 // screen drawn while the blocking travel runs. Main thread only.
 
-#include "server/DimensionTravel.h"
+#include "server/PlayerTravel.h"
 
 #include <cstdint>
 
@@ -19,7 +19,8 @@ bool travelToDimension(Session& s, DimId target, const glm::vec3& pos, bool foll
 // nothing was drawn.
 bool drawTravelScreen(Session& s, float progress, const char* status);
 
-// The refs of the session's travel.
-TravelRefs travelRefs(Session& s, DimensionTable& t);
+// The client's travel hooks in the world record, installed at start-up (or by
+// the first of the session's own travels); again, it only follows a new controller.
+void installTravelHooks(Session& s);
 
 } // namespace tevak2

@@ -1,5 +1,6 @@
 #include "session/view/PortalViews.h"
 #include "session/view/ClipPlanes.h"
+#include "session/view/DimensionRenders.h"
 
 #include "game/portalguns/PortalGun.h"
 #include "server/DimensionWiring.h"
@@ -51,8 +52,8 @@ void peek(Session& s, int32_t dim, uint32_t instance, const std::function<bool(c
     f.peekTarget = -1;
     if (held) {
         for (int32_t i = 0; i < 18 && f.peekTarget < 0; ++i) {
-            const PortalOpening& o = s.portalGun.pairs[static_cast<size_t>(i / 2)].p[i % 2];
-            if (liveHere(o, dim, instance) && loaded(partnerOf(s.portalGun.pairs, i)) &&
+            const PortalOpening& o = s.world.portalGun.pairs[static_cast<size_t>(i / 2)].p[i % 2];
+            if (liveHere(o, dim, instance) && loaded(partnerOf(s.world.portalGun.pairs, i)) &&
                 portalPeek(o, eye, front, kPeekReach).active)
                 f.peekTarget = i;
         }
@@ -64,19 +65,19 @@ void peek(Session& s, int32_t dim, uint32_t instance, const std::function<bool(c
 // straddle record follows it (the player's double stands on the far side).
 int32_t straddledOpening(Session& s, int32_t dim, uint32_t instance, const DimensionTable& table)
 {
-    PortalStraddle& rec = s.portalGun.straddle;
+    PortalStraddle& rec = s.world.portalGun.straddle;
     rec = PortalStraddle{};
     for (int32_t i = 0; i < 18; ++i) {
-        const PortalPair& pair = s.portalGun.pairs[static_cast<size_t>(i / 2)];
+        const PortalPair& pair = s.world.portalGun.pairs[static_cast<size_t>(i / 2)];
         const PortalOpening& o = pair.p[i % 2];
         const glm::vec3 centre = s.world.player.pos + glm::vec3(0.0f, s.world.player.size.y * 0.5f, 0.0f);
         if (!pair.linked() || !liveHere(o, dim, instance) || !portalStraddling(o, centre, s.world.player.size))
             continue;
-        if (!openingChunkLoaded(table, partnerOf(s.portalGun.pairs, i)))
+        if (!openingChunkLoaded(table, partnerOf(s.world.portalGun.pairs, i)))
             continue;
         rec.active = true;
         rec.dim = dim;
-        rec.transform = portalLink(o, partnerOf(s.portalGun.pairs, i));
+        rec.transform = portalLink(o, partnerOf(s.world.portalGun.pairs, i));
         return i;
     }
     return -1;
@@ -180,12 +181,36 @@ bool viewFrame(Session& s, ViewFrame& v)
     return true;
 }
 
+// The session's view through an opening can be drawn (a joined game: once the
+// chunks around it are known and meshed there).
+bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o)
+{
+    PortalViewChunks chunks;
+    chunks.client = s.frame.client != nullptr;
+    if (chunks.client) {
+        const Dimension* current = currentDimension(t);
+        const ClientChunkBook& book = s.hostState.client.book;
+        const auto& previewed = s.hostState.previews.installed;
+        chunks.known = [&](const Dimension& d, ChunkPos c) {
+            const auto it = previewed.find(&d);
+            if (it != previewed.end() && it->second.count(c) != 0)
+                return true;
+            return &d == current && (book.received.count(c) != 0 || book.pristine.count(c) != 0);
+        };
+        chunks.meshed = [](const Dimension& d, ChunkPos c) {
+            const ChunkRenderMap* renders = chunkRendersOf(d);
+            return renders != nullptr && renders->count(c) != 0;
+        };
+    }
+    return portalViewReady(t, o, chunks);
+}
+
 } // namespace
 
 void renderPortalViews(Session& s, const SkyParams& sky)
 {
-    s.portalGun.viewDrawn.fill(false);
-    s.portalGun.straddle = PortalStraddle{};
+    s.world.portalGun.viewDrawn.fill(false);
+    s.world.portalGun.straddle = PortalStraddle{};
     s.portalOverride = PortalViewOverride{};
     s.frame.straddledOpening = -1;
     ViewFrame v;
@@ -197,9 +222,9 @@ void renderPortalViews(Session& s, const SkyParams& sky)
     s.frame.straddledOpening = straddledOpening(s, v.dim, v.instance, table);
 
     for (const int32_t index :
-         visiblePortalViews(s.portalGun.pairs, v.dim, v.instance, v.eye, v.proj * v.view, loaded)) {
-        const PortalOpening& entry = s.portalGun.pairs[static_cast<size_t>(index / 2)].p[index % 2];
-        const PortalOpening& exit = partnerOf(s.portalGun.pairs, index);
+         visiblePortalViews(s.world.portalGun.pairs, v.dim, v.instance, v.eye, v.proj * v.view, loaded)) {
+        const PortalOpening& entry = s.world.portalGun.pairs[static_cast<size_t>(index / 2)].p[index % 2];
+        const PortalOpening& exit = partnerOf(s.world.portalGun.pairs, index);
         Dimension* far = dimensionForOpening(table, exit);
         if (far == nullptr)
             continue;
@@ -210,7 +235,7 @@ void renderPortalViews(Session& s, const SkyParams& sky)
         o.throughStraddledPortal = index == s.frame.straddledOpening;
         s.portals.ensureSize(index, v.width, v.height);
         (*s.worldPass)(sky, s.portals.viewTargets[static_cast<size_t>(index)]);
-        s.portalGun.viewDrawn[static_cast<size_t>(index)] = true;
+        s.world.portalGun.viewDrawn[static_cast<size_t>(index)] = true;
     }
     s.portalOverride = PortalViewOverride{};
 }
@@ -222,7 +247,7 @@ void aimPlayerView(Session& s)
     if (!viewFrame(s, v))
         return;
     DimensionTable table = dimensionTable(s.world);
-    const auto& pairs = s.portalGun.pairs;
+    const auto& pairs = s.world.portalGun.pairs;
     int32_t index = -1;
     bool straddled = false;
     const int32_t st = s.frame.straddledOpening;

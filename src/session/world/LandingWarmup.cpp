@@ -110,7 +110,7 @@ bool warmUpChunksAt(Session& s, const glm::vec3& pos)
     if (d == nullptr || s.arena == nullptr)
         return false;
     const bool benchmark = s.world.args.benchFrames > 0;
-    const bool travelling = s.travel.status.travelling;
+    const bool travelling = s.world.travel.status.travelling;
     // The options' distance: staging warms up before the session clamps it.
     const WarmUpPlan plan = warmUpPlan(benchmark, !s.world.args.screenshot.empty(), s.world.args.rd, Settings::fullRenderCap(),
                                        travelling);

@@ -170,7 +170,7 @@ void suspendIdleDimensions(Session& s, const Dimension* active, const std::vecto
         }
         const bool occupied = std::any_of(remotes.begin(), remotes.end(),
                                           [i](const RemoteAt& r) { return static_cast<int>(r.dim) == i; });
-        const bool awaited = i == static_cast<int>(DimId::Zodazed) && s.travel.status.travelling;
+        const bool awaited = i == static_cast<int>(DimId::Zodazed) && s.world.travel.status.travelling;
         if (!occupied && !awaited && d->world.loadedCount() > 0)
             d->cm->suspend();
     }

@@ -31,10 +31,10 @@ WorldRefs worldRefs(Session& s, WorldStepState& state)
 {
     WorldRefs w{s.world.level,       s.world.worldLoaded, s.world.seed,    s.world.genMode,          s.world.superflat,
                 s.world.worldFolder, s.world.dimensions,  s.world.player,  s.controller.get(), s.world.inventory,
-                s.portalGun,   s.world.dungeons,    state,     s.world.activeDim,  &s.world.weather,
+                s.world.portalGun,   s.world.dungeons,    state,     s.world.activeDim,  &s.world.weather,
                 &s.bus,        &s.cars,       &s.world.events,   &s.world.dimensionRuns,   &s.trip,
                 &s.tripLook, &s.journey, &s.world.args, &s.musicFiles, &s.bulletHoles};
-    w.travel = &s.travel;
+    w.travel = &s.world.travel;
     w.host = &s.hostState;
     w.hostPlayers = &s.world.hostPlayers;
     w.activeWorld = &s.activeWorld;

@@ -21,6 +21,8 @@
 #include "session/play/PlayState.h"
 #include "session/play/PlayerMotion.h"
 #include "session/travel/PortalCrossing.h"
+#include "server/JorvTrips.h"
+#include "server/PocketParking.h"
 #include "server/DimensionTable.h"
 #include "dimension/Dimension.h"
 #include "world/gen/WorldGen.h"

@@ -273,7 +273,7 @@ void portalRoomBuild(Session& s, ScriptState& sc)
             d->world.setBlock(c.x + k, c.y + y, c.z - 4, BlockId::Stone); // north wall, face at z = c.z - 3
             d->world.setBlock(c.x + 4, c.y + y, c.z + k, BlockId::Stone); // east wall, face at x = c.x + 4
         }
-    for (PortalPair& pair : s.portalGun.pairs)
+    for (PortalPair& pair : s.world.portalGun.pairs)
         pair.clear();
     s.world.inventory.slot(0) = test::stackOf(items::PortalGun, 1);
     s.world.inventory.selected = 0;
@@ -313,7 +313,7 @@ void playPortalGunSteps(Session& s, ScriptState& sc, int f)
     if (t == 67)
         portalFace(p, -90.0f, 0.0f);
     // A block in front of the blue opening, walking into it.
-    const PortalOpening& blue = s.portalGun.pairs[0].p[0];
+    const PortalOpening& blue = s.world.portalGun.pairs[0].p[0];
     if (t == kPortalWallWalk) {
         p.pos = glm::vec3(blue.center.x, static_cast<float>(sc.room.y), blue.center.z + 1.2f);
         p.vel = glm::vec3(0.0f);
@@ -346,7 +346,7 @@ void watchPortalGunSteps(Session& s, ScriptState& sc, int f)
     const int t = f - kPortalStepsStart;
     if (t < 0)
         return;
-    const PortalPair& pair = s.portalGun.pairs[0];
+    const PortalPair& pair = s.world.portalGun.pairs[0];
     if (t == 66) {
         sc.wallPair = pair.linked() && pair.p[0].normal == glm::vec3(0, 0, 1) && pair.p[1].normal == glm::vec3(-1, 0, 0);
         sc.wallsFloored = pair.p[0].center.y == static_cast<float>(sc.room.y + 1) &&
@@ -482,8 +482,8 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             const glm::vec3 centre = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, -3.0f);
             sc.exitCentre = centre + glm::vec3(20.0f, 0.0f, 0.0f);
             sc.exitNormal = glm::vec3(1.0f, 0.0f, 0.0f);
-            s.portalGun.pairs[0].p[0] = uprightOpening(centre, glm::vec3(0.0f, 0.0f, 1.0f));
-            s.portalGun.pairs[0].p[1] = uprightOpening(sc.exitCentre, sc.exitNormal);
+            s.world.portalGun.pairs[0].p[0] = uprightOpening(centre, glm::vec3(0.0f, 0.0f, 1.0f));
+            s.world.portalGun.pairs[0].p[1] = uprightOpening(sc.exitCentre, sc.exitNormal);
         }
         if (f > 260 && f <= 330 && !sc.crossed)
             in.scripted.keys[kW] = 1;

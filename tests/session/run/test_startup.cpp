@@ -125,7 +125,7 @@ TEST(Startup, SessionBindsEveryControllerHook)
     Session s;
     EXPECT_FALSE(drawTravelScreen(s, 0.5f, "early")) << "no travel screen before start-up ends";
     ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--rd", "3"}).has_value());
-    EXPECT_TRUE(s.travel.loadingScreensEnabled);
+    EXPECT_TRUE(s.world.travel.loadingScreensEnabled);
     EXPECT_FALSE(drawTravelScreen(s, 0.5f, "dark")) << "a screenshot run keeps the travel screen dark";
     ASSERT_FALSE(startSession(s).has_value());
     EXPECT_EQ(unsetControllerHooks(*s.controller), "") << "every hook but the shake hook is bound";

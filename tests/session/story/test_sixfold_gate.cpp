@@ -31,7 +31,7 @@ struct GateRig {
     {
         s->world.worldFolder = dir.string();
         s->world.worldState.savingEnabled = true;
-        s->travel.arkOfferingsReady = true;
+        s->world.travel.arkOfferingsReady = true;
         s->world.level.progression.world = 77;
         s->world.level.progression.gateway = {true, {0, 70, 0}};
         AchievementWorld w;
@@ -111,7 +111,7 @@ TEST(SixfoldGate, RefusedOfferingsChargeNothing)
     };
     for (const Case& c : cases) {
         GateRig r;
-        r.s->travel.arkOfferingsReady = c.ready;
+        r.s->world.travel.arkOfferingsReady = c.ready;
         if (!c.saving)
             r.breakSaving();
         if (c.shard)

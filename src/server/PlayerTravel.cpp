@@ -1,0 +1,51 @@
+#include "server/PlayerTravel.h"
+
+#include "game/progression/Achievements.h"
+#include "dimension/ProgressionLandmarks.h"
+#include "server/ScatlingDock.h"
+#include "server/WorldSession.h"
+
+namespace tevak2 {
+
+TravelRefs travelRefs(WorldSession& w, DimensionTable& t, bool joined)
+{
+    const TravelHooks& h = w.travelHooks;
+    TravelRefs r{t, w.activeDim, w.level, w.player, h.controller, w.events, w.travel};
+    WorldSession* world = &w;
+    r.now = w.clock ? w.clock() : w.now;
+    r.client = joined;
+    r.requestTravel = h.requestTravel;
+    r.resetClientChunks = h.resetClientChunks;
+    r.drawScreen = h.drawScreen;
+    r.warmUp = h.warmUp;
+    r.music = h.music;
+    r.freshJourney = h.freshJourney;
+    r.endTrip = h.endTrip;
+    r.refusalSound = [world] { world->events.sound(SoundId::Hurt, 0.35f); };
+    r.achievement = [](int id) { unlockAchievement(id); };
+    r.recordEdit = [world](DimId dim, const glm::ivec3& cell, BlockId block) {
+        world->edits.recordBlockEdit(dim, cell, block, 0, 0);
+    };
+    r.arkUnlocked = [world] { return ArkProgression::unlocked(world->level.progression); };
+    r.locateArkReturn = [](Dimension& ark) { return ProgressionLandmarks::locateArkReturn(ark); };
+    r.saveProgression = [world](const ArkProgression::State& state) {
+        // As the world files save it: a world that keeps no files only holds it.
+        if (world->worldState.savingEnabled &&
+            !ArkProgression::save(world->worldFolder + "/progression.dat", state))
+            return false;
+        world->level.progression = state;
+        return true;
+    };
+    r.ensureDock = [world, joined] { restoreScatlingDock(*world, currentDimension(*world), joined); };
+    return r;
+}
+
+bool travelToDimension(WorldSession& w, DimensionTable& t, DimId target, const glm::vec3& pos, bool followHost,
+                       int32_t cause, bool silent, bool joined)
+{
+    TravelRefs r = travelRefs(w, t, joined);
+    const auto c = static_cast<JadeTravel::Cause>(cause < 0 || cause > 5 ? 0 : cause);
+    return travelToDimension(r, target, pos, followHost, c, silent);
+}
+
+} // namespace tevak2
