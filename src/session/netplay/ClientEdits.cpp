@@ -7,6 +7,7 @@
 #include "server/GuestChecks.h"
 #include "session/netplay/HostTravel.h"
 #include "session/netplay/SessionStart.h"
+#include "session/play/PlayWiring.h"
 #include "server/HeartCarving.h"
 #include "session/Session.h"
 #include "server/WorldEdits.h"

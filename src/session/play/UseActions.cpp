@@ -19,6 +19,7 @@
 #include "server/DimensionWiring.h"
 #include "session/netplay/HostState.h"
 #include "session/netplay/SessionStart.h"
+#include "session/play/PlayWiring.h"
 #include "server/HeartCarving.h"
 #include "session/play/HeldWeapons.h"
 #include "session/play/ScreenInput.h"

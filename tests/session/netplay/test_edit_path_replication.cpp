@@ -9,6 +9,7 @@
 #include "net/Host.h"
 #include "session/Session.h"
 #include "session/netplay/SessionStart.h"
+#include "session/play/PlayWiring.h"
 #include "server/BlockChanges.h"
 #include "world/gen/WorldGen.h"
 

@@ -1,0 +1,237 @@
+#include "session/play/PlayWiring.h"
+
+#include "session/screens/TitleFlow.h"
+#include "ui/bootshells/BootShells.h"
+#include "server/BlockDrops.h"
+#include "session/netplay/ClientChunks.h"
+#include "session/view/DimensionRenders.h"
+#include "server/HostWorld.h"
+#include "session/netplay/HostWorldChoice.h"
+#include "session/world/LandingWarmup.h"
+#include "server/DimensionRestore.h"
+#include "server/DimensionWiring.h"
+#include "session/story/SixfoldGate.h"
+#include "session/world/SessionServices.h"
+#include "game/progression/Achievements.h"
+#include "session/play/PlayerHookBodies.h"
+#include "session/sim/DimensionReactions.h"
+#include "session/run/CaptureStaging.h"
+#include "session/run/DemoStage.h"
+#include "session/run/DemoStageSets.h"
+#include "session/run/RingSearch.h"
+#include "session/run/StartScreen.h"
+#include "session/run/StartupChecks.h"
+#include "session/run/StatusFile.h"
+#include "session/world/WorldList.h"
+#include "session/screens/WorldPages.h"
+#include "session/world/WorldViews.h"
+#include "session/Session.h"
+#include "session/netplay/HostSetup.h"
+#include "session/world/Streaming.h"
+#include "entity/EntityManager.h"
+#include "ui/InventoryScreen.h"
+#include "ui/MenuKit.h"
+#include "session/screens/OnlineActions.h"
+#include "util/Paths.h"
+#include "util/Log.h"
+#include "session/play/CommandActions.h"
+#include "session/play/ScreenInput.h"
+#include "session/story/JournalCapture.h"
+#include "world/ChunkManager.h"
+#include "world/dynamics/FloraSystem.h"
+#include "world/machines/PowerGrid.h"
+#include "world/dynamics/Weather.h"
+#include "world/gen/WorldGen.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace tevak2 {
+
+HostEditRecorder hostEditRecorder(Session& s)
+{
+    net::Host* host = s.world.host.get();
+    if (host == nullptr)
+        return {};
+    return [host](DimId dim, const glm::ivec3& p, BlockId block, uint8_t state) {
+        host->recordEdit(static_cast<uint8_t>(dim), p.x, p.y, p.z, static_cast<uint16_t>(block), state);
+    };
+}
+
+void bindEditPath(Session& s)
+{
+    Session* session = &s;
+    WorldEdits& e = s.world.edits;
+    e.currentDimension = [session] { return currentDimension(session->world); };
+    e.currentDim = [session] { return static_cast<DimId>(session->world.activeDim); };
+    // Read at each edit: hosting or joining starts after the hooks are bound.
+    e.host = [session] { return session->world.host.get(); };
+    e.client = [session] { return session->frame.client.get(); };
+    e.player = &s.world.player;
+    e.inventory = &s.world.inventory;
+}
+
+namespace {
+
+// The client's part of every dimension the world wires: chunk renders and the
+// reactions that sound, show dust or open pouches; a dungeon run's edits go to
+// its group. Kills in the player's dimension reach the gate's banner and story.
+void attachClientViews(Session& s)
+{
+    Session* session = &s;
+    s.world.portalPairs = &s.world.portalGun.pairs;
+    s.world.attachView = [session](Dimension& d, DimId id, bool dungeonRun, uint32_t group) {
+        if (!dungeonRun) {
+            ensureChunkRenders(d);
+            installDimensionHooks(*session, id);
+            return;
+        }
+        DimHookGame game = sessionHookGame(*session, DimId::Dungeon);
+        game.replicate = dungeonEditReplicator(session->world, group);
+        game.debrisCheck = [](const EntityManager::DebrisImpact&) { return false; };
+        setupDimCallbacks(d, game);
+    };
+    s.world.playerDimensionKill = [session](EntityType type, const glm::vec3& at, int killer) {
+        gateKill(*session, type, at, killer);
+    };
+}
+
+// The first overworld is wired and given the saved state of the level read at
+// start-up; every dimension the world steps build later (a created world's
+// overworld, the dimension a loaded world reopens) is only wired here, since
+// those steps restore the level's state themselves.
+void wireOverworld(Session& s)
+{
+    attachClientViews(s);
+    wireDimension(s.world, DimId::Overworld);
+    if (s.world.worldLoaded)
+        restoreDimension(s.world, DimId::Overworld);
+    WorldSession* world = &s.world;
+    s.world.worldState.dimensionBuilt = [world](DimId id) { wireDimension(*world, id); };
+}
+
+void makeSessionObjects(Session& s)
+{
+    FrameState& f = s.frame;
+    s.world.dropRandom.seed((s.world.seed * 0x9E3779B1u) ^ 0x9E3779B9u);
+    s.world.flora = FloraSystem{};
+    s.world.flora.rng = floraSeedFor(s.world.seed);
+    s.world.floraEditBudget = 8.0f;
+}
+
+
+// The game session's rules behind the broken hook: drops, forage finds, container
+// contents, chisel materials, wire shapes, the plants a break leaves unsupported
+// and the vacuum's carving.
+void installBlockRules(Session& s)
+{
+    Session* session = &s;
+    BlockHookRefs& h = s.world.blockHooks;
+    // A client's host rolls the drops and spills the containers.
+    h.authoritative = [session] { return !session->frame.client; };
+    h.rollBlockDrops = [session](BlockId block, uint8_t state, ItemId held) {
+        std::vector<std::pair<ItemId, int>> out;
+        for (const BlockDrop& d : blockDrops(block, state, held, session->world.dropRandom))
+            out.emplace_back(d.item, d.count);
+        return out;
+    };
+    h.rollForageFind = [](Dimension& d, const glm::ivec3& cell, BlockId block) { return forageDrop(d, cell, block); };
+    h.spillBrokenContainer = [session](Dimension& d, const glm::ivec3& cell, BlockId block, uint8_t state,
+                                       bool authoritative) {
+        spillContainer(d, cell, block, state, authoritative, session->world.seed);
+    };
+    h.dropChiselMaterials = [](Dimension& d, const glm::ivec3& cell) { dropChiselMaterials(d, cell, true); };
+    h.refreshWires = [](Dimension& d, const glm::ivec3& cell) { PowerGrid::refreshConnections(d.world, cell); };
+    h.popUnsupportedPlants = [session](Dimension& d, const glm::ivec3& cell) {
+        Flora::TickOutput out;
+        Flora::popUnsupported(d.world, cell, session->world.seed, out);
+        FloraApply to{d,
+                      [session](const glm::ivec3& p, BlockId b) {
+                          session->world.edits.recordBlockEdit(session->world.activeDim, p, b, 0, 0);
+                      },
+                      nullptr};
+        applyFloraOutput(to, out, false);
+    };
+    h.vacuumAround = [session](Dimension& d, const glm::ivec3& cell) {
+        return carveVacuum(d, session->world.activeDim, cell, 0.0, hostEditRecorder(*session));
+    };
+}
+
+// The rest of the controller's hooks, in their fixed order; the moveset sounds,
+// hits and parries come from the moveset hooks and the shake hook from staging.
+void installPlayerHooks(Session& s)
+{
+    Session* x = &s;
+    PlayerController& c = *s.controller;
+    c.onImpact = [x](float speed) { impactBody(*x, speed); };
+    c.onPortalFrameUse = [x](const glm::ivec3& cell, int32_t kind) { portalFrameUseBody(*x, cell, kind); };
+    c.pickEntity = [x](const glm::vec3& eye, const glm::vec3& dir, float reach) {
+        return pickEntityBody(*x, eye, dir, reach);
+    };
+    c.useBlock = [x](const glm::ivec3& cell, BlockId block) { return useBlockBody(*x, cell, block); };
+    c.onCreativePick = [x](int32_t entity) { creativePickBody(*x, entity); };
+    c.openTierViewer = [x](BlockId block) { return openTierViewerBody(*x, block); };
+    c.useItem = [x](int32_t entity) { return useItemBody(*x, entity); };
+    c.attackEntity = [x](int32_t entity, float damage, const glm::vec3& knockback, bool critical, bool sweep) {
+        attackEntityBody(*x, entity, damage, knockback, critical, sweep);
+    };
+    c.solGrabTarget = [x](const glm::vec3& origin, const glm::vec3& dir, float reach) {
+        return solGrabTargetBody(*x, origin, dir, reach);
+    };
+    c.solGrab = [x](int32_t entity) { return solGrabBody(*x, entity); };
+    c.solCarry = [x](uint32_t id, const glm::vec3& hands, float yaw) { return solCarryBody(*x, id, hands, yaw); };
+    c.solRelease = [x](uint32_t id, const glm::vec3& vel, bool thrown) { solReleaseBody(*x, id, vel, thrown); };
+    c.onBlockSmashed = [x](const glm::ivec3& cell, BlockId block, uint8_t state) {
+        blockSmashedBody(*x, cell, block, state);
+    };
+    c.onBlockThrown = [x](const glm::vec3& from, const glm::vec3& vel, BlockId block) {
+        blockThrownBody(*x, from, vel, block);
+    };
+    c.onPuff = [x] { puffBody(*x); };
+    c.onSwordRushEnd = [x] { rushEndShakeBody(*x); };
+    c.onAte = [x](uint16_t item) { ateBody(*x, item); };
+}
+
+// The controller's block changes go through the edit path.
+void installControllerHooks(Session& s)
+{
+    Session* session = &s;
+    bindEditPath(s);
+    installBlockRules(s);
+    s.controller->onRemeshChunk = [session](ChunkPos chunk) { session->world.edits.remeshChunk(chunk); };
+    s.controller->onBlockBroken = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
+        onBlockBroken(session->world.blockHooks, cell, block, state);
+    };
+    s.controller->onBlockPlaced = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
+        onBlockPlaced(session->world.blockHooks, cell, block, state);
+    };
+    installPlayerHooks(s);
+}
+
+// A stack dropped out of the inventory screen flies from just in front of the eye.
+void installScreenDrop(Session& s)
+{
+    if (!s.inventoryScreen)
+        return;
+    Session* session = &s;
+    s.inventoryScreen->m_onDrop = [session](const ItemStack& stack) {
+        Dimension* d = currentDimension(session->world);
+        if (stack.empty() || d == nullptr || !d->entities)
+            return;
+        const glm::vec3 front = session->world.player.camera.front();
+        d->entities->spawnDrop(session->world.player.eyePos() + front * 0.65f, stack,
+                               front * 6.0f + glm::vec3(0.0f, 1.2f, 0.0f));
+    };
+}
+
+} // namespace
+
+void wirePlay(Session& s)
+{
+    wireOverworld(s);
+    makeSessionObjects(s);
+    installControllerHooks(s);
+    installScreenDrop(s);
+}
+
+} // namespace tevak2
