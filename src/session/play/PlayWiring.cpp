@@ -112,7 +112,6 @@ void wireOverworld(Session& s)
 
 void makeSessionObjects(Session& s)
 {
-    FrameState& f = s.frame;
     s.world.dropRandom.seed((s.world.seed * 0x9E3779B1u) ^ 0x9E3779B9u);
     s.world.flora = FloraSystem{};
     s.world.flora.rng = floraSeedFor(s.world.seed);

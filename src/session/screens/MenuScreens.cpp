@@ -113,7 +113,6 @@ void jadeAnswer(Session& s, int answer)
 
 void hostOnline(Session& s)
 {
-    FrameState& f = s.frame;
     const Settings& set = s.settings;
     s.world.host = std::make_unique<net::Host>();
     configureHost(s, s.world.host.get());
@@ -143,7 +142,6 @@ void hostOnline(Session& s)
 
 void hostDirect(Session& s)
 {
-    FrameState& f = s.frame;
     const Settings& set = s.settings;
     s.world.host = std::make_unique<net::Host>();
     configureHost(s, s.world.host.get());
