@@ -10,6 +10,7 @@
 #include "server/BlockChanges.h"
 #include "server/ContainerMachines.h"
 #include "server/DimensionTable.h"
+#include "server/HostState.h"
 #include "server/HostWorld.h"
 #include "server/WorldEvents.h"
 #include "server/WorldEdits.h"
@@ -66,6 +67,7 @@ struct WorldSession {
 
     // The network host while this world is shared.
     std::unique_ptr<net::Host> host;
+    HostState hostState; // the host step's tables across frames
 
     // The world step's clock: the reading every stage of a frame sees (the
     // window's timer unless a driver or the dedicated host gives another), the

@@ -69,8 +69,8 @@ struct ClientStepState {
     std::map<uint32_t, std::shared_ptr<const JorvGenome>> genomes;
 };
 
-// The host's record and, beside it, the client's tables and the portal previews.
-struct HostStepState : HostState {
+// A joined game's tables and its portal previews; the host's record is the world's.
+struct HostStepState {
     ClientStepState client;
     PortalPreviewState previews;
 };

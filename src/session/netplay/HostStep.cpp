@@ -9,7 +9,7 @@
 #include "session/netplay/ClientEdits.h"
 #include "session/play/CommandActions.h"
 #include "entity/EntityManager.h"
-#include "session/netplay/GameplayRequests.h"
+#include "session/netplay/GuestDimensions.h"
 #include "server/HostWorld.h"
 #include "server/HostRequests.h"
 #include "session/netplay/LocalPlayerState.h"
@@ -20,7 +20,7 @@
 #include "session/netplay/ClientChunks.h"
 #include "server/DimensionTable.h"
 #include "server/GuestChecks.h"
-#include "session/netplay/HostVehicles.h"
+#include "server/HostVehicles.h"
 #include "server/VehicleStates.h"
 #include "server/WorldFiles.h"
 #include "game/storms/CataclysmSystem.h"
@@ -122,25 +122,25 @@ void hostStep(Session& s)
     handleClientEdits(s);
     const GuestWorlds worlds = [&s](uint8_t client, uint8_t dim) { return requestDimension(s, client, dim); };
     startWorldSyncs(s.world, *h, worlds);
-    serveChunks(*h, s.hostState.chunks, worlds);
+    serveChunks(*h, s.world.hostState.chunks, worlds);
     handleWorldTravel(s);
     simulateDungeonRuns(s.world, s.world.stepLength);
     HostSide side = bindHost(s, *h, worlds);
     handleGuestCommands(h->drainCommands(), side);
-    simulateRemotePockets(s.world, s.hostState.travel, s.world.stepLength);
+    simulateRemotePockets(s.world, s.world.hostState.travel, s.world.stepLength);
     const std::vector<net::PlayerState> states = h->remoteStates();
     handleAttacks(h->drainAttacks(), side);
     fireProjectiles(*h, states, worlds);
-    handleGameplayRequests(s);
-    handleContainerUpdates(s);
-    handleVehicleActions(s);
-    stepGuestVehicles(s);
+    handleGameplayRequests(s.world, guestRequestReach(s));
+    handleContainerUpdates(s.world, sharedDimensions(s));
+    handleVehicleActions(s.world, s.bus, s.cars);
+    stepGuestVehicles(s.world, s.bus, s.cars);
     answerAnimals(s.world, *h, states, worlds);
     const auto here = static_cast<uint8_t>(s.world.activeDim);
     for (const net::PlayerState& p : states)
         if (p.dimension == here)
             s.remotePlayers.push(p.playerId, p.pos, p.yaw, s.world.now);
-    s.hostState.chunks.clear();
+    s.world.hostState.chunks.clear();
     stepPortalPreviews(s);
 }
 

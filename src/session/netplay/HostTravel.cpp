@@ -7,11 +7,11 @@
 #include "session/story/SixfoldGate.h"
 #include "game/progression/ArkProgression.h"
 #include "dimension/ProgressionLandmarks.h"
-#include "session/netplay/GameplayRequests.h"
+#include "session/netplay/GuestDimensions.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "session/world/WorldViews.h"
-#include "session/travel/PortalPreviewStep.h"
+#include "server/HostPreviews.h"
 #include "game/portalguns/JorvPocket.h"
 #include "session/Session.h"
 #include "net/Host.h"
@@ -145,7 +145,7 @@ bool arkArrival(Session& s, uint8_t target, Dimension& dest, glm::vec3& arrival)
 bool prepareArrival(Session& s, net::InWorldTravel& r, uint8_t target, Dimension& dest, const Dimension& source,
                     float yaw, glm::vec3& arrival)
 {
-    HostTravelState& t = s.hostState.travel;
+    HostTravelState& t = s.world.hostState.travel;
     if (r.cause != 0 || r.pocketFlag != 0)
         return true;
     if (target == kZodazed && r.fromDim != kZodazed) {
@@ -196,7 +196,7 @@ bool prepareArrival(Session& s, net::InWorldTravel& r, uint8_t target, Dimension
 // The return points a carried-out trip uses up or sets.
 void afterTrip(Session& s, const net::InWorldTravel& r, uint8_t target)
 {
-    HostTravelState& t = s.hostState.travel;
+    HostTravelState& t = s.world.hostState.travel;
     const bool exit = r.cause != 0;
     if (target == kFractal && r.fromDim != kFractal)
         t.fractalReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
@@ -233,7 +233,7 @@ constexpr int kPocketAddressTries = 1024;
 // pocket (the address it names, or the next free one); false when none can be made.
 bool makeGuestPocket(Session& s, const net::InWorldTravel& r)
 {
-    HostTravelState& t = s.hostState.travel;
+    HostTravelState& t = s.world.hostState.travel;
     auto& pockets = s.world.hostPlayers.pockets;
     const auto own = pockets.find(r.client);
     const bool hasPocket = own != pockets.end() && own->second;
@@ -247,7 +247,7 @@ bool makeGuestPocket(Session& s, const net::InWorldTravel& r)
         address = jorvPocketAddress(s.world.seed, ++t.pocketCounter);
     if (address == 0)
         return false;
-    std::shared_ptr<Dimension> pocket = hostPocketFor(s, address);
+    std::shared_ptr<Dimension> pocket = hostPocketFor(s.world, guestRequestReach(s), address);
     if (!pocket)
         return false;
     if (hasPocket && own->second != pocket) {
@@ -285,11 +285,11 @@ void carryOut(Session& s, net::InWorldTravel r, const std::vector<net::PlayerSta
     const bool pocketTrip = r.toDim == kPocket && r.cause == 0 && r.arrivalGiven == 0;
     if (pocketTrip && !makeGuestPocket(s, r))
         return;
-    const uint8_t target = travelTarget(r, s.hostState.travel);
+    const uint8_t target = travelTarget(r, s.world.hostState.travel);
     Dimension* dest = target == kPocket ? requestDimension(s, r.client, kPocket) : getOrCreateDimension(s, static_cast<DimId>(target), true);
     if (dest == nullptr)
         return;
-    std::optional<glm::vec3> arrival = travelArrival(r, target, s.hostState.travel, [dest](int x, int z) {
+    std::optional<glm::vec3> arrival = travelArrival(r, target, s.world.hostState.travel, [dest](int x, int z) {
         return dest->generator().terrainHeightAt(x, z);
     });
     if (r.cause != 0 && r.fromDim == kDungeon)
@@ -297,7 +297,7 @@ void carryOut(Session& s, net::InWorldTravel r, const std::vector<net::PlayerSta
     if (!arrival)
         return;
     if (r.pocketFlag != 0 && !pocketArrivalReady(*dest, r)) {
-        waitFor(s.hostState.travel, r);
+        waitFor(s.world.hostState.travel, r);
         return;
     }
     glm::vec3 at = *arrival;
@@ -339,7 +339,7 @@ void leaveDungeonRun(Session& s, uint8_t client)
 void handleWorldTravel(Session& s)
 {
     net::Host& h = *s.world.host;
-    HostTravelState& t = s.hostState.travel;
+    HostTravelState& t = s.world.hostState.travel;
     const std::vector<net::PlayerState> states = h.remoteStates();
     const std::set<uint8_t> connected = connectedClients(states);
     for (auto* table : {&t.pocketReturns, &t.fractalReturns})

@@ -480,7 +480,7 @@ void activeDimensionDynamics(Session& s)
         stepExplosives(s, *d, n, subDt);
     }
     // The worlds only guests stand in follow the host's own world's step.
-    simulateRemoteDimensions(s.world, s.hostState.standIns, s.world.stepLength);
+    simulateRemoteDimensions(s.world, s.world.hostState.standIns, s.world.stepLength);
     tornadoNotices(s, tornadoes);
     if (!s.frame.client) {
         weedCar(s, *d);
