@@ -7,7 +7,7 @@
 #include "entity/Entity.h"
 #include "server/HostState.h"
 #include "server/MobReplication.h"
-#include "session/netplay/HostTravel.h"
+#include "server/HostTravel.h"
 #include "session/netplay/ClientChunks.h"
 #include "session/travel/PortalPreviewStep.h"
 

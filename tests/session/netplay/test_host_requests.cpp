@@ -11,7 +11,7 @@
 #include "server/HostChunks.h"
 #include "server/HostRequests.h"
 #include "session/netplay/HostStep.h"
-#include "session/netplay/HostTravel.h"
+#include "server/HostTravel.h"
 #include "server/HostVehicles.h"
 #include "session/netplay/HostState.h"
 #include "game/sidemodes/Cars.h"
