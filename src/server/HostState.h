@@ -6,6 +6,7 @@
 
 #include "net/Host.h"
 #include "server/HostChunks.h"
+#include "server/PortalPreviews.h"
 #include "server/RemoteWorlds.h"
 
 #include <glm/vec3.hpp>
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace tevak2 {
 
@@ -32,8 +35,16 @@ struct HostTravelState {
     bool firstInfernoPortalSet = false;
 };
 
+// The portal previews the host prepares for its guests.
+struct HostPreviewState {
+    std::vector<net::PortalPrepare> pending;                               // asks not answered yet
+    std::map<uint8_t, std::pair<PortalOpening, PortalOpening>> previews; // each guest's latest
+    std::map<uint32_t, std::shared_ptr<Dimension>> hostPockets;            // pockets made for previews
+};
+
 struct HostState {
     HostTravelState travel;
+    HostPreviewState previews;
     ChunkServeCache chunks; // emptied at the end of every host step
     RemoteStandIns standIns; // one stand-in player per dimension stepped for guests
 };

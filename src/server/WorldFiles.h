@@ -49,6 +49,7 @@ struct PortalGunState;
 class VoroRadeveve;
 struct TravelState;
 struct HostStepState;
+struct HostState;
 struct HostPlayers;
 struct ActiveWorldState;
 struct WorldEvents;
@@ -120,6 +121,7 @@ struct WorldRefs {
     TravelState* travel = nullptr;
     // The host's and client's tables: travel, previews, served and requested chunks.
     HostStepState* host = nullptr;
+    HostState* hostWorld = nullptr; // the host's own: travel, previews, served chunks
     HostPlayers* hostPlayers = nullptr; // remote players' pockets
     ActiveWorldState* activeWorld = nullptr; // the chamber run and the surroundings' update
     const net::Client* client = nullptr; // the host's shared state when joined

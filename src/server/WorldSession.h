@@ -11,6 +11,7 @@
 #include "server/ContainerMachines.h"
 #include "server/DimensionDynamics.h"
 #include "server/DimensionTable.h"
+#include "server/HostState.h"
 #include "server/HostWorld.h"
 #include "server/StoryWorld.h"
 #include "server/SurvivalStep.h"
@@ -77,6 +78,7 @@ struct WorldSession {
 
     // The network host while this world is shared.
     std::unique_ptr<net::Host> host;
+    HostState hostState; // the host step's tables across frames
 
     // The world step's clock: the reading every stage of a frame sees (the
     // window's timer unless a driver or the dedicated host gives another), the

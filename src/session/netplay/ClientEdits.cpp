@@ -5,7 +5,7 @@
 #include "server/HostWorld.h"
 #include "session/netplay/HostBreakEffects.h"
 #include "server/GuestChecks.h"
-#include "session/netplay/HostTravel.h"
+#include "server/HostTravel.h"
 #include "session/netplay/SessionStart.h"
 #include "session/play/PlayWiring.h"
 #include "server/HeartCarving.h"
@@ -276,7 +276,7 @@ ScriptedReach scriptedReach(Session& s, net::Host& h)
                             const glm::vec3& fromPos, const glm::vec3& toPos) {
         moveCompanions(s.world.hostPlayers, client, from, to, dim, fromPos, toPos);
     };
-    r.leaveRun = [&s](uint8_t client) { leaveDungeonRun(s, client); };
+    r.leaveRun = [&s](uint8_t client) { leaveDungeonRun(s.world, client); };
     return r;
 }
 

@@ -7,7 +7,7 @@
 #include "entity/Entity.h"
 #include "server/HostState.h"
 #include "server/MobReplication.h"
-#include "session/netplay/HostTravel.h"
+#include "server/HostTravel.h"
 #include "session/netplay/ClientChunks.h"
 #include "session/travel/PortalPreviewStep.h"
 
@@ -69,8 +69,8 @@ struct ClientStepState {
     std::map<uint32_t, std::shared_ptr<const JorvGenome>> genomes;
 };
 
-// The host's record and, beside it, the client's tables and the portal previews.
-struct HostStepState : HostState {
+// A joined game's tables and its portal previews; the host's record is the world's.
+struct HostStepState {
     ClientStepState client;
     PortalPreviewState previews;
 };

@@ -1,4 +1,5 @@
 #include "session/netplay/HostStep.h"
+#include "server/HostStep.h"
 #include "server/HostReplication.h"
 #include "game/storms/TornadoSystem.h"
 #include "session/netplay/WorldSyncExchange.h"
@@ -9,18 +10,16 @@
 #include "session/netplay/ClientEdits.h"
 #include "session/play/CommandActions.h"
 #include "entity/EntityManager.h"
-#include "session/netplay/GameplayRequests.h"
+#include "session/netplay/GuestDimensions.h"
 #include "server/HostWorld.h"
 #include "server/HostRequests.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"
-#include "session/travel/PortalPreviewStep.h"
 #include "server/RemoteWorlds.h"
 #include "player/PlayerSkin.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/DimensionTable.h"
 #include "server/GuestChecks.h"
-#include "session/netplay/HostVehicles.h"
 #include "server/VehicleStates.h"
 #include "server/WorldFiles.h"
 #include "game/storms/CataclysmSystem.h"
@@ -44,12 +43,10 @@ namespace tevak2 {
 
 namespace {
 
-// The host's own bindings of the request handling to the session: the world's
-// and, for a guest's line, the session's command context.
-HostSide bindHost(Session& s, net::Host& h, const GuestWorlds& worlds)
+// A guest's command line in the session's command context.
+std::function<std::vector<std::string>(const net::CommandRequest&)> guestCommandRunner(Session& s, net::Host& h)
 {
-    HostSide side = hostSide(s.world, h, worlds, &s.play.pvp);
-    side.runCommand = [&s, &h](const net::CommandRequest& r) {
+    return [&s, &h](const net::CommandRequest& r) {
         CommandCtx ctx;
         Player guest; // default values but the sender's place; its difficulty stays the default
         for (const net::PlayerState& p : h.remoteStates()) {
@@ -71,7 +68,6 @@ HostSide bindHost(Session& s, net::Host& h, const GuestWorlds& worlds)
         Commands::run(r.line, ctx);
         return ctx.out;
     };
-    return side;
 }
 
 // The local player as the guests see it.
@@ -97,17 +93,27 @@ void announceInvite(Session& s, net::Host& h)
 
 } // namespace
 
+HostStepFacts hostStepFacts(Session& s)
+{
+    HostStepFacts f;
+    const int32_t state = s.frame.gameState;
+    f.playing = state == GameState::Playing || state == GameState::Paused || state == GameState::Dead;
+    f.bus = &s.bus;
+    f.cars = &s.cars;
+    f.reach = guestRequestReach(s);
+    f.pvp = &s.play.pvp;
+    return f;
+}
+
 void hostStep(Session& s)
 {
+    HostStepFacts f = hostStepFacts(s);
+    if (!s.world.host || !f.playing)
+        return;
+    f.local = localState(s);
     net::Host* h = s.world.host.get();
-    if (h == nullptr)
-        return;
-    const int32_t state = s.frame.gameState;
-    if (state != GameState::Playing && state != GameState::Paused && state != GameState::Dead)
-        return;
-    publishSnapshots(s.world, *h, s.bus, s.cars);
-    replicateWorldState(s.world, *h, [&s]() -> const Dimension* { return currentDimension(s.world); });
-    h->update(s.world.now, localState(s));
+    f.runCommand = guestCommandRunner(s, *h);
+    hostExchange(s.world, f);
     feedRemotePlayers(s.remotePlayers, h->players, s.world.activeDim, s.world.now);
     for (const net::PlayerSkinData& skin : h->drainSkins())
         if (const std::optional<PlayerSkin> verified = verifiedRemoteSkin(skin))
@@ -120,28 +126,11 @@ void hostStep(Session& s)
         logWarn("relay registration timed out; session not open");
     }
     handleClientEdits(s);
-    const GuestWorlds worlds = [&s](uint8_t client, uint8_t dim) { return requestDimension(s, client, dim); };
-    startWorldSyncs(s.world, *h, worlds);
-    serveChunks(*h, s.hostState.chunks, worlds);
-    handleWorldTravel(s);
-    simulateDungeonRuns(s.world, s.world.stepLength);
-    HostSide side = bindHost(s, *h, worlds);
-    handleGuestCommands(h->drainCommands(), side);
-    simulateRemotePockets(s.world, s.hostState.travel, s.world.stepLength);
-    const std::vector<net::PlayerState> states = h->remoteStates();
-    handleAttacks(h->drainAttacks(), side);
-    fireProjectiles(*h, states, worlds);
-    handleGameplayRequests(s);
-    handleContainerUpdates(s);
-    handleVehicleActions(s);
-    stepGuestVehicles(s);
-    answerAnimals(s.world, *h, states, worlds);
+    const std::vector<net::PlayerState> states = hostAnswers(s.world, f);
     const auto here = static_cast<uint8_t>(s.world.activeDim);
     for (const net::PlayerState& p : states)
         if (p.dimension == here)
             s.remotePlayers.push(p.playerId, p.pos, p.yaw, s.world.now);
-    s.hostState.chunks.clear();
-    stepPortalPreviews(s);
 }
 
 } // namespace tevak2

@@ -7,12 +7,17 @@
 // Nothing a guest sends is trusted. The client step follows for a joined game.
 
 #include "server/HostAnswers.h"
+#include "server/HostStep.h"
 
 namespace tevak2 {
 
 struct Session;
 
-// Stage 5 of a pass; nothing without a host.
+// What the world's host step takes of the session.
+HostStepFacts hostStepFacts(Session& s);
+// Stage 5 of a pass: the world's host step with the client's own parts around
+// it (the roster's local player, remote skins and interpolation, the invite,
+// relay warnings, the guests' edits); nothing without a host.
 void hostStep(Session& s);
 // Stage 6 of a pass; nothing without a client.
 void clientStep(Session& s);

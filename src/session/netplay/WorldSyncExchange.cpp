@@ -45,7 +45,7 @@ void forgetPocketTables(Session& s, const Dimension* old)
     s.hostState.client.mobPositions.clear();
     s.hostState.previews.installed.erase(old);
     s.hostState.previews.staged.clear();
-    s.hostState.chunks.clear();
+    s.world.hostState.chunks.clear();
 }
 
 // The host's pocket is another: the client builds it anew at the host's seed

@@ -11,7 +11,7 @@
 #include "session/travel/TravelScreen.h"
 #include "server/TravelStatus.h"
 #include "session/run/FramePacing.h"
-#include "session/netplay/GameplayRequests.h"
+#include "session/netplay/GuestDimensions.h"
 #include "session/world/LandingWarmup.h"
 #include "server/MobReplication.h"
 #include "session/play/PlayInput.h"

@@ -433,11 +433,12 @@ void endPlaySession(Session& s)
     };
     for (const auto& [owner, d] : s.world.hostPlayers.pockets)
         save(d);
-    for (const auto& [owner, d] : s.hostState.travel.pocketStash)
+    for (const auto& [owner, d] : s.world.hostState.travel.pocketStash)
         save(d);
-    for (const auto& [address, d] : s.hostState.previews.hostPockets)
+    for (const auto& [address, d] : s.world.hostState.previews.hostPockets)
         save(d);
     s.hostState = HostStepState{};
+    s.world.hostState = HostState{};
     s.world.hostPlayers = HostPlayers{};
     s.remotePlayers = net::InterpBuffer{s.remotePlayers.delay()};
     s.vehicleSeat = VehicleSeat{};

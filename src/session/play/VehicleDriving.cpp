@@ -171,21 +171,6 @@ int8_t throttleSign(float throttle)
     return throttle > 0.08f ? 1 : (throttle < -0.08f ? -1 : 0);
 }
 
-VehicleWorldProbe vehicleWorldProbe(const Dimension& d, bool bus)
-{
-    const int up = bus ? 4 : 3, down = bus ? 10 : 8;
-    VehicleWorldProbe probe;
-    probe.groundHeight = [&d, up, down](float x, float z, int yHint) {
-        const int cx = static_cast<int>(std::floor(x)), cz = static_cast<int>(std::floor(z));
-        for (int y = yHint + up; y >= yHint - down; --y)
-            if (d.world.isSolid(cx, y, cz))
-                return static_cast<float>(y + 1);
-        return static_cast<float>(d.generator().terrainHeightAt(cx, cz) + 1);
-    };
-    probe.solidAt = [&d](int x, int y, int z) { return d.world.isSolid(x, y, z); };
-    return probe;
-}
-
 namespace {
 
 constexpr uint8_t kBossCarModel = 2;

@@ -5,6 +5,7 @@
 // the engine sound, and the world probes both steps read.
 
 #include "game/sidemodes/Cars.h"
+#include "server/HostVehicles.h"
 
 #include <glm/vec3.hpp>
 
@@ -49,9 +50,6 @@ BusDriveInput busDrivingInput(const Input& input, const Settings& settings);
 // -0.08, else 0.
 int8_t throttleSign(float throttle);
 
-// The ground and solid-cell probes of a dimension's world; the bus scans a
-// taller column (4 above to 10 below the hint, the car 3 above to 8 below).
-VehicleWorldProbe vehicleWorldProbe(const Dimension& d, bool bus);
 
 // The odd-card boss's pursuit car: one car step on the boss's car fields
 // (nitro kept in its condition, the snapped height in its gear); true when it

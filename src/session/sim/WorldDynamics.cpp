@@ -198,7 +198,7 @@ void activeDimensionDynamics(Session& s)
     facts.joined = s.frame.client != nullptr;
     facts.portalPairs = &s.world.portalGun.pairs;
     facts.dimensionTable = [&s] { return dimensionTable(s.world); };
-    stepActiveDimension(s.world, *d, facts, s.hostState.standIns, &s.activeWorld.portalHoles, tornadoes);
+    stepActiveDimension(s.world, *d, facts, s.world.hostState.standIns, &s.activeWorld.portalHoles, tornadoes);
     ambience(s, *d, tornadoes, n, subDt);
     engineUpkeep(s);
 }

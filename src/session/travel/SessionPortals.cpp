@@ -27,7 +27,7 @@ void keepPortalDimensionsLoaded(Session& s)
         hooks.genomeFor = [session](uint32_t address) { return syncedPocketGenome(*session, address); };
     hooks.forget = [session](Dimension& d) { session->hostState.previews.installed.erase(&d); };
     if (net::Host* host = s.world.host.get()) {
-        hooks.preparations = &s.hostState.previews.pending;
+        hooks.preparations = &s.world.hostState.previews.pending;
         hooks.preparationCurrent = [host](uint8_t player, uint32_t request) {
             return host->portalPreparationCurrent(player, request);
         };

@@ -311,9 +311,11 @@ void dropPocketWorlds(WorldRefs& w)
 // names dimensions or chunks of the world being left.
 void dropNetworkTables(WorldRefs& w)
 {
+    if (w.hostWorld) {
+        w.hostWorld->travel = HostTravelState{};
+        w.hostWorld->chunks.clear();
+    }
     if (w.host) {
-        w.host->travel = HostTravelState{};
-        w.host->chunks.clear();
         w.host->client = ClientStepState{};
         w.host->previews.staged.clear();
         w.host->previews.installed.clear();
@@ -345,9 +347,10 @@ void resetTravelMemory(WorldRefs& w)
 // being replaced.
 void dropChunkRequests(WorldRefs& w)
 {
+    if (w.hostWorld)
+        w.hostWorld->travel.pocketStash.clear();
     if (!w.host)
         return;
-    w.host->travel.pocketStash.clear();
     w.host->client.book.requestTimes.clear();
     w.host->previews.installed.clear();
     w.host->previews.staged.clear();
@@ -664,6 +667,8 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
     resetTrip(w);
     if (w.host)
         w.host->previews = PortalPreviewState{};
+    if (w.hostWorld)
+        w.hostWorld->previews = HostPreviewState{};
     resetDungeons(w, folder);
     // Each dimension drops its own entities before its world; nothing may
     // point into them afterwards.

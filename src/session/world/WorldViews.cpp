@@ -36,6 +36,7 @@ WorldRefs worldRefs(Session& s, WorldStepState& state)
                 &s.tripLook, &s.journey, &s.world.args, &s.musicFiles, &s.bulletHoles};
     w.travel = &s.world.travel;
     w.host = &s.hostState;
+    w.hostWorld = &s.world.hostState;
     w.hostPlayers = &s.world.hostPlayers;
     w.activeWorld = &s.activeWorld;
     w.client = s.frame.client.get();

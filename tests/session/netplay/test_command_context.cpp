@@ -17,7 +17,7 @@
 #include "session/run/GameLoop.h"
 #include "session/run/WorldEventDrain.h"
 #include "session/GameState.h"
-#include "session/netplay/GameplayRequests.h"
+#include "server/GameplayRequests.h"
 #include "session/netplay/HostState.h"
 #include "session/netplay/HostStep.h"
 #include "session/netplay/LocalPlayerState.h"

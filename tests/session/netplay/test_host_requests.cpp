@@ -7,12 +7,12 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "session/netplay/ClientStep.h"
-#include "session/netplay/GameplayRequests.h"
+#include "server/GameplayRequests.h"
 #include "server/HostChunks.h"
 #include "server/HostRequests.h"
 #include "session/netplay/HostStep.h"
-#include "session/netplay/HostTravel.h"
-#include "session/netplay/HostVehicles.h"
+#include "server/HostTravel.h"
+#include "server/HostVehicles.h"
 #include "session/netplay/HostState.h"
 #include "game/sidemodes/Cars.h"
 #include "server/MobReplication.h"
@@ -770,7 +770,7 @@ TEST(MobReplicationHost, GuestRidersShowAsOwners)
 
 TEST(PortalPreviewNet, AsksReplaceOlderOnesAndRulesRefuse)
 {
-    PortalPreviewState st;
+    HostPreviewState st;
     auto ask = [](uint8_t player, uint32_t id, int32_t nearDim, int32_t farDim) {
         net::PortalPrepare p;
         p.player = player;

@@ -272,7 +272,7 @@ TEST_F(GuestEdits, VerdictsFollowTheSendersPlaceModeAndTheHostsWorld)
 } // namespace
 } // namespace tevak2
 
-#include "session/netplay/GameplayRequests.h"
+#include "server/GameplayRequests.h"
 #include "block/EntityType.h"
 
 #include <tuple>

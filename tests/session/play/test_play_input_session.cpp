@@ -552,7 +552,7 @@ TEST_F(PlayInputSteps, ASecondSessionStartsWithNothingOfTheFirst)
     s.play.portalSnap = false;
     s.play.gunMode = 3;
     s.play.enginePlaying = true;
-    s.hostState.travel.pocketCounter = 9;
+    s.world.hostState.travel.pocketCounter = 9;
     s.hostState.client.ridden = 44;
     s.world.hostPlayers.rides[3] = RemoteRide{0, 12};
     s.remotePlayers.push(3, s.world.player.pos, 0.0f, now);
@@ -569,7 +569,7 @@ TEST_F(PlayInputSteps, ASecondSessionStartsWithNothingOfTheFirst)
     EXPECT_EQ(s.world.dynamics.tornadoNotices.lastPhase, 0);
     EXPECT_FALSE(s.play.portalSnap) << "the placement snap lives for the run";
     EXPECT_EQ(s.play.gunMode, 3) << "so does the liquid gun's mode";
-    EXPECT_EQ(s.hostState.travel.pocketCounter, 0u);
+    EXPECT_EQ(s.world.hostState.travel.pocketCounter, 0u);
     EXPECT_EQ(s.hostState.client.ridden, 0u);
     EXPECT_TRUE(s.world.hostPlayers.rides.empty());
     EXPECT_EQ(s.remotePlayers.trackCount(), 0u);

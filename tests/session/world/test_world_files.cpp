@@ -254,6 +254,7 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
 
     TravelState travel;
     HostStepState host;
+    HostState hostWorld;
     HostPlayers hostPlayers;
     ActiveWorldState active;
     PlayState play;
@@ -264,13 +265,13 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
         travel.fractalReturn.valid = true;
         travel.infernoWarpValid = true;
         travel.scatlingArrived = true;
-        host.travel.pending[3] = net::InWorldTravel{};
-        host.travel.pocketReturns[3] = TravelReturn{};
-        host.travel.pocketStash[3] = nullptr;
+        hostWorld.travel.pending[3] = net::InWorldTravel{};
+        hostWorld.travel.pocketReturns[3] = TravelReturn{};
+        hostWorld.travel.pocketStash[3] = nullptr;
         host.client.book.received.insert({4, 4});
         host.client.book.requestTimes[{5, 5}] = 1.0;
-        host.previews.pending.push_back(net::PortalPrepare{});
-        host.previews.previews[2] = {};
+        hostWorld.previews.pending.push_back(net::PortalPrepare{});
+        hostWorld.previews.previews[2] = {};
         host.previews.staged.push_back(PortalChunkStage{});
         host.previews.installed[g.dimensions[0].get()].insert({1, 1});
         hostPlayers.pockets[2] = nullptr;
@@ -285,6 +286,7 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
     };
     g.refs.travel = &travel;
     g.refs.host = &host;
+    g.refs.hostWorld = &hostWorld;
     g.refs.hostPlayers = &hostPlayers;
     g.refs.activeWorld = &active;
     WorldPassContext pass;
@@ -296,9 +298,10 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
     EXPECT_FALSE(travel.fractalReturn.valid);
     EXPECT_FALSE(travel.infernoWarpValid);
     EXPECT_FALSE(travel.scatlingArrived);
-    EXPECT_TRUE(host.travel.pending.empty() && host.travel.pocketReturns.empty() && host.travel.pocketStash.empty());
+    EXPECT_TRUE(hostWorld.travel.pending.empty() && hostWorld.travel.pocketReturns.empty() &&
+                hostWorld.travel.pocketStash.empty());
     EXPECT_TRUE(host.client.book.received.empty() && host.client.book.requestTimes.empty());
-    EXPECT_TRUE(host.previews.pending.empty() && host.previews.previews.empty());
+    EXPECT_TRUE(hostWorld.previews.pending.empty() && hostWorld.previews.previews.empty());
     EXPECT_TRUE(host.previews.staged.empty() && host.previews.installed.empty());
     EXPECT_TRUE(hostPlayers.pockets.empty());
     EXPECT_EQ(active.run.chamber, -1);
@@ -315,7 +318,7 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
     EXPECT_TRUE(host.client.book.requestTimes.empty());
     EXPECT_EQ(host.client.book.received.size(), 1u);
     EXPECT_TRUE(host.previews.staged.empty() && host.previews.installed.empty());
-    EXPECT_TRUE(host.travel.pocketStash.empty());
+    EXPECT_TRUE(hostWorld.travel.pocketStash.empty());
     EXPECT_EQ(play.motion.exit, -1);
     EXPECT_TRUE(play.motion.crossings.empty());
     fs::remove_all(dir);

@@ -1,19 +1,16 @@
-#include "session/netplay/HostTravel.h"
+#include "server/HostTravel.h"
 #include "server/GuestTravel.h"
 
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
-#include "server/DimensionWiring.h"
-#include "session/story/SixfoldGate.h"
 #include "game/progression/ArkProgression.h"
 #include "dimension/ProgressionLandmarks.h"
-#include "session/netplay/GameplayRequests.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
-#include "session/world/WorldViews.h"
-#include "session/travel/PortalPreviewStep.h"
+#include "server/SixfoldGateWorld.h"
+#include "server/WorldSession.h"
+#include "server/HostPreviews.h"
 #include "game/portalguns/JorvPocket.h"
-#include "session/Session.h"
 #include "net/Host.h"
 #include "util/AABB.h"
 #include "collision/Physics.h"
@@ -33,17 +30,17 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint8_t kOverworld = dimByte(DimId::Overworld);
-constexpr uint8_t kInferno = dimByte(DimId::Inferno);
-constexpr uint8_t kArk = dimByte(DimId::NoahsArk);
-constexpr uint8_t kFractal = dimByte(DimId::Fractal);
-constexpr uint8_t kDungeon = dimByte(DimId::Dungeon);
-constexpr uint8_t kZodazed = dimByte(DimId::Zodazed);
-constexpr uint8_t kPocket = dimByte(DimId::JorvPocket);
-constexpr float kCompanionReach = 48.0f;
+constexpr uint8_t kTripOverworld = dimByte(DimId::Overworld);
+constexpr uint8_t kTripInferno = dimByte(DimId::Inferno);
+constexpr uint8_t kTripArk = dimByte(DimId::NoahsArk);
+constexpr uint8_t kTripFractal = dimByte(DimId::Fractal);
+constexpr uint8_t kTripDungeon = dimByte(DimId::Dungeon);
+constexpr uint8_t kTripZodazed = dimByte(DimId::Zodazed);
+constexpr uint8_t kTripPocket = dimByte(DimId::JorvPocket);
+constexpr float kTripCompanionReach = 48.0f;
 
 // Positions no world can hold: the transport refuses them too.
-bool placeable(const glm::vec3& p)
+bool tripPlaceable(const glm::vec3& p)
 {
     return finiteVec(p) && std::fabs(p.x) <= 3e7f && std::fabs(p.z) <= 3e7f && std::fabs(p.y) <= 4096.0f;
 }
@@ -52,7 +49,7 @@ bool placeable(const glm::vec3& p)
 
 namespace {
 
-std::set<uint8_t> connectedClients(const std::vector<net::PlayerState>& states)
+std::set<uint8_t> travellingClients(const std::vector<net::PlayerState>& states)
 {
     std::set<uint8_t> out;
     for (const net::PlayerState& p : states)
@@ -60,7 +57,7 @@ std::set<uint8_t> connectedClients(const std::vector<net::PlayerState>& states)
     return out;
 }
 
-const net::PlayerState* stateOf(const std::vector<net::PlayerState>& states, uint8_t client)
+const net::PlayerState* travellerState(const std::vector<net::PlayerState>& states, uint8_t client)
 {
     for (const net::PlayerState& p : states)
         if (p.playerId == client)
@@ -70,30 +67,30 @@ const net::PlayerState* stateOf(const std::vector<net::PlayerState>& states, uin
 
 // The guest's tamed or leashed companions near where it left, which must have
 // room at the arrival.
-bool hasCompanions(const Dimension& from, uint8_t client, const glm::vec3& fromPos)
+bool hasTripCompanions(const Dimension& from, uint8_t client, const glm::vec3& fromPos)
 {
     if (!from.entities)
         return false;
     for (const Entity& e : from.entities->entities()) {
         if (!e.alive || e.ownerPlayer != client)
             continue;
-        if (e.leashed || (e.type == EntityType::ToskoCube && e.tamed && glm::distance(e.pos, fromPos) <= kCompanionReach))
+        if (e.leashed || (e.type == EntityType::ToskoCube && e.tamed && glm::distance(e.pos, fromPos) <= kTripCompanionReach))
             return true;
     }
     return false;
 }
 
-void waitFor(HostTravelState& t, const net::InWorldTravel& r)
+void waitForArrival(HostTravelState& t, const net::InWorldTravel& r)
 {
     t.pending.emplace(r.client, r); // a second waiting trip of the same guest is dropped
 }
 
 // The return portal cells written on arrival: relit and sent to that world's guests.
-void recordStructure(Session& s, Dimension& d, uint8_t dim, const std::vector<glm::ivec3>& cells)
+void recordArrivalStructure(WorldSession& w, Dimension& d, uint8_t dim, const std::vector<glm::ivec3>& cells)
 {
     for (const glm::ivec3& c : cells) {
         d.world.queueRelight(ChunkPos{c.x >> 4, c.z >> 4});
-        s.world.host->recordEdit(dim, c.x, c.y, c.z, static_cast<uint16_t>(d.world.getBlock(c.x, c.y, c.z)),
+        w.host->recordEdit(dim, c.x, c.y, c.z, static_cast<uint16_t>(d.world.getBlock(c.x, c.y, c.z)),
                                  d.world.getBlockState(c.x, c.y, c.z));
     }
 }
@@ -102,7 +99,7 @@ void recordStructure(Session& s, Dimension& d, uint8_t dim, const std::vector<gl
 // a trip from any other world has no overworld place to come back to.
 void noteFirstInfernoPortal(LevelData& level, const net::InWorldTravel& r)
 {
-    if (level.infernoReturnValid || r.fromDim != kOverworld)
+    if (level.infernoReturnValid || r.fromDim != kTripOverworld)
         return;
     level.infernoReturnValid = true;
     level.infernoReturnX = r.fromPos.x;
@@ -114,99 +111,98 @@ void noteFirstInfernoPortal(LevelData& level, const net::InWorldTravel& r)
 // progression before anyone moves; a trip out of it into the overworld arrives
 // at the gateway when there is one. False (the trip is dropped) when the return
 // gate cannot be found or the progression cannot be written.
-bool arkArrival(Session& s, uint8_t target, Dimension& dest, glm::vec3& arrival)
+bool arkTripArrival(WorldSession& w, const GuestRequestReach& reach, uint8_t target, Dimension& dest, glm::vec3& arrival)
 {
-    if (target == kArk) {
-        ArkProgression::State copy = s.world.level.progression;
+    if (target == kTripArk) {
+        ArkProgression::State copy = w.level.progression;
         if (!copy.arkReturn.valid) {
             copy.arkReturn = ProgressionLandmarks::locateArkReturn(dest);
             if (!copy.arkReturn.valid)
                 return false;
             ++copy.revision;
         }
-        WorldRefs refs = worldRefs(s, s.world.worldState);
-        if (!saveProgression(refs, copy))
+        if (!reach.saveProgression || !reach.saveProgression(copy))
             return false;
         arrival = ArkProgression::arrival(copy.arkReturn);
-    } else if (target == kOverworld && s.world.level.progression.gateway.valid) {
-        arrival = ArkProgression::arrival(s.world.level.progression.gateway);
+    } else if (target == kTripOverworld && w.level.progression.gateway.valid) {
+        arrival = ArkProgression::arrival(w.level.progression.gateway);
     }
     // The landmark stands before the guest arrives; whole when its frame is missing.
-    const ArkProgression::Site& gate = target == kArk ? s.world.level.progression.arkReturn : s.world.level.progression.gateway;
-    if ((target == kArk || target == kOverworld) && gate.valid) {
+    const ArkProgression::Site& gate = target == kTripArk ? w.level.progression.arkReturn : w.level.progression.gateway;
+    if ((target == kTripArk || target == kTripOverworld) && gate.valid) {
         const bool frameMissing = dest.world.getBlock(gate.pos.x, gate.pos.y, gate.pos.z) != BlockId::ArkFrame;
-        gateLandmarkBuild(s.world, target == kArk ? DimId::NoahsArk : DimId::Overworld, frameMissing,
-                          s.frame.client != nullptr);
+        gateLandmarkBuild(w, target == kTripArk ? DimId::NoahsArk : DimId::Overworld, frameMissing,
+                          reach.joined);
     }
     return true;
 }
 
 // Structures a trip builds at its arrival; false when the trip waits or is dropped.
-bool prepareArrival(Session& s, net::InWorldTravel& r, uint8_t target, Dimension& dest, const Dimension& source,
+bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorldTravel& r, uint8_t target, Dimension& dest, const Dimension& source,
                     float yaw, glm::vec3& arrival)
 {
-    HostTravelState& t = s.hostState.travel;
+    HostTravelState& t = w.hostState.travel;
     if (r.cause != 0 || r.pocketFlag != 0)
         return true;
-    if (target == kZodazed && r.fromDim != kZodazed) {
+    if (target == kTripZodazed && r.fromDim != kTripZodazed) {
         const glm::vec3 centre(0.5f, 96.0f, 0.5f);
         if (!arrivalTerrainReady(dest, centre)) {
-            waitFor(t, r);
+            waitForArrival(t, r);
             return false;
         }
         const Portal::SafeArrival safe = Portal::findSafeArrival(dest.world, centre, 5, 96, -1);
         if (safe.found) {
             const float rad = glm::radians(yaw);
             const glm::vec3 facing(std::cos(rad), 0.0f, std::sin(rad));
-            recordStructure(s, dest, target, Portal::buildZodazedReturnWarp(dest.world, safe.feet, facing).changed);
+            recordArrivalStructure(w, dest, target, Portal::buildZodazedReturnWarp(dest.world, safe.feet, facing).changed);
             arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
         }
         t.zodazedReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
-    } else if (target == kInferno || target == kArk || r.fromDim == kArk) {
+    } else if (target == kTripInferno || target == kTripArk || r.fromDim == kTripArk) {
         if (!arrivalTerrainReady(dest, arrival)) {
             r.arrival = arrival;
             r.arrivalGiven = 1;
-            waitFor(t, r);
+            waitForArrival(t, r);
             return false;
         }
-        if (target != kInferno)
-            return arkArrival(s, target, dest, arrival);
+        if (target != kTripInferno)
+            return arkTripArrival(w, reach, target, dest, arrival);
         const Portal::SafeArrival safe = Portal::findSafeArrival(dest.world, arrival, 16, 96, Portal::kInfernoRoofSafeLimit);
         if (safe.found) {
             const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(dest.world, safe.feet);
             if (!warp.success)
                 return false;
-            recordStructure(s, dest, target, warp.changed);
+            recordArrivalStructure(w, dest, target, warp.changed);
             arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
             t.infernoReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
-            noteFirstInfernoPortal(s.world.level, r);
+            noteFirstInfernoPortal(w.level, r);
         }
-    } else if (target == kPocket && r.fromDim != kFractal) {
+    } else if (target == kTripPocket && r.fromDim != kTripFractal) {
         arrival = glm::vec3(0.5f, static_cast<float>(dest.generator().jorvArrivalY()) + 1.01f, 0.5f);
     }
-    if (hasCompanions(source, r.client, r.fromPos) && !arrivalTerrainReady(dest, arrival)) {
+    if (hasTripCompanions(source, r.client, r.fromPos) && !arrivalTerrainReady(dest, arrival)) {
         r.arrival = arrival;
         r.arrivalGiven = 1;
-        waitFor(t, r);
+        waitForArrival(t, r);
         return false;
     }
     return true;
 }
 
 // The return points a carried-out trip uses up or sets.
-void afterTrip(Session& s, const net::InWorldTravel& r, uint8_t target)
+void afterGuestTrip(WorldSession& w, const net::InWorldTravel& r, uint8_t target)
 {
-    HostTravelState& t = s.hostState.travel;
+    HostTravelState& t = w.hostState.travel;
     const bool exit = r.cause != 0;
-    if (target == kFractal && r.fromDim != kFractal)
+    if (target == kTripFractal && r.fromDim != kTripFractal)
         t.fractalReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
-    else if (r.fromDim == kFractal)
+    else if (r.fromDim == kTripFractal)
         t.fractalReturns.erase(r.client);
-    if (r.fromDim == kZodazed)
+    if (r.fromDim == kTripZodazed)
         t.zodazedReturns.erase(r.client);
-    auto& pockets = s.world.hostPlayers.pockets;
+    auto& pockets = w.hostPlayers.pockets;
     const auto own = pockets.find(r.client);
-    if (r.fromDim == kPocket && (exit || target != kFractal) && own != pockets.end()) {
+    if (r.fromDim == kTripPocket && (exit || target != kTripFractal) && own != pockets.end()) {
         t.pocketReturns.erase(r.client);
         if (own->second) {
             if (own->second->cm)
@@ -221,33 +217,33 @@ void afterTrip(Session& s, const net::InWorldTravel& r, uint8_t target)
             stashed->second->saveJorvState();
         t.pocketStash.erase(stashed);
     }
-    if (r.fromDim == kDungeon)
-        leaveDungeonRun(s, r.client);
-    s.world.host->broadcastChatLine("[MULTIPLAYER] Player " + std::to_string(r.client) + " entered dimension " +
+    if (r.fromDim == kTripDungeon)
+        leaveDungeonRun(w, r.client);
+    w.host->broadcastChatLine("[MULTIPLAYER] Player " + std::to_string(r.client) + " entered dimension " +
                                     std::to_string(target) + ".");
 }
 
-constexpr int kPocketAddressTries = 1024;
+constexpr int kTripPocketAddressTries = 1024;
 
 // A plain trip into a pocket without a given arrival makes the guest a new
 // pocket (the address it names, or the next free one); false when none can be made.
-bool makeGuestPocket(Session& s, const net::InWorldTravel& r)
+bool makeGuestPocket(WorldSession& w, const GuestRequestReach& reach, const net::InWorldTravel& r)
 {
-    HostTravelState& t = s.hostState.travel;
-    auto& pockets = s.world.hostPlayers.pockets;
+    HostTravelState& t = w.hostState.travel;
+    auto& pockets = w.hostPlayers.pockets;
     const auto own = pockets.find(r.client);
     const bool hasPocket = own != pockets.end() && own->second;
     const auto back = t.fractalReturns.find(r.client);
-    if (r.fromDim == kFractal && hasPocket && back != t.fractalReturns.end() && back->second.dim == kPocket)
+    if (r.fromDim == kTripFractal && hasPocket && back != t.fractalReturns.end() && back->second.dim == kTripPocket)
         return true; // coming back to the pocket it left
     uint32_t address = 0;
     if (r.pocketFlag != 0 && r.pocketAddress != 0 && !(hasPocket && own->second->seed == r.pocketAddress))
         address = r.pocketAddress;
-    for (int i = 0; i < kPocketAddressTries && address == 0; ++i)
-        address = jorvPocketAddress(s.world.seed, ++t.pocketCounter);
+    for (int i = 0; i < kTripPocketAddressTries && address == 0; ++i)
+        address = jorvPocketAddress(w.seed, ++t.pocketCounter);
     if (address == 0)
         return false;
-    std::shared_ptr<Dimension> pocket = hostPocketFor(s, address);
+    std::shared_ptr<Dimension> pocket = hostPocketFor(w, reach, address);
     if (!pocket)
         return false;
     if (hasPocket && own->second != pocket) {
@@ -256,110 +252,109 @@ bool makeGuestPocket(Session& s, const net::InWorldTravel& r)
         t.pocketStash[r.client] = own->second;
     }
     pockets[r.client] = pocket;
-    s.world.host->setClientDungeonGroup(r.client, address);
-    if (r.fromDim != kPocket)
+    w.host->setClientDungeonGroup(r.client, address);
+    if (r.fromDim != kTripPocket)
         t.pocketReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
     return true;
 }
 
 // Out of a dungeon run: a safe place by the cell the run was entered from; none
 // when the guest has no run or the run is gone.
-std::optional<glm::vec3> dungeonExitArrival(Session& s, uint8_t client, Dimension& dest)
+std::optional<glm::vec3> dungeonExitArrival(WorldSession& w, uint8_t client, Dimension& dest)
 {
-    const auto it = s.world.hostPlayers.dungeonGroupOfPlayer.find(client);
-    const VoroRadeveve::Run* run = it != s.world.hostPlayers.dungeonGroupOfPlayer.end() ? s.world.dungeons.runById(it->second)
+    const auto it = w.hostPlayers.dungeonGroupOfPlayer.find(client);
+    const VoroRadeveve::Run* run = it != w.hostPlayers.dungeonGroupOfPlayer.end() ? w.dungeons.runById(it->second)
                                                                                  : nullptr;
     if (run == nullptr)
         return std::nullopt;
     return VoroRadeveve::safeReturnPosition(dest.world, run->sourceGate);
 }
 
-void carryOut(Session& s, net::InWorldTravel r, const std::vector<net::PlayerState>& states)
+void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTravel r, const std::vector<net::PlayerState>& states)
 {
-    if (travelRefused(r, ArkProgression::unlocked(s.world.level.progression)))
+    if (travelRefused(r, ArkProgression::unlocked(w.level.progression)))
         return;
-    const net::PlayerState* who = stateOf(states, r.client);
-    Dimension* source = requestDimension(s, r.client, r.fromDim);
+    const net::PlayerState* who = travellerState(states, r.client);
+    Dimension* source = requestDimension(w, reach.shared, r.client, r.fromDim);
     if (who == nullptr || source == nullptr)
         return;
-    const bool pocketTrip = r.toDim == kPocket && r.cause == 0 && r.arrivalGiven == 0;
-    if (pocketTrip && !makeGuestPocket(s, r))
+    const bool pocketTrip = r.toDim == kTripPocket && r.cause == 0 && r.arrivalGiven == 0;
+    if (pocketTrip && !makeGuestPocket(w, reach, r))
         return;
-    const uint8_t target = travelTarget(r, s.hostState.travel);
-    Dimension* dest = target == kPocket ? requestDimension(s, r.client, kPocket) : getOrCreateDimension(s.world, static_cast<DimId>(target), true);
+    const uint8_t target = travelTarget(r, w.hostState.travel);
+    Dimension* dest = target == kTripPocket ? requestDimension(w, reach.shared, r.client, kTripPocket) : reach.shared(static_cast<DimId>(target));
     if (dest == nullptr)
         return;
-    std::optional<glm::vec3> arrival = travelArrival(r, target, s.hostState.travel, [dest](int x, int z) {
+    std::optional<glm::vec3> arrival = travelArrival(r, target, w.hostState.travel, [dest](int x, int z) {
         return dest->generator().terrainHeightAt(x, z);
     });
-    if (r.cause != 0 && r.fromDim == kDungeon)
-        arrival = dungeonExitArrival(s, r.client, *dest);
+    if (r.cause != 0 && r.fromDim == kTripDungeon)
+        arrival = dungeonExitArrival(w, r.client, *dest);
     if (!arrival)
         return;
     if (r.pocketFlag != 0 && !pocketArrivalReady(*dest, r)) {
-        waitFor(s.hostState.travel, r);
+        waitForArrival(w.hostState.travel, r);
         return;
     }
     glm::vec3 at = *arrival;
-    if (!prepareArrival(s, r, target, *dest, *source, who->yaw, at) || !placeable(at))
+    if (!prepareArrival(w, reach, r, target, *dest, *source, who->yaw, at) || !tripPlaceable(at))
         return;
-    if (!s.world.host->transitionClient(r.client, target, at))
+    if (!w.host->transitionClient(r.client, target, at))
         return;
     if (r.cause == 0 && source->entities && dest->entities)
-        moveCompanions(s.world.hostPlayers, r.client, *source->entities, *dest->entities, static_cast<DimId>(target),
+        moveCompanions(w.hostPlayers, r.client, *source->entities, *dest->entities, static_cast<DimId>(target),
                        r.fromPos, at);
-    afterTrip(s, r, target);
+    afterGuestTrip(w, r, target);
 }
 
 } // namespace
 
-void leaveDungeonRun(Session& s, uint8_t client)
+void leaveDungeonRun(WorldSession& w, uint8_t client)
 {
-    auto& groups = s.world.hostPlayers.dungeonGroupOfPlayer;
+    auto& groups = w.hostPlayers.dungeonGroupOfPlayer;
     const auto it = groups.find(client);
     if (it == groups.end())
         return;
     const uint32_t run = it->second;
     groups.erase(it);
-    s.world.host->setClientDungeonGroup(client, 0);
-    const std::shared_ptr<Dimension> d = s.world.dungeons.dimensionForRun(run);
+    w.host->setClientDungeonGroup(client, 0);
+    const std::shared_ptr<Dimension> d = w.dungeons.dimensionForRun(run);
     if (!d)
         return;
     std::vector<glm::vec3> inside;
-    if (s.world.activeDim == DimId::Dungeon && s.world.dimensionRuns.dungeonGroup == run)
-        inside.push_back(s.world.player.pos);
-    for (const net::PlayerState& p : s.world.host->remoteStates()) {
+    if (w.activeDim == DimId::Dungeon && w.dimensionRuns.dungeonGroup == run)
+        inside.push_back(w.player.pos);
+    for (const net::PlayerState& p : w.host->remoteStates()) {
         const auto other = groups.find(p.playerId);
         if (other != groups.end() && other->second == run)
             inside.push_back(p.pos);
     }
-    s.world.dungeons.retireIfUnoccupied(*d, run, inside);
+    w.dungeons.retireIfUnoccupied(*d, run, inside);
 }
 
-void handleWorldTravel(Session& s)
+void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
 {
-    net::Host& h = *s.world.host;
-    HostTravelState& t = s.hostState.travel;
+    net::Host& h = *w.host;
+    HostTravelState& t = w.hostState.travel;
     const std::vector<net::PlayerState> states = h.remoteStates();
-    const std::set<uint8_t> connected = connectedClients(states);
+    const std::set<uint8_t> connected = travellingClients(states);
     for (auto* table : {&t.pocketReturns, &t.fractalReturns})
         for (auto it = table->begin(); it != table->end();)
             it = connected.count(it->first) != 0 ? std::next(it) : table->erase(it);
 
     std::vector<net::InWorldTravel> ready;
     for (auto it = t.pending.begin(); it != t.pending.end();) {
-        const net::PlayerState* who = stateOf(states, it->first);
+        const net::PlayerState* who = travellerState(states, it->first);
         if (who == nullptr || who->dimension != it->second.fromDim) {
             it = t.pending.erase(it);
             continue;
         }
         const net::InWorldTravel& r = it->second;
-        const uint8_t target = r.pocketFlag != 0 ? kPocket : r.arrivalGiven != 0 ? r.toDim : kZodazed;
+        const uint8_t target = r.pocketFlag != 0 ? kTripPocket : r.arrivalGiven != 0 ? r.toDim : kTripZodazed;
         const glm::vec3 at = r.arrivalGiven != 0 ? r.arrival : glm::vec3(0.5f, 96.0f, 0.5f);
-        Dimension* d = target == kPocket ? requestDimension(s, r.client, kPocket)
-                                         : (target < kDimCount ? getOrCreateDimension(s.world, static_cast<DimId>(target), true)
-                                                               : nullptr);
-        if (d == nullptr || !placeable(at)) {
+        Dimension* d = target == kTripPocket ? requestDimension(w, reach.shared, r.client, kTripPocket)
+                                         : (target < kDimCount ? reach.shared(static_cast<DimId>(target)) : nullptr);
+        if (d == nullptr || !tripPlaceable(at)) {
             it = t.pending.erase(it);
             continue;
         }
@@ -375,7 +370,7 @@ void handleWorldTravel(Session& s)
     for (net::InWorldTravel& r : h.drainWorldTravelRequests())
         ready.push_back(std::move(r));
     for (const net::InWorldTravel& r : ready)
-        carryOut(s, r, states);
+        carryOut(w, reach, r, states);
 }
 
 } // namespace tevak2

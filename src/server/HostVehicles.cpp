@@ -1,15 +1,14 @@
-#include "session/netplay/HostVehicles.h"
+#include "server/HostVehicles.h"
 
 #include "block/ItemIds.h"
 #include "game/sidemodes/Cars.h"
 #include "server/BlockDrops.h"
 #include "world/machines/JadeMachines.h"
-#include "session/netplay/GameplayRequests.h"
+#include "game/sidemodes/BusDrive.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
-#include "session/Session.h"
-#include "session/play/VehicleDriving.h"
-#include "session/story/DealershipHeist.h"
+#include "server/HeistWorld.h"
+#include "server/WorldSession.h"
 #include "world/ContainerStore.h"
 #include "dimension/Dimension.h"
 #include "world/machines/MachineSimulation.h"
@@ -30,16 +29,16 @@ constexpr uint8_t kMachineState = 1;
 
 namespace {
 
-VehicleYard yardOf(Session& s)
+VehicleYard yardOf(WorldSession& w, BusDriveState& bus, std::vector<Car>& cars)
 {
-    VehicleYard y{s.bus, s.cars, s.world.level.dealershipCarsTaken, false, glm::ivec3(0), {}, {}, {}};
-    y.siteFound = s.world.worldState.dealershipFound;
-    y.site = s.world.worldState.dealershipSite;
-    if (Dimension* d = s.world.dimensions[0].get()) {
+    VehicleYard y{bus, cars, w.level.dealershipCarsTaken, false, glm::ivec3(0), {}, {}, {}};
+    y.siteFound = w.worldState.dealershipFound;
+    y.site = w.worldState.dealershipSite;
+    if (Dimension* d = w.dimensions[0].get()) {
         y.solidAt = [d](const glm::ivec3& c) { return vehicleSolidAt(d->world, c.x, c.y, c.z); };
         y.terrainHeight = [d](int x, int z) { return d->generator().terrainHeightAt(x, z); };
     }
-    y.startHeist = [&s] { lockHeistWorld(s.world, HeistTarget::Car); };
+    y.startHeist = [&w] { lockHeistWorld(w, HeistTarget::Car); };
     return y;
 }
 
@@ -53,11 +52,11 @@ VehicleSender overworldSender(const std::vector<net::PlayerState>& states, uint8
 
 } // namespace
 
-void handleContainerUpdates(Session& s)
+void handleContainerUpdates(WorldSession& w, const SharedDimensions& shared)
 {
-    net::Host& h = *s.world.host;
+    net::Host& h = *w.host;
     for (const net::ContainerUpdate& u : h.drainContainerUpdates()) {
-        Dimension* d = requestDimension(s, u.client, u.dim);
+        Dimension* d = requestDimension(w, shared, u.client, u.dim);
         if (d == nullptr || u.pos.y < 0 || u.pos.y > 255)
             continue;
         const BlockId block = d->world.getBlock(u.pos.x, u.pos.y, u.pos.z);
@@ -65,7 +64,7 @@ void handleContainerUpdates(Session& s)
             continue;
         // A natural chest or locker a guest opens first gets its loot now.
         if (block == BlockId::Chest)
-            fillNaturalLoot(*d, u.pos, s.world.seed);
+            fillNaturalLoot(*d, u.pos, w.seed);
         else if (block == BlockId::ZodazedSchoolLocker)
             fillZodazedLocker(*d, u.pos, std::nullopt);
         ContainerStore::Slots* stored = d->containers.get(u.pos);
@@ -80,8 +79,8 @@ void handleContainerUpdates(Session& s)
         if (isDim(u.dim, DimId::JorvPocket))
             group = d->seed;
         else if (isDim(u.dim, DimId::Dungeon))
-            if (const auto run = s.world.hostPlayers.dungeonGroupOfPlayer.find(u.client);
-                run != s.world.hostPlayers.dungeonGroupOfPlayer.end())
+            if (const auto run = w.hostPlayers.dungeonGroupOfPlayer.find(u.client);
+                run != w.hostPlayers.dungeonGroupOfPlayer.end())
                 group = run->second;
         h.broadcastContainerState(u.dim, u.pos, *stored, kContainerState, group);
         if (!hub)
@@ -96,48 +95,48 @@ void handleContainerUpdates(Session& s)
     }
 }
 
-void handleVehicleActions(Session& s)
+void handleVehicleActions(WorldSession& w, BusDriveState& bus, std::vector<Car>& cars)
 {
-    net::Host& h = *s.world.host;
+    net::Host& h = *w.host;
     const std::vector<net::VehicleAction> actions = h.drainVehicleActions();
     if (actions.empty())
         return;
     const std::vector<net::PlayerState> states = h.remoteStates();
-    VehicleYard yard = yardOf(s);
+    VehicleYard yard = yardOf(w, bus, cars);
     for (const net::VehicleAction& a : actions) {
         const VehicleSender who = isDim(a.dim, DimId::Overworld) ? overworldSender(states, a.client) : VehicleSender{};
         h.sendVehicleResult(a.client, answerVehicleAction(a, who, yard));
     }
 }
 
-void stepGuestVehicles(Session& s)
+void stepGuestVehicles(WorldSession& w, BusDriveState& bus, std::vector<Car>& cars)
 {
-    net::Host& h = *s.world.host;
+    net::Host& h = *w.host;
     const std::vector<net::VehicleControl> controls = h.vehicleControls();
-    VehicleYard yard = yardOf(s);
+    VehicleYard yard = yardOf(w, bus, cars);
     dropSilentDrivers(yard, controls);
-    const Dimension* overworld = s.world.dimensions[0].get();
+    const Dimension* overworld = w.dimensions[0].get();
     if (overworld == nullptr)
         return;
     const std::vector<net::PlayerState> states = h.remoteStates();
     const VehicleWorldProbe carProbe = vehicleWorldProbe(*overworld, false);
     const VehicleWorldProbe busProbe = vehicleWorldProbe(*overworld, true);
-    const float dt = s.world.stepLength;
+    const float dt = w.stepLength;
     for (const net::VehicleControl& c : controls) {
         if (!overworldSender(states, c.client).present || !std::isfinite(c.steer) || !std::isfinite(c.throttle))
             continue;
         const float steer = std::clamp(c.steer, -1.0f, 1.0f);
         const float throttle = std::clamp(c.throttle, -1.0f, 1.0f);
-        if (c.vehicle == kBusId && s.bus.active && s.bus.driver == c.client) {
+        if (c.vehicle == kBusId && bus.active && bus.driver == c.client) {
             BusDriveInput in;
             in.steer = steer;
             in.throttle = throttle;
             in.brake = (c.flags & 1) != 0;
             in.boost = (c.flags & 2) != 0;
             in.lift = (c.flags & 4) != 0;
-            stepBus(s.bus, in, busProbe, dt);
+            stepBus(bus, in, busProbe, dt);
         }
-        for (Car& car : s.cars) {
+        for (Car& car : cars) {
             if (car.id != c.vehicle || car.driver != c.client)
                 continue;
             CarInput in;
@@ -149,6 +148,21 @@ void stepGuestVehicles(Session& s)
             stepCar(car, in, carProbe, dt);
         }
     }
+}
+
+VehicleWorldProbe vehicleWorldProbe(const Dimension& d, bool bus)
+{
+    const int up = bus ? 4 : 3, down = bus ? 10 : 8;
+    VehicleWorldProbe probe;
+    probe.groundHeight = [&d, up, down](float x, float z, int yHint) {
+        const int cx = static_cast<int>(std::floor(x)), cz = static_cast<int>(std::floor(z));
+        for (int y = yHint + up; y >= yHint - down; --y)
+            if (d.world.isSolid(cx, y, cz))
+                return static_cast<float>(y + 1);
+        return static_cast<float>(d.generator().terrainHeightAt(cx, cz) + 1);
+    };
+    probe.solidAt = [&d](int x, int y, int z) { return d.world.isSolid(x, y, z); };
+    return probe;
 }
 
 } // namespace tevak2

@@ -1,4 +1,4 @@
-#include "session/netplay/GameplayRequests.h"
+#include "server/GameplayRequests.h"
 #include "server/HostReplication.h"
 #include "server/GuestChecks.h"
 
@@ -8,9 +8,8 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "block/SpawnEggs.h"
-#include "server/DimensionWiring.h"
 #include "server/HostWorld.h"
-#include "session/Session.h"
+#include "server/WorldSession.h"
 #include "world/Chisel.h"
 #include "world/dynamics/ChiselCarving.h"
 #include "server/WorldEdits.h"
@@ -18,7 +17,6 @@
 #include "net/Host.h"
 #include "dimension/Dimension.h"
 #include "world/machines/VoroRadeveve.h"
-#include "session/story/SixfoldGate.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
 #include "server/WinterQuestInPlay.h"
@@ -32,7 +30,8 @@ namespace tevak2 {
 
 namespace {
 
-void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayWorld& world)
+void bindWorld(WorldSession& w, const GuestRequestReach& reach, net::Host& h, Dimension& d, uint8_t client,
+               GameplayWorld& world)
 {
     Dimension* dp = &d;
     world.spawnDrop = [dp](const net::GameplayRequest& q) {
@@ -49,22 +48,22 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
             e.variant = static_cast<uint8_t>(variant);
         return e.netId;
     };
-    world.advanceStory = [&s](uint32_t revision, uint8_t choice, const glm::vec3& at) {
-        return Dodivuv::advance(s.world.level.dodivuv, revision, choice, at);
+    world.advanceStory = [&w](uint32_t revision, uint8_t choice, const glm::vec3& at) {
+        return Dodivuv::advance(w.level.dodivuv, revision, choice, at);
     };
-    world.setBlock = [&s, dp](const glm::ivec3& c, uint16_t block, uint8_t state) {
+    world.setBlock = [&w, dp](const glm::ivec3& c, uint16_t block, uint8_t state) {
         dp->world.setBlockWithState(c.x, c.y, c.z, static_cast<BlockId>(block), state);
         dp->world.queueRelight(ChunkPos{c.x >> 4, c.z >> 4});
         dp->cm->markUrgentRemesh(ChunkPos{c.x >> 4, c.z >> 4});
-        s.world.edits.recordBlockEdit(dp->id, c, static_cast<BlockId>(block), state, dp->id == DimId::JorvPocket ? dp->seed : 0);
+        w.edits.recordBlockEdit(dp->id, c, static_cast<BlockId>(block), state, dp->id == DimId::JorvPocket ? dp->seed : 0);
     };
     world.grant = [&h, client](uint16_t item, uint16_t count) { h.sendLoot(client, item, count, 0); };
     world.entities = dp->entities.get();
-    world.rides = &s.world.hostPlayers.rides;
-    world.chisel = [&s, dp](const glm::ivec3& cell, const glm::ivec3& sub, int res, uint16_t add) {
+    world.rides = &w.hostPlayers.rides;
+    world.chisel = [&w, dp](const glm::ivec3& cell, const glm::ivec3& sub, int res, uint16_t add) {
         const bool fill = add != 0xFFFF;
         // The request check has seen the sender hold one block of an added material.
-        const Chisel::StrokeResult r = s.world.edits.applyChiselStroke(*dp, dp->id, Chisel::Target{cell, sub, res},
+        const Chisel::StrokeResult r = w.edits.applyChiselStroke(*dp, dp->id, Chisel::Target{cell, sub, res},
                                                                  fill ? blockOfItem(add) : BlockId::Air, true);
         GameplayWorld::ChiselOutcome out;
         out.ok = r.applied;
@@ -74,14 +73,14 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
             out.yields.push_back(static_cast<uint16_t>(b));
         return out;
     };
-    world.startGateEncounter = [&s](uint8_t) { return gateEncounterStart(s, false); };
-    world.winterStop = [&s, dp, client](uint8_t stop, const glm::vec3& at) {
+    world.startGateEncounter = [&reach](uint8_t) { return reach.startGateEncounter && reach.startGateEncounter(); };
+    world.winterStop = [&w, dp, client](uint8_t stop, const glm::vec3& at) {
         glm::ivec3 village{0};
         const glm::ivec3 cell(glm::floor(at));
         if (!WinterQuest::siteAt(dp->generator(), dp->world, stop, cell, village) ||
-            !winterQuestStop(s.world, *dp, stop, village, nullptr, client))
+            !winterQuestStop(w, *dp, stop, village, nullptr, client))
             return -1;
-        return static_cast<int>(s.world.level.winterQuest.stage);
+        return static_cast<int>(w.level.winterQuest.stage);
     };
     if (dp->id == DimId::Dungeon)
         world.runMobCell = [dp](int x, int z) { return VoroRadeveve::validMobSpawnCell(dp->world, x, z); };
@@ -89,15 +88,14 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
 
 } // namespace
 
-Dimension* requestDimension(Session& s, uint8_t client, uint8_t dim)
+Dimension* requestDimension(WorldSession& w, const SharedDimensions& shared, uint8_t client, uint8_t dim)
 {
-    return guestDimension(s.world.hostPlayers, s.world.dungeons, client, dim,
-                          [&s](DimId id) { return getOrCreateDimension(s.world, id, true); });
+    return guestDimension(w.hostPlayers, w.dungeons, client, dim, shared);
 }
 
-void handleGameplayRequests(Session& s)
+void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
 {
-    net::Host& h = *s.world.host;
+    net::Host& h = *w.host;
     const std::vector<net::GameplayRequest> requests = h.drainGameplayRequests();
     if (requests.empty())
         return;
@@ -110,15 +108,15 @@ void handleGameplayRequests(Session& s)
                 break;
             }
         }
-        Dimension* d = requestDimension(s, r.client, r.dim);
+        Dimension* d = requestDimension(w, reach.shared, r.client, r.dim);
         GameplayWorld world;
         world.dim = r.dim;
-        world.privateSession = !s.world.args.isPublic;
+        world.privateSession = !w.args.isPublic;
         if (d != nullptr && d->entities) {
-            bindWorld(s, h, *d, r.client, world);
+            bindWorld(w, reach, h, *d, r.client, world);
         } else {
             sender.present = false; // no world to carry it out in
-            world.rides = &s.world.hostPlayers.rides; // a ride may still end
+            world.rides = &w.hostPlayers.rides; // a ride may still end
         }
         h.sendGameplayResult(r.client, answerGameplayRequest(r, sender, world));
     }

@@ -1,0 +1,167 @@
+#include "server/HostPreviews.h"
+
+#include "entity/EntityManager.h"
+#include "game/portalguns/JorvPocket.h"
+#include "server/DimensionTable.h"
+#include "server/HostWorld.h"
+#include "server/WorldSession.h"
+#include "world/ChunkManager.h"
+#include "dimension/Dimension.h"
+#include "world/dynamics/FireSystem.h"
+
+#include <algorithm>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr int32_t kPreviewPocket = 13;
+
+bool openingInPocket(const PortalOpening& o)
+{
+    return o.dim == kPreviewPocket;
+}
+
+Dimension* pocketNamed(WorldSession& w, uint32_t address)
+{
+    HostPreviewState& st = w.hostState.previews;
+    for (const auto& [guest, pocket] : w.hostPlayers.pockets)
+        if (pocket && pocket->seed == address)
+            st.hostPockets[address] = pocket;
+    const auto it = st.hostPockets.find(address);
+    return it != st.hostPockets.end() ? it->second.get() : nullptr;
+}
+
+// A pocket made for a guest's preview or crossing: the game's hooks, its edits
+// to the pocket's guests, and none of the local player's hurts and sounds.
+Dimension* makeHostPocket(WorldSession& w, const GuestRequestReach& reach, uint32_t address)
+{
+    if (address == 0 || !w.host)
+        return nullptr;
+    auto pocket = std::make_shared<Dimension>(DimId::JorvPocket, address, jorvPocketDirectory(w.worldFolder, address),
+                                              w.interactiveRun, w.genMode, w.superflat);
+    if (reach.wirePocket)
+        reach.wirePocket(*pocket);
+    bindRemotePocket(*pocket, hostSink(*w.host), w.clock);
+    if (pocket->entities) {
+        pocket->entities->onPlayerHurt = nullptr;
+        pocket->entities->onPlayerHitUnblockable = nullptr;
+        pocket->entities->onPickupSound = nullptr;
+        pocket->entities->onMobSound = nullptr;
+    }
+    if (pocket->fire)
+        pocket->fire->onFlicker = nullptr; // no flames near the local player's eye from a pocket only guests visit
+    w.hostState.previews.hostPockets[address] = pocket;
+    return pocket.get();
+}
+
+bool approveRemoteCrossing(WorldSession& w, const GuestRequestReach& reach, uint8_t player, const PortalOpening& a,
+                           const PortalOpening& b, const glm::vec3& q)
+{
+    CrossingCheck check;
+    check.arkUnlocked = ArkProgression::unlocked(w.level.progression);
+    check.dimensionFor = [&w, &reach](const PortalOpening& o) { return dimensionForPreparation(w, reach, o); };
+    if (!remoteCrossingAllowed(check, a, b, q))
+        return false;
+    Dimension* da = dimensionForPreparation(w, reach, a);
+    Dimension* db = dimensionForPreparation(w, reach, b);
+    if (da->entities && db->entities)
+        moveCompanions(w.hostPlayers, player, *da->entities, *db->entities, static_cast<DimId>(b.dim), a.center, q);
+    if (!openingInPocket(b))
+        return true;
+    if (!openingInPocket(a))
+        w.hostState.travel.pocketReturns[player] = TravelReturn{static_cast<uint8_t>(a.dim), a.center};
+    const auto pocket = w.hostState.previews.hostPockets.find(b.address);
+    if (pocket != w.hostState.previews.hostPockets.end())
+        w.hostPlayers.pockets[player] = pocket->second;
+    w.host->setClientDungeonGroup(player, b.address);
+    return true;
+}
+
+bool namedByPreview(const HostPreviewState& st, uint32_t address)
+{
+    for (const auto& [guest, pair] : st.previews)
+        for (const PortalOpening* o : {&pair.first, &pair.second})
+            if (openingInPocket(*o) && o->address == address)
+                return true;
+    return false;
+}
+
+} // namespace
+
+void acceptPortalPreparations(HostPreviewState& st, const std::vector<net::PortalPrepare>& asks, bool arkUnlocked)
+{
+    for (const net::PortalPrepare& ask : asks) {
+        st.pending.erase(std::remove_if(st.pending.begin(), st.pending.end(),
+                                        [&ask](const net::PortalPrepare& p) { return p.player == ask.player; }),
+                         st.pending.end());
+        if (!previewAllowed(ask.first, ask.second, arkUnlocked))
+            continue;
+        st.previews[ask.player] = {ask.first, ask.second};
+        st.pending.push_back(ask);
+    }
+}
+
+std::shared_ptr<Dimension> hostPocketFor(WorldSession& w, const GuestRequestReach& reach, uint32_t address)
+{
+    if (pocketNamed(w, address) == nullptr && makeHostPocket(w, reach, address) == nullptr)
+        return nullptr;
+    return w.hostState.previews.hostPockets[address];
+}
+
+Dimension* dimensionForPreparation(WorldSession& w, const GuestRequestReach& reach, const PortalOpening& o)
+{
+    if (o.dim < 0 || o.dim >= kDimCount)
+        return nullptr;
+    if (!openingInPocket(o))
+        return reach.shared(static_cast<DimId>(o.dim));
+    if (Dimension* known = pocketNamed(w, o.address))
+        return known;
+    return makeHostPocket(w, reach, o.address);
+}
+
+void stepHostPreviews(WorldSession& w, const GuestRequestReach& reach)
+{
+    net::Host* host = w.host.get();
+    if (host == nullptr)
+        return;
+    net::Host& h = *host;
+    HostPreviewState& st = w.hostState.previews;
+    WorldSession* world = &w;
+    // The check outlives this frame's reach: it keeps its own copy.
+    h.portalTravelCheck = [world, reach](uint8_t p, const PortalOpening& a, const PortalOpening& b, const glm::vec3& q) {
+        return approveRemoteCrossing(*world, reach, p, a, b, q);
+    };
+    acceptPortalPreparations(st, h.drainPortalPreparations(), ArkProgression::unlocked(w.level.progression));
+    const auto dimensionOf = [&w, &reach](const PortalOpening& o) -> const Dimension* {
+        return dimensionForPreparation(w, reach, o);
+    };
+    for (auto it = st.pending.begin(); it != st.pending.end();) {
+        if (!h.portalPreparationCurrent(it->player, it->requestId)) {
+            it = st.pending.erase(it);
+            continue;
+        }
+        const std::vector<uint8_t> payload = buildPreviewPayload(dimensionOf, it->first, it->second);
+        if (payload.empty()) {
+            ++it; // the chunks around an opening are not there yet
+            continue;
+        }
+        h.finishPortalPreparation(it->player, it->requestId, payload);
+        it = st.pending.erase(it);
+    }
+    for (auto it = st.hostPockets.begin(); it != st.hostPockets.end();) {
+        bool occupied = false;
+        for (const auto& [guest, pocket] : w.hostPlayers.pockets)
+            occupied = occupied || pocket == it->second;
+        if (occupied || namedByPreview(st, it->first)) {
+            ++it;
+            continue;
+        }
+        if (it->second->cm)
+            it->second->cm->saveDirty();
+        it->second->saveJorvState();
+        it = st.hostPockets.erase(it);
+    }
+}
+
+} // namespace tevak2

@@ -1,0 +1,23 @@
+#pragma once
+
+// Guests move between dimensions only through the host: the host carries out
+// the trips its rules let through, keeps each guest's return points and its
+// dungeon run. Main thread only.
+
+#include "server/GameplayRequests.h"
+#include "server/GuestTravel.h"
+
+#include <cstdint>
+
+namespace tevak2 {
+
+struct WorldSession;
+
+// A guest out of its dungeon run: the run forgets it and ends once nobody is
+// left inside (the host player counts while in that run).
+void leaveDungeonRun(WorldSession& w, uint8_t client);
+
+// Every travel request of the step, pending ones first (part of the host step).
+void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach);
+
+} // namespace tevak2

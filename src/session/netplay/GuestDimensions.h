@@ -1,0 +1,24 @@
+#pragma once
+
+// The client session's ways into the host's guest worlds: the shared dimensions
+// made through the session's dimension table, so that a new one gets its chunk
+// renders and the game's hooks. Main thread only.
+
+#include "server/GameplayRequests.h"
+
+#include <cstdint>
+
+namespace tevak2 {
+
+class Dimension;
+struct Session;
+
+// getOrCreateDimension over the session, restoring what the level record keeps.
+SharedDimensions sharedDimensions(Session& s);
+// What a guest's request reaches: the shared dimensions and the gate's fight.
+GuestRequestReach guestRequestReach(Session& s);
+
+// requestDimension over the session's shared dimensions.
+Dimension* requestDimension(Session& s, uint8_t client, uint8_t dim);
+
+} // namespace tevak2
