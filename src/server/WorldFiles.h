@@ -48,10 +48,8 @@ class Inventory;
 struct PortalGunState;
 class VoroRadeveve;
 struct TravelState;
-struct HostStepState;
 struct HostState;
 struct HostPlayers;
-struct ActiveWorldState;
 struct WorldEvents;
 
 // Per-world values of the main loop that the steps read and set.
@@ -119,11 +117,8 @@ struct WorldRefs {
     BulletHoles* bulletHoles = nullptr;
     // The way back out of the fractal dimension and the other travel memories.
     TravelState* travel = nullptr;
-    // The host's and client's tables: travel, previews, served and requested chunks.
-    HostStepState* host = nullptr;
     HostState* hostWorld = nullptr; // the host's own: travel, previews, served chunks
     HostPlayers* hostPlayers = nullptr; // remote players' pockets
-    ActiveWorldState* activeWorld = nullptr; // the chamber run and the surroundings' update
     const net::Client* client = nullptr; // the host's shared state when joined
     // The client's view state of the world a reset replaces: the render pass's
     // per-chunk tables, the creature screens, the fractal music track and the
@@ -132,6 +127,12 @@ struct WorldRefs {
     // The client's portal crossing record, started afresh as a level record is
     // applied or a new world made.
     std::function<void()> resetCrossing;
+    // The client's records of the world a reset replaces: a joined game's
+    // tables, the portal previews, the chamber run and the surroundings' update.
+    std::function<void()> resetClientTables;
+    // The chunks a joined game asked for and those previews brought, dropped as
+    // a level record is applied.
+    std::function<void()> dropRequestedChunks;
 };
 
 // Refreshes the level record from the live game, writes the region files and

@@ -1,8 +1,10 @@
 #include "session/world/WorldViews.h"
 
 #include "session/Session.h"
+#include "session/netplay/HostState.h"
 #include "session/play/InventoryHandOff.h"
 #include "session/play/PlayState.h"
+#include "session/sim/ActiveWorld.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/travel/PortalCrossing.h"
 #include "session/view/WorldPass.h"
@@ -27,6 +29,20 @@ void resetCrossingRecord(PlayState& play)
     play.lastPocketCrossing = -1e9;
 }
 
+void resetClientWorldTables(HostStepState& host, ActiveWorldState& active)
+{
+    host.client = ClientStepState{};
+    host.previews = PortalPreviewState{};
+    active = ActiveWorldState{};
+}
+
+void dropRequestedChunkTables(HostStepState& host)
+{
+    host.client.book.requestTimes.clear();
+    host.previews.installed.clear();
+    host.previews.staged.clear();
+}
+
 WorldRefs worldRefs(Session& s, WorldStepState& state)
 {
     WorldRefs w{s.world.level,       s.world.worldLoaded, s.world.seed,    s.world.genMode,          s.world.superflat,
@@ -35,10 +51,8 @@ WorldRefs worldRefs(Session& s, WorldStepState& state)
                 &s.bus,        &s.cars,       &s.world.events,   &s.world.dimensionRuns,   &s.trip,
                 &s.tripLook, &s.journey, &s.world.args, &s.musicFiles, &s.bulletHoles};
     w.travel = &s.world.travel;
-    w.host = &s.hostState;
     w.hostWorld = &s.world.hostState;
     w.hostPlayers = &s.world.hostPlayers;
-    w.activeWorld = &s.activeWorld;
     w.client = s.frame.client.get();
     Session* session = &s;
     w.forgetViews = [session] {
@@ -47,6 +61,8 @@ WorldRefs worldRefs(Session& s, WorldStepState& state)
         forgetChunkViews(session->visibility, session->worldPassContext, session->inventoryHandOff, session->pouch);
     };
     w.resetCrossing = [session] { resetCrossingRecord(session->play); };
+    w.resetClientTables = [session] { resetClientWorldTables(session->hostState, session->activeWorld); };
+    w.dropRequestedChunks = [session] { dropRequestedChunkTables(session->hostState); };
     // The steps' joined flag follows the session's client.
     state.joined = s.frame.client != nullptr;
     return w;

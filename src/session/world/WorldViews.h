@@ -14,6 +14,8 @@ class VisibilityGraph;
 struct WorldPassContext;
 struct InventoryHandOff;
 struct PouchState;
+struct HostStepState;
+struct ActiveWorldState;
 
 // The world steps' references over the session, with the client's hooks set;
 // the steps' joined flag follows the session's client.
@@ -25,5 +27,13 @@ void forgetChunkViews(VisibilityGraph& visibility, WorldPassContext& pass, Inven
 
 // The record of a portal crossing and the pocket crossing's pause start afresh.
 void resetCrossingRecord(PlayState& play);
+
+// A joined game's tables, the portal previews and the chamber run of the world
+// a reset replaces start afresh.
+void resetClientWorldTables(HostStepState& host, ActiveWorldState& active);
+
+// The chunks a joined game asked for and those previews brought are dropped;
+// chunks already received stay.
+void dropRequestedChunkTables(HostStepState& host);
 
 } // namespace tevak2

@@ -285,13 +285,13 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
         pouch.entity = 7;
     };
     g.refs.travel = &travel;
-    g.refs.host = &host;
     g.refs.hostWorld = &hostWorld;
     g.refs.hostPlayers = &hostPlayers;
-    g.refs.activeWorld = &active;
     WorldPassContext pass;
     g.refs.forgetViews = [&] { forgetChunkViews(visibility, pass, handOff, pouch); };
     g.refs.resetCrossing = [&] { resetCrossingRecord(play); };
+    g.refs.resetClientTables = [&] { resetClientWorldTables(host, active); };
+    g.refs.dropRequestedChunks = [&] { dropRequestedChunkTables(host); };
 
     fill();
     resetWorld(g.refs, 99, dir.string());

@@ -7,19 +7,14 @@
 #include "game/portalguns/PortalGun.h"
 #include "game/sidemodes/FractalJourney.h"
 #include "game/portalguns/JorvPocket.h"
-#include "session/sim/ActiveWorld.h"
-#include "session/story/DealershipHeist.h"
 #include "server/Args.h"
 #include "server/DimensionTable.h"
+#include "server/HeistWorld.h"
+#include "server/HostState.h"
 #include "server/HostWorld.h"
 #include "server/WorldEvents.h"
-#include "session/netplay/HostState.h"
-#include "session/sim/DimensionReactions.h"
-#include "session/play/InventoryHandOff.h"
-#include "session/Session.h"
 #include "server/Superflat.h"
 #include "server/TravelStatus.h"
-#include "session/view/WorldPass.h"
 #include "net/Client.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
@@ -306,19 +301,14 @@ void dropPocketWorlds(WorldRefs& w)
     w.runs->pockets.clear();
 }
 
-// The host's and the client's tables of the old world: remote players'
-// pockets and Jorv returns, waiting trips, served and requested chunks. Each
-// names dimensions or chunks of the world being left.
+// The host's tables of the old world: remote players' pockets and Jorv
+// returns, waiting trips and served chunks. Each names dimensions or chunks of
+// the world being left.
 void dropNetworkTables(WorldRefs& w)
 {
     if (w.hostWorld) {
         w.hostWorld->travel = HostTravelState{};
         w.hostWorld->chunks.clear();
-    }
-    if (w.host) {
-        w.host->client = ClientStepState{};
-        w.host->previews.staged.clear();
-        w.host->previews.installed.clear();
     }
     if (w.hostPlayers)
         w.hostPlayers->pockets.clear();
@@ -349,11 +339,8 @@ void dropChunkRequests(WorldRefs& w)
 {
     if (w.hostWorld)
         w.hostWorld->travel.pocketStash.clear();
-    if (!w.host)
-        return;
-    w.host->client.book.requestTimes.clear();
-    w.host->previews.installed.clear();
-    w.host->previews.staged.clear();
+    if (w.dropRequestedChunks)
+        w.dropRequestedChunks();
 }
 
 // The mushroom trip ends with the world; a trip the command line asked for starts again.
@@ -662,11 +649,9 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
     if (w.journey)
         *w.journey = FractalJourney{};
     resetTravelMemory(w);
-    if (w.activeWorld)
-        *w.activeWorld = ActiveWorldState{};
+    if (w.resetClientTables)
+        w.resetClientTables();
     resetTrip(w);
-    if (w.host)
-        w.host->previews = PortalPreviewState{};
     if (w.hostWorld)
         w.hostWorld->previews = HostPreviewState{};
     resetDungeons(w, folder);
