@@ -123,16 +123,16 @@ struct WorldRefs {
     // The client's view state of the world a reset replaces: the render pass's
     // per-chunk tables, the creature screens, the fractal music track and the
     // chat's hallucinations. Absent in tools and tests.
-    std::function<void()> forgetViews;
+    std::function<void()> forgetViews = nullptr;
     // The client's portal crossing record, started afresh as a level record is
     // applied or a new world made.
-    std::function<void()> resetCrossing;
+    std::function<void()> resetCrossing = nullptr;
     // The client's records of the world a reset replaces: a joined game's
     // tables, the portal previews, the chamber run and the surroundings' update.
-    std::function<void()> resetClientTables;
+    std::function<void()> resetClientTables = nullptr;
     // The chunks a joined game asked for and those previews brought, dropped as
     // a level record is applied.
-    std::function<void()> dropRequestedChunks;
+    std::function<void()> dropRequestedChunks = nullptr;
 };
 
 // Refreshes the level record from the live game, writes the region files and
