@@ -63,6 +63,13 @@ void applyClockRequests(Session& s)
         s.window->setShouldClose(true);
 }
 
+// The world's clock and autosave run while the player plays; a dedicated host's
+// world goes on whatever its own idle player's state.
+bool worldRuns(const Session& s)
+{
+    return s.frame.gameState == GameState::Playing || s.world.args.dedicated;
+}
+
 void backgroundServices(Session& s)
 {
     FrameState& f = s.frame;
@@ -79,9 +86,7 @@ void backgroundServices(Session& s)
         s.world.saveRequested = false;
         saveWorld(s, false);
     }
-    // A dedicated host's world goes on whatever its own idle player's state.
-    const bool worldRuns = f.gameState == GameState::Playing || s.world.args.dedicated;
-    if (s.world.interactiveRun && worldRuns && s.world.now - s.world.autosaveClock > kAutosavePeriod) {
+    if (s.world.interactiveRun && worldRuns(s) && s.world.now - s.world.autosaveClock > kAutosavePeriod) {
         saveWorld(s, false);
         s.world.autosaveClock = s.world.now;
     }
@@ -104,7 +109,7 @@ void timeStep(Session& s)
     }
     s.world.stepLength = std::min(static_cast<float>(s.world.frameDelta), kMaxStep);
     f.healthBeforeFrame = s.world.player.health;
-    const double worldDelta = f.gameState == GameState::Playing || s.world.args.dedicated ? f.rawDelta : 0.0;
+    const double worldDelta = worldRuns(s) ? f.rawDelta : 0.0;
     s.world.clockStep = f.clock.advance(s.world.now, worldDelta, s.world.stepLength);
     f.lastFrameTime = s.world.now;
 }

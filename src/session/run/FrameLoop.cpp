@@ -35,9 +35,6 @@ void countPlayTime(Session& s)
         s.world.level.playTime += static_cast<float>(s.world.frameDelta);
 }
 
-// A dedicated host's passes keep to this rate; it has no display to pace it.
-constexpr double kDedicatedPassSeconds = 1.0 / 30.0;
-
 double steadySeconds()
 {
     using Clock = std::chrono::steady_clock;
@@ -50,7 +47,9 @@ double steadySeconds()
 int runDedicatedLoop(Session& s, const LoopDriver& driver)
 {
     using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kDedicatedPassSeconds));
+    // No display paces it: the passes keep to the frame cap its settings set (0: none).
+    const double passSeconds = s.settings.fpsCap > 0 ? 1.0 / s.settings.fpsCap : 0.0;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(passSeconds));
     Clock::time_point next = Clock::now();
     for (bool stopping = false; !stopping;) {
         // Read as the window's close request is: this pass still runs, the next does not.
