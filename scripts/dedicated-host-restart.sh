@@ -1,9 +1,11 @@
 #!/bin/sh
 # A dedicated host on a machine without a display: it comes online, two guests
-# join, SIGTERM saves the world and leaves an offline status, and the next two
-# starts (same --server-world with another seed, then no --server-world at all)
-# reopen the same world under its first seed.
+# join and one places a block that the other reads back, SIGTERM saves the
+# world and leaves an offline status, and the next two starts (same
+# --server-world with another seed, then no --server-world at all) reopen the
+# same world under its first seed, the guest's block still in it.
 bin="$1"
+probe="$2"
 unset DISPLAY WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=dummy
 tmp=$(mktemp -d)
@@ -83,16 +85,21 @@ done
 waitStatus '"players":3,' 300 || fail "the two guests were never counted"
 for p in $clientPids; do kill -KILL "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
 clientPids=""
+# One guest places a block; a second, joining afterwards, is sent it.
+"$probe" 127.0.0.1 "$port" place >"$tmp/probe1" 2>&1 || { cat "$tmp/probe1"; fail "the guest's block was not placed"; }
+"$probe" 127.0.0.1 "$port" check >"$tmp/probe2" 2>&1 || { cat "$tmp/probe2"; fail "a second guest did not see the block"; }
 stopHost 1
 grep -q "(seed $seed)" "$tmp/host1.err" || fail "run 1 did not make its world with seed $seed"
 
 startHost 2 --server-world "$world" --server-seed 13
 grep -q "hosting world (seed $seed) on port" "$tmp/host2.err" || fail "run 2 did not reopen the world of seed $seed"
+"$probe" 127.0.0.1 "$port" check >"$tmp/probe3" 2>&1 || { cat "$tmp/probe3"; fail "run 2 lost the guest's block"; }
 stopHost 2
 
 startHost 3
 grep -q "hosting world (seed $seed) on port" "$tmp/host3.err" || fail "run 3 did not reopen the last hosted world"
 grep -q "from $world" "$tmp/host3.err" || fail "run 3 opened another folder than $world"
+"$probe" 127.0.0.1 "$port" check >"$tmp/probe4" 2>&1 || { cat "$tmp/probe4"; fail "run 3 lost the guest's block"; }
 stopHost 3
 echo "DEDICATED_HOST_RESTART_OK port=$port seed=$seed"
 exit 0

@@ -1,0 +1,137 @@
+// A guest of a running host over real UDP, for the hosting scripts: "place"
+// puts a glass block in the air over the host's spawn and reads it back from
+// the chunk the host sends; "check" only reads it back, as after a restart.
+// Exit status 0 when the block is there.
+#include "block/BlockId.h"
+#include "net/Client.h"
+#include "world/Chunk.h"
+#include "world/RegionManager.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace tevak2 {
+namespace {
+
+constexpr double kProbeTimeout = 30.0;
+constexpr double kAskPeriod = 0.5;
+// High in the air over the spawn, where no terrain or tree reaches.
+constexpr int32_t kProbeHeight = 200;
+constexpr uint8_t kSurvival = 0;
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+glm::ivec3 probeCell(const glm::vec3& spawn)
+{
+    return {static_cast<int32_t>(std::floor(spawn.x)) + 1, kProbeHeight, static_cast<int32_t>(std::floor(spawn.z))};
+}
+
+net::PlayerState standingAt(const glm::vec3& pos)
+{
+    net::PlayerState s;
+    s.pos = pos;
+    return s;
+}
+
+int floorDiv16(int32_t v)
+{
+    return v >> 4;
+}
+
+// The block the host's copy of the chunk holds at the cell; nullopt until
+// a copy came (a pristine answer says the chunk is untouched terrain).
+struct ProbeRead {
+    bool answered = false;
+    bool pristine = false;
+    BlockId block = BlockId::Air;
+};
+
+void readAnswers(net::Client& client, const glm::ivec3& cell, ProbeRead& r)
+{
+    const ChunkPos pos{floorDiv16(cell.x), floorDiv16(cell.z)};
+    for (const ChunkPos& p : client.drainPristineChunks())
+        if (p == pos) {
+            r.answered = true;
+            r.pristine = true;
+        }
+    for (const net::ChunkBlob& blob : client.drainChunks()) {
+        if (blob.pos != pos)
+            continue;
+        Chunk chunk(pos);
+        RegionManager::deserializeChunk(chunk, blob.bytes);
+        r.answered = true;
+        r.pristine = false;
+        r.block = chunk.getBlock(cell.x & 15, cell.y, cell.z & 15);
+    }
+}
+
+int probe(const char* hostText, uint16_t port, const char* mode)
+{
+    const bool place = std::strcmp(mode, "place") == 0;
+    if (!place && std::strcmp(mode, "check") != 0) {
+        std::fprintf(stderr, "NET_EDIT_PROBE_FAIL mode must be place or check, not %s\n", mode);
+        return 2;
+    }
+    net::Client client;
+    if (!client.connect(hostText, port, place ? "EditProbe" : "CheckProbe")) {
+        std::fprintf(stderr, "NET_EDIT_PROBE_FAIL connect %s:%u\n", hostText, static_cast<unsigned>(port));
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    bool placed = !place;
+    double lastAsk = -1.0;
+    glm::ivec3 cell(0);
+    ProbeRead read;
+    for (double t = 0.0; t <= kProbeTimeout; t = secondsSince(start)) {
+        const glm::vec3 spawn = client.welcomeReceived() ? client.hostSpawn() : glm::vec3(0.0f, 80.0f, 0.0f);
+        cell = probeCell(spawn);
+        client.update(t, standingAt(glm::vec3(cell) + glm::vec3(-1.5f, -2.0f, 0.5f)));
+        if (client.phase() == net::ConnectionPhase::Failed) {
+            std::fprintf(stderr, "NET_EDIT_PROBE_FAIL %s\n", client.failureReason().c_str());
+            return 4;
+        }
+        if (client.connected() && client.welcomeReceived() && client.worldEpoch() != 0) {
+            if (!placed) {
+                client.requestEdit(cell.x, cell.y, cell.z, static_cast<uint16_t>(BlockId::Glass), 0,
+                                   static_cast<uint16_t>(BlockId::Glass), kSurvival);
+                placed = true;
+            }
+            if (lastAsk < 0.0 || t - lastAsk >= kAskPeriod) {
+                client.requestChunks({ChunkPos{floorDiv16(cell.x), floorDiv16(cell.z)}});
+                lastAsk = t;
+            }
+            readAnswers(client, cell, read);
+            if (read.answered && !read.pristine && read.block == BlockId::Glass) {
+                client.disconnect();
+                std::printf("NET_EDIT_PROBE_OK %s %d %d %d\n", mode, cell.x, cell.y, cell.z);
+                return 0;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::fprintf(stderr, "NET_EDIT_PROBE_FAIL %s: cell %d %d %d answered=%d pristine=%d block=%d phase=%s\n", mode,
+                 cell.x, cell.y, cell.z, read.answered ? 1 : 0, read.pristine ? 1 : 0, static_cast<int>(read.block),
+                 net::connectionPhaseName(client.phase()));
+    client.disconnect();
+    return 3;
+}
+
+} // namespace
+} // namespace tevak2
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s HOST PORT place|check\n", argv[0]);
+        return 2;
+    }
+    return tevak2::probe(argv[1], static_cast<uint16_t>(std::strtoul(argv[2], nullptr, 10)), argv[3]);
+}
