@@ -1,4 +1,5 @@
 #include "server/GameplayRequests.h"
+#include "server/DimensionTable.h"
 #include "server/HostReplication.h"
 #include "server/GuestChecks.h"
 
@@ -88,9 +89,10 @@ void bindWorld(WorldSession& w, const GuestRequestReach& reach, net::Host& h, Di
 
 } // namespace
 
-Dimension* requestDimension(WorldSession& w, const SharedDimensions& shared, uint8_t client, uint8_t dim)
+Dimension* requestDimension(WorldSession& w, uint8_t client, uint8_t dim)
 {
-    return guestDimension(w.hostPlayers, w.dungeons, client, dim, shared);
+    return guestDimension(w.hostPlayers, w.dungeons, client, dim,
+                          [&w](DimId id) { return getOrCreateDimension(w, id, true); });
 }
 
 void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
@@ -108,7 +110,7 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
                 break;
             }
         }
-        Dimension* d = requestDimension(w, reach.shared, r.client, r.dim);
+        Dimension* d = requestDimension(w, r.client, r.dim);
         GameplayWorld world;
         world.dim = r.dim;
         world.privateSession = !w.args.isPublic;

@@ -17,14 +17,10 @@ namespace tevak2 {
 class Dimension;
 struct WorldSession;
 
-// A shared dimension, made (wired and restored) when missing.
-using SharedDimensions = std::function<Dimension*(DimId)>;
-
 // What a guest's request reaches beyond the world record while these still sit
-// with the client: its shared dimensions, the game's hooks on a pocket made for
-// guests, the six-shard gate's fight and the progression's save.
+// with the client: the game's hooks on a pocket made for guests, the six-shard
+// gate's fight and the progression's save.
 struct GuestRequestReach {
-    SharedDimensions shared;
     std::function<void(Dimension&)> wirePocket;
     std::function<bool()> startGateEncounter;
     std::function<bool(const ArkProgression::State&)> saveProgression;
@@ -35,8 +31,8 @@ struct GuestRequestReach {
 void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach);
 
 // The host's world a guest's request names: its own pocket (13) or dungeon run
-// (10), which must exist, else the shared dimension, made on demand; null for
-// an id past the table.
-Dimension* requestDimension(WorldSession& w, const SharedDimensions& shared, uint8_t client, uint8_t dim);
+// (10), which must exist, else the shared dimension, made (wired and restored)
+// on demand; null for an id past the table.
+Dimension* requestDimension(WorldSession& w, uint8_t client, uint8_t dim);
 
 } // namespace tevak2

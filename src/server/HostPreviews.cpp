@@ -114,7 +114,7 @@ Dimension* dimensionForPreparation(WorldSession& w, const GuestRequestReach& rea
     if (o.dim < 0 || o.dim >= kDimCount)
         return nullptr;
     if (!openingInPocket(o))
-        return reach.shared(static_cast<DimId>(o.dim));
+        return getOrCreateDimension(w, static_cast<DimId>(o.dim), true);
     if (Dimension* known = pocketNamed(w, o.address))
         return known;
     return makeHostPocket(w, reach, o.address);

@@ -47,7 +47,7 @@ Dimension* guestDimension(const HostPlayers& players, const VoroRadeveve& runs, 
     return shared ? shared(id) : nullptr;
 }
 
-void publishSnapshots(WorldSession& w, net::Host& h, const BusDriveState& bus, const std::vector<Car>& cars)
+void publishSnapshots(WorldSession& w, net::Host& h)
 {
     if (h.connectedRemotePlayers() == 0 || !h.snapshotDue())
         return;
@@ -70,7 +70,7 @@ void publishSnapshots(WorldSession& w, net::Host& h, const BusDriveState& bus, c
         const net::CataclysmSnapshot cataclysm =
             id == DimId::RevavAri && d->cataclysm ? toNetCataclysm(id, *d->cataclysm) : net::CataclysmSnapshot{};
         h.setDimensionSnapshot(static_cast<uint8_t>(dim), tornado, cataclysm, collectReplicatedMobs(*d, id, focus, riders));
-        h.setVehicleSnapshot(static_cast<uint8_t>(dim), id == DimId::Overworld ? collectVehicleStates(bus, cars)
+        h.setVehicleSnapshot(static_cast<uint8_t>(dim), id == DimId::Overworld ? collectVehicleStates(w.bus, w.cars)
                                                                                : std::vector<net::VehicleState>{});
     }
     // Each guest's own dungeon run.

@@ -17,8 +17,6 @@ namespace tevak2 {
 struct ChunkServeCache;
 class Dimension;
 class VoroRadeveve;
-struct BusDriveState;
-struct Car;
 struct HostPlayers;
 struct WorldSession;
 
@@ -37,7 +35,7 @@ Dimension* guestDimension(const HostPlayers& players, const VoroRadeveve& runs, 
 // Mobs around the players of each world, its tornado and cataclysm, the
 // overworld's vehicles, and each guest's own run and pocket; only when the
 // host's snapshot clock is due.
-void publishSnapshots(WorldSession& w, net::Host& h, const BusDriveState& bus, const std::vector<Car>& cars);
+void publishSnapshots(WorldSession& w, net::Host& h);
 
 // The seed (the local player's world, or its own pocket or run: current gives
 // that dimension), time, rain, story, rules and quest state the guests see.

@@ -2,12 +2,14 @@
 
 #include "dimension/Dimension.h"
 #include "server/DimensionTable.h"
+#include "server/GuestEdits.h"
 #include "server/HostAnswers.h"
 #include "server/HostPreviews.h"
 #include "server/HostReplication.h"
 #include "server/HostRequests.h"
 #include "server/HostTravel.h"
 #include "server/HostVehicles.h"
+#include "server/LocalPlayerState.h"
 #include "server/RemoteWorlds.h"
 #include "server/WorldSession.h"
 
@@ -18,7 +20,7 @@ bool hostExchange(WorldSession& w, const HostStepFacts& f)
     net::Host* h = w.host.get();
     if (h == nullptr || !f.playing)
         return false;
-    publishSnapshots(w, *h, *f.bus, *f.cars);
+    publishSnapshots(w, *h);
     replicateWorldState(w, *h, [&w]() -> const Dimension* { return currentDimension(w); });
     h->update(w.now, f.local);
     return true;
@@ -29,27 +31,47 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     net::Host& h = *w.host;
     const GuestRequestReach& reach = f.reach;
     const GuestWorlds worlds = [&w, &reach](uint8_t client, uint8_t dim) {
-        return requestDimension(w, reach.shared, client, dim);
+        return requestDimension(w, client, dim);
     };
     startWorldSyncs(w, h, worlds);
     serveChunks(h, w.hostState.chunks, worlds);
     handleWorldTravel(w, reach);
     simulateDungeonRuns(w, w.stepLength);
     HostSide side = hostSide(w, h, worlds, f.pvp);
-    side.runCommand = f.runCommand;
+    side.runCommand = [&w, &f](const net::CommandRequest& r) { return runGuestCommand(w, r, f.guestContext); };
     handleGuestCommands(h.drainCommands(), side);
     simulateRemotePockets(w, w.hostState.travel, w.stepLength);
     const std::vector<net::PlayerState> states = h.remoteStates();
     handleAttacks(h.drainAttacks(), side);
     fireProjectiles(h, states, worlds);
     handleGameplayRequests(w, reach);
-    handleContainerUpdates(w, reach.shared);
-    handleVehicleActions(w, *f.bus, *f.cars);
-    stepGuestVehicles(w, *f.bus, *f.cars);
+    handleContainerUpdates(w);
+    handleVehicleActions(w);
+    stepGuestVehicles(w);
     answerAnimals(w, h, states, worlds);
     w.hostState.chunks.clear();
     stepHostPreviews(w, reach);
     return states;
+}
+
+std::vector<net::PlayerState> stepHost(WorldSession& w, const HostStepFacts& f)
+{
+    if (!hostExchange(w, f))
+        return {};
+    if (f.exchanged)
+        f.exchanged(*w.host);
+    handleClientEdits(w);
+    return hostAnswers(w, f);
+}
+
+HostStepFacts dedicatedHostFacts(const WorldSession& w)
+{
+    HostStepFacts f;
+    f.playing = true;
+    LocalPlayerView view{w.player, w.inventory};
+    view.dimension = w.activeDim;
+    f.local = buildLocalPlayerState(view);
+    return f;
 }
 
 } // namespace tevak2

@@ -1,3 +1,4 @@
+#include "server/DimensionTable.h"
 #include "server/HostTravel.h"
 #include "server/GuestTravel.h"
 
@@ -275,14 +276,15 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
     if (travelRefused(r, ArkProgression::unlocked(w.level.progression)))
         return;
     const net::PlayerState* who = travellerState(states, r.client);
-    Dimension* source = requestDimension(w, reach.shared, r.client, r.fromDim);
+    Dimension* source = requestDimension(w, r.client, r.fromDim);
     if (who == nullptr || source == nullptr)
         return;
     const bool pocketTrip = r.toDim == kTripPocket && r.cause == 0 && r.arrivalGiven == 0;
     if (pocketTrip && !makeGuestPocket(w, reach, r))
         return;
     const uint8_t target = travelTarget(r, w.hostState.travel);
-    Dimension* dest = target == kTripPocket ? requestDimension(w, reach.shared, r.client, kTripPocket) : reach.shared(static_cast<DimId>(target));
+    Dimension* dest = target == kTripPocket ? requestDimension(w, r.client, kTripPocket)
+                                            : getOrCreateDimension(w, static_cast<DimId>(target), true);
     if (dest == nullptr)
         return;
     std::optional<glm::vec3> arrival = travelArrival(r, target, w.hostState.travel, [dest](int x, int z) {
@@ -352,8 +354,9 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
         const net::InWorldTravel& r = it->second;
         const uint8_t target = r.pocketFlag != 0 ? kTripPocket : r.arrivalGiven != 0 ? r.toDim : kTripZodazed;
         const glm::vec3 at = r.arrivalGiven != 0 ? r.arrival : glm::vec3(0.5f, 96.0f, 0.5f);
-        Dimension* d = target == kTripPocket ? requestDimension(w, reach.shared, r.client, kTripPocket)
-                                         : (target < kDimCount ? reach.shared(static_cast<DimId>(target)) : nullptr);
+        Dimension* d = target == kTripPocket  ? requestDimension(w, r.client, kTripPocket)
+                       : target < kDimCount ? getOrCreateDimension(w, static_cast<DimId>(target), true)
+                                            : nullptr;
         if (d == nullptr || !tripPlaceable(at)) {
             it = t.pending.erase(it);
             continue;

@@ -29,9 +29,9 @@ constexpr uint8_t kMachineState = 1;
 
 namespace {
 
-VehicleYard yardOf(WorldSession& w, BusDriveState& bus, std::vector<Car>& cars)
+VehicleYard yardOf(WorldSession& w)
 {
-    VehicleYard y{bus, cars, w.level.dealershipCarsTaken, false, glm::ivec3(0), {}, {}, {}};
+    VehicleYard y{w.bus, w.cars, w.level.dealershipCarsTaken, false, glm::ivec3(0), {}, {}, {}};
     y.siteFound = w.worldState.dealershipFound;
     y.site = w.worldState.dealershipSite;
     if (Dimension* d = w.dimensions[0].get()) {
@@ -52,11 +52,11 @@ VehicleSender overworldSender(const std::vector<net::PlayerState>& states, uint8
 
 } // namespace
 
-void handleContainerUpdates(WorldSession& w, const SharedDimensions& shared)
+void handleContainerUpdates(WorldSession& w)
 {
     net::Host& h = *w.host;
     for (const net::ContainerUpdate& u : h.drainContainerUpdates()) {
-        Dimension* d = requestDimension(w, shared, u.client, u.dim);
+        Dimension* d = requestDimension(w, u.client, u.dim);
         if (d == nullptr || u.pos.y < 0 || u.pos.y > 255)
             continue;
         const BlockId block = d->world.getBlock(u.pos.x, u.pos.y, u.pos.z);
@@ -95,25 +95,27 @@ void handleContainerUpdates(WorldSession& w, const SharedDimensions& shared)
     }
 }
 
-void handleVehicleActions(WorldSession& w, BusDriveState& bus, std::vector<Car>& cars)
+void handleVehicleActions(WorldSession& w)
 {
     net::Host& h = *w.host;
     const std::vector<net::VehicleAction> actions = h.drainVehicleActions();
     if (actions.empty())
         return;
     const std::vector<net::PlayerState> states = h.remoteStates();
-    VehicleYard yard = yardOf(w, bus, cars);
+    VehicleYard yard = yardOf(w);
     for (const net::VehicleAction& a : actions) {
         const VehicleSender who = isDim(a.dim, DimId::Overworld) ? overworldSender(states, a.client) : VehicleSender{};
         h.sendVehicleResult(a.client, answerVehicleAction(a, who, yard));
     }
 }
 
-void stepGuestVehicles(WorldSession& w, BusDriveState& bus, std::vector<Car>& cars)
+void stepGuestVehicles(WorldSession& w)
 {
+    BusDriveState& bus = w.bus;
+    std::vector<Car>& cars = w.cars;
     net::Host& h = *w.host;
     const std::vector<net::VehicleControl> controls = h.vehicleControls();
-    VehicleYard yard = yardOf(w, bus, cars);
+    VehicleYard yard = yardOf(w);
     dropSilentDrivers(yard, controls);
     const Dimension* overworld = w.dimensions[0].get();
     if (overworld == nullptr)

@@ -15,13 +15,13 @@
 namespace tevak2 {
 
 class Dimension;
-struct BusDriveState;
 struct WorldSession;
 
 // The host step's parts.
-void handleContainerUpdates(WorldSession& w, const SharedDimensions& shared);
-void handleVehicleActions(WorldSession& w, BusDriveState& bus, std::vector<Car>& cars);
-void stepGuestVehicles(WorldSession& w, BusDriveState& bus, std::vector<Car>& cars);
+void handleContainerUpdates(WorldSession& w);
+// Over the world's bus and cars.
+void handleVehicleActions(WorldSession& w);
+void stepGuestVehicles(WorldSession& w);
 
 // The ground and solid-cell probes of a dimension's world; the bus scans a
 // taller column (4 above to 10 below the hint, the car 3 above to 8 below).

@@ -23,6 +23,8 @@
 #include "dimension/Dimension.h"
 #include "entity/Player.h"
 #include "game/portalguns/PortalGun.h"
+#include "game/sidemodes/BusDrive.h"
+#include "game/sidemodes/Cars.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
 #include "net/Host.h"
@@ -71,6 +73,10 @@ struct WorldSession {
     DimensionDynamicsState dynamics;         // the storms', the Weed car's and the raid's clocks
     HostPlayers hostPlayers;                 // the host's memory of remote players
     StoryWorldState story;                   // the gate, the story town and the journey's world fields
+    // The overworld's vehicles: the players drive them, guests ask for them and
+    // the world file keeps them.
+    BusDriveState bus;
+    std::vector<Car> cars;
     // The path of every block change; the controller's hooks and the game's
     // interactions go through it.
     WorldEdits edits;

@@ -173,9 +173,7 @@ struct Session {
     Frustum frustum;
     VisibilityGraph visibility;
     FractalJourney journey;
-    std::vector<Car> cars;
-    BusDriveState bus;
-    VehicleSeat vehicleSeat; // the local player's seat in the cars and the bus
+    VehicleSeat vehicleSeat; // the local player's seat in the world's cars and bus
     BulletHoles bulletHoles;
     FishingGame fishing;
     OreSurveyState oreSurvey;

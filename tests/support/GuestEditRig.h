@@ -3,7 +3,7 @@
 #pragma once
 
 #include "block/BlockRegistry.h"
-#include "session/netplay/ClientEdits.h"
+#include "server/GuestEdits.h"
 #include "net/Host.h"
 #include "entity/Player.h"
 #include "dimension/Dimension.h"

@@ -46,8 +46,8 @@ void hudFrameOverPlay(benchmark::State& state)
     for (int i = 0; i < 5; ++i)
         s->chat.addLine("<ada> message number " + std::to_string(i) + " about the road to the lake");
     if (state.range(0) == 2) {
-        s->cars.resize(1);
-        s->cars[0].speed = 12;
+        s->world.cars.resize(1);
+        s->world.cars[0].speed = 12;
         s->vehicleSeat.drivenCar = 0;
         {
             World pond;

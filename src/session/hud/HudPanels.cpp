@@ -361,7 +361,7 @@ void solSpeedBanner(Session& s)
 // Panel 13: the bus's speed, nitro and controls.
 void busPanel(Session& s)
 {
-    const BusDriveState& bus = s.bus;
+    const BusDriveState& bus = s.world.bus;
     if (!bus.driving)
         return;
     HudRenderer& hud = s.hud;

@@ -169,9 +169,9 @@ void drawFishingPanel(Session& s)
 void drawCarPanel(Session& s)
 {
     const int32_t index = s.vehicleSeat.drivenCar;
-    if (index < 0 || static_cast<size_t>(index) >= s.cars.size())
+    if (index < 0 || static_cast<size_t>(index) >= s.world.cars.size())
         return;
-    const Car& car = s.cars[static_cast<size_t>(index)];
+    const Car& car = s.world.cars[static_cast<size_t>(index)];
     HudRenderer& hud = s.hud;
     const std::string speed = speedReadout(car.speed);
     const float w = uidraw::textWidth(hud, speed, 1.6f) + 40;

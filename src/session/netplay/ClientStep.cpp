@@ -9,7 +9,7 @@
 #include "game/progression/WinterQuest.h"
 #include "server/WinterQuestInPlay.h"
 #include "session/netplay/ClientChunks.h"
-#include "session/netplay/ClientEdits.h"
+#include "server/GuestEdits.h"
 #include "server/DimensionTable.h"
 #include "session/travel/TravelScreen.h"
 #include "server/GuestChecks.h"

@@ -8,15 +8,9 @@
 
 namespace tevak2 {
 
-SharedDimensions sharedDimensions(Session& s)
-{
-    return [&s](DimId id) { return getOrCreateDimension(s.world, id, true); };
-}
-
 GuestRequestReach guestRequestReach(Session& s)
 {
     GuestRequestReach reach;
-    reach.shared = sharedDimensions(s);
     reach.wirePocket = [&s](Dimension& d) { setupDimCallbacks(d, sessionHookGame(s, DimId::JorvPocket)); };
     reach.startGateEncounter = [&s] { return gateEncounterStart(s, false); };
     reach.saveProgression = [&s](const ArkProgression::State& state) {
@@ -29,7 +23,7 @@ GuestRequestReach guestRequestReach(Session& s)
 
 Dimension* requestDimension(Session& s, uint8_t client, uint8_t dim)
 {
-    return requestDimension(s.world, sharedDimensions(s), client, dim);
+    return requestDimension(s.world, client, dim);
 }
 
 } // namespace tevak2

@@ -13,12 +13,10 @@ namespace tevak2 {
 class Dimension;
 struct Session;
 
-// getOrCreateDimension over the session, restoring what the level record keeps.
-SharedDimensions sharedDimensions(Session& s);
-// What a guest's request reaches: the shared dimensions and the gate's fight.
+// What a guest's request reaches: the pocket's hooks and the gate's fight.
 GuestRequestReach guestRequestReach(Session& s);
 
-// requestDimension over the session's shared dimensions.
+// requestDimension over the session's world.
 Dimension* requestDimension(Session& s, uint8_t client, uint8_t dim);
 
 } // namespace tevak2

@@ -7,7 +7,6 @@
 #include "block/ItemIds.h"
 #include "game/commands/Commands.h"
 #include "game/sidemodes/DodivuvStory.h"
-#include "session/netplay/ClientEdits.h"
 #include "session/play/CommandActions.h"
 #include "entity/EntityManager.h"
 #include "session/netplay/GuestDimensions.h"
@@ -43,33 +42,6 @@ namespace tevak2 {
 
 namespace {
 
-// A guest's command line in the session's command context.
-std::function<std::vector<std::string>(const net::CommandRequest&)> guestCommandRunner(Session& s, net::Host& h)
-{
-    return [&s, &h](const net::CommandRequest& r) {
-        CommandCtx ctx;
-        Player guest; // default values but the sender's place; its difficulty stays the default
-        for (const net::PlayerState& p : h.remoteStates()) {
-            if (p.playerId != r.client || p.dimension != r.dim)
-                continue;
-            if (finiteVec(p.pos))
-                guest.pos = p.pos;
-            if (std::isfinite(p.yaw))
-                guest.camera.yaw = p.yaw;
-            if (p.gameMode < 10)
-                guest.mode = static_cast<GameMode>(p.gameMode);
-            break;
-        }
-        guest.syncCamera();
-        Inventory empty;
-        ctx.player = &guest;
-        ctx.inventory = &empty;
-        fillGuestCommandContext(s, ctx, GuestCommand{r.client, r.dim, guest.pos});
-        Commands::run(r.line, ctx);
-        return ctx.out;
-    };
-}
-
 // The local player as the guests see it.
 net::PlayerState localState(Session& s)
 {
@@ -98,8 +70,6 @@ HostStepFacts hostStepFacts(Session& s)
     HostStepFacts f;
     const int32_t state = s.frame.gameState;
     f.playing = state == GameState::Playing || state == GameState::Paused || state == GameState::Dead;
-    f.bus = &s.bus;
-    f.cars = &s.cars;
     f.reach = guestRequestReach(s);
     f.pvp = &s.play.pvp;
     return f;
@@ -111,22 +81,21 @@ void hostStep(Session& s)
     if (!s.world.host || !f.playing)
         return;
     f.local = localState(s);
-    net::Host* h = s.world.host.get();
-    f.runCommand = guestCommandRunner(s, *h);
-    hostExchange(s.world, f);
-    feedRemotePlayers(s.remotePlayers, h->players, s.world.activeDim, s.world.now);
-    for (const net::PlayerSkinData& skin : h->drainSkins())
-        if (const std::optional<PlayerSkin> verified = verifiedRemoteSkin(skin))
-            s.skins.setRemoteSkin(verified->hash(), *verified);
-    announceInvite(s, *h);
-    if (h->relayTimedOut() && !s.play.relayWarned) {
-        s.play.relayWarned = true;
-        s.chat.addLine("Your relay at " + h->relayEndpoint() +
-                       " never answered. Check Multiplayer settings, or host over Direct-IP.");
-        logWarn("relay registration timed out; session not open");
-    }
-    handleClientEdits(s);
-    const std::vector<net::PlayerState> states = hostAnswers(s.world, f);
+    f.guestContext = [&s](CommandCtx& ctx, const GuestCommand& g) { fillClientGuestContext(s, ctx, g); };
+    f.exchanged = [&s](net::Host& h) {
+        feedRemotePlayers(s.remotePlayers, h.players, s.world.activeDim, s.world.now);
+        for (const net::PlayerSkinData& skin : h.drainSkins())
+            if (const std::optional<PlayerSkin> verified = verifiedRemoteSkin(skin))
+                s.skins.setRemoteSkin(verified->hash(), *verified);
+        announceInvite(s, h);
+        if (h.relayTimedOut() && !s.play.relayWarned) {
+            s.play.relayWarned = true;
+            s.chat.addLine("Your relay at " + h.relayEndpoint() +
+                           " never answered. Check Multiplayer settings, or host over Direct-IP.");
+            logWarn("relay registration timed out; session not open");
+        }
+    };
+    const std::vector<net::PlayerState> states = stepHost(s.world, f);
     const auto here = static_cast<uint8_t>(s.world.activeDim);
     for (const net::PlayerState& p : states)
         if (p.dimension == here)

@@ -17,7 +17,7 @@ struct Session;
 HostStepFacts hostStepFacts(Session& s);
 // Stage 5 of a pass: the world's host step with the client's own parts around
 // it (the roster's local player, remote skins and interpolation, the invite,
-// relay warnings, the guests' edits); nothing without a host.
+// relay warnings); nothing without a host.
 void hostStep(Session& s);
 // Stage 6 of a pass; nothing without a client.
 void clientStep(Session& s);

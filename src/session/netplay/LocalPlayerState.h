@@ -1,47 +1,15 @@
 #pragma once
 
-// The local player as the other side of a session sees it, built every frame.
-
-#include "net/PlayerState.h"
-#include "world/DimId.h"
-
-#include <cstdint>
-
-namespace tevak2 {
-
-class Inventory;
-struct JorvPortalShot;
-
-struct PlayerSkin;
-struct Player;
-struct SolMoveset;
-
-struct LocalPlayerView {
-    const Player& player;
-    const Inventory& inventory;
-    const PlayerSkin* skin = nullptr;
-    const SolMoveset* sol = nullptr; // read in the Sol modes
-    DimId dimension = DimId::Overworld;
-    uint32_t ridingMob = 0;
-    // The local Jorv shot, only while the controller is attached to the active
-    // dimension's world.
-    const JorvPortalShot* jorvShot = nullptr;
-};
-
-// The state byte and position of a Jorv shot: (portal << 2) | phase with phase 1
-// in flight, 2 landed, 0 neither; the flying position or the landing.
-net::JorvPortalState jorvPortalState(const JorvPortalShot& shot);
-
-// Body scale of the state: the mode scale of the player (halved in the half-size modes).
-net::PlayerState buildLocalPlayerState(const LocalPlayerView& view);
-
 // The session's local player as sent every frame by the host, a client and the
 // travel screen: the Sol moveset in the Sol modes, the mount a joined game rides,
 // and the Jorv shot while the controller works on the active dimension's world.
-struct Session;
-net::PlayerState buildLocalPlayerState(Session& s);
 
-// The level the state carries: experience points / 100, 0 below -99, at most 65535.
-uint16_t levelOfExperience(int32_t xp);
+#include "server/LocalPlayerState.h"
+
+namespace tevak2 {
+
+struct Session;
+
+net::PlayerState buildLocalPlayerState(Session& s);
 
 } // namespace tevak2

@@ -148,7 +148,12 @@ void applyVehicleSnapshot(Session& s)
     if (client == nullptr)
         return;
     Session* session = &s;
-    VehicleMirror m{s.cars, s.bus, s.vehicleSeat, s.world.level.dealershipCarsTaken, true, [session] { leaveCar(*session); },
+    VehicleMirror m{s.world.cars,
+                    s.world.bus,
+                    s.vehicleSeat,
+                    s.world.level.dealershipCarsTaken,
+                    true,
+                    [session] { leaveCar(*session); },
                     [session] { leaveVehicle(*session); }};
     applyVehicleSnapshot(m, client->vehicles, s.world.activeDim, client->localId);
 }
@@ -156,7 +161,8 @@ void applyVehicleSnapshot(Session& s)
 void leaveVehicle(Session& s)
 {
     net::Client* client = s.frame.client.get();
-    leaveVehicle(s.vehicleSeat, s.bus, s.world.player, client != nullptr, [client] { client->clearDrivenVehicle(); });
+    leaveVehicle(s.vehicleSeat, s.world.bus, s.world.player, client != nullptr,
+                 [client] { client->clearDrivenVehicle(); });
 }
 
 } // namespace tevak2

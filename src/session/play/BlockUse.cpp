@@ -13,6 +13,7 @@
 #include "block/ItemIds.h"
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
+#include "server/GuestEdits.h"
 #include "server/WorldEdits.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"
@@ -543,11 +544,6 @@ bool blockUseAction(UseContext& c, BlockGroup group)
         return machines(c);
     }
     return false;
-}
-
-bool bedNight(float t)
-{
-    return t >= 0.72f || t < 0.23f;
 }
 
 uint8_t nextCurrentFacing(uint8_t state)

@@ -8,6 +8,7 @@
 #include "world/dynamics/Tornado.h"
 #include "game/commands/Commands.h"
 #include "server/DimensionTable.h"
+#include "server/GuestCommands.h"
 #include "session/travel/TravelScreen.h"
 #include "server/TravelStatus.h"
 #include "session/run/FramePacing.h"
@@ -168,27 +169,6 @@ bool startTornado(Session& s, const glm::vec3& at, uint8_t category, uint8_t kin
     if (s.world.host)
         s.world.host->setTornadoState(toNetTornado(d->tornado->state));
     return true;
-}
-
-// A guest's block: written into the guest's own world and sent to the players
-// there (a pocket's edits to that pocket's players only).
-void guestSetBlock(Session& s, const GuestCommand& g, const glm::ivec3& c, BlockId block, uint8_t state)
-{
-    Dimension* d = requestDimension(s, g.client, g.dim);
-    if (d == nullptr)
-        return;
-    d->world.setBlockWithState(c.x, c.y, c.z, block, state);
-    if (d->fluid)
-        d->fluid->scheduleAround(c, s.world.now);
-    d->world.queueRelight(chunkOf(c));
-    net::Host* h = s.world.host.get();
-    if (h == nullptr)
-        return;
-    const auto id = static_cast<uint16_t>(block);
-    if (g.dim == static_cast<uint8_t>(DimId::JorvPocket))
-        h->recordEditForDungeonGroup(d->seed, c.x, c.y, c.z, id, state, g.dim);
-    else
-        h->recordEdit(g.dim, c.x, c.y, c.z, id, state);
 }
 
 // A whole token that reads as a finite number.
@@ -464,44 +444,21 @@ void fillLocalCommandContext(Session& s, CommandCtx& ctx)
     ctx.fillLimit = 262144;
 }
 
-void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
+void fillClientGuestContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
 {
-    // No clock, rules, level record, achievements or journal: those stay the host's.
-    ctx.weather = &s.world.weather;
-    ctx.seed = s.world.seed;
-    ctx.difficultyLocked = s.world.level.nightmareLocked;
     ctx.developerMode = s.settings.developerMode;
-    ctx.fillLimit = 32768;
     ctx.targetCommand = [&s, g](const TargetCommandRequest& request) {
         Dimension* d = requestDimension(s, g.client, g.dim);
         if (d == nullptr)
             return TargetCommandResult{};
         return executeTargetCommand(s, request, g.client, *d, static_cast<DimId>(g.dim), g.origin);
     };
-    ctx.teleport = [&s, g](const glm::vec3& pos) {
-        if (s.world.host)
-            s.world.host->transitionClient(g.client, g.dim, pos);
-    };
-    ctx.travelToDimension = [&s, g](int dim) {
-        if (dim < 0 || dim > 14 || !s.world.host)
-            return false;
-        return s.world.host->requestClientWorldTravel(g.client, static_cast<uint8_t>(dim), false);
-    };
-    ctx.setBlock = [&s, g](const glm::ivec3& c, BlockId block, uint8_t state) { guestSetBlock(s, g, c, block, state); };
-    ctx.startTornado = [&s, g](const glm::vec3& at, uint8_t category, uint8_t kind) {
-        if (g.dim != static_cast<uint8_t>(DimId::Overworld))
-            return false;
-        Dimension* d = requestDimension(s, g.client, g.dim);
-        if (d == nullptr || !d->tornado)
-            return false;
-        armStorm(s);
-        d->tornado->forceStart(at, category, 12.0f, static_cast<TornadoKind>(kind > 5 ? 255 : kind));
-        return true;
-    };
-    ctx.summon = [&s, g](const std::string& name, const glm::vec3& at) {
-        Dimension* d = requestDimension(s, g.client, g.dim);
-        return d != nullptr && d->entities && Commands::summon(*d->entities, static_cast<DimId>(g.dim), name, at);
-    };
+}
+
+void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
+{
+    fillGuestWorldContext(s.world, ctx, g);
+    fillClientGuestContext(s, ctx, g);
 }
 
 } // namespace tevak2

@@ -7,6 +7,7 @@
 // and the soft-body mesh editor. A
 // hook left empty is a feature not available here; the command answers so.
 
+#include "server/GuestCommands.h"
 #include "world/ChunkPos.h"
 
 #include <glm/vec3.hpp>
@@ -31,14 +32,11 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line);
 // the rules and the level record; the world's flags and journal by copy.
 void fillLocalCommandContext(Session& s, CommandCtx& ctx);
 
-// A guest's line run on the host: the guest stands in as a temporary player
-// and acts only in its own world, through the six guest hooks.
-struct GuestCommand {
-    uint8_t client = 0;
-    uint8_t dim = 0;
-    glm::vec3 origin{0.0f}; // the guest's replicated feet
-};
+// A guest's line run on the host: the world's half of its context plus the
+// client's (the developer switch and the target commands), six hooks in all.
 void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& guest);
+// The client's half alone, as the host step's hook adds it.
+void fillClientGuestContext(Session& s, CommandCtx& ctx, const GuestCommand& guest);
 
 // The "--attribute" options of the command line, in order: each runs as
 // "/attribute NAME set VALUE" (or "/attribute NAME") against the player alone,

@@ -226,7 +226,7 @@ void heldWeaponsStep(Session& s, bool blank)
     leftButtonTools(s, *d, blank);
     shotgun(s, blank);
     // Step 4: the vehicle flag, then the portals follow their guns and props.
-    s.world.player.inVehicle = s.vehicleSeat.drivenCar >= 0 || s.bus.driving;
+    s.world.player.inVehicle = s.vehicleSeat.drivenCar >= 0 || s.world.bus.driving;
     std::array<bool, 9> guns{};
     for (int i = 0; i < 9; ++i)
         guns[static_cast<size_t>(i)] = s.world.inventory.slot(i).id == items::PortalGun;

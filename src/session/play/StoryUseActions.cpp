@@ -13,6 +13,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "game/progression/ArkProgression.h"
+#include "server/GuestEdits.h"
 #include "server/PipeNetwork.h"
 #include "server/WorldEdits.h"
 #include "session/run/NesRomLauncher.h"
@@ -383,19 +384,5 @@ bool dungeonGateInJade(UseContext& c)
 }
 
 } // namespace userows
-
-void spawnHomeroomRaid(EntityManager& entities, const glm::ivec3& altar, const glm::vec3& target)
-{
-    static constexpr float kRaidSeconds = 60.0f;
-    static constexpr float kRing[6][2] = {{3.0f, 0.0f},   {1.5f, 2.598f},   {-1.5f, 2.598f},
-                                          {-3.0f, 0.0f}, {-1.5f, -2.598f}, {1.5f, -2.598f}};
-    for (const auto& at : kRing) {
-        Entity& raider =
-            entities.spawn(EntityType::HomeroomRaider, glm::vec3(altar) + glm::vec3(0.5f + at[0], 1.2f, 0.5f + at[1]));
-        raider.angry = true;
-        raider.alert = kRaidSeconds;
-        raider.focusPos = target;
-    }
-}
 
 } // namespace tevak2

@@ -292,11 +292,11 @@ void bindSessionHooks(Session& s, UseContext& c)
     c.startWorldCup = [&s] { s.play.screens.worldCup.start(); };
     // The bus key puts the bus down facing the player and seats them at the wheel.
     c.placeBus = [&s](const glm::vec3& at, float yaw) {
-        s.bus.active = true;
-        s.bus.pos = at;
-        s.bus.yaw = yaw;
-        s.bus.speed = 0.0f;
-        s.bus.driving = true;
+        s.world.bus.active = true;
+        s.world.bus.pos = at;
+        s.world.bus.yaw = yaw;
+        s.world.bus.speed = 0.0f;
+        s.world.bus.driving = true;
         return true;
     };
     c.startAltarGame = [&s](int game, const glm::ivec3& altar, bool challenge) {
@@ -338,7 +338,7 @@ bool sessionUseActions(Session& s)
     c.attackPressed = attackPressed;
     c.attackHeld = attackHeld;
     c.sneak = sneakHeld(s.input, s.settings);
-    c.inVehicle = s.bus.driving;
+    c.inVehicle = s.world.bus.driving;
     c.gamepad = s.input.usingPad;
     c.timeOfDay = &s.world.weather.timeOfDay;
     c.dashTimer = &s.play.dashTimer;

@@ -199,8 +199,6 @@ bool sessionUseActions(Session& s);
 // The school door panel of a door cell (state: bits 0-1 facing, bit 2 open) as
 // a box; the panel is 0.125 thick on the side the facing gives.
 void schoolDoorPanel(const glm::ivec3& cell, uint8_t state, glm::vec3& lo, glm::vec3& hi);
-// Night for the bed: from 0.72 of the day up to 0.23.
-bool bedNight(float timeOfDay);
 // The next facing of a placed current block (low three bits).
 uint8_t nextCurrentFacing(uint8_t state);
 // The cell a fluid or fire goes into: the face cell of the hit.
@@ -217,9 +215,6 @@ net::GameplayRequest chiselStrokeRequest(uint8_t dim, const glm::ivec3& cell, co
 std::string eyeVisionLine(int dx, int dz, int distance);
 // Dimensions whose rules keep ordinary portals from opening.
 bool sealsPortalTravel(DimId dim);
-// The homeroom raid: six raiders on a ring of radius 3 around the altar, each
-// hunting the target for a minute.
-void spawnHomeroomRaid(EntityManager& entities, const glm::ivec3& altar, const glm::vec3& target);
 // Whether the cell can take a placed block: empty, or replaceable and not a liquid.
 bool takesPlacement(BlockId block, bool allowLiquid);
 

@@ -100,7 +100,7 @@ void engine(Session& s, float rpm, bool boosting)
 
 void driveCar(Session& s, Dimension& d)
 {
-    Car& car = s.cars[static_cast<size_t>(s.vehicleSeat.drivenCar)];
+    Car& car = s.world.cars[static_cast<size_t>(s.vehicleSeat.drivenCar)];
     const CarInput in = drivingInput(s.input, s.settings);
     if (s.frame.client) {
         const int8_t axis = in.throttle ? 1 : (in.brake ? -1 : 0);
@@ -118,7 +118,7 @@ void driveCar(Session& s, Dimension& d)
 
 void driveBus(Session& s, Dimension& d)
 {
-    BusDriveState& bus = s.bus;
+    BusDriveState& bus = s.world.bus;
     const BusDriveInput in = busDrivingInput(s.input, s.settings);
     if (s.frame.client) {
         const uint8_t flags = static_cast<uint8_t>((in.brake ? 1 : 0) | (in.boost ? 2 : 0) | (in.lift ? 4 : 0));
@@ -127,7 +127,7 @@ void driveBus(Session& s, Dimension& d)
     stepBus(bus, in, vehicleWorldProbe(d, true), s.world.stepLength);
     carKeys(s);
     engine(s, std::clamp(std::fabs(bus.speed) / 16.0f, 0.0f, 1.0f), bus.boosting);
-    s.world.player.pos = s.bus.pos + glm::vec3(0.0f, 0.9f, 0.0f);
+    s.world.player.pos = s.world.bus.pos + glm::vec3(0.0f, 0.9f, 0.0f);
     s.world.player.vel = glm::vec3(0.0f);
     s.world.player.syncCamera();
 }
@@ -135,7 +135,7 @@ void driveBus(Session& s, Dimension& d)
 void stepOutOfBus(Session& s)
 {
     leaveVehicle(s);
-    s.bus.driving = false;
+    s.world.bus.driving = false;
     s.world.player.inVehicle = false;
 }
 
@@ -234,9 +234,9 @@ int nearestCar(const std::vector<Car>& cars, const glm::vec3& feet)
 
 void enterCar(Session& s, int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= s.cars.size())
+    if (index < 0 || static_cast<size_t>(index) >= s.world.cars.size())
         return;
-    Car& car = s.cars[static_cast<size_t>(index)];
+    Car& car = s.world.cars[static_cast<size_t>(index)];
     if (s.vehicleSeat.drivenCar < 0)
         s.vehicleSeat.carCameraBefore = s.vehicleSeat.vehicleCamera;
     s.vehicleSeat.drivenCar = index;
@@ -256,8 +256,8 @@ void enterCar(Session& s, int index)
 void leaveCar(Session& s)
 {
     const int index = s.vehicleSeat.drivenCar;
-    if (index >= 0 && static_cast<size_t>(index) < s.cars.size()) {
-        Car& car = s.cars[static_cast<size_t>(index)];
+    if (index >= 0 && static_cast<size_t>(index) < s.world.cars.size()) {
+        Car& car = s.world.cars[static_cast<size_t>(index)];
         if (s.frame.client) {
             s.frame.client->requestVehicle(kLeaveAction, car.id, car.pos, car.yaw, 0);
             s.frame.client->clearDrivenVehicle();
@@ -277,21 +277,21 @@ void leaveCar(Session& s)
     }
     s.vehicleSeat.drivenCar = -1;
     s.vehicleSeat.vehicleCamera = s.vehicleSeat.carCameraBefore;
-    s.world.player.inVehicle = s.bus.driving;
+    s.world.player.inVehicle = s.world.bus.driving;
     s.audio.setEngine(false, 1.0f, 0.0f);
     s.play.enginePlaying = false;
 }
 
 bool vehicleUse(Session& s)
 {
-    if (!s.play.usePressed || s.vehicleSeat.drivenCar >= 0 || s.bus.driving)
+    if (!s.play.usePressed || s.vehicleSeat.drivenCar >= 0 || s.world.bus.driving)
         return false;
     const Dimension* d = currentDimension(s.world);
     if (d == nullptr || d->id != DimId::Overworld)
         return false;
-    const int car = nearestCar(s.cars, s.world.player.pos);
+    const int car = nearestCar(s.world.cars, s.world.player.pos);
     if (car >= 0) {
-        const Car& c = s.cars[static_cast<size_t>(car)];
+        const Car& c = s.world.cars[static_cast<size_t>(car)];
         if (s.frame.client)
             s.frame.client->requestVehicle(kEnterAction, c.id, c.pos, c.yaw, 0);
         else
@@ -307,19 +307,19 @@ bool stepOutOfVehicle(Session& s)
         leaveCar(s);
         return true;
     }
-    if (!s.bus.driving)
+    if (!s.world.bus.driving)
         return false;
     if (s.frame.client)
-        s.frame.client->requestVehicle(kLeaveAction, kBusId, s.bus.pos, s.bus.yaw, 0);
-    if (s.bus.flying) {
+        s.frame.client->requestVehicle(kLeaveAction, kBusId, s.world.bus.pos, s.world.bus.yaw, 0);
+    if (s.world.bus.flying) {
         if (const Dimension* d = currentDimension(s.world)) {
-            const float ground = groundBelow(d->world, s.bus.pos);
-            s.bus.pos.y = ground;
-            s.world.player.pos = glm::vec3(s.bus.pos.x, ground + 1.5f, s.bus.pos.z);
+            const float ground = groundBelow(d->world, s.world.bus.pos);
+            s.world.bus.pos.y = ground;
+            s.world.player.pos = glm::vec3(s.world.bus.pos.x, ground + 1.5f, s.world.bus.pos.z);
             s.world.player.syncCamera();
         }
-        s.bus.flying = false;
-        s.bus.vy = 0.0f;
+        s.world.bus.flying = false;
+        s.world.bus.vy = 0.0f;
     }
     stepOutOfBus(s);
     return true;
@@ -330,14 +330,14 @@ bool drivingStep(Session& s)
     Dimension* d = currentDimension(s.world);
     const bool overworld = d != nullptr && d->id == DimId::Overworld;
     if (s.vehicleSeat.drivenCar >= 0) {
-        if (!overworld || static_cast<size_t>(s.vehicleSeat.drivenCar) >= s.cars.size()) {
+        if (!overworld || static_cast<size_t>(s.vehicleSeat.drivenCar) >= s.world.cars.size()) {
             leaveCar(s);
             return true;
         }
         driveCar(s, *d);
         return true;
     }
-    if (!s.bus.driving)
+    if (!s.world.bus.driving)
         return false;
     if (!overworld) {
         stepOutOfBus(s);

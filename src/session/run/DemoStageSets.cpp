@@ -466,11 +466,11 @@ void previewWildfire(Session& s, int sx, int sz)
 void previewBus(Session& s, int sx, int sz)
 {
     const int h = currentDimension(s.world)->generator().terrainHeightAt(sx, sz);
-    s.bus = BusDriveState{};
-    s.bus.active = true;
-    s.bus.pos = {sx + 0.5f, h + 1.0f, sz + 0.5f};
-    s.bus.yaw = 90.0f;
-    setsPose(s, {sx + 12.5f, h + 6.0f, sz + 15.5f}, s.bus.pos + glm::vec3(0.0f, 1.0f, 0.0f), false);
+    s.world.bus = BusDriveState{};
+    s.world.bus.active = true;
+    s.world.bus.pos = {sx + 0.5f, h + 1.0f, sz + 0.5f};
+    s.world.bus.yaw = 90.0f;
+    setsPose(s, {sx + 12.5f, h + 6.0f, sz + 15.5f}, s.world.bus.pos + glm::vec3(0.0f, 1.0f, 0.0f), false);
     warmUpChunksAt(s, s.world.player.pos);
 }
 

@@ -520,11 +520,11 @@ void stepWorldPass(Session& s)
     c.entitiesOf = [](const Dimension& d) { return d.entities.get(); };
     c.debugSuite = &s.debugSuite;
     c.jadePreview = &s.play.jadeGuide;
-    c.cars = &s.cars;
+    c.cars = &s.world.cars;
     c.dealershipFound = &s.world.worldState.dealershipFound;
     c.dealershipSite = &s.world.worldState.dealershipSite;
     c.dealershipCarsTaken = &s.world.level.dealershipCarsTaken;
-    c.bus = &s.bus;
+    c.bus = &s.world.bus;
     c.trip = &s.trip;
     c.portalGun = &s.world.portalGun;
     c.fishing = &s.fishing;

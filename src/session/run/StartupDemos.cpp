@@ -211,7 +211,7 @@ bool runProgressionPlaytest(Session& s)
 
 void stageBusFlight(Session& s)
 {
-    BusDriveState& bus = s.bus;
+    BusDriveState& bus = s.world.bus;
     s.worldPassContext.camera.thirdPerson = true;
     bus.flying = bus.boosting = true;
     bus.fuel = 64.0f;
@@ -242,9 +242,9 @@ void stageDealershipCar(Session& s)
         s.play.carCamera = static_cast<CarCamera>(*cam);
     takeShowroomCar(s, 0, false);
     const int index = s.vehicleSeat.drivenCar;
-    if (s.frame.client || index < 0 || static_cast<size_t>(index) >= s.cars.size())
+    if (s.frame.client || index < 0 || static_cast<size_t>(index) >= s.world.cars.size())
         return;
-    Car& car = s.cars[static_cast<size_t>(index)];
+    Car& car = s.world.cars[static_cast<size_t>(index)];
     const int ground = currentDimension(s.world)->generator().terrainHeightAt(yard.x, yard.z);
     car.pos = {yard.x - 6.5f, ground + 1.03f, yard.z - 7.0f};
     car.yaw = 0.0f;

@@ -206,7 +206,7 @@ void drawControllerPrompts(Session& s)
     view.covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) || s.chat.isOpen || f.instrument.open ||
                    s.play.screens.bookcasePage || f.gameState != GameState::Playing;
     view.mode = s.world.player.mode;
-    view.inVehicle = s.bus.driving;
+    view.inVehicle = s.world.bus.driving;
     drawControllerPromptBar(s.hud, s.input, f.screens.promptBar, view, s.world.now);
     if (s.play.screens.actionMenu.isOpen())
         s.play.screens.actionMenu.render(s.hud, s.input.padStyle, static_cast<float>(s.world.now));

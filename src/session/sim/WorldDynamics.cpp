@@ -168,7 +168,7 @@ void ambience(Session& s, Dimension& d, const std::vector<TornadoState>& tornado
 // The engine loop stops once no vehicle is driven.
 void engineUpkeep(Session& s)
 {
-    if (s.play.enginePlaying && s.vehicleSeat.drivenCar < 0 && !s.bus.driving) {
+    if (s.play.enginePlaying && s.vehicleSeat.drivenCar < 0 && !s.world.bus.driving) {
         s.audio.setEngine(false, 1.0f, 0.0f);
         s.play.enginePlaying = false;
     }

@@ -44,7 +44,7 @@ void takeShowroomCar(Session& s, int slot, bool paid)
     car.yaw = dealershipCarYaw(slot);
     car.model = static_cast<uint8_t>(dealershipCarModel(slot));
     car.nitro = 100.0f;
-    s.cars.push_back(car);
+    s.world.cars.push_back(car);
     if (paid) {
         unlockAchievement(kJoyrideAchievement);
         s.chat.addLine("[EVCO] Payment accepted. The car is yours and Nightmare was not activated.");
@@ -52,7 +52,7 @@ void takeShowroomCar(Session& s, int slot, bool paid)
     } else {
         lockHeistWorld(s.world, HeistTarget::Car);
     }
-    enterCar(s, static_cast<int>(s.cars.size()) - 1);
+    enterCar(s, static_cast<int>(s.world.cars.size()) - 1);
 }
 
 bool openHeistWarning(Session& s, HeistTarget target, int slot, const glm::ivec3& cell)

@@ -48,7 +48,7 @@ WorldRefs worldRefs(Session& s, WorldStepState& state)
     WorldRefs w{s.world.level,       s.world.worldLoaded, s.world.seed,    s.world.genMode,          s.world.superflat,
                 s.world.worldFolder, s.world.dimensions,  s.world.player,  s.controller.get(), s.world.inventory,
                 s.world.portalGun,   s.world.dungeons,    state,     s.world.activeDim,  &s.world.weather,
-                &s.bus,        &s.cars,       &s.world.events,   &s.world.dimensionRuns,   &s.trip,
+                &s.world.bus,        &s.world.cars,       &s.world.events,   &s.world.dimensionRuns,   &s.trip,
                 &s.tripLook, &s.journey, &s.world.args, &s.musicFiles, &s.bulletHoles};
     w.travel = &s.world.travel;
     w.hostWorld = &s.world.hostState;

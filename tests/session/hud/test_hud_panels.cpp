@@ -366,8 +366,8 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
         {"fishing cast power", [](Playing& p) { p.s.fishing = hudPanelsFishingGame(false); }, kPanelFishing, "CAST POWER - RELEASE RMB"},
         {"driven car",
          [](Playing& p) {
-             p.s.cars.resize(2);
-             p.s.cars[1].speed = -10;
+             p.s.world.cars.resize(2);
+             p.s.world.cars[1].speed = -10;
              p.s.vehicleSeat.drivenCar = 1;
          },
          kPanelCar, "R   36 KM/H"},
@@ -530,7 +530,7 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
          kPanelFishing},
         {"car index out of range",
          [](Playing& p) {
-             p.s.cars.resize(1);
+             p.s.world.cars.resize(1);
              p.s.vehicleSeat.drivenCar = 1;
          },
          kPanelCar},

@@ -280,9 +280,9 @@ TEST_F(HudPanelsGl, SideActivityPanels)
 
     Session car;
     playing(car);
-    car.cars.resize(1);
-    car.cars[0].speed = 14;
-    car.cars[0].nitro = 62;
+    car.world.cars.resize(1);
+    car.world.cars[0].speed = 14;
+    car.world.cars[0].nitro = 62;
     car.vehicleSeat.drivenCar = 0;
     World pond;
     for (int x = 3; x <= 20; ++x)

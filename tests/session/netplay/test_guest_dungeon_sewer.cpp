@@ -4,7 +4,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
-#include "session/netplay/ClientEdits.h"
+#include "server/GuestEdits.h"
 #include "support/GuestEditRig.h"
 #include "net/Host.h"
 #include "entity/Player.h"

@@ -196,7 +196,7 @@ TEST(HostInvite, ChatLineKeepsTheLinkAndDedicatedHasNoClipboardNote)
 } // namespace tevak2
 
 #include "block/BlockRegistry.h"
-#include "session/netplay/ClientEdits.h"
+#include "server/GuestEdits.h"
 #include "world/World.h"
 
 namespace tevak2 {

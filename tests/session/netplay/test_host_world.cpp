@@ -5,14 +5,14 @@
 #include "entity/EntityManager.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/HostWorld.h"
-#include "session/netplay/ClientEdits.h"
-#include "session/netplay/HostBreakEffects.h"
+#include "server/GuestEdits.h"
+#include "server/HostBreakEffects.h"
 #include "net/InterpBuffer.h"
 #include "net/Host.h"
 #include "player/PlayerSkin.h"
 #include "world/dynamics/Fluid.h"
 #include "world/machines/VoroRadeveve.h"
-#include "ui/Chat.h"
+#include "server/WorldEvents.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
@@ -28,10 +28,10 @@ namespace {
 struct Host {
     Dimension dim{DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{}};
     LevelData level;
-    Chat chat;
+    WorldEvents events;
     std::mt19937 rng{5};
     std::vector<glm::ivec3> recorded;
-    HostBreakContext ctx{dim, DimId::Overworld, level, &chat, rng, 3, {}};
+    HostBreakContext ctx{dim, DimId::Overworld, level, &events, rng, 3, {}};
 
     Host()
     {
@@ -72,8 +72,8 @@ TEST(HostWorld, BedHalvesAndTheirAnchor)
     ASSERT_EQ(h.recorded.size(), 1u);
     EXPECT_EQ(h.recorded[0], glm::ivec3(10, 64, 11));
     EXPECT_FALSE(h.level.campfireSpawnValid);
-    ASSERT_FALSE(h.chat.lines.empty());
-    EXPECT_EQ(h.chat.lines.back().text, "[SPAWN] Bed spawn cleared.");
+    ASSERT_FALSE(h.events.pending.empty());
+    EXPECT_EQ(h.events.pending.back().text, "[SPAWN] Bed spawn cleared.");
 
     // Breaking the foot instead removes the head.
     Host f;
@@ -116,7 +116,8 @@ TEST(HostWorld, CampfireAnchorOfAnotherDimensionStays)
     h.level.campfireSpawnDim = 0;
     applyClientEditEffects(h.ctx, byPlayer({4, 64, 4}), BlockId::CampfireLit, 0);
     EXPECT_FALSE(h.level.campfireSpawnValid);
-    EXPECT_EQ(h.chat.lines.back().text, "[SPAWN] Campfire spawn cleared.");
+    ASSERT_FALSE(h.events.pending.empty());
+    EXPECT_EQ(h.events.pending.back().text, "[SPAWN] Campfire spawn cleared.");
 }
 
 TEST(HostWorld, ApplyEditWritesOnceAndQueuesChiselRefetch)

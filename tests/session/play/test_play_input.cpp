@@ -8,7 +8,7 @@
 #include "game/commands/Commands.h"
 #include "collision/PortalOpening.h"
 #include "session/play/ChatInput.h"
-#include "session/netplay/ClientEdits.h"
+#include "server/GuestEdits.h"
 #include "support/GuestEditRig.h"
 #include "session/play/CommandActions.h"
 #include "server/TechScanner.h"

@@ -77,8 +77,8 @@ protected:
         s.world.player.vel = glm::vec3(0.0f);
         s.world.player.health = s.world.player.maxHealth;
         s.vehicleSeat.drivenCar = -1;
-        s.bus.driving = false;
-        s.cars.clear();
+        s.world.bus.driving = false;
+        s.world.cars.clear();
         pass(); // the keys of the last case are released
     }
 
@@ -126,12 +126,12 @@ TEST_F(PlayInputSteps, DrivingACarSeatsThePlayerAndTheInventoryKeyLeavesIt)
     Car car;
     car.pos = s.world.player.pos + glm::vec3(3.0f, 0.0f, 0.0f);
     car.id = 7;
-    s.cars.push_back(car);
+    s.world.cars.push_back(car);
     s.vehicleSeat.drivenCar = 0;
     pass({key(Bind::MoveForward)});
     // The seat, give or take the pass's own body step after it.
-    ASSERT_EQ(s.cars.size(), 1u);
-    EXPECT_LT(glm::length(s.world.player.pos - (s.cars[0].pos + glm::vec3(0.0f, 0.9f, 0.0f))), 0.1f)
+    ASSERT_EQ(s.world.cars.size(), 1u);
+    EXPECT_LT(glm::length(s.world.player.pos - (s.world.cars[0].pos + glm::vec3(0.0f, 0.9f, 0.0f))), 0.1f)
         << "the player sits in the seat";
     EXPECT_TRUE(s.world.player.inVehicle);
     EXPECT_TRUE(s.play.enginePlaying);
@@ -158,14 +158,14 @@ TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheR
     b.pos = start + glm::vec3(0.0f, 0.0f, -2.0f); // as near as a: the earlier one wins
     far.id = 300, a.id = 301, b.id = 302;
     a.model = 1;
-    s.cars = {far, a, b};
-    EXPECT_EQ(nearestCar(s.cars, start), 1);
+    s.world.cars = {far, a, b};
+    EXPECT_EQ(nearestCar(s.world.cars, start), 1);
     s.input.scripted.mouse[1] = 1;
     pass();
     s.input.scripted.mouse[1] = 0;
     ASSERT_EQ(s.vehicleSeat.drivenCar, 1);
-    EXPECT_EQ(s.cars[1].driver, 0);
-    EXPECT_FLOAT_EQ(s.cars[1].rpm, 0.15f);
+    EXPECT_EQ(s.world.cars[1].driver, 0);
+    EXPECT_FLOAT_EQ(s.world.cars[1].rpm, 0.15f);
     EXPECT_TRUE(chatHas("[CAR] EVCO SEAL - W/S drive, A/D steer, CTRL nitro, SHIFT handbrake, C camera, R radio, E exit."));
 
     const CarCamera camera = s.play.carCamera;
@@ -182,7 +182,7 @@ TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheR
     EXPECT_EQ(s.world.worldState.radioStation, station);
     EXPECT_TRUE(chatHas("[RADIO] RADIO OFF"));
 
-    Car& driven = s.cars[1];
+    Car& driven = s.world.cars[1];
     driven.yaw = 0.0f; // heading +x: the right is +z
     const glm::vec3 at = driven.pos;
     // A wall two blocks high where the door lets out: the player stands on it.
@@ -197,13 +197,13 @@ TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheR
     d->world.setBlock(door.x, door.y, door.z, kept[0]);
     d->world.setBlock(door.x, door.y + 1, door.z, kept[1]);
     EXPECT_EQ(s.vehicleSeat.drivenCar, -1);
-    EXPECT_EQ(s.cars[1].driver, 255);
-    EXPECT_EQ(s.cars[1].speed, 0.0f);
+    EXPECT_EQ(s.world.cars[1].driver, 255);
+    EXPECT_EQ(s.world.cars[1].speed, 0.0f);
     EXPECT_NEAR(s.world.player.pos.z - at.z, 2.2f, 0.1f);
     EXPECT_NEAR(s.world.player.pos.x, at.x, 0.1f);
     EXPECT_NEAR(s.world.player.fallStartY, s.world.player.pos.y, 1.0f) << "no fall damage from the door";
     s.world.player.pos = start;
-    s.cars.clear();
+    s.world.cars.clear();
 }
 
 TEST_F(PlayInputSteps, AShowroomCarWarnsFirstAndStealingLocksTheWorldOnce)
@@ -229,7 +229,7 @@ TEST_F(PlayInputSteps, AShowroomCarWarnsFirstAndStealingLocksTheWorldOnce)
     s.input.scripted.mouse[1] = 0;
     ASSERT_TRUE(s.play.screens.heist.pending) << "the notice opens instead of a car";
     EXPECT_EQ(s.play.screens.heist.slot, 1);
-    EXPECT_TRUE(s.cars.empty());
+    EXPECT_TRUE(s.world.cars.empty());
     pass({'P'});
     EXPECT_TRUE(s.play.screens.heist.pending) << "a declined payment keeps the notice";
     EXPECT_TRUE(chatHas("[EVCO] Payment declined: " + std::to_string(evcoDrugBalance(s.world.inventory)) +
@@ -239,9 +239,9 @@ TEST_F(PlayInputSteps, AShowroomCarWarnsFirstAndStealingLocksTheWorldOnce)
     EXPECT_FALSE(s.play.screens.heist.pending);
     EXPECT_TRUE(s.world.level.nightmareLocked);
     EXPECT_EQ(s.world.level.dealershipCarsTaken, 0b11);
-    ASSERT_EQ(s.cars.size(), 1u);
-    EXPECT_EQ(s.cars[0].id, 257u);
-    EXPECT_EQ(s.cars[0].model, dealershipCarModel(1));
+    ASSERT_EQ(s.world.cars.size(), 1u);
+    EXPECT_EQ(s.world.cars[0].id, 257u);
+    EXPECT_EQ(s.world.cars[0].model, dealershipCarModel(1));
     EXPECT_EQ(s.vehicleSeat.drivenCar, 0) << "the thief drives off at once";
     EXPECT_EQ(s.world.player.difficulty, Difficulty::Nightmare);
     EXPECT_STREQ(achievementDef(55).title, "JOYRIDE") << "the achievement the heist unlocks";
@@ -261,7 +261,7 @@ TEST_F(PlayInputSteps, AShowroomCarWarnsFirstAndStealingLocksTheWorldOnce)
     s.world.worldState.dealershipSite = site;
     s.world.player.difficulty = Difficulty::Normal;
     s.world.player.pos = start;
-    s.cars.clear();
+    s.world.cars.clear();
 }
 
 TEST_F(PlayInputSteps, TheDisplayCaseShotgunComesLoadedOnceWithTwelveShells)
@@ -299,23 +299,23 @@ TEST_F(PlayInputSteps, TheBusGathersSpeedAndAnAirborneBusIsSetDownToLeave)
 {
     Session& s = *session;
     const glm::vec3 start = s.world.player.pos;
-    s.bus.driving = true;
-    s.bus.pos = start;
-    s.bus.speed = 0.0f;
-    s.bus.fuel = 100.0f; // as boarding leaves it
-    s.bus.flying = false;
+    s.world.bus.driving = true;
+    s.world.bus.pos = start;
+    s.world.bus.speed = 0.0f;
+    s.world.bus.fuel = 100.0f; // as boarding leaves it
+    s.world.bus.flying = false;
     for (int i = 0; i < 30; ++i)
         pass({key(Bind::MoveForward)});
-    EXPECT_GT(s.bus.speed, 2.0f);
-    EXPECT_FLOAT_EQ(s.bus.fuel, 100.0f);
+    EXPECT_GT(s.world.bus.speed, 2.0f);
+    EXPECT_FLOAT_EQ(s.world.bus.fuel, 100.0f);
     pass({key(Bind::MoveForward), key(Bind::Sprint)});
-    EXPECT_LT(s.bus.fuel, 100.0f) << "boosting drains the meter";
-    s.bus.pos = glm::vec3(start.x, start.y + 40.0f, start.z);
-    s.bus.flying = true;
+    EXPECT_LT(s.world.bus.fuel, 100.0f) << "boosting drains the meter";
+    s.world.bus.pos = glm::vec3(start.x, start.y + 40.0f, start.z);
+    s.world.bus.flying = true;
     pass({key(Bind::OpenInventory)});
-    EXPECT_FALSE(s.bus.driving);
+    EXPECT_FALSE(s.world.bus.driving);
     const float ground = groundY();
-    EXPECT_FLOAT_EQ(s.bus.pos.y, ground) << "the bus is set down on the ground";
+    EXPECT_FLOAT_EQ(s.world.bus.pos.y, ground) << "the bus is set down on the ground";
     EXPECT_NEAR(s.world.player.pos.y, ground + 1.5f, 0.05f) << "the player beside it (then the pass's body step)";
     s.world.player.pos = start;
 }
@@ -558,7 +558,7 @@ TEST_F(PlayInputSteps, ASecondSessionStartsWithNothingOfTheFirst)
     s.remotePlayers.push(3, s.world.player.pos, 0.0f, now);
     Car car;
     car.id = 7;
-    s.cars.push_back(car);
+    s.world.cars.push_back(car);
     s.vehicleSeat.drivenCar = 0;
     s.vehicleSeat.vehicleCamera = true;
 
@@ -577,7 +577,7 @@ TEST_F(PlayInputSteps, ASecondSessionStartsWithNothingOfTheFirst)
     EXPECT_FALSE(s.vehicleSeat.vehicleCamera);
 
     // The second session plays a pass and a world step.
-    s.cars.clear();
+    s.world.cars.clear();
     s.frame.gameState = GameState::Playing;
     const int shards = s.world.inventory.count(items::ZuvovozShardOverworld);
     const size_t lines = s.chat.lines.size();

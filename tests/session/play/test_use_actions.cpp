@@ -9,6 +9,7 @@
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
 #include "game/sidemodes/FishingGame.h"
+#include "server/GuestEdits.h"
 #include "session/play/UseActions.h"
 #include "session/play/UseActionList.h"
 #include "server/WorldEdits.h"

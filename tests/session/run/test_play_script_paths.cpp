@@ -294,7 +294,7 @@ void pathInput(Session& s, PathRun& r, int f)
         car.id = 900;
         car.model = 2;
         car.pos = glm::vec3(r.roadFeet) + glm::vec3(2.5f, 0.0f, 0.5f);
-        s.cars.push_back(car);
+        s.world.cars.push_back(car);
     }
     if (f == kDriveUse)
         in.scripted.mouse[1] = 1;
@@ -304,7 +304,7 @@ void pathInput(Session& s, PathRun& r, int f)
         in.scripted.keys[static_cast<size_t>(s.settings.key(Bind::MoveForward))] = 1;
         in.scripted.keys[static_cast<size_t>(s.settings.key(Bind::Sprint))] = 1;
         if (s.vehicleSeat.drivenCar >= 0)
-            pathPaveRoad(s, r, static_cast<int>(s.cars[static_cast<size_t>(s.vehicleSeat.drivenCar)].pos.x) -
+            pathPaveRoad(s, r, static_cast<int>(s.world.cars[static_cast<size_t>(s.vehicleSeat.drivenCar)].pos.x) -
                                    r.roadFeet.x + 12);
     }
     if (r.droveAt >= 0 && f == r.droveAt + 1) {
@@ -397,7 +397,7 @@ void pathCheck(Session& s, PathRun& r, int f)
         pathShot(s, "play_path_car_entered.png");
     }
     if (f >= kDriveGas && r.droveAt < 0 && seat >= 0) {
-        const Car& car = s.cars[static_cast<size_t>(seat)];
+        const Car& car = s.world.cars[static_cast<size_t>(seat)];
         r.driven = glm::distance(glm::vec2(car.pos.x, car.pos.z), glm::vec2(r.roadFeet.x + 2.5f, r.roadFeet.z + 0.5f));
         if (r.driven >= kDriveDistance) {
             r.droveAt = f;
@@ -407,7 +407,7 @@ void pathCheck(Session& s, PathRun& r, int f)
     }
     if (r.leftAt >= 0 && f == r.leftAt + 3) {
         r.leftCar = seat < 0 && !p.inVehicle;
-        const Car& car = s.cars.back();
+        const Car& car = s.world.cars.back();
         r.besideCar = glm::distance(glm::vec2(p.pos.x, p.pos.z), glm::vec2(car.pos.x, car.pos.z)) < 3.0f;
         pathShot(s, "play_path_car_left.png");
     }

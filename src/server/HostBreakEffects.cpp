@@ -1,11 +1,11 @@
-#include "session/netplay/HostBreakEffects.h"
+#include "server/HostBreakEffects.h"
 
 #include "entity/EntityManager.h"
 #include "server/BlockDrops.h"
-#include "ui/Chat.h"
 #include "dimension/Dimension.h"
 #include "level/LevelData.h"
 #include "server/HostWorld.h"
+#include "server/WorldEvents.h"
 
 namespace tevak2 {
 
@@ -24,8 +24,8 @@ void clearAnchorAt(HostBreakContext& ctx, const glm::ivec3& cell, const char* li
         glm::ivec3(l.campfireSpawnX, l.campfireSpawnY, l.campfireSpawnZ) != cell)
         return;
     l.campfireSpawnValid = false;
-    if (ctx.chat != nullptr)
-        ctx.chat->addLine(line);
+    if (ctx.events != nullptr)
+        ctx.events->say(line);
 }
 
 void removeOtherHalf(HostBreakContext& ctx, const glm::ivec3& other, BlockId block)

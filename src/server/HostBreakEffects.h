@@ -15,9 +15,9 @@
 
 namespace tevak2 {
 
-class Chat;
 class Dimension;
 struct LevelData;
+struct WorldEvents;
 
 // A connected player's break as the host received it.
 struct ClientBreak {
@@ -31,7 +31,7 @@ struct HostBreakContext {
     Dimension& dim; // the edit's dimension
     DimId dimId = DimId::Overworld;
     LevelData& level; // the respawn anchor
-    Chat* chat = nullptr;
+    WorldEvents* events = nullptr; // the line a cleared anchor tells the player
     std::mt19937& rng; // the shared drop stream
     uint32_t worldSeed = 0;
     // Records the removal of a bed's or door's other half for the clients.

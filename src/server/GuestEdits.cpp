@@ -1,16 +1,15 @@
-#include "session/netplay/ClientEdits.h"
+#include "server/GuestEdits.h"
 
 #include "block/BlockRegistry.h"
 #include "server/DimensionWiring.h"
 #include "server/HostWorld.h"
-#include "session/netplay/HostBreakEffects.h"
+#include "server/HostBreakEffects.h"
 #include "server/GuestChecks.h"
 #include "server/HostTravel.h"
-#include "session/netplay/SessionStart.h"
-#include "session/play/PlayWiring.h"
 #include "server/HeartCarving.h"
-#include "session/Session.h"
 #include "server/WorldEdits.h"
+#include "server/WorldEvents.h"
+#include "server/WorldSession.h"
 #include "net/Host.h"
 #include "player/PlayerController.h"
 #include "world/ChunkManager.h"
@@ -63,7 +62,7 @@ void refreshAround(Dimension& d, const glm::ivec3& cell)
         }
 }
 
-// While one guest edit is handled, the session's edit path acts on the edit's
+// While one guest edit is handled, the world's edit path acts on the edit's
 // dimension; the context before is put back afterwards.
 class EditContextScope {
 public:
@@ -145,14 +144,14 @@ namespace {
 
 // The world a guest's edit lands in: the sender's own pocket or dungeon run
 // for those two, else the shared dimension, opened on demand. Null: dropped.
-Dimension* editDimension(Session& s, const net::ClientEdit& e)
+Dimension* editDimension(WorldSession& w, const net::ClientEdit& e)
 {
     if (e.dimension >= kDimCount)
         return nullptr;
     const auto dim = static_cast<DimId>(e.dimension);
     if (dim == DimId::JorvPocket || dim == DimId::Dungeon)
-        return dimensionForRemotePlayer(s.world.hostPlayers, s.world.dungeons, e.clientId, dim, {});
-    return getOrCreateDimension(s.world, dim, true);
+        return dimensionForRemotePlayer(w.hostPlayers, w.dungeons, e.clientId, dim, {});
+    return getOrCreateDimension(w, dim, true);
 }
 
 float pocketScaleOf(const Dimension& d)
@@ -163,19 +162,19 @@ float pocketScaleOf(const Dimension& d)
     return g ? g->env.playerScale : 1.0f;
 }
 
-uint32_t senderRun(const Session& s, uint8_t client)
+uint32_t senderRun(const WorldSession& w, uint8_t client)
 {
-    const auto it = s.world.hostPlayers.dungeonGroupOfPlayer.find(client);
-    return it != s.world.hostPlayers.dungeonGroupOfPlayer.end() ? it->second : 0;
+    const auto it = w.hostPlayers.dungeonGroupOfPlayer.find(client);
+    return it != w.hostPlayers.dungeonGroupOfPlayer.end() ? it->second : 0;
 }
 
 // Replication of a written cell. A generic placement or break in a dungeon run
 // reaches everybody in the sender's run; the rest goes where replicateEdit sends it.
-void replicate(Session& s, const HostSink& sink, const net::ClientEdit& e, const Dimension& d, const glm::ivec3& cell,
-               BlockId block, uint8_t state, bool generic)
+void replicate(WorldSession& w, const HostSink& sink, const net::ClientEdit& e, const Dimension& d,
+               const glm::ivec3& cell, BlockId block, uint8_t state, bool generic)
 {
     if (generic && d.id == DimId::Dungeon) {
-        const uint32_t run = senderRun(s, e.clientId);
+        const uint32_t run = senderRun(w, e.clientId);
         if (run != 0 && sink.recordEditForGroup) {
             sink.recordEditForGroup(run, cell, block, state, d.id);
             return;
@@ -194,24 +193,24 @@ void echo(const HostSink& sink, const net::ClientEdit& e, const Dimension& d, It
 }
 
 // Writes one cell the host's way: block, light, fluids around it.
-void writeCell(Session& s, Dimension& d, const glm::ivec3& cell, BlockId block, uint8_t state)
+void writeCell(WorldSession& w, Dimension& d, const glm::ivec3& cell, BlockId block, uint8_t state)
 {
-    writeEdit(d, cell.x, cell.y, cell.z, block, state, s.world.now);
+    writeEdit(d, cell.x, cell.y, cell.z, block, state, w.now);
     refreshAround(d, cell);
 }
 
-void applyScripted(Session& s, const HostSink& sink, const net::ClientEdit& e, Dimension& d,
+void applyScripted(WorldSession& w, const HostSink& sink, const net::ClientEdit& e, Dimension& d,
                    const ScriptedOutcome& o)
 {
     const glm::ivec3 cell(e.x, e.y, e.z);
     if (o.write) {
-        writeCell(s, d, cell, o.block, o.state);
-        replicate(s, sink, e, d, cell, o.block, o.state, o.toRunGroup);
+        writeCell(w, d, cell, o.block, o.state);
+        replicate(w, sink, e, d, cell, o.block, o.state, o.toRunGroup);
     }
     if (o.writeAbove) {
         const glm::ivec3 above = cell + glm::ivec3(0, 1, 0);
-        writeCell(s, d, above, o.blockAbove, 0);
-        replicate(s, sink, e, d, above, o.blockAbove, 0, false);
+        writeCell(w, d, above, o.blockAbove, 0);
+        replicate(w, sink, e, d, above, o.blockAbove, 0, false);
     }
     for (const auto& [item, count] : o.grants)
         creditLoot(&sink, e.clientId, item, count);
@@ -221,29 +220,29 @@ void applyScripted(Session& s, const HostSink& sink, const net::ClientEdit& e, D
 
 // A placement that passed: the edit applier, a machine's type in its
 // container, and the vacuum machine's carving follow-up.
-void applyPlacement(Session& s, const net::ClientEdit& e, Dimension& d)
+void applyPlacement(WorldSession& w, const HostSink& sink, const net::ClientEdit& e, Dimension& d)
 {
     const glm::ivec3 cell(e.x, e.y, e.z);
     const auto block = static_cast<BlockId>(e.block);
-    writeCell(s, d, cell, block, e.state);
+    writeCell(w, d, cell, block, e.state);
     if (JadeMachines::isMachine(block)) {
         if (!d.containers.get(cell))
             d.containers.set(cell, ContainerStore::Slots{});
         JadeMachines::rememberType(*d.containers.get(cell), block);
     }
     if (block == BlockId::SuperSuckyMachine)
-        applyCarvedCell(d, d.id, cell, s.world.now, hostEditRecorder(s));
+        applyCarvedCell(d, d.id, cell, w.now, sink.recordEdit);
 }
 
 // A break that passed: what the block leaves behind comes first, then air.
-void applyBreak(Session& s, const HostSink& sink, const net::ClientEdit& e, Dimension& d)
+void applyBreak(WorldSession& w, const HostSink& sink, const net::ClientEdit& e, Dimension& d)
 {
     const glm::ivec3 cell(e.x, e.y, e.z);
     const BlockId old = d.world.getBlock(e.x, e.y, e.z);
     const uint8_t oldState = d.world.getBlockState(e.x, e.y, e.z);
-    HostBreakContext ctx{d, d.id, s.world.level, &s.chat, s.world.dropRandom, s.world.seed, {}};
+    HostBreakContext ctx{d, d.id, w.level, &w.events, w.dropRandom, w.seed, {}};
     ctx.recordRemoval = [&](const glm::ivec3& at, BlockId block, uint8_t state) {
-        replicate(s, sink, e, d, at, block, state, true);
+        replicate(w, sink, e, d, at, block, state, true);
     };
     ClientBreak brk;
     brk.cell = cell;
@@ -251,20 +250,20 @@ void applyBreak(Session& s, const HostSink& sink, const net::ClientEdit& e, Dime
     brk.gameMode = e.gameMode;
     brk.playerId = e.clientId;
     applyClientEditEffects(ctx, brk, old, oldState);
-    writeCell(s, d, cell, BlockId::Air, 0);
+    writeCell(w, d, cell, BlockId::Air, 0);
 }
 
 // The runs, the host's moves of its guests and the sewer campaign, as the
 // dungeon and sewer rows reach them.
-ScriptedReach scriptedReach(Session& s, net::Host& h)
+ScriptedReach scriptedReach(WorldSession& w, net::Host& h)
 {
     ScriptedReach r;
-    r.dungeons = &s.world.dungeons;
-    r.runOfClient = &s.world.hostPlayers.dungeonGroupOfPlayer;
-    r.level = &s.world.level;
-    r.localDim = s.world.activeDim;
-    r.dimensionFor = [&s](DimId id) { return getOrCreateDimension(s.world, id, true); };
-    r.registerRun = [&s](const std::shared_ptr<Dimension>& d, uint32_t run) { wireDungeonDimension(s.world, d, run); };
+    r.dungeons = &w.dungeons;
+    r.runOfClient = &w.hostPlayers.dungeonGroupOfPlayer;
+    r.level = &w.level;
+    r.localDim = w.activeDim;
+    r.dimensionFor = [&w](DimId id) { return getOrCreateDimension(w, id, true); };
+    r.registerRun = [&w](const std::shared_ptr<Dimension>& d, uint32_t run) { wireDungeonDimension(w, d, run); };
     r.setClientGroup = [&h](uint8_t client, uint32_t group) { h.setClientDungeonGroup(client, group); };
     r.transitionClient = [&h](uint8_t client, DimId dim, const glm::vec3& at) {
         return h.transitionClient(client, dimByte(dim), at);
@@ -272,31 +271,31 @@ ScriptedReach scriptedReach(Session& s, net::Host& h)
     r.broadcastContainer = [&h](DimId dim, const glm::ivec3& at, const ContainerStore::Slots& slots, uint8_t kind) {
         h.broadcastContainerState(dimByte(dim), at, slots, kind, 0);
     };
-    r.moveCompanions = [&s](uint8_t client, EntityManager& from, EntityManager& to, DimId dim,
+    r.moveCompanions = [&w](uint8_t client, EntityManager& from, EntityManager& to, DimId dim,
                             const glm::vec3& fromPos, const glm::vec3& toPos) {
-        moveCompanions(s.world.hostPlayers, client, from, to, dim, fromPos, toPos);
+        moveCompanions(w.hostPlayers, client, from, to, dim, fromPos, toPos);
     };
-    r.leaveRun = [&s](uint8_t client) { leaveDungeonRun(s.world, client); };
+    r.leaveRun = [&w](uint8_t client) { leaveDungeonRun(w, client); };
     return r;
 }
 
 } // namespace
 
-void handleClientEdits(Session& s)
+void handleClientEdits(WorldSession& w)
 {
-    net::Host& h = *s.world.host;
+    net::Host& h = *w.host;
     const std::vector<net::ClientEdit> edits = h.drainClientEdits();
     if (edits.empty())
         return;
     const std::vector<net::PlayerState> senders = h.remoteStates();
     const HostSink sink = hostSink(h);
-    ScriptedReach reach = scriptedReach(s, h);
+    ScriptedReach reach = scriptedReach(w, h);
     for (const net::ClientEdit& e : edits) {
-        Dimension* d = editDimension(s, e);
+        Dimension* d = editDimension(w, e);
         if (d == nullptr || e.block >= kBlockCount)
             continue;
-        // The session's edit path acts on the edit's world while it is handled.
-        const EditContextScope scope(s.world.edits, *d);
+        // The world's edit path acts on the edit's world while it is handled.
+        const EditContextScope scope(w.edits, *d);
         const GameMode mode = senderMode(e.gameMode);
         const float scale = senderBodyScale(e.gameMode, pocketScaleOf(*d));
         const net::PlayerState* sender = nullptr;
@@ -324,17 +323,17 @@ void handleClientEdits(Session& s)
             se.currentState = d->world.getBlockState(e.x, e.y, e.z);
             se.replicatedHeld = sender->held;
             se.senderYaw = sender->yaw;
-            se.worldSeed = s.world.seed;
-            se.timeOfDay = &s.world.weather.timeOfDay;
+            se.worldSeed = w.seed;
+            se.timeOfDay = &w.weather.timeOfDay;
             se.senderPos = sender->pos;
             se.reach = &reach;
             se.record = &sink.recordEdit;
-            const float timeBefore = s.world.weather.timeOfDay;
+            const float timeBefore = w.weather.timeOfDay;
             const ScriptedOutcome o = scriptedInteraction(se);
-            if (s.world.weather.timeOfDay != timeBefore)
-                s.world.level.timeOfDay = s.world.weather.timeOfDay; // a bed skipped the night
+            if (w.weather.timeOfDay != timeBefore)
+                w.level.timeOfDay = w.weather.timeOfDay; // a bed skipped the night
             if (o.matched) {
-                applyScripted(s, sink, e, *d, o);
+                applyScripted(w, sink, e, *d, o);
                 continue;
             }
         }
@@ -343,12 +342,12 @@ void handleClientEdits(Session& s)
         case EditVerdict::Skip: break;
         case EditVerdict::Echo: echo(sink, e, *d, ITEM_NONE); break;
         case EditVerdict::Place:
-            applyPlacement(s, e, *d);
-            replicate(s, sink, e, *d, cell, static_cast<BlockId>(e.block), e.state, true);
+            applyPlacement(w, sink, e, *d);
+            replicate(w, sink, e, *d, cell, static_cast<BlockId>(e.block), e.state, true);
             break;
         case EditVerdict::Break:
-            applyBreak(s, sink, e, *d);
-            replicate(s, sink, e, *d, cell, BlockId::Air, 0, true);
+            applyBreak(w, sink, e, *d);
+            replicate(w, sink, e, *d, cell, BlockId::Air, 0, true);
             break;
         }
     }

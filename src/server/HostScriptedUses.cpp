@@ -1,7 +1,7 @@
 // The themed content's scripted interactions on the host, one row each, in the
 // order they are tried.
 
-#include "session/netplay/ClientEdits.h"
+#include "server/GuestEdits.h"
 
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
@@ -9,7 +9,6 @@
 #include "game/explosives/TntSystem.h"
 #include "server/PipeNetwork.h"
 #include "server/HeartCarving.h"
-#include "session/play/UseActions.h"
 #include "net/Host.h"
 #include "entity/Player.h"
 #include "dimension/Dimension.h"
@@ -591,6 +590,25 @@ ScriptedOutcome scriptedInteraction(const ScriptedEdit& e)
     if (use && isSpawnEggItem(e.edit.heldItem))
         spawnEgg(e, o);
     return o;
+}
+
+bool bedNight(float t)
+{
+    return t >= 0.72f || t < 0.23f;
+}
+
+void spawnHomeroomRaid(EntityManager& entities, const glm::ivec3& altar, const glm::vec3& target)
+{
+    static constexpr float kRaidSeconds = 60.0f;
+    static constexpr float kRing[6][2] = {{3.0f, 0.0f},   {1.5f, 2.598f},   {-1.5f, 2.598f},
+                                          {-3.0f, 0.0f}, {-1.5f, -2.598f}, {1.5f, -2.598f}};
+    for (const auto& at : kRing) {
+        Entity& raider =
+            entities.spawn(EntityType::HomeroomRaider, glm::vec3(altar) + glm::vec3(0.5f + at[0], 1.2f, 0.5f + at[1]));
+        raider.angry = true;
+        raider.alert = kRaidSeconds;
+        raider.focusPos = target;
+    }
 }
 
 } // namespace tevak2

@@ -31,7 +31,7 @@ class VoroRadeveve;
 class World;
 enum class GameMode : int32_t;
 struct LevelData;
-struct Session;
+struct WorldSession;
 
 namespace net {
 struct ClientEdit;
@@ -118,7 +118,13 @@ struct ScriptedOutcome {
 // the edit's dimension.
 ScriptedOutcome scriptedInteraction(const ScriptedEdit& e);
 
+// Night for the bed: from 0.72 of the day up to 0.23.
+bool bedNight(float timeOfDay);
+// The homeroom raid: six raiders on a ring of radius 3 around the altar, each
+// hunting the target for a minute.
+void spawnHomeroomRaid(EntityManager& entities, const glm::ivec3& altar, const glm::vec3& target);
+
 // Every queued guest edit of this pass, applied or echoed (part of the host step).
-void handleClientEdits(Session& s);
+void handleClientEdits(WorldSession& w);
 
 } // namespace tevak2
