@@ -102,6 +102,14 @@ std::vector<ChunkManager::StreamAnchor> activeAnchors(const WorldSession& w, con
     return anchors;
 }
 
+// Without a view nobody takes the finished meshes and removals; they go at once
+// rather than pile up.
+void dropFinishedMeshes(ChunkManager& cm)
+{
+    cm.drainRemovals(std::numeric_limits<int>::max());
+    cm.drainMeshResults(std::numeric_limits<int>::max());
+}
+
 // Stitching is budgeted per frame; a slow frame covers more of the player's
 // path, so the budget grows with the frame time (2 per 60th of a second).
 int stitchBudget(const WorldSession& w, const WorldStepFacts& f)
@@ -170,6 +178,8 @@ void streamOneAnchoredDimension(WorldSession& w, const WorldStepFacts& f, const 
     d.cm->updateAnchors(anchors, 1);
     if (view.syncMeshes)
         view.syncMeshes(d, 2);
+    else
+        dropFinishedMeshes(*d.cm);
     if (d.fluid)
         for (size_t i = 0; i < own; ++i)
             d.fluid->scheduleAround(glm::ivec3(glm::floor(anchors[i].position)), 0.0);
@@ -350,6 +360,8 @@ void streamWorld(WorldSession& w, const WorldStepFacts& f, const StreamView& vie
     streamRemoteOnlyDimensions(w, f, active, remotes);
     if (view.uploadActive)
         view.uploadActive(*active);
+    else
+        dropFinishedMeshes(*active->cm);
     // The weather moves on except in a capture, which keeps its sky; the rule
     // that freezes time stops the clock but not the rain.
     if (w.args.screenshot.empty())

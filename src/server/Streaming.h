@@ -24,7 +24,7 @@ struct WorldSession;
 struct WorldStepFacts;
 
 // The client's view work at its places in the streaming pass; a dedicated host
-// leaves them all empty.
+// leaves them all empty (then the finished meshes are dropped as they come).
 struct StreamView {
     std::function<void(Dimension&)> dropMeshes;             // an idle dimension, before it is suspended
     std::function<void(Dimension&, int budget)> syncMeshes; // an anchored dimension's turn, after its stream
