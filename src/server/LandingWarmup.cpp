@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace tevak2 {
@@ -48,7 +49,14 @@ bool warmUpChunksAround(ChunkManager& chunks, const World& world, const WarmUpPl
     const auto viewBusy = [&view] { return view.busy && view.busy(); };
     for (int i = 0; i < plan.passLimit; ++i) {
         chunks.update(pos, plan.radius, plan.streamBudget);
-        const WarmUpPass pass = view.pass ? view.pass() : WarmUpPass{};
+        WarmUpPass pass;
+        if (view.pass) {
+            pass = view.pass();
+        } else {
+            // Nobody takes the meshes: they go at once rather than keep the stream busy.
+            chunks.drainRemovals(std::numeric_limits<int>::max());
+            chunks.drainMeshResults(std::numeric_limits<int>::max());
+        }
         if (pass.stop)
             break;
         if (!chunks.busy() && i >= kMinPasses && !viewBusy())

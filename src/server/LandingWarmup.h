@@ -37,7 +37,8 @@ struct WarmUpPass {
     bool paced = false; // a screen was drawn, which took the pass's pause
 };
 
-// The client's work of each pass; a dedicated host leaves them empty.
+// The client's work of each pass; a dedicated host leaves them empty (then the
+// finished meshes are dropped each pass).
 struct WarmUpView {
     std::function<WarmUpPass()> pass;  // after each pass's stream
     std::function<bool()> busy;        // its own loading goes on (the far terrain)

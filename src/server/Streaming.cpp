@@ -5,6 +5,7 @@
 #include "net/Host.h"
 #include "server/ChangedContainers.h"
 #include "server/DimensionTable.h"
+#include "server/PortalDimensions.h"
 #include "server/WorldSession.h"
 #include "server/WorldStepFacts.h"
 #include "settings/Settings.h"

@@ -6,7 +6,6 @@
 // dimensions, the weather and the machine ticks. What the client does with
 // meshes, far terrain and screens in between goes through StreamView.
 
-#include "server/PortalDimensions.h"
 #include "util/AABB.h"
 #include "world/DimId.h"
 
@@ -20,6 +19,7 @@
 namespace tevak2 {
 
 class Dimension;
+struct PortalDimensionHooks;
 struct WorldSession;
 struct WorldStepFacts;
 

@@ -7,6 +7,7 @@
 // effects). The client's frame runs them with its own view and sound work
 // hooked in between.
 
+#include "server/PortalDimensions.h"
 #include "server/Streaming.h"
 #include "util/AABB.h"
 

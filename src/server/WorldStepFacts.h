@@ -17,8 +17,8 @@ struct WorldStepFacts {
     bool joined = false;        // a client of a host: the host runs the world
     bool playing = true;        // the active dimension steps only in play
     bool stalled = false;       // a client waiting for its chunks: a small streaming radius
-    int32_t renderDistance = 8; // the flora sweep's reach is capped by it
-    int32_t frameCounter = 0;   // the fluid captures run on frame time
+    int32_t renderDistance = 8; // the streaming radii and the flora sweep's reach are capped by it
+    int32_t frameCounter = 0;   // the anchored dimensions' turns; the fluid captures run on frame time
     const std::array<PortalPair, 9>* portalPairs = nullptr; // the portal gun's pairs; entities pass through them
     // The story camera's target while a story scene plays in the overworld: the
     // overworld streams around it as around the player.
