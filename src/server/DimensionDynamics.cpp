@@ -8,6 +8,7 @@
 #include "server/HostState.h"
 #include "server/JournalFacts.h"
 #include "server/ProgressionInPlay.h"
+#include "server/DimensionTable.h"
 #include "server/PortalDimensions.h"
 #include "server/RemoteWorlds.h"
 #include "server/WorldSession.h"
@@ -402,8 +403,8 @@ void stepActiveDimension(WorldSession& w, Dimension& d, const WorldStepFacts& fa
         stepStorms(w, d, tornadoes);
         tornadoOnRemotes(w, d, tornadoes);
         stepEntities(w, d, n, subDt, portalHoles);
-        if (facts.dimensionTable && facts.portalPairs) {
-            DimensionTable t = facts.dimensionTable();
+        if (facts.portalPairs) {
+            DimensionTable t = dimensionTable(w);
             moveEntitiesThroughPortals(t, *facts.portalPairs, w.level.jadeBound, false);
         }
         remoteRidesAndPickups(w, d, guestsHere(w, d), w.stepLength);

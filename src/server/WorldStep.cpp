@@ -10,11 +10,13 @@
 #include "server/ContainerMachines.h"
 #include "server/DimensionTable.h"
 #include "server/FluidStep.h"
+#include "server/HeistWorld.h"
 #include "server/PlantGrowth.h"
 #include "server/SurvivalStep.h"
 #include "server/WorldSession.h"
 #include "server/WorldStepFacts.h"
 #include "dimension/Dimension.h"
+#include "world/dynamics/Tornado.h"
 #include "world/themed/SecondContent.h"
 
 #include <cmath>
@@ -141,7 +143,41 @@ void airAndCurses(WorldSession& w, Dimension& d, EffectClocks& effects)
     tickEffects(p, w.stepLength, effects, env);
 }
 
+// The active dimension's step with the client's work around it; the overworld's
+// dealership site settles after it.
+void activeDimension(WorldSession& w, const WorldStepFacts& f, const WorldStepView& view,
+                     const std::vector<AABB>& portalHoles)
+{
+    if (!f.playing)
+        return;
+    Dimension* d = currentDimension(w);
+    if (d == nullptr)
+        return;
+    std::vector<TornadoState> tornadoes;
+    if (view.beforeActive)
+        view.beforeActive(*d, tornadoes);
+    stepActiveDimension(w, *d, f, w.hostState.standIns, &portalHoles, tornadoes);
+    if (view.afterActive)
+        view.afterActive(*d, tornadoes);
+    if (d->id == DimId::Overworld)
+        resolveDealershipSite(w.worldState, *d);
+}
+
 } // namespace
+
+Dimension* stepWorld(WorldSession& w, const WorldStepFacts& f, const WorldStepView& view,
+                     std::vector<AABB>& portalHoles, FluidRunStats& fluidStats)
+{
+    activeDimension(w, f, view, portalHoles);
+    keepPortalDimensionsLoaded(w, view.portals);
+    portalHoles = portalHoleBoxes(w);
+    streamWorld(w, f, view.stream);
+    Dimension* d = currentDimension(w);
+    if (d == nullptr)
+        return nullptr;
+    stepWorldSystems(w, *d, f, fluidStats);
+    return d;
+}
 
 void stepWorldSystems(WorldSession& w, Dimension& d, const WorldStepFacts& facts, FluidRunStats& fluidStats)
 {

@@ -3,11 +3,11 @@
 // What the world step reads of the client's frame, handed in each pass; a
 // dedicated host fills it with its own values.
 
-#include "server/DimensionTable.h"
+#include <glm/vec3.hpp>
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <optional>
 
 namespace tevak2 {
 
@@ -15,12 +15,14 @@ struct PortalPair;
 
 struct WorldStepFacts {
     bool joined = false;        // a client of a host: the host runs the world
-    int32_t renderDistance = 8; // the flora sweep's reach is capped by it
-    int32_t frameCounter = 0;   // the fluid captures run on frame time
+    bool playing = true;        // the active dimension steps only in play
+    bool stalled = false;       // a client waiting for its chunks: a small streaming radius
+    int32_t renderDistance = 8; // the streaming radii and the flora sweep's reach are capped by it
+    int32_t frameCounter = 0;   // the anchored dimensions' turns; the fluid captures run on frame time
     const std::array<PortalPair, 9>* portalPairs = nullptr; // the portal gun's pairs; entities pass through them
-    // The table that may create a dimension with the client's view attached;
-    // entities crossing a portal need it. Empty: nothing crosses.
-    std::function<DimensionTable()> dimensionTable;
+    // The story camera's target while a story scene plays in the overworld: the
+    // overworld streams around it as around the player.
+    std::optional<glm::vec3> storyCentre;
 };
 
 } // namespace tevak2

@@ -3,14 +3,10 @@
 #include "world/SoundId.h"
 #include "entity/EntityManager.h"
 #include "game/storms/TornadoSystem.h"
-#include "session/travel/SessionPortals.h"
 #include "session/netplay/HostState.h"
 #include "server/DimensionWiring.h"
-#include "server/DimensionDynamics.h"
 #include "server/MobReplication.h"
 #include "server/PortalDimensions.h"
-#include "server/HeistWorld.h"
-#include "server/WorldStepFacts.h"
 #include "world/dynamics/Fluid.h"
 #include "session/Session.h"
 #include "net/Client.h"
@@ -152,17 +148,18 @@ void portalAmbience(Session& s, const Dimension& d)
         }
 }
 
-// Step 16: the ambient effects, then the particles and bullet holes age.
-void ambience(Session& s, Dimension& d, const std::vector<TornadoState>& tornadoes, int32_t n, float subDt)
+// The ambient effects, then the particles and bullet holes age.
+void ambience(Session& s, Dimension& d, const std::vector<TornadoState>& tornadoes)
 {
+    const WorldClock::Step& step = s.world.clockStep;
+    const int32_t n = std::max(step.subSteps, 1);
+    const float subDt = step.subSteps > 0 ? step.subStepLength : s.world.stepLength;
     tornadoAmbience(s, d, tornadoes);
     drainAmbience(s, d);
     portalAmbience(s, d);
     for (int32_t i = 0; i < n; ++i)
         s.particles.update(d.world, subDt);
     s.bulletHoles.update(s.world.stepLength);
-    if (d.id == DimId::Overworld)
-        resolveDealershipSite(s.world.worldState, d);
 }
 
 // The engine loop stops once no vehicle is driven.
@@ -176,30 +173,20 @@ void engineUpkeep(Session& s)
 
 } // namespace
 
-void activeDimensionDynamics(Session& s)
+void beforeActiveDimension(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes)
 {
-    if (s.frame.gameState != GameState::Playing)
-        return;
-    Dimension* d = currentDimension(s.world);
-    if (d == nullptr)
-        return;
-    const WorldClock::Step& step = s.world.clockStep;
-    const int32_t n = std::max(step.subSteps, 1);
-    const float subDt = step.subSteps > 0 ? step.subStepLength : s.world.stepLength;
     s.play.cameraShake = s.play.inputShake;
     s.play.inputShake = 0.0f;
     if (s.world.host || s.frame.client)
         s.remotePlayers.evictStale(s.world.now, 1.5);
-    std::vector<TornadoState> tornadoes;
     // A joined game's forces come from the host's states.
     if (s.frame.client)
-        hostStormForces(s, *d, tornadoes);
-    WorldStepFacts facts;
-    facts.joined = s.frame.client != nullptr;
-    facts.portalPairs = &s.world.portalGun.pairs;
-    facts.dimensionTable = [&s] { return dimensionTable(s.world); };
-    stepActiveDimension(s.world, *d, facts, s.world.hostState.standIns, &s.activeWorld.portalHoles, tornadoes);
-    ambience(s, *d, tornadoes, n, subDt);
+        hostStormForces(s, d, tornadoes);
+}
+
+void afterActiveDimension(Session& s, Dimension& d, const std::vector<TornadoState>& tornadoes)
+{
+    ambience(s, d, tornadoes);
     engineUpkeep(s);
 }
 

@@ -4,10 +4,20 @@
 // (server/DimensionDynamics.h): a joined game's forces from its host's storms,
 // the camera shake, the ambient particles and the engine loop.
 
+#include <vector>
+
 namespace tevak2 {
 
+class Dimension;
 struct Session;
+struct TornadoState;
 
-void activeDimensionDynamics(Session& s);
+// Before the world's step of d: the camera shake starts from the input's, stale
+// remote players go, and a joined game's host storms push the player and add
+// their tornadoes.
+void beforeActiveDimension(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes);
+// After it: the ambient effects of the frame's tornadoes, drains and openings,
+// the particles and bullet holes age, and the engine loop stops once idle.
+void afterActiveDimension(Session& s, Dimension& d, const std::vector<TornadoState>& tornadoes);
 
 } // namespace tevak2

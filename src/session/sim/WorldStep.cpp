@@ -402,9 +402,28 @@ WorldStepFacts worldStepFacts(const Session& s)
 {
     WorldStepFacts f;
     f.joined = s.frame.client != nullptr;
+    f.playing = s.frame.gameState == GameState::Playing;
+    f.stalled = s.frame.stalled;
     f.renderDistance = s.frame.renderDistance;
     f.frameCounter = s.frame.frameCounter;
+    f.portalPairs = &s.world.portalGun.pairs;
+    f.storyCentre = storySceneCentre(s, DimId::Overworld);
     return f;
+}
+
+WorldStepView worldStepView(Session& s)
+{
+    Session* session = &s;
+    WorldStepView v;
+    v.beforeActive = [session](Dimension& d, std::vector<TornadoState>& tornadoes) {
+        beforeActiveDimension(*session, d, tornadoes);
+    };
+    v.afterActive = [session](Dimension& d, const std::vector<TornadoState>& tornadoes) {
+        afterActiveDimension(*session, d, tornadoes);
+    };
+    v.portals = portalDimensionHooks(s);
+    v.stream = streamView(s);
+    return v;
 }
 
 } // namespace
@@ -412,15 +431,8 @@ WorldStepFacts worldStepFacts(const Session& s)
 void worldStep(Session& s)
 {
     ProfScope zone(FrameProfiler::WorldStep);
-    activeDimensionDynamics(s);
-    keepPortalDimensionsLoaded(s);
-    updatePortalHoles(s);
-    streamDimensions(s);
-    Dimension* d = currentDimension(s.world);
-    if (d == nullptr)
-        return;
-    stepWorldSystems(s.world, *d, worldStepFacts(s), s.frame.fluidStats);
-    if (s.frame.gameState == GameState::Playing)
+    Dimension* d = stepWorld(s.world, worldStepFacts(s), worldStepView(s), s.activeWorld.portalHoles, s.frame.fluidStats);
+    if (d != nullptr && s.frame.gameState == GameState::Playing)
         simulatePlayer(s, *d);
 }
 

@@ -1,6 +1,7 @@
 #include "session/travel/SessionPortals.h"
 
 #include "server/EntityPortals.h"
+#include "server/Streaming.h"
 #include "session/netplay/HostState.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/Session.h"
@@ -9,12 +10,9 @@
 
 namespace tevak2 {
 
-void keepPortalDimensionsLoaded(Session& s)
+PortalDimensionHooks portalDimensionHooks(Session& s)
 {
-    DimensionTable t = dimensionTable(s.world);
     PortalDimensionHooks hooks;
-    hooks.hosting = s.world.host != nullptr;
-    hooks.persistent = !s.world.args.captureRun();
     Session* session = &s;
     hooks.install = [session](Dimension& d) {
         if (session->frame.client)
@@ -26,19 +24,17 @@ void keepPortalDimensionsLoaded(Session& s)
     if (s.frame.client)
         hooks.genomeFor = [session](uint32_t address) { return syncedPocketGenome(*session, address); };
     hooks.forget = [session](Dimension& d) { session->hostState.previews.installed.erase(&d); };
-    if (net::Host* host = s.world.host.get()) {
-        hooks.preparations = &s.world.hostState.previews.pending;
-        hooks.preparationCurrent = [host](uint8_t player, uint32_t request) {
-            return host->portalPreparationCurrent(player, request);
-        };
-    }
-    s.world.extraAnchors = keepPortalDimensionsLoaded(t, s.world.portalGun.pairs, hooks);
+    return hooks;
+}
+
+void keepPortalDimensionsLoaded(Session& s)
+{
+    keepPortalDimensionsLoaded(s.world, portalDimensionHooks(s));
 }
 
 void updatePortalHoles(Session& s)
 {
-    const DimensionTable t = dimensionTable(s.world);
-    s.activeWorld.portalHoles = portalHoleBoxes(t, s.world.portalGun.pairs);
+    s.activeWorld.portalHoles = portalHoleBoxes(s.world);
 }
 
 void moveEntitiesThroughPortals(Session& s)

@@ -10,6 +10,10 @@ namespace tevak2 {
 
 struct Session;
 
+// The client's part of the portal dimensions' hooks: the game's hooks and
+// fluid routes of a dimension made, a joined game's pocket genomes, and the
+// previews forgotten with a pocket.
+PortalDimensionHooks portalDimensionHooks(Session& s);
 // The session's, every frame before streaming: the anchors become the frame's
 // extra anchors, so the dimensions behind the openings stream through them.
 void keepPortalDimensionsLoaded(Session& s);

@@ -10,16 +10,11 @@
 #include "world/ChunkManager.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace tevak2 {
 
 namespace {
-
-constexpr auto kPause = std::chrono::milliseconds(3);
-constexpr int kMinPasses = 9; // done no earlier than the tenth pass
 
 int32_t chunkOf(float v)
 {
@@ -40,68 +35,34 @@ float meshedShare(const ChunkRenderMap& renders, const glm::vec3& pos, int32_t r
 
 } // namespace
 
-WarmUpPlan warmUpPlan(bool benchmark, bool capture, int32_t renderDistance, int32_t fullRenderCap, bool travelling)
-{
-    WarmUpPlan p;
-    if (benchmark || (capture && renderDistance > fullRenderCap)) {
-        p.mode = WarmUpMode::Full;
-        p.radius = std::min(renderDistance, fullRenderCap);
-        p.streamBudget = 64;
-        p.uploadBudget = travelling ? 4 : 64;
-        p.passLimit = 12000;
-    } else if (travelling) {
-        p.mode = WarmUpMode::Travel;
-        p.radius = std::min(renderDistance, 3);
-        p.streamBudget = 1;
-        p.uploadBudget = 4;
-        p.passLimit = 1800;
-    } else {
-        p.mode = WarmUpMode::Plain;
-        p.radius = std::min(renderDistance, 8);
-        p.streamBudget = 8;
-        p.uploadBudget = 64;
-        p.passLimit = 4000;
-    }
-    return p;
-}
-
 bool warmUpChunksAt(WarmUpTarget& t, const WarmUpPlan& plan, const glm::vec3& pos)
 {
     const bool full = plan.mode == WarmUpMode::Full;
     FarTerrain* far = full && t.generator != nullptr ? t.farTerrain : nullptr;
     if (t.farTerrain != nullptr)
         t.farTerrain->clear();
-    auto farBusy = [&] { return far != nullptr && far->loading(); };
-
-    for (int i = 0; i < plan.passLimit; ++i) {
-        t.chunks.update(pos, plan.radius, plan.streamBudget);
+    WarmUpView view;
+    view.pass = [&t, &plan, &pos, far] {
         syncMeshes(t.arena, t.chunks, t.renders, plan.uploadBudget);
         if (far != nullptr)
             far->update(*t.generator, pos, t.renderDistance);
-        bool drewScreen = false;
+        WarmUpPass pass;
         if (t.travelling && t.drawTravelScreen) {
             t.drawTravelScreen(0.12f + 0.8f * meshedShare(t.renders, pos, plan.radius),
                                "Preparing a safe landing...");
-            drewScreen = true;
-            if (t.shouldClose && t.shouldClose())
-                break;
+            pass.paced = true;
+            pass.stop = t.shouldClose && t.shouldClose();
         }
-        if (!t.chunks.busy() && i >= kMinPasses && !farBusy())
-            break;
-        if (!drewScreen)
-            std::this_thread::sleep_for(kPause);
-    }
-
-    const bool busy = t.chunks.busy() || farBusy();
-    if (busy) {
-        if (t.benchWarmupComplete != nullptr)
-            *t.benchWarmupComplete = false;
-        logWarn("chunk warmup stopped before streaming completed (rd=%d loaded=%zu meshes=%zu)", plan.radius,
-                t.world.loadedCount(), t.renders.size());
-    }
+        return pass;
+    };
+    view.busy = [far] { return far != nullptr && far->loading(); };
+    view.meshCount = [&t] { return t.renders.size(); };
+    const bool idle = warmUpChunksAround(t.chunks, t.world, plan, pos, view);
+    if (!idle && t.benchWarmupComplete != nullptr)
+        *t.benchWarmupComplete = false;
     if (t.recoverInput)
         t.recoverInput();
-    return !busy;
+    return idle;
 }
 
 bool warmUpChunksAt(Session& s, const glm::vec3& pos)

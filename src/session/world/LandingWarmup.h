@@ -1,11 +1,11 @@
 #pragma once
 
-// The landing warm-up: before the player is placed after a travel, a respawn or a
-// teleport, the current dimension's chunks around the spot are streamed, lit and
-// meshed in a tight loop on the main thread, with a pass limit so that a stream
-// that never settles cannot hang the game.
+// The client's landing warm-up: the world's (server/LandingWarmup.h) with the
+// current dimension's meshes uploaded, the far terrain built and the travel
+// screen drawn each pass.
 
 #include "render/ChunkArena.h"
+#include "server/LandingWarmup.h"
 
 #include <glm/vec3.hpp>
 
@@ -19,20 +19,6 @@ class FarTerrain;
 class World;
 class WorldGen;
 struct Session;
-
-enum class WarmUpMode : uint8_t { Full, Travel, Plain };
-
-struct WarmUpPlan {
-    WarmUpMode mode = WarmUpMode::Plain;
-    int32_t radius = 8;       // chunks
-    int32_t streamBudget = 8; // per pass
-    int32_t uploadBudget = 64;
-    int32_t passLimit = 4000;
-};
-
-// Full: a benchmark, or a capture beyond the full-renderer cap; travel: while
-// travelling; plain: otherwise.
-WarmUpPlan warmUpPlan(bool benchmark, bool capture, int32_t renderDistance, int32_t fullRenderCap, bool travelling);
 
 // What one warm-up drives. The far terrain and the callbacks are optional.
 struct WarmUpTarget {

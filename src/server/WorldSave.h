@@ -1,0 +1,26 @@
+#pragma once
+
+// The save of the running world: the save step of its folder (chunks, then the
+// level file) through the references the caller makes, with a failure in the
+// log. Main thread only.
+
+#include "server/WorldFiles.h"
+
+#include <functional>
+
+namespace tevak2 {
+
+struct WorldSession;
+
+// The save step's references over the world's own records alone: no
+// controller, vehicles, trip or bullet holes (a dedicated host has none).
+WorldRefs worldOnlyRefs(WorldSession& w);
+
+// True when written or when saving is disabled; false before a world is loaded
+// or on a write failure (the reason in w.worldState.saveProblem, and in the
+// log). refsOf is asked for the references only when there is a save to make.
+bool saveRunningWorld(WorldSession& w, const std::function<WorldRefs()>& refsOf);
+// The same over the world's own records.
+bool saveRunningWorld(WorldSession& w);
+
+} // namespace tevak2
