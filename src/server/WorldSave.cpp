@@ -10,6 +10,8 @@ WorldRefs worldOnlyRefs(WorldSession& w)
     WorldRefs r{w.level,     w.worldLoaded, w.seed,     w.genMode,        w.superflat, w.worldFolder,
                 w.dimensions, w.player,     nullptr,    w.inventory,      w.portalGun, w.dungeons,
                 w.worldState, w.activeDim,  &w.weather};
+    r.bus = &w.bus;
+    r.cars = &w.cars;
     r.events = &w.events;
     r.runs = &w.dimensionRuns;
     r.args = &w.args;
