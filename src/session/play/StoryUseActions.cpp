@@ -15,7 +15,7 @@
 #include "game/progression/ArkProgression.h"
 #include "server/PipeNetwork.h"
 #include "server/WorldEdits.h"
-#include "session/run/NesRomLauncher.h"
+#include "session/play/NesRomLauncher.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"

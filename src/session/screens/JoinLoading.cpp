@@ -5,7 +5,7 @@
 #include "session/netplay/LocalPlayerState.h"
 #include "session/screens/MenuTones.h"
 #include "session/Session.h"
-#include "session/world/WorldViews.h"
+#include "session/WorldViews.h"
 #include "session/netplay/WorldSyncExchange.h"
 #include "util/Log.h"
 #include "util/Paths.h"

@@ -13,7 +13,7 @@
 #include "session/world/SessionServices.h"
 #include "session/Session.h"
 #include "session/netplay/HostSetup.h"
-#include "session/world/WorldList.h"
+#include "session/screens/WorldList.h"
 #include "session/screens/WorldPages.h"
 #include "ui/bootshells/BootShells.h"
 #include "ui/MenuKit.h"

@@ -1,7 +1,7 @@
 #include "session/world/SessionServices.h"
 
 #include "session/Session.h"
-#include "session/world/WorldViews.h"
+#include "session/WorldViews.h"
 #include "util/Log.h"
 
 namespace tevak2 {

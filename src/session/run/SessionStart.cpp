@@ -2,8 +2,9 @@
 // pose, the boot shell, world entry and the network session.
 
 #include "session/run/GameLoop.h"
-#include "session/netplay/SessionStart.h"
-#include "session/play/PlayWiring.h"
+#include "session/run/SessionStart.h"
+#include "session/netplay/NetAddress.h"
+#include "session/run/PlayWiring.h"
 #include "session/screens/TitleFlow.h"
 #include "ui/bootshells/BootShells.h"
 
@@ -27,9 +28,9 @@
 #include "session/run/StartScreen.h"
 #include "session/run/StartupChecks.h"
 #include "session/run/StatusFile.h"
-#include "session/world/WorldList.h"
+#include "session/screens/WorldList.h"
 #include "session/screens/WorldPages.h"
-#include "session/world/WorldViews.h"
+#include "session/WorldViews.h"
 #include "session/Session.h"
 #include "session/netplay/HostSetup.h"
 #include "session/world/Streaming.h"
@@ -66,8 +67,6 @@ namespace tevak2 {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr uint16_t kDefaultRelayPort = 25667;
 
 void applyWorkingSettings(Session& s)
 {
@@ -270,36 +269,6 @@ void chooseBootShell(Session& s)
     menukit::configureTonal3(w.materialDark, w.materialContrast, w.reduceMenuMotion);
     menukit::setSkin(menukit::skinForBootShell(static_cast<int>(f.runBootShell)));
 }
-
-} // namespace
-
-void splitRelayEndpoint(const std::string& text, std::string& host, uint16_t& port)
-{
-    port = kDefaultRelayPort;
-    const size_t colon = text.rfind(':');
-    if (colon == std::string::npos) {
-        host = text;
-        return;
-    }
-    host = text.substr(0, colon);
-    const std::string digits = text.substr(colon + 1);
-    char* end = nullptr;
-    const long v = std::strtol(digits.c_str(), &end, 10);
-    if (!digits.empty() && end != nullptr && *end == '\0' && v >= 1 && v <= 65535)
-        port = static_cast<uint16_t>(v);
-}
-
-void splitJoinAddress(const std::string& text, int32_t defaultPort, std::string& address, int32_t& port)
-{
-    address = text;
-    port = defaultPort;
-    if (const size_t colon = address.find(':'); colon != std::string::npos) {
-        port = std::atoi(address.c_str() + colon + 1);
-        address.resize(colon);
-    }
-}
-
-namespace {
 
 // A host's persistent world: reopened from its folder, or made there and
 // written at once so a restart finds it.
