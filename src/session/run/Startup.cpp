@@ -14,7 +14,7 @@
 #include "session/view/ChunkUniforms.h"
 #include "session/view/DimensionRenders.h"
 #include "session/view/TextureLoading.h"
-#include "session/view/Screenshots.h"
+#include "render/Screenshots.h"
 #include "session/travel/TravelScreen.h"
 #include "server/Superflat.h"
 #include "platform/InputWindow.h"

@@ -1,7 +1,7 @@
 #include "session/screens/JoinLoading.h"
 
 #include "session/travel/TravelScreen.h"
-#include "session/screens/LoadingScreen.h"
+#include "ui/LoadingScreen.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "session/screens/MenuTones.h"
 #include "session/Session.h"

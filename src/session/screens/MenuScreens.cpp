@@ -4,7 +4,7 @@
 #include "game/progression/AdventureJournal.h"
 #include "server/ProgressionInPlay.h"
 #include "session/travel/TravelScreen.h"
-#include "session/screens/LoadingScreen.h"
+#include "ui/LoadingScreen.h"
 #include "session/screens/MenuPage.h"
 #include "server/HostWorld.h"
 #include "session/play/PlayInput.h"

@@ -6,7 +6,7 @@
 #include "session/hud/HudPanels.h"
 #include "session/screens/MenuScreens.h"
 #include "session/play/ScreenInput.h"
-#include "session/view/Screenshots.h"
+#include "render/Screenshots.h"
 #include "session/world/SessionServices.h"
 #include "session/Session.h"
 #include "session/screens/WorldList.h"

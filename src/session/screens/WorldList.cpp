@@ -1,6 +1,6 @@
 #include "session/screens/WorldList.h"
 
-#include "session/view/Screenshots.h"
+#include "render/Screenshots.h"
 #include "util/Paths.h"
 #include "level/LevelData.h"
 

@@ -13,7 +13,7 @@
 #include "game/sidemodes/FractalJourney.h"
 #include "game/sidemodes/MushroomTrip.h"
 #include "game/portalguns/PortalGun.h"
-#include "session/view/Screenshots.h"
+#include "render/Screenshots.h"
 #include "server/BlockDrops.h"
 #include "server/DimensionTable.h"
 #include "session/screens/WorldList.h"

@@ -1,4 +1,4 @@
-#include "session/view/Screenshots.h"
+#include "render/Screenshots.h"
 
 #include "render/Texture.h"
 #include "render/rhi/Rhi.h"
