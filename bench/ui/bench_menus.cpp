@@ -1,7 +1,7 @@
 // CPU cost of one frame of each menu screen, on a device that records nothing.
 
 #include "game/commands/Commands.h"
-#include "session/screens/LoadingScreen.h"
+#include "ui/LoadingScreen.h"
 #include "render/HudRenderer.h"
 #include "render/rhi/ArenaTestDevice.h"
 #include "ui/MenuKit.h"

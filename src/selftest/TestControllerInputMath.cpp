@@ -1,7 +1,7 @@
 #include "block/BlockRegistry.h"
 #include "util/KeyCodes.h"
 #include "block/ItemRegistry.h"
-#include "session/screens/LoadingScreen.h"
+#include "ui/LoadingScreen.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "ui/ControllerUi.h"

@@ -55,6 +55,7 @@ struct BenchSeries {
 };
 
 class Dimension;
+struct Session;
 
 // Where the staged fluid captures put their water, for the run-end counts: the
 // portal chamber's column and floor, or the ocean portal's receiving basin
@@ -203,5 +204,10 @@ struct FrameState {
 
 // The flora system's random state for a world: the seed XOR 0xF10A17, never 0.
 uint32_t floraSeedFor(uint32_t worldSeed);
+
+// A capture check that failed ends the run with its own status after the
+// current pass, without the shut-down's saves: the world, the settings and a
+// pocket's own state stay as they were; the objects are only destroyed.
+void endRunAtOnce(Session& s, int32_t status);
 
 } // namespace tevak2

@@ -5,7 +5,7 @@
 #include "support/UiKitGuard.h"
 #include "server/Args.h"
 #include "session/play/ControllerActions.h"
-#include "session/screens/LoadingScreen.h"
+#include "ui/LoadingScreen.h"
 #include "session/MenuCues.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"

@@ -4,7 +4,7 @@
 #include "session/sim/DimensionReactions.h"
 #include "session/story/SixfoldGate.h"
 #include "server/DimensionWiring.h"
-#include "session/world/WorldViews.h"
+#include "session/WorldViews.h"
 
 namespace tevak2 {
 

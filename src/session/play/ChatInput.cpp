@@ -6,7 +6,7 @@
 #include "session/play/PlayInput.h"
 #include "session/KeyBindings.h"
 #include "session/Session.h"
-#include "session/world/WorldViews.h"
+#include "session/WorldViews.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "util/KeyCodes.h"

@@ -22,7 +22,7 @@
 #include "server/ProgressionInPlay.h"
 #include "session/world/Streaming.h"
 #include "session/sim/TechScanner.h"
-#include "session/world/WorldViews.h"
+#include "session/WorldViews.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "softbody/SoftbodyLattice.h"

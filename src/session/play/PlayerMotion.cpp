@@ -8,7 +8,6 @@
 #include "game/sidemodes/LunarRelics.h"
 #include "game/portalguns/PortalGun.h"
 #include "collision/PortalOpening.h"
-#include "session/run/FramePacing.h"
 #include "session/play/HeldWeapons.h"
 #include "session/travel/JorvCrossing.h"
 #include "session/netplay/NetworkChecks.h"

@@ -16,7 +16,7 @@
 #include "server/GuestEdits.h"
 #include "server/PipeNetwork.h"
 #include "server/WorldEdits.h"
-#include "session/run/NesRomLauncher.h"
+#include "session/play/NesRomLauncher.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"

@@ -38,9 +38,4 @@ int runFrameLoop(Session& s, const LoopDriver& driver = {});
 // Only the driver's clock and afterFrame apply: there are no events or present.
 int runDedicatedLoop(Session& s, const LoopDriver& driver = {});
 
-// A capture check that failed ends the run with its own status after the
-// current pass, without the shut-down's saves: the world, the settings and a
-// pocket's own state stay as they were; the objects are only destroyed.
-void endRunAtOnce(Session& s, int32_t status);
-
 } // namespace tevak2

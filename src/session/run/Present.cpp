@@ -1,7 +1,7 @@
 #include "session/run/Present.h"
 
 #include "session/view/DimensionRenders.h"
-#include "session/run/Screenshots.h"
+#include "render/Screenshots.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/sim/WorldStep.h"

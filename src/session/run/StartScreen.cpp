@@ -9,7 +9,7 @@
 #include "session/screens/WorldScreens.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
-#include "session/world/WorldList.h"
+#include "session/screens/WorldList.h"
 #include "ui/Menus.h"
 
 #include <cmath>

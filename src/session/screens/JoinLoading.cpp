@@ -1,11 +1,11 @@
 #include "session/screens/JoinLoading.h"
 
 #include "session/travel/TravelScreen.h"
-#include "session/screens/LoadingScreen.h"
+#include "ui/LoadingScreen.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "session/screens/MenuTones.h"
 #include "session/Session.h"
-#include "session/world/WorldViews.h"
+#include "session/WorldViews.h"
 #include "session/netplay/WorldSyncExchange.h"
 #include "util/Log.h"
 #include "util/Paths.h"

@@ -12,10 +12,10 @@
 #include "session/netplay/HostSetup.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/HostWorld.h"
-#include "session/netplay/SessionStart.h"
+#include "session/netplay/NetAddress.h"
 #include "session/screens/OnlinePage.h"
 #include "session/world/LandingWarmup.h"
-#include "session/world/WorldViews.h"
+#include "session/WorldViews.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 

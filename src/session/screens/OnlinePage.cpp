@@ -2,7 +2,7 @@
 
 #include "session/netplay/ClientChunks.h"
 #include "session/MenuCues.h"
-#include "session/netplay/SessionStart.h"
+#include "session/netplay/NetAddress.h"
 #include "session/screens/OnlineActions.h"
 #include "session/Session.h"
 #include "net/Playit.h"

@@ -5,7 +5,7 @@
 
 #include "world/GameRules.h"
 #include "session/screens/SuperflatEditor.h"
-#include "session/world/WorldList.h"
+#include "session/screens/WorldList.h"
 #include "ui/Menus.h"
 #include "ui/TextEdit.h"
 #include "world/gen/WorldGen.h"

@@ -16,7 +16,7 @@
 #include "session/world/LandingWarmup.h"
 #include "server/PortalDimensions.h"
 #include "session/world/SessionServices.h"
-#include "session/world/WorldViews.h"
+#include "session/WorldViews.h"
 #include "session/Session.h"
 #include "server/DimensionWiring.h"
 #include "entity/Player.h"

@@ -13,7 +13,7 @@
 #include "server/DimensionTravel.h"
 #include "server/DimensionWiring.h"
 #include "session/world/LandingWarmup.h"
-#include "session/world/WorldViews.h"
+#include "session/WorldViews.h"
 #include "world/World.h"
 #include "world/crucible/CrucibleChambers.h"
 #include "world/machines/Campfire.h"

@@ -17,7 +17,7 @@
 #include "server/DimensionWiring.h"
 #include "server/DimensionTravel.h"
 #include "session/world/LandingWarmup.h"
-#include "session/screens/Music.h"
+#include "session/sim/Music.h"
 #include "session/KeyBindings.h"
 #include "session/world/SessionServices.h"
 #include "session/Session.h"

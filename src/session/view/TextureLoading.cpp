@@ -1,7 +1,7 @@
 #include "session/view/TextureLoading.h"
 
 #include "render/AtlasBuilder.h"
-#include "session/run/Screenshots.h"
+#include "render/Screenshots.h"
 
 namespace tevak2 {
 

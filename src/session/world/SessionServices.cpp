@@ -2,7 +2,8 @@
 
 #include "server/WorldSave.h"
 #include "session/Session.h"
-#include "session/world/WorldViews.h"
+#include "session/WorldViews.h"
+#include "util/Log.h"
 
 namespace tevak2 {
 

@@ -8,8 +8,7 @@
 #include "net/Client.h"
 #include "net/Host.h"
 #include "session/Session.h"
-#include "session/netplay/SessionStart.h"
-#include "session/play/PlayWiring.h"
+#include "session/netplay/EditPath.h"
 #include "server/BlockChanges.h"
 #include "world/gen/WorldGen.h"
 

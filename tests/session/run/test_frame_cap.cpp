@@ -5,7 +5,8 @@
 #include "session/FrameState.h"
 #include "session/run/Present.h"
 #include "session/GameState.h"
-#include "session/netplay/SessionStart.h"
+#include "session/netplay/NetAddress.h"
+#include "session/run/SessionStart.h"
 #include "world/dynamics/Weather.h"
 
 #include <gtest/gtest.h>

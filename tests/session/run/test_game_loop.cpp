@@ -9,7 +9,7 @@
 #include "session/run/FrameHead.h"
 #include "session/run/FramePacing.h"
 #include "session/run/GameLoop.h"
-#include "session/run/Screenshots.h"
+#include "render/Screenshots.h"
 #include "session/run/Startup.h"
 #include "session/screens/TitleFlow.h"
 #include "softbody/SoftbodyLattice.h"

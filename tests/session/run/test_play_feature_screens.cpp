@@ -7,7 +7,7 @@
 #include "session/run/GameLoop.h"
 #include "settings/Settings.h"
 #include "ui/Chat.h"
-#include "session/run/Screenshots.h"
+#include "render/Screenshots.h"
 #include "support/GlTestSupport.h"
 #include "util/Paths.h"
 

@@ -23,7 +23,7 @@
 #include "session/run/GameLoop.h"
 #include "game/progression/Achievements.h"
 #include "session/GameState.h"
-#include "session/run/Screenshots.h"
+#include "render/Screenshots.h"
 #include "session/Session.h"
 #include "util/KeyCodes.h"
 #include "server/ProgressionInPlay.h"

@@ -14,7 +14,7 @@
 #include "session/Session.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
-#include "session/run/Screenshots.h"
+#include "render/Screenshots.h"
 #include "session/travel/TravelScreen.h"
 #include "session/world/SessionServices.h"
 #include "session/world/Streaming.h"

@@ -16,7 +16,7 @@
 #include "session/Session.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
-#include "session/run/Screenshots.h"
+#include "render/Screenshots.h"
 #include "session/world/Streaming.h"
 #include "util/Paths.h"
 

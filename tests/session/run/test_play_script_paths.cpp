@@ -17,7 +17,7 @@
 #include "session/Session.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
-#include "session/run/Screenshots.h"
+#include "render/Screenshots.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"

@@ -9,7 +9,7 @@
 #include "block/ItemRegistry.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
-#include "session/run/Screenshots.h"
+#include "render/Screenshots.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "dimension/Dimension.h"

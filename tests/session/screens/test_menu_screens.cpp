@@ -7,7 +7,7 @@
 #include "support/UiCapture.h"
 #include "support/UiKitGuard.h"
 #include "game/commands/Commands.h"
-#include "session/screens/LoadingScreen.h"
+#include "ui/LoadingScreen.h"
 #include "entity/Player.h"
 #include "render/HudRenderer.h"
 #include "render/rhi/ArenaTestDevice.h"

@@ -12,7 +12,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "session/world/Streaming.h"
-#include "session/run/Screenshots.h"
+#include "render/Screenshots.h"
 #include "util/Paths.h"
 #include "world/themed/TutorialWorld.h"
 

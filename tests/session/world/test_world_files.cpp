@@ -15,7 +15,7 @@
 #include "server/TravelStatus.h"
 #include "render/Culling.h"
 #include "session/view/WorldPass.h"
-#include "session/world/WorldViews.h"
+#include "session/WorldViews.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"

@@ -3,7 +3,7 @@
 #include "support/RecordingDevice.h"
 #include "support/TempDir.h"
 
-#include "session/world/WorldList.h"
+#include "session/screens/WorldList.h"
 #include "level/LevelData.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "session/run/Screenshots.h"
+#include "render/Screenshots.h"
 
 #include "render/Texture.h"
 #include "render/rhi/Rhi.h"

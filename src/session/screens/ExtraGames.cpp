@@ -1,4 +1,4 @@
-#include "session/run/ExtraGames.h"
+#include "session/screens/ExtraGames.h"
 
 #include "util/Log.h"
 #include "util/Paths.h"

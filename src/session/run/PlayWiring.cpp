@@ -1,75 +1,24 @@
-#include "session/play/PlayWiring.h"
+#include "session/run/PlayWiring.h"
 
-#include "session/screens/TitleFlow.h"
-#include "ui/bootshells/BootShells.h"
 #include "server/BlockDrops.h"
-#include "session/netplay/ClientChunks.h"
 #include "session/view/DimensionRenders.h"
 #include "server/HostWorld.h"
-#include "session/netplay/HostWorldChoice.h"
-#include "session/world/LandingWarmup.h"
 #include "server/DimensionRestore.h"
 #include "server/DimensionWiring.h"
 #include "session/story/SixfoldGate.h"
-#include "session/world/SessionServices.h"
-#include "game/progression/Achievements.h"
+#include "session/netplay/EditPath.h"
 #include "session/play/PlayerHookBodies.h"
 #include "session/sim/DimensionReactions.h"
-#include "session/run/CaptureStaging.h"
-#include "session/run/DemoStage.h"
-#include "session/run/DemoStageSets.h"
-#include "session/run/RingSearch.h"
-#include "session/run/StartScreen.h"
-#include "session/run/StartupChecks.h"
-#include "session/run/StatusFile.h"
-#include "session/world/WorldList.h"
-#include "session/screens/WorldPages.h"
-#include "session/world/WorldViews.h"
 #include "session/Session.h"
-#include "session/netplay/HostSetup.h"
-#include "session/world/Streaming.h"
 #include "entity/EntityManager.h"
 #include "ui/InventoryScreen.h"
-#include "ui/MenuKit.h"
-#include "session/screens/OnlineActions.h"
-#include "util/Paths.h"
-#include "util/Log.h"
-#include "session/play/CommandActions.h"
-#include "session/play/ScreenInput.h"
-#include "session/story/JournalCapture.h"
-#include "world/ChunkManager.h"
 #include "world/dynamics/FloraSystem.h"
 #include "world/machines/PowerGrid.h"
-#include "world/dynamics/Weather.h"
-#include "world/gen/WorldGen.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace tevak2 {
-
-HostEditRecorder hostEditRecorder(Session& s)
-{
-    net::Host* host = s.world.host.get();
-    if (host == nullptr)
-        return {};
-    return [host](DimId dim, const glm::ivec3& p, BlockId block, uint8_t state) {
-        host->recordEdit(static_cast<uint8_t>(dim), p.x, p.y, p.z, static_cast<uint16_t>(block), state);
-    };
-}
-
-void bindEditPath(Session& s)
-{
-    Session* session = &s;
-    WorldEdits& e = s.world.edits;
-    e.currentDimension = [session] { return currentDimension(session->world); };
-    e.currentDim = [session] { return static_cast<DimId>(session->world.activeDim); };
-    // Read at each edit: hosting or joining starts after the hooks are bound.
-    e.host = [session] { return session->world.host.get(); };
-    e.client = [session] { return session->frame.client.get(); };
-    e.player = &s.world.player;
-    e.inventory = &s.world.inventory;
-}
 
 namespace {
 

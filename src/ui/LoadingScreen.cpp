@@ -1,4 +1,4 @@
-#include "session/screens/LoadingScreen.h"
+#include "ui/LoadingScreen.h"
 
 #include "render/HudRenderer.h"
 #include "ui/MenuKit.h"

@@ -2,24 +2,20 @@
 // pose, the boot shell, world entry and the network session.
 
 #include "session/run/GameLoop.h"
-#include "session/netplay/SessionStart.h"
-#include "session/play/PlayWiring.h"
+#include "session/run/SessionStart.h"
+#include "session/netplay/NetAddress.h"
+#include "session/run/PlayWiring.h"
 #include "session/screens/TitleFlow.h"
 #include "ui/bootshells/BootShells.h"
 
-#include "server/BlockDrops.h"
 #include "session/netplay/ClientChunks.h"
 #include "session/view/DimensionRenders.h"
 #include "server/HostWorld.h"
 #include "session/netplay/HostWorldChoice.h"
 #include "session/world/LandingWarmup.h"
-#include "server/DimensionRestore.h"
 #include "server/DimensionWiring.h"
-#include "session/story/SixfoldGate.h"
 #include "session/world/SessionServices.h"
 #include "game/progression/Achievements.h"
-#include "session/play/PlayerHookBodies.h"
-#include "session/sim/DimensionReactions.h"
 #include "session/run/CaptureStaging.h"
 #include "session/run/DemoStage.h"
 #include "session/run/DemoStageSets.h"
@@ -27,14 +23,11 @@
 #include "session/run/StartScreen.h"
 #include "session/run/StartupChecks.h"
 #include "session/run/StatusFile.h"
-#include "session/world/WorldList.h"
+#include "session/screens/WorldList.h"
 #include "session/screens/WorldPages.h"
-#include "session/world/WorldViews.h"
+#include "session/WorldViews.h"
 #include "session/Session.h"
 #include "session/netplay/HostSetup.h"
-#include "session/world/Streaming.h"
-#include "entity/EntityManager.h"
-#include "ui/InventoryScreen.h"
 #include "ui/MenuKit.h"
 #include "session/screens/OnlineActions.h"
 #include "util/Paths.h"
@@ -44,7 +37,6 @@
 #include "session/story/JournalCapture.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/FloraSystem.h"
-#include "world/machines/PowerGrid.h"
 #include "world/dynamics/Weather.h"
 #include "world/gen/WorldGen.h"
 
@@ -66,8 +58,6 @@ namespace tevak2 {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr uint16_t kDefaultRelayPort = 25667;
 
 void applyWorkingSettings(Session& s)
 {
@@ -270,36 +260,6 @@ void chooseBootShell(Session& s)
     menukit::configureTonal3(w.materialDark, w.materialContrast, w.reduceMenuMotion);
     menukit::setSkin(menukit::skinForBootShell(static_cast<int>(f.runBootShell)));
 }
-
-} // namespace
-
-void splitRelayEndpoint(const std::string& text, std::string& host, uint16_t& port)
-{
-    port = kDefaultRelayPort;
-    const size_t colon = text.rfind(':');
-    if (colon == std::string::npos) {
-        host = text;
-        return;
-    }
-    host = text.substr(0, colon);
-    const std::string digits = text.substr(colon + 1);
-    char* end = nullptr;
-    const long v = std::strtol(digits.c_str(), &end, 10);
-    if (!digits.empty() && end != nullptr && *end == '\0' && v >= 1 && v <= 65535)
-        port = static_cast<uint16_t>(v);
-}
-
-void splitJoinAddress(const std::string& text, int32_t defaultPort, std::string& address, int32_t& port)
-{
-    address = text;
-    port = defaultPort;
-    if (const size_t colon = address.find(':'); colon != std::string::npos) {
-        port = std::atoi(address.c_str() + colon + 1);
-        address.resize(colon);
-    }
-}
-
-namespace {
 
 // A host's persistent world: reopened from its folder, or made there and
 // written at once so a restart finds it.

@@ -1,4 +1,4 @@
-#include "session/world/WorldViews.h"
+#include "session/WorldViews.h"
 
 #include "session/Session.h"
 #include "session/netplay/HostState.h"

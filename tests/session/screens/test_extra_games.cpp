@@ -3,7 +3,7 @@
 // output of the started program, and the failures.
 
 #include "support/TempDir.h"
-#include "session/run/ExtraGames.h"
+#include "session/screens/ExtraGames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Screenshots, world thumbnails and picture textures.
 
 #include "support/TempDir.h"
-#include "session/run/Screenshots.h"
+#include "render/Screenshots.h"
 #include "render/Texture.h"
 
 #include "support/RecordingDevice.h"

@@ -1,6 +1,6 @@
-#include "session/world/WorldList.h"
+#include "session/screens/WorldList.h"
 
-#include "session/run/Screenshots.h"
+#include "render/Screenshots.h"
 #include "util/Paths.h"
 #include "level/LevelData.h"
 

@@ -1,4 +1,4 @@
-#include "session/screens/Music.h"
+#include "session/sim/Music.h"
 
 #include "audio/AudioManager.h"
 #include "audio/MusicPlayer.h"

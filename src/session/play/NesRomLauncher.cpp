@@ -1,4 +1,4 @@
-#include "session/run/NesRomLauncher.h"
+#include "session/play/NesRomLauncher.h"
 
 #include "net/Playit.h"
 

@@ -1,0 +1,33 @@
+#include "session/netplay/NetAddress.h"
+
+#include <cstdlib>
+
+namespace tevak2 {
+
+void splitRelayEndpoint(const std::string& text, std::string& host, uint16_t& port)
+{
+    port = kDefaultRelayPort;
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos) {
+        host = text;
+        return;
+    }
+    host = text.substr(0, colon);
+    const std::string digits = text.substr(colon + 1);
+    char* end = nullptr;
+    const long v = std::strtol(digits.c_str(), &end, 10);
+    if (!digits.empty() && end != nullptr && *end == '\0' && v >= 1 && v <= 65535)
+        port = static_cast<uint16_t>(v);
+}
+
+void splitJoinAddress(const std::string& text, int32_t defaultPort, std::string& address, int32_t& port)
+{
+    address = text;
+    port = defaultPort;
+    if (const size_t colon = address.find(':'); colon != std::string::npos) {
+        port = std::atoi(address.c_str() + colon + 1);
+        address.resize(colon);
+    }
+}
+
+} // namespace tevak2

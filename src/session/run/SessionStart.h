@@ -1,0 +1,15 @@
+#pragma once
+
+// The staging rules of the session start that a command line sets.
+
+namespace tevak2 {
+
+class Weather;
+
+// The day clock a "--time" value starts at: its fractional part, or 0.3 when negative.
+float startTimeOfDay(float time);
+// "--rain": a spell of rain with 30 s left, run on for 18 s of weather (the day
+// clock with it) so the first frames already show it falling.
+void stageRain(Weather& weather);
+
+} // namespace tevak2
