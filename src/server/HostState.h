@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include <string>
+
 namespace tevak2 {
 
 class Dimension;
@@ -47,6 +49,8 @@ struct HostState {
     HostPreviewState previews;
     ChunkServeCache chunks; // emptied at the end of every host step
     RemoteStandIns standIns; // one stand-in player per dimension stepped for guests
+    std::string lastInvite;  // the invite text last announced
+    bool relayWarned = false; // the relay's silence was said once
 };
 
 } // namespace tevak2

@@ -1,4 +1,6 @@
 #include "server/HostStep.h"
+#include "server/WorldEvents.h"
+#include "util/Log.h"
 
 #include "dimension/Dimension.h"
 #include "server/DimensionTable.h"
@@ -54,12 +56,33 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     return states;
 }
 
+void announceHostSession(WorldSession& w, net::Host& h, const HostStepFacts& f)
+{
+    const std::string invite = h.inviteText();
+    if (!invite.empty() && invite != w.hostState.lastInvite) {
+        w.hostState.lastInvite = invite;
+        const std::string link = hostInviteLink(h);
+        w.events.say(inviteChatLine(link, invite, w.args.dedicated));
+        if (f.copyInvite)
+            f.copyInvite(link.empty() ? invite : link);
+        else
+            logInfo("dedicated session ready: %s", (link.empty() ? h.sessionCode() : link).c_str());
+    }
+    if (h.relayTimedOut() && !w.hostState.relayWarned) {
+        w.hostState.relayWarned = true;
+        w.events.say("Your relay at " + h.relayEndpoint() +
+                     " never answered. Check Multiplayer settings, or host over Direct-IP.");
+        logWarn("relay registration timed out; session not open");
+    }
+}
+
 std::vector<net::PlayerState> stepHost(WorldSession& w, const HostStepFacts& f)
 {
     if (!hostExchange(w, f))
         return {};
     if (f.exchanged)
         f.exchanged(*w.host);
+    announceHostSession(w, *w.host, f);
     handleClientEdits(w);
     return hostAnswers(w, f);
 }

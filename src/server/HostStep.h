@@ -29,11 +29,16 @@ struct HostStepFacts {
     bool* pvp = nullptr;
     GuestContextHook guestContext;
     std::function<void(net::Host&)> exchanged;
+    std::function<void(const std::string&)> copyInvite; // the client's clipboard; empty: the log
 };
 
 // Snapshots and world state out, then the network pass; false (nothing done)
 // without a host or while the game does not run.
 bool hostExchange(WorldSession& w, const HostStepFacts& f);
+
+// A new invite is said in the chat once (and handed to the clipboard or, on a
+// host without one, to the log); a relay that never answered is said once.
+void announceHostSession(WorldSession& w, net::Host& h, const HostStepFacts& f);
 
 // Every queue of the pass answered; the guests' states the answers read.
 std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& f);

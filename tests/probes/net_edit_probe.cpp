@@ -87,18 +87,24 @@ int probe(const char* hostText, uint16_t port, const char* mode)
     }
     const auto start = std::chrono::steady_clock::now();
     bool placed = !place;
+    bool spawnKnown = false;
     double lastAsk = -1.0;
     glm::ivec3 cell(0);
     ProbeRead read;
     for (double t = 0.0; t <= kProbeTimeout; t = secondsSince(start)) {
-        const glm::vec3 spawn = client.welcomeReceived() ? client.hostSpawn() : glm::vec3(0.0f, 80.0f, 0.0f);
-        cell = probeCell(spawn);
-        client.update(t, standingAt(glm::vec3(cell) + glm::vec3(-1.5f, -2.0f, 0.5f)));
+        // The cell follows the spawn the host's world sync names, the same in every run.
+        if (!spawnKnown && client.worldSyncReady()) {
+            cell = probeCell(client.worldSyncSpawn());
+            client.takeWorldSyncBlob();
+            spawnKnown = true;
+        }
+        const glm::vec3 standing = spawnKnown ? glm::vec3(cell) + glm::vec3(-1.5f, -2.0f, 0.5f) : glm::vec3(0.5f, 80.0f, 0.5f);
+        client.update(t, standingAt(standing));
         if (client.phase() == net::ConnectionPhase::Failed) {
             std::fprintf(stderr, "NET_EDIT_PROBE_FAIL %s\n", client.failureReason().c_str());
             return 4;
         }
-        if (client.connected() && client.welcomeReceived() && client.worldEpoch() != 0) {
+        if (spawnKnown && client.connected()) {
             if (!placed) {
                 client.requestEdit(cell.x, cell.y, cell.z, static_cast<uint16_t>(BlockId::Glass), 0,
                                    static_cast<uint16_t>(BlockId::Glass), kSurvival);
@@ -117,8 +123,9 @@ int probe(const char* hostText, uint16_t port, const char* mode)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::fprintf(stderr, "NET_EDIT_PROBE_FAIL %s: cell %d %d %d answered=%d pristine=%d block=%d phase=%s\n", mode,
-                 cell.x, cell.y, cell.z, read.answered ? 1 : 0, read.pristine ? 1 : 0, static_cast<int>(read.block),
+    std::fprintf(stderr, "NET_EDIT_PROBE_FAIL %s: synced=%d cell %d %d %d answered=%d pristine=%d block=%d phase=%s\n",
+                 mode, spawnKnown ? 1 : 0, cell.x, cell.y, cell.z, read.answered ? 1 : 0, read.pristine ? 1 : 0,
+                 static_cast<int>(read.block),
                  net::connectionPhaseName(client.phase()));
     client.disconnect();
     return 3;

@@ -48,21 +48,6 @@ net::PlayerState localState(Session& s)
     return buildLocalPlayerState(s);
 }
 
-void announceInvite(Session& s, net::Host& h)
-{
-    const std::string invite = h.inviteText();
-    if (invite.empty() || invite == s.play.lastInvite)
-        return;
-    s.play.lastInvite = invite;
-    const std::string link = hostInviteLink(h);
-    s.chat.addLine(inviteChatLine(link, invite, s.world.args.dedicated));
-    if (s.world.args.dedicated) {
-        logInfo("dedicated session ready: %s", (link.empty() ? h.sessionCode() : link).c_str());
-    } else if (s.window) {
-        setClipboardText(s.window->handle, link.empty() ? invite : link);
-    }
-}
-
 } // namespace
 
 HostStepFacts hostStepFacts(Session& s)
@@ -87,14 +72,12 @@ void hostStep(Session& s)
         for (const net::PlayerSkinData& skin : h.drainSkins())
             if (const std::optional<PlayerSkin> verified = verifiedRemoteSkin(skin))
                 s.skins.setRemoteSkin(verified->hash(), *verified);
-        announceInvite(s, h);
-        if (h.relayTimedOut() && !s.play.relayWarned) {
-            s.play.relayWarned = true;
-            s.chat.addLine("Your relay at " + h.relayEndpoint() +
-                           " never answered. Check Multiplayer settings, or host over Direct-IP.");
-            logWarn("relay registration timed out; session not open");
-        }
     };
+    if (!s.world.args.dedicated)
+        f.copyInvite = [&s](const std::string& text) {
+            if (s.window)
+                setClipboardText(s.window->handle, text);
+        };
     const std::vector<net::PlayerState> states = stepHost(s.world, f);
     const auto here = static_cast<uint8_t>(s.world.activeDim);
     for (const net::PlayerState& p : states)

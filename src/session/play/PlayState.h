@@ -78,8 +78,6 @@ struct PlayState {
     PlayPassState pass;    // the play-state steps before the input phase
     bool pvp = false; // attacks between players, switched by the host
     bool portalAnywhere = false; // openings may rest on any block (a command switches it)
-    std::string lastInvite; // the invite text last announced
-    bool relayWarned = false;
     GameModeWheel modeWheel;
     ScreenInputState screens; // the screens and mini-games that take the input
     JadeStructurePreview jadeGuide; // the multiblock guide's structure, drawn while shown

@@ -63,11 +63,11 @@ void applyClockRequests(Session& s)
         s.window->setShouldClose(true);
 }
 
-// The world's clock and autosave run while the player plays; a dedicated host's
-// world goes on whatever its own idle player's state.
+// The world's clock and autosave run while the player plays (a dedicated host's
+// own loop runs them always).
 bool worldRuns(const Session& s)
 {
-    return s.frame.gameState == GameState::Playing || s.world.args.dedicated;
+    return s.frame.gameState == GameState::Playing;
 }
 
 void backgroundServices(Session& s)
@@ -339,16 +339,6 @@ bool frameHead(Session& s, const LoopDriver& driver)
     travelPreviewStep(s);
     s.particles.density = particleDensityFor(s.settings.particleDensity);
     return true;
-}
-
-void dedicatedFrameHead(Session& s)
-{
-    applyClockRequests(s);
-    s.world.now = s.world.clock();
-    backgroundServices(s);
-    timeStep(s);
-    profilerFrame(s);
-    s.arena->beginFrame();
 }
 
 } // namespace tevak2

@@ -15,10 +15,6 @@ struct SoftbodyTune;
 // False when the window should close: the loop ends before this pass.
 bool frameHead(Session& s, const LoopDriver& driver);
 
-// The same for a dedicated host, which has no window, input or graphics frame
-// (the loop itself reads the stop request).
-void dedicatedFrameHead(Session& s);
-
 // Whether the frame step is snapped to refreshes: vsync on (there is no pacing
 // setting of its own), no benchmark, no capture, and a refresh rate of 30 Hz or more.
 bool pacingActive(bool vsync, int benchFrames, bool capture, int refreshRate);

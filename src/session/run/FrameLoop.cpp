@@ -1,5 +1,7 @@
 #include "session/run/GameLoop.h"
 
+#include "server/DedicatedHost.h"
+
 #include "session/view/FrameGrading.h"
 #include "session/run/FrameHead.h"
 #include "session/netplay/HostStep.h"
@@ -46,26 +48,16 @@ double steadySeconds()
 
 int runDedicatedLoop(Session& s, const LoopDriver& driver)
 {
-    using Clock = std::chrono::steady_clock;
-    // No display paces it: the passes keep to the frame cap its settings set (0: none).
-    const double passSeconds = s.settings.fpsCap > 0 ? 1.0 / s.settings.fpsCap : 0.0;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(passSeconds));
-    Clock::time_point next = Clock::now();
-    for (bool stopping = false; !stopping;) {
-        // Read as the window's close request is: this pass still runs, the next does not.
-        stopping = gShutdownRequested.load();
-        dedicatedFrameHead(s);
-        countPlayTime(s);
-        hostStep(s);
-        worldStep(s);
-        drainWorldEvents(s);
-        if (driver.afterFrame)
-            driver.afterFrame(s);
-        if (s.frame.endAtOnce)
-            break;
-        next = std::max(next + period, Clock::now() - period);
-        std::this_thread::sleep_until(next);
-    }
+    // The world runs alone: the client keeps only the world's chat and the driver's look.
+    DedicatedHostRun run;
+    run.passesPerSecond = s.settings.fpsCap;
+    run.renderDistance = s.frame.renderDistance;
+    run.stop = &gShutdownRequested;
+    run.drainEvents = [&s] { drainWorldEvents(s); };
+    if (driver.afterFrame)
+        run.afterPass = [&s, &driver] { driver.afterFrame(s); };
+    run.endAtOnce = [&s] { return s.frame.endAtOnce; };
+    runDedicatedHost(s.world, run);
     return s.frame.exitStatus;
 }
 

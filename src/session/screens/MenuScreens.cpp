@@ -193,8 +193,8 @@ void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
         s.world.host->stop();
     s.world.host.reset();
     // The next session announces its invite again.
-    s.play.lastInvite.clear();
-    s.play.relayWarned = false;
+    s.world.hostState.lastInvite.clear();
+    s.world.hostState.relayWarned = false;
     if (!saveBeforeDisconnect)
         saveWorld(s, false);
     // The next world played writes its list picture again; a capture run never does.
