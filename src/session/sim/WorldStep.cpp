@@ -19,7 +19,6 @@
 #include "session/sim/ActiveWorld.h"
 #include "server/BlockDrops.h"
 #include "server/ContainerMachines.h"
-#include "server/DeathPlaces.h"
 #include "server/ChangedContainers.h"
 #include "server/DimensionTable.h"
 #include "session/travel/TravelScreen.h"
@@ -47,14 +46,12 @@
 #include "player/Survival.h"
 #include "util/FrameProfiler.h"
 #include "util/Log.h"
-#include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"
 #include "world/themed/SecondContent.h"
 #include "world/machines/VoroRadeveve.h"
 #include "world/World.h"
-#include "world/gen/WorldGen.h"
 
 #include <algorithm>
 #include <cmath>
