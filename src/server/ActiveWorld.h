@@ -62,8 +62,8 @@ struct ChamberRunState {
 };
 
 struct ActiveWorldState {
-    int32_t shownChamber = -1;  // the chamber whose devices the last update ran; -1 none
-    uint32_t carriedPropId = 0;                  // 0: none
+    int32_t shownChamber = -1;  // the chamber whose devices the last update ran; -1: none
+    uint32_t carriedPropId = 0; // 0: none
     glm::vec3 carryAnchor{0.0f};
     std::map<uint32_t, glm::vec3> propTrails;
     ChamberRunState run;
