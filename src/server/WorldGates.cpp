@@ -1,7 +1,15 @@
 #include "server/WorldGates.h"
 
+#include "server/DimensionTable.h"
+#include "server/PlantGrowth.h"
+#include "server/PlayerTravel.h"
+#include "server/WorldSession.h"
+
+#include "dimension/Dimension.h"
 #include "level/LevelData.h"
+#include "world/Chunk.h"
 #include "world/World.h"
+#include "world/gen/WorldGen.h"
 
 #include <cmath>
 
@@ -145,6 +153,86 @@ bool buildLatteGate(World& world, const glm::ivec3& gate,
                 if (world.getBlock(x, y, z) != BlockId::Air)
                     put(x, y, z, BlockId::Air);
     return true;
+}
+
+namespace {
+
+BlockId feetBlock(const Dimension& d, const glm::vec3& at)
+{
+    return d.world.getBlock(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)),
+                            static_cast<int>(std::floor(at.z)));
+}
+
+std::optional<glm::ivec3> latteGateOf(const WorldGen& gen)
+{
+    glm::ivec3 g(0);
+    if (!gen.zodazedLatteGateNear(0, 0, g.x, g.z, g.y))
+        return std::nullopt;
+    return g;
+}
+
+} // namespace
+
+void buildZodazedGate(WorldSession& w, Dimension& d, bool joined)
+{
+    if (d.id != DimId::Zodazed || joined || w.level.latteGateFound)
+        return;
+    const std::optional<glm::ivec3> gate = latteGateOf(d.generator());
+    if (!gate)
+        return;
+    const std::shared_ptr<Chunk> chunk = d.world.getChunk({gate->x >> 4, gate->z >> 4});
+    if (!chunk || chunk->state() < Chunk::State::Generated)
+        return;
+    buildLatteGate(d.world, *gate, [&w, &d](const glm::ivec3& cell, BlockId block) {
+        w.edits.recordBlockEdit(d.id, cell, block, 0, 0);
+        refreshAround(d, cell);
+    });
+    w.level.latteGateFound = true;
+}
+
+bool noteDimensionChange(WorldSession& w)
+{
+    const bool changed = w.activeDim != w.previousDim;
+    w.previousDim = w.activeDim;
+    return changed;
+}
+
+void stepWorldGates(WorldSession& w, Dimension& d, float& graceTimer, bool joined, const GateTravelHook& travel)
+{
+    buildZodazedGate(w, d, joined);
+    if (graceTimer > 0.0f)
+        return;
+    const BlockId feet = feetBlock(d, w.player.pos);
+    if (feet != BlockId::SecondPortal && feet != BlockId::InfernoPortal && feet != BlockId::ZodazedPortal &&
+        feet != BlockId::CirrusPortal)
+        return;
+    std::optional<glm::ivec3> latteGate;
+    std::optional<glm::ivec3> zodazedGate;
+    if (feet == BlockId::ZodazedPortal && d.id != DimId::Zodazed) {
+        if (const Dimension* z = w.dimensions[static_cast<size_t>(DimId::Zodazed)].get())
+            latteGate = latteGateOf(z->generator());
+    }
+    if (feet == BlockId::CirrusPortal && d.id == DimId::Latte && !w.level.latteReturnValid) {
+        const WorldGen zodazed(w.seed ^ 0x464F5552u, GenMode::Zodazed);
+        zodazedGate = latteGateOf(zodazed);
+    }
+    const std::optional<GateTravel> t = gateTravelFor(feet, d.id, w.player.pos, w.level, latteGate, zodazedGate);
+    if (!t)
+        return;
+    graceTimer = 3.0f;
+    const DimId from = d.id;
+    bool moved = false;
+    if (travel) {
+        moved = travel(t->target, t->arrival);
+    } else {
+        DimensionTable table = dimensionTable(w);
+        moved = travelToDimension(w, table, t->target, t->arrival, joined, 0, false, joined);
+    }
+    if (!moved)
+        return; // refused: the player stays
+    applyGateTravel(w.level, from, *t);
+    for (const std::string& line : t->arrivalLines)
+        w.events.say(line);
 }
 
 } // namespace tevak2

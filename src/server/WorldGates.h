@@ -15,8 +15,10 @@
 
 namespace tevak2 {
 
+class Dimension;
 struct LevelData;
 class World;
+struct WorldSession;
 
 // One gate travel to try, and what it changes in the level data once it happened.
 struct GateTravel {
@@ -48,5 +50,21 @@ const char* compassDirection(int x, int z);
 // it stands there already. Every written cell goes to record. True when built.
 bool buildLatteGate(World& world, const glm::ivec3& gate,
                     const std::function<void(const glm::ivec3&, BlockId)>& record);
+
+// In the Zodazed the Latte gate is built once its chunk has been generated; a
+// joined game leaves it to its host.
+void buildZodazedGate(WorldSession& w, Dimension& d, bool joined);
+
+// The player's dimension is remembered from frame to frame; true on the frame
+// it changed.
+bool noteDimensionChange(WorldSession& w);
+
+// Moves the player to a dimension at a point; false when refused.
+using GateTravelHook = std::function<bool(DimId, const glm::vec3&)>;
+
+// The gates of the player's dimension: the Zodazed's gate is built, and standing
+// on a gate block travels once the grace time has run out, which starts it over.
+// travel: the client's travel, else the world's own.
+void stepWorldGates(WorldSession& w, Dimension& d, float& graceTimer, bool joined, const GateTravelHook& travel);
 
 } // namespace tevak2

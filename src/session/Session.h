@@ -187,6 +187,7 @@ struct Session {
     FrameState frame;
     PlayState play; // the input phase of play
     ActiveWorldState activeWorld; // the per-frame update of the surroundings
+    std::vector<MobRenderer::GlowBox> chamberGlowBoxes; // the chamber's glow boxes, rebuilt by each update
     TheftWarning theftWarning;
     TechScannerState techScanner;
     double startTime = 0.0; // clock when the start-up began

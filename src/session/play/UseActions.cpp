@@ -14,7 +14,7 @@
 #include "session/Session.h"
 #include "session/screens/WorldScreens.h"
 #include "session/world/Streaming.h"
-#include "session/story/ChamberDevices.h"
+#include "server/ChamberDevices.h"
 #include "session/netplay/ClientStep.h"
 #include "server/DimensionWiring.h"
 #include "session/netplay/HostState.h"
@@ -268,7 +268,7 @@ void bindSessionHooks(Session& s, UseContext& c)
     };
     c.pressChamberButton = [&s](const glm::ivec3& cell) {
         DimensionTable t = dimensionTable(s.world);
-        ActiveWorldRefs r(t, s.world.player, s.world.inventory, s.world.level, s.chat, s.activeWorld);
+        ActiveWorldRefs r(t, s.world.player, s.world.inventory, s.world.level, s.world.events, s.activeWorld);
         r.client = s.frame.client != nullptr;
         return pressChamberButton(r, cell);
     };

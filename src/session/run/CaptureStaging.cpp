@@ -12,7 +12,7 @@
 #include "entity/MobData.h"
 #include "session/Session.h"
 #include "session/sim/DimensionReactions.h"
-#include "session/story/ChamberQa.h"
+#include "server/ChamberQa.h"
 #include "session/view/DimensionRenders.h"
 #include "server/DimensionTable.h"
 #include "server/DimensionWiring.h"

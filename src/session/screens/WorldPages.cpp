@@ -5,6 +5,7 @@
 #include "session/Session.h"
 #include "session/screens/MenuPage.h"
 #include "server/TutorialOpening.h"
+#include "server/WorldFolders.h"
 #include "session/world/Streaming.h"
 #include "session/WorldViews.h"
 #include "server/Superflat.h"
@@ -330,39 +331,6 @@ uint32_t randomSeed(double now)
     const uint64_t ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     const auto mixed = static_cast<uint32_t>((static_cast<unsigned __int128>(ticks) * 0x9E3779B97F4A7C15ull) >> 32);
     return static_cast<uint32_t>(device()) ^ mixed ^ static_cast<uint32_t>(static_cast<uint64_t>(now * 1000.0));
-}
-
-bool deleteWorldFolder(const std::string& savesFolder, const std::string& folder, std::string& error)
-{
-    std::error_code ec;
-    const fs::path saves = fs::weakly_canonical(savesFolder, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    const fs::path target = fs::path(folder).lexically_normal();
-    // The entry itself must be a real folder directly inside the real saves folder.
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
-        error = "not a folder";
-        return false;
-    }
-    const fs::path parent = fs::weakly_canonical(target.parent_path(), ec);
-    if (ec || parent != saves || target.filename().empty() || target.filename() == "." || target.filename() == "..") {
-        error = "outside the saves folder";
-        return false;
-    }
-    // remove_all unlinks symbolic links inside without following them.
-    fs::remove_all(target, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    return true;
 }
 
 int32_t clampSelection(int32_t selected, size_t count)

@@ -71,9 +71,6 @@ uint32_t seedFromText(const std::string& text, uint32_t randomValue);
 // A fresh random seed from the system's source, the steady clock and now.
 uint32_t randomSeed(double now);
 
-// Removes a world folder that lies directly inside the saves folder, never
-// following a symbolic link; false with the reason otherwise.
-bool deleteWorldFolder(const std::string& savesFolder, const std::string& folder, std::string& error);
 
 // The switch animation's step: the gap since the last frame capped at 0.08 s,
 // 1/60 s after a pause over 0.5 s or when time went backwards.

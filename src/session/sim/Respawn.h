@@ -1,9 +1,8 @@
 #pragma once
 
-// Bringing the local player back after a death: at the chamber's start in the
-// test chambers, out of a collapsing dungeon run back to Jade, to the Jade
-// arrival point while bound to Jade, to the bed or lit campfire slept at, or to
-// the world spawn; a multiplayer client asks its host instead.
+// The session's respawn after a death: the world's respawn with the client's
+// travel and spawn search, then the landing warm-up; a multiplayer client asks
+// its host instead.
 
 namespace tevak2 {
 

@@ -19,7 +19,6 @@
 #include "session/sim/ActiveWorld.h"
 #include "server/BlockDrops.h"
 #include "server/ContainerMachines.h"
-#include "server/DeathPlaces.h"
 #include "server/ChangedContainers.h"
 #include "server/DimensionTable.h"
 #include "session/travel/TravelScreen.h"
@@ -41,19 +40,18 @@
 #include "session/world/Streaming.h"
 #include "session/sim/TechScanner.h"
 #include "session/sim/WorldDynamics.h"
+#include "server/VoidAndDeath.h"
 #include "server/WorldGates.h"
 #include "server/WorldStep.h"
 #include "player/Survival.h"
 #include "util/FrameProfiler.h"
 #include "util/Log.h"
-#include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"
 #include "world/themed/SecondContent.h"
 #include "world/machines/VoroRadeveve.h"
 #include "world/World.h"
-#include "world/gen/WorldGen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,11 +63,6 @@ namespace {
 
 // The gel slide holds this loop slot while it sounds.
 constexpr int kGelSlideLoop = 5;
-
-bool survivalRules(const Player& p)
-{
-    return gmSurvivalRules(p.mode);
-}
 
 // The hurt flash fades, the field of view and the eye height ease towards their
 // goals, and the camera follows the body.
@@ -244,64 +237,6 @@ void viewBob(Session& s)
     }
 }
 
-std::optional<glm::ivec3> latteGateOf(const WorldGen& gen)
-{
-    glm::ivec3 g(0);
-    if (!gen.zodazedLatteGateNear(0, 0, g.x, g.z, g.y))
-        return std::nullopt;
-    return g;
-}
-
-// In the Zodazed the Latte gate is built once its chunk has been generated.
-void buildZodazedGate(Session& s, Dimension& d)
-{
-    if (d.id != DimId::Zodazed || s.frame.client || s.world.level.latteGateFound)
-        return;
-    const std::optional<glm::ivec3> gate = latteGateOf(d.generator());
-    if (!gate)
-        return;
-    const std::shared_ptr<Chunk> chunk = d.world.getChunk({gate->x >> 4, gate->z >> 4});
-    if (!chunk || chunk->state() < Chunk::State::Generated)
-        return;
-    buildLatteGate(d.world, *gate, [&s, &d](const glm::ivec3& cell, BlockId block) {
-        s.world.edits.recordBlockEdit(d.id, cell, block, 0, 0);
-        refreshAround(d, cell);
-    });
-    s.world.level.latteGateFound = true;
-}
-
-// Standing on a gate block travels once the grace time has run out.
-void gates(Session& s, Dimension& d)
-{
-    buildZodazedGate(s, d);
-    if (s.frame.graceTimer > 0.0f)
-        return;
-    const BlockId feet = blockAt(d, s.world.player.pos);
-    if (feet != BlockId::SecondPortal && feet != BlockId::InfernoPortal && feet != BlockId::ZodazedPortal &&
-        feet != BlockId::CirrusPortal)
-        return;
-    std::optional<glm::ivec3> latteGate;
-    std::optional<glm::ivec3> zodazedGate;
-    if (feet == BlockId::ZodazedPortal && d.id != DimId::Zodazed) {
-        if (const Dimension* z = s.world.dimensions[static_cast<size_t>(DimId::Zodazed)].get())
-            latteGate = latteGateOf(z->generator());
-    }
-    if (feet == BlockId::CirrusPortal && d.id == DimId::Latte && !s.world.level.latteReturnValid) {
-        const WorldGen zodazed(s.world.seed ^ 0x464F5552u, GenMode::Zodazed);
-        zodazedGate = latteGateOf(zodazed);
-    }
-    const std::optional<GateTravel> t = gateTravelFor(feet, d.id, s.world.player.pos, s.world.level, latteGate, zodazedGate);
-    if (!t)
-        return;
-    s.frame.graceTimer = 3.0f;
-    const DimId from = d.id;
-    if (!travelToDimension(s, t->target, t->arrival, s.frame.client != nullptr, 0, false))
-        return; // refused: the player stays
-    applyGateTravel(s.world.level, from, *t);
-    for (const std::string& line : t->arrivalLines)
-        s.chat.addLine(line);
-}
-
 // A death in the test chambers outside the Sol modes: back to the chamber's
 // checkpoint with its card, and no death screen.
 void backToCheckpoint(Session& s)
@@ -325,40 +260,25 @@ void closeOverlays(Session& s)
     closeDeathOverlays(s);
 }
 
-// Below the world: The Second folds its void over, elsewhere a survival-like
-// player dies and the death screen follows.
+// The world's void and death rules, then the client's side of a death: the
+// announcer, the overlays close, the vehicle is left, the sounds and the death
+// screen.
 void voidAndDeath(Session& s, Dimension& d)
 {
-    Player& p = s.world.player;
-    s.frame.fellOut = false;
-    if (d.id == DimId::Second && p.pos.y < -30.0f) {
-        if (s.controller)
-            s.controller->resetAfterSecondVoidWrap(253.0f);
-        s.chat.addLine("[THE SECOND] The void folds over itself. You fall back in from the world ceiling.");
-    } else if (d.id != DimId::Second && survivalRules(p) && p.pos.y < -64.0f && p.health > 0.0f) {
-        p.health = 0.0f;
-        s.chat.addLine("[VOID] You fell out of the world.");
-        s.frame.fellOut = true;
-    }
-    if (p.health <= 0.0f && d.id == DimId::Crucible && !gmIsSol(p.mode) && !s.frame.client) {
+    const VoidDeath rule = playerVoidRules(s.world, d, s.controller.get(), s.frame.client != nullptr, s.frame.fellOut);
+    if (rule == VoidDeath::Checkpoint) {
         backToCheckpoint(s);
         return;
     }
-    if (p.health > 0.0f || !survivalRules(p))
+    if (rule != VoidDeath::Died)
         return;
     if (d.id == DimId::Crucible)
         playAnnouncerLine(s, static_cast<int>(Tevak8dosLine::Death), false);
-    recordDeath(s.world.level, d.id, p.pos);
     closeOverlays(s);
     leaveVehicle(s);
-    const DeathOutcome o = settleDeath(p, s.world.inventory, d.id, s.frame.fellOut, s.world.level.keepItemsOnDeath);
-    // A dungeon run lets the player keep everything; the chambers never reach here.
-    if (!o.solLifeLost && !s.world.level.keepItemsOnDeath && d.id != DimId::Dungeon && d.id != DimId::Crucible)
-        buryInventoryInGrave(s.world, currentDimension(s.world));
+    const DeathOutcome o = settlePlayerDeath(s.world, d, s.frame.fellOut);
     if (o.solLifeLost)
         s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
-    for (const std::string& line : o.lines)
-        s.chat.addLine(line);
     s.frame.solForfeit = o.forfeit;
     if (o.forfeit)
         resetForfeitedWorld(s);
@@ -391,10 +311,12 @@ void simulatePlayer(Session& s, Dimension& d)
     remotes.now = s.world.now;
     remotes.dim = static_cast<uint8_t>(s.world.activeDim);
     burnSparksPass(s.particles, s.world.player, d, remotes);
-    if (s.world.activeDim != s.world.previousDim)
+    if (noteDimensionChange(s.world))
         s.audio.play(SoundId::PortalWhoosh, 0.85f);
-    s.world.previousDim = s.world.activeDim;
-    gates(s, d);
+    const bool joined = s.frame.client != nullptr;
+    stepWorldGates(s.world, d, s.frame.graceTimer, joined, [&s, joined](DimId to, const glm::vec3& at) {
+        return travelToDimension(s, to, at, joined, 0, false);
+    });
     voidAndDeath(s, d);
 }
 

@@ -1,13 +1,12 @@
 // The chamber's state as untextured boxes: button outlines, the departure lift,
 // indicator dots and clocks, timer signs with their countdown, turret lasers.
 
-#include "session/story/ChamberDevices.h"
+#include "session/sim/ActiveWorld.h"
 
 #include "block/BlockId.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
-#include "session/sim/ActiveWorld.h"
 #include "world/crucible/CrucibleChambers.h"
 #include "world/crucible/CrucibleSignals.h"
 #include "world/crucible/CrucibleTurretAim.h"
@@ -98,9 +97,8 @@ float doorFraction(const ChamberRunState& run, const crucible::Door& d, size_t k
 
 } // namespace
 
-void chamberGlowBoxes(ActiveWorldRefs& r, int c, double /*now*/)
+void chamberGlowBoxes(std::vector<MobRenderer::GlowBox>& out, const ActiveWorldRefs& r, int c)
 {
-    std::vector<MobRenderer::GlowBox>& out = r.state.glowBoxes;
     const crucible::Chamber& ch = r.layout.chamber(c);
     const ChamberRunState& run = r.state.run;
 

@@ -762,7 +762,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
             const glm::vec3 feet = s.world.player.pos;
             wingFloor = pathBlock(s, glm::ivec3(glm::floor(feet - glm::vec3(0.0f, 0.5f, 0.0f)))) == BlockId::CrucibleMetal;
             wingButton = pathBlock(s, {14, 65, 2}) == BlockId::CrucibleButton;
-            wingGlowBoxes = s.activeWorld.glowBoxes.size();
+            wingGlowBoxes = s.chamberGlowBoxes.size();
             for (const std::string& line : s.chat.transcript())
                 wingWakeSaid = wingWakeSaid || line.rfind("<TEVAK8DOS> Oh. You're awake.", 0) == 0;
             pathShot(s, "play_crucible_chamber.png");

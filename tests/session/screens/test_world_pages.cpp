@@ -1,6 +1,7 @@
 // The world list's delete, the new-world form's rows and the seed of a seed text.
 
 #include "session/screens/WorldPages.h"
+#include "server/WorldFolders.h"
 
 #include <gtest/gtest.h>
 

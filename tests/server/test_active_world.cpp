@@ -8,9 +8,9 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
-#include "session/sim/ActiveWorld.h"
+#include "server/ActiveWorld.h"
 #include "entity/Player.h"
-#include "ui/Chat.h"
+#include "server/WorldEvents.h"
 #include "inventory/Inventory.h"
 #include "world/themed/LatteIslands.h"
 #include "level/LevelData.h"
@@ -31,9 +31,9 @@ struct ActiveWorldRig {
     DimensionTable table{slots, runs, level, 7u, "", GenMode::Overworld, superflat, DimId::Overworld, false, {}, {}};
     Player player;
     Inventory inventory;
-    Chat chat;
+    WorldEvents events;
     ActiveWorldState state;
-    ActiveWorldRefs refs{table, player, inventory, level, chat, state};
+    ActiveWorldRefs refs{table, player, inventory, level, events, state};
     std::vector<std::pair<DimId, glm::vec3>> travels;
     std::vector<int> sounds;
     bool travelWorks = true;
@@ -53,6 +53,15 @@ struct ActiveWorldRig {
             return travelWorks;
         };
         refs.sound = [this](int id, float) { sounds.push_back(id); };
+    }
+    // The chat lines the update told, in order.
+    std::vector<std::string> said() const
+    {
+        std::vector<std::string> lines;
+        for (const WorldEvent& e : events.pending)
+            if (e.kind == WorldEventKind::Chat)
+                lines.push_back(e.text);
+        return lines;
     }
     World& world() { return slots[0]->world; }
     EntityManager& mobs() { return *slots[0]->entities; }
@@ -96,7 +105,7 @@ TEST(ActiveWorld, CarriedPropFollowsTheViewAndIsForgottenOrLetGo)
     r.state.carriedPropId = 123456;
     r.frame();
     EXPECT_EQ(r.state.carriedPropId, 0u);
-    EXPECT_TRUE(r.state.glowBoxes.empty()) << "no glow boxes outside the wing";
+    EXPECT_EQ(r.state.shownChamber, -1) << "no chamber's devices outside the wing";
 }
 
 TEST(ActiveWorld, ArmourCoatTurnsSlickPastAFifth)
@@ -169,23 +178,13 @@ TEST(ActiveWorld, LeavingTheWingTakesTheLentGunBackOnce)
         r.frame();
         r.frame();
         EXPECT_EQ(r.inventory.count(items::PortalGun), c.gunsAfter);
-        EXPECT_EQ(r.chat.lines.size(), c.lines);
+        const std::vector<std::string> said = r.said();
+        EXPECT_EQ(said.size(), c.lines);
         if (c.lines == 1) {
-            EXPECT_EQ(r.chat.lines[0].text.rfind("<TEVAK8DOS> You left the testing center", 0), 0u);
+            EXPECT_EQ(said[0].rfind("<TEVAK8DOS> You left the testing center", 0), 0u);
         }
         EXPECT_FALSE(r.level.crucibleLoanerOut && !r.level.crucibleComplete);
     }
-}
-
-TEST(ActiveWorld, GlowBoxColumnsAreTheScaledAxes)
-{
-    std::vector<MobRenderer::GlowBox> boxes;
-    pushGlowBox(boxes, {1, 2, 3}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 3, 4}, {1, 0.5f, 0, 1});
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].model[0], glm::vec4(2, 0, 0, 0));
-    EXPECT_EQ(boxes[0].model[1], glm::vec4(0, 3, 0, 0));
-    EXPECT_EQ(boxes[0].model[2], glm::vec4(0, 0, 4, 0));
-    EXPECT_EQ(boxes[0].model[3], glm::vec4(1, 2, 3, 1));
 }
 
 // The boss of the islands waits at its cage as its lock says: caged while the lock

@@ -5,9 +5,9 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
-#include "session/sim/ActiveWorld.h"
+#include "server/ActiveWorld.h"
 #include "entity/Player.h"
-#include "ui/Chat.h"
+#include "server/WorldEvents.h"
 #include "inventory/Inventory.h"
 #include "input/Input.h"
 #include "level/LevelData.h"
@@ -61,11 +61,11 @@ struct Wing {
     DimensionTable table{slots, runs, level, 7u, "", GenMode::Overworld, superflat, DimId::Crucible, false, {}, {}};
     Player player;
     Inventory inventory;
-    Chat chat;
+    WorldEvents events;
     Input input;
     ActiveWorldState state;
     std::array<PortalPair, 9> pairs{};
-    ActiveWorldRefs refs{table, player, inventory, level, chat, state};
+    ActiveWorldRefs refs{table, player, inventory, level, events, state};
     double cooldown = 0.0;
 
     Wing()

@@ -2,8 +2,8 @@
 // grill walked through with a cube, a scripted walk over adhesion gel, and
 // timed doors started part-way. They report on standard error.
 
-#include "session/story/ChamberDevices.h"
-#include "session/story/ChamberQa.h"
+#include "server/ChamberDevices.h"
+#include "server/ChamberQa.h"
 
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
@@ -11,7 +11,7 @@
 #include "entity/Player.h"
 #include "game/portalguns/PortalPlacement.h"
 #include "inventory/Inventory.h"
-#include "session/sim/ActiveWorld.h"
+#include "server/ActiveWorld.h"
 #include "server/DimensionTable.h"
 #include "util/Log.h"
 #include "world/crucible/CrucibleChambers.h"

@@ -6,7 +6,7 @@
 // reclaim, the announcer's intro lines, the fixed portal pairs, the props every
 // chamber needs and the line for hitting its walls. Main thread only.
 
-#include "session/sim/ActiveWorld.h"
+#include "server/ActiveWorld.h"
 
 namespace tevak2 {
 

@@ -12,9 +12,9 @@
 #include "input/Input.h"
 #include "session/sim/ActiveWorld.h"
 #include "block/ItemIds.h"
-#include "session/story/ChamberDevices.h"
-#include "session/story/ChamberQa.h"
-#include "ui/Chat.h"
+#include "server/ChamberDevices.h"
+#include "server/ChamberQa.h"
+#include "server/WorldEvents.h"
 #include "world/Chunk.h"
 #include "world/crucible/CrucibleChambers.h"
 #include "world/gen/WorldGen.h"
@@ -40,10 +40,10 @@ struct DeviceRig {
     DimensionTable table{slots, runs, level, 7u, "", GenMode::Overworld, superflat, DimId::Crucible, false, {}, {}};
     Player player;
     Inventory inventory;
-    Chat chat;
+    WorldEvents events;
     ActiveWorldState state;
     std::array<PortalPair, 9> pairs{};
-    ActiveWorldRefs refs{table, player, inventory, level, chat, state};
+    ActiveWorldRefs refs{table, player, inventory, level, events, state};
     std::vector<int> sounds, lines;
     double now = 10.0;
     int chamber;
@@ -70,6 +70,15 @@ struct DeviceRig {
         state.run.chamber = k;
         stand(c.start);
         state.run.lastPlayerPos = player.pos;
+    }
+    // The chat lines the update told, in order.
+    std::vector<std::string> said() const
+    {
+        std::vector<std::string> lines;
+        for (const WorldEvent& e : events.pending)
+            if (e.kind == WorldEventKind::Chat)
+                lines.push_back(e.text);
+        return lines;
     }
     World& wing() { return slots[static_cast<size_t>(DimId::Crucible)]->world; }
     EntityManager& mobs() { return *slots[static_cast<size_t>(DimId::Crucible)]->entities; }
@@ -213,8 +222,8 @@ TEST(ChamberDevices, GooKillsAndPlatformsFollowTheirClocks)
     rig.stand(glm::vec3(c.goo[0].lo) + glm::vec3(2.5f, 0.2f, 2.5f));
     rig.frame();
     EXPECT_EQ(rig.player.health, 0.0f);
-    ASSERT_FALSE(rig.chat.lines.empty());
-    EXPECT_EQ(rig.chat.lines.back().text, "[CRUCIBLE LABS] Subject dissolved in the goo. Testing resumes at this chamber.");
+    ASSERT_FALSE(rig.said().empty());
+    EXPECT_EQ(rig.said().back(), "[CRUCIBLE LABS] Subject dissolved in the goo. Testing resumes at this chamber.");
 
     rig.player.health = 20.0f;
     rig.stand(c.start);
@@ -233,19 +242,30 @@ TEST(ChamberDevices, GooKillsAndPlatformsFollowTheirClocks)
     EXPECT_GT(deck->pos.x, rest.x + 5.0f);
 }
 
+TEST(ActiveWorld, GlowBoxColumnsAreTheScaledAxes)
+{
+    std::vector<MobRenderer::GlowBox> boxes;
+    pushGlowBox(boxes, {1, 2, 3}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 3, 4}, {1, 0.5f, 0, 1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].model[0], glm::vec4(2, 0, 0, 0));
+    EXPECT_EQ(boxes[0].model[1], glm::vec4(0, 3, 0, 0));
+    EXPECT_EQ(boxes[0].model[2], glm::vec4(0, 0, 4, 0));
+    EXPECT_EQ(boxes[0].model[3], glm::vec4(1, 2, 3, 1));
+}
+
 // The glow boxes of chamber 15 at rest: its lift is one cell long along z, its
 // timed door is not running.
 TEST(ChamberDevices, GlowBoxesShowAnIdleTimerAndAShortLift)
 {
     DeviceRig rig(15);
     rig.frame();
-    rig.state.glowBoxes.clear();
-    chamberGlowBoxes(rig.refs, 15, rig.now);
+    std::vector<MobRenderer::GlowBox> boxes;
+    chamberGlowBoxes(boxes, rig.refs, 15);
     const auto axisLength = [](const MobRenderer::GlowBox& b, int axis) { return glm::length(glm::vec3(b.model[axis])); };
     const auto colourIs = [](const MobRenderer::GlowBox& b, const glm::vec4& c) { return glm::length(b.color - c) < 1e-4f; };
     const glm::vec4 idleBlue(0.22f, 0.56f, 1.0f, 0.82f), dark(0.16f, 0.17f, 0.2f, 0.97f);
     int strips = 0, idleTicks = 0, darkSegments = 0;
-    for (const auto& b : rig.state.glowBoxes) {
+    for (const auto& b : boxes) {
         strips += std::fabs(axisLength(b, 1) - 0.78f) < 1e-4f && std::fabs(axisLength(b, 0) - 0.065f) < 1e-4f;
         idleTicks += std::fabs(axisLength(b, 0) - 0.08f) < 1e-4f && colourIs(b, idleBlue);
         darkSegments += colourIs(b, dark) && axisLength(b, 2) < 0.013f &&
@@ -258,10 +278,10 @@ TEST(ChamberDevices, GlowBoxesShowAnIdleTimerAndAShortLift)
     // Once the switch is pressed the countdown runs in orange.
     rig.stand(onCell(crucible::chamber(15).buttons[0].pos));
     rig.frame();
-    rig.state.glowBoxes.clear();
-    chamberGlowBoxes(rig.refs, 15, rig.now);
+    boxes.clear();
+    chamberGlowBoxes(boxes, rig.refs, 15);
     int orange = 0;
-    for (const auto& b : rig.state.glowBoxes)
+    for (const auto& b : boxes)
         orange += colourIs(b, glm::vec4(1.0f, 0.56f, 0.1f, 0.96f));
     EXPECT_GT(orange, 12);
 }
@@ -385,7 +405,7 @@ TEST(ChamberDevices, UseOnAButtonSetsTheCarriedCubeWhenTheSpotIsClear)
         EXPECT_TRUE(pressChamberButton(rig.refs, button)) << "refused, but taken";
         EXPECT_EQ(rig.state.carriedPropId, cube.netId);
         EXPECT_EQ(rig.mobs().entityByNetId(cube.netId)->pos, before);
-        const std::vector<std::string> said = rig.chat.transcript();
+        const std::vector<std::string> said = rig.said();
         ASSERT_FALSE(said.empty());
         EXPECT_EQ(said.back(), "[CUBE] The switch needs a clear spot.");
     }

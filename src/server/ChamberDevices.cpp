@@ -1,4 +1,5 @@
-#include "session/story/ChamberDevices.h"
+#include "server/ChamberDevices.h"
+#include "server/WorldEvents.h"
 
 #include "block/BlockRegistry.h"
 #include "collision/PortalOpening.h"
@@ -9,9 +10,7 @@
 #include "game/portalguns/PortalFluid.h"
 #include "level/LevelData.h"
 #include "player/Raycast.h"
-#include "render/ParticleSystem.h"
-#include "session/sim/ActiveWorld.h"
-#include "ui/Chat.h"
+#include "server/ActiveWorld.h"
 #include "world/Chunk.h"
 #include "world/crucible/CrucibleSignals.h"
 #include "world/crucible/CrucibleTurretAim.h"
@@ -103,8 +102,7 @@ void devAnnounce(ActiveWorldRefs& r, int line)
 
 void devBurst(ActiveWorldRefs& r, const glm::vec3& at, const glm::vec3& colour, int count, float speed)
 {
-    if (r.particles)
-        r.particles->spawnBurst(at, colour, count, speed);
+    r.events.burst(at, colour, count, speed);
 }
 
 // Writes one block through the edit replicator and queues the relight.
@@ -483,7 +481,7 @@ void chamberGoo(ActiveWorldRefs& r, Dimension& d)
     if (d.world.getBlock(cell.x, cell.y, cell.z) == BlockId::Sludge && devLivingMode(r.player.mode) &&
         r.player.health > 0.0f) {
         r.player.health = 0.0f;
-        r.chat.addLine("[CRUCIBLE LABS] Subject dissolved in the goo. Testing resumes at this chamber.");
+        r.events.say("[CRUCIBLE LABS] Subject dissolved in the goo. Testing resumes at this chamber.");
     }
     if (!d.entities)
         return;

@@ -1,12 +1,12 @@
-#include "session/story/ChamberDevices.h"
+#include "server/ChamberDevices.h"
+#include "server/WorldEvents.h"
 
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
-#include "session/sim/ActiveWorld.h"
+#include "server/ActiveWorld.h"
 #include "server/DimensionTable.h"
-#include "ui/Chat.h"
 #include "world/crucible/CrucibleChambers.h"
 
 namespace tevak2 {
@@ -41,7 +41,7 @@ bool pressChamberButton(ActiveWorldRefs& r, const glm::ivec3& cell)
         blocked = target.intersects(AABB::fromFeet(e.pos, e.size));
     }
     if (blocked) {
-        r.chat.addLine("[CUBE] The switch needs a clear spot.");
+        r.events.say("[CUBE] The switch needs a clear spot.");
         return true;
     }
     cube->pos = feet;

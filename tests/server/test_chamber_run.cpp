@@ -8,10 +8,10 @@
 
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
-#include "session/sim/ActiveWorld.h"
-#include "session/story/ChamberRun.h"
+#include "server/ActiveWorld.h"
+#include "server/ChamberRun.h"
 #include "entity/Player.h"
-#include "ui/Chat.h"
+#include "server/WorldEvents.h"
 #include "inventory/Inventory.h"
 #include "input/Input.h"
 #include "level/LevelData.h"
@@ -103,11 +103,11 @@ struct ChamberRig {
     DimensionTable table{slots, runs, level, 7u, "", GenMode::Overworld, superflat, DimId::Crucible, false, {}, {}};
     Player player;
     Inventory inventory;
-    Chat chat;
+    WorldEvents events;
     Input input;
     ActiveWorldState state;
     std::array<PortalPair, 9> pairs{};
-    ActiveWorldRefs refs{table, player, inventory, level, chat, state};
+    ActiveWorldRefs refs{table, player, inventory, level, events, state};
     std::vector<std::pair<DimId, glm::vec3>> travels;
     std::vector<DimId> refusedDims;
     std::vector<int> sounds, lines;
@@ -165,6 +165,15 @@ struct ChamberRig {
         refs.updateHoles = [this] { ++holeUpdates; };
         refs.endQaWalk = [this] { ++walksEnded; };
         standAt(testChamber(0).start);
+    }
+    // The chat lines the update told, in order.
+    std::vector<std::string> said() const
+    {
+        std::vector<std::string> lines;
+        for (const WorldEvent& e : events.pending)
+            if (e.kind == WorldEventKind::Chat)
+                lines.push_back(e.text);
+        return lines;
     }
     World& wing() { return getOrCreateDimension(table, DimId::Crucible, false)->world; }
     EntityManager& wingMobs() { return *slots[static_cast<size_t>(DimId::Crucible)]->entities; }
@@ -472,7 +481,7 @@ TEST(ChamberRun, PedestalLendsTheGunAndLeavingTakesItBack)
         r.frame();
         r.frame();
         EXPECT_EQ(r.inventory.count(items::PortalGun), c.lent || c.guns == 0 ? 0 : 1) << c.name;
-        EXPECT_EQ(r.chat.lines.size(), c.lent ? 1u : 0u) << c.name;
+        EXPECT_EQ(r.said().size(), c.lent ? 1u : 0u) << c.name;
         EXPECT_FALSE(r.level.crucibleLoanerOut);
         EXPECT_EQ(r.state.run.chamber, -1);
     }

@@ -1,4 +1,5 @@
-#include "session/story/ChamberRun.h"
+#include "server/ChamberRun.h"
+#include "server/WorldEvents.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
@@ -7,8 +8,6 @@
 #include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "player/Raycast.h"
-#include "render/ParticleSystem.h"
-#include "ui/Chat.h"
 #include "inventory/Inventory.h"
 #include "input/Input.h"
 #include "util/Log.h"
@@ -33,17 +32,6 @@ constexpr double kPropCheckEvery = 1.5;
 constexpr float kNearPortal = 2.6f;
 constexpr int kWing = static_cast<int>(DimId::Crucible);
 
-DimId activeId(const ActiveWorldRefs& r)
-{
-    const Dimension* d = currentDimension(r.dims);
-    return d != nullptr ? d->id : r.dims.activeDim;
-}
-
-bool inWing(const ActiveWorldRefs& r)
-{
-    return activeId(r) == DimId::Crucible;
-}
-
 double windowTimer(const ActiveWorldRefs& r, double now)
 {
     return r.windowTimer ? r.windowTimer() : now;
@@ -62,8 +50,7 @@ void sound(ActiveWorldRefs& r, int id, float volume)
 
 void burst(ActiveWorldRefs& r, const glm::vec3& at, const glm::vec3& colour, int count, float speed)
 {
-    if (r.particles)
-        r.particles->spawnBurst(at, colour, count, speed);
+    r.events.burst(at, colour, count, speed);
 }
 
 void updateHoles(ActiveWorldRefs& r)
@@ -476,7 +463,7 @@ void chamberLiftPads(ActiveWorldRefs& r, float dt, double& liftCooldown)
     if (!pad)
         r.state.liftPadArmed = true;
     const bool ride = pad && p.onGround && p.health > 0.0f && p.mode != GameMode::Spectator;
-    if (inWing(r))
+    if (inChamberWing(r))
         departureLift(r, ride, dt, liftCooldown);
     else
         padIntoWing(r, ride, liftCooldown);
@@ -486,7 +473,7 @@ void chamberQueuedLine(ActiveWorldRefs& r, double now)
 {
     ChamberRunState& run = r.state.run;
     const int finaleLine = static_cast<int>(ChamberLine::Finale);
-    if (run.queuedLine < 0 || (run.queuedLine != finaleLine && !inWing(r)))
+    if (run.queuedLine < 0 || (run.queuedLine != finaleLine && !inChamberWing(r)))
         return;
     if (windowTimer(r, now) < run.busyUntil)
         return;
@@ -509,7 +496,7 @@ void chamberLeaveWing(ActiveWorldRefs& r)
     r.level.crucibleLoanerOut = false;
     if (r.inventory.remove(items::PortalGun, 1) < 1)
         return;
-    r.chat.addLine("<TEVAK8DOS> You left the testing center with Crucible property. I have taken it back. Your "
+    r.events.say("<TEVAK8DOS> You left the testing center with Crucible property. I have taken it back. Your "
                    "progress is saved. Your dignity is not.");
     sound(r, kSoundReclaim, 1.0f);
 }

@@ -5,7 +5,7 @@
 #include "block/BlockRegistry.h"
 #include "input/Input.h"
 #include "server/CarriedProp.h"
-#include "session/story/ChamberQa.h"
+#include "server/ChamberQa.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

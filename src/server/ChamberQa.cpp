@@ -1,4 +1,4 @@
-#include "session/story/ChamberQa.h"
+#include "server/ChamberQa.h"
 
 #include "input/Input.h"
 

@@ -1,0 +1,59 @@
+#include "server/VoidAndDeath.h"
+
+#include "server/DeathPlaces.h"
+#include "server/DimensionTable.h"
+#include "server/WorldFolders.h"
+#include "server/WorldSession.h"
+
+#include "dimension/Dimension.h"
+#include "entity/Player.h"
+#include "player/PlayerController.h"
+#include "util/Log.h"
+
+namespace tevak2 {
+
+VoidDeath playerVoidRules(WorldSession& w, Dimension& d, PlayerController* controller, bool joined, bool& fellOut)
+{
+    Player& p = w.player;
+    fellOut = false;
+    if (d.id == DimId::Second && p.pos.y < -30.0f) {
+        if (controller)
+            controller->resetAfterSecondVoidWrap(253.0f);
+        w.events.say("[THE SECOND] The void folds over itself. You fall back in from the world ceiling.");
+    } else if (d.id != DimId::Second && gmSurvivalRules(p.mode) && p.pos.y < -64.0f && p.health > 0.0f) {
+        p.health = 0.0f;
+        w.events.say("[VOID] You fell out of the world.");
+        fellOut = true;
+    }
+    if (p.health <= 0.0f && d.id == DimId::Crucible && !gmIsSol(p.mode) && !joined)
+        return VoidDeath::Checkpoint;
+    if (p.health > 0.0f || !gmSurvivalRules(p.mode))
+        return VoidDeath::Alive;
+    recordDeath(w.level, d.id, p.pos);
+    return VoidDeath::Died;
+}
+
+DeathOutcome settlePlayerDeath(WorldSession& w, Dimension& d, bool fellOut)
+{
+    DeathOutcome o = settleDeath(w.player, w.inventory, d.id, fellOut, w.level.keepItemsOnDeath);
+    // A dungeon run lets the player keep everything; the chambers never reach here.
+    if (!o.solLifeLost && !w.level.keepItemsOnDeath && d.id != DimId::Dungeon && d.id != DimId::Crucible)
+        buryInventoryInGrave(w, currentDimension(w));
+    for (const std::string& line : o.lines)
+        w.events.say(line);
+    return o;
+}
+
+void deleteForfeitedWorld(WorldSession& w, const std::string& savesFolder, bool& deleted)
+{
+    if (!deleted && !w.worldFolder.empty()) {
+        std::string error;
+        if (!deleteWorldFolder(savesFolder, w.worldFolder, error))
+            logWarn("sol world delete failed for %s: %s", w.worldFolder.c_str(), error.c_str());
+    }
+    // Handled either way: a failed delete is logged, not retried.
+    deleted = true;
+    w.worldState.savingEnabled = false;
+}
+
+} // namespace tevak2
