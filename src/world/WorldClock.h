@@ -2,7 +2,6 @@
 
 // One clock for the whole process: the time-speed commands and the frame head
 // change it, and fluid and fire add its offset to the wall times they are given.
-// advance is defined with the frame pacing of the main loop.
 
 #include <cstdint>
 

@@ -24,26 +24,6 @@ double pacedFrameDt(double raw, double period, double& residual)
     return snapped + repay;
 }
 
-WorldClock::Step WorldClock::advance(double now, double rawDelta, float stepLength)
-{
-    Step s;
-    s.previousWorldTime = now - rawDelta + offset;
-    if (speed != 1.0f)
-        offset += rawDelta * (static_cast<double>(speed) - 1.0);
-    s.worldTime = offset + now;
-    s.offset = offset;
-    s.scaledStep = speed * stepLength;
-    if (s.scaledStep > 0.0f) {
-        const double count = std::ceil(static_cast<double>(s.scaledStep) / 0.033333335 - 0.001);
-        s.subSteps = static_cast<int32_t>(std::clamp(count, 1.0, 8.0));
-        s.subStepLength = s.scaledStep / static_cast<float>(s.subSteps);
-        if (s.subStepLength > 0.05f)
-            s.subStepLength = 0.05f;
-    }
-    s.playerStep = playerFollowsSpeed ? std::min(std::max(stepLength, 0.1f), s.scaledStep) : stepLength;
-    return s;
-}
-
 double seriesMedian(std::vector<double>& samples)
 {
     if (samples.empty())
