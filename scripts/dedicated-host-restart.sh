@@ -87,19 +87,21 @@ for p in $clientPids; do kill -KILL "$p" 2>/dev/null; wait "$p" 2>/dev/null; don
 clientPids=""
 # One guest places a block; a second, joining afterwards, is sent it.
 "$probe" 127.0.0.1 "$port" place >"$tmp/probe1" 2>&1 || { cat "$tmp/probe1"; fail "the guest's block was not placed"; }
-"$probe" 127.0.0.1 "$port" check >"$tmp/probe2" 2>&1 || { cat "$tmp/probe2"; fail "a second guest did not see the block"; }
+cell=$(sed -n 's/^NET_EDIT_PROBE_OK place //p' "$tmp/probe1")
+[ -n "$cell" ] || fail "the guest named no cell"
+"$probe" 127.0.0.1 "$port" check $cell >"$tmp/probe2" 2>&1 || { cat "$tmp/probe2"; fail "a second guest did not see the block"; }
 stopHost 1
 grep -q "(seed $seed)" "$tmp/host1.err" || fail "run 1 did not make its world with seed $seed"
 
 startHost 2 --server-world "$world" --server-seed 13
 grep -q "hosting world (seed $seed) on port" "$tmp/host2.err" || fail "run 2 did not reopen the world of seed $seed"
-"$probe" 127.0.0.1 "$port" check >"$tmp/probe3" 2>&1 || { cat "$tmp/probe3"; fail "run 2 lost the guest's block"; }
+"$probe" 127.0.0.1 "$port" check $cell >"$tmp/probe3" 2>&1 || { cat "$tmp/probe3"; fail "run 2 lost the guest's block"; }
 stopHost 2
 
 startHost 3
 grep -q "hosting world (seed $seed) on port" "$tmp/host3.err" || fail "run 3 did not reopen the last hosted world"
 grep -q "from $world" "$tmp/host3.err" || fail "run 3 opened another folder than $world"
-"$probe" 127.0.0.1 "$port" check >"$tmp/probe4" 2>&1 || { cat "$tmp/probe4"; fail "run 3 lost the guest's block"; }
+"$probe" 127.0.0.1 "$port" check $cell >"$tmp/probe4" 2>&1 || { cat "$tmp/probe4"; fail "run 3 lost the guest's block"; }
 stopHost 3
 echo "DEDICATED_HOST_RESTART_OK port=$port seed=$seed"
 exit 0

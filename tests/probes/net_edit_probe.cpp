@@ -1,7 +1,7 @@
 // A guest of a running host over real UDP, for the hosting scripts: "place"
-// puts a glass block in the air over the host's spawn and reads it back from
-// the chunk the host sends; "check" only reads it back, as after a restart.
-// Exit status 0 when the block is there.
+// puts a glass block in the air over the spot the host's world sync names and
+// reads it back from the chunk the host sends, then prints the cell; "check X
+// Y Z" only reads it back, as after a restart. Exit status 0 when the block is there.
 #include "block/BlockId.h"
 #include "net/Client.h"
 #include "world/Chunk.h"
@@ -73,7 +73,7 @@ void readAnswers(net::Client& client, const glm::ivec3& cell, ProbeRead& r)
     }
 }
 
-int probe(const char* hostText, uint16_t port, const char* mode)
+int probe(const char* hostText, uint16_t port, const char* mode, const glm::ivec3* given)
 {
     const bool place = std::strcmp(mode, "place") == 0;
     if (!place && std::strcmp(mode, "check") != 0) {
@@ -94,7 +94,7 @@ int probe(const char* hostText, uint16_t port, const char* mode)
     for (double t = 0.0; t <= kProbeTimeout; t = secondsSince(start)) {
         // The cell follows the spawn the host's world sync names, the same in every run.
         if (!spawnKnown && client.worldSyncReady()) {
-            cell = probeCell(client.worldSyncSpawn());
+            cell = given != nullptr ? *given : probeCell(client.worldSyncSpawn());
             client.takeWorldSyncBlob();
             spawnKnown = true;
         }
@@ -136,9 +136,14 @@ int probe(const char* hostText, uint16_t port, const char* mode)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s HOST PORT place|check\n", argv[0]);
+    const bool check = argc == 7 && std::strcmp(argv[3], "check") == 0;
+    if (!check && !(argc == 4 && std::strcmp(argv[3], "place") == 0)) {
+        std::fprintf(stderr, "usage: %s HOST PORT place | HOST PORT check X Y Z\n", argv[0]);
         return 2;
     }
-    return tevak2::probe(argv[1], static_cast<uint16_t>(std::strtoul(argv[2], nullptr, 10)), argv[3]);
+    glm::ivec3 cell(0);
+    if (check)
+        cell = {std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])};
+    return tevak2::probe(argv[1], static_cast<uint16_t>(std::strtoul(argv[2], nullptr, 10)), argv[3],
+                         check ? &cell : nullptr);
 }
