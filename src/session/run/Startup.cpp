@@ -690,7 +690,10 @@ void shutDown(Session& s, bool save)
     const bool worldSaved =
         save && s.world.interactiveRun && s.world.worldLoaded && s.world.worldState.savingEnabled && saveRunningWorld(s);
     if (save && s.world.interactiveRun) {
-        s.settings.save();
+        // A dedicated host's working copy is muted and near-sighted for its run
+        // only; the settings of whoever plays on this machine stay as they were.
+        if (!s.world.args.dedicated)
+            s.settings.save();
         if (worldSaved)
             logInfo("world saved to %s", s.world.worldFolder.c_str());
         else if (s.world.worldLoaded && s.world.worldState.savingEnabled)

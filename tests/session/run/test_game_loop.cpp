@@ -351,6 +351,14 @@ TEST_F(GameLoop, NoticeEndsByItselfAfterFourAndAHalfSeconds)
     fs::remove_all(home);
 }
 
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 // No display is needed: a dedicated host makes no window.
 TEST(GameLoopWithoutDisplay, DedicatedHostWritesItsStatusAndEndsOnSigterm)
 {
@@ -358,6 +366,16 @@ TEST(GameLoopWithoutDisplay, DedicatedHostWritesItsStatusAndEndsOnSigterm)
     ScopedHome env(home);
     const fs::path status = home / "status.json";
     ScopedEnv statusEnv("TEVAK2_STATUS_FILE", status.string());
+    // The settings of whoever plays on this machine.
+    const fs::path saveDir = home / "Library/Application Support/Tevak2";
+    fs::create_directories(saveDir);
+    {
+        Settings mine;
+        mine.volume = 0.8f;
+        mine.renderDistance = 12;
+        ASSERT_TRUE(mine.save((saveDir / "settings.cfg").string()));
+    }
+    const std::string settingsBefore = fileText(saveDir / "settings.cfg");
     Args args;
     args.dedicated = true;
     args.vsync = false;
@@ -389,7 +407,7 @@ TEST(GameLoopWithoutDisplay, DedicatedHostWritesItsStatusAndEndsOnSigterm)
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), "{\"online\":false,\"name\":\"loop \\\"test\\\"\",\"players\":0,\"capacity\":4,"
                            "\"relay\":\"\",\"code\":\"\",\"invite\":\"\"}\n");
-    EXPECT_TRUE(fs::exists(home / "Library/Application Support/Tevak2/settings.cfg")) << "the orderly path saves";
+    EXPECT_EQ(fileText(saveDir / "settings.cfg"), settingsBefore) << "the host's muted run settings were saved";
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
     gShutdownRequested.store(false);
@@ -435,14 +453,6 @@ TEST(GameLoopWithoutDisplay, DedicatedHostWorldGoesOnAfterItsPlayerDies)
     std::signal(SIGINT, SIG_DFL);
     gShutdownRequested.store(false);
     fs::remove_all(home);
-}
-
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 // An interactive run with a world in play ends either through the close request
