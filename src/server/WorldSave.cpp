@@ -5,11 +5,11 @@
 
 namespace tevak2 {
 
-WorldRefs worldOnlyRefs(WorldSession& w)
+WorldRefs worldOnlyRefs(WorldSession& w, WorldStepState& state)
 {
-    WorldRefs r{w.level,     w.worldLoaded, w.seed,     w.genMode,        w.superflat, w.worldFolder,
-                w.dimensions, w.player,     nullptr,    w.inventory,      w.portalGun, w.dungeons,
-                w.worldState, w.activeDim,  &w.weather};
+    WorldRefs r{w.level,      w.worldLoaded, w.seed,  w.genMode,   w.superflat, w.worldFolder,
+                w.dimensions, w.player,      nullptr, w.inventory, w.portalGun, w.dungeons,
+                state,        w.activeDim,   &w.weather};
     r.bus = &w.bus;
     r.cars = &w.cars;
     r.events = &w.events;
@@ -19,6 +19,11 @@ WorldRefs worldOnlyRefs(WorldSession& w)
     r.hostWorld = &w.hostState;
     r.hostPlayers = &w.hostPlayers;
     return r;
+}
+
+WorldRefs worldOnlyRefs(WorldSession& w)
+{
+    return worldOnlyRefs(w, w.worldState);
 }
 
 bool saveRunningWorld(WorldSession& w, const std::function<WorldRefs()>& refsOf)

@@ -12,8 +12,10 @@ namespace tevak2 {
 
 struct WorldSession;
 
-// The save step's references over the world's own records alone: no
-// controller, vehicles, trip or bullet holes (a dedicated host has none).
+// The open, create and save steps' references over the world's own records
+// alone (state: the per-world state the steps keep): no controller, trip,
+// journey or bullet holes, which a dedicated host has none of; the client adds them.
+WorldRefs worldOnlyRefs(WorldSession& w, WorldStepState& state);
 WorldRefs worldOnlyRefs(WorldSession& w);
 
 // True when written or when saving is disabled; false before a world is loaded

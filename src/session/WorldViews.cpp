@@ -1,5 +1,7 @@
 #include "session/WorldViews.h"
 
+#include "server/WorldSave.h"
+
 #include "session/Session.h"
 #include "session/netplay/HostState.h"
 #include "session/play/InventoryHandOff.h"
@@ -45,14 +47,13 @@ void dropRequestedChunkTables(HostStepState& host)
 
 WorldRefs worldRefs(Session& s, WorldStepState& state)
 {
-    WorldRefs w{s.world.level,       s.world.worldLoaded, s.world.seed,    s.world.genMode,          s.world.superflat,
-                s.world.worldFolder, s.world.dimensions,  s.world.player,  s.controller.get(), s.world.inventory,
-                s.world.portalGun,   s.world.dungeons,    state,     s.world.activeDim,  &s.world.weather,
-                &s.world.bus,        &s.world.cars,       &s.world.events,   &s.world.dimensionRuns,   &s.trip,
-                &s.tripLook, &s.journey, &s.world.args, &s.musicFiles, &s.bulletHoles};
-    w.travel = &s.world.travel;
-    w.hostWorld = &s.world.hostState;
-    w.hostPlayers = &s.world.hostPlayers;
+    WorldRefs w = worldOnlyRefs(s.world, state);
+    w.controller = s.controller.get();
+    w.trip = &s.trip;
+    w.tripVisuals = &s.tripLook;
+    w.journey = &s.journey;
+    w.musicFiles = &s.musicFiles;
+    w.bulletHoles = &s.bulletHoles;
     w.client = s.frame.client.get();
     Session* session = &s;
     w.forgetViews = [session] {
