@@ -8,7 +8,7 @@
 #include "session/screens/MenuPage.h"
 #include "server/HostWorld.h"
 #include "session/play/PlayInput.h"
-#include "session/sim/Respawn.h"
+#include "session/travel/Respawn.h"
 #include "session/sim/SolLives.h"
 #include "session/world/SessionServices.h"
 #include "session/Session.h"
