@@ -506,7 +506,7 @@ std::optional<int> startSession(Session& s)
     if (auto status = runStartupChecks(s))
         return status;
     firstGameState(s);
-    openJournalForCapture(s);
+    openJournalForCapture(s.play.screens.journal, s.world);
     openVillagerTradeAtStart(s);
     s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);

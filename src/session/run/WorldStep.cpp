@@ -289,7 +289,7 @@ void voidAndDeath(Session& s, Dimension& d)
         s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
     s.frame.solForfeit = o.forfeit;
     if (o.forfeit)
-        resetForfeitedWorld(s);
+        resetForfeitedWorld(s.world, s.frame.solWorldDeleted);
     s.audio.play(SoundId::Hurt, 1.0f);
     unlockAchievement(13);
     s.frame.gameState = GameState::Dead;

@@ -57,7 +57,7 @@ void forfeitSolWorld(Session& s)
 {
     FrameState& f = s.frame;
     s.cues.playBackCue();
-    resetForfeitedWorld(s);
+    resetForfeitedWorld(s.world, s.frame.solWorldDeleted);
     // A later save (the autosave, quitting the game) would write the world anew.
     s.world.worldLoaded = false;
     f.client.reset();
