@@ -87,8 +87,7 @@ void feelHostStorms(HostStormTarget& h, Dimension& d, std::vector<TornadoState>&
     } else {
         cs.quakePulse = 0.0f;
     }
-    h.cameraShake =
-        std::max(h.cameraShake, CataclysmSystem::cameraShakeFor(host.tsunami, host.earthquake));
+    h.cameraShake = std::max(h.cameraShake, CataclysmSystem::cameraShakeFor(host.tsunami, host.earthquake));
 }
 
 } // namespace tevak2
