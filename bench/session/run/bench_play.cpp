@@ -14,7 +14,7 @@
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
 #include "session/screens/WorldScreens.h"
-#include "session/sim/WorldStep.h"
+#include "session/run/WorldStep.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 

@@ -142,7 +142,7 @@ void requestMissingChunks(Session& s, double now)
 
 glm::vec3 secondRequestCentre(const Session& s)
 {
-    return storySceneCentre(s, s.world.activeDim).value_or(s.world.player.pos);
+    return storySceneCentre(s.frame.storyScene, s.world.level.dodivuv, s.world.activeDim).value_or(s.world.player.pos);
 }
 
 void resetClientChunkBook(ClientChunkBook& book, const std::unordered_set<ChunkPos>* held)

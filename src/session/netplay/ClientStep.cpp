@@ -409,7 +409,7 @@ void applyContainersAndPollution(Session& s, net::Client& c, Dimension* d)
             oc.received = true; // the screen shows the store's copy
     }
     if (changed)
-        rebuildOpenHub(s);
+        rebuildOpenHub(s.inventoryScreen.get(), currentDimension(s.world));
     for (const net::PollutionState& p : c.drainPollutionStates())
         if (d != nullptr && p.dim == here)
             d->pollution.setPoints(p.chunk, p.points);

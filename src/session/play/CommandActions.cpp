@@ -33,7 +33,7 @@
 #include "world/World.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "block/ItemRegistry.h"
 #include "util/Log.h"
 

@@ -50,14 +50,4 @@ BusDriveInput busDrivingInput(const Input& input, const Settings& settings);
 // -0.08, else 0.
 int8_t throttleSign(float throttle);
 
-
-// The odd-card boss's pursuit car: one car step on the boss's car fields
-// (nitro kept in its condition, the snapped height in its gear); true when it
-// hit a wall. The seat of that car, at the car's own scale.
-struct Entity;
-bool stepBossCar(Entity& boss, const CarInput& input, const Dimension& d, float dt);
-// The same over any world probe (a check's hand-built world).
-bool stepBossCar(Entity& boss, const CarInput& input, const VehicleWorldProbe& probe, float dt);
-glm::vec3 bossCarSeat(const Entity& boss);
-
 } // namespace tevak2

@@ -14,7 +14,7 @@
 #include "session/run/Startup.h"
 #include "session/run/WorldEventDrain.h"
 #include "session/screens/TitleFlow.h"
-#include "session/sim/WorldStep.h"
+#include "session/run/WorldStep.h"
 #include "session/view/WorldView.h"
 #include "dimension/Dimension.h"
 #include "game/progression/Achievements.h"

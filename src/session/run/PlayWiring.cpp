@@ -1,7 +1,7 @@
 #include "session/run/PlayWiring.h"
 
 #include "server/BlockDrops.h"
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "server/HostWorld.h"
 #include "server/DimensionRestore.h"
 #include "server/DimensionWiring.h"

@@ -1,10 +1,10 @@
 #include "session/run/Present.h"
 
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "render/Screenshots.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
-#include "session/sim/WorldStep.h"
+#include "session/run/WorldStep.h"
 #include "ui/InventoryScreen.h"
 #include "render/FarTerrain.h"
 #include "ui/MenuKit.h"

@@ -9,7 +9,7 @@
 #include "ui/bootshells/BootShells.h"
 
 #include "session/netplay/ClientChunks.h"
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "server/HostWorld.h"
 #include "session/netplay/HostWorldChoice.h"
 #include "session/world/LandingWarmup.h"
@@ -506,7 +506,7 @@ std::optional<int> startSession(Session& s)
     if (auto status = runStartupChecks(s))
         return status;
     firstGameState(s);
-    openJournalForCapture(s);
+    openJournalForCapture(s.play.screens.journal, s.world);
     openVillagerTradeAtStart(s);
     s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);

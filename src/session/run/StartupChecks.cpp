@@ -8,7 +8,7 @@
 #include "render/BiomeTints.h"
 #include "session/Session.h"
 #include "dimension/ProgressionLandmarks.h"
-#include "session/sim/WorldStep.h"
+#include "session/run/WorldStep.h"
 #include "session/story/SixfoldGate.h"
 #include "session/travel/TravelScreen.h"
 #include "session/travel/PortalCrossing.h"

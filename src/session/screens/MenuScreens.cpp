@@ -8,7 +8,7 @@
 #include "session/screens/MenuPage.h"
 #include "server/HostWorld.h"
 #include "session/play/PlayInput.h"
-#include "session/sim/Respawn.h"
+#include "session/travel/Respawn.h"
 #include "session/sim/SolLives.h"
 #include "session/world/SessionServices.h"
 #include "session/Session.h"
@@ -57,7 +57,7 @@ void forfeitSolWorld(Session& s)
 {
     FrameState& f = s.frame;
     s.cues.playBackCue();
-    resetForfeitedWorld(s);
+    resetForfeitedWorld(s.world, s.frame.solWorldDeleted);
     // A later save (the autosave, quitting the game) would write the world anew.
     s.world.worldLoaded = false;
     f.client.reset();

@@ -11,7 +11,6 @@
 #include "session/Session.h"
 #include "session/screens/WorldList.h"
 #include "session/screens/WorldScreens.h"
-#include "session/sim/WorldStep.h"
 #include "render/Texture.h"
 #include "ui/Menus.h"
 #include "util/KeyCodes.h"

@@ -1,9 +1,8 @@
 #pragma once
 
-// The client's half of the per-frame update of the surroundings: it fills the
-// world's update with the session's hooks and, inside a test chamber, lays the
-// glow boxes the world pass draws for the chamber's buttons, lift, signals,
-// timer signs and turret lasers. Main thread only.
+// The client's half of the per-frame update of the surroundings: inside a test
+// chamber, the glow boxes the world pass draws for the chamber's buttons, lift,
+// signals, timer signs and turret lasers. Main thread only.
 
 #include "render/MobRenderer.h"
 #include "server/ActiveWorld.h"
@@ -14,11 +13,6 @@
 #include <vector>
 
 namespace tevak2 {
-
-struct Session;
-
-// The session's update of the active dimension.
-void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown);
 
 // The glow boxes of chamber c as the update left it, appended to out.
 void chamberGlowBoxes(std::vector<MobRenderer::GlowBox>& out, const ActiveWorldRefs& r, int c);

@@ -3,7 +3,7 @@
 #include "audio/AudioManager.h"
 #include "server/BlockDrops.h"
 #include "session/Session.h"
-#include "session/play/VehicleDriving.h"
+#include "session/sim/BossCar.h"
 #include "ui/InventoryScreen.h"
 
 namespace tevak2 {

@@ -1,14 +1,14 @@
 #include "session/sim/SolLives.h"
 
-#include "session/Session.h"
 #include "server/VoidAndDeath.h"
+#include "server/WorldSession.h"
 #include "util/Paths.h"
 
 namespace tevak2 {
 
-void resetForfeitedWorld(Session& s)
+void resetForfeitedWorld(WorldSession& w, bool& deleted)
 {
-    deleteForfeitedWorld(s.world, paths::saveDir() + "/saves", s.frame.solWorldDeleted);
+    deleteForfeitedWorld(w, paths::saveDir() + "/saves", deleted);
 }
 
 } // namespace tevak2

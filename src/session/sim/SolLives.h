@@ -4,10 +4,11 @@
 
 namespace tevak2 {
 
-struct Session;
+struct WorldSession;
 
 // Deletes the forfeited world's folder at once, unless already done for this
-// forfeit, and keeps anything from writing it back (the autosave, quitting).
-void resetForfeitedWorld(Session& s);
+// forfeit (deleted is set once it is), and keeps anything from writing it back
+// (the autosave, quitting).
+void resetForfeitedWorld(WorldSession& w, bool& deleted);
 
 } // namespace tevak2

@@ -3,13 +3,11 @@
 #include "world/SoundId.h"
 #include "entity/EntityManager.h"
 #include "game/storms/TornadoSystem.h"
-#include "session/netplay/HostState.h"
 #include "server/DimensionWiring.h"
 #include "server/MobReplication.h"
 #include "server/PortalDimensions.h"
 #include "world/dynamics/Fluid.h"
 #include "session/Session.h"
-#include "net/Client.h"
 #include "game/storms/CataclysmSystem.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Tornado.h"
@@ -27,79 +25,6 @@ constexpr float kFoamStrength = 24.0f;
 constexpr float kFoamReach = 90.0f;
 constexpr double kFoamSoundGap = 1.5;
 constexpr float kPortalAmbienceReach = 48.0f;
-constexpr float kTsunamiHit = 6.0f; // what the host's own tsunami deals a pulse
-constexpr float kTsunamiThreshold = 0.34f, kTsunamiInterval = 0.75f;
-constexpr float kQuakeThreshold = 0.7f, kQuakeInterval = 1.25f;
-constexpr float kQuakeHit = 3.0f; // what the host's earthquake deals a pulse
-
-bool targetable(const Player& p)
-{
-    return p.mode != GameMode::Creative && p.mode != GameMode::Spectator && p.health > 0.0f;
-}
-
-// A joined game: the host's storms of this dimension push the local player,
-// and in Revav Ari its tornadoes, tsunami and earthquake hurt in pulses.
-void hostStormForces(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes)
-{
-    net::Client& c = *s.frame.client;
-    ClientStepState& cs = s.hostState.client;
-    const float dt = s.world.stepLength;
-    const bool hurtable = targetable(s.world.player);
-    const auto hurt = [&d](float damage, const glm::vec3& from) {
-        if (d.entities && d.entities->onPlayerHurt)
-            d.entities->onPlayerHurt(damage, from);
-    };
-    if (d.id != DimId::RevavAri) {
-        const TornadoState t = fromNetTornado(c.hostTornado());
-        TornadoSystem::applyPlayerWind(d.world, s.world.player, t, dt);
-        if (t.phase != 0)
-            tornadoes.push_back(t);
-        return;
-    }
-    if (!c.cataclysmFresh(s.world.now, static_cast<uint8_t>(DimId::RevavAri)))
-        return;
-    const HostDisasters& host = cs.disasters;
-    size_t i = 0;
-    for (; i < host.tornadoes.size() && i < cs.tornadoPulses.size(); ++i) {
-        const TornadoState& t = host.tornadoes[i];
-        TornadoSystem::applyPlayerWind(d.world, s.world.player, t, dt);
-        const bool exposed = d.tornado && d.tornado->exposed(d.world, s.world.player.pos);
-        const int hits = TornadoSystem::contactDamagePulses(t, s.world.player.pos, exposed, hurtable, dt, cs.tornadoPulses[i]);
-        for (int k = 0; k < hits; ++k)
-            hurt(TornadoSystem::baseContactDamage(t.category), t.pos);
-        if (t.phase != 0)
-            tornadoes.push_back(t);
-    }
-    for (; i < cs.tornadoPulses.size(); ++i)
-        cs.tornadoPulses[i] = 0.0f;
-    if (host.hurricane.active)
-        CataclysmSystem::applyPlayerForce(d.world, s.world.player, CataclysmSystem::forceForHurricane(host.hurricane), dt);
-    // A disaster felt above its threshold hurts once per interval.
-    const auto pulses = [&](float strength, float threshold, float interval, float& clock, float damage,
-                            const glm::vec3& from) {
-        const int hits = CataclysmSystem::damagePulses(strength, threshold, interval, dt, hurtable, clock);
-        for (int k = 0; k < hits; ++k)
-            hurt(damage, from);
-    };
-    if (host.tsunami.active) {
-        const CataclysmForce f = CataclysmSystem::forceForTsunami(host.tsunami);
-        CataclysmSystem::applyPlayerForce(d.world, s.world.player, f, dt);
-        const float strength = sampleCataclysmForce(f, s.world.player.pos + glm::vec3(0.0f, 0.9f, 0.0f), 1.0f).strength;
-        pulses(strength, kTsunamiThreshold, kTsunamiInterval, cs.tsunamiPulse, kTsunamiHit, host.tsunami.front);
-    } else {
-        cs.tsunamiPulse = 0.0f;
-    }
-    if (host.earthquake.active) {
-        const CataclysmForce f = CataclysmSystem::forceForEarthquake(host.earthquake);
-        CataclysmSystem::applyPlayerForce(d.world, s.world.player, f, dt);
-        const float strength = sampleCataclysmForce(f, s.world.player.pos, 1.0f).strength;
-        pulses(strength, kQuakeThreshold, kQuakeInterval, cs.quakePulse, kQuakeHit, host.earthquake.epicenter);
-    } else {
-        cs.quakePulse = 0.0f;
-    }
-    s.play.cameraShake =
-        std::max(s.play.cameraShake, CataclysmSystem::cameraShakeFor(host.tsunami, host.earthquake));
-}
 
 // The funnels of the frame's tornadoes, and a waterspout where one stands on water.
 void tornadoAmbience(Session& s, const Dimension& d, const std::vector<TornadoState>& tornadoes)
@@ -173,15 +98,12 @@ void engineUpkeep(Session& s)
 
 } // namespace
 
-void beforeActiveDimension(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes)
+void beforeActiveDimension(Session& s)
 {
     s.play.cameraShake = s.play.inputShake;
     s.play.inputShake = 0.0f;
     if (s.world.host || s.frame.client)
         s.remotePlayers.evictStale(s.world.now, 1.5);
-    // A joined game's forces come from the host's states.
-    if (s.frame.client)
-        hostStormForces(s, d, tornadoes);
 }
 
 void afterActiveDimension(Session& s, Dimension& d, const std::vector<TornadoState>& tornadoes)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The client's half of the active dimension's step, around the world's
-// (server/DimensionDynamics.h): a joined game's forces from its host's storms,
-// the camera shake, the ambient particles and the engine loop.
+// (server/DimensionDynamics.h): the camera shake, the ambient particles and the
+// engine loop.
 
 #include <vector>
 
@@ -12,10 +12,9 @@ class Dimension;
 struct Session;
 struct TornadoState;
 
-// Before the world's step of d: the camera shake starts from the input's, stale
-// remote players go, and a joined game's host storms push the player and add
-// their tornadoes.
-void beforeActiveDimension(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes);
+// Before the world's step of the active dimension: the camera shake starts from the input's and
+// stale remote players go.
+void beforeActiveDimension(Session& s);
 // After it: the ambient effects of the frame's tornadoes, drains and openings,
 // the particles and bullet holes age, and the engine loop stops once idle.
 void afterActiveDimension(Session& s, Dimension& d, const std::vector<TornadoState>& tornadoes);

@@ -1,20 +1,20 @@
 #include "session/story/JournalCapture.h"
 
 #include "server/ProgressionInPlay.h"
-#include "session/Session.h"
+#include "server/WorldSession.h"
+#include "ui/AdventureJournalScreen.h"
 
 namespace tevak2 {
 
-void openJournalForCapture(Session& s)
+void openJournalForCapture(AdventureJournalScreen& screen, const WorldSession& w)
 {
-    if (!s.world.args.journal)
+    if (!w.args.journal)
         return;
-    AdventureJournalScreen& screen = s.play.screens.journal;
-    screen.open(nextAdventureStep(s.world.worldState.journal, adventureContextOf(s.world)));
-    if (s.world.args.journalDimensions)
+    screen.open(nextAdventureStep(w.worldState.journal, adventureContextOf(w)));
+    if (w.args.journalDimensions)
         screen.selectPage(1);
-    if (s.world.args.journalPage >= 0)
-        screen.selectPage(s.world.args.journalPage);
+    if (w.args.journalPage >= 0)
+        screen.selectPage(w.args.journalPage);
 }
 
 } // namespace tevak2

@@ -6,8 +6,9 @@
 
 namespace tevak2 {
 
-struct Session;
+struct AdventureJournalScreen;
+struct WorldSession;
 
-void openJournalForCapture(Session& s);
+void openJournalForCapture(AdventureJournalScreen& screen, const WorldSession& w);
 
 } // namespace tevak2

@@ -1,8 +1,7 @@
 #include "session/world/LandingWarmup.h"
 
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "server/DimensionTable.h"
-#include "session/travel/TravelScreen.h"
 #include "session/Session.h"
 #include "render/FarTerrain.h"
 #include "util/Log.h"
@@ -80,8 +79,12 @@ bool warmUpChunksAt(Session& s, const glm::vec3& pos)
     t.generator = &d->generator();
     t.renderDistance = s.world.args.rd;
     t.travelling = travelling;
+    // Travel installs its hooks before it warms up, so the screen is drawn through them.
+    if (s.world.travelHooks.drawScreen)
+        t.drawTravelScreen = [draw = s.world.travelHooks.drawScreen](float progress, const char* status) {
+            draw(progress, status);
+        };
     Session* session = &s;
-    t.drawTravelScreen = [session](float progress, const char* status) { drawTravelScreen(*session, progress, status); };
     t.shouldClose = [session] { return session->window && session->window->shouldClose(); };
     t.recoverInput = [session] { session->input.recoverAfterStall(); };
     if (benchmark)

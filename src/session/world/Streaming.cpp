@@ -3,7 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "game/sidemodes/DodivuvStory.h"
 #include "world/gen/Dodivuv.h"
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "session/Session.h"
 #include "render/ChunkArena.h"
 #include "render/FarTerrain.h"
@@ -80,10 +80,8 @@ void rainSplashes(Session& s, Dimension& d)
 
 // A hub screen left open follows the machines it oversees, while its block
 // still stands.
-void rebuildOpenHub(Session& s)
+void rebuildOpenHub(InventoryScreen* screen, Dimension* d)
 {
-    InventoryScreen* screen = s.inventoryScreen.get();
-    Dimension* d = currentDimension(s.world);
     if (screen == nullptr || d == nullptr || !screen->isOpen() || screen->machineSlots() == nullptr ||
         screen->machineBlock() != BlockId::MachineManagementHub)
         return;
@@ -114,7 +112,7 @@ StreamView streamView(Session& s)
         uploadMeshes(*session, d);
     };
     v.weatherMoved = [session](Dimension& d) { rainSplashes(*session, d); };
-    v.machinesTicked = [session] { rebuildOpenHub(*session); };
+    v.machinesTicked = [session] { rebuildOpenHub(session->inventoryScreen.get(), currentDimension(session->world)); };
     return v;
 }
 
@@ -172,11 +170,11 @@ void forgetUnloadedChunks(ClientChunkBook& book, const std::vector<ChunkPos>& un
     }
 }
 
-std::optional<glm::vec3> storySceneCentre(const Session& s, DimId dim)
+std::optional<glm::vec3> storySceneCentre(const StoryScene& scene, const DodivuvState& dodivuv, DimId dim)
 {
-    if (dim != DimId::Overworld || !s.frame.storyScene.running)
+    if (dim != DimId::Overworld || !scene.running)
         return std::nullopt;
-    return Dodivuv::cameraTarget(s.world.level.dodivuv, s.frame.storyScene.index);
+    return Dodivuv::cameraTarget(dodivuv, scene.index);
 }
 
 void streamAround(Session& s, const glm::vec3& pos, int32_t radius)

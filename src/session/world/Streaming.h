@@ -21,16 +21,19 @@ namespace tevak2 {
 
 class ChunkManager;
 class Dimension;
+class InventoryScreen;
 struct ClientChunkBook;
+struct DodivuvState;
 struct Session;
+struct StoryScene;
 
 // An open machine-management hub screen rebuilds its overview while its block stands.
-void rebuildOpenHub(Session& s);
+void rebuildOpenHub(InventoryScreen* screen, Dimension* d);
 
 // The story camera's target while a story scene plays and dim is the
 // overworld, where its scenes play; nothing otherwise. Both the streaming
 // anchors and a client's chunk requests follow it.
-std::optional<glm::vec3> storySceneCentre(const Session& s, DimId dim);
+std::optional<glm::vec3> storySceneCentre(const StoryScene& scene, const DodivuvState& dodivuv, DimId dim);
 
 // Chunks that unloaded leave the client's received, pristine and requested
 // sets, so that they are asked for again.

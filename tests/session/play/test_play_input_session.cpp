@@ -22,7 +22,7 @@
 #include "session/screens/PlayScreens.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
-#include "session/sim/WorldStep.h"
+#include "session/run/WorldStep.h"
 #include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
 #include "world/ChunkManager.h"

@@ -26,7 +26,7 @@ TEST(SolForfeit, TheWorldFolderGoesAtOnceAndIsNeverWrittenBack)
     s->world.worldLoaded = true;
     s->world.worldState.savingEnabled = true;
 
-    resetForfeitedWorld(*s);
+    resetForfeitedWorld(s->world, s->frame.solWorldDeleted);
     EXPECT_FALSE(std::filesystem::exists(s->world.worldFolder));
     EXPECT_TRUE(s->frame.solWorldDeleted);
     EXPECT_TRUE(saveRunningWorld(*s)) << "a save is a no-op, not a failure";
@@ -34,7 +34,7 @@ TEST(SolForfeit, TheWorldFolderGoesAtOnceAndIsNeverWrittenBack)
 
     // Once handled, a folder of the same name made later is left alone.
     std::filesystem::create_directories(s->world.worldFolder);
-    resetForfeitedWorld(*s);
+    resetForfeitedWorld(s->world, s->frame.solWorldDeleted);
     EXPECT_TRUE(std::filesystem::exists(s->world.worldFolder));
 }
 

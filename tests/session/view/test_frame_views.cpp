@@ -6,7 +6,7 @@
 #include "session/view/PortalViews.h"
 #include "session/run/Present.h"
 #include "session/view/ViewTarget.h"
-#include "session/sim/WorldStep.h"
+#include "session/run/WorldStep.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,4 +1,4 @@
-#include "session/sim/Respawn.h"
+#include "session/travel/Respawn.h"
 
 #include "net/Client.h"
 #include "player/PlayerController.h"

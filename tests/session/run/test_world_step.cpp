@@ -4,7 +4,7 @@
 
 #include "block/ItemIds.h"
 #include "session/world/Streaming.h"
-#include "session/sim/WorldStep.h"
+#include "session/run/WorldStep.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "world/DimId.h"

@@ -1,4 +1,4 @@
-#include "session/sim/WorldStep.h"
+#include "session/run/WorldStep.h"
 #include "session/sim/BurnSparks.h"
 #include "server/OreGadget.h"
 
@@ -17,6 +17,13 @@
 #include "game/portalguns/PortalGun.h"
 #include "session/sim/PortalSoundscape.h"
 #include "session/sim/ActiveWorld.h"
+#include "session/play/PortalShot.h"
+#include "session/world/LandingWarmup.h"
+#include "session/WorldViews.h"
+#include "server/CarriedProp.h"
+#include "server/DimensionWiring.h"
+#include "server/PortalDimensions.h"
+#include "world/SoundId.h"
 #include "server/BlockDrops.h"
 #include "server/ContainerMachines.h"
 #include "server/ChangedContainers.h"
@@ -30,8 +37,9 @@
 #include "server/PlantGrowth.h"
 #include "server/WorldStepFacts.h"
 #include "session/world/SessionServices.h"
+#include "session/netplay/HostStorms.h"
 #include "session/netplay/VehicleSnapshot.h"
-#include "session/sim/Respawn.h"
+#include "session/travel/Respawn.h"
 #include "session/sim/SolLives.h"
 #include "session/story/ChamberAnnouncer.h"
 #include "server/JournalFacts.h"
@@ -281,12 +289,81 @@ void voidAndDeath(Session& s, Dimension& d)
         s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
     s.frame.solForfeit = o.forfeit;
     if (o.forfeit)
-        resetForfeitedWorld(s);
+        resetForfeitedWorld(s.world, s.frame.solWorldDeleted);
     s.audio.play(SoundId::Hurt, 1.0f);
     unlockAchievement(13);
     s.frame.gameState = GameState::Dead;
     if (s.window)
         s.window->setCursorCaptured(false);
+}
+
+// The world's update of the surroundings with the session's hooks.
+void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
+{
+    DimensionTable t = dimensionTable(s.world);
+    ActiveWorldRefs r(t, s.world.player, s.world.inventory, s.world.level, s.world.events, s.activeWorld);
+    Session* session = &s;
+    DimensionTable* table = &t;
+    r.client = s.frame.client != nullptr;
+    r.pairs = &s.world.portalGun.pairs;
+    r.controller = s.controller.get();
+    r.input = &s.input;
+    r.windowTimer = [session] { return session->world.clock ? session->world.clock() : session->world.now; };
+    r.travel = [session, table](DimId d, const glm::vec3& pos) {
+        const bool moved = travelToDimension(*session, d, pos, false, 0, false);
+        table->activeDim = session->world.activeDim;
+        return moved;
+    };
+    r.releaseProp = [session] {
+        releaseCarriedProp(session->world, currentDimension(session->world), session->activeWorld.carriedPropId);
+    };
+    r.announce = [session](int line, bool once) { return playAnnouncerLine(*session, line, once); };
+    r.endQaWalk = [session] {
+        endChamberQaWalk(session->activeWorld.qa, session->input, session->settings.key(Bind::MoveForward));
+    };
+    r.qaKey = [session](int move, bool down) {
+        static constexpr Bind kMoves[4] = {Bind::MoveForward, Bind::MoveBack, Bind::MoveRight, Bind::Jump};
+        const int32_t key = session->settings.key(kMoves[move & 3]);
+        if (key < 0 || key >= 349)
+            return;
+        session->input.heldKeys[static_cast<size_t>(key)] = down ? 1 : 0;
+        session->input.keyNow[static_cast<size_t>(key)] = down ? 1 : 0;
+    };
+    r.sound = [session](int id, float volume) { session->audio.play(static_cast<SoundId>(id), volume); };
+    r.soundAt = [session](int id, const glm::vec3& at, float volume) {
+        session->audio.play3D(static_cast<SoundId>(id), at, volume);
+    };
+    r.warmUp = [session](const glm::vec3& at) { return warmUpChunksAt(*session, at); };
+    r.save = [session] { return saveRunningWorld(*session); };
+    r.home = [session] {
+        WorldRefs w = worldRefs(*session, session->world.worldState);
+        return findSpawn(w);
+    };
+    // The boxes are kept for the moves of the current dimension.
+    r.updateHoles = [session, table] {
+        session->activeWorld.portalHoles = portalHoleBoxes(*table, session->world.portalGun.pairs);
+    };
+    r.firePortal = [session](int colour) {
+        firePortalShot(*session, colour == 0 ? PortalColor::Blue : PortalColor::Orange);
+        const int slot = ((session->world.inventory.selectedHotbar() % 9) + 9) % 9;
+        return session->world.portalGun.pairs[static_cast<size_t>(slot)].p[colour == 0 ? 0 : 1].open != 0;
+    };
+    r.instance = [session, table] {
+        const Dimension* d = currentDimension(*table);
+        return d != nullptr ? dimensionInstanceId(session->world.dimensionRuns, *d) : 0u;
+    };
+    r.recordEdit = [session](DimId dim, const glm::ivec3& cell, BlockId block, uint8_t state) {
+        session->world.edits.recordBlockEdit(dim, cell, block, state, 0);
+    };
+    // The gun's state follows the player: its blobs and the chambers' glow boxes
+    // are drawn in the dimension the player is in.
+    s.world.portalGun.dim = static_cast<int32_t>(s.world.activeDim);
+    r.gun = &s.world.portalGun.liquid;
+    s.worldPassContext.glowBoxes = &s.chamberGlowBoxes;
+    updateActiveWorld(r, now, dt, liftCooldown);
+    s.chamberGlowBoxes.clear();
+    if (s.activeWorld.shownChamber >= 0)
+        chamberGlowBoxes(s.chamberGlowBoxes, r, s.activeWorld.shownChamber);
 }
 
 void simulatePlayer(Session& s, Dimension& d)
@@ -301,7 +378,7 @@ void simulatePlayer(Session& s, Dimension& d)
     viewBob(s);
     s.frame.graceTimer = std::max(s.frame.graceTimer - s.world.stepLength, 0.0f);
     s.activeWorld.liftCooldown = std::max(s.activeWorld.liftCooldown - s.world.frameDelta, 0.0);
-    updateActiveWorld(s, s.world.now, s.world.stepLength, s.activeWorld.liftCooldown);
+    updateSurroundings(s, s.world.now, s.world.stepLength, s.activeWorld.liftCooldown);
     tickOreGadget(s.oreSurvey, s.world.inventory, s.world.activeDim, s.world.player.pos, &d, s.world.now);
     RemoteBurners remotes;
     remotes.players = s.world.host     ? &s.world.host->players
@@ -329,7 +406,7 @@ WorldStepFacts worldStepFacts(const Session& s)
     f.renderDistance = s.frame.renderDistance;
     f.frameCounter = s.frame.frameCounter;
     f.portalPairs = &s.world.portalGun.pairs;
-    f.storyCentre = storySceneCentre(s, DimId::Overworld);
+    f.storyCentre = storySceneCentre(s.frame.storyScene, s.world.level.dodivuv, DimId::Overworld);
     return f;
 }
 
@@ -338,7 +415,13 @@ WorldStepView worldStepView(Session& s)
     Session* session = &s;
     WorldStepView v;
     v.beforeActive = [session](Dimension& d, std::vector<TornadoState>& tornadoes) {
-        beforeActiveDimension(*session, d, tornadoes);
+        beforeActiveDimension(*session);
+        // A joined game's forces come from the host's states.
+        if (session->frame.client) {
+            HostStormTarget storms{*session->frame.client, session->hostState.client, session->world.player,
+                                   session->play.cameraShake, session->world.now, session->world.stepLength};
+            feelHostStorms(storms, d, tornadoes);
+        }
     };
     v.afterActive = [session](Dimension& d, const std::vector<TornadoState>& tornadoes) {
         afterActiveDimension(*session, d, tornadoes);

@@ -1,0 +1,93 @@
+#include "session/netplay/HostStorms.h"
+
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "game/storms/CataclysmSystem.h"
+#include "game/storms/TornadoSystem.h"
+#include "net/Client.h"
+#include "entity/Player.h"
+#include "server/MobReplication.h"
+#include "session/netplay/HostState.h"
+#include "world/dynamics/Cataclysm.h"
+#include "world/dynamics/Tornado.h"
+
+#include <algorithm>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kTsunamiHit = 6.0f; // what the host's own tsunami deals a pulse
+constexpr float kTsunamiThreshold = 0.34f, kTsunamiInterval = 0.75f;
+constexpr float kQuakeThreshold = 0.7f, kQuakeInterval = 1.25f;
+constexpr float kQuakeHit = 3.0f; // what the host's earthquake deals a pulse
+
+bool targetable(const Player& p)
+{
+    return p.mode != GameMode::Creative && p.mode != GameMode::Spectator && p.health > 0.0f;
+}
+
+} // namespace
+
+void feelHostStorms(HostStormTarget& h, Dimension& d, std::vector<TornadoState>& tornadoes)
+{
+    net::Client& c = h.client;
+    ClientStepState& cs = h.state;
+    const float dt = h.dt;
+    const bool hurtable = targetable(h.player);
+    const auto hurt = [&d](float damage, const glm::vec3& from) {
+        if (d.entities && d.entities->onPlayerHurt)
+            d.entities->onPlayerHurt(damage, from);
+    };
+    if (d.id != DimId::RevavAri) {
+        const TornadoState t = fromNetTornado(c.hostTornado());
+        TornadoSystem::applyPlayerWind(d.world, h.player, t, dt);
+        if (t.phase != 0)
+            tornadoes.push_back(t);
+        return;
+    }
+    if (!c.cataclysmFresh(h.now, static_cast<uint8_t>(DimId::RevavAri)))
+        return;
+    const HostDisasters& host = cs.disasters;
+    size_t i = 0;
+    for (; i < host.tornadoes.size() && i < cs.tornadoPulses.size(); ++i) {
+        const TornadoState& t = host.tornadoes[i];
+        TornadoSystem::applyPlayerWind(d.world, h.player, t, dt);
+        const bool exposed = d.tornado && d.tornado->exposed(d.world, h.player.pos);
+        const int hits = TornadoSystem::contactDamagePulses(t, h.player.pos, exposed, hurtable, dt, cs.tornadoPulses[i]);
+        for (int k = 0; k < hits; ++k)
+            hurt(TornadoSystem::baseContactDamage(t.category), t.pos);
+        if (t.phase != 0)
+            tornadoes.push_back(t);
+    }
+    for (; i < cs.tornadoPulses.size(); ++i)
+        cs.tornadoPulses[i] = 0.0f;
+    if (host.hurricane.active)
+        CataclysmSystem::applyPlayerForce(d.world, h.player, CataclysmSystem::forceForHurricane(host.hurricane), dt);
+    // A disaster felt above its threshold hurts once per interval.
+    const auto pulses = [&](float strength, float threshold, float interval, float& clock, float damage,
+                            const glm::vec3& from) {
+        const int hits = CataclysmSystem::damagePulses(strength, threshold, interval, dt, hurtable, clock);
+        for (int k = 0; k < hits; ++k)
+            hurt(damage, from);
+    };
+    if (host.tsunami.active) {
+        const CataclysmForce f = CataclysmSystem::forceForTsunami(host.tsunami);
+        CataclysmSystem::applyPlayerForce(d.world, h.player, f, dt);
+        const float strength = sampleCataclysmForce(f, h.player.pos + glm::vec3(0.0f, 0.9f, 0.0f), 1.0f).strength;
+        pulses(strength, kTsunamiThreshold, kTsunamiInterval, cs.tsunamiPulse, kTsunamiHit, host.tsunami.front);
+    } else {
+        cs.tsunamiPulse = 0.0f;
+    }
+    if (host.earthquake.active) {
+        const CataclysmForce f = CataclysmSystem::forceForEarthquake(host.earthquake);
+        CataclysmSystem::applyPlayerForce(d.world, h.player, f, dt);
+        const float strength = sampleCataclysmForce(f, h.player.pos, 1.0f).strength;
+        pulses(strength, kQuakeThreshold, kQuakeInterval, cs.quakePulse, kQuakeHit, host.earthquake.epicenter);
+    } else {
+        cs.quakePulse = 0.0f;
+    }
+    h.cameraShake = std::max(h.cameraShake, CataclysmSystem::cameraShakeFor(host.tsunami, host.earthquake));
+}
+
+} // namespace tevak2
