@@ -30,7 +30,7 @@ void pushGlowBox(std::vector<MobRenderer::GlowBox>& boxes, const glm::vec3& cent
 void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
 {
     DimensionTable t = dimensionTable(s.world);
-    ActiveWorldRefs r(t, s.world.player, s.world.inventory, s.world.level, s.world.events, s.activeWorld);
+    ActiveWorldRefs r(t, s.world.player, s.world.inventory, s.world.level, s.world.events, s.world.activeWorld);
     Session* session = &s;
     DimensionTable* table = &t;
     r.client = s.frame.client != nullptr;
@@ -44,11 +44,11 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
         return moved;
     };
     r.releaseProp = [session] {
-        releaseCarriedProp(session->world, currentDimension(session->world), session->activeWorld.carriedPropId);
+        releaseCarriedProp(session->world, currentDimension(session->world), session->world.activeWorld.carriedPropId);
     };
     r.announce = [session](int line, bool once) { return playAnnouncerLine(*session, line, once); };
     r.endQaWalk = [session] {
-        endChamberQaWalk(session->activeWorld.qa, session->input, session->settings.key(Bind::MoveForward));
+        endChamberQaWalk(session->world.activeWorld.qa, session->input, session->settings.key(Bind::MoveForward));
     };
     r.qaKey = [session](int move, bool down) {
         static constexpr Bind kMoves[4] = {Bind::MoveForward, Bind::MoveBack, Bind::MoveRight, Bind::Jump};
@@ -70,7 +70,7 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
     };
     // The boxes are kept for the moves of the current dimension.
     r.updateHoles = [session, table] {
-        session->activeWorld.portalHoles = portalHoleBoxes(*table, session->world.portalGun.pairs);
+        session->world.activeWorld.portalHoles = portalHoleBoxes(*table, session->world.portalGun.pairs);
     };
     r.firePortal = [session](int colour) {
         firePortalShot(*session, colour == 0 ? PortalColor::Blue : PortalColor::Orange);
@@ -91,8 +91,8 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
     s.worldPassContext.glowBoxes = &s.chamberGlowBoxes;
     updateActiveWorld(r, now, dt, liftCooldown);
     s.chamberGlowBoxes.clear();
-    if (s.activeWorld.shownChamber >= 0)
-        chamberGlowBoxes(s.chamberGlowBoxes, r, s.activeWorld.shownChamber);
+    if (s.world.activeWorld.shownChamber >= 0)
+        chamberGlowBoxes(s.chamberGlowBoxes, r, s.world.activeWorld.shownChamber);
 }
 
 } // namespace tevak2

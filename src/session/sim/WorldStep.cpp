@@ -300,9 +300,9 @@ void simulatePlayer(Session& s, Dimension& d)
     audioFeed(s, d);
     viewBob(s);
     s.frame.graceTimer = std::max(s.frame.graceTimer - s.world.stepLength, 0.0f);
-    s.activeWorld.liftCooldown = std::max(s.activeWorld.liftCooldown - s.world.frameDelta, 0.0);
-    updateActiveWorld(s, s.world.now, s.world.stepLength, s.activeWorld.liftCooldown);
-    tickOreGadget(s.oreSurvey, s.world.inventory, s.world.activeDim, s.world.player.pos, &d, s.world.now);
+    s.world.activeWorld.liftCooldown = std::max(s.world.activeWorld.liftCooldown - s.world.frameDelta, 0.0);
+    updateActiveWorld(s, s.world.now, s.world.stepLength, s.world.activeWorld.liftCooldown);
+    tickOreGadget(s.world.oreSurvey, s.world.inventory, s.world.activeDim, s.world.player.pos, &d, s.world.now);
     RemoteBurners remotes;
     remotes.players = s.world.host     ? &s.world.host->players
                       : s.frame.client ? &s.frame.client->players
@@ -353,7 +353,7 @@ WorldStepView worldStepView(Session& s)
 void worldStep(Session& s)
 {
     ProfScope zone(FrameProfiler::WorldStep);
-    Dimension* d = stepWorld(s.world, worldStepFacts(s), worldStepView(s), s.activeWorld.portalHoles, s.frame.fluidStats);
+    Dimension* d = stepWorld(s.world, worldStepFacts(s), worldStepView(s), s.world.activeWorld.portalHoles, s.frame.fluidStats);
     if (d != nullptr && s.frame.gameState == GameState::Playing)
         simulatePlayer(s, *d);
 }
