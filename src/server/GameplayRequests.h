@@ -5,7 +5,6 @@
 // to be and every check of its kind passes; kinds whose game side is not built
 // yet are refused.
 
-#include "game/progression/ArkProgression.h"
 #include "server/GameplayAnswers.h"
 #include "world/DimId.h"
 
