@@ -121,6 +121,18 @@ void mobDied(WorldSession& w, DimId id, EntityType type, const glm::vec3& at, in
     }
 }
 
+void ensureKillHandler(WorldSession& w)
+{
+    Dimension* d = currentDimension(w);
+    if (d == nullptr || !d->entities || d->entities->onMobKilled)
+        return;
+    WorldSession* world = &w;
+    const DimId id = w.activeDim;
+    d->entities->onMobKilled = [world, id](EntityType type, const glm::vec3& at, int source) {
+        mobDied(*world, id, type, at, source);
+    };
+}
+
 std::function<void(const glm::ivec3&, BlockId, uint8_t)> dungeonEditReplicator(WorldSession& w, uint32_t group)
 {
     WorldSession* world = &w;

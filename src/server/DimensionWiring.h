@@ -42,6 +42,9 @@ uint32_t openDungeonRun(WorldSession& w, const glm::ivec3& gate);
 // dungeon run counts it, the progression and the journal hear of notable kills,
 // and the islands' boss falling by its cage opens the cage lock.
 void mobDied(WorldSession& w, DimId id, EntityType type, const glm::vec3& at, int source);
+// A dimension made after start-up, or one whose handler was cleared, gets the
+// kill handler (mobDied) on its first active frame.
+void ensureKillHandler(WorldSession& w);
 // Saved parcels back in flight and the fluid's portal routes, over the player's
 // portal pairs and the world's dimensions.
 void wireFluidPortals(WorldSession& w, Dimension& d, uint32_t instance);

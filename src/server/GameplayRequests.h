@@ -5,7 +5,6 @@
 // to be and every check of its kind passes; kinds whose game side is not built
 // yet are refused.
 
-#include "game/progression/ArkProgression.h"
 #include "server/GameplayAnswers.h"
 #include "world/DimId.h"
 
@@ -18,12 +17,11 @@ class Dimension;
 struct WorldSession;
 
 // What a guest's request reaches beyond the world record while these still sit
-// with the client: the game's hooks on a pocket made for guests, the six-shard
-// gate's fight and the progression's save.
+// with the client: the game's hooks on a pocket made for guests and the
+// six-shard gate's fight.
 struct GuestRequestReach {
     std::function<void(Dimension&)> wirePocket;
     std::function<bool()> startGateEncounter;
-    std::function<bool(const ArkProgression::State&)> saveProgression;
     bool joined = false; // the session is also a client of another host
 };
 

@@ -9,6 +9,7 @@
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "server/SixfoldGateWorld.h"
+#include "server/WorldSave.h"
 #include "server/WorldSession.h"
 #include "server/HostPreviews.h"
 #include "game/portalguns/JorvPocket.h"
@@ -122,7 +123,7 @@ bool arkTripArrival(WorldSession& w, const GuestRequestReach& reach, uint8_t tar
                 return false;
             ++copy.revision;
         }
-        if (!reach.saveProgression || !reach.saveProgression(copy))
+        if (!saveWorldProgression(w, copy))
             return false;
         arrival = ArkProgression::arrival(copy.arkReturn);
     } else if (target == kTripOverworld && w.level.progression.gateway.valid) {

@@ -3,6 +3,7 @@
 #include "game/progression/Achievements.h"
 #include "dimension/ProgressionLandmarks.h"
 #include "server/ScatlingDock.h"
+#include "server/WorldSave.h"
 #include "server/WorldSession.h"
 
 namespace tevak2 {
@@ -28,14 +29,7 @@ TravelRefs travelRefs(WorldSession& w, DimensionTable& t, bool joined)
     };
     r.arkUnlocked = [world] { return ArkProgression::unlocked(world->level.progression); };
     r.locateArkReturn = [](Dimension& ark) { return ProgressionLandmarks::locateArkReturn(ark); };
-    r.saveProgression = [world](const ArkProgression::State& state) {
-        // As the world files save it: a world that keeps no files only holds it.
-        if (world->worldState.savingEnabled &&
-            !ArkProgression::save(world->worldFolder + "/progression.dat", state))
-            return false;
-        world->level.progression = state;
-        return true;
-    };
+    r.saveProgression = [world](const ArkProgression::State& state) { return saveWorldProgression(*world, state); };
     r.ensureDock = [world, joined] { restoreScatlingDock(*world, currentDimension(*world), joined); };
     return r;
 }

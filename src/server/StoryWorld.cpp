@@ -178,4 +178,12 @@ void shoreGift(StoryWorldState& story, Inventory& inventory)
     inventory.addCollected(items::PCP, 1);
 }
 
+void forgetStoryTown(StoryWorldState& story)
+{
+    story.hostStoryTaken = false;
+    story.dodivuvRevisionSeen = 0xFFFFFFFFu;
+    story.ruinCells.clear();
+    story.ruinBits = 0;
+}
+
 } // namespace tevak2

@@ -66,6 +66,10 @@ void arkHomecoming(WorldSession& w, const std::function<bool(DimId, const glm::v
 // saved (save) once the last cell is cleared. A host's or single player's step.
 void dodivuvRuins(WorldSession& w, const std::function<Dimension*()>& overworld, const std::function<void()>& save);
 
+// Back at the main menu: the story town's revision, the host's robbery and the
+// ruins still to clear are forgotten.
+void forgetStoryTown(StoryWorldState& story);
+
 // Outside the fractal journey: the shore's gift, once, after a journey left.
 void shoreGift(StoryWorldState& story, Inventory& inventory);
 

@@ -395,4 +395,9 @@ std::vector<AABB> portalHoleBoxes(WorldSession& w)
     return portalHoleBoxes(t, w.portalGun.pairs);
 }
 
+void updatePortalHoles(WorldSession& w)
+{
+    w.activeWorld.portalHoles = portalHoleBoxes(w);
+}
+
 } // namespace tevak2

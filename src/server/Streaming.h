@@ -66,5 +66,7 @@ void keepPortalDimensionsLoaded(WorldSession& w, PortalDimensionHooks hooks);
 
 // The hole boxes of the current dimension behind its linked openings.
 std::vector<AABB> portalHoleBoxes(WorldSession& w);
+// The surroundings' update keeps the boxes of the current dimension.
+void updatePortalHoles(WorldSession& w);
 
 } // namespace tevak2

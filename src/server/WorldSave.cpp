@@ -45,4 +45,10 @@ bool saveRunningWorld(WorldSession& w)
     return saveRunningWorld(w, [&w] { return worldOnlyRefs(w); });
 }
 
+bool saveWorldProgression(WorldSession& w, const ArkProgression::State& state)
+{
+    WorldRefs refs = worldOnlyRefs(w);
+    return saveProgression(refs, state);
+}
+
 } // namespace tevak2

@@ -25,4 +25,8 @@ bool saveRunningWorld(WorldSession& w, const std::function<WorldRefs()>& refsOf)
 // The same over the world's own records.
 bool saveRunningWorld(WorldSession& w);
 
+// Writes the progression and takes it into the level; a world that keeps no
+// files only holds it. False when the file could not be written.
+bool saveWorldProgression(WorldSession& w, const ArkProgression::State& state);
+
 } // namespace tevak2

@@ -6,6 +6,7 @@
 // renderers and screens. What the world has to tell the player goes out through
 // `events`, never through a call up into the client. Main thread only.
 
+#include "server/ActiveWorld.h"
 #include "server/Args.h"
 #include "server/BlockChanges.h"
 #include "server/ContainerMachines.h"
@@ -13,8 +14,10 @@
 #include "server/DimensionTable.h"
 #include "server/HostState.h"
 #include "server/HostWorld.h"
+#include "server/OreGadget.h"
 #include "server/StoryWorld.h"
 #include "server/SurvivalStep.h"
+#include "server/TechScanner.h"
 #include "server/PlayerTravel.h"
 #include "server/TravelStatus.h"
 #include "server/WorldEvents.h"
@@ -73,6 +76,9 @@ struct WorldSession {
     DimensionDynamicsState dynamics;         // the storms', the Weed car's and the raid's clocks
     HostPlayers hostPlayers;                 // the host's memory of remote players
     StoryWorldState story;                   // the gate, the story town and the journey's world fields
+    ActiveWorldState activeWorld;            // the per-frame update of the surroundings
+    TechScannerState techScanner;
+    OreSurveyState oreSurvey;                // the ore gadget's survey; the HUD draws its readout
     // The overworld's vehicles: the players drive them, guests ask for them and
     // the world file keeps them.
     BusDriveState bus;

@@ -176,7 +176,6 @@ struct Session {
     VehicleSeat vehicleSeat; // the local player's seat in the world's cars and bus
     BulletHoles bulletHoles;
     FishingGame fishing;
-    OreSurveyState oreSurvey;
     PortalViewOverride portalOverride;
     WorldPassContext worldPassContext;
     std::unique_ptr<WorldPass> worldPass;
@@ -186,10 +185,8 @@ struct Session {
     // The frame loop's own state; the world's clock is the world's.
     FrameState frame;
     PlayState play; // the input phase of play
-    ActiveWorldState activeWorld; // the per-frame update of the surroundings
     std::vector<MobRenderer::GlowBox> chamberGlowBoxes; // the chamber's glow boxes, rebuilt by each update
     TheftWarning theftWarning;
-    TechScannerState techScanner;
     double startTime = 0.0; // clock when the start-up began
 };
 

@@ -62,7 +62,7 @@ WorldRefs worldRefs(Session& s, WorldStepState& state)
         forgetChunkViews(session->visibility, session->worldPassContext, session->inventoryHandOff, session->pouch);
     };
     w.resetCrossing = [session] { resetCrossingRecord(session->play); };
-    w.resetClientTables = [session] { resetClientWorldTables(session->hostState, session->activeWorld); };
+    w.resetClientTables = [session] { resetClientWorldTables(session->hostState, session->world.activeWorld); };
     w.dropRequestedChunks = [session] { dropRequestedChunkTables(session->hostState); };
     // The steps' joined flag follows the session's client.
     state.joined = s.frame.client != nullptr;

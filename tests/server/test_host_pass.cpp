@@ -19,8 +19,7 @@ TEST(HostPass, WithoutAHostOrWhileStoppedNothingRunsAndTheCallersPartIsNotCalled
     EXPECT_EQ(f.local.pos, w.player.pos);
     EXPECT_EQ(f.local.dimension, static_cast<uint8_t>(DimId::Inferno));
     EXPECT_EQ(f.pvp, nullptr);
-    EXPECT_FALSE(f.guestContext || f.exchanged || f.reach.wirePocket || f.reach.startGateEncounter ||
-                 f.reach.saveProgression);
+    EXPECT_FALSE(f.guestContext || f.exchanged || f.reach.wirePocket || f.reach.startGateEncounter);
 
     int calls = 0;
     f.exchanged = [&calls](net::Host&) { ++calls; };

@@ -62,7 +62,7 @@ void hudFrameOverPlay(benchmark::State& state)
         s->play.screens.heist.pending = true;
         s->play.screens.heist.target = 1;
         s->world.inventory.offhand() = ItemStack{items::OreGadget, 1};
-        s->oreSurvey.readout = {{BlockId::JadeCrystal, {20, 30, -8}, 24},
+        s->world.oreSurvey.readout = {{BlockId::JadeCrystal, {20, 30, -8}, 24},
                                 {BlockId::FireGeodeOre, {-60, 12, 40}, 75},
                                 {BlockId::IceGeodeOre, {300, 40, 90}, 320}};
         s->world.level.winterQuest.stage = 2;

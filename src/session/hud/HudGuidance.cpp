@@ -125,7 +125,7 @@ void villageBuildingPanel(Session& s)
 // Panel 33: the scanned machines' state words.
 void techScanPanel(Session& s)
 {
-    const TechScanState& scan = s.techScanner.scan;
+    const TechScanState& scan = s.world.techScanner.scan;
     if (!scan.active)
         return;
     HudRenderer& hud = s.hud;

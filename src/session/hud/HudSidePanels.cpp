@@ -102,7 +102,7 @@ std::vector<std::string> heistPadChoices(int target)
 // Panel 8: the surveyed veins as markers, and the survey list while it is open.
 void drawOreGadgetPanel(Session& s)
 {
-    const OreSurveyState& survey = s.oreSurvey;
+    const OreSurveyState& survey = s.world.oreSurvey;
     if (!holdingOreGadget(s.world.inventory))
         return;
     HudRenderer& hud = s.hud;

@@ -314,7 +314,7 @@ void jadeTechGuide(Session& s)
     const uint8_t stage = s.world.level.jadeTechStage;
     if (s.world.activeDim != DimId::Jade || stage == JadeTutorial::kNotStarted || screenOpen(s))
         return;
-    const TechScannerState& tech = s.techScanner;
+    const TechScannerState& tech = s.world.techScanner;
     LocatorPanel card;
     card.kicker = "JADE TECH";
     card.title = JadeTutorial::stageTitle(stage);
@@ -488,7 +488,7 @@ void drawChamberLines(Session& s)
     if (s.world.activeDim != DimId::Crucible || s.world.player.mode == GameMode::Spectator)
         return;
     HudRenderer& hud = s.hud;
-    const ChamberRunState& run = s.activeWorld.run;
+    const ChamberRunState& run = s.world.activeWorld.run;
     // The chamber run keeps its times on the window clock.
     const double clock = s.world.clock ? s.world.clock() : s.world.now;
     const int chamber = crucible::chamberAt(s.world.player.pos);
@@ -505,13 +505,13 @@ void drawChamberLines(Session& s)
             lines.push_back(chamberGateLine(static_cast<float>(std::max(gate, 0.0))));
         const crucible::Chamber& c = crucible::chamber(chamber);
         const std::string step = chamberStepLine(c.droppers.size(), run.pressedButtons,
-                                                 s.activeWorld.carriedPropId != 0);
+                                                 s.world.activeWorld.carriedPropId != 0);
         if (!step.empty())
             lines.push_back(step);
         const bool holdsDevice = s.world.inventory.count(items::PortalGun) > 0;
         if (c.hasPedestal && !holdsDevice && c.deviceAvailable)
             lines.insert(lines.end(), {"TAKE THE PORTAL DEVICE", "RIGHT-CLICK"});
-        else if (!c.droppers.empty() && run.pressedButtons == 0 && s.activeWorld.carriedPropId != 0)
+        else if (!c.droppers.empty() && run.pressedButtons == 0 && s.world.activeWorld.carriedPropId != 0)
             lines.insert(lines.end(), {"SEAT THE CUBE", "RIGHT-CLICK"});
     }
     if (!lines.empty())

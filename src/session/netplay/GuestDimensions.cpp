@@ -13,10 +13,6 @@ GuestRequestReach guestRequestReach(Session& s)
     GuestRequestReach reach;
     reach.wirePocket = [&s](Dimension& d) { setupDimCallbacks(d, sessionHookGame(s, DimId::JorvPocket)); };
     reach.startGateEncounter = [&s] { return gateEncounterStart(s, false); };
-    reach.saveProgression = [&s](const ArkProgression::State& state) {
-        WorldRefs refs = worldRefs(s, s.world.worldState);
-        return saveProgression(refs, state);
-    };
     reach.joined = s.frame.client != nullptr;
     return reach;
 }

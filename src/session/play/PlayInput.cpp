@@ -280,7 +280,7 @@ void sneakUseGuides(Session& s, const Dimension& d)
         return;
     if (heldItem(s) == items::OreGadget) {
         unlockAchievement(60);
-        s.oreSurvey.panelOpen = true;
+        s.world.oreSurvey.panelOpen = true;
         capturePointer(s, false);
         s.chat.addLine("[ORE GADGET] Surveying generated terrain in a chunk spiral. Exact coordinates and distances "
                        "update as nearer veins are found.");

@@ -87,7 +87,7 @@ void moveThePlayer(Session& s, Dimension& d, bool blank)
     c.rules = &s.world.level.gameRules;
     const bool carry = carriedThroughPortals(s.world.player, portalTravelAllowed(s.world.portalGun));
     c.portalMotion = carry ? &s.play.motion : nullptr;
-    c.portalHoles = &s.activeWorld.portalHoles; // the current dimension's
+    c.portalHoles = &s.world.activeWorld.portalHoles; // the current dimension's
     if (!s.modeGuide.open && !s.debugSuite.paletteOpen) {
         Input& in = blank ? blankInput() : s.input;
         c.update(in, s.world.stepLength, !blank, s.world.now, s.frame.lookSensitivity);
@@ -103,7 +103,7 @@ void moveThePlayer(Session& s, Dimension& d, bool blank)
 void pushOutOfPortalWalls(Session& s, const Dimension& d)
 {
     Player& p = s.world.player;
-    const std::vector<AABB>& holes = s.activeWorld.portalHoles;
+    const std::vector<AABB>& holes = s.world.activeWorld.portalHoles;
     const Physics::MoveContext carved(d.world, holes.empty() ? nullptr : holes.data(),
                                       static_cast<int>(holes.size()));
     const glm::vec3 centre = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);

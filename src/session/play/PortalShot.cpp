@@ -160,7 +160,7 @@ void firePortalShot(Session& s, PortalColor side)
         wakeFluidsAround(s, pair);
     s.audio.play3D(SoundId::CruciblePortalOpen, placed.center + placed.normal * 0.3f, 0.85f);
     s.particles.spawnBurst(placed.center + placed.normal * 0.25f, colour, 22, 2.6f);
-    s.activeWorld.portalHoles = portalHoleBoxes(dimensionTable(s.world), s.world.portalGun.pairs);
+    s.world.activeWorld.portalHoles = portalHoleBoxes(dimensionTable(s.world), s.world.portalGun.pairs);
 }
 
 } // namespace tevak2

@@ -268,7 +268,7 @@ void bindSessionHooks(Session& s, UseContext& c)
     };
     c.pressChamberButton = [&s](const glm::ivec3& cell) {
         DimensionTable t = dimensionTable(s.world);
-        ActiveWorldRefs r(t, s.world.player, s.world.inventory, s.world.level, s.world.events, s.activeWorld);
+        ActiveWorldRefs r(t, s.world.player, s.world.inventory, s.world.level, s.world.events, s.world.activeWorld);
         r.client = s.frame.client != nullptr;
         return pressChamberButton(r, cell);
     };

@@ -193,7 +193,7 @@ void stageChamberEnding(Session& s, int i, const crucible::Chamber& c)
     }
     const std::vector<crucible::TimerSign>& signs = crucible::timerSigns(i);
     if (structEndsWith(name, "_timer")) {
-        s.activeWorld.qa.timerStart = true;
+        s.world.activeWorld.qa.timerStart = true;
         if (!signs.empty()) {
             const glm::vec3 at = signs.front().center, f = signs.front().normal;
             stagedPose(s, {at.x + 5.5f * f.x, c.start.y + 5.5f * f.y + 0.4f, at.z + 5.5f * f.z});
@@ -210,7 +210,7 @@ void stageChamberEnding(Session& s, int i, const crucible::Chamber& c)
         stagedLook(s, {(c.lo.x + c.hi.x) / 2.0f + 8.0f, c.start.y - 2.0f, 0.5f});
     }
     if (i == 2 && structEndsWith(name, "_route")) {
-        beginChamberQaWalk(s.activeWorld.qa, s.input, s.settings.key(Bind::MoveForward));
+        beginChamberQaWalk(s.world.activeWorld.qa, s.input, s.settings.key(Bind::MoveForward));
         stagedOnFoot(s);
         s.world.player.pos = c.start;
         s.world.player.syncCamera();
@@ -237,7 +237,7 @@ void stageChamberProps(Session& s, const crucible::Chamber& c, bool turretScene,
     if (shield) {
         Entity& cube = m.spawn(EntityType::CrucibleCube, s.world.player.eyePos());
         cube.heldByPlayer = true;
-        s.activeWorld.carriedPropId = cube.netId;
+        s.world.activeWorld.carriedPropId = cube.netId;
     }
     for (const crucible::Dropper& dropper : c.droppers) {
         Entity& cube = m.spawn(EntityType::CrucibleCube, dropper.pos);
@@ -258,8 +258,8 @@ void stageChamber(Session& s)
     stagedPose(s, {c.start.x, c.start.y + 0.4f, c.start.z});
     s.world.player.camera.yaw = c.startYaw;
     s.world.player.camera.pitch = 0.0f;
-    stageChamberQa(s.activeWorld.qa, name);
-    if (s.activeWorld.qa.routeChamber >= 0 || s.activeWorld.qa.walkActive || s.activeWorld.qa.adhesionPhase >= 0)
+    stageChamberQa(s.world.activeWorld.qa, name);
+    if (s.world.activeWorld.qa.routeChamber >= 0 || s.world.activeWorld.qa.walkActive || s.world.activeWorld.qa.adhesionPhase >= 0)
         stagedOnFoot(s);
     stageChamberEnding(s, i, c);
     const bool turretScene = structEndsWith(name, "_turret") || structEndsWith(name, "_shield");

@@ -253,7 +253,7 @@ void portalAwareStep(Session& s, const glm::vec3& delta)
     s.play.motionPairs = s.world.portalGun.pairs;
     clearUnusablePairs(s.play.motionPairs, d, s.world.dimensionRuns);
     m.openings = s.play.motionPairs.data();
-    const std::vector<AABB>& holes = s.activeWorld.portalHoles;
+    const std::vector<AABB>& holes = s.world.activeWorld.portalHoles;
     const Physics::MoveContext ctx(d.world, holes.empty() ? nullptr : holes.data(), static_cast<int>(holes.size()),
                                    &m);
     Physics::moveEntity(ctx, s.world.player.pos, s.world.player.size, s.world.player.vel, delta);

@@ -301,7 +301,7 @@ void voidAndDeath(Session& s, Dimension& d)
 void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
 {
     DimensionTable t = dimensionTable(s.world);
-    ActiveWorldRefs r(t, s.world.player, s.world.inventory, s.world.level, s.world.events, s.activeWorld);
+    ActiveWorldRefs r(t, s.world.player, s.world.inventory, s.world.level, s.world.events, s.world.activeWorld);
     Session* session = &s;
     DimensionTable* table = &t;
     r.client = s.frame.client != nullptr;
@@ -315,11 +315,11 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
         return moved;
     };
     r.releaseProp = [session] {
-        releaseCarriedProp(session->world, currentDimension(session->world), session->activeWorld.carriedPropId);
+        releaseCarriedProp(session->world, currentDimension(session->world), session->world.activeWorld.carriedPropId);
     };
     r.announce = [session](int line, bool once) { return playAnnouncerLine(*session, line, once); };
     r.endQaWalk = [session] {
-        endChamberQaWalk(session->activeWorld.qa, session->input, session->settings.key(Bind::MoveForward));
+        endChamberQaWalk(session->world.activeWorld.qa, session->input, session->settings.key(Bind::MoveForward));
     };
     r.qaKey = [session](int move, bool down) {
         static constexpr Bind kMoves[4] = {Bind::MoveForward, Bind::MoveBack, Bind::MoveRight, Bind::Jump};
@@ -341,7 +341,7 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
     };
     // The boxes are kept for the moves of the current dimension.
     r.updateHoles = [session, table] {
-        session->activeWorld.portalHoles = portalHoleBoxes(*table, session->world.portalGun.pairs);
+        session->world.activeWorld.portalHoles = portalHoleBoxes(*table, session->world.portalGun.pairs);
     };
     r.firePortal = [session](int colour) {
         firePortalShot(*session, colour == 0 ? PortalColor::Blue : PortalColor::Orange);
@@ -362,8 +362,8 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
     s.worldPassContext.glowBoxes = &s.chamberGlowBoxes;
     updateActiveWorld(r, now, dt, liftCooldown);
     s.chamberGlowBoxes.clear();
-    if (s.activeWorld.shownChamber >= 0)
-        chamberGlowBoxes(s.chamberGlowBoxes, r, s.activeWorld.shownChamber);
+    if (s.world.activeWorld.shownChamber >= 0)
+        chamberGlowBoxes(s.chamberGlowBoxes, r, s.world.activeWorld.shownChamber);
 }
 
 void simulatePlayer(Session& s, Dimension& d)
@@ -377,9 +377,9 @@ void simulatePlayer(Session& s, Dimension& d)
     audioFeed(s, d);
     viewBob(s);
     s.frame.graceTimer = std::max(s.frame.graceTimer - s.world.stepLength, 0.0f);
-    s.activeWorld.liftCooldown = std::max(s.activeWorld.liftCooldown - s.world.frameDelta, 0.0);
-    updateSurroundings(s, s.world.now, s.world.stepLength, s.activeWorld.liftCooldown);
-    tickOreGadget(s.oreSurvey, s.world.inventory, s.world.activeDim, s.world.player.pos, &d, s.world.now);
+    s.world.activeWorld.liftCooldown = std::max(s.world.activeWorld.liftCooldown - s.world.frameDelta, 0.0);
+    updateSurroundings(s, s.world.now, s.world.stepLength, s.world.activeWorld.liftCooldown);
+    tickOreGadget(s.world.oreSurvey, s.world.inventory, s.world.activeDim, s.world.player.pos, &d, s.world.now);
     RemoteBurners remotes;
     remotes.players = s.world.host     ? &s.world.host->players
                       : s.frame.client ? &s.frame.client->players
@@ -436,7 +436,7 @@ WorldStepView worldStepView(Session& s)
 void worldStep(Session& s)
 {
     ProfScope zone(FrameProfiler::WorldStep);
-    Dimension* d = stepWorld(s.world, worldStepFacts(s), worldStepView(s), s.activeWorld.portalHoles, s.frame.fluidStats);
+    Dimension* d = stepWorld(s.world, worldStepFacts(s), worldStepView(s), s.world.activeWorld.portalHoles, s.frame.fluidStats);
     if (d != nullptr && s.frame.gameState == GameState::Playing)
         simulatePlayer(s, *d);
 }

@@ -20,9 +20,9 @@ namespace {
 
 TechScannerRefs sessionRefs(Session& s, DimensionTable& t)
 {
-    TechScannerRefs r(t, s.world.player, s.world.inventory, s.world.level, s.world.events, s.techScanner);
+    TechScannerRefs r(t, s.world.player, s.world.inventory, s.world.level, s.world.events, s.world.techScanner);
     r.stageFixed = s.world.args.jadetut >= 0;
-    s.worldPassContext.techScan = &s.techScanner.scan;
+    s.worldPassContext.techScan = &s.world.techScanner.scan;
     return r;
 }
 

@@ -41,7 +41,7 @@ bool takeAnnouncerLine(ChamberRunState& run, int line, bool once, double now)
 bool playAnnouncerLine(Session& s, int line, bool once)
 {
     const double now = s.world.clock ? s.world.clock() : s.world.now;
-    if (!takeAnnouncerLine(s.activeWorld.run, line, once, now))
+    if (!takeAnnouncerLine(s.world.activeWorld.run, line, once, now))
         return false;
     const Tevak8dosLineText& t = tevak8dosLine(static_cast<Tevak8dosLine>(line));
     s.audio.play(static_cast<SoundId>(static_cast<int>(SoundId::Tevak8dosWake) + line), 1.0f);

@@ -368,20 +368,6 @@ void developerKeys(Session& s)
     }
 }
 
-// A dimension made after start-up, or one whose handler was cleared, gets the
-// kill handler on its first active frame.
-void killHandlerCheck(Session& s)
-{
-    Dimension* d = currentDimension(s.world);
-    if (d != nullptr && d->entities && !d->entities->onMobKilled) {
-        Session* session = &s;
-        const DimId id = s.world.activeDim;
-        d->entities->onMobKilled = [session, id](EntityType type, const glm::vec3& at, int source) {
-            mobDied(session->world, id, type, at, source);
-        };
-    }
-}
-
 } // namespace
 
 bool bossIntroRunning(const StoryState& story)
@@ -414,17 +400,14 @@ void storyStep(Session& s)
     if (inWorld) {
         progressionAchievementChecks(s.world, currentDimension(s.world), s.frame.musicTheme.blankRoom,
                                      s.frame.client != nullptr);
-        killHandlerCheck(s);
+        ensureKillHandler(s.world);
         journalUpdate(s.world, false, s.frame.gameState == GameState::Playing);
         tutorialCampusCompletion(s.world);
     }
     if (s.frame.gameState == GameState::MainMenu) {
         s.frame.storyScene = StoryScene{};
-        s.world.story.hostStoryTaken = false;
-        s.world.story.dodivuvRevisionSeen = 0xFFFFFFFFu;
+        forgetStoryTown(s.world.story);
         s.story.lastSceneRevision = 0xFFFFFFFFu;
-        s.world.story.ruinCells.clear();
-        s.world.story.ruinBits = 0;
     }
     if (s.frame.gameState == GameState::Playing)
         storyTownStep(s);

@@ -58,7 +58,7 @@ void startTutorialWorld(Session& s, double now)
     clearPerWorldRecords(l);
     placeInTutorial(s.world, currentDimension(s.world));
 
-    s.activeWorld.lastSafeSpot = p.pos;
+    s.world.activeWorld.lastSafeSpot = p.pos;
     s.world.worldLoaded = true;
     f.menuEntryTime = now;
     f.loadingAnchor = p.pos;

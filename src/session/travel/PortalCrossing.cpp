@@ -46,7 +46,7 @@ void applyPortalCrossing(Session& s)
         return;
     const Player& p = s.world.player;
     // The grill sweep starts at the exit, not across the jump.
-    s.activeWorld.run.lastPlayerPos = p.pos;
+    s.world.activeWorld.run.lastPlayerPos = p.pos;
     if (s.world.args.profile) {
         std::fprintf(stderr,
                      "[info]  portal crossed: client=%d dim=%d exit=%d pos=(%.3f,%.3f,%.3f) "

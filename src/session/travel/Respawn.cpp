@@ -24,7 +24,7 @@ bool respawnPlayer(Session& s)
         return true;
     }
     Session* session = &s;
-    RespawnRefs r(s.world, s.activeWorld, s.frame.fellOut);
+    RespawnRefs r(s.world, s.world.activeWorld, s.frame.fellOut);
     r.controller = s.controller.get();
     r.travel = [session](DimId to, const glm::vec3& at, int32_t cause) {
         return travelToDimension(*session, to, at, false, cause, false);

@@ -34,7 +34,7 @@ void keepPortalDimensionsLoaded(Session& s)
 
 void updatePortalHoles(Session& s)
 {
-    s.activeWorld.portalHoles = portalHoleBoxes(s.world);
+    updatePortalHoles(s.world);
 }
 
 void moveEntitiesThroughPortals(Session& s)

@@ -380,13 +380,13 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
         {"ore survey open with nothing found",
          [](Playing& p) {
              p.hold(items::OreGadget);
-             p.s.oreSurvey.panelOpen = true;
+             p.s.world.oreSurvey.panelOpen = true;
          },
          kPanelOreGadget, "ORE GADGET  /  VEIN SURVEY"},
         {"ore vein marker",
          [](Playing& p) {
              p.s.world.inventory.offhand() = ItemStack{items::OreGadget, 1};
-             p.s.oreSurvey.readout.push_back({BlockId::JadeCrystal, {0, 20, 0}, 40});
+             p.s.world.oreSurvey.readout.push_back({BlockId::JadeCrystal, {0, 20, 0}, 40});
          },
          kPanelOreGadget, "X"},
         {"winter quest near the village",
@@ -399,24 +399,24 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
          [](Playing& p) {
              p.s.world.activeDim = DimId::Crucible;
              p.s.world.player.pos.x = -40.0f; // west of the chambers: no route card above the cards
-             p.s.activeWorld.run.clearedChamber = 3;
-             p.s.activeWorld.run.bannerUntil = p.s.world.now + 1;
+             p.s.world.activeWorld.run.clearedChamber = 3;
+             p.s.world.activeWorld.run.bannerUntil = p.s.world.now + 1;
          },
          kPanelChambers, "CHAMBER 04 CLEARED"},
         {"last chamber cleared",
          [](Playing& p) {
              p.s.world.activeDim = DimId::Crucible;
              p.s.world.player.pos.x = -40.0f; // west of the chambers: no route card above the cards
-             p.s.activeWorld.run.clearedChamber = 23;
-             p.s.activeWorld.run.bannerUntil = p.s.world.now + 1;
+             p.s.world.activeWorld.run.clearedChamber = 23;
+             p.s.world.activeWorld.run.bannerUntil = p.s.world.now + 1;
          },
          kPanelChambers, "PORTAL DEVICE UNLOCKED"},
         {"return lift departing",
          [](Playing& p) {
              p.s.world.activeDim = DimId::Crucible;
              p.s.world.player.pos.x = -40.0f; // west of the chambers: no route card above the bar
-             p.s.activeWorld.run.lift.update(5, 0);
-             p.s.activeWorld.run.lift.update(5, 0.475f);
+             p.s.world.activeWorld.run.lift.update(5, 0);
+             p.s.world.activeWorld.run.lift.update(5, 0.475f);
          },
          kPanelChambers, "#lift 50"},
         {"trail card in a new world", [](Playing&) {}, kPanelTrailCard, "THE SIXFOLD TRAIL"},
@@ -537,15 +537,15 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
         {"no heist notice pending", [](Playing& p) { p.s.play.screens.heist.target = 1; }, kPanelHeist},
         {"ore markers without the gadget",
          [](Playing& p) {
-             p.s.oreSurvey.readout.push_back({BlockId::JadeCrystal, {0, 20, 0}, 40});
-             p.s.oreSurvey.panelOpen = true;
+             p.s.world.oreSurvey.readout.push_back({BlockId::JadeCrystal, {0, 20, 0}, 40});
+             p.s.world.oreSurvey.panelOpen = true;
          },
          kPanelOreGadget},
         {"ore gadget in the off-hand behind the dislocator",
          [](Playing& p) {
              p.s.world.inventory.offhand() = ItemStack{items::OreGadget, 1};
              p.hold(items::CervicalDislocator);
-             p.s.oreSurvey.readout.push_back({BlockId::JadeCrystal, {0, 20, 0}, 40});
+             p.s.world.oreSurvey.readout.push_back({BlockId::JadeCrystal, {0, 20, 0}, 40});
          },
          kPanelOreGadget},
         {"winter quest far from the village",
@@ -562,8 +562,8 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
          kPanelWinter},
         {"chamber banner outside the chambers",
          [](Playing& p) {
-             p.s.activeWorld.run.clearedChamber = 3;
-             p.s.activeWorld.run.bannerUntil = p.s.world.now + 1;
+             p.s.world.activeWorld.run.clearedChamber = 3;
+             p.s.world.activeWorld.run.bannerUntil = p.s.world.now + 1;
          },
          kPanelChambers},
         {"trail card with the journal off", [](Playing& p) { p.s.world.level.journalEnabled = false; }, kPanelTrailCard},

@@ -270,8 +270,8 @@ TEST_F(HudPanelsGl, SideActivityPanels)
     Session s;
     playing(s);
     s.world.inventory.slot(s.world.inventory.selected) = ItemStack{items::OreGadget, 1};
-    s.oreSurvey.panelOpen = true;
-    s.oreSurvey.readout = {{BlockId::JadeCrystal, {230, 40, -70}, 36},
+    s.world.oreSurvey.panelOpen = true;
+    s.world.oreSurvey.readout = {{BlockId::JadeCrystal, {230, 40, -70}, 36},
                            {BlockId::FireGeodeOre, {190, 12, -120}, 65},
                            {BlockId::IceGeodeOre, {-40, 30, 300}, 461}};
     const HudFrame survey = draw(s, "ore_survey");
@@ -312,9 +312,9 @@ TEST_F(HudPanelsGl, TrailCardAndChamberCards)
     Session c;
     playing(c);
     c.world.activeDim = DimId::Crucible;
-    c.activeWorld.run.clearedChamber = 6;
-    c.activeWorld.run.bannerUntil = c.world.now + 1;
-    c.activeWorld.run.lift.update(7, 0);
-    c.activeWorld.run.lift.update(7, 0.4f);
+    c.world.activeWorld.run.clearedChamber = 6;
+    c.world.activeWorld.run.bannerUntil = c.world.now + 1;
+    c.world.activeWorld.run.lift.update(7, 0);
+    c.world.activeWorld.run.lift.update(7, 0.4f);
     draw(c, "chamber_cleared");
 }
