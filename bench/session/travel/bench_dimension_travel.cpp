@@ -4,7 +4,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "session/travel/TravelScreen.h"
 #include "session/world/LandingWarmup.h"
 #include "entity/Player.h"

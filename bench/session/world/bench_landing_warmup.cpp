@@ -2,7 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "session/world/LandingWarmup.h"
 #include "render/rhi/ArenaTestDevice.h"
 #include "dimension/Dimension.h"

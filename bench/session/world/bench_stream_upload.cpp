@@ -3,7 +3,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "session/world/Streaming.h"
 #include "render/rhi/ArenaTestDevice.h"
 #include "world/ChunkManager.h"

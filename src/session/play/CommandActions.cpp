@@ -11,7 +11,6 @@
 #include "server/GuestCommands.h"
 #include "session/travel/TravelScreen.h"
 #include "server/TravelStatus.h"
-#include "session/run/FramePacing.h"
 #include "session/netplay/GuestDimensions.h"
 #include "session/world/LandingWarmup.h"
 #include "server/MobReplication.h"
@@ -33,7 +32,7 @@
 #include "world/World.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "block/ItemRegistry.h"
 #include "util/Log.h"
 
@@ -448,7 +447,7 @@ void fillClientGuestContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
 {
     ctx.developerMode = s.settings.developerMode;
     ctx.targetCommand = [&s, g](const TargetCommandRequest& request) {
-        Dimension* d = requestDimension(s, g.client, g.dim);
+        Dimension* d = requestDimension(s.world, g.client, g.dim);
         if (d == nullptr)
             return TargetCommandResult{};
         return executeTargetCommand(s, request, g.client, *d, static_cast<DimId>(g.dim), g.origin);

@@ -12,7 +12,6 @@
 #include "session/play/PlayInput.h"
 #include "session/KeyBindings.h"
 #include "session/Session.h"
-#include "session/screens/WorldScreens.h"
 #include "session/world/Streaming.h"
 #include "server/ChamberDevices.h"
 #include "session/netplay/ClientStep.h"
@@ -264,7 +263,7 @@ void bindSessionHooks(Session& s, UseContext& c)
     };
     c.carve = [&s](const glm::ivec3& cell, uint16_t tool) {
         if (Dimension* d = currentDimension(s.world))
-            carveCells(*d, d->id, cell, tool, hostEditRecorder(s));
+            carveCells(*d, d->id, cell, tool, hostEditRecorder(s.world));
     };
     c.pressChamberButton = [&s](const glm::ivec3& cell) {
         DimensionTable t = dimensionTable(s.world);

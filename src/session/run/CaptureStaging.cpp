@@ -13,7 +13,7 @@
 #include "session/Session.h"
 #include "session/sim/DimensionReactions.h"
 #include "server/ChamberQa.h"
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "server/DimensionTable.h"
 #include "server/DimensionWiring.h"
 #include "session/world/LandingWarmup.h"

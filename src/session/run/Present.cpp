@@ -1,6 +1,6 @@
 #include "session/run/Present.h"
 
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "render/Screenshots.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"

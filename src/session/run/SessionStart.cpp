@@ -9,7 +9,7 @@
 #include "ui/bootshells/BootShells.h"
 
 #include "session/netplay/ClientChunks.h"
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "server/HostWorld.h"
 #include "session/netplay/HostWorldChoice.h"
 #include "session/world/LandingWarmup.h"

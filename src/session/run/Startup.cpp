@@ -12,7 +12,7 @@
 #include "session/play/UltraFire.h"
 #include "session/sim/Music.h"
 #include "session/view/ChunkUniforms.h"
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "session/view/TextureLoading.h"
 #include "render/Screenshots.h"
 #include "session/travel/TravelScreen.h"

@@ -1,6 +1,6 @@
 #include "session/view/PortalViews.h"
 #include "session/view/ClipPlanes.h"
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 
 #include "game/portalguns/PortalGun.h"
 #include "server/DimensionWiring.h"

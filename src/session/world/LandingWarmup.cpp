@@ -1,6 +1,6 @@
 #include "session/world/LandingWarmup.h"
 
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "server/DimensionTable.h"
 #include "session/travel/TravelScreen.h"
 #include "session/Session.h"

@@ -3,7 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "game/sidemodes/DodivuvStory.h"
 #include "world/gen/Dodivuv.h"
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "session/Session.h"
 #include "render/ChunkArena.h"
 #include "render/FarTerrain.h"

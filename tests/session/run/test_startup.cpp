@@ -1,6 +1,6 @@
 // The start-up sequence with the real window and OpenGL device.
 
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 #include "session/travel/TravelScreen.h"
 #include "session/run/GameLoop.h"
 #include "server/BlockChanges.h"

@@ -1,4 +1,4 @@
-#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionRenders.h"
 
 #include "dimension/Dimension.h"
 
