@@ -408,9 +408,9 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
     };
 }
 
-void applyAttributeOptions(Session& s)
+void applyAttributeOptions(WorldSession& w)
 {
-    for (const std::string& option : s.world.args.attributes) {
+    for (const std::string& option : w.args.attributes) {
         const std::vector<std::string> words = Commands::tokenize(option);
         if (words.empty())
             continue;
@@ -418,7 +418,7 @@ void applyAttributeOptions(Session& s)
         if (words.size() >= 2)
             line += " set " + words[1];
         CommandCtx ctx;
-        ctx.player = &s.world.player;
+        ctx.player = &w.player;
         Commands::run(line, ctx);
         for (const std::string& reply : ctx.out)
             logInfo("--attribute: %s", reply.c_str());

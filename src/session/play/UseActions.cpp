@@ -225,7 +225,8 @@ void bindSessionHooks(Session& s, UseContext& c)
         s.play.screens.bookcasePage = true;
         if (s.device) {
             std::random_device rd;
-            renderCreditsLine(s, *s.device, (static_cast<uint64_t>(rd()) << 32) | rd());
+            const uint64_t seed = (static_cast<uint64_t>(rd()) << 32) | rd();
+            renderCreditsLine(s.creditsLine, s.frame.screens.creditsFont, *s.device, seed);
         }
     };
     c.travel = [&s, client = c.client](DimId target, const glm::vec3& arrival) {
