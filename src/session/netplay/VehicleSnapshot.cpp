@@ -183,7 +183,8 @@ void leaveCar(VehicleSeat& seat, WorldSession& w, net::Client* client)
         const glm::vec3 right = glm::cross(heading, glm::vec3(0.0f, 1.0f, 0.0f));
         glm::vec3 at = car.pos + right * 2.2f;
         if (const Dimension* d = currentDimension(w))
-            at.y = vehicleWorldProbe(*d, false).groundHeight(at.x, at.z, static_cast<int>(std::floor(car.pos.y + 0.1f)));
+            at.y = vehicleWorldProbe(*d, false).groundHeight(at.x, at.z,
+                                                             static_cast<int>(std::floor(car.pos.y + 0.1f)));
         w.player.pos = at;
         w.player.vel = glm::vec3(0.0f);
         w.player.fallStartY = at.y;

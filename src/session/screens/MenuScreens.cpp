@@ -242,7 +242,9 @@ PauseAnswer drawPauseState(Session& s, float since, bool back)
 {
     FrameState& f = s.frame;
     if (f.jadeNotice)
-        return {Menus::jadeNotice(s.ui, s.hud, s.menus.death, ownsJadeShard(s), menuStep(s.input), menuSelect(s.input)), true};
+        return {Menus::jadeNotice(s.ui, s.hud, s.menus.death, ownsJadeShard(s), menuStep(s.input),
+                                  menuSelect(s.input)),
+                true};
     const int answer = shellPauseMenu(f.runBootShell, s.ui, s.hud, s.menus.pause, networkRole(s),
                                       static_cast<float>(s.world.now), menuStep(s.input), menuSelect(s.input), since);
     if (!s.world.worldState.saveProblem.empty())

@@ -459,8 +459,8 @@ void rulesPage(Session& s)
     else if (s.input.keyPressed(kKeyLeft) || s.input.padPressed(kPadLeft))
         adjust = -1;
     const bool activate = s.input.keyPressed(kKeyEnter) || s.input.padPressed(kPadA);
-    const int answer = Menus::gameRulesMenu(s.ui, s.hud, f.rules, f.rulesPage, move, adjust, activate, menuBack(s.input),
-                                            s.input.scrollSteps());
+    const int answer = Menus::gameRulesMenu(s.ui, s.hud, f.rules, f.rulesPage, move, adjust, activate,
+                                            menuBack(s.input), s.input.scrollSteps());
     if (answer != 0) {
         s.cues.playBackCue();
         f.rulesOpen = false;
