@@ -70,16 +70,17 @@ int soloSpawnBiome(Session& s)
 
 } // namespace
 
-net::PlayerProfile playerListProfile(const Session& s, uint8_t id, const std::string& fallback)
+net::PlayerProfile playerListProfile(const net::Host* host, const net::Client* client, uint8_t id,
+                                      const std::string& fallback)
 {
     net::PlayerProfile out;
     out.id = id;
     out.name = fallback;
     std::vector<net::PlayerProfile> roster;
-    if (s.world.host)
-        roster = s.world.host->profiles();
-    else if (s.frame.client)
-        roster = s.frame.client->roster();
+    if (host)
+        roster = host->profiles();
+    else if (client)
+        roster = client->roster();
     for (const net::PlayerProfile& p : roster)
         if (p.id == id) {
             out = p;
@@ -112,7 +113,7 @@ std::vector<PlayerListRow> playerListRows(Session& s)
     const net::Host* host = s.world.host.get();
     const net::Client* client = s.frame.client.get();
     const uint8_t myId = client ? client->myId() : 0;
-    net::PlayerProfile me = playerListProfile(s, myId, s.settings.playerName);
+    net::PlayerProfile me = playerListProfile(host, client, myId, s.settings.playerName);
     if (!host && !client) {
         me.pronouns = s.settings.playerPronouns;
         me.politics = s.settings.playerPolitics;
@@ -120,14 +121,16 @@ std::vector<PlayerListRow> playerListRows(Session& s)
     rows.push_back(rowOfState(local, me.name + (host ? " (YOU, HOST)" : " (YOU)"), me));
     if (host) {
         for (const net::PlayerState& p : host->remoteStates()) {
-            const net::PlayerProfile prof = playerListProfile(s, p.playerId, "Player " + std::to_string(p.playerId));
+            const net::PlayerProfile prof =
+                playerListProfile(host, client, p.playerId, "Player " + std::to_string(p.playerId));
             rows.push_back(rowOfState(p, prof.name, prof));
         }
     } else if (client) {
         for (const net::PlayerState& p : client->playerStates()) {
             if (p.playerId == myId)
                 continue;
-            const net::PlayerProfile prof = playerListProfile(s, p.playerId, "Player " + std::to_string(p.playerId));
+            const net::PlayerProfile prof =
+                playerListProfile(host, client, p.playerId, "Player " + std::to_string(p.playerId));
             rows.push_back(rowOfState(p, prof.name + (p.playerId == 0 ? " (HOST)" : ""), prof));
         }
     }

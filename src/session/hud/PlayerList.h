@@ -14,15 +14,21 @@ namespace tevak2 {
 
 struct Session;
 
+namespace net {
+class Client;
+class Host;
+}
+
 struct PlayerListRow {
     std::string nameLine;
     std::string profileLine;
 };
 
 // The session roster's profile of a player (the host's profiles when hosting,
-// the client's roster when joined); a default one with the fallback name when
-// there is none, and the fallback kept over an empty name.
-net::PlayerProfile playerListProfile(const Session& s, uint8_t id, const std::string& fallback);
+// the client's roster when joined; either may be null); a default one with the
+// fallback name when there is none, and the fallback kept over an empty name.
+net::PlayerProfile playerListProfile(const net::Host* host, const net::Client* client, uint8_t id,
+                                      const std::string& fallback);
 // "%s   LV %u   %s   %d/%d HP".
 std::string playerNameLine(const std::string& name, unsigned level, const std::string& dimension, int health,
                            int maxHealth);

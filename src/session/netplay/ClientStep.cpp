@@ -22,7 +22,7 @@
 #include "server/WorldEdits.h"
 #include "session/travel/PortalPreviewStep.h"
 #include "session/Session.h"
-#include "session/play/HeldItemEffects.h"
+#include "session/netplay/HeldItemEffects.h"
 #include "session/world/Streaming.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "net/Client.h"

@@ -5,9 +5,9 @@
 
 namespace tevak2 {
 
-HostEditRecorder hostEditRecorder(Session& s)
+HostEditRecorder hostEditRecorder(WorldSession& w)
 {
-    net::Host* host = s.world.host.get();
+    net::Host* host = w.host.get();
     if (host == nullptr)
         return {};
     return [host](DimId dim, const glm::ivec3& p, BlockId block, uint8_t state) {

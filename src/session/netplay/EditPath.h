@@ -8,9 +8,10 @@
 namespace tevak2 {
 
 struct Session;
+struct WorldSession;
 
 // A hosting game's edits go to its clients; elsewhere nothing is recorded.
-HostEditRecorder hostEditRecorder(Session& s);
+HostEditRecorder hostEditRecorder(WorldSession& w);
 // Binds the world's edit hooks to the session: the active dimension, and the
 // host or client read at each edit, since hosting or joining starts later.
 void bindEditPath(Session& s);

@@ -17,9 +17,4 @@ GuestRequestReach guestRequestReach(Session& s)
     return reach;
 }
 
-Dimension* requestDimension(Session& s, uint8_t client, uint8_t dim)
-{
-    return requestDimension(s.world, client, dim);
-}
-
 } // namespace tevak2

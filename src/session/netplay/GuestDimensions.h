@@ -16,7 +16,5 @@ struct Session;
 // What a guest's request reaches: the pocket's hooks and the gate's fight.
 GuestRequestReach guestRequestReach(Session& s);
 
-// requestDimension over the session's world.
-Dimension* requestDimension(Session& s, uint8_t client, uint8_t dim);
 
 } // namespace tevak2

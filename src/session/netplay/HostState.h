@@ -5,6 +5,7 @@
 #include "block/ItemRegistry.h"
 #include "block/CagedAnimalData.h"
 #include "entity/Entity.h"
+#include "server/GuestCommands.h"
 #include "server/HostState.h"
 #include "server/MobReplication.h"
 #include "server/HostTravel.h"
@@ -73,6 +74,9 @@ struct ClientStepState {
 struct HostStepState {
     ClientStepState client;
     PortalPreviewState previews;
+    // The client's half of a guest's command context, installed with play's
+    // wiring; empty: the world's half alone.
+    GuestContextHook guestContext;
 };
 
 } // namespace tevak2

@@ -7,7 +7,6 @@
 #include "block/ItemIds.h"
 #include "game/commands/Commands.h"
 #include "game/sidemodes/DodivuvStory.h"
-#include "session/play/CommandActions.h"
 #include "entity/EntityManager.h"
 #include "session/netplay/GuestDimensions.h"
 #include "server/HostWorld.h"
@@ -66,7 +65,7 @@ void hostStep(Session& s)
     if (!s.world.host || !f.playing)
         return;
     f.local = localState(s);
-    f.guestContext = [&s](CommandCtx& ctx, const GuestCommand& g) { fillClientGuestContext(s, ctx, g); };
+    f.guestContext = s.hostState.guestContext;
     f.exchanged = [&s](net::Host& h) {
         feedRemotePlayers(s.remotePlayers, h.players, s.world.activeDim, s.world.now);
         for (const net::PlayerSkinData& skin : h.drainSkins())

@@ -2,11 +2,17 @@
 
 #include "game/sidemodes/Cars.h"
 #include "session/Session.h"
-#include "session/play/VehicleDriving.h"
+#include "dimension/Dimension.h"
+#include "server/DimensionTable.h"
+#include "server/HostVehicles.h"
 #include "net/Client.h"
 #include "entity/Player.h"
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace tevak2 {
@@ -19,6 +25,7 @@ constexpr uint8_t kSecondFlag = 4;
 constexpr uint8_t kNoDriver = 255;
 constexpr uint32_t kFirstDealershipId = 256;
 constexpr uint32_t kLastDealershipId = 260;
+constexpr uint8_t kLeaveAction = 1;
 
 Car& carWithId(std::vector<Car>& cars, uint32_t id)
 {
@@ -156,6 +163,43 @@ void applyVehicleSnapshot(Session& s)
                     [session] { leaveCar(*session); },
                     [session] { leaveVehicle(*session); }};
     applyVehicleSnapshot(m, client->vehicles, s.world.activeDim, client->localId);
+}
+
+void leaveCar(VehicleSeat& seat, WorldSession& w, net::Client* client)
+{
+    const int index = seat.drivenCar;
+    if (index >= 0 && static_cast<size_t>(index) < w.cars.size()) {
+        Car& car = w.cars[static_cast<size_t>(index)];
+        if (client) {
+            client->requestVehicle(kLeaveAction, car.id, car.pos, car.yaw, 0);
+            client->clearDrivenVehicle();
+        } else {
+            car.driver = 255;
+        }
+        car.boosting = false;
+        car.rpm = car.speed = car.steer = car.pitch = car.roll = 0.0f;
+        const float yaw = glm::radians(car.yaw);
+        const glm::vec3 heading{std::cos(yaw), 0.0f, std::sin(yaw)};
+        const glm::vec3 right = glm::cross(heading, glm::vec3(0.0f, 1.0f, 0.0f));
+        glm::vec3 at = car.pos + right * 2.2f;
+        if (const Dimension* d = currentDimension(w))
+            at.y = vehicleWorldProbe(*d, false).groundHeight(at.x, at.z,
+                                                             static_cast<int>(std::floor(car.pos.y + 0.1f)));
+        w.player.pos = at;
+        w.player.vel = glm::vec3(0.0f);
+        w.player.fallStartY = at.y;
+        w.player.syncCamera();
+    }
+    seat.drivenCar = -1;
+    seat.vehicleCamera = seat.carCameraBefore;
+    w.player.inVehicle = w.bus.driving;
+}
+
+void leaveCar(Session& s)
+{
+    leaveCar(s.vehicleSeat, s.world, s.frame.client.get());
+    s.audio.setEngine(false, 1.0f, 0.0f);
+    s.play.enginePlaying = false;
 }
 
 void leaveVehicle(Session& s)

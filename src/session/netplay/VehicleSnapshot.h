@@ -16,8 +16,10 @@ struct BusDriveState;
 struct Car;
 struct Player;
 struct Session;
+struct WorldSession;
 
 namespace net {
+class Client;
 struct VehicleState;
 }
 
@@ -51,8 +53,15 @@ void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>
 void leaveVehicle(VehicleSeat& seat, BusDriveState& bus, Player& player, bool client,
                   const std::function<void()>& clearClientSeat = {});
 
+// Getting out of a car: the seat is given up (a client tells the host and
+// forgets it; alone the car loses its driver), the car stops and the player
+// stands 2.2 blocks to its right on the ground. The seat goes either way.
+void leaveCar(VehicleSeat& seat, WorldSession& w, net::Client* client);
+
 // The session's: nothing without a client.
 void applyVehicleSnapshot(Session& s);
 void leaveVehicle(Session& s);
+// Getting out of a car, its engine sound stopped.
+void leaveCar(Session& s);
 
 } // namespace tevak2

@@ -97,9 +97,9 @@ void applyPocketIdentity(Session& s, const WorldSyncPayload& p)
 
 } // namespace
 
-const JorvGenome* syncedPocketGenome(const Session& s, uint32_t seed)
+const JorvGenome* syncedPocketGenome(const ClientStepState& client, uint32_t seed)
 {
-    const auto& genomes = s.hostState.client.genomes;
+    const auto& genomes = client.genomes;
     const auto it = genomes.find(seed);
     return it == genomes.end() ? nullptr : it->second.get();
 }

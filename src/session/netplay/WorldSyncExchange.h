@@ -14,6 +14,7 @@
 namespace tevak2 {
 
 class Dimension;
+struct ClientStepState;
 struct JorvGenome;
 struct Session;
 
@@ -21,6 +22,6 @@ struct Session;
 void applyWorldSyncBlob(Session& s, const std::vector<uint8_t>& blob);
 
 // The genome the host sent for a pocket seed this session; null when none came.
-const JorvGenome* syncedPocketGenome(const Session& s, uint32_t seed);
+const JorvGenome* syncedPocketGenome(const ClientStepState& client, uint32_t seed);
 
 } // namespace tevak2

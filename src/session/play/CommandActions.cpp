@@ -11,7 +11,6 @@
 #include "server/GuestCommands.h"
 #include "session/travel/TravelScreen.h"
 #include "server/TravelStatus.h"
-#include "session/run/FramePacing.h"
 #include "session/netplay/GuestDimensions.h"
 #include "session/world/LandingWarmup.h"
 #include "server/MobReplication.h"
@@ -409,9 +408,9 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
     };
 }
 
-void applyAttributeOptions(Session& s)
+void applyAttributeOptions(WorldSession& w)
 {
-    for (const std::string& option : s.world.args.attributes) {
+    for (const std::string& option : w.args.attributes) {
         const std::vector<std::string> words = Commands::tokenize(option);
         if (words.empty())
             continue;
@@ -419,7 +418,7 @@ void applyAttributeOptions(Session& s)
         if (words.size() >= 2)
             line += " set " + words[1];
         CommandCtx ctx;
-        ctx.player = &s.world.player;
+        ctx.player = &w.player;
         Commands::run(line, ctx);
         for (const std::string& reply : ctx.out)
             logInfo("--attribute: %s", reply.c_str());
@@ -448,7 +447,7 @@ void fillClientGuestContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
 {
     ctx.developerMode = s.settings.developerMode;
     ctx.targetCommand = [&s, g](const TargetCommandRequest& request) {
-        Dimension* d = requestDimension(s, g.client, g.dim);
+        Dimension* d = requestDimension(s.world, g.client, g.dim);
         if (d == nullptr)
             return TargetCommandResult{};
         return executeTargetCommand(s, request, g.client, *d, static_cast<DimId>(g.dim), g.origin);

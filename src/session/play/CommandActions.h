@@ -23,6 +23,7 @@ namespace tevak2 {
 class World;
 struct CommandCtx;
 struct Session;
+struct WorldSession;
 
 // Fills the hooks of a command line the local player runs.
 void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line);
@@ -41,7 +42,7 @@ void fillClientGuestContext(Session& s, CommandCtx& ctx, const GuestCommand& gue
 // The "--attribute" options of the command line, in order: each runs as
 // "/attribute NAME set VALUE" (or "/attribute NAME") against the player alone,
 // and every reply goes to the log.
-void applyAttributeOptions(Session& s);
+void applyAttributeOptions(WorldSession& w);
 
 // The height a dimension command arrives at: 72 in the Inferno, 32 in the
 // fractal world, 86 elsewhere; -1 for no such dimension.

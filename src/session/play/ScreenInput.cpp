@@ -5,7 +5,9 @@
 #include "entity/EntityManager.h"
 #include "entity/VillagerLife.h"
 #include "net/Client.h"
+#include "render/Texture.h"
 #include "ui/Chat.h"
+#include "ui/RandomInstalledFont.h"
 #include "session/play/ControllerActions.h"
 #include "session/play/PlayInput.h"
 #include "session/KeyBindings.h"
@@ -636,6 +638,16 @@ char quickSearchChar(uint32_t codepoint)
     if (codepoint <= 0x20 || codepoint >= 0x7F)
         return 0;
     return static_cast<char>(std::tolower(static_cast<int>(codepoint)));
+}
+
+void renderCreditsLine(Texture& line, std::string& fontName, rhi::Device& device, uint64_t seed)
+{
+    const RandomInstalledFont::RasterizedLine raster = RandomInstalledFont::rasterize("SPECIAL THANKS: VANTOSH!", seed);
+    fontName.clear();
+    if (!raster.ok)
+        return;
+    line.create2D(device, raster.width, raster.height, raster.pixels.data(), false);
+    fontName = raster.fontName;
 }
 
 } // namespace tevak2

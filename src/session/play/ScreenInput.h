@@ -25,11 +25,16 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tevak2 {
 
+namespace rhi {
+class Device;
+}
 class Inventory;
+class Texture;
 struct LevelData;
 struct Session;
 
@@ -79,6 +84,10 @@ bool createHologramCat(Session& s, const glm::ivec3& cell, uint32_t colour, bool
 
 // With --villagerlife: opens one fixed villager's trades once at start-up.
 void openVillagerTradeAtStart(Session& s);
+
+// The bookcase page's thanks line drawn again in a font the seed picks: its
+// texture, and the font's name (empty: the built-in fallback).
+void renderCreditsLine(Texture& line, std::string& fontName, rhi::Device& device, uint64_t seed);
 
 // ---- Rules over plain values ----
 

@@ -12,7 +12,6 @@
 #include "session/play/PlayInput.h"
 #include "session/KeyBindings.h"
 #include "session/Session.h"
-#include "session/screens/WorldScreens.h"
 #include "session/world/Streaming.h"
 #include "server/ChamberDevices.h"
 #include "session/netplay/ClientStep.h"
@@ -226,7 +225,8 @@ void bindSessionHooks(Session& s, UseContext& c)
         s.play.screens.bookcasePage = true;
         if (s.device) {
             std::random_device rd;
-            renderCreditsLine(s, *s.device, (static_cast<uint64_t>(rd()) << 32) | rd());
+            const uint64_t seed = (static_cast<uint64_t>(rd()) << 32) | rd();
+            renderCreditsLine(s.creditsLine, s.frame.screens.creditsFont, *s.device, seed);
         }
     };
     c.travel = [&s, client = c.client](DimId target, const glm::vec3& arrival) {
@@ -264,7 +264,7 @@ void bindSessionHooks(Session& s, UseContext& c)
     };
     c.carve = [&s](const glm::ivec3& cell, uint16_t tool) {
         if (Dimension* d = currentDimension(s.world))
-            carveCells(*d, d->id, cell, tool, hostEditRecorder(s));
+            carveCells(*d, d->id, cell, tool, hostEditRecorder(s.world));
     };
     c.pressChamberButton = [&s](const glm::ivec3& cell) {
         DimensionTable t = dimensionTable(s.world);

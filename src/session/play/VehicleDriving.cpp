@@ -207,35 +207,6 @@ void enterCar(Session& s, int index)
                    " - W/S drive, A/D steer, CTRL nitro, SHIFT handbrake, C camera, R radio, E exit.");
 }
 
-void leaveCar(Session& s)
-{
-    const int index = s.vehicleSeat.drivenCar;
-    if (index >= 0 && static_cast<size_t>(index) < s.world.cars.size()) {
-        Car& car = s.world.cars[static_cast<size_t>(index)];
-        if (s.frame.client) {
-            s.frame.client->requestVehicle(kLeaveAction, car.id, car.pos, car.yaw, 0);
-            s.frame.client->clearDrivenVehicle();
-        } else {
-            car.driver = 255;
-        }
-        car.boosting = false;
-        car.rpm = car.speed = car.steer = car.pitch = car.roll = 0.0f;
-        const glm::vec3 right = glm::cross(headingOf(car.yaw), glm::vec3(0.0f, 1.0f, 0.0f));
-        glm::vec3 at = car.pos + right * 2.2f;
-        if (const Dimension* d = currentDimension(s.world))
-            at.y = vehicleWorldProbe(*d, false).groundHeight(at.x, at.z, static_cast<int>(std::floor(car.pos.y + 0.1f)));
-        s.world.player.pos = at;
-        s.world.player.vel = glm::vec3(0.0f);
-        s.world.player.fallStartY = at.y;
-        s.world.player.syncCamera();
-    }
-    s.vehicleSeat.drivenCar = -1;
-    s.vehicleSeat.vehicleCamera = s.vehicleSeat.carCameraBefore;
-    s.world.player.inVehicle = s.world.bus.driving;
-    s.audio.setEngine(false, 1.0f, 0.0f);
-    s.play.enginePlaying = false;
-}
-
 bool vehicleUse(Session& s)
 {
     if (!s.play.usePressed || s.vehicleSeat.drivenCar >= 0 || s.world.bus.driving)

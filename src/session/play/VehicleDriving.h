@@ -33,8 +33,6 @@ bool stepOutOfVehicle(Session& s);
 
 // Getting in: an index outside the list does nothing.
 void enterCar(Session& s, int index);
-// Getting out: the player stands 2.2 blocks to the car's right.
-void leaveCar(Session& s);
 
 // The car within 3.6 blocks horizontally nearest the feet (the earlier of two
 // as near), or -1.

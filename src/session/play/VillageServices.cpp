@@ -112,7 +112,7 @@ void townHall(Session& s, const glm::ivec3& centre, const VillageBuildingDef& b)
         if (VillageStructures::nextUnlockProsperity(before) !=
             VillageStructures::nextUnlockProsperity(level.villageProsperity))
             s.chat.addLine("[VILLAGE PROJECT] New facilities have opened across the settlement.");
-        openAllDoorways(s, centre);
+        openAllDoorways(s.world, s.frame.client != nullptr, centre);
         s.audio.play(SoundId::Pickup, 0.65f);
         return;
     }
@@ -130,12 +130,12 @@ void bulletinBoard(Session& s, const glm::ivec3& centre, const VillageBuildingDe
 {
     LevelData& level = s.world.level;
     const BulletinJob& job = kBulletinJobs[level.villagersHelped % 6];
-    if (s.world.inventory.count(job.item) >= job.count && payVillageFee(s, job.item, job.count)) {
+    if (s.world.inventory.count(job.item) >= job.count && payVillageFee(s.world, job.item, job.count)) {
         s.world.inventory.addCollected(items::Emerald, job.reward);
         addStanding(level, 3);
         addProsperity(level, 8);
         countVisit(level);
-        openAllDoorways(s, centre);
+        openAllDoorways(s.world, s.frame.client != nullptr, centre);
         villageSay(s, b, std::string("Completed the ") + job.profession + " request. +3 standing, +8 prosperity, " +
                              std::to_string(job.reward) + " emeralds.");
         s.audio.play(SoundId::Pickup, 0.72f);
@@ -150,7 +150,7 @@ template <typename Effect>
 void paidService(Session& s, const VillageBuildingDef& b, ItemId item, int32_t count, const char* done,
                  const char* refused, SoundId sound, float volume, Effect effect)
 {
-    if (!payVillageFee(s, item, count)) {
+    if (!payVillageFee(s.world, item, count)) {
         villageSay(s, b, refused);
         return;
     }
@@ -271,20 +271,20 @@ void runService(Session& s, const glm::ivec3& centre, const VillageBuildingDef& 
 
 } // namespace
 
-bool payVillageFee(Session& s, uint16_t item, int32_t count)
+bool payVillageFee(WorldSession& w, uint16_t item, int32_t count)
 {
-    if (s.world.player.mode == GameMode::Creative)
+    if (w.player.mode == GameMode::Creative)
         return true;
-    if (s.world.inventory.count(item) < count)
+    if (w.inventory.count(item) < count)
         return false;
-    s.world.inventory.remove(item, count);
+    w.inventory.remove(item, count);
     return true;
 }
 
-void openBuildingDoorway(Session& s, const glm::ivec3& centre, const VillageBuildingDef& building)
+void openBuildingDoorway(WorldSession& w, bool joined, const glm::ivec3& centre, const VillageBuildingDef& building)
 {
-    Dimension* d = currentDimension(s.world);
-    if (s.frame.client || d == nullptr || !VillageStructures::unlocked(building.building, s.world.level.villageProsperity))
+    Dimension* d = currentDimension(w);
+    if (joined || d == nullptr || !VillageStructures::unlocked(building.building, w.level.villageProsperity))
         return;
     const int bx = centre.x + building.offset.x;
     const int bz = centre.z + building.offset.y;
@@ -299,14 +299,14 @@ void openBuildingDoorway(Session& s, const glm::ivec3& centre, const VillageBuil
             continue;
         d->world.setBlock(c.x, c.y, c.z, BlockId::Air);
         d->world.queueRelight(ChunkPos{c.x >> 4, c.z >> 4});
-        s.world.edits.recordBlockEdit(s.world.activeDim, c, BlockId::Air, 0, 0);
+        w.edits.recordBlockEdit(w.activeDim, c, BlockId::Air, 0, 0);
     }
 }
 
-void openAllDoorways(Session& s, const glm::ivec3& centre)
+void openAllDoorways(WorldSession& w, bool joined, const glm::ivec3& centre)
 {
     for (const VillageBuildingDef& b : VillageStructures::catalog())
-        openBuildingDoorway(s, centre, b);
+        openBuildingDoorway(w, joined, centre, b);
 }
 
 bool useVillageBlock(Session& s, const glm::ivec3& cell)
@@ -334,7 +334,7 @@ bool useVillageBlock(Session& s, const glm::ivec3& cell)
         s.audio.play(SoundId::Hurt, 0.18f);
         return true;
     }
-    openBuildingDoorway(s, centre, b);
+    openBuildingDoorway(s.world, s.frame.client != nullptr, centre, b);
     runService(s, centre, b);
     return true;
 }

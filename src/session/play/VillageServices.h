@@ -13,15 +13,17 @@ namespace tevak2 {
 
 struct Session;
 struct VillageBuildingDef;
+struct WorldSession;
 
 // True when the cell belongs to a village building (or its well) and the press was handled.
 bool useVillageBlock(Session& s, const glm::ivec3& cell);
 
 // In Creative always paid and free; otherwise false without count of the item.
-bool payVillageFee(Session& s, uint16_t item, int32_t count);
+bool payVillageFee(WorldSession& w, uint16_t item, int32_t count);
 
-// Clears the fence or hay barrier at an unlocked building's entrance.
-void openBuildingDoorway(Session& s, const glm::ivec3& centre, const VillageBuildingDef& building);
-void openAllDoorways(Session& s, const glm::ivec3& centre);
+// Clears the fence or hay barrier at an unlocked building's entrance; a joined
+// game leaves it to the host.
+void openBuildingDoorway(WorldSession& w, bool joined, const glm::ivec3& centre, const VillageBuildingDef& building);
+void openAllDoorways(WorldSession& w, bool joined, const glm::ivec3& centre);
 
 } // namespace tevak2

@@ -96,31 +96,31 @@ void stageJadeTechSet(Session& s, int sx, int sy, int sz)
         }
     const glm::ivec3 base{sx, y0, sz};
     const BlockId wire = static_cast<BlockId>(226);
-    setBlockAtOffset(s, base, -4, 0, static_cast<BlockId>(200), 2);
+    setBlockAtOffset(s.world, base, -4, 0, static_cast<BlockId>(200), 2);
     for (int dx = -3; dx <= 1; ++dx)
-        setBlockAtOffset(s, base, dx, 0, wire, 0);
+        setBlockAtOffset(s.world, base, dx, 0, wire, 0);
     for (int dz = 1; dz <= 3; ++dz)
-        setBlockAtOffset(s, base, 1, dz, wire, 0);
-    setBlockAtOffset(s, base, -1, -1, wire, 0);
-    setBlockAtOffset(s, base, -1, -2, wire, 0);
+        setBlockAtOffset(s.world, base, 1, dz, wire, 0);
+    setBlockAtOffset(s.world, base, -1, -1, wire, 0);
+    setBlockAtOffset(s.world, base, -1, -2, wire, 0);
     for (int dx = 3; dx <= 5; ++dx)
-        setBlockAtOffset(s, base, dx, -2, wire, 0);
-    setBlockAtOffset(s, base, 2, 0, static_cast<BlockId>(228), 2);
-    setBlockAtOffset(s, base, 1, 4, static_cast<BlockId>(229), 2);
-    setBlockAtOffset(s, base, -1, -3, static_cast<BlockId>(227), 2);
-    setBlockAtOffset(s, base, 6, -2, static_cast<BlockId>(229), 2);
+        setBlockAtOffset(s.world, base, dx, -2, wire, 0);
+    setBlockAtOffset(s.world, base, 2, 0, static_cast<BlockId>(228), 2);
+    setBlockAtOffset(s.world, base, 1, 4, static_cast<BlockId>(229), 2);
+    setBlockAtOffset(s.world, base, -1, -3, static_cast<BlockId>(227), 2);
+    setBlockAtOffset(s.world, base, 6, -2, static_cast<BlockId>(229), 2);
     for (int y = y0 - 8; y <= y0 - 2; ++y)
         w.setBlock(sx - 1, y, sz - 3, static_cast<BlockId>(64)); // the crude under the derrick
-    ContainerStore::Slots& chamber = setElenAtOffset(s, base, -4, 0, 24000);
+    ContainerStore::Slots& chamber = setElenAtOffset(s.world, base, -4, 0, 24000);
     chamber[1] = ItemStack(static_cast<ItemId>(449), 16);
     setsCounter(chamber, 23, 500);
     setsCounter(chamber, 24, 800);
-    ContainerStore::Slots& refinery = setElenAtOffset(s, base, 2, 0, 12000);
+    ContainerStore::Slots& refinery = setElenAtOffset(s.world, base, 2, 0, 12000);
     refinery[0] = ItemStack(static_cast<ItemId>(748), 4);
     refinery[2] = ItemStack(static_cast<ItemId>(591), 6);
-    setElenAtOffset(s, base, 1, 4, 10000)[0] = ItemStack(static_cast<ItemId>(19), 8);
-    setElenAtOffset(s, base, -1, -3, 6666);
-    setElenAtOffset(s, base, 6, -2, 0)[0] = ItemStack(static_cast<ItemId>(19), 4);
+    setElenAtOffset(s.world, base, 1, 4, 10000)[0] = ItemStack(static_cast<ItemId>(19), 8);
+    setElenAtOffset(s.world, base, -1, -3, 6666);
+    setElenAtOffset(s.world, base, 6, -2, 0)[0] = ItemStack(static_cast<ItemId>(19), 4);
     setsRelight(s, sx, sz, 12);
     const int hotbar[9][2] = {{226, 32}, {748, 8}, {591, 8}, {750, 1}, {749, 1}, {227, 1}, {228, 1}, {229, 1}, {200, 1}};
     for (int i = 0; i < 9; ++i)

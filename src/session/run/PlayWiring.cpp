@@ -7,6 +7,7 @@
 #include "server/DimensionWiring.h"
 #include "session/story/SixfoldGate.h"
 #include "session/netplay/EditPath.h"
+#include "session/play/CommandActions.h"
 #include "session/play/PlayerHookBodies.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/Session.h"
@@ -101,7 +102,7 @@ void installBlockRules(Session& s)
         applyFloraOutput(to, out, false);
     };
     h.vacuumAround = [session](Dimension& d, const glm::ivec3& cell) {
-        return carveVacuum(d, session->world.activeDim, cell, 0.0, hostEditRecorder(*session));
+        return carveVacuum(d, session->world.activeDim, cell, 0.0, hostEditRecorder(session->world));
     };
 }
 
@@ -180,6 +181,10 @@ void wirePlay(Session& s)
     makeSessionObjects(s);
     installControllerHooks(s);
     installScreenDrop(s);
+    Session* session = &s;
+    s.hostState.guestContext = [session](CommandCtx& ctx, const GuestCommand& g) {
+        fillClientGuestContext(*session, ctx, g);
+    };
 }
 
 } // namespace tevak2

@@ -496,7 +496,7 @@ std::optional<int> startSession(Session& s)
     if (auto status = startPose(s))
         return status;
     applyWorkingSettings(s);
-    applyAttributeOptions(s);
+    applyAttributeOptions(s.world);
     if (s.world.args.time >= 0.0f)
         s.world.weather.timeOfDay = startTimeOfDay(s.world.args.time);
     if (s.soundFontLoad.valid())

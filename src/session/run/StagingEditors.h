@@ -13,11 +13,11 @@
 
 namespace tevak2 {
 
-struct Session;
+struct WorldSession;
 
-// The block at (origin.x + dx, origin.y, origin.z + dz).
-void setBlockAtOffset(Session& s, const glm::ivec3& origin, int dx, int dz, BlockId block, uint8_t state);
+// The block at (origin.x + dx, origin.y, origin.z + dz) in the current dimension.
+void setBlockAtOffset(WorldSession& w, const glm::ivec3& origin, int dx, int dz, BlockId block, uint8_t state);
 // The container record of that cell, created when missing, holding value elen.
-ContainerStore::Slots& setElenAtOffset(Session& s, const glm::ivec3& origin, int dx, int dz, int value);
+ContainerStore::Slots& setElenAtOffset(WorldSession& w, const glm::ivec3& origin, int dx, int dz, int value);
 
 } // namespace tevak2

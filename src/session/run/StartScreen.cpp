@@ -5,6 +5,7 @@
 #include "game/storms/TornadoSystem.h"
 #include "session/GameState.h"
 #include "session/Session.h"
+#include "session/play/ScreenInput.h"
 #include "session/screens/OnlinePage.h"
 #include "session/screens/WorldScreens.h"
 #include "session/world/LandingWarmup.h"
@@ -202,7 +203,7 @@ void stageStartScreen(Session& s)
     if (m == "crystalcredits") {
         s.play.screens.bookcasePage = true;
         if (s.device)
-            renderCreditsLine(s, *s.device, kCreditsCaptureSeed);
+            renderCreditsLine(s.creditsLine, s.frame.screens.creditsFont, *s.device, kCreditsCaptureSeed);
     }
 }
 

@@ -168,7 +168,7 @@ void accountPage(Session& s)
         s.input.consumeText();
         s.input.consumeKeyEdits();
     }
-    const bool escape = menuBack(s);
+    const bool escape = menuBack(s.input);
     s.device->beginPass({}, true, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
     f.pointer = mouseToHud(*s.window, s.input);

@@ -8,28 +8,28 @@
 namespace tevak2 {
 
 
-int menuRowStep(const Session& s)
+int menuRowStep(const Input& in)
 {
-    if (s.input.keyPressed(kKeyUp) || s.input.padPressed(kPadUp))
+    if (in.keyPressed(kKeyUp) || in.padPressed(kPadUp))
         return -1;
-    return s.input.keyPressed(kKeyDown) || s.input.padPressed(kPadDown) ? 1 : 0;
+    return in.keyPressed(kKeyDown) || in.padPressed(kPadDown) ? 1 : 0;
 }
 
-int menuSideStep(const Session& s)
+int menuSideStep(const Input& in)
 {
-    if (s.input.keyPressed(kKeyLeft) || s.input.padPressed(kPadLeft))
+    if (in.keyPressed(kKeyLeft) || in.padPressed(kPadLeft))
         return -1;
-    return s.input.keyPressed(kKeyRight) || s.input.padPressed(kPadRight) ? 1 : 0;
+    return in.keyPressed(kKeyRight) || in.padPressed(kPadRight) ? 1 : 0;
 }
 
-bool menuConfirm(const Session& s)
+bool menuConfirm(const Input& in)
 {
-    return s.input.keyPressed(kKeyEnter) || s.input.keyPressed(kKeySpace) || s.input.padPressed(kPadA);
+    return in.keyPressed(kKeyEnter) || in.keyPressed(kKeySpace) || in.padPressed(kPadA);
 }
 
-bool menuBack(const Session& s)
+bool menuBack(const Input& in)
 {
-    return s.input.keyPressed(kKeyEscape) || s.input.padPressed(kPadB);
+    return in.keyPressed(kKeyEscape) || in.padPressed(kPadB);
 }
 
 void beginMenuPage(Session& s, bool clear, const glm::vec4& clearColour)

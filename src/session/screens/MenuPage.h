@@ -10,14 +10,15 @@
 
 namespace tevak2 {
 
+struct Input;
 struct Session;
 
 // -1 up, +1 down, else 0.
-int menuRowStep(const Session& s);
+int menuRowStep(const Input& in);
 // -1 left, +1 right, else 0.
-int menuSideStep(const Session& s);
-bool menuConfirm(const Session& s);
-bool menuBack(const Session& s);
+int menuSideStep(const Input& in);
+bool menuConfirm(const Input& in);
+bool menuBack(const Input& in);
 
 // Opens the pass (cleared to clearColour when clear), the HUD and the widgets for this frame.
 void beginMenuPage(Session& s, bool clear, const glm::vec4& clearColour);

@@ -162,16 +162,16 @@ void hostDirect(Session& s)
 
 } // namespace
 
-int menuStep(const Session& s)
+int menuStep(const Input& in)
 {
-    if (s.input.keyPressed(kKeyUp) || s.input.padPressed(kPadUp))
+    if (in.keyPressed(kKeyUp) || in.padPressed(kPadUp))
         return -1;
-    return s.input.keyPressed(kKeyDown) || s.input.padPressed(kPadDown) ? 1 : 0;
+    return in.keyPressed(kKeyDown) || in.padPressed(kPadDown) ? 1 : 0;
 }
 
-bool menuSelect(const Session& s)
+bool menuSelect(const Input& in)
 {
-    return s.input.keyPressed(kKeyEnter) || s.input.keyPressed(kKeySpace) || s.input.padPressed(kPadA);
+    return in.keyPressed(kKeyEnter) || in.keyPressed(kKeySpace) || in.padPressed(kPadA);
 }
 
 int networkRole(const Session& s)
@@ -210,8 +210,8 @@ int drawDeathState(Session& s, float since)
     const float now = static_cast<float>(s.world.now);
     // The frame of the death itself answers nothing: a held button or key belongs to play.
     const bool fresh = f.previousState != GameState::Dead;
-    const int step = fresh ? 0 : menuStep(s);
-    const bool select = !fresh && menuSelect(s);
+    const int step = fresh ? 0 : menuStep(s.input);
+    const bool select = !fresh && menuSelect(s.input);
     const float enter = fresh ? 0.0f : since;
     const int answer = gmIsSol(p.mode)
                            ? Menus::solDeathMenu(s.ui, s.hud, s.menus.death, now, step, select, enter, p.solLives,
@@ -242,9 +242,11 @@ PauseAnswer drawPauseState(Session& s, float since, bool back)
 {
     FrameState& f = s.frame;
     if (f.jadeNotice)
-        return {Menus::jadeNotice(s.ui, s.hud, s.menus.death, ownsJadeShard(s), menuStep(s), menuSelect(s)), true};
+        return {Menus::jadeNotice(s.ui, s.hud, s.menus.death, ownsJadeShard(s), menuStep(s.input),
+                                  menuSelect(s.input)),
+                true};
     const int answer = shellPauseMenu(f.runBootShell, s.ui, s.hud, s.menus.pause, networkRole(s),
-                                      static_cast<float>(s.world.now), menuStep(s), menuSelect(s), since);
+                                      static_cast<float>(s.world.now), menuStep(s.input), menuSelect(s.input), since);
     if (!s.world.worldState.saveProblem.empty())
         centredText(s, s.hud.height - 44.0f, 0.95f, glm::vec4(1.0f, 0.42f, 0.36f, 1.0f),
                     "NOT SAVED: " + s.world.worldState.saveProblem);

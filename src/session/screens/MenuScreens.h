@@ -10,12 +10,13 @@
 namespace tevak2 {
 
 class HudRenderer;
+struct Input;
 struct Session;
 struct SkinBanner;
 
 // The frame's menu navigation: -1 up, +1 down, else 0; and the select press.
-int menuStep(const Session& s);
-bool menuSelect(const Session& s);
+int menuStep(const Input& in);
+bool menuSelect(const Input& in);
 // 0 alone, 1 hosting, 2 joined.
 int networkRole(const Session& s);
 

@@ -172,9 +172,8 @@ void checkFriendsOnline(Session& s, const OnlineActionTexts& texts)
     s.frame.onlineStatusText = "Checking which friends are online...";
 }
 
-const net::ServerListing* findFriendListing(const Session& s, const std::string& friendCode)
+const net::ServerListing* findFriendListing(const net::RelayDirectory* d, const std::string& friendCode)
 {
-    const net::RelayDirectory* d = s.onlinePage.directory.get();
     if (d == nullptr)
         return nullptr;
     for (const net::ServerListing& l : d->listings())

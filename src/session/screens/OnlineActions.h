@@ -11,6 +11,7 @@
 namespace tevak2 {
 
 namespace net {
+class RelayDirectory;
 struct ServerListing;
 }
 struct Session;
@@ -41,8 +42,8 @@ bool joinByInvite(Session& s, const OnlineActionTexts& texts);
 // A fresh directory asks the relay which friends are online.
 void checkFriendsOnline(Session& s, const OnlineActionTexts& texts);
 // The listing whose host account has this friend code, among the public list
-// and the friends answers; null when none.
-const net::ServerListing* findFriendListing(const Session& s, const std::string& friendCode);
+// and the friends answers; null when none (or no directory).
+const net::ServerListing* findFriendListing(const net::RelayDirectory* directory, const std::string& friendCode);
 
 // An invite given at start-up that names a relay other than the configured one
 // waits on the online page for the player to confirm it: the invite is kept,

@@ -102,7 +102,7 @@ void switchSubPage(Session& s, int32_t page, bool confirm)
 const net::ServerListing* friendHosting(const Session& s, const std::string& code)
 {
     if (s.onlinePage.friendsQuery)
-        if (const net::ServerListing* l = findFriendListing(s, code))
+        if (const net::ServerListing* l = findFriendListing(s.onlinePage.directory.get(), code))
             return l;
     for (const net::ServerListing& l : s.onlinePage.demoListings)
         if (account::encodeBech32(kFriendCodePart, l.accountPublic) == code)

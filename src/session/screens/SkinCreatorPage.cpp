@@ -25,7 +25,7 @@ void skinCreatorPage(Session& s)
         f.gameState = GameState::MainMenu;
         return;
     }
-    if (result == 2 || menuBack(s)) {
+    if (result == 2 || menuBack(s.input)) {
         if (result != 2)
             s.skinCreator.open(s.skinCreator.startSkin);
         s.cues.playBackCue();

@@ -388,9 +388,10 @@ void mainMenuState(Session& s)
     // Read before the menu runs: the Escape that closes a panel or window must not also quit.
     const bool shellKeepsEscape =
         f.runBootShell == BootShell::CubeBoot || orbital::panelOpen() || whitespace::windowOpen();
-    const int action = shellMainMenu(s, s.worldPages.anyWorld, static_cast<float>(s.world.now), menuSideStep(s),
-                                     menuRowStep(s), menuConfirm(s), menuBack(s),
-                                     static_cast<float>(s.world.now - f.menuEntryTime));
+    const int action =
+        shellMainMenu(s, s.worldPages.anyWorld, static_cast<float>(s.world.now), menuSideStep(s.input),
+                      menuRowStep(s.input), menuConfirm(s.input), menuBack(s.input),
+                      static_cast<float>(s.world.now - f.menuEntryTime));
     if (!themed)
         drawDefaultMenuExtras(s);
     endMenuPage(s);
@@ -423,8 +424,8 @@ void settingsState(Session& s)
         s.ui, s.hud, s.menus.settings, s.settings, fromGame ? &s.world.player.difficulty : nullptr,
         fromGame ? &l.keepItemsOnDeath : nullptr, fromGame ? &l.journalEnabled : nullptr,
         fromGame ? &l.journalRewardsEnabled : nullptr, fromGame ? &l.alwaysDay : nullptr,
-        fromGame && TutorialWorld::isSeed(s.world.seed), static_cast<float>(s.world.now), menuRowStep(s), menuConfirm(s),
-        menuBack(s), static_cast<float>(s.world.now - f.menuEntryTime), key);
+        fromGame && TutorialWorld::isSeed(s.world.seed), static_cast<float>(s.world.now), menuRowStep(s.input),
+        menuConfirm(s.input), menuBack(s.input), static_cast<float>(s.world.now - f.menuEntryTime), key);
     endMenuPage(s);
     if (fromGame) {
         l.difficulty = static_cast<int32_t>(s.world.player.difficulty);

@@ -143,7 +143,7 @@ void deletePanel(Session& s)
     hud.rect(x, y, pw, ph, kPanel);
     centredText(s, y + 24.0f, 1.6f, kDanger, "DELETE WORLD");
     centredText(s, y + 70.0f, 0.95f, kText, "THIS DREAM WILL BE GONE FOREVER. NO UNDO.");
-    const int side = menuSideStep(s);
+    const int side = menuSideStep(s.input);
     if (side != 0) {
         w.confirmFocus = side < 0 ? 0 : 1;
         s.cues.playChangeCue();
@@ -151,10 +151,10 @@ void deletePanel(Session& s)
     hud.rect(x + 30.0f + 240.0f * static_cast<float>(w.confirmFocus) - 4.0f, y + 126.0f, 228.0f, 52.0f, kFocus);
     const bool cancel = s.ui.button(x + 30.0f, y + 130.0f, 220.0f, 44.0f, "CANCEL");
     const bool erase = s.ui.button(x + 270.0f, y + 130.0f, 220.0f, 44.0f, "DELETE FOREVER");
-    if (erase || (menuConfirm(s) && w.confirmFocus == 1)) {
+    if (erase || (menuConfirm(s.input) && w.confirmFocus == 1)) {
         s.cues.playConfirmCue();
         confirmDelete(s);
-    } else if (cancel || menuBack(s) || (menuConfirm(s) && w.confirmFocus == 0)) {
+    } else if (cancel || menuBack(s.input) || (menuConfirm(s.input) && w.confirmFocus == 0)) {
         s.cues.playBackCue();
         w.confirmOpen = false;
     }
@@ -238,7 +238,7 @@ void listButtons(Session& s, float x, float y)
         if (!spawnDetached("/", "/usr/bin/xdg-open", {saves}))
             logWarn("could not open the worlds folder at %s", saves.c_str());
     }
-    if (back || menuBack(s)) {
+    if (back || menuBack(s.input)) {
         s.cues.playBackCue();
         leaveWorldList(s, GameState::MainMenu);
         return;
@@ -250,7 +250,7 @@ void listButtons(Session& s, float x, float y)
         w.confirmFocus = 0;
         return;
     }
-    if (load || (any && menuConfirm(s)))
+    if (load || (any && menuConfirm(s.input)))
         loadSelected(s);
 }
 
@@ -271,7 +271,7 @@ void worldListPage(Session& s)
         centredText(s, 262.0f, 0.95f, kMuted, "CREATE A WORLD TO BEGIN A NEW DREAM.");
     } else {
         if (!w.confirmOpen) {
-            const int step = menuRowStep(s);
+            const int step = menuRowStep(s.input);
             if (step != 0) {
                 const auto n = static_cast<int32_t>(w.worlds.size());
                 w.selected = (w.selected + step + n) % n;
@@ -459,8 +459,8 @@ void rulesPage(Session& s)
     else if (s.input.keyPressed(kKeyLeft) || s.input.padPressed(kPadLeft))
         adjust = -1;
     const bool activate = s.input.keyPressed(kKeyEnter) || s.input.padPressed(kPadA);
-    const int answer = Menus::gameRulesMenu(s.ui, s.hud, f.rules, f.rulesPage, move, adjust, activate, menuBack(s),
-                                            s.input.scrollSteps());
+    const int answer = Menus::gameRulesMenu(s.ui, s.hud, f.rules, f.rulesPage, move, adjust, activate,
+                                            menuBack(s.input), s.input.scrollSteps());
     if (answer != 0) {
         s.cues.playBackCue();
         f.rulesOpen = false;
@@ -554,12 +554,12 @@ void newWorldPage(Session& s)
     const std::vector<FormRow> rows = newWorldRows(f.worldType);
     const auto n = static_cast<int32_t>(rows.size());
     f.focusedRow = (f.focusedRow % n + n) % n;
-    if (const int step = menuRowStep(s); step != 0) {
+    if (const int step = menuRowStep(s.input); step != 0) {
         f.focusedRow = (f.focusedRow + step + n) % n;
         s.cues.playChangeCue();
     }
     const FormRow& focused = rows[static_cast<size_t>(f.focusedRow)];
-    const int side = menuSideStep(s);
+    const int side = menuSideStep(s.input);
     if (side != 0 && focused.kind == 1) {
         changeChoice(f, focused.label, side);
         s.cues.playChangeCue();

@@ -13,7 +13,6 @@
 #include "render/BiomeTints.h"
 #include "render/HudRenderer.h"
 #include "ui/HudFrames.h"
-#include "ui/RandomInstalledFont.h"
 #include "ui/WeedPongView.h"
 #include "ui/UiDraw.h"
 #include "game/storms/CataclysmSystem.h"
@@ -585,17 +584,6 @@ float phaseBannerAlpha(double timeLeft)
 float achievementToastAlpha(float timeLeft, bool capture)
 {
     return capture ? 1.0f : std::clamp(timeLeft, 0.0f, 1.0f);
-}
-
-void renderCreditsLine(Session& s, rhi::Device& device, uint64_t seed)
-{
-    WorldScreensState& st = s.frame.screens;
-    const RandomInstalledFont::RasterizedLine line = RandomInstalledFont::rasterize("SPECIAL THANKS: VANTOSH!", seed);
-    st.creditsFont.clear();
-    if (!line.ok)
-        return;
-    s.creditsLine.create2D(device, line.width, line.height, line.pixels.data(), false);
-    st.creditsFont = line.fontName;
 }
 
 std::string creditsFontLine(const std::string& fontName)

@@ -21,10 +21,6 @@
 
 namespace tevak2 {
 
-namespace rhi {
-class Device;
-}
-
 class Dimension;
 struct Entity;
 struct Session;
@@ -94,8 +90,6 @@ std::string tornadoDetailLine(bool exposed, int stage, float distance, float cou
 float achievementToastAlpha(float timeLeft, bool capture);
 // The credits page's font line.
 std::string creditsFontLine(const std::string& fontName);
-// The credits page's thanks line drawn again in a font the seed picks.
-void renderCreditsLine(Session& s, rhi::Device& device, uint64_t seed);
 
 // ---- Pocket-gun tuning wheel ----
 

@@ -4,7 +4,7 @@
 #include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "session/Session.h"
-#include "session/play/HeldItemEffects.h"
+#include "session/netplay/HeldItemEffects.h"
 #include "session/travel/TravelScreen.h"
 #include "session/world/SessionServices.h"
 #include "server/SixfoldGateStep.h"

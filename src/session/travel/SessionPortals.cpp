@@ -22,7 +22,9 @@ PortalDimensionHooks portalDimensionHooks(Session& s)
     };
     // A joined game's pockets take the genome their host sent.
     if (s.frame.client)
-        hooks.genomeFor = [session](uint32_t address) { return syncedPocketGenome(*session, address); };
+        hooks.genomeFor = [session](uint32_t address) {
+            return syncedPocketGenome(session->hostState.client, address);
+        };
     hooks.forget = [session](Dimension& d) { session->hostState.previews.installed.erase(&d); };
     return hooks;
 }

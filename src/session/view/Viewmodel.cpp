@@ -205,13 +205,13 @@ void drawOffHand(Session& s, ItemId held, float aspect)
 
 } // namespace
 
-void faceSunCamera(Session& s, const SkyParams& sky)
+void faceSunCamera(WorldSession& w, const SkyParams& sky)
 {
-    if (!s.world.args.captureRun() || !s.world.args.faceSun)
+    if (!w.args.captureRun() || !w.args.faceSun)
         return;
     const glm::vec2 angles = faceSunAngles(sky.sunDir);
-    s.world.player.camera.yaw = angles.x;
-    s.world.player.camera.pitch = angles.y;
+    w.player.camera.yaw = angles.x;
+    w.player.camera.pitch = angles.y;
 }
 
 void drawViewmodels(Session& s, const SkyParams& sky)

@@ -16,6 +16,7 @@ namespace tevak2 {
 
 struct Session;
 struct SkyParams;
+struct WorldSession;
 
 inline constexpr double kSwingSeconds = 0.28;
 
@@ -62,7 +63,7 @@ int32_t poseVariant(const std::array<uint8_t, 2>& facing, uint16_t held);
 glm::vec2 faceSunAngles(glm::vec3 sun);
 
 // The sun-facing capture camera, before the view is drawn.
-void faceSunCamera(Session& s, const SkyParams& sky);
+void faceSunCamera(WorldSession& w, const SkyParams& sky);
 // Ray-traced shadows, then the hands and held items over the rendered view.
 void drawViewmodels(Session& s, const SkyParams& sky);
 

@@ -111,7 +111,7 @@ void renderWorldView(Session& s)
         tickTechScanner(s, s.world.now);
     }
     const SkyParams sky = frameSky(s);
-    faceSunCamera(s, sky);
+    faceSunCamera(s.world, sky);
     renderPortalViews(s, sky);
     aimPlayerView(s);
     (*s.worldPass)(sky, s.frame.postTarget ? s.postFx.target : rhi::RenderTargetHandle{});

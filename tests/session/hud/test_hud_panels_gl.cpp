@@ -12,6 +12,7 @@
 #include "session/hud/DiagnosticOverlay.h"
 #include "session/hud/HudPanels.h"
 #include "session/hud/PlayerList.h"
+#include "session/play/ScreenInput.h"
 #include "session/run/Startup.h"
 #include "session/screens/WorldScreens.h"
 #include "ui/DebugSuite.h"
@@ -153,7 +154,7 @@ TEST_F(HudPanelsGl, CreditsPageLineInAnInstalledFont)
     Session s;
     playing(s);
     s.play.screens.bookcasePage = true;
-    renderCreditsLine(s, *device, 7);
+    renderCreditsLine(s.creditsLine, s.frame.screens.creditsFont, *device, 7);
     EXPECT_FALSE(s.frame.screens.creditsFont.empty()) << "the font is named under the line";
     const HudFrame f = draw(s, "credits_font");
     int bright = 0;

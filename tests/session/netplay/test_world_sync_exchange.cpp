@@ -115,11 +115,11 @@ TEST(WorldSyncExchange, UndecodableGenomeIsNotKept)
 
     applyWorldSyncBlob(s, buildWorldSync(77, garbage, {}, {}));
     EXPECT_EQ(s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get(), before);
-    EXPECT_EQ(syncedPocketGenome(s, 77), nullptr);
+    EXPECT_EQ(syncedPocketGenome(s.hostState.client, 77), nullptr);
 
     applyWorldSyncBlob(s, buildWorldSync(79, garbage, {}, {}));
     EXPECT_EQ(s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)]->seed, 79u);
-    EXPECT_EQ(syncedPocketGenome(s, 79), nullptr);
+    EXPECT_EQ(syncedPocketGenome(s.hostState.client, 79), nullptr);
     EXPECT_TRUE(s.hostState.client.genomes.empty());
 }
 
@@ -139,7 +139,7 @@ TEST(WorldSyncExchange, APocketsGenomeArrivesWhole)
     const Dimension host(DimId::JorvPocket, rolled.address, "", false, GenMode::Overworld, SuperflatConfig{}, &rolled);
 
     applyWorldSyncBlob(s, worldSyncBlobOf(host));
-    const JorvGenome* kept = syncedPocketGenome(s, rolled.address);
+    const JorvGenome* kept = syncedPocketGenome(s.hostState.client, rolled.address);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(serializeJorvGenomeInputs(*kept), serializeJorvGenomeInputs(rolled));
     const Dimension* now = s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();

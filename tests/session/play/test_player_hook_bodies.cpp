@@ -249,10 +249,10 @@ TEST(PlayerHookBodies, VillageFeesAreFreeInCreative)
 {
     HookGame g;
     g.s.world.inventory.slot(0) = ItemStack(items::Emerald, 2);
-    EXPECT_FALSE(payVillageFee(g.s, items::Emerald, 3));
+    EXPECT_FALSE(payVillageFee(g.s.world, items::Emerald, 3));
     EXPECT_EQ(g.s.world.inventory.count(items::Emerald), 2) << "a refused fee takes nothing";
-    EXPECT_TRUE(payVillageFee(g.s, items::Emerald, 2));
+    EXPECT_TRUE(payVillageFee(g.s.world, items::Emerald, 2));
     EXPECT_EQ(g.s.world.inventory.count(items::Emerald), 0);
     g.s.world.player.mode = GameMode::Creative;
-    EXPECT_TRUE(payVillageFee(g.s, items::Emerald, 5));
+    EXPECT_TRUE(payVillageFee(g.s.world, items::Emerald, 5));
 }

@@ -3,7 +3,7 @@
 
 #include "block/ItemIds.h"
 #include "session/Session.h"
-#include "session/play/HeldItemEffects.h"
+#include "session/netplay/HeldItemEffects.h"
 #include "session/sim/SolLives.h"
 #include "session/world/SessionServices.h"
 #include "support/TempHome.h"

@@ -1,4 +1,4 @@
-#include "session/play/HeldItemEffects.h"
+#include "session/netplay/HeldItemEffects.h"
 
 #include "session/Session.h"
 #include "session/netplay/ClientChunks.h"
