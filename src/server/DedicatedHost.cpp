@@ -5,6 +5,7 @@
 #include "server/WorldSession.h"
 #include "server/WorldStep.h"
 #include "server/WorldStepFacts.h"
+#include "server/WorldTime.h"
 #include "world/WorldClock.h"
 
 #include <algorithm>
@@ -16,19 +17,6 @@ namespace tevak2 {
 namespace {
 
 constexpr double kStatusPeriod = 1.0;
-constexpr double kAutosavePeriod = 45.0;
-constexpr float kMaxStep = 0.0333f;
-constexpr float kMaxTimeSpeed = 1000.0f;
-
-void applyTimeSpeed(WorldSession& w, DedicatedPassState& state)
-{
-    if (state.timeSpeedApplied || w.args.timeSpeed < 0.0f)
-        return;
-    WorldClock& clock = WorldClock::get();
-    clock.speed = std::min(w.args.timeSpeed, kMaxTimeSpeed);
-    clock.playerFollowsSpeed = w.args.timeSpeedPlayer;
-    state.timeSpeedApplied = true;
-}
 
 // The status file each second, then the saves: one asked for, and the autosave.
 void upkeep(WorldSession& w)
@@ -54,7 +42,7 @@ void timeStep(WorldSession& w, DedicatedPassState& state)
 {
     const double raw = w.now - state.lastPass;
     w.frameDelta = raw;
-    w.stepLength = std::min(static_cast<float>(raw), kMaxStep);
+    w.stepLength = std::min(static_cast<float>(raw), kMaxStepLength);
     w.clockStep = WorldClock::get().advance(w.now, raw, w.stepLength);
     state.lastPass = w.now;
 }
@@ -72,7 +60,10 @@ WorldStepFacts dedicatedWorldFacts(const WorldSession& w, const DedicatedPassSta
 
 void dedicatedPass(WorldSession& w, DedicatedPassState& state, const DedicatedHostRun& run)
 {
-    applyTimeSpeed(w, state);
+    if (!state.timeSpeedApplied) {
+        applyTimeSpeedOption(w.args, WorldClock::get());
+        state.timeSpeedApplied = true;
+    }
     w.now = w.clock();
     upkeep(w);
     timeStep(w, state);

@@ -1,5 +1,7 @@
 #include "session/run/FrameHead.h"
 
+#include "server/WorldTime.h"
+
 #include "session/travel/TravelScreen.h"
 #include "session/run/GameLoop.h"
 #include "session/hud/DiagnosticOverlay.h"
@@ -25,12 +27,9 @@ namespace tevak2 {
 namespace {
 
 constexpr double kPresencePeriod = 1.5;
-constexpr double kStatusPeriod = 1.0;
-constexpr double kAutosavePeriod = 45.0;
 constexpr double kRefreshCheckPeriod = 2.0;
 constexpr double kStallSeconds = 0.2;
 constexpr double kProfileLinePeriod = 5.0;
-constexpr float kMaxStep = 0.0333f;
 
 void selectTextFace(const Session& s)
 {
@@ -55,8 +54,7 @@ void applyClockRequests(Session& s)
         clock.playerFollowsSpeed = false;
     }
     if (s.frame.gameState == GameState::Playing && !s.frame.timeSpeedApplied && s.world.args.timeSpeed >= 0.0f) {
-        clock.speed = std::min(s.world.args.timeSpeed, 1000.0f);
-        clock.playerFollowsSpeed = s.world.args.timeSpeedPlayer;
+        applyTimeSpeedOption(s.world.args, clock);
         s.frame.timeSpeedApplied = true;
     }
     if (gShutdownRequested.load() && s.window)
@@ -76,11 +74,6 @@ void backgroundServices(Session& s)
     if (s.world.now - f.lastPresence > kPresencePeriod) {
         f.lastPresence = s.world.now;
         updateDiscordStatus(f.gameState, s.world.activeDim, s.world.player, s.world.host.get(), f.client.get());
-    }
-    if (s.world.args.dedicated && s.world.now - s.world.lastStatusWrite > kStatusPeriod) {
-        if (s.world.writeStatusFile)
-            s.world.writeStatusFile();
-        s.world.lastStatusWrite = s.world.now;
     }
     if (s.world.saveRequested) {
         s.world.saveRequested = false;
@@ -107,7 +100,7 @@ void timeStep(Session& s)
         f.pacingResidual = 0.0;
         s.world.frameDelta = f.rawDelta;
     }
-    s.world.stepLength = std::min(static_cast<float>(s.world.frameDelta), kMaxStep);
+    s.world.stepLength = std::min(static_cast<float>(s.world.frameDelta), kMaxStepLength);
     f.healthBeforeFrame = s.world.player.health;
     const double worldDelta = worldRuns(s) ? f.rawDelta : 0.0;
     s.world.clockStep = f.clock.advance(s.world.now, worldDelta, s.world.stepLength);
