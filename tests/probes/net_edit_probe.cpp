@@ -41,13 +41,13 @@ net::PlayerState standingAt(const glm::vec3& pos)
     return s;
 }
 
-int floorDiv16(int32_t v)
+ChunkPos chunkOfCell(const glm::ivec3& cell)
 {
-    return v >> 4;
+    return {cell.x >> 4, cell.z >> 4};
 }
 
-// The block the host's copy of the chunk holds at the cell; nullopt until
-// a copy came (a pristine answer says the chunk is untouched terrain).
+// What the host answered for the cell's chunk: nothing yet, pristine (untouched
+// terrain, so no edit is in it) or a copy holding `block` at the cell.
 struct ProbeRead {
     bool answered = false;
     bool pristine = false;
@@ -56,7 +56,7 @@ struct ProbeRead {
 
 void readAnswers(net::Client& client, const glm::ivec3& cell, ProbeRead& r)
 {
-    const ChunkPos pos{floorDiv16(cell.x), floorDiv16(cell.z)};
+    const ChunkPos pos = chunkOfCell(cell);
     for (const ChunkPos& p : client.drainPristineChunks())
         if (p == pos) {
             r.answered = true;
@@ -73,13 +73,11 @@ void readAnswers(net::Client& client, const glm::ivec3& cell, ProbeRead& r)
     }
 }
 
-int probe(const char* hostText, uint16_t port, const char* mode, const glm::ivec3* given)
+// given: the cell to read back; null: place a block and choose the cell.
+int probe(const char* hostText, uint16_t port, const glm::ivec3* given)
 {
-    const bool place = std::strcmp(mode, "place") == 0;
-    if (!place && std::strcmp(mode, "check") != 0) {
-        std::fprintf(stderr, "NET_EDIT_PROBE_FAIL mode must be place or check, not %s\n", mode);
-        return 2;
-    }
+    const bool place = given == nullptr;
+    const char* mode = place ? "place" : "check";
     net::Client client;
     if (!client.connect(hostText, port, place ? "EditProbe" : "CheckProbe")) {
         std::fprintf(stderr, "NET_EDIT_PROBE_FAIL connect %s:%u\n", hostText, static_cast<unsigned>(port));
@@ -111,7 +109,7 @@ int probe(const char* hostText, uint16_t port, const char* mode, const glm::ivec
                 placed = true;
             }
             if (lastAsk < 0.0 || t - lastAsk >= kAskPeriod) {
-                client.requestChunks({ChunkPos{floorDiv16(cell.x), floorDiv16(cell.z)}});
+                client.requestChunks({chunkOfCell(cell)});
                 lastAsk = t;
             }
             readAnswers(client, cell, read);
@@ -125,8 +123,7 @@ int probe(const char* hostText, uint16_t port, const char* mode, const glm::ivec
     }
     std::fprintf(stderr, "NET_EDIT_PROBE_FAIL %s: synced=%d cell %d %d %d answered=%d pristine=%d block=%d phase=%s\n",
                  mode, spawnKnown ? 1 : 0, cell.x, cell.y, cell.z, read.answered ? 1 : 0, read.pristine ? 1 : 0,
-                 static_cast<int>(read.block),
-                 net::connectionPhaseName(client.phase()));
+                 static_cast<int>(read.block), net::connectionPhaseName(client.phase()));
     client.disconnect();
     return 3;
 }
@@ -144,6 +141,5 @@ int main(int argc, char** argv)
     glm::ivec3 cell(0);
     if (check)
         cell = {std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])};
-    return tevak2::probe(argv[1], static_cast<uint16_t>(std::strtoul(argv[2], nullptr, 10)), argv[3],
-                         check ? &cell : nullptr);
+    return tevak2::probe(argv[1], static_cast<uint16_t>(std::strtoul(argv[2], nullptr, 10)), check ? &cell : nullptr);
 }
