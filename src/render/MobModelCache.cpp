@@ -211,7 +211,7 @@ std::vector<Part> buildPartsFor(EntityType type, uint8_t variant)
     if (familyModel(parts, kind, variant) || wildAndSkyModel(parts, kind) || companionModel(parts, kind, variant) ||
         oddityModel(parts, kind, variant) || chamberPropModel(parts, kind, variant))
         return parts;
-    // The families still to come have no box model yet.
+    // Every other id, an unknown one included, has no box model to draw.
     return {};
 }
 

@@ -64,15 +64,9 @@ void overworldChecks(Dimension& d, const glm::ivec3& feet)
     const int biome = static_cast<int>(d.generator().biomeAt(feet.x, feet.z));
     if (biome >= 16 && biome <= 19)
         unlockAchievement(static_cast<int>((0x1B191A1Cu >> (8 * (biome & 3))) & 31));
-    const std::vector<SurfaceStructureSite> sites =
-        Structures::surfaceSitesNear(d.generator(), feet.x - 22, feet.x + 22, feet.z - 22, feet.z + 22);
-    for (const SurfaceStructureSite& site : sites)
-        if (site.kind == SurfaceStructureKind::BordentownTruckStop) {
-            const float dx = static_cast<float>(site.center.x - feet.x), dz = static_cast<float>(site.center.y - feet.z);
-            if (std::sqrt(dx * dx + dz * dz) <= 20.0f)
-                unlockAchievement(64);
-            break;
-        }
+    if (truckStopWithinReach(
+            Structures::surfaceSitesNear(d.generator(), feet.x - 22, feet.x + 22, feet.z - 22, feet.z + 22), feet))
+        unlockAchievement(64);
 }
 
 void secondChecks(WorldSession& w, Dimension& d, const glm::ivec3& feet)
@@ -128,6 +122,16 @@ bool siteXZ(const ArkProgression::Site& site, glm::vec2& out)
 }
 
 } // namespace
+
+bool truckStopWithinReach(const std::vector<SurfaceStructureSite>& sites, const glm::ivec3& feet)
+{
+    return std::any_of(sites.begin(), sites.end(), [&](const SurfaceStructureSite& site) {
+        if (site.kind != SurfaceStructureKind::BordentownTruckStop)
+            return false;
+        const float dx = static_cast<float>(site.center.x - feet.x), dz = static_cast<float>(site.center.y - feet.z);
+        return std::sqrt(dx * dx + dz * dz) <= 20.0f;
+    });
+}
 
 void progressionAchievementChecks(WorldSession& w, Dimension* d, bool blankRoom, bool joined)
 {

@@ -10,11 +10,15 @@
 #include "world/DimId.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <vector>
 
 namespace tevak2 {
 
 class Dimension;
 struct LevelData;
+struct SurfaceStructureSite;
 struct WorldSession;
 
 // active: the dimension the player stands in (may be null); blankRoom: the
@@ -36,5 +40,8 @@ ArkTargetSite arkTargetSite(const LevelData& level, ArkProgression::Target targe
 // Where the quest points in the player's dimension: the (x, z) of its landmark
 // site once that is known; false when it points nowhere here.
 bool questTargetXZ(const WorldSession& w, AdventureQuest q, glm::vec2& out);
+// Whether any truck stop among the sites has its centre within 20 blocks of the
+// feet across the ground; the sites may come in any order.
+bool truckStopWithinReach(const std::vector<SurfaceStructureSite>& sites, const glm::ivec3& feet);
 
 } // namespace tevak2

@@ -6,12 +6,14 @@
 #include "session/Session.h"
 #include "server/ProgressionInPlay.h"
 #include "ui/Chat.h"
+#include "world/structures/SurfaceSites.h"
 #include "world/themed/TutorialWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace tevak2;
 
@@ -179,4 +181,35 @@ TEST(ProgressionInPlay, TutorialAdvancesSeveralStagesInOneFrameThenWaitsForTheBr
     other.s->level.tutorialStage = 9;
     tutorialCampusCompletion(*other.s);
     EXPECT_EQ(other.s->level.tutorialStage, 9) << "not a tutorial world: untouched";
+}
+
+// The truck stop counts when any one of the sites near the player is within 20
+// blocks, also when a farther one comes first in the list.
+TEST(ProgressionInPlay, TruckStopWithinTwentyBlocksWhereverItStandsInTheList)
+{
+    const glm::ivec3 feet(100, 64, 200);
+    auto site = [](SurfaceStructureKind kind, int x, int z) {
+        SurfaceStructureSite s;
+        s.kind = kind;
+        s.center = {x, z};
+        return s;
+    };
+    const SurfaceStructureSite farStop = site(SurfaceStructureKind::BordentownTruckStop, 118, 218); // 25.5 away
+    const SurfaceStructureSite nearStop = site(SurfaceStructureKind::BordentownTruckStop, 112, 216); // exactly 20
+    const SurfaceStructureSite nearVillage = site(SurfaceStructureKind::Village, 101, 201);
+    struct Case {
+        const char* name;
+        std::vector<SurfaceStructureSite> sites;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"none", {}, false},
+        {"only a village", {nearVillage}, false},
+        {"one at 20", {nearStop}, true},
+        {"one beyond 20", {farStop}, false},
+        {"far one first", {farStop, nearStop}, true},
+        {"village, then far, then near", {nearVillage, farStop, nearStop}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(truckStopWithinReach(c.sites, feet), c.reached) << c.name;
 }

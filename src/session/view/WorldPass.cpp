@@ -16,6 +16,7 @@
 #include "platform/Window.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"
+#include "world/machines/JadeMachines.h"
 #include "world/gen/WorldGen.h"
 #include "world/World.h"
 
@@ -141,7 +142,23 @@ void WorldPass::prepareFarTerrain(WorldPassFrame& f)
 
 void WorldPass::upkeepJadePreview(WorldPassFrame& f)
 {
-    // The Jade structure preview belongs to the machines; until it lands there is nothing to clear.
+    JadeStructurePreview* preview = ctx.jadePreview;
+    if (preview == nullptr)
+        return;
+    if (dimNumber(f.renderId) != 4) {
+        preview->active = false;
+        preview->parts.clear();
+        return;
+    }
+    if (!preview->active)
+        return;
+    // The guide promises to clear once the player walks away or the structure stands.
+    const glm::vec3 centre = glm::vec3(preview->anchor) + glm::vec3(0.5f);
+    const bool distant = glm::length(ctx.player->pos - centre) > 24.0f;
+    if (distant || JadeMachines::structureComplete(*f.world, preview->anchor, preview->block, preview->rotation)) {
+        preview->active = false;
+        preview->parts.clear();
+    }
 }
 
 void WorldPass::drawSky(WorldPassFrame& f)

@@ -229,7 +229,7 @@ struct WorldPassContext {
     SewerBeacon sewerBeacon;
     const DebugSuite* debugSuite = nullptr;
     const TechScanState* techScan = nullptr;
-    const JadeStructurePreview* jadePreview = nullptr;
+    JadeStructurePreview* jadePreview = nullptr; // cleared by the pass once it no longer applies
     const JorvPortalShot* jorvShot = nullptr;
     // The instance of a multi-instance dimension (dungeon, pocket); null: 0 everywhere.
     std::function<uint32_t(const Dimension&)> instanceOf;

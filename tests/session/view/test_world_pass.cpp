@@ -18,6 +18,7 @@
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"
 #include "world/gen/WorldGen.h"
+#include "world/machines/JadeMachines.h"
 
 #include "support/TempDir.h"
 
@@ -196,6 +197,50 @@ TEST(WorldPass, FractalDimensionDrawsOnlyTheFractal)
     (*rig.pass)(SkyParams{}, {});
     ASSERT_EQ(rig.device.encoder.draws.size(), 1u);
     EXPECT_EQ(rig.device.encoder.draws[0].pipeline, fractal.pipeline.id);
+}
+
+// The multiblock guide clears itself outside Jade, once the player is more than 24
+// blocks from its controller, and once the structure stands.
+TEST(WorldPass, JadePreviewClearsOutsideJadeFarAwayAndWhenComplete)
+{
+    struct Case {
+        const char* name;
+        DimId dim;
+        glm::vec3 player;
+        bool built;
+        bool kept;
+    };
+    const glm::ivec3 anchor(0, 70, 0);
+    const Case cases[] = {
+        {"near, unfinished", DimId::Jade, {10.5f, 70.0f, 10.5f}, false, true},
+        {"just within 24", DimId::Jade, {24.4f, 70.5f, 0.5f}, false, true},
+        {"just beyond 24", DimId::Jade, {24.6f, 70.5f, 0.5f}, false, false},
+        {"near, complete", DimId::Jade, {2.5f, 70.0f, 2.5f}, true, false},
+        {"outside Jade", DimId::Overworld, {0.5f, 70.0f, 0.5f}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PassRig rig;
+        Dimension where(c.dim, 7, "", false, GenMode::Overworld, SuperflatConfig{});
+        rig.ctx.currentDimension = [&] { return &where; };
+        const auto parts = JadeMachines::structurePreview(BlockId::HeartAssemblerController, 0);
+        ASSERT_FALSE(parts.empty());
+        if (c.built)
+            for (const JadeStructurePreview::Part& p : parts)
+                if (p.expected != BlockId::Air)
+                    where.world.setBlock(anchor.x + p.offset.x, anchor.y + p.offset.y, anchor.z + p.offset.z,
+                                         p.expected);
+        JadeStructurePreview preview;
+        preview.active = true;
+        preview.anchor = anchor;
+        preview.block = BlockId::HeartAssemblerController;
+        preview.parts = parts;
+        rig.ctx.jadePreview = &preview;
+        rig.player.pos = c.player;
+        (*rig.pass)(SkyParams{}, {});
+        EXPECT_EQ(preview.active, c.kept);
+        EXPECT_EQ(preview.parts.empty(), !c.kept);
+    }
 }
 
 TEST(WorldPass, PortalViewsNeitherPublishNorDecayTheShake)
