@@ -95,6 +95,12 @@ void AudioManager::startBankGeneration(const std::string& soundsFolder)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bank = std::move(*fresh);
         m_bankReady.store(true);
+        // What was asked for meanwhile plays now, a little late rather than never.
+        for (size_t i = 0; i < m_waitingCount; ++i) {
+            const Waiting& w = m_waiting[i];
+            startLocked(w.id, w.left, w.right, w.loop);
+        }
+        m_waitingCount = 0;
     });
 }
 
@@ -107,12 +113,16 @@ void AudioManager::stopBankGeneration()
 
 bool AudioManager::init()
 {
+    // The bank is made whatever becomes of the device, so that a silent output,
+    // the self-checks and the exports all see the same effects.
+    if (!m_bankReady.load() && !m_bankThread.joinable())
+        startBankGeneration(paths::assetPath("sounds"));
     quietAlsaErrors();
     // SDL would turn SIGINT and SIGTERM into quit events that this GLFW loop never
     // reads, so the game could no longer be stopped by a signal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logWarn("audio: no sound device (%s); playing silent", SDL_GetError());
+        logWarn("audio: device init failed (continuing silent)");
         return false;
     }
     SDL_AudioSpec want{};
@@ -125,20 +135,13 @@ bool AudioManager::init()
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (dev == 0) {
-        logWarn("audio: no sound device (%s); playing silent", SDL_GetError());
+        logWarn("audio: device init failed (continuing silent)");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     m_device = dev;
     m_running.store(true);
     SDL_PauseAudioDevice(dev, 0);
-    // The effects are synthesised beside the first frames rather than before
-    // them; an output that only discards samples does without them.
-    const char* driver = SDL_GetCurrentAudioDriver();
-    if (driver != nullptr && std::strcmp(driver, "dummy") == 0)
-        logInfo("audio: silent output driver; sound effects not synthesised");
-    else
-        startBankGeneration(paths::assetPath("sounds"));
     logInfo("audio initialized (%d Hz, SDL)", kSampleRate);
     return true;
 }
@@ -182,6 +185,17 @@ void AudioManager::start(SoundId id, float left, float right, bool loop)
     if (!m_running.load())
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_bankReady.load()) {
+        // The oldest waiting effects are kept; a burst beyond the voices would be cut anyway.
+        if (m_waitingCount < m_waiting.size())
+            m_waiting[m_waitingCount++] = Waiting{id, left, right, loop};
+        return;
+    }
+    startLocked(id, left, right, loop);
+}
+
+void AudioManager::startLocked(SoundId id, float left, float right, bool loop)
+{
     const Sound* take = m_bank.pick(id, m_random);
     if (!take || take->pcm.empty())
         return;

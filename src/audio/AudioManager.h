@@ -45,15 +45,16 @@ public:
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
 
-    // Synthesises the bank, applies the recordings of the "sounds" asset
-    // folder and starts the device. False (and silent play calls) when no
-    // device opens; the music player still takes commands.
+    // Synthesises the bank (on a thread of its own, also when no device opens),
+    // applies the recordings of the "sounds" asset folder and starts the device.
+    // False (and silent play calls) when no device opens; the music player
+    // still takes commands.
     bool init();
     // The bank and recordings as `init` makes them (recordings from `soundsFolder`),
     // but no device: the caller pulls `mix` itself, for offline rendering. Without
     // `synthesise` only the recordings are loaded, every other effect stays silent.
     void initOffline(const std::string& soundsFolder, bool synthesise = true);
-    // True once the effects are in place; until then effects are not started.
+    // True once the effects are in place; effects asked for earlier wait for it.
     bool bankReady() const { return m_bankReady.load(); }
     void shutdown();
 
@@ -137,6 +138,7 @@ private:
     void startBankGeneration(const std::string& soundsFolder);
     void stopBankGeneration();
     void start(SoundId id, float left, float right, bool loop);
+    void startLocked(SoundId id, float left, float right, bool loop); // audio mutex held
     void startTone(float f0, float f1, float duration, float volume, bool menu);
 
     // Mixer steps, audio mutex held.
@@ -156,6 +158,15 @@ private:
     float m_tripAmount = 0.0f;
     float m_tripPhase = 0.0f;
     uint32_t m_random = 0xA2D10F5Bu;
+    // Effects asked for before the bank is in, started by the generation thread once it is.
+    struct Waiting {
+        SoundId id = SoundId::None;
+        float left = 0.0f;
+        float right = 0.0f;
+        bool loop = false;
+    };
+    std::array<Waiting, kVoices> m_waiting{};
+    size_t m_waitingCount = 0;
 
     // Game thread only.
     glm::vec3 m_listener{0.0f, 0.0f, 0.0f};

@@ -11,6 +11,7 @@
 #include <stb_image.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 
 namespace tevak2 {
@@ -163,7 +164,10 @@ bool MobRenderer::loadMobTexture(size_t index)
     if (pixels == nullptr || w <= 0 || h <= 0) {
         if (pixels != nullptr)
             stbi_image_free(pixels);
-        std::fprintf(stderr, "[warn]  failed to load mob texture %s\n", path.c_str());
+        // Not shipping a picture is normal (start-up counts those); a broken one is not.
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            std::fprintf(stderr, "[warn]  failed to load mob texture %s\n", path.c_str());
         return false;
     }
     mobTextures[index].create2D(*device, w, h, pixels, kMobTextureFiles[index].nearest);

@@ -4,16 +4,22 @@
 #include "support/AudioTestSupport.h"
 
 #include "audio/AudioManager.h"
+#include "audio/SoundBank.h"
 #include "audio/SynthKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace tevak2;
 using namespace audiotest;
@@ -450,7 +456,7 @@ TEST(AudioManagerConcurrent, GameCallsWhileTheMixerRuns)
 }
 
 // An output that is heard synthesises the bank beside the game; shutting down
-// at once stops the synthesis, and the silent driver never starts it.
+// at once stops the synthesis, and the silent driver builds the same bank.
 TEST(AudioManagerConcurrent, TheBankIsMadeBesideTheGameAndStopsWithIt)
 {
     ScratchDir dir;
@@ -462,8 +468,6 @@ TEST(AudioManagerConcurrent, TheBankIsMadeBesideTheGameAndStopsWithIt)
     testing::internal::GetCapturedStderr();
     if (opened) {
         EXPECT_FALSE(audio->bankReady()) << "the first frames do not wait for the bank";
-        // Until the bank is in, effects are refused rather than read half-made.
-        audio->play(SoundId::Pickup, 1.0f);
         audio->setEngine(true, 1.0f, 1.0f);
     }
     audio->shutdown();
@@ -474,8 +478,44 @@ TEST(AudioManagerConcurrent, TheBankIsMadeBesideTheGameAndStopsWithIt)
     audio = std::make_unique<AudioManager>();
     testing::internal::CaptureStderr();
     ASSERT_TRUE(audio->init());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("sound effects not synthesised"), std::string::npos);
-    EXPECT_FALSE(audio->bankReady());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("audio initialized (44100 Hz"), std::string::npos) << log;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!audio->bankReady() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(audio->bankReady());
+    SoundBank offline;
+    offline.generate(AudioManager::kSampleRate);
+    for (SoundId id : {SoundId::Pickup, SoundId::Hurt, SoundId::CarEngine})
+        EXPECT_EQ(audio->bank().get(id).pcm, offline.get(id).pcm) << static_cast<int>(id);
     audio->shutdown();
     unsetenv("SDL_AUDIODRIVER");
+}
+
+// An effect asked for while the bank is still being made is heard once it is in.
+TEST(AudioManagerConcurrent, AnEffectBeforeTheBankPlaysOnceItIsIn)
+{
+    ScratchDir dir;
+    const std::string out = dir.file("early.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    auto audio = std::make_unique<AudioManager>();
+    testing::internal::CaptureStderr();
+    const bool opened = audio->init();
+    testing::internal::GetCapturedStderr();
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_AUDIODRIVER");
+    if (!opened || audio->bankReady())
+        GTEST_SKIP() << "no file output, or the bank was in before the first effect";
+    audio->play(SoundId::Pickup, 1.0f);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!audio->bankReady() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(audio->bankReady());
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    audio->shutdown();
+    std::ifstream in(out, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t loud = static_cast<size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) { return c != 0; }));
+    EXPECT_GT(loud, 1000u) << "of " << bytes.size() << " bytes written";
 }

@@ -214,25 +214,53 @@ StepResult stepRenderers(Session& s)
     return std::nullopt;
 }
 
+// Optional pictures of the menus: the game goes on without any of them.
+struct MenuArt {
+    Texture Session::*texture;
+    const char* file;
+};
+constexpr MenuArt kMenuArt[] = {
+    {&Session::portraits, "img/dodivuv/portraits.png"},
+    {&Session::dreamscape, "img/system/dreamscape-opening.png"},
+    {&Session::titleBackground, "img/TEVAK-2-TITLE-BG.png"},
+    {&Session::lightbulbs, "img/pictures/lightbulbs.png"},
+    {&Session::antiPiracy, "img/system/anti_piracy.png"},
+    {&Session::splash1, "img/system/splash-1.png"},
+    {&Session::splash2, "img/system/splash-2.png"},
+    {&Session::logo, "img/tevak2_logo.png"},
+    {&Session::menuCursor, "img/system/cursor_menu.png"},
+    {&Session::corvanelDirt, "img/system/corvanel-dirt.png"},
+    {&Session::corvanelStone, "img/system/corvanel-stone.png"},
+};
+
+bool artShipped(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
 void stepMenuArt(Session& s)
 {
     rhi::Device& d = *s.device;
-    auto load = [&](Texture& t, const char* file) { loadImageTexture(d, t, paths::assetPath(file), false, 0); };
-    load(s.portraits, "img/dodivuv/portraits.png");
-    load(s.dreamscape, "img/system/dreamscape-opening.png");
+    // A picture that is not shipped is counted once for all; one that is there but unreadable warns.
+    for (const MenuArt& art : kMenuArt) {
+        const std::string path = paths::assetPath(art.file);
+        if (artShipped(path))
+            loadImageTexture(d, s.*art.texture, path, false, 0);
+    }
     menukit::setDreamscape(&s.dreamscape);
-    load(s.titleBackground, "img/TEVAK-2-TITLE-BG.png");
-    load(s.lightbulbs, "img/pictures/lightbulbs.png");
-    load(s.antiPiracy, "img/system/anti_piracy.png");
-    load(s.splash1, "img/system/splash-1.png");
-    load(s.splash2, "img/system/splash-2.png");
-    load(s.logo, "img/tevak2_logo.png");
-    load(s.menuCursor, "img/system/cursor_menu.png");
     menukit::setHand(&s.menuCursor);
-    load(s.corvanelDirt, "img/system/corvanel-dirt.png");
-    load(s.corvanelStone, "img/system/corvanel-stone.png");
     menukit::setCorvanelTiles(&s.corvanelDirt, &s.corvanelStone);
     whitespace::setArt({&s.titleBackground, &s.logo});
+}
+
+void stepMissingArtNote(Session& s)
+{
+    long missing = std::count_if(std::begin(kMenuArt), std::end(kMenuArt),
+                                 [](const MenuArt& art) { return !artShipped(paths::assetPath(art.file)); });
+    missing += std::count(s.mobs.mobTextureLoaded.begin(), s.mobs.mobTextureLoaded.end(), false);
+    if (missing > 0)
+        logInfo("render: %ld optional pictures are not shipped; the game goes on without them", missing);
 }
 
 StepResult stepMoreRenderers(Session& s)
@@ -568,6 +596,7 @@ StepResult startUpDrawing(Session& s)
     timed(s, "menu art", stepMenuArt);
     if (auto status = timed(s, "more renderers", stepMoreRenderers))
         return status;
+    timed(s, "missing art", stepMissingArtNote);
     timed(s, "input", stepInput);
     return std::nullopt;
 }
