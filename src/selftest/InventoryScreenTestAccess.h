@@ -15,6 +15,7 @@ public:
     static void padFocus();
     static void noteBoard();
     static void machineLayout();
+    static void machineShiftClick();
     static void tooltipText();
     static void containerTransfers();
 };

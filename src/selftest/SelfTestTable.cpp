@@ -233,6 +233,7 @@ const SelfTestRow kSelfTests[] = {
     {"inventoryScreen.noteBoard", InventoryScreenTestAccess::noteBoard},
     {"inventoryScreen.containerTransfers", InventoryScreenTestAccess::containerTransfers},
     {"inventoryScreen.machineLayout", InventoryScreenTestAccess::machineLayout},
+    {"inventoryScreen.machineShiftClick", InventoryScreenTestAccess::machineShiftClick},
     {"inventoryScreen.tooltipText", InventoryScreenTestAccess::tooltipText},
     {"testMobModelReadability", testMobModelReadability},
 };

@@ -107,7 +107,69 @@ void checkFoundryRow(MachineFixture& f)
     CHECK(lava.y + lava.h <= s.regionRect(InventoryScreen::RegMain).y);
 }
 
+// One shift-click of a backpack stack into an open machine: where it goes.
+struct ShiftCase {
+    int mode; // MachineMode, or -1 for the metal foundry
+    ItemId item;
+    int intoSlot; // the machine stack that receives all of it; -1: nothing moves
+};
+
+void checkShiftClick(const ShiftCase& c)
+{
+    auto f = std::make_unique<MachineFixture>(1280.0f, 1.0f);
+    InventoryScreen& s = f->screen;
+    ItemStack& source = f->inventory.slot(0);
+    source = ItemStack{};
+    source.id = c.item;
+    source.count = 10;
+    if (c.mode < 0)
+        s.openMetalFoundry(f->slots.data());
+    else if (c.mode <= 4)
+        s.openFurnace(f->slots.data(), static_cast<MachineMode>(c.mode));
+    else
+        s.openTechMachine(f->slots.data(), static_cast<MachineMode>(c.mode));
+    f->layout();
+    const InventoryScreen::SlotView* view = nullptr;
+    for (const InventoryScreen::SlotView& v : s.m_views)
+        if (v.st == &source)
+            view = &v;
+    CHECK(view != nullptr);
+    if (view == nullptr)
+        return;
+    const InventoryScreen::SlotView moved = *view;
+    s.quickMove(moved);
+    for (int i = 0; i < 4; ++i) {
+        const int expected = i == c.intoSlot ? 10 : 0;
+        CHECK(f->slots[static_cast<size_t>(i)].count == expected || (expected == 0 && f->slots[static_cast<size_t>(i)].empty()));
+    }
+    CHECK(f->inventory.count(c.item) == (c.intoSlot < 0 ? 10 : 0));
+    // Whatever the mode, nothing lands in a slot the screen does not show.
+    for (size_t i = 0; i < 4 && i < s.m_views.size(); ++i)
+        if (s.m_views[i].hidden)
+            CHECK(s.m_views[i].st->empty());
+}
+
 } // namespace
+
+void InventoryScreenTestAccess::machineShiftClick()
+{
+    selftest::describe("machine screens: shift-click fills only the slots shown");
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    constexpr ItemId kIronOre = 19, kOilBlock = 64;
+    const ShiftCase cases[] = {
+        {0, items::Coal, 1},     {0, kIronOre, 0},      // furnace: fuel below, ore on top
+        {1, items::Coal, 1},     {2, items::Coal, 1},   // marble furnace and distiller take fuel too
+        {4, items::Coal, 1},     {4, kIronOre, -1},     // the combustion chamber burns, it smelts nothing
+        {5, items::Coal, 0},     {5, kOilBlock, 0},     // refinery: no fuel slot, one input
+        {6, items::Coal, 0},     {6, kIronOre, 0},      // electric smelter: the same
+        {7, items::Coal, -1},    {7, kOilBlock, -1},    // derrick: only its output shows
+        {-1, items::LavaBucket, 3}, {-1, kIronOre, 0},  // foundry: lava below, metals on top
+    };
+    for (const ShiftCase& c : cases)
+        checkShiftClick(c);
+}
 
 void InventoryScreenTestAccess::machineLayout()
 {

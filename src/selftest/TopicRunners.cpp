@@ -259,6 +259,7 @@ int runMenuTests()
     InventoryScreenTestAccess::emptyBackpackDrop();
     InventoryScreenTestAccess::creativeDragging();
     InventoryScreenTestAccess::machineLayout();
+    InventoryScreenTestAccess::machineShiftClick();
     InventoryScreenTestAccess::tooltipText();
     testMobModelReadability();
     testModeGuide();

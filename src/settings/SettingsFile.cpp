@@ -24,7 +24,7 @@ constexpr std::streamsize kMaxSettingsBytes = 16 << 20;
 
 std::string settingsPath(const std::string& path)
 {
-    return path.empty() ? paths::saveDir() + "/settings.cfg" : path;
+    return path.empty() ? paths::configDir() + "/settings.cfg" : path;
 }
 
 // Reads an item only when all of its bytes are present; otherwise the field

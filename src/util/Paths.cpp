@@ -105,6 +105,7 @@ std::string accountHome()
 
 } // namespace
 
+#if defined(__APPLE__)
 std::string saveDirFrom(const std::string& home, const std::string& accountHome, const std::string& dataHome,
                         const std::string& exe, std::string& rule)
 {
@@ -123,6 +124,106 @@ std::string saveDirFrom(const std::string& home, const std::string& accountHome,
     rule = "the program's folder (no HOME, account home folder or XDG_DATA_HOME)";
     return exe + "/Library/Application Support/Tevak2";
 }
+#else
+std::string saveDirFrom(const std::string& home, const std::string& accountHome, const std::string& dataHome,
+                        const std::string& exe, std::string& rule)
+{
+    return userFolderFrom(home, accountHome, dataHome, exe, "XDG_DATA_HOME", ".local/share", rule);
+}
+#endif
+
+std::string userFolderFrom(const std::string& home, const std::string& accountHome, const std::string& xdg,
+                           const std::string& exe, const char* xdgName, const char* homeRelative, std::string& rule)
+{
+    if (!xdg.empty() && xdg[0] == '/') {
+        rule = xdgName;
+        return xdg + "/Tevak2";
+    }
+    if (!home.empty()) {
+        rule = std::string("HOME (") + xdgName + " is not set)";
+        return home + "/" + homeRelative + "/Tevak2";
+    }
+    if (!accountHome.empty() && accountHome[0] == '/') {
+        rule = std::string("the account's home folder (neither ") + xdgName + " nor HOME is set)";
+        return accountHome + "/" + homeRelative + "/Tevak2";
+    }
+    rule = std::string("the program's folder (no ") + xdgName + ", HOME or account home folder)";
+    return exe + "/" + homeRelative + "/Tevak2";
+}
+
+namespace {
+
+// The home the per-user folders hang from: HOME, else the account's.
+std::string homeFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home && home[0] ? std::string(home) : accountHome();
+}
+
+#if !defined(__APPLE__)
+// Moves what `from` holds into `to`, entry by entry, each move a single rename;
+// entries already in `to` stay where they are. False when something stayed.
+bool mergeInto(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    bool all = true;
+    for (const fs::directory_entry& e : fs::directory_iterator(from, ec)) {
+        const fs::path target = to / e.path().filename();
+        std::error_code step;
+        if (!entryExists(target)) {
+            fs::rename(e.path(), target, step);
+        } else if (e.is_directory(step) && fs::is_directory(target, step)) {
+            if (!mergeInto(e.path(), target))
+                all = false;
+            fs::remove(e.path(), step); // only when it is empty now
+            step.clear();
+        } else {
+            logWarn("paths: %s is kept where it is: %s already exists", e.path().c_str(), target.c_str());
+            all = false;
+        }
+        if (step) {
+            logWarn("paths: could not move %s to %s: %s", e.path().c_str(), target.c_str(), step.message().c_str());
+            all = false;
+        }
+    }
+    return all && !ec;
+}
+
+// The folder of an earlier build, kept where macOS keeps it, moves to `dir`:
+// in one rename when `dir` is new, else entry by entry. When the one rename
+// fails (another file system) the earlier folder stays in use.
+std::string adoptEarlierFolder(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    const std::string home = homeFolder();
+    if (home.empty())
+        return dir;
+    const fs::path library = fs::path(home) / "Library";
+    const fs::path old = library / "Application Support" / "Tevak2";
+    std::error_code ec;
+    if (!fs::is_directory(old, ec) || fs::equivalent(old, dir, ec))
+        return dir;
+    if (!entryExists(dir)) {
+        fs::create_directories(fs::path(dir).parent_path(), ec);
+        fs::rename(old, dir, ec);
+        if (ec) {
+            logWarn("paths: could not move %s to %s (%s); using it where it is", old.c_str(), dir.c_str(),
+                    ec.message().c_str());
+            return old.string();
+        }
+    } else if (mergeInto(old, dir)) {
+        fs::remove(old, ec);
+    }
+    logInfo("paths: moved the files of %s to %s", old.c_str(), dir.c_str());
+    // The parents are removed only when they hold nothing else.
+    fs::remove(library / "Application Support", ec);
+    fs::remove(library, ec);
+    return dir;
+}
+#endif
+
+} // namespace
 
 std::string saveDir()
 {
@@ -132,18 +233,57 @@ std::string saveDir()
     std::string rule;
     std::string dir = saveDirFrom(homeSet ? home : "", homeSet ? "" : accountHome(), data ? data : "",
                                   homeSet ? "" : exeDir(), rule);
-    // Said once per folder, not at every call.
+    // Said (and an earlier build's folder adopted) once per folder, not at every call.
     static std::mutex said;
-    static std::string last;
+    static std::string last, chosen;
     {
         std::lock_guard<std::mutex> lock(said);
         if (last != dir) {
             last = dir;
-            logInfo("paths: saves go to %s, chosen by %s", dir.c_str(), rule.c_str());
+#if defined(__APPLE__)
+            chosen = dir;
+#else
+            chosen = adoptEarlierFolder(dir);
+#endif
+            logInfo("paths: saves go to %s, chosen by %s", chosen.c_str(), rule.c_str());
         }
+        dir = chosen;
     }
     ensureDir(dir);
     return dir;
+}
+
+std::string configDir()
+{
+#if defined(__APPLE__)
+    return saveDir();
+#else
+    const char* home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const bool homeSet = home && home[0];
+    std::string rule;
+    const std::string dir = userFolderFrom(homeSet ? home : "", homeSet ? "" : accountHome(), config ? config : "",
+                                           homeSet ? "" : exeDir(), "XDG_CONFIG_HOME", ".config", rule);
+    static std::mutex said;
+    static std::string last;
+    std::lock_guard<std::mutex> lock(said);
+    ensureDir(dir);
+    if (last != dir) {
+        last = dir;
+        // Settings an earlier build kept beside the saves come along once.
+        namespace fs = std::filesystem;
+        const fs::path earlier = fs::path(saveDir()) / "settings.cfg";
+        const fs::path now = fs::path(dir) / "settings.cfg";
+        std::error_code ec;
+        if (!entryExists(now) && fs::is_regular_file(earlier, ec)) {
+            fs::rename(earlier, now, ec);
+            if (ec && fs::copy_file(earlier, now, ec))
+                fs::remove(earlier, ec);
+        }
+        logInfo("paths: settings go to %s, chosen by %s", dir.c_str(), rule.c_str());
+    }
+    return dir;
+#endif
 }
 
 bool ensureDir(const std::string& path)

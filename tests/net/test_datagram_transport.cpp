@@ -389,7 +389,7 @@ TEST(DatagramTransport, RelayJoinPasswordBuildFanOutAndKick)
     ASSERT_TRUE(host.kick(a.localPeerId() + 100, true) == false);
     stepUntil(clock, all, [&] { return b.rejection() != 0; }, nullptr, &relay);
     EXPECT_EQ(b.rejectionText(), "You are banned from this host");
-    std::ifstream bans(home.dir() / "Library/Application Support/Tevak2/relay-bans.txt");
+    std::ifstream bans(testsupport::dataFolderOf(home.dir()) / "relay-bans.txt");
     int lines = 0;
     for (std::string line; std::getline(bans, line);)
         ++lines;
@@ -410,7 +410,7 @@ TEST(DatagramTransport, RelayJoinPasswordBuildFanOutAndKick)
 TEST(DatagramTransport, RelayHostKeyFileIsKeptOwnerOnlyAndReplacedWhenBad)
 {
     testsupport::TempHome home("relay-key");
-    const std::filesystem::path saves = home.dir() / "Library/Application Support/Tevak2";
+    const std::filesystem::path saves = testsupport::dataFolderOf(home.dir());
     std::filesystem::create_directories(saves);
     const std::filesystem::path keyPath = saves / "relay-host.key";
     FakeRelay relay;
@@ -462,7 +462,7 @@ TEST(DatagramTransport, AFullHandshakeLogsNoSecret)
     EXPECT_EQ(log.find(password), std::string::npos);
     EXPECT_EQ(log.find("install-secret"), std::string::npos);
 
-    std::ifstream keyFile(home.dir() / "Library/Application Support/Tevak2/relay-host.key", std::ios::binary);
+    std::ifstream keyFile(testsupport::dataFolderOf(home.dir()) / "relay-host.key", std::ios::binary);
     std::string secret((std::istreambuf_iterator<char>(keyFile)), std::istreambuf_iterator<char>());
     ASSERT_EQ(secret.size(), 32u);
     static const char kHexDigits[] = "0123456789abcdef";

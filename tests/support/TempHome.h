@@ -2,6 +2,7 @@
 
 #include "support/TempDir.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -9,28 +10,54 @@
 
 namespace testsupport {
 
-// Points HOME somewhere else for one scope and puts it back afterwards, so
+// Where the game keeps worlds, account and keys, and where its settings, under
+// a HOME with no desktop folders set.
+inline std::filesystem::path dataFolderOf(const std::filesystem::path& home)
+{
+#if defined(__APPLE__)
+    return home / "Library/Application Support/Tevak2";
+#else
+    return home / ".local/share/Tevak2";
+#endif
+}
+inline std::filesystem::path configFolderOf(const std::filesystem::path& home)
+{
+#if defined(__APPLE__)
+    return dataFolderOf(home);
+#else
+    return home / ".config/Tevak2";
+#endif
+}
+
+// Points HOME somewhere else for one scope, with the desktop's folder variables
+// unset so that everything hangs from it, and puts them back afterwards, so
 // saves and settings never land in the user's folders.
 class ScopedHome {
 public:
     explicit ScopedHome(const std::filesystem::path& home)
     {
-        if (const char* old = std::getenv("HOME"))
-            m_saved = old;
+        for (size_t i = 0; i < kNames.size(); ++i) {
+            if (const char* old = std::getenv(kNames[i]))
+                m_saved[i] = old;
+            unsetenv(kNames[i]);
+        }
         setenv("HOME", home.c_str(), 1);
     }
     ~ScopedHome()
     {
-        if (m_saved)
-            setenv("HOME", m_saved->c_str(), 1);
-        else
-            unsetenv("HOME");
+        for (size_t i = 0; i < kNames.size(); ++i) {
+            if (m_saved[i])
+                setenv(kNames[i], m_saved[i]->c_str(), 1);
+            else
+                unsetenv(kNames[i]);
+        }
     }
     ScopedHome(const ScopedHome&) = delete;
     ScopedHome& operator=(const ScopedHome&) = delete;
 
 private:
-    std::optional<std::string> m_saved;
+    static constexpr std::array<const char*, 4> kNames{"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"};
+    std::array<std::optional<std::string>, 4> m_saved;
 };
 
 // A fresh scratch folder as HOME for one scope, removed afterwards.

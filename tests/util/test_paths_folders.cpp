@@ -53,7 +53,7 @@ TEST(Paths, SaveAndWorldFoldersLiveUnderHome)
     ScopedHome scoped(home.string());
 
     std::string save = paths::saveDir();
-    EXPECT_EQ(save, home.string() + "/Library/Application Support/Tevak2");
+    EXPECT_EQ(save, testsupport::dataFolderOf(home).string());
     EXPECT_TRUE(fs::is_directory(save));
 
     std::string world = paths::worldDir("slot1");
@@ -72,7 +72,8 @@ TEST(Paths, SaveAndWorldFoldersLiveUnderHome)
     fs::remove_all(home);
 }
 
-TEST(Paths, WithoutHomeSavesGoToTheAccountsHomeThenTheDataFolder)
+#if !defined(__APPLE__)
+TEST(Paths, SavesFollowTheDesktopDataFolderThenHomeThenTheAccount)
 {
     struct Case {
         const char* home;
@@ -82,28 +83,70 @@ TEST(Paths, WithoutHomeSavesGoToTheAccountsHomeThenTheDataFolder)
         const char* rule;
     };
     const Case cases[] = {
-        {"/h", "/acct", "/data", "/h/Library/Application Support/Tevak2", "HOME"},
-        {"", "/acct", "/data", "/acct/Library/Application Support/Tevak2", "account"},
-        {"", "", "/data", "/data/Tevak2", "XDG_DATA_HOME"},
-        {"", "relative", "also-relative", "/exe/Library/Application Support/Tevak2", "program"},
-        {"", "", "", "/exe/Library/Application Support/Tevak2", "program"},
+        {"/h", "/acct", "/data", "/data/Tevak2", "XDG_DATA_HOME"},
+        {"/h", "/acct", "", "/h/.local/share/Tevak2", "HOME"},
+        {"/h", "/acct", "relative", "/h/.local/share/Tevak2", "HOME"},
+        {"", "/acct", "", "/acct/.local/share/Tevak2", "account"},
+        {"", "relative", "also-relative", "/exe/.local/share/Tevak2", "program"},
+        {"", "", "", "/exe/.local/share/Tevak2", "program"},
     };
     for (const Case& c : cases) {
         std::string rule;
         EXPECT_EQ(paths::saveDirFrom(c.home, c.account, c.data, "/exe", rule), c.folder) << c.home << c.account;
         EXPECT_NE(rule.find(c.rule), std::string::npos) << rule;
     }
-    // The folder in use is logged with its rule.
+    // The folder in use is logged with its rule; a fresh home gets no macOS folder.
     fs::path home = freshTempDir("tevak2_test_paths_rule");
     ScopedHome scoped(home.string());
     testing::internal::CaptureStderr();
     paths::saveDir();
+    paths::configDir();
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("saves go to " + home.string() + "/Library/Application Support/Tevak2, chosen by HOME"),
-              std::string::npos)
+    EXPECT_NE(log.find("saves go to " + home.string() + "/.local/share/Tevak2, chosen by HOME"), std::string::npos)
         << log;
+    EXPECT_NE(log.find("settings go to " + home.string() + "/.config/Tevak2"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(home / "Library"));
     fs::remove_all(home);
 }
+
+// The folder an earlier build kept under ~/Library moves to the data folder: whole
+// when there is none yet, entry by entry beside what is there already; the
+// settings move on to the configuration folder.
+TEST(Paths, AnEarlierBuildsFolderMovesWithItsWorldsAndSettings)
+{
+    for (const bool launcherFirst : {false, true}) {
+        SCOPED_TRACE(launcherFirst ? "the data folder already exists" : "no data folder yet");
+        fs::path home = freshTempDir(launcherFirst ? "tevak2_test_paths_adopt_merge" : "tevak2_test_paths_adopt");
+        ScopedHome scoped(home.string());
+        const fs::path old = home / "Library/Application Support/Tevak2";
+        fs::create_directories(old / "saves/Castle");
+        std::ofstream(old / "saves/Castle/level.dat") << "world";
+        std::ofstream(old / "settings.cfg") << "settings";
+        std::ofstream(old / "account.nsec") << "key";
+        const fs::path data = testsupport::dataFolderOf(home);
+        if (launcherFirst) {
+            fs::create_directories(data / "launcher");
+            fs::create_directories(data / "saves/Other");
+        }
+        testing::internal::CaptureStderr();
+        const std::string save = paths::saveDir();
+        const std::string config = paths::configDir();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(save, data.string());
+        EXPECT_EQ(config, testsupport::configFolderOf(home).string());
+        std::ifstream level(data / "saves/Castle/level.dat");
+        std::string text;
+        level >> text;
+        EXPECT_EQ(text, "world");
+        EXPECT_TRUE(fs::exists(data / "account.nsec"));
+        EXPECT_TRUE(fs::exists(fs::path(config) / "settings.cfg"));
+        EXPECT_FALSE(fs::exists(data / "settings.cfg"));
+        EXPECT_EQ(fs::exists(data / "saves/Other"), launcherFirst);
+        EXPECT_FALSE(fs::exists(home / "Library")) << "the emptied folders are not left behind";
+        fs::remove_all(home);
+    }
+}
+#endif
 
 TEST(Paths, BuildFolderFindsDataInTheSourceTree)
 {

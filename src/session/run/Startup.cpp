@@ -89,7 +89,7 @@ void stepFreshInstallCheck(Session& s)
     if (!s.world.interactiveRun)
         return;
     std::error_code ec;
-    const fs::file_status status = fs::status(paths::saveDir() + "/settings.cfg", ec);
+    const fs::file_status status = fs::status(paths::configDir() + "/settings.cfg", ec);
     s.freshInstall = status.type() == fs::file_type::not_found || status.type() == fs::file_type::none;
     if (!s.world.args.dedicated)
         logInfo("startup presentation: %s", s.freshInstall ? "fresh install" : "returning player");

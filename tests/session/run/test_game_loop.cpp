@@ -323,7 +323,7 @@ TEST_F(GameLoop, NoticeThenMainMenuThenQuitOnScriptedKeys)
     EXPECT_EQ(states[70], GameState::MainMenu) << "the key after 0.7 s ends the notice, the click the boot";
     EXPECT_EQ(states.size(), 101u) << "Escape on the main menu closes the window";
     // An interactive run counts its launch and saves the settings.
-    EXPECT_TRUE(fs::exists(home / "Library/Application Support/Tevak2/settings.cfg"));
+    EXPECT_TRUE(fs::exists(testsupport::configFolderOf(home) / "settings.cfg"));
     fs::remove_all(home);
 }
 
@@ -367,15 +367,15 @@ TEST(GameLoopWithoutDisplay, DedicatedHostWritesItsStatusAndEndsOnSigterm)
     const fs::path status = home / "status.json";
     ScopedEnv statusEnv("TEVAK2_STATUS_FILE", status.string());
     // The settings of whoever plays on this machine.
-    const fs::path saveDir = home / "Library/Application Support/Tevak2";
-    fs::create_directories(saveDir);
+    const fs::path settingsDir = testsupport::configFolderOf(home);
+    fs::create_directories(settingsDir);
     {
         Settings mine;
         mine.volume = 0.8f;
         mine.renderDistance = 12;
-        ASSERT_TRUE(mine.save((saveDir / "settings.cfg").string()));
+        ASSERT_TRUE(mine.save((settingsDir / "settings.cfg").string()));
     }
-    const std::string settingsBefore = fileText(saveDir / "settings.cfg");
+    const std::string settingsBefore = fileText(settingsDir / "settings.cfg");
     Args args;
     args.dedicated = true;
     args.vsync = false;
@@ -407,7 +407,7 @@ TEST(GameLoopWithoutDisplay, DedicatedHostWritesItsStatusAndEndsOnSigterm)
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), "{\"online\":false,\"name\":\"loop \\\"test\\\"\",\"players\":0,\"capacity\":4,"
                            "\"relay\":\"\",\"code\":\"\",\"invite\":\"\"}\n");
-    EXPECT_EQ(fileText(saveDir / "settings.cfg"), settingsBefore) << "the host's muted run settings were saved";
+    EXPECT_EQ(fileText(settingsDir / "settings.cfg"), settingsBefore) << "the host's muted run settings were saved";
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
     gShutdownRequested.store(false);
@@ -471,7 +471,7 @@ TEST_F(GameLoop, FailedCheckEndsAtOnceWithoutTheShutdownSaves)
         SCOPED_TRACE(row.name);
         const fs::path home = freshTempDir("tevak2_loop_early_end");
         ScopedHome env(home);
-        const fs::path settingsFile = home / "Library/Application Support/Tevak2/settings.cfg";
+        const fs::path settingsFile = testsupport::configFolderOf(home) / "settings.cfg";
         const fs::path world = home / "world";
         fs::create_directories(world);
         Args args;

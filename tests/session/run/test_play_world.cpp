@@ -278,7 +278,7 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
     EXPECT_TRUE(chestClosed) << "Escape did not close the chest and return to play";
     EXPECT_TRUE(fs::exists(useShot));
     EXPECT_EQ(saved.seed, 1337u);
-    ASSERT_TRUE(fs::exists(home / "Library/Application Support/Tevak2/saves/ci/level.dat"));
+    ASSERT_TRUE(fs::exists(testsupport::dataFolderOf(home) / "saves/ci/level.dat"));
 
     // The picture: sky, terrain and the HUD, many colours.
     int w = 0, h = 0, n = 0;

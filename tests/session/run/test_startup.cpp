@@ -42,7 +42,7 @@ fs::path freshHome(const char* name)
 
 fs::path saveFolder(const fs::path& home)
 {
-    return home / "Library/Application Support/Tevak2";
+    return testsupport::dataFolderOf(home);
 }
 
 std::vector<char> bytesOf(const fs::path& p)
@@ -111,7 +111,7 @@ TEST(Startup, FreshInstallCountsLaunchesAndSavesSettings)
         EXPECT_TRUE(s.ui.onHover && s.ui.onClick && s.ui.onChange && s.ui.onType && s.ui.onErase);
         shutDown(s);
         Settings stored;
-        stored.load((saveFolder(home) / "settings.cfg").string());
+        stored.load((testsupport::configFolderOf(home) / "settings.cfg").string());
         EXPECT_EQ(stored.launchCount, launch);
     }
 }
@@ -171,8 +171,8 @@ TEST(Startup, HostOptionMakesAFreshWorld)
     ScopedHome scoped(home);
     Settings small;
     small.renderDistance = 3;
-    fs::create_directories(saveFolder(home));
-    ASSERT_TRUE(small.save((saveFolder(home) / "settings.cfg").string()));
+    fs::create_directories(testsupport::configFolderOf(home));
+    ASSERT_TRUE(small.save((testsupport::configFolderOf(home) / "settings.cfg").string()));
 
     std::vector<uint32_t> seeds;
     std::vector<std::string> folders;
@@ -210,8 +210,8 @@ TEST(Startup, RelayHostKeepsAPersistentWorld)
     ScopedHome scoped(home);
     Settings small;
     small.renderDistance = 3;
-    fs::create_directories(saveFolder(home));
-    ASSERT_TRUE(small.save((saveFolder(home) / "settings.cfg").string()));
+    fs::create_directories(testsupport::configFolderOf(home));
+    ASSERT_TRUE(small.save((testsupport::configFolderOf(home) / "settings.cfg").string()));
     const std::string folder = (home / "persistent" / "world").string();
     auto relayRun = [&](const char* name, bool dedicated) {
         // An address that names no relay: the relay session cannot open.

@@ -193,7 +193,7 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
     const fs::path home = scratchHome("screens");
     ScopedHome scopedHome(home);
     const fs::path record = home / "saved.txt";
-    const fs::path saves = home / "Library/Application Support/Tevak2/saves";
+    const fs::path saves = testsupport::dataFolderOf(home) / "saves";
 
     // ---- The killed run ----
     std::fflush(nullptr);
