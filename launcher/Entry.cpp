@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "invites/Invites.h"
 #include "runtime/Runtime.h"
 #include "runtime/Text.h"
 #include "ui/Content.h"
@@ -88,6 +89,8 @@ int launcherMain(int argc, char** argv) {
     case Command::Kind::Run:
         break;
     }
+    // A launcher already open takes the link; this one then has nothing to do.
+    if (invites::handToRunningLauncher(cmd.invite)) return 0;
     Result<Runtime> runtime = Runtime::create(setupFor(cmd));
     if (!runtime) return fail(runtime.error());
     if (Status s = run(std::move(runtime.value()), cmd.invite); !s) return fail(s.error());

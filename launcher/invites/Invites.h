@@ -1,14 +1,16 @@
 #pragma once
 // Invite links that arrive while the launcher runs wait in one process-wide
 // inbox until the window takes them on an idle frame.
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "runtime/Repaint.h"
 
 extern "C" {
-// Installs the URL-event receiver. No desktop here sends URL events to a running
-// program (links come as the argument of a new launcher), so it registers nothing.
+// Installs the URL-event receiver. On Linux it registers the launcher with the
+// desktop as the handler of "tevak2://" links and listens on a local socket,
+// so that a link opened later is handed to this launcher instead of a second one.
 void tevak2_register_invite_receiver(void);
 // Offers a "tevak2://" link to the inbox; safe from any thread.
 void tevak2_accept_invite(const char* link);
@@ -18,5 +20,22 @@ namespace tevak2::launcher::invites {
 
 // The pending link, if any; the first call records the window's repaint handle.
 std::optional<std::string> take(const RepaintHandle& repaint);
+
+// The running launcher's socket, named after its data folder: in XDG_RUNTIME_DIR,
+// else in a folder of this user's own under /tmp; none when neither is private.
+std::optional<std::filesystem::path> socketPath();
+
+// Hands the link (or, without one, a bare wake-up) to a launcher already
+// running for this user; true when one took it, so this one need not start.
+bool handToRunningLauncher(const std::optional<std::string>& link);
+
+// The desktop entry that makes `exe` the handler of "tevak2://" links, as its file
+// holds it; empty when the path cannot be written into one safely.
+std::string desktopEntry(const std::filesystem::path& exe);
+
+// Writes that entry under the desktop's data folder ("applications") when it
+// differs, and then names it the scheme's default with xdg-mime. True when the
+// entry is in place.
+bool registerScheme(const std::filesystem::path& exe);
 
 }  // namespace tevak2::launcher::invites

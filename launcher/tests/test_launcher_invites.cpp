@@ -1,0 +1,117 @@
+// The desktop's "tevak2://" handler and the hand-over of a link to the launcher
+// already running.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "invites/Invites.h"
+#include "support/Fixture.h"
+
+namespace tevak2::launcher {
+namespace {
+
+using namespace test;
+
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A stand-in for the desktop's xdg-mime that records its arguments.
+fs::path fakeXdgMime(const fs::path& dir) {
+    const fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-mime") << "#!/bin/sh\necho \"$@\" >> '" << (dir / "xdg-mime.log").string() << "'\n";
+    fs::permissions(bin / "xdg-mime", fs::perms::owner_all);
+    return bin;
+}
+
+TEST(LauncherInvites, TheDesktopEntryQuotesThePathAndRefusesOnesItCannot) {
+    const struct {
+        const char* exe;
+        bool written;
+    } cases[] = {
+        {"/opt/tevak2/tevak2-launcher", true},
+        {"/home/a b/tevak2-launcher", true},
+        {"relative/tevak2-launcher", false},
+        {"/x/\"quoted\"/tevak2-launcher", false},
+        {"/x/$HOME/tevak2-launcher", false},
+        {"/x/100%/tevak2-launcher", false},
+        {"/x/back\\slash", false},
+        {"/x/line\nExec=/bin/evil", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exe);
+        const std::string entry = invites::desktopEntry(c.exe);
+        EXPECT_EQ(!entry.empty(), c.written);
+        if (!c.written) continue;
+        EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
+        EXPECT_NE(entry.find("\nExec=\"" + std::string(c.exe) + "\" %u\n"), std::string::npos) << entry;
+        EXPECT_NE(entry.find("\nMimeType=x-scheme-handler/tevak2;\n"), std::string::npos) << entry;
+        EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
+    }
+}
+
+TEST(LauncherInvites, RegisteringWritesTheEntryOnceAndNamesItTheDefault) {
+    Scratch scratch;
+    EnvGuard data("XDG_DATA_HOME", (scratch.dir() / "data").string());
+    const fs::path bin = fakeXdgMime(scratch.dir());
+    EnvGuard path("PATH", bin.string() + ":/usr/bin:/bin");
+    const fs::path exe = "/opt/tevak2/tevak2-launcher";
+    ASSERT_TRUE(invites::registerScheme(exe));
+    const fs::path entry = scratch.dir() / "data/applications/tevak2-launcher.desktop";
+    EXPECT_EQ(fileText(entry), invites::desktopEntry(exe));
+    EXPECT_EQ(fileText(scratch.dir() / "xdg-mime.log"), "default tevak2-launcher.desktop x-scheme-handler/tevak2\n");
+    // Unchanged: nothing is written or asked again.
+    ASSERT_TRUE(invites::registerScheme(exe));
+    EXPECT_EQ(fileText(scratch.dir() / "xdg-mime.log"), "default tevak2-launcher.desktop x-scheme-handler/tevak2\n");
+    EXPECT_FALSE(invites::registerScheme("relative/launcher"));
+}
+
+// Runs the launcher without a display: it can only succeed by handing its link over.
+int runHeadless(const std::string& args) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " TEVAK2_LAUNCHER_EXE " " + args + " >/dev/null 2>&1";
+    const int raw = std::system(cmd.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(LauncherInvites, ALinkOpenedLaterReachesTheRunningLauncher) {
+    Scratch scratch;
+    const fs::path run = scratch.dir() / "run";
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all);
+    EnvGuard runtime("XDG_RUNTIME_DIR", run.string());
+    EnvGuard data("XDG_DATA_HOME", (scratch.dir() / "data").string());
+    EnvGuard path("PATH", fakeXdgMime(scratch.dir()).string() + ":/usr/bin:/bin");
+    const RepaintHandle repaint;
+    invites::take(repaint);
+
+    // Nobody listens yet: the second launcher would open a window of its own (and, with no display, fails).
+    EXPECT_EQ(runHeadless("tevak2://join/FIRST"), 1);
+    tevak2_register_invite_receiver();
+    const std::optional<fs::path> socket = invites::socketPath();
+    ASSERT_TRUE(socket);
+    struct stat st {};
+    ASSERT_EQ(::lstat(socket->c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(socket->parent_path(), run);
+
+    EXPECT_EQ(runHeadless("tevak2://join/CODE"), 0);
+    std::optional<std::string> link;
+    for (int i = 0; i < 100 && !link; ++i) {
+        link = invites::take(repaint);
+        if (!link) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(link, std::optional<std::string>("tevak2://join/CODE"));
+    // A launcher of another install is not this one.
+    EnvGuard other("XDG_DATA_HOME", (scratch.dir() / "other").string());
+    EXPECT_EQ(runHeadless("tevak2://join/ELSEWHERE"), 1);
+}
+
+}  // namespace
+}  // namespace tevak2::launcher
