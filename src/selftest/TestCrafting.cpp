@@ -7,13 +7,16 @@
 #include "block/Tile.h"
 #include "crafting/Crafting.h"
 #include "inventory/Inventory.h"
+#include "selftest/CraftingFigures.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -575,6 +578,40 @@ void checkForgeAvailability()
 
 } // namespace
 
+namespace {
+
+// The table holds its 613 rows, and every row written out by hand stands at its
+// index with its output, count, station and ingredients in order.
+void checkRecipeTableOrder()
+{
+    const std::vector<Recipe>& table = Crafting::recipes();
+    CHECK(table.size() == 613);
+    int agreeing = 0;
+    for (size_t k = 0; k < craftingfigures::kRecipeRowCount; ++k) {
+        const craftingfigures::RecipeRow& row = craftingfigures::kRecipeRows[k];
+        if (row.index < 0 || static_cast<size_t>(row.index) >= table.size())
+            continue;
+        const Recipe& r = table[static_cast<size_t>(row.index)];
+        std::vector<Ingredient> in;
+        std::istringstream words(row.in);
+        std::string name;
+        int count = 0;
+        while (words >> name >> count)
+            in.push_back({ItemRegistry::byName(name), count});
+        bool same = r.out.id == ItemRegistry::byName(row.out) && r.out.count == row.count &&
+                    r.station == row.station && r.in.size() == in.size();
+        for (size_t i = 0; same && i < in.size(); ++i)
+            same = r.in[i].id == in[i].id && r.in[i].count == in[i].count && in[i].id != ITEM_NONE;
+        if (!same)
+            std::fprintf(stderr, "[selftest] recipe %d differs from its row (%s)\n", row.index, row.out);
+        agreeing += same ? 1 : 0;
+    }
+    CHECK(agreeing == static_cast<int>(craftingfigures::kRecipeRowCount));
+    CHECK(craftingfigures::kRecipeRowCount == 233);
+}
+
+} // namespace
+
 void testCrafting()
 {
     selftest::describe("crafting + inventory");
@@ -582,6 +619,7 @@ void testCrafting()
     ItemRegistry::init();
     ItemRegistry::init();
     Crafting::init();
+    checkRecipeTableOrder();
     checkBlockFamilies();
     checkCraftingConsumes();
     checkHandRecipes();

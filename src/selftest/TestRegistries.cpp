@@ -2,10 +2,12 @@
 #include "block/ItemRegistry.h"
 #include "block/Tile.h"
 #include "block/SpawnEggs.h"
+#include "block/ItemIds.h"
 #include "render/AtlasBuilder.h"
 #include "render/PropModels.h"
 #include "render/StaticModelRenderer.h"
 #include "util/Paths.h"
+#include "selftest/RegistryFigures.h"
 #include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
@@ -13,9 +15,11 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -27,12 +31,141 @@
 
 namespace tevak2 {
 
+namespace {
+
+// The ids of a list such as "0, 15-16, 25"; a malformed list gives no ids.
+std::vector<int> idsOf(const char* list)
+{
+    std::vector<int> ids;
+    const char* p = list;
+    while (*p != '\0') {
+        char* end = nullptr;
+        const long first = std::strtol(p, &end, 10);
+        if (end == p)
+            return {};
+        long last = first;
+        p = end;
+        if (*p == '-') {
+            last = std::strtol(p + 1, &end, 10);
+            p = end;
+        }
+        for (long id = first; id <= last; ++id)
+            ids.push_back(static_cast<int>(id));
+        while (*p == ',' || *p == ' ')
+            ++p;
+    }
+    return ids;
+}
+
+std::vector<std::string> wordsOf(const char* text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char* p = text;; ++p) {
+        if (*p == ' ' || *p == '\0') {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+            if (*p == '\0')
+                break;
+        } else {
+            word += *p;
+        }
+    }
+    return words;
+}
+
+// Every id of the list, and only those, has the flag.
+template <class Flag>
+bool flagHeldBy(const char* list, bool held, Flag flag)
+{
+    std::bitset<kBlockCount> listed;
+    for (const int id : idsOf(list))
+        if (id >= 0 && id < kBlockCount)
+            listed.set(static_cast<size_t>(id));
+    for (int id = 0; id < kBlockCount; ++id)
+        if (flag(BlockRegistry::get(static_cast<BlockId>(id))) != (listed.test(static_cast<size_t>(id)) == held)) {
+            std::fprintf(stderr, "[selftest] block %d differs from its row\n", id);
+            return false;
+        }
+    return true;
+}
+
+// Every id takes the value of the group that lists it, unlisted ids `rest` (or,
+// with no rest, every id must be listed exactly once).
+template <class Column>
+bool columnMatches(const registryfigures::ValueIds* groups, size_t count, const float* rest, Column column)
+{
+    std::array<int, kBlockCount> seen{};
+    std::array<float, kBlockCount> want{};
+    want.fill(rest != nullptr ? *rest : 0.0f);
+    for (size_t g = 0; g < count; ++g)
+        for (const int id : idsOf(groups[g].ids)) {
+            if (id < 0 || id >= kBlockCount)
+                return false;
+            ++seen[static_cast<size_t>(id)];
+            want[static_cast<size_t>(id)] = groups[g].value;
+        }
+    for (int id = 0; id < kBlockCount; ++id) {
+        const size_t i = static_cast<size_t>(id);
+        if (seen[i] > 1 || (rest == nullptr && seen[i] != 1))
+            return false;
+        if (std::fabs(column(BlockRegistry::get(static_cast<BlockId>(id))) - want[i]) > 1e-4f) {
+            std::fprintf(stderr, "[selftest] block %d has %g, its row %g\n", id,
+                         static_cast<double>(column(BlockRegistry::get(static_cast<BlockId>(id)))),
+                         static_cast<double>(want[i]));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The whole block and item tables against their rows: sizes, names in order,
+// and each column of the block table.
+void checkWholeTables()
+{
+    using namespace registryfigures;
+    CHECK(kBlockCount == 448);
+    CHECK(items::Count == 979);
+    const std::vector<std::string> blockNames = wordsOf(kBlockNames);
+    CHECK(blockNames.size() == 448);
+    int namesAgreeing = 0;
+    for (size_t i = 0; i < blockNames.size() && i < static_cast<size_t>(kBlockCount); ++i)
+        namesAgreeing += blockNames[i] == BlockRegistry::get(static_cast<BlockId>(i)).name ? 1 : 0;
+    CHECK(namesAgreeing == 448);
+    const std::vector<std::string> itemNames = wordsOf(kItemNames);
+    CHECK(itemNames.size() == 531);
+    int itemsAgreeing = 0;
+    for (size_t i = 0; i < itemNames.size(); ++i) {
+        const int id = kBlockCount + static_cast<int>(i);
+        itemsAgreeing += id < items::Count && itemNames[i] == ItemRegistry::get(static_cast<ItemId>(id)).name ? 1 : 0;
+    }
+    CHECK(itemsAgreeing == 531);
+
+    CHECK(flagHeldBy(kNotSolid, false, [](const BlockDef& b) { return b.solid; }));
+    CHECK(flagHeldBy(kNotOpaque, false, [](const BlockDef& b) { return b.opaque; }));
+    CHECK(flagHeldBy(kLiquid, true, [](const BlockDef& b) { return b.liquid; }));
+    CHECK(flagHeldBy(kReplaceable, true, [](const BlockDef& b) { return b.replaceable; }));
+    CHECK(flagHeldBy(kNotSelectable, false, [](const BlockDef& b) { return b.selectable; }));
+    CHECK(flagHeldBy(kOriented, true, [](const BlockDef& b) { return b.oriented; }));
+    const float none = 0.0f;
+    CHECK(columnMatches(kLightEmission, kLightEmissionCount, &none,
+                        [](const BlockDef& b) { return static_cast<float>(b.lightEmission); }));
+    CHECK(columnMatches(kFlammability, kFlammabilityCount, &none,
+                        [](const BlockDef& b) { return static_cast<float>(b.flammability); }));
+    CHECK(columnMatches(kHardness, kHardnessCount, nullptr, [](const BlockDef& b) { return b.hardness; }));
+    CHECK(BlockRegistry::get(BlockId::Obsidian).hardness == 50.0f);
+}
+
+} // namespace
+
 void testRegistries()
 {
     selftest::describe("registries");
     BlockRegistry::init();
     ItemRegistry::init();
     BlockRegistry::debugDump();
+    checkWholeTables();
 
     // Block table.
     CHECK(BlockRegistry::count() == kBlockCount);
