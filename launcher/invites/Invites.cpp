@@ -100,7 +100,11 @@ void serveOne(int fd) {
         text.append(buf, static_cast<size_t>(n));
     }
     if (text.size() > kMaxLinkBytes) return;
-    if (!text.empty()) tevak2_accept_invite(text.c_str());
+    if (!text.empty()) {
+        tevak2_accept_invite(text.c_str());
+        // The link itself may carry a join code: it stays out of the log.
+        std::fprintf(stderr, "[info]  invites: a link opened later was handed to this launcher\n");
+    }
     ::write(fd, "1", 1);
 }
 

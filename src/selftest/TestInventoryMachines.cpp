@@ -13,6 +13,7 @@
 #include "selftest/InventoryScreenTestAccess.h"
 #include "selftest/SelfTest.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -120,8 +121,10 @@ void checkShiftClick(const ShiftCase& c)
     InventoryScreen& s = f->screen;
     ItemStack& source = f->inventory.slot(0);
     source = ItemStack{};
+    // A whole stack of it moves or none does; buckets stack to one.
+    const int n = std::min(10, static_cast<int>(ItemRegistry::get(c.item).maxStack));
     source.id = c.item;
-    source.count = 10;
+    source.count = n;
     if (c.mode < 0)
         s.openMetalFoundry(f->slots.data());
     else if (c.mode <= 4)
@@ -138,11 +141,11 @@ void checkShiftClick(const ShiftCase& c)
         return;
     const InventoryScreen::SlotView moved = *view;
     s.quickMove(moved);
-    for (int i = 0; i < 4; ++i) {
-        const int expected = i == c.intoSlot ? 10 : 0;
-        CHECK(f->slots[static_cast<size_t>(i)].count == expected || (expected == 0 && f->slots[static_cast<size_t>(i)].empty()));
+    for (size_t i = 0; i < 4; ++i) {
+        const ItemStack& slot = f->slots[i];
+        CHECK(static_cast<int>(i) == c.intoSlot ? slot.id == c.item && slot.count == n : slot.empty());
     }
-    CHECK(f->inventory.count(c.item) == (c.intoSlot < 0 ? 10 : 0));
+    CHECK(f->inventory.count(c.item) == (c.intoSlot < 0 ? n : 0));
     // Whatever the mode, nothing lands in a slot the screen does not show.
     for (size_t i = 0; i < 4 && i < s.m_views.size(); ++i)
         if (s.m_views[i].hidden)
