@@ -521,7 +521,9 @@ void currentFormatLayout(const std::string& folder)
         bytes(static_cast<uint32_t>(st.count) & 0xFFFFu, 2);
         bytes(0, 1); // no animal
     };
-    want = {0x4C, 0x4D, 0x32, 0x54}; // "T2ML" as a little-endian u32
+    // The magic, "T2M" and a letter from L on (later steps only add sections),
+    // as a little-endian u32; it is checked on its own below.
+    want = {0x4C, 0x4D, 0x32, 0x54};
     bytes(level.seed, 4);
     bytes(level.worldGenVersion, 4);
     bytes(level.worldGenMode, 4);
@@ -552,7 +554,8 @@ void currentFormatLayout(const std::string& folder)
     if (std::ifstream in{path, std::ios::binary})
         got.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     CHECK(got.size() > want.size());
-    size_t same = 0;
+    CHECK(got.size() >= 4 && got[0] >= 'L' && got[0] <= 'Z' && got[1] == 'M' && got[2] == '2' && got[3] == 'T');
+    size_t same = 4;
     while (same < want.size() && same < got.size() && got[same] == want[same])
         ++same;
     if (same < want.size())
