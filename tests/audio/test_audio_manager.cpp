@@ -370,7 +370,7 @@ TEST(AudioManager, TheDeviceOpensOrTheGameGoesOnSilent)
     };
     const Case cases[] = {
         {"dummy", true, "audio initialized (44100 Hz, SDL)"},
-        {"no-such-driver", false, "audio: no sound device"},
+        {"no-such-driver", false, "audio: device init failed (continuing silent)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.driver);
@@ -396,6 +396,13 @@ TEST(AudioManager, TheDeviceOpensOrTheGameGoesOnSilent)
             EXPECT_LE(audio->music().ambientSilenceMs(), start - 100.0);
             audio->play(SoundId::Pickup, 1.0f);
             audio->playMenuTone(440.0f, 0.1f, 0.5f);
+        } else {
+            // Without a device the bank is still made, for the checks and exports.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!audio->bankReady() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_TRUE(audio->bankReady());
+            EXPECT_FALSE(audio->bank().get(SoundId::Pickup).pcm.empty());
         }
         audio->shutdown();
         EXPECT_FALSE(audio->running());
@@ -414,7 +421,7 @@ TEST(AudioManager, AMachineWithoutASoundCardPrintsOnlyTheGamesOwnLine)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
     if (!opened) {
-        EXPECT_NE(err.find("audio: no sound device"), std::string::npos) << err;
+        EXPECT_NE(err.find("audio: device init failed (continuing silent)"), std::string::npos) << err;
     }
     audio->shutdown();
     unsetenv("SDL_AUDIODRIVER");
