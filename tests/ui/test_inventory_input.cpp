@@ -29,7 +29,7 @@ namespace {
 
 // Settings saves land in a scratch home, never in the user's.
 struct ScratchHome {
-    std::filesystem::path settingsFile() const { return std::filesystem::path(paths::saveDir()) / "settings.cfg"; }
+    std::filesystem::path settingsFile() const { return std::filesystem::path(paths::configDir()) / "settings.cfg"; }
     testsupport::TempHome home{"inventory_input_home"};
 };
 
