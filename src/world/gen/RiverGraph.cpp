@@ -2,7 +2,7 @@
 #include "world/gen/RiverGraphImpl.h"
 
 #include "util/Log.h"
-#include "util/ThreadPool.h"
+#include "util/Bands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -241,64 +241,22 @@ RiverGraph::Impl::Impl(uint32_t seed_, int32_t seaLevel_,
 {
 }
 
-namespace {
-
-// One set for every graph of the process, started by the first build; null
-// when no thread could be started, and builds then sample on their own thread.
-ThreadPool* basinHelpers()
-{
-    static std::unique_ptr<ThreadPool> pool = []() -> std::unique_ptr<ThreadPool> {
-        try {
-            return std::make_unique<ThreadPool>(0);
-        } catch (...) {
-            logWarn("rivers: no helper threads; basins are sampled on one thread");
-            return nullptr;
-        }
-    }();
-    return pool.get();
-}
-
-} // namespace
-
 void RiverGraph::Impl::forEachBand(int count, const std::function<void(int)>& band)
 {
-    ThreadPool* helpers = basinHelpers();
-    struct Shared {
-        std::atomic<int> next{0};
-        std::mutex m;
-        std::condition_variable done;
-        int finished = 0; // guarded by m
-        std::exception_ptr error; // guarded by m
-    };
-    auto shared = std::make_shared<Shared>();
-    // Every taker runs bands until none are left, so the caller finishes the
-    // work alone when the helpers are busy with another build.
+    // Helpers run the bands inside the caller's builds, so that a callback
+    // asking for a cell being built is refused there too instead of waiting.
     BuildFrame* const chain = tlsBuilds;
-    auto take = [shared, count, &band, chain] {
+    tevak2::forEachBand(count, [&band, chain](int i) {
         BuildFrame* const own = tlsBuilds;
         tlsBuilds = chain;
-        for (int i = shared->next.fetch_add(1); i < count; i = shared->next.fetch_add(1)) {
-            try {
-                band(i);
-            } catch (...) {
-                std::lock_guard<std::mutex> lock(shared->m);
-                if (!shared->error)
-                    shared->error = std::current_exception();
-            }
-            std::lock_guard<std::mutex> lock(shared->m);
-            if (++shared->finished == count)
-                shared->done.notify_all();
+        try {
+            band(i);
+        } catch (...) {
+            tlsBuilds = own;
+            throw;
         }
         tlsBuilds = own;
-    };
-    const unsigned helperCount = helpers ? helpers->workerCount() : 0;
-    for (unsigned h = 0; h < helperCount && static_cast<int>(h) + 1 < count; ++h)
-        helpers->enqueueFront(take);
-    take();
-    std::unique_lock<std::mutex> lock(shared->m);
-    shared->done.wait(lock, [&] { return shared->finished == count; });
-    if (shared->error)
-        std::rethrow_exception(shared->error);
+    });
 }
 
 uint64_t RiverGraph::Impl::cellKeyOf(int x, int z)
