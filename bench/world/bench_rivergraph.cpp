@@ -1,6 +1,8 @@
 #include "world/gen/RiverGraph.h"
 #include "world/gen/RiverGraphImpl.h"
 #include "world/Noise.h"
+#include "block/BlockRegistry.h"
+#include "world/gen/WorldGen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +48,21 @@ void BM_BasinBuild(benchmark::State& state)
     state.counters["segments"] = static_cast<double>(segments);
 }
 BENCHMARK(BM_BasinBuild)->Unit(benchmark::kMillisecond);
+
+// A basin the overworld has not built yet, on the real terrain: what a first
+// query in a new region (a compass, a site stamp) meets. Each call lands in a
+// basin of its own, three basins from the last.
+void BM_BasinBuildOverworld(benchmark::State& state)
+{
+    BlockRegistry::init();
+    static const WorldGen gen(1337u);
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        benchmark::DoNotOptimize(gen.riverSampleAt(i * 3 * 3072 + 100, (i % 7) * 3 * 3072 - 9000));
+    }
+}
+BENCHMARK(BM_BasinBuildOverworld)->Unit(benchmark::kMillisecond)->Iterations(12)->UseRealTime();
 
 // Every column of a 16 x 16 chunk in turn over a 512 x 512 area on a warm
 // graph: the per-thread sample cache misses, the basin cache hits.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace tevak2 {
@@ -65,12 +66,23 @@ Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.z - b.z}; }
 Vec2 operator*(float s, Vec2 a) { return {s * a.x, s * a.z}; }
 float length(Vec2 a) { return std::sqrt(a.x * a.x + a.z * a.z); }
 
+// The bits of a height as an unsigned number in the order of the heights;
+// both zeros map alike, as they compare equal.
+uint32_t orderedBits(float v)
+{
+    uint32_t u;
+    const float f = v + 0.0f;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
 struct Grid {
     int32_t x0 = 0; // node coordinates of cell (0, 0)
     int32_t z0 = 0;
     std::vector<float> height;
     std::vector<float> smooth;
     std::vector<float> continent;
+    std::vector<float> wet; // the wetness of land nodes, 0 at sea
     std::vector<int32_t> down; // -2 undecided, -1 none, else the cell drained into
     std::vector<DrainKind> kind;
 
@@ -292,15 +304,24 @@ void BasinBuild::sampleGrid()
     g.continent.resize(kGridCells);
     g.down.assign(kGridCells, -2);
     g.kind.assign(kGridCells, DrainKind::Through);
-    for (int row = 0; row < kGridN; ++row) {
-        const int bz = nodeBlock(g.z0 + row);
-        for (int col = 0; col < kGridN; ++col) {
-            const int bx = nodeBlock(g.x0 + col);
-            const int c = row * kGridN + col;
-            g.height[c] = static_cast<float>(impl.heightFn(bx, bz));
-            g.continent[c] = impl.continentFn(bx, bz);
+    g.wet.assign(kGridCells, 0.0f);
+    // The terrain is sampled by bands of rows on several threads: each node
+    // is a pure function of its place, so the grid is the same either way.
+    constexpr int kBandRows = 8;
+    impl.forEachBand((kGridN + kBandRows - 1) / kBandRows, [this](int band) {
+        const int rowEnd = std::min(kGridN, (band + 1) * kBandRows);
+        for (int row = band * kBandRows; row < rowEnd; ++row) {
+            const int bz = nodeBlock(g.z0 + row);
+            for (int col = 0; col < kGridN; ++col) {
+                const int bx = nodeBlock(g.x0 + col);
+                const int c = row * kGridN + col;
+                g.height[c] = static_cast<float>(impl.heightFn(bx, bz));
+                g.continent[c] = impl.continentFn(bx, bz);
+                if (g.land(c))
+                    g.wet[c] = impl.wetnessFn(bx, bz);
+            }
         }
-    }
+    });
 }
 
 // A 9-tap tent, rows then columns, edges clamped.
@@ -392,7 +413,7 @@ void BasinBuild::drainCells()
             continue;
         const int col = Grid::col(c);
         const int row = Grid::row(c);
-        const float wet = impl.wetnessFn(nodeBlock(g.x0 + col), nodeBlock(g.z0 + row));
+        const float wet = g.wet[c];
         rain[c] = std::clamp((wet + 1.0f) * 0.5f, 0.0f, 1.0f) * 1.1f + 0.45f;
         if (Grid::ring(c)) {
             g.kind[c] = DrainKind::Edge;
@@ -432,17 +453,17 @@ void BasinBuild::drainCells()
 void BasinBuild::accumulateFlow()
 {
     flow = rain;
-    std::vector<int32_t> order(kGridCells);
+    // Higher first, then the higher index: one 64-bit key per cell sorts the
+    // same order as comparing heights, several times faster.
+    std::vector<uint64_t> order(kGridCells);
     for (int c = 0; c < kGridCells; ++c)
-        order[c] = c;
-    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-        if (g.smooth[a] != g.smooth[b])
-            return g.smooth[a] > g.smooth[b];
-        return a > b;
-    });
-    for (int32_t c : order)
+        order[c] = (static_cast<uint64_t>(~orderedBits(g.smooth[c])) << 32) | static_cast<uint32_t>(kGridCells - 1 - c);
+    std::sort(order.begin(), order.end());
+    for (uint64_t key : order) {
+        const int c = kGridCells - 1 - static_cast<int>(key & 0xFFFFFFFFu);
         if (g.down[c] >= 0)
             flow[g.down[c]] += flow[c];
+    }
 }
 
 // Candidates, labelled by the last cell of their downstream chain; trees of

@@ -2,6 +2,7 @@
 #include "world/gen/RiverGraphImpl.h"
 
 #include "util/Log.h"
+#include "util/Bands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -238,6 +239,24 @@ RiverGraph::Impl::Impl(uint32_t seed_, int32_t seaLevel_,
                         .lacunarity = 2.0f,
                         .gain = 0.5f})
 {
+}
+
+void RiverGraph::Impl::forEachBand(int count, const std::function<void(int)>& band)
+{
+    // Helpers run the bands inside the caller's builds, so that a callback
+    // asking for a cell being built is refused there too instead of waiting.
+    BuildFrame* const chain = tlsBuilds;
+    tevak2::forEachBand(count, [&band, chain](int i) {
+        BuildFrame* const own = tlsBuilds;
+        tlsBuilds = chain;
+        try {
+            band(i);
+        } catch (...) {
+            tlsBuilds = own;
+            throw;
+        }
+        tlsBuilds = own;
+    });
 }
 
 uint64_t RiverGraph::Impl::cellKeyOf(int x, int z)

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -94,6 +96,11 @@ struct RiverGraph::Impl {
     std::shared_ptr<const Basin> build(int cx, int cz) const;
     // The river point of node (i, j) in block coordinates.
     std::pair<float, float> center(int i, int j) const;
+
+    // band(0) .. band(count - 1), shared between the calling thread and the
+    // basin builds' helper threads; returns when every band has run. Bands
+    // must only read the terrain callbacks and write their own slots.
+    static void forEachBand(int count, const std::function<void(int)>& band);
 
     static uint64_t cellKeyOf(int x, int z);
     static float smoothstep(float t);

@@ -8,10 +8,13 @@
 #include "world/gen/GenMath.h"
 #include "world/gen/WorldGen.h"
 
+#include "util/Bands.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <tuple>
+#include <vector>
 
 namespace tevak2 {
 
@@ -27,6 +30,12 @@ bool siteAccepted(const WorldGen& gen, SK kind, int cx, int cz, int ax, int az)
     return false;
 }
 
+struct RingCell {
+    int cx, cz, ax, az;
+    int64_t d;
+    bool accepted;
+};
+
 // Visits the square ring by ring and stops once no farther ring can hold a
 // nearer anchor; among equal distances the cell first in row order (z, then x)
 // wins, so the answer is the one a full row-order scan of the square gives.
@@ -41,30 +50,43 @@ bool nearestSurfaceSite(const WorldGen& gen, SK kind, int cellSize, int halfSize
     int64_t best = reach * reach + 1;
     glm::ivec2 bestCell{0};
     bool found = false;
+    std::vector<RingCell> candidates;
     for (int ring = 0; ring <= halfSize; ++ring) {
         // An anchor lies at most a cell's width outside its own cell.
         const int64_t nearest = std::max<int64_t>(0, static_cast<int64_t>(cellSize) * (ring - 2));
         if (nearest * nearest > best)
             break;
+        // The ring's candidates in row order, then their acceptance judged
+        // in bands on several threads for every one that could still win;
+        // the choice below asks in the same order a plain scan would.
+        candidates.clear();
         for (int cz = qz - ring; cz <= qz + ring; ++cz)
             for (int cx = qx - ring; cx <= qx + ring; ++cx) {
                 if (std::max(std::abs(cx - qx), std::abs(cz - qz)) != ring)
                     continue;
-                int ax = 0;
-                int az = 0;
-                if (!Structures::surfaceCandidateOfCell(gen, kind, cx, cz, ax, az))
+                RingCell c{cx, cz, 0, 0, 0, false};
+                if (!Structures::surfaceCandidateOfCell(gen, kind, cx, cz, c.ax, c.az))
                     continue;
-                const int64_t ddx = static_cast<int64_t>(ax) - x;
-                const int64_t ddz = static_cast<int64_t>(az) - z;
-                const int64_t d = ddx * ddx + ddz * ddz;
-                const bool better = d < best || (found && d == best && std::tie(cz, cx) < std::tie(bestCell.y, bestCell.x));
-                if (!better || !siteAccepted(gen, kind, cx, cz, ax, az))
-                    continue;
-                best = d;
-                bestCell = {cx, cz};
-                out = {ax, deckLevel ? 64 : gen.terrainHeightAt(ax, az) + 1, az};
-                found = true;
+                const int64_t ddx = static_cast<int64_t>(c.ax) - x;
+                const int64_t ddz = static_cast<int64_t>(c.az) - z;
+                c.d = ddx * ddx + ddz * ddz;
+                if (c.d <= best)
+                    candidates.push_back(c);
             }
+        forEachBand(static_cast<int>(candidates.size()), [&](int i) {
+            RingCell& c = candidates[static_cast<size_t>(i)];
+            c.accepted = siteAccepted(gen, kind, c.cx, c.cz, c.ax, c.az);
+        });
+        for (const RingCell& c : candidates) {
+            const bool better =
+                c.d < best || (found && c.d == best && std::tie(c.cz, c.cx) < std::tie(bestCell.y, bestCell.x));
+            if (!better || !c.accepted)
+                continue;
+            best = c.d;
+            bestCell = {c.cx, c.cz};
+            out = {c.ax, deckLevel ? 64 : gen.terrainHeightAt(c.ax, c.az) + 1, c.az};
+            found = true;
+        }
     }
     return found;
 }

@@ -3,6 +3,8 @@
 #include "world/gen/RiverGraph.h"
 #include "world/gen/WorldGen.h"
 
+#include "util/Bands.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
@@ -382,18 +384,29 @@ std::vector<SurfaceCandidate> Structures::collectSurfaceCandidates(const WorldGe
 {
     std::vector<SurfaceCandidate> out;
     const uint32_t seed = gen.seed();
-    for (int cz = siteFloorDiv(minZ - 128, kSiteCell); cz <= siteFloorDiv(maxZ + 128, kSiteCell); ++cz)
-        for (int cx = siteFloorDiv(minX - 128, kSiteCell); cx <= siteFloorDiv(maxX + 128, kSiteCell); ++cx)
-            for (const SiteProbe& probe : kSiteProbes) {
-                int x = 0;
-                int z = 0;
-                if (!probe.info(gen, cx, cz, x, z))
-                    continue;
-                const int k = static_cast<int>(probe.kind);
-                const uint32_t priority =
-                    probe.kind == SK::EVCODealership ? 0u : (candidatePriority(seed, cx, cz, k) | 1u);
-                out.push_back({{probe.kind, {cx, cz}, {x, z}, probe.radius}, priority});
-            }
+    // Each cell's probes sample the terrain, the costly part: the cells run in
+    // bands on several threads and their finds are joined in cell order.
+    const int cz0 = siteFloorDiv(minZ - 128, kSiteCell);
+    const int cx0 = siteFloorDiv(minX - 128, kSiteCell);
+    const int rows = siteFloorDiv(maxZ + 128, kSiteCell) - cz0 + 1;
+    const int cols = siteFloorDiv(maxX + 128, kSiteCell) - cx0 + 1;
+    std::vector<std::vector<SurfaceCandidate>> perCell(static_cast<size_t>(std::max(0, rows * cols)));
+    forEachBand(static_cast<int>(perCell.size()), [&](int i) {
+        const int cx = cx0 + i % cols;
+        const int cz = cz0 + i / cols;
+        for (const SiteProbe& probe : kSiteProbes) {
+            int x = 0;
+            int z = 0;
+            if (!probe.info(gen, cx, cz, x, z))
+                continue;
+            const int k = static_cast<int>(probe.kind);
+            const uint32_t priority =
+                probe.kind == SK::EVCODealership ? 0u : (candidatePriority(seed, cx, cz, k) | 1u);
+            perCell[static_cast<size_t>(i)].push_back({{probe.kind, {cx, cz}, {x, z}, probe.radius}, priority});
+        }
+    });
+    for (const std::vector<SurfaceCandidate>& cell : perCell)
+        out.insert(out.end(), cell.begin(), cell.end());
     for (int cz = siteFloorDiv(minZ - 544, kMillCell); cz <= siteFloorDiv(maxZ + 544, kMillCell); ++cz)
         for (int cx = siteFloorDiv(minX - 544, kMillCell); cx <= siteFloorDiv(maxX + 544, kMillCell); ++cx) {
             int x = 0;

@@ -1,0 +1,48 @@
+#include "util/Bands.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using namespace tevak2;
+
+TEST(Bands, EveryBandRunsOnceAndTheCallerWaitsForAll)
+{
+    for (const int count : {0, 1, 2, 7, 64, 1000}) {
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(count));
+        forEachBand(count, [&](int i) { runs[static_cast<size_t>(i)].fetch_add(1); });
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(runs[static_cast<size_t>(i)].load(), 1) << "band " << i << " of " << count;
+    }
+}
+
+TEST(Bands, ABandsExceptionReachesTheCallerAfterTheOthersRan)
+{
+    std::atomic<int> ran{0};
+    EXPECT_THROW(forEachBand(32,
+                             [&](int i) {
+                                 ran.fetch_add(1);
+                                 if (i == 5)
+                                     throw std::runtime_error("band failed");
+                             }),
+                 std::runtime_error);
+    EXPECT_EQ(ran.load(), 32);
+}
+
+// Bands that split their own work again, from several threads at once, as a
+// site query on a helper that meets a river basin to build does.
+TEST(Bands, NestedAndConcurrentCallsFinish)
+{
+    std::atomic<int> leaves{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 4; ++t)
+        callers.emplace_back([&] {
+            forEachBand(8, [&](int) { forEachBand(8, [&](int) { leaves.fetch_add(1); }); });
+        });
+    for (std::thread& c : callers)
+        c.join();
+    EXPECT_EQ(leaves.load(), 4 * 8 * 8);
+}
