@@ -5,6 +5,7 @@
 #include "net/Host.h"
 
 #include "net/RelayProtocol.h"
+#include "net/TransferShares.h"
 #include "net/WireCodecs.h"
 #include "util/Log.h"
 #include "world/ByteIO.h"
@@ -571,8 +572,8 @@ void Host::runNetworkTick(double now, const PlayerState& local)
     order.reserve(m_conns.size());
     for (auto& [key, c] : m_conns)
         order.push_back(&c);
-    uint32_t syncBudget = 64;
-    uint32_t chunkBudget = 16;
+    TransferShares syncShares, chunkShares;
+    dealTransferShares(order, syncShares, chunkShares);
     uint32_t skinBudget = 4;
     const size_t start = m_networkTick % order.size();
     for (size_t i = 0; i < order.size(); ++i) {
@@ -586,8 +587,18 @@ void Host::runNetworkTick(double now, const PlayerState& local)
         sendPlayerPages(c, local);
         for (const std::vector<uint8_t>& page : roster)
             sendPacket(c.route, page.data(), page.size());
+        const bool syncTaker = syncFramesPending(c);
+        uint32_t syncBudget = syncShares.grant();
+        const uint32_t syncGranted = syncBudget;
         pumpWorldSync(c, syncBudget);
+        if (syncTaker)
+            syncShares.spend(syncGranted - syncBudget);
+        const bool chunkTaker = !c.chunkTransfers.empty();
+        uint32_t chunkBudget = chunkShares.grant();
+        const uint32_t chunkGranted = chunkBudget;
         pumpChunkTransfers(c, chunkBudget, now);
+        if (chunkTaker)
+            chunkShares.spend(chunkGranted - chunkBudget);
         pumpPortalPreview(c, now);
         pumpChat(c, now);
         pumpSkins(c, skinBudget, now);

@@ -4,12 +4,16 @@
 
 #include "net/Host.h"
 
+#include "net/TransferShares.h"
 #include "net/WireCodecs.h"
 #include "util/Log.h"
 #include "world/ByteIO.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace tevak2::net {
 
@@ -20,7 +24,17 @@ constexpr size_t kHostSyncFramePayload = 1179;
 constexpr size_t kHostChunkQueueLimit = 512;
 constexpr size_t kHostTransfersPerConn = 96;
 constexpr uint32_t kHostChunkWindow = 4;
-constexpr uint32_t kHostSyncWindow = 8;
+// A client reports its world-sync progress about every tenth of a second: the
+// window covers two ticks of its share so the transfer never idles between reports.
+constexpr uint32_t kHostSyncWindow = 32;
+// Per tick: frames for each connection with a transfer under way, at least
+// the floor and at most the cap in all.
+constexpr uint32_t kSyncFramesPerClient = 16;
+constexpr uint32_t kSyncFramesFloor = 64;
+constexpr uint32_t kSyncFramesCap = 256;
+constexpr uint32_t kChunkFramesPerClient = 8;
+constexpr uint32_t kChunkFramesFloor = 16;
+constexpr uint32_t kChunkFramesCap = 128;
 constexpr double kHostResendAfter = 0.25;
 constexpr double kHostChunkStall = 8.0;
 constexpr int32_t kHostChunkCoordLimit = 1875000;
@@ -32,6 +46,46 @@ uint32_t hostFramesFor(size_t size, size_t payload)
 }
 
 } // namespace
+
+TransferShares TransferShares::forTick(uint32_t takers, uint32_t perTaker, uint32_t floor, uint32_t cap)
+{
+    const uint64_t wanted = static_cast<uint64_t>(takers) * perTaker;
+    TransferShares s;
+    s.left = static_cast<uint32_t>(std::clamp<uint64_t>(wanted, floor, std::max(floor, cap)));
+    s.takers = takers;
+    return s;
+}
+
+uint32_t TransferShares::grant() const
+{
+    if (left == 0)
+        return 0;
+    return takers <= 1 ? left : std::max<uint32_t>(1, left / takers);
+}
+
+void TransferShares::spend(uint32_t used)
+{
+    left -= std::min(used, left);
+    if (takers > 0)
+        --takers;
+}
+
+bool syncFramesPending(const Host::Conn& c)
+{
+    return c.transitionCountdown == 0 && c.syncing && !c.syncDone && c.syncBlob && c.syncEpoch == c.worldEpoch &&
+           c.syncDimension == c.dimension && c.syncAcked < c.syncFrameCount;
+}
+
+void dealTransferShares(const std::vector<Host::Conn*>& conns, TransferShares& sync, TransferShares& chunks)
+{
+    uint32_t syncing = 0, fetching = 0;
+    for (const Host::Conn* c : conns) {
+        syncing += syncFramesPending(*c) ? 1 : 0;
+        fetching += c->chunkTransfers.empty() ? 0 : 1;
+    }
+    sync = TransferShares::forTick(syncing, kSyncFramesPerClient, kSyncFramesFloor, kSyncFramesCap);
+    chunks = TransferShares::forTick(fetching, kChunkFramesPerClient, kChunkFramesFloor, kChunkFramesCap);
+}
 
 Host::Conn* Host::connForPlayer(uint8_t id)
 {
@@ -119,28 +173,41 @@ size_t Host::pendingChunkTransfers(uint8_t client) const
 void Host::pumpChunkTransfers(Conn& c, uint32_t& budget, double now)
 {
     for (auto it = c.chunkTransfers.begin(); it != c.chunkTransfers.end();) {
-        Conn::ChunkTransfer& t = it->second;
+        const Conn::ChunkTransfer& t = it->second;
         if (!t.data || t.acked >= t.frameCount) {
             it = c.chunkTransfers.erase(it);
-            continue;
-        }
-        if (now - t.lastProgressTime > kHostChunkStall) {
+        } else if (now - t.lastProgressTime > kHostChunkStall) {
             logWarn("net: chunk (%d,%d) for client %u stalled; dropping the transfer", it->first.x, it->first.z,
                     c.playerId);
             it = c.chunkTransfers.erase(it);
-            continue;
-        }
-        if (budget == 0) {
+        } else {
             ++it;
-            continue;
         }
+    }
+    if (budget == 0 || c.chunkTransfers.empty())
+        return;
+    // The chunks nearest the player first: the ground under a joining player
+    // arrives before the edge of its view.
+    const int32_t px = static_cast<int32_t>(std::floor(c.state.pos.x / 16.0f));
+    const int32_t pz = static_cast<int32_t>(std::floor(c.state.pos.z / 16.0f));
+    std::vector<std::pair<int64_t, ChunkPos>> order;
+    order.reserve(c.chunkTransfers.size());
+    for (const auto& [pos, t] : c.chunkTransfers) {
+        const int64_t dx = pos.x - px, dz = pos.z - pz;
+        order.push_back({dx * dx + dz * dz, pos});
+    }
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first, a.second.x, a.second.z) < std::tie(b.first, b.second.x, b.second.z);
+    });
+    for (const auto& [distance, pos] : order) {
+        if (budget == 0)
+            break;
+        Conn::ChunkTransfer& t = c.chunkTransfers.find(pos)->second;
         t.nextFrame = std::max(t.nextFrame, t.acked);
         const uint32_t end = std::min(t.frameCount, t.acked + kHostChunkWindow);
         if (t.nextFrame >= end) {
-            if (t.lastSendTime >= 0.0 && now - t.lastSendTime < kHostResendAfter) {
-                ++it;
+            if (t.lastSendTime >= 0.0 && now - t.lastSendTime < kHostResendAfter)
                 continue;
-            }
             t.nextFrame = t.acked;
         }
         const uint32_t last = std::min(t.nextFrame + budget, end);
@@ -151,8 +218,8 @@ void Host::pumpChunkTransfers(Conn& c, uint32_t& budget, double now)
             ByteWriter w = gamePacket(packet::ChunkFrame);
             w.u32(t.epoch);
             w.u8(t.dimension);
-            w.i32(it->first.x);
-            w.i32(it->first.z);
+            w.i32(pos.x);
+            w.i32(pos.z);
             w.u32(f);
             w.u32(t.frameCount);
             w.u32(t.baseEditId);
@@ -165,7 +232,6 @@ void Host::pumpChunkTransfers(Conn& c, uint32_t& budget, double now)
             t.nextFrame = last;
             t.lastSendTime = now;
         }
-        ++it;
     }
 }
 

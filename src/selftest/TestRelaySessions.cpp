@@ -424,12 +424,18 @@ void testRelay32Players()
                     return false;
             return !clients.empty();
         };
-        for (int i = 0; i < 1600 && !allReady(); ++i)
-            pump.round(0.01, true, false);
-        CHECK(allReady());
+        // The edit goes through beside the transfers: the syncs may finish
+        // before it has come round, so both are waited for.
         bool sawEdit = false;
-        for (const net::ClientEdit& e : host.drainClientEdits())
-            sawEdit = sawEdit || (e.x == 4 && e.y == 70 && e.z == 4);
+        auto drainEdit = [&host, &sawEdit] {
+            for (const net::ClientEdit& e : host.drainClientEdits())
+                sawEdit = sawEdit || (e.x == 4 && e.y == 70 && e.z == 4);
+        };
+        for (int i = 0; i < 1600 && !(allReady() && sawEdit); ++i) {
+            pump.round(0.01, true, false);
+            drainEdit();
+        }
+        CHECK(allReady());
         CHECK(sawEdit);
     }
     CHECK(host.maxPacketSent() <= net::kMaxPacket);

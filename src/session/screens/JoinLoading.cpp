@@ -7,6 +7,8 @@
 #include "session/Session.h"
 #include "session/WorldViews.h"
 #include "session/netplay/WorldSyncExchange.h"
+#include "session/world/LandingWarmup.h"
+#include "session/world/Streaming.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 
@@ -94,9 +96,19 @@ void takeWorldSync(Session& s, net::Client& c)
     s.world.player.syncCamera();
 }
 
+// While the world sync comes in, the ground in view around the spawn is made
+// and meshed from the seed, so that little is left to do once the join ends.
+void prepareGround(Session& s)
+{
+    streamAround(s, s.world.player.pos, s.frame.renderDistance);
+}
+
 void completeJoin(Session& s)
 {
     FrameState& f = s.frame;
+    // The rest of the view, as a single-player start warms up before its first
+    // frame: the joined world opens meshed rather than filling in while played.
+    warmUpChunksAt(s, s.world.player.pos);
     f.joinInProgress = false;
     s.world.travel.status.requested = false;
     s.world.travel.status.travelling = false;
@@ -153,6 +165,8 @@ bool joinLoadingStep(Session& s)
             return false;
         }
     }
+    if (f.welcomeHandled)
+        prepareGround(s);
     drawJoinScreen(s, *c, p);
     return true;
 }

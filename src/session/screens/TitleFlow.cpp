@@ -482,7 +482,9 @@ void loadingState(Session& s)
     }
     Dimension* d = currentDimension(s.world);
     const int radius = std::min(f.renderDistance, 3);
-    streamAround(s, f.loadingAnchor, radius);
+    // A join warmed up its whole view already: streaming only the near ground
+    // here would unload the rest and make it again in play.
+    streamAround(s, f.loadingAnchor, f.client ? f.renderDistance : radius);
     const ChunkPos centre{static_cast<int32_t>(std::floor(f.loadingAnchor.x)) >> 4,
                           static_cast<int32_t>(std::floor(f.loadingAnchor.z)) >> 4};
     const ChunkCoverage c = chunkCoverage(*d, centre, radius);
