@@ -228,10 +228,11 @@ void WorldPass::captureDepthGrid(WorldPassFrame& f, rhi::CommandEncoder*& enc)
     if (f.overrideActive || cap == nullptr || !cap->ready() || f.target.id == 0 || ctx.settings == nullptr ||
         !ctx.settings->occlusionCulling || !viewEyeKnown)
         return;
-    // Taking the depth makes the device finish the terrain first, so while the
-    // last shot still serves this eye, a fresh one is taken only now and then;
+    // Taking the depth splits the terrain's pass (the rasterizer stores and
+    // reloads its tiles), so while the last shot still serves this eye, a fresh
+    // one is taken only now and then, and never while one is still on its way;
     // a turning view loses a sliver at its edge meanwhile.
-    if (useDepthGrid && framesSinceShot + 1 < kFramesPerShot) {
+    if ((useDepthGrid && framesSinceShot + 1 < kFramesPerShot) || cap->inFlight()) {
         ++framesSinceShot;
         return;
     }
@@ -241,9 +242,10 @@ void WorldPass::captureDepthGrid(WorldPassFrame& f, rhi::CommandEncoder*& enc)
     if (depth.id == 0 || !ctx.device->renderTargetSize(f.target, w, h))
         return;
     ctx.device->endPass(*enc);
-    cap->capture(*ctx.device, depth, w, h, f.vpRel);
-    depthShotPending = {f.target.id, f.world, f.renderId, meshRevisionOf(ctx), f.origin, viewEye};
-    framesSinceShot = 0;
+    if (cap->capture(*ctx.device, depth, w, h, f.vpRel)) {
+        depthShotPending = {f.target.id, f.world, f.renderId, meshRevisionOf(ctx), f.origin, viewEye};
+        framesSinceShot = 0;
+    }
     enc = &ctx.device->beginPass(f.target, false, false, glm::vec4(0.0f));
 }
 
