@@ -71,6 +71,20 @@ bool runHiddenByDepth(const void* context, int run)
 
 } // namespace
 
+glm::mat4 screenRectClip(const glm::vec4& r)
+{
+    glm::mat4 m(1.0f);
+    const float w = r.z - r.x;
+    const float h = r.w - r.y;
+    if (!(w > 0.0f) || !(h > 0.0f))
+        return m;
+    m[0][0] = 2.0f / w;
+    m[3][0] = -(r.x + r.z) / w;
+    m[1][1] = 2.0f / h;
+    m[3][1] = -(r.y + r.w) / h;
+    return m;
+}
+
 void WorldPass::fogRange(int rd0, int cap, DimId dim, const PocketAtmosphere* pocket, bool otherDim, bool submerged,
                          float& fogStart, float& fogEnd)
 {
@@ -542,7 +556,8 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
         return;
     }
     chooseWorldPassCamera(ctx, f);
-    ctx.frustum->extract(f.vpRel);
+    // A view through an opening shows only the opening's part of the picture.
+    ctx.frustum->extract(f.overrideActive ? screenRectClip(ctx.override->screenRect) * f.vpRel : f.vpRel);
     cullChunks(f);
     logPortalScene(f);
     collectDynamicLights(ctx, f);
