@@ -2,11 +2,37 @@
 
 in vec4 vRelPosShade;
 in vec4 vTexLight;
-flat in int vFlags;
-in vec3 vTint;
-flat in vec3 vTintCross;
+flat in int vFlags; // layer | explicit << 11
 
 uniform vec3 uChunkOrigin;
+
+uniform int uZodazedFallLayer;
+uniform int uZodazedFallUpLayer;
+uniform int uZodazedFallNorthLayer;
+uniform int uCompactFallLayer;
+uniform int uCompactFallUpLayer;
+uniform vec3 uGrassTint00;
+uniform vec3 uGrassTint10;
+uniform vec3 uGrassTint01;
+uniform vec3 uGrassTint11;
+uniform vec3 uFoliageTint00;
+uniform vec3 uFoliageTint10;
+uniform vec3 uFoliageTint01;
+uniform vec3 uFoliageTint11;
+uniform vec3 uWaterTint00;
+uniform vec3 uWaterTint10;
+uniform vec3 uWaterTint01;
+uniform vec3 uWaterTint11;
+uniform int uGrassTopLayer;
+uniform int uGrassSideLayer;
+uniform int uLeavesFirstLayer;
+uniform int uLeavesLastLayer;
+uniform int uJungleLeavesLayer;
+uniform int uTallGrassLayer;
+uniform int uGrassPlantFirstLayer;
+uniform int uGrassPlantLastLayer;
+
+const int kWaterLayer = 18;
 
 // Unpacked once at the top of main.
 vec3 relPos;
@@ -72,8 +98,16 @@ void main()
     relPos = vRelPosShade.xyz;
     layer = vFlags & 0x7FF;
     int explicitUv = vFlags & (1 << 11);
+    bool flow = layer == uZodazedFallLayer || layer == uZodazedFallUpLayer || layer == uZodazedFallNorthLayer ||
+                layer == uCompactFallLayer || layer == uCompactFallUpLayer;
+    bool grass = layer == uGrassTopLayer || layer == uTallGrassLayer ||
+                 (layer >= uGrassPlantFirstLayer && layer <= uGrassPlantLastLayer);
+    bool grassSide = !grass && layer == uGrassSideLayer;
+    bool foliage = !grass && !grassSide &&
+                   ((layer >= uLeavesFirstLayer && layer <= uLeavesLastLayer) || layer == uJungleLeavesLayer);
+    bool water = !grass && !grassSide && !foliage && layer == kWaterLayer;
     vec2 uv = vTexLight.xy;
-    if ((vFlags & (1 << 12)) != 0)
+    if (flow)
         uv.y -= uFlowTime * 1.5;
     vec2 tile = explicitUv != 0 ? clamp(uv, 0.0, 1.0) : fract(uv);
     // Gradients of the unwrapped coordinates: no mip seams where the tile repeats.
@@ -85,11 +119,31 @@ void main()
 
     // The tint kind is decided per face; grass sides tint only their green
     // fringe, and water takes its tint at the tile's brightness.
+    // Clamped: plants jittered across a column edge take the edge's tint.
     vec2 t = clamp((relPos.xz - uChunkOrigin.xz) / 16.0, 0.0, 1.0);
-    vec3 tint = vTint + vTintCross * (t.x * t.y);
-    bool bare = (vFlags & (1 << 13)) != 0 && !(c.g > c.r && c.g > c.b);
+    vec3 c00 = vec3(1.0);
+    vec3 c10 = vec3(1.0);
+    vec3 c01 = vec3(1.0);
+    vec3 c11 = vec3(1.0);
+    if (grass || grassSide) {
+        c00 = uGrassTint00;
+        c10 = uGrassTint10;
+        c01 = uGrassTint01;
+        c11 = uGrassTint11;
+    } else if (foliage) {
+        c00 = uFoliageTint00;
+        c10 = uFoliageTint10;
+        c01 = uFoliageTint01;
+        c11 = uFoliageTint11;
+    } else if (water) {
+        c00 = uWaterTint00;
+        c10 = uWaterTint10;
+        c01 = uWaterTint01;
+        c11 = uWaterTint11;
+    }
+    vec3 tint = mix(mix(c00, c10, t.x), mix(c01, c11, t.x), t.y);
+    bool bare = grassSide && !(c.g > c.r && c.g > c.b);
     tint = bare ? vec3(1.0) : tint;
-    bool water = (vFlags & (1 << 14)) != 0;
     c.rgb = (water ? vec3(0.7 + 0.9 * dot(c.rgb, vec3(0.3, 0.55, 0.15))) : c.rgb) * tint;
 
     float shade = vRelPosShade.w;

@@ -15,41 +15,14 @@ uniform vec4 uTripSwapFrom0;
 uniform vec4 uTripSwapTo0;
 uniform vec4 uTripSwapFrom1;
 uniform vec4 uTripSwapTo1;
-uniform int uZodazedFallLayer;
-uniform int uZodazedFallUpLayer;
-uniform int uZodazedFallNorthLayer;
-uniform int uCompactFallLayer;
-uniform int uCompactFallUpLayer;
 uniform int uLightingStyle; // 0 classic, 1 soft faces, 2 flat
-
-uniform vec3 uGrassTint00;
-uniform vec3 uGrassTint10;
-uniform vec3 uGrassTint01;
-uniform vec3 uGrassTint11;
-uniform vec3 uFoliageTint00;
-uniform vec3 uFoliageTint10;
-uniform vec3 uFoliageTint01;
-uniform vec3 uFoliageTint11;
-uniform vec3 uWaterTint00;
-uniform vec3 uWaterTint10;
-uniform vec3 uWaterTint01;
-uniform vec3 uWaterTint11;
-uniform int uGrassTopLayer;
-uniform int uGrassSideLayer;
-uniform int uLeavesFirstLayer;
-uniform int uLeavesLastLayer;
-uniform int uJungleLeavesLayer;
-uniform int uTallGrassLayer;
-uniform int uGrassPlantFirstLayer;
-uniform int uGrassPlantLastLayer;
 
 out vec4 vRelPosShade; // origin-relative world position; face shade
 out vec4 vTexLight;    // tile coordinates (or the corner's uv); sky and block light after the curve
-flat out int vFlags;   // layer | explicit << 11 | flow << 12 | grass side << 13 | water << 14
-// The column's bilinear corner tint, split so a pixel needs no choice of kind:
-// its linear part (exact when interpolated) and the flat weight of x * y.
-out vec3 vTint;
-flat out vec3 vTintCross;
+flat out int vFlags;   // layer | explicit << 11
+// Little goes from here to the pixels: a software rasterizer sets up and bins
+// every output of every triangle on the thread that draws, while its pixel
+// threads wait. What a face's tile asks for (tint, flow) is found per pixel.
 
 // LEAN: no trip sway and no trip layer swaps (see chunk.frag).
 
@@ -58,8 +31,6 @@ flat out vec3 vTintCross;
 const float kLightCurve[16] = float[16](0.035184, 0.043980, 0.054976, 0.068719, 0.085899, 0.107374, 0.134218,
                                         0.167772, 0.209715, 0.262144, 0.327680, 0.409600, 0.512000, 0.640000,
                                         0.800000, 1.000000);
-
-const int kWaterLayer = 18;
 
 int swapLayer(int layer, vec4 from, vec4 to)
 {
@@ -118,31 +89,8 @@ void main()
     layer = swapLayer(layer, uTripSwapFrom0, uTripSwapTo0);
     layer = swapLayer(layer, uTripSwapFrom1, uTripSwapTo1);
 #endif
-    bool flow = layer == uZodazedFallLayer || layer == uZodazedFallUpLayer || layer == uZodazedFallNorthLayer ||
-                layer == uCompactFallLayer || layer == uCompactFallUpLayer;
-    bool grass = layer == uGrassTopLayer || layer == uTallGrassLayer ||
-                 (layer >= uGrassPlantFirstLayer && layer <= uGrassPlantLastLayer);
-    bool grassSide = !grass && layer == uGrassSideLayer;
-    bool foliage = !grass && !grassSide &&
-                   ((layer >= uLeavesFirstLayer && layer <= uLeavesLastLayer) || layer == uJungleLeavesLayer);
-    bool water = !grass && !grassSide && !foliage && layer == kWaterLayer;
-    // Weights, not branches: one of them is 1, so the sum is exact.
-    float wGrass = (grass || grassSide) ? 1.0 : 0.0;
-    float wFoliage = foliage ? 1.0 : 0.0;
-    float wWater = water ? 1.0 : 0.0;
-    float wNone = 1.0 - wGrass - wFoliage - wWater;
-    vec3 c00 = wGrass * uGrassTint00 + wFoliage * uFoliageTint00 + wWater * uWaterTint00 + wNone;
-    vec3 c10 = wGrass * uGrassTint10 + wFoliage * uFoliageTint10 + wWater * uWaterTint10 + wNone;
-    vec3 c01 = wGrass * uGrassTint01 + wFoliage * uFoliageTint01 + wWater * uWaterTint01 + wNone;
-    vec3 c11 = wGrass * uGrassTint11 + wFoliage * uFoliageTint11 + wWater * uWaterTint11 + wNone;
-    // Clamped: plants jittered across a column edge take the edge's tint.
-    vec2 t = clamp(local.xz / 16.0, 0.0, 1.0);
-    vTint = c00 + (c10 - c00) * t.x + (c01 - c00) * t.y;
-    vTintCross = c00 - c10 - c01 + c11;
-
     shade = uLightingStyle == 2 ? 1.0 : uLightingStyle == 1 ? mix(shade, 1.0, 0.5) : shade;
-    vFlags = layer | (explicitUv ? 1 << 11 : 0) | (flow ? 1 << 12 : 0) | (grassSide ? 1 << 13 : 0) |
-             (water ? 1 << 14 : 0);
+    vFlags = layer | (explicitUv ? 1 << 11 : 0);
     vRelPosShade = vec4(world, shade);
     vTexLight = vec4(texPos, sky, block);
     gl_Position = uMVP * vec4(world, 1.0);

@@ -90,13 +90,14 @@ bool OcclusionCapture::init(rhi::Device& device)
     return true;
 }
 
-void OcclusionCapture::capture(rhi::Device& device, rhi::TextureHandle depth, int width, int height,
+bool OcclusionCapture::capture(rhi::Device& device, rhi::TextureHandle depth, int width, int height,
                                const glm::mat4& viewProj)
 {
-    pending = false;
-    if (pipeline.id == 0 || depth.id == 0 || width <= 0 || height <= 0)
-        return;
-    device.resizeRenderTarget(target, OcclusionGrid::tilesFor(width), OcclusionGrid::tilesFor(height));
+    if (pending || pipeline.id == 0 || depth.id == 0 || width <= 0 || height <= 0)
+        return false;
+    const int cols = OcclusionGrid::tilesFor(width);
+    const int rows = OcclusionGrid::tilesFor(height);
+    device.resizeRenderTarget(target, cols, rows);
     rhi::CommandEncoder& enc = device.beginPass(target, false, false, glm::vec4(0.0f));
     enc.bindPipeline(pipeline);
     enc.bindTexture(0, depth, {});
@@ -105,21 +106,33 @@ void OcclusionCapture::capture(rhi::Device& device, rhi::TextureHandle depth, in
     enc.setUniformVec2("uSize", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
     drawFullScreen(enc);
     device.endPass(enc);
+    queued = device.requestTargetReadback(target, cols, rows);
     pending = true;
     srcWidth = width;
     srcHeight = height;
     pendingViewProj = viewProj;
+    return true;
 }
 
 bool OcclusionCapture::fetch(rhi::Device& device, OcclusionGrid& grid)
 {
     if (!pending)
         return false;
-    pending = false;
     const int cols = OcclusionGrid::tilesFor(srcWidth);
     const int rows = OcclusionGrid::tilesFor(srcHeight);
     readback.resize(static_cast<size_t>(cols) * static_cast<size_t>(rows) * 4u);
-    if (!device.readbackTarget(target, cols, rows, readback.data())) {
+    bool read = false;
+    if (queued) {
+        const rhi::Device::Readback r = device.takeTargetReadback(target, readback.data());
+        if (r == rhi::Device::Readback::Pending)
+            return false;
+        read = r == rhi::Device::Readback::Ready;
+    } else {
+        read = device.readbackTarget(target, cols, rows, readback.data());
+    }
+    pending = false;
+    queued = false;
+    if (!read) {
         grid.clear();
         return false;
     }
@@ -136,6 +149,7 @@ void OcclusionCapture::shutdown(rhi::Device& device)
         device.destroyPipeline(pipeline);
     pipeline = {};
     pending = false;
+    queued = false;
 }
 
 } // namespace tevak2

@@ -43,25 +43,30 @@ private:
 };
 
 // Reduces a depth texture to an OcclusionGrid's tiles on the device and reads
-// them back one frame later, when the device has long finished.
+// them back without waiting: the copy is queued behind the reduction and taken
+// a frame or more later, once the device has done it.
 class OcclusionCapture {
 public:
     // False where the device cannot read a target back; capture() then does nothing.
     bool init(rhi::Device& device);
     // Encodes the reduction of depth (width x height), outside any pass; the
-    // extra values travel with it to fetch().
-    void capture(rhi::Device& device, rhi::TextureHandle depth, int width, int height, const glm::mat4& viewProj);
-    // Reads the pending capture into grid: true then. Without one the grid is
-    // left as it is; a failed read clears it.
+    // extra values travel with it to fetch(). False when nothing was taken: no
+    // pipeline, an empty picture, or the last shot still on its way.
+    bool capture(rhi::Device& device, rhi::TextureHandle depth, int width, int height, const glm::mat4& viewProj);
+    // Reads the pending capture into grid once the device has it: true then.
+    // Otherwise the grid is left as it is; a failed read clears it.
     bool fetch(rhi::Device& device, OcclusionGrid& grid);
     void shutdown(rhi::Device& device);
 
     bool ready() const { return pipeline.id != 0; }
+    // A shot taken and not yet read.
+    bool inFlight() const { return pending; }
 
 private:
     rhi::PipelineHandle pipeline;
     rhi::RenderTargetHandle target;
     bool pending = false;
+    bool queued = false; // the device copies it on its own; else read (and wait) in fetch
     int srcWidth = 0;
     int srcHeight = 0;
     glm::mat4 pendingViewProj{1.0f};

@@ -19,8 +19,10 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tevak2;
@@ -592,6 +594,66 @@ TEST_F(GlDeviceTest, RenderTargetsDrawOffscreenAndSampleBack)
 
     device->destroyBuffer(vb);
     device->destroyBuffer(solid);
+}
+
+TEST_F(GlDeviceTest, QueuedTargetReadbackHoldsThePictureOfItsRequest)
+{
+    constexpr int kSide = 16;
+    rhi::RenderTargetHandle rt = device->createRenderTarget({kSide, kSide, rhi::TextureFormat::RGBA32F, false});
+    rhi::RenderTargetHandle unbuilt = device->createRenderTarget({0, 0, rhi::TextureFormat::RGBA32F, false});
+    rhi::BufferHandle buf = device->createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 48, nullptr);
+    std::vector<float> out(kSide * kSide * 4, -1.0f);
+    EXPECT_EQ(device->takeTargetReadback(rt, out.data()), rhi::Device::Readback::None) << "nothing asked";
+    EXPECT_FALSE(device->requestTargetReadback(unbuilt, 4, 4));
+    EXPECT_FALSE(device->requestTargetReadback({}, 4, 4)) << "the back buffer";
+    EXPECT_FALSE(device->requestTargetReadback(rt, kSide + 1, kSide)) << "larger than the target";
+
+    auto paint = [&](const glm::vec4& left, const glm::vec4& right) {
+        rhi::CommandEncoder& off = device->beginPass(rt, true, false, right);
+        std::vector<float> v = rectVerts(0, 0, kSide / 2, kSide);
+        device->updateBuffer(buf, v.data(), v.size() * 4);
+        off.bindPipeline(solidPipeline());
+        off.setUniformMat4("uProj", pixelProjection(kSide, kSide));
+        off.setUniformVec4("uColor", left);
+        off.bindVertexBuffer(buf);
+        off.draw(6, 0);
+        device->endPass(off);
+    };
+    auto takeWhenDone = [&]() {
+        for (int i = 0; i < 5000; ++i) {
+            const rhi::Device::Readback r = device->takeTargetReadback(rt, out.data());
+            if (r != rhi::Device::Readback::Pending)
+                return r;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return rhi::Device::Readback::Pending;
+    };
+    auto texel = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * kSide + static_cast<size_t>(x)) * 4u;
+        return glm::vec4(out[i], out[i + 1], out[i + 2], out[i + 3]);
+    };
+
+    device->beginFrame(kSize, kSize);
+    paint({0, 1, 0, 1}, {0, 0, 1, 1});
+    ASSERT_TRUE(device->requestTargetReadback(rt, kSide, kSide));
+    // Drawn over after the request: the copy keeps the picture it was asked for.
+    paint({1, 0, 0, 1}, {1, 0, 0, 1});
+    device->endFrame();
+    ASSERT_EQ(takeWhenDone(), rhi::Device::Readback::Ready);
+    EXPECT_EQ(texel(2, 8), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(texel(kSide - 2, 8), glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(device->takeTargetReadback(rt, out.data()), rhi::Device::Readback::None) << "handed over once";
+
+    // A new request replaces one not yet taken; a smaller one reads its corner.
+    device->beginFrame(kSize, kSize);
+    ASSERT_TRUE(device->requestTargetReadback(rt, kSide, kSide));
+    ASSERT_TRUE(device->requestTargetReadback(rt, 4, 4));
+    device->endFrame();
+    std::fill(out.begin(), out.end(), -1.0f);
+    ASSERT_EQ(takeWhenDone(), rhi::Device::Readback::Ready);
+    EXPECT_EQ(glm::vec4(out[0], out[1], out[2], out[3]), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(out[4 * 4 * 4], -1.0f) << "only the 4 x 4 corner is written";
+    device->destroyBuffer(buf);
 }
 
 TEST_F(GlDeviceTest, APassOnATargetNotYetBuiltLeavesTheBackBufferAlone)

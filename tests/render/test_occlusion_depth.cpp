@@ -8,6 +8,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 using namespace tevak2;
@@ -39,6 +41,19 @@ OcclusionGrid wallGrid()
     OcclusionGrid g;
     g.set(kW, kH, tiles, viewProj());
     return g;
+}
+
+// The shot once the device has made it; it never waits on its own, so poll (at most 5 s).
+bool fetchWhenDone(OcclusionCapture& capture, rhi::Device& device, OcclusionGrid& grid)
+{
+    for (int i = 0; i < 5000; ++i) {
+        if (capture.fetch(device, grid))
+            return true;
+        if (!capture.inFlight())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 } // namespace
@@ -118,10 +133,14 @@ TEST_F(OcclusionCaptureGl, TheDeviceReducesATargetsDepthToTheGrid)
     enc.setUniformMat4("uProj", place);
     enc.draw(6, 0);
     device->endPass(enc);
-    capture.capture(*device, device->renderTargetDepth(target), kW, kH, viewProj());
+    ASSERT_TRUE(capture.capture(*device, device->renderTargetDepth(target), kW, kH, viewProj()));
+    EXPECT_TRUE(capture.inFlight());
+    EXPECT_FALSE(capture.capture(*device, device->renderTargetDepth(target), kW, kH, glm::mat4(1.0f)))
+        << "one shot at a time: the first one's view goes with its depth";
     device->endFrame();
 
-    ASSERT_TRUE(capture.fetch(*device, grid));
+    ASSERT_TRUE(fetchWhenDone(capture, *device, grid));
+    EXPECT_FALSE(capture.inFlight());
     EXPECT_EQ(grid.width, kW);
     EXPECT_EQ(grid.height, kH);
     EXPECT_TRUE(grid.hidden({-6, -1, -40}, {-4, 1, -30})) << "behind the left half";

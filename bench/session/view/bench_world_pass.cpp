@@ -209,6 +209,7 @@ void BM_WorldPassTwoPortalViews(benchmark::State& state)
         for (int v = 0; v < 2; ++v) {
             rig.override = viewThrough(entries[v], exits[v], view, proj, eye);
             rig.override.portalIndex = v;
+            rig.override.screenRect = openingScreenRect(entries[v], proj * view);
             pass(sky, {});
             viewDraws += pass.stats.chunkDraws;
         }

@@ -219,6 +219,14 @@ public:
     // floats; waits for the device. False where the back end cannot.
     virtual bool supportsTargetReadback() const { return false; }
     virtual bool readbackTarget(RenderTargetHandle target, int32_t width, int32_t height, float* out) { return false; }
+    // The same texels without waiting: the copy is queued behind the work
+    // recorded so far (one per target; a new request drops the last), and
+    // takeTargetReadback hands it over once the device has done it.
+    virtual bool requestTargetReadback(RenderTargetHandle target, int32_t width, int32_t height) { return false; }
+    enum class Readback { None, Pending, Ready };
+    // Ready once per request, with out filled (width * height * 4 floats of the
+    // request); Pending while the device works on it; never waits.
+    virtual Readback takeTargetReadback(RenderTargetHandle target, float* out) { return Readback::None; }
     virtual const char* backendName() const = 0;
     virtual bool supportsBaseVertex() const { return true; }
     virtual bool supportsRayTracing() const { return false; }

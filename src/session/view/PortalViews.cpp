@@ -11,6 +11,7 @@
 #include "render/PortalRenderer.h"
 #include "dimension/Dimension.h"
 
+#include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -110,6 +111,35 @@ PortalViewOverride viewThrough(const PortalOpening& entry, const PortalOpening& 
     o.eye = glm::vec3(link * glm::vec4(eye, 1.0f));
     o.proj = portalObliqueProjection(proj, o.view, portalClipPlane(exit));
     return o;
+}
+
+glm::vec4 openingScreenRect(const PortalOpening& o, const glm::mat4& viewProj)
+{
+    // The widest halo reaches 1.38 of the oval; the cup sinks 0.35 behind it.
+    constexpr int kRing = 16;
+    constexpr float kScale = 1.5f;
+    constexpr float kCupDepth = 0.4f;
+    constexpr float kMargin = 0.02f;
+    constexpr float kMinW = 0.05f;
+    const glm::vec4 whole(-1.0f, -1.0f, 1.0f, 1.0f);
+    glm::vec3 ring[kRing];
+    portalOvalRing(o, kRing, ring, kScale);
+    glm::vec2 lo(1.0f);
+    glm::vec2 hi(-1.0f);
+    for (int i = 0; i < 2 * kRing; ++i) {
+        const glm::vec3 p = ring[i % kRing] - (i < kRing ? glm::vec3(0.0f) : o.normal * kCupDepth);
+        const glm::vec4 c = viewProj * glm::vec4(p, 1.0f);
+        if (!(c.w > kMinW))
+            return whole;
+        const glm::vec2 ndc(c.x / c.w, c.y / c.w);
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    }
+    lo = glm::max(lo - kMargin, glm::vec2(-1.0f));
+    hi = glm::min(hi + kMargin, glm::vec2(1.0f));
+    if (!(lo.x < hi.x) || !(lo.y < hi.y))
+        return whole;
+    return {lo.x, lo.y, hi.x, hi.y};
 }
 
 float stepPeekBlend(float blend, bool held, float dt)
@@ -233,6 +263,9 @@ void renderPortalViews(Session& s, const SkyParams& sky)
         o.dimension = far;
         o.portalIndex = index ^ 1; // the far opening is not drawn over its own view
         o.throughStraddledPortal = index == s.frame.straddledOpening;
+        // Straddled, the opening's cup wraps the eye: its view fills the picture.
+        if (!o.throughStraddledPortal)
+            o.screenRect = openingScreenRect(entry, v.proj * v.view);
         s.portals.ensureSize(index, v.width, v.height);
         (*s.worldPass)(sky, s.portals.viewTargets[static_cast<size_t>(index)]);
         s.world.portalGun.viewDrawn[static_cast<size_t>(index)] = true;

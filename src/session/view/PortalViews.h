@@ -48,6 +48,11 @@ bool eyeThroughOpening(const PortalOpening& o, const glm::vec3& eye);
 PortalViewOverride viewThrough(const PortalOpening& entry, const PortalOpening& exit, const glm::mat4& view,
                                const glm::mat4& proj, const glm::vec3& eye);
 
+// The part of the picture (x0, y0, x1, y1, normalised device coordinates) an
+// opening's view can show through: the oval with its halo and the cup behind
+// it, with a margin. The whole picture where any of it nears the eye plane.
+glm::vec4 openingScreenRect(const PortalOpening& o, const glm::mat4& viewProj);
+
 // The peek blend moves towards 1 while held and towards 0 otherwise, by
 // min(12 x dt, 1) of the way.
 float stepPeekBlend(float blend, bool held, float dt);

@@ -72,6 +72,20 @@ bool runHiddenByDepth(const void* context, int run)
 
 } // namespace
 
+glm::mat4 screenRectClip(const glm::vec4& r)
+{
+    glm::mat4 m(1.0f);
+    const float w = r.z - r.x;
+    const float h = r.w - r.y;
+    if (!(w > 0.0f) || !(h > 0.0f))
+        return m;
+    m[0][0] = 2.0f / w;
+    m[3][0] = -(r.x + r.z) / w;
+    m[1][1] = 2.0f / h;
+    m[3][1] = -(r.y + r.w) / h;
+    return m;
+}
+
 void WorldPass::fogRange(int rd0, int cap, DimId dim, const PocketAtmosphere* pocket, bool otherDim, bool submerged,
                          float& fogStart, float& fogEnd)
 {
@@ -245,10 +259,11 @@ void WorldPass::captureDepthGrid(WorldPassFrame& f, rhi::CommandEncoder*& enc)
     if (f.overrideActive || cap == nullptr || !cap->ready() || f.target.id == 0 || ctx.settings == nullptr ||
         !ctx.settings->occlusionCulling || !viewEyeKnown)
         return;
-    // Taking the depth makes the device finish the terrain first, so while the
-    // last shot still serves this eye, a fresh one is taken only now and then;
+    // Taking the depth splits the terrain's pass (the rasterizer stores and
+    // reloads its tiles), so while the last shot still serves this eye, a fresh
+    // one is taken only now and then, and never while one is still on its way;
     // a turning view loses a sliver at its edge meanwhile.
-    if (useDepthGrid && framesSinceShot + 1 < kFramesPerShot) {
+    if ((useDepthGrid && framesSinceShot + 1 < kFramesPerShot) || cap->inFlight()) {
         ++framesSinceShot;
         return;
     }
@@ -258,9 +273,10 @@ void WorldPass::captureDepthGrid(WorldPassFrame& f, rhi::CommandEncoder*& enc)
     if (depth.id == 0 || !ctx.device->renderTargetSize(f.target, w, h))
         return;
     ctx.device->endPass(*enc);
-    cap->capture(*ctx.device, depth, w, h, f.vpRel);
-    depthShotPending = {f.target.id, f.world, f.renderId, meshRevisionOf(ctx), f.origin, viewEye};
-    framesSinceShot = 0;
+    if (cap->capture(*ctx.device, depth, w, h, f.vpRel)) {
+        depthShotPending = {f.target.id, f.world, f.renderId, meshRevisionOf(ctx), f.origin, viewEye};
+        framesSinceShot = 0;
+    }
     enc = &ctx.device->beginPass(f.target, false, false, glm::vec4(0.0f));
 }
 
@@ -557,7 +573,8 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
         return;
     }
     chooseWorldPassCamera(ctx, f);
-    ctx.frustum->extract(f.vpRel);
+    // A view through an opening shows only the opening's part of the picture.
+    ctx.frustum->extract(f.overrideActive ? screenRectClip(ctx.override->screenRect) * f.vpRel : f.vpRel);
     cullChunks(f);
     logPortalScene(f);
     collectDynamicLights(ctx, f);

@@ -80,7 +80,15 @@ struct PortalViewOverride {
     glm::mat4 proj{1.0f};
     glm::vec3 eye{0.0f};
     bool throughStraddledPortal = false;
+    // The part of the picture (x0, y0, x1, y1 in normalised device coordinates)
+    // the view is shown in: nothing outside it is drawn.
+    glm::vec4 screenRect{-1.0f, -1.0f, 1.0f, 1.0f};
 };
+
+// The clip-space matrix that stretches rect (x0, y0, x1, y1, normalised device
+// coordinates) over the whole picture: a frustum taken of it times a
+// view-projection bounds only what lands in rect. Identity for the whole picture.
+glm::mat4 screenRectClip(const glm::vec4& rect);
 
 struct ChunkDrawItem {
     const ChunkRender* render = nullptr;

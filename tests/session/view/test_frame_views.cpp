@@ -208,6 +208,70 @@ TEST(FrameViews, ViewThroughAPairSeesFromThePartner)
     EXPECT_FALSE(eyeThroughOpening(entry, eye)) << "an eye in front has not passed through";
 }
 
+TEST(FrameViews, AnOpeningsViewIsBoundToItsPartOfThePicture)
+{
+    const glm::vec3 eye(0.0f, 64.0f, 0.0f);
+    const glm::mat4 viewProj = glm::perspective(glm::radians(70.0f), 16.0f / 9.0f, 0.05f, 1200.0f) *
+                               glm::lookAt(eye, eye + glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec4 whole(-1.0f, -1.0f, 1.0f, 1.0f);
+    struct Row {
+        const char* what;
+        glm::vec3 centre;
+        glm::vec3 normal;
+        bool narrowed;
+    };
+    const Row rows[] = {
+        {"ahead, facing the eye", {0.0f, 64.0f, -20.0f}, {0.0f, 0.0f, 1.0f}, true},
+        {"off to one side, seen slanted", {-12.0f, 63.0f, -15.0f}, {0.6f, 0.0f, 0.8f}, true},
+        {"half off the picture's edge", {-12.4f, 64.0f, -10.0f}, {0.0f, 0.0f, 1.0f}, true},
+        {"the eye in its plane", {0.3f, 64.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, false},
+        {"behind the eye", {0.0f, 64.0f, 20.0f}, {0.0f, 0.0f, -1.0f}, false},
+    };
+    for (const Row& r : rows) {
+        const PortalOpening o = openingAt(0, r.centre, r.normal);
+        const glm::vec4 rect = openingScreenRect(o, viewProj);
+        if (!r.narrowed) {
+            EXPECT_EQ(rect, whole) << r.what;
+            continue;
+        }
+        EXPECT_GE(rect.x, -1.0f) << r.what;
+        EXPECT_LE(rect.z, 1.0f) << r.what;
+        EXPECT_LT((rect.z - rect.x) * (rect.w - rect.y), 1.0f) << r.what << ": a small part of the picture";
+        // Every point of the drawn oval, its widest halo and the cup behind it
+        // that lands on the picture lands in the rect.
+        glm::vec3 ring[24];
+        for (const float scale : {1.0f, 1.14f, 1.38f}) {
+            portalOvalRing(o, 24, ring, scale);
+            for (const glm::vec3& p : ring)
+                for (const float sink : {0.0f, 0.364f}) {
+                    const glm::vec4 c = viewProj * glm::vec4(p - o.normal * sink, 1.0f);
+                    const glm::vec2 ndc = glm::vec2(c) / c.w;
+                    if (std::abs(ndc.x) > 1.0f || std::abs(ndc.y) > 1.0f)
+                        continue;
+                    EXPECT_TRUE(ndc.x >= rect.x && ndc.x <= rect.z && ndc.y >= rect.y && ndc.y <= rect.w)
+                        << r.what << " scale " << scale << " sink " << sink;
+                }
+        }
+    }
+}
+
+TEST(FrameViews, TheRectsClipMatrixStretchesItOverThePicture)
+{
+    const glm::vec4 rect(-0.5f, 0.2f, 0.1f, 0.6f);
+    const glm::mat4 m = screenRectClip(rect);
+    // Clip-space corners of the rect (at w = 2) map to the picture's corners.
+    const glm::vec4 lo = m * glm::vec4(rect.x * 2.0f, rect.y * 2.0f, 0.3f, 2.0f);
+    const glm::vec4 hi = m * glm::vec4(rect.z * 2.0f, rect.w * 2.0f, 0.3f, 2.0f);
+    EXPECT_NEAR(lo.x / lo.w, -1.0f, 1e-5f);
+    EXPECT_NEAR(lo.y / lo.w, -1.0f, 1e-5f);
+    EXPECT_NEAR(hi.x / hi.w, 1.0f, 1e-5f);
+    EXPECT_NEAR(hi.y / hi.w, 1.0f, 1e-5f);
+    EXPECT_EQ(lo.z, 0.3f) << "depth is left alone";
+    EXPECT_EQ(screenRectClip({-1.0f, -1.0f, 1.0f, 1.0f}), glm::mat4(1.0f));
+    EXPECT_EQ(screenRectClip({0.2f, 0.0f, 0.2f, 0.5f}), glm::mat4(1.0f)) << "an empty rect bounds nothing";
+    EXPECT_EQ(screenRectClip({0.0f, NAN, 0.5f, 0.5f}), glm::mat4(1.0f));
+}
+
 TEST(FrameReports, WaterUnitsCountSourcesAndLevels)
 {
     testsupport::initBlockTables();

@@ -311,9 +311,14 @@ GLDevice::~GLDevice()
         if (p.vao != 0)
             glDeleteVertexArrays(1, &p.vao);
     pipelines.clear(); // deletes the programs
-    for (GLRenderTarget& rt : renderTargets)
+    for (GLRenderTarget& rt : renderTargets) {
         if (rt.framebuffer != 0)
             glDeleteFramebuffers(1, &rt.framebuffer);
+        if (rt.readFence != nullptr)
+            glDeleteSync(static_cast<GLsync>(rt.readFence));
+        if (rt.readBuffer != 0)
+            glDeleteBuffers(1, &rt.readBuffer);
+    }
     if (timerQueries[0] != 0)
         glDeleteQueries(kTimerSlots, timerQueries);
 }
@@ -798,6 +803,61 @@ bool GLDevice::readbackTarget(RenderTargetHandle target, int32_t width, int32_t 
     glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, out);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
+}
+
+GLDevice::GLRenderTarget* GLDevice::builtTarget(RenderTargetHandle target)
+{
+    if (target.id == 0 || target.id > renderTargets.size())
+        return nullptr;
+    GLRenderTarget& rt = renderTargets[target.id - 1];
+    return rt.framebuffer != 0 ? &rt : nullptr;
+}
+
+bool GLDevice::requestTargetReadback(RenderTargetHandle target, int32_t width, int32_t height)
+{
+    GLRenderTarget* rt = builtTarget(target);
+    if (rt == nullptr || width <= 0 || height <= 0 || width > rt->width || height > rt->height)
+        return false;
+    sendHeldDraws();
+    if (rt->readFence != nullptr) {
+        glDeleteSync(static_cast<GLsync>(rt->readFence));
+        rt->readFence = nullptr;
+    }
+    if (rt->readBuffer == 0)
+        glGenBuffers(1, &rt->readBuffer);
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4u * sizeof(float);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, rt->readBuffer);
+    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_READ);
+    glBindFramebuffer(GL_FRAMEBUFFER, rt->framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // Into the buffer: the call only queues the copy.
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    rt->readFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    rt->readWidth = width;
+    rt->readHeight = height;
+    return rt->readFence != nullptr;
+}
+
+Device::Readback GLDevice::takeTargetReadback(RenderTargetHandle target, float* out)
+{
+    GLRenderTarget* rt = builtTarget(target);
+    if (rt == nullptr || rt->readFence == nullptr || out == nullptr)
+        return Readback::None;
+    GLsync sync = static_cast<GLsync>(rt->readFence);
+    GLint status = GL_UNSIGNALED;
+    GLsizei len = 0;
+    glGetSynciv(sync, GL_SYNC_STATUS, 1, &len, &status);
+    if (len <= 0 || status != GL_SIGNALED)
+        return Readback::Pending;
+    glDeleteSync(sync);
+    rt->readFence = nullptr;
+    const size_t bytes = static_cast<size_t>(rt->readWidth) * static_cast<size_t>(rt->readHeight) * 4u * sizeof(float);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, rt->readBuffer);
+    glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), out);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    return Readback::Ready;
 }
 
 const char* GLDevice::backendName() const

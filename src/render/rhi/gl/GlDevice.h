@@ -95,6 +95,11 @@ public:
         int32_t height = 0;
         TextureFormat format = TextureFormat::RGB8;
         bool depthWanted = false;
+        // The queued read-back: a pixel buffer and the fence behind the copy into it.
+        GLuintT readBuffer = 0;
+        void* readFence = nullptr; // GLsync; null: nothing queued
+        int32_t readWidth = 0;
+        int32_t readHeight = 0;
     };
 
     // Frames allowed in flight before endFrame waits (at most 2 ms per fence).
@@ -135,6 +140,8 @@ public:
     void readbackBackbuffer(int32_t width, int32_t height, uint8_t* out) override;
     bool supportsTargetReadback() const override { return true; }
     bool readbackTarget(RenderTargetHandle target, int32_t width, int32_t height, float* out) override;
+    bool requestTargetReadback(RenderTargetHandle target, int32_t width, int32_t height) override;
+    Readback takeTargetReadback(RenderTargetHandle target, float* out) override;
     const char* backendName() const override;
 
     // Table lookups for the encoder; null for 0, unknown or destroyed handles.
@@ -172,6 +179,7 @@ public:
 
 private:
     void buildRenderTarget(GLRenderTarget& rt, int32_t width, int32_t height);
+    GLRenderTarget* builtTarget(RenderTargetHandle target);
     bool harvestTimer(int slot);
 };
 
