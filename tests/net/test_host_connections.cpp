@@ -3,6 +3,7 @@
 // leaves, keep-alives, the datagram rate limit, time-outs, kicks and stop.
 
 #include "net/Host.h"
+#include "net/RelayProtocol.h"
 #include "world/ByteIO.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ struct HostGuest {
     }
 };
 
-std::vector<uint8_t> joinPacket(const std::string& name, uint8_t protocol = 45, bool profile = false)
+std::vector<uint8_t> joinPacket(const std::string& name, uint8_t protocol = kProtocolVersion, bool profile = false)
 {
     ByteWriter w;
     w.u8(kGamePacketMarker);
@@ -136,7 +137,7 @@ TEST(HostConnections, RefusedAndRepeatedJoins)
     HostGuest& g = b.guest();
     g.sendGame(joinPacket("old", 44));
     g.sendGame(joinPacket(std::string(33, 'n')));
-    g.sendGame({kGamePacketMarker, 1, 45});
+    g.sendGame({kGamePacketMarker, 1, static_cast<uint8_t>(kProtocolVersion)});
     b.step(10);
     EXPECT_EQ(b.host.clientCount(), 0u);
     EXPECT_EQ(g.welcomedAs(), 0);
@@ -145,7 +146,7 @@ TEST(HostConnections, RefusedAndRepeatedJoins)
     b.step(10);
     ASSERT_EQ(g.welcomedAs(), 1);
     g.packets.clear();
-    g.sendGame(joinPacket("second name", 45, true));
+    g.sendGame(joinPacket("second name", kProtocolVersion, true));
     b.step(10);
     EXPECT_EQ(g.welcomedAs(), 1) << "a repeated join is welcomed again with the same id";
     EXPECT_EQ(b.host.clientCount(), 1u);

@@ -116,7 +116,7 @@ TEST(RelayServer, RepeatedRegistrationKeepsOneSessionAndListingClampsSeats)
     UdpSocket host, other, browser;
     ASSERT_TRUE(host.open(0, "127.0.0.1") && other.open(0, "127.0.0.1") && browser.open(0, "127.0.0.1"));
     EXPECT_EQ(b.relay.health().uptime, 0u);
-    EXPECT_EQ(b.relay.health().protocol, 45);
+    EXPECT_EQ(b.relay.health().protocol, kProtocolVersion);
     const Registered first = readRegistered(b.exchange(host, RelayMsg::Register, registerBody("", 0, true)));
     const Registered again = readRegistered(b.exchange(host, RelayMsg::Register, registerBody("renamed", 5, true)));
     ASSERT_NE(first.id, 0u);
