@@ -124,7 +124,7 @@ bool Client::connect(const std::string& address, uint16_t port, const std::strin
     startSession(playerName);
     sendJoin();
     logInfo("net: connecting to %s from :%u as '%s'", host.str().c_str(), m_transport.localPort(),
-            playerName.c_str());
+            sanitizeProfileText(playerName, 64).c_str());
     return true;
 }
 

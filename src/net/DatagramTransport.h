@@ -179,6 +179,7 @@ private:
     void updateRelayTimers();
     void keyRelayPeer(Peer& peer, const Key32& peerPublic, bool asHost);
     void loadHostKey();
+    void loadHostIdentity();
     void loadBans();
     void drawBroadcastKey();
     void sendRegister();
@@ -189,6 +190,7 @@ private:
     void handleResolved(ByteReader& r);
     void handlePeerJoin(ByteReader& r);
     void handleJoinResult(ByteReader& r);
+    bool relayAnswerVouched(const std::vector<uint8_t>& answer, const Key32& hostKey);
     void handleFanOut(ByteReader& r, const Address& from);
     void handleRekey(ByteReader& r);
     void handleSessionGone(ByteReader& r, uint8_t reason);

@@ -101,6 +101,15 @@ bool DatagramTransport::openDirect(uint16_t port, const std::string& bindAddress
     m_sessionId = randomU64();
     if (m_sessionId <= 1)
         m_sessionId = 1;
+    loadHostIdentity();
+    randomBytes(m_cookieSecret.data(), m_cookieSecret.size());
+    m_ready = true;
+    logInfo("net: direct host identity %s", groupedFingerprint(m_hostFingerprint).c_str());
+    return true;
+}
+
+void DatagramTransport::loadHostIdentity()
+{
     account::HostIdentity identity;
     if (!identity.loadOrCreate())
         logWarn("net: could not keep the host identity key; joiners will see a new one next time");
@@ -110,10 +119,6 @@ bool DatagramTransport::openDirect(uint16_t port, const std::string& bindAddress
     wipeKey(seed);
     wipeBytes(identity.seed.data(), identity.seed.size());
     m_hostFingerprint = keyFingerprint(m_identity.publicKey);
-    randomBytes(m_cookieSecret.data(), m_cookieSecret.size());
-    m_ready = true;
-    logInfo("net: direct host identity %s", groupedFingerprint(m_hostFingerprint).c_str());
-    return true;
 }
 
 bool DatagramTransport::openDirectClient(const Address& host, const std::string& fingerprint)
@@ -225,7 +230,7 @@ bool DatagramTransport::checkHostIdentity(const Key32& identity)
         if (fingerprint == m_expectedFingerprint)
             return true;
         refuse(kRefusedHostKey, std::string(refusalText(kRefusedHostKey)) + ": " + m_remote.str() + " answered as " +
-                                    groupedFingerprint(fingerprint) + ", the invite names " +
+                                    groupedFingerprint(fingerprint) + ", the text you joined with names " +
                                     groupedFingerprint(m_expectedFingerprint) +
                                     "; someone on the path may be in between");
         logWarn("net: %s", m_rejectionDetail.c_str());

@@ -95,15 +95,16 @@ bool validSessionCode(const std::string& text)
 }
 
 std::string inviteLink(const std::string& code, const std::string& relayHost, uint16_t relayPort,
-                       const std::string& defaultHost, uint16_t defaultPort)
+                       const std::string& defaultHost, uint16_t defaultPort, const std::string& fingerprint)
 {
     if (!validSessionCode(code))
         return {};
     std::string link = std::string(kInviteLinkBase) + "/j/" + normalizeSessionCode(code);
-    if (!defaultHost.empty() && defaultHost == relayHost && defaultPort == relayPort)
-        return link;
-    if (!relayHost.empty())
+    const bool defaultRelay = !defaultHost.empty() && defaultHost == relayHost && defaultPort == relayPort;
+    if (!defaultRelay && !relayHost.empty())
         link += "?r=" + relayHost + ":" + std::to_string(relayPort);
+    if (!fingerprint.empty())
+        link += (link.find('?') == std::string::npos ? "?k=" : "&k=") + fingerprint;
     return link;
 }
 

@@ -27,8 +27,10 @@ struct ParsedInvite {
 std::string normalizeSessionCode(const std::string& text);
 bool validSessionCode(const std::string& text);
 // Empty for an invalid code; names the relay unless it is the default one.
+// A fingerprint, when given, follows as "k=": joiners then check the host against it.
 std::string inviteLink(const std::string& code, const std::string& relayHost, uint16_t relayPort,
-                       const std::string& defaultHost, uint16_t defaultPort);
+                       const std::string& defaultHost, uint16_t defaultPort,
+                       const std::string& fingerprint = std::string());
 std::optional<ParsedInvite> parseInvite(const std::string& text, const std::string& defaultHost,
                                         uint16_t defaultPort);
 // The text a direct host hands out: "address:port", then "?k=" and its fingerprint when it has one.
