@@ -2,6 +2,7 @@
 // valid normalised code with a port in range; a link built from a plain result
 // parses back to it.
 #include "FuzzCheck.h"
+#include "net/Crypto.h"
 #include "net/SessionCode.h"
 
 #include <cstddef>
@@ -20,16 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(parsed->relayPort != 0);
     FUZZ_REQUIRE(parsed->code.size() == 12 && validSessionCode(parsed->code));
     FUZZ_REQUIRE(normalizeSessionCode(parsed->code) == parsed->code);
+    FUZZ_REQUIRE(parsed->fingerprint.empty() || normalizeFingerprint(parsed->fingerprint) == parsed->fingerprint);
     bool plainHost = true;
     for (char c : parsed->relayHost)
         plainHost = plainHost && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                                   c == '.' || c == '-');
     if (plainHost && parsed->relayHost.front() != '-') {
-        const std::string link = inviteLink(parsed->code, parsed->relayHost, parsed->relayPort, "", 0);
+        const std::string link =
+            inviteLink(parsed->code, parsed->relayHost, parsed->relayPort, "", 0, parsed->fingerprint);
         const auto back = parseInvite(link, "", 0);
         FUZZ_REQUIRE(back.has_value());
         FUZZ_REQUIRE(back->code == parsed->code && back->relayHost == parsed->relayHost &&
-                     back->relayPort == parsed->relayPort);
+                     back->relayPort == parsed->relayPort && back->fingerprint == parsed->fingerprint);
     }
     return 0;
 }

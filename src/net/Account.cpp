@@ -1,6 +1,7 @@
 #include "net/Account.h"
 
 #include "util/Paths.h"
+#include "world/ByteIO.h"
 
 #include <sodium.h>
 
@@ -85,6 +86,58 @@ void deriveSigningKey(const std::array<uint8_t, 32>& seed, uint8_t publicKey[32]
 std::string accountKeyPath()
 {
     return paths::saveDir() + "/account.nsec";
+}
+
+std::string hostIdentityPath()
+{
+    return paths::saveDir() + "/host-identity.key";
+}
+
+std::string hostPinsPath()
+{
+    return paths::saveDir() + "/host-pins.txt";
+}
+
+bool readHostSeed(const std::string& path, std::array<uint8_t, 32>& seed)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return false;
+    uint8_t buf[33];
+    const size_t got = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    const bool ok = got == 32 && std::any_of(buf, buf + 32, [](uint8_t b) { return b != 0; });
+    if (ok)
+        std::copy(buf, buf + 32, seed.begin());
+    sodium_memzero(buf, sizeof buf);
+    return ok;
+}
+
+// Secrets go through the atomic writer into a temporary made owner-only
+// first: the writer truncates and reuses it, so its mode stays.
+bool writeSecretFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const std::string tmp = path + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    return atomicFileWrite(path, bytes);
+}
+
+std::vector<std::pair<std::string, std::string>> readHostPins()
+{
+    std::vector<std::pair<std::string, std::string>> pins;
+    std::ifstream in(hostPinsPath());
+    std::string line;
+    while (std::getline(in, line) && pins.size() < 4 * kMaxHostPins) {
+        const size_t space = line.rfind(' ');
+        if (space == std::string::npos || space == 0)
+            continue;
+        pins.emplace_back(line.substr(0, space), line.substr(space + 1));
+    }
+    return pins;
 }
 
 } // namespace
@@ -244,6 +297,49 @@ void Identity::clear()
     sodium_memzero(publicKey.data(), publicKey.size());
     hasKey = false;
     std::remove(accountKeyPath().c_str());
+}
+
+bool HostIdentity::loadOrCreate()
+{
+    const std::string path = hostIdentityPath();
+    if (readHostSeed(path, seed))
+        return true;
+    std::random_device dev("/dev/urandom");
+    do {
+        for (uint8_t& b : seed)
+            b = static_cast<uint8_t>(dev() & 0xFF);
+    } while (std::all_of(seed.begin(), seed.end(), [](uint8_t v) { return v == 0; }));
+    std::vector<uint8_t> bytes(seed.begin(), seed.end());
+    const bool kept = writeSecretFile(path, bytes);
+    sodium_memzero(bytes.data(), bytes.size());
+    // Two hosts starting at once both write; both then use the key that won.
+    if (kept)
+        readHostSeed(path, seed);
+    return kept;
+}
+
+std::string pinnedHostKey(const std::string& address)
+{
+    std::string found;
+    for (const auto& [where, fingerprint] : readHostPins())
+        if (where == address)
+            found = fingerprint;
+    return found;
+}
+
+bool pinHostKey(const std::string& address, const std::string& fingerprint)
+{
+    if (address.empty() || fingerprint.empty() || address.find_first_of(" \r\n") != std::string::npos ||
+        fingerprint.find_first_of(" \r\n") != std::string::npos)
+        return false;
+    std::vector<std::pair<std::string, std::string>> pins = readHostPins();
+    pins.erase(std::remove_if(pins.begin(), pins.end(), [&](const auto& p) { return p.first == address; }), pins.end());
+    pins.emplace_back(address, fingerprint);
+    const size_t skip = pins.size() > kMaxHostPins ? pins.size() - kMaxHostPins : 0;
+    std::string text;
+    for (size_t i = skip; i < pins.size(); ++i)
+        text += pins[i].first + " " + pins[i].second + "\n";
+    return atomicFileWrite(hostPinsPath(), std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 } // namespace tevak2::account

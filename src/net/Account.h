@@ -61,4 +61,20 @@ public:
     std::vector<Friend> entries;
 };
 
+// The host's long-term identity: an Ed25519 seed kept owner-only in
+// "host-identity.key" beside the account. The direct handshake is signed with
+// it, and joiners compare its fingerprint with the invite or their pin.
+struct HostIdentity {
+    std::array<uint8_t, 32> seed{};
+    // Reads the key file, or makes and writes a new key when it is missing or
+    // damaged; false only when no key could be kept (the key then lives for this run).
+    bool loadOrCreate();
+};
+
+// Keys pinned on first use per host address ("host-pins.txt", one
+// "address fingerprint" per line, the newest last; at most kMaxHostPins).
+inline constexpr size_t kMaxHostPins = 256;
+std::string pinnedHostKey(const std::string& address);
+bool pinHostKey(const std::string& address, const std::string& fingerprint);
+
 } // namespace tevak2::account

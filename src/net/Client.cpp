@@ -5,6 +5,7 @@
 
 #include "game/progression/ArkProgression.h"
 #include "net/GamePackets.h"
+#include "net/RelayProtocol.h"
 #include "net/WireCodecs.h"
 #include "util/Log.h"
 #include "world/ByteIO.h"
@@ -114,15 +115,16 @@ void Client::startSession(const std::string& name)
     beginLifecycle();
 }
 
-bool Client::connect(const std::string& address, uint16_t port, const std::string& playerName)
+bool Client::connect(const std::string& address, uint16_t port, const std::string& playerName,
+                     const std::string& hostFingerprint)
 {
     const Address host = Address::resolve(address, port);
-    if (!m_transport.openDirectClient(host))
+    if (!m_transport.openDirectClient(host, hostFingerprint))
         return false;
     startSession(playerName);
     sendJoin();
     logInfo("net: connecting to %s from :%u as '%s'", host.str().c_str(), m_transport.localPort(),
-            playerName.c_str());
+            sanitizeProfileText(playerName, 64).c_str());
     return true;
 }
 
@@ -188,6 +190,7 @@ void Client::beginLifecycle()
     m_syncProgressSince = -1.0;
     m_syncProgressCount = 0;
     m_welcomedOnce = false;
+    m_joinRefusal = 0;
     m_failureReason.clear();
 }
 
@@ -218,7 +221,7 @@ void Client::updatePhase(double now)
         return;
     if (m_phaseSince < 0.0)
         m_phaseSince = now;
-    const std::string rejection = m_transport.rejectionText();
+    const std::string rejection = m_joinRefusal != 0 ? refusalText(m_joinRefusal) : m_transport.rejectionText();
     if (!rejection.empty()) {
         failConnection(rejection, now);
         return;

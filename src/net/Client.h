@@ -111,7 +111,7 @@ struct PollutionState {
 
 enum class ConnectionPhase : uint8_t { Idle, Resolving, Handshaking, Syncing, Live, Recovering, Failed };
 
-inline constexpr uint8_t kClientProtocolVersion = 45;
+inline constexpr uint8_t kClientProtocolVersion = 46;
 
 class Client {
     friend class ClientSnapshotTestAccess;
@@ -198,7 +198,10 @@ public:
     const DodivuvState* hostStory() const;
     // Tells the host the player leaves and closes the transport.
     void disconnect();
-    bool connect(const std::string& address, uint16_t port, const std::string& playerName);
+    // hostFingerprint: the identity the copied address named; empty pins the
+    // host's key for this address on first use and holds it to that later.
+    bool connect(const std::string& address, uint16_t port, const std::string& playerName,
+                 const std::string& hostFingerprint = std::string());
     bool connectInvite(const std::string& invite, const std::string& relayHost, uint16_t relayPort,
                        const std::string& password, const std::string& playerName, const std::string& relayText);
 
@@ -463,6 +466,7 @@ private:
     std::string m_playerName, m_pronouns, m_politics;
     bool m_welcomed = false;
     ConnectionPhase m_phase = ConnectionPhase::Idle;
+    uint8_t m_joinRefusal = 0; // the host's refusal of this join, 0 for none
     double m_phaseSince = -1.0, m_syncProgressSince = -1.0;
     uint32_t m_syncProgressCount = 0;
     bool m_welcomedOnce = false;

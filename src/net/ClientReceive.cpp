@@ -51,7 +51,7 @@ constexpr ClientMinimum kClientMinimums[] = {
     {packet::ContainerStates, 1}, {packet::PollutionStates, 1},    {packet::DodivuvState, 8},
     {packet::ArkState, 1},       {packet::ArkDepositReceipt, 18},
     {packet::ChatLine, 11},      {packet::SkinFrame, 22},          {packet::SkinAck, 18},
-    {packet::PortalPreviewFrame, 14},
+    {packet::PortalPreviewFrame, 14}, {packet::JoinRefused, 1},
 };
 
 int clientMinimum(uint8_t type)
@@ -182,6 +182,10 @@ void Client::dispatch(const uint8_t* packet, size_t length, double now, bool fro
     const bool fresh = hostDimensionFresh(now);
     switch (type) {
     case packet::Welcome: handleWelcome(r); break;
+    case packet::JoinRefused:
+        if (!m_welcomed)
+            m_joinRefusal = r.u8();
+        break;
     case packet::Snapshot: handleSnapshot(r); break;
     case packet::MobFragment: handleMobFragment(r, now); break;
     case packet::PlayerPage: handlePlayerPage(r); break;

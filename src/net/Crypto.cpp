@@ -1,5 +1,7 @@
 #include "net/Crypto.h"
 
+#include "net/SessionCode.h"
+
 #include <sodium.h>
 
 #include <cstring>
@@ -162,6 +164,86 @@ bool SecureChannel::open(const uint8_t* frame, size_t length, std::vector<uint8_
         recvWindow |= uint64_t(1) << (recvHighest - counter);
     }
     return true;
+}
+
+SigningKey signingKeyFromSeed(const Key32& seed)
+{
+    sodiumReady();
+    SigningKey key;
+    key.valid = crypto_sign_seed_keypair(key.publicKey.data(), key.secret.data(), seed.data()) == 0;
+    return key;
+}
+
+void wipeSigningKey(SigningKey& key)
+{
+    sodium_memzero(key.secret.data(), key.secret.size());
+    key.valid = false;
+}
+
+Signature signDetached(const SigningKey& key, const std::vector<uint8_t>& message)
+{
+    sodiumReady();
+    Signature sig{};
+    if (key.valid)
+        crypto_sign_detached(sig.data(), nullptr, message.data(), message.size(), key.secret.data());
+    return sig;
+}
+
+bool signatureValid(const Key32& publicKey, const std::vector<uint8_t>& message, const Signature& signature)
+{
+    sodiumReady();
+    return crypto_sign_verify_detached(signature.data(), message.data(), message.size(), publicKey.data()) == 0;
+}
+
+std::string keyFingerprint(const Key32& publicKey)
+{
+    sodiumReady();
+    static constexpr std::string_view kLabel = "tevak2 host fingerprint";
+    uint8_t digest[16];
+    crypto_generichash(digest, sizeof digest, publicKey.data(), publicKey.size(),
+                       reinterpret_cast<const uint8_t*>(kLabel.data()), kLabel.size());
+    std::string out;
+    uint32_t bits = 0;
+    int held = 0;
+    for (uint8_t b : digest) {
+        bits = (bits << 8) | b;
+        held += 8;
+        while (held >= 5 && out.size() < kFingerprintLength) {
+            held -= 5;
+            out.push_back(kSessionCodeAlphabet[(bits >> held) & 31]);
+        }
+    }
+    return out;
+}
+
+std::string normalizeFingerprint(const std::string& text)
+{
+    const std::string n = normalizeSessionCode(text);
+    if (n.size() != kFingerprintLength)
+        return {};
+    for (char c : n)
+        if (c == '\0' || std::strchr(kSessionCodeAlphabet, c) == nullptr)
+            return {};
+    return n;
+}
+
+std::string groupedFingerprint(const std::string& fingerprint)
+{
+    std::string out;
+    for (size_t i = 0; i < fingerprint.size(); ++i) {
+        if (i != 0 && i % 5 == 0)
+            out.push_back('-');
+        out.push_back(fingerprint[i]);
+    }
+    return out;
+}
+
+Key32 transcriptDigest(const std::vector<uint8_t>& transcript)
+{
+    sodiumReady();
+    Key32 out{};
+    crypto_generichash(out.data(), out.size(), transcript.data(), transcript.size(), nullptr, 0);
+    return out;
 }
 
 std::string hostScopedInstallId(const std::string& installId, const Key32& hostKey)

@@ -25,6 +25,9 @@ inline constexpr std::string_view kPunchClientToHostLabel = "t2 punch client>hos
 inline constexpr std::string_view kNoncePrefix = "t2nonce1"; // 8 bytes
 inline constexpr std::string_view kInstallIdPrefix = "tevak2 install id:"; // 18 bytes
 inline constexpr std::string_view kPresenceLabel = "tevak2 presence v1"; // 18 bytes
+inline constexpr std::string_view kDirectTranscriptLabel = "tevak2 direct v2"; // 16 bytes
+inline constexpr std::string_view kRelayAnswerLabel = "tevak2 relay answer v1"; // 22 bytes
+inline constexpr size_t kFingerprintLength = 20;
 
 inline constexpr size_t kMaxSealedPlain = 1350;
 inline constexpr size_t kSealOverhead = 24;
@@ -65,6 +68,28 @@ struct SecureChannel {
     // False for a short, long, replayed, too old or forged frame; plain is then untouched or emptied.
     bool open(const uint8_t* frame, size_t length, std::vector<uint8_t>& plain, uint32_t channelId);
 };
+
+// A long-term Ed25519 signing key: the host's identity that joiners check.
+struct SigningKey {
+    std::array<uint8_t, 64> secret{};
+    Key32 publicKey{};
+    bool valid = false;
+};
+using Signature = std::array<uint8_t, 64>;
+
+SigningKey signingKeyFromSeed(const Key32& seed);
+void wipeSigningKey(SigningKey& key);
+Signature signDetached(const SigningKey& key, const std::vector<uint8_t>& message);
+bool signatureValid(const Key32& publicKey, const std::vector<uint8_t>& message, const Signature& signature);
+// 20 symbols of the session-code alphabet over a BLAKE2b digest of the key
+// (100 bits): short enough to read aloud, far too long to forge.
+std::string keyFingerprint(const Key32& publicKey);
+// The fingerprint normalised like a session code; empty when it is not one.
+std::string normalizeFingerprint(const std::string& text);
+// The fingerprint in groups of five for people to compare.
+std::string groupedFingerprint(const std::string& fingerprint);
+// A 32-byte digest of a handshake transcript, for binding session keys to it.
+Key32 transcriptDigest(const std::vector<uint8_t>& transcript);
 
 std::string hostScopedInstallId(const std::string& installId, const Key32& hostKey);
 std::vector<uint8_t> presenceMessage(const Key32& sessionKey);

@@ -10,11 +10,7 @@ namespace tevak2::net {
 
 namespace {
 
-constexpr size_t kDirectPeerLimit = 32;
-constexpr int32_t kHelloWindowLimit = 40;
-constexpr double kDirectHostSilence = 8.0;
-constexpr double kHalfOpenIdle = 10.0;
-constexpr double kConfirmedIdle = 30.0;
+constexpr double kRefusedLogInterval = 5.0;
 
 } // namespace
 
@@ -22,42 +18,13 @@ DatagramTransport::~DatagramTransport()
 {
     close();
     wipeKey(m_secretKey);
+    wipeSigningKey(m_identity);
 }
 
 DatagramTransport::Peer* DatagramTransport::findPeer(uint32_t id)
 {
     auto it = m_peers.find(id);
     return it == m_peers.end() ? nullptr : &it->second;
-}
-
-bool DatagramTransport::openDirect(uint16_t port, const std::string& bindAddress)
-{
-    close();
-    if (!m_socket.open(port, bindAddress))
-        return false;
-    m_mode = Mode::DirectHost;
-    const KeyPair kp = makeKeyPair();
-    m_secretKey = kp.secret;
-    m_publicKey = kp.publicKey;
-    m_sessionId = randomU64();
-    if (m_sessionId <= 1)
-        m_sessionId = 1;
-    m_ready = true;
-    return true;
-}
-
-bool DatagramTransport::openDirectClient(const Address& host)
-{
-    close();
-    if (!host.valid() || host.port == 0 || !m_socket.open(0, std::string()))
-        return false;
-    m_mode = Mode::DirectClient;
-    m_remote = host;
-    const KeyPair kp = makeKeyPair();
-    m_secretKey = kp.secret;
-    m_publicKey = kp.publicKey;
-    sendDirectHello();
-    return true;
 }
 
 void DatagramTransport::close()
@@ -86,11 +53,19 @@ void DatagramTransport::close()
     m_punchRequested = false;
     m_nextPunchRequestAt = 0.0;
     m_remote = Address{};
+    m_hostFingerprint.clear();
+    m_expectedFingerprint.clear();
+    m_rejectionDetail.clear();
+    m_hasDirectCookie = false;
+    m_unverifiedAt = -1.0;
+    m_helloBudgets.clear();
+    wipeSigningKey(m_identity);
 }
 
 void DatagramTransport::update(double now)
 {
     m_now = now;
+    flushRefusedFrames();
     if (m_mode == Mode::DirectClient) {
         pumpRelay();
         updateDirectClient();
@@ -102,26 +77,6 @@ void DatagramTransport::update(double now)
     else if (m_mode == Mode::RelayHost || m_mode == Mode::RelayClient) {
         updateRelayTimers();
         updatePunch();
-    }
-}
-
-void DatagramTransport::updateDirectClient()
-{
-    if (!m_ready) {
-        if (m_now - m_lastControlSend > 1.0) {
-            countControlAttempt();
-            sendDirectHello();
-        }
-        return;
-    }
-    const Peer* host = findPeer(m_localPeerId);
-    if (host != nullptr && m_now - host->lastHeard > kDirectHostSilence) {
-        logWarn("net: direct host silent; redoing the sealed handshake");
-        m_ready = false;
-        m_peers.clear();
-        m_localPeerId = 0;
-        m_sessionId = 0;
-        sendDirectHello();
     }
 }
 
@@ -167,14 +122,15 @@ void DatagramTransport::pumpRelay()
         case Mode::DirectClient:
             if (code == static_cast<uint8_t>(RelayMsg::Data)) {
                 handleRelay(buf, len, from);
-            } else if (code == static_cast<uint8_t>(RelayMsg::DirectAccept)) {
-                if (from == m_remote) {
-                    ByteReader r(buf + 2, len - 2);
+            } else if (code == static_cast<uint8_t>(RelayMsg::DirectAccept) ||
+                       code == static_cast<uint8_t>(RelayMsg::CookieChallenge)) {
+                ByteReader r(buf + 2, len - 2);
+                if (!(from == m_remote))
+                    noteRefusedFrame(0);
+                else if (code == static_cast<uint8_t>(RelayMsg::DirectAccept))
                     handleDirectAccept(r);
-                } else {
-                    logWarn("net: ignoring DirectAccept from %s (dialled %s)", from.str().c_str(),
-                            m_remote.str().c_str());
-                }
+                else
+                    handleDirectCookie(r);
             }
             break;
         case Mode::DirectHost:
@@ -216,7 +172,28 @@ void DatagramTransport::handleData(ByteReader& r, const Address& from)
         m_inbox.push_back(PendingPacket{Route::peer(routeId), std::move(plain)});
         return;
     }
-    logWarn("relay: rejected encrypted data for peer %u (session/key/replay)", peerId);
+    noteRefusedFrame(peerId);
+}
+
+void DatagramTransport::noteRefusedFrame(uint32_t peerId)
+{
+    // The first refusal is told at once, later ones as one count per interval.
+    if (m_refusedFrames == 0 && m_now - m_refusedLogAt >= kRefusedLogInterval) {
+        logWarn("relay: rejected encrypted data for peer %u (session/key/replay)", peerId);
+        m_refusedLogAt = m_now;
+        return;
+    }
+    ++m_refusedFrames;
+}
+
+void DatagramTransport::flushRefusedFrames()
+{
+    if (m_refusedFrames == 0 || m_now - m_refusedLogAt < kRefusedLogInterval)
+        return;
+    logWarn("relay: rejected %llu more datagrams in the last %.0f s (session/key/replay/source)",
+            static_cast<unsigned long long>(m_refusedFrames), m_now - m_refusedLogAt);
+    m_refusedFrames = 0;
+    m_refusedLogAt = m_now;
 }
 
 int64_t DatagramTransport::recv(uint8_t* buffer, size_t capacity, Route& from)
@@ -318,151 +295,7 @@ std::string DatagramTransport::installIdForPeer(uint32_t peerId) const
 
 std::string DatagramTransport::rejectionText() const
 {
-    return refusalText(m_rejection);
-}
-
-void DatagramTransport::keyDirectPeer(Peer& peer, const Key32& peerPublic, bool asHost)
-{
-    Key32 shared = derivePeerKey(m_secretKey, peerPublic, kDirectKeyContext);
-    const Key32 h2c = deriveSubkey(shared, kHostToClientLabel);
-    const Key32 c2h = deriveSubkey(shared, kClientToHostLabel);
-    wipeKey(shared);
-    peer.tx.reset(asHost ? h2c : c2h);
-    peer.rx.reset(asHost ? c2h : h2c);
-}
-
-void DatagramTransport::sendDirectHello()
-{
-    ByteWriter w;
-    writeHeader(w, RelayMsg::DirectHello);
-    writeKey(w, m_publicKey.data());
-    w.u16(kProtocolVersion);
-    w.u32(kBuildVersion);
-    if (!m_socket.send(m_remote, w.data.data(), w.data.size()))
-        logWarn("net: DirectHello send to %s failed", m_remote.str().c_str());
-    m_lastControlSend = m_now;
-}
-
-void DatagramTransport::handleDirectAccept(ByteReader& r)
-{
-    if (m_ready || r.remaining() < 46)
-        return;
-    Key32 hostKey{};
-    readKey(r, hostKey.data());
-    const uint64_t session = r.u64();
-    const uint32_t peerId = r.u32();
-    const std::vector<uint8_t> frame = readFrame(r);
-    if (peerId == 0 || frame.empty())
-        return;
-    Peer peer;
-    keyDirectPeer(peer, hostKey, false);
-    std::vector<uint8_t> plain;
-    if (!peer.rx.open(frame.data(), frame.size(), plain, peerId) || plain.empty())
-        return;
-    if (plain[0] != 0) {
-        m_rejection = plain[0];
-        return;
-    }
-    peer.accepted = true;
-    peer.directAddress = m_remote;
-    peer.direct = true;
-    peer.lastHeard = m_now;
-    m_sessionId = session;
-    m_localPeerId = peerId;
-    m_peers.clear();
-    m_peers.emplace(peerId, std::move(peer));
-    m_ready = true;
-    m_rejection = 0;
-    m_unansweredSends = 0;
-    logInfo("net: direct session sealed as peer %u", peerId);
-}
-
-void DatagramTransport::handleDirectHello(ByteReader& r, const Address& from)
-{
-    if (r.remaining() < 38)
-        return;
-    Key32 clientKey{};
-    readKey(r, clientKey.data());
-    const uint16_t protocol = r.u16();
-    if (m_now - m_helloWindowStart >= 1.0) {
-        m_helloWindowStart = m_now;
-        m_helloCount = 1;
-    } else if (m_helloCount++ > kHelloWindowLimit - 1) {
-        return;
-    }
-
-    for (auto it = m_peers.begin(); it != m_peers.end(); ++it) {
-        Peer& p = it->second;
-        if (!(p.directAddress == from) || p.peerKey != clientKey)
-            continue;
-        if (!p.confirmed) {
-            keyDirectPeer(p, clientKey, true);
-            const uint8_t verdict = 0;
-            const std::vector<uint8_t> frame = p.tx.seal(&verdict, 1, it->first);
-            ByteWriter w;
-            writeHeader(w, RelayMsg::DirectAccept);
-            writeKey(w, m_publicKey.data());
-            w.u64(m_sessionId);
-            w.u32(it->first);
-            writeFrame(w, frame);
-            if (!m_socket.send(from, w.data.data(), w.data.size()))
-                logWarn("net: DirectAccept (retry) to %s failed", from.str().c_str());
-            return;
-        }
-        m_peers.erase(it);
-        break;
-    }
-
-    if (m_peers.size() >= kDirectPeerLimit) {
-        auto oldest = m_peers.end();
-        for (auto it = m_peers.begin(); it != m_peers.end(); ++it)
-            if (!it->second.confirmed && (oldest == m_peers.end() || it->second.lastHeard < oldest->second.lastHeard))
-                oldest = it;
-        if (oldest != m_peers.end())
-            m_peers.erase(oldest);
-    }
-    uint8_t verdict = 0;
-    if (protocol != kProtocolVersion) {
-        verdict = kRefusedBuild;
-    } else if (m_peers.size() >= kDirectPeerLimit) {
-        verdict = kRefusedFull;
-        logWarn("net: direct peer table full (%zu); refusing %s", m_peers.size(), from.str().c_str());
-    }
-    const uint32_t id = m_nextPeerId;
-    Peer peer;
-    keyDirectPeer(peer, clientKey, true);
-    peer.directAddress = from;
-    peer.direct = true;
-    peer.lastHeard = m_now;
-    peer.peerKey = clientKey;
-    const std::vector<uint8_t> frame = peer.tx.seal(&verdict, 1, id);
-    ByteWriter w;
-    writeHeader(w, RelayMsg::DirectAccept);
-    writeKey(w, m_publicKey.data());
-    w.u64(m_sessionId);
-    w.u32(id);
-    writeFrame(w, frame);
-    if (!m_socket.send(from, w.data.data(), w.data.size()))
-        logWarn("net: DirectAccept to %s failed", from.str().c_str());
-    if (verdict != 0)
-        return;
-    peer.accepted = true;
-    m_peers.emplace(id, std::move(peer));
-    ++m_nextPeerId;
-    logInfo("net: direct peer %u sealed from %s", id, from.str().c_str());
-}
-
-void DatagramTransport::evictIdleDirectPeers()
-{
-    for (auto it = m_peers.begin(); it != m_peers.end();) {
-        const double idle = m_now - it->second.lastHeard;
-        if (idle > (it->second.confirmed ? kConfirmedIdle : kHalfOpenIdle)) {
-            logInfo("net: direct peer %u idle; reclaiming its slot", it->first);
-            it = m_peers.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    return m_rejectionDetail.empty() ? refusalText(m_rejection) : m_rejectionDetail;
 }
 
 } // namespace tevak2::net

@@ -49,7 +49,9 @@ public:
     DatagramTransport& operator=(const DatagramTransport&) = delete;
 
     bool openDirect(uint16_t port, const std::string& bindAddress);
-    bool openDirectClient(const Address& host);
+    // fingerprint: the host identity an invite or copied address named (empty:
+    // the key pinned for this address, or pinned now on first use).
+    bool openDirectClient(const Address& host, const std::string& fingerprint = std::string());
     bool openRelayHost(const std::string& relayHost, uint16_t relayPort, const RelaySessionOptions& options);
     bool openRelayClient(const ParsedInvite& invite, const std::string& password, const std::string& playerName,
                          const std::string& installId);
@@ -78,6 +80,10 @@ public:
     std::string invite() const;
     uint8_t rejection() const { return m_rejection; }
     std::string rejectionText() const;
+    // Direct host: the most peers it seals at once (the player limit less the host).
+    void setPeerLimit(size_t limit);
+    // Direct host: its own identity's fingerprint; direct client: the verified host's, once sealed.
+    const std::string& hostFingerprint() const { return m_hostFingerprint; }
     uint64_t sessionId() const { return m_sessionId; }
     uint32_t localPeerId() const { return m_localPeerId; }
     size_t peerCount() const { return m_peers.size(); }
@@ -128,7 +134,14 @@ private:
         double lastHeard = 0.0;
         bool confirmed = false;
         Key32 peerKey{};
+        std::array<uint8_t, 16> helloNonce{};
+        std::vector<uint8_t> acceptDatagram; // a direct host's answer, sent again for a lost one
         Punch punch;
+    };
+    // A direct host's hello budget per source that proved its address.
+    struct HelloBudget {
+        double tokens = 0.0;
+        double at = 0.0;
     };
     struct PendingPacket {
         Route route;
@@ -148,12 +161,25 @@ private:
     void sendDirectHello();
     void handleDirectHello(ByteReader& r, const Address& from);
     void handleDirectAccept(ByteReader& r);
+    void handleDirectCookie(ByteReader& r);
     void evictIdleDirectPeers();
     void keyDirectPeer(Peer& peer, const Key32& peerPublic, bool asHost);
+    void keyDirectSession(Peer& peer, const Key32& peerPublic, const Key32& digest, bool asHost);
+    bool helloUnderLoad();
+    std::array<uint8_t, 16> directCookie(const Address& from, int64_t slice) const;
+    bool directCookieValid(const Address& from, const uint8_t* cookie) const;
+    bool spendHelloBudget(const Address& from);
+    void refuseOldHello(const Key32& clientKey, const Address& from);
+    bool admitHalfOpen(const Address& from, const Key32& clientKey, const uint8_t* nonce);
+    bool checkHostIdentity(const Key32& identity);
+    void refuse(uint8_t code, std::string detail);
+    void noteRefusedFrame(uint32_t peerId);
+    void flushRefusedFrames();
 
     void updateRelayTimers();
     void keyRelayPeer(Peer& peer, const Key32& peerPublic, bool asHost);
     void loadHostKey();
+    void loadHostIdentity();
     void loadBans();
     void drawBroadcastKey();
     void sendRegister();
@@ -164,6 +190,7 @@ private:
     void handleResolved(ByteReader& r);
     void handlePeerJoin(ByteReader& r);
     void handleJoinResult(ByteReader& r);
+    bool relayAnswerVouched(const std::vector<uint8_t>& answer, const Key32& hostKey);
     void handleFanOut(ByteReader& r, const Address& from);
     void handleRekey(ByteReader& r);
     void handleSessionGone(ByteReader& r, uint8_t reason);
@@ -213,6 +240,21 @@ private:
     double m_nextPunchRequestAt = 0.0;
     double m_helloWindowStart = -100.0;
     int32_t m_helloCount = 0;
+    int32_t m_lastHelloCount = 0;
+    double m_oldHelloWindowStart = -100.0;
+    int32_t m_oldHelloCount = 0;
+    size_t m_peerLimit = 31;
+    SigningKey m_identity;
+    std::string m_hostFingerprint, m_expectedFingerprint, m_rejectionDetail;
+    Key32 m_cookieSecret{};
+    std::unordered_map<Address, HelloBudget, AddressHash> m_helloBudgets;
+    std::array<uint8_t, 16> m_helloNonce{};
+    std::array<uint8_t, 16> m_directCookie{};
+    bool m_hasDirectCookie = false;
+    double m_unverifiedAt = -1.0;
+    // Refused sealed frames: the first is logged, the rest counted per interval.
+    uint64_t m_refusedFrames = 0;
+    double m_refusedLogAt = -100.0;
 };
 
 } // namespace tevak2::net

@@ -34,6 +34,19 @@ bool printableInstallId(const std::string& id)
     return true;
 }
 
+std::vector<uint8_t> relayAnswerTranscript(uint64_t session, uint32_t peerId, const Key32& hostKey,
+                                           const Key32& clientKey, const Key32& identity)
+{
+    ByteWriter w;
+    w.data.insert(w.data.end(), kRelayAnswerLabel.begin(), kRelayAnswerLabel.end());
+    w.u64(session);
+    w.u32(peerId);
+    writeKey(w, hostKey.data());
+    writeKey(w, clientKey.data());
+    writeKey(w, identity.data());
+    return w.data;
+}
+
 bool allZero(const Key32& k)
 {
     for (uint8_t b : k)
@@ -71,6 +84,7 @@ bool DatagramTransport::openRelayHost(const std::string& relayHost, uint16_t rel
     }
     m_options.maxPlayers = std::clamp<uint8_t>(m_options.maxPlayers, 2, 32);
     loadHostKey();
+    loadHostIdentity();
     loadBans();
     drawBroadcastKey();
     sendRegister();
@@ -92,6 +106,7 @@ bool DatagramTransport::openRelayClient(const ParsedInvite& invite, const std::s
         return false;
     }
     m_sessionCode = invite.code;
+    m_expectedFingerprint = invite.fingerprint;
     m_password = password;
     m_playerName = playerName;
     m_installId = installId;
@@ -442,8 +457,14 @@ void DatagramTransport::handlePeerJoin(ByteReader& r)
     }
     ByteWriter answer;
     answer.u8(verdict);
-    if (verdict == kRefusedNone)
+    if (verdict == kRefusedNone) {
         writeKey(answer, m_broadcastKey.data());
+        // The identity that invites name vouches for this relay key and this joiner's key.
+        const Signature sig =
+            signDetached(m_identity, relayAnswerTranscript(m_sessionId, peerId, m_publicKey, clientKey, m_identity.publicKey));
+        writeKey(answer, m_identity.publicKey.data());
+        answer.data.insert(answer.data.end(), sig.begin(), sig.end());
+    }
     const std::vector<uint8_t> frame = peer.tx.seal(answer.data.data(), answer.data.size(), peerId);
     wipeBytes(answer.data.data(), answer.data.size());
     if (verdict == kRefusedNone) {
@@ -479,6 +500,8 @@ void DatagramTransport::handleJoinResult(ByteReader& r)
     m_rejection = verdict;
     if (verdict != 0 || plain.size() < 33)
         return;
+    if (!relayAnswerVouched(plain, hostPeer->peerKey))
+        return;
     std::copy(plain.begin() + 1, plain.begin() + 33, m_broadcastKey.begin());
     wipeBytes(plain.data(), plain.size());
     m_broadcastChannel.reset(m_broadcastKey);
@@ -486,6 +509,29 @@ void DatagramTransport::handleJoinResult(ByteReader& r)
     hostPeer->lastHeard = m_now;
     m_ready = true;
     logInfo("relay: encrypted peer tunnel established");
+}
+
+bool DatagramTransport::relayAnswerVouched(const std::vector<uint8_t>& answer, const Key32& hostKey)
+{
+    if (answer.size() >= 33 + 32 + 64) {
+        Key32 identity{};
+        std::copy(answer.begin() + 33, answer.begin() + 65, identity.begin());
+        Signature sig{};
+        std::copy(answer.begin() + 65, answer.begin() + 129, sig.begin());
+        if (signatureValid(identity,
+                           relayAnswerTranscript(m_sessionId, m_localPeerId, hostKey, m_publicKey, identity), sig))
+            m_hostFingerprint = keyFingerprint(identity);
+    }
+    if (m_expectedFingerprint.empty() || m_hostFingerprint == m_expectedFingerprint)
+        return true;
+    if (m_hostFingerprint.empty())
+        refuse(kRefusedUnverified, std::string(refusalText(kRefusedUnverified)) + " (session " + m_sessionCode + ")");
+    else
+        refuse(kRefusedHostKey, std::string(refusalText(kRefusedHostKey)) + ": session " + m_sessionCode +
+                                    " answered as " + groupedFingerprint(m_hostFingerprint) + ", the invite names " +
+                                    groupedFingerprint(m_expectedFingerprint) + "; the relay may be in between");
+    logWarn("net: %s", m_rejectionDetail.c_str());
+    return false;
 }
 
 void DatagramTransport::handleFanOut(ByteReader& r, const Address& from)
@@ -627,7 +673,10 @@ std::string DatagramTransport::invite() const
 {
     if (m_mode != Mode::RelayHost || !m_ready)
         return {};
-    return m_relayHost + ":" + std::to_string(m_relayPort) + "#" + m_sessionCode;
+    std::string text = m_relayHost + ":" + std::to_string(m_relayPort) + "#" + m_sessionCode;
+    if (!m_hostFingerprint.empty())
+        text += "?k=" + m_hostFingerprint;
+    return text;
 }
 
 std::vector<uint8_t> DatagramTransport::testForgedBroadcast(const uint8_t* bytes, size_t length) const

@@ -20,7 +20,6 @@ namespace tevak2::net {
 
 namespace {
 
-constexpr size_t kMaxConnsBeforeJoin = 30;
 constexpr uint32_t kDatagramsPerWindow = 240;
 constexpr double kClientSilence = 15.0;
 constexpr size_t kInputMinimum = 149;
@@ -35,13 +34,7 @@ std::string readJoinText(ByteReader& r, size_t cap)
     const size_t n = r.u16();
     if (n > 256 || n > r.remaining())
         return {};
-    // Bytes below 32 and DEL go; the rest is cut to the cap.
-    std::string out;
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t u = r.data[r.pos + i];
-        if (u >= 32 && u != 127 && out.size() < cap)
-            out.push_back(static_cast<char>(u));
-    }
+    std::string out = sanitizeProfileText(std::string(reinterpret_cast<const char*>(r.data + r.pos), n), cap);
     r.pos += n;
     return out;
 }
@@ -74,9 +67,17 @@ bool Host::startDirect(const std::string& bindAddress, uint16_t port, uint32_t s
 {
     if (!m_transport.openDirect(port, bindAddress))
         return false;
+    m_transport.setPeerLimit(static_cast<size_t>(m_playerLimit - 1));
     resetSession(seed);
-    logInfo("net: direct host bound to %s:%u (seed %u)", bindAddress.c_str(), port, seed);
+    logInfo("net: direct host bound to %s:%u (seed %u, up to %d players)", bindAddress.c_str(), port, seed,
+            m_playerLimit);
     return true;
+}
+
+void Host::setPlayerLimit(int32_t players)
+{
+    m_playerLimit = std::clamp(players, 2, 32);
+    m_transport.setPeerLimit(static_cast<size_t>(m_playerLimit - 1));
 }
 
 bool Host::startRelay(const std::string& relayHost, uint16_t relayPort, uint32_t seed,
@@ -420,6 +421,20 @@ void Host::receiveIntent(Conn& c, uint8_t type, const uint8_t* body, size_t leng
     }
 }
 
+void Host::refuseJoin(const Route& route, uint8_t reason, const std::string& why, double now)
+{
+    ByteWriter w = gamePacket(packet::JoinRefused);
+    w.u8(reason);
+    sendPacket(route, w.data.data(), w.data.size());
+    // One line per interval however often refused joins arrive.
+    ++m_refusedJoins;
+    if (now - m_refusedJoinLogAt < 5.0)
+        return;
+    logInfo("net: refused %u join(s); the latest from %s: %s", m_refusedJoins, route.str().c_str(), why.c_str());
+    m_refusedJoins = 0;
+    m_refusedJoinLogAt = now;
+}
+
 void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, double now, const PlayerState& local)
 {
     if (length < 3)
@@ -427,15 +442,29 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     ByteReader r(body, length);
     const uint8_t protocol = r.u8();
     const size_t nameLength = r.u16();
-    if (nameLength > 32 || nameLength > r.remaining())
+    if (nameLength > r.remaining())
         return;
-    const std::string name(reinterpret_cast<const char*>(body + 3), nameLength);
+    const std::string typed(reinterpret_cast<const char*>(body + 3), nameLength);
     r.pos += nameLength;
     const std::string pronouns = readJoinText(r, 16);
     const std::string politics = readJoinText(r, 24);
-    if (protocol != kProtocolVersion || m_conns.size() > kMaxConnsBeforeJoin)
+    Conn* known = connForRoute(route);
+    if (protocol != kProtocolVersion) {
+        refuseJoin(route, kRefusedBuild, "protocol " + std::to_string(protocol), now);
         return;
-    if (Conn* known = connForRoute(route)) {
+    }
+    // A name is taken as sent or not at all: a cleaned copy would let two
+    // players look alike.
+    const std::string name = sanitizeProfileText(typed, 32);
+    if (name.empty() || name != typed) {
+        refuseJoin(route, kRefusedName, "a name of " + std::to_string(nameLength) + " bytes that is not clean text", now);
+        return;
+    }
+    if (known == nullptr && m_conns.size() + 1 >= static_cast<size_t>(m_playerLimit)) {
+        refuseJoin(route, kRefusedFull, "the session holds " + std::to_string(m_playerLimit) + " players", now);
+        return;
+    }
+    if (known != nullptr) {
         known->lastHeard = now;
         if (known->pronouns != pronouns || known->politics != politics) {
             known->pronouns = pronouns;
@@ -446,8 +475,10 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
         return;
     }
     const uint8_t id = allocPlayerId();
-    if (id == 0)
+    if (id == 0) {
+        refuseJoin(route, kRefusedFull, "no player id is free", now);
         return;
+    }
     Conn c;
     c.key = m_nextConnKey++;
     c.route = route;

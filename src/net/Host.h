@@ -391,6 +391,10 @@ public:
     bool startDirect(const std::string& bindAddress, uint16_t port, uint32_t seed);
     bool startRelay(const std::string& relayHost, uint16_t relayPort, uint32_t seed,
                     const RelaySessionOptions& options);
+    // The most players in the session, the host's own included (2..32); joins
+    // past it are refused with a reason the joiner sees.
+    void setPlayerLimit(int32_t players);
+    int32_t playerLimit() const { return m_playerLimit; }
     // Whether the session was opened to be listed publicly.
     bool isPublic() const;
     // Ends the session: the clients are told and the transport closes.
@@ -568,6 +572,7 @@ private:
     void resetSession(uint32_t seed);
     void receivePackets(double now, const PlayerState& local);
     void handleJoin(const Route& route, const uint8_t* body, size_t length, double now, const PlayerState& local);
+    void refuseJoin(const Route& route, uint8_t reason, const std::string& why, double now);
     void handleInput(Conn& c, const uint8_t* body, size_t length, double now);
     void sendWelcome(const Conn& c);
     std::map<uint32_t, Conn>::iterator eraseConn(std::map<uint32_t, Conn>::iterator it);
@@ -624,6 +629,9 @@ private:
 
     SessionInfo m_sessionInfo;
     bool m_public = false;
+    int32_t m_playerLimit = 32;
+    uint32_t m_refusedJoins = 0;
+    double m_refusedJoinLogAt = -100.0;
     DatagramTransport m_transport;
     std::map<uint32_t, Conn> m_conns;
     std::unordered_map<Route, uint32_t, RouteHash> m_connByRoute;

@@ -1,6 +1,7 @@
 #include "net/RelayDirectory.h"
 
 #include "net/RelayProtocol.h"
+#include "util/PeerText.h"
 #include "world/ByteIO.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ std::string directoryText(ByteReader& r)
 {
     const size_t n = r.u16();
     const size_t take = std::min(n, r.remaining());
-    std::string s(reinterpret_cast<const char*>(r.data + r.pos), take);
+    std::string s = cleanPeerText(std::string_view(reinterpret_cast<const char*>(r.data + r.pos), take), 64);
     r.pos += take;
     return s;
 }

@@ -66,6 +66,10 @@ const char* refusalText(uint8_t code)
     case kRefusedRateLimited: return "Too many join attempts";
     case kRefusedSessionEnded: return "Host ended the session";
     case kRefusedNoRelay: return "No self-hosted relay is configured";
+    case kRefusedName: return "Player name refused: 1 to 32 bytes, no control characters";
+    case kRefusedHostKey: return "The host's identity does not match the one you were given";
+    case kRefusedHostChanged: return "The host's identity changed since the last join";
+    case kRefusedUnverified: return "The host's answer failed its identity check";
     default: return "Relay rejected a malformed request";
     }
 }

@@ -16,7 +16,7 @@ struct ByteReader;
 namespace tevak2::net {
 
 inline constexpr uint8_t kRelayMarker = 0xB7;
-inline constexpr uint16_t kProtocolVersion = 45;
+inline constexpr uint16_t kProtocolVersion = 46;
 inline constexpr uint32_t kBuildVersion = 65732; // 0x000100C4
 inline constexpr size_t kMaxDatagram = 1400;
 inline constexpr size_t kMaxRelayBody = kMaxDatagram - 2;
@@ -64,6 +64,10 @@ enum RelayRefusal : uint8_t {
     kRefusedSessionEnded = 7,
     kRefusedMalformed = 8,
     kRefusedNoRelay = 9,
+    kRefusedName = 10,
+    kRefusedHostKey = 11,
+    kRefusedHostChanged = 12,
+    kRefusedUnverified = 13,
 };
 
 void writeHeader(ByteWriter& w, RelayMsg code);

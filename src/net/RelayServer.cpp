@@ -3,6 +3,7 @@
 #include "net/RelayProtocol.h"
 #include "net/SessionCode.h"
 #include "util/Log.h"
+#include "util/PeerText.h"
 #include "world/ByteIO.h"
 
 #include <algorithm>
@@ -260,7 +261,9 @@ void RelayServer::handleRegister(const uint8_t* body, size_t n, const Address& f
     s.code = makeCode();
     s.host = from;
     s.lastSeen = now;
-    s.name = name.empty() ? "Tevak 2 Server" : name;
+    s.name = cleanPeerText(name, 64);
+    if (s.name.empty())
+        s.name = "Tevak 2 Server";
     s.isPublic = isPublic;
     s.passwordRequired = passwordRequired;
     s.pvp = pvp;
@@ -482,7 +485,7 @@ void RelayServer::handleMetadata(const uint8_t* body, size_t n, const Address& f
     r.pos += nameLength;
     if (r.remaining() < 5)
         return;
-    s->name = name;
+    s->name = cleanPeerText(name, 64);
     s->isPublic = r.u8() != 0;
     s->passwordRequired = r.u8() != 0;
     s->pvp = r.u8() != 0;

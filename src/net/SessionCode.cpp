@@ -1,5 +1,7 @@
 #include "net/SessionCode.h"
 
+#include "net/Crypto.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -93,15 +95,16 @@ bool validSessionCode(const std::string& text)
 }
 
 std::string inviteLink(const std::string& code, const std::string& relayHost, uint16_t relayPort,
-                       const std::string& defaultHost, uint16_t defaultPort)
+                       const std::string& defaultHost, uint16_t defaultPort, const std::string& fingerprint)
 {
     if (!validSessionCode(code))
         return {};
     std::string link = std::string(kInviteLinkBase) + "/j/" + normalizeSessionCode(code);
-    if (!defaultHost.empty() && defaultHost == relayHost && defaultPort == relayPort)
-        return link;
-    if (!relayHost.empty())
+    const bool defaultRelay = !defaultHost.empty() && defaultHost == relayHost && defaultPort == relayPort;
+    if (!defaultRelay && !relayHost.empty())
         link += "?r=" + relayHost + ":" + std::to_string(relayPort);
+    if (!fingerprint.empty())
+        link += (link.find('?') == std::string::npos ? "?k=" : "&k=") + fingerprint;
     return link;
 }
 
@@ -143,6 +146,8 @@ std::optional<ParsedInvite> parseInvite(const std::string& input, const std::str
             const std::string param = query.substr(start, amp - start);
             if (param.rfind("r=", 0) == 0)
                 relayOverride = percentDecode(param.substr(2));
+            else if (param.rfind("k=", 0) == 0)
+                out.fingerprint = normalizeFingerprint(percentDecode(param.substr(2)));
             start = amp + 1;
         }
     }
@@ -162,6 +167,42 @@ std::optional<ParsedInvite> parseInvite(const std::string& input, const std::str
     if (out.relayHost.empty() || !validSessionCode(out.code))
         return std::nullopt;
     return out;
+}
+
+std::string directAddressText(const std::string& address, uint16_t port, const std::string& fingerprint)
+{
+    std::string text = address + ":" + std::to_string(port);
+    if (!fingerprint.empty())
+        text += "?k=" + fingerprint;
+    return text;
+}
+
+std::string takeHostFingerprint(std::string& text)
+{
+    size_t b = 0;
+    size_t e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
+        --e;
+    text = text.substr(b, e - b);
+    const size_t q = text.find('?');
+    if (q == std::string::npos)
+        return {};
+    std::string fingerprint;
+    const std::string query = text.substr(q + 1);
+    text.resize(q);
+    size_t start = 0;
+    while (start <= query.size()) {
+        size_t amp = query.find('&', start);
+        if (amp == std::string::npos)
+            amp = query.size();
+        const std::string param = query.substr(start, amp - start);
+        if (param.rfind("k=", 0) == 0)
+            fingerprint = normalizeFingerprint(percentDecode(param.substr(2)));
+        start = amp + 1;
+    }
+    return fingerprint;
 }
 
 } // namespace tevak2::net

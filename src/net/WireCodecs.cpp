@@ -4,6 +4,7 @@
 #include "block/ItemRegistry.h"
 #include "collision/PortalOpening.h"
 #include "net/GamePackets.h"
+#include "util/PeerText.h"
 #include "world/ByteIO.h"
 
 #include <glm/geometric.hpp>
@@ -493,36 +494,12 @@ bool cataclysmSnapshotValid(const CataclysmSnapshot& s)
 
 std::string sanitizeProfileText(const std::string& text, size_t limit)
 {
-    std::string out;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 32 && u != 127)
-            out.push_back(c);
-    }
-    if (out.size() > limit)
-        out.resize(limit);
-    return out;
+    return cleanPeerText(text, limit);
 }
 
 std::string sanitizeChatText(const std::string& text, size_t max)
 {
-    std::string out;
-    bool gap = false;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u <= 32 || u == 127) {
-            if (!out.empty())
-                gap = true;
-            continue;
-        }
-        if (gap && out.size() < max)
-            out.push_back(' ');
-        if (out.size() >= max)
-            break;
-        out.push_back(c);
-        gap = false;
-    }
-    return out;
+    return cleanPeerText(text, max, PeerTextGaps::OneSpace);
 }
 
 } // namespace tevak2::net

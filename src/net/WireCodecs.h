@@ -89,9 +89,10 @@ bool cataclysmDirectionValid(const glm::vec3& d);
 bool cataclysmTornadoValid(const TornadoState& t);
 bool cataclysmSnapshotValid(const CataclysmSnapshot& s);
 
-// Control bytes and DEL removed, then cut to the limit.
+// A peer's text cleaned (cleanPeerText: whole UTF-8 characters, no control or
+// direction characters) and cut to the limit.
 std::string sanitizeProfileText(const std::string& text, size_t limit);
-// Runs of blanks and control bytes become one space between words, at most max bytes.
+// The same, with runs of blanks and refused characters as one space between words, at most max bytes.
 std::string sanitizeChatText(const std::string& text, size_t max);
 
 } // namespace tevak2::net

@@ -162,7 +162,7 @@ std::string hostInviteLink(net::Host& h)
     bundledRelay(bundledHost, bundledPort);
     // The link never carries the session password.
     return net::inviteLink(h.sessionCode(), h.transport().relayHost(), h.transport().relayPort(), bundledHost,
-                           bundledPort);
+                           bundledPort, h.transport().hostFingerprint());
 }
 
 std::string inviteChatLine(const std::string& link, const std::string& inviteText, bool dedicated)

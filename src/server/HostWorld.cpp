@@ -221,6 +221,7 @@ void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile,
 {
     if (host == nullptr)
         return;
+    host->setPlayerLimit(w.args.maxPlayers);
     WorldSession* world = &w;
     HostRoster roster;
     roster.say = [world](const std::string& line) { world->events.say(line); };

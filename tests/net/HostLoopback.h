@@ -4,6 +4,7 @@
 // and keep every datagram the host sends them.
 
 #include "net/Host.h"
+#include "net/RelayProtocol.h"
 #include "net/WireCodecs.h"
 #include "world/ByteIO.h"
 
@@ -121,7 +122,7 @@ struct ReplBench {
         ByteWriter w;
         w.u8(kGamePacketMarker);
         w.u8(packet::Join);
-        w.u8(45);
+        w.u8(static_cast<uint8_t>(kProtocolVersion));
         w.str(name);
         g.sendGame(w.data);
         for (int i = 0; i < 200 && g.ofType(packet::Welcome).empty(); ++i)

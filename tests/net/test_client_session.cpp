@@ -99,7 +99,7 @@ TEST(ClientSession, ConnectsThroughThePhasesToAWelcome)
     const std::vector<uint8_t>* join = s.host.last(packet::Join);
     ASSERT_NE(join, nullptr);
     ASSERT_GE(join->size(), 10u);
-    EXPECT_EQ((*join)[2], 45);
+    EXPECT_EQ((*join)[2], kClientProtocolVersion);
     EXPECT_EQ(std::string(join->begin() + 5, join->begin() + 10), "guest");
     // Once welcomed and in a world, input goes out every 0.05 s with rising sequences.
     const size_t inputs = s.host.count(packet::Input);

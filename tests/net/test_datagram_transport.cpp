@@ -338,7 +338,8 @@ TEST(DatagramTransport, RelayJoinPasswordBuildFanOutAndKick)
     ASSERT_TRUE(host.openRelayHost("127.0.0.1", relay.port(), opts));
     ASSERT_TRUE(stepUntil(clock, {&host}, [&] { return host.relayReady(); }, nullptr, &relay));
     EXPECT_EQ(host.sessionCode(), FakeRelay::kCode);
-    EXPECT_EQ(host.invite(), "127.0.0.1:" + std::to_string(relay.port()) + "#" + FakeRelay::kCode);
+    EXPECT_EQ(host.invite(), "127.0.0.1:" + std::to_string(relay.port()) + "#" + FakeRelay::kCode + "?k=" +
+                                 host.hostFingerprint());
 
     const ParsedInvite invite = *parseInvite(host.invite(), "", 0);
     DatagramTransport wrong, stale, a, b;

@@ -2,12 +2,15 @@
 // welcomes, player ids reused lowest first, refused joins, repeated joins,
 // leaves, keep-alives, the datagram rate limit, time-outs, kicks and stop.
 
+#include "net/Client.h"
 #include "net/Host.h"
+#include "net/RelayProtocol.h"
 #include "world/ByteIO.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -40,7 +43,7 @@ struct HostGuest {
     }
 };
 
-std::vector<uint8_t> joinPacket(const std::string& name, uint8_t protocol = 45, bool profile = false)
+std::vector<uint8_t> joinPacket(const std::string& name, uint8_t protocol = kProtocolVersion, bool profile = false)
 {
     ByteWriter w;
     w.u8(kGamePacketMarker);
@@ -136,7 +139,7 @@ TEST(HostConnections, RefusedAndRepeatedJoins)
     HostGuest& g = b.guest();
     g.sendGame(joinPacket("old", 44));
     g.sendGame(joinPacket(std::string(33, 'n')));
-    g.sendGame({kGamePacketMarker, 1, 45});
+    g.sendGame({kGamePacketMarker, 1, static_cast<uint8_t>(kProtocolVersion)});
     b.step(10);
     EXPECT_EQ(b.host.clientCount(), 0u);
     EXPECT_EQ(g.welcomedAs(), 0);
@@ -145,7 +148,7 @@ TEST(HostConnections, RefusedAndRepeatedJoins)
     b.step(10);
     ASSERT_EQ(g.welcomedAs(), 1);
     g.packets.clear();
-    g.sendGame(joinPacket("second name", 45, true));
+    g.sendGame(joinPacket("second name", kProtocolVersion, true));
     b.step(10);
     EXPECT_EQ(g.welcomedAs(), 1) << "a repeated join is welcomed again with the same id";
     EXPECT_EQ(b.host.clientCount(), 1u);
@@ -238,6 +241,110 @@ TEST(HostConnections, PlaintextGamePacketsNeverReachTheHost)
         b.step();
     }
     EXPECT_EQ(b.host.clientCount(), 0u);
+}
+
+} // namespace tevak2::net
+
+namespace tevak2::net {
+
+namespace {
+
+// A real joining client against the bench's host; the player's view is its status line.
+struct JoiningPlayer {
+    Client client;
+    PlayerState me;
+};
+
+bool runUntil(HostBench& b, std::vector<JoiningPlayer*> players, const std::function<bool()>& done, int steps = 300)
+{
+    for (int i = 0; i < steps && !done(); ++i) {
+        b.step();
+        for (JoiningPlayer* p : players)
+            p->client.update(b.now, p->me);
+    }
+    return done();
+}
+
+} // namespace
+
+TEST(HostConnections, HostileNamesAreRefusedWithAReasonAndNeverReachTheLog)
+{
+    struct Case {
+        const char* what;
+        std::string name;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"escape sequence forging a log line", "\x1b[31m[warn] host\x1b[0m", false},
+        {"newline", "bob\n00:00 [warn] net: forged", false},
+        {"invalid UTF-8", std::string("bad\xC3\x28name"), false},
+        {"overlong encoding of a slash", std::string("a\xC0\xAF" "b"), false},
+        {"right-to-left override", std::string("abc\xE2\x80\xAEgpj.exe"), false},
+        {"first strong isolate", std::string("x\xE2\x81\xA8y"), false},
+        {"33 bytes", std::string(33, 'n'), false},
+        {"empty", "", false},
+        {"plain UTF-8", std::string("Zo\xC3\xAB \xE6\x97\xA5"), true},
+        {"exactly 32 bytes", std::string(32, 'm'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostBench b;
+        ASSERT_TRUE(b.start());
+        JoiningPlayer p;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(p.client.connect("127.0.0.1", b.host.transport().localPort(), c.name));
+        runUntil(b, {&p}, [&] { return p.client.connected() || p.client.connectionFailed(); });
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(p.client.connected(), c.joins) << p.client.statusLine();
+        EXPECT_EQ(b.host.clientCount(), c.joins ? 1u : 0u);
+        if (!c.joins) {
+            EXPECT_TRUE(p.client.connectionFailed());
+            EXPECT_EQ(p.client.statusLine(), refusalText(kRefusedName));
+        }
+        const size_t hostPart = log.find("net: refused");
+        if (hostPart != std::string::npos) {
+            const std::string line = log.substr(hostPart, log.find('\n', hostPart) - hostPart);
+            EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+            EXPECT_EQ(line.find("forged"), std::string::npos) << line;
+        }
+    }
+}
+
+TEST(HostConnections, JoinsPastThePlayerLimitAreToldTheSessionIsFull)
+{
+    HostBench b;
+    b.host.setPlayerLimit(3);
+    ASSERT_TRUE(b.start());
+    std::vector<std::unique_ptr<JoiningPlayer>> players;
+    for (int i = 0; i < 3; ++i) {
+        players.push_back(std::make_unique<JoiningPlayer>());
+        ASSERT_TRUE(players.back()->client.connect("127.0.0.1", b.host.transport().localPort(),
+                                                   "player" + std::to_string(i)));
+        JoiningPlayer* p = players.back().get();
+        std::vector<JoiningPlayer*> all;
+        for (auto& q : players)
+            all.push_back(q.get());
+        runUntil(b, all, [&] { return p->client.connected() || p->client.connectionFailed(); });
+    }
+    EXPECT_TRUE(players[0]->client.connected());
+    EXPECT_TRUE(players[1]->client.connected());
+    EXPECT_TRUE(players[2]->client.connectionFailed());
+    EXPECT_EQ(players[2]->client.statusLine(), refusalText(kRefusedFull));
+    EXPECT_EQ(b.host.clientCount(), 2u) << "the limit counts the host's own player";
+
+    // A raw guest that slips past the transport's count is refused by the host itself.
+    HostBench small;
+    small.host.setPlayerLimit(2);
+    ASSERT_TRUE(small.start());
+    EXPECT_EQ(small.join(small.guest(), "first"), 1);
+    HostGuest& late = small.guest();
+    late.sendGame(joinPacket("second"));
+    small.step(10);
+    bool told = false;
+    for (const auto& p : late.packets)
+        told = told || (p.size() == 3 && p[1] == packet::JoinRefused && p[2] == kRefusedFull);
+    EXPECT_EQ(late.welcomedAs(), 0);
+    EXPECT_TRUE(told || !late.link.relayReady()) << "refused by the transport or by the host, never left waiting";
 }
 
 } // namespace tevak2::net

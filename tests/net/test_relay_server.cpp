@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,7 +118,7 @@ TEST(RelayServer, RepeatedRegistrationKeepsOneSessionAndListingClampsSeats)
     UdpSocket host, other, browser;
     ASSERT_TRUE(host.open(0, "127.0.0.1") && other.open(0, "127.0.0.1") && browser.open(0, "127.0.0.1"));
     EXPECT_EQ(b.relay.health().uptime, 0u);
-    EXPECT_EQ(b.relay.health().protocol, 45);
+    EXPECT_EQ(b.relay.health().protocol, kProtocolVersion);
     const Registered first = readRegistered(b.exchange(host, RelayMsg::Register, registerBody("", 0, true)));
     const Registered again = readRegistered(b.exchange(host, RelayMsg::Register, registerBody("renamed", 5, true)));
     ASSERT_NE(first.id, 0u);
@@ -156,6 +158,38 @@ TEST(RelayServer, RepeatedRegistrationKeepsOneSessionAndListingClampsSeats)
     const auto onlyEnd = b.exchange(browser, RelayMsg::ListPublic, otherBuild.data);
     ASSERT_EQ(onlyEnd.size(), 1u);
     EXPECT_EQ(onlyEnd[0][1], static_cast<uint8_t>(RelayMsg::EndOfList));
+}
+
+TEST(RelayServer, ServerNamesAreListedAsCleanText)
+{
+    RelayBench b;
+    ASSERT_TRUE(b.start());
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"\x1b[2Jwipe\r\n[warn] forged", "[2Jwipe[warn] forged"},
+        {std::string("abc\xE2\x80\xAEgpj.exe"), "abcgpj.exe"},
+        {std::string("half\xE6\x97"), "half"},
+    };
+    std::vector<std::unique_ptr<UdpSocket>> hosts;
+    for (const auto& [sent, shown] : names) {
+        hosts.push_back(std::make_unique<UdpSocket>());
+        ASSERT_TRUE(hosts.back()->open(0, "127.0.0.1"));
+        readRegistered(b.exchange(*hosts.back(), RelayMsg::Register, registerBody(sent, 4, true)));
+    }
+    UdpSocket browser;
+    ASSERT_TRUE(browser.open(0, "127.0.0.1"));
+    ByteWriter q;
+    q.u16(kProtocolVersion);
+    q.u32(kBuildVersion);
+    std::vector<std::string> listed;
+    for (const auto& d : b.exchange(browser, RelayMsg::ListPublic, q.data)) {
+        if (d[1] != static_cast<uint8_t>(RelayMsg::Listing))
+            continue;
+        ByteReader r(d.data() + 2, d.size() - 2);
+        r.str();
+        listed.push_back(r.str());
+    }
+    for (const auto& [sent, shown] : names)
+        EXPECT_NE(std::find(listed.begin(), listed.end(), shown), listed.end()) << shown;
 }
 
 TEST(RelayServer, ResolveRefusalsAndThePerMachineLimit)

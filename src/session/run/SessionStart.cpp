@@ -4,6 +4,7 @@
 #include "session/run/GameLoop.h"
 #include "session/run/SessionStart.h"
 #include "session/netplay/NetAddress.h"
+#include "net/SessionCode.h"
 #include "session/run/PlayWiring.h"
 #include "session/screens/TitleFlow.h"
 #include "ui/bootshells/BootShells.h"
@@ -324,10 +325,12 @@ void joinAddress(Session& s)
     s.world.interactiveRun = false;
     std::string address;
     int32_t port = 0;
-    splitJoinAddress(s.world.args.joinAddress, s.world.args.joinPort, address, port);
+    std::string text = s.world.args.joinAddress;
+    const std::string fingerprint = net::takeHostFingerprint(text);
+    splitJoinAddress(text, s.world.args.joinPort, address, port);
     f.client = std::make_unique<net::Client>();
     configureClient(s, f.client.get());
-    f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName);
+    f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName, fingerprint);
     f.pendingJoinAddress = s.world.args.joinAddress;
     f.joinInProgress = true;
     f.welcomeHandled = false;
@@ -412,6 +415,10 @@ void hostOnPort(Session& s)
         logInfo("hosting world (seed %u) on port %d \xE2\x80\x94 spawn (%.1f,%.1f,%.1f) \xE2\x80\x94 clients join with "
                 "--join <your-ip>",
                 s.world.seed, s.world.args.hostPort, s.world.player.pos.x, s.world.player.pos.y, s.world.player.pos.z);
+        logInfo("net: share %s to join; it names this host's identity key",
+                net::directAddressText("<your-ip>", static_cast<uint16_t>(s.world.args.hostPort),
+                                       s.world.host->transport().hostFingerprint())
+                    .c_str());
         return;
     }
     s.world.host.reset();

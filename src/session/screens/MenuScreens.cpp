@@ -2,6 +2,7 @@
 
 #include "block/ItemIds.h"
 #include "game/progression/AdventureJournal.h"
+#include "net/SessionCode.h"
 #include "server/ProgressionInPlay.h"
 #include "session/travel/TravelScreen.h"
 #include "ui/LoadingScreen.h"
@@ -154,8 +155,11 @@ void hostDirect(Session& s)
         return;
     }
     const std::string shown = bind == "0.0.0.0" ? net::preferredLocalIPv4() : bind;
-    setClipboardText(s.window->handle, shown + ":" + portText);
-    s.chat.addLine("CURRENT WORLD HOSTED AT " + shown + ":" + portText +
+    // The copied text names the host's identity, so joiners who paste it cannot be keyed by anyone in between.
+    const std::string copied =
+        net::directAddressText(shown, port, s.world.host->transport().hostFingerprint());
+    setClipboardText(s.window->handle, copied);
+    s.chat.addLine("CURRENT WORLD HOSTED AT " + copied +
                    " (copied). For Internet play, launch Playit or forward UDP " + portText + ".");
     resumePlay(s);
 }

@@ -112,7 +112,10 @@ bool hostOnline(Session& s, bool viaRelay, const OnlineActionTexts& texts)
     if (!viaRelay) {
         const bool unset = texts.bindAddress.empty() || texts.bindAddress == "0.0.0.0";
         const std::string port = std::to_string(s.settings.hostPort);
-        const std::string text = (unset ? net::preferredLocalIPv4() : texts.bindAddress) + ":" + port;
+        const std::string text =
+            net::directAddressText(unset ? net::preferredLocalIPv4() : texts.bindAddress,
+                                   static_cast<uint16_t>(s.settings.hostPort),
+                                   s.world.host->transport().hostFingerprint());
         if (s.window)
             setClipboardText(s.window->handle, text);
         s.chat.addLine("DIRECT-IP HOST: " + text + " copied. For Internet play, launch Playit or forward UDP " + port +

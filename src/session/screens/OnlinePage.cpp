@@ -6,6 +6,7 @@
 #include "session/screens/OnlineActions.h"
 #include "session/Session.h"
 #include "net/Playit.h"
+#include "net/SessionCode.h"
 #include "render/TextRenderer.h"
 #include "ui/FriendWidgets.h"
 #include "ui/MenuKit.h"
@@ -333,7 +334,9 @@ void directJoin(Session& s)
     FrameState& f = s.frame;
     std::string address;
     int32_t port = 0;
-    splitDirectJoin(p.directJoinText, p.directPort, address, port);
+    std::string text = p.directJoinText;
+    const std::string fingerprint = net::takeHostFingerprint(text);
+    splitDirectJoin(text, p.directPort, address, port);
     if (address.empty() || port < 1 || port > 65535) {
         f.onlineStatusText = "Enter an address and a port from 1 to 65535.";
         return;
@@ -341,7 +344,7 @@ void directJoin(Session& s)
     s.cues.playConfirmCue();
     f.client = std::make_unique<net::Client>();
     configureClient(s, f.client.get());
-    f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName);
+    f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName, fingerprint);
     s.settings.joinAddress = p.directJoinText;
     s.settings.save();
     f.onlineStatusText = "Connecting directly...";

@@ -1,0 +1,497 @@
+// The direct mode of the transport: a host on a known port and the clients
+// that dial it. The host signs the whole handshake with its long-term identity
+// and the session keys are bound to that transcript, so a joiner that checks
+// the identity (against an invite's fingerprint or the key it pinned for the
+// address) cannot be keyed by anyone in between. Under a flood of hellos a
+// source first echoes a stateless cookie, and every proven source has its own
+// small hello budget, so one sender cannot lock the others out.
+
+#include "net/DatagramTransport.h"
+
+#include "net/Account.h"
+#include "net/RelayProtocol.h"
+#include "util/Log.h"
+#include "world/ByteIO.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tevak2::net {
+
+namespace {
+
+constexpr double kDirectHostSilence = 8.0;
+constexpr double kHalfOpenIdle = 10.0;
+constexpr double kConfirmedIdle = 30.0;
+// Above this many hellos a second every source must echo a cookie first.
+constexpr int32_t kHelloLoad = 16;
+constexpr double kCookieSlice = 10.0;
+// Per proven source: a burst of hellos, refilled at this rate a second.
+constexpr double kHelloBurst = 4.0;
+constexpr double kHelloRefill = 1.0;
+constexpr size_t kMaxHelloBudgets = 4096;
+// Half-open handshakes one address may hold (each of its ports holds at most one).
+constexpr size_t kHalfOpenPerAddress = 8;
+// Room for half-open handshakes beyond the sealed peers.
+constexpr size_t kHalfOpenSlack = 16;
+// Hellos of other protocols answered a second (each costs a key agreement).
+constexpr int32_t kOldHellosPerSecond = 20;
+constexpr double kUnverifiedGrace = 3.0;
+constexpr size_t kNonceBytes = 16;
+constexpr size_t kCookieBytes = 16;
+constexpr size_t kHelloBytes = 38 + kNonceBytes;
+constexpr size_t kAcceptProofBytes = kNonceBytes + 32 + 64;
+
+using Nonce = std::array<uint8_t, kNonceBytes>;
+
+// What the host signs and both sides bind their keys to.
+std::vector<uint8_t> directTranscript(const Key32& clientKey, const Nonce& clientNonce, const Key32& hostKey,
+                                      const Nonce& hostNonce, uint64_t session, uint32_t peerId,
+                                      const Key32& identity)
+{
+    ByteWriter w;
+    w.data.insert(w.data.end(), kDirectTranscriptLabel.begin(), kDirectTranscriptLabel.end());
+    writeKey(w, clientKey.data());
+    w.data.insert(w.data.end(), clientNonce.begin(), clientNonce.end());
+    w.u16(kProtocolVersion);
+    w.u32(kBuildVersion);
+    writeKey(w, hostKey.data());
+    w.data.insert(w.data.end(), hostNonce.begin(), hostNonce.end());
+    w.u64(session);
+    w.u32(peerId);
+    writeKey(w, identity.data());
+    return w.data;
+}
+
+Nonce readNonce(ByteReader& r)
+{
+    Nonce n{};
+    if (r.remaining() >= n.size()) {
+        std::memcpy(n.data(), r.data + r.pos, n.size());
+        r.pos += n.size();
+    }
+    return n;
+}
+
+std::vector<uint8_t> acceptDatagram(const Key32& hostKey, uint64_t session, uint32_t peerId,
+                                    const std::vector<uint8_t>& frame)
+{
+    ByteWriter w;
+    writeHeader(w, RelayMsg::DirectAccept);
+    writeKey(w, hostKey.data());
+    w.u64(session);
+    w.u32(peerId);
+    writeFrame(w, frame);
+    return w.data;
+}
+
+} // namespace
+
+bool DatagramTransport::openDirect(uint16_t port, const std::string& bindAddress)
+{
+    close();
+    if (!m_socket.open(port, bindAddress))
+        return false;
+    m_mode = Mode::DirectHost;
+    const KeyPair kp = makeKeyPair();
+    m_secretKey = kp.secret;
+    m_publicKey = kp.publicKey;
+    m_sessionId = randomU64();
+    if (m_sessionId <= 1)
+        m_sessionId = 1;
+    loadHostIdentity();
+    randomBytes(m_cookieSecret.data(), m_cookieSecret.size());
+    m_ready = true;
+    logInfo("net: direct host identity %s", groupedFingerprint(m_hostFingerprint).c_str());
+    return true;
+}
+
+void DatagramTransport::loadHostIdentity()
+{
+    account::HostIdentity identity;
+    if (!identity.loadOrCreate())
+        logWarn("net: could not keep the host identity key; joiners will see a new one next time");
+    Key32 seed{};
+    std::copy(identity.seed.begin(), identity.seed.end(), seed.begin());
+    m_identity = signingKeyFromSeed(seed);
+    wipeKey(seed);
+    wipeBytes(identity.seed.data(), identity.seed.size());
+    m_hostFingerprint = keyFingerprint(m_identity.publicKey);
+}
+
+bool DatagramTransport::openDirectClient(const Address& host, const std::string& fingerprint)
+{
+    close();
+    if (!host.valid() || host.port == 0 || !m_socket.open(0, std::string()))
+        return false;
+    m_mode = Mode::DirectClient;
+    m_remote = host;
+    m_expectedFingerprint = normalizeFingerprint(fingerprint);
+    const KeyPair kp = makeKeyPair();
+    m_secretKey = kp.secret;
+    m_publicKey = kp.publicKey;
+    randomBytes(m_helloNonce.data(), m_helloNonce.size());
+    sendDirectHello();
+    return true;
+}
+
+void DatagramTransport::setPeerLimit(size_t limit)
+{
+    m_peerLimit = std::clamp<size_t>(limit, 1, 31);
+}
+
+void DatagramTransport::refuse(uint8_t code, std::string detail)
+{
+    m_rejection = code;
+    m_rejectionDetail = std::move(detail);
+}
+
+void DatagramTransport::updateDirectClient()
+{
+    if (m_rejection != 0)
+        return;
+    if (!m_ready) {
+        if (m_unverifiedAt >= 0.0 && m_now - m_unverifiedAt > kUnverifiedGrace) {
+            refuse(kRefusedUnverified, std::string(refusalText(kRefusedUnverified)) + " (from " + m_remote.str() +
+                                           "); someone on the path may be rewriting the handshake");
+            logWarn("net: %s", m_rejectionDetail.c_str());
+            return;
+        }
+        if (m_now - m_lastControlSend > 1.0) {
+            countControlAttempt();
+            sendDirectHello();
+        }
+        return;
+    }
+    const Peer* host = findPeer(m_localPeerId);
+    if (host != nullptr && m_now - host->lastHeard > kDirectHostSilence) {
+        logWarn("net: direct host silent; redoing the sealed handshake");
+        m_ready = false;
+        m_peers.clear();
+        m_localPeerId = 0;
+        m_sessionId = 0;
+        randomBytes(m_helloNonce.data(), m_helloNonce.size());
+        sendDirectHello();
+    }
+}
+
+void DatagramTransport::keyDirectPeer(Peer& peer, const Key32& peerPublic, bool asHost)
+{
+    Key32 shared = derivePeerKey(m_secretKey, peerPublic, kDirectKeyContext);
+    const Key32 h2c = deriveSubkey(shared, kHostToClientLabel);
+    const Key32 c2h = deriveSubkey(shared, kClientToHostLabel);
+    wipeKey(shared);
+    peer.tx.reset(asHost ? h2c : c2h);
+    peer.rx.reset(asHost ? c2h : h2c);
+}
+
+void DatagramTransport::keyDirectSession(Peer& peer, const Key32& peerPublic, const Key32& digest, bool asHost)
+{
+    std::string label(kDirectTranscriptLabel);
+    label.append(reinterpret_cast<const char*>(digest.data()), digest.size());
+    Key32 shared = derivePeerKey(m_secretKey, peerPublic, label);
+    const Key32 h2c = deriveSubkey(shared, kHostToClientLabel);
+    const Key32 c2h = deriveSubkey(shared, kClientToHostLabel);
+    wipeKey(shared);
+    peer.tx.reset(asHost ? h2c : c2h);
+    peer.rx.reset(asHost ? c2h : h2c);
+}
+
+void DatagramTransport::sendDirectHello()
+{
+    ByteWriter w;
+    writeHeader(w, RelayMsg::DirectHello);
+    writeKey(w, m_publicKey.data());
+    w.u16(kProtocolVersion);
+    w.u32(kBuildVersion);
+    w.data.insert(w.data.end(), m_helloNonce.begin(), m_helloNonce.end());
+    if (m_hasDirectCookie)
+        w.data.insert(w.data.end(), m_directCookie.begin(), m_directCookie.end());
+    if (!m_socket.send(m_remote, w.data.data(), w.data.size()))
+        logWarn("net: DirectHello send to %s failed", m_remote.str().c_str());
+    m_lastControlSend = m_now;
+}
+
+void DatagramTransport::handleDirectCookie(ByteReader& r)
+{
+    if (m_ready || m_rejection != 0 || r.remaining() < kCookieBytes)
+        return;
+    std::memcpy(m_directCookie.data(), r.data + r.pos, kCookieBytes);
+    m_hasDirectCookie = true;
+    sendDirectHello();
+}
+
+bool DatagramTransport::checkHostIdentity(const Key32& identity)
+{
+    const std::string fingerprint = keyFingerprint(identity);
+    if (!m_expectedFingerprint.empty()) {
+        if (fingerprint == m_expectedFingerprint)
+            return true;
+        refuse(kRefusedHostKey, std::string(refusalText(kRefusedHostKey)) + ": " + m_remote.str() + " answered as " +
+                                    groupedFingerprint(fingerprint) + ", the text you joined with names " +
+                                    groupedFingerprint(m_expectedFingerprint) +
+                                    "; someone on the path may be in between");
+        logWarn("net: %s", m_rejectionDetail.c_str());
+        return false;
+    }
+    const std::string pinned = account::pinnedHostKey(m_remote.str());
+    if (pinned.empty() || pinned == fingerprint)
+        return true;
+    refuse(kRefusedHostChanged, std::string(refusalText(kRefusedHostChanged)) + ": " + m_remote.str() + " was " +
+                                    groupedFingerprint(pinned) + " and now answers as " +
+                                    groupedFingerprint(fingerprint) +
+                                    ". If its owner made a new key, remove its line from host-pins.txt");
+    logWarn("net: %s", m_rejectionDetail.c_str());
+    return false;
+}
+
+void DatagramTransport::handleDirectAccept(ByteReader& r)
+{
+    if (m_ready || m_rejection != 0 || r.remaining() < 46)
+        return;
+    Key32 hostKey{};
+    readKey(r, hostKey.data());
+    const uint64_t session = r.u64();
+    const uint32_t peerId = r.u32();
+    const std::vector<uint8_t> frame = readFrame(r);
+    if (peerId == 0 || frame.empty())
+        return;
+    std::vector<uint8_t> plain;
+    if (r.remaining() < kAcceptProofBytes) {
+        // An older host signs nothing: only its refusal is read.
+        Peer old;
+        keyDirectPeer(old, hostKey, false);
+        if (old.rx.open(frame.data(), frame.size(), plain, peerId) && !plain.empty() && plain[0] != 0)
+            refuse(plain[0], {});
+        return;
+    }
+    const Nonce hostNonce = readNonce(r);
+    Key32 identity{};
+    readKey(r, identity.data());
+    Signature signature{};
+    std::memcpy(signature.data(), r.data + r.pos, signature.size());
+    const std::vector<uint8_t> transcript =
+        directTranscript(m_publicKey, m_helloNonce, hostKey, hostNonce, session, peerId, identity);
+    if (!signatureValid(identity, transcript, signature)) {
+        if (m_unverifiedAt < 0.0)
+            m_unverifiedAt = m_now;
+        return;
+    }
+    if (!checkHostIdentity(identity))
+        return;
+    Peer peer;
+    keyDirectSession(peer, hostKey, transcriptDigest(transcript), false);
+    if (!peer.rx.open(frame.data(), frame.size(), plain, peerId) || plain.empty())
+        return;
+    if (plain[0] != 0) {
+        refuse(plain[0], {});
+        return;
+    }
+    peer.accepted = true;
+    peer.directAddress = m_remote;
+    peer.direct = true;
+    peer.lastHeard = m_now;
+    m_sessionId = session;
+    m_localPeerId = peerId;
+    m_peers.clear();
+    m_peers.emplace(peerId, std::move(peer));
+    m_ready = true;
+    m_rejection = 0;
+    m_unansweredSends = 0;
+    m_unverifiedAt = -1.0;
+    m_hostFingerprint = keyFingerprint(identity);
+    if (account::pinnedHostKey(m_remote.str()) != m_hostFingerprint &&
+        !account::pinHostKey(m_remote.str(), m_hostFingerprint))
+        logWarn("net: could not pin the identity of %s", m_remote.str().c_str());
+    logInfo("net: direct session sealed as peer %u with host %s", peerId, groupedFingerprint(m_hostFingerprint).c_str());
+}
+
+bool DatagramTransport::helloUnderLoad()
+{
+    if (m_now - m_helloWindowStart >= 1.0) {
+        m_lastHelloCount = m_now - m_helloWindowStart >= 2.0 ? 0 : m_helloCount;
+        m_helloWindowStart = m_now;
+        m_helloCount = 0;
+    }
+    ++m_helloCount;
+    return m_helloCount > kHelloLoad || m_lastHelloCount > kHelloLoad;
+}
+
+std::array<uint8_t, 16> DatagramTransport::directCookie(const Address& from, int64_t slice) const
+{
+    uint8_t message[16 + 2 + 8];
+    std::memcpy(message, from.bytes.data(), 16);
+    message[16] = static_cast<uint8_t>(from.port);
+    message[17] = static_cast<uint8_t>(from.port >> 8);
+    for (int i = 0; i < 8; ++i)
+        message[18 + i] = static_cast<uint8_t>(static_cast<uint64_t>(slice) >> (8 * i));
+    std::array<uint8_t, 16> cookie{};
+    crypto_generichash(cookie.data(), cookie.size(), message, sizeof message, m_cookieSecret.data(),
+                       m_cookieSecret.size());
+    return cookie;
+}
+
+bool DatagramTransport::directCookieValid(const Address& from, const uint8_t* cookie) const
+{
+    const int64_t slice = static_cast<int64_t>(m_now / kCookieSlice);
+    for (int64_t s = slice; s >= slice - 1; --s) {
+        const std::array<uint8_t, 16> expected = directCookie(from, s);
+        if (sodium_memcmp(expected.data(), cookie, expected.size()) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool DatagramTransport::spendHelloBudget(const Address& from)
+{
+    if (m_helloBudgets.size() >= kMaxHelloBudgets) {
+        for (auto it = m_helloBudgets.begin(); it != m_helloBudgets.end();)
+            it = m_now - it->second.at > kHelloBurst / kHelloRefill ? m_helloBudgets.erase(it) : std::next(it);
+        if (m_helloBudgets.size() >= kMaxHelloBudgets)
+            m_helloBudgets.clear();
+    }
+    auto [it, fresh] = m_helloBudgets.try_emplace(from, HelloBudget{kHelloBurst, m_now});
+    HelloBudget& b = it->second;
+    if (!fresh) {
+        b.tokens = std::min(kHelloBurst, b.tokens + (m_now - b.at) * kHelloRefill);
+        b.at = m_now;
+    }
+    if (b.tokens < 1.0)
+        return false;
+    b.tokens -= 1.0;
+    return true;
+}
+
+void DatagramTransport::refuseOldHello(const Key32& clientKey, const Address& from)
+{
+    if (m_now - m_oldHelloWindowStart >= 1.0) {
+        m_oldHelloWindowStart = m_now;
+        m_oldHelloCount = 0;
+    }
+    if (++m_oldHelloCount > kOldHellosPerSecond || !spendHelloBudget(from))
+        return;
+    // The answer an older build reads: its own key derivation, verdict only.
+    Peer peer;
+    keyDirectPeer(peer, clientKey, true);
+    const uint8_t verdict = kRefusedBuild;
+    const std::vector<uint8_t> dgram =
+        acceptDatagram(m_publicKey, m_sessionId, m_nextPeerId, peer.tx.seal(&verdict, 1, m_nextPeerId));
+    m_socket.send(from, dgram.data(), dgram.size());
+}
+
+bool DatagramTransport::admitHalfOpen(const Address& from, const Key32& clientKey, const uint8_t* nonce)
+{
+    for (auto it = m_peers.begin(); it != m_peers.end(); ++it) {
+        Peer& p = it->second;
+        if (!(p.directAddress == from))
+            continue;
+        if (p.peerKey == clientKey && std::memcmp(p.helloNonce.data(), nonce, kNonceBytes) == 0) {
+            // A repeat of the hello that made this peer: a lost answer is sent
+            // again, a replay of a sealed one changes nothing.
+            if (!p.confirmed && !p.acceptDatagram.empty())
+                m_socket.send(from, p.acceptDatagram.data(), p.acceptDatagram.size());
+            return false;
+        }
+        // The same key with a new nonce is that client starting over; a new key
+        // replaces a handshake this port left half-open.
+        if (p.peerKey == clientKey || !p.confirmed) {
+            m_peers.erase(it);
+            break;
+        }
+    }
+    size_t halfOpenHere = 0;
+    for (const auto& [id, p] : m_peers)
+        halfOpenHere += !p.confirmed && p.directAddress.sameHost(from) ? 1 : 0;
+    if (halfOpenHere >= kHalfOpenPerAddress)
+        return false;
+    if (m_peers.size() >= m_peerLimit + kHalfOpenSlack) {
+        auto oldest = m_peers.end();
+        for (auto it = m_peers.begin(); it != m_peers.end(); ++it)
+            if (!it->second.confirmed && (oldest == m_peers.end() || it->second.lastHeard < oldest->second.lastHeard))
+                oldest = it;
+        if (oldest == m_peers.end())
+            return false;
+        m_peers.erase(oldest);
+    }
+    return true;
+}
+
+void DatagramTransport::handleDirectHello(ByteReader& r, const Address& from)
+{
+    if (r.remaining() < 38)
+        return;
+    Key32 clientKey{};
+    readKey(r, clientKey.data());
+    const uint16_t protocol = r.u16();
+    r.u32();
+    const bool loaded = helloUnderLoad();
+    if (protocol != kProtocolVersion) {
+        refuseOldHello(clientKey, from);
+        return;
+    }
+    if (r.remaining() < kNonceBytes)
+        return;
+    const Nonce clientNonce = readNonce(r);
+    const uint8_t* cookie = r.remaining() >= kCookieBytes ? r.data + r.pos : nullptr;
+    if (loaded && (cookie == nullptr || !directCookieValid(from, cookie))) {
+        // Costs the host one keyed hash and a reply no larger than the hello.
+        const std::array<uint8_t, 16> fresh = directCookie(from, static_cast<int64_t>(m_now / kCookieSlice));
+        ByteWriter w;
+        writeHeader(w, RelayMsg::CookieChallenge);
+        w.data.insert(w.data.end(), fresh.begin(), fresh.end());
+        m_socket.send(from, w.data.data(), w.data.size());
+        return;
+    }
+    if (!spendHelloBudget(from) || !admitHalfOpen(from, clientKey, clientNonce.data()))
+        return;
+
+    size_t sealed = 0;
+    for (const auto& [id, p] : m_peers)
+        sealed += p.confirmed ? 1 : 0;
+    const uint8_t verdict = sealed >= m_peerLimit ? kRefusedFull : kRefusedNone;
+    const uint32_t id = m_nextPeerId;
+    Nonce hostNonce{};
+    randomBytes(hostNonce.data(), hostNonce.size());
+    const std::vector<uint8_t> transcript =
+        directTranscript(clientKey, clientNonce, m_publicKey, hostNonce, m_sessionId, id, m_identity.publicKey);
+    Peer peer;
+    keyDirectSession(peer, clientKey, transcriptDigest(transcript), true);
+    peer.directAddress = from;
+    peer.direct = true;
+    peer.lastHeard = m_now;
+    peer.peerKey = clientKey;
+    peer.helloNonce = clientNonce;
+    std::vector<uint8_t> dgram = acceptDatagram(m_publicKey, m_sessionId, id, peer.tx.seal(&verdict, 1, id));
+    const Signature signature = signDetached(m_identity, transcript);
+    dgram.insert(dgram.end(), hostNonce.begin(), hostNonce.end());
+    dgram.insert(dgram.end(), m_identity.publicKey.begin(), m_identity.publicKey.end());
+    dgram.insert(dgram.end(), signature.begin(), signature.end());
+    if (!m_socket.send(from, dgram.data(), dgram.size()))
+        logWarn("net: DirectAccept to %s failed", from.str().c_str());
+    if (verdict != kRefusedNone) {
+        logWarn("net: direct session full (%zu of %zu); refusing %s", sealed, m_peerLimit, from.str().c_str());
+        return;
+    }
+    peer.accepted = true;
+    peer.acceptDatagram = std::move(dgram);
+    m_peers.emplace(id, std::move(peer));
+    ++m_nextPeerId;
+    logInfo("net: direct peer %u sealed from %s", id, from.str().c_str());
+}
+
+void DatagramTransport::evictIdleDirectPeers()
+{
+    for (auto it = m_peers.begin(); it != m_peers.end();) {
+        const double idle = m_now - it->second.lastHeard;
+        if (idle > (it->second.confirmed ? kConfirmedIdle : kHalfOpenIdle)) {
+            logInfo("net: direct peer %u idle; reclaiming its slot", it->first);
+            it = m_peers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace tevak2::net
