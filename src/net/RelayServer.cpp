@@ -69,7 +69,10 @@ bool RelayServer::start(const RelayConfig& cfg)
     randomBytes(cookieKey.data(), cookieKey.size());
     if (!socket.open(config.port, config.bindHost))
         return false;
-    if (!webSocket.start(config.wsPort)) {
+    if (!webSocket.start(config.wsPort, config.trustedProxies)) {
+        logWarn("relay: could not open the WebSocket front end on port %u (or a trusted proxy is not an IPv4 "
+                "address)",
+                config.wsPort);
         socket.close();
         return false;
     }
