@@ -15,6 +15,9 @@ constexpr int32_t kHelloWindowLimit = 40;
 constexpr double kDirectHostSilence = 8.0;
 constexpr double kHalfOpenIdle = 10.0;
 constexpr double kConfirmedIdle = 30.0;
+// A hello for a live session heard from this recently is a late or repeated
+// copy of the first one (a client redoing its handshake has gone quiet first).
+constexpr double kStaleHelloWindow = 1.5;
 
 } // namespace
 
@@ -409,6 +412,8 @@ void DatagramTransport::handleDirectHello(ByteReader& r, const Address& from)
                 logWarn("net: DirectAccept (retry) to %s failed", from.str().c_str());
             return;
         }
+        if (m_now - p.lastHeard < kStaleHelloWindow)
+            return;
         m_peers.erase(it);
         break;
     }
