@@ -1,9 +1,9 @@
 // A host and two real clients, each behind its own loopback proxy that drops,
 // reorders, duplicates and truncates a tenth of the datagrams each way (a
 // fixed seed, so a failure repeats) and repeats each client's first datagram
-// (its hello) once the session is live: every host edit and every one-time
-// event reaches both clients, once each and in the host's order, and no
-// client is ever dropped and joined again.
+// (its hello) once the session is live: every host edit, every edit a client
+// asks for and every one-time event reaches both clients, once each and in
+// the host's order, and no client is ever dropped and joined again.
 
 #include "net/Client.h"
 #include "net/Host.h"
@@ -148,6 +148,9 @@ struct LossySession {
     {
         now += 0.02;
         host.update(now, hostState);
+        // The game applies what it is asked for and records it.
+        for (const ClientEdit& e : host.drainClientEdits())
+            host.recordAppliedEdit(e, e.block, e.state);
         for (LossyLink& l : links)
             l.pump();
         for (int i = 0; i < 2; ++i) {
@@ -183,6 +186,7 @@ TEST(LossyLinkDelivery, EveryEditAndEventReachesBothClientsInOrder)
 {
     constexpr int kEdits = 1000;
     constexpr int kEvents = 120;
+    constexpr int kAskedEach = 40;
     LossySession s;
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(s.clients[i].connect("127.0.0.1", s.links[i].port(), i == 0 ? "alder" : "birch"));
@@ -198,12 +202,15 @@ TEST(LossyLinkDelivery, EveryEditAndEventReachesBothClientsInOrder)
     const uint8_t ids[2] = {s.clients[0].myId(), s.clients[1].myId()};
     uint32_t dropouts = 0;
 
-    // Edits in bursts of a block a frame, every cell its own, with one-time
-    // events to both clients in between.
+    // Host edits in bursts of eight a frame, every cell its own, with one-time
+    // events to both clients and each client's own requests in between.
     for (int i = 0; i < kEdits; ++i) {
         s.host.recordEdit(i % 40, 100, i / 40, 1, 0);
         if (i % 8 == 7) {
             const int event = i / 8;
+            if (event < kAskedEach)
+                for (int c = 0; c < 2; ++c)
+                    s.clients[c].requestEdit(200 + 50 * c + event, 100, 0, 1, 0, 0xFFFF, 0);
             if (event < kEvents)
                 for (const Client& c : s.clients)
                     s.host.sendLoot(c.myId(), 1, 1, event);
@@ -215,7 +222,7 @@ TEST(LossyLinkDelivery, EveryEditAndEventReachesBothClientsInOrder)
         [&] {
             dropouts += s.host.clientCount() != 2;
             for (const Received& r : s.received)
-                if (r.cells.size() < kEdits || r.loot.size() < kEvents)
+                if (r.cells.size() < kEdits + 2 * kAskedEach || r.loot.size() < kEvents)
                     return false;
             return true;
         },
@@ -226,7 +233,7 @@ TEST(LossyLinkDelivery, EveryEditAndEventReachesBothClientsInOrder)
     EXPECT_EQ(s.clients[1].myId(), ids[1]);
     for (int i = 0; i < 2; ++i) {
         const Received& r = s.received[i];
-        EXPECT_EQ(r.cells.size(), static_cast<size_t>(kEdits)) << "client " << i << " missed edits";
+        EXPECT_EQ(r.cells.size(), static_cast<size_t>(kEdits + 2 * kAskedEach)) << "client " << i << " missed edits";
         EXPECT_EQ(r.outOfOrder, 0u) << "client " << i;
         EXPECT_EQ(r.repeated, 0u) << "client " << i;
         ASSERT_EQ(r.loot.size(), static_cast<size_t>(kEvents)) << "client " << i;
