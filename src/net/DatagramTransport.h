@@ -163,6 +163,7 @@ private:
     void handleCookieChallenge(ByteReader& r);
     void handleResolved(ByteReader& r);
     void handlePeerJoin(ByteReader& r);
+    void answerJoin(Peer& peer, uint32_t peerId, uint8_t verdict);
     void handleJoinResult(ByteReader& r);
     void handleFanOut(ByteReader& r, const Address& from);
     void handleRekey(ByteReader& r);
@@ -203,6 +204,7 @@ private:
     bool m_socketHeard = false;
     double m_registerStartedAt = -1.0;
     bool m_joinSent = false;
+    std::vector<uint8_t> m_joinBody; // the Join as sent, for its resends
     uint8_t m_rejection = 0;
     double m_now = 0.0;
     double m_lastControlSend = -100.0;

@@ -1,4 +1,5 @@
-// A host and two real clients, each behind its own loopback proxy that drops,
+// A host and two real clients, directly or through a relay, each client
+// behind its own loopback proxy that drops,
 // reorders, duplicates and truncates a tenth of the datagrams each way (a
 // fixed seed, so a failure repeats) and repeats each client's first datagram
 // (its hello) once the session is live: every host edit, every edit a client
@@ -7,7 +8,9 @@
 
 #include "net/Client.h"
 #include "net/Host.h"
+#include "net/RelayServer.h"
 #include "net/Socket.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +131,11 @@ struct Received {
     std::vector<int32_t> loot;
 };
 
+// The clients dial the host itself or, with a relay, join by session code
+// through it; the proxies stand in front of whichever they dial.
 struct LossySession {
+    RelayServer relay;
+    bool relayed = false;
     Host host;
     LossyLink links[2] = {LossyLink(91), LossyLink(9100)};
     Client clients[2];
@@ -136,17 +143,42 @@ struct LossySession {
     PlayerState hostState, clientState;
     double now = 1.0;
 
-    LossySession()
+    explicit LossySession(bool viaRelay) : relayed(viaRelay)
     {
         hostState.pos = clientState.pos = {4.0f, 70.0f, -2.0f};
-        EXPECT_TRUE(host.startDirect("127.0.0.1", 0, 5));
-        const Address hostAddress = Address::resolve("127.0.0.1", host.transport().localPort());
+        uint16_t target = 0;
+        if (relayed) {
+            RelayConfig config;
+            config.port = 0;
+            config.bindHost = "127.0.0.1";
+            EXPECT_TRUE(relay.start(config));
+            // Punched paths would go round the proxies.
+            host.transport().punchEnabled = false;
+            RelaySessionOptions options;
+            options.maxPlayers = 4;
+            EXPECT_TRUE(host.startRelay("127.0.0.1", relay.localPort(), 5, options));
+            target = relay.localPort();
+        } else {
+            EXPECT_TRUE(host.startDirect("127.0.0.1", 0, 5));
+            target = host.transport().localPort();
+        }
         for (LossyLink& l : links)
-            EXPECT_TRUE(l.open(hostAddress));
+            EXPECT_TRUE(l.open(Address::resolve("127.0.0.1", target)));
+    }
+    bool connect(int i, const std::string& name)
+    {
+        if (!relayed)
+            return clients[i].connect("127.0.0.1", links[i].port(), name);
+        if (!frameUntil([&] { return host.relayReady(); }, 200))
+            return false;
+        clients[i].setPunchEnabled(false);
+        return clients[i].connectInvite(host.sessionCode(), "127.0.0.1", links[i].port(), "", name, "");
     }
     void frame()
     {
         now += 0.02;
+        if (relayed)
+            relay.update(now);
         host.update(now, hostState);
         // The game applies what it is asked for and records it.
         for (const ClientEdit& e : host.drainClientEdits())
@@ -180,16 +212,16 @@ struct LossySession {
     }
 };
 
-} // namespace
-
-TEST(LossyLinkDelivery, EveryEditAndEventReachesBothClientsInOrder)
+void deliverOverLossyLinks(bool viaRelay)
 {
     constexpr int kEdits = 1000;
     constexpr int kEvents = 120;
     constexpr int kAskedEach = 40;
-    LossySession s;
+    // A relay host keeps its key under HOME.
+    testsupport::TempHome home("lossy_link_delivery");
+    LossySession s(viaRelay);
     for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(s.clients[i].connect("127.0.0.1", s.links[i].port(), i == 0 ? "alder" : "birch"));
+        ASSERT_TRUE(s.connect(i, i == 0 ? "alder" : "birch"));
     ASSERT_TRUE(s.frameUntil(
         [&] {
             for (const Client& c : s.clients)
@@ -246,6 +278,20 @@ TEST(LossyLinkDelivery, EveryEditAndEventReachesBothClientsInOrder)
         EXPECT_GT(l.truncated, 50u);
         EXPECT_GT(l.duplicated, 50u);
         EXPECT_GT(l.reordered, 50u);
+    }
+}
+
+} // namespace
+
+TEST(LossyLinkDelivery, EveryEditAndEventReachesBothClientsInOrder)
+{
+    struct Case {
+        const char* name;
+        bool viaRelay;
+    };
+    for (const Case c : {Case{"direct", false}, Case{"relayed", true}}) {
+        SCOPED_TRACE(c.name);
+        deliverOverLossyLinks(c.viaRelay);
     }
 }
 
