@@ -46,6 +46,7 @@ void DatagramTransport::close()
     m_ready = false;
     m_relayUnreachable = false;
     m_joinSent = false;
+    m_joinBody.clear();
     m_rejection = 0;
     m_unansweredSends = 0;
     m_rebinds = 0;

@@ -189,6 +189,7 @@ private:
     void handleCookieChallenge(ByteReader& r);
     void handleResolved(ByteReader& r);
     void handlePeerJoin(ByteReader& r);
+    void answerJoin(Peer& peer, uint32_t peerId, uint8_t verdict);
     void handleJoinResult(ByteReader& r);
     bool relayAnswerVouched(const std::vector<uint8_t>& answer, const Key32& hostKey);
     void handleFanOut(ByteReader& r, const Address& from);
@@ -230,6 +231,7 @@ private:
     bool m_socketHeard = false;
     double m_registerStartedAt = -1.0;
     bool m_joinSent = false;
+    std::vector<uint8_t> m_joinBody; // the Join as sent, for its resends
     uint8_t m_rejection = 0;
     double m_now = 0.0;
     double m_lastControlSend = -100.0;

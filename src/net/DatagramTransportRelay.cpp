@@ -23,6 +23,7 @@ namespace {
 
 constexpr double kRelaySilence = 6.0;
 constexpr double kSilentSeat = 30.0;
+constexpr double kJoinRetry = 1.5;
 constexpr double kRegisterBackoff = 15.0;
 constexpr size_t kMaxOfferedInstallId = 128;
 
@@ -274,6 +275,14 @@ void DatagramTransport::updateRelayTimers()
             return;
         }
     }
+    // A join whose answer never came (lost on either leg) is sent again as it
+    // was: the same peer, keys and offer, so any copy of the answer fits.
+    if (m_mode == Mode::RelayClient && !m_ready && m_joinSent && m_rejection == 0 &&
+        m_now - m_lastControlSend > kJoinRetry) {
+        relaySend(static_cast<uint8_t>(RelayMsg::Join), m_joinBody);
+        m_lastControlSend = m_now;
+        return;
+    }
     if (m_sessionId != 0 && m_now - m_lastControlSend > 2.0)
         sendHeartbeat();
 }
@@ -403,6 +412,7 @@ void DatagramTransport::handleResolved(ByteReader& r)
     writeKey(w, m_publicKey.data());
     writeFrame(w, frame);
     relaySend(static_cast<uint8_t>(RelayMsg::Join), w.data);
+    m_joinBody = std::move(w.data);
     m_joinSent = true;
 }
 
@@ -416,8 +426,12 @@ void DatagramTransport::handlePeerJoin(ByteReader& r)
     const std::vector<uint8_t> offer = readFrame(r);
     if (session != m_sessionId || peerId == 0 || offer.empty())
         return;
-    if (const Peer* known = findPeer(peerId); known != nullptr && known->accepted)
+    if (Peer* known = findPeer(peerId); known != nullptr && known->accepted) {
+        // The joiner did not hear our answer and asks again: answer again.
+        if (known->peerKey == clientKey)
+            answerJoin(*known, peerId, kRefusedNone);
         return;
+    }
 
     Peer peer;
     keyRelayPeer(peer, clientKey, true);
@@ -455,6 +469,16 @@ void DatagramTransport::handlePeerJoin(ByteReader& r)
         }
         wipeBytes(plain.data(), plain.size());
     }
+    answerJoin(peer, peerId, verdict);
+    if (verdict == kRefusedNone) {
+        peer.accepted = true;
+        peer.lastHeard = m_now;
+        m_peers[peerId] = std::move(peer);
+    }
+}
+
+void DatagramTransport::answerJoin(Peer& peer, uint32_t peerId, uint8_t verdict)
+{
     ByteWriter answer;
     answer.u8(verdict);
     if (verdict == kRefusedNone) {
@@ -467,11 +491,6 @@ void DatagramTransport::handlePeerJoin(ByteReader& r)
     }
     const std::vector<uint8_t> frame = peer.tx.seal(answer.data.data(), answer.data.size(), peerId);
     wipeBytes(answer.data.data(), answer.data.size());
-    if (verdict == kRefusedNone) {
-        peer.accepted = true;
-        peer.lastHeard = m_now;
-        m_peers[peerId] = std::move(peer);
-    }
     ByteWriter w;
     w.u64(m_sessionId);
     w.u32(peerId);
@@ -488,11 +507,11 @@ void DatagramTransport::handleJoinResult(ByteReader& r)
     Peer* hostPeer = findPeer(m_localPeerId);
     if (peerId != m_localPeerId || hostPeer == nullptr)
         return;
+    // An answer that does not open is damaged or forged, not the host's word:
+    // it is dropped like a lost datagram and the join is tried again.
     std::vector<uint8_t> plain;
-    if (!hostPeer->rx.open(frame.data(), frame.size(), plain, m_localPeerId) || plain.empty()) {
-        m_rejection = kRefusedMalformed;
+    if (!hostPeer->rx.open(frame.data(), frame.size(), plain, m_localPeerId) || plain.empty())
         return;
-    }
     if (plain[0] != 0) {
         m_rejection = plain[0];
         return;

@@ -70,7 +70,10 @@ bool RelayServer::start(const RelayConfig& cfg)
     randomBytes(cookieKey.data(), cookieKey.size());
     if (!socket.open(config.port, config.bindHost))
         return false;
-    if (!webSocket.start(config.wsPort)) {
+    if (!webSocket.start(config.wsPort, config.trustedProxies)) {
+        logWarn("relay: could not open the WebSocket front end on port %u (or a trusted proxy is not an IPv4 "
+                "address)",
+                config.wsPort);
         socket.close();
         return false;
     }
@@ -305,15 +308,12 @@ void RelayServer::handleResolve(const uint8_t* body, size_t n, const Address& fr
     if (s == nullptr) {
         status = kRefusedNotFound;
     } else {
-        for (auto it = s->peers.begin(); it != s->peers.end();) {
-            if (it->second.established && it->second.address == from)
-                it = s->peers.erase(it);
-            else
-                ++it;
-        }
+        // A joiner looking up again keeps its seat until the new join is
+        // answered: a late copy of its first lookup must not cut a live
+        // session off. Its own seat does not count against it.
         size_t established = 0;
         for (const auto& [id, p] : s->peers)
-            established += p.established ? 1 : 0;
+            established += p.established && !(p.address == from) ? 1 : 0;
         if (protocol != s->protocol || build != s->build)
             status = kRefusedBuild;
         else if (1 + established >= s->maxPlayers)
@@ -396,6 +396,11 @@ void RelayServer::handleHostAnswer(const uint8_t* body, size_t n, const Address&
     } else if (!it->second.established) {
         it->second.established = true;
         s->players = static_cast<uint8_t>(std::min(255, s->players + 1));
+        // The seat of the joiner's earlier session from the same address is given up now.
+        const Address joiner = it->second.address;
+        std::erase_if(s->peers, [&](const auto& entry) {
+            return entry.first != peerId && entry.second.established && entry.second.address == joiner;
+        });
     }
 }
 

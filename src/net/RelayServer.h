@@ -35,6 +35,9 @@ struct RelayConfig {
     bool requireCookie = false;
     bool requireSignedAccount = true;
     double peerTimeout = 15.0;
+    // IPv4 addresses of the reverse proxies in front of the WebSocket front
+    // end whose client-address headers are believed; none by default.
+    std::vector<std::string> trustedProxies;
 };
 
 struct RelayHealth {

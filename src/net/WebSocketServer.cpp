@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -28,6 +29,8 @@ constexpr size_t kWsPayloadCap = 1400;
 constexpr int kWsFramesPerPass = 128;
 constexpr size_t kWsOutboundCap = 262144;
 constexpr int kWsPerClientCap = 16;
+// Connections of one TCP peer still in their handshake; the oldest beyond this go.
+constexpr int kWsHalfOpenPerAddress = 16;
 
 #ifdef MSG_NOSIGNAL
 constexpr int kWsSendFlags = MSG_NOSIGNAL;
@@ -134,11 +137,40 @@ std::string wsLower(std::string s)
     return s;
 }
 
-bool wsTrustedProxy(const Address& a)
+uint32_t wsClientIp(const Address& a)
 {
-    const uint8_t b0 = a.bytes[12], b1 = a.bytes[13];
-    return b0 == 10 || b0 == 127 || (b0 == 100 && (b1 & 0xC0) == 64) || (b0 == 169 && b1 == 254) ||
-           (b0 == 172 && (b1 & 0xF0) == 16) || (b0 == 192 && b1 == 168);
+    return (uint32_t(a.bytes[12]) << 24) | (uint32_t(a.bytes[13]) << 16) | (uint32_t(a.bytes[14]) << 8) |
+           uint32_t(a.bytes[15]);
+}
+
+bool wsParseV4(const std::string& text, uint32_t& ip)
+{
+    in_addr v4{};
+    if (inet_pton(AF_INET, text.c_str(), &v4) != 1)
+        return false;
+    ip = ntohl(v4.s_addr);
+    return true;
+}
+
+bool wsListed(const std::vector<uint32_t>& list, uint32_t ip)
+{
+    return std::find(list.begin(), list.end(), ip) != list.end();
+}
+
+// The client a forwarded-for chain names: walking back from its end (the
+// hop our proxy saw), past the hops that are our own proxies.
+std::string wsForwardedClient(const std::string& chain, const std::vector<uint32_t>& trusted)
+{
+    size_t end = chain.size();
+    for (;;) {
+        const size_t comma = chain.rfind(',', end == 0 ? 0 : end - 1);
+        const size_t begin = comma == std::string::npos || comma >= end ? 0 : comma + 1;
+        const std::string hop = wsTrim(chain.substr(begin, end - begin));
+        uint32_t ip = 0;
+        if (begin == 0 || !wsParseV4(hop, ip) || !wsListed(trusted, ip))
+            return hop;
+        end = comma;
+    }
 }
 
 } // namespace
@@ -159,9 +191,16 @@ std::string WebSocketServer::acceptValue(const std::string& key)
     return wsBase64(digest.data(), digest.size());
 }
 
-bool WebSocketServer::start(uint16_t port)
+bool WebSocketServer::start(uint16_t port, const std::vector<std::string>& trustedProxies)
 {
     stop();
+    trusted.clear();
+    for (const std::string& text : trustedProxies) {
+        uint32_t ip = 0;
+        if (!wsParseV4(wsTrim(text), ip))
+            return false;
+        trusted.push_back(ip);
+    }
     if (port == 0)
         return true;
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -226,6 +265,7 @@ void WebSocketServer::accept(double now)
         c.address.bytes[1] = 0x57;
         c.address.port = takeSerial(c.address, nullptr);
         c.lastActive = now;
+        c.acceptedAt = now;
         connections.push_back(std::move(c));
     }
 }
@@ -300,16 +340,16 @@ void WebSocketServer::handshake(Connection& c)
         c.closing = true;
         return;
     }
-    proxiedClient(c.address, clientIp, forwardedFor);
+    proxiedClient(c.address, trusted, clientIp, forwardedFor);
     int sameClient = 0;
     bool clash = false;
+    // Only finished handshakes count here: the half-open ones have a cap of
+    // their own, and a flood of them must not shut out a real client beside it.
     for (const Connection& o : connections) {
-        if (&o == &c || o.closing)
+        if (&o == &c || o.closing || !o.address.sameHost(c.address))
             continue;
-        if (o.address.sameHost(c.address)) {
-            ++sameClient;
-            clash = clash || o.address.port == c.address.port;
-        }
+        sameClient += o.open ? 1 : 0;
+        clash = clash || o.address.port == c.address.port;
     }
     if (sameClient >= kWsPerClientCap) {
         c.closing = true;
@@ -420,11 +460,12 @@ void WebSocketServer::update(double now, const MessageFn& onMessage)
             handshake(c);
         if (c.open && !c.closing)
             frames(c, onMessage);
-        if (now - c.lastActive > (c.open ? kWsIdleTime : kWsHandshakeTime))
+        if (c.open ? now - c.lastActive > kWsIdleTime : now - c.acceptedAt > kWsHandshakeTime)
             c.closing = true;
         if (!c.closing)
             flush(c);
     }
+    capHalfOpen();
     for (auto it = connections.begin(); it != connections.end();) {
         if (it->closing) {
             ::close(it->socket);
@@ -432,6 +473,24 @@ void WebSocketServer::update(double now, const MessageFn& onMessage)
         } else {
             ++it;
         }
+    }
+}
+
+void WebSocketServer::capHalfOpen()
+{
+    size_t halfOpen = 0;
+    for (const Connection& c : connections)
+        halfOpen += !c.open && !c.closing;
+    if (halfOpen <= static_cast<size_t>(kWsHalfOpenPerAddress))
+        return;
+    // Newest first, so what goes past the cap is the oldest of that address.
+    std::unordered_map<Address, int, AddressHash> seen;
+    for (size_t i = connections.size(); i-- > 0;) {
+        Connection& c = connections[i];
+        if (c.open || c.closing)
+            continue;
+        if (++seen[c.address.hostOnly()] > kWsHalfOpenPerAddress)
+            c.closing = true;
     }
 }
 
@@ -467,12 +526,12 @@ void WebSocketServer::frame(Connection& c, uint8_t opcode, const uint8_t* bytes,
     c.outbound.insert(c.outbound.end(), bytes, bytes + length);
 }
 
-bool WebSocketServer::proxiedClient(Address& address, const std::string& clientIp, const std::string& forwardedFor)
+bool WebSocketServer::proxiedClient(Address& address, const std::vector<uint32_t>& trustedProxies,
+                                    const std::string& clientIp, const std::string& forwardedFor)
 {
-    if (!wsTrustedProxy(address))
+    if (address.bytes[2] != 0 || !wsListed(trustedProxies, wsClientIp(address)))
         return false;
-    std::string text = !clientIp.empty() ? clientIp : forwardedFor.substr(0, forwardedFor.find(','));
-    text = wsTrim(text);
+    const std::string text = !clientIp.empty() ? wsTrim(clientIp) : wsForwardedClient(forwardedFor, trustedProxies);
     if (text.empty() || text.size() > 45)
         return false;
     in_addr v4{};

@@ -3,7 +3,8 @@
 // The relay's WebSocket front end (RFC 6455): one IPv4 TCP listener, the path
 // "/datagrams", binary frames only, one relay datagram per message. Each
 // connection carries a synthetic address so the relay treats it like any UDP
-// sender. Polled from the relay's update on the owner's thread.
+// sender. Polled from the relay's update on the owner's thread. Proxy headers
+// naming a client address are believed only from the proxies it is given.
 
 #include "net/Socket.h"
 
@@ -27,6 +28,8 @@ public:
         bool open = false;
         bool closing = false;
         double lastActive = 0.0;
+        // The handshake's deadline counts from here; trickled bytes do not move it.
+        double acceptedAt = 0.0;
     };
     using MessageFn = std::function<void(const uint8_t*, size_t, const Address&)>;
 
@@ -35,16 +38,22 @@ public:
     WebSocketServer(const WebSocketServer&) = delete;
     WebSocketServer& operator=(const WebSocketServer&) = delete;
 
-    bool start(uint16_t port);
+    // trustedProxies: IPv4 texts of the reverse proxies whose client-address
+    // headers are believed; false when one of them is not an IPv4 address.
+    bool start(uint16_t port, const std::vector<std::string>& trustedProxies = {});
     void stop();
     void update(double now, const MessageFn& onMessage);
     bool send(const Address& to, const uint8_t* bytes, size_t length);
     void frame(Connection& c, uint8_t opcode, const uint8_t* bytes, size_t length);
     size_t connectionCount() const { return connections.size(); }
 
-    // Replaces the client part of a synthetic address with what a proxy on a
-    // private network reports; false (address unchanged) otherwise.
-    static bool proxiedClient(Address& address, const std::string& clientIp, const std::string& forwardedFor);
+    // Replaces the client part of a synthetic address with what one of the
+    // trusted proxies (IPv4, host order) reports; false (address unchanged)
+    // for any other sender or a header that names no address. Of a
+    // forwarded-for chain the entry nearest the end that is not itself a
+    // trusted proxy is taken: earlier entries are the client's own words.
+    static bool proxiedClient(Address& address, const std::vector<uint32_t>& trustedProxies,
+                              const std::string& clientIp, const std::string& forwardedFor);
     static bool synthetic(const Address& address);
     // The Sec-WebSocket-Accept value of a key.
     static std::string acceptValue(const std::string& key);
@@ -55,11 +64,13 @@ private:
     void handshake(Connection& c);
     void frames(Connection& c, const MessageFn& onMessage);
     void flush(Connection& c);
+    void capHalfOpen();
     uint16_t takeSerial(const Address& address, const Connection* self);
 
     int listener = -1;
     uint16_t nextSerial = 1;
     std::vector<Connection> connections;
+    std::vector<uint32_t> trusted;
 };
 
 } // namespace tevak2::net

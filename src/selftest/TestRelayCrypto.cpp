@@ -115,26 +115,39 @@ void testRelayProxiedClients()
 {
     selftest::describe("relay WebSocket client addresses behind a proxy");
     using net::WebSocketServer;
+    // The proxies the relay was told about: 172.19.0.2, 127.0.0.1 and 10.0.0.1.
+    const std::vector<uint32_t> proxies = {0xAC130002u, 0x7F000001u, 0x0A000001u};
     net::Address a = proxiedFixture(0xAC130002u), b = proxiedFixture(0xAC130002u);
     net::Address v6a = proxiedFixture(0x7F000001u), v6b = proxiedFixture(0x7F000001u),
                  v6c = proxiedFixture(0x7F000001u);
     net::Address direct = proxiedFixture(0xCB007101u), bad = proxiedFixture(0x0A000001u);
-    CHECK(WebSocketServer::proxiedClient(a, "203.0.113.9", ""));
+    CHECK(WebSocketServer::proxiedClient(a, proxies, "203.0.113.9", ""));
     CHECK(a.bytes[12] == 203 && a.bytes[13] == 0 && a.bytes[14] == 113 && a.bytes[15] == 9);
     CHECK(WebSocketServer::synthetic(a));
     CHECK(a.port == 7);
-    CHECK(WebSocketServer::proxiedClient(b, "", " 198.51.100.4 , 10.0.0.1"));
+    CHECK(WebSocketServer::proxiedClient(b, proxies, "", " 198.51.100.4 , 10.0.0.1"));
+    CHECK(b.bytes[12] == 198 && b.bytes[13] == 51 && b.bytes[14] == 100 && b.bytes[15] == 4);
     CHECK(!(a.hostOnly() == b.hostOnly()));
-    CHECK(WebSocketServer::proxiedClient(v6a, "2001:db8:1:2::10", ""));
-    CHECK(WebSocketServer::proxiedClient(v6b, "2001:db8:1:2::99", ""));
-    CHECK(WebSocketServer::proxiedClient(v6c, "2001:db8:1:3::10", ""));
+    // What the client itself put at the front of the chain is not believed.
+    net::Address forged = proxiedFixture(0xAC130002u);
+    CHECK(WebSocketServer::proxiedClient(forged, proxies, "", "203.0.113.77, 198.51.100.4"));
+    CHECK(forged.bytes[12] == 198 && forged.bytes[15] == 4);
+    CHECK(WebSocketServer::proxiedClient(v6a, proxies, "2001:db8:1:2::10", ""));
+    CHECK(WebSocketServer::proxiedClient(v6b, proxies, "2001:db8:1:2::99", ""));
+    CHECK(WebSocketServer::proxiedClient(v6c, proxies, "2001:db8:1:3::10", ""));
     CHECK(WebSocketServer::synthetic(v6a) && v6a.bytes[2] == 6);
     CHECK(v6a.sameHost(v6b) && !v6a.sameHost(v6c));
     const net::Address before = direct;
-    CHECK(!WebSocketServer::proxiedClient(direct, "198.51.100.4", ""));
+    CHECK(!WebSocketServer::proxiedClient(direct, proxies, "198.51.100.4", ""));
     CHECK(direct == before);
-    CHECK(!WebSocketServer::proxiedClient(bad, "not-an-ip", ""));
-    CHECK(!WebSocketServer::proxiedClient(bad, "", ""));
+    // A private address is no proxy unless it was named, and no proxy is named by default.
+    net::Address unnamed = proxiedFixture(0x0A000005u);
+    const net::Address unnamedBefore = unnamed;
+    CHECK(!WebSocketServer::proxiedClient(unnamed, proxies, "203.0.113.9", "198.51.100.4"));
+    CHECK(!WebSocketServer::proxiedClient(unnamed, {}, "203.0.113.9", "198.51.100.4"));
+    CHECK(unnamed == unnamedBefore);
+    CHECK(!WebSocketServer::proxiedClient(bad, proxies, "not-an-ip", ""));
+    CHECK(!WebSocketServer::proxiedClient(bad, proxies, "", ""));
 }
 
 } // namespace tevak2

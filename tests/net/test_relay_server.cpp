@@ -1,6 +1,7 @@
 // The relay server over loopback, driven by a bare UDP socket playing host and
 // joiner: registration and its repeats, listing clamps, resolve refusals and the
-// per-machine rate limit, forwarding checks, punch introductions and faults.
+// per-machine rate limit, forwarding checks, a joiner's repeated lookup,
+// punch introductions and faults.
 
 #include "net/RelayProtocol.h"
 #include "net/RelayServer.h"
@@ -268,6 +269,68 @@ TEST(RelayServer, DataNeedsAnEstablishedPeerAndAFittingLength)
     EXPECT_EQ(b.relay.health().bytesForwarded, 2u + 14u + 100u);
     ASSERT_FALSE(forwarded.empty());
     EXPECT_EQ(forwarded.back()[1], static_cast<uint8_t>(RelayMsg::Data));
+}
+
+TEST(RelayServer, ALookupAgainKeepsTheJoinersSeatUntilItsNewJoinIsAnswered)
+{
+    RelayBench b;
+    ASSERT_TRUE(b.start());
+    UdpSocket host, joiner;
+    ASSERT_TRUE(host.open(0, "127.0.0.1") && joiner.open(0, "127.0.0.1"));
+    // Room for the host and one joiner only.
+    const Registered s = readRegistered(b.exchange(host, RelayMsg::Register, registerBody("x", 2, false)));
+    auto lookUp = [&] {
+        for (const auto& d : b.exchange(joiner, RelayMsg::Resolve, resolveBody(s.code)))
+            if (d.size() >= 15 && d[1] == static_cast<uint8_t>(RelayMsg::Resolved) && d[2] == kRefusedNone) {
+                ByteReader r(d.data() + 3, d.size() - 3);
+                r.u64();
+                return r.u32();
+            }
+        return 0u;
+    };
+    auto joinAndAnswer = [&](uint32_t peer) {
+        ByteWriter join;
+        join.u64(s.id);
+        join.u32(peer);
+        join.data.insert(join.data.end(), 32, 0x22);
+        join.u16(3);
+        join.data.insert(join.data.end(), {1, 2, 3});
+        b.exchange(joiner, RelayMsg::Join, join.data);
+        b.settle(host);
+        ByteWriter answer;
+        answer.u64(s.id);
+        answer.u32(peer);
+        answer.u8(0);
+        answer.u16(0);
+        b.exchange(host, RelayMsg::HostAnswer, answer.data);
+    };
+    auto forwards = [&](uint32_t peer) {
+        const uint64_t before = b.relay.health().dataForwarded;
+        ByteWriter w;
+        w.u64(s.id);
+        w.u32(peer);
+        w.u16(4);
+        w.data.insert(w.data.end(), 4, 0x5A);
+        b.exchange(joiner, RelayMsg::Data, w.data);
+        b.settle(host);
+        return b.relay.health().dataForwarded > before;
+    };
+    const uint32_t first = lookUp();
+    ASSERT_NE(first, 0u);
+    joinAndAnswer(first);
+    ASSERT_TRUE(forwards(first));
+    // A late copy of the lookup (or a joiner starting over) is answered, not
+    // refused as full, and the live session goes on.
+    const uint32_t second = lookUp();
+    ASSERT_NE(second, 0u);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(forwards(first));
+    EXPECT_EQ(b.relay.health().peers, 1u);
+    // The new join answered, the old seat is given up.
+    joinAndAnswer(second);
+    EXPECT_EQ(b.relay.health().peers, 1u);
+    EXPECT_FALSE(forwards(first));
+    EXPECT_TRUE(forwards(second));
 }
 
 TEST(RelayServer, FaultInjectionDropsEveryNthDatagram)

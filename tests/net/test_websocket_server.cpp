@@ -1,12 +1,17 @@
 // The relay's WebSocket front end over a real loopback TCP connection: the
 // accept value, a handshake, binary messages in and out (fragments included),
-// ping and pong, and the frames and requests that close the connection.
+// ping and pong, the frames and requests that close the connection, the
+// handshake deadline and the half-open cap under a trickling flood, and which
+// senders' client-address headers are believed.
 
 #include "net/WebSocketServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +20,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,26 +34,40 @@ struct WsBench {
     std::vector<std::vector<uint8_t>> messages;
     double now = 1.0;
 
-    bool start()
+    std::vector<Address> senders;
+
+    bool start(const std::vector<std::string>& proxies = {})
     {
         for (uint16_t p = 25800; p < 25830; ++p)
-            if (server.start(p)) {
+            if (server.start(p, proxies)) {
                 port = p;
                 return true;
             }
         return false;
     }
-    bool dial()
+    // A connection from the given loopback source (127.0.0.1 unless told).
+    bool dial(uint32_t source = INADDR_LOOPBACK) { return (fd = dialFrom(source, true)) >= 0; }
+    int dialFrom(uint32_t source, bool blocking) const
     {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
         // Small frames go out at once rather than waiting for the previous one's acknowledgement.
         const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(source);
+        ::bind(s, reinterpret_cast<sockaddr*>(&from), sizeof from);
+        if (!blocking)
+            ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL, 0) | O_NONBLOCK);
         sockaddr_in sa{};
         sa.sin_family = AF_INET;
         sa.sin_port = htons(port);
         sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return ::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0;
+        if (::connect(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 && errno != EINPROGRESS) {
+            ::close(s);
+            return -1;
+        }
+        return s;
     }
     ~WsBench()
     {
@@ -60,7 +80,10 @@ struct WsBench {
     {
         for (int i = 0; i < passes; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            server.update(now, [this](const uint8_t* b, size_t n, const Address&) { messages.emplace_back(b, b + n); });
+            server.update(now, [this](const uint8_t* b, size_t n, const Address& from) {
+                messages.emplace_back(b, b + n);
+                senders.push_back(from);
+            });
         }
     }
     std::string readSome()
@@ -77,12 +100,19 @@ struct WsBench {
         }
         return out;
     }
-    bool handshake(const std::string& path = "/datagrams", const std::string& version = "13")
+    bool handshake(const std::string& path = "/datagrams", const std::string& version = "13",
+                   const std::string& extraHeaders = "")
     {
-        write("GET " + path + " HTTP/1.1\r\nHost: x\r\nUpgrade: WebSocket\r\nConnection: keep-alive, Upgrade\r\n"
-              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: " + version + "\r\n\r\n");
+        write(upgradeRequest(path, version, extraHeaders));
         pump();
         return readSome().find("101 Switching Protocols") != std::string::npos;
+    }
+    static std::string upgradeRequest(const std::string& path = "/datagrams", const std::string& version = "13",
+                                      const std::string& extraHeaders = "")
+    {
+        return "GET " + path + " HTTP/1.1\r\nHost: x\r\nUpgrade: WebSocket\r\nConnection: keep-alive, Upgrade\r\n" +
+               extraHeaders + "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: " + version +
+               "\r\n\r\n";
     }
 };
 
@@ -176,6 +206,175 @@ TEST(WebSocketServer, SendQueuesOnlyToOpenConnectionsAndIdleOnesClose)
     b.now += 5.5;
     b.pump(1);
     EXPECT_EQ(b.server.connectionCount(), 0u);
+}
+
+TEST(WebSocketServer, TrickledBytesDoNotExtendTheHandshakeDeadline)
+{
+    WsBench b;
+    ASSERT_TRUE(b.start());
+    ASSERT_TRUE(b.dial());
+    const std::string request = WsBench::upgradeRequest();
+    // A byte every half second: each one used to restart the 5-s wait.
+    for (size_t i = 0; i < 10; ++i) {
+        b.write(request.substr(i, 1));
+        b.pump(1);
+        ASSERT_EQ(b.server.connectionCount(), 1u) << i;
+        b.now += 0.5;
+    }
+    b.write(request.substr(10, 1));
+    b.now += 0.25;
+    b.pump(1);
+    EXPECT_EQ(b.server.connectionCount(), 0u);
+}
+
+// One byte of a header line that never ends, so the request never completes.
+void trickleOnce(const std::vector<int>& sockets, size_t round)
+{
+    static const std::string opening = "GET /datagrams HTTP/1.1\r\nX-Pad: ";
+    for (int s : sockets) {
+        const char c = round < opening.size() ? opening[round] : 'a';
+        ::send(s, &c, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+}
+
+TEST(WebSocketServer, ATricklingFloodFromOneAddressLeavesRoomForRealClients)
+{
+    // 1,100 sockets on each side of the loopback.
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 2600) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4096);
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur < 2600)
+        GTEST_SKIP() << "too few file handles for the flood";
+    WsBench b;
+    ASSERT_TRUE(b.start());
+    const auto t0 = std::chrono::steady_clock::now();
+    auto pass = [&] {
+        b.now = 1.0 + std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        b.server.update(b.now, [](const uint8_t*, size_t, const Address&) {});
+    };
+    std::vector<int> flood;
+    size_t round = 0;
+    for (int i = 0; i < 1100; ++i) {
+        const int s = b.dialFrom(INADDR_LOOPBACK, false);
+        if (s >= 0)
+            flood.push_back(s);
+        // Batches the listen queue holds; every connection has sent something by the end.
+        if (i % 32 == 31) {
+            trickleOnce(flood, round++);
+            for (int p = 0; p < 3; ++p)
+                pass();
+        }
+    }
+    EXPECT_EQ(flood.size(), 1100u);
+    for (int p = 0; p < 20; ++p) {
+        trickleOnce(flood, round++);
+        pass();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // However long the flood goes on, one address holds only a few handshake slots.
+    EXPECT_LE(b.server.connectionCount(), 16u);
+
+    struct Case {
+        const char* name;
+        uint32_t source;
+    };
+    const Case cases[] = {{"another address", INADDR_LOOPBACK + 1}, {"the flood's own address", INADDR_LOOPBACK}};
+    const std::string request = WsBench::upgradeRequest();
+    for (const Case& c : cases) {
+        const int real = b.dialFrom(c.source, false);
+        ASSERT_GE(real, 0) << c.name;
+        const auto dialled = std::chrono::steady_clock::now();
+        auto waited = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - dialled).count(); };
+        bool requested = false, upgraded = false;
+        std::string answer;
+        while (!upgraded && waited() < 1.0) {
+            if (!requested)
+                requested = ::send(real, request.data(), request.size(), MSG_NOSIGNAL) > 0;
+            trickleOnce(flood, round++);
+            pass();
+            char buf[512];
+            const ssize_t n = ::recv(real, buf, sizeof buf, MSG_DONTWAIT);
+            if (n > 0)
+                answer.append(buf, static_cast<size_t>(n));
+            upgraded = answer.find("101 Switching Protocols") != std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(upgraded) << c.name << " after " << waited() << " s";
+        ::close(real);
+    }
+    for (int s : flood)
+        ::close(s);
+}
+
+TEST(WebSocketServer, ClientAddressHeadersAreBelievedOnlyFromNamedProxies)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> proxies;
+        std::string headers;
+        uint32_t seen;
+    };
+    const std::string both = "X-Forwarded-For: 203.0.113.9\r\nFly-Client-IP: 203.0.113.9\r\n";
+    const Case cases[] = {
+        {"no proxy named", {}, both, 0x7F000001u},
+        {"another proxy named", {"10.0.0.1"}, both, 0x7F000001u},
+        {"named, forwarded-for", {"127.0.0.1"}, "X-Forwarded-For: 203.0.113.77, 198.51.100.4\r\n", 0xC6336404u},
+        {"named, behind a second named proxy", {"127.0.0.1", "10.0.0.1"},
+         "X-Forwarded-For: 198.51.100.4, 10.0.0.1\r\n", 0xC6336404u},
+        {"named, client ip", {"127.0.0.1"}, "Fly-Client-IP: 203.0.113.9\r\n", 0xCB007109u},
+    };
+    for (const Case& c : cases) {
+        WsBench b;
+        ASSERT_TRUE(b.start(c.proxies)) << c.name;
+        ASSERT_TRUE(b.dial());
+        ASSERT_TRUE(b.handshake("/datagrams", "13", c.headers)) << c.name;
+        b.write(clientFrame(0x82, {0xB7, 23}));
+        b.pump();
+        ASSERT_EQ(b.senders.size(), 1u) << c.name;
+        const Address& a = b.senders[0];
+        const uint32_t ip = (uint32_t(a.bytes[12]) << 24) | (uint32_t(a.bytes[13]) << 16) |
+                            (uint32_t(a.bytes[14]) << 8) | a.bytes[15];
+        EXPECT_EQ(ip, c.seen) << c.name;
+        EXPECT_TRUE(WebSocketServer::synthetic(a)) << c.name;
+    }
+    WebSocketServer refused;
+    EXPECT_FALSE(refused.start(25800, {"proxy.example"}));
+}
+
+TEST(WebSocketServer, ForgedClientAddressesDoNotLiftThePerClientCap)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> proxies;
+        size_t upgraded;
+    };
+    // 17 connections from 127.0.0.1, each naming a different client.
+    const Case cases[] = {{"from an unnamed sender", {}, 16}, {"through a named proxy", {"127.0.0.1"}, 17}};
+    for (const Case& c : cases) {
+        WsBench b;
+        ASSERT_TRUE(b.start(c.proxies)) << c.name;
+        std::vector<int> sockets;
+        for (int i = 0; i < 17; ++i) {
+            const int s = b.dialFrom(INADDR_LOOPBACK, true);
+            ASSERT_GE(s, 0);
+            sockets.push_back(s);
+            const std::string request =
+                WsBench::upgradeRequest("/datagrams", "13", "X-Forwarded-For: 198.51.100." + std::to_string(i + 1) + "\r\n");
+            ::send(s, request.data(), request.size(), MSG_NOSIGNAL);
+            b.pump(2);
+        }
+        size_t upgraded = 0;
+        for (int s : sockets) {
+            char buf[512];
+            const ssize_t n = ::recv(s, buf, sizeof buf, MSG_DONTWAIT);
+            upgraded += n > 0 && std::string(buf, static_cast<size_t>(n)).find("101 Switching") != std::string::npos;
+            ::close(s);
+        }
+        EXPECT_EQ(upgraded, c.upgraded) << c.name;
+    }
 }
 
 } // namespace

@@ -93,6 +93,9 @@ int runRelayHealthCheck(const std::string& host, uint16_t port, double budget)
         net::RelaySessionOptions options;
         options.name = "health";
         options.maxPlayers = 2;
+        // The check is of the relay's forwarding: both sides of a loopback session
+        // would otherwise punch a direct path at once and leave the relay idle.
+        hostSide.transport().punchEnabled = false;
         if (!hostSide.startRelay(host, port, 41340, options))
             return healthFail("could not open a session against the relay");
         const double t0 = healthClock();
@@ -108,6 +111,7 @@ int runRelayHealthCheck(const std::string& host, uint16_t port, double budget)
         }
         std::printf("registered: session %s in %.2f s\n", hostSide.sessionCode().c_str(), elapsed());
         net::Client client;
+        client.setPunchEnabled(false);
         if (!client.connectInvite(hostSide.sessionCode(), host, port, "", "health", "health-check"))
             return healthFail("could not start a join");
         auto tick = [&] {
