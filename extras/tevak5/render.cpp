@@ -355,7 +355,7 @@ void render_create(SDL_Renderer* r, const Game* g)
     overlay_panel(r, 112, 103, 416, 154);
     text(r, 137, 124, "WORLD NAME", CAPTION, 1);
     field_box(r, 137, 139, 366, 30, g->create_field == 0, colour_rgba(8, 12, 24), colour_rgba(58, 76, 91));
-    text(r, 148, 149, g->name, CREAM, 2);
+    text(r, 148, 149, create_name_shown(g->name), CREAM, 2);
     text(r, 137, 185, "SEED", CAPTION, 1);
     field_box(r, 137, 200, 366, 30, g->create_field == 1, colour_rgba(8, 12, 24), colour_rgba(58, 76, 91));
     char seed[16];
@@ -382,6 +382,14 @@ void sky_body_centre(float t, int* x, int* y)
 {
     *x = (int)((0.5f - 0.46f * cosf(TWO_PI * t)) * 640.0f);
     *y = (int)(50.0f + 105.0f * sinf(TWO_PI * t));
+}
+
+const char* create_name_shown(const char* name)
+{
+    // The box is 366 wide with 11 of margin each side; a glyph is 12 at scale 2.
+    const size_t fits = (366 - 2 * 11 + 2) / 12;
+    const size_t n = strlen(name);
+    return n > fits ? name + (n - fits) : name;
 }
 
 void render_game(SDL_Renderer* r, const Game* g, const FrameInput* in)

@@ -14,6 +14,9 @@ void fill(SDL_Renderer* r, int x, int y, int w, int h, uint32_t colour);
 void draw_item(SDL_Renderer* r, int item, int x, int y, int size, uint32_t variation);
 void render_game(SDL_Renderer* r, const Game* game, const FrameInput* input);
 
+// The end of a world name that fits the create screen's name box at scale 2:
+// a longer name scrolls, so the letter being typed stays in sight.
+const char* create_name_shown(const char* name);
 // Left edge of a text centred on the canvas at scale 1 or 2.
 int centred_x(const char* s, int scale);
 // The sun or moon centre for a time of day.

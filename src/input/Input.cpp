@@ -11,6 +11,7 @@ namespace tevak2 {
 
 namespace {
 
+constexpr int kRelease = 0;
 constexpr int kPress = 1;
 constexpr int kRepeat = 2;
 constexpr int kFirstPolledKey = 32;
@@ -67,12 +68,25 @@ void Input::onScroll(double dy)
 
 void Input::onChar(unsigned codepoint)
 {
+    if (dropNextChar) {
+        dropNextChar = false;
+        return;
+    }
     if (codepoint >= 32 && codepoint <= 126)
         text += static_cast<char>(codepoint);
 }
 
 void Input::onKey(int key, int action, int mods)
 {
+    if (key >= 0 && key < kKeyCount) {
+        const auto i = static_cast<size_t>(key);
+        if (action == kRelease)
+            keyStale[i] = 0;
+        // The window reports a key's character right after the key itself.
+        dropNextChar = keyStale[i] != 0 && action != kRelease;
+        if (dropNextChar)
+            return;
+    }
     if (action != kPress && action != kRepeat)
         return;
     if (keyEdits.size() >= kMaxKeyEdits)
@@ -104,9 +118,12 @@ void Input::beginFrame(double now)
     for (int b = 0; b < kMouseButtons; ++b)
         mouseNow[static_cast<size_t>(b)] |= heldMouse[static_cast<size_t>(b)];
     for (int k = 0; k < kKeyCount; ++k) {
-        if (!keyNow[static_cast<size_t>(k)])
+        if (!keyNow[static_cast<size_t>(k)]) {
             keyConsumed[static_cast<size_t>(k)] = 0;
+            keyStale[static_cast<size_t>(k)] = 0;
+        }
     }
+    dropNextChar = false;
     for (int b = 0; b < kMouseButtons; ++b) {
         if (!mouseNow[static_cast<size_t>(b)])
             mouseConsumed[static_cast<size_t>(b)] = 0;
@@ -373,6 +390,14 @@ bool Input::keyPressed(int k) const
     return keyDown(k) && !keyPrev[static_cast<size_t>(k)];
 }
 
+int Input::keyStrokes(int k) const
+{
+    int n = 0;
+    for (const uint64_t e : keyEdits)
+        n += static_cast<int>(static_cast<uint32_t>(e)) == k ? 1 : 0;
+    return std::max(n, keyPressed(k) ? 1 : 0);
+}
+
 int Input::firstKeyPressed() const
 {
     for (int k = kFirstPolledKey; k <= kMaxKey; ++k) {
@@ -449,8 +474,10 @@ std::vector<uint64_t> Input::consumeKeyEdits()
 void Input::consumeCurrentPresses()
 {
     for (size_t k = 0; k < keyNow.size(); ++k) {
-        if (keyNow[k])
+        if (keyNow[k]) {
             keyConsumed[k] = 1;
+            keyStale[k] = 1;
+        }
     }
     for (size_t b = 0; b < mouseNow.size(); ++b) {
         if (mouseNow[b])
@@ -466,12 +493,20 @@ void Input::consumeCurrentPresses()
     scrollFrac = 0.0;
 }
 
+void Input::markHeldKeysStale()
+{
+    for (size_t k = 0; k < keyNow.size(); ++k)
+        if (keyNow[k])
+            keyStale[k] = 1;
+}
+
 void Input::recoverAfterStall()
 {
     text.clear();
     keyEdits.clear();
     mouseDelta = glm::vec2(0.0f);
     keyConsumed.fill(0);
+    keyStale.fill(0);
     mouseConsumed.fill(0);
     padConsumed.fill(0);
     scrollAcc = 0.0;

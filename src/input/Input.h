@@ -79,6 +79,9 @@ struct Input {
     bool keyDown(int k) const;
     bool keyPressed(int k) const;
     int firstKeyPressed() const;
+    // Presses and repeats of a key this frame, from the key edits not yet taken:
+    // a tap that went down and up between two frames counts too.
+    int keyStrokes(int k) const;
     bool mouseDown(int b) const;
     bool mousePressed(int b) const;
     bool mouseReleased(int b) const;
@@ -90,6 +93,9 @@ struct Input {
     std::string consumeText();
     std::vector<uint64_t> consumeKeyEdits();
     void consumeCurrentPresses();
+    // The keys down now type and edit nothing more until released (their presses
+    // still count): a screen that opens under a held key takes none of its repeats.
+    void markHeldKeysStale();
     void recoverAfterStall();
     // 1..348 a key, kPulseMouseBase + b a mouse button: one fresh press next frame.
     void pulseKey(int code);
@@ -115,6 +121,10 @@ struct Input {
     std::array<uint8_t, kPadButtons> padNow{};
     std::array<uint8_t, kPadButtons> padPrev{};
     std::array<uint8_t, kKeyCount> keyConsumed{};
+    // Down when the presses were last consumed (a screen opened): until released
+    // its repeats edit and type nothing, so a key held in play never fills a field.
+    std::array<uint8_t, kKeyCount> keyStale{};
+    bool dropNextChar = false; // the stale key's character that follows it
     std::array<uint8_t, kMouseButtons> mouseConsumed{};
     std::array<uint8_t, kKeyCount> heldKeys{}; // held down by script; never cleared here
     std::array<uint8_t, kMouseButtons> heldMouse{};
@@ -124,7 +134,7 @@ struct Input {
     PS padStyle = PS::Standard;
     // Keys the pad gives in play: A, B, left stick, Y, D-pad down, left, up, right.
     std::array<int32_t, 8> padKeys{32, 340, 341, 69, 81, 70, 294, 84};
-    std::array<int32_t, 22> bindKeys{}; // refreshed by main from the settings
+    std::array<int32_t, 23> bindKeys{}; // refreshed by main from the settings, one per bind
     bool forcePadStyle = false;
     PS forcedPadStyle = PS::Standard;
     bool padYMapped = true;

@@ -59,7 +59,7 @@ void guideBuildTimeChecks()
     CHECK(static_cast<int>(Bind::MiningFaster) == 19);
     CHECK(Settings::maxRenderDistance() == 64);
     CHECK(Settings::defaultKeys()[static_cast<size_t>(Bind::MiningFaster)] == 61);
-    CHECK(kBindCount == 22);
+    CHECK(kBindCount == 23);
     CHECK(std::numeric_limits<float>::has_quiet_NaN);
     CHECK(std::size(ModeGuideCard{}.rows) == 7);
     CHECK(sizeof(uint8_t) == 1);

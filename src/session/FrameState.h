@@ -78,6 +78,7 @@ struct FrameState {
     int32_t gameState = GameState::Title;
     int32_t previousState = -1;
     double menuEntryTime = 0.0;
+    double pauseSavedAt = -1.0; // when the pause menu's SAVE last wrote the world
     glm::vec3 loadingAnchor{0.0f}; // local loading streams around it
     double titleStartTime = 0.0;
     double noticeStartTime = -1.0;

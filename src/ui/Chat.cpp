@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 namespace tevak2 {
 
@@ -22,6 +23,32 @@ std::string printableCut(const std::string& s)
         if (out.size() >= Chat::kMaxInput)
             break;
         out.push_back(c);
+    }
+    return out;
+}
+
+// The fonts draw printable ASCII only: the few typographic marks lines are
+// written with become their plain forms instead of a '?' per byte.
+std::string plainPunctuation(const std::string& s)
+{
+    static constexpr std::pair<std::string_view, std::string_view> kMarks[] = {
+        {"\xE2\x80\x94", "-"}, {"\xE2\x80\x93", "-"}, {"\xE2\x80\x98", "'"}, {"\xE2\x80\x99", "'"},
+        {"\xE2\x80\x9C", "\""}, {"\xE2\x80\x9D", "\""}, {"\xE2\x80\xA6", "..."}};
+    if (s.find('\xE2') == std::string::npos)
+        return s;
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        bool replaced = false;
+        for (const auto& [mark, plain] : kMarks)
+            if (std::string_view(s).substr(i, mark.size()) == mark) {
+                out += plain;
+                i += mark.size();
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            out.push_back(s[i++]);
     }
     return out;
 }
@@ -245,8 +272,9 @@ void Chat::historyNext()
     showHistoryEntry(history[static_cast<size_t>(historyIndex)]);
 }
 
-void Chat::addLine(const std::string& text)
+void Chat::addLine(const std::string& line)
 {
+    const std::string text = plainPunctuation(line);
     size_t start = 0;
     while (true) {
         const size_t lf = text.find('\n', start);

@@ -124,7 +124,7 @@ bool InventoryScreen::textAndPageKeys(Input& input, bool& typing)
                 changed = true;
             }
         }
-        if (input.keyPressed(kKeyBackspace) && !m_search.empty()) {
+        for (int n = input.keyStrokes(kKeyBackspace); n > 0 && !m_search.empty(); --n) {
             m_search.pop_back();
             changed = true;
         }

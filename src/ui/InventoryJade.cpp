@@ -43,7 +43,7 @@ void InventoryScreen::hubNameTyping(const Input& input, const std::string& text)
         if (std::isprint(static_cast<unsigned char>(c)) && m_hubNameText.size() < kNameLimit)
             m_hubNameText.push_back(c);
     }
-    if (input.keyPressed(kKeyBackspace) && !m_hubNameText.empty())
+    for (int n = input.keyStrokes(kKeyBackspace); n > 0 && !m_hubNameText.empty(); --n)
         m_hubNameText.pop_back();
     if (enterPressed(input)) {
         if (!m_hubOverview.empty()) {
@@ -65,7 +65,7 @@ void InventoryScreen::batteryTyping(const Input& input, const std::string& text)
         if (c >= '0' && c <= '9' && m_batteryText.size() < kLimitDigits)
             m_batteryText.push_back(c);
     }
-    if (input.keyPressed(kKeyBackspace) && !m_batteryText.empty())
+    for (int n = input.keyStrokes(kKeyBackspace); n > 0 && !m_batteryText.empty(); --n)
         m_batteryText.pop_back();
     if (enterPressed(input)) {
         // At most five digits, so the value always fits.

@@ -17,6 +17,7 @@ struct KitState {
     bool materialDark = true;
     int materialContrast = 0;
     bool reducedMotion = false;
+    bool padPrompts = true; // the button hints show the pad's buttons, else the keys
     const Texture* dreamscape = nullptr;
     const Texture* hand = nullptr;
     const Texture* dirt = nullptr;
@@ -109,6 +110,16 @@ int materialContrast()
 bool reducedMotion()
 {
     return kit().reducedMotion;
+}
+
+void setPadPrompts(bool pad)
+{
+    kit().padPrompts = pad;
+}
+
+bool padPrompts()
+{
+    return kit().padPrompts;
 }
 
 void setDreamscape(const Texture* texture)

@@ -75,6 +75,10 @@ bool materialDark();
 int materialContrast();
 // The stored flag, whatever the skin.
 bool reducedMotion();
+// Whether the button hints of `prompts` show the pad's buttons (the default) or,
+// while a keyboard is in use, the keys that do the same.
+void setPadPrompts(bool pad);
+bool padPrompts();
 // Borrowed pictures (null allowed); the owner keeps them alive until exit.
 void setDreamscape(const Texture* texture);
 void setHand(const Texture* texture);

@@ -192,6 +192,27 @@ void whitespacePrompts(HudRenderer& hud, std::initializer_list<Hint> hints, floa
     }
 }
 
+// With the keyboard in use: each hint's key in a thin box, in the skin's text colour.
+void keyPrompts(HudRenderer& hud, std::initializer_list<Hint> hints, float X, float Y)
+{
+    const glm::vec4 text = rgba(colText(), 0.92f);
+    const glm::vec4 edge = rgba(colMuted(), 0.8f);
+    for (auto it = std::rbegin(hints); it != std::rend(hints); ++it) {
+        const std::string label = it->second != nullptr ? it->second : "";
+        const std::string key = padKey(it->first);
+        const float m = textWidth(hud, label, 1.0f);
+        hud.text(X - m, Y - 6, 1.0f, text, label);
+        const float S = textWidth(hud, key, 0.8f) + 16;
+        X = X - m - S - 10;
+        hud.rect(X, Y - 13, S, 1.5f, edge);
+        hud.rect(X, Y + 11.5f, S, 1.5f, edge);
+        hud.rect(X, Y - 13, 1.5f, 26, edge);
+        hud.rect(X + S - 1.5f, Y - 13, 1.5f, 26, edge);
+        hud.text(X + 8, Y - 5, 0.8f, text, key);
+        X -= 24;
+    }
+}
+
 void shapePrompts(HudRenderer& hud, std::initializer_list<Hint> hints, float X, float Y)
 {
     const int row = skinNumber() == 2 ? 2 : skinNumber() == 4 ? 3 : 0;
@@ -359,6 +380,11 @@ void prompts(HudRenderer& hud, std::initializer_list<std::pair<Pad, const char*>
 {
     const float X = hud.width - 36;
     const float Y = hud.height - 36;
+    // The Whitespace skin names its keys anyway.
+    if (!padPrompts() && skinNumber() != 6) {
+        keyPrompts(hud, hints, X, Y);
+        return;
+    }
     switch (skinNumber()) {
     case 1: orbitalPrompts(hud, hints, X, Y); break;
     case 3: tonalPrompts(hud, hints, X, Y); break;

@@ -293,3 +293,90 @@ TEST(Input, AnAttachedDeviceIsReadUntilItGoes)
     EXPECT_TRUE(in.keyDown(65));
     EXPECT_FALSE(in.keyDown(87));
 }
+
+// A key held when a screen opens keeps repeating in the window system: none of
+// its repeats reach a text field until it is let go, while other keys type.
+TEST(Input, HeldKeyRepeatsTypeNothingOnceAScreenOpens)
+{
+    constexpr int kW = 87, kA = 65, kBackspace = 259;
+    struct Case {
+        const char* name;
+        bool consume; // opened by consuming the presses, else by marking the held keys
+    };
+    for (const Case c : {Case{"marked", false}, Case{"consumed", true}}) {
+        SCOPED_TRACE(c.name);
+        Input in;
+        in.scripted.keys[kW] = 1;
+        in.onKey(kW, 1, 0);
+        in.onChar('w');
+        in.beginFrame(0.0);
+        EXPECT_EQ(in.consumeText(), "w") << "typed before the screen opened";
+        in.consumeKeyEdits();
+        if (c.consume)
+            in.consumeCurrentPresses();
+        else
+            in.markHeldKeysStale();
+        for (int i = 0; i < 3; ++i) {
+            in.onKey(kW, 2, 0);
+            in.onChar('w');
+        }
+        in.onKey(kA, 1, 0);
+        in.onChar('a');
+        in.beginFrame(0.016);
+        EXPECT_EQ(in.consumeText(), "a");
+        std::vector<uint64_t> edits = in.consumeKeyEdits();
+        ASSERT_EQ(edits.size(), 1u);
+        EXPECT_EQ(edits[0] & 0xFFFFFFFFu, static_cast<uint64_t>(kA));
+        if (!c.consume)
+            EXPECT_TRUE(in.keyDown(kW)) << "the held key still counts as down";
+
+        // Let go and pressed again: it types once more.
+        in.onKey(kW, 0, 0);
+        in.scripted.keys[kW] = 0;
+        in.beginFrame(0.032);
+        in.scripted.keys[kW] = 1;
+        in.onKey(kW, 1, 0);
+        in.onChar('w');
+        in.beginFrame(0.048);
+        EXPECT_EQ(in.consumeText(), "w");
+        EXPECT_TRUE(in.keyPressed(kW));
+    }
+
+    // A held Backspace repeats no erasing into the new screen either.
+    Input in;
+    in.scripted.keys[kBackspace] = 1;
+    in.beginFrame(0.0);
+    in.markHeldKeysStale();
+    in.onKey(kBackspace, 2, 0);
+    in.beginFrame(0.016);
+    EXPECT_TRUE(in.consumeKeyEdits().empty());
+}
+
+// Strokes of a key in one frame: every press and repeat the window reported,
+// a tap that went down and up between two frames included.
+TEST(Input, KeyStrokesCountTapsBetweenFrames)
+{
+    constexpr int kBackspace = 259;
+    struct Case {
+        const char* name;
+        std::vector<int> actions; // window actions this frame: 1 press, 2 repeat, 0 release
+        bool heldAtPoll;
+        int strokes;
+    };
+    const Case cases[] = {{"none", {}, false, 0},
+                          {"a tap gone before the poll", {1, 0}, false, 1},
+                          {"two quick taps", {1, 0, 1, 0}, false, 2},
+                          {"a press still held", {1}, true, 1},
+                          {"held and repeating", {2, 2, 2}, true, 3},
+                          {"polled down without an event", {}, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input in;
+        in.beginFrame(0.0);
+        for (int a : c.actions)
+            in.onKey(kBackspace, a, 0);
+        in.scripted.keys[kBackspace] = c.heldAtPoll ? 1 : 0;
+        in.beginFrame(0.016);
+        EXPECT_EQ(in.keyStrokes(kBackspace), c.strokes);
+    }
+}

@@ -49,8 +49,8 @@ void putU32(std::vector<uint8_t>& b, size_t at, uint32_t v)
 // Offsets in the file of a default record whose install id has been generated.
 constexpr size_t kKeyCountOffset = 202; // item 48
 constexpr size_t kAfterItem47 = 202;
-constexpr size_t kItem81Offset = 319; // ragdoll flag
-constexpr size_t kDefaultFileSize = 391;
+constexpr size_t kItem81Offset = 323; // ragdoll flag
+constexpr size_t kDefaultFileSize = 395;
 
 Settings withInstallId()
 {
@@ -160,7 +160,8 @@ TEST(Settings, MiningSpeedStepsAndKeyNames)
         EXPECT_EQ(Settings::keyName(n.code), n.text);
     }
     EXPECT_EQ(Settings::bindLabel(Bind::JorvWheel), std::string("JORV GUN TUNING WHEEL"));
-    EXPECT_EQ(Settings::bindLabel(static_cast<Bind>(22)), std::string("?"));
+    EXPECT_EQ(Settings::bindLabel(Bind::FrameRateOverlay), std::string("FRAME RATE OVERLAY"));
+    EXPECT_EQ(Settings::bindLabel(static_cast<Bind>(kBindCount)), std::string("?"));
     EXPECT_EQ(Settings::defaultKey(static_cast<Bind>(-1)), 0);
     EXPECT_EQ(Settings::defaultKey(Bind::MiningFaster), 61);
 }
@@ -271,7 +272,7 @@ TEST(SettingsFile, KeyTableCounts)
     const fs::path dir = freshTempDir("tevak2_settings_keys");
     const std::vector<uint8_t> full = defaultFile(dir);
 
-    // Count 22 but only 10 codes present: binds 10 to 21 keep their keys.
+    // Count 23 but only 10 codes present: binds 10 to 22 keep their keys.
     std::vector<uint8_t> ten(full.begin(), full.begin() + kKeyCountOffset + 4 + 40);
     for (int i = 0; i < 10; ++i)
         putU32(ten, kKeyCountOffset + 4 + 4 * static_cast<size_t>(i), 290 + static_cast<uint32_t>(i));
@@ -279,10 +280,11 @@ TEST(SettingsFile, KeyTableCounts)
     EXPECT_EQ(s.keys[9], 299);
     EXPECT_EQ(s.keys[10], Settings::defaultKey(Bind::DropItem));
     EXPECT_EQ(s.keys[21], Settings::defaultKey(Bind::JorvWheel));
+    EXPECT_EQ(s.keys[22], Settings::defaultKey(Bind::FrameRateOverlay));
 
-    // Count 30 with 30 codes: the first 22 are taken and reading goes on after the 30th.
+    // Count 30 with 30 codes: the first 23 are taken and reading goes on after the 30th.
     std::vector<uint8_t> thirty(full.begin(), full.begin() + kKeyCountOffset);
-    std::vector<uint8_t> tail(full.begin() + kKeyCountOffset + 4 + 88, full.end());
+    std::vector<uint8_t> tail(full.begin() + kKeyCountOffset + 4 + 4 * kBindCount, full.end());
     thirty.resize(thirty.size() + 4 + 30 * 4);
     putU32(thirty, kKeyCountOffset, 30);
     for (int i = 0; i < 30; ++i)
@@ -292,8 +294,22 @@ TEST(SettingsFile, KeyTableCounts)
     Settings t = loadBytes(dir, thirty);
     EXPECT_EQ(t.keys[0], 65);
     EXPECT_EQ(t.keys[21], 86);
+    EXPECT_EQ(t.keys[22], 87);
     EXPECT_FALSE(t.viewBobbing);
     EXPECT_EQ(t.installId, withInstallId().installId);
+
+    // The table of an earlier build, 22 codes: the frame-rate key takes its
+    // default and the items after the table still read in place.
+    std::vector<uint8_t> older(full.begin(), full.begin() + kKeyCountOffset + 4 + 4 * 22);
+    putU32(older, kKeyCountOffset, 22);
+    putU32(older, kKeyCountOffset + 4 + 4 * 18, 80); // MODE GUIDE moved to P
+    older.insert(older.end(), tail.begin(), tail.end());
+    older[kKeyCountOffset + 4 + 88] = 0; // item 71, view bobbing
+    Settings o = loadBytes(dir, older);
+    EXPECT_EQ(o.keys[18], 80);
+    EXPECT_EQ(o.keys[22], Settings::defaultKey(Bind::FrameRateOverlay));
+    EXPECT_FALSE(o.viewBobbing);
+    EXPECT_EQ(o.installId, withInstallId().installId);
 }
 
 TEST(SettingsFile, StringsAndPhysicsPair)

@@ -10,7 +10,7 @@ class KitGuard {
 public:
     KitGuard()
         : skin_(menukit::skin()), dark_(menukit::materialDark()), contrast_(menukit::materialContrast()),
-          reduced_(menukit::reducedMotion())
+          reduced_(menukit::reducedMotion()), padPrompts_(menukit::padPrompts())
     {
     }
     ~KitGuard()
@@ -20,6 +20,7 @@ public:
         menukit::setDreamscape(nullptr);
         menukit::setHand(nullptr);
         menukit::setCorvanelTiles(nullptr, nullptr);
+        menukit::setPadPrompts(padPrompts_);
     }
 
 private:
@@ -27,6 +28,7 @@ private:
     bool dark_;
     int contrast_;
     bool reduced_;
+    bool padPrompts_;
 };
 
 } // namespace tevak2::uitest

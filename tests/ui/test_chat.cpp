@@ -45,6 +45,28 @@ TEST(ChatLog, LinesSplitAtLineFeedsAndTheLogKeepsTheNewestHundred)
     EXPECT_EQ(chat.lines.back().text, "tab\there");
 }
 
+// The fonts draw ASCII alone: the typographic marks lines are written with
+// arrive in their plain forms instead of one '?' per byte.
+TEST(ChatLog, TypographicMarksBecomePlain)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {{"[TNT] Primed tnt \xE2\x80\x94 run!", "[TNT] Primed tnt - run!"},
+                          {"2\xE2\x80\x93" "3 \xE2\x80\x9C" "quoted\xE2\x80\x9D it\xE2\x80\x99" "s\xE2\x80\xA6",
+                           "2-3 \"quoted\" it's..."},
+                          {"\xE2\x80\x94", "-"},
+                          {"\xE2\x80", "\xE2\x80"}, // a cut mark stays as it came
+                          {"caf\xC3\xA9", "caf\xC3\xA9"}};
+    for (const Case& c : cases) {
+        Chat chat;
+        chat.addLine(c.in);
+        ASSERT_EQ(chat.lines.size(), 1u);
+        EXPECT_EQ(chat.lines.back().text, c.out) << c.in;
+    }
+}
+
 TEST(ChatLog, MadeUpLinesNeverDisplaceRealOnesAndAreNeverLearned)
 {
     Chat full;

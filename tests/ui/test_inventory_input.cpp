@@ -42,6 +42,7 @@ struct Frame {
     std::string text{};
     double wheel = 0;
     bool usingPad = false;
+    std::vector<int> strokes{}; // key presses the window reported this frame, released before the poll
 };
 
 struct InputRig {
@@ -72,6 +73,8 @@ struct InputRig {
         in.mousePrev[0] = f.leftHeld ? 1 : 0;
         in.mouseNow[1] = f.right ? 1 : 0;
         in.text = f.text;
+        for (const int k : f.strokes)
+            in.onKey(k, 1, 0);
         in.scrollAcc = f.wheel;
         in.usingPad = f.usingPad;
         now += 1.0 / 60.0;
@@ -139,6 +142,12 @@ TEST(InventoryInput, SearchTypingAndPageKeys)
     r.frame({.keysPressed = {kKeyPageDown}});
     EXPECT_EQ(r.screen.m_storagePage, 0);
     r.frame({.keysPressed = {259}});
+    EXPECT_EQ(r.screen.m_search, "");
+    // Quick taps: each Backspace the window saw erases, though none was down at the poll.
+    r.frame({.text = "stone"});
+    r.frame({.strokes = {259, 259}});
+    EXPECT_EQ(r.screen.m_search, "sto");
+    r.frame({.strokes = {259, 259, 259, 259}});
     EXPECT_EQ(r.screen.m_search, "");
 
     // A click on a hotbar stone leaves the search and picks the stone up at once.

@@ -384,6 +384,28 @@ TEST(MenuKitDraw, PromptsListLeftToRightWithTheLastHintRightmost)
     EXPECT_EQ(glyphCounts, (std::vector<int>{2, 5, 2, 3, 2, 5}));
 }
 
+// While the keyboard is in use every skin names the keys instead of drawing the
+// pad's buttons: the label, then its key, right to left.
+TEST(MenuKitDraw, PromptsNameTheKeysWhileTheKeyboardIsInUse)
+{
+    KitGuard guard;
+    CaptureHud c;
+    setPadPrompts(false);
+    for (Skin s : kAllSkins) {
+        setSkin(s);
+        SCOPED_TRACE(static_cast<int>(s));
+        prompts(c.hud, {{Pad::A, "GO"}, {Pad::B, "NO"}}, 1.0f);
+        std::vector<int> glyphCounts;
+        for (const Shape& t : only(c.take(), "hud_text"))
+            glyphCounts.push_back(t.glyphs());
+        EXPECT_EQ(glyphCounts, (std::vector<int>{2, 3, 2, 5})) << "NO, ESC, GO, ENTER";
+    }
+    setPadPrompts(true);
+    setSkin(Skin::Ribbonmenu);
+    prompts(c.hud, {{Pad::A, "GO"}, {Pad::B, "NO"}}, 1.0f);
+    EXPECT_EQ(only(c.take(), "hud_text").size(), 2u) << "with the pad, shapes and the two labels";
+}
+
 TEST(MenuKitDraw, HeaderSlidesInAndItsRuleGrows)
 {
     KitGuard guard;

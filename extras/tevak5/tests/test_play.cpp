@@ -1,6 +1,7 @@
 // Play: movement through the tiles, digging and fighting, placing, mobs, drops
 // and the autosave switch.
 #include "game.h"
+#include "render.h"
 #include "screens.h"
 #include "test_support.h"
 #include "world_file.h"
@@ -356,6 +357,26 @@ TEST(Autosave, OffMeansNeverAndOnSavesEvery45Seconds)
     for (int i = 0; i < 60 * 46; ++i) game_update(g.get(), &in, 1.0f / 60);
     EXPECT_TRUE(fs::exists(path));
     fs::remove(path);
+}
+
+// The name box holds 28 letters at scale 2: a longer name shows its end, where
+// the caret is, and never runs past the box.
+TEST(Screens, LongWorldNameScrollsInsideItsBox)
+{
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    const Case cases[] = {{"", ""},
+                          {"LANTERN WORLD", "LANTERN WORLD"},
+                          {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01"},
+                          {"ABCDEFGHIJKLMNOPQRSTUVWXYZ012", "BCDEFGHIJKLMNOPQRSTUVWXYZ012"},
+                          {"XXXXXXXXXXXXXXXXXXXXXXXXXXXXXY", "XXXXXXXXXXXXXXXXXXXXXXXXXXXY"}};
+    for (const Case& c : cases) {
+        const char* shown = create_name_shown(c.name);
+        EXPECT_STREQ(shown, c.shown) << c.name;
+        EXPECT_LE(148 + 12 * static_cast<int>(strlen(shown)) - 2, 137 + 366 - 11) << c.name;
+    }
 }
 
 TEST(Screens, KeysDriveTheScreens)

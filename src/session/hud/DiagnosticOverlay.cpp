@@ -3,7 +3,9 @@
 #include "session/hud/HudPanels.h"
 #include "session/hud/MobInspector.h"
 #include "session/hud/PlayerList.h"
+#include "session/KeyBindings.h"
 #include "session/play/PlayPass.h"
+#include "session/play/ScreenInput.h"
 #include "session/world/Streaming.h"
 #include "session/Session.h"
 #include "dimension/Dimension.h"
@@ -16,6 +18,7 @@
 #include "ui/HudNames.h"
 #include "ui/UiDraw.h"
 #include "util/FrameProfiler.h"
+#include "settings/Settings.h"
 #include "world/gen/WorldGen.h"
 #include "entity/EntityManager.h"
 
@@ -27,7 +30,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kOverlayKey = 290; // F1
 constexpr int32_t kOverlayPanel = 90; // the panel number its recorded lines carry
 constexpr float kOverlayLeft = 10.0f;
 constexpr float kOverlayTop = 10.0f;
@@ -225,7 +227,7 @@ std::string hostingLine(size_t players)
 
 void stepOverlayKey(Session& s)
 {
-    if (s.chat.isOpen || s.world.args.captureRun() || !s.input.keyPressed(kOverlayKey))
+    if (s.chat.isOpen || s.world.args.captureRun() || !bindPressed(s.input, s.settings, Bind::FrameRateOverlay))
         return;
     s.frame.overlayLevel = nextOverlayLevel(s.frame.overlayLevel);
 }
@@ -240,7 +242,8 @@ void drawDiagnosticOverlays(Session& s)
         hudSay(s, kOverlayPanel, kOverlayLeft, y, kOverlayScale, colour, text);
         y += kOverlayRow;
     };
-    const int32_t level = s.frame.overlayLevel;
+    // A screen of its own text (the journal's title sits where the rows start) hides them.
+    const int32_t level = pageScreenOpen(s) ? 0 : s.frame.overlayLevel;
     if (level >= 1) {
         const double fps = s.frame.smoothedFps;
         row(fpsColour(fps), fpsLine(fps));

@@ -755,7 +755,6 @@ void drawHudPanels(Session& s)
     swordChargeMeter(s);
     timeBadge(s);
     weaponCrosshairPanel(s);
-    modeGuidePanel(s);
     drawOreGadgetPanel(s);
     carryingPanel(s);
     solSpeedBanner(s);
@@ -781,6 +780,8 @@ void drawHudPanels(Session& s)
     currentPanel(s);
     ragdollPrompt(s);
     drawGuidancePanels(s);
+    // Last: the guide's card covers the hints and labels drawn before it.
+    modeGuidePanel(s);
 }
 
 } // namespace tevak2

@@ -247,6 +247,7 @@ void openChatLine(Session& s, bool commandMode)
     capturePointer(s, false);
     s.input.consumeText();
     s.input.consumeKeyEdits();
+    s.input.markHeldKeysStale(); // a movement key held on repeats no letters into the line
     s.play.chatOpenedThisPass = true;
     if (commandMode)
         computeSuggestions(s);

@@ -10,6 +10,7 @@
 #include "ui/RandomInstalledFont.h"
 #include "session/play/ControllerActions.h"
 #include "session/play/PlayInput.h"
+#include "session/screens/MenuScreens.h"
 #include "session/KeyBindings.h"
 #include "session/world/SessionServices.h"
 #include "session/Session.h"
@@ -484,6 +485,13 @@ bool actionMenuStep(Session& s)
     return true;
 }
 
+bool pageScreenOpen(const Session& s)
+{
+    const ScreenInputState& st = s.play.screens;
+    return st.stats.isOpen() || st.achievements.isOpen() || st.viewer.isOpen() || st.journal.isOpen() ||
+           st.bookcasePage || s.modeGuide.open;
+}
+
 bool escapeChain(Session& s)
 {
     FrameState& f = s.frame;
@@ -537,6 +545,7 @@ bool escapeChain(Session& s)
         // The menu opens with this press behind it: it must not close it again.
         f.menuEntryTime = s.world.now;
         f.gameState = GameState::Paused;
+        openPauseOnFirstRow(s); // already in this frame's drawing
         // The system cursor stays shown until the menus draw their own pointer.
         capturePointer(s, false);
         chime(s, Chime::Rising);

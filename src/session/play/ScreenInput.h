@@ -68,6 +68,10 @@ bool screensAfterInventory(Session& s);
 bool miniGameInput(Session& s);
 // The school game, the pong game or the world-cup match runs.
 bool miniGameRuns(const ScreenInputState& st);
+// A screen that fills the view with its own text is open (stats, achievements,
+// crafting viewer, journal, the mode guide, the bookcase page): the chat lines,
+// hints and the frame-rate rows stay off it.
+bool pageScreenOpen(const Session& s);
 // With a gamepad, Back opens the controller action menu and X console crafting;
 // true when one did.
 bool padMenuKeys(Session& s);

@@ -266,9 +266,11 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
     s.window->pollEvents();
     if (driver.afterEvents)
         driver.afterEvents(s);
+    static_assert(std::tuple_size_v<decltype(s.input.bindKeys)> == kBindCount);
     for (int i = 0; i < kBindCount; ++i)
         s.input.bindKeys[static_cast<size_t>(i)] = s.settings.keys[static_cast<size_t>(i)];
     s.input.beginFrame(s.world.now);
+    menukit::setPadPrompts(s.input.usingPad);
     if (textFieldHasKeyboard(s))
         spendTypingKeys(s.input);
     if (s.captureNetwork) {

@@ -34,6 +34,8 @@ namespace {
 constexpr int kJadeEnter = 24;      // the Jade notice's answers
 constexpr int kJadeClaimShard = 25;
 constexpr double kHostAnswerLimit = 15.0; // seconds a client waits for its host's travel answer
+constexpr double kSavedNoticeSeconds = 3.0;
+constexpr const char* kWorldSavedLine = "WORLD SAVED";
 
 void resumePlay(Session& s)
 {
@@ -79,6 +81,15 @@ int shellPauseMenu(BootShell shell, UIContext& ui, HudRenderer& hud, Menus::Paus
     case BootShell::Whitespace: return whitespace::pauseMenu(ui, hud, role, now, step, select, since);
     default: return Menus::pauseMenu(ui, hud, state, role, now, step, select, since);
     }
+}
+
+// The save's outcome under the pause menu, on a dark strip: the hotbar lies beneath it.
+void pauseSaveNote(Session& s, const glm::vec4& colour, const std::string& text)
+{
+    const float y = s.hud.height - 44.0f;
+    const float w = uidraw::textWidth(s.hud, text, 0.95f) + 28.0f;
+    s.hud.rect((s.hud.width - w) * 0.5f, y - 7.0f, w, 28.0f, glm::vec4(0.0f, 0.0f, 0.0f, 0.78f));
+    centredText(s, y, 0.95f, colour, text);
 }
 
 bool ownsJadeShard(const Session& s)
@@ -166,6 +177,25 @@ void hostDirect(Session& s)
 
 } // namespace
 
+void openPauseOnFirstRow(Session& s)
+{
+    s.menus.pause = {};
+    s.frame.pauseSavedAt = -1.0;
+    orbital::resetPauseMenu();
+    cubeboot::resetPauseMenu();
+    corvanel::resetPauseMenu();
+    whitespace::resetPauseMenu();
+}
+
+void openSettingsOnFirstRow(Session& s)
+{
+    Menus::SettingsMenuState& m = s.menus.settings;
+    m.barFocus = false;
+    // A jump asked for by the caller (a start screen, a shortcut) stands.
+    if (m.pendingPage < 0)
+        Menus::settingsMenuJumpToPage(m, m.page);
+}
+
 int menuStep(const Input& in)
 {
     if (in.keyPressed(kKeyUp) || in.padPressed(kPadUp))
@@ -252,8 +282,9 @@ PauseAnswer drawPauseState(Session& s, float since, bool back)
     const int answer = shellPauseMenu(f.runBootShell, s.ui, s.hud, s.menus.pause, networkRole(s),
                                       static_cast<float>(s.world.now), menuStep(s.input), menuSelect(s.input), since);
     if (!s.world.worldState.saveProblem.empty())
-        centredText(s, s.hud.height - 44.0f, 0.95f, glm::vec4(1.0f, 0.42f, 0.36f, 1.0f),
-                    "NOT SAVED: " + s.world.worldState.saveProblem);
+        pauseSaveNote(s, glm::vec4(1.0f, 0.42f, 0.36f, 1.0f), "NOT SAVED: " + s.world.worldState.saveProblem);
+    else if (f.pauseSavedAt >= 0.0 && s.world.now - f.pauseSavedAt < kSavedNoticeSeconds)
+        pauseSaveNote(s, glm::vec4(0.5f, 0.95f, 0.6f, 1.0f), kWorldSavedLine);
     return {back && answer == MenuAction::None ? MenuAction::Resume : answer, false};
 }
 
@@ -275,7 +306,9 @@ void pauseAnswer(Session& s, int answer)
         break;
     case MenuAction::Save:
         s.cues.playConfirmCue();
-        saveWorld(s, false);
+        // The pause menu hides the chat: its own line says the save went through.
+        if (s.world.interactiveRun && saveRunningWorld(s))
+            f.pauseSavedAt = s.world.now;
         break;
     case MenuAction::QuitToMenu:
         s.cues.playBackCue();

@@ -35,6 +35,12 @@ PauseAnswer drawPauseState(Session& s, float since, bool back);
 void applyPauseAnswer(Session& s, const PauseAnswer& answer);
 // Carries out an answer of the pause menu.
 void pauseAnswer(Session& s, int answer);
+// A pause menu that opens starts on RESUME in every shell: a remembered row
+// would make Escape then Enter quit or publish the world.
+void openPauseOnFirstRow(Session& s);
+// Settings that open start on the first row of their page, so that keys meant
+// for one setting never change the one focused last time.
+void openSettingsOnFirstRow(Session& s);
 // The loading screen of a pending multiplayer travel, or giving it up.
 void pendingTravel(Session& s);
 // The veil in every menu state but the title, play and loading.

@@ -8,6 +8,7 @@
 #include "session/MenuCues.h"
 #include "session/screens/MenuNavigation.h"
 #include "session/screens/MenuPage.h"
+#include "session/screens/MenuScreens.h"
 #include "render/Screenshots.h"
 #include "session/screens/MenuTones.h"
 #include "session/screens/OnlinePage.h"
@@ -90,6 +91,8 @@ void beginMenuScreen(Session& s, bool worldBehind)
 void enterMainMenu(Session& s)
 {
     s.frame.gameState = GameState::MainMenu;
+    // The start-up pose captured the pointer for play; the menus need it free to click.
+    s.window->setCursorCaptured(false);
     if (!s.frame.bootMusicStarted)
         s.audio.playMenuMusic(static_cast<int>(s.frame.runBootShell));
     s.frame.bootMusicStarted = false;
@@ -598,9 +601,17 @@ void noteStateChange(Session& s)
     }
     f.focusLostPause = false;
     if (f.gameState != f.previousState) {
+        // Back from the settings the pause menu keeps its SETTINGS row.
+        if (f.gameState == GameState::Paused && f.previousState != GameState::SettingsMenu)
+            openPauseOnFirstRow(s);
+        if (f.gameState == GameState::SettingsMenu)
+            openSettingsOnFirstRow(s);
         f.previousState = f.gameState;
-        if (isMenuEntryState(f.gameState))
+        if (isMenuEntryState(f.gameState)) {
             f.menuEntryTime = s.world.now;
+            // A key still held from play repeats into no field of the new screen.
+            s.input.markHeldKeysStale();
+        }
         if (f.gameState == GameState::Loading)
             f.menuEntryTime = s.world.now;
     }

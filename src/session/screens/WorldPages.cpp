@@ -140,7 +140,8 @@ void deletePanel(Session& s)
     const float pw = 520.0f, ph = 200.0f;
     const float x = (hud.width - pw) * 0.5f, y = (hud.height - ph) * 0.5f;
     hud.rect(0.0f, 0.0f, hud.width, hud.height, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
-    hud.rect(x, y, pw, ph, kPanel);
+    // Opaque: the list's names must not read through the question.
+    hud.rect(x, y, pw, ph, glm::vec4(glm::vec3(kPanel), 1.0f));
     centredText(s, y + 24.0f, 1.6f, kDanger, "DELETE WORLD");
     centredText(s, y + 70.0f, 0.95f, kText, "THIS DREAM WILL BE GONE FOREVER. NO UNDO.");
     const int side = menuSideStep(s.input);
@@ -347,6 +348,8 @@ void resetNewWorldForm(Session& s)
     f.story = s.world.args.story;
     f.switchKnobs[4] = f.story ? 1.0f : 0.0f;
     f.rulesPage.text = std::to_string(f.rules.creativeBlockBreakingSpeed);
+    // Typing goes after the suggested name, not in front of it.
+    f.nameEdit.moveTo(f.name, static_cast<int>(f.name.size()), false);
 }
 
 float formAnimationStep(double last, double now)

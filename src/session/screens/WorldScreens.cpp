@@ -1,3 +1,4 @@
+#include "session/play/ScreenInput.h"
 #include "session/screens/WorldScreens.h"
 
 #include "block/ItemIds.h"
@@ -211,11 +212,12 @@ void drawControllerPrompts(Session& s)
         s.play.screens.actionMenu.render(s.hud, s.input.padStyle, static_cast<float>(s.world.now));
 }
 
-// Step 13: the chat, hidden under the inventory screen and the pause menu
-// unless its input is open.
+// Step 13: the chat, hidden under the inventory screen, the pause menu and the
+// screens full of their own text unless its input is open.
 void drawChat(Session& s)
 {
-    const bool covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) || s.frame.gameState == GameState::Paused;
+    const bool covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) ||
+                         s.frame.gameState == GameState::Paused || pageScreenOpen(s);
     s.chat.tick(s.world.stepLength);
     if (covered && !s.chat.isOpen)
         return;

@@ -117,6 +117,8 @@ int openPanel();
 int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float now, int stepA, int stepB, bool confirm,
              float entered, bool back);
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float now, int step, bool confirm, float opened);
+// A pause menu that opens starts on its first row.
+void resetPauseMenu();
 } // namespace orbital
 
 namespace cubeboot {
@@ -138,6 +140,8 @@ int openScreen();
 int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int stepH, int stepV, bool accept,
              float entered, bool back);
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, bool accept, float opened);
+// A pause menu that opens starts on its first row.
+void resetPauseMenu();
 } // namespace cubeboot
 
 namespace corvanel {
@@ -148,6 +152,8 @@ void boot(HudRenderer& hud, float t);
 int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int stepH, int stepV, bool accept,
              float entered);
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, bool accept, float opened);
+// A pause menu that opens starts on its first row.
+void resetPauseMenu();
 } // namespace corvanel
 
 namespace whitespace {
@@ -168,6 +174,8 @@ void boot(HudRenderer& hud, float t);
 int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int stepH, int stepV, bool accept,
              bool back, float entered);
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, bool accept, float opened);
+// A pause menu that opens starts on its first row.
+void resetPauseMenu();
 } // namespace whitespace
 
 } // namespace tevak2

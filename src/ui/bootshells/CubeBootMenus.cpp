@@ -323,6 +323,11 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int step
     return result;
 }
 
+void resetPauseMenu()
+{
+    cubeState().pauseSelected = 0;
+}
+
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, bool accept, float opened)
 {
     CubeMenuState& st = cubeState();

@@ -348,6 +348,13 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float now, int stepA
     return result;
 }
 
+void resetPauseMenu()
+{
+    OrbitalMenuState& st = orbitalState();
+    st.pauseCursor = 0;
+    st.pausePosition = 0.0f;
+}
+
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float now, int step, bool confirm, float opened)
 {
     OrbitalMenuState& st = orbitalState();

@@ -6,7 +6,7 @@
 
 using namespace tevak2;
 
-TEST(DiagnosticOverlay, F1CyclesThroughTheThreeLevels)
+TEST(DiagnosticOverlay, TheOverlayKeyCyclesThroughTheThreeLevels)
 {
     int32_t level = 0;
     const int32_t seen[] = {1, 2, 0, 1};

@@ -69,7 +69,6 @@ constexpr int kT = 84;
 constexpr int kEnter = 257;
 constexpr int kEscape = 256;
 constexpr int kKeyTabForSearch = 258;
-constexpr int kPlayScriptF1 = 290;
 
 bool chatHas(const Session& s, const std::string& text)
 {
@@ -196,7 +195,7 @@ struct ScriptState {
     float timeAfter = -1.0f;
     bool nightAfter = false;
     glm::vec3 beforeTp{0.0f}, afterTp{0.0f};
-    int overlayLevels[3] = {-1, -1, -1}; // after each of three F1 presses
+    int overlayLevels[3] = {-1, -1, -1}; // after each of three presses of the overlay key
     float timeSpeed = -1.0f;
     bool sharedClock = false;
     // A boss summoned in front of the player, its first phase recorded by its own brain.
@@ -531,9 +530,9 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         }
         if (f >= kZorvekStepsStart + 5)
             typeChatCommand(in, f, kZorvekStepsStart + 5, sc.summonLine);
-        // F1 three times: the frame rate, then its profiler rows, then off.
+        // The overlay's key three times: the frame rate, then its profiler rows, then off.
         if (f == 384 || f == 386 || f == 388)
-            in.scripted.keys[kPlayScriptF1] = 1;
+            in.scripted.keys[static_cast<size_t>(s.settings.key(Bind::FrameRateOverlay))] = 1;
         playPortalGunSteps(s, sc, f);
     };
     driver.afterFrame = [&](Session& s) {
@@ -689,9 +688,9 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_EQ(sc.diamondsAfter - sc.diamondsBefore, 7) << "/give puts the items in the inventory";
     EXPECT_NEAR(sc.afterTp.x - sc.beforeTp.x, 5.0f, 0.01f) << "/tp moves the player";
     EXPECT_NEAR(sc.afterTp.z, sc.beforeTp.z, 0.01f);
-    EXPECT_EQ(sc.overlayLevels[0], 1) << "F1 shows the frame rate";
-    EXPECT_EQ(sc.overlayLevels[1], 2) << "a second F1 adds the profiler rows";
-    EXPECT_EQ(sc.overlayLevels[2], 0) << "a third F1 hides the overlay";
+    EXPECT_EQ(sc.overlayLevels[0], 1) << "the overlay's key shows the frame rate";
+    EXPECT_EQ(sc.overlayLevels[1], 2) << "a second press adds the profiler rows";
+    EXPECT_EQ(sc.overlayLevels[2], 0) << "a third press hides the overlay";
     EXPECT_EQ(sc.timeSpeed, 4.0f) << "/timespeed 4 speeds up the one world clock";
     EXPECT_TRUE(sc.sharedClock) << "the frame state refers to the process-wide clock";
     EXPECT_TRUE(sc.wallPair) << "a left and a right click put a blue and an orange opening on the two walls";

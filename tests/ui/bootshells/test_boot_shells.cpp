@@ -400,6 +400,36 @@ TEST(WhitespaceMenu, PauseAsClientSkipsTheConnectedRow)
     EXPECT_EQ(pause(0, true), MenuAction::QuitToMenu);
 }
 
+// Every themed pause menu: left on its last row (QUIT TO MENU) it opens again on
+// its first, so Escape then Enter resumes instead of quitting.
+TEST(ThemedPauseMenus, ReopenOnTheirFirstRow)
+{
+    using PauseFrame = int (*)(UIContext&, HudRenderer&, int, float, int, bool, float);
+    struct Case {
+        const char* name;
+        PauseFrame frame;
+        void (*reset)();
+    };
+    const Case cases[] = {{"orbital", orbital::pauseMenu, orbital::resetPauseMenu},
+                          {"cubeboot", cubeboot::pauseMenu, cubeboot::resetPauseMenu},
+                          {"corvanel", corvanel::pauseMenu, corvanel::resetPauseMenu},
+                          {"whitespace", whitespace::pauseMenu, whitespace::resetPauseMenu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellRig rig;
+        auto pause = [&](int step, bool accept) {
+            rig.begin();
+            return c.frame(rig.ui, rig.cap.hud, 0, rig.now, step, accept, 1.0f);
+        };
+        pause(-1, false); // up from RESUME wraps to the last row
+        c.reset();
+        EXPECT_EQ(pause(0, true), MenuAction::Resume);
+        pause(-1, false);
+        EXPECT_EQ(pause(0, true), MenuAction::QuitToMenu) << "without the reset the row stays";
+        c.reset();
+    }
+}
+
 TEST(CorvanelMenu, SplashRowsAndPause)
 {
     ShellRig rig;
