@@ -485,7 +485,7 @@ void DatagramTransport::answerJoin(Peer& peer, uint32_t peerId, uint8_t verdict)
         writeKey(answer, m_broadcastKey.data());
         // The identity that invites name vouches for this relay key and this joiner's key.
         const Signature sig =
-            signDetached(m_identity, relayAnswerTranscript(m_sessionId, peerId, m_publicKey, clientKey, m_identity.publicKey));
+            signDetached(m_identity, relayAnswerTranscript(m_sessionId, peerId, m_publicKey, peer.peerKey, m_identity.publicKey));
         writeKey(answer, m_identity.publicKey.data());
         answer.data.insert(answer.data.end(), sig.begin(), sig.end());
     }
