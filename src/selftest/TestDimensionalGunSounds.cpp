@@ -1,4 +1,5 @@
 #include "selftest/GeneratedSoundBank.h"
+#include "selftest/GunSoundFigures.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -32,6 +33,25 @@ void checkGunSoundTakes(const SoundBank& bank)
             CHECK(takes[a].pcm != takes[0].pcm);
     }
     CHECK(bank.get(SoundId::CrucibleShotBlue).pcm != bank.get(SoundId::CrucibleShotOrange).pcm);
+}
+
+// Every take is the recipe's figures rendered from its own seed, the base seed
+// stepped by 7919 per take; the take counts are exact.
+void checkGunSoundRecipes(const SoundBank& bank)
+{
+    for (const gunsoundfigures::Registration& r : gunsoundfigures::kRegistrations) {
+        const auto sid = static_cast<SoundId>(r.id);
+        CHECK(bank.variantCount(sid) == r.takes);
+        const std::vector<Sound>& takes = bank.variants(sid);
+        for (size_t i = 0; i < takes.size(); ++i) {
+            const uint32_t seed = r.baseSeed + 7919u * static_cast<uint32_t>(i);
+            const Sound want = gunsoundfigures::render(sid, seed, 44100.0f);
+            CHECK(!want.pcm.empty());
+            CHECK(takes[i].pcm.size() == want.pcm.size());
+            CHECK(takes[i].pcm == want.pcm);
+            CHECK(!takes[i].loop);
+        }
+    }
 }
 
 // The wrap of a bed is no rougher than the 99.5th percentile of its inside.
@@ -167,6 +187,7 @@ void testDimensionalGunSounds()
     selftest::describe("dimensional gun and portal sounds");
     const SoundBank& bank = generatedSoundBank();
     checkGunSoundTakes(bank);
+    checkGunSoundRecipes(bank);
     checkGunLoopBeds(bank);
 
     auto world = std::make_unique<World>();
