@@ -15,6 +15,7 @@ struct Registration {
     int id;
     int takes;
     uint32_t baseSeed;
+    float peak; // of full scale, set by the recipe's finishing step
 };
 extern const Registration kRegistrations[14];
 

@@ -36,7 +36,8 @@ void checkGunSoundTakes(const SoundBank& bank)
 }
 
 // Every take is the recipe's figures rendered from its own seed, the base seed
-// stepped by 7919 per take; the take counts are exact.
+// stepped by 7919 per take; the take counts are exact. The loudest sample is
+// the recipe's peak of full scale, truncated, or one below.
 void checkGunSoundRecipes(const SoundBank& bank)
 {
     for (const gunsoundfigures::Registration& r : gunsoundfigures::kRegistrations) {
@@ -50,6 +51,11 @@ void checkGunSoundRecipes(const SoundBank& bank)
             CHECK(takes[i].pcm.size() == want.pcm.size());
             CHECK(takes[i].pcm == want.pcm);
             CHECK(!takes[i].loop);
+            int loudest = 0;
+            for (int16_t v : takes[i].pcm)
+                loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+            const auto top = static_cast<int>(r.peak * 32767.0f);
+            CHECK(loudest == top || loudest == top - 1);
         }
     }
 }
