@@ -133,7 +133,7 @@ void checkKeepDistance()
 }
 
 // Radius 0 generates the anchor's chunk and its ring of eight, and meshes only
-// the anchor's chunk: the ring lacks stitched neighbours of its own.
+// the anchor's chunk.
 void checkRadiusZero()
 {
     World world;
@@ -145,6 +145,29 @@ void checkRadiusZero()
     CHECK(meshed == (ChunkSet{{c.x, c.z}}));
     for (const ChunkPos& p : world.loadedKeys())
         CHECK(world.getChunk(p)->state() == Chunk::State::Stitched);
+}
+
+// A chunk due for a mesh waits until all eight neighbours are stitched: here
+// one is still missing when the rescan finds the chunk.
+void checkMeshWaitsForNeighbours()
+{
+    World world;
+    ChunkManager cm(world, 5, GenMode::Superflat, 1, SuperflatConfig{});
+    const ChunkPos c{6, 6};
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 1 || dz != 1)
+                placeStitched(world, {c.x + dx, c.z + dz});
+    world.getChunk(c)->setMeshDirty(true);
+    const Anchors anchors{{chunkCentre(c), 0, true}};
+    cm.updateAnchors(anchors, 8);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (cm.waitingResults() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    CHECK(cm.waitingResults() == 0);
+    ChunkSet meshed;
+    CHECK(settle(cm, anchors, meshed));
+    CHECK(meshed == (ChunkSet{{c.x, c.z}}));
 }
 
 // Two anchors in one chunk merge into the larger radius; only 32 distinct
@@ -186,6 +209,35 @@ void checkAnchorWithoutMeshes()
     CHECK(ready == 25);
 }
 
+// A mesh finished before an urgent remesh request is dropped when drained, and
+// the chunk is meshed again; without the request the same mesh is delivered.
+void checkUrgentRemeshDropsOlderMesh()
+{
+    for (bool urgent : {false, true}) {
+        World world;
+        ChunkManager cm(world, 7, GenMode::Superflat, 1, SuperflatConfig{});
+        const ChunkPos c{2, -3};
+        const Anchors anchors{{chunkCentre(c), 0, true}};
+        ChunkSet meshed;
+        CHECK(settle(cm, anchors, meshed));
+        CHECK(meshed == (ChunkSet{{c.x, c.z}}));
+
+        cm.markRemesh(c);
+        cm.updateAnchors(anchors, 8);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (cm.waitingResults() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        CHECK(cm.waitingResults() == 1);
+        if (urgent)
+            cm.markUrgentRemesh(c);
+        CHECK(cm.drainMeshResults(64).size() == (urgent ? 0u : 1u));
+
+        meshed.clear();
+        CHECK(settle(cm, anchors, meshed));
+        CHECK(meshed == (urgent ? ChunkSet{{c.x, c.z}} : ChunkSet{}));
+    }
+}
+
 } // namespace
 
 void testChunkStreaming()
@@ -195,8 +247,10 @@ void testChunkStreaming()
     checkIgnoredAnchors();
     checkKeepDistance();
     checkRadiusZero();
+    checkMeshWaitsForNeighbours();
     checkAnchorMerge();
     checkAnchorWithoutMeshes();
+    checkUrgentRemeshDropsOlderMesh();
 }
 
 } // namespace tevak2
