@@ -38,7 +38,7 @@ void checkGunSoundTakes(const SoundBank& bank)
 // Every take is the recipe's figures rendered from its own seed, the base seed
 // stepped by 7919 per take; the take counts are exact. The loudest sample is
 // the recipe's peak of full scale, truncated, or one below.
-void checkGunSoundRecipes(const SoundBank& bank)
+void checkGunSoundRecipes(const SoundBank& bank, float sampleRate)
 {
     for (const gunsoundfigures::Registration& r : gunsoundfigures::kRegistrations) {
         const auto sid = static_cast<SoundId>(r.id);
@@ -46,7 +46,7 @@ void checkGunSoundRecipes(const SoundBank& bank)
         const std::vector<Sound>& takes = bank.variants(sid);
         for (size_t i = 0; i < takes.size(); ++i) {
             const uint32_t seed = r.baseSeed + 7919u * static_cast<uint32_t>(i);
-            const Sound want = gunsoundfigures::render(sid, seed, 44100.0f);
+            const Sound want = gunsoundfigures::render(sid, seed, sampleRate);
             CHECK(!want.pcm.empty());
             CHECK(takes[i].pcm.size() == want.pcm.size());
             CHECK(takes[i].pcm == want.pcm);
@@ -193,7 +193,12 @@ void testDimensionalGunSounds()
     selftest::describe("dimensional gun and portal sounds");
     const SoundBank& bank = generatedSoundBank();
     checkGunSoundTakes(bank);
-    checkGunSoundRecipes(bank);
+    checkGunSoundRecipes(bank, 44100.0f);
+    // Every figure in seconds follows the rate: a rate written into a recipe shows here.
+    auto halfRate = std::make_unique<SoundBank>();
+    halfRate->generateDimensionalGuns(22050.0f);
+    checkGunSoundRecipes(*halfRate, 22050.0f);
+    CHECK(halfRate->get(SoundId::RevavariBlast).pcm.size() < bank.get(SoundId::RevavariBlast).pcm.size());
     checkGunLoopBeds(bank);
 
     auto world = std::make_unique<World>();
