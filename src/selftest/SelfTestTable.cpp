@@ -29,6 +29,7 @@ const SelfTestRow kSelfTests[] = {
     {"testMobWorldEdits", testMobWorldEdits},
     {"testSpawnEggs", testSpawnEggs},
     {"testChunkWorld", testChunkWorld},
+    {"testChunkStreaming", testChunkStreaming},
     {"testCrazyTnt", testCrazyTnt},
     {"testRealisticTnt", testRealisticTnt},
     {"testChiselsAndBits", testChiselsAndBits},

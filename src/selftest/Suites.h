@@ -13,6 +13,7 @@ void testCoords();
 void testRegistries();
 void testDecorRegression();
 void testChunkWorld();
+void testChunkStreaming();
 void testFluidParcels();
 void testPortalGun();
 void testDimensionalGunSounds();

@@ -1,4 +1,5 @@
 #include "selftest/GeneratedSoundBank.h"
+#include "selftest/GunSoundFigures.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -32,6 +33,31 @@ void checkGunSoundTakes(const SoundBank& bank)
             CHECK(takes[a].pcm != takes[0].pcm);
     }
     CHECK(bank.get(SoundId::CrucibleShotBlue).pcm != bank.get(SoundId::CrucibleShotOrange).pcm);
+}
+
+// Every take is the recipe's figures rendered from its own seed, the base seed
+// stepped by 7919 per take; the take counts are exact. The loudest sample is
+// the recipe's peak of full scale, truncated, or one below.
+void checkGunSoundRecipes(const SoundBank& bank, float sampleRate)
+{
+    for (const gunsoundfigures::Registration& r : gunsoundfigures::kRegistrations) {
+        const auto sid = static_cast<SoundId>(r.id);
+        CHECK(bank.variantCount(sid) == r.takes);
+        const std::vector<Sound>& takes = bank.variants(sid);
+        for (size_t i = 0; i < takes.size(); ++i) {
+            const uint32_t seed = r.baseSeed + 7919u * static_cast<uint32_t>(i);
+            const Sound want = gunsoundfigures::render(sid, seed, sampleRate);
+            CHECK(!want.pcm.empty());
+            CHECK(takes[i].pcm.size() == want.pcm.size());
+            CHECK(takes[i].pcm == want.pcm);
+            CHECK(!takes[i].loop);
+            int loudest = 0;
+            for (int16_t v : takes[i].pcm)
+                loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+            const auto top = static_cast<int>(r.peak * 32767.0f);
+            CHECK(loudest == top || loudest == top - 1);
+        }
+    }
 }
 
 // The wrap of a bed is no rougher than the 99.5th percentile of its inside.
@@ -167,6 +193,12 @@ void testDimensionalGunSounds()
     selftest::describe("dimensional gun and portal sounds");
     const SoundBank& bank = generatedSoundBank();
     checkGunSoundTakes(bank);
+    checkGunSoundRecipes(bank, 44100.0f);
+    // Every figure in seconds follows the rate: a rate written into a recipe shows here.
+    auto halfRate = std::make_unique<SoundBank>();
+    halfRate->generateDimensionalGuns(22050.0f);
+    checkGunSoundRecipes(*halfRate, 22050.0f);
+    CHECK(halfRate->get(SoundId::RevavariBlast).pcm.size() < bank.get(SoundId::RevavariBlast).pcm.size());
     checkGunLoopBeds(bank);
 
     auto world = std::make_unique<World>();
