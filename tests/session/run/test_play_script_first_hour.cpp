@@ -165,8 +165,8 @@ bool nightStep(Session& s, NightRun& r, int f)
         if (d != nullptr && BlockRegistry::get(d->world.getBlock(c.x, c.y - 1, c.z)).solid) {
             r.grounded = true;
             p.flying = false;
-            // A short day, so that dusk to morning takes a minute of play.
-            w.dayLength = 48.0f;
+            // A short day, so that dusk to morning takes some twenty seconds of play.
+            w.dayLength = 32.0f;
             w.timeOfDay = 0.72f;
         }
         return f > 1500;
