@@ -1,7 +1,10 @@
 #include "block/SpawnEggs.h"
+#include "block/EntityKindName.h"
 
 #include "block/ItemRegistry.h"
 #include "block/Tile.h"
+
+#include <string_view>
 
 namespace tevak2 {
 namespace {
@@ -240,6 +243,22 @@ const char* spawnEggName(ItemId id)
 {
     int r = eggRowOfItem(id);
     return r < 0 ? "" : kSpawnEggs[r].name;
+}
+
+std::string entityKindName(EntityType type)
+{
+    if (type == EntityType::LegacyOhioMob)
+        type = EntityType::ToskoCube;
+    static constexpr std::string_view kSuffix = "_spawn_egg";
+    for (const SpawnEggDef& row : kSpawnEggs) {
+        if (row.type != type)
+            continue;
+        std::string_view name = row.name;
+        if (name.ends_with(kSuffix))
+            name.remove_suffix(kSuffix.size());
+        return std::string(name);
+    }
+    return {};
 }
 
 uint16_t spawnEggIcon(ItemId id)

@@ -1,6 +1,7 @@
 #include "collision/Physics.h"
 
 #include "block/BlockRegistry.h"
+#include "block/SlabFill.h"
 #include "collision/CollisionScan.h"
 #include "collision/PortalMotion.h"
 #include "world/Chisel.h"
@@ -322,10 +323,10 @@ int blockCollisionBoxes(BlockId id, uint8_t state, const glm::ivec3& cell, AABB 
     const glm::vec3 corner(cell);
     switch (def.shape) {
     case BlockShape::Slab: {
+        // In the order of SlabFill.
         static constexpr AABB kHalves[] = {local(0, 0, 0, 1, 0.5f, 1), local(0, 0.5f, 0, 1, 1, 1), kFullCube};
         static_assert(std::size(kHalves) == 3);
-        const int form = (state & 2) ? 2 : (state & 1);
-        return writeBoxes(&kHalves[form], 1, corner, out);
+        return writeBoxes(&kHalves[static_cast<int>(slabFill(id, state))], 1, corner, out);
     }
     case BlockShape::Stairs:
         return stairBoxes(state, corner, out);

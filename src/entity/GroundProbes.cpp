@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace tevak2 {
 
@@ -283,6 +284,9 @@ bool EntityManager::teleport(Entity& e, const glm::vec3& around)
         const uint32_t b = rng();
         const int x = bx + static_cast<int>(a % 33) - 16;
         const int z = bz + static_cast<int>(b % 33) - 16;
+        // Landing in or beside the cell it aims at would put it inside the player it follows.
+        if (std::abs(x - bx) <= 1 && std::abs(z - bz) <= 1)
+            continue;
         for (int cy = top; cy >= bottom; --cy) {
             if (solidAt(ctx, x, cy, z) && !solidAt(ctx, x, cy + 1, z) && !solidAt(ctx, x, cy + 2, z)) {
                 e.pos = glm::vec3(x + 0.5f, static_cast<float>(cy + 1), z + 0.5f);

@@ -1,6 +1,7 @@
 #include "server/BlockDrops.h"
 
 #include "block/BlockRegistry.h"
+#include "block/SlabFill.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "game/sidemodes/MushroomTrip.h"
@@ -134,7 +135,7 @@ Drops laterRules(BlockId block, uint8_t state, int tier, std::mt19937& rng)
     default:
         break;
     }
-    if (BlockRegistry::get(block).shape == BlockShape::Slab && (state & 2) != 0)
+    if (BlockRegistry::get(block).shape == BlockShape::Slab && slabFill(block, state) == SlabFill::Full)
         return self(block, 2);
     switch (block) {
     case BlockId::Anthill: {

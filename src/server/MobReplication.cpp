@@ -1,4 +1,5 @@
 #include "server/MobReplication.h"
+#include "block/ItemRegistry.h"
 
 #include "entity/EntityManager.h"
 #include "server/HostWorld.h"
@@ -63,6 +64,8 @@ net::MobState mobStateOf(const Entity& e, DimId dim)
     m.pos = e.pos;
     m.yaw = e.yaw;
     m.size = e.size;
+    // What it shows: a drop its item, a mob what it holds.
+    m.heldItem = e.itemId != ITEM_NONE ? e.itemId : e.displayMain != ITEM_NONE ? e.displayMain : e.equipMain;
     m.variant = e.variant;
     m.cosmeticColor = e.cosmeticColor;
     m.effectTint = packedEffectTint(e);
@@ -93,6 +96,15 @@ Entity entityOfMobState(const net::MobState& m)
     e.pos = m.pos;
     e.yaw = m.yaw;
     e.size = m.size;
+    // An id the item table does not know shows nothing.
+    const uint16_t shown = m.heldItem < ItemRegistry::count() ? m.heldItem : ITEM_NONE;
+    if (e.type == EntityType::DroppedItem) {
+        e.itemId = shown;
+        e.itemCount = shown != ITEM_NONE ? 1 : 0;
+        e.item = shown != ITEM_NONE ? ItemStack(shown, 1) : ItemStack{};
+    } else {
+        e.displayMain = shown;
+    }
     e.variant = m.variant;
     e.cosmeticColor = m.cosmeticColor;
     e.ownerPlayer = m.ownerPlayer;

@@ -1,11 +1,13 @@
 #include "server/VoidAndDeath.h"
 
+#include "server/DeathCause.h"
 #include "server/DeathPlaces.h"
 #include "server/DimensionTable.h"
 #include "server/WorldFolders.h"
 #include "server/WorldSession.h"
 
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "util/Log.h"
@@ -35,7 +37,11 @@ VoidDeath playerVoidRules(WorldSession& w, Dimension& d, PlayerController* contr
 
 DeathOutcome settlePlayerDeath(WorldSession& w, Dimension& d, bool fellOut)
 {
+    // The cause is read before the grave and the lines change anything.
+    const std::string cause = d.entities ? deathCauseLine(w.player, d.entities->entities()) : deathCauseLine(w.player, {});
     DeathOutcome o = settleDeath(w.player, w.inventory, d.id, fellOut, w.level.keepItemsOnDeath);
+    if (!fellOut)
+        o.lines.insert(o.lines.begin(), cause);
     // A dungeon run lets the player keep everything; the chambers never reach here.
     if (!o.solLifeLost && !w.level.keepItemsOnDeath && d.id != DimId::Dungeon && d.id != DimId::Crucible)
         buryInventoryInGrave(w, currentDimension(w));

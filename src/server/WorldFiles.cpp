@@ -933,20 +933,17 @@ glm::vec3 findSpawn(WorldRefs& w)
     if (auto c = ringSearch(255, 3, [&](int x, int z) {
             if (storyExcluded(g, tutorial, x, z) || static_cast<int>(g.biomeAt(x, z)) < 2)
                 return false;
-            if (!g.safeOverworldSpawnColumn(x, z, 5))
-                return false;
+            // The square's safety samples caves in every column: the cheap tests go first.
             const int h = g.terrainHeightAt(x, z);
-            return h >= 63 && h <= 70 && flatAround(g, x, z, h);
+            return h >= 63 && h <= 70 && flatAround(g, x, z, h) && g.safeOverworldSpawnColumn(x, z, 5);
         }))
         return at(*c);
     // Far: any safe land column up to a little higher.
     if (auto c = ringSearch(4000, 16, [&](int x, int z) {
             if (storyExcluded(g, tutorial, x, z) || g.biomeAt(x, z) == Biome::Ocean)
                 return false;
-            if (!g.safeOverworldSpawnColumn(x, z, 5))
-                return false;
             const int h = g.terrainHeightAt(x, z);
-            return h >= 63 && h <= 86;
+            return h >= 63 && h <= 86 && g.safeOverworldSpawnColumn(x, z, 5);
         }))
         return at(*c);
     return {0.5f, static_cast<float>(h0 + 1), 0.5f};

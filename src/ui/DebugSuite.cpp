@@ -1,6 +1,6 @@
 #include "ui/DebugSuite.h"
 
-#include "block/SpawnEggs.h"
+#include "block/EntityKindName.h"
 #include "game/sidemodes/DodivuvStory.h"
 #include "input/Input.h"
 #include "render/HudRenderer.h"
@@ -213,14 +213,8 @@ std::string entityDebugName(EntityType type)
     const int character = static_cast<int>(type) - kFirstStoryCharacter;
     if (character >= 0 && character < static_cast<int>(Dodivuv::names().size()))
         return Dodivuv::names()[static_cast<size_t>(character)];
-    const ItemId egg = spawnEggForEntity(type);
-    std::string name = egg == ITEM_NONE ? std::string() : std::string(spawnEggName(egg));
-    if (name.empty())
-        return "ENTITY";
-    const std::string suffix = "_spawn_egg";
-    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-        name.resize(name.size() - suffix.size());
-    return prettyName(name.c_str());
+    const std::string name = entityKindName(type);
+    return name.empty() ? "ENTITY" : prettyName(name.c_str());
 }
 
 } // namespace tevak2

@@ -1,4 +1,5 @@
 #include "block/BlockRegistry.h"
+#include "block/SlabFill.h"
 #include "block/Tile.h"
 #include "world/Chisel.h"
 #include "world/ChunkMesherPasses.h"
@@ -468,10 +469,9 @@ void emitShaped(const MeshInput& in, MeshData& md, int x, int y, int z)
         emitFence(in, md, x, y, z, tile, light);
         return;
     case BlockShape::Slab: {
-        const bool full = (state & 2) != 0;
-        const bool upper = (state & 1) != 0;
-        const float y0 = full ? 0.0f : (upper ? 0.5f : 0.0f);
-        const float y1 = full ? 1.0f : (upper ? 1.0f : 0.5f);
+        const SlabFill fill = slabFill(id, state);
+        const float y0 = fill == SlabFill::Upper ? 0.5f : 0.0f;
+        const float y1 = fill == SlabFill::Lower ? 0.5f : 1.0f;
         emitCuboid(md, x, y, z, tile, light, {0.0f, y0, 0.0f, 1.0f, y1, 1.0f}, true);
         return;
     }

@@ -68,6 +68,8 @@ TEST(BlockBoxes, EveryBlockAndStateStaysInItsCell)
     }
 }
 
+// A bed's state holds its facing (bits 1-2) and head half (bit 3): whichever
+// way it faces it lies in the lower half, drawn and collided alike.
 TEST(BlockBoxes, SlabFormsReadOnlyTheTwoLowBits)
 {
     BlockRegistry::init();
@@ -82,7 +84,8 @@ TEST(BlockBoxes, SlabFormsReadOnlyTheTwoLowBits)
     const Case cases[] = {
         {BlockId::StoneSlab, 0, lower},     {BlockId::StoneSlab, 1, upper},   {BlockId::StoneSlab, 2, full},
         {BlockId::StoneSlab, 3, full},      {BlockId::StoneSlab, 0xFC, lower}, {BlockId::StoneSlab, 0xFD, upper},
-        {BlockId::Bed, 2, full},            {BlockId::Bed, 1, upper},         {BlockId::Trampoline, 0, lower},
+        {BlockId::Bed, 2, lower},           {BlockId::Bed, 6, lower},         {BlockId::Bed, 14, lower},
+        {BlockId::Bed, 8, lower},           {BlockId::Trampoline, 0, lower},  {BlockId::Trampoline, 2, full},
         {BlockId::SafetyNet, 0x81, upper},  {BlockId::PlanksSlab, 6, full},
     };
     for (const Case& c : cases) {

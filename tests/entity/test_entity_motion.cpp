@@ -317,6 +317,22 @@ TEST_F(MotionTest, TeleportLandsOnFootingNearby)
     EXPECT_EQ(f.pos, glm::vec3(0.5f, 65.0f, 0.5f));
 }
 
+// A mob sent next to the player lands around it, never in or beside its cell.
+TEST_F(MotionTest, TeleportNeverLandsOnTheCellItAimsAt)
+{
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        EntityManager m(world, seed, DimId::Overworld);
+        for (int i = 0; i < 20; ++i) {
+            Entity e = m.makeMob(EntityType::Walrus, {8.5f, 65.0f, 8.5f});
+            if (!m.teleport(e, {0.5f, 65.0f, 0.5f}))
+                continue;
+            const int dx = static_cast<int>(std::floor(e.pos.x));
+            const int dz = static_cast<int>(std::floor(e.pos.z));
+            ASSERT_FALSE(std::abs(dx) <= 1 && std::abs(dz) <= 1) << "seed " << seed << " at " << dx << "," << dz;
+        }
+    }
+}
+
 TEST_F(MotionTest, CloseGoalsNeedNoSearch)
 {
     EntityManager m(world, 11, DimId::Overworld);

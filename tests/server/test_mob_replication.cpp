@@ -4,6 +4,8 @@
 
 #include "support/EntityTestWorld.h"
 
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "server/MobReplication.h"
 #include "net/MobSelection.h"
@@ -165,4 +167,42 @@ TEST(MobReplication, HostDisasterRecordsBecomeLocalStates)
     EXPECT_FALSE(fromNetTsunami(t).active);
     e.magnitude = -INFINITY;
     EXPECT_FALSE(fromNetEarthquake(e).active);
+}
+
+// A joined player sees the item a drop carries and the one a mob holds; an id
+// the item table does not know arrives as nothing.
+TEST(MobReplication, CarriedItemsCrossToTheClient)
+{
+    ItemRegistry::init();
+    struct Case {
+        EntityType type;
+        uint16_t itemId, displayMain, equipMain;
+        uint16_t sent;
+    };
+    const Case cases[] = {
+        {EntityType::DroppedItem, items::Stick, ITEM_NONE, ITEM_NONE, items::Stick},
+        {EntityType::DroppedItem, itemOfBlock(BlockId::Stone), ITEM_NONE, ITEM_NONE, itemOfBlock(BlockId::Stone)},
+        {EntityType::Zombie, ITEM_NONE, ITEM_NONE, items::IronSword, items::IronSword},
+        {EntityType::Villager, ITEM_NONE, items::Bread, items::IronSword, items::Bread},
+        {EntityType::Cow, ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE},
+    };
+    for (const Case& c : cases) {
+        Entity e;
+        e.type = c.type;
+        e.itemId = c.itemId;
+        e.displayMain = c.displayMain;
+        e.equipMain = c.equipMain;
+        const MobState m = mobStateOf(e, DimId::Overworld);
+        EXPECT_EQ(m.heldItem, c.sent) << static_cast<int>(c.type);
+        const Entity seen = entityOfMobState(m);
+        if (c.type == EntityType::DroppedItem) {
+            EXPECT_EQ(seen.itemId, c.sent);
+            EXPECT_EQ(seen.item.id, c.sent);
+        } else {
+            EXPECT_EQ(seen.displayMain, c.sent);
+        }
+    }
+    MobState forged = mob(1, glm::vec3(0.0f), false, 0xFFF0);
+    forged.type = static_cast<uint8_t>(EntityType::DroppedItem);
+    EXPECT_EQ(entityOfMobState(forged).itemId, ITEM_NONE);
 }

@@ -399,6 +399,30 @@ TEST_F(ChunkMesherTest, ShapedBlockVertexCounts)
     EXPECT_EQ(minZ, 8.0f);
 }
 
+// A bed keeps its facing where a slab keeps its doubled bit: every facing, foot
+// or head, is drawn half high, while a doubled slab fills its cell.
+TEST_F(ChunkMesherTest, BedsLieHalfHighInEveryFacing)
+{
+    struct Case {
+        BlockId id;
+        uint8_t state;
+        float top;
+    };
+    const Case cases[] = {
+        {BlockId::Bed, 0, 64.5f},  {BlockId::Bed, 2, 64.5f},  {BlockId::Bed, 4, 64.5f},
+        {BlockId::Bed, 6, 64.5f},  {BlockId::Bed, 10, 64.5f}, {BlockId::Bed, 14, 64.5f},
+        {BlockId::StoneSlab, 2, 65.0f}, {BlockId::StoneSlab, 1, 65.0f}, {BlockId::StoneSlab, 0, 64.5f},
+    };
+    for (const Case& c : cases) {
+        Snap s;
+        s.set(8, 64, 8, c.id, c.state);
+        float top = 0.0f;
+        for (const ChunkVertex& v : s.mesh().opaque)
+            top = std::max(top, v.y());
+        EXPECT_FLOAT_EQ(top, c.top) << BlockRegistry::get(c.id).name << " state " << int(c.state);
+    }
+}
+
 TEST_F(ChunkMesherTest, PlantJitterDependsOnlyOnTheWorldCell)
 {
     auto firstVertex = [](ChunkPos cp, int x, int y, int z, bool clutter) {

@@ -412,6 +412,31 @@ TEST_F(ChunkGenTest, SpawnSafetyLooksAtTheWholeSquare)
     EXPECT_TRUE(inferno.safeOverworldSpawnColumn(rav->x, rav->y, 5));
 }
 
+// Where a cave mouth opens at the surface no new player is put: seed 1337 opens
+// one at the origin, where a first spawn used to drop into its shaft.
+TEST_F(ChunkGenTest, SpawnSafetyRefusesCaveMouths)
+{
+    EXPECT_FALSE(gen.safeOverworldSpawnColumn(0, 0, 0));
+    int mouths = 0, open = 0;
+    for (int z = -48; z <= 48; z += 3)
+        for (int x = -48; x <= 48; x += 3) {
+            const int h = gen.terrainHeightAt(x, z);
+            const bool ohio = gen.biomeAt(x, z) == Biome::Ohio;
+            bool mouth = false;
+            for (int y = h - 2; y <= h; ++y)
+                mouth = mouth || gen.caveCarved(x, y, z, h, ohio);
+            if (mouth) {
+                ++mouths;
+                EXPECT_FALSE(gen.safeOverworldSpawnColumn(x, z, 0)) << x << "," << z;
+            } else if (!gen.ravineColumn(x, z)) {
+                ++open;
+                EXPECT_TRUE(gen.safeOverworldSpawnColumn(x, z, 0)) << x << "," << z;
+            }
+        }
+    EXPECT_GT(mouths, 0);
+    EXPECT_GT(open, mouths);
+}
+
 TEST_F(ChunkGenTest, OtherModesStillPassThroughTheGenerationStates)
 {
     WorldGen fractal(1337u, GenMode::Fractal);

@@ -22,6 +22,7 @@
 #include "player/Raycast.h"
 #include "render/HudRenderer.h"
 #include "ui/CompassBar.h"
+#include "ui/DebugSuite.h"
 #include "ui/HudFrames.h"
 #include "ui/TextFit.h"
 #include "ui/UiDraw.h"
@@ -423,7 +424,8 @@ bool campaignJustStarted(int8_t& seen, bool started)
 
 std::string threatCardName(int type)
 {
-    return "CREATURE " + std::to_string(type);
+    const std::string name = entityDebugName(static_cast<EntityType>(type));
+    return name == "ENTITY" ? "CREATURE " + std::to_string(type) : name;
 }
 
 WinterStep winterQuestStep(int stage)

@@ -17,6 +17,7 @@
 #include "session/screens/WorldList.h"
 #include "session/screens/WorldPages.h"
 #include "ui/bootshells/BootShells.h"
+#include "ui/Chat.h"
 #include "ui/MenuKit.h"
 #include "ui/MenuTransition.h"
 #include "ui/UiDraw.h"
@@ -237,6 +238,19 @@ void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
     toMainMenu(s);
 }
 
+namespace {
+
+// The newest chat line that told how the player died.
+std::string deathCauseShown(const Chat& chat)
+{
+    for (auto it = chat.lines.rbegin(); it != chat.lines.rend(); ++it)
+        if (it->text.rfind("[DEATH] ", 0) == 0 || it->text.rfind("[VOID] ", 0) == 0)
+            return it->text;
+    return {};
+}
+
+} // namespace
+
 int drawDeathState(Session& s, float since)
 {
     FrameState& f = s.frame;
@@ -251,6 +265,12 @@ int drawDeathState(Session& s, float since)
                            ? Menus::solDeathMenu(s.ui, s.hud, s.menus.death, now, step, select, enter, p.solLives,
                                                  f.solForfeit)
                            : Menus::deathMenu(s.ui, s.hud, s.menus.death, now, step, select, enter);
+    // What killed the player, under the menu, so a death teaches something.
+    if (const std::string line = deathCauseShown(s.chat); !line.empty()) {
+        const float scale = 1.2f;
+        const float w = uidraw::textWidth(s.hud, line, scale);
+        s.hud.text((s.hud.width - w) / 2, s.hud.height - 64, scale, {1.0f, 0.78f, 0.6f, 1.0f}, line);
+    }
     return fresh ? MenuAction::None : answer;
 }
 

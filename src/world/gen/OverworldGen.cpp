@@ -1123,6 +1123,16 @@ bool OverworldGenerator::safeSpawnColumn(int x, int z, int radius) const
         for (int dx = -radius; dx <= radius; ++dx)
             if (m_wg.ravineColumn(x + dx, z + dz))
                 return false;
+    // A cave mouth at the surface would drop a new player down its shaft.
+    for (int dz = -radius; dz <= radius; ++dz)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int cx = x + dx, cz = z + dz;
+            const int h = m_wg.terrainHeightAt(cx, cz);
+            const bool ohio = m_wg.biomeAt(cx, cz) == Biome::Ohio;
+            for (int y = h - 2; y <= h; ++y)
+                if (caveCarved(cx, y, cz, h, ohio))
+                    return false;
+        }
     return true;
 }
 

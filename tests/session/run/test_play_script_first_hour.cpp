@@ -1,219 +1,111 @@
-// The loop on scripted input along a new player's first hour with the menus:
-// walking with W held into the pause menu, counting Down to QUIT TO MENU, the
-// new-world form typed into while W still repeats, a second world whose pause
-// menu opens on RESUME again, SAVE saying so, Settings reopening on its first
-// row, and F1 opening the mode guide while the frame-rate overlay has its own key.
+// A new player's first hour in play on scripted input: a night and a morning
+// in Survival near spawn, a door placed, opened and shut, the school game
+// reached by the road into Vadez Uzed and its fun altar, and a natural gate
+// under the Ohio biome found by its generator and walked through.
 
 #include "support/GlTestSupport.h"
 #include "support/TempHome.h"
 #include "support/PlayWindow.h"
+#include "block/BlockId.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "collision/Physics.h"
+#include "dimension/Dimension.h"
 #include "render/Screenshots.h"
 #include "server/Args.h"
 #include "session/GameState.h"
 #include "session/Session.h"
+#include "session/WorldViews.h"
+#include "server/WorldFiles.h"
 #include "session/run/GameLoop.h"
-#include "session/screens/WorldPages.h"
-#include "settings/Settings.h"
+#include "session/world/LandingWarmup.h"
+#include "session/world/Streaming.h"
+#include "ui/Chat.h"
+#include "util/KeyCodes.h"
 #include "util/Paths.h"
+#include "world/gen/WorldGen.h"
+#include "world/themed/SchoolDoor.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace tevak2 {
 namespace {
 
-constexpr int kHourEscape = 256;
-constexpr int kHourEnter = 257;
-constexpr int kHourDown = 264;
-constexpr int kHourUp = 265;
-constexpr int kHourF1 = 290;
-constexpr int kHourF2 = 291;
-
-// One press as a hand makes it: down for `hold` passes, its character typed with it.
-struct HourPress {
-    int start = 0;
-    int hold = 0;
-    int key = 0;
-    unsigned ch = 0;
-};
-
-void hourApplyKeys(Input& in, const std::vector<HourPress>& keys, int t)
-{
-    for (const HourPress& k : keys) {
-        if (t >= k.start && t < k.start + k.hold)
-            in.scripted.keys[static_cast<size_t>(k.key)] = 1;
-        if (t == k.start)
-            in.onKey(k.key, 1, 0);
-        if (t == k.start && k.ch != 0)
-            in.onChar(k.ch);
-    }
-}
-
-void hourShot(Session& s, const char* name)
+void shot(Session& s, const char* name)
 {
     writeScreenshot(*s.device, paths::exeDir() + "/" + name, s.window->fbWidth, s.window->fbHeight);
 }
 
-// The two worlds' schedules, in passes from each world's first playing pass.
-constexpr int kWalkFrom = 2, kRepeatFrom = 24, kFirstPause = 20;
-constexpr int kDownsFrom = 26, kQuitEnter = 52, kFormOpen = 56, kTypeFrom = 70, kWalkTo = 100;
-constexpr int kToCreate = 104, kCreateEnter = 112;
-constexpr int kGuideKey = 6, kGuideShut = 10, kOverlayKeys = 14;
-constexpr int kSecondPause = 30, kSaveEnter = 38, kSaveCheck = 42, kSettingsEnter = 52;
-constexpr int kSettingsBack = 66, kSettingsAgain = 72, kSettingsCheck = 76, kResumeBack = 82;
-constexpr int kThirdPause = 90, kThirdEnter = 94, kEnd = 100;
-
-struct HourRun {
-    int world = 0;      // 1 the first world, 2 the one made with the form
-    int worldStart = -1; // the pass its play began
-    std::vector<HourPress> keys;
-    int walkKey = 0;
-    // first world
-    bool firstPaused = false, firstResumesOnEnter = false, quitToMenu = false;
-    std::string typedName;
-    int caret = -1;
-    bool formShown = false;
-    // second world
-    bool guideOnF1 = false, overlayStillOff = false, guideShut = false;
-    int overlayAfterOne = -1, overlayAfterThree = -1;
-    bool secondPaused = false, stillPausedAfterSave = false, savedNoticeDue = false;
-    int settingsRowMoved = -1, settingsRowReopened = -1;
-    bool backOnPause = false, resumed = false, thirdResumed = false;
-};
-
-void hourFirstWorld(Session& s, HourRun& r, int t)
+glm::ivec3 feetCell(const Player& p)
 {
-    Input& in = s.input;
-    // W held from the walk into the form, repeating as a held key does.
-    if (t >= kWalkFrom && t < kWalkTo)
-        in.scripted.keys[static_cast<size_t>(r.walkKey)] = 1;
-    if (t == kWalkFrom)
-        in.onKey(r.walkKey, 1, 0);
-    if (t >= kRepeatFrom && t < kWalkTo) {
-        in.onKey(r.walkKey, 2, 0);
-        in.onChar('w');
-    }
-    if (t == kFirstPause)
-        r.keys.push_back({t, 1, kHourEscape, 0});
-    if (t == kDownsFrom) // six Downs from RESUME: QUIT TO MENU on the solo menu's seven rows
-        for (int i = 0; i < 6; ++i)
-            r.keys.push_back({t + 4 * i, 2, kHourDown, 0});
-    if (t == kQuitEnter)
-        r.keys.push_back({t, 2, kHourEnter, 0});
-    if (t == kFormOpen) { // the main menu's NEW GAME
-        resetNewWorldForm(s);
-        s.frame.gameState = GameState::CreateWorld;
-    }
-    if (t == kTypeFrom)
-        for (int i = 0; i < 5; ++i) {
-            const char c = "surv1"[i];
-            r.keys.push_back({t + 4 * i, 2, std::toupper(static_cast<unsigned char>(c)), static_cast<unsigned>(c)});
-        }
-    if (t == kToCreate) { // Up twice from the name wraps past BACK onto CREATE WORLD
-        r.keys.push_back({t, 2, kHourUp, 0});
-        r.keys.push_back({t + 4, 2, kHourUp, 0});
-        s.worldPages.form.seedText = "1337";
-    }
-    if (t == kCreateEnter)
-        r.keys.push_back({t, 2, kHourEnter, 0});
+    return {static_cast<int>(std::floor(p.pos.x)), static_cast<int>(std::floor(p.pos.y + 0.01f)),
+            static_cast<int>(std::floor(p.pos.z))};
 }
 
-void hourSecondWorld(Session& s, HourRun& r, int t)
+void aimAt(Player& p, const glm::vec3& target)
 {
-    if (t == kGuideKey)
-        r.keys.push_back({t, 2, kHourF1, 0});
-    if (t == kGuideShut)
-        r.keys.push_back({t, 2, kHourF1, 0});
-    if (t == kOverlayKeys)
-        for (int i = 0; i < 3; ++i)
-            r.keys.push_back({t + 4 * i, 2, kHourF2, 0});
-    // The second Escape out of the settings goes back to the pause menu first.
-    if (t == kSecondPause || t == kSettingsBack || t == kSettingsCheck + 2 || t == kResumeBack || t == kThirdPause)
-        r.keys.push_back({t, 2, kHourEscape, 0});
-    if (t == kSecondPause + 4) // RESUME to SAVE
-        r.keys.push_back({t, 2, kHourDown, 0});
-    if (t == kSaveEnter || t == kSettingsEnter || t == kSettingsAgain || t == kThirdEnter)
-        r.keys.push_back({t, 2, kHourEnter, 0});
-    if (t == kSaveCheck + 2) { // SAVE to MODE GUIDE to SETTINGS
-        r.keys.push_back({t, 2, kHourDown, 0});
-        r.keys.push_back({t + 4, 2, kHourDown, 0});
-    }
-    if (t == kSettingsEnter + 4) { // two rows down inside the settings
-        r.keys.push_back({t, 2, kHourDown, 0});
-        r.keys.push_back({t + 4, 2, kHourDown, 0});
-    }
+    const glm::vec3 d = target - p.eyePos();
+    p.camera.yaw = glm::degrees(std::atan2(d.z, d.x));
+    p.camera.pitch = glm::degrees(std::asin(d.y / glm::length(d)));
+    p.syncCamera();
 }
 
-void hourCheckFirst(Session& s, HourRun& r, int t)
+void standAt(Player& p, const glm::vec3& feet)
 {
-    const int32_t state = s.frame.gameState;
-    if (t == kFirstPause + 2)
-        r.firstPaused = state == GameState::Paused;
-    if (t == kQuitEnter + 2)
-        r.quitToMenu = state == GameState::MainMenu;
-    if (t == kFormOpen + 2)
-        r.formShown = state == GameState::CreateWorld;
-    if (t == kWalkTo - 1) {
-        r.typedName = s.worldPages.form.name;
-        r.caret = s.worldPages.form.nameEdit.caret;
-        hourShot(s, "play_hour_form.png");
-    }
+    p.pos = feet;
+    p.vel = glm::vec3(0.0f);
+    p.flying = false;
+    p.fallStartY = feet.y; // placed, not dropped
+    p.syncCamera();
 }
 
-void hourCheckSecond(Session& s, HourRun& r, int t)
+void press(Input& in, int key)
 {
-    const int32_t state = s.frame.gameState;
-    if (t == kGuideKey + 1) {
-        r.guideOnF1 = s.modeGuide.open;
-        r.overlayStillOff = s.frame.overlayLevel == 0;
-        hourShot(s, "play_hour_guide.png");
-    }
-    if (t == kGuideShut + 1)
-        r.guideShut = !s.modeGuide.open;
-    if (t == kOverlayKeys + 1)
-        r.overlayAfterOne = s.frame.overlayLevel;
-    if (t == kOverlayKeys + 9)
-        r.overlayAfterThree = s.frame.overlayLevel;
-    if (t == kSecondPause + 2) {
-        r.secondPaused = state == GameState::Paused;
-        hourShot(s, "play_hour_second_pause.png");
-    }
-    if (t == kSaveCheck) {
-        r.stillPausedAfterSave = state == GameState::Paused;
-        r.savedNoticeDue = s.frame.pauseSavedAt >= 0.0;
-        hourShot(s, "play_hour_saved.png");
-    }
-    if (t == kSettingsBack - 1)
-        r.settingsRowMoved = state == GameState::SettingsMenu ? s.menus.settings.row : -1;
-    if (t == kSettingsBack + 3)
-        r.backOnPause = state == GameState::Paused;
-    if (t == kSettingsCheck) {
-        r.settingsRowReopened = state == GameState::SettingsMenu ? s.menus.settings.row : -1;
-        hourShot(s, "play_hour_settings_again.png");
-    }
-    if (t == kResumeBack + 3)
-        r.resumed = state == GameState::Playing;
-    if (t == kThirdEnter + 3)
-        r.thirdResumed = state == GameState::Playing;
+    in.scripted.keys[static_cast<size_t>(key)] = 1;
+    in.onKey(key, 1, 0);
 }
 
-} // namespace
-
-TEST(PlayScriptFirstHour, PauseRowsFieldsSettingsAndTheGuideKey)
+void holdForward(Session& s)
 {
-    if (!test::glDisplayAvailable())
-        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-    testsupport::TempHome home("tevak2_play_first_hour");
-    Args args;
+    s.input.scripted.keys[static_cast<size_t>(s.settings.keys[static_cast<int>(Bind::MoveForward)])] = 1;
+}
+
+int chatLinesStarting(const Session& s, const std::string& head)
+{
+    int n = 0;
+    for (const Chat::Line& l : s.chat.lines)
+        n += l.text.rfind(head, 0) == 0 ? 1 : 0;
+    return n;
+}
+
+std::string newestLineStarting(const Session& s, const std::string& head)
+{
+    for (auto it = s.chat.lines.rbegin(); it != s.chat.lines.rend(); ++it)
+        if (it->text.rfind(head, 0) == 0)
+            return it->text;
+    return {};
+}
+
+// One scripted run: the step gets the frame counted from the first frame of
+// play and says when it is done; the loop stops maxPasses passes into play.
+void runScript(const char* home, Args& args, int maxPasses, const std::function<bool(Session&, int)>& step,
+               int& playStart)
+{
+    testsupport::TempHome temp(home);
     testsupport::usePlayWindow(args);
     args.vsync = false;
-    args.rd = 3;
     double clock = 10.0;
     int pass = 0;
-    HourRun r;
+    bool done = false;
     LoopDriver driver;
     driver.clock = [&clock] { return clock; };
     driver.afterEvents = [&](Session& s) {
@@ -223,64 +115,453 @@ TEST(PlayScriptFirstHour, PauseRowsFieldsSettingsAndTheGuideKey)
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
             s.settings.gameModeHints = false;
-            r.walkKey = s.settings.key(Bind::MoveForward);
         }
         in.scripted.keys.fill(0);
         in.scripted.mouse.fill(0);
-        if (r.worldStart < 0)
-            return;
-        const int t = pass - r.worldStart;
-        if (r.world == 1)
-            hourFirstWorld(s, r, t);
-        else
-            hourSecondWorld(s, r, t);
-        hourApplyKeys(in, r.keys, t);
+        if (playStart >= 0 && !done)
+            done = step(s, pass - playStart);
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
         clock += 1.0 / 60.0;
-        const bool playing = s.frame.gameState == GameState::Playing;
-        if (r.world == 0 && playing) {
-            r.world = 1;
-            r.worldStart = pass;
-        } else if (r.world == 1 && pass - r.worldStart > kCreateEnter && playing) {
-            r.world = 2;
-            r.worldStart = pass;
-            r.keys.clear();
-        } else if (r.worldStart >= 0) {
-            const int t = pass - r.worldStart;
-            if (r.world == 1)
-                hourCheckFirst(s, r, t);
-            else
-                hourCheckSecond(s, r, t);
-        }
-        if ((r.world == 2 && pass - r.worldStart >= kEnd) || pass > 5000)
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = pass;
+        // Loading has its own allowance; the script's passes count from the first frame of play.
+        if (done || (playStart < 0 && pass > 3000) || (playStart >= 0 && pass - playStart > maxPasses))
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
-    ASSERT_GE(r.world, 1) << "the first world never finished loading";
+}
 
-    EXPECT_TRUE(r.firstPaused) << "Escape while walking pauses";
-    EXPECT_TRUE(r.quitToMenu) << "six Downs from the first row reach QUIT TO MENU";
-    EXPECT_TRUE(r.formShown);
-    EXPECT_EQ(r.typedName, "worldsurv1") << "typing goes after the suggested name; the held W types nothing";
-    EXPECT_EQ(r.caret, 10) << "the caret ends after the typed letters";
-    ASSERT_EQ(r.world, 2) << "the form's CREATE WORLD never reached play";
+// ---- A night and a morning ----
 
-    EXPECT_TRUE(r.guideOnF1) << "F1 opens the mode guide";
-    EXPECT_TRUE(r.overlayStillOff) << "and leaves the frame-rate overlay alone";
-    EXPECT_TRUE(r.guideShut) << "F1 again closes the guide";
-    EXPECT_EQ(r.overlayAfterOne, 1) << "the overlay's own key cycles it";
-    EXPECT_EQ(r.overlayAfterThree, 0) << "three presses return it to off";
+struct NightRun {
+    glm::vec3 spawn{0.0f};
+    bool grounded = false;
+    int deaths = 0, causeLines = 0, causeShown = 0;
+    bool sawNight = false, reachedMorning = false, aliveAtMorning = false;
+    int deadSince = -1;
+    std::string lastCause;
+};
 
-    EXPECT_TRUE(r.secondPaused);
-    EXPECT_TRUE(r.stillPausedAfterSave) << "Down then Enter is SAVE on a menu that opened on RESUME, not QUIT";
-    EXPECT_TRUE(r.savedNoticeDue) << "the save says it went through";
-    EXPECT_EQ(r.settingsRowMoved, 2) << "Down twice in the settings";
-    EXPECT_TRUE(r.backOnPause) << "Escape in the settings returns to the pause menu";
-    EXPECT_EQ(r.settingsRowReopened, 0) << "Settings reopen on their first row";
-    EXPECT_TRUE(r.resumed) << "Escape on the pause menu resumes";
-    EXPECT_TRUE(r.thirdResumed) << "a pause menu left on SETTINGS opens on RESUME next time";
+bool nightStep(Session& s, NightRun& r, int f)
+{
+    Player& p = s.world.player;
+    Weather& w = s.world.weather;
+    if (f == 1) {
+        p.mode = GameMode::Survival;
+        p.difficulty = Difficulty::Normal;
+        // Where a new world puts its player, as the world menu's new world does.
+        WorldRefs refs = worldRefs(s, s.world.worldState);
+        r.spawn = findSpawn(refs);
+        w.raining = false;
+    }
+    // Held at the spawn until its ground has streamed in.
+    if (!r.grounded) {
+        standAt(p, r.spawn);
+        p.flying = true;
+        const Dimension* d = currentDimension(s.world);
+        const glm::ivec3 c = feetCell(p);
+        if (d != nullptr && BlockRegistry::get(d->world.getBlock(c.x, c.y - 1, c.z)).solid) {
+            r.grounded = true;
+            p.flying = false;
+            // A short day, so that dusk to morning takes some twenty seconds of play.
+            w.dayLength = 32.0f;
+            w.timeOfDay = 0.72f;
+        }
+        return f > 1500;
+    }
+    const float t = w.timeOfDay;
+    if (w.isNight() && !r.sawNight) {
+        r.sawNight = true;
+        shot(s, "play_first_night.png");
+    }
+    if (s.frame.gameState == GameState::Dead) {
+        if (r.deadSince < 0) {
+            r.deadSince = f;
+            ++r.deaths;
+        }
+        if (f == r.deadSince + 8) {
+            r.lastCause = newestLineStarting(s, "[DEATH] ");
+            r.causeShown += r.lastCause.empty() ? 0 : 1;
+            shot(s, "play_first_death.png");
+        }
+        if (f == r.deadSince + 12)
+            press(s.input, kKeyEnter); // RESPAWN
+        return false;
+    }
+    r.deadSince = -1;
+    // Looking about as a new player waits for the night to pass.
+    p.camera.addLook(0.4f, 0.0f);
+    if (r.sawNight && !w.isNight() && t > 0.27f && t < 0.5f) {
+        r.reachedMorning = true;
+        r.aliveAtMorning = p.health > 0.0f;
+        r.causeLines = chatLinesStarting(s, "[DEATH] ");
+        shot(s, "play_first_morning.png");
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Dusk to morning on the spot where a new Survival world starts. Whatever the
+// night brings, every death names its cause, on the death screen and in chat,
+// and the morning comes.
+TEST(PlayScriptFirstHour, NightAndMorningInSurvivalNearSpawn)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    Args args;
+    args.rd = 3;
+    int playStart = -1;
+    NightRun r;
+    runScript("tevak2_play_first_night", args, 6000, [&](Session& s, int f) { return nightStep(s, r, f); },
+              playStart);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    ASSERT_TRUE(r.grounded) << "the spawn's ground streams in";
+    EXPECT_TRUE(r.sawNight) << "the evening turns to night";
+    EXPECT_TRUE(r.reachedMorning) << "the night ends in a morning";
+    EXPECT_EQ(r.causeShown, r.deaths) << "the death screen names the cause of every death; last: " << r.lastCause;
+    EXPECT_EQ(r.causeLines, r.deaths) << "the chat names the cause of every death";
+    std::printf("  first night: %d death(s), alive at morning %d, last cause \"%s\"\n", r.deaths,
+                r.aliveAtMorning ? 1 : 0, r.lastCause.c_str());
+}
+
+namespace {
+
+// ---- A door ----
+
+struct DoorRun {
+    glm::ivec3 lower{0};
+    bool placed = false, halvesPaired = false, opened = false, panelTurned = false, closed = false;
+    bool passesOpen = false;
+};
+
+BlockId blockAt(Session& s, const glm::ivec3& c)
+{
+    const Dimension* d = currentDimension(s.world);
+    return d != nullptr ? d->world.getBlock(c.x, c.y, c.z) : BlockId::Air;
+}
+
+uint8_t stateAt(Session& s, const glm::ivec3& c)
+{
+    const Dimension* d = currentDimension(s.world);
+    return d != nullptr ? d->world.getBlockState(c.x, c.y, c.z) : 0;
+}
+
+bool doorStep(Session& s, DoorRun& r, int f)
+{
+    Player& p = s.world.player;
+    Dimension* d = currentDimension(s.world);
+    if (d == nullptr)
+        return false;
+    Input& in = s.input;
+    if (f == 1) {
+        p.mode = GameMode::Survival;
+        p.difficulty = Difficulty::Peaceful;
+        const glm::ivec3 c = feetCell(p);
+        for (int x = c.x - 3; x <= c.x + 3; ++x)
+            for (int z = c.z - 2; z <= c.z + 5; ++z) {
+                d->world.setBlock(x, c.y - 1, z, BlockId::Stone);
+                for (int y = c.y; y <= c.y + 4; ++y)
+                    d->world.setBlock(x, y, z, BlockId::Air);
+            }
+        r.lower = c + glm::ivec3(0, 0, 3);
+        standAt(p, glm::vec3(c) + glm::vec3(0.5f, 0.0f, 0.5f));
+        s.world.inventory.slot(s.world.inventory.selectedHotbar()) =
+            ItemStack(itemOfBlock(BlockId::ZodazedSchoolDoor), 1);
+    }
+    // The floor's top face where the door goes, looking along +z.
+    if (f >= 2 && f <= 4)
+        aimAt(p, glm::vec3(r.lower) + glm::vec3(0.5f, -0.02f, 0.5f));
+    if (f == 5)
+        in.scripted.mouse[1] = 1;
+    if (f == 12) {
+        r.placed = blockAt(s, r.lower) == BlockId::ZodazedSchoolDoor;
+        r.halvesPaired = blockAt(s, r.lower + glm::ivec3(0, 1, 0)) == BlockId::ZodazedSchoolDoor &&
+                         (stateAt(s, r.lower + glm::ivec3(0, 1, 0)) & SchoolDoor::kUpper) != 0 &&
+                         (stateAt(s, r.lower) & SchoolDoor::kUpper) == 0;
+        shot(s, "play_first_door_shut.png");
+    }
+    if (f >= 13 && f <= 15)
+        aimAt(p, glm::vec3(r.lower) + glm::vec3(0.5f, 1.2f, 0.5f));
+    if (f == 16)
+        in.scripted.mouse[1] = 1;
+    if (f == 24) {
+        const uint8_t st = stateAt(s, r.lower);
+        r.opened = (st & SchoolDoor::kOpen) != 0 && (stateAt(s, r.lower + glm::ivec3(0, 1, 0)) & SchoolDoor::kOpen) != 0;
+        AABB shut[Physics::kMaxBlockBoxes], open[Physics::kMaxBlockBoxes];
+        Physics::blockCollisionBoxes(BlockId::ZodazedSchoolDoor, static_cast<uint8_t>(st & ~SchoolDoor::kOpen),
+                                     r.lower, shut);
+        Physics::blockCollisionBoxes(BlockId::ZodazedSchoolDoor, st, r.lower, open);
+        r.panelTurned = !(shut[0] == open[0]);
+        shot(s, "play_first_door_open.png");
+    }
+    // Through the open doorway and back.
+    if (f >= 25 && f < 85 && r.opened)
+        holdForward(s);
+    if (f == 85) {
+        r.passesOpen = p.pos.z > static_cast<float>(r.lower.z) + 0.6f;
+        standAt(p, glm::vec3(r.lower) + glm::vec3(0.5f, 0.0f, -2.5f));
+    }
+    // The open panel stands at the side of the doorway: aim at its middle.
+    if (f >= 86 && f <= 88) {
+        AABB panel[Physics::kMaxBlockBoxes];
+        Physics::blockCollisionBoxes(BlockId::ZodazedSchoolDoor, stateAt(s, r.lower), r.lower, panel);
+        aimAt(p, 0.5f * (panel[0].min + panel[0].max) + glm::vec3(0.0f, 0.7f, 0.0f));
+    }
+    if (f == 89)
+        in.scripted.mouse[1] = 1;
+    if (f == 96) {
+        r.closed = (stateAt(s, r.lower) & SchoolDoor::kOpen) == 0 && blockAt(s, r.lower) == BlockId::ZodazedSchoolDoor;
+        shot(s, "play_first_door_shut_again.png");
+    }
+    // Then under water, where the air runs down on the HUD.
+    if (f == 97) {
+        const glm::ivec3 c = feetCell(p);
+        for (int x = c.x - 2; x <= c.x + 2; ++x)
+            for (int z = c.z - 2; z <= c.z + 2; ++z)
+                for (int y = c.y; y <= c.y + 2; ++y)
+                    d->world.setBlock(x, y, z, BlockId::Water);
+    }
+    if (f == 98)
+        p.camera.pitch = 0.0f;
+    if (f == 240) {
+        shot(s, "play_first_in_water.png");
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The door of the block table: placed from the hand as two halves, opened and
+// shut with the use button, walkable while open.
+TEST(PlayScriptFirstHour, DoorPlacedOpenedAndClosed)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    Args args;
+    args.rd = 2;
+    int playStart = -1;
+    DoorRun r;
+    runScript("tevak2_play_first_door", args, 1200, [&](Session& s, int f) { return doorStep(s, r, f); }, playStart);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    EXPECT_TRUE(r.placed) << "a right click on the floor places the door";
+    EXPECT_TRUE(r.halvesPaired) << "as a lower and an upper half";
+    EXPECT_TRUE(r.opened) << "a right click on the door opens both halves";
+    EXPECT_TRUE(r.panelTurned) << "the open panel stands a quarter turn round";
+    EXPECT_TRUE(r.passesOpen) << "the open doorway can be walked through";
+    EXPECT_TRUE(r.closed) << "a second right click shuts it";
+}
+
+namespace {
+
+// ---- The school game by its road ----
+
+struct SchoolRun {
+    glm::ivec3 bucket{0}, altar{0};
+    bool ballSet = false, inWeed = false, altarFound = false, schoolOpen = false;
+    int weedAt = -1, foundAt = -1;
+};
+
+// The nearest loaded fun altar to the player within reach blocks, as generated.
+bool nearestAltar(Session& s, int reach, glm::ivec3& out)
+{
+    const Dimension* d = currentDimension(s.world);
+    if (d == nullptr)
+        return false;
+    const glm::ivec3 c = feetCell(s.world.player);
+    float best = 1e9f;
+    for (int x = c.x - reach; x <= c.x + reach; ++x)
+        for (int z = c.z - reach; z <= c.z + reach; ++z) {
+            const int top = d->generator().surfaceHeight(x, z) + 1;
+            for (int y = top - 2; y <= top + 2; ++y)
+                if (d->world.getBlock(x, y, z) == BlockId::WeedFunAltar) {
+                    const float dist = glm::length(glm::vec2(x - c.x, z - c.z));
+                    if (dist < best) {
+                        best = dist;
+                        out = {x, y, z};
+                    }
+                }
+        }
+    return best < 1e9f;
+}
+
+bool schoolStep(Session& s, SchoolRun& r, int f)
+{
+    Player& p = s.world.player;
+    Dimension* d = currentDimension(s.world);
+    if (d == nullptr)
+        return false;
+    Input& in = s.input;
+    Inventory& inv = s.world.inventory;
+    const int slot = inv.selectedHotbar();
+    if (f == 1) {
+        p.mode = GameMode::Survival;
+        p.difficulty = Difficulty::Peaceful;
+        const glm::ivec3 c = feetCell(p);
+        r.bucket = c + glm::ivec3(0, 0, 2);
+        for (int z = c.z; z <= c.z + 3; ++z)
+            for (int y = c.y; y <= c.y + 2; ++y)
+                d->world.setBlock(c.x, y, z, BlockId::Air);
+        d->world.setBlock(r.bucket.x, r.bucket.y - 1, r.bucket.z, BlockId::Stone);
+        d->world.setBlock(r.bucket.x, r.bucket.y, r.bucket.z, BlockId::BucketBlock);
+        inv.slot(slot) = ItemStack(itemOfBlock(BlockId::YogaBall), 1);
+    }
+    if (r.weedAt < 0) {
+        if (f >= 2 && f <= 4)
+            aimAt(p, glm::vec3(r.bucket) + glm::vec3(0.5f));
+        if (f == 5)
+            in.scripted.mouse[1] = 1; // the ball into the bucket
+        if (f == 10) {
+            r.ballSet = d->world.getBlock(r.bucket.x, r.bucket.y, r.bucket.z) == BlockId::YogaBall;
+            inv.slot(slot) = ItemStack(items::Kith09Stick, 1);
+        }
+        if (f >= 11 && f <= 13)
+            aimAt(p, glm::vec3(r.bucket) + glm::vec3(0.5f));
+        if (f == 14)
+            in.scripted.mouse[1] = 1; // the stick on the ball
+        if (s.world.activeDim == DimId::Weed) {
+            r.inWeed = true;
+            r.weedAt = f;
+        }
+        return f > 400;
+    }
+    const int w = f - r.weedAt;
+    // A hard landing after the road knocks the player down: Space held gets them up.
+    if (p.ragdolled) {
+        s.input.scripted.keys[static_cast<size_t>(kKeySpace)] = 1;
+        return w > 1200;
+    }
+    // The streaming fills the arrival's neighbourhood; the altar is looked for as it comes.
+    if (r.foundAt < 0 && w > 30 && w % 30 == 0 && nearestAltar(s, 44, r.altar)) {
+        r.altarFound = true;
+        r.foundAt = w;
+        const glm::ivec3 stand = r.altar + glm::ivec3(2, 0, 0);
+        for (int y = stand.y; y <= stand.y + 2; ++y)
+            d->world.setBlock(stand.x, y, stand.z, BlockId::Air);
+        standAt(p, glm::vec3(stand) + glm::vec3(0.5f, 0.0f, 0.5f));
+    }
+    if (r.foundAt < 0)
+        return w > 900;
+    const int a = w - r.foundAt;
+    // A moment to settle on the new footing, then the use button on the altar.
+    if (a >= 20 && a <= 22)
+        aimAt(p, glm::vec3(r.altar) + glm::vec3(0.5f));
+    if (a == 23)
+        in.scripted.mouse[1] = 1;
+    if (a == 31) {
+        r.schoolOpen = s.play.screens.school.open();
+        shot(s, "play_first_school.png");
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The school game's way in: the road into Vadez Uzed (a yoga ball in a
+// bucket block, touched with a kith09 stick), then a fun altar of its
+// surface, whose first challenge opens the school game.
+TEST(PlayScriptFirstHour, SchoolGameReachedByTheRoadAndTheAltar)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    Args args;
+    args.rd = 3;
+    int playStart = -1;
+    SchoolRun r;
+    runScript("tevak2_play_first_school", args, 2400, [&](Session& s, int f) { return schoolStep(s, r, f); },
+              playStart);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    EXPECT_TRUE(r.ballSet) << "the yoga ball settles into the bucket";
+    EXPECT_TRUE(r.inWeed) << "the kith09 stick on the ball opens the road into Vadez Uzed";
+    EXPECT_TRUE(r.altarFound) << "a fun altar stands on the surface near the arrival";
+    EXPECT_TRUE(r.schoolOpen) << "using the altar opens the school game";
+}
+
+namespace {
+
+// ---- A natural gate ----
+
+struct GateRun {
+    glm::ivec3 gate{0};
+    bool found = false, portalThere = false, crossed = false;
+    int readyAt = -1;
+};
+
+bool findOhioGate(const WorldGen& gen, glm::ivec3& out)
+{
+    for (int r = 0; r <= 60; ++r)
+        for (int cz = -r; cz <= r; ++cz)
+            for (int cx = -r; cx <= r; ++cx)
+                if (std::max(std::abs(cx), std::abs(cz)) == r && gen.ohioPortalCenter(cx, cz, out))
+                    return true;
+    return false;
+}
+
+bool gateStep(Session& s, GateRun& r, int f)
+{
+    Player& p = s.world.player;
+    Dimension* d = currentDimension(s.world);
+    if (d == nullptr)
+        return false;
+    if (f == 1) {
+        p.mode = GameMode::Survival;
+        p.difficulty = Difficulty::Peaceful;
+        r.found = findOhioGate(d->generator(), r.gate);
+        if (!r.found)
+            return true;
+        // The long way there is not the test: the landing is warmed up as travel does.
+        standAt(p, {r.gate.x + 8.5f, r.gate.y + 1.0f, r.gate.z + 0.5f});
+        warmUpChunksAt(s, p.pos);
+    }
+    if (s.world.activeDim == DimId::Zodazed) {
+        r.crossed = true;
+        shot(s, "play_first_gate_beyond.png");
+        return true;
+    }
+    // At the stairway's foot, eight cells east of the gate, facing the opening to the west.
+    const glm::vec3 foot(r.gate.x + 8.5f, r.gate.y + 1.0f, r.gate.z + 0.5f);
+    if (r.readyAt < 0) {
+        standAt(p, foot);
+        p.flying = true; // held in place while the cave streams in
+        aimAt(p, {r.gate.x - 3.0f, r.gate.y + 2.6f, r.gate.z + 0.5f});
+        if (f % 20 == 0 && d->world.getBlock(r.gate.x - 3, r.gate.y + 2, r.gate.z) == BlockId::ZodazedPortal &&
+            d->world.getBlock(r.gate.x + 8, r.gate.y, r.gate.z) != BlockId::Air) {
+            r.portalThere = true;
+            r.readyAt = f;
+            p.flying = false;
+            shot(s, "play_first_gate.png");
+        }
+        return f > 2400;
+    }
+    aimAt(p, {r.gate.x - 6.0f, p.eyePos().y, r.gate.z + 0.5f});
+    holdForward(s);
+    return f > r.readyAt + 900;
+}
+
+} // namespace
+
+// A natural gate generates under the Ohio biome, in a cave with a stairway
+// up; its generator finds it the way a structure search does, and walking
+// into its opening crosses to the Zodazed without any command.
+TEST(PlayScriptFirstHour, OhioGateFoundAndCrossedOnFoot)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    Args args;
+    args.rd = 2;
+    int playStart = -1;
+    GateRun r;
+    runScript("tevak2_play_first_gate", args, 4200, [&](Session& s, int f) { return gateStep(s, r, f); }, playStart);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    ASSERT_TRUE(r.found) << "an Ohio gate within 60 region cells of the origin";
+    EXPECT_TRUE(r.portalThere) << "the generated cave holds the opening at " << r.gate.x << "," << r.gate.y << ","
+                               << r.gate.z;
+    EXPECT_TRUE(r.crossed) << "walking into the opening crosses to the Zodazed";
 }
 
 } // namespace tevak2

@@ -5,7 +5,9 @@
 #include "block/ItemIds.h"
 #include "session/world/Streaming.h"
 #include "session/run/WorldStep.h"
+#include "entity/Entity.h"
 #include "entity/Player.h"
+#include "server/DeathCause.h"
 #include "inventory/Inventory.h"
 #include "world/DimId.h"
 
@@ -344,6 +346,71 @@ TEST(WorldStepDeath, SolLivesAndTheVoid)
             EXPECT_EQ(o.lines[0], c.line);
         }
     }
+}
+
+// A death names what most likely killed: the body's own state first, then a
+// mob at the body, then hunger and afflictions.
+TEST(WorldStepDeath, TheLineSaysWhatKilled)
+{
+    std::vector<Entity> mobs(2);
+    mobs[0].type = EntityType::Slime;
+    mobs[0].pos = {0.5f, 64.0f, 1.2f};
+    mobs[1].type = EntityType::ArcticFox;
+    mobs[1].pos = {30.0f, 64.0f, 0.0f};
+    std::vector<Entity> fox(1);
+    fox[0].type = EntityType::ArcticFox;
+    fox[0].pos = {1.5f, 64.0f, 0.5f};
+    std::vector<Entity> pet = mobs;
+    pet[0].tamed = true;
+    struct Case {
+        float air, burn, hunger;
+        bool poisoned;
+        const std::vector<Entity>* around;
+        const char* line;
+    };
+    const std::vector<Entity> none;
+    const Case cases[] = {
+        {10.0f, 0.0f, 20.0f, false, &mobs, "[DEATH] You were killed by a slime."},
+        {10.0f, 0.0f, 20.0f, false, &fox, "[DEATH] You were killed by an arctic fox."},
+        {10.0f, 0.0f, 20.0f, false, &pet, "[DEATH] You died."},
+        {0.0f, 0.0f, 20.0f, false, &mobs, "[DEATH] You drowned."},
+        {10.0f, 3.0f, 20.0f, false, &mobs, "[DEATH] You burned to death."},
+        {10.0f, 0.0f, 0.0f, false, &none, "[DEATH] You starved."},
+        {10.0f, 0.0f, 20.0f, true, &none, "[DEATH] An affliction wore you down."},
+        {10.0f, 0.0f, 20.0f, false, &none, "[DEATH] You died."},
+    };
+    for (const Case& c : cases) {
+        Player p;
+        p.pos = {0.5f, 64.0f, 0.5f};
+        p.air = c.air;
+        p.burnTime = c.burn;
+        p.hunger = c.hunger;
+        if (c.poisoned)
+            p.addEffect(EffectType::Poison, 5.0f, 0);
+        EXPECT_EQ(deathCauseLine(p, *c.around), c.line);
+    }
+}
+
+// The blow's source names the mob standing there, or the mob whose shot
+// landed there; a blow from nowhere near a mob names none.
+TEST(WorldStepDeath, StrikerIsTheMobAtTheBlow)
+{
+    std::vector<Entity> list(4);
+    list[0].type = EntityType::Zombie;
+    list[0].pos = {0.0f, 64.0f, 0.0f};
+    list[0].netId = 7;
+    list[1].type = EntityType::Skeleton;
+    list[1].pos = {20.0f, 64.0f, 0.0f};
+    list[1].netId = 8;
+    list[2].type = EntityType::Arrow;
+    list[2].pos = {40.0f, 65.0f, 0.0f};
+    list[2].shooterNetId = 8;
+    list[3].type = EntityType::Slime;
+    list[3].pos = {1.0f, 64.0f, 0.0f};
+    list[3].alive = false; // a dead slime nearer the blow is no striker
+    EXPECT_EQ(strikerAt(list, {0.8f, 64.0f, 0.0f}), EntityType::Zombie);
+    EXPECT_EQ(strikerAt(list, {40.2f, 65.0f, 0.0f}), EntityType::Skeleton);
+    EXPECT_EQ(strikerAt(list, {100.0f, 64.0f, 0.0f}), EntityType::COUNT);
 }
 
 } // namespace

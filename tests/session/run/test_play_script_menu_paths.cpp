@@ -1,0 +1,286 @@
+// The loop on scripted input along a new player's first hour with the menus:
+// walking with W held into the pause menu, counting Down to QUIT TO MENU, the
+// new-world form typed into while W still repeats, a second world whose pause
+// menu opens on RESUME again, SAVE saying so, Settings reopening on its first
+// row, and F1 opening the mode guide while the frame-rate overlay has its own key.
+
+#include "support/GlTestSupport.h"
+#include "support/TempHome.h"
+#include "support/PlayWindow.h"
+#include "render/Screenshots.h"
+#include "server/Args.h"
+#include "session/GameState.h"
+#include "session/Session.h"
+#include "session/run/GameLoop.h"
+#include "session/screens/WorldPages.h"
+#include "settings/Settings.h"
+#include "util/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+constexpr int kHourEscape = 256;
+constexpr int kHourEnter = 257;
+constexpr int kHourDown = 264;
+constexpr int kHourUp = 265;
+constexpr int kHourF1 = 290;
+constexpr int kHourF2 = 291;
+
+// One press as a hand makes it: down for `hold` passes, its character typed with it.
+struct HourPress {
+    int start = 0;
+    int hold = 0;
+    int key = 0;
+    unsigned ch = 0;
+};
+
+void hourApplyKeys(Input& in, const std::vector<HourPress>& keys, int t)
+{
+    for (const HourPress& k : keys) {
+        if (t >= k.start && t < k.start + k.hold)
+            in.scripted.keys[static_cast<size_t>(k.key)] = 1;
+        if (t == k.start)
+            in.onKey(k.key, 1, 0);
+        if (t == k.start && k.ch != 0)
+            in.onChar(k.ch);
+    }
+}
+
+void hourShot(Session& s, const char* name)
+{
+    writeScreenshot(*s.device, paths::exeDir() + "/" + name, s.window->fbWidth, s.window->fbHeight);
+}
+
+// The two worlds' schedules, in passes from each world's first playing pass.
+constexpr int kWalkFrom = 2, kRepeatFrom = 24, kFirstPause = 20;
+constexpr int kDownsFrom = 26, kQuitEnter = 52, kFormOpen = 56, kTypeFrom = 70, kWalkTo = 100;
+constexpr int kToCreate = 104, kCreateEnter = 112;
+constexpr int kGuideKey = 6, kGuideShut = 10, kOverlayKeys = 14;
+constexpr int kSecondPause = 30, kSaveEnter = 38, kSaveCheck = 42, kSettingsEnter = 52;
+constexpr int kSettingsBack = 66, kSettingsAgain = 72, kSettingsCheck = 76, kResumeBack = 82;
+constexpr int kThirdPause = 90, kThirdEnter = 94, kEnd = 100;
+
+struct HourRun {
+    int world = 0;      // 1 the first world, 2 the one made with the form
+    int worldStart = -1; // the pass its play began
+    std::vector<HourPress> keys;
+    int walkKey = 0;
+    // first world
+    bool firstPaused = false, firstResumesOnEnter = false, quitToMenu = false;
+    std::string typedName;
+    int caret = -1;
+    bool formShown = false;
+    // second world
+    bool guideOnF1 = false, overlayStillOff = false, guideShut = false;
+    int overlayAfterOne = -1, overlayAfterThree = -1;
+    bool secondPaused = false, stillPausedAfterSave = false, savedNoticeDue = false;
+    int settingsRowMoved = -1, settingsRowReopened = -1;
+    bool backOnPause = false, resumed = false, thirdResumed = false;
+};
+
+void hourFirstWorld(Session& s, HourRun& r, int t)
+{
+    Input& in = s.input;
+    // W held from the walk into the form, repeating as a held key does.
+    if (t >= kWalkFrom && t < kWalkTo)
+        in.scripted.keys[static_cast<size_t>(r.walkKey)] = 1;
+    if (t == kWalkFrom)
+        in.onKey(r.walkKey, 1, 0);
+    if (t >= kRepeatFrom && t < kWalkTo) {
+        in.onKey(r.walkKey, 2, 0);
+        in.onChar('w');
+    }
+    if (t == kFirstPause)
+        r.keys.push_back({t, 1, kHourEscape, 0});
+    if (t == kDownsFrom) // six Downs from RESUME: QUIT TO MENU on the solo menu's seven rows
+        for (int i = 0; i < 6; ++i)
+            r.keys.push_back({t + 4 * i, 2, kHourDown, 0});
+    if (t == kQuitEnter)
+        r.keys.push_back({t, 2, kHourEnter, 0});
+    if (t == kFormOpen) { // the main menu's NEW GAME
+        resetNewWorldForm(s);
+        s.frame.gameState = GameState::CreateWorld;
+    }
+    if (t == kTypeFrom)
+        for (int i = 0; i < 5; ++i) {
+            const char c = "surv1"[i];
+            r.keys.push_back({t + 4 * i, 2, std::toupper(static_cast<unsigned char>(c)), static_cast<unsigned>(c)});
+        }
+    if (t == kToCreate) { // Up twice from the name wraps past BACK onto CREATE WORLD
+        r.keys.push_back({t, 2, kHourUp, 0});
+        r.keys.push_back({t + 4, 2, kHourUp, 0});
+        s.worldPages.form.seedText = "1337";
+    }
+    if (t == kCreateEnter)
+        r.keys.push_back({t, 2, kHourEnter, 0});
+}
+
+void hourSecondWorld(Session& s, HourRun& r, int t)
+{
+    if (t == kGuideKey)
+        r.keys.push_back({t, 2, kHourF1, 0});
+    if (t == kGuideShut)
+        r.keys.push_back({t, 2, kHourF1, 0});
+    if (t == kOverlayKeys)
+        for (int i = 0; i < 3; ++i)
+            r.keys.push_back({t + 4 * i, 2, kHourF2, 0});
+    // The second Escape out of the settings goes back to the pause menu first.
+    if (t == kSecondPause || t == kSettingsBack || t == kSettingsCheck + 2 || t == kResumeBack || t == kThirdPause)
+        r.keys.push_back({t, 2, kHourEscape, 0});
+    if (t == kSecondPause + 4) // RESUME to SAVE
+        r.keys.push_back({t, 2, kHourDown, 0});
+    if (t == kSaveEnter || t == kSettingsEnter || t == kSettingsAgain || t == kThirdEnter)
+        r.keys.push_back({t, 2, kHourEnter, 0});
+    if (t == kSaveCheck + 2) { // SAVE to MODE GUIDE to SETTINGS
+        r.keys.push_back({t, 2, kHourDown, 0});
+        r.keys.push_back({t + 4, 2, kHourDown, 0});
+    }
+    if (t == kSettingsEnter + 4) { // two rows down inside the settings
+        r.keys.push_back({t, 2, kHourDown, 0});
+        r.keys.push_back({t + 4, 2, kHourDown, 0});
+    }
+}
+
+void hourCheckFirst(Session& s, HourRun& r, int t)
+{
+    const int32_t state = s.frame.gameState;
+    if (t == kFirstPause + 2)
+        r.firstPaused = state == GameState::Paused;
+    if (t == kQuitEnter + 2)
+        r.quitToMenu = state == GameState::MainMenu;
+    if (t == kFormOpen + 2)
+        r.formShown = state == GameState::CreateWorld;
+    if (t == kWalkTo - 1) {
+        r.typedName = s.worldPages.form.name;
+        r.caret = s.worldPages.form.nameEdit.caret;
+        hourShot(s, "play_hour_form.png");
+    }
+}
+
+void hourCheckSecond(Session& s, HourRun& r, int t)
+{
+    const int32_t state = s.frame.gameState;
+    if (t == kGuideKey + 1) {
+        r.guideOnF1 = s.modeGuide.open;
+        r.overlayStillOff = s.frame.overlayLevel == 0;
+        hourShot(s, "play_hour_guide.png");
+    }
+    if (t == kGuideShut + 1)
+        r.guideShut = !s.modeGuide.open;
+    if (t == kOverlayKeys + 1)
+        r.overlayAfterOne = s.frame.overlayLevel;
+    if (t == kOverlayKeys + 9)
+        r.overlayAfterThree = s.frame.overlayLevel;
+    if (t == kSecondPause + 2) {
+        r.secondPaused = state == GameState::Paused;
+        hourShot(s, "play_hour_second_pause.png");
+    }
+    if (t == kSaveCheck) {
+        r.stillPausedAfterSave = state == GameState::Paused;
+        r.savedNoticeDue = s.frame.pauseSavedAt >= 0.0;
+        hourShot(s, "play_hour_saved.png");
+    }
+    if (t == kSettingsBack - 1)
+        r.settingsRowMoved = state == GameState::SettingsMenu ? s.menus.settings.row : -1;
+    if (t == kSettingsBack + 3)
+        r.backOnPause = state == GameState::Paused;
+    if (t == kSettingsCheck) {
+        r.settingsRowReopened = state == GameState::SettingsMenu ? s.menus.settings.row : -1;
+        hourShot(s, "play_hour_settings_again.png");
+    }
+    if (t == kResumeBack + 3)
+        r.resumed = state == GameState::Playing;
+    if (t == kThirdEnter + 3)
+        r.thirdResumed = state == GameState::Playing;
+}
+
+} // namespace
+
+TEST(PlayScriptFirstHour, PauseRowsFieldsSettingsAndTheGuideKey)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_first_hour");
+    Args args;
+    testsupport::usePlayWindow(args);
+    args.vsync = false;
+    args.rd = 3;
+    double clock = 10.0;
+    int pass = 0;
+    HourRun r;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.device = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+            r.walkKey = s.settings.key(Bind::MoveForward);
+        }
+        in.scripted.keys.fill(0);
+        in.scripted.mouse.fill(0);
+        if (r.worldStart < 0)
+            return;
+        const int t = pass - r.worldStart;
+        if (r.world == 1)
+            hourFirstWorld(s, r, t);
+        else
+            hourSecondWorld(s, r, t);
+        hourApplyKeys(in, r.keys, t);
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        const bool playing = s.frame.gameState == GameState::Playing;
+        if (r.world == 0 && playing) {
+            r.world = 1;
+            r.worldStart = pass;
+        } else if (r.world == 1 && pass - r.worldStart > kCreateEnter && playing) {
+            r.world = 2;
+            r.worldStart = pass;
+            r.keys.clear();
+        } else if (r.worldStart >= 0) {
+            const int t = pass - r.worldStart;
+            if (r.world == 1)
+                hourCheckFirst(s, r, t);
+            else
+                hourCheckSecond(s, r, t);
+        }
+        if ((r.world == 2 && pass - r.worldStart >= kEnd) || pass > 5000)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(r.world, 1) << "the first world never finished loading";
+
+    EXPECT_TRUE(r.firstPaused) << "Escape while walking pauses";
+    EXPECT_TRUE(r.quitToMenu) << "six Downs from the first row reach QUIT TO MENU";
+    EXPECT_TRUE(r.formShown);
+    EXPECT_EQ(r.typedName, "worldsurv1") << "typing goes after the suggested name; the held W types nothing";
+    EXPECT_EQ(r.caret, 10) << "the caret ends after the typed letters";
+    ASSERT_EQ(r.world, 2) << "the form's CREATE WORLD never reached play";
+
+    EXPECT_TRUE(r.guideOnF1) << "F1 opens the mode guide";
+    EXPECT_TRUE(r.overlayStillOff) << "and leaves the frame-rate overlay alone";
+    EXPECT_TRUE(r.guideShut) << "F1 again closes the guide";
+    EXPECT_EQ(r.overlayAfterOne, 1) << "the overlay's own key cycles it";
+    EXPECT_EQ(r.overlayAfterThree, 0) << "three presses return it to off";
+
+    EXPECT_TRUE(r.secondPaused);
+    EXPECT_TRUE(r.stillPausedAfterSave) << "Down then Enter is SAVE on a menu that opened on RESUME, not QUIT";
+    EXPECT_TRUE(r.savedNoticeDue) << "the save says it went through";
+    EXPECT_EQ(r.settingsRowMoved, 2) << "Down twice in the settings";
+    EXPECT_TRUE(r.backOnPause) << "Escape in the settings returns to the pause menu";
+    EXPECT_EQ(r.settingsRowReopened, 0) << "Settings reopen on their first row";
+    EXPECT_TRUE(r.resumed) << "Escape on the pause menu resumes";
+    EXPECT_TRUE(r.thirdResumed) << "a pause menu left on SETTINGS opens on RESUME next time";
+}
+
+} // namespace tevak2
