@@ -500,18 +500,17 @@ TEST(RiverGraph, OneBuildForConcurrentCallers)
     EXPECT_EQ(heightCalls.load(), kGridCellsPerBuild);
 }
 
-thread_local bool tSlowBuilder = false;
-
 TEST(RiverGraph, BuildsOfDifferentCellsRunInParallel)
 {
-    // The first build waits inside its callback until a second thread has
-    // finished a query on another cell: that only works if no lock is held.
+    // The first build waits inside its callback (on whichever thread samples
+    // that node) until a second thread has finished a query on another cell:
+    // that only works if no lock is held.
     std::atomic<bool> otherDone{false};
     std::atomic<bool> waited{false};
     std::atomic<bool> sawOther{false};
     Terrain t = allOcean();
     t.height = [&](int, int) {
-        if (tSlowBuilder && !waited.exchange(true)) {
+        if (!waited.exchange(true)) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (!otherDone.load() && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -520,11 +519,9 @@ TEST(RiverGraph, BuildsOfDifferentCellsRunInParallel)
         return 30;
     };
     auto graph = makeGraph(2, t);
-    std::thread slow([&] {
-        tSlowBuilder = true;
-        graph->sample(0, 0);
-    });
-    while (!waited.load())
+    std::thread slow([&] { graph->sample(0, 0); });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!waited.load() && std::chrono::steady_clock::now() < until)
         std::this_thread::yield();
     std::thread fast([&] {
         graph->sample(50000, 50000);
