@@ -155,6 +155,8 @@ private:
     void keyRelayPeer(Peer& peer, const Key32& peerPublic, bool asHost);
     void loadHostKey();
     void loadBans();
+    // Replaces the ban list file with every banned install; a failure is logged.
+    void saveBans() const;
     void drawBroadcastKey();
     void sendRegister();
     void sendResolve();

@@ -144,6 +144,21 @@ void DatagramTransport::loadBans()
             m_bannedInstalls.insert(line);
 }
 
+void DatagramTransport::saveBans() const
+{
+    std::vector<std::string> ids(m_bannedInstalls.begin(), m_bannedInstalls.end());
+    std::sort(ids.begin(), ids.end());
+    std::vector<uint8_t> text;
+    for (const std::string& id : ids) {
+        text.insert(text.end(), id.begin(), id.end());
+        text.push_back('\n');
+    }
+    const std::string path = relayBansPath();
+    std::string why;
+    if (!atomicFileWrite(path, text, {}, &why))
+        logWarn("net: ban list not saved to %s: %s", path.c_str(), why.c_str());
+}
+
 void DatagramTransport::drawBroadcastKey()
 {
     randomBytes(m_broadcastKey.data(), m_broadcastKey.size());
@@ -578,10 +593,7 @@ bool DatagramTransport::kick(uint32_t peerId, bool ban)
         return true;
     }
     if (ban && !peer->installId.empty() && m_bannedInstalls.insert(peer->installId).second) {
-        if (std::FILE* f = std::fopen(relayBansPath().c_str(), "a")) {
-            std::fprintf(f, "%s\n", peer->installId.c_str());
-            std::fclose(f);
-        }
+        saveBans();
     }
     ByteWriter k;
     k.u64(m_sessionId);

@@ -4,6 +4,7 @@
 #include "render/rhi/Rhi.h"
 #include "util/Log.h"
 #include "world/ByteIO.h"
+#include "world/PngFile.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -72,8 +73,11 @@ bool writeScreenshot(rhi::Device& device, const std::string& path, int width, in
     if (width <= 0 || height <= 0)
         return false;
     const std::vector<uint8_t> rgb = readBack(device, width, height);
-    if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3))
+    std::string why;
+    if (!writePngFile(path, width, height, 3, rgb.data(), width * 3, &why)) {
+        logWarn("screenshot: %s not written: %s", path.c_str(), why.c_str());
         return false;
+    }
     logInfo("wrote screenshot %s (%dx%d)", path.c_str(), width, height);
     return true;
 }
