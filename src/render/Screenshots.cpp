@@ -73,11 +73,13 @@ bool writeScreenshot(rhi::Device& device, const std::string& path, int width, in
     if (width <= 0 || height <= 0)
         return false;
     const std::vector<uint8_t> rgb = readBack(device, width, height);
-    std::string why;
-    if (!writePngFile(path, width, height, 3, rgb.data(), width * 3, &why)) {
-        logWarn("screenshot: %s not written: %s", path.c_str(), why.c_str());
+    // A capture goes into a folder that is there; the command line checks it first.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
         return false;
-    }
+    if (!writePngFile(path, width, height, 3, rgb.data(), width * 3))
+        return false;
     logInfo("wrote screenshot %s (%dx%d)", path.c_str(), width, height);
     return true;
 }
