@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -137,11 +138,20 @@ void DatagramTransport::loadHostKey()
 
 void DatagramTransport::loadBans()
 {
-    std::ifstream in(relayBansPath());
+    std::ifstream in(relayBansPath(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    readBanList(text.str(), m_bannedInstalls);
+}
+
+void DatagramTransport::readBanList(const std::string& text, std::unordered_set<std::string>& out)
+{
+    constexpr size_t kMaxBans = 100000;
+    std::istringstream in(text);
     std::string line;
-    while (std::getline(in, line))
-        if (!line.empty())
-            m_bannedInstalls.insert(line);
+    while (out.size() < kMaxBans && std::getline(in, line))
+        if (!line.empty() && line.size() <= kMaxOfferedInstallId && printableInstallId(line))
+            out.insert(line);
 }
 
 void DatagramTransport::saveBans() const

@@ -201,9 +201,10 @@ TEST(FriendsList, AFailedOrKilledSaveKeepsTheWholeList)
         back.load();
         ASSERT_EQ(back.entries.size(), 3u) << "after kill " << kill;
         const std::string label = back.entries[1].label;
-        if (lastDone > 0)
+        if (lastDone > 0) {
             EXPECT_TRUE(label == std::to_string(lastDone) || label == std::to_string(lastDone + 1))
                 << label << " after " << lastDone;
+        }
         EXPECT_EQ(back.entries[2].label, "steady");
     });
 }

@@ -130,9 +130,10 @@ TEST(SkinLibrary, AFailedKilledOrEmptiedFileIsWrittenAgain)
             return numberedSkin(n).saveToLibrary(saved, nullptr);
         },
         [&](int kill, uint32_t lastDone) {
-            if (lastDone > 0)
+            if (lastDone > 0) {
                 EXPECT_TRUE(fs::exists(PlayerSkin::libraryPath(numberedSkin(lastDone).hashHex() + ".png")))
                     << "after kill " << kill;
+            }
             for (const auto& e : fs::directory_iterator(file.parent_path())) {
                 if (e.path().extension() != ".png")
                     continue;

@@ -79,7 +79,7 @@ std::string unreadableFolderReason(const fs::directory_entry& dir)
         return "cannot be read: " + ec.message();
     if (!fs::is_directory(st))
         return {};
-    fs::symlink_status(dir.path() / "level.dat", ec);
+    (void)fs::symlink_status(dir.path() / "level.dat", ec);
     if (ec && ec != std::errc::no_such_file_or_directory)
         return "cannot be read: " + ec.message();
     return {};

@@ -433,9 +433,10 @@ TEST(ArkProgressionFiles, KilledEscrowSavesLeaveTheLastOrTheNextFile)
         [&](int kill, uint32_t lastDone) {
             AP::Escrow back;
             ASSERT_TRUE(AP::loadEscrow(path, back)) << "after kill " << kill;
-            if (lastDone > 0)
+            if (lastDone > 0) {
                 EXPECT_TRUE(back.transaction == lastDone || back.transaction == lastDone + 1)
                     << back.transaction << " after " << lastDone;
+            }
             EXPECT_EQ(back, escrowOf(static_cast<uint32_t>(back.transaction)));
         });
     fs::remove_all(dir);

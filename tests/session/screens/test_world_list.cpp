@@ -134,8 +134,9 @@ TEST(WorldList, FoldersThatCannotBeReadAreListedWithTheirReason)
         });
         ASSERT_NE(e, all.end()) << c.name;
         EXPECT_EQ(e->problem.empty(), c.readable) << c.name << ": " << e->problem;
-        if (!c.readable)
+        if (!c.readable) {
             EXPECT_EQ(e->problem.rfind("cannot be read: ", 0), 0u) << e->problem;
+        }
     }
     fs::remove_all(dir);
 }

@@ -327,9 +327,10 @@ TEST(JorvGenomeFile, KilledSavesLeaveTheLastOrTheNextGenome)
             const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             JorvGenome back;
             ASSERT_TRUE(deserializeJorvGenomeInputs(bytes.data(), bytes.size(), back)) << "after kill " << kill;
-            if (lastDone > 0)
+            if (lastDone > 0) {
                 EXPECT_TRUE(back.address == lastDone || back.address == lastDone + 1)
                     << back.address << " after " << lastDone;
+            }
             EXPECT_EQ(bytes, serializeJorvGenomeInputs(jorvGenomeRoll(back.address, JorvBias{})));
         });
     std::filesystem::remove_all(dir);
