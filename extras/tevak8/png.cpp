@@ -1,5 +1,10 @@
 #include "png.h"
 
+#include "save_header.h"
+
+#include <cstdio>
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -145,18 +150,17 @@ bool fb_save_png(const FB& fb, const char* path)
     if (!path || fb.width < 0 || fb.height < 0 || fb.px.size() < (size_t)fb.width * fb.height) {
         return false;
     }
-    std::string tmp = std::string(path) + ".tmp";
-    FILE* f = fopen(tmp.c_str(), "wb");
+    // Encoded in memory, then written whole through the saves' writer.
+    char* bytes = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&bytes, &size);
     if (!f) {
         return false;
     }
     bool ok = write_png(f, fb);
-    ok = fflush(f) == 0 && ok;
-    ok = !ferror(f) && ok;
     ok = fclose(f) == 0 && ok;
-    ok = ok && rename(tmp.c_str(), path) == 0;
-    if (!ok) {
-        remove(tmp.c_str());
-    }
+    const SaveChunk chunk = {bytes, size};
+    ok = ok && save_atomic_write(path, &chunk, 1) == 1;
+    free(bytes);
     return ok;
 }

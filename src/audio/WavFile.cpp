@@ -1,5 +1,7 @@
 #include "audio/WavFile.h"
 
+#include "world/ByteIO.h"
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -43,22 +45,16 @@ std::array<uint8_t, 44> wavHeader(int channels, int sampleRate, uint32_t dataByt
 
 bool writeWav(const std::string& path, const int16_t* samples, size_t count, int channels, int sampleRate)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
     const auto dataBytes = static_cast<uint32_t>(count * 2);
     const std::array<uint8_t, 44> header = wavHeader(channels, sampleRate, dataBytes);
-    bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size();
-    std::vector<uint8_t> bytes(count * 2);
+    std::vector<uint8_t> bytes(header.begin(), header.end());
+    bytes.resize(header.size() + count * 2);
     for (size_t i = 0; i < count; ++i) {
         const auto v = static_cast<uint16_t>(samples[i]);
-        bytes[i * 2] = static_cast<uint8_t>(v & 0xFF);
-        bytes[i * 2 + 1] = static_cast<uint8_t>(v >> 8);
+        bytes[header.size() + i * 2] = static_cast<uint8_t>(v & 0xFF);
+        bytes[header.size() + i * 2 + 1] = static_cast<uint8_t>(v >> 8);
     }
-    if (!bytes.empty())
-        ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+    return atomicFileWrite(path, bytes);
 }
 
 } // namespace tevak2

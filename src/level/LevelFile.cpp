@@ -236,6 +236,17 @@ bool checkWholeLevelFile(const uint8_t* bytes, size_t size, size_t& body, std::s
     return true;
 }
 
+// The last bytes are an end marker naming this very length, as only files of
+// T2MM on end.
+bool carriesEndMarker(const uint8_t* bytes, size_t size)
+{
+    if (size < 4 + kEndBytes)
+        return false;
+    ByteReader end(bytes + size - kEndBytes, 8);
+    const uint32_t endTag = end.u32();
+    return endTag == kEndTag && end.u32() == size;
+}
+
 } // namespace
 
 bool readLevelImage(const uint8_t* bytes, size_t size, LevelData& data, std::string& why)
@@ -249,6 +260,12 @@ bool readLevelImage(const uint8_t* bytes, size_t size, LevelData& data, std::str
     size_t body = size;
     if (magic >= tag("T2MM") && !checkWholeLevelFile(bytes, size, body, why))
         return false;
+    // A changed version byte must not turn a file with an end marker into an
+    // older step, which would be read without its checksum.
+    if (magic < tag("T2MM") && carriesEndMarker(bytes, size)) {
+        why = "damaged: its version does not match its end marker";
+        return false;
+    }
     if (magic >= tag("T2MJ")) {
         BlockRegistry::init();
         ItemRegistry::init();

@@ -49,6 +49,9 @@ class Friends {
 public:
     static bool validPublicCode(const std::string& code);
     bool load();
+    // The entries of a friends file's text; lines that name no valid code are skipped.
+    void read(const std::string& text);
+    // Replaces the friends file whole; false, with a warning line, when it could not be written.
     bool save() const;
     bool add(const std::string& code, const std::string& label);
     // Appends without checks and without saving; the next save writes it.

@@ -45,6 +45,9 @@ public:
 
     DatagramTransport() = default;
     ~DatagramTransport();
+    // The install ids of a ban list file's text, one a line; lines that are no
+    // install id (too long, not printable) are skipped, at most 100,000 kept.
+    static void readBanList(const std::string& text, std::unordered_set<std::string>& out);
     DatagramTransport(const DatagramTransport&) = delete;
     DatagramTransport& operator=(const DatagramTransport&) = delete;
 
@@ -181,6 +184,8 @@ private:
     void loadHostKey();
     void loadHostIdentity();
     void loadBans();
+    // Replaces the ban list file with every banned install; a failure is logged.
+    void saveBans() const;
     void drawBroadcastKey();
     void sendRegister();
     void sendResolve();

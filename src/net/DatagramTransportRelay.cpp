@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -153,11 +154,35 @@ void DatagramTransport::loadHostKey()
 
 void DatagramTransport::loadBans()
 {
-    std::ifstream in(relayBansPath());
+    std::ifstream in(relayBansPath(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    readBanList(text.str(), m_bannedInstalls);
+}
+
+void DatagramTransport::readBanList(const std::string& text, std::unordered_set<std::string>& out)
+{
+    constexpr size_t kMaxBans = 100000;
+    std::istringstream in(text);
     std::string line;
-    while (std::getline(in, line))
-        if (!line.empty())
-            m_bannedInstalls.insert(line);
+    while (out.size() < kMaxBans && std::getline(in, line))
+        if (!line.empty() && line.size() <= kMaxOfferedInstallId && printableInstallId(line))
+            out.insert(line);
+}
+
+void DatagramTransport::saveBans() const
+{
+    std::vector<std::string> ids(m_bannedInstalls.begin(), m_bannedInstalls.end());
+    std::sort(ids.begin(), ids.end());
+    std::vector<uint8_t> text;
+    for (const std::string& id : ids) {
+        text.insert(text.end(), id.begin(), id.end());
+        text.push_back('\n');
+    }
+    const std::string path = relayBansPath();
+    std::string why;
+    if (!atomicFileWrite(path, text, {}, &why))
+        logWarn("net: ban list not saved to %s: %s", path.c_str(), why.c_str());
 }
 
 void DatagramTransport::drawBroadcastKey()
@@ -643,10 +668,7 @@ bool DatagramTransport::kick(uint32_t peerId, bool ban)
         return true;
     }
     if (ban && !peer->installId.empty() && m_bannedInstalls.insert(peer->installId).second) {
-        if (std::FILE* f = std::fopen(relayBansPath().c_str(), "a")) {
-            std::fprintf(f, "%s\n", peer->installId.c_str());
-            std::fclose(f);
-        }
+        saveBans();
     }
     ByteWriter k;
     k.u64(m_sessionId);

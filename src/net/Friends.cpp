@@ -1,8 +1,11 @@
 #include "net/Account.h"
 
+#include "util/Log.h"
 #include "util/Paths.h"
+#include "world/ByteIO.h"
 
 #include <fstream>
+#include <sstream>
 
 namespace tevak2::account {
 
@@ -38,8 +41,17 @@ bool Friends::validPublicCode(const std::string& code)
 
 bool Friends::load()
 {
+    std::ifstream in(friendsPath(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    read(text.str());
+    return true;
+}
+
+void Friends::read(const std::string& text)
+{
     entries.clear();
-    std::ifstream in(friendsPath());
+    std::istringstream in(text);
     std::string line;
     while (entries.size() < kFriendLimit && std::getline(in, line)) {
         const size_t tab1 = line.find('\t');
@@ -56,18 +68,20 @@ bool Friends::load()
         if (validPublicCode(f.code))
             entries.push_back(std::move(f));
     }
-    return true;
 }
 
 bool Friends::save() const
 {
-    std::ofstream out(friendsPath(), std::ios::trunc);
-    if (!out)
-        return false;
+    std::string text;
     for (const Friend& f : entries)
-        out << f.code << '\t' << cleanField(f.label, kFriendLabelBytes) << '\t'
-            << cleanField(f.invite, kFriendInviteBytes) << '\n';
-    return true;
+        text += f.code + '\t' + cleanField(f.label, kFriendLabelBytes) + '\t' +
+                cleanField(f.invite, kFriendInviteBytes) + '\n';
+    const std::string path = friendsPath();
+    std::string why;
+    if (atomicFileWrite(path, std::vector<uint8_t>(text.begin(), text.end()), {}, &why))
+        return true;
+    logWarn("net: friends list not saved to %s: %s", path.c_str(), why.c_str());
+    return false;
 }
 
 bool Friends::add(const std::string& code, const std::string& label)

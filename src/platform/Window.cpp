@@ -78,11 +78,17 @@ const char* glString(GLenum name)
 
 Window::Window(int w, int h, const std::string& title, bool vsync, bool withGl, bool visible) : gl(withGl)
 {
-    glfwSetErrorCallback(onGlfwError);
+    // Without a display there is nothing to draw on: one line and a plain exit,
+    // not an abort and a core dump.
+    glfwSetErrorCallback(nullptr);
     if (!glfwInit()) {
-        logFatal("glfwInit failed");
-        std::abort();
+        const char* description = nullptr;
+        glfwGetError(&description);
+        logError("platform: a display is needed to open a window (%s); run with a display or under xvfb-run",
+                 description != nullptr ? description : "no display");
+        std::exit(1);
     }
+    glfwSetErrorCallback(onGlfwError);
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
     if (gl) {

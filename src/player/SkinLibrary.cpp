@@ -1,6 +1,8 @@
 #include "player/PlayerSkin.h"
 
+#include "util/Log.h"
 #include "util/Paths.h"
+#include "world/ByteIO.h"
 
 #include <stb_image_write.h>
 
@@ -37,22 +39,24 @@ bool PlayerSkin::saveToLibrary(std::string& outName, std::string* error) const
     if (!paths::ensureDir(folder.string()))
         return fail("Could not create the skin library");
 
+    // Content-addressed: a file of this name already holds this skin, unless a
+    // write that never finished left it empty.
     std::error_code ec;
-    // Content-addressed: a file of this name already holds this skin.
-    if (fs::status(file, ec).type() == fs::file_type::not_found) {
-        const fs::path tmp = folder / (name + ".tmp");
-        if (stbi_write_png(tmp.string().c_str(), kSize, kSize, 4, pixels.data(), kSize * 4) == 0)
+    const fs::file_status st = fs::status(file, ec);
+    const bool whole = fs::is_regular_file(st) && fs::file_size(file, ec) > 0 && !ec;
+    if (!whole) {
+        std::vector<uint8_t> png;
+        auto append = [](void* ctx, void* data, int size) {
+            auto* out = static_cast<std::vector<uint8_t>*>(ctx);
+            const auto* bytes = static_cast<const uint8_t*>(data);
+            out->insert(out->end(), bytes, bytes + size);
+        };
+        if (stbi_write_png_to_func(append, &png, kSize, kSize, 4, pixels.data(), kSize * 4) == 0 || png.empty())
             return fail("Could not write the imported skin");
-        fs::rename(tmp, file, ec);
-        if (ec) {
-            std::error_code ignored;
-            fs::remove(file, ignored);
-            ec.clear();
-            fs::rename(tmp, file, ec);
-            if (ec) {
-                fs::remove(tmp, ignored);
-                return fail("Could not finish saving the skin");
-            }
+        std::string why;
+        if (!atomicFileWrite(file.string(), png, {}, &why)) {
+            logWarn("skin: %s not saved: %s", file.string().c_str(), why.c_str());
+            return fail("Could not save the skin");
         }
     }
     outName = name;

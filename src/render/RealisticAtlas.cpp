@@ -4,7 +4,7 @@
 #include "render/RealisticTextures.h"
 #include "util/Log.h"
 
-#include <stb_image_write.h>
+#include "world/PngFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -110,7 +110,7 @@ bool AtlasBuilder::exportRealisticTextures(const std::string& folder)
             continue;
         const std::string path = (std::filesystem::path(folder) / (names[layer] + ".png")).string();
         const uint8_t* data = pixels.data() + static_cast<size_t>(layer) * size * size * 4;
-        if (stbi_write_png(path.c_str(), size, size, 4, data, size * 4) == 0)
+        if (!writePngFile(path, size, size, 4, data, size * 4))
             return false;
         ++written;
     }

@@ -4,6 +4,7 @@
 #include "render/rhi/Rhi.h"
 #include "util/Log.h"
 #include "world/ByteIO.h"
+#include "world/PngFile.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -72,7 +73,12 @@ bool writeScreenshot(rhi::Device& device, const std::string& path, int width, in
     if (width <= 0 || height <= 0)
         return false;
     const std::vector<uint8_t> rgb = readBack(device, width, height);
-    if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3))
+    // A capture goes into a folder that is there; the command line checks it first.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+        return false;
+    if (!writePngFile(path, width, height, 3, rgb.data(), width * 3))
         return false;
     logInfo("wrote screenshot %s (%dx%d)", path.c_str(), width, height);
     return true;

@@ -3,7 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 
-#include <stb_image_write.h>
+#include "world/PngFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -83,7 +83,7 @@ void removeNumberedExports(const std::string& folder)
 
 bool writeLayer(const std::string& path, const uint8_t* layer)
 {
-    return stbi_write_png(path.c_str(), kTile, kTile, 4, layer, kTile * 4) != 0;
+    return writePngFile(path, kTile, kTile, 4, layer, kTile * 4);
 }
 
 void copyToSheet(std::vector<uint8_t>& sheet, int index, const uint8_t* layer)
@@ -99,7 +99,7 @@ void copyToSheet(std::vector<uint8_t>& sheet, int index, const uint8_t* layer)
 bool writeSheet(const std::string& folder, const std::vector<uint8_t>& sheet, int layers)
 {
     const int height = (layers + 15) / 16 * kTile;
-    return stbi_write_png((folder + "/atlas.png").c_str(), 256, height, 4, sheet.data(), 256 * 4) != 0;
+    return writePngFile(folder + "/atlas.png", 256, height, 4, sheet.data(), 256 * 4);
 }
 
 template <size_t N>

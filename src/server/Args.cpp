@@ -10,6 +10,8 @@
 #include <iterator>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace tevak2 {
 
 namespace {
@@ -36,6 +38,7 @@ enum class OptionValue {
     Port,      // 1..65535
     Unsigned,  // decimal digits only; the low 32 bits are kept
     Number,    // a finite decimal number
+    NonNegative, // a finite decimal number of 0 or more
     Dimension, // a name of kStagedDimensionNames
     BootShell, // any text: an unknown name is warned about at start-up and the default shell kept
 };
@@ -123,7 +126,7 @@ const OptionRow kOptions[] = {
 
     // World and time.
     {"--time", Take::Next, [](Args& a, const char* v, const char*) { a.time = number(v); }, OptionValue::Number},
-    {"--timespeed", Take::Next, [](Args& a, const char* v, const char*) { a.timeSpeed = number(v); }, OptionValue::Number},
+    {"--timespeed", Take::Next, [](Args& a, const char* v, const char*) { a.timeSpeed = number(v); }, OptionValue::NonNegative},
     {"--timespeedplayer", Take::None, [](Args& a, const char*, const char*) { a.timeSpeedPlayer = true; }},
     {"--skygrid", Take::None, [](Args& a, const char*, const char*) { a.skygrid = true; }},
     {"--tutorial", Take::None, [](Args& a, const char*, const char*) { a.tutorial = true; }},
@@ -533,6 +536,8 @@ const char* optionValueShape(OptionValue value)
         return "UNSIGNED";
     case OptionValue::Number:
         return "NUMBER";
+    case OptionValue::NonNegative:
+        return "NUMBER (0 or more)";
     case OptionValue::Dimension:
         return "DIMENSION";
     case OptionValue::BootShell:
@@ -546,9 +551,10 @@ std::string optionValueProblem(OptionValue value, const char* text)
 {
     switch (value) {
     case OptionValue::Text:
-    case OptionValue::Path:
     case OptionValue::BootShell:
         return {};
+    case OptionValue::Path:
+        return text[0] != '\0' ? "" : "expected a path, not an empty one";
     case OptionValue::Whole:
         return argIsWhole(text, INT32_MIN, INT32_MAX) ? "" : "expected a whole number";
     case OptionValue::Count:
@@ -561,6 +567,10 @@ std::string optionValueProblem(OptionValue value, const char* text)
         return argIsUnsigned(text) ? "" : "expected an unsigned whole number";
     case OptionValue::Number:
         return argIsNumber(text) ? "" : "expected a finite number";
+    case OptionValue::NonNegative:
+        if (!argIsNumber(text))
+            return "expected a finite number";
+        return std::strtof(text, nullptr) >= 0.0f ? "" : "expected a finite number of 0 or more";
     case OptionValue::Dimension:
         return isStagedDimensionName(text) ? "" : "expected a dimension name (" + stagedDimensionNameList() + ")";
     }
@@ -619,11 +629,17 @@ std::string screenshotFolderProblem(const std::string& path)
 {
     if (path.empty() || path == "__bench__")
         return {};
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    namespace fs = std::filesystem;
     std::error_code error;
-    if (folder.empty() || std::filesystem::is_directory(folder, error))
-        return {};
-    return "--screenshot " + path + ": the folder " + folder.string() + " does not exist";
+    if (fs::is_directory(path, error))
+        return "--screenshot " + path + ": is a folder, not a file name";
+    const fs::path folder = fs::path(path).parent_path();
+    const std::string where = folder.empty() ? std::string(".") : folder.string();
+    if (!folder.empty() && !fs::is_directory(folder, error))
+        return "--screenshot " + path + ": the folder " + folder.string() + " does not exist";
+    if (::access(where.c_str(), W_OK | X_OK) != 0)
+        return "--screenshot " + path + ": the folder " + where + " cannot be written: " + std::strerror(errno);
+    return {};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/NoteBoard.h"
 
 #include "ui/InventoryScreen.h"
+#include "util/Log.h"
 #include "world/ByteIO.h"
 
 #include <algorithm>
@@ -197,10 +198,10 @@ void NoteBoard::load(const std::string& path)
     dirty = false;
 }
 
-void NoteBoard::save(const std::string& path)
+bool NoteBoard::save(const std::string& path)
 {
     if (path.empty())
-        return;
+        return false;
     // Sorted, so that the file reads the same from one save to the next.
     std::vector<const std::pair<const std::string, glm::vec2>*> entries;
     entries.reserve(spots.size());
@@ -213,9 +214,16 @@ void NoteBoard::save(const std::string& path)
         text << e->first << ' ' << e->second.x << ' ' << e->second.y << "\n";
     const std::string s = text.str();
     // Written whole or not at all: a crash during the save keeps the previous board.
-    if (!atomicFileWrite(path, std::vector<uint8_t>(s.begin(), s.end())))
-        return;
+    std::string why;
+    if (!atomicFileWrite(path, std::vector<uint8_t>(s.begin(), s.end()), {}, &why)) {
+        if (!saveFailing)
+            logWarn("inventory: note board not saved to %s: %s", path.c_str(), why.c_str());
+        saveFailing = true;
+        return false;
+    }
+    saveFailing = false;
     dirty = false;
+    return true;
 }
 
 } // namespace tevak2

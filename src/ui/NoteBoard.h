@@ -57,12 +57,14 @@ public:
     std::vector<Spot> layout(const std::vector<uint16_t>& ids, float& height);
     // Merges the file into mode and spots; a missing or unreadable file changes nothing.
     void load(const std::string& path);
-    // Replaces the file whole; on failure the board stays dirty so a later save retries.
-    void save(const std::string& path);
+    // Replaces the file whole; on failure the board stays dirty so a later save
+    // retries, and the first failure of a run of them is logged. False on failure.
+    bool save(const std::string& path);
 
     int32_t mode = Free;
     int32_t spread = 0; // picked by the player; not saved
     bool dirty = false;
+    bool saveFailing = false; // the last save failed and was logged
     std::unordered_map<std::string, glm::vec2, NameHash, std::equal_to<>> spots;
 
 private:

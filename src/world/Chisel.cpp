@@ -203,7 +203,9 @@ bool decode(const uint8_t* data, size_t size, size_t& pos, BitVolume& out)
         const uint8_t index = data[at + 2];
         if (index >= paletteSize || total + len > static_cast<size_t>(BitVolume::kBits))
             return false;
-        std::fill_n(bits.begin() + static_cast<std::ptrdiff_t>(total), len, index);
+        // Air under another index is still empty: counted with entry 0.
+        const uint8_t cell = palette[index] == BlockId::Air ? 0 : index;
+        std::fill_n(bits.begin() + static_cast<std::ptrdiff_t>(total), len, cell);
         total += len;
     }
     if (total != static_cast<size_t>(BitVolume::kBits))

@@ -568,25 +568,159 @@ TEST(LevelFile, EveryCutAndEveryFlippedByteIsRefusedAndKeptAside)
     fs::remove_all(dir);
 }
 
-TEST(LevelFile, FilesOfThePreviousVersionLoadWithoutAnEndMarker)
+namespace {
+
+// A portal opening on a wall that passes the reader's checks.
+PortalOpening wallOpening(int dim)
 {
-    const fs::path dir = testsupport::freshTempDir("tevak2_level_previous");
+    PortalOpening o;
+    o.open = 1;
+    o.dim = dim;
+    o.center = {0.5f, 65.7f, 10.0f};
+    o.normal = {0, 0, -1};
+    o.up = {0, 1, 0};
+    o.right = {-1, 0, 0}; // up = normal x right
+    o.cellLow = {0, 64, 10};
+    o.cellHigh = {0, 66, 10};
+    for (int i = 0; i < 3; ++i)
+        o.supports[static_cast<size_t>(i)] = {0, 64 + i, 10};
+    o.supportCount = 3;
+    o.openT = 1.0f;
+    return o;
+}
+
+// Today's bytes of a record as an older step's writer put them: the last letter
+// of the magic, without the portal openings' records (all closed: eighteen zero
+// bytes after "PORT") where that step had none, and with or without the end marker.
+std::vector<uint8_t> asStep(std::vector<uint8_t> bytes, char letter, bool arsenal, bool endMarker)
+{
+    bytes[0] = static_cast<uint8_t>(letter);
+    if (!arsenal) {
+        const std::vector<uint8_t> port = {'T', 'R', 'O', 'P', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        const auto at = std::search(bytes.begin(), bytes.end(), port.begin(), port.end());
+        EXPECT_NE(at, bytes.end());
+        if (at != bytes.end())
+            bytes.erase(at + 4, at + 22);
+    }
+    if (!endMarker) {
+        bytes.resize(bytes.size() - levelfile::kEndBytes);
+        return bytes;
+    }
+    const uint32_t size = static_cast<uint32_t>(bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes[size - 8 + static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
+    return resealed(std::move(bytes));
+}
+
+} // namespace
+
+TEST(LevelFile, EveryStepAnEarlierBuildWroteOpens)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_steps");
     const fs::path path = dir / "level.dat";
-    // T2ML knew no waiting fluid cells: a record without them has its layout.
-    LevelData older = filledRecord();
-    older.flowingCells.clear();
-    ASSERT_TRUE(saveLevel(path.string(), older));
-    std::vector<uint8_t> bytes = readBytes(path);
-    // The same layout under T2ML, which had no end marker.
-    bytes.resize(bytes.size() - levelfile::kEndBytes);
-    bytes[0] = 0x4C;
-    writeBytes(path, bytes);
+
+    // A world saved by the build before the end marker, kept as it was written.
+    {
+        fs::copy_file(TEVAK2_TEST_DATA_DIR "/level-T2ML.dat", path, fs::copy_options::overwrite_existing);
+        LevelData e;
+        std::string why;
+        ASSERT_TRUE(loadLevel(path.string(), e, why)) << why;
+        struct Stack {
+            size_t slot;
+            const char* item;
+        };
+        const Stack stacks[] = {{9, "physics_ball"}, {10, "softbody_ball"}, {13, "softbody_l"}, {17, "softbody_z"}};
+        EXPECT_EQ(e.seed, 1337u);
+        EXPECT_EQ(e.worldName, "w1");
+        EXPECT_EQ(e.activeDim, 0);
+        EXPECT_NEAR(e.px, -8.301, 1e-3);
+        EXPECT_NEAR(e.py, 70.001, 1e-3);
+        EXPECT_NEAR(e.pz, 6.301, 1e-3);
+        EXPECT_EQ(e.health, 20.0f);
+        EXPECT_EQ(e.difficulty, 2);
+        EXPECT_EQ(e.worldGenVersion, 24u);
+        for (const Stack& st : stacks) {
+            EXPECT_EQ(ItemRegistry::resourceId(e.inv[st.slot].id), st.item) << st.slot;
+            EXPECT_EQ(e.inv[st.slot].count, 1) << st.slot;
+        }
+        EXPECT_EQ(e.mobs.size(), 28u);
+        EXPECT_EQ(e.backpack.size(), 9u);
+        EXPECT_TRUE(e.portals == PortalArsenal{});
+        EXPECT_FALSE(fs::exists(dir / "level.dat.damaged"));
+    }
+
+    // The record without waiting fluid cells or open portals has the layout of
+    // every step from T2ML on; T2MN was written with and without the openings.
+    LevelData plain = filledRecord();
+    plain.flowingCells.clear();
+    LevelData gun = plain;
+    gun.portals.gun[4].p[1] = wallOpening(0);
+    ASSERT_TRUE(saveLevel(path.string(), plain));
+    const std::vector<uint8_t> plainBytes = readBytes(path);
+    ASSERT_TRUE(saveLevel(path.string(), gun));
+    const std::vector<uint8_t> gunBytes = readBytes(path);
+    struct Case {
+        const char* step;
+        const std::vector<uint8_t> bytes;
+        const LevelData& expected;
+    };
+    const Case cases[] = {
+        {"T2ML", asStep(plainBytes, 'L', false, false), plain},
+        {"T2MM", asStep(plainBytes, 'M', false, true), plain},
+        {"T2MN before the openings", asStep(plainBytes, 'N', false, true), plain},
+        {"T2MN with an open opening", asStep(gunBytes, 'N', true, true), gun},
+        {"T2MN with every opening closed", asStep(plainBytes, 'N', true, true), plain},
+        {"T2MO", plainBytes, plain},
+    };
+    for (const Case& c : cases) {
+        writeBytes(path, c.bytes);
+        LevelData e;
+        std::string why;
+        ASSERT_TRUE(loadLevel(path.string(), e, why)) << c.step << ": " << why;
+        e.valid = false;
+        EXPECT_TRUE(e == c.expected) << c.step;
+        EXPECT_TRUE(e.portals == c.expected.portals) << c.step;
+        EXPECT_TRUE(e.inv == c.expected.inv) << c.step;
+        EXPECT_FALSE(fs::exists(dir / "level.dat.damaged")) << c.step;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(LevelFile, NoFlippedBitReadsAsAnotherStep)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_bits");
+    const fs::path path = dir / "level.dat";
+    LevelData d = filledRecord();
+    d.portals.gun[0].p[0] = wallOpening(0);
+    ASSERT_TRUE(saveLevel(path.string(), d));
+    const std::vector<uint8_t> whole = readBytes(path);
+    // Every single-bit change of the file, read from memory; each is refused whole.
+    int read = 0;
+    std::vector<size_t> readAt;
+    for (size_t at = 0; at < whole.size(); ++at)
+        for (int bit = 0; bit < 8; ++bit) {
+            std::vector<uint8_t> bytes = whole;
+            bytes[at] ^= static_cast<uint8_t>(1u << bit);
+            LevelData e;
+            e.seed = 77;
+            std::string why;
+            if (readLevelImage(bytes.data(), bytes.size(), e, why)) {
+                ++read;
+                if (readAt.size() < 8)
+                    readAt.push_back(at);
+            }
+            EXPECT_EQ(e.seed, 77u);
+        }
+    EXPECT_EQ(read, 0) << "first at byte " << (readAt.empty() ? 0 : readAt[0]);
+    // A flipped version byte on disk is kept aside and the next save does not lose it.
+    std::vector<uint8_t> older = whole;
+    older[1] ^= 0x01; // T2MO -> T2LO
+    writeBytes(path, older);
     LevelData e;
     std::string why;
-    ASSERT_TRUE(loadLevel(path.string(), e, why)) << why;
-    e.valid = false;
-    EXPECT_TRUE(e == older);
-    EXPECT_FALSE(fs::exists(dir / "level.dat.damaged"));
+    EXPECT_FALSE(loadLevel(path.string(), e, why));
+    EXPECT_NE(why.find("damaged"), std::string::npos) << why;
+    EXPECT_EQ(readBytes(dir / "level.dat.damaged"), older);
     fs::remove_all(dir);
 }
 

@@ -4,6 +4,7 @@
 
 #include "net/Account.h"
 #include "net/Crypto.h"
+#include "support/SaveFaults.h"
 #include "support/TempHome.h"
 #include "util/Paths.h"
 
@@ -165,6 +166,47 @@ TEST(FriendsList, FileLinesLimitsAndCleaning)
     EXPECT_EQ(full.entries.size(), 128u);
     key[1] = 200;
     EXPECT_FALSE(full.add(encodeBech32("t2pub", key), "one more"));
+}
+
+// Three friends, the second labelled with the save's number.
+bool saveNumberedFriends(uint32_t n)
+{
+    Friends friends;
+    std::array<uint8_t, 32> key = countingBytes();
+    for (int i = 0; i < 3; ++i) {
+        key[0] = static_cast<uint8_t>(i);
+        friends.addPreview(encodeBech32("t2pub", key), i == 1 ? std::to_string(n) : "steady");
+    }
+    return friends.save();
+}
+
+TEST(FriendsList, AFailedOrKilledSaveKeepsTheWholeList)
+{
+    testsupport::TempHome home("friends_faults");
+    const std::string path = paths::saveDir() + "/friends.cfg";
+    ASSERT_TRUE(saveNumberedFriends(7));
+    const std::string whole = readAll(path);
+
+    // A full disk: the save says so and the file is as it was.
+    EXPECT_FALSE(testsupport::saveWithFileLimit(16, [] { return saveNumberedFriends(8); }));
+    EXPECT_EQ(readAll(path), whole);
+    // Writing where a folder stands fails too, with nothing replaced.
+    std::filesystem::create_directories(path + ".tmp");
+    EXPECT_FALSE(saveNumberedFriends(9));
+    EXPECT_EQ(readAll(path), whole);
+    std::filesystem::remove(path + ".tmp");
+
+    testsupport::killDuringSaves(20, 41, 4000, saveNumberedFriends, [&](int kill, uint32_t lastDone) {
+        Friends back;
+        back.load();
+        ASSERT_EQ(back.entries.size(), 3u) << "after kill " << kill;
+        const std::string label = back.entries[1].label;
+        if (lastDone > 0) {
+            EXPECT_TRUE(label == std::to_string(lastDone) || label == std::to_string(lastDone + 1))
+                << label << " after " << lastDone;
+        }
+        EXPECT_EQ(back.entries[2].label, "steady");
+    });
 }
 
 } // namespace

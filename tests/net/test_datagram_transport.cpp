@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace tevak2::net {
@@ -477,6 +478,27 @@ TEST(DatagramTransport, AFullHandshakeLogsNoSecret)
     EXPECT_EQ(log.find(secret), std::string::npos);
     EXPECT_EQ(log.find(hex.substr(0, 16)), std::string::npos);
     EXPECT_EQ(log.find(hexUpper.substr(0, 16)), std::string::npos);
+}
+
+TEST(RelayBanList, OnlyIdsAPeerCouldOfferAreKept)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"two lines", "install-a\ninstall-b\n", {"install-a", "install-b"}},
+        {"no last newline, a blank line", "install-a\n\ninstall-b", {"install-a", "install-b"}},
+        {"spaces, control bytes and a carriage return", "bad id\nx\x01y\ninstall-c\r\n", {}},
+        {"one byte past 128", std::string(129, 'q') + "\n" + std::string(128, 'q'), {std::string(128, 'q')}},
+        {"repeats", "install-a\ninstall-a\n", {"install-a"}},
+    };
+    for (const Case& c : cases) {
+        std::unordered_set<std::string> bans;
+        DatagramTransport::readBanList(c.text, bans);
+        EXPECT_EQ(bans, std::unordered_set<std::string>(c.kept.begin(), c.kept.end())) << c.name;
+    }
 }
 
 } // namespace tevak2::net

@@ -3,6 +3,7 @@
 
 #include "player/PlayerSkin.h"
 
+#include "support/SaveFaults.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,59 @@ TEST(SkinLibrary, AnUncreatableFolderFailsWithItsReason)
     EXPECT_FALSE(skinLibrarySample(1, PlayerSkin::Model::Classic).saveToLibrary(name, &error));
     EXPECT_EQ(error, "Could not create the skin library");
     EXPECT_TRUE(name.empty());
+}
+
+// A skin whose first pixel carries the save's number.
+PlayerSkin numberedSkin(uint32_t n)
+{
+    PlayerSkin skin = skinLibrarySample(9, PlayerSkin::Model::Classic);
+    for (int i = 0; i < 4; ++i)
+        skin.pixels[static_cast<size_t>(i) * 4] = static_cast<uint8_t>(n >> (8 * i));
+    return skin;
+}
+
+TEST(SkinLibrary, AFailedKilledOrEmptiedFileIsWrittenAgain)
+{
+    testsupport::TempHome home("skin-library");
+    const PlayerSkin skin = skinLibrarySample(77, PlayerSkin::Model::Classic);
+    const fs::path file = PlayerSkin::libraryPath(skin.hashHex() + ".png");
+
+    // A full disk: the save says so, and leaves no file under the skin's name.
+    EXPECT_FALSE(testsupport::saveWithFileLimit(64, [&] {
+        std::string name;
+        return skin.saveToLibrary(name, nullptr);
+    }));
+    EXPECT_FALSE(fs::exists(file));
+
+    // An empty file under the name, as an interrupted older write left it, is replaced.
+    fs::create_directories(file.parent_path());
+    std::ofstream(file).close();
+    std::string name, error;
+    ASSERT_TRUE(skin.saveToLibrary(name, &error)) << error;
+    PlayerSkin loaded;
+    ASSERT_TRUE(PlayerSkin::loadPng(file.string(), loaded, error)) << error;
+    EXPECT_EQ(loaded.pixels, skin.pixels);
+
+    // Every skin file that a killed save loop leaves is whole; the last reported one is there.
+    testsupport::killDuringSaves(
+        20, 5, 6000,
+        [](uint32_t n) {
+            std::string saved;
+            return numberedSkin(n).saveToLibrary(saved, nullptr);
+        },
+        [&](int kill, uint32_t lastDone) {
+            if (lastDone > 0) {
+                EXPECT_TRUE(fs::exists(PlayerSkin::libraryPath(numberedSkin(lastDone).hashHex() + ".png")))
+                    << "after kill " << kill;
+            }
+            for (const auto& e : fs::directory_iterator(file.parent_path())) {
+                if (e.path().extension() != ".png")
+                    continue;
+                PlayerSkin back;
+                std::string why;
+                EXPECT_TRUE(PlayerSkin::loadPng(e.path().string(), back, why)) << e.path() << ": " << why;
+            }
+        });
 }
 
 } // namespace

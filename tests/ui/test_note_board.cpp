@@ -14,6 +14,8 @@
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <stb_image_write.h>
 
 #include <chrono>
@@ -199,8 +201,17 @@ TEST(NoteBoardFile, RoundTrip)
     EXPECT_TRUE(loaded.dirty);
     // A file that cannot be written leaves the board dirty for the next try.
     writeFile((dir / "blocker").string(), "x");
-    loaded.save((dir / "blocker" / "inventory_board.cfg").string());
+    const std::string blocked = (dir / "blocker" / "inventory_board.cfg").string();
+    // The failure is reported, and logged once however often the save retries.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loaded.save(blocked));
+    EXPECT_FALSE(loaded.save(blocked));
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(loaded.dirty);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(blocked), std::string::npos) << err;
+    EXPECT_TRUE(loaded.save(path));
+    EXPECT_FALSE(loaded.dirty);
 }
 
 // A damaged file loads its whole lines and clamps what is out of range.

@@ -209,6 +209,39 @@ TEST(ChiselBytes, ReadingRules)
     EXPECT_EQ(v.soleMaterial(), BlockId::Sand);
 }
 
+TEST(ChiselBytes, AirUnderAnyIndexIsEmpty)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int filled;
+        std::vector<BlockId> palette;
+    };
+    const Case cases[] = {
+        // Palette {air, air}: every sub-cell under index 1.
+        {"all under a second air", {0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x10, 0x01}, 0, {BlockId::Air}},
+        // Palette {air, stone, air}: 4000 stone, 96 under the second air.
+        {"stone beside a second air",
+         {0x03, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0xA0, 0x0F, 0x01, 0x60, 0x00, 0x02},
+         4000,
+         {BlockId::Air, BlockId::Stone}},
+    };
+    for (const Case& c : cases) {
+        size_t pos = 0;
+        BitVolume v;
+        ASSERT_TRUE(Chisel::decode(c.bytes.data(), c.bytes.size(), pos, v)) << c.name;
+        EXPECT_EQ(v.filled(), c.filled) << c.name;
+        EXPECT_EQ(v.palette, c.palette) << c.name;
+        EXPECT_EQ(static_cast<int>(v.boxes.empty()), c.filled == 0 ? 1 : 0) << c.name;
+        // What is read writes back as the same volume.
+        const std::vector<uint8_t> again = encoded(v);
+        pos = 0;
+        BitVolume w;
+        ASSERT_TRUE(Chisel::decode(again.data(), again.size(), pos, w)) << c.name;
+        EXPECT_EQ(w.filled(), c.filled) << c.name;
+    }
+}
+
 TEST(ChiselBytes, OversizedPaletteKeepsItsShape)
 {
     // 256 palette entries cannot be named by the one-byte count; the shape must survive.

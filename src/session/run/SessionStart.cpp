@@ -456,6 +456,8 @@ void handOverToTheLoop(Session& s)
     FrameState& f = s.frame;
     const char* status = std::getenv("TEVAK2_STATUS_FILE");
     s.world.statusFilePath = status != nullptr ? status : "";
+    if (status != nullptr && status[0] == '\0')
+        logWarn("status: TEVAK2_STATUS_FILE is set but names no file; no status file is written");
     f.publicRelayEndpoint = s.world.args.hostRelay;
     if (const char* endpoint = std::getenv("TEVAK2_PUBLIC_RELAY_ENDPOINT"))
         f.publicRelayEndpoint = endpoint;

@@ -2,10 +2,13 @@
 
 #include "server/Args.h"
 #include "net/Host.h"
+#include "util/Log.h"
 #include "world/ByteIO.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -51,33 +54,46 @@ std::string statusFileJson(const HostStatus& status, const std::string& serverNa
     return json;
 }
 
-bool replaceStatusFile(const std::string& path, const std::string& contents)
+bool replaceStatusFile(const std::string& path, const std::string& contents, std::string* why)
 {
     if (path.empty())
         return false;
+    auto failed = [why](int err) {
+        if (why)
+            *why = std::strerror(err);
+        return false;
+    };
     const std::string tmp = path + ".tmp";
     removeLinkedTemp(tmp);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
-        return false;
+        return failed(errno);
     size_t done = 0;
     bool ok = true;
+    int err = 0;
     while (done < contents.size()) {
         const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
+            err = n < 0 ? errno : ENOSPC;
             ok = false;
             break;
         }
         done += static_cast<size_t>(n);
     }
     // A line cut short must never reach the readers: the old file stays.
-    if (::close(fd) != 0)
+    if (::close(fd) != 0 && ok) {
+        err = errno;
         ok = false;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) {
         ::unlink(tmp.c_str());
-        return false;
+        return failed(err);
     }
     return true;
 }
@@ -85,11 +101,20 @@ bool replaceStatusFile(const std::string& path, const std::string& contents)
 std::function<void()> makeStatusFileWriter(const std::string& path, const std::unique_ptr<net::Host>& host,
                                            const Args& args, const std::string& relayEndpoint)
 {
-    return [&path, &host, &args, &relayEndpoint] {
+    // One warning per run, not one a second; it comes again once a write has worked.
+    auto warned = std::make_shared<bool>(false);
+    return [&path, &host, &args, &relayEndpoint, warned] {
         if (path.empty())
             return;
         const std::string json = statusFileJson(hostStatusOf(host.get()), args.serverName, args.maxPlayers, relayEndpoint);
-        replaceStatusFile(path, json);
+        std::string why;
+        if (replaceStatusFile(path, json, &why)) {
+            *warned = false;
+            return;
+        }
+        if (!*warned)
+            logWarn("status: the status file %s cannot be written: %s", path.c_str(), why.c_str());
+        *warned = true;
     };
 }
 

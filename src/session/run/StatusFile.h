@@ -33,11 +33,12 @@ std::string statusFileJson(const HostStatus& status, const std::string& serverNa
 
 // Writes "<path>.tmp" and renames it over path. Nothing when path is empty; a
 // failed open, write or close removes the temporary and leaves the old file.
-// True when the file was replaced.
-bool replaceStatusFile(const std::string& path, const std::string& contents);
+// True when the file was replaced; otherwise why, when given, has the system's reason.
+bool replaceStatusFile(const std::string& path, const std::string& contents, std::string* why = nullptr);
 
 // The frame head's writer, bound to the status path, the host slot, the options
-// and the public relay endpoint (all by reference; they outlive it).
+// and the public relay endpoint (all by reference; they outlive it). A file that
+// cannot be written is named in one warning line.
 std::function<void()> makeStatusFileWriter(const std::string& path, const std::unique_ptr<net::Host>& host,
                                            const Args& args, const std::string& relayEndpoint);
 

@@ -67,6 +67,10 @@ constexpr GenMode kToolMode = GenMode::Overworld;
 // 150 basins and well under a minute; far larger ones would run for hours.
 bool mapRadiusAllowed(const char* tool, int radius)
 {
+    if (radius < 1) {
+        logError("%s: --radius %d is no radius: give a whole number of blocks, 1 or more", tool, radius);
+        return false;
+    }
     if (radius <= kMaxMapRadius)
         return true;
     logError("%s: a radius of %d is more than this tool maps (at most %d blocks); use a smaller --radius", tool,
@@ -105,7 +109,8 @@ std::optional<RiverMapRequest> parseRiverMapArgs(int argc, char** argv)
     readCenter(argc, argv, req.centerX, req.centerZ);
     readInt(argc, argv, "--radius", req.radius);
     readInt(argc, argv, "--pixels", req.pixels);
-    req.radius = std::max(req.radius, 128);
+    if (req.radius > 0)
+        req.radius = std::max(req.radius, 128);
     req.pixels = std::clamp(req.pixels, 128, 2048);
     return req;
 }
@@ -137,7 +142,8 @@ std::optional<WorldMapRequest> parseWorldMapArgs(int argc, char** argv)
     readCenter(argc, argv, req.centerX, req.centerZ);
     readInt(argc, argv, "--radius", req.radius);
     readInt(argc, argv, "--pixels", req.pixels);
-    req.radius = std::max(req.radius, 64);
+    if (req.radius > 0)
+        req.radius = std::max(req.radius, 64);
     req.pixels = std::clamp(req.pixels, 64, 4096);
     req.story = hasFlag(argc, argv, "--story");
     return req;
@@ -158,7 +164,7 @@ int runRiverGraphMap(const RiverMapRequest& req)
 {
     if (!mapRadiusAllowed("river graph map", req.radius)) {
         std::printf("failed to export river graph map: %s\n", req.path.c_str());
-        return 1;
+        return req.radius < 1 ? 2 : 1;
     }
     WorldGen gen(req.seed, kToolMode, SuperflatConfig{});
     bool ok = gen.exportRiverGraphMap(req.path, req.centerX, req.centerZ, req.radius, req.pixels);
@@ -199,7 +205,7 @@ int runWorldMap(const WorldMapRequest& req)
     if (!mapRadiusAllowed("world map", req.radius)) {
         std::printf("failed to export world map: %s (seed=%u center=%d,%d radius=%d)\n", req.path.c_str(), req.seed,
                     req.centerX, req.centerZ, req.radius);
-        return 1;
+        return req.radius < 1 ? 2 : 1;
     }
     BlockRegistry::init();
     WorldGen gen(req.seed, kToolMode, SuperflatConfig{});

@@ -65,6 +65,26 @@ bool readEntry(const fs::directory_entry& dir, rhi::Device& device, WorldEntry& 
     return true;
 }
 
+// Why an entry of the saves folder that may be a world cannot be looked into:
+// a link that loops or leads nowhere, or a folder that cannot be entered. Empty
+// for a folder that can be read and for a plain file.
+std::string unreadableFolderReason(const fs::directory_entry& dir)
+{
+    std::error_code ec;
+    const fs::file_status link = dir.symlink_status(ec);
+    if (ec)
+        return "cannot be read: " + ec.message();
+    const fs::file_status st = fs::status(dir.path(), ec);
+    if (ec && fs::is_symlink(link))
+        return "cannot be read: " + ec.message();
+    if (!fs::is_directory(st))
+        return {};
+    (void)fs::symlink_status(dir.path() / "level.dat", ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return "cannot be read: " + ec.message();
+    return {};
+}
+
 } // namespace
 
 bool anyWorldExistsIn(const std::string& saves)
@@ -95,10 +115,18 @@ std::vector<WorldEntry> scanWorldsIn(const std::string& saves, rhi::Device& devi
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec)
             break;
+        WorldEntry entry;
+        const std::string unreadable = unreadableFolderReason(*it);
+        if (!unreadable.empty()) {
+            entry.path = it->path().string();
+            entry.name = it->path().filename().string();
+            entry.problem = unreadable;
+            list.push_back(std::move(entry));
+            continue;
+        }
         std::error_code e2;
         if (!it->is_directory(e2))
             continue;
-        WorldEntry entry;
         if (readEntry(*it, device, entry))
             list.push_back(std::move(entry));
     }

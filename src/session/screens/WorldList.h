@@ -34,7 +34,8 @@ struct WorldEntry {
 // Some folder directly inside "saves" holds an entry named "level.dat".
 bool anyWorldExists();
 // Every folder holding a level file, newest first, then by name; those whose
-// level file is refused carry the reason in problem.
+// level file is refused, and folders or links that cannot be looked into,
+// carry the reason in problem.
 std::vector<WorldEntry> scanWorlds(rhi::Device& device);
 
 // The same over a given saves folder.

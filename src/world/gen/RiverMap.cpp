@@ -1,7 +1,7 @@
 #include "world/gen/RiverGraph.h"
 #include "world/gen/RiverGraphImpl.h"
 
-#include <stb/stb_image_write.h>
+#include "world/PngFile.h"
 
 #include <algorithm>
 #include <climits>
@@ -126,7 +126,7 @@ bool RiverGraph::exportMap(const std::string& path, int centerX, int centerZ, in
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
     }
-    return stbi_write_png(path.c_str(), size, size, 3, pixels.data(), size * 3) != 0;
+    return writePngFile(path, size, size, 3, pixels.data(), size * 3);
 }
 
 } // namespace tevak2

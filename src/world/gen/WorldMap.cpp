@@ -2,7 +2,7 @@
 
 #include "world/gen/GenMath.h"
 
-#include <stb/stb_image_write.h>
+#include "world/PngFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,7 +195,7 @@ bool WorldGen::exportWorldMap(const std::string& path, int centerX, int centerZ,
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
     }
-    return stbi_write_png(path.c_str(), size, size, 3, pixels.data(), size * 3) != 0;
+    return writePngFile(path, size, size, 3, pixels.data(), size * 3);
 }
 
 } // namespace tevak2

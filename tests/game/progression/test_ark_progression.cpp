@@ -1,5 +1,6 @@
 #include "game/progression/ArkProgression.h"
 #include "level/LevelData.h"
+#include "support/SaveFaults.h"
 #include "support/TempDir.h"
 #include "world/ByteIO.h"
 
@@ -412,6 +413,32 @@ TEST(ArkProgressionFiles, KilledSavesLeaveTheLastOrTheNextFile)
         expected.revision = 0;
         EXPECT_EQ(e, expected);
     }
+    fs::remove_all(dir);
+}
+
+TEST(ArkProgressionFiles, KilledEscrowSavesLeaveTheLastOrTheNextFile)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_escrow_kill");
+    const std::string path = (dir / "progression-escrow" / "77.dat").string();
+    const std::array<uint32_t, 6> wallet = {4, 0, 1, 0, 0, 0};
+    const AP::Guidance guide{AP::Target::Forge, 1, 0x1E, {true, {1, 40, 2}}, {true, {-3, 50, 9}}};
+    auto escrowOf = [&](uint32_t n) {
+        AP::Escrow e;
+        AP::reserve(e, 77, n, 0, wallet, guide);
+        return e;
+    };
+    EXPECT_FALSE(testsupport::saveWithFileLimit(8, [&] { return AP::saveEscrow(path, escrowOf(1)); }));
+    testsupport::killDuringSaves(
+        20, 77, 3000, [&](uint32_t n) { return AP::saveEscrow(path, escrowOf(n)); },
+        [&](int kill, uint32_t lastDone) {
+            AP::Escrow back;
+            ASSERT_TRUE(AP::loadEscrow(path, back)) << "after kill " << kill;
+            if (lastDone > 0) {
+                EXPECT_TRUE(back.transaction == lastDone || back.transaction == lastDone + 1)
+                    << back.transaction << " after " << lastDone;
+            }
+            EXPECT_EQ(back, escrowOf(static_cast<uint32_t>(back.transaction)));
+        });
     fs::remove_all(dir);
 }
 

@@ -129,7 +129,12 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         {{"--screenshot", lostShot}, 2,
          "tevak2: --screenshot " + lostShot + ": the folder " + (folder / "no-such-folder").string() +
              " does not exist\n"},
+        {{"--screenshot", ""}, 2, "tevak2: --screenshot : expected a path, not an empty one\n"},
+        {{"--screenshot", folder.string()}, 2, "tevak2: --screenshot " + folder.string() + ": is a folder, not a file name\n"},
+        {{"--timespeed", "-5"}, 2, "tevak2: --timespeed -5: expected a finite number of 0 or more\n"},
         // Values the options clamp, or read in a way of their own, still start the game.
+        {{"--timespeed", "0"}, kCommandLineStartsGame, ""},
+        {{"--timespeed", "5000"}, kCommandLineStartsGame, ""},
         {{"--rd", "-5"}, kCommandLineStartsGame, ""},
         {{"--pacing", "500"}, kCommandLineStartsGame, ""},
         {{"--max-players", "99"}, kCommandLineStartsGame, ""},
@@ -159,6 +164,21 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
         EXPECT_NE(r.err.find("\nusage: tevak2 "), std::string::npos) << "the usage follows the reason";
     }
+    fs::remove_all(folder);
+}
+
+TEST(CommandLine, AMapRadiusThatIsNoRadiusIsRefused)
+{
+    const fs::path folder = testsupport::freshTempDir("tevak2_map_radius");
+    for (const char* tool : {"--world-map", "--rivergraph-map"})
+        for (const char* radius : {"-5", "0", "abc"}) {
+            SCOPED_TRACE(std::string(tool) + " --radius " + radius);
+            const std::string map = (folder / "m.png").string();
+            const CommandLineOutcome r = runTevak2CommandLine({tool, map, "--radius", radius, "--pixels", "64"});
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find("no radius"), std::string::npos) << r.err;
+            EXPECT_FALSE(fs::exists(map));
+        }
     fs::remove_all(folder);
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
@@ -160,3 +161,30 @@ TEST(StatusFile, ConcurrentReaderNeverSeesAPartialFile)
 
 } // namespace
 } // namespace tevak2
+
+TEST(StatusFile, AFileThatCannotBeWrittenIsNamedOnce)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_status_warn");
+    std::unique_ptr<net::Host> host;
+    Args args;
+    std::string relay;
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"a missing folder", (dir / "gone" / "status.json").string()},
+        {"a folder", dir.string()},
+    };
+    for (const Case& c : cases) {
+        std::function<void()> write = makeStatusFileWriter(c.path, host, args, relay);
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i)
+            write();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+        EXPECT_NE(err.find(c.path + " cannot be written"), std::string::npos) << c.name << ": " << err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+    fs::remove_all(dir);
+}

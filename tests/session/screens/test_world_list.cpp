@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stb/stb_image_write.h>
 
@@ -108,5 +109,34 @@ TEST(WorldList, ListsReadableWorldsNewestFirstThenByName)
     fs::remove_all(saves / "old");
     fs::remove_all(saves / "unnamed");
     EXPECT_TRUE(anyWorldExistsIn(saves.string())); // the damaged level.dat is not opened
+    fs::remove_all(dir);
+}
+
+TEST(WorldList, FoldersThatCannotBeReadAreListedWithTheirReason)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_worlds_unreadable");
+    const fs::path saves = dir / "saves";
+    makeWorld(saves / "good", "Good", fs::file_time_type::clock::now());
+    fs::create_directory_symlink(saves / "loop", saves / "loop");
+    fs::create_directory_symlink(saves / "nowhere-target", saves / "nowhere");
+    fs::create_directory_symlink(saves / "good", saves / "linked");
+    rendertest::RecordingDevice device;
+    const std::vector<WorldEntry> all = scanWorldsIn(saves.string(), device);
+    struct Case {
+        const char* name;
+        bool readable;
+    };
+    const Case cases[] = {{"good", true}, {"loop", false}, {"nowhere", false}, {"linked", true}};
+    ASSERT_EQ(all.size(), std::size(cases));
+    for (const Case& c : cases) {
+        const auto e = std::find_if(all.begin(), all.end(), [&](const WorldEntry& w) {
+            return w.path == (saves / c.name).string();
+        });
+        ASSERT_NE(e, all.end()) << c.name;
+        EXPECT_EQ(e->problem.empty(), c.readable) << c.name << ": " << e->problem;
+        if (!c.readable) {
+            EXPECT_EQ(e->problem.rfind("cannot be read: ", 0), 0u) << e->problem;
+        }
+    }
     fs::remove_all(dir);
 }

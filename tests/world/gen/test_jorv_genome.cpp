@@ -2,7 +2,8 @@
 #include "world/gen/JorvGenome.h"
 #include "world/gen/JorvGenomeFile.h"
 
-#include "../../support/TempDir.h"
+#include "support/SaveFaults.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -311,4 +312,26 @@ TEST(JorvGenomeFile, FreshOldAndForeignFolders)
     EXPECT_TRUE(loadJorvGenomeFor(saved, 0x33u, true).legacy());
     EXPECT_EQ(fs::file_size(saved + "/jorv-genome.bin"), 4u);
     fs::remove_all(root);
+}
+
+TEST(JorvGenomeFile, KilledSavesLeaveTheLastOrTheNextGenome)
+{
+    BlockRegistry::init();
+    const std::filesystem::path dir = testsupport::freshTempDir("tevak2_jorv_genome_kill");
+    const std::string folder = (dir / "DIM-JORV").string();
+    const std::string path = folder + "/jorv-genome.bin";
+    testsupport::killDuringSaves(
+        20, 13, 3000, [&](uint32_t n) { return saveJorvGenome(folder, jorvGenomeRoll(n, JorvBias{})); },
+        [&](int kill, uint32_t lastDone) {
+            std::ifstream in(path, std::ios::binary);
+            const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            JorvGenome back;
+            ASSERT_TRUE(deserializeJorvGenomeInputs(bytes.data(), bytes.size(), back)) << "after kill " << kill;
+            if (lastDone > 0) {
+                EXPECT_TRUE(back.address == lastDone || back.address == lastDone + 1)
+                    << back.address << " after " << lastDone;
+            }
+            EXPECT_EQ(bytes, serializeJorvGenomeInputs(jorvGenomeRoll(back.address, JorvBias{})));
+        });
+    std::filesystem::remove_all(dir);
 }
