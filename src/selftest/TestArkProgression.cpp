@@ -457,7 +457,6 @@ void arkRecipesAndSites(const std::string& root)
 
 void arkNetworkAndReturn(const std::string& root)
 {
-    constexpr uint16_t kPort = 25865;
     auto host = std::make_unique<net::Host>();
     auto a = std::make_unique<net::Client>();
     auto b = std::make_unique<net::Client>();
@@ -472,10 +471,13 @@ void arkNetworkAndReturn(const std::string& root)
     pump.hostState = ps;
     pump.clientStates = {ps, ps};
     pump.sleep = selftest::LoopbackPump::Sleep::AfterEveryFrame;
-    CHECK(host->startDirect("127.0.0.1", kPort, 9123));
+    // A port of its own, so that another run of the checks at the same time
+    // cannot answer for this host.
+    CHECK(host->startDirect("127.0.0.1", 0, 9123));
+    const uint16_t port = host->transport().localPort();
     host->arkState = shared;
-    CHECK(a->connect("127.0.0.1", kPort, "offer-a"));
-    CHECK(b->connect("127.0.0.1", kPort, "offer-b"));
+    CHECK(a->connect("127.0.0.1", port, "offer-a"));
+    CHECK(b->connect("127.0.0.1", port, "offer-b"));
     pump.frames(50);
     CHECK(a->connected() && b->connected());
     CHECK(a->arkState().world == shared.world && b->arkState().world == shared.world);
@@ -499,10 +501,10 @@ void arkNetworkAndReturn(const std::string& root)
     host->stop();
     ArkState restarted;
     CHECK(ArkProgression::load(root + "/network-host", restarted));
-    CHECK(host->startDirect("127.0.0.1", kPort, 9123));
+    CHECK(host->startDirect("127.0.0.1", port, 9123));
     host->arkState = restarted;
-    CHECK(a->connect("127.0.0.1", kPort, "offer-a"));
-    CHECK(b->connect("127.0.0.1", kPort, "offer-b"));
+    CHECK(a->connect("127.0.0.1", port, "offer-a"));
+    CHECK(b->connect("127.0.0.1", port, "offer-b"));
     pump.frames(50);
     CHECK(a->sendArkDeposit(shared.world, 800, 0, true));
     CHECK(b->sendArkDeposit(shared.world, 801, 0, true));
