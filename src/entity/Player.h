@@ -136,6 +136,10 @@ struct PlayerAttributes {
     bool operator==(const PlayerAttributes&) const = default;
 };
 
+// What took the player's health last, so a death can name it; Other leaves
+// the cause to the body's state and the mobs around it.
+enum class HarmKind : uint8_t { Other, Fall, Drowning, Burning, Fire, Lava, Starfall };
+
 struct Player {
     // Mirrored by the Ultra moveset for its HUD every frame.
     struct UltraHud {
@@ -202,6 +206,7 @@ struct Player {
     float invulnTime = 0.0f;
     float zorvekGrabTime = 0.0f;
     float burnTime = 0.0f;
+    HarmKind lastHarm = HarmKind::Other;
     float tornadoWindTime = 0.0f;
     float windResistance = 1.0f;
     float lubricantCoat = 0.0f;

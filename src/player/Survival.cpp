@@ -30,12 +30,20 @@ void takeRaged(Player& p, float amount)
 
 float Survival::damage(Player& p, float amount)
 {
+    return damage(p, amount, HarmKind::Other);
+}
+
+float Survival::damage(Player& p, float amount, HarmKind cause)
+{
     if (!gmSurvivalRules(p.mode) || p.invulnTime > 0.0f)
         return amount;
+    const float before = p.health;
     if (p.rageTime > 0.0f)
         takeRaged(p, amount);
     else
         p.health = std::max(p.health - amount, 0.0f);
+    if (p.health < before)
+        p.lastHarm = cause;
     return p.health;
 }
 
@@ -58,6 +66,8 @@ void Survival::onLanded(Player& p, float fallDistance, float healthFloor)
     }
     if (healthFloor > 0.0f && before > healthFloor)
         p.health = std::max(p.health, healthFloor);
+    if (p.health < before)
+        p.lastHarm = HarmKind::Fall;
     p.hurtTime = 0.4f;
 }
 
@@ -76,6 +86,9 @@ void Survival::takePcpDose(Player& p)
 void Survival::tick(Player& p, float dt)
 {
     dt = std::max(dt, 0.0f);
+    // Healed whole, no earlier hurt is to blame for a later death.
+    if (p.health >= p.maxHealth)
+        p.lastHarm = HarmKind::Other;
     p.invulnTime = std::max(p.invulnTime - dt, 0.0f);
     if (p.rageTime > 0.0f) {
         p.rageTime = std::max(p.rageTime - dt, 0.0f);
@@ -118,8 +131,10 @@ void Survival::tick(Player& p, float dt)
         p.health = std::min(p.health + 1.0f, p.maxHealth);
     } else if (p.hunger <= 0.0f) {
         const float floor = p.difficulty == Difficulty::Easy ? 10.0f : p.difficulty == Difficulty::Normal ? 1.0f : 0.0f;
-        if (p.health > floor)
+        if (p.health > floor) {
             p.health = std::max(p.health - 1.0f, floor);
+            p.lastHarm = HarmKind::Other;
+        }
     }
 }
 

@@ -13,11 +13,14 @@ namespace tevak2 {
 
 struct Player;
 enum class DimId : uint8_t;
+enum class HarmKind : uint8_t;
 
 class Survival {
 public:
     // The health left (the amount itself when nothing applies).
     static float damage(Player& p, float amount);
+    // The same, remembering cause as what hurt when health falls.
+    static float damage(Player& p, float amount, HarmKind cause);
     // A landing after a fall of fallDistance blocks; a healthFloor above 0
     // keeps a player who was above it from dropping below it.
     static void onLanded(Player& p, float fallDistance, float healthFloor);

@@ -41,6 +41,21 @@ std::string killedBy(EntityType kind)
     return std::string("[DEATH] You were killed by ") + (vowel ? "an " : "a ") + name + ".";
 }
 
+// The line of a hurt that names itself; null leaves it to the body and the mobs.
+const char* harmLine(HarmKind harm)
+{
+    switch (harm) {
+    case HarmKind::Fall: return "[DEATH] The fall killed you.";
+    case HarmKind::Drowning: return "[DEATH] You drowned.";
+    case HarmKind::Burning: return "[DEATH] You burned to death.";
+    case HarmKind::Fire: return "[DEATH] You burned in a fire.";
+    case HarmKind::Lava: return "[DEATH] You burned in lava.";
+    case HarmKind::Starfall: return "[DEATH] A starfall pulse struck you down.";
+    case HarmKind::Other: break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 EntityType strikerAt(const std::vector<Entity>& list, const glm::vec3& source)
@@ -69,6 +84,8 @@ EntityType strikerAt(const std::vector<Entity>& list, const glm::vec3& source)
 
 std::string deathCauseLine(const Player& p, const std::vector<Entity>& nearby)
 {
+    if (const char* line = harmLine(p.lastHarm))
+        return line;
     if (p.air <= 0.0f)
         return "[DEATH] You drowned.";
     if (p.burnTime > 0.0f)

@@ -20,8 +20,10 @@ enum class EntityType : uint8_t;
 // reach, or the mob whose shot lies there; COUNT when there is none.
 EntityType strikerAt(const std::vector<Entity>& list, const glm::vec3& source);
 
-// "[DEATH] ..." in this order of causes: no air left, burning, a mob at the
-// body, hunger at zero, a poison or curse, else a plain death.
+// "[DEATH] ..." for the hurt that took the last health when it names itself
+// (a fall, drowning, fire, lava, a starfall pulse); otherwise in this order of
+// causes: no air left, burning, a mob at the body, hunger at zero, a poison or
+// curse, else a plain death.
 std::string deathCauseLine(const Player& p, const std::vector<Entity>& nearby);
 
 } // namespace tevak2

@@ -80,7 +80,10 @@ void tickEffect(Player& p, ActiveEffect& e, float dt, EffectClocks& clocks, cons
     case EffectType::MazePoison:
         if (due(e, 1.5f) && survivalLike(p)) {
             const float floor = e.type == EffectType::Poison ? 1.0f : 0.0f;
+            const float before = p.health;
             p.health = std::max(p.health - strength, std::min(p.health, floor));
+            if (p.health < before)
+                p.lastHarm = HarmKind::Other;
         }
         break;
     case EffectType::Regen:
@@ -127,7 +130,7 @@ bool tickAir(Player& p, bool airTaken, float dt, float& drowning)
     if (drowning < 1.0f)
         return false;
     drowning = 0.0f;
-    Survival::damage(p, 2.0f);
+    Survival::damage(p, 2.0f, HarmKind::Drowning);
     return true;
 }
 
@@ -169,8 +172,9 @@ int burnStep(Player& p, const BurnEnv& env, float dt, float& burnTick)
     const int ticks = tickBurning(p.burnTime, burnTick, dt, env.inWater, env.inRain);
     if (ticks <= 0 || !survivalLike(p))
         return 0;
+    const HarmKind cause = env.lavaAtBody ? HarmKind::Lava : env.fireAtBody ? HarmKind::Fire : HarmKind::Burning;
     for (int i = 0; i < ticks; ++i)
-        Survival::damage(p, 2.0f);
+        Survival::damage(p, 2.0f, cause);
     return ticks;
 }
 

@@ -35,7 +35,6 @@ namespace {
 
 constexpr ItemId kArkCompass = 561;
 constexpr ItemId kFirehouseCompass = 583;
-constexpr int kFlameTile = 505;
 constexpr double kHeldNameSeconds = 2.0;
 constexpr float kGetUpSeconds = 1.5f;
 
@@ -185,7 +184,7 @@ void burningAndLiquid(Session& s)
         hud.rect(0, 0, W, H, {1.0f, 0.16f, 0.01f, 0.07f + 0.025f * (0.5f + 0.5f * std::sin(9 * now))});
         hud.alpha = 0.68f;
         for (float x = -20; x < W + 94; x += 70)
-            hud.icon(x, H - 84 + 9 * std::sin(7 * now + 0.035f * x), 94, 94, kFlameTile, s.itemAtlas, 1.0f);
+            hud.icon(x, H - 84 + 9 * std::sin(7 * now + 0.035f * x), 94, 94, kBurningFlameTile, s.blockAtlas, 1.0f);
         hud.alpha = 1.0f;
     }
     Dimension* d = currentDimension(s.world);
@@ -200,7 +199,7 @@ void burningAndLiquid(Session& s)
     hud.alpha = 0.52f;
     for (float y = -96 - std::fmod(10 * now, 96.0f); y < H + 96; y += 96)
         for (float x = std::fmod(18 * now, 96.0f) - 96; x < W + 96; x += 96)
-            hud.icon(x, y, 96, 96, o.tile, s.itemAtlas, 1.0f);
+            hud.icon(x, y, 96, 96, o.tile, s.blockAtlas, 1.0f);
     hud.alpha = 1.0f;
 }
 

@@ -180,12 +180,15 @@ std::string deathDirection(float dx, float dz);
 std::string lastDeathLine(const glm::vec3& player, const glm::vec3& death);
 // The held item's display name: underscores shown as blanks, upper case.
 std::string heldItemLabel(const char* name);
-// The overlay colour and item-atlas tile while the eye is in that block.
+// The overlay colour and the liquid's own picture (a block-atlas tile; the
+// item atlas is laid out by item id) while the eye is in that block.
 struct LiquidOverlay {
     float r, g, b, a;
     int tile;
 };
 LiquidOverlay liquidOverlayFor(int block);
+// The block-atlas tile of the flames along the bottom while burning.
+inline constexpr int kBurningFlameTile = 505;
 
 // Before the core HUD: the hotbar's eased selection.
 void prepareHud(Session& s);

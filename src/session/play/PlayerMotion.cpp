@@ -298,7 +298,7 @@ HazardOutcome applySecondHazard(Player& p, const SecondContent::HazardSample& h,
         p.vel.z *= 0.88f;
     }
     if ((h.flags & 8u) && !immune && gmSurvivalRules(p.mode) && now - lastHarm > kHazardInterval) {
-        Survival::damage(p, 1.0f);
+        Survival::damage(p, 1.0f, HarmKind::Starfall);
         lastHarm = now;
         out.harmed = true;
     }

@@ -8,9 +8,13 @@
 #include "entity/Entity.h"
 #include "entity/Player.h"
 #include "server/DeathCause.h"
+#include "player/Survival.h"
+#include "session/play/PlayerMotion.h"
+#include "world/themed/SecondContent.h"
 #include "inventory/Inventory.h"
 #include "world/DimId.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -388,6 +392,110 @@ TEST(WorldStepDeath, TheLineSaysWhatKilled)
         if (c.poisoned)
             p.addEffect(EffectType::Poison, 5.0f, 0);
         EXPECT_EQ(deathCauseLine(p, *c.around), c.line);
+    }
+}
+
+// A death names the hurt that took the last health when that hurt knows its
+// cause, even beside a mob; a later hurt of another kind, or a whole heal,
+// forgets it.
+TEST(WorldStepDeath, TheLastHurtNamesItsCause)
+{
+    std::vector<Entity> slime(1);
+    slime[0].type = EntityType::Slime;
+    slime[0].pos = {0.5f, 64.0f, 1.2f};
+    const std::vector<Entity> none;
+    const auto burnUntilDead = [](Player& p, BurnEnv env) {
+        float tick = 0.0f;
+        for (int i = 0; i < 400 && p.health > 0.0f; ++i)
+            burnStep(p, env, 0.1f, tick);
+    };
+    const auto fall = [](float blocks) { return [blocks](Player& p) { Survival::onLanded(p, blocks, 0.0f); }; };
+    const auto land = fall(10.0f); // 7 of the 20 health
+    struct Case {
+        const char* what;
+        std::function<void(Player&)> hurt;
+        const std::vector<Entity>* around;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"lethal fall beside a slime", fall(40.0f), &slime, "[DEATH] The fall killed you."},
+        {"fall, then a slime's blow",
+         [&](Player& p) {
+             land(p);
+             Survival::damage(p, 30.0f);
+         },
+         &slime, "[DEATH] You were killed by a slime."},
+        {"fall, healed whole, then killed outright",
+         [&](Player& p) {
+             land(p);
+             p.health = p.maxHealth;
+             Survival::tick(p, 0.05f);
+             p.health = 0.0f;
+         },
+         &none, "[DEATH] You died."},
+        {"standing in lava",
+         [&](Player& p) {
+             BurnEnv env;
+             env.lavaAtBody = true;
+             burnUntilDead(p, env);
+         },
+         &slime, "[DEATH] You burned in lava."},
+        {"standing in fire",
+         [&](Player& p) {
+             BurnEnv env;
+             env.fireAtBody = true;
+             burnUntilDead(p, env);
+         },
+         &none, "[DEATH] You burned in a fire."},
+        {"still alight after the fire",
+         [&](Player& p) {
+             p.burnTime = 30.0f;
+             burnUntilDead(p, BurnEnv{});
+         },
+         &none, "[DEATH] You burned to death."},
+        {"fall, then drowning",
+         [&](Player& p) {
+             land(p);
+             float drowning = 0.0f;
+             for (int i = 0; i < 2000 && p.health > 0.0f; ++i)
+                 tickAir(p, true, 0.1f, drowning);
+         },
+         &slime, "[DEATH] You drowned."},
+        {"fall, then starving",
+         [&](Player& p) {
+             land(p);
+             p.difficulty = Difficulty::Hard;
+             p.hunger = 0.0f;
+             for (int i = 0; i < 20000 && p.health > 0.0f; ++i)
+                 Survival::tick(p, 0.1f);
+         },
+         &none, "[DEATH] You starved."},
+        {"fall, then poisoned air",
+         [&](Player& p) {
+             land(p);
+             p.addEffect(EffectType::MazePoison, 100.0f, 0);
+             float flash = 0.0f;
+             for (int i = 0; i < 2000 && p.health > 0.0f; ++i)
+                 tickEffects(p, 0.1f, flash);
+         },
+         &none, "[DEATH] An affliction wore you down."},
+        {"starfall pulses",
+         [&](Player& p) {
+             SecondContent::HazardSample pulse;
+             pulse.flags = 8u;
+             double last = -1e9;
+             for (int i = 0; i < 2000 && p.health > 0.0f; ++i)
+                 applySecondHazard(p, pulse, i * 0.1, 0.1f, last, false);
+         },
+         &slime, "[DEATH] A starfall pulse struck you down."},
+    };
+    for (const Case& c : cases) {
+        Player p;
+        p.mode = GameMode::Survival;
+        p.pos = {0.5f, 64.0f, 0.5f};
+        c.hurt(p);
+        EXPECT_LE(p.health, 0.0f) << c.what;
+        EXPECT_EQ(deathCauseLine(p, *c.around), c.line) << c.what;
     }
 }
 

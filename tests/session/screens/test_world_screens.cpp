@@ -1,6 +1,8 @@
 // What main builds for the screens over the world: the minimap's columns and
 // marker, the boss bar's choice, the effect rows and the instrument keyboard.
 
+#include "block/BlockId.h"
+#include "block/TileTables.h"
 #include "entity/Entity.h"
 #include "entity/MobData.h"
 #include "session/hud/HudPanels.h"
@@ -12,6 +14,7 @@
 
 #include <limits>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -198,6 +201,29 @@ TEST(HudPanels, HeldNamesAndLiquidOverlays)
     EXPECT_EQ(liquidOverlayFor(137).tile, 463);
     EXPECT_EQ(liquidOverlayFor(95).tile, 256);
     EXPECT_EQ(liquidOverlayFor(9).tile, 18) << "water and anything else";
+}
+
+// The overlays are drawn from the block atlas: each tile must be a picture the
+// liquid (or the fire block) itself wears, not some other block's.
+TEST(HudPanels, OverlayTilesAreTheirBlocksOwnPictures)
+{
+    struct Row {
+        BlockId block;
+        int tile;
+    };
+    const Row rows[] = {
+        {BlockId::Water, liquidOverlayFor(static_cast<int>(BlockId::Water)).tile},
+        {BlockId::Lava, liquidOverlayFor(static_cast<int>(BlockId::Lava)).tile},
+        {BlockId::Sludge, liquidOverlayFor(static_cast<int>(BlockId::Sludge)).tile},
+        {BlockId::SulfuricWater, liquidOverlayFor(static_cast<int>(BlockId::SulfuricWater)).tile},
+        {BlockId::WateryStool, liquidOverlayFor(static_cast<int>(BlockId::WateryStool)).tile},
+        {BlockId::Fire, kBurningFlameTile},
+    };
+    for (const Row& r : rows) {
+        const uint16_t* faces = kBlockFaceTiles[static_cast<size_t>(r.block)];
+        EXPECT_NE(std::find(faces, faces + 6, static_cast<uint16_t>(r.tile)), faces + 6)
+            << "block " << static_cast<int>(r.block) << " tile " << r.tile;
+    }
 }
 
 TEST(WorldScreens, TuningWheelDescribesTheHoveredEntry)
