@@ -159,9 +159,6 @@ TEST(StatusFile, ConcurrentReaderNeverSeesAPartialFile)
     fs::remove_all(dir);
 }
 
-} // namespace
-} // namespace tevak2
-
 TEST(StatusFile, AFileThatCannotBeWrittenIsNamedOnce)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_status_warn");
@@ -188,3 +185,6 @@ TEST(StatusFile, AFileThatCannotBeWrittenIsNamedOnce)
     EXPECT_FALSE(fs::exists(dir / "gone"));
     fs::remove_all(dir);
 }
+
+} // namespace
+} // namespace tevak2
