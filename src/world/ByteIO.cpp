@@ -174,10 +174,10 @@ bool atomicTempFailed(std::string* why, const char* step, const std::string& tmp
     return atomicWriteFailed(why, step, err);
 }
 
-} // namespace
-
-bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
-                     const std::function<void()>& beforeReplace, std::string* why)
+// ownerOnly: the temporary is made anew, readable and writable by its owner
+// only, before any byte is in it; the rename carries that mode to the file.
+bool atomicWrite(const std::string& path, const std::vector<uint8_t>& bytes,
+                 const std::function<void()>& beforeReplace, std::string* why, bool ownerOnly)
 {
     namespace fs = std::filesystem;
     const fs::path parent = fs::path(path).parent_path();
@@ -189,8 +189,13 @@ bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
 
     const std::string tmp = path + ".tmp";
     removeLinkedTemp(tmp);
+    // A leftover temporary may be open elsewhere or wider than owner-only:
+    // a secret never goes into it.
+    if (ownerOnly && ::unlink(tmp.c_str()) != 0 && errno != ENOENT)
+        return atomicWriteFailed(why, "cannot remove the old temporary file", errno);
     // O_NOFOLLOW as well: a link planted after the check above must not be written through either.
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (ownerOnly ? O_EXCL : O_TRUNC);
+    const int fd = ::open(tmp.c_str(), flags, ownerOnly ? 0600 : 0666);
     if (fd < 0)
         return atomicWriteFailed(why, "cannot create the file", errno);
     if (!writeAll(fd, bytes.data(), bytes.size())) {
@@ -215,6 +220,19 @@ bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
 
     syncFolder(parent.empty() ? std::string(".") : parent.string());
     return true;
+}
+
+} // namespace
+
+bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
+                     const std::function<void()>& beforeReplace, std::string* why)
+{
+    return atomicWrite(path, bytes, beforeReplace, why, false);
+}
+
+bool atomicSecretFileWrite(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why)
+{
+    return atomicWrite(path, bytes, {}, why, true);
 }
 
 namespace {

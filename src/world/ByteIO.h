@@ -58,6 +58,9 @@ bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes)
 // why, when given, receives the system's reason for a failure.
 bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
                      const std::function<void()>& beforeReplace, std::string* why = nullptr);
+// The same for a secret: the file, and the temporary before it from its
+// creation on, are readable and writable by their owner only (mode 0600).
+bool atomicSecretFileWrite(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why = nullptr);
 
 // CRC-32 (the polynomial of zip and PNG) of a byte range.
 uint32_t crc32(const uint8_t* bytes, size_t size);
