@@ -1,5 +1,6 @@
 #include "util/Paths.h"
 #include "world/ByteIO.h"
+#include "support/SaveFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -407,4 +408,66 @@ TEST_F(ByteIOFiles, SecretTemporaryIsNeverSeenWider)
     EXPECT_NE(plainModes & 0077u, 0u);
     EXPECT_EQ(secretModes & 0077u, 0u);
     EXPECT_EQ(modeOf(target), 0600u);
+}
+
+// A streamed file that fails at any step leaves the old file whole and no temporary;
+// one that is committed replaces it with every piece in order.
+TEST_F(ByteIOFiles, StreamedWriteIsWholeOrNotAtAll)
+{
+    const fs::path target = dir / "score.wav";
+    const std::string tmp = target.string() + ".tmp";
+    const std::vector<uint8_t> piece(4096, 0x33);
+    struct Case {
+        const char* what;
+        std::function<bool()> write; // true when the stream reported success
+    };
+    const Case cases[] = {
+        {"writes stopped by the file size limit", [&] {
+             return testsupport::saveWithFileLimit(10000, [&] {
+                 AtomicFileStream out(target.string());
+                 for (int i = 0; i < 8; ++i)
+                     if (!out.write(piece.data(), piece.size()))
+                         return false;
+                 return out.commit();
+             });
+         }},
+        {"dropped before its commit", [&] {
+             AtomicFileStream out(target.string());
+             out.write(piece.data(), piece.size());
+             return false;
+         }},
+        {"a write after a failure", [&] {
+             fs::create_directories(tmp); // the temporary cannot be made
+             AtomicFileStream out(target.string());
+             const bool wrote = out.write(piece.data(), piece.size());
+             EXPECT_FALSE(out.ok());
+             EXPECT_NE(out.why().find("cannot create the file"), std::string::npos) << out.why();
+             const bool committed = out.commit();
+             fs::remove(tmp);
+             return wrote || committed;
+         }},
+        {"into a folder that is not there", [&] {
+             AtomicFileStream out((dir / "gone" / "score.wav").string());
+             return out.write(piece.data(), piece.size()) && out.commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(target, "old file");
+        EXPECT_FALSE(c.write());
+        EXPECT_EQ(readFile(target), "old file");
+        EXPECT_FALSE(fs::exists(tmp));
+    }
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+
+    AtomicFileStream out(target.string());
+    std::string expected;
+    for (int i = 0; i < 3; ++i) {
+        const std::string part = "part " + std::to_string(i) + ";";
+        expected += part;
+        ASSERT_TRUE(out.write(reinterpret_cast<const uint8_t*>(part.data()), part.size()));
+    }
+    ASSERT_TRUE(out.commit()) << out.why();
+    EXPECT_EQ(readFile(target), expected);
+    EXPECT_FALSE(fs::exists(tmp));
 }
