@@ -2,10 +2,11 @@
 
 #include "audio/ProceduralScoreTables.h"
 #include "audio/WavFile.h"
+#include "util/Log.h"
+#include "world/ByteIO.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -201,23 +202,33 @@ float ProceduralScore::render(int16_t* out, uint32_t frames, int sampleRate, flo
     return m_stats.peak;
 }
 
+namespace {
+
+bool wavNotWritten(const std::string& path, const AtomicFileStream& out)
+{
+    logWarn("audio: score not exported to %s: %s", path.c_str(), out.why().c_str());
+    return false;
+}
+
+} // namespace
+
 bool ProceduralScore::exportWav(const std::string& path, const Context& context, int seconds)
 {
     if (seconds < 1 || seconds > 1800)
         return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
+    // Up to 317 MB, so written in blocks, yet whole or not at all.
+    AtomicFileStream out(path);
     const uint32_t totalFrames = static_cast<uint32_t>(seconds) * 44100u;
     const uint32_t dataSize = totalFrames * 4u;
     const std::array<uint8_t, 44> header = wavHeader(2, 44100, dataSize);
-    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    if (!out.write(header.data(), header.size()))
+        return wavNotWritten(path, out);
 
     auto score = std::make_unique<ProceduralScore>();
     score->start(context);
     constexpr uint32_t kBlock = 512;
     int16_t block[kBlock * 2];
-    std::vector<char> bytes(kBlock * 4);
+    std::vector<uint8_t> bytes(kBlock * 4);
     uint32_t done = 0;
     while (done < totalFrames) {
         const uint32_t n = std::min(kBlock, totalFrames - done);
@@ -228,15 +239,15 @@ bool ProceduralScore::exportWav(const std::string& path, const Context& context,
             const float fade = std::min(static_cast<float>(totalFrames - done - i) / 88200.0f, 1.0f);
             for (uint32_t c = 0; c < 2; ++c) {
                 const auto v = static_cast<int16_t>(static_cast<float>(block[i * 2 + c]) * fade);
-                bytes[(i * 2 + c) * 2] = static_cast<char>(v & 0xFF);
-                bytes[(i * 2 + c) * 2 + 1] = static_cast<char>((v >> 8) & 0xFF);
+                bytes[(i * 2 + c) * 2] = static_cast<uint8_t>(v & 0xFF);
+                bytes[(i * 2 + c) * 2 + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
             }
         }
-        out.write(bytes.data(), static_cast<std::streamsize>(n) * 4);
+        if (!out.write(bytes.data(), static_cast<size_t>(n) * 4))
+            return wavNotWritten(path, out);
         done += n;
     }
-    out.flush();
-    return static_cast<bool>(out);
+    return out.commit() || wavNotWritten(path, out);
 }
 
 } // namespace tevak2

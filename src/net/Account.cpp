@@ -1,5 +1,6 @@
 #include "net/Account.h"
 
+#include "util/Log.h"
 #include "util/Paths.h"
 #include "world/ByteIO.h"
 
@@ -12,9 +13,6 @@
 #include <fstream>
 #include <random>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tevak2::account {
 
@@ -113,17 +111,15 @@ bool readHostSeed(const std::string& path, std::array<uint8_t, 32>& seed)
     return ok;
 }
 
-// Secrets go through the atomic writer into a temporary made owner-only
-// first: the writer truncates and reuses it, so its mode stays.
+// Secrets are owner-only from their first byte on; a failure is logged here,
+// so every caller's is.
 bool writeSecretFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::fchmod(fd, 0600);
-    ::close(fd);
-    return atomicFileWrite(path, bytes);
+    std::string why;
+    if (atomicSecretFileWrite(path, bytes, &why))
+        return true;
+    logWarn("net: key not saved to %s: %s", path.c_str(), why.c_str());
+    return false;
 }
 
 std::vector<std::pair<std::string, std::string>> readHostPins()
@@ -252,21 +248,12 @@ bool Identity::save() const
 {
     if (!hasKey)
         return false;
-    const std::string path = accountKeyPath();
-    // Owner-only before the secret is written, never readable by others even for a moment.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
-    if (fd < 0)
-        return false;
-    ::fchmod(fd, 0600);
-    ::close(fd);
-    fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
-    if (fd < 0)
-        return false;
-    const std::string text = nsec() + "\n";
-    const ssize_t wrote = ::write(fd, text.data(), text.size());
-    (void)wrote;
-    ::close(fd);
-    return true;
+    std::string text = nsec() + "\n";
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    sodium_memzero(text.data(), text.size());
+    const bool saved = writeSecretFile(accountKeyPath(), bytes);
+    sodium_memzero(bytes.data(), bytes.size());
+    return saved;
 }
 
 std::string Identity::nsec() const

@@ -14,9 +14,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tevak2::net {
 
@@ -142,14 +139,13 @@ void DatagramTransport::loadHostKey()
     const KeyPair kp = makeKeyPair();
     m_secretKey = kp.secret;
     m_publicKey = kp.publicKey;
-    // Owner-only from its creation on; set again in case the file already existed.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
-        return;
-    ::fchmod(fd, 0600);
-    const ssize_t wrote = ::write(fd, m_secretKey.data(), m_secretKey.size());
-    (void)wrote;
-    ::close(fd);
+    // Kept for the next run; without it this run's key still serves, and the
+    // relay sees a new host next time.
+    std::vector<uint8_t> bytes(m_secretKey.begin(), m_secretKey.end());
+    std::string why;
+    if (!atomicSecretFileWrite(path, bytes, &why))
+        logWarn("net: relay host key not saved to %s: %s", path.c_str(), why.c_str());
+    wipeBytes(bytes.data(), bytes.size());
 }
 
 void DatagramTransport::loadBans()

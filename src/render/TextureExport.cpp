@@ -3,12 +3,14 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 
+#include "util/Log.h"
+#include "world/ByteIO.h"
 #include "world/PngFile.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace tevak2 {
@@ -81,9 +83,24 @@ void removeNumberedExports(const std::string& folder)
     }
 }
 
+// Each export file is written whole or not at all; the first failure names itself.
+bool exportFailed(const std::string& path, const std::string& why)
+{
+    logWarn("render: texture export cannot write %s: %s", path.c_str(), why.c_str());
+    return false;
+}
+
+bool writeText(const std::string& path, const std::ostringstream& text)
+{
+    const std::string s = text.str();
+    std::string why;
+    return atomicFileWrite(path, std::vector<uint8_t>(s.begin(), s.end()), {}, &why) || exportFailed(path, why);
+}
+
 bool writeLayer(const std::string& path, const uint8_t* layer)
 {
-    return writePngFile(path, kTile, kTile, 4, layer, kTile * 4);
+    std::string why;
+    return writePngFile(path, kTile, kTile, 4, layer, kTile * 4, &why) || exportFailed(path, why);
 }
 
 void copyToSheet(std::vector<uint8_t>& sheet, int index, const uint8_t* layer)
@@ -99,19 +116,19 @@ void copyToSheet(std::vector<uint8_t>& sheet, int index, const uint8_t* layer)
 bool writeSheet(const std::string& folder, const std::vector<uint8_t>& sheet, int layers)
 {
     const int height = (layers + 15) / 16 * kTile;
-    return writePngFile(folder + "/atlas.png", 256, height, 4, sheet.data(), 256 * 4);
+    std::string why;
+    const std::string path = folder + "/atlas.png";
+    return writePngFile(path, 256, height, 4, sheet.data(), 256 * 4, &why) || exportFailed(path, why);
 }
 
 template <size_t N>
 bool writeReadme(const std::string& folder, const char* const (&lines)[N], int count)
 {
-    std::ofstream out(folder + "/README.txt", std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
+    std::ostringstream out;
     for (const char* line : lines)
         out << line << '\n';
     out << "Exported textures: " << count << '\n';
-    return true;
+    return writeText(folder + "/README.txt", out);
 }
 
 } // namespace
@@ -141,9 +158,7 @@ bool AtlasBuilder::exportBlockTextures(const std::string& folder)
     const std::array<std::string, kTileCount> names = canonicalBlockTileNames();
     removeNumberedExports(folder);
 
-    std::ofstream manifest(folder + "/manifest.txt", std::ios::binary | std::ios::trunc);
-    if (!manifest)
-        return false;
+    std::ostringstream manifest;
     manifest << "# Block texture resource id -> editable texture (16x16 RGBA)\n";
     std::vector<uint8_t> sheet(static_cast<size_t>((layers + 15) / 16 * kTile) * 256 * 4, 0);
     int written = 0;
@@ -158,8 +173,7 @@ bool AtlasBuilder::exportBlockTextures(const std::string& folder)
         manifest << name << ' ' << name << ".png\n";
         ++written;
     }
-    manifest.close();
-    if (!writeSheet(folder, sheet, layers))
+    if (!writeText(folder + "/manifest.txt", manifest) || !writeSheet(folder, sheet, layers))
         return false;
     return writeReadme(folder, kBlockReadme, written);
 }
@@ -174,9 +188,7 @@ bool AtlasBuilder::exportItemTextures(const std::string& folder)
     const std::vector<uint8_t> atlas = buildItemPixelsInternal(tileSize, layers, true, false);
     removeNumberedExports(folder);
 
-    std::ofstream manifest(folder + "/manifest.txt", std::ios::binary | std::ios::trunc);
-    if (!manifest)
-        return false;
+    std::ostringstream manifest;
     manifest << "# Item resource id -> editable texture (16x16 RGBA)\n";
     const int count = std::min(layers, static_cast<int>(ItemRegistry::count()));
     std::vector<uint8_t> sheet(static_cast<size_t>((layers + 15) / 16 * kTile) * 256 * 4, 0);
@@ -194,18 +206,15 @@ bool AtlasBuilder::exportItemTextures(const std::string& folder)
         manifest << name << ' ' << name << ".png\n";
         ++written;
     }
-    manifest.close();
-    if (!writeSheet(folder, sheet, layers))
+    if (!writeText(folder + "/manifest.txt", manifest) || !writeSheet(folder, sheet, layers))
         return false;
     if (!writeReadme(folder, kItemReadme, written))
         return false;
-    std::ofstream csv(folder + "/numeric_item_id_conversion.csv", std::ios::binary | std::ios::trunc);
-    if (!csv)
-        return false;
+    std::ostringstream csv;
     csv << "legacy_numeric_id,string_id\n";
     for (size_t id = 0; id < safeNames.size(); ++id)
         csv << id << ',' << safeNames[id] << '\n';
-    return true;
+    return writeText(folder + "/numeric_item_id_conversion.csv", csv);
 }
 
 } // namespace tevak2

@@ -29,6 +29,7 @@ public:
     static constexpr float kNote = 44.0f;
     static constexpr float kPitch = 48.0f; // every grid's pitch; also the scroll per storage page
     static constexpr float kSpreadTop = 64.0f;
+    static constexpr float kLastX = kWidth - kNote; // the rightmost note position
 
     static constexpr int32_t Free = 0;
     static constexpr int32_t Grid = 1;

@@ -165,19 +165,8 @@ bool atomicWriteFailed(std::string* why, const char* step, int err)
     return false;
 }
 
-// A temporary that could not be completed only takes room; errno is kept.
-bool atomicTempFailed(std::string* why, const char* step, const std::string& tmp)
-{
-    const int err = errno;
-    ::unlink(tmp.c_str());
-    errno = err;
-    return atomicWriteFailed(why, step, err);
-}
-
-} // namespace
-
-bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
-                     const std::function<void()>& beforeReplace, std::string* why)
+bool atomicWrite(const std::string& path, const std::vector<uint8_t>& bytes,
+                 const std::function<void()>& beforeReplace, std::string* why, bool ownerOnly)
 {
     namespace fs = std::filesystem;
     const fs::path parent = fs::path(path).parent_path();
@@ -186,34 +175,93 @@ bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
         fs::create_directories(parent, ec);
         return atomicWriteFailed(why, "cannot create the folder", ec ? ec.value() : ENOTDIR);
     }
+    AtomicFileStream out(path, ownerOnly);
+    if (out.write(bytes.data(), bytes.size()) && out.commit(beforeReplace))
+        return true;
+    if (why)
+        *why = out.why();
+    return false;
+}
 
-    const std::string tmp = path + ".tmp";
-    removeLinkedTemp(tmp);
+} // namespace
+
+bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
+                     const std::function<void()>& beforeReplace, std::string* why)
+{
+    return atomicWrite(path, bytes, beforeReplace, why, false);
+}
+
+bool atomicSecretFileWrite(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why)
+{
+    return atomicWrite(path, bytes, {}, why, true);
+}
+
+AtomicFileStream::AtomicFileStream(const std::string& path, bool ownerOnly) : m_path(path), m_tmp(path + ".tmp")
+{
+    removeLinkedTemp(m_tmp);
+    // A leftover temporary may be open elsewhere or wider than owner-only:
+    // a secret never goes into it.
+    if (ownerOnly && ::unlink(m_tmp.c_str()) != 0 && errno != ENOENT) {
+        m_why = std::string("cannot remove the old temporary file: ") + std::strerror(errno);
+        return;
+    }
     // O_NOFOLLOW as well: a link planted after the check above must not be written through either.
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return atomicWriteFailed(why, "cannot create the file", errno);
-    if (!writeAll(fd, bytes.data(), bytes.size())) {
-        const int err = errno;
-        ::close(fd);
-        errno = err;
-        return atomicTempFailed(why, "cannot write", tmp);
-    }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        errno = err;
-        return atomicTempFailed(why, "cannot write", tmp);
-    }
-    if (::close(fd) != 0)
-        return atomicTempFailed(why, "cannot write", tmp);
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (ownerOnly ? O_EXCL : O_TRUNC);
+    m_fd = ::open(m_tmp.c_str(), flags, ownerOnly ? 0600 : 0666);
+    if (m_fd < 0)
+        m_why = std::string("cannot create the file: ") + std::strerror(errno);
+}
 
+AtomicFileStream::~AtomicFileStream()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(m_tmp.c_str());
+    }
+}
+
+// A temporary that could not be completed only takes room.
+bool AtomicFileStream::fail(const char* step, int err)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_tmp.c_str());
+    m_why = std::string(step) + ": " + std::strerror(err);
+    return false;
+}
+
+bool AtomicFileStream::write(const uint8_t* bytes, size_t size)
+{
+    if (m_fd < 0)
+        return false;
+    return writeAll(m_fd, bytes, size) || fail("cannot write", errno);
+}
+
+bool AtomicFileStream::commit(const std::function<void()>& beforeReplace)
+{
+    if (m_fd < 0)
+        return false;
+    if (::fsync(m_fd) != 0)
+        return fail("cannot write", errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(m_tmp.c_str());
+        m_why = std::string("cannot write: ") + std::strerror(err);
+        return false;
+    }
     if (beforeReplace)
         beforeReplace();
-    if (::rename(tmp.c_str(), path.c_str()) != 0)
-        return atomicTempFailed(why, "cannot replace the file", tmp);
-
-    syncFolder(parent.empty() ? std::string(".") : parent.string());
+    if (::rename(m_tmp.c_str(), m_path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(m_tmp.c_str());
+        m_why = std::string("cannot replace the file: ") + std::strerror(err);
+        return false;
+    }
+    const std::string parent = std::filesystem::path(m_path).parent_path().string();
+    syncFolder(parent.empty() ? std::string(".") : parent);
     return true;
 }
 

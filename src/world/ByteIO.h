@@ -58,6 +58,38 @@ bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes)
 // why, when given, receives the system's reason for a failure.
 bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
                      const std::function<void()>& beforeReplace, std::string* why = nullptr);
+// The same for a secret: the file, and the temporary before it from its
+// creation on, are readable and writable by their owner only (mode 0600).
+bool atomicSecretFileWrite(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why = nullptr);
+
+// The atomic writer for a file written in pieces, too large to hold whole:
+// the pieces go into "<path>.tmp", each write checked; commit() syncs it,
+// renames it over path and syncs the folder. The folder must exist. A stream
+// destroyed uncommitted, or one whose write failed, removes its temporary and
+// leaves the old file. ownerOnly: the temporary is made anew with mode 0600.
+class AtomicFileStream {
+public:
+    explicit AtomicFileStream(const std::string& path, bool ownerOnly = false);
+    ~AtomicFileStream();
+    AtomicFileStream(const AtomicFileStream&) = delete;
+    AtomicFileStream& operator=(const AtomicFileStream&) = delete;
+
+    // False once any step has failed; every later write and the commit are then refused.
+    bool ok() const { return m_fd >= 0; }
+    bool write(const uint8_t* bytes, size_t size);
+    // beforeReplace runs once the bytes are synced, with the old file still in place.
+    bool commit(const std::function<void()>& beforeReplace = {});
+    // The system's reason for the first failure, with the step that met it.
+    const std::string& why() const { return m_why; }
+
+private:
+    bool fail(const char* step, int err);
+
+    std::string m_path;
+    std::string m_tmp;
+    std::string m_why;
+    int m_fd = -1;
+};
 
 // CRC-32 (the polynomial of zip and PNG) of a byte range.
 uint32_t crc32(const uint8_t* bytes, size_t size);

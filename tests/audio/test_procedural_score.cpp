@@ -3,6 +3,7 @@
 #include "support/AudioTestSupport.h"
 
 #include "audio/ProceduralScore.h"
+#include "support/SaveFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -159,4 +160,18 @@ TEST(ProceduralScore, ExportWritesAFadedWavFile)
         const float fade = static_cast<float>(44100 - i) / 88200.0f;
         EXPECT_EQ(pcm[i * 2], static_cast<int16_t>(static_cast<float>(live[i * 2]) * fade)) << i;
     }
+}
+
+// An export stopped part way, as by a full disk, says so and keeps the earlier file whole.
+TEST(ProceduralScore, AnExportCutShortKeepsTheEarlierFile)
+{
+    ScratchDir dir;
+    const std::string path = dir.file("score.wav");
+    ASSERT_TRUE(ProceduralScore::exportWav(path, ctx(1, 0), 1));
+    const std::vector<uint8_t> before = readFile(path);
+    // Two seconds are 352,844 bytes: the writes stop after the first 100,000.
+    EXPECT_FALSE(testsupport::saveWithFileLimit(100000, [&] { return ProceduralScore::exportWav(path, ctx(2, 0), 2); }))
+        << "the cut-short export was reported as done";
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }

@@ -118,6 +118,28 @@ TEST(AccountIdentity, KeyFileIsOwnerOnlyCanonicalAndSignsForTheRelay)
     EXPECT_EQ(readAll(path), "\n");
 }
 
+// A key that cannot be kept is reported, and the key that was there stays whole.
+TEST(AccountIdentity, AKeyThatCannotBeSavedIsReported)
+{
+    testsupport::TempHome home("account_unsaved");
+    const std::string path = paths::saveDir() + "/account.nsec";
+    Identity id;
+    ASSERT_TRUE(id.create());
+    const std::string kept = readAll(path);
+    // Writes stop after 20 bytes, as on a full disk: the code is 64 bytes.
+    EXPECT_FALSE(testsupport::saveWithFileLimit(20, [&] { return id.save(); })) << "a cut-short key was reported as kept";
+    EXPECT_EQ(readAll(path), kept);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    // A folder stands where the key goes.
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/in-the-way");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(id.save());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("net: key not saved to " + path), std::string::npos) << err;
+}
+
 TEST(FriendsList, FileLinesLimitsAndCleaning)
 {
     testsupport::TempHome home("friends_list");

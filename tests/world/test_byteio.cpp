@@ -1,15 +1,20 @@
 #include "util/Paths.h"
 #include "world/ByteIO.h"
+#include "support/SaveFaults.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -301,4 +306,168 @@ TEST_F(ByteIOFiles, FoldersAreCreatedDurablyOrRefused)
         EXPECT_EQ(fs::is_directory(c.path), c.made) << c.name;
     }
     EXPECT_EQ(readFile(dir / "plain"), "f");
+}
+
+namespace {
+
+mode_t modeOf(const fs::path& p)
+{
+    struct stat st{};
+    return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+} // namespace
+
+// A secret lands owner-only whatever was at its names before and whatever the umask.
+TEST_F(ByteIOFiles, SecretWriteIsOwnerOnlyOverWhatWasThere)
+{
+    struct Case {
+        const char* what;
+        mode_t umaskDuring;
+        mode_t oldTarget;  // 0: no file
+        mode_t leftoverTemp; // 0: none
+    };
+    const Case cases[] = {
+        {"a new file under an open umask", 0, 0, 0},
+        {"over a world-readable key", 022, 0644, 0},
+        {"over an open key under an open umask", 0, 0666, 0},
+        {"past a world-readable leftover temporary", 022, 0600, 0644},
+        {"past a read-only leftover temporary", 077, 0, 0400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path target = dir / "account.key";
+        const std::string tmp = target.string() + ".tmp";
+        fs::remove(target);
+        fs::remove(tmp);
+        if (c.oldTarget) {
+            writeFile(target, "old secret");
+            ASSERT_EQ(::chmod(target.c_str(), c.oldTarget), 0);
+        }
+        int held = -1;
+        if (c.leftoverTemp) {
+            writeFile(tmp, "");
+            ASSERT_EQ(::chmod(tmp.c_str(), c.leftoverTemp), 0);
+            // Someone who opened the leftover before must not get the secret through it.
+            held = ::open(tmp.c_str(), O_RDONLY);
+            ASSERT_GE(held, 0);
+        }
+        const mode_t before = ::umask(c.umaskDuring);
+        std::string why;
+        const bool ok = atomicSecretFileWrite(target.string(), bytesOf("new secret"), &why);
+        ::umask(before);
+        ASSERT_TRUE(ok) << why;
+        EXPECT_EQ(readFile(target), "new secret");
+        EXPECT_EQ(modeOf(target), 0600u);
+        EXPECT_FALSE(fs::exists(tmp));
+        if (held >= 0) {
+            char buf[16];
+            EXPECT_EQ(::read(held, buf, sizeof buf), 0) << "the secret went into the held leftover";
+            ::close(held);
+        }
+    }
+}
+
+// The temporary is watched while secrets are written: it is never seen wider than
+// owner-only. The plain writer, under the same watch, is seen wider: the watch works.
+TEST_F(ByteIOFiles, SecretTemporaryIsNeverSeenWider)
+{
+    const fs::path target = dir / "host-identity.key";
+    const std::string tmp = target.string() + ".tmp";
+    const std::vector<uint8_t> secret(2u << 20, 0x5A);
+    const auto watch = [&](const std::function<void()>& writes) {
+        std::atomic<bool> done{false};
+        std::atomic<int> seen{0};
+        std::atomic<unsigned> widest{0};
+        std::thread watcher([&] {
+            while (!done.load()) {
+                struct stat st{};
+                if (::stat(tmp.c_str(), &st) == 0) {
+                    ++seen;
+                    widest = widest.load() | (st.st_mode & 0777);
+                }
+            }
+        });
+        writes();
+        done = true;
+        watcher.join();
+        return std::pair<int, unsigned>(seen.load(), widest.load());
+    };
+    const mode_t before = ::umask(022);
+    const auto [plainSeen, plainModes] = watch([&] {
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(atomicFileWrite(target.string(), secret));
+    });
+    const auto [secretSeen, secretModes] = watch([&] {
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(atomicSecretFileWrite(target.string(), secret));
+    });
+    ::umask(before);
+    if (plainSeen == 0 || secretSeen == 0)
+        GTEST_SKIP() << "the temporary was never caught between its creation and its rename";
+    EXPECT_NE(plainModes & 0077u, 0u);
+    EXPECT_EQ(secretModes & 0077u, 0u);
+    EXPECT_EQ(modeOf(target), 0600u);
+}
+
+// A streamed file that fails at any step leaves the old file whole and no temporary;
+// one that is committed replaces it with every piece in order.
+TEST_F(ByteIOFiles, StreamedWriteIsWholeOrNotAtAll)
+{
+    const fs::path target = dir / "score.wav";
+    const std::string tmp = target.string() + ".tmp";
+    const std::vector<uint8_t> piece(4096, 0x33);
+    struct Case {
+        const char* what;
+        std::function<bool()> write; // true when the stream reported success
+    };
+    const Case cases[] = {
+        {"writes stopped by the file size limit", [&] {
+             return testsupport::saveWithFileLimit(10000, [&] {
+                 AtomicFileStream out(target.string());
+                 for (int i = 0; i < 8; ++i)
+                     if (!out.write(piece.data(), piece.size()))
+                         return false;
+                 return out.commit();
+             });
+         }},
+        {"dropped before its commit", [&] {
+             AtomicFileStream out(target.string());
+             out.write(piece.data(), piece.size());
+             return false;
+         }},
+        {"a write after a failure", [&] {
+             fs::create_directories(tmp); // the temporary cannot be made
+             AtomicFileStream out(target.string());
+             const bool wrote = out.write(piece.data(), piece.size());
+             EXPECT_FALSE(out.ok());
+             EXPECT_NE(out.why().find("cannot create the file"), std::string::npos) << out.why();
+             const bool committed = out.commit();
+             fs::remove(tmp);
+             return wrote || committed;
+         }},
+        {"into a folder that is not there", [&] {
+             AtomicFileStream out((dir / "gone" / "score.wav").string());
+             return out.write(piece.data(), piece.size()) && out.commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(target, "old file");
+        EXPECT_FALSE(c.write());
+        EXPECT_EQ(readFile(target), "old file");
+        EXPECT_FALSE(fs::exists(tmp));
+    }
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+
+    AtomicFileStream out(target.string());
+    std::string expected;
+    for (int i = 0; i < 3; ++i) {
+        const std::string part = "part " + std::to_string(i) + ";";
+        expected += part;
+        ASSERT_TRUE(out.write(reinterpret_cast<const uint8_t*>(part.data()), part.size()));
+    }
+    ASSERT_TRUE(out.commit()) << out.why();
+    EXPECT_EQ(readFile(target), expected);
+    EXPECT_FALSE(fs::exists(tmp));
 }

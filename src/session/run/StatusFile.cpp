@@ -8,9 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
-#include <fcntl.h>
-#include <unistd.h>
+#include <system_error>
+#include <vector>
 
 namespace tevak2 {
 
@@ -58,44 +59,16 @@ bool replaceStatusFile(const std::string& path, const std::string& contents, std
 {
     if (path.empty())
         return false;
-    auto failed = [why](int err) {
+    // The folder is the operator's to make: a misspelt one is reported, not created.
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    std::error_code ec;
+    if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
         if (why)
-            *why = std::strerror(err);
+            *why = std::strerror(ec ? ec.value() : ENOENT);
         return false;
-    };
-    const std::string tmp = path + ".tmp";
-    removeLinkedTemp(tmp);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return failed(errno);
-    size_t done = 0;
-    bool ok = true;
-    int err = 0;
-    while (done < contents.size()) {
-        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : ENOSPC;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
     }
     // A line cut short must never reach the readers: the old file stays.
-    if (::close(fd) != 0 && ok) {
-        err = errno;
-        ok = false;
-    }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        err = errno;
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return failed(err);
-    }
-    return true;
+    return atomicFileWrite(path, std::vector<uint8_t>(contents.begin(), contents.end()), {}, why);
 }
 
 std::function<void()> makeStatusFileWriter(const std::string& path, const std::unique_ptr<net::Host>& host,

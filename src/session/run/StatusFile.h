@@ -31,9 +31,9 @@ std::string escapeStatusText(const std::string& text);
 std::string statusFileJson(const HostStatus& status, const std::string& serverName, int32_t capacity,
                            const std::string& relayEndpoint);
 
-// Writes "<path>.tmp" and renames it over path. Nothing when path is empty; a
-// failed open, write or close removes the temporary and leaves the old file.
-// True when the file was replaced; otherwise why, when given, has the system's reason.
+// Replaces path whole through the atomic writer, in a folder that must exist.
+// Nothing when path is empty; a failure leaves the old file. True when the
+// file was replaced; otherwise why, when given, has the reason.
 bool replaceStatusFile(const std::string& path, const std::string& contents, std::string* why = nullptr);
 
 // The frame head's writer, bound to the status path, the host slot, the options

@@ -20,6 +20,7 @@
 #include "world/gen/WorldGen.h"
 #include "world/machines/JadeMachines.h"
 
+#include "support/SaveFaults.h"
 #include "support/TempDir.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,7 +30,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 using namespace tevak2;
 using rendertest::RecordingDevice;
@@ -458,6 +461,44 @@ TEST(TextureExport, NumberedFilesGoOthersStay)
 
     // Below a regular file no folder can be made: nothing is written.
     EXPECT_FALSE(AtlasBuilder::exportBlockTextures((dir / "notes.txt" / "sub").string()));
+}
+
+std::string fileText(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An export stopped by a full disk says so and leaves every text file of the
+// earlier export whole.
+TEST(TextureExport, AFailedExportKeepsTheEarlierTextFilesWhole)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Case {
+        const char* name;
+        bool (*run)(const std::string&);
+        std::vector<const char*> texts;
+    };
+    // The item export has every kind of text file the block export has, and one more.
+    const Case cases[] = {
+        {"items", AtlasBuilder::exportItemTextures, {"manifest.txt", "README.txt", "numeric_item_id_conversion.csv"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = scratch(std::string("full_") + c.name);
+        ASSERT_TRUE(c.run(dir.string()));
+        std::vector<std::string> before;
+        for (const char* t : c.texts)
+            before.push_back(fileText(dir / t));
+        ASSERT_GT(before[0].size(), 8192u) << "the manifest must be larger than the limit below";
+        // 8 KiB: every single texture fits, the manifest and the sheet do not.
+        EXPECT_FALSE(testsupport::saveWithFileLimit(8192, [&] { return c.run(dir.string()); }))
+            << "the cut-short export was reported as done";
+        for (size_t i = 0; i < c.texts.size(); ++i)
+            EXPECT_EQ(fileText(dir / c.texts[i]), before[i]) << c.texts[i];
+        EXPECT_FALSE(fs::exists(dir / "manifest.txt.tmp"));
+    }
 }
 
 TEST(TextureExport, SafeItemNames)
