@@ -48,6 +48,24 @@ std::string percentDecode(const std::string& s)
     return out;
 }
 
+// The decoded value of a query's last "name=" parameter; nothing when it has none.
+std::optional<std::string> queryValue(const std::string& query, const char* name)
+{
+    const std::string prefix = std::string(name) + "=";
+    std::optional<std::string> value;
+    size_t start = 0;
+    while (start <= query.size()) {
+        size_t amp = query.find('&', start);
+        if (amp == std::string::npos)
+            amp = query.size();
+        const std::string param = query.substr(start, amp - start);
+        if (param.rfind(prefix, 0) == 0)
+            value = percentDecode(param.substr(prefix.size()));
+        start = amp + 1;
+    }
+    return value;
+}
+
 // "host:port" or "host": false for a port outside 1..65535.
 bool splitInviteRelay(const std::string& text, ParsedInvite& out)
 {
@@ -138,18 +156,9 @@ std::optional<ParsedInvite> parseInvite(const std::string& input, const std::str
     if (q != std::string::npos) {
         const std::string query = text.substr(q + 1);
         text.resize(q);
-        size_t start = 0;
-        while (start <= query.size()) {
-            size_t amp = query.find('&', start);
-            if (amp == std::string::npos)
-                amp = query.size();
-            const std::string param = query.substr(start, amp - start);
-            if (param.rfind("r=", 0) == 0)
-                relayOverride = percentDecode(param.substr(2));
-            else if (param.rfind("k=", 0) == 0)
-                out.fingerprint = normalizeFingerprint(percentDecode(param.substr(2)));
-            start = amp + 1;
-        }
+        relayOverride = queryValue(query, "r").value_or("");
+        if (const std::optional<std::string> k = queryValue(query, "k"))
+            out.fingerprint = normalizeFingerprint(*k);
     }
     if (text.empty())
         return std::nullopt;
@@ -189,20 +198,10 @@ std::string takeHostFingerprint(std::string& text)
     const size_t q = text.find('?');
     if (q == std::string::npos)
         return {};
-    std::string fingerprint;
     const std::string query = text.substr(q + 1);
     text.resize(q);
-    size_t start = 0;
-    while (start <= query.size()) {
-        size_t amp = query.find('&', start);
-        if (amp == std::string::npos)
-            amp = query.size();
-        const std::string param = query.substr(start, amp - start);
-        if (param.rfind("k=", 0) == 0)
-            fingerprint = normalizeFingerprint(percentDecode(param.substr(2)));
-        start = amp + 1;
-    }
-    return fingerprint;
+    const std::optional<std::string> k = queryValue(query, "k");
+    return k ? normalizeFingerprint(*k) : std::string();
 }
 
 } // namespace tevak2::net
