@@ -11,6 +11,8 @@
 #include "level/LevelData.h"
 #include "level/LevelFile.h"
 
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -612,6 +614,89 @@ std::vector<uint8_t> asStep(std::vector<uint8_t> bytes, char letter, bool arsena
     return resealed(std::move(bytes));
 }
 
+// The played world that tests/data/level-sample-writer.cc hands to an earlier
+// build's writer, as today's reader must give it back.
+void expectSampleWorld(const LevelData& e, bool opening)
+{
+    struct Stack {
+        size_t slot;
+        const char* item;
+        int count;
+    };
+    const Stack stacks[] = {
+        {0, "diamond_sword", 1},    {1, "diamond_pickaxe", 1}, {2, "bread", 12},          {3, "apple", 5},
+        {4, "portal_gun", 1},       {9, "iron_ingot", 64},     {10, "iron_ingot", 23},    {20, "diamond", 7},
+        {21, "caged_animal", 1},    {36, "iron_helmet", 1},    {37, "iron_chestplate", 1}, {38, "iron_leggings", 1},
+        {39, "iron_boots", 1},      {40, "shield", 1},
+    };
+    EXPECT_EQ(e.seed, 90210u);
+    EXPECT_EQ(e.activeDim, 0);
+    EXPECT_EQ(e.px, 131.5);
+    EXPECT_EQ(e.py, 71.0);
+    EXPECT_EQ(e.pz, -42.25);
+    EXPECT_EQ(e.yaw, 135.0f);
+    EXPECT_EQ(e.pitch, -12.5f);
+    EXPECT_EQ(e.health, 17.0f);
+    EXPECT_EQ(e.hunger, 14.0f);
+    EXPECT_EQ(e.saturation, 2.5f);
+    EXPECT_EQ(e.gamemode, 0);
+    EXPECT_EQ(e.difficulty, 3);
+    EXPECT_EQ(e.timeOfDay, 0.72f);
+    EXPECT_EQ(e.playTime, 5432.5f);
+    EXPECT_EQ(e.xp, 345);
+    EXPECT_EQ(e.selectedHotbar, 4);
+    EXPECT_TRUE(e.campfireSpawnValid);
+    EXPECT_EQ(glm::ivec4(e.campfireSpawnDim, e.campfireSpawnX, e.campfireSpawnY, e.campfireSpawnZ),
+              glm::ivec4(0, 120, 68, -40));
+
+    size_t filled = 0;
+    for (const ItemStack& st : e.inv)
+        filled += st.empty() ? 0 : 1;
+    EXPECT_EQ(filled, std::size(stacks));
+    for (const Stack& st : stacks) {
+        EXPECT_EQ(ItemRegistry::resourceId(e.inv[st.slot].id), st.item) << st.slot;
+        EXPECT_EQ(e.inv[st.slot].count, st.count) << st.slot;
+    }
+    const CagedAnimalData& caged = e.inv[21].caged;
+    EXPECT_EQ(caged.type, 3);
+    EXPECT_EQ(caged.health, 6.0f);
+    EXPECT_TRUE(caged.traits == (AnimalTraits{110, 95, 120, 100, 90, 105}));
+    ASSERT_EQ(e.backpack.size(), 2u);
+    EXPECT_EQ(ItemRegistry::resourceId(e.backpack[0].id), "diamond");
+    EXPECT_EQ(e.backpack[0].count, 64);
+    EXPECT_EQ(ItemRegistry::resourceId(e.backpack[1].id), "apple");
+    EXPECT_EQ(e.backpack[1].count, 3);
+
+    ASSERT_EQ(e.chests.size(), 1u);
+    EXPECT_EQ(glm::ivec3(e.chests[0].x, e.chests[0].y, e.chests[0].z), glm::ivec3(125, 69, -41));
+    EXPECT_EQ(ItemRegistry::resourceId(e.chests[0].slots[0].id), "iron_ingot");
+    EXPECT_EQ(e.chests[0].slots[0].count, 9);
+    EXPECT_EQ(ItemRegistry::resourceId(e.chests[0].slots[26].id), "diamond");
+    EXPECT_EQ(e.chests[0].slots[26].count, 2);
+    ASSERT_EQ(e.mobs.size(), 1u);
+    EXPECT_EQ(e.mobs[0].type, 3);
+    EXPECT_EQ(e.mobs[0].flags, 0x01);
+    EXPECT_EQ(glm::vec3(e.mobs[0].x, e.mobs[0].y, e.mobs[0].z), glm::vec3(130.5f, 71.0f, -43.5f));
+    EXPECT_EQ(e.mobs[0].health, 8.0f);
+
+    PortalArsenal portals;
+    if (opening) {
+        PortalOpening& o = portals.gun[4].p[0];
+        o.open = 1;
+        o.center = {128.5f, 70.0f, -44.0f};
+        o.normal = {0, 0, 1};
+        o.up = {0, 1, 0};
+        o.right = {1, 0, 0};
+        o.cellLow = {128, 69, -45};
+        o.cellHigh = {128, 70, -45};
+        o.supports[0] = {128, 69, -45};
+        o.supports[1] = {128, 70, -45};
+        o.supportCount = 2;
+        o.openT = 1.0f;
+    }
+    EXPECT_TRUE(e.portals == portals);
+}
+
 } // namespace
 
 TEST(LevelFile, EveryStepAnEarlierBuildWroteOpens)
@@ -646,6 +731,30 @@ TEST(LevelFile, EveryStepAnEarlierBuildWroteOpens)
         EXPECT_EQ(e.mobs.size(), 28u);
         EXPECT_EQ(e.backpack.size(), 9u);
         EXPECT_TRUE(e.portals == PortalArsenal{});
+        EXPECT_FALSE(fs::exists(dir / "level.dat.damaged"));
+    }
+
+    // One played world written by a build of each later step (tests/data/README.md).
+    struct Written {
+        const char* file;
+        const char* worldName;
+        bool opening;
+    };
+    const Written written[] = {
+        {"level-T2MM.dat", "Flow days", false},
+        {"level-T2MN-before-openings.dat", "Waiting water", false},
+        {"level-T2MN.dat", "Portal wing", true},
+        {"level-T2MO.dat", "Sealed steps", true},
+    };
+    for (const Written& w : written) {
+        SCOPED_TRACE(w.file);
+        fs::copy_file(fs::path(TEVAK2_TEST_DATA_DIR) / w.file, path, fs::copy_options::overwrite_existing);
+        LevelData e;
+        std::string why;
+        ASSERT_TRUE(loadLevel(path.string(), e, why)) << why;
+        EXPECT_TRUE(e.valid);
+        EXPECT_EQ(e.worldName, w.worldName);
+        expectSampleWorld(e, w.opening);
         EXPECT_FALSE(fs::exists(dir / "level.dat.damaged"));
     }
 
