@@ -165,9 +165,8 @@ void friendRow(Session& s, float x, float row, float w, size_t index, const net:
             p.removeArmed = fr.code;
         } else {
             p.removeArmed.clear();
-            s.friends.remove(index);
+            f.onlineStatusText = removeFriend(s.friends, index);
             s.cues.playBackCue();
-            f.onlineStatusText = label + " removed from your friends";
             return;
         }
     }
@@ -554,6 +553,14 @@ std::string addOrRenameFriend(account::Friends& friends, const std::string& code
     if (friends.entries.size() >= 128)
         return "Your friends list is full (128)";
     return friends.add(code, nickname) ? "Friend added" : "Could not save the friends list";
+}
+
+std::string removeFriend(account::Friends& friends, size_t index)
+{
+    if (index >= friends.entries.size())
+        return {};
+    const std::string label = friends.entries[index].label.empty() ? "Friend" : friends.entries[index].label;
+    return friends.remove(index) ? label + " removed from your friends" : "Could not save the friends list";
 }
 
 std::vector<std::array<uint8_t, 32>> friendKeys(const std::vector<account::Friend>& friends)

@@ -86,6 +86,9 @@ std::string friendCodeHint(const account::Friends& friends, const std::string& c
 // ADD (or RENAME for a known code) with its status line; the list is saved
 // after a change.
 std::string addOrRenameFriend(account::Friends& friends, const std::string& code, const std::string& nickname);
+// REMOVE's second press with its status line; a list that could not be saved
+// says so rather than that the friend is gone.
+std::string removeFriend(account::Friends& friends, size_t index);
 
 // The friends' codes that decode as public keys, in list order.
 std::vector<std::array<uint8_t, 32>> friendKeys(const std::vector<account::Friend>& friends);

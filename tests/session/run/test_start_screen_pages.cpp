@@ -7,6 +7,7 @@
 #include "session/Session.h"
 #include "session/screens/AccountPage.h"
 #include "session/screens/OnlinePage.h"
+#include "util/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,40 @@ TEST(StartScreenPages, FriendsAddRenameAndAFullListAnswerWithTheirStatus)
     EXPECT_EQ(addOrRenameFriend(friends, accountPagesCode(200), "late"), "Your friends list is full (128)");
     EXPECT_EQ(addOrRenameFriend(friends, accountPagesCode(0), "still"), "Nickname updated") << "RENAME works when full";
     EXPECT_EQ(friends.entries.size(), 128u);
+}
+
+// A list that could not be written says so, for every change the page makes,
+// rather than reporting the change as done.
+TEST(StartScreenPages, FriendsChangesThatCannotBeSavedSayNotSaved)
+{
+    testsupport::TempHome home("friends-unsaved");
+    const std::string path = paths::saveDir() + "/friends.cfg";
+    account::Friends friends;
+    ASSERT_EQ(addOrRenameFriend(friends, accountPagesCode(0), "ada"), "Friend added");
+    ASSERT_EQ(addOrRenameFriend(friends, accountPagesCode(1), ""), "Friend added");
+    // The save's temporary file cannot be made where a folder stands.
+    std::filesystem::create_directories(path + ".tmp");
+    const std::string unsaved = "Could not save the friends list";
+    EXPECT_EQ(addOrRenameFriend(friends, accountPagesCode(2), "cy"), unsaved);
+    EXPECT_EQ(addOrRenameFriend(friends, accountPagesCode(0), "Ada L"), unsaved);
+    EXPECT_EQ(removeFriend(friends, 1), unsaved);
+    account::Friends onDisk;
+    onDisk.load();
+    ASSERT_EQ(onDisk.entries.size(), 2u) << "the file keeps the last list that was saved";
+    EXPECT_EQ(onDisk.entries[0].label, "ada");
+
+    std::filesystem::remove(path + ".tmp");
+    friends.load();
+    struct Case {
+        size_t index;
+        const char* status;
+    };
+    const Case cases[] = {{1, "Friend removed from your friends"}, {0, "ada removed from your friends"}, {0, ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(removeFriend(friends, c.index), c.status) << c.index;
+        onDisk.load();
+        EXPECT_EQ(onDisk.entries.size(), friends.entries.size()) << c.status;
+    }
 }
 
 TEST(StartScreenPages, FriendRowsPutPresenceFirstThenLabelsWithoutCase)
