@@ -147,9 +147,9 @@ void ChunkManager::publishAnchors(const std::vector<MergedAnchor>& merged, std::
     m_anchorCount.store(merged.size(), std::memory_order_release);
 }
 
-// The river basins and surface-site tiles around the anchors, built on a
-// worker whenever an anchor moves into another 512-block square, so that the
-// queries of play (compasses, commands, mobs) near them never build one.
+// The river basins and surface-site tiles around the anchors, built on the
+// warm thread whenever an anchor moves into another 512-block square, so
+// that the queries of play (compasses, commands, mobs) near them never build one.
 void ChunkManager::warmAroundAnchors(const std::vector<MergedAnchor>& merged)
 {
     if (clientWorld || !m_gen.hasRiverGraph())
@@ -165,8 +165,16 @@ void ChunkManager::warmAroundAnchors(const std::vector<MergedAnchor>& merged)
     columns.reserve(merged.size());
     for (const MergedAnchor& a : merged)
         columns.emplace_back(a.chunk.x * 16 + 8, a.chunk.z * 16 + 8);
+    if (!m_warmPool) {
+        try {
+            m_warmPool = std::make_unique<ThreadPool>(1);
+        } catch (const std::exception& e) {
+            logWarn("world: no thread to warm the terrain around the players: %s", e.what());
+            return;
+        }
+    }
     m_warming.store(true, std::memory_order_release);
-    m_pool.enqueue([this, columns = std::move(columns)] {
+    m_warmPool->enqueue([this, columns = std::move(columns)] {
         try {
             m_gen.holdRiversAround(columns);
             Structures::warmSurfaceSiteTiles(m_gen, columns, kWarmSiteReach);

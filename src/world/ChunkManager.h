@@ -178,6 +178,11 @@ private:
 
     std::atomic<bool> m_warming{false}; // a warm job is queued or running; set by the main thread, cleared by the job
 
+    // Builds the terrain around the anchors (river basins, site tiles) on a
+    // thread of its own, made on first use: that work is no chunk's, so it
+    // neither waits behind the chunk jobs nor counts as streaming work. Stops
+    // after the pool, before the generator it reads.
+    std::unique_ptr<ThreadPool> m_warmPool;
     ThreadPool m_pool; // last, so that it stops first
 };
 
