@@ -35,19 +35,44 @@ struct Terrain {
     }
 };
 
+// A fresh graph each time: no grid samples to share.
 void BM_BasinBuild(benchmark::State& state)
 {
     Terrain t;
-    RiverGraph::Impl impl(1337, 62, t.height(), t.continent(), t.wetness());
     size_t segments = 0;
     for (auto _ : state) {
-        auto basin = impl.build(0, 0);
+        state.PauseTiming();
+        auto impl = std::make_unique<RiverGraph::Impl>(1337, 62, t.height(), t.continent(), t.wetness());
+        state.ResumeTiming();
+        auto basin = impl->build(0, 0);
         segments = basin->segments.size();
         benchmark::DoNotOptimize(basin.get());
+        state.PauseTiming();
+        basin.reset();
+        impl.reset();
+        state.ResumeTiming();
     }
     state.counters["segments"] = static_cast<double>(segments);
 }
 BENCHMARK(BM_BasinBuild)->Unit(benchmark::kMillisecond);
+
+// The cell east of a built one: ten of its thirteen columns of grid patches
+// are the first build's.
+void BM_BasinBuildBesideABuiltOne(benchmark::State& state)
+{
+    Terrain t;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto impl = std::make_unique<RiverGraph::Impl>(1337, 62, t.height(), t.continent(), t.wetness());
+        benchmark::DoNotOptimize(impl->build(0, 0).get());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(impl->build(48, 0).get());
+        state.PauseTiming();
+        impl.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BasinBuildBesideABuiltOne)->Unit(benchmark::kMillisecond);
 
 // A basin the overworld has not built yet, on the real terrain: what a first
 // query in a new region (a compass, a site stamp) meets. Each call lands in a

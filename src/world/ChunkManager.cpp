@@ -4,12 +4,16 @@
 #include "world/Lighting.h"
 #include "world/RegionManager.h"
 #include "world/World.h"
+#include "world/structures/SurfaceSites.h"
+
+#include "util/Log.h"
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 
 namespace tevak2 {
 
@@ -22,6 +26,7 @@ constexpr double kStitchSeconds = 0.0025;
 constexpr int kRescanEvery = 8;
 constexpr double kFluidIntervalNear = 0.05;
 constexpr double kFluidIntervalFar = 0.15;
+constexpr int kWarmSiteReach = 384; // blocks around an anchor whose site tiles are kept warm
 
 int chebyshev(ChunkPos a, ChunkPos b) { return std::max(std::abs(a.x - b.x), std::abs(a.z - b.z)); }
 
@@ -114,6 +119,7 @@ void ChunkManager::updateAnchors(const std::vector<StreamAnchor>& anchors, int b
     std::vector<ChunkPos> chunks;
     std::vector<int32_t> radii;
     publishAnchors(merged, chunks, radii);
+    warmAroundAnchors(merged);
     stitchBatch(takeStitchBatch(merged, budget), budget);
     if (!needsRescan(std::move(chunks), std::move(radii)))
         return;
@@ -139,6 +145,44 @@ void ChunkManager::publishAnchors(const std::vector<MergedAnchor>& merged, std::
         radii.push_back(merged[i].meshRadius);
     }
     m_anchorCount.store(merged.size(), std::memory_order_release);
+}
+
+// The river basins and surface-site tiles around the anchors, built on the
+// warm thread whenever an anchor moves into another 512-block square, so
+// that the queries of play (compasses, commands, mobs) near them never build one.
+void ChunkManager::warmAroundAnchors(const std::vector<MergedAnchor>& merged)
+{
+    if (clientWorld || !m_gen.hasRiverGraph())
+        return;
+    std::vector<ChunkPos> steps;
+    steps.reserve(merged.size());
+    for (const MergedAnchor& a : merged)
+        steps.push_back({a.chunk.x >> 5, a.chunk.z >> 5});
+    if (steps == m_lastWarmSteps || m_warming.load(std::memory_order_acquire))
+        return;
+    m_lastWarmSteps = steps;
+    std::vector<std::pair<int, int>> columns;
+    columns.reserve(merged.size());
+    for (const MergedAnchor& a : merged)
+        columns.emplace_back(a.chunk.x * 16 + 8, a.chunk.z * 16 + 8);
+    if (!m_warmPool) {
+        try {
+            m_warmPool = std::make_unique<ThreadPool>(1);
+        } catch (const std::exception& e) {
+            logWarn("world: no thread to warm the terrain around the players: %s", e.what());
+            return;
+        }
+    }
+    m_warming.store(true, std::memory_order_release);
+    m_warmPool->enqueue([this, columns = std::move(columns)] {
+        try {
+            m_gen.holdRiversAround(columns);
+            Structures::warmSurfaceSiteTiles(m_gen, columns, kWarmSiteReach);
+        } catch (const std::exception& e) {
+            logWarn("world: warming the terrain around the players failed: %s", e.what());
+        }
+        m_warming.store(false, std::memory_order_release);
+    });
 }
 
 // At least `budget` chunks off the stitch queue; a long queue gives up at

@@ -120,6 +120,7 @@ private:
     void scheduleMeshes(const ScanLists& lists);
     void scheduleGens(const ScanLists& lists);
     void unloadLeftBehind(const std::vector<MergedAnchor>& merged);
+    void warmAroundAnchors(const std::vector<MergedAnchor>& merged);
 
     // Generation and mesh jobs (ChunkJobs.cpp); run on the pool's workers.
     void runGenJob(ChunkPos pos);
@@ -173,7 +174,15 @@ private:
     bool m_settled = false;
     int32_t m_rescanCountdown = 0;
     uint64_t m_lastMeshEpoch = 0;
+    std::vector<ChunkPos> m_lastWarmSteps; // the anchors' 512-block squares at the last warm job
 
+    std::atomic<bool> m_warming{false}; // a warm job is queued or running; set by the main thread, cleared by the job
+
+    // Builds the terrain around the anchors (river basins, site tiles) on a
+    // thread of its own, made on first use: that work is no chunk's, so it
+    // neither waits behind the chunk jobs nor counts as streaming work. Stops
+    // after the pool, before the generator it reads.
+    std::unique_ptr<ThreadPool> m_warmPool;
     ThreadPool m_pool; // last, so that it stops first
 };
 

@@ -567,17 +567,131 @@ TEST(RiverGraph, ExpiredBasinIsRebuiltIdentically)
     };
     auto graph = makeGraph(8, t);
     RiverGraphStats before;
-    // Fresh threads have empty basin caches, so only the recent list keeps basins.
+    // Fresh threads have empty basin caches, so only the recent list keeps
+    // basins. Cells five apart share no grid nodes, and thirteen of them
+    // push the first cell's samples out as well.
     std::thread([&] { before = graph->statsNear(0, 0); }).join();
     std::thread([&] {
-        for (int i = 1; i <= 9; ++i)
-            graph->prewarm(i * 3072, 0);
+        for (int i = 1; i <= 13; ++i)
+            graph->prewarm(i * 5 * 3072, 0);
     }).join();
-    EXPECT_EQ(heightCalls.load(), 10 * kGridCellsPerBuild);
+    EXPECT_EQ(heightCalls.load(), 14 * kGridCellsPerBuild);
     RiverGraphStats after;
     std::thread([&] { after = graph->statsNear(0, 0); }).join();
-    EXPECT_EQ(heightCalls.load(), 11 * kGridCellsPerBuild);
+    EXPECT_EQ(heightCalls.load(), 15 * kGridCellsPerBuild);
     EXPECT_TRUE(sameStats(before, after));
+}
+
+// A basin's grid reaches 80 nodes past its cell: a neighbour samples only the
+// nodes the first build did not, and builds the same basin as a graph that
+// never built the first.
+TEST(RiverGraph, NeighboursShareGridSamplesAndBuildAlike)
+{
+    struct Case {
+        int firstX, firstZ, secondX, secondZ;
+        int newNodes;
+    };
+    constexpr int kPatchRow = 13 * 256; // one row of 16 x 16 patches across a grid
+    const Case cases[] = {
+        {0, 0, 3072, 0, 3 * kPatchRow},                            // east
+        {0, 0, 0, -3072, 3 * kPatchRow},                           // north
+        {0, 0, 3072, 3072, kGridCellsPerBuild - 10 * 10 * 256},    // diagonal
+        {0, 0, 6144, 0, 6 * kPatchRow},                            // two cells on
+        {0, 0, 5 * 3072, 0, kGridCellsPerBuild},                   // too far to share
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> heightCalls{0};
+        Terrain t = hills();
+        auto inner = t.height;
+        t.height = [&heightCalls, inner](int x, int z) {
+            heightCalls.fetch_add(1);
+            return inner(x, z);
+        };
+        auto graph = makeGraph(77, t);
+        graph->prewarm(c.firstX, c.firstZ);
+        ASSERT_EQ(heightCalls.load(), kGridCellsPerBuild);
+        const RiverGraphStats shared = graph->statsNear(c.secondX, c.secondZ);
+        EXPECT_EQ(heightCalls.load(), kGridCellsPerBuild + c.newNodes) << c.secondX << "," << c.secondZ;
+
+        auto alone = makeGraph(77, hills());
+        EXPECT_TRUE(sameStats(shared, alone->statsNear(c.secondX, c.secondZ))) << c.secondX << "," << c.secondZ;
+        for (int z = c.secondZ; z < c.secondZ + 3072; z += 97)
+            for (int x = c.secondX; x < c.secondX + 3072; x += 89)
+                ASSERT_TRUE(sameSample(graph->sample(x, z), alone->sample(x, z))) << x << "," << z;
+    }
+}
+
+TEST(RiverGraph, HeldBasinsOutliveTheRecentListUntilLetGo)
+{
+    std::atomic<int> heightCalls{0};
+    Terrain t = hills();
+    auto inner = t.height;
+    t.height = [&heightCalls, inner](int x, int z) {
+        heightCalls.fetch_add(1);
+        return inner(x, z);
+    };
+    auto graph = makeGraph(9, t);
+    auto reference = makeGraph(9, hills());
+    // The 3 x 3 cells around (100, 100) share their grids: 19 x 19 patches.
+    graph->holdAround({{100, 100}});
+    EXPECT_EQ(heightCalls.load(), 19 * 19 * 256);
+    auto evictRecent = [&](int offset) {
+        std::thread([&] {
+            for (int i = 1; i <= 13; ++i)
+                graph->prewarm(offset + i * 5 * 3072, 40000);
+        }).join();
+    };
+    evictRecent(0);
+    const int afterEviction = heightCalls.load();
+    std::vector<std::pair<int, int>> columns;
+    for (int z = -3000; z < 6000; z += 1500)
+        for (int x = -3000; x < 6000; x += 1500)
+            columns.emplace_back(x, z);
+    std::thread([&] {
+        for (const auto& [x, z] : columns)
+            EXPECT_TRUE(sameStats(graph->statsNear(x, z), reference->statsNear(x, z))) << x << "," << z;
+    }).join();
+    EXPECT_EQ(heightCalls.load(), afterEviction) << "a held basin was built again";
+
+    graph->holdAround({});
+    evictRecent(100000);
+    const int afterRelease = heightCalls.load();
+    std::thread([&] { EXPECT_TRUE(sameStats(graph->statsNear(100, 100), reference->statsNear(100, 100))); }).join();
+    EXPECT_GT(heightCalls.load(), afterRelease) << "a basin let go stayed alive";
+}
+
+// Holding moves with two walkers while other threads query the same cells;
+// every answer is the one a graph that never held anything gives.
+TEST(RiverGraph, HoldAroundConcurrentWithQueriesAnswersAlike)
+{
+    const Terrain t = coastPlane();
+    auto graph = makeGraph(31, t);
+    auto reference = makeGraph(31, t);
+    std::vector<std::pair<int, int>> columns;
+    for (int z = -1000; z <= 4000; z += 211)
+        for (int x = 0; x <= 5000; x += 197)
+            columns.emplace_back(x, z);
+    std::vector<RiverSample> expected(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i)
+        expected[i] = reference->sample(columns[i].first, columns[i].second);
+
+    std::vector<RiverSample> got(columns.size());
+    std::thread holder([&] {
+        for (int step = 0; step < 3; ++step)
+            graph->holdAround({{step * 1500, 0}, {0, step * 1500}});
+        graph->holdAround({});
+    });
+    std::vector<std::thread> askers;
+    for (int w = 0; w < 3; ++w)
+        askers.emplace_back([&, w] {
+            for (size_t i = size_t(w); i < columns.size(); i += 3)
+                got[i] = graph->sample(columns[i].first, columns[i].second);
+        });
+    holder.join();
+    for (std::thread& th : askers)
+        th.join();
+    for (size_t i = 0; i < columns.size(); ++i)
+        ASSERT_TRUE(sameSample(got[i], expected[i])) << columns[i].first << "," << columns[i].second;
 }
 
 TEST(RiverGraph, ThreadCachesNeverAnswerForAnotherGraph)
@@ -735,7 +849,8 @@ TEST(RiverGraph, MapExport)
     EXPECT_GT(count(38, 145, 220) + count(38, 117, 220), 0);
 
     // A square of 18 x 18 cells: each is built once although the recent list
-    // keeps only nine.
+    // keeps only nine, and neighbours share their grids' nodes, so every node
+    // of the square and its 80-node margin is sampled once.
     std::atomic<int> heightCalls{0};
     Terrain counted = allOcean();
     counted.height = [&heightCalls](int, int) {
@@ -744,7 +859,7 @@ TEST(RiverGraph, MapExport)
     };
     auto wide = makeGraph(4, counted);
     ASSERT_TRUE(wide->exportMap((dir / "wide.png").string(), 0, 0, 25000, 300));
-    EXPECT_EQ(heightCalls.load(), 18 * 18 * kGridCellsPerBuild); // sea pixels ask no height
+    EXPECT_EQ(heightCalls.load(), (18 * 48 + 2 * 80) * (18 * 48 + 2 * 80)); // sea pixels ask no height
 
     // A parent that is a file cannot become a directory.
     const std::string blocker = (dir / "file").string();

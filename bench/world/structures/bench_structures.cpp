@@ -175,4 +175,49 @@ void BM_NearestStructureQuery(benchmark::State& state)
 }
 BENCHMARK(BM_NearestStructureQuery)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
+// The first query at each of the spread columns once the terrain around the
+// column is warm, as the streaming's worker leaves it around every player:
+// the river basins of the 3 x 3 cells and the site tiles close by.
+void BM_NearestStructureQueryWarmedAround(benchmark::State& state)
+{
+    BlockRegistry::init();
+    static const WorldGen gen(4242u);
+    const int which = static_cast<int>(state.range(0));
+    int t = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int x = (t % 17) * 611 - 5000;
+        const int z = (t / 17 % 17) * 587 - 5000;
+        ++t;
+        gen.holdRiversAround({{x, z}});
+        Structures::warmSurfaceSiteTiles(gen, {{x, z}}, 384);
+        state.ResumeTiming();
+        glm::ivec3 out;
+        switch (which) {
+        case 0: benchmark::DoNotOptimize(Structures::nearestBoymoderVillage(gen, x, z, out)); break;
+        case 5: benchmark::DoNotOptimize(Structures::nearestBunPalace(gen, x, z, out)); break;
+        default: benchmark::DoNotOptimize(Structures::nearestBiscuitBarn(gen, x, z, out)); break;
+        }
+    }
+}
+BENCHMARK(BM_NearestStructureQueryWarmedAround)->Arg(0)->Arg(5)->Arg(6)->Unit(benchmark::kMicrosecond)->Iterations(8);
+
+// Stamping the dealership's chunks once the terrain around it is warm.
+void BM_StampSurfaceSiteChunkWarmedAround(benchmark::State& state)
+{
+    BlockRegistry::init();
+    static const WorldGen gen(1337u);
+    const EvcoDealershipCell d = Structures::evcoUniqueSite(gen);
+    gen.holdRiversAround({{d.anchor.x, d.anchor.y}});
+    Structures::warmSurfaceSiteTiles(gen, {{d.anchor.x, d.anchor.y}}, 384);
+    int i = 0;
+    for (auto _ : state) {
+        Chunk chunk(ChunkPos{(d.anchor.x >> 4) + i % 3 - 1, (d.anchor.y >> 4) + i / 3 % 3 - 1});
+        ++i;
+        Structures::stamp(gen, chunk);
+        benchmark::DoNotOptimize(chunk.getBlock(0, 64, 0));
+    }
+}
+BENCHMARK(BM_StampSurfaceSiteChunkWarmedAround)->Unit(benchmark::kMicrosecond);
+
 } // namespace

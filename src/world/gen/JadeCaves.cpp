@@ -54,6 +54,7 @@ public:
         for (int j = 0; j < m_cellsZ; ++j)
             for (int i = 0; i < m_cellsX; ++i)
                 jade::buildCellSlabs(gen, m_cellX0 + i, m_cellZ0 + j, cellSlabs(i, j));
+        binSlabs();
     }
 
     bool region(int x, int z) const
@@ -83,17 +84,46 @@ public:
 
 private:
     static constexpr int kUnknown = INT_MIN;
+    static constexpr int kBin = 8;
+    static constexpr int kBins = (kSide + kBin - 1) / kBin;
 
     jade::CliffSlab* cellSlabs(int i, int j) { return &m_slabs[(size_t(j) * m_cellsX + i) * jade::kSlabsPerCell]; }
 
-    // jade::cliffRaiseAt for a column of the square, from the slabs built above.
-    int raise(int x, int z)
+    // Lists, for each 8 x 8 bin of the square, the slabs whose 16-block reach
+    // meets it. A slab covers only columns of its own cell's 3 x 3 cells, so
+    // the highest covering raise over a bin's list is jade::cliffRaiseAt.
+    void binSlabs()
     {
-        const int ci = floorDiv(x, jade::kSlabCell) - m_cellX0, cj = floorDiv(z, jade::kSlabCell) - m_cellZ0;
+        std::vector<std::vector<uint32_t>> bins(kBins * kBins);
+        for (size_t k = 0; k < m_slabs.size(); ++k) {
+            const jade::CliffSlab& s = m_slabs[k];
+            const int32_t rx = static_cast<int32_t>(static_cast<uint32_t>(s.cx) - static_cast<uint32_t>(m_x0));
+            const int32_t rz = static_cast<int32_t>(static_cast<uint32_t>(s.cz) - static_cast<uint32_t>(m_z0));
+            if (rx < -16 || rz < -16 || rx > kSide - 1 + 16 || rz > kSide - 1 + 16)
+                continue;
+            const int bx0 = std::max(rx - 16, 0) / kBin, bx1 = std::min(rx + 16, kSide - 1) / kBin;
+            const int bz0 = std::max(rz - 16, 0) / kBin, bz1 = std::min(rz + 16, kSide - 1) / kBin;
+            for (int bz = bz0; bz <= bz1; ++bz)
+                for (int bx = bx0; bx <= bx1; ++bx)
+                    bins[bz * kBins + bx].push_back(static_cast<uint32_t>(k));
+        }
+        m_binStart.assign(1, 0);
+        for (const std::vector<uint32_t>& b : bins) {
+            m_binSlabs.insert(m_binSlabs.end(), b.begin(), b.end());
+            m_binStart.push_back(static_cast<uint32_t>(m_binSlabs.size()));
+        }
+    }
+
+    // jade::cliffRaiseAt for a column of the square, from the slabs built above.
+    int raise(int x, int z) const
+    {
+        const int b = ((z - m_z0) / kBin) * kBins + (x - m_x0) / kBin;
         int r = 0;
-        for (int j = cj - 1; j <= cj + 1; ++j)
-            for (int i = ci - 1; i <= ci + 1; ++i)
-                r = jade::coveringRaise(cellSlabs(i, j), x, z, r);
+        for (uint32_t k = m_binStart[b]; k < m_binStart[b + 1]; ++k) {
+            const jade::CliffSlab& s = m_slabs[m_binSlabs[k]];
+            if (s.raise > r && jade::slabCovers(s, x, z))
+                r = s.raise;
+        }
         return r;
     }
 
@@ -110,6 +140,8 @@ private:
     std::vector<int> m_cliff;
     int m_cellX0 = 0, m_cellZ0 = 0, m_cellsX = 0, m_cellsZ = 0;
     std::vector<jade::CliffSlab> m_slabs;
+    std::vector<uint32_t> m_binStart; // kBins * kBins + 1 offsets into m_binSlabs
+    std::vector<uint32_t> m_binSlabs;
 };
 
 std::optional<WorldGen::JadeElectricCave> solveElectricCave(const WorldGen& gen, int cellX, int cellZ)

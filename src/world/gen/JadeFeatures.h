@@ -65,6 +65,7 @@ struct CliffSlab {
 constexpr int kSlabCell = 48;
 constexpr int kSlabsPerCell = 24;
 void buildCellSlabs(const WorldGen& gen, int cellX, int cellZ, CliffSlab* out);
+bool slabCovers(const CliffSlab& slab, int x, int z);
 // The highest raise among the 24 slabs of one cell that cover the column, or
 // `raise` when that is higher.
 int coveringRaise(const CliffSlab* slabs, int x, int z, int raise);

@@ -7,6 +7,8 @@
 #include "world/gen/GenMath.h"
 #include "world/gen/JadeFeatures.h"
 
+#include "util/Bands.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -290,47 +292,54 @@ void carveElectricCaves(JadeChunk& c)
 {
     const WorldGen& gen = c.gen();
     const int X0 = c.x0(), Z0 = c.z0();
-    for (int j = (Z0 - 65) >> 5; j <= (Z0 + 79) >> 5; ++j) {
-        for (int i = (X0 - 65) >> 5; i <= (X0 + 79) >> 5; ++i) {
-            WorldGen::JadeElectricCave cave;
-            if (!gen.jadeElectricCave(i, j, cave))
+    const int i0 = (X0 - 65) >> 5, j0 = (Z0 - 65) >> 5;
+    const int cols = ((X0 + 79) >> 5) - i0 + 1, rows = ((Z0 + 79) >> 5) - j0 + 1;
+    // The cells are solved side by side (each solve is pure and cached per
+    // generator); the carving below runs in cell order as before.
+    std::vector<WorldGen::JadeElectricCave> caves(static_cast<size_t>(cols * rows));
+    std::vector<uint8_t> solved(caves.size(), 0);
+    forEachBand(cols * rows, [&](int k) {
+        solved[static_cast<size_t>(k)] = gen.jadeElectricCave(i0 + k % cols, j0 + k / cols, caves[static_cast<size_t>(k)]);
+    });
+    for (int k = 0; k < cols * rows; ++k) {
+        if (!solved[static_cast<size_t>(k)])
+            continue;
+        const WorldGen::JadeElectricCave& cave = caves[static_cast<size_t>(k)];
+        int minX = cave.path.front().x, maxX = minX, minZ = cave.path.front().z, maxZ = minZ;
+        for (const glm::ivec3& p : cave.path) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minZ = std::min(minZ, p.z);
+            maxZ = std::max(maxZ, p.z);
+        }
+        if (!c.touches(minX - 3, minZ - 3, maxX + 3, maxZ + 3))
+            continue;
+        const int dX = cave.dir.x, dZ = cave.dir.y;
+        for (const glm::ivec3& p : cave.path)
+            for (int oy = -2; oy <= 2; ++oy)
+                for (int oz = -2; oz <= 2; ++oz)
+                    for (int ox = -2; ox <= 2; ++ox)
+                        if (ox * ox + oy * oy + oz * oz <= 6)
+                            c.put(p.x + ox, p.y + oy, p.z + oz, BlockId::Air);
+        const glm::ivec3 last = cave.path.back();
+        for (const glm::ivec3& p : cave.path) {
+            if (p == last)
                 continue;
-            int minX = cave.path.front().x, maxX = minX, minZ = cave.path.front().z, maxZ = minZ;
-            for (const glm::ivec3& p : cave.path) {
-                minX = std::min(minX, p.x);
-                maxX = std::max(maxX, p.x);
-                minZ = std::min(minZ, p.z);
-                maxZ = std::max(maxZ, p.z);
-            }
-            if (!c.touches(minX - 3, minZ - 3, maxX + 3, maxZ + 3))
+            const uint32_t r = jade::conductiveHash(gen.seed(), p.x, p.y, p.z);
+            if (r & 1u)
                 continue;
-            const int dX = cave.dir.x, dZ = cave.dir.y;
-            for (const glm::ivec3& p : cave.path)
-                for (int oy = -2; oy <= 2; ++oy)
-                    for (int oz = -2; oz <= 2; ++oz)
-                        for (int ox = -2; ox <= 2; ++ox)
-                            if (ox * ox + oy * oy + oz * oz <= 6)
-                                c.put(p.x + ox, p.y + oy, p.z + oz, BlockId::Air);
-            const glm::ivec3 last = cave.path.back();
-            for (const glm::ivec3& p : cave.path) {
-                if (p == last)
-                    continue;
-                const uint32_t r = jade::conductiveHash(gen.seed(), p.x, p.y, p.z);
-                if (r & 1u)
-                    continue;
-                const int side = (r & 8u) ? 3 : -3;
-                c.putWallOre(p.x - side * dZ, p.y - 1 + static_cast<int>((r >> 5) % 3u), p.z + side * dX,
-                             BlockId::ConductiveOre);
-            }
-            if (gen.biomeAt(last.x, last.z) == Biome::LavenderCliffs)
-                c.putWallOre(last.x, last.y - 3, last.z, BlockId::ElectricOre);
-            const int offsets[4][2] = {{-dZ, 0}, {dZ, 0}, {0, dX}, {0, -dX}};
-            for (const auto& o : offsets) {
-                c.put(last.x + o[0], last.y, last.z + o[1], BlockId::Air);
-                const int fx = last.x + 3 * o[0], fz = last.z + 3 * o[1];
-                if (gen.biomeAt(fx, fz) == Biome::LavenderCliffs)
-                    c.putWallOre(fx, last.y, fz, BlockId::ElectricOre);
-            }
+            const int side = (r & 8u) ? 3 : -3;
+            c.putWallOre(p.x - side * dZ, p.y - 1 + static_cast<int>((r >> 5) % 3u), p.z + side * dX,
+                         BlockId::ConductiveOre);
+        }
+        if (gen.biomeAt(last.x, last.z) == Biome::LavenderCliffs)
+            c.putWallOre(last.x, last.y - 3, last.z, BlockId::ElectricOre);
+        const int offsets[4][2] = {{-dZ, 0}, {dZ, 0}, {0, dX}, {0, -dX}};
+        for (const auto& o : offsets) {
+            c.put(last.x + o[0], last.y, last.z + o[1], BlockId::Air);
+            const int fx = last.x + 3 * o[0], fz = last.z + 3 * o[1];
+            if (gen.biomeAt(fx, fz) == Biome::LavenderCliffs)
+                c.putWallOre(fx, last.y, fz, BlockId::ElectricOre);
         }
     }
 }

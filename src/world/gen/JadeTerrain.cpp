@@ -201,6 +201,11 @@ void buildCellSlabs(const WorldGen& gen, int cellX, int cellZ, CliffSlab* out)
     }
 }
 
+bool slabCovers(const CliffSlab& slab, int x, int z)
+{
+    return tevak2::slabCovers(slab, x, z);
+}
+
 int coveringRaise(const CliffSlab* slabs, int x, int z, int raise)
 {
     for (int k = 0; k < kSlabsPerCell; ++k)

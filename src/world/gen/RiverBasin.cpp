@@ -15,6 +15,13 @@ constexpr int kMargin = 80;                        // grid nodes beyond the cell
 constexpr int kGridN = kCellNodes + 2 * kMargin;   // 208
 constexpr int kGridCells = kGridN * kGridN;        // 43,264
 constexpr int kCellBlocks = kCellNodes * 64;       // 3072
+constexpr int kPatch = NodePatch::kSide;
+constexpr int kGridPatches = kGridN / kPatch;      // 13
+// About a dozen basins' grids (3 kB a patch): the cells around a player and
+// the ones beside them share most of these.
+constexpr size_t kKeptPatches = 2048;
+static_assert(kGridN % kPatch == 0 && kMargin % kPatch == 0 && kCellNodes % kPatch == 0,
+              "a basin grid is made of whole patches");
 constexpr float kOceanBelow = -0.14f;
 constexpr int kPitMaxPops = 320;
 constexpr float kCandidateFlow = 10.0f;
@@ -209,6 +216,50 @@ bool overlapsCell(float minX, float minZ, float maxX, float maxZ, float grow, fl
 
 } // namespace
 
+std::shared_ptr<const NodePatch> RiverGraph::Impl::samplePatch(int px, int pz) const
+{
+    auto p = std::make_shared<NodePatch>();
+    for (int r = 0; r < kPatch; ++r) {
+        const int bz = nodeBlock(kPatch * pz + r);
+        for (int c = 0; c < kPatch; ++c) {
+            const int bx = nodeBlock(kPatch * px + c);
+            const int k = r * kPatch + c;
+            p->height[k] = static_cast<float>(heightFn(bx, bz));
+            p->continent[k] = continentFn(bx, bz);
+            p->wet[k] = p->continent[k] >= kOceanBelow ? wetnessFn(bx, bz) : 0.0f;
+        }
+    }
+    return p;
+}
+
+void RiverGraph::Impl::findPatches(const uint64_t* keys, int count, std::shared_ptr<const NodePatch>* out) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    for (int k = 0; k < count; ++k) {
+        auto it = patches.find(keys[k]);
+        out[k] = it != patches.end() ? it->second : nullptr;
+    }
+}
+
+void RiverGraph::Impl::keepPatches(const uint64_t* keys, const std::shared_ptr<const NodePatch>* found, int count) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    try {
+        for (int k = 0; k < count; ++k) {
+            if (!patches.emplace(keys[k], found[k]).second)
+                continue; // a build beside this one sampled it too, alike
+            patchOrder.push_back(keys[k]);
+        }
+        while (patchOrder.size() > kKeptPatches) {
+            patches.erase(patchOrder.front());
+            patchOrder.pop_front();
+        }
+    } catch (...) {
+        patches.clear();
+        patchOrder.clear(); // only a cache: the next build samples again
+    }
+}
+
 std::pair<float, float> RiverGraph::Impl::center(int i, int j) const
 {
     const uint64_t seedMix = static_cast<uint64_t>(seed) << 1;
@@ -271,8 +322,9 @@ struct BasinBuild {
 
     void sampleGrid();
     void smoothGrid();
-    void resolvePit(int p, std::vector<FloodEntry>& queue, std::vector<float>& best, std::vector<uint32_t>& bestStamp,
-                    uint32_t& stamp);
+    struct FloodScratch;
+    PitInfo resolvePit(int p, FloodScratch& scratch);
+    void drainRows(int row0, int row1, FloodScratch& scratch, std::vector<std::pair<int32_t, PitInfo>>& found);
     void drainCells();
     void accumulateFlow();
     void keepCandidateTrees();
@@ -304,24 +356,44 @@ void BasinBuild::sampleGrid()
     g.continent.resize(kGridCells);
     g.down.assign(kGridCells, -2);
     g.kind.assign(kGridCells, DrainKind::Through);
-    g.wet.assign(kGridCells, 0.0f);
-    // The terrain is sampled by bands of rows on several threads: each node
+    g.wet.resize(kGridCells);
+    // The grid is whole patches: the patches the neighbours sampled are taken
+    // as they are, the rest are sampled in bands on several threads. Each node
     // is a pure function of its place, so the grid is the same either way.
-    constexpr int kBandRows = 8;
-    impl.forEachBand((kGridN + kBandRows - 1) / kBandRows, [this](int band) {
-        const int rowEnd = std::min(kGridN, (band + 1) * kBandRows);
-        for (int row = band * kBandRows; row < rowEnd; ++row) {
-            const int bz = nodeBlock(g.z0 + row);
-            for (int col = 0; col < kGridN; ++col) {
-                const int bx = nodeBlock(g.x0 + col);
-                const int c = row * kGridN + col;
-                g.height[c] = static_cast<float>(impl.heightFn(bx, bz));
-                g.continent[c] = impl.continentFn(bx, bz);
-                if (g.land(c))
-                    g.wet[c] = impl.wetnessFn(bx, bz);
-            }
-        }
+    const int px0 = floorDiv(g.x0, kPatch);
+    const int pz0 = floorDiv(g.z0, kPatch);
+    uint64_t keys[kGridPatches * kGridPatches];
+    std::shared_ptr<const NodePatch> found[kGridPatches * kGridPatches];
+    for (int j = 0; j < kGridPatches; ++j)
+        for (int i = 0; i < kGridPatches; ++i)
+            keys[j * kGridPatches + i] = packXZ(px0 + i, pz0 + j);
+    impl.findPatches(keys, kGridPatches * kGridPatches, found);
+    std::vector<int> missing;
+    for (int k = 0; k < kGridPatches * kGridPatches; ++k)
+        if (!found[k])
+            missing.push_back(k);
+    impl.forEachBand(static_cast<int>(missing.size()), [&](int band) {
+        const int k = missing[static_cast<size_t>(band)];
+        found[k] = impl.samplePatch(px0 + k % kGridPatches, pz0 + k / kGridPatches);
     });
+    std::vector<uint64_t> newKeys;
+    std::vector<std::shared_ptr<const NodePatch>> newPatches;
+    for (int k : missing) {
+        newKeys.push_back(keys[k]);
+        newPatches.push_back(found[k]);
+    }
+    impl.keepPatches(newKeys.data(), newPatches.data(), static_cast<int>(newKeys.size()));
+    for (int k = 0; k < kGridPatches * kGridPatches; ++k) {
+        const NodePatch& p = *found[k];
+        const int col0 = (k % kGridPatches) * kPatch;
+        const int row0 = (k / kGridPatches) * kPatch;
+        for (int r = 0; r < kPatch; ++r) {
+            const int c = (row0 + r) * kGridN + col0;
+            std::memcpy(&g.height[c], &p.height[r * kPatch], kPatch * sizeof(float));
+            std::memcpy(&g.continent[c], &p.continent[r * kPatch], kPatch * sizeof(float));
+            std::memcpy(&g.wet[c], &p.wet[r * kPatch], kPatch * sizeof(float));
+        }
+    }
 }
 
 // A 9-tap tent, rows then columns, edges clamped.
@@ -347,13 +419,28 @@ void BasinBuild::smoothGrid()
     }
 }
 
+// One flood's working arrays, reused by the pits of one band of rows.
+struct BasinBuild::FloodScratch {
+    std::vector<FloodEntry> queue;
+    std::vector<float> best;          // sized on the band's first pit
+    std::vector<uint32_t> bestStamp;
+    uint32_t stamp = 0;
+};
+
 // A bounded priority flood from pit p: its spill level and outlet, or closed.
-void BasinBuild::resolvePit(int p, std::vector<FloodEntry>& queue, std::vector<float>& best,
-                            std::vector<uint32_t>& bestStamp, uint32_t& stamp)
+// Reads only the smoothed heights and writes only pit p's own cell.
+PitInfo BasinBuild::resolvePit(int p, FloodScratch& scratch)
 {
     const Greater greater;
+    if (scratch.best.empty()) {
+        scratch.best.assign(kGridCells, 0.0f);
+        scratch.bestStamp.assign(kGridCells, 0);
+    }
+    std::vector<FloodEntry>& queue = scratch.queue;
+    std::vector<float>& best = scratch.best;
+    std::vector<uint32_t>& bestStamp = scratch.bestStamp;
+    const uint32_t stamp = ++scratch.stamp;
     const float hp = g.smooth[p];
-    ++stamp;
     queue.clear();
     best[p] = hp;
     bestStamp[p] = stamp;
@@ -390,25 +477,20 @@ void BasinBuild::resolvePit(int p, std::vector<FloodEntry>& queue, std::vector<f
             std::push_heap(queue.begin(), queue.end(), greater);
         }
     }
-    pits[p] = PitInfo{level, std::max(count, 1), outlet};
     if (outlet < 0) {
         g.kind[p] = DrainKind::Closed;
         g.down[p] = -1;
     } else {
         g.down[p] = outlet;
     }
+    return PitInfo{level, std::max(count, 1), outlet};
 }
 
-// Rain on every land cell and the way each drains: the steepest (jittered)
-// way down, the sea, the grid's edge, or a pit resolved by a flood.
-void BasinBuild::drainCells()
+// The cells of rows [row0, row1): each cell's drain depends only on the
+// smoothed heights and is written to the cell alone.
+void BasinBuild::drainRows(int row0, int row1, FloodScratch& scratch, std::vector<std::pair<int32_t, PitInfo>>& found)
 {
-    rain.assign(kGridCells, 0.0f);
-    std::vector<FloodEntry> queue;
-    std::vector<float> best(kGridCells, 0.0f);
-    std::vector<uint32_t> bestStamp(kGridCells, 0);
-    uint32_t stamp = 0;
-    for (int c = 0; c < kGridCells; ++c) {
+    for (int c = row0 * kGridN; c < row1 * kGridN; ++c) {
         if (!g.land(c))
             continue;
         const int col = Grid::col(c);
@@ -439,7 +521,7 @@ void BasinBuild::drainCells()
             }
         }
         if (chosen < 0) {
-            resolvePit(c, queue, best, bestStamp, stamp);
+            found.emplace_back(c, resolvePit(c, scratch));
         } else if (!g.land(chosen)) {
             g.kind[c] = DrainKind::Sea;
             g.down[c] = -1;
@@ -447,6 +529,24 @@ void BasinBuild::drainCells()
             g.down[c] = chosen;
         }
     }
+}
+
+// Rain on every land cell and the way each drains: the steepest (jittered)
+// way down, the sea, the grid's edge, or a pit resolved by a flood. Bands of
+// rows run on several threads; the pits they find are joined afterwards.
+void BasinBuild::drainCells()
+{
+    rain.assign(kGridCells, 0.0f);
+    constexpr int kDrainBands = 8;
+    constexpr int kRowsPerBand = (kGridN + kDrainBands - 1) / kDrainBands;
+    std::vector<std::pair<int32_t, PitInfo>> found[kDrainBands];
+    impl.forEachBand(kDrainBands, [&](int band) {
+        FloodScratch scratch;
+        drainRows(band * kRowsPerBand, std::min(kGridN, (band + 1) * kRowsPerBand), scratch, found[band]);
+    });
+    for (const auto& list : found)
+        for (const auto& [cell, info] : list)
+            pits[cell] = info;
 }
 
 // Highest cells first; every link goes strictly downhill.

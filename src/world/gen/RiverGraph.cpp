@@ -5,6 +5,8 @@
 #include "util/Bands.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -362,6 +364,44 @@ RiverSample RiverGraph::sample(int x, int z) const
 void RiverGraph::prewarm(int x, int z) const
 {
     m_impl->basinFor(x, z);
+}
+
+void RiverGraph::holdAround(const std::vector<std::pair<int, int>>& columns) const
+{
+    constexpr int64_t kCell = 3072;
+    struct Wanted {
+        uint64_t key;
+        int64_t x, z;
+        int ring;
+    };
+    std::vector<Wanted> wanted;
+    for (const auto& [x, z] : columns)
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int64_t bx = x + dx * kCell;
+                const int64_t bz = z + dz * kCell;
+                if (bx < INT32_MIN || bx > INT32_MAX || bz < INT32_MIN || bz > INT32_MAX)
+                    continue;
+                const uint64_t key = Impl::cellKeyOf(static_cast<int>(bx), static_cast<int>(bz));
+                wanted.push_back({key, bx, bz, std::max(std::abs(dx), std::abs(dz))});
+            }
+    // The columns' own cells first: the chunks around them need those now.
+    std::stable_sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.ring < b.ring; });
+    std::vector<std::shared_ptr<const Basin>> kept;
+    std::unordered_set<uint64_t> done;
+    for (const Wanted& w : wanted) {
+        if (!done.insert(w.key).second)
+            continue;
+        if (std::shared_ptr<const Basin> basin = m_impl->basinFor(static_cast<int>(w.x), static_cast<int>(w.z)))
+            kept.push_back(std::move(basin));
+    }
+    std::vector<std::shared_ptr<const Basin>> old;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        old.swap(m_impl->held);
+        m_impl->held = std::move(kept);
+    }
+    // The basins let go are freed here, outside the lock.
 }
 
 bool RiverGraph::nearestMainStem(int x, int z, int radius, RiverCrossing& out) const

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tevak2 {
 
@@ -83,6 +85,10 @@ public:
 
     RiverSample sample(int x, int z) const;
     void prewarm(int x, int z) const;
+    // Builds the basins of the 3 x 3 cells around each column, nearest the
+    // columns first, and keeps them until the next call, which replaces them
+    // (an empty list lets them go). Meant for a worker: it may build for long.
+    void holdAround(const std::vector<std::pair<int, int>>& columns) const;
     // Closest point of a river of order 2 or more closer than radius + 1 blocks.
     bool nearestMainStem(int x, int z, int radius, RiverCrossing& out) const;
     // Closest confirmed waterfall within radius blocks.

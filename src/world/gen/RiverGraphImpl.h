@@ -73,6 +73,17 @@ struct RiverTileIndex {
     }
 };
 
+// The terrain samples of a 16 x 16 square of basin grid nodes, row by row.
+// A basin's grid is 13 x 13 of these and a neighbour's overlaps it by ten
+// columns or rows of them, so neighbours share most of their sampling.
+struct NodePatch {
+    static constexpr int kSide = 16;
+    static constexpr int kNodes = kSide * kSide;
+    float height[kNodes];
+    float continent[kNodes];
+    float wet[kNodes]; // 0 at sea
+};
+
 // One built basin cell. Immutable once built; shared by reference count.
 struct Basin {
     uint64_t id = 0;
@@ -102,6 +113,14 @@ struct RiverGraph::Impl {
     // must only read the terrain callbacks and write their own slots.
     static void forEachBand(int count, const std::function<void(int)>& band);
 
+    // The patch of nodes whose first node is (16 px, 16 pz), sampled on the
+    // calling thread; pure, takes no lock.
+    std::shared_ptr<const NodePatch> samplePatch(int px, int pz) const;
+    // The patches kept for (px, pz) keys; missing ones are null. Both take the mutex briefly.
+    // The build is const; the patches are a cache beside it.
+    void findPatches(const uint64_t* keys, int count, std::shared_ptr<const NodePatch>* out) const;
+    void keepPatches(const uint64_t* keys, const std::shared_ptr<const NodePatch>* patches, int count) const;
+
     static uint64_t cellKeyOf(int x, int z);
     static float smoothstep(float t);
     // Nearest integer, halves away from zero (as lround, without the call).
@@ -127,11 +146,14 @@ struct RiverGraph::Impl {
     const NoiseLayer meander;
 
     // Lock order: only this mutex; never held during a build or a callback.
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::condition_variable buildDone;
     std::unordered_map<uint64_t, std::weak_ptr<const Basin>> basins; // guarded by mutex
     std::unordered_set<uint64_t> building;                           // guarded by mutex
     std::deque<std::shared_ptr<const Basin>> recent;                 // guarded by mutex; oldest first
+    std::vector<std::shared_ptr<const Basin>> held; // guarded by mutex; the cells holdAround keeps
+    mutable std::unordered_map<uint64_t, std::shared_ptr<const NodePatch>> patches; // guarded by mutex
+    mutable std::deque<uint64_t> patchOrder; // guarded by mutex; the keys of `patches`, oldest first
 };
 
 inline uint64_t packXZ(int32_t a, int32_t b)

@@ -202,6 +202,12 @@ RiverGraphStats WorldGen::riverGraphStatsNear(int x, int z) const
     return m_rivers ? m_rivers->statsNear(x, z) : RiverGraphStats{};
 }
 
+void WorldGen::holdRiversAround(const std::vector<std::pair<int, int>>& columns) const
+{
+    if (m_rivers)
+        m_rivers->holdAround(columns);
+}
+
 bool WorldGen::exportRiverGraphMap(const std::string& path, int centerX, int centerZ, int radius, int size) const
 {
     return m_rivers ? m_rivers->exportMap(path, centerX, centerZ, radius, size) : false;

@@ -346,6 +346,9 @@ public:
     bool nearestMainRiver(int x, int z, int radius, RiverCrossing& out) const;
     bool nearestWaterfall(int x, int z, int radius, RiverCrossing& out) const;
     RiverGraphStats riverGraphStatsNear(int x, int z) const;
+    // Builds and keeps the river basins around the columns (the players), so
+    // that queries near them never meet a cold one; a worker's call.
+    void holdRiversAround(const std::vector<std::pair<int, int>>& columns) const;
     bool exportWorldMap(const std::string& path, int centerX, int centerZ, int radius, int size) const;
     bool exportRiverGraphMap(const std::string& path, int centerX, int centerZ, int radius, int size) const;
 

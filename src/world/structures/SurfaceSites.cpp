@@ -6,6 +6,8 @@
 #include "util/Bands.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <mutex>
@@ -475,6 +477,21 @@ std::vector<SurfaceStructureSite> Structures::acceptedSurfaceSites(const WorldGe
     out.erase(std::unique(out.begin(), out.end(), sameSite), out.end());
     std::erase_if(out, [&](const SurfaceStructureSite& s) { return !siteMeetsWindow(s, minX, maxX, minZ, maxZ); });
     return out;
+}
+
+void Structures::warmSurfaceSiteTiles(const WorldGen& gen, const std::vector<std::pair<int, int>>& columns, int reach)
+{
+    if (gen.mode() != GenMode::Overworld)
+        return;
+    for (const auto& [x, z] : columns) {
+        const int64_t x0 = std::max<int64_t>(int64_t{x} - reach, INT32_MIN);
+        const int64_t x1 = std::min<int64_t>(int64_t{x} + reach, INT32_MAX);
+        const int64_t z0 = std::max<int64_t>(int64_t{z} - reach, INT32_MIN);
+        const int64_t z1 = std::min<int64_t>(int64_t{z} + reach, INT32_MAX);
+        for (int tz = static_cast<int>(z0) >> 7; tz <= static_cast<int>(z1) >> 7; ++tz)
+            for (int tx = static_cast<int>(x0) >> 7; tx <= static_cast<int>(x1) >> 7; ++tx)
+                (void)tileSites(gen, tx, tz);
+    }
 }
 
 std::vector<SurfaceStructureSite> Structures::surfaceSitesNear(const WorldGen& gen, int minX, int maxX, int minZ,

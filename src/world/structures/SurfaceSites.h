@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tevak2 {
@@ -68,6 +69,10 @@ std::vector<SurfaceStructureSite> acceptedSurfaceSites(const WorldGen& gen, int 
 std::vector<SurfaceStructureSite> acceptedSurfaceSitesUncached(const WorldGen& gen, int minX, int maxX, int minZ,
                                                                int maxZ);
 std::vector<SurfaceCandidate> collectSurfaceCandidates(const WorldGen& gen, int minX, int maxX, int minZ, int maxZ);
+
+// Fills the tile cache for the tiles within `reach` blocks of each column
+// (the players), so that site queries near them find them built; a worker's call.
+void warmSurfaceSiteTiles(const WorldGen& gen, const std::vector<std::pair<int, int>>& columns, int reach);
 
 EvcoDealershipCell evcoUniqueSite(const WorldGen& gen);
 
