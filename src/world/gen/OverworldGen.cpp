@@ -671,7 +671,7 @@ ColumnPlan OverworldChunk::planColumn(int lx, int lz) const
     c.amp = amps[lz * 16 + lx];
     c.biome = wg.biomeAt(x, z);
     if (wg.m_rivers && !(dodivuv && Dodivuv::core(x, z)))
-        c.river = wg.m_rivers->sample(x, z);
+        c.river = wg.riverGraphSample(x, z);
     const int h = c.h;
     c.slope = std::max({std::abs(h - hAt(lx - 1, lz)), std::abs(h - hAt(lx + 1, lz)), std::abs(h - hAt(lx, lz - 1)),
                         std::abs(h - hAt(lx, lz + 1))});

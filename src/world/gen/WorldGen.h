@@ -450,6 +450,8 @@ private:
     float upliftOf(ColumnFields& f, int x, int z) const;
     SpecialRegionSample specialRegionAtUncached(int x, int z) const;
     int surfaceHeightUncached(int x, int z) const;
+    // The river graph's sample of a column, memoised per thread; needs a river graph.
+    RiverSample riverGraphSample(int x, int z) const;
 
     // Every mode but those using the overworld rule.
     int themedSurfaceHeight(int x, int z) const;
