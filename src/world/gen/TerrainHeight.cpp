@@ -108,12 +108,20 @@ WorldGen::ColumnFields WorldGen::columnFields(int x, int z, unsigned need) const
         f.tectonic = 0.0f;
         f.ridge = 0.0f;
         f.region = SpecialRegionSample{};
+        f.rawTemperature = 0.0f;
+        f.rawHumidity = 0.0f;
         f.have = 0;
     }
     if ((need & kFieldsPlates) && !(f.have & kFieldsPlates)) {
         f.tectonic = tectonicActivityWarped(f.p);
         f.ridge = m_ridgeNoise.sample(f.p.x, f.p.z);
         f.have |= kFieldsPlates;
+    }
+    if ((need & kFieldsClimate) && !(f.have & kFieldsClimate)) {
+        ClimateSample c = rawClimateOf(x, z, f.p);
+        f.rawTemperature = c.temperature;
+        f.rawHumidity = c.humidity;
+        f.have |= kFieldsClimate;
     }
     // The region asks other columns for their fields, which may take this
     // slot meanwhile; the slot is written whole afterwards.
