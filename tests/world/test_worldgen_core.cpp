@@ -32,13 +32,21 @@ struct ColumnAnswer {
     Biome region = Biome::Plains;
     float regionWeight = 0.0f;
     float faultOffset = 0.0f;
+    float rawTemperature = 0.0f;
+    float rawHumidity = 0.0f;
+    float riverValley = 0.0f;
+    int riverWaterY = 0;
+    bool volcano = false;
+    float volcanoDistance = 0.0f;
 
     bool operator==(const ColumnAnswer& o) const
     {
         return terrain == o.terrain && surface == o.surface && base == o.base && biome == o.biome
             && climate == o.climate && temperature == o.temperature && humidity == o.humidity && amp == o.amp
             && riverFeature == o.riverFeature && region == o.region && regionWeight == o.regionWeight
-            && faultOffset == o.faultOffset;
+            && faultOffset == o.faultOffset && rawTemperature == o.rawTemperature && rawHumidity == o.rawHumidity
+            && riverValley == o.riverValley && riverWaterY == o.riverWaterY && volcano == o.volcano
+            && volcanoDistance == o.volcanoDistance;
     }
 };
 
@@ -59,6 +67,15 @@ ColumnAnswer ask(const WorldGen& g, int x, int z)
     a.region = r.biome;
     a.regionWeight = r.weight;
     a.faultOffset = g.faultAt(x, z).offset;
+    ClimateSample raw = g.rawClimateAt(x, z);
+    a.rawTemperature = raw.temperature;
+    a.rawHumidity = raw.humidity;
+    RiverSample river = g.riverSampleAt(x, z);
+    a.riverValley = river.valley;
+    a.riverWaterY = river.waterY;
+    WorldGen::Volcano v;
+    a.volcano = g.volcanoAt(x, z, v, 200.0f);
+    a.volcanoDistance = a.volcano ? v.distance : 0.0f;
     return a;
 }
 
@@ -106,6 +123,27 @@ TEST(WorldGenCore, TwoGeneratorsOfOneSeedAnswerAlike)
     // The same thread asking again, now with warm memos, still agrees.
     for (size_t i = 0; i < cols.size(); ++i)
         EXPECT_TRUE(ask(a, cols[i].first, cols[i].second) == ra[i]);
+}
+
+// Per-thread memos are shared by every generator on the thread: a second
+// world asking for the same column right after the first must get its own answer.
+TEST(WorldGenCore, TwoSeedsTakingTurnsOnOneThreadKeepTheirOwnAnswers)
+{
+    WorldGen a(1337);
+    WorldGen b(1338);
+    const auto cols = sampleColumns();
+    std::vector<ColumnAnswer> ra = askOnFreshThread(a, cols);
+    std::vector<ColumnAnswer> rb = askOnFreshThread(b, cols);
+    int differ = 0;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const auto [x, z] = cols[i];
+        EXPECT_TRUE(ask(a, x, z) == ra[i]) << "column " << x << "," << z;
+        EXPECT_TRUE(ask(b, x, z) == rb[i]) << "column " << x << "," << z;
+        EXPECT_TRUE(ask(a, x, z) == ra[i]) << "column " << x << "," << z;
+        differ += !(ra[i] == rb[i]);
+    }
+    // Otherwise the turns would prove nothing.
+    EXPECT_GT(differ, static_cast<int>(cols.size()) / 2);
 }
 
 TEST(WorldGenCore, ChangingOnlyTheSeedChangesContinentsClimateAndBiomes)

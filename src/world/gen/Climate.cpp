@@ -62,9 +62,18 @@ WarpedPos WorldGen::overworldWarpAt(int x, int z) const
 
 ClimateSample WorldGen::rawClimateAt(int x, int z) const
 {
+    ColumnFields f = columnFields(x, z, kFieldsClimate);
+    ClimateSample s;
+    s.climate = Climate::Temperate;
+    s.temperature = f.rawTemperature;
+    s.humidity = f.rawHumidity;
+    return s;
+}
+
+ClimateSample WorldGen::rawClimateOf(int x, int z, WarpedPos w) const
+{
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
-    WarpedPos w = columnFields(x, z, 0).p;
     float hx = 0.5f * fx + 0.5f * w.x;
     float hz = 0.5f * fz + 0.5f * w.z;
     float latitude = std::cos(fz * 3.1415927f / 12000.0f);

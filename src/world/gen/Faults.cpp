@@ -29,6 +29,19 @@ struct VolcanoBaseEntry {
 constexpr int kVolcanoBaseBits = 8;
 constexpr size_t kVolcanoBaseSize = size_t(1) << kVolcanoBaseBits;
 
+// The volcanoes of the 3 x 3 cells around one cell, in search order, per
+// thread: every height probe asks for them, and a chunk's columns share one cell.
+struct VolcanoNeighbourhood {
+    uint64_t key;
+    uint32_t seed;
+    uint8_t flag;
+    uint8_t valid;
+    uint8_t count;
+    WorldGen::Volcano volcanoes[9];
+};
+constexpr int kVolcanoNeighbourhoodBits = 4;
+constexpr size_t kVolcanoNeighbourhoodSize = size_t(1) << kVolcanoNeighbourhoodBits;
+
 WorldGen::FaultSample noFault()
 {
     return WorldGen::FaultSample{};
@@ -163,25 +176,33 @@ bool WorldGen::volcanoAt(int x, int z, Volcano& out, float margin) const
         return false;
     int ox = floorDiv(x, kVolcanoCell);
     int oz = floorDiv(z, kVolcanoCell);
-    // No cone reaches past 1.1 * 117 blocks plus the margin; cells whose
-    // centres all lie farther are not looked up at all.
-    float reach = 1.1f * 117.0f + margin + 1.0f;
-    float fx = static_cast<float>(x), fz = static_cast<float>(z);
+    uint8_t flag = dodivuvEnabled() ? 1 : 0;
+    uint64_t key = gen::pairKey(ox, oz);
+    VolcanoNeighbourhood& n = gen::threadMemo<VolcanoNeighbourhood, kVolcanoNeighbourhoodSize>()
+        [gen::memoSlot<kVolcanoNeighbourhoodBits>(key)];
+    if (!(n.valid && n.key == key && n.seed == m_seed && n.flag == flag)) {
+        // Written whole afterwards: the base height of a cone asks for
+        // elevations, which may take this slot meanwhile.
+        VolcanoNeighbourhood fresh{};
+        for (int cz = oz - 1; cz <= oz + 1; ++cz)
+            for (int cx = ox - 1; cx <= ox + 1; ++cx)
+                if (volcanoCell(cx, cz, fresh.volcanoes[fresh.count]))
+                    ++fresh.count;
+        fresh.key = key;
+        fresh.seed = m_seed;
+        fresh.flag = flag;
+        fresh.valid = 1;
+        n = fresh;
+    }
     bool found = false;
     Volcano best;
-    for (int cz = oz - 1; cz <= oz + 1; ++cz) {
-        for (int cx = ox - 1; cx <= ox + 1; ++cx) {
-            if (gen::regionCentreBoxDistance2(fx, fz, cx, cz) > reach * reach)
-                continue;
-            Volcano v;
-            if (!volcanoCell(cx, cz, v))
-                continue;
-            float d = std::hypot(static_cast<float>(x - v.cx), static_cast<float>(z - v.cz));
-            if (d <= 1.1f * v.coneR + margin && (!found || d < best.distance)) {
-                v.distance = d;
-                best = v;
-                found = true;
-            }
+    for (int i = 0; i < n.count; ++i) {
+        const Volcano& v = n.volcanoes[i];
+        float d = std::hypot(static_cast<float>(x - v.cx), static_cast<float>(z - v.cz));
+        if (d <= 1.1f * v.coneR + margin && (!found || d < best.distance)) {
+            best = v;
+            best.distance = d;
+            found = true;
         }
     }
     if (found)

@@ -499,6 +499,7 @@ private:
     const bool dodivuv;
     int heights[18][18]; // the chunk's columns and a one-block border
     float amps[256];
+    WarpedPos warps[256]; // macro warp of the chunk's columns, taken while their fields are fresh
     std::unique_ptr<gen::DensityLattice> lattice = std::make_unique<gen::DensityLattice>();
     std::unique_ptr<uint16_t[]> raw;
     std::vector<FallingCell> falling;
@@ -521,6 +522,7 @@ void OverworldChunk::planHeights()
     int lowest = 256, highest = 0;
     for (int lz = 0; lz < 16; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
+            warps[lz * 16 + lx] = wg.columnFields(X0 + lx, Z0 + lz, 0).p;
             float amp = wg.terrainAmpAt(X0 + lx, Z0 + lz);
             amps[lz * 16 + lx] = amp;
             if (amp >= 0.5f) {
@@ -671,7 +673,7 @@ ColumnPlan OverworldChunk::planColumn(int lx, int lz) const
     c.amp = amps[lz * 16 + lx];
     c.biome = wg.biomeAt(x, z);
     if (wg.m_rivers && !(dodivuv && Dodivuv::core(x, z)))
-        c.river = wg.m_rivers->sample(x, z);
+        c.river = wg.riverGraphSample(x, z);
     const int h = c.h;
     c.slope = std::max({std::abs(h - hAt(lx - 1, lz)), std::abs(h - hAt(lx + 1, lz)), std::abs(h - hAt(lx, lz - 1)),
                         std::abs(h - hAt(lx, lz + 1))});
@@ -751,15 +753,8 @@ void OverworldChunk::fillColumn(int lx, int lz, const ColumnPlan& c, const CaveC
     std::optional<CaveWaterScan> water;
     bool haveSurface = false;
     BlockId surfaceBase = BlockId::Grass;
-    WarpedPos wp{};
-    bool haveWarp = false;
-    auto warp = [&]() -> WarpedPos {
-        if (!haveWarp) {
-            wp = wg.columnFields(x, z, 0).p;
-            haveWarp = true;
-        }
-        return wp;
-    };
+    const WarpedPos wp = warps[lz * 16 + lx];
+    auto warp = [&]() -> WarpedPos { return wp; };
 
     CaveColumnScan caves(wg, caveNoises, x, z, h, c.biome == Biome::Ohio, &shared);
 

@@ -64,6 +64,19 @@ struct FieldsMemoEntry {
 constexpr int kFieldsMemoBits = 11;
 constexpr size_t kFieldsMemoSize = size_t(1) << kFieldsMemoBits;
 
+// River graph samples of overworld columns, per thread: the height chain,
+// the overhang amplitude, the biome tree and the chunk fill all ask for the
+// same columns.
+struct RiverMemoEntry {
+    uint64_t key;
+    uint32_t seed;
+    uint8_t flag;
+    uint8_t valid;
+    RiverSample sample;
+};
+constexpr int kRiverMemoBits = 10;
+constexpr size_t kRiverMemoSize = size_t(1) << kRiverMemoBits;
+
 HeightMemoEntry& heightMemoSlot(uint64_t key)
 {
     return gen::threadMemo<HeightMemoEntry, kHeightMemoSize>()[gen::memoSlot<kHeightMemoBits>(key)];
@@ -95,12 +108,20 @@ WorldGen::ColumnFields WorldGen::columnFields(int x, int z, unsigned need) const
         f.tectonic = 0.0f;
         f.ridge = 0.0f;
         f.region = SpecialRegionSample{};
+        f.rawTemperature = 0.0f;
+        f.rawHumidity = 0.0f;
         f.have = 0;
     }
     if ((need & kFieldsPlates) && !(f.have & kFieldsPlates)) {
         f.tectonic = tectonicActivityWarped(f.p);
         f.ridge = m_ridgeNoise.sample(f.p.x, f.p.z);
         f.have |= kFieldsPlates;
+    }
+    if ((need & kFieldsClimate) && !(f.have & kFieldsClimate)) {
+        ClimateSample c = rawClimateOf(x, z, f.p);
+        f.rawTemperature = c.temperature;
+        f.rawHumidity = c.humidity;
+        f.have |= kFieldsClimate;
     }
     // The region asks other columns for their fields, which may take this
     // slot meanwhile; the slot is written whole afterwards.
@@ -294,7 +315,7 @@ float WorldGen::terrainAmpAt(int x, int z) const
               * (6.0f * smoothstep((rough - 0.35f) / 0.65f) + 15.0f * std::max(plates, ridges) * (1.0f - B));
 
     if (m_rivers && !riversExcludedAt(x, z))
-        amp *= 1.0f - smoothstep(m_rivers->sample(x, z).valley / 0.88f);
+        amp *= 1.0f - smoothstep(riverGraphSample(x, z).valley / 0.88f);
     if (amp < 0.5f)
         return amp;
 
@@ -348,7 +369,7 @@ int WorldGen::surfaceHeightUncached(int x, int z) const
     int s = baseSurfaceHeight(x, z);
 
     if (!riversExcludedAt(x, z)) {
-        RiverSample r = m_rivers->sample(x, z);
+        RiverSample r = riverGraphSample(x, z);
         if (r.valley > 0.0f) {
             float target = static_cast<float>(r.feature != 0 ? r.bedY : r.waterY);
             float weight = r.feature != 0 ? 1.0f : r.valley;
@@ -422,7 +443,23 @@ RiverSample WorldGen::riverSampleAt(int x, int z) const
 {
     if (m_mode != GenMode::Overworld || !m_rivers || riversExcludedAt(x, z))
         return RiverSample{};
-    return m_rivers->sample(x, z);
+    return riverGraphSample(x, z);
+}
+
+RiverSample WorldGen::riverGraphSample(int x, int z) const
+{
+    uint8_t flag = dodivuvEnabled() ? 1 : 0;
+    uint64_t key = gen::pairKey(x, z);
+    RiverMemoEntry& e = gen::threadMemo<RiverMemoEntry, kRiverMemoSize>()[gen::memoSlot<kRiverMemoBits>(key)];
+    if (e.valid && e.key == key && e.seed == m_seed && e.flag == flag)
+        return e.sample;
+    RiverSample r = m_rivers->sample(x, z);
+    e.key = key;
+    e.seed = m_seed;
+    e.flag = flag;
+    e.valid = 1;
+    e.sample = r;
+    return r;
 }
 
 bool WorldGen::riverChannelAt(int x, int z) const

@@ -444,15 +444,22 @@ private:
         float tectonic;             // tectonicActivityWarped(p), with kFieldsPlates
         float ridge;                // m_ridgeNoise at p, with kFieldsPlates
         SpecialRegionSample region; // specialRegionAt, with kFieldsRegion
+        float rawTemperature;       // rawClimateAt, with kFieldsClimate
+        float rawHumidity;
         uint8_t have;               // which optional fields are filled
     };
     static constexpr unsigned kFieldsPlates = 1;
     static constexpr unsigned kFieldsRegion = 2;
+    static constexpr unsigned kFieldsClimate = 4;
     ColumnFields columnFields(int x, int z, unsigned need) const;
     // upliftAt of the column, filling the plate fields when the coast needs them.
     float upliftOf(ColumnFields& f, int x, int z) const;
     SpecialRegionSample specialRegionAtUncached(int x, int z) const;
     int surfaceHeightUncached(int x, int z) const;
+    // The altitude-free climate of a column whose macro warp is w.
+    ClimateSample rawClimateOf(int x, int z, WarpedPos w) const;
+    // The river graph's sample of a column, memoised per thread; needs a river graph.
+    RiverSample riverGraphSample(int x, int z) const;
 
     // Every mode but those using the overworld rule.
     int themedSurfaceHeight(int x, int z) const;
