@@ -190,6 +190,7 @@ void Client::beginLifecycle()
     m_syncProgressSince = -1.0;
     m_syncProgressCount = 0;
     m_welcomedOnce = false;
+    m_sessionSealed = false;
     m_joinRefusal = 0;
     m_failureReason.clear();
 }

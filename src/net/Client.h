@@ -595,6 +595,7 @@ private:
     std::map<uint32_t, BufferedChat> m_bufferedChats;
 
     double m_joinTimer = 0.0, m_inputTimer = 0.0, m_lastUpdateAt = 0.0;
+    bool m_sessionSealed = false; // the transport was sealed at the last update
     double m_lastHostPacketAt = 0.0;
     uint32_t m_packetsReceived = 0, m_packetsSent = 0, m_chunkAckPackets = 0;
     uint32_t m_sampledReceived = 0, m_sampledSent = 0;

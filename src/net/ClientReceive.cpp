@@ -781,11 +781,16 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
     std::erase_if(m_completedAcks, [now](const auto& done) { return done.second.expiresAt <= now; });
     if (m_phase == ConnectionPhase::Failed)
         return;
+    // A join sent before the session is sealed is lost: the first one that can
+    // arrive goes out the moment it is, not a retry interval later.
+    const bool sealed = m_transport.relayReady();
+    const bool justSealed = sealed && !m_sessionSealed;
+    m_sessionSealed = sealed;
     if (!m_welcomed) {
-        if (m_transport.mode() == DatagramTransport::Mode::RelayClient && !m_transport.relayReady())
+        if (m_transport.mode() == DatagramTransport::Mode::RelayClient && !sealed)
             return;
         m_joinTimer += dt;
-        if (m_joinTimer >= kJoinInterval) {
+        if (justSealed || m_joinTimer >= kJoinInterval) {
             m_joinTimer = 0.0;
             sendJoin();
         }

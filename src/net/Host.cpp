@@ -490,6 +490,9 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     c.dimension = m_hostDimension;
     c.state.playerId = id;
     c.state.dimension = m_hostDimension;
+    // The guest starts where it is sent: its first chunk requests, which may
+    // come before its first input, are judged from there.
+    c.state.pos = local.pos;
     c.worldSyncSpawn = local.pos;
     c.chatCursor = m_nextChatSeq == 0 ? 0 : m_nextChatSeq - 1;
     for (const auto& [owner, skin] : m_skins) {

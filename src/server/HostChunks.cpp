@@ -1,43 +1,143 @@
 #include "server/HostChunks.h"
 
-#include "world/Chunk.h"
 #include "dimension/Dimension.h"
+#include "net/Host.h"
+#include "util/Bands.h"
+#include "world/Chunk.h"
 #include "world/RegionManager.h"
 
-#include <memory>
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <limits>
 
 namespace tevak2 {
+
+namespace {
+
+bool ownTerrain(DimId dim)
+{
+    return dim == DimId::Dungeon || dim == DimId::JorvPocket;
+}
+
+void encodeOne(ChunkEncodeJob& j)
+{
+    if (j.live) {
+        j.bytes = RegionManager::serializeChunk(*j.live);
+        j.found = true;
+        return;
+    }
+    Chunk blank(j.pos);
+    if (j.regions != nullptr && j.regions->loadChunk(j.pos, blank)) {
+        j.bytes = RegionManager::serializeChunk(blank);
+        j.found = true;
+    }
+}
+
+} // namespace
+
+PlannedChunkReply planChunkReply(Dimension& d, DimId dim, ChunkPos pos, ChunkServeCache& cache,
+                                 ChunkEncodeBatch& batch)
+{
+    auto& pristine = cache.pristine[&d];
+    if (pristine.count(pos) != 0)
+        return {ChunkReply::Pristine, std::nullopt};
+    if (cache.bytes[&d].count(pos) != 0)
+        return {ChunkReply::Bytes, std::nullopt};
+    auto& pending = batch.index[&d];
+    if (const auto it = pending.find(pos); it != pending.end())
+        return {ChunkReply::None, it->second};
+    ChunkEncodeJob job;
+    job.pos = pos;
+    if (const std::shared_ptr<Chunk> c = d.world.getChunk(pos); c && c->state() >= Chunk::State::Generated) {
+        if (!c->hasAuthoritativeData() && !c->dirty() && !ownTerrain(dim)) {
+            pristine.insert(pos);
+            return {ChunkReply::Pristine, std::nullopt};
+        }
+        job.live = c;
+    } else if (d.regions) {
+        job.regions = d.regions.get();
+    } else if (ownTerrain(dim)) {
+        return {ChunkReply::None, std::nullopt};
+    } else {
+        pristine.insert(pos);
+        return {ChunkReply::Pristine, std::nullopt};
+    }
+    const size_t at = batch.jobs.size();
+    batch.jobs.push_back(std::move(job));
+    pending.emplace(pos, at);
+    return {ChunkReply::None, at};
+}
+
+void encodeChunkRecords(ChunkEncodeBatch& batch)
+{
+    try {
+        forEachBand(static_cast<int>(batch.jobs.size()), [&batch](int i) {
+            ChunkEncodeJob& j = batch.jobs[static_cast<size_t>(i)];
+            try {
+                encodeOne(j);
+            } catch (const std::exception&) {
+                j.found = false;
+                j.failed = true;
+                j.bytes.clear();
+            }
+        });
+    } catch (const std::exception&) {
+        for (ChunkEncodeJob& j : batch.jobs)
+            j.failed = !j.found;
+    }
+}
+
+ChunkReply finishChunkReply(const PlannedChunkReply& plan, Dimension& d, DimId dim, ChunkPos pos,
+                            ChunkServeCache& cache, const ChunkEncodeBatch& batch,
+                            const std::vector<uint8_t>** bytes)
+{
+    auto& stored = cache.bytes[&d];
+    if (!plan.job) {
+        if (plan.reply == ChunkReply::Bytes)
+            *bytes = &stored.at(pos);
+        return plan.reply;
+    }
+    const ChunkEncodeJob& j = batch.jobs.at(*plan.job);
+    if (j.found) {
+        *bytes = &stored.try_emplace(pos, j.bytes).first->second;
+        return ChunkReply::Bytes;
+    }
+    // A record that could not be made is neither bytes nor untouched terrain: the guest asks again.
+    if (j.failed || j.live || ownTerrain(dim))
+        return ChunkReply::None;
+    cache.pristine[&d].insert(pos);
+    return ChunkReply::Pristine;
+}
 
 ChunkReply serveChunk(Dimension& d, DimId dim, ChunkPos pos, ChunkServeCache& cache,
                       const std::vector<uint8_t>** bytes)
 {
-    auto& pristine = cache.pristine[&d];
-    auto& stored = cache.bytes[&d];
-    if (pristine.count(pos) != 0)
-        return ChunkReply::Pristine;
-    const auto cached = stored.find(pos);
-    if (cached != stored.end()) {
-        *bytes = &cached->second;
-        return ChunkReply::Bytes;
+    ChunkEncodeBatch batch;
+    const PlannedChunkReply plan = planChunkReply(d, dim, pos, cache, batch);
+    encodeChunkRecords(batch);
+    return finishChunkReply(plan, d, dim, pos, cache, batch, bytes);
+}
+
+std::vector<size_t> nearestRequestsFirst(const std::vector<net::ChunkRequest>& requests,
+                                         const std::function<std::optional<ChunkPos>(uint8_t client)>& where)
+{
+    std::vector<std::pair<int64_t, size_t>> keyed;
+    keyed.reserve(requests.size());
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const std::optional<ChunkPos> at = where ? where(requests[i].client) : std::nullopt;
+        const ChunkPos p = requests[i].pos;
+        const int64_t ring = at ? std::max(std::llabs(static_cast<int64_t>(p.x) - at->x),
+                                           std::llabs(static_cast<int64_t>(p.z) - at->z))
+                                : std::numeric_limits<int64_t>::max();
+        keyed.push_back({ring, i});
     }
-    const bool ownTerrain = dim == DimId::Dungeon || dim == DimId::JorvPocket;
-    if (const std::shared_ptr<Chunk> c = d.world.getChunk(pos); c && c->state() >= Chunk::State::Generated) {
-        if (!c->hasAuthoritativeData() && !c->dirty() && !ownTerrain) {
-            pristine.insert(pos);
-            return ChunkReply::Pristine;
-        }
-        *bytes = &(stored[pos] = RegionManager::serializeChunk(*c));
-        return ChunkReply::Bytes;
-    }
-    Chunk blank(pos);
-    if (d.regions && d.regions->loadChunk(pos, blank)) {
-        *bytes = &(stored[pos] = RegionManager::serializeChunk(blank));
-        return ChunkReply::Bytes;
-    }
-    if (ownTerrain)
-        return ChunkReply::None;
-    pristine.insert(pos);
-    return ChunkReply::Pristine;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<size_t> order;
+    order.reserve(keyed.size());
+    for (const auto& k : keyed)
+        order.push_back(k.second);
+    return order;
 }
 
 } // namespace tevak2

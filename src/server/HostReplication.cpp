@@ -15,6 +15,7 @@
 #include "server/WorldSyncBlob.h"
 #include "world/dynamics/Tornado.h"
 
+#include <cmath>
 #include <optional>
 
 namespace tevak2 {
@@ -144,12 +145,35 @@ void startWorldSyncs(WorldSession& w, net::Host& h, const GuestWorlds& worlds)
 
 void serveChunks(net::Host& h, ChunkServeCache& cache, const GuestWorlds& worlds)
 {
-    for (const net::ChunkRequest& r : h.drainChunkRequests()) {
-        Dimension* d = worlds(r.client, r.dim);
-        if (d == nullptr)
-            continue;
+    const std::vector<net::ChunkRequest> requests = h.drainChunkRequests();
+    if (requests.empty())
+        return;
+    const std::vector<net::PlayerState> states = h.remoteStates();
+    const auto where = [&states](uint8_t client) -> std::optional<ChunkPos> {
+        for (const net::PlayerState& s : states)
+            if (s.playerId == client && std::isfinite(s.pos.x) && std::isfinite(s.pos.z))
+                return ChunkPos{static_cast<int32_t>(std::floor(s.pos.x)) >> 4,
+                                static_cast<int32_t>(std::floor(s.pos.z)) >> 4};
+        return std::nullopt;
+    };
+    struct Planned {
+        const net::ChunkRequest* request;
+        Dimension* dimension;
+        PlannedChunkReply plan;
+    };
+    std::vector<Planned> planned;
+    planned.reserve(requests.size());
+    ChunkEncodeBatch batch;
+    for (const size_t i : nearestRequestsFirst(requests, where)) {
+        const net::ChunkRequest& r = requests[i];
+        if (Dimension* d = worlds(r.client, r.dim))
+            planned.push_back({&r, d, planChunkReply(*d, static_cast<DimId>(r.dim), r.pos, cache, batch)});
+    }
+    encodeChunkRecords(batch);
+    for (const Planned& p : planned) {
+        const net::ChunkRequest& r = *p.request;
         const std::vector<uint8_t>* bytes = nullptr;
-        switch (serveChunk(*d, static_cast<DimId>(r.dim), r.pos, cache, &bytes)) {
+        switch (finishChunkReply(p.plan, *p.dimension, static_cast<DimId>(r.dim), r.pos, cache, batch, &bytes)) {
         case ChunkReply::Pristine: h.sendPristineChunk(r.client, r.pos); break;
         case ChunkReply::Bytes: h.sendChunk(r.client, r.pos, *bytes); break;
         case ChunkReply::None: break;

@@ -110,6 +110,25 @@ TEST(ClientSession, ConnectsThroughThePhasesToAWelcome)
     EXPECT_EQ(input->size(), 164u);
 }
 
+// The join sent with the connect cannot pass before the session is sealed; the
+// next one goes out as soon as it is, not a retry interval later, and an
+// unanswered join is still repeated at that interval.
+TEST(ClientSession, TheJoinGoesOutAsSoonAsTheSessionIsSealed)
+{
+    ClientOnLoopback s;
+    s.host.answerJoins = false;
+    ASSERT_TRUE(s.host.start());
+    const double start = s.now;
+    ASSERT_TRUE(s.client.connect("127.0.0.1", s.host.port(), "guest"));
+    ASSERT_TRUE(s.stepUntil([&] { return s.host.count(packet::Join) > 0; }, 100));
+    EXPECT_LT(s.now - start, 0.2) << "the first join waited for the retry timer";
+    const size_t first = s.host.count(packet::Join);
+    s.step(50); // one second of the game clock
+    EXPECT_GE(s.host.count(packet::Join), first + 2) << "an unanswered join is repeated";
+    EXPECT_LE(s.host.count(packet::Join), first + 3) << "and only at the retry interval";
+    EXPECT_FALSE(s.client.welcomeReceived());
+}
+
 TEST(ClientSession, DownloadsTheWorldWithProgressAndHandsItOverOnce)
 {
     ClientOnLoopback s;

@@ -107,8 +107,9 @@ TEST(HostTransfer, ChunksNearestThePlayerGoFirst)
 {
     ReplBench b;
     b.join("a");
-    // The guest stands at the origin (no input yet); 24 one-frame chunks on a
-    // line, queued farthest first. One tick's 16 frames carry the 16 nearest.
+    // The guest stands where it was sent (no input yet), in the chunk (0, -1)
+    // of the host's spawn; 24 one-frame chunks on a line, queued farthest
+    // first. One tick's 16 frames carry the 16 nearest.
     std::vector<ChunkPos> queued;
     for (int32_t i = 12; i >= -11; --i)
         queued.push_back({i * 3 + 1, i % 2 == 0 ? -2 : 2}); // no two as near
@@ -127,9 +128,8 @@ TEST(HostTransfer, ChunksNearestThePlayerGoFirst)
         }
     }
     std::vector<ChunkPos> nearest = queued;
-    std::sort(nearest.begin(), nearest.end(), [](ChunkPos a, ChunkPos c) {
-        return a.x * a.x + a.z * a.z < c.x * c.x + c.z * c.z;
-    });
+    const auto away = [](ChunkPos p) { return p.x * p.x + (p.z + 1) * (p.z + 1); };
+    std::sort(nearest.begin(), nearest.end(), [&away](ChunkPos a, ChunkPos c) { return away(a) < away(c); });
     nearest.resize(16);
     std::set<std::pair<int32_t, int32_t>> expected;
     for (const ChunkPos& p : nearest)

@@ -44,7 +44,7 @@ void BM_TravelToInfernoWithWarmUp(benchmark::State& state)
         refs.warmUp = [&](const glm::vec3& pos) {
             Dimension* d = currentDimension(table);
             WarmUpTarget t{*d->cm, d->world, arena, ensureChunkRenders(*d), nullptr, nullptr, 8, true, {}, {}, {},
-                           nullptr};
+                           nullptr, {}};
             return warmUpChunksAt(t, warmUpPlan(false, false, 8, 12, travel.status.travelling), pos);
         };
         const glm::vec3 pos(20000.5f + 4096.0f * static_cast<float>(++spot), 90.0f, -30000.5f);

@@ -31,7 +31,7 @@ void BM_LandingWarmupColdSpot(benchmark::State& state)
         ChunkArena arena(&device); // outlives the dimension's meshes
         Dimension dim(DimId::Overworld, 1337, "", false, GenMode::Overworld, SuperflatConfig{});
         ChunkRenderMap& renders = ensureChunkRenders(dim);
-        WarmUpTarget t{*dim.cm, dim.world, arena, renders, nullptr, nullptr, rd, travelling, {}, {}, {}, nullptr};
+        WarmUpTarget t{*dim.cm, dim.world, arena, renders, nullptr, nullptr, rd, travelling, {}, {}, {}, nullptr, {}};
         const WarmUpPlan plan = warmUpPlan(false, false, rd, 12, travelling);
         const glm::vec3 pos(30000.5f + 4096.0f * static_cast<float>(++spot), 90.0f, -20000.5f);
         const auto t0 = std::chrono::steady_clock::now();

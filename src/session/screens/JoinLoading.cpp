@@ -2,6 +2,7 @@
 
 #include "session/travel/TravelScreen.h"
 #include "ui/LoadingScreen.h"
+#include "session/netplay/ClientChunks.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "session/screens/MenuTones.h"
 #include "session/Session.h"
@@ -27,13 +28,23 @@ bool captureRun(const Session& s)
     return !s.world.args.screenshot.empty();
 }
 
-void serveClient(Session& s, net::Client& c)
+constexpr double kWarmUpNetStep = 0.05;
+
+void serveClient(Session& s, net::Client& c, double now)
 {
     LocalPlayerView view{s.world.player, s.world.inventory, &s.skin};
     view.dimension = s.world.activeDim;
     net::PlayerState local = buildLocalPlayerState(view);
     local.playerId = c.localId;
-    c.update(s.world.now, local);
+    c.update(now, local);
+}
+
+// The view is asked for while the join loads, once the host's world is known:
+// the answers come at the request rule's pace, so the wait starts early.
+void requestView(Session& s, net::Client& c, double now)
+{
+    if (s.frame.welcomeHandled && c.hostDimensionFresh())
+        requestMissingChunks(s, now);
 }
 
 void failJoin(Session& s, const std::string& reason)
@@ -103,12 +114,21 @@ void prepareGround(Session& s)
     streamAround(s, s.world.player.pos, s.frame.renderDistance);
 }
 
-void completeJoin(Session& s)
+void completeJoin(Session& s, net::Client& c)
 {
     FrameState& f = s.frame;
     // The rest of the view, as a single-player start warms up before its first
     // frame: the joined world opens meshed rather than filling in while played.
-    warmUpChunksAt(s, s.world.player.pos);
+    // The connection keeps being served meanwhile, so requests and answers flow.
+    double served = s.world.clock();
+    warmUpChunksAt(s, s.world.player.pos, [&s, &c, &served] {
+        const double now = s.world.clock();
+        if (now - served < kWarmUpNetStep)
+            return;
+        served = now;
+        serveClient(s, c, now);
+        requestView(s, c, now);
+    });
     f.joinInProgress = false;
     s.world.travel.status.requested = false;
     s.world.travel.status.travelling = false;
@@ -146,7 +166,7 @@ bool joinLoadingStep(Session& s)
         failJoin(s, f.onlineStatusText); // nothing left to join through
         return false;
     }
-    serveClient(s, *c);
+    serveClient(s, *c, s.world.now);
     if (c->connectionPhase() == kPhaseFailed || c->connectionFailed()) {
         failJoin(s, c->failureReason());
         return false;
@@ -161,10 +181,11 @@ bool joinLoadingStep(Session& s)
         if (ready || s.world.now - f.joinStartTime > kJoinGiveUp) {
             if (ready)
                 takeWorldSync(s, *c);
-            completeJoin(s);
+            completeJoin(s, *c);
             return false;
         }
     }
+    requestView(s, *c, s.world.now);
     if (f.welcomeHandled)
         prepareGround(s);
     drawJoinScreen(s, *c, p);

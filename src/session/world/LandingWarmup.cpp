@@ -45,6 +45,8 @@ bool warmUpChunksAt(WarmUpTarget& t, const WarmUpPlan& plan, const glm::vec3& po
         syncMeshes(t.arena, t.chunks, t.renders, plan.uploadBudget);
         if (far != nullptr)
             far->update(*t.generator, pos, t.renderDistance);
+        if (t.eachPass)
+            t.eachPass();
         WarmUpPass pass;
         if (t.travelling && t.drawTravelScreen) {
             t.drawTravelScreen(0.12f + 0.8f * meshedShare(t.renders, pos, plan.radius),
@@ -64,7 +66,7 @@ bool warmUpChunksAt(WarmUpTarget& t, const WarmUpPlan& plan, const glm::vec3& po
     return idle;
 }
 
-bool warmUpChunksAt(Session& s, const glm::vec3& pos)
+bool warmUpChunksAt(Session& s, const glm::vec3& pos, std::function<void()> eachPass)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr || s.arena == nullptr)
@@ -74,7 +76,7 @@ bool warmUpChunksAt(Session& s, const glm::vec3& pos)
     // The options' distance: staging warms up before the session clamps it.
     const WarmUpPlan plan = warmUpPlan(benchmark, !s.world.args.screenshot.empty(), s.world.args.rd, Settings::fullRenderCap(),
                                        travelling);
-    WarmUpTarget t{*d->cm, d->world, *s.arena, ensureChunkRenders(*d), nullptr, nullptr, 8, false, {}, {}, {}, nullptr};
+    WarmUpTarget t{*d->cm, d->world, *s.arena, ensureChunkRenders(*d), nullptr, nullptr, 8, false, {}, {}, {}, nullptr, {}};
     t.farTerrain = &s.farTerrain;
     t.generator = &d->generator();
     t.renderDistance = s.world.args.rd;
@@ -89,6 +91,7 @@ bool warmUpChunksAt(Session& s, const glm::vec3& pos)
     t.recoverInput = [session] { session->input.recoverAfterStall(); };
     if (benchmark)
         t.benchWarmupComplete = &s.frame.bench.warmupComplete;
+    t.eachPass = std::move(eachPass);
     return warmUpChunksAt(t, plan, pos);
 }
 

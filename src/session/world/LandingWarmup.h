@@ -35,13 +35,15 @@ struct WarmUpTarget {
     std::function<bool()> shouldClose;
     std::function<void()> recoverInput; // drops keys and clicks queued during the stall
     bool* benchWarmupComplete = nullptr; // cleared when a benchmark's warm-up stops early
+    std::function<void()> eachPass;      // run once a pass (a joining client's network step)
 };
 
 // Streams until the chunk manager (and in the full mode the far terrain) is idle,
 // from the tenth pass on, or the pass limit runs out (a warning). True when idle.
 bool warmUpChunksAt(WarmUpTarget& target, const WarmUpPlan& plan, const glm::vec3& pos);
 
-// The session's warm-up of the current dimension around pos.
-bool warmUpChunksAt(Session& s, const glm::vec3& pos);
+// The session's warm-up of the current dimension around pos; eachPass, when
+// set, runs once a pass.
+bool warmUpChunksAt(Session& s, const glm::vec3& pos, std::function<void()> eachPass = {});
 
 } // namespace tevak2

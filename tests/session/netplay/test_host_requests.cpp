@@ -31,14 +31,18 @@
 #include "world/Chunk.h"
 #include "dimension/Dimension.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 using namespace tevak2;
 
@@ -593,6 +597,97 @@ TEST(GuestChunks, PristineOrBytesOncePerStep)
     EXPECT_EQ(serveChunk(pocket, DimId::JorvPocket, {0, 0}, other, &bytes), ChunkReply::Bytes)
         << "a pocket's terrain is not the seed's";
     EXPECT_EQ(serveChunk(pocket, DimId::JorvPocket, {5, 5}, other, &bytes), ChunkReply::None);
+}
+
+// The records a step encodes together on the worker pool are, byte for byte,
+// what encoding each chunk alone gives: edited loaded chunks and chunks read
+// back from the region files alike; a chunk two guests ask for is encoded once.
+TEST(GuestChunks, ABatchEncodedOnTheWorkersMatchesEachChunkAlone)
+{
+    const std::filesystem::path folder = testsupport::freshTempDir("tevak2_serve_batch");
+    Dimension dim(DimId::Overworld, 3, folder.string(), false, GenMode::Superflat, SuperflatConfig{});
+    ASSERT_NE(dim.regions, nullptr);
+    // Every chunk different, so that a record given to the wrong request shows.
+    auto painted = [](ChunkPos pos, int salt) {
+        auto c = std::make_shared<Chunk>(pos);
+        for (int y = 0; y < 40 + salt * 7; ++y)
+            for (int z = 0; z < 16; ++z)
+                for (int x = 0; x < 16; ++x)
+                    if ((x * 3 + z * 5 + y + salt) % (2 + salt % 5) == 0)
+                        c->setBlock(x, y, z, (x + salt) % 2 == 0 ? BlockId::Stone : BlockId::Dirt);
+        c->setState(Chunk::State::Generated);
+        c->markEdited();
+        return c;
+    };
+    std::unordered_map<ChunkPos, std::vector<uint8_t>> expected;
+    std::vector<ChunkPos> asked;
+    for (int i = 0; i < 12; ++i) {
+        const ChunkPos pos{i % 4 - 2, i / 4 - 1};
+        const auto c = painted(pos, i);
+        expected[pos] = RegionManager::serializeChunk(*c);
+        dim.world.insertChunk(c);
+        asked.push_back(pos);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const ChunkPos pos{10 + i, 10};
+        const auto c = painted(pos, 20 + i);
+        dim.regions->saveChunk(*c);
+        Chunk back(pos); // the record as the host reads it back, encoded here alone
+        ASSERT_TRUE(dim.regions->loadChunk(pos, back));
+        expected[pos] = RegionManager::serializeChunk(back);
+        asked.push_back(pos);
+    }
+    asked.push_back({0, 0}); // a second guest's ask for a chunk of the step
+    asked.push_back({40, 40}); // neither loaded nor stored: untouched
+
+    ChunkServeCache cache;
+    ChunkEncodeBatch batch;
+    std::vector<PlannedChunkReply> plans;
+    for (const ChunkPos& pos : asked)
+        plans.push_back(planChunkReply(dim, DimId::Overworld, pos, cache, batch));
+    // One job a chunk however many ask; the unknown one is looked for in the regions too.
+    EXPECT_EQ(batch.jobs.size(), 16u);
+    encodeChunkRecords(batch);
+    for (size_t i = 0; i < asked.size(); ++i) {
+        const std::vector<uint8_t>* bytes = nullptr;
+        const ChunkReply reply = finishChunkReply(plans[i], dim, DimId::Overworld, asked[i], cache, batch, &bytes);
+        const auto want = expected.find(asked[i]);
+        if (want == expected.end()) {
+            EXPECT_EQ(reply, ChunkReply::Pristine) << asked[i].x << "," << asked[i].z;
+            continue;
+        }
+        ASSERT_EQ(reply, ChunkReply::Bytes) << asked[i].x << "," << asked[i].z;
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_TRUE(*bytes == want->second) << asked[i].x << "," << asked[i].z;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A step's requests go out nearest ring first around the guest that asked,
+// the rings of several guests interleaved and the order of asking kept within
+// a ring; a guest the host does not place goes last.
+TEST(GuestChunks, RequestsAreAnsweredNearestRingFirst)
+{
+    const std::map<uint8_t, ChunkPos> at{{1, {0, 0}}, {2, {100, 100}}};
+    const auto where = [&at](uint8_t client) -> std::optional<ChunkPos> {
+        const auto it = at.find(client);
+        return it == at.end() ? std::nullopt : std::optional<ChunkPos>(it->second);
+    };
+    struct Case {
+        const char* what;
+        std::vector<net::ChunkRequest> requests;
+        std::vector<size_t> order;
+    };
+    const std::vector<Case> cases = {
+        {"one guest, far asked first", {{1, 0, {5, 0}}, {1, 0, {0, -2}}, {1, 0, {1, 1}}, {1, 0, {0, 0}}}, {3, 2, 1, 0}},
+        {"ties keep the asking order", {{1, 0, {2, 0}}, {1, 0, {-2, 1}}, {1, 0, {0, 2}}}, {0, 1, 2}},
+        {"two guests' rings interleave",
+         {{1, 0, {3, 0}}, {1, 0, {1, 0}}, {2, 0, {102, 100}}, {2, 0, {100, 100}}},
+         {3, 1, 2, 0}},
+        {"a guest it cannot place goes last", {{9, 0, {0, 0}}, {1, 0, {7, 7}}}, {1, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nearestRequestsFirst(c.requests, where), c.order) << c.what;
 }
 
 TEST(GuestTravel, RefusalsTargetsAndArrivals)

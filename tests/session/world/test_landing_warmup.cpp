@@ -105,6 +105,14 @@ TEST(LandingWarmup, ColdFarSpotEndsGeneratedLitAndMeshed)
     };
     EXPECT_TRUE(warmUpChunksAt(s.target, plan, spot));
     EXPECT_EQ(passes, 10);
+
+    // The owner's step (a joining client's network) runs every pass, with or
+    // without a travel screen.
+    int steps = 0;
+    s.target.travelling = false;
+    s.target.eachPass = [&] { ++steps; };
+    EXPECT_TRUE(warmUpChunksAt(s.target, plan, spot));
+    EXPECT_EQ(steps, 10);
 }
 
 TEST(LandingWarmup, StreamThatNeverSettlesStopsAtThePassLimit)
