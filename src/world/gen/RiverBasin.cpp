@@ -14,7 +14,8 @@ constexpr int kCellNodes = 48;
 constexpr int kMargin = 80;                        // grid nodes beyond the cell on every side
 constexpr int kGridN = kCellNodes + 2 * kMargin;   // 208
 constexpr int kGridCells = kGridN * kGridN;        // 43,264
-constexpr int kCellBlocks = kCellNodes * 64;       // 3072
+constexpr int kCellBlocks = RiverGraph::Impl::kCellBlocks;
+static_assert(kCellBlocks == kCellNodes * 64);
 constexpr int kPatch = NodePatch::kSide;
 constexpr int kGridPatches = kGridN / kPatch;      // 13
 // About a dozen basins' grids (3 kB a patch): the cells around a player and

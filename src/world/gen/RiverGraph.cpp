@@ -368,7 +368,7 @@ void RiverGraph::prewarm(int x, int z) const
 
 void RiverGraph::holdAround(const std::vector<std::pair<int, int>>& columns) const
 {
-    constexpr int64_t kCell = 3072;
+    constexpr int64_t kCell = Impl::kCellBlocks;
     struct Wanted {
         uint64_t key;
         int64_t x, z;

@@ -121,6 +121,7 @@ struct RiverGraph::Impl {
     void findPatches(const uint64_t* keys, int count, std::shared_ptr<const NodePatch>* out) const;
     void keepPatches(const uint64_t* keys, const std::shared_ptr<const NodePatch>* patches, int count) const;
 
+    static constexpr int kCellBlocks = 3072; // the side of one basin's cell
     static uint64_t cellKeyOf(int x, int z);
     static float smoothstep(float t);
     // Nearest integer, halves away from zero (as lround, without the call).
