@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
 
 #include "Entry.h"
 #include "support/Fixture.h"
@@ -98,8 +99,11 @@ TEST(LauncherCommandLine, NoDisplayIsAWindowError) {
     EnvGuard xdg("XDG_DATA_HOME", scratch.dir().string());
     const ProgramRun r = runLauncher("");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.starts_with("Error: No graphics backend could open the launcher window. Update your graphics "
-                                  "driver and try again.\nOpenGL: "))
+    // Warnings from start-up (a desktop without xdg-mime, say) may come first; the error is the first line after.
+    std::string_view err = r.err;
+    while (err.starts_with("[warn]  ") && err.find('\n') != std::string_view::npos) err.remove_prefix(err.find('\n') + 1);
+    EXPECT_TRUE(err.starts_with("Error: No graphics backend could open the launcher window. Update your graphics "
+                                "driver and try again.\nOpenGL: "))
         << r.err;
 }
 
