@@ -19,6 +19,7 @@
 #include <string_view>
 #include <thread>
 
+#include "runtime/AtomicFile.h"
 #include "runtime/Runtime.h"
 #include "runtime/Text.h"
 
@@ -267,15 +268,8 @@ bool registerScheme(const fs::path& exe) {
         if (now == entry) return true;
     }
     fs::create_directories(dir, ec);
-    const fs::path temp = dir / (std::string(kEntryName) + ".tmp");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << entry;
-        if (!out.flush()) return false;
-    }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        fs::remove(temp, ec);
+    if (Status written = writeFileAtomically(file, entry); !written) {
+        std::fprintf(stderr, "[warn]  invites: %s\n", written.error().fullText().c_str());
         return false;
     }
     // The desktop's own tool records the default; without it the entry still lists the scheme.

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "runtime/AtomicFile.h"
 #include "runtime/Json.h"
 #include "runtime/Text.h"
 
@@ -33,19 +34,6 @@ std::optional<fs::path> ownExecutable() {
     fs::path p = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return std::nullopt;
     return p;
-}
-
-// Writes all of data, retrying short writes and interruptions.
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 
 std::optional<std::string> readSmallFile(const fs::path& path, size_t limit) {
@@ -199,39 +187,7 @@ std::optional<Build> Runtime::current() const {
 Status Runtime::save_current(const Build& build) const {
     Result<std::string> json = pointerJson(build);
     if (!json) return json.error();
-
-    int fd = -1;
-    fs::path tmp;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = root / (".tmp" + randomSuffix());
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return makeError(systemText(errno));
-
-    auto failWith = [&](int err) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return Status(makeError(systemText(err)));
-    };
-    if (!writeAll(fd, json.value())) return failWith(errno);
-    if (::fsync(fd) != 0) return failWith(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        return makeError(systemText(err));
-    }
-    if (::rename(tmp.c_str(), (root / pointer).c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        return makeError(systemText(err));
-    }
-    // The rename itself lives in the folder: sync it so the switch survives a crash.
-    if (const int dirFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return success();
+    return writeFileAtomically(root / pointer, json.value());
 }
 
 }  // namespace tevak2::launcher

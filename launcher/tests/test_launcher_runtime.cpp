@@ -208,7 +208,7 @@ TEST_F(LauncherInstallFolder, SaveCurrentReplacesThePointerAndLeavesNothingBehin
     fs::remove_all(root);
     const Status missing = rt.save_current(Build{"1.4.2", b});
     ASSERT_FALSE(missing);
-    EXPECT_NE(missing.error().message.find("No such file"), std::string::npos);
+    EXPECT_NE(missing.error().fullText().find("No such file"), std::string::npos);
 }
 
 TEST_F(LauncherInstallFolder, ConcurrentReadersAlwaysSeeOneOfTwoBuilds) {

@@ -1,0 +1,15 @@
+#pragma once
+// The launcher's one way to write a file: whole or not at all.
+#include <filesystem>
+#include <string_view>
+
+#include "runtime/Error.h"
+
+namespace tevak2::launcher {
+
+// Writes `bytes` to a new temporary beside `file`, syncs it, renames it over
+// `file` and syncs the folder. On any failure the old file is left as it was,
+// the temporary is removed, and the error names what failed.
+Status writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace tevak2::launcher
