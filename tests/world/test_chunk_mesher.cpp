@@ -882,8 +882,9 @@ MeshData referenceGreedy(const ChunkSnapshot& snap)
                         q[d.axis] = static_cast<float>(s + (d.dir > 0 ? 1 : 0));
                         q[d.uAxis] = static_cast<float>(cu[k]);
                         q[d.vAxis] = static_cast<float>(cv[k]);
+                        // Tiled by position: only the mirror flag, no v corner bit.
                         pushVert(md, c.translucent == 2, q[0], q[1], q[2], (f == 1 || f == 4) ? 1.0f : 0.0f,
-                                 k < 2 ? 1.0f : 0.0f, c.tile, d.shade * kAo[c.ao[k]], c.sky[k] / 15.0f,
+                                 0.0f, c.tile, d.shade * kAo[c.ao[k]], c.sky[k] / 15.0f,
                                  c.block[k] / 15.0f, static_cast<uint8_t>(d.axis), false);
                     }
                     const bool see = c.translucent == 2;
@@ -963,39 +964,78 @@ TEST_F(ChunkMesherTest, GreedyPassMatchesThePlainCellByCellPass)
         ASSERT_GT(ref.transparent.size(), 100u);
         // The greedy pass comes after the liquids in the transparent bucket and
         // before the shaped blocks in the opaque one.
-        ASSERT_GE(md.opaque.size(), ref.opaque.size());
-        ASSERT_GE(md.transparent.size(), ref.transparent.size());
+        expectIndicesInBucket(md);
         ASSERT_GE(md.opaqueIdx.size(), ref.opaqueIdx.size());
         ASSERT_GE(md.transparentIdx.size(), ref.transparentIdx.size());
-        size_t badVerts = 0;
-        for (size_t i = 0; i < ref.opaque.size(); ++i)
-            badVerts += md.opaque[i].bits != ref.opaque[i].bits;
-        const size_t liquidVerts = md.transparent.size() - ref.transparent.size();
-        for (size_t i = 0; i < ref.transparent.size(); ++i)
-            badVerts += md.transparent[liquidVerts + i].bits != ref.transparent[i].bits;
-        // Ordered into the same runs, each solid run matches and each other run
-        // begins with the cube faces; the shaped blocks follow them.
+        // Triangle by triangle, each drawn corner is the reference's, byte for
+        // byte, however the corners are shared. Ordered into the same runs, each
+        // solid run matches and each other run begins with the cube faces; the
+        // shaped blocks follow them.
         MeshData sortedRef = ref;
         mesher::orderOpaqueRuns(sortedRef, 0, ref.opaqueSolidIndices);
-        size_t badIdx = 0;
+        size_t badCorners = 0;
+        std::vector<uint32_t> greedyCorners;
         for (int k = 0; k < kMeshGroupRuns; ++k) {
             const uint32_t refAt = sortedRef.opaqueRuns[k];
             const uint32_t refLen = sortedRef.opaqueRuns[k + 1] - refAt;
             const uint32_t at = md.opaqueRuns[k];
             const uint32_t len = md.opaqueRuns[k + 1] - at;
-            badIdx += k < meshRunIndex(1, 0, 0) ? len != refLen : len < refLen;
-            for (uint32_t i = 0; i < std::min(refLen, len); ++i)
-                badIdx += md.opaqueIdx[at + i] != sortedRef.opaqueIdx[refAt + i];
+            badCorners += k < meshRunIndex(1, 0, 0) ? len != refLen : len < refLen;
+            for (uint32_t i = 0; i < std::min(refLen, len); ++i) {
+                greedyCorners.push_back(md.opaqueIdx[at + i]);
+                badCorners += md.opaque[md.opaqueIdx[at + i]].bits != ref.opaque[sortedRef.opaqueIdx[refAt + i]].bits;
+            }
         }
         const size_t liquidIdx = md.transparentIdx.size() - ref.transparentIdx.size();
         for (size_t i = 0; i < ref.transparentIdx.size(); ++i)
-            badIdx += md.transparentIdx[liquidIdx + i] != ref.transparentIdx[i] + liquidVerts;
-        EXPECT_EQ(badVerts, 0u) << "trial " << trial;
-        EXPECT_EQ(badIdx, 0u) << "trial " << trial;
+            badCorners += md.transparent[md.transparentIdx[liquidIdx + i]].bits != ref.transparent[ref.transparentIdx[i]].bits;
+        EXPECT_EQ(badCorners, 0u) << "trial " << trial;
+        // Equal corners of neighbouring faces are pushed once.
+        std::sort(greedyCorners.begin(), greedyCorners.end());
+        const size_t shared = static_cast<size_t>(std::unique(greedyCorners.begin(), greedyCorners.end()) - greedyCorners.begin());
+        EXPECT_LT(shared, ref.opaque.size()) << "trial " << trial;
         EXPECT_EQ(md.opaqueSolidIndices, ref.opaqueSolidIndices) << "trial " << trial;
         EXPECT_GT(md.opaqueSolidIndices, 0u);
         EXPECT_LT(md.opaqueSolidIndices, ref.opaqueIdx.size()) << "the trials hold leaves and glass";
     }
+}
+
+// On one plane the smooth light and the occlusion at a grid point are the
+// same for every face meeting there: a rough lit floor pushes each of its
+// corners once, however many faces meet at it.
+TEST_F(ChunkMesherTest, FacesOfOnePlaneShareTheirCorners)
+{
+    Snap s;
+    s.fill(-1, 63, -1, 16, 63, 16, BlockId::Stone);
+    for (int z = -1; z <= 16; ++z)
+        for (int x = -1; x <= 16; ++x)
+            s.sky(x, 64, z, static_cast<uint8_t>((x * 7 + z * 13 + 32) % 16));
+    // Stones on the floor shade the corners around them.
+    for (const auto& p : {std::array<int, 2>{3, 3}, {9, 4}, {12, 12}, {0, 8}})
+        s.set(p[0], 64, p[1], BlockId::Stone);
+    const MeshData md = s.mesh();
+    expectIndicesInBucket(md);
+    expectEveryVertexUsed(md);
+
+    size_t floorQuads = 0;
+    for (const auto& q : quadsOf(md.opaqueIdx))
+        floorQuads += md.opaque[q[0]].y() == 64.0f && md.opaque[q[0]].faceAxis() == 1 &&
+                      md.opaque[q[1]].y() == 64.0f && md.opaque[q[2]].y() == 64.0f;
+    std::vector<glm::vec3> floorCorners;
+    int shaded = 0;
+    for (const ChunkVertex& v : md.opaque) {
+        if (v.faceAxis() == 1 && v.y() == 64.0f) {
+            floorCorners.push_back(pos(v));
+            shaded += v.shade() < 0.99f;
+        }
+    }
+    EXPECT_GT(floorQuads, 200u) << "the light pattern keeps the floor's faces apart";
+    EXPECT_GT(shaded, 0) << "the stones shade some corners";
+    std::sort(floorCorners.begin(), floorCorners.end(),
+              [](glm::vec3 a, glm::vec3 b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });
+    EXPECT_EQ(std::adjacent_find(floorCorners.begin(), floorCorners.end()), floorCorners.end())
+        << "a floor corner pushed twice";
+    EXPECT_LE(floorCorners.size(), 17u * 17u);
 }
 
 TEST_F(ChunkMesherTest, OpaqueIndicesRunBySectionAndFaceGroup)
