@@ -54,6 +54,19 @@ uint64_t packVertex(float x, float y, float z, float u, float v, float tile, flo
     return w;
 }
 
+uint32_t sharedCorner(std::vector<ChunkVertex>& verts, uint32_t (&slots)[2], ChunkVertex v)
+{
+    for (uint32_t at : slots) {
+        if (at < verts.size() && verts[at].bits == v.bits)
+            return at;
+    }
+    const auto at = static_cast<uint32_t>(verts.size());
+    verts.push_back(v);
+    slots[1] = slots[0];
+    slots[0] = at;
+    return at;
+}
+
 void pushQuadIndices(MeshData& md, bool translucent)
 {
     std::vector<uint32_t>& idx = translucent ? md.transparentIdx : md.opaqueIdx;
@@ -301,9 +314,8 @@ struct Scratch {
     uint16_t faceBitsX[16][256] = {};
     // Cutout cube faces, appended to the opaque indices after the solid ones.
     std::vector<uint32_t> cutoutIdx;
-    // The last two vertices at each corner u + 17 v of the slice
-    // being meshed, so that faces meeting there with the same look share them.
-    // Never cleared: a slot is trusted only when its vertex is byte-equal.
+    // The last two vertices at each corner u + 17 v of the slice being meshed,
+    // so that faces meeting there with the same look share them (sharedCorner).
     uint32_t corners[17 * 257][2] = {};
 };
 
@@ -416,21 +428,6 @@ void buildFaceBits(const Scratch& scratch, int face, uint16_t (&out)[256][16])
     }
 }
 
-// The index of vertex cv in its bucket: one of the corner's two last vertices
-// when byte-equal (from any face: equal bits are the same vertex), else a new one.
-uint32_t cornerVertex(std::vector<ChunkVertex>& verts, uint32_t (&slots)[2], ChunkVertex cv)
-{
-    for (uint32_t at : slots) {
-        if (at < verts.size() && verts[at].bits == cv.bits)
-            return at;
-    }
-    const auto at = static_cast<uint32_t>(verts.size());
-    verts.push_back(cv);
-    slots[1] = slots[0];
-    slots[0] = at;
-    return at;
-}
-
 // Emits one merged rectangle of equal mask cells as a quad. Its corners are
 // shared with the faces beside it where they are byte-equal: on one plane, the
 // smooth light and the occlusion at a grid point are the same for every face
@@ -467,7 +464,7 @@ void emitGreedyQuad(MeshData& md, Scratch& scratch, int face, const MaskCell& c,
                                           kFaceShade[face] * kAoCurve[c.ao[k]], c.sky[k] / 15.0f, c.block[k] / 15.0f,
                                           static_cast<uint8_t>(a), false)};
         const int slot = static_cast<int>(cu[k]) + 17 * static_cast<int>(cv[k]);
-        at[i] = cornerVertex(verts, scratch.corners[slot], vert);
+        at[i] = sharedCorner(verts, scratch.corners[slot], vert);
     }
     std::vector<uint32_t>& idx =
         translucent ? md.transparentIdx : c.kind == kMaskCutout ? scratch.cutoutIdx : md.opaqueIdx;

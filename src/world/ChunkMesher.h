@@ -19,7 +19,8 @@ struct ChunkSnapshot;
 //   0-9 x*32 | 10-19 z*32 | 20-33 y*32 | 34-43 layer bits 0-9 | 44-49 shade*63
 //   50-53 sky | 54-57 block light | 58-59 face axis (explicit mode: bit 58 is
 //   the liquid surface bit; axis 3: a liquid surface tiled by x and z)
-//   60 explicit UV | 61 u corner or mirror flag | 62 v corner | 63 layer bit 10
+//   60 explicit UV | 61 u corner or mirror flag | 62 v corner (explicit UV only)
+//   63 layer bit 10
 struct ChunkVertex {
     uint64_t bits = 0;
 

@@ -35,17 +35,13 @@ void emitLiquidQuad(MeshData& md, const Corner (&c)[4], float tile, float shade,
     pushQuadIndices(md, true);
 }
 
-// The last two top corner vertices at each corner x + 17 z of the layer being
-// meshed: neighbouring tops of the same look share their corners, so that an
-// open sea costs about one vertex a cell instead of four. Two, so that both
-// looks along a seam (a light edge, lava beside water) are still found a row
-// later. The ripple is found from the world position, so a shared corner moves
-// exactly as its four copies did.
-struct TopCorners {
-    static constexpr uint32_t kNone = UINT32_MAX;
-    uint32_t at[17 * 17][2];
-    void clear() { std::fill(&at[0][0], &at[0][0] + 17 * 17 * 2, kNone); }
-};
+// The last two top corner vertices at each corner x + 17 z of a layer:
+// neighbouring tops of the same look share their corners, so that an open sea
+// costs about one vertex a cell instead of four. Two, so that both looks along
+// a seam (a light edge, lava beside water) are still found a row later. The
+// ripple is found from the world position, so a shared corner moves exactly as
+// its four copies did.
+using TopCorners = uint32_t[17 * 17][2];
 
 // A top tiled by position (one tile per cell, as its own corner uvs would give);
 // a falling water top keeps its corner uvs, as its tile flows.
@@ -58,18 +54,7 @@ void emitSharedTop(MeshData& md, TopCorners& corners, int x, int z, const Corner
     for (int k = 0; k < 4; ++k) {
         const ChunkVertex v{packVertex(c[k].x, c[k].y, c[k].z, 0.0f, 0.0f, tile, kTopShade, sky, block,
                                        ChunkVertex::kSurfaceAxis, false)};
-        uint32_t(&slots)[2] = corners.at[(x + kCornerCell[k][0]) + 17 * (z + kCornerCell[k][1])];
-        auto holds = [&](uint32_t at) { return at != TopCorners::kNone && md.transparent[at].bits == v.bits; };
-        if (holds(slots[0])) {
-            idx[k] = slots[0];
-        } else if (holds(slots[1])) {
-            idx[k] = slots[1];
-        } else {
-            idx[k] = static_cast<uint32_t>(md.transparent.size());
-            md.transparent.push_back(v);
-            slots[1] = slots[0];
-            slots[0] = idx[k];
-        }
+        idx[k] = sharedCorner(md.transparent, corners[(x + kCornerCell[k][0]) + 17 * (z + kCornerCell[k][1])], v);
     }
     const uint32_t q[6] = {idx[0], idx[1], idx[2], idx[0], idx[2], idx[3]};
     md.transparentIdx.insert(md.transparentIdx.end(), q, q + 6);
@@ -110,11 +95,10 @@ float liquidCornerHeight(const ChunkSnapshot& snap, BlockId id, int x, int y, in
 void meshLiquids(const MeshInput& in, MeshData& md)
 {
     const ChunkSnapshot& snap = in.snap;
-    TopCorners corners;
+    TopCorners corners = {};
     for (int y = 0; y < 256; ++y) {
         if (!(in.layerFlags[y] & kCellLiquid))
             continue;
-        corners.clear();
         for (int z = 0; z < 16; ++z) {
             const int row = ChunkSnapshot::paddedIndex(0, y, z);
             for (int x = 0; x < 16; ++x) {
