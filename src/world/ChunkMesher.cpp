@@ -501,6 +501,8 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
     }
     if (yHi < 0)
         return;
+    // Cleared once per mesh (about 35 KB), so that no slot outlives its mesh.
+    std::memset(scratch.corners, 0xFF, sizeof scratch.corners);
 
     for (int face = 0; face < kFaceCount; ++face) {
         const CellFace& fd = kCellFaces[face];

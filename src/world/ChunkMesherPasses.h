@@ -51,7 +51,7 @@ void pushQuadIndices(MeshData& md, bool translucent);
 
 // The index of vertex v in verts: one of a corner's two last vertices (slots)
 // when byte-equal, else v appended and remembered there. Equal bits are the
-// same vertex, so a stale or foreign slot can only miss, never mislead.
+// same vertex, so a slot another face left can only miss, never mislead.
 uint32_t sharedCorner(std::vector<ChunkVertex>& verts, uint32_t (&slots)[2], ChunkVertex v);
 
 bool isMeshedLiquid(BlockId id);
