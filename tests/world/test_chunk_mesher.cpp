@@ -714,7 +714,8 @@ TEST_F(ChunkMesherTest, LiquidTopsShareCornersOfEqualLook)
                 EXPECT_EQ(v.sky(), s.snap->getSky(x, 65, z)) << c.name << " at " << x << "," << z;
                 EXPECT_EQ(v.x(), static_cast<float>(x + (kSign[k][0] > 0)));
                 EXPECT_EQ(v.z(), static_cast<float>(z + (kSign[k][1] > 0)));
-                const float h = 64.0f + mesher::liquidCornerHeight(*s.snap, id, x, 64, z, kSign[k][0], kSign[k][1], fill);
+                const float h =
+                    64.0f + mesher::liquidCornerHeight(*s.snap, id, x, 64, z, kSign[k][0], kSign[k][1], fill);
                 EXPECT_NEAR(v.y(), h, 1.0f / 64.0f) << c.name << " at " << x << "," << z << " corner " << k;
             }
         }
@@ -988,11 +989,13 @@ TEST_F(ChunkMesherTest, GreedyPassMatchesThePlainCellByCellPass)
         }
         const size_t liquidIdx = md.transparentIdx.size() - ref.transparentIdx.size();
         for (size_t i = 0; i < ref.transparentIdx.size(); ++i)
-            badCorners += md.transparent[md.transparentIdx[liquidIdx + i]].bits != ref.transparent[ref.transparentIdx[i]].bits;
+            badCorners +=
+                md.transparent[md.transparentIdx[liquidIdx + i]].bits != ref.transparent[ref.transparentIdx[i]].bits;
         EXPECT_EQ(badCorners, 0u) << "trial " << trial;
         // Equal corners of neighbouring faces are pushed once.
         std::sort(greedyCorners.begin(), greedyCorners.end());
-        const size_t shared = static_cast<size_t>(std::unique(greedyCorners.begin(), greedyCorners.end()) - greedyCorners.begin());
+        const auto distinct = std::unique(greedyCorners.begin(), greedyCorners.end());
+        const size_t shared = static_cast<size_t>(distinct - greedyCorners.begin());
         EXPECT_LT(shared, ref.opaque.size()) << "trial " << trial;
         EXPECT_EQ(md.opaqueSolidIndices, ref.opaqueSolidIndices) << "trial " << trial;
         EXPECT_GT(md.opaqueSolidIndices, 0u);
