@@ -100,6 +100,32 @@ void BM_MeshEmptyChunk(benchmark::State& state)
 }
 BENCHMARK(BM_MeshEmptyChunk)->Unit(benchmark::kMicrosecond);
 
+// An open sea: sand to y 50, still water to y 62 over the whole padded column,
+// a plant standing on a quarter of the floor; the tops and the plants dominate.
+void BM_MeshOpenSea(benchmark::State& state)
+{
+    BlockRegistry::init();
+    auto snap = std::make_unique<ChunkSnapshot>();
+    for (int y = -1; y <= 62; ++y) {
+        for (int z = -1; z <= 16; ++z) {
+            for (int x = -1; x <= 16; ++x) {
+                const int i = ChunkSnapshot::paddedIndex(x, y, z);
+                snap->blocks[i] = y <= 50 ? BlockId::Sand : BlockId::Water;
+                if (y == 51 && (x + 3 * z) % 4 == 0)
+                    snap->blocks[i] = BlockId::TallGrass;
+            }
+        }
+    }
+    size_t verts = 0;
+    for (auto _ : state) {
+        MeshData md = ChunkMesher::mesh(*snap);
+        verts = md.opaque.size() + md.transparent.size();
+        benchmark::DoNotOptimize(md.transparent.data());
+    }
+    state.counters["verts"] = static_cast<double>(verts);
+}
+BENCHMARK(BM_MeshOpenSea)->Unit(benchmark::kMicrosecond);
+
 // Sixteen connectivity masks of a generated column.
 void BM_SectionVisBits(benchmark::State& state)
 {

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -74,6 +75,26 @@ void expectIndicesInBucket(const MeshData& md)
         ASSERT_LT(i, md.transparent.size());
     EXPECT_EQ(md.opaqueIdx.size() % 6, 0u);
     EXPECT_EQ(md.transparentIdx.size() % 6, 0u);
+}
+
+// No vertex is pushed that no triangle uses: each would still be shaded.
+void expectEveryVertexUsed(const MeshData& md)
+{
+    std::vector<bool> used(md.opaque.size() + md.transparent.size());
+    for (uint32_t i : md.opaqueIdx)
+        used[i] = true;
+    for (uint32_t i : md.transparentIdx)
+        used[md.opaque.size() + i] = true;
+    EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
+}
+
+// The corners of each quad of an index list, in its order 0 1 2, 0 2 3.
+std::vector<std::array<uint32_t, 4>> quadsOf(const std::vector<uint32_t>& idx)
+{
+    std::vector<std::array<uint32_t, 4>> quads;
+    for (size_t q = 0; q + 5 < idx.size(); q += 6)
+        quads.push_back({idx[q], idx[q + 1], idx[q + 2], idx[q + 5]});
+    return quads;
 }
 
 class ChunkMesherTest : public testing::Test {
@@ -316,8 +337,8 @@ TEST_F(ChunkMesherTest, EveryShapeStaysInsideItsCell)
             const MeshData md = s.mesh();
             ASSERT_FALSE(md.opaque.empty()) << def.name << " state " << int(state);
             EXPECT_TRUE(md.transparent.empty()) << def.name;
-            EXPECT_EQ(md.opaqueIdx.size() * 2, md.opaque.size() * 3) << def.name;
             expectIndicesInBucket(md);
+            expectEveryVertexUsed(md);
             for (const ChunkVertex& v : md.opaque) {
                 const bool inside = v.x() >= x && v.x() <= x + 1 && v.z() >= z && v.z() <= z + 1 && v.y() >= y &&
                                     v.y() <= top;
@@ -338,13 +359,13 @@ TEST_F(ChunkMesherTest, ShapedBlockVertexCounts)
         size_t positionVerts;
     };
     const Case cases[] = {
-        {BlockId::Fire, 0, 16, 0},
-        {BlockId::TorchLit, 0, 16, 24},
+        {BlockId::Fire, 0, 8, 0},
+        {BlockId::TorchLit, 0, 8, 24},
         {BlockId::JadeCrystalBrickSlab, 0, 0, 24},
         {BlockId::Fence, 0, 24, 0},
-        {BlockId::Seashell, 0, 8, 0},
+        {BlockId::Seashell, 0, 4, 0},
         {BlockId::Chair, 0, 0, 7 * 24},
-        {BlockId::CampfireLit, 0, 16, 3 * 24},
+        {BlockId::CampfireLit, 0, 8, 3 * 24},
         {BlockId::Faucet, 0, 24, 0},
         {BlockId::JadeCrystalBrickStairs, 0, 0, 48},
         {BlockId::JadeCrystalBrickStairs, 3 << 3, 0, 72},
@@ -397,6 +418,48 @@ TEST_F(ChunkMesherTest, ShapedBlockVertexCounts)
     for (const ChunkVertex& v : itemMd.opaque)
         minZ = std::min(minZ, v.z());
     EXPECT_EQ(minZ, 8.0f);
+}
+
+// A plant's planes are seen from both sides through back-face culling: each
+// front quad has a back on the same four corners, wound the other way.
+TEST_F(ChunkMesherTest, PlantPlanesShowBothSidesOnSharedCorners)
+{
+    struct Case {
+        BlockId id;
+        size_t planes;
+    };
+    const Case cases[] = {{BlockId::Flower, 2}, {BlockId::Fire, 2}, {BlockId::LilyPad, 1}, {BlockId::Carpet, 1}};
+    for (const Case& c : cases) {
+        Snap s;
+        s.set(8, 64, 8, c.id);
+        const MeshData md = s.mesh();
+        const char* name = BlockRegistry::get(c.id).name;
+        ASSERT_EQ(md.opaque.size(), 4 * c.planes) << name;
+        ASSERT_EQ(md.opaqueIdx.size(), 12 * c.planes) << name;
+        for (size_t a = 0; a < md.opaque.size(); ++a)
+            for (size_t b = a + 1; b < md.opaque.size(); ++b)
+                EXPECT_NE(md.opaque[a].bits, md.opaque[b].bits) << name << ": a corner pushed twice";
+        auto normalOf = [&md](uint32_t a, uint32_t b, uint32_t c) {
+            return glm::cross(pos(md.opaque[b]) - pos(md.opaque[a]), pos(md.opaque[c]) - pos(md.opaque[a]));
+        };
+        const auto quads = quadsOf(md.opaqueIdx);
+        int unpaired = 0;
+        for (const auto& q : quads) {
+            const glm::vec3 n = normalOf(q[0], q[1], q[2]);
+            EXPECT_GT(glm::dot(n, n), 0.0f) << name << ": a flat triangle";
+            EXPECT_GT(glm::dot(n, normalOf(q[0], q[2], q[3])), 0.0f) << name << ": a quad folded on itself";
+            auto sorted = q;
+            std::sort(sorted.begin(), sorted.end());
+            bool paired = false;
+            for (const auto& r : quads) {
+                auto other = r;
+                std::sort(other.begin(), other.end());
+                paired = paired || (other == sorted && glm::dot(normalOf(r[0], r[1], r[2]), n) < 0.0f);
+            }
+            unpaired += paired ? 0 : 1;
+        }
+        EXPECT_EQ(unpaired, 0) << name;
+    }
 }
 
 // A bed keeps its facing where a slab keeps its doubled bit: every facing, foot
@@ -506,7 +569,8 @@ TEST_F(ChunkMesherTest, LiquidSurfacesAndLevels)
         expectIndicesInBucket(md);
         int surface = 0;
         for (const ChunkVertex& v : md.transparent) {
-            EXPECT_TRUE(v.explicitUv());
+            // The top is tiled by position, the sides by their corners.
+            EXPECT_EQ(v.explicitUv(), v.faceAxis() != ChunkVertex::kSurfaceAxis);
             EXPECT_TRUE(v.y() == 64.0f || std::fabs(v.y() - 64.1875f) <= 1.0f / 64.0f) << v.y();
             if (v.surface()) {
                 ++surface;
@@ -542,7 +606,7 @@ TEST_F(ChunkMesherTest, LiquidSurfacesAndLevels)
         Snap same;
         same.set(8, 64, 8, BlockId::Water, 4);
         same.set(9, 64, 8, BlockId::Water, 4);
-        EXPECT_EQ(same.mesh().transparent.size(), 4u * (2 + 6));
+        EXPECT_EQ(same.mesh().transparent.size(), 4u * (2 + 6) - 2) << "the tops share an edge";
 
         Snap step;
         step.set(8, 64, 8, BlockId::Water);
@@ -550,9 +614,9 @@ TEST_F(ChunkMesherTest, LiquidSurfacesAndLevels)
         step.fill(7, 63, 7, 10, 63, 9, BlockId::Stone);
         const MeshData md = step.mesh();
         int stepQuads = 0;
-        for (size_t q = 0; q < md.transparent.size(); q += 4) {
-            const ChunkVertex& v = md.transparent[q];
-            if (v.x() == 9.0f && md.transparent[q + 1].x() == 9.0f && v.y() > 64.0f)
+        for (const auto& q : quadsOf(md.transparentIdx)) {
+            const ChunkVertex& v = md.transparent[q[0]];
+            if (v.x() == 9.0f && md.transparent[q[1]].x() == 9.0f && v.y() > 64.0f)
                 ++stepQuads;
         }
         EXPECT_EQ(stepQuads, 1);
@@ -593,6 +657,76 @@ TEST_F(ChunkMesherTest, LiquidSurfacesAndLevels)
         ASSERT_FALSE(md.transparent.empty());
         EXPECT_EQ(md.transparent.front().layer(), BlockRegistry::get(BlockId::Water).tiles[FACE_POS_Y]);
         EXPECT_EQ(md.transparent.back().layer(), BlockRegistry::get(BlockId::Ice).tiles[FACE_POS_Z]);
+    }
+}
+
+// Tops of an open sea share their corners where the look is the same (level,
+// light, liquid) and keep their own where it is not; each top's corners sit
+// where its own cell puts them.
+TEST_F(ChunkMesherTest, LiquidTopsShareCornersOfEqualLook)
+{
+    struct Case {
+        const char* name;
+        bool levels;   // a pattern of levels instead of sources
+        bool lightCut; // sky 12 above x >= 8, 15 elsewhere
+        bool lava;     // lava over x >= 12
+    };
+    const Case cases[] = {
+        {"open sea", false, false, false},
+        {"levels", true, false, false},
+        {"light cut", false, true, false},
+        {"lava beside water", false, false, true},
+    };
+    for (const Case& c : cases) {
+        Snap s;
+        s.fill(-1, 63, -1, 16, 63, 16, BlockId::Stone);
+        for (int z = -1; z <= 16; ++z) {
+            for (int x = -1; x <= 16; ++x) {
+                const BlockId id = c.lava && x >= 12 ? BlockId::Lava : BlockId::Water;
+                const int maxLevel = id == BlockId::Lava ? 3 : 7;
+                s.set(x, 64, z, id, c.levels ? static_cast<uint8_t>((x * 3 + z * 5) % (maxLevel + 1)) : 0);
+                if (c.lightCut && x >= 8)
+                    s.sky(x, 65, z, 12);
+            }
+        }
+        const MeshData md = s.mesh();
+        expectIndicesInBucket(md);
+        expectEveryVertexUsed(md);
+
+        size_t tops = 0;
+        size_t topVerts = 0;
+        for (const ChunkVertex& v : md.transparent)
+            topVerts += v.faceAxis() == ChunkVertex::kSurfaceAxis && !v.explicitUv();
+        for (const auto& q : quadsOf(md.transparentIdx)) {
+            const ChunkVertex& first = md.transparent[q[0]];
+            if (first.explicitUv())
+                continue;
+            ++tops;
+            const int x = static_cast<int>(first.x());
+            const int z = static_cast<int>(first.z());
+            const BlockId id = s.snap->block(x, 64, z);
+            const float fill = mesher::liquidFill(id, s.snap->state(x, 64, z));
+            static constexpr int kSign[4][2] = {{-1, -1}, {+1, -1}, {+1, +1}, {-1, +1}};
+            for (int k = 0; k < 4; ++k) {
+                const ChunkVertex& v = md.transparent[q[k]];
+                EXPECT_TRUE(v.surface()) << c.name;
+                EXPECT_EQ(v.layer(), BlockRegistry::get(id).tiles[FACE_POS_Y]) << c.name;
+                EXPECT_EQ(v.sky(), s.snap->getSky(x, 65, z)) << c.name << " at " << x << "," << z;
+                EXPECT_EQ(v.x(), static_cast<float>(x + (kSign[k][0] > 0)));
+                EXPECT_EQ(v.z(), static_cast<float>(z + (kSign[k][1] > 0)));
+                const float h =
+                    64.0f + mesher::liquidCornerHeight(*s.snap, id, x, 64, z, kSign[k][0], kSign[k][1], fill);
+                EXPECT_NEAR(v.y(), h, 1.0f / 64.0f) << c.name << " at " << x << "," << z << " corner " << k;
+            }
+        }
+        EXPECT_EQ(tops, 256u) << c.name;
+        if (!c.levels) {
+            // One corner per grid point, plus a second row where the look changes.
+            const size_t seams = c.lightCut || c.lava ? 17 : 0;
+            EXPECT_EQ(topVerts, 17u * 17u + seams) << c.name;
+        } else {
+            EXPECT_LT(topVerts, 4u * 256u) << c.name;
+        }
     }
 }
 
@@ -749,8 +883,9 @@ MeshData referenceGreedy(const ChunkSnapshot& snap)
                         q[d.axis] = static_cast<float>(s + (d.dir > 0 ? 1 : 0));
                         q[d.uAxis] = static_cast<float>(cu[k]);
                         q[d.vAxis] = static_cast<float>(cv[k]);
+                        // Tiled by position: only the mirror flag, no v corner bit.
                         pushVert(md, c.translucent == 2, q[0], q[1], q[2], (f == 1 || f == 4) ? 1.0f : 0.0f,
-                                 k < 2 ? 1.0f : 0.0f, c.tile, d.shade * kAo[c.ao[k]], c.sky[k] / 15.0f,
+                                 0.0f, c.tile, d.shade * kAo[c.ao[k]], c.sky[k] / 15.0f,
                                  c.block[k] / 15.0f, static_cast<uint8_t>(d.axis), false);
                     }
                     const bool see = c.translucent == 2;
@@ -830,39 +965,80 @@ TEST_F(ChunkMesherTest, GreedyPassMatchesThePlainCellByCellPass)
         ASSERT_GT(ref.transparent.size(), 100u);
         // The greedy pass comes after the liquids in the transparent bucket and
         // before the shaped blocks in the opaque one.
-        ASSERT_GE(md.opaque.size(), ref.opaque.size());
-        ASSERT_GE(md.transparent.size(), ref.transparent.size());
+        expectIndicesInBucket(md);
         ASSERT_GE(md.opaqueIdx.size(), ref.opaqueIdx.size());
         ASSERT_GE(md.transparentIdx.size(), ref.transparentIdx.size());
-        size_t badVerts = 0;
-        for (size_t i = 0; i < ref.opaque.size(); ++i)
-            badVerts += md.opaque[i].bits != ref.opaque[i].bits;
-        const size_t liquidVerts = md.transparent.size() - ref.transparent.size();
-        for (size_t i = 0; i < ref.transparent.size(); ++i)
-            badVerts += md.transparent[liquidVerts + i].bits != ref.transparent[i].bits;
-        // Ordered into the same runs, each solid run matches and each other run
-        // begins with the cube faces; the shaped blocks follow them.
+        // Triangle by triangle, each drawn corner is the reference's, byte for
+        // byte, however the corners are shared. Ordered into the same runs, each
+        // solid run matches and each other run begins with the cube faces; the
+        // shaped blocks follow them.
         MeshData sortedRef = ref;
         mesher::orderOpaqueRuns(sortedRef, 0, ref.opaqueSolidIndices);
-        size_t badIdx = 0;
+        size_t badCorners = 0;
+        std::vector<uint32_t> greedyCorners;
         for (int k = 0; k < kMeshGroupRuns; ++k) {
             const uint32_t refAt = sortedRef.opaqueRuns[k];
             const uint32_t refLen = sortedRef.opaqueRuns[k + 1] - refAt;
             const uint32_t at = md.opaqueRuns[k];
             const uint32_t len = md.opaqueRuns[k + 1] - at;
-            badIdx += k < meshRunIndex(1, 0, 0) ? len != refLen : len < refLen;
-            for (uint32_t i = 0; i < std::min(refLen, len); ++i)
-                badIdx += md.opaqueIdx[at + i] != sortedRef.opaqueIdx[refAt + i];
+            badCorners += k < meshRunIndex(1, 0, 0) ? len != refLen : len < refLen;
+            for (uint32_t i = 0; i < std::min(refLen, len); ++i) {
+                greedyCorners.push_back(md.opaqueIdx[at + i]);
+                badCorners += md.opaque[md.opaqueIdx[at + i]].bits != ref.opaque[sortedRef.opaqueIdx[refAt + i]].bits;
+            }
         }
         const size_t liquidIdx = md.transparentIdx.size() - ref.transparentIdx.size();
         for (size_t i = 0; i < ref.transparentIdx.size(); ++i)
-            badIdx += md.transparentIdx[liquidIdx + i] != ref.transparentIdx[i] + liquidVerts;
-        EXPECT_EQ(badVerts, 0u) << "trial " << trial;
-        EXPECT_EQ(badIdx, 0u) << "trial " << trial;
+            badCorners +=
+                md.transparent[md.transparentIdx[liquidIdx + i]].bits != ref.transparent[ref.transparentIdx[i]].bits;
+        EXPECT_EQ(badCorners, 0u) << "trial " << trial;
+        // Equal corners of neighbouring faces are pushed once.
+        std::sort(greedyCorners.begin(), greedyCorners.end());
+        const auto distinct = std::unique(greedyCorners.begin(), greedyCorners.end());
+        const size_t shared = static_cast<size_t>(distinct - greedyCorners.begin());
+        EXPECT_LT(shared, ref.opaque.size()) << "trial " << trial;
         EXPECT_EQ(md.opaqueSolidIndices, ref.opaqueSolidIndices) << "trial " << trial;
         EXPECT_GT(md.opaqueSolidIndices, 0u);
         EXPECT_LT(md.opaqueSolidIndices, ref.opaqueIdx.size()) << "the trials hold leaves and glass";
     }
+}
+
+// On one plane the smooth light and the occlusion at a grid point are the
+// same for every face meeting there: a rough lit floor pushes each of its
+// corners once, however many faces meet at it.
+TEST_F(ChunkMesherTest, FacesOfOnePlaneShareTheirCorners)
+{
+    Snap s;
+    s.fill(-1, 63, -1, 16, 63, 16, BlockId::Stone);
+    for (int z = -1; z <= 16; ++z)
+        for (int x = -1; x <= 16; ++x)
+            s.sky(x, 64, z, static_cast<uint8_t>((x * 7 + z * 13 + 32) % 16));
+    // Stones on the floor shade the corners around them.
+    for (const auto& p : {std::array<int, 2>{3, 3}, {9, 4}, {12, 12}, {0, 8}})
+        s.set(p[0], 64, p[1], BlockId::Stone);
+    const MeshData md = s.mesh();
+    expectIndicesInBucket(md);
+    expectEveryVertexUsed(md);
+
+    size_t floorQuads = 0;
+    for (const auto& q : quadsOf(md.opaqueIdx))
+        floorQuads += md.opaque[q[0]].y() == 64.0f && md.opaque[q[0]].faceAxis() == 1 &&
+                      md.opaque[q[1]].y() == 64.0f && md.opaque[q[2]].y() == 64.0f;
+    std::vector<glm::vec3> floorCorners;
+    int shaded = 0;
+    for (const ChunkVertex& v : md.opaque) {
+        if (v.faceAxis() == 1 && v.y() == 64.0f) {
+            floorCorners.push_back(pos(v));
+            shaded += v.shade() < 0.99f;
+        }
+    }
+    EXPECT_GT(floorQuads, 200u) << "the light pattern keeps the floor's faces apart";
+    EXPECT_GT(shaded, 0) << "the stones shade some corners";
+    std::sort(floorCorners.begin(), floorCorners.end(),
+              [](glm::vec3 a, glm::vec3 b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });
+    EXPECT_EQ(std::adjacent_find(floorCorners.begin(), floorCorners.end()), floorCorners.end())
+        << "a floor corner pushed twice";
+    EXPECT_LE(floorCorners.size(), 17u * 17u);
 }
 
 TEST_F(ChunkMesherTest, OpaqueIndicesRunBySectionAndFaceGroup)
