@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -221,7 +222,21 @@ struct DealershipMemo {
     EvcoDealershipCell site;
 };
 
+// The lock-free answer of the last world this thread asked about.
 thread_local DealershipMemo tDealershipMemo;
+
+// Process-wide, so that the site is searched once per world rather than once
+// per worker: a thread that finds the search running waits for its answer.
+struct SharedDealership {
+    uint32_t seed;
+    GenMode mode;
+    bool ready;
+    EvcoDealershipCell site;
+};
+constexpr size_t kSharedDealershipLimit = 16;
+std::mutex gDealershipMutex;
+std::condition_variable gDealershipReady;
+std::vector<SharedDealership> gDealerships; // guarded by gDealershipMutex
 
 uint32_t candidatePriority(uint32_t seed, int cx, int cz, int k)
 {
@@ -340,6 +355,53 @@ EvcoDealershipCell Structures::evcoUniqueSite(const WorldGen& gen)
     DealershipMemo& memo = tDealershipMemo;
     if (memo.valid && memo.seed == gen.seed() && memo.mode == gen.mode())
         return memo.site;
+    const auto sameWorld = [&gen](const SharedDealership& d) { return d.seed == gen.seed() && d.mode == gen.mode(); };
+    {
+        std::unique_lock lock(gDealershipMutex);
+        for (;;) {
+            const auto it = std::find_if(gDealerships.begin(), gDealerships.end(), sameWorld);
+            if (it == gDealerships.end())
+                break;
+            if (it->ready) {
+                memo = {gen.seed(), gen.mode(), true, it->site};
+                return memo.site;
+            }
+            gDealershipReady.wait(lock);
+        }
+        if (gDealerships.size() >= kSharedDealershipLimit) {
+            const auto done = std::find_if(gDealerships.begin(), gDealerships.end(),
+                                           [](const SharedDealership& d) { return d.ready; });
+            if (done != gDealerships.end())
+                gDealerships.erase(done);
+        }
+        gDealerships.push_back({gen.seed(), gen.mode(), false, {}});
+    }
+    EvcoDealershipCell site;
+    try {
+        site = evcoUniqueSiteUncached(gen);
+    } catch (...) {
+        {
+            std::lock_guard lock(gDealershipMutex);
+            std::erase_if(gDealerships, [&](const SharedDealership& d) { return sameWorld(d) && !d.ready; });
+        }
+        gDealershipReady.notify_all();
+        throw;
+    }
+    {
+        std::lock_guard lock(gDealershipMutex);
+        for (SharedDealership& d : gDealerships)
+            if (sameWorld(d)) {
+                d.ready = true;
+                d.site = site;
+            }
+    }
+    gDealershipReady.notify_all();
+    memo = {gen.seed(), gen.mode(), true, site};
+    return site;
+}
+
+EvcoDealershipCell Structures::evcoUniqueSiteUncached(const WorldGen& gen)
+{
     const uint32_t seed = gen.seed();
     const uint32_t s = (seed ^ 0xB0557A71u) + 0x9E3779B9u;
     const uint32_t u = structureMix(s ^ 0x6137FD1Eu);
@@ -366,7 +428,6 @@ EvcoDealershipCell Structures::evcoUniqueSite(const WorldGen& gen)
                     found = true;
                 }
             }
-    memo = {seed, gen.mode(), true, site};
     return site;
 }
 

@@ -109,3 +109,35 @@ TEST(SurfaceSites, TiledAnswerDoesNotDependOnCallOrderOrThreads)
     for (const auto& list : forward)
         EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), surfaceSiteLess));
 }
+
+// The dealership is searched once per world and shared: threads that ask at
+// once, for two worlds taking turns, each get their own world's cell.
+TEST(SurfaceSites, TheDealershipAskedFromManyThreadsForTwoWorldsIsEachWorldsOwn)
+{
+    BlockRegistry::init();
+    WorldGen first(1337u);
+    WorldGen second(4242u);
+    const WorldGen* worlds[] = {&first, &second};
+    std::vector<EvcoDealershipCell> answers(8 * 2);
+    std::vector<std::thread> askers;
+    for (size_t t = 0; t < 8; ++t)
+        askers.emplace_back([&, t] {
+            for (size_t k = 0; k < 2; ++k)
+                answers[t * 2 + k] = Structures::evcoUniqueSite(*worlds[(t + k) % 2]);
+        });
+    for (std::thread& a : askers)
+        a.join();
+
+    const EvcoDealershipCell expected[] = {Structures::evcoUniqueSiteUncached(first),
+                                           Structures::evcoUniqueSiteUncached(second)};
+    ASSERT_NE(expected[0].anchor, expected[1].anchor);
+    for (size_t t = 0; t < 8; ++t)
+        for (size_t k = 0; k < 2; ++k) {
+            const EvcoDealershipCell& got = answers[t * 2 + k];
+            const EvcoDealershipCell& want = expected[(t + k) % 2];
+            EXPECT_EQ(got.cell, want.cell) << t << " " << k;
+            EXPECT_EQ(got.anchor, want.anchor) << t << " " << k;
+        }
+    EXPECT_EQ(Structures::evcoUniqueSite(first).anchor, expected[0].anchor);
+    EXPECT_EQ(Structures::evcoUniqueSite(second).anchor, expected[1].anchor);
+}
