@@ -45,9 +45,18 @@ bool dryPoint(const WorldGen& gen, int x, int z)
 class DrySearch {
 public:
     DrySearch(const WorldGen& gen, int x, int z, int r, int reach)
-        : gen(gen), x(x), z(z), r(r), half(reach + r), side(2 * half + 1),
-          state(static_cast<size_t>(side) * static_cast<size_t>(side), kUnknown)
+        : gen(gen), x(x), z(z), r(r), half(reach + r), side(2 * half + 1)
     {
+        // The thread's table is reused; a new search number stales every entry
+        // without clearing them.
+        std::vector<uint32_t>& t = tDryPoints;
+        const size_t cells = static_cast<size_t>(side) * static_cast<size_t>(side);
+        if (t.size() < cells || ++tDrySearch >= (1u << 30)) {
+            t.assign(std::max(cells, t.size()), 0u);
+            tDrySearch = 1;
+        }
+        search = tDrySearch << 2;
+        points = t.data();
     }
 
     bool dry(int dx, int dz)
@@ -56,36 +65,40 @@ public:
         const int oz[3] = {dz - r, dz, dz + r};
         for (int i = 0; i < 3; ++i)
             for (int k = 0; k < 3; ++k)
-                if (at(ox[i], oz[k]) == kWet)
+                if (at(ox[i], oz[k]) == (search | kWet))
                     return false;
         // Outward points first: the later, outer footprints share them.
         const int ix[3] = {dx > 0 ? 2 : 0, 1, dx > 0 ? 0 : 2};
         const int kz[3] = {dz > 0 ? 2 : 0, 1, dz > 0 ? 0 : 2};
         for (int i : ix)
             for (int k : kz) {
-                int8_t& s = at(ox[i], oz[k]);
-                if (s == kUnknown)
-                    s = dryPoint(gen, x + ox[i], z + oz[k]) ? kDry : kWet;
-                if (s == kWet)
+                uint32_t& s = at(ox[i], oz[k]);
+                if ((s & ~3u) != search)
+                    s = search | (dryPoint(gen, x + ox[i], z + oz[k]) ? kDry : kWet);
+                if (s == (search | kWet))
                     return false;
             }
         return true;
     }
 
 private:
-    static constexpr int8_t kUnknown = 0;
-    static constexpr int8_t kDry = 1;
-    static constexpr int8_t kWet = 2;
+    static constexpr uint32_t kDry = 1;
+    static constexpr uint32_t kWet = 2;
+    static thread_local std::vector<uint32_t> tDryPoints;
+    static thread_local uint32_t tDrySearch;
 
-    int8_t& at(int ox, int oz)
+    uint32_t& at(int ox, int oz)
     {
-        return state[static_cast<size_t>(oz + half) * static_cast<size_t>(side) + static_cast<size_t>(ox + half)];
+        return points[static_cast<size_t>(oz + half) * static_cast<size_t>(side) + static_cast<size_t>(ox + half)];
     }
 
     const WorldGen& gen;
     int x, z, r, half, side;
-    std::vector<int8_t> state;
+    uint32_t search = 0;
+    uint32_t* points = nullptr;
 };
+thread_local std::vector<uint32_t> DrySearch::tDryPoints;
+thread_local uint32_t DrySearch::tDrySearch = 0;
 
 bool biomeFootprint(const WorldGen& gen, int x, int z, int r, std::initializer_list<Biome> allowed)
 {
