@@ -257,11 +257,16 @@ Biome WorldGen::overworldTree(int x, int z, bool rivers) const
     };
 
     if (h <= 60) {
-        float t, u;
-        jitteredClimate(t, u);
+        // The climate is the costly sample here; shallow water away from
+        // sulfur needs none.
         float a = m_themeNoise.sample(fx, fz);
         float b = m_sulfurNoise.sample(fx, fz);
-        if (b > 0.73f && a > 0.42f && t > 0.28f && u < -0.08f)
+        const bool sulfur = b > 0.73f && a > 0.42f;
+        if (!sulfur && h > 49)
+            return Biome::Ocean;
+        float t, u;
+        jitteredClimate(t, u);
+        if (sulfur && t > 0.28f && u < -0.08f)
             return Biome::SulfurSea;
         if (h <= 36 && t < -0.05f && u > 0.0f)
             return Biome::KelpForest;

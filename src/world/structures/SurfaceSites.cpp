@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -32,16 +33,72 @@ int siteFloorDiv(int a, int n)
 
 int siteMod(uint32_t h, uint32_t m) { return static_cast<int>(h % m); }
 
-bool dryFootprint(const WorldGen& gen, int x, int z, int r)
+bool dryPoint(const WorldGen& gen, int x, int z)
 {
-    for (int ox : {-r, 0, r})
-        for (int oz : {-r, 0, r}) {
-            const RiverSample s = gen.riverSampleAt(x + ox, z + oz);
-            if (s.feature != 0 || s.valley > 0.42f || gen.surfaceHeight(x + ox, z + oz) < 64)
-                return false;
-        }
-    return true;
+    const RiverSample s = gen.riverSampleAt(x, z);
+    return s.feature == 0 && s.valley <= 0.42f && gen.surfaceHeight(x, z) >= 64;
 }
+
+// The points of one anchor's search, each judged at most once. A footprint
+// that holds a point already found wet fails without sampling; the answer is
+// the same as judging every footprint alone, since each is the AND of its points.
+class DrySearch {
+public:
+    DrySearch(const WorldGen& gen, int x, int z, int r, int reach)
+        : gen(gen), x(x), z(z), r(r), half(reach + r), side(2 * half + 1)
+    {
+        // The thread's table is reused; a new search number stales every entry
+        // without clearing them.
+        std::vector<uint32_t>& t = tDryPoints;
+        const size_t cells = static_cast<size_t>(side) * static_cast<size_t>(side);
+        if (t.size() < cells || ++tDrySearch >= (1u << 30)) {
+            t.assign(std::max(cells, t.size()), 0u);
+            tDrySearch = 1;
+        }
+        search = tDrySearch << 2;
+        points = t.data();
+    }
+
+    bool dry(int dx, int dz)
+    {
+        const int ox[3] = {dx - r, dx, dx + r};
+        const int oz[3] = {dz - r, dz, dz + r};
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k)
+                if (at(ox[i], oz[k]) == (search | kWet))
+                    return false;
+        // Outward points first: the later, outer footprints share them.
+        const int ix[3] = {dx > 0 ? 2 : 0, 1, dx > 0 ? 0 : 2};
+        const int kz[3] = {dz > 0 ? 2 : 0, 1, dz > 0 ? 0 : 2};
+        for (int i : ix)
+            for (int k : kz) {
+                uint32_t& s = at(ox[i], oz[k]);
+                if ((s & ~3u) != search)
+                    s = search | (dryPoint(gen, x + ox[i], z + oz[k]) ? kDry : kWet);
+                if (s == (search | kWet))
+                    return false;
+            }
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kDry = 1;
+    static constexpr uint32_t kWet = 2;
+    static thread_local std::vector<uint32_t> tDryPoints;
+    static thread_local uint32_t tDrySearch;
+
+    uint32_t& at(int ox, int oz)
+    {
+        return points[static_cast<size_t>(oz + half) * static_cast<size_t>(side) + static_cast<size_t>(ox + half)];
+    }
+
+    const WorldGen& gen;
+    int x, z, r, half, side;
+    uint32_t search = 0;
+    uint32_t* points = nullptr;
+};
+thread_local std::vector<uint32_t> DrySearch::tDryPoints;
+thread_local uint32_t DrySearch::tDrySearch = 0;
 
 bool biomeFootprint(const WorldGen& gen, int x, int z, int r, std::initializer_list<Biome> allowed)
 {
@@ -65,21 +122,29 @@ uint64_t dryAnchorKey(int x, int z, int r, uint32_t seed)
 
 void shiftDryAnchor(const WorldGen& gen, int& x, int& z, int r)
 {
+    const glm::ivec2 moved = Structures::dryAnchorNear(gen, x, z, r);
+    x = moved.x;
+    z = moved.y;
+}
+
+} // namespace
+
+glm::ivec2 Structures::dryAnchorNear(const WorldGen& gen, int x, int z, int r)
+{
     const uint64_t key = dryAnchorKey(x, z, r, gen.seed());
-    if (auto it = tDryAnchorCache.find(key); it != tDryAnchorCache.end()) {
-        x = it->second.x;
-        z = it->second.y;
-        return;
-    }
+    if (auto it = tDryAnchorCache.find(key); it != tDryAnchorCache.end())
+        return it->second;
     glm::ivec2 out{x, z};
-    if (!dryFootprint(gen, x, z, r)) {
+    constexpr int kReach = 48;
+    DrySearch search(gen, x, z, r, kReach);
+    if (!search.dry(0, 0)) {
         bool moved = false;
-        for (int d = 4; d <= 48 && !moved; d += 4)
+        for (int d = 4; d <= kReach && !moved; d += 4)
             for (int dz = -d; dz <= d && !moved; dz += 4)
                 for (int dx = -d; dx <= d && !moved; dx += 4) {
                     if (std::max(std::abs(dx), std::abs(dz)) != d)
                         continue;
-                    if (dryFootprint(gen, x + dx, z + dz, r)) {
+                    if (search.dry(dx, dz)) {
                         out = {x + dx, z + dz};
                         moved = true;
                     }
@@ -88,9 +153,10 @@ void shiftDryAnchor(const WorldGen& gen, int& x, int& z, int r)
     if (tDryAnchorCache.size() > kSiteCacheLimit)
         tDryAnchorCache.clear();
     tDryAnchorCache[key] = out;
-    x = out.x;
-    z = out.y;
+    return out;
 }
+
+namespace {
 
 constexpr std::initializer_list<Biome> kRoadsideBiomes = {Biome::Plains, Biome::Forest, Biome::Desert,
                                                          Biome::BirchForest, Biome::Savanna, Biome::Meadow};
@@ -166,9 +232,14 @@ bool bordentownTruckStopInfo(const WorldGen& gen, int a, int b, int& outX, int& 
     if (h % 100u >= 16u)
         return false;
     const int g = static_cast<int>((h >> 8) & 255u);
+    // An overworld beach lies below this continentalness: most tries skip the
+    // costly biome on it alone.
+    const bool overworld = gen.mode() == GenMode::Overworld;
     for (int i = 0; i < 64; ++i) {
         const int x = a * kSiteCell + 8 + 11 * ((i + g) & 7);
         const int z = b * kSiteCell + 8 + 11 * (((i + g) / 8) & 7);
+        if (overworld && !(gen.continentalnessAt(x, z) + 0.14f < 0.018f))
+            continue;
         if (gen.biomeAt(x, z) != Biome::Beach)
             continue;
         const int height = gen.terrainHeightAt(x, z);
@@ -221,7 +292,21 @@ struct DealershipMemo {
     EvcoDealershipCell site;
 };
 
+// The lock-free answer of the last world this thread asked about.
 thread_local DealershipMemo tDealershipMemo;
+
+// Process-wide, so that the site is searched once per world rather than once
+// per worker: a thread that finds the search running waits for its answer.
+struct SharedDealership {
+    uint32_t seed;
+    GenMode mode;
+    bool ready;
+    EvcoDealershipCell site;
+};
+constexpr size_t kSharedDealershipLimit = 16;
+std::mutex gDealershipMutex;
+std::condition_variable gDealershipReady;
+std::vector<SharedDealership> gDealerships; // guarded by gDealershipMutex
 
 uint32_t candidatePriority(uint32_t seed, int cx, int cz, int k)
 {
@@ -340,6 +425,53 @@ EvcoDealershipCell Structures::evcoUniqueSite(const WorldGen& gen)
     DealershipMemo& memo = tDealershipMemo;
     if (memo.valid && memo.seed == gen.seed() && memo.mode == gen.mode())
         return memo.site;
+    const auto sameWorld = [&gen](const SharedDealership& d) { return d.seed == gen.seed() && d.mode == gen.mode(); };
+    {
+        std::unique_lock lock(gDealershipMutex);
+        for (;;) {
+            const auto it = std::find_if(gDealerships.begin(), gDealerships.end(), sameWorld);
+            if (it == gDealerships.end())
+                break;
+            if (it->ready) {
+                memo = {gen.seed(), gen.mode(), true, it->site};
+                return memo.site;
+            }
+            gDealershipReady.wait(lock);
+        }
+        if (gDealerships.size() >= kSharedDealershipLimit) {
+            const auto done = std::find_if(gDealerships.begin(), gDealerships.end(),
+                                           [](const SharedDealership& d) { return d.ready; });
+            if (done != gDealerships.end())
+                gDealerships.erase(done);
+        }
+        gDealerships.push_back({gen.seed(), gen.mode(), false, {}});
+    }
+    EvcoDealershipCell site;
+    try {
+        site = evcoUniqueSiteUncached(gen);
+    } catch (...) {
+        {
+            std::lock_guard lock(gDealershipMutex);
+            std::erase_if(gDealerships, [&](const SharedDealership& d) { return sameWorld(d) && !d.ready; });
+        }
+        gDealershipReady.notify_all();
+        throw;
+    }
+    {
+        std::lock_guard lock(gDealershipMutex);
+        for (SharedDealership& d : gDealerships)
+            if (sameWorld(d)) {
+                d.ready = true;
+                d.site = site;
+            }
+    }
+    gDealershipReady.notify_all();
+    memo = {gen.seed(), gen.mode(), true, site};
+    return site;
+}
+
+EvcoDealershipCell Structures::evcoUniqueSiteUncached(const WorldGen& gen)
+{
     const uint32_t seed = gen.seed();
     const uint32_t s = (seed ^ 0xB0557A71u) + 0x9E3779B9u;
     const uint32_t u = structureMix(s ^ 0x6137FD1Eu);
@@ -366,7 +498,6 @@ EvcoDealershipCell Structures::evcoUniqueSite(const WorldGen& gen)
                     found = true;
                 }
             }
-    memo = {seed, gen.mode(), true, site};
     return site;
 }
 

@@ -74,7 +74,16 @@ std::vector<SurfaceCandidate> collectSurfaceCandidates(const WorldGen& gen, int 
 // (the players), so that site queries near them find them built; a worker's call.
 void warmSurfaceSiteTiles(const WorldGen& gen, const std::vector<std::pair<int, int>>& columns, int reach);
 
+// The anchor moved to the first spot, ring by ring in 4-block steps out to 48
+// blocks, whose footprint (the centre, corners and edge midpoints r away)
+// lies off river channels and valleys on ground at 64 or above; the anchor
+// itself when it already does or no spot does.
+glm::ivec2 dryAnchorNear(const WorldGen& gen, int x, int z, int r);
+
+// The world's one dealership cell, searched once per world and then shared by
+// every thread; the second form searches again.
 EvcoDealershipCell evcoUniqueSite(const WorldGen& gen);
+EvcoDealershipCell evcoUniqueSiteUncached(const WorldGen& gen);
 
 // The candidate anchor of one kind in one cell, by the kind's own placement
 // rule (chance, jitter, dry shift, biome test; the steel mill's patch centre,

@@ -109,3 +109,108 @@ TEST(SurfaceSites, TiledAnswerDoesNotDependOnCallOrderOrThreads)
     for (const auto& list : forward)
         EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), surfaceSiteLess));
 }
+
+// The dealership is searched once per world and shared: threads that ask at
+// once, for two worlds taking turns, each get their own world's cell.
+TEST(SurfaceSites, TheDealershipAskedFromManyThreadsForTwoWorldsIsEachWorldsOwn)
+{
+    BlockRegistry::init();
+    WorldGen first(1337u);
+    WorldGen second(4242u);
+    const WorldGen* worlds[] = {&first, &second};
+    std::vector<EvcoDealershipCell> answers(8 * 2);
+    std::vector<std::thread> askers;
+    for (size_t t = 0; t < 8; ++t)
+        askers.emplace_back([&, t] {
+            for (size_t k = 0; k < 2; ++k)
+                answers[t * 2 + k] = Structures::evcoUniqueSite(*worlds[(t + k) % 2]);
+        });
+    for (std::thread& a : askers)
+        a.join();
+
+    const EvcoDealershipCell expected[] = {Structures::evcoUniqueSiteUncached(first),
+                                           Structures::evcoUniqueSiteUncached(second)};
+    ASSERT_NE(expected[0].anchor, expected[1].anchor);
+    for (size_t t = 0; t < 8; ++t)
+        for (size_t k = 0; k < 2; ++k) {
+            const EvcoDealershipCell& got = answers[t * 2 + k];
+            const EvcoDealershipCell& want = expected[(t + k) % 2];
+            EXPECT_EQ(got.cell, want.cell) << t << " " << k;
+            EXPECT_EQ(got.anchor, want.anchor) << t << " " << k;
+        }
+    EXPECT_EQ(Structures::evcoUniqueSite(first).anchor, expected[0].anchor);
+    EXPECT_EQ(Structures::evcoUniqueSite(second).anchor, expected[1].anchor);
+}
+
+namespace {
+
+bool dryGround(const WorldGen& gen, int x, int z)
+{
+    const RiverSample s = gen.riverSampleAt(x, z);
+    return s.feature == 0 && s.valley <= 0.42f && gen.surfaceHeight(x, z) >= 64;
+}
+
+// The rule as written: every footprint judged alone, ring by ring.
+glm::ivec2 dryAnchorByRule(const WorldGen& gen, int x, int z, int r)
+{
+    auto footprint = [&](int cx, int cz) {
+        for (int ox : {-r, 0, r})
+            for (int oz : {-r, 0, r})
+                if (!dryGround(gen, cx + ox, cz + oz))
+                    return false;
+        return true;
+    };
+    if (footprint(x, z))
+        return {x, z};
+    for (int d = 4; d <= 48; d += 4)
+        for (int dz = -d; dz <= d; dz += 4)
+            for (int dx = -d; dx <= d; dx += 4)
+                if (std::max(std::abs(dx), std::abs(dz)) == d && footprint(x + dx, z + dz))
+                    return {x + dx, z + dz};
+    return {x, z};
+}
+
+} // namespace
+
+// Anchors on land, at coasts, by rivers and at sea, for each footprint size
+// the sites use: the search that judges each point once finds the same spot.
+TEST(SurfaceSites, AnchorsMoveToTheFirstDryFootprintOfTheRule)
+{
+    BlockRegistry::init();
+    WorldGen gen(1337u);
+    int stayed = 0, moved = 0, nowhere = 0;
+    for (int i = 0; i < 40; ++i) {
+        const int x = -3000 + 151 * i;
+        const int z = 700 - 97 * i;
+        for (int r : {10, 12, 14}) {
+            const glm::ivec2 want = dryAnchorByRule(gen, x, z, r);
+            EXPECT_EQ(Structures::dryAnchorNear(gen, x, z, r), want) << x << " " << z << " r " << r;
+            if (want != glm::ivec2{x, z})
+                ++moved;
+            else if (dryGround(gen, x, z))
+                ++stayed;
+            else
+                ++nowhere;
+        }
+    }
+    // The table reaches every outcome of the search.
+    EXPECT_GT(stayed, 0);
+    EXPECT_GT(moved, 0);
+    EXPECT_GT(nowhere, 0);
+}
+
+// Truck stops skip the biome where the continentalness alone rules a beach out.
+TEST(SurfaceSites, NoOverworldBeachAboveTheCoastalContinentalness)
+{
+    BlockRegistry::init();
+    WorldGen gen(4242u);
+    int beaches = 0;
+    for (int z = -6000; z <= 6000; z += 173)
+        for (int x = -6000; x <= 6000; x += 181) {
+            if (gen.biomeAt(x, z) != Biome::Beach)
+                continue;
+            ++beaches;
+            EXPECT_LT(gen.continentalnessAt(x, z) + 0.14f, 0.018f) << x << " " << z;
+        }
+    EXPECT_GT(beaches, 0);
+}
