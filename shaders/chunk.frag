@@ -109,7 +109,8 @@ void main()
     vec2 uv = vTexLight.xy;
     if (flow)
         uv.y -= uFlowTime * 1.5;
-    vec2 tile = explicitUv != 0 ? clamp(uv, 0.0, 1.0) : fract(uv);
+    // A face's own corners stay inside its tile, but a flowing one wraps down it or it would stop on its edge row.
+    vec2 tile = explicitUv != 0 ? vec2(clamp(uv.x, 0.0, 1.0), flow ? fract(uv.y) : clamp(uv.y, 0.0, 1.0)) : fract(uv);
     // Gradients of the unwrapped coordinates: no mip seams where the tile repeats.
     vec4 c = textureGrad(uAtlas, vec3(tile, float(layer)), dFdx(uv), dFdy(uv));
 #ifndef SOLID

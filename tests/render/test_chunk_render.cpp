@@ -334,3 +334,75 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
         solidIndices += item.render->opaque.solidIndices;
     EXPECT_GT(solidIndices, 0u);
 }
+
+// Falling water scrolls its tile down every face, on and on: a frame a texel of
+// flow later differs, and one whole tile later is the same again.
+TEST_F(ChunkRenderTest, FallingWaterKeepsScrolling)
+{
+    BlockRegistry::init();
+    WorldGen gen(1337);
+    World world;
+    const std::vector<ChunkPos> positions = testsupport::buildLitChunks(world, gen, {-1, -1}, {1, 1});
+    // A column of falling water in open sky, with nothing behind it.
+    for (int y = 200; y < 216; ++y)
+        for (int x = 6; x < 10; ++x)
+            world.setBlockWithState(x, y, 8, BlockId::Water, 255);
+    MeshData md = ChunkMesher::mesh(*makeSnapshot(world, {0, 0}));
+    ASSERT_FALSE(md.transparentIdx.empty());
+    ChunkArena arena(device);
+    ChunkRenderMap renders;
+    applyMeshResult(arena, gen, renders, {0, 0}, md);
+    const ChunkRender& render = renders.at({0, 0});
+
+    Texture atlas = AtlasBuilder::build(*device);
+    const rhi::PipelineHandle translucent = device->createPipeline(chunkPipelineDesc(true));
+    ASSERT_NE(translucent.id, 0u);
+    SkyParams sky;
+    sky.time = 0.4f;
+    sky.dayLight = 1.0f;
+    DynamicLightSet lights;
+    const glm::vec3 eye(8.0f, 208.0f, 2.0f);
+    lights.begin(eye);
+    const glm::mat4 proj = glm::perspective(glm::radians(60.0f), static_cast<float>(kWidth) / kHeight, 0.05f, 200.0f);
+    ChunkUniformInputs in;
+    in.atlas = &atlas;
+    in.viewProjRel = proj * glm::lookAt(eye, eye + glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    in.sky = &sky;
+    in.fogStart = 150.0f;
+    in.fogEnd = 190.0f;
+    in.waterWaves = false;
+    in.eye = eye;
+    in.lights = &lights;
+
+    auto frameAt = [&](double clock) {
+        in.gameClock = clock;
+        device->beginFrame(kWidth, kHeight);
+        rhi::CommandEncoder& e = device->beginPass({}, true, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        e.bindPipeline(translucent);
+        setChunkUniforms(e, in, 0.0f);
+        arena.bindSlab(e, render.transparent.span.slab);
+        e.setUniformVec3("uChunkOrigin", glm::vec3(0.0f));
+        render.transparent.draw(e);
+        std::vector<uint8_t> got(static_cast<size_t>(kWidth) * kHeight * 3);
+        device->readbackBackbuffer(kWidth, kHeight, got.data());
+        device->endPass(e);
+        device->endFrame();
+        window->swapBuffers();
+        return got;
+    };
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += std::abs(a[i] - b[i]) > 2 ? 1 : 0;
+        return n;
+    };
+    // Late enough that a clamped tile would long have stopped; the flow is 1.5 tiles a second.
+    const double t = 5.0;
+    const std::vector<uint8_t> now = frameAt(t);
+    int lit = 0;
+    for (size_t i = 0; i < now.size(); ++i)
+        lit += now[i] > 10 ? 1 : 0;
+    ASSERT_GT(lit, 1000) << "the water should fill much of the frame";
+    EXPECT_GT(differing(now, frameAt(t + 1.0 / 24.0)), 1000) << "a texel of flow later";
+    EXPECT_LT(differing(now, frameAt(t + 2.0 / 1.5)), 50) << "two whole tiles later";
+}
