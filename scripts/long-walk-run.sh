@@ -108,15 +108,21 @@ for i in $(seq 0 "$steps"); do
   echo "t=$now rss_kb=$rss hwm_kb=$hwm threads=$threads world_kb=$size load=$(cut -d' ' -f1 /proc/loadavg)" >>"$out/samples.txt"
   [ -z "$rss" ] && { echo "the game is gone" >>"$out/samples.txt"; break; }
   [ $((i % 6)) -eq 0 ] && shot "overlay$(printf %03d "$i")" 1 0,0,420,170
-  # The position line unchanged for 10 s: a hill or a tree is in the way, so
-  # climb; otherwise sink now and then, to keep the ground within the fog.
+  # The position line unchanged for 10 s: a hill, a tree or an overhang is in
+  # the way, so back off and climb; otherwise sink now and then, to keep the
+  # ground within the fog.
   shot position 1 0,26,330,46
   sum=$(md5sum <"$out/position.png")
   if [ "$sum" = "${lastSum:-}" ]; then
     echo "t=$now stopped; climbing" >>"$out/samples.txt"
+    xdo keyup w
+    xdo keydown s
     xdo keydown space
+    sleep 1
+    xdo keyup s
     sleep 2
     xdo keyup space
+    xdo keydown w
   elif [ $((i % 3)) -eq 0 ]; then
     xdo keydown shift
     sleep 1
@@ -125,6 +131,7 @@ for i in $(seq 0 "$steps"); do
   lastSum=$sum
   [ "$i" -eq $((steps / 2)) ] && shot middle
   [ "$i" -eq "$steps" ] && break
+  [ $(($(date +%s) - t0)) -ge $((minutes * 60)) ] && break
   wait=$((t0 + (i + 1) * 10 - $(date +%s)))
   [ "$wait" -gt 0 ] && sleep "$wait"
 done
@@ -154,7 +161,7 @@ awk -v m="$minutes" '/^t=/ {
   if (r > max) max = r
   for (k = 0; k <= m; k += 5) if (!(k in at) && t >= k * 60) at[k] = r
 } END {
-  for (k = 0; k <= m; k += 5) printf "rss after %d min: %.1f MB\n", k, at[k] / 1024
-  printf "rss max: %.1f MB\n", max / 1024
+  for (k = 0; k <= m; k += 5) printf "rss after %d min: %.1f MiB\n", k, at[k] / 1024
+  printf "rss max: %.1f MiB\n", max / 1024
 }' "$out/samples.txt" | tee -a "$out/samples.txt"
 echo "out: $out"
