@@ -11,8 +11,6 @@ namespace fs = std::filesystem;
 
 namespace tevak2::launcher {
 
-namespace {
-
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());
@@ -24,8 +22,6 @@ bool writeAll(int fd, std::string_view data) {
     }
     return true;
 }
-
-}  // namespace
 
 Status writeFileAtomically(const fs::path& file, std::string_view bytes) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");

@@ -7,6 +7,10 @@
 
 namespace tevak2::launcher {
 
+// Writes all of `data` to `fd`, retrying short writes and interruptions; false
+// with errno set on failure.
+bool writeAll(int fd, std::string_view data);
+
 // Writes `bytes` to a new temporary beside `file`, syncs it, renames it over
 // `file` and syncs the folder. On any failure the old file is left as it was,
 // the temporary is removed, and the error names what failed.

@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <memory>
+#include <string_view>
 #include <vector>
+
+#include "runtime/AtomicFile.h"
 
 namespace tevak2::launcher {
 
@@ -35,19 +38,6 @@ bool sameDigest(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool writeAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string sha256Hex(std::string_view bytes) {
@@ -70,7 +60,7 @@ Status download(BodyReader body, int fd, std::string_view expected, std::uint64_
         total += n.value();
         if (total > cap) return makeError("The update download exceeds its size limit");
         EVP_DigestUpdate(digest.get(), buf.data(), n.value());
-        if (!writeAll(fd, buf.data(), n.value())) return makeError(systemText(errno));
+        if (!writeAll(fd, std::string_view(buf.data(), n.value()))) return makeError(systemText(errno));
     }
     body.release();
 

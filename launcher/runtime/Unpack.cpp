@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "runtime/AtomicFile.h"
 #include "runtime/Text.h"
 
 namespace fs = std::filesystem;
@@ -79,17 +80,7 @@ struct Unpacker {
             const la_ssize_t n = archive_read_data(a, buf.data(), static_cast<size_t>(want));
             if (n < 0) return readerError(a);
             if (n == 0) break;
-            const char* p = buf.data();
-            size_t left = static_cast<size_t>(n);
-            while (left > 0) {
-                const ssize_t w = ::write(fd, p, left);
-                if (w < 0) {
-                    if (errno == EINTR) continue;
-                    return makeError(systemText(errno));
-                }
-                p += w;
-                left -= static_cast<size_t>(w);
-            }
+            if (!writeAll(fd, std::string_view(buf.data(), static_cast<size_t>(n)))) return makeError(systemText(errno));
             total += static_cast<std::uint64_t>(n);
         }
         if (total != size) return makeError("Unexpected archive entry length");
