@@ -252,6 +252,12 @@ public:
 
     uint32_t seed() const { return m_seed; }
     GenMode mode() const { return m_mode; }
+    // What a memo shared by several generators keys on besides the position:
+    // the seed, the mode and the story-valley switch, which moves the ground.
+    uint64_t memoWorld() const
+    {
+        return (static_cast<uint64_t>(m_mode) << 33) | (static_cast<uint64_t>(dodivuvEnabled() ? 1 : 0) << 32) | m_seed;
+    }
     const SuperflatConfig& superflatConfig() const { return m_superflat; }
     bool hasRiverGraph() const { return m_rivers != nullptr; }
 

@@ -66,14 +66,14 @@ struct BridgeMemo {
 
 // Thread-local: the river search of a grid cell is the costly part, and chunks
 // near a bridge and repeated queries ask the same cell again.
-// The memo holds one world seed's cells at a time.
+// The memo holds one world's cells at a time.
 thread_local std::unordered_map<uint64_t, BridgeMemo> tBridgeMemo;
 thread_local uint64_t tBridgeMemoWorld = ~uint64_t{0};
 constexpr size_t kBridgeMemoLimit = 1u << 14;
 
 bool bridgeCellCrossing(const WorldGen& gen, int cx, int cz, RiverCrossing& out)
 {
-    const uint64_t world = (static_cast<uint64_t>(static_cast<uint8_t>(gen.mode())) << 32) | gen.seed();
+    const uint64_t world = gen.memoWorld();
     if (world != tBridgeMemoWorld) {
         tBridgeMemo.clear();
         tBridgeMemoWorld = world;

@@ -112,12 +112,12 @@ bool biomeFootprint(const WorldGen& gen, int x, int z, int r, std::initializer_l
 // Thread-local: a worker remembers where it already moved an anchor.
 thread_local std::unordered_map<uint64_t, glm::ivec2> tDryAnchorCache;
 
-uint64_t dryAnchorKey(int x, int z, int r, uint32_t seed)
+uint64_t dryAnchorKey(int x, int z, int r, uint64_t world)
 {
     uint64_t k = static_cast<uint32_t>(x);
     k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(z);
     k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(r);
-    return k * 0x9E3779B97F4A7C15ull ^ seed;
+    return k * 0x9E3779B97F4A7C15ull ^ world;
 }
 
 void shiftDryAnchor(const WorldGen& gen, int& x, int& z, int r)
@@ -131,7 +131,7 @@ void shiftDryAnchor(const WorldGen& gen, int& x, int& z, int r)
 
 glm::ivec2 Structures::dryAnchorNear(const WorldGen& gen, int x, int z, int r)
 {
-    const uint64_t key = dryAnchorKey(x, z, r, gen.seed());
+    const uint64_t key = dryAnchorKey(x, z, r, gen.memoWorld());
     if (auto it = tDryAnchorCache.find(key); it != tDryAnchorCache.end())
         return it->second;
     glm::ivec2 out{x, z};
@@ -286,8 +286,7 @@ const SiteProbe kSiteProbes[] = {
 };
 
 struct DealershipMemo {
-    uint32_t seed = 0;
-    GenMode mode = GenMode::Overworld;
+    uint64_t world = 0;
     bool valid = false;
     EvcoDealershipCell site;
 };
@@ -298,8 +297,7 @@ thread_local DealershipMemo tDealershipMemo;
 // Process-wide, so that the site is searched once per world rather than once
 // per worker: a thread that finds the search running waits for its answer.
 struct SharedDealership {
-    uint32_t seed;
-    GenMode mode;
+    uint64_t world;
     bool ready;
     EvcoDealershipCell site;
 };
@@ -333,7 +331,7 @@ bool siteConflicts(const SurfaceStructureSite& c, const SurfaceStructureSite& a)
 }
 
 struct SiteCacheKey {
-    uint32_t seed;
+    uint64_t world;
     int32_t tileX;
     int32_t tileZ;
     bool operator==(const SiteCacheKey&) const = default;
@@ -342,21 +340,21 @@ struct SiteCacheKey {
 struct SiteCacheKeyHash {
     size_t operator()(const SiteCacheKey& k) const
     {
-        uint64_t h = k.seed;
+        uint64_t h = k.world;
         h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.tileX);
         h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.tileZ);
         return static_cast<size_t>(h ^ (h >> 29));
     }
 };
 
-// Process-wide; every entry is a fixed function of (seed, tile), so which
+// Process-wide; every entry is a fixed function of (world, tile), so which
 // thread filled it does not matter.
 std::mutex gSiteCacheMutex;
 std::unordered_map<SiteCacheKey, std::vector<SurfaceStructureSite>, SiteCacheKeyHash> gSiteTileCache;
 
 std::vector<SurfaceStructureSite> tileSites(const WorldGen& gen, int tileX, int tileZ)
 {
-    const SiteCacheKey key{gen.seed(), tileX, tileZ};
+    const SiteCacheKey key{gen.memoWorld(), tileX, tileZ};
     {
         std::lock_guard lock(gSiteCacheMutex);
         if (auto it = gSiteTileCache.find(key); it != gSiteTileCache.end())
@@ -423,9 +421,9 @@ glm::ivec2 Structures::rotateOffset(glm::ivec2 o, int turns)
 EvcoDealershipCell Structures::evcoUniqueSite(const WorldGen& gen)
 {
     DealershipMemo& memo = tDealershipMemo;
-    if (memo.valid && memo.seed == gen.seed() && memo.mode == gen.mode())
+    if (memo.valid && memo.world == gen.memoWorld())
         return memo.site;
-    const auto sameWorld = [&gen](const SharedDealership& d) { return d.seed == gen.seed() && d.mode == gen.mode(); };
+    const auto sameWorld = [&gen](const SharedDealership& d) { return d.world == gen.memoWorld(); };
     {
         std::unique_lock lock(gDealershipMutex);
         for (;;) {
@@ -433,7 +431,7 @@ EvcoDealershipCell Structures::evcoUniqueSite(const WorldGen& gen)
             if (it == gDealerships.end())
                 break;
             if (it->ready) {
-                memo = {gen.seed(), gen.mode(), true, it->site};
+                memo = {gen.memoWorld(), true, it->site};
                 return memo.site;
             }
             gDealershipReady.wait(lock);
@@ -444,7 +442,7 @@ EvcoDealershipCell Structures::evcoUniqueSite(const WorldGen& gen)
             if (done != gDealerships.end())
                 gDealerships.erase(done);
         }
-        gDealerships.push_back({gen.seed(), gen.mode(), false, {}});
+        gDealerships.push_back({gen.memoWorld(), false, {}});
     }
     EvcoDealershipCell site;
     try {
@@ -466,7 +464,7 @@ EvcoDealershipCell Structures::evcoUniqueSite(const WorldGen& gen)
             }
     }
     gDealershipReady.notify_all();
-    memo = {gen.seed(), gen.mode(), true, site};
+    memo = {gen.memoWorld(), true, site};
     return site;
 }
 

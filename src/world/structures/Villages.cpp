@@ -66,18 +66,18 @@ struct VillageMemo {
 
 // Thread-local: a worker or the main thread remembers the cells it has judged,
 // since compass queries and neighbouring chunks ask the same cells again.
-// The memo holds one world seed's cells at a time.
+// The memo holds one world's cells at a time.
 thread_local std::unordered_map<uint64_t, VillageMemo> tVillageMemo;
-thread_local uint32_t tVillageMemoSeed = 0;
+thread_local uint64_t tVillageMemoWorld = ~uint64_t{0};
 constexpr size_t kVillageMemoLimit = 1u << 16;
 
 bool sunkenVillageInfo(const WorldGen& gen, int cellX, int cellZ, SunkenVillage& v)
 {
     if (gen.mode() != GenMode::Overworld)
         return false;
-    if (gen.seed() != tVillageMemoSeed) {
+    if (gen.memoWorld() != tVillageMemoWorld) {
         tVillageMemo.clear();
-        tVillageMemoSeed = gen.seed();
+        tVillageMemoWorld = gen.memoWorld();
     }
     const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(cellX)) << 32) | static_cast<uint32_t>(cellZ);
     if (auto it = tVillageMemo.find(key); it != tVillageMemo.end()) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace tevak2;
@@ -213,4 +214,45 @@ TEST(SurfaceSites, NoOverworldBeachAboveTheCoastalContinentalness)
             EXPECT_LT(gen.continentalnessAt(x, z) + 0.14f, 0.018f) << x << " " << z;
         }
     EXPECT_GT(beaches, 0);
+}
+
+// The story valley reshapes the ground near the origin, so a world with it and
+// one without share no memo even with one seed.
+TEST(SurfaceSites, TheStoryValleySwitchIsPartOfEveryMemo)
+{
+    constexpr uint32_t kSeed = 1337u;
+    constexpr int kHalf = 384; // wider than a tile query: the searched path
+    struct Key {
+        int kind, cx, cz, x, z;
+        bool operator==(const Key&) const = default;
+        bool operator<(const Key& o) const
+        {
+            return std::tie(kind, cx, cz, x, z) < std::tie(o.kind, o.cx, o.cz, o.x, o.z);
+        }
+    };
+    auto keys = [](const std::vector<SurfaceStructureSite>& sites) {
+        std::vector<Key> out;
+        for (const SurfaceStructureSite& s : sites)
+            out.push_back({static_cast<int>(s.kind), s.cell.x, s.cell.y, s.center.x, s.center.y});
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto sitesOf = [&](bool story, bool tiled) {
+        WorldGen gen(kSeed);
+        gen.dodivuvTerrain.store(story);
+        return keys(tiled ? Structures::surfaceSitesNearTiled(gen, -kHalf, kHalf, -kHalf, kHalf)
+                          : Structures::surfaceSitesNear(gen, -kHalf, kHalf, -kHalf, kHalf));
+    };
+    // Each answer from a thread that has asked nothing before.
+    std::vector<Key> with, without;
+    std::thread([&] { with = sitesOf(true, false); }).join();
+    std::thread([&] { without = sitesOf(false, false); }).join();
+    ASSERT_NE(with, without) << "the fixture needs a site that the valley moves";
+
+    std::thread([&] {
+        for (bool story : {false, true, false, true}) {
+            EXPECT_EQ(sitesOf(story, false), story ? with : without) << "searched, story " << story;
+            EXPECT_EQ(sitesOf(story, true), story ? with : without) << "tiled, story " << story;
+        }
+    }).join();
 }
