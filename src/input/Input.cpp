@@ -551,14 +551,14 @@ glm::ivec2 Input::menuDirection(glm::vec2 v)
     return glm::ivec2(0, v.y > 0.0f ? -1 : 1);
 }
 
-Input::PS Input::styleForName(const std::string& name)
+Input::PadStyle Input::styleForName(const std::string& name)
 {
     const std::string n = lowered(name);
     if (containsAny(n, {"dualsense", "dualshock", "playstation", "ps3", "ps4", "ps5", "sony"}))
-        return PS::Symbols;
+        return PadStyle::Symbols;
     if (containsAny(n, {"nintendo", "switch", "pro controller", "joy-con", "joycon"}))
-        return PS::Swapped;
-    return PS::Standard;
+        return PadStyle::Swapped;
+    return PadStyle::Standard;
 }
 
 } // namespace tevak2

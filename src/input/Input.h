@@ -22,7 +22,7 @@ namespace tevak2 {
 
 struct Input {
     // Pad style, from the pad's name: which glyphs the prompts show.
-    enum class PS : int32_t { Standard = 0, Symbols = 1, Swapped = 2 };
+    enum class PadStyle : int32_t { Standard = 0, Symbols = 1, Swapped = 2 };
 
     static constexpr int kKeyCount = 349; // the window's key codes 0..348 (util/KeyCodes.h)
     static constexpr int kMouseButtons = 8;
@@ -109,7 +109,7 @@ struct Input {
     static bool appendClipboardText(std::string& text, const char* clip, size_t maxLen);
     static glm::vec2 filterStick(glm::vec2 v, float deadZone = 0.18f);
     static glm::ivec2 menuDirection(glm::vec2 v);
-    static PS styleForName(const std::string& name);
+    static PadStyle styleForName(const std::string& name);
 
     std::unique_ptr<Device> device; // null: the scripted source
     std::array<uint8_t, kKeyCount> keyNow{};
@@ -131,12 +131,12 @@ struct Input {
     std::array<uint8_t, kPadButtons> padConsumed{};
     int32_t padSlot = -1;
     std::string padName;
-    PS padStyle = PS::Standard;
+    PadStyle padStyle = PadStyle::Standard;
     // Keys the pad gives in play: A, B, left stick, Y, D-pad down, left, up, right.
     std::array<int32_t, 8> padKeys{32, 340, 341, 69, 81, 70, 294, 84};
     std::array<int32_t, 23> bindKeys{}; // refreshed by main from the settings, one per bind
     bool forcePadStyle = false;
-    PS forcedPadStyle = PS::Standard;
+    PadStyle forcedPadStyle = PadStyle::Standard;
     bool padYMapped = true;
     std::vector<int32_t> pulseQueue;
     std::array<uint8_t, kKeyCount> forcedKeys{};

@@ -123,22 +123,23 @@ void ControllerInputTestAccess::miningTiming()
 void ControllerInputTestAccess::consoleLayout()
 {
     selftest::describe("controller families, glyph labels, Actions menu");
-    using PS = Input::PS;
+    using PadStyle = Input::PadStyle;
     struct Family {
         const char* name;
-        PS style;
+        PadStyle style;
     };
-    for (const Family& f : {Family{"DualSense Wireless Controller", PS::Symbols}, Family{"PS4 Controller", PS::Symbols},
-                            Family{"Nintendo Switch Pro Controller", PS::Swapped},
-                            Family{"Xbox Wireless Controller", PS::Standard},
-                            Family{"Logitech Gamepad F310", PS::Standard}})
+    for (const Family& f : {Family{"DualSense Wireless Controller", PadStyle::Symbols},
+                            Family{"PS4 Controller", PadStyle::Symbols},
+                            Family{"Nintendo Switch Pro Controller", PadStyle::Swapped},
+                            Family{"Xbox Wireless Controller", PadStyle::Standard},
+                            Family{"Logitech Gamepad F310", PadStyle::Standard}})
         CHECK(Input::styleForName(f.name) == f.style);
 
-    CHECK(padui::glyphLabel(padui::Glyph::A, PS::Swapped) == "B");
-    CHECK(padui::glyphLabel(padui::Glyph::Y, PS::Swapped) == "X");
-    CHECK(padui::glyphLabel(padui::Glyph::LB, PS::Symbols) == "L1");
-    CHECK(padui::glyphLabel(padui::Glyph::RT, PS::Swapped) == "ZR");
-    CHECK(padui::glyphLabel(padui::Glyph::View, PS::Standard) == "VIEW");
+    CHECK(padui::glyphLabel(padui::Glyph::A, PadStyle::Swapped) == "B");
+    CHECK(padui::glyphLabel(padui::Glyph::Y, PadStyle::Swapped) == "X");
+    CHECK(padui::glyphLabel(padui::Glyph::LB, PadStyle::Symbols) == "L1");
+    CHECK(padui::glyphLabel(padui::Glyph::RT, PadStyle::Swapped) == "ZR");
+    CHECK(padui::glyphLabel(padui::Glyph::View, PadStyle::Standard) == "VIEW");
 
     const std::vector<padui::MapRow>& map = padui::gameplayButtonMap();
     int mapped = 0;

@@ -246,17 +246,17 @@ void testCrucibleGrillsContainmentCarry()
     orange.up = {0.0f, 1.0f, 0.0f};
     orange.right = {-1.0f, 0.0f, 0.0f};
     const glm::vec3 eye(8.6f, 66.0f, 0.5f), look(1.0f, 0.0f, 0.0f);
-    const CarryHold through = carriedHoldPoint(carry, pairs, wing, eye, look, 1.8f);
-    std::printf("  held through: %d at %.2f %.2f %.2f\n", through.throughPortal ? 1 : 0, through.point.x,
-                through.point.y, through.point.z);
+    const CarriedHold through = carriedHoldPoint(carry, pairs, wing, eye, look, 1.8f);
+    std::printf("  held through: %d at %.2f %.2f %.2f\n", through.throughPortal ? 1 : 0, through.center.x,
+                through.center.y, through.center.z);
     CHECK(through.throughPortal);
-    CHECK(std::fabs(through.point.x - 5.5f) < 0.6f && through.point.z > 18.0f && through.point.z < 19.5f);
-    CHECK(glm::length(through.anchor - orange.center) < 0.6f);
-    const CarryHold beside = carriedHoldPoint(carry, pairs, wing, {8.6f, 66.0f, 6.5f}, look, 1.8f);
-    CHECK(!beside.throughPortal && beside.point.x < 9.6f);
+    CHECK(std::fabs(through.center.x - 5.5f) < 0.6f && through.center.z > 18.0f && through.center.z < 19.5f);
+    CHECK(glm::length(through.sightFrom - orange.center) < 0.6f);
+    const CarriedHold beside = carriedHoldPoint(carry, pairs, wing, {8.6f, 66.0f, 6.5f}, look, 1.8f);
+    CHECK(!beside.throughPortal && beside.center.x < 9.6f);
     const AABB subject = AABB::fromFeet(eye - glm::vec3(0.0f, 1.62f, 0.0f), body);
-    const auto spot = findPropDropSpot(carry, through.point - glm::vec3(0.0f, 0.4f, 0.0f),
-                                       mobDef(EntityType::CrucibleCube).size, subject, through.anchor, nullptr);
+    const auto spot = findPropDropSpot(carry, through.center - glm::vec3(0.0f, 0.4f, 0.0f),
+                                       mobDef(EntityType::CrucibleCube).size, subject, through.sightFrom, nullptr);
     CHECK(spot.has_value() && spot->z > 17.0f && spot->z < 20.0f);
 }
 

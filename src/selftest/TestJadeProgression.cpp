@@ -17,7 +17,7 @@ namespace {
 
 void placeProgressionPreview(World& w, const glm::ivec3& at)
 {
-    for (const JadeStructurePreview::Part& p : JadeMachines::structurePreview(BlockId::HeartAssemblerController, 0))
+    for (const StructurePreviewCell& p : JadeMachines::structurePreview(BlockId::HeartAssemblerController, 0))
         if (p.expected != BlockId::Air)
             w.setBlock(at.x + p.offset.x, at.y + p.offset.y, at.z + p.offset.z, p.expected);
 }
@@ -203,7 +203,7 @@ void checkHeartAssembler()
     CHECK(JadeMachines::structureComplete(w, controller, BlockId::HeartAssemblerController, 0));
     CHECK(JadeMachines::structureRemaining(w, controller, BlockId::HeartAssemblerController, 0).empty());
     glm::ivec3 access(0);
-    for (const JadeStructurePreview::Part& p : JadeMachines::structurePreview(BlockId::HeartAssemblerController, 0))
+    for (const StructurePreviewCell& p : JadeMachines::structurePreview(BlockId::HeartAssemblerController, 0))
         if (p.expected == BlockId::BlockKinetic && p.offset.y == 0 && p.offset.z == 0 && p.offset.x < 0)
             access = controller + p.offset;
     CHECK(access != controller);

@@ -65,12 +65,12 @@ void carryProp(ActiveWorldRefs& r)
     }
     const glm::vec3 eye = p.eyePos();
     const glm::vec3 dir = p.camera.front();
-    CarryHold hold{eye + dir * kHoldDistance, eye};
+    CarriedHold hold{eye + dir * kHoldDistance, eye};
     if (d->id != DimId::JorvPocket && r.pairs != nullptr)
         hold = carriedHoldPoint(d->world, *r.pairs, static_cast<int32_t>(d->id), eye, dir, kHoldDistance);
-    s.carryAnchor = hold.anchor;
+    s.carryAnchor = hold.sightFrom;
     e->heldByPlayer = true;
-    e->pos = hold.point - glm::vec3(0.0f, e->size.y * 0.5f, 0.0f);
+    e->pos = hold.center - glm::vec3(0.0f, e->size.y * 0.5f, 0.0f);
     e->vel = p.vel;
     e->onGround = false;
     s.propTrails.erase(s.carriedPropId);

@@ -214,7 +214,7 @@ void refreshMultiblock(BlockHookRefs& r, Dimension& d, const glm::ivec3& cell, B
     }
     if (!r.refreshWires)
         return;
-    for (const JadeStructurePreview::Part& part : JadeMachines::structurePreview(controllerBlock, facing))
+    for (const StructurePreviewCell& part : JadeMachines::structurePreview(controllerBlock, facing))
         r.refreshWires(d, controller + part.offset);
 }
 

@@ -55,7 +55,7 @@ std::optional<Controller> controllerOf(const World& w, const glm::ivec3& cell, B
 
 void refreshStructure(World& w, const Controller& c)
 {
-    for (const JadeStructurePreview::Part& part : JadeMachines::structurePreview(c.block, c.facing))
+    for (const StructurePreviewCell& part : JadeMachines::structurePreview(c.block, c.facing))
         PowerGrid::refreshConnections(w, c.cell + part.offset);
 }
 

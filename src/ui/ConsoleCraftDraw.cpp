@@ -91,7 +91,7 @@ std::string titleCase(const char* name)
 namespace {
 
 void craftButton(HudRenderer& hud, const glm::vec4& r, glm::vec2 pointer, padui::Glyph glyph, const std::string& label,
-                 bool enabled, bool pad, Input::PS style)
+                 bool enabled, bool pad, Input::PadStyle style)
 {
     const bool over = inside(r, pointer);
     const glm::vec4 fill = !enabled ? glm::vec4{0.52f, 0.52f, 0.52f, 1.0f}
@@ -116,7 +116,7 @@ void InventoryScreen::renderConsoleCraft(HudRenderer& hud, const Texture& items,
     const ConsoleLayout l = consoleLayout(hud.size());
     const glm::vec2 O = l.origin;
     const glm::vec2 S = l.size;
-    const Input::PS style = static_cast<Input::PS>(m_padStyle);
+    const Input::PadStyle style = static_cast<Input::PadStyle>(m_padStyle);
 
     bevel(hud, {O.x, O.y, S.x, S.y}, {0.776f, 0.776f, 0.776f, 1.0f}, 3.0f);
     const char* title = m_infernoForge ? "Inferno Forge" : (m_atTable ? "Crafting Table" : "Crafting");
@@ -154,7 +154,7 @@ void InventoryScreen::renderConsoleCraft(HudRenderer& hud, const Texture& items,
 
 void InventoryScreen::drawConsoleTabs(HudRenderer& hud, const Texture& items, const ConsoleLayout& l)
 {
-    const Input::PS style = static_cast<Input::PS>(m_padStyle);
+    const Input::PadStyle style = static_cast<Input::PadStyle>(m_padStyle);
     padui::glyph(hud, l.origin.x + 22.0f, l.origin.y + 66.0f, 34.0f, padui::Glyph::LB, style, 1.0f);
     for (size_t i = 0; i < l.tabs.size(); ++i) {
         const glm::vec4& T = l.tabs[i];
@@ -277,7 +277,7 @@ void InventoryScreen::drawConsoleDetails(HudRenderer& hud, const Texture& items,
 
     const bool can = Crafting::canCraft(r, m_inventory, m_atTable, m_infernoForge);
     const int most = can ? Crafting::maxCrafts(r, m_inventory, m_atTable, m_infernoForge) : 0;
-    const Input::PS style = static_cast<Input::PS>(m_padStyle);
+    const Input::PadStyle style = static_cast<Input::PadStyle>(m_padStyle);
     craftButton(hud, l.craftButton, m_pointer, padui::Glyph::A, "Craft", can, m_padActive, style);
     craftButton(hud, l.craftAllButton, m_pointer, padui::Glyph::X,
                 most >= 2 ? "Craft all (" + std::to_string(most) + ")" : std::string("Craft all"), most >= 2,

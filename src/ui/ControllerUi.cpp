@@ -55,7 +55,7 @@ const glm::vec3 kFaceColours[][3] = {
 static_assert(std::size(kFaceColours) == 4);
 // clang-format on
 
-int styleIndex(Input::PS style)
+int styleIndex(Input::PadStyle style)
 {
     const int s = static_cast<int>(style);
     return s >= 0 && s <= 2 ? s : 0;
@@ -84,7 +84,7 @@ void stroke(HudRenderer& hud, glm::vec2 p, glm::vec2 q, float s, const glm::vec4
     hud.quad(p + n, q + n, q - n, p - n, colour);
 }
 
-void faceButton(HudRenderer& hud, glm::vec2 c, float size, int g, int st, Input::PS style, float alpha)
+void faceButton(HudRenderer& hud, glm::vec2 c, float size, int g, int st, Input::PadStyle style, float alpha)
 {
     const float R = size * 0.5f;
     const glm::vec3 face = kFaceColours[g][st];
@@ -153,7 +153,7 @@ void dpad(HudRenderer& hud, glm::vec2 c, float size, int g, float alpha)
     }
 }
 
-void key(HudRenderer& hud, float x, float y, float size, Glyph g, Input::PS style, float alpha)
+void key(HudRenderer& hud, float x, float y, float size, Glyph g, Input::PadStyle style, float alpha)
 {
     const bool trigger = g == Glyph::LT || g == Glyph::RT;
     const float w = glyphWidth(hud, g, style, size);
@@ -166,7 +166,7 @@ void key(HudRenderer& hud, float x, float y, float size, Glyph g, Input::PS styl
 
 } // namespace
 
-std::string glyphLabel(Glyph g, Input::PS style)
+std::string glyphLabel(Glyph g, Input::PadStyle style)
 {
     const int i = static_cast<int>(g);
     if (i < 0 || i > 18)
@@ -174,7 +174,7 @@ std::string glyphLabel(Glyph g, Input::PS style)
     return kGlyphLabels[i][styleIndex(style)];
 }
 
-float glyphWidth(const HudRenderer& hud, Glyph g, Input::PS style, float size)
+float glyphWidth(const HudRenderer& hud, Glyph g, Input::PadStyle style, float size)
 {
     const int i = static_cast<int>(g);
     if ((i >= 0 && i <= 3) || (i >= 8 && i <= 16))
@@ -183,7 +183,7 @@ float glyphWidth(const HudRenderer& hud, Glyph g, Input::PS style, float size)
     return std::max(1.15f * size, w + 0.55f * size);
 }
 
-void glyph(HudRenderer& hud, float x, float y, float size, Glyph g, Input::PS style, float alpha)
+void glyph(HudRenderer& hud, float x, float y, float size, Glyph g, Input::PadStyle style, float alpha)
 {
     const int i = static_cast<int>(g);
     const glm::vec2 c{x + size * 0.5f, y + size * 0.5f};
@@ -197,7 +197,7 @@ void glyph(HudRenderer& hud, float x, float y, float size, Glyph g, Input::PS st
         key(hud, x, y, size, g, style, alpha);
 }
 
-float promptBarWidth(const HudRenderer& hud, const std::vector<Prompt>& prompts, Input::PS style, float size)
+float promptBarWidth(const HudRenderer& hud, const std::vector<Prompt>& prompts, Input::PadStyle style, float size)
 {
     float w = 0.0f;
     for (size_t i = 0; i < prompts.size(); ++i) {
@@ -209,7 +209,7 @@ float promptBarWidth(const HudRenderer& hud, const std::vector<Prompt>& prompts,
 }
 
 float promptBar(HudRenderer& hud, float rightX, float centreY, const std::vector<Prompt>& prompts,
-                Input::PS style, float alpha, float size)
+                Input::PadStyle style, float alpha, float size)
 {
     const float W = promptBarWidth(hud, prompts, style, size);
     const float scale = size / 26.0f;
@@ -338,7 +338,7 @@ int ActionMenu::navigate(const Nav& nav, glm::vec2 pointerPos, bool click)
     return 0;
 }
 
-void ActionMenu::render(HudRenderer& hud, Input::PS style, float t)
+void ActionMenu::render(HudRenderer& hud, Input::PadStyle style, float t)
 {
     if (!m_open)
         return;

@@ -61,14 +61,14 @@ struct Action {
 };
 
 // Styles other than the three families read as the standard one.
-std::string glyphLabel(Glyph glyph, Input::PS style);
-float glyphWidth(const HudRenderer& hud, Glyph glyph, Input::PS style, float size);
+std::string glyphLabel(Glyph glyph, Input::PadStyle style);
+float glyphWidth(const HudRenderer& hud, Glyph glyph, Input::PadStyle style, float size);
 // One glyph in the square (x, y, size, size); keys and pills are wider.
-void glyph(HudRenderer& hud, float x, float y, float size, Glyph glyph, Input::PS style, float alpha);
-float promptBarWidth(const HudRenderer& hud, const std::vector<Prompt>& prompts, Input::PS style, float size);
+void glyph(HudRenderer& hud, float x, float y, float size, Glyph glyph, Input::PadStyle style, float alpha);
+float promptBarWidth(const HudRenderer& hud, const std::vector<Prompt>& prompts, Input::PadStyle style, float size);
 // Draws the bar ending at rightX; returns its width.
 float promptBar(HudRenderer& hud, float rightX, float centreY, const std::vector<Prompt>& prompts,
-                Input::PS style, float alpha, float size);
+                Input::PadStyle style, float alpha, float size);
 void pointer(HudRenderer& hud, glm::vec2 tip);
 // The 18 rows of the gameplay button layout.
 const std::vector<MapRow>& gameplayButtonMap();
@@ -99,7 +99,7 @@ public:
     int update(Input& input, glm::vec2 pointer, bool click);
     // The same on navigation handed in (presses are not consumed).
     int navigate(const Nav& nav, glm::vec2 pointer, bool click);
-    void render(HudRenderer& hud, Input::PS style, float time);
+    void render(HudRenderer& hud, Input::PadStyle style, float time);
     Rect panelRect(glm::vec2 view) const;
     Rect rowRect(glm::vec2 view, int i) const;
 

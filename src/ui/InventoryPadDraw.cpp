@@ -50,7 +50,7 @@ void InventoryScreen::drawPadOverlays(HudRenderer& hud, float clock, int focused
 
     if (m_padActive) {
         const std::vector<padui::Prompt> prompts = padPrompts();
-        const Input::PS style = static_cast<Input::PS>(m_padStyle);
+        const Input::PadStyle style = static_cast<Input::PadStyle>(m_padStyle);
         const float w = padui::promptBarWidth(hud, prompts, style, 24.0f);
         const float x = std::max((W - w) / 2.0f, 212.0f);
         hud.roundedRect(x - 12.0f, 4.0f, w + 24.0f, 34.0f, 10.0f, {0.0f, 0.0f, 0.0f, 0.72f});

@@ -66,6 +66,31 @@ bool isToolLike(ItemId id)
     }
 }
 
+bool creativeCategoryAccepts(ItemId item, int category)
+{
+    const ItemDef& d = ItemRegistry::get(item);
+    switch (category) {
+    case 1:
+        return d.isBlock;
+    case 2:
+        return d.tool != ToolType::None || isToolLike(item);
+    case 3:
+        return d.armorSlot != 0 || d.shield || d.tool == ToolType::Sword || item == items::Bow ||
+               item == items::WolfSpiritTome || d.attackDamage > 1.5f;
+    case 4:
+        return d.foodPoints != 0 || item == items::AnimalFeed;
+    case 5:
+        return !d.isBlock && d.tool == ToolType::None && d.armorSlot == 0 && !d.shield && d.foodPoints == 0 &&
+               !isSpawnEgg(item);
+    case 6:
+        return isSpawnEgg(item);
+    case 7:
+        return TechScan::isTechItem(item);
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 InventoryScreen::InventoryScreen(Inventory& inventory, Settings& settings)
@@ -303,27 +328,7 @@ void InventoryScreen::doFurnaceTake()
 
 bool InventoryScreen::creativeCategoryContains(uint16_t item, int category)
 {
-    const ItemDef& d = ItemRegistry::get(item);
-    switch (category) {
-    case 1:
-        return d.isBlock;
-    case 2:
-        return d.tool != ToolType::None || isToolLike(item);
-    case 3:
-        return d.armorSlot != 0 || d.shield || d.tool == ToolType::Sword || item == items::Bow ||
-               item == items::WolfSpiritTome || d.attackDamage > 1.5f;
-    case 4:
-        return d.foodPoints != 0 || item == items::AnimalFeed;
-    case 5:
-        return !d.isBlock && d.tool == ToolType::None && d.armorSlot == 0 && !d.shield && d.foodPoints == 0 &&
-               !isSpawnEgg(item);
-    case 6:
-        return isSpawnEgg(item);
-    case 7:
-        return TechScan::isTechItem(item);
-    default:
-        return true;
-    }
+    return creativeCategoryAccepts(item, category);
 }
 
 void InventoryScreen::enableBoardPersistence(const std::string& path)

@@ -156,7 +156,7 @@ TEST(Input, PadInPlayAndUsingPad)
     EXPECT_TRUE(in.keyPressed(32));
     EXPECT_TRUE(in.mouseDown(0));
     EXPECT_TRUE(in.usingPad);
-    EXPECT_EQ(in.padStyle, Input::PS::Symbols);
+    EXPECT_EQ(in.padStyle, Input::PadStyle::Symbols);
 
     // The mouse moving more than three points in a menu hands control back.
     in.scripted.captured = false;
@@ -210,13 +210,13 @@ TEST(Input, StickAndNameRules)
 
     struct NameCase {
         const char* name;
-        Input::PS style;
+        Input::PadStyle style;
     };
-    for (const NameCase& c : {NameCase{"DualSense Wireless Controller", Input::PS::Symbols},
-                              NameCase{"PS4 Controller", Input::PS::Symbols},
-                              NameCase{"Nintendo Switch Pro Controller", Input::PS::Swapped},
-                              NameCase{"Xbox Wireless Controller", Input::PS::Standard},
-                              NameCase{"Logitech Gamepad F310", Input::PS::Standard}}) {
+    for (const NameCase& c : {NameCase{"DualSense Wireless Controller", Input::PadStyle::Symbols},
+                              NameCase{"PS4 Controller", Input::PadStyle::Symbols},
+                              NameCase{"Nintendo Switch Pro Controller", Input::PadStyle::Swapped},
+                              NameCase{"Xbox Wireless Controller", Input::PadStyle::Standard},
+                              NameCase{"Logitech Gamepad F310", Input::PadStyle::Standard}}) {
         EXPECT_EQ(Input::styleForName(c.name), c.style) << c.name;
     }
 }

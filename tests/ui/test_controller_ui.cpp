@@ -29,9 +29,9 @@ using uitest::only;
 namespace {
 
 // The three controller families: letters, shapes, swapped letters.
-constexpr auto kStandard = Input::PS::Standard;
-constexpr auto kSymbols = Input::PS::Symbols;
-constexpr auto kSwapped = Input::PS::Swapped;
+constexpr auto kStandard = Input::PadStyle::Standard;
+constexpr auto kSymbols = Input::PadStyle::Symbols;
+constexpr auto kSwapped = Input::PadStyle::Swapped;
 
 std::vector<Action> actionList(int n)
 {
@@ -59,7 +59,7 @@ TEST(PadGlyphs, LabelsFollowTheControllerFamily)
 {
     struct Case {
         PadGlyph glyph;
-        Input::PS style;
+        Input::PadStyle style;
         const char* label;
     };
     const Case cases[] = {
@@ -70,7 +70,7 @@ TEST(PadGlyphs, LabelsFollowTheControllerFamily)
         {PadGlyph::Menu, kStandard, "MENU"},  {PadGlyph::Menu, kSymbols, "OPTIONS"}, {PadGlyph::Menu, kSwapped, "+"},
         {PadGlyph::LS, kSymbols, "L3"},      {PadGlyph::RStick, kSymbols, "R"},     {PadGlyph::Dpad, kStandard, ""},
         {PadGlyph::Dpad, kSymbols, ""},      {PadGlyph::Dpad, kSwapped, ""},      {PadGlyph::DpadUp, kSwapped, ""},
-        {PadGlyph::B, static_cast<Input::PS>(7), "B"},               {static_cast<PadGlyph>(19), kStandard, ""},
+        {PadGlyph::B, static_cast<Input::PadStyle>(7), "B"},               {static_cast<PadGlyph>(19), kStandard, ""},
         {static_cast<PadGlyph>(-1), kSymbols, ""},
     };
     for (const Case& c : cases)
@@ -93,7 +93,7 @@ TEST(PadGlyphs, WidthsAndTheGameplayTable)
     EXPECT_EQ(&map, &gameplayButtonMap());
     for (const MapRow& row : map) {
         EXPECT_NE(row.glyph, PadGlyph::Dpad);
-        for (Input::PS style : {kStandard, kSymbols, kSwapped}) {
+        for (Input::PadStyle style : {kStandard, kSymbols, kSwapped}) {
             glyph(c.hud, 100, 100, 26, row.glyph, style, 1.0f);
             const std::vector<Shape> s = c.take();
             EXPECT_GE(s.size(), 2u) << row.action;

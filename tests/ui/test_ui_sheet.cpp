@@ -94,8 +94,8 @@ std::vector<Box> drawSheet(UIContext& ui, HudRenderer& hud, float t)
     menukit::hand(hud, 1060, 350, t, 1.0f);
 
     // Controller glyphs in the three families, and a prompt bar.
-    const Input::PS styles[] = {Input::PS::Standard, Input::PS::Symbols,
-                                Input::PS::Swapped};
+    const Input::PadStyle styles[] = {Input::PadStyle::Standard, Input::PadStyle::Symbols,
+                                Input::PadStyle::Swapped};
     for (int s = 0; s < 3; ++s) {
         float x = 40;
         const float y = 490 + static_cast<float>(s) * 40;

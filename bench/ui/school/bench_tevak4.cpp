@@ -18,7 +18,7 @@ void BM_Tevak4PlayingFrame(benchmark::State& state)
     AudioManager audio;
     g.debugBeginRun(0.0);
     g.debugGiveNotebooks(7);
-    g.teacher = {3.5f, 1.5f};
+    g.teacherPos = {3.5f, 1.5f};
     double now = 0.0;
     for (auto _ : state) {
         now += 0.016;
@@ -27,7 +27,7 @@ void BM_Tevak4PlayingFrame(benchmark::State& state)
             state.PauseTiming();
             g.debugBeginRun(now);
             g.debugGiveNotebooks(7);
-            g.teacher = {3.5f, 1.5f};
+            g.teacherPos = {3.5f, 1.5f};
             state.ResumeTiming();
         }
     }

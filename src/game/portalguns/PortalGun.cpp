@@ -203,8 +203,8 @@ bool portalTravelAllowed(const PortalGunState&)
     return true;
 }
 
-CarryHold carriedHoldPoint(const World& world, const std::array<PortalPair, 9>& pairs, int32_t dim, const glm::vec3& eye,
-                           const glm::vec3& dir, float distance)
+CarriedHold carriedHoldPoint(const World& world, const std::array<PortalPair, 9>& pairs, int32_t dim,
+                             const glm::vec3& eye, const glm::vec3& dir, float distance)
 {
     const glm::vec3 end = eye + dir * distance;
     for (const PortalPair& pair : pairs) {

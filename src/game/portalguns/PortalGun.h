@@ -75,14 +75,14 @@ bool portalTravelAllowed(const PortalGunState&);
 // pair of the arsenal when the sight line passes an opening, pulled back from
 // blocks. sightFrom is where the prop is seen from (the eye, or just in front
 // of the exit).
-struct CarryHold {
-    glm::vec3 point{0.0f};
-    glm::vec3 anchor{0.0f}; // sightFrom
+struct CarriedHold {
+    glm::vec3 center{0.0f};
+    glm::vec3 sightFrom{0.0f};
     bool throughPortal = false;
 };
 class World;
-CarryHold carriedHoldPoint(const World& world, const std::array<PortalPair, 9>& pairs, int32_t dim, const glm::vec3& eye,
-                           const glm::vec3& dir, float distance);
+CarriedHold carriedHoldPoint(const World& world, const std::array<PortalPair, 9>& pairs, int32_t dim,
+                             const glm::vec3& eye, const glm::vec3& dir, float distance);
 
 // The lo and hi cells of a chamber, which a prop set down inside must not leave.
 struct DropBounds {

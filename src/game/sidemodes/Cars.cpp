@@ -13,7 +13,7 @@ namespace tevak2 {
 
 namespace {
 
-constexpr CarTuning kCarTunings[kCarModelCount] = {
+constexpr CarTuning kTunings[kCarModelCount] = {
     {22.0f, 8.0f, 34.0f, 11.5f, 21.0f, 34.0f, 22.0f, 2.2f, 2.0f, 42.0f, 16.0f, 4.1f, 26.0f, 16.0f},
     {25.0f, 8.5f, 39.0f, 11.0f, 20.0f, 33.0f, 25.0f, 2.5f, 2.2f, 39.0f, 14.0f, 4.35f, 26.0f, 15.0f},
     {30.0f, 9.0f, 46.0f, 13.0f, 23.0f, 36.0f, 30.0f, 2.6f, 2.3f, 36.0f, 11.0f, 4.4f, 24.0f, 13.0f},
@@ -137,7 +137,7 @@ bool carMove(Car& car, const CarTuning& t, const CarWorldProbe& probe, int yHint
 
 const CarTuning& carTuning(int model)
 {
-    return kCarTunings[model >= 0 && model < kCarModelCount ? model : 0];
+    return kTunings[model >= 0 && model < kCarModelCount ? model : 0];
 }
 
 const char* carModelName(int model)

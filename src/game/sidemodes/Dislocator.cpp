@@ -350,7 +350,7 @@ DislocatorPose dislocatorPose(const DislocatorState& s, float time)
                             : out.leftHand.pos + gunRot * glm::vec3(0.0f, 0.03f, -0.02f);
 
     const float vialLevel = s.slosh + 0.35f * squeeze * std::sin(18.0f * time) + 0.05f * std::sin(2.3f * time);
-    const float handLevel = s.slosh + 0.35f * squeeze * std::sin(18.0f * time) +
+    const float handVialLevel = s.slosh + 0.35f * squeeze * std::sin(18.0f * time) +
                             0.05f * std::sin(2.3f * time + 1.4f) - 0.25f * tap;
     const float ear = s.ear + 0.45f * squeeze * std::sin(21.0f * time);
     const float idleTwitch = std::fmod(std::max(time, 0.0f), 4.3f) > 4.15f ? 1.0f : 0.0f;
@@ -365,7 +365,7 @@ DislocatorPose dislocatorPose(const DislocatorState& s, float time)
     look.blink = std::max(idleTwitch, muzzle);
     look.vialOffset = vialDraw;
     // The springs swing around 0.22; the model's vial reads 0..1, full near 0.6.
-    look.vialLevel = std::clamp(vialFill * (0.38f + (attached ? vialLevel : handLevel)), 0.0f, 1.0f);
+    look.vialLevel = std::clamp(vialFill * (0.38f + (attached ? vialLevel : handVialLevel)), 0.0f, 1.0f);
     look.flash = muzzle;
     look.drip = std::clamp(s.flash, 0.0f, 1.0f);
     look.vialAttached = attached;

@@ -245,7 +245,7 @@ void multiblockGuide(Session& s, const Dimension& d)
     const BlockId hit = d.world.getBlock(cell.x, cell.y, cell.z);
     const BlockId held = s.controller ? s.controller->held() : BlockId::Air;
     JadeStructurePreview& guide = s.play.jadeGuide;
-    std::vector<JadeStructurePreview::Part> remaining;
+    std::vector<StructurePreviewCell> remaining;
     const bool placed = JadeMachines::isMultiblockController(hit);
     if (placed) {
         const int facing = d.world.getBlockState(cell.x, cell.y, cell.z) & 3;
@@ -253,7 +253,7 @@ void multiblockGuide(Session& s, const Dimension& d)
         guide.block = hit;
         guide.rotation = static_cast<uint8_t>(facing);
         for (const auto& [block, count] : JadeMachines::structureRemaining(d.world, cell, hit, facing))
-            remaining.insert(remaining.end(), static_cast<size_t>(count), JadeStructurePreview::Part{{0, 0, 0}, block});
+            remaining.insert(remaining.end(), static_cast<size_t>(count), StructurePreviewCell{{0, 0, 0}, block});
     } else if (JadeMachines::isMultiblockController(held)) {
         guide.anchor = cell + s.play.hit.normal;
         guide.block = held;
@@ -502,10 +502,10 @@ int32_t dropCount(const ItemStack& stack, bool whole)
     return whole ? stack.count : 1;
 }
 
-std::string structureBlockList(const std::vector<JadeStructurePreview::Part>& parts)
+std::string structureBlockList(const std::vector<StructurePreviewCell>& parts)
 {
     std::array<int32_t, kBlockCount> counts{};
-    for (const JadeStructurePreview::Part& part : parts) {
+    for (const StructurePreviewCell& part : parts) {
         const auto id = static_cast<size_t>(part.expected);
         if (id < counts.size())
             ++counts[id];

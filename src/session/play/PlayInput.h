@@ -83,7 +83,7 @@ int32_t pickLivingMob(const std::vector<Entity>& entities, const glm::vec3& eye,
 
 // A structure's block list for the chat: each block once, in block id order,
 // with its count ("stone x4, glass x2"); "nothing" for none.
-std::string structureBlockList(const std::vector<JadeStructurePreview::Part>& parts);
+std::string structureBlockList(const std::vector<StructurePreviewCell>& parts);
 
 // Whether the right button may use the world in this mode: never in Spectator,
 // in Ultra only with Alt held.

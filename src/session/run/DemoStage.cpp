@@ -245,8 +245,9 @@ void stageSessionStartScenes(Session& s)
         stageDodivuvBeat(s, a.dodivuv);
     if (!a.pad.empty()) {
         s.input.forcePadStyle = true;
-        s.input.forcedPadStyle = a.pad == "ps" ? Input::PS::Symbols : a.pad == "switch" ? Input::PS::Swapped
-                                                                                       : Input::PS::Standard;
+        s.input.forcedPadStyle = a.pad == "ps"       ? Input::PadStyle::Symbols
+                                 : a.pad == "switch" ? Input::PadStyle::Swapped
+                                                     : Input::PadStyle::Standard;
         s.input.padStyle = s.input.forcedPadStyle;
     }
     if (a.padActions) {

@@ -78,17 +78,17 @@ void stageGuideSet(Session& s, int h0)
     guide = JadeStructurePreview{};
     guide.active = true;
     guide.block = static_cast<BlockId>(301);
-    for (const JadeStructurePreview::Part& p : JadeMachines::structurePreview(guide.block, 0))
+    for (const StructurePreviewCell& p : JadeMachines::structurePreview(guide.block, 0))
         guide.parts.push_back(p);
     int lowest = 0;
-    for (const JadeStructurePreview::Part& p : guide.parts)
+    for (const StructurePreviewCell& p : guide.parts)
         lowest = std::min(lowest, p.offset.y);
     guide.anchor = {0, h0 + 2 - lowest, 0};
     s.play.screens.multiblockGuide = true;
     World& w = currentDimension(s.world)->world;
     w.setBlock(guide.anchor.x, guide.anchor.y, guide.anchor.z, guide.block);
     int built = 0;
-    for (const JadeStructurePreview::Part& p : guide.parts) {
+    for (const StructurePreviewCell& p : guide.parts) {
         if (p.offset == glm::ivec3(0) || p.expected == BlockId::Air)
             continue;
         if (built >= 6)

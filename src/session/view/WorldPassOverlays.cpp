@@ -172,7 +172,7 @@ void addPath(SelectionRenderer& sel, const Entity& e)
 void addJadePreview(WorldPassContext& ctx, const WorldPassFrame& f, SelectionRenderer& sel,
                     const JadeStructurePreview& preview)
 {
-    for (const JadeStructurePreview::Part& part : preview.parts) {
+    for (const StructurePreviewCell& part : preview.parts) {
         const glm::ivec3 p = preview.anchor + part.offset;
         const BlockId w = f.world->getBlock(p.x, p.y, p.z);
         const bool expectAir = part.expected == BlockId::Air;

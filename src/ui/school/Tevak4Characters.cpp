@@ -75,31 +75,31 @@ void Tevak4Game::teacherTick(AudioManager& audio, float)
 {
     if (!teacherIsAwake || clock < teacherNextStep)
         return;
-    teacher = crowdCentre(bfsStep(crowdCell(teacher), crowdCell(player)));
-    teacherNextStep = clock + stepInterval(angerOf(notebookCount, wrongAnswers, lockedExits));
-    teacherLastStep = clock;
-    const float v = std::clamp(1.0f - crowdLength(teacher - player) / 16.0f, 0.0f, 1.0f);
+    teacherPos = crowdCentre(bfsStep(crowdCell(teacherPos), crowdCell(player)));
+    teacherNextStep = clock + stepInterval(angerOf(notebookCount, wrongAnswers, exitsClosed));
+    teacherSlapTime = clock;
+    const float v = std::clamp(1.0f - crowdLength(teacherPos - player) / 16.0f, 0.0f, 1.0f);
     if (v > 0.02f)
         audio.play(SoundId::RulerSlap, 0.12f + 0.88f * v);
 }
 
 void Tevak4Game::principalTick(AudioManager& audio, float dt)
 {
-    const glm::ivec2 at = crowdCell(principal);
+    const glm::ivec2 at = crowdCell(principalPos);
     if (principalTarget == kNoCell || at == principalTarget) {
         const glm::ivec2 t = randomTarget(at, "u.");
         if (t != kNoCell)
             principalTarget = t;
     }
     // Without a new target he keeps the old one and, standing on it, stays put.
-    if (principalTarget != kNoCell && crowdCell(principal) != principalTarget)
-        glide(principal, principalTarget, 1.06f, dt);
-    if (clock < principalIgnoreUntil || curPhase != Phase::Playing || crowdLength(player - principal) > 8.5f ||
-        !seesPlayer(principal))
+    if (principalTarget != kNoCell && crowdCell(principalPos) != principalTarget)
+        glide(principalPos, principalTarget, 1.06f, dt);
+    if (clock < principalNext || curPhase != Phase::Playing || crowdLength(player - principalPos) > 8.5f ||
+        !seesPlayer(principalPos))
         return;
     const glm::ivec2 pc = crowdCell(player);
     const char g = mapCell(pc.x, pc.y);
-    const bool lounge = g == 'F' || ((g == 'O' || g == 'J') && detentionEnd <= clock);
+    const bool lounge = g == 'F' || ((g == 'O' || g == 'J') && detentionUntil <= clock);
     const char* reason = nullptr;
     if (running && moving && stamina > 0.0f)
         reason = "NO RUNNING IN MY HALLS.";
@@ -113,12 +113,12 @@ void Tevak4Game::sendToDetention(AudioManager& audio, const char* reason)
 {
     const glm::ivec2 seat = findGlyph('J', 0);
     player = crowdCentre(seat);
-    lastCell = seat;
+    playerCell = seat;
     const int seconds = 15 + 10 * detentions;
     ++detentions;
-    principalIgnoreUntil = clock + seconds + 6.0;
+    principalNext = clock + seconds + 6.0;
     frozenUntil = clock + 0.6;
-    detentionEnd = clock + seconds;
+    detentionUntil = clock + seconds;
     audio.playMenuSweep(1500.0f, 2100.0f, 0.14f, 0.3f);
     audio.playMenuSweep(1500.0f, 2100.0f, 0.3f, 0.3f);
     say("THE PRINCIPAL", std::string(reason) + " " + std::to_string(seconds) + " SECONDS DETENTION.", 3.6);
@@ -128,21 +128,21 @@ void Tevak4Game::skipsyTick(AudioManager& audio, float dt)
 {
     if (curPhase == Phase::JumpRope)
         return;
-    const glm::ivec2 at = crowdCell(skipsy);
+    const glm::ivec2 at = crowdCell(skipsyPos);
     if (skipsyTarget == kNoCell || at == skipsyTarget) {
         const glm::ivec2 t = randomTarget(at, ".");
         if (t != kNoCell)
             skipsyTarget = t;
     }
-    if (skipsyTarget != kNoCell && crowdCell(skipsy) != skipsyTarget)
-        glide(skipsy, skipsyTarget, 0.82f, dt);
-    if (curPhase != Phase::Playing || clock < skipsyCooldownUntil || detentionEnd > clock ||
-        crowdLength(player - skipsy) > 2.3f || !seesPlayer(skipsy))
+    if (skipsyTarget != kNoCell && crowdCell(skipsyPos) != skipsyTarget)
+        glide(skipsyPos, skipsyTarget, 0.82f, dt);
+    if (curPhase != Phase::Playing || clock < skipsyNext || detentionUntil > clock ||
+        crowdLength(player - skipsyPos) > 2.3f || !seesPlayer(skipsyPos))
         return;
     for (ItemKind& slot : slots)
         if (slot == ItemKind::SafetyScissors) {
             slot = ItemKind::None;
-            skipsyCooldownUntil = clock + 1e9;
+            skipsyNext = clock + 1e9;
             audio.play(SoundId::Pickup, 0.6f);
             say("SKIPSY", "MY ROPE! SNIPPED! I'LL REMEMBER THIS.", 3.2);
             return;
@@ -157,20 +157,20 @@ void Tevak4Game::skipsyTick(AudioManager& audio, float dt)
 
 void Tevak4Game::sweepTick(AudioManager& audio, float dt)
 {
-    if (clock >= nextSweep && clock >= sweepEnd) {
-        sweepEnd = clock + 14.0;
+    if (clock >= nextSweep && clock >= sweepUntil) {
+        sweepUntil = clock + 14.0;
         const uint32_t s = xorshift32(rng);
         rng = s;
         nextSweep = clock + 46.0 + static_cast<double>(s % 30u);
-        sweeper = sweeperHome;
+        sweeperPos = sweeperHome;
         sweepDir = {0.0f, 1.0f};
         say("BROOM BOT", "SWOOOOSH.", 2.6);
     }
-    if (clock >= sweepEnd)
+    if (clock >= sweepUntil)
         return;
-    const glm::vec2 next = sweeper + sweepDir * (3.4f * dt);
+    const glm::vec2 next = sweeperPos + sweepDir * (3.4f * dt);
     if (crowdWalkable(next + sweepDir * 0.35f)) {
-        sweeper = next;
+        sweeperPos = next;
     } else {
         const uint32_t r = xorshift32(rng);
         rng = r;
@@ -178,47 +178,48 @@ void Tevak4Game::sweepTick(AudioManager& audio, float dt)
         const glm::vec2 b{-sweepDir.y, -sweepDir.x};
         const glm::vec2 tries[3] = {(r % 2u) == 0 ? a : b, (r % 2u) == 0 ? b : a, -sweepDir};
         for (const glm::vec2 c : tries)
-            if (crowdWalkable(sweeper + c * 0.85f)) {
+            if (crowdWalkable(sweeperPos + c * 0.85f)) {
                 sweepDir = c;
                 break;
             }
     }
-    if (crowdLength(sweeper - player) < 0.7f && curPhase == Phase::Playing)
+    if (crowdLength(sweeperPos - player) < 0.7f && curPhase == Phase::Playing)
         player = slideMove(player, sweepDir * (3.2f * dt), 0.27f, {}, nullptr, nullptr);
-    if (crowdLength(sweeper - teacher) < 0.8f && teacherIsAwake)
-        teacher = crowdCentre(pushAlong(crowdCell(teacher), sweepDir, 2));
+    if (crowdLength(sweeperPos - teacherPos) < 0.8f && teacherIsAwake)
+        teacherPos = crowdCentre(pushAlong(crowdCell(teacherPos), sweepDir, 2));
     if (std::fmod(clock, 0.6) < dt)
-        audio.play(SoundId::TornadoGust, 0.5f * std::clamp(1.0f - crowdLength(sweeper - player) / 16.0f, 0.0f, 1.0f));
+        audio.play(SoundId::TornadoGust,
+                   0.5f * std::clamp(1.0f - crowdLength(sweeperPos - player) / 16.0f, 0.0f, 1.0f));
 }
 
 void Tevak4Game::hugbotTick(AudioManager& audio, float dt)
 {
     if (clock < hugUntil) {
-        const glm::vec2 d = teacher - player;
+        const glm::vec2 d = teacherPos - player;
         const float len = crowdLength(d);
         if (len > 0.3f)
             player = slideMove(player, d / len * dt, 0.27f, {}, nullptr, nullptr);
-        const glm::vec2 away = hugbot - player;
+        const glm::vec2 away = hugbotPos - player;
         const float awayLen = crowdLength(away);
         if (awayLen > 0.0001f)
-            hugbot = player + away / awayLen * 0.5f;
+            hugbotPos = player + away / awayLen * 0.5f;
         return;
     }
-    const bool chasing = clock >= chaseCooldownUntil && crowdLength(player - hugbot) < 6.5f && seesPlayer(hugbot) &&
-                         curPhase == Phase::Playing;
+    const bool chasing = clock >= chaseCooldownUntil && crowdLength(player - hugbotPos) < 6.5f &&
+                         seesPlayer(hugbotPos) && curPhase == Phase::Playing;
     if (chasing) {
-        glide(hugbot, crowdCell(player), 1.35f, dt);
+        glide(hugbotPos, crowdCell(player), 1.35f, dt);
     } else {
-        const glm::ivec2 at = crowdCell(hugbot);
+        const glm::ivec2 at = crowdCell(hugbotPos);
         if (hugbotTarget == kNoCell || at == hugbotTarget) {
             const glm::ivec2 t = randomTarget(at, ".");
             if (t != kNoCell)
                 hugbotTarget = t;
         }
-        if (hugbotTarget != kNoCell && crowdCell(hugbot) != hugbotTarget)
-            glide(hugbot, hugbotTarget, 0.55f, dt);
+        if (hugbotTarget != kNoCell && crowdCell(hugbotPos) != hugbotTarget)
+            glide(hugbotPos, hugbotTarget, 0.55f, dt);
     }
-    if (chasing && crowdLength(hugbot - player) < 0.55f) {
+    if (chasing && crowdLength(hugbotPos - player) < 0.55f) {
         hugUntil = clock + 1.6;
         chaseCooldownUntil = clock + 26.0;
         frozenUntil = std::max(frozenUntil, clock + 1.6);
@@ -229,15 +230,15 @@ void Tevak4Game::hugbotTick(AudioManager& audio, float dt)
 
 void Tevak4Game::bullyTick(AudioManager&, float)
 {
-    if (tollOpen || clock < nextToll)
+    if (bullyPresent || clock < nextBully)
         return;
     const int k = countGlyph('u');
     if (k < 1)
         return;
     const uint32_t s = xorshift32(rng);
     rng = s;
-    tollSpot = findGlyph('u', static_cast<int>(s % static_cast<uint32_t>(k)));
-    tollOpen = true;
+    bullyCell = findGlyph('u', static_cast<int>(s % static_cast<uint32_t>(k)));
+    bullyPresent = true;
     say("HALL TAX", "TOLL BOOTH OPEN.", 2.4);
 }
 
@@ -245,28 +246,28 @@ void Tevak4Game::socksTick(AudioManager& audio, float dt)
 {
     if (notebookCount < kNotebooks || socksDone || curPhase != Phase::Playing)
         return;
-    const glm::vec2 d = socks - player;
+    const glm::vec2 d = socksPos - player;
     const float len = crowdLength(d);
     const bool staring = len > 0.2f && len < 8.0f &&
-                         (std::cos(yaw) * d.x + std::sin(yaw) * d.y) / len > 0.92f && seesPlayer(socks);
+                         (std::cos(playerYaw) * d.x + std::sin(playerYaw) * d.y) / len > 0.92f && seesPlayer(socksPos);
     if (staring) {
-        stareTime += dt;
+        socksStare += dt;
     } else {
-        stareTime -= 2.0f * dt;
-        if (stareTime <= 0.0f) {
-            stareTime = 0.0f;
+        socksStare -= 2.0f * dt;
+        if (socksStare <= 0.0f) {
+            socksStare = 0.0f;
             return;
         }
     }
-    if (stareTime <= 0.55f)
+    if (socksStare <= 0.55f)
         return;
     socksDone = true;
-    stareTime = 0.0f;
-    const glm::ivec2 t = crowdCell(teacher);
+    socksStare = 0.0f;
+    const glm::ivec2 t = crowdCell(teacherPos);
     for (const glm::ivec2 o : {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1)})
         if (crowdWalkable(crowdCentre(t + o))) {
             player = crowdCentre(t + o);
-            lastCell = t + o;
+            playerCell = t + o;
             break;
         }
     audio.playMenuSweep(1800.0f, 300.0f, 0.5f, 0.5f);
@@ -290,21 +291,21 @@ void Tevak4Game::jetTick(AudioManager& audio, float dt)
         audio.play(SoundId::Splash, 0.6f);
         jetActive = false;
     };
-    if (teacherIsAwake && crowdLength(teacher - jetPos) < 0.6f) {
-        knock(teacher);
+    if (teacherIsAwake && crowdLength(teacherPos - jetPos) < 0.6f) {
+        knock(teacherPos);
         teacherNextStep = clock + 2.2;
         say("MR. HUE", "MY CHALK HAND. SOAKED.", 2.6);
-    } else if (crowdLength(principal - jetPos) < 0.6f) {
-        knock(principal);
-        principalIgnoreUntil = std::max(principalIgnoreUntil, clock + 8.0);
+    } else if (crowdLength(principalPos - jetPos) < 0.6f) {
+        knock(principalPos);
+        principalNext = std::max(principalNext, clock + 8.0);
         say("THE PRINCIPAL", "SODA'D.", 2.0);
-    } else if (crowdLength(hugbot - jetPos) < 0.6f) {
-        knock(hugbot);
+    } else if (crowdLength(hugbotPos - jetPos) < 0.6f) {
+        knock(hugbotPos);
         chaseCooldownUntil = std::max(chaseCooldownUntil, clock + 12.0);
         say("HUG UNIT", "SODA'D.", 2.0);
-    } else if (crowdLength(skipsy - jetPos) < 0.6f) {
-        knock(skipsy);
-        skipsyCooldownUntil = std::max(skipsyCooldownUntil, clock + 20.0);
+    } else if (crowdLength(skipsyPos - jetPos) < 0.6f) {
+        knock(skipsyPos);
+        skipsyNext = std::max(skipsyNext, clock + 20.0);
         say("SKIPSY", "SODA'D.", 2.0);
     }
 }

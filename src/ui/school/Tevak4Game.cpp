@@ -44,21 +44,21 @@ Tevak4Game::Tevak4Game() = default;
 void Tevak4Game::start(double now, bool altar, const glm::ivec3& at)
 {
     Texture keptSheet = std::move(sheet);
-    Texture keptPicture = std::move(picture);
-    const bool keptLoaded = pictureLoaded;
+    Texture keptPicture = std::move(petTexture);
+    const bool keptLoaded = petLoaded;
     std::vector<float> keptDepth = std::move(depth_);
     *this = Tevak4Game();
     // The photo is looked for once, when the sheet is made, so it must outlive a restart too.
     sheet = std::move(keptSheet);
-    picture = std::move(keptPicture);
-    pictureLoaded = keptLoaded;
+    petTexture = std::move(keptPicture);
+    petLoaded = keptLoaded;
     depth_ = std::move(keptDepth);
     isOpen = true;
     prizePending = altarChallenge = altar;
     cabinet = at;
     curPhase = Phase::Title;
     phaseStart = now;
-    nextMelodyNote = now + 0.4;
+    nextToneTime = now + 0.4;
     const uint32_t seed = static_cast<uint32_t>(static_cast<uint64_t>(now * 977.0)) ^ 77667598u;
     rng = seed == 0 ? 77667598u : seed;
 }
@@ -72,9 +72,9 @@ bool Tevak4Game::escape(double now)
     case Phase::Won:
         curPhase = Phase::Title;
         phaseStart = now;
-        titleSelection = 0;
-        melodyStep = 0;
-        nextMelodyNote = now + 0.4;
+        menuIndex = 0;
+        toneIndex = 0;
+        nextToneTime = now + 0.4;
         return false;
     case Phase::Title: isOpen = false; return true;
     default: return false;
@@ -91,58 +91,58 @@ void Tevak4Game::beginRun()
     clock = 0.0;
     runStart = 0.0;
     player = schoolCentreOf(findGlyph('p', 0));
-    yaw = kSchoolUp;
+    playerYaw = kSchoolUp;
     stamina = 100.0f;
-    nextFootstep = 0.0;
-    footToggle = false;
-    lastCell = schoolCellAt(player);
+    nextStepTime = 0.0;
+    stepFoot = false;
+    playerCell = schoolCellAt(player);
     std::fill(std::begin(slots), std::end(slots), ItemKind::None);
     selectedSlot = 0;
     frozenUntil = 0.0;
-    detentionEnd = 0.0;
+    detentionUntil = 0.0;
     detentions = 0;
-    officeDoor = findGlyph('G', 1);
-    teacher = schoolCentreOf(findGlyph('t', 0));
+    detentionDoor = findGlyph('G', 1);
+    teacherPos = schoolCentreOf(findGlyph('t', 0));
     teacherIsAwake = false;
     teacherNextStep = 0.0;
-    teacherLastStep = -10.0;
+    teacherSlapTime = -10.0;
     notebookCount = 0;
     wrongAnswers = 0;
     for (int i = 0; i < kNotebooks; ++i) {
         notebookCells[i] = findGlyph('n', i);
-        notebookDone[i] = false;
+        notebookTaken[i] = false;
     }
-    principal = schoolCentreOf(findGlyph('h', 0));
+    principalPos = schoolCentreOf(findGlyph('h', 0));
     principalTarget = kNoCell;
-    principalIgnoreUntil = 0.0;
-    skipsy = schoolCentreOf(findGlyph('s', 0));
+    principalNext = 0.0;
+    skipsyPos = schoolCentreOf(findGlyph('s', 0));
     skipsyTarget = kNoCell;
-    skipsyCooldownUntil = 0.0;
+    skipsyNext = 0.0;
     jumps = 0;
-    runTimeAtWin = 0.0;
+    escapeTime = 0.0;
     sweeperHome = schoolCentreOf(findGlyph('w', 0));
-    sweeper = sweeperHome;
+    sweeperPos = sweeperHome;
     sweepDir = {0.0f, 1.0f};
-    sweepEnd = 0.0;
+    sweepUntil = 0.0;
     nextSweep = 55.0;
-    hugbot = schoolCentreOf(findGlyph('b', 0));
+    hugbotPos = schoolCentreOf(findGlyph('b', 0));
     hugbotTarget = kNoCell;
     hugUntil = 0.0;
     chaseCooldownUntil = 0.0;
-    tollSpot = kNoCell;
-    nextToll = 40.0;
-    tollOpen = false;
-    socks = schoolCentreOf(findGlyph('k', 0));
-    stareTime = 0.0f;
+    bullyCell = kNoCell;
+    nextBully = 40.0;
+    bullyPresent = false;
+    socksPos = schoolCentreOf(findGlyph('k', 0));
+    socksStare = 0.0f;
     socksDone = false;
     for (int i = 0; i < kExits; ++i) {
         exitCells[i] = findGlyph('X', i);
-        exitLocked[i] = false;
+        exitClosed[i] = false;
     }
-    lockedExits = 0;
+    exitsClosed = 0;
     questionIndex = 0;
-    typed.clear();
-    quizCell = kNoCell;
+    answerText.clear();
+    quizNotebook = kNoCell;
     floorItems.clear();
     const std::pair<char, ItemKind> kinds[] = {{'e', ItemKind::EnergyBar},
                                                {'o', ItemKind::FizzCan},
@@ -158,8 +158,8 @@ void Tevak4Game::beginRun()
 void Tevak4Game::say(const char* who, const std::string& text, double seconds)
 {
     speaker = who;
-    line = text;
-    lineUntil = clock + seconds;
+    message = text;
+    messageUntil = clock + seconds;
 }
 
 glm::ivec2 Tevak4Game::padStep(const Input& in, double now)
@@ -175,11 +175,11 @@ glm::ivec2 Tevak4Game::padStep(const Input& in, double now)
         d.y = 1;
     if (d != padDir) {
         padDir = d;
-        padRepeatTime = now + 0.4;
+        padRepeatAt = now + 0.4;
         return d;
     }
-    if (d != glm::ivec2(0, 0) && now >= padRepeatTime) {
-        padRepeatTime = now + 0.12;
+    if (d != glm::ivec2(0, 0) && now >= padRepeatAt) {
+        padRepeatAt = now + 0.12;
         return d;
     }
     return {0, 0};
@@ -193,10 +193,10 @@ Tevak4Result Tevak4Game::update(Input& in, AudioManager& audio, double now, floa
     const std::string text = in.consumeText();
     const std::vector<uint64_t> edits = in.consumeKeyEdits();
     const int scroll = in.scrollSteps();
-    if ((curPhase == Phase::Title || curPhase == Phase::HowTo) && now >= nextMelodyNote) {
-        audio.playMenuTone(kSchoolMelody[melodyStep], 0.3f, 0.14f);
-        melodyStep = (melodyStep + 1) % 8;
-        nextMelodyNote = now + 0.42;
+    if ((curPhase == Phase::Title || curPhase == Phase::HowTo) && now >= nextToneTime) {
+        audio.playMenuTone(kSchoolMelody[toneIndex], 0.3f, 0.14f);
+        toneIndex = (toneIndex + 1) % 8;
+        nextToneTime = now + 0.42;
     }
     Tevak4Result result = Tevak4Result::None;
     switch (curPhase) {
@@ -213,7 +213,7 @@ Tevak4Result Tevak4Game::update(Input& in, AudioManager& audio, double now, floa
         if (now - phaseStart > (curPhase == Phase::GameOver ? 1.2 : 1.0) && in.firstKeyPressed() > 0) {
             curPhase = Phase::Title;
             phaseStart = now;
-            titleSelection = 0;
+            menuIndex = 0;
         }
         return result;
     case Phase::JumpRope:
@@ -237,11 +237,11 @@ Tevak4Result Tevak4Game::update(Input& in, AudioManager& audio, double now, floa
         socksTick(audio, step);
         jetTick(audio, step);
     }
-    if (detentionEnd > 0.0 && detentionEnd <= clock) {
-        detentionEnd = 0.0;
+    if (detentionUntil > 0.0 && detentionUntil <= clock) {
+        detentionUntil = 0.0;
         say("THE PRINCIPAL", "DETENTION SERVED. BEHAVE.", 2.4);
     }
-    if (teacherIsAwake && schoolLength(teacher - player) < 0.55f &&
+    if (teacherIsAwake && schoolLength(teacherPos - player) < 0.55f &&
         (curPhase == Phase::Playing || curPhase == Phase::JumpRope)) {
         curPhase = Phase::GameOver;
         phaseStart = now;
@@ -258,21 +258,21 @@ void Tevak4Game::titleInput(Input& in, AudioManager& audio, double now, Tevak4Re
 {
     const glm::ivec2 d = padStep(in, now);
     if (in.keyPressed(kKeyDown) || in.keyPressed(kSchoolKeyS) || d.y > 0) {
-        titleSelection = (titleSelection + 1) % 3;
+        menuIndex = (menuIndex + 1) % 3;
         audio.playMenuTone(620.0f, 0.06f, 0.18f);
     }
     if (in.keyPressed(kKeyUp) || in.keyPressed(kSchoolKeyW) || d.y < 0) {
-        titleSelection = (titleSelection + 2) % 3;
+        menuIndex = (menuIndex + 2) % 3;
         audio.playMenuTone(620.0f, 0.06f, 0.18f);
     }
     if (!in.keyPressed(kKeyEnter) && !in.keyPressed(kKeySpace))
         return;
     audio.playMenuTone(880.0f, 0.1f, 0.22f);
-    if (titleSelection == 0) {
+    if (menuIndex == 0) {
         curPhase = Phase::Playing;
         phaseStart = now;
         beginRun();
-    } else if (titleSelection == 1) {
+    } else if (menuIndex == 1) {
         curPhase = Phase::HowTo;
         phaseStart = now;
     } else {
@@ -283,13 +283,13 @@ void Tevak4Game::titleInput(Input& in, AudioManager& audio, double now, Tevak4Re
 
 bool Tevak4Game::playInput(Input& in, AudioManager& audio, double now, float dt, int scroll)
 {
-    yaw += in.mouseDelta.x * 0.0032f + dt * 2.6f * in.rightStick.x;
+    playerYaw += in.mouseDelta.x * 0.0032f + dt * 2.6f * in.rightStick.x;
     if (in.keyDown(kKeyRight))
-        yaw += dt * 2.6f;
+        playerYaw += dt * 2.6f;
     if (in.keyDown(kKeyLeft))
-        yaw -= dt * 2.6f;
-    const glm::vec2 f{std::cos(yaw), std::sin(yaw)};
-    const glm::vec2 r{-std::sin(yaw), std::cos(yaw)};
+        playerYaw -= dt * 2.6f;
+    const glm::vec2 f{std::cos(playerYaw), std::sin(playerYaw)};
+    const glm::vec2 r{-std::sin(playerYaw), std::cos(playerYaw)};
     const glm::vec2 m = f * (schoolKey(in, kSchoolKeyW) - schoolKey(in, kSchoolKeyS) + in.leftStick.y) +
                         r * (schoolKey(in, kSchoolKeyD) - schoolKey(in, kKeyA) + in.leftStick.x);
     const float mLen = schoolLength(m);
@@ -309,37 +309,37 @@ bool Tevak4Game::playInput(Input& in, AudioManager& audio, double now, float dt,
     bool won = false;
     if (moving && speed > 0.0f) {
         std::vector<glm::ivec2> blocking;
-        if (tollOpen)
-            blocking.push_back(tollSpot);
-        if (detentionEnd > clock)
-            blocking.push_back(officeDoor);
+        if (bullyPresent)
+            blocking.push_back(bullyCell);
+        if (detentionUntil > clock)
+            blocking.push_back(detentionDoor);
         char bump = 0;
         glm::ivec2 bumpCell = kNoCell;
         player = slideMove(player, m * (dt * speed / mLen), 0.27f, blocking, &bump, &bumpCell);
-        if (clock >= nextFootstep) {
-            nextFootstep = clock + (running ? 0.27 : 0.4);
-            audio.play(footToggle ? SoundId::StepStoneAlt : SoundId::StepStone, 0.22f);
-            footToggle = !footToggle;
+        if (clock >= nextStepTime) {
+            nextStepTime = clock + (running ? 0.27 : 0.4);
+            audio.play(stepFoot ? SoundId::StepStoneAlt : SoundId::StepStone, 0.22f);
+            stepFoot = !stepFoot;
         }
         if (bump == 'X') {
             for (int k = 0; k < kExits; ++k)
                 if (exitCells[k] == bumpCell)
                     bumpExit(k, audio, now, won);
-        } else if (bump != 0 && tollOpen && bumpCell == tollSpot) {
+        } else if (bump != 0 && bullyPresent && bumpCell == bullyCell) {
             payToll(audio);
         }
     }
     if (won)
         return true;
     const glm::ivec2 cell = schoolCellAt(player);
-    if (cell != lastCell) {
-        lastCell = cell;
+    if (cell != playerCell) {
+        playerCell = cell;
         const char g = mapCell(cell.x, cell.y);
         if (g == 'D' || g == 'G')
             audio.play(SoundId::Place, 0.3f);
         if (g == 'n')
             for (int i = 0; i < kNotebooks; ++i)
-                if (notebookCells[i] == cell && !notebookDone[i]) {
+                if (notebookCells[i] == cell && !notebookTaken[i]) {
                     openQuiz(cell, audio);
                     break;
                 }
@@ -364,19 +364,19 @@ bool Tevak4Game::playInput(Input& in, AudioManager& audio, double now, float dt,
 void Tevak4Game::bumpExit(int k, AudioManager& audio, double now, bool& won)
 {
     if (notebookCount <= 6) {
-        if (lineUntil < clock)
+        if (messageUntil < clock)
             say("MR. HUE", "SEVEN NOTEBOOKS FIRST. THEN THE DOOR.", 2.4);
         return;
     }
-    if (exitLocked[k])
+    if (exitClosed[k])
         return;
-    if (lockedExits > 2) {
+    if (exitsClosed > 2) {
         win(audio, now);
         won = true;
         return;
     }
-    exitLocked[k] = true;
-    ++lockedExits;
+    exitClosed[k] = true;
+    ++exitsClosed;
     audio.playMenuSweep(880.0f, 220.0f, 0.8f, 0.5f);
     audio.play(SoundId::Explode, 0.35f);
     say("MR. HUE", "NO. THAT DOOR IS MINE NOW.", 3.0);
@@ -384,7 +384,7 @@ void Tevak4Game::bumpExit(int k, AudioManager& audio, double now, bool& won)
 
 void Tevak4Game::win(AudioManager& audio, double now)
 {
-    runTimeAtWin = clock - runStart;
+    escapeTime = clock - runStart;
     curPhase = Phase::Won;
     phaseStart = now;
     audio.play(SoundId::Pickup, 1.0f);
@@ -396,19 +396,19 @@ void Tevak4Game::payToll(AudioManager& audio)
     for (int i = 2; i >= 0; --i)
         if (slots[i] != ItemKind::None) {
             slots[i] = ItemKind::None;
-            tollOpen = false;
-            nextToll = clock + 45.0;
+            bullyPresent = false;
+            nextBully = clock + 45.0;
             audio.play(SoundId::Burp, 0.7f);
             say("HALL TAX", "ITEM ACCEPTED. TOLL PAID.", 2.6);
             return;
         }
-    if (lineUntil < clock)
+    if (messageUntil < clock)
         say("HALL TAX", "NO ITEM? NO PASSAGE.", 2.0);
 }
 
 void Tevak4Game::vend(AudioManager& audio)
 {
-    const glm::vec2 f{std::cos(yaw), std::sin(yaw)};
+    const glm::vec2 f{std::cos(playerYaw), std::sin(playerYaw)};
     char machine = 0;
     for (const float d : {0.4f, 0.65f, 0.9f, 1.15f, 1.4f}) {
         const glm::ivec2 c = schoolCellAt(player + f * d);
@@ -471,7 +471,7 @@ void Tevak4Game::useSelectedItem(AudioManager& audio)
         break;
     case ItemKind::FizzCan: {
         slot = ItemKind::None;
-        const glm::vec2 f{std::cos(yaw), std::sin(yaw)};
+        const glm::vec2 f{std::cos(playerYaw), std::sin(playerYaw)};
         jetPos = player + f * 0.5f;
         jetDir = f;
         jetActive = true;
@@ -516,35 +516,35 @@ void Tevak4Game::setupPreview(double now, bool titleOnly)
 {
     start(now, false, glm::ivec3(0));
     if (titleOnly) {
-        titleSelection = 0;
+        menuIndex = 0;
         return;
     }
     curPhase = Phase::Playing;
     phaseStart = now;
     beginRun();
     notebookCount = 2;
-    notebookDone[0] = notebookDone[1] = true;
+    notebookTaken[0] = notebookTaken[1] = true;
     teacherIsAwake = true;
-    teacher = {17.5f, 17.5f};
+    teacherPos = {17.5f, 17.5f};
     player = {17.5f, 23.2f};
-    yaw = kSchoolUp;
+    playerYaw = kSchoolUp;
     stamina = 63.0f;
-    lastCell = {17, 23};
+    playerCell = {17, 23};
     slots[0] = ItemKind::EnergyBar;
     slots[1] = ItemKind::LuckyCoin;
-    skipsy = {16.6f, 13.6f};
+    skipsyPos = {16.6f, 13.6f};
     floorItems.push_back({{17.7f, 21.4f}, ItemKind::FizzCan, false});
     say("MR. HUE", "I HEAR WALKING. LOUDLY.", 999.0);
-    teacherNextStep = nextSweep = nextToll = chaseCooldownUntil = skipsyCooldownUntil = principalIgnoreUntil = 999.0;
+    teacherNextStep = nextSweep = nextBully = chaseCooldownUntil = skipsyNext = principalNext = 999.0;
 }
 
 void Tevak4Game::setupSocksPreview(double now)
 {
     setupPreview(now, false);
-    player = socks - glm::vec2(2.4f, 0.0f);
-    yaw = 0.0f;
-    lastCell = schoolCellAt(player);
-    teacher = {17.5f, 17.5f};
+    player = socksPos - glm::vec2(2.4f, 0.0f);
+    playerYaw = 0.0f;
+    playerCell = schoolCellAt(player);
+    teacherPos = {17.5f, 17.5f};
     say("MR. SOCKS", "MR. SOCKS SAW EVERYTHING.", 999.0);
 }
 
@@ -556,19 +556,19 @@ void Tevak4Game::debugBeginRun(double now)
     beginRun();
 }
 
-void Tevak4Game::debugPlace(const glm::vec2& pos, float facing, const glm::vec2& teacherPos)
+void Tevak4Game::debugPlace(const glm::vec2& pos, float facing, const glm::vec2& teacherAt)
 {
     player = pos;
-    yaw = facing;
-    lastCell = schoolCellAt(pos);
-    teacher = teacherPos;
+    playerYaw = facing;
+    playerCell = schoolCellAt(pos);
+    teacherPos = teacherAt;
 }
 
 void Tevak4Game::debugGiveNotebooks(int n)
 {
     notebookCount = std::clamp(n, 0, kNotebooks);
     for (int i = 0; i < kNotebooks; ++i)
-        notebookDone[i] = i < notebookCount;
+        notebookTaken[i] = i < notebookCount;
     if (n > 0)
         teacherIsAwake = true;
 }

@@ -33,7 +33,7 @@ public:
     enum class Phase : int32_t { Title = 0, HowTo = 1, Playing = 2, Quiz = 3, JumpRope = 4, GameOver = 5, Won = 6 };
     enum class ItemKind : uint8_t { None = 0, EnergyBar = 1, FizzCan = 2, SafetyScissors = 3, LuckyCoin = 4 };
 
-    struct Problem {
+    struct QuizQuestion {
         std::string text;
         int32_t answer = 0;
         bool glitched = false; // the question has no answer
@@ -81,7 +81,7 @@ public:
 
     // Self-check hooks.
     void debugBeginRun(double now);
-    void debugPlace(const glm::vec2& pos, float yaw, const glm::vec2& teacher);
+    void debugPlace(const glm::vec2& pos, float facing, const glm::vec2& teacherAt);
     void debugGiveNotebooks(int n);
 
     // The map: static, no state.
@@ -98,9 +98,9 @@ public:
     static glm::ivec2 pushAlong(glm::ivec2 cell, glm::vec2 dir, int n);
     static float staminaTick(float stamina, bool running, bool moving, float dt);
 
-    static int angerOf(int notebooks, int wrong, int lockedExits);
+    static int angerOf(int notebooks, int wrong, int exitsClosed);
     static float stepInterval(int anger);
-    static Problem makeProblem(uint32_t& rng, int index, int notebooksDone);
+    static QuizQuestion makeProblem(uint32_t& rng, int index, int notebooksDone);
     static uint32_t nextRand(uint32_t& state);
     static std::vector<uint8_t> buildSheetPixels();
     // The report card's letter for detentions + 2 x wrong answers.
@@ -124,78 +124,78 @@ public:
     double phaseStart = 0.0;  // wall clock
     double runStart = 0.0;
     glm::vec2 player{0.0f};
-    float yaw = 0.0f;
+    float playerYaw = 0.0f;
     float stamina = 100.0f;
     bool running = false;
     bool moving = false;
-    double nextFootstep = 0.0;
-    bool footToggle = false;
-    glm::ivec2 lastCell = kNoCell;
+    double nextStepTime = 0.0;
+    bool stepFoot = false;
+    glm::ivec2 playerCell = kNoCell;
     ItemKind slots[3] = {ItemKind::None, ItemKind::None, ItemKind::None};
     int32_t selectedSlot = 0;
     double frozenUntil = 0.0;
-    double detentionEnd = 0.0; // 0 when none
+    double detentionUntil = 0.0; // 0 when none
     int32_t detentions = 0;
-    glm::ivec2 officeDoor = kNoCell;
-    glm::vec2 teacher{0.0f};
+    glm::ivec2 detentionDoor = kNoCell;
+    glm::vec2 teacherPos{0.0f};
     bool teacherIsAwake = false;
     double teacherNextStep = 0.0;
-    double teacherLastStep = -10.0;
+    double teacherSlapTime = -10.0;
     int32_t notebookCount = 0;
     int32_t wrongAnswers = 0;
     glm::ivec2 notebookCells[kNotebooks] = {};
-    bool notebookDone[kNotebooks] = {};
-    glm::vec2 principal{0.0f};
+    bool notebookTaken[kNotebooks] = {};
+    glm::vec2 principalPos{0.0f};
     glm::ivec2 principalTarget = kNoCell;
-    double principalIgnoreUntil = 0.0;
-    glm::vec2 skipsy{0.0f};
+    double principalNext = 0.0;
+    glm::vec2 skipsyPos{0.0f};
     glm::ivec2 skipsyTarget = kNoCell;
-    double skipsyCooldownUntil = 0.0;
+    double skipsyNext = 0.0;
     int32_t jumps = 0;
     double ropeStart = 0.0;
     bool jumpedThisSwing = false;
-    double lastJumpPress = -10.0; // wall clock
-    bool lastJumpGood = false;
-    double runTimeAtWin = 0.0;
-    glm::vec2 sweeper{0.0f};
+    double lastJumpTime = -10.0; // wall clock
+    bool lastJumpOk = false;
+    double escapeTime = 0.0;
+    glm::vec2 sweeperPos{0.0f};
     glm::vec2 sweepDir{1.0f, 0.0f};
     glm::vec2 sweeperHome{0.0f};
-    double sweepEnd = 0.0;
+    double sweepUntil = 0.0;
     double nextSweep = 0.0;
-    glm::vec2 hugbot{0.0f};
+    glm::vec2 hugbotPos{0.0f};
     glm::ivec2 hugbotTarget = kNoCell;
     double hugUntil = 0.0;
     double chaseCooldownUntil = 0.0;
-    glm::ivec2 tollSpot = kNoCell;
-    double nextToll = 0.0;
-    bool tollOpen = false;
-    glm::vec2 socks{0.0f};
-    float stareTime = 0.0f;
+    glm::ivec2 bullyCell = kNoCell;
+    double nextBully = 0.0;
+    bool bullyPresent = false;
+    glm::vec2 socksPos{0.0f};
+    float socksStare = 0.0f;
     bool socksDone = false;
     glm::ivec2 exitCells[kExits] = {};
-    bool exitLocked[kExits] = {};
-    int32_t lockedExits = 0;
-    Problem problems[3];
+    bool exitClosed[kExits] = {};
+    int32_t exitsClosed = 0;
+    QuizQuestion questions[3];
     int32_t questionIndex = 0;
-    std::string typed; // at most 4 characters
+    std::string answerText; // at most 4 characters
     glm::ivec2 padDir{0, 0};
-    double padRepeatTime = 0.0; // wall clock
-    glm::ivec2 quizCell = kNoCell;
-    double lastSubmit = -10.0; // wall clock
-    bool lastSubmitRight = false;
+    double padRepeatAt = 0.0; // wall clock
+    glm::ivec2 quizNotebook = kNoCell;
+    double lastAnswerTime = -10.0; // wall clock
+    bool lastAnswerOk = false;
     std::vector<FloorItem> floorItems;
     glm::vec2 jetPos{0.0f};
     glm::vec2 jetDir{0.0f};
     bool jetActive = false;
     std::string speaker;
-    std::string line;
-    double lineUntil = 0.0;
-    int32_t titleSelection = 0;
-    int32_t melodyStep = 0;
-    double nextMelodyNote = 0.0; // wall clock
+    std::string message;
+    double messageUntil = 0.0;
+    int32_t menuIndex = 0;
+    int32_t toneIndex = 0;
+    double nextToneTime = 0.0; // wall clock
     Texture sheet;
-    Texture picture;
-    bool pictureLoaded = false;
+    Texture petTexture;
+    bool petLoaded = false;
 
 private:
     void beginRun();

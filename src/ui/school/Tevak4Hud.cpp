@@ -49,20 +49,20 @@ void Tevak4Game::renderHudLayer(HudRenderer& hud, double now)
     if (selectedSlot >= 0 && selectedSlot < 3 && slots[selectedSlot] != ItemKind::None)
         hud.text(x0, y0 - 20, 0.82f, {0.95f, 0.92f, 0.8f, 0.95f}, itemName(slots[selectedSlot]));
 
-    if (detentionEnd > clock) {
+    if (detentionUntil > clock) {
         hud.rect(W / 2 - 110, 14, 220, 34, {0.45f, 0.05f, 0.05f, 0.8f});
-        const int left = static_cast<int>(std::ceil(detentionEnd - clock));
+        const int left = static_cast<int>(std::ceil(detentionUntil - clock));
         textCentred(hud, W / 2, 22, 1.3f, {1.0f, 0.9f, 0.85f, 1.0f}, "DETENTION  " + std::to_string(left));
     }
 
-    if (clock < lineUntil && !line.empty()) {
-        const std::string said = speaker + ": " + line;
+    if (clock < messageUntil && !message.empty()) {
+        const std::string said = speaker + ": " + message;
         const float w = TextRenderer::measure(said, std::max(0.8f, hud.textScale * 0.95f)) + 30.0f;
         hud.rect(W / 2 - w / 2, H - 92, w, 26, {0.03f, 0.04f, 0.06f, 0.78f});
         textCentred(hud, W / 2, H - 86, 0.95f, {0.97f, 0.94f, 0.82f, 1.0f}, said);
     }
 
-    const glm::vec2 dir{std::cos(yaw), std::sin(yaw)};
+    const glm::vec2 dir{std::cos(playerYaw), std::sin(playerYaw)};
     for (const float dist : {0.4f, 0.65f, 0.9f, 1.15f, 1.4f}) {
         const glm::vec2 p = player + dir * dist;
         const char g = mapCell(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));

@@ -261,10 +261,10 @@ float Tevak4Game::staminaTick(float s, bool run, bool move, float dt)
 
 bool Tevak4Game::doorOpenAt(glm::ivec2 cell) const
 {
-    if (detentionEnd > clock && cell == officeDoor)
+    if (detentionUntil > clock && cell == detentionDoor)
         return false;
     const glm::vec2 c = schoolCentre(cell);
-    for (const glm::vec2 p : {player, teacher, principal, skipsy, hugbot}) {
+    for (const glm::vec2 p : {player, teacherPos, principalPos, skipsyPos, hugbotPos}) {
         const glm::vec2 d = p - c;
         if (std::sqrt(d.x * d.x + d.y * d.y) < 1.35f)
             return true;

@@ -37,9 +37,9 @@ uint32_t Tevak4Game::nextRand(uint32_t& state)
     return state;
 }
 
-Tevak4Game::Problem Tevak4Game::makeProblem(uint32_t& state, int index, int notebooksDone)
+Tevak4Game::QuizQuestion Tevak4Game::makeProblem(uint32_t& state, int index, int notebooksDone)
 {
-    Problem p;
+    QuizQuestion p;
     if (index == 2 && notebooksDone >= 1) {
         uint32_t s[5];
         for (uint32_t& v : s)
@@ -83,12 +83,12 @@ Tevak4Game::Problem Tevak4Game::makeProblem(uint32_t& state, int index, int note
 void Tevak4Game::openQuiz(glm::ivec2 cell, AudioManager& audio)
 {
     curPhase = Phase::Quiz;
-    quizCell = cell;
+    quizNotebook = cell;
     questionIndex = 0;
-    typed.clear();
-    lastSubmit = -10.0;
+    answerText.clear();
+    lastAnswerTime = -10.0;
     for (int i = 0; i < 3; ++i)
-        problems[i] = makeProblem(rng, i, notebookCount);
+        questions[i] = makeProblem(rng, i, notebookCount);
     audio.play(SoundId::Pickup, 0.6f);
     audio.playMenuSweep(340.0f, 620.0f, 0.22f, 0.18f);
 }
@@ -96,11 +96,11 @@ void Tevak4Game::openQuiz(glm::ivec2 cell, AudioManager& audio)
 void Tevak4Game::finishQuiz(AudioManager& audio)
 {
     for (int i = 0; i < kNotebooks; ++i)
-        if (notebookCells[i] == quizCell)
-            notebookDone[i] = true;
+        if (notebookCells[i] == quizNotebook)
+            notebookTaken[i] = true;
     ++notebookCount;
     curPhase = Phase::Playing;
-    quizCell = kNoCell;
+    quizNotebook = kNoCell;
     if (teacherIsAwake) {
         say("MR. HUE",
             notebookCount <= 6 ? "THAT'S " + std::to_string(notebookCount) + " OF 7. KEEP GOING."
@@ -108,7 +108,7 @@ void Tevak4Game::finishQuiz(AudioManager& audio)
             3.4);
     } else {
         teacherIsAwake = true;
-        teacherNextStep = clock + stepInterval(angerOf(notebookCount, wrongAnswers, lockedExits));
+        teacherNextStep = clock + stepInterval(angerOf(notebookCount, wrongAnswers, exitsClosed));
         say("MR. HUE", "A NOTEBOOK. NOW I CAN HEAR YOU LEARN.", 3.6);
     }
     if (notebookCount < kNotebooks) {
@@ -124,31 +124,32 @@ void Tevak4Game::quizInput(Input& in, AudioManager& audio, double now, const std
                            const std::vector<uint64_t>& edits)
 {
     for (const char c : text)
-        if ((c == '-' || (c >= '0' && c <= '9')) && typed.size() <= 3)
-            typed.push_back(c);
+        if ((c == '-' || (c >= '0' && c <= '9')) && answerText.size() <= 3)
+            answerText.push_back(c);
     bool submit = false;
     for (const uint64_t e : edits) {
         const int key = static_cast<int>(e & 0xFFFFFFFFu);
-        if (key == kKeyBackspace && !typed.empty())
-            typed.pop_back();
+        if (key == kKeyBackspace && !answerText.empty())
+            answerText.pop_back();
         else if (key == kKeyEnter)
             submit = true;
     }
     const glm::ivec2 d = padStep(in, now);
     if (d != glm::ivec2(0, 0)) {
-        int v = typed.empty() || typed == "-" ? 0 : quizLeadingInt(typed);
+        int v = answerText.empty() || answerText == "-" ? 0 : quizLeadingInt(answerText);
         v = std::clamp(v + 10 * d.x - d.y, -999, 9999);
-        typed = std::to_string(v);
+        answerText = std::to_string(v);
         audio.playMenuTone(560.0f + 20.0f * static_cast<float>(v % 10), 0.04f, 0.12f);
     }
     if (in.keyPressed(kKeySpace) || in.padPressed(kPadA))
         submit = true;
-    if (!submit || !(lastSubmit < 0.0 || now - lastSubmit > 0.35))
+    if (!submit || !(lastAnswerTime < 0.0 || now - lastAnswerTime > 0.35))
         return;
-    const Problem& p = problems[std::clamp(questionIndex, 0, 2)];
-    const bool right = !p.glitched && !typed.empty() && typed != "-" && quizLeadingInt(typed) == p.answer;
-    lastSubmit = now;
-    lastSubmitRight = right;
+    const QuizQuestion& p = questions[std::clamp(questionIndex, 0, 2)];
+    const bool right =
+        !p.glitched && !answerText.empty() && answerText != "-" && quizLeadingInt(answerText) == p.answer;
+    lastAnswerTime = now;
+    lastAnswerOk = right;
     if (right) {
         audio.playMenuTone(660.0f, 0.1f, 0.24f);
         audio.playMenuTone(880.0f, 0.16f, 0.24f);
@@ -157,7 +158,7 @@ void Tevak4Game::quizInput(Input& in, AudioManager& audio, double now, const std
         audio.playTone(p.glitched ? 66.0f : 92.0f, 0.5f, 0.5f);
         say("MR. HUE", p.glitched ? "I HEAR EVERY WRONG ANSWER." : "THAT MATH HURT MY EARS.", 2.8);
     }
-    typed.clear();
+    answerText.clear();
     if (questionIndex++ >= 2)
         finishQuiz(audio);
 }
@@ -166,16 +167,16 @@ void Tevak4Game::ropeInput(Input& in, AudioManager& audio, double now)
 {
     const double t = std::fmod(clock - ropeStart, 1.05);
     if (in.keyPressed(kKeySpace)) {
-        lastJumpPress = now;
+        lastJumpTime = now;
         if (t > 0.38 && t < 0.62) {
             if (!jumpedThisSwing) {
                 jumpedThisSwing = true;
-                lastJumpGood = true;
+                lastJumpOk = true;
                 ++jumps;
                 audio.playMenuTone(760.0f + 40.0f * static_cast<float>(jumps), 0.08f, 0.24f);
             }
         } else {
-            lastJumpGood = false;
+            lastJumpOk = false;
             audio.playTone(110.0f, 0.25f, 0.35f);
         }
     }
@@ -183,7 +184,7 @@ void Tevak4Game::ropeInput(Input& in, AudioManager& audio, double now)
         jumpedThisSwing = false;
     if (jumps >= 5) {
         curPhase = Phase::Playing;
-        skipsyCooldownUntil = clock + 55.0;
+        skipsyNext = clock + 55.0;
         audio.playMenuTone(1046.0f, 0.3f, 0.25f);
         say("SKIPSY", "GREAT JUMPING. EDUCATION CONTINUES.", 2.8);
     }

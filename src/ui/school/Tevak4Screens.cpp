@@ -68,7 +68,7 @@ void Tevak4Game::renderTitle(HudRenderer& hud, double now)
     for (int i = 0; i < 3; ++i) {
         const float y = 0.6f * H + 44.0f * i;
         const std::string entry = kSchoolTitleEntries[i];
-        if (i != titleSelection) {
+        if (i != menuIndex) {
             textCentred(hud, W / 2, y, 1.35f, {0.88f, 0.93f, 0.86f, 0.85f}, entry);
             continue;
         }
@@ -114,7 +114,7 @@ void Tevak4Game::renderQuiz(HudRenderer& hud, double now)
     textCentred(hud, l, e + 58, 0.95f, {0.75f, 0.90f, 0.78f, 0.95f},
                 "NOTEBOOK " + std::to_string(notebookCount + 1) + " OF 7   -   QUESTION " +
                     std::to_string(questionIndex + 1) + " OF 3");
-    const Problem& p = problems[std::clamp(questionIndex, 0, 2)];
+    const QuizQuestion& p = questions[std::clamp(questionIndex, 0, 2)];
     if (!p.glitched) {
         textCentred(hud, l, e + 120, 2.5f, {0.95f, 0.98f, 0.90f, 1.0f}, p.text);
     } else {
@@ -129,14 +129,14 @@ void Tevak4Game::renderQuiz(HudRenderer& hud, double now)
     hud.rect(v - 3, e + 197, 226, 52, {0.16f, 0.42f, 0.30f, 1.0f});
     hud.rect(v, e + 200, 220, 46, {0.02f, 0.05f, 0.04f, 1.0f});
     textCentred(hud, v + 110, e + 210, 1.8f, {0.7f, 1.0f, 0.75f, 1.0f},
-                typed + (std::fmod(now, 1.0) < 0.55 ? "_" : ""));
+                answerText + (std::fmod(now, 1.0) < 0.55 ? "_" : ""));
     textCentred(hud, l, e + 276, 0.9f, {0.7f, 0.85f, 0.72f, 0.9f},
                 "TYPE + ENTER, OR DIAL WITH THE STICK (UP/DOWN 1, LEFT/RIGHT 10) + JUMP");
     if (wrongAnswers > 0)
         textCentred(hud, l, e + 302, 0.82f, {0.95f, 0.6f, 0.5f, 0.85f},
                     "WRONG ANSWERS SO FAR: " + std::to_string(wrongAnswers));
-    if (now - lastSubmit < 0.35)
-        hud.rect(c, e, g, 380, lastSubmitRight ? glm::vec4(0.3f, 0.9f, 0.4f, 0.25f) : glm::vec4(0.9f, 0.2f, 0.15f, 0.3f));
+    if (now - lastAnswerTime < 0.35)
+        hud.rect(c, e, g, 380, lastAnswerOk ? glm::vec4(0.3f, 0.9f, 0.4f, 0.25f) : glm::vec4(0.9f, 0.2f, 0.15f, 0.3f));
     sheetImage(hud, c + g - 76, e + 296, 64, 64, wrongAnswers == 0 ? kScreensCalmFace : kScreensAngryFace,
                kScreensWhite);
 }
@@ -164,8 +164,8 @@ void Tevak4Game::renderJumpRope(HudRenderer& hud, double now)
     textCentred(hud, cx, cy + 150, 1.0f, {0.95f, 0.90f, 0.60f, 0.8f + 0.2f * screensSin(8.0 * now)},
                 "SPACE WHEN THE DOT IS IN THE GREEN");
     textCentred(hud, cx, cy + 176, 0.8f, {0.90f, 0.60f, 0.55f, 0.8f}, "MR. HUE DOES NOT WAIT FOR RECESS");
-    if (now - lastJumpPress < 0.25)
-        hud.rect(0, 0, W, H, lastJumpGood ? glm::vec4(0.3f, 0.9f, 0.4f, 0.16f) : glm::vec4(0.9f, 0.2f, 0.15f, 0.2f));
+    if (now - lastJumpTime < 0.25)
+        hud.rect(0, 0, W, H, lastJumpOk ? glm::vec4(0.3f, 0.9f, 0.4f, 0.16f) : glm::vec4(0.9f, 0.2f, 0.15f, 0.2f));
 }
 
 void Tevak4Game::renderGameOver(HudRenderer& hud, double now)
@@ -208,7 +208,7 @@ void Tevak4Game::renderWinScreen(HudRenderer& hud, double now)
     hud.rect(0, H - 12, W, 12, {0.42f, 0.30f, 0.16f, 1.0f});
     textCentred(hud, W / 2, 0.16f * H, 3.0f, {0.75f, 1.0f, 0.6f, 1.0f}, "YOU ESCAPED");
     textCentred(hud, W / 2, 0.16f * H + 44, 1.0f, {0.85f, 0.95f, 0.85f, 0.9f}, "SCHOOL IS OUT. FOREVER. PROBABLY.");
-    const int t = static_cast<int>(runTimeAtWin);
+    const int t = static_cast<int>(escapeTime);
     char time[32];
     std::snprintf(time, sizeof time, "TIME  %d:%02d", t / 60, t % 60);
     const glm::vec4 body{0.92f, 0.95f, 0.88f, 1.0f};

@@ -73,8 +73,8 @@ void Tevak4Game::ensureSheet(rhi::Device& device)
     int w = 0, h = 0, channels = 0;
     unsigned char* photo = stbi_load(paths::assetPath("img/mobs/tosko_pet.png").c_str(), &w, &h, &channels, 4);
     if (photo && w > 0 && h > 0) {
-        picture.create2D(device, w, h, photo, false);
-        pictureLoaded = true;
+        petTexture.create2D(device, w, h, photo, false);
+        petLoaded = true;
     }
     if (photo)
         stbi_image_free(photo);
@@ -131,8 +131,8 @@ void Tevak4Game::renderWorld(HudRenderer& hud, double now)
     const int C = std::max(120, static_cast<int>(W * 0.5f));
     const float E = W / static_cast<float>(C);
     const bool red = notebookCount >= 7;
-    const glm::vec2 d{std::cos(yaw), std::sin(yaw)};
-    const glm::vec2 plane = 0.72f * glm::vec2(-std::sin(yaw), std::cos(yaw));
+    const glm::vec2 d{std::cos(playerYaw), std::sin(playerYaw)};
+    const glm::vec2 plane = 0.72f * glm::vec2(-std::sin(playerYaw), std::cos(playerYaw));
     depth_.assign(static_cast<size_t>(C), 1e9f);
 
     hud.rect(0, 0, W, D, red ? glm::vec4(0.42f, 0.16f, 0.15f, 1.0f) : glm::vec4(0.66f, 0.68f, 0.72f, 1.0f));
@@ -177,7 +177,7 @@ void Tevak4Game::renderWorld(HudRenderer& hud, double now)
         int tile = viewWallTile(g);
         if (g == 'X')
             for (int k = 0; k < kExits; ++k)
-                if (exitCells[k] == m && exitLocked[k])
+                if (exitCells[k] == m && exitClosed[k])
                     tile = 8;
         const float w = xSide ? player.y + dist * r.y : player.x + dist * r.x;
         float f = w - std::floor(w);
@@ -192,21 +192,21 @@ void Tevak4Game::renderWorld(HudRenderer& hud, double now)
     }
 
     std::vector<ViewSprite> sprites;
-    sprites.push_back({teacher, viewBigCell(clock - teacherLastStep < 0.22 ? 1 : 0)});
-    sprites.push_back({principal, viewBigCell(2)});
+    sprites.push_back({teacherPos, viewBigCell(clock - teacherSlapTime < 0.22 ? 1 : 0)});
+    sprites.push_back({principalPos, viewBigCell(2)});
     if (curPhase != Phase::JumpRope)
-        sprites.push_back({skipsy, viewBigCell(3)});
-    if (clock < sweepEnd)
-        sprites.push_back({sweeper, viewBigCell(4)});
-    sprites.push_back({hugbot, viewBigCell(5)});
-    if (tollOpen)
-        sprites.push_back({{tollSpot.x + 0.5f, tollSpot.y + 0.5f}, viewBigCell(6)});
-    if (pictureLoaded)
-        sprites.push_back({socks, {0, 0, 1, 1}, 1.02f, 1.02f, 0.18f, true});
+        sprites.push_back({skipsyPos, viewBigCell(3)});
+    if (clock < sweepUntil)
+        sprites.push_back({sweeperPos, viewBigCell(4)});
+    sprites.push_back({hugbotPos, viewBigCell(5)});
+    if (bullyPresent)
+        sprites.push_back({{bullyCell.x + 0.5f, bullyCell.y + 0.5f}, viewBigCell(6)});
+    if (petLoaded)
+        sprites.push_back({socksPos, {0, 0, 1, 1}, 1.02f, 1.02f, 0.18f, true});
     else
-        sprites.push_back({socks, viewBigCell(7)});
+        sprites.push_back({socksPos, viewBigCell(7)});
     for (int i = 0; i < kNotebooks; ++i)
-        if (!notebookDone[i])
+        if (!notebookTaken[i])
             sprites.push_back({{notebookCells[i].x + 0.5f, notebookCells[i].y + 0.5f}, viewSmallCell(0), 0.46f, 0.46f,
                                0.42f + 0.06f * static_cast<float>(std::sin(2.2 * now + i))});
     for (const FloorItem& item : floorItems)
@@ -245,7 +245,7 @@ void Tevak4Game::renderWorld(HudRenderer& hud, double now)
             if (b <= a)
                 continue;
             if (s.photo) {
-                hud.imageSub(E * j, top, E + 0.5f, h, picture, {a, 0.0f}, {b, 1.0f}, tint);
+                hud.imageSub(E * j, top, E + 0.5f, h, petTexture, {a, 0.0f}, {b, 1.0f}, tint);
             } else {
                 const float u0 = s.src.x + (s.src.z - s.src.x) * a, u1 = s.src.x + (s.src.z - s.src.x) * b;
                 sheetImage(hud, E * j, top, E + 0.5f, h, {u0, s.src.y + 0.25f, u1, s.src.w - 0.25f}, tint);

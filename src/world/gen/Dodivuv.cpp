@@ -37,10 +37,10 @@ struct Point {
     float x, z;
 };
 
-constexpr Point kRoadNodes[] = {
+constexpr Point roadNodes[] = {
     {0, 0}, {64, 0}, {92, 5}, {114, 0}, {136, 0}, {164, -4}, {182, 0}, {211, 0}, {235, 0}, {252, -66}, {252, 65},
 };
-static_assert(std::size(kRoadNodes) == 11);
+static_assert(std::size(roadNodes) == 11);
 
 // The town street runs north-south through the square.
 constexpr Point kStreetA = {0, -25};
@@ -97,8 +97,8 @@ float roadDistance(int x, int z)
     float px = static_cast<float>(x);
     float pz = static_cast<float>(z);
     float best = segmentDistance(px, pz, kStreetA, kStreetB);
-    for (size_t i = 0; i + 1 < std::size(kRoadNodes); ++i)
-        best = std::min(best, segmentDistance(px, pz, kRoadNodes[i], kRoadNodes[i + 1]));
+    for (size_t i = 0; i + 1 < std::size(roadNodes); ++i)
+        best = std::min(best, segmentDistance(px, pz, roadNodes[i], roadNodes[i + 1]));
     return best;
 }
 

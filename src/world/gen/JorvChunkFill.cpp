@@ -15,7 +15,7 @@ using gen::floorDiv;
 
 namespace {
 
-uint32_t jorvBlockHash(uint32_t seed, int x, int y, int z, uint32_t salt)
+uint32_t blockHash(uint32_t seed, int x, int y, int z, uint32_t salt)
 {
     const auto ux = static_cast<uint32_t>(x);
     const auto uy = static_cast<uint32_t>(y);
@@ -161,7 +161,7 @@ struct JorvFill {
                                   + static_cast<float>(dx * dx + dz * dz) / (a * a);
                     if (t > 1.0f)
                         continue;
-                    if (t < 0.7f || (jorvBlockHash(seed, x + dx, y, z + dz, 0) & 3u) != 0)
+                    if (t < 0.7f || (blockHash(seed, x + dx, y, z + dz, 0) & 3u) != 0)
                         out.putIfAir(x + dx, y, z + dz, leaf);
                 }
             }
@@ -213,7 +213,7 @@ struct JorvFill {
                 for (int dz = -R; dz <= R; ++dz)
                     for (int dx = -R; dx <= R; ++dx)
                         if (static_cast<float>(dx * dx + dz * dz) <= r2) {
-                            const bool glow = jorvBlockHash(seed, x + dx, k, z + dz, 24838) % 13u == 0;
+                            const bool glow = blockHash(seed, x + dx, k, z + dz, 24838) % 13u == 0;
                             out.putIfAir(x + dx, y, z + dz, glow ? BlockId::ZodazedGlowcap : BlockId::ZodazedCanopy);
                         }
             }
@@ -296,7 +296,7 @@ struct JorvFill {
             return;
         const int margin = static_cast<int>(std::ceil(10.0f * g.treeScale)) + 2;
         forEachJorvCell(out.x0, out.z0, 11, margin, [&](int cx, int cz) {
-            const uint32_t h = jorvBlockHash(seed, cx, 0, cz, 32485);
+            const uint32_t h = blockHash(seed, cx, 0, cz, 32485);
             if (static_cast<float>(h & 1023u) >= g.treeDensity * 1024.0f)
                 return;
             const int x = 11 * cx + 2 + static_cast<int>((h >> 10) % 7u);
@@ -320,20 +320,21 @@ struct JorvFill {
         const float fdx = static_cast<float>(dx);
         const float fa = static_cast<float>(a);
         const float fk = static_cast<float>(k);
-        switch (shape) {
-        case 1: return adz <= k && adx <= 4 * k && a <= 12 * k && (a >= 10 * k || adx >= 3 * k);
-        case 2: return M <= 6 * k - a / 2 && a <= 12 * k;
-        case 3: return M <= 3 * k && a <= 14 * k && (M == 3 * k || a == 14 * k);
-        case 4: return (M <= k && a < 10 * k) || (a >= 10 * k && a <= 12 * k && dx * dx + dz * dz <= 25 * k * k);
-        case 5: return adx <= k && adz <= 2 * k;
-        case 6: {
+        using L = JorvLandmark;
+        switch (static_cast<L>(shape)) {
+        case L::Gate: return adz <= k && adx <= 4 * k && a <= 12 * k && (a >= 10 * k || adx >= 3 * k);
+        case L::Pyramid: return M <= 6 * k - a / 2 && a <= 12 * k;
+        case L::Tower: return M <= 3 * k && a <= 14 * k && (M == 3 * k || a == 14 * k);
+        case L::Table: return (M <= k && a < 10 * k) || (a >= 10 * k && a <= 12 * k && dx * dx + dz * dz <= 25 * k * k);
+        case L::Monolith: return adx <= k && adz <= 2 * k;
+        case L::Ring: {
             const float r = std::sqrt(fdx * fdx + (fa - 9.0f * fk) * (fa - 9.0f * fk));
             return adz <= k && r >= 6.0f * fk && r <= 7.5f * fk;
         }
-        case 7: return a - 10 * k >= 0 && a - 10 * k <= 8 * k && M <= a - 10 * k;
-        case 8:
+        case L::Funnel: return a - 10 * k >= 0 && a - 10 * k <= 8 * k && M <= a - 10 * k;
+        case L::FloatingCube:
             return a - 12 * k >= 0 && a - 12 * k <= 6 * k && M <= 3 * k && (M == 3 * k || a == 12 * k || a == 18 * k);
-        case 9: {
+        case L::Arch: {
             const float r = std::sqrt(0.8f * fa * fa + fdx * fdx);
             return adz <= 2 * k && r >= 7.0f * fk && r <= 9.5f * fk;
         }
@@ -374,7 +375,7 @@ struct JorvFill {
         if ((g.transforms & jorvfx::kSpikes) == 0)
             return;
         forEachJorvCell(out.x0, out.z0, 23, 4, [&](int cx, int cz) {
-            const uint32_t h = jorvBlockHash(seed, cx, 0, cz, 23326);
+            const uint32_t h = blockHash(seed, cx, 0, cz, 23326);
             if (h & 1u)
                 return;
             const int x = 23 * cx + 4 + static_cast<int>((h >> 4) % 15u);
@@ -401,7 +402,7 @@ struct JorvFill {
         if ((g.transforms & jorvfx::kUpdrafts) == 0)
             return;
         forEachJorvCell(out.x0, out.z0, 41, 1, [&](int cx, int cz) {
-            const uint32_t h = jorvBlockHash(seed, cx, 0, cz, 3962);
+            const uint32_t h = blockHash(seed, cx, 0, cz, 3962);
             if (h % 5u > 2u)
                 return;
             const int x = 41 * cx + 6 + static_cast<int>((h >> 4) % 29u);
@@ -428,7 +429,7 @@ struct JorvFill {
         if ((g.transforms & jorvfx::kSkyPillars) == 0)
             return;
         forEachJorvCell(out.x0, out.z0, 37, 3, [&](int cx, int cz) {
-            const uint32_t h = jorvBlockHash(seed, cx, 0, cz, 49169);
+            const uint32_t h = blockHash(seed, cx, 0, cz, 49169);
             if (h % 3u != 0)
                 return;
             const int x = 37 * cx + 5 + static_cast<int>((h >> 4) % 27u);
@@ -531,7 +532,7 @@ void JorvGenerator::fill(Chunk& chunk) const
                         if (carved)
                             continue;
                     }
-                    set(y, jorvBlockHash(seed, x, y, z, 44227) % 61u == 0 ? g.accent : rock);
+                    set(y, blockHash(seed, x, y, z, 44227) % 61u == 0 ? g.accent : rock);
                 }
             }
             if (c.chasm && c.chasmFloor >= 1 && g.fluid == BlockId::Lava)
@@ -545,7 +546,7 @@ void JorvGenerator::fill(Chunk& chunk) const
                 if (cold && surface != BlockId::Snow) {
                     set(c.top + 1, BlockId::Snow);
                 } else if (g.plant != BlockId::Air && jorvPlantable(surface) && !magma
-                           && static_cast<float>(jorvBlockHash(seed, x, 0, z, 49406) & 1023u) < g.plantDensity * 1024.0f) {
+                           && static_cast<float>(blockHash(seed, x, 0, z, 49406) & 1023u) < g.plantDensity * 1024.0f) {
                     set(c.top + 1, g.plant);
                 }
             }
@@ -575,7 +576,7 @@ void JorvGenerator::fill(Chunk& chunk) const
                 for (int y = c.islandBottom; y <= c.islandTop; ++y)
                     set(y, y == c.islandTop ? top : (y >= c.islandTop - 2 ? under : rock));
                 if (g.plant != BlockId::Air && jorvPlantable(top) && c.islandTop + 1 <= 255
-                    && static_cast<float>(jorvBlockHash(seed, x, 0, z, 49407) & 1023u) < g.plantDensity * 1024.0f)
+                    && static_cast<float>(blockHash(seed, x, 0, z, 49407) & 1023u) < g.plantDensity * 1024.0f)
                     set(c.islandTop + 1, g.plant);
             }
             if (c.ceilingBottom >= 0 && c.ceilingBottom <= c.ceilingTop) {

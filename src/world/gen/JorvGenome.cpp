@@ -72,7 +72,7 @@ constexpr const char* kJorvTransformNames[] = {
 };
 static_assert(std::size(kJorvTransformNames) == jorvfx::kCount);
 
-constexpr const char* kJorvProfileKindNames[] = {"Rolling Wilds", "Cloud Archipelago", "Terraced Expanse", "Spire Realm"};
+constexpr const char* kProfiles[] = {"Rolling Wilds", "Cloud Archipelago", "Terraced Expanse", "Spire Realm"};
 
 constexpr size_t kBiasListMax = 8;
 constexpr int kBiasLastBlock = 447;
@@ -144,7 +144,7 @@ int JorvGenome::transformCount() const
 
 const char* jorvPocketProfileName(uint32_t address)
 {
-    return kJorvProfileKindNames[jorvDimensionProfile(address).kind & 3u];
+    return kProfiles[jorvDimensionProfile(address).kind & 3u];
 }
 
 JorvDimensionProfile jorvDimensionProfile(uint32_t address)

@@ -94,6 +94,7 @@ constexpr int kCount = 17;
 } // namespace jorvfx
 
 enum class JorvTree : uint8_t { None, Oak, Zodazed, Vein, Sakura, Glowcap, Crystal, Cactus, Palm, Mistwood, Biscotti };
+enum class JorvLandmark : uint8_t { None, Gate, Pyramid, Tower, Table, Monolith, Ring, Funnel, FloatingCube, Arch };
 
 const char* jorvSourceName(JorvSource source);
 const char* jorvTerrainName(JorvTerrain terrain);
@@ -160,7 +161,7 @@ struct JorvGenome {
     float treeScale = 1.0f;
     BlockId plant = BlockId::TallGrass; // air: none
     float plantDensity = 0.1f;
-    uint8_t landmarkShape = 0;  // 0 none, 1..9
+    uint8_t landmarkShape = 0;  // JorvLandmark
     uint8_t landmarkChance = 0; // quarters, 0..3
     float zenithColor[3] = {0.3f, 0.5f, 0.9f};
     float horizonColor[3] = {0.7f, 0.8f, 0.9f};

@@ -77,14 +77,25 @@ void setCarrierBytes(CagedAnimalData& c, const std::array<uint8_t, 31>& b)
     c.traits = {b[25], b[26], b[27], b[28], b[29], b[30]};
 }
 
-ItemStack namePayload(const std::string& name)
+void writeNamePayload(CagedAnimalData& c, const std::string& name)
 {
-    ItemStack s = carrierStack();
-    s.caged.type = kNameCarrier;
+    c.type = kNameCarrier;
     std::array<uint8_t, 31> b{};
     std::memcpy(b.data(), name.data(), std::min<size_t>(name.size(), AutomationVaultStore::kMaxNameBytes));
-    setCarrierBytes(s.caged, b);
+    setCarrierBytes(c, b);
+}
+
+ItemStack nameCarrier(const std::string& name)
+{
+    ItemStack s = carrierStack();
+    writeNamePayload(s.caged, name);
     return s;
+}
+
+// A processor shows its hub name through a carrier in its slot 23.
+void writeNameMirror(JadeMachines::Slots& slots, const std::string& name)
+{
+    slots[JadeMachines::kBatteryModeSlot] = nameCarrier(name);
 }
 
 std::string readNamePayload(const CagedAnimalData& c)
@@ -140,9 +151,11 @@ struct HubTopology {
 };
 
 // Process-wide, keyed by the world's address; main thread only.
-std::unordered_map<const World*, std::unordered_map<uint64_t, HubTopology>>& hubTopologies()
+using CachedTopology = std::unordered_map<const World*, std::unordered_map<uint64_t, HubTopology>>;
+
+CachedTopology& hubTopologies()
 {
-    static std::unordered_map<const World*, std::unordered_map<uint64_t, HubTopology>> cache;
+    static CachedTopology cache;
     return cache;
 }
 
@@ -373,7 +386,7 @@ bool applyHubCommand(const World& world, ContainerStore& containers, AutomationV
             const std::string text = readNamePayload(name.caged);
             vaults.renameMachine(hub, target, text);
             if (JadeMachines::isProcessor(m))
-                slots[JadeMachines::kBatteryModeSlot] = namePayload(text);
+                writeNameMirror(slots, text);
         }
         return true;
     }
@@ -411,7 +424,7 @@ void JadeMachines::queueHubCommand(ItemStack* stacks, HubCommandType type, int32
     c.caged.parentFamilyB = static_cast<uint32_t>(z);
     stacks[kCommandSlot] = c;
     if (type == HubCommandType::Rename)
-        stacks[kNameSlot] = namePayload(name);
+        stacks[kNameSlot] = nameCarrier(name);
 }
 
 JadeMachines::MachineOrder JadeMachines::machineOrder(const AutomationVaultStore& vaults, const glm::ivec3& hub,
@@ -485,7 +498,7 @@ bool JadeMachines::tickAutomationNetwork(const World& world, ContainerStore& con
             if (order.configured)
                 slots[kOutputLimitSlot] = orderMirror(order);
             if (const AutomationVaultStore::MachineControl* c = vaults.control(hub, pos); c && !c->name.empty())
-                slots[kBatteryModeSlot] = namePayload(c->name);
+                writeNameMirror(slots, c->name);
         }
         changed |= feedMember(vaults, hub, type, slots, order);
     }

@@ -24,17 +24,19 @@ class AutomationVaultStore;
 class ContainerStore;
 class World;
 
+// One block of a multiblock shape, relative to its controller.
+struct StructurePreviewCell {
+    glm::ivec3 offset{0};
+    BlockId expected = BlockId::Air;
+};
+
 // The multiblock structure the player is building, shown as ghost blocks.
 struct JadeStructurePreview {
-    struct Part {
-        glm::ivec3 offset{0};
-        BlockId expected = BlockId::Air;
-    };
     bool active = false;
     glm::ivec3 anchor{0};
     BlockId block = BlockId::Air;
     uint8_t rotation = 0;
-    std::vector<Part> parts;
+    std::vector<StructurePreviewCell> parts;
 };
 
 class JadeMachines {
@@ -132,7 +134,7 @@ public:
     // Multiblock structures.
     static bool structureComplete(const World& world, const glm::ivec3& controller, BlockId block, int facing);
     // Every cell of the structure relative to the controller with the block it wants.
-    static std::vector<JadeStructurePreview::Part> structurePreview(BlockId block, int facing);
+    static std::vector<StructurePreviewCell> structurePreview(BlockId block, int facing);
     // The blocks still missing, by ascending id, with how many.
     static std::vector<std::pair<BlockId, int32_t>> structureRemaining(const World& world, const glm::ivec3& cell,
                                                                        BlockId block, int facing);

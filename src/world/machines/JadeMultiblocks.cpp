@@ -89,12 +89,12 @@ glm::ivec3 frontOf(int facing)
     return kFronts[facing & 3];
 }
 
-std::vector<JadeStructurePreview::Part> shapeCells(const MultiblockShape& shape, int facing)
+std::vector<StructurePreviewCell> shapeCells(const MultiblockShape& shape, int facing)
 {
     const glm::ivec3 f = frontOf(facing);
     const glm::ivec3 p(-f.z, 0, f.x);
     const int centreRow = shape.rows / 2;
-    std::vector<JadeStructurePreview::Part> cells;
+    std::vector<StructurePreviewCell> cells;
     cells.reserve(static_cast<size_t>(shape.layerCount * shape.rows * shape.width));
     for (int layer = 0; layer < shape.layerCount; ++layer) {
         const char* text = shape.layers[layer];
@@ -121,7 +121,7 @@ const std::array<std::vector<StructuralCandidate>, kBlockCount>& structuralIndex
         std::array<std::vector<StructuralCandidate>, kBlockCount> lists;
         for (const MultiblockShape& shape : kMultiblockShapes)
             for (uint8_t facing = 0; facing < 4; ++facing)
-                for (const JadeStructurePreview::Part& cell : shapeCells(shape, facing))
+                for (const StructurePreviewCell& cell : shapeCells(shape, facing))
                     if (cell.expected != BlockId::Air && cell.expected != shape.controller)
                         lists[static_cast<size_t>(cell.expected)].push_back({shape.controller, facing, cell.offset});
         return lists;
@@ -136,7 +136,7 @@ bool JadeMachines::structureComplete(const World& world, const glm::ivec3& contr
     const MultiblockShape* shape = shapeOf(block);
     if (shape == nullptr)
         return true;
-    for (const JadeStructurePreview::Part& cell : shapeCells(*shape, facing)) {
+    for (const StructurePreviewCell& cell : shapeCells(*shape, facing)) {
         const glm::ivec3 at = controller + cell.offset;
         if (world.getBlock(at.x, at.y, at.z) != cell.expected)
             return false;
@@ -144,17 +144,17 @@ bool JadeMachines::structureComplete(const World& world, const glm::ivec3& contr
     return true;
 }
 
-std::vector<JadeStructurePreview::Part> JadeMachines::structurePreview(BlockId block, int facing)
+std::vector<StructurePreviewCell> JadeMachines::structurePreview(BlockId block, int facing)
 {
     const MultiblockShape* shape = shapeOf(block);
-    return shape == nullptr ? std::vector<JadeStructurePreview::Part>{} : shapeCells(*shape, facing);
+    return shape == nullptr ? std::vector<StructurePreviewCell>{} : shapeCells(*shape, facing);
 }
 
 std::vector<std::pair<BlockId, int32_t>> JadeMachines::structureRemaining(const World& world, const glm::ivec3& cell,
                                                                           BlockId block, int facing)
 {
     std::map<uint16_t, int32_t> missing;
-    for (const JadeStructurePreview::Part& part : structurePreview(block, facing)) {
+    for (const StructurePreviewCell& part : structurePreview(block, facing)) {
         if (part.expected == BlockId::Air)
             continue;
         const glm::ivec3 at = cell + part.offset;

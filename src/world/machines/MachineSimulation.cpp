@@ -48,6 +48,9 @@ bool inMachineTickSet(BlockId b)
     }
 }
 
+// All 27 stacks equal, every per-stack field included.
+bool sameSlots(const ContainerStore::Slots& a, const ContainerStore::Slots& b) { return a == b; }
+
 struct MachineSnapshot {
     glm::ivec3 pos;
     ContainerStore::Slots slots;
@@ -145,7 +148,7 @@ MachineSimulation::TickResult MachineSimulation::tick(World& world, ContainerSto
                     snap = &s;
                     break;
                 }
-        if (snap == nullptr || snap->slots != slots)
+        if (snap == nullptr || !sameSlots(snap->slots, slots))
             r.changedContainers.push_back(pos);
     });
     std::sort(r.changedContainers.begin(), r.changedContainers.end(), [](const glm::ivec3& a, const glm::ivec3& b) {
@@ -248,7 +251,7 @@ bool MachineSimulation::mergeClientSlots(BlockId block, std::array<ItemStack, 27
         break;
     }
     }
-    return authoritative != before;
+    return !sameSlots(authoritative, before);
 }
 
 std::vector<ItemStack> MachineSimulation::breakDrops(BlockId block, const std::array<ItemStack, 27>& slots)

@@ -26,9 +26,11 @@ struct GridTopology {
 };
 
 // Process-wide, keyed by the world's address; main thread only.
-std::unordered_map<const World*, GridTopology>& gridTopologies()
+using TopologyCache = std::unordered_map<const World*, GridTopology>;
+
+TopologyCache& gridTopologies()
 {
-    static std::unordered_map<const World*, GridTopology> cache;
+    static TopologyCache cache;
     return cache;
 }
 

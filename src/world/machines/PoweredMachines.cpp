@@ -32,7 +32,7 @@ PoweredMachines::ProcessResult resetProgress(std::array<ItemStack, 27>& slots)
     return r;
 }
 
-PoweredMachines::ProcessResult runPoweredProcess(std::array<ItemStack, 27>& slots, ItemId product, int count,
+PoweredMachines::ProcessResult runProcess(std::array<ItemStack, 27>& slots, ItemId product, int count,
                                                  int ticks, int elenPerTick)
 {
     const int32_t progress = poweredProgress(slots);
@@ -100,7 +100,7 @@ PoweredMachines::ProcessResult PoweredMachines::tickRefinery(std::array<ItemStac
 {
     const ItemStack& in = slots[kInputSlot];
     const bool oil = in.id == kDerrickOilItem && in.count > 0;
-    return runPoweredProcess(slots, oil ? items::Rubber : ITEM_NONE, oil ? 1 : 0, kRefineryTicks,
+    return runProcess(slots, oil ? items::Rubber : ITEM_NONE, oil ? 1 : 0, kRefineryTicks,
                              kRefineryElenPerTick);
 }
 
@@ -108,7 +108,7 @@ PoweredMachines::ProcessResult PoweredMachines::tickSmelter(std::array<ItemStack
 {
     const ItemStack& in = slots[kInputSlot];
     const ItemId item = in.count > 0 ? in.id : ITEM_NONE;
-    return runPoweredProcess(slots, MachineRecipeBook::smelt(item), MachineRecipeBook::smeltCount(item),
+    return runProcess(slots, MachineRecipeBook::smelt(item), MachineRecipeBook::smeltCount(item),
                              kSmelterTicks, kSmelterElenPerTick);
 }
 

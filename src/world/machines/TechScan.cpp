@@ -28,7 +28,7 @@ bool withinReach(const glm::ivec3& p, const glm::ivec3& c)
     return std::abs(p.x - c.x) <= kScanReach && std::abs(p.y - c.y) <= kScanReach && std::abs(p.z - c.z) <= kScanReach;
 }
 
-struct ScanWireRun {
+struct WireRun {
     std::vector<glm::ivec3> cells;
     std::vector<glm::ivec3> consumers;
     std::vector<glm::ivec3> sources;
@@ -45,9 +45,9 @@ void addScanOnce(std::vector<glm::ivec3>& list, const glm::ivec3& p)
         list.push_back(p);
 }
 
-ScanWireRun walkScanRun(const World& world, const glm::ivec3& start, std::unordered_set<uint64_t>& visited)
+WireRun walkRun(const World& world, const glm::ivec3& start, std::unordered_set<uint64_t>& visited)
 {
-    ScanWireRun run;
+    WireRun run;
     if (!PowerGrid::isWire(world.getBlock(start.x, start.y, start.z)) || !visited.insert(positionKey(start)).second)
         return run;
     std::vector<glm::ivec3> stack{start};
@@ -129,9 +129,9 @@ TechScan::ScanResult TechScan::scan(const World& world, const ContainerStore& co
     std::sort(machines.begin(), machines.end(), byPos);
 
     std::unordered_set<uint64_t> visited;
-    std::vector<ScanWireRun> runs;
+    std::vector<WireRun> runs;
     const auto walkFrom = [&](const glm::ivec3& start) {
-        ScanWireRun run = walkScanRun(world, start, visited);
+        WireRun run = walkRun(world, start, visited);
         if (!run.cells.empty())
             runs.push_back(std::move(run));
     };
@@ -149,7 +149,7 @@ TechScan::ScanResult TechScan::scan(const World& world, const ContainerStore& co
             result.nodes.push_back(n);
         return result.nodes.size() <= kScanNodeLimit;
     };
-    for (const ScanWireRun& run : runs) {
+    for (const WireRun& run : runs) {
         bool live = false;
         for (const glm::ivec3& src : run.sources)
             for (const ScannedMachine& s : sources)
@@ -176,7 +176,7 @@ TechScan::ScanResult TechScan::scan(const World& world, const ContainerStore& co
         if (result.nodes.size() >= kScanNodeLimit)
             break;
         bool wired = false;
-        for (const ScanWireRun& run : runs)
+        for (const WireRun& run : runs)
             if (!run.sources.empty() && std::find(run.consumers.begin(), run.consumers.end(), m.pos) != run.consumers.end())
                 wired = true;
         const BlockId b = world.getBlock(m.pos.x, m.pos.y, m.pos.z);

@@ -228,7 +228,7 @@ LootKind lootScatlingFamilies(const WorldGen& gen, const glm::ivec3& p)
     return K::None;
 }
 
-bool lootStronghold(const WorldGen& gen, const glm::ivec3& p)
+bool strongholdChestAt(const WorldGen& gen, const glm::ivec3& p)
 {
     static constexpr glm::ivec2 kChestOffsets[12] = {{-44, -24}, {-44, 40}, {16, -44}, {28, -44}, {16, 44}, {28, 44},
                                                      {-64, -58}, {-64, 58}, {64, -58}, {64, 58}, {36, 0}, {60, 0}};
@@ -317,7 +317,7 @@ LootKind lootKindOf(const WorldGen& gen, const glm::ivec3& p)
         if (k != K::None)
             return k;
     }
-    if (lootStronghold(gen, p))
+    if (strongholdChestAt(gen, p))
         return K::StrongholdChest;
     if (mode == GenMode::Overworld) {
         glm::ivec3 v;

@@ -29,9 +29,9 @@ void surfaceAirColumn(const StampWriter& w, int x, int z, int fromY, int toY)
         w.put(x, y, z, B::Air);
 }
 
-constexpr const char* kDealerLetterB[7] = {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."};
-constexpr const char* kDealerLetterY[7] = {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."};
-constexpr const char* kDealerLetterD[7] = {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."};
+constexpr const char* letterB[7] = {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."};
+constexpr const char* letterY[7] = {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."};
+constexpr const char* letterD[7] = {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."};
 
 } // namespace
 
@@ -295,9 +295,9 @@ void Structures::emitEVCODealership(const WorldGen& gen, int X, int Z, const Sta
                 if (rows[r][c] == '#')
                     w.put(ax - c, y0 + 14 - r, Z - 1, B::WoodBirch);
     };
-    drawLetter(X + 8, kDealerLetterB);
-    drawLetter(X + 2, kDealerLetterY);
-    drawLetter(X - 4, kDealerLetterD);
+    drawLetter(X + 8, letterB);
+    drawLetter(X + 2, letterY);
+    drawLetter(X - 4, letterD);
 }
 
 } // namespace tevak2

@@ -59,7 +59,7 @@ public:
         points = t.data();
     }
 
-    bool dry(int dx, int dz)
+    bool dryFootprint(int dx, int dz)
     {
         const int ox[3] = {dx - r, dx, dx + r};
         const int oz[3] = {dz - r, dz, dz + r};
@@ -137,14 +137,14 @@ glm::ivec2 Structures::dryAnchorNear(const WorldGen& gen, int x, int z, int r)
     glm::ivec2 out{x, z};
     constexpr int kReach = 48;
     DrySearch search(gen, x, z, r, kReach);
-    if (!search.dry(0, 0)) {
+    if (!search.dryFootprint(0, 0)) {
         bool moved = false;
         for (int d = 4; d <= kReach && !moved; d += 4)
             for (int dz = -d; dz <= d && !moved; dz += 4)
                 for (int dx = -d; dx <= d && !moved; dx += 4) {
                     if (std::max(std::abs(dx), std::abs(dz)) != d)
                         continue;
-                    if (search.dry(dx, dz)) {
+                    if (search.dryFootprint(dx, dz)) {
                         out = {x + dx, z + dz};
                         moved = true;
                     }
@@ -330,15 +330,15 @@ bool siteConflicts(const SurfaceStructureSite& c, const SurfaceStructureSite& a)
     return std::abs(c.center.x - a.center.x) <= reach && std::abs(c.center.y - a.center.y) <= reach;
 }
 
-struct SiteCacheKey {
+struct CacheKey {
     uint64_t world;
     int32_t tileX;
     int32_t tileZ;
-    bool operator==(const SiteCacheKey&) const = default;
+    bool operator==(const CacheKey&) const = default;
 };
 
-struct SiteCacheKeyHash {
-    size_t operator()(const SiteCacheKey& k) const
+struct CacheKeyHash {
+    size_t operator()(const CacheKey& k) const
     {
         uint64_t h = k.world;
         h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.tileX);
@@ -347,22 +347,25 @@ struct SiteCacheKeyHash {
     }
 };
 
+// The accepted sites of one tile.
+using CacheEntry = std::vector<SurfaceStructureSite>;
+
 // Process-wide; every entry is a fixed function of (world, tile), so which
 // thread filled it does not matter.
-std::mutex gSiteCacheMutex;
-std::unordered_map<SiteCacheKey, std::vector<SurfaceStructureSite>, SiteCacheKeyHash> gSiteTileCache;
+std::mutex cacheMutex;
+std::unordered_map<CacheKey, CacheEntry, CacheKeyHash> gSiteTileCache;
 
 std::vector<SurfaceStructureSite> tileSites(const WorldGen& gen, int tileX, int tileZ)
 {
-    const SiteCacheKey key{gen.memoWorld(), tileX, tileZ};
+    const CacheKey key{gen.memoWorld(), tileX, tileZ};
     {
-        std::lock_guard lock(gSiteCacheMutex);
+        std::lock_guard lock(cacheMutex);
         if (auto it = gSiteTileCache.find(key); it != gSiteTileCache.end())
             return it->second;
     }
     std::vector<SurfaceStructureSite> sites = Structures::acceptedSurfaceSitesUncached(
         gen, tileX * kSiteTile, tileX * kSiteTile + kSiteTile - 1, tileZ * kSiteTile, tileZ * kSiteTile + kSiteTile - 1);
-    std::lock_guard lock(gSiteCacheMutex);
+    std::lock_guard lock(cacheMutex);
     if (auto it = gSiteTileCache.find(key); it != gSiteTileCache.end())
         return it->second;
     if (gSiteTileCache.size() >= kSiteCacheLimit)

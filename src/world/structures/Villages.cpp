@@ -57,7 +57,7 @@ int villageWaterLevel(const WorldGen& gen, int x, int z)
     return s.feature == 2 && s.waterY > 62 ? s.waterY : 62;
 }
 
-bool sunkenVillageInfoUncached(const WorldGen& gen, int cellX, int cellZ, SunkenVillage& v);
+bool boymoderVillageInfoUncached(const WorldGen& gen, int cellX, int cellZ, SunkenVillage& v);
 
 struct VillageMemo {
     bool exists = false;
@@ -71,7 +71,7 @@ thread_local std::unordered_map<uint64_t, VillageMemo> tVillageMemo;
 thread_local uint64_t tVillageMemoWorld = ~uint64_t{0};
 constexpr size_t kVillageMemoLimit = 1u << 16;
 
-bool sunkenVillageInfo(const WorldGen& gen, int cellX, int cellZ, SunkenVillage& v)
+bool boymoderVillageInfo(const WorldGen& gen, int cellX, int cellZ, SunkenVillage& v)
 {
     if (gen.mode() != GenMode::Overworld)
         return false;
@@ -88,14 +88,14 @@ bool sunkenVillageInfo(const WorldGen& gen, int cellX, int cellZ, SunkenVillage&
     if (tVillageMemo.size() > kVillageMemoLimit)
         tVillageMemo.clear();
     VillageMemo m;
-    m.exists = sunkenVillageInfoUncached(gen, cellX, cellZ, m.v);
+    m.exists = boymoderVillageInfoUncached(gen, cellX, cellZ, m.v);
     tVillageMemo.emplace(key, m);
     if (m.exists)
         v = m.v;
     return m.exists;
 }
 
-bool sunkenVillageInfoUncached(const WorldGen& gen, int cellX, int cellZ, SunkenVillage& v)
+bool boymoderVillageInfoUncached(const WorldGen& gen, int cellX, int cellZ, SunkenVillage& v)
 {
     if (gen.mode() != GenMode::Overworld)
         return false;
@@ -321,7 +321,7 @@ bool Structures::boymoderVillageAt(const WorldGen& gen, int x, int z, glm::ivec3
     for (int dz = -1; dz <= 1; ++dz)
         for (int dx = -1; dx <= 1; ++dx) {
             SunkenVillage v;
-            if (sunkenVillageInfo(gen, (x >> 8) + dx, (z >> 8) + dz, v) && std::abs(v.x - x) <= 19 &&
+            if (boymoderVillageInfo(gen, (x >> 8) + dx, (z >> 8) + dz, v) && std::abs(v.x - x) <= 19 &&
                 std::abs(v.z - z) <= 19) {
                 village = {v.x, v.g + 1, v.z};
                 return true;
@@ -342,7 +342,7 @@ bool Structures::nearestBoymoderVillage(const WorldGen& gen, int x, int z, glm::
                 if (std::max(std::abs(dx), std::abs(dz)) != i)
                     continue;
                 SunkenVillage v;
-                if (!sunkenVillageInfo(gen, (x >> 8) + dx, (z >> 8) + dz, v))
+                if (!boymoderVillageInfo(gen, (x >> 8) + dx, (z >> 8) + dz, v))
                     continue;
                 const int64_t ex = static_cast<int64_t>(v.x) - x;
                 const int64_t ez = static_cast<int64_t>(v.z) - z;
@@ -367,7 +367,7 @@ bool Structures::boymoderVillageNear(const WorldGen& gen, int x, int z, int radi
     for (int dz = -1; dz <= 1; ++dz)
         for (int dx = -1; dx <= 1; ++dx) {
             SunkenVillage v;
-            if (!sunkenVillageInfo(gen, (x >> 8) + dx, (z >> 8) + dz, v))
+            if (!boymoderVillageInfo(gen, (x >> 8) + dx, (z >> 8) + dz, v))
                 continue;
             const int64_t ex = static_cast<int64_t>(v.x) - x;
             const int64_t ez = static_cast<int64_t>(v.z) - z;
@@ -392,7 +392,7 @@ glm::ivec3 Structures::boymoderHutCenter(const glm::ivec3& village, int index)
 void Structures::emitBoymoderVillage(const WorldGen& gen, int cellX, int cellZ, const StampWriter& w)
 {
     SunkenVillage v;
-    if (!sunkenVillageInfo(gen, cellX, cellZ, v))
+    if (!boymoderVillageInfo(gen, cellX, cellZ, v))
         return;
     const VillageWriter p{w, v.x, v.g, v.z};
     villageBowl(gen, v, w);

@@ -23,7 +23,7 @@ struct LatteTreeGrid {
     const char* letters;
 };
 
-constexpr LatteTreeGrid kLatteTreeGrids[] = {
+constexpr LatteTreeGrid kGrids[] = {
     {6, 85, "D"},
     {10, 55, "GT"},
     {15, 22, "PLOYMBRUC"},
@@ -117,7 +117,7 @@ std::vector<Room> latteRoomsNear(uint32_t seed, int x0, int z0)
 std::vector<LatteTree> lattePlanTrees(uint32_t seed, int x0, int z0, const std::vector<Room>& rooms)
 {
     std::vector<LatteTree> plan;
-    for (const LatteTreeGrid& grid : kLatteTreeGrids) {
+    for (const LatteTreeGrid& grid : kGrids) {
         const int s = grid.spacing;
         for (int cz = latteFloorDiv(z0 - 3, s); cz <= latteFloorDiv(z0 + 19, s); ++cz) {
             for (int cx = latteFloorDiv(x0 - 3, s); cx <= latteFloorDiv(x0 + 19, s); ++cx) {

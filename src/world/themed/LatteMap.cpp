@@ -55,7 +55,7 @@ BlockId latteLetterSurface(char c)
     return l ? l->surface : BlockId::LatteWhippedCream;
 }
 
-struct LatteMapData {
+struct MapData {
     std::vector<char> letters;
     std::vector<float> shore;
     std::vector<float> relief;
@@ -71,7 +71,7 @@ bool latteOnGrid(int x, int z)
     return x >= 0 && x < kMapW && z >= 0 && z < kMapH;
 }
 
-void latteParseRows(LatteMapData& m)
+void latteParseRows(MapData& m)
 {
     m.letters.assign(static_cast<size_t>(kMapW) * kMapH, 'W');
     for (int z = 0; z < kMapH; ++z) {
@@ -147,7 +147,7 @@ void latteBoxMean(std::vector<float>& v)
     v.swap(out);
 }
 
-void latteAssignIslands(LatteMapData& m)
+void latteAssignIslands(MapData& m)
 {
     const size_t n = m.letters.size();
     m.island.assign(n, -1);
@@ -222,7 +222,7 @@ void latteAssignIslands(LatteMapData& m)
     }
 }
 
-void latteFindLabelCells(LatteMapData& m)
+void latteFindLabelCells(MapData& m)
 {
     for (int i = 0; i < latte_map::kLabelCount; ++i) {
         const int sx = latte_map::kLabels[i].cellX, sz = latte_map::kLabels[i].cellZ;
@@ -251,12 +251,12 @@ void latteFindLabelCells(LatteMapData& m)
     }
 }
 
-const LatteMapData& latteMap()
+const MapData& latteMap()
 {
-    static LatteMapData data;
+    static MapData data;
     static std::once_flag once;
     std::call_once(once, [] {
-        LatteMapData& m = data;
+        MapData& m = data;
         latteParseRows(m);
         const std::vector<float> toSea = latteChamfer(m.letters, true);
         const std::vector<float> toLand = latteChamfer(m.letters, false);
@@ -316,7 +316,7 @@ int latteRound(float v)
 
 MapBounds mapBounds()
 {
-    const LatteMapData& m = latteMap();
+    const MapData& m = latteMap();
     MapBounds b;
     b.minX = static_cast<int>(std::floor((-0.5f - static_cast<float>(m.originX)) * 8.0f));
     b.minZ = static_cast<int>(std::floor((-0.5f - static_cast<float>(m.originZ)) * 8.0f));
@@ -327,7 +327,7 @@ MapBounds mapBounds()
 
 LatteColumn columnAt(uint32_t seed, int x, int z)
 {
-    const LatteMapData& m = latteMap();
+    const MapData& m = latteMap();
     const float fx = static_cast<float>(x), fz = static_cast<float>(z);
     const float px = 0.125f * fx + static_cast<float>(m.originX) + 0.5f
                    + 1.4f * (latteNoise(seed, 0x51u, 52.0f, fx, fz) - 0.5f);
@@ -403,7 +403,7 @@ LatteColumn columnAt(uint32_t seed, int x, int z)
 
 const char* islandNameAt(int x, int z)
 {
-    const LatteMapData& m = latteMap();
+    const MapData& m = latteMap();
     const int cx = static_cast<int>(std::floor(0.125f * static_cast<float>(x) + static_cast<float>(m.originX) + 0.5f));
     const int cz = static_cast<int>(std::floor(0.125f * static_cast<float>(z) + static_cast<float>(m.originZ) + 0.5f));
     if (!latteOnGrid(cx, cz))
@@ -434,7 +434,7 @@ const char* islandName(int index)
 
 glm::ivec2 islandLabelBlock(int index)
 {
-    const LatteMapData& m = latteMap();
+    const MapData& m = latteMap();
     const int i = std::clamp(index, 0, latte_map::kLabelCount - 1);
     return glm::ivec2((m.labelX[i] - m.originX) * 8 + 4, (m.labelZ[i] - m.originZ) * 8 + 4);
 }

@@ -236,7 +236,7 @@ void dressSurface(const ChunkPut& put, uint32_t seed)
         }
 }
 
-constexpr BlockId kLandmarkAccent[kLandmarkKinds] = {
+constexpr BlockId landmarkAccent[kLandmarkKinds] = {
     B::Glass,          B::Flower,      B::Gravel,       B::Bookshelf,   B::Glass,          B::Obsidian,    B::Lumenite,
     B::SecondPortalFrame, B::Planks,   B::Lumenite,     B::Fence,       B::JadeCrystal,    B::BlockOfGold, B::PurpleIce,
     B::Lumenite,       B::Water,       B::Cobblestone,  B::Bookshelf,   B::Bookshelf,      B::BlockOfGold,
@@ -301,7 +301,7 @@ void landmarkFurniture(const ChunkPut& put, const LandmarkSite& l)
 
 void stampLandmark(const ChunkPut& put, const LandmarkSite& l)
 {
-    const BlockId A = kLandmarkAccent[l.kind];
+    const BlockId A = landmarkAccent[l.kind];
     islandFill(put, l.x, l.z, l.kind == 19 ? 24 : 17, l.level - 1);
     landmarkShell(put, l, l.kind == 19 ? 16 : 11, A);
     landmarkFurniture(put, l);

@@ -1108,7 +1108,7 @@ TEST(PlayerMotionRules, OnlyPairsThatLeadSomewhereAreWalkedThrough)
 TEST(PlayInputRules, StructureBlockListNamesEachBlockOnceWithItsCount)
 {
     BlockRegistry::init();
-    auto part = [](BlockId b) { return JadeStructurePreview::Part{glm::ivec3(0), b}; };
+    auto part = [](BlockId b) { return StructurePreviewCell{glm::ivec3(0), b}; };
     const std::string stone = BlockRegistry::get(BlockId::Stone).name;
     const std::string glass = BlockRegistry::get(BlockId::Glass).name;
     EXPECT_EQ(structureBlockList({part(BlockId::Glass), part(BlockId::Stone), part(BlockId::Glass)}),

@@ -1735,32 +1735,32 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
         // The run starts in the bottom hall; a few steps north of the first classroom's notebook.
         if (sc.runAt >= 0 && f == sc.runAt + 3) {
             g.player = {12.5f, 6.4f};
-            g.lastCell = {12, 6};
-            g.yaw = -1.5707964f;
+            g.playerCell = {12, 6};
+            g.playerYaw = -1.5707964f;
         }
         if (sc.runAt >= 0 && sc.quizAt < 0 && f > sc.runAt + 3 && f < sc.runAt + 20)
             in.scripted.keys[static_cast<size_t>(87)] = 1;
         if (sc.quizAt >= 0 && sc.answered < 3 && f >= sc.quizAt + 3 && (f - sc.quizAt - 3) % 5 == 0) {
-            sc.typing.push_back({f, std::to_string(g.problems[sc.answered].answer)});
+            sc.typing.push_back({f, std::to_string(g.questions[sc.answered].answer)});
             schoolPress(sc, f + 1, kEnter);
             ++sc.answered;
         }
         // Awake now, the teacher stands right beside the player.
         if (sc.teacherWoke && sc.caughtAt < 0 && g.phase() == Tevak4Game::Phase::Playing)
-            g.teacher = g.player + glm::vec2(0.3f, 0.0f);
+            g.teacherPos = g.player + glm::vec2(0.3f, 0.0f);
         if (sc.caughtAt >= 0 && f == sc.caughtAt + 16)
             schoolPress(sc, f, kSpace); // any key: back to the title
         if (sc.caughtAt >= 0 && f == sc.caughtAt + 19)
             schoolPress(sc, f, kEnter); // PLAY again
         if (sc.secondRunAt >= 0 && f == sc.secondRunAt + 2) {
             g.debugGiveNotebooks(7);
-            g.teacher = {3.5f, 1.5f};
+            g.teacherPos = {3.5f, 1.5f};
             g.teacherNextStep = 1e9;
             for (int k = 0; k < 3; ++k)
-                g.exitLocked[k] = true;
-            g.lockedExits = 3;
+                g.exitClosed[k] = true;
+            g.exitsClosed = 3;
             g.player = {17.5f, 25.4f};
-            g.yaw = 1.5707964f;
+            g.playerYaw = 1.5707964f;
         }
         if (sc.secondRunAt >= 0 && sc.wonAt < 0 && f > sc.secondRunAt + 2 && f < sc.secondRunAt + 20)
             in.scripted.keys[static_cast<size_t>(87)] = 1;

@@ -229,7 +229,7 @@ TEST(WorldPass, JadePreviewClearsOutsideJadeFarAwayAndWhenComplete)
         const auto parts = JadeMachines::structurePreview(BlockId::HeartAssemblerController, 0);
         ASSERT_FALSE(parts.empty());
         if (c.built)
-            for (const JadeStructurePreview::Part& p : parts)
+            for (const StructurePreviewCell& p : parts)
                 if (p.expected != BlockId::Air)
                     where.world.setBlock(anchor.x + p.offset.x, anchor.y + p.offset.y, anchor.z + p.offset.z,
                                          p.expected);

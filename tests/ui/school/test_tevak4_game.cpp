@@ -37,13 +37,13 @@ struct SchoolRun {
     // Walks into the cell ahead until something stops the player, a bounded number of frames.
     void walkInto(float yaw, int frames = 40)
     {
-        g.yaw = yaw;
+        g.playerYaw = yaw;
         for (int i = 0; i < frames && g.phase() == Phase::Playing; ++i) {
             press(87);
             frame(0.05f);
         }
     }
-    bool says(const std::string& text) const { return g.line == text && g.lineUntil > g.clock; }
+    bool says(const std::string& text) const { return g.message == text && g.messageUntil > g.clock; }
 };
 
 } // namespace
@@ -69,7 +69,7 @@ TEST(Tevak4Game, ClosedGameAndStartReset)
     g.start(12.0, true, {1, 2, 3});
     EXPECT_EQ(g.notebooks(), 0) << "start throws the old run away";
     EXPECT_TRUE(g.hasAltar());
-    EXPECT_DOUBLE_EQ(g.nextMelodyNote, 12.4);
+    EXPECT_DOUBLE_EQ(g.nextToneTime, 12.4);
 }
 
 TEST(Tevak4Game, TitleMenuAndEscapeChain)
@@ -78,19 +78,19 @@ TEST(Tevak4Game, TitleMenuAndEscapeChain)
     r.g.start(r.now);
     r.press(264); // down: HOW TO PLAY
     r.frame();
-    EXPECT_EQ(r.g.titleSelection, 1);
+    EXPECT_EQ(r.g.menuIndex, 1);
     r.press(265);
     r.press(83); // up and S in one frame: down first, then up
     r.frame();
-    EXPECT_EQ(r.g.titleSelection, 1);
+    EXPECT_EQ(r.g.menuIndex, 1);
     r.press(257);
     r.frame();
     EXPECT_EQ(r.g.phase(), Phase::HowTo);
     EXPECT_FALSE(r.g.escape(r.now));
     EXPECT_EQ(r.g.phase(), Phase::Title);
-    EXPECT_EQ(r.g.titleSelection, 0);
+    EXPECT_EQ(r.g.menuIndex, 0);
 
-    r.g.titleSelection = 2;
+    r.g.menuIndex = 2;
     r.press(32);
     EXPECT_EQ(r.frame(), Tevak4Result::Left);
     EXPECT_FALSE(r.g.open());
@@ -112,10 +112,10 @@ TEST(Tevak4Game, ExitsLockThreeTimesThenTheFourthWins)
     r.g.player = {17.5f, 25.5f};
     r.walkInto(1.5707964f);
     EXPECT_FALSE(r.says("SEVEN NOTEBOOKS FIRST. THEN THE DOOR.")) << "not over the welcome line";
-    r.g.lineUntil = 0;
+    r.g.messageUntil = 0;
     r.walkInto(1.5707964f);
     EXPECT_TRUE(r.says("SEVEN NOTEBOOKS FIRST. THEN THE DOOR."));
-    EXPECT_EQ(r.g.lockedExits, 0);
+    EXPECT_EQ(r.g.exitsClosed, 0);
 
     r.g.notebookCount = 7;
     const struct {
@@ -126,15 +126,15 @@ TEST(Tevak4Game, ExitsLockThreeTimesThenTheFourthWins)
         r.g.player = e.at;
         r.walkInto(e.yaw, 10);
     }
-    EXPECT_EQ(r.g.lockedExits, 3);
-    EXPECT_TRUE(r.g.exitLocked[0] && r.g.exitLocked[1] && r.g.exitLocked[2]);
+    EXPECT_EQ(r.g.exitsClosed, 3);
+    EXPECT_TRUE(r.g.exitClosed[0] && r.g.exitClosed[1] && r.g.exitClosed[2]);
     r.g.player = {33.5f, 13.5f};
     r.walkInto(0.0f, 10);
-    EXPECT_EQ(r.g.lockedExits, 3) << "a locked exit does nothing";
+    EXPECT_EQ(r.g.exitsClosed, 3) << "a locked exit does nothing";
     EXPECT_EQ(r.g.phase(), Phase::Playing);
 
     r.g.player = {17.5f, 25.5f};
-    r.g.yaw = 1.5707964f;
+    r.g.playerYaw = 1.5707964f;
     Tevak4Result last = Tevak4Result::None;
     for (int i = 0; i < 20 && last == Tevak4Result::None; ++i) {
         r.press(87);
@@ -142,7 +142,7 @@ TEST(Tevak4Game, ExitsLockThreeTimesThenTheFourthWins)
     }
     EXPECT_EQ(last, Tevak4Result::Escaped);
     EXPECT_EQ(r.g.phase(), Phase::Won);
-    EXPECT_GT(r.g.runTimeAtWin, 0.0);
+    EXPECT_GT(r.g.escapeTime, 0.0);
 }
 
 TEST(Tevak4Game, PocketsVendingAndToll)
@@ -159,7 +159,7 @@ TEST(Tevak4Game, PocketsVendingAndToll)
     r.g.slots[1] = Kind::LuckyCoin;
     r.g.slots[2] = Kind::SafetyScissors;
     r.g.player = {17.3f, 7.5f};
-    r.g.yaw = 3.1415927f;
+    r.g.playerYaw = 3.1415927f;
     r.press(69);
     r.frame();
     EXPECT_EQ(r.g.slots[1], Kind::FizzCan);
@@ -172,15 +172,15 @@ TEST(Tevak4Game, PocketsVendingAndToll)
 
     // The booth at the first toll spot takes the highest filled slot.
     r.g.slots[2] = Kind::None;
-    r.g.tollOpen = true;
-    r.g.tollSpot = {17, 3};
-    r.g.nextToll = 1e9;
+    r.g.bullyPresent = true;
+    r.g.bullyCell = {17, 3};
+    r.g.nextBully = 1e9;
     r.g.player = {17.5f, 2.4f};
     r.walkInto(1.5707964f, 10);
     EXPECT_EQ(r.g.slots[1], Kind::None);
     EXPECT_EQ(r.g.slots[0], Kind::EnergyBar);
-    EXPECT_FALSE(r.g.tollOpen);
-    EXPECT_GT(r.g.nextToll, r.g.clock + 44.0);
+    EXPECT_FALSE(r.g.bullyPresent);
+    EXPECT_GT(r.g.nextBully, r.g.clock + 44.0);
 }
 
 TEST(Tevak4Game, UsingItems)
@@ -210,27 +210,28 @@ TEST(Tevak4Game, UsingItems)
 TEST(Tevak4Game, DetentionLengthsAndTheOfficeDoor)
 {
     SchoolRun r;
-    r.g.principal = {17.5f, 20.5f};
+    r.g.principalPos = {17.5f, 20.5f};
     r.g.player = {17.5f, 23.5f};
     r.g.principalTarget = {17, 20};
     const int lengths[] = {15, 25, 35};
     for (const int seconds : lengths) {
-        r.g.principalIgnoreUntil = 0;
-        r.g.detentionEnd = 0;
+        r.g.principalNext = 0;
+        r.g.detentionUntil = 0;
         r.g.player = {17.5f, 23.5f};
-        r.g.principal = {17.5f, 20.5f};
+        r.g.principalPos = {17.5f, 20.5f};
         r.g.stamina = 80;
         r.press(340);
         r.press(87);
         r.frame();
-        EXPECT_TRUE(r.says("NO RUNNING IN MY HALLS. " + std::to_string(seconds) + " SECONDS DETENTION.")) << r.g.line;
+        EXPECT_TRUE(r.says("NO RUNNING IN MY HALLS. " + std::to_string(seconds) + " SECONDS DETENTION."))
+            << r.g.message;
     }
     EXPECT_EQ(r.g.detentions, 3);
-    const glm::ivec2 door = r.g.officeDoor;
+    const glm::ivec2 door = r.g.detentionDoor;
     EXPECT_EQ(door, glm::ivec2(22, 15));
     r.g.player = {22.5f, 16.5f};
     EXPECT_TRUE(r.g.raySolid(door.x, door.y)) << "the office stays shut during detention";
-    r.g.detentionEnd = 0;
+    r.g.detentionUntil = 0;
     EXPECT_FALSE(r.g.raySolid(door.x, door.y));
 }
 
@@ -238,15 +239,15 @@ TEST(Tevak4Game, SkipsyScissorsAndTheRope)
 {
     SchoolRun r;
     r.g.slots[2] = Kind::SafetyScissors;
-    r.g.skipsy = {17.5f, 22.5f};
+    r.g.skipsyPos = {17.5f, 22.5f};
     r.g.player = {17.5f, 23.5f};
     r.frame();
     EXPECT_EQ(r.g.slots[2], Kind::None);
     EXPECT_EQ(r.g.phase(), Phase::Playing);
-    EXPECT_GT(r.g.skipsyCooldownUntil, 1e8);
+    EXPECT_GT(r.g.skipsyNext, 1e8);
 
     SchoolRun rope;
-    rope.g.skipsy = {17.5f, 22.5f};
+    rope.g.skipsyPos = {17.5f, 22.5f};
     rope.g.player = {17.5f, 23.5f};
     rope.frame();
     ASSERT_EQ(rope.g.phase(), Phase::JumpRope);
@@ -259,15 +260,15 @@ TEST(Tevak4Game, SkipsyScissorsAndTheRope)
     }
     EXPECT_EQ(rope.g.phase(), Phase::Playing);
     EXPECT_EQ(rope.g.jumps, 5);
-    EXPECT_NEAR(rope.g.skipsyCooldownUntil, rope.g.clock + 55.0, 0.001);
+    EXPECT_NEAR(rope.g.skipsyNext, rope.g.clock + 55.0, 0.001);
 }
 
 TEST(Tevak4Game, QuizTypingDialAndSubmission)
 {
     SchoolRun r;
     r.g.player = {12.5f, 6.5f};
-    r.g.lastCell = {12, 6};
-    r.g.yaw = -1.5707964f;
+    r.g.playerCell = {12, 6};
+    r.g.playerYaw = -1.5707964f;
     for (int i = 0; i < 40 && r.g.phase() != Phase::Quiz; ++i) {
         r.press(87);
         r.frame(0.05f);
@@ -277,11 +278,11 @@ TEST(Tevak4Game, QuizTypingDialAndSubmission)
 
     r.in.text = "1a2-34";
     r.frame(0.5f);
-    EXPECT_EQ(r.g.typed, "12-3") << "digits and minus only, at most four";
+    EXPECT_EQ(r.g.answerText, "12-3") << "digits and minus only, at most four";
     EXPECT_DOUBLE_EQ(r.g.clock, clockAtQuiz) << "the quiz stops the game clock";
     r.in.keyEdits = {259, 259, 259, 259, 259};
     r.frame();
-    EXPECT_EQ(r.g.typed, "");
+    EXPECT_EQ(r.g.answerText, "");
 
     r.in.keyEdits = {257};
     r.frame();
@@ -292,14 +293,14 @@ TEST(Tevak4Game, QuizTypingDialAndSubmission)
     EXPECT_EQ(r.g.questionIndex, 1) << "a second submission within 0.35 s is ignored";
 
     r.now += 0.5;
-    r.in.text = std::to_string(r.g.problems[1].answer);
+    r.in.text = std::to_string(r.g.questions[1].answer);
     r.in.keyEdits = {257};
     r.frame();
     EXPECT_EQ(r.g.wrongAnswers, 1);
-    EXPECT_TRUE(r.g.lastSubmitRight);
+    EXPECT_TRUE(r.g.lastAnswerOk);
 
     r.now += 0.5;
-    r.in.text = std::to_string(r.g.problems[2].answer);
+    r.in.text = std::to_string(r.g.questions[2].answer);
     r.press(32);
     r.frame();
     EXPECT_EQ(r.g.phase(), Phase::Playing);
@@ -321,10 +322,10 @@ TEST(Tevak4Game, QuizDialClampsAtBothEnds)
     for (const auto& c : cases) {
         SchoolRun r;
         r.g.curPhase = Phase::Quiz;
-        r.g.typed = c.from;
+        r.g.answerText = c.from;
         r.in.leftStick = c.stick;
         r.frame();
-        EXPECT_EQ(r.g.typed, c.to) << c.from;
+        EXPECT_EQ(r.g.answerText, c.to) << c.from;
     }
 }
 
@@ -350,19 +351,19 @@ TEST(Tevak4Game, MrSocksStrikesOnceAfterTheSeventhNotebook)
     for (int i = 0; i < 20; ++i)
         r.frame(0.05f);
     EXPECT_TRUE(r.g.socksDone);
-    EXPECT_LT(std::fabs(r.g.player.x - r.g.teacher.x) + std::fabs(r.g.player.y - r.g.teacher.y), 1.01f);
+    EXPECT_LT(std::fabs(r.g.player.x - r.g.teacherPos.x) + std::fabs(r.g.player.y - r.g.teacherPos.y), 1.01f);
 }
 
 TEST(Tevak4Game, TeacherStepsOnePerIntervalAndCatchesAfterTwo)
 {
     SchoolRun r;
     r.g.player = {17.5f, 24.5f};
-    r.g.teacher = {17.5f, 22.5f};
+    r.g.teacherPos = {17.5f, 22.5f};
     r.g.teacherIsAwake = true;
     r.g.teacherNextStep = 0.0;
-    r.g.lineUntil = 0;
+    r.g.messageUntil = 0;
     r.frame(0.05f);
-    EXPECT_FLOAT_EQ(r.g.teacher.y, 23.5f) << "the first step is due at once";
+    EXPECT_FLOAT_EQ(r.g.teacherPos.y, 23.5f) << "the first step is due at once";
     const double next = r.g.teacherNextStep;
     EXPECT_NEAR(next - r.g.clock, Tevak4Game::stepInterval(0), 1e-4);
     Tevak4Result last = Tevak4Result::None;
@@ -379,7 +380,7 @@ TEST(Tevak4Game, SodaJetStopsAtClosedDoorsAndKnocksThePrincipalBack)
 {
     SchoolRun r;
     // Facing the door at (6, 15) from the hallway, nobody near it: the door is shut.
-    r.g.principal = {30.5f, 1.5f};
+    r.g.principalPos = {30.5f, 1.5f};
     r.g.player = {6.5f, 13.2f};
     r.g.jetActive = true;
     r.g.jetPos = {6.5f, 13.7f};
@@ -393,7 +394,7 @@ TEST(Tevak4Game, SodaJetStopsAtClosedDoorsAndKnocksThePrincipalBack)
 
     // Along row 12 toward the principal: pushed up to six cells, short of the wall at x = 34.
     SchoolRun hit;
-    hit.g.principal = {29.5f, 12.5f};
+    hit.g.principalPos = {29.5f, 12.5f};
     hit.g.principalTarget = {29, 12};
     hit.g.player = {26.5f, 12.5f};
     hit.g.jetActive = true;
@@ -402,22 +403,22 @@ TEST(Tevak4Game, SodaJetStopsAtClosedDoorsAndKnocksThePrincipalBack)
     for (int i = 0; i < 10 && hit.g.jetActive; ++i)
         hit.frame(0.05f);
     EXPECT_FALSE(hit.g.jetActive);
-    EXPECT_FLOAT_EQ(hit.g.principal.x, 33.5f);
+    EXPECT_FLOAT_EQ(hit.g.principalPos.x, 33.5f);
     EXPECT_TRUE(hit.says("SODA'D."));
-    EXPECT_GE(hit.g.principalIgnoreUntil, hit.g.clock + 7.8);
+    EXPECT_GE(hit.g.principalNext, hit.g.clock + 7.8);
 }
 
 TEST(Tevak4Game, NoRopeGameDuringDetentionAndTheLoungeCounts)
 {
     SchoolRun r;
-    r.g.detentionEnd = r.g.clock + 10.0;
-    r.g.skipsy = {17.5f, 22.5f};
+    r.g.detentionUntil = r.g.clock + 10.0;
+    r.g.skipsyPos = {17.5f, 22.5f};
     r.g.player = {17.5f, 23.5f};
     r.frame();
     EXPECT_EQ(r.g.phase(), Phase::Playing);
 
     SchoolRun lounge;
-    lounge.g.principal = {27.5f, 6.5f};
+    lounge.g.principalPos = {27.5f, 6.5f};
     lounge.g.principalTarget = {27, 6};
     lounge.g.player = {28.5f, 6.5f}; // the faculty room, walking
     lounge.frame();

@@ -40,7 +40,7 @@ TEST(Tevak4Render, SheetMadeOnceAndOnlyForAnOpenGame)
     EXPECT_GT(rig.drawsOf(g, 1.1), 0u);
     const uint32_t made = rig.dev.textures;
     EXPECT_EQ(made, before + 1) << "the sheet; the optional photo is not in the assets";
-    EXPECT_FALSE(g.pictureLoaded);
+    EXPECT_FALSE(g.petLoaded);
     g.start(2.0);
     rig.drawsOf(g, 2.1);
     EXPECT_EQ(rig.dev.textures, made) << "a restart keeps the sheet";
@@ -53,11 +53,11 @@ TEST(Tevak4Render, EveryPhaseDrawsAndUnknownPhasesDrawNothing)
     Tevak4Game g;
     g.setupPreview(5.0, false);
     g.notebookCount = 7; // red mode, the alarm frame and "GET OUT"
-    g.detentionEnd = g.clock + 3.2;
-    g.problems[0] = {"@# + %& = ?", 0, true};
-    g.sweepEnd = g.clock + 5.0;
-    g.tollOpen = true;
-    g.tollSpot = {17, 22};
+    g.detentionUntil = g.clock + 3.2;
+    g.questions[0] = {"@# + %& = ?", 0, true};
+    g.sweepUntil = g.clock + 5.0;
+    g.bullyPresent = true;
+    g.bullyCell = {17, 22};
     g.jetActive = true;
     g.jetPos = g.player + glm::vec2(0.0f, -1.0f);
     for (int p = 0; p <= 6; ++p) {

@@ -100,7 +100,7 @@ TEST(JadeMultiblock, HeartAssemblerShapeAndControllerLookup)
     BlockRegistry::init();
     World w;
     const glm::ivec3 c(0, 64, 0);
-    for (const JadeStructurePreview::Part& p : JadeMachines::structurePreview(BlockId::HeartAssemblerController, 0))
+    for (const StructurePreviewCell& p : JadeMachines::structurePreview(BlockId::HeartAssemblerController, 0))
         w.setBlock(c.x + p.offset.x, c.y + p.offset.y, c.z + p.offset.z, p.expected);
     for (int y = 63; y <= 65; ++y)
         EXPECT_EQ(w.getBlock(0, y, 1), BlockId::Pipe);
@@ -119,7 +119,7 @@ TEST(JadeMultiblock, HeartAssemblerShapeAndControllerLookup)
     EXPECT_TRUE(JadeMachines::structureComplete(w, c, BlockId::SaturationChamber, 0));
     // The gate wants heatsyncs in its S cells: ten in each of layers 1 to 5.
     int heatsyncs = 0;
-    for (const JadeStructurePreview::Part& p : JadeMachines::structurePreview(BlockId::JadeGateConstructorController, 2))
+    for (const StructurePreviewCell& p : JadeMachines::structurePreview(BlockId::JadeGateConstructorController, 2))
         heatsyncs += p.expected == BlockId::HeatsyncBlock ? 1 : 0;
     EXPECT_EQ(heatsyncs, 50);
 }
