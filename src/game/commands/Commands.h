@@ -120,6 +120,9 @@ struct Suggestion {
 Suggestion suggest(const std::string& text, int cursor);
 // The 32 verbs in ascending byte order.
 const std::vector<std::string>& commandNames();
+// The verb a spelling (lower case, without its slash) names, its aliases
+// resolved; empty for a word that is no verb of the interpreter.
+std::string verbOf(const std::string& word);
 
 // Hands a request to the context's target hook and replies one line.
 void dispatchTarget(CommandCtx& ctx, TargetCommandRequest request);
