@@ -315,6 +315,18 @@ void merge(MoveResult& into, const MoveResult& r)
 
 namespace Physics {
 
+void MoveContext::setPortalHoles(const World* holesWorld, const AABB* boxes, int count)
+{
+    const bool lent = holesWorld == &world && boxes != nullptr && count > 0;
+    holes = lent ? boxes : nullptr;
+    holeCount = lent ? std::min(count, kMaxPortalHoles) : 0;
+}
+
+void MoveContext::setPortalMotion(const World* motionWorld, PortalMotion* motion)
+{
+    carried = motionWorld == &world ? motion : nullptr;
+}
+
 int blockCollisionBoxes(BlockId id, uint8_t state, const glm::ivec3& cell, AABB out[kMaxBlockBoxes])
 {
     const BlockDef& def = BlockRegistry::get(id);

@@ -52,6 +52,13 @@ struct MoveContext {
         : world(w), holes(holeBoxes), holeCount(count), carried(motion)
     {
     }
+
+    // Lends the holes of a world, at most kMaxPortalHoles of them; holes of
+    // another world, a null world or a count of 0 or less switch them off.
+    void setPortalHoles(const World* holesWorld, const AABB* boxes, int count);
+    // Lends the carried body's record for moves in its world; a null world or
+    // record, or another world, removes it.
+    void setPortalMotion(const World* motionWorld, PortalMotion* motion);
 };
 
 // Collision boxes of one block in world coordinates (the cell's corner added);

@@ -16,7 +16,8 @@ namespace {
 
 using K = EntityType;
 
-constexpr uint16_t kBuffaloHoard[] = {502, 503, 504, 505, items::DiamondPickaxe, 465, 470, items::DiamondSword};
+constexpr uint16_t kBuffaloHoard[] = {items::DiamondHelmet,   items::DiamondChest, items::DiamondLegs,   items::DiamondBoots,
+                                      items::DiamondPickaxe, items::DiamondAxe,   items::DiamondShovel, items::DiamondSword};
 
 bool isMeatItem(uint16_t id)
 {

@@ -55,7 +55,8 @@ const char* VillagerLife::personalityName(VillagerPersonality p)
 uint16_t VillagerLife::workItem(VillagerProfession profession)
 {
     // The tool of each trade: shovel, pickaxe, sword, emerald, iron, bread.
-    static constexpr uint16_t kItems[] = {469, 459, 474, 536, 451, 479};
+    static constexpr uint16_t kItems[] = {items::IronShovel, items::IronPickaxe, items::IronSword,
+                                          items::Emerald,    items::IronIngot,   items::Bread};
     const auto i = static_cast<size_t>(profession);
     return i < std::size(kItems) ? kItems[i] : 0xFFFF;
 }

@@ -133,7 +133,7 @@ void Client::handleAdminAction(ByteReader& r)
     a.b = r.i32();
     const size_t amountAt = r.pos;
     const float amount = r.f32();
-    if (id == 0 || a.kind > 6 || !std::isfinite(amount) || idRemembered(m_adminIds, id))
+    if (id == 0 || a.kind > static_cast<uint8_t>(AdminActionKind::Give) || !std::isfinite(amount) || idRemembered(m_adminIds, id))
         return;
     // The amount's four bytes carry the game's whole number as the host wrote it.
     ByteReader whole(r.data + amountAt, 4);

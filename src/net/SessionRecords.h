@@ -37,10 +37,13 @@ struct PlayerProfile {
     std::string name, pronouns, politics;
 };
 
-// What the host sends a guest: a session command's change to the guest's
-// player (kind 0 mode, 1 kill, 2 heal, 3 clear, 4 experience, 5 effect, 6 give).
+// The change a session command makes to a guest's player; the byte an admin
+// action carries.
+enum class AdminActionKind : uint8_t { GameMode = 0, Kill = 1, Heal = 2, Clear = 3, Experience = 4, Effect = 5, Give = 6 };
+
+// What the host sends a guest: a session command's change to the guest's player.
 struct AdminAction {
-    uint8_t kind = 0;
+    uint8_t kind = 0; // an AdminActionKind; a peer's byte may name none
     int32_t a = 0, b = 0, c = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "player/PlayerController.h"
 
+#include "block/BlockDropRules.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "world/GameRules.h"
@@ -197,18 +198,7 @@ bool PlayerController::canBreakInMode(GameMode mode, BlockId block, ItemId held,
 
 bool PlayerController::canHarvestDrop(BlockId block, ItemId held)
 {
-    if (block == BlockId::Air || block == BlockId::Gravestone)
-        return false;
-    if (block == BlockId::BlockOfConductivity && (held == items::WireStrippers || held == items::LunarPliers))
-        return true;
-    const BlockDef& def = BlockRegistry::get(block);
-    const ItemDef& item = ItemRegistry::get(held);
-    const bool tierReached = def.minTier > 15 || toolTierRank(item.toolTier) >= toolTierRank(def.minTier);
-    if (def.bestTool == ToolType::Pickaxe)
-        return held != ITEM_NONE && item.tool == ToolType::Pickaxe && (def.minTier == 0 || tierReached);
-    if (def.minTier == 0)
-        return true;
-    return held != ITEM_NONE && def.bestTool != ToolType::None && item.tool == def.bestTool && tierReached;
+    return harvestsDrops(block, held);
 }
 
 float PlayerController::miningSpeedFor(BlockId block, ItemId held)

@@ -328,9 +328,11 @@ void PlayerController::walkSlide(const Input& input, WalkFrame& f, float dt)
 
 Physics::MoveContext PlayerController::moveContext() const
 {
-    const bool holes = portalHoles != nullptr && !portalHoles->empty();
-    return Physics::MoveContext(*world, holes ? portalHoles->data() : nullptr,
-                                holes ? static_cast<int>(portalHoles->size()) : 0, portalMotion);
+    Physics::MoveContext ctx(*world);
+    if (portalHoles != nullptr)
+        ctx.setPortalHoles(world, portalHoles->data(), static_cast<int>(portalHoles->size()));
+    ctx.setPortalMotion(world, portalMotion);
+    return ctx;
 }
 
 // A Zodazed fall current carries the body on its own.

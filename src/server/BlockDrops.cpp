@@ -1,12 +1,10 @@
 #include "server/BlockDrops.h"
 
 #include "block/BlockRegistry.h"
-#include "block/SlabFill.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "game/sidemodes/MushroomTrip.h"
 #include "game/sidemodes/SuperSucky.h"
-#include "player/PlayerController.h"
 #include "world/Chisel.h"
 #include "world/ChunkManager.h"
 #include "world/machines/ElementalGear.h"
@@ -27,177 +25,12 @@ namespace tevak2 {
 
 namespace {
 
-using Drops = std::vector<BlockDrop>;
-
-int uniform(std::mt19937& rng, int lo, int hi)
-{
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-
-Drops one(ItemId item, int32_t count = 1)
-{
-    return {BlockDrop{item, count}};
-}
-
-Drops self(BlockId block, int32_t count = 1)
-{
-    return one(itemOfBlock(block), count);
-}
-
-bool dropsNothing(BlockId b)
-{
-    return b == BlockId::WeedFunAltar || b == BlockId::Fire || b == BlockId::Secondcloud ||
-           b == BlockId::CornGuardSpawner || b == BlockId::ChiseledBlock;
-}
-
-// Ores and special blocks that turn into another item whatever the draw.
-std::optional<Drops> conversion(BlockId block, ItemId tool, std::mt19937& rng)
-{
-    switch (block) {
-    case BlockId::CoalOre:
-        return one(items::Coal, uniform(rng, 1, 4));
-    case BlockId::StarCrystalOre:
-        return one(items::StarCrystal);
-    case BlockId::VibraphoneOre:
-        return self(block);
-    case BlockId::CreativeBatteryBlock:
-        return one(items::CreativeBattery);
-    case BlockId::UraniumDeposit:
-        return one(items::UraniumRod);
-    case BlockId::SiliconCrystal:
-        if (tool == items::RubberPickaxe)
-            return self(block);
-        return one(items::SiliconChunk, uniform(rng, 1, 3));
-    case BlockId::KineticOre:
-        return one(items::KineticIngot);
-    case BlockId::BlockOfConductivity:
-        if (tool == items::WireStrippers || tool == items::LunarPliers)
-            return one(items::RawWire, uniform(rng, 8, 12));
-        return std::nullopt;
-    case BlockId::NectarineOre:
-        return one(items::NectarineShard, uniform(rng, 2, 5));
-    case BlockId::AzuriteOre:
-        return one(items::AzuriteGemstone);
-    case BlockId::FloatiteOre:
-        return one(items::FloatiteGemstone);
-    default:
-        return std::nullopt;
-    }
-}
-
-// A crop: its seed while young, then the harvest and more seeds, in that order.
-Drops crop(uint8_t state, ItemId seeds, ItemId harvest, int maxSeeds, std::mt19937& rng)
-{
-    if (state < 2)
-        return one(seeds);
-    Drops out = one(harvest, uniform(rng, 1, 3));
-    out.push_back({seeds, uniform(rng, 1, maxSeeds)});
-    return out;
-}
-
-Drops stoneDrops(int tier, std::mt19937& rng)
-{
-    if (tier >= 3)
-        return self(BlockId::Stone);
-    const bool rare = uniform(rng, 0, 3) == 0;
-    if (tier == 2)
-        return rare ? self(BlockId::Stone) : self(BlockId::Cobblestone);
-    return rare ? one(items::Pebble, 3) : self(BlockId::Cobblestone);
-}
-
-// One in n gives the rare item, else the block itself.
-Drops oneIn(int n, ItemId rare, BlockId block, std::mt19937& rng)
-{
-    return uniform(rng, 1, n) == 1 ? one(rare) : self(block);
-}
-
-Drops laterRules(BlockId block, uint8_t state, int tier, std::mt19937& rng)
-{
-    const auto id = static_cast<uint16_t>(block);
-    if (id >= static_cast<uint16_t>(BlockId::FireGeodeOre) && id <= static_cast<uint16_t>(BlockId::IceGeodeOre))
-        return self(block);
-    switch (block) {
-    case BlockId::Stone:
-        return stoneDrops(tier, rng);
-    case BlockId::Campfire:
-    case BlockId::CampfireLit:
-        return self(BlockId::Campfire);
-    case BlockId::TorchLit:
-        return self(BlockId::Torch);
-    case BlockId::SweetPotatoCrop0:
-        return crop(state, items::SweetPotatoSeeds, items::SweetPotato, 3, rng);
-    case BlockId::GarlicCrop:
-        return crop(state, items::GarlicSeeds, items::Garlic, 2, rng);
-    case BlockId::GoldwoodSapling:
-        return one(items::GoldenAppleSeeds);
-    case BlockId::BerrySapling:
-        return one(items::BerrySeeds);
-    default:
-        break;
-    }
-    if (BlockRegistry::get(block).shape == BlockShape::Slab && slabFill(block, state) == SlabFill::Full)
-        return self(block, 2);
-    switch (block) {
-    case BlockId::Anthill: {
-        Drops out = one(items::Ant, uniform(rng, 3, 7));
-        if (uniform(rng, 1, 100) == 1)
-            out.push_back({items::FireAnt, 1});
-        return out;
-    }
-    case BlockId::ServerBlock:
-        return one(items::FABCOChip, uniform(rng, 1, 3));
-    case BlockId::JungleLeaves:
-        return oneIn(32, items::CoffeeBeans, block, rng);
-    case BlockId::PalmLeaves:
-        return oneIn(4, items::Coconut, block, rng);
-    case BlockId::RubberWood:
-        return oneIn(5, items::Rubber, block, rng);
-    case BlockId::SakuraLeaves:
-        if (uniform(rng, 1, 100) == 1)
-            return one(items::GoldenApple);
-        return oneIn(12, items::Berry, block, rng);
-    case BlockId::GoldwoodLeaves:
-        return oneIn(18, items::GoldenApple, block, rng);
-    case BlockId::RubberLog:
-        return self(BlockId::RubberWood);
-    case BlockId::DeadBush: {
-        const int n = uniform(rng, 0, 2);
-        return n == 0 ? Drops{} : one(items::Stick, n);
-    }
-    case BlockId::BrownMushroom:
-        return one(items::Mushroom);
-    case BlockId::RedMushroom:
-        return one(items::FlyAgaric);
-    case BlockId::Podzol:
-    case BlockId::DirtPath:
-        return self(BlockId::Dirt);
-    default:
-        return self(block);
-    }
-}
-
 glm::vec3 centreOf(const glm::ivec3& pos)
 {
     return glm::vec3(pos) + glm::vec3(0.5f);
 }
 
 } // namespace
-
-std::vector<BlockDrop> blockDrops(BlockId block, uint8_t state, ItemId tool, std::mt19937& rng)
-{
-    const ItemDef& def = ItemRegistry::get(tool);
-    const bool pickaxe = tool != ITEM_NONE && def.tool == ToolType::Pickaxe;
-    const int tier = pickaxe ? def.toolTier : 0;
-    if (block == BlockId::Stone && !pickaxe)
-        return one(items::Pebble, 3);
-    if (dropsNothing(block))
-        return {};
-    if (!PlayerController::canHarvestDrop(block, tool))
-        return {};
-    if (std::optional<Drops> fixed = conversion(block, tool, rng))
-        return *fixed;
-    return laterRules(block, state, tier, rng);
-}
 
 ItemId forageDrop(const Dimension& d, const glm::ivec3& pos, BlockId block)
 {

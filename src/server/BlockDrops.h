@@ -1,10 +1,12 @@
 #pragma once
 
-// What a vanished block leaves behind: the items a broken block yields for a
-// tool, the contents a broken container spills (with the lazy loot of generated
-// containers), the materials of a chiseled block, and the handler that world
-// systems (explosions, mob blasts) call for each block they destroy. Main thread.
+// What a vanished block leaves behind in a dimension: the contents a broken
+// container spills (with the lazy loot of generated containers), the materials
+// of a chiseled block, and the handler that world systems (explosions, mob
+// blasts) call for each block they destroy. The items a block yields for a
+// tool are its drop rule beside the block table. Main thread.
 
+#include "block/BlockDropRules.h"
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
@@ -25,16 +27,6 @@ class Dimension;
 namespace Flora {
 struct TickOutput;
 }
-
-struct BlockDrop {
-    ItemId item = ITEM_NONE;
-    int32_t count = 0;
-    bool operator==(const BlockDrop&) const = default;
-};
-
-// The items a block yields when broken with a tool (an empty hand is ITEM_NONE).
-// Each chance and count is its own draw from rng, in a fixed order.
-std::vector<BlockDrop> blockDrops(BlockId block, uint8_t state, ItemId tool, std::mt19937& rng);
 
 // The mushroom a foraged block yields in the dimension it was broken in (the
 // Inferno's ash and quartz, the overworld's ground cover in its woods and

@@ -77,7 +77,7 @@ void fillGuestWorldContext(WorldSession& w, CommandCtx& ctx, const GuestCommand&
     };
     ctx.summon = [&w, g](const std::string& name, const glm::vec3& at) {
         Dimension* d = requestDimension(w, g.client, g.dim);
-        return d != nullptr && d->entities && Commands::summon(*d->entities, static_cast<DimId>(g.dim), name, at);
+        return d != nullptr && d->entities && Commands::summonByName(*d->entities, static_cast<DimId>(g.dim), name, at);
     };
 }
 

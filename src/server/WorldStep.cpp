@@ -62,7 +62,7 @@ void containerMachines(WorldSession& w, Dimension& d, const WorldStepFacts& fact
             if (p.dimension < kDimCount)
                 refs.remotes.push_back({p.playerId, static_cast<DimId>(p.dimension), p.pos});
         refs.containerChanged = [&w](DimId dim, const glm::ivec3& cell) { noteChangedContainer(w, dim, cell); };
-        refs.sendRadiation = [host](uint8_t player) { host->sendAdminAction(player, net::AdminAction{5, 12, 0, 0}); };
+        refs.sendRadiation = [host](uint8_t player) { host->sendAdminAction(player, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Effect), 12, 0, 0}); };
     }
     refs.unlock = [](int achievement) { unlockAchievement(achievement); };
     refs.pickupSound = [&w](const glm::vec3& at) { w.events.soundAt(SoundId::Pickup, at, 0.45f); };

@@ -175,6 +175,43 @@ TEST_F(PortalLayer, ContextLendsTheFirst256Boxes)
     EXPECT_TRUE(Physics::boxCollides(ctx, {{256.2f, 64.2f, 0.2f}, {256.8f, 64.8f, 0.8f}}));
 }
 
+// The setters lend holes and the carried record only for the context's own
+// world, switch them off for a null world, a null list or a count below 1,
+// and keep at most 256 boxes.
+TEST_F(PortalLayer, SettersLendOnlyForTheContextsWorld)
+{
+    World a;
+    World b;
+    std::vector<AABB> holes(300, AABB{{0, 64, 10}, {1, 67, 11}});
+    struct Case {
+        const World* world;
+        const AABB* boxes;
+        int count;
+        int lent; // the hole count the context keeps
+    };
+    const Case cases[] = {
+        {&a, holes.data(), 1, 1},   {&a, holes.data(), 300, 256}, {&b, holes.data(), 1, 0},
+        {nullptr, holes.data(), 1, 0}, {&a, nullptr, 5, 0},        {&a, holes.data(), 0, 0},
+        {&a, holes.data(), -2, 0},
+    };
+    for (const Case& c : cases) {
+        Physics::MoveContext ctx(a, holes.data(), 7);
+        ctx.setPortalHoles(c.world, c.boxes, c.count);
+        EXPECT_EQ(ctx.holeCount, c.lent) << c.count;
+        EXPECT_EQ(ctx.holes, c.lent > 0 ? c.boxes : nullptr) << c.count;
+    }
+
+    Physics::PortalMotion motion;
+    Physics::MoveContext ctx(a);
+    ctx.setPortalMotion(&a, &motion);
+    EXPECT_EQ(ctx.carried, &motion);
+    ctx.setPortalMotion(&b, &motion);
+    EXPECT_EQ(ctx.carried, nullptr) << "a record for another world is not lent";
+    ctx.setPortalMotion(&a, &motion);
+    ctx.setPortalMotion(nullptr, nullptr);
+    EXPECT_EQ(ctx.carried, nullptr) << "nulls remove the hook";
+}
+
 // Oriented boxes and their moves honour the context's holes as well.
 TEST_F(PortalLayer, OrientedBoxesPassThroughHoles)
 {

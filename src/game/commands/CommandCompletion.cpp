@@ -58,9 +58,9 @@ bool verbIs(const std::string& verb, std::initializer_list<const char*> words)
 
 OptionList firstArgument(const std::string& verb)
 {
-    if (verbIs(verb, {"gamemode", "gm"}))
+    if (verb == "gamemode")
         return {"survival", "creative", "adventure", "spectator", "scare", "daloquorrin", "sol", "solquorrin", "ultra", "terra"};
-    if (verbIs(verb, {"difficulty", "diff"}))
+    if (verb == "difficulty")
         return {"peaceful", "easy", "normal", "hard", "nightmare"};
     if (verb == "time")
         return {"day", "noon", "night", "midnight", "set", "add"};
@@ -68,7 +68,7 @@ OptionList firstArgument(const std::string& verb)
         return {"clear", "rain"};
     if (verb == "gamerule")
         return {"do_mob_spawning", "freeze_time", "creative_block_breaking_speed"};
-    if (verbIs(verb, {"timespeed", "tickspeed"}))
+    if (verb == "timespeed")
         return {"0.1", "0.25", "0.5", "2", "4", "10", "100", "freeze", "reset", "player"};
     if (verb == "tech")
         return {"on", "off", "again"};
@@ -91,13 +91,13 @@ OptionList firstArgument(const std::string& verb)
                       {"clear", "cancer", "poison", "regen", "speed", "strength", "resistance", "levitation", "nutrition",
                        "maze_poison", "water_curse", "thunder_curse", "leaf_curse", "moon_curse", "sun_curse",
                        "shiny_curse", "dusk_curse", "dawn_curse", "ice_curse", "fire_curse", "foxfire"});
-    if (verbIs(verb, {"kill", "heal", "clear", "tp", "teleport"}))
+    if (verbIs(verb, {"kill", "heal", "clear", "tp"}))
         return kSelectorOptions;
-    if (verbIs(verb, {"give", "i"}))
+    if (verb == "give")
         return joined(kSelectorOptions, itemNameOptions());
     if (verb == "fill")
         return itemNameOptions();
-    if (verbIs(verb, {"attribute", "attr"})) {
+    if (verb == "attribute") {
         OptionList out = {"list", "reset", "yaw", "pitch", "rotation"};
         for (int i = 0; i < kAttributeCount; ++i)
             out.push_back(attributeDef(static_cast<AttributeId>(i)).name);
@@ -109,7 +109,7 @@ OptionList firstArgument(const std::string& verb)
 OptionList secondArgument(const std::string& verb, const std::vector<std::string>& words)
 {
     const std::string first = words.size() >= 2 ? words[1] : std::string();
-    if (verbIs(verb, {"attribute", "attr"})) {
+    if (verb == "attribute") {
         const std::string f = Commands::lowered(first);
         if (f == "list" || f == "reset")
             return {};
@@ -126,16 +126,16 @@ OptionList secondArgument(const std::string& verb, const std::vector<std::string
             return {"0", "4", "10", "20"};
         return {"true", "false"};
     }
-    if (verbIs(verb, {"timespeed", "tickspeed"}))
+    if (verb == "timespeed")
         return {"player", "world", "on", "off"};
-    if (verbIs(verb, {"gamemode", "gm", "dimension", "dim", "tp", "teleport", "xp"}))
+    if (verbIs(verb, {"gamemode", "dimension", "tp", "xp"}))
         return kSelectorOptions;
     return {};
 }
 
 OptionList thirdArgument(const std::string& verb, const std::vector<std::string>& words)
 {
-    if (verbIs(verb, {"attribute", "attr"})) {
+    if (verb == "attribute") {
         if (words.size() < 3 || Commands::lowered(words[2]) != "set")
             return {};
         const AttributeId id = parseAttribute(Commands::lowered(words[1]));
@@ -167,16 +167,6 @@ OptionList argOptions(const std::string& verb, int position, const std::vector<s
 } // namespace
 
 namespace Commands {
-
-const std::vector<std::string>& commandNames()
-{
-    static const std::vector<std::string> names = {
-        "achievements", "attribute", "clear",    "difficulty", "dimension", "effect", "fill",     "fly",
-        "fullbright",   "gamemode",  "gamerule", "give",       "heal",      "help",   "journal",  "kill",
-        "meshedit",     "neighbor",  "noahsark", "portalanywhere", "probe", "seed",   "spawn",    "stat",
-        "summon",       "tech",      "time",     "timespeed",  "tornado",   "tp",     "weather",  "xp"};
-    return names;
-}
 
 Suggestion suggest(const std::string& line, int cursor)
 {
@@ -215,9 +205,10 @@ Suggestion suggest(const std::string& line, int cursor)
         return out;
     }
     const std::vector<std::string> words = tokenize(line);
-    std::string verb = words.empty() ? std::string() : lowered(words[0]);
-    if (!verb.empty() && verb[0] == '/')
-        verb.erase(0, 1);
+    std::string typed = words.empty() ? std::string() : lowered(words[0]);
+    if (!typed.empty() && typed[0] == '/')
+        typed.erase(0, 1);
+    const std::string verb = verbOf(typed);
     for (const std::string& option : argOptions(verb, position, words)) {
         if (option.compare(0, partial.size(), partial) != 0)
             continue;

@@ -5,6 +5,8 @@
 #include "world/dynamics/Weather.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace tevak2 {
 
@@ -18,10 +20,24 @@ constexpr uint8_t kRandomTornadoKind = 255;
 const char* const kTimeSpeedUsage =
     "usage: /timespeed <0..1000|1/4|reset|freeze> [player|world]  /timespeed player <on|off>";
 
+std::string timeScaleTextImpl(float scale)
+{
+    if (!(scale > 0.0f))
+        return "frozen";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(scale));
+    std::string out = text;
+    while (!out.empty() && out.back() == '0')
+        out.pop_back();
+    if (!out.empty() && out.back() == '.')
+        out.pop_back();
+    return out + "x";
+}
+
 void replyTimeSpeed(CommandCtx& ctx)
 {
     const WorldClock& c = *ctx.clock;
-    ctx.reply("Time speed: " + Commands::timeScaleText(c.speed) +
+    ctx.reply("Time speed: " + timeScaleTextImpl(c.speed) +
               (c.playerFollowsSpeed ? " (world and you)" : " (world only, you move at normal speed)"));
     if (c.speed > 24.0f)
         ctx.reply("Mobs and drops top out near 24x at 60 fps; water, fire, crops and the sun keep the full speed.");
@@ -227,6 +243,11 @@ void cmdTornado(const CommandWords& t, CommandCtx& ctx)
     ctx.reply("Started EF" + std::to_string(cat) + " " + tornadoKindWord(k) + " tornado; its path crosses " +
               std::to_string(static_cast<int>(std::floor(at.x))) + ", " + std::to_string(static_cast<int>(std::floor(at.y))) +
               ", " + std::to_string(static_cast<int>(std::floor(at.z))));
+}
+
+std::string Commands::timeScaleText(float scale)
+{
+    return timeScaleTextImpl(scale);
 }
 
 } // namespace tevak2

@@ -189,7 +189,7 @@ void cmdSummon(const CommandWords& t, CommandCtx& ctx)
 
 namespace Commands {
 
-bool summon(EntityManager& entities, DimId dim, const std::string& word, const glm::vec3& pos)
+bool summonByName(EntityManager& entities, DimId dim, const std::string& word, const glm::vec3& pos)
 {
     int kind = -1;
     uint8_t variant = 0;

@@ -6,7 +6,6 @@
 #include "inventory/Inventory.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace tevak2 {
 
@@ -296,52 +295,73 @@ void cmdJournal(const CommandWords&, CommandCtx& ctx)
         ctx.openJournal();
 }
 
+// Who of a restricted host's guests may run a verb: nobody, the verb's own
+// spelling only, or every spelling of it.
+enum class GuestUse : uint8_t { Refused, VerbOnly, AnySpelling };
+
+// The one list of verbs: dispatch, completion, the player rule and the guest
+// rules all read it. A row without a handler is a verb the host answers itself.
 struct VerbRow {
     const char* verb;
     const char* aliases[3];
     VerbHandler handler;
+    bool needsPlayer; // refused without a commanding player rather than reach through a null pointer
+    GuestUse guest;
 };
+
+constexpr GuestUse kNo = GuestUse::Refused;
 
 const VerbRow kVerbs[] = {
-    {"achievements", {"ach"}, cmdAchievements},
-    {"attribute", {"attr"}, cmdAttribute},
-    {"clear", {}, cmdClear},
-    {"difficulty", {"diff"}, cmdDifficulty},
-    {"dimension", {"dim"}, cmdDimension},
-    {"effect", {}, cmdEffect},
-    {"fill", {}, cmdFill},
-    {"fly", {}, cmdFly},
-    {"fullbright", {"fb"}, cmdFullbright},
-    {"gamemode", {"gm"}, cmdGameMode},
-    {"gamerule", {}, cmdGameRule},
-    {"give", {"i"}, cmdGive},
-    {"heal", {}, cmdHeal},
-    {"help", {"?"}, cmdHelp},
-    {"journal", {"quests", "quest"}, cmdJournal},
-    {"kill", {}, cmdKill},
-    {"meshedit", {}, cmdMeshEdit},
-    {"neighbor", {}, cmdNeighbor},
-    {"noahsark", {"ark"}, cmdArk},
-    {"portalanywhere", {}, cmdPortalAnywhere},
-    {"probe", {}, cmdProbe},
-    {"seed", {}, cmdSeed},
-    {"spawn", {}, cmdSpawn},
-    {"stat", {"setstat", "stats"}, cmdStat},
-    {"summon", {}, cmdSummon},
-    {"tech", {}, cmdTech},
-    {"time", {}, cmdTime},
-    {"timespeed", {"tickspeed", "ts"}, cmdTimeSpeed},
-    {"tornado", {}, cmdTornado},
-    {"tp", {"teleport"}, cmdTp},
-    {"weather", {}, cmdWeather},
-    {"xp", {}, cmdXp},
+    {"achievements", {"ach"}, cmdAchievements, false, GuestUse::VerbOnly},
+    {"attribute", {"attr"}, cmdAttribute, true, kNo},
+    {"clear", {}, cmdClear, true, kNo},
+    {"difficulty", {"diff"}, cmdDifficulty, true, kNo},
+    {"dimension", {"dim"}, cmdDimension, true, kNo},
+    {"dodivuv", {}, nullptr, false, GuestUse::VerbOnly},
+    {"effect", {}, cmdEffect, true, kNo},
+    {"fill", {}, cmdFill, true, kNo},
+    {"fly", {}, cmdFly, true, kNo},
+    {"fullbright", {"fb"}, cmdFullbright, true, kNo},
+    {"gamemode", {"gm"}, cmdGameMode, true, kNo},
+    {"gamerule", {}, cmdGameRule, false, kNo},
+    {"give", {"i"}, cmdGive, true, kNo},
+    {"heal", {}, cmdHeal, true, kNo},
+    {"help", {"?"}, cmdHelp, false, GuestUse::AnySpelling},
+    {"journal", {"quests", "quest"}, cmdJournal, false, GuestUse::VerbOnly},
+    {"kill", {}, cmdKill, true, kNo},
+    {"meshedit", {}, cmdMeshEdit, true, kNo},
+    {"neighbor", {}, cmdNeighbor, true, kNo},
+    {"noahsark", {"ark"}, cmdArk, true, kNo},
+    {"portalanywhere", {}, cmdPortalAnywhere, true, kNo},
+    {"probe", {}, cmdProbe, true, kNo},
+    {"seed", {}, cmdSeed, false, GuestUse::VerbOnly},
+    {"spawn", {}, cmdSpawn, true, kNo},
+    {"stat", {"setstat", "stats"}, cmdStat, true, kNo},
+    {"summon", {}, cmdSummon, true, kNo},
+    {"tech", {}, cmdTech, true, kNo},
+    {"time", {}, cmdTime, true, kNo},
+    {"timespeed", {"tickspeed", "ts"}, cmdTimeSpeed, true, kNo},
+    {"tornado", {}, cmdTornado, true, kNo},
+    {"tp", {"teleport"}, cmdTp, true, kNo},
+    {"weather", {}, cmdWeather, true, kNo},
+    {"xp", {}, cmdXp, true, kNo},
 };
 
-// The verbs that run without a commanding player; the others refuse a context
-// that has none rather than reach through a null pointer.
-bool runsWithoutPlayer(VerbHandler h)
+bool isAlias(const VerbRow& row, const std::string& word)
 {
-    return h == cmdSeed || h == cmdHelp || h == cmdGameRule || h == cmdAchievements || h == cmdJournal;
+    for (const char* alias : row.aliases)
+        if (alias != nullptr && word == alias)
+            return true;
+    return false;
+}
+
+// The row a spelling (lower case, no slash) names, with or without a handler.
+const VerbRow* findVerb(const std::string& word)
+{
+    for (const VerbRow& row : kVerbs)
+        if (word == row.verb || isAlias(row, word))
+            return &row;
+    return nullptr;
 }
 
 } // namespace
@@ -388,20 +408,16 @@ void run(const std::string& line, CommandCtx& ctx)
     std::string verb = lowered(words[0]);
     if (!verb.empty() && verb[0] == '/')
         verb.erase(0, 1);
-    for (const VerbRow& row : kVerbs) {
-        bool match = verb == row.verb;
-        for (const char* alias : row.aliases)
-            match = match || (alias != nullptr && verb == alias);
-        if (!match)
-            continue;
-        if (ctx.player == nullptr && !runsWithoutPlayer(row.handler)) {
-            ctx.reply("/" + verb + " unavailable here");
-            return;
-        }
-        row.handler(words, ctx);
+    const VerbRow* row = findVerb(verb);
+    if (row == nullptr || row->handler == nullptr) {
+        ctx.reply("Unknown command: /" + verb + "  (try /help)");
         return;
     }
-    ctx.reply("Unknown command: /" + verb + "  (try /help)");
+    if (ctx.player == nullptr && row->needsPlayer) {
+        ctx.reply("/" + verb + " unavailable here");
+        return;
+    }
+    row->handler(words, ctx);
 }
 
 void dispatchTarget(CommandCtx& ctx, TargetCommandRequest request)
@@ -421,25 +437,40 @@ void dispatchTarget(CommandCtx& ctx, TargetCommandRequest request)
 
 bool guestSafe(const std::string& word)
 {
-    static const char* const kGuestSafe[] = {"/?", "/help", "/seed", "/journal", "/dodivuv", "/achievements"};
-    for (const char* w : kGuestSafe)
-        if (word == w)
-            return true;
+    if (word.empty() || word[0] != '/')
+        return false;
+    const std::string spelling = word.substr(1);
+    const VerbRow* row = findVerb(spelling);
+    if (row == nullptr)
+        return false;
+    switch (row->guest) {
+    case GuestUse::AnySpelling:
+        return true;
+    case GuestUse::VerbOnly:
+        return spelling == row->verb;
+    case GuestUse::Refused:
+        break;
+    }
     return false;
 }
 
-std::string timeScaleText(float scale)
+std::string verbOf(const std::string& word)
 {
-    if (!(scale > 0.0f))
-        return "frozen";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(scale));
-    std::string out = text;
-    while (!out.empty() && out.back() == '0')
-        out.pop_back();
-    if (!out.empty() && out.back() == '.')
-        out.pop_back();
-    return out + "x";
+    const VerbRow* row = findVerb(word);
+    return row != nullptr && row->handler != nullptr ? row->verb : std::string();
+}
+
+const std::vector<std::string>& commandNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const VerbRow& row : kVerbs)
+            if (row.handler != nullptr)
+                out.push_back(row.verb);
+        std::sort(out.begin(), out.end());
+        return out;
+    }();
+    return names;
 }
 
 } // namespace Commands

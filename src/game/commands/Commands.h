@@ -104,9 +104,9 @@ void run(const std::string& line, CommandCtx& ctx);
 std::string timeScaleText(float scale);
 // Spawns the entity a summon word names at a position in a dimension; false for
 // a name it does not know, a kind that may not live there, and in Noah's Ark.
-bool summon(EntityManager& entities, DimId dim, const std::string& name, const glm::vec3& pos);
+bool summonByName(EntityManager& entities, DimId dim, const std::string& name, const glm::vec3& pos);
 // The entity kind and variant byte a summon word names where it may live;
-// false as summon is, without spawning.
+// false as summonByName is, without spawning.
 bool summonKind(DimId dim, const std::string& name, int& kind, uint8_t& variant);
 
 // Whether a restricted host runs this verb (lower-cased, with its slash) for a guest.
@@ -120,6 +120,9 @@ struct Suggestion {
 Suggestion suggest(const std::string& text, int cursor);
 // The 32 verbs in ascending byte order.
 const std::vector<std::string>& commandNames();
+// The verb a spelling (lower case, without its slash) names, its aliases
+// resolved; empty for a word that is no verb of the interpreter.
+std::string verbOf(const std::string& word);
 
 // Hands a request to the context's target hook and replies one line.
 void dispatchTarget(CommandCtx& ctx, TargetCommandRequest request);

@@ -1,5 +1,7 @@
 #include "game/progression/ArkProgression.h"
 
+#include "block/ItemIds.h"
+
 #include <cstdio>
 
 namespace tevak2 {
@@ -7,7 +9,9 @@ namespace tevak2 {
 namespace {
 
 // Socket order, not item order.
-constexpr std::array<ItemId, 6> kSixfoldSocketShards = {564, 567, 565, 566, 584, 966};
+constexpr std::array<ItemId, 6> kSixfoldSocketShards = {items::ZuvovozShardOverworld, items::ZuvovozShardInferno,
+                                                       items::ZuvovozShardSecond,    items::ZuvovozShardRevavAri,
+                                                       items::ZuvovozShardJade,      items::VantoshShard};
 constexpr const char* kSixfoldSocketName[6] = {"Overworld", "Inferno", "The Second", "Revav Ari", "Jade", "Vantosh"};
 constexpr const char* kArkTargetName[5] = {"", "SIXFOLD GATE", "UNDERWATER RAID", "FORGE RUINS", "RETURN WARP"};
 

@@ -124,8 +124,9 @@ std::string gameplayResultLine(uint8_t kind, bool ok)
 
 std::string applyAdminAction(Player& p, Inventory& inv, const net::AdminAction& a)
 {
-    switch (a.kind) {
-    case 0:
+    using Kind = net::AdminActionKind;
+    switch (static_cast<Kind>(a.kind)) {
+    case Kind::GameMode:
         if (a.a < 0 || a.a >= 10)
             return kAdminLine;
         p.mode = static_cast<GameMode>(a.a);
@@ -133,18 +134,18 @@ std::string applyAdminAction(Player& p, Inventory& inv, const net::AdminAction& 
         p.eyeHeight = p.modeEyeHeight(false);
         p.syncCamera();
         return kAdminLine;
-    case 1: p.health = 0.0f; return kAdminLine;
-    case 2:
+    case Kind::Kill: p.health = 0.0f; return kAdminLine;
+    case Kind::Heal:
         p.health = p.maxHealth;
         p.hunger = 20.0f;
         return kAdminLine;
-    case 3: inv.clearAll(); return kAdminLine;
-    case 4: {
+    case Kind::Clear: inv.clearAll(); return kAdminLine;
+    case Kind::Experience: {
         const int64_t xp = static_cast<int64_t>(p.xp) + a.a;
         p.xp = static_cast<int32_t>(std::clamp<int64_t>(xp, 0, INT32_MAX));
         return kAdminLine;
     }
-    case 5:
+    case Kind::Effect:
         if (a.a < 0 || a.a >= kEffectKinds)
             return kAdminLine;
         if (a.b < 0)
@@ -152,7 +153,7 @@ std::string applyAdminAction(Player& p, Inventory& inv, const net::AdminAction& 
         p.addEffect(static_cast<EffectType>(a.a), static_cast<float>(std::clamp(a.c, 1, 100000)),
                     std::clamp(a.b, 0, 9));
         return kAdminLine;
-    case 6:
+    case Kind::Give:
         if (a.a >= 1 && a.a < ItemRegistry::count())
             inv.addCollected(static_cast<ItemId>(a.a), std::clamp(a.b, 1, 6400));
         return kAdminLine;

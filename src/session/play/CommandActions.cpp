@@ -372,7 +372,7 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
             r.yaw = s.world.player.camera.yaw;
             return s.frame.client->requestGameplay(r);
         }
-        return d->entities && Commands::summon(*d->entities, d->id, name, at);
+        return d->entities && Commands::summonByName(*d->entities, d->id, name, at);
     };
     ctx.startTornado = [&s](const glm::vec3& at, uint8_t category, uint8_t kind) {
         return startTornado(s, at, category, kind);

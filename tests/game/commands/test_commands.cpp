@@ -431,6 +431,58 @@ TEST(CommandCompletion, OffersTheTableOptions)
     EXPECT_EQ(inside.tokenLen, 4) << "a caret inside a word completes the whole word";
 }
 
+// The verb table is the one list: every spelling the help shows, completes or
+// lets a guest run is a verb the interpreter dispatches (or the host's own).
+TEST(CommandVerbs, HelpCompletionAndGuestRulesReadOneTable)
+{
+    CommandTable t;
+    for (const std::string& verb : Commands::commandNames()) {
+        EXPECT_EQ(Commands::verbOf(verb), verb);
+        const std::vector<std::string> out = t.run("/" + verb);
+        ASSERT_FALSE(out.empty()) << verb;
+        EXPECT_NE(out[0].rfind("Unknown command", 0), 0u) << verb << " is listed but not dispatched";
+    }
+    const std::vector<std::string> help = t.run("/help");
+    for (const std::string& line : help)
+        for (size_t at = line.find('/'); at != std::string::npos; at = line.find('/', at + 1)) {
+            size_t end = at + 1;
+            while (end < line.size() && line[end] >= 'a' && line[end] <= 'z')
+                ++end;
+            const std::string word = line.substr(at + 1, end - at - 1);
+            if (!word.empty())
+                EXPECT_EQ(Commands::verbOf(word), word) << "the help names /" << word;
+        }
+
+    struct Spelling {
+        const char* word;
+        const char* verb; // "": no verb of the interpreter
+        bool guest;
+    };
+    const Spelling spellings[] = {
+        {"/help", "help", true},          {"/?", "help", true},
+        {"/seed", "seed", true},          {"/journal", "journal", true},
+        {"/quests", "journal", false},    {"/achievements", "achievements", true},
+        {"/ach", "achievements", false},  {"/dodivuv", "", true},
+        {"/ts", "timespeed", false},      {"/gm", "gamemode", false},
+        {"/fill", "fill", false},         {"/pvp", "", false},
+        {"/HELP", "", false},             {"/help ", "", false},
+        {"help", "help", false},          {"/", "", false},
+    };
+    for (const Spelling& s : spellings) {
+        EXPECT_EQ(Commands::guestSafe(s.word), s.guest) << s.word;
+        const std::string word = s.word[0] == '/' ? s.word + 1 : s.word;
+        EXPECT_EQ(Commands::verbOf(word), s.verb) << s.word;
+    }
+    EXPECT_EQ(t.run("/dodivuv 3 1"), std::vector<std::string>{"Unknown command: /dodivuv  (try /help)"})
+        << "the host answers its own verb; the interpreter does not";
+
+    // An alias completes its arguments as its verb does.
+    for (const char* line : {"/ts fr", "/tickspeed fr", "/timespeed fr"}) {
+        const Commands::Suggestion s = Commands::suggest(line, static_cast<int>(std::string(line).size()));
+        EXPECT_EQ(s.options, std::vector<std::string>{"freeze"}) << line;
+    }
+}
+
 TEST(CommandSummonNames, KindAndVariantOfASummonWord)
 {
     BlockRegistry::init();

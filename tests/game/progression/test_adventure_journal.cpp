@@ -1,9 +1,14 @@
 // The journal's table lookups and text lines at their edges.
 
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
 #include "game/progression/AdventureJournal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,4 +82,44 @@ TEST(AdventureJournalTable, HowToAndProgressLines)
     s.completed |= (uint64_t{1} << 23) | (uint64_t{1} << 24);
     c.guidance.route = 0;
     EXPECT_EQ(nextAdventureStep(s, c), AdventureQuest::IronPick) << "a precursor of the raid step";
+}
+
+// An objective names the item its line asks for: the item's name, its words
+// apart, is in the line, so a row that names a neighbouring id fails here.
+TEST(AdventureJournalTable, ObjectivesNameTheItemsTheirLinesAskFor)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    // Lines that call their item by another name.
+    struct Worded {
+        int quest;
+        size_t objective;
+    };
+    const Worded worded[] = {{37, 0}, {38, 0}, {39, 0}, {44, 0}, {59, 0}, {59, 2}, {80, 0}, {81, 0}, {83, 0}};
+    auto isWorded = [&worded](int q, size_t i) {
+        return std::any_of(std::begin(worded), std::end(worded),
+                           [&](const Worded& w) { return w.quest == q && w.objective == i; });
+    };
+    for (int q = 0; q < kAdventureQuestCount; ++q) {
+        const AdventureQuestDef& def = adventureQuestDef(static_cast<AdventureQuest>(q));
+        EXPECT_LT(def.iconItem, ItemRegistry::count()) << q;
+        for (size_t i = 0; i < def.objectives.size(); ++i) {
+            const AdventureObjective& o = def.objectives[i];
+            if (o.item == ITEM_NONE)
+                continue;
+            ASSERT_LT(o.item, ItemRegistry::count()) << q;
+            EXPECT_GT(o.count, 0) << q;
+            const char* text = def.objectiveText[i];
+            ASSERT_NE(text, nullptr) << q;
+            std::string shown = lower(ItemRegistry::get(o.item).name);
+            std::replace(shown.begin(), shown.end(), '_', ' ');
+            if (!isWorded(q, i))
+                EXPECT_NE(lower(text).find(shown), std::string::npos) << "quest " << q << ": \"" << text << "\" names " << shown;
+        }
+    }
 }
