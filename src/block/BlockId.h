@@ -230,7 +230,7 @@ enum class BlockId : uint16_t {
     PlumageTurf = 222,
     CastlePlusTurf = 223,
     SportsnetTurf = 224,
-    NewsNetTurf = 225,
+    NewsTurf = 225,
     Wire = 226,
     OilDerrick = 227,
     Refinery = 228,

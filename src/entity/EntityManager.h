@@ -435,7 +435,7 @@ public:
     // One simulation step of every entity of the dimension around the local
     // (or substitute) player and the connected players' anchors.
     void update(Player& player, Inventory& inventory, float dt, double time, bool night, bool playerTargetable,
-                bool raining, const std::vector<ActivityAnchor>& anchors, float timeOfDay);
+                bool raining, const std::vector<ActivityAnchor>& anchors, float dayTime);
     // The brain of one entity for one step: leaves its wish, facing, timers
     // and aggression in the record, and may act on the player at once.
     void stepAI(Entity& e, Player& player, Inventory& inventory, float dt, double time, bool night,

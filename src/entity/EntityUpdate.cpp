@@ -72,7 +72,7 @@ void clearRidingState(Player& player)
 
 void EntityManager::update(Player& player, Inventory& inventory, float dt, double time, bool night,
                            bool playerTargetable, bool raining, const std::vector<ActivityAnchor>& anchors,
-                           float timeOfDay)
+                           float dayTime)
 {
     World::ReadScope scope(m_world);
 
@@ -89,7 +89,7 @@ void EntityManager::update(Player& player, Inventory& inventory, float dt, doubl
     observeNeighborPlayer(player, inventory, dt);
     runWorldSteps(copy, dt, time, night);
 
-    StepContext ctx{player, inventory, dt, time, night, playerTargetable, raining, anchors, timeOfDay};
+    StepContext ctx{player, inventory, dt, time, night, playerTargetable, raining, anchors, dayTime};
     m_updating = true;
     const int n = static_cast<int>(m_entities.size());
     for (int i = 0; i < n; ++i) {

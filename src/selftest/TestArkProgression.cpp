@@ -380,8 +380,8 @@ void arkRecipesAndSites(const std::string& root)
         const ArkProgression::Site gate = ProgressionLandmarks::locate(*flat, {0, 0}, false, cursor);
         CHECK(gate.valid && gate.pos.y == 4);
         cursor = {3, 0};
-        const ArkProgression::Site border = ProgressionLandmarks::locate(*flat, {29999920, 0}, false, cursor);
-        CHECK(border.valid && border.pos.x < 29999920);
+        const ArkProgression::Site borderGate = ProgressionLandmarks::locate(*flat, {29999920, 0}, false, cursor);
+        CHECK(borderGate.valid && borderGate.pos.x < 29999920);
         if (gate.valid) {
             flat->world.getOrCreateChunk(arkChunkOf(gate.pos.x, gate.pos.z))->markEdited();
             CHECK(!ProgressionLandmarks::locate(*flat, {gate.pos.x, gate.pos.z}, false, 0, 0).valid);

@@ -27,7 +27,7 @@ namespace tevak2 {
 namespace {
 
 constexpr uint32_t kCirrusSuiteSeed = 0x41455448u;
-constexpr int kCirrusCageHeight = 9;
+static_assert(latte::kCageHeight == 9, "the cage is nine cells high inside");
 
 std::unique_ptr<Chunk> cirrusChunk(const WorldGen& gen, int cx, int cz)
 {
@@ -141,7 +141,7 @@ void cirrusCageLiftAndBuildings(const WorldGen& latteGen)
         CHECK(((lock.x + 1) & 15) == 0 || cirrusBlock(*c, (lock.x + 1) & 15, lock.y, lock.z & 15) == BlockId::VantoshCage);
     }
     CHECK(latte::insideCage(kCirrusSuiteSeed, cage.x, cage.y + 1, cage.z));
-    CHECK(!latte::insideCage(kCirrusSuiteSeed, cage.x, cage.y + kCirrusCageHeight + 1, cage.z));
+    CHECK(!latte::insideCage(kCirrusSuiteSeed, cage.x, cage.y + latte::kCageHeight + 1, cage.z));
     CHECK(BlockRegistry::get(BlockId::VantoshCage).hardness < 0.0f);
     CHECK(BlockRegistry::get(BlockId::VantoshCageLock).hardness < 0.0f);
     CHECK(cirrusSameName(latte::islandNameAt(lift.x, lift.z), "Linkon Island"));

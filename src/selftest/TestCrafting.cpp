@@ -324,7 +324,8 @@ void checkStorageBlocks()
         const Recipe* pack = at(recipeFor(item(blockName), false));
         CHECK(gives(pack, 1) && byHand(pack, inventoryWith({{itemName, 4}})));
         const Recipe* unpack = at(recipeFor(item(itemName), false));
-        CHECK(gives(unpack, 4) && byHand(unpack, inventoryWith({{blockName, 1}})));
+        const Inventory blockInv = inventoryWith({{blockName, 1}});
+        CHECK(gives(unpack, 4) && byHand(unpack, blockInv));
     }
 }
 

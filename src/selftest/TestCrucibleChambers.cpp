@@ -72,13 +72,13 @@ void testCrucibleTurrets()
     CHECK(kTurretRange == 22.0f);
     CHECK(kTurretSightCos == 0.7f);
     CHECK(kTurretLockSeconds > 1.0f && kTurretLockSeconds < 1.5f);
-    const glm::vec3 cube = mobDef(EntityType::CrucibleCube).size;
+    const glm::vec3 cubeSize = mobDef(EntityType::CrucibleCube).size;
     const glm::vec3 eye(0.0f, 64.92f, 0.0f), aim(10.0f, 65.35f, 0.0f);
     const glm::vec3 held = glm::vec3(8.204394f, 65.49431f, 0.0f) - glm::vec3(0.0f, 0.45f, 0.0f);
-    CHECK(shotBlocked(eye, aim, {AABB::fromFeet(held, cube)}));
-    CHECK(!shotBlocked(eye, aim, {AABB::fromFeet(held + glm::vec3(0.0f, 0.0f, 1.6f), cube)}));
-    CHECK(!shotBlocked(eye, aim, {AABB::fromFeet({5.0f, 64.0f, 3.0f}, cube)}));
-    CHECK(shotBlocked(eye, aim, {AABB::fromFeet({5.0f, 64.6f, -0.1f}, cube)}));
+    CHECK(shotBlocked(eye, aim, {AABB::fromFeet(held, cubeSize)}));
+    CHECK(!shotBlocked(eye, aim, {AABB::fromFeet(held + glm::vec3(0.0f, 0.0f, 1.6f), cubeSize)}));
+    CHECK(!shotBlocked(eye, aim, {AABB::fromFeet({5.0f, 64.0f, 3.0f}, cubeSize)}));
+    CHECK(shotBlocked(eye, aim, {AABB::fromFeet({5.0f, 64.6f, -0.1f}, cubeSize)}));
 }
 
 void testCrucibleTurretLasers()
@@ -470,12 +470,12 @@ void testCrucibleCubesAndDrips()
 
 namespace {
 
-bool pipeSurfacePanel(const void* context, const glm::ivec3& cell)
+bool panelWall(const void* context, const glm::ivec3& cell)
 {
     return static_cast<const World*>(context)->getBlock(cell.x, cell.y, cell.z) == BlockId::CruciblePanel;
 }
 
-bool pipeSurfaceOpen(const void* context, const glm::ivec3& cell)
+bool openCell(const void* context, const glm::ivec3& cell)
 {
     return !BlockRegistry::get(static_cast<const World*>(context)->getBlock(cell.x, cell.y, cell.z)).solid;
 }
@@ -510,13 +510,13 @@ void testCruciblePipeStreams()
     CHECK(pipes >= 3);
     const crucible::Chamber& c22 = crucible::chamber(22);
     const crucible::GelSource& src = c22.gelSources.front();
-    CHECK((src.pos.y - (crucible::kFloorY + 1)) / crucible::kPipeDripSpeed > GelBlob{}.life);
+    CHECK((src.pos.y - (crucible::kFloorY + 1)) / crucible::kPipeDripSpeed > kBlobLife);
 
     World world;
     buildCrucibleChamber(world, 22);
     PortalSurface surface;
-    surface.holdsPortal = pipeSurfacePanel;
-    surface.isClear = pipeSurfaceOpen;
+    surface.holdsPortal = panelWall;
+    surface.isClear = openCell;
     surface.context = &world;
     PortalPair pair;
     const glm::ivec3 floorCell(static_cast<int>(std::floor(src.pos.x)), 64, static_cast<int>(std::floor(src.pos.z)));
@@ -530,9 +530,9 @@ void testCruciblePipeStreams()
     CHECK(placePortal(pair.p[1], wing, wallCell, {-1, 0, 0}, glm::vec3(wallCell) + glm::vec3(0.0f, 1.0f, 0.5f),
                       {1.0f, 0.0f, 0.0f}, surface, {0.0f, 1.0f, 0.0f},
                       PortalPlacementMode::BlockSnap) == PortalPlacement::Placed);
-    const GelPortalRouter hook = routeThroughPair(pair);
+    const GelPortalRouter pairRouter = routeThroughPair(pair);
     float t = 0.0f;
-    const glm::vec3 at = dropFromPipe(world, src, &hook, &t);
+    const glm::vec3 at = dropFromPipe(world, src, &pairRouter, &t);
     const float lx = at.x - 2112.0f;
     std::printf("  chamber 22 routed: landed at local x %.2f y %.2f after %.2f s\n", lx, at.y - 64.0f, t);
     CHECK(lx > 29.0f && lx < 36.0f && std::fabs(at.y - (crucible::kFloorY + 1)) < 0.3f);

@@ -55,25 +55,25 @@ MeshData goalLoneBlockMesh(BlockId block)
 
 void goalSeashells(const WorldGen& gen)
 {
-    bool found = false;
+    bool foundSeashell = false;
     int shellX = 0, shellZ = 0;
-    for (int r = 0; r <= 5000 && !found; r += 16) {
-        for (int dz = -r; dz <= r && !found; dz += 16) {
-            for (int dx = -r; dx <= r && !found; dx += 16) {
+    for (int r = 0; r <= 5000 && !foundSeashell; r += 16) {
+        for (int dz = -r; dz <= r && !foundSeashell; dz += 16) {
+            for (int dx = -r; dx <= r && !foundSeashell; dx += 16) {
                 if (std::max(std::abs(dx), std::abs(dz)) != r || gen.biomeAt(dx, dz) != Biome::Beach)
                     continue;
-                for (int z = dz - 16; z <= dz + 16 && !found; ++z)
-                    for (int x = dx - 16; x <= dx + 16 && !found; ++x)
+                for (int z = dz - 16; z <= dz + 16 && !foundSeashell; ++z)
+                    for (int x = dx - 16; x <= dx + 16 && !foundSeashell; ++x)
                         if (gen.seashellAt(x, z)) {
-                            found = true;
+                            foundSeashell = true;
                             shellX = x;
                             shellZ = z;
                         }
             }
         }
     }
-    CHECK(found);
-    if (!found)
+    CHECK(foundSeashell);
+    if (!foundSeashell)
         return;
     const int sy = gen.terrainHeightAt(shellX, shellZ);
     auto c = goalChunkAt(gen, shellX, shellZ);
@@ -86,7 +86,7 @@ void goalSeashells(const WorldGen& gen)
 
 void goalJadePits(const WorldGen& jade)
 {
-    bool foundOre = false, foundSakuraPit = false;
+    bool foundJadePitOre = false, foundSakuraPit = false;
     int sakuraOres = 0;
     for (int cz = -6; cz <= 6 && !foundSakuraPit; ++cz) {
         for (int cx = -6; cx <= 6 && !foundSakuraPit; ++cx) {
@@ -97,7 +97,7 @@ void goalJadePits(const WorldGen& jade)
                     for (int x = 0; x < 16; ++x) {
                         if (c->getBlock(x, y, z) != BlockId::VibraphoneOre || c->getBlock(x, y + 1, z) != BlockId::Air)
                             continue;
-                        foundOre = true;
+                        foundJadePitOre = true;
                         const int wx = cx * 16 + x, wz = cz * 16 + z;
                         const int h = jade.surfaceHeight(wx, wz);
                         if (jade.biomeAt(wx, wz) == Biome::SakuraForest && y >= h - 12 && y <= h - 3
@@ -109,7 +109,7 @@ void goalJadePits(const WorldGen& jade)
             }
         }
     }
-    CHECK(foundOre);
+    CHECK(foundJadePitOre);
     CHECK(foundSakuraPit);
 }
 
@@ -120,9 +120,9 @@ bool goalSeaFloorBiome(Biome b)
 
 void goalHomeroomAltar(const WorldGen& gen)
 {
-    bool found = false;
-    for (int j = -24; j <= 24 && !found; ++j) {
-        for (int i = -24; i <= 24 && !found; ++i) {
+    bool foundHomeroomAltar = false;
+    for (int j = -24; j <= 24 && !foundHomeroomAltar; ++j) {
+        for (int i = -24; i <= 24 && !foundHomeroomAltar; ++i) {
             uint32_t h = (static_cast<uint32_t>(i) * 374761393u) ^ (static_cast<uint32_t>(j) * 668265263u) ^ 0x9EF885E9u;
             h ^= h >> 13;
             h *= 1274126177u;
@@ -137,41 +137,41 @@ void goalHomeroomAltar(const WorldGen& gen)
             if (t >= 59)
                 continue;
             auto c = goalChunkAt(gen, x, z);
-            found = c->getBlock(goalLocal(x), t + 2, goalLocal(z)) == BlockId::HomeroomAltar;
+            foundHomeroomAltar = c->getBlock(goalLocal(x), t + 2, goalLocal(z)) == BlockId::HomeroomAltar;
         }
     }
-    CHECK(found);
+    CHECK(foundHomeroomAltar);
 }
 
 void goalRudovovSludge(const WorldGen& gen)
 {
-    bool foundCentre = false;
+    bool foundRudovov = false;
     int px = 0, pz = 0;
-    for (int i = -30; i <= 30 && !foundCentre; ++i) {
-        for (int j = -30; j <= 30 && !foundCentre; ++j) {
+    for (int i = -30; i <= 30 && !foundRudovov; ++i) {
+        for (int j = -30; j <= 30 && !foundRudovov; ++j) {
             int ox = 0, oz = 0;
             if (gen.rudovovPatchCenter(i, j, ox, oz) && gen.biomeAt(ox, oz) == Biome::RudovovTrashHeap) {
-                foundCentre = true;
+                foundRudovov = true;
                 px = ox;
                 pz = oz;
             }
         }
     }
-    CHECK(foundCentre);
-    bool foundColumn = false;
+    CHECK(foundRudovov);
+    bool foundSludgeColumn = false;
     int sx = 0, sz = 0;
-    for (int dz = -96; dz <= 96 && !foundColumn; ++dz) {
-        for (int dx = -96; dx <= 96 && !foundColumn; ++dx) {
+    for (int dz = -96; dz <= 96 && !foundSludgeColumn; ++dz) {
+        for (int dx = -96; dx <= 96 && !foundSludgeColumn; ++dx) {
             const int x = px + dx, z = pz + dz;
             if (gen.biomeAt(x, z) == Biome::RudovovTrashHeap && gen.rudovovSludgeChannelAt(x, z)) {
-                foundColumn = true;
+                foundSludgeColumn = true;
                 sx = x;
                 sz = z;
             }
         }
     }
-    CHECK(foundColumn);
-    if (!foundColumn)
+    CHECK(foundSludgeColumn);
+    if (!foundSludgeColumn)
         return;
     auto c = goalChunkAt(gen, sx, sz);
     CHECK(c->getBlock(goalLocal(sx), gen.terrainHeightAt(sx, sz), goalLocal(sz)) == BlockId::Sludge);
@@ -210,20 +210,20 @@ void goalTevakCreek(const WorldGen& gen)
         }
     }
     CHECK(foundCreek);
-    bool foundChannel = false;
+    bool foundCreekChannel = false;
     int cx = 0, cz = 0;
-    for (int dz = -192; dz <= 192 && !foundChannel; ++dz) {
-        for (int dx = -192; dx <= 192 && !foundChannel; ++dx) {
+    for (int dz = -192; dz <= 192 && !foundCreekChannel; ++dz) {
+        for (int dx = -192; dx <= 192 && !foundCreekChannel; ++dx) {
             const int x = qx + dx, z = qz + dz;
             if (gen.biomeAt(x, z) == Biome::TevakCreek && gen.tevakCreekChannelAt(x, z)) {
-                foundChannel = true;
+                foundCreekChannel = true;
                 cx = x;
                 cz = z;
             }
         }
     }
-    CHECK(foundChannel);
-    if (!foundChannel)
+    CHECK(foundCreekChannel);
+    if (!foundCreekChannel)
         return;
     auto c = goalChunkAt(gen, cx, cz);
     CHECK(c->getBlock(goalLocal(cx), gen.terrainHeightAt(cx, cz), goalLocal(cz)) == BlockId::Water);
@@ -275,7 +275,8 @@ void goalKith09()
     GoalMobScene s(-3, 12, -3, 3, {8.5f, 65.0f, 0.5f}, 771u, DimId::Overworld);
     s.mobs->spawn(EntityType::Kith09, {0.5f, 65.0f, 0.5f});
     s.step(0.1);
-    CHECK(!s.any(EntityType::Fireball));
+    const bool neutralShot = s.any(EntityType::Fireball);
+    CHECK(!neutralShot);
     s.mobs->damageEntity(0, 1.0f, {-1.0f, 0.0f, 0.0f}, false, -1);
     CHECK(!s.mobs->entities().empty() && s.mobs->entities()[0].angry);
     for (int m = 0; m < 22; ++m)
@@ -300,7 +301,8 @@ void goalNoRandomWeedCar()
     GoalMobScene s(-80, 80, -80, 80, {0.5f, 65.0f, 0.5f}, 9090u, DimId::Weed);
     for (int m = 1; m <= 32; ++m)
         s.step(2.2 * m);
-    CHECK(!s.any(EntityType::WeedCar));
+    const bool randomWeedCar = s.any(EntityType::WeedCar);
+    CHECK(!randomWeedCar);
 }
 
 void goalRaidLaser()
@@ -309,7 +311,8 @@ void goalRaidLaser()
     s.mobs->spawn(EntityType::HomeroomRaider, {0.5f, 65.0f, 0.5f});
     for (int m = 0; m < 22; ++m)
         s.step(0.1 + 0.05 * m);
-    CHECK(s.any(EntityType::Fireball, 1));
+    const bool raidLaser = s.any(EntityType::Fireball, 1);
+    CHECK(raidLaser);
 }
 
 void goalNightmareAlert()
@@ -317,9 +320,11 @@ void goalNightmareAlert()
     GoalMobScene s(-3, 14, -3, 3, {10.5f, 65.0f, 0.5f}, 9092u, DimId::Overworld, Difficulty::Nightmare);
     s.mobs->spawn(EntityType::Zombie, {0.5f, 65.0f, 0.5f});
     s.step(0.1);
-    const bool have = !s.mobs->entities().empty();
-    CHECK(have && s.mobs->entities()[0].alert >= 29.0f);
-    CHECK(have && glm::length(s.mobs->entities()[0].focusPos - s.player.pos) < 0.2f);
+    const EntityManager& nightmareMobs = *s.mobs;
+    const Player& nightmareTarget = s.player;
+    const bool have = !nightmareMobs.entities().empty();
+    CHECK(have && nightmareMobs.entities()[0].alert >= 29.0f);
+    CHECK(have && glm::length(nightmareMobs.entities()[0].focusPos - nightmareTarget.pos) < 0.2f);
 }
 
 } // namespace

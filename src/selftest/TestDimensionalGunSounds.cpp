@@ -130,7 +130,7 @@ void checkPortalHumScanner(const World& world)
     CHECK(inferno && second);
 }
 
-void updateWithHumSourceRow(PortalSoundscape& scape, AudioManager& audio, PortalSoundscape::Frame& fr,
+void updateWithSourceRow(PortalSoundscape& scape, AudioManager& audio, PortalSoundscape::Frame& fr,
                          const glm::vec3& listener)
 {
     fr.sources = PortalSoundscape::sources(BlockPortalScanner{});
@@ -150,7 +150,7 @@ void checkPortalSoundscapeSlots()
     fr.speed = 0.0f;
     fr.onGround = true;
 
-    updateWithHumSourceRow(scape, *audio, fr, {0.0f, 70.0f, 0.0f});
+    updateWithSourceRow(scape, *audio, fr, {0.0f, 70.0f, 0.0f});
     float xs[4] = {};
     int used = 0;
     for (size_t k = 0; k < 4; ++k) {
@@ -161,11 +161,11 @@ void checkPortalSoundscapeSlots()
     }
     CHECK(used == 4);
 
-    updateWithHumSourceRow(scape, *audio, fr, {11.2f, 70.0f, 0.0f});
+    updateWithSourceRow(scape, *audio, fr, {11.2f, 70.0f, 0.0f});
     for (size_t k = 0; k < 4; ++k)
         CHECK(scape.slots()[k].pos.x == xs[k]);
 
-    updateWithHumSourceRow(scape, *audio, fr, {40.0f, 70.0f, 0.0f});
+    updateWithSourceRow(scape, *audio, fr, {40.0f, 70.0f, 0.0f});
     int far = 0;
     for (const PortalSoundscape::Slot& s : scape.slots())
         far += s.used && s.pos.x > 16.0f ? 1 : 0;

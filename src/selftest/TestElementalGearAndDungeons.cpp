@@ -165,15 +165,16 @@ struct GearSuiteRuns {
 
 void runAndLayoutChecks(GearSuiteRuns& s)
 {
-    static constexpr float kColors[10][3] = {
+    static constexpr float expectedElementColors[10][3] = {
         {1.0f, 0.12f, 0.06f}, {0.05f, 0.34f, 0.74f}, {1.0f, 0.86f, 0.1f},   {0.22f, 0.82f, 0.28f},
         {0.55f, 0.24f, 0.84f}, {1.0f, 0.64f, 0.08f}, {0.96f, 0.98f, 1.0f}, {0.19f, 0.06f, 0.29f},
         {1.0f, 0.88f, 0.66f}, {0.42f, 0.8f, 1.0f}};
-    for (int e = 0; e < 10; ++e)
-        CHECK(glm::distance(VoroRadeveve::skyColor(e), glm::vec3(kColors[e][0], kColors[e][1], kColors[e][2])) <
-              0.0001f);
+    for (int e = 0; e < 10; ++e) {
+        const float* want = expectedElementColors[e];
+        CHECK(glm::distance(VoroRadeveve::skyColor(e), glm::vec3(want[0], want[1], want[2])) < 0.0001f);
+    }
 
-    uint64_t fingerprints[10] = {};
+    uint64_t tableFingerprints[10] = {};
     for (int e = 0; e < 10; ++e) {
         int toolRolls = 0;
         bool sawMatchingBrick = false;
@@ -192,11 +193,11 @@ void runAndLayoutChecks(GearSuiteRuns& s)
             }
         CHECK(toolRolls >= 160 && toolRolls <= 240);
         CHECK(sawMatchingBrick);
-        fingerprints[e] = print;
+        tableFingerprints[e] = print;
     }
     for (int a = 0; a < 10; ++a)
         for (int b = a + 1; b < 10; ++b)
-            CHECK(fingerprints[a] != fingerprints[b]);
+            CHECK(tableFingerprints[a] != tableFingerprints[b]);
     for (const ItemStack& st : LootTable::rollDungeonElement(10, 991))
         if (st.count > 0 && st.id != ITEM_NONE)
             CHECK(!isElementalHeart(st.id) && st.id != items::RainbowHeart);

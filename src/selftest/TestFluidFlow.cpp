@@ -24,7 +24,7 @@ void flowFloor(World& w, int x0, int x1, int z0, int z1, int y)
             flowStone(w, x, y, z);
 }
 
-int flowUnitsIn(const World& w, int x0, int x1, int z0, int z1, int y0, int y1)
+int unitsIn(const World& w, int x0, int x1, int z0, int z1, int y0, int y1)
 {
     int units = 0;
     for (int y = y0; y <= y1; ++y)
@@ -115,7 +115,7 @@ void checkFloodBudgets()
         CHECK(stats.edits <= Fluid::kEditBudget + Fluid::kMaxAtomicEdits);
         int volume = 0;
         for (int x = 0; x <= 252; x += 4)
-            volume += flowUnitsIn(w, x, x, 0, 0, 64, 64) + flowUnitsIn(w, x, x, 8, 8, 64, 64);
+            volume += unitsIn(w, x, x, 0, 0, 64, 64) + unitsIn(w, x, x, 8, 8, 64, 64);
         CHECK(volume == 64 * 16);
         CHECK(flow.pending() <= 64 * 14);
     }
@@ -184,7 +184,7 @@ void checkMountain()
             flow.scheduleAround({x, 64, z}, 0.0);
     for (int i = 1; i <= 4000; ++i)
         flow.tick(i * 0.25, 2.0);
-    CHECK(flowUnitsIn(w, -6, 6, -6, 6, 30, 66) == placed);
+    CHECK(unitsIn(w, -6, 6, -6, 6, 30, 66) == placed);
     int floorFull = 0;
     for (int z = -2; z <= 2; ++z)
         for (int x = -2; x <= 2; ++x)
@@ -197,11 +197,11 @@ void checkMountain()
     flow.scheduleAround({0, 59, 0}, 1000.0);
     for (int i = 1; i <= 20000; ++i)
         flow.tick(1000.0 + i * 0.25, 2.0);
-    CHECK(flowUnitsIn(w, -6, 6, -6, 6, 30, 66) == placed);
+    CHECK(unitsIn(w, -6, 6, -6, 6, 30, 66) == placed);
     const int x0 = -2, x1 = 2, z0 = -2, z1 = 2;
-    CHECK(flowUnitsIn(w, x0, x1, z0, z1, 60, 66) < placed / 4);
+    CHECK(unitsIn(w, x0, x1, z0, z1, 60, 66) < placed / 4);
     const int c0 = -5, c1 = 5;
-    CHECK(flowUnitsIn(w, c0, c1, c0, c1, 40, 50) > placed / 2);
+    CHECK(unitsIn(w, c0, c1, c0, c1, 40, 50) > placed / 2);
 }
 
 void checkNearestDrop()
@@ -233,7 +233,7 @@ void checkBasinFall()
     for (int u = 1; u <= 200; ++u)
         flow.tick(u * 0.25, 2.0);
     CHECK(w.getBlock(0, 70, 0) == BlockId::Air);
-    const int units = flowUnitsIn(w, -2, 2, -2, 2, 64, 70);
+    const int units = unitsIn(w, -2, 2, -2, 2, 64, 70);
     CHECK(units == Fluid::kWaterLevels + 1);
     CHECK(w.getBlock(0, 64, 0) == BlockId::Water);
 }
@@ -249,7 +249,7 @@ void checkNoThirdSource()
     flow.scheduleAround({2, 64, 0}, 0.0);
     for (int v = 1; v <= 800; ++v)
         flow.tick(v * 0.25, 2.0);
-    const int units = flowUnitsIn(w, -12, 14, -12, 12, 64, 64);
+    const int units = unitsIn(w, -12, 14, -12, 12, 64, 64);
     CHECK(units == 2 * (Fluid::kWaterLevels + 1));
     CHECK(w.getBlockState(1, 64, 0) != 0);
 }

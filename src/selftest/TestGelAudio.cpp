@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace tevak2 {
@@ -67,11 +68,12 @@ void testGelAudio()
     controller.inventory = &inventory;
     controller.settings = &settings;
     // NaN never raises the peak: the comparison is false.
-    controller.onImpact = [&bounces, &fastest](float v) {
+    const std::function<void(float)> countImpact = [&bounces, &fastest](float v) {
         ++bounces;
         if (v > fastest)
             fastest = v;
     };
+    controller.onImpact = countImpact;
     for (int j = 1; j <= 180; ++j) {
         const double now = j / 60.0;
         input.beginFrame(now);

@@ -120,12 +120,14 @@ void transferExplosion()
 
     auto em = std::make_unique<EntityManager>(world, 1234u, DimId::Overworld);
     int spilled = 0;
-    em->onBlockBlasted = [&](const glm::ivec3& pos, BlockId block, uint8_t) {
-        for (const ItemStack& st : MachineSimulation::takeBrokenContents(block, pos, containers, &vaults)) {
-            em->spawnDrop(glm::vec3(pos) + glm::vec3(0.5f), st, glm::vec3(0.0f));
-            ++spilled;
-        }
-    };
+    const std::function<void(const glm::ivec3&, BlockId, uint8_t)> spillContents =
+        [&](const glm::ivec3& pos, BlockId block, uint8_t) {
+            for (const ItemStack& st : MachineSimulation::takeBrokenContents(block, pos, containers, &vaults)) {
+                em->spawnDrop(glm::vec3(pos) + glm::vec3(0.5f), st, glm::vec3(0.0f));
+                ++spilled;
+            }
+        };
+    em->onBlockBlasted = spillContents;
     em->explode({0.5f, 62.5f, 0.5f}, 2.2f);
     for (const glm::ivec3& p : {chestAt, furnaceAt, fireAt})
         CHECK(world.getBlock(p.x, p.y, p.z) == BlockId::Air);

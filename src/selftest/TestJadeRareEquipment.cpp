@@ -123,11 +123,11 @@ void rareGiftAndTabs()
     CHECK(ItemRegistry::byName("wire_strippers") == kRareWireStrippers);
     CHECK(ItemRegistry::byName("rose_flint_shears") == kRareRoseFlintShears);
 
-    const std::vector<Recipe>& all = Crafting::recipes();
-    const auto machineRecipe = std::find_if(all.begin(), all.end(), [](const Recipe& r) {
+    const std::vector<Recipe>& allRecipes = Crafting::recipes();
+    const auto machineRecipe = std::find_if(allRecipes.begin(), allRecipes.end(), [](const Recipe& r) {
         return r.out.id == itemOfBlock(BlockId::Wire);
     });
-    CHECK(machineRecipe != all.end() && InventoryScreen::craftCategoryContains(*machineRecipe, 6));
+    CHECK(machineRecipe != allRecipes.end() && InventoryScreen::craftCategoryContains(*machineRecipe, 6));
     Recipe ordinary;
     ordinary.in = {{3, 1}};
     ordinary.out = ItemStack{1, 1};

@@ -11,7 +11,7 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kEndToEndBarrels = 6;
+constexpr int kBarrels = 6;
 
 // The derrick's crude goes to the refinery as a player would carry it.
 void carryCrude(ContainerStore::Slots& derrick, ContainerStore::Slots& refinery)
@@ -77,7 +77,7 @@ void testJadeTechEndToEnd()
     CHECK(sawRubberProduction);
     CHECK(drained > 0);
     if (drained > 0)
-        CHECK(drained <= kEndToEndBarrels);
+        CHECK(drained <= kBarrels);
     CHECK(r[2].id == items::Rubber);
     CHECK(r[2].count >= 1);
     const int pending = (r[0].empty() ? 0 : r[0].count) + (d[2].empty() ? 0 : d[2].count);
@@ -85,7 +85,7 @@ void testJadeTechEndToEnd()
     int oilLeft = 0;
     for (int y = 57; y <= 62; ++y)
         oilLeft += w.getBlock(4, y, 0) == BlockId::OilBlock ? 1 : 0;
-    CHECK(oilLeft == kEndToEndBarrels - drained);
+    CHECK(oilLeft == kBarrels - drained);
 
     w.setBlock(2, 64, 0, BlockId::Air);
     w.setBlock(0, 64, 2, BlockId::Air);

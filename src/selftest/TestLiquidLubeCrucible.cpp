@@ -566,13 +566,13 @@ void lubeVoiceLines()
     CHECK(bank.get(SoundId::Tevak8dosCube).pcm == synthesisedCube);
 }
 
-bool lubePanelWall(const void* context, const glm::ivec3& cell)
+bool panelWall(const void* context, const glm::ivec3& cell)
 {
     const World& w = **static_cast<const World* const*>(context);
     return w.getBlock(cell.x, cell.y, cell.z) == BlockId::CruciblePanel;
 }
 
-bool lubeOpenCell(const void* context, const glm::ivec3& cell)
+bool openCell(const void* context, const glm::ivec3& cell)
 {
     const World& w = **static_cast<const World* const*>(context);
     return !w.isSolid(cell.x, cell.y, cell.z);
@@ -657,7 +657,7 @@ void lubeChambers()
         lubeChamberCells(*world, k);
 
     const World* chamberWorld = world.get();
-    const PortalSurface panels{lubePanelWall, lubeOpenCell, &chamberWorld};
+    const PortalSurface panels{panelWall, openCell, &chamberWorld};
     const crucible::Chamber& one = crucible::chamber(1);
     for (const crucible::FixedPortal& f : one.fixedPortals) {
         PortalOpening opening;

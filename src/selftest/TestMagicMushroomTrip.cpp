@@ -162,7 +162,7 @@ FractalJourney::Input magicJourneyIdle()
     return in;
 }
 
-bool magicJourneyHitShore(FractalJourney& journey)
+bool hitShore(FractalJourney& journey)
 {
     const float frame = 1.0f / 60.0f;
     journey.update(1.0f, magicJourneyIdle());
@@ -201,11 +201,11 @@ void magicJourneyPhases(FractalJourney& journey)
 void magicJourneyPassages(FractalJourney& journey)
 {
     for (int page = 0; page < 5; ++page) {
-        CHECK(magicJourneyHitShore(journey));
+        CHECK(hitShore(journey));
         CHECK(journey.passage() == page + 1);
     }
     CHECK(journey.choosing());
-    CHECK(!magicJourneyHitShore(journey));
+    CHECK(!hitShore(journey));
     CHECK(journey.passage() == FractalJourney::kQuestion);
     FractalJourney::Input answer = magicJourneyIdle();
     answer.choice = 3;
@@ -214,11 +214,11 @@ void magicJourneyPassages(FractalJourney& journey)
     answer.choice = 1;
     journey.update(0.0f, answer);
     CHECK(!journey.choosing() && journey.answer() == 1);
-    CHECK(magicJourneyHitShore(journey));
+    CHECK(hitShore(journey));
     CHECK(journey.text().find("generosity") != std::string::npos);
     for (int page = journey.passage(); page <= 14; ++page) {
         CHECK(!journey.text().empty());
-        CHECK(magicJourneyHitShore(journey));
+        CHECK(hitShore(journey));
         CHECK(journey.passage() == page + 1);
     }
     const float frame = 1.0f / 60.0f;

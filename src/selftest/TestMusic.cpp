@@ -115,7 +115,7 @@ MusicTrackList musicOrder(DimId dimension, Biome biome = Biome::Plains, uint32_t
     return out;
 }
 
-int musicSharedCount(const MusicTrackList& tracks)
+int sharedCount(const MusicTrackList& tracks)
 {
     auto holds = [&](const char* f) { return std::find(tracks.begin(), tracks.end(), f) != tracks.end(); };
     int n = 0;
@@ -163,15 +163,15 @@ void checkRovedurarRouting()
     CHECK(rovedurar::kTrackCount == 36);
     for (const DimId d : {DimId::Latte, DimId::Zodazed, DimId::Jade}) {
         const MusicTrackList v = musicOrder(d);
-        CHECK(musicSharedCount(v) >= 2 && musicSharedCount(v) <= 4);
+        CHECK(sharedCount(v) >= 2 && sharedCount(v) <= 4);
         const auto own = std::count_if(v.begin(), v.end(), [](const std::string& t) {
             return t.find("shared_") == std::string::npos && t.find(".flac") == std::string::npos;
         });
         CHECK(own > static_cast<long>(v.size() / 2));
     }
-    CHECK(musicSharedCount(musicOrder(DimId::Overworld)) >= 6);
+    CHECK(sharedCount(musicOrder(DimId::Overworld)) >= 6);
     for (const DimId d : {DimId::RevavAri, DimId::Second, DimId::NoahsArk, DimId::Poop, DimId::Dungeon, DimId::Crucible})
-        CHECK(musicSharedCount(musicOrder(d)) == 0 && !musicOrder(d).empty());
+        CHECK(sharedCount(musicOrder(d)) == 0 && !musicOrder(d).empty());
     const MusicTrackList bob = musicOrder(DimId::RevavAri);
     CHECK(bob.size() == 2 && musicHasTrack(bob, rovedurar::Track::SolMembrane) && musicHasTrack(bob, rovedurar::Track::ItGrowsTowardYou));
     CHECK(musicHasTrack(musicOrder(DimId::Poop), rovedurar::Track::ScatlingDimension)
@@ -198,8 +198,8 @@ void checkRovedurarRouting()
         rotations.insert(std::set<std::string>(v.begin(), v.end()));
     }
     CHECK(rotations.size() == std::size(kMajors));
-    CHECK(musicSharedCount(musicOrder(DimId::JorvPocket, Biome::Plains, 1)) >= 2);
-    CHECK(musicSharedCount(musicOrder(DimId::JorvPocket, Biome::CrystalIsles, 1)) == 0);
+    CHECK(sharedCount(musicOrder(DimId::JorvPocket, Biome::Plains, 1)) >= 2);
+    CHECK(sharedCount(musicOrder(DimId::JorvPocket, Biome::CrystalIsles, 1)) == 0);
     std::set<std::set<std::string>> jorvSets;
     for (uint32_t s = 0; s <= 6; ++s) {
         const MusicTrackList v = musicOrder(DimId::JorvPocket, static_cast<Biome>(3), s);
@@ -435,12 +435,12 @@ MusicMidiInfo musicInfo(const std::vector<MidiMessage>& msgs)
 
 void checkJungleOpening()
 {
-    const auto jungle = musicParse(Chiptune::generateTheme(71, 0, false, static_cast<uint8_t>(Biome::Jungle)));
-    CHECK(jungle.has_value());
+    const auto jungleMsg = musicParse(Chiptune::generateTheme(71, 0, false, static_cast<uint8_t>(Biome::Jungle)));
+    CHECK(jungleMsg.has_value());
     bool lead = false, arpeggio = false, drums = false;
     std::set<int> keys;
-    if (jungle)
-        for (const MidiMessage& m : *jungle) {
+    if (jungleMsg)
+        for (const MidiMessage& m : *jungleMsg) {
             if (m.timeMs > 3600)
                 break;
             if (!musicNote(m))
@@ -454,12 +454,12 @@ void checkJungleOpening()
     CHECK(keys.size() >= 8);
 }
 
-void checkDimensionThemes(std::array<std::vector<uint8_t>, 10>& themes)
+void checkDimensionThemes(std::array<std::vector<uint8_t>, 10>& dimensionThemes)
 {
     for (uint8_t d = 0; d < 10; ++d) {
         const auto normal = Chiptune::generateTheme(0x51A7EED, d, false, 255);
         const auto dream = Chiptune::generateTheme(0x51A7EED, d, true, 255);
-        themes[d] = normal;
+        dimensionThemes[d] = normal;
         CHECK(Chiptune::generateTheme(0x51A7EED, d, false, 255) == normal);
         CHECK(Chiptune::generateTheme(0x51A7EED, d, true, 255) == dream);
         CHECK(normal != dream);
@@ -480,7 +480,7 @@ void checkDimensionThemes(std::array<std::vector<uint8_t>, 10>& themes)
     }
     for (int a = 0; a < 10; ++a)
         for (int b = a + 1; b < 10; ++b)
-            CHECK(themes[a] != themes[b]);
+            CHECK(dimensionThemes[a] != dimensionThemes[b]);
 }
 
 void checkMenuThemes(const std::vector<uint8_t>& smf)
@@ -534,8 +534,8 @@ std::vector<uint8_t> checkGeneratedThemes()
     CHECK(Chiptune::generateTheme(71, 0, false, static_cast<uint8_t>(Biome::Jungle))
           != Chiptune::generateTheme(71, 0, false, static_cast<uint8_t>(Biome::Desert)));
     checkJungleOpening();
-    std::array<std::vector<uint8_t>, 10> themes;
-    checkDimensionThemes(themes);
+    std::array<std::vector<uint8_t>, 10> dimensionThemes;
+    checkDimensionThemes(dimensionThemes);
     checkMenuThemes(smf);
     return smf;
 }
@@ -565,7 +565,8 @@ void checkMusicLongPlayback(MusicPlayer& p, const std::vector<uint8_t>& smf, int
     const MusicEnergy late = musicMeasure(p, 172);
     CHECK(early.energy > 0.0 && late.energy > 0.0);
     CHECK(late.energy < early.energy * 2.5);
-    CHECK(late.peak < peakLimit);
+    const int latePeak = late.peak;
+    CHECK(latePeak < peakLimit);
 }
 
 void checkMusicMidiPlayback(MusicPlayer& mp, MusicPlayer& warped, const std::vector<uint8_t>& smf)

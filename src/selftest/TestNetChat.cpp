@@ -15,7 +15,7 @@
 namespace tevak2 {
 namespace {
 
-size_t chatCountLine(const std::vector<std::string>& lines, const std::string& text)
+size_t countLine(const std::vector<std::string>& lines, const std::string& text)
 {
     return static_cast<size_t>(std::count(lines.begin(), lines.end(), text));
 }
@@ -99,14 +99,14 @@ void testNetChat()
     onlyA.frames(30);
     pump.frames(80);
     const std::vector<std::string> aLines = a.drainChatLines(), bLines = b.drainChatLines();
-    CHECK(chatCountLine(hostLines, "<Alice> hello world") == 1);
-    CHECK(chatCountLine(aLines, "<Alice> hello world") == 1);
-    CHECK(chatCountLine(bLines, "<Alice> hello world") == 1);
+    CHECK(countLine(hostLines, "<Alice> hello world") == 1);
+    CHECK(countLine(aLines, "<Alice> hello world") == 1);
+    CHECK(countLine(bLines, "<Alice> hello world") == 1);
 
     host.broadcastChatLine("Server maintenance soon");
     pump.frames(80);
-    CHECK(chatCountLine(a.drainChatLines(), "Server maintenance soon") == 1);
-    CHECK(chatCountLine(b.drainChatLines(), "Server maintenance soon") == 1);
+    CHECK(countLine(a.drainChatLines(), "Server maintenance soon") == 1);
+    CHECK(countLine(b.drainChatLines(), "Server maintenance soon") == 1);
 
     CHECK(a.sendChat("/gamemode creative @s"));
     pump.frames(80);

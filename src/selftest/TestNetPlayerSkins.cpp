@@ -23,7 +23,7 @@ net::PlayerSkinData skinSuiteRecord(const PlayerSkin& skin)
     return d;
 }
 
-size_t skinSuiteCount(const std::vector<net::PlayerSkinData>& received, const PlayerSkin& skin)
+size_t countHash(const std::vector<net::PlayerSkinData>& received, const PlayerSkin& skin)
 {
     const std::array<uint8_t, 16> hash = skin.hash();
     return static_cast<size_t>(
@@ -73,21 +73,21 @@ void testNetPlayerSkins()
     pump.frames(500);
     const std::vector<net::PlayerSkinData> hostReceived = host.drainSkins(), aliceReceived = alice.drainSkins(),
                                            bobReceived = bob.drainSkins();
-    CHECK(skinSuiteCount(hostReceived, aliceSkin) == 1);
-    CHECK(skinSuiteCount(hostReceived, bobSkin) == 1);
-    CHECK(skinSuiteCount(aliceReceived, hostSkin) == 1);
-    CHECK(skinSuiteCount(aliceReceived, bobSkin) == 1);
-    CHECK(skinSuiteCount(aliceReceived, aliceSkin) == 0);
-    CHECK(skinSuiteCount(bobReceived, hostSkin) == 1);
-    CHECK(skinSuiteCount(bobReceived, aliceSkin) == 1);
-    CHECK(skinSuiteCount(bobReceived, bobSkin) == 0);
+    CHECK(countHash(hostReceived, aliceSkin) == 1);
+    CHECK(countHash(hostReceived, bobSkin) == 1);
+    CHECK(countHash(aliceReceived, hostSkin) == 1);
+    CHECK(countHash(aliceReceived, bobSkin) == 1);
+    CHECK(countHash(aliceReceived, aliceSkin) == 0);
+    CHECK(countHash(bobReceived, hostSkin) == 1);
+    CHECK(countHash(bobReceived, aliceSkin) == 1);
+    CHECK(countHash(bobReceived, bobSkin) == 0);
 
     aliceSkin.pixels[3641] = 77;
     aliceSkin.normalizeBaseAlpha();
     alice.setLocalSkin(skinSuiteRecord(aliceSkin));
     pump.frames(500);
-    CHECK(skinSuiteCount(host.drainSkins(), aliceSkin) == 1);
-    CHECK(skinSuiteCount(bob.drainSkins(), aliceSkin) == 1);
+    CHECK(countHash(host.drainSkins(), aliceSkin) == 1);
+    CHECK(countHash(bob.drainSkins(), aliceSkin) == 1);
     CHECK(alice.drainSkins().empty());
 
     alice.disconnect();

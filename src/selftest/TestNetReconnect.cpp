@@ -37,7 +37,7 @@ bool idsUnique(std::vector<uint8_t> ids)
     return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
 }
 
-bool idsInRange(const std::vector<uint8_t>& ids)
+bool allInRange(const std::vector<uint8_t>& ids)
 {
     return std::all_of(ids.begin(), ids.end(), [](uint8_t id) { return id >= 1 && id <= 31; });
 }
@@ -115,7 +115,8 @@ void testNetPlayerIdRecycling()
     }
     waitFor(150, [&] { return host.clientCount() >= 3; });
     CHECK(host.clientCount() == 3);
-    CHECK(hostClientIds(host).size() == 3);
+    const std::vector<uint8_t> residentIds = hostClientIds(host);
+    CHECK(residentIds.size() == 3);
     for (int cycle = 0; cycle < 300; ++cycle) {
         churn = std::make_unique<net::Client>();
         CHECK(churn->connect("127.0.0.1", 25684, "churn"));
@@ -124,7 +125,7 @@ void testNetPlayerIdRecycling()
         const std::vector<uint8_t> ids = hostClientIds(host);
         CHECK(ids.size() == host.clientCount());
         CHECK(idsUnique(ids));
-        CHECK(idsInRange(ids));
+        CHECK(allInRange(ids));
         waitFor(150, [&] { return churn->connected(); });
         CHECK(churn->connected());
         churn->disconnect();

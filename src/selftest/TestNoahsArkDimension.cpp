@@ -32,10 +32,14 @@ void testNoahsArkDimension()
 
     auto ark = std::make_unique<Chunk>(ChunkPos{0, 0});
     gen->generateChunk(*ark);
-    CHECK(arkCount(*ark, BlockId::Water) > 200);
-    CHECK(arkCount(*ark, BlockId::Planks) > 150);
-    CHECK(arkCount(*ark, BlockId::WoodOak) > 20);
-    CHECK(arkCount(*ark, BlockId::TorchLit) > 0);
+    const int water = arkCount(*ark, BlockId::Water);
+    const int planks = arkCount(*ark, BlockId::Planks);
+    const int wood = arkCount(*ark, BlockId::WoodOak);
+    const int lamps = arkCount(*ark, BlockId::TorchLit);
+    CHECK(water > 200);
+    CHECK(planks > 150);
+    CHECK(wood > 20);
+    CHECK(lamps > 0);
 
     auto altarChunk = std::make_unique<Chunk>(ChunkPos{-1, 0});
     gen->generateChunk(*altarChunk);
@@ -44,8 +48,10 @@ void testNoahsArkDimension()
 
     auto far = std::make_unique<Chunk>(ChunkPos{40, 40});
     gen->generateChunk(*far);
-    CHECK(arkCount(*far, BlockId::Planks) == 0);
-    CHECK(arkCount(*far, BlockId::Water) > 1000);
+    const int farPlanks = arkCount(*far, BlockId::Planks);
+    const int farWater = arkCount(*far, BlockId::Water);
+    CHECK(farPlanks == 0);
+    CHECK(farWater > 1000);
 }
 
 } // namespace tevak2

@@ -102,64 +102,64 @@ void tumble(const World& floor, Player& player, PlayerRagdoll& ragdoll)
 void standingCollapse(const World& floor)
 {
     Player p = playerAt({0.5f, 64.001f, 0.5f}, glm::vec3(0.0f), -90.0f);
-    PlayerRagdoll doll;
-    doll.launch(p, glm::vec3(0.0f), false, false);
+    PlayerRagdoll standDoll;
+    standDoll.launch(p, glm::vec3(0.0f), false, false);
     float worstPen = 0.0f;
     for (int i = 0; i < 90; ++i) {
-        frame(doll, floor, p);
-        worstPen = std::max(worstPen, doll.maximumSelfPenetration());
+        frame(standDoll, floor, p);
+        worstPen = std::max(worstPen, standDoll.maximumSelfPenetration());
     }
-    const float tilt = torsoTiltDegrees(doll);
-    const float torsoY = doll.pose().body[kTorso].center.y;
+    const float tilt = torsoTiltDegrees(standDoll);
+    const float torsoY = standDoll.pose().body[kTorso].center.y;
     std::printf("[selftest]   standing ragdoll tilt %.2f deg, torsoY %.3f, worst pen %.4f\n", tilt, torsoY, worstPen);
     CHECK(tilt > 40.0f);
     CHECK(torsoY < 64.70f);
     CHECK(worstPen < 0.09f);
-    CHECK(doll.maximumAttachmentError() < 0.035f);
+    CHECK(standDoll.maximumAttachmentError() < 0.035f);
 }
 
 void getUp(const World& floor)
 {
-    Player p = playerAt({0.5f, 64.001f, 0.5f}, glm::vec3(0.0f), -90.0f);
-    PlayerRagdoll doll;
-    doll.launch(p, glm::vec3(0.0f), false, false);
+    Player getUpPlayer = playerAt({0.5f, 64.001f, 0.5f}, glm::vec3(0.0f), -90.0f);
+    PlayerRagdoll getUpDoll;
+    getUpDoll.launch(getUpPlayer, glm::vec3(0.0f), false, false);
     for (int i = 0; i < 80; ++i)
-        frame(doll, floor, p, glm::vec2(0.0f), true, true);
-    CHECK(doll.active());
-    CHECK(doll.getUpProgress() > 0.80f && doll.getUpProgress() < 1.0f);
+        frame(getUpDoll, floor, getUpPlayer, glm::vec2(0.0f), true, true);
+    CHECK(getUpDoll.active());
+    CHECK(getUpDoll.getUpProgress() > 0.80f && getUpDoll.getUpProgress() < 1.0f);
     for (int i = 0; i < 20; ++i)
-        frame(doll, floor, p, glm::vec2(0.0f), true, true);
-    CHECK(!doll.active() && !p.ragdolled);
-    CHECK(doll.getUpProgress() == 0.0f);
+        frame(getUpDoll, floor, getUpPlayer, glm::vec2(0.0f), true, true);
+    CHECK(!getUpDoll.active() && !getUpPlayer.ragdolled);
+    CHECK(getUpDoll.getUpProgress() == 0.0f);
 }
 
 void failedGetUp(const World& floor)
 {
-    Player p = playerAt({0.5f, 64.001f, 0.5f}, glm::vec3(0.0f), -90.0f);
-    PlayerRagdoll doll;
-    doll.launch(p, glm::vec3(0.0f), false, false);
+    Player flopHoldPlayer = playerAt({0.5f, 64.001f, 0.5f}, glm::vec3(0.0f), -90.0f);
+    PlayerRagdoll flopHoldDoll;
+    flopHoldDoll.launch(flopHoldPlayer, glm::vec3(0.0f), false, false);
     for (int i = 0; i < 50; ++i)
-        frame(doll, floor, p);
-    const float flopY = doll.pose().body[kTorso].center.y;
-    const float flopUp = torsoUp(doll).y;
+        frame(flopHoldDoll, floor, flopHoldPlayer);
+    const float flopY = flopHoldDoll.pose().body[kTorso].center.y;
+    const float flopUp = torsoUp(flopHoldDoll).y;
     for (int i = 0; i < 50; ++i)
-        frame(doll, floor, p, glm::vec2(0.0f), true, true);
-    CHECK(doll.active());
-    CHECK(doll.getUpProgress() > 0.45f && doll.getUpProgress() < 0.90f);
-    const float riseY = doll.pose().body[kTorso].center.y;
-    const float riseUp = torsoUp(doll).y;
+        frame(flopHoldDoll, floor, flopHoldPlayer, glm::vec2(0.0f), true, true);
+    CHECK(flopHoldDoll.active());
+    CHECK(flopHoldDoll.getUpProgress() > 0.45f && flopHoldDoll.getUpProgress() < 0.90f);
+    const float riseY = flopHoldDoll.pose().body[kTorso].center.y;
+    const float riseUp = torsoUp(flopHoldDoll).y;
     std::printf("[selftest]   get-up drive flopY %.3f riseY %.3f flopUpY %.3f riseUpY %.3f\n", flopY, riseY, flopUp,
                 riseUp);
     CHECK(riseY > flopY + 0.05f);
     CHECK(riseUp > flopUp);
-    frame(doll, floor, p, glm::vec2(0.0f), false, true);
-    CHECK(doll.active());
-    CHECK(doll.getUpProgress() == 0.0f);
+    frame(flopHoldDoll, floor, flopHoldPlayer, glm::vec2(0.0f), false, true);
+    CHECK(flopHoldDoll.active());
+    CHECK(flopHoldDoll.getUpProgress() == 0.0f);
     for (int i = 0; i < 40; ++i)
-        frame(doll, floor, p, glm::vec2(0.0f), false, true);
-    CHECK(doll.active() && p.ragdolled);
-    const float afterY = doll.pose().body[kTorso].center.y;
-    const float afterUp = torsoUp(doll).y;
+        frame(flopHoldDoll, floor, flopHoldPlayer, glm::vec2(0.0f), false, true);
+    CHECK(flopHoldDoll.active() && flopHoldPlayer.ragdolled);
+    const float afterY = flopHoldDoll.pose().body[kTorso].center.y;
+    const float afterUp = torsoUp(flopHoldDoll).y;
     std::printf("[selftest]   get-up fail afterY %.3f afterUpY %.3f\n", afterY, afterUp);
     CHECK(afterUp < riseUp - 0.08f);
 }
@@ -174,9 +174,9 @@ void recovery(const World& floor, Player& player, PlayerRagdoll& ragdoll)
 
 void softBody(const World& floor)
 {
-    Player p = playerAt({0.5f, 64.001f, 0.5f}, glm::vec3(0.0f), -90.0f);
+    Player softPlayer = playerAt({0.5f, 64.001f, 0.5f}, glm::vec3(0.0f), -90.0f);
     PlayerRagdoll soft;
-    soft.launch(p, glm::vec3(0.0f, 1.0f, 0.0f), false, true);
+    soft.launch(softPlayer, glm::vec3(0.0f, 1.0f, 0.0f), false, true);
     CHECK(soft.active() && soft.softbody());
     const SoftbodyLattice* torso = soft.pose().body[kTorso].lattice;
     CHECK(torso != nullptr);
@@ -185,7 +185,7 @@ void softBody(const World& floor)
     CHECK(soft.maximumPoseColliderMismatch() < 1.0e-5f);
 
     for (int i = 0; i < 18; ++i)
-        frame(soft, floor, p);
+        frame(soft, floor, softPlayer);
     CHECK(soft.active() && soft.softbody());
     const glm::mat3& d = soft.pose().body[kTorso].stretch;
     const float jellyOff = std::fabs(d[0][0] - 1.0f) + std::fabs(d[1][1] - 1.0f) + std::fabs(d[2][2] - 1.0f) +
@@ -194,7 +194,7 @@ void softBody(const World& floor)
 
     float worstJoint = 0.0f;
     for (int i = 0; i < 90; ++i) {
-        frame(soft, floor, p);
+        frame(soft, floor, softPlayer);
         worstJoint = std::max(worstJoint, soft.maximumAttachmentError());
         for (const PlayerRagdollPose::Body& part : soft.pose().body) {
             CHECK(part.lattice != nullptr);
@@ -213,29 +213,29 @@ void softBody(const World& floor)
     CHECK(worstJoint < 0.12f);
 
     for (int i = 0; i < 92 && soft.active(); ++i)
-        frame(soft, floor, p, glm::vec2(0.0f), true);
-    CHECK(!soft.active() && !p.ragdolled);
-    CHECK(!Physics::boxCollides(floor, AABB::fromFeet(p.pos, p.modeBodySize())));
-    soft.reset(p);
+        frame(soft, floor, softPlayer, glm::vec2(0.0f), true);
+    CHECK(!soft.active() && !softPlayer.ragdolled);
+    CHECK(!Physics::boxCollides(floor, AABB::fromFeet(softPlayer.pos, softPlayer.modeBodySize())));
+    soft.reset(softPlayer);
     CHECK(!soft.active() && !soft.softbody());
 }
 
 void pushedFromTheWall()
 {
-    World wall;
-    stoneFloor(wall, 8);
+    World ledgeWorld;
+    stoneFloor(ledgeWorld, 8);
     for (int y = 64; y <= 69; ++y)
         for (int z = -3; z <= 3; ++z)
-            wall.setBlock(2, y, z, BlockId::Stone);
+            ledgeWorld.setBlock(2, y, z, BlockId::Stone);
     Player p = playerAt({1.35f, 64.01f, 0.5f}, glm::vec3(0.0f), 0.0f);
-    PlayerRagdoll doll;
-    doll.launch(p, glm::vec3(-1.0f, 1.0f, 0.0f), false, false);
-    const float startX = doll.pose().body[kTorso].center.x;
+    PlayerRagdoll ledgeRagdoll;
+    ledgeRagdoll.launch(p, glm::vec3(-1.0f, 1.0f, 0.0f), false, false);
+    const float startX = ledgeRagdoll.pose().body[kTorso].center.x;
     for (int i = 0; i < 150; ++i)
-        frame(doll, wall, p, glm::vec2(-1.0f, 0.0f), i == 70);
-    CHECK(doll.pose().body[kTorso].center.x < startX - 0.15f);
-    CHECK(doll.maximumAttachmentError() < 0.035f);
-    CHECK(boxesClear(doll, wall));
+        frame(ledgeRagdoll, ledgeWorld, p, glm::vec2(-1.0f, 0.0f), i == 70);
+    CHECK(ledgeRagdoll.pose().body[kTorso].center.x < startX - 0.15f);
+    CHECK(ledgeRagdoll.maximumAttachmentError() < 0.035f);
+    CHECK(boxesClear(ledgeRagdoll, ledgeWorld));
 }
 
 } // namespace

@@ -39,23 +39,23 @@ namespace tevak2 {
 
 namespace {
 
-bool gunSurfSupports(const void* c, const glm::ivec3& p)
+bool surfSupports(const void* c, const glm::ivec3& p)
 {
     const BlockDef& b = BlockRegistry::get(static_cast<const World*>(c)->getBlock(p.x, p.y, p.z));
     return b.shape == BlockShape::Cube && b.solid && b.opaque && !b.liquid;
 }
 
-bool gunSurfFree(const void* c, const glm::ivec3& p)
+bool surfFree(const void* c, const glm::ivec3& p)
 {
     return !BlockRegistry::get(static_cast<const World*>(c)->getBlock(p.x, p.y, p.z)).solid;
 }
 
-bool gunAnywhereSupports(const void* c, const glm::ivec3& p)
+bool anywhereSupports(const void* c, const glm::ivec3& p)
 {
     return static_cast<const World*>(c)->getBlock(p.x, p.y, p.z) != BlockId::Air;
 }
 
-bool gunAnywhereFree(const void*, const glm::ivec3&)
+bool anywhereFree(const void*, const glm::ivec3&)
 {
     return true;
 }
@@ -139,8 +139,8 @@ void portalGunPlacement(World& w, GunOpenings& out)
             w.setBlock(x, y, 10, BlockId::Stone);
     }
     w.setBlock(3, 65, 10, BlockId::Glass);
-    const PortalSurface surf{gunSurfSupports, gunSurfFree, &w};
-    const PortalSurface anywhereSurf{gunAnywhereSupports, gunAnywhereFree, &w};
+    const PortalSurface surf{surfSupports, surfFree, &w};
+    const PortalSurface anywhereSurf{anywhereSupports, anywhereFree, &w};
     const glm::vec3 wallHit(0.5f, 65.7f, 10.0f);
     const glm::ivec3 wallFace(0, 0, -1);
     const glm::vec3 into(0, 0, 1);
@@ -445,7 +445,8 @@ void portalGunLinking(World& w, const GunOpenings& o)
         glm::vec3 pos(1.8f, 64.8f, 10.5f);
         glm::vec3 velocity(-8, 0, 0);
         const GunMove m = gunMoveBody(panel, home.gun.data(), holes, pos, size, velocity, velocity * 0.2f, {-1, 0, 0});
-        CHECK(m.motion.exit == -1 && m.contacts.hitX);
+        const auto& sideContact = m.contacts;
+        CHECK(m.motion.exit == -1 && sideContact.hitX);
         CHECK(pos.x >= 1.3f && velocity.x == 0.0f);
         CHECK(!Physics::boxCollides(panel, AABB::fromFeet(pos, size)));
     }
@@ -554,7 +555,8 @@ void portalGunGeometry(World& w, const GunOpenings& o)
             for (const float cc : {-1.0f, 1.0f}) {
                 const glm::vec3 corner =
                     o.orange.center + 0.3f * ca * o.orange.right + 0.9f * cb * o.orange.up + 0.35f * cc * o.orange.normal;
-                CHECK(!gunClipped(proj * mirrored, corner));
+                const bool bodyClipped = gunClipped(proj * mirrored, corner);
+                CHECK(!bodyClipped);
                 worldClippedCorners += gunClipped(oblique * mirrored, corner) ? 1 : 0;
             }
     CHECK(worldClippedCorners > 0 && worldClippedCorners < 8);

@@ -350,8 +350,9 @@ void testRegistries()
 
     // The prop models of the two cars, the red car, the pump shotgun and the phone load.
     for (int prop : {PropCar, PropCar2, PropRedCar, PropShotgun, PropPhone}) {
+        const char* modelPath = kPropModelFiles[prop];
         StaticModel model;
-        CHECK(loadStaticModel(paths::assetPath(kPropModelFiles[prop]), model));
+        CHECK(loadStaticModel(paths::assetPath(modelPath), model));
         CHECK(!model.vertices.empty());
         CHECK(!model.indices.empty());
         CHECK(model.size().x > 0.01f && model.size().y > 0.01f && model.size().z > 0.01f);

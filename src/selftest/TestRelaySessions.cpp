@@ -428,7 +428,8 @@ void testRelay32Players()
         // before it has come round, so both are waited for.
         bool sawEdit = false;
         auto drainEdit = [&host, &sawEdit] {
-            for (const net::ClientEdit& e : host.drainClientEdits())
+            const std::vector<net::ClientEdit> lossyEdits = host.drainClientEdits();
+            for (const net::ClientEdit& e : lossyEdits)
                 sawEdit = sawEdit || (e.x == 4 && e.y == 70 && e.z == 4);
         };
         for (int i = 0; i < 1600 && !(allReady() && sawEdit); ++i) {

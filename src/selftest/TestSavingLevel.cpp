@@ -459,7 +459,7 @@ struct NewestExpect {
 };
 const NewestExpect kNewestExpect[] = {
     {0xFFFFFFFF, -1, itemOfBlock(BlockId::DungwormEgg), 0},
-    {4, 3, itemOfBlock(BlockId::NewsNetTurf), items::Rubber},
+    {4, 3, itemOfBlock(BlockId::NewsTurf), items::Rubber},
     {0xFFFFFFFF, 2, itemOfBlock(BlockId::ElectricSmelter), 0},
     {0xFFFFFFFF, -1, items::LunarTrinityGift, 0},
     {0xFFFFFFFF, -1, itemOfBlock(BlockId::NesEmulator), items::SteroidShot},

@@ -139,7 +139,7 @@ void scatlingSeaContent()
 }
 
 // Whether generating the chunk that holds the position puts the block anywhere above layer 0.
-bool scatlingGeneratedHas(const WorldGen& gen, const glm::ivec3& pos, BlockId id)
+bool generatedHas(const WorldGen& gen, const glm::ivec3& pos, BlockId id)
 {
     Chunk chunk(ChunkPos{pos.x >> 4, pos.z >> 4});
     gen.generateChunk(chunk);
@@ -163,12 +163,12 @@ void scatlingStructures(const WorldGen& gen, glm::ivec3& settlement)
     CHECK(Structures::grandPurifierLocation(gen, purifier));
     CHECK(stadium.x != purifier.x || stadium.z != purifier.z);
 
-    CHECK(scatlingGeneratedHas(gen, pump, BlockId::PumpStation));
-    CHECK(scatlingGeneratedHas(gen, compactor, BlockId::Conveyor));
-    CHECK(scatlingGeneratedHas(gen, burrow, BlockId::BurrowWall));
-    CHECK(scatlingGeneratedHas(gen, stadium, BlockId::ClogTissue));
-    CHECK(scatlingGeneratedHas(gen, stadium, BlockId::Wool));
-    CHECK(scatlingGeneratedHas(gen, purifier, BlockId::GrandPurifier));
+    CHECK(generatedHas(gen, pump, BlockId::PumpStation));
+    CHECK(generatedHas(gen, compactor, BlockId::Conveyor));
+    CHECK(generatedHas(gen, burrow, BlockId::BurrowWall));
+    CHECK(generatedHas(gen, stadium, BlockId::ClogTissue));
+    CHECK(generatedHas(gen, stadium, BlockId::Wool));
+    CHECK(generatedHas(gen, purifier, BlockId::GrandPurifier));
 
     glm::ivec3 again{0};
     if (Structures::nearestScatlingSettlement(gen, 0, 0, again)) {

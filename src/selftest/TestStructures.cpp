@@ -75,7 +75,7 @@ bool structScan(const Chunk& c, int lo, int hi, Fn&& fn)
 
 using StructSiteKey = std::tuple<int, int, int>;
 
-StructSiteKey structSiteKey(const SurfaceStructureSite& s)
+StructSiteKey siteKey(const SurfaceStructureSite& s)
 {
     return {static_cast<int>(s.kind), s.cell.x, s.cell.y};
 }
@@ -122,13 +122,13 @@ void structSiteSpacing(TruckStopMemory& truck)
             }
         }
         auto byKey = [](const SurfaceStructureSite& l, const SurfaceStructureSite& r) {
-            return structSiteKey(l) < structSiteKey(r);
+            return siteKey(l) < siteKey(r);
         };
         std::sort(expected.begin(), expected.end(), byKey);
         std::sort(cachedSorted.begin(), cachedSorted.end(), byKey);
         CHECK(expected.size() == cachedSorted.size());
         for (size_t i = 0; i < std::min(expected.size(), cachedSorted.size()); ++i)
-            CHECK(structSiteKey(expected[i]) == structSiteKey(cachedSorted[i]));
+            CHECK(siteKey(expected[i]) == siteKey(cachedSorted[i]));
         for (size_t i = 0; i < sites.size(); ++i)
             for (size_t j = i + 1; j < sites.size(); ++j) {
                 const int ar = sites[i].radius + 2;
@@ -456,9 +456,9 @@ void structDataCenter(const WorldGen& gen)
     CHECK(!sawDataForge);
 }
 
-constexpr const char* kEvcoB[7] = {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."};
-constexpr const char* kEvcoY[7] = {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."};
-constexpr const char* kEvcoD[7] = {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."};
+constexpr const char* evcoB[7] = {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."};
+constexpr const char* evcoY[7] = {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."};
+constexpr const char* evcoD[7] = {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."};
 
 void structDealership(const WorldGen& gen)
 {
@@ -509,11 +509,11 @@ void structDealership(const WorldGen& gen)
         for (int col = 0; col < 17; ++col) {
             bool expected = false;
             if (col < 5)
-                expected = kEvcoB[row][col] == '#';
+                expected = evcoB[row][col] == '#';
             else if (col >= 6 && col < 11)
-                expected = kEvcoY[row][col - 6] == '#';
+                expected = evcoY[row][col - 6] == '#';
             else if (col >= 12)
-                expected = kEvcoD[row][col - 12] == '#';
+                expected = evcoD[row][col - 12] == '#';
             CHECK(dealershipLogo[row][col] == expected);
         }
 }

@@ -14,7 +14,7 @@ namespace tevak2 {
 
 namespace {
 
-uint8_t scanStateAt(const TechScan::ScanResult& scan, const glm::ivec3& pos)
+uint8_t stateOf(const TechScan::ScanResult& scan, const glm::ivec3& pos)
 {
     for (const TechScan::Node& n : scan.nodes)
         if (n.pos == pos)
@@ -65,8 +65,8 @@ void testTechScanDiagnostics()
     CHECK(scan.unwired == 1);
     CHECK(scan.starved == 2);
     CHECK(scan.deadWire == 3);
-    CHECK(scanStateAt(scan, orphan) == static_cast<uint8_t>(MS::Unwired));
-    CHECK(scanStateAt(scan, refinery) == static_cast<uint8_t>(MS::Starved));
+    CHECK(stateOf(scan, orphan) == static_cast<uint8_t>(MS::Unwired));
+    CHECK(stateOf(scan, refinery) == static_cast<uint8_t>(MS::Starved));
 
     const TechScan::Node unwiredNode{orphan, static_cast<uint8_t>(TechScan::NodeKind::Machine),
                                      static_cast<uint8_t>(MS::Unwired)};

@@ -15,7 +15,7 @@ namespace {
 
 using SchoolGame = Tevak4Game;
 
-double schoolOpaqueFrac(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1)
+double opaqueFrac(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1)
 {
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -145,13 +145,13 @@ void schoolSheetChecks()
     CHECK(px.size() == static_cast<size_t>(SchoolGame::kSheetW) * SchoolGame::kSheetH * 4);
     if (px.size() != static_cast<size_t>(SchoolGame::kSheetW) * SchoolGame::kSheetH * 4)
         return;
-    CHECK(schoolOpaqueFrac(px, 0, 0, 64, 64) == 1.0);
-    CHECK(schoolOpaqueFrac(px, 0, 64, 64, 192) > 0.20);
-    CHECK(schoolOpaqueFrac(px, 448, 64, 512, 192) > 0.15);
+    CHECK(opaqueFrac(px, 0, 0, 64, 64) == 1.0);
+    CHECK(opaqueFrac(px, 0, 64, 64, 192) > 0.20);
+    CHECK(opaqueFrac(px, 448, 64, 512, 192) > 0.15);
     const uint8_t* face = &px[(111u * SchoolGame::kSheetW + 480u) * 4];
     CHECK(face[0] > 180 && face[1] > 160 && face[2] > 180);
-    CHECK(schoolOpaqueFrac(px, 0, 192, 32, 224) > 0.10);
-    CHECK(schoolOpaqueFrac(px, 960, 460, 1024, 512) == 0.0);
+    CHECK(opaqueFrac(px, 0, 192, 32, 224) > 0.10);
+    CHECK(opaqueFrac(px, 960, 460, 1024, 512) == 0.0);
     bool red = false;
     for (int y = 224; y < 320 && !red; ++y)
         for (int x = 0; x < 340 && !red; ++x) {

@@ -141,7 +141,7 @@ void wildVadezUzed(const WorldGen& weed, const WorldGen& weedAgain)
         {static_cast<Biome>(38), static_cast<BlockId>(219)}, {static_cast<Biome>(39), static_cast<BlockId>(220)},
         {static_cast<Biome>(40), static_cast<BlockId>(221)}, {static_cast<Biome>(41), static_cast<BlockId>(222)},
         {static_cast<Biome>(42), static_cast<BlockId>(223)}, {static_cast<Biome>(43), static_cast<BlockId>(224)},
-        {Biome::NewsNet, BlockId::NewsNetTurf},
+        {Biome::NewsNet, BlockId::NewsTurf},
     };
     for (const auto& want : turf) {
         bool found = false;

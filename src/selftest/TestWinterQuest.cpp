@@ -23,10 +23,13 @@ namespace tevak2 {
 
 namespace {
 
-constexpr glm::ivec3 kWinterRibbon{2, -5, 8};
-constexpr glm::ivec3 kWinterShell{-12, -5, 1};
-constexpr glm::ivec3 kWinterShrine{0, -7, -13};
-constexpr glm::ivec3 kWinterKith47{0, -9, -11};
+constexpr glm::ivec3 kRibbon{2, -5, 8};
+constexpr glm::ivec3 kShell{-12, -5, 1};
+constexpr glm::ivec3 kShrine{0, -7, -13};
+constexpr glm::ivec3 kKith47{0, -9, -11};
+constexpr BlockId kRibbonBlock = BlockId::PurpleIce;
+constexpr BlockId kShellBlock = BlockId::Coral;
+constexpr BlockId kShrineBlock = BlockId::CrystalBookcase;
 constexpr auto kWinterPetType = static_cast<EntityType>(47);
 constexpr glm::ivec3 kWinterRoute[] = {{0, 1, 8},    {0, -6, 8},   {-10, -6, 8}, {-10, -6, -2}, {-10, -9, -2},
                                        {-1, -9, -2}, {-1, -9, -8}, {-1, -9, -11}, {0, -9, -11}};
@@ -70,16 +73,16 @@ void winterPets(World& world, const glm::ivec3& v)
     uint32_t oldPet = 0;
     for (int i = 0; i < 2; ++i) {
         Entity& pet = mobs->spawn(kWinterPetType, glm::vec3(v) + glm::vec3(3.5f, 0.0f, 2.5f));
-        pet.variant = WinterQuest::kPetHome;
+        pet.variant = WinterQuest::kVillagePetKith47;
         pet.homePos = home;
         oldPet = pet.netId;
     }
     Entity& ribbon = WinterQuest::ensureRibbon(*mobs, v);
     CHECK(ribbon.netId == oldPet && isLostVillagePet(ribbon.type, ribbon.variant));
-    CHECK(glm::ivec3(glm::floor(ribbon.pos)) == v + kWinterKith47);
+    CHECK(glm::ivec3(glm::floor(ribbon.pos)) == v + kKith47);
     CHECK(WinterQuest::ensureRibbon(*mobs, v).netId == oldPet && mobs->entities().size() == 2);
     WinterQuest::reunite(ribbon, v);
-    CHECK(ribbon.variant == WinterQuest::kPetHome && ribbon.homePos == home);
+    CHECK(ribbon.variant == WinterQuest::kVillagePetKith47 && ribbon.homePos == home);
     CHECK(glm::distance(ribbon.pos, home) < 7.0f);
 }
 
@@ -146,9 +149,9 @@ void testWinterQuest()
     CHECK(WinterQuest::Shell == 2);
     CHECK(WinterQuest::Pet == 3);
     CHECK(WinterQuest::Shrine == 4);
-    CHECK(WinterQuest::kPetHome == 64);
+    CHECK(WinterQuest::kVillagePetKith47 == 64);
     CHECK(WinterQuest::kPetLost == 0x20);
-    CHECK((WinterQuest::kPetHome & WinterQuest::kPetLost) == 0);
+    CHECK((WinterQuest::kVillagePetKith47 & WinterQuest::kPetLost) == 0);
     CHECK(std::size(kWinterRoute) == 9);
     CHECK(std::size(kWinterVents) == 5);
     CHECK(static_cast<int>(kWinterPetType) == 47);
@@ -163,12 +166,12 @@ void testWinterQuest()
     CHECK(WinterQuest::ready(*world, v));
 
     glm::ivec3 site{0};
-    CHECK(WinterQuest::siteAt(*gen, *world, WinterQuest::Ribbon, v + kWinterRibbon, site) && site == v);
-    CHECK(!WinterQuest::siteAt(*gen, *world, WinterQuest::Ribbon, v + kWinterShell, site));
+    CHECK(WinterQuest::siteAt(*gen, *world, WinterQuest::Ribbon, v + kRibbon, site) && site == v);
+    CHECK(!WinterQuest::siteAt(*gen, *world, WinterQuest::Ribbon, v + kShell, site));
 
-    CHECK(winterBlock(*world, v + kWinterRibbon) == BlockId::PurpleIce);
-    CHECK(winterBlock(*world, v + kWinterShell) == BlockId::Coral);
-    CHECK(winterBlock(*world, v + kWinterShrine) == BlockId::CrystalBookcase);
+    CHECK(winterBlock(*world, v + kRibbon) == kRibbonBlock);
+    CHECK(winterBlock(*world, v + kShell) == kShellBlock);
+    CHECK(winterBlock(*world, v + kShrine) == kShrineBlock);
     CHECK(winterBlock(*world, v + glm::ivec3(-1, -10, -11)) == BlockId::LavenderMarble);
     CHECK(winterBlock(*world, v + glm::ivec3(-5, -8, -11)) == BlockId::Lumenite);
     CHECK(winterBlock(*world, v + glm::ivec3(5, -8, -11)) == BlockId::Lumenite);
@@ -178,9 +181,9 @@ void testWinterQuest()
     checkWinterRoute(*world, v);
 
     const glm::vec3 fv(v);
-    checkWinterRay(*world, fv + glm::vec3(1.0f, -4.5f, 8.5f), {1, 0, 0}, v + kWinterRibbon);
-    checkWinterRay(*world, fv + glm::vec3(-10.0f, -4.5f, 1.5f), {-1, 0, 0}, v + kWinterShell);
-    checkWinterRay(*world, fv + glm::vec3(0.5f, -6.5f, -11.0f), {0, 0, -1}, v + kWinterShrine);
+    checkWinterRay(*world, fv + glm::vec3(1.0f, -4.5f, 8.5f), {1, 0, 0}, v + kRibbon);
+    checkWinterRay(*world, fv + glm::vec3(-10.0f, -4.5f, 1.5f), {-1, 0, 0}, v + kShell);
+    checkWinterRay(*world, fv + glm::vec3(0.5f, -6.5f, -11.0f), {0, 0, -1}, v + kShrine);
 
     winterPets(*world, v);
     winterStages(*gen, v);

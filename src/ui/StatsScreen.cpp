@@ -16,14 +16,15 @@ namespace {
 struct StatRowLook {
     const char* label;
     const char* bonusFormat;
-    menukit::Icon icon;
 };
 
 constexpr StatRowLook kStatRows[5] = {
-    {"ATTACK", "+%d%% DAMAGE", menukit::Icon::Swords},  {"DEFENSE", "+%d ARMOR", menukit::Icon::Shield},
-    {"SPEED", "+%d%% SPEED", menukit::Icon::Bolt},      {"HEALTH", "+%d MAX HP", menukit::Icon::Heart},
-    {"MINING", "+%d%% MINING", menukit::Icon::Pickaxe},
+    {"ATTACK", "+%d%% DAMAGE"}, {"DEFENSE", "+%d ARMOR"},   {"SPEED", "+%d%% SPEED"},
+    {"HEALTH", "+%d MAX HP"},   {"MINING", "+%d%% MINING"},
 };
+
+constexpr menukit::Icon kStatIcons[5] = {menukit::Icon::Swords, menukit::Icon::Shield, menukit::Icon::Bolt,
+                                         menukit::Icon::Heart, menukit::Icon::Pickaxe};
 
 float statRequirement(int level)
 {
@@ -83,7 +84,7 @@ void StatsScreen::render(HudRenderer& hud, const Player& player, const std::stri
         const bool max = st.level >= kMaxLevel;
         const float R = Y + 94 + 64.0f * static_cast<float>(i);
         menukit::glass(hud, X + 22, R, 576, 56, max ? 0.45f : 0.14f, 1.0f);
-        menukit::icon(hud, kStatRows[i].icon, X + 46, R + 28, 13,
+        menukit::icon(hud, kStatIcons[i], X + 46, R + 28, 13,
                       max ? glm::vec4(0.98f, 0.88f, 0.45f, 1.0f) : glm::vec4(0.80f, 0.90f, 1.0f, 0.95f), 0.0f);
         hud.text(X + 72, R + 8, 1.35f, menukit::colText(),
                  std::string(kStatRows[i].label) + "  LV " + std::to_string(st.level));

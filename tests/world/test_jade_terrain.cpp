@@ -691,7 +691,7 @@ TEST_F(JadeTerrainTest, WeedWorldBiomesAndColumns)
         {Biome::Weedlands, BlockId::WeedGrass},     {Biome::Limelight, BlockId::LimelightTurf},
         {Biome::Redreel, BlockId::RedreelTurf},     {Biome::Summit, BlockId::SummitTurf},
         {Biome::Plumage, BlockId::PlumageTurf},     {Biome::CastlePlus, BlockId::CastlePlusTurf},
-        {Biome::SPORTSNET, BlockId::SportsnetTurf}, {Biome::NewsNet, BlockId::NewsNetTurf},
+        {Biome::SPORTSNET, BlockId::SportsnetTurf}, {Biome::NewsNet, BlockId::NewsTurf},
     };
     std::array<int, static_cast<int>(Biome::COUNT)> columns{};
     int altars = 0;

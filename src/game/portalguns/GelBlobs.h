@@ -28,12 +28,14 @@ GelKind gelOfLiquidMode(uint8_t mode);
 
 inline constexpr size_t kMaxGelBlobs = 420;
 inline constexpr int kMaxGelPortalHops = 6;
+// An ordinary blob's life in seconds.
+inline constexpr float kBlobLife = 3.0f;
 
 struct GelBlob {
     glm::vec3 pos{0.0f};
     glm::vec3 vel{0.0f};
     GelKind gel = GelKind::None;
-    float life = 3.0f;
+    float life = kBlobLife;
     uint8_t mode = 0; // LiquidMode
     float radius = 0.13f;
     float gravity = 16.0f;

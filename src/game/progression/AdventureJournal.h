@@ -58,6 +58,7 @@ struct AdventureQuestDef {
 // Journal signal bits of AdventureJournalState::signals.
 enum JournalSignal : uint32_t {
     JournalRaidDefeated = 1u << 0,
+    JournalVisited = 1u << 1, // dimension 0; dimension d is this bit shifted up by d
     JournalSleepyStarDefeated = 1u << 16,
     JournalCurrentAimed = 1u << 17,
     JournalFluidMoved = 1u << 18,
@@ -75,7 +76,7 @@ enum JournalSignal : uint32_t {
     JournalFirehouseDefeated = 1u << 30,
 };
 // The visited bit of dimension d (0..14).
-constexpr uint32_t journalVisited(int d) { return 1u << (1 + d); }
+constexpr uint32_t journalVisited(int d) { return static_cast<uint32_t>(JournalVisited) << d; }
 
 // One world's journal progress; all zero is a fresh journal.
 struct AdventureJournalState {

@@ -9,10 +9,10 @@ namespace tevak2 {
 namespace {
 
 // Socket order, not item order.
-constexpr std::array<ItemId, 6> kSixfoldSocketShards = {items::ZuvovozShardOverworld, items::ZuvovozShardInferno,
-                                                       items::ZuvovozShardSecond,    items::ZuvovozShardRevavAri,
-                                                       items::ZuvovozShardJade,      items::VantoshShard};
-constexpr const char* kSixfoldSocketName[6] = {"Overworld", "Inferno", "The Second", "Revav Ari", "Jade", "Vantosh"};
+constexpr std::array<ItemId, 6> sixfoldSocketShards = {items::ZuvovozShardOverworld, items::ZuvovozShardInferno,
+                                                      items::ZuvovozShardSecond,    items::ZuvovozShardRevavAri,
+                                                      items::ZuvovozShardJade,      items::VantoshShard};
+constexpr const char* sixfoldSocketName[6] = {"Overworld", "Inferno", "The Second", "Revav Ari", "Jade", "Vantosh"};
 constexpr const char* kArkTargetName[5] = {"", "SIXFOLD GATE", "UNDERWATER RAID", "FORGE RUINS", "RETURN WARP"};
 
 constexpr uint8_t kAllSockets = 63;
@@ -34,12 +34,12 @@ bool ArkProgression::protectedBlock(BlockId id)
 
 std::array<ItemId, 6> ArkProgression::shards()
 {
-    return kSixfoldSocketShards;
+    return sixfoldSocketShards;
 }
 
 const char* ArkProgression::shardName(int socket)
 {
-    return socket >= 0 && socket < 6 ? kSixfoldSocketName[socket] : "Unknown";
+    return socket >= 0 && socket < 6 ? sixfoldSocketName[socket] : "Unknown";
 }
 
 const char* ArkProgression::targetName(Target t)
@@ -50,8 +50,8 @@ const char* ArkProgression::targetName(Target t)
 
 int ArkProgression::shardIndex(uint16_t item)
 {
-    for (size_t i = 0; i < kSixfoldSocketShards.size(); ++i)
-        if (kSixfoldSocketShards[i] == item)
+    for (size_t i = 0; i < sixfoldSocketShards.size(); ++i)
+        if (sixfoldSocketShards[i] == item)
             return static_cast<int>(i);
     return -1;
 }

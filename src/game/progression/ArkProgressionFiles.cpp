@@ -15,7 +15,7 @@ constexpr size_t kArkSiteBytes = 13;
 constexpr std::streamoff kArkFileCap = 1 << 20;
 constexpr int32_t kArkCoordLimit = 30000000;
 
-void arkWriteSite(ByteWriter& w, const ArkProgression::Site& s)
+void writeSite(ByteWriter& w, const ArkProgression::Site& s)
 {
     w.u8(s.valid ? 1 : 0);
     w.i32(s.pos.x);
@@ -28,7 +28,7 @@ bool arkCoordInRange(int32_t v)
     return v > -kArkCoordLimit && v < kArkCoordLimit;
 }
 
-bool arkReadSite(ByteReader& r, ArkProgression::Site& out)
+bool readSite(ByteReader& r, ArkProgression::Site& out)
 {
     if (r.remaining() < kArkSiteBytes)
         return false;
@@ -46,7 +46,7 @@ bool arkReadSite(ByteReader& r, ArkProgression::Site& out)
     return true;
 }
 
-bool arkBytesAt(const std::string& path, std::vector<uint8_t>& out)
+bool bytesAt(const std::string& path, std::vector<uint8_t>& out)
 {
     std::ifstream f(path, std::ios::binary | std::ios::ate);
     if (!f)
@@ -68,9 +68,9 @@ void ArkProgression::write(ByteWriter& w, const State& s, bool withReceipts)
 {
     w.u64(s.world);
     w.u32(s.revision);
-    arkWriteSite(w, s.gateway);
-    arkWriteSite(w, s.forge);
-    arkWriteSite(w, s.arkReturn);
+    writeSite(w, s.gateway);
+    writeSite(w, s.forge);
+    writeSite(w, s.arkReturn);
     w.u8(s.deposited);
     w.u8(s.localPaid);
     w.u8(s.encounter);
@@ -94,7 +94,7 @@ bool ArkProgression::read(ByteReader& r, State& out, bool withReceipts)
     State s;
     s.world = r.u64();
     s.revision = r.u32();
-    if (!arkReadSite(r, s.gateway) || !arkReadSite(r, s.forge) || !arkReadSite(r, s.arkReturn))
+    if (!readSite(r, s.gateway) || !readSite(r, s.forge) || !readSite(r, s.arkReturn))
         return false;
     if (r.remaining() < 6)
         return false;
@@ -140,8 +140,8 @@ void ArkProgression::writeGuidance(ByteWriter& w, const Guidance& g)
     w.u8(static_cast<uint8_t>(g.target));
     w.u8(g.route);
     w.u8(g.discovered);
-    arkWriteSite(w, g.infernoReturn);
-    arkWriteSite(w, g.raid);
+    writeSite(w, g.infernoReturn);
+    writeSite(w, g.raid);
 }
 
 bool ArkProgression::readGuidance(ByteReader& r, Guidance& out)
@@ -155,7 +155,7 @@ bool ArkProgression::readGuidance(ByteReader& r, Guidance& out)
     if (target > 4 || g.route > 1)
         return false;
     g.target = static_cast<Target>(target);
-    if (!arkReadSite(r, g.infernoReturn) || !arkReadSite(r, g.raid))
+    if (!readSite(r, g.infernoReturn) || !readSite(r, g.raid))
         return false;
     out = g;
     return true;
@@ -174,7 +174,7 @@ bool ArkProgression::save(const std::string& path, const State& s)
 bool ArkProgression::load(const std::string& path, State& out)
 {
     std::vector<uint8_t> bytes;
-    if (!arkBytesAt(path, bytes) || bytes.size() < 4)
+    if (!bytesAt(path, bytes) || bytes.size() < 4)
         return false;
     ByteReader r(bytes);
     if (r.u32() != kProgressionFileMagic)
@@ -205,7 +205,7 @@ bool ArkProgression::saveEscrow(const std::string& path, const Escrow& e)
 bool ArkProgression::loadEscrow(const std::string& path, Escrow& out)
 {
     std::vector<uint8_t> bytes;
-    if (!arkBytesAt(path, bytes) || bytes.size() != kEscrowFileSize)
+    if (!bytesAt(path, bytes) || bytes.size() != kEscrowFileSize)
         return false;
     ByteReader r(bytes);
     if (r.u32() != kEscrowFileMagic)

@@ -81,11 +81,11 @@ Entity& WinterQuest::ensureRibbon(EntityManager& mobs, const glm::ivec3& v)
         if ((e.variant & kPetLost) && e.homePos == lost)
             return e;
         // The village's second pet at home is the one that slips away.
-        if (e.variant == kPetHome && e.homePos == home && !e.tamed && !e.leashed && ++homeCount == 2 && !chosen)
+        if (e.variant == kVillagePetKith47 && e.homePos == home && !e.tamed && !e.leashed && ++homeCount == 2 && !chosen)
             chosen = &e;
     }
     Entity& ribbon = chosen ? *chosen : mobs.spawn(kWinterPet, lost);
-    ribbon.variant = kPetHome | kPetLost;
+    ribbon.variant = kVillagePetKith47 | kPetLost;
     ribbon.homePos = lost;
     ribbon.pos = lost;
     ribbon.homeRadius = 1.0f;
@@ -97,7 +97,7 @@ Entity& WinterQuest::ensureRibbon(EntityManager& mobs, const glm::ivec3& v)
 
 void WinterQuest::reunite(Entity& ribbon, const glm::ivec3& v)
 {
-    ribbon.variant = kPetHome;
+    ribbon.variant = kVillagePetKith47;
     ribbon.homePos = winterHome(v);
     ribbon.homeRadius = 10.0f;
     ribbon.pos = {v.x + 3.5f, v.y + 0.1f, v.z + 3.5f};

@@ -27,9 +27,11 @@ public:
         bool operator==(const State&) const = default;
     };
 
+    // The values of State::stage.
+    enum class Stage : uint8_t { NotStarted = 0, Missing = 1, Trail = 2, Rescue = 3, GoingHome = 4, Home = 5 };
     enum Stop : uint8_t { Winter = 0, Ribbon = 1, Shell = 2, Pet = 3, Shrine = 4 };
     // The pet's variant at home, and its lost bit.
-    static constexpr uint8_t kPetHome = 0x40;
+    static constexpr uint8_t kVillagePetKith47 = 0x40;
     static constexpr uint8_t kPetLost = 0x20;
 
     // The cell is that stop of a village; village is filled with its anchor.

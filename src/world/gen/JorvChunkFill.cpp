@@ -51,7 +51,7 @@ bool jorvPlantable(BlockId b)
     case BlockId::PlumageTurf:
     case BlockId::CastlePlusTurf:
     case BlockId::SportsnetTurf:
-    case BlockId::NewsNetTurf:
+    case BlockId::NewsTurf:
     case BlockId::SakuraDirt:
     case BlockId::CirrusGrass:
     case BlockId::ZodazedTurf:

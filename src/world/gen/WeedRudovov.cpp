@@ -28,7 +28,7 @@ constexpr WeedLabel kWeedLabels[] = {
     {Biome::Plumage, BlockId::PlumageTurf},
     {Biome::CastlePlus, BlockId::CastlePlusTurf},
     {Biome::SPORTSNET, BlockId::SportsnetTurf},
-    {Biome::NewsNet, BlockId::NewsNetTurf},
+    {Biome::NewsNet, BlockId::NewsTurf},
 };
 static_assert(std::size(kWeedLabels) == 9);
 

@@ -18,6 +18,8 @@ namespace latte {
 
 constexpr int kSeaLevel = 62;
 constexpr int kCausewayDeck = 66;
+// Inner height of the cage above its floor.
+constexpr int kCageHeight = 9;
 
 struct LatteColumn {
     bool land = false;

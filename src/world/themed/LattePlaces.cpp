@@ -113,7 +113,7 @@ glm::ivec3 cageLockPos(uint32_t seed)
 bool insideCage(uint32_t seed, int x, int y, int z)
 {
     const glm::ivec3 c = cageCenter(seed);
-    return std::abs(x - c.x) <= 4 && std::abs(z - c.z) <= 4 && y > c.y && y <= c.y + 9;
+    return std::abs(x - c.x) <= 4 && std::abs(z - c.z) <= 4 && y > c.y && y <= c.y + kCageHeight;
 }
 
 glm::ivec3 crucibleLiftPos(uint32_t seed)

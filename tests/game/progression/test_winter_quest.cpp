@@ -79,7 +79,7 @@ TEST(WinterQuest, RibbonIsPlacedOnceAndGoesHome)
     const glm::vec3 home(v.x + 0.5f, static_cast<float>(v.y), v.z + 0.5f);
     for (int i = 0; i < 3; ++i) {
         Entity& pet = mobs->spawn(static_cast<EntityType>(47), home);
-        pet.variant = WinterQuest::kPetHome;
+        pet.variant = WinterQuest::kVillagePetKith47;
         pet.homePos = home;
     }
     Entity& lost = WinterQuest::ensureRibbon(*mobs, v);
@@ -92,6 +92,6 @@ TEST(WinterQuest, RibbonIsPlacedOnceAndGoesHome)
     EXPECT_EQ(mobs->entities().size(), count) << "no second lost pet";
 
     WinterQuest::reunite(lost, v);
-    EXPECT_EQ(lost.variant, WinterQuest::kPetHome);
+    EXPECT_EQ(lost.variant, WinterQuest::kVillagePetKith47);
     EXPECT_LT(glm::distance(lost.pos, lost.homePos), 7.0f);
 }
