@@ -105,7 +105,7 @@ void lubricateArmour(ActiveWorldRefs& r, float dt)
         r.level.journalSignals |= kSignalArmourLube;
 }
 
-// ---- Gel blobs in flight ----
+// Gel blobs in flight
 
 // A blob's segment through this dimension's fluid portal router.
 GelPortalRouter gelRouter(Fluid* fluid)
@@ -168,7 +168,7 @@ void gelBlobs(ActiveWorldRefs& r, double now, float dt)
         r.level.journalSignals |= kSignalGelSplat;
 }
 
-// ---- The Liminal Latte islands ----
+// The Liminal Latte islands
 
 void announceIsland(ActiveWorldRefs& r, double now)
 {

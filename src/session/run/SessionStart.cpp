@@ -99,7 +99,7 @@ void applyWorkingSettings(Session& s)
     s.world.args.rd = s.frame.renderDistance;
 }
 
-// ---- Start pose ----
+// Start pose
 
 bool stageFlagOf(const Args& a)
 {
@@ -210,7 +210,7 @@ std::optional<int> startPose(Session& s)
     return std::nullopt;
 }
 
-// ---- Boot shell, world entry and the network session ----
+// Boot shell, world entry and the network session
 
 void firstGameState(Session& s)
 {

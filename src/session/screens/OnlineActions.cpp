@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kFriendCodeHrp = "t2pub";
 
-// A fresh world for the players who will join it.
+// The page's hosted world: survival on normal, loaded at once.
 void openHostedWorld(Session& s, uint32_t seed)
 {
     s.world.player.mode = GameMode::Survival;

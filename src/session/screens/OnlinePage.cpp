@@ -97,7 +97,7 @@ void switchSubPage(Session& s, int32_t page, bool confirm)
     s.onlinePage.subPage = page;
 }
 
-// ---- Sub-pages ----
+// Sub-pages
 
 // A friend's hosted world: from the friends query, or the friends demo's.
 const net::ServerListing* friendHosting(const Session& s, const std::string& code)

@@ -117,7 +117,7 @@ void runScript(const char* home, int renderDistance, int maxPasses, const std::f
     EXPECT_EQ(run.run(), 0);
 }
 
-// ---- A night and a morning ----
+// A night and a morning
 
 struct NightRun {
     glm::vec3 spawn{0.0f};
@@ -212,7 +212,7 @@ TEST(PlayScriptFirstHour, NightAndMorningInSurvivalNearSpawn)
 
 namespace {
 
-// ---- A door ----
+// A door
 
 struct DoorRun {
     glm::ivec3 lower{0};
@@ -338,7 +338,7 @@ TEST(PlayScriptFirstHour, DoorPlacedOpenedAndClosed)
 
 namespace {
 
-// ---- The school game by its road ----
+// The school game by its road
 
 struct SchoolRun {
     glm::ivec3 bucket{0}, altar{0};
@@ -462,7 +462,7 @@ TEST(PlayScriptFirstHour, SchoolGameReachedByTheRoadAndTheAltar)
 
 namespace {
 
-// ---- A natural gate ----
+// A natural gate
 
 struct GateRun {
     glm::ivec3 gate{0};
