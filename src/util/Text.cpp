@@ -25,6 +25,15 @@ std::string trimSpace(std::string_view text)
     return std::string(text.substr(a, b - a));
 }
 
+std::string squashName(std::string_view name)
+{
+    std::string out;
+    for (const char c : name)
+        if (c != ' ' && c != '-' && c != '_')
+            out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return out;
+}
+
 std::string decodeUriComponent(const std::string& text)
 {
     std::string out;

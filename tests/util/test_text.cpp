@@ -40,6 +40,15 @@ TEST(Text, TrimSpaceCutsWhiteSpaceAtTheEndsOnly)
         EXPECT_EQ(trimSpace(c.in), c.out) << '"' << c.in << '"';
 }
 
+TEST(Text, SquashNameMatchesANameHoweverItIsWritten)
+{
+    EXPECT_EQ(squashName("Wall Jump"), "walljump");
+    EXPECT_EQ(squashName("wall-jump"), "walljump");
+    EXPECT_EQ(squashName("WALL_JUMP"), "walljump");
+    EXPECT_EQ(squashName(" - _"), "");
+    EXPECT_EQ(squashName("dash.2"), "dash.2"); // other punctuation stays
+}
+
 TEST(Text, DecodeUriComponent)
 {
     EXPECT_EQ(decodeUriComponent("a%2Fb%2fc+d%"), "a/b/c d%");
