@@ -62,13 +62,18 @@ bool AudioFileStream::open(const std::string& path, int channels, int sampleRate
     m_step = static_cast<double>(info.samplerate) / sampleRate;
     m_raw.assign(kChunkFrames * static_cast<size_t>(m_inChannels), 0);
     m_source.assign((kChunkFrames + 1) * static_cast<size_t>(m_outChannels), 0);
+    resetPosition();
+    return true;
+}
+
+void AudioFileStream::resetPosition()
+{
     m_sourceFrames = 0;
     m_index = 0;
     m_frac = 0.0;
     m_ended = false;
     m_error = 0;
     m_produced = false;
-    return true;
 }
 
 void AudioFileStream::close()
@@ -82,12 +87,7 @@ bool AudioFileStream::rewind()
 {
     if (!m_file || sf_seek(handle(m_file), 0, SEEK_SET) < 0)
         return false;
-    m_sourceFrames = 0;
-    m_index = 0;
-    m_frac = 0.0;
-    m_ended = false;
-    m_error = 0;
-    m_produced = false;
+    resetPosition();
     return true;
 }
 

@@ -35,6 +35,8 @@ public:
 
 private:
     bool refill();
+    // Back to the start of the decoded source, with no end or error seen.
+    void resetPosition();
 
     void* m_file = nullptr; // SNDFILE
     int m_inChannels = 0;

@@ -54,7 +54,7 @@ MusicPlayer::MusicPlayer()
 
 MusicPlayer::~MusicPlayer() = default;
 
-// ---- Loading ---------------------------------------------------------------
+// Loading
 
 bool MusicPlayer::loadSoundFont(const std::string& path)
 {
@@ -161,7 +161,7 @@ bool MusicPlayer::scorePlaying() const { return m_score && m_score->playing(); }
 
 bool MusicPlayer::sourcePresent() const { return m_midi || m_decoder || scorePlaying(); }
 
-// ---- Commands of the game thread -------------------------------------------
+// Commands of the game thread
 
 bool MusicPlayer::playFile(const std::string& path)
 {
@@ -305,7 +305,7 @@ void MusicPlayer::setScoreAmbience(float night, float storm, float danger)
         m_score->ambience(night, storm, danger);
 }
 
-// ---- MIDI events -------------------------------------------------------------
+// MIDI events
 
 void MusicPlayer::handleEvent(const MidiMessage& m)
 {
@@ -446,7 +446,7 @@ void MusicPlayer::releaseHangingNotes(double now)
     }
 }
 
-// ---- Rendering (audio thread) --------------------------------------------------
+// Rendering (audio thread)
 
 void MusicPlayer::addBlock(int16_t* out, const int16_t* block, uint32_t frames, float g)
 {

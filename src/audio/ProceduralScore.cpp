@@ -114,9 +114,7 @@ void ProceduralScore::configure(const Context& context)
     m_context = context;
     const score::Palette& p = kPalettes[static_cast<size_t>(context.dimension % kThemeCount)];
     uint32_t h = context.seed ^ ((static_cast<uint32_t>(context.dimension) + 1u) * 0x9E3779B9u);
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
+    h = lowbias32Round1(h ^ (h >> 16));
     if (h <= 1)
         h = 1;
     const uint32_t g1 = xorshift32(h);

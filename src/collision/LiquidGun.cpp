@@ -1,6 +1,7 @@
 #include "collision/LiquidGun.h"
 
 #include "block/BlockRegistry.h"
+#include "block/FaceSteps.h"
 #include "util/Numeric.h"
 #include "world/Lighting.h"
 #include "world/World.h"
@@ -13,7 +14,8 @@ namespace tevak2 {
 
 namespace {
 
-constexpr glm::ivec3 kGelFaceDirs[6] = {{0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
+// A coat's direction, by the low three bits of its state.
+constexpr int kGelFaces[6] = {FACE_NEG_Y, FACE_POS_Y, FACE_NEG_X, FACE_POS_X, FACE_NEG_Z, FACE_POS_Z};
 
 glm::ivec3 gelFloorCell(const glm::vec3& p)
 {
@@ -47,7 +49,7 @@ GelKind gelKindOfBlock(uint16_t block)
 glm::ivec3 gelDir(uint8_t state)
 {
     const int code = state & 7;
-    return code < 6 ? kGelFaceDirs[code] : kGelFaceDirs[0];
+    return faceStep(kGelFaces[code < 6 ? code : 0]);
 }
 
 uint8_t gelStateForDir(const glm::ivec3& dir)
@@ -180,7 +182,7 @@ GelContact gelContactAt(const World& world, const glm::vec3& feet, float radius,
     const float r = 0.95f * radius;
     // Side codes in the order +x, -x, +z, -z.
     for (const int code : {3, 2, 5, 4}) {
-        const glm::ivec3 dir = kGelFaceDirs[code];
+        const glm::ivec3 dir = faceStep(kGelFaces[code]);
         for (const float h : {0.2f, 0.6f * height}) {
             const glm::vec3 p{feet.x + r * static_cast<float>(dir.x), feet.y + h, feet.z + r * static_cast<float>(dir.z)};
             uint8_t state = 0;

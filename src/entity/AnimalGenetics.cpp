@@ -61,16 +61,6 @@ TraitAdds speciesTraitAdds(EntityType type)
     }
 }
 
-// The lowbias32 hash up to its last step.
-uint32_t mixBeforeLast(uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    return x;
-}
-
 uint8_t& traitAt(AnimalTraits& t, int i)
 {
     switch (i) {
@@ -128,16 +118,15 @@ AnimalTraits EntityManager::inheritAnimalTraits(const AnimalTraits& a, const Ani
     AnimalTraits out;
     for (int i = 0; i < 6; ++i) {
         const uint32_t x = seed ^ (static_cast<uint32_t>(i) * 0x85EBCA6Bu);
-        const uint32_t m = mixBeforeLast(x);
-        const uint32_t v = m ^ (m >> 16);
+        const uint32_t v = lowbias32(x);
         const uint32_t r = v % 10;
         const int ai = traitAt(a, i);
         const int bi = traitAt(b, i);
         const int base = r <= 3 ? ai : (r <= 7 ? bi : (ai + bi) / 2);
         const int jitter = static_cast<int>((v >> 8) % 17);
         int mutation = 0;
-        if (((m >> 20) & 0x3F) == 0)
-            mutation = (m >> 26) & 1 ? 24 : -24;
+        if (((v >> 20) & 0x3F) == 0)
+            mutation = (v >> 26) & 1 ? 24 : -24;
         traitAt(out, i) = static_cast<uint8_t>(std::clamp(base + jitter + mutation - 8, 40, 220));
     }
     return out;

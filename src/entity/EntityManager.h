@@ -178,7 +178,7 @@ public:
     int32_t pathBudget = 4;       // path searches left in the current update
     std::vector<IdleWatcher> idleWatchers;
 
-    // ---- the store ----
+    // The store
     const std::vector<Entity>& entities() const { return m_entities; }
     std::vector<Entity>& mutableEntities() { return m_entities; }
     // Entities made while the update walks the list; they join it at its end.
@@ -228,12 +228,12 @@ public:
     void spawnDrop(const glm::vec3& pos, uint16_t item, int count, const glm::vec3& vel);
     void spawnDrop(const glm::vec3& pos, const ItemStack& stack, const glm::vec3& vel);
 
-    // ---- kind rules ----
+    // Kind rules
     static bool canStepJump(EntityType type);
     static bool canExistInDimension(EntityType type, DimId dim);
     static float initialProjectileCooldown(EntityType type);
 
-    // ---- spawn tables and spawn rules (rolls reduce to non-negative remainders) ----
+    // Spawn tables and spawn rules (rolls reduce to non-negative remainders)
     static EntityType surfacePassiveSpawnForRoll(int roll, int sub);
     static EntityType surfacePassiveSpawnForBiome(Biome biome, int roll, int sub);
     static EntityType ohioSpawnForRoll(bool allowTosko, bool allowToilet, int roll);
@@ -256,7 +256,7 @@ public:
     // A ToskoCube with a Secondman riding it; returns the rider.
     Entity& spawnSecondmanToskoRider(const glm::vec3& pos);
 
-    // ---- genetics, breeding and cages ----
+    // Genetics, breeding and cages
     static float traitMultiplier(uint8_t value);
     static AnimalTraits wildAnimalTraits(EntityType type, DimId dim, Biome biome, uint32_t seed);
     static AnimalTraits inheritAnimalTraits(const AnimalTraits& a, const AnimalTraits& b, uint32_t seed);
@@ -275,14 +275,14 @@ public:
     // The released animal, or null when the record holds none or no livestock.
     Entity* releaseAnimal(const CagedAnimalData& data, const glm::vec3& pos);
 
-    // ---- riding ----
+    // Riding
     void syncRider(Entity& mount, Player& rider, float dt) const;
     void dismount(Entity& mount, Player& rider) const;
     void stepRiddenTosko(Entity& mount, Player& rider, float dt);
     void stepRiddenToskoPhysics(Entity& mount, float dt);
     bool tryRiddenToskoClimb(Entity& mount, const glm::vec3& wish, float dt);
 
-    // ---- villages and mob block rules ----
+    // Villages and mob block rules
     bool villageCenterNear(const glm::vec3& pos, glm::vec3& center) const;
     void refreshVillagerHome(Entity& e) const;
     int villagerPopulationNear(const glm::vec3& center, float radius) const;
@@ -292,7 +292,7 @@ public:
     static bool isTreeLog(BlockId id);
     static bool isTreeLeaf(BlockId id);
 
-    // ---- ground probes and steering (directions are horizontal) ----
+    // Ground probes and steering (directions are horizontal)
     bool hasLineOfSight(const glm::vec3& from, const glm::vec3& to) const;
     bool groundStepClear(const Entity& e, const glm::vec3& dir) const;
     bool groundStepUpClear(const Entity& e, const glm::vec3& dir) const;
@@ -311,7 +311,7 @@ public:
     glm::vec3 findStickySurface(const Entity& e, const glm::vec3& preferredUp) const;
     bool stickySurfaceContact(const Entity& e, const glm::vec3& normal, float distance) const;
 
-    // ---- body physics ----
+    // Body physics
     void stepPhysics(Entity& e, Player& player, float dt);
 
     // The first solid cell a segment enters: the cell, the free cell before
@@ -327,12 +327,12 @@ public:
     // The tilt of a rolling ball's box by its roll angle.
     static glm::quat ballOrientation(const Entity& e);
 
-    // ---- locomotion and path following ----
+    // Locomotion and path following
     glm::vec3 pathFollowWish(Entity& e, const glm::vec3& goal, float speed, float dt, float spread);
     void governLocomotion(Entity& e, float dt);
     Pathfinder::AgentProfile agentProfileFor(const Entity& e) const;
 
-    // ---- idle life ----
+    // Idle life
     static const IdleFlavor& idleFlavor(EntityType type);
     glm::vec3 wanderWish(Entity& e, float speed, float dt, float activity, float idleMin, float idleMax);
     void chooseIdleAct(Entity& e, float activity, float idleMin, float idleMax, bool afterStroll);
@@ -342,7 +342,7 @@ public:
                      float spread);
     bool noticeIdleWatcher(Entity& e, float dt);
 
-    // ---- pack tactics ----
+    // Pack tactics
     void alertAllies(const Entity& alerter, const glm::vec3& alarmPos);
     bool findBlastlingTarget(const Entity& blastling, const Player& player, bool considerPlayer, glm::vec3& outPos,
                              float& outDist) const;
@@ -356,7 +356,7 @@ public:
     bool holdZombieForBlastlingSiege(Entity& zombie, const Player& player, glm::vec3& outLook) const;
     void tryCoordinateSpiderPit(Entity& skeleton, Player& player, float distToPlayer, bool urgent);
 
-    // ---- mob inventories and labour ----
+    // Mob inventories and labour
     static bool addMobItem(Entity& e, uint16_t item, int n);
     static int countMobItem(const Entity& e, uint16_t item);
     static void removeMobItem(Entity& e, uint16_t item, int n);
@@ -379,7 +379,7 @@ public:
     void spawnBlastEjecta(const glm::vec3& pos, BlockId block, const glm::vec3& vel);
     void spawnThrownBlock(const glm::vec3& pos, const glm::vec3& vel, BlockId block, uint8_t ownerPlayer);
 
-    // ---- shots and summoned allies; shots join the list at the next flush ----
+    // Shots and summoned allies; shots join the list at the next flush
     void spawnArrow(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, uint8_t variant, float power,
                     bool leafBacklash);
     void spawnPebble(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, float power, bool leafBacklash);
@@ -400,7 +400,7 @@ public:
     // True when the petting shook loose a hairball.
     bool petHologramCat(uint32_t netId);
 
-    // ---- missiles meeting bodies; drops and orbs ----
+    // Missiles meeting bodies; drops and orbs
     // The brain's step for arrows, shots, fireballs, drops and orbs.
     void stepLooseThing(Entity& e, Player& player, float dt);
     // The first creature that counts which the missile's box meets along this
@@ -409,14 +409,14 @@ public:
     int firstStruckAlong(const Entity& missile, float dt, const std::function<bool(const Entity&)>& counts,
                          const Player* player, bool& playerHit) const;
 
-    // ---- bodies pushing bodies ----
+    // Bodies pushing bodies
     void resolvePlayerMobCollisions(Player& player, float dt);
     // A joined game's player against its copy of the host's entities; moves only the player.
     void resolvePlayerSnapshotCollisions(Player& player, const std::vector<Entity>& snapshot, float dt) const;
     // Balls against balls, then balls against mobs, which they may hurt.
     void resolveBallCollisions(float dt);
 
-    // ---- damage, death and blasts ----
+    // Damage, death and blasts
     // Every blow to an entity; an index outside the list does nothing.
     // creditedPlayer: a remote player's slot, or 0 or less for the local game.
     void damageEntity(int index, float amount, const glm::vec3& knockDir, bool sweep, int creditedPlayer);
@@ -431,7 +431,7 @@ public:
     void blastWave(Player& player, const glm::vec3& centre, float radius, float damageScale, float push, bool implode,
                    float exposureScale);
 
-    // ---- the frame update ----
+    // The frame update
     // One simulation step of every entity of the dimension around the local
     // (or substitute) player and the connected players' anchors.
     void update(Player& player, Inventory& inventory, float dt, double time, bool night, bool playerTargetable,
@@ -462,7 +462,7 @@ public:
     void driftWish(Entity& e, float dt, float resetBase, float resetSpan, float moveChance, float speed);
     void idleLikeKind(Entity& e, float dt, const IdleParams& p);
 
-    // ---- grabbing, carrying and throwing ----
+    // Grabbing, carrying and throwing
     // A held mob keeps still and plans nothing; the by-id forms find the first
     // live entity with the id and change it only while it is held.
     bool grabMob(int index);
@@ -471,14 +471,14 @@ public:
     bool carryMobByNetId(uint32_t netId, const glm::vec3& pos, float yaw);
     bool releaseMobByNetId(uint32_t netId, const glm::vec3& vel);
 
-    // ---- right-clicking an entity ----
+    // Right-clicking an entity
     // What a right click with the selected hotbar stack does; false when the
     // click was not used, so the game may use the button otherwise.
     bool interactEntity(int index, Player& player, Inventory& inv);
     // False for id 0, no live entity with the id, or one that is no retro phone.
     bool answerRetroPhone(uint32_t netId);
 
-    // ---- per-kind behaviours ----
+    // Per-kind behaviours
     // Farm animals and small passive wildlife.
     void stepFarmAnimal(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
                         bool playerTargetable);
@@ -535,7 +535,7 @@ public:
                     bool playerTargetable);
     void stepVantosh(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
 
-    // ---- mob actions, villages and special kinds ----
+    // Mob actions, villages and special kinds
     // True when the mob's work decided this frame.
     bool tickMobActions(Entity& e, Player& player, float dt, bool playerTargetable);
     void tickZuvovozPhaseOne(Entity& e, Player& player, float dt, bool playerTargetable, bool sees);
@@ -566,7 +566,7 @@ public:
     bool tickVillagerJob(Entity& e, Player& player, float dt, VillagerProfession profession, const glm::vec3& home,
                          const glm::vec3& destination);
 
-    // ---- recurring acts of the per-kind brains ----
+    // Recurring acts of the per-kind brains
     // A blow at the player within reach when the kind hits, the cooldown is over
     // and the line to the player's chest is clear; true when it landed.
     bool meleeStrike(Entity& e, const Player& player, float reach);
@@ -619,11 +619,11 @@ public:
     std::function<bool(const glm::ivec3& village)> winterQuestReady;
     std::function<bool(const glm::ivec3& village)> winterQuestOpenAt;
 
-    // ---- weather forces: every body, pending ones too, is carried ----
+    // Weather forces: every body, pending ones too, is carried
     void applyTornadoWind(const TornadoState& tornado, float dt);
     void applyCataclysmForce(const CataclysmForce& force, float dt);
 
-    // ---- companions travelling with a player ----
+    // Companions travelling with a player
     // Moves the player's mount, leashed animals and tamed cubes near origin
     // into destination around arrival; (old netId, new netId) per entity moved,
     // in list order. Empty for the same manager.
@@ -632,7 +632,7 @@ public:
                                                                     const glm::vec3& arrival,
                                                                     uint8_t ownerPlayer = 0, uint32_t rideNetId = 0);
 
-    // ---- the neighbour model (overworld only) ----
+    // The neighbour model (overworld only)
     NeighborBrain neighborBrain;
     glm::vec3 lastPlayerPos{0.0f}; // written each update
     bool lastPlayerKnown = false;
@@ -642,7 +642,7 @@ public:
     bool neighborHolding(const Entity& e) const;
     bool neighborFlankPoint(const Entity& e, const Player& player, glm::vec3& out) const;
 
-    // ---- spawning ----
+    // Spawning
     // The most anchors that scale spawn pacing and the budget.
     static constexpr uint64_t kAnchorScaleCap = 4;
     static double spawnAttemptInterval(bool nightmare, uint64_t anchors);

@@ -1,6 +1,7 @@
 #include "entity/EntityManager.h"
 
 #include "block/BlockRegistry.h"
+#include "block/FaceSteps.h"
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "collision/Physics.h"
@@ -51,7 +52,8 @@ float wrapDegrees(float a)
     return a - 180.0f;
 }
 
-constexpr glm::vec3 kStickyNormals[6] = {{0, 1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+// Up first: of two surfaces equally near the preferred up, the earlier wins.
+constexpr int kStickyFaces[6] = {FACE_POS_Y, FACE_POS_X, FACE_NEG_X, FACE_NEG_Y, FACE_POS_Z, FACE_NEG_Z};
 
 } // namespace
 
@@ -303,7 +305,8 @@ glm::vec3 EntityManager::findStickySurface(const Entity& e, const glm::vec3& pre
     const glm::vec3 prefer = glm::length(preferredUp) < 0.5f ? glm::vec3(0, 1, 0) : glm::normalize(preferredUp);
     glm::vec3 best(0.0f);
     float bestDot = -2.0f;
-    for (const glm::vec3& n : kStickyNormals) {
+    for (const int face : kStickyFaces) {
+        const glm::vec3 n(faceStep(face));
         if (!stickySurfaceContact(e, n, 0.09f))
             continue;
         const float dot = glm::dot(n, prefer);

@@ -233,7 +233,7 @@ bool NeighborBrain::cutoffPoint(const glm::vec3& playerPos, const glm::vec3& pla
     return found;
 }
 
-// ---- the manager's side ----
+// The manager's side
 
 void EntityManager::observeNeighborPlayer(const Player& player, const Inventory& inventory, float dt)
 {

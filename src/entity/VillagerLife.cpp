@@ -2,6 +2,7 @@
 
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,12 +25,7 @@ constexpr uint32_t kZeroIdentity = 0x56494C4C;
 
 uint32_t VillagerLife::identityHash(uint32_t x)
 {
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    x ^= x >> 16;
-    return x;
+    return lowbias32(x);
 }
 
 VillagerProfile VillagerLife::profile(uint32_t identity)

@@ -33,7 +33,7 @@ uint32_t cappedCount(const std::vector<T>& v, uint32_t cap)
     return static_cast<uint32_t>(std::min<size_t>(v.size(), cap));
 }
 
-// ---- first half ----
+// First half
 
 void writeStat(ByteWriter& w, const PlayerStat& s)
 {
@@ -235,7 +235,7 @@ void readPlayerExtras(Reader& in, LevelData& d)
     }
 }
 
-// ---- second half ----
+// Second half
 
 void writeMob(ByteWriter& w, const LevelData::SavedMob& m)
 {

@@ -36,7 +36,7 @@ constexpr uint32_t kFlyingCap = 32768;
 constexpr int kFlyingPerKey = 512;
 constexpr size_t kFlyingRecordBytes = 39;
 
-// ---- writing ----
+// Writing
 
 void writeSample(ByteWriter& w, const JorvSample& s)
 {
@@ -100,7 +100,7 @@ std::vector<uint8_t> xp26Payload(const LevelData& d)
     return std::move(p.data);
 }
 
-// ---- reading ----
+// Reading
 
 // The first probes consume their four bytes even when another tag stands there.
 bool consumingProbe(Reader& in, uint32_t wanted, size_t least)

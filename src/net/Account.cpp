@@ -2,6 +2,7 @@
 
 #include "util/Log.h"
 #include "util/Paths.h"
+#include "util/Text.h"
 #include "world/ByteIO.h"
 
 #include <sodium.h>
@@ -157,12 +158,7 @@ std::string encodeBech32(const std::string& hrp, const std::array<uint8_t, 32>& 
 
 bool decodeBech32(const std::string& text, const std::string& hrp, std::array<uint8_t, 32>& out)
 {
-    size_t a = 0, b = text.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(text[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1])))
-        --b;
-    std::string s = text.substr(a, b - a);
+    std::string s = trimSpace(text);
     if (s.size() < 8 || s.size() > 120)
         return false;
     bool lower = false, upper = false;

@@ -1,6 +1,7 @@
 #include "net/SessionCode.h"
 
 #include "net/Crypto.h"
+#include "util/Text.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -21,33 +22,6 @@ bool startsWithNoCase(const std::string& text, const char* prefix)
     return true;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string percentDecode(const std::string& s)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2])));
-            i += 2;
-        } else if (s[i] == '+') {
-            out.push_back(' ');
-        } else {
-            out.push_back(s[i]);
-        }
-    }
-    return out;
-}
-
 // The decoded value of a query's last "name=" parameter; nothing when it has none.
 std::optional<std::string> queryValue(const std::string& query, const char* name)
 {
@@ -60,7 +34,7 @@ std::optional<std::string> queryValue(const std::string& query, const char* name
             amp = query.size();
         const std::string param = query.substr(start, amp - start);
         if (param.rfind(prefix, 0) == 0)
-            value = percentDecode(param.substr(prefix.size()));
+            value = decodeUriComponent(param.substr(prefix.size()));
         start = amp + 1;
     }
     return value;

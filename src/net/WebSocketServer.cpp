@@ -1,5 +1,7 @@
 #include "net/WebSocketServer.h"
 
+#include "util/Text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -120,16 +122,6 @@ std::string wsBase64(const uint8_t* data, size_t n)
     return out;
 }
 
-std::string wsTrim(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
-}
-
 std::string wsLower(std::string s)
 {
     for (char& c : s)
@@ -165,7 +157,7 @@ std::string wsForwardedClient(const std::string& chain, const std::vector<uint32
     for (;;) {
         const size_t comma = chain.rfind(',', end == 0 ? 0 : end - 1);
         const size_t begin = comma == std::string::npos || comma >= end ? 0 : comma + 1;
-        const std::string hop = wsTrim(chain.substr(begin, end - begin));
+        const std::string hop = trimSpace(chain.substr(begin, end - begin));
         uint32_t ip = 0;
         if (begin == 0 || !wsParseV4(hop, ip) || !wsListed(trusted, ip))
             return hop;
@@ -197,7 +189,7 @@ bool WebSocketServer::start(uint16_t port, const std::vector<std::string>& trust
     trusted.clear();
     for (const std::string& text : trustedProxies) {
         uint32_t ip = 0;
-        if (!wsParseV4(wsTrim(text), ip))
+        if (!wsParseV4(trimSpace(text), ip))
             return false;
         trusted.push_back(ip);
     }
@@ -321,7 +313,7 @@ void WebSocketServer::handshake(Connection& c)
         if (colon == std::string::npos)
             continue;
         const std::string name = wsLower(lines[i].substr(0, colon));
-        const std::string value = wsTrim(lines[i].substr(colon + 1));
+        const std::string value = trimSpace(lines[i].substr(colon + 1));
         if (name == "sec-websocket-key")
             key = value;
         else if (name == "upgrade")
@@ -531,7 +523,7 @@ bool WebSocketServer::proxiedClient(Address& address, const std::vector<uint32_t
 {
     if (address.bytes[2] != 0 || !wsListed(trustedProxies, wsClientIp(address)))
         return false;
-    const std::string text = !clientIp.empty() ? wsTrim(clientIp) : wsForwardedClient(forwardedFor, trustedProxies);
+    const std::string text = !clientIp.empty() ? trimSpace(clientIp) : wsForwardedClient(forwardedFor, trustedProxies);
     if (text.empty() || text.size() > 45)
         return false;
     in_addr v4{};

@@ -2,6 +2,7 @@
 
 #include "block/BlockDropRules.h"
 #include "block/BlockRegistry.h"
+#include "block/FaceSteps.h"
 #include "block/ItemRegistry.h"
 #include "world/GameRules.h"
 #include "entity/Player.h"
@@ -144,11 +145,10 @@ struct CellHash {
 // The connected grown tree cells around the start, leaves first, each group top down.
 std::vector<glm::ivec3> collectTree(const World& w, const glm::ivec3& start)
 {
-    static constexpr glm::ivec3 kDirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     std::vector<glm::ivec3> cells{start};
     std::unordered_set<glm::ivec3, CellHash> seen{start};
     for (size_t i = 0; i < cells.size() && cells.size() < kFellLimit; ++i) {
-        for (const glm::ivec3& d : kDirs) {
+        for (const glm::ivec3& d : kNeighbourSteps) {
             const glm::ivec3 n = cells[i] + d;
             const glm::ivec3 off = glm::abs(n - start);
             if (off.x > kFellReach || off.y > kFellReach || off.z > kFellReach || seen.count(n) || !grownTree(w, n))

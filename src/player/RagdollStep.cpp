@@ -103,7 +103,7 @@ void PlayerRagdoll::wriggleBodies(const glm::vec2& wriggle, const glm::vec3& fac
     bodies[static_cast<size_t>(RagdollPart::LeftArm)].angularVelocity.z -= twist;
 }
 
-// ---- Articulated mode ----
+// Articulated mode
 
 void PlayerRagdoll::rigidStep(const World& world, Player& p, float d, float gravity)
 {
@@ -322,7 +322,7 @@ void PlayerRagdoll::applyGroundTip(Body& b, bool grounded, float dt)
     b.angularVelocity += k * glm::vec3(g.z, 0.0f, -g.x);
 }
 
-// ---- Soft mode ----
+// Soft mode
 
 void PlayerRagdoll::softStep(const World& world, Player& p, float d, float gravity)
 {

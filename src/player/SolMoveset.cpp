@@ -3,6 +3,7 @@
 #include "entity/Player.h"
 #include "collision/Physics.h"
 #include "collision/StepUpMove.h"
+#include "util/Text.h"
 
 #include <glm/geometric.hpp>
 
@@ -46,15 +47,6 @@ const ActionRow* row(SolAction a)
 {
     const auto i = static_cast<size_t>(a);
     return i < 27 ? &kActions[i] : nullptr;
-}
-
-std::string squashName(const char* s)
-{
-    std::string out;
-    for (; *s; ++s)
-        if (*s != ' ' && *s != '-' && *s != '_')
-            out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*s))));
-    return out;
 }
 
 bool isPunch(SolAction a) { return a == SolAction::Punch1 || a == SolAction::Punch2 || a == SolAction::Kick; }

@@ -4,6 +4,7 @@
 #include "util/AABB.h"
 #include "collision/Physics.h"
 #include "collision/StepUpMove.h"
+#include "util/Text.h"
 
 #include <glm/geometric.hpp>
 
@@ -34,15 +35,6 @@ constexpr ActionRow kActions[13] = {
 constexpr const char* kRankNames[9] = {"", "D", "C", "B", "A", "S", "SS", "SSS", "UNSTOPPABLE"};
 constexpr float kRankThresholds[8] = {20.0f, 50.0f, 90.0f, 150.0f, 230.0f, 330.0f, 460.0f, 620.0f};
 constexpr int32_t kStylePoints[10] = {15, 80, 45, 12, 10, 22, 25, 18, 30, 90};
-
-std::string squashName(const char* s)
-{
-    std::string out;
-    for (; *s; ++s)
-        if (*s != ' ' && *s != '-' && *s != '_')
-            out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*s))));
-    return out;
-}
 
 float horizontalSpeed(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 

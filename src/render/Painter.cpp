@@ -1,5 +1,6 @@
 #include "render/Painter.h"
 
+#include "util/Numeric.h"
 #include "util/Paths.h"
 
 #include <stb_image.h>
@@ -42,12 +43,7 @@ float paintRoundHalfAway(float v)
 
 uint32_t mix32(uint32_t v)
 {
-    v ^= v >> 16;
-    v *= 0x7feb352du;
-    v ^= v >> 15;
-    v *= 0x846ca68bu;
-    v ^= v >> 16;
-    return v;
+    return lowbias32(v);
 }
 
 uint32_t cellHash(int32_t x, int32_t y, int32_t seed)
@@ -128,12 +124,7 @@ void oreBlobs(Painter& p, int r, int g, int b, int seed)
 {
     uint32_t state = static_cast<uint32_t>(seed) * 2654435761u;
     for (int k = 0; k < 5; ++k, state += 40503u) {
-        uint32_t q = state;
-        q ^= q >> 16;
-        q *= 0x7feb352du;
-        q ^= q >> 15;
-        q *= 0x846ca68bu;
-        const uint32_t h = q ^ (q >> 16);
+        const uint32_t h = lowbias32(state);
         const int A = static_cast<int>(h % 12u);
         const int B = static_cast<int>((h >> 8) % 12u);
         const int d = static_cast<int>(cellHash(A + 2, B + 2, seed + 1) % 37u) - 18;
@@ -146,7 +137,7 @@ void oreBlobs(Painter& p, int r, int g, int b, int seed)
         p.px(A + 2, B + 3, cr * 4 / 5, cg * 4 / 5, cb * 4 / 5, 255);
         p.px(A + 1, B + 2, cr * 3 / 4, cg * 3 / 4, cb * 3 / 4, 255);
         p.px(A + 2, B + 1, cr * 3 / 4, cg * 3 / 4, cb * 3 / 4, 255);
-        if ((q >> 16) & 1u)
+        if ((h >> 16) & 1u)
             p.px(A + 3, B + 3, cr * 4 / 5, cg * 4 / 5, cb * 4 / 5, 255);
         p.px(A + 2, B + 2, cr + 60, cg + 60, cb + 60, 255);
     }

@@ -1,8 +1,7 @@
 #include "render/ParticleSystem.h"
 
+#include "util/Numeric.h"
 #include "world/dynamics/Tornado.h"
-#include "util/Numeric.h"
-#include "util/Numeric.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
@@ -17,20 +16,7 @@ namespace {
 constexpr size_t kFunnelBudget = 30000; // vertices a frame
 constexpr uint32_t kSeedMix = 7382224;
 
-uint32_t hash32(uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    return x;
-}
-
-uint32_t h16(uint32_t x)
-{
-    const uint32_t h = hash32(x);
-    return (h ^ (h >> 16)) & 0xFFFFu;
-}
+uint32_t h16(uint32_t x) { return lowbias32(x) & 0xFFFFu; }
 
 struct KindLook {
     glm::vec3 light;
@@ -247,8 +233,7 @@ void ParticleSystem::spawnTornadoFunnel(const TornadoState& s, double time)
     if (v.debrisSeed != v.visualSeed) {
         v.debrisSeed = v.visualSeed;
         v.debrisTick = tick - 1;
-        const uint32_t k = hash32(v.visualSeed + kSeedMix);
-        rng ^= (k >> 16) ^ k;
+        rng ^= lowbias32(v.visualSeed + kSeedMix);
     } else if (v.debrisTick == tick) {
         return;
     }

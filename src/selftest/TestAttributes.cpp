@@ -153,7 +153,7 @@ void checkAttributeCommand()
     CHECK(c.out.size() == static_cast<size_t>(AttributeId::COUNT) + 1);
 }
 
-// Step 9: break and place intervals of a creative player.
+// Break and place intervals of a creative player.
 void checkAttributeIntervals()
 {
     Player q;
@@ -179,7 +179,7 @@ void checkAttributeIntervals()
     CHECK(attrNear(PlayerController::placeRepeatInterval(q, false), 0.03f, 1e-6f));
 }
 
-// Step 10: completions with the cursor at the end of the line.
+// Completions with the cursor at the end of the line.
 void checkAttributeCompletions()
 {
     struct CompletionRow {

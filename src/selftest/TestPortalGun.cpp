@@ -238,7 +238,7 @@ float gunRadius(const glm::vec3& n)
     return std::fabs(n.x) * 0.3f + std::fabs(n.y) * 0.9f + std::fabs(n.z) * 0.3f;
 }
 
-// Step 24, one run: the controller falls into the floor opening at 32 blocks/s
+// One run: the controller falls into the floor opening at 32 blocks/s
 // and leaves the wall opening once, keeping the speed along its normal.
 void portalGunControllerTravels(World& w, const PortalArsenal& home, const std::vector<AABB>& holes,
                                 const GunOpenings& o, GameMode mode, float gravity)

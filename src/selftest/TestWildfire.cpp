@@ -9,6 +9,7 @@
 #include "entity/Player.h"
 #include "game/progression/Achievements.h"
 #include "inventory/Inventory.h"
+#include "util/Numeric.h"
 #include "world/Chunk.h"
 #include "world/DimId.h"
 #include "world/World.h"
@@ -134,14 +135,8 @@ void wildfireSpreadPhase()
 // changed formula or threshold in the fire system shows.
 uint32_t ruleHash(uint32_t seed, const glm::ivec3& c, uint32_t age, uint32_t salt)
 {
-    uint32_t v = seed ^ (static_cast<uint32_t>(c.x) * 0x9E3779B9u) ^ (static_cast<uint32_t>(c.y) * 0x85EBCA6Bu) ^
-                 (static_cast<uint32_t>(c.z) * 0xC2B2AE35u) ^ salt ^ (age * 0x27D4EB2Fu);
-    v ^= v >> 16;
-    v *= 0x7FEB352Du;
-    v ^= v >> 15;
-    v *= 0x846CA68Bu;
-    v ^= v >> 16;
-    return v;
+    return lowbias32(seed ^ (static_cast<uint32_t>(c.x) * 0x9E3779B9u) ^ (static_cast<uint32_t>(c.y) * 0x85EBCA6Bu) ^
+                     (static_cast<uint32_t>(c.z) * 0xC2B2AE35u) ^ salt ^ (age * 0x27D4EB2Fu));
 }
 
 // A fresh fire lights the block above it with 10 % per point of flammability:

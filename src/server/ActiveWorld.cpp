@@ -105,7 +105,7 @@ void lubricateArmour(ActiveWorldRefs& r, float dt)
         r.level.journalSignals |= kSignalArmourLube;
 }
 
-// ---- Gel blobs in flight ----
+// Gel blobs in flight
 
 // A blob's segment through this dimension's fluid portal router.
 GelPortalRouter gelRouter(Fluid* fluid)
@@ -168,7 +168,7 @@ void gelBlobs(ActiveWorldRefs& r, double now, float dt)
         r.level.journalSignals |= kSignalGelSplat;
 }
 
-// ---- The Liminal Latte islands ----
+// The Liminal Latte islands
 
 void announceIsland(ActiveWorldRefs& r, double now)
 {
@@ -249,9 +249,8 @@ bool inChamberWing(const ActiveWorldRefs& r)
 
 bool splatOnOpenPortal(const GelSplat& splat, const std::array<PortalPair, 9>& pairs, DimId dim, uint32_t instance)
 {
-    static const glm::vec3 kFaceNormals[6] = {{0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
-    const int face = splat.state < 6 ? splat.state : 0;
-    const glm::vec3 centre = glm::vec3(splat.cell) + glm::vec3(0.5f) + kFaceNormals[face] * 0.5f;
+    const uint8_t face = splat.state < 6 ? splat.state : 0;
+    const glm::vec3 centre = glm::vec3(splat.cell) + glm::vec3(0.5f) + glm::vec3(gelDir(face)) * 0.5f;
     for (const PortalPair& pair : pairs)
         for (const PortalOpening& o : pair.p) {
             if (!o.open || o.dim != static_cast<int32_t>(dim) || o.address != instance)

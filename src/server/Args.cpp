@@ -1,5 +1,7 @@
 #include "server/Args.h"
 
+#include "util/Text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -464,17 +466,6 @@ void applyRulesAfterParsing(Args& a)
         a.dim = "inferno";
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool argIsWhole(const char* text, long long lo, long long hi)
 {
     char* end = nullptr;
@@ -643,24 +634,6 @@ std::string screenshotFolderProblem(const std::string& path)
 }
 
 } // namespace
-
-std::string decodeUriComponent(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else if (c == '+') {
-            out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 Args parseArgs(int argc, const char* const* argv)
 {

@@ -246,7 +246,5 @@ CommandLine readCommandLine(int argc, const char* const* argv);
 std::string optionUsageLines();
 std::vector<std::string> optionNames();
 
-// Percent-decodes a link: "%" and two hex digits become that byte, "+" a space.
-std::string decodeUriComponent(const std::string& text);
 
 } // namespace tevak2

@@ -160,7 +160,7 @@ void breakBlockBySystem(Dimension& d, const glm::ivec3& pos, BlockId block, uint
 
 } // namespace tevak2
 
-// ---- Edits of the main loop ----
+// Edits of the main loop
 
 namespace tevak2 {
 

@@ -63,7 +63,7 @@ struct SystemBreakContext {
 void breakBlockBySystem(Dimension& d, const glm::ivec3& pos, BlockId block, uint8_t state, bool drop,
                         const SystemBreakContext& ctx);
 
-// ---- Edits of the main loop ----
+// Edits of the main loop
 
 // Records an edit for the clients when the game hosts; empty otherwise.
 using HostEditRecorder = std::function<void(DimId, const glm::ivec3&, BlockId, uint8_t)>;

@@ -129,7 +129,7 @@ void closeFixedPair(ActiveWorldRefs& r)
     updateHoles(r);
 }
 
-// ---- lifts ----
+// Lifts
 
 // Chamber c's lift has finished: on to the next chamber once its chunks are in.
 void advanceChamber(ActiveWorldRefs& r, int c)
@@ -249,7 +249,7 @@ void padIntoWing(ActiveWorldRefs& r, bool ride, double& liftCooldown)
     sound(r, kSoundWhoosh, 0.8f);
 }
 
-// ---- inside a chamber ----
+// Inside a chamber
 
 // The pedestal lends the gun to a player who has none; a client never grants
 // it. True when the player holds the gun afterwards.

@@ -65,7 +65,7 @@ DimHookGame worldHookGame(WorldSession& w, DimId id);
 // player is in it.
 void installReputationHook(WorldSession& w, DimId id);
 
-// ---- The rules the hooks apply ----
+// The rules the hooks apply
 
 // The volume of an explosion's bang: 0.75 + 0.12 power, within 0.75..1.5.
 float boomVolume(float power);

@@ -144,7 +144,7 @@ bool admit(TravelRefs& r, DimId target, glm::vec3& pos, bool followHost, Cause c
     return true;
 }
 
-// Step 6: a client asks its host; the answer comes later as a follow-host travel.
+// A client asks its host; the answer comes later as a follow-host travel.
 bool askHost(TravelRefs& r, DimId target)
 {
     const bool sent = r.requestTravel && r.requestTravel(target);
@@ -217,7 +217,7 @@ void achievementFor(TravelRefs& r, DimId target)
         r.achievement(id);
 }
 
-// Step 16: the host decided; no warm-up, no landing search.
+// The host decided; no warm-up, no landing search.
 bool finishFollowingHost(TravelRefs& r, const Snapshot& snap, DimId target, bool silent)
 {
     TravelStatus& t = r.travel.status;
@@ -256,7 +256,7 @@ bool finishFollowingHost(TravelRefs& r, const Snapshot& snap, DimId target, bool
     return true;
 }
 
-// Step 17: the caller's exact position stands.
+// The caller's exact position stands.
 bool finishSilently(TravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimId target, Cause cause)
 {
     Player& p = r.player;
@@ -305,7 +305,7 @@ int scanColumn(const World& w, int s, int q, float y)
     return -1;
 }
 
-// Step 22: the landing cell; U < 0 for none.
+// The landing cell; U < 0 for none.
 glm::ivec3 landingCell(TravelRefs& r, Dimension& d, DimId target, const glm::vec3& pos, bool infernoToOverworld)
 {
     glm::ivec3 c{floorInt(pos.x), -1, floorInt(pos.z)};
@@ -327,7 +327,7 @@ glm::ivec3 landingCell(TravelRefs& r, Dimension& d, DimId target, const glm::vec
     return c;
 }
 
-// Step 23 and 24; false rolls back with the reason.
+// The return gateway; false rolls back with the reason.
 const char* buildReturnGateway(TravelRefs& r, Dimension& d, DimId target, const glm::ivec3& c, const Snapshot& snap)
 {
     if (is(target, DimId::Inferno)) {
@@ -374,7 +374,7 @@ bool gateNear(const World& w, const glm::ivec3& c)
     return false;
 }
 
-// Step 26: a gate home stands near every arrival in Jade.
+// A gate home stands near every arrival in Jade.
 void jadeGate(TravelRefs& r, Dimension& d, const glm::ivec3& c)
 {
     World& w = d.world;
@@ -397,7 +397,7 @@ void scatlingArrival(TravelRefs& r)
     say(r, "[SCATLING] An empty Bucket (right-click) flushes you home at any time.");
 }
 
-// Step 12: the arrival beside the Ark's return gate, its site found once and the
+// The arrival beside the Ark's return gate, its site found once and the
 // progression saved with it before anything moves; none when either fails.
 std::optional<glm::vec3> arkArrival(TravelRefs& r, Dimension& ark)
 {
@@ -411,7 +411,7 @@ std::optional<glm::vec3> arkArrival(TravelRefs& r, Dimension& ark)
     return ArkProgression::arrival(copy.arkReturn);
 }
 
-// Step 20: the return gate stands in the Ark; built whole while its frame is missing.
+// The return gate stands in the Ark; built whole while its frame is missing.
 void buildArkLandmark(const ArkProgression::State& state, Dimension& ark)
 {
     const glm::ivec3 g = state.arkReturn.pos;

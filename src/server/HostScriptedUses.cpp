@@ -86,7 +86,7 @@ bool setState(const ScriptedEdit& e, ScriptedOutcome& o, BlockId block, uint8_t 
     return true;
 }
 
-// ---- The rows' effects ----
+// The rows' effects
 
 bool sleepyStar(const ScriptedEdit& e, ScriptedOutcome&)
 {
@@ -273,7 +273,7 @@ bool lightFire(const ScriptedEdit& e, ScriptedOutcome& o)
     return setState(e, o, BlockId::Fire, onAshrock ? kEverlastingFire : 0);
 }
 
-// ---- Dungeon runs ----
+// Dungeon runs
 
 glm::ivec3 cellOf(const net::ClientEdit& e) { return {e.x, e.y, e.z}; }
 
@@ -367,7 +367,7 @@ bool lockedChest(const ScriptedEdit& e, ScriptedOutcome& o)
     return setState(e, o, BlockId::ElementalChest, e.dim.world.getBlockState(cell.x, cell.y, cell.z));
 }
 
-// ---- The sewer ----
+// The sewer
 
 ScatlingCampaignState* campaignOf(const ScriptedEdit& e)
 {

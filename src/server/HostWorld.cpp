@@ -199,7 +199,7 @@ void onPlayerLeft(HostPlayers& players, const HostRoster& roster, uint8_t id, co
     players.dungeonGroupOfPlayer.erase(it);
 }
 
-// ---- Configuring a host ----
+// Configuring a host
 
 bool configureHost(net::Host& host, const HostProfile& profile, const net::PlayerSkinData& skin,
                    const HostCallbacks& callbacks)
@@ -248,7 +248,7 @@ void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile,
     configureHost(*host, profile, skin, callbacks);
 }
 
-// ---- Acting for remote players ----
+// Acting for remote players
 
 void feedRemotePlayers(net::InterpBuffer& buffer, const std::vector<net::RemotePlayer>& players, DimId here,
                        double now)

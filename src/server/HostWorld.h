@@ -71,7 +71,7 @@ void revertClientEdit(const HostSink& sink, uint8_t editor, DimId dim, const glm
 // Loot for a remote player in pieces; nothing for no player, no item or no count.
 void creditLoot(const HostSink* sink, uint8_t player, ItemId item, int64_t count);
 
-// ---- Players joining and leaving ----
+// Players joining and leaving
 
 struct DungeonRunInfo {
     uint32_t number = 0;
@@ -113,7 +113,7 @@ void onPlayerJoined(HostPlayers& players, const HostRoster& roster, uint8_t id, 
 // "<name> left the game"; a player in a running dungeon is remembered by name.
 void onPlayerLeft(HostPlayers& players, const HostRoster& roster, uint8_t id, const std::string& name);
 
-// ---- Configuring a host ----
+// Configuring a host
 
 // The hosting player as the clients see them.
 struct HostProfile {
@@ -133,7 +133,7 @@ bool configureHost(net::Host& host, const HostProfile& profile, const net::Playe
 // world's memory of them, and those and chat lines to the world's events.
 void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile, const net::PlayerSkinData& skin);
 
-// ---- Acting for remote players ----
+// Acting for remote players
 
 // The remote players of the local player's dimension into the interpolation
 // buffer (keyed by player id); players not heard from for 1.5 s drop out.

@@ -67,7 +67,7 @@ void revivePlayer(Player& p, bool& fellOut)
 
 namespace {
 
-// Step 3: back to the start of the chamber the player died in.
+// Back to the start of the chamber the player died in.
 void respawnInChambers(RespawnRefs& r)
 {
     WorldSession& w = r.world;
@@ -99,7 +99,7 @@ void respawnInChambers(RespawnRefs& r)
     w.events.say(std::string("[CRUCIBLE LABS] Testing resumes at ") + chamber.title + ".");
 }
 
-// Step 4: a dungeon run still open returns the player beside its gate in Jade.
+// A dungeon run still open returns the player beside its gate in Jade.
 bool respawnOutOfDungeon(RespawnRefs& r)
 {
     WorldSession& w = r.world;
@@ -134,7 +134,7 @@ bool respawnOutOfDungeon(RespawnRefs& r)
     return true;
 }
 
-// Step 6: the bed or campfire slept at, when it still stands.
+// The bed or campfire slept at, when it still stands.
 bool respawnAtAnchor(RespawnRefs& r)
 {
     WorldSession& w = r.world;
@@ -155,7 +155,7 @@ bool respawnAtAnchor(RespawnRefs& r)
     return false;
 }
 
-// Step 7: the overworld's spawn point.
+// The overworld's spawn point.
 void respawnAtWorldSpawn(RespawnRefs& r)
 {
     WorldSession& w = r.world;

@@ -56,7 +56,7 @@ Dimension* currentDimensionOf(WorldRefs& w)
     return w.dimensions[static_cast<size_t>(w.currentDim)].get();
 }
 
-// ---- save ----
+// Save
 
 void storeIdentity(WorldRefs& w)
 {
@@ -387,7 +387,7 @@ bool resumeDungeon(WorldRefs& w)
     return true;
 }
 
-// ---- apply ----
+// Apply
 
 void applyPlayer(WorldRefs& w)
 {
@@ -454,7 +454,7 @@ void applyInventory(WorldRefs& w)
     inv.grantTetrominoStarterSet(l.tetrominoStarterGranted);
 }
 
-// ---- new world ----
+// New world
 
 void resetPlayerForNewWorld(WorldRefs& w, const glm::vec3& at)
 {

@@ -3,7 +3,7 @@
 // The session locals of the frame loop that several stages read and write:
 // screen state, timers, the frame's time step, the measuring run modes' series,
 // the network slots and the per-frame values the world step leaves for the
-// render pass. Owned by main through the Session; main thread only.
+// render pass. Owned by runGame through the Session; main thread only.
 
 #include "collision/LiquidGun.h"
 #include "session/sim/PortalSoundscape.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// The screen state of the frame loop: a plain integer owned by main. Values above
+// The screen state of the frame loop: a plain integer the frame state keeps. Values above
 // PiracyJoke are handled like Paused.
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include "softbody/SoftbodyLattice.h"
 
+#include "block/FaceSteps.h"
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/norm.hpp>
@@ -28,7 +30,6 @@ struct CellLess {
 constexpr int kCellTets[6][4] = {{0, 1, 3, 7}, {0, 3, 2, 7}, {0, 2, 6, 7}, {0, 6, 4, 7}, {0, 4, 5, 7}, {0, 5, 1, 7}};
 
 // Outside faces in the order +x, -x, +y, -y, +z, -z: the neighbour step and the corner quad.
-constexpr int kFaceStep[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 constexpr int kFaceQuad[6][4] = {{1, 3, 7, 5}, {4, 6, 2, 0}, {2, 6, 7, 3}, {4, 0, 1, 5}, {5, 7, 6, 4}, {0, 2, 3, 1}};
 
 constexpr int kTetromino[7][4][2] = {
@@ -129,7 +130,7 @@ void SoftbodyLattice::build(glm::vec3 center, glm::vec3 size, glm::quat rot, glm
                     edgeSet.insert({std::min(ids[i], ids[j]), std::max(ids[i], ids[j])});
         }
         for (int f = 0; f < 6; ++f) {
-            const glm::ivec3 next = cell + glm::ivec3(kFaceStep[f][0], kFaceStep[f][1], kFaceStep[f][2]);
+            const glm::ivec3 next = cell + kNeighbourSteps[f];
             if (cellSet.count(next))
                 continue;
             const int* q = kFaceQuad[f];

@@ -6,6 +6,7 @@
 #include "inventory/Inventory.h"
 #include "render/HudRenderer.h"
 #include "ui/MenuKit.h"
+#include "util/Text.h"
 
 namespace tevak2 {
 
@@ -38,17 +39,6 @@ bool catBoxHit(const CatBox& b, glm::vec2 origin, glm::vec2 p)
 bool yarnLoaded(const ItemStack* slot)
 {
     return slot != nullptr && slot->id == kYarnItem && slot->count > 0;
-}
-
-int catHexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 glm::vec4 catRgba(uint32_t c)
@@ -86,7 +76,7 @@ bool CatCreatorScreen::parseHexColor(const std::string& text, uint32_t& out)
         return false;
     uint32_t rgb = 0;
     for (size_t i = start; i < text.size(); ++i) {
-        const int d = catHexDigit(text[i]);
+        const int d = hexDigitValue(text[i]);
         if (d < 0)
             return false;
         rgb = rgb * 16 + static_cast<uint32_t>(d);

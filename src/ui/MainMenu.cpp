@@ -85,7 +85,7 @@ void countPictureClick(const UIContext& ui, MainMemory& s, float x, float y, flo
         ++s.pictureClicks;
 }
 
-// ---- Cross-bar layout ----
+// Cross-bar layout
 
 struct CrossBarGeometry {
     float anchor, spacing, rowWidth, base;
@@ -197,7 +197,7 @@ int crossBarLayout(UIContext& ui, HudRenderer& hud, MainMemory& s, const Menus::
     return action;
 }
 
-// ---- Tonal 3 layout ----
+// Tonal 3 layout
 
 enum class NavStyle { Bar, Rail, Drawer };
 

@@ -57,7 +57,7 @@ enum class MaterialRole : int {
     Scrim,
 };
 
-// ---- State ----
+// State
 
 // The skin that dresses the menus under a boot shell: 3..7 give skin - 2, 10 gives
 // Whitespace, anything else Ribbonmenu.
@@ -94,7 +94,7 @@ inline bool corvanelSkin()
     return skin() == Skin::Corvanel;
 }
 
-// ---- Colours (RGBA) ----
+// Colours (RGBA)
 
 // The role in the current Tonal 3 scheme whatever the skin; the role is clamped to 0..31.
 glm::vec4 mdColor(MaterialRole role, float alpha = 1.0f);
@@ -117,7 +117,7 @@ inline glm::vec4 mul(const glm::vec4& c, float factor)
     return {c.r, c.g, c.b, c.a * factor};
 }
 
-// ---- Motion (snap to the target under Tonal 3 or CubeBoot with reduced motion) ----
+// Motion (snap to the target under Tonal 3 or CubeBoot with reduced motion)
 
 // Exponential approach; rate in 1/seconds.
 float easeTo(float current, float target, float dt, float rate);
@@ -127,7 +127,7 @@ float springTo(float current, float& velocity, float target, float dt, float sti
 // Staggered entrance of list rows, 0..1: row i starts 0.07 s after row i - 1.
 float enterT(float time, int index, float duration);
 
-// ---- Drawing kit ----
+// Drawing kit
 
 // Face-button kind of a hint; the letter, key or shape shown depends on the skin.
 enum class Pad : int { A = 0, B = 1, Y = 2, X = 3 };
@@ -160,7 +160,7 @@ void corvanelTile(HudRenderer& hud, CorvanelTile tile, float x, float y, float s
 // False (nothing drawn) while no dreamscape picture is available.
 bool dreamscape(HudRenderer& hud, float time, float alpha, int variant);
 
-// ---- Vector icons ----
+// Vector icons
 
 enum class Icon : int {
     Game = 0,
@@ -217,7 +217,7 @@ void icon(HudRenderer& hud, Icon which, float cx, float cy, float r, const glm::
 // A bust: head and shoulders of size s.
 void person(HudRenderer& hud, float cx, float cy, float s, const glm::vec4& colour);
 
-// ---- Backdrops ----
+// Backdrops
 
 // The full-screen background of the current skin, drawn first; alpha fades all of it.
 void backdrop(HudRenderer& hud, float time, float alpha);

@@ -3,6 +3,7 @@
 #include "render/HudRenderer.h"
 #include "render/Texture.h"
 #include "ui/MenuKitState.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +17,7 @@ namespace {
 // Stable pseudo-random placement: the same n always gives the same 0..1 value.
 float hash01(uint32_t n)
 {
-    uint32_t x = n;
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    x ^= x >> 16;
-    return static_cast<float>(x & 0xFFFFFFu) / 16777215.0f;
+    return static_cast<float>(lowbias32(n) & 0xFFFFFFu) / 16777215.0f;
 }
 
 glm::vec3 lerp3(const glm::vec3& a, const glm::vec3& b, float t)

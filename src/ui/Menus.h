@@ -82,7 +82,7 @@ public:
     static constexpr int kSettingsHeadingBase = 10;
     static constexpr int kSettingsTabBase = 15; // by page number; 1 and 2 have no tab
 
-    // ---- Title menu ----
+    // Title menu
 
     // What the title menu remembers of one layout between frames and visits.
     struct MainLayoutState {
@@ -113,7 +113,7 @@ public:
                         const Texture* backdrop, const Texture* picture, float time, int categoryStep, int rowStep,
                         bool confirm, float enterTime);
 
-    // ---- Pause menu ----
+    // Pause menu
 
     struct PauseLayoutState {
         int selected = 0;
@@ -131,7 +131,7 @@ public:
     static int pauseMenu(UIContext& ui, HudRenderer& hud, PauseMenuState& state, int session, float time,
                          int rowStep, bool confirm, float enterTime);
 
-    // ---- Death screens and the Jade notice ----
+    // Death screens and the Jade notice
 
     // Survives between deaths: the next death screen opens on the choice last used.
     struct DeathMenuState {
@@ -150,7 +150,7 @@ public:
     static int jadeNotice(UIContext& ui, HudRenderer& hud, DeathMenuState& state, bool shardObtained, int step,
                           bool confirm);
 
-    // ---- Settings menu ----
+    // Settings menu
 
     // Edits the records in place; returns 14 to close, 22 when the developer row
     // "Hidden item" was chosen, else 0. difficulty is null while no world is open;
@@ -166,7 +166,7 @@ public:
     // The next frame moves one category back (step < 1) or on, as the pad's shoulders do.
     static void settingsMenuPadCategory(SettingsMenuState& state, int step);
 
-    // ---- Game rules ----
+    // Game rules
 
     // Owned by the caller while the editor is open: created with the selection and
     // scroll at 0 and text holding the current tick count.
@@ -188,7 +188,7 @@ public:
         DeathMenuState death;
     };
 
-    // ---- Opening title card ----
+    // Opening title card
 
     struct OpeningFrame {
         float whiteMix = 0.0f;     // background, 0 black to 1 white

@@ -95,7 +95,7 @@ RowBox rowBox(const Layout& l, float W, int r)
     return {l.x + 4, l.top + l.rowHeight * static_cast<float>(r), l.width - 8, l.rowHeight};
 }
 
-// ---- Header, categories and tabs ----
+// Header, categories and tabs
 
 void drawCategoryLabel(HudRenderer& hud, float x, float y, float w, bool current, bool sidebar, const char* label)
 {
@@ -188,7 +188,7 @@ void corvanelBars(UIContext& ui, HudRenderer& hud, const TabList& tabs, int cate
     }
 }
 
-// ---- One frame ----
+// One frame
 
 struct Frame {
     UIContext& ui;

@@ -1,6 +1,7 @@
 #include "util/DiscordPresence.h"
 
 #include "util/Log.h"
+#include "util/Text.h"
 
 #include <cctype>
 #include <chrono>
@@ -39,19 +40,9 @@ double presenceClock()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::string presenceTrim(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
-}
-
 std::string activityText(std::string text)
 {
-    text = presenceTrim(text);
+    text = trimSpace(text);
     if (text.size() > 128) {
         text.resize(125);
         while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)

@@ -23,16 +23,27 @@ inline uint32_t xorshift32(uint32_t x)
     return x;
 }
 
+// The two multiply-and-shift rounds of lowbias32 below, for the callers that
+// salt the value between its first shift and the rounds or stop after the first.
+inline uint32_t lowbias32Round1(uint32_t v)
+{
+    v *= 0x7FEB352Du;
+    v ^= v >> 15;
+    return v;
+}
+
+inline uint32_t lowbias32Round2(uint32_t v)
+{
+    v *= 0x846CA68Bu;
+    v ^= v >> 16;
+    return v;
+}
+
 // A 32-bit integer mix: every input bit moves about half the output bits, so
 // neighbouring cells and ticks give unrelated values.
 inline uint32_t lowbias32(uint32_t v)
 {
-    v ^= v >> 16;
-    v *= 0x7FEB352Du;
-    v ^= v >> 15;
-    v *= 0x846CA68Bu;
-    v ^= v >> 16;
-    return v;
+    return lowbias32Round2(lowbias32Round1(v ^ (v >> 16)));
 }
 
 } // namespace tevak2

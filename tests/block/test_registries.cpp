@@ -28,7 +28,7 @@ protected:
 
 std::string str(const char* s) { return s ? s : "(null)"; }
 
-// ---- Block table -----------------------------------------------------------
+// Block table
 
 TEST_F(Registries, OutOfRangeBlockIdsReadAsAir)
 {
@@ -230,7 +230,7 @@ TEST_F(Registries, DebugDumpFormat)
     EXPECT_EQ(lines[0].rfind("  [ 0] air             shape=empty layer=opaque", 0), 0u) << lines[0];
 }
 
-// ---- Item table ------------------------------------------------------------
+// Item table
 
 TEST_F(Registries, OutOfRangeItemIdsReadAsTheNoneRow)
 {
@@ -515,7 +515,7 @@ TEST(ItemStack, EmptyAndCopies)
     }
 }
 
-// ---- Spawn eggs ------------------------------------------------------------
+// Spawn eggs
 
 TEST(SpawnEggs, KindsWithoutTheirOwnEgg)
 {

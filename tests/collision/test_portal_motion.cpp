@@ -42,7 +42,7 @@ PortalOpening opening(glm::vec3 center, glm::vec3 normal, int dim = 0)
     return o;
 }
 
-// --- Oriented boxes -------------------------------------------------------
+// Oriented boxes
 
 TEST(OrientedBox, BoundsOfRotatedAndDegenerateRotations)
 {
@@ -134,7 +134,7 @@ TEST_F(OrientedBoxWorld, DroppedBoxRestsOnTheFloor)
     EXPECT_TRUE(Physics::orientedBoxCollides(world, square));
 }
 
-// --- Portal holes ---------------------------------------------------------
+// Portal holes
 
 class PortalLayer : public ::testing::Test {
 protected:
@@ -233,7 +233,7 @@ TEST_F(PortalLayer, OrientedBoxesPassThroughHoles)
     EXPECT_NEAR(box.center.y, 63.5f, 1e-4f);
 }
 
-// --- Portal motion --------------------------------------------------------
+// Portal motion
 
 // Pair 0: blue faces +z at the origin, orange faces +x twenty blocks east.
 class PortalWalk : public PortalLayer {
@@ -399,7 +399,7 @@ TEST(PortalMotionRecord, MoveAssignmentTakesTheCrossings)
     EXPECT_TRUE(a.crossings.empty());
 }
 
-// --- Opening queries used by collision -----------------------------------
+// Opening queries used by collision
 
 TEST(PortalQueries, LinkHoleAndTests)
 {

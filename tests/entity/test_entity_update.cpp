@@ -491,7 +491,7 @@ TEST_F(UpdateTest, EveryKindSurvivesTheFrame)
     }
 }
 
-// ---- the brain frame ----
+// The brain frame
 
 TEST_F(UpdateTest, BrainRewritesTheRetiredKindAndBurnsUndeadByDay)
 {

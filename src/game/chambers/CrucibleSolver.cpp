@@ -1,6 +1,7 @@
 #include "game/chambers/CrucibleSolver.h"
 
 #include "block/BlockRegistry.h"
+#include "block/FaceSteps.h"
 #include "collision/LiquidGun.h"
 
 #include <glm/geometric.hpp>
@@ -22,7 +23,6 @@ constexpr int32_t kZoneInGrill = 0x40000000;
 constexpr int kLongestFall = 20;
 
 const glm::ivec3 kSolverUp{0, 1, 0};
-const glm::ivec3 kSixDirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 const glm::ivec3 kFourDirs[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
 
 bool boxHolds(const glm::ivec3& lo, const glm::ivec3& hi, const glm::ivec3& c)
@@ -91,7 +91,7 @@ Solver::Solver(const Chamber& c, const CrucibleBlockSource& source, bool device,
                 const glm::ivec3 p(x, y, z);
                 if (blockOf(p) != kSolverPanel)
                     continue;
-                for (const glm::ivec3& d : kSixDirs) {
+                for (const glm::ivec3& d : kNeighbourSteps) {
                     const glm::ivec3 n = p + d;
                     if (inside(n) && !BlockRegistry::get(static_cast<BlockId>(blockOf(n))).solid)
                         faces.push_back({p, d});
@@ -412,7 +412,7 @@ std::vector<glm::ivec3> Solver::adhesionLandings(const ReachedCells& reached, bo
             result.push_back(f);
         if (dir.y < 0 && standable(cell, carry))
             result.push_back(cell);
-        for (const glm::ivec3& sdir : kSixDirs) {
+        for (const glm::ivec3& sdir : kNeighbourSteps) {
             if (sdir == dir || sdir == -dir)
                 continue;
             const glm::ivec3 n = cell + sdir;

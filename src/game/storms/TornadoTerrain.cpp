@@ -1,6 +1,7 @@
 #include "game/storms/TornadoSystem.h"
 
 #include "block/BlockRegistry.h"
+#include "block/FaceSteps.h"
 #include "entity/EntityManager.h"
 #include "util/Numeric.h"
 #include "world/Lighting.h"
@@ -82,8 +83,7 @@ bool TornadoSystem::canBreak(BlockId block, uint8_t category)
 
 bool TornadoSystem::exposedBlock(const glm::ivec3& cell) const
 {
-    static constexpr glm::ivec3 kFaces[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const glm::ivec3& f : kFaces) {
+    for (const glm::ivec3& f : kNeighbourSteps) {
         const glm::ivec3 n = cell + f;
         if (n.y < 0 || n.y > 255 || !m_world.getChunk({n.x >> 4, n.z >> 4}))
             continue;

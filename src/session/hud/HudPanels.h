@@ -86,7 +86,7 @@ void hudSay(Session& s, int32_t panel, float x, float y, float scale, const glm:
 // Records a drawn element that has no text of its own (a bar, a marker).
 void hudMark(Session& s, int32_t panel, float x, float y, const std::string& what);
 
-// ---- Texts the panels build ----
+// Texts the panels build
 
 // "PEEKING THROUGH PORTAL  |  Release Sneak to lean back", or the sneak key + "  Hold Sneak to peek through portal".
 std::string portalPeekHint(bool peeking, const std::string& sneakKey);

@@ -135,7 +135,7 @@ int32_t count(Session& s, const World& world, double now)
     return 1;
 }
 
-// ---- The portal check ----
+// The portal check
 
 constexpr double kPortalTimeLimit = 60.0;
 constexpr double kApproachDelay = 0.4;

@@ -42,7 +42,7 @@ using use::hitState;
 constexpr double kTravelCooldown = 1.0;
 const char* const kCurrentDirections[6] = {"Down", "Up", "North", "South", "West", "East"};
 
-// ---- Story props ----
+// Story props
 
 bool crucibleLabsPedestal(UseContext& c)
 {
@@ -75,7 +75,7 @@ bool forgeInscription(UseContext& c)
     return true;
 }
 
-// ---- Doors, currents, beds ----
+// Doors, currents, beds
 
 bool doorOverlapsPlayer(const UseContext& c, const glm::ivec3& cell, uint8_t state)
 {
@@ -162,7 +162,7 @@ bool bed(UseContext& c)
     return true;
 }
 
-// ---- The sewer world's stations ----
+// The sewer world's stations
 
 // The slurry garden: the crop, its planter, the dungworm egg and the raft dock.
 bool sewerGarden(UseContext& c, BlockId block, uint8_t state)
@@ -304,7 +304,7 @@ bool sewerStations(UseContext& c)
     }
 }
 
-// ---- Altars ----
+// Altars
 
 bool livingOf(const UseContext& c, EntityType kind)
 {
@@ -338,7 +338,7 @@ bool sleepyStarAltar(UseContext& c)
     return true;
 }
 
-// ---- Gates and props ----
+// Gates and props
 
 bool jadeGate(UseContext& c)
 {
@@ -395,7 +395,7 @@ bool yogaBucket(UseContext& c)
     return true;
 }
 
-// ---- Campfires ----
+// Campfires
 
 bool campfire(UseContext& c)
 {
@@ -421,7 +421,7 @@ bool campfire(UseContext& c)
     return false;
 }
 
-// ---- Containers and machines ----
+// Containers and machines
 
 bool gadgetFactoryOrMultiblock(UseContext& c, BlockId block)
 {

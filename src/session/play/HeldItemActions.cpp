@@ -95,7 +95,7 @@ std::string biomeNameAt(UseContext& c, const glm::vec3& at)
     return WorldGen::biomeStats(b).name;
 }
 
-// ---- Guns and soap ----
+// Guns and soap
 
 bool latteBottling(UseContext& c)
 {
@@ -145,7 +145,7 @@ bool soap(UseContext& c)
     return true;
 }
 
-// ---- The test chambers ----
+// The test chambers
 
 bool testCube(UseContext& c)
 {
@@ -160,7 +160,7 @@ bool testCube(UseContext& c)
     return true;
 }
 
-// ---- Tools ----
+// Tools
 
 bool chiselTip(UseContext& c)
 {
@@ -180,7 +180,7 @@ bool chiselTip(UseContext& c)
     return true;
 }
 
-// ---- Fire, eggs, buckets on manure, Jade tools ----
+// Fire, eggs, buckets on manure, Jade tools
 
 bool flintAndSteel(UseContext& c)
 {
@@ -328,7 +328,7 @@ bool jadeTools(UseContext& c)
     return false;
 }
 
-// ---- Bottles and buckets ----
+// Bottles and buckets
 
 bool glassBottle(UseContext& c)
 {
@@ -417,7 +417,7 @@ bool buckets(UseContext& c)
     return true;
 }
 
-// ---- Balls ----
+// Balls
 
 bool balls(UseContext& c)
 {
@@ -447,7 +447,7 @@ bool balls(UseContext& c)
     return true;
 }
 
-// ---- Throwing, shooting, dashing and jumping between worlds ----
+// Throwing, shooting, dashing and jumping between worlds
 
 bool dimensionalJumps(UseContext& c)
 {
@@ -554,7 +554,7 @@ bool foxTail(UseContext& c)
     return true;
 }
 
-// ---- Torches, seeds, paths, cages ----
+// Torches, seeds, paths, cages
 
 bool stickOnTorch(UseContext& c)
 {

@@ -33,7 +33,7 @@ bool reloadPressed(const Session& s)
     return s.world.player.mode != GameMode::Ultra && s.input.keyPressed(kKeyR);
 }
 
-// Step 1: the cervical dislocator is equipped on its first pass in hand and
+// The cervical dislocator is equipped on its first pass in hand and
 // ticks every pass it is held.
 void dislocator(Session& s, bool blank)
 {
@@ -77,7 +77,7 @@ void dislocator(Session& s, bool blank)
         s.audio.play(SoundId::ShotgunPump, 0.3f);
 }
 
-// Step 2: the tools that take the left button; in the overworld, until the
+// The tools that take the left button; in the overworld, until the
 // world is locked, so does a block of the dealership under the ray.
 void leftButtonTools(Session& s, const Dimension& d, bool blank)
 {
@@ -96,7 +96,7 @@ void leftButtonTools(Session& s, const Dimension& d, bool blank)
     p.leftButtonTool = tool;
 }
 
-// Step 3: the pump shotgun loads, reloads and fires; without it in hand a
+// The pump shotgun loads, reloads and fires; without it in hand a
 // running reload stops.
 void shotgun(Session& s, bool blank)
 {
@@ -225,7 +225,7 @@ void heldWeaponsStep(Session& s, bool blank)
     dislocator(s, blank);
     leftButtonTools(s, *d, blank);
     shotgun(s, blank);
-    // Step 4: the vehicle flag, then the portals follow their guns and props.
+    // The vehicle flag, then the portals follow their guns and props.
     s.world.player.inVehicle = s.vehicleSeat.drivenCar >= 0 || s.world.bus.driving;
     std::array<bool, 9> guns{};
     for (int i = 0; i < 9; ++i)

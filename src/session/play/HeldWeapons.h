@@ -35,7 +35,7 @@ bool takeShotgunRound(Inventory& inventory, bool slug, GameMode mode);
 
 // The portals shot by a portal gun belong to the hotbar slot it is in: the
 // k-th slot that lost its gun this pass hands its pair to the k-th slot that
-// gained one; a lost slot with no taker is emptied; gainedNow is whether each
+// gained one; a lost slot with no taker is emptied; gunNow is whether each
 // slot holds a portal gun now, held what it held at the last check (updated).
 void followPortalGunSlots(std::array<PortalPair, 9>& pairs, std::array<bool, 9>& held,
                           const std::array<bool, 9>& gunNow);

@@ -146,7 +146,7 @@ bool openScreens(Session& s)
     return false;
 }
 
-// Step 6: the creative breaking speed, from the faster and slower keys.
+// The creative breaking speed, from the faster and slower keys.
 void creativeBreakingSpeed(Session& s)
 {
     if (s.world.player.mode != GameMode::Creative || s.modeGuide.open || s.debugSuite.paletteOpen || isClient(s))
@@ -161,7 +161,7 @@ void creativeBreakingSpeed(Session& s)
     s.chat.addLine("[GAMERULE] creative_block_breaking_speed = " + std::to_string(rule));
 }
 
-// Step 7: a short sneak tap with the handheld portal device flips its placement mode.
+// A short sneak tap with the handheld portal device flips its placement mode.
 bool portalDeviceTap(Session& s, bool otherAction)
 {
     const bool device = heldItem(s) == items::PortalGun;
@@ -174,7 +174,7 @@ bool portalDeviceTap(Session& s, bool otherAction)
     return true;
 }
 
-// Step 8: Shift (or the tap) turns the placement facing of a current block in hand.
+// Shift (or the tap) turns the placement facing of a current block in hand.
 void currentFacing(Session& s, bool tapped)
 {
     if (!s.controller)
@@ -194,7 +194,7 @@ void currentFacing(Session& s, bool tapped)
     s.audio.play(SoundId::Pickup, 0.32f);
 }
 
-// Step 9: the interaction ray from the eye along the view.
+// The interaction ray from the eye along the view.
 void interactionRay(Session& s, const Dimension& d)
 {
     const Player& p = s.world.player;
@@ -203,7 +203,7 @@ void interactionRay(Session& s, const Dimension& d)
     s.play.hit = raycast(d.world, p.eyePos(), p.camera.front(), p.reachDistance(), liquids);
 }
 
-// Step 11: the Lunar Trinity's Gift lunges on a sneaking use press, and
+// The Lunar Trinity's Gift lunges on a sneaking use press, and
 // otherwise fires a volley when no mob is close in front, at most every 0.28 s.
 void trinityGift(Session& s, Dimension& d)
 {
@@ -236,7 +236,7 @@ void trinityGift(Session& s, Dimension& d)
     s.particles.spawnBurst(p.eyePos() + front * 0.6f, glm::vec3(0.75f, 0.8f, 1.0f), 10, 1.6f);
 }
 
-// Step 12, the multiblock guide: a placed controller under the ray shows its
+// The multiblock guide: a placed controller under the ray shows its
 // structure as it faces, with what is still missing; one in hand shows the
 // structure it would make placed on the hit face, turned toward the viewer.
 void multiblockGuide(Session& s, const Dimension& d)
@@ -272,7 +272,7 @@ void multiblockGuide(Session& s, const Dimension& d)
     s.audio.play(SoundId::Pickup, 0.35f);
 }
 
-// Step 12: the sneak-use guides of the ore gadget, the crafting viewer and the
+// The sneak-use guides of the ore gadget, the crafting viewer and the
 // multiblock controllers.
 void sneakUseGuides(Session& s, const Dimension& d)
 {
@@ -295,7 +295,7 @@ void sneakUseGuides(Session& s, const Dimension& d)
     multiblockGuide(s, d);
 }
 
-// Step 13: a middle click in Creative puts the hit block into the hotbar.
+// A middle click in Creative puts the hit block into the hotbar.
 void pickBlock(Session& s, const Dimension& d)
 {
     if (s.world.player.mode != GameMode::Creative || !s.play.hit.hit || !s.input.mousePressed(2))
@@ -306,7 +306,7 @@ void pickBlock(Session& s, const Dimension& d)
         creativePickItem(s.world.inventory, s.world.player.mode, itemOfBlock(block));
 }
 
-// Step 14: the Jorv portal gun's tuning wheel.
+// The Jorv portal gun's tuning wheel.
 void jorvWheel(Session& s)
 {
     if (heldItem(s) != items::JorvsPortalGun || s.world.player.mode == GameMode::Spectator ||
@@ -317,7 +317,7 @@ void jorvWheel(Session& s)
     s.audio.play(SoundId::JorvEquip, 0.35f);
 }
 
-// Step 15: R steps the liquid dispersal gun's mode.
+// R steps the liquid dispersal gun's mode.
 void liquidGunMode(Session& s)
 {
     if (heldItem(s) != items::LiquidDispersalGun || !useAllowed(s.world.player.mode, altHeld(s.input)) ||
@@ -330,7 +330,7 @@ void liquidGunMode(Session& s)
     s.play.gunReadyAt = s.world.now + 0.12;
 }
 
-// Step 17, the wheel: the Alt-held adjusters take the steps first.
+// The wheel: the Alt-held adjusters take the steps first.
 void wheel(Session& s, int32_t steps)
 {
     if (altHeld(s.input) && s.controller &&
@@ -347,7 +347,7 @@ void wheel(Session& s, int32_t steps)
     s.world.inventory.selected = wheelSlot(s.world.inventory.selected, steps);
 }
 
-// Step 17, the drop key: one item, or the whole stack with Sprint or Right Control.
+// The drop key: one item, or the whole stack with Sprint or Right Control.
 void dropItem(Session& s, Dimension& d)
 {
     ItemStack& stack = s.world.inventory.slot(s.world.inventory.selectedHotbar());
@@ -382,7 +382,7 @@ void dropItem(Session& s, Dimension& d)
         stack = ItemStack{};
 }
 
-// Step 17: hotbar keys, wheel, swap and drop, when no use action ended the pass.
+// Hotbar keys, wheel, swap and drop, when no use action ended the pass.
 void hotbarAndDrops(Session& s, Dimension& d)
 {
     const bool ultra = s.world.player.mode == GameMode::Ultra;
@@ -444,7 +444,7 @@ void endPlaySession(Session& s)
     s.vehicleSeat = VehicleSeat{};
 }
 
-// ---- Rules ----
+// Rules
 
 int32_t creativeSpeedAfter(int32_t value, bool faster, bool slower)
 {
@@ -586,7 +586,7 @@ void playChime(AudioManager& audio, bool silent, Chime chime)
     }
 }
 
-// ---- The world input ----
+// The world input
 
 bool worldInput(Session& s)
 {

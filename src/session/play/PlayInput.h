@@ -45,7 +45,7 @@ void endPlaySession(Session& s);
 enum class Chime { Rising, Falling, Accept, Tick, Step, Triple };
 void playChime(AudioManager& audio, bool silent, Chime chime);
 
-// ---- Rules over plain values ----
+// Rules over plain values
 
 // The creative breaking-speed rule after one pass of the faster and slower
 // keys: exactly one of them moves it by one, clamped to 0..INT32_MAX.

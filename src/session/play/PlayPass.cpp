@@ -22,7 +22,7 @@ namespace {
 
 constexpr float kPoisonSeconds = 12.0f;
 
-// Step 2: the ModeGuide key shows or hides the guide; while it is shown, a
+// The ModeGuide key shows or hides the guide; while it is shown, a
 // click or a confirming key hides it. Either way the presses are spent.
 void modeGuide(Session& s, Dimension& d)
 {
@@ -54,7 +54,7 @@ void modeGuide(Session& s, Dimension& d)
     }
 }
 
-// Step 5: the heart armour's factors, recomputed every pass.
+// The heart armour's factors, recomputed every pass.
 void armour(Session& s, Dimension& d)
 {
     Player& p = s.world.player;
@@ -75,7 +75,7 @@ void armour(Session& s, Dimension& d)
     flicker = std::max(flicker - s.world.stepLength, 0.0f);
 }
 
-// Step 6: the Jade pollution of the player's chunk.
+// The Jade pollution of the player's chunk.
 void pollution(Session& s, Dimension& d)
 {
     Player& p = s.world.player;
@@ -105,7 +105,7 @@ void pollution(Session& s, Dimension& d)
     g.pollutionChunk = chunk;
 }
 
-// Step 3: the shore's gift, handed over once the player has left the Fractal.
+// The shore's gift, handed over once the player has left the Fractal.
 void aveldraGift(Session& s, Dimension& d)
 {
     PlayPassState& g = s.play.pass;
@@ -117,7 +117,7 @@ void aveldraGift(Session& s, Dimension& d)
     g.aveldraGift = false;
 }
 
-// Step 4: the mushroom trip: its look, made-up lines and sounds, and a
+// The mushroom trip: its look, made-up lines and sounds, and a
 // breakthrough into the Fractal. The trip is frozen while the journey runs.
 constexpr SoundId kTripSounds[8] = {
     SoundId::TripLaserCharge, SoundId::TripShimmer, SoundId::TripReverseSwell, SoundId::TripWhisper,

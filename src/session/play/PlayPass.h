@@ -42,7 +42,7 @@ bool worldSimulates(const Session& s);
 // Whether the world input of this pass runs.
 bool worldInputRuns(const Session& s);
 
-// ---- Rules over plain values ----
+// Rules over plain values
 
 struct SimulationGate {
     int32_t state = 0; // GameState

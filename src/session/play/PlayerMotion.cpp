@@ -52,7 +52,7 @@ int32_t instanceKey(const Dimension& d)
     return d.id == DimId::JorvPocket ? static_cast<int32_t>(d.seed) : 0;
 }
 
-// Step 6: the record the physics carries the body with, for the active world.
+// The record the physics carries the body with, for the active world.
 // It walks a copy of the pairs: those with an opening that cannot lead anywhere
 // from here, and in a joined game those the host has not prepared, are cleared
 // in the copy, never in the player's own.
@@ -74,7 +74,7 @@ void rebuildMotion(Session& s, const Dimension& d)
     m.openings = s.play.motionPairs.data();
 }
 
-// Step 7: the controller's own step, with the portal record lent while travel
+// The controller's own step, with the portal record lent while travel
 // is allowed; the mode guide and the debug palette hold the step.
 void moveThePlayer(Session& s, Dimension& d, bool blank)
 {
@@ -96,7 +96,7 @@ void moveThePlayer(Session& s, Dimension& d, bool blank)
     c.portalHoles = nullptr;
 }
 
-// Step 11: a body straddling an opening whose wall it has sunk into is pushed
+// A body straddling an opening whose wall it has sunk into is pushed
 // back out along the opening's normal. The first straddled pair counts. The
 // wall is the carved one: the cells behind the opening hold no body back, or a
 // walk into the opening would end a push short of its face.
@@ -128,7 +128,7 @@ void pushOutOfPortalWalls(Session& s, const Dimension& d)
     }
 }
 
-// Step 9: a dash that runs into a mob hits it once. A joined game looks in
+// A dash that runs into a mob hits it once. A joined game looks in
 // the host's entity list and its blow goes through the host.
 void dashHit(Session& s, Dimension& d)
 {
@@ -159,14 +159,14 @@ void dashHit(Session& s, Dimension& d)
     s.audio.play(SoundId::Hurt, 0.55f);
 }
 
-// Step 14: a trip in the Weed world runs on the pass's time scale.
+// A trip in the Weed world runs on the pass's time scale.
 void tripClock(Session& s, const Dimension& d)
 {
     if (d.id == DimId::Weed && gmSurvivalRules(s.world.player.mode) && s.trip.active())
         s.trip.advance(s.frame.clock.speed);
 }
 
-// Step 8: wire strippers and rose flint shears over a shiny moon crystal.
+// Wire strippers and rose flint shears over a shiny moon crystal.
 void lunarPliers(Session& s, const Dimension& d)
 {
     if (!LunarPliers::tryFuse(s.world.inventory, blockUnderFeet(d, s.world.player)))
@@ -176,7 +176,7 @@ void lunarPliers(Session& s, const Dimension& d)
     s.particles.spawnBurst(s.world.player.pos + glm::vec3(0.0f, 0.2f, 0.0f), glm::vec3(0.8f, 0.85f, 1.0f), 20, 2.0f);
 }
 
-// Step 15: the blocks under the feet.
+// The blocks under the feet.
 void feetBlocks(Session& s, const Dimension& d)
 {
     Player& p = s.world.player;
@@ -195,7 +195,7 @@ void feetBlocks(Session& s, const Dimension& d)
     }
 }
 
-// Step 16: The Second's hazards at the player's position.
+// The Second's hazards at the player's position.
 void secondHazards(Session& s, const Dimension& d)
 {
     if (d.id != DimId::Second)

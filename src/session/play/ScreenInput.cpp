@@ -88,7 +88,7 @@ void setAltarState(Session& s, const glm::ivec3& cell, uint8_t state)
     s.world.edits.recordBlockEdit(d->id, cell, block, state, 0);
 }
 
-// Step 1: a completed trade pleases the village.
+// A completed trade pleases the village.
 bool tradeStep(Session& s)
 {
     VillagerTradeScreen& trade = s.play.screens.trade;
@@ -116,7 +116,7 @@ void pageTurns(Session& s, int steps, auto previous, auto next)
         next();
 }
 
-// Step 6: a chosen mode is applied as the wheel's own switch, without announcement.
+// A chosen mode is applied as the wheel's own switch, without announcement.
 void applyWheelChoice(Session& s, GameMode mode)
 {
     if (static_cast<int>(mode) < 0 || static_cast<int>(mode) >= kGameModeCount || mode == s.world.player.mode)
@@ -146,7 +146,7 @@ void modeWheelStep(Session& s)
     }
 }
 
-// Step 7: the tuning wheel's result applied to the gun's samples.
+// The tuning wheel's result applied to the gun's samples.
 void jorvWheelStep(Session& s)
 {
     using Action = JorvTuningWheel::Action;
@@ -189,7 +189,7 @@ void jorvWheelStep(Session& s)
     }
 }
 
-// Step 8: the journal and its one-shot requests.
+// The journal and its one-shot requests.
 void journalStep(Session& s)
 {
     ScreenInputState& st = s.play.screens;
@@ -215,7 +215,7 @@ void journalStep(Session& s)
         s.world.level.guidance.target = static_cast<ArkProgression::Target>(track);
 }
 
-// Step 10: the World Cup match.
+// The World Cup match.
 void worldCupStep(Session& s)
 {
     Input& in = s.input;
@@ -245,7 +245,7 @@ void worldCupStep(Session& s)
     capturePointer(s, true);
 }
 
-// Step 11: pong.
+// Pong.
 void pongStep(Session& s)
 {
     ScreenInputState& st = s.play.screens;
@@ -265,7 +265,7 @@ void pongStep(Session& s)
     }
 }
 
-// Step 12: the school game.
+// The school game.
 void schoolStep(Session& s)
 {
     ScreenInputState& st = s.play.screens;
@@ -296,7 +296,7 @@ void schoolStep(Session& s)
     }
 }
 
-// Step 13: the quick hotbar search, held open with Tab.
+// The quick hotbar search, held open with Tab.
 bool quickSearchStep(Session& s)
 {
     QuickHotbarSearchState& q = s.play.screens.quick;

@@ -93,7 +93,7 @@ void openVillagerTradeAtStart(Session& s);
 // texture, and the font's name (empty: the built-in fallback).
 void renderCreditsLine(Texture& line, std::string& fontName, rhi::Device& device, uint64_t seed);
 
-// ---- Rules over plain values ----
+// Rules over plain values
 
 // A completed trade: reputation +1 (clamped), prosperity +2 up to 1000, the
 // trade counter and the villager's project counter +1 unless at 0xFFFF.

@@ -194,7 +194,7 @@ bool runUseActions(UseContext& c);
 // The session's context of this pass (requires an active dimension).
 bool sessionUseActions(Session& s);
 
-// ---- Rules over plain values ----
+// Rules over plain values
 
 // The school door panel of a door cell (state: bits 0-1 facing, bit 2 open) as
 // a box; the panel is 0.125 thick on the side the facing gives.

@@ -79,7 +79,7 @@ bool stagedSolidAt(Session& s, int x, int y, int z)
     return stagedWorld(s).world.isSolid(x, y, z);
 }
 
-// ---- Dimension path scenes ----
+// Dimension path scenes
 
 void stageJorvPocket(Session& s)
 {
@@ -398,7 +398,7 @@ const StagedWeedVista kStagedWeedVistas[] = {
 };
 
 
-// ---- Biome vistas ----
+// Biome vistas
 
 struct StagedBiomeVista {
     const char* name;
@@ -513,7 +513,7 @@ bool stageBiomeVista(Session& s, const WorldGen& gen)
     return false;
 }
 
-// ---- Dimension scenes of the further dimensions ----
+// Dimension scenes of the further dimensions
 
 void stageFurtherDimensionScenes(Session& s, DimId d)
 {
@@ -694,7 +694,7 @@ void stageDimensionPath(Session& s, std::optional<DimId> d, bool implied)
             stagedWorld(s).world.loadedCount());
 }
 
-// ---- Struct path scenes (current dimension) ----
+// Struct path scenes (current dimension)
 
 void stageSeashells(Session& s, const WorldGen& gen)
 {

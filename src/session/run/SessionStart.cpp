@@ -99,7 +99,7 @@ void applyWorkingSettings(Session& s)
     s.world.args.rd = s.frame.renderDistance;
 }
 
-// ---- Start pose ----
+// Start pose
 
 bool stageFlagOf(const Args& a)
 {
@@ -210,7 +210,7 @@ std::optional<int> startPose(Session& s)
     return std::nullopt;
 }
 
-// ---- Boot shell, world entry and the network session ----
+// Boot shell, world entry and the network session
 
 void firstGameState(Session& s)
 {
@@ -361,21 +361,6 @@ void joinInvite(Session& s)
     f.gameState = GameState::OnlinePlay;
 }
 
-// A host started from the command line plays a world of its own under a new
-// seed; a capture keeps the world it staged.
-void makeHostedWorld(Session& s)
-{
-    const uint32_t seed = randomSeed(s.world.clock());
-    WorldRefs refs = worldRefs(s, s.world.worldState);
-    resetWorld(refs, seed, paths::uniqueWorldDir("hosted"));
-    newWorld(refs);
-    warmUpChunksAt(s, s.world.player.pos);
-    LevelData& l = s.world.level;
-    l.worldName = "hosted";
-    l.difficulty = static_cast<int32_t>(s.world.player.difficulty);
-    clearPerWorldRecords(l);
-}
-
 // A dedicated host remembers its world so that the next start reopens it.
 void openHostWorld(Session& s)
 {
@@ -390,7 +375,8 @@ void openHostWorld(Session& s)
         openPersistentWorld(s, choice.folder, "hosted");
         break;
     case HostWorldSource::NewHosted:
-        makeHostedWorld(s);
+        // A host started from the command line plays a world of its own under a new seed.
+        makeHostedWorld(s, randomSeed(s.world.clock()));
         // Written at once, so that the remembered folder holds a level file.
         s.world.worldLoaded = true;
         if (s.world.args.dedicated)

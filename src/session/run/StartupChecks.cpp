@@ -72,7 +72,7 @@ struct CheckEdits {
     }
 };
 
-// ---- Ocean portal ----
+// Ocean portal
 
 // The first column of a water biome whose terrain height lies in lo..hi, on
 // rings of step 4 out to 6000; (0, 0) when there is none.
@@ -145,7 +145,7 @@ void stagePortalOcean(Session& s)
     warmUpChunksAt(s, s.world.player.pos);
 }
 
-// ---- Portal gun chamber ----
+// Portal gun chamber
 
 struct ChamberPlan {
     glm::ivec3 blueCell, orangeCell;
@@ -236,7 +236,7 @@ glm::ivec3 stagePortalChamber(Session& s)
     return {x, g, z};
 }
 
-// ---- Portal-aware steps, straddle walk, cross-dimension pair, travel check ----
+// Portal-aware steps, straddle walk, cross-dimension pair, travel check
 
 // One move of the player by delta through the session's linked openings, as
 // the frame's motion step does it; then the crossing is completed.
@@ -424,7 +424,7 @@ void fireJorvShot(Session& s)
         shot.tick(d.world, 0.05f);
 }
 
-// ---- Liquid gun, fluid stress, biome blend, Zodazed gate ----
+// Liquid gun, fluid stress, biome blend, Zodazed gate
 
 void stageLiquidGun(Session& s, bool portalGun)
 {

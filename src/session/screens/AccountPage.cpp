@@ -169,10 +169,7 @@ void accountPage(Session& s)
         s.input.consumeKeyEdits();
     }
     const bool escape = menuBack(s.input);
-    s.device->beginPass({}, true, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
-    s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
-    f.pointer = mouseToHud(*s.window, s.input);
-    s.ui.begin(&s.hud, f.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(s.world.now));
+    beginMenuPage(s, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
     HudRenderer& hud = s.hud;
     const float enter = std::min(static_cast<float>(s.world.now - f.menuEntryTime) * 3.0f, 1.0f);
     const float x = std::max(0.12f * hud.width, 80.0f);

@@ -28,11 +28,19 @@ namespace {
 
 constexpr const char* kFriendCodeHrp = "t2pub";
 
-// A fresh world for the players who will join it.
+// The page's hosted world: survival on normal, loaded at once.
 void openHostedWorld(Session& s, uint32_t seed)
 {
     s.world.player.mode = GameMode::Survival;
     s.world.player.difficulty = Difficulty::Normal;
+    makeHostedWorld(s, seed);
+    s.world.worldLoaded = true;
+}
+
+} // namespace
+
+void makeHostedWorld(Session& s, uint32_t seed)
+{
     WorldRefs refs = worldRefs(s, s.world.worldState);
     resetWorld(refs, seed, paths::uniqueWorldDir("hosted"));
     newWorld(refs);
@@ -41,10 +49,7 @@ void openHostedWorld(Session& s, uint32_t seed)
     l.worldName = "hosted";
     l.difficulty = static_cast<int32_t>(s.world.player.difficulty);
     clearPerWorldRecords(l);
-    s.world.worldLoaded = true;
 }
-
-} // namespace
 
 RelayAddress splitRelayAddress(const std::string& text)
 {

@@ -33,6 +33,9 @@ struct RelayAddress {
 // Split at the last colon; no colon, or a port outside 1..65535, gives 25667.
 RelayAddress splitRelayAddress(const std::string& text);
 
+// A fresh world under seed for the players who will join it: a new "hosted"
+// folder, the player's difficulty, no records of an earlier world.
+void makeHostedWorld(Session& s, uint32_t seed);
 // Stores the relay (empty for the default relay) and the bind address, then saves.
 void commitNetworkSettings(Session& s, const OnlineActionTexts& texts);
 // A fresh world hosted for others; true when the host started and play began.

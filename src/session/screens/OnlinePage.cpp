@@ -3,6 +3,7 @@
 #include "session/netplay/ClientChunks.h"
 #include "session/MenuCues.h"
 #include "session/netplay/NetAddress.h"
+#include "session/screens/MenuPage.h"
 #include "session/screens/OnlineActions.h"
 #include "session/Session.h"
 #include "net/Playit.h"
@@ -97,7 +98,7 @@ void switchSubPage(Session& s, int32_t page, bool confirm)
     s.onlinePage.subPage = page;
 }
 
-// ---- Sub-pages ----
+// Sub-pages
 
 // A friend's hosted world: from the friends query, or the friends demo's.
 const net::ServerListing* friendHosting(const Session& s, const std::string& code)
@@ -477,10 +478,7 @@ void onlinePage(Session& s)
         s.input.consumeKeyEdits();
     }
     const bool escape = s.input.keyPressed(kKeyEscape);
-    s.device->beginPass({}, true, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
-    s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
-    f.pointer = mouseToHud(*s.window, s.input);
-    s.ui.begin(&s.hud, f.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(s.world.now));
+    beginMenuPage(s, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
     HudRenderer& hud = s.hud;
     const float enter = std::min(static_cast<float>(s.world.now - f.menuEntryTime) * 3.0f, 1.0f);
     const float x = std::max(0.12f * hud.width, 80.0f);
@@ -512,7 +510,7 @@ void onlinePage(Session& s)
         }
         menukit::prompts(hud, {{menukit::Pad::A, "SELECT"}, {menukit::Pad::B, "BACK"}}, 1.0f);
     }
-    s.device->endPass(s.device->currentEncoder());
+    endMenuPage(s);
     if (escape && f.gameState == GameState::OnlinePlay)
         escapeKey(s);
 }

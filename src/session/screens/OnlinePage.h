@@ -74,7 +74,7 @@ void loadOnlinePage(Session& s);
 // One pass of the page.
 void onlinePage(Session& s);
 
-// ---- Rules over plain values ----
+// Rules over plain values
 
 // The friends list's row order: friends with presence first, then by label
 // without regard to case; equal rows keep their list order.

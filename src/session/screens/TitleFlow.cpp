@@ -141,7 +141,7 @@ void bootState(Session& s)
     enterMainMenu(s);
 }
 
-// ---- Title ----
+// Title
 
 bool titleSkip(const Session& s)
 {
@@ -213,7 +213,7 @@ void titleState(Session& s)
         bootState(s);
 }
 
-// ---- Main menu ----
+// Main menu
 
 void openBugReport()
 {
@@ -406,7 +406,7 @@ void mainMenuState(Session& s)
     }
 }
 
-// ---- Settings from the title ----
+// Settings from the title
 
 void settingsState(Session& s)
 {
@@ -469,7 +469,7 @@ void settingsState(Session& s)
     }
 }
 
-// ---- Loading a world ----
+// Loading a world
 
 void loadingState(Session& s)
 {
@@ -516,7 +516,7 @@ void loadingState(Session& s)
     }
 }
 
-// ---- Warning, joke screens and the pages not built yet ----
+// Warning, joke screens and the pages not built yet
 
 void photosensitivityState(Session& s)
 {

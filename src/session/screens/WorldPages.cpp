@@ -64,7 +64,7 @@ std::string modeText(int32_t mode)
     return gmName(static_cast<GameMode>(mode));
 }
 
-// ---- World list ----
+// World list
 
 void rescanWorlds(Session& s)
 {
@@ -288,7 +288,7 @@ void worldListPage(Session& s)
     endMenuPage(s);
 }
 
-// ---- New-world form ----
+// New-world form
 
 std::vector<FormRow> newWorldRows(uint8_t worldType)
 {

@@ -198,7 +198,7 @@ void drawEffects(Session& s)
 }
 
 
-// Step 12: the gameplay prompt bar, then the action menu.
+// The gameplay prompt bar, then the action menu.
 void drawControllerPrompts(Session& s)
 {
     FrameState& f = s.frame;
@@ -212,7 +212,7 @@ void drawControllerPrompts(Session& s)
         s.play.screens.actionMenu.render(s.hud, s.input.padStyle, static_cast<float>(s.world.now));
 }
 
-// Step 13: the chat, hidden under the inventory screen, the pause menu and the
+// The chat, hidden under the inventory screen, the pause menu and the
 // screens full of their own text unless its input is open.
 void drawChat(Session& s)
 {
@@ -230,7 +230,7 @@ void drawChat(Session& s)
         s.frame.hudPanels.record->push_back({kScreenChat, 0, 0, s.chat.isOpen ? "#chat open" : "#chat"});
 }
 
-// Step 14: the crystal bookcase's credits page.
+// The crystal bookcase's credits page.
 void drawCredits(Session& s)
 {
     WorldScreensState& st = s.frame.screens;
@@ -267,7 +267,7 @@ void drawCredits(Session& s)
     centred(H - 60, 1.0f, {0.6f, 0.7f, 0.8f, 1}, "ESC: CLOSE");
 }
 
-// Step 16: the storm banner and the tornado frame.
+// The storm banner and the tornado frame.
 void drawStormNotices(Session& s, Dimension& d)
 {
     HudRenderer& hud = s.hud;
@@ -341,7 +341,7 @@ void drawStormNotices(Session& s, Dimension& d)
                lines[i]);
 }
 
-// Step 7: the tuning wheel with its hovered sample and the current tuning.
+// The tuning wheel with its hovered sample and the current tuning.
 void drawJorvWheel(Session& s)
 {
     JorvTuningWheel& wheel = s.play.screens.jorvWheel;
@@ -366,7 +366,7 @@ void drawProgressScreens(Session& s)
         sc.viewer.render(s.hud, s.itemAtlas);
 }
 
-// Step 19: the final boss's entrance card, or Zuvovoz's defeat card.
+// The final boss's entrance card, or Zuvovoz's defeat card.
 void drawFinalBossCard(Session& s)
 {
     const FinalBossCard card = finalBossCard(s.story);
@@ -388,7 +388,7 @@ void drawFinalBossCard(Session& s)
         centred(y + band + 14, 1.05f, {0.9f, 0.92f, 0.95f, a}, "CLICK TO SKIP");
 }
 
-// Step 17: the achievement toast.
+// The achievement toast.
 void drawAchievementToast(Session& s)
 {
     const AchievementToast toast = achievementToast();

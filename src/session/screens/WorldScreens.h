@@ -25,7 +25,7 @@ class Dimension;
 struct Entity;
 struct Session;
 
-// ---- Minimap ----
+// Minimap
 
 inline constexpr int kMinimapCells = 31;
 using MinimapCells = std::array<glm::vec4, kMinimapCells * kMinimapCells>;
@@ -39,7 +39,7 @@ glm::vec4 minimapMarkerBorder(const glm::vec4& cell);
 // The facing mark's top-left corner for a horizontal camera front (x, z).
 glm::vec2 minimapFacingMark(glm::vec2 front);
 
-// ---- Boss bar ----
+// Boss bar
 
 struct BossBar {
     std::string title;
@@ -56,18 +56,18 @@ struct BossBar {
 // A shielded Vantosh's title names its minions.
 BossBar nearestBossBar(const std::vector<Entity>& entities, const glm::vec3& player);
 
-// ---- Phase banner ----
+// Phase banner
 
 // The Ark fight's phase banner's alpha with that much of its time left: fades
 // in and out over 0.35 s; 0 once the time is up.
 float phaseBannerAlpha(double timeLeft);
 
-// ---- Active effects ----
+// Active effects
 
 // "NAME +2 DMG  12s", or for the rabbit curse "RABBIT CURSE -4 HEARTS  ".
 std::string effectRowText(uint8_t type, int32_t amplifier, float timeLeft, float heartsLost);
 
-// ---- Storm notices ----
+// Storm notices
 
 // What the storm banner and the tornado frame read of the active dimension.
 struct StormView {
@@ -84,21 +84,21 @@ const char* tornadoPhaseWord(int stage);
 // "EXPOSED  |  MATURE  |  120 BLOCKS  |  30 SEC"; the countdown never below 0.
 std::string tornadoDetailLine(bool exposed, int stage, float distance, float countdown);
 
-// ---- Toast and credits ----
+// Toast and credits
 
 // The achievement toast's alpha with that much of its time left (1 throughout in a capture).
 float achievementToastAlpha(float timeLeft, bool capture);
 // The credits page's font line.
 std::string creditsFontLine(const std::string& fontName);
 
-// ---- Pocket-gun tuning wheel ----
+// Pocket-gun tuning wheel
 
 // What the wheel says of its hovered entry: an inventory block is described as
 // the sample it would make, plus " (FROM INVENTORY)"; nothing hovered: empty.
 std::string jorvWheelHoverText(const std::vector<JorvTuningWheel::Entry>& entries, int hovered,
                                const std::vector<JorvSample>& samples);
 
-// ---- Final-boss cards ----
+// Final-boss cards
 
 struct FinalBossCard {
     std::string title;    // empty: no card

@@ -217,7 +217,7 @@ void defeatSparks(Session& s)
     s.particles.spawnBurst(at, glm::vec3(1.0f, 0.82f, 0.35f), 2, 1.2f);
 }
 
-// Step 5: outside a fight in the Ark, the boss-defeated event starts the countdown.
+// Outside a fight in the Ark, the boss-defeated event starts the countdown.
 void arkDefeat(Session& s)
 {
     StoryState& st = s.story;
@@ -234,7 +234,7 @@ void arkDefeat(Session& s)
     st.defeatTimer = kDefeatSeconds;
 }
 
-// Step 6: the encounter's reward, once, with the bus beside the gate.
+// The encounter's reward, once, with the bus beside the gate.
 void arkRewardStep(Session& s)
 {
     WorldRefs w = worldRefs(s, s.world.worldState);
@@ -243,7 +243,7 @@ void arkRewardStep(Session& s)
         [&s] { saveWorld(s, false); });
 }
 
-// Step 7: when the countdown runs out in the Ark, the gate brings the player home.
+// When the countdown runs out in the Ark, the gate brings the player home.
 void arkCountdownEnd(Session& s, double before)
 {
     const StoryState& st = s.story;
@@ -254,7 +254,7 @@ void arkCountdownEnd(Session& s, double before)
     });
 }
 
-// ---- Developer and utility keys ----
+// Developer and utility keys
 
 bool valid(const Texture& t)
 {

@@ -90,7 +90,7 @@ void storyChanged(Session& s, bool visible)
         saveWorld(s, false);
 }
 
-// Step 7: a running scene holds the player and places the camera.
+// A running scene holds the player and places the camera.
 void runScene(Session& s)
 {
     StoryScene& scene = s.frame.storyScene;
@@ -129,7 +129,7 @@ void runScene(Session& s)
     s.story.sceneCamera = true;
 }
 
-// Step 8: the keys pick a choice near the beat.
+// The keys pick a choice near the beat.
 void choices(Session& s)
 {
     DodivuvState& story = s.world.level.dodivuv;
@@ -215,7 +215,7 @@ void storyTownStep(Session& s)
             s.world, [&s] { return getOrCreateDimension(s.world, DimId::Overworld, true); }, [&s] { saveWorld(s, false); });
 }
 
-// ---- The fractal journey ----
+// The fractal journey
 
 namespace {
 
@@ -246,7 +246,7 @@ void chooseJourneyMusic(Session& s)
     chooseMusic(choice, place, false, false);
 }
 
-// Step 3: back to where travel recorded the way in (the overworld's spawn when
+// Back to where travel recorded the way in (the overworld's spawn when
 // the journey began without one; travel turns the view back), or a fresh
 // journey when the way is shut.
 void leaveJourney(Session& s, bool completed)
@@ -285,7 +285,7 @@ float journeyInstrumentHz(uint32_t counter)
 void fractalJourneyStep(Session& s)
 {
     if (s.world.activeDim != DimId::Fractal) {
-        // Step 5: the shore's gift on the first pass back outside.
+        // The shore's gift on the first pass back outside.
         shoreGift(s.world.story, s.world.inventory);
         return;
     }
@@ -306,7 +306,7 @@ void fractalJourneyStep(Session& s)
         for (int k = 0; k < 3; ++k)
             if (s.input.keyPressed(kKey1 + k))
                 in.choice = k;
-    // Step 1: the impossible hotbar's slot and its note.
+    // The impossible hotbar's slot and its note.
     for (int k = 0; k < FractalJourney::kSlots && !j.choosing(); ++k)
         if (s.input.keyPressed(kKey1 + k))
             j.selectedSlot = k;
@@ -318,7 +318,7 @@ void fractalJourneyStep(Session& s)
         j.selectedSlot = (j.selectedSlot + 1) % FractalJourney::kSlots;
         s.audio.playTone(journeyNoteHz(j.selectedSlot), 0.32f, 0.12f);
     }
-    // Step 2: the journey's own step.
+    // The journey's own step.
     const FractalJourney::Result result = j.update(s.world.stepLength, in);
     if (result.contact) {
         capturePointer(s, false);
@@ -331,7 +331,7 @@ void fractalJourneyStep(Session& s)
         leaveJourney(s, result.completed);
         return;
     }
-    // Step 4: the pad's Start pauses.
+    // The pad's Start pauses.
     if (s.input.padPressed(7)) {
         s.frame.gameState = GameState::Paused;
         capturePointer(s, false);

@@ -108,7 +108,7 @@ bool isFractal(const Session& s)
     return s.world.activeDim == DimId::Fractal;
 }
 
-// Step 2: shadows traced over the rendered view.
+// Shadows traced over the rendered view.
 void rayShadows(Session& s, const SkyParams& sky)
 {
     if (!s.settings.rayTracing || !s.device->supportsRayTracing() || !s.frame.postTarget || isFractal(s))
@@ -134,7 +134,7 @@ HandPose basePose(const Session& s, float swing)
     return neutral;
 }
 
-// Step 4: the main hand's pose for this frame.
+// The main hand's pose for this frame.
 HandPose mainHandPose(Session& s, ItemId held)
 {
     const bool ultra = s.world.player.mode == GameMode::Ultra && s.controller;
@@ -189,7 +189,7 @@ void drawShotgun(Session& s, StaticModelRenderer& model, float aspect)
     model.drawViewmodel(aspect, m, firing ? 1.4f : 0.8f, joints);
 }
 
-// Step 6: the off-hand item with its own arm.
+// The off-hand item with its own arm.
 void drawOffHand(Session& s, ItemId held, float aspect)
 {
     const ItemId off = s.world.inventory.slot(Inventory::OFFHAND).id;

@@ -22,7 +22,7 @@ class HudRenderer;
 class Texture;
 class UIContext;
 
-// ---- Choice ----
+// Choice
 
 // 1..8, uniform.
 BootShell rollBootShell(uint64_t seed);
@@ -33,7 +33,7 @@ BootShell automaticBootShell(uint8_t seen, uint64_t seed);
 // 1 << (shell - 1) for shells 1..8, 0 for every other value.
 uint8_t bootShellBit(BootShell shell);
 
-// ---- The boot of any shell ----
+// The boot of any shell
 
 // One jingle sound: a tone when fromHz == toHz, else a sweep.
 struct BootCue {
@@ -57,7 +57,7 @@ void drawBoot(HudRenderer& hud, BootShell shell, float t, bool reducedMotion);
 // Whether the shell draws its own main and pause menus.
 bool shellHasMenus(BootShell shell);
 
-// ---- Themes ----
+// Themes
 
 namespace ribbonmenu {
 float bootDuration();

@@ -13,7 +13,7 @@ namespace {
 
 using bootdraw::ramp;
 
-// Step 2 falls on the single-precision value just below 2.72.
+// The third cue falls on the single-precision value just below 2.72.
 constexpr float kOrbitalCues[] = {0.55f, 0.7f, 2.7199998f, 3.06f, 3.48f};
 const glm::vec4 kSwirlOrange(0.949f, 0.404f, 0.055f, 1.0f);
 

@@ -176,15 +176,10 @@ void Tevak4Game::renderGameOver(HudRenderer& hud, double now)
     const uint32_t frame = static_cast<uint32_t>(static_cast<uint64_t>(30.0 * now));
     for (uint32_t i = 0; i < 110; ++i) {
         const uint32_t s = frame * 977u + i;
-        uint32_t a = s ^ (s >> 16);
-        a *= 0x7FEB352Du;
-        a ^= a >> 15;
-        uint32_t p = a * 0x846CA68Bu;
-        p ^= p >> 16;
+        const uint32_t a = lowbias32Round1(s ^ (s >> 16));
+        const uint32_t p = lowbias32Round2(a);
         uint32_t q = a * 0x9C2D0D6Fu;
-        q ^= q >> 15;
-        q *= 0x846CA68Bu;
-        q ^= q >> 16;
+        q = lowbias32Round2(q ^ (q >> 15));
         const float v = 0.25f + 0.6f * static_cast<float>((p >> 12) % 100u) / 100.0f;
         hud.rect(W * static_cast<float>(p % 1000u) / 1000.0f, H * static_cast<float>(q % 1000u) / 1000.0f,
                  static_cast<float>(p % 5u + 3u), 2, {v, v, v, 0.25f});

@@ -1,6 +1,7 @@
 #include "world/crucible/CrucibleSignals.h"
 
 #include "block/BlockRegistry.h"
+#include "block/FaceSteps.h"
 #include "world/World.h"
 #include "world/crucible/CrucibleChambers.h"
 
@@ -84,7 +85,8 @@ std::vector<glm::ivec3> routeLink(const Chamber& c, const glm::ivec3& start, con
     cost[s] = 0;
     open.push({0, s});
     int found = -1;
-    static const glm::ivec3 kSteps[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}};
+    // The order the search tries the sides in settles ties between equal paths.
+    static constexpr int kSearchFaces[] = {FACE_POS_X, FACE_NEG_X, FACE_POS_Z, FACE_NEG_Z, FACE_POS_Y, FACE_NEG_Y};
     while (!open.empty()) {
         const auto [d, i] = open.top();
         open.pop();
@@ -95,8 +97,8 @@ std::vector<glm::ivec3> routeLink(const Chamber& c, const glm::ivec3& start, con
             break;
         }
         const glm::ivec3 p = cellOf(i);
-        for (const glm::ivec3& step : kSteps) {
-            const glm::ivec3 n = p + step;
+        for (const int face : kSearchFaces) {
+            const glm::ivec3 n = p + faceStep(face);
             if (!inBox(c, n) || avoid.count(n))
                 continue;
             const uint16_t b = sigBlockAt(n);

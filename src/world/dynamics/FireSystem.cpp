@@ -1,6 +1,7 @@
 #include "world/dynamics/FireSystem.h"
 
 #include "block/BlockRegistry.h"
+#include "block/FaceSteps.h"
 #include "block/ItemIds.h"
 #include "world/Chunk.h"
 #include "world/Lighting.h"
@@ -34,7 +35,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr glm::ivec3 kFireDirs6[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 constexpr uint32_t kFireCrackleSalt = 0x63726163u;
 constexpr uint32_t kFireRainSalt = 0x7261696Eu;
 constexpr uint32_t kFireSpreadSalt = 0x66697265u;
@@ -93,7 +93,7 @@ void FireSystem::scheduleAround(const glm::ivec3& cell, double wallTime)
 {
     const double t = WorldClock::get().offset + wallTime;
     scheduleAt(cell, t);
-    for (const glm::ivec3& d : kFireDirs6)
+    for (const glm::ivec3& d : kNeighbourSteps)
         scheduleAt(cell + d, t);
 }
 
@@ -135,7 +135,7 @@ void FireSystem::setFireBlock(const glm::ivec3& cell, BlockId id, uint8_t state,
         onBlockChanged(cell, id, id == BlockId::Fire ? state : 0);
     if (id == BlockId::Fire)
         scheduleAt(cell, t);
-    for (const glm::ivec3& d : kFireDirs6)
+    for (const glm::ivec3& d : kNeighbourSteps)
         scheduleAt(cell + d, t);
 }
 
@@ -149,7 +149,7 @@ int FireSystem::handle(const glm::ivec3& cell, double now, bool raining)
         onFlicker(cell, (hash(cell, age, kFireCrackleSalt) & 31u) == 0);
     bool anyLiquid = false;
     bool anyFlammable = false;
-    for (const glm::ivec3& d : kFireDirs6) {
+    for (const glm::ivec3& d : kNeighbourSteps) {
         const glm::ivec3 n = cell + d;
         const BlockDef& def = BlockRegistry::get(m_world.getBlock(n.x, n.y, n.z));
         anyLiquid = anyLiquid || def.liquid;
@@ -169,7 +169,7 @@ int FireSystem::handle(const glm::ivec3& cell, double now, bool raining)
         return goOut();
     bool spread = false;
     for (int i = 0; i < 6; ++i) {
-        const glm::ivec3 n = cell + kFireDirs6[i];
+        const glm::ivec3 n = cell + kNeighbourSteps[i];
         if (!loaded(n))
             continue;
         const uint32_t f = BlockRegistry::get(m_world.getBlock(n.x, n.y, n.z)).flammability;

@@ -158,15 +158,6 @@ bool floraCarries(BlockId ground)
     return d.solid && !d.liquid && d.shape != BlockShape::Cross && d.shape != BlockShape::GroundQuad;
 }
 
-uint32_t floraFinish(uint32_t h)
-{
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return h;
-}
-
 uint32_t floraRaw(int x, int y, int z, uint32_t seed)
 {
     return (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u) ^
@@ -178,8 +169,7 @@ uint32_t boneMealHash(int x, int y, int z, uint32_t seed, uint32_t salt)
 {
     uint32_t h = floraRaw(x, y, z, seed);
     h ^= h >> 16;
-    h ^= salt;
-    return floraFinish(h);
+    return lowbias32Round2(lowbias32Round1(h ^ salt));
 }
 
 bool isCropOrSapling(BlockId b)

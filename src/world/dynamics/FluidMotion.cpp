@@ -1,6 +1,7 @@
 #include "world/dynamics/Fluid.h"
 
 #include "block/BlockRegistry.h"
+#include "block/FaceSteps.h"
 #include "world/World.h"
 #include "world/dynamics/FluidCells.h"
 
@@ -19,8 +20,7 @@ bool motionSolid(const World& w, const glm::ivec3& c) { return BlockRegistry::ge
 
 glm::vec3 fallDirection(uint8_t state)
 {
-    static constexpr glm::vec3 kFallDirs[6] = {{0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}};
-    return kFallDirs[state % 6];
+    return glm::vec3(faceStep(kFallFaces[state % 6]));
 }
 
 } // namespace

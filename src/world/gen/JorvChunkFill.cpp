@@ -1,5 +1,6 @@
 #include "world/gen/JorvGen.h"
 
+#include "util/Numeric.h"
 #include "world/Chunk.h"
 #include "world/gen/GenMath.h"
 #include "world/gen/JorvGenome.h"
@@ -22,12 +23,7 @@ uint32_t blockHash(uint32_t seed, int x, int y, int z, uint32_t salt)
     const auto uz = static_cast<uint32_t>(z);
     uint32_t h = (uy * 695872825u) ^ (uz * 2246822519u) ^ seed ^ (((uy * 739982445u) ^ ux) * 2654435761u);
     h ^= h >> 16;
-    h ^= salt;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return h;
+    return lowbias32Round2(lowbias32Round1(h ^ salt));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "world/gen/JorvGenome.h"
 
+#include "util/Numeric.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -36,20 +38,10 @@ static_assert(std::size(kProfileFluids) == 4);
 constexpr uint8_t kProfileFauna[] = {0, 1, 2, 3, 111, 111, 14, 15, 10, 16, 18, 20, 21, 22};
 static_assert(std::size(kProfileFauna) == 14);
 
-uint32_t mix(uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    x ^= x >> 16;
-    return x;
-}
-
 // Each field draws from its own salt, so no field depends on another.
 struct ProfileDraw {
     uint32_t address;
-    uint32_t h(uint32_t salt) const { return mix(address ^ salt); }
+    uint32_t h(uint32_t salt) const { return lowbias32(address ^ salt); }
     float u(uint32_t salt) const { return static_cast<float>(h(salt) >> 8) / 16777215.0f; }
 };
 

@@ -1,6 +1,7 @@
 #include "world/gen/JorvGenome.h"
 
 #include "block/EntityType.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <bit>
@@ -159,16 +160,7 @@ constexpr uint32_t kGolden = 0x9E3779B1u;
 struct RollDraws {
     uint32_t a;
 
-    uint32_t H(uint32_t s) const
-    {
-        uint32_t h = a ^ 0xC137B00Bu ^ (s * 0x9E3779B9u);
-        h ^= h >> 16;
-        h *= 0x7FEB352Du;
-        h ^= h >> 15;
-        h *= 0x846CA68Bu;
-        h ^= h >> 16;
-        return h;
-    }
+    uint32_t H(uint32_t s) const { return lowbias32(a ^ 0xC137B00Bu ^ (s * 0x9E3779B9u)); }
     float U(uint32_t s) const { return static_cast<float>(H(s) >> 8) / 16777215.0f; }
     float logUniform(float lo, float hi, uint32_t s) const { return lo * std::pow(hi / lo, U(s)); }
 

@@ -1,5 +1,6 @@
 #include "world/gen/JorvGen.h"
 
+#include "util/Numeric.h"
 #include "world/gen/GenMath.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
@@ -51,13 +52,7 @@ int jorvWrapInto(int v, int lo, int hi)
 
 uint32_t jorvCellHash(uint32_t seed, int32_t a, int32_t b, uint32_t salt)
 {
-    uint32_t h = seed ^ (static_cast<uint32_t>(a) * 2654435761u) ^ (static_cast<uint32_t>(b) * 2246822519u) ^ salt;
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return h;
+    return lowbias32(seed ^ (static_cast<uint32_t>(a) * 2654435761u) ^ (static_cast<uint32_t>(b) * 2246822519u) ^ salt);
 }
 
 float JorvGenerator::shapeAt(int terrain, float x, float z, JorvColumnShape& m) const

@@ -5,6 +5,7 @@
 
 #include "world/machines/JadeMachines.h"
 
+#include "block/FaceSteps.h"
 #include "world/ContainerStore.h"
 #include "world/World.h"
 #include "world/machines/AutomationVaultStore.h"
@@ -29,7 +30,6 @@ constexpr size_t kCommandSlot = 25;
 constexpr size_t kNameSlot = 26;
 constexpr int kHubWireLimit = 8192;
 constexpr int32_t kArmBit = 0x8000;
-constexpr glm::ivec3 kHubSides[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 
 bool hubPositionLess(const glm::ivec3& a, const glm::ivec3& b) { return std::tie(a.y, a.x, a.z) < std::tie(b.y, b.x, b.z); }
 
@@ -438,7 +438,7 @@ std::vector<glm::ivec3> JadeMachines::scanAutomationNetwork(const World& world, 
     std::unordered_set<uint64_t> visited;
     std::vector<glm::ivec3> stack;
     std::vector<glm::ivec3> members;
-    for (const glm::ivec3& d : kHubSides) {
+    for (const glm::ivec3& d : kNeighbourSteps) {
         const glm::ivec3 n = hub + d;
         if (world.getBlock(n.x, n.y, n.z) == BlockId::ItemTransferWire && visited.insert(positionKey(n)).second)
             stack.push_back(n);
@@ -448,7 +448,7 @@ std::vector<glm::ivec3> JadeMachines::scanAutomationNetwork(const World& world, 
         const glm::ivec3 cell = stack.back();
         stack.pop_back();
         ++taken;
-        for (const glm::ivec3& d : kHubSides) {
+        for (const glm::ivec3& d : kNeighbourSteps) {
             const glm::ivec3 n = cell + d;
             const BlockId b = world.getBlock(n.x, n.y, n.z);
             if (b == BlockId::ItemTransferWire) {

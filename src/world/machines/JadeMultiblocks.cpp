@@ -3,6 +3,7 @@
 
 #include "world/machines/JadeMachines.h"
 
+#include "block/FaceSteps.h"
 #include "world/World.h"
 
 #include <array>
@@ -184,8 +185,7 @@ bool JadeMachines::multiblockControllerAt(const World& world, const glm::ivec3& 
 
 bool JadeMachines::gadgetFactoryComplete(const World& world, const glm::ivec3& front)
 {
-    static constexpr glm::ivec3 kSides[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const glm::ivec3& d : kSides) {
+    for (const glm::ivec3& d : kNeighbourSteps) {
         const glm::ivec3 n = front + d;
         if (world.getBlock(n.x, n.y, n.z) == BlockId::GadgetFactoryRear)
             return true;

@@ -1,5 +1,6 @@
 #include "world/machines/JadeRecipes.h"
 
+#include "util/Numeric.h"
 #include "world/World.h"
 #include "world/machines/MachineRecipeBook.h"
 #include "world/machines/MachineSlots.h"
@@ -52,15 +53,9 @@ JadeRecipe fixedJadeRecipe(std::initializer_list<std::pair<ItemId, int>> in, std
 
 uint32_t terrariumHash(const glm::ivec3& p, int32_t c12, int32_t c13)
 {
-    uint32_t h = static_cast<uint32_t>(p.x) * 0x9E3779B1u ^ static_cast<uint32_t>(p.y) * 0x85EBCA77u ^
-                 (static_cast<uint32_t>(c12) + static_cast<uint32_t>(c13)) * 0x27D4EB2Fu ^
-                 static_cast<uint32_t>(p.z) * 0xC2B2AE3Du;
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return h;
+    return lowbias32(static_cast<uint32_t>(p.x) * 0x9E3779B1u ^ static_cast<uint32_t>(p.y) * 0x85EBCA77u ^
+                     (static_cast<uint32_t>(c12) + static_cast<uint32_t>(c13)) * 0x27D4EB2Fu ^
+                     static_cast<uint32_t>(p.z) * 0xC2B2AE3Du);
 }
 
 JadeRecipe terrariumRecipe(const glm::ivec3& pos, const Slots& slots)

@@ -180,22 +180,15 @@ bool MachineSimulation::holdsContainer(BlockId block)
 
 bool MachineSimulation::isSharedContainerBlock(BlockId block)
 {
+    // The ticked machines, and the stores and the power plant that share their slots too.
     switch (block) {
-    case BlockId::Furnace:
     case BlockId::Chest:
     case BlockId::PowerPlant:
-    case BlockId::MetalFoundry:
-    case BlockId::MarbleFurnace:
-    case BlockId::Distiller:
-    case BlockId::CombustionChamber:
-    case BlockId::OilDerrick:
-    case BlockId::Refinery:
-    case BlockId::ElectricSmelter:
     case BlockId::ElementalChest:
     case BlockId::ZodazedSchoolLocker:
         return true;
     default:
-        return JadeMachines::isMachine(block);
+        return inMachineTickSet(block);
     }
 }
 

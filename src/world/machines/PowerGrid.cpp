@@ -1,5 +1,6 @@
 #include "world/machines/PowerGrid.h"
 
+#include "block/FaceSteps.h"
 #include "world/ContainerStore.h"
 #include "world/World.h"
 #include "world/machines/JadeMachines.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int32_t kElenPerSlot = 30000;
 constexpr int kGridWireLimit = 1024;
-constexpr glm::ivec3 kGridNeighbours[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 
 bool gridPositionLess(const glm::ivec3& a, const glm::ivec3& b) { return std::tie(a.y, a.x, a.z) < std::tie(b.y, b.x, b.z); }
 
@@ -114,7 +114,7 @@ uint8_t PowerGrid::connectionMask(const World& world, const glm::ivec3& cell)
     const bool itemWire = world.getBlock(cell.x, cell.y, cell.z) == BlockId::ItemTransferWire;
     uint8_t mask = 0;
     for (int i = 0; i < 6; ++i) {
-        const glm::ivec3 n = cell + kGridNeighbours[i];
+        const glm::ivec3 n = cell + kNeighbourSteps[i];
         const BlockId b = world.getBlock(n.x, n.y, n.z);
         const bool joins = isWire(b) || (itemWire ? JadeMachines::acceptsItemTransferWire(world, n) : storesElen(b));
         if (joins)
@@ -130,7 +130,7 @@ void PowerGrid::refreshConnections(World& world, const glm::ivec3& cell)
             world.setBlockState(c.x, c.y, c.z, connectionMask(world, c));
     };
     refresh(cell);
-    for (const glm::ivec3& d : kGridNeighbours)
+    for (const glm::ivec3& d : kNeighbourSteps)
         refresh(cell + d);
 }
 
@@ -143,7 +143,7 @@ std::vector<glm::ivec3> PowerGrid::reachableConsumers(const World& world, const 
         visited.insert(positionKey(start));
         stack.push_back(start);
     }
-    for (const glm::ivec3& d : kGridNeighbours) {
+    for (const glm::ivec3& d : kNeighbourSteps) {
         const glm::ivec3 n = start + d;
         if (isWire(world.getBlock(n.x, n.y, n.z)) && visited.insert(positionKey(n)).second)
             stack.push_back(n);
@@ -153,7 +153,7 @@ std::vector<glm::ivec3> PowerGrid::reachableConsumers(const World& world, const 
         const glm::ivec3 cell = stack.back();
         stack.pop_back();
         ++expanded;
-        for (const glm::ivec3& d : kGridNeighbours) {
+        for (const glm::ivec3& d : kNeighbourSteps) {
             const glm::ivec3 n = cell + d;
             const BlockId b = world.getBlock(n.x, n.y, n.z);
             if (isWire(b)) {

@@ -1,5 +1,6 @@
 #include "world/machines/TechScan.h"
 
+#include "block/FaceSteps.h"
 #include "block/ItemRegistry.h"
 #include "world/ContainerStore.h"
 #include "world/World.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int kScanReach = 48;
 constexpr int kScanWalkLimit = 1024;
 constexpr size_t kScanNodeLimit = 1024;
-constexpr glm::ivec3 kScanSides[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 
 bool scanLess(const glm::ivec3& a, const glm::ivec3& b) { return std::tie(a.y, a.x, a.z) < std::tie(b.y, b.x, b.z); }
 
@@ -57,7 +57,7 @@ WireRun walkRun(const World& world, const glm::ivec3& start, std::unordered_set<
         const glm::ivec3 cell = stack.back();
         stack.pop_back();
         ++expanded;
-        for (const glm::ivec3& d : kScanSides) {
+        for (const glm::ivec3& d : kNeighbourSteps) {
             const glm::ivec3 n = cell + d;
             const BlockId b = world.getBlock(n.x, n.y, n.z);
             if (PowerGrid::isWire(b)) {
@@ -136,10 +136,10 @@ TechScan::ScanResult TechScan::scan(const World& world, const ContainerStore& co
             runs.push_back(std::move(run));
     };
     for (const ScannedMachine& s : sources)
-        for (const glm::ivec3& d : kScanSides)
+        for (const glm::ivec3& d : kNeighbourSteps)
             walkFrom(s.pos + d);
     for (const ScannedMachine& m : machines)
-        for (const glm::ivec3& d : kScanSides)
+        for (const glm::ivec3& d : kNeighbourSteps)
             walkFrom(m.pos + d);
     if (focus.x != INT32_MIN)
         walkFrom(focus);
@@ -229,7 +229,7 @@ std::vector<glm::ivec3> TechScan::reservoirBlob(const World& world, const glm::i
     while (!stack.empty() && static_cast<int>(out.size()) < limit) {
         const glm::ivec3 cell = stack.back();
         stack.pop_back();
-        for (const glm::ivec3& d : kScanSides) {
+        for (const glm::ivec3& d : kNeighbourSteps) {
             const glm::ivec3 n = cell + d;
             if (world.getBlock(n.x, n.y, n.z) != BlockId::OilBlock || !seen.insert(positionKey(n)).second)
                 continue;

@@ -1,5 +1,6 @@
 #include "world/machines/VoroRadeveve.h"
 
+#include "util/Numeric.h"
 #include "world/ContainerStore.h"
 #include "world/machines/PowerGrid.h"
 #include "world/World.h"
@@ -32,12 +33,7 @@ bool freeCell(const World& w, int x, int y, int z) { return !w.isSolid(x, y, z) 
 
 uint32_t VoroRadeveve::mix(uint32_t x)
 {
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    x ^= x >> 16;
-    return x;
+    return lowbias32(x);
 }
 
 ItemId VoroRadeveve::stoneForElement(int e) { return plainElement(e) ? static_cast<ItemId>(items::FireGeode + e) : ITEM_NONE; }

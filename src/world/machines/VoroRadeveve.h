@@ -69,7 +69,7 @@ public:
     // The 57 characters of instance ids: no I, O or l, no 0 or 1.
     static constexpr std::string_view alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
 
-    // ---- the element table ----
+    // The element table
     // The element a processed stone opens (the rainbow stone 10), the elen a
     // gate pays for it, and the element a key opens; -1 and 0 for other items.
     static int elementForStone(uint16_t item)
@@ -128,7 +128,7 @@ public:
         return true;
     }
 
-    // ---- the registry ----
+    // The registry
     // Run folders go under this one (the world's folder + "/fluid-dungeons").
     void setFolder(const std::string& folder) { baseDirectory = folder; }
     const std::string& folder() const { return baseDirectory; }
@@ -159,7 +159,7 @@ public:
     // Closes a run at once unless a player is inside.
     bool retireIfUnoccupied(Dimension& dimension, uint32_t id, const std::vector<glm::vec3>& players);
 
-    // ---- population, kills and chests ----
+    // Population, kills and chests
     void maintainPopulation(Dimension& dimension, const std::vector<glm::vec3>& players);
     void spawnWave(Dimension& dimension, Run& run, int count, const std::vector<glm::vec3>& players);
     // Counts a kill made in a run's dimension; false when the dimension has no run.

@@ -1045,7 +1045,7 @@ TEST(WorldDynamicsRules, BulletHolesAgeAndFadeOut)
 } // namespace
 } // namespace tevak2
 
-// ---- Pairs the physics may walk through, the guide's block list, guests' scripted uses ----
+// Pairs the physics may walk through, the guide's block list, guests' scripted uses
 
 #include "server/DimensionTable.h"
 

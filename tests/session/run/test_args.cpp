@@ -91,13 +91,6 @@ TEST(Args, OptionRules)
     }
 }
 
-TEST(Args, DecodeUriComponent)
-{
-    EXPECT_EQ(decodeUriComponent("a%2Fb%2fc+d%"), "a/b/c d%");
-    EXPECT_EQ(decodeUriComponent("%4"), "%4");
-    EXPECT_EQ(decodeUriComponent("%G1%41"), "%G1A");
-}
-
 // The capture and QA switches: values, clamps, the members one switch sets for
 // another, and the switches that name a dimension as they are read.
 TEST(Args, CaptureAndCheckSwitches)

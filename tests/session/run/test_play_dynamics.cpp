@@ -4,8 +4,7 @@
 // a wooden floor spreads and burns out.
 
 #include "support/GlTestSupport.h"
-#include "support/TempHome.h"
-#include "support/PlayWindow.h"
+#include "support/PastMenusRun.h"
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
@@ -236,42 +235,25 @@ TEST(PlayDynamics, WaterSettlesChargeBlowsCraterFireBurnsOut)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-    testsupport::TempHome home("tevak2_play_dynamics");
-    Args args;
-    testsupport::usePlayWindow(args);
-    args.vsync = false;
-    args.rd = 3;
-    double clock = 10.0;
-    int pass = 0;
+    testsupport::PastMenusRun run("tevak2_play_dynamics", 3);
     DynRun r;
-    LoopDriver driver;
-    driver.clock = [&clock] { return clock; };
-    driver.afterEvents = [&](Session& s) {
-        Input& in = s.input;
-        if (pass == 0) {
-            in.device = nullptr;
-            s.frame.noticeFlag = false;
-            s.frame.gameState = GameState::Loading;
-            s.settings.gameModeHints = false;
-        }
-        in.scripted.keys.fill(0);
-        in.scripted.mouse.fill(0);
+    run.driver.afterEvents = [&](Session& s) {
+        run.beginPass(s);
         if (s.frame.gameState == GameState::Loading || r.playStart < 0)
             return;
-        r.frame = pass - r.playStart;
+        r.frame = run.pass - r.playStart;
         dynInput(s, r, r.frame);
     };
-    driver.afterFrame = [&](Session& s) {
-        ++pass;
-        clock += r.playStart >= 0 ? dynPassLength(r.frame) : 1.0 / 60.0;
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass(r.playStart >= 0 ? dynPassLength(r.frame) : 1.0 / 60.0);
         if (s.frame.gameState == GameState::Playing && r.playStart < 0)
-            r.playStart = pass;
+            r.playStart = run.pass;
         if (r.playStart >= 0)
             dynCheck(s, r, r.frame);
-        if (r.frame >= kDynEnd || pass > 4000)
+        if (r.frame >= kDynEnd || run.pass > 4000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(run.run(), 0);
     ASSERT_GE(r.playStart, 0) << "the world never finished loading";
 
     EXPECT_TRUE(r.poured) << "the bucket pours water at the top of the slope";

@@ -10,8 +10,9 @@
 
 #include "support/GlTestSupport.h"
 #include "support/Items.h"
-#include "support/TempHome.h"
+#include "support/PastMenusRun.h"
 #include "support/PlayWindow.h"
+#include "support/TempHome.h"
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
 #include "block/BlockRegistry.h"
@@ -1457,32 +1458,18 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-    testsupport::TempHome home("tevak2_play_furnace");
-    Args args;
-    testsupport::usePlayWindow(args);
-    args.vsync = false;
-    args.rd = 2;
-    double clock = 10.0;
-    int pass = 0;
+    testsupport::PastMenusRun run("tevak2_play_furnace", 2);
     FurnaceScript sc;
     const ItemId ore = itemOfBlock(BlockId::IronOre);
     const ItemId planks = itemOfBlock(BlockId::Planks);
-    LoopDriver driver;
-    driver.clock = [&clock] { return clock; };
-    driver.afterEvents = [&](Session& s) {
+    run.driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
-        if (pass == 0) {
-            in.device = nullptr;
-            s.frame.noticeFlag = false;
-            s.frame.gameState = GameState::Loading;
-            s.settings.gameModeHints = false;
+        run.beginPass(s);
+        if (run.pass == 0)
             s.settings.renderScale = 0.5f; // the screen is what this play looks at
-        }
-        in.scripted.keys.fill(0);
-        in.scripted.mouse.fill(0);
         if (s.frame.gameState != GameState::Playing || sc.playStart < 0)
             return;
-        const int f = pass - sc.playStart;
+        const int f = run.pass - sc.playStart;
         sc.frame = f;
         Player& p = s.world.player;
         Dimension* d = currentDimension(s.world);
@@ -1549,11 +1536,10 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
         if (v == 12)
             in.scripted.mouse[1] = 1; // sneak-use on a block: the block and tool catalogue
     };
-    driver.afterFrame = [&](Session& s) {
-        ++pass;
-        clock += 1.0 / 30.0;
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass(1.0 / 30.0);
         if (s.frame.gameState == GameState::Playing && sc.playStart < 0)
-            sc.playStart = pass;
+            sc.playStart = run.pass;
         const int f = sc.frame;
         Dimension* d = currentDimension(s.world);
         const ContainerStore::Slots* slots = d ? d->containers.get(sc.cell) : nullptr;
@@ -1595,10 +1581,10 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
         }
         if (v == 14)
             sc.tiersClosed = !viewer.isOpen();
-        if ((sc.doneAt >= 0 && f >= sc.doneAt + 15) || f > 420 || pass > 3000)
+        if ((sc.doneAt >= 0 && f >= sc.doneAt + 15) || f > 420 || run.pass > 3000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(run.run(), 0);
     ASSERT_GE(sc.playStart, 0) << "the world never finished loading";
     EXPECT_TRUE(sc.opened) << "the use button opens the furnace's own slots";
     EXPECT_TRUE(sc.loaded) << "shift-clicks move the ore and the planks into the furnace";

@@ -3,8 +3,7 @@
 // chests and kills, and the exit gate under the arrival leads back to Jade.
 
 #include "support/GlTestSupport.h"
-#include "support/PlayWindow.h"
-#include "support/TempHome.h"
+#include "support/PastMenusRun.h"
 
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
@@ -64,62 +63,48 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-    testsupport::TempHome home("tevak2_play_dungeon");
-    Args args;
-    testsupport::usePlayWindow(args);
-    args.vsync = false;
-    args.rd = 2;
-    double clock = 10.0;
-    int pass = 0, playStart = -1, inJade = -1, inRun = -1, savedAt = -1, backInJade = -1, useAt = -1;
+    testsupport::PastMenusRun run("tevak2_play_dungeon", 2);
+    int playStart = -1, inJade = -1, inRun = -1, savedAt = -1, backInJade = -1, useAt = -1;
     glm::ivec3 gate{0};
     uint32_t netKill = 0;
     bool savedInside = false, savedAfter = false;
     LevelData inside, after;
     std::string saveProblem;
-    LoopDriver driver;
-    driver.clock = [&clock] { return clock; };
-    driver.afterEvents = [&](Session& s) {
+    run.driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
-        if (pass == 0) {
-            in.device = nullptr;
-            s.frame.noticeFlag = false;
-            s.frame.gameState = GameState::Loading;
-            s.settings.gameModeHints = false;
-        }
-        in.scripted.mouse.fill(0);
+        run.beginPass(s);
         if (playStart < 0)
             return;
-        if (pass == playStart + 1)
+        if (run.pass == playStart + 1)
             s.world.worldLoaded = true; // begun past the menus: the fresh world counts as loaded, so it saves
-        if (pass == playStart + 5)
+        if (run.pass == playStart + 5)
             travelToDimension(s, DimId::Jade, {8.5f, 120.0f, 8.5f}, false, 0, false);
-        if (inJade > 0 && useAt < 0 && pass >= inJade + 20 && s.world.player.onGround) {
+        if (inJade > 0 && useAt < 0 && run.pass >= inJade + 20 && s.world.player.onGround) {
             s.frame.hudPanels.trailCardShown = true; // read already, so it hides nothing
             s.frame.hudPanels.trailCardStart = -1.0;
             gate = stageDungeonGate(s);
-            useAt = pass + 2;
+            useAt = run.pass + 2;
         }
-        if (inRun > 0 && pass == inRun + 10) {
+        if (inRun > 0 && run.pass == inRun + 10) {
             // Stand on the exit gate of the maze and look down at it.
             s.world.player.camera.pitch = -89.0f;
             s.world.player.syncCamera();
         }
-        if (savedAt > 0 && pass == savedAt + 10)
-            useAt = pass;
-        if (pass == useAt)
+        if (savedAt > 0 && run.pass == savedAt + 10)
+            useAt = run.pass;
+        if (run.pass == useAt)
             in.scripted.mouse[1] = 1;
     };
-    driver.afterFrame = [&](Session& s) {
-        ++pass;
-        clock += 1.0 / 60.0;
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass();
         const bool playing = s.frame.gameState == GameState::Playing;
         if (playing && playStart < 0)
-            playStart = pass;
+            playStart = run.pass;
         if (playing && inJade < 0 && s.world.activeDim == DimId::Jade)
-            inJade = pass;
+            inJade = run.pass;
         if (playing && inRun < 0 && s.world.activeDim == DimId::Dungeon)
-            inRun = pass;
-        if (inRun > 0 && pass == inRun + 5) {
+            inRun = run.pass;
+        if (inRun > 0 && run.pass == inRun + 5) {
             Dimension& maze = *currentDimension(s.world);
             Entity& brute = maze.entities->spawn(EntityType::DungeonSkitter, s.world.player.pos + glm::vec3(2, 0, 0));
             netKill = brute.netId;
@@ -127,23 +112,23 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
         }
         // Saved once the maze has filled a chest (a pass each second over the
         // chunks that have loaded), or at the latest 6 s in.
-        if (inRun > 0 && savedAt < 0 && pass >= inRun + 90 &&
-            (mazeHasChest(*currentDimension(s.world)) || pass >= inRun + 360)) {
-            savedAt = pass;
+        if (inRun > 0 && savedAt < 0 && run.pass >= inRun + 90 &&
+            (mazeHasChest(*currentDimension(s.world)) || run.pass >= inRun + 360)) {
+            savedAt = run.pass;
             dungeonRunShot(s, "play_dungeon_run.png");
             savedInside = saveRunningWorld(s) && loadLevel(s.world.worldFolder + "/level.dat", inside);
             saveProblem = s.world.worldState.saveProblem + " loaded " + std::to_string(s.world.worldLoaded) + " " + s.world.worldFolder;
         }
         if (inRun > 0 && backInJade < 0 && playing && s.world.activeDim == DimId::Jade)
-            backInJade = pass;
-        if (backInJade > 0 && pass == backInJade + 10) {
+            backInJade = run.pass;
+        if (backInJade > 0 && run.pass == backInJade + 10) {
             dungeonRunShot(s, "play_dungeon_back.png");
             savedAfter = saveRunningWorld(s) && loadLevel(s.world.worldFolder + "/level.dat", after);
         }
-        if ((backInJade > 0 && pass > backInJade + 11) || pass > 2400)
+        if ((backInJade > 0 && run.pass > backInJade + 11) || run.pass > 2400)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(run.run(), 0);
     ASSERT_GE(playStart, 0) << "the world never finished loading";
     ASSERT_GT(inJade, 0) << "the player reaches Jade";
     ASSERT_GT(inRun, 0) << "using the charged gate takes the player into its run";

@@ -4,8 +4,7 @@
 // under the Ohio biome found by its generator and walked through.
 
 #include "support/GlTestSupport.h"
-#include "support/TempHome.h"
-#include "support/PlayWindow.h"
+#include "support/PastMenusRun.h"
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
@@ -97,43 +96,28 @@ std::string newestLineStarting(const Session& s, const std::string& head)
 
 // One scripted run: the step gets the frame counted from the first frame of
 // play and says when it is done; the loop stops maxPasses passes into play.
-void runScript(const char* home, Args& args, int maxPasses, const std::function<bool(Session&, int)>& step,
+void runScript(const char* home, int renderDistance, int maxPasses, const std::function<bool(Session&, int)>& step,
                int& playStart)
 {
-    testsupport::TempHome temp(home);
-    testsupport::usePlayWindow(args);
-    args.vsync = false;
-    double clock = 10.0;
-    int pass = 0;
+    testsupport::PastMenusRun run(home, renderDistance);
     bool done = false;
-    LoopDriver driver;
-    driver.clock = [&clock] { return clock; };
-    driver.afterEvents = [&](Session& s) {
-        Input& in = s.input;
-        if (pass == 0) {
-            in.device = nullptr;
-            s.frame.noticeFlag = false;
-            s.frame.gameState = GameState::Loading;
-            s.settings.gameModeHints = false;
-        }
-        in.scripted.keys.fill(0);
-        in.scripted.mouse.fill(0);
+    run.driver.afterEvents = [&](Session& s) {
+        run.beginPass(s);
         if (playStart >= 0 && !done)
-            done = step(s, pass - playStart);
+            done = step(s, run.pass - playStart);
     };
-    driver.afterFrame = [&](Session& s) {
-        ++pass;
-        clock += 1.0 / 60.0;
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass();
         if (s.frame.gameState == GameState::Playing && playStart < 0)
-            playStart = pass;
+            playStart = run.pass;
         // Loading has its own allowance; the script's passes count from the first frame of play.
-        if (done || (playStart < 0 && pass > 3000) || (playStart >= 0 && pass - playStart > maxPasses))
+        if (done || (playStart < 0 && run.pass > 3000) || (playStart >= 0 && run.pass - playStart > maxPasses))
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(run.run(), 0);
 }
 
-// ---- A night and a morning ----
+// A night and a morning
 
 struct NightRun {
     glm::vec3 spawn{0.0f};
@@ -212,11 +196,9 @@ TEST(PlayScriptFirstHour, NightAndMorningInSurvivalNearSpawn)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-    Args args;
-    args.rd = 3;
     int playStart = -1;
     NightRun r;
-    runScript("tevak2_play_first_night", args, 6000, [&](Session& s, int f) { return nightStep(s, r, f); },
+    runScript("tevak2_play_first_night", 3, 6000, [&](Session& s, int f) { return nightStep(s, r, f); },
               playStart);
     ASSERT_GE(playStart, 0) << "the world never finished loading";
     ASSERT_TRUE(r.grounded) << "the spawn's ground streams in";
@@ -230,7 +212,7 @@ TEST(PlayScriptFirstHour, NightAndMorningInSurvivalNearSpawn)
 
 namespace {
 
-// ---- A door ----
+// A door
 
 struct DoorRun {
     glm::ivec3 lower{0};
@@ -342,11 +324,9 @@ TEST(PlayScriptFirstHour, DoorPlacedOpenedAndClosed)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-    Args args;
-    args.rd = 2;
     int playStart = -1;
     DoorRun r;
-    runScript("tevak2_play_first_door", args, 1200, [&](Session& s, int f) { return doorStep(s, r, f); }, playStart);
+    runScript("tevak2_play_first_door", 2, 1200, [&](Session& s, int f) { return doorStep(s, r, f); }, playStart);
     ASSERT_GE(playStart, 0) << "the world never finished loading";
     EXPECT_TRUE(r.placed) << "a right click on the floor places the door";
     EXPECT_TRUE(r.halvesPaired) << "as a lower and an upper half";
@@ -358,7 +338,7 @@ TEST(PlayScriptFirstHour, DoorPlacedOpenedAndClosed)
 
 namespace {
 
-// ---- The school game by its road ----
+// The school game by its road
 
 struct SchoolRun {
     glm::ivec3 bucket{0}, altar{0};
@@ -469,11 +449,9 @@ TEST(PlayScriptFirstHour, SchoolGameReachedByTheRoadAndTheAltar)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-    Args args;
-    args.rd = 3;
     int playStart = -1;
     SchoolRun r;
-    runScript("tevak2_play_first_school", args, 2400, [&](Session& s, int f) { return schoolStep(s, r, f); },
+    runScript("tevak2_play_first_school", 3, 2400, [&](Session& s, int f) { return schoolStep(s, r, f); },
               playStart);
     ASSERT_GE(playStart, 0) << "the world never finished loading";
     EXPECT_TRUE(r.ballSet) << "the yoga ball settles into the bucket";
@@ -484,7 +462,7 @@ TEST(PlayScriptFirstHour, SchoolGameReachedByTheRoadAndTheAltar)
 
 namespace {
 
-// ---- A natural gate ----
+// A natural gate
 
 struct GateRun {
     glm::ivec3 gate{0};
@@ -552,11 +530,9 @@ TEST(PlayScriptFirstHour, OhioGateFoundAndCrossedOnFoot)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-    Args args;
-    args.rd = 2;
     int playStart = -1;
     GateRun r;
-    runScript("tevak2_play_first_gate", args, 4200, [&](Session& s, int f) { return gateStep(s, r, f); }, playStart);
+    runScript("tevak2_play_first_gate", 2, 4200, [&](Session& s, int f) { return gateStep(s, r, f); }, playStart);
     ASSERT_GE(playStart, 0) << "the world never finished loading";
     ASSERT_TRUE(r.found) << "an Ohio gate within 60 region cells of the origin";
     EXPECT_TRUE(r.portalThere) << "the generated cave holds the opening at " << r.gate.x << "," << r.gate.y << ","

@@ -6,8 +6,7 @@
 // the dislocator's shot throws its fan of blood globs.
 
 #include "support/GlTestSupport.h"
-#include "support/PlayWindow.h"
-#include "support/TempHome.h"
+#include "support/PastMenusRun.h"
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
@@ -102,29 +101,14 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-    testsupport::TempHome home("tevak2_play_guns");
-    Args args;
-    testsupport::usePlayWindow(args);
-    args.vsync = false;
-    args.rd = 2;
-    double clock = 10.0;
-    int pass = 0;
+    testsupport::PastMenusRun run("tevak2_play_guns", 2);
     GunRun r;
-    LoopDriver driver;
-    driver.clock = [&clock] { return clock; };
-    driver.afterEvents = [&](Session& s) {
+    run.driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
-        if (pass == 0) {
-            in.device = nullptr;
-            s.frame.noticeFlag = false;
-            s.frame.gameState = GameState::Loading;
-            s.settings.gameModeHints = false;
-        }
-        in.scripted.keys.fill(0);
-        in.scripted.mouse.fill(0);
+        run.beginPass(s);
         if (s.frame.gameState != GameState::Playing || r.playStart < 0)
             return;
-        const int f = pass - r.playStart;
+        const int f = run.pass - r.playStart;
         r.frame = f;
         Player& p = s.world.player;
         if (f == 1) {
@@ -179,11 +163,10 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
         if (f == 104)
             s.frame.hideViewmodel = true;
     };
-    driver.afterFrame = [&](Session& s) {
-        ++pass;
-        clock += 1.0 / 60.0;
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass();
         if (s.frame.gameState == GameState::Playing && r.playStart < 0)
-            r.playStart = pass;
+            r.playStart = run.pass;
         const int f = r.frame;
         if (f == 6) {
             gunRunShot(s, "play_shotgun_fire.png");
@@ -227,10 +210,10 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
                 gunRunShot(s, "play_jorv_held.png");
             }
         }
-        if (f >= 107 || pass > 4000 || (r.playStart >= 0 && pass > r.playStart + 300))
+        if (f >= 107 || run.pass > 4000 || (r.playStart >= 0 && run.pass > r.playStart + 300))
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(run.run(), 0);
     ASSERT_GE(r.playStart, 0) << "the world never finished loading";
     EXPECT_EQ(r.shellsAfterShot, kShotgunCapacity - 1) << "a left click fires one shell";
     EXPECT_TRUE(r.cowHit) << "pellets at the cow hurt it (" << r.cowBefore << " -> " << r.cowAfter << ")";

@@ -5,8 +5,7 @@
 // row, and F1 opening the mode guide while the frame-rate overlay has its own key.
 
 #include "support/GlTestSupport.h"
-#include "support/TempHome.h"
-#include "support/PlayWindow.h"
+#include "support/PastMenusRun.h"
 #include "render/Screenshots.h"
 #include "server/Args.h"
 #include "session/GameState.h"
@@ -206,58 +205,43 @@ TEST(PlayScriptFirstHour, PauseRowsFieldsSettingsAndTheGuideKey)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-    testsupport::TempHome home("tevak2_play_first_hour");
-    Args args;
-    testsupport::usePlayWindow(args);
-    args.vsync = false;
-    args.rd = 3;
-    double clock = 10.0;
-    int pass = 0;
+    testsupport::PastMenusRun run("tevak2_play_first_hour", 3);
     HourRun r;
-    LoopDriver driver;
-    driver.clock = [&clock] { return clock; };
-    driver.afterEvents = [&](Session& s) {
+    run.driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
-        if (pass == 0) {
-            in.device = nullptr;
-            s.frame.noticeFlag = false;
-            s.frame.gameState = GameState::Loading;
-            s.settings.gameModeHints = false;
+        run.beginPass(s);
+        if (run.pass == 0)
             r.walkKey = s.settings.key(Bind::MoveForward);
-        }
-        in.scripted.keys.fill(0);
-        in.scripted.mouse.fill(0);
         if (r.worldStart < 0)
             return;
-        const int t = pass - r.worldStart;
+        const int t = run.pass - r.worldStart;
         if (r.world == 1)
             hourFirstWorld(s, r, t);
         else
             hourSecondWorld(s, r, t);
         hourApplyKeys(in, r.keys, t);
     };
-    driver.afterFrame = [&](Session& s) {
-        ++pass;
-        clock += 1.0 / 60.0;
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass();
         const bool playing = s.frame.gameState == GameState::Playing;
         if (r.world == 0 && playing) {
             r.world = 1;
-            r.worldStart = pass;
-        } else if (r.world == 1 && pass - r.worldStart > kCreateEnter && playing) {
+            r.worldStart = run.pass;
+        } else if (r.world == 1 && run.pass - r.worldStart > kCreateEnter && playing) {
             r.world = 2;
-            r.worldStart = pass;
+            r.worldStart = run.pass;
             r.keys.clear();
         } else if (r.worldStart >= 0) {
-            const int t = pass - r.worldStart;
+            const int t = run.pass - r.worldStart;
             if (r.world == 1)
                 hourCheckFirst(s, r, t);
             else
                 hourCheckSecond(s, r, t);
         }
-        if ((r.world == 2 && pass - r.worldStart >= kEnd) || pass > 5000)
+        if ((r.world == 2 && run.pass - r.worldStart >= kEnd) || run.pass > 5000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(run.run(), 0);
     ASSERT_GE(r.world, 1) << "the first world never finished loading";
 
     EXPECT_TRUE(r.firstPaused) << "Escape while walking pauses";

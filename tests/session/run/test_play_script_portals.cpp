@@ -4,8 +4,7 @@
 // return warp, and the warp walked into back to the overworld.
 
 #include "support/GlTestSupport.h"
-#include "support/TempHome.h"
-#include "support/PlayWindow.h"
+#include "support/PastMenusRun.h"
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -224,39 +223,22 @@ TEST(PlayScriptPortals, LightAFrameCrossToTheInfernoAndBack)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-    testsupport::TempHome home("tevak2_play_portals");
-    Args args;
-    testsupport::usePlayWindow(args);
-    args.vsync = false;
-    args.rd = 3;
-    double clock = 10.0;
-    int pass = 0;
+    testsupport::PastMenusRun run("tevak2_play_portals", 3);
     PortalRun r;
-    LoopDriver driver;
-    driver.clock = [&clock] { return clock; };
-    driver.afterEvents = [&](Session& s) {
-        Input& in = s.input;
-        if (pass == 0) {
-            in.device = nullptr;
-            s.frame.noticeFlag = false;
-            s.frame.gameState = GameState::Loading;
-            s.settings.gameModeHints = false;
-        }
-        in.scripted.keys.fill(0);
-        in.scripted.mouse.fill(0);
+    run.driver.afterEvents = [&](Session& s) {
+        run.beginPass(s);
         if (r.playStart < 0)
             return;
-        portalStep(s, r, pass - r.playStart);
+        portalStep(s, r, run.pass - r.playStart);
     };
-    driver.afterFrame = [&](Session& s) {
-        ++pass;
-        clock += 1.0 / 60.0;
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass();
         if (s.frame.gameState == GameState::Playing && r.playStart < 0)
-            r.playStart = pass;
-        if (r.phase == PortalPhase::Done || pass > 3000)
+            r.playStart = run.pass;
+        if (r.phase == PortalPhase::Done || run.pass > 3000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(run.run(), 0);
     ASSERT_GE(r.playStart, 0) << "the world never finished loading";
 
     EXPECT_TRUE(r.lit) << "flint and steel on the frame's bottom row lights its opening";

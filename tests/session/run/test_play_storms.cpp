@@ -3,8 +3,7 @@
 // its pond tears out turf, throws it and lifts the pond's water into the air.
 
 #include "support/GlTestSupport.h"
-#include "support/TempHome.h"
-#include "support/PlayWindow.h"
+#include "support/PastMenusRun.h"
 #include "block/BlockId.h"
 #include "dimension/Dimension.h"
 #include "game/storms/TornadoSystem.h"
@@ -184,42 +183,25 @@ TEST(PlayStorms, SaplingsGrowThenATornadoTearsTurfAndLiftsWater)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-    testsupport::TempHome home("tevak2_play_storms");
-    Args args;
-    testsupport::usePlayWindow(args);
-    args.vsync = false;
-    args.rd = 2;
-    double clock = 10.0;
-    int pass = 0;
+    testsupport::PastMenusRun run("tevak2_play_storms", 2);
     StormRun r;
-    LoopDriver driver;
-    driver.clock = [&clock] { return clock; };
-    driver.afterEvents = [&](Session& s) {
-        Input& in = s.input;
-        if (pass == 0) {
-            in.device = nullptr;
-            s.frame.noticeFlag = false;
-            s.frame.gameState = GameState::Loading;
-            s.settings.gameModeHints = false;
-        }
-        in.scripted.keys.fill(0);
-        in.scripted.mouse.fill(0);
+    run.driver.afterEvents = [&](Session& s) {
+        run.beginPass(s);
         if (s.frame.gameState == GameState::Loading || r.playStart < 0)
             return;
-        r.frame = pass - r.playStart;
+        r.frame = run.pass - r.playStart;
         stormInput(s, r, r.frame);
     };
-    driver.afterFrame = [&](Session& s) {
-        ++pass;
-        clock += r.playStart >= 0 ? 0.1 : 1.0 / 60.0;
+    run.driver.afterFrame = [&](Session& s) {
+        run.endPass(r.playStart >= 0 ? 0.1 : 1.0 / 60.0);
         if (s.frame.gameState == GameState::Playing && r.playStart < 0)
-            r.playStart = pass;
+            r.playStart = run.pass;
         if (r.playStart >= 0)
             stormCheck(s, r, r.frame);
-        if (r.frame >= kStormEnd || pass > 4000)
+        if (r.frame >= kStormEnd || run.pass > 4000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(run.run(), 0);
     ASSERT_GE(r.playStart, 0) << "the world never finished loading";
 
     EXPECT_EQ(r.saplingsGrown, 4) << "every sapling on tilled ground has grown a stage";

@@ -64,7 +64,7 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
     const std::string shot = paths::exeDir() + "/play_ci_world.png";
     fs::remove(shot);
 
-    // ---- First run: create "ci", walk, dig, build, save, quit ----
+    // First run: create "ci", walk, dig, build, save, quit
     SavedPlay saved;
     enum Phase { Menus, Form, Enter, Walk, Dig, Select, Place, Use, Shot, Pause, Quit, Close, Done };
     Phase phase = Menus;
@@ -290,7 +290,7 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
     EXPECT_GT(colours.size(), 200u);
     stbi_image_free(px);
 
-    // ---- Second run: the world list opens "ci" as it was left ----
+    // Second run: the world list opens "ci" as it was left
     tries = 0;
     bool checked = false;
     int listed = -1;

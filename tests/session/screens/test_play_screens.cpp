@@ -195,7 +195,7 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
     const fs::path record = home / "saved.txt";
     const fs::path saves = testsupport::dataFolderOf(home) / "saves";
 
-    // ---- The killed run ----
+    // The killed run
     std::fflush(nullptr);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -218,7 +218,7 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
     fs::create_symlink(home / "outside", saves / "kill/linked_folder");
     fs::create_symlink(home / "outside/precious.txt", saves / "kill/linked_file");
 
-    // ---- The second run: open "kill" from the list, then the screens ----
+    // The second run: open "kill" from the list, then the screens
     enum Phase { List, Check, Screens, Instrument, Die, Respawn, Pause, Quit, ToList, Delete, Confirm, Done };
     Phase phase = List;
     int tries = 0, phaseFrame = 0;
