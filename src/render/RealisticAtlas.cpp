@@ -1,7 +1,7 @@
 #include "render/AtlasBuilder.h"
 
-#include "render/Painter.h"
-#include "render/RealisticTextures.h"
+#include "painter/Painter.h"
+#include "painter/RealisticTextures.h"
 #include "util/Log.h"
 
 #include "world/PngFile.h"
