@@ -92,4 +92,9 @@ bool paintSoftbodyGadgetTile(Painter& p, int tile); // tetrominoes, soft ball, t
 bool paintArkMachineFaceTile(Painter& p, int tile); // ark frame, passage, sockets, console, ice cream machines
 bool paintFloraTile(Painter& p, int tile);         // 1024..1068: templates, ground and masonry
 
+using TilePainterFn = bool (*)(Painter&, int);
+// The painter of the family whose row of the family table names the tile. It returns
+// false when it left the tile unpainted; then the tile gets the missing picture.
+TilePainterFn tileFamilyPainter(int tile);
+
 } // namespace tevak2

@@ -2,7 +2,10 @@
 // the hashes, the clamping and the order of writes, and the hash of the whole atlas.
 
 #include "block/Tile.h"
+#include "painter/IconPainters.h"
 #include "painter/Painter.h"
+#include "painter/ThemedPainters.h"
+#include "painter/TileRecipes.h"
 #include "painter/TilePainter.h"
 #include "painter/ToolSprites.h"
 
@@ -317,6 +320,36 @@ TEST(TileRecipes, DispatchOfTheFamilies)
     // Templates of shared shape: same opaque pixels.
     for (const auto& pair : {std::array<int, 2>{1025, 1026}, {1025, 1028}, {1029, 1030}, {178, 208}})
         EXPECT_EQ(opaqueInTile(atlas, pair[0]), opaqueInTile(atlas, pair[1])) << pair[0] << " vs " << pair[1];
+}
+
+// Tiles whose painter is not the family their number range suggests: each paints
+// exactly what the named painter paints on a fresh layer.
+TEST(TileRecipes, HandOffsOfTheFamilyTable)
+{
+    struct HandOff {
+        Tile tile;
+        void (*paint)(Painter&);
+    };
+    const HandOff cases[] = {
+        {Tile::IconBoymoderSpawnEgg, [](Painter& p) { spawnEggIcon(p, 135); }},
+        {Tile::IconWinterSpawnEgg, [](Painter& p) { spawnEggIcon(p, 136); }},
+        {Tile::IconCowSpawnEgg, [](Painter& p) { spawnEggIcon(p, 0); }},
+        {Tile::IconOrielSpawnEgg, [](Painter& p) { spawnEggIcon(p, 121); }},
+        {Tile::FurnaceFront, [](Painter& p) { paintWorkshopTile(p, 31); }},
+        {Tile::IconVezavaSpawnEgg, [](Painter& p) { spawnEggIcon(p, 129); }},
+        {Tile::IconTeaserWand, [](Painter& p) { paintSoftbodyGadgetTile(p, 931); }},
+        {Tile::IconSoftbodyI, [](Painter& p) { paintSoftbodyGadgetTile(p, 977); }},
+        {Tile::Missing, [](Painter& p) { missingTexture(p); }},
+    };
+    for (const HandOff& c : cases) {
+        const int t = static_cast<int>(c.tile);
+        std::vector<uint8_t> painted(static_cast<size_t>(t + 1) * 1024, 0);
+        paintTile(painted, c.tile);
+        std::vector<uint8_t> expected(painted.size(), 0);
+        Painter p{expected, t};
+        c.paint(p);
+        EXPECT_EQ(painted, expected) << "tile " << t;
+    }
 }
 
 // The whole atlas, hashed (FNV-1a): any change of a recipe, a hash or the dispatch
