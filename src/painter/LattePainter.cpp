@@ -14,12 +14,12 @@ struct LatteColour {
     int r, g, b;
 };
 
-int latteSeedOf(int tile)
+int latteSeed(int tile)
 {
     return tile + 1500;
 }
 
-void latteFoamSwirl(Painter& p, int seed, LatteColour c)
+void foamSwirl(Painter& p, int seed, LatteColour c)
 {
     const float phase = static_cast<float>(seed % 7);
     for (int k = 0; k < 22; ++k) {
@@ -67,10 +67,10 @@ constexpr LatteFoamRecipe kLatteFoams[11] = {
 
 void paintLatteFoam(Painter& p, int tile)
 {
-    const int seed = latteSeedOf(tile);
+    const int seed = latteSeed(tile);
     const LatteFoamRecipe& f = kLatteFoams[tile - 876];
     fillShaded(p, f.base.r, f.base.g, f.base.b, seed, 0.16f, 5, 3);
-    latteFoamSwirl(p, seed, {f.base.r + 18, f.base.g + 18, f.base.b + 16});
+    foamSwirl(p, seed, {f.base.r + 18, f.base.g + 18, f.base.b + 16});
     latteSprinkles(p, seed, f.sprinkle, f.count);
 }
 
@@ -99,7 +99,7 @@ void paintLatteDampStains(Painter& p, int seed)
 
 bool paintLatteShadedTile(Painter& p, int tile)
 {
-    const int seed = latteSeedOf(tile);
+    const int seed = latteSeed(tile);
     switch (tile) {
     case 887:
         fillShaded(p, 104, 68, 44, seed, 0.3f, 5, 8);
@@ -171,7 +171,7 @@ void paintLatteMatchaLeaves(Painter& p, int seed)
 
 void paintLatteLiminalTile(Painter& p, int tile)
 {
-    const int seed = latteSeedOf(tile);
+    const int seed = latteSeed(tile);
     switch (tile) {
     case 891:
         paintLatteMatchaLeaves(p, seed);
@@ -280,7 +280,7 @@ void paintLatteChamberSign(Painter& p)
 
 void paintLatteChamberTile(Painter& p, int tile)
 {
-    const int seed = latteSeedOf(tile);
+    const int seed = latteSeed(tile);
     switch (tile) {
     case 899:
         paintLatteChamberPanel(p, seed);
@@ -456,7 +456,7 @@ void paintLatteSoap(Painter& p, int seed)
 
 void paintLatteItemTile(Painter& p, int tile)
 {
-    const int seed = latteSeedOf(tile);
+    const int seed = latteSeed(tile);
     switch (tile) {
     case 911:
         paintLatteDispersalGun(p);
@@ -501,7 +501,7 @@ void paintLatteTile(Painter& p, int tile)
         paintLatteChamberTile(p, tile);
     } else if (tile <= 910) {
         const LatteGelRecipe& gel = kLatteGels[tile - 906];
-        gelCoat(p, gel.colour.r, gel.colour.g, gel.colour.b, gel.alpha, latteSeedOf(tile));
+        gelCoat(p, gel.colour.r, gel.colour.g, gel.colour.b, gel.alpha, latteSeed(tile));
     } else {
         paintLatteItemTile(p, tile);
     }

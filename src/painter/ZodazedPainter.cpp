@@ -115,7 +115,7 @@ void paintZodazedFlow(Painter& p, const ZodazedFlowTile& f)
     }
 }
 
-void zodazedSchoolText(Painter& p, const char* text, int y0)
+void schoolText(Painter& p, const char* text, int y0)
 {
     const int n = static_cast<int>(std::strlen(text));
     if (n == 0)
@@ -298,9 +298,9 @@ void paintZodazedClock(Painter& p)
 void paintZodazedRoomSign(Painter& p, int room)
 {
     p.fillNoise(25, 52, 77, 1, 3336);
-    zodazedSchoolText(p, kSchoolRoomNames[room], 2);
+    schoolText(p, kSchoolRoomNames[room], 2);
     const char number[4] = {'1', '0', static_cast<char>('1' + room), '\0'};
-    zodazedSchoolText(p, number, 9);
+    schoolText(p, number, 9);
     fillRect(p, 0, 0, 15, 0, 104, 166, 185);
     fillRect(p, 0, 15, 15, 15, 104, 166, 185);
 }
