@@ -120,6 +120,12 @@ const ModelRow kWinterRows[] = {
     {{0.14f, 1.4f, 0.211f}, {0.07f, 0.03f, 0.01f}, {0.98f, 0.66f, 0.72f}, 0, kSame, 0, kRowDetail}, // 30
 };
 
+void winterModel(std::vector<Part>& parts)
+{
+    appendRows(parts, kWinterRows);
+    modelMouth(parts, {0.0f, 1.36f, 0.212f}, 0.08f, {0.16f, 0.07f, 0.07f});
+}
+
 } // namespace
 
 bool winterCharacterModel(std::vector<Part>& parts, EntityType type)
@@ -129,8 +135,7 @@ bool winterCharacterModel(std::vector<Part>& parts, EntityType type)
         return true;
     }
     if (type == EntityType::Winter) {
-        appendRows(parts, kWinterRows);
-        modelMouth(parts, {0.0f, 1.36f, 0.212f}, 0.08f, {0.16f, 0.07f, 0.07f});
+        winterModel(parts);
         return true;
     }
     return false;
