@@ -7,7 +7,7 @@
 #include "entity/Entity.h"
 #include "entity/MobData.h"
 #include "render/DynamicLights.h"
-#include "render/MobModel.h"
+#include "mobmodel/MobModel.h"
 #include "render/MobRenderer.h"
 #include "render/Texture.h"
 #include "render/rhi/ArenaTestDevice.h"

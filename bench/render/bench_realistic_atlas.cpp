@@ -4,7 +4,7 @@
 
 #include "block/BlockRegistry.h"
 #include "render/AtlasBuilder.h"
-#include "render/RealisticTextures.h"
+#include "painter/RealisticTextures.h"
 
 #include <benchmark/benchmark.h>
 

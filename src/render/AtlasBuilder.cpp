@@ -2,7 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "render/TilePainter.h"
+#include "painter/TilePainter.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 

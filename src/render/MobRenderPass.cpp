@@ -8,7 +8,7 @@
 #include "entity/MobData.h"
 #include "game/sidemodes/MushroomTrip.h"
 #include "render/DynamicLights.h"
-#include "render/MobModel.h"
+#include "mobmodel/MobModel.h"
 #include "render/rhi/Rhi.h"
 #include "world/World.h"
 

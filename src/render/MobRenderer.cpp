@@ -2,7 +2,7 @@
 
 #include "block/ItemRegistry.h"
 #include "entity/EntityKinds.h"
-#include "render/MobModel.h"
+#include "mobmodel/MobModel.h"
 #include "render/rhi/Rhi.h"
 #include "util/Paths.h"
 

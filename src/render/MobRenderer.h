@@ -7,7 +7,7 @@
 
 #include "game/sidemodes/Dislocator.h"
 #include "player/ViewBob.h"
-#include "render/MobModel.h"
+#include "mobmodel/MobModel.h"
 #include "render/Texture.h"
 
 #include <glm/mat4x4.hpp>

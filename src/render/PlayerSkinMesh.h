@@ -10,7 +10,7 @@
 namespace tevak2 {
 
 // One cuboid of the skin layout at (u, v) with w x h x d pixels.
-void addSkinCuboid(std::vector<EntityVertex>& out, float u, float v, float w, float h, float d);
+void addCuboid(std::vector<EntityVertex>& out, float u, float v, float w, float h, float d);
 // 432 vertices; slim arms are three pixels wide instead of four.
 std::vector<EntityVertex> buildSkinMesh(bool slim);
 

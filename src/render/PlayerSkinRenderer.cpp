@@ -48,7 +48,7 @@ rhi::BufferHandle skinBuffer(rhi::Device& d, const std::vector<EntityVertex>& v,
 
 } // namespace
 
-void addSkinCuboid(std::vector<EntityVertex>& out, float u, float v, float w, float h, float d)
+void addCuboid(std::vector<EntityVertex>& out, float u, float v, float w, float h, float d)
 {
     const float m = -0.5f, p = 0.5f;
     skinQuad(out, {{m, m, p}, {p, m, p}, {p, p, p}, {m, p, p}},
@@ -76,7 +76,7 @@ std::vector<EntityVertex> buildSkinMesh(bool slim)
                                 {0, 16, 4, 12, 4}, {16, 48, 4, 12, 4}, {32, 0, 8, 8, 8},   {16, 32, 8, 12, 4},
                                 {40, 32, a, 12, 4}, {48, 48, a, 12, 4}, {0, 32, 4, 12, 4}, {0, 48, 4, 12, 4}};
     for (const auto& p : parts)
-        addSkinCuboid(out, p[0], p[1], p[2], p[3], p[4]);
+        addCuboid(out, p[0], p[1], p[2], p[3], p[4]);
     return out;
 }
 
@@ -107,7 +107,7 @@ bool PlayerSkinRenderer::init(rhi::Device& d)
     std::vector<EntityVertex> prop;
     for (const PropBox& b : kPropBoxes) {
         const size_t first = prop.size();
-        addSkinCuboid(prop, 0, 0, 8, 8, 8);
+        addCuboid(prop, 0, 0, 8, 8, 8);
         for (size_t i = first; i < prop.size(); ++i) {
             prop[i].x = b.scale.x * prop[i].x + b.offset.x;
             prop[i].y = b.scale.y * prop[i].y + b.offset.y;

@@ -7,7 +7,7 @@
 #include "block/Tile.h"
 #include "render/AtlasBuilder.h"
 #include "render/Texture.h"
-#include "render/TilePainter.h"
+#include "painter/TilePainter.h"
 #include "render/rhi/Rhi.h"
 #include "render/rhi/gl/GlDevice.h"
 #include "platform/Window.h"

@@ -1,0 +1,46 @@
+#pragma once
+
+// The box appenders, face builders and body plans the model builders share.
+// Each appends to the list in a fixed order that the builders rely on.
+
+#include "mobmodel/MobModel.h"
+
+namespace tevak2::mobshape {
+
+void addBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t swing);
+// The reference lives until the next append.
+Part& modelBoxRef(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t swing);
+void modelEyes(std::vector<Part>& parts, glm::vec3 center, float spacing, float size, glm::vec3 color, bool whites);
+void modelMouth(std::vector<Part>& parts, glm::vec3 center, float width, glm::vec3 color);
+void modelEar(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, glm::vec3 inner,
+              float roll);
+void modelFoot(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t swing);
+
+// The body plans append a whole body (the counts are part of their contract).
+void modelQuadruped(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head, glm::vec3 patternColor,
+                    int32_t pattern, float width, float height, float length, float legHeight);
+void modelTexturedQuadruped(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head, glm::vec3 patternColor);
+void modelHumanoid(std::vector<Part>& parts, glm::vec3 torso, glm::vec3 head, glm::vec3 leg, glm::vec3 patternColor,
+                   int32_t pattern, float height);
+void modelMite(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head);
+void modelCubeCritter(std::vector<Part>& parts, glm::vec3 color, glm::vec3 patternColor, int32_t pattern,
+                      float edge);
+void modelRing(std::vector<Part>& parts, float y, float radius, float height, glm::vec3 color);
+void modelStripeBand(std::vector<Part>& parts, float y, float height, float width);
+void addPatternBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t number);
+void addTurretPart(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, bool round, bool eye,
+                   bool lying);
+
+// The shared builders of the model families.
+void farmAnimalModel(std::vector<Part>& parts, EntityType type);
+void chickenModel(std::vector<Part>& parts);
+bool humanoidCharacterModel(std::vector<Part>& parts, EntityType type);
+bool classicMonsterModel(std::vector<Part>& parts, EntityType type);
+// Type 4: the model of a fish species (0..17; others read as 0).
+void fishModel(std::vector<Part>& parts, uint8_t species);
+bool wildAndSkyModel(std::vector<Part>& parts, EntityType type);
+bool companionModel(std::vector<Part>& parts, EntityType type, uint8_t variant);
+bool oddityModel(std::vector<Part>& parts, EntityType type, uint8_t variant);
+bool chamberPropModel(std::vector<Part>& parts, EntityType type, uint8_t variant);
+
+} // namespace tevak2::mobshape
