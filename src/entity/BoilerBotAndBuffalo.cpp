@@ -8,6 +8,7 @@
 #include "entity/FighterState.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 
@@ -298,6 +299,16 @@ void EntityManager::stepBuffalo(Entity& e, Player& player, const BrainFrame& f, 
         v = glm::vec3(0.0f, 1.0f, 0.0f);
     e.wishDir = glm::normalize(v) * std::clamp(d / 10.0f, 0.55f, 1.65f) * speed;
     e.variant = fighterStateByte(BuffaloState::Flying);
+}
+
+void boilerBotBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepBoilerBot(e, c.player, c.inventory, c.frame, c.dt);
+}
+
+void buffaloBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepBuffalo(e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

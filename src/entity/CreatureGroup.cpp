@@ -7,6 +7,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 
@@ -156,6 +157,11 @@ void EntityManager::stepCreatureGroup(Entity& e, Player& player, Inventory& inve
         e.wishDir = smartGroundWish(e, dir, speed * 0.7f);
     }
     e.yaw = theta * kRadToDeg;
+}
+
+void creatureGroupBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepCreatureGroup(e, c.player, c.inventory, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

@@ -19,25 +19,6 @@ using namespace detail;
 
 namespace {
 
-// Kinds whose fresh record waits a few seconds before it may be fed into love.
-bool quickToBreed(EntityType t)
-{
-    switch (t) {
-    case EntityType::Cow:
-    case EntityType::Pig:
-    case EntityType::Sheep:
-    case EntityType::Chicken:
-    case EntityType::Donkey:
-    case EntityType::Feep:
-    case EntityType::Fig:
-    case EntityType::Fow:
-    case EntityType::Fowl:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The sword item with the strictly greatest damage; ITEM_NONE when there is none.
 uint16_t strongestRegisteredSword()
 {
@@ -136,7 +117,7 @@ Entity EntityManager::makeMob(EntityType type, const glm::vec3& pos)
     e.health = def.maxHealth;
     e.shootCd = initialProjectileCooldown(t);
 
-    if (quickToBreed(t))
+    if (isFencedLivestock(t))
         e.breedCooldown = 3.0f * uniform();
     else if (t == EntityType::Buffalo)
         e.breedCooldown = 15.0f + 15.0f * uniform();

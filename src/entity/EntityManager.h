@@ -34,6 +34,7 @@ class World;
 class WorldGen;
 struct Player;
 struct TornadoState;
+struct IdleFlavor;
 struct CataclysmForce;
 enum class VillagerProfession : uint8_t;
 enum class Biome : uint8_t;
@@ -67,20 +68,6 @@ enum class AnimalFeedOutcome : uint8_t {
     BabyGrew = 2,
     Busy = 3,
     SpecialReward = 5,
-};
-
-// How a walker wanders when idle; one constant profile per kind.
-struct IdleFlavor {
-    float stroll;
-    float graze;
-    float look;
-    float stand;
-    float cohesion; // chance to keep with the herd
-    float radius;   // herd radius, blocks
-    float turnRate; // degrees per second
-    bool quick;     // short, brisk grazing steps
-    bool rests;     // calmer at night
-    bool ownWeights;
 };
 
 class EntityManager {
@@ -534,6 +521,10 @@ public:
     void stepVezava(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
                     bool playerTargetable);
     void stepVantosh(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    void stepRetroPhone(Entity& e, const BrainFrame& f, float dt);
+    void stepOriel(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepCreatureGroup(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
+                           bool playerTargetable);
 
     // ---- mob actions, villages and special kinds ----
     // True when the mob's work decided this frame.
@@ -548,6 +539,8 @@ public:
     void stepVillagePet(Entity& e, float dt);
     void stepBoymoder(Entity& e, Player& player, float dt, bool playerTargetable);
     void stepWinter(Entity& e, Player& player, float dt);
+    void stepHologramCat(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepDungeonMob(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
     // The water steering of the village's swimmers: horizontal on land, kept
     // below the surface and off the floor in water. Not normalised again.
     glm::vec3 swimToward(const Entity& e, const glm::vec3& goal, float speed) const;
@@ -709,7 +702,8 @@ private:
     // Steps of the brain frame; a true result ends the call.
     bool burnsInDaylight(Entity& e, bool night, float dt);
     void runBrainTimers(Entity& e, float dt);
-    bool stepDelegatedKinds(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    bool stepDelegatedKinds(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
+                            bool playerTargetable);
     void growUp(Entity& e, float dt);
     bool fleeFromPlayer(Entity& e, const BrainFrame& f, float dt);
     bool stepCalmHunter(Entity& e, float dt);
@@ -721,15 +715,6 @@ private:
     // Routines of special kinds that the brain frame hands over to.
     void stepCagedVantosh(Entity& e, const Player& player, float dt);
     void stepSpiritSummon(Entity& e, float dt);
-    void stepHologramCat(Entity& e, Player& player, const BrainFrame& f, float dt);
-    void stepDungeonMob(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
-    // The retro phone, Oriel and the creature group; a kind above 148 stops here.
-    void stepSpecialKind(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                         bool playerTargetable);
-    void stepRetroPhone(Entity& e, const BrainFrame& f, float dt);
-    void stepOriel(Entity& e, Player& player, const BrainFrame& f, float dt);
-    void stepCreatureGroup(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                           bool playerTargetable);
     // Spawning: one judged column and the pacing state.
     struct SpawnColumn {
         int x, z, top, bottom, py;

@@ -36,35 +36,6 @@ namespace {
 
 constexpr float kHurtFlash = 0.35f;
 
-bool isManureAnimal(K t)
-{
-    const int n = static_cast<int>(t);
-    return t == K::Cow || t == K::Pig || t == K::Sheep || t == K::Chicken || t == K::ArcticFox || t == K::Rabbit ||
-           t == K::Donkey || (n >= 132 && n <= 135);
-}
-
-bool isLeadable(K t)
-{
-    const int n = static_cast<int>(canonicalEntityType(t));
-    switch (canonicalEntityType(t)) {
-    case K::Cow:
-    case K::Pig:
-    case K::Sheep:
-    case K::Chicken:
-    case K::ToskoCube:
-    case K::Gubby:
-    case K::ArcticFox:
-    case K::Kith09:
-    case K::Walrus:
-    case K::Therian:
-    case K::Wolfinia:
-    case K::Rabbit:
-    case K::Dungworm:
-    case K::Donkey: return true;
-    default: return (n >= 39 && n <= 73) || (n >= 132 && n <= 135);
-    }
-}
-
 bool neverDespawns(K t)
 {
     switch (t) {
@@ -141,7 +112,7 @@ void EntityManager::stepEntity(int index, StepContext& ctx)
 
     if (e.type == K::DealDough)
         stepDoughBounce(e, player, ctx.playerTargetable);
-    if (e.age >= 0.0f && isManureAnimal(e.type))
+    if (e.age >= 0.0f && hasAnimalGenetics(e.type))
         stepManure(e, dt);
     if (mob)
         stepBurning(e, dt, ctx.raining);
@@ -403,7 +374,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
 
 void EntityManager::stepLead(Entity& e, const StepContext& ctx)
 {
-    if (!e.leashed || e.stunTime > 0.0f || !isLeadable(e.type))
+    if (!e.leashed || e.stunTime > 0.0f || !isLeashableAnimal(e.type))
         return;
     glm::vec3 holder = ctx.player.pos;
     if (e.ownerPlayer != 0) {
@@ -419,7 +390,7 @@ void EntityManager::stepLead(Entity& e, const StepContext& ctx)
     const float d = horizontalLength(to);
     const glm::vec3 u = to / std::max(d, 0.001f);
     if (d > 2.3f) {
-        const float trait = isManureAnimal(e.type)
+        const float trait = hasAnimalGenetics(e.type)
                                 ? std::clamp(static_cast<float>(e.traits.moveSpeed) * 0.01f, 0.4f, 2.2f)
                                 : 1.0f;
         const float speed =

@@ -7,6 +7,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 
@@ -253,6 +254,11 @@ void EntityManager::courtAndBreed(Entity& e, float s, float dt)
     spawnXp(birth, 1 + static_cast<int>(rng() % 7));
     if (onAffectionParticles)
         onAffectionParticles(birth + glm::vec3(0.0f, 0.6f, 0.0f), 12);
+}
+
+void farmAnimalBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepFarmAnimal(e, c.player, c.inventory, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

@@ -5,6 +5,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "world/World.h"
 
@@ -111,6 +112,21 @@ void EntityManager::stepSlime(Entity& e, Player& player, const BrainFrame& f, fl
         e.wishDir = glm::vec3(0.0f);
     }
     meleeStrike(e, player, e.size.x + 1.4f);
+}
+
+void fishBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepFish(e, c.frame, c.dt, c.playerTargetable);
+}
+
+void toskoCubeBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepToskoCube(e, c.player, c.frame, c.dt);
+}
+
+void slimeBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepSlime(e, c.player, c.frame, c.dt);
 }
 
 } // namespace tevak2

@@ -3,6 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
+#include "entity/MobData.h"
 #include "world/World.h"
 #include "util/Numeric.h"
 
@@ -16,15 +17,7 @@ using namespace detail;
 namespace {
 
 
-//                                      stroll graze look  stand cohes radius turn   quick  rests  own
-constexpr IdleFlavor kCowFlavor     = {0.26f, 0.46f, 0.12f, 0.16f, 0.7f, 7.0f, 150.0f, false, true, true};
-constexpr IdleFlavor kSheepFlavor   = {0.24f, 0.48f, 0.12f, 0.16f, 0.9f, 6.0f, 180.0f, false, true, true};
-constexpr IdleFlavor kPigFlavor     = {0.36f, 0.34f, 0.14f, 0.16f, 0.5f, 7.0f, 200.0f, false, true, true};
-constexpr IdleFlavor kChickenFlavor = {0.36f, 0.42f, 0.16f, 0.06f, 0.6f, 5.0f, 320.0f, true, true, true};
-constexpr IdleFlavor kRabbitFlavor  = {0.38f, 0.26f, 0.26f, 0.1f, 0.3f, 6.0f, 360.0f, true, true, true};
-constexpr IdleFlavor kDonkeyFlavor  = {0.28f, 0.4f, 0.14f, 0.18f, 0.5f, 8.0f, 150.0f, false, true, true};
-constexpr IdleFlavor kFoxFlavor     = {0.5f, 0.0f, 0.32f, 0.18f, 0.2f, 9.0f, 300.0f, false, false, true};
-constexpr IdleFlavor kLonerFlavor   = {0.5f, 0.0f, 0.3f, 0.2f, 0.0f, 0.0f, 260.0f, false, true, true};
+// Kinds without a flavour of their own in the mob table.
 constexpr IdleFlavor kPlainFlavor   = {0.5f, 0.0f, 0.2f, 0.3f, 0.0f, 0.0f, 240.0f, false, false, false};
 
 constexpr uint8_t kStand = static_cast<uint8_t>(IdleAct::Rest);
@@ -125,32 +118,8 @@ glm::vec3 facingOf(float yawDeg)
 
 const IdleFlavor& EntityManager::idleFlavor(EntityType type)
 {
-    switch (canonicalEntityType(type)) {
-    case EntityType::Cow:
-    case EntityType::Fow:
-        return kCowFlavor;
-    case EntityType::Pig:
-    case EntityType::Fig:
-        return kPigFlavor;
-    case EntityType::Sheep:
-    case EntityType::Feep:
-        return kSheepFlavor;
-    case EntityType::Chicken:
-    case EntityType::Fowl:
-        return kChickenFlavor;
-    case EntityType::Gubby:
-    case EntityType::Kith09:
-    case EntityType::DealDough:
-        return kLonerFlavor;
-    case EntityType::ArcticFox:
-        return kFoxFlavor;
-    case EntityType::Rabbit:
-        return kRabbitFlavor;
-    case EntityType::Donkey:
-        return kDonkeyFlavor;
-    default:
-        return kPlainFlavor;
-    }
+    const IdleFlavor* own = mobDef(type).idle;
+    return own != nullptr ? *own : kPlainFlavor;
 }
 
 bool EntityManager::pickWanderGoal(Entity& e, float minDist, float maxDist, glm::vec3& out,

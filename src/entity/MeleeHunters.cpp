@@ -7,6 +7,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "world/DimId.h"
 
@@ -80,6 +81,16 @@ void EntityManager::stepSecondman(Entity& e, Player& player, const BrainFrame& f
     meleeStrike(e, player, 1.8f);
     if (f.flatDist > 6.0f && uniform() < 0.01f)
         teleport(e, player.pos);
+}
+
+void meleeHunterBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepMeleeHunter(e, c.player, c.frame, c.dt);
+}
+
+void secondmanBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepSecondman(e, c.player, c.frame, c.dt);
 }
 
 } // namespace tevak2

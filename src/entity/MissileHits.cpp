@@ -5,6 +5,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/ManagerMath.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "world/dynamics/Burning.h"
 
@@ -288,6 +289,11 @@ void EntityManager::strikeWithFireball(Entity& e, Player& player, float dt)
         explode(e.pos, 1.6f);
     }
     e.alive = false;
+}
+
+void looseThingBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepLooseThing(e, c.player, c.dt);
 }
 
 } // namespace tevak2

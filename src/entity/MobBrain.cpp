@@ -6,6 +6,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "world/DimId.h"
@@ -48,12 +49,6 @@ bool isCalmScatlingHunter(K t)
     case 109: return true;
     default: return false;
     }
-}
-
-bool isCreatureGroup(int n)
-{
-    return (n >= 39 && n <= 73) || (n >= 75 && n <= 82) || n == 84 || n == 85 || n == 114 || n == 116 ||
-           (n >= 118 && n <= 124);
 }
 
 // Kinds that notice the player once provoked, though they are not hostile.
@@ -117,7 +112,7 @@ void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, floa
     f.night = night;
     f.timeOfDay = timeOfDay;
     runBrainTimers(e, dt);
-    if (stepDelegatedKinds(e, player, f, dt, playerTargetable))
+    if (stepDelegatedKinds(e, player, inventory, f, dt, playerTargetable))
         return;
     growUp(e, dt);
     if (player.mode == GameMode::Scare && fleeFromPlayer(e, f, dt))
@@ -148,11 +143,6 @@ void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, floa
     if ((e.type == K::Zombie || e.type == K::Skeleton || e.type == K::Secondman) &&
         tickMobActions(e, player, dt, playerTargetable))
         return;
-    const int n = static_cast<int>(e.type);
-    if (e.type == K::RetroPhone || e.type == K::Oriel || isCreatureGroup(n) || n > 148) {
-        stepSpecialKind(e, player, inventory, f, dt, playerTargetable);
-        return;
-    }
     f.toAim = f.eyePoint - (e.pos + glm::vec3(0.0f, 0.8f * e.size.y, 0.0f));
     dispatchBehaviour(e, player, inventory, f, dt, playerTargetable);
 }
@@ -184,7 +174,7 @@ void EntityManager::runBrainTimers(Entity& e, float dt)
     countDown(e.alert, dt);
 }
 
-bool EntityManager::stepDelegatedKinds(Entity& e, Player& player, const BrainFrame& f, float dt,
+bool EntityManager::stepDelegatedKinds(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
                                        bool playerTargetable)
 {
     const int n = static_cast<int>(e.type);
@@ -196,17 +186,11 @@ bool EntityManager::stepDelegatedKinds(Entity& e, Player& player, const BrainFra
         stepVillagePet(e, dt);
         return true;
     }
-    switch (e.type) {
-    case K::HologramCat: stepHologramCat(e, player, f, dt); return true;
-    case K::Boymoder: stepBoymoder(e, player, dt, playerTargetable); return true;
-    case K::Winter: stepWinter(e, player, dt); return true;
-    default: break;
-    }
-    if (n >= 126 && n <= 128) {
-        stepDungeonMob(e, player, f, dt, playerTargetable);
-        return true;
-    }
-    return false;
+    const MobBrain own = mobDef(e.type).ownFrame;
+    if (own == nullptr)
+        return false;
+    own(e, MobBrainCall{*this, player, inventory, f, dt, playerTargetable});
+    return true;
 }
 
 void EntityManager::growUp(Entity& e, float dt)
@@ -312,81 +296,8 @@ bool EntityManager::lookForPlayer(Entity& e, const Player& player, const Invento
 void EntityManager::dispatchBehaviour(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
                                       bool playerTargetable)
 {
-    switch (e.type) {
-    case K::Cow:
-    case K::Pig:
-    case K::Sheep:
-    case K::Chicken:
-    case K::Gubby:
-    case K::ArcticFox:
-    case K::Kith09:
-    case K::Rabbit:
-    case K::Donkey:
-    case K::DealDough:
-    case K::Feep:
-    case K::Fig:
-    case K::Fow:
-    case K::Fowl: stepFarmAnimal(e, player, inventory, f, dt, playerTargetable); return;
-    case K::Fish: stepFish(e, f, dt, playerTargetable); return;
-    case K::ToskoCube: stepToskoCube(e, player, f, dt); return;
-    case K::TallAlien:
-    case K::Sipling:
-    case K::Brewling:
-    case K::Walrus:
-    case K::Jorv:
-    case K::Dilby:
-    case K::Fenwick:
-    case K::Tevak: stepNeutralWanderer(e, player, inventory, f, dt, playerTargetable); return;
-    case K::Zombie:
-    case K::IceZombie:
-    case K::VESPIR:
-    case K::CornGuard:
-    case K::Clogling: stepMeleeHunter(e, player, f, dt); return;
-    case K::Skeleton: stepSkeleton(e, player, f, dt); return;
-    case K::Blastling: stepBlastling(e, player, dt, playerTargetable); return;
-    case K::Spider: stepSpider(e, player, f, dt); return;
-    case K::Slime: stepSlime(e, player, f, dt); return;
-    case K::Secondman: stepSecondman(e, player, f, dt); return;
-    case K::GurgleToilet:
-    case K::GurgleHalvorn: stepGurgleCharger(e, player, f, dt); return;
-    case K::BoilerBot: stepBoilerBot(e, player, inventory, f, dt); return;
-    case K::Buffalo: stepBuffalo(e, player, f, dt, playerTargetable); return;
-    case K::Wailer:
-    case K::Emberkin:
-    case K::SleepyStar:
-    case K::MiniSleepyStar: stepFireballCaster(e, player, f, dt); return;
-    case K::Arrow:
-    case K::Projectile:
-    case K::Fireball:
-    case K::DroppedItem:
-    case K::XpOrb: stepLooseThing(e, player, dt); return;
-    case K::Villager: stepVillager(e, player, f, dt, playerTargetable); return;
-    case K::Zorvek: stepZorvek(e, player, f, dt, playerTargetable); return;
-    case K::Scatling:
-    case K::CornbackScatling:
-    case K::DungBubble:
-    case K::SterlingScatlord:
-    case K::Dungworm:
-    case K::ScatlingTrader:
-    case K::ScatlingRaft:
-    case K::StoolCrab:
-    case K::PipeEel:
-    case K::Scavenger: stepSeaLife(e, player, f, dt, playerTargetable); return;
-    case K::SepticTank:
-    case K::DungwormQueen:
-    case K::GreatClog: stepSewerBoss(e, player, f, dt, playerTargetable); return;
-    case K::MethaneFirefly:
-    case K::Bird:
-    case K::TumbleBean:
-    case K::EmberMoth:
-    case K::CoffinRabbit: stepSmallWildlife(e, player, f, dt, playerTargetable); return;
-    case K::Numeral: stepNumeral(e, player, f, dt, playerTargetable); return;
-    case K::Vezava: stepVezava(e, player, inventory, f, dt, playerTargetable); return;
-    case K::Vantosh:
-    case K::VantoshFurry:
-    case K::VantoshObject: stepVantosh(e, player, f, dt, playerTargetable); return;
-    default: return;
-    }
+    if (const MobBrain brain = mobDef(e.type).brain)
+        brain(e, MobBrainCall{*this, player, inventory, f, dt, playerTargetable});
 }
 
 } // namespace tevak2

@@ -6,6 +6,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 
 #include <glm/geometric.hpp>
@@ -85,6 +86,11 @@ void EntityManager::stepWalrus(Entity& e, Player& player, Inventory& inventory, 
             teleport(e, player.pos);
         e.tacticTimer = 1.5f + 2.5f * uniform();
     }
+}
+
+void neutralWandererBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepNeutralWanderer(e, c.player, c.inventory, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

@@ -5,6 +5,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "world/DimId.h"
 
@@ -151,6 +152,26 @@ void EntityManager::stepGurgleCharger(Entity& e, Player& player, const BrainFram
         return;
     }
     e.wishDir = wanderWish(e, speed * 0.55f, dt, 0.5f, 1.1f, 3.5f);
+}
+
+void skeletonBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepSkeleton(e, c.player, c.frame, c.dt);
+}
+
+void blastlingBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepBlastling(e, c.player, c.dt, c.playerTargetable);
+}
+
+void spiderBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepSpider(e, c.player, c.frame, c.dt);
+}
+
+void gurgleChargerBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepGurgleCharger(e, c.player, c.frame, c.dt);
 }
 
 } // namespace tevak2

@@ -6,6 +6,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "util/Numeric.h"
 
@@ -71,6 +72,11 @@ void EntityManager::stepNumeral(Entity& e, Player& player, const BrainFrame& f, 
         onMobSound(MobSound::Shot, K::Numeral, e.pos);
     if (onPlayerHurt)
         onPlayerHurt(def.attackDamage, e.pos);
+}
+
+void numeralBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepNumeral(e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

@@ -6,6 +6,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "util/Numeric.h"
 #include "world/World.h"
@@ -117,6 +118,11 @@ void EntityManager::stepSewerBoss(Entity& e, Player& player, const BrainFrame& f
         e.specialCd = 11.0f;
     }
     meleeStrike(e, player, 4.2f);
+}
+
+void sewerBossBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepSewerBoss(e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

@@ -6,6 +6,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 
 #include <glm/geometric.hpp>
@@ -245,15 +246,24 @@ void EntityManager::stepOriel(Entity& e, Player& player, const BrainFrame& f, fl
         e.vel.y = 8.5f;
 }
 
-void EntityManager::stepSpecialKind(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                                    bool playerTargetable)
+void hologramCatFrame(Entity& e, const MobBrainCall& c)
 {
-    if (e.type == K::RetroPhone)
-        stepRetroPhone(e, f, dt);
-    else if (e.type == K::Oriel)
-        stepOriel(e, player, f, dt);
-    else if (static_cast<int>(e.type) <= 148)
-        stepCreatureGroup(e, player, inventory, f, dt, playerTargetable);
+    c.mobs.stepHologramCat(e, c.player, c.frame, c.dt);
+}
+
+void dungeonMobFrame(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepDungeonMob(e, c.player, c.frame, c.dt, c.playerTargetable);
+}
+
+void retroPhoneBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepRetroPhone(e, c.frame, c.dt);
+}
+
+void orielBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepOriel(e, c.player, c.frame, c.dt);
 }
 
 } // namespace tevak2

@@ -10,6 +10,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "util/Numeric.h"
 #include "world/World.h"
@@ -245,6 +246,16 @@ void EntityManager::stepWinter(Entity& w, Player& player, float dt)
     w.wishDir = swimToward(w, w.strollGoal, speed);
     if (horizontalLength(w.wishDir) > 0.01f)
         w.yaw = yawOf(w.wishDir.x, w.wishDir.z);
+}
+
+void boymoderFrame(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepBoymoder(e, c.player, c.dt, c.playerTargetable);
+}
+
+void winterFrame(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepWinter(e, c.player, c.dt);
 }
 
 } // namespace tevak2

@@ -7,6 +7,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 
 #include <glm/geometric.hpp>
@@ -90,6 +91,11 @@ void EntityManager::stepVantosh(Entity& e, Player& player, const BrainFrame& f, 
     }
     e.wishDir = f.flatDist > 4.5f ? smartGroundWish(e, f.flatDir, speed) : glm::vec3(0.0f);
     meleeStrike(e, player, 3.4f);
+}
+
+void vantoshBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepVantosh(e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

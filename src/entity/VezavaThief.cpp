@@ -8,6 +8,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 
@@ -126,6 +127,11 @@ void EntityManager::stepVezava(Entity& e, Player& player, Inventory& inventory, 
     }
     if (glm::length(e.wishDir) > 0.1f && horizontalLength(e.wishDir) > 0.01f)
         e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
+}
+
+void vezavaBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepVezava(e, c.player, c.inventory, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

@@ -4,6 +4,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/VillageStructures.h"
 #include "entity/VillagerLife.h"
 #include "entity/Player.h"
@@ -214,6 +215,11 @@ void EntityManager::stepVillager(Entity& e, Player& player, const BrainFrame& f,
 bool EntityManager::tickVillagerJob(Entity&, Player&, float, VillagerProfession, const glm::vec3&, const glm::vec3&)
 {
     return false;
+}
+
+void villagerBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepVillager(e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

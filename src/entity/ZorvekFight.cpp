@@ -7,6 +7,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "util/Numeric.h"
 
@@ -166,6 +167,11 @@ void EntityManager::stepZorvek(Entity& e, Player& player, const BrainFrame& f, f
                 makeMob(kind, player.pos + glm::vec3(std::cos(a) * 5.5f, 0.5f, std::sin(a) * 5.5f)));
         }
     }
+}
+
+void zorvekBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepZorvek(e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2
