@@ -229,6 +229,12 @@ Entity& EntityManager::spawn(EntityType type, const glm::vec3& pos)
     return e;
 }
 
+Entity& EntityManager::queue(Entity&& e)
+{
+    m_pending.push_back(std::move(e));
+    return m_pending.back();
+}
+
 glm::vec3 EntityManager::birthPoint(const Entity& parentA, const Entity& parentB)
 {
     glm::vec3 birth = (parentA.pos + parentB.pos) * 0.5f;

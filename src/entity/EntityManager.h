@@ -193,6 +193,9 @@ public:
     // Stores a new entity with the next netId; into the pending list while the
     // update walks the list. Valid until the list grows.
     Entity& spawn(EntityType type, const glm::vec3& pos);
+    // Stores a record in the pending list, even outside the update; it joins
+    // the list at the next flush. Valid until the pending list grows.
+    Entity& queue(Entity&& e);
     // The offspring of two animals (either parent may be null); not stored.
     Entity makeBaby(EntityType type, const glm::vec3& pos, const Entity* parentA, const Entity* parentB);
     // Where two parents' baby appears: between them, a little scattered and raised.
@@ -466,18 +469,8 @@ public:
     bool answerRetroPhone(uint32_t netId);
 
     // ---- per-kind behaviours ----
-    // Farm animals and small passive wildlife.
-    void stepFarmAnimal(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                        bool playerTargetable);
     // An animal's walking speed: the kind's, scaled by its speed trait when it has genetics.
     static float animalSpeed(const Entity& e);
-    void animalIdle(Entity& e, float dt);
-    void followTamer(Entity& e, const Player& player, const BrainFrame& f, float s);
-    void stepProvokedFireFox(Entity& e, const Player& player, const BrainFrame& f, float s, float dt,
-                             bool playerTargetable);
-    void followParent(Entity& e, float s, float dt);
-    bool watchGrandchild(Entity& e, float s);
-    void courtAndBreed(Entity& e, float s, float dt);
     // Zombies and the other close-combat pack hunters.
     void stepMeleeHunter(Entity& e, Player& player, const BrainFrame& f, float dt);
     void stepSecondman(Entity& e, Player& player, const BrainFrame& f, float dt);
