@@ -2,10 +2,11 @@
 
 // The row of every entity kind: health, walking speed, melee damage, natural
 // armour, flight, body box, experience and kill drops, and its family's brain,
-// idle flavour and species traits. Built in code on the first call (on the
+// idle flavour, sounds and species traits. Built in code on the first call (on the
 // main thread at start-up), then read-only.
 
 #include "block/EntityType.h"
+#include "world/SoundId.h"
 
 #include <glm/vec3.hpp>
 
@@ -56,6 +57,8 @@ struct MobDef {
     MobBrain brain = nullptr;          // none: the kind plans nothing of its own
     MobBrain ownFrame = nullptr;       // runs after the timers instead of the rest of the shared frame
     const IdleFlavor* idle = nullptr;  // none: the plain flavour
+    SoundId hurtSound = SoundId::MobHurt;
+    SoundId ambientSound = SoundId::None; // None: the kind keeps quiet
     // Added to a wild animal's traits: meat, speed, body, aging, ephedrine, manure.
     std::array<int8_t, 6> speciesTraits{};
 };

@@ -72,6 +72,12 @@ struct TableBuilder {
             rows[static_cast<size_t>(t)].drops.push_back(extra);
     }
 
+    void voice(K t, SoundId hurt, SoundId ambient)
+    {
+        rows[static_cast<size_t>(t)].hurtSound = hurt;
+        rows[static_cast<size_t>(t)].ambientSound = ambient;
+    }
+
     // A kind that runs a frame of its own once the shared timers have run.
     void ownFrame(K t, MobBrain frame) { rows[static_cast<size_t>(t)].ownFrame = frame; }
 
@@ -316,6 +322,14 @@ std::array<MobDef, kRows> buildTable()
                 K::WeedCar, K::HomeroomRaider, K::Orange, K::Zint, K::ShrillOtter, K::SnapVine, K::Skywhale,
                 K::Gustcloud, K::Runbird, K::SlabGolem, K::SkyMatron, K::SolarWarden})
         b.family(t, creatureGroupBrain);
+    // Voices: the hurt cry and the idle call.
+    b.voice(K::Cow, SoundId::CowHurt, SoundId::CowMoo);
+    b.voice(K::Pig, SoundId::PigHurt, SoundId::PigOink);
+    b.voice(K::Sheep, SoundId::SheepHurt, SoundId::SheepBaa);
+    b.voice(K::Chicken, SoundId::ChickenHurt, SoundId::ChickenCluck);
+    b.voice(K::Zombie, SoundId::ZombieHurt, SoundId::ZombieGroan);
+    b.voice(K::IceZombie, SoundId::ZombieHurt, SoundId::ZombieGroan);
+    b.voice(K::Skeleton, SoundId::SkeletonHurt, SoundId::SkeletonRattle);
     b.ownFrame(K::HologramCat, hologramCatFrame);
     b.ownFrame(K::Boymoder, boymoderFrame);
     b.ownFrame(K::Winter, winterFrame);
