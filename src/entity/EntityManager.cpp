@@ -385,32 +385,7 @@ bool EntityManager::canExistInDimension(EntityType type, DimId dim)
     return !(type == EntityType::HomeroomRaider && dim == DimId::Poop);
 }
 
-float EntityManager::initialProjectileCooldown(EntityType type)
-{
-    switch (canonicalEntityType(type)) {
-    case EntityType::Kith09:
-    case EntityType::Skeleton:
-    case EntityType::BoilerBot:
-    case EntityType::Wailer:
-    case EntityType::Emberkin:
-    case EntityType::SleepyStar:
-    case EntityType::Kith48:
-    case EntityType::Kith55:
-    case EntityType::Kith66:
-    case EntityType::HostileFirehouseEmployee:
-    case EntityType::Zorvek:
-    case EntityType::HomeroomRaider:
-    case EntityType::MiniSleepyStar:
-    case EntityType::SterlingScatlord:
-    case EntityType::SepticTank:
-    case EntityType::GreatClog:
-    case EntityType::Zuvovoz:
-    case EntityType::DungeonCaster:
-        return 1.0f;
-    default:
-        return 0.0f;
-    }
-}
+float EntityManager::initialProjectileCooldown(EntityType type) { return mobDef(type).firstShotCd; }
 
 float toolTierSpeed(uint8_t tier) { return toolTierDefaultSpeed(tier); }
 

@@ -57,6 +57,7 @@ struct MobDef {
     MobBrain brain = nullptr;          // none: the kind plans nothing of its own
     MobBrain ownFrame = nullptr;       // runs after the timers instead of the rest of the shared frame
     const IdleFlavor* idle = nullptr;  // none: the plain flavour
+    float firstShotCd = 0.0f;          // a fresh shooter waits this long before its first shot
     SoundId hurtSound = SoundId::MobHurt;
     SoundId ambientSound = SoundId::None; // None: the kind keeps quiet
     // Added to a wild animal's traits: meat, speed, body, aging, ephedrine, manure.

@@ -322,6 +322,11 @@ std::array<MobDef, kRows> buildTable()
                 K::WeedCar, K::HomeroomRaider, K::Orange, K::Zint, K::ShrillOtter, K::SnapVine, K::Skywhale,
                 K::Gustcloud, K::Runbird, K::SlabGolem, K::SkyMatron, K::SolarWarden})
         b.family(t, creatureGroupBrain);
+    // Shooters hold their first shot for a second.
+    for (K t : {K::Kith09, K::Skeleton, K::BoilerBot, K::Wailer, K::Emberkin, K::SleepyStar, K::Kith48, K::Kith55,
+                K::Kith66, K::HostileFirehouseEmployee, K::Zorvek, K::HomeroomRaider, K::MiniSleepyStar,
+                K::SterlingScatlord, K::SepticTank, K::GreatClog, K::Zuvovoz, K::DungeonCaster})
+        b.rows[static_cast<size_t>(t)].firstShotCd = 1.0f;
     // Voices: the hurt cry and the idle call.
     b.voice(K::Cow, SoundId::CowHurt, SoundId::CowMoo);
     b.voice(K::Pig, SoundId::PigHurt, SoundId::PigOink);
