@@ -429,7 +429,7 @@ public:
     // The brain of one entity for one step: leaves its wish, facing, timers
     // and aggression in the record, and may act on the player at once.
     void stepAI(Entity& e, Player& player, Inventory& inventory, float dt, double time, bool night,
-                bool playerTargetable, float timeOfDay);
+                bool playerTargetable, float dayTime);
     // What the brain works out once per call and hands to the behaviours.
     struct BrainFrame {
         glm::vec3 toPlayer{0.0f};
@@ -742,7 +742,7 @@ private:
     bool livingWithin(EntityType type, const glm::vec3& at, float radius, bool horizontal) const;
     // The chunk holding the column is loaded (and generated, when asked).
     bool chunkLoadedAt(int x, int z, bool generated) const;
-    static constexpr uint8_t kVillagePetVariant = 64;
+    static constexpr uint8_t kVillagePetKith47 = 64;
     // The highest cell with solid footing and two free cells above, scanning down.
     bool standingSpot(int x, int z, int top, int bottom, int& y) const;
     bool spawnInColumn(const SpawnColumn& c, const Player& player);

@@ -184,28 +184,28 @@ bool EntityManager::stepEffects(int index, float dt)
     e.thunderFlash = std::max(e.thunderFlash - dt, 0.0f);
     for (ActiveEffect& fx : e.effects) {
         fx.timeLeft -= dt;
-        fx.pulse += dt;
+        fx.tickClock += dt;
         switch (fx.type) {
         case EffectType::Cancer:
         case EffectType::Poison:
         case EffectType::MazePoison:
-            if (fx.pulse >= 1.5f) {
-                fx.pulse = 0.0f;
+            if (fx.tickClock >= 1.5f) {
+                fx.tickClock = 0.0f;
                 const float floor = fx.type == EffectType::Poison ? 1.0f : 0.0f;
                 e.health = std::max(e.health - static_cast<float>(fx.amplifier + 1), floor);
                 e.hurtTime = kHurtFlash;
             }
             break;
         case EffectType::Regen:
-            if (fx.pulse >= 2.0f) {
-                fx.pulse = 0.0f;
+            if (fx.tickClock >= 2.0f) {
+                fx.tickClock = 0.0f;
                 e.health = std::min(e.health + static_cast<float>(fx.amplifier + 1), maxHealth);
             }
             break;
         case EffectType::DungeonFire: e.burnTime = std::max(e.burnTime, 1.0f); break;
         case EffectType::DungeonIce:
-            if (fx.pulse >= 2.0f) {
-                fx.pulse = 0.0f;
+            if (fx.tickClock >= 2.0f) {
+                fx.tickClock = 0.0f;
                 e.health -= 2.0f;
                 e.hurtTime = kHurtFlash;
             }

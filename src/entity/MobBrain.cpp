@@ -82,7 +82,7 @@ void EntityManager::idleLikeKind(Entity& e, float dt, const IdleParams& p)
 }
 
 void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, float dt, double time, bool night,
-                           bool playerTargetable, float timeOfDay)
+                           bool playerTargetable, float dayTime)
 {
     if (e.type == K::LegacyOhioMob)
         e.type = K::ToskoCube;
@@ -110,7 +110,7 @@ void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, floa
     f.eyePoint = player.eyePos();
     f.time = time;
     f.night = night;
-    f.timeOfDay = timeOfDay;
+    f.timeOfDay = dayTime;
     runBrainTimers(e, dt);
     if (stepDelegatedKinds(e, player, inventory, f, dt, playerTargetable))
         return;

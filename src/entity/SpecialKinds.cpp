@@ -21,7 +21,7 @@ using K = EntityType;
 
 namespace {
 
-const char* const kCagedVantoshLines[] = {
+const char* const kCaged[] = {
     "Let me out. I have so many books to throw at you.",
     "These bars are not even sorted alphabetically.",
     "The lock is right there. Open it. I dare you.",
@@ -73,7 +73,7 @@ void EntityManager::stepCagedVantosh(Entity& e, const Player& player, float dt)
         return;
     e.specialCd = 14.0f + 10.0f * uniform();
     if (onChatLine)
-        onChatLine(std::string("<Vantosh> ") + kCagedVantoshLines[rng() % 5u]);
+        onChatLine(std::string("<Vantosh> ") + kCaged[rng() % 5u]);
 }
 
 void EntityManager::stepSpiritSummon(Entity& e, float dt)

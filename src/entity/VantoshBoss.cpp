@@ -21,7 +21,7 @@ using K = EntityType;
 
 namespace {
 
-constexpr const char* kVantoshTaunts[5] = {
+constexpr const char* kSummon[5] = {
     "Furries, assemble!",
     "Contestants! Eliminate them!",
     "You have been voted off the island.",
@@ -73,7 +73,7 @@ void EntityManager::stepVantosh(Entity& e, Player& player, const BrainFrame& f, 
         summonMinions(e, K::VantoshFurry, 2, player.pos);
         summonMinions(e, K::VantoshObject, strong ? 1 : 2, player.pos);
         if (onChatLine)
-            onChatLine(std::string("<Vantosh> ") + kVantoshTaunts[rng() % 5]);
+            onChatLine(std::string("<Vantosh> ") + kSummon[rng() % 5]);
     }
 
     if (f.flatDist < 30.0f && e.shootCd <= 0.0f && f.sees) {

@@ -93,12 +93,12 @@ TEST(EntityEffects, RefreshKeepsTheLongerTimeAndTheStrongerAmplifier)
         EXPECT_EQ(list[1].type, EffectType::Poison);
         EXPECT_EQ(list[1].timeLeft, c.wantTime);
         EXPECT_EQ(list[1].amplifier, c.wantAmplifier);
-        EXPECT_EQ(list[1].pulse, 0.7f) << "a refresh keeps the periodic clock";
+        EXPECT_EQ(list[1].tickClock, 0.7f) << "a refresh keeps the periodic clock";
     }
     std::vector<ActiveEffect> list;
     addEffect(list, EffectType::Speed, 3.0f, 2);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].pulse, 0.0f);
+    EXPECT_EQ(list[0].tickClock, 0.0f);
 }
 
 TEST(EntityEffects, AverageColourCountsRunningEffectsOrTheTint)
