@@ -189,7 +189,7 @@ Entity EntityManager::makeMob(EntityType type, const glm::vec3& pos)
         e.variant = 0;
         break;
     case EntityType::Vantosh:
-        e.specialCd = 3.0f;
+        e.scratchTimerB = 3.0f;
         e.shootCd = 2.0f;
         break;
     case EntityType::VantoshFurry:

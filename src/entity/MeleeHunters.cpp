@@ -43,9 +43,9 @@ void EntityManager::stepMeleeHunter(Entity& e, Player& player, const BrainFrame&
         e.alert = std::max(e.alert, 1.0f);
         return;
     }
-    if (e.specialCd <= 0.0f) {
+    if (e.scratchTimerB <= 0.0f) {
         commandSpidersToward(e, goal, true);
-        e.specialCd = 0.65f + 0.35f * uniform();
+        e.scratchTimerB = 0.65f + 0.35f * uniform();
     }
     if (m_dim == DimId::Overworld && e.type == EntityType::Zombie &&
         e.neighborTactic == static_cast<uint8_t>(NeighborTactic::Hold)) {

@@ -190,8 +190,8 @@ void EntityManager::stepBoymoder(Entity& b, Player& player, float dt, bool playe
             b.shootCd = rounds == 0 ? kDislocatorMobReloadTime : kGuardRoundGap;
             b.alert = std::max(b.alert, 6.0f);
         }
-        if (dist < 1.7f && b.attackCooldown <= 0.0f) {
-            b.attackCooldown = 1.2f;
+        if (dist < 1.7f && b.attackCd <= 0.0f) {
+            b.attackCd = 1.2f;
             if (quarry < 0) {
                 if (onPlayerHurt)
                     onPlayerHurt(def.attackDamage, b.pos);
@@ -200,10 +200,10 @@ void EntityManager::stepBoymoder(Entity& b, Player& player, float dt, bool playe
                 damageEntity(quarry, def.attackDamage, push, false, -1);
             }
         }
-        if (b.specialCd <= 0.0f) {
+        if (b.scratchTimerB <= 0.0f) {
             const glm::vec3 at = b.pos;
             rallyBoymoders(at, 24.0f);
-            b.specialCd = 1.5f;
+            b.scratchTimerB = 1.5f;
         }
     } else {
         b.angry = b.alert > 0.0f;

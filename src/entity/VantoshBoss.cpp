@@ -67,9 +67,9 @@ void EntityManager::stepVantosh(Entity& e, Player& player, const BrainFrame& f, 
     faceVantoshFlat(e, f.flatDir);
 
     const bool strong = frac > 0.5f;
-    e.specialCd -= dt;
-    if (e.specialCd <= 0.0f && minions < (strong ? 6 : 10)) {
-        e.specialCd = strong ? 9.0f : 6.0f;
+    e.scratchTimerB -= dt;
+    if (e.scratchTimerB <= 0.0f && minions < (strong ? 6 : 10)) {
+        e.scratchTimerB = strong ? 9.0f : 6.0f;
         summonMinions(e, K::VantoshFurry, 2, player.pos);
         summonMinions(e, K::VantoshObject, strong ? 1 : 2, player.pos);
         if (onChatLine)

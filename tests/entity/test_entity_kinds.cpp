@@ -35,7 +35,7 @@ TEST(EntityRecord, DefaultsAreThoseOfAFreshLiveCow)
     EXPECT_EQ(e.pos, glm::vec3(0.0f));
     EXPECT_EQ(e.health, 10.0f);
     EXPECT_EQ(e.size, glm::vec3(0.6f, 1.2f, 0.6f));
-    EXPECT_EQ(e.fuse, -1.0f);
+    EXPECT_EQ(e.fuseTime, -1.0f);
     EXPECT_EQ(e.thunderTimer, 2.0f);
     EXPECT_EQ(e.ambientTimer, 3.0f);
     EXPECT_EQ(e.strollSpeed, 1.0f);
@@ -44,7 +44,7 @@ TEST(EntityRecord, DefaultsAreThoseOfAFreshLiveCow)
     EXPECT_EQ(e.traitOriginDimension, 0xFF);
     EXPECT_EQ(e.traitOriginBiome, 0xFF);
     EXPECT_EQ(e.cosmeticColor, 0x66F7FFFFu);
-    EXPECT_EQ(e.grazePose, 0xFF);
+    EXPECT_EQ(e.idlePose, 0xFF);
     EXPECT_EQ(e.pathGoal, glm::ivec3(1 << 30));
     EXPECT_EQ(e.progressIndex, -1);
     EXPECT_EQ(e.softbodyStamp, -1);
