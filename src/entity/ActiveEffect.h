@@ -40,7 +40,7 @@ struct ActiveEffect {
     EffectType type = EffectType::Cancer;
     float timeLeft = 0.0f; // 1e9: until cleared
     int32_t amplifier = 0; // the strength is amplifier + 1
-    float pulse = 0.0f;    // seconds gathered toward the next periodic action
+    float tickClock = 0.0f; // seconds gathered toward the next periodic action
 };
 
 // Refreshes the effect of that type (longer time, stronger amplifier win) in

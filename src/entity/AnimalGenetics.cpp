@@ -49,16 +49,10 @@ TraitAdds biomeTraitAdds(Biome biome)
 
 TraitAdds speciesTraitAdds(EntityType type)
 {
-    switch (type) {
-    case EntityType::Cow: return {12, 0, 8, 0, 0, 0};
-    case EntityType::Pig: return {18, 0, 0, 0, 0, 8};
-    case EntityType::Sheep: return {0, 0, 12, 0, 0, 0};
-    case EntityType::Chicken: return {0, 10, -20, 20, 0, 0};
-    case EntityType::ArcticFox: return {0, 24, -12, 0, 0, 0};
-    case EntityType::Rabbit: return {0, 30, -22, 18, 0, 0};
-    case EntityType::Donkey: return {8, 18, 12, 0, 0, 0};
-    default: return {0, 0, 0, 0, 0, 0};
-    }
+    const std::array<int8_t, 6>& lean = mobDef(type).speciesTraits;
+    TraitAdds out{};
+    std::copy(lean.begin(), lean.end(), out.begin());
+    return out;
 }
 
 uint8_t& traitAt(AnimalTraits& t, int i)

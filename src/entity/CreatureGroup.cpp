@@ -7,6 +7,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 
@@ -99,7 +100,7 @@ void EntityManager::stepCreatureGroup(Entity& e, Player& player, Inventory& inve
         e.wishDir = pathFollowWish(e, player.pos, speed, dt, 0.6f);
         if (f.flatDist > 0.6f && glm::length(e.wishDir) < 0.1f)
             e.wishDir = smartGroundWish(e, f.flatDir, speed);
-        if (f.flatDist < 3.2f && onPlayerHurt && e.attackCooldown <= 0.0f &&
+        if (f.flatDist < 3.2f && onPlayerHurt && e.attackCd <= 0.0f &&
             hasLineOfSight(e.pos + glm::vec3(0.0f, 0.55f * e.size.y, 0.0f), player.pos + glm::vec3(0.0f, 0.9f, 0.0f))) {
             float damage = def.attackDamage;
             if (creatureEffectRuns(e, EffectType::Strength))
@@ -111,7 +112,7 @@ void EntityManager::stepCreatureGroup(Entity& e, Player& player, Inventory& inve
                 e.health -= damage * 0.25f;
                 e.hurtTime = 0.35f;
             }
-            e.attackCooldown = 0.25f;
+            e.attackCd = 0.25f;
         }
         creatureFaceWish(e);
         return;
@@ -151,11 +152,16 @@ void EntityManager::stepCreatureGroup(Entity& e, Player& player, Inventory& inve
     const glm::vec3 dir(std::cos(theta), 0.0f, std::sin(theta));
     if (def.flying) {
         e.wishDir = dir * speed * 0.55f;
-        e.wishDir.y = std::sin(theta + e.lifetime) * 0.35f;
+        e.wishDir.y = std::sin(theta + e.animTime) * 0.35f;
     } else {
         e.wishDir = smartGroundWish(e, dir, speed * 0.7f);
     }
     e.yaw = theta * kRadToDeg;
+}
+
+void creatureGroupBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepCreatureGroup(e, c.player, c.inventory, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

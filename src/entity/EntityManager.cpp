@@ -19,25 +19,6 @@ using namespace detail;
 
 namespace {
 
-// Kinds whose fresh record waits a few seconds before it may be fed into love.
-bool quickToBreed(EntityType t)
-{
-    switch (t) {
-    case EntityType::Cow:
-    case EntityType::Pig:
-    case EntityType::Sheep:
-    case EntityType::Chicken:
-    case EntityType::Donkey:
-    case EntityType::Feep:
-    case EntityType::Fig:
-    case EntityType::Fow:
-    case EntityType::Fowl:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The sword item with the strictly greatest damage; ITEM_NONE when there is none.
 uint16_t strongestRegisteredSword()
 {
@@ -136,7 +117,7 @@ Entity EntityManager::makeMob(EntityType type, const glm::vec3& pos)
     e.health = def.maxHealth;
     e.shootCd = initialProjectileCooldown(t);
 
-    if (quickToBreed(t))
+    if (isFencedLivestock(t))
         e.breedCooldown = 3.0f * uniform();
     else if (t == EntityType::Buffalo)
         e.breedCooldown = 15.0f + 15.0f * uniform();
@@ -208,7 +189,7 @@ Entity EntityManager::makeMob(EntityType type, const glm::vec3& pos)
         e.variant = 0;
         break;
     case EntityType::Vantosh:
-        e.specialCd = 3.0f;
+        e.scratchTimerB = 3.0f;
         e.shootCd = 2.0f;
         break;
     case EntityType::VantoshFurry:
@@ -246,6 +227,12 @@ Entity& EntityManager::spawn(EntityType type, const glm::vec3& pos)
         e.alert = 0.0f;
     }
     return e;
+}
+
+Entity& EntityManager::queue(Entity&& e)
+{
+    m_pending.push_back(std::move(e));
+    return m_pending.back();
 }
 
 glm::vec3 EntityManager::birthPoint(const Entity& parentA, const Entity& parentB)
@@ -398,32 +385,7 @@ bool EntityManager::canExistInDimension(EntityType type, DimId dim)
     return !(type == EntityType::HomeroomRaider && dim == DimId::Poop);
 }
 
-float EntityManager::initialProjectileCooldown(EntityType type)
-{
-    switch (canonicalEntityType(type)) {
-    case EntityType::Kith09:
-    case EntityType::Skeleton:
-    case EntityType::BoilerBot:
-    case EntityType::Wailer:
-    case EntityType::Emberkin:
-    case EntityType::SleepyStar:
-    case EntityType::Kith48:
-    case EntityType::Kith55:
-    case EntityType::Kith66:
-    case EntityType::HostileFirehouseEmployee:
-    case EntityType::Zorvek:
-    case EntityType::HomeroomRaider:
-    case EntityType::MiniSleepyStar:
-    case EntityType::SterlingScatlord:
-    case EntityType::SepticTank:
-    case EntityType::GreatClog:
-    case EntityType::Zuvovoz:
-    case EntityType::DungeonCaster:
-        return 1.0f;
-    default:
-        return 0.0f;
-    }
-}
+float EntityManager::initialProjectileCooldown(EntityType type) { return mobDef(type).firstShotCd; }
 
 float toolTierSpeed(uint8_t tier) { return toolTierDefaultSpeed(tier); }
 

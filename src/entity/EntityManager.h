@@ -34,6 +34,7 @@ class World;
 class WorldGen;
 struct Player;
 struct TornadoState;
+struct IdleFlavor;
 struct CataclysmForce;
 enum class VillagerProfession : uint8_t;
 enum class Biome : uint8_t;
@@ -67,20 +68,6 @@ enum class AnimalFeedOutcome : uint8_t {
     BabyGrew = 2,
     Busy = 3,
     SpecialReward = 5,
-};
-
-// How a walker wanders when idle; one constant profile per kind.
-struct IdleFlavor {
-    float stroll;
-    float graze;
-    float look;
-    float stand;
-    float cohesion; // chance to keep with the herd
-    float radius;   // herd radius, blocks
-    float turnRate; // degrees per second
-    bool quick;     // short, brisk grazing steps
-    bool rests;     // calmer at night
-    bool ownWeights;
 };
 
 class EntityManager {
@@ -206,6 +193,9 @@ public:
     // Stores a new entity with the next netId; into the pending list while the
     // update walks the list. Valid until the list grows.
     Entity& spawn(EntityType type, const glm::vec3& pos);
+    // Stores a record in the pending list, even outside the update; it joins
+    // the list at the next flush. Valid until the pending list grows.
+    Entity& queue(Entity&& e);
     // The offspring of two animals (either parent may be null); not stored.
     Entity makeBaby(EntityType type, const glm::vec3& pos, const Entity* parentA, const Entity* parentB);
     // Where two parents' baby appears: between them, a little scattered and raised.
@@ -439,7 +429,7 @@ public:
     // The brain of one entity for one step: leaves its wish, facing, timers
     // and aggression in the record, and may act on the player at once.
     void stepAI(Entity& e, Player& player, Inventory& inventory, float dt, double time, bool night,
-                bool playerTargetable, float timeOfDay);
+                bool playerTargetable, float dayTime);
     // What the brain works out once per call and hands to the behaviours.
     struct BrainFrame {
         glm::vec3 toPlayer{0.0f};
@@ -479,18 +469,8 @@ public:
     bool answerRetroPhone(uint32_t netId);
 
     // Per-kind behaviours
-    // Farm animals and small passive wildlife.
-    void stepFarmAnimal(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                        bool playerTargetable);
     // An animal's walking speed: the kind's, scaled by its speed trait when it has genetics.
     static float animalSpeed(const Entity& e);
-    void animalIdle(Entity& e, float dt);
-    void followTamer(Entity& e, const Player& player, const BrainFrame& f, float s);
-    void stepProvokedFireFox(Entity& e, const Player& player, const BrainFrame& f, float s, float dt,
-                             bool playerTargetable);
-    void followParent(Entity& e, float s, float dt);
-    bool watchGrandchild(Entity& e, float s);
-    void courtAndBreed(Entity& e, float s, float dt);
     // Zombies and the other close-combat pack hunters.
     void stepMeleeHunter(Entity& e, Player& player, const BrainFrame& f, float dt);
     void stepSecondman(Entity& e, Player& player, const BrainFrame& f, float dt);
@@ -534,6 +514,10 @@ public:
     void stepVezava(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
                     bool playerTargetable);
     void stepVantosh(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    void stepRetroPhone(Entity& e, const BrainFrame& f, float dt);
+    void stepOriel(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepCreatureGroup(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
+                           bool playerTargetable);
 
     // Mob actions, villages and special kinds
     // True when the mob's work decided this frame.
@@ -548,6 +532,8 @@ public:
     void stepVillagePet(Entity& e, float dt);
     void stepBoymoder(Entity& e, Player& player, float dt, bool playerTargetable);
     void stepWinter(Entity& e, Player& player, float dt);
+    void stepHologramCat(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepDungeonMob(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
     // The water steering of the village's swimmers: horizontal on land, kept
     // below the surface and off the floor in water. Not normalised again.
     glm::vec3 swimToward(const Entity& e, const glm::vec3& goal, float speed) const;
@@ -709,7 +695,8 @@ private:
     // Steps of the brain frame; a true result ends the call.
     bool burnsInDaylight(Entity& e, bool night, float dt);
     void runBrainTimers(Entity& e, float dt);
-    bool stepDelegatedKinds(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    bool stepDelegatedKinds(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
+                            bool playerTargetable);
     void growUp(Entity& e, float dt);
     bool fleeFromPlayer(Entity& e, const BrainFrame& f, float dt);
     bool stepCalmHunter(Entity& e, float dt);
@@ -721,15 +708,6 @@ private:
     // Routines of special kinds that the brain frame hands over to.
     void stepCagedVantosh(Entity& e, const Player& player, float dt);
     void stepSpiritSummon(Entity& e, float dt);
-    void stepHologramCat(Entity& e, Player& player, const BrainFrame& f, float dt);
-    void stepDungeonMob(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
-    // The retro phone, Oriel and the creature group; a kind above 148 stops here.
-    void stepSpecialKind(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                         bool playerTargetable);
-    void stepRetroPhone(Entity& e, const BrainFrame& f, float dt);
-    void stepOriel(Entity& e, Player& player, const BrainFrame& f, float dt);
-    void stepCreatureGroup(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                           bool playerTargetable);
     // Spawning: one judged column and the pacing state.
     struct SpawnColumn {
         int x, z, top, bottom, py;
@@ -764,7 +742,7 @@ private:
     bool livingWithin(EntityType type, const glm::vec3& at, float radius, bool horizontal) const;
     // The chunk holding the column is loaded (and generated, when asked).
     bool chunkLoadedAt(int x, int z, bool generated) const;
-    static constexpr uint8_t kVillagePetVariant = 64;
+    static constexpr uint8_t kVillagePetKith47 = 64;
     // The highest cell with solid footing and two free cells above, scanning down.
     bool standingSpot(int x, int z, int top, int bottom, int& y) const;
     bool spawnInColumn(const SpawnColumn& c, const Player& player);

@@ -36,35 +36,6 @@ namespace {
 
 constexpr float kHurtFlash = 0.35f;
 
-bool isManureAnimal(K t)
-{
-    const int n = static_cast<int>(t);
-    return t == K::Cow || t == K::Pig || t == K::Sheep || t == K::Chicken || t == K::ArcticFox || t == K::Rabbit ||
-           t == K::Donkey || (n >= 132 && n <= 135);
-}
-
-bool isLeadable(K t)
-{
-    const int n = static_cast<int>(canonicalEntityType(t));
-    switch (canonicalEntityType(t)) {
-    case K::Cow:
-    case K::Pig:
-    case K::Sheep:
-    case K::Chicken:
-    case K::ToskoCube:
-    case K::Gubby:
-    case K::ArcticFox:
-    case K::Kith09:
-    case K::Walrus:
-    case K::Therian:
-    case K::Wolfinia:
-    case K::Rabbit:
-    case K::Dungworm:
-    case K::Donkey: return true;
-    default: return (n >= 39 && n <= 73) || (n >= 132 && n <= 135);
-    }
-}
-
 bool neverDespawns(K t)
 {
     switch (t) {
@@ -131,7 +102,7 @@ void EntityManager::stepEntity(int index, StepContext& ctx)
         e.health = mobDef(e.type).maxHealth;
         e.burnTime = e.burnTick = e.hurtTime = e.alert = e.thunderFlash = 0.0f;
         e.angry = false;
-        e.fuse = -1.0f;
+        e.fuseTime = -1.0f;
         for (ActiveEffect& fx : e.effects)
             fx.timeLeft -= dt;
         dropExpiredEffects(e);
@@ -141,20 +112,20 @@ void EntityManager::stepEntity(int index, StepContext& ctx)
 
     if (e.type == K::DealDough)
         stepDoughBounce(e, player, ctx.playerTargetable);
-    if (e.age >= 0.0f && isManureAnimal(e.type))
+    if (e.age >= 0.0f && hasAnimalGenetics(e.type))
         stepManure(e, dt);
     if (mob)
         stepBurning(e, dt, ctx.raining);
 
     if (e.heldByPlayer) {
         e.hurtTime = std::max(e.hurtTime - dt, 0.0f);
-        e.attackCooldown = std::max(e.attackCooldown - dt, 0.0f);
+        e.attackCd = std::max(e.attackCd - dt, 0.0f);
         e.shootCd = std::max(e.shootCd - dt, 0.0f);
-        e.walkPhase += 2.0f * dt;
+        e.gaitPhase += 2.0f * dt;
         return;
     }
     if (e.vehicleNetId != 0) {
-        e.attackCooldown = std::max(e.attackCooldown - dt, 0.0f);
+        e.attackCd = std::max(e.attackCd - dt, 0.0f);
         e.shootCd = std::max(e.shootCd - dt, 0.0f);
         e.hurtTime = std::max(e.hurtTime - dt, 0.0f);
         e.alert = std::max(e.alert - dt, 0.0f);
@@ -213,28 +184,28 @@ bool EntityManager::stepEffects(int index, float dt)
     e.thunderFlash = std::max(e.thunderFlash - dt, 0.0f);
     for (ActiveEffect& fx : e.effects) {
         fx.timeLeft -= dt;
-        fx.pulse += dt;
+        fx.tickClock += dt;
         switch (fx.type) {
         case EffectType::Cancer:
         case EffectType::Poison:
         case EffectType::MazePoison:
-            if (fx.pulse >= 1.5f) {
-                fx.pulse = 0.0f;
+            if (fx.tickClock >= 1.5f) {
+                fx.tickClock = 0.0f;
                 const float floor = fx.type == EffectType::Poison ? 1.0f : 0.0f;
                 e.health = std::max(e.health - static_cast<float>(fx.amplifier + 1), floor);
                 e.hurtTime = kHurtFlash;
             }
             break;
         case EffectType::Regen:
-            if (fx.pulse >= 2.0f) {
-                fx.pulse = 0.0f;
+            if (fx.tickClock >= 2.0f) {
+                fx.tickClock = 0.0f;
                 e.health = std::min(e.health + static_cast<float>(fx.amplifier + 1), maxHealth);
             }
             break;
         case EffectType::DungeonFire: e.burnTime = std::max(e.burnTime, 1.0f); break;
         case EffectType::DungeonIce:
-            if (fx.pulse >= 2.0f) {
-                fx.pulse = 0.0f;
+            if (fx.tickClock >= 2.0f) {
+                fx.tickClock = 0.0f;
                 e.health -= 2.0f;
                 e.hurtTime = kHurtFlash;
             }
@@ -263,7 +234,7 @@ bool EntityManager::stepEffects(int index, float dt)
 
 void EntityManager::stepDoughBounce(Entity& e, Player& player, bool playerTargetable)
 {
-    if (!playerTargetable || player.vel.y > 0.0f || e.attackCooldown > 0.0f)
+    if (!playerTargetable || player.vel.y > 0.0f || e.attackCd > 0.0f)
         return;
     const float top = e.pos.y + e.size.y;
     if (detail::horizontalDistance(player.pos, e.pos) >= 0.92f || player.pos.y < top - 0.22f ||
@@ -274,7 +245,7 @@ void EntityManager::stepDoughBounce(Entity& e, Player& player, bool playerTarget
     player.onGround = false;
     e.vel.y = -1.8f;
     e.variant = static_cast<uint8_t>((e.variant + 1) % 4);
-    e.attackCooldown = 0.24f;
+    e.attackCd = 0.24f;
     if (onMobSound)
         onMobSound(MobSound::Ambient, e.type, e.pos);
 }
@@ -319,12 +290,12 @@ void EntityManager::stepBurning(Entity& e, float dt, bool raining)
 void EntityManager::stepBehaviour(Entity& e, StepContext& ctx)
 {
     e.idleLife = false;
-    e.grazePose = 0;
+    e.idlePose = 0;
     if (e.ridden)
         stepRiddenTosko(e, ctx.player, ctx.dt);
     else if (e.thrownTime > 0.0f || e.thunderFlash > 0.0f)
         e.wishDir = glm::vec3(0.0f);
-    else if (e.stunTime > 0.0f)
+    else if (e.launchTime > 0.0f)
         e.wishDir *= std::max(1.0f - 2.0f * ctx.dt, 0.0f);
     else
         stepBrainFor(e, ctx);
@@ -403,7 +374,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
 
 void EntityManager::stepLead(Entity& e, const StepContext& ctx)
 {
-    if (!e.leashed || e.stunTime > 0.0f || !isLeadable(e.type))
+    if (!e.leashed || e.launchTime > 0.0f || !isLeashableAnimal(e.type))
         return;
     glm::vec3 holder = ctx.player.pos;
     if (e.ownerPlayer != 0) {
@@ -419,7 +390,7 @@ void EntityManager::stepLead(Entity& e, const StepContext& ctx)
     const float d = horizontalLength(to);
     const glm::vec3 u = to / std::max(d, 0.001f);
     if (d > 2.3f) {
-        const float trait = isManureAnimal(e.type)
+        const float trait = hasAnimalGenetics(e.type)
                                 ? std::clamp(static_cast<float>(e.traits.moveSpeed) * 0.01f, 0.4f, 2.2f)
                                 : 1.0f;
         const float speed =
@@ -596,7 +567,7 @@ void EntityManager::stepDeathAndDespawn(Entity& e, Player& player, float dt)
         nearest = std::min(nearest, glm::length(e.pos - a.pos));
     const bool fallenDough = e.type == K::Tevak8dos && e.pos.y < -10.0f;
     if (e.alive && nearest > 110.0f && !neverDespawns(e.type) && !e.tamed && !e.leashed && !e.debris &&
-        e.stunTime <= 0.0f && !fallenDough)
+        e.launchTime <= 0.0f && !fallenDough)
         e.alive = false;
 
     if (e.pos.y >= -10.0f)

@@ -1,12 +1,14 @@
-// Farm animals and the small passive wildlife: following a tamer, food lures,
-// personal space, babies with their parents, grandparents, courting and
-// births, and the provoked fire fox. Everything else is idle life.
+// The farm animals' family (and the small passive wildlife that lives like
+// them): following a tamer, food lures, personal space, babies with their
+// parents, grandparents, courting and births, and the provoked fire fox.
+// Everything else is idle life.
 
 #include "entity/EntityManager.h"
 
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 
@@ -43,54 +45,17 @@ bool livingAdultOf(const Entity& o, const Entity& self)
     return &o != &self && o.alive && o.type == self.type && o.age >= 0.0f;
 }
 
-} // namespace
 
-float EntityManager::animalSpeed(const Entity& e) { return walkingSpeed(e); }
-
-void EntityManager::animalIdle(Entity& e, float dt)
+void animalIdle(EntityManager& mobs, Entity& e, float dt)
 {
     const float s = walkingSpeed(e);
-    e.wishDir = wanderWish(e, s * (e.age < 0.0f ? 1.15f : 0.85f), dt, 0.55f, 2.0f, 6.0f);
+    e.wishDir = mobs.wanderWish(e, s * (e.age < 0.0f ? 1.15f : 0.85f), dt, 0.55f, 2.0f, 6.0f);
 }
 
-void EntityManager::stepFarmAnimal(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                                   bool playerTargetable)
-{
-    const float s = walkingSpeed(e);
-    if (e.tamed) {
-        followTamer(e, player, f, s);
-        return;
-    }
-    if (e.type == EntityType::Kith09 && e.angry) {
-        stepProvokedFireFox(e, player, f, s, dt, playerTargetable);
-        return;
-    }
-    const ItemStack& held = inventory.slot(inventory.selectedHotbar());
-    const uint16_t food = breedingFood(e.type);
-    const bool lured = held.count >= 1 && held.id != ITEM_NONE && food != ITEM_NONE && held.id == food;
-    if (lured && e.age >= 0.0f && f.flatDist > 2.2f && f.flatDist < 9.0f) {
-        e.wishDir = smartGroundWish(e, f.flatDir, s);
-        faceWishDir(e);
-        return;
-    }
-    if (!lured && f.flatDist < 2.2f && e.age >= 0.0f && e.inLove <= 0.0f) {
-        e.wishDir = smartGroundWish(e, -f.flatDir, s * 1.25f);
-        faceWishDir(e);
-        return;
-    }
-    if (e.age < 0.0f) {
-        followParent(e, s, dt);
-        return;
-    }
-    if (e.grandparent && e.inLove <= 0.0f && watchGrandchild(e, s))
-        return;
-    courtAndBreed(e, s, dt);
-}
-
-void EntityManager::followTamer(Entity& e, const Player& player, const BrainFrame& f, float s)
+void followTamer(EntityManager& mobs, Entity& e, const Player& player, const EntityManager::BrainFrame& f, float s)
 {
     if (f.flatDist > 40.0f) {
-        teleport(e, player.pos);
+        mobs.teleport(e, player.pos);
         e.vel = glm::vec3(0.0f);
         e.wishDir = glm::vec3(0.0f);
         return;
@@ -100,21 +65,21 @@ void EntityManager::followTamer(Entity& e, const Player& player, const BrainFram
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
         return;
     }
-    e.wishDir = smartGroundWish(e, f.flatDir, s * 1.3f);
+    e.wishDir = mobs.smartGroundWish(e, f.flatDir, s * 1.3f);
     faceWishDir(e);
 }
 
-void EntityManager::stepProvokedFireFox(Entity& e, const Player& player, const BrainFrame& f, float s, float dt,
-                                        bool playerTargetable)
+void stepProvokedFireFox(EntityManager& mobs, Entity& e, const Player& player, const EntityManager::BrainFrame& f,
+                         float s, float dt, bool playerTargetable)
 {
     if (!playerTargetable) {
         e.angry = false;
         e.alert = 0.0f;
-        animalIdle(e, dt);
+        animalIdle(mobs, e, dt);
         return;
     }
     const float k = f.flatDist > 13.0f ? 1.0f : (f.flatDist >= 7.0f ? 0.0f : -0.8f);
-    e.wishDir = smartGroundWish(e, f.flatDir * k, std::abs(k) * s);
+    e.wishDir = mobs.smartGroundWish(e, f.flatDir * k, std::abs(k) * s);
     e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
     if (!f.sees || f.flatDist >= 26.0f || e.shootCd > 0.0f)
         return;
@@ -125,17 +90,17 @@ void EntityManager::stepProvokedFireFox(Entity& e, const Player& player, const B
     const float len = glm::length(delta);
     if (len > 0.0001f) {
         const glm::vec3 u = delta / len;
-        spawnFireball(muzzle + u * 0.8f, u * 13.0f, 0, 0, false);
+        mobs.spawnFireball(muzzle + u * 0.8f, u * 13.0f, 0, 0, false);
     }
     e.shootCd = 2.0f;
 }
 
-void EntityManager::followParent(Entity& e, float s, float dt)
+void followParent(EntityManager& mobs, Entity& e, float s, float dt)
 {
     const Entity* best = nullptr;
     int bestRank = 3;
     float bestDist = 0.0f;
-    for (const Entity& o : m_entities) {
+    for (const Entity& o : mobs.entities()) {
         if (!livingAdultOf(o, e))
             continue;
         int rank = 2;
@@ -152,31 +117,31 @@ void EntityManager::followParent(Entity& e, float s, float dt)
     }
     const bool settled = best != nullptr && bestDist < 5.0f && (bestDist <= 2.2f || e.idleAct != kFollowAct);
     if (best == nullptr || bestDist >= 14.0f || settled) {
-        animalIdle(e, dt);
+        animalIdle(mobs, e, dt);
         return;
     }
     e.strolling = false;
-    e.strollChain = 0;
+    e.strollHops = 0;
     e.idleLife = true;
     e.idleAct = kFollowAct;
-    e.wishDir = smartGroundWish(e, best->pos - e.pos, s * 1.15f);
+    e.wishDir = mobs.smartGroundWish(e, best->pos - e.pos, s * 1.15f);
     faceWishDir(e);
 }
 
-bool EntityManager::watchGrandchild(Entity& e, float s)
+bool watchGrandchild(EntityManager& mobs, Entity& e, float s)
 {
     // A record without a family id has no children to count.
     if (e.familyId == 0)
         return false;
     std::unordered_set<uint32_t> children;
-    for (const Entity& o : m_entities)
+    for (const Entity& o : mobs.entities())
         if (o.alive && o.familyId != 0 && (o.parentFamilyA == e.familyId || o.parentFamilyB == e.familyId))
             children.insert(o.familyId);
     if (children.empty())
         return false;
     const Entity* nearest = nullptr;
     float nearestDist = 0.0f;
-    for (const Entity& o : m_entities) {
+    for (const Entity& o : mobs.entities()) {
         if (&o == &e || !o.alive || o.type != e.type || o.age >= 0.0f)
             continue;
         const bool grandchild = (o.parentFamilyA != 0 && children.count(o.parentFamilyA) != 0) ||
@@ -196,23 +161,23 @@ bool EntityManager::watchGrandchild(Entity& e, float s)
         e.yaw = yawOf(nearest->pos.x - e.pos.x, nearest->pos.z - e.pos.z);
         return true;
     }
-    e.wishDir = smartGroundWish(e, nearest->pos - e.pos, s * 0.62f);
+    e.wishDir = mobs.smartGroundWish(e, nearest->pos - e.pos, s * 0.62f);
     faceWishDir(e);
     return true;
 }
 
-void EntityManager::courtAndBreed(Entity& e, float s, float dt)
+void courtAndBreed(EntityManager& mobs, Entity& e, float s, float dt)
 {
     if (e.inLove <= 0.0f || e.breedCooldown > 0.0f || e.steroidStacks != 0) {
-        animalIdle(e, dt);
+        animalIdle(mobs, e, dt);
         return;
     }
-    if (onAffectionParticles && uniform() < dt * 2.5f)
-        onAffectionParticles(e.pos + glm::vec3(0.0f, 0.95f * e.size.y, 0.0f), 1);
+    if (mobs.onAffectionParticles && mobs.uniform() < dt * 2.5f)
+        mobs.onAffectionParticles(e.pos + glm::vec3(0.0f, 0.95f * e.size.y, 0.0f), 1);
     int herd = 0;
     Entity* partner = nullptr;
     float partnerDist = 0.0f;
-    for (Entity& o : m_entities) {
+    for (Entity& o : mobs.mutableEntities()) {
         if (!o.alive || o.type != e.type)
             continue;
         const float d = horizontalDistance(o.pos, e.pos);
@@ -227,32 +192,71 @@ void EntityManager::courtAndBreed(Entity& e, float s, float dt)
         }
     }
     if (partner == nullptr) {
-        animalIdle(e, dt);
+        animalIdle(mobs, e, dt);
         return;
     }
     if (partnerDist > 1.45f) {
         e.focusPos = partner->pos;
-        e.wishDir = smartGroundWish(e, partner->pos - e.pos, s * 0.95f);
+        e.wishDir = mobs.smartGroundWish(e, partner->pos - e.pos, s * 0.95f);
         faceWishDir(e);
         return;
     }
     if (herd >= kHerdBirthCap) {
-        animalIdle(e, dt);
+        animalIdle(mobs, e, dt);
         return;
     }
-    const glm::vec3 birth = birthPoint(e, *partner);
-    promoteParentsToGrandparents(e);
-    promoteParentsToGrandparents(*partner);
+    const glm::vec3 birth = mobs.birthPoint(e, *partner);
+    mobs.promoteParentsToGrandparents(e);
+    mobs.promoteParentsToGrandparents(*partner);
     // The list may not grow while e and partner are in use: the baby waits in the pending list.
-    m_pending.push_back(makeBaby(e.type, birth, &e, partner));
+    mobs.queue(mobs.makeBaby(e.type, birth, &e, partner));
     for (Entity* parent : {&e, partner}) {
         parent->breedCooldown = kBreedRest;
         parent->inLove = 0.0f;
     }
     e.wishDir = glm::vec3(0.0f);
-    spawnXp(birth, 1 + static_cast<int>(rng() % 7));
-    if (onAffectionParticles)
-        onAffectionParticles(birth + glm::vec3(0.0f, 0.6f, 0.0f), 12);
+    mobs.spawnXp(birth, 1 + static_cast<int>(mobs.rng() % 7));
+    if (mobs.onAffectionParticles)
+        mobs.onAffectionParticles(birth + glm::vec3(0.0f, 0.6f, 0.0f), 12);
+}
+
+} // namespace
+
+float EntityManager::animalSpeed(const Entity& e) { return walkingSpeed(e); }
+
+void farmAnimalBrain(Entity& e, const MobBrainCall& c)
+{
+    EntityManager& mobs = c.mobs;
+    const EntityManager::BrainFrame& f = c.frame;
+    const float s = walkingSpeed(e);
+    if (e.tamed) {
+        followTamer(mobs, e, c.player, f, s);
+        return;
+    }
+    if (e.type == EntityType::Kith09 && e.angry) {
+        stepProvokedFireFox(mobs, e, c.player, f, s, c.dt, c.playerTargetable);
+        return;
+    }
+    const ItemStack& held = c.inventory.slot(c.inventory.selectedHotbar());
+    const uint16_t food = EntityManager::breedingFood(e.type);
+    const bool lured = held.count >= 1 && held.id != ITEM_NONE && food != ITEM_NONE && held.id == food;
+    if (lured && e.age >= 0.0f && f.flatDist > 2.2f && f.flatDist < 9.0f) {
+        e.wishDir = mobs.smartGroundWish(e, f.flatDir, s);
+        faceWishDir(e);
+        return;
+    }
+    if (!lured && f.flatDist < 2.2f && e.age >= 0.0f && e.inLove <= 0.0f) {
+        e.wishDir = mobs.smartGroundWish(e, -f.flatDir, s * 1.25f);
+        faceWishDir(e);
+        return;
+    }
+    if (e.age < 0.0f) {
+        followParent(mobs, e, s, c.dt);
+        return;
+    }
+    if (e.grandparent && e.inLove <= 0.0f && watchGrandchild(mobs, e, s))
+        return;
+    courtAndBreed(mobs, e, s, c.dt);
 }
 
 } // namespace tevak2

@@ -5,6 +5,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 
 #include <glm/geometric.hpp>
@@ -88,6 +89,11 @@ void EntityManager::stepFireballCaster(Entity& e, Player& player, const BrainFra
                           row.leadCap, row.spawnDist, row.shotSpeed);
         e.shootCd = row.cooldown;
     }
+}
+
+void fireballCasterBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepFireballCaster(e, c.player, c.frame, c.dt);
 }
 
 } // namespace tevak2

@@ -5,6 +5,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "world/World.h"
 
@@ -60,15 +61,15 @@ void EntityManager::stepFish(Entity& e, const BrainFrame& f, float dt, bool play
 void EntityManager::stepToskoCube(Entity& e, Player& player, const BrainFrame& f, float dt)
 {
     const float speed = mobDef(e.type).moveSpeed;
-    e.jumpTimer = std::max(e.jumpTimer - dt, 0.0f);
+    e.hopTimer = std::max(e.hopTimer - dt, 0.0f);
     if (!e.tamed) {
-        if (e.onGround && e.jumpTimer <= 0.0f) {
+        if (e.onGround && e.hopTimer <= 0.0f) {
             e.vel.y = 6.0f;
             const float theta = 6.2831853f * uniform();
             e.wishDir = smartGroundWish(e, glm::vec3(std::cos(theta), 0.0f, std::sin(theta)),
                                         speed * (0.8f + 0.5f * e.springBoost));
             hopperFaceWish(e);
-            e.jumpTimer = 0.7f + 0.7f * uniform();
+            e.hopTimer = 0.7f + 0.7f * uniform();
             return;
         }
     } else {
@@ -79,11 +80,11 @@ void EntityManager::stepToskoCube(Entity& e, Player& player, const BrainFrame& f
             e.wishDir = glm::vec3(0.0f);
             toward = flatUnit(player.pos - e.pos);
         }
-        if (f.flatDist > 3.0f && e.onGround && e.jumpTimer <= 0.0f) {
+        if (f.flatDist > 3.0f && e.onGround && e.hopTimer <= 0.0f) {
             e.vel.y = 6.2f;
             e.wishDir = smartGroundWish(e, toward, speed * (1.25f + e.springBoost));
             hopperFaceWish(e);
-            e.jumpTimer = 0.55f + 0.35f * uniform();
+            e.hopTimer = 0.55f + 0.35f * uniform();
             return;
         }
     }
@@ -94,23 +95,38 @@ void EntityManager::stepToskoCube(Entity& e, Player& player, const BrainFrame& f
 void EntityManager::stepSlime(Entity& e, Player& player, const BrainFrame& f, float dt)
 {
     const float speed = mobDef(e.type).moveSpeed;
-    e.jumpTimer = std::max(e.jumpTimer - dt, 0.0f);
+    e.hopTimer = std::max(e.hopTimer - dt, 0.0f);
     const bool engaged = f.flatDist < 10.0f || f.sees || e.alert > 0.0f;
     if (engaged)
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-    if (e.onGround && e.jumpTimer <= 0.0f) {
+    if (e.onGround && e.hopTimer <= 0.0f) {
         e.vel.y = 7.0f;
         if (engaged) {
             e.wishDir = smartGroundWish(e, player.pos - e.pos, speed);
         } else {
-            const float g = e.walkPhase;
+            const float g = e.gaitPhase;
             e.wishDir = smartGroundWish(e, glm::vec3(std::cos(g), 0.0f, std::sin(g)), speed * 0.7f);
         }
-        e.jumpTimer = 0.8f + 0.6f * uniform();
+        e.hopTimer = 0.8f + 0.6f * uniform();
     } else if (e.onGround) {
         e.wishDir = glm::vec3(0.0f);
     }
     meleeStrike(e, player, e.size.x + 1.4f);
+}
+
+void fishBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepFish(e, c.frame, c.dt, c.playerTargetable);
+}
+
+void toskoCubeBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepToskoCube(e, c.player, c.frame, c.dt);
+}
+
+void slimeBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepSlime(e, c.player, c.frame, c.dt);
 }
 
 } // namespace tevak2

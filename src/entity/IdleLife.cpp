@@ -3,6 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
+#include "entity/MobData.h"
 #include "world/World.h"
 #include "util/Numeric.h"
 
@@ -16,15 +17,7 @@ using namespace detail;
 namespace {
 
 
-//                                      stroll graze look  stand cohes radius turn   quick  rests  own
-constexpr IdleFlavor kCowFlavor     = {0.26f, 0.46f, 0.12f, 0.16f, 0.7f, 7.0f, 150.0f, false, true, true};
-constexpr IdleFlavor kSheepFlavor   = {0.24f, 0.48f, 0.12f, 0.16f, 0.9f, 6.0f, 180.0f, false, true, true};
-constexpr IdleFlavor kPigFlavor     = {0.36f, 0.34f, 0.14f, 0.16f, 0.5f, 7.0f, 200.0f, false, true, true};
-constexpr IdleFlavor kChickenFlavor = {0.36f, 0.42f, 0.16f, 0.06f, 0.6f, 5.0f, 320.0f, true, true, true};
-constexpr IdleFlavor kRabbitFlavor  = {0.38f, 0.26f, 0.26f, 0.1f, 0.3f, 6.0f, 360.0f, true, true, true};
-constexpr IdleFlavor kDonkeyFlavor  = {0.28f, 0.4f, 0.14f, 0.18f, 0.5f, 8.0f, 150.0f, false, true, true};
-constexpr IdleFlavor kFoxFlavor     = {0.5f, 0.0f, 0.32f, 0.18f, 0.2f, 9.0f, 300.0f, false, false, true};
-constexpr IdleFlavor kLonerFlavor   = {0.5f, 0.0f, 0.3f, 0.2f, 0.0f, 0.0f, 260.0f, false, true, true};
+// Kinds without a flavour of their own in the mob table.
 constexpr IdleFlavor kPlainFlavor   = {0.5f, 0.0f, 0.2f, 0.3f, 0.0f, 0.0f, 240.0f, false, false, false};
 
 constexpr uint8_t kStand = static_cast<uint8_t>(IdleAct::Rest);
@@ -125,32 +118,8 @@ glm::vec3 facingOf(float yawDeg)
 
 const IdleFlavor& EntityManager::idleFlavor(EntityType type)
 {
-    switch (canonicalEntityType(type)) {
-    case EntityType::Cow:
-    case EntityType::Fow:
-        return kCowFlavor;
-    case EntityType::Pig:
-    case EntityType::Fig:
-        return kPigFlavor;
-    case EntityType::Sheep:
-    case EntityType::Feep:
-        return kSheepFlavor;
-    case EntityType::Chicken:
-    case EntityType::Fowl:
-        return kChickenFlavor;
-    case EntityType::Gubby:
-    case EntityType::Kith09:
-    case EntityType::DealDough:
-        return kLonerFlavor;
-    case EntityType::ArcticFox:
-        return kFoxFlavor;
-    case EntityType::Rabbit:
-        return kRabbitFlavor;
-    case EntityType::Donkey:
-        return kDonkeyFlavor;
-    default:
-        return kPlainFlavor;
-    }
+    const IdleFlavor* own = mobDef(type).idle;
+    return own != nullptr ? *own : kPlainFlavor;
 }
 
 bool EntityManager::pickWanderGoal(Entity& e, float minDist, float maxDist, glm::vec3& out,
@@ -215,17 +184,17 @@ bool EntityManager::beginStroll(Entity& e, float minDist, float maxDist, float s
     e.strollGoal = goal;
     e.strolling = true;
     e.strollTime = 0.0f;
-    e.strollStall = 0.0f;
+    e.strollStuck = 0.0f;
     e.strollSpeed = speedFactor;
     return true;
 }
 
 bool EntityManager::noticeIdleWatcher(Entity& e, float dt)
 {
-    e.watchCheckTimer -= dt;
-    if (e.watchCheckTimer > 0.0f)
+    e.watcherScanTimer -= dt;
+    if (e.watcherScanTimer > 0.0f)
         return false;
-    e.watchCheckTimer = 0.3f + 0.2f * uniform();
+    e.watcherScanTimer = 0.3f + 0.2f * uniform();
     const IdleWatcher* nearest = nullptr;
     float best = 0.0f;
     for (const IdleWatcher& w : idleWatchers) {
@@ -240,12 +209,12 @@ bool EntityManager::noticeIdleWatcher(Entity& e, float dt)
         }
     }
     if (nearest == nullptr) {
-        e.watching = false;
+        e.watchTracking = false;
         return false;
     }
     const float toward = yawOf(nearest->pos.x - e.pos.x, nearest->pos.z - e.pos.z);
-    if (e.idleAct == kLook && e.watching) {
-        e.lookYaw = toward;
+    if (e.idleAct == kLook && e.watchTracking) {
+        e.idleYaw = toward;
         return false;
     }
     const bool close = e.watchCooldown <= 0.0f && best < 64.0f;
@@ -253,8 +222,8 @@ bool EntityManager::noticeIdleWatcher(Entity& e, float dt)
     if (!close && !rushing)
         return false;
     e.idleAct = kLook;
-    e.watching = true;
-    e.lookYaw = toward;
+    e.watchTracking = true;
+    e.idleYaw = toward;
     e.idleTimer = 1.6f + 2.4f * uniform();
     e.watchCooldown = 8.0f + 8.0f * uniform();
     return true;
@@ -266,26 +235,26 @@ namespace {
 void lookAround(EntityManager& m, Entity& e, const Herd& herd)
 {
     e.idleAct = kLook;
-    e.watching = false;
+    e.watchTracking = false;
     e.idleTimer = 1.4f + 2.4f * m.uniform();
     const float c = m.uniform();
     for (const EntityManager::IdleWatcher& w : m.idleWatchers) {
         if (horizontalDistance(w.pos, e.pos) > 8.0f || std::abs(w.pos.y - e.pos.y) > 6.0f)
             continue;
         if (c < 0.4f) {
-            e.lookYaw = yawOf(w.pos.x - e.pos.x, w.pos.z - e.pos.z);
-            e.watching = true;
+            e.idleYaw = yawOf(w.pos.x - e.pos.x, w.pos.z - e.pos.z);
+            e.watchTracking = true;
             e.watchCooldown = 8.0f + 8.0f * m.uniform();
             return;
         }
         break;
     }
     if (herd.nearest != nullptr && herd.nearestDist > 0.8f && c < 0.7f) {
-        e.lookYaw = yawOf(herd.nearest->pos.x - e.pos.x, herd.nearest->pos.z - e.pos.z);
+        e.idleYaw = yawOf(herd.nearest->pos.x - e.pos.x, herd.nearest->pos.z - e.pos.z);
         return;
     }
     const float swing = 40.0f + 110.0f * m.uniform();
-    e.lookYaw = wrapYaw(e.yaw + ((m.rng() & 1) != 0 ? swing : -swing));
+    e.idleYaw = wrapYaw(e.yaw + ((m.rng() & 1) != 0 ? swing : -swing));
 }
 
 } // namespace
@@ -337,10 +306,10 @@ void EntityManager::chooseIdleAct(Entity& e, float activity, float idleMin, floa
                 e.strollGoal = goal;
                 e.strolling = true;
                 e.strollTime = 0.0f;
-                e.strollStall = 0.0f;
+                e.strollStuck = 0.0f;
                 e.strollSpeed = 0.85f + 0.15f * uniform();
                 e.idleAct = kStroll;
-                e.strollChain = 0;
+                e.strollHops = 0;
                 return;
             }
         }
@@ -354,10 +323,10 @@ void EntityManager::chooseIdleAct(Entity& e, float activity, float idleMin, floa
             e.strollGoal = goal;
             e.strolling = true;
             e.strollTime = 0.0f;
-            e.strollStall = 0.0f;
+            e.strollStuck = 0.0f;
             e.strollSpeed = 1.45f + 0.35f * uniform();
             e.idleAct = kFrolic;
-            e.strollChain = static_cast<uint8_t>(rng() % 3);
+            e.strollHops = static_cast<uint8_t>(rng() % 3);
             if (e.onGround)
                 e.vel.y = std::max(e.vel.y, 4.2f);
         } else {
@@ -389,7 +358,7 @@ void EntityManager::chooseIdleAct(Entity& e, float activity, float idleMin, floa
             return;
         }
         e.idleAct = kStroll;
-        e.strollChain = uniform() < 0.35f ? static_cast<uint8_t>((rng() & 1) + 1) : 0;
+        e.strollHops = uniform() < 0.35f ? static_cast<uint8_t>((rng() & 1) + 1) : 0;
         if (longStroll && !resting) {
             for (int i = 0; i < herd.mateCount; ++i) {
                 if (uniform() < p.cohesion * 0.6f)
@@ -427,10 +396,10 @@ glm::vec3 EntityManager::wanderWish(Entity& e, float speed, float dt, float acti
         e.strolling = false;
         e.idleTimer = std::min(e.idleTimer, 0.4f);
     } else if (e.strolling) {
-        e.grazePose = 0;
+        e.idlePose = 0;
         const glm::vec3 delta(e.strollGoal.x - e.pos.x, 0.0f, e.strollGoal.z - e.pos.z);
         const float dist = glm::length(delta);
-        const float arrive = e.strollChain > 0 ? 0.9f : 0.6f;
+        const float arrive = e.strollHops > 0 ? 0.9f : 0.6f;
         if (e.strollTime <= 0.0f && dist >= arrive) {
             const float goalYaw = yawOf(delta.x, delta.z);
             if (std::abs(wrapYaw(goalYaw - e.yaw)) > 55.0f) {
@@ -439,13 +408,13 @@ glm::vec3 EntityManager::wanderWish(Entity& e, float speed, float dt, float acti
             }
         }
         e.strollTime += dt;
-        if (dist >= arrive && e.strollTime <= 14.0f && e.strollStall <= 1.25f) {
+        if (dist >= arrive && e.strollTime <= 14.0f && e.strollStuck <= 1.25f) {
             const float v = std::clamp(e.strollTime / 0.45f, 0.3f, 1.0f) * std::clamp(dist / 1.5f, 0.45f, 1.0f) *
                             e.strollSpeed * speed;
             if (e.strollTime > 0.6f && e.onGround && horizontalLength(e.vel) < v * 0.25f)
-                e.strollStall += dt;
+                e.strollStuck += dt;
             else
-                e.strollStall = std::max(e.strollStall - 0.5f * dt, 0.0f);
+                e.strollStuck = std::max(e.strollStuck - 0.5f * dt, 0.0f);
             glm::vec3 w = smartGroundWish(e, delta, v);
             if (glm::length(w) > 0.01f) {
                 const float left = yawTurnToward(e.yaw, yawOf(w.x, w.z), turnRate, dt);
@@ -457,22 +426,22 @@ glm::vec3 EntityManager::wanderWish(Entity& e, float speed, float dt, float acti
             return w;
         }
         e.strolling = false;
-        if (dist < arrive && e.strollChain > 0) {
-            --e.strollChain;
+        if (dist < arrive && e.strollHops > 0) {
+            --e.strollHops;
             const bool frolic = e.idleAct == kFrolic;
             const glm::vec3 facing = facingOf(e.yaw);
             glm::vec3 goal;
             if (pickWanderGoal(e, frolic ? 1.5f : 2.0f, frolic ? 3.5f : 5.0f, goal, &facing, 1.1f)) {
                 e.strollGoal = goal;
                 e.strolling = true;
-                e.strollStall = 0.0f;
+                e.strollStuck = 0.0f;
                 e.strollTime = 0.3f;
                 if (frolic && e.onGround)
                     e.vel.y = std::max(e.vel.y, 3.8f);
                 return wanderWish(e, speed, 0.0f, activity, idleMin, idleMax);
             }
         }
-        e.strollChain = 0;
+        e.strollHops = 0;
         chooseIdleAct(e, activity, idleMin, idleMax, true);
         return glm::vec3(0.0f);
     }
@@ -485,17 +454,17 @@ glm::vec3 EntityManager::wanderWish(Entity& e, float speed, float dt, float acti
             return glm::vec3(0.0f);
     }
 
-    e.grazePose = e.idleAct == kGraze ? 1 : 0;
+    e.idlePose = e.idleAct == kGraze ? 1 : 0;
     if (e.idleAct == kGraze) {
         if (e.grazeTimer < 0.0f) {
             e.grazeTimer += dt;
             if (e.grazeTimer < 0.0f)
                 return glm::vec3(0.0f);
             e.grazeTimer = p.quick ? 0.35f + 0.45f * uniform() : 0.7f + 0.8f * uniform();
-            e.lookYaw = e.yaw + (uniform() - 0.5f) * (p.quick ? 140.0f : 70.0f);
+            e.idleYaw = e.yaw + (uniform() - 0.5f) * (p.quick ? 140.0f : 70.0f);
         }
         e.grazeTimer -= dt;
-        yawTurnToward(e.yaw, e.lookYaw, turnRate * 0.5f, dt);
+        yawTurnToward(e.yaw, e.idleYaw, turnRate * 0.5f, dt);
         const glm::vec3 facing = facingOf(e.yaw);
         if (e.grazeTimer > 0.0f && groundStepClear(e, facing))
             return facing * speed * (p.quick ? 0.45f : 0.28f);
@@ -503,7 +472,7 @@ glm::vec3 EntityManager::wanderWish(Entity& e, float speed, float dt, float acti
         return glm::vec3(0.0f);
     }
     if (e.idleAct == kLook)
-        yawTurnToward(e.yaw, e.lookYaw, turnRate, dt);
+        yawTurnToward(e.yaw, e.idleYaw, turnRate, dt);
     return glm::vec3(0.0f);
 }
 

@@ -7,6 +7,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "world/DimId.h"
 
@@ -42,9 +43,9 @@ void EntityManager::stepMeleeHunter(Entity& e, Player& player, const BrainFrame&
         e.alert = std::max(e.alert, 1.0f);
         return;
     }
-    if (e.specialCd <= 0.0f) {
+    if (e.scratchTimerB <= 0.0f) {
         commandSpidersToward(e, goal, true);
-        e.specialCd = 0.65f + 0.35f * uniform();
+        e.scratchTimerB = 0.65f + 0.35f * uniform();
     }
     if (m_dim == DimId::Overworld && e.type == EntityType::Zombie &&
         e.neighborTactic == static_cast<uint8_t>(NeighborTactic::Hold)) {
@@ -80,6 +81,16 @@ void EntityManager::stepSecondman(Entity& e, Player& player, const BrainFrame& f
     meleeStrike(e, player, 1.8f);
     if (f.flatDist > 6.0f && uniform() < 0.01f)
         teleport(e, player.pos);
+}
+
+void meleeHunterBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepMeleeHunter(e, c.player, c.frame, c.dt);
+}
+
+void secondmanBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepSecondman(e, c.player, c.frame, c.dt);
 }
 
 } // namespace tevak2

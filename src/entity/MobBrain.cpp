@@ -6,6 +6,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "world/DimId.h"
@@ -50,12 +51,6 @@ bool isCalmScatlingHunter(K t)
     }
 }
 
-bool isCreatureGroup(int n)
-{
-    return (n >= 39 && n <= 73) || (n >= 75 && n <= 82) || n == 84 || n == 85 || n == 114 || n == 116 ||
-           (n >= 118 && n <= 124);
-}
-
 // Kinds that notice the player once provoked, though they are not hostile.
 bool noticesWhenProvoked(int n) { return n == 9 || n == 110 || n == 131 || (n >= 39 && n <= 73) || (n >= 77 && n <= 79); }
 
@@ -87,7 +82,7 @@ void EntityManager::idleLikeKind(Entity& e, float dt, const IdleParams& p)
 }
 
 void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, float dt, double time, bool night,
-                           bool playerTargetable, float timeOfDay)
+                           bool playerTargetable, float dayTime)
 {
     if (e.type == K::LegacyOhioMob)
         e.type = K::ToskoCube;
@@ -115,9 +110,9 @@ void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, floa
     f.eyePoint = player.eyePos();
     f.time = time;
     f.night = night;
-    f.timeOfDay = timeOfDay;
+    f.timeOfDay = dayTime;
     runBrainTimers(e, dt);
-    if (stepDelegatedKinds(e, player, f, dt, playerTargetable))
+    if (stepDelegatedKinds(e, player, inventory, f, dt, playerTargetable))
         return;
     growUp(e, dt);
     if (player.mode == GameMode::Scare && fleeFromPlayer(e, f, dt))
@@ -148,11 +143,6 @@ void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, floa
     if ((e.type == K::Zombie || e.type == K::Skeleton || e.type == K::Secondman) &&
         tickMobActions(e, player, dt, playerTargetable))
         return;
-    const int n = static_cast<int>(e.type);
-    if (e.type == K::RetroPhone || e.type == K::Oriel || isCreatureGroup(n) || n > 148) {
-        stepSpecialKind(e, player, inventory, f, dt, playerTargetable);
-        return;
-    }
     f.toAim = f.eyePoint - (e.pos + glm::vec3(0.0f, 0.8f * e.size.y, 0.0f));
     dispatchBehaviour(e, player, inventory, f, dt, playerTargetable);
 }
@@ -167,24 +157,24 @@ bool EntityManager::burnsInDaylight(Entity& e, bool night, float dt)
         e.health -= 3.5f * dt;
     if (e.health <= 0.0f)
         return true;
-    e.tacticTimer = std::min(e.tacticTimer, 0.4f);
+    e.scratchTimerA = std::min(e.scratchTimerA, 0.4f);
     return false;
 }
 
 void EntityManager::runBrainTimers(Entity& e, float dt)
 {
     const float cooldown = hasRunningEffect(e, EffectType::DungeonDusk) ? dt * 0.5f : dt;
-    countDown(e.attackCooldown, cooldown);
+    countDown(e.attackCd, cooldown);
     countDown(e.shootCd, cooldown);
     countDown(e.hurtTime, dt);
     countDown(e.breedCooldown, dt);
     countDown(e.inLove, dt);
-    countDown(e.tacticTimer, dt);
-    countDown(e.specialCd, dt);
+    countDown(e.scratchTimerA, dt);
+    countDown(e.scratchTimerB, dt);
     countDown(e.alert, dt);
 }
 
-bool EntityManager::stepDelegatedKinds(Entity& e, Player& player, const BrainFrame& f, float dt,
+bool EntityManager::stepDelegatedKinds(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
                                        bool playerTargetable)
 {
     const int n = static_cast<int>(e.type);
@@ -196,17 +186,11 @@ bool EntityManager::stepDelegatedKinds(Entity& e, Player& player, const BrainFra
         stepVillagePet(e, dt);
         return true;
     }
-    switch (e.type) {
-    case K::HologramCat: stepHologramCat(e, player, f, dt); return true;
-    case K::Boymoder: stepBoymoder(e, player, dt, playerTargetable); return true;
-    case K::Winter: stepWinter(e, player, dt); return true;
-    default: break;
-    }
-    if (n >= 126 && n <= 128) {
-        stepDungeonMob(e, player, f, dt, playerTargetable);
-        return true;
-    }
-    return false;
+    const MobBrain own = mobDef(e.type).ownFrame;
+    if (own == nullptr)
+        return false;
+    own(e, MobBrainCall{*this, player, inventory, f, dt, playerTargetable});
+    return true;
 }
 
 void EntityManager::growUp(Entity& e, float dt)
@@ -228,7 +212,7 @@ bool EntityManager::fleeFromPlayer(Entity& e, const BrainFrame& f, float dt)
         return false;
     e.alert = 0.0f;
     e.angry = false;
-    e.fuse = -1.0f;
+    e.fuseTime = -1.0f;
     const float speed = mobDef(e.type).moveSpeed;
     if (f.flatDist >= 18.0f) {
         idleLikeKind(e, dt, IdleParams{2.0f, 3.0f, 0.5f, 0.4f, 0.5f, 0.5f, 2.0f, 5.0f});
@@ -243,10 +227,10 @@ bool EntityManager::fleeFromPlayer(Entity& e, const BrainFrame& f, float dt)
     } else {
         e.wishDir = smartGroundWish(e, away, s);
         if ((e.type == K::Slime || e.type == K::ToskoCube) && e.onGround) {
-            countDown(e.jumpTimer, dt);
-            if (e.jumpTimer <= 0.0f) {
+            countDown(e.hopTimer, dt);
+            if (e.hopTimer <= 0.0f) {
                 e.vel.y = 6.0f;
-                e.jumpTimer = 0.5f + 0.4f * uniform();
+                e.hopTimer = 0.5f + 0.4f * uniform();
             }
         }
     }
@@ -260,7 +244,7 @@ bool EntityManager::stepCalmHunter(Entity& e, float dt)
     if (m_dim != DimId::Poop || !isCalmScatlingHunter(e.type) || (e.angry && e.alert > 0.0f))
         return false;
     e.angry = false;
-    e.fuse = -1.0f;
+    e.fuseTime = -1.0f;
     idleLikeKind(e, dt, IdleParams{2.0f, 3.0f, 0.55f, 0.4f, 0.45f, 0.5f, 2.0f, 5.0f});
     return true;
 }
@@ -273,7 +257,7 @@ bool EntityManager::stepPanic(Entity& e, float dt)
     if (!isPassive(e.type) || e.angry)
         return false;
     const float s = mobDef(e.type).moveSpeed * 2.2f;
-    e.wishDir = isFlierOrSwimmer(e.type) ? e.fleeDir * s : smartGroundWish(e, e.fleeDir, s);
+    e.wishDir = isFlierOrSwimmer(e.type) ? e.panicDir * s : smartGroundWish(e, e.panicDir, s);
     if (glm::length(e.wishDir) > 0.01f && detail::horizontalLength(e.wishDir) > 0.01f)
         e.yaw = detail::yawOf(e.wishDir.x, e.wishDir.z);
     if (e.panicTime <= 0.0f)
@@ -312,81 +296,8 @@ bool EntityManager::lookForPlayer(Entity& e, const Player& player, const Invento
 void EntityManager::dispatchBehaviour(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
                                       bool playerTargetable)
 {
-    switch (e.type) {
-    case K::Cow:
-    case K::Pig:
-    case K::Sheep:
-    case K::Chicken:
-    case K::Gubby:
-    case K::ArcticFox:
-    case K::Kith09:
-    case K::Rabbit:
-    case K::Donkey:
-    case K::DealDough:
-    case K::Feep:
-    case K::Fig:
-    case K::Fow:
-    case K::Fowl: stepFarmAnimal(e, player, inventory, f, dt, playerTargetable); return;
-    case K::Fish: stepFish(e, f, dt, playerTargetable); return;
-    case K::ToskoCube: stepToskoCube(e, player, f, dt); return;
-    case K::TallAlien:
-    case K::Sipling:
-    case K::Brewling:
-    case K::Walrus:
-    case K::Jorv:
-    case K::Dilby:
-    case K::Fenwick:
-    case K::Tevak: stepNeutralWanderer(e, player, inventory, f, dt, playerTargetable); return;
-    case K::Zombie:
-    case K::IceZombie:
-    case K::VESPIR:
-    case K::CornGuard:
-    case K::Clogling: stepMeleeHunter(e, player, f, dt); return;
-    case K::Skeleton: stepSkeleton(e, player, f, dt); return;
-    case K::Blastling: stepBlastling(e, player, dt, playerTargetable); return;
-    case K::Spider: stepSpider(e, player, f, dt); return;
-    case K::Slime: stepSlime(e, player, f, dt); return;
-    case K::Secondman: stepSecondman(e, player, f, dt); return;
-    case K::GurgleToilet:
-    case K::GurgleHalvorn: stepGurgleCharger(e, player, f, dt); return;
-    case K::BoilerBot: stepBoilerBot(e, player, inventory, f, dt); return;
-    case K::Buffalo: stepBuffalo(e, player, f, dt, playerTargetable); return;
-    case K::Wailer:
-    case K::Emberkin:
-    case K::SleepyStar:
-    case K::MiniSleepyStar: stepFireballCaster(e, player, f, dt); return;
-    case K::Arrow:
-    case K::Projectile:
-    case K::Fireball:
-    case K::DroppedItem:
-    case K::XpOrb: stepLooseThing(e, player, dt); return;
-    case K::Villager: stepVillager(e, player, f, dt, playerTargetable); return;
-    case K::Zorvek: stepZorvek(e, player, f, dt, playerTargetable); return;
-    case K::Scatling:
-    case K::CornbackScatling:
-    case K::DungBubble:
-    case K::SterlingScatlord:
-    case K::Dungworm:
-    case K::ScatlingTrader:
-    case K::ScatlingRaft:
-    case K::StoolCrab:
-    case K::PipeEel:
-    case K::Scavenger: stepSeaLife(e, player, f, dt, playerTargetable); return;
-    case K::SepticTank:
-    case K::DungwormQueen:
-    case K::GreatClog: stepSewerBoss(e, player, f, dt, playerTargetable); return;
-    case K::MethaneFirefly:
-    case K::Bird:
-    case K::TumbleBean:
-    case K::EmberMoth:
-    case K::CoffinRabbit: stepSmallWildlife(e, player, f, dt, playerTargetable); return;
-    case K::Numeral: stepNumeral(e, player, f, dt, playerTargetable); return;
-    case K::Vezava: stepVezava(e, player, inventory, f, dt, playerTargetable); return;
-    case K::Vantosh:
-    case K::VantoshFurry:
-    case K::VantoshObject: stepVantosh(e, player, f, dt, playerTargetable); return;
-    default: return;
-    }
+    if (const MobBrain brain = mobDef(e.type).brain)
+        brain(e, MobBrainCall{*this, player, inventory, f, dt, playerTargetable});
 }
 
 } // namespace tevak2

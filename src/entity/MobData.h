@@ -1,17 +1,41 @@
 #pragma once
 
-// The per-kind constants of every entity kind: health, walking speed, melee
-// damage, natural armour, flight, body box, experience and kill drops. Built
-// in code on the first call (on the main thread at start-up), then read-only.
+// The row of every entity kind: health, walking speed, melee damage, natural
+// armour, flight, body box, experience and kill drops, and its family's brain,
+// idle flavour, sounds and species traits. Built in code on the first call (on the
+// main thread at start-up), then read-only.
 
 #include "block/EntityType.h"
+#include "world/SoundId.h"
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace tevak2 {
+
+struct Entity;
+struct MobBrainCall;
+
+// A family's per-frame behaviour, run when the shared brain frame hands over.
+using MobBrain = void (*)(Entity& e, const MobBrainCall& call);
+
+// How a walker wanders when idle; one constant profile per kind.
+struct IdleFlavor {
+    float stroll;
+    float graze;
+    float look;
+    float stand;
+    float cohesion; // chance to keep with the herd
+    float radius;   // herd radius, blocks
+    float turnRate; // degrees per second
+    bool quick;     // short, brisk grazing steps
+    bool rests;     // calmer at night
+    bool ownWeights;
+};
+
 
 struct MobDef {
     struct Drop {
@@ -29,6 +53,15 @@ struct MobDef {
     glm::vec3 size{0.6f, 1.2f, 0.6f}; // adult box with body size trait 100
     uint32_t xpDrop = 0;
     std::vector<Drop> drops;  // rolled in order
+
+    MobBrain brain = nullptr;          // none: the kind plans nothing of its own
+    MobBrain ownFrame = nullptr;       // runs after the timers instead of the rest of the shared frame
+    const IdleFlavor* idle = nullptr;  // none: the plain flavour
+    float firstShotCd = 0.0f;          // a fresh shooter waits this long before its first shot
+    SoundId hurtSound = SoundId::MobHurt;
+    SoundId ambientSound = SoundId::None; // None: the kind keeps quiet
+    // Added to a wild animal's traits: meat, speed, body, aging, ephedrine, manure.
+    std::array<int8_t, 6> speciesTraits{};
 };
 
 // The row of a kind; the retired kind 25 reads the ToskoCube row, and a value

@@ -696,11 +696,11 @@ void EntityManager::ensureBoymoderVillage(Player& player, double time)
             resident(K::Boymoder, {hut.x + 0.5f, hut.y + 0.1f, hut.z + 0.5f}, 18.0f);
         }
     resident(K::Winter, {v.x + 3.5f, v.y + 0.1f, v.z + 2.5f}, 10.0f);
-    resident(K::Kith47, {v.x + 2.75f, v.y + 0.1f, v.z + 3.9f}, 10.0f).variant = kVillagePetVariant;
+    resident(K::Kith47, {v.x + 2.75f, v.y + 0.1f, v.z + 3.9f}, 10.0f).variant = kVillagePetKith47;
     const bool ready = winterQuestReady && winterQuestReady(v);
     const bool open = !winterQuestOpenAt || winterQuestOpenAt(v);
     if (!(ready && open))
-        resident(K::Kith47, {v.x + 4.25f, v.y + 0.1f, v.z + 3.9f}, 10.0f).variant = kVillagePetVariant;
+        resident(K::Kith47, {v.x + 4.25f, v.y + 0.1f, v.z + 3.9f}, 10.0f).variant = kVillagePetKith47;
 }
 
 } // namespace tevak2

@@ -9,6 +9,38 @@
 
 namespace tevak2 {
 
+// Each family's brain, defined in the family's own file.
+void farmAnimalBrain(Entity& e, const MobBrainCall& call);
+void fishBrain(Entity& e, const MobBrainCall& call);
+void toskoCubeBrain(Entity& e, const MobBrainCall& call);
+void slimeBrain(Entity& e, const MobBrainCall& call);
+void neutralWandererBrain(Entity& e, const MobBrainCall& call);
+void meleeHunterBrain(Entity& e, const MobBrainCall& call);
+void secondmanBrain(Entity& e, const MobBrainCall& call);
+void skeletonBrain(Entity& e, const MobBrainCall& call);
+void blastlingBrain(Entity& e, const MobBrainCall& call);
+void spiderBrain(Entity& e, const MobBrainCall& call);
+void gurgleChargerBrain(Entity& e, const MobBrainCall& call);
+void boilerBotBrain(Entity& e, const MobBrainCall& call);
+void buffaloBrain(Entity& e, const MobBrainCall& call);
+void fireballCasterBrain(Entity& e, const MobBrainCall& call);
+void looseThingBrain(Entity& e, const MobBrainCall& call);
+void villagerBrain(Entity& e, const MobBrainCall& call);
+void zorvekBrain(Entity& e, const MobBrainCall& call);
+void seaLifeBrain(Entity& e, const MobBrainCall& call);
+void sewerBossBrain(Entity& e, const MobBrainCall& call);
+void smallWildlifeBrain(Entity& e, const MobBrainCall& call);
+void numeralBrain(Entity& e, const MobBrainCall& call);
+void vezavaBrain(Entity& e, const MobBrainCall& call);
+void vantoshBrain(Entity& e, const MobBrainCall& call);
+void retroPhoneBrain(Entity& e, const MobBrainCall& call);
+void orielBrain(Entity& e, const MobBrainCall& call);
+void creatureGroupBrain(Entity& e, const MobBrainCall& call);
+void hologramCatFrame(Entity& e, const MobBrainCall& call);
+void dungeonMobFrame(Entity& e, const MobBrainCall& call);
+void boymoderFrame(Entity& e, const MobBrainCall& call);
+void winterFrame(Entity& e, const MobBrainCall& call);
+
 namespace {
 
 using K = EntityType;
@@ -43,7 +75,36 @@ struct TableBuilder {
         if (extra.id != kNone)
             rows[static_cast<size_t>(t)].drops.push_back(extra);
     }
+
+    void voice(K t, SoundId hurt, SoundId ambient)
+    {
+        rows[static_cast<size_t>(t)].hurtSound = hurt;
+        rows[static_cast<size_t>(t)].ambientSound = ambient;
+    }
+
+    // A kind that runs a frame of its own once the shared timers have run.
+    void ownFrame(K t, MobBrain frame) { rows[static_cast<size_t>(t)].ownFrame = frame; }
+
+    void family(K t, MobBrain brain, const IdleFlavor* idle = nullptr, std::array<int8_t, 6> traits = {})
+    {
+        MobDef& d = rows[static_cast<size_t>(t)];
+        d.brain = brain;
+        d.idle = idle;
+        d.speciesTraits = traits;
+    }
 };
+
+// The farm's idle flavours.
+//                                      stroll graze look  stand cohes radius turn   quick  rests  own
+constexpr IdleFlavor kCowFlavor     = {0.26f, 0.46f, 0.12f, 0.16f, 0.7f, 7.0f, 150.0f, false, true, true};
+constexpr IdleFlavor kSheepFlavor   = {0.24f, 0.48f, 0.12f, 0.16f, 0.9f, 6.0f, 180.0f, false, true, true};
+constexpr IdleFlavor kPigFlavor     = {0.36f, 0.34f, 0.14f, 0.16f, 0.5f, 7.0f, 200.0f, false, true, true};
+constexpr IdleFlavor kChickenFlavor = {0.36f, 0.42f, 0.16f, 0.06f, 0.6f, 5.0f, 320.0f, true, true, true};
+constexpr IdleFlavor kRabbitFlavor  = {0.38f, 0.26f, 0.26f, 0.1f, 0.3f, 6.0f, 360.0f, true, true, true};
+constexpr IdleFlavor kDonkeyFlavor  = {0.28f, 0.4f, 0.14f, 0.18f, 0.5f, 8.0f, 150.0f, false, true, true};
+constexpr IdleFlavor kFoxFlavor     = {0.5f, 0.0f, 0.32f, 0.18f, 0.2f, 9.0f, 300.0f, false, false, true};
+constexpr IdleFlavor kLonerFlavor   = {0.5f, 0.0f, 0.3f, 0.2f, 0.0f, 0.0f, 260.0f, false, true, true};
+
 
 constexpr bool Fly = true;
 constexpr bool Walk = false;
@@ -209,6 +270,80 @@ std::array<MobDef, kRows> buildTable()
     b.row(K::Boymoder, 26, 2.35f, 3, 2, Walk, {0.6f, 1.6f, 0.6f}, 10, {{items::String, 0, 2, 0.6f}, {itemOfBlock(BlockId::Wool), 0, 1, 0.25f}, {items::CervicalDislocator, 1, 1, 0.06f}});
     b.row(K::Winter, 40, 2, 0, 2, Walk, {0.6f, 1.7f, 0.6f}, 0, {{items::IceCream, 1, 1, 0.5f}});
     b.row(K::PrimedTnt, 9999, 0, 0, 0, Walk, {0.98f, 0.98f, 0.98f}, 0, {});
+
+    // Families: the brain, the idle flavour and the species' trait leanings.
+    b.family(K::Cow, farmAnimalBrain, &kCowFlavor, {12, 0, 8, 0, 0, 0});
+    b.family(K::Pig, farmAnimalBrain, &kPigFlavor, {18, 0, 0, 0, 0, 8});
+    b.family(K::Sheep, farmAnimalBrain, &kSheepFlavor, {0, 0, 12, 0, 0, 0});
+    b.family(K::Chicken, farmAnimalBrain, &kChickenFlavor, {0, 10, -20, 20, 0, 0});
+    b.family(K::Donkey, farmAnimalBrain, &kDonkeyFlavor, {8, 18, 12, 0, 0, 0});
+    b.family(K::ArcticFox, farmAnimalBrain, &kFoxFlavor, {0, 24, -12, 0, 0, 0});
+    b.family(K::Rabbit, farmAnimalBrain, &kRabbitFlavor, {0, 30, -22, 18, 0, 0});
+    b.family(K::Feep, farmAnimalBrain, &kSheepFlavor);
+    b.family(K::Fig, farmAnimalBrain, &kPigFlavor);
+    b.family(K::Fow, farmAnimalBrain, &kCowFlavor);
+    b.family(K::Fowl, farmAnimalBrain, &kChickenFlavor);
+    b.family(K::Gubby, farmAnimalBrain, &kLonerFlavor);
+    b.family(K::Kith09, farmAnimalBrain, &kLonerFlavor);
+    b.family(K::DealDough, farmAnimalBrain, &kLonerFlavor);
+    b.family(K::Fish, fishBrain);
+    b.family(K::ToskoCube, toskoCubeBrain);
+    b.family(K::Slime, slimeBrain);
+    for (K t : {K::TallAlien, K::Sipling, K::Brewling, K::Walrus, K::Jorv, K::Dilby, K::Fenwick, K::Tevak})
+        b.family(t, neutralWandererBrain);
+    for (K t : {K::Zombie, K::IceZombie, K::VESPIR, K::CornGuard, K::Clogling})
+        b.family(t, meleeHunterBrain);
+    b.family(K::Secondman, secondmanBrain);
+    b.family(K::Skeleton, skeletonBrain);
+    b.family(K::Blastling, blastlingBrain);
+    b.family(K::Spider, spiderBrain);
+    b.family(K::GurgleToilet, gurgleChargerBrain);
+    b.family(K::GurgleHalvorn, gurgleChargerBrain);
+    b.family(K::BoilerBot, boilerBotBrain);
+    b.family(K::Buffalo, buffaloBrain);
+    for (K t : {K::Wailer, K::Emberkin, K::SleepyStar, K::MiniSleepyStar})
+        b.family(t, fireballCasterBrain);
+    for (K t : {K::Arrow, K::Projectile, K::Fireball, K::DroppedItem, K::XpOrb})
+        b.family(t, looseThingBrain);
+    b.family(K::Villager, villagerBrain);
+    b.family(K::Zorvek, zorvekBrain);
+    for (K t : {K::Scatling, K::CornbackScatling, K::DungBubble, K::SterlingScatlord, K::Dungworm, K::ScatlingTrader,
+                K::ScatlingRaft, K::StoolCrab, K::PipeEel, K::Scavenger})
+        b.family(t, seaLifeBrain);
+    for (K t : {K::SepticTank, K::DungwormQueen, K::GreatClog})
+        b.family(t, sewerBossBrain);
+    for (K t : {K::MethaneFirefly, K::Bird, K::TumbleBean, K::EmberMoth, K::CoffinRabbit})
+        b.family(t, smallWildlifeBrain);
+    b.family(K::Numeral, numeralBrain);
+    b.family(K::Vezava, vezavaBrain);
+    for (K t : {K::Vantosh, K::VantoshFurry, K::VantoshObject})
+        b.family(t, vantoshBrain);
+    b.family(K::RetroPhone, retroPhoneBrain);
+    b.family(K::Oriel, orielBrain);
+    for (int n = static_cast<int>(K::Kith39); n <= static_cast<int>(K::Kith73); ++n)
+        b.family(static_cast<K>(n), creatureGroupBrain);
+    for (K t : {K::HostileFirehouseEmployee, K::Therian, K::Wolfinia, K::Mint, K::Foxblade, K::Rolo, K::WeedGoblin,
+                K::WeedCar, K::HomeroomRaider, K::Orange, K::Zint, K::ShrillOtter, K::SnapVine, K::Skywhale,
+                K::Gustcloud, K::Runbird, K::SlabGolem, K::SkyMatron, K::SolarWarden})
+        b.family(t, creatureGroupBrain);
+    // Shooters hold their first shot for a second.
+    for (K t : {K::Kith09, K::Skeleton, K::BoilerBot, K::Wailer, K::Emberkin, K::SleepyStar, K::Kith48, K::Kith55,
+                K::Kith66, K::HostileFirehouseEmployee, K::Zorvek, K::HomeroomRaider, K::MiniSleepyStar,
+                K::SterlingScatlord, K::SepticTank, K::GreatClog, K::Zuvovoz, K::DungeonCaster})
+        b.rows[static_cast<size_t>(t)].firstShotCd = 1.0f;
+    // Voices: the hurt cry and the idle call.
+    b.voice(K::Cow, SoundId::CowHurt, SoundId::CowMoo);
+    b.voice(K::Pig, SoundId::PigHurt, SoundId::PigOink);
+    b.voice(K::Sheep, SoundId::SheepHurt, SoundId::SheepBaa);
+    b.voice(K::Chicken, SoundId::ChickenHurt, SoundId::ChickenCluck);
+    b.voice(K::Zombie, SoundId::ZombieHurt, SoundId::ZombieGroan);
+    b.voice(K::IceZombie, SoundId::ZombieHurt, SoundId::ZombieGroan);
+    b.voice(K::Skeleton, SoundId::SkeletonHurt, SoundId::SkeletonRattle);
+    b.ownFrame(K::HologramCat, hologramCatFrame);
+    b.ownFrame(K::Boymoder, boymoderFrame);
+    b.ownFrame(K::Winter, winterFrame);
+    for (K t : {K::DungeonBrute, K::DungeonCaster, K::DungeonSkitter})
+        b.ownFrame(t, dungeonMobFrame);
     return b.rows;
 }
 

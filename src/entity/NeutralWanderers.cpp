@@ -6,6 +6,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 
 #include <glm/geometric.hpp>
@@ -65,11 +66,11 @@ void EntityManager::stepWalrus(Entity& e, Player& player, Inventory& inventory, 
     if (f.flatDist < 2.5f) {
         e.wishDir = glm::vec3(0.0f);
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-        if (e.specialCd <= 0.0f && onChatLine) {
+        if (e.scratchTimerB <= 0.0f && onChatLine) {
             const uint32_t line = e.variant;
             e.variant = static_cast<uint8_t>(e.variant + 1u);
             onChatLine(walrusAdvice(inventory, line, walrusTableNearby(m_world, player.pos)));
-            e.specialCd = 60.0f + 15.0f * uniform();
+            e.scratchTimerB = 60.0f + 15.0f * uniform();
         }
         return;
     }
@@ -80,11 +81,16 @@ void EntityManager::stepWalrus(Entity& e, Player& player, Inventory& inventory, 
     }
     e.wishDir = glm::vec3(0.0f);
     e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-    if (e.tacticTimer <= 0.0f) {
+    if (e.scratchTimerA <= 0.0f) {
         if (f.flatDist > 3.0f && uniform() < 0.6f)
             teleport(e, player.pos);
-        e.tacticTimer = 1.5f + 2.5f * uniform();
+        e.scratchTimerA = 1.5f + 2.5f * uniform();
     }
+}
+
+void neutralWandererBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepNeutralWanderer(e, c.player, c.inventory, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

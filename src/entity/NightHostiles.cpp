@@ -5,6 +5,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "world/DimId.h"
 
@@ -40,11 +41,11 @@ void EntityManager::stepSkeleton(Entity& e, Player& player, const BrainFrame& f,
         return;
     }
     const glm::vec3 goal = f.sees ? player.pos : e.focusPos;
-    if (e.specialCd <= 0.0f) {
+    if (e.scratchTimerB <= 0.0f) {
         commandZombiesToward(e, goal, f.flatDist < 12.0f || !f.sees);
         tryCoordinateBlastlingSiege(e, player, f.flatDist, f.sees);
         commandSpidersToward(e, goal, true);
-        e.specialCd = 0.45f + 0.3f * uniform();
+        e.scratchTimerB = 0.45f + 0.3f * uniform();
     }
     e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
     const float s = std::max(neighborBrain.spread(), 0.0f);
@@ -81,8 +82,8 @@ void EntityManager::stepBlastling(Entity& e, Player& player, float dt, bool play
     float d = 9999.0f;
     if (!findBlastlingTarget(e, player, playerTargetable, target, d)) {
         e.wishDir = glm::vec3(0.0f);
-        if (e.fuse > 0.0f)
-            e.fuse = -1.0f;
+        if (e.fuseTime > 0.0f)
+            e.fuseTime = -1.0f;
         return;
     }
     e.focusPos = target;
@@ -90,19 +91,19 @@ void EntityManager::stepBlastling(Entity& e, Player& player, float dt, bool play
     e.wishDir = pathFollowWish(e, target, mobDef(e.type).moveSpeed, dt, 0.0f);
     if (horizontalDistance(target, e.pos) > 0.01f)
         e.yaw = yawOf(target.x - e.pos.x, target.z - e.pos.z);
-    const bool lit = e.fuse > 0.0f;
+    const bool lit = e.fuseTime > 0.0f;
     if (d < 2.7f && !lit) {
-        e.fuse = 1.4f;
+        e.fuseTime = 1.4f;
         if (onMobSound)
             onMobSound(MobSound::FuseHiss, K::Blastling, e.pos);
     } else if (d > 5.2f && lit) {
-        e.fuse = -1.0f;
+        e.fuseTime = -1.0f;
         return;
     }
-    if (e.fuse <= 0.0f)
+    if (e.fuseTime <= 0.0f)
         return;
-    e.fuse -= dt;
-    if (e.fuse > 0.0f)
+    e.fuseTime -= dt;
+    if (e.fuseTime > 0.0f)
         return;
     const glm::vec3 c = e.pos + glm::vec3(0.0f, 0.5f * e.size.y, 0.0f);
     explode(c, 3.6f);
@@ -151,6 +152,26 @@ void EntityManager::stepGurgleCharger(Entity& e, Player& player, const BrainFram
         return;
     }
     e.wishDir = wanderWish(e, speed * 0.55f, dt, 0.5f, 1.1f, 3.5f);
+}
+
+void skeletonBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepSkeleton(e, c.player, c.frame, c.dt);
+}
+
+void blastlingBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepBlastling(e, c.player, c.dt, c.playerTargetable);
+}
+
+void spiderBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepSpider(e, c.player, c.frame, c.dt);
+}
+
+void gurgleChargerBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepGurgleCharger(e, c.player, c.frame, c.dt);
 }
 
 } // namespace tevak2

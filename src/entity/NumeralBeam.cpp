@@ -6,6 +6,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "util/Numeric.h"
 
@@ -47,16 +48,16 @@ void EntityManager::stepNumeral(Entity& e, Player& player, const BrainFrame& f, 
     if (e.variant != kNumeralFiring && f.flatDist > 0.01f)
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
     e.wishDir = f.sees && f.flatDist < 24.0f ? glm::vec3(0.0f) : smartGroundWish(e, f.flatDir, def.moveSpeed);
-    if (e.variant == kNumeralFiring && e.tacticTimer > 0.0f)
+    if (e.variant == kNumeralFiring && e.scratchTimerA > 0.0f)
         return;
     if (!f.sees || f.flatDist > 28.0f) {
         e.variant = kNumeralIdle;
         return;
     }
-    if (e.variant != kNumeralCharging || e.tacticTimer > 0.0f) {
+    if (e.variant != kNumeralCharging || e.scratchTimerA > 0.0f) {
         if (e.variant != kNumeralCharging && e.shootCd <= 0.0f) {
             e.variant = kNumeralCharging;
-            e.tacticTimer = 1.0f;
+            e.scratchTimerA = 1.0f;
         } else if (e.variant == kNumeralFiring) {
             e.variant = kNumeralIdle;
         }
@@ -65,12 +66,17 @@ void EntityManager::stepNumeral(Entity& e, Player& player, const BrainFrame& f, 
     e.focusPos = f.eyePoint;
     aimNumeralBeam(e, f.eyePoint);
     e.variant = kNumeralFiring;
-    e.tacticTimer = 0.3f;
+    e.scratchTimerA = 0.3f;
     e.shootCd = 4.0f;
     if (onMobSound)
         onMobSound(MobSound::Shot, K::Numeral, e.pos);
     if (onPlayerHurt)
         onPlayerHurt(def.attackDamage, e.pos);
+}
+
+void numeralBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepNumeral(e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

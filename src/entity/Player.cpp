@@ -84,7 +84,7 @@ void Player::startFoxfire(float seconds)
         if (e.type == EffectType::Foxfire) {
             e.timeLeft = seconds;
             e.amplifier = 0;
-            e.pulse = 0.0f;
+            e.tickClock = 0.0f;
             return;
         }
     }
@@ -96,7 +96,7 @@ void Player::refreshFoxfire()
     for (ActiveEffect& e : effects) {
         if (e.type == EffectType::Foxfire) {
             e.timeLeft = 15.0f;
-            e.pulse = 0.0f;
+            e.tickClock = 0.0f;
             return;
         }
     }

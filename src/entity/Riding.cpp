@@ -34,8 +34,8 @@ bool isMountType(EntityType t)
 
 glm::vec3 surfaceUpOf(const Entity& mount)
 {
-    if (mount.stickyTosko && glm::length(mount.stickyUp) > 0.0f)
-        return glm::normalize(mount.stickyUp);
+    if (mount.stickyTosko && glm::length(mount.surfaceUp) > 0.0f)
+        return glm::normalize(mount.surfaceUp);
     return {0.0f, 1.0f, 0.0f};
 }
 
@@ -104,7 +104,7 @@ void EntityManager::dismount(Entity& mount, Player& rider) const
 void EntityManager::stepRiddenTosko(Entity& mount, Player& rider, float dt)
 {
     mount.hurtTime = std::max(mount.hurtTime - dt, 0.0f);
-    mount.jumpTimer = std::max(mount.jumpTimer - dt, 0.0f);
+    mount.hopTimer = std::max(mount.hopTimer - dt, 0.0f);
     mount.ambientTimer = std::max(mount.ambientTimer - dt, 0.0f);
     if (!mount.alive || !mount.tamed || !isMountType(mount.type) || rider.sneaking || rider.health <= 0.0f) {
         dismount(mount, rider);
@@ -126,12 +126,12 @@ void EntityManager::stepRiddenTosko(Entity& mount, Player& rider, float dt)
     if (d < 0.0f)
         d += 360.0f;
     mount.yaw += (d - 180.0f) * std::min(12.0f * dt, 1.0f);
-    if (rider.rideJump && mount.onGround && mount.jumpTimer <= 0.0f) {
+    if (rider.rideJump && mount.onGround && mount.hopTimer <= 0.0f) {
         if (mount.stickyTosko)
             mount.vel += up * 10.2f;
         else
             mount.vel.y = 10.2f;
-        mount.jumpTimer = 0.35f;
+        mount.hopTimer = 0.35f;
     }
     rider.rideVelocity = glm::vec3(0.0f);
     rider.rideJump = false;
@@ -140,7 +140,7 @@ void EntityManager::stepRiddenTosko(Entity& mount, Player& rider, float dt)
 void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
 {
     const float k = fallFactor();
-    const bool pushed = mount.stunTime > 0.0f;
+    const bool pushed = mount.launchTime > 0.0f;
     const bool wasGrounded = mount.onGround;
 
     if (!mount.stickyTosko) {
@@ -179,7 +179,7 @@ void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
             const float over = -9.0f - fallSpeed;
             mount.vel.y = std::clamp(6.4f + over * 0.62f, 8.4f, 17.5f);
             mount.onGround = false;
-            mount.jumpTimer = 0.18f;
+            mount.hopTimer = 0.18f;
             const float boost = std::clamp(over * 0.085f, 0.25f, 2.6f);
             mount.springBoost = std::max(mount.springBoost, boost);
             if (s > 0.05f) {
@@ -192,11 +192,11 @@ void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
             if (onMobSound)
                 onMobSound(MobSound::Bounce, mount.type, mount.pos);
         }
-        mount.walkPhase += horizontalLength(mount.vel) * dt * 4.6f;
+        mount.gaitPhase += horizontalLength(mount.vel) * dt * 4.6f;
         return;
     }
 
-    glm::vec3 up = glm::length(mount.stickyUp) > 0.5f ? glm::normalize(mount.stickyUp) : glm::vec3(0, 1, 0);
+    glm::vec3 up = glm::length(mount.surfaceUp) > 0.5f ? glm::normalize(mount.surfaceUp) : glm::vec3(0, 1, 0);
     float normal = glm::dot(mount.vel, up);
     glm::vec3 tangent = mount.vel - up * normal;
     const glm::vec3 wishTangent = mount.wishDir - up * glm::dot(mount.wishDir, up);
@@ -247,9 +247,9 @@ void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
         }
         mount.onGround = false;
     }
-    mount.stickyUp = up;
+    mount.surfaceUp = up;
     const glm::vec3 tangential = mount.vel - up * glm::dot(mount.vel, up);
-    mount.walkPhase += glm::length(tangential) * dt * 4.6f;
+    mount.gaitPhase += glm::length(tangential) * dt * 4.6f;
 }
 
 bool EntityManager::tryRiddenToskoClimb(Entity& mount, const glm::vec3& wish, float dt)

@@ -6,6 +6,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "util/Numeric.h"
 #include "world/World.h"
@@ -113,6 +114,11 @@ void EntityManager::stepSeaLife(Entity& e, Player& player, const BrainFrame& f, 
     d.x += 0.0001f;
     e.wishDir = glm::normalize(d) * speed;
     e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
+}
+
+void seaLifeBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepSeaLife(e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

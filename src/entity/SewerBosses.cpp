@@ -6,6 +6,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "util/Numeric.h"
 #include "world/World.h"
@@ -64,9 +65,9 @@ void EntityManager::stepSewerBoss(Entity& e, Player& player, const BrainFrame& f
             e.idleTimer = 1.0f;
             e.variant = static_cast<uint8_t>(ScatlingContent::septicArmorForOpenValves(countOpenSewerValves(m_world, e.pos)));
             e.shielded = e.variant > 0;
-            if (e.variant == 0 && onChatLine && e.specialCd <= 0.0f) {
+            if (e.variant == 0 && onChatLine && e.scratchTimerB <= 0.0f) {
                 onChatLine("[SEPTIC TANK] ALL VALVES OPEN \xE2\x80\x94 ARMOR DRAINED!");
-                e.specialCd = 12.0f;
+                e.scratchTimerB = 12.0f;
             }
         }
         if (f.flatDist > 0.01f) {
@@ -100,7 +101,7 @@ void EntityManager::stepSewerBoss(Entity& e, Player& player, const BrainFrame& f
         return;
     }
 
-    e.specialCd -= dt;
+    e.scratchTimerB -= dt;
     if (f.flatDist < 38.0f && playerTargetable && e.shootCd <= 0.0f) {
         const glm::vec3 n = glm::normalize(glm::vec3(f.toAim.x + 0.001f, f.toAim.y, f.toAim.z + 0.001f));
         const glm::vec3 muzzle = e.pos + glm::vec3(0.0f, 0.62f * e.size.y, 0.0f);
@@ -109,14 +110,19 @@ void EntityManager::stepSewerBoss(Entity& e, Player& player, const BrainFrame& f
         spawnFireball(muzzle, glm::normalize(glm::vec3(n.x + 0.18f, n.y, n.z - 0.18f)) * 9.0f, kSludgeShot, 0, false);
         e.shootCd = 2.25f;
     }
-    if (playerTargetable && f.flatDist < 32.0f && e.specialCd <= 0.0f) {
+    if (playerTargetable && f.flatDist < 32.0f && e.scratchTimerB <= 0.0f) {
         for (int i = 0; i < 3; ++i) {
             const float a = tevak2::kTwoPi * uniform();
             m_pending.push_back(makeMob(K::Clogling, e.pos + glm::vec3(std::cos(a) * 7.0f, 0.2f, std::sin(a) * 7.0f)));
         }
-        e.specialCd = 11.0f;
+        e.scratchTimerB = 11.0f;
     }
     meleeStrike(e, player, 4.2f);
+}
+
+void sewerBossBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepSewerBoss(e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

@@ -6,6 +6,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "util/Numeric.h"
 #include "world/World.h"
@@ -144,6 +145,11 @@ void EntityManager::stepSmallWildlife(Entity& e, Player& player, const BrainFram
         return;
     default: return;
     }
+}
+
+void smallWildlifeBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepSmallWildlife(e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

@@ -6,6 +6,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 
 #include <glm/geometric.hpp>
@@ -20,7 +21,7 @@ using K = EntityType;
 
 namespace {
 
-const char* const kCagedVantoshLines[] = {
+const char* const kCaged[] = {
     "Let me out. I have so many books to throw at you.",
     "These bars are not even sorted alphabetically.",
     "The lock is right there. Open it. I dare you.",
@@ -67,12 +68,12 @@ void EntityManager::stepCagedVantosh(Entity& e, const Player& player, float dt)
     const glm::vec3 toPlayer = player.pos - e.pos;
     if (toPlayer.x * toPlayer.x + toPlayer.z * toPlayer.z > 0.01f)
         e.yaw = yawOf(toPlayer.x, toPlayer.z);
-    e.specialCd -= dt;
-    if (e.specialCd > 0.0f || glm::length(toPlayer) >= 26.0f)
+    e.scratchTimerB -= dt;
+    if (e.scratchTimerB > 0.0f || glm::length(toPlayer) >= 26.0f)
         return;
-    e.specialCd = 14.0f + 10.0f * uniform();
+    e.scratchTimerB = 14.0f + 10.0f * uniform();
     if (onChatLine)
-        onChatLine(std::string("<Vantosh> ") + kCagedVantoshLines[rng() % 5u]);
+        onChatLine(std::string("<Vantosh> ") + kCaged[rng() % 5u]);
 }
 
 void EntityManager::stepSpiritSummon(Entity& e, float dt)
@@ -80,9 +81,9 @@ void EntityManager::stepSpiritSummon(Entity& e, float dt)
     e.shielded = true;
     e.burnTime = 0.0f;
     e.health = mobDef(e.type).maxHealth;
-    e.lifetime += dt;
+    e.animTime += dt;
     const int prey = e.spiritTarget == 0 ? -1 : firstLivingWithNetId(m_entities, e.spiritTarget);
-    if (prey < 0 || e.lifetime >= 30.0f || !isMobType(m_entities[static_cast<size_t>(prey)].type) ||
+    if (prey < 0 || e.animTime >= 30.0f || !isMobType(m_entities[static_cast<size_t>(prey)].type) ||
         &m_entities[static_cast<size_t>(prey)] == &e) {
         e.alive = false;
         return;
@@ -93,10 +94,10 @@ void EntityManager::stepSpiritSummon(Entity& e, float dt)
     e.wishDir = smartGroundWish(e, d, 8.75f);
     if (dist > 0.01f)
         e.yaw = yawOf(d.x, d.z);
-    if (dist <= 1.45f && std::fabs(p.pos.y - e.pos.y) <= p.size.y + 1.0f && e.attackCooldown <= 0.0f) {
+    if (dist <= 1.45f && std::fabs(p.pos.y - e.pos.y) <= p.size.y + 1.0f && e.attackCd <= 0.0f) {
         const glm::vec3 knock = dist > 0.0f ? d / dist * 0.35f : glm::vec3(0.0f);
         damageEntity(prey, 3.0f, knock, false, e.ownerPlayer);
-        e.attackCooldown = 0.32f;
+        e.attackCd = 0.32f;
     }
 }
 
@@ -119,10 +120,10 @@ void EntityManager::stepHologramCat(Entity& e, Player& player, const BrainFrame&
         if (dist > 0.01f)
             e.yaw = yawOf(d.x, d.z);
         if (!ranged) {
-            if (dist <= 1.35f && std::fabs(t.pos.y - e.pos.y) <= t.size.y + 0.8f && e.attackCooldown <= 0.0f) {
+            if (dist <= 1.35f && std::fabs(t.pos.y - e.pos.y) <= t.size.y + 0.8f && e.attackCd <= 0.0f) {
                 const glm::vec3 knock = dist > 0.0f ? d / dist * 0.35f : glm::vec3(0.0f);
                 damageEntity(target, def.attackDamage, knock, false, e.ownerPlayer);
-                e.attackCooldown = 0.55f;
+                e.attackCd = 0.55f;
             }
         } else if (dist >= 3.0f && dist <= 24.0f && e.shootCd <= 0.0f) {
             const glm::vec3 from = e.pos + glm::vec3(0.0f, 0.72f * e.size.y, 0.0f);
@@ -178,7 +179,7 @@ void EntityManager::stepDungeonMob(Entity& e, Player& player, const BrainFrame& 
                                            : glm::vec3(0.0f);
     if (f.flatDist > 0.01f)
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-    if (glm::length(player.pos - e.pos) >= reach || e.attackCooldown > 0.0f ||
+    if (glm::length(player.pos - e.pos) >= reach || e.attackCd > 0.0f ||
         !hasLineOfSight(e.pos + glm::vec3(0.0f, 0.75f * e.size.y, 0.0f), player.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
         return;
     if (skitter) {
@@ -186,7 +187,7 @@ void EntityManager::stepDungeonMob(Entity& e, Player& player, const BrainFrame& 
             onPlayerHitUnblockable(1.0f, e.pos);
         else if (onPlayerHurt)
             onPlayerHurt(1.0f, e.pos);
-        e.attackCooldown = 0.22f;
+        e.attackCd = 0.22f;
         return;
     }
     float damage = def.attackDamage;
@@ -200,7 +201,7 @@ void EntityManager::stepDungeonMob(Entity& e, Player& player, const BrainFrame& 
         e.health -= damage * 0.25f;
         e.hurtTime = 0.35f;
     }
-    e.attackCooldown = 1.15f;
+    e.attackCd = 1.15f;
 }
 
 void EntityManager::stepRetroPhone(Entity& e, const BrainFrame& f, float dt)
@@ -237,23 +238,32 @@ void EntityManager::stepOriel(Entity& e, Player& player, const BrainFrame& f, fl
         if (f.flatDist < 40.0f && onChatLine)
             onChatLine(kOrielLines[e.variant & 3u]);
     }
-    e.lifetime += dt;
-    const float a = static_cast<float>(e.variant) + 1.7f * e.lifetime;
+    e.animTime += dt;
+    const float a = static_cast<float>(e.variant) + 1.7f * e.animTime;
     e.wishDir = smartGroundWish(e, glm::vec3(std::cos(a), 0.0f, std::sin(a)), mobDef(e.type).moveSpeed);
     e.yaw = a * kRadToDeg;
-    if (e.onGround && std::sin(3.0f * e.lifetime) > 0.94f)
+    if (e.onGround && std::sin(3.0f * e.animTime) > 0.94f)
         e.vel.y = 8.5f;
 }
 
-void EntityManager::stepSpecialKind(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                                    bool playerTargetable)
+void hologramCatFrame(Entity& e, const MobBrainCall& c)
 {
-    if (e.type == K::RetroPhone)
-        stepRetroPhone(e, f, dt);
-    else if (e.type == K::Oriel)
-        stepOriel(e, player, f, dt);
-    else if (static_cast<int>(e.type) <= 148)
-        stepCreatureGroup(e, player, inventory, f, dt, playerTargetable);
+    c.mobs.stepHologramCat(e, c.player, c.frame, c.dt);
+}
+
+void dungeonMobFrame(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepDungeonMob(e, c.player, c.frame, c.dt, c.playerTargetable);
+}
+
+void retroPhoneBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepRetroPhone(e, c.frame, c.dt);
+}
+
+void orielBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepOriel(e, c.player, c.frame, c.dt);
 }
 
 } // namespace tevak2

@@ -10,6 +10,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "util/Numeric.h"
 #include "world/World.h"
@@ -189,8 +190,8 @@ void EntityManager::stepBoymoder(Entity& b, Player& player, float dt, bool playe
             b.shootCd = rounds == 0 ? kDislocatorMobReloadTime : kGuardRoundGap;
             b.alert = std::max(b.alert, 6.0f);
         }
-        if (dist < 1.7f && b.attackCooldown <= 0.0f) {
-            b.attackCooldown = 1.2f;
+        if (dist < 1.7f && b.attackCd <= 0.0f) {
+            b.attackCd = 1.2f;
             if (quarry < 0) {
                 if (onPlayerHurt)
                     onPlayerHurt(def.attackDamage, b.pos);
@@ -199,10 +200,10 @@ void EntityManager::stepBoymoder(Entity& b, Player& player, float dt, bool playe
                 damageEntity(quarry, def.attackDamage, push, false, -1);
             }
         }
-        if (b.specialCd <= 0.0f) {
+        if (b.scratchTimerB <= 0.0f) {
             const glm::vec3 at = b.pos;
             rallyBoymoders(at, 24.0f);
-            b.specialCd = 1.5f;
+            b.scratchTimerB = 1.5f;
         }
     } else {
         b.angry = b.alert > 0.0f;
@@ -245,6 +246,16 @@ void EntityManager::stepWinter(Entity& w, Player& player, float dt)
     w.wishDir = swimToward(w, w.strollGoal, speed);
     if (horizontalLength(w.wishDir) > 0.01f)
         w.yaw = yawOf(w.wishDir.x, w.wishDir.z);
+}
+
+void boymoderFrame(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepBoymoder(e, c.player, c.dt, c.playerTargetable);
+}
+
+void winterFrame(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepWinter(e, c.player, c.dt);
 }
 
 } // namespace tevak2

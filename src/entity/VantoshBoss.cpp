@@ -7,6 +7,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 
 #include <glm/geometric.hpp>
@@ -20,7 +21,7 @@ using K = EntityType;
 
 namespace {
 
-constexpr const char* kVantoshTaunts[5] = {
+constexpr const char* kSummon[5] = {
     "Furries, assemble!",
     "Contestants! Eliminate them!",
     "You have been voted off the island.",
@@ -66,13 +67,13 @@ void EntityManager::stepVantosh(Entity& e, Player& player, const BrainFrame& f, 
     faceVantoshFlat(e, f.flatDir);
 
     const bool strong = frac > 0.5f;
-    e.specialCd -= dt;
-    if (e.specialCd <= 0.0f && minions < (strong ? 6 : 10)) {
-        e.specialCd = strong ? 9.0f : 6.0f;
+    e.scratchTimerB -= dt;
+    if (e.scratchTimerB <= 0.0f && minions < (strong ? 6 : 10)) {
+        e.scratchTimerB = strong ? 9.0f : 6.0f;
         summonMinions(e, K::VantoshFurry, 2, player.pos);
         summonMinions(e, K::VantoshObject, strong ? 1 : 2, player.pos);
         if (onChatLine)
-            onChatLine(std::string("<Vantosh> ") + kVantoshTaunts[rng() % 5]);
+            onChatLine(std::string("<Vantosh> ") + kSummon[rng() % 5]);
     }
 
     if (f.flatDist < 30.0f && e.shootCd <= 0.0f && f.sees) {
@@ -90,6 +91,11 @@ void EntityManager::stepVantosh(Entity& e, Player& player, const BrainFrame& f, 
     }
     e.wishDir = f.flatDist > 4.5f ? smartGroundWish(e, f.flatDir, speed) : glm::vec3(0.0f);
     meleeStrike(e, player, 3.4f);
+}
+
+void vantoshBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepVantosh(e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

@@ -8,6 +8,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 
@@ -28,7 +29,7 @@ bool vezavaEdible(ItemId id) { return id != ITEM_NONE && ItemRegistry::get(id).f
 
 void vezavaDigest(EntityManager& em, Entity& e, float maxHealth)
 {
-    e.specialCd = 6.0f;
+    e.scratchTimerB = 6.0f;
     for (ItemStack& s : e.inventory) {
         if (s.id == ITEM_NONE || s.count <= 0)
             continue;
@@ -65,13 +66,13 @@ void EntityManager::stepVezava(Entity& e, Player& player, Inventory& inventory, 
     const MobDef& def = mobDef(e.type);
     const float speed = def.moveSpeed;
 
-    e.specialCd -= dt;
-    if (e.specialCd <= 0.0f)
+    e.scratchTimerB -= dt;
+    if (e.scratchTimerB <= 0.0f)
         vezavaDigest(*this, e, def.maxHealth);
 
-    e.tacticTimer -= dt;
-    if (e.tacticTimer <= 0.0f) {
-        e.tacticTimer = 0.5f;
+    e.scratchTimerA -= dt;
+    if (e.scratchTimerA <= 0.0f) {
+        e.scratchTimerA = 0.5f;
         e.tacticPos = glm::vec3(0.0f);
         e.strolling = false;
         float best = 10.0f;
@@ -107,7 +108,7 @@ void EntityManager::stepVezava(Entity& e, Player& player, Inventory& inventory, 
         if (f.flatDist > 0.01f)
             e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
         e.wishDir = smartGroundWish(e, f.flatDir, speed);
-        if (glm::length(player.pos - e.pos) < 1.6f && e.attackCooldown <= 0.0f) {
+        if (glm::length(player.pos - e.pos) < 1.6f && e.attackCd <= 0.0f) {
             if (ItemStack* stack = vezavaLoot(inventory)) {
                 const int n = std::min(stack->count, 16);
                 const ItemId id = stack->id;
@@ -121,11 +122,16 @@ void EntityManager::stepVezava(Entity& e, Player& player, Inventory& inventory, 
                     e.panicTime = 10.0f;
                 }
             }
-            e.attackCooldown = 2.0f;
+            e.attackCd = 2.0f;
         }
     }
     if (glm::length(e.wishDir) > 0.1f && horizontalLength(e.wishDir) > 0.01f)
         e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
+}
+
+void vezavaBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepVezava(e, c.player, c.inventory, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

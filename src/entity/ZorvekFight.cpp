@@ -7,6 +7,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "util/Numeric.h"
 
@@ -50,9 +51,9 @@ void EntityManager::stepZorvek(Entity& e, Player& player, const BrainFrame& f, f
     const bool hunting = f.sees || e.alert > 0.0f;
     e.idleTimer -= dt;
 
-    if (frac <= 0.5f && !e.summonedMinions) {
+    if (frac <= 0.5f && !e.gangSummoned) {
         e.shielded = true;
-        e.summonedMinions = true;
+        e.gangSummoned = true;
         callBossMinions(e, K::Orange);
         callBossMinions(e, K::HomeroomRaider);
         callBossMinions(e, K::MiniSleepyStar);
@@ -102,10 +103,10 @@ void EntityManager::stepZorvek(Entity& e, Player& player, const BrainFrame& f, f
     const float reach = e.size.x * 0.5f + 2.4f;
     if (player.zorvekGrabTime <= 0.0f) {
         if (playerTargetable && hunting && dist < reach && std::abs(player.pos.y - e.pos.y) < 3.0f &&
-            e.attackCooldown <= 0.0f) {
+            e.attackCd <= 0.0f) {
             player.zorvekGrabTime = 0.85f;
             e.wishDir = glm::vec3(0.0f);
-            e.attackCooldown = 1.0f;
+            e.attackCd = 1.0f;
             say("ZORVEK grabs hold of you!");
         } else {
             meleeStrike(e, player, reach);
@@ -123,7 +124,7 @@ void EntityManager::stepZorvek(Entity& e, Player& player, const BrainFrame& f, f
             const float s = 14.0f + 2.5f * static_cast<float>(phase);
             player.vel = glm::vec3(h.x * s, 11.0f + static_cast<float>(phase), h.z * s);
             player.fallDamageNegated = true;
-            e.attackCooldown = ph.flingCooldown;
+            e.attackCd = ph.flingCooldown;
             say("ZORVEK: BACK TO THE DEEP WITH YOU!");
         }
     }
@@ -155,8 +156,8 @@ void EntityManager::stepZorvek(Entity& e, Player& player, const BrainFrame& f, f
             onExplosion(e.pos + glm::vec3(0.0f, 0.5f, 0.0f));
     }
 
-    if (phase >= 2 && hunting && e.tacticTimer <= 0.0f && hostiles <= 11) {
-        e.tacticTimer = phase == 2 ? 8.0f : 6.0f;
+    if (phase >= 2 && hunting && e.scratchTimerA <= 0.0f && hostiles <= 11) {
+        e.scratchTimerA = phase == 2 ? 8.0f : 6.0f;
         const int count = 1 + (hostiles <= 10 ? 1 : 0) + (phase == 3 && hostiles <= 9 ? 1 : 0);
         constexpr K kReinforcements[3] = {K::Skeleton, K::IceZombie, K::Zombie};
         for (int i = 0; i < count; ++i) {
@@ -166,6 +167,11 @@ void EntityManager::stepZorvek(Entity& e, Player& player, const BrainFrame& f, f
                 makeMob(kind, player.pos + glm::vec3(std::cos(a) * 5.5f, 0.5f, std::sin(a) * 5.5f)));
         }
     }
+}
+
+void zorvekBrain(Entity& e, const MobBrainCall& c)
+{
+    c.mobs.stepZorvek(e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

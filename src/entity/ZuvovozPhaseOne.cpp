@@ -217,11 +217,11 @@ void EntityManager::stepZuvovozCar(Entity& e, const Player& player, float dt)
     const float yawRad = e.yaw / detail::kRadToDeg;
     e.vel = glm::vec3(std::cos(yawRad) * e.carSpeed, 0.0f, std::sin(yawRad) * e.carSpeed);
     e.onGround = true;
-    e.walkPhase += std::abs(e.carSpeed) * dt * 0.4f;
+    e.gaitPhase += std::abs(e.carSpeed) * dt * 0.4f;
     if (crashed) {
         e.stuckTime = 1.0f;
         e.zuvovozDriveRetry = 5.0f;
-        e.tacticTimer = 0.0f;
+        e.scratchTimerA = 0.0f;
     }
 }
 
@@ -268,7 +268,7 @@ void EntityManager::tickZuvovozPhaseOne(Entity& e, Player& player, float dt, boo
     const bool hasBlocks = zuvovozCarries(e, kZuvovozStone) || zuvovozCarries(e, kZuvovozPlanks);
 
     T tactic = static_cast<T>(e.variant & kZuvovozTacticBits);
-    if (e.tacticTimer <= 0.0f) {
+    if (e.scratchTimerA <= 0.0f) {
         ZuvovozSituation s;
         s.distance = dist;
         s.heightDiff = heightDiff;
@@ -293,11 +293,11 @@ void EntityManager::tickZuvovozPhaseOne(Entity& e, Player& player, float dt, boo
         e.variant = static_cast<uint8_t>(tactic);
         if (tactic != T::Flank)
             e.flankSign = 0;
-        e.tacticTimer = zuvovozTacticTime(tactic);
+        e.scratchTimerA = zuvovozTacticTime(tactic);
     }
 
     if (tactic != T::Drive) {
-        if (e.isMining && tickMobActions(e, player, dt, true))
+        if (e.digging && tickMobActions(e, player, dt, true))
             return;
         if (dist > 0.01f)
             e.yaw = yawOf(d.x, d.z);
@@ -324,7 +324,7 @@ void EntityManager::tickZuvovozPhaseOne(Entity& e, Player& player, float dt, boo
         e.variant = static_cast<uint8_t>(leaveFor);
         e.carSpeed = 0.0f;
         e.vel = glm::vec3(0.0f);
-        e.tacticTimer = 0.0f;
+        e.scratchTimerA = 0.0f;
         return;
     }
 
@@ -395,10 +395,10 @@ void EntityManager::tickZuvovozPhaseOne(Entity& e, Player& player, float dt, boo
         const glm::vec3 lead = zuvovozPursuitPoint(e.pos, player.pos, player.vel, stats.sprintSpeed, 0.35f);
         e.wishDir = dist > 2.8125f ? pathFollowWish(e, lead, stats.sprintSpeed, dt, 0.1f) : glm::vec3(0.0f);
         if (tactic == T::Sword) {
-            if (sees && glm::length(player.pos - e.pos) < 3.7125f && e.attackCooldown <= 0.0f) {
+            if (sees && glm::length(player.pos - e.pos) < 3.7125f && e.attackCd <= 0.0f) {
                 if (onPlayerHurt)
                     onPlayerHurt(ItemRegistry::get(sword).attackDamage * stats.attackMultiplier, e.pos);
-                e.attackCooldown = 0.62f;
+                e.attackCd = 0.62f;
             }
             return;
         }

@@ -2,7 +2,9 @@
 #include "game/storms/TornadoSystem.h"
 #include "softbody/SoftbodyBalls.h"
 
+#include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
+#include "entity/MobData.h"
 #include "server/BlockDrops.h"
 #include "server/WorldSession.h"
 #include "player/Survival.h"
@@ -458,20 +460,9 @@ float hitDamage(const HitTaker& t, float amount)
 
 bool mobSoundFor(MobSound sound, EntityType type, MobSoundPlay& out)
 {
-    int kind = static_cast<int>(type);
-    if (kind == 25)
-        kind = 6;
-    SoundId hurt = SoundId::MobHurt;
-    switch (kind) {
-    case 0: hurt = SoundId::CowHurt; break;
-    case 1: hurt = SoundId::PigHurt; break;
-    case 2: hurt = SoundId::SheepHurt; break;
-    case 3: hurt = SoundId::ChickenHurt; break;
-    case 18: hurt = SoundId::SkeletonHurt; break;
-    case 16:
-    case 17: hurt = SoundId::ZombieHurt; break;
-    default: break;
-    }
+    const MobDef& def = mobDef(type);
+    const int kind = static_cast<int>(canonicalEntityType(type));
+    const SoundId hurt = def.hurtSound;
     out = MobSoundPlay{};
     switch (sound) {
     case MobSound::Hurt:
@@ -487,16 +478,10 @@ bool mobSoundFor(MobSound sound, EntityType type, MobSoundPlay& out)
         return true;
     case MobSound::Ambient:
         out.firstVolume = 0.5f;
-        switch (kind) {
-        case 16:
-        case 17: out.first = SoundId::ZombieGroan; return true;
-        case 0: out.first = SoundId::CowMoo; return true;
-        case 1: out.first = SoundId::PigOink; return true;
-        case 2: out.first = SoundId::SheepBaa; return true;
-        case 3: out.first = SoundId::ChickenCluck; return true;
-        case 18: out.first = SoundId::SkeletonRattle; return true;
-        default: return false;
-        }
+        if (def.ambientSound == SoundId::None)
+            return false;
+        out.first = def.ambientSound;
+        return true;
     case MobSound::FuseHiss:
         out.first = SoundId::BlastlingHiss;
         out.firstVolume = 0.9f;

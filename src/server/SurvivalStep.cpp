@@ -32,9 +32,9 @@ void say(const EffectEnv& env, const std::string& line)
 // Every period seconds of the effect's own clock; true when one came due.
 bool due(ActiveEffect& e, float period)
 {
-    if (e.pulse < period)
+    if (e.tickClock < period)
         return false;
-    e.pulse -= period;
+    e.tickClock -= period;
     return true;
 }
 
@@ -92,8 +92,8 @@ void tickEffect(Player& p, ActiveEffect& e, float dt, EffectClocks& clocks, cons
         break;
     case EffectType::DungeonThunder: thunderCurse(dt, clocks, env); break;
     case EffectType::DungeonShiny:
-        if (e.pulse >= 1.0f && env.skyAtEye >= 15) {
-            e.pulse = 0.0f;
+        if (e.tickClock >= 1.0f && env.skyAtEye >= 15) {
+            e.tickClock = 0.0f;
             if (survivalLike(p))
                 Survival::damage(p, 2.0f);
         }
@@ -139,7 +139,7 @@ void tickEffects(Player& p, float dt, EffectClocks& clocks, const EffectEnv& env
     clocks.thunderFlash = std::max(clocks.thunderFlash - dt, 0.0f);
     for (ActiveEffect& e : p.effects) {
         e.timeLeft -= dt;
-        e.pulse += dt;
+        e.tickClock += dt;
         tickEffect(p, e, dt, clocks, env);
     }
     std::erase_if(p.effects, [](const ActiveEffect& e) { return e.timeLeft <= 0.0f; });

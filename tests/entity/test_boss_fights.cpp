@@ -120,7 +120,7 @@ TEST_F(BossFightTest, VantoshIsShieldedBelowHalfOnlyByMoreThanTwoNearMinions)
         EntityManager m(world, 61, DimId::Overworld);
         Entity& boss = m.spawn(K::Vantosh, {30.5f, 65.0f, 0.5f});
         boss.health = 0.4f * mobDef(K::Vantosh).maxHealth;
-        boss.specialCd = 100.0f;
+        boss.scratchTimerB = 100.0f;
         for (int i = 0; i < c.nearMinions; ++i)
             m.spawn(K::VantoshFurry, {25.5f + i, 65.0f, 10.5f});
         if (c.farMinion)

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 namespace tevak2 {
 namespace {
@@ -34,7 +35,7 @@ TEST(EntityRecord, DefaultsAreThoseOfAFreshLiveCow)
     EXPECT_EQ(e.pos, glm::vec3(0.0f));
     EXPECT_EQ(e.health, 10.0f);
     EXPECT_EQ(e.size, glm::vec3(0.6f, 1.2f, 0.6f));
-    EXPECT_EQ(e.fuse, -1.0f);
+    EXPECT_EQ(e.fuseTime, -1.0f);
     EXPECT_EQ(e.thunderTimer, 2.0f);
     EXPECT_EQ(e.ambientTimer, 3.0f);
     EXPECT_EQ(e.strollSpeed, 1.0f);
@@ -43,7 +44,7 @@ TEST(EntityRecord, DefaultsAreThoseOfAFreshLiveCow)
     EXPECT_EQ(e.traitOriginDimension, 0xFF);
     EXPECT_EQ(e.traitOriginBiome, 0xFF);
     EXPECT_EQ(e.cosmeticColor, 0x66F7FFFFu);
-    EXPECT_EQ(e.grazePose, 0xFF);
+    EXPECT_EQ(e.idlePose, 0xFF);
     EXPECT_EQ(e.pathGoal, glm::ivec3(1 << 30));
     EXPECT_EQ(e.progressIndex, -1);
     EXPECT_EQ(e.softbodyStamp, -1);
@@ -92,12 +93,12 @@ TEST(EntityEffects, RefreshKeepsTheLongerTimeAndTheStrongerAmplifier)
         EXPECT_EQ(list[1].type, EffectType::Poison);
         EXPECT_EQ(list[1].timeLeft, c.wantTime);
         EXPECT_EQ(list[1].amplifier, c.wantAmplifier);
-        EXPECT_EQ(list[1].pulse, 0.7f) << "a refresh keeps the periodic clock";
+        EXPECT_EQ(list[1].tickClock, 0.7f) << "a refresh keeps the periodic clock";
     }
     std::vector<ActiveEffect> list;
     addEffect(list, EffectType::Speed, 3.0f, 2);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].pulse, 0.0f);
+    EXPECT_EQ(list[0].tickClock, 0.0f);
 }
 
 TEST(EntityEffects, AverageColourCountsRunningEffectsOrTheTint)
@@ -244,6 +245,35 @@ TEST(EntityKinds, DefinitionRowsHoldTheirDistinguishingValues)
         EXPECT_EQ(d.drops.size(), (i == 39 || i == 50 || i == 68) ? 1u : 2u) << i;
     }
     EXPECT_EQ(&mobDef(K::Zombie), &mobDef(K::Zombie)) << "built once";
+}
+
+// A creature whose row names no brain stands still for ever: every moving
+// creature kind plans through its family, except the few the shared frame
+// steps itself and The Second's creatures, which live by the shared frame
+// alone. Kinds that are no creature never get a frame of their own.
+TEST(EntityKinds, EveryMovingCreatureKindHasAFamilyBrain)
+{
+    using K = EntityType;
+    const std::set<K> withoutBrain = {K::FirehouseEmployee, K::Zuvovoz,        K::Tevak8dos,
+                                      K::NullMite,          K::PearlWraith,    K::GlassWatcher,
+                                      K::LapisLibrarian,    K::VoidCow,        K::SecondSentinel};
+    for (int i = 0; i < kKinds; ++i) {
+        const K t = kind(i);
+        const MobDef& d = mobDef(t);
+        const bool planned = d.brain != nullptr || d.ownFrame != nullptr;
+        if (isMobType(t) && d.moveSpeed > 0.0f && withoutBrain.count(t) == 0)
+            EXPECT_TRUE(planned) << i;
+        if (!isMobType(t))
+            EXPECT_EQ(d.ownFrame, nullptr) << i;
+    }
+    for (const K t : withoutBrain)
+        EXPECT_FALSE(mobDef(t).brain != nullptr || mobDef(t).ownFrame != nullptr) << static_cast<int>(t);
+    // Kin of the farm animals live as their kinds do.
+    const std::pair<K, K> kin[] = {{K::Sheep, K::Feep}, {K::Pig, K::Fig}, {K::Cow, K::Fow}, {K::Chicken, K::Fowl}};
+    for (const auto& [a, b] : kin) {
+        EXPECT_EQ(mobDef(a).brain, mobDef(b).brain) << static_cast<int>(b);
+        EXPECT_EQ(mobDef(a).idle, mobDef(b).idle) << static_cast<int>(b);
+    }
 }
 
 // The retired kind 25 is read as ToskoCube everywhere, except where the raw

@@ -113,7 +113,7 @@ TEST(WorldStepEffects, RunOutAndGo)
     tickEffects(p, 0.05f, flash);
     tickEffects(p, 0.05f, flash);
     ASSERT_EQ(p.effects.size(), 2u);
-    EXPECT_NEAR(p.effects[0].pulse, 0.1f, 1e-6f);
+    EXPECT_NEAR(p.effects[0].tickClock, 0.1f, 1e-6f);
     tickEffects(p, 0.05f, flash);
     ASSERT_EQ(p.effects.size(), 1u);
     EXPECT_EQ(p.effects[0].type, EffectType::Strength);
