@@ -45,7 +45,7 @@ constexpr ClientMinimum kClientMinimums[] = {
     {packet::ChunkFrame, 27},    {packet::PlayerPage, 10},         {packet::HostDimensionState, 23},
     {packet::RosterPage, 14},    {packet::PristineChunk, 13},      {packet::DimensionWorldState, 23},
     {packet::DimensionTransition, 4},
-    {packet::Hurt, 22},          {packet::Loot, 8},                {packet::CageCaptureResult, 1},
+    {packet::Hurt, 22},          {packet::Loot, 8},                {packet::CageCaptureGrant, 1},
     {packet::CageReleaseResult, 1}, {packet::AnimalFeedResult, 1}, {packet::VehicleResult, 11},
     {packet::AdminAction, 17},   {packet::GameplayResult, 12},     {packet::StackGrant, 9},
     {packet::ContainerStates, 1}, {packet::PollutionStates, 1},    {packet::DodivuvState, 8},
@@ -422,7 +422,7 @@ void Client::handlePlayerPage(ByteReader& r)
         s.playerId = r.u8();
         s.dimension = r.u8();
         if (!readPlayerStateBody(r, s) || s.rideJump > 1 ||
-            !finiteAll({s.solActionTime, s.solExtra[0], s.solExtra[1], s.solSpinDeg, s.rideMove.x, s.rideMove.y}))
+            !finiteAll({s.solActionTime, s.solPoseA, s.solPoseB, s.solSpinDeg, s.rideMove.x, s.rideMove.y}))
             break;
         if (s.playerId != m_myId)
             m_stagingPlayers.push_back(s);
@@ -458,7 +458,7 @@ void Client::handleRosterPage(ByteReader& r)
         m_rosterTick = tick;
         m_rosterPageCount = count;
         m_rosterPageMask = 0;
-        m_sessionInfo = info;
+        m_rosterInfo = info;
         m_stagingRoster.clear();
     }
     if (count != m_rosterPageCount || (m_rosterPageMask & (1u << index)) != 0)

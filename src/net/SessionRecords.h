@@ -37,12 +37,18 @@ struct PlayerProfile {
     std::string name, pronouns, politics;
 };
 
-// What the host sends a guest: a session command's change to the guest's
-// player (kind 0 mode, 1 kill, 2 heal, 3 clear, 4 experience, 5 effect, 6 give).
+// What the host sends a guest: a session command's change to the guest's player.
+enum class AdminActionKind : uint8_t { GameMode = 0, Kill = 1, Heal = 2, Clear = 3, Experience = 4, Effect = 5, Give = 6 };
 struct AdminAction {
     uint8_t kind = 0;
     int32_t a = 0, b = 0, c = 0;
 };
+
+// The gameplay kinds this layer names; the game's hooks for special blocks and
+// held items send the values 3 to 15 between them.
+enum class GameplayActionKind : uint8_t { Summon = 0, DropItem = 1, Ride = 2, Chisel = 16, WinterQuest = 17 };
+// A vehicle request's action; the game's controls and the dealership send 1 to 3.
+enum class VehicleAction : uint8_t { Enter = 0 };
 
 // A guest's gameplay action (spawn, drop, ride, pets, balls, ...), kind 0 to 17.
 struct GameplayRequest {

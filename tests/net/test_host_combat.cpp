@@ -52,7 +52,7 @@ std::vector<uint8_t> combatEntity(uint8_t type, uint32_t id)
 
 std::vector<uint8_t> combatRelease(const glm::vec3& pos, uint8_t animalType)
 {
-    ByteWriter w = gamePacket(packet::CageRelease);
+    ByteWriter w = gamePacket(packet::InCageRelease);
     w.u32(1);
     w.u8(0);
     writeVec3(w, pos);
@@ -219,7 +219,7 @@ TEST(HostCombat, CageFeedAndPhoneIntents)
     t.send(combatRelease({1.0f, 64.0f, 0.0f}, 255));
     EXPECT_TRUE(t.b.host.drainCageReleases().empty());
     t.send(combatRelease({1.0f, 64.0f, 0.0f}, 3));
-    const std::vector<CageRelease> released = t.b.host.drainCageReleases();
+    const std::vector<InCageRelease> released = t.b.host.drainCageReleases();
     ASSERT_EQ(released.size(), 1u);
     EXPECT_EQ(released[0].animal.type, 3);
 

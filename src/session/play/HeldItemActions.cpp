@@ -29,6 +29,7 @@
 #include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"
 #include "level/LevelData.h"
+#include "net/SessionRecords.h"
 #include "world/machines/VoroRadeveve.h"
 #include "world/gen/WorldGen.h"
 
@@ -47,7 +48,7 @@ constexpr uint32_t kArmourWashed = 0x2000000u;
 constexpr int kLighter = 44;
 constexpr int kThrower = 21;
 // Gameplay requests a client sends instead of spawning.
-constexpr uint8_t kGameplaySpawn = 0;
+constexpr uint8_t kGameplaySpawn = static_cast<uint8_t>(net::GameplayActionKind::Summon);
 constexpr uint8_t kGameplayPlaceBall = 9;
 constexpr uint8_t kFirstDungeonKind = 126;
 constexpr uint8_t kLastDungeonKind = 128;
