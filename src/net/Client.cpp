@@ -682,7 +682,7 @@ void Client::requestChunks(const std::vector<ChunkPos>& chunks)
     const size_t n = std::min(chunks.size(), kMaxChunksPerRequest);
     if (m_heldEdits.size() > kHeldEditEntriesBeforeTrim)
         std::erase_if(m_heldEdits, [](const auto& entry) { return entry.second.empty(); });
-    ByteWriter w = gamePacket(packet::InChunkRequest);
+    ByteWriter w = gamePacket(packet::ChunkRequest);
     stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
     w.u16(static_cast<uint16_t>(n));
     for (size_t i = 0; i < n; ++i) {
@@ -898,7 +898,7 @@ void Client::requestCageRelease(const glm::vec3& position, const CagedAnimalData
 {
     if (!m_welcomed || animal.type == 255 || m_cataclysm.worldEpoch == 0)
         return;
-    ByteWriter w = gamePacket(packet::InCageRelease);
+    ByteWriter w = gamePacket(packet::CageRelease);
     stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
     writeVec3(w, position);
     writeCagedAnimal(w, animal);

@@ -45,7 +45,7 @@ constexpr ClientMinimum kClientMinimums[] = {
     {packet::ChunkFrame, 27},    {packet::PlayerPage, 10},         {packet::HostDimensionState, 23},
     {packet::RosterPage, 14},    {packet::PristineChunk, 13},      {packet::DimensionWorldState, 23},
     {packet::DimensionTransition, 4},
-    {packet::Hurt, 22},          {packet::Loot, 8},                {packet::CageCaptureGrant, 1},
+    {packet::Hurt, 22},          {packet::Loot, 8},                {packet::CageCaptureResult, 1},
     {packet::CageReleaseResult, 1}, {packet::AnimalFeedResult, 1}, {packet::VehicleResult, 11},
     {packet::AdminAction, 17},   {packet::GameplayResult, 12},     {packet::StackGrant, 9},
     {packet::ContainerStates, 1}, {packet::PollutionStates, 1},    {packet::DodivuvState, 8},

@@ -66,7 +66,7 @@ void Client::handleResult(uint8_t type, ByteReader& r)
         m_loot.push_back(l);
         break;
     }
-    case packet::CageCaptureGrant: handleCageCapture(r); break;
+    case packet::CageCaptureResult: handleCageCapture(r); break;
     case packet::CageReleaseResult: m_cageReleases.push_back(r.u8() != 0); break;
     case packet::AnimalFeedResult:
         if (const uint8_t result = r.u8(); result <= 5)

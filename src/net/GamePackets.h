@@ -39,15 +39,15 @@ inline constexpr uint8_t Projectile = 14;          // C->H
 inline constexpr uint8_t Hurt = 15;                // H->C, reliable only
 inline constexpr uint8_t Loot = 16;                // H->C, reliable only
 inline constexpr uint8_t ChatLine = 17;            // H->C
-inline constexpr uint8_t InChunkRequest = 18;        // C->H
+inline constexpr uint8_t ChunkRequest = 18;        // C->H
 inline constexpr uint8_t ChunkFrame = 19;          // H->C
 inline constexpr uint8_t PlayerPage = 20;          // H->C
 inline constexpr uint8_t ChunkAck = 21;            // C->H
 inline constexpr uint8_t HostDimensionState = 22;  // H->C
 inline constexpr uint8_t RosterPage = 23;          // H->C
 inline constexpr uint8_t CageCapture = 24;         // C->H
-inline constexpr uint8_t CageCaptureGrant = 25;   // H->C
-inline constexpr uint8_t InCageRelease = 26;         // C->H
+inline constexpr uint8_t CageCaptureResult = 25;   // H->C
+inline constexpr uint8_t CageRelease = 26;         // C->H
 inline constexpr uint8_t CageReleaseResult = 27;   // H->C
 inline constexpr uint8_t AnimalFeed = 28;          // C->H
 inline constexpr uint8_t AnimalFeedResult = 29;    // H->C
@@ -84,7 +84,7 @@ inline constexpr uint8_t JoinRefused = 57;         // H->C: a refusal code of th
 // Whether a type may travel inside a reliable envelope.
 constexpr bool reliableInnerType(uint8_t type)
 {
-    return type == packet::Hurt || type == packet::Loot || type == packet::CageCaptureGrant ||
+    return type == packet::Hurt || type == packet::Loot || type == packet::CageCaptureResult ||
            type == packet::CageReleaseResult || type == packet::AnimalFeedResult || type == packet::AdminAction ||
            type == packet::StackGrant;
 }

@@ -317,15 +317,15 @@ void Host::receivePackets(double now, const PlayerState& local)
             break;
         }
         case packet::KeepAlive: c->lastHeard = now; break;
-        case packet::InChunkRequest:
+        case packet::ChunkRequest:
         case packet::ChunkAck:
         case packet::WorldSyncStatus: {
-            const size_t least = type == packet::InChunkRequest ? 7 : type == packet::ChunkAck ? 21 : 9;
+            const size_t least = type == packet::ChunkRequest ? 7 : type == packet::ChunkAck ? 21 : 9;
             if (length < least)
                 break;
             c->lastHeard = now;
             ByteReader r(body, length);
-            if (type == packet::InChunkRequest)
+            if (type == packet::ChunkRequest)
                 handleChunkRequest(*c, r);
             else if (type == packet::ChunkAck)
                 handleChunkAck(*c, r, now);
@@ -360,7 +360,7 @@ void Host::receivePackets(double now, const PlayerState& local)
         case packet::Attack:
         case packet::Projectile:
         case packet::CageCapture:
-        case packet::InCageRelease:
+        case packet::CageRelease:
         case packet::AnimalFeed:
         case packet::PhoneAnswer: receiveIntent(*c, type, body, length, now, local); break;
         case packet::Travel:
@@ -409,14 +409,14 @@ void Host::receiveExchange(Conn& c, uint8_t type, const uint8_t* body, size_t le
 void Host::receiveIntent(Conn& c, uint8_t type, const uint8_t* body, size_t length, double now,
                          const PlayerState& local)
 {
-    const size_t least = type == packet::Attack ? 23 : type == packet::Projectile ? 35 : type == packet::InCageRelease ? 49 : 9;
+    const size_t least = type == packet::Attack ? 23 : type == packet::Projectile ? 35 : type == packet::CageRelease ? 49 : 9;
     if (length < least)
         return;
     ByteReader r(body, length);
     switch (type) {
     case packet::Attack: handleAttack(c, r, now, local); break;
     case packet::Projectile: handleProjectile(c, r, now); break;
-    case packet::InCageRelease: handleCageRelease(c, r, now); break;
+    case packet::CageRelease: handleCageRelease(c, r, now); break;
     default: handleEntityRequest(c, type, r, now); break;
     }
 }

@@ -123,7 +123,7 @@ void Host::sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& anima
     Conn* c = connForPlayer(client);
     if (c == nullptr)
         return;
-    ByteWriter w = gamePacket(packet::CageCaptureGrant);
+    ByteWriter w = gamePacket(packet::CageCaptureResult);
     w.u8(ok ? 1 : 0);
     if (ok)
         writeCagedAnimal(w, animal);

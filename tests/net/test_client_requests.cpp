@@ -131,10 +131,10 @@ TEST(ClientRequests, LocalRulesRefuseBeforeSending)
         st.caged.type = 3;
     }
     EXPECT_TRUE(s.client.updateContainer({0, 64, 0}, slots, true));
-    const size_t cages = s.host.count(packet::InCageRelease);
+    const size_t cages = s.host.count(packet::CageRelease);
     s.client.requestCageRelease({0, 64, 0}, CagedAnimalData{});
     s.step(2);
-    EXPECT_EQ(s.host.count(packet::InCageRelease), cages);
+    EXPECT_EQ(s.host.count(packet::CageRelease), cages);
     const std::vector<uint8_t>* travel = s.host.last(packet::Travel);
     ASSERT_NE(travel, nullptr);
     EXPECT_EQ(travel->size(), 14u);

@@ -197,7 +197,7 @@ TEST(ClientSession, ChunkTransfersArriveWholeAndMatchTheHostsLitChunks)
     }
     s.client.requestChunks({ChunkPos{0, 0}, ChunkPos{-1, 2}});
     s.step();
-    const std::vector<uint8_t>* request = s.host.last(packet::InChunkRequest);
+    const std::vector<uint8_t>* request = s.host.last(packet::ChunkRequest);
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->size(), 9u + 2 * 8);
     // An edit for the first chunk that arrives before the chunk travels with it.

@@ -52,7 +52,7 @@ std::vector<uint8_t> combatEntity(uint8_t type, uint32_t id)
 
 std::vector<uint8_t> combatRelease(const glm::vec3& pos, uint8_t animalType)
 {
-    ByteWriter w = gamePacket(packet::InCageRelease);
+    ByteWriter w = gamePacket(packet::CageRelease);
     w.u32(1);
     w.u8(0);
     writeVec3(w, pos);

@@ -294,7 +294,7 @@ std::vector<uint8_t> replChunkAsk(const std::vector<ChunkPos>& cps)
 {
     ByteWriter w;
     w.u8(kGamePacketMarker);
-    w.u8(packet::InChunkRequest);
+    w.u8(packet::ChunkRequest);
     w.u32(1);
     w.u8(0);
     w.u16(static_cast<uint16_t>(cps.size()));
