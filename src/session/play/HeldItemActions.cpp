@@ -617,14 +617,14 @@ bool boneMeal(UseContext& c)
 {
     if (c.held() != items::BoneMeal || !c.usePressed || !c.hit.hit)
         return false;
-    std::function<Biome(int, int)> biomeAt;
+    std::function<Biome(int, int)> biomeAtActive;
     if (c.dim.cm) {
         const WorldGen* gen = &c.dim.generator();
-        biomeAt = [gen](int x, int z) { return gen->biomeAt(x, z); };
+        biomeAtActive = [gen](int x, int z) { return gen->biomeAt(x, z); };
     }
     const uint32_t seed = c.worldSeed ^ static_cast<uint32_t>(static_cast<int64_t>(c.now * 1000.0));
     Flora::TickOutput out;
-    if (!Flora::applyBoneMeal(c.dim.world, c.hit.cell, biomeAt, seed, out))
+    if (!Flora::applyBoneMeal(c.dim.world, c.hit.cell, biomeAtActive, seed, out))
         return false;
     applyBoneMealOutput(c, out, seed);
     use::spendHeld(c);
