@@ -143,51 +143,51 @@ void blastlingHissBody(Buffer& buf, Rng& rng, float sr)
 
 void creatureTakes(TakeList& list, float sr)
 {
-    addTakes(list, SoundId::MobHurt, 4, 15121, creatureVoice(sr, 0.75f, mobHurtBody));
-    addTakes(list, SoundId::MobDeath, 3, 56999, creaturePlain(sr, 0.8f, 0.7f, mobDeathBody));
-    addTakes(list, SoundId::ZombieGroan, 4, 8296, creatureVoice(sr, 0.7f, [](Buffer& buf, Rng& rng, float r) {
+    registerVariants(list, SoundId::MobHurt, 4, 15121, creatureVoice(sr, 0.75f, mobHurtBody));
+    registerVariants(list, SoundId::MobDeath, 3, 56999, creaturePlain(sr, 0.8f, 0.7f, mobDeathBody));
+    registerVariants(list, SoundId::ZombieGroan, 4, 8296, creatureVoice(sr, 0.7f, [](Buffer& buf, Rng& rng, float r) {
                  const float a = rng.uniform(), b = rng.uniform();
                  zombieVoice(buf, r, rng, 0, 0.9f + 0.5f * a, 68 + 20 * b, 0.4f);
              }));
-    addTakes(list, SoundId::ZombieHurt, 3, 8297, creatureVoice(sr, 0.8f, [](Buffer& buf, Rng& rng, float r) {
+    registerVariants(list, SoundId::ZombieHurt, 3, 8297, creatureVoice(sr, 0.8f, [](Buffer& buf, Rng& rng, float r) {
                  const float a = rng.uniform();
                  addModes(buf, r, 0, {{70 + 20 * a, 0.08f, 0.7f}}, rng, 0.003f);
                  const float b = rng.uniform(), c = rng.uniform();
                  zombieVoice(buf, r, rng, creatureAt(r, 0.01f), 0.35f + 0.15f * b, 95 + 25 * c, 0.55f);
              }));
-    addTakes(list, SoundId::SkeletonRattle, 3, 24186, creaturePlain(sr, 0.6f, 0.6f, [](Buffer& buf, Rng& rng, float r) {
+    registerVariants(list, SoundId::SkeletonRattle, 3, 24186, creaturePlain(sr, 0.6f, 0.6f, [](Buffer& buf, Rng& rng, float r) {
                  boneRun(buf, rng, r, 0.45f, 0.3f, 0.5f, 0.02f, 0.05f);
              }));
-    addTakes(list, SoundId::SkeletonHurt, 3, 24187, creaturePlain(sr, 0.75f, 0.4f, [](Buffer& buf, Rng& rng, float r) {
+    registerVariants(list, SoundId::SkeletonHurt, 3, 24187, creaturePlain(sr, 0.75f, 0.4f, [](Buffer& buf, Rng& rng, float r) {
                  const float a = rng.uniform();
                  addModes(buf, r, 0, {{240 + 60 * a, 0.05f, 0.6f}}, rng, 0.001f);
                  boneRun(buf, rng, r, 0.2f, 0.4f, 0.6f, 0.012f, 0.023f);
              }));
-    addTakes(list, SoundId::BlastlingHiss, 2, 49888, creaturePlain(sr, 0.65f, 1.15f, blastlingHissBody));
-    addTakes(list, SoundId::CowMoo, 3, 49312, creatureVoice(sr, 0.75f, [](Buffer& buf, Rng& rng, float r) {
+    registerVariants(list, SoundId::BlastlingHiss, 2, 49888, creaturePlain(sr, 0.65f, 1.15f, blastlingHissBody));
+    registerVariants(list, SoundId::CowMoo, 3, 49312, creatureVoice(sr, 0.75f, [](Buffer& buf, Rng& rng, float r) {
                  const float a = rng.uniform(), b = rng.uniform();
                  cowMoo(buf, r, rng, 0, 1 + 0.5f * a, 0.85f + 0.1f * b);
              }));
-    addTakes(list, SoundId::CowHurt, 3, 49313, creatureVoice(sr, 0.8f, [](Buffer& buf, Rng& rng, float r) {
+    registerVariants(list, SoundId::CowHurt, 3, 49313, creatureVoice(sr, 0.8f, [](Buffer& buf, Rng& rng, float r) {
                  const float a = rng.uniform();
                  addModes(buf, r, 0, {{60 + 15 * a, 0.1f, 0.8f}}, rng, 0.004f);
                  const float b = rng.uniform();
                  cowMoo(buf, r, rng, creatureAt(r, 0.01f), 0.45f + 0.15f * b, 1);
              }));
-    addTakes(list, SoundId::SheepBaa, 3, 24288, creatureVoice(sr, 0.7f, [](Buffer& buf, Rng& rng, float r) {
+    registerVariants(list, SoundId::SheepBaa, 3, 24288, creatureVoice(sr, 0.7f, [](Buffer& buf, Rng& rng, float r) {
                  const float a = rng.uniform();
                  sheepBaa(buf, r, rng, 0, 0.6f + 0.3f * a);
              }));
-    addTakes(list, SoundId::SheepHurt, 3, 24289, creatureVoice(sr, 0.75f, [](Buffer& buf, Rng& rng, float r) {
+    registerVariants(list, SoundId::SheepHurt, 3, 24289, creatureVoice(sr, 0.75f, [](Buffer& buf, Rng& rng, float r) {
                  const float a = rng.uniform();
                  addModes(buf, r, 0, {{80 + 20 * a, 0.07f, 0.6f}}, rng, 0.003f);
                  const float b = rng.uniform();
                  sheepBaa(buf, r, rng, creatureAt(r, 0.01f), 0.3f + 0.1f * b);
              }));
-    addTakes(list, SoundId::PigOink, 3, 37216, creatureVoice(sr, 0.7f, pigOinkBody));
-    addTakes(list, SoundId::PigHurt, 3, 37217, creatureVoice(sr, 0.8f, pigHurtBody));
-    addTakes(list, SoundId::ChickenCluck, 3, 50204, creatureVoice(sr, 0.65f, chickenCluckBody));
-    addTakes(list, SoundId::ChickenHurt, 3, 50205, creatureVoice(sr, 0.75f, [](Buffer& buf, Rng& rng, float r) {
+    registerVariants(list, SoundId::PigOink, 3, 37216, creatureVoice(sr, 0.7f, pigOinkBody));
+    registerVariants(list, SoundId::PigHurt, 3, 37217, creatureVoice(sr, 0.8f, pigHurtBody));
+    registerVariants(list, SoundId::ChickenCluck, 3, 50204, creatureVoice(sr, 0.65f, chickenCluckBody));
+    registerVariants(list, SoundId::ChickenHurt, 3, 50205, creatureVoice(sr, 0.75f, [](Buffer& buf, Rng& rng, float r) {
                  const float a = rng.uniform(), b = rng.uniform();
                  chickenCluck(buf, r, rng, 0, 0.16f + 0.06f * a, 700 + 150 * b);
                  addGrains(buf, r, 0, 0.25f, 400, rng, rustleGrain(r, 0.12f, 3500));

@@ -147,10 +147,10 @@ Sound revavariBlast(float sr, uint32_t seed)
 
 void dimensionalGunTakes(TakeList& list, float sr)
 {
-    addTakes(list, SoundId::CrucibleShotBlue, 3, 43441, [sr](uint32_t s) { return crucibleShot(sr, s, true); });
-    addTakes(list, SoundId::CrucibleShotOrange, 3, 43457, [sr](uint32_t s) { return crucibleShot(sr, s, false); });
-    addTakes(list, SoundId::JorvShot, 3, 8281, [sr](uint32_t s) { return jorvShot(sr, s); });
-    addTakes(list, SoundId::RevavariBlast, 3, 45237, [sr](uint32_t s) { return revavariBlast(sr, s); });
+    registerVariants(list, SoundId::CrucibleShotBlue, 3, 43441, [sr](uint32_t s) { return crucibleShot(sr, s, true); });
+    registerVariants(list, SoundId::CrucibleShotOrange, 3, 43457, [sr](uint32_t s) { return crucibleShot(sr, s, false); });
+    registerVariants(list, SoundId::JorvShot, 3, 8281, [sr](uint32_t s) { return jorvShot(sr, s); });
+    registerVariants(list, SoundId::RevavariBlast, 3, 45237, [sr](uint32_t s) { return revavariBlast(sr, s); });
     portalEventTakes(list, sr);
     gunEquipAndStepTakes(list, sr);
 }

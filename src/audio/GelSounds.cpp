@@ -109,11 +109,11 @@ Sound gelSlideBed(float sr)
 
 void gelTakes(TakeList& list, float sr)
 {
-    addTakes(list, SoundId::GelSquish, 4, 28181, [sr](uint32_t s) { return gelSquish(sr, s); });
-    addTakes(list, SoundId::GelPeel, 3, 28199, [sr](uint32_t s) { return gelPeel(sr, s); });
-    addTakes(list, SoundId::GelBounce, 3, 28219, [sr](uint32_t s) { return gelBounce(sr, s); });
-    addTakes(list, SoundId::CrucibleTick, 1, 29121, [sr](uint32_t s) { return chamberTickTake(sr, s, false); });
-    addTakes(list, SoundId::CrucibleTickHurry, 1, 29122, [sr](uint32_t s) { return chamberTickTake(sr, s, true); });
+    registerVariants(list, SoundId::GelSquish, 4, 28181, [sr](uint32_t s) { return gelSquish(sr, s); });
+    registerVariants(list, SoundId::GelPeel, 3, 28199, [sr](uint32_t s) { return gelPeel(sr, s); });
+    registerVariants(list, SoundId::GelBounce, 3, 28219, [sr](uint32_t s) { return gelBounce(sr, s); });
+    registerVariants(list, SoundId::CrucibleTick, 1, 29121, [sr](uint32_t s) { return chamberTickTake(sr, s, false); });
+    registerVariants(list, SoundId::CrucibleTickHurry, 1, 29122, [sr](uint32_t s) { return chamberTickTake(sr, s, true); });
     addSingle(list, SoundId::CrucibleClear, [sr] { return chamberJingle(sr, false); });
     addSingle(list, SoundId::CrucibleFinale, [sr] { return chamberJingle(sr, true); });
     addSingle(list, SoundId::GelSlide, [sr] { return gelSlideBed(sr); });

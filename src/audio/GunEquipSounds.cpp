@@ -161,12 +161,12 @@ Sound revavariStep(float sr, uint32_t seed)
 
 void gunEquipAndStepTakes(TakeList& list, float sr)
 {
-    addTakes(list, SoundId::CrucibleEquip, 3, 43488, [sr](uint32_t s) { return crucibleEquip(sr, s); });
-    addTakes(list, SoundId::JorvEquip, 3, 8416, [sr](uint32_t s) { return jorvEquip(sr, s); });
-    addTakes(list, SoundId::RevavariEquip, 3, 45280, [sr](uint32_t s) { return revavariEquip(sr, s); });
-    addTakes(list, SoundId::CrucibleStep, 4, 43351, [sr](uint32_t s) { return crucibleStep(sr, s); });
-    addTakes(list, SoundId::JorvStep, 4, 8279, [sr](uint32_t s) { return jorvStep(sr, s); });
-    addTakes(list, SoundId::RevavariStep, 4, 45143, [sr](uint32_t s) { return revavariStep(sr, s); });
+    registerVariants(list, SoundId::CrucibleEquip, 3, 43488, [sr](uint32_t s) { return crucibleEquip(sr, s); });
+    registerVariants(list, SoundId::JorvEquip, 3, 8416, [sr](uint32_t s) { return jorvEquip(sr, s); });
+    registerVariants(list, SoundId::RevavariEquip, 3, 45280, [sr](uint32_t s) { return revavariEquip(sr, s); });
+    registerVariants(list, SoundId::CrucibleStep, 4, 43351, [sr](uint32_t s) { return crucibleStep(sr, s); });
+    registerVariants(list, SoundId::JorvStep, 4, 8279, [sr](uint32_t s) { return jorvStep(sr, s); });
+    registerVariants(list, SoundId::RevavariStep, 4, 45143, [sr](uint32_t s) { return revavariStep(sr, s); });
 }
 
 } // namespace tevak2::recipes

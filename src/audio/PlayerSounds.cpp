@@ -184,14 +184,14 @@ Sound bowShootSound(float sr, uint32_t seed)
 
 void playerTakes(TakeList& list, float sr)
 {
-    addTakes(list, SoundId::Hurt, 4, 18983, [sr](uint32_t s) { return hurtSound(sr, s); });
-    addTakes(list, SoundId::DamageTick, 2, 55233, [sr](uint32_t s) { return damageTickSound(sr, s); });
-    addTakes(list, SoundId::Pickup, 4, 40043, [sr](uint32_t s) { return pickupSound(sr, s); });
-    addTakes(list, SoundId::Eat, 3, 60016, [sr](uint32_t s) { return eatSound(sr, s); });
-    addTakes(list, SoundId::Burp, 3, 45225, [sr](uint32_t s) { return burpSound(sr, s); });
-    addTakes(list, SoundId::Explode, 3, 59617, [sr](uint32_t s) { return explodeSound(sr, s); });
-    addTakes(list, SoundId::ThunderBoots, 2, 31488, [sr](uint32_t s) { return thunderBootsSound(sr, s); });
-    addTakes(list, SoundId::BowShoot, 3, 45232, [sr](uint32_t s) { return bowShootSound(sr, s); });
+    registerVariants(list, SoundId::Hurt, 4, 18983, [sr](uint32_t s) { return hurtSound(sr, s); });
+    registerVariants(list, SoundId::DamageTick, 2, 55233, [sr](uint32_t s) { return damageTickSound(sr, s); });
+    registerVariants(list, SoundId::Pickup, 4, 40043, [sr](uint32_t s) { return pickupSound(sr, s); });
+    registerVariants(list, SoundId::Eat, 3, 60016, [sr](uint32_t s) { return eatSound(sr, s); });
+    registerVariants(list, SoundId::Burp, 3, 45225, [sr](uint32_t s) { return burpSound(sr, s); });
+    registerVariants(list, SoundId::Explode, 3, 59617, [sr](uint32_t s) { return explodeSound(sr, s); });
+    registerVariants(list, SoundId::ThunderBoots, 2, 31488, [sr](uint32_t s) { return thunderBootsSound(sr, s); });
+    registerVariants(list, SoundId::BowShoot, 3, 45232, [sr](uint32_t s) { return bowShootSound(sr, s); });
 }
 
 } // namespace tevak2::recipes

@@ -14,7 +14,7 @@ constexpr float kBedTwoPi = 6.2831853f;
 
 using BedRecipe = void (*)(Buffer&, const LoopSpec&, Rng&);
 
-LoopGrain bedCrackle(float sr, float lowGain, float highGain, float brightness)
+LoopGrain crackleGrain(float sr, float lowGain, float highGain, float brightness)
 {
     return [=](Buffer& buf, int p, Rng& rng) {
         const float a = rng.uniform(), b = rng.uniform();
@@ -23,7 +23,7 @@ LoopGrain bedCrackle(float sr, float lowGain, float highGain, float brightness)
     };
 }
 
-LoopGrain bedPing(float sr, float lowHz, float highHz, float t60, float amp)
+LoopGrain pingGrain(float sr, float lowHz, float highHz, float t60, float amp)
 {
     return [=](Buffer& buf, int p, Rng& rng) {
         const float a = rng.uniform(), b = rng.uniform(), c = rng.uniform();
@@ -68,7 +68,7 @@ void jorvHum(Buffer& b, const LoopSpec& s, Rng& rng)
     loopNoise(b, s, rng, 0.14f, FilterType::LowPass, 0.9f,
               [](float t) { return 480 + 200 * std::sin(kBedTwoPi * 2 * t) + 80 * std::sin(kBedTwoPi * 5 * t + 1); },
               bedWave(0.7f, 0.3f, 3));
-    loopGrains(b, s, 4, rng, bedCrackle(sr, 0.06f, 0.14f, 0.9f));
+    loopGrains(b, s, 4, rng, crackleGrain(sr, 0.06f, 0.14f, 0.9f));
     loopFM(b, s, 98, 196, 1.1f, 0.09f, 0.278f, 0.4f, 6.9f, 0.25f);
     loopTone(b, s, 49, 0.08f);
     loopReverb(b, s, 0.1f, 0.78f, 0.45f);
@@ -116,7 +116,7 @@ void portalHumCrucible(Buffer& b, const LoopSpec& s, Rng& rng)
     loopNoise(b, s, rng, 0.16f, FilterType::BandPass, 3,
               [](float t) { return 1300 * std::pow(2.0f, 0.9f * std::sin(kBedTwoPi * 2 * t)); }, nullptr);
     loopNoise(b, s, rng, 0.08f, FilterType::LowPass, 0.707f, constantCurve(220), nullptr);
-    loopGrains(b, s, 2.5f, rng, bedCrackle(s.sampleRate, 0.04f, 0.1f, 1));
+    loopGrains(b, s, 2.5f, rng, crackleGrain(s.sampleRate, 0.04f, 0.1f, 1));
     loopReverb(b, s, 0.15f, 0.82f, 0.35f);
 }
 
@@ -130,7 +130,7 @@ void portalHumJorv(Buffer& b, const LoopSpec& s, Rng& rng)
     loopNoise(b, s, rng, 0.26f, FilterType::LowPass, 0.707f, constantCurve(170), bedWave(0.75f, 0.25f, 2));
     loopGrains(b, s, 22, rng, bedBubble(sr, 5, 9, 0.12f, 0.18f));
     loopGrains(b, s, 70, rng, bedBubble(sr, 1, 2, 0.03f, 0.04f));
-    loopGrains(b, s, 6, rng, bedCrackle(sr, 0.05f, 0.12f, 0.85f));
+    loopGrains(b, s, 6, rng, crackleGrain(sr, 0.05f, 0.12f, 0.85f));
     loopFM(b, s, 73.4f, 36.7f, 2, 0.1f, 0.5f, 0.4f, 7, 0.3f);
     loopReverb(b, s, 0.18f, 0.84f, 0.35f);
 }
@@ -154,7 +154,7 @@ void portalHumInferno(Buffer& b, const LoopSpec& s, Rng& rng)
         const float x = 0.5f + 0.5f * std::sin(kBedTwoPi * 4 * t + 0.7f);
         return x * x * x;
     });
-    loopGrains(b, s, 2.5f, rng, bedCrackle(s.sampleRate, 0.03f, 0.06f, 0.6f));
+    loopGrains(b, s, 2.5f, rng, crackleGrain(s.sampleRate, 0.03f, 0.06f, 0.6f));
     loopReverb(b, s, 0.25f, 0.9f, 0.35f);
 }
 
@@ -185,7 +185,7 @@ void portalHumSecond(Buffer& b, const LoopSpec& s, Rng& rng)
     if (s.length > 0)
         for (size_t j = 0; j < thumps.size(); ++j)
             b[j % s.length] += thumps[j];
-    loopGrains(b, s, 3, rng, bedPing(sr, 2500, 6500, 0.5f, 0.05f));
+    loopGrains(b, s, 3, rng, pingGrain(sr, 2500, 6500, 0.5f, 0.05f));
     loopReverb(b, s, 0.32f, 0.92f, 0.3f);
 }
 
@@ -225,7 +225,7 @@ void portalHumZodazed(Buffer& b, const LoopSpec& s, Rng& rng)
     loopTone(b, s, 98, 0.12f, 0, 0, 0.5f, 0.5f, 0, 1);
     loopTone(b, s, 130.8f, 0.05f, 0, 0, 0.75f, 0.5f, 0, 0);
     loopNoise(b, s, rng, 0.08f, FilterType::BandPass, 0.8f, bedWave(900, 300, 1), bedWave(0.6f, 0.4f, 2, 0.5f));
-    loopGrains(b, s, 3.5f, rng, bedPing(s.sampleRate, 3500, 7500, 0.25f, 0.05f));
+    loopGrains(b, s, 3.5f, rng, pingGrain(s.sampleRate, 3500, 7500, 0.25f, 0.05f));
     loopReverb(b, s, 0.32f, 0.88f, 0.3f);
 }
 
@@ -241,7 +241,7 @@ void portalHumJade(Buffer& b, const LoopSpec& s, Rng& rng)
     for (int k = 1; k <= 6; ++k)
         loopTone(b, s, 50.0f * static_cast<float>(k), 0.05f / static_cast<float>(k));
     loopFM(b, s, 131, 131, 0.5f, 0.07f, 0.556f, 0.5f, 0, 0);
-    loopGrains(b, s, 5, rng, bedPing(s.sampleRate, 3000, 7500, 0.2f, 0.04f));
+    loopGrains(b, s, 5, rng, pingGrain(s.sampleRate, 3000, 7500, 0.2f, 0.04f));
     loopNoise(b, s, rng, 0.04f, FilterType::BandPass, 1.2f, constantCurve(1800), bedWave(0.7f, 0.3f, 2));
     loopReverb(b, s, 0.22f, 0.86f, 0.3f);
 }
@@ -268,13 +268,16 @@ const BedRow kBeds[] = {
     {SoundId::PortalHumJade, 3.6f, 6878, 0.5f, 30, portalHumJade},
 };
 
-Sound buildBed(const BedRow& row, float sr)
+// Queues the one take of a bed: its loop built from the row's seed, then peaked and high-passed.
+void registerLoopBed(TakeList& list, const BedRow& row, float sr)
 {
-    const LoopSpec spec{sr, static_cast<size_t>(sr * row.seconds)};
-    Rng rng = Rng::fromSeed(row.seed);
-    Buffer buf(spec.length, 0.0f);
-    row.recipe(buf, spec, rng);
-    return finishLoop(std::move(buf), sr, row.peak, row.highPassHz);
+    addSingle(list, row.id, [&row, sr] {
+        const LoopSpec spec{sr, static_cast<size_t>(sr * row.seconds)};
+        Rng rng = Rng::fromSeed(row.seed);
+        Buffer buf(spec.length, 0.0f);
+        row.recipe(buf, spec, rng);
+        return finishLoop(std::move(buf), sr, row.peak, row.highPassHz);
+    });
 }
 
 } // namespace
@@ -282,7 +285,7 @@ Sound buildBed(const BedRow& row, float sr)
 void portalBedTakes(TakeList& list, float sr)
 {
     for (const BedRow& row : kBeds)
-        addSingle(list, row.id, [&row, sr] { return buildBed(row, sr); });
+        registerLoopBed(list, row, sr);
 }
 
 } // namespace tevak2::recipes

@@ -108,10 +108,10 @@ Sound portalWhoosh(float sr, uint32_t seed)
 
 void portalEventTakes(TakeList& list, float sr)
 {
-    addTakes(list, SoundId::CruciblePortalOpen, 3, 43278, [sr](uint32_t s) { return portalOpening(sr, s); });
-    addTakes(list, SoundId::PortalFizzle, 3, 61730, [sr](uint32_t s) { return portalFizzle(sr, s); });
-    addTakes(list, SoundId::JorvPortalSplash, 3, 8280, [sr](uint32_t s) { return jorvPortalSplash(sr, s); });
-    addTakes(list, SoundId::PortalWhoosh, 3, 32286, [sr](uint32_t s) { return portalWhoosh(sr, s); });
+    registerVariants(list, SoundId::CruciblePortalOpen, 3, 43278, [sr](uint32_t s) { return portalOpening(sr, s); });
+    registerVariants(list, SoundId::PortalFizzle, 3, 61730, [sr](uint32_t s) { return portalFizzle(sr, s); });
+    registerVariants(list, SoundId::JorvPortalSplash, 3, 8280, [sr](uint32_t s) { return jorvPortalSplash(sr, s); });
+    registerVariants(list, SoundId::PortalWhoosh, 3, 32286, [sr](uint32_t s) { return portalWhoosh(sr, s); });
 }
 
 } // namespace tevak2::recipes

@@ -14,7 +14,7 @@ namespace tevak2 {
 
 namespace recipes {
 
-void addTakes(TakeList& list, SoundId id, int count, uint32_t seed, const Recipe& recipe)
+void registerVariants(TakeList& list, SoundId id, int count, uint32_t seed, const Recipe& recipe)
 {
     for (int i = 0; i < count; ++i) {
         const uint32_t s = seed + 7919u * static_cast<uint32_t>(i);
@@ -105,11 +105,11 @@ void materialTakes(TakeList& list, float sr)
 {
     for (const FootstepRow& row : kFootsteps) {
         const recipes::Recipe step = materialRecipe(sr, MaterialRecipe::Step, row.material);
-        recipes::addTakes(list, row.step, kFootstepTakes, row.seed, step);
-        recipes::addTakes(list, row.stepAlt, kFootstepTakes, row.seed ^ kAlternateStepSeed, step);
+        recipes::registerVariants(list, row.step, kFootstepTakes, row.seed, step);
+        recipes::registerVariants(list, row.stepAlt, kFootstepTakes, row.seed ^ kAlternateStepSeed, step);
     }
     for (const MaterialRow& r : kMaterialRows)
-        recipes::addTakes(list, r.id, r.takes, r.seed, materialRecipe(sr, r.recipe, r.material));
+        recipes::registerVariants(list, r.id, r.takes, r.seed, materialRecipe(sr, r.recipe, r.material));
 }
 
 } // namespace

@@ -21,7 +21,7 @@ using TakeList = std::vector<TakeJob>;
 using Recipe = std::function<Sound(uint32_t seed)>;
 
 // count takes of the recipe at seeds seed + 7919 i.
-void addTakes(TakeList& list, SoundId id, int count, uint32_t seed, const Recipe& recipe);
+void registerVariants(TakeList& list, SoundId id, int count, uint32_t seed, const Recipe& recipe);
 // The one take of an id the recipe makes on its own seeds.
 void addSingle(TakeList& list, SoundId id, std::function<Sound()> make);
 

@@ -153,12 +153,12 @@ Sound tripRadio(float sr, uint32_t seed)
 
 void tripTakes(TakeList& list, float sr)
 {
-    addTakes(list, SoundId::TripLaserCharge, 4, 6750, [sr](uint32_t s) { return tripLaserCharge(sr, s); });
-    addTakes(list, SoundId::TripShimmer, 3, 23066, [sr](uint32_t s) { return tripShimmer(sr, s); });
-    addTakes(list, SoundId::TripReverseSwell, 3, 11870, [sr](uint32_t s) { return tripReverseSwell(sr, s); });
-    addTakes(list, SoundId::TripWhisper, 4, 46314, [sr](uint32_t s) { return tripWhisper(sr, s); });
-    addTakes(list, SoundId::TripBloop, 4, 45312, [sr](uint32_t s) { return tripBloop(sr, s); });
-    addTakes(list, SoundId::TripRadio, 3, 10961, [sr](uint32_t s) { return tripRadio(sr, s); });
+    registerVariants(list, SoundId::TripLaserCharge, 4, 6750, [sr](uint32_t s) { return tripLaserCharge(sr, s); });
+    registerVariants(list, SoundId::TripShimmer, 3, 23066, [sr](uint32_t s) { return tripShimmer(sr, s); });
+    registerVariants(list, SoundId::TripReverseSwell, 3, 11870, [sr](uint32_t s) { return tripReverseSwell(sr, s); });
+    registerVariants(list, SoundId::TripWhisper, 4, 46314, [sr](uint32_t s) { return tripWhisper(sr, s); });
+    registerVariants(list, SoundId::TripBloop, 4, 45312, [sr](uint32_t s) { return tripBloop(sr, s); });
+    registerVariants(list, SoundId::TripRadio, 3, 10961, [sr](uint32_t s) { return tripRadio(sr, s); });
 }
 
 } // namespace tevak2::recipes

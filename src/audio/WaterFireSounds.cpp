@@ -96,12 +96,12 @@ Sound fireCrackleSound(float sr, uint32_t seed)
 
 void waterAndFireTakes(TakeList& list, float sr)
 {
-    addTakes(list, SoundId::Splash, 3, 23066, [sr](uint32_t s) { return splashSound(sr, s); });
-    addTakes(list, SoundId::SwimStrokeA, 3, 24090, [sr](uint32_t s) { return swimSound(sr, s, false); });
-    addTakes(list, SoundId::SwimStrokeB, 3, 24091, [sr](uint32_t s) { return swimSound(sr, s, true); });
-    addTakes(list, SoundId::WaterRush, 3, 15130, [sr](uint32_t s) { return waterRushSound(sr, s); });
-    addTakes(list, SoundId::GeyserBurst, 3, 28277, [sr](uint32_t s) { return geyserSound(sr, s); });
-    addTakes(list, SoundId::FireCrackle, 3, 61920, [sr](uint32_t s) { return fireCrackleSound(sr, s); });
+    registerVariants(list, SoundId::Splash, 3, 23066, [sr](uint32_t s) { return splashSound(sr, s); });
+    registerVariants(list, SoundId::SwimStrokeA, 3, 24090, [sr](uint32_t s) { return swimSound(sr, s, false); });
+    registerVariants(list, SoundId::SwimStrokeB, 3, 24091, [sr](uint32_t s) { return swimSound(sr, s, true); });
+    registerVariants(list, SoundId::WaterRush, 3, 15130, [sr](uint32_t s) { return waterRushSound(sr, s); });
+    registerVariants(list, SoundId::GeyserBurst, 3, 28277, [sr](uint32_t s) { return geyserSound(sr, s); });
+    registerVariants(list, SoundId::FireCrackle, 3, 61920, [sr](uint32_t s) { return fireCrackleSound(sr, s); });
 }
 
 } // namespace tevak2::recipes

@@ -119,7 +119,7 @@ public:
     std::function<void(float damage, const glm::vec3& source)> onPlayerHurt;
     std::function<void(float damage, const glm::vec3& source)> onPlayerHitUnblockable;
     std::function<void(uint8_t effect, const glm::vec3& source)> onProjectileEffect;
-    std::function<void(uint8_t playerId, float damage, const glm::vec3& source, uint8_t kind)> onRemoteHit;
+    std::function<void(uint8_t playerId, float damage, const glm::vec3& source, uint8_t kind)> onRemotePlayerHit;
     std::function<FluidPush(const glm::vec3& pos, const glm::vec3& size)> fluidPush;
     std::function<void(MobSound, EntityType, const glm::vec3&)> onMobSound;
     std::function<void()> onPickupSound;

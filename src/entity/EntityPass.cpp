@@ -307,7 +307,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
     float best = ctx.playerTargetable && player.health > 0.0f ? glm::dot(e.pos - player.pos, e.pos - player.pos)
                                                               : std::numeric_limits<float>::infinity();
     const ActivityAnchor* target = nullptr;
-    if (onRemoteHit && isHostile(e.type) && m_dim != DimId::Jade) {
+    if (onRemotePlayerHit && isHostile(e.type) && m_dim != DimId::Jade) {
         for (const ActivityAnchor& a : ctx.passed) {
             if (a.playerId == 0 || !attacksInMode(a.gameMode) || a.health <= 0.0f)
                 continue;
@@ -352,7 +352,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
     const auto hurt = onPlayerHurt;
     const auto contact = onPlayerHitUnblockable;
     const auto effect = onProjectileEffect;
-    const auto remote = onRemoteHit;
+    const auto remote = onRemotePlayerHit;
     const auto id = static_cast<uint8_t>(a.playerId);
     onPlayerHurt = [remote, id](float amount, const glm::vec3& at) {
         if (remote)

@@ -108,7 +108,7 @@ void Client::startSession(const std::string& name)
     m_roster.clear();
     m_stagingRoster.clear();
     m_rosterTick = 0;
-    m_sessionInfo = {};
+    m_rosterInfo = {};
     m_rosterPageCount = 0;
     m_rosterPageMask = 0;
     m_welcomed = false;
@@ -508,17 +508,17 @@ std::string Client::failureReason() const
     return m_failureReason;
 }
 
-bool Client::hostWorldFresh(double now) const
+bool Client::worldEnvironmentFresh(double now) const
 {
     return m_envReceivedAt >= 0.0 && now >= m_envReceivedAt && now - m_envReceivedAt <= kCataclysmSnapshotStaleSeconds;
 }
 
-double Client::hostClock() const
+double Client::environmentTime() const
 {
     return m_envTime;
 }
 
-float Client::hostRain() const
+float Client::environmentRain() const
 {
     return m_envRain;
 }
@@ -1006,11 +1006,11 @@ std::vector<PlayerSkinData> Client::drainSkins() { return takeAll(m_skins); }
 std::vector<HostEdit> Client::drainEdits() { return takeAll(m_receivedEdits); }
 std::vector<ChunkBlob> Client::drainChunks() { return takeAll(m_chunks); }
 std::vector<ChunkPos> Client::drainPristineChunks() { return takeAll(m_pristine); }
-std::vector<HurtNotice> Client::drainHurts() { return takeAll(m_hurts); }
-std::vector<LootNotice> Client::drainLoot() { return takeAll(m_loot); }
-std::vector<CageCaptureResult> Client::drainCageCaptures() { return takeAll(m_cageCaptures); }
+std::vector<HurtEvent> Client::drainHurts() { return takeAll(m_hurts); }
+std::vector<LootGrant> Client::drainLoot() { return takeAll(m_loot); }
+std::vector<CageCaptureGrant> Client::drainCageCaptures() { return takeAll(m_cageCaptures); }
 std::vector<bool> Client::drainCageReleases() { return takeAll(m_cageReleases); }
-std::vector<uint8_t> Client::drainFeedResults() { return takeAll(m_feedResults); }
+std::vector<uint8_t> Client::drainAnimalFeedResults() { return takeAll(m_feedResults); }
 std::vector<ContainerState> Client::drainContainerStates() { return takeAll(m_containerStates); }
 std::vector<PollutionState> Client::drainPollutionStates() { return takeAll(m_pollutionStates); }
 std::vector<VehicleResult> Client::drainVehicleResults() { return takeAll(m_vehicleResults); }

@@ -53,17 +53,17 @@ struct ChunkBlob {
     uint32_t sequence = 0;
     std::vector<HostEdit> edits;
 };
-struct HurtNotice {
+struct HurtEvent {
     float damage = 0.0f;
     glm::vec3 from{0.0f};
     uint8_t kind = 255;
 };
-struct LootNotice {
+struct LootGrant {
     uint16_t item = 0xFFFF;
     uint16_t count = 0;
     int32_t experience = 0;
 };
-struct CageCaptureResult {
+struct CageCaptureGrant {
     bool ok = false;
     CagedAnimalData animal;
 };
@@ -219,11 +219,11 @@ public:
     std::vector<HostEdit> drainEdits();
     std::vector<ChunkBlob> drainChunks();
     std::vector<ChunkPos> drainPristineChunks();
-    std::vector<HurtNotice> drainHurts();
-    std::vector<LootNotice> drainLoot();
-    std::vector<CageCaptureResult> drainCageCaptures();
+    std::vector<HurtEvent> drainHurts();
+    std::vector<LootGrant> drainLoot();
+    std::vector<CageCaptureGrant> drainCageCaptures();
     std::vector<bool> drainCageReleases();
-    std::vector<uint8_t> drainFeedResults();
+    std::vector<uint8_t> drainAnimalFeedResults();
     std::vector<ContainerState> drainContainerStates();
     std::vector<PollutionState> drainPollutionStates();
     std::vector<VehicleResult> drainVehicleResults();
@@ -260,9 +260,9 @@ public:
     bool connectionFailed() const;
     std::string failureReason() const;
     // The host's clock, rain and view of this player's dimension, when fresh.
-    bool hostWorldFresh(double now) const;
-    double hostClock() const;
-    float hostRain() const;
+    bool worldEnvironmentFresh(double now) const;
+    double environmentTime() const;
+    float environmentRain() const;
     // The host's leading level values, with its clock.
     const GameRules& hostGameRules() const;
     const WinterQuest::State& hostWinterQuest() const;
@@ -380,7 +380,7 @@ public:
         uint8_t spawnBiome = 255;
         uint8_t defaultGameMode = 1;
     };
-    SessionInfo sessionInfo() const { return m_sessionInfo; }
+    SessionInfo sessionInfo() const { return m_rosterInfo; }
     uint8_t myId() const { return m_myId; }
     size_t pendingChunkTransfers() const { return m_transfers.size(); }
     uint32_t chunkAckPacketCount() const { return m_chunkAckPackets; }
@@ -483,7 +483,7 @@ private:
     uint32_t m_rosterTick = 0;
     uint16_t m_rosterPageCount = 0;
     uint32_t m_rosterPageMask = 0;
-    SessionInfo m_sessionInfo;
+    SessionInfo m_rosterInfo;
 
     std::vector<MobState> m_mobs;
     TornadoState m_tornado;
@@ -524,9 +524,9 @@ private:
     std::unordered_map<uint64_t, uint32_t> m_containerVersions, m_pollutionVersions;
     ArkProgression::State m_arkState;
     std::vector<ArkDepositReceipt> m_arkReceipts;
-    std::vector<HurtNotice> m_hurts;
-    std::vector<LootNotice> m_loot;
-    std::vector<CageCaptureResult> m_cageCaptures;
+    std::vector<HurtEvent> m_hurts;
+    std::vector<LootGrant> m_loot;
+    std::vector<CageCaptureGrant> m_cageCaptures;
     std::vector<bool> m_cageReleases;
     std::vector<uint8_t> m_feedResults;
     std::deque<PendingVehicleRequest> m_pendingVehicles;

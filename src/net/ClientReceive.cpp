@@ -422,7 +422,7 @@ void Client::handlePlayerPage(ByteReader& r)
         s.playerId = r.u8();
         s.dimension = r.u8();
         if (!readPlayerStateBody(r, s) || s.rideJump > 1 ||
-            !finiteAll({s.solActionTime, s.solExtra[0], s.solExtra[1], s.solSpinDeg, s.rideMove.x, s.rideMove.y}))
+            !finiteAll({s.solActionTime, s.solPoseA, s.solPoseB, s.solSpinDeg, s.rideMove.x, s.rideMove.y}))
             break;
         if (s.playerId != m_myId)
             m_stagingPlayers.push_back(s);
@@ -458,7 +458,7 @@ void Client::handleRosterPage(ByteReader& r)
         m_rosterTick = tick;
         m_rosterPageCount = count;
         m_rosterPageMask = 0;
-        m_sessionInfo = info;
+        m_rosterInfo = info;
         m_stagingRoster.clear();
     }
     if (count != m_rosterPageCount || (m_rosterPageMask & (1u << index)) != 0)

@@ -59,7 +59,7 @@ void Client::handleResult(uint8_t type, ByteReader& r)
     switch (type) {
     case packet::Hurt: handleHurt(r); break;
     case packet::Loot: {
-        LootNotice l;
+        LootGrant l;
         l.item = r.u16();
         l.count = r.u16();
         l.experience = r.i32();
@@ -89,7 +89,7 @@ void Client::handleHurt(ByteReader& r)
 {
     const uint32_t epoch = r.u32();
     const uint8_t dim = r.u8();
-    HurtNotice h;
+    HurtEvent h;
     h.damage = r.f32();
     h.from = readVec3(r);
     h.kind = r.u8();
@@ -99,7 +99,7 @@ void Client::handleHurt(ByteReader& r)
 
 void Client::handleCageCapture(ByteReader& r)
 {
-    CageCaptureResult c;
+    CageCaptureGrant c;
     c.ok = r.u8() != 0;
     if (c.ok && !readCagedAnimal(r, c.animal))
         return;

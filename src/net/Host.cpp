@@ -114,7 +114,7 @@ void Host::stop()
     m_cageCaptures.clear();
     m_cageReleases.clear();
     m_animalFeeds.clear();
-    m_travelRequests.clear();
+    m_worldTravelRequests.clear();
     m_vehicleActions.clear();
     m_commands.clear();
     m_chatLog.clear();

@@ -41,7 +41,7 @@ namespace tevak2::net {
 
 // A guest's shot: kind 0 arrow, 1 pebble, 2 twilight shard, 3 mint volley,
 // 4 lunar volley, 63 the rockets' freeze switch, else an Ultra shot's variant.
-struct ProjectileRequest {
+struct InProjectile {
     uint8_t client = 0;
     uint8_t dim = 0;
     uint8_t kind = 0;
@@ -58,7 +58,11 @@ struct EntityRequest {
     uint32_t netId = 0;
     uint16_t item = 0xFFFF; // feeds only
 };
-struct CageRelease {
+// The three queues share one record and keep their own names.
+using InCageCapture = EntityRequest;
+using InAnimalFeed = EntityRequest;
+using InPhoneAnswer = EntityRequest;
+struct InCageRelease {
     uint8_t client = 0;
     uint8_t dim = 0;
     glm::vec3 pos{0.0f};
@@ -66,7 +70,7 @@ struct CageRelease {
 };
 
 // A guest's ask for one chunk of a dimension.
-struct ChunkRequest {
+struct InChunkRequest {
     uint8_t client = 0;
     uint8_t dim = 0;
     ChunkPos pos{0, 0};
@@ -90,14 +94,14 @@ struct InWorldTravel {
 };
 
 // A guest's ask for the view through a portal pair.
-struct PortalPrepare {
+struct InPortalPrepare {
     uint8_t player = 0;
     uint32_t requestId = 0;
     PortalOpening first, second;
 };
 
 // A guest's command line, with the dimension and world epoch it believed it was in.
-struct CommandRequest {
+struct InCommand {
     uint8_t client = 0;
     uint8_t dim = 0;
     uint32_t epoch = 0;
@@ -105,7 +109,7 @@ struct CommandRequest {
 };
 
 // A guest's blow: kind 0 a mob, 1 a player, 2 a projectile removal.
-struct AttackRequest {
+struct InAttack {
     uint8_t client = 0;
     uint8_t dim = 0;
     uint8_t kind = 0;
@@ -150,7 +154,7 @@ struct ContainerUpdate {
 
 // A guest's vehicle action: 0 enter, 1 leave, 2 place the bus, 3 take a
 // dealership car (slot bits 0-6, bit 7 paid); vehicle 1 is the bus.
-struct VehicleAction {
+struct InVehicleAction {
     uint8_t client = 0;
     uint8_t dim = 0;
     uint32_t requestId = 0;
@@ -163,7 +167,7 @@ struct VehicleAction {
 
 // The latest driving input of a driving guest: steer -1..1, throttle -1, 0 or 1,
 // flags bit 0 brake, bit 1 boost, bit 2 hop.
-struct VehicleControl {
+struct InVehicleControl {
     uint8_t client = 0;
     uint32_t vehicle = 0;
     float steer = 0.0f;
@@ -282,7 +286,7 @@ public:
 
         // Driving input, the newest vehicle and container requests, and the
         // container and pollution states still to be sent.
-        VehicleControl vehicleControl;
+        InVehicleControl vehicleControl;
         uint32_t lastVehicleSeq = 0;
         VehicleResult lastVehicleResult;
         uint32_t lastContainerSeq = 0;
@@ -426,8 +430,8 @@ public:
     // Exchanges packets with every connection and fills the request queues.
     void update(double now, const PlayerState& local);
     // The requests of one kind since the last call, in arrival order.
-    std::vector<CommandRequest> drainCommands();
-    std::vector<AttackRequest> drainAttacks();
+    std::vector<InCommand> drainCommands();
+    std::vector<InAttack> drainAttacks();
     std::vector<ClientEdit> drainClientEdits();
     std::vector<GameplayRequest> drainGameplayRequests();
     void sendGameplayResult(uint8_t client, const GameplayResult& result);
@@ -438,12 +442,12 @@ public:
     // The reliable events waiting for one client's acknowledgement; 0 for an unknown client.
     size_t pendingEvents(uint8_t client) const;
     // Shots, animal and prop requests, chunk and travel requests since the last call.
-    std::vector<ProjectileRequest> drainProjectiles();
-    std::vector<EntityRequest> drainCageCaptures();
-    std::vector<CageRelease> drainCageReleases();
-    std::vector<EntityRequest> drainAnimalFeeds();
-    std::vector<EntityRequest> drainPhoneAnswers();
-    std::vector<ChunkRequest> drainChunkRequests();
+    std::vector<InProjectile> drainProjectiles();
+    std::vector<InCageCapture> drainCageCaptures();
+    std::vector<InCageRelease> drainCageReleases();
+    std::vector<InAnimalFeed> drainAnimalFeeds();
+    std::vector<InPhoneAnswer> drainPhoneAnswers();
+    std::vector<InChunkRequest> drainChunkRequests();
     std::vector<InWorldTravel> drainWorldTravelRequests();
     std::vector<PlayerSkinData> drainSkins();
     std::vector<uint8_t> takeClientsAwaitingSync();
@@ -455,7 +459,7 @@ public:
     void beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob, float timeOfDay, float rain);
     // Portal previews: the guests' asks, whether an ask is still the guest's
     // latest, the answer; and the check the host asks before a guest crosses.
-    std::vector<PortalPrepare> drainPortalPreparations();
+    std::vector<InPortalPrepare> drainPortalPreparations();
     bool portalPreparationCurrent(uint8_t player, uint32_t requestId) const;
     void finishPortalPreparation(uint8_t player, uint32_t requestId, const std::vector<uint8_t>& payload);
     std::function<bool(uint8_t player, const PortalOpening& entered, const PortalOpening& left, const glm::vec3& at)>
@@ -484,8 +488,8 @@ public:
     // Container updates and vehicle actions since the last call; the drivers'
     // latest inputs; the answer to a vehicle action.
     std::vector<ContainerUpdate> drainContainerUpdates();
-    std::vector<VehicleAction> drainVehicleActions();
-    std::vector<VehicleControl> vehicleControls() const;
+    std::vector<InVehicleAction> drainVehicleActions();
+    std::vector<InVehicleControl> vehicleControls() const;
     void sendVehicleResult(uint8_t client, const VehicleResult& result);
     // Replication of an edit the host applied, and of the host's block where it refused one.
     void recordAppliedEdit(const ClientEdit& edit, uint16_t block, uint8_t state);
@@ -627,7 +631,7 @@ private:
     void handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now);
     void handleCageRelease(Conn& c, ByteReader& r, double now);
 
-    SessionInfo m_sessionInfo;
+    SessionInfo m_rosterInfo;
     bool m_public = false;
     int32_t m_playerLimit = 32;
     uint32_t m_refusedJoins = 0;
@@ -661,23 +665,23 @@ private:
     float m_rain = 0.0f;
     DodivuvState m_story;
     uint32_t m_refreshedTick = 0xFFFFFFFFu;
-    std::vector<ChunkRequest> m_chunkRequests;
-    std::vector<InWorldTravel> m_travelRequests;
+    std::vector<InChunkRequest> m_chunkRequests;
+    std::vector<InWorldTravel> m_worldTravelRequests;
     std::vector<GameplayRequest> m_gameplayRequests;
     std::vector<ArkDepositRequest> m_arkDeposits;
-    std::vector<PortalPrepare> m_portalPreparations;
+    std::vector<InPortalPrepare> m_portalPreparations;
     std::array<std::shared_ptr<const std::vector<uint8_t>>, 15> m_worldBlobCache{};
     std::deque<ChatRecord> m_chatLog;
-    std::vector<CommandRequest> m_commands;
+    std::vector<InCommand> m_commands;
     std::unordered_map<uint8_t, std::shared_ptr<const PlayerSkinData>> m_skins;
     std::vector<PlayerSkinData> m_skinQueue;
-    std::vector<AttackRequest> m_attacks;
-    std::vector<ProjectileRequest> m_projectiles;
-    std::vector<EntityRequest> m_cageCaptures;
-    std::vector<CageRelease> m_cageReleases;
-    std::vector<EntityRequest> m_animalFeeds;
-    std::vector<EntityRequest> m_phoneAnswers;
-    std::vector<VehicleAction> m_vehicleActions;
+    std::vector<InAttack> m_attacks;
+    std::vector<InProjectile> m_projectiles;
+    std::vector<InCageCapture> m_cageCaptures;
+    std::vector<InCageRelease> m_cageReleases;
+    std::vector<InAnimalFeed> m_animalFeeds;
+    std::vector<InPhoneAnswer> m_phoneAnswers;
+    std::vector<InVehicleAction> m_vehicleActions;
     std::vector<ContainerUpdate> m_containerUpdates;
     uint32_t m_containerRevision = 1;
     uint32_t m_pollutionRevision = 1;

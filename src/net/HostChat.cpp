@@ -81,7 +81,7 @@ void Host::broadcastChatLine(const std::string& line)
     appendChatRecord(std::move(record));
 }
 
-std::vector<CommandRequest> Host::drainCommands()
+std::vector<InCommand> Host::drainCommands()
 {
     return std::exchange(m_commands, {});
 }
@@ -122,7 +122,7 @@ void Host::handleChatSend(Conn& c, ByteReader& r, double now)
     if (text[0] == '/' && m_commands.size() < kQueuedCommandLimit && now - c.lastCommandTime >= kCommandGap &&
         c.transitionCountdown == 0 && epoch == c.worldEpoch && dim == c.dimension) {
         c.lastCommandTime = now;
-        CommandRequest cmd;
+        InCommand cmd;
         cmd.client = c.playerId;
         cmd.dim = dim;
         cmd.epoch = epoch;

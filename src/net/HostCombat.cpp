@@ -57,7 +57,7 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
 {
     const uint32_t epoch = r.u32();
     const uint8_t dim = r.u8();
-    AttackRequest a;
+    InAttack a;
     a.kind = r.u8();
     a.target = r.u32();
     a.damage = r.f32();
@@ -105,7 +105,7 @@ void Host::handleProjectile(Conn& c, ByteReader& r, double now)
 {
     const uint32_t epoch = r.u32();
     const uint8_t dim = r.u8();
-    ProjectileRequest p;
+    InProjectile p;
     p.kind = r.u8();
     p.pos = readVec3(r);
     p.vel = readVec3(r);
@@ -157,7 +157,7 @@ void Host::handleCageRelease(Conn& c, ByteReader& r, double now)
 {
     const uint32_t epoch = r.u32();
     const uint8_t dim = r.u8();
-    CageRelease rel;
+    InCageRelease rel;
     rel.pos = readVec3(r);
     if (!readCagedAnimal(r, rel.animal))
         return;
@@ -171,32 +171,32 @@ void Host::handleCageRelease(Conn& c, ByteReader& r, double now)
     m_cageReleases.push_back(rel);
 }
 
-std::vector<AttackRequest> Host::drainAttacks()
+std::vector<InAttack> Host::drainAttacks()
 {
     return std::exchange(m_attacks, {});
 }
 
-std::vector<ProjectileRequest> Host::drainProjectiles()
+std::vector<InProjectile> Host::drainProjectiles()
 {
     return std::exchange(m_projectiles, {});
 }
 
-std::vector<EntityRequest> Host::drainCageCaptures()
+std::vector<InCageCapture> Host::drainCageCaptures()
 {
     return std::exchange(m_cageCaptures, {});
 }
 
-std::vector<CageRelease> Host::drainCageReleases()
+std::vector<InCageRelease> Host::drainCageReleases()
 {
     return std::exchange(m_cageReleases, {});
 }
 
-std::vector<EntityRequest> Host::drainAnimalFeeds()
+std::vector<InAnimalFeed> Host::drainAnimalFeeds()
 {
     return std::exchange(m_animalFeeds, {});
 }
 
-std::vector<EntityRequest> Host::drainPhoneAnswers()
+std::vector<InPhoneAnswer> Host::drainPhoneAnswers()
 {
     return std::exchange(m_phoneAnswers, {});
 }

@@ -40,7 +40,7 @@ bool travelNewer(uint32_t id, uint32_t last)
 std::vector<InWorldTravel> Host::drainWorldTravelRequests()
 {
     std::vector<InWorldTravel> out;
-    out.swap(m_travelRequests);
+    out.swap(m_worldTravelRequests);
     return out;
 }
 
@@ -55,7 +55,7 @@ bool Host::requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared)
     t.toDim = dim;
     t.cause = shared ? 1 : 0;
     t.fromPos = c->state.pos;
-    m_travelRequests.push_back(std::move(t));
+    m_worldTravelRequests.push_back(std::move(t));
     return true;
 }
 
@@ -147,7 +147,7 @@ void Host::handleTravel(Conn& c, ByteReader& r, double now)
     c.lastTravelTime = now;
     c.lastTravelRequestId = id;
     if (requestClientWorldTravel(c.playerId, target, spawn != 0) && mode == 1) {
-        InWorldTravel& t = m_travelRequests.back();
+        InWorldTravel& t = m_worldTravelRequests.back();
         t.portal = true;
         t.from = from;
         t.to = to;

@@ -46,8 +46,8 @@ void Host::handlePortalPreparation(Conn& c, ByteReader& r, double now)
     c.previewLastSend = -1.0;
     c.previewNext = 0;
     const uint8_t player = c.playerId;
-    std::erase_if(m_portalPreparations, [player](const PortalPrepare& p) { return p.player == player; });
-    m_portalPreparations.push_back(PortalPrepare{player, id, entrance, exit});
+    std::erase_if(m_portalPreparations, [player](const InPortalPrepare& p) { return p.player == player; });
+    m_portalPreparations.push_back(InPortalPrepare{player, id, entrance, exit});
 }
 
 void Host::handlePreviewAck(Conn& c, ByteReader& r)
@@ -59,9 +59,9 @@ void Host::handlePreviewAck(Conn& c, ByteReader& r)
     c.previewAcked = std::max(c.previewAcked, count);
 }
 
-std::vector<PortalPrepare> Host::drainPortalPreparations()
+std::vector<InPortalPrepare> Host::drainPortalPreparations()
 {
-    std::vector<PortalPrepare> out;
+    std::vector<InPortalPrepare> out;
     out.swap(m_portalPreparations);
     return out;
 }

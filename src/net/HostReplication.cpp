@@ -67,12 +67,12 @@ void Host::setLocalProfile(const std::string& name, const std::string& pronouns,
 
 Host::SessionInfo Host::sessionInfo() const
 {
-    return m_sessionInfo;
+    return m_rosterInfo;
 }
 
 void Host::setSessionInfo(const SessionInfo& info)
 {
-    m_sessionInfo = info;
+    m_rosterInfo = info;
 }
 
 std::vector<PlayerProfile> Host::profiles() const
@@ -96,8 +96,8 @@ std::vector<std::vector<uint8_t>> Host::buildRosterPages() const
         w.u32(m_networkTick);
         w.u16(static_cast<uint16_t>(p));
         w.u16(static_cast<uint16_t>(pages));
-        w.u8(m_sessionInfo.spawnBiome);
-        w.u8(m_sessionInfo.defaultGameMode);
+        w.u8(m_rosterInfo.spawnBiome);
+        w.u8(m_rosterInfo.defaultGameMode);
         const size_t first = p * kHostRosterPerPage;
         const size_t count = std::min(kHostRosterPerPage, all.size() - first);
         w.u16(static_cast<uint16_t>(count));
@@ -265,8 +265,8 @@ bool Host::readStateBlock(Conn& c, ByteReader& r) const
     s.dimension = c.dimension;
     if (!readPlayerStateBody(r, s))
         return false;
-    for (float v : {s.pos.x, s.pos.y, s.pos.z, s.yaw, s.health, s.maxHealth, s.solActionTime, s.solExtra[0],
-                    s.solExtra[1], s.solSpinDeg, s.rideMove.x, s.rideMove.y})
+    for (float v : {s.pos.x, s.pos.y, s.pos.z, s.yaw, s.health, s.maxHealth, s.solActionTime, s.solPoseA,
+                    s.solPoseB, s.solSpinDeg, s.rideMove.x, s.rideMove.y})
         if (!std::isfinite(v))
             return false;
     if (s.rideJump > 1 || glm::length(s.rideMove) > kRideMoveMax)

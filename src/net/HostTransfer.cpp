@@ -118,7 +118,7 @@ void Host::handleChunkRequest(Conn& c, ByteReader& r)
         pos.z = r.i32();
         if (!chunkRequestAllowed(c, pos) || c.chunkTransfers.count(pos) != 0)
             continue;
-        const bool queued = std::any_of(m_chunkRequests.begin(), m_chunkRequests.end(), [&](const ChunkRequest& q) {
+        const bool queued = std::any_of(m_chunkRequests.begin(), m_chunkRequests.end(), [&](const InChunkRequest& q) {
             return q.client == c.playerId && q.dim == c.dimension && q.pos == pos;
         });
         if (queued)
@@ -129,9 +129,9 @@ void Host::handleChunkRequest(Conn& c, ByteReader& r)
     }
 }
 
-std::vector<ChunkRequest> Host::drainChunkRequests()
+std::vector<InChunkRequest> Host::drainChunkRequests()
 {
-    std::vector<ChunkRequest> out;
+    std::vector<InChunkRequest> out;
     out.swap(m_chunkRequests);
     return out;
 }

@@ -52,7 +52,7 @@ void Host::readVehicleControls(Conn& c, ByteReader& r)
 {
     if (r.remaining() < 13)
         return;
-    VehicleControl v;
+    InVehicleControl v;
     v.client = c.playerId;
     v.vehicle = r.u32();
     // The client writes steering first, then throttle.
@@ -60,7 +60,7 @@ void Host::readVehicleControls(Conn& c, ByteReader& r)
     const float throttle = r.f32();
     v.flags = r.u8() & 7;
     if (!std::isfinite(steer) || !std::isfinite(throttle) || c.transitionCountdown != 0) {
-        v = VehicleControl{};
+        v = InVehicleControl{};
         v.client = c.playerId;
     } else {
         v.steer = std::clamp(steer, -1.0f, 1.0f);
@@ -72,7 +72,7 @@ void Host::readVehicleControls(Conn& c, ByteReader& r)
 void Host::handleVehicleRequest(Conn& c, ByteReader& r, double now)
 {
     const uint32_t epoch = r.u32();
-    VehicleAction a;
+    InVehicleAction a;
     a.client = c.playerId;
     a.dim = r.u8();
     a.requestId = r.u32();
@@ -103,17 +103,17 @@ void Host::handleVehicleRequest(Conn& c, ByteReader& r, double now)
     m_vehicleActions.push_back(a);
 }
 
-std::vector<VehicleAction> Host::drainVehicleActions()
+std::vector<InVehicleAction> Host::drainVehicleActions()
 {
     return std::exchange(m_vehicleActions, {});
 }
 
-std::vector<VehicleControl> Host::vehicleControls() const
+std::vector<InVehicleControl> Host::vehicleControls() const
 {
-    std::vector<VehicleControl> out;
+    std::vector<InVehicleControl> out;
     out.reserve(m_conns.size());
     for (const auto& [key, c] : m_conns) {
-        VehicleControl v = c.vehicleControl;
+        InVehicleControl v = c.vehicleControl;
         v.client = c.playerId;
         out.push_back(v);
     }

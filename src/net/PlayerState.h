@@ -32,18 +32,23 @@ struct PlayerState {
     float health = 20.0f;
     float maxHealth = 20.0f;
     std::array<uint8_t, 16> skinHash{};
-    uint8_t slim = 0;
+    uint8_t skinModel = 0;
     uint8_t gameMode = 0;
     uint16_t level = 0;
     uint8_t solAction = 0;
     float solActionTime = 0.0f;
     float solSpinDeg = 0.0f;
-    std::array<float, 2> solExtra{};
+    float solPoseA = 0.0f;
+    float solPoseB = 0.0f;
     uint32_t ridingMob = 0;
     glm::vec2 rideMove{0.0f};
     uint8_t rideJump = 0;
     JorvPortalState jorvPortal;
     glm::vec3 bodyShape{0.0f};
+
+    bool onGround() const { return (flags & 1) != 0; }
+    bool burning() const { return (flags & 2) != 0; }
+    bool halfScale() const { return (flags & 4) != 0; }
 
     // The standing body box the shape multiplies: 0.6 wide, 1.8 tall.
     glm::vec3 bodySize() const { return {0.6f * bodyShape.x, 1.8f * bodyShape.y, 0.6f * bodyShape.z}; }

@@ -47,6 +47,12 @@ struct AdminAction {
     int32_t a = 0, b = 0, c = 0;
 };
 
+// The gameplay kinds this layer names; the game's hooks for special blocks and
+// held items send the values 3 to 15 between them.
+enum class GameplayActionKind : uint8_t { Summon = 0, DropItem = 1, Ride = 2, Chisel = 16, WinterQuest = 17 };
+// A vehicle request's action; the game's controls and the dealership send 1 to 3.
+enum class VehicleAction : uint8_t { Enter = 0 };
+
 // A guest's gameplay action (spawn, drop, ride, pets, balls, ...), kind 0 to 17.
 struct GameplayRequest {
     uint32_t id = 0;

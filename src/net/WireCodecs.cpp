@@ -353,13 +353,13 @@ void writePlayerStateBody(ByteWriter& w, const PlayerState& s)
     w.f32(s.health);
     w.f32(s.maxHealth);
     w.data.insert(w.data.end(), s.skinHash.begin(), s.skinHash.end());
-    w.u8(s.slim);
+    w.u8(s.skinModel);
     w.u8(s.gameMode);
     w.u16(s.level);
     w.u8(s.solAction);
     w.f32(s.solActionTime);
-    w.f32(s.solExtra[0]);
-    w.f32(s.solExtra[1]);
+    w.f32(s.solPoseA);
+    w.f32(s.solPoseB);
     w.f32(s.solSpinDeg);
     w.u32(s.ridingMob);
     w.f32(s.rideMove.x);
@@ -367,6 +367,15 @@ void writePlayerStateBody(ByteWriter& w, const PlayerState& s)
     w.u8(s.rideJump);
     writeJorvPortalVisual(w, jorvPortalVisual(s.jorvPortal));
     writeVec3(w, s.bodyShape);
+}
+
+// Lenient: a value that is not finite reads as 1, the rest are held to 1/64..64.
+glm::vec3 readBodyShape(ByteReader& r)
+{
+    glm::vec3 body = readVec3(r);
+    for (int k = 0; k < 3; ++k)
+        body[k] = std::isfinite(body[k]) ? std::clamp(body[k], 1.0f / 64.0f, 64.0f) : 1.0f;
+    return body;
 }
 
 bool readPlayerStateBody(ByteReader& r, PlayerState& s)
@@ -382,24 +391,22 @@ bool readPlayerStateBody(ByteReader& r, PlayerState& s)
         return false;
     std::memcpy(s.skinHash.data(), r.data + r.pos, s.skinHash.size());
     r.pos += s.skinHash.size();
-    s.slim = r.u8() != 0 ? 1 : 0;
+    s.skinModel = r.u8() != 0 ? 1 : 0;
     s.gameMode = std::min<uint8_t>(r.u8(), 9);
     s.level = r.u16();
     s.solAction = r.u8();
     s.solActionTime = r.f32();
-    s.solExtra[0] = r.f32();
-    s.solExtra[1] = r.f32();
+    s.solPoseA = r.f32();
+    s.solPoseB = r.f32();
     s.solSpinDeg = r.f32();
     s.ridingMob = r.u32();
     s.rideMove.x = r.f32();
     s.rideMove.y = r.f32();
     s.rideJump = r.u8();
     const JorvPortalVisual jorv = readJorvPortalVisual(r);
-    glm::vec3 body = readVec3(r);
+    const glm::vec3 body = readBodyShape(r);
     if (r.overran || !jorv.valid())
         return false;
-    for (int k = 0; k < 3; ++k)
-        body[k] = std::isfinite(body[k]) ? std::clamp(body[k], 1.0f / 64.0f, 64.0f) : 1.0f;
     s.bodyShape = body;
     s.jorvPortal.state = jorv.state;
     s.jorvPortal.position = jorv.position;
@@ -420,10 +427,10 @@ RemotePlayer remoteFrom(const PlayerState& s)
     p.flags = s.flags;
     p.heldItem = s.held;
     p.skin = s.skinHash;
-    p.model = s.slim;
+    p.model = s.skinModel;
     p.gameMode = s.gameMode;
     p.solAction = s.solAction;
-    p.solParams = {s.solActionTime, s.solExtra[0], s.solExtra[1], s.solSpinDeg};
+    p.solParams = {s.solActionTime, s.solPoseA, s.solPoseB, s.solSpinDeg};
     p.bodySize = s.bodyShape;
     p.jorvPortal = s.jorvPortal.state;
     p.jorvPortalCenter = s.jorvPortal.position;

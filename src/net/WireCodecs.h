@@ -46,6 +46,8 @@ inline constexpr size_t kVehicleStateBytes = 49;
 
 void writeVec3(ByteWriter& w, const glm::vec3& v);
 glm::vec3 readVec3(ByteReader& r);
+// A peer's body shape, three floats read leniently.
+glm::vec3 readBodyShape(ByteReader& r);
 
 // 5 bytes, or 37 for the cage holding an animal.
 // A game message begun: the marker byte and its type.

@@ -16,7 +16,10 @@ constexpr glm::vec3 kLiquidLampHues[7] = {{1.0f, 0.53f, 0.08f}, {0.15f, 0.55f, 1
                                           {0.59f, 0.27f, 0.80f}, {0.87f, 0.93f, 0.61f}, {0.25f, 0.50f, 0.95f},
                                           {1.0f, 0.38f, 0.05f}};
 
-enum class LiquidMat { Grip, Grey, Steel, Shell, Hazard, Chrome, Black, GaugeFace, Needle, Hose, TankGlass, GaugeGlass };
+enum class LiquidMat {
+    LiquidGrip, LiquidGrey, LiquidSteel, LiquidShell, HazardOrange, LiquidChrome, LiquidBlack, GaugeFace, NeedleRed,
+    HoseRubber, TankGlass, GaugeGlass
+};
 
 struct LiquidMaterialRow {
     glm::vec4 color;
@@ -67,19 +70,19 @@ struct LiquidGunState {
 
 void liquidGripAndBody(GunPainter& g, const LiquidGunState& st)
 {
-    liquidMaterial(g, LiquidMat::Grip);
+    liquidMaterial(g, LiquidMat::LiquidGrip);
     g.draw(GunMesh::RoundBox, liquidPart({0, 0.03f, 0.05f}, {0.15f, 0.34f, 0.18f}, -14));
-    liquidMaterial(g, LiquidMat::Grey);
+    liquidMaterial(g, LiquidMat::LiquidGrey);
     for (const glm::vec3 at : {glm::vec3(0, -0.06f, -0.025f), glm::vec3(0, 0.015f, -0.043f), glm::vec3(0, 0.09f, -0.061f)})
         g.draw(GunMesh::RoundBox, liquidPart(at, {0.155f, 0.018f, 0.03f}, -14));
-    liquidMaterial(g, LiquidMat::Steel);
+    liquidMaterial(g, LiquidMat::LiquidSteel);
     g.draw(GunMesh::RoundBox, liquidPart({0, 0.085f, -0.12f}, {0.035f, 0.09f, 0.045f}, 18.0f - 14.0f * st.s));
     g.draw(GunMesh::RoundBox, liquidPart({0, -0.03f, -0.15f}, {0.04f, 0.022f, 0.19f}));
-    liquidMaterial(g, LiquidMat::Shell);
+    liquidMaterial(g, LiquidMat::LiquidShell);
     g.draw(GunMesh::SoftBox, liquidPart({0, 0.25f, -0.22f}, {0.27f, 0.22f, 0.66f}));
-    liquidMaterial(g, LiquidMat::Grey);
+    liquidMaterial(g, LiquidMat::LiquidGrey);
     g.draw(GunMesh::RoundBox, liquidPart({0, 0.15f, -0.24f}, {0.22f, 0.07f, 0.56f}));
-    liquidMaterial(g, LiquidMat::Hazard);
+    liquidMaterial(g, LiquidMat::HazardOrange);
     for (const float x : {-0.136f, 0.136f})
         for (int k = 0; k < 3; ++k)
             g.draw(GunMesh::Cube,
@@ -104,33 +107,33 @@ void liquidTank(GunPainter& g, const LiquidGunState& st)
                            blinkHash(j + 9.0f) * 0.34f - 0.17f - 0.2f);
         g.draw(GunMesh::Sphere, liquidPart(at, glm::vec3(0.018f + 0.012f * blinkHash(j + 5.0f))));
     }
-    liquidMaterial(g, LiquidMat::Chrome);
+    liquidMaterial(g, LiquidMat::LiquidChrome);
     for (const float z : {-0.405f, 0.005f})
         g.draw(GunMesh::Torus, liquidPart({0, 0.44f, z}, {0.245f, 0.06f, 0.245f}, -90));
-    liquidMaterial(g, LiquidMat::Steel);
+    liquidMaterial(g, LiquidMat::LiquidSteel);
     for (const float z : {-0.415f, 0.015f})
         g.draw(GunMesh::Cylinder, liquidPart({0, 0.44f, z}, {0.225f, 0.03f, 0.225f}, -90));
     liquidMaterial(g, LiquidMat::TankGlass);
     g.draw(GunMesh::Cylinder, liquidPart({0, 0.44f, -0.20f}, {0.235f, 0.44f, 0.235f}, -90));
-    liquidMaterial(g, LiquidMat::Grey);
+    liquidMaterial(g, LiquidMat::LiquidGrey);
     for (const float z : {-0.32f, -0.08f})
         g.draw(GunMesh::RoundBox, liquidPart({0, 0.335f, z}, {0.12f, 0.05f, 0.04f}));
     const float pump = 0.05f * st.s * st.w;
-    liquidMaterial(g, LiquidMat::Chrome);
+    liquidMaterial(g, LiquidMat::LiquidChrome);
     g.rod({0, 0.44f, 0.02f}, {0, 0.44f, 0.13f + pump}, 0.035f);
-    liquidMaterial(g, LiquidMat::Black);
+    liquidMaterial(g, LiquidMat::LiquidBlack);
     g.draw(GunMesh::RoundBox, liquidPart({0, 0.44f, 0.15f + pump}, {0.09f, 0.09f, 0.04f}));
 }
 
 // The gauge on the right flank, the mode lamps on the left.
 void liquidGaugeAndLamps(GunPainter& g, const LiquidGunState& st)
 {
-    liquidMaterial(g, LiquidMat::Chrome);
+    liquidMaterial(g, LiquidMat::LiquidChrome);
     g.draw(GunMesh::Cylinder, liquidPart({0.145f, 0.27f, -0.08f}, {0.10f, 0.02f, 0.10f}, -90, glm::vec3(0, 0, 1)));
     liquidMaterial(g, LiquidMat::GaugeFace);
     g.draw(GunMesh::Cylinder, liquidPart({0.156f, 0.27f, -0.08f}, {0.085f, 0.004f, 0.085f}, -90, glm::vec3(0, 0, 1)));
     const float gauge = std::clamp(0.25f + 0.65f * st.s + 0.1f * st.s * st.w, 0.0f, 1.0f);
-    liquidMaterial(g, LiquidMat::Needle);
+    liquidMaterial(g, LiquidMat::NeedleRed);
     glm::mat4 needle = glm::translate(glm::mat4(1.0f), glm::vec3(0.16f, 0.27f, -0.08f));
     needle = glm::rotate(needle, glm::radians(120.0f * gauge - 60.0f), glm::vec3(1, 0, 0));
     needle = glm::translate(needle, glm::vec3(0, 0, -0.016f));
@@ -145,22 +148,22 @@ void liquidGaugeAndLamps(GunPainter& g, const LiquidGunState& st)
             g.unlit(hue);
         g.draw(GunMesh::Sphere, liquidPart({-0.139f, 0.30f, -0.36f + 0.045f * static_cast<float>(j)}, glm::vec3(0.022f)));
     }
-    liquidMaterial(g, LiquidMat::Black);
+    liquidMaterial(g, LiquidMat::LiquidBlack);
     g.draw(GunMesh::RoundBox, liquidPart({-0.133f, 0.30f, -0.225f}, {0.012f, 0.045f, 0.34f}));
 }
 
 void liquidHosesAndBarrel(GunPainter& g, const LiquidGunState& st)
 {
-    liquidMaterial(g, LiquidMat::Hose);
+    liquidMaterial(g, LiquidMat::HoseRubber);
     g.rod({0.06f, 0.36f, -0.40f}, {0.09f, 0.33f, -0.58f}, 0.045f);
     g.rod({0.09f, 0.33f, -0.58f}, {0.05f, 0.28f, -0.66f}, 0.045f);
-    liquidMaterial(g, LiquidMat::Chrome);
+    liquidMaterial(g, LiquidMat::LiquidChrome);
     g.draw(GunMesh::Sphere, liquidPart({0.09f, 0.33f, -0.58f}, glm::vec3(0.05f)));
-    liquidMaterial(g, LiquidMat::Grey);
+    liquidMaterial(g, LiquidMat::LiquidGrey);
     g.draw(GunMesh::RoundBox, liquidPart({0, 0.25f, -0.62f}, {0.16f, 0.15f, 0.14f}));
-    liquidMaterial(g, LiquidMat::Steel);
+    liquidMaterial(g, LiquidMat::LiquidSteel);
     g.draw(GunMesh::Cylinder, liquidPart({0, 0.25f, -0.80f}, {0.075f, 0.26f, 0.075f}, -90));
-    liquidMaterial(g, LiquidMat::Chrome);
+    liquidMaterial(g, LiquidMat::LiquidChrome);
     for (const float z : {-0.72f, -0.79f, -0.86f})
         g.draw(GunMesh::Torus, liquidPart({0, 0.25f, z}, {0.10f, 0.03f, 0.10f}, -90));
     g.draw(GunMesh::TaperedCylinder, liquidPart({0, 0.25f, -0.96f}, {0.13f, 0.08f, 0.13f}, 90));

@@ -143,7 +143,7 @@ void MobRenderer::drawBall(PassFrame& f, const Entity& e)
     }
     enc.setUniformInt("uTextured", 0);
     if (soft && lattice != nullptr && softSphereMesh.id != 0 && !sphereVertices.empty()) {
-        thread_local std::vector<EntityVertex> deformed;
+        thread_local std::vector<SoftbodyVertex> deformed;
         deformed.clear();
         const glm::vec3 c = lattice->center();
         const bool fuzzy = softbodyTune().fuzzy || e.variant >= 128;
@@ -161,7 +161,7 @@ void MobRenderer::drawBall(PassFrame& f, const Entity& e)
             softbodyTriangle(deformed, q[0], q[1], q[2], {}, {}, {}, fuzzy,
                              e.netId * 997u + static_cast<uint32_t>(j));
         }
-        device->updateBuffer(softSphereMesh, deformed.data(), deformed.size() * sizeof(EntityVertex));
+        device->updateBuffer(softSphereMesh, deformed.data(), deformed.size() * sizeof(SoftbodyVertex));
         enc.bindVertexBuffer(softSphereMesh);
         const glm::vec3 k = kSoftBallColors[e.variant & 7];
         enc.setUniformInt("uPattern", fuzzy ? 0 : 6);

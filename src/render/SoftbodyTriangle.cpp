@@ -14,14 +14,14 @@ float furUnit(uint32_t x)
     return static_cast<float>(x >> 8) / 16777216.0f;
 }
 
-void furVertex(std::vector<EntityVertex>& out, glm::vec3 p, glm::vec2 uv, float shade)
+void furVertex(std::vector<SoftbodyVertex>& out, glm::vec3 p, glm::vec2 uv, float shade)
 {
     out.push_back({p.x, p.y, p.z, uv.x, uv.y, shade});
 }
 
 } // namespace
 
-void softbodyTriangle(std::vector<EntityVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec2 uvA,
+void softbodyTriangle(std::vector<SoftbodyVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec2 uvA,
                       glm::vec2 uvB, glm::vec2 uvC, bool fuzzy, uint32_t seed)
 {
     const glm::vec3 N = glm::cross(b - a, c - a);

@@ -8,7 +8,10 @@
 
 namespace tevak2 {
 
-void softbodyTriangle(std::vector<EntityVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec2 uvA,
+// A deformed ball's vertex keeps the mob vertex layout (position, uv, shade).
+using SoftbodyVertex = EntityVertex;
+
+void softbodyTriangle(std::vector<SoftbodyVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec2 uvA,
                       glm::vec2 uvB, glm::vec2 uvC, bool fuzzy, uint32_t seed);
 
 } // namespace tevak2

@@ -54,7 +54,7 @@ net::PlayerState interopPlayerState(const glm::vec3& pos, const PlayerSkin& skin
 {
     net::PlayerState s = selftest::fixturePlayerState(pos);
     s.skinHash = skin.hash();
-    s.slim = static_cast<uint8_t>(skin.model);
+    s.skinModel = static_cast<uint8_t>(skin.model);
     return s;
 }
 
@@ -91,7 +91,7 @@ void hostAnswerRequests(net::Host& host, net::CataclysmSnapshot& snapshot, Inter
     for (const net::PlayerSkinData& s : host.drainSkins())
         if (s.hash == marked.hash() && s.model == 1 && samePixels(s, marked))
             f.skin = true;
-    for (const net::ChunkRequest& req : host.drainChunkRequests())
+    for (const net::InChunkRequest& req : host.drainChunkRequests())
         host.sendPristineChunk(req.client, req.pos);
     for (const net::InWorldTravel& travel : host.drainWorldTravelRequests()) {
         if (travel.toDim != kInteropJade || travel.cause != 0)

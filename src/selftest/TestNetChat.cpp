@@ -66,9 +66,9 @@ void testNetChat()
     aState.jorvPortal.position = {3.0f, 81.0f, -4.0f};
     aState.jorvPortal.open = 1.0f;
     pump.frames(50);
-    CHECK(b.hostWorldFresh(now));
-    CHECK(b.hostClock() == 0.75);
-    CHECK(b.hostRain() == 0.5f);
+    CHECK(b.worldEnvironmentFresh(now));
+    CHECK(b.environmentTime() == 0.75);
+    CHECK(b.environmentRain() == 0.5f);
     const GameRules& rules = b.hostGameRules();
     CHECK(!rules.spawnMobs && rules.freezeTime && rules.creativeBlockBreakingSpeed == 17);
     CHECK(b.hostWinterQuest().stage == quest.stage && b.hostWinterQuest().village == quest.village);
@@ -110,7 +110,7 @@ void testNetChat()
 
     CHECK(a.sendChat("/gamemode creative @s"));
     pump.frames(80);
-    const std::vector<net::CommandRequest> commands = host.drainCommands();
+    const std::vector<net::InCommand> commands = host.drainCommands();
     CHECK(commands.size() == 1);
     if (!commands.empty()) {
         CHECK(commands[0].client == a.myId());

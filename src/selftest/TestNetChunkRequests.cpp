@@ -40,7 +40,7 @@ void testNetChunkRequestValidation()
         return host.drainChunkRequests();
     };
     CHECK(ask({{1, 1}, {-2, 3}}, 1).size() == 2);
-    const std::vector<net::ChunkRequest> duplicates = ask({{3, 4}, {3, 4}}, 12);
+    const std::vector<net::InChunkRequest> duplicates = ask({{3, 4}, {3, 4}}, 12);
     CHECK(duplicates.size() == 1);
     if (!duplicates.empty())
         CHECK((duplicates[0].pos == ChunkPos{3, 4}));
@@ -85,7 +85,7 @@ void testNetChunkTransferBound()
     const ChunkPos wanted{5, 9};
     double t = 0.0;
     auto serve = [&] {
-        for (const net::ChunkRequest& r : host.drainChunkRequests())
+        for (const net::InChunkRequest& r : host.drainChunkRequests())
             host.sendChunk(r.client, r.pos, blob);
     };
     auto full = [&](net::Client& c) {

@@ -83,7 +83,7 @@ void testNetChunkServing()
     for (int attempt = 0; attempt < 60 && chunks.empty(); ++attempt) {
         client.requestChunks({src.pos()});
         pump.frames(2);
-        for (const net::ChunkRequest& req : host.drainChunkRequests()) {
+        for (const net::InChunkRequest& req : host.drainChunkRequests()) {
             requested = requested || req.pos == src.pos();
             host.sendChunk(req.client, req.pos, blob);
             if (!lateEditRecorded) {

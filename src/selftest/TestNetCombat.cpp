@@ -64,14 +64,14 @@ void testNetCombat()
 
     auto attackSeen = [&](uint8_t kind, float damage, bool anyDamage) {
         bool got = false;
-        for (const net::AttackRequest& a : host.drainAttacks())
+        for (const net::InAttack& a : host.drainAttacks())
             got = got || (a.kind == kind && a.target == kCombatSuiteMob && (anyDamage || combatNear(a.damage, damage)) &&
                           a.client == myId);
         return got;
     };
     auto shotSeen = [&](uint8_t kind, float damage, float velZ) {
         bool got = false;
-        for (const net::ProjectileRequest& p : host.drainProjectiles())
+        for (const net::InProjectile& p : host.drainProjectiles())
             got = got || (p.kind == kind && p.client == myId && (damage < 0.0f || combatNear(p.power, damage)) &&
                           (std::isnan(velZ) || combatNear(p.vel.z, velZ)));
         return got;
@@ -80,7 +80,7 @@ void testNetCombat()
     client.sendAttack(0, kCombatSuiteMob, 12.5f, {1.0f, 0.0f, 0.0f}, true);
     pump(4);
     bool gotA = false;
-    for (const net::AttackRequest& a : host.drainAttacks())
+    for (const net::InAttack& a : host.drainAttacks())
         gotA = gotA || (a.kind == 0 && a.target == kCombatSuiteMob && combatNear(a.damage, 12.5f) && a.critical &&
                         a.client == myId);
     CHECK(gotA);
@@ -119,9 +119,9 @@ void testNetCombat()
     host.sendLoot(myId, 42, 3, 7);
     pump(4);
     bool gotH = false, gotL = false;
-    for (const net::HurtNotice& h : client.drainHurts())
+    for (const net::HurtEvent& h : client.drainHurts())
         gotH = gotH || combatNear(h.damage, 6.0f);
-    for (const net::LootNotice& l : client.drainLoot())
+    for (const net::LootGrant& l : client.drainLoot())
         gotL = gotL || (l.item == 42 && l.count == 3 && l.experience == 7);
     CHECK(gotH);
     CHECK(gotL);
@@ -152,7 +152,7 @@ void testNetCombat()
         host.sendCageCapture(myId, true, cage);
     }
     pump(3);
-    const std::vector<net::CageCaptureResult> captureGrants = client.drainCageCaptures();
+    const std::vector<net::CageCaptureGrant> captureGrants = client.drainCageCaptures();
     CHECK(captureGrants.size() == 1);
     if (!captureGrants.empty()) {
         CHECK(captureGrants[0].ok);
@@ -165,10 +165,10 @@ void testNetCombat()
     pump(3);
     client.requestCageRelease({3.5f, 80.0f, 2.5f}, cage);
     pump(3);
-    const std::vector<net::CageRelease> releaseRequests = host.drainCageReleases();
+    const std::vector<net::InCageRelease> releaseRequests = host.drainCageReleases();
     CHECK(releaseRequests.size() == 1);
     if (!releaseRequests.empty()) {
-        const net::CageRelease& r = releaseRequests[0];
+        const net::InCageRelease& r = releaseRequests[0];
         CHECK(r.client == myId);
         CHECK(r.animal.familyId == cage.familyId && r.animal.traits == cage.traits);
         CHECK(combatNear(r.pos.x, 3.5f) && combatNear(r.pos.y, 80.0f) && combatNear(r.pos.z, 2.5f));
@@ -198,7 +198,7 @@ void testNetCombat()
             host.sendAnimalFeedResult(myId, f.outcome);
         }
         pump(3);
-        const std::vector<uint8_t> feedResults = client.drainFeedResults();
+        const std::vector<uint8_t> feedResults = client.drainAnimalFeedResults();
         CHECK(feedResults.size() == 1);
         if (!feedResults.empty())
             CHECK(feedResults[0] == f.outcome);

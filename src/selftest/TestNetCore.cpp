@@ -33,7 +33,7 @@ namespace {
 
 constexpr uint16_t kCoreNetPort = 25677;
 constexpr uint8_t kCoreDropItemKind = 1;
-constexpr uint8_t kCoreAdminGiveKind = 6;
+constexpr uint8_t kCoreAdminGiveKind = static_cast<uint8_t>(net::AdminActionKind::Give);
 constexpr uint8_t kCoreOverworld = static_cast<uint8_t>(DimId::Overworld);
 constexpr uint8_t kCoreRevavAri = static_cast<uint8_t>(DimId::RevavAri);
 const glm::vec3 kCoreJoinSpawn(17.5f, 73.0f, -9.5f);
@@ -60,7 +60,8 @@ net::PlayerState coreHostState()
     s.level = 42;
     s.solAction = static_cast<uint8_t>(SolAction::Punch2);
     s.solActionTime = 0.17f;
-    s.solExtra = {6.0f, 1.25f};
+    s.solPoseA = 6.0f;
+    s.solPoseB = 1.25f;
     s.solSpinDeg = 45.0f;
     s.jorvPortal.state = 2;
     s.jorvPortal.position = {18.0f, 74.0f, -12.0f};
@@ -80,7 +81,8 @@ net::PlayerState coreClientState(const glm::vec3& pos)
     s.level = 17;
     s.solAction = static_cast<uint8_t>(SolAction::LongJump);
     s.solActionTime = 0.31f;
-    s.solExtra = {12.0f, 2.5f};
+    s.solPoseA = 12.0f;
+    s.solPoseB = 2.5f;
     s.solSpinDeg = 180.0f;
     s.ridingMob = 77;
     s.rideMove = {2.0f, -1.0f};
@@ -316,7 +318,7 @@ void testNet()
     CHECK(!guests.empty());
     if (!guests.empty()) {
         const net::PlayerState& g = guests[0];
-        CHECK((g.flags & 7) == 7);
+        CHECK(g.onGround() && g.burning() && g.halfScale());
         CHECK(g.bodyShape == glm::vec3(0.5f, 3.0f, 0.5f));
         CHECK(coreNear(g.bodySize(), glm::vec3(0.3f, 5.4f, 0.3f), 1e-5f));
         CHECK(g.gameMode == static_cast<uint8_t>(GameMode::SolQuorrin));
@@ -335,7 +337,7 @@ void testNet()
     CHECK(!seen.empty());
     if (!seen.empty()) {
         const net::PlayerState& h = seen[0];
-        CHECK((h.flags & 7) == 7);
+        CHECK(h.onGround() && h.burning() && h.halfScale());
         CHECK(h.bodyShape == glm::vec3(0.75f, 2.5f, 0.75f));
         CHECK(h.gameMode == static_cast<uint8_t>(GameMode::Ultra));
         CHECK(h.level == 42);

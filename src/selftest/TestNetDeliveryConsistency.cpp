@@ -136,15 +136,15 @@ void testNetDeliveryConsistency()
     CHECK(client.drainStackGrants().empty());
     link.set(7, 0.06);
     std::vector<ItemStack> itemsReceived;
-    std::vector<net::LootNotice> lootReceived;
-    std::vector<net::HurtNotice> hurtsReceived;
+    std::vector<net::LootGrant> lootReceived;
+    std::vector<net::HurtEvent> hurtsReceived;
     for (int i = 0; i < 600; ++i) {
         frame();
         for (const ItemStack& s : client.drainStackGrants())
             itemsReceived.push_back(s);
-        for (const net::LootNotice& l : client.drainLoot())
+        for (const net::LootGrant& l : client.drainLoot())
             lootReceived.push_back(l);
-        for (const net::HurtNotice& h : client.drainHurts())
+        for (const net::HurtEvent& h : client.drainHurts())
             hurtsReceived.push_back(h);
     }
     CHECK(client.connected());
@@ -298,7 +298,7 @@ void testNetDeliveryConsistency()
     exit.center = {200.0f, 90.0f, 200.0f};
     client.preparePortal(entrance, exit);
     frames(100);
-    const std::vector<net::PortalPrepare> previews = host.drainPortalPreparations();
+    const std::vector<net::InPortalPrepare> previews = host.drainPortalPreparations();
     CHECK(previews.size() == 1);
     std::vector<uint8_t> previewBytes(4500);
     for (size_t i = 0; i < previewBytes.size(); ++i)

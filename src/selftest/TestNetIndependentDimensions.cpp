@@ -116,10 +116,10 @@ void testNetIndependentDimensions()
 
     CHECK(bob.requestVehicle(0, bus.id, bus.pos, bus.yaw, 0));
     pump(8);
-    const std::vector<net::VehicleAction> actions = host.drainVehicleActions();
+    const std::vector<net::InVehicleAction> actions = host.drainVehicleActions();
     CHECK(actions.size() == 1);
     if (!actions.empty()) {
-        const net::VehicleAction& a = actions[0];
+        const net::InVehicleAction& a = actions[0];
         CHECK(a.client == bobId);
         CHECK(a.dim == apartDim(DimId::Overworld));
         CHECK(a.action == 0);
@@ -134,7 +134,7 @@ void testNetIndependentDimensions()
     bob.setVehicleInput(1, -0.5f, 1, 2);
     pump(8);
     bool controlled = false;
-    for (const net::VehicleControl& c : host.vehicleControls())
+    for (const net::InVehicleControl& c : host.vehicleControls())
         controlled = controlled || (c.client == bobId && c.vehicle == 1 && std::fabs(c.steer + 0.5f) <= 0.001f &&
                                     std::fabs(c.throttle - 1.0f) <= 0.001f && c.flags == 2);
     CHECK(controlled);

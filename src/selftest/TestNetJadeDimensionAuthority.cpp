@@ -78,7 +78,8 @@ void testNetJadeDimensionAuthority()
     clientState.dimension = kJadeAuthorityDim;
     clientState.solAction = 3;
     clientState.solActionTime = 1.25f;
-    clientState.solExtra = {5.5f, 2.0f};
+    clientState.solPoseA = 5.5f;
+    clientState.solPoseB = 2.0f;
     clientState.solSpinDeg = 180.0f;
     pump(30);
     CHECK(host.clientDimension(myId) == kJadeAuthorityDim);

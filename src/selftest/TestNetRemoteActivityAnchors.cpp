@@ -72,7 +72,7 @@ void anchorChase()
     int hostHits = 0;
     uint8_t victim = 0;
     em.onPlayerHurt = [&hostHits](float, const glm::vec3&) { ++hostHits; };
-    em.onRemoteHit = [&victim](uint8_t id, float, const glm::vec3&, uint8_t) { victim = id; };
+    em.onRemotePlayerHit = [&victim](uint8_t id, float, const glm::vec3&, uint8_t) { victim = id; };
     const uint32_t zombieId = em.spawn(EntityType::Zombie, {3.5f, 64.0f, 0.0f}).netId;
     AnchorList anchors{remoteAnchor(7, {8.5f, 64.0f, 0.0f}, GameMode::Survival)};
     const auto zombie = [&]() { return em.entityByNetId(zombieId); };

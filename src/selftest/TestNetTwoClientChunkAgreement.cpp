@@ -63,7 +63,7 @@ void testNetTwoClientChunkAgreement()
         if (gotB.empty())
             b.requestChunks({src.pos()});
         pump.frames(2);
-        for (const net::ChunkRequest& req : host.drainChunkRequests())
+        for (const net::InChunkRequest& req : host.drainChunkRequests())
             if (req.pos == src.pos())
                 host.sendChunk(req.client, req.pos, authoritative);
         pump.frames(2);

@@ -151,8 +151,8 @@ void gelBlobs(ActiveWorldRefs& r, double now, float dt)
     std::vector<GelSplat> splats;
     std::vector<LiquidSplash> splashes;
     const auto seed = static_cast<uint32_t>(now * 997.0);
-    const GelPortalRouter router = gelRouter(d->fluid.get());
-    stepGelBlobs(*r.gun, d->world, dt, seed, splats, &splashes, &router);
+    const GelPortalRouter routeGelThroughPortals = gelRouter(d->fluid.get());
+    stepGelBlobs(*r.gun, d->world, dt, seed, splats, &splashes, &routeGelThroughPortals);
     const DimId dim = activeWorldDim(r);
     const uint32_t instance = dimensionInstanceId(r.dims.runs, *d);
     if (r.pairs != nullptr)

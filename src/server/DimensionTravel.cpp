@@ -234,8 +234,8 @@ bool finishFollowingHost(TravelRefs& r, const Snapshot& snap, DimId target, bool
         p.camera.yaw = fr.yaw;
         p.camera.pitch = fr.pitch;
         fr.valid = false;
-        if (r.endTrip)
-            r.endTrip();
+        if (r.endMushroomTrip)
+            r.endMushroomTrip();
     }
     p.onGround = false;
     p.fallStartY = p.pos.y;
@@ -406,7 +406,7 @@ std::optional<glm::vec3> arkArrival(TravelRefs& r, Dimension& ark)
         copy.arkReturn = r.locateArkReturn(ark);
         ++copy.revision;
     }
-    if (!copy.arkReturn.valid || !r.saveProgression || !r.saveProgression(copy))
+    if (!copy.arkReturn.valid || !r.saveArkProgression || !r.saveArkProgression(copy))
         return std::nullopt;
     return ArkProgression::arrival(copy.arkReturn);
 }
@@ -437,8 +437,8 @@ bool land(TravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimId target,
         return abortTravel(r, snap, target, "the landing area did not finish loading");
     Dimension* d = currentDimension(r.dims);
     if (is(target, DimId::Poop)) {
-        if (r.ensureDock)
-            r.ensureDock();
+        if (r.ensureScatlingDock)
+            r.ensureScatlingDock();
         if (!r.travel.scatlingArrived)
             scatlingArrival(r);
     }

@@ -53,14 +53,14 @@ struct TravelRefs {
     std::function<void(int)> achievement;
     std::function<void(DimId, const glm::ivec3&, BlockId)> recordEdit;
     std::function<void()> freshJourney; // the Fractal journey starts over
-    std::function<void()> endTrip;
+    std::function<void()> endMushroomTrip;
     // The six-shard gate: opened; the search for its return site in the Ark; the
     // progression written to the world folder (false: not written).
     std::function<bool()> arkUnlocked;
     std::function<ArkProgression::Site(Dimension&)> locateArkReturn;
-    std::function<bool(const ArkProgression::State&)> saveProgression;
+    std::function<bool(const ArkProgression::State&)> saveArkProgression;
     // The Scatling sea's arrival dock is stamped where it is missing.
-    std::function<void()> ensureDock;
+    std::function<void()> ensureScatlingDock;
 };
 
 // Moves the local player to the target dimension at pos. followHost: a client

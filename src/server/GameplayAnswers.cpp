@@ -19,8 +19,8 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint8_t kSpawn = 0;
-constexpr uint8_t kDrop = 1;
+constexpr uint8_t kSpawn = static_cast<uint8_t>(net::GameplayActionKind::Summon);
+constexpr uint8_t kDrop = static_cast<uint8_t>(net::GameplayActionKind::DropItem);
 constexpr uint8_t kRepair = 11;
 constexpr uint8_t kServe = 12;
 constexpr uint8_t kCreative = 1;

@@ -81,7 +81,7 @@ void fillGuestWorldContext(WorldSession& w, CommandCtx& ctx, const GuestCommand&
     };
 }
 
-std::vector<std::string> runGuestCommand(WorldSession& w, const net::CommandRequest& r, const GuestContextHook& client)
+std::vector<std::string> runGuestCommand(WorldSession& w, const net::InCommand& r, const GuestContextHook& client)
 {
     CommandCtx ctx;
     Player guest; // default values but the sender's place; its difficulty stays the default

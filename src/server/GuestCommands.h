@@ -15,7 +15,7 @@
 namespace tevak2 {
 
 namespace net {
-struct CommandRequest;
+struct InCommand;
 }
 
 struct CommandCtx;
@@ -38,6 +38,6 @@ void fillGuestWorldContext(WorldSession& w, CommandCtx& ctx, const GuestCommand&
 using GuestContextHook = std::function<void(CommandCtx&, const GuestCommand&)>;
 
 // Runs a guest's line in the world's context plus the hook's part; the reply lines.
-std::vector<std::string> runGuestCommand(WorldSession& w, const net::CommandRequest& r, const GuestContextHook& client);
+std::vector<std::string> runGuestCommand(WorldSession& w, const net::InCommand& r, const GuestContextHook& client);
 
 } // namespace tevak2

@@ -41,7 +41,7 @@ bool freeFor(uint8_t driver, uint8_t client)
     return driver == kNoDriver || driver == client;
 }
 
-bool enter(const net::VehicleAction& a, const VehicleSender& who, VehicleYard& y)
+bool enter(const net::InVehicleAction& a, const VehicleSender& who, VehicleYard& y)
 {
     if (a.vehicle == kBusId) {
         if (!y.bus.active || !freeFor(y.bus.driver, a.client) || horizontal(who.pos, y.bus.pos) > kBusReach)
@@ -60,7 +60,7 @@ bool enter(const net::VehicleAction& a, const VehicleSender& who, VehicleYard& y
     return true;
 }
 
-bool leave(const net::VehicleAction& a, VehicleYard& y)
+bool leave(const net::InVehicleAction& a, VehicleYard& y)
 {
     if (a.vehicle == kBusId) {
         if (!y.bus.active || y.bus.driver != a.client)
@@ -79,7 +79,7 @@ bool leave(const net::VehicleAction& a, VehicleYard& y)
     return true;
 }
 
-bool placeBus(const net::VehicleAction& a, const VehicleSender& who, VehicleYard& y)
+bool placeBus(const net::InVehicleAction& a, const VehicleSender& who, VehicleYard& y)
 {
     if (who.heldItem != items::DovUreziviBus || y.bus.active || !finiteVec(a.pos) || !std::isfinite(a.yaw) ||
         glm::distance(who.pos, a.pos) > kPlaceReach || !y.solidAt)
@@ -97,7 +97,7 @@ bool placeBus(const net::VehicleAction& a, const VehicleSender& who, VehicleYard
     return true;
 }
 
-bool takeCar(const net::VehicleAction& a, const VehicleSender& who, VehicleYard& y, uint32_t& id)
+bool takeCar(const net::InVehicleAction& a, const VehicleSender& who, VehicleYard& y, uint32_t& id)
 {
     const int slot = a.slot & 0x7F;
     if (slot >= kDealershipSlots || (y.takenSlots & (1u << slot)) != 0 || !y.siteFound)
@@ -127,7 +127,7 @@ bool takeCar(const net::VehicleAction& a, const VehicleSender& who, VehicleYard&
 
 } // namespace
 
-net::VehicleResult answerVehicleAction(const net::VehicleAction& a, const VehicleSender& sender, VehicleYard& yard)
+net::VehicleResult answerVehicleAction(const net::InVehicleAction& a, const VehicleSender& sender, VehicleYard& yard)
 {
     net::VehicleResult out;
     out.requestId = a.requestId;
@@ -155,10 +155,10 @@ net::VehicleResult answerVehicleAction(const net::VehicleAction& a, const Vehicl
     return out;
 }
 
-void dropSilentDrivers(VehicleYard& yard, const std::vector<net::VehicleControl>& controls)
+void dropSilentDrivers(VehicleYard& yard, const std::vector<net::InVehicleControl>& controls)
 {
     const auto sends = [&controls](uint8_t driver) {
-        for (const net::VehicleControl& c : controls)
+        for (const net::InVehicleControl& c : controls)
             if (c.client == driver)
                 return true;
         return false;

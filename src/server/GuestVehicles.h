@@ -37,10 +37,10 @@ struct VehicleSender {
     uint16_t heldItem = 0xFFFF;
 };
 
-net::VehicleResult answerVehicleAction(const net::VehicleAction& a, const VehicleSender& sender, VehicleYard& yard);
+net::VehicleResult answerVehicleAction(const net::InVehicleAction& a, const VehicleSender& sender, VehicleYard& yard);
 
 // Only the guests that still send a control drive; a bus or car whose driver
 // sends none loses it. The driver ids each control names.
-void dropSilentDrivers(VehicleYard& yard, const std::vector<net::VehicleControl>& controls);
+void dropSilentDrivers(VehicleYard& yard, const std::vector<net::InVehicleControl>& controls);
 
 } // namespace tevak2

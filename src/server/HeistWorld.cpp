@@ -10,7 +10,7 @@
 
 namespace tevak2 {
 
-void resolveDealershipSite(WorldStepState& w, const Dimension& overworld)
+void heistDealershipSite(WorldStepState& w, const Dimension& overworld)
 {
     const WorldGen& gen = overworld.generator();
     if (w.dealershipGenerator == &gen && w.dealershipSeed == gen.seed())
@@ -21,7 +21,7 @@ void resolveDealershipSite(WorldStepState& w, const Dimension& overworld)
     w.dealershipFound = Structures::evcoDealershipSite(gen, w.dealershipSite);
 }
 
-void lockHeistWorld(WorldSession& w, HeistTarget target)
+void lockHeistDifficulty(WorldSession& w, HeistTarget target)
 {
     if (w.level.nightmareLocked)
         return;
@@ -35,7 +35,7 @@ void lockHeistWorld(WorldSession& w, HeistTarget target)
     w.events.sound(SoundId::Hurt, 0.35f);
 }
 
-void takeDealershipShotgun(WorldSession& w)
+void pickUpShotgun(WorldSession& w)
 {
     if (w.level.dealershipShotgunTaken)
         return;
@@ -45,7 +45,7 @@ void takeDealershipShotgun(WorldSession& w)
     // The gun comes loaded.
     w.worldState.shotgun = ShotgunState{};
     w.worldState.shotgun.shells = kShotgunCapacity;
-    lockHeistWorld(w, HeistTarget::Shotgun);
+    lockHeistDifficulty(w, HeistTarget::Shotgun);
     w.events.say("[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it.");
     w.events.sound(SoundId::ShotgunPump, 0.8f);
 }

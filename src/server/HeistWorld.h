@@ -17,13 +17,13 @@ struct WorldSession;
 struct WorldStepState;
 
 // Asks the overworld's generator for the dealership once per generator.
-void resolveDealershipSite(WorldStepState& w, const Dimension& overworld);
+void heistDealershipSite(WorldStepState& w, const Dimension& overworld);
 
 // Locks the world in Nightmare for good; nothing when it is locked already.
-void lockHeistWorld(WorldSession& w, HeistTarget target);
+void lockHeistDifficulty(WorldSession& w, HeistTarget target);
 
 // The shotgun taken from its display case: the world locks.
-void takeDealershipShotgun(WorldSession& w);
+void pickUpShotgun(WorldSession& w);
 
 // The dealership's floor: the overworld's terrain at the site, else the site's height.
 float dealershipFloor(const WorldSession& w);

@@ -40,7 +40,7 @@ std::string worldPrefix(uint8_t client)
     return "[WORLD " + std::to_string(client) + "] ";
 }
 
-void guestCommand(const net::CommandRequest& r, HostSide& host)
+void guestCommand(const net::InCommand& r, HostSide& host)
 {
     const std::string verb = verbOf(r.line);
     if (host.publicSession && !(host.guestSafe && host.guestSafe(verb))) {
@@ -103,9 +103,9 @@ float allowedAttackDamage(float requested, uint16_t heldItem)
     return std::min(requested, heavy ? kHeavyCap : kOrdinaryCap);
 }
 
-void handleGuestCommands(const std::vector<net::CommandRequest>& commands, HostSide& host)
+void handleGuestCommands(const std::vector<net::InCommand>& commands, HostSide& host)
 {
-    for (const net::CommandRequest& r : commands) {
+    for (const net::InCommand& r : commands) {
         // A line sent just before the guest moved on belongs to a world it has left;
         // epoch 0 is no connected client's.
         const uint32_t epoch = host.clientWorldEpoch(r.client);
@@ -117,9 +117,9 @@ void handleGuestCommands(const std::vector<net::CommandRequest>& commands, HostS
     }
 }
 
-void handleAttacks(const std::vector<net::AttackRequest>& attacks, HostSide& host)
+void handleAttacks(const std::vector<net::InAttack>& attacks, HostSide& host)
 {
-    for (const net::AttackRequest& a : attacks) {
+    for (const net::InAttack& a : attacks) {
         glm::vec3 from(0.0f);
         uint16_t held = 0xFFFF;
         // The sender must be in the world it claims; its own held item sets the cap.

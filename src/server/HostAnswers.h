@@ -16,8 +16,8 @@
 namespace tevak2 {
 
 namespace net {
-struct AttackRequest;
-struct CommandRequest;
+struct InAttack;
+struct InCommand;
 class Host;
 } // namespace net
 
@@ -33,7 +33,7 @@ struct HostSide {
     // The sender's replicated position and held item in that dimension; false without one.
     std::function<bool(uint8_t client, uint8_t dim, glm::vec3& pos, uint16_t& held)> senderState;
     // Runs a guest's line for the sender; the reply lines.
-    std::function<std::vector<std::string>(const net::CommandRequest&)> runCommand;
+    std::function<std::vector<std::string>(const net::InCommand&)> runCommand;
     std::function<bool(const std::string& verb)> guestSafe;
     // Kind 0: the mob with that network id takes the blow; false when there is none.
     std::function<bool(uint8_t dim, uint32_t netId, float damage, const glm::vec3& hit, bool critical, uint8_t client)>
@@ -53,7 +53,7 @@ struct HostSide {
 // The story revision and choice after "/dodivuv"; false unless both parse.
 bool parseStoryChoice(const std::string& line, uint32_t& revision, int32_t& choice);
 
-void handleGuestCommands(const std::vector<net::CommandRequest>& commands, HostSide& host);
+void handleGuestCommands(const std::vector<net::InCommand>& commands, HostSide& host);
 
 // Guests run only guest-safe verbs on a dedicated host, a cloud host opened
 // public, or a hosted session listed publicly.
@@ -63,7 +63,7 @@ bool publicSession(bool dedicated, bool cloudPublic, bool openedPublic);
 // weapons in hand; never negative, never a number that is not finite.
 float allowedAttackDamage(float requested, uint16_t heldItem);
 
-void handleAttacks(const std::vector<net::AttackRequest>& attacks, HostSide& host);
+void handleAttacks(const std::vector<net::InAttack>& attacks, HostSide& host);
 
 // The chat line and log line of a new invite: the chat keeps the whole link
 // (sharing it is the point); the log never shows the password.

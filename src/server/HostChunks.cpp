@@ -119,7 +119,7 @@ ChunkReply serveChunk(Dimension& d, DimId dim, ChunkPos pos, ChunkServeCache& ca
     return finishChunkReply(plan, d, dim, pos, cache, batch, bytes);
 }
 
-std::vector<size_t> nearestRequestsFirst(const std::vector<net::ChunkRequest>& requests,
+std::vector<size_t> nearestRequestsFirst(const std::vector<net::InChunkRequest>& requests,
                                          const std::function<std::optional<ChunkPos>(uint8_t client)>& where)
 {
     std::vector<std::pair<int64_t, size_t>> keyed;

@@ -26,7 +26,7 @@ class Dimension;
 class RegionManager;
 
 namespace net {
-struct ChunkRequest;
+struct InChunkRequest;
 }
 
 // What one host step learned about chunks, shared by every request of the step.
@@ -91,7 +91,7 @@ ChunkReply serveChunk(Dimension& d, DimId dim, ChunkPos pos, ChunkServeCache& ca
 // asking guest first (the ground under a joining player before the edge of its
 // view), guests' rings interleaved, the order of asking kept within a ring.
 // where: the chunk a guest stands in; requests of a guest it does not know go last.
-std::vector<size_t> nearestRequestsFirst(const std::vector<net::ChunkRequest>& requests,
+std::vector<size_t> nearestRequestsFirst(const std::vector<net::InChunkRequest>& requests,
                                          const std::function<std::optional<ChunkPos>(uint8_t client)>& where);
 
 } // namespace tevak2

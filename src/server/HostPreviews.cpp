@@ -89,11 +89,11 @@ bool namedByPreview(const HostPreviewState& st, uint32_t address)
 
 } // namespace
 
-void acceptPortalPreparations(HostPreviewState& st, const std::vector<net::PortalPrepare>& asks, bool arkUnlocked)
+void acceptPortalPreparations(HostPreviewState& st, const std::vector<net::InPortalPrepare>& asks, bool arkUnlocked)
 {
-    for (const net::PortalPrepare& ask : asks) {
+    for (const net::InPortalPrepare& ask : asks) {
         st.pending.erase(std::remove_if(st.pending.begin(), st.pending.end(),
-                                        [&ask](const net::PortalPrepare& p) { return p.player == ask.player; }),
+                                        [&ask](const net::InPortalPrepare& p) { return p.player == ask.player; }),
                          st.pending.end());
         if (!previewAllowed(ask.first, ask.second, arkUnlocked))
             continue;

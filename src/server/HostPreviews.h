@@ -19,7 +19,7 @@ struct WorldSession;
 
 // The host's pending asks: a newer ask of a guest replaces its older ones, and
 // an ask the preview rules refuse is dropped without an answer.
-void acceptPortalPreparations(HostPreviewState& st, const std::vector<net::PortalPrepare>& asks, bool arkUnlocked);
+void acceptPortalPreparations(HostPreviewState& st, const std::vector<net::InPortalPrepare>& asks, bool arkUnlocked);
 
 // The host's dimension behind an opening: the shared one (made when missing),
 // or a guest's pocket with that address.

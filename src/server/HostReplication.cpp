@@ -145,7 +145,7 @@ void startWorldSyncs(WorldSession& w, net::Host& h, const GuestWorlds& worlds)
 
 void serveChunks(net::Host& h, ChunkServeCache& cache, const GuestWorlds& worlds)
 {
-    const std::vector<net::ChunkRequest> requests = h.drainChunkRequests();
+    const std::vector<net::InChunkRequest> requests = h.drainChunkRequests();
     if (requests.empty())
         return;
     const std::vector<net::PlayerState> states = h.remoteStates();
@@ -157,7 +157,7 @@ void serveChunks(net::Host& h, ChunkServeCache& cache, const GuestWorlds& worlds
         return std::nullopt;
     };
     struct Planned {
-        const net::ChunkRequest* request;
+        const net::InChunkRequest* request;
         Dimension* dimension;
         PlannedChunkReply plan;
     };
@@ -165,13 +165,13 @@ void serveChunks(net::Host& h, ChunkServeCache& cache, const GuestWorlds& worlds
     planned.reserve(requests.size());
     ChunkEncodeBatch batch;
     for (const size_t i : nearestRequestsFirst(requests, where)) {
-        const net::ChunkRequest& r = requests[i];
+        const net::InChunkRequest& r = requests[i];
         if (Dimension* d = worlds(r.client, r.dim))
             planned.push_back({&r, d, planChunkReply(*d, static_cast<DimId>(r.dim), r.pos, cache, batch)});
     }
     encodeChunkRecords(batch);
     for (const Planned& p : planned) {
-        const net::ChunkRequest& r = *p.request;
+        const net::InChunkRequest& r = *p.request;
         const std::vector<uint8_t>* bytes = nullptr;
         switch (finishChunkReply(p.plan, *p.dimension, static_cast<DimId>(r.dim), r.pos, cache, batch, &bytes)) {
         case ChunkReply::Pristine: h.sendPristineChunk(r.client, r.pos); break;
@@ -183,7 +183,7 @@ void serveChunks(net::Host& h, ChunkServeCache& cache, const GuestWorlds& worlds
 
 void fireProjectiles(net::Host& h, const std::vector<net::PlayerState>& states, const GuestWorlds& worlds)
 {
-    for (const net::ProjectileRequest& r : h.drainProjectiles()) {
+    for (const net::InProjectile& r : h.drainProjectiles()) {
         Dimension* d = senderIn(states, r.client, r.dim) ? worlds(r.client, r.dim) : nullptr;
         if (d != nullptr && d->entities)
             fireGuestProjectile(*d->entities, r);
@@ -208,7 +208,7 @@ void answerAnimals(WorldSession& w, net::Host& h, const std::vector<net::PlayerS
         const bool ok = d != nullptr && answerCageCapture(*d->entities, r, from, caught);
         h.sendCageCapture(r.client, ok, ok ? caught : CagedAnimalData{});
     }
-    for (const net::CageRelease& r : h.drainCageReleases()) {
+    for (const net::InCageRelease& r : h.drainCageReleases()) {
         Dimension* d = world(r.client, r.dim, from);
         h.sendCageReleaseResult(r.client, d != nullptr && answerCageRelease(*d, r, from));
     }

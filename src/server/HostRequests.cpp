@@ -46,7 +46,7 @@ bool traitInRange(uint8_t v)
 
 } // namespace
 
-bool fireGuestProjectile(EntityManager& em, const net::ProjectileRequest& r)
+bool fireGuestProjectile(EntityManager& em, const net::InProjectile& r)
 {
     if (!finiteVec(r.pos) || !finiteVec(r.vel) || !std::isfinite(r.power))
         return false;
@@ -81,7 +81,7 @@ bool cagedRecordValid(const CagedAnimalData& a)
            traitInRange(t.agingSpeed) && traitInRange(t.ephedrineYield) && traitInRange(t.manureRate);
 }
 
-bool answerCageRelease(Dimension& d, const net::CageRelease& r, const glm::vec3& sender)
+bool answerCageRelease(Dimension& d, const net::InCageRelease& r, const glm::vec3& sender)
 {
     if (!d.entities || !cagedRecordValid(r.animal) || !finiteVec(r.pos) || !finiteVec(sender) ||
         glm::distance(sender, r.pos) > kReleaseReach)

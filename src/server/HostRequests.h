@@ -18,14 +18,14 @@ class Dimension;
 class EntityManager;
 
 namespace net {
-struct CageRelease;
+struct InCageRelease;
 struct EntityRequest;
-struct ProjectileRequest;
+struct InProjectile;
 } // namespace net
 
 // A shot a guest fired, made by the host with the guest as owner; false when
 // nothing was made (an unknown kind, a value that is not a number).
-bool fireGuestProjectile(EntityManager& em, const net::ProjectileRequest& r);
+bool fireGuestProjectile(EntityManager& em, const net::InProjectile& r);
 
 inline constexpr float kAnimalReach = 6.0f;
 inline constexpr float kReleaseReach = 7.0f;
@@ -35,7 +35,7 @@ bool answerCageCapture(EntityManager& em, const net::EntityRequest& r, const glm
 // The caged record is checked field by field before the animal comes out at a
 // free, loaded spot within reach.
 bool cagedRecordValid(const CagedAnimalData& a);
-bool answerCageRelease(Dimension& d, const net::CageRelease& r, const glm::vec3& sender);
+bool answerCageRelease(Dimension& d, const net::InCageRelease& r, const glm::vec3& sender);
 // 0 refused; a feed's outcome; 4 or 5 for a berry given to a kith73.
 uint8_t answerAnimalFeed(EntityManager& em, const net::EntityRequest& r, const glm::vec3& sender, std::mt19937& rng);
 // A living retro phone within reach; whether the host answers it.

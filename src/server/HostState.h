@@ -39,7 +39,7 @@ struct HostTravelState {
 
 // The portal previews the host prepares for its guests.
 struct HostPreviewState {
-    std::vector<net::PortalPrepare> pending;                               // asks not answered yet
+    std::vector<net::InPortalPrepare> pending;                               // asks not answered yet
     std::map<uint8_t, std::pair<PortalOpening, PortalOpening>> previews; // each guest's latest
     std::map<uint32_t, std::shared_ptr<Dimension>> hostPockets;            // pockets made for previews
 };

@@ -40,7 +40,7 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     handleWorldTravel(w, reach);
     simulateDungeonRuns(w, w.stepLength);
     HostSide side = hostSide(w, h, worlds, f.pvp);
-    side.runCommand = [&w, &f](const net::CommandRequest& r) { return runGuestCommand(w, r, f.guestContext); };
+    side.runCommand = [&w, &f](const net::InCommand& r) { return runGuestCommand(w, r, f.guestContext); };
     handleGuestCommands(h.drainCommands(), side);
     simulateRemotePockets(w, w.hostState.travel, w.stepLength);
     const std::vector<net::PlayerState> states = h.remoteStates();

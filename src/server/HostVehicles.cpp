@@ -38,7 +38,7 @@ VehicleYard yardOf(WorldSession& w)
         y.solidAt = [d](const glm::ivec3& c) { return vehicleSolidAt(d->world, c.x, c.y, c.z); };
         y.terrainHeight = [d](int x, int z) { return d->generator().terrainHeightAt(x, z); };
     }
-    y.startHeist = [&w] { lockHeistWorld(w, HeistTarget::Car); };
+    y.startHeist = [&w] { lockHeistDifficulty(w, HeistTarget::Car); };
     return y;
 }
 
@@ -98,12 +98,12 @@ void handleContainerUpdates(WorldSession& w)
 void handleVehicleActions(WorldSession& w)
 {
     net::Host& h = *w.host;
-    const std::vector<net::VehicleAction> actions = h.drainVehicleActions();
+    const std::vector<net::InVehicleAction> actions = h.drainVehicleActions();
     if (actions.empty())
         return;
     const std::vector<net::PlayerState> states = h.remoteStates();
     VehicleYard yard = yardOf(w);
-    for (const net::VehicleAction& a : actions) {
+    for (const net::InVehicleAction& a : actions) {
         const VehicleSender who = isDim(a.dim, DimId::Overworld) ? overworldSender(states, a.client) : VehicleSender{};
         h.sendVehicleResult(a.client, answerVehicleAction(a, who, yard));
     }
@@ -114,7 +114,7 @@ void stepGuestVehicles(WorldSession& w)
     BusDriveState& bus = w.bus;
     std::vector<Car>& cars = w.cars;
     net::Host& h = *w.host;
-    const std::vector<net::VehicleControl> controls = h.vehicleControls();
+    const std::vector<net::InVehicleControl> controls = h.vehicleControls();
     VehicleYard yard = yardOf(w);
     dropSilentDrivers(yard, controls);
     const Dimension* overworld = w.dimensions[0].get();
@@ -124,7 +124,7 @@ void stepGuestVehicles(WorldSession& w)
     const VehicleWorldProbe carProbe = vehicleWorldProbe(*overworld, false);
     const VehicleWorldProbe busProbe = vehicleWorldProbe(*overworld, true);
     const float dt = w.stepLength;
-    for (const net::VehicleControl& c : controls) {
+    for (const net::InVehicleControl& c : controls) {
         if (!overworldSender(states, c.client).present || !std::isfinite(c.steer) || !std::isfinite(c.throttle))
             continue;
         const float steer = std::clamp(c.steer, -1.0f, 1.0f);

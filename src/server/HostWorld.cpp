@@ -305,17 +305,24 @@ void bindRemotePlayerHurts(EntityManager& em, uint8_t player, const HostSink& si
     const auto send = sink.sendHurt;
     if (!send)
         return;
-    em.onPlayerHurt = [send, player](float amount, const glm::vec3& source) { send(player, amount, source, 255); };
-    em.onPlayerHitUnblockable = [send, player](float amount, const glm::vec3& source) {
+    const auto forwardHurt = [send, player](float amount, const glm::vec3& source) {
+        send(player, amount, source, 255);
+    };
+    const auto forwardUnblockableHurt = [send, player](float amount, const glm::vec3& source) {
         send(player, -std::fabs(amount), source, 255);
     };
-    em.onLeafBacklash = [send](uint8_t id, float amount, const glm::vec3& source) {
+    const auto forwardHurtById = [send](uint8_t id, float amount, const glm::vec3& source) {
         send(id, -std::fabs(amount), source, 255);
     };
-    em.onElementalCurse = [send, player](uint8_t element, const glm::vec3& at) { send(player, 0.0f, at, element); };
-    em.onRemoteHit = [send](uint8_t id, float amount, const glm::vec3& source, uint8_t kind) {
+    const auto forwardCurse = [send, player](uint8_t element, const glm::vec3& at) { send(player, 0.0f, at, element); };
+    const auto forwardHurtWithKind = [send](uint8_t id, float amount, const glm::vec3& source, uint8_t kind) {
         send(id, amount, source, kind);
     };
+    em.onPlayerHurt = forwardHurt;
+    em.onPlayerHitUnblockable = forwardUnblockableHurt;
+    em.onLeafBacklash = forwardHurtById;
+    em.onElementalCurse = forwardCurse;
+    em.onRemotePlayerHit = forwardHurtWithKind;
 }
 
 void bindRemotePocket(Dimension& pocket, const HostSink& sink, const std::function<double()>& clock)
@@ -333,17 +340,19 @@ void bindRemotePocket(Dimension& pocket, const HostSink& sink, const std::functi
             d->fire->scheduleAround(cell, now);
         record(instance, cell, block, 0, DimId::JorvPocket);
     };
+    const auto recordPocketMobBreak = [mobEdit](const glm::ivec3& cell, BlockId) { mobEdit(cell, BlockId::Air); };
+    const auto recordPocketMobPlace = mobEdit;
     if (d->entities) {
-        d->entities->onMobBrokeBlock = [mobEdit](const glm::ivec3& cell, BlockId) { mobEdit(cell, BlockId::Air); };
-        d->entities->onMobPlacedBlock = mobEdit;
+        d->entities->onMobBrokeBlock = recordPocketMobBreak;
+        d->entities->onMobPlacedBlock = recordPocketMobPlace;
     }
-    auto edit = [record, instance](const glm::ivec3& cell, BlockId block, uint8_t state) {
+    const auto recordPocketEdit = [record, instance](const glm::ivec3& cell, BlockId block, uint8_t state) {
         record(instance, cell, block, state, DimId::JorvPocket);
     };
     if (d->fluid)
-        d->fluid->onEdit = edit;
+        d->fluid->onEdit = recordPocketEdit;
     if (d->fire)
-        d->fire->onBlockChanged = edit;
+        d->fire->onBlockChanged = recordPocketEdit;
 }
 
 float vehicleGroundHeight(const World& world, const WorldGen& gen, int x, int z, int yHint)

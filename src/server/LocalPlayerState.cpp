@@ -51,7 +51,7 @@ net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
     s.maxHealth = p.maxHealth;
     if (v.skin != nullptr) {
         s.skinHash = v.skin->hash();
-        s.slim = v.skin->model == PlayerSkin::Model::Slim ? 1 : 0;
+        s.skinModel = v.skin->model == PlayerSkin::Model::Slim ? 1 : 0;
     }
     s.gameMode = static_cast<uint8_t>(p.mode);
     s.level = levelOfExperience(p.xp);
@@ -59,7 +59,8 @@ net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
         s.solAction = static_cast<uint8_t>(v.sol->action);
         s.solActionTime = v.sol->actionTime;
         s.solSpinDeg = v.sol->spinDeg;
-        s.solExtra = {v.sol->forwardSpeed, v.sol->animPhase};
+        s.solPoseA = v.sol->forwardSpeed;
+        s.solPoseB = v.sol->animPhase;
     }
     s.ridingMob = v.ridingMob;
     if (v.ridingMob != 0) {

@@ -46,8 +46,8 @@ void growPlants(WorldSession& w, Dimension& d, const WorldStepFacts& f)
             if (p.dimension == static_cast<uint8_t>(w.activeDim))
                 anchors.push_back(chunkOfPos(p.pos));
     const WorldGen& gen = d.generator();
-    const std::function<Biome(int, int)> biomeAt = [&gen](int x, int z) { return gen.biomeAt(x, z); };
-    w.flora.tick(d.world, anchors, std::min(f.renderDistance, 8), w.stepLength, biomeAt, out);
+    const std::function<Biome(int, int)> biomeAtActive = [&gen](int x, int z) { return gen.biomeAt(x, z); };
+    w.flora.tick(d.world, anchors, std::min(f.renderDistance, 8), w.stepLength, biomeAtActive, out);
     w.floraEditBudget = std::min(w.floraEditBudget + 6.0f * w.stepLength, 12.0f);
     FloraApply edits{d, [&w](const glm::ivec3& p, BlockId b) { w.edits.recordBlockEdit(w.activeDim, p, b, 0, 0); },
                      &w.floraEditBudget};

@@ -21,7 +21,7 @@ TravelRefs travelRefs(WorldSession& w, DimensionTable& t, bool joined)
     r.warmUp = h.warmUp;
     r.music = h.music;
     r.freshJourney = h.freshJourney;
-    r.endTrip = h.endTrip;
+    r.endMushroomTrip = h.endMushroomTrip;
     r.refusalSound = [world] { world->events.sound(SoundId::Hurt, 0.35f); };
     r.achievement = [](int id) { unlockAchievement(id); };
     r.recordEdit = [world](DimId dim, const glm::ivec3& cell, BlockId block) {
@@ -29,8 +29,8 @@ TravelRefs travelRefs(WorldSession& w, DimensionTable& t, bool joined)
     };
     r.arkUnlocked = [world] { return ArkProgression::unlocked(world->level.progression); };
     r.locateArkReturn = [](Dimension& ark) { return ProgressionLandmarks::locateArkReturn(ark); };
-    r.saveProgression = [world](const ArkProgression::State& state) { return saveWorldProgression(*world, state); };
-    r.ensureDock = [world, joined] { restoreScatlingDock(*world, currentDimension(*world), joined); };
+    r.saveArkProgression = [world](const ArkProgression::State& state) { return saveWorldProgression(*world, state); };
+    r.ensureScatlingDock = [world, joined] { restoreScatlingDock(*world, currentDimension(*world), joined); };
     return r;
 }
 

@@ -25,7 +25,7 @@ struct TravelHooks {
     std::function<bool(const glm::vec3&)> warmUp;
     std::function<void()> music;
     std::function<void()> freshJourney;
-    std::function<void()> endTrip;
+    std::function<void()> endMushroomTrip;
 };
 
 // The refs of one travel over the world and its installed hooks; joined: the

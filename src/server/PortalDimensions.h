@@ -77,7 +77,7 @@ using PortalAnchors = std::map<Dimension*, std::vector<ChunkManager::StreamAncho
 
 // A client's request that the host prepare the chunks behind a portal pair,
 // held until answered.
-using PortalPreparation = net::PortalPrepare;
+using PortalPreparation = net::InPortalPrepare;
 
 // What creating a pocket world behind an opening needs of the session.
 struct PortalDimensionHooks {

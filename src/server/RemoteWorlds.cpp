@@ -47,11 +47,11 @@ struct SavedHooks {
     decltype(EntityManager::onPlayerHitUnblockable) contactHit;
     decltype(EntityManager::onLeafBacklash) backlash;
     decltype(EntityManager::onElementalCurse) curse;
-    decltype(EntityManager::onRemoteHit) remoteHit;
+    decltype(EntityManager::onRemotePlayerHit) remoteHit;
 
     explicit SavedHooks(EntityManager& em)
         : playerHurt(em.onPlayerHurt), contactHit(em.onPlayerHitUnblockable), backlash(em.onLeafBacklash), curse(em.onElementalCurse),
-          remoteHit(em.onRemoteHit)
+          remoteHit(em.onRemotePlayerHit)
     {
     }
     void restore(EntityManager& em) const
@@ -60,7 +60,7 @@ struct SavedHooks {
         em.onPlayerHitUnblockable = contactHit;
         em.onLeafBacklash = backlash;
         em.onElementalCurse = curse;
-        em.onRemoteHit = remoteHit;
+        em.onRemotePlayerHit = remoteHit;
     }
 };
 
@@ -73,7 +73,7 @@ void fillStandIn(Player& p, Inventory& inv, const net::PlayerState& g)
     p.health = std::isfinite(g.health) ? g.health : 0.0f;
     if (std::isfinite(g.maxHealth) && g.maxHealth > 0.0f)
         p.maxHealth = g.maxHealth;
-    p.onGround = (g.flags & 1) != 0;
+    p.onGround = g.onGround();
     p.mode = g.gameMode < 10 ? static_cast<GameMode>(g.gameMode) : GameMode::Adventure;
     if (finiteVec(g.bodyShape) && g.bodyShape.x > 0.0f)
         p.adoptBodyShape(g.bodyShape);

@@ -285,7 +285,7 @@ void rebuildWorldServices(WorldRefs& w)
     w.state.dealershipSite = glm::ivec3(0);
     w.state.dealershipGenerator = nullptr;
     if (const Dimension* overworld = w.dimensions[0].get())
-        resolveDealershipSite(w.state, *overworld);
+        heistDealershipSite(w.state, *overworld);
     w.state.bossAnnounced = false;
     w.state.bossAnnouncementShown = false;
     if (w.state.restartMusicSelection)
@@ -777,7 +777,7 @@ void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<boo
     if (w.dimensions[0])
         w.dimensions[0]->generator().dodivuvTerrain.store(l.dodivuv.enabled, std::memory_order_release);
 
-    resetPlayerForNewWorld(w, position ? *position : findSpawn(w));
+    resetPlayerForNewWorld(w, position ? *position : findNewWorldSpawn(w));
     const float start = w.state.startTimeOfDay >= 0.0f ? w.state.startTimeOfDay : 0.3f;
     l.timeOfDay = start - std::floor(start);
     if (w.weather) {
@@ -915,7 +915,7 @@ bool saveProgression(WorldRefs& w, const ArkProgression::State& state)
     return true;
 }
 
-glm::vec3 findSpawn(WorldRefs& w)
+glm::vec3 findNewWorldSpawn(WorldRefs& w)
 {
     if (!w.dimensions[0])
         return {0.5f, 80.0f, 0.5f};

@@ -160,7 +160,7 @@ void activeDimension(WorldSession& w, const WorldStepFacts& f, const WorldStepVi
     if (view.afterActive)
         view.afterActive(*d, tornadoes);
     if (d->id == DimId::Overworld)
-        resolveDealershipSite(w.worldState, *d);
+        heistDealershipSite(w.worldState, *d);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ void resetClientWorldTables(HostStepState& host, ActiveWorldState& active)
 
 void dropRequestedChunkTables(HostStepState& host)
 {
-    host.client.book.requestTimes.clear();
+    host.client.book.chunkRequestTimes.clear();
     host.previews.installed.clear();
     host.previews.staged.clear();
 }

@@ -26,7 +26,7 @@ namespace {
 
 constexpr size_t kPresenceFrameCap = 1048576;
 constexpr double kPresenceSendInterval = 15.0;
-constexpr const char* kPresenceSubdirs[4] = {"", "app/com.discordapp.Discord/", "snap.discord/",
+constexpr const char* kSubdirs[4] = {"", "app/com.discordapp.Discord/", "snap.discord/",
                                              ".flatpak/com.discordapp.Discord/xdg-run/"};
 
 #ifdef MSG_NOSIGNAL
@@ -333,7 +333,7 @@ bool DiscordPresence::connectIPC()
             continue;
         while (folder.size() > 1 && folder.back() == '/')
             folder.pop_back();
-        for (const char* prefix : kPresenceSubdirs) {
+        for (const char* prefix : kSubdirs) {
             for (int n = 0; n <= 9; ++n) {
                 const std::string path = folder + "/" + prefix + "discord-ipc-" + std::to_string(n);
                 struct stat st {};

@@ -459,7 +459,7 @@ TEST_F(UpdateTest, HostileMobsHuntTheNearestRemotePlayer)
 {
     EntityManager m(world, 1, DimId::Overworld);
     int remoteHits = 0;
-    m.onRemoteHit = [&](uint8_t, float, const glm::vec3&, uint8_t) { ++remoteHits; };
+    m.onRemotePlayerHit = [&](uint8_t, float, const glm::vec3&, uint8_t) { ++remoteHits; };
     bool localHookKept = false;
     m.onPlayerHurt = [&](float, const glm::vec3&) { localHookKept = true; };
     put(m, K::Zombie, {0.5f, 65.0f, 0.5f});

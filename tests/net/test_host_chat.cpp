@@ -210,7 +210,7 @@ TEST(HostChat, CommandsNeedTheCurrentWorldAndAGap)
     b.step(1, 0.6);
     g.sendGame(chatSendPacket(3, "/weather clear", 7));
     b.step(1, 0.01);
-    const std::vector<CommandRequest> cmds = b.host.drainCommands();
+    const std::vector<InCommand> cmds = b.host.drainCommands();
     ASSERT_EQ(cmds.size(), 1u) << "a second command within 0.5 s and a stale epoch are chat only";
     EXPECT_EQ(cmds[0].line, "/setblock ~ ~ ~ stone");
     EXPECT_EQ(cmds[0].epoch, 1u);

@@ -219,7 +219,7 @@ TEST(HostCombat, CageFeedAndPhoneIntents)
     t.send(combatRelease({1.0f, 64.0f, 0.0f}, 255));
     EXPECT_TRUE(t.b.host.drainCageReleases().empty());
     t.send(combatRelease({1.0f, 64.0f, 0.0f}, 3));
-    const std::vector<CageRelease> released = t.b.host.drainCageReleases();
+    const std::vector<InCageRelease> released = t.b.host.drainCageReleases();
     ASSERT_EQ(released.size(), 1u);
     EXPECT_EQ(released[0].animal.type, 3);
 

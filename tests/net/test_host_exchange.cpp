@@ -99,7 +99,7 @@ TEST(HostExchange, VehicleRequestsAreNumberedAnsweredOnceAndWorldChecked)
     b.step(1, 0.01);
     g.sendGame(exchangeVehiclePacket(ask));
     b.step(1, 0.01);
-    std::vector<VehicleAction> queued = b.host.drainVehicleActions();
+    std::vector<InVehicleAction> queued = b.host.drainVehicleActions();
     ASSERT_EQ(queued.size(), 1u) << "a pending repeat is ignored";
     EXPECT_TRUE(exchangeResults(g).empty());
     VehicleResult answer;
@@ -162,7 +162,7 @@ TEST(HostExchange, DrivingControlsAreClampedAndZeroedWhenNotFinite)
         tail.u8(row.buttons);
         in.insert(in.end(), tail.data.begin(), tail.data.end());
         b.input(g, in);
-        const std::vector<VehicleControl> controls = b.host.vehicleControls();
+        const std::vector<InVehicleControl> controls = b.host.vehicleControls();
         ASSERT_EQ(controls.size(), 1u);
         EXPECT_EQ(controls[0].vehicle, row.wantButtons == 0 ? 0u : 77u);
         EXPECT_EQ(controls[0].steer, row.wantSteer);

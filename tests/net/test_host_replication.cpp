@@ -381,7 +381,7 @@ TEST(HostReplication, FirstChunkRequestsAreJudgedFromTheSpawn)
     b.local.pos = {40000.5f, 70.0f, -24000.5f};
     ReplGuest& g = b.join("a");
     b.input(g, replChunkAsk({{2500, -1501}, {2501, -1500}, {0, 0}}));
-    const std::vector<ChunkRequest> queued = b.host.drainChunkRequests();
+    const std::vector<InChunkRequest> queued = b.host.drainChunkRequests();
     ASSERT_EQ(queued.size(), 2u) << "the spawn's chunks, not the origin's";
     EXPECT_EQ(queued[0].pos, (ChunkPos{2500, -1501}));
     EXPECT_EQ(queued[1].pos, (ChunkPos{2501, -1500}));

@@ -128,10 +128,10 @@ TEST(HostSessionPlay, ChatSkinsAndAKillReachBothClients)
     s.mobs = {mob};
     ASSERT_TRUE(s.frameUntil([&] { return playSeesMob(s.a, kPlayMobId) && playSeesMob(s.b, kPlayMobId); }, 100));
     s.a.sendAttack(0, kPlayMobId, 20.0f, {1.0f, 0.0f, 0.0f}, false);
-    std::vector<AttackRequest> blows;
+    std::vector<InAttack> blows;
     ASSERT_TRUE(s.frameUntil(
         [&] {
-            for (const AttackRequest& r : s.host.drainAttacks())
+            for (const InAttack& r : s.host.drainAttacks())
                 blows.push_back(r);
             return !blows.empty();
         },

@@ -201,7 +201,7 @@ struct LossySession {
             r.lastSequence = e.sequence;
             r.repeated += !r.cells.insert({e.x, e.z}).second;
         }
-        for (const LootNotice& l : clients[i].drainLoot())
+        for (const LootGrant& l : clients[i].drainLoot())
             r.loot.push_back(l.experience);
     }
     bool frameUntil(const std::function<bool()>& done, int frames)

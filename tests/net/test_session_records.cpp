@@ -21,7 +21,7 @@ TEST(SessionRecords, AFreshClientIsIdleAndHoldsNothing)
     EXPECT_TRUE(c.drainChatLines().empty() && c.drainSkins().empty() && c.drainEdits().empty());
     EXPECT_TRUE(c.drainChunks().empty() && c.drainPristineChunks().empty() && c.drainHurts().empty());
     EXPECT_TRUE(c.drainLoot().empty() && c.drainCageCaptures().empty() && c.drainCageReleases().empty());
-    EXPECT_TRUE(c.drainFeedResults().empty() && c.drainContainerStates().empty() && c.drainPollutionStates().empty());
+    EXPECT_TRUE(c.drainAnimalFeedResults().empty() && c.drainContainerStates().empty() && c.drainPollutionStates().empty());
     EXPECT_TRUE(c.drainVehicleResults().empty() && c.drainArkReceipts().empty() && c.drainPortalPreviews().empty());
     EXPECT_FALSE(c.hasDodivuvState());
     EXPECT_EQ(c.arkState().world, 0u);

@@ -381,7 +381,7 @@ TEST(DimensionTravel, ArkArrivalNeedsASavedReturnSite)
             ++searches;
             return c.found ? site : ArkProgression::Site{};
         };
-        r.refs.saveProgression = [&](const ArkProgression::State& s) {
+        r.refs.saveArkProgression = [&](const ArkProgression::State& s) {
             saved.push_back(s);
             if (c.saves)
                 r.level.progression = s;
@@ -410,7 +410,7 @@ TEST(DimensionTravel, ScatlingArrivalStampsTheDockAndGreetsOnce)
 {
     TravelRig r("tevak2_travel_scatling");
     int docks = 0;
-    r.refs.ensureDock = [&] { ++docks; };
+    r.refs.ensureScatlingDock = [&] { ++docks; };
     r.refs.warmUp = [](const glm::vec3&) { return true; };
     travelToDimension(r.refs, DimId::Poop, glm::vec3(0.5f, 80.0f, 0.5f), false, JadeTravel::Cause::Ordinary, false);
     EXPECT_EQ(docks, 1);

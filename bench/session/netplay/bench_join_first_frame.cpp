@@ -101,7 +101,7 @@ bool joinBenchAnswered(const Session& s, ChunkPos centre)
     for (int32_t dz = -kJoinBenchRd; dz <= kJoinBenchRd; ++dz)
         for (int32_t dx = -kJoinBenchRd; dx <= kJoinBenchRd; ++dx) {
             const ChunkPos p{centre.x + dx, centre.z + dz};
-            if (book.received.count(p) == 0 && book.pristine.count(p) == 0)
+            if (book.receivedChunks.count(p) == 0 && book.pristineChunks.count(p) == 0)
                 return false;
         }
     return true;

@@ -37,7 +37,7 @@ int roundedHp(float hp)
 PlayerListRow rowOfState(const net::PlayerState& p, const std::string& name, const net::PlayerProfile& profile)
 {
     return {playerNameLine(name, p.level, dimensionDisplayName(p.dimension), roundedHp(p.health), roundedHp(p.maxHealth)),
-            playerProfileLine(skinCellText(p.skinHash, p.slim != 0), profile.pronouns, profile.politics)};
+            playerProfileLine(skinCellText(p.skinHash, p.skinModel != 0), profile.pronouns, profile.politics)};
 }
 
 // The trip's invented players, in the same row format; their level comes from the skin.
@@ -60,7 +60,7 @@ int soloSpawnBiome(Session& s)
         return -1;
     if (f.soloSpawnBiome < 0 || f.soloSpawnSeed != s.world.seed) {
         WorldRefs refs = worldRefs(s, s.world.worldState);
-        const glm::vec3 spawn = findSpawn(refs);
+        const glm::vec3 spawn = findNewWorldSpawn(refs);
         f.soloSpawnBiome = static_cast<int32_t>(s.world.dimensions[0]->generator().biomeAt(
             static_cast<int>(std::floor(spawn.x)), static_cast<int>(std::floor(spawn.z))));
         f.soloSpawnSeed = s.world.seed;

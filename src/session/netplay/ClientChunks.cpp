@@ -10,6 +10,7 @@
 #include "entity/Player.h"
 #include "player/Survival.h"
 #include "render/ParticleSystem.h"
+#include "render/PlayerSkinRenderer.h"
 #include "inventory/Inventory.h"
 #include "settings/Settings.h"
 #include "dimension/Dimension.h"
@@ -48,21 +49,21 @@ bool farFromAll(ChunkPos c, const std::vector<ChunkPos>& centres, int32_t keep)
 void prune(ClientChunkBook& book, const std::vector<ChunkPos>& centres, int32_t keep,
            const std::function<bool(ChunkPos)>& loaded)
 {
-    std::erase_if(book.requestTimes, [&](const auto& e) { return farFromAll(e.first, centres, keep); });
-    std::erase_if(book.pristine, [&](ChunkPos c) { return farFromAll(c, centres, keep) && !(loaded && loaded(c)); });
-    std::erase_if(book.pendingEdits, [&](const auto& e) {
-        return farFromAll(e.first, centres, keep) && book.pristine.count(e.first) == 0;
+    std::erase_if(book.chunkRequestTimes, [&](const auto& e) { return farFromAll(e.first, centres, keep); });
+    std::erase_if(book.pristineChunks, [&](ChunkPos c) { return farFromAll(c, centres, keep) && !(loaded && loaded(c)); });
+    std::erase_if(book.pendingChunkEdits, [&](const auto& e) {
+        return farFromAll(e.first, centres, keep) && book.pristineChunks.count(e.first) == 0;
     });
 }
 
 bool wanted(const ClientChunkBook& book, ChunkPos c, double now)
 {
-    const bool chisel = book.chiselRefetch.count(c) != 0;
-    const bool missing = book.received.count(c) == 0 && book.pristine.count(c) == 0;
-    if (!(book.revalidate.count(c) != 0 || chisel || missing))
+    const bool chisel = book.chiselRefetchChunks.count(c) != 0;
+    const bool missing = book.receivedChunks.count(c) == 0 && book.pristineChunks.count(c) == 0;
+    if (!(book.revalidateChunks.count(c) != 0 || chisel || missing))
         return false;
-    const auto it = book.requestTimes.find(c);
-    return it == book.requestTimes.end() || now - it->second >= (chisel ? kChiselRetry : kRetry);
+    const auto it = book.chunkRequestTimes.find(c);
+    return it == book.chunkRequestTimes.end() || now - it->second >= (chisel ? kChiselRetry : kRetry);
 }
 
 } // namespace
@@ -71,9 +72,9 @@ std::vector<ChunkPos> requestMissingChunks(ClientChunkBook& book, double now, co
                                            int renderDistance, int fullRenderCap,
                                            const std::function<bool(ChunkPos)>& loaded)
 {
-    if (now < book.nextRequest)
+    if (now < book.nextChunkRequestTime)
         return {};
-    book.nextRequest = now + kRequestInterval;
+    book.nextChunkRequestTime = now + kRequestInterval;
     const int32_t r = std::max(0, std::min(fullRenderCap, renderDistance));
 
     std::vector<ChunkPos> centres;
@@ -95,8 +96,8 @@ std::vector<ChunkPos> requestMissingChunks(ClientChunkBook& book, double now, co
                     it->second = std::min(it->second, ring);
             }
 
-    if (now >= book.nextPrune) {
-        book.nextPrune = now + kPruneInterval;
+    if (now >= book.nextChunkPruneTime) {
+        book.nextChunkPruneTime = now + kPruneInterval;
         prune(book, centres, r + 9, loaded);
     }
 
@@ -110,7 +111,7 @@ std::vector<ChunkPos> requestMissingChunks(ClientChunkBook& book, double now, co
     std::vector<ChunkPos> out;
     out.reserve(take);
     for (size_t i = 0; i < take; ++i) {
-        book.requestTimes[order[i].second] = now;
+        book.chunkRequestTimes[order[i].second] = now;
         out.push_back(order[i].second);
     }
     return out;
@@ -147,28 +148,28 @@ glm::vec3 secondRequestCentre(const Session& s)
 
 void resetClientChunkBook(ClientChunkBook& book, const std::unordered_set<ChunkPos>* held)
 {
-    book.received = held != nullptr ? *held : std::unordered_set<ChunkPos>{};
-    book.revalidate = book.received;
-    book.pristine.clear();
-    book.chiselRefetch.clear();
-    book.requestTimes.clear();
-    book.pendingEdits.clear();
-    book.nextRequest = 0.0;
+    book.receivedChunks = held != nullptr ? *held : std::unordered_set<ChunkPos>{};
+    book.revalidateChunks = book.receivedChunks;
+    book.pristineChunks.clear();
+    book.chiselRefetchChunks.clear();
+    book.chunkRequestTimes.clear();
+    book.pendingChunkEdits.clear();
+    book.nextChunkRequestTime = 0.0;
 }
 
 void noteChunkReceived(ClientChunkBook& book, ChunkPos c)
 {
-    book.pristine.erase(c);
-    book.revalidate.erase(c);
-    book.chiselRefetch.erase(c);
-    book.received.insert(c);
+    book.pristineChunks.erase(c);
+    book.revalidateChunks.erase(c);
+    book.chiselRefetchChunks.erase(c);
+    book.receivedChunks.insert(c);
 }
 
 void noteChunkPristine(ClientChunkBook& book, ChunkPos c)
 {
-    book.revalidate.erase(c);
-    book.requestTimes.erase(c);
-    book.pristine.insert(c);
+    book.revalidateChunks.erase(c);
+    book.chunkRequestTimes.erase(c);
+    book.pristineChunks.insert(c);
 }
 
 ReleasedAnimal releasedAnimalOf(const CagedAnimalData& animal)
@@ -227,17 +228,23 @@ std::optional<PlayerSkin> verifiedRemoteSkin(const net::PlayerSkinData& data)
     return skin;
 }
 
+void applyRemoteSkin(PlayerSkinRenderer& skins, const net::PlayerSkinData& data)
+{
+    if (const std::optional<PlayerSkin> verified = verifiedRemoteSkin(data))
+        skins.setRemoteSkin(verified->hash(), *verified);
+}
+
 void applyPendingChunkEdits(ClientChunkBook& book, ChunkPos chunk, uint32_t dataSequence,
                             const std::function<void(const PendingChunkEdit&)>& apply)
 {
-    const auto bucket = book.pendingEdits.find(chunk);
-    if (bucket == book.pendingEdits.end())
+    const auto bucket = book.pendingChunkEdits.find(chunk);
+    if (bucket == book.pendingChunkEdits.end())
         return;
     if (apply)
         for (const auto& [sequence, edit] : bucket->second)
             if (sequence > dataSequence)
                 apply(edit);
-    book.pendingEdits.erase(bucket);
+    book.pendingChunkEdits.erase(bucket);
 }
 
 void configureClient(Session& s, net::Client* client)

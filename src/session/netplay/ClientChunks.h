@@ -25,6 +25,7 @@ class AudioManager;
 struct CagedAnimalData;
 class Inventory;
 class ParticleSystem;
+class PlayerSkinRenderer;
 struct EffectClocks;
 struct Player;
 struct Session;
@@ -42,15 +43,15 @@ struct PendingChunkEdit {
 
 // Reset when a session or world starts and when the client changes dimension.
 struct ClientChunkBook {
-    std::unordered_set<ChunkPos> received;
-    std::unordered_set<ChunkPos> pristine;   // unchanged since generation: made locally
-    std::unordered_set<ChunkPos> revalidate; // held from previews, to be fetched in full
-    std::unordered_set<ChunkPos> chiselRefetch;
-    std::unordered_map<ChunkPos, double> requestTimes;
+    std::unordered_set<ChunkPos> receivedChunks;
+    std::unordered_set<ChunkPos> pristineChunks;      // unchanged since generation: made locally
+    std::unordered_set<ChunkPos> revalidateChunks;    // held from previews, to be fetched in full
+    std::unordered_set<ChunkPos> chiselRefetchChunks;
+    std::unordered_map<ChunkPos, double> chunkRequestTimes;
     // Host edits for chunks not here yet, by sequence.
-    std::unordered_map<ChunkPos, std::map<uint32_t, PendingChunkEdit>> pendingEdits;
-    double nextRequest = 0.0;
-    double nextPrune = 0.0;
+    std::unordered_map<ChunkPos, std::map<uint32_t, PendingChunkEdit>> pendingChunkEdits;
+    double nextChunkRequestTime = 0.0;
+    double nextChunkPruneTime = 0.0;
 };
 
 inline constexpr int kMaxChunkRequests = 12;
@@ -103,6 +104,8 @@ net::PlayerSkinData localSkinData(const PlayerSkin& skin);
 // Another player's skin, when its model byte is known, its pixels decode and its
 // hash matches them; nothing otherwise (the player's previous skin stays).
 std::optional<PlayerSkin> verifiedRemoteSkin(const net::PlayerSkinData& data);
+// Stores and shows another player's skin when it verifies.
+void applyRemoteSkin(PlayerSkinRenderer& skins, const net::PlayerSkinData& data);
 
 // A chunk's data arrived / a pristine notice arrived.
 void noteChunkReceived(ClientChunkBook& book, ChunkPos chunk);

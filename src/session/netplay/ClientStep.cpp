@@ -68,8 +68,9 @@ void takeOne(Inventory& inv, const Player& p, uint16_t item)
         inv.remove(item, 1);
 }
 
-constexpr uint8_t kChiselStroke = 16;
-constexpr uint8_t kWinterStop = 17;
+constexpr uint8_t kChiselStroke = static_cast<uint8_t>(net::GameplayActionKind::Chisel);
+constexpr uint8_t kWinterStop = static_cast<uint8_t>(net::GameplayActionKind::WinterQuest);
+constexpr uint8_t kRide = static_cast<uint8_t>(net::GameplayActionKind::Ride);
 
 // What the host's accepted request used up leaves the inventory; a chisel's
 // block is paid from the off-hand first when it holds that block.
@@ -207,7 +208,7 @@ void applyResults(Session& s, ClientInbox& c)
     for (const net::GameplayResult& r : c.results) {
         if (r.ok && r.consumedItem != 0xFFFF && r.consumedCount > 0)
             payConsumed(s.world.inventory, r);
-        if (r.kind == 2 && r.ok) {
+        if (r.kind == kRide && r.ok) {
             cs.ridden = r.value;
             cs.rideSeen = s.world.now;
         } else if (r.kind == 3) {
@@ -239,8 +240,7 @@ void applyResults(Session& s, ClientInbox& c)
             logInfo("fluid network QA: %s", line.c_str());
     }
     for (const net::PlayerSkinData& skin : c.skins)
-        if (const std::optional<PlayerSkin> verified = verifiedRemoteSkin(skin))
-            s.skins.setRemoteSkin(verified->hash(), *verified);
+        applyRemoteSkin(s.skins, skin);
 }
 
 void applyEdits(Session& s, ClientInbox& c)
@@ -249,7 +249,7 @@ void applyEdits(Session& s, ClientInbox& c)
     if (d == nullptr)
         return;
     ClientChunkBook& book = s.hostState.client.book;
-    EditTarget target{*d, true, &book.chiselRefetch};
+    EditTarget target{*d, true, &book.chiselRefetchChunks};
     auto apply = [&](const glm::ivec3& cell, uint16_t block, uint8_t state) {
         if (block < kBlockCount)
             applyEdit(target, cell.x, cell.y, cell.z, static_cast<BlockId>(block), state, s.world.now);
@@ -263,7 +263,7 @@ void applyEdits(Session& s, ClientInbox& c)
         if (ready(pos))
             apply({e.x, e.y, e.z}, e.block, e.state);
         else if (e.block < kBlockCount)
-            book.pendingEdits[pos][e.sequence] = PendingChunkEdit{{e.x, e.y, e.z}, static_cast<BlockId>(e.block), e.state};
+            book.pendingChunkEdits[pos][e.sequence] = PendingChunkEdit{{e.x, e.y, e.z}, static_cast<BlockId>(e.block), e.state};
     }
     for (const net::ChunkBlob& blob : c.chunks) {
         if (!installHostChunk(*d, blob.pos, blob.bytes))
@@ -279,21 +279,21 @@ void applyEdits(Session& s, ClientInbox& c)
     for (const ChunkPos& pos : c.pristine)
         noteChunkPristine(book, pos);
     // Held edits whose chunk is here now.
-    for (auto it = book.pendingEdits.begin(); it != book.pendingEdits.end();) {
+    for (auto it = book.pendingChunkEdits.begin(); it != book.pendingChunkEdits.end();) {
         if (!ready(it->first)) {
             ++it;
             continue;
         }
         for (const auto& [seq, e] : it->second)
             apply(e.cell, static_cast<uint16_t>(e.block), e.state);
-        it = book.pendingEdits.erase(it);
+        it = book.pendingChunkEdits.erase(it);
     }
 }
 
 void applyHurtsAndLoot(Session& s, ClientInbox& c)
 {
     Dimension* d = s.world.dimensions[static_cast<size_t>(s.world.activeDim)].get();
-    for (const net::HurtNotice& h : c.hurts) {
+    for (const net::HurtEvent& h : c.hurts) {
         if (!std::isfinite(h.damage) || h.damage == 0.0f || d == nullptr || !d->entities)
             continue;
         if (d->entities->onPlayerHurt)
@@ -302,7 +302,7 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
         if (h.kind < kShotEffectKinds && d->entities->onProjectileEffect)
             d->entities->onProjectileEffect(h.kind, h.from);
     }
-    for (const net::LootNotice& l : c.loot) {
+    for (const net::LootGrant& l : c.loot) {
         if (l.item != 0xFFFF && l.count > 0 && l.item < ItemRegistry::count())
             s.world.inventory.addCollected(static_cast<ItemId>(l.item), l.count);
         if (l.experience > 0)
@@ -310,7 +310,7 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
         if (l.item == 0xFFFF && l.count == 0)
             applyItemUseEffects(s);
     }
-    for (const net::CageCaptureResult& r : c.captures) {
+    for (const net::CageCaptureGrant& r : c.captures) {
         if (!r.ok) {
             s.chat.addLine("[CAGE] The host rejected the capture; the animal may have moved.");
             continue;
@@ -481,7 +481,7 @@ ClientInbox drainClientInbox(net::Client& c)
     in.loot = c.drainLoot();
     in.captures = c.drainCageCaptures();
     in.releases = c.drainCageReleases();
-    in.feeds = c.drainFeedResults();
+    in.feeds = c.drainAnimalFeedResults();
     return in;
 }
 
@@ -497,17 +497,17 @@ namespace {
 // The host's level values; its time of day and rain outside the worlds with their own sky.
 void followHostClock(Session& s, net::Client& c)
 {
-    if (!c.hostWorldFresh(s.world.now))
+    if (!c.worldEnvironmentFresh(s.world.now))
         return;
     // The host's rules and quest state hold in a joined game.
     s.world.level.gameRules = c.hostGameRules();
     s.world.level.winterQuest = c.hostWinterQuest();
     if (s.world.activeDim == DimId::Jade || s.world.activeDim == DimId::Dungeon)
         return;
-    const double clock = c.hostClock();
+    const double clock = c.environmentTime();
     if (std::isfinite(clock))
         s.world.weather.timeOfDay = static_cast<float>(clock - std::floor(clock));
-    const float rain = c.hostRain();
+    const float rain = c.environmentRain();
     s.world.weather.rainIntensity = std::isfinite(rain) ? std::clamp(rain, 0.0f, 1.0f) : 0.0f;
     s.world.weather.raining = s.world.weather.rainIntensity > kRainThreshold;
 }
@@ -551,7 +551,7 @@ void streamFromHost(Session& s, net::Client& c)
     const auto ready = [&](ChunkPos pos) {
         const auto chunk = d->world.getChunk(pos);
         const bool generated = chunk && chunk->state() >= Chunk::State::Generated;
-        return generated && (book.received.count(pos) != 0 || book.pristine.count(pos) != 0);
+        return generated && (book.receivedChunks.count(pos) != 0 || book.pristineChunks.count(pos) != 0);
     };
     ClientStepState& cs = s.hostState.client;
     TravelStatus& travel = s.world.travel.status;

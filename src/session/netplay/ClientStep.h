@@ -35,9 +35,9 @@ struct ClientInbox {
     std::vector<net::HostEdit> edits;
     std::vector<net::ChunkBlob> chunks;
     std::vector<ChunkPos> pristine;
-    std::vector<net::HurtNotice> hurts;
-    std::vector<net::LootNotice> loot;
-    std::vector<net::CageCaptureResult> captures;
+    std::vector<net::HurtEvent> hurts;
+    std::vector<net::LootGrant> loot;
+    std::vector<net::CageCaptureGrant> captures;
     std::vector<bool> releases;
     std::vector<uint8_t> feeds;
 };

@@ -36,8 +36,7 @@ void hostStep(Session& s)
     f.exchanged = [&s](net::Host& h) {
         feedRemotePlayers(s.remotePlayers, h.players, s.world.activeDim, s.world.now);
         for (const net::PlayerSkinData& skin : h.drainSkins())
-            if (const std::optional<PlayerSkin> verified = verifiedRemoteSkin(skin))
-                s.skins.setRemoteSkin(verified->hash(), *verified);
+            applyRemoteSkin(s.skins, skin);
     };
     f.copyInvite = [&s](const std::string& text) {
         if (s.window)

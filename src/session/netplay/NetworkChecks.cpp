@@ -29,7 +29,7 @@ constexpr int32_t kWetFloorCells = 40;
 
 enum FluidPhase : int32_t { Build = 0, WaitBasin = 1, Count = 2, Done = 3 };
 
-bool sendFill(net::Client& c, const glm::ivec3& base, const glm::ivec3& a, const glm::ivec3& b, const char* block)
+bool sendFillCommand(net::Client& c, const glm::ivec3& base, const glm::ivec3& a, const glm::ivec3& b, const char* block)
 {
     return c.sendChat(fillCommandLine(base, a, b, block));
 }
@@ -79,7 +79,7 @@ int32_t build(Session& s, net::Client& c, double now)
                                             {{-4, 1, -3}, {-4, 1, 3}},
                                             {{4, 1, -3}, {4, 1, 3}}};
     for (const auto& r : kRims)
-        if (!sendFill(c, q.base, r[0], r[1], "stone"))
+        if (!sendFillCommand(c, q.base, r[0], r[1], "stone"))
             return -1;
     Player& p = s.world.player;
     p.mode = GameMode::Creative;
@@ -106,7 +106,7 @@ int32_t waitBasin(Session& s, net::Client& c, const World& world, double now)
                     return 0;
             }
         }
-    if (!sendFill(c, q.base, {-1, 4, -1}, {1, 6, 1}, "water"))
+    if (!sendFillCommand(c, q.base, {-1, 4, -1}, {1, 6, 1}, "water"))
         return -1;
     q.fillTime = now;
     q.phase = Count;

@@ -104,7 +104,7 @@ void returnToSpawn(Session& s)
         return;
     }
     WorldRefs w = worldRefs(s, s.world.worldState);
-    const glm::vec3 spawn = findSpawn(w);
+    const glm::vec3 spawn = findNewWorldSpawn(w);
     if (s.world.activeDim != DimId::Overworld &&
         !travelToDimension(s, DimId::Overworld, spawn, false, 0, true))
         return;
@@ -142,7 +142,7 @@ void arkTravel(Session& s)
         at = ArkProgression::arrival(gate);
     } else {
         WorldRefs w = worldRefs(s, s.world.worldState);
-        at = findSpawn(w);
+        at = findNewWorldSpawn(w);
     }
     travelToDimension(s, DimId::Overworld, at, false, 0, false);
 }

@@ -132,11 +132,12 @@ bool liquidGunFire(UseContext& c)
     if (ammo.item != ITEM_NONE) {
         float& tank = c.level.gelSpray[mode == 4 ? 2 : mode];
         const bool creative = c.player.mode == GameMode::Creative;
-        const bool drawn = drawGelVolley(tank, [&] {
+        const auto takeGelUnit = [&] {
             if (creative)
                 return true;
             return c.inventory.remove(ammo.item, 1) == 1;
-        });
+        };
+        const bool drawn = drawGelVolley(tank, takeGelUnit);
         if (!drawn) {
             use::say(c, ammo.empty);
             return true;

@@ -29,6 +29,7 @@
 #include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"
 #include "level/LevelData.h"
+#include "net/SessionRecords.h"
 #include "world/machines/VoroRadeveve.h"
 #include "world/gen/WorldGen.h"
 
@@ -47,7 +48,7 @@ constexpr uint32_t kArmourWashed = 0x2000000u;
 constexpr int kLighter = 44;
 constexpr int kThrower = 21;
 // Gameplay requests a client sends instead of spawning.
-constexpr uint8_t kGameplaySpawn = 0;
+constexpr uint8_t kGameplaySpawn = static_cast<uint8_t>(net::GameplayActionKind::Summon);
 constexpr uint8_t kGameplayPlaceBall = 9;
 constexpr uint8_t kFirstDungeonKind = 126;
 constexpr uint8_t kLastDungeonKind = 128;
@@ -616,14 +617,14 @@ bool boneMeal(UseContext& c)
 {
     if (c.held() != items::BoneMeal || !c.usePressed || !c.hit.hit)
         return false;
-    std::function<Biome(int, int)> biomeAt;
+    std::function<Biome(int, int)> biomeAtActive;
     if (c.dim.cm) {
         const WorldGen* gen = &c.dim.generator();
-        biomeAt = [gen](int x, int z) { return gen->biomeAt(x, z); };
+        biomeAtActive = [gen](int x, int z) { return gen->biomeAt(x, z); };
     }
     const uint32_t seed = c.worldSeed ^ static_cast<uint32_t>(static_cast<int64_t>(c.now * 1000.0));
     Flora::TickOutput out;
-    if (!Flora::applyBoneMeal(c.dim.world, c.hit.cell, biomeAt, seed, out))
+    if (!Flora::applyBoneMeal(c.dim.world, c.hit.cell, biomeAtActive, seed, out))
         return false;
     applyBoneMealOutput(c, out, seed);
     use::spendHeld(c);

@@ -287,7 +287,7 @@ void puffBody(Session& s)
     s.particles.spawnBurst(s.world.player.pos + glm::vec3(0.0f, 0.15f, 0.0f), glm::vec3(0.86f, 0.82f, 0.7f), 12, 1.6f);
 }
 
-void rushEndShakeBody(Session& s)
+void onControllerShake(Session& s)
 {
     s.audio.play(SoundId::SolPunch, 0.85f);
     // The world step starts the frame's shake afresh after the input phase.

@@ -36,7 +36,7 @@ void blockSmashedBody(Session&, const glm::ivec3& /*cell*/, BlockId /*block*/, u
 void blockThrownBody(Session&, const glm::vec3& /*from*/, const glm::vec3& /*vel*/, BlockId /*block*/);
 void puffBody(Session&);
 // The end of a sword rush: a punch sound and a camera shake of at least 0.35.
-void rushEndShakeBody(Session&);
+void onControllerShake(Session&);
 void ateBody(Session&, uint16_t /*item*/);
 
 } // namespace tevak2

@@ -367,7 +367,7 @@ bool sessionUseActions(Session& s)
 net::GameplayRequest chiselStrokeRequest(uint8_t dim, const glm::ivec3& cell, const glm::ivec3& group, int size,
                                          uint16_t addItem)
 {
-    constexpr uint8_t kChiselStrokeRequest = 16; // the host's request kind of a stroke
+    constexpr uint8_t kChiselStrokeRequest = static_cast<uint8_t>(net::GameplayActionKind::Chisel);
     net::GameplayRequest r;
     r.kind = kChiselStrokeRequest;
     r.dim = dim;

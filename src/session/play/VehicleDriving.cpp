@@ -24,7 +24,7 @@ namespace tevak2 {
 namespace {
 
 constexpr uint32_t kBusId = 1;
-constexpr uint8_t kEnterAction = 0;
+constexpr uint8_t kEnterAction = static_cast<uint8_t>(net::VehicleAction::Enter);
 constexpr uint8_t kLeaveAction = 1;
 constexpr float kCarReachSq = 12.96f;
 

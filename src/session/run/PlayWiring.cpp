@@ -137,7 +137,7 @@ void installPlayerHooks(Session& s)
         blockThrownBody(*x, from, vel, block);
     };
     c.onPuff = [x] { puffBody(*x); };
-    c.onSwordRushEnd = [x] { rushEndShakeBody(*x); };
+    c.onSwordRushEnd = [x] { onControllerShake(*x); };
     c.onAte = [x](uint16_t item) { ateBody(*x, item); };
 }
 

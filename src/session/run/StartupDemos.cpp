@@ -375,7 +375,7 @@ std::optional<int> runStartupDemosAfter(Session& s)
     const bool overworld = s.world.activeDim == DimId::Overworld;
     if (!s.frame.client && overworld)
         if (const Dimension* d = currentDimension(s.world))
-            resolveDealershipSite(s.world.worldState, *d);
+            heistDealershipSite(s.world.worldState, *d);
     const bool yardHere = s.world.worldState.dealershipFound && overworld;
     if (a.car && yardHere)
         stageDealershipCar(s);

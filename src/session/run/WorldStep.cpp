@@ -337,7 +337,7 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
     r.save = [session] { return saveRunningWorld(*session); };
     r.home = [session] {
         WorldRefs w = worldRefs(*session, session->world.worldState);
-        return findSpawn(w);
+        return findNewWorldSpawn(w);
     };
     // The boxes are kept for the moves of the current dimension.
     r.updateHoles = [session, table] {

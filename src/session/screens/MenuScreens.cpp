@@ -138,7 +138,10 @@ void hostOnline(Session& s)
     if (s.identity.hasKey) {
         options.accountPublic = s.identity.publicKey;
         // Its own copy: the host may outlive the session's record at shut-down.
-        options.signPresence = [identity = s.identity](const std::vector<uint8_t>& message) { return identity.sign(message); };
+        const auto signWithIdentity = [identity = s.identity](const std::vector<uint8_t>& message) {
+            return identity.sign(message);
+        };
+        options.signPresence = signWithIdentity;
     }
     std::string relayHost;
     uint16_t relayPort = 0;

@@ -96,9 +96,10 @@ bool hostOnline(Session& s, bool viaRelay, const OnlineActionTexts& texts)
         options.maxPlayers = static_cast<uint8_t>(s.settings.maxPlayers & 0xFF);
         if (s.identity.hasKey) {
             options.accountPublic = s.identity.publicKey;
-            options.signPresence = [identity = s.identity](const std::vector<uint8_t>& message) {
+            const auto signWithIdentity = [identity = s.identity](const std::vector<uint8_t>& message) {
                 return identity.sign(message);
             };
+            options.signPresence = signWithIdentity;
         }
         if (relay.host.empty())
             f.onlineStatusText = "Configure a self-hosted relay address first";

@@ -50,7 +50,7 @@ void takeShowroomCar(Session& s, int slot, bool paid)
         s.chat.addLine("[EVCO] Payment accepted. The car is yours and Nightmare was not activated.");
         s.audio.play(SoundId::Pickup, 0.85f);
     } else {
-        lockHeistWorld(s.world, HeistTarget::Car);
+        lockHeistDifficulty(s.world, HeistTarget::Car);
     }
     enterCar(s, static_cast<int>(s.world.cars.size()) - 1);
 }
@@ -82,7 +82,7 @@ bool dealershipUse(Session& s)
         showroomDistanceSq(s.world.player.pos, dealershipDisplayCase(site, dealershipFloor(s.world))) <
             kDealershipReachSq) {
         if (openHeistWarning(s, HeistTarget::Shotgun, -1, glm::ivec3(0)))
-            takeDealershipShotgun(s.world);
+            pickUpShotgun(s.world);
         return true;
     }
     const RaycastHit& hit = s.play.hit;

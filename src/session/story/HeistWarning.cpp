@@ -29,9 +29,9 @@ HeistKeys readKeys(const Input& in)
 void accept(Session& s, const HeistWarning& w)
 {
     switch (static_cast<HeistTarget>(w.target)) {
-    case HeistTarget::Shotgun: takeDealershipShotgun(s.world); break;
+    case HeistTarget::Shotgun: pickUpShotgun(s.world); break;
     case HeistTarget::Car: takeShowroomCar(s, w.slot, false); break;
-    default: lockHeistWorld(s.world, static_cast<HeistTarget>(w.target)); break;
+    default: lockHeistDifficulty(s.world, static_cast<HeistTarget>(w.target)); break;
     }
 }
 

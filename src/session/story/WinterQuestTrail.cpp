@@ -8,7 +8,7 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint8_t kWinterRequestKind = 17;
+constexpr uint8_t kWinterRequestKind = static_cast<uint8_t>(net::GameplayActionKind::WinterQuest);
 
 } // namespace
 

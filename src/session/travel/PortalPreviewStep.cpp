@@ -32,11 +32,11 @@ void clientPreviews(Session& s, net::Client& c)
     const Dimension* current = currentDimension(s.world);
     installStagedPreviewChunks(
         st, [&t](const PortalOpening& o) { return dimensionForOpening(t, o); }, current,
-        [&book](ChunkPos pos) { return book.received.count(pos) != 0 || book.pristine.count(pos) != 0; },
+        [&book](ChunkPos pos) { return book.receivedChunks.count(pos) != 0 || book.pristineChunks.count(pos) != 0; },
         [&book, current](Dimension& d, ChunkPos pos, const std::vector<uint8_t>& bytes) {
             installHostChunk(d, pos, bytes);
             if (&d == current)
-                book.received.insert(pos);
+                book.receivedChunks.insert(pos);
         });
 }
 

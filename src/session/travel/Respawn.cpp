@@ -31,7 +31,7 @@ bool respawnPlayer(Session& s)
     };
     r.home = [session] {
         WorldRefs w = worldRefs(*session, session->world.worldState);
-        return findSpawn(w);
+        return findNewWorldSpawn(w);
     };
     respawnInWorld(r);
     return warmUpChunksAt(s, s.world.player.pos);

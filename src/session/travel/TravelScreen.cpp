@@ -119,7 +119,7 @@ void installTravelHooks(Session& s)
     h.drawScreen = [session](float progress, const char* status) { return drawTravelScreen(*session, progress, status); };
     h.warmUp = [session](const glm::vec3& pos) { return warmUpChunksAt(*session, pos); };
     h.freshJourney = [session] { session->journey = FractalJourney{}; };
-    h.endTrip = [session] {
+    h.endMushroomTrip = [session] {
         session->trip.reset();
         session->tripLook = TripVisuals{};
         session->chat.forgetHallucinations();

@@ -225,7 +225,7 @@ bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o
             const auto it = previewed.find(&d);
             if (it != previewed.end() && it->second.count(c) != 0)
                 return true;
-            return &d == current && (book.received.count(c) != 0 || book.pristine.count(c) != 0);
+            return &d == current && (book.receivedChunks.count(c) != 0 || book.pristineChunks.count(c) != 0);
         };
         chunks.meshed = [](const Dimension& d, ChunkPos c) {
             const ChunkRenderMap* renders = chunkRendersOf(d);

@@ -164,9 +164,9 @@ ChunkCoverage chunkCoverage(const Dimension& d, ChunkPos centre, int32_t radius)
 void forgetUnloadedChunks(ClientChunkBook& book, const std::vector<ChunkPos>& unloaded)
 {
     for (const ChunkPos c : unloaded) {
-        book.received.erase(c);
-        book.pristine.erase(c);
-        book.requestTimes.erase(c);
+        book.receivedChunks.erase(c);
+        book.pristineChunks.erase(c);
+        book.chunkRequestTimes.erase(c);
     }
 }
 

@@ -80,14 +80,14 @@ void Fluid::enqueue(const glm::ivec3& cell, double due)
         return;
     if (!m_scheduled.insert(fluidCoreKey(cell)).second)
         return;
-    m_queue.push({cell, due});
+    m_updateQueue.push({cell, due});
 }
 
 void Fluid::scheduleAround(const glm::ivec3& cell, double wallTime) { scheduleAroundAt(cell, wallTime + WorldClock::get().offset); }
 
 void Fluid::scheduleAroundAt(const glm::ivec3& cell, double t)
 {
-    for (const glm::ivec3& d : kFluidDirs7) {
+    for (const glm::ivec3& d : kDirs7) {
         const glm::ivec3 c = cell + d;
         if (c.y < 0 || c.y > 255)
             continue;
@@ -175,7 +175,7 @@ Fluid::Stats Fluid::tick(double wallTime, double budgetMs)
     m_lastTickTime = now;
     if (!m_drains.empty())
         updateDrains(now);
-    if (m_queue.empty() && m_parcels.empty())
+    if (m_updateQueue.empty() && m_parcels.empty())
         return {};
     World::ReadScope scope(m_world);
     m_batching = true;
@@ -186,18 +186,18 @@ Fluid::Stats Fluid::tick(double wallTime, double budgetMs)
     while (true) {
         if (m_edits > kEditBudget - 1 || st.popped >= kFluidPopLimit)
             break;
-        if (m_queue.empty()) {
-            m_queue = decltype(m_queue)();
+        if (m_updateQueue.empty()) {
+            m_updateQueue = decltype(m_updateQueue)();
             m_scheduled = decltype(m_scheduled)();
             m_cellMotions = decltype(m_cellMotions)();
             break;
         }
-        if (m_queue.top().due > now)
+        if (m_updateQueue.top().due > now)
             break;
         if (st.updates > 0 && fluidElapsedMs(start) >= budget)
             break;
-        const Update u = m_queue.top();
-        m_queue.pop();
+        const Update u = m_updateQueue.top();
+        m_updateQueue.pop();
         m_scheduled.erase(fluidCoreKey(u.pos));
         ++st.popped;
         if (hasLoadedChunk(m_world, u.pos)) {
@@ -212,7 +212,7 @@ Fluid::Stats Fluid::tick(double wallTime, double budgetMs)
     st.portalTransfers = m_portalTransfers;
     st.currentLaunches = m_currentLaunches;
     st.elapsedMs = fluidElapsedMs(start);
-    st.behind = !m_queue.empty() && m_queue.top().due <= now;
+    st.behind = !m_updateQueue.empty() && m_updateQueue.top().due <= now;
     return st;
 }
 

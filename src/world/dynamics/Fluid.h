@@ -200,7 +200,7 @@ private:
 
     World& m_world;
     float m_gravity = 24.0f;
-    std::priority_queue<Update, std::vector<Update>, EarlierDue> m_queue;
+    std::priority_queue<Update, std::vector<Update>, EarlierDue> m_updateQueue;
     std::unordered_set<PosKey, PosKeyHash> m_scheduled;
     bool m_batching = false;
     std::unordered_map<PosKey, std::pair<BlockId, uint8_t>, PosKeyHash> m_pendingEdits;

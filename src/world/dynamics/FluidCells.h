@@ -7,9 +7,9 @@
 namespace tevak2 {
 
 // +x, -x, +z, -z.
-inline constexpr glm::ivec3 kFluidDirs4[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+inline constexpr glm::ivec3 kDirs4[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
 // The cell itself, +y, -y, +x, -x, +z, -z.
-inline constexpr glm::ivec3 kFluidDirs7[7] = {{0, 0, 0}, {0, 1, 0},  {0, -1, 0}, {1, 0, 0},
+inline constexpr glm::ivec3 kDirs7[7] = {{0, 0, 0}, {0, 1, 0},  {0, -1, 0}, {1, 0, 0},
                                               {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
 
 } // namespace tevak2

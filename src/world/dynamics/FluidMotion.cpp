@@ -54,7 +54,7 @@ glm::vec3 Fluid::currentVelocity(const World& world, const glm::vec3& position)
     const glm::ivec3 base(glm::floor(position));
     glm::vec3 best(0.0f);
     float best2 = 0.0f;
-    for (const glm::ivec3& d : kFluidDirs7) {
+    for (const glm::ivec3& d : kDirs7) {
         const glm::ivec3 c = base + d;
         if (c.y < 0 || c.y > 255)
             continue;
@@ -209,7 +209,7 @@ FluidPush Fluid::pushAt(const glm::vec3& feet, const glm::vec3& size, double now
                 const int u = volumeAt(m_world, c, BlockId::Water);
                 float gx = 0.0f;
                 float gz = 0.0f;
-                for (const glm::ivec3& d : kFluidDirs4) {
+                for (const glm::ivec3& d : kDirs4) {
                     const glm::ivec3 n = c + d;
                     const BlockId nb = m_world.getBlock(n.x, n.y, n.z);
                     float toward = 0.0f;

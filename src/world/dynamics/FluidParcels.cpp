@@ -195,7 +195,7 @@ bool Fluid::settle(FluidParcel& p, double now)
         p.volume -= put;
         return p.volume <= 0;
     };
-    for (const glm::ivec3& d : kFluidDirs7)
+    for (const glm::ivec3& d : kDirs7)
         if (canReceive(m_world, base + d, p.fluid))
             return pour(base + d);
     if (m_world.getBlock(base.x, base.y, base.z) != p.fluid)

@@ -60,7 +60,7 @@ int downhillDistance(const World& world, const glm::ivec3& start, BlockId fluid)
         const Node n = queue[head++];
         if (n.depth >= 4)
             continue;
-        for (const glm::ivec3& d : kFluidDirs4) {
+        for (const glm::ivec3& d : kDirs4) {
             const glm::ivec3 c = n.pos + d;
             if (!canReceive(world, c, fluid) || seen(c))
                 continue;
@@ -134,7 +134,7 @@ void Fluid::handle(const Update& update, double now)
     const float delay = (water ? 0.025f : 0.65f) * timeScale;
 
     if (water) {
-        for (const glm::ivec3& d : kFluidDirs4) {
+        for (const glm::ivec3& d : kDirs4) {
             const glm::ivec3 n = cell + d;
             if (fluidRuleBlock(m_world, n) == BlockId::Lava) {
                 const bool full = fullFluidState(m_world.getBlockState(n.x, n.y, n.z));
@@ -144,7 +144,7 @@ void Fluid::handle(const Update& update, double now)
         }
     } else {
         bool wet = fluidRuleBlock(m_world, cell + glm::ivec3(0, 1, 0)) == BlockId::Water;
-        for (const glm::ivec3& d : kFluidDirs4)
+        for (const glm::ivec3& d : kDirs4)
             wet = wet || fluidRuleBlock(m_world, cell + d) == BlockId::Water;
         if (wet) {
             setFluid(cell, m >= 4 ? BlockId::Obsidian : BlockId::Cobblestone, 0, now);
@@ -288,7 +288,7 @@ bool Fluid::pourDown(const glm::ivec3& cell, BlockId b, int m, double now, float
     const float vy = -std::sqrt(std::min(fall * fall + 2.0f * m_gravity, 4096.0f));
     if (b == BlockId::Water && t == 0 && fluidRuleBlock(m_world, cell + glm::ivec3(0, 1, 0)) == BlockId::Water) {
         int wetSides = 0;
-        for (const glm::ivec3& d : kFluidDirs4)
+        for (const glm::ivec3& d : kDirs4)
             wetSides += fluidRuleBlock(m_world, cell + d) == BlockId::Water ? 1 : 0;
         if (wetSides > 1)
             noteDrain(cell, amt, now, false);
@@ -313,7 +313,7 @@ void Fluid::levelOut(const glm::ivec3& cell, BlockId b, int m, double now, float
     };
     Cand cands[4];
     int n = 0;
-    for (const glm::ivec3& d : kFluidDirs4) {
+    for (const glm::ivec3& d : kDirs4) {
         const glm::ivec3 c = cell + d;
         if (!canReceive(m_world, c, b))
             continue;

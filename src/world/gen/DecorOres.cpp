@@ -87,35 +87,40 @@ void carveCavern(Stamper& st, const WorldGen& gen, int x, int z, int cy, int rx,
     }
 }
 
+// The veins of one row of the table.
+void placeOres(Stamper& st, DecorStream& rng, const OreRow& row)
+{
+    if (row.veins < 1)
+        return;
+    Chunk& c = st.chunk;
+    const uint32_t T = static_cast<uint32_t>(std::max(row.topY, 7));
+    for (int v = 0; v < row.veins; ++v) {
+        if (row.blocksPerVein < 1) {
+            rng.next();
+            rng.next();
+            rng.next();
+            continue;
+        }
+        const int lx = static_cast<int>(rng.next() & 15u);
+        const int lz = static_cast<int>(rng.next() & 15u);
+        const int y0 = static_cast<int>(rng.next() % (T - 6u)) + 5;
+        for (int b = 0; b < row.blocksPerVein; ++b) {
+            // All three draws are made even for cells that are cut off.
+            const int x = lx - 1 + static_cast<int>(rng.next() % 3u);
+            const int y = y0 + static_cast<int>(rng.next() % 3u);
+            const int z = lz - 1 + static_cast<int>(rng.next() % 3u);
+            if (y <= 255 && inChunk(x, z) && oreHost(c.getBlock(x, y, z)))
+                c.setBlock(x, y, z, row.ore);
+        }
+    }
+}
+
 } // namespace
 
 void oreVeins(Stamper& st, DecorStream& rng)
 {
-    Chunk& c = st.chunk;
-    for (const OreRow& row : kOreTable) {
-        if (row.veins < 1)
-            continue;
-        const uint32_t T = static_cast<uint32_t>(std::max(row.topY, 7));
-        for (int v = 0; v < row.veins; ++v) {
-            if (row.blocksPerVein < 1) {
-                rng.next();
-                rng.next();
-                rng.next();
-                continue;
-            }
-            const int lx = static_cast<int>(rng.next() & 15u);
-            const int lz = static_cast<int>(rng.next() & 15u);
-            const int y0 = static_cast<int>(rng.next() % (T - 6u)) + 5;
-            for (int b = 0; b < row.blocksPerVein; ++b) {
-                // All three draws are made even for cells that are cut off.
-                const int x = lx - 1 + static_cast<int>(rng.next() % 3u);
-                const int y = y0 + static_cast<int>(rng.next() % 3u);
-                const int z = lz - 1 + static_cast<int>(rng.next() % 3u);
-                if (y <= 255 && inChunk(x, z) && oreHost(c.getBlock(x, y, z)))
-                    c.setBlock(x, y, z, row.ore);
-            }
-        }
-    }
+    for (const OreRow& row : kOreTable)
+        placeOres(st, rng, row);
 }
 
 void uraniumDeposits(Stamper& st, const WorldGen& gen, DecorStream& rng)

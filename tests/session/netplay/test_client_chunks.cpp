@@ -71,8 +71,8 @@ TEST(ClientChunks, RetriesReceivedAndRevalidated)
     for (int z = -1; z <= 1; ++z)
         for (int x = -2; x <= 0; ++x)
             noteChunkReceived(book, {x, z});
-    book.revalidate.insert({-1, 0});
-    book.chiselRefetch.insert({0, 0});
+    book.revalidateChunks.insert({-1, 0});
+    book.chiselRefetchChunks.insert({0, 0});
     const auto a = requestMissingChunks(book, 10.0, {player}, 0, 12, kNothingLoaded);
     ASSERT_EQ(a.size(), 2u) << "render distance 0 still looks at the 3 x 3 around the player";
     EXPECT_EQ(a[0].x + a[1].x, -1); // (-1, 0) and (0, 0), both ring 0 and 1
@@ -94,20 +94,20 @@ TEST(ClientChunks, RetriesReceivedAndRevalidated)
 TEST(ClientChunks, PruningForgetsFarBookkeeping)
 {
     ClientChunkBook book;
-    book.requestTimes[{40, 40}] = 0.5;
-    book.requestTimes[{2, 2}] = 0.5;
-    book.pristine.insert({50, 0});
-    book.pristine.insert({60, 0}); // far but loaded: kept
-    book.pendingEdits[{0, 70}][3] = PendingChunkEdit{};
-    book.pendingEdits[{50, 0}][4] = PendingChunkEdit{}; // far, but its chunk is pristine (and loaded): kept
+    book.chunkRequestTimes[{40, 40}] = 0.5;
+    book.chunkRequestTimes[{2, 2}] = 0.5;
+    book.pristineChunks.insert({50, 0});
+    book.pristineChunks.insert({60, 0}); // far but loaded: kept
+    book.pendingChunkEdits[{0, 70}][3] = PendingChunkEdit{};
+    book.pendingChunkEdits[{50, 0}][4] = PendingChunkEdit{}; // far, but its chunk is pristine (and loaded): kept
     const auto loaded = [](ChunkPos c) { return c.x == 60 || c.x == 50; };
     requestMissingChunks(book, 1.0, {glm::vec3(0.0f)}, 4, 12, loaded);
-    EXPECT_EQ(book.requestTimes.count({40, 40}), 0u);
-    EXPECT_EQ(book.requestTimes.count({2, 2}), 1u);
-    EXPECT_EQ(book.pristine.count({60, 0}), 1u);
-    EXPECT_EQ(book.pendingEdits.count({0, 70}), 0u);
-    EXPECT_EQ(book.pendingEdits.count({50, 0}), 1u);
-    EXPECT_DOUBLE_EQ(book.nextPrune, 6.0);
+    EXPECT_EQ(book.chunkRequestTimes.count({40, 40}), 0u);
+    EXPECT_EQ(book.chunkRequestTimes.count({2, 2}), 1u);
+    EXPECT_EQ(book.pristineChunks.count({60, 0}), 1u);
+    EXPECT_EQ(book.pendingChunkEdits.count({0, 70}), 0u);
+    EXPECT_EQ(book.pendingChunkEdits.count({50, 0}), 1u);
+    EXPECT_DOUBLE_EQ(book.nextChunkPruneTime, 6.0);
 }
 
 // The requests reach the client as one list per call, nearest ring first, and
@@ -121,8 +121,8 @@ TEST(ClientChunks, RequestsGoOutAsOneListWhileConnected)
     const glm::vec3 player(-0.5f, 70.0f, 8.0f); // chunk (-1, 0)
     requestMissingChunks(book, 1.0, {player, player}, 4, 12, kNothingLoaded, link);
     EXPECT_TRUE(sent.empty());
-    EXPECT_DOUBLE_EQ(book.nextRequest, 0.0);
-    EXPECT_TRUE(book.requestTimes.empty());
+    EXPECT_DOUBLE_EQ(book.nextChunkRequestTime, 0.0);
+    EXPECT_TRUE(book.chunkRequestTimes.empty());
 
     connected = true;
     requestMissingChunks(book, 1.0, {player, player}, 4, 12, kNothingLoaded, link);
@@ -136,7 +136,7 @@ TEST(ClientChunks, RequestsGoOutAsOneListWhileConnected)
     requestMissingChunks(book, 1.05, {player}, 0, 12, kNothingLoaded, link);
     for (int dz = -1; dz <= 1; ++dz)
         for (int dx = -2; dx <= 0; ++dx)
-            book.received.insert({dx, dz});
+            book.receivedChunks.insert({dx, dz});
     requestMissingChunks(book, 1.2, {player}, 0, 12, kNothingLoaded, link);
     EXPECT_EQ(sent.size(), 1u);
 }
@@ -147,12 +147,12 @@ TEST(ClientChunks, DimensionChangeResetsTheBook)
 {
     const auto dirty = [] {
         ClientChunkBook b;
-        b.received = {{1, 1}, {2, 2}};
-        b.pristine = {{3, 3}};
-        b.chiselRefetch = {{1, 1}};
-        b.requestTimes[{4, 4}] = 2.0;
-        b.pendingEdits[{5, 5}][1] = PendingChunkEdit{};
-        b.nextRequest = 9.0;
+        b.receivedChunks = {{1, 1}, {2, 2}};
+        b.pristineChunks = {{3, 3}};
+        b.chiselRefetchChunks = {{1, 1}};
+        b.chunkRequestTimes[{4, 4}] = 2.0;
+        b.pendingChunkEdits[{5, 5}][1] = PendingChunkEdit{};
+        b.nextChunkRequestTime = 9.0;
         return b;
     };
     const std::unordered_set<ChunkPos> previewed = {{7, 7}, {7, 8}};
@@ -160,11 +160,11 @@ TEST(ClientChunks, DimensionChangeResetsTheBook)
         ClientChunkBook book = dirty();
         resetClientChunkBook(book, silent ? &previewed : nullptr);
         const std::unordered_set<ChunkPos> expected = silent ? previewed : std::unordered_set<ChunkPos>{};
-        EXPECT_EQ(book.received, expected);
-        EXPECT_EQ(book.revalidate, expected);
-        EXPECT_TRUE(book.pristine.empty() && book.chiselRefetch.empty());
-        EXPECT_TRUE(book.requestTimes.empty() && book.pendingEdits.empty());
-        EXPECT_DOUBLE_EQ(book.nextRequest, 0.0);
+        EXPECT_EQ(book.receivedChunks, expected);
+        EXPECT_EQ(book.revalidateChunks, expected);
+        EXPECT_TRUE(book.pristineChunks.empty() && book.chiselRefetchChunks.empty());
+        EXPECT_TRUE(book.chunkRequestTimes.empty() && book.pendingChunkEdits.empty());
+        EXPECT_DOUBLE_EQ(book.nextChunkRequestTime, 0.0);
         // The held chunks are asked for again at once.
         const auto asked = requestMissingChunks(book, 0.0, {glm::vec3(120.0f, 64.0f, 120.0f)}, 0, 12, kNothingLoaded);
         EXPECT_EQ(std::count(asked.begin(), asked.end(), ChunkPos{7, 7}), 1);
@@ -218,16 +218,16 @@ TEST(ClientChunks, HeldEditsApplyWhenTheirChunkArrives)
 {
     ClientChunkBook book;
     auto edit = [](int x, BlockId b) { return PendingChunkEdit{glm::ivec3(x, 64, 0), b, 0}; };
-    book.pendingEdits[{0, 0}][7] = edit(7, BlockId::Dirt);
-    book.pendingEdits[{0, 0}][3] = edit(3, BlockId::Stone); // older than the chunk data
-    book.pendingEdits[{0, 0}][9] = edit(9, BlockId::Air);
-    book.pendingEdits[{1, 0}][2] = edit(20, BlockId::Stone);
+    book.pendingChunkEdits[{0, 0}][7] = edit(7, BlockId::Dirt);
+    book.pendingChunkEdits[{0, 0}][3] = edit(3, BlockId::Stone); // older than the chunk data
+    book.pendingChunkEdits[{0, 0}][9] = edit(9, BlockId::Air);
+    book.pendingChunkEdits[{1, 0}][2] = edit(20, BlockId::Stone);
     std::vector<int> applied;
     const auto apply = [&](const PendingChunkEdit& e) { applied.push_back(e.cell.x); };
     applyPendingChunkEdits(book, {0, 0}, 5, apply);
     EXPECT_EQ(applied, (std::vector<int>{7, 9})) << "newer than the data, in sequence order";
-    EXPECT_EQ(book.pendingEdits.count({0, 0}), 0u);
-    EXPECT_EQ(book.pendingEdits.count({1, 0}), 1u);
+    EXPECT_EQ(book.pendingChunkEdits.count({0, 0}), 0u);
+    EXPECT_EQ(book.pendingChunkEdits.count({1, 0}), 1u);
     applyPendingChunkEdits(book, {5, 5}, 0, apply);
     EXPECT_EQ(applied.size(), 2u) << "no bucket: nothing";
 }

@@ -478,7 +478,7 @@ TEST(GuestAnimalRequests, CageCapturesReleasesAndFeeds)
     EXPECT_TRUE(caught.hasAnimal());
 
     auto release = [&](CagedAnimalData a, glm::vec3 at) {
-        net::CageRelease r;
+        net::InCageRelease r;
         r.client = kGuest;
         r.pos = at;
         r.animal = a;
@@ -495,7 +495,7 @@ TEST(GuestAnimalRequests, CageCapturesReleasesAndFeeds)
     zombieData.type = static_cast<uint8_t>(EntityType::Zombie);
     struct Row {
         const char* what;
-        net::CageRelease r;
+        net::InCageRelease r;
         bool ok;
     } rows[] = {
         {"7.5 blocks away", release(caught, glm::vec3(7.5f, 64.0f, 0.0f)), false},
@@ -525,13 +525,13 @@ TEST(GuestAnimalRequests, ShotsAreMadeOnlyFromSaneValues)
 {
     Fixture f;
     EntityManager& em = *f.dim.entities;
-    net::ProjectileRequest shot;
+    net::InProjectile shot;
     shot.client = kGuest;
     shot.pos = glm::vec3(0.0f, 65.0f, 0.0f);
     shot.vel = glm::vec3(10.0f, 0.0f, 0.0f);
     shot.power = 1.0f;
     EXPECT_TRUE(fireGuestProjectile(em, shot));
-    net::ProjectileRequest bad = shot;
+    net::InProjectile bad = shot;
     bad.vel.x = INFINITY;
     EXPECT_FALSE(fireGuestProjectile(em, bad));
     bad = shot;
@@ -675,7 +675,7 @@ TEST(GuestChunks, RequestsAreAnsweredNearestRingFirst)
     };
     struct Case {
         const char* what;
-        std::vector<net::ChunkRequest> requests;
+        std::vector<net::InChunkRequest> requests;
         std::vector<size_t> order;
     };
     const std::vector<Case> cases = {
@@ -867,7 +867,7 @@ TEST(PortalPreviewNet, AsksReplaceOlderOnesAndRulesRefuse)
 {
     HostPreviewState st;
     auto ask = [](uint8_t player, uint32_t id, int32_t nearDim, int32_t farDim) {
-        net::PortalPrepare p;
+        net::InPortalPrepare p;
         p.player = player;
         p.requestId = id;
         p.first.dim = nearDim;
@@ -945,8 +945,8 @@ TEST(ClientStepInbox, HostResultsReachTheLocalGame)
     applyClientInbox(s, in);
     EXPECT_EQ(s.world.inventory.count(items::Lead), 1);
     EXPECT_EQ(d.world.getBlock(1, 70, 1), BlockId::Stone);
-    ASSERT_EQ(s.hostState.client.book.pendingEdits.count(ChunkPos{2, 0}), 1u);
-    EXPECT_EQ((s.hostState.client.book.pendingEdits[ChunkPos{2, 0}].size()), 2u);
+    ASSERT_EQ(s.hostState.client.book.pendingChunkEdits.count(ChunkPos{2, 0}), 1u);
+    EXPECT_EQ((s.hostState.client.book.pendingChunkEdits[ChunkPos{2, 0}].size()), 2u);
     EXPECT_EQ(s.world.inventory.count(items::Berry), 1) << "the kith73 took a berry";
     EXPECT_EQ(s.world.inventory.count(items::Kith73Balloon), 1);
     EXPECT_EQ(s.world.player.xp, 30);
@@ -961,8 +961,8 @@ TEST(ClientStepInbox, HostResultsReachTheLocalGame)
     applyClientInbox(s, later);
     EXPECT_EQ(d.world.getBlock(41, 70, 1), BlockId::Dirt);
     EXPECT_EQ(d.world.getBlock(40, 70, 1), BlockId::Glass) << "the chunk's own data, not the older held edit";
-    EXPECT_TRUE(s.hostState.client.book.pendingEdits.empty());
-    EXPECT_EQ(s.hostState.client.book.received.count(ChunkPos{2, 0}), 1u);
+    EXPECT_TRUE(s.hostState.client.book.pendingChunkEdits.empty());
+    EXPECT_EQ(s.hostState.client.book.receivedChunks.count(ChunkPos{2, 0}), 1u);
     EXPECT_EQ(d.world.getChunk(ChunkPos{3, 0}), nullptr);
 }
 
@@ -989,9 +989,9 @@ struct Yard {
     }
 };
 
-net::VehicleAction vehicle(uint8_t action, uint32_t id, uint8_t client = kGuest)
+net::InVehicleAction vehicle(uint8_t action, uint32_t id, uint8_t client = kGuest)
 {
-    net::VehicleAction a;
+    net::InVehicleAction a;
     a.client = client;
     a.requestId = 90;
     a.action = action;
@@ -1009,15 +1009,15 @@ VehicleSender standing(glm::vec3 pos, uint16_t held = ITEM_NONE)
 TEST(GuestVehicles, EnterLeavePlaceAndTake)
 {
     Yard y;
-    net::VehicleAction place = vehicle(2, 1);
+    net::InVehicleAction place = vehicle(2, 1);
     place.pos = glm::vec3(3.0f, 64.0f, 0.0f);
     place.yaw = 45.0f;
     const VehicleSender withBus = standing(glm::vec3(0.0f, 64.0f, 0.0f), items::DovUreziviBus);
 
     // Placing: the bus item in hand, within 7 and on two free cells.
-    net::VehicleAction inWall = place;
+    net::InVehicleAction inWall = place;
     inWall.pos.y = 63.0f;
-    net::VehicleAction far = place;
+    net::InVehicleAction far = place;
     far.pos.x = 7.5f;
     EXPECT_FALSE(answerVehicleAction(place, standing(glm::vec3(0.0f, 64.0f, 0.0f)), y.yard).ok) << "no bus in hand";
     EXPECT_FALSE(answerVehicleAction(inWall, withBus, y.yard).ok) << "inside the ground";
@@ -1055,7 +1055,7 @@ TEST(GuestVehicles, EnterLeavePlaceAndTake)
     // The dealership: each of the five slots once, by its parking spot.
     const glm::vec2 spot = dealershipCarOffset(2);
     const VehicleSender atSpot = standing(glm::vec3(100.0f + spot.x, 64.0f, spot.y));
-    net::VehicleAction take = vehicle(3, 0);
+    net::InVehicleAction take = vehicle(3, 0);
     take.slot = 2 | 0x80;
     const net::VehicleResult got = answerVehicleAction(take, atSpot, y.yard);
     EXPECT_TRUE(got.ok);
@@ -1064,12 +1064,12 @@ TEST(GuestVehicles, EnterLeavePlaceAndTake)
     EXPECT_EQ(y.heists, 0) << "paid";
     EXPECT_NEAR(y.cars.back().pos.y, 64.03f, 1e-4f);
     EXPECT_FALSE(answerVehicleAction(take, atSpot, y.yard).ok) << "slot 2 twice";
-    net::VehicleAction unpaid = vehicle(3, 0);
+    net::InVehicleAction unpaid = vehicle(3, 0);
     unpaid.slot = 3;
     const glm::vec2 spot3 = dealershipCarOffset(3);
     EXPECT_TRUE(answerVehicleAction(unpaid, standing(glm::vec3(100.0f + spot3.x, 64.0f, spot3.y)), y.yard).ok);
     EXPECT_EQ(y.heists, 1) << "taken unpaid";
-    net::VehicleAction sixth = vehicle(3, 0);
+    net::InVehicleAction sixth = vehicle(3, 0);
     sixth.slot = 5 | 0x80;
     EXPECT_FALSE(answerVehicleAction(sixth, atSpot, y.yard).ok);
 }
@@ -1084,7 +1084,7 @@ TEST(GuestVehicles, ForgedActionsChangeNothing)
     const glm::vec3 bad[] = {glm::vec3(NAN, 64.0f, 0.0f), glm::vec3(INFINITY, 64.0f, 0.0f)};
     for (uint8_t action = 0; action <= 4; ++action) {
         for (const glm::vec3 pos : bad) {
-            net::VehicleAction a = vehicle(action, action == 3 ? 0 : 1);
+            net::InVehicleAction a = vehicle(action, action == 3 ? 0 : 1);
             a.pos = pos;
             a.yaw = pos.x;
             a.slot = 1;
@@ -1108,7 +1108,7 @@ TEST(GuestVehicles, DriversWithoutAControlLoseTheirSeat)
     mine.id = 9;
     mine.driver = 0; // the host player drives with its own input
     y.cars.push_back(mine);
-    net::VehicleControl c;
+    net::InVehicleControl c;
     c.client = 5;
     c.vehicle = 7;
     dropSilentDrivers(y.yard, {c});

@@ -55,7 +55,7 @@ struct FakeHost {
             held = it->second.held;
             return true;
         };
-        h.runCommand = [this](const net::CommandRequest& r) {
+        h.runCommand = [this](const net::InCommand& r) {
             ran.push_back(r.line);
             std::vector<std::string> out;
             for (size_t i = 0; i < replies; ++i)
@@ -74,7 +74,7 @@ struct FakeHost {
     }
 };
 
-net::CommandRequest line(uint8_t client, uint8_t dim, uint32_t epoch, const char* text)
+net::InCommand line(uint8_t client, uint8_t dim, uint32_t epoch, const char* text)
 {
     return {client, dim, epoch, text};
 }
@@ -160,7 +160,7 @@ TEST(HostAttacks, SenderMustBeInTheClaimedWorldAndPvpDecidesPlayerHits)
     a.held = items::Bucket;
     f.states[2] = a;
     HostSide h = f.side(false);
-    std::vector<net::AttackRequest> blows;
+    std::vector<net::InAttack> blows;
     blows.push_back({2, 0, 0, 77, 1000.0f, glm::vec3(1.0f), false}); // a mob, capped
     blows.push_back({2, 3, 0, 78, 10.0f, glm::vec3(1.0f), false});   // claims a world it is not in
     blows.push_back({5, 0, 0, 79, 10.0f, glm::vec3(1.0f), false});   // an unknown sender

@@ -345,7 +345,7 @@ TEST(HostWorld, RemotePlayerHooksGoOverTheNetwork)
     em.onPlayerHitUnblockable(2.0f, glm::vec3(0.0f));
     em.onLeafBacklash(9, 1.5f, glm::vec3(0.0f));
     em.onElementalCurse(4, glm::vec3(0.0f));
-    em.onRemoteHit(8, 6.0f, glm::vec3(0.0f), 2);
+    em.onRemotePlayerHit(8, 6.0f, glm::vec3(0.0f), 2);
     EXPECT_EQ(hurts, (std::vector<Hurt>{{7, 3.0f, 255}, {7, -2.0f, 255}, {9, -1.5f, 255}, {7, 0.0f, 4}, {8, 6.0f, 2}}));
 
     bindRemotePocket(pocket, sink, [] { return 1.0; });

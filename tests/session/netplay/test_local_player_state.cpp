@@ -42,7 +42,7 @@ TEST(LocalPlayerState, FieldsFollowThePlayer)
     EXPECT_EQ(s.held, items::Coal);
     EXPECT_FLOAT_EQ(s.health, 13.0f);
     EXPECT_EQ(s.skinHash, skin.hash());
-    EXPECT_EQ(s.slim, 1);
+    EXPECT_EQ(s.skinModel, 1);
     EXPECT_EQ(s.level, 123);
     EXPECT_EQ(s.ridingMob, 77u);
     EXPECT_EQ(s.rideMove, glm::vec2(-1.0f, 0.5f));

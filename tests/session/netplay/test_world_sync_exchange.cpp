@@ -73,13 +73,13 @@ TEST(WorldSyncExchange, AnotherPocketOnTheHostRebuildsTheClientsPocket)
     s.world.dimensions[0] = flat(DimId::Overworld, 1);
     s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flat(DimId::JorvPocket, 77);
     s.world.activeDim = DimId::JorvPocket;
-    s.hostState.client.book.received.insert({1, 1});
+    s.hostState.client.book.receivedChunks.insert({1, 1});
     const Dimension* before = s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
 
     // The same pocket: nothing is rebuilt.
     applyWorldSyncBlob(s, worldSyncBlobOf(*flat(DimId::JorvPocket, 77)));
     EXPECT_EQ(s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get(), before);
-    EXPECT_FALSE(s.hostState.client.book.received.empty());
+    EXPECT_FALSE(s.hostState.client.book.receivedChunks.empty());
 
     // Another: the client's pocket follows the host's, and the chunks it had are forgotten.
     auto other = flat(DimId::JorvPocket, 78);
@@ -91,7 +91,7 @@ TEST(WorldSyncExchange, AnotherPocketOnTheHostRebuildsTheClientsPocket)
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->seed, 78u);
     EXPECT_EQ(s.world.level.jorvPocketSeed, 78u);
-    EXPECT_TRUE(s.hostState.client.book.received.empty());
+    EXPECT_TRUE(s.hostState.client.book.receivedChunks.empty());
     ASSERT_NE(now->containers.get({4, 64, 4}), nullptr);
     EXPECT_TRUE(now->cm->clientWorld); // its chunks come from the host
 

@@ -249,7 +249,7 @@ TEST_F(PlayInputSteps, AShowroomCarWarnsFirstAndStealingLocksTheWorldOnce)
     const auto locks = std::count_if(s.chat.lines.begin(), s.chat.lines.end(), [](const Chat::Line& l) {
         return l.text == heistLockMessage(HeistTarget::Car);
     });
-    lockHeistWorld(s.world, HeistTarget::Building);
+    lockHeistDifficulty(s.world, HeistTarget::Building);
     drainWorldEvents(s);
     EXPECT_EQ(std::count_if(s.chat.lines.begin(), s.chat.lines.end(),
                             [](const Chat::Line& l) { return l.text.rfind("[EVCO] You took the", 0) == 0; }),
@@ -275,7 +275,7 @@ TEST_F(PlayInputSteps, TheDisplayCaseShotgunComesLoadedOnceWithTwelveShells)
     s.world.worldState.shotgun.phase = ShotgunPhase::Reload;
     const int guns = s.world.inventory.count(items::Shotgun);
     const int shells = s.world.inventory.count(items::ShotgunShell);
-    takeDealershipShotgun(s.world);
+    pickUpShotgun(s.world);
     drainWorldEvents(s);
     EXPECT_TRUE(s.world.level.dealershipShotgunTaken);
     EXPECT_TRUE(s.world.level.nightmareLocked) << "taking it is the heist";
@@ -284,7 +284,7 @@ TEST_F(PlayInputSteps, TheDisplayCaseShotgunComesLoadedOnceWithTwelveShells)
     EXPECT_EQ(s.world.worldState.shotgun.shells, kShotgunCapacity);
     EXPECT_EQ(s.world.worldState.shotgun.phase, ShotgunPhase::Idle);
     EXPECT_TRUE(chatHas("[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it."));
-    takeDealershipShotgun(s.world);
+    pickUpShotgun(s.world);
     EXPECT_EQ(s.world.inventory.count(items::Shotgun), guns + 1) << "the case holds one gun";
     EXPECT_EQ(s.world.inventory.count(items::ShotgunShell), shells + 12);
 

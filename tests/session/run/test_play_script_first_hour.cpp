@@ -137,7 +137,7 @@ bool nightStep(Session& s, NightRun& r, int f)
         p.difficulty = Difficulty::Normal;
         // Where a new world puts its player, as the world menu's new world does.
         WorldRefs refs = worldRefs(s, s.world.worldState);
-        r.spawn = findSpawn(refs);
+        r.spawn = findNewWorldSpawn(refs);
         w.raining = false;
     }
     // Held at the spawn until its ground has streamed in.

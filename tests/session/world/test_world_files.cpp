@@ -268,9 +268,9 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
         hostWorld.travel.pending[3] = net::InWorldTravel{};
         hostWorld.travel.pocketReturns[3] = TravelReturn{};
         hostWorld.travel.pocketStash[3] = nullptr;
-        host.client.book.received.insert({4, 4});
-        host.client.book.requestTimes[{5, 5}] = 1.0;
-        hostWorld.previews.pending.push_back(net::PortalPrepare{});
+        host.client.book.receivedChunks.insert({4, 4});
+        host.client.book.chunkRequestTimes[{5, 5}] = 1.0;
+        hostWorld.previews.pending.push_back(net::InPortalPrepare{});
         hostWorld.previews.previews[2] = {};
         host.previews.staged.push_back(PortalChunkStage{});
         host.previews.installed[g.dimensions[0].get()].insert({1, 1});
@@ -300,7 +300,7 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
     EXPECT_FALSE(travel.scatlingArrived);
     EXPECT_TRUE(hostWorld.travel.pending.empty() && hostWorld.travel.pocketReturns.empty() &&
                 hostWorld.travel.pocketStash.empty());
-    EXPECT_TRUE(host.client.book.received.empty() && host.client.book.requestTimes.empty());
+    EXPECT_TRUE(host.client.book.receivedChunks.empty() && host.client.book.chunkRequestTimes.empty());
     EXPECT_TRUE(hostWorld.previews.pending.empty() && hostWorld.previews.previews.empty());
     EXPECT_TRUE(host.previews.staged.empty() && host.previews.installed.empty());
     EXPECT_TRUE(hostPlayers.pockets.empty());
@@ -315,8 +315,8 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
     // for and the crossing record, and keeps the chunks already received.
     fill();
     applyLevel(g.refs);
-    EXPECT_TRUE(host.client.book.requestTimes.empty());
-    EXPECT_EQ(host.client.book.received.size(), 1u);
+    EXPECT_TRUE(host.client.book.chunkRequestTimes.empty());
+    EXPECT_EQ(host.client.book.receivedChunks.size(), 1u);
     EXPECT_TRUE(host.previews.staged.empty() && host.previews.installed.empty());
     EXPECT_TRUE(hostWorld.travel.pocketStash.empty());
     EXPECT_EQ(play.motion.exit, -1);
