@@ -1,6 +1,6 @@
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
-#include "session/run/RunModes.h"
+#include "staging/RunModes.h"
 #include "selftest/GelLandingBench.h"
 #include "selftest/NetInterop.h"
 #include "selftest/SelfTest.h"

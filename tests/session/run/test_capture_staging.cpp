@@ -11,7 +11,7 @@
 #include "session/run/StartupChecks.h"
 #include "session/run/StartScreen.h"
 #include "session/GameState.h"
-#include "session/run/WaterTest.h"
+#include "staging/WaterTest.h"
 #include "world/DimId.h"
 #include "world/gen/JorvGenome.h"
 
