@@ -19,6 +19,7 @@
 #include "session/world/Streaming.h"
 #include "util/Paths.h"
 #include "world/dynamics/Fluid.h"
+#include "staging/StagedRuns.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -271,7 +272,7 @@ TEST(PlayDynamics, WaterSettlesChargeBlowsCraterFireBurnsOut)
         if (r.frame >= kDynEnd || pass > 4000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(r.playStart, 0) << "the world never finished loading";
 
     EXPECT_TRUE(r.poured) << "the bucket pours water at the top of the slope";

@@ -22,6 +22,7 @@
 #include "world/machines/JadeMachines.h"
 #include "world/machines/PowerGrid.h"
 #include "world/machines/VoroRadeveve.h"
+#include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,7 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
         if ((backInJade > 0 && pass > backInJade + 11) || pass > 2400)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(playStart, 0) << "the world never finished loading";
     ASSERT_GT(inJade, 0) << "the player reaches Jade";
     ASSERT_GT(inRun, 0) << "using the charged gate takes the player into its run";

@@ -26,6 +26,7 @@
 #include "util/Paths.h"
 #include "world/gen/WorldGen.h"
 #include "world/themed/SchoolDoor.h"
+#include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ void runScript(const char* home, Args& args, int maxPasses, const std::function<
         if (done || (playStart < 0 && pass > 3000) || (playStart >= 0 && pass - playStart > maxPasses))
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
 }
 
 // ---- A night and a morning ----

@@ -19,6 +19,7 @@
 #include "render/Screenshots.h"
 #include "session/world/Streaming.h"
 #include "util/Paths.h"
+#include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -230,7 +231,7 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
         if (f >= 107 || pass > 4000 || (r.playStart >= 0 && pass > r.playStart + 300))
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(r.playStart, 0) << "the world never finished loading";
     EXPECT_EQ(r.shellsAfterShot, kShotgunCapacity - 1) << "a left click fires one shell";
     EXPECT_TRUE(r.cowHit) << "pellets at the cow hurt it (" << r.cowBefore << " -> " << r.cowAfter << ")";

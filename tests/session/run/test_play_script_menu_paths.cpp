@@ -15,6 +15,7 @@
 #include "session/screens/WorldPages.h"
 #include "settings/Settings.h"
 #include "util/Paths.h"
+#include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -257,7 +258,7 @@ TEST(PlayScriptFirstHour, PauseRowsFieldsSettingsAndTheGuideKey)
         if ((r.world == 2 && pass - r.worldStart >= kEnd) || pass > 5000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(r.world, 1) << "the first world never finished loading";
 
     EXPECT_TRUE(r.firstPaused) << "Escape while walking pauses";

@@ -17,6 +17,7 @@
 #include "render/Screenshots.h"
 #include "session/world/Streaming.h"
 #include "util/Paths.h"
+#include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -256,7 +257,7 @@ TEST(PlayScriptPortals, LightAFrameCrossToTheInfernoAndBack)
         if (r.phase == PortalPhase::Done || pass > 3000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(r.playStart, 0) << "the world never finished loading";
 
     EXPECT_TRUE(r.lit) << "flint and steel on the frame's bottom row lights its opening";

@@ -16,6 +16,7 @@
 #include "session/world/Streaming.h"
 #include "util/Paths.h"
 #include "world/dynamics/Fluid.h"
+#include "staging/StagedRuns.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -219,7 +220,7 @@ TEST(PlayStorms, SaplingsGrowThenATornadoTearsTurfAndLiftsWater)
         if (r.frame >= kStormEnd || pass > 4000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(r.playStart, 0) << "the world never finished loading";
 
     EXPECT_EQ(r.saplingsGrown, 4) << "every sapling on tilled ground has grown a stage";
