@@ -77,10 +77,10 @@ void backgroundServices(Session& s)
     }
     if (s.world.saveRequested) {
         s.world.saveRequested = false;
-        saveWorld(s, false);
+        saveInteractiveWorld(s, false);
     }
     if (s.world.interactiveRun && worldRuns(s) && s.world.now - s.world.autosaveClock > kAutosavePeriod) {
-        saveWorld(s, false);
+        saveInteractiveWorld(s, false);
         s.world.autosaveClock = s.world.now;
     }
     if (s.world.now >= f.nextRefreshCheck) {

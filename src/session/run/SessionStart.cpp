@@ -295,7 +295,7 @@ void openHostWorld(Session& s)
         // Written at once, so that the remembered folder holds a level file.
         s.world.worldLoaded = true;
         if (s.world.args.dedicated)
-            saveWorld(s, false);
+            saveInteractiveWorld(s, false);
         break;
     }
     if (s.world.args.dedicated && !rememberHostedWorld(saveDir, s.world.worldFolder))
