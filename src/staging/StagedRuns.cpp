@@ -3,6 +3,7 @@
 #include "staging/CaptureStaging.h"
 #include "staging/DemoStage.h"
 #include "staging/NetworkChecks.h"
+#include "staging/RunReports.h"
 #include "staging/StartScreen.h"
 #include "staging/StartupChecks.h"
 
@@ -17,6 +18,7 @@ SessionStaging stagedRuns()
     staging.tornado = stageTornado;
     staging.afterNetworkStart = stageSessionStartScenes;
     staging.networkChecks = networkChecks;
+    staging.runEndReports = runEndReports;
     return staging;
 }
 

@@ -25,6 +25,8 @@ struct SessionStaging {
     void (*afterNetworkStart)(Session&) = nullptr;
     // The scripted checks of a joined game, each step after the portal crossing.
     void (*networkChecks)(Session&) = nullptr;
+    // The report lines at the end of a run of counted frames, before its image.
+    void (*runEndReports)(Session&) = nullptr;
 };
 
 } // namespace tevak2
