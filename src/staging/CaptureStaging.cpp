@@ -20,6 +20,7 @@
 #include "server/DimensionWiring.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/SessionServices.h"
+#include "session/travel/TravelScreen.h"
 #include "session/world/Streaming.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
@@ -977,6 +978,24 @@ std::optional<int> stageCaptureRun(Session& s)
     logInfo("vista (%d,%d) h=%d | %zu chunks, %zu meshes", sx, sz, sy, d->world.loadedCount(),
             renders != nullptr ? renders->size() : size_t{0});
     return std::nullopt;
+}
+
+// A travel-preview capture goes to the Zodazed on its first pass and turns round
+// to face the return gateway built behind the landing.
+void stageTravelPreview(Session& s)
+{
+    FrameState& f = s.frame;
+    if (!s.world.args.travelPreview || s.world.args.screenshot.empty() || f.frameCounter != 0)
+        return;
+    const double begun = s.world.clock();
+    const bool arrived = travelToDimension(s, DimId::Zodazed, glm::vec3(0.5f, 96.0f, 0.5f), false, 0, false);
+    if (arrived) {
+        warmUpChunksAt(s, s.world.player.pos);
+        s.world.player.camera.yaw += 180.0f;
+        s.world.player.camera.pitch = 4.0f;
+    }
+    logInfo("travel preview: arrived=%d return=%d dimension=%d duration=%.3fs", arrived ? 1 : 0,
+            s.world.level.zodazedReturnValid ? 1 : 0, static_cast<int>(s.world.activeDim), s.world.clock() - begun);
 }
 
 } // namespace tevak2

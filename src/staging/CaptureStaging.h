@@ -20,6 +20,10 @@ std::optional<int> stageCaptureRun(Session& s);
 // "--tutorial", "--dim" or "--struct"), so the caller poses its default stage.
 bool stageCaptureScene(Session& s);
 
+// "--travel-preview": on the first pass, the trip to the Zodazed, turned round
+// to face the return gateway built behind the landing.
+void stageTravelPreview(Session& s);
+
 // The fractal journey of a capture, reset and advanced to the moment the trip
 // options name: contact, then the pages turned, then the inventory opened.
 void advanceStagedJourney(FractalJourney& j, const Args& a);

@@ -1,5 +1,6 @@
 #include "staging/StagedRuns.h"
 
+#include "staging/BenchmarkRun.h"
 #include "staging/CaptureStaging.h"
 #include "staging/DemoStage.h"
 #include "staging/NetworkChecks.h"
@@ -19,6 +20,8 @@ SessionStaging stagedRuns()
     staging.afterNetworkStart = stageSessionStartScenes;
     staging.networkChecks = networkChecks;
     staging.runEndReports = runEndReports;
+    staging.benchmarkPass = benchmarkPass;
+    staging.firstPass = stageTravelPreview;
     return staging;
 }
 

@@ -25,6 +25,10 @@ struct SessionStaging {
     void (*afterNetworkStart)(Session&) = nullptr;
     // The scripted checks of a joined game, each step after the portal crossing.
     void (*networkChecks)(Session&) = nullptr;
+    // Each pass after the profiler's frame begins: a benchmark's series.
+    void (*benchmarkPass)(Session&) = nullptr;
+    // Each pass once the frame has begun: a capture's first-pass scenes.
+    void (*firstPass)(Session&) = nullptr;
     // The report lines at the end of a run of counted frames, before its image.
     void (*runEndReports)(Session&) = nullptr;
 };
