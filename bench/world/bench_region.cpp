@@ -1,5 +1,6 @@
 #include "world/Chunk.h"
 #include "world/RegionManager.h"
+#include "world/ChunkRecord.h"
 
 #include "support/GeneratedLikeChunk.h"
 
@@ -41,7 +42,7 @@ void BM_SerializeChunk(benchmark::State& state)
     auto c = generatedLikeChunk({3, 4});
     size_t bytes = 0;
     for (auto _ : state) {
-        std::vector<uint8_t> rec = RegionManager::serializeChunk(*c);
+        std::vector<uint8_t> rec = serializeChunk(*c);
         bytes = rec.size();
         benchmark::DoNotOptimize(rec.data());
     }
@@ -52,10 +53,10 @@ BENCHMARK(BM_SerializeChunk);
 void BM_DeserializeChunk(benchmark::State& state)
 {
     auto c = generatedLikeChunk({3, 4});
-    const std::vector<uint8_t> rec = RegionManager::serializeChunk(*c);
+    const std::vector<uint8_t> rec = serializeChunk(*c);
     Chunk target({3, 4});
     for (auto _ : state) {
-        RegionManager::deserializeChunk(target, rec);
+        deserializeChunk(target, rec);
         benchmark::DoNotOptimize(target.height(0, 0));
     }
 }

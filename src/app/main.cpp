@@ -1,6 +1,7 @@
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
-#include "session/run/RunModes.h"
+#include "staging/RunModes.h"
+#include "staging/StagedRuns.h"
 #include "selftest/GelLandingBench.h"
 #include "selftest/NetInterop.h"
 #include "selftest/SelfTest.h"
@@ -45,5 +46,5 @@ int main(int argc, char** argv)
     const CommandLine line = readCommandLine(argc, argv);
     if (line.verdict != CommandLineVerdict::Run)
         return answerCommandLine(line);
-    return runGame(line.args);
+    return runGame(line.args, {}, stagedRuns());
 }

@@ -11,9 +11,9 @@
 #include "world/Chisel.h"
 #include "world/Chunk.h"
 #include "world/ChunkMesher.h"
-#include "world/RegionManager.h"
 #include "world/World.h"
 #include "world/dynamics/ChiselCarving.h"
+#include "world/ChunkRecord.h"
 
 #include <algorithm>
 #include <chrono>
@@ -204,20 +204,20 @@ void chiselSuiteRegionRecords(World& w)
     CHECK(cornerChunk && !cornerChunk->chisels().empty());
     if (!cornerChunk)
         return;
-    const std::vector<uint8_t> bytes = RegionManager::serializeChunk(*cornerChunk);
+    const std::vector<uint8_t> bytes = serializeChunk(*cornerChunk);
     CHECK(!bytes.empty() && bytes[0] == 3);
     Chunk copy(ChunkPos{-1, -1});
-    RegionManager::deserializeChunk(copy, bytes);
+    deserializeChunk(copy, bytes);
     const int lx = 15;
     const int lz = 15;
     CHECK(copy.getBlock(lx, 64, lz) == BlockId::ChiseledBlock);
     const std::shared_ptr<const BitVolume> a = cornerChunk->chisel(lx, 64, lz);
     const std::shared_ptr<const BitVolume> b = copy.chisel(lx, 64, lz);
     CHECK(a && b && a->bits == b->bits && a->palette == b->palette);
-    CHECK(RegionManager::serializeChunk(copy) == bytes);
+    CHECK(serializeChunk(copy) == bytes);
     Chunk plain(ChunkPos{40, 40});
     plain.setBlock(1, 1, 1, BlockId::Stone);
-    CHECK(RegionManager::serializeChunk(plain)[0] == 2);
+    CHECK(serializeChunk(plain)[0] == 2);
 }
 
 void chiselSuiteMeshing()

@@ -7,8 +7,8 @@
 #include "net/GamePackets.h"
 #include "net/Host.h"
 #include "world/Chunk.h"
-#include "world/RegionManager.h"
 #include "world/World.h"
+#include "world/ChunkRecord.h"
 
 #include <cstdio>
 #include <memory>
@@ -57,17 +57,17 @@ void testNetChunkServing()
     CHECK(src.hasAuthoritativeData());
     CHECK(!src.dirty());
 
-    const std::vector<uint8_t> blob = RegionManager::serializeChunk(src);
+    const std::vector<uint8_t> blob = serializeChunk(src);
 
     Chunk restored(src.pos());
-    RegionManager::deserializeChunk(restored, blob);
+    deserializeChunk(restored, blob);
     CHECK(!restored.dirty());
     CHECK(restored.hasAuthoritativeData());
 
     // A chunk downloaded from the host outranks one generated here later.
     World publication;
     auto downloaded = std::make_shared<Chunk>(src.pos());
-    RegionManager::deserializeChunk(*downloaded, blob);
+    deserializeChunk(*downloaded, blob);
     downloaded->setState(Chunk::State::Stitched);
     publication.insertChunk(downloaded);
     auto generated = std::make_shared<Chunk>(src.pos());
@@ -103,7 +103,7 @@ void testNetChunkServing()
         const net::ChunkBlob& got = chunks[0];
         CHECK(got.pos == src.pos());
         Chunk dst(got.pos);
-        RegionManager::deserializeChunk(dst, got.bytes);
+        deserializeChunk(dst, got.bytes);
         CHECK(dst.getBlock(1, 33, 1) == src.getBlock(1, 33, 1));
         CHECK(dst.getBlock(5, 40, 6) == BlockId::SweetPotatoCrop0);
         CHECK(dst.getBlockState(5, 40, 6) == 2);

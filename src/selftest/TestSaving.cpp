@@ -4,6 +4,7 @@
 #include "selftest/TestSavingLevel.h"
 #include "world/Chunk.h"
 #include "world/RegionManager.h"
+#include "world/ChunkRecord.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,7 +41,7 @@ struct RoundTripState {
 void chunkRoundTrip(Chunk& a, RoundTripState& keep)
 {
     buildSourceChunk(a);
-    keep.record = RegionManager::serializeChunk(a);
+    keep.record = serializeChunk(a);
 
     keep.b = std::make_unique<Chunk>(ChunkPos{3, -2});
     Chunk& b = *keep.b;
@@ -49,7 +50,7 @@ void chunkRoundTrip(Chunk& a, RoundTripState& keep)
     b.setBlockState(1, 10, 1, 7);
     const uint64_t oldGeometry = b.geometryRevision();
 
-    RegionManager::deserializeChunk(b, keep.record);
+    deserializeChunk(b, keep.record);
 
     CHECK(b.getBlock(2, 240, 2) == BlockId::Air);
     CHECK(b.getBlockState(1, 10, 1) == 0);

@@ -22,10 +22,10 @@
 #include "world/ByteIO.h"
 #include "world/Chunk.h"
 #include "world/ChunkSize.h"
-#include "world/RegionManager.h"
 #include "world/World.h"
 #include "world/dynamics/Weather.h"
 #include "world/machines/JadeMachines.h"
+#include "world/ChunkRecord.h"
 
 #include <array>
 #include <cmath>
@@ -54,7 +54,7 @@ void hardeningStoredIds()
     stored.setBlock(2, 10, 2, static_cast<BlockId>(448));
     stored.setBlock(3, 10, 3, BlockId::Stone);
     Chunk loaded(ChunkPos{0, 0});
-    RegionManager::deserializeChunk(loaded, RegionManager::serializeChunk(stored));
+    deserializeChunk(loaded, serializeChunk(stored));
     CHECK(loaded.getBlock(1, 10, 1) == BlockId::Air);
     CHECK(loaded.getBlock(2, 10, 2) == BlockId::Air);
     CHECK(loaded.getBlock(3, 10, 3) == BlockId::Stone);

@@ -4,6 +4,7 @@
 #include "net/Host.h"
 #include "util/Bands.h"
 #include "world/Chunk.h"
+#include "world/ChunkRecord.h"
 #include "world/RegionManager.h"
 
 #include <algorithm>
@@ -23,13 +24,13 @@ bool ownTerrain(DimId dim)
 void encodeOne(ChunkEncodeJob& j)
 {
     if (j.live) {
-        j.bytes = RegionManager::serializeChunk(*j.live);
+        j.bytes = serializeChunk(*j.live);
         j.found = true;
         return;
     }
     Chunk blank(j.pos);
     if (j.regions != nullptr && j.regions->loadChunk(j.pos, blank)) {
-        j.bytes = RegionManager::serializeChunk(blank);
+        j.bytes = serializeChunk(blank);
         j.found = true;
     }
 }

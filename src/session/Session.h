@@ -12,6 +12,7 @@
 #include "server/Args.h"
 #include "server/DimensionTable.h"
 #include "session/FrameState.h"
+#include "session/run/SessionStaging.h"
 #include "session/story/HeistWarning.h"
 #include "session/story/TheftWarning.h"
 #include "server/HostWorld.h"
@@ -97,6 +98,7 @@ struct StartupStepTime {
 };
 
 struct Session {
+    SessionStaging staging; // what the program stages around the session start
     bool captureNetwork = false;
     bool freshInstall = false;
     bool jokeScreen = false;

@@ -195,20 +195,6 @@ void ChunkManager::suspend()
     m_settled = false;
 }
 
-void ChunkManager::saveDirty()
-{
-    if (!regions)
-        return;
-    for (const ChunkPos& pos : m_world.loadedKeys()) {
-        const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos);
-        if (!chunk || !chunk->dirty() || chunk->state() < Chunk::State::Generated)
-            continue;
-        regions->saveChunk(*chunk);
-        chunk->setDirty(false);
-    }
-    regions->flush();
-}
-
 bool ChunkManager::busy() const
 {
     if (m_inGen.load() != 0 || m_inMesh.load() != 0 || m_pool.queued() != 0)

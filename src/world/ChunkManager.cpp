@@ -408,6 +408,20 @@ void ChunkManager::removeChunk(ChunkPos pos)
     m_urgentRemesh.erase(pos);
 }
 
+void ChunkManager::saveDirty()
+{
+    if (!regions)
+        return;
+    for (const ChunkPos& pos : m_world.loadedKeys()) {
+        const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos);
+        if (!chunk || !chunk->dirty() || chunk->state() < Chunk::State::Generated)
+            continue;
+        regions->saveChunk(*chunk);
+        chunk->setDirty(false);
+    }
+    regions->flush();
+}
+
 void ChunkManager::scheduleGen(ChunkPos pos)
 {
     {

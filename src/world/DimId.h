@@ -4,12 +4,12 @@
 // tag that makes its seed, the generator it runs, the gravity its fluids fall
 // with and the optional systems its Dimension owns.
 
+#include "world/gen/GenMode.h"
+
 #include <cstdint>
 #include <string>
 
 namespace tevak2 {
-
-enum class GenMode : uint8_t;
 
 enum class DimId : uint8_t {
     Overworld = 0,

@@ -52,12 +52,6 @@ public:
     // The whole file image of a region: magic, record count, then every record.
     static std::vector<uint8_t> regionImage(const Region& region);
 
-    // The chunk record shared by region files and the chunk transfer. No lock is
-    // taken: the caller keeps the chunk from being edited (serialize) or owns it
-    // privately or exclusively (deserialize).
-    static std::vector<uint8_t> serializeChunk(const Chunk& chunk);
-    static void deserializeChunk(Chunk& chunk, const std::vector<uint8_t>& bytes);
-
     // Any thread. True when a record for pos was found and decoded into chunk;
     // otherwise the chunk is left untouched.
     bool loadChunk(ChunkPos pos, Chunk& chunk);

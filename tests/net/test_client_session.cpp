@@ -7,8 +7,8 @@
 
 #include "world/Chunk.h"
 #include "world/Lighting.h"
-#include "world/RegionManager.h"
 #include "world/gen/WorldGen.h"
+#include "world/ChunkRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +203,7 @@ TEST(ClientSession, ChunkTransfersArriveWholeAndMatchTheHostsLitChunks)
     // An edit for the first chunk that arrives before the chunk travels with it.
     s.deliver({sessionSnapshot(s.host, 5, 0, 0, 0, {HostEdit{20, 3, 40, 5, 1, 0}})});
     for (const auto& c : hostChunks) {
-        const std::vector<uint8_t> bytes = RegionManager::serializeChunk(*c);
+        const std::vector<uint8_t> bytes = serializeChunk(*c);
         auto frames = sessionChunkFrames(s.host, c->pos(), 10, bytes);
         ASSERT_GE(frames.size(), 1u);
         // Out-of-order frames are ignored; the host's resend fills them in.
@@ -219,10 +219,10 @@ TEST(ClientSession, ChunkTransfersArriveWholeAndMatchTheHostsLitChunks)
         const Chunk& want = *hostChunks[i];
         ASSERT_EQ(blobs[i].pos, want.pos());
         Chunk got(blobs[i].pos);
-        RegionManager::deserializeChunk(got, blobs[i].bytes);
+        deserializeChunk(got, blobs[i].bytes);
         Lighting::computeChunk(got);
-        EXPECT_EQ(sessionBytesHash(RegionManager::serializeChunk(got)),
-                  sessionBytesHash(RegionManager::serializeChunk(want)))
+        EXPECT_EQ(sessionBytesHash(serializeChunk(got)),
+                  sessionBytesHash(serializeChunk(want)))
             << "chunk " << i;
     }
     ASSERT_EQ(blobs[0].edits.size(), 1u);

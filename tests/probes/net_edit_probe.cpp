@@ -5,7 +5,7 @@
 #include "block/BlockId.h"
 #include "net/Client.h"
 #include "world/Chunk.h"
-#include "world/RegionManager.h"
+#include "world/ChunkRecord.h"
 
 #include <chrono>
 #include <cmath>
@@ -66,7 +66,7 @@ void readAnswers(net::Client& client, const glm::ivec3& cell, ProbeRead& r)
         if (blob.pos != pos)
             continue;
         Chunk chunk(pos);
-        RegionManager::deserializeChunk(chunk, blob.bytes);
+        deserializeChunk(chunk, blob.bytes);
         r.answered = true;
         r.pristine = false;
         r.block = chunk.getBlock(cell.x & 15, cell.y, cell.z & 15);

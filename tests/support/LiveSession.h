@@ -10,6 +10,7 @@
 #include "session/run/GameLoop.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
+#include "staging/StagedRuns.h"
 
 #include <chrono>
 #include <cmath>
@@ -34,6 +35,7 @@ struct LiveSession {
         args.screenshot = (home->dir() / "capture.png").string();
         args.rd = 3;
         args.vsync = false;
+        s->staging = stagedRuns();
         if (startUp(*s, args).has_value() || startSession(*s).has_value())
             return;
         s->input.device = nullptr;

@@ -10,6 +10,7 @@
 #include "session/GameState.h"
 #include "session/Session.h"
 #include "session/run/GameLoop.h"
+#include "staging/StagedRuns.h"
 #include "support/PlayWindow.h"
 #include "support/TempHome.h"
 
@@ -51,7 +52,7 @@ public:
         now += step;
     }
 
-    int run() const { return tevak2::runGame(args, driver); }
+    int run() const { return tevak2::runGame(args, driver, tevak2::stagedRuns()); }
 
     tevak2::Args args;
     tevak2::LoopDriver driver;

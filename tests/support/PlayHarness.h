@@ -10,6 +10,7 @@
 #include "session/screens/WorldPages.h"
 #include "support/TempHome.h"
 #include "support/PlayWindow.h"
+#include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -116,7 +117,7 @@ inline int play(const std::function<void(Session&, Script&, int frame)>& agent,
         if (frame > kFrameLimit)
             s.window->setShouldClose(true);
     };
-    return runGame(args, driver);
+    return runGame(args, driver, stagedRuns());
 }
 
 // From the title to a target state reached through the main menu's select key;

@@ -1,5 +1,5 @@
 #include "block/BlockRegistry.h"
-#include "session/run/ToolModes.h"
+#include "staging/ToolModes.h"
 #include "world/Chunk.h"
 #include "world/dynamics/Flora.h"
 #include "world/Noise.h"
@@ -49,10 +49,10 @@ std::unique_ptr<Chunk> generated(const WorldGen& gen, int cx, int cz)
     return c;
 }
 
-struct Args {
+struct ArgList {
     std::vector<std::string> text;
     std::vector<char*> ptrs;
-    explicit Args(std::vector<std::string> t) : text(std::move(t))
+    explicit ArgList(std::vector<std::string> t) : text(std::move(t))
     {
         for (std::string& s : text)
             ptrs.push_back(s.data());
@@ -581,7 +581,7 @@ TEST(ToolModes, ArgumentsAreReadAndClamped)
         {{"t", "--rivergraph-map", "m.png", "--radius", "5000xyz", "--pixels"}, 5000, 1024},
     };
     for (const Case& c : riverCases) {
-        Args a(c.args);
+        ArgList a(c.args);
         auto req = parseRiverMapArgs(a.argc(), a.argv());
         ASSERT_TRUE(req.has_value());
         EXPECT_EQ(req->path, "m.png");
@@ -595,7 +595,7 @@ TEST(ToolModes, ArgumentsAreReadAndClamped)
         {{"t", "--world-map", "w.png", "--radius", "1", "--pixels", "10"}, 64, 64},
     };
     for (const Case& c : worldCases) {
-        Args a(c.args);
+        ArgList a(c.args);
         auto req = parseWorldMapArgs(a.argc(), a.argv());
         ASSERT_TRUE(req.has_value());
         EXPECT_EQ(req->radius, c.radius);
@@ -603,7 +603,7 @@ TEST(ToolModes, ArgumentsAreReadAndClamped)
     }
 
     {
-        Args a({"t", "--world-map", "w.png", "--seed", "42", "--center", "-100", "250", "--story"});
+        ArgList a({"t", "--world-map", "w.png", "--seed", "42", "--center", "-100", "250", "--story"});
         auto req = parseWorldMapArgs(a.argc(), a.argv());
         ASSERT_TRUE(req.has_value());
         EXPECT_EQ(req->seed, 42u);
@@ -613,7 +613,7 @@ TEST(ToolModes, ArgumentsAreReadAndClamped)
     }
     {
         // Sub-options without their arguments keep their defaults.
-        Args a({"t", "--world-map", "w.png", "--center", "5"});
+        ArgList a({"t", "--world-map", "w.png", "--center", "5"});
         auto req = parseWorldMapArgs(a.argc(), a.argv());
         ASSERT_TRUE(req.has_value());
         EXPECT_EQ(req->centerX, 0);
@@ -629,7 +629,7 @@ TEST(ToolModes, ArgumentsAreReadAndClamped)
         {{"t", "--probe-columns", "0", "0", "100", "0", "many"}, 1},
     };
     for (const auto& [args, steps] : probeCases) {
-        Args a(args);
+        ArgList a(args);
         auto req = parseProbeColumnsArgs(a.argc(), a.argv());
         ASSERT_TRUE(req.has_value());
         EXPECT_EQ(req->steps, steps);
@@ -642,7 +642,7 @@ TEST(ToolModes, ArgumentsAreReadAndClamped)
         {{"t", "--bench-worldgen", "--span", "100"}, 64},
     };
     for (const auto& [args, span] : spanCases) {
-        Args a(args);
+        ArgList a(args);
         auto req = parseWorldgenBenchArgs(a.argc(), a.argv());
         ASSERT_TRUE(req.has_value());
         EXPECT_EQ(req->span, span);
@@ -656,7 +656,7 @@ TEST(ToolModes, ArgumentsAreReadAndClamped)
         {"t", "--selftest"},
     };
     for (const auto& args : absent) {
-        Args a(args);
+        ArgList a(args);
         EXPECT_FALSE(parseRiverMapArgs(a.argc(), a.argv()).has_value());
         EXPECT_FALSE(parseWorldMapArgs(a.argc(), a.argv()).has_value());
         EXPECT_FALSE(parseProbeColumnsArgs(a.argc(), a.argv()).has_value());
@@ -675,7 +675,7 @@ TEST(ToolModes, ArgumentsAreReadAndClamped)
 TEST(ToolModes, ProbeComesBeforeTheWorldMapAndPrintsOneLinePerColumn)
 {
     const std::filesystem::path out = testsupport::freshTempDir("tevak2_probe_not_written") / "map.png";
-    Args a({"t", "--world-map", out.string(), "--probe-columns", "0", "0", "100", "0", "4"});
+    ArgList a({"t", "--world-map", out.string(), "--probe-columns", "0", "0", "100", "0", "4"});
     std::optional<int> status;
     std::string text = captured([&] { status = runTerrainToolMode(a.argc(), a.argv()); });
     ASSERT_EQ(status, 0);
@@ -728,7 +728,7 @@ TEST(ToolModes, WorldMapWritesAClampedImageIntoNewFolders)
 TEST(ToolModes, RiverMapLineAndImage)
 {
     const std::filesystem::path out = testsupport::freshTempDir("tevak2_river_map_test") / "map.png";
-    Args a({"t", "--rivergraph-map", out.string(), "--radius", "10", "--pixels", "10"});
+    ArgList a({"t", "--rivergraph-map", out.string(), "--radius", "10", "--pixels", "10"});
     std::optional<int> status;
     std::string text = captured([&] { status = runTerrainToolMode(a.argc(), a.argv()); });
     EXPECT_EQ(status, 0);

@@ -5,6 +5,7 @@
 #include "world/Chisel.h"
 #include "world/Chunk.h"
 #include "world/RegionManager.h"
+#include "world/ChunkRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -200,7 +201,7 @@ protected:
         for (ChunkPos pos : worldChunks()) {
             patterns.push_back(patternChunk(pos));
             stamp(*patterns.back(), 0);
-            patternRecords[key(pos)] = RegionManager::serializeChunk(*patterns.back());
+            patternRecords[key(pos)] = serializeChunk(*patterns.back());
             stamp(*patterns.back(), 1);
             rm.saveChunk(*patterns.back());
             floor[key(pos)] = 1;
@@ -253,7 +254,7 @@ protected:
     bool holdsPattern(Chunk& c)
     {
         stamp(c, 0);
-        return RegionManager::serializeChunk(c) == patternRecords[key(c.pos())];
+        return serializeChunk(c) == patternRecords[key(c.pos())];
     }
 
     // One child, killed after a random delay; then the world is checked.

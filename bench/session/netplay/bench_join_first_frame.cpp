@@ -26,6 +26,7 @@
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
 #include "world/gen/WorldGen.h"
+#include "staging/StagedRuns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -160,6 +161,7 @@ void BM_JoinToFirstWorldFrame(benchmark::State& state)
             state.SkipWithError("the host could not bind its port");
             break;
         }
+        guest.staging = stagedRuns();
         if (startSession(guest).has_value()) {
             state.SkipWithError("session start failed");
             break;

@@ -13,6 +13,7 @@
 #include "settings/Settings.h"
 #include "dimension/Dimension.h"
 #include "util/ThreadCpuClock.h"
+#include "staging/StagedRuns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +66,7 @@ Session* frameBenchSession(int width, int height, int rd)
     args.windowHeight = height;
     args.rd = rd;
     args.rdGiven = true;
+    s->staging = stagedRuns();
     if (startUp(*s, args).has_value() || startSession(*s).has_value())
         return nullptr;
     held.session = std::move(s);

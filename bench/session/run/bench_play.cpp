@@ -17,6 +17,7 @@
 #include "session/run/WorldStep.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
+#include "staging/StagedRuns.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
@@ -69,6 +70,7 @@ Session* playingSession()
     args.screenshot = folder.path + "/capture.png";
     args.rd = 4;
     args.vsync = false;
+    s->staging = stagedRuns();
     if (startUp(*s, args).has_value() || startSession(*s).has_value())
         return nullptr;
     s->input.device = nullptr; // scripted keys from here on

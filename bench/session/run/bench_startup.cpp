@@ -5,6 +5,7 @@
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
 #include "session/run/Startup.h"
+#include "staging/StagedRuns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +54,7 @@ static void BM_ColdStartToFirstWorldFrame(benchmark::State& state)
             break;
         }
         const auto t1 = Clock::now();
+        session.staging = stagedRuns();
         if (startSession(session).has_value()) {
             state.SkipWithError("session start failed");
             break;

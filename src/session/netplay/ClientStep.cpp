@@ -35,7 +35,7 @@
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "world/Lighting.h"
-#include "world/RegionManager.h"
+#include "world/ChunkRecord.h"
 #include "dimension/Dimension.h"
 
 #include <algorithm>
@@ -188,7 +188,7 @@ bool installHostChunk(Dimension& d, ChunkPos pos, const std::vector<uint8_t>& by
         // Lit on its own before the world sees it; the relight below joins its
         // light with the neighbours' (a host chunk came dark before).
         std::unique_lock lock(chunk->mutex());
-        RegionManager::deserializeChunk(*chunk, bytes);
+        deserializeChunk(*chunk, bytes);
         Lighting::computeChunk(*chunk);
     }
     chunk->setState(Chunk::State::Stitched);

@@ -10,7 +10,6 @@
 #include "collision/PortalOpening.h"
 #include "session/play/HeldWeapons.h"
 #include "session/travel/JorvCrossing.h"
-#include "session/netplay/NetworkChecks.h"
 #include "session/play/PlayerHookBodies.h"
 #include "server/PortalDimensions.h"
 #include "session/travel/PortalCrossing.h"
@@ -325,7 +324,8 @@ void playerMotionStep(Session& s, bool blank)
     if (d == nullptr)
         return;
     pushOutOfPortalWalls(s, *d);
-    networkChecks(s);
+    if (s.staging.networkChecks)
+        s.staging.networkChecks(s);
     jorvShotStep(s);
     d = currentDimension(s.world);
     if (d == nullptr)

@@ -2,21 +2,17 @@
 
 #include "server/WorldTime.h"
 
-#include "session/travel/TravelScreen.h"
 #include "session/run/GameLoop.h"
 #include "session/hud/DiagnosticOverlay.h"
 #include "session/KeyBindings.h"
-#include "session/world/LandingWarmup.h"
 #include "session/run/PresenceText.h"
 #include "session/world/SessionServices.h"
 #include "session/run/Startup.h"
-#include "session/world/Streaming.h"
 #include "softbody/SoftbodyLattice.h"
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
 #include "util/FrameProfiler.h"
 #include "util/Log.h"
-#include "util/ThreadCpuClock.h"
 #include "world/ChunkManager.h"
 
 #include <algorithm>
@@ -77,10 +73,10 @@ void backgroundServices(Session& s)
     }
     if (s.world.saveRequested) {
         s.world.saveRequested = false;
-        saveWorld(s, false);
+        saveInteractiveWorld(s, false);
     }
     if (s.world.interactiveRun && worldRuns(s) && s.world.now - s.world.autosaveClock > kAutosavePeriod) {
-        saveWorld(s, false);
+        saveInteractiveWorld(s, false);
         s.world.autosaveClock = s.world.now;
     }
     if (s.world.now >= f.nextRefreshCheck) {
@@ -155,47 +151,6 @@ void pushSettings(Session& s)
     menukit::configureTonal3(s.settings.materialDark, s.settings.materialContrast, s.settings.reduceMenuMotion);
     // The world pass reads the two lighting options from the settings each pass.
     pushSoftbodyTune(s.settings, softbodyTune());
-}
-
-// The camera turns once around during a benchmark; after its first tenth every
-// pass adds its times and counts to the series.
-void benchmarkStep(Session& s)
-{
-    FrameState& f = s.frame;
-    const int32_t n = s.world.args.benchFrames;
-    if (n < 1)
-        return;
-    const bool fluidScene = s.world.args.portalCurrentScene || s.world.args.portalWater || s.world.args.portalOcean || s.world.args.fluidStress;
-    if (!fluidScene) {
-        s.world.player.camera.yaw = static_cast<float>(f.frameCounter) * 360.0f / static_cast<float>(n);
-        s.world.player.camera.pitch = -12.0f;
-    }
-    if (f.frameCounter < std::max(n / 10, 1))
-        return;
-    BenchSeries& b = f.bench;
-    if (!b.started) {
-        b.started = true;
-        const Dimension* d = currentDimension(s.world);
-        const ChunkPos centre{static_cast<int32_t>(std::floor(s.world.player.pos.x)) >> 4,
-                              static_cast<int32_t>(std::floor(s.world.player.pos.z)) >> 4};
-        const ChunkCoverage c = chunkCoverage(*d, centre, std::min(Settings::fullRenderCap(), f.renderDistance));
-        b.warmupComplete = c.holes == 0 && c.ungenerated == 0;
-    }
-    const FrameProfiler& prof = FrameProfiler::get();
-    const double frameMs = s.world.frameDelta * 1000.0;
-    const double cpuNow = threadCpuSeconds();
-    const double cpuMs = b.lastThreadCpu >= 0.0 ? (cpuNow - b.lastThreadCpu) * 1000.0 : frameMs;
-    b.lastThreadCpu = cpuNow;
-    const double swapWait = std::max(0.0, b.presentWallMs - b.presentCpuMs);
-    b.frameMs.push_back(frameMs);
-    b.cpuMs.push_back(std::min(cpuMs, frameMs));
-    b.swapWaitMs.push_back(swapWait);
-    b.glWaitMs.push_back(std::max(0.0, frameMs - cpuMs - swapWait));
-    const double gpu = s.device->gpuFrameMs();
-    if (gpu >= 0.0)
-        b.gpuMs.push_back(gpu);
-    b.draws.push_back(prof.lastCount(FrameProfiler::ChunkDraws));
-    b.triangles.push_back(prof.lastCount(FrameProfiler::Triangles));
 }
 
 void profileLine(Session& s)
@@ -283,24 +238,6 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
         s.input.recoverAfterStall();
 }
 
-// A travel-preview capture goes to the Zodazed on its first pass and turns round
-// to face the return gateway built behind the landing.
-void travelPreviewStep(Session& s)
-{
-    FrameState& f = s.frame;
-    if (!s.world.args.travelPreview || s.world.args.screenshot.empty() || f.frameCounter != 0)
-        return;
-    const double begun = s.world.clock();
-    const bool arrived = travelToDimension(s, DimId::Zodazed, glm::vec3(0.5f, 96.0f, 0.5f), false, 0, false);
-    if (arrived) {
-        warmUpChunksAt(s, s.world.player.pos);
-        s.world.player.camera.yaw += 180.0f;
-        s.world.player.camera.pitch = 4.0f;
-    }
-    logInfo("travel preview: arrived=%d return=%d dimension=%d duration=%.3fs", arrived ? 1 : 0,
-            s.world.level.zodazedReturnValid ? 1 : 0, static_cast<int>(s.world.activeDim), s.world.clock() - begun);
-}
-
 } // namespace
 
 bool pacingActive(bool vsync, int benchFrames, bool capture, int refreshRate)
@@ -325,13 +262,15 @@ bool frameHead(Session& s, const LoopDriver& driver)
     measuringModes(s);
     pushSettings(s);
     profilerFrame(s);
-    benchmarkStep(s);
+    if (s.staging.benchmarkPass)
+        s.staging.benchmarkPass(s);
     profileLine(s);
     releaseTitlePictures(s);
     eventsAndInput(s, driver);
     s.device->beginFrame(s.window->fbWidth, s.window->fbHeight);
     s.arena->beginFrame();
-    travelPreviewStep(s);
+    if (s.staging.firstPass)
+        s.staging.firstPass(s);
     s.particles.density = particleDensityFor(s.settings.particleDensity);
     return true;
 }

@@ -129,9 +129,10 @@ void endRunAtOnce(Session& s, int32_t status)
     s.frame.endAtOnce = true;
 }
 
-int runGame(const Args& args, const LoopDriver& driver)
+int runGame(const Args& args, const LoopDriver& driver, const SessionStaging& staging)
 {
     Session session;
+    session.staging = staging;
     if (driver.clock)
         session.world.clock = driver.clock;
     else if (args.dedicated)

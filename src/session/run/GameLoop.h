@@ -4,6 +4,8 @@
 // session start (wiring, start pose, world entry), one pass of the frame loop per
 // displayed frame until the window is asked to close, and the shut-down.
 
+#include "session/run/SessionStaging.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,12 +24,14 @@ struct LoopDriver {
     std::function<void(Session&)> afterFrame;    // each pass, after the present
 };
 
-// Start-up, session start, loop and shut-down; the exit status.
-int runGame(const Args& args, const LoopDriver& driver = {});
+// Start-up, session start, loop and shut-down; the exit status. Without a
+// staging the run starts as a plain game whatever its capture options.
+int runGame(const Args& args, const LoopDriver& driver = {}, const SessionStaging& staging = {});
 
 // The steps between start-up and the first pass: the session wiring after the
 // first dimension, the start pose, the boot shell, world entry and the network
-// session. Nothing when the loop may start, else the exit status.
+// session, with the session's staging. Nothing when the loop may start, else
+// the exit status.
 std::optional<int> startSession(Session& s);
 
 // Passes until the window should close; the exit status.

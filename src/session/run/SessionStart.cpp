@@ -10,19 +10,12 @@
 #include "ui/bootshells/BootShells.h"
 
 #include "session/netplay/ClientChunks.h"
-#include "session/world/DimensionRenders.h"
 #include "server/HostWorld.h"
 #include "session/netplay/HostWorldChoice.h"
 #include "session/world/LandingWarmup.h"
 #include "server/DimensionWiring.h"
 #include "session/world/SessionServices.h"
 #include "game/progression/Achievements.h"
-#include "session/run/CaptureStaging.h"
-#include "session/run/DemoStage.h"
-#include "session/run/DemoStageSets.h"
-#include "session/run/RingSearch.h"
-#include "session/run/StartScreen.h"
-#include "session/run/StartupChecks.h"
 #include "session/run/StatusFile.h"
 #include "session/screens/WorldList.h"
 #include "session/screens/WorldPages.h"
@@ -46,7 +39,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <future>
 #include <random>
 #include <filesystem>
 #include <system_error>
@@ -99,101 +91,10 @@ void applyWorkingSettings(Session& s)
     s.world.args.rd = s.frame.renderDistance;
 }
 
-// Start pose
-
-bool stageFlagOf(const Args& a)
-{
-    if (a.mobs || a.family || a.neighbor || a.inv || a.itemRender || !a.heldPreview.empty() ||
-        !a.mobCardPreview.empty() || a.jadetech || a.tntDemo || a.chiselDemo)
-        return true;
-    return !a.wildlife.empty();
-}
-
-// The search below walks outward from the origin and first touches each of the
-// four large terrain cells around it (rivers) one after another; building them
-// side by side first saves most of that wait.
-void prewarmAroundOrigin(const WorldGen& gen)
-{
-    std::vector<std::future<void>> jobs;
-    for (const int z : {-1, 0})
-        for (const int x : {-1, 0}) {
-            try {
-                jobs.push_back(std::async(std::launch::async, [&gen, x, z] { (void)gen.terrainHeightAt(x, z); }));
-            } catch (const std::system_error&) {
-                break; // no thread: the search builds them itself
-            }
-        }
-    for (std::future<void>& j : jobs)
-        j.get();
-}
-
-// The demo stage's site near the origin: a beach column, or with a stage to build
-// a flat plains patch.
-void findStage(const WorldGen& gen, bool flag, int& sx, int& sy, int& sz)
-{
-    sx = 0;
-    sz = 0;
-    auto flatPlains = [&](int x, int z) {
-        const int h = gen.terrainHeightAt(x, z);
-        if (gen.biomeAt(x, z) != Biome::Plains || h < 65 || h >= 70)
-            return false;
-        for (int dz = -4; dz <= 4; dz += 2)
-            for (int dx = -4; dx <= 4; dx += 2)
-                if (static_cast<int>(gen.biomeAt(x + dx, z + dz)) < 2 ||
-                    std::abs(gen.terrainHeightAt(x + dx, z + dz) - h) > 2)
-                    return false;
-        return true;
-    };
-    auto beach = [&](int x, int z) {
-        const int h = gen.terrainHeightAt(x, z);
-        return gen.biomeAt(x, z) == Biome::Beach && h >= 61 && h <= 64;
-    };
-    prewarmAroundOrigin(gen);
-    if (flag)
-        stagedRingSearch(0, 600, 3, flatPlains, sx, sz);
-    else
-        stagedRingSearch(0, 600, 3, beach, sx, sz);
-    sy = gen.terrainHeightAt(sx, sz);
-}
-
-void poseAt(Session& s, const glm::vec3& p)
-{
-    s.world.player.pos = p;
-    s.world.player.flying = true;
-    s.world.player.syncCamera();
-    warmUpChunksAt(s, p);
-}
-
-// Nothing, or the exit status of a staging error.
-std::optional<int> stageCapture(Session& s)
-{
-    Dimension* d = currentDimension(s.world);
-    const WorldGen& gen = d->generator();
-    if (!s.world.args.tutorial && s.world.args.streamTest) {
-        s.world.player.pos = glm::vec3(0.5f, static_cast<float>(gen.terrainHeightAt(0, 0) + 24), 0.5f);
-        s.world.player.flying = true;
-        s.world.player.syncCamera();
-        return std::nullopt;
-    }
-    if (stageCaptureScene(s))
-        return std::nullopt;
-    d = currentDimension(s.world); // a special entry may have made another dimension active
-    if (const int status = stageWildlifeCapture(s); status >= 0)
-        return status > 0 ? std::optional<int>(status) : std::nullopt;
-    int sx = 0, sy = 0, sz = 0;
-    findStage(d->generator(), stageFlagOf(s.world.args), sx, sy, sz);
-    poseAt(s, glm::vec3(sx + 0.5f, sy + 9.0f, sz - 16.0f));
-    stagePreviews(s, sx, sy, sz);
-    const ChunkRenderMap* renders = chunkRendersOf(*d);
-    logInfo("vista (%d,%d) h=%d | %zu chunks, %zu meshes", sx, sz, sy, d->world.loadedCount(),
-            renders != nullptr ? renders->size() : size_t{0});
-    return std::nullopt;
-}
-
 std::optional<int> startPose(Session& s)
 {
-    if (s.world.args.captureRun())
-        return stageCapture(s);
+    if (s.world.args.captureRun() && s.staging.capturePose)
+        return s.staging.capturePose(s);
     if (s.world.worldLoaded) {
         WorldRefs refs = worldRefs(s, s.world.worldState);
         applyLevel(refs);
@@ -380,7 +281,7 @@ void openHostWorld(Session& s)
         // Written at once, so that the remembered folder holds a level file.
         s.world.worldLoaded = true;
         if (s.world.args.dedicated)
-            saveWorld(s, false);
+            saveInteractiveWorld(s, false);
         break;
     }
     if (s.world.args.dedicated && !rememberHostedWorld(saveDir, s.world.worldFolder))
@@ -486,8 +387,6 @@ std::optional<int> startSession(Session& s)
     s.world.worldState.startTimeOfDay = s.world.args.time; // worlds made later start there too
     s.world.worldState.savingEnabled = s.world.interactiveRun;
     wirePlay(s);
-    if (s.world.args.captureRun() && s.world.args.structure == "whitespace-dissolved")
-        s.frame.whitespaceDissolve = 0.72f;
     if (auto status = startPose(s))
         return status;
     applyWorkingSettings(s);
@@ -498,23 +397,26 @@ std::optional<int> startSession(Session& s)
         s.soundFontLoad.get();
     s.frame.lastFrameTime = s.world.clock();
 
-    if (auto status = runStartupChecks(s))
-        return status;
+    if (s.staging.startupChecks)
+        if (auto status = s.staging.startupChecks(s))
+            return status;
     firstGameState(s);
     openJournalForCapture(s.play.screens.journal, s.world);
     openVillagerTradeAtStart(s);
     s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);
-    stageStartScreen(s);
+    if (s.staging.startScreen)
+        s.staging.startScreen(s);
     stageBootStartScreen(s);
     if (s.world.args.rain || s.world.args.tornado)
         stageRain(s.world.weather);
-    if (s.world.args.tornado)
-        stageTornado(s);
+    if (s.world.args.tornado && s.staging.tornado)
+        s.staging.tornado(s);
     if (auto status = startNetworkSession(s))
         return status;
     handOverToTheLoop(s);
-    stageSessionStartScenes(s);
+    if (s.staging.afterNetworkStart)
+        s.staging.afterNetworkStart(s);
     return std::nullopt;
 }
 

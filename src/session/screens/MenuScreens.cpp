@@ -112,7 +112,7 @@ void jadeAnswer(Session& s, int answer)
     if (answer == kJadeClaimShard && claimJadeHiatusShard(s.world.worldState.journal, s.world.inventory)) {
         s.chat.addLine("[JADE] Hiatus shard claimed. You can finish the game without entering Jade.");
         journalUpdate(s.world, false, s.frame.gameState == GameState::Playing);
-        saveWorld(s, false);
+        saveInteractiveWorld(s, false);
     }
     resumePlay(s);
     f.graceTimer = 3.0f;
@@ -223,7 +223,7 @@ void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
 {
     FrameState& f = s.frame;
     if (saveBeforeDisconnect)
-        saveWorld(s, false);
+        saveInteractiveWorld(s, false);
     if (f.client)
         f.client->disconnect();
     f.client.reset();
@@ -234,7 +234,7 @@ void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
     s.world.hostState.lastInvite.clear();
     s.world.hostState.relayWarned = false;
     if (!saveBeforeDisconnect)
-        saveWorld(s, false);
+        saveInteractiveWorld(s, false);
     // The next world played writes its list picture again; a capture run never does.
     f.thumbnailTaken = s.world.args.captureRun();
     f.thumbnailDue = -1.0;

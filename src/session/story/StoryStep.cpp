@@ -240,7 +240,7 @@ void arkRewardStep(Session& s)
     WorldRefs w = worldRefs(s, s.world.worldState);
     arkReward(
         w, s.frame.client != nullptr, [&s] { return getOrCreateDimension(s.world, DimId::Overworld, true); },
-        [&s] { saveWorld(s, false); });
+        [&s] { saveInteractiveWorld(s, false); });
 }
 
 // When the countdown runs out in the Ark, the gate brings the player home.

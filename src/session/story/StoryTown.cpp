@@ -87,7 +87,7 @@ void storyChanged(Session& s, bool visible)
     }
     s.frame.storyScene.clock = 0.0;
     if (!s.frame.client)
-        saveWorld(s, false);
+        saveInteractiveWorld(s, false);
 }
 
 // A running scene holds the player and places the camera.
@@ -212,7 +212,7 @@ void storyTownStep(Session& s)
     }
     if (!s.frame.client)
         dodivuvRuins(
-            s.world, [&s] { return getOrCreateDimension(s.world, DimId::Overworld, true); }, [&s] { saveWorld(s, false); });
+            s.world, [&s] { return getOrCreateDimension(s.world, DimId::Overworld, true); }, [&s] { saveInteractiveWorld(s, false); });
 }
 
 // The fractal journey

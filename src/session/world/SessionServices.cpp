@@ -15,7 +15,7 @@ bool saveRunningWorld(Session& s)
     return saved;
 }
 
-void saveWorld(Session& s, bool)
+void saveInteractiveWorld(Session& s, bool)
 {
     if (s.world.interactiveRun)
         saveRunningWorld(s);

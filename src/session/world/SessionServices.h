@@ -16,6 +16,6 @@ struct Session;
 // is loaded or on a write failure, which the chat shows and the log records.
 bool saveRunningWorld(Session& s);
 // The same in an interactive run only (captures and joined games save nothing).
-void saveWorld(Session& s, bool flag);
+void saveInteractiveWorld(Session& s, bool flag);
 
 } // namespace tevak2

@@ -2,6 +2,7 @@
 
 #include "block/BlockId.h"
 #include "world/Noise.h"
+#include "world/gen/GenMode.h"
 #include "world/gen/JadeGen.h"
 #include "world/gen/RiverGraph.h"
 
@@ -20,28 +21,6 @@ class Chunk;
 struct ChunkPos;
 struct JorvGenome;
 struct JorvColumn;
-
-// Which generator fills a dimension's chunks. Stored by number; any value
-// above Crucible generates as Overworld.
-enum class GenMode : uint8_t {
-    Overworld = 0,
-    Inferno = 1,
-    Second = 2,
-    RevavAri = 3,
-    Jade = 4,
-    Weed = 5,
-    Skyblock = 6,
-    NoahsArk = 7,
-    Fractal = 8,
-    Poop = 9,
-    Skygrid = 10,
-    Superflat = 11,
-    Dungeon = 12,
-    Cirrus = 13,
-    Zodazed = 14,
-    JorvPocket = 15,
-    Crucible = 16,
-};
 
 enum class Climate : uint8_t {
     Polar = 0,

@@ -18,7 +18,6 @@
 #include "server/MobReplication.h"
 #include "session/travel/PortalPreviewStep.h"
 #include "session/Session.h"
-#include "world/RegionManager.h"
 #include "server/RemoteWorlds.h"
 #include "session/play/UseActions.h"
 #include "entity/Player.h"
@@ -29,6 +28,8 @@
 #include "net/Client.h"
 #include "net/Host.h"
 #include "world/Chunk.h"
+#include "world/ChunkRecord.h"
+#include "world/RegionManager.h"
 #include "dimension/Dimension.h"
 
 #include "support/TempDir.h"
@@ -553,7 +554,7 @@ TEST(GuestChunks, HostChunkArrivesLitAndFinished)
     for (int z = 0; z < 16; ++z)
         for (int x = 0; x < 16; ++x)
             source->setBlock(x, 60, z, BlockId::Stone);
-    const std::vector<uint8_t> bytes = RegionManager::serializeChunk(*source);
+    const std::vector<uint8_t> bytes = serializeChunk(*source);
 
     Dimension dim(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
     ASSERT_TRUE(installHostChunk(dim, {2, -1}, bytes));
@@ -624,7 +625,7 @@ TEST(GuestChunks, ABatchEncodedOnTheWorkersMatchesEachChunkAlone)
     for (int i = 0; i < 12; ++i) {
         const ChunkPos pos{i % 4 - 2, i / 4 - 1};
         const auto c = painted(pos, i);
-        expected[pos] = RegionManager::serializeChunk(*c);
+        expected[pos] = serializeChunk(*c);
         dim.world.insertChunk(c);
         asked.push_back(pos);
     }
@@ -634,7 +635,7 @@ TEST(GuestChunks, ABatchEncodedOnTheWorkersMatchesEachChunkAlone)
         dim.regions->saveChunk(*c);
         Chunk back(pos); // the record as the host reads it back, encoded here alone
         ASSERT_TRUE(dim.regions->loadChunk(pos, back));
-        expected[pos] = RegionManager::serializeChunk(back);
+        expected[pos] = serializeChunk(back);
         asked.push_back(pos);
     }
     asked.push_back({0, 0}); // a second guest's ask for a chunk of the step
@@ -956,7 +957,7 @@ TEST(ClientStepInbox, HostResultsReachTheLocalGame)
     Chunk source(ChunkPos{2, 0});
     source.setBlock(8, 70, 1, BlockId::Glass);
     ClientInbox later;
-    later.chunks.push_back({ChunkPos{2, 0}, RegionManager::serializeChunk(source), 6, {}});
+    later.chunks.push_back({ChunkPos{2, 0}, serializeChunk(source), 6, {}});
     later.chunks.push_back({ChunkPos{3, 0}, {}, 0, {}}); // empty bytes: refused
     applyClientInbox(s, later);
     EXPECT_EQ(d.world.getBlock(41, 70, 1), BlockId::Dirt);

@@ -21,6 +21,7 @@
 #include "session/world/Streaming.h"
 #include "settings/Settings.h"
 #include "util/Paths.h"
+#include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +204,7 @@ int runTwoGamesWalker(const std::filesystem::path& root, int toWatcher, int from
             if (twoGamesHear(fromWatcher, heard) == std::string("quit") || (f > 200 && !placed))
                 s.window->setShouldClose(true);
         };
-        if (runGame(args, driver) != 0 || !placed)
+        if (runGame(args, driver, stagedRuns()) != 0 || !placed)
             return 2;
     }
     if (twoGamesHearBlocking(fromWatcher) != "rejoin")
@@ -223,7 +224,7 @@ int runTwoGamesWalker(const std::filesystem::path& root, int toWatcher, int from
             if (play.late())
                 s.window->setShouldClose(true);
         };
-        if (runGame(args, driver) != 0)
+        if (runGame(args, driver, stagedRuns()) != 0)
             return 4;
     }
     twoGamesSay(toWatcher, found ? "found" : "missing");
@@ -312,7 +313,7 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
         args.hostPort = kTwoGamesPort;
         args.dedicated = true;
         args.serverSeed = kTwoGamesSeed;
-        ::_exit(runGame(args));
+        ::_exit(runGame(args, {}, stagedRuns()));
     }
     ::sleep(2); // the host binds its port
 
@@ -347,7 +348,7 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
         driver.afterEvents = [&](Session& s) {
             watchTwoGames(s, play, seen, toWatcher[0], heard, heardAt, walkerStart, shotAt);
         };
-        EXPECT_EQ(runGame(args, driver), 0);
+        EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     }
     twoGamesSay(fromWatcher[1], "quit");
     twoGamesSay(fromWatcher[1], "rejoin");
@@ -364,7 +365,7 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
             if (play.late())
                 s.window->setShouldClose(true);
         };
-        EXPECT_EQ(runGame(args, driver), 0);
+        EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     }
     const std::string walkerFound = twoGamesHearBlocking(toWatcher[0]);
     int walkerStatus = 0;

@@ -12,7 +12,7 @@
 #include "support/GuestEditRig.h"
 #include "session/play/CommandActions.h"
 #include "server/TechScanner.h"
-#include "session/netplay/NetworkChecks.h"
+#include "staging/NetworkChecks.h"
 #include "block/BlockRegistry.h"
 #include "world/World.h"
 #include "world/dynamics/FireSystem.h"

@@ -1,5 +1,5 @@
-// The frame cap and its limiter, the series reports of a finished run, the
-// pacing switch, and the small rules of the session start.
+// The frame cap and its limiter, the pacing switch, and the small rules of the
+// session start.
 
 #include "session/run/FrameHead.h"
 #include "session/FrameState.h"
@@ -75,42 +75,6 @@ TEST(FrameCap, PacingOnlyUnderVsyncAtThirtyHertzOrMore)
     EXPECT_FALSE(pacingActive(false, 0, false, 60));
     EXPECT_FALSE(pacingActive(true, 600, false, 60));
     EXPECT_FALSE(pacingActive(true, 0, true, 60));
-}
-
-TEST(RunReports, PercentilesAndBenchLines)
-{
-    EXPECT_EQ(seriesPercentile({}, 95), -1.0);
-    std::vector<double> v;
-    for (int i = 100; i >= 1; --i)
-        v.push_back(i);
-    EXPECT_EQ(seriesPercentile(v, 95), 96.0);
-    EXPECT_EQ(seriesPercentile(v, 99), 100.0);
-    EXPECT_EQ(seriesPercentile({7.0}, 99), 7.0);
-
-    BenchSeries b;
-    b.frameMs = {10, 20, 30, 40};
-    b.cpuMs = {4, 8, 6, 2};
-    b.glWaitMs = {5, 9, 20, 30};
-    b.swapWaitMs = {1, 3, 4, 8};
-    b.draws = {100, 100, 200, 200};
-    b.triangles = {1000, 3000, 1000, 3000};
-    b.warmupComplete = true;
-    const std::vector<std::string> lines = benchReportLines(b, 8, -1.0, 361, 289);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].rfind("bench zones: world ", 0), 0u);
-    EXPECT_EQ(lines[0].find("gpu"), std::string::npos);
-    EXPECT_EQ(lines[1], "bench cost: main-thread cpu p50=6.000ms p99=8.000ms | blocked in gl p50=20.000ms "
-                        "p99=30.000ms | blocked in swap p50=4.000ms p99=8.000ms");
-    EXPECT_EQ(lines[2], "bench: 4 frames rd=8 warmup=complete | avg=25.000ms (40 fps) p50=30.000ms p99=40.000ms | "
-                        "avg draws=150 tris=2k | loaded=361 meshes=289");
-    b.warmupComplete = false;
-    EXPECT_NE(benchReportLines(b, 8, -1.0, 0, 0)[2].find("warmup=INCOMPLETE"), std::string::npos);
-
-    // A driver that times its frames gets its figure back on both lines.
-    b.gpuMs = {3, 1, 2};
-    const std::vector<std::string> timed = benchReportLines(b, 8, 2.0, 0, 0);
-    EXPECT_NE(timed[0].find(" gpu 2.00"), std::string::npos);
-    EXPECT_NE(timed[1].find("| gpu p50=2.000ms p99=3.000ms"), std::string::npos);
 }
 
 TEST(SessionStart, RelayAndJoinAddresses)

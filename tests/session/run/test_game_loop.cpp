@@ -15,6 +15,7 @@
 #include "softbody/SoftbodyLattice.h"
 #include "settings/Settings.h"
 #include "util/Paths.h"
+#include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -102,7 +103,7 @@ TEST_F(GameLoop, CaptureRunWritesItsImageOfTheWorldAndTouchesNoFiles)
         renderDistance = s.frame.renderDistance;
         speed = s.frame.clock.speed;
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     EXPECT_EQ(passes, 4);
     EXPECT_EQ(renderDistance, 3);
     EXPECT_EQ(speed, 1000.0f) << "the time speed is applied once play starts, at most 1000";
@@ -140,7 +141,7 @@ TEST_F(GameLoop, CaptureThatCannotWriteItsImageFailsTheRun)
     args.rd = 3;
     args.vsync = false;
     testing::internal::CaptureStderr();
-    const int status = runGame(args, LoopDriver{});
+    const int status = runGame(args, LoopDriver{}, stagedRuns());
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.find("main: could not write the screenshot " + args.screenshot + "\n"), std::string::npos) << err;
@@ -176,7 +177,7 @@ TEST_F(GameLoop, BootOptionChoosesTheThemeByName)
         LoopDriver driver;
         driver.afterFrame = [&](Session& s) { seen = s.frame.runBootShell; };
         testing::internal::CaptureStderr();
-        EXPECT_EQ(runGame(args, driver), 0) << row.name;
+        EXPECT_EQ(runGame(args, driver, stagedRuns()), 0) << row.name;
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(seen, row.shell) << row.name;
         EXPECT_NE(err.find(row.line), std::string::npos) << err;
@@ -215,7 +216,7 @@ TEST_F(GameLoop, FrameHeadReleasesTitlePicturesAndHandsOverParticleDensity)
         seen.push_back({s.titleBackground.handle.id != 0 && s.lightbulbs.handle.id != 0,
                         s.frame.titlePicturesReleased, s.particles.density});
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_TRUE(seen[0].pictures) << "they came after the first pass's release step";
     EXPECT_FALSE(seen[0].released);
@@ -269,7 +270,7 @@ TEST_F(GameLoop, BenchmarkSamplesAfterItsFirstTenthAndWritesNoImage)
         samples = s.frame.bench.frameMs.size();
         yaw = s.world.player.camera.yaw;
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     fs::current_path(cwd);
     EXPECT_EQ(samples, 18u); // passes 2 .. 19 of 20
     EXPECT_FLOAT_EQ(yaw, 19.0f * 360.0f / 20.0f);
@@ -315,7 +316,7 @@ TEST_F(GameLoop, NoticeThenMainMenuThenQuitOnScriptedKeys)
         if (frame > 400)
             s.window->setShouldClose(true); // a safety net: the script should end it long before
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     EXPECT_TRUE(noticeAtHalfSecond) << "a key within 0.7 s must not end the notice";
     ASSERT_GE(states.size(), 101u);
     EXPECT_EQ(states[59], GameState::Title);
@@ -344,7 +345,7 @@ TEST_F(GameLoop, NoticeEndsByItselfAfterFourAndAHalfSeconds)
         if (notice.size() == 60)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_EQ(notice.size(), 60u);
     EXPECT_TRUE(notice[43]);  // 4.3 s after the first notice frame
     EXPECT_FALSE(notice[46]); // 4.6 s
@@ -402,7 +403,7 @@ TEST(GameLoopWithoutDisplay, DedicatedHostWritesItsStatusAndEndsOnSigterm)
             gShutdownRequested.store(true);
     };
     gShutdownRequested.store(false);
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     EXPECT_EQ(frames, 13) << "the loop ends at the head of the pass after the request";
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), "{\"online\":false,\"name\":\"loop \\\"test\\\"\",\"players\":0,\"capacity\":4,"
@@ -446,7 +447,7 @@ TEST(GameLoopWithoutDisplay, DedicatedHostWorldGoesOnAfterItsPlayerDies)
         }
     };
     gShutdownRequested.store(false);
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     EXPECT_GT(worldTimeAtEnd, worldTimeAtDeath) << "the world clock stopped with the host's player";
     EXPECT_GT(autosaveAtEnd, autosaveAtDeath) << "no autosave after the host's player died";
     std::signal(SIGTERM, SIG_DFL);
@@ -497,7 +498,7 @@ TEST_F(GameLoop, FailedCheckEndsAtOnceWithoutTheShutdownSaves)
             if (frames > 50)
                 s.window->setShouldClose(true);
         };
-        EXPECT_EQ(runGame(args, driver), row.status);
+        EXPECT_EQ(runGame(args, driver, stagedRuns()), row.status);
         EXPECT_EQ(frames, 3) << "the loop ends after the pass that asked";
         ASSERT_FALSE(settingsAtStart.empty()) << "the launch counter writes the settings at start-up";
         EXPECT_EQ(fileText(settingsFile) != settingsAtStart, row.saves);

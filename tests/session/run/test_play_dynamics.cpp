@@ -18,6 +18,7 @@
 #include "session/world/Streaming.h"
 #include "util/Paths.h"
 #include "world/dynamics/Fluid.h"
+#include "staging/StagedRuns.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

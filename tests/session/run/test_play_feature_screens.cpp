@@ -10,6 +10,7 @@
 #include "render/Screenshots.h"
 #include "support/GlTestSupport.h"
 #include "util/Paths.h"
+#include "staging/StagedRuns.h"
 
 #include <array>
 
@@ -224,7 +225,7 @@ TEST(PlayFeatureScreens, StatsAchievementsDebugPaletteAndTheWorldCupOverPlay)
         if ((r.playStart >= 0 && pass - r.playStart > 150) || pass > 3000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(r.playStart, 0) << "the world never finished loading";
     EXPECT_TRUE(r.statsOpened) << "the stats key opens the stats";
     EXPECT_TRUE(r.statsClosed) << "and closes them";

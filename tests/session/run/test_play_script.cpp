@@ -42,6 +42,7 @@
 #include "entity/EntityManager.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
+#include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -651,7 +652,7 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         if (f >= kZorvekStepsStart + 17 || pass > 4000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     EXPECT_EQ(sc.zorvekPhase, 1) << "a summoned Zorvek records its first phase: " << sc.summonLine;
     // The clock is the process's: the runs after this one start at normal speed.
     WorldClock::get() = WorldClock{};
@@ -1014,7 +1015,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
         if (fishingDone || pass > 4000 || (hs.playStart >= 0 && pass > hs.playStart + 700))
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(hs.playStart, 0) << "the world never finished loading";
     EXPECT_GT(hs.hungerAfter, hs.hungerBefore) << "holding the right button on bread eats it";
     EXPECT_EQ(hs.toastId, 12) << "the first meal unlocks its achievement and shows its toast";
@@ -1172,7 +1173,7 @@ TEST(PlayScript, TutorialEntryOpensItsWorldAfterTheWarning)
         if ((ts.againPass > 0 && pass > ts.againPass + 2) || pass > 3000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(ts.row, 0) << "the main menu lists the tutorial";
     EXPECT_TRUE(ts.warningShown) << "the tutorial entry shows the photosensitivity warning first";
     EXPECT_TRUE(ts.warningBeforeAccept);
@@ -1396,7 +1397,7 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
         if (f >= 340 || pass > 5000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(ns.playStart, 0) << "the world never finished loading";
     EXPECT_TRUE(ns.night) << "the weather's clock stands at midnight";
     ASSERT_NE(ns.skeleton, 0u);
@@ -1910,7 +1911,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             (sc.weedAt < 0 && f > 400) || (sc.openedAt < 0 && sc.weedAt >= 0 && f > sc.weedAt + 20) || f > 600 || pass > 3000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(sc.playStart, 0) << "the world never finished loading";
     ASSERT_GE(sc.weedAt, 0) << "the chat command takes the player to the Weed dimension";
     ASSERT_GE(sc.openedAt, 0) << "the use button on the fun altar opens the cabinet";
@@ -2148,7 +2149,7 @@ TEST(PlayScript, GalleryOfTheLaterCreatureFamilies)
         if (f >= summonAt + 12 || pass > 4000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(gs.playStart, 0) << "the world never finished loading";
     ASSERT_EQ(gs.changed.size(), kGalleryPages.size());
     for (int i = 0; i < pages; ++i) {

@@ -21,6 +21,7 @@
 #include "world/machines/JadeMachines.h"
 #include "world/machines/PowerGrid.h"
 #include "world/machines/VoroRadeveve.h"
+#include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
 

@@ -25,6 +25,7 @@
 #include "util/Paths.h"
 #include "world/gen/WorldGen.h"
 #include "world/themed/SchoolDoor.h"
+#include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
 

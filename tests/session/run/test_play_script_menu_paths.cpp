@@ -14,6 +14,7 @@
 #include "session/screens/WorldPages.h"
 #include "settings/Settings.h"
 #include "util/Paths.h"
+#include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
 

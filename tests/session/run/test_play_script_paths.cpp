@@ -30,6 +30,7 @@
 #include "world/Chisel.h"
 #include "world/structures/Structures.h"
 #include "world/themed/SecondContent.h"
+#include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -455,7 +456,7 @@ TEST(PlayScriptPaths, SearchChatDigDownPillarFlyAndResume)
         if (r.frame >= kPathEnd || (r.leftAt >= 0 && r.frame > r.leftAt + 3) || pass > 4000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(r.playStart, 0) << "the world never finished loading";
 
     EXPECT_TRUE(r.libraryOpen) << "the inventory key opens the creative library";
@@ -559,7 +560,7 @@ TEST(PlayScriptPaths, NoticePressStopsAtTheMainMenu)
                 s.window->setShouldClose(true);
             }
         };
-        EXPECT_EQ(runGame(args, driver), 0);
+        EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
         EXPECT_TRUE(noticeShown) << "a first start shows the notice";
         EXPECT_TRUE(noticeGone) << "a press dismisses it";
         EXPECT_TRUE(bootAfter) << "the same press does not skip the boot that follows";
@@ -616,7 +617,7 @@ TEST(PlayScriptPaths, OpeningCardWaitsForTheModeGuide)
         if (f >= 125 || pass > 4000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(playStart, 0) << "the world never finished loading";
     EXPECT_TRUE(guideShown) << "a new world opens on the mode guide";
     EXPECT_TRUE(cardHeld) << "the opening card waits under the guide";
@@ -770,7 +771,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
         if ((wingArrived > 0 && pass > wingArrived + 42) || pass > 4200)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(playStart, 0) << "the world never finished loading";
     ASSERT_TRUE(inSecond) << "the chat command takes the player to The Second";
     ASSERT_TRUE(landmarkFound) << "a landmark stands near the arrival";
@@ -841,7 +842,7 @@ TEST(PlayScriptPaths, TutorialCampusCastleDistrictFromAbove)
         if ((playStart >= 0 && pass > playStart + 92) || pass > 3000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(playStart, 0) << "the world never finished loading";
     EXPECT_TRUE(altar) << "the star altar stands on its plaza";
     EXPECT_TRUE(moat) << "the moat runs before the castle";
@@ -924,7 +925,7 @@ TEST(PlayScriptPaths, ChatTravelToTheZodazedAndARolledPocket)
         if ((inPocket > 0 && pass > inPocket + 31) || pass > 2400)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(playStart, 0) << "the world never finished loading";
     ASSERT_GT(inZodazed, 0) << "the chat command takes the player to the Zodazed";
     EXPECT_TRUE(zodazedGround) << "Zodazed ground stands under the arrival";
@@ -1055,7 +1056,7 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageChiselItsWalkwayAndVisitARes
             pass > 3000)
             s.window->setShouldClose(true);
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     ASSERT_GE(playStart, 0) << "the world never finished loading";
     ASSERT_TRUE(villageFound) << "a sunken village lies within reach of the spawn";
     ASSERT_GT(arrived, 0) << "the chat command takes the player to the village";
@@ -1131,7 +1132,7 @@ TEST(PlayScriptPaths, AccountPageCreatesAndSignsOutBehindASecondPress)
             s.window->setShouldClose(true);
         }
     };
-    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     EXPECT_TRUE(atAccount) << "--menu account opens the page, signed out";
     EXPECT_TRUE(created) << "CREATE ACCOUNT makes a key";
     EXPECT_EQ(createdStatus, "Account created. Copy your backup key and keep it somewhere safe.");

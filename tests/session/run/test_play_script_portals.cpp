@@ -16,6 +16,7 @@
 #include "render/Screenshots.h"
 #include "session/world/Streaming.h"
 #include "util/Paths.h"
+#include "staging/StagedRuns.h"
 
 #include <gtest/gtest.h>
 

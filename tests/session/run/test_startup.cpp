@@ -10,6 +10,7 @@
 #include "support/GlTestSupport.h"
 #include "support/TempDir.h"
 #include "support/TempHome.h"
+#include "staging/StagedRuns.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -127,6 +128,7 @@ TEST(Startup, SessionBindsEveryControllerHook)
     ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--rd", "3"}).has_value());
     EXPECT_TRUE(s.world.travel.loadingScreensEnabled);
     EXPECT_FALSE(drawTravelScreen(s, 0.5f, "dark")) << "a screenshot run keeps the travel screen dark";
+    s.staging = stagedRuns();
     ASSERT_FALSE(startSession(s).has_value());
     EXPECT_EQ(unsetControllerHooks(*s.controller), "") << "every hook but the shake hook is bound";
     const BlockHookRefs& rules = s.world.blockHooks;
@@ -146,6 +148,7 @@ TEST(Startup, StagingWarmsUpBeforeTheSettingsApply)
     ScopedHome scoped(home);
     Session s;
     ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--rd", "2"}).has_value());
+    s.staging = stagedRuns();
     ASSERT_FALSE(startSession(s).has_value());
     EXPECT_EQ(s.frame.renderDistance, 3);
     EXPECT_EQ(s.world.args.rd, 3);
@@ -179,6 +182,7 @@ TEST(Startup, HostOptionMakesAFreshWorld)
     for (int i = 0; i < 2; ++i) {
         Session s;
         ASSERT_FALSE(run(s, {"--host"}).has_value());
+        s.staging = stagedRuns();
         ASSERT_FALSE(startSession(s).has_value());
         EXPECT_TRUE(s.world.worldLoaded);
         EXPECT_EQ(s.world.level.worldName, "hosted");
@@ -196,6 +200,7 @@ TEST(Startup, HostOptionMakesAFreshWorld)
 
     Session capture;
     ASSERT_FALSE(run(capture, {"--screenshot", (home / "shot.png").string(), "--rd", "3", "--host"}).has_value());
+    capture.staging = stagedRuns();
     ASSERT_FALSE(startSession(capture).has_value());
     EXPECT_EQ(capture.world.seed, 1337u);
     EXPECT_NE(capture.world.level.worldName, "hosted");
@@ -227,6 +232,7 @@ TEST(Startup, RelayHostKeepsAPersistentWorld)
         ASSERT_FALSE(run(s, relayRun("FIRST", false)).has_value());
         s.world.player.mode = GameMode::Creative;
         s.world.player.difficulty = Difficulty::Hard;
+        s.staging = stagedRuns();
         EXPECT_FALSE(startSession(s).has_value()); // no relay to register at: an interactive run goes on
         EXPECT_TRUE(s.world.worldLoaded);
         EXPECT_EQ(s.world.level.worldName, "FIRST");
@@ -243,6 +249,7 @@ TEST(Startup, RelayHostKeepsAPersistentWorld)
         // Reopened, not made anew: the stored name stays.
         Session s;
         ASSERT_FALSE(run(s, relayRun("SECOND", false)).has_value());
+        s.staging = stagedRuns();
         EXPECT_FALSE(startSession(s).has_value());
         EXPECT_EQ(s.world.level.worldName, "FIRST");
         EXPECT_EQ(s.world.level.seed, 4242u);
@@ -252,6 +259,7 @@ TEST(Startup, RelayHostKeepsAPersistentWorld)
         // A dedicated host whose relay session fails ends with status 2.
         Session s;
         ASSERT_FALSE(run(s, relayRun("THIRD", true)).has_value());
+        s.staging = stagedRuns();
         EXPECT_EQ(startSession(s), std::optional<int>(2));
         std::signal(SIGTERM, SIG_DFL);
         std::signal(SIGINT, SIG_DFL);

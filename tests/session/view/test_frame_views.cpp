@@ -272,34 +272,6 @@ TEST(FrameViews, TheRectsClipMatrixStretchesItOverThePicture)
     EXPECT_EQ(screenRectClip({0.0f, NAN, 0.5f, 0.5f}), glm::mat4(1.0f));
 }
 
-TEST(FrameReports, WaterUnitsCountSourcesAndLevels)
-{
-    testsupport::initBlockTables();
-    World w;
-    w.setBlockWithState(0, 10, 0, BlockId::Water, 255); // a source: 16
-    w.setBlockWithState(1, 10, 0, BlockId::Water, 0);   // full flowing: 16
-    w.setBlockWithState(2, 10, 0, BlockId::Water, 7);   // 9
-    w.setBlockWithState(3, 10, 0, BlockId::Water, 40);  // an out-of-range level counts nothing
-    w.setBlockWithState(4, 10, 0, BlockId::Lava, 0);    // not water
-    w.setBlockWithState(5, 11, 0, BlockId::Water, 255); // outside the box
-    EXPECT_EQ(waterUnits(w, {0, 10, 0}, {5, 10, 0}), 41);
-    EXPECT_EQ(waterUnits(w, {0, 0, 0}, {5, 20, 0}), 57);
-    EXPECT_EQ(waterUnits(w, {5, 10, 0}, {0, 10, 0}), 0) << "an empty box";
-}
-
-TEST(FrameReports, MenuCheckLines)
-{
-    std::array<int32_t, 3> failures{2, 3, 0};
-    EXPECT_EQ(menuCheckLine("cubeboot-test", failures, true), "CubeBoot navigation: 2 failed");
-    EXPECT_EQ(menuCheckLine("whitespace-test", failures, true), "Blank Room navigation: 3 failed");
-    EXPECT_EQ(menuCheckLine("orbital-test", failures, true), "Orbital navigation: 3 failed");
-    EXPECT_EQ(menuCheckLine("extras-test", failures, true), "Extras navigation: 0 failed");
-    EXPECT_EQ(menuCheckLine("extras-test", failures, false), "Extras navigation: 1 failed");
-    EXPECT_EQ(failures[2], 1) << "the unfinished check's failure is kept for the exit status";
-    EXPECT_EQ(menuCheckLine("", failures, false), "");
-    EXPECT_EQ(menuCheckLine("settings", failures, false), "");
-}
-
 } // namespace
 
 // A view shows the partner's side: its readiness is asked of the partner, not

@@ -26,11 +26,12 @@
 #include "world/ChunkManager.h"
 #include "level/LevelData.h"
 #include "level/LevelFile.h"
-#include "world/RegionManager.h"
 #include "world/machines/VoroRadeveve.h"
 #include "world/dynamics/Weather.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/LootTable.h"
+#include "world/ChunkRecord.h"
+#include "world/RegionManager.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +171,7 @@ std::vector<uint8_t> readFile(const fs::path& p)
         ::_exit(4);
     for (const ChunkPos& p : kChunks)
         writeFile(dir / ("chunk." + std::to_string(p.x) + "." + std::to_string(p.z)),
-                  RegionManager::serializeChunk(*d.world.getChunk(p)));
+                  serializeChunk(*d.world.getChunk(p)));
     ::kill(::getpid(), SIGKILL);
     ::_exit(5);
 }
@@ -207,7 +208,7 @@ TEST(WorldSave, WorldOpensInAnotherProcessAsItWasSaved)
     for (const ChunkPos& p : kChunks) {
         Chunk c(p);
         ASSERT_TRUE(d.regions->loadChunk(p, c)) << p.x << "," << p.z;
-        EXPECT_EQ(RegionManager::serializeChunk(c), readFile(dir / ("chunk." + std::to_string(p.x) + "." +
+        EXPECT_EQ(serializeChunk(c), readFile(dir / ("chunk." + std::to_string(p.x) + "." +
                                                                     std::to_string(p.z))))
             << p.x << "," << p.z;
     }

@@ -1,5 +1,5 @@
 #include "block/BlockRegistry.h"
-#include "session/run/ToolModes.h"
+#include "staging/ToolModes.h"
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/LandmarkRules.h"

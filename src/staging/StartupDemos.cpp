@@ -1,4 +1,4 @@
-#include "session/run/StartupDemos.h"
+#include "staging/StartupDemos.h"
 
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"

@@ -1,4 +1,4 @@
-#include "session/netplay/MultiplayerSoak.h"
+#include "staging/MultiplayerSoak.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"

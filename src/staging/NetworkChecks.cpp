@@ -1,4 +1,4 @@
-#include "session/netplay/NetworkChecks.h"
+#include "staging/NetworkChecks.h"
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"

@@ -1,4 +1,4 @@
-#include "session/run/StagingEditors.h"
+#include "staging/StagingEditors.h"
 
 #include "dimension/Dimension.h"
 #include "server/DimensionTable.h"

@@ -1,9 +1,11 @@
-#include "session/run/CaptureStaging.h"
+#include "staging/CaptureStaging.h"
 
-#include "session/run/StagingNames.h"
-#include "session/run/LandscapeScenes.h"
-#include "session/run/OriginSets.h"
-#include "session/run/RingSearch.h"
+#include "staging/StagingNames.h"
+#include "staging/LandscapeScenes.h"
+#include "staging/OriginSets.h"
+#include "staging/RingSearch.h"
+#include "staging/DemoStage.h"
+#include "staging/DemoStageSets.h"
 
 #include "dimension/Dimension.h"
 #include "dimension/PortalArrival.h"
@@ -18,6 +20,7 @@
 #include "server/DimensionWiring.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/SessionServices.h"
+#include "session/travel/TravelScreen.h"
 #include "session/world/Streaming.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
@@ -33,6 +36,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
+#include <system_error>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -886,6 +892,110 @@ bool stageCaptureScene(Session& s)
     if (!laterStep)
         stageStructPath(s);
     return true;
+}
+
+namespace {
+
+bool stageFlagOf(const Args& a)
+{
+    if (a.mobs || a.family || a.neighbor || a.inv || a.itemRender || !a.heldPreview.empty() ||
+        !a.mobCardPreview.empty() || a.jadetech || a.tntDemo || a.chiselDemo)
+        return true;
+    return !a.wildlife.empty();
+}
+
+// The search below walks outward from the origin and first touches each of the
+// four large terrain cells around it (rivers) one after another; building them
+// side by side first saves most of that wait.
+void prewarmAroundOrigin(const WorldGen& gen)
+{
+    std::vector<std::future<void>> jobs;
+    for (const int z : {-1, 0})
+        for (const int x : {-1, 0}) {
+            try {
+                jobs.push_back(std::async(std::launch::async, [&gen, x, z] { (void)gen.terrainHeightAt(x, z); }));
+            } catch (const std::system_error&) {
+                break; // no thread: the search builds them itself
+            }
+        }
+    for (std::future<void>& j : jobs)
+        j.get();
+}
+
+// The demo stage's site near the origin: a beach column, or with a stage to build
+// a flat plains patch.
+void findStage(const WorldGen& gen, bool flag, int& sx, int& sy, int& sz)
+{
+    sx = 0;
+    sz = 0;
+    auto flatPlains = [&](int x, int z) {
+        const int h = gen.terrainHeightAt(x, z);
+        if (gen.biomeAt(x, z) != Biome::Plains || h < 65 || h >= 70)
+            return false;
+        for (int dz = -4; dz <= 4; dz += 2)
+            for (int dx = -4; dx <= 4; dx += 2)
+                if (static_cast<int>(gen.biomeAt(x + dx, z + dz)) < 2 ||
+                    std::abs(gen.terrainHeightAt(x + dx, z + dz) - h) > 2)
+                    return false;
+        return true;
+    };
+    auto beach = [&](int x, int z) {
+        const int h = gen.terrainHeightAt(x, z);
+        return gen.biomeAt(x, z) == Biome::Beach && h >= 61 && h <= 64;
+    };
+    prewarmAroundOrigin(gen);
+    if (flag)
+        stagedRingSearch(0, 600, 3, flatPlains, sx, sz);
+    else
+        stagedRingSearch(0, 600, 3, beach, sx, sz);
+    sy = gen.terrainHeightAt(sx, sz);
+}
+
+} // namespace
+
+std::optional<int> stageCaptureRun(Session& s)
+{
+    if (s.world.args.structure == "whitespace-dissolved")
+        s.frame.whitespaceDissolve = 0.72f;
+    Dimension* d = currentDimension(s.world);
+    const WorldGen& gen = d->generator();
+    if (!s.world.args.tutorial && s.world.args.streamTest) {
+        s.world.player.pos = glm::vec3(0.5f, static_cast<float>(gen.terrainHeightAt(0, 0) + 24), 0.5f);
+        s.world.player.flying = true;
+        s.world.player.syncCamera();
+        return std::nullopt;
+    }
+    if (stageCaptureScene(s))
+        return std::nullopt;
+    d = currentDimension(s.world); // a special entry may have made another dimension active
+    if (const int status = stageWildlifeCapture(s); status >= 0)
+        return status > 0 ? std::optional<int>(status) : std::nullopt;
+    int sx = 0, sy = 0, sz = 0;
+    findStage(d->generator(), stageFlagOf(s.world.args), sx, sy, sz);
+    stagedPose(s, glm::vec3(sx + 0.5f, sy + 9.0f, sz - 16.0f));
+    stagePreviews(s, sx, sy, sz);
+    const ChunkRenderMap* renders = chunkRendersOf(*d);
+    logInfo("vista (%d,%d) h=%d | %zu chunks, %zu meshes", sx, sz, sy, d->world.loadedCount(),
+            renders != nullptr ? renders->size() : size_t{0});
+    return std::nullopt;
+}
+
+// A travel-preview capture goes to the Zodazed on its first pass and turns round
+// to face the return gateway built behind the landing.
+void stageTravelPreview(Session& s)
+{
+    FrameState& f = s.frame;
+    if (!s.world.args.travelPreview || s.world.args.screenshot.empty() || f.frameCounter != 0)
+        return;
+    const double begun = s.world.clock();
+    const bool arrived = travelToDimension(s, DimId::Zodazed, glm::vec3(0.5f, 96.0f, 0.5f), false, 0, false);
+    if (arrived) {
+        warmUpChunksAt(s, s.world.player.pos);
+        s.world.player.camera.yaw += 180.0f;
+        s.world.player.camera.pitch = 4.0f;
+    }
+    logInfo("travel preview: arrived=%d return=%d dimension=%d duration=%.3fs", arrived ? 1 : 0,
+            s.world.level.zodazedReturnValid ? 1 : 0, static_cast<int>(s.world.activeDim), s.world.clock() - begun);
 }
 
 } // namespace tevak2

@@ -1,4 +1,4 @@
-#include "session/run/StartScreen.h"
+#include "staging/StartScreen.h"
 
 #include "support/TempHome.h"
 

@@ -1,4 +1,4 @@
-#include "session/run/DemoStageSets.h"
+#include "staging/DemoStageSets.h"
 
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
@@ -16,7 +16,7 @@
 #include "player/ChiselDemo.h"
 #include "session/Session.h"
 #include "session/play/CommandActions.h"
-#include "session/run/StagingEditors.h"
+#include "staging/StagingEditors.h"
 #include "server/WinterQuestInPlay.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"

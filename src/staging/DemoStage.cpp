@@ -1,6 +1,6 @@
-#include "session/run/DemoStage.h"
+#include "staging/DemoStage.h"
 
-#include "session/run/DemoStageSets.h"
+#include "staging/DemoStageSets.h"
 
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"

@@ -1,5 +1,5 @@
-#include "session/run/StartupChecks.h"
-#include "session/run/StartupDemos.h"
+#include "staging/StartupChecks.h"
+#include "staging/StartupDemos.h"
 
 #include "block/ItemIds.h"
 #include "collision/PortalOpening.h"

@@ -4,7 +4,7 @@
 #include "support/AudioTestSupport.h"
 
 #include "audio/SoundBank.h"
-#include "session/run/RunModes.h"
+#include "staging/RunModes.h"
 
 #include <gtest/gtest.h>
 

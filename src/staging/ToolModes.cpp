@@ -1,4 +1,4 @@
-#include "session/run/ToolModes.h"
+#include "staging/ToolModes.h"
 
 #include "block/BlockRegistry.h"
 #include "util/Log.h"
@@ -15,26 +15,6 @@
 
 namespace tevak2 {
 namespace {
-
-// Index of the option's last occurrence that has `needs` arguments after it, or -1.
-int findOption(int argc, char** argv, const char* option, int needs)
-{
-    int found = -1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], option) == 0 && i + needs < argc)
-            found = i;
-    }
-    return found;
-}
-
-bool hasFlag(int argc, char** argv, const char* flag)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], flag) == 0)
-            return true;
-    }
-    return false;
-}
 
 void readInt(int argc, char** argv, const char* option, int& value)
 {
@@ -79,6 +59,21 @@ bool mapRadiusAllowed(const char* tool, int radius)
 }
 
 } // namespace
+
+int findOption(int argc, char** argv, const char* option, int needs)
+{
+    int found = -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], option) == 0 && i + needs < argc)
+            found = i;
+    }
+    return found;
+}
+
+bool hasFlag(int argc, char** argv, const char* flag)
+{
+    return findOption(argc, argv, flag, 0) >= 0;
+}
 
 int parseIntArg(const char* text)
 {

@@ -66,6 +66,11 @@ int runWorldgenBench(const WorldgenBenchRequest& req);
 // command line runs; nullopt when none is.
 std::optional<int> runTerrainToolMode(int argc, char** argv);
 
+// Index of the option's last occurrence that has `needs` arguments after it, or -1.
+int findOption(int argc, char** argv, const char* option, int needs);
+// Whether the flag is anywhere on the command line.
+bool hasFlag(int argc, char** argv, const char* flag);
+
 // A numeric argument: its leading decimal number; text that is no number reads as 0.
 int parseIntArg(const char* text);
 uint32_t parseSeedArg(const char* text);

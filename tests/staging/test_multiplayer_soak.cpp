@@ -1,7 +1,7 @@
 // The soak run mode's command line: defaults, duration, client count and an
 // outside relay.
 
-#include "session/netplay/MultiplayerSoak.h"
+#include "staging/MultiplayerSoak.h"
 #include "support/ArgvWords.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "support/ArgvWords.h"
-#include "session/run/RunModes.h"
-#include "session/run/ToolModes.h"
+#include "staging/RunModes.h"
+#include "staging/ToolModes.h"
 
 #include "support/TempDir.h"
 

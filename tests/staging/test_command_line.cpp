@@ -1,7 +1,7 @@
 // A player's command line: the usage, and what is refused before the game starts.
 
 #include "server/Args.h"
-#include "session/run/RunModes.h"
+#include "staging/RunModes.h"
 
 #include "support/TempDir.h"
 

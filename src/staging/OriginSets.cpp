@@ -1,4 +1,4 @@
-#include "session/run/OriginSets.h"
+#include "staging/OriginSets.h"
 
 #include "dimension/Dimension.h"
 #include "entity/BirdSpecies.h"

@@ -1,4 +1,4 @@
-#include "session/run/StartScreen.h"
+#include "staging/StartScreen.h"
 
 #include "dimension/Dimension.h"
 #include "game/storms/CataclysmSystem.h"

@@ -1,8 +1,8 @@
-#include "session/run/AudioModes.h"
+#include "staging/AudioModes.h"
 
 #include "audio/ProceduralScore.h"
 #include "audio/SoundExport.h"
-#include "session/run/ToolModes.h"
+#include "staging/ToolModes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,22 +10,6 @@
 #include <string>
 
 namespace tevak2 {
-namespace {
-
-// Index of the option's last occurrence with `needs` arguments after it, or -1.
-int findOption(int argc, char** argv, const char* option, int needs)
-{
-    int found = -1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], option) == 0 && i + needs < argc)
-            found = i;
-    }
-    return found;
-}
-
-bool hasFlag(int argc, char** argv, const char* flag) { return findOption(argc, argv, flag, 0) >= 0; }
-
-} // namespace
 
 std::optional<int> runScoreRenderMode(int argc, char** argv)
 {

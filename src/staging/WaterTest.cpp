@@ -1,4 +1,4 @@
-#include "session/run/WaterTest.h"
+#include "staging/WaterTest.h"
 
 #include "block/BlockRegistry.h"
 #include "util/Log.h"

@@ -1,9 +1,9 @@
-#include "session/run/LandscapeScenes.h"
+#include "staging/LandscapeScenes.h"
 
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "session/Session.h"
-#include "session/run/RingSearch.h"
+#include "staging/RingSearch.h"
 #include "server/DimensionTable.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"

@@ -1,4 +1,4 @@
-#include "session/run/StagingNames.h"
+#include "staging/StagingNames.h"
 
 #include "world/DimId.h"
 #include "world/gen/JorvGenome.h"

@@ -1,4 +1,4 @@
-#include "session/netplay/RelayHealthCheck.h"
+#include "staging/RelayHealthCheck.h"
 
 #include "net/Client.h"
 #include "net/Host.h"
