@@ -2,7 +2,8 @@
 // sane chunk, and writing that chunk back gives a record that decodes to the
 // same chunk and is written back byte for byte.
 #include "FuzzCheck.h"
-#include "world/RegionManager.h"
+#include "world/Chunk.h"
+#include "world/ChunkRecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,13 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<uint8_t> record(data, data + size);
     Chunk first({0, 0});
-    RegionManager::deserializeChunk(first, record);
+    deserializeChunk(first, record);
     fuzz::requireSaneChunk(first);
 
-    const std::vector<uint8_t> written = RegionManager::serializeChunk(first);
+    const std::vector<uint8_t> written = serializeChunk(first);
     Chunk second({0, 0});
-    RegionManager::deserializeChunk(second, written);
+    deserializeChunk(second, written);
     fuzz::requireSameChunk(first, second);
-    FUZZ_REQUIRE(RegionManager::serializeChunk(second) == written);
+    FUZZ_REQUIRE(serializeChunk(second) == written);
     return 0;
 }

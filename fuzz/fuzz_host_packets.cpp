@@ -118,13 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(s.host.maxPacketSent() <= kMaxPacket);
     for (const ClientEdit& e : s.host.drainClientEdits())
         FUZZ_REQUIRE(e.clientId != otherId);
-    for (const CommandRequest& c : s.host.drainCommands())
+    for (const InCommand& c : s.host.drainCommands())
         FUZZ_REQUIRE(c.client != otherId);
-    for (const AttackRequest& a : s.host.drainAttacks())
+    for (const InAttack& a : s.host.drainAttacks())
         FUZZ_REQUIRE(a.client != otherId && a.damage <= 250.0f);
-    for (const ProjectileRequest& p : s.host.drainProjectiles())
+    for (const InProjectile& p : s.host.drainProjectiles())
         FUZZ_REQUIRE(p.client != otherId);
-    for (const VehicleAction& v : s.host.drainVehicleActions())
+    for (const InVehicleAction& v : s.host.drainVehicleActions())
         FUZZ_REQUIRE(v.client != otherId);
     for (const ContainerUpdate& u : s.host.drainContainerUpdates())
         FUZZ_REQUIRE(u.client != otherId);

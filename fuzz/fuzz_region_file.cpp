@@ -2,6 +2,7 @@
 // it yields decodes to a sane chunk, and the file the writer would make of the
 // records reads back whole with the same records.
 #include "FuzzCheck.h"
+#include "world/ChunkRecord.h"
 #include "world/RegionManager.h"
 
 #include <cstddef>
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (const auto& [index, record] : region.records) {
         Chunk c({index & 31, index >> 5});
-        RegionManager::deserializeChunk(c, record);
+        deserializeChunk(c, record);
         fuzz::requireSaneChunk(c);
     }
     return 0;
