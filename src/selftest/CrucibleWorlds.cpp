@@ -31,7 +31,7 @@ void buildCrucibleChamber(World& world, int k)
             world.getOrCreateChunk(ChunkPos{cx, cz})->setState(Chunk::State::Stitched);
 }
 
-glm::vec3 dropFromPipe(World& world, const crucible::GelSource& source, const GelPortalRouter* hook, float* time)
+glm::vec3 dropFromSource(World& world, const crucible::GelSource& source, const GelPortalRouter* hook, float* time)
 {
     LiquidGunState state;
     GelBlob drip;

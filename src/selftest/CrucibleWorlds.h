@@ -21,7 +21,7 @@ void buildCrucibleChamber(World& world, int k);
 // Releases one drip from the pipe and steps it for at most 1200 frames of 1/60 s:
 // where the drip itself first splats, with the time written; (0, -2000, 0)
 // when it never does (the time untouched).
-glm::vec3 dropFromPipe(World& world, const crucible::GelSource& source, const GelPortalRouter* hook, float* time);
+glm::vec3 dropFromSource(World& world, const crucible::GelSource& source, const GelPortalRouter* hook, float* time);
 // A blob hook that carries a segment through the pair's openings.
 GelPortalRouter routeThroughPair(const PortalPair& pair);
 

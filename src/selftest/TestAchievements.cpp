@@ -88,15 +88,18 @@ void testAchievements()
                     f.at = {x, z};
                 }
         }
-    const AchievementBiomeFind &river = finds[0], &deep = finds[1], &kelp = finds[2], &coral = finds[3],
-                               &taiwan = finds[4], &sulfur = finds[5], &redcapFind = finds[6];
-    CHECK(river.seen);
-    CHECK(deep.seen);
-    CHECK(kelp.seen);
-    CHECK(coral.seen);
-    CHECK(taiwan.seen);
-    CHECK(sulfur.seen);
-    CHECK(redcapFind.seen);
+    const bool &sawRiver = finds[0].seen, &sawDeep = finds[1].seen, &sawKelp = finds[2].seen,
+               &sawCoral = finds[3].seen, &sawTaiwan = finds[4].seen, &sawSulfur = finds[5].seen,
+               &sawRedcap = finds[6].seen;
+    const glm::ivec2 &riverAt = finds[0].at, &deepAt = finds[1].at, &kelpAt = finds[2].at, &coralAt = finds[3].at,
+                     &taiwanAt = finds[4].at, &sulfurAt = finds[5].at, &redcapAt = finds[6].at;
+    CHECK(sawRiver);
+    CHECK(sawDeep);
+    CHECK(sawKelp);
+    CHECK(sawCoral);
+    CHECK(sawTaiwan);
+    CHECK(sawSulfur);
+    CHECK(sawRedcap);
 
     auto surfaceBlock = [&gen](glm::ivec2 p) {
         Chunk c(ChunkPos{p.x >> 4, p.y >> 4});
@@ -106,23 +109,23 @@ void testAchievements()
             return BlockId::Air;
         return c.getBlock(p.x & 15, h, p.y & 15);
     };
-    CHECK(surfaceBlock(river.at) == BlockId::Riverbed);
-    CHECK(surfaceBlock(deep.at) == BlockId::DeepOceanFloor);
-    CHECK(surfaceBlock(kelp.at) == BlockId::DeepOceanFloor);
-    CHECK(surfaceBlock(coral.at) == BlockId::CoralSand);
-    const BlockId taiwanTop = surfaceBlock(taiwan.at);
+    CHECK(surfaceBlock(riverAt) == BlockId::Riverbed);
+    CHECK(surfaceBlock(deepAt) == BlockId::DeepOceanFloor);
+    CHECK(surfaceBlock(kelpAt) == BlockId::DeepOceanFloor);
+    CHECK(surfaceBlock(coralAt) == BlockId::CoralSand);
+    const BlockId taiwanTop = surfaceBlock(taiwanAt);
     CHECK(taiwanTop == BlockId::TaiwanGrass || taiwanTop == BlockId::FABCOFoundry);
-    CHECK(surfaceBlock(sulfur.at) == BlockId::SulfurSand);
-    BlockId redcap = surfaceBlock(redcapFind.at);
+    CHECK(surfaceBlock(sulfurAt) == BlockId::SulfurSand);
+    BlockId redcap = surfaceBlock(redcapAt);
     for (int step = 3; redcap == BlockId::Air && step <= 24; step += 3) {
-        const glm::ivec2 p{redcapFind.at.x + step, redcapFind.at.y};
+        const glm::ivec2 p{redcapAt.x + step, redcapAt.y};
         if (gen.biomeAt(p.x, p.y) == Biome::RedCap)
             redcap = surfaceBlock(p);
     }
     CHECK(redcap == BlockId::RedcapGrass || redcap == BlockId::RedcapHatBlock);
 
     bool sawEphedra = false;
-    const glm::ivec2 taiwanChunk{taiwan.at.x >> 4, taiwan.at.y >> 4};
+    const glm::ivec2 taiwanChunk{taiwanAt.x >> 4, taiwanAt.y >> 4};
     for (int dz = -4; dz <= 4 && !sawEphedra; ++dz)
         for (int dx = -4; dx <= 4 && !sawEphedra; ++dx) {
             Chunk c(ChunkPos{taiwanChunk.x + dx, taiwanChunk.y + dz});

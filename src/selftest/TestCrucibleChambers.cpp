@@ -496,7 +496,7 @@ void testCruciblePipeStreams()
         for (const crucible::GelSource& src : c.gelSources) {
             ++pipes;
             float t = 0.0f;
-            const glm::vec3 at = dropFromPipe(world, src, nullptr, &t);
+            const glm::vec3 at = dropFromSource(world, src, nullptr, &t);
             const int x = static_cast<int>(std::floor(src.pos.x)), z = static_cast<int>(std::floor(src.pos.z));
             int floorTop = static_cast<int>(std::floor(src.pos.y));
             while (floorTop > c.lo.y && !BlockRegistry::get(world.getBlock(x, floorTop - 1, z)).solid)
@@ -532,7 +532,7 @@ void testCruciblePipeStreams()
                       PortalPlacementMode::BlockSnap) == PortalPlacement::Placed);
     const GelPortalRouter pairRouter = routeThroughPair(pair);
     float t = 0.0f;
-    const glm::vec3 at = dropFromPipe(world, src, &pairRouter, &t);
+    const glm::vec3 at = dropFromSource(world, src, &pairRouter, &t);
     const float lx = at.x - 2112.0f;
     std::printf("  chamber 22 routed: landed at local x %.2f y %.2f after %.2f s\n", lx, at.y - 64.0f, t);
     CHECK(lx > 29.0f && lx < 36.0f && std::fabs(at.y - (crucible::kFloorY + 1)) < 0.3f);
