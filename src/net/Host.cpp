@@ -258,8 +258,8 @@ bool Host::kick(uint8_t id, bool ban)
         if (it->second.route.viaRelay)
             m_transport.kick(it->second.route.relayPeer, ban);
         const std::string name = it->second.name;
-        if (onPlayerLeft)
-            onPlayerLeft(id, name);
+        if (onClientLeft)
+            onClientLeft(id, name);
         eraseConn(it);
         m_rosterDirty = true;
         return true;
@@ -310,8 +310,8 @@ void Host::receivePackets(double now, const PlayerState& local)
             logInfo("net: client %u left", c->playerId);
             const uint8_t id = c->playerId;
             const std::string name = c->name;
-            if (onPlayerLeft)
-                onPlayerLeft(id, name);
+            if (onClientLeft)
+                onClientLeft(id, name);
             eraseConn(m_conns.find(c->key));
             m_rosterDirty = true;
             break;
@@ -507,8 +507,8 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     m_connByRoute[route] = key;
     m_rosterDirty = true;
     logInfo("net: client %u '%s' joined from %s", id, name.c_str(), route.str().c_str());
-    if (onPlayerJoined)
-        onPlayerJoined(id, name);
+    if (onClientJoined)
+        onClientJoined(id, name);
     sendWelcome(m_conns.at(key));
 }
 
@@ -574,8 +574,8 @@ void Host::dropLostAndSilent(double now)
             logInfo("net: client %u timed out", it->second.playerId);
         const uint8_t id = it->second.playerId;
         const std::string name = it->second.name;
-        if (onPlayerLeft)
-            onPlayerLeft(id, name);
+        if (onClientLeft)
+            onClientLeft(id, name);
         it = eraseConn(it);
         m_rosterDirty = true;
     }

@@ -537,9 +537,9 @@ public:
     void pumpChunkTransfers(Conn& c, uint32_t& budget, double now);
 
     // What the game hears of players joining, leaving and chatting.
-    std::function<void(uint8_t player, const std::string& name)> onPlayerJoined;
-    std::function<void(uint8_t player, const std::string& name)> onPlayerLeft;
-    std::function<void(uint8_t player, const std::string& line)> showChatLine;
+    std::function<void(uint8_t player, const std::string& name)> onClientJoined;
+    std::function<void(uint8_t player, const std::string& name)> onClientLeft;
+    std::function<void(uint8_t player, const std::string& line)> onChat;
     // The host player's profile and skin as every client sees them.
     void setLocalProfile(const std::string& name, const std::string& pronouns, const std::string& politics);
     void setLocalSkin(const PlayerSkinData& skin);

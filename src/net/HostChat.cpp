@@ -129,8 +129,8 @@ void Host::handleChatSend(Conn& c, ByteReader& r, double now)
         cmd.line = text;
         m_commands.push_back(std::move(cmd));
     }
-    if (showChatLine)
-        showChatLine(c.playerId, shown);
+    if (onChat)
+        onChat(c.playerId, shown);
 }
 
 void Host::handleChatAck(Conn& c, ByteReader& r, double now)

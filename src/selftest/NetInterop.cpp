@@ -190,7 +190,7 @@ int runNetInteropHost(uint16_t port)
         return 2;
     }
     InteropHostFlags f;
-    host.showChatLine = [&f](uint8_t, const std::string& line) {
+    host.onChat = [&f](uint8_t, const std::string& line) {
         if (line == "<InteropClient> INTEROP-HELLO")
             f.hello = true;
         else if (line == "<InteropClient> INTEROP-CLIENT-DONE")

@@ -37,7 +37,7 @@ void testNetChat()
     const uint16_t port = host.transport().localPort();
     host.setLocalProfile("Host", "", "");
     std::vector<std::string> hostLines;
-    host.showChatLine = [&hostLines](uint8_t, const std::string& line) { hostLines.push_back(line); };
+    host.onChat = [&hostLines](uint8_t, const std::string& line) { hostLines.push_back(line); };
 
     net::Client a, b;
     CHECK(a.connect(selftest::kLoopbackAddress, port, "Alice"));

@@ -204,9 +204,9 @@ void onPlayerLeft(HostPlayers& players, const HostRoster& roster, uint8_t id, co
 bool configureHost(net::Host& host, const HostProfile& profile, const net::PlayerSkinData& skin,
                    const HostCallbacks& callbacks)
 {
-    host.onPlayerJoined = callbacks.joined;
-    host.onPlayerLeft = callbacks.left;
-    host.showChatLine = callbacks.chatLine;
+    host.onClientJoined = callbacks.joined;
+    host.onClientLeft = callbacks.left;
+    host.onChat = callbacks.chatLine;
     host.setLocalProfile(profile.name, profile.pronouns, profile.politics);
     host.setLocalSkin(skin);
     const net::Host::SessionInfo info{255, profile.gameMode};

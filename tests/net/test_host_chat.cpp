@@ -124,7 +124,7 @@ TEST(HostChat, ClientLinesAreCleanedPrefixedAndTakenOnce)
     ReplGuest& alice = b.join("Alice");
     ReplGuest& bob = b.join("Bob");
     std::vector<std::string> heard;
-    b.host.showChatLine = [&](uint8_t, const std::string& line) { heard.push_back(line); };
+    b.host.onChat = [&](uint8_t, const std::string& line) { heard.push_back(line); };
 
     for (int resend = 0; resend < 3; ++resend)
         alice.sendGame(chatSendPacket(1, "hello\nworld"));

@@ -67,7 +67,7 @@ struct HostBench {
     HostBench()
     {
         local.pos = {4.0f, 70.0f, -2.0f};
-        host.onPlayerLeft = [this](uint8_t id, const std::string&) { left.push_back(id); };
+        host.onClientLeft = [this](uint8_t id, const std::string&) { left.push_back(id); };
     }
     bool start() { return host.startDirect("127.0.0.1", 0, 4242); }
     void step(int frames = 1)

@@ -244,7 +244,7 @@ TEST(HostWorld, ConfiguringAHostTwiceSendsTheRosterOnce)
     callbacks.joined = [&](uint8_t, const std::string& name) { heard.push_back("joined " + name); };
     callbacks.left = [&](uint8_t, const std::string& name) { heard.push_back("left " + name); };
     callbacks.chatLine = [&](uint8_t, const std::string& line) { heard.push_back(line); };
-    host.onPlayerJoined = [&](uint8_t, const std::string&) { heard.push_back("an earlier session"); };
+    host.onClientJoined = [&](uint8_t, const std::string&) { heard.push_back("an earlier session"); };
     PlayerSkin skin = PlayerSkin::makeDefault();
     skin.model = PlayerSkin::Model::Slim;
     const net::PlayerSkinData data = localSkinData(skin);
@@ -262,9 +262,9 @@ TEST(HostWorld, ConfiguringAHostTwiceSendsTheRosterOnce)
     EXPECT_EQ(host.sessionInfo().spawnBiome, 255);
     EXPECT_EQ(host.sessionInfo().defaultGameMode, 1);
 
-    host.onPlayerJoined(2, "bo");
-    host.onPlayerLeft(2, "bo");
-    host.showChatLine(2, "<bo> hi");
+    host.onClientJoined(2, "bo");
+    host.onClientLeft(2, "bo");
+    host.onChat(2, "<bo> hi");
     EXPECT_EQ(heard, (std::vector<std::string>{"joined bo", "left bo", "<bo> hi"}));
 }
 
