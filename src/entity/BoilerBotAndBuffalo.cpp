@@ -58,9 +58,19 @@ glm::vec3 fighterHeading(const glm::vec3& offset, const glm::vec3& fallback)
 
 bool buffaloMayBreed(const Entity& e) { return e.age >= 0.0f && e.breedCooldown <= 0.0f && e.steroidStacks == 0; }
 
-} // namespace
+// The probe points of a tunnelling sweep, in order: forward (plus half the width), lateral +, 0, -, heights.
+struct TunnelReach {
+    float forward[3];
+    int forwardCount;
+    float lateral;
+    float heights[3];
+    int heightCount;
+    int maxBroken;
+};
 
-int EntityManager::tunnelSweep(const Entity& e, const glm::vec3& heading, const TunnelReach& reach)
+// Breaks mineable blocks (no drops) at the probe points ahead; the count broken.
+
+int tunnelSweep(EntityManager& mobs, const Entity& e, const glm::vec3& heading, const TunnelReach& reach)
 {
     const glm::vec3 side(heading.z, 0.0f, -heading.x);
     int broken = 0;
@@ -69,7 +79,7 @@ int EntityManager::tunnelSweep(const Entity& e, const glm::vec3& heading, const 
         for (const float lat : {reach.lateral, 0.0f, -reach.lateral}) {
             for (int hi = 0; hi < reach.heightCount; ++hi) {
                 const glm::vec3 p = e.pos + heading * ahead + side * lat + glm::vec3(0.0f, reach.heights[hi], 0.0f);
-                if (tryMobBreakBlock(cellOf(p), false) && ++broken >= reach.maxBroken)
+                if (mobs.tryMobBreakBlock(cellOf(p), false) && ++broken >= reach.maxBroken)
                     return broken;
             }
         }
@@ -77,16 +87,17 @@ int EntityManager::tunnelSweep(const Entity& e, const glm::vec3& heading, const 
     return broken;
 }
 
-void EntityManager::stepBoilerBot(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt)
+void stepBoilerBot(EntityManager& mobs, Entity& e, Player& player, Inventory& inventory,
+                   const EntityManager::BrainFrame& f, float dt)
 {
     const float speed = mobDef(e.type).moveSpeed;
-    const int bi = nearestLivingFighter(m_entities, e, K::Buffalo);
+    const int bi = nearestLivingFighter(mobs.entities(), e, K::Buffalo);
     if (bi >= 0) {
-        Entity& b = m_entities[static_cast<size_t>(bi)];
+        const Entity& b = mobs.entities()[static_cast<size_t>(bi)];
         const glm::vec3 eye = e.pos + glm::vec3(0.0f, 0.62f * e.size.y, 0.0f);
         const glm::vec3 target = b.pos + glm::vec3(0.0f, 0.56f * b.size.y, 0.0f);
         const glm::vec3 h = fighterHeading(target - eye, glm::vec3(1.0f, 0.0f, 0.0f));
-        const bool los = hasLineOfSight(eye, target);
+        const bool los = mobs.hasLineOfSight(eye, target);
         const float d = glm::length(target - eye);
         e.focusPos = target;
         e.alert = std::max(e.alert, 60.0f);
@@ -101,9 +112,9 @@ void EntityManager::stepBoilerBot(Entity& e, Player& player, Inventory& inventor
                     if (glm::length(aim) < 0.01f)
                         aim = h;
                     const glm::vec3 n = glm::normalize(aim);
-                    spawnArrow(eye + n * 0.75f, n * 30.0f, 0, 2, 1.0f, false);
-                    if (onMobSound)
-                        onMobSound(MobSound::Shot, K::BoilerBot, e.pos);
+                    mobs.spawnArrow(eye + n * 0.75f, n * 30.0f, 0, 2, 1.0f, false);
+                    if (mobs.onMobSound)
+                        mobs.onMobSound(MobSound::Shot, K::BoilerBot, e.pos);
                     e.shootCd = 1.2f;
                     e.scratchTimerA = 0.28f;
                     e.variant = fighterStateByte(BoilerBotState::Shooting);
@@ -118,7 +129,8 @@ void EntityManager::stepBoilerBot(Entity& e, Player& player, Inventory& inventor
                 dir = glm::vec3(0.0f, 1.0f, 0.0f);
             bool broke = false;
             if (e.scratchTimerB <= 0.0f) {
-                broke = tunnelSweep(e, m, TunnelReach{{0.65f, 1.25f, 0.0f}, 2, 0.28f, {0.2f, 1.2f, 0.0f}, 2, 3}) > 0;
+                const TunnelReach reach{{0.65f, 1.25f, 0.0f}, 2, 0.28f, {0.2f, 1.2f, 0.0f}, 2, 3};
+                broke = tunnelSweep(mobs, e, m, reach) > 0;
                 e.scratchTimerB = broke ? 0.16f : 0.4f;
             }
             e.wishDir = glm::normalize(dir) * (close ? 11.5f : 8.5f);
@@ -130,27 +142,27 @@ void EntityManager::stepBoilerBot(Entity& e, Player& player, Inventory& inventor
             e.variant = fighterStateByte(BoilerBotState::Flying);
             return;
         }
-        explode(eye, 3.2f);
-        Entity& hit = m_entities[static_cast<size_t>(bi)];
+        mobs.explode(eye, 3.2f);
+        Entity& hit = mobs.mutableEntities()[static_cast<size_t>(bi)];
         hit.health -= std::max(0.0f, 1.0f - d / 9.0f) * 1600.0f;
         hit.hurtTime = 0.45f;
-        if (onMobSound)
-            onMobSound(MobSound::Hurt, hit.type, hit.pos);
+        if (mobs.onMobSound)
+            mobs.onMobSound(MobSound::Hurt, hit.type, hit.pos);
         const bool dead = hit.health <= 0.0f;
         e.alive = false;
         if (dead)
-            killMob(bi, -1);
+            mobs.killMob(bi, -1);
         return;
     }
     if (!(f.flatDist < 26.0f && (f.sees || e.alert > 0.0f))) {
-        e.wishDir = packIdleWish(e, speed, dt);
+        e.wishDir = mobs.packIdleWish(e, speed, dt);
         const bool moving = glm::length(e.wishDir) > 0.01f;
         e.variant = fighterStateByte(moving ? BoilerBotState::Walking : BoilerBotState::Idle);
         if (moving)
             e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
         return;
     }
-    e.wishDir = pathFollowWish(e, f.sees ? player.pos : e.focusPos, speed, dt, 1.0f);
+    e.wishDir = mobs.pathFollowWish(e, f.sees ? player.pos : e.focusPos, speed, dt, 1.0f);
     e.variant = fighterStateByte(BoilerBotState::Walking);
     if (f.sees)
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
@@ -158,28 +170,30 @@ void EntityManager::stepBoilerBot(Entity& e, Player& player, Inventory& inventor
         e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
     if (f.flatDist < 1.8f && e.attackCd <= 0.0f) {
         if (inventory.remove(items::Ram, 1) > 0) {
-            addMobItem(e, items::Ram, 1);
+            EntityManager::addMobItem(e, items::Ram, 1);
             e.hurtTime = 0.25f;
-            if (onPickupSound)
-                onPickupSound();
-            if (onChatLine)
-                onChatLine("<Boiler Bot> RAM acquired.");
+            if (mobs.onPickupSound)
+                mobs.onPickupSound();
+            if (mobs.onChatLine)
+                mobs.onChatLine("<Boiler Bot> RAM acquired.");
         } else {
-            meleeStrike(e, player, 1.8f);
+            mobs.meleeStrike(e, player, 1.8f);
         }
         e.attackCd = 1.25f;
     }
 }
 
-void EntityManager::breedBuffalo(Entity& e)
+// Two grown buffalo without steroids within 8 blocks make a calf while the herd is under its cap.
+void breedBuffalo(EntityManager& mobs, Entity& e)
 {
     if (!buffaloMayBreed(e))
         return;
     int partner = -1;
     float bestD = 0.0f;
     int herd = 0;
-    for (size_t i = 0; i < m_entities.size(); ++i) {
-        const Entity& o = m_entities[i];
+    const std::vector<Entity>& list = mobs.entities();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Entity& o = list[i];
         if (!o.alive || o.type != K::Buffalo)
             continue;
         ++herd;
@@ -192,43 +206,45 @@ void EntityManager::breedBuffalo(Entity& e)
             bestD = d2;
         }
     }
-    for (const Entity& o : m_pending)
+    for (const Entity& o : mobs.pending())
         if (o.alive && o.type == K::Buffalo)
             ++herd;
     if (partner < 0 || herd >= kBuffaloHerdCap)
         return;
-    Entity& mate = m_entities[static_cast<size_t>(partner)];
+    Entity& mate = mobs.mutableEntities()[static_cast<size_t>(partner)];
     const glm::vec3 at = (e.pos + mate.pos) * 0.5f + glm::vec3(0.0f, 0.08f, 0.0f);
-    promoteParentsToGrandparents(e);
-    promoteParentsToGrandparents(mate);
-    m_pending.push_back(makeBaby(K::Buffalo, at, &e, &mate));
+    mobs.promoteParentsToGrandparents(e);
+    mobs.promoteParentsToGrandparents(mate);
+    mobs.queue(mobs.makeBaby(K::Buffalo, at, &e, &mate));
     e.breedCooldown = kBuffaloBreedRest;
     mate.breedCooldown = kBuffaloBreedRest;
-    if (onAffectionParticles)
-        onAffectionParticles(at + glm::vec3(0.0f, 0.75f, 0.0f), 12);
+    if (mobs.onAffectionParticles)
+        mobs.onAffectionParticles(at + glm::vec3(0.0f, 0.75f, 0.0f), 12);
 }
 
-void EntityManager::buffaloHit(const Entity& e, int machine, float damage)
+// A stomp or laser hit: on the player when machine is negative, else on that boiler bot.
+void buffaloHit(EntityManager& mobs, const Entity& e, int machine, float damage)
 {
     if (machine < 0) {
-        if (onPlayerHurt)
-            onPlayerHurt(damage, e.pos);
+        if (mobs.onPlayerHurt)
+            mobs.onPlayerHurt(damage, e.pos);
         return;
     }
-    Entity& m = m_entities[static_cast<size_t>(machine)];
+    Entity& m = mobs.mutableEntities()[static_cast<size_t>(machine)];
     m.health -= damage;
     m.hurtTime = 0.35f;
-    if (onMobSound)
-        onMobSound(MobSound::Hurt, m.type, m.pos);
+    if (mobs.onMobSound)
+        mobs.onMobSound(MobSound::Hurt, m.type, m.pos);
     if (m.health <= 0.0f)
-        killMob(machine, -1);
+        mobs.killMob(machine, -1);
 }
 
-void EntityManager::stepBuffalo(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable)
+void stepBuffalo(EntityManager& mobs, Entity& e, Player& player, const EntityManager::BrainFrame& f, float dt,
+                 bool playerTargetable)
 {
-    breedBuffalo(e);
+    breedBuffalo(mobs, e);
     const bool huntsPlayer = e.angry && player.health > 0.0f && playerTargetable;
-    const int machine = huntsPlayer ? -1 : nearestLivingFighter(m_entities, e, K::BoilerBot);
+    const int machine = huntsPlayer ? -1 : nearestLivingFighter(mobs.entities(), e, K::BoilerBot);
     if (!huntsPlayer && machine < 0) {
         e.wishDir = glm::vec3(0.0f);
         e.variant = fighterStateByte(e.scratchTimerA > 0.0f ? BuffaloState::Laser : BuffaloState::Roaming);
@@ -239,7 +255,7 @@ void EntityManager::stepBuffalo(Entity& e, Player& player, const BrainFrame& f, 
     glm::vec3 aimPoint = f.eyePoint;
     glm::vec3 feet = player.pos;
     if (machine >= 0) {
-        const Entity& m = m_entities[static_cast<size_t>(machine)];
+        const Entity& m = mobs.entities()[static_cast<size_t>(machine)];
         aimPoint = m.pos + glm::vec3(0.0f, 0.55f * m.size.y, 0.0f);
         feet = m.pos;
     }
@@ -247,20 +263,20 @@ void EntityManager::stepBuffalo(Entity& e, Player& player, const BrainFrame& f, 
     const float flat = horizontalDistance(aimPoint, eye);
     const glm::vec3 h = fighterHeading(aimPoint - eye, glm::vec3(0.0f, 0.0f, 1.0f));
     e.yaw = yawOf(h.x, h.z);
-    bool los = hasLineOfSight(eye, aimPoint);
-    const bool blocked = flat > 0.1f && !groundStepClear(e, h);
+    bool los = mobs.hasLineOfSight(eye, aimPoint);
+    const bool blocked = flat > 0.1f && !mobs.groundStepClear(e, h);
     if ((!los || blocked) && e.scratchTimerB <= 0.0f) {
         const TunnelReach reach{{0.65f, 1.35f, 2.05f}, 3, std::max(0.38f * e.size.x, 0.35f),
                                 {0.15f, 1.15f, 2.15f}, e.size.y > 2.0f ? 3 : 2, 6};
-        const int broken = tunnelSweep(e, h, reach);
+        const int broken = tunnelSweep(mobs, e, h, reach);
         e.scratchTimerB = broken > 0 ? 0.12f : 0.35f;
         if (broken > 0)
-            los = hasLineOfSight(eye, aimPoint);
+            los = mobs.hasLineOfSight(eye, aimPoint);
     }
     const float d = glm::length(aimPoint - eye);
     const float damage = mobDef(e.type).attackDamage;
     if (d < 3.8f && los && e.attackCd <= 0.0f) {
-        buffaloHit(e, machine, damage);
+        buffaloHit(mobs, e, machine, damage);
         e.attackCd = 0.38f;
         e.scratchTimerA = 0.22f;
         e.variant = fighterStateByte(BuffaloState::Stomp);
@@ -268,9 +284,9 @@ void EntityManager::stepBuffalo(Entity& e, Player& player, const BrainFrame& f, 
         return;
     }
     if (d < 20.0f && (machine >= 0 || los) && e.shootCd <= 0.0f) {
-        if (onMobSound)
-            onMobSound(MobSound::Shot, K::Buffalo, eye);
-        buffaloHit(e, machine, damage);
+        if (mobs.onMobSound)
+            mobs.onMobSound(MobSound::Shot, K::Buffalo, eye);
+        buffaloHit(mobs, e, machine, damage);
         e.shootCd = 0.72f;
         e.scratchTimerA = 0.34f;
         e.variant = fighterStateByte(BuffaloState::Laser);
@@ -284,7 +300,7 @@ void EntityManager::stepBuffalo(Entity& e, Player& player, const BrainFrame& f, 
     }
     const float speed = mobDef(e.type).moveSpeed;
     if (e.onGround && std::fabs(aimPoint.y - eye.y) <= 2.2f && flat <= 26.0f && !blocked) {
-        e.wishDir = pathFollowWish(e, feet, speed, dt, 0.15f);
+        e.wishDir = mobs.pathFollowWish(e, feet, speed, dt, 0.15f);
         e.variant = fighterStateByte(glm::length(e.wishDir) > 0.1f ? BuffaloState::Walking : BuffaloState::Standing);
         return;
     }
@@ -301,14 +317,16 @@ void EntityManager::stepBuffalo(Entity& e, Player& player, const BrainFrame& f, 
     e.variant = fighterStateByte(BuffaloState::Flying);
 }
 
+} // namespace
+
 void boilerBotBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepBoilerBot(e, c.player, c.inventory, c.frame, c.dt);
+    stepBoilerBot(c.mobs, e, c.player, c.inventory, c.frame, c.dt);
 }
 
 void buffaloBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepBuffalo(e, c.player, c.frame, c.dt, c.playerTargetable);
+    stepBuffalo(c.mobs, e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

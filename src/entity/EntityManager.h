@@ -471,9 +471,6 @@ public:
     // Per-kind behaviours
     // An animal's walking speed: the kind's, scaled by its speed trait when it has genetics.
     static float animalSpeed(const Entity& e);
-    // Zombies and the other close-combat pack hunters.
-    void stepMeleeHunter(Entity& e, Player& player, const BrainFrame& f, float dt);
-    void stepSecondman(Entity& e, Player& player, const BrainFrame& f, float dt);
     void stepFish(Entity& e, const BrainFrame& f, float dt, bool playerTargetable);
     void stepToskoCube(Entity& e, Player& player, const BrainFrame& f, float dt);
     void stepSlime(Entity& e, Player& player, const BrainFrame& f, float dt);
@@ -481,39 +478,11 @@ public:
     void stepNeutralWanderer(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
                              bool playerTargetable);
     void stepWalrus(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt);
-    void stepSkeleton(Entity& e, Player& player, const BrainFrame& f, float dt);
-    void stepBlastling(Entity& e, Player& player, float dt, bool playerTargetable);
-    void stepSpider(Entity& e, Player& player, const BrainFrame& f, float dt);
-    void stepGurgleCharger(Entity& e, Player& player, const BrainFrame& f, float dt);
-    void stepFireballCaster(Entity& e, Player& player, const BrainFrame& f, float dt);
-    // One fireball at the player's eye, led by the player's motion for the distance over leadDiv, at most leadCap s.
-    void castAimedFireball(const Player& player, const BrainFrame& f, const glm::vec3& muzzle, float leadDiv,
-                           float leadCap, float spawnDist, float speed);
-    void stepBoilerBot(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt);
-    void stepBuffalo(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
-    void breedBuffalo(Entity& e);
-    // A stomp or laser hit: on the player when machine is negative, else on that boiler bot.
-    void buffaloHit(const Entity& e, int machine, float damage);
-    // The probe points of a tunnelling sweep, in order: forward (plus half the width), lateral +, 0, -, heights.
-    struct TunnelReach {
-        float forward[3];
-        int forwardCount;
-        float lateral;
-        float heights[3];
-        int heightCount;
-        int maxBroken;
-    };
-    // Breaks mineable blocks (no drops) at the probe points ahead; the count broken.
-    int tunnelSweep(const Entity& e, const glm::vec3& heading, const TunnelReach& reach);
-    // The kinds of the boss fights, the sewer, the small wildlife, Numeral, Vezava and the vantosh.
-    void stepZorvek(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    // The sea life, the small wildlife and Vezava.
     void stepSeaLife(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
-    void stepSewerBoss(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
     void stepSmallWildlife(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
-    void stepNumeral(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
     void stepVezava(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
                     bool playerTargetable);
-    void stepVantosh(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
     void stepRetroPhone(Entity& e, const BrainFrame& f, float dt);
     void stepOriel(Entity& e, Player& player, const BrainFrame& f, float dt);
     void stepCreatureGroup(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
@@ -522,13 +491,6 @@ public:
     // Mob actions, villages and special kinds
     // True when the mob's work decided this frame.
     bool tickMobActions(Entity& e, Player& player, float dt, bool playerTargetable);
-    void tickZuvovozPhaseOne(Entity& e, Player& player, float dt, bool playerTargetable, bool sees);
-    // Nine pellets from the muzzle at the player's led eye point; the shells are not used up.
-    void fireZuvovozShotgun(Entity& e, const Player& player);
-    // Steers the boss's pursuit car one step through zuvovozDriveCar.
-    void stepZuvovozCar(Entity& e, const Player& player, float dt);
-    // A cover, trap or pillar block from what the boss carries: cobblestone, else planks.
-    bool placeZuvovozBlock(Entity& e, const Player& player, const glm::ivec3& cell);
     void stepVillagePet(Entity& e, float dt);
     void stepBoymoder(Entity& e, Player& player, float dt, bool playerTargetable);
     void stepWinter(Entity& e, Player& player, float dt);

@@ -23,74 +23,74 @@ void faceWishDir(Entity& e)
         e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
 }
 
-} // namespace
-
-void EntityManager::stepMeleeHunter(Entity& e, Player& player, const BrainFrame& f, float dt)
+void stepMeleeHunter(EntityManager& mobs, Entity& e, Player& player, const EntityManager::BrainFrame& f, float dt)
 {
     const float speed = mobDef(e.type).moveSpeed;
     const bool hunting = f.flatDist < 28.0f && (f.sees || e.alert > 0.0f);
     glm::vec3 goal = f.sees ? player.pos : e.focusPos;
-    goal = neighborChaseTarget(e, player, f.sees, f.flatDist, goal, 0.0f);
+    goal = mobs.neighborChaseTarget(e, player, f.sees, f.flatDist, goal, 0.0f);
     if (!hunting) {
-        e.wishDir = packIdleWish(e, speed, dt);
+        e.wishDir = mobs.packIdleWish(e, speed, dt);
         faceWishDir(e);
         return;
     }
     glm::vec3 outLook(0.0f);
-    if (holdZombieForBlastlingSiege(e, player, outLook)) {
+    if (mobs.holdZombieForBlastlingSiege(e, player, outLook)) {
         e.wishDir = glm::vec3(0.0f);
         e.yaw = yawOf(outLook.x - e.pos.x, outLook.z - e.pos.z);
         e.alert = std::max(e.alert, 1.0f);
         return;
     }
     if (e.scratchTimerB <= 0.0f) {
-        commandSpidersToward(e, goal, true);
-        e.scratchTimerB = 0.65f + 0.35f * uniform();
+        mobs.commandSpidersToward(e, goal, true);
+        e.scratchTimerB = 0.65f + 0.35f * mobs.uniform();
     }
-    if (m_dim == DimId::Overworld && e.type == EntityType::Zombie &&
+    if (mobs.dim() == DimId::Overworld && e.type == EntityType::Zombie &&
         e.neighborTactic == static_cast<uint8_t>(NeighborTactic::Hold)) {
         e.wishDir = glm::vec3(0.0f);
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-        meleeStrike(e, player, 1.7f);
+        mobs.meleeStrike(e, player, 1.7f);
         return;
     }
-    e.wishDir = pathFollowWish(e, goal, speed, dt, 1.2f);
+    e.wishDir = mobs.pathFollowWish(e, goal, speed, dt, 1.2f);
     if (f.sees)
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
     else
         faceWishDir(e);
-    meleeStrike(e, player, 1.7f);
+    mobs.meleeStrike(e, player, 1.7f);
 }
 
-void EntityManager::stepSecondman(Entity& e, Player& player, const BrainFrame& f, float dt)
+void stepSecondman(EntityManager& mobs, Entity& e, Player& player, const EntityManager::BrainFrame& f, float dt)
 {
     const bool hunting = f.flatDist < 40.0f && (e.angry || f.sees);
     if (!hunting) {
         e.idleTimer -= dt;
         if (e.idleTimer > 0.0f)
             return;
-        e.idleTimer = 3.0f + 4.0f * uniform();
+        e.idleTimer = 3.0f + 4.0f * mobs.uniform();
         e.wishDir = glm::vec3(0.0f);
-        if (uniform() < 0.3f)
-            teleport(e, e.pos);
+        if (mobs.uniform() < 0.3f)
+            mobs.teleport(e, e.pos);
         return;
     }
     e.angry = true;
-    e.wishDir = pathFollowWish(e, player.pos, mobDef(e.type).moveSpeed, dt, 0.0f);
+    e.wishDir = mobs.pathFollowWish(e, player.pos, mobDef(e.type).moveSpeed, dt, 0.0f);
     e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-    meleeStrike(e, player, 1.8f);
-    if (f.flatDist > 6.0f && uniform() < 0.01f)
-        teleport(e, player.pos);
+    mobs.meleeStrike(e, player, 1.8f);
+    if (f.flatDist > 6.0f && mobs.uniform() < 0.01f)
+        mobs.teleport(e, player.pos);
 }
+
+} // namespace
 
 void meleeHunterBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepMeleeHunter(e, c.player, c.frame, c.dt);
+    stepMeleeHunter(c.mobs, e, c.player, c.frame, c.dt);
 }
 
 void secondmanBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepSecondman(e, c.player, c.frame, c.dt);
+    stepSecondman(c.mobs, e, c.player, c.frame, c.dt);
 }
 
 } // namespace tevak2

@@ -8,6 +8,7 @@
 #include "entity/MobData.h"
 #include "entity/MobFamily.h"
 #include "entity/Player.h"
+#include "entity/ZuvovozTactics.h"
 #include "inventory/Inventory.h"
 #include "world/DimId.h"
 #include "world/World.h"
@@ -123,7 +124,7 @@ void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, floa
         return;
     f.sees = lookForPlayer(e, player, inventory, f, playerTargetable, night);
     if (e.type == K::Zuvovoz) {
-        tickZuvovozPhaseOne(e, player, dt, playerTargetable, f.sees);
+        tickZuvovozPhaseOne(*this, e, player, dt, playerTargetable, f.sees);
         return;
     }
     if (isMobType(e.type)) {

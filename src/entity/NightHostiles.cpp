@@ -29,58 +29,56 @@ void hostileFaceWish(Entity& e)
         e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
 }
 
-} // namespace
-
-void EntityManager::stepSkeleton(Entity& e, Player& player, const BrainFrame& f, float dt)
+void stepSkeleton(EntityManager& mobs, Entity& e, Player& player, const EntityManager::BrainFrame& f, float dt)
 {
     const float speed = mobDef(e.type).moveSpeed;
     if (!(f.flatDist < 28.0f && (f.sees || e.alert > 0.0f))) {
-        tryCoordinateSpiderPit(e, player, f.flatDist, f.night);
-        e.wishDir = packIdleWish(e, speed, dt);
+        mobs.tryCoordinateSpiderPit(e, player, f.flatDist, f.night);
+        e.wishDir = mobs.packIdleWish(e, speed, dt);
         hostileFaceWish(e);
         return;
     }
     const glm::vec3 goal = f.sees ? player.pos : e.focusPos;
     if (e.scratchTimerB <= 0.0f) {
-        commandZombiesToward(e, goal, f.flatDist < 12.0f || !f.sees);
-        tryCoordinateBlastlingSiege(e, player, f.flatDist, f.sees);
-        commandSpidersToward(e, goal, true);
-        e.scratchTimerB = 0.45f + 0.3f * uniform();
+        mobs.commandZombiesToward(e, goal, f.flatDist < 12.0f || !f.sees);
+        mobs.tryCoordinateBlastlingSiege(e, player, f.flatDist, f.sees);
+        mobs.commandSpidersToward(e, goal, true);
+        e.scratchTimerB = 0.45f + 0.3f * mobs.uniform();
     }
     e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-    const float s = std::max(neighborBrain.spread(), 0.0f);
+    const float s = std::max(mobs.neighborBrain.spread(), 0.0f);
     if (!f.sees) {
-        e.wishDir = pathFollowWish(e, neighborChaseTarget(e, player, false, f.flatDist, goal, 0.0f), speed * 0.85f,
-                                   dt, 2.0f);
+        const glm::vec3 chase = mobs.neighborChaseTarget(e, player, false, f.flatDist, goal, 0.0f);
+        e.wishDir = mobs.pathFollowWish(e, chase, speed * 0.85f, dt, 2.0f);
         return;
     }
     if (f.flatDist > 4.0f * s + 8.0f) {
-        e.wishDir = pathFollowWish(e, player.pos, speed, dt, 3.0f);
+        e.wishDir = mobs.pathFollowWish(e, player.pos, speed, dt, 3.0f);
     } else if (f.flatDist < 4.5f * s + 5.0f) {
-        e.wishDir = smartGroundWish(e, -f.flatDir, speed);
+        e.wishDir = mobs.smartGroundWish(e, -f.flatDir, speed);
     } else if (s <= 0.4f) {
         e.wishDir = glm::vec3(0.0f);
     } else {
         const float side = (e.netId & 1u) != 0 ? 1.0f : -1.0f;
-        e.wishDir = smartGroundWish(e, glm::vec3(-f.flatDir.z * side, 0.0f, f.flatDir.x * side), speed * 0.85f);
+        e.wishDir = mobs.smartGroundWish(e, glm::vec3(-f.flatDir.z * side, 0.0f, f.flatDir.x * side), speed * 0.85f);
     }
     if (f.flatDist < 22.0f && e.shootCd <= 0.0f) {
         const glm::vec3 m = e.pos + glm::vec3(0.0f, 0.8f * e.size.y, 0.0f);
         const float t = glm::length(f.eyePoint - m) / 22.0f;
         const glm::vec3 aim = f.eyePoint + player.vel * std::min(t, 1.2f);
         const glm::vec3 u = glm::normalize(aim - m);
-        spawnArrow(m + u * 0.6f, u * 22.0f + glm::vec3(0.0f, 2.0f, 0.0f), 0, 0, 1.0f, false);
-        if (onMobSound)
-            onMobSound(MobSound::Shot, K::Skeleton, e.pos);
+        mobs.spawnArrow(m + u * 0.6f, u * 22.0f + glm::vec3(0.0f, 2.0f, 0.0f), 0, 0, 1.0f, false);
+        if (mobs.onMobSound)
+            mobs.onMobSound(MobSound::Shot, K::Skeleton, e.pos);
         e.shootCd = 2.2f;
     }
 }
 
-void EntityManager::stepBlastling(Entity& e, Player& player, float dt, bool playerTargetable)
+void stepBlastling(EntityManager& mobs, Entity& e, Player& player, float dt, bool playerTargetable)
 {
     glm::vec3 target(0.0f);
     float d = 9999.0f;
-    if (!findBlastlingTarget(e, player, playerTargetable, target, d)) {
+    if (!mobs.findBlastlingTarget(e, player, playerTargetable, target, d)) {
         e.wishDir = glm::vec3(0.0f);
         if (e.fuseTime > 0.0f)
             e.fuseTime = -1.0f;
@@ -88,14 +86,14 @@ void EntityManager::stepBlastling(Entity& e, Player& player, float dt, bool play
     }
     e.focusPos = target;
     e.alert = std::max(e.alert, 2.0f);
-    e.wishDir = pathFollowWish(e, target, mobDef(e.type).moveSpeed, dt, 0.0f);
+    e.wishDir = mobs.pathFollowWish(e, target, mobDef(e.type).moveSpeed, dt, 0.0f);
     if (horizontalDistance(target, e.pos) > 0.01f)
         e.yaw = yawOf(target.x - e.pos.x, target.z - e.pos.z);
     const bool lit = e.fuseTime > 0.0f;
     if (d < 2.7f && !lit) {
         e.fuseTime = 1.4f;
-        if (onMobSound)
-            onMobSound(MobSound::FuseHiss, K::Blastling, e.pos);
+        if (mobs.onMobSound)
+            mobs.onMobSound(MobSound::FuseHiss, K::Blastling, e.pos);
     } else if (d > 5.2f && lit) {
         e.fuseTime = -1.0f;
         return;
@@ -106,72 +104,75 @@ void EntityManager::stepBlastling(Entity& e, Player& player, float dt, bool play
     if (e.fuseTime > 0.0f)
         return;
     const glm::vec3 c = e.pos + glm::vec3(0.0f, 0.5f * e.size.y, 0.0f);
-    explode(c, 3.6f);
-    applyExplosionDamage(player, &e, c, 5.0f, 18.0f, playerTargetable);
-    spawnDrop(e.pos + glm::vec3(0.0f, 0.3f, 0.0f), kGunpowderItem, 1 + static_cast<int>(rng() & 1u), glm::vec3(0.0f));
-    spawnXp(e.pos + glm::vec3(0.0f, 0.4f, 0.0f), static_cast<int>(mobDef(e.type).xpDrop));
+    mobs.explode(c, 3.6f);
+    mobs.applyExplosionDamage(player, &e, c, 5.0f, 18.0f, playerTargetable);
+    mobs.spawnDrop(e.pos + glm::vec3(0.0f, 0.3f, 0.0f), kGunpowderItem, 1 + static_cast<int>(mobs.rng() & 1u),
+                   glm::vec3(0.0f));
+    mobs.spawnXp(e.pos + glm::vec3(0.0f, 0.4f, 0.0f), static_cast<int>(mobDef(e.type).xpDrop));
     e.alive = false;
 }
 
-void EntityManager::stepSpider(Entity& e, Player& player, const BrainFrame& f, float dt)
+void stepSpider(EntityManager& mobs, Entity& e, Player& player, const EntityManager::BrainFrame& f, float dt)
 {
     const float speed = mobDef(e.type).moveSpeed;
     glm::vec3 goal = f.sees ? player.pos : e.focusPos;
     const bool hunts = e.angry || (f.night && (f.flatDist < 8.0f || e.alert > 0.0f));
     if (hunts)
-        goal = neighborChaseTarget(e, player, f.sees, f.flatDist, goal, 0.0f);
+        goal = mobs.neighborChaseTarget(e, player, f.sees, f.flatDist, goal, 0.0f);
     if (!hunts || f.flatDist >= 30.0f) {
-        e.wishDir = packIdleWish(e, speed, dt);
+        e.wishDir = mobs.packIdleWish(e, speed, dt);
         hostileFaceWish(e);
         return;
     }
-    if (m_dim == DimId::Overworld && e.neighborTactic == static_cast<uint8_t>(NeighborTactic::Hold)) {
+    if (mobs.dim() == DimId::Overworld && e.neighborTactic == static_cast<uint8_t>(NeighborTactic::Hold)) {
         e.wishDir = glm::vec3(0.0f);
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-        meleeStrike(e, player, 1.6f);
+        mobs.meleeStrike(e, player, 1.6f);
         return;
     }
-    e.wishDir = pathFollowWish(e, goal, speed, dt, 1.6f);
+    e.wishDir = mobs.pathFollowWish(e, goal, speed, dt, 1.6f);
     if (f.sees)
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
     else
         hostileFaceWish(e);
-    meleeStrike(e, player, 1.6f);
+    mobs.meleeStrike(e, player, 1.6f);
 }
 
-void EntityManager::stepGurgleCharger(Entity& e, Player& player, const BrainFrame& f, float dt)
+void stepGurgleCharger(EntityManager& mobs, Entity& e, Player& player, const EntityManager::BrainFrame& f, float dt)
 {
     const float speed = mobDef(e.type).moveSpeed;
     if (f.flatDist < 30.0f && (f.sees || e.alert > 0.0f)) {
-        e.wishDir = pathFollowWish(e, f.sees ? player.pos : e.focusPos, speed, dt, 1.0f);
+        e.wishDir = mobs.pathFollowWish(e, f.sees ? player.pos : e.focusPos, speed, dt, 1.0f);
         if (f.sees)
             e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
         else
             hostileFaceWish(e);
-        meleeStrike(e, player, 1.6f);
+        mobs.meleeStrike(e, player, 1.6f);
         return;
     }
-    e.wishDir = wanderWish(e, speed * 0.55f, dt, 0.5f, 1.1f, 3.5f);
+    e.wishDir = mobs.wanderWish(e, speed * 0.55f, dt, 0.5f, 1.1f, 3.5f);
 }
+
+} // namespace
 
 void skeletonBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepSkeleton(e, c.player, c.frame, c.dt);
+    stepSkeleton(c.mobs, e, c.player, c.frame, c.dt);
 }
 
 void blastlingBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepBlastling(e, c.player, c.dt, c.playerTargetable);
+    stepBlastling(c.mobs, e, c.player, c.dt, c.playerTargetable);
 }
 
 void spiderBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepSpider(e, c.player, c.frame, c.dt);
+    stepSpider(c.mobs, e, c.player, c.frame, c.dt);
 }
 
 void gurgleChargerBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepGurgleCharger(e, c.player, c.frame, c.dt);
+    stepGurgleCharger(c.mobs, e, c.player, c.frame, c.dt);
 }
 
 } // namespace tevak2

@@ -25,11 +25,8 @@ constexpr uint8_t kNumeralIdle = 0;
 constexpr uint8_t kNumeralCharging = 1;
 constexpr uint8_t kNumeralFiring = 2;
 
-} // namespace
-
-void EntityManager::stepNumeral(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable)
+void stepNumeral(EntityManager& mobs, Entity& e, const EntityManager::BrainFrame& f, float dt, bool playerTargetable)
 {
-    (void)player;
     const MobDef& def = mobDef(e.type);
     if (!playerTargetable || f.flatDist > 36.0f || e.alert <= 0.0f) {
         e.angry = false;
@@ -39,15 +36,15 @@ void EntityManager::stepNumeral(Entity& e, Player& player, const BrainFrame& f, 
         e.idleTimer -= dt;
         if (e.idleTimer > 0.0f)
             return;
-        e.idleTimer = 2.0f + 4.0f * uniform();
-        const float a = tevak2::kTwoPi * uniform();
-        e.wishDir = smartGroundWish(e, glm::vec3(std::cos(a), 0.0f, std::sin(a)), 1.6f);
+        e.idleTimer = 2.0f + 4.0f * mobs.uniform();
+        const float a = tevak2::kTwoPi * mobs.uniform();
+        e.wishDir = mobs.smartGroundWish(e, glm::vec3(std::cos(a), 0.0f, std::sin(a)), 1.6f);
         e.yaw = a * detail::kRadToDeg;
         return;
     }
     if (e.variant != kNumeralFiring && f.flatDist > 0.01f)
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-    e.wishDir = f.sees && f.flatDist < 24.0f ? glm::vec3(0.0f) : smartGroundWish(e, f.flatDir, def.moveSpeed);
+    e.wishDir = f.sees && f.flatDist < 24.0f ? glm::vec3(0.0f) : mobs.smartGroundWish(e, f.flatDir, def.moveSpeed);
     if (e.variant == kNumeralFiring && e.scratchTimerA > 0.0f)
         return;
     if (!f.sees || f.flatDist > 28.0f) {
@@ -68,15 +65,17 @@ void EntityManager::stepNumeral(Entity& e, Player& player, const BrainFrame& f, 
     e.variant = kNumeralFiring;
     e.scratchTimerA = 0.3f;
     e.shootCd = 4.0f;
-    if (onMobSound)
-        onMobSound(MobSound::Shot, K::Numeral, e.pos);
-    if (onPlayerHurt)
-        onPlayerHurt(def.attackDamage, e.pos);
+    if (mobs.onMobSound)
+        mobs.onMobSound(MobSound::Shot, K::Numeral, e.pos);
+    if (mobs.onPlayerHurt)
+        mobs.onPlayerHurt(def.attackDamage, e.pos);
 }
+
+} // namespace
 
 void numeralBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepNumeral(e, c.player, c.frame, c.dt, c.playerTargetable);
+    stepNumeral(c.mobs, e, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

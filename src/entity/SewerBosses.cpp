@@ -54,19 +54,19 @@ int countOpenSewerValves(const World& world, const glm::vec3& pos)
     return open;
 }
 
-} // namespace
-
-void EntityManager::stepSewerBoss(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable)
+void stepSewerBoss(EntityManager& mobs, Entity& e, Player& player, const EntityManager::BrainFrame& f, float dt,
+                   bool playerTargetable)
 {
     const float speed = mobDef(e.type).moveSpeed;
     if (e.type == K::SepticTank) {
         e.idleTimer -= dt;
         if (e.idleTimer <= 0.0f) {
             e.idleTimer = 1.0f;
-            e.variant = static_cast<uint8_t>(ScatlingContent::septicArmorForOpenValves(countOpenSewerValves(m_world, e.pos)));
+            const int open = countOpenSewerValves(mobs.world(), e.pos);
+            e.variant = static_cast<uint8_t>(ScatlingContent::septicArmorForOpenValves(open));
             e.shielded = e.variant > 0;
-            if (e.variant == 0 && onChatLine && e.scratchTimerB <= 0.0f) {
-                onChatLine("[SEPTIC TANK] ALL VALVES OPEN \xE2\x80\x94 ARMOR DRAINED!");
+            if (e.variant == 0 && mobs.onChatLine && e.scratchTimerB <= 0.0f) {
+                mobs.onChatLine("[SEPTIC TANK] ALL VALVES OPEN \xE2\x80\x94 ARMOR DRAINED!");
                 e.scratchTimerB = 12.0f;
             }
         }
@@ -77,10 +77,10 @@ void EntityManager::stepSewerBoss(Entity& e, Player& player, const BrainFrame& f
             e.wishDir = glm::vec3(0.0f, 0.0f, speed);
         }
         faceFlat(e, f.flatDir);
-        meleeStrike(e, player, 3.7f);
+        mobs.meleeStrike(e, player, 3.7f);
         if (f.flatDist < 34.0f && e.shootCd <= 0.0f) {
-            spawnFireball(e.pos + glm::vec3(0.0f, 0.6f * e.size.y, 0.0f), sewerUnit(f.toAim) * 10.0f, kSludgeShot, 0,
-                          false);
+            mobs.spawnFireball(e.pos + glm::vec3(0.0f, 0.6f * e.size.y, 0.0f), sewerUnit(f.toAim) * 10.0f, kSludgeShot,
+                               0, false);
             e.shootCd = e.shielded ? 2.7f : 1.8f;
         }
         return;
@@ -92,9 +92,9 @@ void EntityManager::stepSewerBoss(Entity& e, Player& player, const BrainFrame& f
     if (e.type == K::DungwormQueen) {
         if (f.flatDist < 24.0f && playerTargetable && e.shootCd <= 0.0f) {
             for (int i = 0; i < 2; ++i) {
-                const float a = tevak2::kTwoPi * uniform();
-                m_pending.push_back(
-                    makeMob(K::Dungworm, e.pos + glm::vec3(std::cos(a) * 3.0f, 0.2f, std::sin(a) * 3.0f)));
+                const float a = tevak2::kTwoPi * mobs.uniform();
+                mobs.queue(
+                    mobs.makeMob(K::Dungworm, e.pos + glm::vec3(std::cos(a) * 3.0f, 0.2f, std::sin(a) * 3.0f)));
             }
             e.shootCd = 8.0f;
         }
@@ -105,24 +105,28 @@ void EntityManager::stepSewerBoss(Entity& e, Player& player, const BrainFrame& f
     if (f.flatDist < 38.0f && playerTargetable && e.shootCd <= 0.0f) {
         const glm::vec3 n = glm::normalize(glm::vec3(f.toAim.x + 0.001f, f.toAim.y, f.toAim.z + 0.001f));
         const glm::vec3 muzzle = e.pos + glm::vec3(0.0f, 0.62f * e.size.y, 0.0f);
-        spawnFireball(muzzle, glm::normalize(glm::vec3(n.x - 0.18f, n.y, n.z + 0.18f)) * 9.0f, kSludgeShot, 0, false);
-        spawnFireball(muzzle, n * 9.0f, kSludgeShot, 0, false);
-        spawnFireball(muzzle, glm::normalize(glm::vec3(n.x + 0.18f, n.y, n.z - 0.18f)) * 9.0f, kSludgeShot, 0, false);
+        const glm::vec3 left = glm::normalize(glm::vec3(n.x - 0.18f, n.y, n.z + 0.18f));
+        const glm::vec3 right = glm::normalize(glm::vec3(n.x + 0.18f, n.y, n.z - 0.18f));
+        mobs.spawnFireball(muzzle, left * 9.0f, kSludgeShot, 0, false);
+        mobs.spawnFireball(muzzle, n * 9.0f, kSludgeShot, 0, false);
+        mobs.spawnFireball(muzzle, right * 9.0f, kSludgeShot, 0, false);
         e.shootCd = 2.25f;
     }
     if (playerTargetable && f.flatDist < 32.0f && e.scratchTimerB <= 0.0f) {
         for (int i = 0; i < 3; ++i) {
-            const float a = tevak2::kTwoPi * uniform();
-            m_pending.push_back(makeMob(K::Clogling, e.pos + glm::vec3(std::cos(a) * 7.0f, 0.2f, std::sin(a) * 7.0f)));
+            const float a = tevak2::kTwoPi * mobs.uniform();
+            mobs.queue(mobs.makeMob(K::Clogling, e.pos + glm::vec3(std::cos(a) * 7.0f, 0.2f, std::sin(a) * 7.0f)));
         }
         e.scratchTimerB = 11.0f;
     }
-    meleeStrike(e, player, 4.2f);
+    mobs.meleeStrike(e, player, 4.2f);
 }
+
+} // namespace
 
 void sewerBossBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepSewerBoss(e, c.player, c.frame, c.dt, c.playerTargetable);
+    stepSewerBoss(c.mobs, e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

@@ -35,33 +35,32 @@ void faceVantoshFlat(Entity& e, const glm::vec3& flatDir)
         e.yaw = yawOf(flatDir.x, flatDir.z);
 }
 
-} // namespace
-
-void EntityManager::stepVantosh(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable)
+void stepVantosh(EntityManager& mobs, Entity& e, Player& player, const EntityManager::BrainFrame& f, float dt,
+                 bool playerTargetable)
 {
     const MobDef& def = mobDef(e.type);
     const float speed = def.moveSpeed;
     if (e.type != K::Vantosh) {
         if (f.flatDist < 40.0f && playerTargetable) {
             faceVantoshFlat(e, f.flatDir);
-            e.wishDir = smartGroundWish(e, f.flatDir, speed);
-            if (e.type == K::VantoshObject && f.flatDist > 3.0f && e.onGround && rng() % 90 == 0)
+            e.wishDir = mobs.smartGroundWish(e, f.flatDir, speed);
+            if (e.type == K::VantoshObject && f.flatDist > 3.0f && e.onGround && mobs.rng() % 90 == 0)
                 e.vel.y = 6.5f;
-            meleeStrike(e, player, e.type == K::VantoshFurry ? 1.7f : 1.5f);
+            mobs.meleeStrike(e, player, e.type == K::VantoshFurry ? 1.7f : 1.5f);
         } else {
-            e.wishDir = wanderWish(e, 0.4f * speed, dt, 0.5f, 2.0f, 6.0f);
+            e.wishDir = mobs.wanderWish(e, 0.4f * speed, dt, 0.5f, 2.0f, 6.0f);
         }
         return;
     }
 
     const float frac = e.health / def.maxHealth;
     int minions = 0;
-    for (const Entity& o : m_entities)
+    for (const Entity& o : mobs.entities())
         if (o.alive && (o.type == K::VantoshFurry || o.type == K::VantoshObject) && glm::length(o.pos - e.pos) < 64.0f)
             ++minions;
     e.shielded = frac <= 0.5f && minions > 2;
     if (f.flatDist > 60.0f || !playerTargetable) {
-        e.wishDir = wanderWish(e, 0.3f * speed, dt, 0.3f, 2.0f, 6.0f);
+        e.wishDir = mobs.wanderWish(e, 0.3f * speed, dt, 0.3f, 2.0f, 6.0f);
         return;
     }
     faceVantoshFlat(e, f.flatDir);
@@ -70,10 +69,10 @@ void EntityManager::stepVantosh(Entity& e, Player& player, const BrainFrame& f, 
     e.scratchTimerB -= dt;
     if (e.scratchTimerB <= 0.0f && minions < (strong ? 6 : 10)) {
         e.scratchTimerB = strong ? 9.0f : 6.0f;
-        summonMinions(e, K::VantoshFurry, 2, player.pos);
-        summonMinions(e, K::VantoshObject, strong ? 1 : 2, player.pos);
-        if (onChatLine)
-            onChatLine(std::string("<Vantosh> ") + kSummon[rng() % 5]);
+        mobs.summonMinions(e, K::VantoshFurry, 2, player.pos);
+        mobs.summonMinions(e, K::VantoshObject, strong ? 1 : 2, player.pos);
+        if (mobs.onChatLine)
+            mobs.onChatLine(std::string("<Vantosh> ") + kSummon[mobs.rng() % 5]);
     }
 
     if (f.flatDist < 30.0f && e.shootCd <= 0.0f && f.sees) {
@@ -81,21 +80,23 @@ void EntityManager::stepVantosh(Entity& e, Player& player, const BrainFrame& f, 
         const glm::vec3 n = glm::normalize(f.eyePoint - origin + glm::vec3(0.001f, 0.0f, 0.001f));
         const glm::vec3 start = origin + n * 1.4f;
         if (strong) {
-            spawnFireball(start, n * 15.0f, 0, e.netId, false);
+            mobs.spawnFireball(start, n * 15.0f, 0, e.netId, false);
             e.shootCd = 2.6f;
         } else {
             for (const float o : {-0.14f, 0.0f, 0.14f})
-                spawnFireball(start, glm::normalize(glm::vec3(n.x + o, n.y, n.z - o)) * 15.0f, 0, e.netId, false);
+                mobs.spawnFireball(start, glm::normalize(glm::vec3(n.x + o, n.y, n.z - o)) * 15.0f, 0, e.netId, false);
             e.shootCd = 1.8f;
         }
     }
-    e.wishDir = f.flatDist > 4.5f ? smartGroundWish(e, f.flatDir, speed) : glm::vec3(0.0f);
-    meleeStrike(e, player, 3.4f);
+    e.wishDir = f.flatDist > 4.5f ? mobs.smartGroundWish(e, f.flatDir, speed) : glm::vec3(0.0f);
+    mobs.meleeStrike(e, player, 3.4f);
 }
+
+} // namespace
 
 void vantoshBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepVantosh(e, c.player, c.frame, c.dt, c.playerTargetable);
+    stepVantosh(c.mobs, e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

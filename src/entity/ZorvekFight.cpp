@@ -40,9 +40,14 @@ int zorvekPhaseOf(float f) { return f > 0.66f ? 1 : (f > 0.33f ? 2 : 3); }
 
 bool isZorvekGang(K t) { return t == K::Orange || t == K::HomeroomRaider || t == K::MiniSleepyStar; }
 
-} // namespace
+void zorvekSay(const EntityManager& mobs, const char* line)
+{
+    if (mobs.onChatLine)
+        mobs.onChatLine(line);
+}
 
-void EntityManager::stepZorvek(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable)
+void stepZorvek(EntityManager& mobs, Entity& e, Player& player, const EntityManager::BrainFrame& f, float dt,
+                bool playerTargetable)
 {
     const MobDef& def = mobDef(e.type);
     const float frac = e.health / std::max(def.maxHealth, 1.0f);
@@ -54,38 +59,39 @@ void EntityManager::stepZorvek(Entity& e, Player& player, const BrainFrame& f, f
     if (frac <= 0.5f && !e.gangSummoned) {
         e.shielded = true;
         e.gangSummoned = true;
-        callBossMinions(e, K::Orange);
-        callBossMinions(e, K::HomeroomRaider);
-        callBossMinions(e, K::MiniSleepyStar);
-        fireballRing(e, 28, 16.0f);
-        if (onChatLine) {
-            onChatLine("ZORVEK: Behold my GAMER GANG! I am UNTOUCHABLE until they fall!");
-            onChatLine("(Hold the Ark deck and defeat the gang!)");
+        mobs.callBossMinions(e, K::Orange);
+        mobs.callBossMinions(e, K::HomeroomRaider);
+        mobs.callBossMinions(e, K::MiniSleepyStar);
+        mobs.fireballRing(e, 28, 16.0f);
+        if (mobs.onChatLine) {
+            mobs.onChatLine("ZORVEK: Behold my GAMER GANG! I am UNTOUCHABLE until they fall!");
+            mobs.onChatLine("(Hold the Ark deck and defeat the gang!)");
         }
     } else if (e.shielded) {
-        const bool gangStands = std::any_of(m_entities.begin(), m_entities.end(),
-                                            [](const Entity& o) { return o.alive && isZorvekGang(o.type); });
+        const std::vector<Entity>& list = mobs.entities();
+        const bool gangStands =
+            std::any_of(list.begin(), list.end(), [](const Entity& o) { return o.alive && isZorvekGang(o.type); });
         if (!gangStands) {
             e.shielded = false;
-            say("ZORVEK: My gang... NO! You will pay for this!");
+            zorvekSay(mobs, "ZORVEK: My gang... NO! You will pay for this!");
         }
     }
 
     int hostiles = 0;
-    for (const Entity& o : m_entities)
+    for (const Entity& o : mobs.entities())
         if (o.alive && o.type != K::Zorvek && isHostile(o.type))
             ++hostiles;
 
     if (e.variant < phase) {
         if (e.variant != 0) {
-            fireballRing(e, 20, 17.0f);
+            mobs.fireballRing(e, 20, 17.0f);
             const int limits[5] = {16, 15, 14, 13, 12};
             const int tries = phase == 3 ? 5 : 3;
             int summoned = 0;
             for (int i = 0; i < tries && hostiles < limits[i]; ++i) {
-                const float a = uniform() * tevak2::kTwoPi;
-                m_pending.push_back(
-                    makeMob(K::Skeleton, player.pos + glm::vec3(std::cos(a) * 7.0f, 0.5f, std::sin(a) * 7.0f)));
+                const float a = mobs.uniform() * tevak2::kTwoPi;
+                mobs.queue(
+                    mobs.makeMob(K::Skeleton, player.pos + glm::vec3(std::cos(a) * 7.0f, 0.5f, std::sin(a) * 7.0f)));
                 ++summoned;
             }
             hostiles += summoned;
@@ -96,7 +102,7 @@ void EntityManager::stepZorvek(Entity& e, Player& player, const BrainFrame& f, f
     const glm::vec3 toPlayer = player.pos - e.pos;
     const float dist = detail::horizontalLength(toPlayer);
     const glm::vec3 h = dist > 0.01f ? glm::vec3(toPlayer.x / dist, 0.0f, toPlayer.z / dist) : glm::vec3(1, 0, 0);
-    e.wishDir = dist > 4.7f ? smartGroundWish(e, h, ph.speedFactor * def.moveSpeed) : glm::vec3(0.0f);
+    e.wishDir = dist > 4.7f ? mobs.smartGroundWish(e, h, ph.speedFactor * def.moveSpeed) : glm::vec3(0.0f);
     if (dist > 0.01f)
         e.yaw = yawOf(h.x, h.z);
 
@@ -107,9 +113,9 @@ void EntityManager::stepZorvek(Entity& e, Player& player, const BrainFrame& f, f
             player.zorvekGrabTime = 0.85f;
             e.wishDir = glm::vec3(0.0f);
             e.attackCd = 1.0f;
-            say("ZORVEK grabs hold of you!");
+            zorvekSay(mobs, "ZORVEK grabs hold of you!");
         } else {
-            meleeStrike(e, player, reach);
+            mobs.meleeStrike(e, player, reach);
         }
     }
     if (player.zorvekGrabTime > 0.0f) {
@@ -119,13 +125,13 @@ void EntityManager::stepZorvek(Entity& e, Player& player, const BrainFrame& f, f
         player.onGround = false;
         player.syncCamera();
         if (player.zorvekGrabTime <= 0.0f) {
-            if (onPlayerHurt)
-                onPlayerHurt(8.0f + 2.0f * static_cast<float>(phase), e.pos);
+            if (mobs.onPlayerHurt)
+                mobs.onPlayerHurt(8.0f + 2.0f * static_cast<float>(phase), e.pos);
             const float s = 14.0f + 2.5f * static_cast<float>(phase);
             player.vel = glm::vec3(h.x * s, 11.0f + static_cast<float>(phase), h.z * s);
             player.fallDamageNegated = true;
             e.attackCd = ph.flingCooldown;
-            say("ZORVEK: BACK TO THE DEEP WITH YOU!");
+            zorvekSay(mobs, "ZORVEK: BACK TO THE DEEP WITH YOU!");
         }
     }
 
@@ -142,18 +148,18 @@ void EntityManager::stepZorvek(Entity& e, Player& player, const BrainFrame& f, f
         for (int i = 0; i < ph.volley; ++i) {
             const float a = (static_cast<float>(i) - static_cast<float>(ph.volley - 1) * 0.5f) * 0.16f;
             const glm::vec3 turned(n.x * std::cos(a) - n.z * std::sin(a), n.y, n.x * std::sin(a) + n.z * std::cos(a));
-            spawnFireball(muzzle + turned * (e.size.x * 0.5f + 1.0f), turned * 19.0f, 0, 0, false);
+            mobs.spawnFireball(muzzle + turned * (e.size.x * 0.5f + 1.0f), turned * 19.0f, 0, 0, false);
         }
         e.shootCd = ph.volleyCooldown;
-        if (onMobSound)
-            onMobSound(MobSound::Shot, K::Wailer, e.pos);
+        if (mobs.onMobSound)
+            mobs.onMobSound(MobSound::Shot, K::Wailer, e.pos);
     }
 
     if (phase == 3 && hunting && e.idleTimer <= 0.0f) {
         e.idleTimer = 4.2f;
-        fireballRing(e, 10, 12.0f);
-        if (onExplosion)
-            onExplosion(e.pos + glm::vec3(0.0f, 0.5f, 0.0f));
+        mobs.fireballRing(e, 10, 12.0f);
+        if (mobs.onExplosion)
+            mobs.onExplosion(e.pos + glm::vec3(0.0f, 0.5f, 0.0f));
     }
 
     if (phase >= 2 && hunting && e.scratchTimerA <= 0.0f && hostiles <= 11) {
@@ -161,17 +167,19 @@ void EntityManager::stepZorvek(Entity& e, Player& player, const BrainFrame& f, f
         const int count = 1 + (hostiles <= 10 ? 1 : 0) + (phase == 3 && hostiles <= 9 ? 1 : 0);
         constexpr K kReinforcements[3] = {K::Skeleton, K::IceZombie, K::Zombie};
         for (int i = 0; i < count; ++i) {
-            const float a = uniform() * tevak2::kTwoPi;
-            const K kind = kReinforcements[rng() % 3];
-            m_pending.push_back(
-                makeMob(kind, player.pos + glm::vec3(std::cos(a) * 5.5f, 0.5f, std::sin(a) * 5.5f)));
+            const float a = mobs.uniform() * tevak2::kTwoPi;
+            const K kind = kReinforcements[mobs.rng() % 3];
+            mobs.queue(
+                mobs.makeMob(kind, player.pos + glm::vec3(std::cos(a) * 5.5f, 0.5f, std::sin(a) * 5.5f)));
         }
     }
 }
 
+} // namespace
+
 void zorvekBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepZorvek(e, c.player, c.frame, c.dt, c.playerTargetable);
+    stepZorvek(c.mobs, e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2
