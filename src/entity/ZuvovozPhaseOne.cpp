@@ -212,7 +212,10 @@ void stepZuvovozCar(EntityManager& mobs, Entity& e, const Player& player, float 
     const glm::vec3 target = zuvovozPursuitPoint(e.pos, player.pos, player.vel, std::max(std::abs(e.carSpeed), 16.0f),
                                                  1.05f);
     const float heading = yawOf(target.x - e.pos.x, target.z - e.pos.z);
-    const float diff = std::fmod(heading - e.yaw + 540.0f, 360.0f) - 180.0f;
+    // The car's physics winds yaw past whole turns; fmod keeps the sign of a negative sum.
+    float diff = std::fmod(heading - e.yaw + 540.0f, 360.0f) - 180.0f;
+    if (diff < -180.0f)
+        diff += 360.0f;
     EntityManager::ZuvovozCarInput in;
     in.steer = std::clamp(diff / 38.0f, -1.0f, 1.0f);
     in.forward = std::abs(diff) < 112.0f;

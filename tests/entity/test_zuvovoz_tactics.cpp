@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace tevak2 {
 namespace {
 
@@ -86,6 +88,34 @@ TEST(ZuvovozTactics, ItMirrorsThePlayerAndDrivesAfterAFarOne)
     EXPECT_EQ(boss.equipMain, items::Shotgun);
     EXPECT_GT(boss.size.y, 3.9f);
     EXPECT_EQ(EntityManager::countMobItem(boss, items::ShotgunShell), 64);
+}
+
+TEST(ZuvovozTactics, TheCarSteersTheShortWayWhateverTurnsItsYawHasWound)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-8, 63, -8}, {60, 63, 8}, BlockId::Stone);
+    testsupport::markGenerated(world);
+    Player p;
+    p.pos = {50.5f, 64.0f, 0.5f};
+    p.syncCamera();
+    Inventory inv;
+    // The player lies dead ahead along +x, 30 degrees to the car's left: the
+    // same heading however many whole turns the car's yaw has gathered.
+    for (const float yaw : {-30.0f, 330.0f, 690.0f, 1050.0f, -390.0f}) {
+        EntityManager m(world, 115, DimId::Overworld);
+        std::vector<EntityManager::ZuvovozCarInput> inputs;
+        m.zuvovozDriveCar = [&inputs](Entity&, const EntityManager::ZuvovozCarInput& in, float) {
+            inputs.push_back(in);
+            return false;
+        };
+        m.spawn(EntityType::Zuvovoz, {2.5f, 64.0f, 0.5f}).yaw = yaw;
+        m.update(p, inv, 0.05f, 1.0, false, true, false, {}, 0.5f);
+        ASSERT_EQ(inputs.size(), 1u) << yaw;
+        EXPECT_NEAR(inputs[0].steer, 30.0f / 38.0f, 1e-4f) << yaw;
+        EXPECT_TRUE(inputs[0].forward) << yaw;
+        EXPECT_FALSE(inputs[0].handbrake) << yaw;
+    }
 }
 
 } // namespace
