@@ -82,7 +82,7 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::load(const std::string& path, in
     s->m_synth = synth;
     if (fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED)
         return nullptr;
-    s->prepare(sampleRate);
+    s->prepareMusicSoundFont(sampleRate);
     return s;
 }
 
@@ -94,7 +94,7 @@ SoundFontSynth::~SoundFontSynth()
         delete_fluid_settings(static_cast<fluid_settings_t*>(m_settings));
 }
 
-void SoundFontSynth::prepare(int sampleRate)
+void SoundFontSynth::prepareMusicSoundFont(int sampleRate)
 {
     (void)sampleRate; // fixed when the synthesizer was made
     fluid_synth_set_gain(fluidOf(m_synth), kOutputGain);

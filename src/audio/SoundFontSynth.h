@@ -36,7 +36,7 @@ public:
 
 private:
     SoundFontSynth() = default;
-    void prepare(int sampleRate);
+    void prepareMusicSoundFont(int sampleRate);
     // Shorter releases are set on each new voice; the quieter levels of leads
     // and pads are channel offsets, which also reach voices already sounding.
     void shapeNewVoices(int channel, int key);

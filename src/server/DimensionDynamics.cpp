@@ -251,7 +251,7 @@ void raidEnd(WorldSession& w, const Dimension& d)
         w.inventory.add(items::ZuvovozShardOverworld, 1);
         w.events.say("[HOMEROOM] The last raider drops. Overworld Zuvovoz Shard earned.");
     }
-    journalUpdate(w, true, true); // the dynamics run only while playing
+    grantChapterRewards(w, true, true); // the dynamics run only while playing
 }
 
 // A host sends each remote player the loot credited to it and the stacks it

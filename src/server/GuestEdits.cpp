@@ -263,7 +263,7 @@ ScriptedReach scriptedReach(WorldSession& w, net::Host& h)
     r.level = &w.level;
     r.localDim = w.activeDim;
     r.dimensionFor = [&w](DimId id) { return getOrCreateDimension(w, id, true); };
-    r.registerRun = [&w](const std::shared_ptr<Dimension>& d, uint32_t run) { wireDungeonDimension(w, d, run); };
+    r.createDungeonRunDimension = [&w](const std::shared_ptr<Dimension>& d, uint32_t run) { wireDungeonDimension(w, d, run); };
     r.setClientGroup = [&h](uint8_t client, uint32_t group) { h.setClientDungeonGroup(client, group); };
     r.transitionClient = [&h](uint8_t client, DimId dim, const glm::vec3& at) {
         return h.transitionClient(client, dimByte(dim), at);

@@ -68,7 +68,7 @@ struct ScriptedReach {
     LevelData* level = nullptr;                         // the sewer campaign and its landmarks
     DimId localDim = DimId::Overworld;                  // where the host's own player is
     std::function<Dimension*(DimId)> dimensionFor;      // a shared dimension, made when missing
-    std::function<void(const std::shared_ptr<Dimension>&, uint32_t run)> registerRun;
+    std::function<void(const std::shared_ptr<Dimension>&, uint32_t run)> createDungeonRunDimension;
     std::function<void(uint8_t client, uint32_t group)> setClientGroup;
     std::function<bool(uint8_t client, DimId, const glm::vec3&)> transitionClient;
     std::function<void(DimId, const glm::ivec3&, const std::array<ItemStack, 27>&, uint8_t kind)> broadcastContainer;

@@ -70,7 +70,7 @@ bool approveRemoteCrossing(WorldSession& w, const GuestRequestReach& reach, uint
     if (!openingInPocket(b))
         return true;
     if (!openingInPocket(a))
-        w.hostState.travel.pocketReturns[player] = TravelReturn{static_cast<uint8_t>(a.dim), a.center};
+        w.hostState.travel.pocketReturns[player] = JorvReturn{static_cast<uint8_t>(a.dim), a.center};
     const auto pocket = w.hostState.previews.hostPockets.find(b.address);
     if (pocket != w.hostState.previews.hostPockets.end())
         w.hostPlayers.pockets[player] = pocket->second;

@@ -308,8 +308,8 @@ bool dungeonGate(const ScriptedEdit& e, ScriptedOutcome&)
     const VoroRadeveve::CreateResult run = r->dungeons->create(*maze, gate, stone, e.worldSeed);
     if (!run.ok || !run.dimension)
         return false;
-    if (r->registerRun)
-        r->registerRun(run.dimension, run.runId);
+    if (r->createDungeonRunDimension)
+        r->createDungeonRunDimension(run.dimension, run.runId);
     const uint8_t client = e.edit.clientId;
     const auto before = r->runOfClient->find(client);
     const uint32_t previous = before != r->runOfClient->end() ? before->second : 0;

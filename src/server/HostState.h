@@ -23,7 +23,9 @@ namespace tevak2 {
 
 class Dimension;
 
-struct TravelReturn {
+// A guest's stored way back: the pocket's return point, and the same for
+// the other trips kept per guest.
+struct JorvReturn {
     uint8_t dim = 0;
     glm::vec3 pos{0.0f};
 };
@@ -31,7 +33,7 @@ struct TravelReturn {
 // What the host keeps of its guests' travels for the whole session.
 struct HostTravelState {
     std::map<uint8_t, std::shared_ptr<Dimension>> pocketStash; // a pocket left while a new one is made
-    std::map<uint8_t, TravelReturn> pocketReturns, zodazedReturns, fractalReturns, infernoReturns;
+    std::map<uint8_t, JorvReturn> pocketReturns, zodazedReturns, fractalReturns, infernoReturns;
     std::map<uint8_t, net::InWorldTravel> pending; // at most one waiting trip per guest
     uint32_t pocketCounter = 0;
     bool firstInfernoPortalSet = false;

@@ -133,7 +133,7 @@ bool arkTripArrival(WorldSession& w, const GuestRequestReach& reach, uint8_t tar
     const ArkProgression::Site& gate = target == kTripArk ? w.level.progression.arkReturn : w.level.progression.gateway;
     if ((target == kTripArk || target == kTripOverworld) && gate.valid) {
         const bool frameMissing = dest.world.getBlock(gate.pos.x, gate.pos.y, gate.pos.z) != BlockId::ArkFrame;
-        gateLandmarkBuild(w, target == kTripArk ? DimId::NoahsArk : DimId::Overworld, frameMissing,
+        onGateSiteArrival(w, target == kTripArk ? DimId::NoahsArk : DimId::Overworld, frameMissing,
                           reach.joined);
     }
     return true;
@@ -159,7 +159,7 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
             recordArrivalStructure(w, dest, target, Portal::buildZodazedReturnWarp(dest.world, safe.feet, facing).changed);
             arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
         }
-        t.zodazedReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
+        t.zodazedReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
     } else if (target == kTripInferno || target == kTripArk || r.fromDim == kTripArk) {
         if (!arrivalTerrainReady(dest, arrival)) {
             r.arrival = arrival;
@@ -176,7 +176,7 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
                 return false;
             recordArrivalStructure(w, dest, target, warp.changed);
             arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
-            t.infernoReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
+            t.infernoReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
             noteFirstInfernoPortal(w.level, r);
         }
     } else if (target == kTripPocket && r.fromDim != kTripFractal) {
@@ -197,7 +197,7 @@ void afterGuestTrip(WorldSession& w, const net::InWorldTravel& r, uint8_t target
     HostTravelState& t = w.hostState.travel;
     const bool exit = r.cause != 0;
     if (target == kTripFractal && r.fromDim != kTripFractal)
-        t.fractalReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
+        t.fractalReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
     else if (r.fromDim == kTripFractal)
         t.fractalReturns.erase(r.client);
     if (r.fromDim == kTripZodazed)
@@ -256,7 +256,7 @@ bool makeGuestPocket(WorldSession& w, const GuestRequestReach& reach, const net:
     pockets[r.client] = pocket;
     w.host->setClientDungeonGroup(r.client, address);
     if (r.fromDim != kTripPocket)
-        t.pocketReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
+        t.pocketReturns[r.client] = JorvReturn{r.fromDim, r.fromPos};
     return true;
 }
 

@@ -220,7 +220,7 @@ AdventureContext adventureContextOf(const WorldSession& w)
     return c;
 }
 
-void journalUpdate(WorldSession& w, bool raidDefeated, bool playing)
+void grantChapterRewards(WorldSession& w, bool raidDefeated, bool playing)
 {
     LevelData& level = w.level;
     if (!level.journalEnabled)

@@ -28,7 +28,7 @@ void progressionAchievementChecks(WorldSession& w, Dimension* active, bool blank
 AdventureContext adventureContextOf(const WorldSession& w);
 // raidDefeated: the caller has just seen the last raider of the raid fall;
 // playing: the game is in play, so a pending journal note's clock runs.
-void journalUpdate(WorldSession& w, bool raidDefeated, bool playing);
+void grantChapterRewards(WorldSession& w, bool raidDefeated, bool playing);
 void tutorialCampusCompletion(WorldSession& w);
 // The landmark site of a gate-progression target and the dimension it stands
 // in; the gate's for Gate and None.

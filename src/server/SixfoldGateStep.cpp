@@ -154,7 +154,7 @@ void compassHint(GateRefs& r)
 bool fullBuild(GateRefs& r, DimId dim)
 {
     WorldSession& w = r.world;
-    gateLandmarkBuild(w, dim, true, r.joined);
+    onGateSiteArrival(w, dim, true, r.joined);
     ArkProgression::State proposal = w.level.progression;
     if (dim == DimId::Inferno)
         proposal.forgeBuilt = true;
@@ -214,7 +214,7 @@ void landmarks(GateRefs& r)
             continue;
         }
         if (client) {
-            gateLandmarkBuild(w, dim, false, client);
+            onGateSiteArrival(w, dim, false, client);
             applied = live;
             continue;
         }
@@ -226,7 +226,7 @@ void landmarks(GateRefs& r)
             else
                 forgetSite(r, dim);
         } else if (applied != live) {
-            gateLandmarkBuild(w, dim, false, client);
+            onGateSiteArrival(w, dim, false, client);
             applied = live;
         }
     }

@@ -51,7 +51,7 @@ std::string gateEscrowPath(uint64_t world)
     return paths::saveDir() + "/progression-escrow/" + std::to_string(world) + ".dat";
 }
 
-void gateLandmarkBuild(WorldSession& w, DimId dim, bool full, bool joined)
+void onGateSiteArrival(WorldSession& w, DimId dim, bool full, bool joined)
 {
     Dimension* d = w.dimensions[static_cast<size_t>(dim)].get();
     if (d == nullptr)

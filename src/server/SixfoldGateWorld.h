@@ -49,7 +49,7 @@ std::string gateEscrowPath(uint64_t world);
 // Writes the live progression's landmark of that dimension (full: whole
 // templates, else the protected gate blocks only); a joined game records no
 // edits of its own.
-void gateLandmarkBuild(WorldSession& w, DimId dim, bool full, bool joined);
+void onGateSiteArrival(WorldSession& w, DimId dim, bool full, bool joined);
 
 // The dimension's edit guard over the gate's blocks (ark: the Ark's return
 // gate and its halls) as the level's progression places them.

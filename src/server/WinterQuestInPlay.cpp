@@ -85,7 +85,7 @@ bool winterQuestStop(WorldSession& w, Dimension& d, uint8_t stop, const glm::ive
     return true;
 }
 
-void winterQuestAnnounce(WorldSession& w, uint8_t stage, bool granted)
+void onWinterQuestStage(WorldSession& w, uint8_t stage, bool granted)
 {
     static const char* const kWinterLines[] = {
         "[WINTER] Ribbon is missing. She slipped down the lit shaft south of the plaza. Look for pink threads caught "
@@ -137,7 +137,7 @@ void winterTrailUseAt(WorldSession& w, uint8_t stop, const glm::ivec3& v, uint32
         counted = winterQuestStop(w, over, stop, v, nullptr, 0);
     }
     if (counted) {
-        winterQuestAnnounce(w, q.stage, old != 5 && q.stage == 5);
+        onWinterQuestStage(w, q.stage, old != 5 && q.stage == 5);
         return;
     }
     if (old != 0)

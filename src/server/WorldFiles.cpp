@@ -565,6 +565,20 @@ void reopenSavedDimension(WorldRefs& w)
     restoreDimensionContents(w, id);
 }
 
+// A world saved before the current biomes and rivers gets new terrain in the
+// chunks it never made, which may not meet its old terrain cleanly.
+void checkWorldgenVersion(WorldRefs& w)
+{
+    const LevelData& l = w.level;
+    if (l.worldGenVersion > 23)
+        return;
+    if (w.events)
+        w.events->say("[WORLDGEN] This older world uses updated biomes and rivers in unexplored chunks. Terrain "
+                      "seams may appear; a fresh world is recommended.");
+    logWarn("old worldgen marker %u loaded; unexplored chunks use worldgen v%u", l.worldGenVersion,
+            WorldGen::kWorldGenVersion);
+}
+
 } // namespace
 
 bool saveWorld(WorldRefs& w)
@@ -636,7 +650,7 @@ void removeLeftoverTemporaries(const std::string& worldFolder)
     }
 }
 
-void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
+void resetGameSession(WorldRefs& w, uint32_t seed, const std::string& folder)
 {
     w.seed = seed;
     w.worldFolder = folder;
@@ -690,7 +704,7 @@ bool loadWorld(WorldRefs& w, const std::string& folder)
     else
         w.genMode = GenMode::Overworld;
     w.superflat = parseSuperflatConfig(l.superflatLayers, l.superflatBiome >= 66 ? 2 : static_cast<int>(l.superflatBiome));
-    resetWorld(w, l.seed, folder);
+    resetGameSession(w, l.seed, folder);
     // The writers of the world left before are drained by now and this one's have not started.
     removeLeftoverTemporaries(folder);
     for (int slot = 0; slot < 32; ++slot)
@@ -737,12 +751,7 @@ void applyLevel(WorldRefs& w)
         (void)d->generator().riverGraphStatsNear(floorInt(w.player.pos.x), floorInt(w.player.pos.z));
     loadProgression(w);
     w.player.syncCamera();
-    if (l.worldGenVersion <= 23 && w.events)
-        w.events->say("[WORLDGEN] This older world uses updated biomes and rivers in unexplored chunks. Terrain "
-                        "seams may appear; a fresh world is recommended.");
-    if (l.worldGenVersion <= 23)
-        logWarn("old worldgen marker %u loaded; unexplored chunks use worldgen v%u", l.worldGenVersion,
-                WorldGen::kWorldGenVersion);
+    checkWorldgenVersion(w);
 }
 
 bool applyTutorialRules(WorldRefs& w)
@@ -761,7 +770,7 @@ bool applyTutorialRules(WorldRefs& w)
     return true;
 }
 
-void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<bool> story)
+void createNewWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<bool> story)
 {
     // A folder whose level file could not be read keeps that file: it goes
     // aside, or, when it cannot be moved, this world is not saved over it.

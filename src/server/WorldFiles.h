@@ -7,7 +7,7 @@
 // Binding into the loop: the client builds the references over its records;
 // the save request, the 45 s autosave and leaving a world call saveWorld;
 // opening a listed world calls loadWorld(folder); creating one calls
-// resetWorld(seed, folder) then newWorld(...); start-up, after its own read of
+// resetGameSession(seed, folder) then createNewWorld(...); start-up, after its own read of
 // the level file, calls applyLevel.
 
 #include "game/progression/AdventureJournal.h"
@@ -143,7 +143,7 @@ struct WorldRefs {
 bool saveWorld(WorldRefs& w);
 
 // Returns every per-world object to its start and builds the overworld for seed and folder.
-void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder);
+void resetGameSession(WorldRefs& w, uint32_t seed, const std::string& folder);
 
 // Opens the world in folder; false, with the game untouched, when its level
 // file cannot be read ("load failed: <folder>" is logged).
@@ -154,7 +154,7 @@ void applyLevel(WorldRefs& w);
 
 // Fills the level record with a new world's defaults for the seed and folder
 // of the preceding reset, and places and equips the player.
-void newWorld(WorldRefs& w, std::optional<glm::vec3> position = std::nullopt, std::optional<bool> story = std::nullopt);
+void createNewWorld(WorldRefs& w, std::optional<glm::vec3> position = std::nullopt, std::optional<bool> story = std::nullopt);
 
 // A created world starts with no saved chests, graves, pollution, vaults or
 // machine orders, no play time and no last biome.

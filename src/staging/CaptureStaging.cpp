@@ -657,7 +657,7 @@ void stageAfterWarmUp(Session& s, DimId d, int floor)
 }
 
 // The common entry: spawn pose, floor scan at (8, 8), the entry look.
-int enterStagedDimension(Session& s, std::optional<DimId> d)
+int dimensionEntryPose(Session& s, std::optional<DimId> d)
 {
     if (d)
         replaceStagedDimension(s, *d, dimSeed(s.world.seed, *d), nullptr);
@@ -680,7 +680,7 @@ int enterStagedDimension(Session& s, std::optional<DimId> d)
 
 void stageDimensionPath(Session& s, std::optional<DimId> d, bool implied)
 {
-    const int floor = enterStagedDimension(s, d);
+    const int floor = dimensionEntryPose(s, d);
     const DimId active = d.value_or(DimId::Overworld);
     if (active == DimId::JorvPocket)
         stageJorvPocket(s);
@@ -953,7 +953,7 @@ void findStage(const WorldGen& gen, bool flag, int& sx, int& sy, int& sz)
 
 } // namespace
 
-std::optional<int> stageCaptureRun(Session& s)
+std::optional<int> stageCapture(Session& s)
 {
     if (s.world.args.structure == "whitespace-dissolved")
         s.frame.whitespaceDissolve = 0.72f;

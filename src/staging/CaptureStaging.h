@@ -14,7 +14,7 @@ struct Session;
 // A capture run's start: a streaming test's flight over the origin, the scene
 // the capture options name, or the demo stage with its previews. Nothing, or
 // the exit status of a staging error.
-std::optional<int> stageCaptureRun(Session& s);
+std::optional<int> stageCapture(Session& s);
 
 // Stages the scene the capture options name. False when they name none (no
 // "--tutorial", "--dim" or "--struct"), so the caller poses its default stage.

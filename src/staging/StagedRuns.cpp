@@ -13,7 +13,7 @@ namespace tevak2 {
 SessionStaging stagedRuns()
 {
     SessionStaging staging;
-    staging.capturePose = stageCaptureRun;
+    staging.capturePose = stageCapture;
     staging.startupChecks = runStartupChecks;
     staging.startScreen = stageStartScreen;
     staging.tornado = stageTornado;

@@ -559,7 +559,7 @@ bool stageProgressionCapture(Session& s)
     s.world.player.flying = true;
     s.world.player.syncCamera();
     warmUpChunksAt(s, sp);
-    gateLandmarkBuild(s.world, d.id, true, s.frame.client != nullptr);
+    onGateSiteArrival(s.world, d.id, true, s.frame.client != nullptr);
     warmUpChunksAt(s, sp);
     s.world.player.camera.lookAt(forge ? sp + glm::vec3(0.0f, 2.0f, -3.0f) : sp + glm::vec3(0.0f, 3.0f, 0.0f));
     if (name == "progression_compass")

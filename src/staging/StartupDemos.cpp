@@ -240,7 +240,7 @@ void stageDealershipCar(Session& s)
     const glm::ivec3 yard = s.world.worldState.dealershipSite;
     if (const std::optional<int> cam = stagedCarCamera(s.world.args.carCam))
         s.play.carCamera = static_cast<CarCamera>(*cam);
-    takeShowroomCar(s, 0, false);
+    buyOrReleaseDealershipCar(s, 0, false);
     const int index = s.vehicleSeat.drivenCar;
     if (s.frame.client || index < 0 || static_cast<size_t>(index) >= s.world.cars.size())
         return;

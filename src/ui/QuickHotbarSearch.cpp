@@ -53,6 +53,23 @@ void quickFramed(HudRenderer& hud, float x, float y, float w, float h, float rad
     hud.roundedRect(x + 3, y + 8, 3, barH, 1.5f, accent);
 }
 
+// The order of the choices: favourite tier, then where the stack sits, then
+// names that start with the (lower-case) query, then by name.
+bool choiceBefore(const Inventory& inventory, const std::string& q, const QuickInventoryChoice& a,
+                  const QuickInventoryChoice& b)
+{
+    const auto ta = inventory.favoriteTier(a.item), tb = inventory.favoriteTier(b.item);
+    if (ta != tb)
+        return ta > tb;
+    if (a.priority != b.priority)
+        return a.priority < b.priority;
+    const std::string na = quickItemLower(a.item), nb = quickItemLower(b.item);
+    const bool pa = na.rfind(q, 0) == 0, pb = nb.rfind(q, 0) == 0;
+    if (pa != pb)
+        return pa;
+    return na < nb;
+}
+
 } // namespace
 
 std::string quickPrettyItemName(uint16_t item)
@@ -93,16 +110,7 @@ std::vector<QuickInventoryChoice> quickInventoryChoices(const Inventory& invento
         visit(inventory.armor(a), 80 + a);
     visit(inventory.booty(), 85);
     std::sort(out.begin(), out.end(), [&](const QuickInventoryChoice& a, const QuickInventoryChoice& b) {
-        const auto ta = inventory.favoriteTier(a.item), tb = inventory.favoriteTier(b.item);
-        if (ta != tb)
-            return ta > tb;
-        if (a.priority != b.priority)
-            return a.priority < b.priority;
-        const std::string na = quickItemLower(a.item), nb = quickItemLower(b.item);
-        const bool pa = na.rfind(q, 0) == 0, pb = nb.rfind(q, 0) == 0;
-        if (pa != pb)
-            return pa;
-        return na < nb;
+        return choiceBefore(inventory, q, a, b);
     });
     return out;
 }

@@ -118,7 +118,7 @@ TEST(ProgressionInPlay, PinkTideRewardNeverDoublesTheShardAndRewardsCanBeOff)
     s.inventory.compass().id = items::Compass;
     s.inventory.compass().count = 1;
     putInStorage(s.inventory, items::ZuvovozShardOverworld, 1);
-    journalUpdate(s, true, true);
+    grantChapterRewards(s, true, true);
     EXPECT_TRUE(adventureQuestComplete(s.worldState.journal, AdventureQuest::PinkTide));
     EXPECT_EQ(s.inventory.count(items::ZuvovozShardOverworld), 1);
     EXPECT_EQ(s.player.xp, 250);
@@ -131,7 +131,7 @@ TEST(ProgressionInPlay, PinkTideRewardNeverDoublesTheShardAndRewardsCanBeOff)
     ProgressionRig off;
     off.s->level.journalRewardsEnabled = false;
     off.s->level.achievements = s.level.achievements;
-    journalUpdate(*off.s, false, true);
+    grantChapterRewards(*off.s, false, true);
     EXPECT_TRUE(adventureQuestComplete(off.s->worldState.journal, AdventureQuest::FieldNotes));
     EXPECT_EQ(off.s->inventory.count(items::Bread), 0);
     EXPECT_TRUE(off.saw("[JOURNAL] Chapter rewards are disabled for this world. Press L for the next chapter."));
@@ -140,7 +140,7 @@ TEST(ProgressionInPlay, PinkTideRewardNeverDoublesTheShardAndRewardsCanBeOff)
     disabled.s->level.journalEnabled = false;
     disabled.s->level.achievements = s.level.achievements;
     disabled.s->level.mainBossesDefeated = 7;
-    journalUpdate(*disabled.s, true, true);
+    grantChapterRewards(*disabled.s, true, true);
     EXPECT_EQ(adventureQuestsCompleted(disabled.s->worldState.journal), 0);
     EXPECT_EQ(disabled.s->level.mainBossesDefeated, 7u);
 }
@@ -149,7 +149,7 @@ TEST(ProgressionInPlay, SignalsWrittenIntoTheLevelReachTheJournal)
 {
     ProgressionRig r;
     r.s->level.journalSignals |= JournalVantoshDefeated;
-    journalUpdate(*r.s, false, true);
+    grantChapterRewards(*r.s, false, true);
     EXPECT_TRUE(r.s->worldState.journal.signals & JournalVantoshDefeated);
     EXPECT_EQ(r.s->level.mainBossesDefeated, 2u);
 }

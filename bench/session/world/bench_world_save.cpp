@@ -49,8 +49,8 @@ void BM_SaveWorld100DirtyChunks(benchmark::State& state)
         std::filesystem::temp_directory_path() / ("tevak2_bench_world." + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Game g;
-    resetWorld(g.refs, g.seed, dir.string());
-    newWorld(g.refs);
+    resetGameSession(g.refs, g.seed, dir.string());
+    createNewWorld(g.refs);
     Dimension& d = *g.dimensions[0];
     // A 10 x 10 square of terrain-like chunks with 40 full chests and 100 mobs.
     for (int cz = 0; cz < 10; ++cz)

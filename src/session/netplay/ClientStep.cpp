@@ -179,7 +179,7 @@ FeedEffect feedResultEffect(uint8_t code)
     }
 }
 
-bool installHostChunk(Dimension& d, ChunkPos pos, const std::vector<uint8_t>& bytes)
+bool installReceivedChunk(Dimension& d, ChunkPos pos, const std::vector<uint8_t>& bytes)
 {
     if (bytes.empty() || bytes.size() > kMostChunkBytes)
         return false;
@@ -197,6 +197,14 @@ bool installHostChunk(Dimension& d, ChunkPos pos, const std::vector<uint8_t>& by
     if (d.cm)
         d.cm->markUrgentRemesh(pos);
     d.world.queueRelight(pos);
+    return true;
+}
+
+bool acceptReceivedChunk(Dimension& d, ClientChunkBook& book, ChunkPos pos, const std::vector<uint8_t>& bytes)
+{
+    if (!installReceivedChunk(d, pos, bytes))
+        return false;
+    noteChunkReceived(book, pos);
     return true;
 }
 
@@ -220,7 +228,7 @@ void applyResults(Session& s, ClientInbox& c)
         } else if (r.kind == kWinterStop && r.ok) {
             const uint32_t stage = r.value & 0xFF;
             if (stage >= 1 && stage <= 5)
-                winterQuestAnnounce(s.world, static_cast<uint8_t>(stage), (r.value & 0x100) != 0);
+                onWinterQuestStage(s.world, static_cast<uint8_t>(stage), (r.value & 0x100) != 0);
         }
         const std::string line = gameplayResultLine(r.kind, r.ok != 0);
         if (!line.empty())
@@ -266,9 +274,8 @@ void applyEdits(Session& s, ClientInbox& c)
             book.pendingChunkEdits[pos][e.sequence] = PendingChunkEdit{{e.x, e.y, e.z}, static_cast<BlockId>(e.block), e.state};
     }
     for (const net::ChunkBlob& blob : c.chunks) {
-        if (!installHostChunk(*d, blob.pos, blob.bytes))
+        if (!acceptReceivedChunk(*d, book, blob.pos, blob.bytes))
             continue;
-        noteChunkReceived(book, blob.pos);
         for (const net::HostEdit& e : blob.edits)
             if ((e.x >> 4) == blob.pos.x && (e.z >> 4) == blob.pos.z)
                 apply({e.x, e.y, e.z}, e.block, e.state);

@@ -18,6 +18,7 @@ namespace tevak2 {
 
 class Dimension;
 class Inventory;
+struct ClientChunkBook;
 struct ClientStepState;
 struct Entity;
 struct Player;
@@ -65,7 +66,9 @@ FeedEffect feedResultEffect(uint8_t code);
 
 // A chunk the host sent, in its stored form, put into a dimension in place of
 // what was there; false for bytes no chunk could be.
-bool installHostChunk(Dimension& d, ChunkPos pos, const std::vector<uint8_t>& bytes);
+bool installReceivedChunk(Dimension& d, ChunkPos pos, const std::vector<uint8_t>& bytes);
+// The same for a chunk this client asked for, which then counts as received.
+bool acceptReceivedChunk(Dimension& d, ClientChunkBook& book, ChunkPos pos, const std::vector<uint8_t>& bytes);
 
 // The chat line of a vehicle result; empty where an accepted one shows nothing.
 std::string vehicleResultLine(const net::VehicleResult& r);

@@ -112,7 +112,7 @@ void applyWorldSyncBlob(Session& s, const std::vector<uint8_t>& bytes)
     if (d == nullptr)
         return;
     for (const WorldSyncChunk& c : p.chunks)
-        if (installHostChunk(*d, c.pos, c.record))
+        if (installReceivedChunk(*d, c.pos, c.record))
             noteChunkReceived(s.hostState.client.book, c.pos);
     for (const WorldSyncContainer& c : p.containers)
         d->containers.set(keyed(c.x, c.y, c.z), c.slots);

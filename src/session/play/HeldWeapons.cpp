@@ -91,7 +91,7 @@ void leftButtonTools(Session& s, const Dimension& d, bool blank)
     if (heist && held != items::Shotgun) {
         tool = true;
         if (!blank && s.input.mouseDown(0))
-            openHeistWarning(s, HeistTarget::Building, -1, ps.hit.cell);
+            heistTargetSound(s, HeistTarget::Building, -1, ps.hit.cell);
     }
     p.leftButtonTool = tool;
 }

@@ -42,7 +42,7 @@ void attachClientViews(Session& s)
         setupDimCallbacks(d, game);
     };
     s.world.playerDimensionKill = [session](EntityType type, const glm::vec3& at, int killer) {
-        gateKill(*session, type, at, killer);
+        handleMobKill(*session, type, at, killer);
     };
 }
 
@@ -158,19 +158,21 @@ void installControllerHooks(Session& s)
 }
 
 // A stack dropped out of the inventory screen flies from just in front of the eye.
+void throwStack(Session& s, const ItemStack& stack)
+{
+    Dimension* d = currentDimension(s.world);
+    if (stack.empty() || d == nullptr || !d->entities)
+        return;
+    const glm::vec3 front = s.world.player.camera.front();
+    d->entities->spawnDrop(s.world.player.eyePos() + front * 0.65f, stack, front * 6.0f + glm::vec3(0.0f, 1.2f, 0.0f));
+}
+
 void installScreenDrop(Session& s)
 {
     if (!s.inventoryScreen)
         return;
     Session* session = &s;
-    s.inventoryScreen->m_onDrop = [session](const ItemStack& stack) {
-        Dimension* d = currentDimension(session->world);
-        if (stack.empty() || d == nullptr || !d->entities)
-            return;
-        const glm::vec3 front = session->world.player.camera.front();
-        d->entities->spawnDrop(session->world.player.eyePos() + front * 0.65f, stack,
-                               front * 6.0f + glm::vec3(0.0f, 1.2f, 0.0f));
-    };
+    s.inventoryScreen->m_onDrop = [session](const ItemStack& stack) { throwStack(*session, stack); };
 }
 
 } // namespace

@@ -178,8 +178,8 @@ void openPersistentWorld(Session& s, const std::string& folder, const char* kind
     }
     s.world.player.mode = GameMode::Survival;
     s.world.player.difficulty = Difficulty::Normal;
-    resetWorld(refs, s.world.args.serverSeed, folder);
-    newWorld(refs);
+    resetGameSession(refs, s.world.args.serverSeed, folder);
+    createNewWorld(refs);
     warmUpChunksAt(s, s.world.player.pos);
     LevelData& l = s.world.level;
     l.worldName = s.world.args.serverName;

@@ -64,8 +64,8 @@ void prepareJoinedWorld(Session& s, net::Client& c)
     FrameState& f = s.frame;
     s.world.worldState.savingEnabled = false;
     WorldRefs refs = worldRefs(s, s.world.worldState);
-    resetWorld(refs, c.hostSeed(), paths::worldDir("_mp_client"));
-    newWorld(refs, c.hostSpawn());
+    resetGameSession(refs, c.hostSeed(), paths::worldDir("_mp_client"));
+    createNewWorld(refs, c.hostSpawn());
     s.world.worldLoaded = true;
     f.welcomeHandled = true;
     logInfo("joined world (seed %u)", c.hostSeed());

@@ -111,7 +111,7 @@ void jadeAnswer(Session& s, int answer)
         return;
     if (answer == kJadeClaimShard && claimJadeHiatusShard(s.world.worldState.journal, s.world.inventory)) {
         s.chat.addLine("[JADE] Hiatus shard claimed. You can finish the game without entering Jade.");
-        journalUpdate(s.world, false, s.frame.gameState == GameState::Playing);
+        grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing);
         saveInteractiveWorld(s, false);
     }
     resumePlay(s);

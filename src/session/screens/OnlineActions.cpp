@@ -42,8 +42,8 @@ void openHostedWorld(Session& s, uint32_t seed)
 void makeHostedWorld(Session& s, uint32_t seed)
 {
     WorldRefs refs = worldRefs(s, s.world.worldState);
-    resetWorld(refs, seed, paths::uniqueWorldDir("hosted"));
-    newWorld(refs);
+    resetGameSession(refs, seed, paths::uniqueWorldDir("hosted"));
+    createNewWorld(refs);
     warmUpChunksAt(s, s.world.player.pos);
     LevelData& l = s.world.level;
     l.worldName = "hosted";

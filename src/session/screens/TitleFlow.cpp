@@ -235,8 +235,8 @@ void startSpeedrun(Session& s)
     s.world.player.difficulty = Difficulty::Normal;
     WorldRefs refs = worldRefs(s, s.world.worldState);
     const fs::path folder = fs::temp_directory_path() / ("tevak2-pobbleton-speedrun-" + std::to_string(seed));
-    resetWorld(refs, seed, folder.string());
-    newWorld(refs);
+    resetGameSession(refs, seed, folder.string());
+    createNewWorld(refs);
     s.world.level.worldName = "Pobbleton speedrun";
     s.world.worldLoaded = true;
     f.menuEntryTime = s.world.now;

@@ -677,8 +677,8 @@ void createWorldFromForm(Session& s)
     f.createProblem.clear();
     s.world.worldState.savingEnabled = true;
     WorldRefs refs = worldRefs(s, s.world.worldState);
-    resetWorld(refs, seed, folder);
-    newWorld(refs, std::nullopt, f.story);
+    resetGameSession(refs, seed, folder);
+    createNewWorld(refs, std::nullopt, f.story);
 
     LevelData& l = s.world.level;
     l.worldName = name;

@@ -22,7 +22,7 @@ constexpr uint8_t kPaidSlotBit = 0x80;
 
 } // namespace
 
-void takeShowroomCar(Session& s, int slot, bool paid)
+void buyOrReleaseDealershipCar(Session& s, int slot, bool paid)
 {
     if (slot < 0 || slot > 4 || (s.world.level.dealershipCarsTaken & (1u << slot)) != 0)
         return;
@@ -55,7 +55,7 @@ void takeShowroomCar(Session& s, int slot, bool paid)
     enterCar(s, static_cast<int>(s.world.cars.size()) - 1);
 }
 
-bool openHeistWarning(Session& s, HeistTarget target, int slot, const glm::ivec3& cell)
+bool heistTargetSound(Session& s, HeistTarget target, int slot, const glm::ivec3& cell)
 {
     if (s.world.level.nightmareLocked)
         return true;
@@ -74,14 +74,14 @@ bool dealershipUse(Session& s)
     const glm::ivec3& site = s.world.worldState.dealershipSite;
     const int slot = nearestShowroomSlot(site, true, s.world.level.dealershipCarsTaken, s.world.player.pos);
     if (slot >= 0) {
-        if (openHeistWarning(s, HeistTarget::Car, slot, glm::ivec3(0)))
-            takeShowroomCar(s, slot, false);
+        if (heistTargetSound(s, HeistTarget::Car, slot, glm::ivec3(0)))
+            buyOrReleaseDealershipCar(s, slot, false);
         return true;
     }
     if (!s.world.level.dealershipShotgunTaken &&
         showroomDistanceSq(s.world.player.pos, dealershipDisplayCase(site, dealershipFloor(s.world))) <
             kDealershipReachSq) {
-        if (openHeistWarning(s, HeistTarget::Shotgun, -1, glm::ivec3(0)))
+        if (heistTargetSound(s, HeistTarget::Shotgun, -1, glm::ivec3(0)))
             pickUpShotgun(s.world);
         return true;
     }
@@ -89,7 +89,7 @@ bool dealershipUse(Session& s)
     if (!s.world.level.nightmareLocked && hit.hit && insideDealership({site.x, site.z}, hit.cell.x, hit.cell.z)) {
         const Dimension* d = currentDimension(s.world);
         if (d != nullptr && d->world.getBlock(hit.cell.x, hit.cell.y, hit.cell.z) == BlockId::Chest) {
-            openHeistWarning(s, HeistTarget::Stock, -1, hit.cell);
+            heistTargetSound(s, HeistTarget::Stock, -1, hit.cell);
             return true;
         }
     }

@@ -18,11 +18,11 @@ struct Session;
 
 // Takes the car of a showroom slot and seats the player in it; a joined game
 // asks the host instead.
-void takeShowroomCar(Session& s, int slot, bool paid);
+void buyOrReleaseDealershipCar(Session& s, int slot, bool paid);
 
 // Opens the notice for a target; true when the world is locked already and
 // the caller proceeds at once.
-bool openHeistWarning(Session& s, HeistTarget target, int slot, const glm::ivec3& cell);
+bool heistTargetSound(Session& s, HeistTarget target, int slot, const glm::ivec3& cell);
 
 // The use triggers of the dealership while walking: a showroom car, the
 // display case, a chest of the stock; true when one applied.

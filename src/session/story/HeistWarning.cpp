@@ -30,7 +30,7 @@ void accept(Session& s, const HeistWarning& w)
 {
     switch (static_cast<HeistTarget>(w.target)) {
     case HeistTarget::Shotgun: pickUpShotgun(s.world); break;
-    case HeistTarget::Car: takeShowroomCar(s, w.slot, false); break;
+    case HeistTarget::Car: buyOrReleaseDealershipCar(s, w.slot, false); break;
     default: lockHeistDifficulty(s.world, static_cast<HeistTarget>(w.target)); break;
     }
 }
@@ -87,7 +87,7 @@ bool heistWarningStep(Session& s)
     case HeistAnswer::Pay:
         if (payEvcoDrugPrice(s.world.inventory)) {
             w = HeistWarning{};
-            takeShowroomCar(s, held.slot, true);
+            buyOrReleaseDealershipCar(s, held.slot, true);
         } else {
             s.chat.addLine("[EVCO] Payment declined: " + std::to_string(evcoDrugBalance(s.world.inventory)) + " / " +
                            "4096" + " drug credits.");

@@ -176,7 +176,7 @@ bool gateEncounterStart(Session& s, bool forceUnlock)
             session->world.story.bossDefeatPos = at;
             gateVictorySave(*session);
         } else {
-            gateKill(*session, type, at, killer);
+            handleMobKill(*session, type, at, killer);
         }
     };
     s.world.events.say("[ZUVOVOZ] THE FINAL CARD HAS BEEN DEALT. The offering is saved; retries are free.");
@@ -189,7 +189,7 @@ void gateVictorySave(Session& s)
     gateVictorySave(gate.refs);
 }
 
-void gateKill(Session& s, EntityType type, const glm::vec3& pos, int killer)
+void handleMobKill(Session& s, EntityType type, const glm::vec3& pos, int killer)
 {
     const DimId here = s.world.activeDim;
     const GateKill kill = gateKillRecord(s.world, type, pos);

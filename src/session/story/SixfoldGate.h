@@ -29,6 +29,6 @@ bool gateEncounterStart(Session& s, bool forceUnlock);
 void gateVictorySave(Session& s);
 // A notable death in the player's dimension; killer 0 the local player,
 // negative no player, positive a remote one.
-void gateKill(Session& s, EntityType type, const glm::vec3& pos, int killer);
+void handleMobKill(Session& s, EntityType type, const glm::vec3& pos, int killer);
 
 } // namespace tevak2

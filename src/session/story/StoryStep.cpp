@@ -401,7 +401,7 @@ void storyStep(Session& s)
         progressionAchievementChecks(s.world, currentDimension(s.world), s.frame.musicTheme.blankRoom,
                                      s.frame.client != nullptr);
         ensureKillHandler(s.world);
-        journalUpdate(s.world, false, s.frame.gameState == GameState::Playing);
+        grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing);
         tutorialCampusCompletion(s.world);
     }
     if (s.frame.gameState == GameState::MainMenu) {

@@ -46,8 +46,8 @@ void startTutorialWorld(Session& s, double now)
         std::filesystem::temp_directory_path() / ("tevak2-tutorial-" + std::to_string(ticks));
     s.world.worldState.savingEnabled = true;
     WorldRefs refs = worldRefs(s, s.world.worldState);
-    resetWorld(refs, TutorialWorld::kSeed, folder.string());
-    newWorld(refs, TutorialWorld::spawnPosition(), false);
+    resetGameSession(refs, TutorialWorld::kSeed, folder.string());
+    createNewWorld(refs, TutorialWorld::spawnPosition(), false);
 
     LevelData& l = s.world.level;
     l.worldName = "Tutorial World";

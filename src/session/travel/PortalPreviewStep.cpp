@@ -34,7 +34,7 @@ void clientPreviews(Session& s, net::Client& c)
         st, [&t](const PortalOpening& o) { return dimensionForOpening(t, o); }, current,
         [&book](ChunkPos pos) { return book.receivedChunks.count(pos) != 0 || book.pristineChunks.count(pos) != 0; },
         [&book, current](Dimension& d, ChunkPos pos, const std::vector<uint8_t>& bytes) {
-            installHostChunk(d, pos, bytes);
+            installReceivedChunk(d, pos, bytes);
             if (&d == current)
                 book.receivedChunks.insert(pos);
         });

@@ -6,6 +6,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
+#include "session/netplay/ClientChunks.h"
 #include "session/netplay/ClientStep.h"
 #include "server/GameplayRequests.h"
 #include "server/HostChunks.h"
@@ -557,7 +558,7 @@ TEST(GuestChunks, HostChunkArrivesLitAndFinished)
     const std::vector<uint8_t> bytes = serializeChunk(*source);
 
     Dimension dim(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
-    ASSERT_TRUE(installHostChunk(dim, {2, -1}, bytes));
+    ASSERT_TRUE(installReceivedChunk(dim, {2, -1}, bytes));
     const std::shared_ptr<Chunk> got = dim.world.getChunk(ChunkPos{2, -1});
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->state(), Chunk::State::Stitched);
@@ -565,7 +566,26 @@ TEST(GuestChunks, HostChunkArrivesLitAndFinished)
     EXPECT_EQ(got->getBlock(5, 60, 5), BlockId::Stone);
     EXPECT_EQ(dim.world.getSky(2 * 16 + 5, 61, -16 + 5), 15) << "open sky above the floor";
     EXPECT_EQ(dim.world.getSky(2 * 16 + 5, 59, -16 + 5), 0) << "under the floor";
-    EXPECT_FALSE(installHostChunk(dim, {3, 3}, {}));
+    EXPECT_FALSE(installReceivedChunk(dim, {3, 3}, {}));
+}
+
+// An accepted chunk is no longer pristine and counts as received; one whose
+// bytes are refused leaves the book as it was, so it is asked for again.
+TEST(GuestChunks, AcceptedChunkCountsAsReceivedOnlyWhenInstalled)
+{
+    const std::vector<uint8_t> bytes = serializeChunk(Chunk(ChunkPos{1, 1}));
+    Dimension dim(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    ClientChunkBook book;
+    book.pristineChunks = {ChunkPos{1, 1}, ChunkPos{4, 4}};
+
+    ASSERT_TRUE(acceptReceivedChunk(dim, book, {1, 1}, bytes));
+    EXPECT_EQ(book.receivedChunks.count(ChunkPos{1, 1}), 1u);
+    EXPECT_EQ(book.pristineChunks.count(ChunkPos{1, 1}), 0u);
+
+    EXPECT_FALSE(acceptReceivedChunk(dim, book, {4, 4}, {}));
+    EXPECT_EQ(book.receivedChunks.count(ChunkPos{4, 4}), 0u);
+    EXPECT_EQ(book.pristineChunks.count(ChunkPos{4, 4}), 1u);
+    EXPECT_EQ(dim.world.getChunk(ChunkPos{4, 4}), nullptr);
 }
 
 TEST(GuestChunks, PristineOrBytesOncePerStep)
@@ -726,7 +746,7 @@ TEST(GuestTravel, RefusalsTargetsAndArrivals)
     HostTravelState t;
     EXPECT_EQ(travelTarget(trip(10, 0, 1), t), 4) << "a run's exit is Jade";
     EXPECT_EQ(travelTarget(trip(2, 9, 1), t), 0) << "other exits go home";
-    t.zodazedReturns[kGuest] = TravelReturn{5, glm::vec3(1.0f, 2.0f, 3.0f)};
+    t.zodazedReturns[kGuest] = JorvReturn{5, glm::vec3(1.0f, 2.0f, 3.0f)};
     EXPECT_EQ(travelTarget(trip(12, 0), t), 5) << "the Zodazed sends back where one came from";
 
     auto height = [](int, int) { return 70; };

@@ -182,7 +182,7 @@ TEST(SixfoldGate, SolKillsEarnLivesUpToNinetyNine)
         r.s->world.player.mode = GameMode::Sol;
         r.s->world.player.solLives = c.lives;
         r.s->world.player.solKills = c.kills;
-        gateKill(*r.s, c.type, {0.0f, 64.0f, 0.0f}, 0);
+        handleMobKill(*r.s, c.type, {0.0f, 64.0f, 0.0f}, 0);
         EXPECT_EQ(r.s->world.player.solLives, c.livesAfter) << c.lives << " lives, " << c.kills << " kills";
         EXPECT_EQ(r.s->world.player.solKills, c.kills + 1);
         EXPECT_TRUE((r.s->world.level.achievements >> 10) & 1u) << "first blood";
@@ -193,20 +193,20 @@ TEST(SixfoldGate, KillsOfTheHeldSwordAndTheGreatClog)
 {
     GateRig r;
     r.s->world.inventory.slot(r.s->world.inventory.selectedHotbar()) = ItemStack(items::FoxbladeSword, 1);
-    gateKill(*r.s, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 0);
+    handleMobKill(*r.s, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 0);
     EXPECT_TRUE(r.s->world.player.hasEffect(EffectType::Foxfire)) << "a kill of the local player wakes the sword";
     EXPECT_EQ(r.s->world.player.foxfireBonus, 1);
-    gateKill(*r.s, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 3);
+    handleMobKill(*r.s, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 3);
     EXPECT_EQ(r.s->world.player.foxfireBonus, 1) << "a remote player's kill is not the sword's";
 
     r.s->world.activeDim = DimId::Poop;
     r.s->world.level.scatlingCampaign.reputation = 990;
-    gateKill(*r.s, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
+    handleMobKill(*r.s, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
     drainWorldEvents(*r.s);
     EXPECT_TRUE(r.s->world.level.scatlingCampaign.greatClogDefeated);
     EXPECT_EQ(r.s->world.level.scatlingCampaign.reputation, 999);
     EXPECT_EQ(r.last(), "[SCATLING] Legacy boss cleared. Its old drop is now a World Cup Trophy.");
     r.s->world.level.scatlingCampaign.reputation = 100;
-    gateKill(*r.s, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
+    handleMobKill(*r.s, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
     EXPECT_EQ(r.s->world.level.scatlingCampaign.reputation, 100) << "only the first time";
 }

@@ -88,8 +88,8 @@ TEST(MachineSave, MidProcessingMachinesResumeWithSlotsAndProgress)
     Crafting::init();
     const fs::path dir = testsupport::freshTempDir("tevak2_machine_save");
     MachineSaveGame first;
-    resetWorld(first.refs, first.seed, dir.string());
-    newWorld(first.refs);
+    resetGameSession(first.refs, first.seed, dir.string());
+    createNewWorld(first.refs);
     Dimension& a = first.overworld();
     a.world.insertChunk(machineFloor(a, {0, 0}));
     buildMachineRig(a);

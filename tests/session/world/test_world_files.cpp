@@ -58,8 +58,8 @@ TEST(WorldFiles, NewWorldSavedAndOpenedAgain)
     const fs::path dir = testsupport::freshTempDir("tevak2_steps_roundtrip");
     Game g;
     g.inventory.selected = 6;
-    resetWorld(g.refs, 4242, dir.string());
-    newWorld(g.refs);
+    resetGameSession(g.refs, 4242, dir.string());
+    createNewWorld(g.refs);
     EXPECT_TRUE(g.worldLoaded);
     EXPECT_EQ(g.inventory.selectedHotbar(), 0);
     ASSERT_TRUE(g.dimensions[0] && g.dimensions[0]->entities);
@@ -120,8 +120,8 @@ TEST(WorldFiles, WhereTheSaveSaysThePlayerIs)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_steps_place");
     Game g;
-    resetWorld(g.refs, 4242, dir.string());
-    newWorld(g.refs);
+    resetGameSession(g.refs, 4242, dir.string());
+    createNewWorld(g.refs);
     g.player.pos = {100.0f, 64.0f, 100.0f};
     g.player.health = 0.0f; // dead: stored with full health
 
@@ -221,8 +221,8 @@ TEST(WorldFiles, NewWorldNeverSavesOverAnUnreadableLevelFile)
     const fs::path dir = testsupport::freshTempDir("tevak2_steps_aside");
     std::ofstream(dir / "level.dat") << "damaged level";
     Game g;
-    resetWorld(g.refs, 4242, dir.string());
-    newWorld(g.refs);
+    resetGameSession(g.refs, 4242, dir.string());
+    createNewWorld(g.refs);
     ASSERT_TRUE(saveWorld(g.refs));
     LevelData fresh;
     EXPECT_TRUE(loadLevel((dir / "level.dat").string(), fresh));
@@ -248,8 +248,8 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_steps_tables");
     Game g;
-    resetWorld(g.refs, 4242, dir.string());
-    newWorld(g.refs);
+    resetGameSession(g.refs, 4242, dir.string());
+    createNewWorld(g.refs);
     ASSERT_TRUE(saveWorld(g.refs));
 
     TravelState travel;
@@ -266,7 +266,7 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
         travel.infernoWarpValid = true;
         travel.scatlingArrived = true;
         hostWorld.travel.pending[3] = net::InWorldTravel{};
-        hostWorld.travel.pocketReturns[3] = TravelReturn{};
+        hostWorld.travel.pocketReturns[3] = JorvReturn{};
         hostWorld.travel.pocketStash[3] = nullptr;
         host.client.book.receivedChunks.insert({4, 4});
         host.client.book.chunkRequestTimes[{5, 5}] = 1.0;
@@ -294,7 +294,7 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
     g.refs.dropRequestedChunks = [&] { dropRequestedChunkTables(host); };
 
     fill();
-    resetWorld(g.refs, 99, dir.string());
+    resetGameSession(g.refs, 99, dir.string());
     EXPECT_FALSE(travel.fractalReturn.valid);
     EXPECT_FALSE(travel.infernoWarpValid);
     EXPECT_FALSE(travel.scatlingArrived);

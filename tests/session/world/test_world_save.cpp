@@ -115,8 +115,8 @@ std::vector<uint8_t> readFile(const fs::path& p)
 [[noreturn]] void saveWorldAndDie(const fs::path& dir)
 {
     Game g;
-    resetWorld(g.refs, g.seed, dir.string());
-    newWorld(g.refs);
+    resetGameSession(g.refs, g.seed, dir.string());
+    createNewWorld(g.refs);
     Dimension& d = g.overworld();
     putChunks(d);
     int n = 0;
@@ -292,8 +292,8 @@ uint32_t levelStamp(const LevelData& l)
             ::_exit(2);
         stamp = levelStamp(g.level);
     } else {
-        resetWorld(g.refs, g.seed, dir.string());
-        newWorld(g.refs);
+        resetGameSession(g.refs, g.seed, dir.string());
+        createNewWorld(g.refs);
     }
     putChunks(g.overworld());
     for (;;) {
@@ -372,8 +372,8 @@ TEST(WorldSave, UnreadableLevelFileIsRefusedListedAroundAndKept)
     // A good world to take bytes from, and to stay listed.
     {
         Game g;
-        resetWorld(g.refs, g.seed, (saves / "good").string());
-        newWorld(g.refs);
+        resetGameSession(g.refs, g.seed, (saves / "good").string());
+        createNewWorld(g.refs);
         g.level.worldName = "Good";
         ASSERT_TRUE(saveWorld(g.refs));
     }
@@ -438,8 +438,8 @@ TEST(WorldSave, UnreadableLevelFileIsRefusedListedAroundAndKept)
     // stays, untouched, as "level.dat.damaged".
     const fs::path folder = saves / "cut";
     Game g;
-    resetWorld(g.refs, 99, folder.string());
-    newWorld(g.refs);
+    resetGameSession(g.refs, 99, folder.string());
+    createNewWorld(g.refs);
     ASSERT_TRUE(saveWorld(g.refs));
     int aside = 0;
     for (const auto& e : fs::directory_iterator(folder)) {
@@ -462,8 +462,8 @@ TEST(WorldSave, UnreadableProgressionPausesTheGateAndIsKept)
     const fs::path dir = testsupport::freshTempDir("tevak2_world_progression");
     {
         Game g;
-        resetWorld(g.refs, g.seed, dir.string());
-        newWorld(g.refs);
+        resetGameSession(g.refs, g.seed, dir.string());
+        createNewWorld(g.refs);
         ASSERT_TRUE(saveWorld(g.refs));
     }
     std::ofstream(dir / "progression.dat") << "not a progression";
@@ -500,7 +500,7 @@ TEST(WorldSave, UnreadableProgressionPausesTheGateAndIsKept)
     travel.arkOfferingsReady = false;
     Game fresh;
     fresh.refs.travel = &travel;
-    resetWorld(fresh.refs, fresh.seed, (dir / "fresh").string());
+    resetGameSession(fresh.refs, fresh.seed, (dir / "fresh").string());
     EXPECT_TRUE(travel.arkOfferingsReady);
     fs::remove_all(dir);
 }
@@ -603,8 +603,8 @@ TEST(WorldSave, RolledChestLootSurvivesSaveAndReload)
     ContainerStore::Slots left{};
     {
         Game g;
-        resetWorld(g.refs, g.seed, dir.string());
-        newWorld(g.refs);
+        resetGameSession(g.refs, g.seed, dir.string());
+        createNewWorld(g.refs);
         Dimension& d = g.overworld();
         putChunks(d);
         d.world.setBlockWithState(locker.x, locker.y, locker.z, BlockId::ZodazedSchoolLocker, 0x80);
@@ -703,7 +703,7 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
         g.runs.dungeonGroup = 3;
     };
     fill();
-    resetWorld(g.refs, 99u, dir.string());
+    resetGameSession(g.refs, 99u, dir.string());
     EXPECT_TRUE(g.runs.pockets.empty());
     EXPECT_EQ(g.runs.pocket, nullptr);
     EXPECT_EQ(g.runs.dungeonRun, nullptr);
@@ -716,7 +716,7 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
     g.runs.pockets[7] = std::make_unique<Dimension>(DimId::JorvPocket, 7u, dir.string(), false, GenMode::Overworld,
                                                     g.superflat);
     g.runs.pocket = g.runs.pockets[7].get();
-    newWorld(g.refs, glm::vec3(0.5f, 70.0f, 0.5f));
+    createNewWorld(g.refs, glm::vec3(0.5f, 70.0f, 0.5f));
     EXPECT_TRUE(g.runs.pockets.empty());
     EXPECT_EQ(g.runs.pocket, nullptr);
     fs::remove_all(dir);
@@ -731,8 +731,8 @@ TEST(WorldSave, JournalAndPinsRoundTripAndNewWorldsStartClean)
     {
         Game g;
         g.refs.bulletHoles = &holes;
-        resetWorld(g.refs, 31u, dir.string());
-        newWorld(g.refs, glm::vec3(0.5f, 70.0f, 0.5f));
+        resetGameSession(g.refs, 31u, dir.string());
+        createNewWorld(g.refs, glm::vec3(0.5f, 70.0f, 0.5f));
         g.state.journal.completed = 0x8000000000000005ull;
         g.state.journal.signals = 77;
         g.state.journal.observed[3] = 5; // quest states are 0..7
@@ -762,9 +762,9 @@ TEST(WorldSave, JournalAndPinsRoundTripAndNewWorldsStartClean)
 
     g.runs.playerJorv[5] = std::make_unique<Dimension>(DimId::JorvPocket, 12u, dir.string(), false,
                                                        GenMode::Overworld, g.superflat);
-    resetWorld(g.refs, 32u, dir.string());
+    resetGameSession(g.refs, 32u, dir.string());
     EXPECT_TRUE(g.runs.playerJorv.empty());
-    newWorld(g.refs, glm::vec3(0.5f, 70.0f, 0.5f));
+    createNewWorld(g.refs, glm::vec3(0.5f, 70.0f, 0.5f));
     EXPECT_EQ(g.state.journal, AdventureJournalState{});
     EXPECT_TRUE(g.state.noQuestCompletedYet);
     EXPECT_TRUE(g.state.compassPins.empty());
@@ -818,8 +818,8 @@ TEST(WorldSave, AFailedSaveKeepsEveryFileAndSaysWhy)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_world_failed_save");
     Game g;
-    resetWorld(g.refs, g.seed, dir.string());
-    newWorld(g.refs);
+    resetGameSession(g.refs, g.seed, dir.string());
+    createNewWorld(g.refs);
     Dimension& d = g.overworld();
     putChunks(d);
     const auto changeWorld = [&](BlockId block) {
@@ -898,8 +898,8 @@ TEST(WorldSave, OpeningRemovesTemporariesLeftByKilledWrites)
     const fs::path dir = testsupport::freshTempDir("tevak2_world_leftovers");
     {
         Game g;
-        resetWorld(g.refs, g.seed, dir.string());
-        newWorld(g.refs);
+        resetGameSession(g.refs, g.seed, dir.string());
+        createNewWorld(g.refs);
         putChunks(g.overworld());
         ASSERT_TRUE(saveWorld(g.refs));
     }
@@ -921,8 +921,8 @@ TEST(WorldSave, DamagedLevelFilesAreListedWithTheReasonAndNotOpened)
     const fs::path saves = dir / "saves";
     {
         Game g;
-        resetWorld(g.refs, g.seed, (saves / "whole").string());
-        newWorld(g.refs);
+        resetGameSession(g.refs, g.seed, (saves / "whole").string());
+        createNewWorld(g.refs);
         ASSERT_TRUE(saveWorld(g.refs));
     }
     const std::vector<uint8_t> whole = readFile(saves / "whole" / "level.dat");
