@@ -532,12 +532,6 @@ public:
     void summonMinions(const Entity& summoner, EntityType kind, int n, const glm::vec3& target);
     // An animal's idle wandering at its walking pace.
     void passiveWander(Entity& e, float dt);
-    // Walks toward a point: along a route when far (anchorDist above 14) from the anchor, else straight.
-    void walkToPoint(Entity& e, const glm::vec3& point, float speed, float dt, float anchorDist);
-    // o's anchor lies within 6 of the point, or o stands within radius of it.
-    static bool belongsToPlace(const Entity& o, const glm::vec3& point, float radius);
-    // Pauses and short strolls near an anchor, heading home when more than 50 away.
-    void idleRhythm(Entity& e, float dt, const glm::vec3& anchor, float anchorDist);
     // A charge's blow on its quarry: the player when quarryIndex is negative, else that entity.
     void quarryHit(const Entity& mob, const glm::vec3& soundAt, int quarryIndex, float damage, bool withSound);
     // n fireballs fanned evenly around the mob at the given speed.

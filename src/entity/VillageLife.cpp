@@ -18,6 +18,7 @@ namespace tevak2 {
 
 using detail::floorInt;
 using detail::horizontalDistance;
+using detail::horizontalLength;
 using detail::yawOf;
 using K = EntityType;
 
@@ -29,6 +30,50 @@ constexpr int kCrowdedVillage = 18;
 bool isOtherLivingVillager(const Entity& o, const Entity& e)
 {
     return &o != &e && o.alive && o.type == K::Villager && (e.netId == 0 || o.netId != e.netId);
+}
+
+void villagerFaceWish(Entity& e)
+{
+    if (horizontalLength(e.wishDir) > 0.01f)
+        e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
+}
+
+// Along a route when far (anchorDist above 14) from the anchor, else straight.
+void walkToPoint(EntityManager& mobs, Entity& e, const glm::vec3& point, float speed, float dt, float anchorDist)
+{
+    e.wishDir = anchorDist > 14.0f ? mobs.pathFollowWish(e, point, speed, dt, 1.4f)
+                                   : mobs.smartGroundWish(e, point - e.pos, speed);
+    villagerFaceWish(e);
+}
+
+// o's anchor lies within 6 of the point, or o stands within radius of it.
+bool belongsToPlace(const Entity& o, const glm::vec3& point, float radius)
+{
+    const glm::vec3 anchor = o.homeRadius > 0.0f ? o.homePos : o.pos;
+    return horizontalDistance(anchor, point) <= 6.0f || horizontalDistance(o.pos, point) <= radius;
+}
+
+// Pauses and short strolls near an anchor, heading home when more than 50 away.
+void idleRhythm(EntityManager& mobs, Entity& e, float dt, const glm::vec3& anchor, float anchorDist)
+{
+    e.idleTimer -= dt;
+    if (e.idleTimer > 0.0f)
+        return;
+    e.idleTimer = 2.5f + 4.0f * mobs.uniform();
+    if (mobs.uniform() >= 0.62f) {
+        e.wishDir = glm::vec3(0.0f);
+        return;
+    }
+    glm::vec3 heading;
+    if (anchorDist > 50.0f && mobs.uniform() < 0.8f) {
+        heading = anchor - e.pos;
+    } else {
+        const float theta = 6.2831853f * mobs.uniform();
+        heading = glm::vec3(std::cos(theta), 0.0f, std::sin(theta));
+        e.yaw = theta * detail::kRadToDeg;
+    }
+    e.wishDir = mobs.smartGroundWish(e, heading, mobDef(e.type).moveSpeed * (e.age < 0.0f ? 0.85f : 0.65f));
+    villagerFaceWish(e);
 }
 
 } // namespace
@@ -85,10 +130,10 @@ void stepVillager(EntityManager& mobs, Entity& e, const Player& player, const En
     const float homeDist = horizontalDistance(e.pos, home);
     const float speed = mobDef(e.type).moveSpeed;
     if (homeDist > radius) {
-        mobs.walkToPoint(e, home, speed * 0.85f, dt, homeDist);
+        walkToPoint(mobs, e, home, speed * 0.85f, dt, homeDist);
         return;
     }
-    const auto sameVillage = [&](const Entity& o) { return EntityManager::belongsToPlace(o, home, radius); };
+    const auto sameVillage = [&](const Entity& o) { return belongsToPlace(o, home, radius); };
 
     if (e.age < 0.0f) {
         // The nearest parent first, then a grandparent, then any adult.
@@ -108,11 +153,11 @@ void stepVillager(EntityManager& mobs, Entity& e, const Player& player, const En
             }
         }
         if (parent && bestDist > 1.45f && bestDist < 16.0f)
-            mobs.walkToPoint(e, parent->pos, speed * 0.95f, dt, homeDist);
+            walkToPoint(mobs, e, parent->pos, speed * 0.95f, dt, homeDist);
         else if (homeDist > 50.0f)
-            mobs.walkToPoint(e, home, speed * 0.75f, dt, homeDist);
+            walkToPoint(mobs, e, home, speed * 0.75f, dt, homeDist);
         else
-            mobs.idleRhythm(e, dt, home, homeDist);
+            idleRhythm(mobs, e, dt, home, homeDist);
         return;
     }
 
@@ -139,7 +184,7 @@ void stepVillager(EntityManager& mobs, Entity& e, const Player& player, const En
         }
         if (grandchild) {
             if (best > 3.0f) {
-                mobs.walkToPoint(e, grandchild->pos, speed * 0.55f, dt, homeDist);
+                walkToPoint(mobs, e, grandchild->pos, speed * 0.55f, dt, homeDist);
             } else {
                 e.wishDir = glm::vec3(0.0f);
                 e.yaw = yawOf(grandchild->pos.x - e.pos.x, grandchild->pos.z - e.pos.z);
@@ -155,37 +200,37 @@ void stepVillager(EntityManager& mobs, Entity& e, const Player& player, const En
     switch (VillagerLife::routineAt(f.timeOfDay)) {
     case VillagerRoutine::Home:
         if (d > 3.0f)
-            mobs.walkToPoint(e, destination, speed * 0.72f, dt, homeDist);
+            walkToPoint(mobs, e, destination, speed * 0.72f, dt, homeDist);
         else
-            mobs.idleRhythm(e, dt, home, homeDist);
+            idleRhythm(mobs, e, dt, home, homeDist);
         return;
     case VillagerRoutine::Work:
         e.displayMain = VillagerLife::workItem(profession);
         if (d > 10.0f) {
-            mobs.walkToPoint(e, destination, speed * 0.8f, dt, homeDist);
+            walkToPoint(mobs, e, destination, speed * 0.8f, dt, homeDist);
             return;
         }
         if (tickVillagerJob(mobs, e, player, dt, profession, home, destination))
             return;
         if (d <= 2.4f)
-            mobs.idleRhythm(e, dt, home, homeDist);
+            idleRhythm(mobs, e, dt, home, homeDist);
         else
-            mobs.walkToPoint(e, destination, speed * 0.76f, dt, homeDist);
+            walkToPoint(mobs, e, destination, speed * 0.76f, dt, homeDist);
         return;
     case VillagerRoutine::Sleep:
         if (d <= 2.2f)
             e.wishDir = glm::vec3(0.0f);
         else
-            mobs.walkToPoint(e, destination, speed * 0.68f, dt, homeDist);
+            walkToPoint(mobs, e, destination, speed * 0.68f, dt, homeDist);
         return;
     case VillagerRoutine::Breakfast:
     case VillagerRoutine::Social: break;
     }
 
     if (d > 3.5f)
-        mobs.walkToPoint(e, destination, speed * 0.7f, dt, homeDist);
+        walkToPoint(mobs, e, destination, speed * 0.7f, dt, homeDist);
     if (e.breedCooldown > 0.0f || mobs.villagerPopulationNear(home, radius) >= kCrowdedVillage) {
-        mobs.idleRhythm(e, dt, home, homeDist);
+        idleRhythm(mobs, e, dt, home, homeDist);
         return;
     }
     Entity* partner = nullptr;
@@ -200,12 +245,12 @@ void stepVillager(EntityManager& mobs, Entity& e, const Player& player, const En
         }
     }
     if (!partner) {
-        mobs.idleRhythm(e, dt, home, homeDist);
+        idleRhythm(mobs, e, dt, home, homeDist);
         return;
     }
     if (best > 1.45f) {
         e.focusPos = partner->pos;
-        mobs.walkToPoint(e, partner->pos, speed * 0.78f, dt, homeDist);
+        walkToPoint(mobs, e, partner->pos, speed * 0.78f, dt, homeDist);
         return;
     }
     const glm::vec3 birth = mobs.birthPoint(e, *partner);
