@@ -30,16 +30,17 @@ bool vezavaEdible(ItemId id) { return id != ITEM_NONE && ItemRegistry::get(id).f
 void vezavaDigest(EntityManager& em, Entity& e, float maxHealth)
 {
     e.scratchTimerB = 6.0f;
-    for (ItemStack& s : e.inventory) {
-        if (s.id == ITEM_NONE || s.count <= 0)
-            continue;
-        if (--s.count <= 0)
-            s = ItemStack{};
-        e.health = std::min(maxHealth, e.health + 2.0f);
-        if (e.variant < 3 && em.rng() % 3 == 0)
-            ++e.variant;
+    // A finished stack leaves the pouch; kept as an empty record it would
+    // take a place, and a pouch of them has no room for another meal.
+    std::erase_if(e.inventory, [](const ItemStack& s) { return s.id == ITEM_NONE || s.count <= 0; });
+    if (e.inventory.empty())
         return;
-    }
+    ItemStack& meal = e.inventory.front();
+    if (--meal.count <= 0)
+        e.inventory.erase(e.inventory.begin());
+    e.health = std::min(maxHealth, e.health + 2.0f);
+    if (e.variant < 3 && em.rng() % 3 == 0)
+        ++e.variant;
 }
 
 // The largest food stack: hotbar, then storage, then offhand; a later one only when strictly larger.
