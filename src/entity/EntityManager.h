@@ -497,7 +497,7 @@ public:
     };
     // Breaks mineable blocks (no drops) at the probe points ahead; the count broken.
     int tunnelSweep(const Entity& e, const glm::vec3& heading, const TunnelReach& reach);
-    // The kinds of the boss fights, the sewer, the small wildlife, Numeral, Vezava and the vantosh.
+    // The kinds of the boss fights, the sewer, Numeral and the vantosh.
     void stepZorvek(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
     void stepSewerBoss(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
     void stepNumeral(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
