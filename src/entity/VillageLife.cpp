@@ -38,7 +38,7 @@ void villagerFaceWish(Entity& e)
         e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
 }
 
-// Along a route when far (anchorDist above 14) from the anchor, else straight.
+// Walks toward a point: along a route when far (anchorDist above 14) from the anchor, else straight.
 void walkToPoint(EntityManager& mobs, Entity& e, const glm::vec3& point, float speed, float dt, float anchorDist)
 {
     e.wishDir = anchorDist > 14.0f ? mobs.pathFollowWish(e, point, speed, dt, 1.4f)
