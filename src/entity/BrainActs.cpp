@@ -1,5 +1,5 @@
 // Small acts that several kinds' brains repeat: a melee blow, summons,
-// wandering, walking to a place, fireball rings and a charge's hit.
+// wandering, fireball rings and a charge's hit.
 
 #include "entity/EntityManager.h"
 
@@ -16,9 +16,6 @@
 
 namespace tevak2 {
 
-using detail::horizontalDistance;
-using detail::horizontalLength;
-using detail::yawOf;
 using K = EntityType;
 
 namespace {
@@ -26,12 +23,6 @@ namespace {
 constexpr float kTwoPi = 6.2831853f;
 
 bool isFood(const ItemStack& s) { return s.count >= 1 && s.id != ITEM_NONE && ItemRegistry::get(s.id).foodPoints > 0; }
-
-void faceWish(Entity& e)
-{
-    if (horizontalLength(e.wishDir) > 0.01f)
-        e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
-}
 
 } // namespace
 
@@ -92,41 +83,6 @@ void EntityManager::passiveWander(Entity& e, float dt)
 {
     const float pace = e.age < 0.0f ? 1.15f : 0.85f;
     e.wishDir = wanderWish(e, mobDef(e.type).moveSpeed * pace, dt, 0.55f, 2.0f, 6.0f);
-}
-
-void EntityManager::walkToPoint(Entity& e, const glm::vec3& point, float speed, float dt, float anchorDist)
-{
-    e.wishDir = anchorDist > 14.0f ? pathFollowWish(e, point, speed, dt, 1.4f)
-                                   : smartGroundWish(e, point - e.pos, speed);
-    faceWish(e);
-}
-
-bool EntityManager::belongsToPlace(const Entity& o, const glm::vec3& point, float radius)
-{
-    const glm::vec3 anchor = o.homeRadius > 0.0f ? o.homePos : o.pos;
-    return horizontalDistance(anchor, point) <= 6.0f || horizontalDistance(o.pos, point) <= radius;
-}
-
-void EntityManager::idleRhythm(Entity& e, float dt, const glm::vec3& anchor, float anchorDist)
-{
-    e.idleTimer -= dt;
-    if (e.idleTimer > 0.0f)
-        return;
-    e.idleTimer = 2.5f + 4.0f * uniform();
-    if (uniform() >= 0.62f) {
-        e.wishDir = glm::vec3(0.0f);
-        return;
-    }
-    glm::vec3 heading;
-    if (anchorDist > 50.0f && uniform() < 0.8f) {
-        heading = anchor - e.pos;
-    } else {
-        const float theta = kTwoPi * uniform();
-        heading = glm::vec3(std::cos(theta), 0.0f, std::sin(theta));
-        e.yaw = theta * detail::kRadToDeg;
-    }
-    e.wishDir = smartGroundWish(e, heading, mobDef(e.type).moveSpeed * (e.age < 0.0f ? 0.85f : 0.65f));
-    faceWish(e);
 }
 
 void EntityManager::quarryHit(const Entity& mob, const glm::vec3& soundAt, int quarryIndex, float damage,

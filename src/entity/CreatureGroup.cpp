@@ -60,10 +60,8 @@ void creatureFaceWish(Entity& e)
         e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
 }
 
-} // namespace
-
-void EntityManager::stepCreatureGroup(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                                      bool playerTargetable)
+void stepCreatureGroup(EntityManager& mobs, Entity& e, const Player& player, const Inventory& inventory,
+                       const EntityManager::BrainFrame& f, float dt, bool playerTargetable)
 {
     const MobDef& def = mobDef(e.type);
     const float speed = def.moveSpeed;
@@ -71,18 +69,18 @@ void EntityManager::stepCreatureGroup(Entity& e, Player& player, Inventory& inve
         const ItemStack& held = inventory.slot(inventory.selectedHotbar());
         if (held.id == kCrystalBookcaseItem && held.count >= 1) {
             const glm::vec3 away = f.flatDist > 0.01f ? -f.flatDir : glm::vec3(1.0f, 0.0f, 0.0f);
-            e.wishDir = smartGroundWish(e, away, speed * 1.9f);
+            e.wishDir = mobs.smartGroundWish(e, away, speed * 1.9f);
             creatureFaceWish(e);
             return;
         }
     }
     if (e.type == K::Kith50 && e.tamed) {
         if (f.flatDist > 36.0f)
-            teleport(e, player.pos);
+            mobs.teleport(e, player.pos);
         else if (f.flatDist < 2.4f)
             e.wishDir = glm::vec3(0.0f);
         else
-            e.wishDir = smartGroundWish(e, f.flatDir, speed * 1.25f);
+            e.wishDir = mobs.smartGroundWish(e, f.flatDir, speed * 1.25f);
         creatureFaceWish(e);
         return;
     }
@@ -90,24 +88,25 @@ void EntityManager::stepCreatureGroup(Entity& e, Player& player, Inventory& inve
         e.wishDir = glm::vec3(0.0f);
         if (playerTargetable) {
             e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-            meleeStrike(e, player, 1.55f);
+            mobs.meleeStrike(e, player, 1.55f);
         }
         return;
     }
     if (e.type == K::WeedCar) {
         e.alert = 60.0f;
         e.focusPos = player.pos;
-        e.wishDir = pathFollowWish(e, player.pos, speed, dt, 0.6f);
+        e.wishDir = mobs.pathFollowWish(e, player.pos, speed, dt, 0.6f);
         if (f.flatDist > 0.6f && glm::length(e.wishDir) < 0.1f)
-            e.wishDir = smartGroundWish(e, f.flatDir, speed);
-        if (f.flatDist < 3.2f && onPlayerHurt && e.attackCd <= 0.0f &&
-            hasLineOfSight(e.pos + glm::vec3(0.0f, 0.55f * e.size.y, 0.0f), player.pos + glm::vec3(0.0f, 0.9f, 0.0f))) {
+            e.wishDir = mobs.smartGroundWish(e, f.flatDir, speed);
+        if (f.flatDist < 3.2f && mobs.onPlayerHurt && e.attackCd <= 0.0f &&
+            mobs.hasLineOfSight(e.pos + glm::vec3(0.0f, 0.55f * e.size.y, 0.0f),
+                                player.pos + glm::vec3(0.0f, 0.9f, 0.0f))) {
             float damage = def.attackDamage;
             if (creatureEffectRuns(e, EffectType::Strength))
                 damage *= 1.2f;
             if (creatureEffectRuns(e, EffectType::DungeonDawn))
                 damage *= 0.5f;
-            onPlayerHurt(damage, e.pos);
+            mobs.onPlayerHurt(damage, e.pos);
             if (creatureEffectRuns(e, EffectType::DungeonLeaf)) {
                 e.health -= damage * 0.25f;
                 e.hurtTime = 0.35f;
@@ -125,17 +124,18 @@ void EntityManager::stepCreatureGroup(Entity& e, Player& player, Inventory& inve
             const float len = glm::length(d);
             e.wishDir = len <= 1.35f ? glm::vec3(0.0f) : d / std::max(len, 0.001f) * speed;
             e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-            meleeStrike(e, player, 1.7f);
+            mobs.meleeStrike(e, player, 1.7f);
             return;
         }
         const CreatureHuntRow row = creatureHuntRow(e.type);
-        e.wishDir = f.flatDist > row.hold ? pathFollowWish(e, player.pos, speed, dt, row.spread) : glm::vec3(0.0f);
+        e.wishDir =
+            f.flatDist > row.hold ? mobs.pathFollowWish(e, player.pos, speed, dt, row.spread) : glm::vec3(0.0f);
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-        meleeStrike(e, player, row.reach);
+        mobs.meleeStrike(e, player, row.reach);
         if (row.shoots && f.sees && f.flatDist > 5.0f && f.flatDist < 30.0f && e.shootCd <= 0.0f) {
             const glm::vec3 m = e.pos + glm::vec3(0.0f, 0.75f * e.size.y, 0.0f);
             const glm::vec3 u = glm::normalize(f.eyePoint - m);
-            spawnFireball(m + u * 0.8f, u * row.shotSpeed, row.shotVariant, 0, false);
+            mobs.spawnFireball(m + u * 0.8f, u * row.shotSpeed, row.shotVariant, 0, false);
             e.shootCd = row.shotCooldown;
         }
         return;
@@ -143,25 +143,27 @@ void EntityManager::stepCreatureGroup(Entity& e, Player& player, Inventory& inve
     e.idleTimer -= dt;
     if (e.idleTimer > 0.0f)
         return;
-    e.idleTimer = 2.0f + 4.0f * uniform();
-    if (uniform() >= 0.55f) {
+    e.idleTimer = 2.0f + 4.0f * mobs.uniform();
+    if (mobs.uniform() >= 0.55f) {
         e.wishDir = glm::vec3(0.0f);
         return;
     }
-    const float theta = 6.2831853f * uniform();
+    const float theta = 6.2831853f * mobs.uniform();
     const glm::vec3 dir(std::cos(theta), 0.0f, std::sin(theta));
     if (def.flying) {
         e.wishDir = dir * speed * 0.55f;
         e.wishDir.y = std::sin(theta + e.animTime) * 0.35f;
     } else {
-        e.wishDir = smartGroundWish(e, dir, speed * 0.7f);
+        e.wishDir = mobs.smartGroundWish(e, dir, speed * 0.7f);
     }
     e.yaw = theta * kRadToDeg;
 }
 
+} // namespace
+
 void creatureGroupBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepCreatureGroup(e, c.player, c.inventory, c.frame, c.dt, c.playerTargetable);
+    stepCreatureGroup(c.mobs, e, c.player, c.inventory, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

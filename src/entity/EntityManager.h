@@ -36,7 +36,6 @@ struct Player;
 struct TornadoState;
 struct IdleFlavor;
 struct CataclysmForce;
-enum class VillagerProfession : uint8_t;
 enum class Biome : uint8_t;
 enum class DimId : uint8_t;
 namespace Physics {
@@ -468,51 +467,19 @@ public:
     // False for id 0, no live entity with the id, or one that is no retro phone.
     bool answerRetroPhone(uint32_t netId);
 
-    // Per-kind behaviours
+    // Animals
     // An animal's walking speed: the kind's, scaled by its speed trait when it has genetics.
     static float animalSpeed(const Entity& e);
-    void stepFish(Entity& e, const BrainFrame& f, float dt, bool playerTargetable);
-    void stepToskoCube(Entity& e, Player& player, const BrainFrame& f, float dt);
-    void stepSlime(Entity& e, Player& player, const BrainFrame& f, float dt);
-    // The tall alien, the companion characters and the walrus.
-    void stepNeutralWanderer(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                             bool playerTargetable);
-    void stepWalrus(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt);
-    // The sea life, the small wildlife and Vezava.
-    void stepSeaLife(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
-    void stepSmallWildlife(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
-    void stepVezava(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                    bool playerTargetable);
-    void stepRetroPhone(Entity& e, const BrainFrame& f, float dt);
-    void stepOriel(Entity& e, Player& player, const BrainFrame& f, float dt);
-    void stepCreatureGroup(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                           bool playerTargetable);
 
     // Mob actions, villages and special kinds
     // True when the mob's work decided this frame.
     bool tickMobActions(Entity& e, Player& player, float dt, bool playerTargetable);
-    void stepVillagePet(Entity& e, float dt);
-    void stepBoymoder(Entity& e, Player& player, float dt, bool playerTargetable);
-    void stepWinter(Entity& e, Player& player, float dt);
-    void stepHologramCat(Entity& e, Player& player, const BrainFrame& f, float dt);
-    void stepDungeonMob(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
-    // The water steering of the village's swimmers: horizontal on land, kept
-    // below the surface and off the floor in water. Not normalised again.
-    glm::vec3 swimToward(const Entity& e, const glm::vec3& goal, float speed) const;
-    // Every live guard within the radius (inclusive) turns angry with 20 s of alert at least.
-    void rallyBoymoders(const glm::vec3& pos, float radius);
     // One dislocator shot as blood globs into the pending list; owner 0 and shooter 0 for none.
     void fireDislocator(const glm::vec3& origin, const glm::vec3& aim, uint8_t owner, uint32_t shooter,
                         float damageScale, float spread, uint32_t seed);
     void spawnBloodGlob(const glm::vec3& pos, const glm::vec3& vel, uint8_t owner, uint32_t shooter, float damage);
-    // The village guards' sight: cells every 0.35 blocks, the first solid one blocks.
-    bool villageSightClear(const glm::vec3& a, const glm::vec3& b) const;
     // A neighbour mob's climbing or burrowing after the player; true when it used the frame.
     bool tickNeighborConstruction(Entity& e, Player& player, float distToPlayer, bool hunting);
-    void stepVillager(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
-    // A resident's job at its workplace; true when the job decided the frame.
-    bool tickVillagerJob(Entity& e, Player& player, float dt, VillagerProfession profession, const glm::vec3& home,
-                         const glm::vec3& destination);
 
     // Recurring acts of the per-kind brains
     // A blow at the player within reach when the kind hits, the cooldown is over
@@ -526,12 +493,6 @@ public:
     void summonMinions(const Entity& summoner, EntityType kind, int n, const glm::vec3& target);
     // An animal's idle wandering at its walking pace.
     void passiveWander(Entity& e, float dt);
-    // Walks toward a point: along a route when far (anchorDist above 14) from the anchor, else straight.
-    void walkToPoint(Entity& e, const glm::vec3& point, float speed, float dt, float anchorDist);
-    // o's anchor lies within 6 of the point, or o stands within radius of it.
-    static bool belongsToPlace(const Entity& o, const glm::vec3& point, float radius);
-    // Pauses and short strolls near an anchor, heading home when more than 50 away.
-    void idleRhythm(Entity& e, float dt, const glm::vec3& anchor, float anchorDist);
     // A charge's blow on its quarry: the player when quarryIndex is negative, else that entity.
     void quarryHit(const Entity& mob, const glm::vec3& soundAt, int quarryIndex, float damage, bool withSound);
     // n fireballs fanned evenly around the mob at the given speed.
@@ -669,7 +630,6 @@ private:
                            bool playerTargetable);
     // Routines of special kinds that the brain frame hands over to.
     void stepCagedVantosh(Entity& e, const Player& player, float dt);
-    void stepSpiritSummon(Entity& e, float dt);
     // Spawning: one judged column and the pacing state.
     struct SpawnColumn {
         int x, z, top, bottom, py;

@@ -28,14 +28,12 @@ void hopperFaceWish(Entity& e)
         e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
 }
 
-} // namespace
-
-void EntityManager::stepFish(Entity& e, const BrainFrame& f, float dt, bool playerTargetable)
+void stepFish(EntityManager& mobs, Entity& e, const EntityManager::BrainFrame& f, float dt, bool playerTargetable)
 {
     const int x = floorInt(e.pos.x);
     const int y = floorInt(e.pos.y + 0.5f * e.size.y);
     const int z = floorInt(e.pos.z);
-    if (!fishCellWet(m_world, x, y, z)) {
+    if (!fishCellWet(mobs.world(), x, y, z)) {
         e.wishDir = glm::vec3(0.0f);
         return;
     }
@@ -46,45 +44,45 @@ void EntityManager::stepFish(Entity& e, const BrainFrame& f, float dt, bool play
     } else if (e.idleTimer > 0.0f && glm::length(e.focusPos) >= 0.01f) {
         d = e.focusPos;
     } else {
-        e.idleTimer = 1.5f + 2.5f * uniform();
-        const float theta = 6.2831853f * uniform();
-        const float rise = (uniform() - 0.5f) * 0.5f;
+        e.idleTimer = 1.5f + 2.5f * mobs.uniform();
+        const float theta = 6.2831853f * mobs.uniform();
+        const float rise = (mobs.uniform() - 0.5f) * 0.5f;
         d = glm::vec3(std::cos(theta), rise, std::sin(theta));
     }
-    if (!fishCellWet(m_world, x, y + 1, z))
+    if (!fishCellWet(mobs.world(), x, y + 1, z))
         d.y = -0.6f;
     e.focusPos = d;
     e.wishDir = d * mobDef(e.type).moveSpeed;
     e.yaw = yawOf(d.x, d.z);
 }
 
-void EntityManager::stepToskoCube(Entity& e, Player& player, const BrainFrame& f, float dt)
+void stepToskoCube(EntityManager& mobs, Entity& e, const Player& player, const EntityManager::BrainFrame& f, float dt)
 {
     const float speed = mobDef(e.type).moveSpeed;
     e.hopTimer = std::max(e.hopTimer - dt, 0.0f);
     if (!e.tamed) {
         if (e.onGround && e.hopTimer <= 0.0f) {
             e.vel.y = 6.0f;
-            const float theta = 6.2831853f * uniform();
-            e.wishDir = smartGroundWish(e, glm::vec3(std::cos(theta), 0.0f, std::sin(theta)),
+            const float theta = 6.2831853f * mobs.uniform();
+            e.wishDir = mobs.smartGroundWish(e, glm::vec3(std::cos(theta), 0.0f, std::sin(theta)),
                                         speed * (0.8f + 0.5f * e.springBoost));
             hopperFaceWish(e);
-            e.hopTimer = 0.7f + 0.7f * uniform();
+            e.hopTimer = 0.7f + 0.7f * mobs.uniform();
             return;
         }
     } else {
         glm::vec3 toward = f.flatDir;
         if (f.flatDist > 40.0f) {
-            teleport(e, player.pos);
+            mobs.teleport(e, player.pos);
             e.vel = glm::vec3(0.0f);
             e.wishDir = glm::vec3(0.0f);
             toward = flatUnit(player.pos - e.pos);
         }
         if (f.flatDist > 3.0f && e.onGround && e.hopTimer <= 0.0f) {
             e.vel.y = 6.2f;
-            e.wishDir = smartGroundWish(e, toward, speed * (1.25f + e.springBoost));
+            e.wishDir = mobs.smartGroundWish(e, toward, speed * (1.25f + e.springBoost));
             hopperFaceWish(e);
-            e.hopTimer = 0.55f + 0.35f * uniform();
+            e.hopTimer = 0.55f + 0.35f * mobs.uniform();
             return;
         }
     }
@@ -92,7 +90,7 @@ void EntityManager::stepToskoCube(Entity& e, Player& player, const BrainFrame& f
         e.wishDir = glm::vec3(0.0f);
 }
 
-void EntityManager::stepSlime(Entity& e, Player& player, const BrainFrame& f, float dt)
+void stepSlime(EntityManager& mobs, Entity& e, const Player& player, const EntityManager::BrainFrame& f, float dt)
 {
     const float speed = mobDef(e.type).moveSpeed;
     e.hopTimer = std::max(e.hopTimer - dt, 0.0f);
@@ -102,31 +100,33 @@ void EntityManager::stepSlime(Entity& e, Player& player, const BrainFrame& f, fl
     if (e.onGround && e.hopTimer <= 0.0f) {
         e.vel.y = 7.0f;
         if (engaged) {
-            e.wishDir = smartGroundWish(e, player.pos - e.pos, speed);
+            e.wishDir = mobs.smartGroundWish(e, player.pos - e.pos, speed);
         } else {
             const float g = e.gaitPhase;
-            e.wishDir = smartGroundWish(e, glm::vec3(std::cos(g), 0.0f, std::sin(g)), speed * 0.7f);
+            e.wishDir = mobs.smartGroundWish(e, glm::vec3(std::cos(g), 0.0f, std::sin(g)), speed * 0.7f);
         }
-        e.hopTimer = 0.8f + 0.6f * uniform();
+        e.hopTimer = 0.8f + 0.6f * mobs.uniform();
     } else if (e.onGround) {
         e.wishDir = glm::vec3(0.0f);
     }
-    meleeStrike(e, player, e.size.x + 1.4f);
+    mobs.meleeStrike(e, player, e.size.x + 1.4f);
 }
+
+} // namespace
 
 void fishBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepFish(e, c.frame, c.dt, c.playerTargetable);
+    stepFish(c.mobs, e, c.frame, c.dt, c.playerTargetable);
 }
 
 void toskoCubeBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepToskoCube(e, c.player, c.frame, c.dt);
+    stepToskoCube(c.mobs, e, c.player, c.frame, c.dt);
 }
 
 void slimeBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepSlime(e, c.player, c.frame, c.dt);
+    stepSlime(c.mobs, e, c.player, c.frame, c.dt);
 }
 
 } // namespace tevak2

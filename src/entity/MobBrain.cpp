@@ -23,6 +23,10 @@ namespace tevak2 {
 using detail::floorInt;
 using K = EntityType;
 
+// The special kinds the frame hands over to by their variant, defined in their own files.
+void spiritSummonFrame(Entity& e, const MobBrainCall& call);
+void villagePetFrame(Entity& e, const MobBrainCall& call);
+
 namespace {
 
 constexpr uint16_t kSpaceHelmet = 676;
@@ -178,19 +182,20 @@ void EntityManager::runBrainTimers(Entity& e, float dt)
 bool EntityManager::stepDelegatedKinds(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
                                        bool playerTargetable)
 {
+    const MobBrainCall call{*this, player, inventory, f, dt, playerTargetable};
     const int n = static_cast<int>(e.type);
     if ((n == 67 || n == 68 || n == 77) && e.variant == 255) {
-        stepSpiritSummon(e, dt);
+        spiritSummonFrame(e, call);
         return true;
     }
     if (n == 47 && (e.variant & 0x40) != 0) {
-        stepVillagePet(e, dt);
+        villagePetFrame(e, call);
         return true;
     }
     const MobBrain own = mobDef(e.type).ownFrame;
     if (own == nullptr)
         return false;
-    own(e, MobBrainCall{*this, player, inventory, f, dt, playerTargetable});
+    own(e, call);
     return true;
 }
 

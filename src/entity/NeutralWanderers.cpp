@@ -26,34 +26,11 @@ void wandererFaceWish(Entity& e)
         e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
 }
 
-} // namespace
-
-void EntityManager::stepNeutralWanderer(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                                        bool playerTargetable)
-{
-    const float speed = mobDef(e.type).moveSpeed;
-    if (e.type == K::Walrus) {
-        stepWalrus(e, player, inventory, f, dt);
-        return;
-    }
-    if (e.type == K::TallAlien && e.angry && playerTargetable && f.flatDist < 32.0f) {
-        e.alert = std::max(e.alert, 4.0f);
-        e.focusPos = player.pos;
-        e.wishDir = pathFollowWish(e, player.pos, speed * 1.05f, dt, 1.0f);
-        if (horizontalLength(e.wishDir) > 0.01f)
-            wandererFaceWish(e);
-        else
-            e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-        meleeStrike(e, player, 2.0f);
-        return;
-    }
-    e.wishDir = wanderWish(e, speed * 0.7f, dt, 0.6f, 2.5f, 6.5f);
-}
-
-void EntityManager::stepWalrus(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt)
+void stepWalrus(EntityManager& mobs, Entity& e, const Player& player, const Inventory& inventory,
+                const EntityManager::BrainFrame& f, float dt)
 {
     if (f.flatDist > 56.0f) {
-        teleport(e, player.pos);
+        mobs.teleport(e, player.pos);
         e.wishDir = glm::vec3(0.0f);
         return;
     }
@@ -66,31 +43,55 @@ void EntityManager::stepWalrus(Entity& e, Player& player, Inventory& inventory, 
     if (f.flatDist < 2.5f) {
         e.wishDir = glm::vec3(0.0f);
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-        if (e.scratchTimerB <= 0.0f && onChatLine) {
+        if (e.scratchTimerB <= 0.0f && mobs.onChatLine) {
             const uint32_t line = e.variant;
             e.variant = static_cast<uint8_t>(e.variant + 1u);
-            onChatLine(walrusAdvice(inventory, line, walrusTableNearby(m_world, player.pos)));
-            e.scratchTimerB = 60.0f + 15.0f * uniform();
+            mobs.onChatLine(walrusAdvice(inventory, line, walrusTableNearby(mobs.world(), player.pos)));
+            e.scratchTimerB = 60.0f + 15.0f * mobs.uniform();
         }
         return;
     }
     if (watched) {
-        e.wishDir = smartGroundWish(e, f.flatDir, mobDef(e.type).moveSpeed * 1.2f);
+        e.wishDir = mobs.smartGroundWish(e, f.flatDir, mobDef(e.type).moveSpeed * 1.2f);
         wandererFaceWish(e);
         return;
     }
     e.wishDir = glm::vec3(0.0f);
     e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
     if (e.scratchTimerA <= 0.0f) {
-        if (f.flatDist > 3.0f && uniform() < 0.6f)
-            teleport(e, player.pos);
-        e.scratchTimerA = 1.5f + 2.5f * uniform();
+        if (f.flatDist > 3.0f && mobs.uniform() < 0.6f)
+            mobs.teleport(e, player.pos);
+        e.scratchTimerA = 1.5f + 2.5f * mobs.uniform();
     }
 }
 
+void stepNeutralWanderer(EntityManager& mobs, Entity& e, const Player& player, const Inventory& inventory,
+                         const EntityManager::BrainFrame& f, float dt, bool playerTargetable)
+{
+    const float speed = mobDef(e.type).moveSpeed;
+    if (e.type == K::Walrus) {
+        stepWalrus(mobs, e, player, inventory, f, dt);
+        return;
+    }
+    if (e.type == K::TallAlien && e.angry && playerTargetable && f.flatDist < 32.0f) {
+        e.alert = std::max(e.alert, 4.0f);
+        e.focusPos = player.pos;
+        e.wishDir = mobs.pathFollowWish(e, player.pos, speed * 1.05f, dt, 1.0f);
+        if (horizontalLength(e.wishDir) > 0.01f)
+            wandererFaceWish(e);
+        else
+            e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
+        mobs.meleeStrike(e, player, 2.0f);
+        return;
+    }
+    e.wishDir = mobs.wanderWish(e, speed * 0.7f, dt, 0.6f, 2.5f, 6.5f);
+}
+
+} // namespace
+
 void neutralWandererBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepNeutralWanderer(e, c.player, c.inventory, c.frame, c.dt, c.playerTargetable);
+    stepNeutralWanderer(c.mobs, e, c.player, c.inventory, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

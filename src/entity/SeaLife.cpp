@@ -31,9 +31,8 @@ void seaRoamHeading(EntityManager& em, Entity& e, float base, float span)
     e.focusPos = glm::vec3(std::cos(a), 0.0f, std::sin(a));
 }
 
-} // namespace
-
-void EntityManager::stepSeaLife(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable)
+void stepSeaLife(EntityManager& mobs, Entity& e, const Player& player, const EntityManager::BrainFrame& f, float dt,
+                 bool playerTargetable)
 {
     const float speed = mobDef(e.type).moveSpeed;
     switch (e.type) {
@@ -41,15 +40,15 @@ void EntityManager::stepSeaLife(Entity& e, Player& player, const BrainFrame& f, 
         if (f.flatDist <= 3.0f || !e.tamed) {
             e.idleTimer -= dt;
             if (e.idleTimer <= 0.0f)
-                seaRoamHeading(*this, e, 1.8f, 3.0f);
-            e.wishDir = smartGroundWish(e, e.focusPos, speed * 0.55f);
+                seaRoamHeading(mobs, e, 1.8f, 3.0f);
+            e.wishDir = mobs.smartGroundWish(e, e.focusPos, speed * 0.55f);
             return;
         }
         if (f.flatDist > 42.0f) {
-            teleport(e, player.pos);
+            mobs.teleport(e, player.pos);
             e.vel = glm::vec3(0.0f);
         }
-        e.wishDir = smartGroundWish(e, player.pos - e.pos, speed * 1.25f);
+        e.wishDir = mobs.smartGroundWish(e, player.pos - e.pos, speed * 1.25f);
         if (glm::length(e.wishDir) > 0.01f)
             e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
         return;
@@ -57,12 +56,12 @@ void EntityManager::stepSeaLife(Entity& e, Player& player, const BrainFrame& f, 
     case K::ScatlingTrader: {
         const glm::vec3 home(e.homePos.x - e.pos.x, 0.0f, e.homePos.z - e.pos.z);
         if (e.homeRadius > 0.0f && glm::length(home) > e.homeRadius) {
-            e.wishDir = smartGroundWish(e, home, speed);
+            e.wishDir = mobs.smartGroundWish(e, home, speed);
         } else {
             e.idleTimer -= dt;
             if (e.idleTimer <= 0.0f)
-                seaRoamHeading(*this, e, 2.0f, 4.0f);
-            e.wishDir = smartGroundWish(e, e.focusPos, speed * 0.35f);
+                seaRoamHeading(mobs, e, 2.0f, 4.0f);
+            e.wishDir = mobs.smartGroundWish(e, e.focusPos, speed * 0.35f);
         }
         if (f.flatDist < 5.0f) {
             e.wishDir = glm::vec3(0.0f);
@@ -75,14 +74,14 @@ void EntityManager::stepSeaLife(Entity& e, Player& player, const BrainFrame& f, 
     case K::Scavenger:
         e.idleTimer -= dt;
         if (e.idleTimer <= 0.0f)
-            seaRoamHeading(*this, e, 1.2f, 2.5f);
-        e.wishDir = smartGroundWish(e, e.focusPos, speed * 0.72f);
+            seaRoamHeading(mobs, e, 1.2f, 2.5f);
+        e.wishDir = mobs.smartGroundWish(e, e.focusPos, speed * 0.72f);
         return;
     default: break;
     }
 
     const glm::ivec3 cell(floorInt(e.pos.x), floorInt(e.pos.y + 0.5f * e.size.y), floorInt(e.pos.z));
-    if (!m_world.isLiquid(cell.x, cell.y, cell.z)) {
+    if (!mobs.world().isLiquid(cell.x, cell.y, cell.z)) {
         e.wishDir = glm::vec3(0.0f);
         return;
     }
@@ -94,31 +93,33 @@ void EntityManager::stepSeaLife(Entity& e, Player& player, const BrainFrame& f, 
         if (e.type == K::DungBubble)
             d = glm::normalize(glm::vec3(0.72f * d.x - 0.45f * d.z, 0.72f * d.y, 0.72f * d.z + 0.45f * d.x));
         e.alert = 5.0f;
-        meleeStrike(e, player, lord ? 2.7f : 1.25f);
+        mobs.meleeStrike(e, player, lord ? 2.7f : 1.25f);
     } else {
         e.idleTimer -= dt;
         if (e.idleTimer > 0.0f && glm::length(e.focusPos) >= 0.01f) {
             d = e.focusPos;
         } else {
-            e.idleTimer = 1.0f + 2.4f * uniform();
-            const float a = tevak2::kTwoPi * uniform();
-            const float rise = (uniform() - 0.5f) * 0.65f;
+            e.idleTimer = 1.0f + 2.4f * mobs.uniform();
+            const float a = tevak2::kTwoPi * mobs.uniform();
+            const float rise = (mobs.uniform() - 0.5f) * 0.65f;
             d = glm::vec3(std::cos(a), rise, std::sin(a));
             e.focusPos = d;
         }
     }
-    if (!m_world.isLiquid(cell.x, cell.y + 1, cell.z))
+    if (!mobs.world().isLiquid(cell.x, cell.y + 1, cell.z))
         d.y = std::min(d.y, -0.55f);
-    if (!m_world.isLiquid(cell.x, cell.y - 1, cell.z))
+    if (!mobs.world().isLiquid(cell.x, cell.y - 1, cell.z))
         d.y = std::max(d.y, 0.45f);
     d.x += 0.0001f;
     e.wishDir = glm::normalize(d) * speed;
     e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
 }
 
+} // namespace
+
 void seaLifeBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepSeaLife(e, c.player, c.frame, c.dt, c.playerTargetable);
+    stepSeaLife(c.mobs, e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

@@ -37,10 +37,8 @@ void faceWildlifeFlat(Entity& e, const glm::vec3& flatDir)
         e.yaw = yawOf(flatDir.x, flatDir.z);
 }
 
-} // namespace
-
-void EntityManager::stepSmallWildlife(Entity& e, Player& player, const BrainFrame& f, float dt,
-                                      bool playerTargetable)
+void stepSmallWildlife(EntityManager& mobs, Entity& e, const Player& player, const EntityManager::BrainFrame& f,
+                       float dt, bool playerTargetable)
 {
     const float speed = mobDef(e.type).moveSpeed;
     switch (e.type) {
@@ -51,9 +49,9 @@ void EntityManager::stepSmallWildlife(Entity& e, Player& player, const BrainFram
             if (e.idleTimer > 0.0f && glm::length(e.focusPos) >= 0.01f) {
                 d = e.focusPos;
             } else {
-                e.idleTimer = 1.2f + 2.8f * uniform();
-                const float a = tevak2::kTwoPi * uniform();
-                const float rise = (uniform() - 0.42f) * 0.9f;
+                e.idleTimer = 1.2f + 2.8f * mobs.uniform();
+                const float a = tevak2::kTwoPi * mobs.uniform();
+                const float rise = (mobs.uniform() - 0.42f) * 0.9f;
                 d = glm::vec3(std::cos(a), rise, std::sin(a));
                 e.focusPos = d;
             }
@@ -64,14 +62,14 @@ void EntityManager::stepSmallWildlife(Entity& e, Player& player, const BrainFram
         const int bx = floorInt(e.pos.x);
         const int bz = floorInt(e.pos.z);
         int c = floorInt(e.pos.y);
-        for (int steps = 0; steps < 10 && c >= 3 && !m_world.isSolid(bx, c - 1, bz); ++steps)
+        for (int steps = 0; steps < 10 && c >= 3 && !mobs.world().isSolid(bx, c - 1, bz); ++steps)
             --c;
         const float h = e.pos.y - static_cast<float>(c);
         if (h < 2.6f)
             d.y = std::max(d.y, 0.65f);
         if (h > 7.0f)
             d.y = std::min(d.y, -0.45f);
-        if (m_world.isSolid(bx, floorInt(e.pos.y) + 1, bz))
+        if (mobs.world().isSolid(bx, floorInt(e.pos.y) + 1, bz))
             d.y = -0.8f;
         if (glm::length(d) < 0.01f)
             d = glm::vec3(1.0f, 0.0f, 0.0f);
@@ -83,9 +81,9 @@ void EntityManager::stepSmallWildlife(Entity& e, Player& player, const BrainFram
     case K::EmberMoth:
         e.idleTimer -= dt;
         if (e.idleTimer <= 0.0f) {
-            e.idleTimer = 0.8f + 1.8f * uniform();
-            const float a = tevak2::kTwoPi * uniform();
-            const float rise = (uniform() - 0.42f) * 0.65f;
+            e.idleTimer = 0.8f + 1.8f * mobs.uniform();
+            const float a = tevak2::kTwoPi * mobs.uniform();
+            const float rise = (mobs.uniform() - 0.42f) * 0.65f;
             e.focusPos = glm::vec3(std::cos(a), rise, std::sin(a));
         }
         e.wishDir = e.focusPos * speed;
@@ -95,16 +93,16 @@ void EntityManager::stepSmallWildlife(Entity& e, Player& player, const BrainFram
     case K::TumbleBean:
         e.idleTimer -= dt;
         if (e.idleTimer <= 0.0f) {
-            e.idleTimer = 1.5f + 2.0f * uniform();
-            const float a = tevak2::kTwoPi * uniform();
+            e.idleTimer = 1.5f + 2.0f * mobs.uniform();
+            const float a = tevak2::kTwoPi * mobs.uniform();
             e.focusPos = glm::vec3(std::cos(a), 0.0f, std::sin(a));
             if (e.onGround)
                 e.vel.y = 7.5f;
         }
         if (playerTargetable && e.alert > 0.0f && f.flatDist < 12.0f)
-            e.wishDir = smartGroundWish(e, -f.flatDir, speed);
+            e.wishDir = mobs.smartGroundWish(e, -f.flatDir, speed);
         else
-            e.wishDir = smartGroundWish(e, e.focusPos, 0.6f * speed);
+            e.wishDir = mobs.smartGroundWish(e, e.focusPos, 0.6f * speed);
         faceWildlifeWish(e);
         return;
     case K::CoffinRabbit:
@@ -121,8 +119,8 @@ void EntityManager::stepSmallWildlife(Entity& e, Player& player, const BrainFram
                     e.idleTimer = 0.55f;
                     e.vel.y = 6.8f;
                 }
-                e.wishDir = smartGroundWish(e, f.flatDir, 1.25f * speed);
-                meleeStrike(e, player, 1.5f);
+                e.wishDir = mobs.smartGroundWish(e, f.flatDir, 1.25f * speed);
+                mobs.meleeStrike(e, player, 1.5f);
                 return;
             }
             e.angry = false;
@@ -134,22 +132,24 @@ void EntityManager::stepSmallWildlife(Entity& e, Player& player, const BrainFram
             return;
         }
         if (e.idleTimer <= 0.0f) {
-            e.idleTimer = 1.4f + 2.2f * uniform();
-            const float a = tevak2::kTwoPi * uniform();
+            e.idleTimer = 1.4f + 2.2f * mobs.uniform();
+            const float a = tevak2::kTwoPi * mobs.uniform();
             e.focusPos = glm::vec3(std::cos(a), 0.0f, std::sin(a));
             if (e.onGround)
                 e.vel.y = 6.2f;
         }
-        e.wishDir = smartGroundWish(e, e.focusPos, speed * (f.night ? 0.7f : 0.45f));
+        e.wishDir = mobs.smartGroundWish(e, e.focusPos, speed * (f.night ? 0.7f : 0.45f));
         faceWildlifeWish(e);
         return;
     default: return;
     }
 }
 
+} // namespace
+
 void smallWildlifeBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepSmallWildlife(e, c.player, c.frame, c.dt, c.playerTargetable);
+    stepSmallWildlife(c.mobs, e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

@@ -76,60 +76,64 @@ void EntityManager::stepCagedVantosh(Entity& e, const Player& player, float dt)
         onChatLine(std::string("<Vantosh> ") + kCaged[rng() % 5u]);
 }
 
-void EntityManager::stepSpiritSummon(Entity& e, float dt)
+namespace {
+
+void stepSpiritSummon(EntityManager& mobs, Entity& e, float dt)
 {
     e.shielded = true;
     e.burnTime = 0.0f;
     e.health = mobDef(e.type).maxHealth;
     e.animTime += dt;
-    const int prey = e.spiritTarget == 0 ? -1 : firstLivingWithNetId(m_entities, e.spiritTarget);
-    if (prey < 0 || e.animTime >= 30.0f || !isMobType(m_entities[static_cast<size_t>(prey)].type) ||
-        &m_entities[static_cast<size_t>(prey)] == &e) {
+    const std::vector<Entity>& list = mobs.entities();
+    const int prey = e.spiritTarget == 0 ? -1 : firstLivingWithNetId(list, e.spiritTarget);
+    if (prey < 0 || e.animTime >= 30.0f || !isMobType(list[static_cast<size_t>(prey)].type) ||
+        &list[static_cast<size_t>(prey)] == &e) {
         e.alive = false;
         return;
     }
-    const Entity& p = m_entities[static_cast<size_t>(prey)];
+    const Entity& p = list[static_cast<size_t>(prey)];
     const glm::vec3 d(p.pos.x - e.pos.x, 0.0f, p.pos.z - e.pos.z);
     const float dist = glm::length(d);
-    e.wishDir = smartGroundWish(e, d, 8.75f);
+    e.wishDir = mobs.smartGroundWish(e, d, 8.75f);
     if (dist > 0.01f)
         e.yaw = yawOf(d.x, d.z);
     if (dist <= 1.45f && std::fabs(p.pos.y - e.pos.y) <= p.size.y + 1.0f && e.attackCd <= 0.0f) {
         const glm::vec3 knock = dist > 0.0f ? d / dist * 0.35f : glm::vec3(0.0f);
-        damageEntity(prey, 3.0f, knock, false, e.ownerPlayer);
+        mobs.damageEntity(prey, 3.0f, knock, false, e.ownerPlayer);
         e.attackCd = 0.32f;
     }
 }
 
-void EntityManager::stepHologramCat(Entity& e, Player& player, const BrainFrame& f, float dt)
+void stepHologramCat(EntityManager& mobs, Entity& e, const Player& player, const EntityManager::BrainFrame& f)
 {
     const MobDef& def = mobDef(e.type);
+    const std::vector<Entity>& list = mobs.entities();
     int target = -1;
     if (e.spiritTarget != 0) {
-        const int i = firstLivingWithNetId(m_entities, e.spiritTarget);
-        if (i >= 0 && isMobType(m_entities[static_cast<size_t>(i)].type) &&
-            m_entities[static_cast<size_t>(i)].type != K::HologramCat)
+        const int i = firstLivingWithNetId(list, e.spiritTarget);
+        if (i >= 0 && isMobType(list[static_cast<size_t>(i)].type) &&
+            list[static_cast<size_t>(i)].type != K::HologramCat)
             target = i;
     }
     if (target >= 0) {
-        const Entity& t = m_entities[static_cast<size_t>(target)];
+        const Entity& t = list[static_cast<size_t>(target)];
         const glm::vec3 d(t.pos.x - e.pos.x, 0.0f, t.pos.z - e.pos.z);
         const float dist = glm::length(d);
         const bool ranged = (e.variant & 1u) != 0;
-        e.wishDir = dist > (ranged ? 7.0f : 1.15f) ? smartGroundWish(e, d, def.moveSpeed) : glm::vec3(0.0f);
+        e.wishDir = dist > (ranged ? 7.0f : 1.15f) ? mobs.smartGroundWish(e, d, def.moveSpeed) : glm::vec3(0.0f);
         if (dist > 0.01f)
             e.yaw = yawOf(d.x, d.z);
         if (!ranged) {
             if (dist <= 1.35f && std::fabs(t.pos.y - e.pos.y) <= t.size.y + 0.8f && e.attackCd <= 0.0f) {
                 const glm::vec3 knock = dist > 0.0f ? d / dist * 0.35f : glm::vec3(0.0f);
-                damageEntity(target, def.attackDamage, knock, false, e.ownerPlayer);
+                mobs.damageEntity(target, def.attackDamage, knock, false, e.ownerPlayer);
                 e.attackCd = 0.55f;
             }
         } else if (dist >= 3.0f && dist <= 24.0f && e.shootCd <= 0.0f) {
             const glm::vec3 from = e.pos + glm::vec3(0.0f, 0.72f * e.size.y, 0.0f);
             const glm::vec3 aim = t.pos + glm::vec3(0.0f, 0.5f * t.size.y, 0.0f);
             const glm::vec3 u = glm::normalize(aim - from);
-            spawnPebble(from + u * 0.7f, u * 16.0f, e.ownerPlayer, 1.0f, false);
+            mobs.spawnPebble(from + u * 0.7f, u * 16.0f, e.ownerPlayer, 1.0f, false);
             e.shootCd = 1.1f;
         }
         return;
@@ -137,21 +141,22 @@ void EntityManager::stepHologramCat(Entity& e, Player& player, const BrainFrame&
     e.spiritTarget = 0;
     e.angry = false;
     if (f.flatDist > 32.0f)
-        teleport(e, player.pos);
+        mobs.teleport(e, player.pos);
     else if (f.flatDist < 2.8f)
         e.wishDir = glm::vec3(0.0f);
     else
-        e.wishDir = smartGroundWish(e, f.flatDir, def.moveSpeed * 1.15f);
+        e.wishDir = mobs.smartGroundWish(e, f.flatDir, def.moveSpeed * 1.15f);
     specialFaceWish(e);
 }
 
-void EntityManager::stepDungeonMob(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable)
+void stepDungeonMob(EntityManager& mobs, Entity& e, const Player& player, const EntityManager::BrainFrame& f, float dt,
+                    bool playerTargetable)
 {
     const MobDef& def = mobDef(e.type);
     if (!playerTargetable) {
         e.angry = false;
         e.alert = 0.0f;
-        e.wishDir = wanderWish(e, def.moveSpeed * 0.45f, dt, 0.62f, 1.8f, 5.0f);
+        e.wishDir = mobs.wanderWish(e, def.moveSpeed * 0.45f, dt, 0.62f, 1.8f, 5.0f);
         return;
     }
     e.angry = true;
@@ -159,34 +164,35 @@ void EntityManager::stepDungeonMob(Entity& e, Player& player, const BrainFrame& 
     e.focusPos = player.pos;
     if (e.type == K::DungeonCaster) {
         if (f.flatDist <= 9.0f)
-            e.wishDir = f.flatDist < 6.0f ? smartGroundWish(e, -f.flatDir, def.moveSpeed) : glm::vec3(0.0f);
+            e.wishDir = f.flatDist < 6.0f ? mobs.smartGroundWish(e, -f.flatDir, def.moveSpeed) : glm::vec3(0.0f);
         else
-            e.wishDir = pathFollowWish(e, player.pos, def.moveSpeed, dt, 8.0f);
+            e.wishDir = mobs.pathFollowWish(e, player.pos, def.moveSpeed, dt, 8.0f);
         if (f.flatDist > 0.01f)
             e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
         const glm::vec3 from = e.pos + glm::vec3(0.0f, 0.75f * e.size.y, 0.0f);
-        if (f.flatDist < 30.0f && e.shootCd <= 0.0f && hasLineOfSight(from, f.eyePoint)) {
+        if (f.flatDist < 30.0f && e.shootCd <= 0.0f && mobs.hasLineOfSight(from, f.eyePoint)) {
             const glm::vec3 u = glm::normalize(f.eyePoint - from);
-            spawnFireball(from + u * 0.7f, u * 14.0f, static_cast<uint8_t>(e.variant % 10 + 10), e.netId,
-                          specialEffectRuns(e, EffectType::DungeonLeaf));
+            mobs.spawnFireball(from + u * 0.7f, u * 14.0f, static_cast<uint8_t>(e.variant % 10 + 10), e.netId,
+                               specialEffectRuns(e, EffectType::DungeonLeaf));
             e.shootCd = 1.65f;
         }
         return;
     }
     const bool skitter = e.type == K::DungeonSkitter;
     const float reach = skitter ? 0.72f : 1.65f;
-    e.wishDir = f.flatDist > reach * 0.82f ? pathFollowWish(e, player.pos, def.moveSpeed, dt, reach * 0.45f)
+    e.wishDir = f.flatDist > reach * 0.82f ? mobs.pathFollowWish(e, player.pos, def.moveSpeed, dt, reach * 0.45f)
                                            : glm::vec3(0.0f);
     if (f.flatDist > 0.01f)
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
     if (glm::length(player.pos - e.pos) >= reach || e.attackCd > 0.0f ||
-        !hasLineOfSight(e.pos + glm::vec3(0.0f, 0.75f * e.size.y, 0.0f), player.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
+        !mobs.hasLineOfSight(e.pos + glm::vec3(0.0f, 0.75f * e.size.y, 0.0f),
+                             player.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
         return;
     if (skitter) {
-        if (onPlayerHitUnblockable)
-            onPlayerHitUnblockable(1.0f, e.pos);
-        else if (onPlayerHurt)
-            onPlayerHurt(1.0f, e.pos);
+        if (mobs.onPlayerHitUnblockable)
+            mobs.onPlayerHitUnblockable(1.0f, e.pos);
+        else if (mobs.onPlayerHurt)
+            mobs.onPlayerHurt(1.0f, e.pos);
         e.attackCd = 0.22f;
         return;
     }
@@ -195,8 +201,8 @@ void EntityManager::stepDungeonMob(Entity& e, Player& player, const BrainFrame& 
         damage *= 1.2f;
     if (specialEffectRuns(e, EffectType::DungeonDawn))
         damage *= 0.5f;
-    if (onPlayerHurt)
-        onPlayerHurt(damage, e.pos);
+    if (mobs.onPlayerHurt)
+        mobs.onPlayerHurt(damage, e.pos);
     if (specialEffectRuns(e, EffectType::DungeonLeaf)) {
         e.health -= damage * 0.25f;
         e.hurtTime = 0.35f;
@@ -204,7 +210,7 @@ void EntityManager::stepDungeonMob(Entity& e, Player& player, const BrainFrame& 
     e.attackCd = 1.15f;
 }
 
-void EntityManager::stepRetroPhone(Entity& e, const BrainFrame& f, float dt)
+void stepRetroPhone(EntityManager& mobs, Entity& e, const EntityManager::BrainFrame& f, float dt)
 {
     e.wishDir = glm::vec3(0.0f);
     e.variant = e.specialUsed ? 1 : 0;
@@ -213,57 +219,64 @@ void EntityManager::stepRetroPhone(Entity& e, const BrainFrame& f, float dt)
     e.ambientTimer -= dt;
     if (e.ambientTimer > 0.0f)
         return;
-    e.ambientTimer = 2.4f + 0.8f * uniform();
-    if (f.flatDist < 30.0f && onMobSound)
-        onMobSound(MobSound::Blip, e.type, e.pos);
+    e.ambientTimer = 2.4f + 0.8f * mobs.uniform();
+    if (f.flatDist < 30.0f && mobs.onMobSound)
+        mobs.onMobSound(MobSound::Blip, e.type, e.pos);
 }
 
-void EntityManager::stepOriel(Entity& e, Player& player, const BrainFrame& f, float dt)
+void stepOriel(EntityManager& mobs, Entity& e, const Player& player, const EntityManager::BrainFrame& f, float dt)
 {
     e.idleTimer -= dt;
     if (e.idleTimer <= 0.0f) {
-        e.idleTimer = 2.5f + 2.5f * uniform();
-        e.variant = static_cast<uint8_t>((e.variant + 1u + rng() % 5u) & 7u);
-        teleport(e, player.pos);
+        e.idleTimer = 2.5f + 2.5f * mobs.uniform();
+        e.variant = static_cast<uint8_t>((e.variant + 1u + mobs.rng() % 5u) & 7u);
+        mobs.teleport(e, player.pos);
         int flung = 0;
-        for (Entity& o : m_entities) {
+        for (Entity& o : mobs.mutableEntities()) {
             if (flung >= 8)
                 break;
             if (&o == &e || !o.alive || !isMobType(o.type) || glm::length(o.pos - e.pos) > 9.0f)
                 continue;
-            const float theta = 6.2831853f * uniform();
+            const float theta = 6.2831853f * mobs.uniform();
             o.vel += glm::vec3(std::cos(theta) * 5.5f, 9.0f, std::sin(theta) * 5.5f);
             ++flung;
         }
-        if (f.flatDist < 40.0f && onChatLine)
-            onChatLine(kOrielLines[e.variant & 3u]);
+        if (f.flatDist < 40.0f && mobs.onChatLine)
+            mobs.onChatLine(kOrielLines[e.variant & 3u]);
     }
     e.animTime += dt;
     const float a = static_cast<float>(e.variant) + 1.7f * e.animTime;
-    e.wishDir = smartGroundWish(e, glm::vec3(std::cos(a), 0.0f, std::sin(a)), mobDef(e.type).moveSpeed);
+    e.wishDir = mobs.smartGroundWish(e, glm::vec3(std::cos(a), 0.0f, std::sin(a)), mobDef(e.type).moveSpeed);
     e.yaw = a * kRadToDeg;
     if (e.onGround && std::sin(3.0f * e.animTime) > 0.94f)
         e.vel.y = 8.5f;
 }
 
+} // namespace
+
+void spiritSummonFrame(Entity& e, const MobBrainCall& c)
+{
+    stepSpiritSummon(c.mobs, e, c.dt);
+}
+
 void hologramCatFrame(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepHologramCat(e, c.player, c.frame, c.dt);
+    stepHologramCat(c.mobs, e, c.player, c.frame);
 }
 
 void dungeonMobFrame(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepDungeonMob(e, c.player, c.frame, c.dt, c.playerTargetable);
+    stepDungeonMob(c.mobs, e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 void retroPhoneBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepRetroPhone(e, c.frame, c.dt);
+    stepRetroPhone(c.mobs, e, c.frame, c.dt);
 }
 
 void orielBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepOriel(e, c.player, c.frame, c.dt);
+    stepOriel(c.mobs, e, c.player, c.frame, c.dt);
 }
 
 } // namespace tevak2

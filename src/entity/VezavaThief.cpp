@@ -30,16 +30,17 @@ bool vezavaEdible(ItemId id) { return id != ITEM_NONE && ItemRegistry::get(id).f
 void vezavaDigest(EntityManager& em, Entity& e, float maxHealth)
 {
     e.scratchTimerB = 6.0f;
-    for (ItemStack& s : e.inventory) {
-        if (s.id == ITEM_NONE || s.count <= 0)
-            continue;
-        if (--s.count <= 0)
-            s = ItemStack{};
-        e.health = std::min(maxHealth, e.health + 2.0f);
-        if (e.variant < 3 && em.rng() % 3 == 0)
-            ++e.variant;
+    // A finished stack leaves the pouch; kept as an empty record it would
+    // take a place, and a pouch of them has no room for another meal.
+    std::erase_if(e.inventory, [](const ItemStack& s) { return s.id == ITEM_NONE || s.count <= 0; });
+    if (e.inventory.empty())
         return;
-    }
+    ItemStack& meal = e.inventory.front();
+    if (--meal.count <= 0)
+        e.inventory.erase(e.inventory.begin());
+    e.health = std::min(maxHealth, e.health + 2.0f);
+    if (e.variant < 3 && em.rng() % 3 == 0)
+        ++e.variant;
 }
 
 // The largest food stack: hotbar, then storage, then offhand; a later one only when strictly larger.
@@ -58,17 +59,15 @@ ItemStack* vezavaLoot(Inventory& inventory)
     return kept;
 }
 
-} // namespace
-
-void EntityManager::stepVezava(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
-                               bool playerTargetable)
+void stepVezava(EntityManager& mobs, Entity& e, const Player& player, Inventory& inventory,
+                const EntityManager::BrainFrame& f, float dt, bool playerTargetable)
 {
     const MobDef& def = mobDef(e.type);
     const float speed = def.moveSpeed;
 
     e.scratchTimerB -= dt;
     if (e.scratchTimerB <= 0.0f)
-        vezavaDigest(*this, e, def.maxHealth);
+        vezavaDigest(mobs, e, def.maxHealth);
 
     e.scratchTimerA -= dt;
     if (e.scratchTimerA <= 0.0f) {
@@ -76,14 +75,14 @@ void EntityManager::stepVezava(Entity& e, Player& player, Inventory& inventory, 
         e.tacticPos = glm::vec3(0.0f);
         e.strolling = false;
         float best = 10.0f;
-        for (Entity& drop : m_entities) {
+        for (Entity& drop : mobs.mutableEntities()) {
             if (!drop.alive || drop.type != K::DroppedItem || !vezavaEdible(drop.itemId))
                 continue;
             const float d = glm::length(drop.pos - e.pos);
-            if (d < 1.4f && addMobItem(e, drop.itemId, std::max(drop.itemCount, 1))) {
+            if (d < 1.4f && EntityManager::addMobItem(e, drop.itemId, std::max(drop.itemCount, 1))) {
                 drop.alive = false;
-                if (onMobSound)
-                    onMobSound(MobSound::Ambient, K::Vezava, e.pos);
+                if (mobs.onMobSound)
+                    mobs.onMobSound(MobSound::Ambient, K::Vezava, e.pos);
                 continue;
             }
             if (d < best) {
@@ -94,31 +93,34 @@ void EntityManager::stepVezava(Entity& e, Player& player, Inventory& inventory, 
         }
     }
 
-    const bool playerHasFood = playerCarriesFood(inventory, playerTargetable);
+    const bool playerHasFood = EntityManager::playerCarriesFood(inventory, playerTargetable);
     if (e.panicTime > 0.0f) {
         e.panicTime -= dt;
-        e.wishDir = smartGroundWish(e, -f.flatDir, 1.65f * speed);
+        e.wishDir = mobs.smartGroundWish(e, -f.flatDir, 1.65f * speed);
     } else if (e.strolling) {
         const glm::vec3 to(e.tacticPos.x - e.pos.x, 0.0f, e.tacticPos.z - e.pos.z);
         const float len = horizontalLength(to);
-        e.wishDir = smartGroundWish(e, len > 0.01f ? to / len : glm::vec3(0.0f), speed);
+        e.wishDir = mobs.smartGroundWish(e, len > 0.01f ? to / len : glm::vec3(0.0f), speed);
     } else if (!playerHasFood || f.flatDist >= 22.0f) {
-        e.wishDir = wanderWish(e, 0.45f * speed, dt, 0.5f, 2.0f, 6.0f);
+        e.wishDir = mobs.wanderWish(e, 0.45f * speed, dt, 0.5f, 2.0f, 6.0f);
     } else {
         if (f.flatDist > 0.01f)
             e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-        e.wishDir = smartGroundWish(e, f.flatDir, speed);
+        e.wishDir = mobs.smartGroundWish(e, f.flatDir, speed);
         if (glm::length(player.pos - e.pos) < 1.6f && e.attackCd <= 0.0f) {
             if (ItemStack* stack = vezavaLoot(inventory)) {
                 const int n = std::min(stack->count, 16);
                 const ItemId id = stack->id;
-                if (addMobItem(e, id, n)) {
+                if (EntityManager::addMobItem(e, id, n)) {
                     stack->count -= n;
                     if (stack->count <= 0)
                         *stack = ItemStack{};
                     e.hurtTime = 0.2f;
-                    pickupSound();
-                    say("<Vezava> *chomp* Stole " + std::to_string(n) + " " + ItemRegistry::get(id).name + "!");
+                    if (mobs.onPickupSound)
+                        mobs.onPickupSound();
+                    if (mobs.onChatLine)
+                        mobs.onChatLine("<Vezava> *chomp* Stole " + std::to_string(n) + " " +
+                                        ItemRegistry::get(id).name + "!");
                     e.panicTime = 10.0f;
                 }
             }
@@ -129,9 +131,11 @@ void EntityManager::stepVezava(Entity& e, Player& player, Inventory& inventory, 
         e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
 }
 
+} // namespace
+
 void vezavaBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepVezava(e, c.player, c.inventory, c.frame, c.dt, c.playerTargetable);
+    stepVezava(c.mobs, e, c.player, c.inventory, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

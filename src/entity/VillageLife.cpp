@@ -18,6 +18,7 @@ namespace tevak2 {
 
 using detail::floorInt;
 using detail::horizontalDistance;
+using detail::horizontalLength;
 using detail::yawOf;
 using K = EntityType;
 
@@ -29,6 +30,50 @@ constexpr int kCrowdedVillage = 18;
 bool isOtherLivingVillager(const Entity& o, const Entity& e)
 {
     return &o != &e && o.alive && o.type == K::Villager && (e.netId == 0 || o.netId != e.netId);
+}
+
+void villagerFaceWish(Entity& e)
+{
+    if (horizontalLength(e.wishDir) > 0.01f)
+        e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
+}
+
+// Walks toward a point: along a route when far (anchorDist above 14) from the anchor, else straight.
+void walkToPoint(EntityManager& mobs, Entity& e, const glm::vec3& point, float speed, float dt, float anchorDist)
+{
+    e.wishDir = anchorDist > 14.0f ? mobs.pathFollowWish(e, point, speed, dt, 1.4f)
+                                   : mobs.smartGroundWish(e, point - e.pos, speed);
+    villagerFaceWish(e);
+}
+
+// o's anchor lies within 6 of the point, or o stands within radius of it.
+bool belongsToPlace(const Entity& o, const glm::vec3& point, float radius)
+{
+    const glm::vec3 anchor = o.homeRadius > 0.0f ? o.homePos : o.pos;
+    return horizontalDistance(anchor, point) <= 6.0f || horizontalDistance(o.pos, point) <= radius;
+}
+
+// Pauses and short strolls near an anchor, heading home when more than 50 away.
+void idleRhythm(EntityManager& mobs, Entity& e, float dt, const glm::vec3& anchor, float anchorDist)
+{
+    e.idleTimer -= dt;
+    if (e.idleTimer > 0.0f)
+        return;
+    e.idleTimer = 2.5f + 4.0f * mobs.uniform();
+    if (mobs.uniform() >= 0.62f) {
+        e.wishDir = glm::vec3(0.0f);
+        return;
+    }
+    glm::vec3 heading;
+    if (anchorDist > 50.0f && mobs.uniform() < 0.8f) {
+        heading = anchor - e.pos;
+    } else {
+        const float theta = 6.2831853f * mobs.uniform();
+        heading = glm::vec3(std::cos(theta), 0.0f, std::sin(theta));
+        e.yaw = theta * detail::kRadToDeg;
+    }
+    e.wishDir = mobs.smartGroundWish(e, heading, mobDef(e.type).moveSpeed * (e.age < 0.0f ? 0.85f : 0.65f));
+    villagerFaceWish(e);
 }
 
 } // namespace
@@ -61,20 +106,31 @@ static void chaseAndBreak(EntityManager& m, Entity& e, const Player& player, con
     m.tryMobBreakBlock({x, floorInt(e.pos.y + 1.2f), z}, false);
 }
 
-void EntityManager::stepVillager(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable)
+namespace {
+
+// The trades' own work at the workplace comes with the village jobs; until
+// then no job takes the frame and the resident idles at its post.
+bool tickVillagerJob(EntityManager&, Entity&, const Player&, float, VillagerProfession, const glm::vec3&,
+                     const glm::vec3&)
+{
+    return false;
+}
+
+void stepVillager(EntityManager& mobs, Entity& e, const Player& player, const EntityManager::BrainFrame& f, float dt,
+                  bool playerTargetable)
 {
     e.displayMain = ITEM_NONE;
     if (e.angry && playerTargetable) {
-        chaseAndBreak(*this, e, player, f, dt);
+        chaseAndBreak(mobs, e, player, f, dt);
         return;
     }
-    refreshVillagerHome(e);
+    mobs.refreshVillagerHome(e);
     const glm::vec3 home = e.homePos;
     const float radius = e.homeRadius;
     const float homeDist = horizontalDistance(e.pos, home);
     const float speed = mobDef(e.type).moveSpeed;
     if (homeDist > radius) {
-        walkToPoint(e, home, speed * 0.85f, dt, homeDist);
+        walkToPoint(mobs, e, home, speed * 0.85f, dt, homeDist);
         return;
     }
     const auto sameVillage = [&](const Entity& o) { return belongsToPlace(o, home, radius); };
@@ -84,7 +140,7 @@ void EntityManager::stepVillager(Entity& e, Player& player, const BrainFrame& f,
         const Entity* parent = nullptr;
         int bestRank = 3;
         float bestDist = std::numeric_limits<float>::max();
-        for (const Entity& o : m_entities) {
+        for (const Entity& o : mobs.entities()) {
             if (!isOtherLivingVillager(o, e) || o.age < 0.0f || !sameVillage(o))
                 continue;
             const bool ownParent = o.familyId != 0 && (o.familyId == e.parentFamilyA || o.familyId == e.parentFamilyB);
@@ -97,11 +153,11 @@ void EntityManager::stepVillager(Entity& e, Player& player, const BrainFrame& f,
             }
         }
         if (parent && bestDist > 1.45f && bestDist < 16.0f)
-            walkToPoint(e, parent->pos, speed * 0.95f, dt, homeDist);
+            walkToPoint(mobs, e, parent->pos, speed * 0.95f, dt, homeDist);
         else if (homeDist > 50.0f)
-            walkToPoint(e, home, speed * 0.75f, dt, homeDist);
+            walkToPoint(mobs, e, home, speed * 0.75f, dt, homeDist);
         else
-            idleRhythm(e, dt, home, homeDist);
+            idleRhythm(mobs, e, dt, home, homeDist);
         return;
     }
 
@@ -109,7 +165,7 @@ void EntityManager::stepVillager(Entity& e, Player& player, const BrainFrame& f,
         const auto isMyChild = [&](uint32_t family) {
             if (family == 0)
                 return false;
-            for (const Entity& p : m_entities)
+            for (const Entity& p : mobs.entities())
                 if (p.alive && p.familyId == family &&
                     (p.parentFamilyA == e.familyId || p.parentFamilyB == e.familyId))
                     return true;
@@ -117,7 +173,7 @@ void EntityManager::stepVillager(Entity& e, Player& player, const BrainFrame& f,
         };
         const Entity* grandchild = nullptr;
         float best = 16.0f;
-        for (const Entity& o : m_entities) {
+        for (const Entity& o : mobs.entities()) {
             if (!isOtherLivingVillager(o, e) || o.age >= 0.0f || !sameVillage(o))
                 continue;
             const float d = horizontalDistance(o.pos, e.pos);
@@ -128,7 +184,7 @@ void EntityManager::stepVillager(Entity& e, Player& player, const BrainFrame& f,
         }
         if (grandchild) {
             if (best > 3.0f) {
-                walkToPoint(e, grandchild->pos, speed * 0.55f, dt, homeDist);
+                walkToPoint(mobs, e, grandchild->pos, speed * 0.55f, dt, homeDist);
             } else {
                 e.wishDir = glm::vec3(0.0f);
                 e.yaw = yawOf(grandchild->pos.x - e.pos.x, grandchild->pos.z - e.pos.z);
@@ -144,42 +200,42 @@ void EntityManager::stepVillager(Entity& e, Player& player, const BrainFrame& f,
     switch (VillagerLife::routineAt(f.timeOfDay)) {
     case VillagerRoutine::Home:
         if (d > 3.0f)
-            walkToPoint(e, destination, speed * 0.72f, dt, homeDist);
+            walkToPoint(mobs, e, destination, speed * 0.72f, dt, homeDist);
         else
-            idleRhythm(e, dt, home, homeDist);
+            idleRhythm(mobs, e, dt, home, homeDist);
         return;
     case VillagerRoutine::Work:
         e.displayMain = VillagerLife::workItem(profession);
         if (d > 10.0f) {
-            walkToPoint(e, destination, speed * 0.8f, dt, homeDist);
+            walkToPoint(mobs, e, destination, speed * 0.8f, dt, homeDist);
             return;
         }
-        if (tickVillagerJob(e, player, dt, profession, home, destination))
+        if (tickVillagerJob(mobs, e, player, dt, profession, home, destination))
             return;
         if (d <= 2.4f)
-            idleRhythm(e, dt, home, homeDist);
+            idleRhythm(mobs, e, dt, home, homeDist);
         else
-            walkToPoint(e, destination, speed * 0.76f, dt, homeDist);
+            walkToPoint(mobs, e, destination, speed * 0.76f, dt, homeDist);
         return;
     case VillagerRoutine::Sleep:
         if (d <= 2.2f)
             e.wishDir = glm::vec3(0.0f);
         else
-            walkToPoint(e, destination, speed * 0.68f, dt, homeDist);
+            walkToPoint(mobs, e, destination, speed * 0.68f, dt, homeDist);
         return;
     case VillagerRoutine::Breakfast:
     case VillagerRoutine::Social: break;
     }
 
     if (d > 3.5f)
-        walkToPoint(e, destination, speed * 0.7f, dt, homeDist);
-    if (e.breedCooldown > 0.0f || villagerPopulationNear(home, radius) >= kCrowdedVillage) {
-        idleRhythm(e, dt, home, homeDist);
+        walkToPoint(mobs, e, destination, speed * 0.7f, dt, homeDist);
+    if (e.breedCooldown > 0.0f || mobs.villagerPopulationNear(home, radius) >= kCrowdedVillage) {
+        idleRhythm(mobs, e, dt, home, homeDist);
         return;
     }
     Entity* partner = nullptr;
     float best = 30.0f;
-    for (Entity& o : m_entities) {
+    for (Entity& o : mobs.mutableEntities()) {
         if (!isOtherLivingVillager(o, e) || o.age < 0.0f || o.breedCooldown > 0.0f || !sameVillage(o))
             continue;
         const float pd = glm::length(o.pos - e.pos);
@@ -189,37 +245,32 @@ void EntityManager::stepVillager(Entity& e, Player& player, const BrainFrame& f,
         }
     }
     if (!partner) {
-        idleRhythm(e, dt, home, homeDist);
+        idleRhythm(mobs, e, dt, home, homeDist);
         return;
     }
     if (best > 1.45f) {
         e.focusPos = partner->pos;
-        walkToPoint(e, partner->pos, speed * 0.78f, dt, homeDist);
+        walkToPoint(mobs, e, partner->pos, speed * 0.78f, dt, homeDist);
         return;
     }
-    const glm::vec3 birth = birthPoint(e, *partner);
-    promoteParentsToGrandparents(e);
-    promoteParentsToGrandparents(*partner);
-    Entity child = makeBaby(K::Villager, birth, &e, partner);
+    const glm::vec3 birth = mobs.birthPoint(e, *partner);
+    mobs.promoteParentsToGrandparents(e);
+    mobs.promoteParentsToGrandparents(*partner);
+    Entity child = mobs.makeBaby(K::Villager, birth, &e, partner);
     child.homePos = home;
     child.focusPos = home;
     child.homeRadius = radius;
-    m_pending.push_back(std::move(child));
-    e.breedCooldown = 95.0f + 80.0f * uniform();
-    partner->breedCooldown = 95.0f + 80.0f * uniform();
+    mobs.queue(std::move(child));
+    e.breedCooldown = 95.0f + 80.0f * mobs.uniform();
+    partner->breedCooldown = 95.0f + 80.0f * mobs.uniform();
     e.wishDir = glm::vec3(0.0f);
 }
 
-// The trades' own work at the workplace comes with the village jobs; until
-// then no job takes the frame and the resident idles at its post.
-bool EntityManager::tickVillagerJob(Entity&, Player&, float, VillagerProfession, const glm::vec3&, const glm::vec3&)
-{
-    return false;
-}
+} // namespace
 
 void villagerBrain(Entity& e, const MobBrainCall& c)
 {
-    c.mobs.stepVillager(e, c.player, c.frame, c.dt, c.playerTargetable);
+    stepVillager(c.mobs, e, c.player, c.frame, c.dt, c.playerTargetable);
 }
 
 } // namespace tevak2

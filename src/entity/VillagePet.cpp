@@ -6,6 +6,7 @@
 
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/MobFamily.h"
 
 #include <glm/geometric.hpp>
 
@@ -17,9 +18,10 @@ namespace tevak2 {
 using detail::horizontalLength;
 using K = EntityType;
 
-void EntityManager::stepVillagePet(Entity& e, float dt)
+namespace {
+
+void stepVillagePet(EntityManager& mobs, Entity& e)
 {
-    (void)dt;
     if ((e.variant & 0x20) != 0) {
         e.pos = e.homePos;
         e.vel = glm::vec3(0.0f);
@@ -27,7 +29,7 @@ void EntityManager::stepVillagePet(Entity& e, float dt)
         return;
     }
     if (e.hurtTime > 0.0f) {
-        for (Entity& guard : m_entities) {
+        for (Entity& guard : mobs.mutableEntities()) {
             if (guard.alive && guard.type == K::Boymoder && glm::length(guard.pos - e.pos) <= 32.0f) {
                 guard.angry = true;
                 guard.alert = std::max(guard.alert, 20.0f);
@@ -36,7 +38,7 @@ void EntityManager::stepVillagePet(Entity& e, float dt)
     }
     const Entity* winter = nullptr;
     float bestDist = 40.0f;
-    for (const Entity& o : m_entities) {
+    for (const Entity& o : mobs.entities()) {
         if (!o.alive || o.type != K::Winter)
             continue;
         const float d = glm::length(o.pos - e.pos);
@@ -55,15 +57,22 @@ void EntityManager::stepVillagePet(Entity& e, float dt)
     const float d = horizontalLength(to);
     if (d > 0.6f) {
         const float speed = std::min(0.25f * d + 0.4f, 1.4f) * mobDef(e.type).moveSpeed;
-        e.wishDir = smartGroundWish(e, to / d, speed);
+        e.wishDir = mobs.smartGroundWish(e, to / d, speed);
         e.yaw = detail::yawOf(to.x, to.z);
     } else {
         e.wishDir = glm::vec3(0.0f);
     }
     if (winter != nullptr && d > 28.0f) {
         const glm::vec3 herPos = winter->pos;
-        teleport(e, herPos);
+        mobs.teleport(e, herPos);
     }
+}
+
+} // namespace
+
+void villagePetFrame(Entity& e, const MobBrainCall& c)
+{
+    stepVillagePet(c.mobs, e);
 }
 
 } // namespace tevak2

@@ -180,6 +180,35 @@ TEST_F(BossFightTest, VezavaStealsTheLargestFoodStackAndRunsOff)
     EXPECT_GT(m.entities()[0].panicTime, 0.0f);
 }
 
+TEST_F(BossFightTest, VezavaKeepsEatingAfterManyDigestedMeals)
+{
+    // Every meal eaten and digested to the last bite; a finished meal must not
+    // keep a place in the pouch, or the thief stops eating after a few.
+    EntityManager m(world, 145, DimId::Overworld);
+    const uint32_t id = m.spawn(K::Vezava, {12.5f, 65.0f, 0.5f}).netId;
+    for (int meal = 0; meal < 24; ++meal) {
+        Entity* v = m.entityByNetId(id);
+        ASSERT_NE(v, nullptr);
+        v->onGround = true;
+        v->scratchTimerA = 0.0f;
+        v->scratchTimerB = 3.0f;
+        Entity& drop = m.spawn(K::DroppedItem, v->pos);
+        drop.itemId = items::Bread;
+        drop.itemCount = 1;
+        const uint32_t dropId = drop.netId;
+        bossStep(m, 1, 0.05f);
+        const Entity* left = m.entityByNetId(dropId);
+        EXPECT_TRUE(left == nullptr || !left->alive) << "meal " << meal << " lies uneaten";
+        v = m.entityByNetId(id);
+        EXPECT_EQ(EntityManager::countMobItem(*v, items::Bread), 1) << meal;
+        v->scratchTimerB = 0.0f;
+        bossStep(m, 1, 0.05f);
+        v = m.entityByNetId(id);
+        EXPECT_EQ(EntityManager::countMobItem(*v, items::Bread), 0) << meal;
+        EXPECT_LE(v->inventory.size(), 1u) << meal;
+    }
+}
+
 TEST_F(BossFightTest, FourChargesOneSecondAndChargesAgainFourSecondsAfterAShot)
 {
     EntityManager m(world, 131, DimId::Zodazed);
