@@ -36,14 +36,14 @@ void fillServedChunk(Chunk& c)
 void testNetChunkServing()
 {
     selftest::describe("net on-demand chunk serving");
-    constexpr uint16_t kChunkServingPort = 25680;
     net::Host host;
-    if (!host.start(kChunkServingPort, 13579)) {
+    if (!host.startDirect(selftest::kLoopbackAddress, 0, 13579)) {
         std::puts(selftest::kSkipTestPort);
         return;
     }
+    const uint16_t port = host.transport().localPort();
     net::Client client;
-    CHECK(client.connect(selftest::kLoopbackAddress, kChunkServingPort, "chunker"));
+    CHECK(client.connect(selftest::kLoopbackAddress, port, "chunker"));
     double t = 0.0;
     selftest::LoopbackPump pump(t, host, {&client});
     pump.waitFor([&client] { return client.connected(); }, 80, true);

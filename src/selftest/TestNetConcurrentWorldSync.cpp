@@ -17,17 +17,17 @@ namespace tevak2 {
 void testNetConcurrentWorldSync()
 {
     selftest::describe("net concurrent world transfers make progress together");
-    constexpr uint16_t kConcurrentSyncPort = 25742;
     constexpr int kConcurrentSyncClients = 8;
     net::Host host;
-    if (!host.start(kConcurrentSyncPort, 7777)) {
+    if (!host.startDirect(selftest::kLoopbackAddress, 0, 7777)) {
         CHECK(false);
         return;
     }
+    const uint16_t port = host.transport().localPort();
     std::array<std::unique_ptr<net::Client>, kConcurrentSyncClients> clients;
     for (int i = 0; i < kConcurrentSyncClients; ++i) {
         clients[i] = std::make_unique<net::Client>();
-        CHECK(clients[i]->connect(selftest::kLoopbackAddress, kConcurrentSyncPort, "sync" + std::to_string(i)));
+        CHECK(clients[i]->connect(selftest::kLoopbackAddress, port, "sync" + std::to_string(i)));
     }
     std::vector<uint8_t> blob(524288);
     for (size_t k = 0; k < blob.size(); ++k)

@@ -5,6 +5,7 @@
 #include "net/Client.h"
 #include "net/Host.h"
 #include "net/RelayServer.h"
+#include "net/Socket.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,11 +15,6 @@
 namespace tevak2 {
 
 namespace {
-
-constexpr uint16_t kPhasesNobodyPort = 25699;
-constexpr uint16_t kPhasesHostPort = 25698;
-constexpr uint16_t kPhasesSyncPort = 25700;
-constexpr uint16_t kPhasesRelayPort = 25601;
 
 bool phasesFailed(const net::Client& client)
 {
@@ -65,8 +61,11 @@ void testNetConnectionPhases()
     PhasesClock clock;
 
     {
+        // A bound socket that never reads: no one else can answer on its port.
+        net::UdpSocket silent;
+        silent.open(0, selftest::kLoopbackAddress);
         net::Client c;
-        CHECK(c.connect(selftest::kLoopbackAddress, kPhasesNobodyPort, "nobody-home"));
+        CHECK(c.connect(selftest::kLoopbackAddress, silent.localPort(), "nobody-home"));
         CHECK(c.phase() == net::ConnectionPhase::Resolving);
         CHECK(!phasesFailed(c));
         for (int i = 0; i < 400 && !phasesFailed(c); ++i)
@@ -86,12 +85,13 @@ void testNetConnectionPhases()
     }
 
     net::Host phaseHost;
-    if (!phaseHost.start(kPhasesHostPort, 77)) {
+    if (!phaseHost.startDirect(selftest::kLoopbackAddress, 0, 77)) {
         std::printf("%s\n", selftest::kSkipTestPort);
         return;
     }
+    const uint16_t hostPort = phaseHost.transport().localPort();
     net::Client c;
-    CHECK(c.connect(selftest::kLoopbackAddress, kPhasesHostPort, "phased"));
+    CHECK(c.connect(selftest::kLoopbackAddress, hostPort, "phased"));
     clock.now = 0.0;
     bool sawHandshaking = false;
     for (int i = 0; i < 400 && !c.connected(); ++i) {
@@ -119,7 +119,7 @@ void testNetConnectionPhases()
     c.disconnect();
 
     net::Client back;
-    CHECK(back.connect(selftest::kLoopbackAddress, kPhasesHostPort, "back"));
+    CHECK(back.connect(selftest::kLoopbackAddress, hostPort, "back"));
     for (int i = 0; i < 400 && !back.connected(); ++i)
         clock.hostFrame(phaseHost, hostState, back, guestState);
     CHECK(back.connected());
@@ -134,12 +134,12 @@ void testNetConnectionPhases()
     phaseHost.stop();
 
     net::Host syncHost;
-    if (!syncHost.start(kPhasesSyncPort, 78)) {
+    if (!syncHost.startDirect(selftest::kLoopbackAddress, 0, 78)) {
         std::printf("  (skipped: could not bind sync port)\n");
         return;
     }
     net::Client sc;
-    CHECK(sc.connect(selftest::kLoopbackAddress, kPhasesSyncPort, "syncer"));
+    CHECK(sc.connect(selftest::kLoopbackAddress, syncHost.transport().localPort(), "syncer"));
     const std::vector<uint8_t> blob = phasesWorldBlob();
     bool handed = false, sawSyncing = false;
     for (int i = 0; i < 4000 && !sc.worldSyncReady(); ++i) {
@@ -176,9 +176,13 @@ void testNetConnectionPhases()
     opts.name = "orphan";
     opts.isPublic = false;
     opts.maxPlayers = 2;
+    // The relay's port is held by a socket that never answers until the relay takes it over.
+    net::UdpSocket relayPlace;
+    relayPlace.open(0, selftest::kLoopbackAddress);
+    const uint16_t relayPort = relayPlace.localPort();
     net::Host orphan;
     clock.now = 0.0;
-    CHECK(orphan.startRelay(selftest::kLoopbackAddress, kPhasesRelayPort, 79, opts));
+    CHECK(orphan.startRelay(selftest::kLoopbackAddress, relayPort, 79, opts));
     CHECK(!orphan.relayUnreachable());
     for (int i = 0; i < 400 && !orphan.relayUnreachable(); ++i) {
         clock.now += 0.05;
@@ -189,8 +193,10 @@ void testNetConnectionPhases()
     CHECK(clock.now < 17.0);
     {
         net::RelayConfig relayConfig;
-        relayConfig.port = kPhasesRelayPort;
+        relayConfig.bindHost = selftest::kLoopbackAddress;
+        relayConfig.port = relayPort;
         net::RelayServer relay;
+        relayPlace.close();
         if (relay.start(relayConfig)) {
             for (int i = 0; i < 1200 && !orphan.relayReady(); ++i) {
                 clock.now += 0.05;

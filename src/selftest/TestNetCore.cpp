@@ -31,7 +31,6 @@
 namespace tevak2 {
 namespace {
 
-constexpr uint16_t kCoreNetPort = 25677;
 constexpr uint8_t kCoreDropItemKind = 1;
 constexpr uint8_t kCoreAdminGiveKind = static_cast<uint8_t>(net::AdminActionKind::Give);
 constexpr uint8_t kCoreOverworld = static_cast<uint8_t>(DimId::Overworld);
@@ -203,17 +202,18 @@ void testNet()
     CHECK(!net::preferredLocalIPv4().empty());
 
     net::Host host;
-    if (!host.startDirect(selftest::kLoopbackAddress, kCoreNetPort, 4242)) {
+    if (!host.startDirect(selftest::kLoopbackAddress, 0, 4242)) {
         std::puts(selftest::kSkipTestPort);
         return;
     }
+    const uint16_t port = host.transport().localPort();
     host.setLocalProfile("hosty", "she/her", "monarchist");
     host.setSessionInfo({static_cast<uint8_t>(Biome::Plains), static_cast<uint8_t>(GameMode::Ultra)});
     host.markRosterDirty();
 
     net::Client client;
     client.setProfile("they/them", std::string(64, 'x'));
-    CHECK(client.connect(selftest::kLoopbackAddress, kCoreNetPort, "tester"));
+    CHECK(client.connect(selftest::kLoopbackAddress, port, "tester"));
 
     double t = 0.0;
     selftest::LoopbackPump pump(t, host, {&client});

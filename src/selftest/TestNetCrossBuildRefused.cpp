@@ -15,7 +15,8 @@ void testNetCrossBuildRefused()
 {
     selftest::describe("a different build is refused, not silently desynced");
     net::RelayConfig cfg;
-    cfg.port = 25703;
+    cfg.bindHost = selftest::kLoopbackAddress;
+    cfg.port = 0;
     // Far beyond the suite's simulated time, so the host's registration never expires.
     cfg.sessionTimeout = 600.0;
     net::RelayServer relay;
@@ -23,12 +24,13 @@ void testNetCrossBuildRefused()
         std::printf("  (skipped: could not bind relay test port)\n");
         return;
     }
+    const uint16_t relayPort = relay.localPort();
     net::RelaySessionOptions opts;
     opts.name = "builds";
     opts.isPublic = false;
     opts.maxPlayers = 4;
     net::Host host;
-    if (!host.startRelay(selftest::kLoopbackAddress, cfg.port, 55, opts)) {
+    if (!host.startRelay(selftest::kLoopbackAddress, relayPort, 55, opts)) {
         std::printf("  (skipped: could not open relay host)\n");
         relay.stop();
         return;
@@ -50,7 +52,7 @@ void testNetCrossBuildRefused()
 
     net::Client stale;
     stale.setBuildOverride(net::kBuildVersion + 1);
-    CHECK(stale.connectInvite(host.sessionCode(), selftest::kLoopbackAddress, cfg.port, "", "stale",
+    CHECK(stale.connectInvite(host.sessionCode(), selftest::kLoopbackAddress, relayPort, "", "stale",
                               "stale-install"));
     for (int i = 0; i < 900 && stale.phase() != net::ConnectionPhase::Failed && !stale.connected(); ++i)
         frame(&stale);
@@ -60,7 +62,7 @@ void testNetCrossBuildRefused()
     stale.disconnect();
 
     net::Client current;
-    CHECK(current.connectInvite(host.sessionCode(), selftest::kLoopbackAddress, cfg.port, "", "ok",
+    CHECK(current.connectInvite(host.sessionCode(), selftest::kLoopbackAddress, relayPort, "", "ok",
                                 "ok-install"));
     for (int i = 0; i < 900 && !current.connected() && current.phase() != net::ConnectionPhase::Failed; ++i)
         frame(&current);

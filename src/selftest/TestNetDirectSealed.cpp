@@ -19,8 +19,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint16_t kSealedLanPort = 25686;
-
 struct SealedLanRun {
     net::Host host;
     net::PlayerState hostState;
@@ -97,11 +95,12 @@ void testNetDirectSealed()
     selftest::describe("LAN sealed handshake (no plaintext, bounded peer table)");
     SealedLanRun run;
     run.clientState.pos = glm::vec3(1.0f, 80.0f, 1.0f);
-    if (!run.host.start(kSealedLanPort, 5150)) {
+    if (!run.host.startDirect("127.0.0.1", 0, 5150)) {
         std::printf("  (skipped: could not bind test port)\n");
         return;
     }
-    run.target = net::Address::resolve("127.0.0.1", kSealedLanPort);
+    const uint16_t port = run.host.transport().localPort();
+    run.target = net::Address::resolve("127.0.0.1", port);
 
     run.sendTenTimes(sealedLanPlaintextJoin());
     CHECK(run.host.clientCount() == 0);
@@ -109,7 +108,7 @@ void testNetDirectSealed()
     CHECK(run.host.clientCount() == 0);
 
     net::Client client;
-    CHECK(client.connect("127.0.0.1", kSealedLanPort, "lan-player"));
+    CHECK(client.connect("127.0.0.1", port, "lan-player"));
     run.join(client, 200, 0.02, false);
     CHECK(client.connected());
     CHECK(client.hostSeed() == 5150);
@@ -128,7 +127,7 @@ void testNetDirectSealed()
         run.hostStep(0.02, true);
 
     net::Client blocked;
-    CHECK(blocked.connect("127.0.0.1", kSealedLanPort, "blocked"));
+    CHECK(blocked.connect("127.0.0.1", port, "blocked"));
     run.join(blocked, 200, 0.02, true);
     CHECK(blocked.connected());
     CHECK(!blocked.connectionFailed());
@@ -140,7 +139,7 @@ void testNetDirectSealed()
     for (int i = 0; i < 40; ++i)
         run.hostStep(0.05, true);
     net::Client afterFlood;
-    CHECK(afterFlood.connect("127.0.0.1", kSealedLanPort, "after-flood"));
+    CHECK(afterFlood.connect("127.0.0.1", port, "after-flood"));
     run.join(afterFlood, 400, 0.05, false);
     CHECK(afterFlood.connected());
     CHECK(afterFlood.phase() == net::ConnectionPhase::Live);

@@ -40,12 +40,14 @@ struct PunchSuiteSession {
     bool hostPathToClient() { return host.transport().hasDirectPath(client.transport().localPeerId()); }
     uint16_t hostPort() { return host.transport().localPort(); }
     uint16_t clientPort() const { return client.transport().localPort(); }
+    uint16_t relayPort() const { return relay.localPort(); }
 };
 
-bool punchSuiteStart(PunchSuiteSession& s, uint16_t port, double sessionTimeout, uint32_t seed, const char* name)
+bool punchSuiteStart(PunchSuiteSession& s, double sessionTimeout, uint32_t seed, const char* name)
 {
     net::RelayConfig cfg;
-    cfg.port = port;
+    cfg.bindHost = "127.0.0.1";
+    cfg.port = 0;
     cfg.sessionTimeout = sessionTimeout;
     if (!s.relay.start(cfg)) {
         std::printf("  (skipped: could not bind relay test port)\n");
@@ -53,7 +55,7 @@ bool punchSuiteStart(PunchSuiteSession& s, uint16_t port, double sessionTimeout,
     }
     net::RelaySessionOptions options;
     options.name = name;
-    if (!s.host.startRelay("127.0.0.1", port, seed, options)) {
+    if (!s.host.startRelay("127.0.0.1", s.relayPort(), seed, options)) {
         std::printf("  (skipped: could not open relay host)\n");
         s.relay.stop();
         return false;
@@ -67,12 +69,12 @@ void testNetPunchthrough()
 {
     selftest::describe("NAT punchthrough (relay introduce -> probe/echo -> direct)");
     PunchSuiteSession s(6.0f, 6.0f);
-    if (!punchSuiteStart(s, 25687, 30.0, 2600, "Punchthrough"))
+    if (!punchSuiteStart(s, 30.0, 2600, "Punchthrough"))
         return;
     for (int i = 0; i < 100 && !s.host.relayReady(); ++i)
         s.iterate();
     CHECK(s.host.relayReady());
-    CHECK(s.client.connectInvite(s.host.inviteText(), "", 25687, "", "puncher", "install-nat"));
+    CHECK(s.client.connectInvite(s.host.inviteText(), "", s.relayPort(), "", "puncher", "install-nat"));
     for (int i = 0; i < 200 && !s.client.connected(); ++i)
         s.iterate();
     CHECK(s.client.connected());
@@ -130,12 +132,12 @@ void testNetPathMigration()
 {
     selftest::describe("net relay -> punched direct path (same sealed channel)");
     PunchSuiteSession s(4.0f, 4.0f);
-    if (!punchSuiteStart(s, 25685, 30.0, 31337, "Punch City"))
+    if (!punchSuiteStart(s, 30.0, 31337, "Punch City"))
         return;
     for (int i = 0; i < 100 && !s.host.relayReady(); ++i)
         s.iterate();
     CHECK(s.host.relayReady());
-    CHECK(s.client.connectInvite(s.host.inviteText(), "", 25685, "", "puncher", "install-punch"));
+    CHECK(s.client.connectInvite(s.host.inviteText(), "", s.relayPort(), "", "puncher", "install-punch"));
     for (int i = 0; i < 200 && !s.client.connected(); ++i)
         s.iterate();
     CHECK(s.client.connected());
@@ -209,13 +211,13 @@ void testNetPunchKeepalive()
 {
     selftest::describe("punched path survives a peer that never punches back");
     PunchSuiteSession s(6.0f, 6.0f);
-    if (!punchSuiteStart(s, 25693, 600.0, 1234, "keepalive"))
+    if (!punchSuiteStart(s, 600.0, 1234, "keepalive"))
         return;
     s.host.transport().punchEnabled = false;
     for (int i = 0; i < 200 && !s.host.relayReady(); ++i)
         s.iterate();
     CHECK(s.host.relayReady());
-    CHECK(s.client.connectInvite(s.host.sessionCode(), "127.0.0.1", 25693, "", "ka", "ka-install"));
+    CHECK(s.client.connectInvite(s.host.sessionCode(), "127.0.0.1", s.relayPort(), "", "ka", "ka-install"));
     for (int i = 0; i < 600 && !s.client.connected(); ++i)
         s.iterate();
     CHECK(s.client.connected());
@@ -258,8 +260,8 @@ void testNetIpv6Punchthrough()
     }
     PunchSuiteSession s(9.0f, 9.0f);
     net::RelayConfig cfg;
-    cfg.bindHost = "::";
-    cfg.port = 25688;
+    cfg.bindHost = "::1";
+    cfg.port = 0;
     cfg.sessionTimeout = 30.0;
     if (!s.relay.start(cfg)) {
         std::printf("  (skipped: could not bind IPv6 relay port)\n");
@@ -267,7 +269,7 @@ void testNetIpv6Punchthrough()
     }
     net::RelaySessionOptions options;
     options.name = "v6";
-    if (!s.host.startRelay("::1", cfg.port, 6006, options)) {
+    if (!s.host.startRelay("::1", s.relayPort(), 6006, options)) {
         std::printf("  (skipped: could not open IPv6 relay host)\n");
         s.relay.stop();
         return;
@@ -275,7 +277,7 @@ void testNetIpv6Punchthrough()
     for (int i = 0; i < 100 && !s.host.relayReady(); ++i)
         s.iterate();
     CHECK(s.host.relayReady());
-    CHECK(s.client.connectInvite(s.host.sessionCode(), "::1", cfg.port, "", "v6-player", "install-v6"));
+    CHECK(s.client.connectInvite(s.host.sessionCode(), "::1", s.relayPort(), "", "v6-player", "install-v6"));
     for (int i = 0; i < 200 && !s.client.connected(); ++i)
         s.iterate();
     CHECK(s.client.connected());

@@ -48,14 +48,15 @@ void testNetReconnect()
 {
     selftest::describe("net self-heal (re-join after host timeout)");
     net::Host host;
-    if (!host.start(25681, 7)) {
+    if (!host.startDirect("127.0.0.1", 0, 7)) {
         std::printf("  (skipped: could not bind test port)\n");
         return;
     }
+    const uint16_t port = host.transport().localPort();
     const net::PlayerState hostState = reconnectFixtureState(0.0f, 0.0f);
     const net::PlayerState clientState = reconnectFixtureState(2.0f, 2.0f);
     net::Client client;
-    CHECK(client.connect("127.0.0.1", 25681, "zombie"));
+    CHECK(client.connect("127.0.0.1", port, "zombie"));
     double now = 0.0;
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
@@ -85,10 +86,11 @@ void testNetPlayerIdRecycling()
 {
     selftest::describe("net player-id pool (no uint8 wrap, no aliasing a live client)");
     net::Host host;
-    if (!host.start(25684, 11)) {
+    if (!host.startDirect("127.0.0.1", 0, 11)) {
         std::printf("  (skipped: could not bind test port)\n");
         return;
     }
+    const uint16_t port = host.transport().localPort();
     const net::PlayerState hostState = reconnectFixtureState(0.0f, 0.0f);
     const net::PlayerState clientState = reconnectFixtureState(2.0f, 2.0f);
     std::vector<std::unique_ptr<net::Client>> residents;
@@ -111,7 +113,7 @@ void testNetPlayerIdRecycling()
     };
     for (int i = 0; i < 3; ++i) {
         residents.push_back(std::make_unique<net::Client>());
-        CHECK(residents.back()->connect("127.0.0.1", 25684, "resident"));
+        CHECK(residents.back()->connect("127.0.0.1", port, "resident"));
     }
     waitFor(150, [&] { return host.clientCount() >= 3; });
     CHECK(host.clientCount() == 3);
@@ -119,7 +121,7 @@ void testNetPlayerIdRecycling()
     CHECK(residentIds.size() == 3);
     for (int cycle = 0; cycle < 300; ++cycle) {
         churn = std::make_unique<net::Client>();
-        CHECK(churn->connect("127.0.0.1", 25684, "churn"));
+        CHECK(churn->connect("127.0.0.1", port, "churn"));
         waitFor(150, [&] { return host.clientCount() >= 4; });
         CHECK(host.clientCount() >= 4);
         const std::vector<uint8_t> ids = hostClientIds(host);

@@ -34,15 +34,15 @@ void fillAgreedChunk(Chunk& c)
 void testNetTwoClientChunkAgreement()
 {
     selftest::describe("net two-client authoritative chunk agreement");
-    constexpr uint16_t kAgreementPort = 25681;
     net::Host host;
-    if (!host.start(kAgreementPort, 24680)) {
+    if (!host.startDirect(selftest::kLoopbackAddress, 0, 24680)) {
         std::puts(selftest::kSkipTestPort);
         return;
     }
+    const uint16_t port = host.transport().localPort();
     net::Client a, b;
-    CHECK(a.connect(selftest::kLoopbackAddress, kAgreementPort, "chunk-a"));
-    CHECK(b.connect(selftest::kLoopbackAddress, kAgreementPort, "chunk-b"));
+    CHECK(a.connect(selftest::kLoopbackAddress, port, "chunk-a"));
+    CHECK(b.connect(selftest::kLoopbackAddress, port, "chunk-b"));
     double t = 0.0;
     selftest::LoopbackPump pump(t, host, {&a, &b});
     pump.clientStates = {selftest::fixturePlayerState({0.0f, 80.0f, 0.0f}),

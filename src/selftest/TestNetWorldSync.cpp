@@ -29,16 +29,16 @@ std::vector<uint8_t> worldSyncPattern(size_t size, unsigned mul, unsigned add)
 void testNetWorldSync()
 {
     selftest::describe("net world sync (reliable bulk transfer)");
-    constexpr uint16_t kWorldSyncPort = 25678;
     constexpr uint8_t kRevavAri = 3;
     net::Host host;
-    if (!host.start(kWorldSyncPort, 7777)) {
+    if (!host.startDirect(selftest::kLoopbackAddress, 0, 7777)) {
         std::puts(selftest::kSkipTestPort);
         return;
     }
+    const uint16_t port = host.transport().localPort();
     const glm::vec3 joinSpawn(12.5f, 70.0f, -8.5f);
     net::Client client;
-    CHECK(client.connect(selftest::kLoopbackAddress, kWorldSyncPort, "tester"));
+    CHECK(client.connect(selftest::kLoopbackAddress, port, "tester"));
     double t = 0.0;
     selftest::LoopbackPump pump(t, host, {&client});
     pump.hostState = selftest::fixturePlayerState(joinSpawn);

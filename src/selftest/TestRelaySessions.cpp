@@ -109,7 +109,8 @@ void testRelayLoopback()
 {
     selftest::describe("relay registration/auth/browser/host-loss");
     net::RelayConfig cfg;
-    cfg.port = 25682;
+    cfg.bindHost = "127.0.0.1";
+    cfg.port = 0;
     cfg.sessionTimeout = 30.0;
     // The fixture's account key has no signer; the relay keeps unsigned keys only when told to.
     cfg.requireSignedAccount = false;
@@ -118,6 +119,7 @@ void testRelayLoopback()
         std::printf("  (skipped: could not bind relay test port)\n");
         return;
     }
+    const uint16_t relayPort = relay.localPort();
     net::RelaySessionOptions options;
     options.name = "Loopback City";
     options.password = "lune";
@@ -126,7 +128,7 @@ void testRelayLoopback()
     for (int i = 0; i < 32; ++i)
         options.accountPublic[i] = static_cast<uint8_t>(i + 7);
     net::Host host;
-    CHECK(host.startRelay("127.0.0.1", cfg.port, 424242, options));
+    CHECK(host.startRelay("127.0.0.1", relayPort, 424242, options));
     RelaySessionPump pump;
     pump.relay = &relay;
     pump.host = &host;
@@ -137,7 +139,7 @@ void testRelayLoopback()
     CHECK(relay.sessionCount() == 1);
 
     net::RelayDirectory directory, friendsDirectory;
-    CHECK(directory.query("127.0.0.1", cfg.port));
+    CHECK(directory.query("127.0.0.1", relayPort));
     for (int i = 0; i < 200 && !directory.done(); ++i) {
         pump.now += 0.01;
         directory.update(pump.now);
@@ -150,7 +152,7 @@ void testRelayLoopback()
     if (!directory.listings().empty())
         CHECK(directory.listings()[0].name == "Loopback City");
 
-    CHECK(friendsDirectory.queryFriends("127.0.0.1", cfg.port, {options.accountPublic}));
+    CHECK(friendsDirectory.queryFriends("127.0.0.1", relayPort, {options.accountPublic}));
     for (int i = 0; i < 200 && !friendsDirectory.done(); ++i) {
         pump.now += 0.01;
         friendsDirectory.update(pump.now);
@@ -164,7 +166,7 @@ void testRelayLoopback()
         CHECK(friendsDirectory.listings()[0].accountPublic == options.accountPublic);
 
     net::Client bad;
-    CHECK(bad.connectInvite(host.sessionCode(), "127.0.0.1", cfg.port, "zixel", "bad", "bad-install"));
+    CHECK(bad.connectInvite(host.sessionCode(), "127.0.0.1", relayPort, "zixel", "bad", "bad-install"));
     pump.clients = {{&bad, relayFixtureState(0.0f, 0.0f, 0.0f)}};
     for (int i = 0; i < 100 && bad.failureReason().empty(); ++i)
         pump.round(0.02);
@@ -172,7 +174,7 @@ void testRelayLoopback()
     bad.disconnect();
 
     net::Client client;
-    CHECK(client.connectInvite(host.inviteText(), "", cfg.port, "lune", "relay-player", "install-1"));
+    CHECK(client.connectInvite(host.inviteText(), "", relayPort, "lune", "relay-player", "install-1"));
     pump.clients = {{&client, relayFixtureState(3.0f, 80.0f, 3.0f)}};
     for (int i = 0; i < 200 && !client.connected(); ++i)
         pump.round(0.02);
@@ -209,13 +211,15 @@ void testNetRelayHealthAndFallback()
 {
     selftest::describe("relay health counters + relayed fallback when punching is off");
     net::RelayConfig cfg;
-    cfg.port = 25689;
+    cfg.bindHost = "127.0.0.1";
+    cfg.port = 0;
     cfg.sessionTimeout = 60.0;
     net::RelayServer relay;
     if (!relay.start(cfg)) {
         std::printf("  (skipped: could not bind relay test port)\n");
         return;
     }
+    const uint16_t relayPort = relay.localPort();
     const net::RelayHealth idle = relay.health();
     CHECK(idle.sessions == 0);
     CHECK(idle.protocol == net::kProtocolVersion);
@@ -223,7 +227,7 @@ void testNetRelayHealthAndFallback()
     options.name = "health";
     options.maxPlayers = 4;
     net::Host host;
-    if (!host.startRelay("127.0.0.1", cfg.port, 4242, options)) {
+    if (!host.startRelay("127.0.0.1", relayPort, 4242, options)) {
         std::printf("  (skipped: could not open relay host)\n");
         return;
     }
@@ -238,7 +242,7 @@ void testNetRelayHealthAndFallback()
         pump.round(0.02);
     CHECK(host.relayReady());
     CHECK(relay.health().registrations >= 1);
-    CHECK(client.connectInvite(host.sessionCode(), "127.0.0.1", cfg.port, "", "health", "health-install"));
+    CHECK(client.connectInvite(host.sessionCode(), "127.0.0.1", relayPort, "", "health", "health-install"));
     for (int i = 0; i < 400 && !client.connected(); ++i)
         pump.round(0.02);
     CHECK(client.connected());
@@ -275,7 +279,8 @@ void testNetRelayStallAndRejoin()
 {
     selftest::describe("relay stall: punched sessions survive, returning players get their slot back");
     net::RelayConfig cfg;
-    cfg.port = 25691;
+    cfg.bindHost = "127.0.0.1";
+    cfg.port = 0;
     cfg.sessionTimeout = 600.0;
     cfg.peerTimeout = 600.0;
     net::RelayServer relay;
@@ -283,13 +288,14 @@ void testNetRelayStallAndRejoin()
         std::printf("  (skipped: could not bind relay test port)\n");
         return;
     }
+    const uint16_t relayPort = relay.localPort();
     double now = 0.0;
     {
         net::RelaySessionOptions options;
         options.name = "stall";
         options.maxPlayers = 2;
         net::Host host;
-        if (!host.startRelay("127.0.0.1", cfg.port, 909, options)) {
+        if (!host.startRelay("127.0.0.1", relayPort, 909, options)) {
             std::printf("  (skipped: could not open relay host)\n");
             return;
         }
@@ -301,7 +307,7 @@ void testNetRelayStallAndRejoin()
         for (int i = 0; i < 200 && !host.relayReady(); ++i)
             pump.round(0.02);
         CHECK(host.relayReady());
-        CHECK(c.connectInvite(host.sessionCode(), "127.0.0.1", cfg.port, "", "stay", "stay-install"));
+        CHECK(c.connectInvite(host.sessionCode(), "127.0.0.1", relayPort, "", "stay", "stay-install"));
         for (int i = 0; i < 600 && !c.connected(); ++i)
             pump.round(0.02);
         CHECK(c.connected());
@@ -331,7 +337,7 @@ void testNetRelayStallAndRejoin()
     options.name = "full";
     options.maxPlayers = 2;
     net::Host host;
-    if (!host.startRelay("127.0.0.1", cfg.port, 910, options)) {
+    if (!host.startRelay("127.0.0.1", relayPort, 910, options)) {
         std::printf("  (skipped: could not reopen relay host)\n");
         return;
     }
@@ -346,7 +352,7 @@ void testNetRelayStallAndRejoin()
     for (int i = 0; i < 200 && !host.relayReady(); ++i)
         pump.round(0.02);
     CHECK(host.relayReady());
-    CHECK(c.connectInvite(host.sessionCode(), "127.0.0.1", cfg.port, "", "back", "back-install"));
+    CHECK(c.connectInvite(host.sessionCode(), "127.0.0.1", relayPort, "", "back", "back-install"));
     for (int i = 0; i < 600 && !c.connected(); ++i)
         pump.round(0.02);
     CHECK(c.connected());
@@ -372,7 +378,8 @@ void testRelay32Players()
 {
     selftest::describe("relay 32-player snapshots + fair world sync");
     net::RelayConfig cfg;
-    cfg.port = 25683;
+    cfg.bindHost = "127.0.0.1";
+    cfg.port = 0;
     cfg.resolveLimit = 100;
     cfg.sessionTimeout = 60.0;
     net::RelayServer relay;
@@ -380,11 +387,12 @@ void testRelay32Players()
         std::printf("  (skipped: could not bind relay stress port)\n");
         return;
     }
+    const uint16_t relayPort = relay.localPort();
     net::RelaySessionOptions options;
     options.name = "32 Player Stress";
     options.maxPlayers = 32;
     net::Host host;
-    CHECK(host.startRelay("127.0.0.1", cfg.port, 9191, options));
+    CHECK(host.startRelay("127.0.0.1", relayPort, 9191, options));
     RelaySessionPump pump;
     pump.relay = &relay;
     pump.host = &host;
@@ -394,7 +402,7 @@ void testRelay32Players()
     std::vector<std::unique_ptr<net::Client>> clients;
     for (int i = 0; i < 31; ++i) {
         clients.push_back(std::make_unique<net::Client>());
-        CHECK(clients.back()->connectInvite(host.sessionCode(), "127.0.0.1", cfg.port, "", "p" + std::to_string(i),
+        CHECK(clients.back()->connectInvite(host.sessionCode(), "127.0.0.1", relayPort, "", "p" + std::to_string(i),
                                             "install-" + std::to_string(i)));
         pump.clients.emplace_back(clients.back().get(),
                                   relayFixtureState(static_cast<float>(i), 80.0f, static_cast<float>(i)));

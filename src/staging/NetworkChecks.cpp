@@ -26,6 +26,8 @@ constexpr double kSettleLimit = 5.0;
 constexpr double kSettleHold = 1.0;
 constexpr int32_t kBasinUnits = 432; // 27 cells of 16 units
 constexpr int32_t kWetFloorCells = 40;
+constexpr int32_t kBasinFills = 6;
+constexpr double kGuestCommandSpacing = 0.6; // the host's 0.5 s gap between one guest's commands, and a margin
 
 enum FluidPhase : int32_t { Build = 0, WaitBasin = 1, Count = 2, Done = 3 };
 
@@ -67,29 +69,42 @@ int32_t fail(const char* line)
     return -1;
 }
 
+// One fill per due pass: the stone floor and rim, then the inside emptied, as
+// the ground around the spawn need not be flat. The player waits above the basin.
 int32_t build(Session& s, net::Client& c, double now)
 {
     FluidNetCheck& q = s.play.fluidCheck;
-    const glm::vec3 sync = c.worldSyncPosition();
-    q.base = glm::ivec3(static_cast<int>(std::floor(sync.x - 3.5f)), static_cast<int>(std::floor(sync.y)),
-                        static_cast<int>(std::floor(sync.z - 3.5f)));
-    static const glm::ivec3 kRims[5][2] = {{{-4, 0, -4}, {4, 0, 4}},
-                                            {{-4, 1, -4}, {4, 1, -4}},
-                                            {{-4, 1, 4}, {4, 1, 4}},
-                                            {{-4, 1, -3}, {-4, 1, 3}},
-                                            {{4, 1, -3}, {4, 1, 3}}};
-    for (const auto& r : kRims)
-        if (!sendFillCommand(c, q.base, r[0], r[1], "stone"))
-            return -1;
-    Player& p = s.world.player;
-    p.mode = GameMode::Creative;
-    p.flying = true;
-    p.vel = glm::vec3(0.0f);
-    p.pos = glm::vec3(q.base) + glm::vec3(5.5f, 8.0f, 6.5f);
-    p.syncCamera();
-    p.camera.lookAt(glm::vec3(q.base) + glm::vec3(0.5f, 1.0f, 0.5f));
-    q.phase = WaitBasin;
-    static_cast<void>(now);
+    static const struct {
+        glm::ivec3 a, b;
+        const char* block;
+    } kFills[kBasinFills] = {
+        {{-4, 0, -4}, {4, 0, 4}, "stone"},  // the floor
+        {{-4, 1, -4}, {4, 1, -4}, "stone"}, // the rim, four sides
+        {{-4, 1, 4}, {4, 1, 4}, "stone"},
+        {{-4, 1, -3}, {-4, 1, 3}, "stone"},
+        {{4, 1, -3}, {4, 1, 3}, "stone"},
+        {{-3, 1, -3}, {3, 8, 3}, "air"}, // the inside
+    };
+    if (q.fillsSent == 0) {
+        const glm::vec3 sync = c.worldSyncPosition();
+        q.base = glm::ivec3(static_cast<int>(std::floor(sync.x - 3.5f)), static_cast<int>(std::floor(sync.y)),
+                            static_cast<int>(std::floor(sync.z - 3.5f)));
+        Player& p = s.world.player;
+        p.mode = GameMode::Creative;
+        p.flying = true;
+        p.vel = glm::vec3(0.0f);
+        p.pos = glm::vec3(q.base) + glm::vec3(5.5f, 8.0f, 6.5f);
+        p.syncCamera();
+        p.camera.lookAt(glm::vec3(q.base) + glm::vec3(0.5f, 1.0f, 0.5f));
+    } else if (!guestCommandDue(c.pendingChatCount(), now, q.echoedAt)) {
+        return 0;
+    }
+    const auto& f = kFills[q.fillsSent];
+    if (!sendFillCommand(c, q.base, f.a, f.b, f.block))
+        return -1;
+    q.echoedAt = -1.0;
+    if (++q.fillsSent == kBasinFills)
+        q.phase = WaitBasin;
     return 0;
 }
 
@@ -106,6 +121,8 @@ int32_t waitBasin(Session& s, net::Client& c, const World& world, double now)
                     return 0;
             }
         }
+    if (!guestCommandDue(c.pendingChatCount(), now, q.echoedAt))
+        return 0;
     if (!sendFillCommand(c, q.base, {-1, 4, -1}, {1, 6, 1}, "water"))
         return -1;
     q.fillTime = now;
@@ -330,6 +347,17 @@ int32_t portalNetworkQaStep(Session& s, double now)
             return 0;
     }
     return approach(s, *c, *d, now);
+}
+
+bool guestCommandDue(size_t pendingChats, double now, double& echoedAt)
+{
+    if (pendingChats > 0) {
+        echoedAt = -1.0;
+        return false;
+    }
+    if (echoedAt < 0.0)
+        echoedAt = now;
+    return now - echoedAt >= kGuestCommandSpacing;
 }
 
 std::string fillCommandLine(const glm::ivec3& base, const glm::ivec3& a, const glm::ivec3& b, const std::string& block)

@@ -28,14 +28,10 @@ struct RelayBench {
     {
         cfg.port = 0;
         cfg.bindHost = "127.0.0.1";
-        for (uint16_t port = 25760; port < 25790; ++port) {
-            cfg.port = port;
-            if (relay.start(cfg)) {
-                relayAddress = Address::resolve("127.0.0.1", port);
-                return true;
-            }
-        }
-        return false;
+        if (!relay.start(cfg))
+            return false;
+        relayAddress = Address::resolve("127.0.0.1", relay.localPort());
+        return true;
     }
     // Sends, lets the relay answer, and collects what came back to that socket.
     std::vector<std::vector<uint8_t>> exchange(UdpSocket& from, RelayMsg code, const std::vector<uint8_t>& body)

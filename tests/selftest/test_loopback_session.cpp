@@ -31,20 +31,22 @@ TEST(LoopbackPump, WaitsCountFramesOnTheSuiteClock)
     EXPECT_NEAR(t, 0.26, 1e-12);
 }
 
-// A suite whose port is taken says so on one line and counts no check.
-TEST(LoopbackPump, TakenPortGivesTheSkipLineAndNoCheck)
+// A port held elsewhere on the machine (here the one the suite once bound) no
+// longer makes a suite skip: it binds whatever loopback port is free, so a
+// second run beside it counts the same checks.
+TEST(LoopbackPump, AHeldPortDoesNotMakeTheSuiteSkip)
 {
     net::Host holder;
-    if (!holder.start(25681, 1))
-        GTEST_SKIP() << "port 25681 is in use elsewhere";
+    const bool held = holder.start(25681, 1);
     const int checks = selftest::checks;
     const int failed = selftest::failed;
     testing::internal::CaptureStdout();
     testNetTwoClientChunkAgreement();
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(selftest::checks, checks);
-    EXPECT_EQ(selftest::failed, failed);
+    EXPECT_GT(selftest::checks, checks);
+    EXPECT_EQ(selftest::failed, failed) << out;
     EXPECT_NE(out.find("[selftest] net two-client authoritative chunk agreement\n"), std::string::npos) << out;
-    EXPECT_NE(out.find(std::string(selftest::kSkipTestPort) + "\n"), std::string::npos) << out;
-    holder.stop();
+    EXPECT_EQ(out.find(selftest::kSkipTestPort), std::string::npos) << out;
+    if (held)
+        holder.stop();
 }

@@ -55,6 +55,8 @@ struct FluidNetCheck {
     double fillTime = 0.0;
     double settleTime = -1.0;
     double lastWaitLine = -1.0;
+    int32_t fillsSent = 0;   // of the fills that build the basin
+    double echoedAt = -1.0; // when the host was first seen to have taken every line sent
 };
 
 struct PlayState {

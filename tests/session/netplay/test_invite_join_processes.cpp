@@ -22,7 +22,6 @@
 namespace tevak2 {
 namespace {
 
-constexpr uint16_t kInviteJoinRelayPort = 25741;
 constexpr uint32_t kInviteJoinSeed = 515151;
 constexpr double kInviteJoinDeadline = 20.0;
 
@@ -32,19 +31,22 @@ double inviteJoinClock()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The child: 0 once a guest joined and the parent hung up, else a code saying where it stopped.
+// The child: 0 once a guest joined and the parent hung up, else a code saying
+// where it stopped. It says its relay's port on one line, then the link on the next.
 int runInviteJoinHost(int linkPipe, int donePipe)
 {
     net::RelayServer relay;
     net::RelayConfig cfg;
-    cfg.port = kInviteJoinRelayPort;
+    cfg.bindHost = "127.0.0.1";
+    cfg.port = 0;
     if (!relay.start(cfg))
         return 2;
+    const uint16_t relayPort = relay.localPort();
     net::Host host;
     net::RelaySessionOptions options;
     options.name = "invite join";
     options.maxPlayers = 4;
-    if (!host.startRelay("127.0.0.1", kInviteJoinRelayPort, kInviteJoinSeed, options))
+    if (!host.startRelay("127.0.0.1", relayPort, kInviteJoinSeed, options))
         return 3;
     const net::PlayerState hostState;
     const double start = inviteJoinClock();
@@ -55,8 +57,8 @@ int runInviteJoinHost(int linkPipe, int donePipe)
         relay.update(now);
         host.update(now, hostState);
         if (!sentLink && host.relayReady()) {
-            const std::string link = hostInviteLink(host) + "\n";
-            if (::write(linkPipe, link.data(), link.size()) != static_cast<ssize_t>(link.size()))
+            const std::string said = std::to_string(relayPort) + "\n" + hostInviteLink(host) + "\n";
+            if (::write(linkPipe, said.data(), said.size()) != static_cast<ssize_t>(said.size()))
                 return 4;
             ::close(linkPipe);
             sentLink = true;
@@ -70,7 +72,7 @@ int runInviteJoinHost(int linkPipe, int donePipe)
     return 6;
 }
 
-std::string readInviteLink(int fd)
+std::string readInviteLine(int fd)
 {
     std::string link;
     const double start = inviteJoinClock();
@@ -97,9 +99,11 @@ TEST(InviteJoinProcesses, SecondProcessJoinsByTheAnnouncedLink)
     }
     ::close(linkFds[1]);
     ::close(doneFds[0]);
-    const std::string link = readInviteLink(linkFds[0]);
+    const std::string relayPort = readInviteLine(linkFds[0]);
+    const std::string link = readInviteLine(linkFds[0]);
     ::close(linkFds[0]);
-    EXPECT_NE(link.find("127.0.0.1:25741"), std::string::npos) << link;
+    EXPECT_FALSE(relayPort.empty());
+    EXPECT_NE(link.find("127.0.0.1:" + relayPort), std::string::npos) << link;
 
     net::Client client;
     // No relay of our own: the link alone must lead to the host's relay.

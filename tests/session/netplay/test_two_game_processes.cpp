@@ -13,6 +13,7 @@
 #include "dimension/Dimension.h"
 #include "inventory/Inventory.h"
 #include "net/Client.h"
+#include "net/Socket.h"
 #include "session/GameState.h"
 #include "session/Session.h"
 #include "server/Args.h"
@@ -43,7 +44,6 @@
 namespace tevak2 {
 namespace {
 
-constexpr int kTwoGamesPort = 25793;
 constexpr uint32_t kTwoGamesSeed = 424242;
 constexpr int kTwoGamesKeyW = 87;
 constexpr int kTwoGamesKeyS = 83;
@@ -55,6 +55,14 @@ double twoGamesClock()
 {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A port nothing holds now, for the dedicated host to take: a fixed one could
+// be held by another run on the machine.
+uint16_t twoGamesFreePort()
+{
+    net::UdpSocket probe;
+    return probe.open(0, "") ? probe.localPort() : 0;
 }
 
 // This process's own saves and settings, with the given player name.
@@ -148,12 +156,12 @@ std::string twoGamesHearBlocking(int fd)
 // The walker: places dirt in front of itself (along -z), steps right past it
 // and walks a second on, waits for the word to quit, then joins again and
 // reports whether the dirt is still there.
-int runTwoGamesWalker(const std::filesystem::path& root, int toWatcher, int fromWatcher)
+int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWatcher, int fromWatcher)
 {
     twoGamesHome(root, "walker");
     Args args = twoGamesArgs();
     args.joinAddress = "127.0.0.1";
-    args.joinPort = kTwoGamesPort;
+    args.joinPort = port;
     glm::ivec3 cell{0};
     bool placed = false;
     std::string heard;
@@ -303,6 +311,8 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     const std::filesystem::path root = home.dir();
     // A game that ended early must fail its checks, not end this process.
     const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const uint16_t port = twoGamesFreePort();
+    ASSERT_NE(port, 0);
 
     const pid_t host = ::fork();
     ASSERT_GE(host, 0);
@@ -310,7 +320,7 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
         twoGamesHome(root, "host");
         Args args = twoGamesArgs();
         args.host = true;
-        args.hostPort = kTwoGamesPort;
+        args.hostPort = port;
         args.dedicated = true;
         args.serverSeed = kTwoGamesSeed;
         ::_exit(runGame(args, {}, stagedRuns()));
@@ -327,7 +337,7 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
         ::close(toWatcher[0]);
         ::close(fromWatcher[1]);
         ::fcntl(fromWatcher[0], F_SETFL, O_NONBLOCK);
-        ::_exit(runTwoGamesWalker(root, toWatcher[1], fromWatcher[0]));
+        ::_exit(runTwoGamesWalker(root, port, toWatcher[1], fromWatcher[0]));
     }
     ::close(toWatcher[1]);
     ::close(fromWatcher[0]);
@@ -336,7 +346,7 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     twoGamesHome(root, "watcher");
     Args args = twoGamesArgs();
     args.joinAddress = "127.0.0.1";
-    args.joinPort = kTwoGamesPort;
+    args.joinPort = port;
     TwoGamesSeen seen;
     {
         TwoGamesPlay play;
