@@ -2,7 +2,8 @@
 
 // The row of every entity kind: the rules it follows, health, walking speed,
 // melee damage, natural armour, flight, body box, experience and kill drops,
-// and its family's set-up, brain, idle flavour, sounds and species traits.
+// the kind whose model it wears, and its family's set-up, brain, idle flavour,
+// sounds and species traits.
 // Built in code on the first call, from whichever thread makes it, then
 // read-only.
 
@@ -75,6 +76,9 @@ struct MobDef {
     glm::vec3 size{0.6f, 1.2f, 0.6f}; // adult box with body size trait 100
     uint32_t xpDrop = 0;
     std::vector<Drop> drops;  // rolled in order
+    // The kind whose box model it wears, its own unless the table names
+    // another; COUNT, the default row's, wears none.
+    EntityType model = EntityType::COUNT;
 
     MobSetup setup = nullptr;          // none: the shared set-up alone
     MobBrain brain = nullptr;          // none: the kind plans nothing of its own

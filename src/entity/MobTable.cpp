@@ -82,6 +82,7 @@ struct TableBuilder {
         d.size = size;
         d.xpDrop = xp;
         d.drops.assign(drops.begin(), drops.end());
+        d.model = t;
     }
 
     // The Jade creatures: 3 damage, 4 experience, the shared drop and one more.
@@ -97,6 +98,9 @@ struct TableBuilder {
         rows[static_cast<size_t>(t)].hurtSound = hurt;
         rows[static_cast<size_t>(t)].ambientSound = ambient;
     }
+
+    // A kind drawn with another kind's model, variants and all.
+    void wears(K t, K look) { rows[static_cast<size_t>(t)].model = look; }
 
     // A kind whose fresh record its family touches up.
     void setup(K t, MobSetup setup) { rows[static_cast<size_t>(t)].setup = setup; }
