@@ -53,7 +53,8 @@ TEST(MobModelCache, KindsWearTheModelTheirRowNames)
         EXPECT_EQ(mobDef(t).model, canonicalEntityType(t)) << i;
     }
     EXPECT_NE(&partsFor(EntityType::Sheep, 0), &partsFor(EntityType::Feep, 0));
-    for (const int n : {157, 158, 200, 255}) {
+    constexpr int kCount = static_cast<int>(EntityType::COUNT);
+    for (const int n : {kCount, kCount + 1, 200, 255}) {
         const EntityType t = static_cast<EntityType>(n);
         EXPECT_EQ(mobDef(t).model, EntityType::COUNT) << n;
         EXPECT_TRUE(partsFor(t, 0).empty()) << n;
