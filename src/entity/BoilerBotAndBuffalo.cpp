@@ -22,6 +22,13 @@ namespace tevak2 {
 using namespace detail;
 using K = EntityType;
 
+// The buffalo waits 15 to 30 seconds before it breeds and takes its body box by age.
+void buffaloSetup(Entity& e, EntityManager& mobs)
+{
+    e.breedCooldown = 15.0f + 15.0f * mobs.uniform();
+    mobs.applyPassiveAge(e);
+}
+
 namespace {
 
 constexpr int kBuffaloHerdCap = 24;

@@ -1,7 +1,6 @@
 #include "entity/EntityManager.h"
 
 #include "block/ItemRegistry.h"
-#include "entity/BirdSpecies.h"
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
@@ -16,48 +15,6 @@
 namespace tevak2 {
 
 using namespace detail;
-
-namespace {
-
-// The sword item with the strictly greatest damage; ITEM_NONE when there is none.
-uint16_t strongestRegisteredSword()
-{
-    uint16_t best = ITEM_NONE;
-    float bestDamage = 0.0f;
-    for (int id = kBlockCount; id < ItemRegistry::count(); ++id) {
-        const ItemDef& def = ItemRegistry::get(static_cast<ItemId>(id));
-        if (def.tool != ToolType::Sword)
-            continue;
-        if (best == ITEM_NONE || def.attackDamage > bestDamage) {
-            best = static_cast<uint16_t>(id);
-            bestDamage = def.attackDamage;
-        }
-    }
-    return best;
-}
-
-void giveZuvovozKit(Entity& e)
-{
-    e.equipMain = strongestRegisteredSword();
-    const ItemId kit[][2] = {
-        {e.equipMain, 1},
-        {items::Shotgun, 1},
-        {items::ShotgunShell, 64},
-        {itemOfBlock(BlockId::Cobblestone), 64},
-        {itemOfBlock(BlockId::Planks), 64},
-        {items::DiamondPickaxe, 1},
-        {items::DiamondAxe, 1},
-        {items::DiamondShovel, 1},
-    };
-    for (const auto& row : kit)
-        e.inventory.emplace_back(row[0], static_cast<int32_t>(row[1]));
-    e.angry = true;
-    e.variant = 0;
-    e.alert = 60.0f;
-    e.specialUsed = true;
-}
-
-} // namespace
 
 EntityManager::EntityManager(World& world, uint32_t seed, DimId dim)
     : rngState(seed), m_world(world), m_dim(dim), m_seed(seed)
@@ -119,14 +76,11 @@ Entity EntityManager::makeMob(EntityType type, const glm::vec3& pos)
 
     if (isFencedLivestock(t))
         e.breedCooldown = 3.0f * uniform();
-    else if (t == EntityType::Buffalo)
-        e.breedCooldown = 15.0f + 15.0f * uniform();
     else if (isPassive(t))
         e.breedCooldown = 25.0f + 35.0f * uniform();
 
     e.focusPos = pos;
     e.homePos = pos;
-    e.homeRadius = t == EntityType::Villager ? 54.0f : 0.0f;
 
     const int fx = floorInt(pos.x);
     const int fz = floorInt(pos.z);
@@ -149,58 +103,9 @@ Entity EntityManager::makeMob(EntityType type, const glm::vec3& pos)
         applyPassiveAge(e);
     }
 
-    switch (t) {
-    case EntityType::Villager:
-        e.variant = static_cast<uint8_t>(rng() % 5 + 1);
-        break;
-    case EntityType::Bird: {
-        const Climate climate = m_gen != nullptr ? m_gen->climateAt(fx, fz).climate : Climate::Temperate;
-        e.variant = birdSpeciesForClimate(climate, rng());
-        break;
-    }
-    case EntityType::Slime:
-        e.variant = 3;
-        e.size = glm::vec3(1.3f);
-        e.health = def.maxHealth;
-        break;
-    case EntityType::SepticTank:
-        e.shielded = true;
-        e.variant = 3;
-        break;
-    case EntityType::ScatlingRaft:
-    case EntityType::HologramCat:
-        e.tamed = true;
-        e.homeRadius = 0.0f;
-        break;
-    case EntityType::Buffalo:
-        applyPassiveAge(e);
-        break;
-    case EntityType::RetroPhone:
-        e.variant = 0;
-        e.ambientTimer = 0.35f + 1.2f * uniform();
-        e.yaw = 360.0f * uniform();
-        break;
-    case EntityType::Zuvovoz:
-        giveZuvovozKit(e);
-        break;
-    case EntityType::DungeonBrute:
-    case EntityType::DungeonCaster:
-    case EntityType::DungeonSkitter:
-        e.variant = 0;
-        break;
-    case EntityType::Vantosh:
-        e.scratchTimerB = 3.0f;
-        e.shootCd = 2.0f;
-        break;
-    case EntityType::VantoshFurry:
-        e.variant = static_cast<uint8_t>(rng() % 5);
-        break;
-    case EntityType::VantoshObject:
-        e.variant = static_cast<uint8_t>(rng() % 6);
-        break;
-    default:
-        break;
-    }
+    // The family's own touches come last, so that their draws follow the traits'.
+    if (def.setup != nullptr)
+        def.setup(e, *this);
     return e;
 }
 

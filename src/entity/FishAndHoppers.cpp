@@ -18,6 +18,14 @@ namespace tevak2 {
 
 using namespace detail;
 
+// A fresh slime is the big one, which splits as it dies.
+void slimeSetup(Entity& e, EntityManager& /*mobs*/)
+{
+    e.variant = 3;
+    e.size = glm::vec3(1.3f);
+    e.health = mobDef(e.type).maxHealth;
+}
+
 namespace {
 
 bool fishCellWet(const World& w, int x, int y, int z) { return w.isLiquid(x, y, z); }

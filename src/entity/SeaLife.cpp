@@ -21,6 +21,13 @@ using detail::floorInt;
 using detail::yawOf;
 using K = EntityType;
 
+// A raft is a boat for the player: tame and bound to no home.
+void scatlingRaftSetup(Entity& e, EntityManager& /*mobs*/)
+{
+    e.tamed = true;
+    e.homeRadius = 0.0f;
+}
+
 namespace {
 
 // A fresh flat roaming heading into focusPos with its timer.

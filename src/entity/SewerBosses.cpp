@@ -23,6 +23,13 @@ using detail::floorInt;
 using detail::yawOf;
 using K = EntityType;
 
+// The tank starts behind its shield, in its first stage.
+void septicTankSetup(Entity& e, EntityManager& /*mobs*/)
+{
+    e.shielded = true;
+    e.variant = 3;
+}
+
 namespace {
 
 constexpr uint8_t kSludgeShot = 2;

@@ -4,12 +4,14 @@
 
 #include "entity/EntityManager.h"
 
+#include "entity/BirdSpecies.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
 #include "entity/MobFamily.h"
 #include "entity/Player.h"
 #include "util/Numeric.h"
 #include "world/World.h"
+#include "world/gen/WorldGen.h"
 
 #include <glm/geometric.hpp>
 
@@ -22,6 +24,15 @@ using detail::floorInt;
 using detail::horizontalLength;
 using detail::yawOf;
 using K = EntityType;
+
+// A bird is of a species of its spot's climate.
+void birdSetup(Entity& e, EntityManager& mobs)
+{
+    const WorldGen* gen = mobs.worldGen();
+    const Climate climate =
+        gen != nullptr ? gen->climateAt(floorInt(e.pos.x), floorInt(e.pos.z)).climate : Climate::Temperate;
+    e.variant = birdSpeciesForClimate(climate, mobs.rng());
+}
 
 namespace {
 

@@ -19,6 +19,24 @@ namespace tevak2 {
 using namespace detail;
 using K = EntityType;
 
+// The hologram cat is born a pet, bound to no home.
+void hologramCatSetup(Entity& e, EntityManager& /*mobs*/)
+{
+    e.tamed = true;
+    e.homeRadius = 0.0f;
+}
+
+// The phone rings a moment after it appears, lying at a random turn.
+void retroPhoneSetup(Entity& e, EntityManager& mobs)
+{
+    e.variant = 0;
+    e.ambientTimer = 0.35f + 1.2f * mobs.uniform();
+    e.yaw = 360.0f * mobs.uniform();
+}
+
+// The dungeon's creatures start without an element.
+void dungeonMobSetup(Entity& e, EntityManager& /*mobs*/) { e.variant = 0; }
+
 namespace {
 
 const char* const kCaged[] = {

@@ -19,6 +19,16 @@ namespace tevak2 {
 using detail::yawOf;
 using K = EntityType;
 
+// Vantosh holds its first volley and summons for a while.
+void vantoshSetup(Entity& e, EntityManager& /*mobs*/)
+{
+    e.scratchTimerB = 3.0f;
+    e.shootCd = 2.0f;
+}
+
+void vantoshFurrySetup(Entity& e, EntityManager& mobs) { e.variant = static_cast<uint8_t>(mobs.rng() % 5); }
+void vantoshObjectSetup(Entity& e, EntityManager& mobs) { e.variant = static_cast<uint8_t>(mobs.rng() % 6); }
+
 namespace {
 
 constexpr const char* kSummon[5] = {

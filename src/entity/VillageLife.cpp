@@ -22,6 +22,13 @@ using detail::horizontalLength;
 using detail::yawOf;
 using K = EntityType;
 
+// A villager keeps within 54 blocks of home and wears one of five looks.
+void villagerSetup(Entity& e, EntityManager& mobs)
+{
+    e.homeRadius = 54.0f;
+    e.variant = static_cast<uint8_t>(mobs.rng() % 5 + 1);
+}
+
 namespace {
 
 constexpr float kProvokedHit = 20.0f;

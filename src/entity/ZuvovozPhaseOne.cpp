@@ -24,6 +24,40 @@ using detail::horizontalLength;
 using detail::yawOf;
 using T = ZuvovozTactic;
 
+// Zuvovoz comes armed and already hunting: the registered sword with the
+// strictly greatest damage in hand, a shotgun and shells, blocks and diamond tools.
+void zuvovozSetup(Entity& e, EntityManager& /*mobs*/)
+{
+    uint16_t sword = ITEM_NONE;
+    float swordDamage = 0.0f;
+    for (int id = kBlockCount; id < ItemRegistry::count(); ++id) {
+        const ItemDef& def = ItemRegistry::get(static_cast<ItemId>(id));
+        if (def.tool != ToolType::Sword)
+            continue;
+        if (sword == ITEM_NONE || def.attackDamage > swordDamage) {
+            sword = static_cast<uint16_t>(id);
+            swordDamage = def.attackDamage;
+        }
+    }
+    e.equipMain = sword;
+    const ItemId kit[][2] = {
+        {e.equipMain, 1},
+        {items::Shotgun, 1},
+        {items::ShotgunShell, 64},
+        {itemOfBlock(BlockId::Cobblestone), 64},
+        {itemOfBlock(BlockId::Planks), 64},
+        {items::DiamondPickaxe, 1},
+        {items::DiamondAxe, 1},
+        {items::DiamondShovel, 1},
+    };
+    for (const auto& row : kit)
+        e.inventory.emplace_back(row[0], static_cast<int32_t>(row[1]));
+    e.angry = true;
+    e.variant = 0;
+    e.alert = 60.0f;
+    e.specialUsed = true;
+}
+
 namespace {
 
 constexpr uint8_t kZuvovozTacticBits = 0x07;

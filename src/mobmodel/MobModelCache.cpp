@@ -2,6 +2,7 @@
 #include "mobmodel/MobModelShapes.h"
 
 #include "entity/EntityKinds.h"
+#include "entity/MobData.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -142,7 +143,9 @@ void growHeadGroup(std::vector<Part>& parts)
 const std::vector<Part>& partsFor(EntityType type, uint8_t variant)
 {
     static std::map<uint32_t, std::vector<Part>> cache;
-    const int t = static_cast<int>(canonicalEntityType(type));
+    // The row names the model; the retired 25 wears the ToskoCube's, a value
+    // of COUNT or above none.
+    const int t = static_cast<int>(mobDef(type).model);
     const uint8_t v = foldVariant(t, variant);
     const uint32_t key = static_cast<uint32_t>(t) << 8 | v;
     if (auto it = cache.find(key); it != cache.end())

@@ -1,7 +1,7 @@
 // Entity kinds: the record's defaults and effects, creation of every kind
-// against its definition row, the kind predicates, the legacy kind and
-// refusal of kind numbers outside the table, fish and bird species, and the
-// pure spawn rules.
+// against its definition row, the kind predicates, the families' set-up of
+// fresh records and its draws, the legacy kind and refusal of kind numbers
+// outside the table, fish and bird species, and the pure spawn rules.
 
 #include "support/EntityTestWorld.h"
 
@@ -9,7 +9,9 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/FishSpecies.h"
+#include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "block/ItemRegistry.h"
 #include "block/SpawnEggs.h"
 #include "dimension/Dimension.h"
 #include "world/World.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <utility>
 
 namespace tevak2 {
@@ -359,6 +362,147 @@ TEST(EntityKinds, PredicateEdgesOfTheRules)
     EXPECT_FALSE(poop.spawn(K::HomeroomRaider, {0, 70, 0}).alive);
     EntityManager over(world, 1, DimId::Overworld);
     EXPECT_TRUE(over.spawn(K::HomeroomRaider, {0, 70, 0}).alive);
+}
+
+// The rules of a table of kinds, one letter each: Passive, Hostile, Mob,
+// Genetics (and cages), Leashable, Tameable, Aquatic, Fenced livestock, Boss.
+// The retired 25 answers as ToskoCube; values of COUNT and above follow none.
+TEST(EntityKinds, RulesOfRepresentativeKinds)
+{
+    struct Case {
+        int kind;
+        const char* rules;
+    };
+    const Case cases[] = {
+        {0, "PMGLF"},   {3, "PMGLF"},   {4, "PMA"},     {5, "PM"},       {6, "PMLT"},   {8, "PMGL"},
+        {13, "PML"},    {15, "PM"},     {16, "HM"},     {24, "HM"},      {25, "PMLT"},  {26, "HM"},
+        {28, "HM"},     {29, ""},       {34, ""},       {35, "PM"},      {37, "HMB"},   {39, "PML"},
+        {50, "PMLT"},   {73, "PML"},    {74, "PM"},     {75, "HMB"},     {83, "HMB"},   {84, "HMB"},
+        {91, "PM"},     {93, "HMA"},    {97, "PMGL"},   {99, "PMLT"},    {100, "HMA"},  {102, "PMTA"},
+        {103, "PMA"},   {110, "M"},     {112, ""},      {113, "PMGLTF"}, {115, "HMB"},  {129, ""},
+        {132, "PMGLF"}, {136, "P"},     {141, "P"},     {144, "HM"},     {145, "PM"},   {146, "HMB"},
+        {147, "HM"},    {149, "M"},     {153, ""},      {154, "HMA"},    {155, "PMA"},  {156, ""},
+        {kKinds, ""},   {kKinds + 1, ""}, {200, ""},    {255, ""},
+    };
+    struct Rule {
+        char letter;
+        bool (*test)(EntityType);
+    };
+    const Rule rules[] = {{'P', isPassive},         {'H', isHostile},  {'M', isMobType},
+                          {'G', hasAnimalGenetics}, {'G', isCageableAnimal}, {'L', isLeashableAnimal},
+                          {'T', isTameable},        {'A', isAquatic},  {'F', isFencedLivestock},
+                          {'B', isBossMob}};
+    for (const Case& c : cases) {
+        const std::string want = c.rules;
+        for (const Rule& r : rules)
+            EXPECT_EQ(r.test(kind(c.kind)), want.find(r.letter) != std::string::npos) << c.kind << " " << r.letter;
+    }
+}
+
+// A family's set-up runs after the shared set-up and the traits, so a fresh
+// record's draws come in a fixed order: replaying the stream from the same
+// seed gives every drawn value, and both streams end at the same state.
+TEST(EntityKinds, FreshRecordsDrawFromTheStreamInOrder)
+{
+    using detail::unitOf;
+    using detail::xorshift32;
+    using K = EntityType;
+    testsupport::initBlockTables();
+    World world;
+    using Replay = void (*)(const Entity& e, EntityManager& replay);
+    struct Case {
+        K kind;
+        Replay replay;
+    };
+    const Case cases[] = {
+        {K::Cow,
+         [](const Entity& e, EntityManager& r) {
+             EXPECT_EQ(e.breedCooldown, 3.0f * r.uniform());
+             const uint32_t seed = xorshift32(r.rngState);
+             EXPECT_EQ(e.traits, EntityManager::wildAnimalTraits(K::Cow, DimId::Overworld, Biome::Plains, seed));
+             r.rngState = xorshift32(seed);
+             EXPECT_EQ(e.manureTimer, 150.0f + 180.0f * unitOf(r.rngState));
+         }},
+        // Passive but not fenced: the wait is drawn before the traits.
+        {K::ArcticFox,
+         [](const Entity& e, EntityManager& r) {
+             EXPECT_EQ(e.breedCooldown, 25.0f + 35.0f * r.uniform());
+             const uint32_t seed = xorshift32(r.rngState);
+             EXPECT_EQ(e.traits, EntityManager::wildAnimalTraits(K::ArcticFox, DimId::Overworld, Biome::Plains, seed));
+             r.rngState = xorshift32(seed);
+         }},
+        {K::Villager,
+         [](const Entity& e, EntityManager& r) {
+             EXPECT_EQ(e.breedCooldown, 25.0f + 35.0f * r.uniform());
+             EXPECT_EQ(e.variant, r.rng() % 5 + 1);
+             EXPECT_EQ(e.homeRadius, 54.0f);
+         }},
+        {K::Bird,
+         [](const Entity& e, EntityManager& r) {
+             EXPECT_EQ(e.breedCooldown, 25.0f + 35.0f * r.uniform());
+             EXPECT_EQ(e.variant, birdSpeciesForClimate(Climate::Temperate, r.rng()));
+         }},
+        {K::Buffalo,
+         [](const Entity& e, EntityManager& r) {
+             EXPECT_EQ(e.breedCooldown, 15.0f + 15.0f * r.uniform());
+             EXPECT_EQ(e.size, mobDef(K::Buffalo).size);
+         }},
+        {K::RetroPhone,
+         [](const Entity& e, EntityManager& r) {
+             EXPECT_EQ(e.ambientTimer, 0.35f + 1.2f * r.uniform());
+             EXPECT_EQ(e.yaw, 360.0f * r.uniform());
+         }},
+        {K::VantoshFurry, [](const Entity& e, EntityManager& r) { EXPECT_EQ(e.variant, r.rng() % 5); }},
+        {K::VantoshObject, [](const Entity& e, EntityManager& r) { EXPECT_EQ(e.variant, r.rng() % 6); }},
+        {K::Zombie, [](const Entity&, EntityManager&) {}},
+    };
+    for (const uint32_t seed : {1u, 0x5511u, 0xDEADBEEFu}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(static_cast<int>(c.kind));
+            EntityManager mgr(world, seed, DimId::Overworld);
+            EntityManager replay(world, seed, DimId::Overworld);
+            const Entity e = mgr.makeMob(c.kind, {2.5f, 70.0f, -1.5f});
+            c.replay(e, replay);
+            EXPECT_EQ(mgr.rngState, replay.rngState) << "no draw more or less";
+        }
+    }
+}
+
+// What the families change on a fresh record beyond their draws.
+TEST(EntityKinds, FamiliesTouchUpTheirFreshRecords)
+{
+    using K = EntityType;
+    testsupport::initBlockTables();
+    World world;
+    EntityManager mgr(world, 42, DimId::Overworld);
+    const Entity slime = mgr.makeMob(K::Slime, {0, 70, 0});
+    EXPECT_EQ(slime.variant, 3);
+    EXPECT_EQ(slime.size, glm::vec3(1.3f));
+    const Entity tank = mgr.makeMob(K::SepticTank, {0, 70, 0});
+    EXPECT_TRUE(tank.shielded);
+    EXPECT_EQ(tank.variant, 3);
+    for (const K t : {K::ScatlingRaft, K::HologramCat})
+        EXPECT_TRUE(mgr.makeMob(t, {0, 70, 0}).tamed) << static_cast<int>(t);
+    EXPECT_FALSE(mgr.makeMob(K::Scatling, {0, 70, 0}).tamed);
+    const Entity vantosh = mgr.makeMob(K::Vantosh, {0, 70, 0});
+    EXPECT_EQ(vantosh.scratchTimerB, 3.0f);
+    EXPECT_EQ(vantosh.shootCd, 2.0f);
+
+    const Entity boss = mgr.makeMob(K::Zuvovoz, {0, 70, 0});
+    EXPECT_TRUE(boss.angry && boss.specialUsed);
+    EXPECT_EQ(boss.alert, 60.0f);
+    ASSERT_NE(boss.equipMain, ITEM_NONE);
+    const ItemDef& sword = ItemRegistry::get(boss.equipMain);
+    EXPECT_EQ(sword.tool, ToolType::Sword);
+    for (int id = kBlockCount; id < ItemRegistry::count(); ++id) {
+        const ItemDef& def = ItemRegistry::get(static_cast<ItemId>(id));
+        if (def.tool == ToolType::Sword)
+            EXPECT_LE(def.attackDamage, sword.attackDamage) << id;
+    }
+    ASSERT_EQ(boss.inventory.size(), 8u);
+    EXPECT_EQ(boss.inventory[0].id, boss.equipMain);
+    EXPECT_EQ(boss.inventory[2].id, items::ShotgunShell);
+    EXPECT_EQ(boss.inventory[2].count, 64);
 }
 
 TEST(FishSpecies, WatersChooseOnlyTheirSpeciesAndEveryoneSomewhere)

@@ -44,6 +44,23 @@ TEST(MobModelCache, FoldsTypesAndVariantsAndKeepsReferences)
     }
 }
 
+// A kind wears the model its mob row names: today each kind its own, the
+// retired 25 the ToskoCube's, and the values at and above COUNT none.
+TEST(MobModelCache, KindsWearTheModelTheirRowNames)
+{
+    for (int i = 0; i < static_cast<int>(EntityType::COUNT); ++i) {
+        const EntityType t = static_cast<EntityType>(i);
+        EXPECT_EQ(mobDef(t).model, canonicalEntityType(t)) << i;
+    }
+    EXPECT_NE(&partsFor(EntityType::Sheep, 0), &partsFor(EntityType::Feep, 0));
+    constexpr int kCount = static_cast<int>(EntityType::COUNT);
+    for (const int n : {kCount, kCount + 1, 200, 255}) {
+        const EntityType t = static_cast<EntityType>(n);
+        EXPECT_EQ(mobDef(t).model, EntityType::COUNT) << n;
+        EXPECT_TRUE(partsFor(t, 0).empty()) << n;
+    }
+}
+
 TEST(MobModelCache, PartRotationOrder)
 {
     Part p;
