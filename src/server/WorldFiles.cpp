@@ -346,11 +346,11 @@ void dropChunkRequests(WorldRefs& w)
 // The mushroom trip ends with the world; a trip the command line asked for starts again.
 void resetTrip(WorldRefs& w)
 {
-    if (!w.trip)
+    if (w.resetTripState)
+        w.resetTripState();
+    if (!w.trip || !w.args || w.args->mushroom < 0.0f)
         return;
-    w.trip->reset();
-    if (w.args && w.args->mushroom >= 0.0f)
-        w.trip->debugSimulate(w.args->mushroom, w.args->mushroomDown, w.args->mushroomSeed);
+    w.trip->debugSimulate(w.args->mushroom, w.args->mushroomDown, w.args->mushroomSeed);
     if (w.tripVisuals)
         *w.tripVisuals = w.trip->visuals();
 }

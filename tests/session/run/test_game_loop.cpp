@@ -507,6 +507,57 @@ TEST_F(GameLoop, FailedCheckEndsAtOnceWithoutTheShutdownSaves)
     }
 }
 
+// Back on the main menu the world behind it shows nothing of the trip of the
+// last frame played, not even a trip the command line asked for.
+TEST_F(GameLoop, MainMenuShowsNoTripOfTheWorldLeft)
+{
+    struct Row {
+        const char* name;
+        float option; // --mushroom; below 0 the trip is taken in play
+    };
+    const Row rows[] = {{"trip taken in play", -1.0f}, {"trip asked for on the command line", 1.5f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path home = freshTempDir("tevak2_loop_trip_menu");
+        ScopedHome env(home);
+        Args args;
+        args.screenshot = (home / "shot.png").string();
+        args.frames = 20;
+        args.rd = 3;
+        args.vsync = false;
+        args.mushroom = row.option;
+        bool lookInPlay = false;
+        bool lookInMenu = true;
+        bool tripInMenu = true;
+        int madeUpLinesInMenu = -1;
+        int passes = 0;
+        LoopDriver driver;
+        driver.afterFrame = [&](Session& s) {
+            if (++passes == 1) {
+                if (row.option < 0.0f) {
+                    s.trip.debugSimulate(2.2f, false, 99);
+                    s.tripLook = s.trip.visuals();
+                }
+                s.chat.addHallucination("<Wanderer> you can see the sounds");
+                lookInPlay = !s.tripLook.neutral();
+                s.frame.gameState = GameState::MainMenu;
+                return;
+            }
+            lookInMenu = !s.tripLook.neutral();
+            tripInMenu = s.trip.active();
+            madeUpLinesInMenu = s.chat.hallucinationCount();
+            s.window->setShouldClose(true);
+        };
+        runGame(args, driver, stagedRuns());
+        ASSERT_EQ(passes, 2);
+        ASSERT_TRUE(lookInPlay) << "the trip showed in the last frame played";
+        EXPECT_FALSE(lookInMenu) << "the menu's world is drawn with the trip's look";
+        EXPECT_FALSE(tripInMenu);
+        EXPECT_EQ(madeUpLinesInMenu, 0);
+        fs::remove_all(home);
+    }
+}
+
 TEST(GameLoopTexts, NoticeAndJokeErrors)
 {
     EXPECT_EQ(kJokeErrorCount, 37);
