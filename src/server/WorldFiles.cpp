@@ -573,6 +573,9 @@ bool saveWorld(WorldRefs& w)
         return true;
     if (!w.worldLoaded)
         return false;
+    // A world with no folder (the one behind the title) writes nothing.
+    if (w.worldFolder.empty())
+        return true;
     LevelData& l = w.level;
     storeIdentity(w);
     storePlace(w);
@@ -870,7 +873,8 @@ void loadProgression(WorldRefs& w)
     ArkProgression::State state = l.progression;
     const std::string path = w.worldFolder + "/progression.dat";
     std::error_code ec;
-    if (w.state.savingEnabled && std::filesystem::exists(path, ec) && !ArkProgression::load(path, state)) {
+    const bool onDisk = w.state.savingEnabled && !w.worldFolder.empty();
+    if (onDisk && std::filesystem::exists(path, ec) && !ArkProgression::load(path, state)) {
         // Nothing may be charged against offerings that could not be read.
         logWarn("progression: %s cannot be read; the gate is paused", path.c_str());
         say(w, "[GATE] Could not read saved offerings. The gate is paused to protect them.");
@@ -909,7 +913,9 @@ void loadProgression(WorldRefs& w)
 
 bool saveProgression(WorldRefs& w, const ArkProgression::State& state)
 {
-    if (w.state.savingEnabled && !ArkProgression::save(w.worldFolder + "/progression.dat", state))
+    // A world with no folder (the one behind the title) writes nothing.
+    const bool onDisk = w.state.savingEnabled && !w.worldFolder.empty();
+    if (onDisk && !ArkProgression::save(w.worldFolder + "/progression.dat", state))
         return false;
     w.level.progression = state;
     return true;

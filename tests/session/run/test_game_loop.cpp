@@ -12,6 +12,7 @@
 #include "render/Screenshots.h"
 #include "session/run/Startup.h"
 #include "session/screens/TitleFlow.h"
+#include "session/screens/WorldPages.h"
 #include "softbody/SoftbodyLattice.h"
 #include "settings/Settings.h"
 #include "util/Paths.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -556,6 +558,61 @@ TEST_F(GameLoop, MainMenuShowsNoTripOfTheWorldLeft)
         EXPECT_EQ(madeUpLinesInMenu, 0);
         fs::remove_all(home);
     }
+}
+
+// The world behind the title of a fresh install is no saved world: it leaves
+// nothing on disk, so the player's first world named "world" gets saves/world.
+TEST_F(GameLoop, FreshInstallTitleWorldLeavesTheFirstWorldItsFolder)
+{
+    const fs::path home = freshTempDir("tevak2_loop_title_world");
+    ScopedHome env(home);
+    const fs::path data = testsupport::dataFolderOf(home);
+    const fs::path saves = data / "saves";
+    const auto titleRun = [](const std::function<void(Session&)>& onMenu) {
+        Args args;
+        args.vsync = false;
+        args.rd = 3;
+        ScriptedClock clock{10.0};
+        LoopDriver driver;
+        driver.clock = [&clock] { return clock(); };
+        int pass = 0;
+        driver.afterEvents = [&](Session& s) {
+            if (pass == 0) {
+                s.input.device = nullptr;
+                s.frame.noticeFlag = false;
+                s.frame.gameState = GameState::MainMenu;
+            }
+        };
+        driver.afterFrame = [&](Session& s) {
+            clock.t += 1.0 / 60.0;
+            if (++pass == 30)
+                onMenu(s);
+            if (pass >= 32)
+                s.window->setShouldClose(true);
+        };
+        return runGame(args, driver, stagedRuns());
+    };
+    std::string titleFolder = "unset";
+    EXPECT_EQ(titleRun([&](Session& s) { titleFolder = s.world.worldFolder; }), 0);
+    EXPECT_EQ(titleFolder, "") << "the title world names no folder";
+    std::vector<std::string> left;
+    if (fs::exists(data))
+        for (const auto& e : fs::recursive_directory_iterator(data))
+            left.push_back(e.path().lexically_relative(data).string());
+    EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"saves"}) << left.size() << " entries, first "
+                                                                           << left.front();
+
+    std::string created;
+    EXPECT_EQ(titleRun([&](Session& s) {
+                  s.worldPages.form.name = "world";
+                  createWorldFromForm(s);
+                  created = s.world.worldFolder;
+              }),
+              0);
+    EXPECT_EQ(fs::path(created), saves / "world");
+    EXPECT_TRUE(fs::exists(saves / "world" / "level.dat")) << "the new world is saved where it was made";
+    EXPECT_FALSE(fs::exists(saves / "world-2"));
+    fs::remove_all(home);
 }
 
 TEST(GameLoopTexts, NoticeAndJokeErrors)
