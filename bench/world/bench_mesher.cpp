@@ -1,4 +1,5 @@
 #include "block/BlockRegistry.h"
+#include "world/Chisel.h"
 #include "world/Chunk.h"
 #include "world/ChunkMesher.h"
 #include "world/ChunkSnapshot.h"
@@ -125,6 +126,37 @@ void BM_MeshOpenSea(benchmark::State& state)
     state.counters["verts"] = static_cast<double>(verts);
 }
 BENCHMARK(BM_MeshOpenSea)->Unit(benchmark::kMicrosecond);
+
+// The worst case for carved cells: a layer of 256 chiselled cells of air,
+// stone and planks in noise that changes every two sub-cells.
+void BM_MeshNoisyChiselLayer(benchmark::State& state)
+{
+    BlockRegistry::init();
+    World world;
+    for (int z = 0; z < 16; ++z) {
+        for (int x = 0; x < 16; ++x) {
+            BitVolume v;
+            v.palette = {BlockId::Air, BlockId::Stone, BlockId::Planks};
+            const auto seed = static_cast<uint32_t>(17 * z + 31 * x);
+            for (int n = 0; n < BitVolume::kBits; ++n) {
+                const auto sx = static_cast<uint32_t>(n & 15);
+                const auto sz = static_cast<uint32_t>((n >> 4) & 15);
+                const auto sy = static_cast<uint32_t>(n >> 8);
+                const uint32_t h = (((sy >> 1) * 19349663u) ^ seed) ^ ((sx >> 1) * 73856093u) ^ ((sz >> 1) * 83492791u);
+                v.bits[static_cast<size_t>(n)] = static_cast<uint8_t>((h >> 7) % 3);
+            }
+            world.setChisel(x, 64, z, std::move(v), 1);
+        }
+    }
+    size_t quads = 0;
+    for (auto _ : state) {
+        MeshData md = ChunkMesher::mesh(world, ChunkPos{0, 0});
+        quads = md.opaqueIdx.size() / 6;
+        benchmark::DoNotOptimize(md.opaque.data());
+    }
+    state.counters["quads"] = static_cast<double>(quads);
+}
+BENCHMARK(BM_MeshNoisyChiselLayer)->Unit(benchmark::kMillisecond);
 
 // Sixteen connectivity masks of a generated column.
 void BM_SectionVisBits(benchmark::State& state)

@@ -76,11 +76,13 @@ Dimension::Dimension(DimId dimId, uint32_t dimSeedValue, const std::string& fold
 {
     const DimInfo& info = dimInfo(id);
     const GenMode chosen = generatorOf(id, mode);
+    // An empty folder names no place on disk (tests, scratch dimensions, the
+    // world behind the title): no region files, no pocket genome or state.
+    const bool onDisk = persistent && !folder.empty();
     JorvGenome pocketGenome;
     if (id == DimId::JorvPocket)
-        pocketGenome = genome != nullptr ? *genome : loadJorvGenomeFor(folder, seed, persistent);
+        pocketGenome = genome != nullptr ? *genome : loadJorvGenomeFor(folder, seed, onDisk);
 
-    // An empty folder names no place on disk (tests, scratch dimensions): no region files.
     if (!folder.empty())
         regions = std::make_unique<RegionManager>(folder);
     cm = std::make_unique<ChunkManager>(world, seed, chosen, 0, superflat);
@@ -124,7 +126,7 @@ Dimension::Dimension(DimId dimId, uint32_t dimSeedValue, const std::string& fold
     if (info.systems & DimScatling)
         scatling = std::make_unique<ScatlingSystem>(world, *entities, cm->generator(), seed ^ kScatlingSalt);
 
-    if (id == DimId::JorvPocket && persistent) {
+    if (id == DimId::JorvPocket && onDisk) {
         statePath = folder + "/state.dat";
         restoreJorvState();
     }

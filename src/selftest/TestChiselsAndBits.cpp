@@ -220,6 +220,54 @@ void chiselSuiteRegionRecords(World& w)
     CHECK(serializeChunk(plain)[0] == 2);
 }
 
+// Sub-cell faces of the volume's solid sub-cells that face an empty sub-cell
+// or the cell's side (its neighbours are never whole opaque blocks here).
+size_t exposedSubFaces(const BitVolume& v)
+{
+    static constexpr int kSteps[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    size_t faces = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x) {
+                if (v.bits[static_cast<size_t>(BitVolume::index(x, y, z))] == 0)
+                    continue;
+                for (const auto& d : kSteps) {
+                    const int nx = x + d[0];
+                    const int ny = y + d[1];
+                    const int nz = z + d[2];
+                    const bool inside = nx >= 0 && nx < 16 && ny >= 0 && ny < 16 && nz >= 0 && nz < 16;
+                    if (!inside || v.bits[static_cast<size_t>(BitVolume::index(nx, ny, nz))] == 0)
+                        ++faces;
+                }
+            }
+    return faces;
+}
+
+// The opaque quads' area in sub-cell faces (1/256 of a block face each).
+size_t quadArea(const MeshData& md)
+{
+    size_t area = 0;
+    for (size_t q = 0; q + 3 < md.opaque.size(); q += 4) {
+        float lo[3] = {1e9f, 1e9f, 1e9f};
+        float hi[3] = {-1e9f, -1e9f, -1e9f};
+        for (size_t k = q; k < q + 4; ++k) {
+            const float p[3] = {md.opaque[k].x(), md.opaque[k].y(), md.opaque[k].z()};
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], p[a]);
+                hi[a] = std::max(hi[a], p[a]);
+            }
+        }
+        size_t cells = 1;
+        for (int a = 0; a < 3; ++a) {
+            const auto span = static_cast<size_t>(std::lround((hi[a] - lo[a]) * 16.0f));
+            if (span > 0)
+                cells *= span;
+        }
+        area += cells;
+    }
+    return area;
+}
+
 void chiselSuiteMeshing()
 {
     {
@@ -238,6 +286,7 @@ void chiselSuiteMeshing()
         CHECK(md.transparentIdx.empty());
     }
     World noisy;
+    size_t exposed = 0;
     for (int z = 0; z < 16; ++z)
         for (int x = 0; x < 16; ++x) {
             BitVolume v;
@@ -250,14 +299,18 @@ void chiselSuiteMeshing()
                 const uint32_t h = (((sy >> 1) * 19349663u) ^ seed) ^ ((sx >> 1) * 73856093u) ^ ((sz >> 1) * 83492791u);
                 v.bits[static_cast<size_t>(n)] = static_cast<uint8_t>((h >> 7) % 3);
             }
+            exposed += exposedSubFaces(v);
             noisy.setChisel(x, 64, z, std::move(v), 1);
         }
     const auto t0 = std::chrono::steady_clock::now();
     const MeshData md = ChunkMesher::mesh(noisy, ChunkPos{0, 0});
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("  worst-case chiseled layer: 256 noisy cells, %zu quads, mesh %.1f ms\n", md.opaqueIdx.size() / 6, ms);
+    const size_t quads = md.opaqueIdx.size() / 6;
+    std::printf("  worst-case chiseled layer: 256 noisy cells, %zu quads, mesh %.1f ms\n", quads, ms);
     CHECK(!md.opaqueIdx.empty());
-    CHECK(ms < 2000.0);
+    // The quads cover every exposed sub-face once; the noise comes in runs of
+    // two sub-cells along each axis, so merging leaves at most one quad per four.
+    CHECK(quadArea(md) == exposed && quads * 4 <= exposed);
 }
 
 } // namespace

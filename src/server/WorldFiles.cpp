@@ -346,11 +346,11 @@ void dropChunkRequests(WorldRefs& w)
 // The mushroom trip ends with the world; a trip the command line asked for starts again.
 void resetTrip(WorldRefs& w)
 {
-    if (!w.trip)
+    if (w.resetTripState)
+        w.resetTripState();
+    if (!w.trip || !w.args || w.args->mushroom < 0.0f)
         return;
-    w.trip->reset();
-    if (w.args && w.args->mushroom >= 0.0f)
-        w.trip->debugSimulate(w.args->mushroom, w.args->mushroomDown, w.args->mushroomSeed);
+    w.trip->debugSimulate(w.args->mushroom, w.args->mushroomDown, w.args->mushroomSeed);
     if (w.tripVisuals)
         *w.tripVisuals = w.trip->visuals();
 }
@@ -587,6 +587,9 @@ bool saveWorld(WorldRefs& w)
         return true;
     if (!w.worldLoaded)
         return false;
+    // A world with no folder (the one behind the title) writes nothing.
+    if (w.worldFolder.empty())
+        return true;
     LevelData& l = w.level;
     storeIdentity(w);
     storePlace(w);
@@ -879,7 +882,8 @@ void loadProgression(WorldRefs& w)
     ArkProgression::State state = l.progression;
     const std::string path = w.worldFolder + "/progression.dat";
     std::error_code ec;
-    if (w.state.savingEnabled && std::filesystem::exists(path, ec) && !ArkProgression::load(path, state)) {
+    const bool onDisk = w.state.savingEnabled && !w.worldFolder.empty();
+    if (onDisk && std::filesystem::exists(path, ec) && !ArkProgression::load(path, state)) {
         // Nothing may be charged against offerings that could not be read.
         logWarn("progression: %s cannot be read; the gate is paused", path.c_str());
         say(w, "[GATE] Could not read saved offerings. The gate is paused to protect them.");
@@ -918,7 +922,9 @@ void loadProgression(WorldRefs& w)
 
 bool saveProgression(WorldRefs& w, const ArkProgression::State& state)
 {
-    if (w.state.savingEnabled && !ArkProgression::save(w.worldFolder + "/progression.dat", state))
+    // A world with no folder (the one behind the title) writes nothing.
+    const bool onDisk = w.state.savingEnabled && !w.worldFolder.empty();
+    if (onDisk && !ArkProgression::save(w.worldFolder + "/progression.dat", state))
         return false;
     w.level.progression = state;
     return true;

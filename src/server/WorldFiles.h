@@ -111,6 +111,8 @@ struct WorldRefs {
     // Per-world state of the main loop that a reset returns to its start.
     MushroomTrip* trip = nullptr;
     TripVisuals* tripVisuals = nullptr;
+    // Ends the client's trip: the trip, its look and the chat's made-up lines.
+    std::function<void()> resetTripState = nullptr;
     FractalJourney* journey = nullptr;
     const Args* args = nullptr; // the command line's simulated trip
     const std::vector<std::string>* musicFiles = nullptr; // the music library, for the radio

@@ -45,6 +45,13 @@ void dropRequestedChunkTables(HostStepState& host)
     host.previews.staged.clear();
 }
 
+void resetTripState(Session& s)
+{
+    s.trip.reset();
+    s.tripLook = TripVisuals{};
+    s.chat.forgetHallucinations();
+}
+
 WorldRefs worldRefs(Session& s, WorldStepState& state)
 {
     WorldRefs w = worldOnlyRefs(s.world, state);
@@ -61,6 +68,7 @@ WorldRefs worldRefs(Session& s, WorldStepState& state)
         session->chat.forgetHallucinations();
         forgetChunkViews(session->visibility, session->worldPassContext, session->inventoryHandOff, session->pouch);
     };
+    w.resetTripState = [session] { resetTripState(*session); };
     w.resetCrossing = [session] { resetCrossingRecord(session->play); };
     w.resetClientTables = [session] { resetClientWorldTables(session->hostState, session->world.activeWorld); };
     w.dropRequestedChunks = [session] { dropRequestedChunkTables(session->hostState); };

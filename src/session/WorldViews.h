@@ -25,6 +25,11 @@ WorldRefs worldRefs(Session& s, WorldStepState& state);
 // the entity managers of the dimensions about to go.
 void forgetChunkViews(VisibilityGraph& visibility, WorldPassContext& pass, InventoryHandOff& handOff, PouchState& pouch);
 
+// The mushroom trip ends with its world and in the menus: no trip, its look
+// neutral, the chat's made-up lines gone. A trip the command line asked for is
+// the world reset's to start again.
+void resetTripState(Session& s);
+
 // The record of a portal crossing and the pocket crossing's pause start afresh.
 void resetCrossingRecord(PlayState& play);
 

@@ -56,7 +56,8 @@ const DimInfo& dimInfo(DimId id);
 
 // The dimension seed: the world seed XOR the id's tag.
 uint32_t dimSeed(uint32_t worldSeed, DimId id);
-// The dimension folder: the world folder followed by the id's sub-folder.
+// The dimension folder: the world folder followed by the id's sub-folder;
+// empty for a world with no folder.
 std::string dimDir(const std::string& worldFolder, DimId id);
 
 } // namespace tevak2

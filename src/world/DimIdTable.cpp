@@ -44,6 +44,9 @@ uint32_t dimSeed(uint32_t worldSeed, DimId id)
 
 std::string dimDir(const std::string& worldFolder, DimId id)
 {
+    // A world with no folder keeps none for its dimensions either.
+    if (worldFolder.empty())
+        return {};
     return worldFolder + dimInfo(id).folder;
 }
 

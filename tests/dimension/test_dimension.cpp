@@ -130,6 +130,9 @@ TEST(DimensionContainer, RegionFilesOnlyWhereTheDimensionIsSaved)
     Dimension nowhere(DimId::Inferno, 5, "", true, GenMode::Overworld, SuperflatConfig{});
     EXPECT_FALSE(nowhere.regions);
     EXPECT_EQ(nowhere.cm->regions, nullptr);
+    // A saved pocket of a world with no folder keeps no state file.
+    Dimension pocketNowhere(DimId::JorvPocket, 77, "", true, GenMode::Overworld, SuperflatConfig{});
+    EXPECT_TRUE(pocketNowhere.statePath.empty());
     fs::remove_all(dir);
 }
 

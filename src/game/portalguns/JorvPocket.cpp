@@ -13,6 +13,8 @@ uint32_t jorvPocketAddress(uint32_t seed, uint32_t serial)
 
 std::string jorvPocketDirectory(const std::string& base, uint32_t address)
 {
+    if (base.empty())
+        return {}; // a world with no folder keeps no pocket folders
     char digits[16];
     std::snprintf(digits, sizeof digits, "%08X", address);
     return base + "/DIM-JORV-" + digits;

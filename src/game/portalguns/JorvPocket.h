@@ -15,7 +15,7 @@ namespace tevak2 {
 // that allot addresses move on to the next serial.
 uint32_t jorvPocketAddress(uint32_t seed, uint32_t serial);
 
-// The save folder of the pocket with that address, below base.
+// The save folder of the pocket with that address, below base; empty when base is.
 std::string jorvPocketDirectory(const std::string& base, uint32_t address);
 
 // How the tuned samples lean the next roll (jorvGenomeRoll).

@@ -5,6 +5,7 @@
 #include "session/run/GameLoop.h"
 #include "session/hud/DiagnosticOverlay.h"
 #include "session/KeyBindings.h"
+#include "session/WorldViews.h"
 #include "session/run/PresenceText.h"
 #include "session/world/SessionServices.h"
 #include "session/run/Startup.h"
@@ -43,9 +44,9 @@ void applyClockRequests(Session& s)
 {
     WorldClock& clock = s.frame.clock;
     if (s.frame.gameState == GameState::MainMenu) {
-        // No trip outlives its world: the menus show none of it.
-        s.trip.reset();
-        s.chat.forgetHallucinations();
+        // No trip outlives its world: the menus show none of it, not even one
+        // the command line asked for.
+        resetTripState(s);
         clock.speed = 1.0f;
         clock.playerFollowsSpeed = false;
     }

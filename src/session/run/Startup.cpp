@@ -139,15 +139,22 @@ void stepDeviceSetUp(Session& s)
 
 void stepLevelData(Session& s)
 {
-    s.world.worldFolder = paths::worldDir("world");
-    if (!s.world.interactiveRun)
+    if (!s.world.interactiveRun) {
+        s.world.worldFolder = paths::worldDir("world");
         return;
-    s.world.worldLoaded = loadLevel(s.world.worldFolder + "/level.dat", s.world.level);
-    // The world starts anew here: an unreadable file must not be saved over.
-    if (!s.world.worldLoaded) {
-        s.world.level = LevelData{};
-        setAsideUnreadableLevel(s.world.worldFolder);
     }
+    const std::string saved = paths::saveDir() + "/saves/world";
+    s.world.worldLoaded = loadLevel(saved + "/level.dat", s.world.level);
+    if (s.world.worldLoaded) {
+        s.world.worldFolder = paths::worldDir("world");
+        return;
+    }
+    // The world starts anew here: an unreadable file must not be saved over.
+    s.world.level = LevelData{};
+    setAsideUnreadableLevel(saved);
+    // Without a saved world the one behind the title is nobody's: it keeps no
+    // folder, so it writes nothing and the player's first world may be "world".
+    s.world.worldFolder.clear();
 }
 
 void stepWorldParameters(Session& s)
@@ -478,7 +485,8 @@ void stepSoundFont(Session& s)
 
 void stepSessionState(Session& s)
 {
-    s.world.dungeons.setFolder(s.world.worldFolder + "/fluid-dungeons");
+    if (!s.world.worldFolder.empty())
+        s.world.dungeons.setFolder(s.world.worldFolder + "/fluid-dungeons");
     for (int slot = 0; slot < 32; ++slot)
         s.world.dungeons.setPlayerKills(slot, s.world.level.dungeonKills[static_cast<size_t>(slot)]);
 }

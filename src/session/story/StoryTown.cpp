@@ -21,6 +21,7 @@
 #include "session/KeyBindings.h"
 #include "session/world/SessionServices.h"
 #include "session/Session.h"
+#include "session/WorldViews.h"
 #include "session/world/Streaming.h"
 #include "server/StoryWorld.h"
 #include "server/WorldEdits.h"
@@ -258,9 +259,7 @@ void leaveJourney(Session& s, bool completed)
         s.journey = FractalJourney{};
         return;
     }
-    s.trip.reset();
-    s.tripLook = TripVisuals{};
-    s.chat.forgetHallucinations();
+    resetTripState(s);
     s.story.shoreMark = false;
     s.world.story.aveldraGift = s.world.story.aveldraGift || completed;
     s.chat.addLine(completed ? "[aveldra] Take the love. The shore will remember."

@@ -119,11 +119,7 @@ void installTravelHooks(Session& s)
     h.drawScreen = [session](float progress, const char* status) { return drawTravelScreen(*session, progress, status); };
     h.warmUp = [session](const glm::vec3& pos) { return warmUpChunksAt(*session, pos); };
     h.freshJourney = [session] { session->journey = FractalJourney{}; };
-    h.endMushroomTrip = [session] {
-        session->trip.reset();
-        session->tripLook = TripVisuals{};
-        session->chat.forgetHallucinations();
-    };
+    h.endMushroomTrip = [session] { resetTripState(*session); };
     h.music = [session] {
         MusicThemeState& m = session->frame.musicTheme;
         MusicChoice choice{session->world.args, session->audio, session->music, session->journey, m.fractalTrack,

@@ -121,6 +121,8 @@ bool deserializeJorvGenomeInputs(const uint8_t* bytes, size_t size, JorvGenome& 
 
 bool saveJorvGenome(const std::string& folder, const JorvGenome& genome)
 {
+    if (folder.empty())
+        return true; // a world with no folder keeps nothing
     std::error_code ec;
     fs::create_directories(folder, ec);
     return atomicFileWrite(folder + "/" + kJorvGenomeFileName, serializeJorvGenomeInputs(genome));
@@ -128,6 +130,8 @@ bool saveJorvGenome(const std::string& folder, const JorvGenome& genome)
 
 JorvGenome loadJorvGenomeFor(const std::string& folder, uint32_t address, bool persistent)
 {
+    if (folder.empty())
+        return jorvGenomeRoll(address, JorvBias{}); // no place on disk: a fresh pocket
     const std::string path = folder + "/" + kJorvGenomeFileName;
     std::error_code ec;
     if (fs::is_regular_file(path, ec)) {

@@ -26,6 +26,7 @@ TEST(JorvPocketAddress, FolderHoldsEightUpperCaseHexDigits)
 {
     EXPECT_EQ(jorvPocketDirectory("/tmp/world", 26), "/tmp/world/DIM-JORV-0000001A");
     EXPECT_EQ(jorvPocketDirectory("w/", 0xDEADBEEFu), "w//DIM-JORV-DEADBEEF") << "base is kept as given";
+    EXPECT_EQ(jorvPocketDirectory("", 26), "") << "a world with no folder has no pocket folders";
 }
 
 TEST(JorvPortalShotFlight, ScaleFollowsTheSizeFactorWithinItsBounds)

@@ -12,6 +12,7 @@
 #include "render/Screenshots.h"
 #include "session/run/Startup.h"
 #include "session/screens/TitleFlow.h"
+#include "session/screens/WorldPages.h"
 #include "softbody/SoftbodyLattice.h"
 #include "settings/Settings.h"
 #include "util/Paths.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -505,6 +507,112 @@ TEST_F(GameLoop, FailedCheckEndsAtOnceWithoutTheShutdownSaves)
         EXPECT_EQ(fs::exists(world / "level.dat"), row.saves);
         fs::remove_all(home);
     }
+}
+
+// Back on the main menu the world behind it shows nothing of the trip of the
+// last frame played, not even a trip the command line asked for.
+TEST_F(GameLoop, MainMenuShowsNoTripOfTheWorldLeft)
+{
+    struct Row {
+        const char* name;
+        float option; // --mushroom; below 0 the trip is taken in play
+    };
+    const Row rows[] = {{"trip taken in play", -1.0f}, {"trip asked for on the command line", 1.5f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path home = freshTempDir("tevak2_loop_trip_menu");
+        ScopedHome env(home);
+        Args args;
+        args.screenshot = (home / "shot.png").string();
+        args.frames = 20;
+        args.rd = 3;
+        args.vsync = false;
+        args.mushroom = row.option;
+        bool lookInPlay = false;
+        bool lookInMenu = true;
+        bool tripInMenu = true;
+        int madeUpLinesInMenu = -1;
+        int passes = 0;
+        LoopDriver driver;
+        driver.afterFrame = [&](Session& s) {
+            if (++passes == 1) {
+                if (row.option < 0.0f) {
+                    s.trip.debugSimulate(2.2f, false, 99);
+                    s.tripLook = s.trip.visuals();
+                }
+                s.chat.addHallucination("<Wanderer> you can see the sounds");
+                lookInPlay = !s.tripLook.neutral();
+                s.frame.gameState = GameState::MainMenu;
+                return;
+            }
+            lookInMenu = !s.tripLook.neutral();
+            tripInMenu = s.trip.active();
+            madeUpLinesInMenu = s.chat.hallucinationCount();
+            s.window->setShouldClose(true);
+        };
+        runGame(args, driver, stagedRuns());
+        ASSERT_EQ(passes, 2);
+        ASSERT_TRUE(lookInPlay) << "the trip showed in the last frame played";
+        EXPECT_FALSE(lookInMenu) << "the menu's world is drawn with the trip's look";
+        EXPECT_FALSE(tripInMenu);
+        EXPECT_EQ(madeUpLinesInMenu, 0);
+        fs::remove_all(home);
+    }
+}
+
+// The world behind the title of a fresh install is no saved world: it leaves
+// nothing on disk, so the player's first world named "world" gets saves/world.
+TEST_F(GameLoop, FreshInstallTitleWorldLeavesTheFirstWorldItsFolder)
+{
+    const fs::path home = freshTempDir("tevak2_loop_title_world");
+    ScopedHome env(home);
+    const fs::path data = testsupport::dataFolderOf(home);
+    const fs::path saves = data / "saves";
+    const auto titleRun = [](const std::function<void(Session&)>& onMenu) {
+        Args args;
+        args.vsync = false;
+        args.rd = 3;
+        ScriptedClock clock{10.0};
+        LoopDriver driver;
+        driver.clock = [&clock] { return clock(); };
+        int pass = 0;
+        driver.afterEvents = [&](Session& s) {
+            if (pass == 0) {
+                s.input.device = nullptr;
+                s.frame.noticeFlag = false;
+                s.frame.gameState = GameState::MainMenu;
+            }
+        };
+        driver.afterFrame = [&](Session& s) {
+            clock.t += 1.0 / 60.0;
+            if (++pass == 30)
+                onMenu(s);
+            if (pass >= 32)
+                s.window->setShouldClose(true);
+        };
+        return runGame(args, driver, stagedRuns());
+    };
+    std::string titleFolder = "unset";
+    EXPECT_EQ(titleRun([&](Session& s) { titleFolder = s.world.worldFolder; }), 0);
+    EXPECT_EQ(titleFolder, "") << "the title world names no folder";
+    std::vector<std::string> left;
+    if (fs::exists(data))
+        for (const auto& e : fs::recursive_directory_iterator(data))
+            left.push_back(e.path().lexically_relative(data).string());
+    EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"saves"}) << left.size() << " entries, first "
+                                                                           << left.front();
+
+    std::string created;
+    EXPECT_EQ(titleRun([&](Session& s) {
+                  s.worldPages.form.name = "world";
+                  createWorldFromForm(s);
+                  created = s.world.worldFolder;
+              }),
+              0);
+    EXPECT_EQ(fs::path(created), saves / "world");
+    EXPECT_TRUE(fs::exists(saves / "world" / "level.dat")) << "the new world is saved where it was made";
+    EXPECT_FALSE(fs::exists(saves / "world-2"));
+    fs::remove_all(home);
 }
 
 TEST(GameLoopTexts, NoticeAndJokeErrors)

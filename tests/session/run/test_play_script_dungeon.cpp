@@ -14,6 +14,7 @@
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
 #include "render/Screenshots.h"
+#include "session/screens/WorldPages.h"
 #include "session/travel/TravelScreen.h"
 #include "session/world/SessionServices.h"
 #include "session/world/Streaming.h"
@@ -74,10 +75,14 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
     run.driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         run.beginPass(s);
+        if (run.pass == 0) {
+            // The world behind the title keeps no folder: the run plays the
+            // player's first world, which saves.
+            s.worldPages.form.seedText = "1337";
+            createWorldFromForm(s);
+        }
         if (playStart < 0)
             return;
-        if (run.pass == playStart + 1)
-            s.world.worldLoaded = true; // begun past the menus: the fresh world counts as loaded, so it saves
         if (run.pass == playStart + 5)
             travelToDimension(s, DimId::Jade, {8.5f, 120.0f, 8.5f}, false, 0, false);
         if (inJade > 0 && useAt < 0 && run.pass >= inJade + 20 && s.world.player.onGround) {

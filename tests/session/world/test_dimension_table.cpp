@@ -85,6 +85,7 @@ TEST(DimensionTable, EveryIdOnceWithItsSeedAndFolder)
     EXPECT_EQ(g.restored, (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14}));
     EXPECT_EQ(dimSeed(4242u, static_cast<DimId>(15)), 4242u);
     EXPECT_EQ(dimDir(w, static_cast<DimId>(15)), w);
+    EXPECT_EQ(dimDir("", DimId::Fractal), "") << "a world with no folder has no dimension folders";
     fs::remove_all(dir);
 }
 

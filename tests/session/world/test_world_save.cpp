@@ -14,6 +14,7 @@
 #include "game/sidemodes/MushroomTrip.h"
 #include "game/portalguns/PortalGun.h"
 #include "render/Screenshots.h"
+#include "server/Args.h"
 #include "server/BlockDrops.h"
 #include "server/DimensionTable.h"
 #include "session/screens/WorldList.h"
@@ -691,6 +692,12 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
     journey.update(12.0f, FractalJourney::Input{});
     g.refs.trip = &trip;
     g.refs.tripVisuals = &staged;
+    int tripsEnded = 0;
+    g.refs.resetTripState = [&] { // the session's own, over its trip and look
+        ++tripsEnded;
+        trip.reset();
+        staged = TripVisuals{};
+    };
     g.refs.journey = &journey;
     int track = 1;
     g.refs.forgetViews = [&] { track = -1; };
@@ -708,6 +715,7 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
     EXPECT_EQ(g.runs.pocket, nullptr);
     EXPECT_EQ(g.runs.dungeonRun, nullptr);
     EXPECT_EQ(g.runs.dungeonGroup, 0u);
+    EXPECT_EQ(tripsEnded, 1);
     EXPECT_EQ(staged.intensity, 0.0f);
     EXPECT_EQ(journey.secondsInside(), 0.0f);
     EXPECT_EQ(track, -1);
@@ -719,6 +727,15 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
     createNewWorld(g.refs, glm::vec3(0.5f, 70.0f, 0.5f));
     EXPECT_TRUE(g.runs.pockets.empty());
     EXPECT_EQ(g.runs.pocket, nullptr);
+
+    // A trip the command line asked for starts again once the old one is over.
+    Args args;
+    args.mushroom = 1.5f;
+    g.refs.args = &args;
+    resetWorld(g.refs, 99u, dir.string());
+    EXPECT_EQ(tripsEnded, 2);
+    EXPECT_TRUE(trip.active());
+    EXPECT_FALSE(staged.neutral()) << "the new trip's look is the session's";
     fs::remove_all(dir);
 }
 
