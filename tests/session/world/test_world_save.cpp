@@ -732,7 +732,7 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
     Args args;
     args.mushroom = 1.5f;
     g.refs.args = &args;
-    resetWorld(g.refs, 99u, dir.string());
+    resetGameSession(g.refs, 99u, dir.string());
     EXPECT_EQ(tripsEnded, 2);
     EXPECT_TRUE(trip.active());
     EXPECT_FALSE(staged.neutral()) << "the new trip's look is the session's";
