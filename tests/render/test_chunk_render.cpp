@@ -406,3 +406,67 @@ TEST_F(ChunkRenderTest, FallingWaterKeepsScrolling)
     EXPECT_GT(differing(now, frameAt(t + 1.0 / 24.0)), 1000) << "a texel of flow later";
     EXPECT_LT(differing(now, frameAt(t + 2.0 / 1.5)), 50) << "two whole tiles later";
 }
+
+// The sky's lean pipelines leave out only what adds nothing: with no stars or
+// no clouds in the frame each draws the full pipeline's picture, and where the
+// frame has stars and clouds the chosen pipeline is the full one.
+TEST_F(ChunkRenderTest, SkyWithoutStarsOrCloudsMatchesTheFullSky)
+{
+    SkyRenderer sky;
+    ASSERT_TRUE(sky.init(*device));
+    for (const rhi::PipelineHandle& p : sky.lean)
+        ASSERT_NE(p.id, 0u);
+    SkyRenderer full = sky;
+    for (rhi::PipelineHandle& p : full.lean)
+        p = full.pipeline;
+
+    const glm::mat4 proj = glm::perspective(glm::radians(70.0f), static_cast<float>(kWidth) / kHeight, 0.05f, 1200.0f);
+    // Looking up past the sun, so the clouds, the glow and the horizon band all show.
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(1.0f, 0.45f, 0.2f), glm::vec3(0.0f, 1.0f, 0.0f));
+    auto draw = [&](SkyRenderer& r, const SkyParams& p) {
+        device->beginFrame(kWidth, kHeight);
+        rhi::CommandEncoder& e = device->beginPass({}, true, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        r.renderView(view, proj, 70.0f, p);
+        std::vector<uint8_t> got(static_cast<size_t>(kWidth) * kHeight * 3);
+        device->readbackBackbuffer(kWidth, kHeight, got.data());
+        device->endPass(e);
+        device->endFrame();
+        window->swapBuffers();
+        return got;
+    };
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += a[i] != b[i] ? 1 : 0;
+        return n;
+    };
+
+    SkyParams base;
+    base.time = 0.3f;
+    base.dayLight = 0.6f;
+    base.sunDir = glm::normalize(glm::vec3(1.0f, 0.5f, 0.3f));
+    base.sunColor = {1.0f, 0.9f, 0.7f};
+    base.sunsetAmt = 0.4f;
+    base.celestialVisibility = 1.0f;
+    struct Case {
+        float starAlpha, cloudAmt, fancy;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f, 1.0f}, Case{0.0f, 0.7f, 1.0f}, Case{0.9f, 0.0f, 1.0f},
+                          Case{0.9f, 0.7f, 0.0f}, Case{0.9f, 0.7f, 1.0f}}) {
+        SkyParams p = base;
+        p.starAlpha = c.starAlpha;
+        p.cloudAmt = c.cloudAmt;
+        p.fancySky = c.fancy;
+        EXPECT_EQ(differing(draw(sky, p), draw(full, p)), 0) << c.starAlpha << " " << c.cloudAmt << " " << c.fancy;
+    }
+    // The lean pipelines do leave their parts out: a cloudy, starry frame drawn
+    // by the plainest one differs from the full picture.
+    SkyParams busy = base;
+    busy.starAlpha = 0.9f;
+    busy.cloudAmt = 0.7f;
+    busy.fancySky = 1.0f;
+    SkyRenderer plain = sky;
+    for (rhi::PipelineHandle& p : plain.lean)
+        p = sky.lean[3];
+    EXPECT_GT(differing(draw(plain, busy), draw(full, busy)), 1000);
+}
