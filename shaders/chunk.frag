@@ -2,15 +2,10 @@
 
 in vec4 vRelPosShade;
 in vec4 vTexLight;
-flat in int vFlags; // layer | explicit << 11
+flat in int vFlags; // layer | explicit << 11 | flow << 12 | grass << 13 | grass side << 14 | foliage << 15 | water << 16
 
 uniform vec3 uChunkOrigin;
 
-uniform int uZodazedFallLayer;
-uniform int uZodazedFallUpLayer;
-uniform int uZodazedFallNorthLayer;
-uniform int uCompactFallLayer;
-uniform int uCompactFallUpLayer;
 uniform vec3 uGrassTint00;
 uniform vec3 uGrassTint10;
 uniform vec3 uGrassTint01;
@@ -23,16 +18,6 @@ uniform vec3 uWaterTint00;
 uniform vec3 uWaterTint10;
 uniform vec3 uWaterTint01;
 uniform vec3 uWaterTint11;
-uniform int uGrassTopLayer;
-uniform int uGrassSideLayer;
-uniform int uLeavesFirstLayer;
-uniform int uLeavesLastLayer;
-uniform int uJungleLeavesLayer;
-uniform int uTallGrassLayer;
-uniform int uGrassPlantFirstLayer;
-uniform int uGrassPlantLastLayer;
-
-const int kWaterLayer = 18;
 
 // Unpacked once at the top of main.
 vec3 relPos;
@@ -98,14 +83,11 @@ void main()
     relPos = vRelPosShade.xyz;
     layer = vFlags & 0x7FF;
     int explicitUv = vFlags & (1 << 11);
-    bool flow = layer == uZodazedFallLayer || layer == uZodazedFallUpLayer || layer == uZodazedFallNorthLayer ||
-                layer == uCompactFallLayer || layer == uCompactFallUpLayer;
-    bool grass = layer == uGrassTopLayer || layer == uTallGrassLayer ||
-                 (layer >= uGrassPlantFirstLayer && layer <= uGrassPlantLastLayer);
-    bool grassSide = !grass && layer == uGrassSideLayer;
-    bool foliage = !grass && !grassSide &&
-                   ((layer >= uLeavesFirstLayer && layer <= uLeavesLastLayer) || layer == uJungleLeavesLayer);
-    bool water = !grass && !grassSide && !foliage && layer == kWaterLayer;
+    bool flow = (vFlags & (1 << 12)) != 0;
+    bool grass = (vFlags & (1 << 13)) != 0;
+    bool grassSide = (vFlags & (1 << 14)) != 0;
+    bool foliage = (vFlags & (1 << 15)) != 0;
+    bool water = (vFlags & (1 << 16)) != 0;
     vec2 uv = vTexLight.xy;
     if (flow)
         uv.y -= uFlowTime * 1.5;

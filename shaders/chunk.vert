@@ -16,13 +16,30 @@ uniform vec4 uTripSwapTo0;
 uniform vec4 uTripSwapFrom1;
 uniform vec4 uTripSwapTo1;
 uniform int uLightingStyle; // 0 classic, 1 soft faces, 2 flat
+uniform int uZodazedFallLayer;
+uniform int uZodazedFallUpLayer;
+uniform int uZodazedFallNorthLayer;
+uniform int uCompactFallLayer;
+uniform int uCompactFallUpLayer;
+uniform int uGrassTopLayer;
+uniform int uGrassSideLayer;
+uniform int uLeavesFirstLayer;
+uniform int uLeavesLastLayer;
+uniform int uJungleLeavesLayer;
+uniform int uTallGrassLayer;
+uniform int uGrassPlantFirstLayer;
+uniform int uGrassPlantLastLayer;
+
+const int kWaterLayer = 18;
 
 out vec4 vRelPosShade; // origin-relative world position; face shade
 out vec4 vTexLight;    // tile coordinates (or the corner's uv); sky and block light after the curve
-flat out int vFlags;   // layer | explicit << 11
+// layer | explicit << 11 | flow << 12 | grass << 13 | grass side << 14 | foliage << 15 | water << 16
+flat out int vFlags;
 // Little goes from here to the pixels: a software rasterizer sets up and bins
 // every output of every triangle on the thread that draws, while its pixel
-// threads wait. What a face's tile asks for (tint, flow) is found per pixel.
+// threads wait. The tint is found per pixel; which tint (and whether the tile
+// flows) is the face's, so it is decided here and rides in the flat flags.
 
 // LEAN: no trip sway and no trip layer swaps (see chunk.frag).
 
@@ -93,7 +110,16 @@ void main()
     layer = swapLayer(layer, uTripSwapFrom1, uTripSwapTo1);
 #endif
     shade = uLightingStyle == 2 ? 1.0 : uLightingStyle == 1 ? mix(shade, 1.0, 0.5) : shade;
-    vFlags = layer | (explicitUv ? 1 << 11 : 0);
+    bool flow = layer == uZodazedFallLayer || layer == uZodazedFallUpLayer || layer == uZodazedFallNorthLayer ||
+                layer == uCompactFallLayer || layer == uCompactFallUpLayer;
+    bool grass = layer == uGrassTopLayer || layer == uTallGrassLayer ||
+                 (layer >= uGrassPlantFirstLayer && layer <= uGrassPlantLastLayer);
+    bool grassSide = !grass && layer == uGrassSideLayer;
+    bool foliage = !grass && !grassSide &&
+                   ((layer >= uLeavesFirstLayer && layer <= uLeavesLastLayer) || layer == uJungleLeavesLayer);
+    bool water = !grass && !grassSide && !foliage && layer == kWaterLayer;
+    vFlags = layer | (explicitUv ? 1 << 11 : 0) | (flow ? 1 << 12 : 0) | (grass ? 1 << 13 : 0) |
+             (grassSide ? 1 << 14 : 0) | (foliage ? 1 << 15 : 0) | (water ? 1 << 16 : 0);
     vRelPosShade = vec4(world, shade);
     vTexLight = vec4(texPos, sky, block);
     gl_Position = uMVP * vec4(world, 1.0);

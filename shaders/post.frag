@@ -20,6 +20,8 @@ out vec4 fragColor;
 // LEAN leaves out the trip, the PCP haze and the edge shading: a software
 // rasterizer runs both sides of every branch, so code a frame does not use
 // still costs per pixel.
+// EXACT (with LEAN only) reads the frame texel for texel instead of filtering
+// it, for a target of the back buffer's size.
 
 float luma(vec3 c)
 {
@@ -65,7 +67,12 @@ void main()
         uv += pcp * 0.004 * vec2(sin(uTime * 2.1), cos(uTime * 1.7));
 #endif
 
+#ifdef EXACT
+    // The target has the back buffer's size: each pixel reads its own texel.
+    vec3 c = texelFetch(uTex, ivec2(gl_FragCoord.xy), 0).rgb;
+#else
     vec3 c = sampleAt(uv);
+#endif
 
 #ifndef LEAN
     if (trip > 0.0 && uTripPost.z > 0.0) {

@@ -19,6 +19,10 @@ uniform float uCelestialVisibility;
 
 out vec4 fragColor;
 
+// NO_STARS and NO_CLOUDS leave out what a frame without them would add
+// nothing from: a software rasterizer runs the body of every branch for
+// every pixel, taken or not.
+
 float hash(vec3 p)
 {
     p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
@@ -56,6 +60,7 @@ void main()
     col = mix(col, uSunsetTint, clamp(uSunsetAmt * band, 0.0, 1.0));
 
     float vis = clamp(uCelestialVisibility, 0.0, 1.0);
+#ifndef NO_STARS
     // Stars on a fixed grid of directions, fading in at night.
     if (uStarAlpha > 0.0 && up > -0.05) {
         vec3 cell = floor(dir * 220.0);
@@ -63,6 +68,7 @@ void main()
         float star = step(0.9965, h) * (0.5 + 0.5 * sin(uSkyTime * 0.05 + h * 60.0));
         col += vec3(star) * uStarAlpha * vis * clamp(up * 8.0 + 0.4, 0.0, 1.0);
     }
+#endif
 
     // Sun disc and glow; the moon opposite it.
     float s = dot(dir, sun);
@@ -72,6 +78,7 @@ void main()
     float m = dot(dir, -sun);
     col += vec3(0.82, 0.86, 0.95) * smoothstep(0.9991, 0.9995, m) * vis * (1.0 - clamp(uDayLight, 0.0, 1.0));
 
+#ifndef NO_CLOUDS
     // Clouds on a plane above the camera, only on the detailed sky.
     if (uFancySky > 0.5 && uCloudAmt > 0.0 && up > 0.02) {
         float height = max(192.0 - uCamY, 24.0);
@@ -81,6 +88,7 @@ void main()
         vec3 cloudCol = mix(vec3(0.35), vec3(1.0), clamp(uDayLight, 0.0, 1.0));
         col = mix(col, cloudCol, cover * clamp(up * 6.0, 0.0, 1.0) * 0.9);
     }
+#endif
 
     fragColor = vec4(col, 1.0);
 }

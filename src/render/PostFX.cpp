@@ -14,6 +14,8 @@ bool PostFX::init(rhi::Device& dev)
         return false;
     d.defines = {"LEAN"};
     leanPipeline = dev.createPipeline(d);
+    d.defines = {"LEAN", "EXACT"};
+    exactPipeline = dev.createPipeline(d);
     target = dev.createRenderTarget({0, 0, rhi::TextureFormat::RGB8, true});
     rhi::PipelineDesc g = fullScreenPipelineDesc("bloom");
     glowPipeline = dev.createPipeline(g);
@@ -32,6 +34,20 @@ void PostFX::ensureSize(int w, int h)
         device->resizeRenderTarget(glowTarget, glowSide(w), glowSide(h));
     width = w;
     height = h;
+}
+
+void PostFX::setOutputSize(int w, int h)
+{
+    outputWidth = w;
+    outputHeight = h;
+}
+
+rhi::PipelineHandle PostFX::pipelineFor(float trip, float pcp, float edge) const
+{
+    if (leanPipeline.id == 0 || !leanFrame(trip, pcp, edge))
+        return pipeline;
+    const bool sameSize = width == outputWidth && height == outputHeight;
+    return sameSize && exactPipeline.id != 0 ? exactPipeline : leanPipeline;
 }
 
 bool PostFX::leanFrame(float trip, float pcp, float edge)
@@ -67,8 +83,7 @@ void PostFX::resolve(float mono, float tonemap, float trip, float pcp, float tim
     else
         grading.y = 0.0f;
     rhi::CommandEncoder& enc = device->beginPass({}, false, false, glm::vec4(0.0f));
-    const bool lean = leanPipeline.id != 0 && leanFrame(trip, pcp, lighting.w);
-    enc.bindPipeline(lean ? leanPipeline : pipeline);
+    enc.bindPipeline(pipelineFor(trip, pcp, lighting.w));
     enc.bindTexture(0, device->renderTargetColor(target), {});
     enc.setUniformInt("uTex", 0);
     enc.bindTexture(1, device->renderTargetColor(glowTarget), {});

@@ -19,6 +19,8 @@ public:
     bool init(rhi::Device& device);
     // Nothing for a size of 0 or less, before init, or when the size is unchanged.
     void ensureSize(int width, int height);
+    // The back buffer's size, which a target of the same size is copied to texel for texel.
+    void setOutputSize(int width, int height);
     void resolve(float mono, float tonemap, float trip, float pcp, float time, float dungeonExposure,
                  const glm::vec4& lighting, const glm::vec4& tripPost, const glm::vec4& tripPostB);
 
@@ -27,14 +29,19 @@ public:
     rhi::RenderTargetHandle glowTarget;
     rhi::PipelineHandle pipeline;
     rhi::PipelineHandle leanPipeline; // without the trip, PCP and edge code; 0: the full one serves
+    rhi::PipelineHandle exactPipeline; // the lean one reading texels unfiltered; 0: the lean one serves
     rhi::PipelineHandle glowPipeline; // 0 when "bloom" could not be made: no glow
     int32_t width = 0;
     int32_t height = 0;
+    int32_t outputWidth = 0;
+    int32_t outputHeight = 0;
     bool ready = false;
 
     static int32_t glowSide(int32_t side);
     // Whether a frame with these strengths can use the lean pipeline.
     static bool leanFrame(float trip, float pcp, float edge);
+    // The pipeline a resolve of these strengths uses.
+    rhi::PipelineHandle pipelineFor(float trip, float pcp, float edge) const;
 
 private:
     void gatherGlow();

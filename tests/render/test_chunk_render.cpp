@@ -406,3 +406,171 @@ TEST_F(ChunkRenderTest, FallingWaterKeepsScrolling)
     EXPECT_GT(differing(now, frameAt(t + 1.0 / 24.0)), 1000) << "a texel of flow later";
     EXPECT_LT(differing(now, frameAt(t + 2.0 / 1.5)), 50) << "two whole tiles later";
 }
+
+// The sky's lean pipelines leave out only what adds nothing: with no stars or
+// no clouds in the frame each draws the full pipeline's picture, and where the
+// frame has stars and clouds the chosen pipeline is the full one.
+TEST_F(ChunkRenderTest, SkyWithoutStarsOrCloudsMatchesTheFullSky)
+{
+    SkyRenderer sky;
+    ASSERT_TRUE(sky.init(*device));
+    for (const rhi::PipelineHandle& p : sky.lean)
+        ASSERT_NE(p.id, 0u);
+    SkyRenderer full = sky;
+    for (rhi::PipelineHandle& p : full.lean)
+        p = full.pipeline;
+
+    const glm::mat4 proj = glm::perspective(glm::radians(70.0f), static_cast<float>(kWidth) / kHeight, 0.05f, 1200.0f);
+    // Looking up past the sun, so the clouds, the glow and the horizon band all show.
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(1.0f, 0.45f, 0.2f), glm::vec3(0.0f, 1.0f, 0.0f));
+    auto draw = [&](SkyRenderer& r, const SkyParams& p) {
+        device->beginFrame(kWidth, kHeight);
+        rhi::CommandEncoder& e = device->beginPass({}, true, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        r.renderView(view, proj, 70.0f, p);
+        std::vector<uint8_t> got(static_cast<size_t>(kWidth) * kHeight * 3);
+        device->readbackBackbuffer(kWidth, kHeight, got.data());
+        device->endPass(e);
+        device->endFrame();
+        window->swapBuffers();
+        return got;
+    };
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += a[i] != b[i] ? 1 : 0;
+        return n;
+    };
+
+    SkyParams base;
+    base.time = 0.3f;
+    base.dayLight = 0.6f;
+    base.sunDir = glm::normalize(glm::vec3(1.0f, 0.5f, 0.3f));
+    base.sunColor = {1.0f, 0.9f, 0.7f};
+    base.sunsetAmt = 0.4f;
+    base.celestialVisibility = 1.0f;
+    struct Case {
+        float starAlpha, cloudAmt, fancy;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f, 1.0f}, Case{0.0f, 0.7f, 1.0f}, Case{0.9f, 0.0f, 1.0f},
+                          Case{0.9f, 0.7f, 0.0f}, Case{0.9f, 0.7f, 1.0f}}) {
+        SkyParams p = base;
+        p.starAlpha = c.starAlpha;
+        p.cloudAmt = c.cloudAmt;
+        p.fancySky = c.fancy;
+        EXPECT_EQ(differing(draw(sky, p), draw(full, p)), 0) << c.starAlpha << " " << c.cloudAmt << " " << c.fancy;
+    }
+    // The lean pipelines do leave their parts out: a cloudy, starry frame drawn
+    // by the plainest one differs from the full picture.
+    SkyParams busy = base;
+    busy.starAlpha = 0.9f;
+    busy.cloudAmt = 0.7f;
+    busy.fancySky = 1.0f;
+    SkyRenderer plain = sky;
+    for (rhi::PipelineHandle& p : plain.lean)
+        p = sky.lean[3];
+    EXPECT_GT(differing(draw(plain, busy), draw(full, busy)), 1000);
+}
+
+// Each face takes its own kind of column tint: a grass top the grass tint,
+// leaves the foliage tint, water the water tint, stone none. The tints are
+// pure primaries here, so a face tinted by the wrong kind shows the wrong one.
+TEST_F(ChunkRenderTest, EachFaceKindTakesItsOwnTint)
+{
+    BlockRegistry::init();
+    WorldGen gen(1337);
+    World world;
+    testsupport::buildLitChunks(world, gen, {-1, -1}, {1, 1});
+    // A row of single blocks high in open sky, seen from straight above.
+    const int y = 200;
+    const int xs[4] = {2, 6, 10, 14};
+    const BlockId kinds[4] = {BlockId::Grass, BlockId::LeavesOak, BlockId::Stone, BlockId::Water};
+    for (int i = 0; i < 4; ++i)
+        world.setBlock(xs[i], y, 8, kinds[i]);
+    MeshData md = ChunkMesher::mesh(*makeSnapshot(world, {0, 0}));
+    ChunkArena arena(device);
+    ChunkRenderMap renders;
+    applyMeshResult(arena, gen, renders, {0, 0}, md);
+    const ChunkRender& render = renders.at({0, 0});
+    ASSERT_TRUE(render.opaque.span.valid);
+    ASSERT_TRUE(render.transparent.span.valid);
+
+    Texture atlas = AtlasBuilder::build(*device);
+    const rhi::PipelineHandle opaque = device->createPipeline(chunkPipelineDesc(false));
+    const rhi::PipelineHandle translucent = device->createPipeline(chunkPipelineDesc(true));
+    ASSERT_NE(opaque.id, 0u);
+    ASSERT_NE(translucent.id, 0u);
+    SkyParams sky;
+    sky.time = 0.4f;
+    sky.dayLight = 1.0f;
+    DynamicLightSet lights;
+    const glm::vec3 eye(8.0f, 222.0f, 8.5f);
+    lights.begin(eye);
+    const glm::mat4 proj = glm::perspective(glm::radians(60.0f), static_cast<float>(kWidth) / kHeight, 0.05f, 200.0f);
+    const glm::mat4 view = glm::lookAt(eye, eye - glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+    ChunkUniformInputs in;
+    in.atlas = &atlas;
+    in.viewProjRel = proj * view;
+    in.sky = &sky;
+    in.fogMode = 0;
+    in.fogStart = 150.0f;
+    in.fogEnd = 190.0f;
+    in.waterWaves = false;
+    in.eye = eye;
+    in.lights = &lights;
+
+    const glm::vec3 red(1.0f, 0.0f, 0.0f), green(0.0f, 1.0f, 0.0f), blue(0.0f, 0.0f, 1.0f);
+    device->beginFrame(kWidth, kHeight);
+    rhi::CommandEncoder& e = device->beginPass({}, true, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    e.bindPipeline(opaque);
+    setChunkUniforms(e, in, 0.5f);
+    arena.bindSlab(e, render.opaque.span.slab);
+    e.setUniformVec3("uChunkOrigin", glm::vec3(0.0f));
+    for (const char* n : {"uGrassTint00", "uGrassTint10", "uGrassTint01", "uGrassTint11"})
+        e.setUniformVec3(n, red);
+    for (const char* n : {"uFoliageTint00", "uFoliageTint10", "uFoliageTint01", "uFoliageTint11"})
+        e.setUniformVec3(n, blue);
+    render.opaque.draw(e);
+    e.bindPipeline(translucent);
+    setChunkUniforms(e, in, 0.0f);
+    arena.bindSlab(e, render.transparent.span.slab);
+    e.setUniformVec3("uChunkOrigin", glm::vec3(0.0f));
+    for (const char* n : {"uWaterTint00", "uWaterTint10", "uWaterTint01", "uWaterTint11"})
+        e.setUniformVec3(n, green);
+    render.transparent.draw(e);
+    std::vector<uint8_t> px(static_cast<size_t>(kWidth) * kHeight * 3);
+    device->readbackBackbuffer(kWidth, kHeight, px.data());
+    device->endPass(e);
+    device->endFrame();
+    window->swapBuffers();
+
+    // The mean of a few pixels about the middle of each block's top (rows
+    // counted from the top): the leaves' holes show the black behind.
+    auto topOf = [&](int x) {
+        const glm::vec3 p = glm::project(glm::vec3(x + 0.5f, y + 0.9f, 8.5f), view, proj,
+                                         glm::vec4(0.0f, 0.0f, kWidth, kHeight));
+        const int cx = static_cast<int>(p.x);
+        const int cy = kHeight - 1 - static_cast<int>(p.y);
+        ChunkRgb sum;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const ChunkRgb c = pixel(px, cx + dx, cy + dy);
+                sum.r += c.r;
+                sum.g += c.g;
+                sum.b += c.b;
+            }
+        return ChunkRgb{sum.r / 25, sum.g / 25, sum.b / 25};
+    };
+    const ChunkRgb grassTop = topOf(xs[0]);
+    const ChunkRgb leaves = topOf(xs[1]);
+    const ChunkRgb stone = topOf(xs[2]);
+    const ChunkRgb water = topOf(xs[3]);
+    EXPECT_GT(grassTop.r, 40);
+    EXPECT_LT(grassTop.g + grassTop.b, 10) << grassTop.r << " " << grassTop.g << " " << grassTop.b;
+    EXPECT_GT(leaves.b, 20);
+    EXPECT_LT(leaves.r + leaves.g, 10) << leaves.r << " " << leaves.g << " " << leaves.b;
+    EXPECT_GT(water.g, 40);
+    EXPECT_LT(water.r + water.b, 10) << water.r << " " << water.g << " " << water.b;
+    EXPECT_GT(stone.r, 40);
+    EXPECT_LT(std::abs(stone.r - stone.g) + std::abs(stone.g - stone.b), 30)
+        << stone.r << " " << stone.g << " " << stone.b;
+}

@@ -937,10 +937,18 @@ TEST_F(GlDeviceTest, PostResolveCopiesTheTargetAndGradesIt)
     }
     EXPECT_NE(at(px, 4, 4)[0], at(px, 60, 4)[0]);
 
-    // The lean pass grades exactly as the full one when no trip, PCP or edges are asked for.
+    // The lean pass grades exactly as the full one when no trip, PCP or edges
+    // are asked for, and reading texel for texel from a target of the window's
+    // size changes nothing either: not a row or column moved, not flipped.
+    leanDesc.defines = {"LEAN", "EXACT"};
+    const rhi::PipelineHandle exact = device->createPipeline(leanDesc);
+    ASSERT_NE(exact.id, 0u);
     for (const glm::vec4& lighting : {glm::vec4(1, 0, 0, 0), glm::vec4(1.4f, 0, 0.6f, 0)})
-        for (float mono : {0.0f, 1.0f})
-            EXPECT_TRUE(resolve(mono, 1.0f, lighting) == resolve(mono, 1.0f, lighting, lean)) << mono;
+        for (float mono : {0.0f, 1.0f}) {
+            const std::vector<uint8_t> whole = resolve(mono, 1.0f, lighting);
+            EXPECT_TRUE(whole == resolve(mono, 1.0f, lighting, lean)) << mono;
+            EXPECT_TRUE(whole == resolve(mono, 1.0f, lighting, exact)) << mono;
+        }
     struct LeanCase {
         float trip, pcp, edge;
         bool lean;

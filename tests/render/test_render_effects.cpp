@@ -14,6 +14,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -148,6 +149,48 @@ TEST(SkyRenderer, DrawsOneTriangleAndIgnoresTranslation)
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
             EXPECT_NEAR(invA[c][r], invB[c][r], 1e-4f);
+}
+
+// A frame without stars or clouds draws through a pipeline compiled without
+// them; one that shows either keeps that part. Values that are not numbers ask
+// for nothing, as in the shader.
+TEST(SkyRenderer, LeanPipelineFollowsWhatTheFrameShows)
+{
+    RecordingDevice device;
+    SkyRenderer sky;
+    ASSERT_TRUE(sky.init(device));
+    ASSERT_EQ(device.pipelines.size(), 4u);
+    const glm::mat4 proj = glm::perspective(glm::radians(70.0f), 1.5f, 0.05f, 1200.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float starAlpha, cloudAmt, fancy;
+        bool stars, clouds;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f, 1.0f, false, false}, Case{0.5f, 0.0f, 1.0f, true, false},
+                          Case{0.0f, 0.4f, 1.0f, false, true}, Case{0.5f, 0.4f, 1.0f, true, true},
+                          Case{0.5f, 0.4f, 0.0f, true, false}, Case{0.0f, 0.4f, 0.5f, false, false},
+                          Case{-1.0f, -0.2f, 1.0f, false, false}, Case{nan, nan, 1.0f, false, false},
+                          Case{0.2f, 0.4f, nan, true, false}}) {
+        SkyParams p;
+        p.starAlpha = c.starAlpha;
+        p.cloudAmt = c.cloudAmt;
+        p.fancySky = c.fancy;
+        sky.renderView(glm::mat4(1.0f), proj, 64.0f, p);
+        const uint32_t used = device.encoder.draws.back().pipeline;
+        ASSERT_GE(used, 1u);
+        const std::vector<std::string>& defines = device.pipelines.at(used - 1).defines;
+        auto has = [&](const char* d) { return std::find(defines.begin(), defines.end(), d) != defines.end(); };
+        EXPECT_EQ(has("NO_STARS"), !c.stars) << c.starAlpha << " " << c.cloudAmt << " " << c.fancy;
+        EXPECT_EQ(has("NO_CLOUDS"), !c.clouds) << c.starAlpha << " " << c.cloudAmt << " " << c.fancy;
+    }
+
+    // Where a lean pipeline could not be made the full one draws.
+    RecordingDevice partial;
+    SkyRenderer fallback;
+    ASSERT_TRUE(fallback.init(partial));
+    fallback.lean[3] = {};
+    fallback.renderView(glm::mat4(1.0f), proj, 64.0f, SkyParams{});
+    EXPECT_EQ(partial.encoder.draws.back().pipeline, fallback.pipeline.id);
 }
 
 TEST(ChunkUniforms, NamesInOrderAndTheirRules)

@@ -385,6 +385,28 @@ TEST(PostFXAndFractal, SizesFailureAndCameraBasis)
     ASSERT_EQ(dev.encoder.draws.size(), 1u);
     EXPECT_EQ(dev.encoder.draws[0].count, 3u);
 
+    // A target of the back buffer's size is read texel for texel; any other
+    // size, or a frame with the trip, PCP haze or edges, is not.
+    struct PipelineCase {
+        int outW, outH;
+        float trip, pcp, edge;
+        rhi::PipelineHandle want;
+    };
+    for (const PipelineCase& c : {PipelineCase{640, 360, 0, 0, 0, post.exactPipeline},
+                                  PipelineCase{1280, 720, 0, 0, 0, post.leanPipeline},
+                                  PipelineCase{640, 361, 0, 0, 0, post.leanPipeline},
+                                  PipelineCase{640, 360, 0.3f, 0, 0, post.pipeline},
+                                  PipelineCase{640, 360, 0, 0.5f, 0, post.pipeline},
+                                  PipelineCase{640, 360, 0, 0, 0.4f, post.pipeline}}) {
+        post.setOutputSize(c.outW, c.outH);
+        EXPECT_EQ(post.pipelineFor(c.trip, c.pcp, c.edge).id, c.want.id)
+            << c.outW << "x" << c.outH << " " << c.trip << " " << c.pcp << " " << c.edge;
+    }
+    EXPECT_NE(post.exactPipeline.id, post.leanPipeline.id);
+    post.setOutputSize(640, 360);
+    post.resolve(1, 0, 0, 0, 2, 0, {1, 0, 0, 0}, {}, {});
+    EXPECT_EQ(dev.encoder.draws.back().pipeline, post.exactPipeline.id);
+
     FractalRenderer fractal;
     ASSERT_TRUE(fractal.init(dev));
     Camera up;

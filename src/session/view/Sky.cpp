@@ -105,7 +105,25 @@ bool SkyRenderer::init(rhi::Device& dev)
         logError("sky pipeline failed");
         return false;
     }
+    lean[0] = pipeline;
+    for (int i = 1; i < 4; ++i) {
+        d.defines.clear();
+        if ((i & 1) != 0)
+            d.defines.push_back("NO_STARS");
+        if ((i & 2) != 0)
+            d.defines.push_back("NO_CLOUDS");
+        lean[i] = dev.createPipeline(d);
+    }
     return true;
+}
+
+rhi::PipelineHandle SkyRenderer::pipelineFor(const SkyParams& sky) const
+{
+    // The shader's own tests, negated, so a value that is not a number keeps them out too.
+    const bool noStars = !(sky.starAlpha > 0.0f);
+    const bool noClouds = !(sky.fancySky > 0.5f) || !(sky.cloudAmt > 0.0f);
+    const rhi::PipelineHandle p = lean[(noStars ? 1 : 0) | (noClouds ? 2 : 0)];
+    return p.id != 0 ? p : pipeline;
 }
 
 void SkyRenderer::renderView(const glm::mat4& view, const glm::mat4& proj, float eyeY, const SkyParams& sky)
@@ -117,7 +135,7 @@ void SkyRenderer::renderView(const glm::mat4& view, const glm::mat4& proj, float
     glm::mat4 invVP = glm::inverse(proj * rotation);
 
     rhi::CommandEncoder& enc = device->currentEncoder();
-    enc.bindPipeline(pipeline);
+    enc.bindPipeline(pipelineFor(sky));
     enc.setUniformMat4("uInvVP", invVP);
     enc.setUniformVec3("uZenith", sky.zenith);
     enc.setUniformVec3("uHorizon", sky.horizon);

@@ -52,6 +52,7 @@ void viewTarget(Session& s)
     if (s.frame.postTarget) {
         const glm::ivec2 size = postTargetSize(s.window->fbWidth, s.window->fbHeight, s.settings.renderScale);
         s.postFx.ensureSize(size.x, size.y);
+        s.postFx.setOutputSize(s.window->fbWidth, s.window->fbHeight);
     }
 }
 
