@@ -195,14 +195,18 @@ float WorldGen::tectonicActivityWarped(WarpedPos p) const
         m = std::min(m, d[n]);
     }
 
-    // Boundaries between plates that move toward each other rise most.
+    // Boundaries between plates that move toward each other rise most. Only
+    // the few sites within reach of the nearest one pair up.
+    int near[25];
+    int nearCount = 0;
+    for (int n = 0; n < 25; ++n)
+        if (d[n] - m < 255.0f)
+            near[nearCount++] = n;
     float activity = 0.0f;
-    for (int n = 0; n < 25; ++n) {
-        if (!(d[n] - m < 255.0f))
-            continue;
-        for (int k = n + 1; k < 25; ++k) {
-            if (!(d[k] - m < 255.0f))
-                continue;
+    for (int a = 0; a < nearCount; ++a) {
+        const int n = near[a];
+        for (int b = a + 1; b < nearCount; ++b) {
+            const int k = near[b];
             float far = std::max(d[n], d[k]);
             float ux = sites[k].x - sites[n].x;
             float uz = sites[k].z - sites[n].z;
