@@ -340,9 +340,10 @@ int WorldGen::baseSurfaceHeight(int x, int z) const
         return themedSurfaceHeight(x, z);
 
     int h = gen::clampi(roundHalfAway(overworldElevationDetail(x, z, 2)), 4, 248);
-    if (h >= 67 && tevakCreekChannelAt(x, z)) {
+    // The region is already known for this column; the channel noise only matters inside a creek.
+    if (h >= 67) {
         SpecialRegionSample region = specialRegionAt(x, z);
-        if (region.biome == Biome::TevakCreek && region.weight > 0.5f)
+        if (region.biome == Biome::TevakCreek && region.weight > 0.5f && tevakCreekChannelAt(x, z))
             h -= 2;
     }
     return h;
