@@ -186,22 +186,31 @@ float WorldGen::tectonicActivityWarped(WarpedPos p) const
     }
 
     const PlateSite* sites = memo.sites;
-    float d[25];
-    float m = 1e30f;
+    float d2[25];
+    float m2 = 1e30f;
     for (int n = 0; n < 25; ++n) {
         float dx = p.x - sites[n].x;
         float dz = p.z - sites[n].z;
-        d[n] = std::sqrt(dx * dx + dz * dz);
-        m = std::min(m, d[n]);
+        d2[n] = dx * dx + dz * dz;
+        m2 = std::min(m2, d2[n]);
     }
+    // The root is monotonic: the root of the least square is the least distance.
+    const float m = std::sqrt(m2);
 
     // Boundaries between plates that move toward each other rise most. Only
-    // the few sites within reach of the nearest one pair up.
+    // the few sites within reach of the nearest one pair up; a site a block
+    // past that reach is out whatever the rounding, and needs no root.
+    const float far2 = (m + 256.0f) * (m + 256.0f);
+    float d[25];
     int near[25];
     int nearCount = 0;
-    for (int n = 0; n < 25; ++n)
+    for (int n = 0; n < 25; ++n) {
+        if (d2[n] > far2)
+            continue;
+        d[n] = std::sqrt(d2[n]);
         if (d[n] - m < 255.0f)
             near[nearCount++] = n;
+    }
     float activity = 0.0f;
     for (int a = 0; a < nearCount; ++a) {
         const int n = near[a];
