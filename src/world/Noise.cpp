@@ -129,8 +129,9 @@ inline float pow4(float a)
 }
 
 // Takes skewed coordinates. Only the three corners of the containing triangle
-// lie within the kernel radius.
-float simplex2(uint32_t seed, float x, float y)
+// lie within the kernel radius. Inlined into each octave loop: the terrain
+// samples it tens of times a column.
+[[gnu::always_inline]] inline float simplex2(uint32_t seed, float x, float y)
 {
     int i = fastFloor(x);
     int j = fastFloor(y);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -325,5 +326,44 @@ TEST(Noise, ThreeDLayersKeepTheirDeclaredSmoothness)
         EXPECT_LE(worstExcess, 0.0f) << "seed " << seed;
         // The steps are real: without their allowance the bound would not hold.
         EXPECT_GT(worstTinyStep, 0.002f) << "seed " << seed;
+    }
+}
+
+// The exact bits of 2D layers of every octave count, the odd lacunarity and
+// gain, and points far out where input rounding decides the lattice cell: the
+// terrain's thresholds depend on each bit, so a faster sampler must keep them.
+TEST(Noise, TwoDSamplesKeepTheirBits)
+{
+    struct Case {
+        NoiseDesc desc;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {{.seed = 1337, .frequency = 0.01f}, 0x69b01fa97467ce95ull},
+        {{.seed = 8101, .frequency = 0.00062f, .fractal = FractalType::FBm, .octaves = 1}, 0x6ab63cd246f57b31ull},
+        {{.seed = 8101, .frequency = 0.00062f, .fractal = FractalType::FBm, .octaves = 2}, 0x369c233f0fe73f6full},
+        {{.seed = 1300, .frequency = 0.00026f, .fractal = FractalType::FBm, .octaves = 3}, 0x2e861df0479e265aull},
+        {{.seed = 777, .frequency = 0.0018f, .fractal = FractalType::FBm, .octaves = 4}, 0xcb7215ec353a26c2ull},
+        {{.seed = -7, .frequency = 0.0042f, .fractal = FractalType::FBm, .octaves = 5}, 0x146d27600f4fed73ull},
+        {{.seed = 2147483647, .frequency = 0.03f, .fractal = FractalType::FBm, .octaves = 9, .lacunarity = 1.7f, .gain = -0.6f}, 0x18ca8077a1f4169dull},
+        {{.seed = 17, .frequency = 0.0016f, .fractal = FractalType::Ridged, .octaves = 4}, 0x0de8ed65269e7ea4ull},
+        {{.seed = 5000, .frequency = 0.0052f, .fractal = FractalType::Ridged, .octaves = 2}, 0xa9f275e6af047bffull},
+        {{.seed = -1, .frequency = 0.011f, .fractal = FractalType::Ridged, .octaves = 7, .lacunarity = 2.3f, .gain = 0.45f}, 0x8cce2b820e889c2cull},
+    };
+    std::vector<Point> pts = randomPoints(4000, 5000.0f, 99);
+    for (const Point& p : randomPoints(500, 3.0e7f, 100))
+        pts.push_back(p);
+    for (float v : {0.0f, -0.0f, 0.5f, -0.5f, 1e-30f, 2147483520.0f, -2147483648.0f})
+        pts.push_back({v, -v, 0.0f});
+    for (const Case& c : cases) {
+        const NoiseLayer layer(c.desc);
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (const Point& p : pts) {
+            const float v = layer.sample(p.x, p.y);
+            uint32_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            h = (h ^ bits) * 0x100000001b3ull;
+        }
+        EXPECT_EQ(h, c.digest) << "seed " << c.desc.seed << " octaves " << c.desc.octaves << std::hex << " 0x" << h;
     }
 }

@@ -1,5 +1,6 @@
 #include "world/gen/RiverGraph.h"
 #include "world/gen/RiverGraphImpl.h"
+#include "world/gen/WorldGen.h"
 #include "world/Noise.h"
 
 #include <gtest/gtest.h>
@@ -294,6 +295,132 @@ TEST(RiverGraph, DeterministicAcrossQueryOrderThreadsAndRebuilds)
     EXPECT_FALSE(first->segments.empty());
     EXPECT_TRUE(sameBasin(*first, *second));
     EXPECT_TRUE(sameStats(first->stats, a->statsNear(-5, 2000)));
+}
+
+// FNV-1a over every field a basin keeps, floats by their bits.
+struct BasinDigest {
+    uint64_t h = 0xcbf29ce484222325ull;
+    void add(uint64_t v)
+    {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 0x100000001b3ull;
+        }
+    }
+    void add(float f)
+    {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        add(uint64_t{u});
+    }
+    void add(int32_t v) { add(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
+    void add(bool v) { add(uint64_t{v}); }
+    void add(uint8_t v) { add(uint64_t{v}); }
+    void add(const RiverTileIndex& t)
+    {
+        add(t.tileX0);
+        add(t.tileZ0);
+        add(t.tilesX);
+        add(t.tilesZ);
+        add(static_cast<uint64_t>(t.start.size()));
+        for (uint32_t v : t.start)
+            add(uint64_t{v});
+        add(static_cast<uint64_t>(t.items.size()));
+        for (uint32_t v : t.items)
+            add(uint64_t{v});
+    }
+    void add(const Basin& b)
+    {
+        add(b.id);
+        add(static_cast<uint64_t>(b.segments.size()));
+        for (const RiverSegment& s : b.segments) {
+            for (float f : {s.x0, s.z0, s.x1, s.z1, s.width0, s.width1})
+                add(f);
+            add(s.waterY0);
+            add(s.waterY1);
+            add(s.order);
+            for (bool v : {s.source, s.confluence, s.waterfall, s.outlet})
+                add(v);
+        }
+        add(static_cast<uint64_t>(b.lakes.size()));
+        for (const BasinLake& l : b.lakes) {
+            for (float f : {l.x, l.z, l.radius, l.phase0, l.phase1, l.phase2})
+                add(f);
+            add(l.waterY);
+            add(l.bedY);
+            add(l.order);
+            add(l.outlet);
+        }
+        add(b.segmentTiles);
+        add(b.lakeTiles);
+        const RiverGraphStats& st = b.stats;
+        add(st.hash);
+        add(st.maxWidth);
+        for (int32_t v : {st.nodes, st.edges, st.sources, st.confluences, st.outlets, st.lakes})
+            add(v);
+        for (bool v : {st.acyclic, st.allReachOcean, st.downstreamWidthMonotonic})
+            add(v);
+    }
+};
+
+Terrain overworldTerrain(const WorldGen& gen)
+{
+    // The callbacks the overworld hands its own river graph.
+    return {
+        [&gen](int x, int z) { return gen.baseSurfaceHeight(x, z); },
+        [&gen](int x, int z) { return gen.continentalnessAt(x, z); },
+        [&gen](int x, int z) { return gen.rawClimateAt(x, z).humidity; },
+    };
+}
+
+// Every field of the basins of 4 x 4 neighbouring cells, pinned per terrain
+// and seed: a cheaper build must make the very same basins.
+TEST(RiverGraph, BasinsAreUnchanged)
+{
+    struct Case {
+        const char* terrain;
+        Terrain (*synthetic)(); // null: the overworld of the seed
+        uint32_t seed;
+        int cellX, cellZ; // the block's north-west cell
+        uint64_t digest;
+        size_t segments;
+        size_t lakes;
+    };
+    const Case cases[] = {
+        {"overworld", nullptr, 1337u, -2, -2, 0xb98a80aeecaacb9aull, 28591, 64},
+        {"overworld", nullptr, 4242u, 3, -1, 0x2812a5b008fd5b3bull, 21633, 39},
+        {"overworld", nullptr, 20260101u, -7, 5, 0xe6e88a4654cfdbdcull, 24041, 49},
+        {"overworld", nullptr, 0x9E3779B9u, 40, -33, 0x8708ae1272dbe1a8ull, 23746, 54},
+        {"hills", hills, 1337u, -2, -2, 0x430611df4d691ec5ull, 43035, 13},
+        {"coast", coastPlane, 21u, 0, -1, 0x890c1bfe0392117cull, 250847, 0},
+        {"bowl", bowl, 5u, -1, -1, 0x054373cb46f48fc7ull, 225504, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.terrain << " seed " << c.seed);
+        std::unique_ptr<WorldGen> gen;
+        Terrain t;
+        if (c.synthetic) {
+            t = c.synthetic();
+        } else {
+            gen = std::make_unique<WorldGen>(c.seed);
+            t = overworldTerrain(*gen);
+        }
+        auto impl = makeImpl(c.seed, t);
+        BasinDigest all;
+        size_t segments = 0;
+        size_t lakes = 0;
+        for (int j = 0; j < 4; ++j) {
+            for (int i = 0; i < 4; ++i) {
+                auto basin = impl->build(48 * (c.cellX + i), 48 * (c.cellZ + j));
+                all.add(*basin);
+                segments += basin->segments.size();
+                lakes += basin->lakes.size();
+            }
+        }
+        EXPECT_EQ(all.h, c.digest) << std::hex << "0x" << all.h << "ull";
+        EXPECT_EQ(segments, c.segments);
+        EXPECT_EQ(lakes, c.lakes);
+    }
 }
 
 TEST(RiverGraph, RiversRunDownhillToTheSea)

@@ -397,25 +397,45 @@ void BasinBuild::sampleGrid()
     }
 }
 
-// A 9-tap tent, rows then columns, edges clamped.
+// A 9-tap tent, rows then columns, edges clamped. Four columns at a time
+// where no tap is clamped; each sum adds its taps in the same order either way.
 void BasinBuild::smoothGrid()
 {
     static constexpr float kTent[9] = {1, 2, 3, 4, 5, 4, 3, 2, 1};
     std::vector<float> tmp(kGridCells);
+    auto rowTaps = [&](int row, int col) {
+        float sum = 0.0f;
+        for (int k = -4; k <= 4; ++k)
+            sum += kTent[k + 4] * g.height[row * kGridN + std::clamp(col + k, 0, kGridN - 1)];
+        return sum / 25.0f;
+    };
+    static_assert((kGridN - 8) % 4 == 0 && kGridN % 4 == 0);
     for (int row = 0; row < kGridN; ++row) {
-        for (int col = 0; col < kGridN; ++col) {
-            float sum = 0.0f;
+        for (int col = 0; col < 4; ++col) {
+            tmp[row * kGridN + col] = rowTaps(row, col);
+            tmp[row * kGridN + kGridN - 1 - col] = rowTaps(row, kGridN - 1 - col);
+        }
+        const float* h = &g.height[row * kGridN];
+        for (int col = 4; col < kGridN - 4; col += 4) {
+            float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
             for (int k = -4; k <= 4; ++k)
-                sum += kTent[k + 4] * g.height[row * kGridN + std::clamp(col + k, 0, kGridN - 1)];
-            tmp[row * kGridN + col] = sum / 25.0f;
+                for (int l = 0; l < 4; ++l)
+                    sum[l] += kTent[k + 4] * h[col + l + k];
+            for (int l = 0; l < 4; ++l)
+                tmp[row * kGridN + col + l] = sum[l] / 25.0f;
         }
     }
     for (int row = 0; row < kGridN; ++row) {
-        for (int col = 0; col < kGridN; ++col) {
-            float sum = 0.0f;
-            for (int k = -4; k <= 4; ++k)
-                sum += kTent[k + 4] * tmp[std::clamp(row + k, 0, kGridN - 1) * kGridN + col];
-            g.smooth[row * kGridN + col] = sum / 25.0f;
+        const float* taps[9];
+        for (int k = -4; k <= 4; ++k)
+            taps[k + 4] = &tmp[std::clamp(row + k, 0, kGridN - 1) * kGridN];
+        for (int col = 0; col < kGridN; col += 4) {
+            float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            for (int k = 0; k < 9; ++k)
+                for (int l = 0; l < 4; ++l)
+                    sum[l] += kTent[k] * taps[k][col + l];
+            for (int l = 0; l < 4; ++l)
+                g.smooth[row * kGridN + col + l] = sum[l] / 25.0f;
         }
     }
 }

@@ -186,23 +186,36 @@ float WorldGen::tectonicActivityWarped(WarpedPos p) const
     }
 
     const PlateSite* sites = memo.sites;
-    float d[25];
-    float m = 1e30f;
+    float d2[25];
+    float m2 = 1e30f;
     for (int n = 0; n < 25; ++n) {
         float dx = p.x - sites[n].x;
         float dz = p.z - sites[n].z;
-        d[n] = std::sqrt(dx * dx + dz * dz);
-        m = std::min(m, d[n]);
+        d2[n] = dx * dx + dz * dz;
+        m2 = std::min(m2, d2[n]);
     }
+    // The root is monotonic: the root of the least square is the least distance.
+    const float m = std::sqrt(m2);
 
-    // Boundaries between plates that move toward each other rise most.
-    float activity = 0.0f;
+    // Boundaries between plates that move toward each other rise most. Only
+    // the few sites within reach of the nearest one pair up; a site a block
+    // past that reach is out whatever the rounding, and needs no root.
+    const float far2 = (m + 256.0f) * (m + 256.0f);
+    float d[25];
+    int near[25];
+    int nearCount = 0;
     for (int n = 0; n < 25; ++n) {
-        if (!(d[n] - m < 255.0f))
+        if (d2[n] > far2)
             continue;
-        for (int k = n + 1; k < 25; ++k) {
-            if (!(d[k] - m < 255.0f))
-                continue;
+        d[n] = std::sqrt(d2[n]);
+        if (d[n] - m < 255.0f)
+            near[nearCount++] = n;
+    }
+    float activity = 0.0f;
+    for (int a = 0; a < nearCount; ++a) {
+        const int n = near[a];
+        for (int b = a + 1; b < nearCount; ++b) {
+            const int k = near[b];
             float far = std::max(d[n], d[k]);
             float ux = sites[k].x - sites[n].x;
             float uz = sites[k].z - sites[n].z;
@@ -336,9 +349,10 @@ int WorldGen::baseSurfaceHeight(int x, int z) const
         return themedSurfaceHeight(x, z);
 
     int h = gen::clampi(roundHalfAway(overworldElevationDetail(x, z, 2)), 4, 248);
-    if (h >= 67 && tevakCreekChannelAt(x, z)) {
+    // The region is already known for this column; the channel noise only matters inside a creek.
+    if (h >= 67) {
         SpecialRegionSample region = specialRegionAt(x, z);
-        if (region.biome == Biome::TevakCreek && region.weight > 0.5f)
+        if (region.biome == Biome::TevakCreek && region.weight > 0.5f && tevakCreekChannelAt(x, z))
             h -= 2;
     }
     return h;
