@@ -1,5 +1,6 @@
 #include "session/netplay/VehicleSnapshot.h"
 
+#include "game/progression/Achievements.h"
 #include "game/sidemodes/Cars.h"
 #include "session/Session.h"
 #include "dimension/Dimension.h"
@@ -23,6 +24,8 @@ constexpr uint8_t kPresent = 1;
 constexpr uint8_t kFirstFlag = 2;
 constexpr uint8_t kSecondFlag = 4;
 constexpr uint8_t kNoDriver = 255;
+constexpr uint8_t kLocalDriver = 0;
+constexpr float kFullTank = 100.0f;
 constexpr uint32_t kFirstDealershipId = 256;
 constexpr uint32_t kLastDealershipId = 260;
 constexpr uint8_t kLeaveAction = 1;
@@ -112,8 +115,11 @@ void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>
         m.bus.driving = false;
         m.seat.vehicleCamera = m.vehicleCameraPreference;
     } else if (busSeen && m.bus.driver == localId) {
-        if (!m.bus.driving)
+        if (!m.bus.driving) {
             m.seat.busCameraBefore = m.seat.vehicleCamera;
+            if (m.boardBus)
+                m.boardBus();
+        }
         m.bus.driving = true;
         m.seat.drivenCar = -1;
         m.seat.vehicleCamera = true;
@@ -128,6 +134,23 @@ void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>
         m.bus.active = false;
         m.bus.driver = kNoDriver;
     }
+}
+
+void boardBus(VehicleSeat& seat, BusDriveState& bus, Player& player, bool client)
+{
+    if (!bus.driving)
+        seat.busCameraBefore = seat.vehicleCamera;
+    unlockAchievement(static_cast<int>(AchievementId::WheelsOnTheBus));
+    bus.driving = true;
+    // A client's seat is the host's to give; here the local player is id 0.
+    if (!client)
+        bus.driver = kLocalDriver;
+    bus.speed = bus.steer = bus.vy = 0.0f;
+    bus.flying = bus.boosting = bus.settled = false;
+    bus.fuel = kFullTank;
+    seat.vehicleCamera = true;
+    player.flying = false;
+    player.blocking = false;
 }
 
 void leaveVehicle(VehicleSeat& seat, BusDriveState& bus, Player& player, bool client,
@@ -161,7 +184,8 @@ void applyVehicleSnapshot(Session& s)
                     s.world.level.dealershipCarsTaken,
                     true,
                     [session] { leaveCar(*session); },
-                    [session] { leaveVehicle(*session); }};
+                    [session] { leaveVehicle(*session); },
+                    [session] { boardBus(*session); }};
     applyVehicleSnapshot(m, client->vehicles, s.world.activeDim, client->localId);
 }
 
@@ -200,6 +224,11 @@ void leaveCar(Session& s)
     leaveCar(s.vehicleSeat, s.world, s.frame.client.get());
     s.audio.setEngine(false, 1.0f, 0.0f);
     s.play.enginePlaying = false;
+}
+
+void boardBus(Session& s)
+{
+    boardBus(s.vehicleSeat, s.world.bus, s.world.player, s.frame.client != nullptr);
 }
 
 void leaveVehicle(Session& s)

@@ -40,11 +40,20 @@ struct VehicleMirror {
     bool vehicleCameraPreference; // the view to take in a car
     std::function<void()> leaveCar;
     std::function<void()> leaveBus;
+    // Called once when the host first seats the local player on the bus.
+    std::function<void()> boardBus;
 };
 
 // The host's list for the client's active dimension and player id.
 void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>& vehicles, DimId active,
                           uint8_t localId);
+
+// Getting on the placed bus: unless already driving, the vehicle camera flag
+// is kept for the way out; achievement 20 is unlocked; the bus is driven with
+// its driving values zeroed and a full tank; alone or hosting, the local player
+// (id 0) becomes its driver, while a client leaves that to the host. The view
+// follows the bus and the player neither flies nor blocks.
+void boardBus(VehicleSeat& seat, BusDriveState& bus, Player& player, bool client);
 
 // Leaving the bus: the seat is given up (a client forgets it in its copy of the
 // host's world through clearClientSeat; on a host or alone the bus has no
@@ -60,6 +69,7 @@ void leaveCar(VehicleSeat& seat, WorldSession& w, net::Client* client);
 
 // The session's: nothing without a client.
 void applyVehicleSnapshot(Session& s);
+void boardBus(Session& s);
 void leaveVehicle(Session& s);
 // Getting out of a car, its engine sound stopped.
 void leaveCar(Session& s);

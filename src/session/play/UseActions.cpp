@@ -17,6 +17,7 @@
 #include "session/netplay/ClientStep.h"
 #include "server/DimensionWiring.h"
 #include "session/netplay/HostState.h"
+#include "session/netplay/VehicleSnapshot.h"
 #include "session/netplay/EditPath.h"
 #include "server/HeartCarving.h"
 #include "session/play/HeldWeapons.h"
@@ -294,8 +295,7 @@ void bindSessionHooks(Session& s, UseContext& c)
         s.world.bus.active = true;
         s.world.bus.pos = at;
         s.world.bus.yaw = yaw;
-        s.world.bus.speed = 0.0f;
-        s.world.bus.driving = true;
+        boardBus(s);
         return true;
     };
     c.startAltarGame = [&s](int game, const glm::ivec3& altar, bool challenge) {

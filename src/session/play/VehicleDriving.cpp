@@ -27,6 +27,8 @@ constexpr uint32_t kBusId = 1;
 constexpr uint8_t kEnterAction = static_cast<uint8_t>(net::VehicleAction::Enter);
 constexpr uint8_t kLeaveAction = 1;
 constexpr float kCarReachSq = 12.96f;
+constexpr float kBusReachSq = 4.5f * 4.5f;
+constexpr uint8_t kNoDriver = 255;
 
 float stickAxis(float stick, bool plus, bool minus)
 {
@@ -223,7 +225,19 @@ bool vehicleUse(Session& s)
             enterCar(s, car);
         return true;
     }
-    return dealershipUse(s);
+    if (dealershipUse(s))
+        return true;
+    const BusDriveState& bus = s.world.bus;
+    const float dx = bus.pos.x - s.world.player.pos.x, dz = bus.pos.z - s.world.player.pos.z;
+    // Alone or hosting, a bus a guest drives is not free.
+    const bool guestDrives = !s.frame.client && bus.driver != kNoDriver && bus.driver != 0;
+    if (!bus.active || dx * dx + dz * dz > kBusReachSq || guestDrives)
+        return false;
+    if (s.frame.client)
+        s.frame.client->requestVehicle(kEnterAction, kBusId, bus.pos, bus.yaw, 0);
+    else
+        boardBus(s);
+    return true;
 }
 
 bool stepOutOfVehicle(Session& s)

@@ -24,7 +24,8 @@ struct Settings;
 bool drivingStep(Session& s);
 
 // The use action while walking: a car in reach is entered (a joined game asks
-// the host), else the dealership's triggers; true when one applied.
+// the host), else the dealership's triggers, else the placed bus within 4.5
+// blocks is boarded; true when one applied.
 bool vehicleUse(Session& s);
 
 // The inventory key while the player sits in a car or drives the bus: leaves

@@ -1,11 +1,15 @@
 // A client's mirror of the host's vehicles and the local player's seat in them.
 
+#include "game/progression/Achievements.h"
 #include "game/sidemodes/Cars.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "net/VehicleState.h"
 #include "entity/Player.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace tevak2;
 
@@ -42,7 +46,7 @@ struct Rig {
     int carsLeft = 0, busesLeft = 0;
     // Leaving gives the seat up, as the game's own steps do.
     VehicleMirror mirror{cars,  busState, seat, taken, false, [this] { ++carsLeft, seat.drivenCar = -1; },
-                         [this] { ++busesLeft, busState.driving = false; }};
+                         [this] { ++busesLeft, busState.driving = false; }, {}};
 };
 
 } // namespace
@@ -194,4 +198,122 @@ TEST(VehicleSnapshot, ClientLeavesTheBusThroughItsSnapshot)
     EXPECT_EQ(r.busState.driver, kMe);
     leaveVehicle(r.seat, r.busState, p, true, [&] { ++cleared; });
     EXPECT_EQ(cleared, 1) << "not driving: nothing to leave";
+}
+
+namespace {
+
+// The world's achievement words and the lines the unlock hook announces.
+struct AchievementRig {
+    uint64_t bits = 0, bitsHigh = 0;
+    std::vector<std::string> lines;
+    AchievementBinding bound{world()};
+
+    AchievementWorld world()
+    {
+        setAchievementNotifier(true);
+        AchievementWorld w;
+        w.bits = &bits;
+        w.bitsHigh = &bitsHigh;
+        w.chat = [this](const std::string& line) { lines.push_back(line); };
+        return w;
+    }
+};
+
+// A bus mid-ride as the last driver left it, and a player gliding with a shield up.
+void scuffed(BusDriveState& bus, Player& p)
+{
+    bus.active = true;
+    bus.driver = 255;
+    bus.pitch = 4.0f;
+    bus.roll = -3.0f;
+    bus.speed = 12.0f;
+    bus.steer = 20.0f;
+    bus.vy = 5.0f;
+    bus.fuel = 35.0f;
+    bus.flying = bus.boosting = bus.settled = true;
+    p.flying = true;
+    p.blocking = true;
+}
+
+} // namespace
+
+TEST(VehicleSnapshot, BoardingTheBusStartsAFreshRideOnce)
+{
+    struct Case {
+        const char* what;
+        bool client;
+        uint8_t driverBefore; // a client's seat comes from the host's list
+        uint8_t driverAfter;
+    };
+    const Case cases[] = {
+        {"alone or hosting", false, 255, 0},
+        {"a network client", true, kMe, kMe},
+    };
+    for (const Case& c : cases) {
+        AchievementRig ach;
+        Rig r;
+        Player p;
+        scuffed(r.busState, p);
+        r.busState.driver = c.driverBefore;
+        r.seat.vehicleCamera = false;
+
+        boardBus(r.seat, r.busState, p, c.client);
+        EXPECT_TRUE(hasAchievement(ach.bits, AchievementId::WheelsOnTheBus)) << c.what;
+        EXPECT_EQ(ach.bits, uint64_t{1} << 20) << c.what;
+        EXPECT_TRUE(r.busState.driving) << c.what;
+        EXPECT_EQ(r.busState.driver, c.driverAfter) << c.what;
+        EXPECT_EQ(r.busState.speed, 0.0f) << c.what;
+        EXPECT_EQ(r.busState.steer, 0.0f) << c.what;
+        EXPECT_EQ(r.busState.vy, 0.0f) << c.what;
+        EXPECT_EQ(r.busState.fuel, 100.0f) << c.what;
+        EXPECT_FALSE(r.busState.flying) << c.what;
+        EXPECT_FALSE(r.busState.boosting) << c.what;
+        EXPECT_FALSE(r.busState.settled) << c.what << ": the height is snapped again";
+        EXPECT_EQ(r.busState.pitch, 4.0f) << c.what << ": the tilt is the step's to settle";
+        EXPECT_EQ(r.busState.roll, -3.0f) << c.what;
+        EXPECT_TRUE(r.seat.vehicleCamera) << c.what;
+        EXPECT_FALSE(r.seat.busCameraBefore) << c.what;
+        EXPECT_FALSE(p.flying) << c.what;
+        EXPECT_FALSE(p.blocking) << c.what;
+
+        // Boarding again while driving (the bus placed anew) keeps the view
+        // from before the first boarding and announces nothing more.
+        boardBus(r.seat, r.busState, p, c.client);
+        EXPECT_FALSE(r.seat.busCameraBefore) << c.what;
+        ASSERT_EQ(ach.lines.size(), 1u) << c.what;
+        EXPECT_EQ(ach.lines[0], "[ACHIEVEMENT] WHEELS ON THE BUS - Take the DovUrezivi Bus for a drive") << c.what;
+
+        leaveVehicle(r.seat, r.busState, p, c.client);
+        EXPECT_FALSE(r.seat.vehicleCamera) << c.what << ": leaving restores the view";
+    }
+}
+
+// A view that followed the vehicle before boarding does so again after it.
+TEST(VehicleSnapshot, LeavingTheBusRestoresTheViewFromBeforeBoarding)
+{
+    AchievementRig ach;
+    Rig r;
+    Player p;
+    r.busState.active = true;
+    r.seat.vehicleCamera = true;
+    boardBus(r.seat, r.busState, p, false);
+    EXPECT_TRUE(r.seat.busCameraBefore);
+    leaveVehicle(r.seat, r.busState, p, false);
+    EXPECT_TRUE(r.seat.vehicleCamera);
+    EXPECT_EQ(r.busState.driver, 255) << "the bus is free again";
+}
+
+// On a client the host seats the player; the first list that does so boards
+// the bus, later ones only keep the seat.
+TEST(VehicleSnapshot, AClientBoardsWhenTheHostFirstSeatsIt)
+{
+    Rig r;
+    int boarded = 0;
+    r.mirror.boardBus = [&] { ++boarded; };
+    applyVehicleSnapshot(r.mirror, {bus(9)}, DimId::Overworld, kMe);
+    EXPECT_EQ(boarded, 0) << "someone else drives";
+    applyVehicleSnapshot(r.mirror, {bus(kMe)}, DimId::Overworld, kMe);
+    applyVehicleSnapshot(r.mirror, {bus(kMe)}, DimId::Overworld, kMe);
+    EXPECT_EQ(boarded, 1);
+    EXPECT_TRUE(r.busState.driving);
 }

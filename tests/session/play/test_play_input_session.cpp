@@ -320,6 +320,70 @@ TEST_F(PlayInputSteps, TheBusGathersSpeedAndAnAirborneBusIsSetDownToLeave)
     s.world.player.pos = start;
 }
 
+// The bus key puts the bus down under the player and seats them; once they
+// have left, using beside the bus boards it again, unless a guest drives it.
+TEST_F(PlayInputSteps, TheBusKeyBoardsThePlacedBusAndUseBoardsItAgain)
+{
+    Session& s = *session;
+    const glm::vec3 start = s.world.player.pos;
+    const float pitch = s.world.player.camera.pitch;
+    const uint64_t words = s.world.level.achievements;
+    s.world.level.achievements &= ~(uint64_t{1} << static_cast<int>(AchievementId::WheelsOnTheBus));
+    setAchievementNotifier(true);
+    const AchievementBinding bound({&s.world.level.achievements, &s.world.level.achievementsHigh, {}, {}, {}});
+    Inventory& inv = s.world.inventory;
+    const ItemStack held = inv.slot(inv.selectedHotbar());
+    ItemStack busKey;
+    busKey.id = items::DovUreziviBus;
+    busKey.count = 1;
+    inv.slot(inv.selectedHotbar()) = busKey;
+    s.world.bus = BusDriveState{};
+    s.world.player.flying = true;
+    s.vehicleSeat.vehicleCamera = false;
+    s.world.player.pos.y = groundY();
+    s.world.player.camera.pitch = -89.0f; // down at the block underfoot
+    s.world.player.syncCamera();
+    const auto use = [&s] {
+        s.input.scripted.mouse[1] = 1;
+        pass();
+        s.input.scripted.mouse[1] = 0;
+        pass();
+    };
+
+    use();
+    ASSERT_TRUE(s.world.bus.active) << "the bus is placed";
+    EXPECT_TRUE(s.world.bus.driving);
+    EXPECT_EQ(s.world.bus.driver, 0) << "the local player's seat: no guest can take it";
+    EXPECT_TRUE(hasAchievement(s.world.level.achievements, AchievementId::WheelsOnTheBus));
+    EXPECT_TRUE(s.vehicleSeat.vehicleCamera);
+    EXPECT_FALSE(s.world.player.flying);
+    EXPECT_TRUE(s.world.player.inVehicle);
+    EXPECT_EQ(inv.slot(inv.selectedHotbar()).count, 0) << "the key is spent";
+
+    pass({key(Bind::OpenInventory)});
+    pass();
+    EXPECT_FALSE(s.world.bus.driving);
+    EXPECT_EQ(s.world.bus.driver, 255);
+    EXPECT_FALSE(s.vehicleSeat.vehicleCamera) << "the view from before boarding";
+
+    s.world.bus.driver = 4; // a guest took it meanwhile
+    use();
+    EXPECT_FALSE(s.world.bus.driving) << "a guest's bus is not free";
+    s.world.bus.driver = 255;
+    use();
+    EXPECT_TRUE(s.world.bus.driving) << "using beside the placed bus boards it";
+    EXPECT_EQ(s.world.bus.driver, 0);
+    pass({key(Bind::OpenInventory)});
+    pass();
+
+    s.world.bus = BusDriveState{};
+    inv.slot(inv.selectedHotbar()) = held;
+    s.world.level.achievements = words;
+    s.world.player.camera.pitch = pitch;
+    s.world.player.pos = start;
+    s.world.player.syncCamera();
+}
+
 TEST_F(PlayInputSteps, ScreenKeysEndThePassAndTheJournalMayBeOff)
 {
     Session& s = *session;
