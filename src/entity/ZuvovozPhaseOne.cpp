@@ -259,11 +259,11 @@ void stepZuvovozCar(EntityManager& mobs, Entity& e, const Player& player, float 
     const float yawRad = e.yaw / detail::kRadToDeg;
     e.vel = glm::vec3(std::cos(yawRad) * e.carSpeed, 0.0f, std::sin(yawRad) * e.carSpeed);
     e.onGround = true;
-    e.gaitPhase += std::abs(e.carSpeed) * dt * 0.4f;
+    e.walkPhase += std::abs(e.carSpeed) * dt * 0.4f;
     if (crashed) {
         e.stuckTime = 1.0f;
         e.zuvovozDriveRetry = 5.0f;
-        e.scratchTimerA = 0.0f;
+        e.tacticTimer = 0.0f;
     }
 }
 
@@ -312,7 +312,7 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
     const bool hasBlocks = zuvovozCarries(e, kZuvovozStone) || zuvovozCarries(e, kZuvovozPlanks);
 
     T tactic = static_cast<T>(e.variant & kZuvovozTacticBits);
-    if (e.scratchTimerA <= 0.0f) {
+    if (e.tacticTimer <= 0.0f) {
         ZuvovozSituation s;
         s.distance = dist;
         s.heightDiff = heightDiff;
@@ -337,11 +337,11 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
         e.variant = static_cast<uint8_t>(tactic);
         if (tactic != T::Flank)
             e.flankSign = 0;
-        e.scratchTimerA = zuvovozTacticTime(tactic);
+        e.tacticTimer = zuvovozTacticTime(tactic);
     }
 
     if (tactic != T::Drive) {
-        if (e.digging && mobs.tickMobActions(e, player, dt, true))
+        if (e.isMining && mobs.tickMobActions(e, player, dt, true))
             return;
         if (dist > 0.01f)
             e.yaw = yawOf(d.x, d.z);
@@ -368,7 +368,7 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
         e.variant = static_cast<uint8_t>(leaveFor);
         e.carSpeed = 0.0f;
         e.vel = glm::vec3(0.0f);
-        e.scratchTimerA = 0.0f;
+        e.tacticTimer = 0.0f;
         return;
     }
 
@@ -440,10 +440,10 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
         const glm::vec3 lead = zuvovozPursuitPoint(e.pos, player.pos, player.vel, stats.sprintSpeed, 0.35f);
         e.wishDir = dist > 2.8125f ? mobs.pathFollowWish(e, lead, stats.sprintSpeed, dt, 0.1f) : glm::vec3(0.0f);
         if (tactic == T::Sword) {
-            if (sees && glm::length(player.pos - e.pos) < 3.7125f && e.attackCd <= 0.0f) {
+            if (sees && glm::length(player.pos - e.pos) < 3.7125f && e.attackCooldown <= 0.0f) {
                 if (mobs.onPlayerHurt)
                     mobs.onPlayerHurt(ItemRegistry::get(sword).attackDamage * stats.attackMultiplier, e.pos);
-                e.attackCd = 0.62f;
+                e.attackCooldown = 0.62f;
             }
             return;
         }
