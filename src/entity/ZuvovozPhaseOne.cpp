@@ -24,22 +24,30 @@ using detail::horizontalLength;
 using detail::yawOf;
 using T = ZuvovozTactic;
 
-// Zuvovoz comes armed and already hunting: the registered sword with the
-// strictly greatest damage in hand, a shotgun and shells, blocks and diamond tools.
-void zuvovozSetup(Entity& e, EntityManager& /*mobs*/)
+namespace {
+
+// The registered sword with the strictly greatest damage (the first wins a tie).
+ItemId strongestRegisteredSword()
 {
-    uint16_t sword = ITEM_NONE;
-    float swordDamage = 0.0f;
-    for (int id = kBlockCount; id < ItemRegistry::count(); ++id) {
-        const ItemDef& def = ItemRegistry::get(static_cast<ItemId>(id));
-        if (def.tool != ToolType::Sword)
-            continue;
-        if (sword == ITEM_NONE || def.attackDamage > swordDamage) {
-            sword = static_cast<uint16_t>(id);
-            swordDamage = def.attackDamage;
+    ItemId best = ITEM_NONE;
+    float bestDamage = -1.0f;
+    for (ItemId id = 448; id <= 978; ++id) {
+        const ItemDef& d = ItemRegistry::get(id);
+        if (d.tool == ToolType::Sword && d.attackDamage > bestDamage) {
+            best = id;
+            bestDamage = d.attackDamage;
         }
     }
-    e.equipMain = sword;
+    return best;
+}
+
+} // namespace
+
+// Zuvovoz comes armed and already hunting: the strongest sword in hand, a
+// shotgun and shells, blocks and diamond tools.
+void zuvovozSetup(Entity& e, EntityManager& /*mobs*/)
+{
+    e.equipMain = strongestRegisteredSword();
     const ItemId kit[][2] = {
         {e.equipMain, 1},
         {items::Shotgun, 1},
@@ -65,20 +73,6 @@ constexpr uint8_t kZuvovozCoverTried = 0x40;
 constexpr uint8_t kZuvovozDriving = 0x80;
 constexpr ItemId kZuvovozStone = static_cast<ItemId>(BlockId::Cobblestone);
 constexpr ItemId kZuvovozPlanks = static_cast<ItemId>(BlockId::Planks);
-
-ItemId strongestZuvovozSword()
-{
-    ItemId best = ITEM_NONE;
-    float bestDamage = -1.0f;
-    for (ItemId id = 448; id <= 978; ++id) {
-        const ItemDef& d = ItemRegistry::get(id);
-        if (d.tool == ToolType::Sword && d.attackDamage > bestDamage) {
-            best = id;
-            bestDamage = d.attackDamage;
-        }
-    }
-    return best;
-}
 
 float zuvovozTacticTime(T t)
 {
@@ -271,7 +265,7 @@ void stepZuvovozCar(EntityManager& mobs, Entity& e, const Player& player, float 
 
 void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float dt, bool playerTargetable, bool sees)
 {
-    const ItemId sword = strongestZuvovozSword();
+    const ItemId sword = strongestRegisteredSword();
     e.actionCd = std::max(e.actionCd - dt, 0.0f);
     e.craftCd = std::max(e.craftCd - dt, 0.0f);
     if (!e.specialUsed) {
