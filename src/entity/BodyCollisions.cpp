@@ -239,7 +239,7 @@ void EntityManager::resolveBallCollisions(float dt)
     for (size_t i = 0; i < m_entities.size(); ++i) {
         if (!isBall(m_entities[i]))
             continue;
-        m_entities[i].attackCd = std::max(m_entities[i].attackCd - dt, 0.0f);
+        m_entities[i].attackCooldown = std::max(m_entities[i].attackCooldown - dt, 0.0f);
         for (size_t j = 0; j < m_entities.size(); ++j) {
             Entity& ball = m_entities[i];
             Entity& mob = m_entities[j];
@@ -272,8 +272,8 @@ void EntityManager::resolveBallCollisions(float dt)
                 if (s > 2.0f && mob.onGround)
                     mob.vel.y = std::max(mob.vel.y, std::min(0.3f * s, 4.5f));
             }
-            if (damage > 0.0f && ball.attackCd <= 0.0f) {
-                ball.attackCd = 0.35f;
+            if (damage > 0.0f && ball.attackCooldown <= 0.0f) {
+                ball.attackCooldown = 0.35f;
                 ball.hurtTime = 0.2f;
                 damageEntity(static_cast<int>(j), damage, {d.x, 0.0f, d.z}, false, -1);
             }

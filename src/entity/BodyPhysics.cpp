@@ -86,8 +86,8 @@ Physics::MoveContext EntityManager::moveContext() const
 void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
 {
     e.springBoost = std::max(e.springBoost - 0.55f * dt, 0.0f);
-    const bool launched = e.launchTime > 0.0f;
-    e.launchTime = std::max(e.launchTime - dt, 0.0f);
+    const bool launched = e.stunTime > 0.0f;
+    e.stunTime = std::max(e.stunTime - dt, 0.0f);
     if (hasOwnMotion(e.type)) {
         stepOwnMotion(e, player, dt);
         return;
@@ -98,7 +98,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
         const float rate = glm::length(current) > 8.0f ? 18.0f : 6.0f;
         e.vel += (current - e.vel) * (1.0f - std::exp(-rate * dt));
         e.onGround = moveBody(moveContext(), e, dt).onGround;
-        e.gaitPhase += 5.0f * dt;
+        e.walkPhase += 5.0f * dt;
         return;
     }
 
@@ -119,7 +119,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
         const float k = std::min((launched ? 0.55f : 2.5f) * dt, 1.0f);
         e.vel += (e.wishDir - e.vel) * k;
         e.onGround = moveBody(moveContext(), e, dt).onGround;
-        e.gaitPhase += horizontalLength(e.vel) * dt * 3.0f;
+        e.walkPhase += horizontalLength(e.vel) * dt * 3.0f;
         return;
     }
 
@@ -144,7 +144,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
             e.onGround = moveBody(moveContext(), e, dt).onGround;
             e.health -= 2.0f * dt;
         }
-        e.gaitPhase += 6.0f * dt;
+        e.walkPhase += 6.0f * dt;
         return;
     }
 
@@ -176,7 +176,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
         if (r.hitY)
             e.vel.y = 0.0f;
         e.onGround = r.onGround;
-        e.gaitPhase += 5.0f * dt;
+        e.walkPhase += 5.0f * dt;
         return;
     }
 
@@ -300,7 +300,7 @@ void EntityManager::stepWalker(Entity& e, const FluidPush& fluid, bool launched,
     if (blocked && e.onGround && !fenceBlocked && canStepJump(e.type) && wishLen > 0.0f)
         e.vel.y = jumpSpeedOf(e.type);
 
-    e.gaitPhase += horizontalLength(e.vel) * dt * 3.0f;
+    e.walkPhase += horizontalLength(e.vel) * dt * 3.0f;
 }
 
 } // namespace tevak2

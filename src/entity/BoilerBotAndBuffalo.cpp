@@ -112,7 +112,7 @@ void stepBoilerBot(EntityManager& mobs, Entity& e, Player& player, Inventory& in
         if (e.health > 80.0f) {
             if (d >= 24.0f && d <= 36.0f && los) {
                 e.wishDir = glm::vec3(0.0f);
-                e.variant = fighterStateByte(e.scratchTimerA > 0.0f ? BoilerBotState::Shooting : BoilerBotState::Hovering);
+                e.variant = fighterStateByte(e.tacticTimer > 0.0f ? BoilerBotState::Shooting : BoilerBotState::Hovering);
                 if (glm::length(e.vel) < 0.75f && e.shootCd <= 0.0f) {
                     const float t = d / 30.0f;
                     glm::vec3 aim = target + b.vel * std::min(t, 0.9f) - eye + glm::vec3(0.0f, 10.0f * t * t, 0.0f);
@@ -123,7 +123,7 @@ void stepBoilerBot(EntityManager& mobs, Entity& e, Player& player, Inventory& in
                     if (mobs.onMobSound)
                         mobs.onMobSound(MobSound::Shot, K::BoilerBot, e.pos);
                     e.shootCd = 1.2f;
-                    e.scratchTimerA = 0.28f;
+                    e.tacticTimer = 0.28f;
                     e.variant = fighterStateByte(BoilerBotState::Shooting);
                 }
                 return;
@@ -135,10 +135,10 @@ void stepBoilerBot(EntityManager& mobs, Entity& e, Player& player, Inventory& in
             if (glm::length(dir) < 0.01f)
                 dir = glm::vec3(0.0f, 1.0f, 0.0f);
             bool broke = false;
-            if (e.scratchTimerB <= 0.0f) {
+            if (e.specialCd <= 0.0f) {
                 const TunnelReach reach{{0.65f, 1.25f, 0.0f}, 2, 0.28f, {0.2f, 1.2f, 0.0f}, 2, 3};
                 broke = tunnelSweep(mobs, e, m, reach) > 0;
-                e.scratchTimerB = broke ? 0.16f : 0.4f;
+                e.specialCd = broke ? 0.16f : 0.4f;
             }
             e.wishDir = glm::normalize(dir) * (close ? 11.5f : 8.5f);
             e.variant = fighterStateByte(broke ? BoilerBotState::Breaching : BoilerBotState::Flying);
@@ -175,7 +175,7 @@ void stepBoilerBot(EntityManager& mobs, Entity& e, Player& player, Inventory& in
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
     else if (glm::length(e.wishDir) > 0.01f)
         e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
-    if (f.flatDist < 1.8f && e.attackCd <= 0.0f) {
+    if (f.flatDist < 1.8f && e.attackCooldown <= 0.0f) {
         if (inventory.remove(items::Ram, 1) > 0) {
             EntityManager::addMobItem(e, items::Ram, 1);
             e.hurtTime = 0.25f;
@@ -186,7 +186,7 @@ void stepBoilerBot(EntityManager& mobs, Entity& e, Player& player, Inventory& in
         } else {
             mobs.meleeStrike(e, player, 1.8f);
         }
-        e.attackCd = 1.25f;
+        e.attackCooldown = 1.25f;
     }
 }
 
@@ -254,7 +254,7 @@ void stepBuffalo(EntityManager& mobs, Entity& e, Player& player, const EntityMan
     const int machine = huntsPlayer ? -1 : nearestLivingFighter(mobs.entities(), e, K::BoilerBot);
     if (!huntsPlayer && machine < 0) {
         e.wishDir = glm::vec3(0.0f);
-        e.variant = fighterStateByte(e.scratchTimerA > 0.0f ? BuffaloState::Laser : BuffaloState::Roaming);
+        e.variant = fighterStateByte(e.tacticTimer > 0.0f ? BuffaloState::Laser : BuffaloState::Roaming);
         e.yaw += 32.0f * dt;
         return;
     }
@@ -272,20 +272,20 @@ void stepBuffalo(EntityManager& mobs, Entity& e, Player& player, const EntityMan
     e.yaw = yawOf(h.x, h.z);
     bool los = mobs.hasLineOfSight(eye, aimPoint);
     const bool blocked = flat > 0.1f && !mobs.groundStepClear(e, h);
-    if ((!los || blocked) && e.scratchTimerB <= 0.0f) {
+    if ((!los || blocked) && e.specialCd <= 0.0f) {
         const TunnelReach reach{{0.65f, 1.35f, 2.05f}, 3, std::max(0.38f * e.size.x, 0.35f),
                                 {0.15f, 1.15f, 2.15f}, e.size.y > 2.0f ? 3 : 2, 6};
         const int broken = tunnelSweep(mobs, e, h, reach);
-        e.scratchTimerB = broken > 0 ? 0.12f : 0.35f;
+        e.specialCd = broken > 0 ? 0.12f : 0.35f;
         if (broken > 0)
             los = mobs.hasLineOfSight(eye, aimPoint);
     }
     const float d = glm::length(aimPoint - eye);
     const float damage = mobDef(e.type).attackDamage;
-    if (d < 3.8f && los && e.attackCd <= 0.0f) {
+    if (d < 3.8f && los && e.attackCooldown <= 0.0f) {
         buffaloHit(mobs, e, machine, damage);
-        e.attackCd = 0.38f;
-        e.scratchTimerA = 0.22f;
+        e.attackCooldown = 0.38f;
+        e.tacticTimer = 0.22f;
         e.variant = fighterStateByte(BuffaloState::Stomp);
         e.wishDir = glm::vec3(0.0f);
         return;
@@ -295,12 +295,12 @@ void stepBuffalo(EntityManager& mobs, Entity& e, Player& player, const EntityMan
             mobs.onMobSound(MobSound::Shot, K::Buffalo, eye);
         buffaloHit(mobs, e, machine, damage);
         e.shootCd = 0.72f;
-        e.scratchTimerA = 0.34f;
+        e.tacticTimer = 0.34f;
         e.variant = fighterStateByte(BuffaloState::Laser);
         e.wishDir = glm::vec3(0.0f, std::sin(static_cast<float>(f.time) * 5.0f) * 0.2f, 0.0f);
         return;
     }
-    if (e.scratchTimerA > 0.0f) {
+    if (e.tacticTimer > 0.0f) {
         e.variant = fighterStateByte(BuffaloState::Laser);
         e.wishDir *= std::max(0.0f, 1.0f - 8.0f * dt);
         return;

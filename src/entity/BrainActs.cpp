@@ -29,7 +29,7 @@ bool isFood(const ItemStack& s) { return s.count >= 1 && s.id != ITEM_NONE && It
 bool EntityManager::meleeStrike(Entity& e, const Player& player, float reach)
 {
     const MobDef& def = mobDef(e.type);
-    if (def.attackDamage <= 0.0f || glm::length(player.pos - e.pos) >= reach || e.attackCd > 0.0f)
+    if (def.attackDamage <= 0.0f || glm::length(player.pos - e.pos) >= reach || e.attackCooldown > 0.0f)
         return false;
     const glm::vec3 from = e.pos + glm::vec3(0.0f, 0.75f * e.size.y, 0.0f);
     if (!hasLineOfSight(from, player.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
@@ -41,7 +41,7 @@ bool EntityManager::meleeStrike(Entity& e, const Player& player, float reach)
         onPlayerHurt(damage, e.pos);
     if (e.type == K::Zombie || e.type == K::Skeleton || e.type == K::Blastling || e.type == K::Spider)
         neighborBrain.noteMobLandedHit();
-    e.attackCd = 1.0f;
+    e.attackCooldown = 1.0f;
     return true;
 }
 

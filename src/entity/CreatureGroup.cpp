@@ -98,7 +98,7 @@ void stepCreatureGroup(EntityManager& mobs, Entity& e, const Player& player, con
         e.wishDir = mobs.pathFollowWish(e, player.pos, speed, dt, 0.6f);
         if (f.flatDist > 0.6f && glm::length(e.wishDir) < 0.1f)
             e.wishDir = mobs.smartGroundWish(e, f.flatDir, speed);
-        if (f.flatDist < 3.2f && mobs.onPlayerHurt && e.attackCd <= 0.0f &&
+        if (f.flatDist < 3.2f && mobs.onPlayerHurt && e.attackCooldown <= 0.0f &&
             mobs.hasLineOfSight(e.pos + glm::vec3(0.0f, 0.55f * e.size.y, 0.0f),
                                 player.pos + glm::vec3(0.0f, 0.9f, 0.0f))) {
             float damage = def.attackDamage;
@@ -111,7 +111,7 @@ void stepCreatureGroup(EntityManager& mobs, Entity& e, const Player& player, con
                 e.health -= damage * 0.25f;
                 e.hurtTime = 0.35f;
             }
-            e.attackCd = 0.25f;
+            e.attackCooldown = 0.25f;
         }
         creatureFaceWish(e);
         return;
@@ -152,7 +152,7 @@ void stepCreatureGroup(EntityManager& mobs, Entity& e, const Player& player, con
     const glm::vec3 dir(std::cos(theta), 0.0f, std::sin(theta));
     if (def.flying) {
         e.wishDir = dir * speed * 0.55f;
-        e.wishDir.y = std::sin(theta + e.animTime) * 0.35f;
+        e.wishDir.y = std::sin(theta + e.lifetime) * 0.35f;
     } else {
         e.wishDir = mobs.smartGroundWish(e, dir, speed * 0.7f);
     }

@@ -118,7 +118,7 @@ void EntityManager::hitVictim(Entity& e, float amount, const glm::vec3& dir)
     }
     if (isPassive(t) && !e.angry && (dir.x != 0.0f || dir.z != 0.0f)) {
         const float speed = mobDef(t).moveSpeed;
-        e.panicDir = dir;
+        e.fleeDir = dir;
         e.panicTime = 4.0f;
         e.wishDir = glm::vec3(dir.x * speed * 2.2f, e.wishDir.y, dir.z * speed * 2.2f);
         e.yaw = yawOf(dir.x, dir.z);

@@ -43,11 +43,11 @@ struct Entity {
     float yaw = 0.0f;            // degrees; faces (cos yaw, 0, sin yaw)
     float health = 10.0f;
     bool onGround = false;
-    float launchTime = 0.0f; // an outside force flung the body; the brain waits
+    float stunTime = 0.0f;     // an outside force flung the body; the brain waits
     float idleTimer = 0.0f;      // the current idle act
     float panicTime = 0.0f;
-    glm::vec3 panicDir{0.0f};
-    float attackCd = 0.0f;
+    glm::vec3 fleeDir{0.0f};
+    float attackCooldown = 0.0f;
     float shootCd = 0.0f;
     float hurtTime = 0.0f;
     float burnTime = 0.0f;
@@ -56,8 +56,8 @@ struct Entity {
     uint32_t effectTint = 0;     // 0xRRGGBBAA shown without effects; alpha 0 = none
     float thunderFlash = 0.0f;
     float thunderTimer = 2.0f;
-    float fuseTime = -1.0f;      // below 0: not lit
-    float gaitPhase = 0.0f;
+    float fuse = -1.0f;          // below 0: not lit
+    float walkPhase = 0.0f;
     float softbodySquash = 0.0f;
     int32_t softbodyStamp = -1;  // -1: lattice not yet synchronised
     float hopTimer = 0.0f;
@@ -88,10 +88,10 @@ struct Entity {
     uint32_t vehicleNetId = 0;
     bool leashed = false;
     bool shielded = false;
-    bool gangSummoned = false;
+    bool summonedMinions = false;
     bool specialUsed = false;
     bool stickyTosko = false;
-    glm::vec3 surfaceUp{0.0f, 1.0f, 0.0f};
+    glm::vec3 stickyUp{0.0f, 1.0f, 0.0f};
     std::vector<glm::ivec3> path; // waypoint feet cells, steered to at their centres
     uint64_t pathIndex = 0;
     float repathTimer = 0.0f;
@@ -105,21 +105,21 @@ struct Entity {
     glm::vec3 strollGoal{0.0f};
     bool strolling = false;
     float strollTime = 0.0f;
-    float strollStuck = 0.0f;
+    float strollStall = 0.0f;
     bool idleLife = false;       // idle life drove the mob this frame
     uint8_t idleAct = 0;         // IdleAct
-    uint8_t strollHops = 0;
-    bool watchTracking = false;
+    uint8_t strollChain = 0;
+    bool watching = false;
     float strollSpeed = 1.0f;
-    float idleYaw = 0.0f;
+    float lookYaw = 0.0f;
     float grazeTimer = 0.0f;     // above 0 a shuffle step, below 0 a pause
     float watchCooldown = 0.0f;
-    float watcherScanTimer = 0.0f;
-    uint8_t idlePose = 0xFF;     // 1 grazing, 0 not, 0xFF unset
+    float watchCheckTimer = 0.0f;
+    uint8_t grazePose = 0xFF;    // 1 grazing, 0 not, 0xFF unset
     uint16_t equipMain = ITEM_NONE;
     uint16_t displayMain = ITEM_NONE;
     std::array<uint16_t, 4> equipArmor{ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE}; // helmet first
-    float animTime = 0.0f;
+    float lifetime = 0.0f;
     uint16_t itemId = ITEM_NONE; // a drop's, flying block's or primed explosive's item
     int32_t itemCount = 0;
     ItemStack item;              // the whole dropped stack, kept in step with itemId and itemCount
@@ -132,13 +132,13 @@ struct Entity {
     bool thrownBlock = false;
     float debrisHitCd = 0.0f;
     std::vector<ItemStack> inventory;
-    bool digging = false;
-    glm::ivec3 digCell{0};
-    float digProgress = 0.0f;
+    bool isMining = false;
+    glm::ivec3 miningTarget{0};
+    float miningProgress = 0.0f;
     float actionCd = 0.0f;
     float craftCd = 0.0f;
-    float scratchTimerA = 0.0f;
-    float scratchTimerB = 0.0f;
+    float tacticTimer = 0.0f;
+    float specialCd = 0.0f;
     float springBoost = 0.0f;
     bool hasWorkTarget = false;
     glm::ivec3 workTarget{0};

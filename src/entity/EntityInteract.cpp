@@ -177,7 +177,7 @@ bool EntityManager::interactEntity(int index, Player& player, Inventory& inv)
             e.variant = static_cast<uint8_t>(e.variant + 1);
             onChatLine(walrusAdvice(inv, t, walrusTableNearby(m_world, player.pos)));
         }
-        e.scratchTimerB = 30.0f;
+        e.specialCd = 30.0f;
         return true;
     case K::PhysicsBall:
     case K::SoftbodyBall:
@@ -300,7 +300,7 @@ int EntityManager::interactTrade(int index, Player& player, Inventory& inv, cons
             return 1;
         }
         e.stickyTosko = true;
-        e.surfaceUp = glm::vec3(0.0f, 1.0f, 0.0f);
+        e.stickyUp = glm::vec3(0.0f, 1.0f, 0.0f);
         useUpHeld(inv, player);
         pickupSound();
         loveBurst(e.pos + glm::vec3(0.0f, e.size.y, 0.0f), 6);

@@ -102,7 +102,7 @@ void EntityManager::stepEntity(int index, StepContext& ctx)
         e.health = mobDef(e.type).maxHealth;
         e.burnTime = e.burnTick = e.hurtTime = e.alert = e.thunderFlash = 0.0f;
         e.angry = false;
-        e.fuseTime = -1.0f;
+        e.fuse = -1.0f;
         for (ActiveEffect& fx : e.effects)
             fx.timeLeft -= dt;
         dropExpiredEffects(e);
@@ -119,13 +119,13 @@ void EntityManager::stepEntity(int index, StepContext& ctx)
 
     if (e.heldByPlayer) {
         e.hurtTime = std::max(e.hurtTime - dt, 0.0f);
-        e.attackCd = std::max(e.attackCd - dt, 0.0f);
+        e.attackCooldown = std::max(e.attackCooldown - dt, 0.0f);
         e.shootCd = std::max(e.shootCd - dt, 0.0f);
-        e.gaitPhase += 2.0f * dt;
+        e.walkPhase += 2.0f * dt;
         return;
     }
     if (e.vehicleNetId != 0) {
-        e.attackCd = std::max(e.attackCd - dt, 0.0f);
+        e.attackCooldown = std::max(e.attackCooldown - dt, 0.0f);
         e.shootCd = std::max(e.shootCd - dt, 0.0f);
         e.hurtTime = std::max(e.hurtTime - dt, 0.0f);
         e.alert = std::max(e.alert - dt, 0.0f);
@@ -234,7 +234,7 @@ bool EntityManager::stepEffects(int index, float dt)
 
 void EntityManager::stepDoughBounce(Entity& e, Player& player, bool playerTargetable)
 {
-    if (!playerTargetable || player.vel.y > 0.0f || e.attackCd > 0.0f)
+    if (!playerTargetable || player.vel.y > 0.0f || e.attackCooldown > 0.0f)
         return;
     const float top = e.pos.y + e.size.y;
     if (detail::horizontalDistance(player.pos, e.pos) >= 0.92f || player.pos.y < top - 0.22f ||
@@ -245,7 +245,7 @@ void EntityManager::stepDoughBounce(Entity& e, Player& player, bool playerTarget
     player.onGround = false;
     e.vel.y = -1.8f;
     e.variant = static_cast<uint8_t>((e.variant + 1) % 4);
-    e.attackCd = 0.24f;
+    e.attackCooldown = 0.24f;
     if (onMobSound)
         onMobSound(MobSound::Ambient, e.type, e.pos);
 }
@@ -290,12 +290,12 @@ void EntityManager::stepBurning(Entity& e, float dt, bool raining)
 void EntityManager::stepBehaviour(Entity& e, StepContext& ctx)
 {
     e.idleLife = false;
-    e.idlePose = 0;
+    e.grazePose = 0;
     if (e.ridden)
         stepRiddenTosko(e, ctx.player, ctx.dt);
     else if (e.thrownTime > 0.0f || e.thunderFlash > 0.0f)
         e.wishDir = glm::vec3(0.0f);
-    else if (e.launchTime > 0.0f)
+    else if (e.stunTime > 0.0f)
         e.wishDir *= std::max(1.0f - 2.0f * ctx.dt, 0.0f);
     else
         stepBrainFor(e, ctx);
@@ -374,7 +374,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
 
 void EntityManager::stepLead(Entity& e, const StepContext& ctx)
 {
-    if (!e.leashed || e.launchTime > 0.0f || !isLeashableAnimal(e.type))
+    if (!e.leashed || e.stunTime > 0.0f || !isLeashableAnimal(e.type))
         return;
     glm::vec3 holder = ctx.player.pos;
     if (e.ownerPlayer != 0) {
@@ -567,7 +567,7 @@ void EntityManager::stepDeathAndDespawn(Entity& e, Player& player, float dt)
         nearest = std::min(nearest, glm::length(e.pos - a.pos));
     const bool fallenDough = e.type == K::Tevak8dos && e.pos.y < -10.0f;
     if (e.alive && nearest > 110.0f && !neverDespawns(e.type) && !e.tamed && !e.leashed && !e.debris &&
-        e.launchTime <= 0.0f && !fallenDough)
+        e.stunTime <= 0.0f && !fallenDough)
         e.alive = false;
 
     if (e.pos.y >= -10.0f)

@@ -121,7 +121,7 @@ void followParent(EntityManager& mobs, Entity& e, float s, float dt)
         return;
     }
     e.strolling = false;
-    e.strollHops = 0;
+    e.strollChain = 0;
     e.idleLife = true;
     e.idleAct = kFollowAct;
     e.wishDir = mobs.smartGroundWish(e, best->pos - e.pos, s * 1.15f);

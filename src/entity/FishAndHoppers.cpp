@@ -110,7 +110,7 @@ void stepSlime(EntityManager& mobs, Entity& e, const Player& player, const Entit
         if (engaged) {
             e.wishDir = mobs.smartGroundWish(e, player.pos - e.pos, speed);
         } else {
-            const float g = e.gaitPhase;
+            const float g = e.walkPhase;
             e.wishDir = mobs.smartGroundWish(e, glm::vec3(std::cos(g), 0.0f, std::sin(g)), speed * 0.7f);
         }
         e.hopTimer = 0.8f + 0.6f * mobs.uniform();

@@ -184,17 +184,17 @@ bool EntityManager::beginStroll(Entity& e, float minDist, float maxDist, float s
     e.strollGoal = goal;
     e.strolling = true;
     e.strollTime = 0.0f;
-    e.strollStuck = 0.0f;
+    e.strollStall = 0.0f;
     e.strollSpeed = speedFactor;
     return true;
 }
 
 bool EntityManager::noticeIdleWatcher(Entity& e, float dt)
 {
-    e.watcherScanTimer -= dt;
-    if (e.watcherScanTimer > 0.0f)
+    e.watchCheckTimer -= dt;
+    if (e.watchCheckTimer > 0.0f)
         return false;
-    e.watcherScanTimer = 0.3f + 0.2f * uniform();
+    e.watchCheckTimer = 0.3f + 0.2f * uniform();
     const IdleWatcher* nearest = nullptr;
     float best = 0.0f;
     for (const IdleWatcher& w : idleWatchers) {
@@ -209,12 +209,12 @@ bool EntityManager::noticeIdleWatcher(Entity& e, float dt)
         }
     }
     if (nearest == nullptr) {
-        e.watchTracking = false;
+        e.watching = false;
         return false;
     }
     const float toward = yawOf(nearest->pos.x - e.pos.x, nearest->pos.z - e.pos.z);
-    if (e.idleAct == kLook && e.watchTracking) {
-        e.idleYaw = toward;
+    if (e.idleAct == kLook && e.watching) {
+        e.lookYaw = toward;
         return false;
     }
     const bool close = e.watchCooldown <= 0.0f && best < 64.0f;
@@ -222,8 +222,8 @@ bool EntityManager::noticeIdleWatcher(Entity& e, float dt)
     if (!close && !rushing)
         return false;
     e.idleAct = kLook;
-    e.watchTracking = true;
-    e.idleYaw = toward;
+    e.watching = true;
+    e.lookYaw = toward;
     e.idleTimer = 1.6f + 2.4f * uniform();
     e.watchCooldown = 8.0f + 8.0f * uniform();
     return true;
@@ -235,26 +235,26 @@ namespace {
 void lookAround(EntityManager& m, Entity& e, const Herd& herd)
 {
     e.idleAct = kLook;
-    e.watchTracking = false;
+    e.watching = false;
     e.idleTimer = 1.4f + 2.4f * m.uniform();
     const float c = m.uniform();
     for (const EntityManager::IdleWatcher& w : m.idleWatchers) {
         if (horizontalDistance(w.pos, e.pos) > 8.0f || std::abs(w.pos.y - e.pos.y) > 6.0f)
             continue;
         if (c < 0.4f) {
-            e.idleYaw = yawOf(w.pos.x - e.pos.x, w.pos.z - e.pos.z);
-            e.watchTracking = true;
+            e.lookYaw = yawOf(w.pos.x - e.pos.x, w.pos.z - e.pos.z);
+            e.watching = true;
             e.watchCooldown = 8.0f + 8.0f * m.uniform();
             return;
         }
         break;
     }
     if (herd.nearest != nullptr && herd.nearestDist > 0.8f && c < 0.7f) {
-        e.idleYaw = yawOf(herd.nearest->pos.x - e.pos.x, herd.nearest->pos.z - e.pos.z);
+        e.lookYaw = yawOf(herd.nearest->pos.x - e.pos.x, herd.nearest->pos.z - e.pos.z);
         return;
     }
     const float swing = 40.0f + 110.0f * m.uniform();
-    e.idleYaw = wrapYaw(e.yaw + ((m.rng() & 1) != 0 ? swing : -swing));
+    e.lookYaw = wrapYaw(e.yaw + ((m.rng() & 1) != 0 ? swing : -swing));
 }
 
 } // namespace
@@ -306,10 +306,10 @@ void EntityManager::chooseIdleAct(Entity& e, float activity, float idleMin, floa
                 e.strollGoal = goal;
                 e.strolling = true;
                 e.strollTime = 0.0f;
-                e.strollStuck = 0.0f;
+                e.strollStall = 0.0f;
                 e.strollSpeed = 0.85f + 0.15f * uniform();
                 e.idleAct = kStroll;
-                e.strollHops = 0;
+                e.strollChain = 0;
                 return;
             }
         }
@@ -323,10 +323,10 @@ void EntityManager::chooseIdleAct(Entity& e, float activity, float idleMin, floa
             e.strollGoal = goal;
             e.strolling = true;
             e.strollTime = 0.0f;
-            e.strollStuck = 0.0f;
+            e.strollStall = 0.0f;
             e.strollSpeed = 1.45f + 0.35f * uniform();
             e.idleAct = kFrolic;
-            e.strollHops = static_cast<uint8_t>(rng() % 3);
+            e.strollChain = static_cast<uint8_t>(rng() % 3);
             if (e.onGround)
                 e.vel.y = std::max(e.vel.y, 4.2f);
         } else {
@@ -358,7 +358,7 @@ void EntityManager::chooseIdleAct(Entity& e, float activity, float idleMin, floa
             return;
         }
         e.idleAct = kStroll;
-        e.strollHops = uniform() < 0.35f ? static_cast<uint8_t>((rng() & 1) + 1) : 0;
+        e.strollChain = uniform() < 0.35f ? static_cast<uint8_t>((rng() & 1) + 1) : 0;
         if (longStroll && !resting) {
             for (int i = 0; i < herd.mateCount; ++i) {
                 if (uniform() < p.cohesion * 0.6f)
@@ -396,10 +396,10 @@ glm::vec3 EntityManager::wanderWish(Entity& e, float speed, float dt, float acti
         e.strolling = false;
         e.idleTimer = std::min(e.idleTimer, 0.4f);
     } else if (e.strolling) {
-        e.idlePose = 0;
+        e.grazePose = 0;
         const glm::vec3 delta(e.strollGoal.x - e.pos.x, 0.0f, e.strollGoal.z - e.pos.z);
         const float dist = glm::length(delta);
-        const float arrive = e.strollHops > 0 ? 0.9f : 0.6f;
+        const float arrive = e.strollChain > 0 ? 0.9f : 0.6f;
         if (e.strollTime <= 0.0f && dist >= arrive) {
             const float goalYaw = yawOf(delta.x, delta.z);
             if (std::abs(wrapYaw(goalYaw - e.yaw)) > 55.0f) {
@@ -408,13 +408,13 @@ glm::vec3 EntityManager::wanderWish(Entity& e, float speed, float dt, float acti
             }
         }
         e.strollTime += dt;
-        if (dist >= arrive && e.strollTime <= 14.0f && e.strollStuck <= 1.25f) {
+        if (dist >= arrive && e.strollTime <= 14.0f && e.strollStall <= 1.25f) {
             const float v = std::clamp(e.strollTime / 0.45f, 0.3f, 1.0f) * std::clamp(dist / 1.5f, 0.45f, 1.0f) *
                             e.strollSpeed * speed;
             if (e.strollTime > 0.6f && e.onGround && horizontalLength(e.vel) < v * 0.25f)
-                e.strollStuck += dt;
+                e.strollStall += dt;
             else
-                e.strollStuck = std::max(e.strollStuck - 0.5f * dt, 0.0f);
+                e.strollStall = std::max(e.strollStall - 0.5f * dt, 0.0f);
             glm::vec3 w = smartGroundWish(e, delta, v);
             if (glm::length(w) > 0.01f) {
                 const float left = yawTurnToward(e.yaw, yawOf(w.x, w.z), turnRate, dt);
@@ -426,22 +426,22 @@ glm::vec3 EntityManager::wanderWish(Entity& e, float speed, float dt, float acti
             return w;
         }
         e.strolling = false;
-        if (dist < arrive && e.strollHops > 0) {
-            --e.strollHops;
+        if (dist < arrive && e.strollChain > 0) {
+            --e.strollChain;
             const bool frolic = e.idleAct == kFrolic;
             const glm::vec3 facing = facingOf(e.yaw);
             glm::vec3 goal;
             if (pickWanderGoal(e, frolic ? 1.5f : 2.0f, frolic ? 3.5f : 5.0f, goal, &facing, 1.1f)) {
                 e.strollGoal = goal;
                 e.strolling = true;
-                e.strollStuck = 0.0f;
+                e.strollStall = 0.0f;
                 e.strollTime = 0.3f;
                 if (frolic && e.onGround)
                     e.vel.y = std::max(e.vel.y, 3.8f);
                 return wanderWish(e, speed, 0.0f, activity, idleMin, idleMax);
             }
         }
-        e.strollHops = 0;
+        e.strollChain = 0;
         chooseIdleAct(e, activity, idleMin, idleMax, true);
         return glm::vec3(0.0f);
     }
@@ -454,17 +454,17 @@ glm::vec3 EntityManager::wanderWish(Entity& e, float speed, float dt, float acti
             return glm::vec3(0.0f);
     }
 
-    e.idlePose = e.idleAct == kGraze ? 1 : 0;
+    e.grazePose = e.idleAct == kGraze ? 1 : 0;
     if (e.idleAct == kGraze) {
         if (e.grazeTimer < 0.0f) {
             e.grazeTimer += dt;
             if (e.grazeTimer < 0.0f)
                 return glm::vec3(0.0f);
             e.grazeTimer = p.quick ? 0.35f + 0.45f * uniform() : 0.7f + 0.8f * uniform();
-            e.idleYaw = e.yaw + (uniform() - 0.5f) * (p.quick ? 140.0f : 70.0f);
+            e.lookYaw = e.yaw + (uniform() - 0.5f) * (p.quick ? 140.0f : 70.0f);
         }
         e.grazeTimer -= dt;
-        yawTurnToward(e.yaw, e.idleYaw, turnRate * 0.5f, dt);
+        yawTurnToward(e.yaw, e.lookYaw, turnRate * 0.5f, dt);
         const glm::vec3 facing = facingOf(e.yaw);
         if (e.grazeTimer > 0.0f && groundStepClear(e, facing))
             return facing * speed * (p.quick ? 0.45f : 0.28f);
@@ -472,7 +472,7 @@ glm::vec3 EntityManager::wanderWish(Entity& e, float speed, float dt, float acti
         return glm::vec3(0.0f);
     }
     if (e.idleAct == kLook)
-        yawTurnToward(e.yaw, e.idleYaw, turnRate, dt);
+        yawTurnToward(e.yaw, e.lookYaw, turnRate, dt);
     return glm::vec3(0.0f);
 }
 

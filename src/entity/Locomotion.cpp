@@ -145,7 +145,7 @@ void EntityManager::governLocomotion(Entity& e, float dt)
     if (!e.alive || !isMobType(e.type) || !(e.onGround || e.idleLife))
         return;
     if (mobDef(e.type).flying || isAquatic(e.type) || e.ridden || e.heldByPlayer || e.thrownTime > 0.0f ||
-        e.vehicleNetId != 0 || e.launchTime > 0.0f || !isBouncyGroundMob(e.type))
+        e.vehicleNetId != 0 || e.stunTime > 0.0f || !isBouncyGroundMob(e.type))
         return;
     if (BlockRegistry::get(m_world.getBlock(floorInt(e.pos.x), floorInt(e.pos.y + 0.1f), floorInt(e.pos.z))).liquid)
         return;
@@ -177,14 +177,14 @@ void EntityManager::governLocomotion(Entity& e, float dt)
             if (e.idleLife)
                 yawTurnToward(e.yaw, yawOf(c.x, c.z), 480.0f, dt);
             if (e.strolling)
-                e.strollStuck += 2.0f * dt;
+                e.strollStall += 2.0f * dt;
             return;
         }
     }
     e.wishDir.x = 0.0f;
     e.wishDir.z = 0.0f;
     if (e.strolling)
-        e.strollStuck += 0.6f;
+        e.strollStall += 0.6f;
 }
 
 } // namespace tevak2

@@ -61,7 +61,7 @@ void EntityManager::spawnTornadoDebris(const glm::vec3& pos, BlockId block, cons
     e.vel = capLength(vel, 60.0f);
     e.debris = true;
     e.debrisLife = 16.0f + 8.0f * uniform();
-    e.launchTime = 0.2f;
+    e.stunTime = 0.2f;
     m_pending.push_back(std::move(e));
 }
 
@@ -78,7 +78,7 @@ void EntityManager::spawnThrownBlock(const glm::vec3& pos, const glm::vec3& vel,
     e.debris = true;
     e.thrownBlock = true;
     e.debrisLife = 45.0f;
-    e.launchTime = 0.2f;
+    e.stunTime = 0.2f;
     m_pending.push_back(std::move(e));
 }
 

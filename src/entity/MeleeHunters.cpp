@@ -41,9 +41,9 @@ void stepMeleeHunter(EntityManager& mobs, Entity& e, Player& player, const Entit
         e.alert = std::max(e.alert, 1.0f);
         return;
     }
-    if (e.scratchTimerB <= 0.0f) {
+    if (e.specialCd <= 0.0f) {
         mobs.commandSpidersToward(e, goal, true);
-        e.scratchTimerB = 0.65f + 0.35f * mobs.uniform();
+        e.specialCd = 0.65f + 0.35f * mobs.uniform();
     }
     if (mobs.dim() == DimId::Overworld && e.type == EntityType::Zombie &&
         e.neighborTactic == static_cast<uint8_t>(NeighborTactic::Hold)) {

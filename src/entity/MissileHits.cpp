@@ -104,12 +104,12 @@ void EntityManager::stepLooseThing(Entity& e, Player& player, float dt)
         strikeWithFireball(e, player, dt);
         break;
     case K::DroppedItem:
-        e.animTime += dt;
+        e.lifetime += dt;
         e.pickupDelay = std::max(0.0f, e.pickupDelay - dt);
         e.wishDir = glm::vec3(0.0f);
         break;
     case K::XpOrb: {
-        e.animTime += dt;
+        e.lifetime += dt;
         e.pickupDelay = std::max(0.0f, e.pickupDelay - dt);
         if (e.pickupDelay > 0.0f)
             break;
@@ -211,13 +211,13 @@ void EntityManager::strikeWithProjectile(Entity& e, Player& player, float dt)
             e.alive = false;
             return;
         }
-        if (e.attackCd > 0.0f)
+        if (e.attackCooldown > 0.0f)
             return;
         damageEntity(hit, std::max(e.projectileDamage, 0.0f), knockOf(e), false, e.ownerPlayer);
         Entity& o = m_entities[static_cast<size_t>(hit)];
         if (v == 34 || v == 36) {
             e.health -= 1.0f;
-            e.attackCd = 0.14f;
+            e.attackCooldown = 0.14f;
             if (e.health <= 0.0f)
                 e.alive = false;
             return;

@@ -100,7 +100,7 @@ glm::quat EntityManager::ballOrientation(const Entity& e)
 {
     const glm::vec3 axis = canonicalEntityType(e.type) == K::SoftbodyBall ? glm::normalize(glm::vec3(7, 14, 12))
                                                                            : glm::normalize(glm::vec3(4, 2, 1));
-    return glm::angleAxis(e.gaitPhase, axis);
+    return glm::angleAxis(e.walkPhase, axis);
 }
 
 void EntityManager::stepMissile(Entity& e, Player& player, float g, float dt)
@@ -147,7 +147,7 @@ void EntityManager::stepMissile(Entity& e, Player& player, float g, float dt)
                         e.variant != 3;
     if (!pebble)
         e.yaw = yawOf(e.vel.x, e.vel.z);
-    e.animTime += dt;
+    e.lifetime += dt;
     float limit = 8.0f;
     if (type == K::Arrow) {
         limit = 6.0f;
@@ -160,7 +160,7 @@ void EntityManager::stepMissile(Entity& e, Player& player, float g, float dt)
         default: limit = isUltraProjectileVariant(e.variant) ? 5.0f : 4.0f; break;
         }
     }
-    if (e.animTime > limit)
+    if (e.lifetime > limit)
         e.alive = false;
 }
 
@@ -170,9 +170,9 @@ void EntityManager::stepBloodGlob(Entity& e, float g, float dt)
     e.vel.y -= (wet ? 4.0f : 15.0f) * g * dt;
     if (wet)
         e.vel *= std::exp(-2.2f * dt);
-    e.animTime += dt;
+    e.lifetime += dt;
     const glm::vec3 next = e.pos + e.vel * dt;
-    if (!firstSolidAlong(e.pos, next).hit && e.animTime <= 4.0f && glm::length(e.vel) >= 0.6f) {
+    if (!firstSolidAlong(e.pos, next).hit && e.lifetime <= 4.0f && glm::length(e.vel) >= 0.6f) {
         e.pos = next;
         e.yaw = yawOf(e.vel.x, e.vel.z);
         return;
@@ -289,7 +289,7 @@ void EntityManager::stepHomingVolley(Entity& e, float dt)
 void EntityManager::stepPhysicsBall(Entity& e, float g, float dt)
 {
     e.vel.y = std::max(e.vel.y - 26.0f * g * dt, -55.0f);
-    e.gaitPhase += horizontalLength(e.vel) * dt * 2.2f;
+    e.walkPhase += horizontalLength(e.vel) * dt * 2.2f;
     const glm::vec3 half(0.0f, e.size.y * 0.5f, 0.0f);
     Physics::OrientedBox box{e.pos + half, e.size, ballOrientation(e)};
     const glm::vec3 before = e.vel;
@@ -372,7 +372,7 @@ void EntityManager::stepPrimedCharge(Entity& e, float g, float dt)
         e.vel.x *= f;
         e.vel.z *= f;
     }
-    e.animTime += dt;
+    e.lifetime += dt;
 }
 
 } // namespace tevak2

@@ -59,9 +59,9 @@ void takeOne(Entity& m, uint16_t id)
 
 void startMining(Entity& m, const glm::ivec3& cell)
 {
-    m.digging = true;
-    m.digCell = cell;
-    m.digProgress = 0.0f;
+    m.isMining = true;
+    m.miningTarget = cell;
+    m.miningProgress = 0.0f;
     m.wishDir = glm::vec3(0.0f);
 }
 
@@ -79,14 +79,14 @@ bool EntityManager::tickMobActions(Entity& m, Player& player, float dt, bool pla
                          (m.alert > 0.0f || m.angry);
 
     if (m.type == K::Skeleton && (hunting || m.alert > 0.0f || m.angry)) {
-        m.digging = false;
-        m.digProgress = 0.0f;
+        m.isMining = false;
+        m.miningProgress = 0.0f;
         m.hasWorkTarget = false;
         m.felling = false;
         m.lootTargetNetId = 0;
         return false;
     }
-    if (m.digging && mineStep(m, dt, hostile, hunting))
+    if (m.isMining && mineStep(m, dt, hostile, hunting))
         return true;
     if (m.type == K::Secondman && moveSoil(m, player))
         return false;
@@ -111,11 +111,11 @@ bool EntityManager::tickMobActions(Entity& m, Player& player, float dt, bool pla
 
 bool EntityManager::mineStep(Entity& m, float dt, bool hostile, bool hunting)
 {
-    const BlockId b = m_world.getBlock(m.digCell.x, m.digCell.y, m.digCell.z);
-    const bool workBlock = m.hasWorkTarget && m.digCell == m.workTarget;
+    const BlockId b = m_world.getBlock(m.miningTarget.x, m.miningTarget.y, m.miningTarget.z);
+    const bool workBlock = m.hasWorkTarget && m.miningTarget == m.workTarget;
     if (b == BlockId::Air || !canMobMineBlock(b) || (hostile && hunting == workBlock)) {
-        m.digging = false;
-        m.digProgress = 0.0f;
+        m.isMining = false;
+        m.miningProgress = 0.0f;
         if (workBlock && hostile && hunting) {
             m.hasWorkTarget = false;
             m.felling = false;
@@ -123,7 +123,7 @@ bool EntityManager::mineStep(Entity& m, float dt, bool hostile, bool hunting)
         tryMobCrafting(m, false);
         return false;
     }
-    m.yaw = detail::yawOf(m.digCell.x + 0.5f - m.pos.x, m.digCell.z + 0.5f - m.pos.z);
+    m.yaw = detail::yawOf(m.miningTarget.x + 0.5f - m.pos.x, m.miningTarget.z + 0.5f - m.pos.z);
     m.wishDir = glm::vec3(0.0f);
     autoEquipBestToolForBlock(m, b);
     const BlockDef& def = BlockRegistry::get(b);
@@ -134,24 +134,24 @@ bool EntityManager::mineStep(Entity& m, float dt, bool hostile, bool hunting)
         if (toolSuits(tool.tool, def.sfxMaterial))
             factor = toolTierSpeed(tool.toolTier);
     }
-    const float before = m.digProgress;
-    m.digProgress += dt / h * factor;
+    const float before = m.miningProgress;
+    m.miningProgress += dt / h * factor;
     for (const float mark : {0.25f, 0.5f, 0.75f}) {
-        if (before < mark && m.digProgress >= mark) {
+        if (before < mark && m.miningProgress >= mark) {
             if (onMobBlockCrack)
-                onMobBlockCrack(m.digCell, b, m.digProgress);
+                onMobBlockCrack(m.miningTarget, b, m.miningProgress);
             break;
         }
     }
-    if (m.digProgress < 1.0f)
+    if (m.miningProgress < 1.0f)
         return true;
-    tryMobBreakBlock(m.digCell, true);
-    m.digging = false;
-    m.digProgress = 0.0f;
-    const glm::ivec3 above = m.digCell + glm::ivec3(0, 1, 0);
+    tryMobBreakBlock(m.miningTarget, true);
+    m.isMining = false;
+    m.miningProgress = 0.0f;
+    const glm::ivec3 above = m.miningTarget + glm::ivec3(0, 1, 0);
     if (m.felling && above.y <= 255 && isTreeLog(m_world.getBlock(above.x, above.y, above.z))) {
-        m.digging = true;
-        m.digCell = above;
+        m.isMining = true;
+        m.miningTarget = above;
         m.workTarget = above;
         m.hasWorkTarget = true;
     } else {

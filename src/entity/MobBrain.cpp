@@ -162,20 +162,20 @@ bool EntityManager::burnsInDaylight(Entity& e, bool night, float dt)
         e.health -= 3.5f * dt;
     if (e.health <= 0.0f)
         return true;
-    e.scratchTimerA = std::min(e.scratchTimerA, 0.4f);
+    e.tacticTimer = std::min(e.tacticTimer, 0.4f);
     return false;
 }
 
 void EntityManager::runBrainTimers(Entity& e, float dt)
 {
     const float cooldown = hasRunningEffect(e, EffectType::DungeonDusk) ? dt * 0.5f : dt;
-    countDown(e.attackCd, cooldown);
+    countDown(e.attackCooldown, cooldown);
     countDown(e.shootCd, cooldown);
     countDown(e.hurtTime, dt);
     countDown(e.breedCooldown, dt);
     countDown(e.inLove, dt);
-    countDown(e.scratchTimerA, dt);
-    countDown(e.scratchTimerB, dt);
+    countDown(e.tacticTimer, dt);
+    countDown(e.specialCd, dt);
     countDown(e.alert, dt);
 }
 
@@ -218,7 +218,7 @@ bool EntityManager::fleeFromPlayer(Entity& e, const BrainFrame& f, float dt)
         return false;
     e.alert = 0.0f;
     e.angry = false;
-    e.fuseTime = -1.0f;
+    e.fuse = -1.0f;
     const float speed = mobDef(e.type).moveSpeed;
     if (f.flatDist >= 18.0f) {
         idleLikeKind(e, dt, IdleParams{2.0f, 3.0f, 0.5f, 0.4f, 0.5f, 0.5f, 2.0f, 5.0f});
@@ -250,7 +250,7 @@ bool EntityManager::stepCalmHunter(Entity& e, float dt)
     if (m_dim != DimId::Poop || !isCalmScatlingHunter(e.type) || (e.angry && e.alert > 0.0f))
         return false;
     e.angry = false;
-    e.fuseTime = -1.0f;
+    e.fuse = -1.0f;
     idleLikeKind(e, dt, IdleParams{2.0f, 3.0f, 0.55f, 0.4f, 0.45f, 0.5f, 2.0f, 5.0f});
     return true;
 }
@@ -263,7 +263,7 @@ bool EntityManager::stepPanic(Entity& e, float dt)
     if (!isPassive(e.type) || e.angry)
         return false;
     const float s = mobDef(e.type).moveSpeed * 2.2f;
-    e.wishDir = isFlierOrSwimmer(e.type) ? e.panicDir * s : smartGroundWish(e, e.panicDir, s);
+    e.wishDir = isFlierOrSwimmer(e.type) ? e.fleeDir * s : smartGroundWish(e, e.fleeDir, s);
     if (glm::length(e.wishDir) > 0.01f && detail::horizontalLength(e.wishDir) > 0.01f)
         e.yaw = detail::yawOf(e.wishDir.x, e.wishDir.z);
     if (e.panicTime <= 0.0f)

@@ -291,7 +291,7 @@ glm::vec3 EntityManager::neighborChaseTarget(Entity& e, const Player& player, bo
     if (m_dim != DimId::Overworld || !isNeighborMob(e.type))
         return fallback;
     const NeighborBrain& b = neighborBrain;
-    if (e.scratchTimerA <= 0.0f) {
+    if (e.tacticTimer <= 0.0f) {
         glm::vec3 point;
         NeighborTactic pick = NeighborTactic::Direct;
         if (!sees && b.ambush() > 0.45f && b.cutoffPoint(player.pos, player.vel, point))
@@ -306,14 +306,14 @@ glm::vec3 EntityManager::neighborChaseTarget(Entity& e, const Player& player, bo
         e.neighborTactic = static_cast<uint8_t>(pick);
         if (pick == NeighborTactic::Direct) {
             e.tacticPos = fallback;
-            e.scratchTimerA = 1.2f;
+            e.tacticTimer = 1.2f;
         } else {
             e.tacticPos = point;
-            e.scratchTimerA = 3.0f + 2.0f * uniform();
+            e.tacticTimer = 3.0f + 2.0f * uniform();
         }
     }
     const auto endTactic = [&] {
-        e.scratchTimerA = 0.0f;
+        e.tacticTimer = 0.0f;
         e.neighborTactic = static_cast<uint8_t>(NeighborTactic::Direct);
         return fallback;
     };
@@ -337,7 +337,7 @@ glm::vec3 EntityManager::neighborChaseTarget(Entity& e, const Player& player, bo
 
 bool EntityManager::tickNeighborConstruction(Entity& e, Player& player, float distance, bool hunting)
 {
-    if (m_dim != DimId::Overworld || !hunting || !isNeighborMob(e.type) || e.actionCd > 0.0f || e.digging)
+    if (m_dim != DimId::Overworld || !hunting || !isNeighborMob(e.type) || e.actionCd > 0.0f || e.isMining)
         return false;
     const auto stack = std::find_if(e.inventory.begin(), e.inventory.end(), [](const ItemStack& s) {
         return s.id < kBlockCount && s.count >= 1 && canMobBuildWith(blockOfItem(s.id));
@@ -354,9 +354,9 @@ bool EntityManager::tickNeighborConstruction(Entity& e, Player& player, float di
     if (distance < 4.0f && e.pos.y - player.pos.y > 2.5f && b.digCounter() > 0.5f) {
         const glm::ivec3 cell(detail::floorInt(e.pos.x), detail::floorInt(e.pos.y) - 1, detail::floorInt(e.pos.z));
         if (cell.y >= 0 && cell.y <= 255 && canMobMineBlock(m_world.getBlock(cell.x, cell.y, cell.z))) {
-            e.digging = true;
-            e.digCell = cell;
-            e.digProgress = 0.0f;
+            e.isMining = true;
+            e.miningTarget = cell;
+            e.miningProgress = 0.0f;
             e.wishDir = glm::vec3(0.0f);
             e.neighborTactic = static_cast<uint8_t>(NeighborTactic::Burrow);
             return true;

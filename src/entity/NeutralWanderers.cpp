@@ -43,11 +43,11 @@ void stepWalrus(EntityManager& mobs, Entity& e, const Player& player, const Inve
     if (f.flatDist < 2.5f) {
         e.wishDir = glm::vec3(0.0f);
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-        if (e.scratchTimerB <= 0.0f && mobs.onChatLine) {
+        if (e.specialCd <= 0.0f && mobs.onChatLine) {
             const uint32_t line = e.variant;
             e.variant = static_cast<uint8_t>(e.variant + 1u);
             mobs.onChatLine(walrusAdvice(inventory, line, walrusTableNearby(mobs.world(), player.pos)));
-            e.scratchTimerB = 60.0f + 15.0f * mobs.uniform();
+            e.specialCd = 60.0f + 15.0f * mobs.uniform();
         }
         return;
     }
@@ -58,10 +58,10 @@ void stepWalrus(EntityManager& mobs, Entity& e, const Player& player, const Inve
     }
     e.wishDir = glm::vec3(0.0f);
     e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-    if (e.scratchTimerA <= 0.0f) {
+    if (e.tacticTimer <= 0.0f) {
         if (f.flatDist > 3.0f && mobs.uniform() < 0.6f)
             mobs.teleport(e, player.pos);
-        e.scratchTimerA = 1.5f + 2.5f * mobs.uniform();
+        e.tacticTimer = 1.5f + 2.5f * mobs.uniform();
     }
 }
 

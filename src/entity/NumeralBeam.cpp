@@ -45,16 +45,16 @@ void stepNumeral(EntityManager& mobs, Entity& e, const EntityManager::BrainFrame
     if (e.variant != kNumeralFiring && f.flatDist > 0.01f)
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
     e.wishDir = f.sees && f.flatDist < 24.0f ? glm::vec3(0.0f) : mobs.smartGroundWish(e, f.flatDir, def.moveSpeed);
-    if (e.variant == kNumeralFiring && e.scratchTimerA > 0.0f)
+    if (e.variant == kNumeralFiring && e.tacticTimer > 0.0f)
         return;
     if (!f.sees || f.flatDist > 28.0f) {
         e.variant = kNumeralIdle;
         return;
     }
-    if (e.variant != kNumeralCharging || e.scratchTimerA > 0.0f) {
+    if (e.variant != kNumeralCharging || e.tacticTimer > 0.0f) {
         if (e.variant != kNumeralCharging && e.shootCd <= 0.0f) {
             e.variant = kNumeralCharging;
-            e.scratchTimerA = 1.0f;
+            e.tacticTimer = 1.0f;
         } else if (e.variant == kNumeralFiring) {
             e.variant = kNumeralIdle;
         }
@@ -63,7 +63,7 @@ void stepNumeral(EntityManager& mobs, Entity& e, const EntityManager::BrainFrame
     e.focusPos = f.eyePoint;
     aimNumeralBeam(e, f.eyePoint);
     e.variant = kNumeralFiring;
-    e.scratchTimerA = 0.3f;
+    e.tacticTimer = 0.3f;
     e.shootCd = 4.0f;
     if (mobs.onMobSound)
         mobs.onMobSound(MobSound::Shot, K::Numeral, e.pos);

@@ -204,7 +204,7 @@ void EntityManager::commandZombiesToward(const Entity& commander, const glm::vec
         if (!z.alive || z.type != EntityType::Zombie || glm::distance(z.pos, commander.pos) > 28.0f)
             continue;
         giveOrder(z, target, 8.0f, dig ? 0.18f : 0.4f);
-        if (!dig || z.digging || horizontalDistance(z.pos, target) < 0.01f)
+        if (!dig || z.isMining || horizontalDistance(z.pos, target) < 0.01f)
             continue;
         const glm::vec3 ahead = z.pos + flatUnit(target - z.pos) * 0.85f;
         const int x = floorInt(ahead.x);
@@ -213,9 +213,9 @@ void EntityManager::commandZombiesToward(const Entity& commander, const glm::vec
             const BlockId b = m_world.getBlock(x, y, zc);
             if (b == BlockId::Air || !canMobMineBlock(b))
                 continue;
-            z.digging = true;
-            z.digCell = glm::ivec3(x, y, zc);
-            z.digProgress = 0.0f;
+            z.isMining = true;
+            z.miningTarget = glm::ivec3(x, y, zc);
+            z.miningProgress = 0.0f;
             z.wishDir = glm::vec3(0.0f);
             break;
         }
@@ -250,7 +250,7 @@ bool EntityManager::tryCoordinateBlastlingSiege(Entity& skeleton, Player& player
         const float toPlayer = horizontalDistance(b.pos, player.pos);
         if (toSkeleton > 38.0f && toPlayer >= 38.0f)
             continue;
-        const float score = toSkeleton + 0.35f * toPlayer + (b.fuseTime >= 0.0f ? 8.0f : 0.0f);
+        const float score = toSkeleton + 0.35f * toPlayer + (b.fuse >= 0.0f ? 8.0f : 0.0f);
         if (blastling == nullptr || score < bestBlast) {
             blastling = &b;
             bestBlast = score;
@@ -265,7 +265,7 @@ bool EntityManager::tryCoordinateBlastlingSiege(Entity& skeleton, Player& player
         if (!z.alive || z.type != EntityType::Zombie || horizontalDistance(z.pos, skeleton.pos) > 32.0f)
             continue;
         const float score = 1.2f * horizontalDistance(z.pos, blastling->pos) + 0.25f * horizontalDistance(z.pos, siege) +
-                            (z.digging ? 6.0f : 0.0f);
+                            (z.isMining ? 6.0f : 0.0f);
         if (escort == nullptr || score < bestEscort) {
             escort = &z;
             bestEscort = score;
@@ -287,10 +287,10 @@ bool EntityManager::tryCoordinateBlastlingSiege(Entity& skeleton, Player& player
                 bait = p0;
         }
     }
-    escort->digging = false;
+    escort->isMining = false;
     escort->pitDigging = false;
     giveOrder(*escort, bait, 9.0f, 0.1f);
-    escort->scratchTimerA = 2.5f;
+    escort->tacticTimer = 2.5f;
     skeleton.focusPos = siege;
     skeleton.alert = std::max(skeleton.alert, 4.0f);
     return true;
@@ -298,7 +298,7 @@ bool EntityManager::tryCoordinateBlastlingSiege(Entity& skeleton, Player& player
 
 bool EntityManager::holdZombieForBlastlingSiege(Entity& zombie, const Player& player, glm::vec3& outLook) const
 {
-    if (zombie.type != EntityType::Zombie || zombie.scratchTimerA <= 0.0f || !isPlayerSheltered(player))
+    if (zombie.type != EntityType::Zombie || zombie.tacticTimer <= 0.0f || !isPlayerSheltered(player))
         return false;
     if (horizontalDistance(zombie.focusPos, player.pos) > 7.5f || horizontalDistance(zombie.pos, player.pos) > 8.5f ||
         horizontalDistance(zombie.pos, zombie.focusPos) > 1.8f)
@@ -322,9 +322,9 @@ bool EntityManager::holdZombieForBlastlingSiege(Entity& zombie, const Player& pl
 
 void EntityManager::tryCoordinateSpiderPit(Entity& skeleton, Player& player, float distToPlayer, bool urgent)
 {
-    if (skeleton.type != EntityType::Skeleton || skeleton.scratchTimerB > 0.0f)
+    if (skeleton.type != EntityType::Skeleton || skeleton.specialCd > 0.0f)
         return;
-    skeleton.scratchTimerB = 4.0f + 5.0f * uniform();
+    skeleton.specialCd = 4.0f + 5.0f * uniform();
     if (distToPlayer < 14.0f || distToPlayer > 52.0f)
         return;
 

@@ -34,8 +34,8 @@ bool isMountType(EntityType t)
 
 glm::vec3 surfaceUpOf(const Entity& mount)
 {
-    if (mount.stickyTosko && glm::length(mount.surfaceUp) > 0.0f)
-        return glm::normalize(mount.surfaceUp);
+    if (mount.stickyTosko && glm::length(mount.stickyUp) > 0.0f)
+        return glm::normalize(mount.stickyUp);
     return {0.0f, 1.0f, 0.0f};
 }
 
@@ -140,7 +140,7 @@ void EntityManager::stepRiddenTosko(Entity& mount, Player& rider, float dt)
 void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
 {
     const float k = fallFactor();
-    const bool pushed = mount.launchTime > 0.0f;
+    const bool pushed = mount.stunTime > 0.0f;
     const bool wasGrounded = mount.onGround;
 
     if (!mount.stickyTosko) {
@@ -192,11 +192,11 @@ void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
             if (onMobSound)
                 onMobSound(MobSound::Bounce, mount.type, mount.pos);
         }
-        mount.gaitPhase += horizontalLength(mount.vel) * dt * 4.6f;
+        mount.walkPhase += horizontalLength(mount.vel) * dt * 4.6f;
         return;
     }
 
-    glm::vec3 up = glm::length(mount.surfaceUp) > 0.5f ? glm::normalize(mount.surfaceUp) : glm::vec3(0, 1, 0);
+    glm::vec3 up = glm::length(mount.stickyUp) > 0.5f ? glm::normalize(mount.stickyUp) : glm::vec3(0, 1, 0);
     float normal = glm::dot(mount.vel, up);
     glm::vec3 tangent = mount.vel - up * normal;
     const glm::vec3 wishTangent = mount.wishDir - up * glm::dot(mount.wishDir, up);
@@ -247,9 +247,9 @@ void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
         }
         mount.onGround = false;
     }
-    mount.surfaceUp = up;
+    mount.stickyUp = up;
     const glm::vec3 tangential = mount.vel - up * glm::dot(mount.vel, up);
-    mount.gaitPhase += glm::length(tangential) * dt * 4.6f;
+    mount.walkPhase += glm::length(tangential) * dt * 4.6f;
 }
 
 bool EntityManager::tryRiddenToskoClimb(Entity& mount, const glm::vec3& wish, float dt)

@@ -72,9 +72,9 @@ void stepSewerBoss(EntityManager& mobs, Entity& e, Player& player, const EntityM
             const int open = countOpenSewerValves(mobs.world(), e.pos);
             e.variant = static_cast<uint8_t>(ScatlingContent::septicArmorForOpenValves(open));
             e.shielded = e.variant > 0;
-            if (e.variant == 0 && mobs.onChatLine && e.scratchTimerB <= 0.0f) {
+            if (e.variant == 0 && mobs.onChatLine && e.specialCd <= 0.0f) {
                 mobs.onChatLine("[SEPTIC TANK] ALL VALVES OPEN \xE2\x80\x94 ARMOR DRAINED!");
-                e.scratchTimerB = 12.0f;
+                e.specialCd = 12.0f;
             }
         }
         if (f.flatDist > 0.01f) {
@@ -108,7 +108,7 @@ void stepSewerBoss(EntityManager& mobs, Entity& e, Player& player, const EntityM
         return;
     }
 
-    e.scratchTimerB -= dt;
+    e.specialCd -= dt;
     if (f.flatDist < 38.0f && playerTargetable && e.shootCd <= 0.0f) {
         const glm::vec3 n = glm::normalize(glm::vec3(f.toAim.x + 0.001f, f.toAim.y, f.toAim.z + 0.001f));
         const glm::vec3 muzzle = e.pos + glm::vec3(0.0f, 0.62f * e.size.y, 0.0f);
@@ -119,12 +119,12 @@ void stepSewerBoss(EntityManager& mobs, Entity& e, Player& player, const EntityM
         mobs.spawnFireball(muzzle, right * 9.0f, kSludgeShot, 0, false);
         e.shootCd = 2.25f;
     }
-    if (playerTargetable && f.flatDist < 32.0f && e.scratchTimerB <= 0.0f) {
+    if (playerTargetable && f.flatDist < 32.0f && e.specialCd <= 0.0f) {
         for (int i = 0; i < 3; ++i) {
             const float a = tevak2::kTwoPi * mobs.uniform();
             mobs.queue(mobs.makeMob(K::Clogling, e.pos + glm::vec3(std::cos(a) * 7.0f, 0.2f, std::sin(a) * 7.0f)));
         }
-        e.scratchTimerB = 11.0f;
+        e.specialCd = 11.0f;
     }
     mobs.meleeStrike(e, player, 4.2f);
 }

@@ -195,7 +195,7 @@ uint32_t EntityManager::summonSpiritGuardian(EntityType type, const glm::vec3& p
     s.spiritTarget = targetNetId;
     s.shielded = true;
     s.tamed = true;
-    s.animTime = 0.0f;
+    s.lifetime = 0.0f;
     s.health = mobDef(t).maxHealth;
     return s.netId;
 }

@@ -86,10 +86,10 @@ void EntityManager::stepCagedVantosh(Entity& e, const Player& player, float dt)
     const glm::vec3 toPlayer = player.pos - e.pos;
     if (toPlayer.x * toPlayer.x + toPlayer.z * toPlayer.z > 0.01f)
         e.yaw = yawOf(toPlayer.x, toPlayer.z);
-    e.scratchTimerB -= dt;
-    if (e.scratchTimerB > 0.0f || glm::length(toPlayer) >= 26.0f)
+    e.specialCd -= dt;
+    if (e.specialCd > 0.0f || glm::length(toPlayer) >= 26.0f)
         return;
-    e.scratchTimerB = 14.0f + 10.0f * uniform();
+    e.specialCd = 14.0f + 10.0f * uniform();
     if (onChatLine)
         onChatLine(std::string("<Vantosh> ") + kCaged[rng() % 5u]);
 }
@@ -101,10 +101,10 @@ void stepSpiritSummon(EntityManager& mobs, Entity& e, float dt)
     e.shielded = true;
     e.burnTime = 0.0f;
     e.health = mobDef(e.type).maxHealth;
-    e.animTime += dt;
+    e.lifetime += dt;
     const std::vector<Entity>& list = mobs.entities();
     const int prey = e.spiritTarget == 0 ? -1 : firstLivingWithNetId(list, e.spiritTarget);
-    if (prey < 0 || e.animTime >= 30.0f || !isMobType(list[static_cast<size_t>(prey)].type) ||
+    if (prey < 0 || e.lifetime >= 30.0f || !isMobType(list[static_cast<size_t>(prey)].type) ||
         &list[static_cast<size_t>(prey)] == &e) {
         e.alive = false;
         return;
@@ -115,10 +115,10 @@ void stepSpiritSummon(EntityManager& mobs, Entity& e, float dt)
     e.wishDir = mobs.smartGroundWish(e, d, 8.75f);
     if (dist > 0.01f)
         e.yaw = yawOf(d.x, d.z);
-    if (dist <= 1.45f && std::fabs(p.pos.y - e.pos.y) <= p.size.y + 1.0f && e.attackCd <= 0.0f) {
+    if (dist <= 1.45f && std::fabs(p.pos.y - e.pos.y) <= p.size.y + 1.0f && e.attackCooldown <= 0.0f) {
         const glm::vec3 knock = dist > 0.0f ? d / dist * 0.35f : glm::vec3(0.0f);
         mobs.damageEntity(prey, 3.0f, knock, false, e.ownerPlayer);
-        e.attackCd = 0.32f;
+        e.attackCooldown = 0.32f;
     }
 }
 
@@ -142,10 +142,10 @@ void stepHologramCat(EntityManager& mobs, Entity& e, const Player& player, const
         if (dist > 0.01f)
             e.yaw = yawOf(d.x, d.z);
         if (!ranged) {
-            if (dist <= 1.35f && std::fabs(t.pos.y - e.pos.y) <= t.size.y + 0.8f && e.attackCd <= 0.0f) {
+            if (dist <= 1.35f && std::fabs(t.pos.y - e.pos.y) <= t.size.y + 0.8f && e.attackCooldown <= 0.0f) {
                 const glm::vec3 knock = dist > 0.0f ? d / dist * 0.35f : glm::vec3(0.0f);
                 mobs.damageEntity(target, def.attackDamage, knock, false, e.ownerPlayer);
-                e.attackCd = 0.55f;
+                e.attackCooldown = 0.55f;
             }
         } else if (dist >= 3.0f && dist <= 24.0f && e.shootCd <= 0.0f) {
             const glm::vec3 from = e.pos + glm::vec3(0.0f, 0.72f * e.size.y, 0.0f);
@@ -202,7 +202,7 @@ void stepDungeonMob(EntityManager& mobs, Entity& e, const Player& player, const 
                                            : glm::vec3(0.0f);
     if (f.flatDist > 0.01f)
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-    if (glm::length(player.pos - e.pos) >= reach || e.attackCd > 0.0f ||
+    if (glm::length(player.pos - e.pos) >= reach || e.attackCooldown > 0.0f ||
         !mobs.hasLineOfSight(e.pos + glm::vec3(0.0f, 0.75f * e.size.y, 0.0f),
                              player.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
         return;
@@ -211,7 +211,7 @@ void stepDungeonMob(EntityManager& mobs, Entity& e, const Player& player, const 
             mobs.onPlayerHitUnblockable(1.0f, e.pos);
         else if (mobs.onPlayerHurt)
             mobs.onPlayerHurt(1.0f, e.pos);
-        e.attackCd = 0.22f;
+        e.attackCooldown = 0.22f;
         return;
     }
     float damage = def.attackDamage;
@@ -225,7 +225,7 @@ void stepDungeonMob(EntityManager& mobs, Entity& e, const Player& player, const 
         e.health -= damage * 0.25f;
         e.hurtTime = 0.35f;
     }
-    e.attackCd = 1.15f;
+    e.attackCooldown = 1.15f;
 }
 
 void stepRetroPhone(EntityManager& mobs, Entity& e, const EntityManager::BrainFrame& f, float dt)
@@ -262,11 +262,11 @@ void stepOriel(EntityManager& mobs, Entity& e, const Player& player, const Entit
         if (f.flatDist < 40.0f && mobs.onChatLine)
             mobs.onChatLine(kOrielLines[e.variant & 3u]);
     }
-    e.animTime += dt;
-    const float a = static_cast<float>(e.variant) + 1.7f * e.animTime;
+    e.lifetime += dt;
+    const float a = static_cast<float>(e.variant) + 1.7f * e.lifetime;
     e.wishDir = mobs.smartGroundWish(e, glm::vec3(std::cos(a), 0.0f, std::sin(a)), mobDef(e.type).moveSpeed);
     e.yaw = a * kRadToDeg;
-    if (e.onGround && std::sin(3.0f * e.animTime) > 0.94f)
+    if (e.onGround && std::sin(3.0f * e.lifetime) > 0.94f)
         e.vel.y = 8.5f;
 }
 

@@ -196,8 +196,8 @@ void stepBoymoder(EntityManager& mobs, Entity& b, const Player& player, float dt
             b.shootCd = rounds == 0 ? kDislocatorMobReloadTime : kGuardRoundGap;
             b.alert = std::max(b.alert, 6.0f);
         }
-        if (dist < 1.7f && b.attackCd <= 0.0f) {
-            b.attackCd = 1.2f;
+        if (dist < 1.7f && b.attackCooldown <= 0.0f) {
+            b.attackCooldown = 1.2f;
             if (quarry < 0) {
                 if (mobs.onPlayerHurt)
                     mobs.onPlayerHurt(def.attackDamage, b.pos);
@@ -206,10 +206,10 @@ void stepBoymoder(EntityManager& mobs, Entity& b, const Player& player, float dt
                 mobs.damageEntity(quarry, def.attackDamage, push, false, -1);
             }
         }
-        if (b.scratchTimerB <= 0.0f) {
+        if (b.specialCd <= 0.0f) {
             const glm::vec3 at = b.pos;
             rallyBoymoders(mobs, at, 24.0f);
-            b.scratchTimerB = 1.5f;
+            b.specialCd = 1.5f;
         }
     } else {
         b.angry = b.alert > 0.0f;

@@ -22,7 +22,7 @@ using K = EntityType;
 // Vantosh holds its first volley and summons for a while.
 void vantoshSetup(Entity& e, EntityManager& /*mobs*/)
 {
-    e.scratchTimerB = 3.0f;
+    e.specialCd = 3.0f;
     e.shootCd = 2.0f;
 }
 
@@ -76,9 +76,9 @@ void stepVantosh(EntityManager& mobs, Entity& e, Player& player, const EntityMan
     faceVantoshFlat(e, f.flatDir);
 
     const bool strong = frac > 0.5f;
-    e.scratchTimerB -= dt;
-    if (e.scratchTimerB <= 0.0f && minions < (strong ? 6 : 10)) {
-        e.scratchTimerB = strong ? 9.0f : 6.0f;
+    e.specialCd -= dt;
+    if (e.specialCd <= 0.0f && minions < (strong ? 6 : 10)) {
+        e.specialCd = strong ? 9.0f : 6.0f;
         mobs.summonMinions(e, K::VantoshFurry, 2, player.pos);
         mobs.summonMinions(e, K::VantoshObject, strong ? 1 : 2, player.pos);
         if (mobs.onChatLine)

@@ -29,7 +29,7 @@ bool vezavaEdible(ItemId id) { return id != ITEM_NONE && ItemRegistry::get(id).f
 
 void vezavaDigest(EntityManager& em, Entity& e, float maxHealth)
 {
-    e.scratchTimerB = 6.0f;
+    e.specialCd = 6.0f;
     // A finished stack leaves the pouch; kept as an empty record it would
     // take a place, and a pouch of them has no room for another meal.
     std::erase_if(e.inventory, [](const ItemStack& s) { return s.id == ITEM_NONE || s.count <= 0; });
@@ -65,13 +65,13 @@ void stepVezava(EntityManager& mobs, Entity& e, const Player& player, Inventory&
     const MobDef& def = mobDef(e.type);
     const float speed = def.moveSpeed;
 
-    e.scratchTimerB -= dt;
-    if (e.scratchTimerB <= 0.0f)
+    e.specialCd -= dt;
+    if (e.specialCd <= 0.0f)
         vezavaDigest(mobs, e, def.maxHealth);
 
-    e.scratchTimerA -= dt;
-    if (e.scratchTimerA <= 0.0f) {
-        e.scratchTimerA = 0.5f;
+    e.tacticTimer -= dt;
+    if (e.tacticTimer <= 0.0f) {
+        e.tacticTimer = 0.5f;
         e.tacticPos = glm::vec3(0.0f);
         e.strolling = false;
         float best = 10.0f;
@@ -107,7 +107,7 @@ void stepVezava(EntityManager& mobs, Entity& e, const Player& player, Inventory&
         if (f.flatDist > 0.01f)
             e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
         e.wishDir = mobs.smartGroundWish(e, f.flatDir, speed);
-        if (glm::length(player.pos - e.pos) < 1.6f && e.attackCd <= 0.0f) {
+        if (glm::length(player.pos - e.pos) < 1.6f && e.attackCooldown <= 0.0f) {
             if (ItemStack* stack = vezavaLoot(inventory)) {
                 const int n = std::min(stack->count, 16);
                 const ItemId id = stack->id;
@@ -124,7 +124,7 @@ void stepVezava(EntityManager& mobs, Entity& e, const Player& player, Inventory&
                     e.panicTime = 10.0f;
                 }
             }
-            e.attackCd = 2.0f;
+            e.attackCooldown = 2.0f;
         }
     }
     if (glm::length(e.wishDir) > 0.1f && horizontalLength(e.wishDir) > 0.01f)

@@ -94,18 +94,18 @@ static void chaseAndBreak(EntityManager& m, Entity& e, const Player& player, con
     e.wishDir = m.pathFollowWish(e, player.pos, mobDef(e.type).moveSpeed * 4.25f, dt, 0.0f);
     if (f.flatDist > 0.01f)
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-    if (f.flatDist < 1.8f && e.attackCd <= 0.0f) {
+    if (f.flatDist < 1.8f && e.attackCooldown <= 0.0f) {
         const glm::vec3 from = e.pos + glm::vec3(0.0f, 0.75f * e.size.y, 0.0f);
         if (m.hasLineOfSight(from, player.pos + glm::vec3(0.0f, 0.9f, 0.0f))) {
             if (m.onPlayerHurt)
                 m.onPlayerHurt(kProvokedHit, e.pos);
-            e.attackCd = 0.45f;
+            e.attackCooldown = 0.45f;
         }
     }
     // The wall-breaking pace keeps in the per-kind countdown.
-    if (e.scratchTimerA > 0.0f)
+    if (e.tacticTimer > 0.0f)
         return;
-    e.scratchTimerA = 0.12f;
+    e.tacticTimer = 0.12f;
     const glm::vec3 ahead = f.flatDist > 0.01f ? f.flatDir * 0.8f : glm::vec3(0.8f, 0.0f, 0.0f);
     const int x = floorInt(e.pos.x + ahead.x);
     const int z = floorInt(e.pos.z + ahead.z);

@@ -94,7 +94,7 @@ void EntityManager::applyTornadoWind(const TornadoState& tornado, float dt)
         const float cap = std::clamp(r, 0.62f, 1.35f) * categoryCap;
         capHorizontal(e.vel, cap);
         e.vel.y = std::clamp(e.vel.y, -cap, cap);
-        e.launchTime = std::max(e.launchTime, std::max(2.5f * dt, 0.18f));
+        e.stunTime = std::max(e.stunTime, std::max(2.5f * dt, 0.18f));
         if (strength > 0.04f && wind.y > 0.0f)
             e.onGround = false;
     };
@@ -119,7 +119,7 @@ void EntityManager::applyCataclysmForce(const CataclysmForce& force, float dt)
         e.vel += s.acceleration * step;
         capHorizontal(e.vel, horizontalCap);
         e.vel.y = std::clamp(e.vel.y, -76.0f, 86.0f);
-        e.launchTime = std::max(e.launchTime, std::max(3.0f * dt, 0.22f));
+        e.stunTime = std::max(e.stunTime, std::max(3.0f * dt, 0.22f));
         if (s.acceleration.y > 10.0f)
             e.onGround = false;
     };

@@ -56,9 +56,9 @@ void stepZorvek(EntityManager& mobs, Entity& e, Player& player, const EntityMana
     const bool hunting = f.sees || e.alert > 0.0f;
     e.idleTimer -= dt;
 
-    if (frac <= 0.5f && !e.gangSummoned) {
+    if (frac <= 0.5f && !e.summonedMinions) {
         e.shielded = true;
-        e.gangSummoned = true;
+        e.summonedMinions = true;
         mobs.callBossMinions(e, K::Orange);
         mobs.callBossMinions(e, K::HomeroomRaider);
         mobs.callBossMinions(e, K::MiniSleepyStar);
@@ -109,10 +109,10 @@ void stepZorvek(EntityManager& mobs, Entity& e, Player& player, const EntityMana
     const float reach = e.size.x * 0.5f + 2.4f;
     if (player.zorvekGrabTime <= 0.0f) {
         if (playerTargetable && hunting && dist < reach && std::abs(player.pos.y - e.pos.y) < 3.0f &&
-            e.attackCd <= 0.0f) {
+            e.attackCooldown <= 0.0f) {
             player.zorvekGrabTime = 0.85f;
             e.wishDir = glm::vec3(0.0f);
-            e.attackCd = 1.0f;
+            e.attackCooldown = 1.0f;
             zorvekSay(mobs, "ZORVEK grabs hold of you!");
         } else {
             mobs.meleeStrike(e, player, reach);
@@ -130,7 +130,7 @@ void stepZorvek(EntityManager& mobs, Entity& e, Player& player, const EntityMana
             const float s = 14.0f + 2.5f * static_cast<float>(phase);
             player.vel = glm::vec3(h.x * s, 11.0f + static_cast<float>(phase), h.z * s);
             player.fallDamageNegated = true;
-            e.attackCd = ph.flingCooldown;
+            e.attackCooldown = ph.flingCooldown;
             zorvekSay(mobs, "ZORVEK: BACK TO THE DEEP WITH YOU!");
         }
     }
@@ -162,8 +162,8 @@ void stepZorvek(EntityManager& mobs, Entity& e, Player& player, const EntityMana
             mobs.onExplosion(e.pos + glm::vec3(0.0f, 0.5f, 0.0f));
     }
 
-    if (phase >= 2 && hunting && e.scratchTimerA <= 0.0f && hostiles <= 11) {
-        e.scratchTimerA = phase == 2 ? 8.0f : 6.0f;
+    if (phase >= 2 && hunting && e.tacticTimer <= 0.0f && hostiles <= 11) {
+        e.tacticTimer = phase == 2 ? 8.0f : 6.0f;
         const int count = 1 + (hostiles <= 10 ? 1 : 0) + (phase == 3 && hostiles <= 9 ? 1 : 0);
         constexpr K kReinforcements[3] = {K::Skeleton, K::IceZombie, K::Zombie};
         for (int i = 0; i < count; ++i) {

@@ -24,22 +24,30 @@ using detail::horizontalLength;
 using detail::yawOf;
 using T = ZuvovozTactic;
 
-// Zuvovoz comes armed and already hunting: the registered sword with the
-// strictly greatest damage in hand, a shotgun and shells, blocks and diamond tools.
-void zuvovozSetup(Entity& e, EntityManager& /*mobs*/)
+namespace {
+
+// The registered sword with the strictly greatest damage (the first wins a tie).
+ItemId strongestRegisteredSword()
 {
-    uint16_t sword = ITEM_NONE;
-    float swordDamage = 0.0f;
-    for (int id = kBlockCount; id < ItemRegistry::count(); ++id) {
-        const ItemDef& def = ItemRegistry::get(static_cast<ItemId>(id));
-        if (def.tool != ToolType::Sword)
-            continue;
-        if (sword == ITEM_NONE || def.attackDamage > swordDamage) {
-            sword = static_cast<uint16_t>(id);
-            swordDamage = def.attackDamage;
+    ItemId best = ITEM_NONE;
+    float bestDamage = -1.0f;
+    for (ItemId id = 448; id <= 978; ++id) {
+        const ItemDef& d = ItemRegistry::get(id);
+        if (d.tool == ToolType::Sword && d.attackDamage > bestDamage) {
+            best = id;
+            bestDamage = d.attackDamage;
         }
     }
-    e.equipMain = sword;
+    return best;
+}
+
+} // namespace
+
+// Zuvovoz comes armed and already hunting: the strongest sword in hand, a
+// shotgun and shells, blocks and diamond tools.
+void zuvovozSetup(Entity& e, EntityManager& /*mobs*/)
+{
+    e.equipMain = strongestRegisteredSword();
     const ItemId kit[][2] = {
         {e.equipMain, 1},
         {items::Shotgun, 1},
@@ -65,20 +73,6 @@ constexpr uint8_t kZuvovozCoverTried = 0x40;
 constexpr uint8_t kZuvovozDriving = 0x80;
 constexpr ItemId kZuvovozStone = static_cast<ItemId>(BlockId::Cobblestone);
 constexpr ItemId kZuvovozPlanks = static_cast<ItemId>(BlockId::Planks);
-
-ItemId strongestZuvovozSword()
-{
-    ItemId best = ITEM_NONE;
-    float bestDamage = -1.0f;
-    for (ItemId id = 448; id <= 978; ++id) {
-        const ItemDef& d = ItemRegistry::get(id);
-        if (d.tool == ToolType::Sword && d.attackDamage > bestDamage) {
-            best = id;
-            bestDamage = d.attackDamage;
-        }
-    }
-    return best;
-}
 
 float zuvovozTacticTime(T t)
 {
@@ -259,11 +253,11 @@ void stepZuvovozCar(EntityManager& mobs, Entity& e, const Player& player, float 
     const float yawRad = e.yaw / detail::kRadToDeg;
     e.vel = glm::vec3(std::cos(yawRad) * e.carSpeed, 0.0f, std::sin(yawRad) * e.carSpeed);
     e.onGround = true;
-    e.gaitPhase += std::abs(e.carSpeed) * dt * 0.4f;
+    e.walkPhase += std::abs(e.carSpeed) * dt * 0.4f;
     if (crashed) {
         e.stuckTime = 1.0f;
         e.zuvovozDriveRetry = 5.0f;
-        e.scratchTimerA = 0.0f;
+        e.tacticTimer = 0.0f;
     }
 }
 
@@ -271,7 +265,7 @@ void stepZuvovozCar(EntityManager& mobs, Entity& e, const Player& player, float 
 
 void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float dt, bool playerTargetable, bool sees)
 {
-    const ItemId sword = strongestZuvovozSword();
+    const ItemId sword = strongestRegisteredSword();
     e.actionCd = std::max(e.actionCd - dt, 0.0f);
     e.craftCd = std::max(e.craftCd - dt, 0.0f);
     if (!e.specialUsed) {
@@ -312,7 +306,7 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
     const bool hasBlocks = zuvovozCarries(e, kZuvovozStone) || zuvovozCarries(e, kZuvovozPlanks);
 
     T tactic = static_cast<T>(e.variant & kZuvovozTacticBits);
-    if (e.scratchTimerA <= 0.0f) {
+    if (e.tacticTimer <= 0.0f) {
         ZuvovozSituation s;
         s.distance = dist;
         s.heightDiff = heightDiff;
@@ -337,11 +331,11 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
         e.variant = static_cast<uint8_t>(tactic);
         if (tactic != T::Flank)
             e.flankSign = 0;
-        e.scratchTimerA = zuvovozTacticTime(tactic);
+        e.tacticTimer = zuvovozTacticTime(tactic);
     }
 
     if (tactic != T::Drive) {
-        if (e.digging && mobs.tickMobActions(e, player, dt, true))
+        if (e.isMining && mobs.tickMobActions(e, player, dt, true))
             return;
         if (dist > 0.01f)
             e.yaw = yawOf(d.x, d.z);
@@ -368,7 +362,7 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
         e.variant = static_cast<uint8_t>(leaveFor);
         e.carSpeed = 0.0f;
         e.vel = glm::vec3(0.0f);
-        e.scratchTimerA = 0.0f;
+        e.tacticTimer = 0.0f;
         return;
     }
 
@@ -440,10 +434,10 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
         const glm::vec3 lead = zuvovozPursuitPoint(e.pos, player.pos, player.vel, stats.sprintSpeed, 0.35f);
         e.wishDir = dist > 2.8125f ? mobs.pathFollowWish(e, lead, stats.sprintSpeed, dt, 0.1f) : glm::vec3(0.0f);
         if (tactic == T::Sword) {
-            if (sees && glm::length(player.pos - e.pos) < 3.7125f && e.attackCd <= 0.0f) {
+            if (sees && glm::length(player.pos - e.pos) < 3.7125f && e.attackCooldown <= 0.0f) {
                 if (mobs.onPlayerHurt)
                     mobs.onPlayerHurt(ItemRegistry::get(sword).attackDamage * stats.attackMultiplier, e.pos);
-                e.attackCd = 0.62f;
+                e.attackCooldown = 0.62f;
             }
             return;
         }

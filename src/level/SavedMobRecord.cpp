@@ -13,7 +13,7 @@ LevelData::SavedMob savedMobRecord(const Entity& e, int dim)
     m.dim = dim;
     m.type = static_cast<uint8_t>(e.type);
     m.flags = static_cast<uint8_t>((e.tamed ? 1 : 0) | (e.angry ? 2 : 0) | (e.shielded ? 4 : 0) |
-                                   (e.gangSummoned ? 8 : 0) | (e.vehicleNetId != 0 ? 16 : 0) |
+                                   (e.summonedMinions ? 8 : 0) | (e.vehicleNetId != 0 ? 16 : 0) |
                                    (e.specialUsed ? 32 : 0) | (e.stickyTosko ? 64 : 0) | (e.grandparent ? 128 : 0));
     m.variant = e.variant;
     m.cosmeticColor = e.cosmeticColor;
@@ -54,7 +54,7 @@ void restoreSavedMobFields(EntityManager& em, Entity& e, const LevelData::SavedM
     e.tamed = (m.flags & 1) != 0;
     e.angry = (m.flags & 2) != 0;
     e.shielded = (m.flags & 4) != 0;
-    e.gangSummoned = (m.flags & 8) != 0;
+    e.summonedMinions = (m.flags & 8) != 0;
     e.specialUsed = (m.flags & 32) != 0;
     e.stickyTosko = (m.flags & 64) != 0;
     e.variant = m.variant;

@@ -32,7 +32,7 @@ glm::mat4 yawFrame(const glm::vec3& pos, float yawDeg)
 // A tosko cube stuck to a wall or ceiling turns about its centre onto its up vector.
 glm::mat4 stickyFrame(const Entity& e)
 {
-    const glm::vec3 n = glm::normalize(glm::length(e.surfaceUp) > 1e-6f ? e.surfaceUp : kPassUp);
+    const glm::vec3 n = glm::normalize(glm::length(e.stickyUp) > 1e-6f ? e.stickyUp : kPassUp);
     const glm::vec3 axis = glm::cross(kPassUp, n);
     glm::mat4 u(1.0f);
     if (glm::length(axis) > 0.001f)
@@ -287,7 +287,7 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
     swing = speciesSwing(e, T, swing);
     const bool buffalo = t == EntityType::Buffalo;
     const bool fire = e.burnTime > 0.0f && std::fmod(10.0f * T + static_cast<float>(e.netId), 2.0f) > 0.7f;
-    const bool hurt = (t == EntityType::Blastling && std::fmod(8.0f * T, 2.0f) > 1.0f && e.fuseTime >= 0.0f) ||
+    const bool hurt = (t == EntityType::Blastling && std::fmod(8.0f * T, 2.0f) > 1.0f && e.fuse >= 0.0f) ||
                       e.hurtTime > 0.0f;
     const bool flash = fire || hurt;
     const bool flaps = t == EntityType::Bird || t == EntityType::EmberMoth;

@@ -68,7 +68,7 @@ IdleResult idle(EntityManager& em, const std::vector<uint32_t>& ids, float secon
         if (at < 0)
             continue;
         const Entity& e = em.entities()[static_cast<size_t>(at)];
-        last[i] = Last{e.pos, e.yaw, e.strollHops, true};
+        last[i] = Last{e.pos, e.yaw, e.strollChain, true};
     }
     for (int k = 0; 0.05f * static_cast<float>(k) < seconds; ++k) {
         em.update(*player, *inventory, 0.05f, 0.05 * k + 1.0, night, true, false, kNoAnchors, 0.3f);
@@ -91,12 +91,12 @@ IdleResult idle(EntityManager& em, const std::vector<uint32_t>& ids, float secon
                 continue;
             if (e->idleAct <= 5)
                 ++r.ticks[e->idleAct];
-            r.dipTicks += e->idlePose == 1 ? 1 : 0;
+            r.dipTicks += e->grazePose == 1 ? 1 : 0;
             r.airTicks += e->onGround ? 0 : 1;
             Last& l = last[i];
             if (l.known) {
                 r.maxTurn = std::max(r.maxTurn, std::abs(wrapDegrees(e->yaw - l.yaw)));
-                if (e->strollHops < l.chain)
+                if (e->strollChain < l.chain)
                     ++r.chained;
                 r.walked += std::hypot(e->pos.x - l.pos.x, e->pos.z - l.pos.z);
             }
@@ -106,7 +106,7 @@ IdleResult idle(EntityManager& em, const std::vector<uint32_t>& ids, float secon
             }
             r.maxSpread = std::max(r.maxSpread, std::hypot(e->pos.x - middle.x, e->pos.z - middle.z));
             r.facing.take(*e);
-            l = Last{e->pos, e->yaw, e->strollHops, true};
+            l = Last{e->pos, e->yaw, e->strollChain, true};
         }
     }
     return r;

@@ -194,10 +194,10 @@ void checkTurningAndGrazing(DerivedWalk& w)
     w.frames(60);
     CHECK(std::abs(yawWrapDegrees(pose.yaw - cow.yaw)) < 0.01f);
 
-    cow.idlePose = 1;
+    cow.grazePose = 1;
     w.frames(90);
     CHECK(pose.headPitch > 0.6f);
-    cow.idlePose = 0;
+    cow.grazePose = 0;
     w.frames(90);
     CHECK(pose.headPitch < 0.1f);
 }
@@ -207,7 +207,7 @@ void checkGuessedGrazing()
 {
     const double dt = kDerivedFrame;
     Entity remoteCow = derivedRecord(EntityType::Cow, 41, {3.0f, 65.0f, 3.0f});
-    CHECK(remoteCow.idlePose == kHeadDipUnknown);
+    CHECK(remoteCow.grazePose == kHeadDipUnknown);
     Entity zombie = remoteCow;
     zombie.type = EntityType::Zombie;
     zombie.netId = 42;
@@ -238,7 +238,7 @@ void testMobAiDerivedAnimation()
 {
     selftest::describe("mob animation derived from observed motion");
     DerivedWalk w;
-    w.cow.idlePose = 0;
+    w.cow.grazePose = 0;
     checkHeadGroups();
     checkWhoIsDerived(w.cow);
     checkWalkingAndStopping(w);

@@ -138,7 +138,7 @@ void watchingAndStartled()
         for (int k = 0; k < 50; ++k) {
             by.step(em, k);
             const Entity& cow = em.entities().front();
-            if (cow.idleAct == static_cast<uint8_t>(IdleAct::Look) && cow.watchTracking) {
+            if (cow.idleAct == static_cast<uint8_t>(IdleAct::Look) && cow.watching) {
                 looked = true;
                 facingError = std::abs(wrapped(cow.yaw));
             }
@@ -150,7 +150,7 @@ void watchingAndStartled()
         for (int k = 50; k < 250; ++k) {
             by.step(em, k);
             const Entity& cow = em.entities().front();
-            rovedurar += cow.idleAct == static_cast<uint8_t>(IdleAct::Look) && cow.watchTracking ? 0 : 1;
+            rovedurar += cow.idleAct == static_cast<uint8_t>(IdleAct::Look) && cow.watching ? 0 : 1;
         }
         CHECK(rovedurar > 80);
     }
@@ -162,12 +162,12 @@ void watchingAndStartled()
     for (int k = 0; k < 20; ++k)
         by.step(startle, k);
     CHECK(startle.entities().front().idleAct == static_cast<uint8_t>(IdleAct::Graze));
-    CHECK(startle.entities().front().idlePose == 1);
+    CHECK(startle.entities().front().grazePose == 1);
     by.p->vel = glm::vec3(0.0f, 0.0f, 6.5f);
     for (int k = 20; k < 34; ++k)
         by.step(startle, k);
     CHECK(startle.entities().front().idleAct == static_cast<uint8_t>(IdleAct::Look));
-    CHECK(startle.entities().front().idlePose == 0);
+    CHECK(startle.entities().front().grazePose == 0);
 }
 
 void calves()

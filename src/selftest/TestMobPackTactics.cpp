@@ -32,9 +32,9 @@ void testMobPackTactics()
     em->onChatLine = [&chatLines](const std::string&) { ++chatLines; };
 
     Entity& skeleton = em->spawn(EntityType::Skeleton, {0.5f, 65.0f, 2.5f});
-    skeleton.digging = true;
-    skeleton.digCell = skeletonTarget;
-    skeleton.digProgress = 0.0f;
+    skeleton.isMining = true;
+    skeleton.miningTarget = skeletonTarget;
+    skeleton.miningProgress = 0.0f;
     em->spawn(EntityType::Zombie, {1.5f, 65.0f, 0.5f});
     em->spawn(EntityType::Spider, {1.5f, 65.0f, 3.5f});
 

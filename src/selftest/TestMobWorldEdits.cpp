@@ -94,9 +94,9 @@ void crackReports(Player& observer)
     auto em = std::make_unique<EntityManager>(w, 94u, DimId::Overworld);
     EntityManager& mobs = *em;
     Entity& z = mobs.spawn(EntityType::Zombie, {2.5f, 64.0f, 3.5f});
-    z.digging = true;
-    z.digCell = glm::ivec3(2, 64, 2);
-    z.digProgress = 0.24f;
+    z.isMining = true;
+    z.miningTarget = glm::ivec3(2, 64, 2);
+    z.miningProgress = 0.24f;
     z.alert = 4.0f;
     int cracks = 0;
     int placements = 0;

@@ -88,8 +88,8 @@ void burrow()
     CHECK(brain.digCounter() > 0.5f);
     s.step();
     const Entity& after = s.em->entities()[0];
-    CHECK(after.digging);
-    CHECK(after.digCell.y == 64);
+    CHECK(after.isMining);
+    CHECK(after.miningTarget.y == 64);
     CHECK(after.neighborTactic == (uint8_t)NeighborTactic::Burrow);
 }
 

@@ -80,14 +80,14 @@ void anchorChase()
     CHECK(zombie() != nullptr && zombie()->wishDir.x > 0.0f);
     if (Entity* z = zombie()) {
         z->pos = {7.8f, 64.0f, 0.0f};
-        z->attackCd = 0.0f;
+        z->attackCooldown = 0.0f;
     }
     em.update(p, inv, 0.05f, 1.05, true, false, false, anchors, 0.3f);
     CHECK(victim == 7 && hostHits == 0);
     victim = 0;
     anchors[0].gameMode = static_cast<uint32_t>(GameMode::Creative);
     if (Entity* z = zombie())
-        z->attackCd = 0.0f;
+        z->attackCooldown = 0.0f;
     em.update(p, inv, 0.05f, 1.1, true, false, false, anchors, 0.3f);
     CHECK(victim == 0 && hostHits == 0);
 }

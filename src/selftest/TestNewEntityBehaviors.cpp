@@ -373,7 +373,7 @@ void walrusGuide(World& floor, Player& p)
     CHECK(em.entities()[0].pos.x < before);
 
     EntityManager em2(floor, 556u, DimId::Overworld);
-    em2.spawn(EntityType::Walrus, {1.1f, 65.0f, 0.5f}).scratchTimerB = 0.0f;
+    em2.spawn(EntityType::Walrus, {1.1f, 65.0f, 0.5f}).specialCd = 0.0f;
     bool said = false;
     em2.onChatLine = [&said](const std::string& line) {
         if (line.find("Plant Fiber") != std::string::npos)

@@ -603,7 +603,7 @@ void tornadoLoftedDebrisPhase()
     entities->spawnTornadoDebris(glm::vec3(120.5f, 70.0f, 4.5f), BlockId::Stone, glm::vec3(-12.0f, 30.0f, 0.0f));
     Entity& lofted = entities->spawn(EntityType::Cow, glm::vec3(4.5f, 184.0f, 4.5f));
     const uint32_t loftedId = lofted.netId;
-    lofted.launchTime = 0.8f;
+    lofted.stunTime = 0.8f;
     lofted.vel = glm::vec3(8.0f, 34.0f, 0.0f);
     Player player;
     player.mode = GameMode::Creative;

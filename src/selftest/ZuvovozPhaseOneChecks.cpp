@@ -151,7 +151,7 @@ void checkZuvovozInAWorld()
     boss.pos = {2.5f, 64.0f, 2.5f};
     boss.yaw = 0.0f;
     boss.carSpeed = 10.0f;
-    boss.scratchTimerA = 1.0f;
+    boss.tacticTimer = 1.0f;
     em->update(target, *inventory, 0.1f, 1.1, false, true, false, noAnchors, 0.3f);
     CHECK(boss.zuvovozDriveRetry > 0.0f);
     em->update(target, *inventory, 0.1f, 1.2, false, true, false, noAnchors, 0.3f);

@@ -841,7 +841,7 @@ void createNewWorld(WorldRefs& w, std::optional<glm::vec3> position, std::option
     if (Dimension* d = w.dimensions[0].get(); d && d->entities) {
         Entity& walrus = d->entities->spawn(EntityType::Walrus, w.player.pos + glm::vec3(1.4f, 0.0f, 1.0f));
         walrus.tamed = true;
-        walrus.scratchTimerB = 4.0f;
+        walrus.specialCd = 4.0f;
     }
     w.inventory.selected = 0; // a new world starts on the first hotbar slot
     w.worldLoaded = true;

@@ -46,7 +46,7 @@ void installSoftBallHooks(EntityManager& m)
     m.softBalls.step = [manager](Entity& ball, float dt, float gravity) {
         SoftbodyLattice& l = latticeFor(ball);
         l.stepFree(manager->world(), dt, gravity, softbodyTune(), ball.pos, ball.vel, ball.size, ball.softbodySquash);
-        ball.gaitPhase += std::sqrt(ball.vel.x * ball.vel.x + ball.vel.z * ball.vel.z) * dt * 2.2f;
+        ball.walkPhase += std::sqrt(ball.vel.x * ball.vel.x + ball.vel.z * ball.vel.z) * dt * 2.2f;
         ball.onGround = ball.vel.y > -0.35f && ball.vel.y < 0.35f;
         manager->softBallJiggle = softbodyTune().jiggle;
     };

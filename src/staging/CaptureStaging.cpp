@@ -311,7 +311,7 @@ void stageZodazedWildlife(Session& s, int floor)
         if (row.type == EntityType::Numeral && s.world.args.structure == "numeral_laser") {
             e.angry = true;
             e.variant = 2; // firing
-            e.scratchTimerA = 10.0f;
+            e.tacticTimer = 10.0f;
             e.alert = 1.0f;
             aimNumeralBeam(e, {7.5f, floor + 1.1f, 1.5f});
         }

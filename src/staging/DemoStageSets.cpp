@@ -179,7 +179,7 @@ void stageWildlifeSet(Session& s, int sx, int sy, int sz)
     if (kind == "gunmodel") {
         currentDimension(s.world)->entities->spawnDrop({sx + 0.5f, sy + 1.1f, sz + 0.5f}, 974, 1, glm::vec3(0.0f));
         Entity& drop = currentDimension(s.world)->entities->mutableEntities().back();
-        drop.animTime = 1000000.0f;
+        drop.lifetime = 1000000.0f;
         setsPose(s, {sx + 0.5f, sy + 0.5f, sz - 2.3f}, {sx + 0.5f, sy + 1.45f, sz + 0.5f}, false);
         return;
     }

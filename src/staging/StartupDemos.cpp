@@ -82,7 +82,7 @@ void stageRagdollTests(Session& s)
         Entity& soft = m.spawn(EntityType::SoftbodyBall, p - 1.35f * right + glm::vec3(0.0f, 0.55f, 0.0f));
         soft.vel = {0.0f, -3.5f, 0.0f};
         soft.softbodySquash = -0.38f;
-        soft.gaitPhase = 0.0f;
+        soft.walkPhase = 0.0f;
         const glm::vec3 kick(0.0f, -5.5f, 0.0f);
         settleDemoLattice(d, soft, soft.size, turn, 0, &kick, 10);
     }

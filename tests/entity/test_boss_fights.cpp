@@ -120,7 +120,7 @@ TEST_F(BossFightTest, VantoshIsShieldedBelowHalfOnlyByMoreThanTwoNearMinions)
         EntityManager m(world, 61, DimId::Overworld);
         Entity& boss = m.spawn(K::Vantosh, {30.5f, 65.0f, 0.5f});
         boss.health = 0.4f * mobDef(K::Vantosh).maxHealth;
-        boss.scratchTimerB = 100.0f;
+        boss.specialCd = 100.0f;
         for (int i = 0; i < c.nearMinions; ++i)
             m.spawn(K::VantoshFurry, {25.5f + i, 65.0f, 10.5f});
         if (c.farMinion)
@@ -190,8 +190,8 @@ TEST_F(BossFightTest, VezavaKeepsEatingAfterManyDigestedMeals)
         Entity* v = m.entityByNetId(id);
         ASSERT_NE(v, nullptr);
         v->onGround = true;
-        v->scratchTimerA = 0.0f;
-        v->scratchTimerB = 3.0f;
+        v->tacticTimer = 0.0f;
+        v->specialCd = 3.0f;
         Entity& drop = m.spawn(K::DroppedItem, v->pos);
         drop.itemId = items::Bread;
         drop.itemCount = 1;
@@ -201,7 +201,7 @@ TEST_F(BossFightTest, VezavaKeepsEatingAfterManyDigestedMeals)
         EXPECT_TRUE(left == nullptr || !left->alive) << "meal " << meal << " lies uneaten";
         v = m.entityByNetId(id);
         EXPECT_EQ(EntityManager::countMobItem(*v, items::Bread), 1) << meal;
-        v->scratchTimerB = 0.0f;
+        v->specialCd = 0.0f;
         bossStep(m, 1, 0.05f);
         v = m.entityByNetId(id);
         EXPECT_EQ(EntityManager::countMobItem(*v, items::Bread), 0) << meal;

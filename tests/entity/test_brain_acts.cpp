@@ -62,7 +62,7 @@ TEST_F(BrainActsTest, MeleeStrikeNeedsReachCooldownAndAClearLine)
         hurt.clear();
         fillCells(world, {1, 65, -1}, {1, 67, 1}, c.wall ? BlockId::Stone : BlockId::Air);
         Entity z = m.makeMob(K::Zombie, {0.5f, 65.0f, 0.5f});
-        z.attackCd = c.cooldown;
+        z.attackCooldown = c.cooldown;
         z.equipMain = c.weapon;
         const float pressureBefore = m.neighborBrain.pressure();
         const bool landed = m.meleeStrike(z, player, c.reach);
@@ -70,7 +70,7 @@ TEST_F(BrainActsTest, MeleeStrikeNeedsReachCooldownAndAClearLine)
         if (c.want > 0.0f) {
             ASSERT_EQ(hurt.size(), 1u);
             EXPECT_FLOAT_EQ(hurt[0], std::max(3.0f, c.want));
-            EXPECT_EQ(z.attackCd, 1.0f);
+            EXPECT_EQ(z.attackCooldown, 1.0f);
             EXPECT_LE(m.neighborBrain.pressure(), pressureBefore);
         } else {
             EXPECT_TRUE(hurt.empty());

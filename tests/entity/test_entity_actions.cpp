@@ -61,9 +61,9 @@ TEST_F(ActionTest, HuntersDigTheHeadCellThenTheFeetCell)
         z.alert = 5.0f;
         const bool used = m.tickMobActions(z, player, 0.05f, true);
         EXPECT_EQ(used, c.wantY >= 0);
-        EXPECT_EQ(z.digging, c.wantY >= 0);
+        EXPECT_EQ(z.isMining, c.wantY >= 0);
         if (c.wantY >= 0) {
-            EXPECT_EQ(z.digCell, glm::ivec3(1, c.wantY, 0));
+            EXPECT_EQ(z.miningTarget, glm::ivec3(1, c.wantY, 0));
         }
     }
 }
@@ -75,16 +75,16 @@ TEST_F(ActionTest, MiningCracksOncePerFrameAndBreaksTheBlock)
     m.onMobBlockCrack = [&](const glm::ivec3&, BlockId, float p) { cracks.push_back(p); };
     Entity z = mob(K::Zombie, {0.5f, 65.0f, 0.5f});
     z.alert = 5.0f;
-    z.digging = true;
-    z.digCell = {1, 65, 0};
-    z.digProgress = 0.2f;
+    z.isMining = true;
+    z.miningTarget = {1, 65, 0};
+    z.miningProgress = 0.2f;
     const float h = std::max(BlockRegistry::get(BlockId::Dirt).hardness, 0.05f);
     EXPECT_TRUE(m.tickMobActions(z, player, 0.4f * h, true));
     ASSERT_EQ(cracks.size(), 1u) << "0.25 and 0.5 passed in one frame: one report";
     EXPECT_NEAR(cracks[0], 0.6f, 1e-4f);
-    for (int i = 0; i < 20 && z.digging; ++i)
+    for (int i = 0; i < 20 && z.isMining; ++i)
         m.tickMobActions(z, player, 0.2f * h, true);
-    EXPECT_FALSE(z.digging);
+    EXPECT_FALSE(z.isMining);
     EXPECT_EQ(world.getBlock(1, 65, 0), BlockId::Air);
 }
 
@@ -155,11 +155,11 @@ TEST_F(ActionTest, StoneIsNoWorkForAFullPurseAndSkeletonsHuntOnly)
 
     Entity s = mob(K::Skeleton, {0.5f, 65.0f, 0.5f});
     s.alert = 2.0f;
-    s.digging = true;
+    s.isMining = true;
     s.hasWorkTarget = true;
     s.lootTargetNetId = 7;
     EXPECT_FALSE(m.tickMobActions(s, player, 0.05f, true));
-    EXPECT_FALSE(s.digging);
+    EXPECT_FALSE(s.isMining);
     EXPECT_FALSE(s.hasWorkTarget);
     EXPECT_EQ(s.lootTargetNetId, 0u);
 }

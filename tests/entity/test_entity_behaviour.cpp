@@ -61,7 +61,7 @@ TEST_F(BehaviourTest, GrazingRhythmFollowsTheKind)
         for (int i = 0; i < 40000; ++i) {
             const float before = e.grazeTimer;
             m.wanderWish(e, 1.0f, dt, 0.5f, 2.0f, 6.0f);
-            EXPECT_EQ(e.idlePose, 1);
+            EXPECT_EQ(e.grazePose, 1);
             if (before <= 0.0f && e.grazeTimer > 0.0f) {
                 ++steps;
                 EXPECT_GE(e.grazeTimer + dt, c.stepMin - 1e-4f);
@@ -85,11 +85,11 @@ TEST_F(BehaviourTest, WatchersAreNoticedNearbyOrWhenTheyRush)
     m.idleWatchers = {{{7.5f, 65.0f, 0.5f}, 0.0f, 0}};
     m.wanderWish(cow, 1.0f, 0.05f, 0.5f, 2.0f, 6.0f);
     EXPECT_EQ(cow.idleAct, kLook);
-    EXPECT_TRUE(cow.watchTracking);
-    EXPECT_NEAR(cow.idleYaw, 0.0f, 1e-3f);
+    EXPECT_TRUE(cow.watching);
+    EXPECT_NEAR(cow.lookYaw, 0.0f, 1e-3f);
     EXPECT_GE(cow.watchCooldown, 8.0f);
     EXPECT_LE(cow.watchCooldown, 16.0f);
-    EXPECT_EQ(cow.idlePose, 0);
+    EXPECT_EQ(cow.grazePose, 0);
 
     struct Case {
         float distance;
@@ -100,9 +100,9 @@ TEST_F(BehaviourTest, WatchersAreNoticedNearbyOrWhenTheyRush)
     for (const Case c : {Case{8.5f, 0.0f, 4.0f, false}, {8.5f, 6.0f, 4.0f, true}, {8.5f, 6.0f, 6.0f, false},
                          {7.5f, 0.0f, 0.5f, false}, {7.5f, 0.0f, 0.0f, true}, {10.5f, 9.0f, 0.0f, false}}) {
         cow.idleAct = static_cast<uint8_t>(IdleAct::Rest);
-        cow.watchTracking = false;
+        cow.watching = false;
         cow.watchCooldown = c.cooldown + 0.05f; // one frame runs it down to the case's value
-        cow.watcherScanTimer = 0.0f;
+        cow.watchCheckTimer = 0.0f;
         cow.idleTimer = 100.0f;
         m.idleWatchers = {{{0.5f + c.distance, 65.0f, 0.5f}, c.speed, 0}};
         m.wanderWish(cow, 1.0f, 0.05f, 0.5f, 2.0f, 6.0f);
@@ -276,8 +276,8 @@ TEST_F(BehaviourTest, SpiderPitsArePlannedRarelyAndBreedNoCrowd)
     int plans = 0;
     for (int frame = 0; frame < 200; ++frame) { // ten seconds
         Entity& s = m.mutableEntities()[0];
-        s.scratchTimerB = std::max(s.scratchTimerB - 0.05f, 0.0f);
-        const bool ready = s.scratchTimerB <= 0.0f;
+        s.specialCd = std::max(s.specialCd - 0.05f, 0.0f);
+        const bool ready = s.specialCd <= 0.0f;
         m.tryCoordinateSpiderPit(s, player, 20.0f, false);
         plans += ready;
     }
@@ -294,7 +294,7 @@ TEST_F(BehaviourTest, SpiderPitsArePlannedRarelyAndBreedNoCrowd)
     mob(crowd, EntityType::Spider, {0.5f, 65.0f, 3.5f});
     mob(crowd, EntityType::Spider, {0.5f, 65.0f, -3.5f});
     for (int i = 0; i < 50; ++i) {
-        crowd.mutableEntities()[0].scratchTimerB = 0.0f;
+        crowd.mutableEntities()[0].specialCd = 0.0f;
         crowd.tryCoordinateSpiderPit(crowd.mutableEntities()[0], player, 20.0f, true);
     }
     EXPECT_TRUE(crowd.pending().empty());
@@ -313,10 +313,10 @@ TEST_F(BehaviourTest, SiegeEscortsHoldBesideTheirBlastling)
     mob(m, EntityType::Zombie, {8.5f, 65.0f, 10.5f});
     Entity& skeleton = m.mutableEntities()[0];
     Entity& zombie = m.mutableEntities()[2];
-    zombie.digging = true;
+    zombie.isMining = true;
     ASSERT_TRUE(m.tryCoordinateBlastlingSiege(skeleton, player, 14.0f, true));
-    EXPECT_FALSE(zombie.digging);
-    EXPECT_EQ(zombie.scratchTimerA, 2.5f);
+    EXPECT_FALSE(zombie.isMining);
+    EXPECT_EQ(zombie.tacticTimer, 2.5f);
     EXPECT_GE(zombie.alert, 9.0f);
     EXPECT_GE(skeleton.alert, 4.0f);
     EXPECT_LE(std::abs(skeleton.focusPos.x - 0.5f) + std::abs(skeleton.focusPos.z - 0.5f), 5.5f);
@@ -345,9 +345,9 @@ TEST_F(BehaviourTest, ZombiesOrderedToDigTakeTheBlockAhead)
     m.commandZombiesToward(skeleton, {8.5f, 65.0f, 0.5f}, true);
     m.commandSpidersToward(skeleton, {8.5f, 65.0f, 0.5f}, true);
     const std::vector<Entity>& list = m.entities();
-    EXPECT_TRUE(list[1].digging);
-    EXPECT_EQ(list[1].digCell, glm::ivec3(2, 66, 0)) << "head height first";
-    EXPECT_FALSE(list[2].digging) << "bedrock is not for mobs";
+    EXPECT_TRUE(list[1].isMining);
+    EXPECT_EQ(list[1].miningTarget, glm::ivec3(2, 66, 0)) << "head height first";
+    EXPECT_FALSE(list[2].isMining) << "bedrock is not for mobs";
     EXPECT_EQ(list[2].alert, 8.0f);
     EXPECT_EQ(list[3].alert, 7.0f);
 }

@@ -165,7 +165,7 @@ TEST_F(CollisionTest, BallsBounceOffBallsAndHurtMobsOnce)
     const float armour = 1.0f - armorReduction(em.mobArmorPoints(zombie));
     em.resolveBallCollisions(0.05f);
     EXPECT_NEAR(20.0f - em.entities()[1].health, 4.4f * armour, 1e-3f);
-    EXPECT_FLOAT_EQ(em.entities()[0].attackCd, 0.35f);
+    EXPECT_FLOAT_EQ(em.entities()[0].attackCooldown, 0.35f);
     em.mutableEntities()[0].vel = {10.0f, 0.0f, 0.0f};
     em.mutableEntities()[1].vel = glm::vec3(0.0f);
     em.resolveBallCollisions(0.05f);

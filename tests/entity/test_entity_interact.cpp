@@ -64,7 +64,7 @@ TEST_F(InteractTest, WalrusAlternatesAdviceAndKeepsItsTimerWithoutChat)
     m.onChatLine = nullptr;
     ASSERT_TRUE(m.interactEntity(w, player, inv));
     EXPECT_EQ(at(w).variant, 3);
-    EXPECT_EQ(at(w).scratchTimerB, 30.0f);
+    EXPECT_EQ(at(w).specialCd, 30.0f);
 }
 
 TEST_F(InteractTest, CagesTraderAndMilkFollowTheHeldStack)

@@ -38,7 +38,7 @@ TEST(EntityRecord, DefaultsAreThoseOfAFreshLiveCow)
     EXPECT_EQ(e.pos, glm::vec3(0.0f));
     EXPECT_EQ(e.health, 10.0f);
     EXPECT_EQ(e.size, glm::vec3(0.6f, 1.2f, 0.6f));
-    EXPECT_EQ(e.fuseTime, -1.0f);
+    EXPECT_EQ(e.fuse, -1.0f);
     EXPECT_EQ(e.thunderTimer, 2.0f);
     EXPECT_EQ(e.ambientTimer, 3.0f);
     EXPECT_EQ(e.strollSpeed, 1.0f);
@@ -47,7 +47,7 @@ TEST(EntityRecord, DefaultsAreThoseOfAFreshLiveCow)
     EXPECT_EQ(e.traitOriginDimension, 0xFF);
     EXPECT_EQ(e.traitOriginBiome, 0xFF);
     EXPECT_EQ(e.cosmeticColor, 0x66F7FFFFu);
-    EXPECT_EQ(e.idlePose, 0xFF);
+    EXPECT_EQ(e.grazePose, 0xFF);
     EXPECT_EQ(e.pathGoal, glm::ivec3(1 << 30));
     EXPECT_EQ(e.progressIndex, -1);
     EXPECT_EQ(e.softbodyStamp, -1);
@@ -485,7 +485,7 @@ TEST(EntityKinds, FamiliesTouchUpTheirFreshRecords)
         EXPECT_TRUE(mgr.makeMob(t, {0, 70, 0}).tamed) << static_cast<int>(t);
     EXPECT_FALSE(mgr.makeMob(K::Scatling, {0, 70, 0}).tamed);
     const Entity vantosh = mgr.makeMob(K::Vantosh, {0, 70, 0});
-    EXPECT_EQ(vantosh.scratchTimerB, 3.0f);
+    EXPECT_EQ(vantosh.specialCd, 3.0f);
     EXPECT_EQ(vantosh.shootCd, 2.0f);
 
     const Entity boss = mgr.makeMob(K::Zuvovoz, {0, 70, 0});

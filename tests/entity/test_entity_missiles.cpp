@@ -172,7 +172,7 @@ TEST_F(MissileTest, BallsPropsAndChargesFallByTheirOwnRules)
         m.stepPhysics(tnt, player, 0.05f);
         EXPECT_GE(tnt.vel.y, -1.6f);
     }
-    EXPECT_NEAR(tnt.animTime, 1.5f, 1e-4f);
+    EXPECT_NEAR(tnt.lifetime, 1.5f, 1e-4f);
 }
 
 } // namespace

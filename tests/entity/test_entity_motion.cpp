@@ -223,11 +223,11 @@ TEST_F(MotionTest, FlungMobsSteerOnlyWeakly)
 {
     EntityManager m(world, 6, DimId::Overworld);
     Entity z = m.makeMob(EntityType::Zombie, {0.5f, 80.0f, 0.5f});
-    z.launchTime = 1.0f;
+    z.stunTime = 1.0f;
     z.wishDir = glm::vec3(5.0f, 0.0f, 0.0f);
     m.stepPhysics(z, player, 0.1f);
     EXPECT_NEAR(z.vel.x, 5.0f * 0.048f, 1e-4f);
-    EXPECT_NEAR(z.launchTime, 0.9f, 1e-6f);
+    EXPECT_NEAR(z.stunTime, 0.9f, 1e-6f);
 }
 
 TEST_F(MotionTest, GroundProbesAndSteering)
@@ -413,7 +413,7 @@ TEST_F(MotionTest, GovernorTurnsWalkersAwayFromDeepLedges)
     lm.governLocomotion(cow, 0.05f);
     EXPECT_LT(cow.wishDir.x, 0.5f);
     EXPECT_NEAR(glm::length(cow.wishDir), 0.8f, 1e-4f);
-    EXPECT_NEAR(cow.strollStuck, 0.1f, 1e-6f);
+    EXPECT_NEAR(cow.strollStall, 0.1f, 1e-6f);
 
     // Zombies with neighbouring netIds turn to opposite sides.
     Entity a = m.makeMob(EntityType::Zombie, {0.7f, 65.0f, 0.5f});
@@ -535,11 +535,11 @@ TEST_F(RidingTest, StickyCubesClimbOntoWalls)
     EntityManager m(world, 24, DimId::Overworld);
     Entity& c = cube(m, {2.5f, 65.0f, 0.5f});
     c.stickyTosko = true;
-    for (int i = 0; i < 40 && c.surfaceUp.x > -0.5f; ++i) {
+    for (int i = 0; i < 40 && c.stickyUp.x > -0.5f; ++i) {
         c.wishDir = glm::vec3(4.0f, 0.0f, 0.0f);
         m.stepRiddenToskoPhysics(c, 0.05f);
     }
-    EXPECT_EQ(c.surfaceUp, glm::vec3(-1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(c.stickyUp, glm::vec3(-1.0f, 0.0f, 0.0f));
 }
 
 } // namespace

@@ -269,11 +269,11 @@ TEST_F(UpdateTest, DoughBouncesAFallingPlayerThenRests)
     step(m);
     EXPECT_FLOAT_EQ(player.vel.y, 10.8f);
     EXPECT_EQ(m.entities()[0].variant, 1);
-    EXPECT_NEAR(m.entities()[0].attackCd, 0.24f - kDt, 1e-5f) << "the brain ran its clock down";
+    EXPECT_NEAR(m.entities()[0].attackCooldown, 0.24f - kDt, 1e-5f) << "the brain ran its clock down";
     EXPECT_GE(calls, 1);
 
     // Too far off the axis: no bounce.
-    m.mutableEntities()[0].attackCd = 0.0f;
+    m.mutableEntities()[0].attackCooldown = 0.0f;
     player.pos = {1.5f, top + 0.1f, 0.5f};
     player.vel = {0.0f, -5.0f, 0.0f};
     step(m);
@@ -530,9 +530,9 @@ TEST_F(UpdateTest, DuskCurseSlowsOnlyTheAttackClocks)
     EntityManager m(world, 1, DimId::Overworld);
     Entity e = m.makeMob(K::Cow, {3.5f, 65.0f, 0.5f});
     addEffect(e.effects, EffectType::DungeonDusk, 10.0f, 0);
-    e.attackCd = e.shootCd = e.hurtTime = e.alert = 1.0f;
+    e.attackCooldown = e.shootCd = e.hurtTime = e.alert = 1.0f;
     m.stepAI(e, player, inventory, 0.2f, 0.0, true, true, 0.5f);
-    EXPECT_NEAR(e.attackCd, 0.9f, 1e-5f);
+    EXPECT_NEAR(e.attackCooldown, 0.9f, 1e-5f);
     EXPECT_NEAR(e.shootCd, 0.9f, 1e-5f);
     EXPECT_NEAR(e.hurtTime, 0.8f, 1e-5f);
     EXPECT_NEAR(e.alert, 0.8f, 1e-5f);

@@ -79,15 +79,15 @@ TEST_F(KindBehaviourTest, BlastlingFuseBurnsOnBetweenTheBandsAndHissesOnce)
     m.onMobSound = [&hisses](MobSound s, EntityType, const glm::vec3&) { hisses += s == MobSound::FuseHiss ? 1 : 0; };
     Entity& b = put(m, K::Blastling, {3.0f, 65.0f, 0.5f});
     think(m, b, true, true, 0.1f);
-    ASSERT_GT(b.fuseTime, 0.0f) << "lit at 2.5 blocks";
+    ASSERT_GT(b.fuse, 0.0f) << "lit at 2.5 blocks";
     b.pos.x = 4.5f; // 4 blocks: keeps burning
     think(m, b, true, true, 0.1f);
-    EXPECT_GT(b.fuseTime, 0.0f);
-    EXPECT_NEAR(b.fuseTime, 1.2f, 1e-4f);
+    EXPECT_GT(b.fuse, 0.0f);
+    EXPECT_NEAR(b.fuse, 1.2f, 1e-4f);
     EXPECT_EQ(hisses, 1);
     b.pos.x = 5.8f; // 5.3 blocks: out
     think(m, b, true, true, 0.1f);
-    EXPECT_LT(b.fuseTime, 0.0f);
+    EXPECT_LT(b.fuse, 0.0f);
 }
 
 TEST_F(KindBehaviourTest, HoppersHopOnlyFromTheGround)
@@ -169,7 +169,7 @@ TEST_F(KindBehaviourTest, WalrusCreepsOnlyWhileWatched)
 {
     EntityManager m(world, 14, DimId::Overworld);
     Entity& w = put(m, K::Walrus, {10.5f, 65.0f, 0.5f});
-    w.scratchTimerA = 100.0f;
+    w.tacticTimer = 100.0f;
     player.camera.yaw = 0.0f; // looking along +x, at the walrus
     player.camera.pitch = 0.0f;
     think(m, w, false);

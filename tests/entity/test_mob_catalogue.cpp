@@ -86,7 +86,7 @@ const std::map<K, CatalogueTrace>& catalogueTraces()
         {K::TumbleBean, [](const EntityManager&, const Entity& e) { return roams(e); }},
         {K::CoffinRabbit, [](const EntityManager&, const Entity& e) { return roams(e); }},
         {K::Numeral, [](const EntityManager&, const Entity& e) { return e.cosmeticColor != Entity{}.cosmeticColor; }},
-        {K::Vezava, [](const EntityManager&, const Entity& e) { return e.scratchTimerB > 0.0f; }},
+        {K::Vezava, [](const EntityManager&, const Entity& e) { return e.specialCd > 0.0f; }},
         {K::Vantosh, [](const EntityManager& m, const Entity&) { return livingOf(m, K::VantoshFurry) > 0; }},
         {K::Boymoder,
          [](const EntityManager&, const Entity& e) { return e.displayMain == items::CervicalDislocator; }},

@@ -97,7 +97,7 @@ TEST_F(VillagerBrainTest, ProvokedVillagerHitsForTwentyEveryCooldownWhileItSeesT
     // Behind a wall it cannot break, it lands nothing.
     hits.clear();
     fillCells(world, {1, 65, -1}, {1, 67, 2}, BlockId::Bedrock);
-    v.attackCd = 0.0f;
+    v.attackCooldown = 0.0f;
     v.pos = {0.5f, 65.0f, 0.5f};
     step(v, 0.05f, 0.5f);
     EXPECT_TRUE(hits.empty());

@@ -3,6 +3,7 @@
 #include "support/EntityTestWorld.h"
 
 #include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "entity/ZuvovozTactics.h"
@@ -88,6 +89,32 @@ TEST(ZuvovozTactics, ItMirrorsThePlayerAndDrivesAfterAFarOne)
     EXPECT_EQ(boss.equipMain, items::Shotgun);
     EXPECT_GT(boss.size.y, 3.9f);
     EXPECT_EQ(EntityManager::countMobItem(boss, items::ShotgunShell), 64);
+}
+
+TEST(ZuvovozTactics, ItIsBornWithTheStrongestSwordAtTheHeadOfItsKit)
+{
+    testsupport::initBlockTables();
+    World world;
+    EntityManager m(world, 115, DimId::Overworld);
+    const Entity& boss = m.spawn(EntityType::Zuvovoz, {2.5f, 64.0f, 0.5f});
+    ASSERT_NE(boss.equipMain, ITEM_NONE);
+    const ItemDef& held = ItemRegistry::get(boss.equipMain);
+    EXPECT_EQ(held.tool, ToolType::Sword);
+    for (int id = 0; id < ItemRegistry::count(); ++id) {
+        const ItemDef& d = ItemRegistry::get(static_cast<ItemId>(id));
+        if (d.tool != ToolType::Sword)
+            continue;
+        // Strictly greatest: an equal sword later in the table does not displace it.
+        if (id < boss.equipMain)
+            EXPECT_LT(d.attackDamage, held.attackDamage) << id;
+        else
+            EXPECT_LE(d.attackDamage, held.attackDamage) << id;
+    }
+    ASSERT_GE(boss.inventory.size(), 2u);
+    EXPECT_EQ(boss.inventory[0].id, boss.equipMain);
+    EXPECT_EQ(boss.inventory[0].count, 1);
+    EXPECT_EQ(boss.inventory[1].id, items::Shotgun);
+    EXPECT_TRUE(boss.specialUsed);
 }
 
 TEST(ZuvovozTactics, TheCarSteersTheShortWayWhateverTurnsItsYawHasWound)

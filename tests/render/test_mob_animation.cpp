@@ -21,7 +21,7 @@ Entity animCow()
     e.type = EntityType::Cow;
     e.netId = 7;
     e.pos = {0.5f, 65.0f, 0.5f};
-    e.idlePose = 0;
+    e.grazePose = 0;
     return e;
 }
 
@@ -101,22 +101,22 @@ TEST(MobAnimation, GrazingFollowsTheHeadDipAndOnlyAnimalsGuess)
     Entity cow = animCow();
     MR::MobAnim s;
     double t = 1.0;
-    cow.idlePose = 1;
+    cow.grazePose = 1;
     MR::MobPose pose;
     for (int i = 0; i < 90; ++i)
         pose = MR::animateMob(s, cow, t += kAnimDt, 0.4f, false);
     EXPECT_GT(pose.headPitch, 0.6f);
-    cow.idlePose = 0;
+    cow.grazePose = 0;
     for (int i = 0; i < 90; ++i)
         pose = MR::animateMob(s, cow, t += kAnimDt, 0.4f, false);
     EXPECT_LT(pose.headPitch, 0.1f);
     Entity zombie = animCow();
     zombie.type = EntityType::Zombie;
     zombie.netId = 42;
-    zombie.idlePose = 0xFF;
+    zombie.grazePose = 0xFF;
     Entity remote = animCow();
     remote.netId = 41;
-    remote.idlePose = 0xFF;
+    remote.grazePose = 0xFF;
     MR::MobAnim zs, rs;
     int cowDown = 0, zombieDown = 0;
     t = 5.0;

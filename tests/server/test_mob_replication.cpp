@@ -103,7 +103,7 @@ TEST(MobReplication, SnapshotLeavesOutPropsExplosivesAndTheDead)
     tame.tamed = true;
     tame.leashed = true;
     tame.stickyTosko = true;
-    tame.surfaceUp = glm::vec3(0.0f, 0.0f, -1.0f);
+    tame.stickyUp = glm::vec3(0.0f, 0.0f, -1.0f);
     tame.familyId = 0;
     const auto out = collectReplicatedMobs(d, DimId::Inferno, {glm::vec3(0.0f, 64.0f, 0.0f)});
     ASSERT_EQ(out.size(), 2u);

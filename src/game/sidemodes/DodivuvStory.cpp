@@ -225,7 +225,7 @@ std::vector<Entity> actors(const DodivuvState& state, double t)
         e.health = 100.0f;
         e.size = glm::vec3(1.25f, 2.2f, 1.0f);
         e.animPhase = ft;
-        e.gaitPhase = 1.4f * ft;
+        e.walkPhase = 1.4f * ft;
         out.push_back(std::move(e));
     }
     return out;

@@ -36,7 +36,7 @@ std::string targetWord(const Entity& e)
         return "ITEM DROP #" + std::to_string(e.lootTargetNetId);
     if (e.spiritTarget != 0)
         return "MOB #" + std::to_string(e.spiritTarget);
-    if (e.digging)
+    if (e.isMining)
         return "MINING BLOCK";
     if (e.hasWorkTarget)
         return "RESOURCE BLOCK";
@@ -90,7 +90,7 @@ std::vector<std::string> mobInspectorLines(const Entity& e, bool client)
     else
         out.push_back(inspectorFormat("PATH %zu / %zu   GOAL %d %d %d   REPATH %.2f", index, e.path.size(), e.pathGoal.x,
                                       e.pathGoal.y, e.pathGoal.z, e.repathTimer));
-    out.push_back(inspectorFormat("ATTACK CD %.2f   SHOT CD %.2f   TACTIC %s", e.attackCd, e.shootCd,
+    out.push_back(inspectorFormat("ATTACK CD %.2f   SHOT CD %.2f   TACTIC %s", e.attackCooldown, e.shootCd,
                                   neighborTacticName(static_cast<NeighborTactic>(e.neighborTactic))));
     out.push_back(std::string("STATE ") + (e.angry ? "ANGRY " : "") + (e.tamed ? "TAMED " : "") +
                   (e.heldByPlayer ? "HELD " : "") + (e.onGround ? "GROUND" : "AIR"));

@@ -252,7 +252,7 @@ std::vector<std::string> neighborLines(const std::vector<Entity>& entities, cons
         const std::string held =
             e.equipMain != ITEM_NONE ? std::string(" holding ") + ItemRegistry::get(e.equipMain).name : std::string();
         std::snprintf(line, sizeof line, "  mob %u: %s%s%s", e.netId,
-                      neighborTacticName(static_cast<NeighborTactic>(tactic)), e.digging ? " (mining)" : "",
+                      neighborTacticName(static_cast<NeighborTactic>(tactic)), e.isMining ? " (mining)" : "",
                       held.c_str());
         out.emplace_back(line);
         ++shown;

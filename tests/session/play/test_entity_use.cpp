@@ -70,7 +70,7 @@ TEST(EntityUse, RightClickReachesTheEntityManagersInteraction)
     ASSERT_EQ(g.s.controller->pickEntity(eye, front, 4.5f), walrus);
     EXPECT_EQ(g.s.controller->pickEntity(eye, -front, 4.5f), -1); // nothing behind
     EXPECT_TRUE(g.rightClick(walrus));
-    EXPECT_EQ(g.at(walrus).scratchTimerB, 30.0f); // the walrus gave its advice
+    EXPECT_EQ(g.at(walrus).specialCd, 30.0f); // the walrus gave its advice
 
     // A ball goes back into the inventory where this game owns the world.
     const int ball = g.add(K::PhysicsBall);
@@ -100,7 +100,7 @@ TEST(EntityUse, JoinedGameAsksTheHostAndChangesNothing)
     EXPECT_EQ(g.s.world.inventory.count(items::PhysicsBall), before);
     // The entity manager's own interactions are the host's.
     EXPECT_FALSE(g.rightClick(walrus));
-    EXPECT_NE(g.at(walrus).scratchTimerB, 30.0f);
+    EXPECT_NE(g.at(walrus).specialCd, 30.0f);
     // A berry for a Kith73 stays in hand.
     const int kith = g.add(K::Kith73, {-2.5f, 64.0f, -1.5f});
     g.hold(items::Berry, 3);

@@ -1017,7 +1017,7 @@ TEST(CommandHookRules, NeighborReadoutListsAtMostEightHostilesWithin40Blocks)
 
     Entity* first = mob(EntityType::Zombie, 39.0f);
     first->neighborTactic = 200; // beyond the table: shown as the last tactic
-    first->digging = true;
+    first->isMining = true;
     first->equipMain = items::Stick;
     for (int i = 0; i < 8; ++i)
         mob(EntityType::Zombie, static_cast<float>(i))->neighborTactic = static_cast<uint8_t>(NeighborTactic::Flank);
