@@ -285,7 +285,7 @@ void EntityManager::stepWalker(Entity& e, const FluidPush& fluid, bool launched,
         const float over = -9.0f - fallSpeed;
         e.vel.y = std::clamp(5.8f + over * 0.55f, 7.8f, 16.0f);
         e.onGround = false;
-        e.hopTimer = 0.22f;
+        e.jumpTimer = 0.22f;
         const float boost = std::clamp(over * 0.075f, 0.2f, 2.2f);
         e.springBoost = std::max(e.springBoost, boost);
         if (wishLen > 0.05f) {

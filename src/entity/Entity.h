@@ -60,7 +60,7 @@ struct Entity {
     float walkPhase = 0.0f;
     float softbodySquash = 0.0f;
     int32_t softbodyStamp = -1;  // -1: lattice not yet synchronised
-    float hopTimer = 0.0f;
+    float jumpTimer = 0.0f;
     float ambientTimer = 3.0f;
     float age = 0.0f;            // below 0: a baby
     float breedCooldown = 0.0f;

@@ -67,15 +67,15 @@ void stepFish(EntityManager& mobs, Entity& e, const EntityManager::BrainFrame& f
 void stepToskoCube(EntityManager& mobs, Entity& e, const Player& player, const EntityManager::BrainFrame& f, float dt)
 {
     const float speed = mobDef(e.type).moveSpeed;
-    e.hopTimer = std::max(e.hopTimer - dt, 0.0f);
+    e.jumpTimer = std::max(e.jumpTimer - dt, 0.0f);
     if (!e.tamed) {
-        if (e.onGround && e.hopTimer <= 0.0f) {
+        if (e.onGround && e.jumpTimer <= 0.0f) {
             e.vel.y = 6.0f;
             const float theta = 6.2831853f * mobs.uniform();
             e.wishDir = mobs.smartGroundWish(e, glm::vec3(std::cos(theta), 0.0f, std::sin(theta)),
                                         speed * (0.8f + 0.5f * e.springBoost));
             hopperFaceWish(e);
-            e.hopTimer = 0.7f + 0.7f * mobs.uniform();
+            e.jumpTimer = 0.7f + 0.7f * mobs.uniform();
             return;
         }
     } else {
@@ -86,11 +86,11 @@ void stepToskoCube(EntityManager& mobs, Entity& e, const Player& player, const E
             e.wishDir = glm::vec3(0.0f);
             toward = flatUnit(player.pos - e.pos);
         }
-        if (f.flatDist > 3.0f && e.onGround && e.hopTimer <= 0.0f) {
+        if (f.flatDist > 3.0f && e.onGround && e.jumpTimer <= 0.0f) {
             e.vel.y = 6.2f;
             e.wishDir = mobs.smartGroundWish(e, toward, speed * (1.25f + e.springBoost));
             hopperFaceWish(e);
-            e.hopTimer = 0.55f + 0.35f * mobs.uniform();
+            e.jumpTimer = 0.55f + 0.35f * mobs.uniform();
             return;
         }
     }
@@ -101,11 +101,11 @@ void stepToskoCube(EntityManager& mobs, Entity& e, const Player& player, const E
 void stepSlime(EntityManager& mobs, Entity& e, const Player& player, const EntityManager::BrainFrame& f, float dt)
 {
     const float speed = mobDef(e.type).moveSpeed;
-    e.hopTimer = std::max(e.hopTimer - dt, 0.0f);
+    e.jumpTimer = std::max(e.jumpTimer - dt, 0.0f);
     const bool engaged = f.flatDist < 10.0f || f.sees || e.alert > 0.0f;
     if (engaged)
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-    if (e.onGround && e.hopTimer <= 0.0f) {
+    if (e.onGround && e.jumpTimer <= 0.0f) {
         e.vel.y = 7.0f;
         if (engaged) {
             e.wishDir = mobs.smartGroundWish(e, player.pos - e.pos, speed);
@@ -113,7 +113,7 @@ void stepSlime(EntityManager& mobs, Entity& e, const Player& player, const Entit
             const float g = e.walkPhase;
             e.wishDir = mobs.smartGroundWish(e, glm::vec3(std::cos(g), 0.0f, std::sin(g)), speed * 0.7f);
         }
-        e.hopTimer = 0.8f + 0.6f * mobs.uniform();
+        e.jumpTimer = 0.8f + 0.6f * mobs.uniform();
     } else if (e.onGround) {
         e.wishDir = glm::vec3(0.0f);
     }

@@ -233,10 +233,10 @@ bool EntityManager::fleeFromPlayer(Entity& e, const BrainFrame& f, float dt)
     } else {
         e.wishDir = smartGroundWish(e, away, s);
         if ((e.type == K::Slime || e.type == K::ToskoCube) && e.onGround) {
-            countDown(e.hopTimer, dt);
-            if (e.hopTimer <= 0.0f) {
+            countDown(e.jumpTimer, dt);
+            if (e.jumpTimer <= 0.0f) {
                 e.vel.y = 6.0f;
-                e.hopTimer = 0.5f + 0.4f * uniform();
+                e.jumpTimer = 0.5f + 0.4f * uniform();
             }
         }
     }

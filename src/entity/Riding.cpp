@@ -104,7 +104,7 @@ void EntityManager::dismount(Entity& mount, Player& rider) const
 void EntityManager::stepRiddenTosko(Entity& mount, Player& rider, float dt)
 {
     mount.hurtTime = std::max(mount.hurtTime - dt, 0.0f);
-    mount.hopTimer = std::max(mount.hopTimer - dt, 0.0f);
+    mount.jumpTimer = std::max(mount.jumpTimer - dt, 0.0f);
     mount.ambientTimer = std::max(mount.ambientTimer - dt, 0.0f);
     if (!mount.alive || !mount.tamed || !isMountType(mount.type) || rider.sneaking || rider.health <= 0.0f) {
         dismount(mount, rider);
@@ -126,12 +126,12 @@ void EntityManager::stepRiddenTosko(Entity& mount, Player& rider, float dt)
     if (d < 0.0f)
         d += 360.0f;
     mount.yaw += (d - 180.0f) * std::min(12.0f * dt, 1.0f);
-    if (rider.rideJump && mount.onGround && mount.hopTimer <= 0.0f) {
+    if (rider.rideJump && mount.onGround && mount.jumpTimer <= 0.0f) {
         if (mount.stickyTosko)
             mount.vel += up * 10.2f;
         else
             mount.vel.y = 10.2f;
-        mount.hopTimer = 0.35f;
+        mount.jumpTimer = 0.35f;
     }
     rider.rideVelocity = glm::vec3(0.0f);
     rider.rideJump = false;
@@ -179,7 +179,7 @@ void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
             const float over = -9.0f - fallSpeed;
             mount.vel.y = std::clamp(6.4f + over * 0.62f, 8.4f, 17.5f);
             mount.onGround = false;
-            mount.hopTimer = 0.18f;
+            mount.jumpTimer = 0.18f;
             const float boost = std::clamp(over * 0.085f, 0.25f, 2.6f);
             mount.springBoost = std::max(mount.springBoost, boost);
             if (s > 0.05f) {

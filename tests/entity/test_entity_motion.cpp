@@ -499,7 +499,7 @@ TEST_F(RidingTest, RiderInputBecomesTheMountsWish)
     player.rideJump = true;
     m.stepRiddenTosko(raft, player, 0.05f);
     EXPECT_EQ(raft.vel.y, 10.2f);
-    EXPECT_EQ(raft.hopTimer, 0.35f);
+    EXPECT_EQ(raft.jumpTimer, 0.35f);
 
     player.sneaking = true;
     m.stepRiddenTosko(raft, player, 0.05f);

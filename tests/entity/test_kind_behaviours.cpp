@@ -99,7 +99,7 @@ TEST_F(KindBehaviourTest, HoppersHopOnlyFromTheGround)
     think(m, slime);
     EXPECT_FLOAT_EQ(slime.wishDir.x, 0.3f) << "in the air the wish stays";
     slime.onGround = true;
-    slime.hopTimer = 0.0f;
+    slime.jumpTimer = 0.0f;
     think(m, slime);
     EXPECT_FLOAT_EQ(slime.vel.y, 7.0f);
 
