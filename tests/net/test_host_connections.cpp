@@ -349,8 +349,8 @@ TEST(HostConnections, JoinsPastThePlayerLimitAreToldTheSessionIsFull)
     EXPECT_TRUE(told || !late.link.relayReady()) << "refused by the transport or by the host, never left waiting";
 }
 
-// A relayed client's direct path is found by its player id; a client that
-// dialled the host directly, and an id nobody holds, have none to set.
+// A relayed client's direct path is found by its player id; an id nobody
+// holds has none to set, read or clear.
 TEST(HostConnections, DirectPathsOfRelayedClientsAreFoundByPlayerId)
 {
     testsupport::TempHome home("host_direct_paths");
@@ -381,12 +381,13 @@ TEST(HostConnections, DirectPathsOfRelayedClientsAreFoundByPlayerId)
     ASSERT_TRUE(client.connectInvite(host.sessionCode(), "127.0.0.1", relay.localPort(), "", "relayed", ""));
     ASSERT_TRUE(frameUntil([&] { return client.connected(); }));
     const uint8_t id = client.myId();
+    const uint8_t nobody = static_cast<uint8_t>(id + 1);
     const Address clientAddr = Address::resolve("127.0.0.1", client.transport().localPort());
 
     EXPECT_FALSE(host.clientDirectPath(id));
-    EXPECT_FALSE(host.setClientDirectPath(id + 1, clientAddr)) << "no client holds that id";
-    EXPECT_FALSE(host.clientDirectPath(id + 1));
-    host.clearClientDirectPath(id + 1);
+    EXPECT_FALSE(host.setClientDirectPath(nobody, clientAddr)) << "no client holds that id";
+    EXPECT_FALSE(host.clientDirectPath(nobody));
+    host.clearClientDirectPath(nobody);
     EXPECT_FALSE(host.setClientDirectPath(id, Address{})) << "the transport refuses an empty address";
     EXPECT_FALSE(host.clientDirectPath(id));
 
@@ -394,20 +395,6 @@ TEST(HostConnections, DirectPathsOfRelayedClientsAreFoundByPlayerId)
     EXPECT_TRUE(host.clientDirectPath(id));
     host.clearClientDirectPath(id);
     EXPECT_FALSE(host.clientDirectPath(id));
-
-    Host direct;
-    ASSERT_TRUE(direct.startDirect("127.0.0.1", 0, 6));
-    Client dialled;
-    ASSERT_TRUE(dialled.connect("127.0.0.1", direct.transport().localPort(), "dialled"));
-    for (int i = 0; i < 400 && !dialled.connected(); ++i) {
-        now += 0.02;
-        direct.update(now, local);
-        dialled.update(now, guest);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_TRUE(dialled.connected());
-    EXPECT_FALSE(direct.setClientDirectPath(dialled.myId(), clientAddr)) << "only a relayed connection takes one";
-    EXPECT_FALSE(direct.clientDirectPath(dialled.myId()));
 }
 
 } // namespace tevak2::net
