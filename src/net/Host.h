@@ -148,7 +148,7 @@ struct EditRecord {
     uint32_t group = 0;
 };
 
-// A guest's change to an open container (force: only asks for the host's contents).
+// A guest's change to an open container (readOnly: only asks for the host's contents).
 struct ContainerUpdate {
     bool readOnly = false;
     uint8_t client = 0;

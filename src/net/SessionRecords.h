@@ -68,7 +68,7 @@ struct GameplayRequest {
     float yaw = 0.0f;
 };
 
-// The host's one answer to a gameplay request; the client removes the consumed items when ok.
+// The host's one answer to a gameplay request; the client removes the consumed items on success.
 struct GameplayResult {
     uint32_t id = 0;
     uint8_t kind = 0;
