@@ -216,13 +216,18 @@ void Client::failConnection(const std::string& reason, double now)
     m_welcomed = false;
 }
 
+std::string Client::rejectionReason() const
+{
+    return m_joinRefusal != 0 ? refusalText(m_joinRefusal) : m_transport.rejectionText();
+}
+
 void Client::updatePhase(double now)
 {
     if (m_phase == ConnectionPhase::Idle || m_phase == ConnectionPhase::Failed)
         return;
     if (m_phaseSince < 0.0)
         m_phaseSince = now;
-    const std::string rejection = m_joinRefusal != 0 ? refusalText(m_joinRefusal) : m_transport.rejectionText();
+    const std::string rejection = rejectionReason();
     if (!rejection.empty()) {
         failConnection(rejection, now);
         return;
@@ -283,7 +288,7 @@ void Client::resetCataclysmSession()
     m_hostWinterQuest = WinterQuest::State{};
     m_pendingTravel = PendingTravel{};
     m_portalTravels.clear();
-    m_preparation = PortalPreview{};
+    m_portalPreparation = PortalPreview{};
     m_previews.clear();
     m_corrections.clear();
     driveVehicle = 0;
@@ -743,7 +748,7 @@ bool Client::requestPortalTravel(const PortalOpening& from, const PortalOpening&
     t.to = to;
     t.arrival = arrival;
     t.prepared = prepared;
-    t.preparationId = prepared ? m_preparation.id : 0;
+    t.preparationId = prepared ? m_portalPreparation.id : 0;
     if (prepared) {
         if (to.dim != from.dim || to.address != from.address) {
             clearWorldSnapshotState();
@@ -790,23 +795,23 @@ void Client::preparePortal(const PortalOpening& entry, const PortalOpening& exit
         !entry.open || !exit.open || entry.dim != static_cast<int32_t>(m_cataclysm.sourceDimension) ||
         entry.anchorEntity != 0 || exit.anchorEntity != 0)
         return;
-    if (samePortalPair(entry, exit, m_preparation.entry, m_preparation.exit))
+    if (samePortalPair(entry, exit, m_portalPreparation.entry, m_portalPreparation.exit))
         return;
-    m_preparation = PortalPreview{};
-    m_preparation.id = nextNonZero(m_nextPreparationId);
-    m_preparation.epoch = m_cataclysm.worldEpoch;
-    m_preparation.entry = entry;
-    m_preparation.exit = exit;
+    m_portalPreparation = PortalPreview{};
+    m_portalPreparation.id = nextNonZero(m_nextPreparationId);
+    m_portalPreparation.epoch = m_cataclysm.worldEpoch;
+    m_portalPreparation.entry = entry;
+    m_portalPreparation.exit = exit;
     sendPortalPreparation();
 }
 
 void Client::sendPortalPreparation()
 {
     ByteWriter w = gamePacket(packet::PortalPreparation);
-    w.u32(m_preparation.epoch);
-    w.u32(m_preparation.id);
-    writePortalOpening(w, m_preparation.entry);
-    writePortalOpening(w, m_preparation.exit);
+    w.u32(m_portalPreparation.epoch);
+    w.u32(m_portalPreparation.id);
+    writePortalOpening(w, m_portalPreparation.entry);
+    writePortalOpening(w, m_portalPreparation.exit);
     sendPacket(w.data);
 }
 
@@ -814,7 +819,8 @@ bool Client::portalPrepared(const PortalOpening& entry, const PortalOpening& exi
 {
     if (entry.dim == exit.dim && entry.address == exit.address)
         return true;
-    return m_preparation.complete() && samePortalPair(entry, exit, m_preparation.entry, m_preparation.exit);
+    return m_portalPreparation.complete() &&
+           samePortalPair(entry, exit, m_portalPreparation.entry, m_portalPreparation.exit);
 }
 
 bool Client::sendChat(const std::string& line)
@@ -955,8 +961,8 @@ bool Client::requestGameplay(uint8_t kind, uint8_t subject, uint32_t target, con
 
 bool Client::requestGameplay(const GameplayRequest& request)
 {
-    return requestGameplay(request.kind, request.entityType, request.target, ItemStack(request.item, request.count),
-                           request.pos, request.vec, request.yaw);
+    return requestGameplay(request.kind, request.entityType, request.entityNetId,
+                           ItemStack(request.item, request.count), request.pos, request.velocity, request.yaw);
 }
 
 bool Client::sendArkDeposit(uint64_t world, uint64_t transaction, uint8_t socket, bool query)

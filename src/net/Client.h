@@ -48,10 +48,10 @@ struct HostEdit {
 // One chunk's stored bytes, the host's edit sequence when it was sent, and the
 // host edits newer than that, by ascending id.
 struct ChunkBlob {
-    ChunkPos pos{0, 0};
+    ChunkPos cp{0, 0};
     std::vector<uint8_t> bytes;
-    uint32_t sequence = 0;
-    std::vector<HostEdit> edits;
+    uint32_t baseEditId = 0;
+    std::vector<HostEdit> newerEdits;
 };
 struct HurtEvent {
     float damage = 0.0f;
@@ -259,6 +259,8 @@ public:
     // Whether the connection failed, and why.
     bool connectionFailed() const;
     std::string failureReason() const;
+    // The host's or the relay's refusal as the player reads it; empty while none.
+    std::string rejectionReason() const;
     // The host's clock, rain and view of this player's dimension, when fresh.
     bool worldEnvironmentFresh(double now) const;
     double environmentTime() const;
@@ -563,7 +565,7 @@ private:
     PendingTravel m_pendingTravel;
     uint32_t m_nextTravelId = 1;
     std::deque<PendingTravel> m_portalTravels;
-    PortalPreview m_preparation;
+    PortalPreview m_portalPreparation;
     uint32_t m_nextPreparationId = 1;
     std::vector<PortalPreview> m_previews;
     std::vector<PortalCorrection> m_corrections;

@@ -335,8 +335,8 @@ void Client::applyEditPage(const std::vector<HostEdit>& page)
             held->second[cell] = e;
         }
         for (ChunkBlob& blob : m_chunks)
-            if (blob.pos == cp && blob.sequence < e.sequence)
-                blob.edits.push_back(e);
+            if (blob.cp == cp && blob.baseEditId < e.sequence)
+                blob.newerEdits.push_back(e);
     }
 }
 
@@ -581,16 +581,16 @@ void Client::handleChunkFrame(ByteReader& r, double now)
     if (t.framesReceived < t.frameCount)
         return;
     ChunkBlob blob;
-    blob.pos = cp;
+    blob.cp = cp;
     blob.bytes = std::move(t.data);
-    blob.sequence = base;
+    blob.baseEditId = base;
     if (auto held = m_heldEdits.find(cp); held != m_heldEdits.end()) {
         for (const auto& [cell, e] : held->second)
             if (e.sequence > base)
-                blob.edits.push_back(e);
+                blob.newerEdits.push_back(e);
         m_heldEdits.erase(held);
     }
-    std::sort(blob.edits.begin(), blob.edits.end(),
+    std::sort(blob.newerEdits.begin(), blob.newerEdits.end(),
               [](const HostEdit& a, const HostEdit& b) { return a.sequence < b.sequence; });
     m_chunks.push_back(std::move(blob));
     sendChunkAck(cp, epoch, dim, frames, base);
@@ -823,9 +823,9 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
         sendTravel(m_portalTravels.front());
         m_portalTravels.front().lastSent = now;
     }
-    if (m_preparation.id != 0 && !m_preparation.delivered && due(m_preparation.lastSent, now, 0.5)) {
+    if (m_portalPreparation.id != 0 && !m_portalPreparation.delivered && due(m_portalPreparation.lastSent, now, 0.5)) {
         sendPortalPreparation();
-        m_preparation.lastSent = now;
+        m_portalPreparation.lastSent = now;
     }
     pumpSkinUpload(now);
     if (!m_pendingChats.empty() && due(m_pendingChats.front().lastSent, now, 0.5)) {

@@ -147,11 +147,11 @@ void Client::handleGameplayResult(ByteReader& r)
     GameplayResult g;
     g.id = r.u32();
     g.kind = r.u8();
-    g.ok = r.u8();
-    g.consumedItem = r.u16();
-    g.consumedCount = r.u16();
-    g.value = r.u32();
-    if (g.id == 0 || g.kind > 17 || g.ok > 1)
+    g.success = r.u8();
+    g.consumeItem = r.u16();
+    g.consumeCount = r.u16();
+    g.entityNetId = r.u32();
+    if (g.id == 0 || g.kind > 17 || g.success > 1)
         return;
     const size_t before = m_pendingGameplay.size();
     std::erase_if(m_pendingGameplay, [&g](const PendingGameplayRequest& p) { return p.requestId == g.id; });

@@ -147,7 +147,7 @@ void Client::handlePreviewFrame(ByteReader& r)
     const uint32_t index = r.u32();
     const uint32_t count = r.u32();
     const size_t length = r.u16();
-    PortalPreview& p = m_preparation;
+    PortalPreview& p = m_portalPreparation;
     if (p.id == 0 || id != p.id || r.remaining() < length || !p.append(index, count, r.data + r.pos, length))
         return;
     ByteWriter ack = gamePacket(packet::PortalPreviewAck);

@@ -204,6 +204,32 @@ Host::Conn* Host::connForRoute(const Route& route)
     return c == m_conns.end() ? nullptr : &c->second;
 }
 
+const Route* Host::relayRouteOf(uint8_t player) const
+{
+    for (const auto& [key, c] : m_conns)
+        if (c.playerId == player && c.route.viaRelay)
+            return &c.route;
+    return nullptr;
+}
+
+bool Host::setClientDirectPath(uint8_t player, const Address& address)
+{
+    const Route* r = relayRouteOf(player);
+    return r != nullptr && m_transport.setDirectPath(r->relayPeer, address);
+}
+
+void Host::clearClientDirectPath(uint8_t player)
+{
+    if (const Route* r = relayRouteOf(player))
+        m_transport.clearDirectPath(r->relayPeer);
+}
+
+bool Host::clientDirectPath(uint8_t player) const
+{
+    const Route* r = relayRouteOf(player);
+    return r != nullptr && m_transport.hasDirectPath(r->relayPeer);
+}
+
 bool Host::sendPacket(const Route& route, const uint8_t* bytes, size_t length)
 {
     if (length > kMaxPacket)

@@ -51,17 +51,22 @@ struct InProjectile {
     uint8_t extra = 0;
 };
 
-// A guest's animal and prop requests (cage, release, feed, phone).
+// A guest's animal requests (cage, feed).
 struct EntityRequest {
     uint8_t client = 0;
     uint8_t dim = 0;
-    uint32_t netId = 0;
+    uint32_t mobNetId = 0;
     uint16_t item = 0xFFFF; // feeds only
 };
-// The three queues share one record and keep their own names.
+// The two queues share one record and keep their own names.
 using InCageCapture = EntityRequest;
 using InAnimalFeed = EntityRequest;
-using InPhoneAnswer = EntityRequest;
+// A guest picking up a ringing phone.
+struct InPhoneAnswer {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    uint32_t phoneNetId = 0;
+};
 struct InCageRelease {
     uint8_t client = 0;
     uint8_t dim = 0;
@@ -143,9 +148,9 @@ struct EditRecord {
     uint32_t group = 0;
 };
 
-// A guest's change to an open container (force: only asks for the host's contents).
+// A guest's change to an open container (readOnly: only asks for the host's contents).
 struct ContainerUpdate {
-    bool force = false;
+    bool readOnly = false;
     uint8_t client = 0;
     uint8_t dim = 0;
     glm::ivec3 pos{0};
@@ -387,6 +392,11 @@ public:
     uint64_t relayGameBytes() const { return m_transport.relayGameBytes(); }
     uint64_t directGameBytes() const { return m_transport.directGameBytes(); }
     DatagramTransport& transport() { return m_transport; }
+    // A relayed client's direct path, found by its player id; false (or nothing)
+    // for an id with no relayed connection.
+    bool setClientDirectPath(uint8_t player, const Address& address);
+    void clearClientDirectPath(uint8_t player);
+    bool clientDirectPath(uint8_t player) const;
 
     // Start a direct session on a UDP port, or register one at a relay; false when
     // it cannot start.
@@ -573,6 +583,8 @@ public:
     ArkProgression::State arkState;
 
 private:
+    // The route of the first connection in key order of that player that goes through the relay.
+    const Route* relayRouteOf(uint8_t player) const;
     void resetSession(uint32_t seed);
     void receivePackets(double now, const PlayerState& local);
     void handleJoin(const Route& route, const uint8_t* body, size_t length, double now, const PlayerState& local);

@@ -76,7 +76,7 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
     bool inReach = false;
     if (a.kind == 0 || (a.kind == 2 && ultra)) {
         for (const MobState& m : replicatedWorld(c).mobs)
-            if (m.id == a.target && (a.kind == 0 || m.variant == kUltraCoinVariant))
+            if (m.id == a.target && (a.kind == 0 || m.aux8 == kUltraCoinVariant))
                 inReach = combatDistance(c.state.pos, m.pos) <= reach;
     } else if (a.kind == 1) {
         const uint8_t hostDim = local.dimension > 14 ? 0 : local.dimension;
@@ -132,13 +132,14 @@ void Host::handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now)
 {
     const uint32_t epoch = r.u32();
     const uint8_t dim = r.u8();
-    EntityRequest e;
-    e.netId = r.u32();
+    const uint32_t netId = r.u32();
     c.lastHeard = now;
     if (epoch != c.worldEpoch || dim != c.dimension || c.transitionCountdown != 0)
         return;
+    EntityRequest e;
     e.client = c.playerId;
     e.dim = dim;
+    e.mobNetId = netId;
     const uint16_t held = c.state.held;
     if (type == packet::CageCapture) {
         if (held == kEmptyCageItem)
@@ -149,7 +150,7 @@ void Host::handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now)
             m_animalFeeds.push_back(e);
         }
     } else {
-        m_phoneAnswers.push_back(e);
+        m_phoneAnswers.push_back({c.playerId, dim, netId});
     }
 }
 

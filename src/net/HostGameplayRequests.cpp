@@ -62,11 +62,11 @@ void Host::handleGameplayRequest(Conn& c, ByteReader& r, double now)
     q.client = c.playerId;
     q.dim = dim;
     q.entityType = entityType;
-    q.target = entity;
+    q.entityNetId = entity;
     q.item = stack.id;
     q.count = stack.count;
     q.pos = pos;
-    q.vec = velocity;
+    q.velocity = velocity;
     q.yaw = yaw;
     m_gameplayRequests.push_back(q);
 }
@@ -87,10 +87,10 @@ void Host::sendGameplayResult(uint8_t client, const GameplayResult& result)
     ByteWriter w = gamePacket(packet::GameplayResult);
     w.u32(result.id);
     w.u8(result.kind);
-    w.u8(result.ok);
-    w.u16(result.consumedItem);
-    w.u16(result.consumedCount);
-    w.u32(result.value);
+    w.u8(result.success);
+    w.u16(result.consumeItem);
+    w.u16(result.consumeCount);
+    w.u32(result.entityNetId);
     sendPacket(c->route, w.data.data(), w.data.size());
 }
 

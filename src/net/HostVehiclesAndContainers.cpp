@@ -157,7 +157,7 @@ void Host::handleContainerUpdate(Conn& c, ByteReader& r, double now)
     if (r.remaining() >= 1) {
         if (r.u8() != 1 || r.remaining() != 0)
             return;
-        u.force = true;
+        u.readOnly = true;
     }
     c.lastContainerSeq = seq;
     u.client = c.playerId;

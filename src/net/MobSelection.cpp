@@ -68,7 +68,7 @@ std::vector<MobState> selectReplicatedMobs(const std::vector<MobState>& mobs, co
         return selectReplicatedMobs(mobs);
     Picker p(mobs);
     for (size_t i = 0; i < mobs.size() && !p.ordinaryFull(); ++i) {
-        if (mobs[i].heldItem != 0xFFFF)
+        if (mobs[i].displayId != 0xFFFF)
             p.take(i);
     }
     bool tookAny = true;

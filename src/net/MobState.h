@@ -14,7 +14,7 @@ inline constexpr int kMaxReplicatedStormDebris = 128;
 
 struct MobState {
     uint32_t id = 0;
-    uint32_t familyId = 0;
+    uint32_t groupId = 0;
     uint8_t dimension = 0;
     uint8_t type = 0;
     // bit 0 hurt flash, 1 burning, 2 storm debris, 3 attached to a surface,
@@ -22,11 +22,11 @@ struct MobState {
     uint8_t flags = 0;
     glm::vec3 pos{0.0f};
     float yaw = 0.0f;
-    glm::vec3 size{0.0f};
-    uint16_t heldItem = 0xFFFF;
-    uint8_t variant = 0;
-    uint32_t cosmeticColor = 0;
-    uint32_t effectTint = 0;
+    glm::vec3 pose{0.0f};
+    uint16_t displayId = 0xFFFF;
+    uint8_t aux8 = 0;
+    uint32_t aux32 = 0;
+    uint32_t effectColor = 0;
     uint8_t ownerPlayer = 0;
     uint8_t companionFlags = 0; // bit 0 tamed, 1 leashed, 2 ridden
 

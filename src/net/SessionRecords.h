@@ -60,22 +60,22 @@ struct GameplayRequest {
     uint8_t client = 0;
     uint8_t dim = 0;
     uint8_t entityType = 0;
-    uint32_t target = 0;
+    uint32_t entityNetId = 0;
     uint16_t item = 0xFFFF;
     int32_t count = 0;
     glm::vec3 pos{0.0f};
-    glm::vec3 vec{0.0f};
+    glm::vec3 velocity{0.0f};
     float yaw = 0.0f;
 };
 
-// The host's one answer to a gameplay request; the client removes the consumed items when ok.
+// The host's one answer to a gameplay request; the client removes the consumed items on success.
 struct GameplayResult {
     uint32_t id = 0;
     uint8_t kind = 0;
-    uint8_t ok = 0;
-    uint16_t consumedItem = 0xFFFF;
-    uint16_t consumedCount = 0;
-    uint32_t value = 0;
+    uint8_t success = 0;
+    uint16_t consumeItem = 0xFFFF;
+    uint16_t consumeCount = 0;
+    uint32_t entityNetId = 0;
 };
 // The host game's answer to a gate deposit; result is an ArkProgression::Deposit.
 struct ArkDepositReceipt {

@@ -272,17 +272,17 @@ TornadoState readTornado(ByteReader& r)
 void writeMobState(ByteWriter& w, const MobState& m)
 {
     w.u32(m.id);
-    w.u32(m.familyId);
+    w.u32(m.groupId);
     w.u8(m.dimension);
     w.u8(m.type);
     w.u8(m.flags);
     writeVec3(w, m.pos);
     w.f32(m.yaw);
-    writeVec3(w, m.size);
-    w.u16(m.heldItem);
-    w.u8(m.variant);
-    w.u32(m.cosmeticColor);
-    w.u32(m.effectTint);
+    writeVec3(w, m.pose);
+    w.u16(m.displayId);
+    w.u8(m.aux8);
+    w.u32(m.aux32);
+    w.u32(m.effectColor);
     w.u8(m.ownerPlayer);
     w.u8(m.companionFlags);
 }
@@ -291,17 +291,17 @@ MobState readMobState(ByteReader& r)
 {
     MobState m;
     m.id = r.u32();
-    m.familyId = r.u32();
+    m.groupId = r.u32();
     m.dimension = r.u8();
     m.type = r.u8();
     m.flags = r.u8();
     m.pos = readVec3(r);
     m.yaw = r.f32();
-    m.size = readVec3(r);
-    m.heldItem = r.u16();
-    m.variant = r.u8();
-    m.cosmeticColor = r.u32();
-    m.effectTint = r.u32();
+    m.pose = readVec3(r);
+    m.displayId = r.u16();
+    m.aux8 = r.u8();
+    m.aux32 = r.u32();
+    m.effectColor = r.u32();
     m.ownerPlayer = r.u8();
     m.companionFlags = r.u8();
     return m;

@@ -122,8 +122,8 @@ void hostAnswerRequests(net::Host& host, net::CataclysmSnapshot& snapshot, Inter
         net::GameplayResult result;
         result.id = req.id;
         result.kind = kInteropDropItem;
-        result.ok = 1;
-        result.consumedItem = 0xFFFF;
+        result.success = 1;
+        result.consumeItem = 0xFFFF;
         host.sendGameplayResult(req.client, result);
         f.gameplay = true;
     }
@@ -160,7 +160,7 @@ void clientDrainAnswers(net::Client& client, InteropClientFlags& f, const Player
             f.containers[static_cast<size_t>(s.pos.x - 3)] = true;
     }
     for (const net::GameplayResult& r : client.drainGameplayResults())
-        if (r.kind == kInteropDropItem && r.ok != 0)
+        if (r.kind == kInteropDropItem && r.success != 0)
             f.gameplay = true;
     for (const net::HostEdit& e : client.drainEdits())
         if (e.dimension == kInteropJade && glm::ivec3(e.x, e.y, e.z) == kInteropBroken && e.block == 0)

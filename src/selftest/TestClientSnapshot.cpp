@@ -22,9 +22,9 @@ std::vector<MobState> snapshotMobAt(uint32_t id, float x)
     MobState m;
     m.id = id;
     m.pos = {x, 64.0f, 0.0f};
-    m.size = {0.6f, 1.8f, 0.6f};
-    m.heldItem = 0xFFFF;
-    m.cosmeticColor = 0x66F7FFFF;
+    m.pose = {0.6f, 1.8f, 0.6f};
+    m.displayId = 0xFFFF;
+    m.aux32 = 0x66F7FFFF;
     return {m};
 }
 

@@ -147,7 +147,7 @@ void testNetChunkTransferBound()
         second.update(t, guestState);
         serve();
         for (const net::ChunkBlob& c : second.drainChunks()) {
-            if (!(c.pos == wanted))
+            if (!(c.cp == wanted))
                 continue;
             CHECK(c.bytes.size() == blob.size());
             CHECK(c.bytes == blob);

@@ -101,15 +101,15 @@ void testNetChunkServing()
 
     if (!chunks.empty()) {
         const net::ChunkBlob& got = chunks[0];
-        CHECK(got.pos == src.pos());
-        Chunk dst(got.pos);
+        CHECK(got.cp == src.pos());
+        Chunk dst(got.cp);
         deserializeChunk(dst, got.bytes);
         CHECK(dst.getBlock(1, 33, 1) == src.getBlock(1, 33, 1));
         CHECK(dst.getBlock(5, 40, 6) == BlockId::SweetPotatoCrop0);
         CHECK(dst.getBlockState(5, 40, 6) == 2);
-        CHECK(!got.edits.empty());
-        for (const net::HostEdit& e : got.edits) {
-            CHECK(e.sequence > got.sequence);
+        CHECK(!got.newerEdits.empty());
+        for (const net::HostEdit& e : got.newerEdits) {
+            CHECK(e.sequence > got.baseEditId);
             const int lx = ((e.x % 16) + 16) % 16;
             const int lz = ((e.z % 16) + 16) % 16;
             dst.setBlock(lx, e.y, lz, static_cast<BlockId>(e.block));

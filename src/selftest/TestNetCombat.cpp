@@ -47,7 +47,7 @@ void testNetCombat()
             mob.id = kCombatSuiteMob;
             mob.type = mobType;
             mob.pos = mobPos;
-            mob.variant = mobVariant;
+            mob.aux8 = mobVariant;
             host.setDimensionSnapshot(0, net::TornadoState{}, net::CataclysmSnapshot{}, {mob});
             host.update(now, selftest::fixturePlayerState({0.0f, 80.0f, 0.0f}));
             net::PlayerState mine = selftest::fixturePlayerState({2.0f, 80.0f, 2.0f});
@@ -148,7 +148,7 @@ void testNetCombat()
     CHECK(captureRequests.size() == 1);
     if (!captureRequests.empty()) {
         CHECK(captureRequests[0].client == myId);
-        CHECK(captureRequests[0].netId == kCombatSuiteMob);
+        CHECK(captureRequests[0].mobNetId == kCombatSuiteMob);
         host.sendCageCapture(myId, true, cage);
     }
     pump(3);
@@ -193,7 +193,7 @@ void testNetCombat()
         const std::vector<net::EntityRequest> feedRequests = host.drainAnimalFeeds();
         CHECK(feedRequests.size() == 1);
         if (!feedRequests.empty()) {
-            CHECK(feedRequests[0].client == myId && feedRequests[0].netId == f.mob);
+            CHECK(feedRequests[0].client == myId && feedRequests[0].mobNetId == f.mob);
             CHECK(feedRequests[0].item == f.item);
             host.sendAnimalFeedResult(myId, f.outcome);
         }
@@ -206,10 +206,10 @@ void testNetCombat()
 
     client.requestPhoneAnswer(4321);
     pump(3);
-    const std::vector<net::EntityRequest> phoneRequests = host.drainPhoneAnswers();
+    const std::vector<net::InPhoneAnswer> phoneRequests = host.drainPhoneAnswers();
     CHECK(phoneRequests.size() == 1);
     if (!phoneRequests.empty())
-        CHECK(phoneRequests[0].client == myId && phoneRequests[0].netId == 4321);
+        CHECK(phoneRequests[0].client == myId && phoneRequests[0].phoneNetId == 4321);
     CHECK(host.maxPacketSent() <= net::kMaxPacket);
     client.disconnect();
     host.stop();

@@ -158,10 +158,10 @@ net::MobState coreMob(uint32_t id, uint8_t type, uint8_t flags, glm::vec3 pos, u
     m.type = type;
     m.flags = flags;
     m.pos = pos;
-    m.size = {0.6f, 1.2f, 0.6f};
-    m.heldItem = kind;
-    m.variant = next;
-    m.cosmeticColor = 0x66F7FFFFu;
+    m.pose = {0.6f, 1.2f, 0.6f};
+    m.displayId = kind;
+    m.aux8 = next;
+    m.aux32 = 0x66F7FFFFu;
     return m;
 }
 
@@ -396,7 +396,7 @@ void testNet()
     drop.item = items::Diamond;
     drop.count = 3;
     drop.pos = kCoreClientPos + glm::vec3(0.0f, 1.0f, 0.0f);
-    drop.vec = {1.0f, 2.0f, 3.0f};
+    drop.velocity = {1.0f, 2.0f, 3.0f};
     drop.yaw = 90.0f;
     CHECK(client.requestGameplay(drop));
     pump.frames(8);
@@ -414,9 +414,9 @@ void testNet()
     const std::vector<net::GameplayResult> results = client.drainGameplayResults();
     CHECK(results.size() == 1);
     if (results.size() == 1) {
-        CHECK(results[0].ok);
-        CHECK(results[0].consumedItem == items::Diamond);
-        CHECK(results[0].consumedCount == 3);
+        CHECK(results[0].success);
+        CHECK(results[0].consumeItem == items::Diamond);
+        CHECK(results[0].consumeCount == 3);
     }
 
     // Containers: a write, a read-only ask answered with the real contents, a batch.
@@ -446,7 +446,7 @@ void testNet()
     updates = host.drainContainerUpdates();
     CHECK(updates.size() == 1);
     if (updates.size() == 1)
-        CHECK(updates[0].force);
+        CHECK(updates[0].readOnly);
     host.broadcastContainerState(kCoreOverworld, chestPos, chest, 3, 0);
     pump.frames(8);
     states = client.drainContainerStates();
@@ -654,7 +654,7 @@ void testNet()
         if (m.id != 7)
             continue;
         gotBurningMob = (m.flags & 2) != 0;
-        gotStormDebris = m.type == 33 && m.stormDebris() && m.heldItem == 5 && m.variant == 3;
+        gotStormDebris = m.type == 33 && m.stormDebris() && m.displayId == 5 && m.aux8 == 3;
         gotOwner = m.ownerPlayer == 7 && m.companionFlags == 3;
         gotGrandparent = (m.flags & 0x80) != 0;
     }

@@ -360,9 +360,9 @@ void testNetDeliveryConsistency()
         net::GameplayResult result;
         result.id = r.id;
         result.kind = r.kind;
-        result.ok = 1;
-        result.consumedItem = r.item;
-        result.consumedCount = static_cast<uint16_t>(r.count);
+        result.success = 1;
+        result.consumeItem = r.item;
+        result.consumeCount = static_cast<uint16_t>(r.count);
         host.sendGameplayResult(me, result);
     };
     for (int count = 1; count <= 3; ++count)
@@ -405,7 +405,7 @@ void testNetDeliveryConsistency()
         const std::vector<net::GameplayResult> results = client.drainGameplayResults();
         CHECK(results.size() == 1);
         if (!results.empty())
-            CHECK(results[0].ok && results[0].consumedCount == 2);
+            CHECK(results[0].success && results[0].consumeCount == 2);
         CHECK(host.drainGameplayRequests().empty());
     }
 

@@ -106,11 +106,11 @@ void testNetJadeDimensionAuthority()
         net::GameplayRequest ask;
         ask.kind = x.kind;
         ask.entityType = x.entityType;
-        ask.target = x.target;
+        ask.entityNetId = x.target;
         ask.item = x.stack.id;
         ask.count = x.stack.count;
         ask.pos = x.pos;
-        ask.vec = x.vec;
+        ask.velocity = x.vec;
         ask.yaw = x.yaw;
         CHECK(client.requestGameplay(ask));
         pump(8);
@@ -130,32 +130,32 @@ void testNetJadeDimensionAuthority()
                 break;
             case 16:
                 CHECK(r.kind == 16);
-                CHECK(r.entityType == 4 && r.target == 1);
-                CHECK(r.vec == glm::vec3(4.0f, 8.0f, 12.0f));
+                CHECK(r.entityType == 4 && r.entityNetId == 1);
+                CHECK(r.velocity == glm::vec3(4.0f, 8.0f, 12.0f));
                 CHECK(r.item == planks);
                 break;
-            case 17: CHECK(r.kind == 17 && r.entityType == 2 && r.target == 0 && r.pos == jadeSpawn); break;
+            case 17: CHECK(r.kind == 17 && r.entityType == 2 && r.entityNetId == 0 && r.pos == jadeSpawn); break;
             default:
                 CHECK(r.kind == 2);
                 CHECK(r.dim == kJadeAuthorityDim);
-                CHECK(r.target == kJadeAuthorityMobId);
+                CHECK(r.entityNetId == kJadeAuthorityMobId);
                 break;
             }
             net::GameplayResult result;
             result.id = r.id;
             result.kind = r.kind;
-            result.ok = 1;
-            result.consumedItem = x.consumeItem;
-            result.consumedCount = x.consumeCount;
-            result.value = x.value;
+            result.success = 1;
+            result.consumeItem = x.consumeItem;
+            result.consumeCount = x.consumeCount;
+            result.entityNetId = x.value;
             host.sendGameplayResult(myId, result);
         }
         pump(4);
         const std::vector<net::GameplayResult> results = client.drainGameplayResults();
         if (x.kind == 16)
-            CHECK(results.size() == 1 && results[0].kind == 16 && results[0].consumedItem == planks);
+            CHECK(results.size() == 1 && results[0].kind == 16 && results[0].consumeItem == planks);
         else if (x.kind == 17)
-            CHECK(results.size() == 1 && results[0].kind == 17 && results[0].value == 3);
+            CHECK(results.size() == 1 && results[0].kind == 17 && results[0].entityNetId == 3);
         else
             CHECK(results.size() == 1);
     }

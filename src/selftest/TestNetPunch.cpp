@@ -36,8 +36,8 @@ struct PunchSuiteSession {
         client.update(t, clientState);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // The host's path to the client: the client's relay peer id names it at the host.
-    bool hostPathToClient() { return host.transport().hasDirectPath(client.transport().localPeerId()); }
+    // The host's path to the client, found by the player id the host gave it.
+    bool hostPathToClient() const { return host.clientDirectPath(client.myId()); }
     uint16_t hostPort() { return host.transport().localPort(); }
     uint16_t clientPort() const { return client.transport().localPort(); }
     uint16_t relayPort() const { return relay.localPort(); }
@@ -142,9 +142,9 @@ void testNetPathMigration()
         s.iterate();
     CHECK(s.client.connected());
     CHECK(s.host.clientCount() == 1);
-    const uint32_t relayPeer = s.client.transport().localPeerId();
+    const uint8_t clientId = s.client.myId();
     auto clearBoth = [&] {
-        s.host.transport().clearDirectPath(relayPeer);
+        s.host.clearClientDirectPath(clientId);
         s.client.clearHostDirectPath();
     };
     clearBoth();
@@ -155,7 +155,7 @@ void testNetPathMigration()
     CHECK(hostAddr.port != 0);
     CHECK(clientAddr.port != 0);
     CHECK(s.client.setHostDirectPath(hostAddr));
-    CHECK(s.host.transport().setDirectPath(relayPeer, clientAddr));
+    CHECK(s.host.setClientDirectPath(clientId, clientAddr));
     CHECK(s.client.hostDirectPath());
     CHECK(s.hostPathToClient());
     const uint64_t hostRelayAtPunch = s.host.relayGameBytes();

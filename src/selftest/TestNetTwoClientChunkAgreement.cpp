@@ -76,8 +76,8 @@ void testNetTwoClientChunkAgreement()
     CHECK(!gotB.empty());
 
     if (!gotA.empty() && !gotB.empty()) {
-        CHECK(gotA[0].pos == src.pos());
-        CHECK(gotB[0].pos == src.pos());
+        CHECK(gotA[0].cp == src.pos());
+        CHECK(gotB[0].cp == src.pos());
         CHECK(gotA[0].bytes == authoritative);
         CHECK(gotB[0].bytes == authoritative);
         CHECK(gotA[0].bytes == gotB[0].bytes);

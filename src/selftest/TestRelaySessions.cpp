@@ -168,9 +168,9 @@ void testRelayLoopback()
     net::Client bad;
     CHECK(bad.connectInvite(host.sessionCode(), "127.0.0.1", relayPort, "zixel", "bad", "bad-install"));
     pump.clients = {{&bad, relayFixtureState(0.0f, 0.0f, 0.0f)}};
-    for (int i = 0; i < 100 && bad.failureReason().empty(); ++i)
+    for (int i = 0; i < 100 && bad.rejectionReason().empty(); ++i)
         pump.round(0.02);
-    CHECK(bad.failureReason() == "Wrong password");
+    CHECK(bad.rejectionReason() == "Wrong password");
     bad.disconnect();
 
     net::Client client;
@@ -200,9 +200,9 @@ void testRelayLoopback()
 
     host.stop();
     pump.host = nullptr;
-    for (int i = 0; i < 200 && client.failureReason().empty(); ++i)
+    for (int i = 0; i < 200 && client.rejectionReason().empty(); ++i)
         pump.round(0.02);
-    CHECK(client.failureReason() == "Host ended the session");
+    CHECK(client.rejectionReason() == "Host ended the session");
     client.disconnect();
     relay.stop();
 }

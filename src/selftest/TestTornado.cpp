@@ -226,14 +226,14 @@ void revavAriForcePhases()
     CHECK(def.tornadoCount == 1);
     CHECK(def.minTornadoCategory == 0);
     CHECK(def.maxTornadoCategory <= 1);
-    CHECK(def.hurricaneRadius <= 220.0f);
-    CHECK(def.hurricaneTangentialAccel <= 20.0f);
-    CHECK(def.hurricaneInflowAccel <= 8.0f);
-    CHECK(def.hurricaneLiftAccel <= 3.0f);
-    CHECK(def.hurricaneTerrainRate <= 0.5f);
-    CHECK(def.tsunamiPushAccel > 70.0f && def.tsunamiLiftAccel > 30.0f);
-    CHECK(def.tsunamiHeight >= 10.0f && def.tsunamiTerrainColumnsPerSecond >= 16.0f);
-    CHECK(def.earthquakeMagnitude >= 8.0f);
+    CHECK(def.hurricane.radius <= 220.0f);
+    CHECK(def.hurricane.tangentialAccel <= 20.0f);
+    CHECK(def.hurricane.inflowAccel <= 8.0f);
+    CHECK(def.hurricane.liftAccel <= 3.0f);
+    CHECK(def.hurricane.terrainRate <= 0.5f);
+    CHECK(def.tsunami.pushAccel > 70.0f && def.tsunami.liftAccel > 30.0f);
+    CHECK(def.tsunami.height >= 10.0f && def.tsunami.terrainColumnsPerSecond >= 16.0f);
+    CHECK(def.earthquake.magnitude >= 8.0f);
 
     // 9. The three force fields.
     const glm::vec3 center(0.0f, 64.0f, 0.0f);
@@ -241,30 +241,30 @@ void revavAriForcePhases()
     const CataclysmForce hurricane{0,
                                    center,
                                    east,
-                                   def.hurricaneRadius,
+                                   def.hurricane.radius,
                                    1.0f,
-                                   def.hurricanePeakIntensity,
+                                   def.hurricane.peakIntensity,
                                    1.0f,
-                                   def.hurricaneTangentialAccel,
-                                   def.hurricaneInflowAccel,
-                                   def.hurricaneLiftAccel,
+                                   def.hurricane.tangentialAccel,
+                                   def.hurricane.inflowAccel,
+                                   def.hurricane.liftAccel,
                                    0.0f,
                                    1u};
     const CataclysmForce tsunami{1,
                                  center,
                                  east,
-                                 def.tsunamiHalfLength,
-                                 def.tsunamiBandWidth,
+                                 def.tsunami.halfWidth,
+                                 def.tsunami.halfDepth,
                                  1.0f,
                                  1.0f,
-                                 def.tsunamiPushAccel,
-                                 def.tsunamiBackwash,
-                                 def.tsunamiLiftAccel,
+                                 def.tsunami.pushAccel,
+                                 def.tsunami.backwashAccel,
+                                 def.tsunami.liftAccel,
                                  0.0f,
                                  1u};
     const CataclysmForce quake{
-        2, center, east, def.earthquakeRadius, 1.0f, 1.0f, 1.0f, def.earthquakeShake, 0.0f, def.earthquakeLift,
-        1.25f, 55u};
+        2, center, east, def.earthquake.radius, 1.0f, 1.0f, 1.0f, def.earthquake.shakeAccel, 0.0f,
+        def.earthquake.heaveAccel, 1.25f, 55u};
     const CataclysmSample hurricaneWind = sampleCataclysmForce(hurricane, glm::vec3(90.0f, 65.0f, 0.0f), 1.0f);
     const CataclysmSample wave = sampleCataclysmForce(tsunami, glm::vec3(0.0f, 65.0f, 8.0f), 1.0f);
     const CataclysmSample backwash = sampleCataclysmForce(tsunami, glm::vec3(-4.0f, 65.0f, 8.0f), 1.0f);

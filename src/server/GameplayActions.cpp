@@ -74,25 +74,25 @@ void consume(net::GameplayResult& out, uint16_t item, uint16_t count, uint8_t mo
 {
     if (mode == kCreativeMode)
         return;
-    out.consumedItem = item;
-    out.consumedCount = count;
+    out.consumeItem = item;
+    out.consumeCount = count;
 }
 
 void mount(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, net::GameplayResult& out)
 {
-    Entity* e = target(w, r.target);
+    Entity* e = target(w, r.entityNetId);
     if (!s.present || e == nullptr || w.rides == nullptr || !rideable(e->type))
         return;
     for (const auto& [player, ride] : *w.rides)
-        if (player != r.client && ride.dim == r.dim && ride.netId == r.target)
+        if (player != r.client && ride.dim == r.dim && ride.netId == r.entityNetId)
             return; // another guest rides it
     const bool owned = e->tamed && e->ownerPlayer == r.client;
     if ((!owned && e->type != EntityType::ScatlingRaft) || !within(s, e->pos, kNearReach))
         return;
     e->ownerPlayer = r.client;
-    (*w.rides)[r.client] = RemoteRide{r.dim, r.target};
-    out.ok = 1;
-    out.value = r.target;
+    (*w.rides)[r.client] = RemoteRide{r.dim, r.entityNetId};
+    out.success = 1;
+    out.entityNetId = r.entityNetId;
 }
 
 void dismount(const net::GameplayRequest& r, const GameplayWorld& w, net::GameplayResult& out)
@@ -100,16 +100,16 @@ void dismount(const net::GameplayRequest& r, const GameplayWorld& w, net::Gamepl
     if (w.rides == nullptr)
         return;
     const auto it = w.rides->find(r.client);
-    if (it == w.rides->end() || (r.target != 0 && r.target != it->second.netId))
+    if (it == w.rides->end() || (r.entityNetId != 0 && r.entityNetId != it->second.netId))
         return;
     w.rides->erase(it);
-    out.ok = 1;
+    out.success = 1;
 }
 
 // A living mob of the type the guest named; the guest's type is checked, not trusted.
 Entity* namedMob(const net::GameplayRequest& r, const GameplayWorld& w)
 {
-    Entity* e = target(w, r.target);
+    Entity* e = target(w, r.entityNetId);
     if (e == nullptr || static_cast<uint8_t>(e->type) != r.entityType || !isMobType(e->type))
         return nullptr;
     return e;
@@ -123,11 +123,11 @@ void wolfSpirit(const net::GameplayRequest& r, const GameplaySender& s, const Ga
         return;
     if ((e->type == EntityType::Wolfinia && e->variant == kStrayVariant) || !within(s, e->pos, kReach))
         return;
-    const uint32_t id = w.entities->summonSpiritWolf(ahead(s, r.yaw), r.target, r.client);
+    const uint32_t id = w.entities->summonSpiritWolf(ahead(s, r.yaw), r.entityNetId, r.client);
     if (id == 0)
         return;
-    out.ok = 1;
-    out.value = id;
+    out.success = 1;
+    out.entityNetId = id;
 }
 
 void catCreator(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
@@ -140,36 +140,36 @@ void catCreator(const net::GameplayRequest& r, const GameplaySender& s, const Ga
     if (static_cast<BlockId>(w.blockAt(below)) != BlockId::JadeCityCatCreator)
         return;
     Entity& cat = w.entities->spawn(EntityType::HologramCat, r.pos);
-    cat.cosmeticColor = r.target | 0xFFu;
+    cat.cosmeticColor = r.entityNetId | 0xFFu;
     cat.variant = r.yaw > 0.5f ? 1 : 0;
     cat.tamed = true;
     cat.ownerPlayer = r.client;
     cat.homePos = s.pos;
-    out.ok = 1;
-    out.value = cat.netId;
+    out.success = 1;
+    out.entityNetId = cat.netId;
 }
 
 void teaserWand(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
                 net::GameplayResult& out)
 {
-    Entity* e = target(w, r.target);
+    Entity* e = target(w, r.entityNetId);
     if (s.heldItem != items::TeaserWand || e == nullptr || !isMobType(e->type) || e->type == EntityType::HologramCat ||
         !within(s, e->pos, kReach))
         return;
-    if (w.entities->commandHologramCats(r.target, r.client) > 0)
-        out.ok = 1;
+    if (w.entities->commandHologramCats(r.entityNetId, r.client) > 0)
+        out.success = 1;
 }
 
 void petCat(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, net::GameplayResult& out)
 {
-    Entity* e = target(w, r.target);
+    Entity* e = target(w, r.entityNetId);
     if (e == nullptr || e->type != EntityType::HologramCat || !within(s, e->pos, kNearReach))
         return;
     if (e->tamed && e->ownerPlayer != r.client)
         return;
-    out.ok = 1;
-    if (w.entities->petHologramCat(r.target))
-        out.value = kPurr;
+    out.success = 1;
+    if (w.entities->petHologramCat(r.entityNetId))
+        out.entityNetId = kPurr;
 }
 
 bool ballType(uint8_t type)
@@ -188,13 +188,13 @@ uint16_t ballItem(const Entity& e)
 void ballPickup(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
                 net::GameplayResult& out)
 {
-    Entity* e = target(w, r.target);
+    Entity* e = target(w, r.entityNetId);
     if (e == nullptr || !ballType(r.entityType) || static_cast<uint8_t>(e->type) != r.entityType ||
         !within(s, e->pos, kReach) || !w.grant)
         return;
     e->alive = false;
     w.grant(ballItem(*e), 1);
-    out.ok = 1;
+    out.success = 1;
 }
 
 void ballPlacement(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
@@ -205,16 +205,16 @@ void ballPlacement(const net::GameplayRequest& r, const GameplaySender& s, const
     const bool physics = r.entityType == static_cast<uint8_t>(EntityType::PhysicsBall);
     const bool shaped = softbodyItemShape(r.item) != 0;
     const bool rightItem = physics ? r.item == items::PhysicsBall : (r.item == items::SoftbodyBall || shaped);
-    if (!rightItem || r.count != 1 || r.item != s.heldItem || !within(s, r.pos, kReach) || !finiteVec(r.vec))
+    if (!rightItem || r.count != 1 || r.item != s.heldItem || !within(s, r.pos, kReach) || !finiteVec(r.velocity))
         return;
     if (r.pos.y < 0.0f || r.pos.y > 255.0f || w.solidAt(cellOf(r.pos)))
         return;
     Entity& ball = w.entities->spawn(static_cast<EntityType>(r.entityType), r.pos);
-    ball.vel = r.vec;
+    ball.vel = r.velocity;
     if (!physics)
         ball.variant = softbodyItemShape(r.item);
-    out.ok = 1;
-    out.value = ball.netId;
+    out.success = 1;
+    out.entityNetId = ball.netId;
     consume(out, r.item, 1, mode);
 }
 
@@ -227,9 +227,9 @@ void lunarTrinity(const net::GameplayRequest& r, const GameplaySender& s, const 
     const bool bound = e->type == EntityType::Kith67 || e->type == EntityType::Kith68 || e->type == EntityType::Wolfinia;
     if (bound && e->variant == kStrayVariant)
         return;
-    if (w.entities->summonSpiritTrinity(ahead(s, r.yaw), r.target, r.client) >= 1) {
-        out.ok = 1;
-        out.value = r.target;
+    if (w.entities->summonSpiritTrinity(ahead(s, r.yaw), r.entityNetId, r.client) >= 1) {
+        out.success = 1;
+        out.entityNetId = r.entityNetId;
     }
 }
 
@@ -237,20 +237,20 @@ void story(const net::GameplayRequest& r, const GameplaySender& s, const Gamepla
 {
     if (!isDim(r.dim, DimId::Overworld) || !w.advanceStory)
         return;
-    out.ok = w.advanceStory(r.target, r.entityType, s.pos) ? 1 : 0;
+    out.success = w.advanceStory(r.entityNetId, r.entityType, s.pos) ? 1 : 0;
 }
 
 void leadOrTame(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
                 net::GameplayResult& out)
 {
-    Entity* e = target(w, r.target);
+    Entity* e = target(w, r.entityNetId);
     if (e == nullptr || static_cast<uint8_t>(e->type) != r.entityType || !within(s, e->pos, kNearReach))
         return;
     if (e->leashed) {
         if (e->ownerPlayer != r.client)
             return;
         e->leashed = false;
-        out.ok = 1;
+        out.success = 1;
         if (mode != kCreativeMode && w.grant)
             w.grant(items::Lead, 1);
         return;
@@ -259,7 +259,7 @@ void leadOrTame(const net::GameplayRequest& r, const GameplaySender& s, const Ga
     if (isLeashableAnimal(e->type) && !tamedByOther && s.heldItem == items::Lead) {
         e->leashed = true;
         e->ownerPlayer = r.client;
-        out.ok = 1;
+        out.success = 1;
         consume(out, items::Lead, 1, mode);
         return;
     }
@@ -269,11 +269,11 @@ void leadOrTame(const net::GameplayRequest& r, const GameplaySender& s, const Ga
         e->tamed = true;
         e->ownerPlayer = r.client;
         e->homePos = s.pos;
-        out.ok = 1;
+        out.success = 1;
         consume(out, itemOfBlock(BlockId::Corn), 1, mode);
     } else if (e->tamed && e->ownerPlayer == r.client && !e->stickyTosko && s.heldItem == items::Slimeball) {
         e->stickyTosko = true;
-        out.ok = 1;
+        out.success = 1;
         consume(out, items::Slimeball, 1, mode);
     }
 }
@@ -282,7 +282,7 @@ void gate(const net::GameplayRequest& r, const GameplaySender& s, const Gameplay
 {
     if (r.dim != kArk || !w.startGateEncounter || glm::distance(s.pos, glm::vec3(-12.0f, 65.0f, 0.0f)) > kGateReach)
         return;
-    out.ok = w.startGateEncounter(r.client) ? 1 : 0;
+    out.success = w.startGateEncounter(r.client) ? 1 : 0;
 }
 
 void chisel(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
@@ -293,9 +293,9 @@ void chisel(const net::GameplayRequest& r, const GameplaySender& s, const Gamepl
     const int res = r.entityType;
     if (res != 1 && res != 2 && res != 4 && res != 8)
         return;
-    if (!finiteVec(r.vec) || !finiteVec(r.pos))
+    if (!finiteVec(r.velocity) || !finiteVec(r.pos))
         return;
-    const glm::ivec3 sub = cellOf(r.vec);
+    const glm::ivec3 sub = cellOf(r.velocity);
     for (int i = 0; i < 3; ++i)
         if (sub[i] < 0 || sub[i] > 15 || sub[i] % res != 0)
             return;
@@ -305,15 +305,15 @@ void chisel(const net::GameplayRequest& r, const GameplaySender& s, const Gamepl
     const glm::vec3 centre = glm::vec3(cell) + (glm::vec3(sub) + 0.5f * static_cast<float>(res)) / 16.0f;
     if (glm::distance(centre, s.pos + glm::vec3(0.0f, 1.6f, 0.0f)) > kReach)
         return;
-    const bool add = r.target == 1;
+    const bool add = r.entityNetId == 1;
     if (add && (r.count < 1 || r.item >= kBlockCount || !Chisel::chiselable(blockOfItem(r.item))))
         return;
     const GameplayWorld::ChiselOutcome done = w.chisel(cell, sub, res, add ? r.item : kChiselable);
-    out.ok = done.ok ? 1 : 0;
+    out.success = done.ok ? 1 : 0;
     if (!done.ok || mode == kCreativeMode)
         return;
-    out.consumedItem = done.consumedBlock;
-    out.consumedCount = done.consumedBlock == kChiselable ? 0 : 1;
+    out.consumeItem = done.consumedBlock;
+    out.consumeCount = done.consumedBlock == kChiselable ? 0 : 1;
     if (w.grant)
         for (const uint16_t item : done.yields)
             w.grant(item, 1);
@@ -326,7 +326,7 @@ void winterStop(const net::GameplayRequest& r, const GameplaySender& s, const Ga
     if (!isDim(r.dim, DimId::Overworld) || stop >= 5 || !w.winterStop)
         return;
     if (stop == 0 || stop == 3) {
-        Entity* e = target(w, r.target);
+        Entity* e = target(w, r.entityNetId);
         if (e == nullptr || !within(s, e->pos, kQuestReach))
             return;
         // The kith47 of the fourth stop needs the quest's mark, which the
@@ -337,8 +337,8 @@ void winterStop(const net::GameplayRequest& r, const GameplaySender& s, const Ga
     const int stage = w.winterStop(stop, s.pos);
     if (stage < 0)
         return;
-    out.ok = 1;
-    out.value = static_cast<uint32_t>(stage) | (stage == 5 ? 0x100u : 0u);
+    out.success = 1;
+    out.entityNetId = static_cast<uint32_t>(stage) | (stage == 5 ? 0x100u : 0u);
 }
 
 } // namespace

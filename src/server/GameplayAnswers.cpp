@@ -61,7 +61,7 @@ void answerSpawn(const net::GameplayRequest& r, const GameplaySender& sender, co
     if (!free && (r.item != sender.heldItem || r.count != 1 || !isSpawnEggItem(r.item) ||
                   entityForSpawnEgg(r.item) != type))
         return;
-    if (!spawnKindAllowed(type, r.entityType, r.target))
+    if (!spawnKindAllowed(type, r.entityType, r.entityNetId))
         return;
     if (glm::distance(sender.pos, r.pos) > (free ? kFreeSpawnReach : kDropReach))
         return;
@@ -75,12 +75,12 @@ void answerSpawn(const net::GameplayRequest& r, const GameplaySender& sender, co
     if (!world.entityCount || !world.solidAt || !world.spawnMob || world.entityCount() >= kMostEntities ||
         world.solidAt(cellOf(r.pos)) || !EntityManager::canExistInDimension(type, static_cast<DimId>(r.dim)))
         return;
-    out.ok = 1;
-    const int32_t variant = r.entityType >= kFirstVariantKind ? static_cast<int32_t>(r.target) : -1;
-    out.value = world.spawnMob(r.entityType, r.pos, r.yaw + 180.0f, variant);
+    out.success = 1;
+    const int32_t variant = r.entityType >= kFirstVariantKind ? static_cast<int32_t>(r.entityNetId) : -1;
+    out.entityNetId = world.spawnMob(r.entityType, r.pos, r.yaw + 180.0f, variant);
     if (!free && mode != kCreative) {
-        out.consumedItem = r.item;
-        out.consumedCount = 1;
+        out.consumeItem = r.item;
+        out.consumeCount = 1;
     }
 }
 
@@ -97,17 +97,17 @@ void answerIceCream(const net::GameplayRequest& r, const GameplaySender& sender,
         if (block != BlockId::IceCreamMachine || !world.grant)
             return;
         world.grant(items::IceCream, 1);
-        out.ok = 1;
+        out.success = 1;
         return;
     }
     const ItemId wire = itemOfBlock(BlockId::ItemTransferWire);
     if (r.item != wire || r.count != kRepairWires || block != BlockId::BrokenIceCreamMachine || !world.setBlock)
         return;
     world.setBlock(cell, static_cast<uint16_t>(BlockId::IceCreamMachine), world.stateAt ? world.stateAt(cell) : 0);
-    out.ok = 1;
+    out.success = 1;
     if (mode != kCreative) {
-        out.consumedItem = wire;
-        out.consumedCount = kRepairWires;
+        out.consumeItem = wire;
+        out.consumeCount = kRepairWires;
     }
 }
 
@@ -142,13 +142,13 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
     // The stack must be the item the sender holds, in a count a stack may have.
     if (r.item == ITEM_NONE || r.item != sender.heldItem || r.count < 1 || r.count > kMostDropped)
         return out;
-    if (!finiteVec(r.pos) || !finiteVec(r.vec) || glm::distance(sender.pos, r.pos) > kDropReach)
+    if (!finiteVec(r.pos) || !finiteVec(r.velocity) || glm::distance(sender.pos, r.pos) > kDropReach)
         return out;
     if (world.spawnDrop)
         world.spawnDrop(r);
-    out.ok = 1;
-    out.consumedItem = r.item;
-    out.consumedCount = static_cast<uint16_t>(r.count);
+    out.success = 1;
+    out.consumeItem = r.item;
+    out.consumeCount = static_cast<uint16_t>(r.count);
     return out;
 }
 

@@ -216,10 +216,10 @@ void answerAnimals(WorldSession& w, net::Host& h, const std::vector<net::PlayerS
         Dimension* d = world(r.client, r.dim, from);
         h.sendAnimalFeedResult(r.client, d != nullptr ? answerAnimalFeed(*d->entities, r, from, w.dropRandom) : 0);
     }
-    for (const net::EntityRequest& r : h.drainPhoneAnswers()) {
+    for (const net::InPhoneAnswer& r : h.drainPhoneAnswers()) {
         Dimension* d = world(r.client, r.dim, from);
         if (d != nullptr && phoneAnswerAllowed(*d->entities, r, from))
-            d->entities->answerRetroPhone(r.netId);
+            d->entities->answerRetroPhone(r.phoneNetId);
     }
 }
 

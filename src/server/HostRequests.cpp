@@ -64,10 +64,10 @@ bool fireGuestProjectile(EntityManager& em, const net::InProjectile& r)
 
 bool answerCageCapture(EntityManager& em, const net::EntityRequest& r, const glm::vec3& sender, CagedAnimalData& out)
 {
-    Entity* e = reachable(em, r.netId, sender, kAnimalReach);
+    Entity* e = reachable(em, r.mobNetId, sender, kAnimalReach);
     if (e == nullptr || !isCageableAnimal(e->type))
         return false;
-    return em.captureAnimal(em.indexOfNetId(r.netId), out);
+    return em.captureAnimal(em.indexOfNetId(r.mobNetId), out);
 }
 
 bool cagedRecordValid(const CagedAnimalData& a)
@@ -101,19 +101,19 @@ bool answerCageRelease(Dimension& d, const net::InCageRelease& r, const glm::vec
 
 uint8_t answerAnimalFeed(EntityManager& em, const net::EntityRequest& r, const glm::vec3& sender, std::mt19937& rng)
 {
-    Entity* e = reachable(em, r.netId, sender, kAnimalReach);
+    Entity* e = reachable(em, r.mobNetId, sender, kAnimalReach);
     if (e == nullptr)
         return 0;
     if (r.item == items::AnimalFeed && isCageableAnimal(e->type))
-        return static_cast<uint8_t>(em.feedAnimal(em.indexOfNetId(r.netId)));
+        return static_cast<uint8_t>(em.feedAnimal(em.indexOfNetId(r.mobNetId)));
     if (r.item == items::Berry && e->type == EntityType::Kith73)
         return std::uniform_int_distribution<int>(0, 1)(rng) == 0 ? 4 : 5;
     return 0;
 }
 
-bool phoneAnswerAllowed(EntityManager& em, const net::EntityRequest& r, const glm::vec3& sender)
+bool phoneAnswerAllowed(EntityManager& em, const net::InPhoneAnswer& r, const glm::vec3& sender)
 {
-    const Entity* e = reachable(em, r.netId, sender, kAnimalReach);
+    const Entity* e = reachable(em, r.phoneNetId, sender, kAnimalReach);
     return e != nullptr && e->type == EntityType::RetroPhone;
 }
 

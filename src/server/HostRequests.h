@@ -20,6 +20,7 @@ class EntityManager;
 namespace net {
 struct InCageRelease;
 struct EntityRequest;
+struct InPhoneAnswer;
 struct InProjectile;
 } // namespace net
 
@@ -39,6 +40,6 @@ bool answerCageRelease(Dimension& d, const net::InCageRelease& r, const glm::vec
 // 0 refused; a feed's outcome; 4 or 5 for a berry given to a kith73.
 uint8_t answerAnimalFeed(EntityManager& em, const net::EntityRequest& r, const glm::vec3& sender, std::mt19937& rng);
 // A living retro phone within reach; whether the host answers it.
-bool phoneAnswerAllowed(EntityManager& em, const net::EntityRequest& r, const glm::vec3& sender);
+bool phoneAnswerAllowed(EntityManager& em, const net::InPhoneAnswer& r, const glm::vec3& sender);
 
 } // namespace tevak2

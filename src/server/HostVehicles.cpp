@@ -73,7 +73,7 @@ void handleContainerUpdates(WorldSession& w)
             stored = d->containers.get(u.pos);
         }
         const bool hub = block == BlockId::MachineManagementHub;
-        if (!u.force && !MachineSimulation::mergeClientSlots(block, *stored, u.slots) && !hub)
+        if (!u.readOnly && !MachineSimulation::mergeClientSlots(block, *stored, u.slots) && !hub)
             continue;
         uint32_t group = 0;
         if (isDim(u.dim, DimId::JorvPocket))

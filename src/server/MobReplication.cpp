@@ -51,7 +51,7 @@ net::MobState mobStateOf(const Entity& e, DimId dim)
 {
     net::MobState m;
     m.id = e.netId;
-    m.familyId = e.familyId != 0 ? e.familyId : e.netId;
+    m.groupId = e.familyId != 0 ? e.familyId : e.netId;
     m.dimension = static_cast<uint8_t>(dim);
     m.type = static_cast<uint8_t>(e.type);
     uint8_t flags = 0;
@@ -63,12 +63,12 @@ net::MobState mobStateOf(const Entity& e, DimId dim)
     m.flags = flags;
     m.pos = e.pos;
     m.yaw = e.yaw;
-    m.size = e.size;
+    m.pose = e.size;
     // What it shows: a drop its item, a mob what it holds.
-    m.heldItem = e.itemId != ITEM_NONE ? e.itemId : e.displayMain != ITEM_NONE ? e.displayMain : e.equipMain;
-    m.variant = e.variant;
-    m.cosmeticColor = e.cosmeticColor;
-    m.effectTint = packedEffectTint(e);
+    m.displayId = e.itemId != ITEM_NONE ? e.itemId : e.displayMain != ITEM_NONE ? e.displayMain : e.equipMain;
+    m.aux8 = e.variant;
+    m.aux32 = e.cosmeticColor;
+    m.effectColor = packedEffectTint(e);
     m.ownerPlayer = e.ownerPlayer;
     m.companionFlags = static_cast<uint8_t>((e.tamed ? 1 : 0) | (e.leashed ? 2 : 0) | (e.ridden ? 4 : 0));
     return m;
@@ -92,12 +92,12 @@ Entity entityOfMobState(const net::MobState& m)
     e.type = static_cast<EntityType>(m.type);
     e.alive = true;
     e.netId = m.id;
-    e.familyId = m.familyId;
+    e.familyId = m.groupId;
     e.pos = m.pos;
     e.yaw = m.yaw;
-    e.size = m.size;
+    e.size = m.pose;
     // An id the item table does not know shows nothing.
-    const uint16_t shown = m.heldItem < ItemRegistry::count() ? m.heldItem : ITEM_NONE;
+    const uint16_t shown = m.displayId < ItemRegistry::count() ? m.displayId : ITEM_NONE;
     if (e.type == EntityType::DroppedItem) {
         e.itemId = shown;
         e.itemCount = shown != ITEM_NONE ? 1 : 0;
@@ -105,8 +105,8 @@ Entity entityOfMobState(const net::MobState& m)
     } else {
         e.displayMain = shown;
     }
-    e.variant = m.variant;
-    e.cosmeticColor = m.cosmeticColor;
+    e.variant = m.aux8;
+    e.cosmeticColor = m.aux32;
     e.ownerPlayer = m.ownerPlayer;
     e.hurtTime = (m.flags & 1) != 0 ? 0.5f : 0.0f;
     e.burnTime = (m.flags & 2) != 0 ? 1.0f : 0.0f;

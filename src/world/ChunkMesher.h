@@ -43,6 +43,8 @@ struct ChunkVertex {
     uint8_t uCorner() const { return static_cast<uint8_t>((bits >> 61) & 1); }
     uint8_t vCorner() const { return static_cast<uint8_t>((bits >> 62) & 1); }
     bool surface() const { return explicitUv() ? (bits & kSurfaceBit) != 0 : faceAxis() == kSurfaceAxis; }
+    // A liquid surface among the explicit-UV vertices (bits 58 and 60).
+    bool liquidWave() const { return (bits & (kSurfaceBit | kExplicitBit)) == (kSurfaceBit | kExplicitBit); }
 };
 static_assert(sizeof(ChunkVertex) == 8, "ChunkVertex is the 8-byte GPU vertex");
 

@@ -133,7 +133,7 @@ TEST(ClientResults, ResultsAnswerOnlyTheClientsOwnRequests)
     s.deliver({result(id, 1), result(id, 1)});
     const std::vector<GameplayResult> results = s.client.drainGameplayResults();
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].value, 77u);
+    EXPECT_EQ(results[0].entityNetId, 77u);
 
     ByteWriter vehicle = ScriptedHost::packet(packet::VehicleResult);
     vehicle.u32(99);

@@ -217,17 +217,17 @@ TEST(ClientSession, ChunkTransfersArriveWholeAndMatchTheHostsLitChunks)
     EXPECT_EQ(s.client.pendingChunkTransfers(), 0u);
     for (size_t i = 0; i < blobs.size(); ++i) {
         const Chunk& want = *hostChunks[i];
-        ASSERT_EQ(blobs[i].pos, want.pos());
-        Chunk got(blobs[i].pos);
+        ASSERT_EQ(blobs[i].cp, want.pos());
+        Chunk got(blobs[i].cp);
         deserializeChunk(got, blobs[i].bytes);
         Lighting::computeChunk(got);
         EXPECT_EQ(sessionBytesHash(serializeChunk(got)),
                   sessionBytesHash(serializeChunk(want)))
             << "chunk " << i;
     }
-    ASSERT_EQ(blobs[0].edits.size(), 1u);
-    EXPECT_EQ(blobs[0].edits[0].sequence, 20u);
-    EXPECT_TRUE(blobs[1].edits.empty());
+    ASSERT_EQ(blobs[0].newerEdits.size(), 1u);
+    EXPECT_EQ(blobs[0].newerEdits[0].sequence, 20u);
+    EXPECT_TRUE(blobs[1].newerEdits.empty());
     // Each completed chunk was acknowledged with its whole frame count.
     EXPECT_GE(s.client.chunkAckPacketCount(), 2u);
 }

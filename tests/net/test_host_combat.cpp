@@ -81,7 +81,7 @@ struct CombatBench {
             MobState m;
             m.id = id++;
             m.pos = pos;
-            m.variant = variant;
+            m.aux8 = variant;
             list.push_back(m);
         }
         b.host.setDimensionSnapshot(0, TornadoState{}, CataclysmSnapshot{}, list);

@@ -5,6 +5,8 @@
 #include "net/Client.h"
 #include "net/Host.h"
 #include "net/RelayProtocol.h"
+#include "net/RelayServer.h"
+#include "support/TempHome.h"
 #include "world/ByteIO.h"
 
 #include <gtest/gtest.h>
@@ -345,6 +347,54 @@ TEST(HostConnections, JoinsPastThePlayerLimitAreToldTheSessionIsFull)
         told = told || (p.size() == 3 && p[1] == packet::JoinRefused && p[2] == kRefusedFull);
     EXPECT_EQ(late.welcomedAs(), 0);
     EXPECT_TRUE(told || !late.link.relayReady()) << "refused by the transport or by the host, never left waiting";
+}
+
+// A relayed client's direct path is found by its player id; an id nobody
+// holds has none to set, read or clear.
+TEST(HostConnections, DirectPathsOfRelayedClientsAreFoundByPlayerId)
+{
+    testsupport::TempHome home("host_direct_paths");
+    RelayServer relay;
+    RelayConfig config;
+    config.port = 0;
+    config.bindHost = "127.0.0.1";
+    ASSERT_TRUE(relay.start(config));
+    Host host;
+    host.transport().punchEnabled = false;
+    ASSERT_TRUE(host.startRelay("127.0.0.1", relay.localPort(), 5, RelaySessionOptions{}));
+    PlayerState local, guest;
+    local.pos = guest.pos = {4.0f, 70.0f, -2.0f};
+    double now = 1.0;
+    Client client;
+    client.setPunchEnabled(false);
+    auto frameUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            now += 0.02;
+            relay.update(now);
+            host.update(now, local);
+            client.update(now, guest);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return done();
+    };
+    ASSERT_TRUE(frameUntil([&] { return host.relayReady(); }));
+    ASSERT_TRUE(client.connectInvite(host.sessionCode(), "127.0.0.1", relay.localPort(), "", "relayed", ""));
+    ASSERT_TRUE(frameUntil([&] { return client.connected(); }));
+    const uint8_t id = client.myId();
+    const uint8_t nobody = static_cast<uint8_t>(id + 1);
+    const Address clientAddr = Address::resolve("127.0.0.1", client.transport().localPort());
+
+    EXPECT_FALSE(host.clientDirectPath(id));
+    EXPECT_FALSE(host.setClientDirectPath(nobody, clientAddr)) << "no client holds that id";
+    EXPECT_FALSE(host.clientDirectPath(nobody));
+    host.clearClientDirectPath(nobody);
+    EXPECT_FALSE(host.setClientDirectPath(id, Address{})) << "the transport refuses an empty address";
+    EXPECT_FALSE(host.clientDirectPath(id));
+
+    ASSERT_TRUE(host.setClientDirectPath(id, clientAddr));
+    EXPECT_TRUE(host.clientDirectPath(id));
+    host.clearClientDirectPath(id);
+    EXPECT_FALSE(host.clientDirectPath(id));
 }
 
 } // namespace tevak2::net

@@ -175,8 +175,8 @@ TEST(HostEvents, GameplayRequestsAreCheckedCachedAndRefusedInAnotherWorld)
     ASSERT_EQ(queued.size(), 1u);
     GameplayResult answer;
     answer.id = 5;
-    answer.ok = 1;
-    answer.value = 44;
+    answer.success = 1;
+    answer.entityNetId = 44;
     b.host.sendGameplayResult(1, answer);
     b.input(g, eventGameplay(ask));
     const auto results = g.ofType(packet::GameplayResult);

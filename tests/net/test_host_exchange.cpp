@@ -193,7 +193,7 @@ TEST(HostExchange, ContainerUpdatesAreCheckedAndBounded)
         const std::vector<ContainerUpdate> got = b.host.drainContainerUpdates();
         ASSERT_EQ(got.size(), row.queued ? 1u : 0u) << row.pos.x << "," << row.pos.y;
         if (row.queued) {
-            EXPECT_EQ(got[0].force, row.readOnly);
+            EXPECT_EQ(got[0].readOnly, row.readOnly);
             EXPECT_EQ(got[0].slots[0].id, 5);
         }
     }

@@ -142,7 +142,7 @@ TEST(HostSessionPlay, ChatSkinsAndAKillReachBothClients)
     drop.id = kPlayDropId;
     drop.type = 1;
     drop.pos = mob.pos;
-    drop.heldItem = 5;
+    drop.displayId = 5;
     s.mobs = {drop};
     s.host.sendStackGrant(blows[0].client, ItemStack(5, 2));
     ASSERT_TRUE(s.frameUntil(

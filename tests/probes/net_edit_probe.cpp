@@ -63,7 +63,7 @@ void readAnswers(net::Client& client, const glm::ivec3& cell, ProbeRead& r)
             r.pristine = true;
         }
     for (const net::ChunkBlob& blob : client.drainChunks()) {
-        if (blob.pos != pos)
+        if (blob.cp != pos)
             continue;
         Chunk chunk(pos);
         deserializeChunk(chunk, blob.bytes);

@@ -29,7 +29,7 @@ MobState mob(uint32_t id, const glm::vec3& pos, bool debris = false, uint16_t he
     m.id = id;
     m.pos = pos;
     m.flags = debris ? 4 : 0;
-    m.heldItem = held;
+    m.displayId = held;
     return m;
 }
 
@@ -107,9 +107,9 @@ TEST(MobReplication, SnapshotLeavesOutPropsExplosivesAndTheDead)
     tame.familyId = 0;
     const auto out = collectReplicatedMobs(d, DimId::Inferno, {glm::vec3(0.0f, 64.0f, 0.0f)});
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].familyId, 42u);
+    EXPECT_EQ(out[0].groupId, 42u);
     EXPECT_EQ(out[0].dimension, 1);
-    EXPECT_EQ(out[1].familyId, out[1].id) << "no family: its own id";
+    EXPECT_EQ(out[1].groupId, out[1].id) << "no family: its own id";
     EXPECT_EQ(out[1].companionFlags, 3);
     EXPECT_EQ(out[1].flags, 8 | 6 << 4) << "attached, facing -z";
 }
@@ -193,7 +193,7 @@ TEST(MobReplication, CarriedItemsCrossToTheClient)
         e.displayMain = c.displayMain;
         e.equipMain = c.equipMain;
         const MobState m = mobStateOf(e, DimId::Overworld);
-        EXPECT_EQ(m.heldItem, c.sent) << static_cast<int>(c.type);
+        EXPECT_EQ(m.displayId, c.sent) << static_cast<int>(c.type);
         const Entity seen = entityOfMobState(m);
         if (c.type == EntityType::DroppedItem) {
             EXPECT_EQ(seen.itemId, c.sent);

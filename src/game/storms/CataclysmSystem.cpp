@@ -44,8 +44,8 @@ CataclysmSystem::CataclysmSystem(World& world, EntityManager& entities, FireSyst
     }
     m_tornadoes.reserve(static_cast<size_t>(std::max(d.tornadoCount, 1)));
     m_tornadoCountdown = randomDelay(d.tornadoFirstDelay, d.tornadoFirstRandom);
-    m_hurricaneCountdown = randomDelay(d.hurricaneFirstDelay, d.hurricaneFirstRandom);
-    m_tsunamiCountdown = randomDelay(d.tsunamiFirstDelay, d.tsunamiFirstRandom);
+    m_hurricaneCountdown = randomDelay(d.hurricane.firstDelay, d.hurricane.firstRandom);
+    m_tsunamiCountdown = randomDelay(d.tsunami.firstDelay, d.tsunami.firstRandom);
 }
 
 CataclysmSystem::~CataclysmSystem() = default;
@@ -175,14 +175,14 @@ void CataclysmSystem::startHurricane(const glm::vec3& focus)
     m_hurricane = HurricaneState{};
     m_hurricane.active = true;
     m_hurricane.eye = focus + glm::vec3(82.0f, 0.0f, 0.0f);
-    m_hurricane.radius = revavAriCataclysmDef().hurricaneRadius;
+    m_hurricane.radius = revavAriCataclysmDef().hurricane.radius;
     const uint32_t r = xorshift32(m_rng);
     m_hurricane.rotation = (r & 1u) ? 1.0f : -1.0f;
     m_rng = xorshift32(r);
     m_hurricane.seed = m_rng | 1u;
     m_hurricaneTerrain = 0.0f;
     if (onEvent)
-        onEvent(CataclysmKind::Hurricane, true, revavAriCataclysmDef().hurricanePeakIntensity);
+        onEvent(CataclysmKind::Hurricane, true, revavAriCataclysmDef().hurricane.peakIntensity);
 }
 
 void CataclysmSystem::startTsunami(const glm::vec3& focus)
@@ -194,13 +194,13 @@ void CataclysmSystem::startTsunami(const glm::vec3& focus)
     m_tsunami.direction = glm::vec3(std::cos(theta), 0.0f, std::sin(theta));
     m_tsunami.origin = m_tsunami.front = focus - 80.0f * m_tsunami.direction;
     m_tsunami.intensity = 1.0f;
-    m_tsunami.secondsRemaining = d.tsunamiDuration;
+    m_tsunami.secondsRemaining = d.tsunami.duration;
     m_tsunami.seed = random() | 1u;
     m_tsunamiDamageClock = 0.0f;
     m_tsunamiFlood = 0.0f;
     m_tsunami.active = true;
     if (onEvent)
-        onEvent(CataclysmKind::Tsunami, true, d.tsunamiHeight);
+        onEvent(CataclysmKind::Tsunami, true, d.tsunami.height);
 }
 
 void CataclysmSystem::startEarthquake(const glm::vec3& focus)
@@ -213,13 +213,13 @@ void CataclysmSystem::startEarthquake(const glm::vec3& focus)
     const uint32_t b = random();
     m_earthquake.epicenter = focus + glm::vec3(static_cast<float>(static_cast<int>(a % 81u) - 40), 0.0f,
                                                static_cast<float>(static_cast<int>(b % 81u) - 40));
-    m_earthquake.magnitude = d.earthquakeMagnitude;
+    m_earthquake.magnitude = d.earthquake.magnitude;
     m_earthquake.intensity = 0.08f;
-    m_earthquake.duration = d.earthquakeDuration;
+    m_earthquake.duration = d.earthquake.duration;
     m_earthquake.seed = random() | 1u;
     m_quakeFracture = 0.0f;
     if (onEvent)
-        onEvent(CataclysmKind::Earthquake, true, d.earthquakeMagnitude);
+        onEvent(CataclysmKind::Earthquake, true, d.earthquake.magnitude);
 }
 
 void CataclysmSystem::forceAll(const glm::vec3& focus)
@@ -258,15 +258,15 @@ void CataclysmSystem::stepHurricane(float dt, const glm::vec3& focus)
         return;
     HurricaneState& h = m_hurricane;
     h.ageSeconds += dt;
-    const float left = std::max(d.hurricaneDuration - h.ageSeconds, 0.0f);
-    h.intensity = (0.9f + 0.1f * std::sin(0.37f * h.ageSeconds)) * d.hurricanePeakIntensity *
+    const float left = std::max(d.hurricane.duration - h.ageSeconds, 0.0f);
+    h.intensity = (0.9f + 0.1f * std::sin(0.37f * h.ageSeconds)) * d.hurricane.peakIntensity *
                   disasterSmooth(std::min(h.ageSeconds / 4.0f, 1.0f)) * disasterSmooth(std::min(left / 7.0f, 1.0f));
     const float beta = 0.055f * h.ageSeconds + 0.01f * static_cast<float>(m_seed & 0xFFu);
     h.eye = focus + glm::vec3(82.0f * std::cos(beta), 0.0f, 82.0f * std::sin(beta));
     if (left <= 0.0f) {
         h.active = false;
         h.intensity = 0.0f;
-        m_hurricaneCountdown = randomDelay(d.hurricaneRearmDelay, d.hurricaneRearmRandom);
+        m_hurricaneCountdown = randomDelay(d.hurricane.rearmDelay, d.hurricane.rearmRandom);
         m_hurricaneTerrain = 0.0f;
         if (onEvent)
             onEvent(CataclysmKind::Hurricane, false, 0.0f);
@@ -283,14 +283,14 @@ void CataclysmSystem::stepTsunami(float dt, const glm::vec3& focus)
         return;
     TsunamiState& t = m_tsunami;
     t.ageSeconds += dt;
-    t.secondsRemaining = std::max(d.tsunamiDuration - t.ageSeconds, 0.0f);
-    t.front = t.origin + t.direction * d.tsunamiSpeed * t.ageSeconds;
+    t.secondsRemaining = std::max(d.tsunami.duration - t.ageSeconds, 0.0f);
+    t.front = t.origin + t.direction * d.tsunami.speed * t.ageSeconds;
     t.intensity = disasterSmooth(std::min(t.secondsRemaining / 2.2f, t.ageSeconds / 1.4f));
     if (t.secondsRemaining <= 0.0f) {
         t.active = false;
-        m_tsunamiCountdown = randomDelay(d.tsunamiRearmDelay, d.tsunamiRearmRandom);
+        m_tsunamiCountdown = randomDelay(d.tsunami.rearmDelay, d.tsunami.rearmRandom);
         if (onEvent)
-            onEvent(CataclysmKind::Tsunami, false, d.tsunamiHeight);
+            onEvent(CataclysmKind::Tsunami, false, d.tsunami.height);
     }
 }
 
@@ -318,7 +318,7 @@ void CataclysmSystem::applyForces(float dt, Player* player)
     const int pulses = damagePulses(strength, 0.34f, 0.75f, dt, true, m_tsunamiDamageClock);
     for (int i = 0; i < pulses; ++i)
         if (m_entities.onPlayerHurt)
-            m_entities.onPlayerHurt(revavAriCataclysmDef().tsunamiContactDamage, m_tsunami.front);
+            m_entities.onPlayerHurt(revavAriCataclysmDef().tsunami.contactDamage, m_tsunami.front);
 }
 
 int CataclysmSystem::tick(double now, float dt, const glm::vec3& focus, Player* player)
@@ -371,21 +371,21 @@ CataclysmForce CataclysmSystem::forceForHurricane(const HurricaneState& h)
 {
     const CataclysmDef& d = revavAriCataclysmDef();
     return {0, h.eye, {1.0f, 0.0f, 0.0f}, h.radius, 1.0f, h.active ? h.intensity : 0.0f, h.rotation,
-            d.hurricaneTangentialAccel, d.hurricaneInflowAccel, d.hurricaneLiftAccel, h.ageSeconds, h.seed};
+            d.hurricane.tangentialAccel, d.hurricane.inflowAccel, d.hurricane.liftAccel, h.ageSeconds, h.seed};
 }
 
 CataclysmForce CataclysmSystem::forceForTsunami(const TsunamiState& t)
 {
     const CataclysmDef& d = revavAriCataclysmDef();
-    return {1, t.front, t.direction, d.tsunamiHalfLength, d.tsunamiBandWidth, t.active ? t.intensity : 0.0f, 1.0f,
-            d.tsunamiPushAccel, d.tsunamiBackwash, d.tsunamiLiftAccel, t.ageSeconds, t.seed};
+    return {1, t.front, t.direction, d.tsunami.halfWidth, d.tsunami.halfDepth, t.active ? t.intensity : 0.0f, 1.0f,
+            d.tsunami.pushAccel, d.tsunami.backwashAccel, d.tsunami.liftAccel, t.ageSeconds, t.seed};
 }
 
 CataclysmForce CataclysmSystem::forceForEarthquake(const EarthquakeState& q)
 {
     const CataclysmDef& d = revavAriCataclysmDef();
-    return {2, q.epicenter, {1.0f, 0.0f, 0.0f}, d.earthquakeRadius, 1.0f, q.active ? q.intensity : 0.0f, 1.0f,
-            d.earthquakeShake, d.earthquakeShake * 0.86f, d.earthquakeLift, q.ageSeconds, q.seed};
+    return {2, q.epicenter, {1.0f, 0.0f, 0.0f}, d.earthquake.radius, 1.0f, q.active ? q.intensity : 0.0f, 1.0f,
+            d.earthquake.shakeAccel, d.earthquake.shakeAccel * 0.86f, d.earthquake.heaveAccel, q.ageSeconds, q.seed};
 }
 
 } // namespace tevak2

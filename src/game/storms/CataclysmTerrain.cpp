@@ -46,7 +46,7 @@ bool CataclysmSystem::canTsunamiReplace(BlockId block)
 
 int CataclysmSystem::stripHurricaneTerrain(double now, const glm::vec3& focus, float dt)
 {
-    m_hurricaneTerrain += revavAriCataclysmDef().hurricaneTerrainRate * dt * m_hurricane.intensity;
+    m_hurricaneTerrain += revavAriCataclysmDef().hurricane.terrainRate * dt * m_hurricane.intensity;
     const int n = std::min(static_cast<int>(std::floor(m_hurricaneTerrain)), 14);
     if (n <= 0)
         return 0;
@@ -83,13 +83,13 @@ int CataclysmSystem::floodTsunamiFront(double now, float dt)
     if (!m_tsunami.active)
         return 0;
     const CataclysmDef& d = revavAriCataclysmDef();
-    m_tsunamiFlood += d.tsunamiTerrainColumnsPerSecond * dt;
-    const int n = std::min(static_cast<int>(std::floor(m_tsunamiFlood)), d.tsunamiColumnsPerStep);
+    m_tsunamiFlood += d.tsunami.terrainColumnsPerSecond * dt;
+    const int n = std::min(static_cast<int>(std::floor(m_tsunamiFlood)), d.tsunami.columnsPerStep);
     if (n <= 0)
         return 0;
     m_tsunamiFlood -= static_cast<float>(n);
-    const int L = std::max(static_cast<int>(std::floor(d.tsunamiHalfLength)), 1);
-    const float H = d.tsunamiHeight;
+    const int L = std::max(static_cast<int>(std::floor(d.tsunami.halfWidth)), 1);
+    const float H = d.tsunami.height;
     const glm::vec3 F = m_tsunami.front;
     const glm::vec3 dir = m_tsunami.direction;
     const CataclysmForce force = tsunamiForce();
@@ -107,7 +107,7 @@ int CataclysmSystem::floodTsunamiFront(double now, float dt)
         if (G < 1 || G > 254)
             continue;
         const float raw = H * (0.72f + 0.28f * (1.0f - std::abs(fc) / 7.0f)) *
-                          (0.55f + 0.45f * (1.0f - std::abs(fw) / d.tsunamiHalfLength));
+                          (0.55f + 0.45f * (1.0f - std::abs(fw) / d.tsunami.halfWidth));
         const int h = std::clamp(static_cast<int>(std::lround(raw)), 3, static_cast<int>(std::lround(H)));
         for (int j = 1; j <= h && G + j <= 255; ++j) {
             const glm::ivec3 cell(x, G + j, z);
@@ -132,7 +132,7 @@ int CataclysmSystem::fractureEarthquakeTerrain(double now, float dt)
 {
     if (!m_earthquake.active)
         return 0;
-    m_quakeFracture += revavAriCataclysmDef().earthquakeFractureRate * dt * m_earthquake.intensity;
+    m_quakeFracture += revavAriCataclysmDef().earthquake.fractureRate * dt * m_earthquake.intensity;
     const int n = std::min(static_cast<int>(std::floor(m_quakeFracture)), 12);
     if (n <= 0)
         return 0;

@@ -76,9 +76,9 @@ constexpr uint8_t kRide = static_cast<uint8_t>(net::GameplayActionKind::Ride);
 // block is paid from the off-hand first when it holds that block.
 void payConsumed(Inventory& inv, const net::GameplayResult& r)
 {
-    int amount = r.consumedCount;
+    int amount = r.consumeCount;
     ItemStack& off = inv.offhand();
-    if (r.kind == kChiselStroke && off.id == r.consumedItem && off.count >= 1) {
+    if (r.kind == kChiselStroke && off.id == r.consumeItem && off.count >= 1) {
         const int paid = std::min<int>(off.count, amount);
         if (off.count <= paid)
             off = ItemStack();
@@ -87,7 +87,7 @@ void payConsumed(Inventory& inv, const net::GameplayResult& r)
         amount -= paid;
     }
     if (amount > 0)
-        inv.remove(r.consumedItem, amount);
+        inv.remove(r.consumeItem, amount);
 }
 
 } // namespace
@@ -214,23 +214,23 @@ void applyResults(Session& s, ClientInbox& c)
 {
     ClientStepState& cs = s.hostState.client;
     for (const net::GameplayResult& r : c.results) {
-        if (r.ok && r.consumedItem != 0xFFFF && r.consumedCount > 0)
+        if (r.success && r.consumeItem != 0xFFFF && r.consumeCount > 0)
             payConsumed(s.world.inventory, r);
-        if (r.kind == kRide && r.ok) {
-            cs.ridden = r.value;
+        if (r.kind == kRide && r.success) {
+            cs.ridden = r.entityNetId;
             cs.rideSeen = s.world.now;
         } else if (r.kind == 3) {
-            if (r.ok) {
+            if (r.success) {
                 cs.ridden = 0;
                 s.world.player.camera.worldUp = glm::vec3(0.0f, 1.0f, 0.0f);
             }
             cs.pendingDismount = false;
-        } else if (r.kind == kWinterStop && r.ok) {
-            const uint32_t stage = r.value & 0xFF;
+        } else if (r.kind == kWinterStop && r.success) {
+            const uint32_t stage = r.entityNetId & 0xFF;
             if (stage >= 1 && stage <= 5)
-                onWinterQuestStage(s.world, static_cast<uint8_t>(stage), (r.value & 0x100) != 0);
+                onWinterQuestStage(s.world, static_cast<uint8_t>(stage), (r.entityNetId & 0x100) != 0);
         }
-        const std::string line = gameplayResultLine(r.kind, r.ok != 0);
+        const std::string line = gameplayResultLine(r.kind, r.success != 0);
         if (!line.empty())
             s.chat.addLine(line);
     }
@@ -274,12 +274,12 @@ void applyEdits(Session& s, ClientInbox& c)
             book.pendingChunkEdits[pos][e.sequence] = PendingChunkEdit{{e.x, e.y, e.z}, static_cast<BlockId>(e.block), e.state};
     }
     for (const net::ChunkBlob& blob : c.chunks) {
-        if (!acceptReceivedChunk(*d, book, blob.pos, blob.bytes))
+        if (!acceptReceivedChunk(*d, book, blob.cp, blob.bytes))
             continue;
-        for (const net::HostEdit& e : blob.edits)
-            if ((e.x >> 4) == blob.pos.x && (e.z >> 4) == blob.pos.z)
+        for (const net::HostEdit& e : blob.newerEdits)
+            if ((e.x >> 4) == blob.cp.x && (e.z >> 4) == blob.cp.z)
                 apply({e.x, e.y, e.z}, e.block, e.state);
-        applyPendingChunkEdits(book, blob.pos, blob.sequence, [&](const PendingChunkEdit& e) {
+        applyPendingChunkEdits(book, blob.cp, blob.baseEditId, [&](const PendingChunkEdit& e) {
             apply(e.cell, static_cast<uint16_t>(e.block), e.state);
         });
     }
@@ -712,7 +712,7 @@ void clientStep(Session& s)
     if (cs.ridden != 0 && s.world.player.sneaking && !cs.pendingDismount) {
         net::GameplayRequest r;
         r.kind = 3;
-        r.target = cs.ridden;
+        r.entityNetId = cs.ridden;
         r.pos = s.world.player.pos;
         r.yaw = s.world.player.camera.yaw;
         cs.pendingDismount = c->requestGameplay(r);

@@ -367,7 +367,7 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
             r.kind = 0;
             r.dim = static_cast<uint8_t>(d->id);
             r.entityType = static_cast<uint8_t>(kind);
-            r.target = variant;
+            r.entityNetId = variant;
             r.pos = at;
             r.yaw = s.world.player.camera.yaw;
             return s.frame.client->requestGameplay(r);

@@ -66,7 +66,7 @@ bool askHost(Session& s, uint8_t kind, const Entity& e, float yaw, const char* a
     r.kind = kind;
     r.dim = static_cast<uint8_t>(s.world.activeDim);
     r.entityType = static_cast<uint8_t>(e.type);
-    r.target = e.netId;
+    r.entityNetId = e.netId;
     r.pos = e.pos;
     r.yaw = yaw;
     const bool queued = s.frame.client->requestGameplay(r);

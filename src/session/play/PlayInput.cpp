@@ -366,7 +366,7 @@ void dropItem(Session& s, Dimension& d)
         r.item = stack.id;
         r.count = n;
         r.pos = from;
-        r.vec = vel;
+        r.velocity = vel;
         r.yaw = s.world.player.camera.yaw;
         if (!s.frame.client->requestGameplay(r))
             s.chat.addLine("[NET] The item drop queue is full; nothing was removed.");

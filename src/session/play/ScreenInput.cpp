@@ -562,7 +562,7 @@ bool createHologramCat(Session& s, const glm::ivec3& cell, uint32_t colour, bool
         r.kind = kCatCreatorRequest;
         r.dim = static_cast<uint8_t>(s.world.activeDim);
         r.entityType = static_cast<uint8_t>(EntityType::HologramCat);
-        r.target = colour;
+        r.entityNetId = colour;
         r.pos = top;
         r.yaw = ranged ? 1.0f : 0.0f;
         const bool queued = s.frame.client->requestGameplay(r);

@@ -246,7 +246,7 @@ void bindSessionHooks(Session& s, UseContext& c)
         r.kind = kind;
         r.dim = static_cast<uint8_t>(s.world.activeDim);
         r.entityType = entityType;
-        r.target = target;
+        r.entityNetId = target;
         r.item = item;
         r.count = count;
         r.pos = pos;
@@ -372,11 +372,11 @@ net::GameplayRequest chiselStrokeRequest(uint8_t dim, const glm::ivec3& cell, co
     r.kind = kChiselStrokeRequest;
     r.dim = dim;
     r.entityType = static_cast<uint8_t>(size);
-    r.target = addItem != ITEM_NONE ? 1u : 0u;
+    r.entityNetId = addItem != ITEM_NONE ? 1u : 0u;
     r.item = addItem;
     r.count = addItem != ITEM_NONE ? 1 : 0;
     r.pos = glm::vec3(cell) + 0.5f;
-    r.vec = glm::vec3(group) + 0.5f;
+    r.velocity = glm::vec3(group) + 0.5f;
     return r;
 }
 

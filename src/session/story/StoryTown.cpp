@@ -153,7 +153,7 @@ void choices(Session& s)
         net::GameplayRequest r;
         r.kind = 13;
         r.count = pick;
-        r.target = story.revision;
+        r.entityNetId = story.revision;
         s.frame.client->requestGameplay(r);
     } else {
         Dodivuv::advance(story, story.revision, pick, s.world.player.pos);

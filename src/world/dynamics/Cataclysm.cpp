@@ -13,16 +13,22 @@ constexpr CataclysmDef kRevavAriCataclysms{
     1, 0, 1,                       // tornadoes kept, category range
     300.0f, 181, 720.0f, 361,      // tornado first and re-arm delays with their random moduli
     25.0f, 150.0f,                 // tornado warning, approach distance
-    210.0f, 18.0f, 8.0f, 3.0f,     // hurricane radius, swirl, inflow, lift
-    0.45f,                         // hurricane terrain strips per second
-    600.0f, 301, 60.0f,            // hurricane first delay, duration
-    1800.0f, 901, 0.3f, 45.0f,     // hurricane re-arm, peak intensity, warning lead
-    420.0f, 241, 1080.0f, 541,     // tsunami first and re-arm delays
-    30.0f, 28.0f, 15.0f, 190.0f,   // tsunami warning lead, speed, band width, half-length
-    11.0f, 108.0f, 28.0f, 58.0f,   // tsunami height, push, backwash, lift
-    6.0f, 18.0f, 20.0f, 8,         // tsunami contact damage, duration, columns per second and per step
-    260.0f, 8.8f, 48.0f, 24.0f,    // earthquake radius, magnitude, shake, lift
-    12.0f, 3.0f, 14.0f,            // earthquake fracture rate, contact damage, duration
+    {
+        210.0f, 18.0f, 8.0f, 3.0f, // radius, swirl, inflow, lift
+        0.45f,                     // terrain strips per second
+        600.0f, 301, 60.0f,        // first delay, duration
+        1800.0f, 901, 0.3f, 45.0f, // re-arm, peak intensity, warning lead
+    },
+    {
+        420.0f, 241, 1080.0f, 541,   // first and re-arm delays
+        30.0f, 28.0f, 15.0f, 190.0f, // warning lead, speed, half depth, half width
+        11.0f, 108.0f, 28.0f, 58.0f, // height, push, backwash, lift
+        6.0f, 18.0f, 20.0f, 8,       // contact damage, duration, columns per second and per step
+    },
+    {
+        260.0f, 8.8f, 48.0f, 24.0f, // radius, magnitude, shake, heave
+        12.0f, 3.0f, 14.0f,         // fracture rate, contact damage, duration
+    },
 };
 // clang-format on
 

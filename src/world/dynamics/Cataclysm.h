@@ -12,6 +12,48 @@
 namespace tevak2 {
 
 struct CataclysmDef {
+    struct Hurricane {
+        float radius;
+        float tangentialAccel;
+        float inflowAccel;
+        float liftAccel;
+        float terrainRate;
+        float firstDelay;
+        uint32_t firstRandom;
+        float duration;
+        float rearmDelay;
+        uint32_t rearmRandom;
+        float peakIntensity;
+        float warningLead;
+    };
+    struct Tsunami {
+        float firstDelay;
+        uint32_t firstRandom;
+        float rearmDelay;
+        uint32_t rearmRandom;
+        float warningLead;
+        float speed;
+        float halfDepth; // along the travel direction
+        float halfWidth; // across it
+        float height;
+        float pushAccel;
+        float backwashAccel;
+        float liftAccel;
+        float contactDamage;
+        float duration;
+        float terrainColumnsPerSecond;
+        int columnsPerStep;
+    };
+    struct Earthquake {
+        float radius;
+        float magnitude;
+        float shakeAccel;
+        float heaveAccel;
+        float fractureRate;
+        float contactDamage;
+        float duration;
+    };
+
     int tornadoCount;
     uint8_t minTornadoCategory;
     uint8_t maxTornadoCategory;
@@ -21,41 +63,9 @@ struct CataclysmDef {
     uint32_t tornadoRearmRandom;
     float tornadoWarning;
     float tornadoApproachDistance;
-    float hurricaneRadius;
-    float hurricaneTangentialAccel;
-    float hurricaneInflowAccel;
-    float hurricaneLiftAccel;
-    float hurricaneTerrainRate;
-    float hurricaneFirstDelay;
-    uint32_t hurricaneFirstRandom;
-    float hurricaneDuration;
-    float hurricaneRearmDelay;
-    uint32_t hurricaneRearmRandom;
-    float hurricanePeakIntensity;
-    float hurricaneWarningLead;
-    float tsunamiFirstDelay;
-    uint32_t tsunamiFirstRandom;
-    float tsunamiRearmDelay;
-    uint32_t tsunamiRearmRandom;
-    float tsunamiWarningLead;
-    float tsunamiSpeed;
-    float tsunamiBandWidth;
-    float tsunamiHalfLength;
-    float tsunamiHeight;
-    float tsunamiPushAccel;
-    float tsunamiBackwash;
-    float tsunamiLiftAccel;
-    float tsunamiContactDamage;
-    float tsunamiDuration;
-    float tsunamiTerrainColumnsPerSecond;
-    int tsunamiColumnsPerStep;
-    float earthquakeRadius;
-    float earthquakeMagnitude;
-    float earthquakeShake;
-    float earthquakeLift;
-    float earthquakeFractureRate;
-    float earthquakeContactDamage;
-    float earthquakeDuration;
+    Hurricane hurricane;
+    Tsunami tsunami;
+    Earthquake earthquake;
 };
 
 const CataclysmDef& revavAriCataclysmDef();

@@ -33,7 +33,7 @@ class JorvGenerator {
 public:
     JorvGenerator(const WorldGen& owner, const JorvGenome& genome) : m_wg(owner), m_g(genome) {}
 
-    float shapeAt(int terrain, float x, float z, JorvColumnShape& shape) const;
+    float jorvShapeAt(int terrain, float x, float z, JorvColumnShape& shape) const;
     JorvColumn columnAt(int x, int z, bool arrival) const;
     // The arrival height a version 2 genome gets.
     int arrivalHeight() const;

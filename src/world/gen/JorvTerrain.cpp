@@ -55,7 +55,7 @@ uint32_t jorvCellHash(uint32_t seed, int32_t a, int32_t b, uint32_t salt)
     return lowbias32(seed ^ (static_cast<uint32_t>(a) * 2654435761u) ^ (static_cast<uint32_t>(b) * 2246822519u) ^ salt);
 }
 
-float JorvGenerator::shapeAt(int terrain, float x, float z, JorvColumnShape& m) const
+float JorvGenerator::jorvShapeAt(int terrain, float x, float z, JorvColumnShape& m) const
 {
     m = JorvColumnShape{};
     const WorldGen& w = m_wg;
@@ -178,13 +178,13 @@ JorvColumn JorvGenerator::columnAt(int x, int z, bool arrival) const
 
     JorvColumnShape marks;
     const float amp = g.amplitude * g.verticalScale;
-    const float rA = jorvPostProcess(g, shapeAt(g.terrainA, sx, sz, marks));
+    const float rA = jorvPostProcess(g, jorvShapeAt(g.terrainA, sx, sz, marks));
     const int hA = g.baseHeight + roundHalfAway(rA * amp);
     int height = hA;
 
     if (g.blend != 0) {
         JorvColumnShape marksB;
-        const float rB = jorvPostProcess(g, shapeAt(g.terrainB, sx + 3141.0f, sz - 2718.0f, marksB));
+        const float rB = jorvPostProcess(g, jorvShapeAt(g.terrainB, sx + 3141.0f, sz - 2718.0f, marksB));
         const int hB = g.baseHeight + roundHalfAway(rB * amp);
         float wgt = 0.0f;
         switch (g.blend) {

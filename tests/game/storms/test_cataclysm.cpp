@@ -23,16 +23,16 @@ TEST(CataclysmModel, TheRevavAriDefinition)
     EXPECT_EQ(d.tornadoCount, 1);
     EXPECT_EQ(d.minTornadoCategory, 0);
     EXPECT_LE(d.maxTornadoCategory, 1);
-    EXPECT_LE(d.hurricaneRadius, 220.0f);
-    EXPECT_LE(d.hurricaneInflowAccel, 8.0f);
-    EXPECT_LE(d.hurricaneTerrainRate, 0.5f);
-    EXPECT_LE(d.hurricaneTangentialAccel, 20.0f);
-    EXPECT_LE(d.hurricaneLiftAccel, 3.0f);
-    EXPECT_GT(d.tsunamiPushAccel, 70.0f);
-    EXPECT_GT(d.tsunamiLiftAccel, 30.0f);
-    EXPECT_GE(d.tsunamiHeight, 10.0f);
-    EXPECT_GE(d.tsunamiTerrainColumnsPerSecond, 16.0f);
-    EXPECT_GE(d.earthquakeMagnitude, 8.0f);
+    EXPECT_LE(d.hurricane.radius, 220.0f);
+    EXPECT_LE(d.hurricane.inflowAccel, 8.0f);
+    EXPECT_LE(d.hurricane.terrainRate, 0.5f);
+    EXPECT_LE(d.hurricane.tangentialAccel, 20.0f);
+    EXPECT_LE(d.hurricane.liftAccel, 3.0f);
+    EXPECT_GT(d.tsunami.pushAccel, 70.0f);
+    EXPECT_GT(d.tsunami.liftAccel, 30.0f);
+    EXPECT_GE(d.tsunami.height, 10.0f);
+    EXPECT_GE(d.tsunami.terrainColumnsPerSecond, 16.0f);
+    EXPECT_GE(d.earthquake.magnitude, 8.0f);
 }
 
 TEST(CataclysmModel, StatesToForces)

@@ -70,7 +70,7 @@ TEST(GuestGameplay, SpawnsInsideARunNeedTheMazeFloorAtSixtyOne)
         r.kind = 0;
         r.item = ITEM_NONE;
         r.entityType = 126; // a dungeon brute, at home in the runs
-        r.target = 1;
+        r.entityNetId = 1;
         r.pos = glm::vec3(4.5f, y, 4.5f);
         r.dim = static_cast<uint8_t>(DimId::Dungeon);
         return r;
@@ -105,13 +105,14 @@ TEST(GuestGameplay, SpawnsInsideARunNeedTheMazeFloorAtSixtyOne)
     for (const Row& r : rows) {
         spawned = 0;
         const net::GameplayResult res = answerGameplayRequest(request(r.y), sender, world(r.floorCell));
-        EXPECT_EQ(res.ok != 0, r.ok) << r.what;
+        EXPECT_EQ(res.success != 0, r.ok) << r.what;
         EXPECT_EQ(spawned, r.ok ? 1 : 0) << r.what;
     }
     EXPECT_GT(asked, 0) << "the run's own floor decides";
     GameplayWorld noRun = world(true);
     noRun.runMobCell = nullptr;
-    EXPECT_EQ(answerGameplayRequest(request(61.2f), sender, noRun).ok, 0) << "without the run's floor nothing spawns";
+    EXPECT_EQ(answerGameplayRequest(request(61.2f), sender, noRun).success, 0)
+        << "without the run's floor nothing spawns";
 }
 
 TEST(ClientCages, TheReleasedAnimalsCageComesBackEmpty)

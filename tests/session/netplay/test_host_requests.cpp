@@ -98,7 +98,7 @@ net::GameplayRequest req(uint8_t kind, uint32_t target, uint8_t type = 0)
     r.id = 40;
     r.kind = kind;
     r.client = kGuest;
-    r.target = target;
+    r.entityNetId = target;
     r.entityType = type;
     return r;
 }
@@ -137,22 +137,22 @@ TEST(GuestEntityRequests, MountAndDismount)
     };
     for (const Row& row : rows) {
         const net::GameplayResult res = answerGameplayRequest(req(2, row.target), row.who, f.world);
-        EXPECT_EQ(res.ok != 0, row.ok) << row.what;
+        EXPECT_EQ(res.success != 0, row.ok) << row.what;
         EXPECT_EQ(res.id, 40u) << row.what;
         if (row.ok) {
-            EXPECT_EQ(res.value, row.target) << row.what;
+            EXPECT_EQ(res.entityNetId, row.target) << row.what;
         }
     }
     ASSERT_TRUE(f.rides.count(kGuest));
     EXPECT_EQ(f.rides[kGuest].netId, toskoId);
 
     f.rides.erase(9);
-    EXPECT_EQ(answerGameplayRequest(req(2, raftId), at(kHere), f.world).ok, 1) << "a free raft needs no owner";
+    EXPECT_EQ(answerGameplayRequest(req(2, raftId), at(kHere), f.world).success, 1) << "a free raft needs no owner";
     EXPECT_EQ(f.rides[kGuest].netId, raftId);
-    EXPECT_EQ(answerGameplayRequest(req(3, toskoId), at(kHere), f.world).ok, 0) << "not the ridden one";
-    EXPECT_EQ(answerGameplayRequest(req(3, 0), GameplaySender{}, f.world).ok, 1) << "a ride ends from anywhere";
+    EXPECT_EQ(answerGameplayRequest(req(3, toskoId), at(kHere), f.world).success, 0) << "not the ridden one";
+    EXPECT_EQ(answerGameplayRequest(req(3, 0), GameplaySender{}, f.world).success, 1) << "a ride ends from anywhere";
     EXPECT_FALSE(f.rides.count(kGuest));
-    EXPECT_EQ(answerGameplayRequest(req(3, 0), at(kHere), f.world).ok, 0) << "nothing to leave";
+    EXPECT_EQ(answerGameplayRequest(req(3, 0), at(kHere), f.world).success, 0) << "nothing to leave";
 }
 
 TEST(GuestEntityRequests, SpiritsCatsAndWands)
@@ -187,7 +187,7 @@ TEST(GuestEntityRequests, SpiritsCatsAndWands)
     };
     for (const Row& row : rows) {
         const net::GameplayResult res = answerGameplayRequest(row.r, row.who, f.world);
-        EXPECT_EQ(res.ok != 0, row.ok) << row.what;
+        EXPECT_EQ(res.success != 0, row.ok) << row.what;
     }
 }
 
@@ -201,9 +201,9 @@ TEST(GuestEntityRequests, HologramCatCreatorAndPetting)
     make.pos = glm::vec3(1.5f, 64.0f, 0.5f);
     make.yaw = 1.0f;
     const net::GameplayResult made = answerGameplayRequest(make, at(kHere), f.world);
-    ASSERT_EQ(made.ok, 1);
+    ASSERT_EQ(made.success, 1);
     f.dim.entities->flushPending();
-    Entity* cat = f.dim.entities->entityByNetId(made.value);
+    Entity* cat = f.dim.entities->entityByNetId(made.entityNetId);
     ASSERT_NE(cat, nullptr);
     EXPECT_EQ(cat->cosmeticColor, 0x123456FFu);
     EXPECT_EQ(cat->variant, 1);
@@ -211,19 +211,19 @@ TEST(GuestEntityRequests, HologramCatCreatorAndPetting)
 
     net::GameplayRequest elsewhere = make;
     elsewhere.pos = glm::vec3(5.5f, 64.0f, 0.5f); // no creator below
-    EXPECT_EQ(answerGameplayRequest(elsewhere, at(kHere), f.world).ok, 0);
+    EXPECT_EQ(answerGameplayRequest(elsewhere, at(kHere), f.world).success, 0);
     net::GameplayRequest overworld = make;
     overworld.dim = 0;
-    EXPECT_EQ(answerGameplayRequest(overworld, at(kHere), f.world).ok, 0) << "only in Jade";
+    EXPECT_EQ(answerGameplayRequest(overworld, at(kHere), f.world).success, 0) << "only in Jade";
     net::GameplayRequest otherType = make;
     otherType.entityType = static_cast<uint8_t>(EntityType::Cow);
-    EXPECT_EQ(answerGameplayRequest(otherType, at(kHere), f.world).ok, 0);
+    EXPECT_EQ(answerGameplayRequest(otherType, at(kHere), f.world).success, 0);
 
-    EXPECT_EQ(answerGameplayRequest(req(7, made.value), at(kHere), f.world).ok, 1) << "the owner pets";
+    EXPECT_EQ(answerGameplayRequest(req(7, made.entityNetId), at(kHere), f.world).success, 1) << "the owner pets";
     cat->ownerPlayer = 9;
-    EXPECT_EQ(answerGameplayRequest(req(7, made.value), at(kHere), f.world).ok, 0) << "another's cat";
+    EXPECT_EQ(answerGameplayRequest(req(7, made.entityNetId), at(kHere), f.world).success, 0) << "another's cat";
     cat->ownerPlayer = kGuest;
-    EXPECT_EQ(answerGameplayRequest(req(7, made.value), at(glm::vec3(7.0f, 64.0f, 0.0f)), f.world).ok, 0)
+    EXPECT_EQ(answerGameplayRequest(req(7, made.entityNetId), at(glm::vec3(7.0f, 64.0f, 0.0f)), f.world).success, 0)
         << "5.5 blocks from the cat";
 }
 
@@ -236,10 +236,10 @@ TEST(GuestEntityRequests, BallsPickedUpAndPlaced)
         f.add(EntityType::SoftbodyBall, glm::vec3(2.0f, 64.0f, 0.0f), [](Entity& e) { e.variant = 3; });
     const uint32_t ballId = f.add(EntityType::PhysicsBall);
 
-    EXPECT_EQ(answerGameplayRequest(req(8, ballId, soft), at(kHere), f.world).ok, 0) << "type must match";
-    EXPECT_EQ(answerGameplayRequest(req(8, shapedId, soft), at(kHere), f.world).ok, 1);
-    EXPECT_EQ(answerGameplayRequest(req(8, shapedId, soft), at(kHere), f.world).ok, 0) << "already taken";
-    EXPECT_EQ(answerGameplayRequest(req(8, ballId, physics), at(glm::vec3(11.0f, 64.0f, 0.0f)), f.world).ok, 0);
+    EXPECT_EQ(answerGameplayRequest(req(8, ballId, soft), at(kHere), f.world).success, 0) << "type must match";
+    EXPECT_EQ(answerGameplayRequest(req(8, shapedId, soft), at(kHere), f.world).success, 1);
+    EXPECT_EQ(answerGameplayRequest(req(8, shapedId, soft), at(kHere), f.world).success, 0) << "already taken";
+    EXPECT_EQ(answerGameplayRequest(req(8, ballId, physics), at(glm::vec3(11.0f, 64.0f, 0.0f)), f.world).success, 0);
     ASSERT_EQ(f.granted.size(), 1u);
     EXPECT_EQ(f.granted[0].first, static_cast<uint16_t>(items::SoftbodyI + 2)) << "the shape's own item";
 
@@ -248,7 +248,7 @@ TEST(GuestEntityRequests, BallsPickedUpAndPlaced)
         r.item = item;
         r.count = 1;
         r.pos = pos;
-        r.vec = glm::vec3(0.0f, 1.0f, 0.0f);
+        r.velocity = glm::vec3(0.0f, 1.0f, 0.0f);
         return r;
     };
     const glm::vec3 air(1.5f, 65.0f, 0.5f);
@@ -273,8 +273,8 @@ TEST(GuestEntityRequests, BallsPickedUpAndPlaced)
     };
     for (const Row& row : rows) {
         const net::GameplayResult res = answerGameplayRequest(row.r, row.who, f.world);
-        EXPECT_EQ(res.ok != 0, row.ok) << row.what;
-        EXPECT_EQ(res.consumedCount, row.consumed) << row.what;
+        EXPECT_EQ(res.success != 0, row.ok) << row.what;
+        EXPECT_EQ(res.consumeCount, row.consumed) << row.what;
     }
     f.dim.entities->flushPending();
     EXPECT_EQ(f.dim.entities->entities().back().variant, 7) << "the L piece is shape 7";
@@ -313,8 +313,8 @@ TEST(GuestEntityRequests, LeadsAndTaming)
     };
     for (const Row& row : rows) {
         const net::GameplayResult res = answerGameplayRequest(row.r, row.who, f.world);
-        EXPECT_EQ(res.ok != 0, row.ok) << row.what;
-        EXPECT_EQ(res.consumedItem, row.consumed) << row.what;
+        EXPECT_EQ(res.success != 0, row.ok) << row.what;
+        EXPECT_EQ(res.consumeItem, row.consumed) << row.what;
     }
     ASSERT_EQ(f.granted.size(), 1u) << "the released lead comes back";
     EXPECT_EQ(f.granted[0].first, items::Lead);
@@ -334,24 +334,24 @@ TEST(GuestEntityRequests, StoryGateChiselAndQuestChecks)
         return GameplayWorld::ChiselOutcome{true, 0xFFFF, {}};
     };
     net::GameplayRequest story = req(13, 4, 1);
-    EXPECT_EQ(answerGameplayRequest(story, at(kHere, ITEM_NONE, 3), f.world).ok, 1) << "spectators may read on";
-    story.target = 3;
-    EXPECT_EQ(answerGameplayRequest(story, at(kHere), f.world).ok, 0);
+    EXPECT_EQ(answerGameplayRequest(story, at(kHere, ITEM_NONE, 3), f.world).success, 1) << "spectators may read on";
+    story.entityNetId = 3;
+    EXPECT_EQ(answerGameplayRequest(story, at(kHere), f.world).success, 0);
     story.dim = 1;
-    EXPECT_EQ(answerGameplayRequest(story, at(kHere), f.world).ok, 0) << "only the overworld";
+    EXPECT_EQ(answerGameplayRequest(story, at(kHere), f.world).success, 0) << "only the overworld";
     EXPECT_EQ(storyCalls, 2);
 
     net::GameplayRequest gate = req(15, 0);
     gate.dim = 7;
-    EXPECT_EQ(answerGameplayRequest(gate, at(glm::vec3(-12.0f, 65.0f, 6.0f)), f.world).ok, 1);
-    EXPECT_EQ(answerGameplayRequest(gate, at(glm::vec3(-12.0f, 65.0f, 7.5f)), f.world).ok, 0) << "7.5 away";
-    EXPECT_EQ(answerGameplayRequest(gate, at(glm::vec3(-12.0f, 65.0f, 0.0f), ITEM_NONE, 3), f.world).ok, 0);
+    EXPECT_EQ(answerGameplayRequest(gate, at(glm::vec3(-12.0f, 65.0f, 6.0f)), f.world).success, 1);
+    EXPECT_EQ(answerGameplayRequest(gate, at(glm::vec3(-12.0f, 65.0f, 7.5f)), f.world).success, 0) << "7.5 away";
+    EXPECT_EQ(answerGameplayRequest(gate, at(glm::vec3(-12.0f, 65.0f, 0.0f), ITEM_NONE, 3), f.world).success, 0);
     EXPECT_EQ(gateCalls, 1);
 
     auto stroke = [](int res, glm::vec3 sub, glm::vec3 cell = glm::vec3(1.0f, 64.0f, 0.0f)) {
         net::GameplayRequest r = req(16, 0, static_cast<uint8_t>(res));
         r.pos = cell;
-        r.vec = sub;
+        r.velocity = sub;
         return r;
     };
     const GameplaySender carver = at(kHere, items::Chisel);
@@ -372,7 +372,7 @@ TEST(GuestEntityRequests, StoryGateChiselAndQuestChecks)
         {"adventure", stroke(1, glm::vec3(0.0f)), at(kHere, items::Chisel, 2), false},
         {"adding without a block", [&] {
              net::GameplayRequest r = stroke(1, glm::vec3(0.0f));
-             r.target = 1;
+             r.entityNetId = 1;
              r.item = items::Lead;
              r.count = 1;
              return r;
@@ -380,7 +380,7 @@ TEST(GuestEntityRequests, StoryGateChiselAndQuestChecks)
          carver, false},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(answerGameplayRequest(row.r, row.who, f.world).ok != 0, row.ok) << row.what;
+        EXPECT_EQ(answerGameplayRequest(row.r, row.who, f.world).success != 0, row.ok) << row.what;
     EXPECT_EQ(chiselCalls, 1);
     // What a joined client sends comes back to the host as the same stroke.
     struct Seen {
@@ -399,7 +399,7 @@ TEST(GuestEntityRequests, StoryGateChiselAndQuestChecks)
     } sent[] = {{{1, 64, 0}, {8, 0, 12}, 4, ITEM_NONE}, {{0, 63, -1}, {15, 15, 15}, 1, 5}, {{-1, 64, 1}, {0, 8, 8}, 8, ITEM_NONE}};
     for (const auto& c : sent) {
         const net::GameplayRequest r = chiselStrokeRequest(0, c.cell, c.group, c.size, c.add);
-        ASSERT_EQ(answerGameplayRequest(r, carver, f.world).ok, 1) << c.size;
+        ASSERT_EQ(answerGameplayRequest(r, carver, f.world).success, 1) << c.size;
         EXPECT_EQ(seen.cell, c.cell);
         EXPECT_EQ(seen.group, c.group);
         EXPECT_EQ(seen.size, c.size);
@@ -407,19 +407,20 @@ TEST(GuestEntityRequests, StoryGateChiselAndQuestChecks)
     }
     net::GameplayRequest pocket = stroke(1, glm::vec3(0.0f));
     pocket.dim = 13;
-    EXPECT_EQ(answerGameplayRequest(pocket, carver, f.world).ok, 0) << "no carving in pockets";
+    EXPECT_EQ(answerGameplayRequest(pocket, carver, f.world).success, 0) << "no carving in pockets";
 
     // The winter quest refuses until its system answers.
-    EXPECT_EQ(answerGameplayRequest(req(17, 0, 1), at(kHere), f.world).ok, 0);
+    EXPECT_EQ(answerGameplayRequest(req(17, 0, 1), at(kHere), f.world).success, 0);
     int stops = 0;
     f.world.winterStop = [&](uint8_t stop, const glm::vec3&) { return ++stops, stop == 4 ? 5 : stop + 1; };
     const uint32_t guide = f.add(EntityType::Winter);
     const uint32_t cow = f.add(EntityType::Cow);
-    EXPECT_EQ(answerGameplayRequest(req(17, 0, 1), at(kHere), f.world).value, 2u);
-    EXPECT_EQ(answerGameplayRequest(req(17, 0, 4), at(kHere), f.world).value, 0x105u) << "the last stage";
-    EXPECT_EQ(answerGameplayRequest(req(17, guide, 0), at(kHere), f.world).ok, 1);
-    EXPECT_EQ(answerGameplayRequest(req(17, cow, 0), at(kHere), f.world).ok, 0) << "the first stop needs the guide";
-    EXPECT_EQ(answerGameplayRequest(req(17, guide, 5), at(kHere), f.world).ok, 0) << "no sixth stop";
+    EXPECT_EQ(answerGameplayRequest(req(17, 0, 1), at(kHere), f.world).entityNetId, 2u);
+    EXPECT_EQ(answerGameplayRequest(req(17, 0, 4), at(kHere), f.world).entityNetId, 0x105u) << "the last stage";
+    EXPECT_EQ(answerGameplayRequest(req(17, guide, 0), at(kHere), f.world).success, 1);
+    EXPECT_EQ(answerGameplayRequest(req(17, cow, 0), at(kHere), f.world).success, 0)
+        << "the first stop needs the guide";
+    EXPECT_EQ(answerGameplayRequest(req(17, guide, 5), at(kHere), f.world).success, 0) << "no sixth stop";
     EXPECT_EQ(stops, 3);
 }
 
@@ -435,16 +436,16 @@ TEST(GuestEntityRequests, ForgedRequestsChangeNothing)
                                     glm::vec3(1e30f, 64.0f, 0.0f)}) {
             net::GameplayRequest r = req(kind, id, static_cast<uint8_t>(EntityType::ToskoCube));
             r.pos = pos;
-            r.vec = pos;
+            r.velocity = pos;
             r.yaw = pos.x;
             r.item = items::PhysicsBall;
             r.count = 1;
             // A sender standing at a non-finite place is as good as absent.
             const net::GameplayResult res = answerGameplayRequest(r, at(pos, items::PhysicsBall), f.world);
-            EXPECT_EQ(res.ok, 0) << "kind " << int(kind);
+            EXPECT_EQ(res.success, 0) << "kind " << int(kind);
         }
         net::GameplayRequest ghost = req(kind, 0xFFFFFFF0u, 255);
-        EXPECT_EQ(answerGameplayRequest(ghost, at(kHere), f.world).ok, 0) << "kind " << int(kind);
+        EXPECT_EQ(answerGameplayRequest(ghost, at(kHere), f.world).success, 0) << "kind " << int(kind);
     }
     f.dim.entities->flushPending();
     EXPECT_EQ(f.dim.entities->entities().size(), before);

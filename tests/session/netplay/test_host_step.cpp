@@ -313,14 +313,14 @@ TEST(GuestGameplay, DropsNeedTheHeldItemNearTheSenderAndOtherKindsAreRefused)
     };
     for (const Row& row : rows) {
         const net::GameplayResult res = answerGameplayRequest(row.r, row.who, world);
-        EXPECT_EQ(res.ok != 0, row.ok) << row.what;
+        EXPECT_EQ(res.success != 0, row.ok) << row.what;
         EXPECT_EQ(res.id, 9u);
-        EXPECT_EQ(res.consumedCount, row.ok ? row.r.count : 0) << row.what;
+        EXPECT_EQ(res.consumeCount, row.ok ? row.r.count : 0) << row.what;
     }
     EXPECT_EQ(spawned, 1);
     net::GameplayRequest spawn = drop(items::Bucket, 1, near);
     spawn.kind = 0;
-    EXPECT_EQ(answerGameplayRequest(spawn, sender, world).ok, 0) << "kinds not built yet are refused";
+    EXPECT_EQ(answerGameplayRequest(spawn, sender, world).success, 0) << "kinds not built yet are refused";
 }
 
 TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
@@ -347,7 +347,7 @@ TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
     };
     auto spawn = [&](uint16_t item, uint8_t type, glm::vec3 pos, uint8_t dim = 0, uint32_t kindVariant = 0) {
         net::GameplayRequest r;
-        r.target = kindVariant;
+        r.entityNetId = kindVariant;
         r.kind = 0;
         r.item = item;
         r.count = item == ITEM_NONE ? 0 : 1;
@@ -399,14 +399,14 @@ TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
         count = row.entities;
         spawned = 0;
         const net::GameplayResult res = answerGameplayRequest(row.r, row.who, worldFor(row.privateSession, row.r.dim));
-        EXPECT_EQ(res.ok != 0, row.ok) << row.what;
+        EXPECT_EQ(res.success != 0, row.ok) << row.what;
         EXPECT_EQ(spawned, row.ok ? 1 : 0) << row.what;
-        EXPECT_EQ(res.consumedCount, row.consumed) << row.what;
+        EXPECT_EQ(res.consumeCount, row.consumed) << row.what;
         if (row.ok) {
-            EXPECT_EQ(res.value, 77u) << row.what;
+            EXPECT_EQ(res.entityNetId, 77u) << row.what;
             EXPECT_EQ(yaw, 210.0f) << "faces the sender";
             // The kinds from 126 on take the request's variant; the others keep their own.
-            EXPECT_EQ(variant, row.r.entityType >= 126 ? static_cast<int32_t>(row.r.target) : -1) << row.what;
+            EXPECT_EQ(variant, row.r.entityType >= 126 ? static_cast<int32_t>(row.r.entityNetId) : -1) << row.what;
         }
     }
 }
@@ -434,20 +434,20 @@ TEST(GuestGameplay, IceCreamMachineRepairAndServing)
         return r;
     };
     blocks[{3, 64, 0}] = static_cast<uint16_t>(BlockId::BrokenIceCreamMachine);
-    EXPECT_EQ(answerGameplayRequest(request(12, 0), sender, w).ok, 0) << "a broken machine serves nothing";
-    EXPECT_EQ(answerGameplayRequest(request(11, 15), sender, w).ok, 0) << "fifteen wires are too few";
-    EXPECT_EQ(answerGameplayRequest(request(11, 16, glm::vec3(12.0f, 64.0f, 0.0f)), sender, w).ok, 0) << "too far";
+    EXPECT_EQ(answerGameplayRequest(request(12, 0), sender, w).success, 0) << "a broken machine serves nothing";
+    EXPECT_EQ(answerGameplayRequest(request(11, 15), sender, w).success, 0) << "fifteen wires are too few";
+    EXPECT_EQ(answerGameplayRequest(request(11, 16, glm::vec3(12.0f, 64.0f, 0.0f)), sender, w).success, 0) << "too far";
     const net::GameplayResult mended = answerGameplayRequest(request(11, 16), sender, w);
-    EXPECT_EQ(mended.ok, 1);
-    EXPECT_EQ(mended.consumedCount, 16);
+    EXPECT_EQ(mended.success, 1);
+    EXPECT_EQ(mended.consumeCount, 16);
     EXPECT_EQ(blocks[std::make_tuple(3, 64, 0)], static_cast<uint16_t>(BlockId::IceCreamMachine));
-    EXPECT_EQ(answerGameplayRequest(request(11, 16), sender, w).ok, 0) << "mended already";
-    EXPECT_EQ(answerGameplayRequest(request(12, 0), sender, w).ok, 1);
+    EXPECT_EQ(answerGameplayRequest(request(11, 16), sender, w).success, 0) << "mended already";
+    EXPECT_EQ(answerGameplayRequest(request(12, 0), sender, w).success, 1);
     ASSERT_EQ(granted.size(), 1u);
     EXPECT_EQ(granted[0], std::make_pair(items::IceCream, uint16_t{1}));
     GameplaySender spectator = sender;
     spectator.gameMode = 3;
-    EXPECT_EQ(answerGameplayRequest(request(12, 0), spectator, w).ok, 0);
+    EXPECT_EQ(answerGameplayRequest(request(12, 0), spectator, w).success, 0);
 }
 
 } // namespace
