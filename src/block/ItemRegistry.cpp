@@ -82,13 +82,12 @@ void ItemRegistry::init()
 
     fillRows();
 
-    for (int i = 0; i < items::SpawnEggCount; ++i) {
-        ItemId id = spawnEggItemAt(i);
-        ItemDef& d = s_table[id];
+    for (const SpawnEggDef& egg : spawnEggDefs()) {
+        ItemDef& d = s_table[egg.item];
         d = ItemDef{};
-        d.id = id;
-        d.name = spawnEggName(id);
-        d.icon = spawnEggIcon(id);
+        d.id = egg.item;
+        d.name = egg.name;
+        d.icon = tileIndex(egg.icon);
         d.maxStack = 4096;
     }
 
@@ -258,33 +257,6 @@ std::string ItemRegistry::resourceId(ItemId id)
 ItemId ItemRegistry::fromResourceId(std::string_view text)
 {
     return text.empty() ? ITEM_NONE : byName(text);
-}
-
-ItemId spawnEggItemAt(int i)
-{
-    if (i < 0 || i >= items::SpawnEggCount)
-        return ITEM_NONE;
-    if (i <= 77)
-        return static_cast<ItemId>(593 + i);
-    if (i == 78)
-        return 714;
-    if (i <= 80)
-        return static_cast<ItemId>(746 + (i - 79));
-    if (i <= 104)
-        return static_cast<ItemId>(674 + i);
-    if (i <= 109)
-        return static_cast<ItemId>(779 + i);
-    if (i <= 116)
-        return static_cast<ItemId>(804 + i);
-    if (i <= 120)
-        return static_cast<ItemId>(805 + i);
-    if (i <= 126)
-        return static_cast<ItemId>(816 + i);
-    if (i <= 128)
-        return static_cast<ItemId>(951 + (i - 127));
-    if (i <= 134)
-        return static_cast<ItemId>(831 + i);
-    return static_cast<ItemId>(975 + (i - 135));
 }
 
 } // namespace tevak2

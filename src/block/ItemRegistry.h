@@ -66,7 +66,7 @@ public:
     static ItemId fromResourceId(std::string_view text);
 
 private:
-    // Writes rows 448 to 978 from the item table data.
+    // Writes the rows from 448 on that are no spawn egg from the item table data.
     static void fillRows();
 
     static ItemDef s_table[items::Count];

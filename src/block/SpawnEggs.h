@@ -2,19 +2,22 @@
 
 #include "block/ItemIds.h"
 #include "block/EntityType.h"
+#include "block/Tile.h"
 
 #include <array>
 #include <cstdint>
 
 namespace tevak2 {
 
-// One spawn egg: the kind it spawns and its item's resource name.
+// One spawn egg: the kind it spawns, its item's resource name, its item id and its icon tile.
 struct SpawnEggDef {
     EntityType type;
     const char* name;
+    ItemId item;
+    Tile icon;
 };
 
-// The 137 eggs in their fixed order; row i is the item spawnEggItemAt(i).
+// The 137 eggs in saved item-id order; row i is the item spawnEggItemAt(i).
 const std::array<SpawnEggDef, items::SpawnEggCount>& spawnEggDefs();
 
 // True exactly for the 137 egg items.

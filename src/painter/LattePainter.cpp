@@ -1,5 +1,7 @@
 #include "painter/ThemedPainters.h"
 
+#include "block/SpawnEggTable.h"
+
 #include "painter/IconPainters.h"
 #include "painter/Painter.h"
 #include "painter/TileRecipes.h"
@@ -489,7 +491,11 @@ void paintLatteTile(Painter& p, int tile)
     if (tile < 875) {
         missingTexture(p);
     } else if (tile >= 918) {
-        spawnEggIcon(p, tile - 789);
+        const int row = spawnEggRowOfIcon(tile);
+        if (row >= 0)
+            spawnEggIcon(p, row);
+        else
+            missingTexture(p);
     } else if (tile == 875) {
         paintLatteGateway(p);
     } else if (tile <= 886) {

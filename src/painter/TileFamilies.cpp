@@ -1,3 +1,4 @@
+#include "block/SpawnEggTable.h"
 #include "block/Tile.h"
 #include "painter/IconPainters.h"
 #include "painter/Painter.h"
@@ -14,33 +15,30 @@ namespace {
 
 using T = Tile;
 
-// Tiles first..last (inclusive) and the spawn-egg row of the first.
-struct EggRun {
-    Tile first, last;
-    int row;
-};
+// Two eggs show the soft-body pieces' pictures: those tiles stay with the soft-body family.
+constexpr Tile kEggIconsPaintedElsewhere[] = {T::IconSoftbodyI, T::IconSoftbodyO};
 
-constexpr EggRun kEggRuns[] = {
-    {T::IconCowSpawnEgg, T::IconRabbitSpawnEgg, 0}, {T::IconCornGuardSpawnEgg, T::IconCornGuardSpawnEgg, 78},
-    {T::IconBuffaloSpawnEgg, T::IconBuffaloSpawnEgg, 79}, {T::IconBirdSpawnEgg, T::IconBirdSpawnEgg, 80},
-    {T::IconZorvekSpawnEgg, T::IconGreatClogSpawnEgg, 81}, {T::IconDonkeySpawnEgg, T::IconDealDoughSpawnEgg, 105},
-    {T::IconSnapVineSpawnEgg, T::IconSolarWardenSpawnEgg, 110},
-    {T::IconHologramCatSpawnEgg, T::IconDungeonSkitterSpawnEgg, 117},
-    {T::IconOrielSpawnEgg, T::IconOrielSpawnEgg, 121}, {T::IconNumeralSpawnEgg, T::IconFowlSpawnEgg, 122},
-    {T::IconBoymoderSpawnEgg, T::IconWinterSpawnEgg, 135},
-};
-
-constexpr int eggRowOf(int tile)
+constexpr bool paintedElsewhere(Tile tile)
 {
-    for (const EggRun& run : kEggRuns)
-        if (tile >= static_cast<int>(run.first) && tile <= static_cast<int>(run.last))
-            return run.row + (tile - static_cast<int>(run.first));
-    return -1;
+    for (const Tile t : kEggIconsPaintedElsewhere)
+        if (t == tile)
+            return true;
+    return false;
 }
+
+// The egg row each tile shows, read from the egg table; -1 for a tile that is no egg's.
+constexpr auto kEggRowOfTile = [] {
+    std::array<int16_t, kTileCount> row{};
+    row.fill(-1);
+    for (size_t r = 0; r < kSpawnEggs.size(); ++r)
+        if (!paintedElsewhere(kSpawnEggs[r].icon))
+            row[tileIndex(kSpawnEggs[r].icon)] = static_cast<int16_t>(r);
+    return row;
+}();
 
 bool paintEggTile(Painter& p, int tile)
 {
-    const int row = eggRowOf(tile);
+    const int row = tile >= 0 && tile < kTileCount ? kEggRowOfTile[static_cast<size_t>(tile)] : -1;
     if (row < 0)
         return false;
     spawnEggIcon(p, row);
@@ -79,12 +77,8 @@ struct TileFamily {
 // One row per painter family and the tiles it paints; every tile is named by one row.
 constexpr TileFamily kTileFamilies[] = {
     {paintFloraTile, {{T::IconVantoshShard, T::IconCervicalDislocator}, {T::IconChisel, T::RoofTiles}}},
-    {paintEggTile, {{T::IconCowSpawnEgg, T::IconRabbitSpawnEgg}, {T::IconCornGuardSpawnEgg}, {T::IconBuffaloSpawnEgg},
-        {T::IconBirdSpawnEgg}, {T::IconZorvekSpawnEgg, T::IconGreatClogSpawnEgg},
-        {T::IconDonkeySpawnEgg, T::IconDealDoughSpawnEgg}, {T::IconSnapVineSpawnEgg, T::IconSolarWardenSpawnEgg},
-        {T::IconHologramCatSpawnEgg, T::IconDungeonSkitterSpawnEgg}, {T::IconOrielSpawnEgg},
-        {T::IconNumeralSpawnEgg, T::IconFowlSpawnEgg}, {T::IconBoymoderSpawnEgg, T::IconWinterSpawnEgg}}},
-    {paintLatteFamilyTile, {{T::LiminalLatteGateway, T::IconTevak8dosSpawnEgg}}},
+    {paintEggTile, {}}, // the icons of the egg table
+    {paintLatteFamilyTile, {{T::LiminalLatteGateway, T::IconTestCube}}},
     {paintPeanutButterTile, {{T::IconPeanutButter}}},
     {paintZodazedTile, {{T::ZodazedPortal, T::ZodazedSchoolDesk}, {T::ZodazedFallUp},
         {T::ZodazedSchoolDoor, T::ZodazedSchoolSign}, {T::ZodazedSchoolClock, T::CompactZodazedFallEast}}},
@@ -167,8 +161,14 @@ constexpr TileFamily kTileFamilies[] = {
 };
 
 constexpr uint8_t kUnnamed = 0xFF;
+constexpr uint8_t kEggFamily = [] {
+    for (size_t f = 0; f < std::size(kTileFamilies); ++f)
+        if (kTileFamilies[f].paint == paintEggTile)
+            return static_cast<uint8_t>(f);
+    throw "no painter family paints the spawn eggs";
+}();
 
-// The row of every tile. A tile named twice, or by no row, stops the build here.
+// The family of every tile. A tile named twice, or by no family, stops the build here.
 constexpr std::array<uint8_t, kTileCount> kFamilyOfTile = [] {
     static_assert(std::size(kTileFamilies) < kUnnamed);
     std::array<uint8_t, kTileCount> row{};
@@ -178,10 +178,19 @@ constexpr std::array<uint8_t, kTileCount> kFamilyOfTile = [] {
             for (int t = static_cast<int>(run.first); t <= static_cast<int>(run.last); ++t) {
                 if (row[static_cast<size_t>(t)] != kUnnamed)
                     throw "a tile is named by two painter families";
-                if (kTileFamilies[f].paint == paintEggTile && eggRowOf(t) < 0)
-                    throw "a spawn egg tile without a row of the egg table";
                 row[static_cast<size_t>(t)] = static_cast<uint8_t>(f);
             }
+    for (const SpawnEggDef& egg : kSpawnEggs) {
+        const size_t t = tileIndex(egg.icon);
+        if (paintedElsewhere(egg.icon)) {
+            if (row[t] == kUnnamed)
+                throw "an egg icon said to be painted elsewhere is named by no painter family";
+            continue;
+        }
+        if (row[t] != kUnnamed)
+            throw "a spawn egg icon is named by a painter family too";
+        row[t] = kEggFamily;
+    }
     for (const uint8_t f : row)
         if (f == kUnnamed)
             throw "a tile is named by no painter family";

@@ -369,6 +369,41 @@ TEST_F(Registries, SpawnEggItemAt)
     EXPECT_EQ(spawnEggItemAt(items::SpawnEggCount - 2), items::WildlifeSpawnEggFirst);
 }
 
+// The item table holds no egg rows: the items on either side of each run of egg ids keep
+// their ids and names.
+TEST_F(Registries, ItemsBesideTheEggRunsKeepTheirIds)
+{
+    const NameCase cases[] = {
+        {"floating_fox_boots", 592},
+        {"roasted_berry", 671},
+        {"insulin", 713},
+        {"slime_boots", 715},
+        {"animal_feed", 745},
+        {"retired_crude_oil", 748},
+        {"drill_shell", 754},
+        {"rose_flint", 779},
+        {"kinetic_ingot", 883},
+        {"peanut_butter", 889},
+        {"gilded_plume", 913},
+        {"teaser_wand", 921},
+        {"portal_gun", 926},
+        {"ice_cream", 936},
+        {"softbody_i", 943},
+        {"numeral_sol", 950},
+        {"liquid_dispersal_gun", 953},
+        {"test_cube", 959},
+        {"vantosh_shard", 966},
+        {"cervical_dislocator", 974},
+        {"chisel", 977},
+        {"bone_meal", 978},
+    };
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(ItemRegistry::resourceId(c.id), c.text) << c.id;
+        EXPECT_EQ(ItemRegistry::get(c.id).id, c.id) << c.text;
+        EXPECT_FALSE(isSpawnEggItem(c.id)) << c.text;
+    }
+}
+
 struct StackCase {
     ItemId id;
     uint16_t maxStack;

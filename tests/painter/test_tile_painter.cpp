@@ -1,6 +1,7 @@
 // The painting kit's primitives and the tile painter's recipes: edge cases that pin
 // the hashes, the clamping and the order of writes, and the hash of the whole atlas.
 
+#include "block/SpawnEggs.h"
 #include "block/Tile.h"
 #include "painter/IconPainters.h"
 #include "painter/Painter.h"
@@ -349,6 +350,27 @@ TEST(TileRecipes, HandOffsOfTheFamilyTable)
         Painter p{expected, t};
         c.paint(p);
         EXPECT_EQ(painted, expected) << "tile " << t;
+    }
+}
+
+// Every egg row's icon tile shows that row's egg, whichever run of tiles it sits in;
+// the two eggs that show soft-body pieces keep those pictures.
+TEST(TileRecipes, EveryEggRowPaintsItsIconTile)
+{
+    const std::vector<uint8_t> atlas = paintedAtlas();
+    const auto& eggs = spawnEggDefs();
+    for (size_t r = 0; r < eggs.size(); ++r) {
+        const int t = tileIndex(eggs[r].icon);
+        std::vector<uint8_t> expected(atlas.size(), 0);
+        Painter p{expected, t};
+        if (eggs[r].icon == Tile::IconSoftbodyI || eggs[r].icon == Tile::IconSoftbodyO)
+            paintSoftbodyGadgetTile(p, t);
+        else
+            spawnEggIcon(p, static_cast<int>(r));
+        const auto layer = [t](const std::vector<uint8_t>& a) {
+            return std::vector<uint8_t>(a.begin() + t * 1024, a.begin() + (t + 1) * 1024);
+        };
+        EXPECT_EQ(layer(atlas), layer(expected)) << "egg row " << r << " tile " << t;
     }
 }
 
