@@ -33,6 +33,15 @@ void main()
     vec2 dy = dFdy(vUv);
     float span = max(length(dx * texels), length(dy * texels));
     vec2 c;
+    // UNSHRUNK and SHRUNK keep one branch, for draws the caller knows take only
+    // that one: the software rasterizer runs both bodies of a branch per pixel.
+#if defined(UNSHRUNK)
+    c = cover(vUv, max(0.5 * uFieldPerTexel * span, 1.0 / 255.0));
+#elif defined(SHRUNK)
+    float w = max(0.25 * uFieldPerTexel * span, 1.0 / 255.0);
+    c = 0.25 * (cover(vUv + 0.25 * (-dx - dy), w) + cover(vUv + 0.25 * (dx - dy), w) +
+                cover(vUv + 0.25 * (-dx + dy), w) + cover(vUv + 0.25 * (dx + dy), w));
+#else
     if (span <= 1.0) {
         c = cover(vUv, max(0.5 * uFieldPerTexel * span, 1.0 / 255.0));
     } else {
@@ -42,6 +51,7 @@ void main()
         c = 0.25 * (cover(vUv + 0.25 * (-dx - dy), w) + cover(vUv + 0.25 * (dx - dy), w) +
                     cover(vUv + 0.25 * (-dx + dy), w) + cover(vUv + 0.25 * (dx + dy), w));
     }
+#endif
 
     float fillA = c.x * uColor.a;
     float ringA = uOutline.a > 0.0 ? c.y * uOutline.a * uColor.a : 0.0;

@@ -127,6 +127,7 @@ void HudRenderer::begin(int fbWidth, int fbHeight, int layoutW, int layoutH)
     height = kHudHeight;
     width = fbHeight > 0 ? static_cast<float>(fbWidth) / static_cast<float>(fbHeight) * kHudHeight
                          : kHudHeight * 1.7778f;
+    textRenderer.setViewport(fbWidth, fbHeight);
     layoutWidth = layoutW > 0 ? static_cast<float>(layoutW) : width;
     layoutHeight = layoutH > 0 ? static_cast<float>(layoutH) : kHudHeight;
     // Orthographic: left 0, right width, top 0, bottom 720, near -1, far 1.

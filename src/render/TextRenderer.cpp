@@ -6,8 +6,10 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 namespace tevak2 {
 
@@ -398,6 +400,10 @@ bool TextRenderer::init(rhi::Device& dev)
         logError("text pipeline failed");
         return false;
     }
+    desc.defines = {"UNSHRUNK"};
+    unshrunkPipeline = dev.createPipeline(desc);
+    desc.defines = {"SHRUNK"};
+    shrunkPipeline = dev.createPipeline(desc);
 
     sansFace();
     fieldPerTexel[0] = fieldStep(uifont::kMarginPx);
@@ -435,6 +441,35 @@ bool TextRenderer::init(rhi::Device& dev)
     return true;
 }
 
+TextRenderer::Sampling TextRenderer::samplingFor(float fewest, float most)
+{
+    // The shader's own test is span <= 1 on derivatives it computes itself; the
+    // margin keeps its rounding from landing a pixel on the other side. Negated
+    // tests, so a value that is not a number picks the full pipeline.
+    constexpr float kMargin = 1.0f / 64.0f;
+    if (!(fewest > 0.0f) || !(most >= fewest))
+        return Sampling::Either;
+    if (most <= 1.0f - kMargin)
+        return Sampling::Unshrunk;
+    if (fewest > 1.0f + kMargin)
+        return Sampling::Shrunk;
+    return Sampling::Either;
+}
+
+rhi::PipelineHandle TextRenderer::pipelineFor(Sampling sampling) const
+{
+    const rhi::PipelineHandle lean = sampling == Sampling::Unshrunk ? unshrunkPipeline
+                                     : sampling == Sampling::Shrunk ? shrunkPipeline
+                                                                    : rhi::PipelineHandle{};
+    return lean.id != 0 ? lean : pipeline;
+}
+
+void TextRenderer::setViewport(int32_t width, int32_t height)
+{
+    m_viewportW = width;
+    m_viewportH = height;
+}
+
 void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, const glm::vec4& color,
                         const std::string& text)
 {
@@ -447,6 +482,17 @@ void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, con
     const float invW = 1.0f / static_cast<float>(f.atlasWidth);
     const float invH = 1.0f / static_cast<float>(f.atlasHeight);
     float pen = x;
+
+    // Pixels per unit along each axis, known only for an unrotated orthographic
+    // projection onto a surface of known size: there each glyph's quad spans a
+    // fixed number of texels per pixel, the same at every pixel of it.
+    const bool axisAligned = proj[0][1] == 0.0f && proj[1][0] == 0.0f && proj[0][3] == 0.0f &&
+                             proj[1][3] == 0.0f && proj[2][3] == 0.0f && proj[3][3] == 1.0f;
+    const float pxX = axisAligned ? std::fabs(proj[0][0]) * 0.5f * static_cast<float>(m_viewportW) : 0.0f;
+    const float pxY = axisAligned ? std::fabs(proj[1][1]) * 0.5f * static_cast<float>(m_viewportH) : 0.0f;
+    const bool spansKnown = pxX > 0.0f && pxY > 0.0f && l > 0.0f;
+    float fewest = spansKnown ? std::numeric_limits<float>::infinity() : 0.0f;
+    float most = 0.0f;
 
     m_vertices.clear();
     const size_t len = text.size();
@@ -465,6 +511,11 @@ void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, con
             const float quad[24] = {left, top, uL, vT, right, top, uR, vT, right, bottom, uR, vB,
                                     left, top, uL, vT, right, bottom, uR, vB, left, bottom, uL, vB};
             m_vertices.insert(m_vertices.end(), quad, quad + 24);
+            if (spansKnown) {
+                const float span = std::max(g.w / (g.quadW * l * pxX), g.h / (g.quadH * l * pxY));
+                fewest = std::min(fewest, span);
+                most = std::max(most, span);
+            }
         }
         pen += g.advance * f.scale * size;
         if (i + 1 < len)
@@ -492,7 +543,7 @@ void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, con
     }
 
     rhi::CommandEncoder& enc = device->currentEncoder();
-    enc.bindPipeline(pipeline);
+    enc.bindPipeline(pipelineFor(samplingFor(fewest, most)));
     enc.setUniformMat4("uProj", proj);
     enc.setUniformVec4("uOutline", outline);
     enc.setUniformFloat("uFieldPerTexel", fieldPerTexel[static_cast<int>(id)]);

@@ -71,8 +71,22 @@ public:
     // Returns the line count; entries past it are left as they were, for reuse.
     static size_t wrapInto(std::string_view text, float maxWidth, float size, std::vector<std::string>& lines);
 
+    // How the glyphs of one draw meet the atlas: every pixel spanning at most one
+    // texel, every pixel spanning more, or some of each (or not known).
+    enum class Sampling { Either, Unshrunk, Shrunk };
+    // From the fewest and most atlas texels one pixel spans over a draw's glyphs;
+    // a size near the threshold keeps the full pipeline, which tests per pixel.
+    static Sampling samplingFor(float fewestTexelsPerPixel, float mostTexelsPerPixel);
+    // The lean pipeline for the sampling, or the full one where it was not made.
+    rhi::PipelineHandle pipelineFor(Sampling sampling) const;
+    // Pixel size of the surface the following draws land on; 0 (the default)
+    // leaves the sampling unknown, so every draw takes the full pipeline.
+    void setViewport(int32_t width, int32_t height);
+
     rhi::Device* device = nullptr;
     rhi::PipelineHandle pipeline;
+    rhi::PipelineHandle unshrunkPipeline; // one sample per pixel only; 0: the full one serves
+    rhi::PipelineHandle shrunkPipeline;   // four samples per pixel only; 0: the full one serves
     rhi::BufferHandle vertexBuffer;
     Texture atlases[kTextFaceCount]; // in TextFace order
     // How much the stored distance changes across one texel of each atlas: a
@@ -81,6 +95,8 @@ public:
     float fieldPerTexel[kTextFaceCount] = {};
 
 private:
+    int32_t m_viewportW = 0;
+    int32_t m_viewportH = 0;
     std::vector<float> m_vertices; // rebuilt by every draw; keeps its capacity
 };
 

@@ -471,12 +471,15 @@ protected:
 
 TEST_F(HudRecording, InitMakesThePipelinesAndBuffersInOrder)
 {
-    ASSERT_EQ(dev.pipelines.size(), 4u);
-    const char* names[] = {"hud_quads", "hud_icon", "hud_image", "hud_text"};
-    const uint32_t strides[] = {24, 16, 16, 16};
-    for (int i = 0; i < 4; ++i) {
+    // The text pipeline, then its two lean variants with the same layout and state.
+    ASSERT_EQ(dev.pipelines.size(), 6u);
+    const char* names[] = {"hud_quads", "hud_icon", "hud_image", "hud_text", "hud_text", "hud_text"};
+    const uint32_t strides[] = {24, 16, 16, 16, 16, 16};
+    const std::vector<std::string> defines[] = {{}, {}, {}, {}, {"UNSHRUNK"}, {"SHRUNK"}};
+    for (int i = 0; i < 6; ++i) {
         const rhi::PipelineDesc& d = dev.pipelines[i];
         EXPECT_EQ(d.name, names[i]);
+        EXPECT_EQ(d.defines, defines[i]);
         EXPECT_EQ(d.stride, strides[i]);
         EXPECT_EQ(d.attributes.size(), 2u);
         EXPECT_EQ(d.attributes[1].components, i == 0 ? 4 : 2);
@@ -759,6 +762,90 @@ TEST_F(HudRecording, LightTextGetsAnOutlineOrInThePixelFaceAShadow)
             EXPECT_EQ(last.vertices[122], last.vertices[2]);
         }
     }
+}
+
+// One pixel spans 56 / (8.8 * size) texels of a Sans glyph at 720 rows (one
+// pixel per unit): size 6.4 is the threshold, and twice the rows halve it.
+TEST_F(HudRecording, EachTextDrawTakesTheLeanPipelineItsSizeAllows)
+{
+    struct Case {
+        TextFace face;
+        int fbW, fbH;
+        float size;
+        const char* defines; // "" for the full pipeline
+    };
+    const Case cases[] = {
+        {TextFace::Sans, 1280, 720, 1.0f, "SHRUNK"},
+        {TextFace::Sans, 1280, 720, 4.0f, "SHRUNK"},
+        {TextFace::Sans, 1280, 720, 6.4f, ""},
+        {TextFace::Sans, 1280, 720, 10.0f, "UNSHRUNK"},
+        {TextFace::Sans, 2560, 1440, 4.0f, "UNSHRUNK"},
+        {TextFace::Sans, 2560, 1440, 3.2f, ""},
+        {TextFace::Sans, 640, 360, 10.0f, "SHRUNK"},
+        {TextFace::Pixel, 1280, 720, 1.0f, "SHRUNK"},
+        {TextFace::Pixel, 1280, 720, 12.0f, "UNSHRUNK"},
+        {TextFace::Tevak, 1280, 720, 12.0f, "UNSHRUNK"},
+        // A window of no size: nothing is known, the full pipeline decides per pixel.
+        {TextFace::Sans, 0, 0, 10.0f, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.face)) + " " + std::to_string(c.fbH) + " " +
+                     std::to_string(c.size));
+        dev.clear();
+        TextRenderer::setFace(c.face);
+        hud.begin(c.fbW, c.fbH, 0, 0);
+        hud.text(0, 0, c.size, {1, 1, 1, 1}, "Tevak");
+        ASSERT_FALSE(dev.draws.empty());
+        for (const DrawRecord& d : dev.draws) {
+            const std::vector<std::string>& got = dev.pipelines[d.pipeline - 1].defines;
+            EXPECT_EQ(dev.pipelineName(d.pipeline), "hud_text");
+            EXPECT_EQ(got.empty() ? std::string() : got[0], c.defines);
+        }
+    }
+
+    // A lean pipeline that was not made leaves its draws to the full one.
+    hud.begin(1280, 720, 0, 0);
+    TextRenderer::setFace(TextFace::Sans);
+    hud.textRenderer.shrunkPipeline = {};
+    dev.clear();
+    hud.text(0, 0, 1.0f, {1, 1, 1, 1}, "Tevak");
+    ASSERT_EQ(dev.draws.size(), 1u);
+    EXPECT_EQ(dev.draws[0].pipeline, hud.textRenderer.pipeline.id);
+
+    // A rotated projection leaves the spans unknown.
+    dev.clear();
+    hud.textRenderer.draw(glm::rotate(hud.projection, 0.3f, glm::vec3(0, 0, 1)), 0, 0, 10.0f, {1, 1, 1, 1}, "Tevak");
+    ASSERT_EQ(dev.draws.size(), 1u);
+    EXPECT_EQ(dev.draws[0].pipeline, hud.textRenderer.pipeline.id);
+}
+
+TEST(TextSampling, OnlySpansClearOfTheThresholdPickALeanPipeline)
+{
+    using S = TextRenderer::Sampling;
+    const float nan = std::nanf("");
+    struct Case {
+        float fewest, most;
+        S want;
+    };
+    const Case cases[] = {
+        {0.2f, 0.9f, S::Unshrunk},  {0.98f, 0.98f, S::Unshrunk}, {0.99f, 0.99f, S::Either},
+        {1.0f, 1.0f, S::Either},    {1.01f, 1.01f, S::Either},   {1.02f, 1.02f, S::Shrunk},
+        {1.1f, 7.0f, S::Shrunk},    {0.5f, 2.0f, S::Either},     {0.0f, 0.0f, S::Either},
+        {nan, 0.5f, S::Either},     {0.5f, nan, S::Either},      {2.0f, 1.5f, S::Either},
+        {INFINITY, 0.0f, S::Either}, {2.0f, INFINITY, S::Shrunk},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextRenderer::samplingFor(c.fewest, c.most), c.want) << c.fewest << " " << c.most;
+
+    TextRenderer r;
+    r.pipeline = {1};
+    r.unshrunkPipeline = {2};
+    r.shrunkPipeline = {3};
+    EXPECT_EQ(r.pipelineFor(S::Either).id, 1u);
+    EXPECT_EQ(r.pipelineFor(S::Unshrunk).id, 2u);
+    EXPECT_EQ(r.pipelineFor(S::Shrunk).id, 3u);
+    r.unshrunkPipeline = {};
+    EXPECT_EQ(r.pipelineFor(S::Unshrunk).id, 1u);
 }
 
 TEST_F(HudRecording, TextBoxFitsLinesCentresThemAndElidesTheLast)
@@ -1213,4 +1300,100 @@ TEST(HudTextGl, SmallTextKeepsTheInkOfEveryGlyphRow)
         }
     }
     stbi_image_free(coverage);
+}
+
+// The lean text pipelines leave out only the branch their draws never take:
+// lines of every face, light (outlined or shadowed) and dark, large and small,
+// drawn through the pipelines the renderer picks match the full pipeline's
+// picture exactly, and a draw given the wrong lean pipeline does not.
+TEST(HudTextGl, LeanTextPipelinesMatchTheFullOne)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    constexpr int kW = 1280;
+    constexpr int kH = 720;
+    FaceGuard guard;
+    Window window(kW, kH, "tevak2 lean text test", false, true, false);
+    ASSERT_EQ(window.fbWidth, kW);
+    ASSERT_EQ(window.fbHeight, kH);
+    std::unique_ptr<rhi::Device> device = rhi::createDevice(rhi::Backend::gl, {window.handle, kW, kH});
+    ASSERT_NE(device, nullptr);
+    HudRenderer hud;
+    ASSERT_TRUE(hud.init(*device));
+    TextRenderer& text = hud.textRenderer;
+    ASSERT_NE(text.unshrunkPipeline.id, 0u);
+    ASSERT_NE(text.shrunkPipeline.id, 0u);
+    const rhi::PipelineHandle unshrunk = text.unshrunkPipeline;
+    const rhi::PipelineHandle shrunk = text.shrunkPipeline;
+
+    struct Line {
+        TextFace face;
+        float size;
+        glm::vec4 colour;
+    };
+    const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    const glm::vec4 dark{0.1f, 0.1f, 0.15f, 0.9f};
+    const Line lines[] = {
+        {TextFace::Sans, 0.8f, white},     {TextFace::Sans, 1.0f, dark},      {TextFace::Sans, 2.5f, white},
+        {TextFace::Tevak, 2.0f, white},    {TextFace::TevakTitle, 3.0f, dark}, {TextFace::Pixel, 1.5f, white},
+        {TextFace::Sans, 7.5f, white},     {TextFace::Sans, 9.0f, dark},      {TextFace::Tevak, 10.0f, white},
+        {TextFace::TevakTitle, 8.0f, white}, {TextFace::Pixel, 9.0f, white},
+        // Shrunk, though less than twice: a wrong pixel scale would take these as whole.
+        {TextFace::Sans, 5.0f, white},     {TextFace::Pixel, 4.0f, dark},
+    };
+    int picked[3] = {};
+    auto frame = [&]() {
+        HudTextFrame f{kW, kH, std::vector<uint8_t>(static_cast<size_t>(kW) * kH * 3)};
+        device->beginFrame(kW, kH);
+        device->beginPass({}, true, true, {0.35f, 0.55f, 0.75f, 1.0f});
+        hud.begin(kW, kH, kW, kH);
+        float y = 4.0f;
+        for (const Line& l : lines) {
+            TextRenderer::setFace(l.face);
+            hud.text(6.0f + y * 0.37f, y + 0.3f, l.size, l.colour, "Tevak 2: AV To fly, 1234 quick brown W");
+            y += l.size * 9.5f + 3.0f;
+        }
+        device->readbackBackbuffer(kW, kH, f.px.data());
+        device->endPass(device->currentEncoder());
+        device->endFrame();
+        window.swapBuffers();
+        return f.px;
+    };
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += a[i] != b[i] ? 1 : 0;
+        return n;
+    };
+
+    // Which pipelines the frame's draws take, through the renderer's own choice.
+    for (const Line& l : lines) {
+        const Face& f = l.face == TextFace::Sans          ? sansFace()
+                        : l.face == TextFace::Tevak       ? tevakFace()
+                        : l.face == TextFace::TevakTitle  ? tevakTitleFace()
+                                                          : pixelFace();
+        const Glyph& g = f.glyphs['T' - 32];
+        const float span = g.w / (g.quadW * f.scale * l.size);
+        ++picked[static_cast<int>(TextRenderer::samplingFor(span, span))];
+    }
+    EXPECT_GE(picked[static_cast<int>(TextRenderer::Sampling::Unshrunk)], 4);
+    EXPECT_GE(picked[static_cast<int>(TextRenderer::Sampling::Shrunk)], 7);
+
+    const std::vector<uint8_t> lean = frame();
+    text.unshrunkPipeline = {};
+    text.shrunkPipeline = {};
+    const std::vector<uint8_t> full = frame();
+    int ink = 0;
+    for (size_t i = 0; i < full.size(); i += 3)
+        ink += full[i] > 200 && full[i + 1] > 200 && full[i + 2] > 200 ? 1 : 0;
+    ASSERT_GT(ink, 20000) << "the lines should draw";
+    EXPECT_EQ(differing(lean, full), 0);
+
+    // Each lean pipeline given the other's draws loses what it left out.
+    text.unshrunkPipeline = shrunk;
+    EXPECT_GT(differing(frame(), full), 1000) << "large text through the four-sample pipeline";
+    text.unshrunkPipeline = unshrunk;
+    text.shrunkPipeline = unshrunk;
+    EXPECT_GT(differing(frame(), full), 1000) << "small text through the one-sample pipeline";
+    text.shrunkPipeline = shrunk;
 }
