@@ -82,6 +82,15 @@ struct MobLookFlag {
 // The moves a kind's dressing adds over its model.
 enum class MobMotion : uint8_t { Plain, Bounce, Charger, Boiler, Flutter, Wingbeat };
 
+// A light a kind gives off while its variant lies in [variantLo, variantHi].
+struct MobGlow {
+    uint8_t variantLo = 0;
+    uint8_t variantHi = 255;
+    float radius = 0.0f;
+    glm::vec3 color{0.0f};
+    float intensity = 0.0f;
+};
+
 // The look of a kind beyond its model; a kind that wears another's model wears
 // this too.
 struct MobDrawing {
@@ -90,6 +99,8 @@ struct MobDrawing {
     int8_t tripMorph = -1;      // its place among the kinds a tripping player sees mobs drawn as
     uint8_t skin = 0;           // texture slot of textured parts that name no slot of their own
     MobMotion motion = MobMotion::Plain;
+    std::array<MobGlow, 2> glows{}; // the first of glowCount whose range holds the variant shines
+    uint8_t glowCount = 0;
 };
 
 struct MobDef {

@@ -111,6 +111,14 @@ struct TableBuilder {
     void draws(K t, uint32_t flags) { rows[static_cast<size_t>(t)].drawing.flags |= flags; }
     MobDrawing& drawing(K t) { return rows[static_cast<size_t>(t)].drawing; }
 
+    // Adds a light the kind gives off, after those it has.
+    void glows(K t, MobGlow glow)
+    {
+        MobDrawing& d = drawing(t);
+        if (d.glowCount < d.glows.size())
+            d.glows[d.glowCount++] = glow;
+    }
+
     // A kind whose fresh record its family touches up.
     void setup(K t, MobSetup setup) { rows[static_cast<size_t>(t)].setup = setup; }
 
@@ -431,6 +439,17 @@ std::array<MobDef, kRows> buildTable()
     b.drawing(K::BoilerBot).motion = MobMotion::Boiler;
     b.drawing(K::EmberMoth).motion = MobMotion::Flutter;
     b.drawing(K::Bird).motion = MobMotion::Wingbeat;
+    // Glows: variants, radius, colour, intensity.
+    b.glows(K::Emberkin, {0, 255, 6.5f, {1.0f, 0.46f, 0.10f}, 0.82f});
+    b.glows(K::Fireball, {1, 1, 5.5f, {1.0f, 0.34f, 0.06f}, 1.2f});
+    b.glows(K::Fireball, {0, 255, 7.0f, {1.0f, 0.34f, 0.06f}, 1.2f});
+    b.glows(K::SleepyStar, {0, 255, 10.0f, {0.56f, 1.0f, 0.22f}, 0.85f});
+    b.glows(K::WeedCar, {0, 255, 6.0f, {0.70f, 0.86f, 1.0f}, 0.55f});
+    b.glows(K::Zorvek, {0, 255, 12.0f, {0.24f, 0.72f, 1.0f}, 0.95f});
+    b.glows(K::Orange, {0, 255, 5.5f, {1.0f, 0.42f, 0.10f}, 0.75f});
+    b.glows(K::MiniSleepyStar, {0, 255, 5.0f, {0.56f, 1.0f, 0.22f}, 0.70f});
+    b.glows(K::Buffalo, {3, 3, 11.0f, {1.0f, 0.055f, 0.015f}, 1.35f}); // its laser state
+    b.glows(K::RetroPhone, {0, 0, 2.8f, {0.2f, 1.0f, 0.44f}, 0.46f});
     // The kinds a tripping player may see a mob drawn as, in the order the trip draws from.
     int8_t morph = 0;
     for (K t : {K::Cow, K::Pig, K::Sheep, K::Chicken, K::Donkey, K::Zombie, K::Skeleton, K::Spider, K::Slime,
