@@ -96,7 +96,6 @@ struct MobGlow {
 struct MobDrawing {
     uint32_t flags = 0;         // MobLookFlag bits
     float lightFloor = 0.0f;    // the least light it is drawn in
-    int8_t tripMorph = -1;      // its place among the kinds a tripping player sees mobs drawn as
     uint8_t skin = 0;           // texture slot of textured parts that name no slot of their own
     MobMotion motion = MobMotion::Plain;
     std::array<MobGlow, 2> glows{}; // the first of glowCount whose range holds the variant shines
@@ -124,6 +123,9 @@ struct MobDef {
     // another; COUNT, the default row's, wears none.
     EntityType model = EntityType::COUNT;
     MobDrawing drawing;
+    // Its place among the kinds a tripping player sees mobs drawn as; the
+    // kind's own, not part of the look another kind wears.
+    int8_t tripMorph = -1;
 
     MobSetup setup = nullptr;          // none: the shared set-up alone
     MobBrain brain = nullptr;          // none: the kind plans nothing of its own

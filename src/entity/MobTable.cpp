@@ -454,7 +454,7 @@ std::array<MobDef, kRows> buildTable()
     int8_t morph = 0;
     for (K t : {K::Cow, K::Pig, K::Sheep, K::Chicken, K::Donkey, K::Zombie, K::Skeleton, K::Spider, K::Slime,
                 K::Buffalo})
-        b.drawing(t).tripMorph = morph++;
+        b.rows[static_cast<size_t>(t)].tripMorph = morph++;
     return b.rows;
 }
 

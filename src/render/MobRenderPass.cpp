@@ -79,8 +79,8 @@ const std::vector<EntityType>& tripMorphTargets()
         std::vector<std::pair<int, EntityType>> ranked;
         for (int n = 0; n < static_cast<int>(EntityType::COUNT); ++n) {
             const EntityType t = static_cast<EntityType>(n);
-            if (canonicalEntityType(t) == t && mobDef(t).drawing.tripMorph >= 0)
-                ranked.emplace_back(mobDef(t).drawing.tripMorph, t);
+            if (canonicalEntityType(t) == t && mobDef(t).tripMorph >= 0)
+                ranked.emplace_back(mobDef(t).tripMorph, t);
         }
         std::sort(ranked.begin(), ranked.end());
         std::vector<EntityType> out;

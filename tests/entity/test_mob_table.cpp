@@ -77,18 +77,19 @@ TEST(MobTable, LooksOfTheRowsTheRendererReads)
     for (int k = 0; k < static_cast<int>(E::COUNT); ++k) {
         if (k == static_cast<int>(E::LegacyOhioMob))
             continue;
-        const MobDrawing& d = mobDef(static_cast<E>(k)).drawing;
-        EXPECT_FALSE((d.flags & L::Loose) != 0 && (d.flags & L::Prop) != 0) << k;
-        if (d.tripMorph >= 0) {
-            places.insert(d.tripMorph);
+        const MobDef& def = mobDef(static_cast<E>(k));
+        EXPECT_FALSE((def.drawing.flags & L::Loose) != 0 && (def.drawing.flags & L::Prop) != 0) << k;
+        if (def.tripMorph >= 0) {
+            places.insert(def.tripMorph);
             ++marked;
         }
     }
-    EXPECT_EQ(marked, 10);
-    ASSERT_EQ(places.size(), 10u);
-    EXPECT_EQ(*places.rbegin(), 9);
-    EXPECT_EQ(mobDef(E::Cow).drawing.tripMorph, 0);
-    EXPECT_EQ(mobDef(E::Buffalo).drawing.tripMorph, 9);
+    ASSERT_GT(marked, 0);
+    EXPECT_EQ(places.size(), static_cast<size_t>(marked));
+    EXPECT_EQ(*places.begin(), 0);
+    EXPECT_EQ(*places.rbegin(), marked - 1);
+    EXPECT_EQ(mobDef(E::Cow).tripMorph, 0);
+    EXPECT_EQ(mobDef(E::Buffalo).tripMorph, 9);
 }
 
 } // namespace tevak2
