@@ -72,7 +72,7 @@ void unlitBoxState(rhi::CommandEncoder& enc, const glm::mat4& viewProj)
     enc.setUniformInt("uPattern", 0);
 }
 
-// The kinds a tripping player may see a mob drawn as, in their rows' order.
+// The kinds a tripping player may see a mob drawn as, in the order of their places.
 const std::vector<EntityType>& tripMorphTargets()
 {
     static const std::vector<EntityType> targets = [] {
