@@ -99,8 +99,25 @@ struct TableBuilder {
         rows[static_cast<size_t>(t)].ambientSound = ambient;
     }
 
-    // A kind drawn with another kind's model, variants and all.
-    void wears(K t, K look) { rows[static_cast<size_t>(t)].model = look; }
+    // A kind drawn with another kind's model and look, variants and all; named
+    // once the looks are set.
+    void wears(K t, K look)
+    {
+        rows[static_cast<size_t>(t)].model = look;
+        rows[static_cast<size_t>(t)].drawing = rows[static_cast<size_t>(look)].drawing;
+    }
+
+    // Adds to how the renderer draws a kind.
+    void draws(K t, uint32_t flags) { rows[static_cast<size_t>(t)].drawing.flags |= flags; }
+    MobDrawing& drawing(K t) { return rows[static_cast<size_t>(t)].drawing; }
+
+    // Adds a light the kind gives off, after those it has.
+    void glows(K t, MobGlow glow)
+    {
+        MobDrawing& d = drawing(t);
+        if (d.glowCount < d.glows.size())
+            d.glows[d.glowCount++] = glow;
+    }
 
     // A kind whose fresh record its family touches up.
     void setup(K t, MobSetup setup) { rows[static_cast<size_t>(t)].setup = setup; }
@@ -388,6 +405,56 @@ std::array<MobDef, kRows> buildTable()
     b.setup(K::Vantosh, vantoshSetup);
     b.setup(K::VantoshFurry, vantoshFurrySetup);
     b.setup(K::VantoshObject, vantoshObjectSetup);
+    // Looks: how the renderer draws and animates a kind beyond its model.
+    using L = MobLookFlag;
+    for (K t : {K::Cow, K::Pig, K::Sheep, K::Chicken, K::Rabbit, K::Donkey, K::Feep, K::Fig, K::Fow, K::Fowl})
+        b.draws(t, L::Grazes);
+    b.draws(K::Chicken, L::Pecks);
+    b.draws(K::Fowl, L::Pecks);
+    b.draws(K::Rabbit, L::Hops);
+    b.draws(K::Bird, L::Flaps | L::BirdSpecies);
+    b.draws(K::EmberMoth, L::Flaps);
+    for (K t : {K::ToskoCube, K::BoilerBot, K::SleepyStar, K::Zorvek, K::HomeroomRaider, K::SterlingScatlord,
+                K::DungwormQueen, K::GreatClog, K::Buffalo, K::Bird, K::Zuvovoz, K::DealDough, K::SlabGolem,
+                K::SkyMatron, K::SolarWarden, K::EmberMoth, K::Vantosh})
+        b.draws(t, L::OwnPoses);
+    b.draws(K::Buffalo, L::GrowsWithBox);
+    for (K t : {K::Arrow, K::Projectile, K::Fireball, K::PhysicsBall, K::DroppedItem, K::SoftbodyBall, K::PrimedTnt})
+        b.draws(t, L::Loose);
+    b.draws(K::CrucibleProp, L::Prop);
+    b.draws(K::Slime, L::SlimeBody);
+    b.draws(K::Fish, L::FishSpecies);
+    b.draws(K::HologramCat, L::CosmeticTint);
+    b.draws(K::ToskoCube, L::Sticks);
+    b.draws(K::Blastling, L::FuseFlash);
+    b.draws(K::Kith67, L::Frosts);
+    b.draws(K::Kith68, L::Frosts);
+    b.drawing(K::Numeral).lightFloor = 0.72f;
+    for (K t : {K::Feep, K::Fig, K::Fow, K::Fowl})
+        b.drawing(t).lightFloor = 0.58f;
+    b.drawing(K::EmberMoth).lightFloor = 0.88f;
+    b.drawing(K::HomeroomRaider).skin = 1;
+    b.drawing(K::DealDough).motion = MobMotion::Bounce;
+    b.drawing(K::Buffalo).motion = MobMotion::Charger;
+    b.drawing(K::BoilerBot).motion = MobMotion::Boiler;
+    b.drawing(K::EmberMoth).motion = MobMotion::Flutter;
+    b.drawing(K::Bird).motion = MobMotion::Wingbeat;
+    // Glows: variants, radius, colour, intensity.
+    b.glows(K::Emberkin, {0, 255, 6.5f, {1.0f, 0.46f, 0.10f}, 0.82f});
+    b.glows(K::Fireball, {1, 1, 5.5f, {1.0f, 0.34f, 0.06f}, 1.2f});
+    b.glows(K::Fireball, {0, 255, 7.0f, {1.0f, 0.34f, 0.06f}, 1.2f});
+    b.glows(K::SleepyStar, {0, 255, 10.0f, {0.56f, 1.0f, 0.22f}, 0.85f});
+    b.glows(K::WeedCar, {0, 255, 6.0f, {0.70f, 0.86f, 1.0f}, 0.55f});
+    b.glows(K::Zorvek, {0, 255, 12.0f, {0.24f, 0.72f, 1.0f}, 0.95f});
+    b.glows(K::Orange, {0, 255, 5.5f, {1.0f, 0.42f, 0.10f}, 0.75f});
+    b.glows(K::MiniSleepyStar, {0, 255, 5.0f, {0.56f, 1.0f, 0.22f}, 0.70f});
+    b.glows(K::Buffalo, {3, 3, 11.0f, {1.0f, 0.055f, 0.015f}, 1.35f}); // its laser state
+    b.glows(K::RetroPhone, {0, 0, 2.8f, {0.2f, 1.0f, 0.44f}, 0.46f});
+    // The kinds a tripping player may see a mob drawn as, in the order the trip draws from.
+    int8_t morph = 0;
+    for (K t : {K::Cow, K::Pig, K::Sheep, K::Chicken, K::Donkey, K::Zombie, K::Skeleton, K::Spider, K::Slime,
+                K::Buffalo})
+        b.rows[static_cast<size_t>(t)].tripMorph = morph++;
     return b.rows;
 }
 

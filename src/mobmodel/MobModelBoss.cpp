@@ -1,4 +1,3 @@
-#include "mobmodel/MobModelFamilies.h"
 #include "mobmodel/MobModelRows.h"
 #include "mobmodel/MobModelShapes.h"
 
@@ -118,7 +117,7 @@ const ModelRow kHomeroomRaiderBoard = {
 
 } // namespace
 
-bool bossFamilyModel(std::vector<Part>& parts, EntityType type)
+bool bossFamilyModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     switch (type) {
     case EntityType::Zorvek:

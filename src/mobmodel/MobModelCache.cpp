@@ -1,4 +1,3 @@
-#include "mobmodel/MobModelFamilies.h"
 #include "mobmodel/MobModelShapes.h"
 
 #include "entity/EntityKinds.h"
@@ -187,35 +186,6 @@ std::vector<Part> slimeParts(float s)
     modelEyes(parts, {0, 0.65f * s, 0.505f * s}, 0.22f * s, 0.17f * s, dark, false);
     modelMouth(parts, {0, 0.39f * s, 0.507f * s}, 0.23f * s, dark);
     return parts;
-}
-
-std::vector<Part> buildPartsFor(EntityType type, uint8_t variant)
-{
-    using namespace mobshape;
-    const int t = static_cast<int>(canonicalEntityType(type));
-    std::vector<Part> parts;
-    if (t == 0 || t == 1 || t == 2 || t == 91) {
-        farmAnimalModel(parts, static_cast<EntityType>(t));
-        return parts;
-    }
-    if (t >= 39 && t <= 73 && t != 55)
-        return jadeModel(static_cast<EntityType>(t));
-    if (t == 3) {
-        chickenModel(parts);
-        return parts;
-    }
-    if (t == 4) {
-        fishModel(parts, variant);
-        return parts;
-    }
-    const EntityType kind = static_cast<EntityType>(t);
-    if (humanoidCharacterModel(parts, kind) || classicMonsterModel(parts, kind))
-        return parts;
-    if (familyModel(parts, kind, variant) || wildAndSkyModel(parts, kind) || companionModel(parts, kind, variant) ||
-        oddityModel(parts, kind, variant) || chamberPropModel(parts, kind, variant))
-        return parts;
-    // Every other id, an unknown one included, has no box model to draw.
-    return {};
 }
 
 } // namespace tevak2

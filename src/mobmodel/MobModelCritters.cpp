@@ -1,4 +1,3 @@
-#include "mobmodel/MobModelFamilies.h"
 #include "mobmodel/MobModelRows.h"
 #include "mobmodel/MobModelShapes.h"
 
@@ -60,7 +59,7 @@ const ModelRow kSleepyStarRows[] = {
 
 } // namespace
 
-bool critterModel(std::vector<Part>& parts, EntityType type)
+bool critterModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     switch (type) {
     case EntityType::ToskoCube:

@@ -1,4 +1,3 @@
-#include "mobmodel/MobModelFamilies.h"
 #include "mobmodel/MobModelShapes.h"
 
 #include "entity/MobData.h"

@@ -29,12 +29,14 @@ const FarmAnimalRow kFarmAnimals[] = {
 
 } // namespace
 
-void farmAnimalModel(std::vector<Part>& parts, EntityType type)
+bool farmAnimalModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
-    const FarmAnimalRow* row = &kFarmAnimals[0];
+    const FarmAnimalRow* row = nullptr;
     for (const FarmAnimalRow& r : kFarmAnimals)
         if (r.type == type)
             row = &r;
+    if (row == nullptr)
+        return false;
     const glm::vec3 C = row->body;
     const glm::vec3 head = row->head.x < 0.0f ? C : row->head;
     const float h = row->height;
@@ -60,15 +62,18 @@ void farmAnimalModel(std::vector<Part>& parts, EntityType type)
         addBox(parts, {-0.085f, L + 0.7f * h - 0.04f, 1.088f}, {0.05f, 0.075f, 0.015f}, {0.45f, 0.16f, 0.2f}, 0);
         addBox(parts, {0.085f, L + 0.7f * h - 0.04f, 1.088f}, {0.05f, 0.075f, 0.015f}, {0.45f, 0.16f, 0.2f}, 0);
         modelBoxRef(parts, {0.03f, L + 0.3f, -0.64f}, {0.12f, 0.15f, 0.14f}, C, 0).roll = 0.6f;
-        return;
+        return true;
     }
     const glm::vec3 nose = type == EntityType::Sheep ? row->dark : glm::vec3(0.72f, 0.44f, 0.42f);
     addBox(parts, {0.0f, L + 0.7f * h - 0.11f, 0.99f}, {0.41f, 0.21f, 0.16f}, nose, 0);
     addBox(parts, {0.0f, L + 0.28f, -0.67f}, {0.09f, 0.4f, 0.09f}, C, 0);
+    return true;
 }
 
-void chickenModel(std::vector<Part>& parts)
+bool chickenModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
+    if (type != EntityType::Chicken)
+        return false;
     const glm::vec3 W{0.96f, 0.93f, 0.84f};
     const glm::vec3 Y{0.96f, 0.62f, 0.12f};
     const glm::vec3 red{0.77f, 0.09f, 0.075f};
@@ -87,6 +92,7 @@ void chickenModel(std::vector<Part>& parts)
     addBox(parts, {0.0f, 0.74f, 0.18f}, {0.06f, 0.1f, 0.24f}, red, 0);
     modelBoxRef(parts, {0.0f, 0.47f, -0.32f}, {0.23f, 0.29f, 0.12f}, W, 0).pitch = -0.45f;
     modelEyes(parts, {0.0f, 0.61f, 0.337f}, 0.076f, 0.061f, {0.045f, 0.034f, 0.03f}, false);
+    return true;
 }
 
 } // namespace tevak2::mobshape

@@ -260,9 +260,7 @@ void seaTurtle(std::vector<Part>& parts, glm::vec3 B, glm::vec3 F)
     modelEyes(parts, {0, 0.2f, 0.492f}, 0.05f, 0.04f, kFishPupil, false);
 }
 
-} // namespace
-
-void fishModel(std::vector<Part>& parts, uint8_t species)
+void speciesModel(std::vector<Part>& parts, uint8_t species)
 {
     const FishSpeciesDef& def = fishSpecies(species);
     const glm::vec3 B = def.bodyColor, F = def.accentColor;
@@ -304,6 +302,16 @@ void fishModel(std::vector<Part>& parts, uint8_t species)
     case FishSpecies::SeaTurtle:
         return seaTurtle(parts, B, F);
     }
+}
+
+} // namespace
+
+bool fishModel(std::vector<Part>& parts, EntityType type, uint8_t species)
+{
+    if (type != EntityType::Fish)
+        return false;
+    speciesModel(parts, species);
+    return true;
 }
 
 } // namespace tevak2::mobshape

@@ -1,4 +1,3 @@
-#include "mobmodel/MobModelFamilies.h"
 #include "mobmodel/MobModelRows.h"
 #include "mobmodel/MobModelShapes.h"
 
@@ -85,7 +84,7 @@ void gurgleHalvornModel(std::vector<Part>& parts)
 
 } // namespace
 
-bool franchiseModel(std::vector<Part>& parts, EntityType type)
+bool franchiseModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     switch (type) {
     case EntityType::Sipling:

@@ -60,7 +60,7 @@ void secondmanChanges(std::vector<Part>& parts)
 
 } // namespace
 
-bool humanoidCharacterModel(std::vector<Part>& parts, EntityType type)
+bool humanoidCharacterModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     const HumanoidPlan* plan = nullptr;
     for (const HumanoidPlan& p : kHumanoidPlans)

@@ -485,4 +485,16 @@ std::vector<Part> jadeModel(EntityType type)
     return parts;
 }
 
+namespace mobshape {
+
+bool jadeFamilyModel(std::vector<Part>& parts, EntityType type, uint8_t)
+{
+    if (type < EntityType::Kith39 || type > EntityType::Kith73 || type == EntityType::Kith55)
+        return false;
+    parts = jadeModel(type);
+    return true;
+}
+
+} // namespace mobshape
+
 } // namespace tevak2

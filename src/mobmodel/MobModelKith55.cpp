@@ -1,4 +1,3 @@
-#include "mobmodel/MobModelFamilies.h"
 #include "mobmodel/MobModelRows.h"
 
 namespace tevak2::mobshape {
@@ -37,9 +36,12 @@ const ModelRow kKith55Rows[] = {
 
 } // namespace
 
-void kith55Model(std::vector<Part>& parts)
+bool kith55Model(std::vector<Part>& parts, EntityType type, uint8_t)
 {
+    if (type != EntityType::Kith55)
+        return false;
     appendRows(parts, kKith55Rows);
+    return true;
 }
 
 } // namespace tevak2::mobshape

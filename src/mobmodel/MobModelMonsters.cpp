@@ -68,7 +68,7 @@ void emberkinModel(std::vector<Part>& parts)
 
 } // namespace
 
-bool classicMonsterModel(std::vector<Part>& parts, EntityType type)
+bool classicMonsterModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     switch (type) {
     case EntityType::Zombie:

@@ -1,4 +1,3 @@
-#include "mobmodel/MobModelFamilies.h"
 #include "mobmodel/MobModelRows.h"
 #include "mobmodel/MobModelShapes.h"
 
@@ -52,8 +51,10 @@ constexpr glm::vec3 kObjectShowLimb{0.03f, 0.03f, 0.04f};
 
 } // namespace
 
-void objectShowModel(std::vector<Part>& parts, uint8_t variant)
+bool objectShowModel(std::vector<Part>& parts, EntityType type, uint8_t variant)
 {
+    if (type != EntityType::VantoshObject)
+        return false;
     switch (variant % 6) {
     case 0: appendRows(parts, kObjectShowMarker); break;
     case 1: appendRows(parts, kObjectShowCup); break;
@@ -75,6 +76,7 @@ void objectShowModel(std::vector<Part>& parts, uint8_t variant)
     modelEyes(parts, {0.0f, fr.armY + 0.16f * fr.height, fr.face + 0.02f}, 0.1f, 0.11f, {0.045f, 0.035f, 0.04f},
               true);
     modelMouth(parts, {0.0f, fr.armY - 0.12f * fr.height, fr.face + 0.025f}, 0.16f, {0.16f, 0.07f, 0.07f});
+    return true;
 }
 
 } // namespace tevak2::mobshape

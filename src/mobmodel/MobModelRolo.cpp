@@ -1,4 +1,3 @@
-#include "mobmodel/MobModelFamilies.h"
 #include "mobmodel/MobModelRows.h"
 #include "mobmodel/MobModelShapes.h"
 
@@ -49,7 +48,7 @@ void weedCarModel(std::vector<Part>& parts)
 
 } // namespace
 
-bool roloFamilyModel(std::vector<Part>& parts, EntityType type)
+bool roloFamilyModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     switch (type) {
     case EntityType::Rolo:

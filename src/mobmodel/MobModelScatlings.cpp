@@ -1,4 +1,3 @@
-#include "mobmodel/MobModelFamilies.h"
 #include "mobmodel/MobModelRows.h"
 #include "mobmodel/MobModelShapes.h"
 
@@ -125,7 +124,7 @@ void cornGuardModel(std::vector<Part>& parts)
 
 } // namespace
 
-bool scatlingModel(std::vector<Part>& parts, EntityType type)
+bool scatlingModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     switch (type) {
     case EntityType::Scatling:

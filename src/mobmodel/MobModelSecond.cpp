@@ -1,9 +1,8 @@
-#include "mobmodel/MobModelFamilies.h"
 #include "mobmodel/MobModelShapes.h"
 
 namespace tevak2::mobshape {
 
-bool secondCreatureModel(std::vector<Part>& parts, EntityType type)
+bool secondCreatureModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     switch (type) {
     case EntityType::NullMite:

@@ -1,4 +1,3 @@
-#include "mobmodel/MobModelFamilies.h"
 #include "mobmodel/MobModelRows.h"
 #include "mobmodel/MobModelShapes.h"
 
@@ -167,7 +166,7 @@ void greatClogModel(std::vector<Part>& parts)
 
 } // namespace
 
-bool sewerBeastModel(std::vector<Part>& parts, EntityType type)
+bool sewerBeastModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     switch (type) {
     case EntityType::Dungworm: dungwormModel(parts); return true;

@@ -31,16 +31,4 @@ void addPatternBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, g
 void addTurretPart(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, bool round, bool eye,
                    bool lying);
 
-// The shared builders of the model families.
-void farmAnimalModel(std::vector<Part>& parts, EntityType type);
-void chickenModel(std::vector<Part>& parts);
-bool humanoidCharacterModel(std::vector<Part>& parts, EntityType type);
-bool classicMonsterModel(std::vector<Part>& parts, EntityType type);
-// Type 4: the model of a fish species (0..17; others read as 0).
-void fishModel(std::vector<Part>& parts, uint8_t species);
-bool wildAndSkyModel(std::vector<Part>& parts, EntityType type);
-bool companionModel(std::vector<Part>& parts, EntityType type, uint8_t variant);
-bool oddityModel(std::vector<Part>& parts, EntityType type, uint8_t variant);
-bool chamberPropModel(std::vector<Part>& parts, EntityType type, uint8_t variant);
-
 } // namespace tevak2::mobshape

@@ -1,4 +1,3 @@
-#include "mobmodel/MobModelFamilies.h"
 #include "mobmodel/MobModelShapes.h"
 
 namespace tevak2::mobshape {
@@ -92,7 +91,7 @@ void townSpoolBody(std::vector<Part>& parts)
 
 } // namespace
 
-bool townActorModel(std::vector<Part>& parts, EntityType type)
+bool townActorModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     if (type < EntityType::MayorGilt || type > EntityType::Thread)
         return false;

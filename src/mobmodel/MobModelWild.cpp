@@ -259,7 +259,7 @@ void solarWardenModel(std::vector<Part>& parts)
 
 } // namespace
 
-bool wildAndSkyModel(std::vector<Part>& parts, EntityType type)
+bool wildAndSkyModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     switch (type) {
     case EntityType::Rabbit: rabbitModel(parts); return true;

@@ -1,4 +1,3 @@
-#include "mobmodel/MobModelFamilies.h"
 #include "mobmodel/MobModelRows.h"
 #include "mobmodel/MobModelShapes.h"
 
@@ -128,7 +127,7 @@ void winterModel(std::vector<Part>& parts)
 
 } // namespace
 
-bool winterCharacterModel(std::vector<Part>& parts, EntityType type)
+bool winterCharacterModel(std::vector<Part>& parts, EntityType type, uint8_t)
 {
     if (type == EntityType::Boymoder) {
         boymoderModel(parts);

@@ -1,6 +1,7 @@
 #include "render/DynamicLights.h"
 
 #include "block/EntityType.h"
+#include "entity/MobData.h"
 #include "render/rhi/Rhi.h"
 
 #include <glm/glm.hpp>
@@ -25,30 +26,6 @@ bool finite3(const glm::vec3& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
-
-// Glowing entity kinds; the first row matching type and variant range wins.
-struct EntityLightRow {
-    EntityType type;
-    int variantLo;
-    int variantHi;
-    float radius;
-    glm::vec3 color;
-    float intensity;
-};
-
-const EntityLightRow kEntityLights[] = {
-    {EntityType::Emberkin,       0, 255,  6.5f, {1.0f, 0.46f, 0.10f},   0.82f},
-    {EntityType::Fireball,       1, 1,    5.5f, {1.0f, 0.34f, 0.06f},   1.2f},
-    {EntityType::Fireball,       0, 255,  7.0f, {1.0f, 0.34f, 0.06f},   1.2f},
-    {EntityType::SleepyStar,     0, 255, 10.0f, {0.56f, 1.0f, 0.22f},   0.85f},
-    {EntityType::WeedCar,        0, 255,  6.0f, {0.70f, 0.86f, 1.0f},   0.55f},
-    {EntityType::Zorvek,         0, 255, 12.0f, {0.24f, 0.72f, 1.0f},   0.95f},
-    {EntityType::Orange,         0, 255,  5.5f, {1.0f, 0.42f, 0.10f},   0.75f},
-    {EntityType::MiniSleepyStar, 0, 255,  5.0f, {0.56f, 1.0f, 0.22f},   0.70f},
-    {EntityType::Buffalo,        3, 3,   11.0f, {1.0f, 0.055f, 0.015f}, 1.35f},
-    {EntityType::RetroPhone,     0, 0,    2.8f, {0.2f, 1.0f, 0.44f},    0.46f},
-};
-static_assert(std::size(kEntityLights) == 10);
 
 } // namespace
 
@@ -127,10 +104,10 @@ const DynamicLightSet::Light& DynamicLightSet::light(int i) const
 
 bool dynamicLightForEntity(EntityType type, uint8_t variant, DynamicLightSpec& spec)
 {
-    if (type == EntityType::LegacyOhioMob)
-        type = EntityType::ToskoCube;
-    for (const EntityLightRow& row : kEntityLights) {
-        if (row.type != type || variant < row.variantLo || variant > row.variantHi)
+    const MobDrawing& look = mobDef(type).drawing;
+    for (size_t i = 0; i < look.glowCount && i < look.glows.size(); ++i) {
+        const MobGlow& row = look.glows[i];
+        if (variant < row.variantLo || variant > row.variantHi)
             continue;
         spec.radius = row.radius;
         spec.color = row.color;

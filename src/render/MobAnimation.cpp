@@ -35,13 +35,6 @@ float bucketDraw(uint32_t id, uint32_t bucket, uint32_t salt)
     return static_cast<float>((x >> 12) ^ (x & 0xFFFFFFu)) / 16777216.0f;
 }
 
-bool guessesGrazing(EntityType t)
-{
-    const int n = static_cast<int>(t);
-    return t == EntityType::Cow || t == EntityType::Pig || t == EntityType::Sheep || t == EntityType::Chicken ||
-           t == EntityType::Rabbit || t == EntityType::Donkey || (n >= 132 && n <= 135);
-}
-
 float horizontal(const glm::vec3& v)
 {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -59,7 +52,9 @@ MobRenderer::MobPose MobRenderer::animateMob(MobAnim& s, const Entity& e, double
                                              bool inLiquid)
 {
     const EntityType t = canonicalEntityType(e.type);
-    const float ms = std::max(mobDef(t).moveSpeed, 0.5f);
+    const MobDef& def = mobDef(t);
+    const uint32_t looks = def.drawing.flags;
+    const float ms = std::max(def.moveSpeed, 0.5f);
     const uint32_t id = e.netId;
     const float dt = static_cast<float>(now - s.lastTime);
     const float moved = horizontal(e.pos - s.lastPos);
@@ -98,7 +93,7 @@ MobRenderer::MobPose MobRenderer::animateMob(MobAnim& s, const Entity& e, double
         }
         s.headYaw += (h - s.headYaw) * (1.0f - std::exp(-7.0f * dt));
         bool grazing = e.grazePose == 1;
-        if (e.grazePose == kGrazeUnknown && guessesGrazing(t) && s.stillTime > 2.5f) {
+        if (e.grazePose == kGrazeUnknown && (looks & MobLookFlag::Grazes) != 0 && s.stillTime > 2.5f) {
             const uint32_t b = static_cast<uint32_t>(static_cast<double>(id % 89) * 0.41 + now / 6.5);
             grazing = bucketDraw(id, b, 483331806u) < 0.45f;
         }
@@ -114,13 +109,13 @@ MobRenderer::MobPose MobRenderer::animateMob(MobAnim& s, const Entity& e, double
     pose.swing = g * 0.6f * std::sin(p) * (e.grandparent ? 0.7f : 1.0f);
     pose.bob = (0.5f + 0.5f * std::sin(1.9f * T + v)) * 0.012f * (0.35f + 0.65f * (1.0f - g)) +
                g * std::fabs(std::sin(p)) * 0.018f;
-    pose.hop = t == EntityType::Rabbit ? g * std::fabs(std::sin(p / 2.0f)) * 0.22f : 0.0f;
+    pose.hop = (looks & MobLookFlag::Hops) != 0 ? g * std::fabs(std::sin(p / 2.0f)) * 0.22f : 0.0f;
     pose.sway = (1.0f - g) * 0.035f * std::sin(0.43f * T + v) * (0.5f + 0.5f * std::sin(0.19f * T + 1.7f * v)) +
                 g * 0.03f * std::sin(p);
     pose.headYaw = s.headYaw;
     pose.headPitch = (1.0f - g) * 0.03f * std::sin(0.9f * T + v) + g * 0.05f * std::sin(2.0f * p);
     if (s.graze > 0.001f) {
-        const bool pecks = t == EntityType::Chicken || t == EntityType::Fowl;
+        const bool pecks = (looks & MobLookFlag::Pecks) != 0;
         const float pk = std::max(std::sin(6.5f * T + v), 0.0f);
         const float E = pecks ? 0.3f + 0.7f * pk * pk : 0.8f + 0.05f * std::sin(4.5f * T + v);
         pose.headPitch += s.graze * E;
@@ -150,30 +145,8 @@ bool MobRenderer::usesDerivedAnimation(const Entity& e)
     const EntityType t = canonicalEntityType(e.type);
     if (!isMobType(t) || e.netId == 0 || e.ridden || e.vehicleNetId != 0 || e.heldByPlayer || e.thrownTime > 0.0f)
         return false;
-    const int n = static_cast<int>(t);
-    switch (n) {
-    case 6:
-    case 26:
-    case 37:
-    case 83:
-    case 84:
-    case 96:
-    case 108:
-    case 109:
-    case 110:
-    case 111:
-    case 115:
-    case 117:
-    case 122:
-    case 123:
-    case 124:
-    case 143:
-    case 146:
-        return false;
-    default:
-        break;
-    }
-    return !mobDef(t).flying && !isAquatic(t);
+    const MobDef& def = mobDef(t);
+    return (def.drawing.flags & MobLookFlag::OwnPoses) == 0 && !def.flying && !isAquatic(t);
 }
 
 } // namespace tevak2

@@ -8,6 +8,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/FighterState.h"
+#include "entity/MobData.h"
 #include "render/rhi/Rhi.h"
 
 #include <glm/geometric.hpp>
@@ -104,10 +105,10 @@ DislocatorLook MobRenderer::heldDislocatorLook(float v, bool squirming)
 
 glm::mat4 MobRenderer::speciesMotion(const Entity& e, float T)
 {
-    const EntityType t = canonicalEntityType(e.type);
-    if (t == EntityType::DealDough)
+    const MobMotion motion = mobDef(e.type).drawing.motion;
+    if (motion == MobMotion::Bounce)
         return dressMove(0, 0.1f + 0.32f * std::fabs(std::sin(6.5f * T + static_cast<float>(e.netId & 15u))), 0);
-    if (t == EntityType::Buffalo) {
+    if (motion == MobMotion::Charger) {
         const float b = buffaloPhase(e, T);
         glm::mat4 m(1.0f);
         switch (fighterState(e)) {
@@ -133,7 +134,7 @@ glm::mat4 MobRenderer::speciesMotion(const Entity& e, float T)
             m = m * dressTurn(0.09f * std::sin(4.0f * b), kDressZ);
         return m;
     }
-    if (t == EntityType::BoilerBot) {
+    if (motion == MobMotion::Boiler) {
         const float a = boilerPhase(e, T);
         switch (fighterState(e)) {
         case 2: return dressMove(0, 0.18f + 0.08f * std::sin(0.55f * a), 0) * dressTurn(-0.18f, kDressX);
@@ -148,9 +149,9 @@ glm::mat4 MobRenderer::speciesMotion(const Entity& e, float T)
 
 float MobRenderer::speciesSwing(const Entity& e, float T, float swing)
 {
-    const EntityType t = canonicalEntityType(e.type);
+    const MobMotion motion = mobDef(e.type).drawing.motion;
     const int st = fighterState(e);
-    if (t == EntityType::Buffalo) {
+    if (motion == MobMotion::Charger) {
         const float b = buffaloPhase(e, T);
         switch (st) {
         case 1: return 1.02f * std::sin(1.65f * b);
@@ -161,7 +162,7 @@ float MobRenderer::speciesSwing(const Entity& e, float T, float swing)
         default: return 0.06f * std::sin(0.24f * b);
         }
     }
-    if (t == EntityType::BoilerBot) {
+    if (motion == MobMotion::Boiler) {
         const float a = boilerPhase(e, T);
         if (st == 3 || st == 4)
             return 0.72f + 0.06f * std::sin(0.5f * a);
@@ -169,16 +170,16 @@ float MobRenderer::speciesSwing(const Entity& e, float T, float swing)
             return 1.0f + 0.1f * std::sin(a);
         return swing;
     }
-    if (t == EntityType::EmberMoth)
+    if (motion == MobMotion::Flutter)
         return 0.75f * std::sin(18.0f * T + static_cast<float>(e.netId & 15u));
-    if (t == EntityType::Bird)
+    if (motion == MobMotion::Wingbeat)
         return 0.72f + 0.68f * std::sin(12.0f * T + static_cast<float>(e.netId & 31u));
     return swing;
 }
 
 glm::mat4 MobRenderer::buffaloHeadTilt(const Entity& e, float T, const Part& p)
 {
-    if (canonicalEntityType(e.type) != EntityType::Buffalo || p.center.z <= 1.25f || p.center.y <= 1.1f)
+    if (mobDef(e.type).drawing.motion != MobMotion::Charger || p.center.z <= 1.25f || p.center.y <= 1.1f)
         return glm::mat4(1.0f);
     const int st = fighterState(e);
     const float tau = st == 3 ? -0.16f : st == 5 ? 0.1f * std::sin(0.3f * buffaloPhase(e, T)) : st == 1 ? -0.08f : 0.0f;
@@ -316,7 +317,8 @@ void MobRenderer::drawSpeciesExtras(PassFrame& f, const Entity& e, const MobDraw
         enc.setUniformVec3("uAccent", accent);
         enc.setUniformVec4("uColor", color);
     };
-    if (t == EntityType::BoilerBot && st >= 2 && st <= 5) {
+    const MobMotion motion = mobDef(t).drawing.motion;
+    if (motion == MobMotion::Boiler && st >= 2 && st <= 5) {
         glow({0.55f, 0.95f, 1.0f}, {0.12f, 0.62f, 1.0f, 1.0f});
         const float a = boilerPhase(e, s.time);
         for (float x : {-0.28f, 0.28f}) {
@@ -325,7 +327,7 @@ void MobRenderer::drawSpeciesExtras(PassFrame& f, const Entity& e, const MobDraw
                                                               0.13f)));
             enc.draw(36, 0);
         }
-    } else if (t == EntityType::Buffalo && st == 3) {
+    } else if (motion == MobMotion::Charger && st == 3) {
         glow({1.0f, 0.38f, 0.04f}, {1.0f, 0.025f, 0.01f, 1.0f});
         for (float x : {-0.36f, 0.36f}) {
             enc.setUniformMat4("uModel", glm::scale(s.model * dressMove(x, 1.83f, 12.22f), glm::vec3(0.105f, 0.105f, 20)));

@@ -54,15 +54,8 @@ float entityLight(const PassFrameView& v, const Entity& e)
     const int z = static_cast<int>(std::floor(e.pos.z));
     const float s = static_cast<float>(v.world->getSky(x, y, z));
     const float b = static_cast<float>(v.world->getBlockLight(x, y, z));
-    float L = 0.2f + 0.8f * std::max(s * v.skyFactor, b) / 15.0f;
-    const int t = static_cast<int>(canonicalEntityType(e.type));
-    if (t == 131)
-        L = std::max(L, 0.72f);
-    else if (t >= 132 && t <= 135)
-        L = std::max(L, 0.58f);
-    else if (t == 143)
-        L = std::max(L, 0.88f);
-    return L;
+    const float L = 0.2f + 0.8f * std::max(s * v.skyFactor, b) / 15.0f;
+    return std::max(L, mobDef(e.type).drawing.lightFloor);
 }
 
 void unlitBoxState(rhi::CommandEncoder& enc, const glm::mat4& viewProj)
@@ -79,11 +72,24 @@ void unlitBoxState(rhi::CommandEncoder& enc, const glm::mat4& viewProj)
     enc.setUniformInt("uPattern", 0);
 }
 
-// The kinds a tripping player may see a mob drawn as.
-constexpr EntityType kTripMorphTargets[] = {
-    EntityType::Cow, EntityType::Pig, EntityType::Sheep, EntityType::Chicken, EntityType::Donkey,
-    EntityType::Zombie, EntityType::Skeleton, EntityType::Spider, EntityType::Slime, EntityType::Buffalo,
-};
+// The kinds a tripping player may see a mob drawn as, in the order of their places.
+const std::vector<EntityType>& tripMorphTargets()
+{
+    static const std::vector<EntityType> targets = [] {
+        std::vector<std::pair<int, EntityType>> ranked;
+        for (int n = 0; n < static_cast<int>(EntityType::COUNT); ++n) {
+            const EntityType t = static_cast<EntityType>(n);
+            if (canonicalEntityType(t) == t && mobDef(t).tripMorph >= 0)
+                ranked.emplace_back(mobDef(t).tripMorph, t);
+        }
+        std::sort(ranked.begin(), ranked.end());
+        std::vector<EntityType> out;
+        for (const auto& r : ranked)
+            out.push_back(r.second);
+        return out;
+    }();
+    return targets;
+}
 
 // Rotates a colour about the grey axis by a number of turns.
 glm::vec3 tripHueTurn(const glm::vec3& c, float turns)
@@ -138,15 +144,15 @@ void MobRenderer::render(const std::vector<Entity>& entities, const glm::mat4& v
         const glm::vec3 d = e.pos - eye;
         if (maxD2 > 0.0f && glm::dot(d, d) > maxD2)
             continue;
-        const int t = static_cast<int>(canonicalEntityType(e.type));
-        if (t == 153) {
+        const uint32_t looks = mobDef(e.type).drawing.flags;
+        if ((looks & MobLookFlag::Prop) != 0) {
             f.props.push_back(&e);
             continue;
         }
         f.light = entityLight(f.view, e);
         f.mobIndex = static_cast<uint32_t>(i);
         enc.setUniformFloat("uLight", f.light);
-        if ((t >= 29 && t <= 33) || t == 129 || t == 156)
+        if ((looks & MobLookFlag::Loose) != 0)
             drawLooseEntity(f, e);
         else
             drawBoxMob(f, e);
@@ -192,18 +198,19 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
 {
     rhi::CommandEncoder& enc = *f.enc;
     const EntityType t = canonicalEntityType(e.type);
-    const int tn = static_cast<int>(t);
+    const MobDef& def = mobDef(t);
+    const uint32_t looks = def.drawing.flags;
     enc.setUniformInt("uTextured", 0);
-    if (t == EntityType::Slime)
+    if ((looks & MobLookFlag::SlimeBody) != 0)
         passParts = slimeParts(e.size.y);
     else
         passParts = partsFor(t, e.variant);
     MobLook look;
     if (tripSource != nullptr) {
         look = tripSource->mobLook(e.netId != 0 ? e.netId : 0x80000000u + f.mobIndex, f.view.clock);
-        if (look.morph >= 0) {
-            const size_t n = sizeof(kTripMorphTargets) / sizeof(kTripMorphTargets[0]);
-            const EntityType as = kTripMorphTargets[static_cast<size_t>(look.morph) % n];
+        const std::vector<EntityType>& targets = tripMorphTargets();
+        if (look.morph >= 0 && !targets.empty()) {
+            const EntityType as = targets[static_cast<size_t>(look.morph) % targets.size()];
             if (as != t)
                 passParts = partsFor(as, 0);
         }
@@ -215,18 +222,17 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
     }
     if (passParts.empty())
         return;
-    if (e.variant == 255 && (tn == 67 || tn == 68))
+    if (e.variant == 255 && (looks & MobLookFlag::Frosts) != 0)
         for (Part& p : passParts) {
             p.color = p.color * 0.28f + glm::vec3(0.6768f, 0.7056f, 0.72f);
             p.accent = p.accent * 0.2f + glm::vec3(0.8f);
         }
     float k = 1.0f;
-    const MobDef& def = mobDef(t);
-    if (isPassive(t) || t == EntityType::Buffalo)
+    if (isPassive(t) || (looks & MobLookFlag::GrowsWithBox) != 0)
         k = std::clamp(e.size.y / std::max(def.size.y, 0.01f), 0.45f, 1.0f) * (e.grandparent ? 0.94f : 1.0f);
-    if (t == EntityType::Fish)
+    if ((looks & MobLookFlag::FishSpecies) != 0)
         k = fishSpecies(e.variant).scale;
-    if (t == EntityType::Bird) {
+    if ((looks & MobLookFlag::BirdSpecies) != 0) {
         const BirdSpecies& b = birdSpecies(e.variant);
         for (Part& p : passParts) {
             if (p.pattern == 2)
@@ -238,7 +244,7 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
         }
         k *= b.scale;
     }
-    if (t == EntityType::HologramCat) {
+    if ((looks & MobLookFlag::CosmeticTint) != 0) {
         const glm::vec3 c(static_cast<float>((e.cosmeticColor >> 24) & 0xFF) / 255.0f,
                           static_cast<float>((e.cosmeticColor >> 16) & 0xFF) / 255.0f,
                           static_cast<float>((e.cosmeticColor >> 8) & 0xFF) / 255.0f);
@@ -248,7 +254,7 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
             p.accent = 0.35f * c + glm::vec3(0.65f);
         }
     }
-    glm::mat4 B = (t == EntityType::ToskoCube && e.stickyTosko) ? stickyFrame(e) : yawFrame(e.pos, e.yaw);
+    glm::mat4 B = ((looks & MobLookFlag::Sticks) != 0 && e.stickyTosko) ? stickyFrame(e) : yawFrame(e.pos, e.yaw);
     glm::mat4 body(1.0f), head(1.0f);
     float swing = std::sin(e.animPhase) * (e.grandparent ? 0.42f : 0.6f);
     const bool derived = usesDerivedAnimation(e);
@@ -285,12 +291,13 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
     const float T = f.view.time;
     M = M * speciesMotion(e, T);
     swing = speciesSwing(e, T, swing);
-    const bool buffalo = t == EntityType::Buffalo;
+    const bool buffalo = def.drawing.motion == MobMotion::Charger;
     const bool fire = e.burnTime > 0.0f && std::fmod(10.0f * T + static_cast<float>(e.netId), 2.0f) > 0.7f;
-    const bool hurt = (t == EntityType::Blastling && std::fmod(8.0f * T, 2.0f) > 1.0f && e.fuse >= 0.0f) ||
+    const bool hurt = ((looks & MobLookFlag::FuseFlash) != 0 && std::fmod(8.0f * T, 2.0f) > 1.0f &&
+                       e.fuse >= 0.0f) ||
                       e.hurtTime > 0.0f;
     const bool flash = fire || hurt;
-    const bool flaps = t == EntityType::Bird || t == EntityType::EmberMoth;
+    const bool flaps = (looks & MobLookFlag::Flaps) != 0;
 
     auto partMatrix = [&](const Part& p, glm::vec3 grow) {
         const bool grounded = p.foot != 0 || p.role == PartRole::Leg ||
@@ -340,9 +347,8 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
         glm::vec3 color = fire ? glm::vec3(1.0f, 0.42f, 0.08f) : hurt ? glm::vec3(1.0f, 0.8f, 0.8f) : p.color;
         if (e.grandparent && !flash)
             color = color * 0.48f + glm::vec3(0.3224f, 0.3328f, 0.3172f);
-        const size_t slot = p.texture >= 1 && p.texture <= 7 ? static_cast<size_t>(2 + p.texture - 1)
-                            : t == EntityType::HomeroomRaider ? 1u
-                                                              : 0u;
+        const size_t slot =
+            p.texture >= 1 && p.texture <= 7 ? static_cast<size_t>(2 + p.texture - 1) : def.drawing.skin;
         if (mobTextureLoaded[slot] && p.textured != 0 && !flash && !e.grandparent) {
             enc.bindTexture(1, mobTextures[slot].handle, {});
             enc.setUniformInt("uTextured", 2);

@@ -2,6 +2,7 @@
 
 #include "block/ItemRegistry.h"
 #include "entity/EntityKinds.h"
+#include "entity/MobData.h"
 #include "mobmodel/MobModel.h"
 #include "render/rhi/Rhi.h"
 #include "util/Paths.h"
@@ -205,7 +206,7 @@ glm::vec3 MobRenderer::eyeFromViewProj(const glm::mat4& viewProj, const glm::vec
 
 bool MobRenderer::hasProceduralModel(EntityType type)
 {
-    return canonicalEntityType(type) == EntityType::Slime || !partsFor(type, 0).empty();
+    return (mobDef(type).drawing.flags & MobLookFlag::SlimeBody) != 0 || !partsFor(type, 0).empty();
 }
 
 MobRenderer::ModelMetrics MobRenderer::modelMetrics(EntityType type)

@@ -1,4 +1,5 @@
-// The mob table's kill drops name real items with rolls that can happen.
+// The mob table's kill drops name real items with rolls that can happen, and
+// the look columns the renderer reads.
 
 #include "block/BlockRegistry.h"
 #include "block/EntityType.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace tevak2 {
@@ -33,6 +35,61 @@ TEST(MobTable, EveryDropIsARealItemWithARollThatCanHappen)
         }
     }
     EXPECT_GT(drops, 200);
+}
+
+TEST(MobTable, LooksOfTheRowsTheRendererReads)
+{
+    using L = MobLookFlag;
+    using E = EntityType;
+    struct Case {
+        E kind;
+        uint32_t flags;
+        float lightFloor;
+        MobMotion motion;
+        uint8_t skin;
+    };
+    const Case cases[] = {
+        {E::Cow, L::Grazes, 0.0f, MobMotion::Plain, 0},
+        {E::Fowl, L::Grazes | L::Pecks, 0.58f, MobMotion::Plain, 0},
+        {E::Rabbit, L::Grazes | L::Hops, 0.0f, MobMotion::Plain, 0},
+        {E::Bird, L::Flaps | L::OwnPoses | L::BirdSpecies, 0.0f, MobMotion::Wingbeat, 0},
+        {E::EmberMoth, L::Flaps | L::OwnPoses, 0.88f, MobMotion::Flutter, 0},
+        {E::Buffalo, L::OwnPoses | L::GrowsWithBox, 0.0f, MobMotion::Charger, 0},
+        {E::HomeroomRaider, L::OwnPoses, 0.0f, MobMotion::Plain, 1},
+        {E::LegacyOhioMob, L::OwnPoses | L::Sticks, 0.0f, MobMotion::Plain, 0},
+        {E::Kith68, L::Frosts, 0.0f, MobMotion::Plain, 0},
+        {E::XpOrb, 0, 0.0f, MobMotion::Plain, 0},
+        {E::PrimedTnt, L::Loose, 0.0f, MobMotion::Plain, 0},
+        {E::CrucibleProp, L::Prop, 0.0f, MobMotion::Plain, 0},
+        {E::COUNT, 0, 0.0f, MobMotion::Plain, 0},
+    };
+    for (const Case& c : cases) {
+        const MobDrawing& d = mobDef(c.kind).drawing;
+        const int k = static_cast<int>(c.kind);
+        EXPECT_EQ(d.flags, c.flags) << k;
+        EXPECT_EQ(d.lightFloor, c.lightFloor) << k;
+        EXPECT_EQ(d.motion, c.motion) << k;
+        EXPECT_EQ(d.skin, c.skin) << k;
+    }
+    // The trip draws a place at random, so the places run 0.. without a gap or a repeat.
+    std::set<int> places;
+    int marked = 0;
+    for (int k = 0; k < static_cast<int>(E::COUNT); ++k) {
+        if (k == static_cast<int>(E::LegacyOhioMob))
+            continue;
+        const MobDef& def = mobDef(static_cast<E>(k));
+        EXPECT_FALSE((def.drawing.flags & L::Loose) != 0 && (def.drawing.flags & L::Prop) != 0) << k;
+        if (def.tripMorph >= 0) {
+            places.insert(def.tripMorph);
+            ++marked;
+        }
+    }
+    ASSERT_GT(marked, 0);
+    EXPECT_EQ(places.size(), static_cast<size_t>(marked));
+    EXPECT_EQ(*places.begin(), 0);
+    EXPECT_EQ(*places.rbegin(), marked - 1);
+    EXPECT_EQ(mobDef(E::Cow).tripMorph, 0);
+    EXPECT_EQ(mobDef(E::Buffalo).tripMorph, 9);
 }
 
 } // namespace tevak2

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tevak2 {
@@ -128,6 +129,44 @@ TEST(MobAnimation, GrazingFollowsTheHeadDipAndOnlyAnimalsGuess)
     EXPECT_GT(cowDown, 300);
     EXPECT_LT(cowDown, 5400 - 300);
     EXPECT_EQ(zombieDown, 0);
+}
+
+TEST(MobAnimation, HopsAndPecksComeFromTheRow)
+{
+    struct Case {
+        EntityType kind;
+        bool hops;
+        bool pecks;
+    };
+    const Case cases[] = {
+        {EntityType::Rabbit, true, false},
+        {EntityType::Fowl, false, true},
+        {EntityType::Chicken, false, true},
+        {EntityType::Cow, false, false},
+    };
+    for (const Case& c : cases) {
+        Entity e = animCow();
+        e.type = c.kind;
+        MR::MobAnim s;
+        double t = 10.0;
+        float hop = 0.0f;
+        for (int i = 0; i < 120; ++i) {
+            e.pos.x += 0.02f;
+            hop = std::max(hop, MR::animateMob(s, e, t += kAnimDt, 0.3f, false).hop);
+        }
+        EXPECT_EQ(hop > 0.05f, c.hops) << static_cast<int>(c.kind);
+        // Grazing: a pecker's head bobs between a shallow and a deep dip, a grazer's stays low.
+        e.grazePose = 1;
+        float low = 10.0f, high = -10.0f;
+        for (int i = 0; i < 600; ++i) {
+            const float pitch = MR::animateMob(s, e, t += kAnimDt, 0.3f, false).headPitch;
+            if (i >= 300) {
+                low = std::min(low, pitch);
+                high = std::max(high, pitch);
+            }
+        }
+        EXPECT_EQ(high - low > 0.4f, c.pecks) << static_cast<int>(c.kind);
+    }
 }
 
 TEST(MobAnimation, WhoIsAnimatedAndStatesPerWorld)
