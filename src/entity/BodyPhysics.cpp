@@ -4,6 +4,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "entity/RiddenTosko.h"
 #include "collision/Physics.h"
 #include "world/World.h"
 
@@ -149,7 +150,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
     }
 
     if (e.type == EntityType::ToskoCube && e.ridden) {
-        stepRiddenToskoPhysics(e, dt);
+        stepRiddenToskoPhysics(*this, e, dt);
         return;
     }
 

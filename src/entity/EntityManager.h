@@ -268,8 +268,6 @@ public:
     void syncRider(Entity& mount, Player& rider, float dt) const;
     void dismount(Entity& mount, Player& rider) const;
     void stepRiddenTosko(Entity& mount, Player& rider, float dt);
-    void stepRiddenToskoPhysics(Entity& mount, float dt);
-    bool tryRiddenToskoClimb(Entity& mount, const glm::vec3& wish, float dt);
 
     // Villages and mob block rules
     bool villageCenterNear(const glm::vec3& pos, glm::vec3& center) const;
@@ -297,6 +295,8 @@ public:
     static float yawTurnToward(float& yaw, float targetYaw, float rateDegPerSec, float dt);
     // Up to ten random columns within 16 blocks of around; false when none had footing.
     bool teleport(Entity& e, const glm::vec3& around);
+    // The world's blocks with the lent portal holes; what every body move scans.
+    Physics::MoveContext moveContext() const;
     glm::vec3 findStickySurface(const Entity& e, const glm::vec3& preferredUp) const;
     bool stickySurfaceContact(const Entity& e, const glm::vec3& normal, float distance) const;
 
@@ -588,8 +588,6 @@ private:
     void dropKindLoot(const Entity& e, const glm::vec3& at, int creditedPlayer, bool& tableDrops);
     void dropTableLoot(const Entity& e, const glm::vec3& at, int creditedPlayer);
     void stepWalker(Entity& e, const FluidPush& fluid, bool launched, float g, float dt);
-    // The world's blocks with the lent portal holes; what every body move scans.
-    Physics::MoveContext moveContext() const;
     void stepOwnMotion(Entity& e, Player& player, float dt);
     Entity& queueShot(EntityType type, const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, float power);
     void spawnVolley(const glm::vec3& origin, const glm::vec3& aim, uint8_t ownerPlayer, float power, bool lunar);
@@ -628,8 +626,6 @@ private:
                        bool playerTargetable, bool night);
     void dispatchBehaviour(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
                            bool playerTargetable);
-    // Routines of special kinds that the brain frame hands over to.
-    void stepCagedVantosh(Entity& e, const Player& player, float dt);
     // Spawning: one judged column and the pacing state.
     struct SpawnColumn {
         int x, z, top, bottom, py;

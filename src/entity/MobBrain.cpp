@@ -26,6 +26,8 @@ using K = EntityType;
 // The special kinds the frame hands over to by their variant, defined in their own files.
 void spiritSummonFrame(Entity& e, const MobBrainCall& call);
 void villagePetFrame(Entity& e, const MobBrainCall& call);
+// The caged boss only faces the player and taunts now and then.
+void stepCagedVantosh(EntityManager& mobs, Entity& e, const Player& player, float dt);
 
 namespace {
 
@@ -92,7 +94,7 @@ void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, floa
     if (e.type == K::LegacyOhioMob)
         e.type = K::ToskoCube;
     if (e.type == K::Vantosh && (e.variant & 0x80) != 0) {
-        stepCagedVantosh(e, player, dt);
+        stepCagedVantosh(*this, e, player, dt);
         return;
     }
     // Only the cage shields the boss: once it is open the fight is real.

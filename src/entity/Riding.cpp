@@ -5,6 +5,7 @@
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
 #include "entity/Player.h"
+#include "entity/RiddenTosko.h"
 #include "collision/Physics.h"
 #include "world/World.h"
 
@@ -137,9 +138,70 @@ void EntityManager::stepRiddenTosko(Entity& mount, Player& rider, float dt)
     rider.rideJump = false;
 }
 
-void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
+namespace {
+
+// Lifts the cube onto the best ledge ahead when it is ridden into a rise.
+bool tryRiddenToskoClimb(World& world, Entity& mount, const glm::vec3& wish, float dt)
 {
-    const float k = fallFactor();
+    if (mount.type != EntityType::ToskoCube || !mount.ridden)
+        return false;
+    const glm::vec3 flat(wish.x, 0.0f, wish.z);
+    if (glm::length(flat) < 0.0001f)
+        return false;
+    const glm::vec3 dir = glm::normalize(flat);
+    const float v = horizontalLength(mount.wishDir) * dt;
+    const float reach = std::clamp(std::max(mount.size.x, mount.size.z) * 0.45f + 1.35f * v, 0.58f, 1.35f);
+    const int base = floorInt(mount.pos.y + 0.05f);
+
+    bool found = false;
+    float bestScore = 0.0f;
+    float bestE = 0.0f;
+    for (const float t : {reach * 0.55f, reach, reach + 0.45f, reach + 0.9f}) {
+        const float px = mount.pos.x + dir.x * t;
+        const float pz = mount.pos.z + dir.z * t;
+        const int cx = floorInt(px);
+        const int cz = floorInt(pz);
+        for (int c = base + 5; c >= base - 4; --c) {
+            if (!solidNotLava(world, cx, c - 1, cz) || world.getBlock(cx, c, cz) == BlockId::Lava)
+                continue;
+            const float e = static_cast<float>(c) + 0.03f;
+            const float rise = e - mount.pos.y;
+            if (rise < -4.5f || rise > 3.65f)
+                continue;
+            if (Physics::boxCollides(world, AABB::fromFeet({px, e, pz}, mount.size)))
+                continue;
+            const float score = std::max(rise, 0.0f) * 5.0f + 0.35f * t + std::min(rise, 0.0f) * 0.8f;
+            if (!found || score > bestScore) {
+                found = true;
+                bestScore = score;
+                bestE = e;
+            }
+            break;
+        }
+    }
+    if (!found || bestE <= mount.pos.y + 0.08f)
+        return false;
+
+    const float step = std::min(1.25f * v, 0.42f);
+    glm::vec3 target(mount.pos.x + dir.x * step, bestE, mount.pos.z + dir.z * step);
+    if (Physics::boxCollides(world, AABB::fromFeet(target, mount.size))) {
+        target = glm::vec3(mount.pos.x, bestE, mount.pos.z);
+        if (Physics::boxCollides(world, AABB::fromFeet(target, mount.size)))
+            return false;
+    }
+    const float rise = bestE - mount.pos.y;
+    mount.pos = target;
+    mount.vel.y = std::max(mount.vel.y, 1.8f + 0.45f * rise);
+    mount.springBoost = std::max(mount.springBoost, std::min(0.12f + 0.18f * rise, 0.65f));
+    mount.onGround = true;
+    return true;
+}
+
+} // namespace
+
+void stepRiddenToskoPhysics(EntityManager& mobs, Entity& mount, float dt)
+{
+    const float k = mobs.fallFactor();
     const bool pushed = mount.stunTime > 0.0f;
     const bool wasGrounded = mount.onGround;
 
@@ -147,7 +209,7 @@ void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
         const glm::vec3 w(mount.wishDir.x, 0.0f, mount.wishDir.z);
         const float s = glm::length(w);
         if (s > 0.01f) {
-            tryRiddenToskoClimb(mount, w / s, dt);
+            tryRiddenToskoClimb(mobs.world(), mount, w / s, dt);
             if (pushed) {
                 const float f = std::min(1.65f * dt, 1.0f);
                 mount.vel.x += (w.x - mount.vel.x) * f;
@@ -163,10 +225,10 @@ void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
         }
         mount.vel.y = std::max(mount.vel.y - 24.0f * k * dt, -65.0f);
         const float fallSpeed = mount.vel.y;
-        const MoveResult r = Physics::moveEntity(moveContext(), mount.pos, mount.size, mount.vel, mount.vel * dt);
+        const MoveResult r = Physics::moveEntity(mobs.moveContext(), mount.pos, mount.size, mount.vel, mount.vel * dt);
         mount.onGround = r.onGround;
         if ((r.hitX || r.hitZ) && s > 0.01f) {
-            if (tryRiddenToskoClimb(mount, w / s, dt)) {
+            if (tryRiddenToskoClimb(mobs.world(), mount, w / s, dt)) {
                 mount.vel.x = w.x;
                 mount.vel.z = w.z;
                 mount.vel.y = std::max(mount.vel.y, 3.2f);
@@ -189,8 +251,8 @@ void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
                 mount.vel.x = grown.x;
                 mount.vel.z = grown.z;
             }
-            if (onMobSound)
-                onMobSound(MobSound::Bounce, mount.type, mount.pos);
+            if (mobs.onMobSound)
+                mobs.onMobSound(MobSound::Bounce, mount.type, mount.pos);
         }
         mount.walkPhase += horizontalLength(mount.vel) * dt * 4.6f;
         return;
@@ -204,7 +266,7 @@ void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
     normal -= 25.0f * k * dt;
     mount.vel = tangent + up * normal;
     const glm::vec3 before = mount.vel;
-    const MoveResult r = Physics::moveEntity(moveContext(), mount.pos, mount.size, mount.vel, mount.vel * dt);
+    const MoveResult r = Physics::moveEntity(mobs.moveContext(), mount.pos, mount.size, mount.vel, mount.vel * dt);
 
     const bool hits[3] = {r.hitX, r.hitY, r.hitZ};
     for (int axis = 0; axis < 3; ++axis) {
@@ -212,13 +274,13 @@ void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
             continue;
         glm::vec3 proposal(0.0f);
         proposal[axis] = before[axis] > 0.0f ? -1.0f : 1.0f;
-        if (glm::dot(proposal, up) < 0.99f && stickySurfaceContact(mount, proposal, 0.09f)) {
+        if (glm::dot(proposal, up) < 0.99f && mobs.stickySurfaceContact(mount, proposal, 0.09f)) {
             up = proposal;
             break;
         }
     }
 
-    const glm::vec3 surface = findStickySurface(mount, up);
+    const glm::vec3 surface = mobs.findStickySurface(mount, up);
     if (glm::length(surface) > 0.5f) {
         up = surface;
         mount.onGround = true;
@@ -252,60 +314,5 @@ void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
     mount.walkPhase += glm::length(tangential) * dt * 4.6f;
 }
 
-bool EntityManager::tryRiddenToskoClimb(Entity& mount, const glm::vec3& wish, float dt)
-{
-    if (mount.type != EntityType::ToskoCube || !mount.ridden)
-        return false;
-    const glm::vec3 flat(wish.x, 0.0f, wish.z);
-    if (glm::length(flat) < 0.0001f)
-        return false;
-    const glm::vec3 dir = glm::normalize(flat);
-    const float v = horizontalLength(mount.wishDir) * dt;
-    const float reach = std::clamp(std::max(mount.size.x, mount.size.z) * 0.45f + 1.35f * v, 0.58f, 1.35f);
-    const int base = floorInt(mount.pos.y + 0.05f);
-
-    bool found = false;
-    float bestScore = 0.0f;
-    float bestE = 0.0f;
-    for (const float t : {reach * 0.55f, reach, reach + 0.45f, reach + 0.9f}) {
-        const float px = mount.pos.x + dir.x * t;
-        const float pz = mount.pos.z + dir.z * t;
-        const int cx = floorInt(px);
-        const int cz = floorInt(pz);
-        for (int c = base + 5; c >= base - 4; --c) {
-            if (!solidNotLava(m_world, cx, c - 1, cz) || m_world.getBlock(cx, c, cz) == BlockId::Lava)
-                continue;
-            const float e = static_cast<float>(c) + 0.03f;
-            const float rise = e - mount.pos.y;
-            if (rise < -4.5f || rise > 3.65f)
-                continue;
-            if (Physics::boxCollides(m_world, AABB::fromFeet({px, e, pz}, mount.size)))
-                continue;
-            const float score = std::max(rise, 0.0f) * 5.0f + 0.35f * t + std::min(rise, 0.0f) * 0.8f;
-            if (!found || score > bestScore) {
-                found = true;
-                bestScore = score;
-                bestE = e;
-            }
-            break;
-        }
-    }
-    if (!found || bestE <= mount.pos.y + 0.08f)
-        return false;
-
-    const float step = std::min(1.25f * v, 0.42f);
-    glm::vec3 target(mount.pos.x + dir.x * step, bestE, mount.pos.z + dir.z * step);
-    if (Physics::boxCollides(m_world, AABB::fromFeet(target, mount.size))) {
-        target = glm::vec3(mount.pos.x, bestE, mount.pos.z);
-        if (Physics::boxCollides(m_world, AABB::fromFeet(target, mount.size)))
-            return false;
-    }
-    const float rise = bestE - mount.pos.y;
-    mount.pos = target;
-    mount.vel.y = std::max(mount.vel.y, 1.8f + 0.45f * rise);
-    mount.springBoost = std::max(mount.springBoost, std::min(0.12f + 0.18f * rise, 0.65f));
-    mount.onGround = true;
-    return true;
-}
 
 } // namespace tevak2

@@ -77,7 +77,7 @@ int firstLivingWithNetId(const std::vector<Entity>& list, uint32_t netId)
 
 } // namespace
 
-void EntityManager::stepCagedVantosh(Entity& e, const Player& player, float dt)
+void stepCagedVantosh(EntityManager& mobs, Entity& e, const Player& player, float dt)
 {
     e.shielded = true;
     e.wishDir = glm::vec3(0.0f);
@@ -89,9 +89,9 @@ void EntityManager::stepCagedVantosh(Entity& e, const Player& player, float dt)
     e.specialCd -= dt;
     if (e.specialCd > 0.0f || glm::length(toPlayer) >= 26.0f)
         return;
-    e.specialCd = 14.0f + 10.0f * uniform();
-    if (onChatLine)
-        onChatLine(std::string("<Vantosh> ") + kCaged[rng() % 5u]);
+    e.specialCd = 14.0f + 10.0f * mobs.uniform();
+    if (mobs.onChatLine)
+        mobs.onChatLine(std::string("<Vantosh> ") + kCaged[mobs.rng() % 5u]);
 }
 
 namespace {

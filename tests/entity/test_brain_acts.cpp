@@ -16,6 +16,8 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -176,6 +178,43 @@ TEST_F(BrainActsTest, VantoshIsShieldedOnlyWhileCaged)
     boss.variant = static_cast<uint8_t>(boss.variant & ~0x80);
     m.stepAI(boss, player, inventory, 1.0f / 60.0f, 0.02, false, true, 0.3f);
     EXPECT_FALSE(boss.shielded);
+}
+
+// In its cage the boss stands still facing the player and taunts only when its
+// timer is up and the player is within earshot; each taunt re-arms the timer.
+TEST_F(BrainActsTest, CagedVantoshTauntsNearbyPlayersOnItsTimer)
+{
+    Inventory inventory;
+    std::vector<std::string> lines;
+    m.onChatLine = [&](const std::string& line) { lines.push_back(line); };
+    Entity boss = m.makeMob(K::Vantosh, player.pos + glm::vec3(0.0f, 0.0f, 5.0f));
+    boss.variant = static_cast<uint8_t>(boss.variant | 0x80);
+    const float dt = 1.0f / 60.0f;
+
+    boss.vel = {1.0f, -0.5f, 1.0f};
+    boss.wishDir = {1.0f, 0.0f, 1.0f};
+    boss.specialCd = 0.5f;
+    m.stepAI(boss, player, inventory, dt, 0.0, false, true, 0.3f);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(boss.vel.x, 0.0f);
+    EXPECT_EQ(boss.vel.z, 0.0f);
+    EXPECT_EQ(boss.wishDir, glm::vec3(0.0f));
+    EXPECT_NEAR(boss.yaw, detail::yawOf(0.0f, -5.0f), 1e-4f);
+    EXPECT_NEAR(boss.specialCd, 0.5f - dt, 1e-6f);
+
+    boss.specialCd = 0.0f;
+    m.stepAI(boss, player, inventory, dt, 0.02, false, true, 0.3f);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("<Vantosh> ", 0), 0u);
+    EXPECT_GT(lines[0].size(), 10u);
+    EXPECT_GE(boss.specialCd, 14.0f);
+    EXPECT_LE(boss.specialCd, 24.0f);
+
+    boss.pos = player.pos + glm::vec3(26.5f, 0.0f, 0.0f);
+    boss.specialCd = 0.0f;
+    m.stepAI(boss, player, inventory, dt, 0.04, false, true, 0.3f);
+    EXPECT_EQ(lines.size(), 1u) << "too far to be heard";
+    EXPECT_LT(boss.specialCd, 0.0f);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "entity/Pathfinder.h"
+#include "entity/RiddenTosko.h"
 #include "collision/Physics.h"
 #include "entity/Player.h"
 #include "dimension/Dimension.h"
@@ -452,7 +453,7 @@ TEST_F(RidingTest, HardLandingsSpringTheMount)
     Entity& c = cube(m, {0.5f, 65.05f, 0.5f});
     c.onGround = false;
     c.vel.y = -12.0f + 24.0f * 0.05f;
-    m.stepRiddenToskoPhysics(c, 0.05f);
+    stepRiddenToskoPhysics(m, c, 0.05f);
     EXPECT_NEAR(c.vel.y, 8.4f, 1e-4f);
     EXPECT_NEAR(c.springBoost, 0.255f, 1e-5f);
     EXPECT_FALSE(c.onGround);
@@ -471,7 +472,7 @@ TEST_F(RidingTest, ClimbsLowWallsButNotHighOnes)
         Entity& c = cube(m, {1.5f, 65.0f, 0.5f});
         for (int i = 0; i < 40; ++i) {
             c.wishDir = glm::vec3(6.0f, 0.0f, 0.0f);
-            m.stepRiddenToskoPhysics(c, 0.05f);
+            stepRiddenToskoPhysics(m, c, 0.05f);
         }
         if (wall == 3)
             EXPECT_NEAR(c.pos.y, 68.0f, 0.01f);
@@ -537,7 +538,7 @@ TEST_F(RidingTest, StickyCubesClimbOntoWalls)
     c.stickyTosko = true;
     for (int i = 0; i < 40 && c.stickyUp.x > -0.5f; ++i) {
         c.wishDir = glm::vec3(4.0f, 0.0f, 0.0f);
-        m.stepRiddenToskoPhysics(c, 0.05f);
+        stepRiddenToskoPhysics(m, c, 0.05f);
     }
     EXPECT_EQ(c.stickyUp, glm::vec3(-1.0f, 0.0f, 0.0f));
 }
