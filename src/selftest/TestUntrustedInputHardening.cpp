@@ -385,7 +385,7 @@ void hardeningSealedRelaySession()
         CHECK(host.relayReady());
         CHECK(relay.sessionCount() == 1);
 
-        const net::ParsedInvite invite{selftest::kLoopbackAddress, relayPort, host.sessionCode(), false};
+        const net::ParsedInvite invite{selftest::kLoopbackAddress, relayPort, host.sessionCode(), false, {}};
         CHECK(victim.openRelayClient(invite, "", "victim", "install-victim"));
         CHECK(intruder.openRelayClient(invite, "", "intruder", "install-intruder"));
         auto round = [&](bool withIntruder) {

@@ -264,10 +264,12 @@ TEST(EntityKinds, EveryMovingCreatureKindHasAFamilyBrain)
         const K t = kind(i);
         const MobDef& d = mobDef(t);
         const bool planned = d.brain != nullptr || d.ownFrame != nullptr;
-        if (isMobType(t) && d.moveSpeed > 0.0f && withoutBrain.count(t) == 0)
+        if (isMobType(t) && d.moveSpeed > 0.0f && withoutBrain.count(t) == 0) {
             EXPECT_TRUE(planned) << i;
-        if (!isMobType(t))
+        }
+        if (!isMobType(t)) {
             EXPECT_EQ(d.ownFrame, nullptr) << i;
+        }
     }
     for (const K t : withoutBrain)
         EXPECT_FALSE(mobDef(t).brain != nullptr || mobDef(t).ownFrame != nullptr) << static_cast<int>(t);
@@ -496,8 +498,9 @@ TEST(EntityKinds, FamiliesTouchUpTheirFreshRecords)
     EXPECT_EQ(sword.tool, ToolType::Sword);
     for (int id = kBlockCount; id < ItemRegistry::count(); ++id) {
         const ItemDef& def = ItemRegistry::get(static_cast<ItemId>(id));
-        if (def.tool == ToolType::Sword)
+        if (def.tool == ToolType::Sword) {
             EXPECT_LE(def.attackDamage, sword.attackDamage) << id;
+        }
     }
     ASSERT_EQ(boss.inventory.size(), 8u);
     EXPECT_EQ(boss.inventory[0].id, boss.equipMain);

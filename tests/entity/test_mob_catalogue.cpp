@@ -48,14 +48,6 @@ int livingOf(const EntityManager& m, K t)
                                           [t](const Entity& e) { return e.alive && e.type == t; }));
 }
 
-const Entity* firstOf(const EntityManager& m, K t)
-{
-    for (const Entity& e : m.entities())
-        if (e.type == t)
-            return &e;
-    return nullptr;
-}
-
 bool roams(const Entity& e) { return glm::length(e.focusPos) > 0.5f; }
 
 // A swimmer's own step wishes at exactly its speed while in the liquid.
@@ -129,8 +121,9 @@ TEST(MobCatalogue, EveryKindLivesTenSecondsAndTheCatalogueKindsRunTheirOwnStep)
             continue;
         const Entity* e = m.entityByNetId(id);
         EXPECT_NE(e, nullptr) << "kind " << i << " vanished";
-        if (e != nullptr)
+        if (e != nullptr) {
             EXPECT_TRUE(trace->second(m, *e)) << "kind " << i << " shows no trace of its own step";
+        }
     }
 }
 

@@ -327,8 +327,9 @@ TEST(Input, HeldKeyRepeatsTypeNothingOnceAScreenOpens)
         std::vector<uint64_t> edits = in.consumeKeyEdits();
         ASSERT_EQ(edits.size(), 1u);
         EXPECT_EQ(edits[0] & 0xFFFFFFFFu, static_cast<uint64_t>(kA));
-        if (!c.consume)
+        if (!c.consume) {
             EXPECT_TRUE(in.keyDown(kW)) << "the held key still counts as down";
+        }
 
         // Let go and pressed again: it types once more.
         in.onKey(kW, 0, 0);

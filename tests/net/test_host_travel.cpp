@@ -85,8 +85,12 @@ TEST(HostTravel, PlainRequestsAreCheckedRepliedAndQueuedOnce)
     ReplBench b;
     ReplGuest& g = b.join("walker");
     // Dropped without reply: Skyblock, no such world, id 0, unknown mode.
-    for (const TravelAsk& bad : {TravelAsk{1, 0, 1, 6}, TravelAsk{1, 0, 1, 15}, TravelAsk{1, 0, 0, 1},
-                                 TravelAsk{1, 0, 1, 1, 0, 3}})
+    TravelAsk skyblock, unknownWorld, noId, unknownMode;
+    skyblock.target = 6;
+    unknownWorld.target = 15;
+    noId.id = 0;
+    unknownMode.mode = 3;
+    for (const TravelAsk& bad : {skyblock, unknownWorld, noId, unknownMode})
         b.input(g, travelBytes(bad));
     EXPECT_EQ(travelReplies(g, 6), 0u);
     EXPECT_TRUE(b.host.drainWorldTravelRequests().empty());

@@ -418,8 +418,9 @@ TEST(ChunkArena, MeshesDrawTheirSolidAndCutoutRangesApart)
         // Empty ranges issue no draw; the cutouts start where the solid faces end.
         const size_t ranges = (c.kept != 0 ? 1 : 0) + (c.kept != 12 ? 1 : 0);
         ASSERT_EQ(enc.draws.size(), ranges + 1) << c.solid;
-        if (c.kept != 12)
+        if (c.kept != 12) {
             EXPECT_EQ(enc.draws[ranges - 1].first, mesh.span.firstIndex + c.kept);
+        }
         ChunkMesh moved = std::move(mesh);
         EXPECT_EQ(moved.solidIndices, c.kept);
         EXPECT_EQ(mesh.solidIndices, 0u);

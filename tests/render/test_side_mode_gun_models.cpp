@@ -87,8 +87,9 @@ TEST(UltraWeaponModel, PartsFollowSlotVariantAndForm)
         rig.device.encoder.clear();
         rig.renderer.renderUltraWeapon(1.5f, a, HandPose{});
         EXPECT_EQ(rig.device.encoder.draws.size(), c.parts) << c.slot << " " << c.variant << " " << c.form;
-        if (c.slot == 1 && c.variant == 3)
+        if (c.slot == 1 && c.variant == 3) {
             EXPECT_EQ(rig.device.encoder.vec4s["uColor"], glm::vec4(0.055f, 0.06f, 0.075f, 1.0f));
+        }
     }
     // The last part of the launcher is its grip at (0, -0.34, 0): the frame at rest and kicked.
     for (float kick : {0.0f, 1.0f}) {

@@ -77,8 +77,9 @@ TEST(VoidAndDeath, TheRulesByDimensionModeAndHeight)
             ASSERT_EQ(said.size(), 1u) << c.name;
             EXPECT_EQ(said[0].rfind(c.linePrefix, 0), 0u) << c.name;
         }
-        if (c.fellOut)
+        if (c.fellOut) {
             EXPECT_EQ(w->player.health, 0.0f) << c.name;
+        }
     }
 }
 

@@ -40,18 +40,18 @@ public:
     void setUniformVec3(const char* n, const glm::vec3& v) override { note(n, vec3s, v); }
     void setUniformVec4(const char* n, const glm::vec4& v) override { note(n, vec4s, v); }
     void setUniformMat4(const char* n, const glm::mat4& v) override { note(n, mat4s, v); }
-    void draw(uint32_t count, uint32_t first) override { draws.push_back({RecordedDraw::Plain, count, first, 0, pipeline}); }
+    void draw(uint32_t count, uint32_t first) override { draws.push_back({RecordedDraw::Plain, count, first, 0, pipeline, {}}); }
     void drawIndexed(uint32_t count, uint32_t first) override
     {
-        draws.push_back({RecordedDraw::Indexed, count, first, 0, pipeline});
+        draws.push_back({RecordedDraw::Indexed, count, first, 0, pipeline, {}});
     }
     void drawIndexedBaseVertex(uint32_t count, uint32_t first, int32_t base) override
     {
-        draws.push_back({RecordedDraw::IndexedBaseVertex, count, first, base, pipeline});
+        draws.push_back({RecordedDraw::IndexedBaseVertex, count, first, base, pipeline, {}});
     }
     void drawIndexedRanges(const uint32_t* counts, const uint32_t* firsts, uint32_t n, int32_t base) override
     {
-        RecordedDraw d{RecordedDraw::IndexedRanges, 0, n > 0 ? firsts[0] : 0, base, pipeline};
+        RecordedDraw d{RecordedDraw::IndexedRanges, 0, n > 0 ? firsts[0] : 0, base, pipeline, {}};
         for (uint32_t i = 0; i < n; ++i) {
             d.count += counts[i];
             d.ranges.emplace_back(firsts[i], counts[i]);

@@ -1055,8 +1055,9 @@ TEST_F(ChunkMesherTest, OpaqueIndicesRunBySectionAndFaceGroup)
     EXPECT_EQ(md.opaqueSolidIndices, runs[meshRunIndex(1, 0, 0)]);
     for (int section = 0; section < kMeshSections; ++section) {
         const MeshBox box = sectionBoxOf(md.opaqueRunBoxes, section);
-        if (!box.empty())
+        if (!box.empty()) {
             EXPECT_TRUE(box.lo[1] >= section * 512 && box.hi[1] <= section * 512 + 512) << "no overhang, " << section;
+        }
     }
     auto length = [&runs](int part, int section, int group) {
         const int k = meshRunIndex(part, section, group);

@@ -256,7 +256,7 @@ void drawDiagnosticOverlays(Session& s)
         if (level == 2) {
             const FrameProfiler& prof = FrameProfiler::get();
             const std::vector<std::string> rows = profilerRows(prof, s.device->gpuFrameMs());
-            s.hud.rect(kOverlayLeft - 6.0f, y - 2.0f, 300.0f, 18.0f * FrameProfiler::kZoneCount, kOverlayBacking);
+            s.hud.rect(kOverlayLeft - 6.0f, y - 2.0f, 300.0f, 18.0f * static_cast<float>(FrameProfiler::kZoneCount), kOverlayBacking);
             for (int32_t z = 0; z < FrameProfiler::kZoneCount; ++z)
                 drawProfilerRow(s.hud, y, kOverlayText, FrameProfiler::zoneName(z), prof.avgMs(z), prof.maxMs(z));
             for (size_t i = FrameProfiler::kZoneCount; i < rows.size(); ++i)

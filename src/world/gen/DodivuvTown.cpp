@@ -367,7 +367,7 @@ void stampSquare(ChunkPut& put)
                     put.placed(x, 83, z, TownBlock::Flower);
             }
 
-    for (const auto [tx, tz] : {std::pair{-14, 29}, std::pair{136, 5}}) {
+    for (const auto& [tx, tz] : {std::pair{-14, 29}, std::pair{136, 5}}) {
         for (int x = tx - 5; x <= tx + 5; ++x) {
             put.placed(x, 84, tz, TownBlock::Planks);
             put.placed(x, 83, tz - 2, TownBlock::Planks);
@@ -377,7 +377,7 @@ void stampSquare(ChunkPut& put)
         put.placed(tx + 5, 83, tz, TownBlock::Fence);
     }
 
-    for (const auto [tx, tz] : {std::pair{-38, 31}, std::pair{38, 33}, std::pair{14, 29}, std::pair{-38, -40}}) {
+    for (const auto& [tx, tz] : {std::pair{-38, 31}, std::pair{38, 33}, std::pair{14, 29}, std::pair{-38, -40}}) {
         for (int y = 83; y <= 88; ++y)
             put.placed(tx, y, tz, TownBlock::WoodBirch);
         for (int dy = -2; dy <= 2; ++dy)
@@ -387,7 +387,7 @@ void stampSquare(ChunkPut& put)
                         put.placed(tx + dx, 88 + dy, tz + dz, TownBlock::LeavesBirch);
     }
 
-    for (const auto [lx, lz] : {std::pair{-6, 20}, std::pair{6, 20}, std::pair{-6, 35}, std::pair{6, 35},
+    for (const auto& [lx, lz] : {std::pair{-6, 20}, std::pair{6, 20}, std::pair{-6, 35}, std::pair{6, 35},
                                 std::pair{34, 0}, std::pair{49, 0}}) {
         for (int y = 83; y <= 86; ++y)
             put.placed(lx, y, lz, TownBlock::Fence);
@@ -446,7 +446,7 @@ void stampSettlements(ChunkPut& put)
                 put.placed(x, s + 1, z, TownBlock::Fence);
         }
 
-    for (const auto [sx, sz] : {std::pair{271, -61}, std::pair{270, 28}, std::pair{209, 15}}) {
+    for (const auto& [sx, sz] : {std::pair{271, -61}, std::pair{270, 28}, std::pair{209, 15}}) {
         const int sy = 83;
         put.placed(sx, sy, sz, TownBlock::CraftingTable);
         put.placed(sx - 2, sy, sz, TownBlock::Bookshelf);
@@ -459,7 +459,7 @@ void stampSettlements(ChunkPut& put)
                 put.placed(x, sy + 4, z, TownBlock::WoodSpruce);
     }
 
-    for (const auto [lx, lz] : {std::pair{64, 6}, std::pair{92, 11}, std::pair{114, 6}, std::pair{136, 6},
+    for (const auto& [lx, lz] : {std::pair{64, 6}, std::pair{92, 11}, std::pair{114, 6}, std::pair{136, 6},
                                 std::pair{164, 2}, std::pair{182, 6}, std::pair{211, 6}, std::pair{235, 6},
                                 std::pair{252, -60}}) {
         for (int y = 83; y <= 86; ++y)

@@ -449,8 +449,9 @@ TEST(CommandVerbs, HelpCompletionAndGuestRulesReadOneTable)
             while (end < line.size() && line[end] >= 'a' && line[end] <= 'z')
                 ++end;
             const std::string word = line.substr(at + 1, end - at - 1);
-            if (!word.empty())
+            if (!word.empty()) {
                 EXPECT_EQ(Commands::verbOf(word), word) << "the help names /" << word;
+            }
         }
 
     struct Spelling {

@@ -118,8 +118,9 @@ TEST(AdventureJournalTable, ObjectivesNameTheItemsTheirLinesAskFor)
             ASSERT_NE(text, nullptr) << q;
             std::string shown = lower(ItemRegistry::get(o.item).name);
             std::replace(shown.begin(), shown.end(), '_', ' ');
-            if (!isWorded(q, i))
+            if (!isWorded(q, i)) {
                 EXPECT_NE(lower(text).find(shown), std::string::npos) << "quest " << q << ": \"" << text << "\" names " << shown;
+            }
         }
     }
 }

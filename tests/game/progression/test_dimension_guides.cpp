@@ -50,11 +50,13 @@ TEST(DimensionGuides, LatteMarkersFollowTheSignals)
         EXPECT_STREQ(g.title, "THE LIMINAL LATTE ISLANDS");
         EXPECT_EQ(g.step, c.step) << c.signals;
         EXPECT_EQ(g.primary.valid, c.primary[0] != '\0') << c.signals;
-        if (g.primary.valid)
+        if (g.primary.valid) {
             EXPECT_STREQ(g.primary.label, c.primary);
+        }
         EXPECT_EQ(g.secondary.valid, c.liftSecond) << c.signals;
-        if (std::string(c.primary) == "VANTOSH")
+        if (std::string(c.primary) == "VANTOSH") {
             EXPECT_EQ(g.primary.pos, glm::vec3(cage) + 0.5f);
+        }
     }
 }
 

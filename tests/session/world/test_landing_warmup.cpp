@@ -55,7 +55,7 @@ struct ColdSpot {
     ChunkArena arena{&device};
     Dimension dim{DimId::Overworld, 1337, "", false, GenMode::Overworld, SuperflatConfig{}};
     ChunkRenderMap& renders = ensureChunkRenders(dim);
-    WarmUpTarget target{*dim.cm, dim.world, arena, renders, nullptr, nullptr, 3, false, {}, {}, {}, nullptr};
+    WarmUpTarget target{*dim.cm, dim.world, arena, renders, nullptr, nullptr, 3, false, {}, {}, {}, nullptr, {}};
 
     ColdSpot()
     {

@@ -86,9 +86,10 @@ TEST_F(CrucibleCatalogueTest, FramesMatchTheirLayouts)
             EXPECT_TRUE(p.button == -1 || (p.button >= 0 && p.button < static_cast<int>(c.buttons.size())));
             EXPECT_EQ(p.block, 400);
         }
-        if (c.hasPedestal)
+        if (c.hasPedestal) {
             EXPECT_EQ(std::string(blockName(wingBlock(c.pedestal.x, c.pedestal.y, c.pedestal.z))),
                       "crucible_pedestal");
+        }
         EXPECT_EQ(c.deviceAvailable, k > 2);
         required += c.portalsRequired;
     }

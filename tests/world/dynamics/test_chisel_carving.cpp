@@ -13,8 +13,9 @@ TEST(ChiselCarving, NoChargeContainerOrFrontedBlockIsChiselable)
     BlockRegistry::init();
     for (int i = 0; i < kBlockCount; ++i) {
         const auto b = static_cast<BlockId>(i);
-        if (TntSystem::isTnt(b) || MachineSimulation::holdsContainer(b) || BlockRegistry::get(b).oriented)
+        if (TntSystem::isTnt(b) || MachineSimulation::holdsContainer(b) || BlockRegistry::get(b).oriented) {
             EXPECT_FALSE(Chisel::chiselable(b)) << BlockRegistry::get(b).name;
+        }
     }
     EXPECT_TRUE(Chisel::chiselable(BlockId::Stone));
     EXPECT_FALSE(Chisel::chiselable(BlockId::CraftingTable));

@@ -68,8 +68,9 @@ TEST(JorvTerrain, ArrivalPadIsSafeInEveryGenome)
         for (int x = -25; x <= 25; ++x)
             for (int z : {-25, 0, 17, 25}) {
                 const JorvColumn c = gen->jorvColumnAt(x, z, true);
-                if (std::sqrt(static_cast<float>(x * x + z * z)) < 26.0f)
+                if (std::sqrt(static_cast<float>(x * x + z * z)) < 26.0f) {
                     EXPECT_GE(c.top, 0) << "ground within the ring";
+                }
                 EXPECT_EQ(c.arrivalPad, std::abs(x) <= 10 && std::abs(z) <= 10);
                 EXPECT_FALSE(gen->jorvColumnAt(x, z, false).arrivalPad);
             }
@@ -98,8 +99,9 @@ TEST(JorvTerrain, ColumnsStayInTheirBounds)
                 EXPECT_LE(c.top, 244);
             }
             EXPECT_GE(c.bottom, 0);
-            if (c.top >= 0)
+            if (c.top >= 0) {
                 EXPECT_LE(c.bottom, c.top);
+            }
             EXPECT_EQ(gen->jorvNaturalTop(x, z),
                       gen->jorvColumnAt(x, z, false).top >= 0 ? gen->jorvColumnAt(x, z, false).top
                                                              : std::max(gen->jorvColumnAt(x, z, false).islandTop, -1));

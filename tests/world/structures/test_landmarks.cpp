@@ -24,8 +24,9 @@ TEST(Landmarks, QueriesAnswerOnlyInTheirWorldKinds)
         SCOPED_TRACE(static_cast<int>(mode));
         EXPECT_EQ(Structures::nearestStronghold(gen, 100, -200, out), mode == GenMode::Poop);
         EXPECT_EQ(Structures::nearestJadeCastle(gen, 100, -200, out), mode == GenMode::Inferno);
-        if (mode != GenMode::Jade && mode != GenMode::RevavAri)
+        if (mode != GenMode::Jade && mode != GenMode::RevavAri) {
             EXPECT_FALSE(Structures::nearestFirehouse(gen, 100, -200, out));
+        }
         if (mode != GenMode::Poop) {
             EXPECT_FALSE(Structures::nearestSepticVault(gen, 0, 0, out));
             EXPECT_FALSE(Structures::nearestCornPalace(gen, 0, 0, out));
@@ -141,8 +142,9 @@ TEST(Landmarks, DungeonRoomIsHollowWithSpawnerAndTwoChests)
     EXPECT_EQ(block(at.x, floor + 1, at.z), BlockId::MobSpawner);
     EXPECT_EQ(block(at.x, floor, at.z), BlockId::Cobblestone);
     EXPECT_EQ(block(at.x, floor + 5, at.z), BlockId::Cobblestone);
-    if (block(at.x + 1, floor + 2, at.z) != BlockId::Stone)
+    if (block(at.x + 1, floor + 2, at.z) != BlockId::Stone) {
         EXPECT_EQ(block(at.x + 1, floor + 2, at.z), BlockId::Air);
+    }
     const BlockId c1 = block(at.x - 3, floor + 1, at.z - 2);
     const BlockId c2 = block(at.x + 3, floor + 1, at.z + 2);
     EXPECT_TRUE(c1 == BlockId::Chest || c1 == BlockId::Stone);
@@ -302,8 +304,9 @@ TEST(Landmarks, ScatlingWorldSitesAndThePalaceHoldTheirChests)
     EXPECT_EQ(chunk.getBlock((s.x - 8) & 15, 64, (s.z - 7) & 15), BlockId::Chest);
 
     glm::ivec3 palace;
-    if (Structures::nearestCornPalace(poop, 0, 0, palace))
+    if (Structures::nearestCornPalace(poop, 0, 0, palace)) {
         EXPECT_EQ(landmarkChestsAround(palace, 19, [&](const StampWriter& w) { Structures::stampCornPalaces(poop, w); }), 1);
+    }
 }
 
 TEST(Landmarks, DockAndPurifierOfTheScatlingWorld)

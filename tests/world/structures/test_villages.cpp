@@ -45,8 +45,9 @@ TEST(SunkenVillages, QueriesAgreeAndTheShrineHoldsItsChest)
     EXPECT_EQ(chunk.getBlock(lx, v.y, lz), BlockId::StoneBricks); // the raised walkway
     EXPECT_EQ(chunk.getBlock(lx, v.y - 1, lz), BlockId::CoralSand);
     // Shrine lintel five above the floor, between the pillars at dz = 2.
-    if (((chest.z + 2) >> 4) == (chest.z >> 4))
+    if (((chest.z + 2) >> 4) == (chest.z >> 4)) {
         EXPECT_EQ(chunk.getBlock(lx, v.y + 4, (chest.z + 2) & 15), BlockId::LavenderMarble);
+    }
 }
 
 TEST(SunkenVillages, NoVillageOutsideTheOverworld)
