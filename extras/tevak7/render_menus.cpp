@@ -142,7 +142,7 @@ void recap_choices(SDL_Renderer* r, const Game* g, int episode)
     text_shadowed(r, 112, 214, "WHAT YOU CHOSE", COL_CYAN, 2);
     for (int slot = 0; slot < CHOICE_SLOTS; ++slot) {
         int y = 252 + 66 * slot;
-        char number[8];
+        char number[16];
         snprintf(number, sizeof number, "%d.", slot + 1);
         text_shadowed(r, 112, y, number, COL_FAINT, 2);
         int stored = g->progress.choice[episode][slot];

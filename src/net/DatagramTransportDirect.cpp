@@ -41,7 +41,6 @@ constexpr int32_t kOldHellosPerSecond = 20;
 constexpr double kUnverifiedGrace = 3.0;
 constexpr size_t kNonceBytes = 16;
 constexpr size_t kCookieBytes = 16;
-constexpr size_t kHelloBytes = 38 + kNonceBytes;
 constexpr size_t kAcceptProofBytes = kNonceBytes + 32 + 64;
 
 using Nonce = std::array<uint8_t, kNonceBytes>;
