@@ -14,7 +14,6 @@ namespace tevak2 {
 namespace {
 
 constexpr uint32_t kBusId = 1;
-constexpr uint8_t kNoDriver = 255;
 constexpr float kBusReach = 5.0f;
 constexpr float kCarReach = 4.5f;
 constexpr float kPlaceReach = 7.0f;

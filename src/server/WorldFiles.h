@@ -123,8 +123,8 @@ struct WorldRefs {
     HostPlayers* hostPlayers = nullptr; // remote players' pockets
     const net::Client* client = nullptr; // the host's shared state when joined
     // The client's view state of the world a reset replaces: the render pass's
-    // per-chunk tables, the creature screens, the fractal music track and the
-    // chat's hallucinations. Absent in tools and tests.
+    // per-chunk tables, the creature screens and the fractal music track (the
+    // chat's hallucinations go with the trip). Absent in tools and tests.
     std::function<void()> forgetViews = nullptr;
     // The client's portal crossing record, started afresh as a level record is
     // applied or a new world made.

@@ -65,7 +65,6 @@ WorldRefs worldRefs(Session& s, WorldStepState& state)
     Session* session = &s;
     w.forgetViews = [session] {
         session->frame.musicTheme.fractalTrack = -1;
-        session->chat.forgetHallucinations();
         forgetChunkViews(session->visibility, session->worldPassContext, session->inventoryHandOff, session->pouch);
     };
     w.resetTripState = [session] { resetTripState(*session); };

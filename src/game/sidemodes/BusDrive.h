@@ -9,6 +9,9 @@
 
 namespace tevak2 {
 
+// The driver byte of a bus or car that nobody drives.
+constexpr uint8_t kNoDriver = 255;
+
 // The bus, as stepBus leaves it, and beside it the main loop's placed and
 // driving flags and the driver.
 struct BusDriveState {
@@ -25,7 +28,7 @@ struct BusDriveState {
     bool settled = false; // the height has been snapped once
     bool active = false;  // placed in the world
     bool driving = false; // the local player drives it
-    uint8_t driver = 255; // player id, 255 none
+    uint8_t driver = kNoDriver; // player id
 };
 
 struct BusDriveInput {

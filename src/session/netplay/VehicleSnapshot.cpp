@@ -23,7 +23,6 @@ namespace {
 constexpr uint8_t kPresent = 1;
 constexpr uint8_t kFirstFlag = 2;
 constexpr uint8_t kSecondFlag = 4;
-constexpr uint8_t kNoDriver = 255;
 constexpr uint8_t kLocalDriver = 0;
 constexpr float kFullTank = 100.0f;
 constexpr uint32_t kFirstDealershipId = 256;
@@ -198,7 +197,7 @@ void leaveCar(VehicleSeat& seat, WorldSession& w, net::Client* client)
             client->requestVehicle(kLeaveAction, car.id, car.pos, car.yaw, 0);
             client->clearDrivenVehicle();
         } else {
-            car.driver = 255;
+            car.driver = kNoDriver;
         }
         car.boosting = false;
         car.rpm = car.speed = car.steer = car.pitch = car.roll = 0.0f;

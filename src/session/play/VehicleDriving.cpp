@@ -4,6 +4,7 @@
 #include "world/SoundId.h"
 #include "dimension/Dimension.h"
 #include "entity/Entity.h"
+#include "game/sidemodes/BusDrive.h"
 #include "net/Client.h"
 #include "session/KeyBindings.h"
 #include "session/Session.h"
@@ -28,7 +29,6 @@ constexpr uint8_t kEnterAction = static_cast<uint8_t>(net::VehicleAction::Enter)
 constexpr uint8_t kLeaveAction = 1;
 constexpr float kCarReachSq = 12.96f;
 constexpr float kBusReachSq = 4.5f * 4.5f;
-constexpr uint8_t kNoDriver = 255;
 
 float stickAxis(float stick, bool plus, bool minus)
 {
