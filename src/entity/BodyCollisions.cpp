@@ -40,14 +40,6 @@ bool collidesWithPlayer(const Entity& e)
     }
 }
 
-glm::vec3 bodySize(const Entity& e)
-{
-    if (canonicalEntityType(e.type) != K::ChamberPlatform)
-        return e.size;
-    return {static_cast<float>((e.variant & 3) + 1), static_cast<float>(((e.variant >> 2) & 3) + 1),
-            static_cast<float>(((e.variant >> 4) & 7) + 1)};
-}
-
 AABB playerBox(const Player& p) { return AABB::fromFeet(p.pos, p.size); }
 
 bool isBall(const Entity& e)
@@ -106,6 +98,14 @@ void carry(const World& w, Player& p, const glm::vec3& bodyVel, float dt)
 
 } // namespace
 
+glm::vec3 entityBodySize(const Entity& e)
+{
+    if (canonicalEntityType(e.type) != EntityType::ChamberPlatform)
+        return e.size;
+    return {static_cast<float>((e.variant & 3) + 1), static_cast<float>(((e.variant >> 2) & 3) + 1),
+            static_cast<float>(((e.variant >> 4) & 7) + 1)};
+}
+
 void EntityManager::resolvePlayerMobCollisions(Player& player, float dt)
 {
     if (player.mode == GameMode::Spectator)
@@ -115,7 +115,7 @@ void EntityManager::resolvePlayerMobCollisions(Player& player, float dt)
         if (!collidesWithPlayer(e) || e.ridden || e.heldByPlayer)
             continue;
         const K type = canonicalEntityType(e.type);
-        const glm::vec3 size = bodySize(e);
+        const glm::vec3 size = entityBodySize(e);
         const AABB body = AABB::fromFeet(e.pos, size);
         const AABB me = playerBox(player);
         const Overlap o = overlapOf(body, me);
@@ -170,7 +170,7 @@ void EntityManager::resolvePlayerSnapshotCollisions(Player& player, const std::v
     for (const Entity& e : snapshot) {
         if (!collidesWithPlayer(e) || e.heldByPlayer)
             continue;
-        const glm::vec3 size = bodySize(e);
+        const glm::vec3 size = entityBodySize(e);
         const AABB body = AABB::fromFeet(e.pos, size);
         const Overlap o = overlapOf(body, playerBox(player));
         if (o.penX <= 0.0f || o.penZ <= 0.0f)

@@ -178,4 +178,8 @@ struct Entity {
 // The kinds that keep family ids: the livestock with genetics, Villager and Buffalo.
 bool hasMobFamily(EntityType type);
 
+// The box bodies collide with: its size, but a chamber platform's comes from
+// the size code in its variant.
+glm::vec3 entityBodySize(const Entity& e);
+
 } // namespace tevak2

@@ -334,7 +334,7 @@ void testCruciblePlatforms()
             side.pos = {slab.pos.x - 1.7f, slab.pos.y - 0.5f, 0.5f};
             mobs.resolvePlayerMobCollisions(side, 1.0f / 60.0f);
             CHECK(slab.pos == kept);
-            CHECK(!AABB::fromFeet(side.pos, side.size).intersects(AABB::fromFeet(slab.pos, glm::vec3(crucible::platformSize(slab.variant)))));
+            CHECK(!AABB::fromFeet(side.pos, side.size).intersects(AABB::fromFeet(slab.pos, entityBodySize(slab))));
             CHECK(raycastEntities(mobs.entities(), {10.5f, 75.0f, 0.5f}, {0.0f, -1.0f, 0.0f}, 20.0f) < 0);
         }
     }

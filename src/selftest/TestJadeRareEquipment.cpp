@@ -83,7 +83,8 @@ void rareVacuumShape()
     }
 }
 
-void rareVolley(uint32_t seed, bool lunar)
+// The live shots of one volley, each checked for its owner.
+int rareVolley(uint32_t seed, bool lunar)
 {
     RareFloor floor(seed);
     const uint8_t owner = lunar ? 3 : 7;
@@ -101,7 +102,7 @@ void rareVolley(uint32_t seed, bool lunar)
         ++shots;
         CHECK(e.ownerPlayer == owner);
     }
-    CHECK(shots == (lunar ? LunarTrinity::kVolleyCount : 5));
+    return shots;
 }
 
 void rareGiftAndTabs()
@@ -242,11 +243,13 @@ void testJadeRareEquipmentAndUtilities()
     Crafting::init();
     rareDropsAndNames();
     rareVacuumShape();
-    rareVolley(0x5511, false);
+    const int mintProjectiles = rareVolley(0x5511, false);
+    CHECK(mintProjectiles == 5);
     rareGiftAndTabs();
     rareFoxfire();
     rareRelics();
-    rareVolley(0x6611, true);
+    const int lunarProjectiles = rareVolley(0x6611, true);
+    CHECK(lunarProjectiles == LunarTrinity::kVolleyCount);
     rareKillMarker();
     rareSpirits();
     std::set<uint64_t> fontChoices;

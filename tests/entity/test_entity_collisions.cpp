@@ -9,6 +9,7 @@
 #include "entity/Player.h"
 #include "dimension/Dimension.h"
 #include "world/World.h"
+#include "world/crucible/CrucibleChambers.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -116,6 +117,22 @@ TEST_F(CollisionTest, PlatformsCatchFallsAndStopJumpsFromBelow)
     client.pos = {0.5f, 70.9f, 0.5f};
     m.resolvePlayerSnapshotCollisions(client, snapshot, 0.05f);
     EXPECT_NEAR(client.pos.y, 71.003f, 1e-4f);
+}
+
+// The collision box and the chamber layouts read the same size code; a
+// platform's own size field does not count, anyone else's does.
+TEST(EntityBodySize, APlatformsBoxIsItsSizeCodeEveryOtherBodysItsSize)
+{
+    Entity e;
+    e.type = K::ChamberPlatform;
+    e.size = {9.0f, 9.0f, 9.0f};
+    for (int v = 0; v < 256; ++v) {
+        e.variant = static_cast<uint8_t>(v);
+        EXPECT_EQ(entityBodySize(e), glm::vec3(crucible::platformSize(e.variant))) << v;
+    }
+    e.type = K::ChamberCube;
+    e.variant = 66;
+    EXPECT_EQ(entityBodySize(e), glm::vec3(9.0f));
 }
 
 // A fast ball turns as it rolls, so its trailing edge grazes the floor block it
