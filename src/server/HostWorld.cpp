@@ -201,6 +201,16 @@ void onPlayerLeft(HostPlayers& players, const HostRoster& roster, uint8_t id, co
 
 // Configuring a host
 
+namespace {
+
+// A client's chat line goes into the host's own chat as it came.
+void showChatLine(WorldSession& w, uint8_t, const std::string& line)
+{
+    w.events.say(line);
+}
+
+} // namespace
+
 bool configureHost(net::Host& host, const HostProfile& profile, const net::PlayerSkinData& skin,
                    const HostCallbacks& callbacks)
 {
@@ -244,7 +254,7 @@ void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile,
     callbacks.left = [world, roster](uint8_t id, const std::string& name) {
         onPlayerLeft(world->hostPlayers, roster, id, name);
     };
-    callbacks.chatLine = [world](uint8_t, const std::string& line) { world->events.say(line); };
+    callbacks.chatLine = [world](uint8_t id, const std::string& line) { showChatLine(*world, id, line); };
     configureHost(*host, profile, skin, callbacks);
 }
 

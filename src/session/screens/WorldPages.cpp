@@ -421,7 +421,7 @@ std::string rowValue(const NewWorldForm& f, const FormRow& row)
     return "";
 }
 
-void changeChoice(NewWorldForm& f, const std::string& label, int step)
+void stepNewWorldOption(NewWorldForm& f, const std::string& label, int step)
 {
     if (label == "GAME MODE")
         f.gameMode = (f.gameMode + step + kGameModeCount) % kGameModeCount;
@@ -513,7 +513,7 @@ void pressRow(Session& s, const FormRow& row)
     NewWorldForm& f = s.worldPages.form;
     const std::string label = row.label;
     switch (row.kind) {
-    case 1: changeChoice(f, label, 1); s.cues.playChangeCue(); break;
+    case 1: stepNewWorldOption(f, label, 1); s.cues.playChangeCue(); break;
     case 2: flipSwitch(f, label); s.cues.playChangeCue(); break;
     case 3:
         s.cues.playConfirmCue();
@@ -564,7 +564,7 @@ void newWorldPage(Session& s)
     const FormRow& focused = rows[static_cast<size_t>(f.focusedRow)];
     const int side = menuSideStep(s.input);
     if (side != 0 && focused.kind == 1) {
-        changeChoice(f, focused.label, side);
+        stepNewWorldOption(f, focused.label, side);
         s.cues.playChangeCue();
     }
     const bool enter = s.input.keyPressed(kKeyEnter) || s.input.padPressed(kPadA);
