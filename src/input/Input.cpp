@@ -390,6 +390,16 @@ bool Input::keyPressed(int k) const
     return keyDown(k) && !keyPrev[static_cast<size_t>(k)];
 }
 
+bool Input::keyLatched(int k) const
+{
+    return m_altLatch && (k == kKeyLeftAlt || k == kKeyRightAlt);
+}
+
+void Input::toggleAltLatch()
+{
+    m_altLatch = !m_altLatch;
+}
+
 int Input::keyStrokes(int k) const
 {
     int n = 0;

@@ -20,6 +20,8 @@
 
 namespace tevak2 {
 
+class ControllerInputTestAccess;
+
 struct Input {
     // Pad style, from the pad's name: which glyphs the prompts show.
     enum class PadStyle : int32_t { Standard = 0, Symbols = 1, Swapped = 2 };
@@ -87,6 +89,9 @@ struct Input {
     bool mouseReleased(int b) const;
     bool padDown(int i) const;
     bool padPressed(int i) const;
+    // The controller's "Hold Alt" stands in for either Alt key where a pad has none.
+    bool keyLatched(int k) const;
+    void toggleAltLatch();
 
     double scrollDelta();
     int scrollSteps();
@@ -141,7 +146,6 @@ struct Input {
     std::vector<int32_t> pulseQueue;
     std::array<uint8_t, kKeyCount> forcedKeys{};
     bool usingPad = false;
-    bool altLatched = false; // the controller's "Hold Alt": full objective panels and field notes
     glm::ivec2 repeatDir{0};
     double repeatTime = 0.0;
     float leftTrigger = -1.0f; // -1 released .. 1 fully pressed
@@ -167,6 +171,10 @@ struct Input {
     Scripted scripted;
 
 private:
+    friend class ControllerInputTestAccess;
+
+    bool m_altLatch = false; // full objective panels, field notes and Ultra world use
+
     bool cursorCaptured() const;
     void pollDevices();
     void pollController();

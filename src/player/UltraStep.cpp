@@ -121,7 +121,7 @@ void PlayerController::doUltraArsenal(Input& input, float dt)
             arsenal.selectSlot(i, true);
     if (input.keyPressed(kKeyR) || input.padPressed(kPadForm))
         arsenal.toggleForm();
-    worldUse = input.keyDown(kLeftAlt) || input.keyDown(kRightAlt);
+    worldUse = input.keyDown(kLeftAlt) || input.keyDown(kRightAlt) || input.keyLatched(kLeftAlt);
 
     UltraArsenalInput in;
     in.dt = dt;

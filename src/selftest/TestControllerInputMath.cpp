@@ -172,10 +172,10 @@ void ControllerInputTestAccess::consoleLayout()
 
     pulse.pulseKey(kKeyJ);
     CHECK(pulse.pulseQueue.size() == 1 && pulse.pulseQueue[0] == kKeyJ);
-    pulse.altLatched = !pulse.altLatched;
-    CHECK(pulse.altLatched);
-    pulse.altLatched = !pulse.altLatched;
-    CHECK(!pulse.altLatched);
+    pulse.m_altLatch = !pulse.m_altLatch;
+    CHECK(pulse.keyLatched(kKeyLeftAlt));
+    pulse.m_altLatch = !pulse.m_altLatch;
+    CHECK(!pulse.keyLatched(kKeyLeftAlt));
 }
 
 void testControllerInputMath()

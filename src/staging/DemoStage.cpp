@@ -14,6 +14,7 @@
 #include "session/play/ControllerActions.h"
 #include "session/play/ScreenInput.h"
 #include "session/travel/TravelScreen.h"
+#include "util/KeyCodes.h"
 #include "util/Log.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
@@ -251,7 +252,8 @@ void stageSessionStartScenes(Session& s)
         s.input.padStyle = s.input.forcedPadStyle;
     }
     if (a.padActions) {
-        s.play.screens.actionMenu.open(buildControllerActions(s.settings, s.world.player.mode, false, s.input.altLatched));
+        s.play.screens.actionMenu.open(
+            buildControllerActions(s.settings, s.world.player.mode, false, s.input.keyLatched(kKeyLeftAlt)));
         if (s.window)
             s.window->setCursorCaptured(false);
     }

@@ -447,6 +447,25 @@ TEST_F(ModesRig, UltraAltGivesTheRightButtonToTheWorld)
     EXPECT_EQ(placed.size(), 1u);
 }
 
+// A pad has no Alt key: the controller's "Hold Alt" latch does the same until
+// it is released.
+TEST_F(ModesRig, UltraAltLatchGivesTheRightButtonToTheWorld)
+{
+    player.mode = GameMode::Ultra;
+    frame();
+    player.camera.pitch = -60.0f;
+    inventory.slot(0) = ItemStack(itemOfBlock(BlockId::Planks), 3);
+    input.toggleAltLatch();
+    tapMouse(0);
+    tapMouse(1);
+    EXPECT_TRUE(shots.empty());
+    EXPECT_EQ(placed.size(), 1u);
+    input.toggleAltLatch();
+    frame();
+    tapMouse(1);
+    EXPECT_EQ(placed.size(), 1u);
+}
+
 // The punch key punches with the camera's aim.
 TEST_F(ModesRig, UltraPunchHitsWhatTheCameraAims)
 {

@@ -15,6 +15,7 @@
 #include "ui/UIContext.h"
 #include "input/Input.h"
 #include "settings/Settings.h"
+#include "util/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -235,9 +236,10 @@ TEST(ControllerActions, ChosenActionsLatchAltOpenCraftingOrPressTheirKey)
     EXPECT_TRUE(log.tones.empty());
 
     runControllerAction(kActionToggleAlt, targets);
-    EXPECT_TRUE(input.altLatched);
+    EXPECT_TRUE(input.keyLatched(kKeyLeftAlt));
+    EXPECT_TRUE(input.keyLatched(kKeyRightAlt));
     runControllerAction(kActionToggleAlt, targets);
-    EXPECT_FALSE(input.altLatched);
+    EXPECT_FALSE(input.keyLatched(kKeyLeftAlt));
     EXPECT_EQ(chat.transcript(), (std::vector<std::string>{"Alt held: objectives, field notes and Ultra utility on.",
                                                            "Alt released."}));
 

@@ -90,8 +90,8 @@ void runControllerAction(int key, ControllerActionTargets& t)
     switch (key) {
     case 0: return;
     case kActionToggleAlt:
-        t.input.altLatched = !t.input.altLatched;
-        t.chat.addLine(t.input.altLatched ? "Alt held: objectives, field notes and Ultra utility on." : "Alt released.");
+        t.input.toggleAltLatch();
+        t.chat.addLine(t.input.keyLatched(kKeyLeftAlt) ? "Alt held: objectives, field notes and Ultra utility on." : "Alt released.");
         return;
     case kActionOpenCrafting:
         t.inventoryScreen.openConsoleCrafting(false);

@@ -71,7 +71,7 @@ bool shiftHeld(const Input& in)
 
 bool altHeld(const Input& in)
 {
-    return in.keyDown(kKeyLeftAlt) || in.keyDown(kKeyRightAlt);
+    return in.keyDown(kKeyLeftAlt) || in.keyDown(kKeyRightAlt) || in.keyLatched(kKeyLeftAlt);
 }
 
 ItemId heldItem(const Session& s)

@@ -451,7 +451,7 @@ bool padMenuKeys(Session& s)
         return false;
     if (in.padPressed(kPadBack)) {
         s.play.screens.actionMenu.open(
-            buildControllerActions(s.settings, s.world.player.mode, inVehicle(s), in.altLatched));
+            buildControllerActions(s.settings, s.world.player.mode, inVehicle(s), in.keyLatched(kKeyLeftAlt)));
         capturePointer(s, false);
         in.consumeCurrentPresses();
         chime(s, Chime::Rising);
