@@ -78,8 +78,8 @@ void zorvekModel(std::vector<Part>& parts)
     appendRows(parts, kZorvekArms);
     // The same claw offset on both hands, not mirrored.
     for (float d : {-0.28f, 0.0f, 0.28f}) {
-        addBox(parts, {-3.5f + d, 2.3f, 1.35f}, {0.16f, 0.9f, 0.16f}, kZPale, 1);
-        addBox(parts, {3.5f + d, 2.3f, 1.35f}, {0.16f, 0.9f, 0.16f}, kZPale, -1);
+        modelBox(parts, {-3.5f + d, 2.3f, 1.35f}, {0.16f, 0.9f, 0.16f}, kZPale, 1);
+        modelBox(parts, {3.5f + d, 2.3f, 1.35f}, {0.16f, 0.9f, 0.16f}, kZPale, -1);
     }
     for (int k = 0; k < 6; ++k) {
         const float a = 0.5f + 1.0472f * static_cast<float>(k);

@@ -68,7 +68,7 @@ bool humanoidCharacterModel(std::vector<Part>& parts, EntityType type, uint8_t)
             plan = &p;
     if (plan == nullptr)
         return false;
-    modelHumanoid(parts, plan->body, plan->skin, plan->legs, plan->accent, plan->mode, plan->height);
+    modelBiped(parts, plan->body, plan->skin, plan->legs, plan->accent, plan->mode, plan->height);
     switch (type) {
     case EntityType::Villager:
         accentBox(parts, {0.0f, 1.74f, 0.3f}, {0.14f, 0.24f, 0.18f}, {0.8f, 0.63f, 0.49f}, {0.55f, 0.4f, 0.3f}, 0);
@@ -103,8 +103,8 @@ bool humanoidCharacterModel(std::vector<Part>& parts, EntityType type, uint8_t)
     default: // VESPIR
         accentBox(parts, {-0.18f, 1.92f, 0.0f}, {0.18f, 0.34f, 0.16f}, {0.03f, 0.03f, 0.04f}, {0.9f, 0.9f, 0.9f}, 0);
         accentBox(parts, {0.18f, 1.92f, 0.0f}, {0.18f, 0.34f, 0.16f}, {0.03f, 0.03f, 0.04f}, {0.9f, 0.9f, 0.9f}, 0);
-        addBox(parts, {-0.12f, 1.67f, 0.27f}, {0.08f, 0.1f, 0.04f}, {0.04f, 0.04f, 0.05f}, 0);
-        addBox(parts, {0.12f, 1.67f, 0.27f}, {0.08f, 0.1f, 0.04f}, {0.04f, 0.04f, 0.05f}, 0);
+        modelBox(parts, {-0.12f, 1.67f, 0.27f}, {0.08f, 0.1f, 0.04f}, {0.04f, 0.04f, 0.05f}, 0);
+        modelBox(parts, {0.12f, 1.67f, 0.27f}, {0.08f, 0.1f, 0.04f}, {0.04f, 0.04f, 0.05f}, 0);
         accentBox(parts, {0.0f, 1.22f, 0.18f}, {0.14f, 0.18f, 0.05f}, {0.78f, 0.05f, 0.08f}, {0.98f, 0.4f, 0.4f}, 0);
         accentBox(parts, {0.0f, 0.75f, -0.42f}, {0.13f, 0.13f, 0.82f}, {0.025f, 0.025f, 0.035f},
                   {0.72f, 0.08f, 0.1f}, 1, 2);

@@ -68,7 +68,7 @@ bool objectShowModel(std::vector<Part>& parts, EntityType type, uint8_t variant)
     for (int side = 0; side < 2; ++side) {
         const float s = side == 0 ? -1.0f : 1.0f;
         const int32_t legSwing = side == 0 ? -1 : 1;
-        addBox(parts, {0.13f * s, 0.25f, 0.0f}, {0.06f, 0.5f, 0.06f}, kObjectShowLimb, legSwing);
+        modelBox(parts, {0.13f * s, 0.25f, 0.0f}, {0.06f, 0.5f, 0.06f}, kObjectShowLimb, legSwing);
         modelFoot(parts, {0.15f * s, 0.04f, 0.06f}, {0.16f, 0.08f, 0.22f}, kObjectShowLimb, legSwing);
         modelBoxRef(parts, {0.42f * s, fr.armY, 0.0f}, {0.05f, 0.55f, 0.05f}, kObjectShowLimb, -legSwing).roll =
             0.5f * s;

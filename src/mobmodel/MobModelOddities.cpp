@@ -46,7 +46,7 @@ void emberMothModel(std::vector<Part>& parts)
         w.pattern = 5;
         w.hasPivot = 1;
         w.pivot = {0.07f * s, 0.24f, 0};
-        addBox(parts, {0.07f * s, 0.37f, 0.2f}, {0.025f, 0.2f, 0.025f}, feeler, 0);
+        modelBox(parts, {0.07f * s, 0.37f, 0.2f}, {0.025f, 0.2f, 0.025f}, feeler, 0);
     }
     modelEyes(parts, {0, 0.25f, 0.235f}, 0.05f, 0.035f, {1, 0.85f, 0.3f}, false);
 }
@@ -73,7 +73,7 @@ void plumplingModel(std::vector<Part>& parts, uint8_t v)
     }
     modelMouth(parts, {0, 0.62f, face + 0.012f}, 0.1f, {0.3f, 0.1f, 0.1f});
     modelBoxRef(parts, {0.16f, 0.62f, -0.55f * W}, {0.11f, 0.36f, 0.08f}, {0.55f, 0.34f, 0.16f}, 0).roll = 0.6f;
-    addBox(parts, {0.31f, 0.86f, -0.58f * W}, {0.3f, 0.12f, 0.08f}, yellow, 0);
+    modelBox(parts, {0.31f, 0.86f, -0.58f * W}, {0.3f, 0.12f, 0.08f}, yellow, 0);
     modelBoxRef(parts, {0.44f, 1.1f, -0.6f * W}, {0.14f, 0.44f, 0.08f}, yellow, 0).roll = 0.4f;
 }
 
@@ -104,7 +104,7 @@ void coffinRabbitModel(std::vector<Part>& parts)
         ear.roll = -0.55f * s;
     }
     modelBoxRef(parts, {-0.17f, 1.12f, 0.33f}, {0.17f, 0.13f, 0.05f}, dark, 0).roll = -0.238f;
-    addBox(parts, {0, 1.12f, 0.33f}, {0.17f, 0.13f, 0.05f}, dark, 0);
+    modelBox(parts, {0, 1.12f, 0.33f}, {0.17f, 0.13f, 0.05f}, dark, 0);
     modelBoxRef(parts, {0.16f, 1.12f, 0.33f}, {0.17f, 0.13f, 0.05f}, dark, 0).roll = 0.224f;
     modelMouth(parts, {0, 0.83f, 0.343f}, 0.06f, {0.32f, 0.2f, 0.2f});
     modelBoxRef(parts, {0.2f, 1.18f, 0.3f}, {0.08f, 0.08f, 0.03f}, {1, 1, 1}, 0).detail = 1;
@@ -117,7 +117,7 @@ void vantoshModel(std::vector<Part>& parts)
     const glm::vec3 brace{0.5f, 0.3f, 0.74f};
     for (int side = -1; side <= 1; side += 2) {
         const float s = static_cast<float>(side);
-        addBox(parts, {0.42f * s, 0.36f, 0}, {0.1f, 0.72f, 0.1f}, D, side);
+        modelBox(parts, {0.42f * s, 0.36f, 0}, {0.1f, 0.72f, 0.1f}, D, side);
         modelFoot(parts, {0.48f * s, 0.06f, 0.12f}, {0.34f, 0.12f, 0.4f}, D, side);
         modelBoxRef(parts, {1.36f * s, 1.62f, 0.05f}, {0.09f, 0.95f, 0.09f}, D, -side).roll = 0.55f * s;
         roundBox(parts, {1.66f * s, 1.22f, 0.08f}, {0.26f, 0.26f, 0.24f}, D, 0);
@@ -125,9 +125,9 @@ void vantoshModel(std::vector<Part>& parts)
             for (float r : {-0.62f, 0.62f})
                 modelBoxRef(parts, {0.55f * s, y, -0.36f}, {0.12f, 1.05f, 0.1f}, brace, 0).roll = -r * s;
     }
-    modelStripeBand(parts, 0.86f, 0.26f, 2.4f);
-    modelStripeBand(parts, 1.72f, 0.24f, 2.3f);
-    modelStripeBand(parts, 3.02f, 0.3f, 2.5f);
+    modelBandedSlab(parts, 0.86f, 0.26f, 2.4f);
+    modelBandedSlab(parts, 1.72f, 0.24f, 2.3f);
+    modelBandedSlab(parts, 3.02f, 0.3f, 2.5f);
     const glm::vec3 lower[6] = {{0.45f, 0.86f, 0.76f}, {0.97f, 0.86f, 0.92f}, {0.8f, 0.7f, 0.95f},
                                 {0.16f, 0.13f, 0.26f}, {0.96f, 0.56f, 0.62f}, {0.42f, 0.52f, 0.86f}};
     const glm::vec3 upper[6] = {{0.98f, 0.66f, 0.8f},  {0.72f, 0.62f, 0.96f}, {0.38f, 0.58f, 0.6f},
@@ -137,9 +137,9 @@ void vantoshModel(std::vector<Part>& parts)
         Part& book = modelBoxRef(parts, {x, 1.3f, 0}, {0.3f, i == 4 ? 0.48f : 0.62f, 0.72f}, lower[i], 0);
         if (i == 3)
             book.roll = 0.32f;
-        addBox(parts, {x, i == 4 ? 1.28f : 1.48f, 0.37f}, {0.31f, 0.07f, 0.02f}, 0.7f * lower[i], 0);
-        addBox(parts, {x, 2.2f, 0}, {0.3f, 0.7f, 0.72f}, upper[i], 0);
-        addBox(parts, {x, 1.98f, 0.37f}, {0.31f, 0.08f, 0.02f}, 0.65f * upper[i], 0);
+        modelBox(parts, {x, i == 4 ? 1.28f : 1.48f, 0.37f}, {0.31f, 0.07f, 0.02f}, 0.7f * lower[i], 0);
+        modelBox(parts, {x, 2.2f, 0}, {0.3f, 0.7f, 0.72f}, upper[i], 0);
+        modelBox(parts, {x, 1.98f, 0.37f}, {0.31f, 0.08f, 0.02f}, 0.65f * upper[i], 0);
     }
     for (float x : {-0.13f, 0.13f}) {
         Part& eye = modelBoxRef(parts, {x, 2.32f, 0.4f}, {0.055f, 0.46f, 0.03f}, D, 0);
@@ -156,15 +156,15 @@ void vantoshFurryModel(std::vector<Part>& parts, uint8_t v)
                                {0.78f, 0.58f, 0.38f}, {0.94f, 0.92f, 0.9f}};
     const glm::vec3 F = furs[v % 5];
     const glm::vec3 M{0.98f, 0.94f, 0.86f};
-    modelHumanoid(parts, F, F, 0.85f * F, M, 0, 1.65f);
-    addBox(parts, {0, 1.023f, 0.15f}, {0.34f, 0.4f, 0.04f}, M, 0);
+    modelBiped(parts, F, F, 0.85f * F, M, 0, 1.65f);
+    modelBox(parts, {0, 1.023f, 0.15f}, {0.34f, 0.4f, 0.04f}, M, 0);
     roundBox(parts, {0, 1.49f, 0.3f}, {0.22f, 0.16f, 0.16f}, v == 2 ? F : M, 0);
     modelBoxRef(parts, {0, 1.53f, 0.385f}, {0.08f, 0.06f, 0.03f}, {0.08f, 0.06f, 0.07f}, 0).detail = 1;
     if (v == 3) {
         for (int side = -1; side <= 1; side += 2) {
             const float s = static_cast<float>(side);
             modelBoxRef(parts, {0.16f * s, 1.87f, 0}, {0.13f, 0.1f, 0.06f}, F, 0).roll = 0.9f * s;
-            addBox(parts, {0.27f * s, 1.69f, 0}, {0.1f, 0.24f, 0.06f}, 0.8f * F, 0);
+            modelBox(parts, {0.27f * s, 1.69f, 0}, {0.1f, 0.24f, 0.06f}, 0.8f * F, 0);
         }
     } else if (v == 4) {
         for (int side = -1; side <= 1; side += 2)
@@ -188,17 +188,17 @@ void tevak8dosModel(std::vector<Part>& parts)
     const glm::vec3 casing{0.93f, 0.93f, 0.95f};
     const glm::vec3 grey{0.2f, 0.2f, 0.24f};
     const glm::vec3 black{0.03f, 0.03f, 0.04f};
-    addBox(parts, {0, 2.62f, 0}, {0.16f, 0.7f, 0.16f}, grey, 0);
-    addBox(parts, {0, 2.22f, -0.2f}, {0.62f, 0.34f, 0.8f}, casing, 0);
-    addBox(parts, {0, 1.96f, -0.02f}, {0.3f, 0.22f, 0.3f}, grey, 0);
+    modelBox(parts, {0, 2.62f, 0}, {0.16f, 0.7f, 0.16f}, grey, 0);
+    modelBox(parts, {0, 2.22f, -0.2f}, {0.62f, 0.34f, 0.8f}, casing, 0);
+    modelBox(parts, {0, 1.96f, -0.02f}, {0.3f, 0.22f, 0.3f}, grey, 0);
     modelBoxRef(parts, {0, 1.66f, 0.12f}, {0.5f, 0.46f, 0.62f}, casing, 0).pitch = 0.45f;
-    addBox(parts, {0, 1.36f, 0.3f}, {0.22f, 0.18f, 0.22f}, grey, 0);
+    modelBox(parts, {0, 1.36f, 0.3f}, {0.22f, 0.18f, 0.22f}, grey, 0);
     roundBox(parts, {0, 1.02f, 0.38f}, {0.58f, 0.56f, 0.52f}, casing, 0);
     roundBox(parts, {0, 1.2f, 0.33f}, {0.64f, 0.3f, 0.56f}, black, 0);
     for (float x : {-0.3f, 0.3f})
-        addBox(parts, {x, 0.98f, 0.36f}, {0.08f, 0.4f, 0.4f}, black, 0);
+        modelBox(parts, {x, 0.98f, 0.36f}, {0.08f, 0.4f, 0.4f}, black, 0);
     for (float x : {-0.18f, 0.0f, 0.18f})
-        addBox(parts, {x, 1.06f, 0.64f}, {0.18f, 0.12f, 0.05f}, black, 0);
+        modelBox(parts, {x, 1.06f, 0.64f}, {0.18f, 0.12f, 0.05f}, black, 0);
     modelBoxRef(parts, {0, 0.92f, 0.645f}, {0.42f, 0.32f, 0.02f}, {0.98f, 0.98f, 0.97f}, 0).detail = 1;
     modelEyes(parts, {0, 0.94f, 0.66f}, 0.1f, 0.06f, black, false);
     modelMouth(parts, {0, 0.82f, 0.66f}, 0.06f, {0.25f, 0.22f, 0.22f});

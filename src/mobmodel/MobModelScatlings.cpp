@@ -57,9 +57,9 @@ void scatlingFace(std::vector<Part>& parts, const ScatlingLook& k, float eyeY, f
     const float s = k.scale;
     const glm::vec3 ld = scatMix(k.light, k.dark);
     for (float x : {-0.17f, 0.17f}) {
-        addBox(parts, {x * s, eyeY, eyeZ}, {0.18f * s, 0.18f * s, 0.07f * s}, {0.96f, 0.92f, 0.72f}, 0);
-        addBox(parts, {x * s, eyeY, eyeZ + 0.04f * s}, {0.07f * s, 0.08f * s, 0.04f * s}, {0.04f, 0.025f, 0.015f},
-               0);
+        modelBox(parts, {x * s, eyeY, eyeZ}, {0.18f * s, 0.18f * s, 0.07f * s}, {0.96f, 0.92f, 0.72f}, 0);
+        modelBox(parts, {x * s, eyeY, eyeZ + 0.04f * s}, {0.07f * s, 0.08f * s, 0.04f * s}, {0.04f, 0.025f, 0.015f},
+                 0);
     }
     scatBox(parts, {-0.52f * s, 0.38f * s, 0.0f}, {0.34f * s, 0.1f * s, 0.44f * s}, k.light, 1, ld, 5);
     scatBox(parts, {0.52f * s, 0.38f * s, 0.0f}, {0.34f * s, 0.1f * s, 0.44f * s}, k.light, -1, ld, 5);
@@ -150,13 +150,13 @@ bool scatlingModel(std::vector<Part>& parts, EntityType type, uint8_t)
         cornGuardModel(parts);
         return true;
     case EntityType::ScatlingTrader:
-        modelHumanoid(parts, {0.46f, 0.32f, 0.13f}, {0.36f, 0.58f, 0.24f}, {0.25f, 0.18f, 0.08f}, {0.96f, 0.74f, 0.18f},
-                      5, 1.72f);
+        modelBiped(parts, {0.46f, 0.32f, 0.13f}, {0.36f, 0.58f, 0.24f}, {0.25f, 0.18f, 0.08f}, {0.96f, 0.74f, 0.18f},
+                   5, 1.72f);
         appendRows(parts, kScatlingTraderExtras);
         return true;
     case EntityType::Scavenger:
-        modelHumanoid(parts, {0.26f, 0.42f, 0.24f}, {0.54f, 0.38f, 0.18f}, {0.22f, 0.18f, 0.1f}, {0.84f, 0.62f, 0.22f},
-                      5, 1.1f);
+        modelBiped(parts, {0.26f, 0.42f, 0.24f}, {0.54f, 0.38f, 0.18f}, {0.22f, 0.18f, 0.1f}, {0.84f, 0.62f, 0.22f},
+                   5, 1.1f);
         appendRows(parts, kScavengerExtras);
         return true;
     default:

@@ -25,7 +25,7 @@ glm::vec3 patternAccent(glm::vec3 own, glm::vec3 patternColor, int32_t pattern)
 
 } // namespace
 
-void addBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t swing)
+void modelBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t swing)
 {
     modelBoxRef(parts, center, size, color, swing);
 }
@@ -102,7 +102,7 @@ void modelQuadruped(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head, gl
     }
     modelEyes(parts, {0.0f, g + 0.8f * h, l / 2.0f + 0.408f}, 0.19f * w, std::min(0.18f * w, 0.12f), kPlanPupil,
               true);
-    addBox(parts, {0.0f, g + 0.55f * h, l / 2.0f + 0.43f}, {0.29f * w, 0.22f * h, 0.15f}, head * 0.83f, 0);
+    modelBox(parts, {0.0f, g + 0.55f * h, l / 2.0f + 0.43f}, {0.29f * w, 0.22f * h, 0.15f}, head * 0.83f, 0);
     modelMouth(parts, {0.0f, g + 0.47f * h, l / 2.0f + 0.512f}, 0.19f * w, kPlanMouth);
 }
 
@@ -116,8 +116,8 @@ void modelTexturedQuadruped(std::vector<Part>& parts, glm::vec3 body, glm::vec3 
     }
 }
 
-void modelHumanoid(std::vector<Part>& parts, glm::vec3 torso, glm::vec3 head, glm::vec3 leg, glm::vec3 patternColor,
-                   int32_t pattern, float H)
+void modelBiped(std::vector<Part>& parts, glm::vec3 torso, glm::vec3 head, glm::vec3 leg, glm::vec3 patternColor,
+                int32_t pattern, float H)
 {
     auto mixed = [&](Part& p) { p.accent = patternAccent(p.color, patternColor, pattern); };
     Part& t = modelBoxRef(parts, {0.0f, 0.625f * H, 0.0f}, {0.54f, 0.35f * H, 0.32f}, torso, 0);
@@ -153,7 +153,7 @@ void modelHumanoid(std::vector<Part>& parts, glm::vec3 torso, glm::vec3 head, gl
     modelMouth(parts, {0.0f, 0.8f * H + 0.11f, 0.261f}, 0.16f, kPlanMouth);
 }
 
-void modelMite(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head)
+void modelSpider(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head)
 {
     Part& abdomen = modelBoxRef(parts, {0.0f, 0.45f, -0.25f}, {0.9f, 0.55f, 0.9f}, body, 0);
     abdomen.accent = {0.35f, 0.04f, 0.04f};
@@ -176,11 +176,11 @@ void modelMite(std::vector<Part>& parts, glm::vec3 body, glm::vec3 head)
         }
     }
     modelEyes(parts, {0.0f, 0.49f, 0.758f}, 0.13f, 0.12f, {0.96f, 0.09f, 0.05f}, false);
-    addBox(parts, {-0.13f, 0.27f, 0.77f}, {0.08f, 0.22f, 0.12f}, {0.7f, 0.6f, 0.43f}, 0);
-    addBox(parts, {0.13f, 0.27f, 0.77f}, {0.08f, 0.22f, 0.12f}, {0.7f, 0.6f, 0.43f}, 0);
+    modelBox(parts, {-0.13f, 0.27f, 0.77f}, {0.08f, 0.22f, 0.12f}, {0.7f, 0.6f, 0.43f}, 0);
+    modelBox(parts, {0.13f, 0.27f, 0.77f}, {0.08f, 0.22f, 0.12f}, {0.7f, 0.6f, 0.43f}, 0);
 }
 
-void modelCubeCritter(std::vector<Part>& parts, glm::vec3 color, glm::vec3 patternColor, int32_t pattern, float S)
+void modelCubeCreature(std::vector<Part>& parts, glm::vec3 color, glm::vec3 patternColor, int32_t pattern, float S)
 {
     const int32_t p = effectivePattern(pattern);
     Part& body = modelBoxRef(parts, {0.0f, 0.6f * S, 0.0f}, {S, S, S}, color, 0);
@@ -201,28 +201,28 @@ void modelRing(std::vector<Part>& parts, float y, float r, float h, glm::vec3 co
 {
     for (int i = 0; i < 16; ++i) {
         const float a = static_cast<float>(i) * (6.2831853f / 16.0f);
-        addBox(parts, {r * std::sin(a), y, r * std::cos(a)}, {0.45f * r, h, 0.45f * r}, color, 0);
+        modelBox(parts, {r * std::sin(a), y, r * std::cos(a)}, {0.45f * r, h, 0.45f * r}, color, 0);
     }
 }
 
-void modelStripeBand(std::vector<Part>& parts, float y, float h, float w)
+void modelBandedSlab(std::vector<Part>& parts, float y, float h, float w)
 {
     const glm::vec3 bands[3] = {{0.48f, 0.74f, 0.97f}, {0.62f, 0.42f, 0.84f}, {0.96f, 0.56f, 0.86f}};
     for (int i = 0; i < 3; ++i)
-        addBox(parts, {static_cast<float>(i - 1) * w / 3.0f, y, 0.0f}, {w / 3.0f + 0.01f, h, 0.95f}, bands[i], 0);
-    addBox(parts, {0.0f, y + h / 2.0f + 0.025f, 0.0f}, {w + 0.06f, 0.05f, 0.97f}, glm::vec3(0.0f), 0);
-    addBox(parts, {0.0f, y - h / 2.0f - 0.025f, 0.0f}, {w + 0.06f, 0.05f, 0.97f}, glm::vec3(0.0f), 0);
+        modelBox(parts, {static_cast<float>(i - 1) * w / 3.0f, y, 0.0f}, {w / 3.0f + 0.01f, h, 0.95f}, bands[i], 0);
+    modelBox(parts, {0.0f, y + h / 2.0f + 0.025f, 0.0f}, {w + 0.06f, 0.05f, 0.97f}, glm::vec3(0.0f), 0);
+    modelBox(parts, {0.0f, y - h / 2.0f - 0.025f, 0.0f}, {w + 0.06f, 0.05f, 0.97f}, glm::vec3(0.0f), 0);
     modelBoxRef(parts, {-0.25f * w, y + 0.12f * h, 0.48f}, {0.35f * w, 0.22f * h, 0.02f}, {0.86f, 0.95f, 1.0f}, 0)
         .detail = 1;
 }
 
-void addPatternBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t number)
+void modelPatternBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t number)
 {
     modelBoxRef(parts, center, size, color, 0).pattern = number;
 }
 
-void addTurretPart(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s, glm::vec3 color, bool round, bool eye,
-                   bool lying)
+void modelPropBox(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s, glm::vec3 color, bool round, bool eye,
+                  bool lying)
 {
     if (lying) {
         c = {c.x, 0.3f + 0.6f * c.z, -0.9f * (c.y - 0.3f)};

@@ -9,7 +9,7 @@ namespace tevak2 {
 namespace {
 
 // Sakura, lavender, goldwood, rubber, silicon.
-constexpr ElementColour kT2M9ToolMaterials[5] = {
+constexpr ElementColour toolMaterialColors[5] = {
     {222, 150, 168}, {174, 126, 194}, {230, 174, 54}, {106, 92, 114}, {116, 230, 220},
 };
 
@@ -176,7 +176,7 @@ void paintT2M9ToolIcons(Painter& p, int tile)
 {
     if (tile <= 841) {
         const int m = (tile - 822) / 4, k = (tile - 822) % 4;
-        const ElementColour c = kT2M9ToolMaterials[m];
+        const ElementColour c = toolMaterialColors[m];
         toolSprite(p, c.r, c.g, c.b, kT2M9ToolSprites[k]);
     } else if (tile == 842) {
         toolSprite(p, 94, 208, 246, kPickaxeSprite);
@@ -184,14 +184,14 @@ void paintT2M9ToolIcons(Painter& p, int tile)
         toolSprite(p, 238, 92, 218, kT2M9ToolSprites[tile - 843]);
     } else if (tile <= 856) {
         const int e = tile - 847;
-        const ElementColour c = kElementColours[e];
+        const ElementColour c = elementColors[e];
         toolSprite(p, c.r, c.g, c.b, kPickaxeSprite);
         p.px(3, 13, c.r, c.g, c.b, 255);
         p.px(4 + e % 3, 12, c.r, c.g, c.b, 255);
     } else if (tile == 858) {
         toolSprite(p, 76, 202, 92, kAxeSprite);
     } else if (tile == 863 || tile == 864) {
-        const ElementColour c = kElementColours[tile - 856];
+        const ElementColour c = elementColors[tile - 856];
         toolSprite(p, c.r, c.g, c.b, kSwordSprite);
     } else if (tile == 865) {
         toolSprite(p, 112, 226, 246, kShovelSprite);
@@ -201,7 +201,7 @@ void paintT2M9ToolIcons(Painter& p, int tile)
         p.px(6, 6, 255, 210, 252, 255);
     } else { // 857, 859..862: heart equipment
         const int e = tile - 856;
-        const ElementColour c = kElementColours[e];
+        const ElementColour c = elementColors[e];
         fillRect(p, 4, 4, 11, 12, c.r, c.g, c.b);
         elementSymbol(p, e, 255, 255, 235);
     }
@@ -239,14 +239,14 @@ bool paintT2M9Icon(Painter& p, int tile)
         paintT2M9Gadget(p, tile);
     } else if (tile >= 792 && tile <= 801) {
         const int e = tile - 792;
-        paintT2M9Runs(p, kT2M9GemRuns, kElementColours[e]);
+        paintT2M9Runs(p, kT2M9GemRuns, elementColors[e]);
         elementSymbol(p, e, 255, 255, 230);
     } else if (tile >= 802 && tile <= 811) {
-        paintT2M9Runs(p, kT2M9KeyRuns, kElementColours[tile - 802]);
+        paintT2M9Runs(p, kT2M9KeyRuns, elementColors[tile - 802]);
         p.px(11, 12, 255, 242, 174, 255);
     } else if (tile >= 812 && tile <= 821) {
         const int e = tile - 812;
-        paintT2M9Runs(p, kT2M9HeartRuns, kElementColours[e]);
+        paintT2M9Runs(p, kT2M9HeartRuns, elementColors[e]);
         elementSymbol(p, e, 255, 250, 220);
     } else if (tile >= 822) {
         paintT2M9ToolIcons(p, tile);

@@ -9,7 +9,7 @@
 
 namespace tevak2 {
 
-const ElementColour kElementColours[10] = {
+const ElementColour elementColors[10] = {
     {242, 78, 42}, {70, 164, 246}, {244, 216, 58}, {76, 202, 92},  {124, 92, 202},
     {255, 178, 48}, {230, 238, 255}, {74, 42, 112}, {255, 226, 132}, {112, 226, 246},
 };
@@ -17,12 +17,12 @@ const ElementColour kElementColours[10] = {
 namespace {
 
 // The elemental chest's band colours, fire to ice.
-constexpr ElementColour kElementBandColours[10] = {
+constexpr ElementColour elementBandColors[10] = {
     {244, 76, 48}, {54, 142, 246}, {250, 222, 58}, {72, 196, 82},  {142, 104, 220},
     {248, 160, 48}, {170, 238, 246}, {98, 54, 144}, {244, 126, 170}, {112, 210, 246},
 };
 
-constexpr ElementColour kT2M9StorageColours[6] = {
+constexpr ElementColour storageBlockColors[6] = {
     {82, 212, 146}, {210, 112, 36}, {94, 208, 246}, {100, 82, 110}, {238, 92, 218}, {238, 188, 70},
 };
 
@@ -221,14 +221,14 @@ void paintT2M9Ore(Painter& p, int tile)
         oreBlobs(p, c.r, c.g, c.b, tile + 940);
         return;
     }
-    const ElementColour c = kElementColours[tile - 665];
+    const ElementColour c = elementColors[tile - 665];
     oreBlobs(p, c.r, c.g, c.b, tile + 940);
     oreBlobs(p, t2m9Brighter(c.r, 40, 215), t2m9Brighter(c.g, 40, 215), t2m9Brighter(c.b, 40, 215), tile + 1940);
 }
 
 void paintT2M9StorageBlock(Painter& p, int tile)
 {
-    const ElementColour c = kT2M9StorageColours[tile - 675];
+    const ElementColour c = storageBlockColors[tile - 675];
     p.fillNoise(c.r, c.g, c.b, 8, tile + 255);
     t2m9Ring(p, 1, 14, 42, 52, 58);
     fillRect(p, 5, 5, 10, 10, t2m9Brighter(c.r, 38, 217), t2m9Brighter(c.g, 38, 217), t2m9Brighter(c.b, 38, 217));
@@ -237,7 +237,7 @@ void paintT2M9StorageBlock(Painter& p, int tile)
 void paintT2M9ElementBricks(Painter& p, int tile)
 {
     const int e = tile - 733;
-    const ElementColour c = kElementColours[e];
+    const ElementColour c = elementColors[e];
     p.fillNoise(c.r / 2, c.g / 2, c.b / 2, 8, tile + 249);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
@@ -275,7 +275,7 @@ void paintT2M9ElementalChest(Painter& p)
     p.fillNoise(24, 28, 42, 4, 1207);
     for (int y : {2, 13}) {
         for (int x = 1; x <= 14; ++x) {
-            const ElementColour c = kElementBandColours[(x - 1) * 10 / 14];
+            const ElementColour c = elementBandColors[(x - 1) * 10 / 14];
             p.px(x, y, c.r, c.g, c.b, 255);
         }
     }

@@ -12,7 +12,7 @@ struct ElementColour {
 };
 
 // Fire, water, thunder, leaf, moon, sun, shiny, dusk, dawn, ice.
-extern const ElementColour kElementColours[10];
+extern const ElementColour elementColors[10];
 
 // The symbol of element e over what the layer holds; any index outside 0..8 draws
 // the snowflake of ice.

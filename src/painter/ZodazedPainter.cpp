@@ -17,7 +17,7 @@ constexpr uint16_t kSchoolGlyphs[25] = {23533, 31599, 24557, 31143, 18727, 11245
                                         25255, 25230, 23497, 31118, 14831, 29330, 31727};
 constexpr const char* kSchoolRoomNames[8] = {"HOME", "LAB", "ARTS", "COMP", "READ", "BAND", "EATS", "GYM"};
 // FOUR over HIGH, three columns a letter.
-constexpr const char* kSchoolSignRows[10] = {
+constexpr const char* schoolSignRows[10] = {
     "111 111 101 110", "100 101 101 101", "110 101 101 110", "100 101 101 101", "100 111 111 101",
     "101 111 111 101", "101 010 100 101", "111 010 101 111", "101 010 101 101", "101 111 111 101",
 };
@@ -270,7 +270,7 @@ void paintZodazedSchoolSign(Painter& p)
     for (int k = 0; k < 10; ++k) {
         const int y = k < 5 ? k + 2 : k + 4;
         for (int c = 0; c < 15; ++c)
-            if (kSchoolSignRows[k][c] == '1')
+            if (schoolSignRows[k][c] == '1')
                 p.px(c, y, 230, 217, 172, 255);
     }
     fillRect(p, 0, 0, 15, 0, 104, 166, 185);

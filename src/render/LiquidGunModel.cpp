@@ -18,7 +18,9 @@ constexpr glm::vec3 kLiquidLampHues[7] = {{1.0f, 0.53f, 0.08f}, {0.15f, 0.55f, 1
 
 enum class LiquidMat {
     LiquidGrip, LiquidGrey, LiquidSteel, LiquidShell, HazardOrange, LiquidChrome, LiquidBlack, GaugeFace, NeedleRed,
-    HoseRubber, TankGlass, GaugeGlass
+    HoseRubber, TankGlass, GaugeGlass,
+    // Tinted by the liquid, so not rows of the table.
+    TankLiquid, TankBubble, SprayStream
 };
 
 struct LiquidMaterialRow {
@@ -68,6 +70,24 @@ struct LiquidGunState {
     float u = 0.0f; // tank fill
 };
 
+void liquidMaterial(GunPainter& g, LiquidMat m, const LiquidGunState& st)
+{
+    switch (m) {
+    case LiquidMat::TankLiquid:
+        g.material(glm::vec4(0.55f * st.c, 1.0f), glm::vec4(1.2f, 110.0f, 0.08f, 0.90f),
+                   glm::vec4(st.c, 0.55f + 0.35f * st.s * st.w));
+        return;
+    case LiquidMat::TankBubble:
+        g.material(glm::vec4(0.4f * st.c + 0.6f, 1.0f), glm::vec4(1.0f, 120.0f, 0.10f, 0.80f), glm::vec4(st.c, 0.4f));
+        return;
+    case LiquidMat::SprayStream:
+        g.material(glm::vec4(0.5f * st.c, 0.55f), glm::vec4(1.4f, 120.0f, 0.10f, 0.90f), glm::vec4(st.c, 0.9f));
+        return;
+    default:
+        liquidMaterial(g, m);
+    }
+}
+
 void liquidGripAndBody(GunPainter& g, const LiquidGunState& st)
 {
     liquidMaterial(g, LiquidMat::LiquidGrip);
@@ -93,13 +113,12 @@ void liquidGripAndBody(GunPainter& g, const LiquidGunState& st)
 void liquidTank(GunPainter& g, const LiquidGunState& st)
 {
     const float roll = 60.0f * (0.05f * std::sin(3.3f * st.t) + 0.02f * (st.s + 1.0f) * std::sin(7.9f * st.t));
-    g.material(glm::vec4(0.55f * st.c, 1.0f), glm::vec4(1.2f, 110.0f, 0.08f, 0.90f),
-               glm::vec4(st.c, 0.55f + 0.35f * st.s * st.w));
+    liquidMaterial(g, LiquidMat::TankLiquid, st);
     glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.44f - 0.105f * (1.0f - st.u), -0.20f));
     m = glm::rotate(m, glm::radians(-90.0f), glm::vec3(1, 0, 0));
     m = liquidTurn(m, roll, glm::vec3(0, 1, 0));
     g.draw(GunMesh::Cylinder, glm::scale(m, glm::vec3(0.215f, 0.41f, 0.215f * st.u)));
-    g.material(glm::vec4(0.4f * st.c + 0.6f, 1.0f), glm::vec4(1.0f, 120.0f, 0.10f, 0.80f), glm::vec4(st.c, 0.4f));
+    liquidMaterial(g, LiquidMat::TankBubble, st);
     for (int i = 0; i < 7; ++i) {
         const float j = static_cast<float>(i);
         const glm::vec3 at((blinkHash(j + 3.0f) - 0.5f) * 0.12f,
@@ -171,7 +190,7 @@ void liquidHosesAndBarrel(GunPainter& g, const LiquidGunState& st)
     g.draw(GunMesh::Torus, liquidPart({0, 0.25f, -1.0f}, {0.11f, 0.03f, 0.11f}, -90));
     if (st.s > 0.0f) {
         const float length = 0.3f + 0.08f * st.w;
-        g.material(glm::vec4(0.5f * st.c, 0.55f), glm::vec4(1.4f, 120.0f, 0.10f, 0.90f), glm::vec4(st.c, 0.9f));
+        liquidMaterial(g, LiquidMat::SprayStream, st);
         g.draw(GunMesh::Cylinder, liquidPart({0, 0.25f, -1.0f - 0.5f * length}, {0.045f, length, 0.045f}, -90));
     }
 }

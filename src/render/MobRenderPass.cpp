@@ -73,7 +73,7 @@ void unlitBoxState(rhi::CommandEncoder& enc, const glm::mat4& viewProj)
 }
 
 // The kinds a tripping player may see a mob drawn as, in the order of their places.
-const std::vector<EntityType>& tripMorphTargets()
+const std::vector<EntityType>& tripDisguiseTypes()
 {
     static const std::vector<EntityType> targets = [] {
         std::vector<std::pair<int, EntityType>> ranked;
@@ -208,7 +208,7 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
     MobLook look;
     if (tripSource != nullptr) {
         look = tripSource->mobLook(e.netId != 0 ? e.netId : 0x80000000u + f.mobIndex, f.view.clock);
-        const std::vector<EntityType>& targets = tripMorphTargets();
+        const std::vector<EntityType>& targets = tripDisguiseTypes();
         if (look.morph >= 0 && !targets.empty()) {
             const EntityType as = targets[static_cast<size_t>(look.morph) % targets.size()];
             if (as != t)

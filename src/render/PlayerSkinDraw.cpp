@@ -26,10 +26,10 @@ float skinAnimationSeconds()
     return std::chrono::duration<float>(Clock::now() - start).count();
 }
 
-const std::vector<EntityVertex>& cpuSkinMesh(PlayerSkin::Model model)
+const std::vector<SkinVertex>& cpuSkinMesh(PlayerSkin::Model model)
 {
-    static const std::vector<EntityVertex> classic = buildSkinMesh(false);
-    static const std::vector<EntityVertex> slim = buildSkinMesh(true);
+    static const std::vector<SkinVertex> classic = buildSkinMesh(false);
+    static const std::vector<SkinVertex> slim = buildSkinMesh(true);
     return model == PlayerSkin::Model::Slim ? slim : classic;
 }
 
@@ -134,7 +134,7 @@ void PlayerSkinRenderer::renderRagdoll(const PlayerRagdollPose& pose, const glm:
         return;
     const ResolvedSkin skin = resolve(skinHash, static_cast<PlayerSkin::Model>(model));
     rhi::CommandEncoder& enc = device->currentEncoder();
-    thread_local std::vector<EntityVertex> soft;
+    thread_local std::vector<SkinVertex> soft;
     for (int layer = 0; layer < 2; ++layer) {
         const float f = layer == 0 ? 1.0f : 1.06f;
         bindCommon(enc, layer == 0 ? opaquePipeline : translucentPipeline, *skin.texture, viewProj, light, &lights);
@@ -150,12 +150,12 @@ void PlayerSkinRenderer::renderRagdoll(const PlayerRagdollPose& pose, const glm:
                 continue;
             }
             soft.clear();
-            const std::vector<EntityVertex>& mesh = cpuSkinMesh(skin.model);
+            const std::vector<SkinVertex>& mesh = cpuSkinMesh(skin.model);
             const bool fuzzy = softbodyTune().fuzzy && layer == 0;
             for (int face = 0; face < 6; ++face) {
-                const EntityVertex& A = mesh[static_cast<size_t>(36 * k + 6 * face)];
-                const EntityVertex& B = mesh[static_cast<size_t>(36 * k + 6 * face + 1)];
-                const EntityVertex& D = mesh[static_cast<size_t>(36 * k + 6 * face + 5)];
+                const SkinVertex& A = mesh[static_cast<size_t>(36 * k + 6 * face)];
+                const SkinVertex& B = mesh[static_cast<size_t>(36 * k + 6 * face + 1)];
+                const SkinVertex& D = mesh[static_cast<size_t>(36 * k + 6 * face + 5)];
                 auto at = [&](float s, float t, glm::vec2& uv) {
                     const glm::vec3 pa(A.x, A.y, A.z), pb(B.x, B.y, B.z), pd(D.x, D.y, D.z);
                     uv = glm::vec2(A.u, A.v) + s * (glm::vec2(B.u, B.v) - glm::vec2(A.u, A.v)) +
@@ -173,7 +173,7 @@ void PlayerSkinRenderer::renderRagdoll(const PlayerRagdollPose& pose, const glm:
                         softbodyTriangle(soft, p00, p11, p01, u00, u11, u01, fuzzy, n);
                     }
             }
-            device->updateBuffer(softBuffer, soft.data(), soft.size() * sizeof(EntityVertex));
+            device->updateBuffer(softBuffer, soft.data(), soft.size() * sizeof(SkinVertex));
             enc.bindVertexBuffer(softBuffer);
             enc.setUniformMat4("uModel", glm::translate(glm::mat4(1.0f), b.center));
             enc.draw(static_cast<uint32_t>(soft.size()), 0);

@@ -9,9 +9,12 @@
 
 namespace tevak2 {
 
+// The skin meshes are drawn by the entity shader, so they share its layout.
+using SkinVertex = EntityVertex;
+
 // One cuboid of the skin layout at (u, v) with w x h x d pixels.
-void addCuboid(std::vector<EntityVertex>& out, float u, float v, float w, float h, float d);
+void addCuboid(std::vector<SkinVertex>& out, float u, float v, float w, float h, float d);
 // 432 vertices; slim arms are three pixels wide instead of four.
-std::vector<EntityVertex> buildSkinMesh(bool slim);
+std::vector<SkinVertex> buildSkinMesh(bool slim);
 
 } // namespace tevak2

@@ -12,7 +12,7 @@ namespace tevak2 {
 
 namespace {
 
-void skinQuad(std::vector<EntityVertex>& out, const glm::vec3 (&p)[4], const float (&uv)[4][2], float shade)
+void skinQuad(std::vector<SkinVertex>& out, const glm::vec3 (&p)[4], const float (&uv)[4][2], float shade)
 {
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order)
@@ -41,14 +41,14 @@ const PropBox kPropBoxes[4] = {{{0.088f, 0.088f, 0.36f}, {0, 0, -0.18f}},
                                {{0.072f, 0.056f, 0.072f}, {0.046f, -0.016f, 0.024f}},
                                {{0.12f, 0.12f, 0.12f}, {0, 0, -0.4f}}};
 
-rhi::BufferHandle skinBuffer(rhi::Device& d, const std::vector<EntityVertex>& v, rhi::BufferUsage usage)
+rhi::BufferHandle skinBuffer(rhi::Device& d, const std::vector<SkinVertex>& v, rhi::BufferUsage usage)
 {
-    return d.createBuffer(rhi::BufferKind::Vertex, usage, v.size() * sizeof(EntityVertex), v.data());
+    return d.createBuffer(rhi::BufferKind::Vertex, usage, v.size() * sizeof(SkinVertex), v.data());
 }
 
 } // namespace
 
-void addCuboid(std::vector<EntityVertex>& out, float u, float v, float w, float h, float d)
+void addCuboid(std::vector<SkinVertex>& out, float u, float v, float w, float h, float d)
 {
     const float m = -0.5f, p = 0.5f;
     skinQuad(out, {{m, m, p}, {p, m, p}, {p, p, p}, {m, p, p}},
@@ -67,10 +67,10 @@ void addCuboid(std::vector<EntityVertex>& out, float u, float v, float w, float 
              {{u + d + w, v + d}, {u + d + 2 * w, v + d}, {u + d + 2 * w, v}, {u + d + w, v}}, 0.55f);
 }
 
-std::vector<EntityVertex> buildSkinMesh(bool slim)
+std::vector<SkinVertex> buildSkinMesh(bool slim)
 {
     const float a = slim ? 3.0f : 4.0f;
-    std::vector<EntityVertex> out;
+    std::vector<SkinVertex> out;
     out.reserve(432);
     const float parts[12][5] = {{0, 0, 8, 8, 8},   {16, 16, 8, 12, 4}, {40, 16, a, 12, 4}, {32, 48, a, 12, 4},
                                 {0, 16, 4, 12, 4}, {16, 48, 4, 12, 4}, {32, 0, 8, 8, 8},   {16, 32, 8, 12, 4},
@@ -104,7 +104,7 @@ bool PlayerSkinRenderer::init(rhi::Device& d)
     softBuffer = d.createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 24, nullptr);
     classicMesh = skinBuffer(d, buildSkinMesh(false), rhi::BufferUsage::Static);
     slimMesh = skinBuffer(d, buildSkinMesh(true), rhi::BufferUsage::Static);
-    std::vector<EntityVertex> prop;
+    std::vector<SkinVertex> prop;
     for (const PropBox& b : kPropBoxes) {
         const size_t first = prop.size();
         addCuboid(prop, 0, 0, 8, 8, 8);

@@ -16,7 +16,7 @@ constexpr glm::vec3 kRevavGreen(0.55f, 1.00f, 0.25f);
 constexpr glm::vec3 kRevavRed(1.00f, 0.14f, 0.12f);
 constexpr glm::vec3 kRevavPink(1.00f, 0.493f, 0.909f);
 constexpr glm::vec3 kRevavRose(1.00f, 0.532f, 0.916f);
-constexpr glm::vec3 kRevavLampHues[4] = {kRevavMagenta, kRevavCyan, kRevavAmber, kRevavGreen};
+constexpr glm::vec3 lampHues[4] = {kRevavMagenta, kRevavCyan, kRevavAmber, kRevavGreen};
 
 enum class RevavMat { ShellPurple, DeepPurple, GripRubber, Gunmetal, Chrome, Black, Copper, DialFace, NeedleWhite,
                       ScreenGlass, CanisterGlass };
@@ -205,7 +205,7 @@ void revavInstruments(GunPainter& g, float t, float p, float b)
             revavUse(g, RevavMat::Chrome);
             revavPart(g, GunMesh::RoundBox, {-0.164f, y, z}, {0.010f, 0.038f, 0.038f});
             const bool lit = revavHashedLamp(static_cast<float>(3 * i + j), 1.5f + 0.3f * static_cast<float>(j), t);
-            revavLamp(g, lit, kRevavLampHues[j], 1.5f);
+            revavLamp(g, lit, lampHues[j], 1.5f);
             revavPart(g, GunMesh::RoundBox, {-0.172f, y, z}, {0.014f, 0.028f, 0.028f});
         }
     // 9. Dial gauge.
@@ -287,7 +287,7 @@ void revavInstruments(GunPainter& g, float t, float p, float b)
     revavPart(g, GunMesh::RoundBox, {0.152f, 0.335f, -0.085f}, {0.012f, 0.085f, 0.13f});
     for (int j = 0; j < 3; ++j)
         for (int k = 0; k < 4; ++k) {
-            revavLamp(g, revavHashedLamp(static_cast<float>(80 + 4 * j + k), 0.7f, t), kRevavLampHues[(j + k) % 4], 0.8f);
+            revavLamp(g, revavHashedLamp(static_cast<float>(80 + 4 * j + k), 0.7f, t), lampHues[(j + k) % 4], 0.8f);
             revavPart(g, GunMesh::RoundBox, {0.16f, 0.36f - 0.025f * static_cast<float>(j), -0.04f - 0.03f * static_cast<float>(k)},
                       {0.012f, 0.019f, 0.024f});
         }

@@ -776,16 +776,18 @@ void earlyImages(const std::string& folder)
         // The three images that differ only in their version and Diamond's number.
         const char* tags[] = {"T2LL", "T2LM", "T2LN"};
         const char* files[] = {"tevak2_t2ll_migration.dat", "tevak2_t2lm_migration.dat", "tevak2_t2ln_migration.dat"};
-        LevelData loaded[3];
         std::string paths[3];
         for (int i = 0; i < 3; ++i) {
             paths[i] = folder + "/" + files[i];
             writeLegacyLevelImage(paths[i].c_str(), tagOf(tags[i]), static_cast<uint16_t>(140 + i));
         }
-        for (int i = 0; i < 3; ++i)
-            CHECK(loadLevel(paths[i], loaded[i]));
-        for (const LevelData& l : loaded)
-            CHECK(holds(l.inv[0], items::Diamond, 3));
+        LevelData oldL, oldM, oldN;
+        CHECK(loadLevel(paths[0], oldL));
+        CHECK(loadLevel(paths[1], oldM));
+        CHECK(loadLevel(paths[2], oldN));
+        CHECK(holds(oldL.inv[0], items::Diamond, 3));
+        CHECK(holds(oldM.inv[0], items::Diamond, 3));
+        CHECK(holds(oldN.inv[0], items::Diamond, 3));
         for (const std::string& p : paths)
             removeFile(p);
     }

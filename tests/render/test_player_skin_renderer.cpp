@@ -36,10 +36,10 @@ PlayerSkin tintedSkin(uint8_t k)
 
 TEST(PlayerSkinMesh, LayoutOfTheCuboids)
 {
-    const std::vector<EntityVertex> classic = buildSkinMesh(false);
-    const std::vector<EntityVertex> slim = buildSkinMesh(true);
+    const std::vector<SkinVertex> classic = buildSkinMesh(false);
+    const std::vector<SkinVertex> slim = buildSkinMesh(true);
     ASSERT_EQ(classic.size(), 432u);
-    auto uRange = [](const std::vector<EntityVertex>& m, size_t first) {
+    auto uRange = [](const std::vector<SkinVertex>& m, size_t first) {
         float lo = 1e9f, hi = -1e9f;
         for (size_t i = first; i < first + 6; ++i)
             lo = std::min(lo, m[i].u * 64.0f), hi = std::max(hi, m[i].u * 64.0f);

@@ -59,7 +59,7 @@ const char* logoGlyph(char c)
 
 // Main thread only; lives for the process.
 struct CorvanelState {
-    int splash = -1;
+    int gSplash = -1;
     int sel = 0;
     int pauseSel = 0;
 };
@@ -161,11 +161,11 @@ void logo(HudRenderer& hud)
 void splashLine(HudRenderer& hud, float time)
 {
     CorvanelState& st = corvanelState();
-    if (st.splash < 0)
-        st.splash = static_cast<int>(static_cast<uint32_t>(std::floor(time * 1000.0f)) % 30u);
+    if (st.gSplash < 0)
+        st.gSplash = static_cast<int>(static_cast<uint32_t>(std::floor(time * 1000.0f)) % 30u);
     const float W = hud.width;
     const float u = std::min((W - 60.0f) / 40.0f, 16.0f);
-    const std::string line = kSplashes[st.splash];
+    const std::string line = kSplashes[st.gSplash];
     const float s = 1.3f * (1.0f + 0.1f * std::fabs(std::sin(7.4f * time)));
     const float ax = W * 0.5f + 16.8f * u, ay = 48.0f + 5.2f * u;
     const float cs = std::cos(0.35f), sn = std::sin(0.35f);
@@ -227,9 +227,9 @@ int toneStep(float t)
 const char* splashText()
 {
     CorvanelState& st = corvanelState();
-    if (st.splash < 0)
-        st.splash = 0;
-    return kSplashes[st.splash];
+    if (st.gSplash < 0)
+        st.gSplash = 0;
+    return kSplashes[st.gSplash];
 }
 
 void boot(HudRenderer& hud, float t)

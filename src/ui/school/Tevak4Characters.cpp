@@ -194,7 +194,7 @@ void Tevak4Game::sweepTick(AudioManager& audio, float dt)
 
 void Tevak4Game::hugbotTick(AudioManager& audio, float dt)
 {
-    if (clock < hugUntil) {
+    if (clock < hugbotTimers.hugUntil) {
         const glm::vec2 d = teacherPos - player;
         const float len = crowdLength(d);
         if (len > 0.3f)
@@ -205,7 +205,7 @@ void Tevak4Game::hugbotTick(AudioManager& audio, float dt)
             hugbotPos = player + away / awayLen * 0.5f;
         return;
     }
-    const bool chasing = clock >= chaseCooldownUntil && crowdLength(player - hugbotPos) < 6.5f &&
+    const bool chasing = clock >= hugbotTimers.chaseCooldownUntil && crowdLength(player - hugbotPos) < 6.5f &&
                          seesPlayer(hugbotPos) && curPhase == Phase::Playing;
     if (chasing) {
         glide(hugbotPos, crowdCell(player), 1.35f, dt);
@@ -220,8 +220,8 @@ void Tevak4Game::hugbotTick(AudioManager& audio, float dt)
             glide(hugbotPos, hugbotTarget, 0.55f, dt);
     }
     if (chasing && crowdLength(hugbotPos - player) < 0.55f) {
-        hugUntil = clock + 1.6;
-        chaseCooldownUntil = clock + 26.0;
+        hugbotTimers.hugUntil = clock + 1.6;
+        hugbotTimers.chaseCooldownUntil = clock + 26.0;
         frozenUntil = std::max(frozenUntil, clock + 1.6);
         audio.playTone(210.0f, 0.4f, 0.4f);
         say("HUG UNIT", "HUG DEPLOYED. RECIPIENT: YOU.", 2.6);
@@ -301,7 +301,7 @@ void Tevak4Game::jetTick(AudioManager& audio, float dt)
         say("THE PRINCIPAL", "SODA'D.", 2.0);
     } else if (crowdLength(hugbotPos - jetPos) < 0.6f) {
         knock(hugbotPos);
-        chaseCooldownUntil = std::max(chaseCooldownUntil, clock + 12.0);
+        hugbotTimers.chaseCooldownUntil = std::max(hugbotTimers.chaseCooldownUntil, clock + 12.0);
         say("HUG UNIT", "SODA'D.", 2.0);
     } else if (crowdLength(skipsyPos - jetPos) < 0.6f) {
         knock(skipsyPos);

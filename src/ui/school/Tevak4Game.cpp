@@ -127,8 +127,8 @@ void Tevak4Game::beginRun()
     nextSweep = 55.0;
     hugbotPos = schoolCentreOf(findGlyph('b', 0));
     hugbotTarget = kNoCell;
-    hugUntil = 0.0;
-    chaseCooldownUntil = 0.0;
+    hugbotTimers.hugUntil = 0.0;
+    hugbotTimers.chaseCooldownUntil = 0.0;
     bullyCell = kNoCell;
     nextBully = 40.0;
     bullyPresent = false;
@@ -535,7 +535,7 @@ void Tevak4Game::setupPreview(double now, bool titleOnly)
     skipsyPos = {16.6f, 13.6f};
     floorItems.push_back({{17.7f, 21.4f}, ItemKind::FizzCan, false});
     say("MR. HUE", "I HEAR WALKING. LOUDLY.", 999.0);
-    teacherNextStep = nextSweep = nextBully = chaseCooldownUntil = skipsyNext = principalNext = 999.0;
+    teacherNextStep = nextSweep = nextBully = hugbotTimers.chaseCooldownUntil = skipsyNext = principalNext = 999.0;
 }
 
 void Tevak4Game::setupSocksPreview(double now)

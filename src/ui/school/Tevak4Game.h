@@ -164,8 +164,10 @@ public:
     double nextSweep = 0.0;
     glm::vec2 hugbotPos{0.0f};
     glm::ivec2 hugbotTarget = kNoCell;
-    double hugUntil = 0.0;
-    double chaseCooldownUntil = 0.0;
+    struct HugbotTimers {
+        double hugUntil = 0.0;
+        double chaseCooldownUntil = 0.0;
+    } hugbotTimers;
     glm::ivec2 bullyCell = kNoCell;
     double nextBully = 0.0;
     bool bullyPresent = false;
