@@ -1,5 +1,6 @@
 #include "painter/ThemedPainters.h"
 
+#include "block/ZodazedFlow.h"
 #include "painter/Painter.h"
 #include "painter/TileRecipes.h"
 
@@ -42,12 +43,6 @@ struct ZodazedFlowTile {
     bool compact;
 };
 
-constexpr ZodazedFlowTile kZodazedFlowTiles[] = {
-    {946, ZodazedFlowDir::Down, false},  {971, ZodazedFlowDir::Up, false},    {1001, ZodazedFlowDir::North, false},
-    {1002, ZodazedFlowDir::South, false}, {1003, ZodazedFlowDir::West, false}, {1004, ZodazedFlowDir::East, false},
-    {999, ZodazedFlowDir::Down, true},   {1005, ZodazedFlowDir::Up, true},    {1006, ZodazedFlowDir::North, true},
-    {1007, ZodazedFlowDir::South, true}, {1008, ZodazedFlowDir::West, true},  {1009, ZodazedFlowDir::East, true},
-};
 
 struct ZodRun {
     int y0, y1, x0, x1;
@@ -387,10 +382,12 @@ bool paintZodazedScenery(Painter& p, int tile)
 
 bool paintZodazedTile(Painter& p, int tile)
 {
-    for (const ZodazedFlowTile& f : kZodazedFlowTiles) {
-        if (f.tile == tile) {
-            paintZodazedFlow(p, f);
-            return true;
+    for (int d = 0; d < 6; ++d) {
+        for (const bool compact : {false, true}) {
+            if (tileIndex((compact ? ZodazedFlow::compact : ZodazedFlow::normal)[d]) == tile) {
+                paintZodazedFlow(p, {tile, static_cast<ZodazedFlowDir>(d), compact});
+                return true;
+            }
         }
     }
     if (paintZodazedScenery(p, tile))

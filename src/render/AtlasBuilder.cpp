@@ -2,6 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "block/ZodazedFlow.h"
 #include "painter/TilePainter.h"
 #include "util/Log.h"
 #include "util/Paths.h"
@@ -36,14 +37,8 @@ constexpr ItemId kWhiteBackgroundItems[] = {
 };
 static_assert(std::size(kWhiteBackgroundItems) == 6);
 
-const char* const kFaceWords[] = {"west", "east", "bottom", "top", "north", "south"};
-static_assert(std::size(kFaceWords) == kFaceCount);
-const char* const kFallDirectionWords[] = {"down", "up", "north", "south", "west", "east"};
-static_assert(std::size(kFallDirectionWords) == kFaceCount);
-constexpr uint16_t kFallTiles[] = {946, 971, 1001, 1002, 1003, 1004};
-static_assert(std::size(kFallTiles) == kFaceCount);
-constexpr uint16_t kCompactFallTiles[] = {999, 1005, 1006, 1007, 1008, 1009};
-static_assert(std::size(kCompactFallTiles) == kFaceCount);
+const char* const faceNames[] = {"west", "east", "bottom", "top", "north", "south"};
+static_assert(std::size(faceNames) == kFaceCount);
 
 // Tiles no block face shows that the game still draws: the falls, the school door,
 // clock and rooms, and the wire socket.
@@ -385,7 +380,7 @@ std::array<std::string, kTileCount> AtlasBuilder::canonicalTileNamesOf(const Blo
             } else if (faces == (kTop | kBottom)) {
                 candidate = blockName + "_end";
             } else {
-                candidate = blockName + "_" + kFaceWords[first];
+                candidate = blockName + "_" + faceNames[first];
             }
             if (candidatePriority > priority[t]) {
                 priority[t] = candidatePriority;
@@ -395,9 +390,10 @@ std::array<std::string, kTileCount> AtlasBuilder::canonicalTileNamesOf(const Blo
     }
 
     for (int dir = 1; dir < 6; ++dir)
-        names[kFallTiles[dir]] = std::string("zodazed_fall_") + kFallDirectionWords[dir];
+        names[tileIndex(ZodazedFlow::normal[dir])] = "zodazed_fall_" + asciiLower(ZodazedFlow::directionName[dir]);
     for (int dir = 1; dir < 6; ++dir)
-        names[kCompactFallTiles[dir]] = std::string("compact_zodazed_fall_") + kFallDirectionWords[dir];
+        names[tileIndex(ZodazedFlow::compact[dir])] =
+            "compact_zodazed_fall_" + asciiLower(ZodazedFlow::directionName[dir]);
     names[985] = "zodazed_school_door_upper";
     names[989] = "wire_socket";
     names[990] = "zodazed_school_clock";

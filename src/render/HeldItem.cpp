@@ -2,6 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "block/ZodazedFlow.h"
 #include "inventory/Inventory.h"
 #include "render/rhi/Rhi.h"
 
@@ -41,9 +42,6 @@ const HeldBox kChairParts[7] = {
     {{0.125f, 0.4375f, 0.125f}, {0.875f, 0.5625f, 0.875f}}, {{0.25f, 0.71875f, 0.78125f}, {0.75f, 0.8125f, 0.84375f}},
     {{0.25f, 0.90625f, 0.78125f}, {0.75f, 1, 0.84375f}},
 };
-
-const uint16_t kFallNormal[6] = {946, 971, 1001, 1002, 1003, 1004};
-const uint16_t kFallCompact[6] = {999, 1005, 1006, 1007, 1008, 1009};
 
 struct TorchBox {
     vec3 pos, size, color;
@@ -180,7 +178,7 @@ void MobRenderer::renderHeld(float aspect, uint16_t item, const HandPose& pose, 
         enc.bindTexture(0, useItemAtlas ? itemAtlas->handle : blockAtlas.handle, {});
         float layer = 0.0f;
         if (directional)
-            layer = (blockNumber == 344 ? kFallNormal : kFallCompact)[pose.heldDirection % 6];
+            layer = ZodazedFlow::tile(static_cast<BlockId>(blockNumber), static_cast<uint8_t>(pose.heldDirection % 6));
         else if (atlasUsable)
             layer = item;
         else

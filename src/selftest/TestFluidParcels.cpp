@@ -2,6 +2,7 @@
 #include "selftest/Suites.h"
 
 #include "block/BlockRegistry.h"
+#include "block/ZodazedFlow.h"
 #include "entity/EntityManager.h"
 #include "game/portalguns/PortalArsenal.h"
 #include "game/storms/TornadoSystem.h"
@@ -13,21 +14,12 @@
 
 #include <glm/geometric.hpp>
 
-#include <array>
 #include <cmath>
 #include <memory>
 
 namespace tevak2 {
 
 namespace {
-
-// The flow directions of the fall blocks' state 0..5: down, up, north, south, west, east.
-glm::vec3 parcelFallDirection(int state)
-{
-    static const std::array<glm::vec3, 6> kDirs = {glm::vec3(0, -1, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, -1),
-                                                   glm::vec3(0, 0, 1),  glm::vec3(-1, 0, 0), glm::vec3(1, 0, 0)};
-    return kDirs[static_cast<size_t>(state % 6)];
-}
 
 void parcelsBallistic()
 {
@@ -89,8 +81,8 @@ void parcelsSteering()
                 continue;
             const FluidParcel& p = fluid.parcels().front();
             speeds[run] = glm::length(p.vel);
-            CHECK(glm::dot(p.vel, parcelFallDirection(direction)) > 0);
-            CHECK(glm::dot(p.pos - glm::vec3(8.5f, 66.5f, 8.5f), parcelFallDirection(direction)) > 0);
+            CHECK(glm::dot(p.vel, ZodazedFlow::direction(direction)) > 0);
+            CHECK(glm::dot(p.pos - glm::vec3(8.5f, 66.5f, 8.5f), ZodazedFlow::direction(direction)) > 0);
         }
         CHECK(speeds[1] > speeds[0] * 4);
     }
@@ -242,7 +234,7 @@ void testFluidParcels()
         parcelsFlight(air);
         parcelsSteering();
         for (int i = 0; i < 6; ++i)
-            CHECK(parcelFallDirection(i) == -parcelFallDirection(i ^ 1));
+            CHECK(ZodazedFlow::direction(i) == -ZodazedFlow::direction(i ^ 1));
         CHECK(Fluid::kMaxParcels == 512);
         CHECK(TornadoSystem::kFrameBlockBudget == 48);
         parcelsPortalDrain();

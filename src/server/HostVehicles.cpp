@@ -42,6 +42,15 @@ VehicleYard yardOf(WorldSession& w)
     return y;
 }
 
+// A natural chest or locker a guest opens first gets its loot now.
+void rollContainerLoot(Dimension& d, const glm::ivec3& pos, BlockId block, uint32_t worldSeed)
+{
+    if (block == BlockId::Chest)
+        fillNaturalLoot(d, pos, worldSeed);
+    else if (block == BlockId::ZodazedSchoolLocker)
+        fillZodazedLocker(d, pos, std::nullopt);
+}
+
 VehicleSender overworldSender(const std::vector<net::PlayerState>& states, uint8_t client)
 {
     for (const net::PlayerState& p : states)
@@ -62,11 +71,7 @@ void handleContainerUpdates(WorldSession& w)
         const BlockId block = d->world.getBlock(u.pos.x, u.pos.y, u.pos.z);
         if (!MachineSimulation::isSharedContainerBlock(block))
             continue;
-        // A natural chest or locker a guest opens first gets its loot now.
-        if (block == BlockId::Chest)
-            fillNaturalLoot(*d, u.pos, w.seed);
-        else if (block == BlockId::ZodazedSchoolLocker)
-            fillZodazedLocker(*d, u.pos, std::nullopt);
+        rollContainerLoot(*d, u.pos, block, w.seed);
         ContainerStore::Slots* stored = d->containers.get(u.pos);
         if (stored == nullptr) {
             d->containers.set(u.pos, ContainerStore::Slots{});

@@ -2,6 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/Tile.h"
+#include "block/ZodazedFlow.h"
 #include "world/ChunkMesherPasses.h"
 #include "world/ChunkSnapshot.h"
 
@@ -194,14 +195,6 @@ constexpr MachineTiles kMachineTiles[] = {
 };
 static_assert(std::size(kMachineTiles) == 8);
 
-// Fall tiles by the fall direction (state % 6, kFallFaces): down, up, north, south, west, east.
-constexpr Tile kFallTiles[] = {Tile::ZodazedFall,      Tile::ZodazedFallUp,   Tile::ZodazedFallNorth,
-                               Tile::ZodazedFallSouth, Tile::ZodazedFallWest, Tile::ZodazedFallEast};
-constexpr Tile kCompactFallTiles[] = {Tile::CompactZodazedFall,      Tile::CompactZodazedFallUp,
-                                      Tile::CompactZodazedFallNorth, Tile::CompactZodazedFallSouth,
-                                      Tile::CompactZodazedFallWest,  Tile::CompactZodazedFallEast};
-static_assert(std::size(kFallTiles) == kFaceCount && std::size(kCompactFallTiles) == kFaceCount);
-
 // The face an oriented block's front looks at, by state & 3.
 constexpr int kFrontFace[] = {FACE_NEG_Z, FACE_POS_X, FACE_POS_Z, FACE_NEG_X};
 static_assert(std::size(kFrontFace) == 4);
@@ -229,9 +222,8 @@ uint16_t tileForState(BlockId id, uint8_t state, int face)
     case BlockId::MutantSlurryCrop:
         return cropTile(Tile::MutantSlurryCrop, state);
     case BlockId::ZodazedFall:
-        return tileIndex(kFallTiles[state % 6]);
     case BlockId::CompactZodazedFall:
-        return tileIndex(kCompactFallTiles[state % 6]);
+        return ZodazedFlow::tile(id, state);
     case BlockId::ZodazedSchoolSign:
         if (state & 0x10)
             return tileIndex(Tile::ZodazedSchoolClock);
@@ -653,7 +645,7 @@ MeshData ChunkMesher::mesh(const ChunkSnapshot& snap)
     buildCellFlags(snap, scratch);
     const MeshInput in{snap, scratch.flags, scratch.layerFlags, scratch.layerOpaque, scratch.opaqueRows};
 
-    meshLiquids(in, md);
+    emitLiquid(in, md);
     scratch.cutoutIdx.clear();
     const uint32_t solidBegin = static_cast<uint32_t>(md.opaqueIdx.size());
     meshGreedyCubes(in, md, scratch);

@@ -92,7 +92,7 @@ float liquidCornerHeight(const ChunkSnapshot& snap, BlockId id, int x, int y, in
     return total > 0.0f ? sum / total : ownFill;
 }
 
-void meshLiquids(const MeshInput& in, MeshData& md)
+void emitLiquid(const MeshInput& in, MeshData& md)
 {
     const ChunkSnapshot& snap = in.snap;
     TopCorners corners = {};

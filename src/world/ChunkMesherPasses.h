@@ -66,7 +66,7 @@ float liquidCornerHeight(const ChunkSnapshot& snap, BlockId id, int x, int y, in
 // opaqueSolidIndices and opaqueRunBoxes.
 void orderOpaqueRuns(MeshData& md, uint32_t solidBegin, uint32_t solidEnd);
 
-void meshLiquids(const MeshInput& in, MeshData& md);
+void emitLiquid(const MeshInput& in, MeshData& md);
 void meshShapedBlocks(const MeshInput& in, MeshData& md);
 // Connectivity mask of a section from the opaque row bits and per-layer opaque counts.
 uint16_t sectionVisFromRows(const uint32_t (*opaqueRows)[ChunkSnapshot::kSide], const uint16_t* layerOpaque,

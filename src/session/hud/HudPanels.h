@@ -211,7 +211,7 @@ void drawQuestLocators(Session& s);
 void drawTrailAndWorldGuides(Session& s);
 // The sewer campaign's marker in the Scatling sea, looked up again when its
 // stage changes and at most every 1.5 s; hidden elsewhere.
-void scatlingCampaignGuide(Session& s, double now);
+void scatlingCampaignStep(Session& s, double now);
 
 // The Sol speed banner's text and expiry, as the speed-banner hook sets them.
 void showSpeedBanner(HudPanelState& st, float speed, double now);

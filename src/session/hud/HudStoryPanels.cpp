@@ -283,7 +283,7 @@ void scatlingPanel(Session& s)
     const ScatlingCampaignState& campaign = s.world.level.scatlingCampaign;
     HudPanelState& st = s.frame.hudPanels;
     if (!screenOpen(s))
-        scatlingCampaignGuide(s, s.world.now);
+        scatlingCampaignStep(s, s.world.now);
     const bool started = ScatlingCampaign::started(campaign);
     if (campaignJustStarted(st.scatlingStarted, started))
         st.scatlingCardUntil = s.world.now + 5.0;
@@ -548,7 +548,7 @@ void drawTrailAndWorldGuides(Session& s)
     jadeTechGuide(s);
 }
 
-void scatlingCampaignGuide(Session& s, double now)
+void scatlingCampaignStep(Session& s, double now)
 {
     HudPanelState& st = s.frame.hudPanels;
     Dimension* d = s.world.activeDim == DimId::Poop ? currentDimension(s.world) : nullptr;

@@ -11,6 +11,7 @@
 #include "world/SoundId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
+#include "block/ZodazedFlow.h"
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "server/GuestEdits.h"
@@ -40,7 +41,6 @@ using use::hitBlock;
 using use::hitState;
 
 constexpr double kTravelCooldown = 1.0;
-const char* const kCurrentDirections[6] = {"Down", "Up", "North", "South", "West", "East"};
 
 // Story props
 
@@ -127,7 +127,7 @@ bool currentBlock(UseContext& c)
     use::writeCell(c, c.hit.cell, block, next);
     if (c.dim.fluid)
         c.dim.fluid->scheduleAround(c.hit.cell, c.now);
-    use::say(c, std::string("[CURRENT] ") + kCurrentDirections[next & 7] +
+    use::say(c, std::string("[CURRENT] ") + ZodazedFlow::directionName[next & 7] +
                     (block == BlockId::ZodazedFall ? " | 8 blocks/second" : " | 32 blocks/second") +
                     " | Use again to change direction.");
     use::sound3D(c, SoundId::Place, c.hit.cell, 0.35f);

@@ -243,7 +243,7 @@ bool winterCharacter(Session& s, const Entity& e)
         stop = 3;
     else
         return false;
-    return winterQuestTrailUse(s.world, s.frame.client.get(), stop, glm::ivec3(glm::floor(e.pos)), e.netId);
+    return useWinterStop(s.world, s.frame.client.get(), stop, glm::ivec3(glm::floor(e.pos)), e.netId);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "world/SoundId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
+#include "block/ZodazedFlow.h"
 #include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
 #include "session/play/ChatInput.h"
@@ -38,8 +39,6 @@ constexpr double kSneakTapLength = 0.35;
 constexpr double kGiftInterval = 0.28;
 constexpr float kGiftPickReach = 3.2f;
 constexpr int kTurns = 6;
-
-const char* const kFacingNames[kTurns] = {"Down", "Up", "North", "South", "West", "East"};
 
 // Where a ray from the origin meets the box (0 from inside); false when it misses.
 bool rayEntersBox(const AABB& box, const glm::vec3& origin, const glm::vec3& dir, float& t)
@@ -190,7 +189,7 @@ void currentFacing(Session& s, bool tapped)
         block == BlockId::ZodazedFall ? c.zodazedPlacementDirection : c.compactPlacementDirection;
     facing = static_cast<uint8_t>((facing + 1) % kTurns);
     s.world.level.journalSignals |= 0x20000u;
-    s.chat.addLine(std::string("[CURRENT] Place facing ") + kFacingNames[facing]);
+    s.chat.addLine(std::string("[CURRENT] Place facing ") + ZodazedFlow::directionName[facing]);
     s.audio.play(SoundId::Pickup, 0.32f);
 }
 

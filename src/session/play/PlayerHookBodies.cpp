@@ -164,7 +164,7 @@ bool useBlockBody(Session& s, const glm::ivec3& cell, BlockId block)
     if (d == nullptr)
         return false;
     const int stop = winterStopOf(block);
-    if (stop >= 0 && winterQuestTrailUse(s.world, s.frame.client.get(), static_cast<uint8_t>(stop), cell, 0))
+    if (stop >= 0 && useWinterStop(s.world, s.frame.client.get(), static_cast<uint8_t>(stop), cell, 0))
         return true;
     if (block == BlockId::BrokenIceCreamMachine) {
         repairIceCreamMachine(s, *d, cell);

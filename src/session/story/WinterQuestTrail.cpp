@@ -12,7 +12,7 @@ constexpr uint8_t kWinterRequestKind = static_cast<uint8_t>(net::GameplayActionK
 
 } // namespace
 
-bool winterQuestTrailUse(WorldSession& w, net::Client* client, uint8_t stop, const glm::ivec3& p, uint32_t entity)
+bool useWinterStop(WorldSession& w, net::Client* client, uint8_t stop, const glm::ivec3& p, uint32_t entity)
 {
     glm::ivec3 v{0};
     if (!winterTrailSite(w, stop, p, v))

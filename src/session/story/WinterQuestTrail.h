@@ -17,6 +17,6 @@ class Client;
 
 // The use of a clue block at cell, or of Winter or the lost pet (entity: its
 // id); true when the use was taken. A joined game's client asks its host.
-bool winterQuestTrailUse(WorldSession& w, net::Client* client, uint8_t stop, const glm::ivec3& cell, uint32_t entity);
+bool useWinterStop(WorldSession& w, net::Client* client, uint8_t stop, const glm::ivec3& cell, uint32_t entity);
 
 } // namespace tevak2

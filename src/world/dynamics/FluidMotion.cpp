@@ -1,7 +1,7 @@
 #include "world/dynamics/Fluid.h"
 
 #include "block/BlockRegistry.h"
-#include "block/FaceSteps.h"
+#include "block/ZodazedFlow.h"
 #include "world/World.h"
 #include "world/dynamics/FluidCells.h"
 
@@ -17,11 +17,6 @@ constexpr size_t kFluidDrainCap = 16;
 Fluid::PosKey fluidMotionKey(const glm::ivec3& c) { return {c.x, c.y, c.z}; }
 
 bool motionSolid(const World& w, const glm::ivec3& c) { return BlockRegistry::get(w.getBlock(c.x, c.y, c.z)).solid; }
-
-glm::vec3 fallDirection(uint8_t state)
-{
-    return glm::vec3(faceStep(kFallFaces[state % 6]));
-}
 
 } // namespace
 
@@ -66,7 +61,7 @@ glm::vec3 Fluid::currentVelocity(const World& world, const glm::vec3& position)
             speed = 32.0f;
         else
             continue;
-        const glm::vec3 v = fallDirection(world.getBlockState(c.x, c.y, c.z)) * speed;
+        const glm::vec3 v = ZodazedFlow::direction(world.getBlockState(c.x, c.y, c.z)) * speed;
         const float l2 = glm::dot(v, v);
         if (l2 > best2) {
             best = v;
