@@ -7,12 +7,14 @@
 #include "world/gen/Dodivuv.h"
 #include "world/gen/WorldGen.h"
 #include "world/themed/TutorialWorld.h"
+#include "world/structures/LandmarkQueries.h"
 #include "world/structures/Structures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace tevak2 {
 
@@ -117,11 +119,10 @@ bool landmarkChunksUntouched(Dimension& dim, int x, int z, int t, bool inferno)
     return true;
 }
 
-bool suitableSite(Dimension& dim, glm::ivec2 column, bool inferno, glm::ivec3& out)
+// The part of a site's test that reads the generator alone; top is the
+// highest ground under the gate's footprint.
+bool siteGround(const WorldGen& gen, int x, int z, bool inferno, int& top)
 {
-    const WorldGen& gen = dim.generator();
-    const int x = column.x;
-    const int z = column.y;
     int e = 0;
     if (inferno) {
         const InfernoTerrain cave = gen.infernoTerrainAt(x, z);
@@ -157,15 +158,48 @@ bool suitableSite(Dimension& dim, glm::ivec2 column, bool inferno, glm::ivec3& o
     } else if (gen.mode() == GenMode::Overworld && Structures::nearSurfaceStructure(gen, x, z, 18)) {
         return false;
     }
-    int top = e, bottom = e;
+    top = e;
+    int bottom = e;
     for (int dz = -7; dz <= 7; dz += 7)
         for (int dx = -8; dx <= 8; dx += 8) {
             const int h = landmarkGround(gen, x + dx, z + dz, inferno);
             top = std::max(top, h);
             bottom = std::min(bottom, h);
         }
-    if (top - bottom > 2)
+    return top - bottom <= 2;
+}
+
+// siteGround of the overworld in the form the landmark queries take.
+bool overworldSiteGround(const WorldGen& gen, int x, int z, glm::ivec3& out)
+{
+    int top = 0;
+    if (!siteGround(gen, x, z, false, top))
         return false;
+    out = {x, top, z};
+    return true;
+}
+
+// With `waiting`, an overworld column's ground test, whose first call may
+// build site tiles for longer than a frame, runs on a worker: until its answer
+// is known the column is neither taken nor refused, and waiting is set.
+bool suitableSite(Dimension& dim, glm::ivec2 column, bool inferno, glm::ivec3& out, bool* waiting = nullptr)
+{
+    const WorldGen& gen = dim.generator();
+    const int x = column.x;
+    const int z = column.y;
+    int top = 0;
+    if (waiting != nullptr && !inferno && gen.mode() == GenMode::Overworld) {
+        const std::optional<LandmarkQueries::Answer> ground = LandmarkQueries::ask(gen, overworldSiteGround, x, z);
+        if (!ground) {
+            *waiting = true;
+            return false;
+        }
+        if (!ground->found)
+            return false;
+        top = ground->at.y;
+    } else if (!siteGround(gen, x, z, inferno, top)) {
+        return false;
+    }
     if (!landmarkChunksUntouched(dim, x, z, top, inferno))
         return false;
     out = {x, top, z};
@@ -211,15 +245,36 @@ ArkProgression::Site ProgressionLandmarks::locate(Dimension& dim, glm::ivec2 sta
     });
 }
 
+// One candidate at a time, so that the cursor can stop at the first one whose
+// answer is still being worked out; the later candidates of the call are asked
+// meanwhile, so that the next call finds their answers ready.
 ArkProgression::Site ProgressionLandmarks::locate(Dimension& dim, glm::ivec2 start, bool inferno,
                                                   ArkProgression::SiteSearch& cursor)
 {
-    return ArkProgression::findSite(start, cursor, kLandmarkSearchLastRing, kLandmarkSearchBudget,
-                                    [&](glm::ivec2 c, glm::ivec3& out) {
-                                        if (std::abs(c.x) > kLandmarkWorldLimit || std::abs(c.y) > kLandmarkWorldLimit)
-                                            return false;
-                                        return suitableSite(dim, c, inferno, out);
-                                    });
+    bool waiting = false;
+    ArkProgression::SiteSearch resume = cursor;
+    for (int tries = 0; tries < kLandmarkSearchBudget; ++tries) {
+        const ArkProgression::SiteSearch before = cursor;
+        bool candidateWaits = false;
+        const ArkProgression::Site site =
+            ArkProgression::findSite(start, cursor, kLandmarkSearchLastRing, 1, [&](glm::ivec2 c, glm::ivec3& out) {
+                if (std::abs(c.x) > kLandmarkWorldLimit || std::abs(c.y) > kLandmarkWorldLimit)
+                    return false;
+                return suitableSite(dim, c, inferno, out, &candidateWaits);
+            });
+        if (candidateWaits && !waiting) {
+            waiting = true;
+            resume = before;
+        }
+        if (site.valid && !waiting)
+            return site;
+        // Unmoved: past the last ring, or a site found behind a waiting candidate.
+        if (cursor.ring == before.ring && cursor.offset == before.offset)
+            break;
+    }
+    if (waiting)
+        cursor = resume;
+    return {};
 }
 
 bool ProgressionLandmarks::ready(const Dimension& dim, const ArkProgression::Site& site)

@@ -15,6 +15,7 @@
 #include "world/DimId.h"
 #include "world/Chunk.h"
 #include "world/themed/SecondContent.h"
+#include "world/structures/LandmarkQueries.h"
 #include "world/structures/Structures.h"
 #include "world/World.h"
 #include "world/gen/JorvGenome.h"
@@ -33,6 +34,12 @@ using detail::unitOf;
 using K = EntityType;
 
 namespace {
+
+// A village whose centre lies within 72 blocks, in the form the landmark queries take.
+bool boymoderVillageWithin72(const WorldGen& gen, int x, int z, glm::ivec3& v)
+{
+    return Structures::boymoderVillageNear(gen, x, z, 72, v);
+}
 
 bool isSolidBlock(const World& w, int x, int y, int z) { return BlockRegistry::get(w.getBlock(x, y, z)).solid; }
 
@@ -662,16 +669,24 @@ void EntityManager::ensureBoymoderVillage(Player& player, double time)
 {
     if (m_dim != DimId::Overworld || !m_gen || time - m_spawn.lastBoymoderVillageCheck < 2.0)
         return;
-    m_spawn.lastBoymoderVillageCheck = time;
+    const uint64_t cursor = m_spawn.villageCursor;
     pickAnchor(player, m_spawn.villageCursor);
+    // A cold answer may build river basins for longer than a frame: it is
+    // worked out on a worker, and the same anchor asks again next tick.
+    const std::optional<LandmarkQueries::Answer> near =
+        LandmarkQueries::ask(*m_gen, boymoderVillageWithin72, floorInt(player.pos.x), floorInt(player.pos.z));
+    if (!near) {
+        m_spawn.villageCursor = cursor;
+        return;
+    }
+    m_spawn.lastBoymoderVillageCheck = time;
     std::erase_if(m_spawn.populatedBoymoderVillages, [&](uint64_t key) {
         const glm::vec3 v(static_cast<float>(static_cast<int32_t>(key >> 32)), 0.0f,
                           static_cast<float>(static_cast<int32_t>(key & 0xFFFFFFFFu)));
         return detail::horizontalDistance(v, player.pos) > 120.0f;
     });
-    glm::ivec3 v;
-    if (!Structures::boymoderVillageNear(*m_gen, floorInt(player.pos.x), floorInt(player.pos.z), 72, v) ||
-        m_spawn.populatedBoymoderVillages.count(columnKey(v.x, v.z)) != 0)
+    const glm::ivec3 v = near->at;
+    if (!near->found || m_spawn.populatedBoymoderVillages.count(columnKey(v.x, v.z)) != 0)
         return;
     for (int i = 0; i < 6; ++i) {
         const glm::ivec3 hut = Structures::boymoderHutCenter(v, i);

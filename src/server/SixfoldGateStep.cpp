@@ -15,10 +15,12 @@
 #include "server/TravelStatus.h"
 #include "server/WorldFiles.h"
 #include "server/WorldSession.h"
+#include "world/structures/LandmarkQueries.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace tevak2 {
@@ -254,6 +256,14 @@ void passage(GateRefs& r, double now, bool active)
         r.travelTo(DimId::Overworld, ArkProgression::arrival(p.gateway));
 }
 
+// The raid altar search in the form the landmark queries take.
+bool raidNear(const WorldGen& gen, int x, int z, glm::ivec3& altar)
+{
+    return ProgressionLandmarks::nearestRaid(gen, {x, z}, altar);
+}
+
+// The search reads 49 x 49 cells and may build river basins: it runs on a
+// worker, and the step asks again until the answer is there.
 void raid(GateRefs& r)
 {
     WorldSession& w = r.world;
@@ -263,11 +273,12 @@ void raid(GateRefs& r)
     Dimension* over = gateStepDim(r, DimId::Overworld);
     if (over == nullptr)
         return;
-    glm::ivec3 altar{0};
     const glm::ivec2 column(static_cast<int>(w.player.pos.x), static_cast<int>(w.player.pos.z));
-    if (!ProgressionLandmarks::nearestRaid(over->generator(), column, altar))
+    const std::optional<LandmarkQueries::Answer> altar =
+        LandmarkQueries::ask(over->generator(), raidNear, column.x, column.y);
+    if (!altar || !altar->found)
         return;
-    guide.raid = {true, altar};
+    guide.raid = {true, altar->at};
     gateSaveRunning(r);
 }
 

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace tevak2;
 
@@ -107,4 +109,29 @@ TEST(ProgressionLandmarks, GateStaysOffTheStoryTown)
     ASSERT_TRUE(over.generator().dodivuvEnabled());
     for (const glm::ivec2 c : {glm::ivec2{0, 0}, glm::ivec2{0, 34}, glm::ivec2{136, 0}, glm::ivec2{330, 0}})
         EXPECT_FALSE(ProgressionLandmarks::locate(over, c, false, 0, 0).valid) << c.x << "," << c.y;
+}
+
+// The overworld's resumable search never builds site tiles on its caller: a
+// column whose ground is not known yet holds the cursor, and the search goes
+// on from there once the worker has answered, to the one-call search's site.
+TEST(ProgressionLandmarks, ResumableOverworldSearchWaitsForColdGroundThenFindsTheSameSite)
+{
+    Dimension over(DimId::Overworld, 9191u, "", false, GenMode::Overworld, SuperflatConfig{});
+    const ArkProgression::Site direct = ProgressionLandmarks::locate(over, {0, 0}, false, 0, 12);
+    ASSERT_TRUE(direct.valid);
+    ArkProgression::SiteSearch cursor;
+    EXPECT_FALSE(ProgressionLandmarks::locate(over, {0, 0}, false, cursor).valid);
+    EXPECT_EQ(cursor.ring, 0) << "held at the first candidate";
+    EXPECT_EQ(cursor.offset, 0);
+    ArkProgression::Site found;
+    int calls = 1;
+    for (; calls < 20000 && !found.valid; ++calls) {
+        found = ProgressionLandmarks::locate(over, {0, 0}, false, cursor);
+        if (!found.valid)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(found.valid);
+    EXPECT_EQ(found.pos, direct.pos);
+    // The found site is not passed: asked again, the search answers it at once.
+    EXPECT_EQ(ProgressionLandmarks::locate(over, {0, 0}, false, cursor).pos, direct.pos);
 }

@@ -2,6 +2,7 @@
 #include "world/Chunk.h"
 #include "world/gen/RiverGraph.h"
 #include "world/gen/WorldGen.h"
+#include "world/structures/LandmarkQueries.h"
 #include "world/structures/LandmarkRules.h"
 #include "world/structures/Structures.h"
 #include "world/structures/SurfaceSites.h"
@@ -9,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 using namespace tevak2;
@@ -174,6 +177,33 @@ void BM_NearestStructureQuery(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NearestStructureQuery)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// The calling thread's cost of a cold query asked through the landmark
+// queries: every column is new, so each call hands its query to the worker
+// (or finds the worker's queue full) and returns without the answer.
+void BM_NearestStructureQueryThroughCache(benchmark::State& state)
+{
+    const WorldGen& gen = sitesOverworld();
+    static int64_t t = 0;
+    LandmarkQueries::Query query = Structures::nearestBoymoderVillage;
+    switch (state.range(0)) {
+    case 5: query = Structures::nearestBunPalace; break;
+    case 6: query = Structures::nearestBiscuitBarn; break;
+    case 7: query = Structures::nearestSteelMill; break;
+    default: break;
+    }
+    for (auto _ : state) {
+        // Never the same column twice, however many iterations run.
+        const int x = static_cast<int>(t % 4096) * 97 - 200000;
+        const int z = static_cast<int>(t / 4096 % 65536) * 89 - 2000000;
+        ++t;
+        benchmark::DoNotOptimize(LandmarkQueries::ask(gen, query, x, z));
+    }
+    // The worker's backlog is not left to the next benchmark.
+    while (!LandmarkQueries::idle())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+BENCHMARK(BM_NearestStructureQueryThroughCache)->Arg(0)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 // The first query at each of the spread columns once the terrain around the
 // column is warm, as the streaming's worker leaves it around every player:

@@ -6,6 +6,7 @@
 #include "world/crucible/CrucibleChambers.h"
 #include "world/dynamics/Flora.h"
 #include "world/themed/LatteIslands.h"
+#include "world/structures/LandmarkQueries.h"
 #include "world/structures/Structures.h"
 #include "world/themed/TutorialWorld.h"
 #include "world/gen/ElectricCaveCache.h"
@@ -110,7 +111,11 @@ WorldGen::WorldGen(uint32_t seed, GenMode mode, const SuperflatConfig& superflat
     }
 }
 
-WorldGen::~WorldGen() = default;
+// A landmark query still running on this generator finishes first.
+WorldGen::~WorldGen()
+{
+    LandmarkQueries::forget(*this);
+}
 
 uint32_t WorldGen::cellHash(int32_t a, int32_t b, uint32_t salt) const
 {

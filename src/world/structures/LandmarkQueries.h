@@ -1,0 +1,41 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <optional>
+
+namespace tevak2 {
+
+class WorldGen;
+
+// The landmark queries play asks on its own thread. A cold one may build river
+// basins or site tiles for longer than a frame, so it runs on a worker while
+// the caller hears "not yet"; answers are remembered per world, query and
+// column, and are those of the direct call.
+namespace LandmarkQueries {
+
+// One of the nearest-landmark calls of Structures, or a captureless adapter in
+// the same form; it must be safe on any thread.
+using Query = bool (*)(const WorldGen& gen, int x, int z, glm::ivec3& out);
+
+struct Answer {
+    bool found = false;
+    glm::ivec3 at{0}; // only meaningful when found
+    bool operator==(const Answer&) const = default;
+};
+
+// The direct call's answer for the column once known. Otherwise the call is
+// queued for the worker, which runs them one at a time in order (at most 32
+// per world and query; a column asked past that is queued by a later ask),
+// and the answer is empty.
+std::optional<Answer> ask(const WorldGen& gen, Query query, int x, int z);
+
+// Drops gen's queries still queued and waits for its running one; the
+// generator's destructor calls it, so no query outlives its generator.
+void forget(const WorldGen& gen);
+
+// True once no query is queued or running; for tests and benchmarks.
+bool idle();
+
+} // namespace LandmarkQueries
+} // namespace tevak2
