@@ -282,7 +282,8 @@ uint32_t selectMeshRuns(const uint32_t* runs, int partLo, int partHi, uint16_t s
     for (int part = partLo; part <= partHi; ++part) {
         for (int s = 0; s < kMeshSections; ++s) {
             if (((sections >> s) & 1) == 0) {
-                open = false;
+                // A section left out breaks the range only where it holds indices.
+                open = open && runs[meshRunIndex(part, s + 1, 0)] == runs[meshRunIndex(part, s, 0)];
                 continue;
             }
             const float y0 = static_cast<float>(s * 16);

@@ -462,6 +462,7 @@ TEST(ChunkArena, RunSelectionKeepsSectionsAndFaceGroupsThatCanBeSeen)
         {"just east of the east plane is behind -X", {16.02f, 8, 8}, 0, 0, 0b01, {{6, 36}}},
         {"south-east, below: no -X, no +Y, no -Z", {20, -1, 20}, 0, 0, 0b10, {{48, 12}, {72, 6}}},
         {"cutout part only", {8, 8, 8}, 1, 1, 0xFFFF, {{78, 3}}},
+        {"an empty section left out keeps touching runs one range", {8, 8, 8}, 0, 1, 0b10, {{42, 18}, {66, 15}}},
         {"no section asked", {8, 8, 8}, 0, 1, 0, {}},
     };
     std::vector<uint32_t> allFirsts;
