@@ -93,10 +93,22 @@ bool infernoChunkClear(const Chunk& fresh, int x, int z, int t)
     return true;
 }
 
+// infernoChunkClear of a fresh chunk, in the form the landmark queries take:
+// the chunk, the site's column and its floor.
+bool freshInfernoChunkClear(const WorldGen& gen, const LandmarkQueries::ChunkArgs& a, std::vector<uint32_t>&)
+{
+    auto fresh = std::make_unique<Chunk>(ChunkPos{a[0], a[1]});
+    gen.generateChunk(*fresh);
+    return infernoChunkClear(*fresh, a[2], a[3], a[4]);
+}
+
 // Chunk checks: never saved, never edited, and in the Inferno a clear cave.
-bool landmarkChunksUntouched(Dimension& dim, int x, int z, int t, bool inferno)
+// With `waiting`, a fresh chunk is generated and judged on a worker, and a
+// chunk not judged yet sets waiting unless another chunk refuses the site.
+bool landmarkChunksUntouched(Dimension& dim, int x, int z, int t, bool inferno, bool* waiting)
 {
     const LandmarkArea a{x - 8, x + 8, z - 7, inferno ? z + 10 : z + 7};
+    bool unjudged = false;
     for (int cz = a.z0 >> 4; cz <= a.z1 >> 4; ++cz)
         for (int cx = a.x0 >> 4; cx <= a.x1 >> 4; ++cx) {
             const ChunkPos pos{cx, cz};
@@ -111,12 +123,23 @@ bool landmarkChunksUntouched(Dimension& dim, int x, int z, int t, bool inferno)
                     return false;
             if (!inferno)
                 continue;
-            auto fresh = std::make_unique<Chunk>(pos);
-            dim.generator().generateChunk(*fresh);
-            if (!infernoChunkClear(*fresh, x, z, t))
+            const LandmarkQueries::ChunkArgs args{cx, cz, x, z, t};
+            if (waiting == nullptr) {
+                std::vector<uint32_t> unused;
+                if (!freshInfernoChunkClear(dim.generator(), args, unused))
+                    return false;
+                continue;
+            }
+            const std::optional<LandmarkQueries::ChunkAnswer> clear =
+                LandmarkQueries::ask(dim.generator(), freshInfernoChunkClear, args);
+            if (!clear)
+                unjudged = true;
+            else if (!clear->pass)
                 return false;
         }
-    return true;
+    if (unjudged)
+        *waiting = true;
+    return !unjudged;
 }
 
 // The part of a site's test that reads the generator alone; top is the
@@ -169,7 +192,7 @@ bool siteGround(const WorldGen& gen, int x, int z, bool inferno, int& top)
     return top - bottom <= 2;
 }
 
-// siteGround of the overworld in the form the landmark queries take.
+// siteGround in the form the landmark queries take.
 bool overworldSiteGround(const WorldGen& gen, int x, int z, glm::ivec3& out)
 {
     int top = 0;
@@ -179,17 +202,28 @@ bool overworldSiteGround(const WorldGen& gen, int x, int z, glm::ivec3& out)
     return true;
 }
 
-// With `waiting`, an overworld column's ground test, whose first call may
-// build site tiles for longer than a frame, runs on a worker: until its answer
-// is known the column is neither taken nor refused, and waiting is set.
+bool infernoSiteGround(const WorldGen& gen, int x, int z, glm::ivec3& out)
+{
+    int top = 0;
+    if (!siteGround(gen, x, z, true, top))
+        return false;
+    out = {x, top, z};
+    return true;
+}
+
+// With `waiting`, a column's ground test, whose first call may build site
+// tiles for longer than a frame, and the Inferno's fresh chunks run on a
+// worker: until their answers are known the column is neither taken nor
+// refused, and waiting is set.
 bool suitableSite(Dimension& dim, glm::ivec2 column, bool inferno, glm::ivec3& out, bool* waiting = nullptr)
 {
     const WorldGen& gen = dim.generator();
     const int x = column.x;
     const int z = column.y;
     int top = 0;
-    if (waiting != nullptr && !inferno && gen.mode() == GenMode::Overworld) {
-        const std::optional<LandmarkQueries::Answer> ground = LandmarkQueries::ask(gen, overworldSiteGround, x, z);
+    if (waiting != nullptr && (inferno || gen.mode() == GenMode::Overworld)) {
+        const std::optional<LandmarkQueries::Answer> ground =
+            LandmarkQueries::ask(gen, inferno ? infernoSiteGround : overworldSiteGround, x, z);
         if (!ground) {
             *waiting = true;
             return false;
@@ -200,20 +234,54 @@ bool suitableSite(Dimension& dim, glm::ivec2 column, bool inferno, glm::ivec3& o
     } else if (!siteGround(gen, x, z, inferno, top)) {
         return false;
     }
-    if (!landmarkChunksUntouched(dim, x, z, top, inferno))
+    if (!landmarkChunksUntouched(dim, x, z, top, inferno, waiting))
         return false;
     out = {x, top, z};
     return true;
 }
 
-// The gate's cells of one chunk still read as freshly generated.
-bool arkChunkPristine(Dimension& ark, const ChunkPos& pos, const std::vector<ArkProgression::Placement>& gate)
+// The Ark gate's placements inside one chunk.
+std::vector<ArkProgression::Placement> arkGateIn(const ChunkPos& pos, const std::vector<ArkProgression::Placement>& gate)
 {
+    std::vector<ArkProgression::Placement> in;
+    for (const ArkProgression::Placement& p : gate)
+        if ((p.pos.x >> 4) == pos.x && (p.pos.z >> 4) == pos.z && p.pos.y < 256 && p.pos.y >= 0)
+            in.push_back(p);
+    return in;
+}
+
+uint32_t arkCell(const Chunk& c, const glm::ivec3& p)
+{
+    return static_cast<uint32_t>(c.getBlock(p.x & 15, p.y, p.z & 15)) << 8 | c.getBlockState(p.x & 15, p.y, p.z & 15);
+}
+
+// The fresh block and state of the gate's cells in one chunk, in the gate's
+// order, in the form the landmark queries take: the chunk, the candidate's column.
+bool freshArkGateCells(const WorldGen& gen, const LandmarkQueries::ChunkArgs& a, std::vector<uint32_t>& cells)
+{
+    const ChunkPos pos{a[0], a[1]};
+    const ArkProgression::Site candidate{true, {a[2], 64, a[3]}};
     auto fresh = std::make_unique<Chunk>(pos);
-    ark.generator().generateChunk(*fresh);
-    const Chunk* current = fresh.get();
+    gen.generateChunk(*fresh);
+    for (const ArkProgression::Placement& p : arkGateIn(pos, ArkProgression::gateway(candidate, 63, true)))
+        cells.push_back(arkCell(*fresh, p.pos));
+    return true;
+}
+
+enum class Pristine { Yes, No, Unknown };
+
+// The gate's cells of one chunk still read as freshly generated. With
+// `worker`, the fresh chunk is generated on a worker and may be Unknown yet.
+Pristine arkChunkPristine(Dimension& ark, const ChunkPos& pos, const ArkProgression::Site& candidate,
+                          const std::vector<ArkProgression::Placement>& gate, bool worker)
+{
+    const std::vector<ArkProgression::Placement> in = arkGateIn(pos, gate);
+    for (const ArkProgression::Placement& p : in)
+        if (ark.containers.exists(p.pos))
+            return Pristine::No;
     const std::shared_ptr<Chunk> live = ark.world.getChunk(pos);
     std::unique_ptr<Chunk> saved;
+    const Chunk* current = nullptr;
     if (live && static_cast<int>(live->state()) > 1) {
         current = live.get();
     } else if (ark.regions) {
@@ -221,18 +289,50 @@ bool arkChunkPristine(Dimension& ark, const ChunkPos& pos, const std::vector<Ark
         if (ark.regions->loadChunk(pos, *saved))
             current = saved.get();
     }
-    for (const ArkProgression::Placement& p : gate) {
-        if ((p.pos.x >> 4) != pos.x || (p.pos.z >> 4) != pos.z || p.pos.y >= 256 || p.pos.y < 0)
-            continue;
-        const int lx = p.pos.x & 15;
-        const int lz = p.pos.z & 15;
-        if (current->getBlock(lx, p.pos.y, lz) != fresh->getBlock(lx, p.pos.y, lz) ||
-            current->getBlockState(lx, p.pos.y, lz) != fresh->getBlockState(lx, p.pos.y, lz))
-            return false;
-        if (ark.containers.exists(p.pos))
-            return false;
+    // Neither loaded nor saved: the chunk is its fresh self.
+    if (current == nullptr || in.empty())
+        return Pristine::Yes;
+    const LandmarkQueries::ChunkArgs args{pos.x, pos.z, candidate.pos.x, candidate.pos.z, 0};
+    std::vector<uint32_t> fresh;
+    if (worker) {
+        std::optional<LandmarkQueries::ChunkAnswer> answer =
+            LandmarkQueries::ask(ark.generator(), freshArkGateCells, args);
+        if (!answer)
+            return Pristine::Unknown;
+        fresh = std::move(answer->values);
+    } else {
+        freshArkGateCells(ark.generator(), args, fresh);
     }
-    return true;
+    if (fresh.size() != in.size())
+        return Pristine::No;
+    for (size_t n = 0; n < in.size(); ++n)
+        if (arkCell(*current, in[n].pos) != fresh[n])
+            return Pristine::No;
+    return Pristine::Yes;
+}
+
+ArkProgression::Site arkReturnSite(Dimension& ark, bool* waiting)
+{
+    for (const int x : {-20, 18, -40, 0})
+        for (const int z : {0, -7, 7}) {
+            const ArkProgression::Site candidate{true, {x, 64, z}};
+            const std::vector<ArkProgression::Placement> gate = ArkProgression::gateway(candidate, 63, true);
+            Pristine verdict = Pristine::Yes;
+            for (int cz = (z - 5) >> 4; cz <= (z + 5) >> 4 && verdict != Pristine::No; ++cz)
+                for (int cx = (x - 6) >> 4; cx <= (x + 6) >> 4 && verdict != Pristine::No; ++cx) {
+                    const Pristine chunk = arkChunkPristine(ark, {cx, cz}, candidate, gate, waiting != nullptr);
+                    if (chunk != Pristine::Yes)
+                        verdict = chunk;
+                }
+            if (verdict == Pristine::Yes)
+                return candidate;
+            // A later candidate is only taken once this one is known to be touched.
+            if (verdict == Pristine::Unknown) {
+                *waiting = true;
+                return {};
+            }
+        }
+    return {};
 }
 
 } // namespace
@@ -329,18 +429,13 @@ bool ProgressionLandmarks::nearestRaid(const WorldGen& gen, glm::ivec2 column, g
 
 ArkProgression::Site ProgressionLandmarks::locateArkReturn(Dimension& ark)
 {
-    for (const int x : {-20, 18, -40, 0})
-        for (const int z : {0, -7, 7}) {
-            const ArkProgression::Site candidate{true, {x, 64, z}};
-            const std::vector<Placement> gate = ArkProgression::gateway(candidate, 63, true);
-            bool pristine = true;
-            for (int cz = (z - 5) >> 4; cz <= (z + 5) >> 4 && pristine; ++cz)
-                for (int cx = (x - 6) >> 4; cx <= (x + 6) >> 4 && pristine; ++cx)
-                    pristine = arkChunkPristine(ark, {cx, cz}, gate);
-            if (pristine)
-                return candidate;
-        }
-    return {};
+    return arkReturnSite(ark, nullptr);
+}
+
+ArkProgression::Site ProgressionLandmarks::locateArkReturn(Dimension& ark, bool& waiting)
+{
+    waiting = false;
+    return arkReturnSite(ark, &waiting);
 }
 
 } // namespace tevak2

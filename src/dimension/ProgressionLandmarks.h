@@ -23,7 +23,9 @@ public:
 
     // One-call search; rings (0, 0) test the start column alone.
     static ArkProgression::Site locate(Dimension&, glm::ivec2 start, bool inferno, int firstRing, int lastRing);
-    // Resumable search: at most 16 candidates per call, the cursor kept by the caller.
+    // Resumable search: at most 16 candidates per call, the cursor kept by the
+    // caller. Cold ground and fresh chunks are worked out on a worker; the
+    // cursor stays at the first candidate still waiting for them.
     static ArkProgression::Site locate(Dimension&, glm::ivec2 start, bool inferno, ArkProgression::SiteSearch& cursor);
     // The site's surroundings are loaded and generated.
     static bool ready(const Dimension&, const ArkProgression::Site&);
@@ -33,6 +35,9 @@ public:
     static bool nearestRaid(const WorldGen&, glm::ivec2 column, glm::ivec3& out);
     // The return gate's site in the Ark dimension; invalid when every candidate is touched.
     static ArkProgression::Site locateArkReturn(Dimension&);
+    // The same without generating on the caller: while a candidate's fresh
+    // blocks are still being worked out on a worker, invalid with waiting set.
+    static ArkProgression::Site locateArkReturn(Dimension&, bool& waiting);
 };
 
 } // namespace tevak2

@@ -109,7 +109,9 @@ void searchSites(GateRefs& r)
         }
     if (!proposal.arkReturn.valid)
         if (Dimension* ark = gateStepDim(r, DimId::NoahsArk)) {
-            proposal.arkReturn = ProgressionLandmarks::locateArkReturn(*ark);
+            // Not known yet is asked again next step, as is none found.
+            bool waiting = false;
+            proposal.arkReturn = ProgressionLandmarks::locateArkReturn(*ark, waiting);
             found |= proposal.arkReturn.valid;
         }
     if (!g.infernoAnchor.valid && w.activeDim == DimId::Inferno) {

@@ -4,7 +4,9 @@
 #include "dimension/Dimension.h"
 #include "world/Chunk.h"
 #include "world/RegionManager.h"
+#include "world/gen/ChunkGenCount.h"
 #include "world/gen/WorldGen.h"
+#include "world/structures/LandmarkQueries.h"
 
 #include <cstdlib>
 
@@ -134,4 +136,110 @@ TEST(ProgressionLandmarks, ResumableOverworldSearchWaitsForColdGroundThenFindsTh
     EXPECT_EQ(found.pos, direct.pos);
     // The found site is not passed: asked again, the search answers it at once.
     EXPECT_EQ(ProgressionLandmarks::locate(over, {0, 0}, false, cursor).pos, direct.pos);
+}
+
+namespace {
+
+// Calls the resumable search until it answers, checking that no call
+// generates a chunk on this thread; the bound only keeps a broken worker
+// from hanging the run.
+ArkProgression::Site searchUntilFound(Dimension& d, glm::ivec2 start, bool inferno, ArkProgression::SiteSearch& cursor,
+                                      int& callerChunks)
+{
+    ArkProgression::Site found;
+    for (int calls = 0; calls < 60000 && !found.valid; ++calls) {
+        const uint64_t before = chunksGeneratedOnThisThread();
+        found = ProgressionLandmarks::locate(d, start, inferno, cursor);
+        callerChunks += static_cast<int>(chunksGeneratedOnThisThread() - before);
+        if (!found.valid)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return found;
+}
+
+} // namespace
+
+// The forge search of a fresh Inferno judges its candidates' caves from fresh
+// chunks; the resumable form leaves that to the worker, holds the cursor
+// meanwhile and reaches the one-call search's site.
+TEST(ProgressionLandmarks, ResumableInfernoSearchGeneratesNothingOnTheCallerAndFindsTheSameSite)
+{
+    for (const uint32_t seed : {42u, 4242u}) {
+        SCOPED_TRACE(seed);
+        Dimension inferno(DimId::Inferno, seed, "", false, GenMode::Overworld, SuperflatConfig{});
+        const glm::ivec2 start{0, 0};
+        const ArkProgression::Site direct = ProgressionLandmarks::locate(inferno, start, true, 0, 20);
+        ASSERT_TRUE(direct.valid);
+
+        // The one-call search answered on this thread and left the worker's answers cold.
+        ArkProgression::SiteSearch cursor;
+        const uint64_t before = chunksGeneratedOnThisThread();
+        EXPECT_FALSE(ProgressionLandmarks::locate(inferno, start, true, cursor).valid);
+        EXPECT_EQ(chunksGeneratedOnThisThread(), before);
+        EXPECT_EQ(cursor.ring, 0) << "held at the first candidate";
+        EXPECT_EQ(cursor.offset, 0);
+
+        int callerChunks = 0;
+        const ArkProgression::Site found = searchUntilFound(inferno, start, true, cursor, callerChunks);
+        ASSERT_TRUE(found.valid);
+        EXPECT_EQ(found.pos, direct.pos);
+        EXPECT_EQ(callerChunks, 0);
+    }
+}
+
+// A candidate whose cave was edited is still refused through the worker.
+TEST(ProgressionLandmarks, ResumableInfernoSearchSkipsAnEditedSite)
+{
+    Dimension inferno(DimId::Inferno, 17u, "", false, GenMode::Overworld, SuperflatConfig{});
+    const glm::ivec2 start{0, 0};
+    const ArkProgression::Site first = ProgressionLandmarks::locate(inferno, start, true, 0, 20);
+    ASSERT_TRUE(first.valid);
+    const glm::ivec3 f = first.pos;
+    inferno.generator().generateChunk(*inferno.world.getOrCreateChunk({f.x >> 4, f.z >> 4}));
+    inferno.world.setBlock(f.x, f.y + 1, f.z, BlockId::Stone);
+    const ArkProgression::Site moved = ProgressionLandmarks::locate(inferno, start, true, 0, 20);
+    ASSERT_TRUE(moved.valid);
+    ASSERT_NE(moved.pos, f);
+    ArkProgression::SiteSearch cursor;
+    int callerChunks = 0;
+    EXPECT_EQ(searchUntilFound(inferno, start, true, cursor, callerChunks).pos, moved.pos);
+    EXPECT_EQ(callerChunks, 0);
+}
+
+// The Ark return test compares loaded chunks with fresh ones; the waiting
+// form has the fresh ones made on the worker and gives the direct answer.
+TEST(ProgressionLandmarks, WaitingArkReturnMatchesTheDirectOne)
+{
+    Dimension ark(DimId::NoahsArk, 7u, "", false, GenMode::NoahsArk, SuperflatConfig{});
+    bool waiting = true;
+    // Nothing loaded or saved: every chunk is its fresh self, known at once.
+    const uint64_t before = chunksGeneratedOnThisThread();
+    const ArkProgression::Site untouched = ProgressionLandmarks::locateArkReturn(ark, waiting);
+    EXPECT_EQ(chunksGeneratedOnThisThread(), before);
+    EXPECT_FALSE(waiting);
+    EXPECT_EQ(untouched.pos, glm::ivec3(-20, 64, 0));
+
+    // The first candidate's gate edited in a loaded chunk, the second's loaded unedited.
+    for (const ChunkPos pos : {ChunkPos{-2, 0}, ChunkPos{-2, -1}, ChunkPos{-1, -1}})
+        ark.generator().generateChunk(*ark.world.getOrCreateChunk(pos));
+    ark.world.setBlock(-20, 65, 0, BlockId::BlockDiamond);
+    const ArkProgression::Site direct = ProgressionLandmarks::locateArkReturn(ark);
+    ASSERT_TRUE(direct.valid);
+    EXPECT_EQ(direct.pos, glm::ivec3(-20, 64, -7));
+
+    const uint64_t searchBefore = chunksGeneratedOnThisThread();
+    // Cold: the loaded chunks' fresh selves are not known yet.
+    ArkProgression::Site found = ProgressionLandmarks::locateArkReturn(ark, waiting);
+    EXPECT_FALSE(found.valid);
+    EXPECT_TRUE(waiting);
+    for (int calls = 0; calls < 60000 && !found.valid; ++calls) {
+        found = ProgressionLandmarks::locateArkReturn(ark, waiting);
+        if (!found.valid) {
+            ASSERT_TRUE(waiting) << "never found, only not known yet";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    EXPECT_EQ(chunksGeneratedOnThisThread(), searchBefore);
+    EXPECT_EQ(found.pos, direct.pos);
+    EXPECT_FALSE(waiting);
 }

@@ -1,5 +1,6 @@
 #include "world/gen/WorldGen.h"
 
+#include "world/gen/ChunkGenCount.h"
 #include "world/gen/Dodivuv.h"
 #include "world/Chunk.h"
 #include "world/ChunkPos.h"
@@ -224,8 +225,18 @@ void WorldGen::generateChunk(Chunk& chunk) const
     Flora::settleGenerated(chunk);
 }
 
+namespace {
+thread_local uint64_t tlsChunksGenerated = 0;
+} // namespace
+
+uint64_t chunksGeneratedOnThisThread()
+{
+    return tlsChunksGenerated;
+}
+
 void WorldGen::generateChunkUnsettled(Chunk& chunk) const
 {
+    ++tlsChunksGenerated;
     chunk.setState(Chunk::State::Generating);
     switch (m_mode) {
     case GenMode::Inferno:

@@ -19,40 +19,67 @@ namespace tevak2 {
 namespace {
 
 using LandmarkQueries::Answer;
+using LandmarkQueries::ChunkAnswer;
+using LandmarkQueries::ChunkArgs;
+using LandmarkQueries::ChunkQuery;
 using LandmarkQueries::Query;
+
+// Either form of query; the other pointer is null.
+struct Call {
+    Query point = nullptr;
+    ChunkQuery chunk = nullptr;
+    uintptr_t id() const
+    {
+        return point != nullptr ? reinterpret_cast<uintptr_t>(point) : reinterpret_cast<uintptr_t>(chunk);
+    }
+};
 
 struct Key {
     uint64_t world;
-    Query query;
-    int32_t x;
-    int32_t z;
+    uintptr_t query;
+    ChunkArgs args; // a point query's column in the first two
     bool operator==(const Key&) const = default;
 };
 
 struct KeyHash {
     size_t operator()(const Key& k) const
     {
-        uint64_t h = k.world ^ reinterpret_cast<uintptr_t>(k.query);
-        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.x);
-        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.z);
+        uint64_t h = k.world ^ k.query;
+        for (const int32_t a : k.args)
+            h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(a);
         return static_cast<size_t>(h ^ (h >> 29));
     }
+};
+
+// What either form answered.
+struct Result {
+    Answer point;
+    ChunkAnswer chunk;
 };
 
 // One world and query: how many of its calls are queued or running.
 struct Slot {
     uint64_t world = 0;
-    Query query = nullptr;
+    uintptr_t query = 0;
     int pending = 0;
 };
 
 struct Job {
     const WorldGen* gen;
     uint64_t world;
-    Query query;
-    int32_t x;
-    int32_t z;
+    Call call;
+    ChunkArgs args;
 };
+
+Result run(const WorldGen& gen, const Call& call, const ChunkArgs& args)
+{
+    Result r;
+    if (call.point != nullptr)
+        r.point.found = call.point(gen, args[0], args[1], r.point.at);
+    else
+        r.chunk.pass = call.chunk(gen, args, r.chunk.values);
+    return r;
+}
 
 constexpr size_t kAnswerLimit = 8192;
 constexpr size_t kSlotLimit = 64;
@@ -61,20 +88,18 @@ constexpr int kPendingPerSlot = 32;
 
 class Cache {
 public:
-    std::optional<Answer> ask(const WorldGen& gen, Query query, int x, int z)
+    std::optional<Result> ask(const WorldGen& gen, const Call& call, const ChunkArgs& args)
     {
-        const Key key{gen.memoWorld(), query, x, z};
+        const Key key{gen.memoWorld(), call.id(), args};
         std::unique_lock lock(m_mutex);
-        Slot& slot = slotOf(key.world, query);
+        Slot& slot = slotOf(key.world, key.query);
         if (auto it = m_answers.find(key); it != m_answers.end())
             return it->second;
         if (m_pending.count(key) == 0 && slot.pending < kPendingPerSlot &&
-            !start(slot, key, {&gen, key.world, query, x, z})) {
+            !start(slot, key, {&gen, key.world, call, args})) {
             // No worker could be started: the caller's thread answers, as before.
             lock.unlock();
-            Answer direct;
-            direct.found = query(gen, x, z, direct.at);
-            return direct;
+            return run(gen, call, args);
         }
         return std::nullopt;
     }
@@ -87,8 +112,8 @@ public:
                 ++it;
                 continue;
             }
-            --slotOf(it->world, it->query).pending;
-            m_pending.erase({it->world, it->query, it->x, it->z});
+            --slotOf(it->world, it->call.id()).pending;
+            m_pending.erase({it->world, it->call.id(), it->args});
             it = m_queue.erase(it);
         }
         m_changed.wait(lock, [&] { return m_running != &gen; });
@@ -101,7 +126,7 @@ public:
     }
 
 private:
-    Slot& slotOf(uint64_t world, Query query)
+    Slot& slotOf(uint64_t world, uintptr_t query)
     {
         for (Slot& s : m_slots)
             if (s.world == world && s.query == query)
@@ -151,10 +176,10 @@ private:
             m_queue.pop_front();
             m_running = job.gen;
         }
-        Answer answer;
+        Result answer;
         bool ok = true;
         try {
-            answer.found = job.query(*job.gen, job.x, job.z, answer.at);
+            answer = run(*job.gen, job.call, job.args);
         } catch (const std::exception& e) {
             logWarn("world: a landmark query failed: %s", e.what());
             ok = false;
@@ -168,14 +193,14 @@ private:
         {
             std::lock_guard lock(m_mutex);
             m_running = nullptr;
-            Slot& slot = slotOf(job.world, job.query);
+            const Key key{job.world, job.call.id(), job.args};
+            Slot& slot = slotOf(job.world, key.query);
             --slot.pending;
-            const Key key{job.world, job.query, job.x, job.z};
             m_pending.erase(key);
             if (ok) {
                 if (m_answers.size() >= kAnswerLimit)
                     m_answers.clear();
-                m_answers[key] = answer;
+                m_answers[key] = std::move(answer);
             }
         }
         m_changed.notify_all();
@@ -185,7 +210,7 @@ private:
     // between its jobs, never while a query runs.
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::unordered_map<Key, Answer, KeyHash> m_answers;
+    std::unordered_map<Key, Result, KeyHash> m_answers;
     std::unordered_set<Key, KeyHash> m_pending; // queued or running
     std::vector<Slot> m_slots;
     std::deque<Job> m_queue;
@@ -205,7 +230,18 @@ Cache& cache()
 
 std::optional<Answer> LandmarkQueries::ask(const WorldGen& gen, Query query, int x, int z)
 {
-    return cache().ask(gen, query, x, z);
+    std::optional<Result> r = cache().ask(gen, {query, nullptr}, {x, z, 0, 0, 0});
+    if (!r)
+        return std::nullopt;
+    return r->point;
+}
+
+std::optional<ChunkAnswer> LandmarkQueries::ask(const WorldGen& gen, ChunkQuery query, const ChunkArgs& args)
+{
+    std::optional<Result> r = cache().ask(gen, {nullptr, query}, args);
+    if (!r)
+        return std::nullopt;
+    return std::move(r->chunk);
 }
 
 void LandmarkQueries::forget(const WorldGen& gen)

@@ -2,7 +2,10 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tevak2 {
 
@@ -29,6 +32,21 @@ struct Answer {
 // per world and query; a column asked past that is queued by a later ask),
 // and the answer is empty.
 std::optional<Answer> ask(const WorldGen& gen, Query query, int x, int z);
+
+// The wider form, for a judgement of a freshly generated chunk: a few integer
+// arguments (unused ones zero), a verdict and the values it read. It must be
+// safe on any thread and read the generator alone.
+using ChunkArgs = std::array<int32_t, 5>;
+using ChunkQuery = bool (*)(const WorldGen& gen, const ChunkArgs& args, std::vector<uint32_t>& values);
+
+struct ChunkAnswer {
+    bool pass = false;
+    std::vector<uint32_t> values;
+    bool operator==(const ChunkAnswer&) const = default;
+};
+
+// As above, for the wider form; both forms share the queue, worker and answers.
+std::optional<ChunkAnswer> ask(const WorldGen& gen, ChunkQuery query, const ChunkArgs& args);
 
 // Drops gen's queries still queued and waits for its running one; the
 // generator's destructor calls it, so no query outlives its generator.

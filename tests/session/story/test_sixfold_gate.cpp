@@ -3,6 +3,8 @@
 // extra lives of notable kills.
 
 #include "block/ItemIds.h"
+#include "dimension/Dimension.h"
+#include "dimension/ProgressionLandmarks.h"
 #include "game/progression/Achievements.h"
 #include "session/Session.h"
 #include "session/run/WorldEventDrain.h"
@@ -10,13 +12,16 @@
 #include "support/TempDir.h"
 #include "ui/Chat.h"
 #include "ui/InventoryScreen.h"
+#include "world/gen/ChunkGenCount.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 using namespace tevak2;
 
@@ -209,4 +214,45 @@ TEST(SixfoldGate, KillsOfTheHeldSwordAndTheGreatClog)
     r.s->world.level.scatlingCampaign.reputation = 100;
     handleMobKill(*r.s, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
     EXPECT_EQ(r.s->world.level.scatlingCampaign.reputation, 100) << "only the first time";
+}
+
+// A fresh Inferno and Ark: the gate steps that look for the forge and the
+// Ark's return gate generate no chunk on the main thread, and once the worker
+// has answered they settle on the one-call searches' sites.
+TEST(SixfoldGate, ColdSiteSearchStepsGenerateNoChunkAndFindTheDirectSites)
+{
+    GateRig r;
+    WorldSession& w = r.s->world;
+    w.worldState.progressionLoadedFor = w.worldFolder;
+    const auto dim = [](DimId id) { return static_cast<size_t>(id); };
+    w.dimensions[dim(DimId::Inferno)] =
+        std::make_unique<Dimension>(DimId::Inferno, 1042u, "", false, GenMode::Overworld, SuperflatConfig{});
+    w.dimensions[dim(DimId::NoahsArk)] =
+        std::make_unique<Dimension>(DimId::NoahsArk, 1007u, "", false, GenMode::NoahsArk, SuperflatConfig{});
+    Dimension& inferno = *w.dimensions[dim(DimId::Inferno)];
+    Dimension& ark = *w.dimensions[dim(DimId::NoahsArk)];
+    // Seeds of their own: the landmark answers of other tests are not cold.
+    // A loaded chunk under the Ark's first candidate has to be compared with its fresh self.
+    ark.generator().generateChunk(*ark.world.getOrCreateChunk({-2, 0}));
+    w.activeDim = DimId::Inferno;
+    w.player.pos = {0.5f, 40.0f, 0.5f};
+    const ArkProgression::Site forge = ProgressionLandmarks::locate(inferno, {0, 0}, true, 0, 30);
+    const ArkProgression::Site arkReturn = ProgressionLandmarks::locateArkReturn(ark);
+    ASSERT_TRUE(forge.valid);
+    ASSERT_TRUE(arkReturn.valid);
+
+    const uint64_t before = chunksGeneratedOnThisThread();
+    double now = 1.0;
+    gateUpdate(*r.s, now, true);
+    EXPECT_FALSE(w.level.progression.forge.valid) << "cold: nothing is known yet";
+    EXPECT_FALSE(w.level.progression.arkReturn.valid);
+    for (int step = 0; step < 20000 && !(w.level.progression.forge.valid && w.level.progression.arkReturn.valid);
+         ++step) {
+        now += 0.25;
+        gateUpdate(*r.s, now, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(chunksGeneratedOnThisThread(), before);
+    EXPECT_EQ(w.level.progression.forge.pos, forge.pos);
+    EXPECT_EQ(w.level.progression.arkReturn.pos, arkReturn.pos);
 }

@@ -1,4 +1,5 @@
 #include "block/BlockRegistry.h"
+#include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/LandmarkQueries.h"
 #include "world/structures/Structures.h"
@@ -178,4 +179,55 @@ TEST(LandmarkQueries, AGeneratorOutlivesItsQueries)
     const WorldGen again(4404u, GenMode::Poop);
     ASSERT_TRUE(answerOf(again, countedQuery, 3, 3).has_value());
     EXPECT_EQ(gCountedCalls.load(), 1);
+}
+
+namespace {
+
+// A wider query that reads a fresh chunk: its top solid height per column of one row.
+bool freshRowHeights(const WorldGen& gen, const LandmarkQueries::ChunkArgs& a, std::vector<uint32_t>& heights)
+{
+    Chunk c(ChunkPos{a[0], a[1]});
+    gen.generateChunk(c);
+    for (int x = 0; x < 16; ++x) {
+        int y = 255;
+        while (y > 0 && c.getBlock(x, y, a[2]) == BlockId::Air)
+            --y;
+        heights.push_back(static_cast<uint32_t>(y));
+    }
+    return heights[0] > static_cast<uint32_t>(a[3]);
+}
+
+std::optional<LandmarkQueries::ChunkAnswer> chunkAnswerOf(const WorldGen& gen, LandmarkQueries::ChunkQuery query,
+                                                          const LandmarkQueries::ChunkArgs& args)
+{
+    for (int i = 0; i < 60000; ++i) {
+        if (std::optional<LandmarkQueries::ChunkAnswer> a = LandmarkQueries::ask(gen, query, args))
+            return a;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(LandmarkQueries, ChunkFormAnswersAreThoseOfTheDirectCallPerArgument)
+{
+    BlockRegistry::init();
+    const WorldGen over(5501u);
+    // Passing and failing verdicts; every argument tells answers apart.
+    const LandmarkQueries::ChunkArgs cases[] = {
+        {0, 0, 3, 0, 0}, {0, 0, 3, 255, 0}, {-4, 9, 3, 0, 0}, {0, 0, 11, 0, 0},
+    };
+    for (const LandmarkQueries::ChunkArgs& args : cases) {
+        SCOPED_TRACE(testing::Message() << args[0] << "," << args[1] << "," << args[2] << "," << args[3] << ","
+                                        << args[4]);
+        const std::optional<LandmarkQueries::ChunkAnswer> cached = chunkAnswerOf(over, freshRowHeights, args);
+        ASSERT_TRUE(cached.has_value());
+        LandmarkQueries::ChunkAnswer direct;
+        direct.pass = freshRowHeights(over, args, direct.values);
+        EXPECT_EQ(*cached, direct);
+        const std::optional<LandmarkQueries::ChunkAnswer> again = LandmarkQueries::ask(over, freshRowHeights, args);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(*again, direct);
+    }
 }
