@@ -16,13 +16,17 @@
 #include "world/gen/JorvGenome.h"
 #include "world/gen/JorvGenomeFile.h"
 #include "world/gen/WorldGen.h"
+#include "world/structures/LandmarkQueries.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace tevak2 {
 
@@ -42,29 +46,59 @@ GenMode generatorOf(DimId id, GenMode callerMode)
     return info.callerMode ? callerMode : info.mode;
 }
 
+// The river flow at a column, as the direct call answers it.
+glm::vec2 riverFlowOf(const WorldGen& gen, int32_t x, int32_t z)
+{
+    RiverCrossing crossing;
+    if (gen.riverSampleAt(x, z).feature != 1 || !gen.nearestMainRiver(x, z, 24, crossing))
+        return glm::vec2(0.0f);
+    const float d = std::hypot(static_cast<float>(x) - crossing.x, static_cast<float>(z) - crossing.z);
+    if (d > crossing.width * 0.5f + 2.0f)
+        return glm::vec2(0.0f);
+    const float m = std::clamp(0.9f + 0.35f * static_cast<float>(crossing.order), 0.9f, 3.0f);
+    return glm::vec2(crossing.dirX, crossing.dirZ) * m;
+}
+
+// riverFlowOf in the form the landmark queries take: the column, the flow's bits.
+bool riverFlowQuery(const WorldGen& gen, const LandmarkQueries::ChunkArgs& a, std::vector<uint32_t>& flow)
+{
+    const glm::vec2 f = riverFlowOf(gen, a[0], a[1]);
+    flow = {std::bit_cast<uint32_t>(f.x), std::bit_cast<uint32_t>(f.y)};
+    return true;
+}
+
+struct CurrentCell {
+    int32_t x = 0, z = 0; // the column that decides the cell
+    bool known = false;
+    glm::vec2 flow{0.0f};
+};
+
 // The river flow of a column, one answer per 4 x 4 cell (the first column asked
-// decides it); the cache is shared by every copy of the sampler.
+// decides it); the cache is shared by every copy of the sampler. A cold answer
+// may build a river basin for longer than a frame: it is worked out on a
+// worker, and the cell has no current until it is known.
 std::function<glm::vec2(int32_t, int32_t)> riverCurrentSampler(const WorldGen& gen)
 {
-    auto cache = std::make_shared<std::unordered_map<uint64_t, glm::vec2>>();
+    auto cache = std::make_shared<std::unordered_map<uint64_t, CurrentCell>>();
     return [&gen, cache](int32_t x, int32_t z) {
         const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(x >> 2)) << 32) |
                              static_cast<uint64_t>(static_cast<uint32_t>(z >> 2));
-        if (auto it = cache->find(key); it != cache->end())
-            return it->second;
-        glm::vec2 flow(0.0f);
-        RiverCrossing crossing;
-        if (gen.riverSampleAt(x, z).feature == 1 && gen.nearestMainRiver(x, z, 24, crossing)) {
-            const float d = std::hypot(static_cast<float>(x) - crossing.x, static_cast<float>(z) - crossing.z);
-            if (d <= crossing.width * 0.5f + 2.0f) {
-                const float m = std::clamp(0.9f + 0.35f * static_cast<float>(crossing.order), 0.9f, 3.0f);
-                flow = glm::vec2(crossing.dirX, crossing.dirZ) * m;
-            }
+        auto it = cache->find(key);
+        if (it != cache->end() && it->second.known)
+            return it->second.flow;
+        if (it == cache->end()) {
+            if (cache->size() > kCurrentCacheLimit)
+                cache->clear();
+            it = cache->emplace(key, CurrentCell{x, z}).first;
         }
-        if (cache->size() > kCurrentCacheLimit)
-            cache->clear();
-        cache->emplace(key, flow);
-        return flow;
+        CurrentCell& cell = it->second;
+        const std::optional<LandmarkQueries::ChunkAnswer> answer =
+            LandmarkQueries::ask(gen, riverFlowQuery, {cell.x, cell.z, 0, 0, 0});
+        if (!answer || answer->values.size() != 2)
+            return glm::vec2(0.0f);
+        cell.known = true;
+        cell.flow = {std::bit_cast<float>(answer->values[0]), std::bit_cast<float>(answer->values[1])};
+        return cell.flow;
     };
 }
 

@@ -377,6 +377,13 @@ ArkProgression::Site ProgressionLandmarks::locate(Dimension& dim, glm::ivec2 sta
     return {};
 }
 
+bool ProgressionLandmarks::stillSuits(Dimension& dim, const ArkProgression::Site& site, bool inferno, bool& waiting)
+{
+    waiting = false;
+    glm::ivec3 unused{0};
+    return suitableSite(dim, {site.pos.x, site.pos.z}, inferno, unused, &waiting);
+}
+
 bool ProgressionLandmarks::ready(const Dimension& dim, const ArkProgression::Site& site)
 {
     if (!site.valid)

@@ -27,6 +27,11 @@ public:
     // caller. Cold ground and fresh chunks are worked out on a worker; the
     // cursor stays at the first candidate still waiting for them.
     static ArkProgression::Site locate(Dimension&, glm::ivec2 start, bool inferno, ArkProgression::SiteSearch& cursor);
+    // The found site's column passes its test again, as the one-call search with
+    // rings (0, 0) answers it, without generating on the caller: while its
+    // ground or fresh chunks are still being worked out on a worker, false with
+    // waiting set.
+    static bool stillSuits(Dimension&, const ArkProgression::Site&, bool inferno, bool& waiting);
     // The site's surroundings are loaded and generated.
     static bool ready(const Dimension&, const ArkProgression::Site&);
     // The blocks of the dimension's landmark; full false: only the protected gate blocks.

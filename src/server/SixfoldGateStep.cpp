@@ -183,9 +183,17 @@ void forgetSite(GateRefs& r, DimId dim)
     gateStepSave(r, proposal);
 }
 
-bool anchorStillSuits(Dimension& d, const ArkProgression::Site& site, bool inferno)
+// The site's ground and the Inferno's fresh chunks may take longer than a
+// frame: they are judged on a worker, and until they are known the site is
+// neither built nor forgotten, and the next step asks again.
+enum class Anchor { Suits, Refused, Waiting };
+
+Anchor anchorStillSuits(Dimension& d, const ArkProgression::Site& site, bool inferno)
 {
-    return ProgressionLandmarks::locate(d, {site.pos.x, site.pos.z}, inferno, 0, 0).valid;
+    bool waiting = false;
+    if (ProgressionLandmarks::stillSuits(d, site, inferno, waiting))
+        return Anchor::Suits;
+    return waiting ? Anchor::Waiting : Anchor::Refused;
 }
 
 void landmarks(GateRefs& r)
@@ -210,10 +218,12 @@ void landmarks(GateRefs& r)
             if (p.forgeBuilt || client)
                 continue;
             const glm::ivec3 a = site.pos;
-            if (d->world.getBlock(a.x, a.y + 2, a.z - 6) == BlockId::ForgeInscription ||
-                anchorStillSuits(*d, site, true))
+            const Anchor anchor = d->world.getBlock(a.x, a.y + 2, a.z - 6) == BlockId::ForgeInscription
+                                      ? Anchor::Suits
+                                      : anchorStillSuits(*d, site, true);
+            if (anchor == Anchor::Suits)
                 fullBuild(r, dim);
-            else
+            else if (anchor == Anchor::Refused)
                 forgetSite(r, dim);
             continue;
         }
@@ -225,9 +235,10 @@ void landmarks(GateRefs& r)
         const bool frame = d->world.getBlock(site.pos.x, site.pos.y, site.pos.z) == BlockId::ArkFrame;
         const bool built = ark ? frame : p.gatewayBuilt;
         if (!built) {
-            if (ark || frame || anchorStillSuits(*d, site, false))
+            const Anchor anchor = ark || frame ? Anchor::Suits : anchorStillSuits(*d, site, false);
+            if (anchor == Anchor::Suits)
                 fullBuild(r, dim);
-            else
+            else if (anchor == Anchor::Refused)
                 forgetSite(r, dim);
         } else if (applied != live) {
             onGateSiteArrival(w, dim, false, client);

@@ -11,13 +11,16 @@
 #include "world/dynamics/Fluid.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
+#include "world/structures/LandmarkQueries.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 namespace tevak2 {
 namespace {
@@ -136,6 +139,16 @@ TEST(DimensionContainer, RegionFilesOnlyWhereTheDimensionIsSaved)
     fs::remove_all(dir);
 }
 
+// The current of a column once the landmark worker has answered it; the
+// bound only keeps a broken worker from hanging the run.
+glm::vec2 currentOnceKnown(Dimension& d, int x, int z)
+{
+    d.fluid->riverCurrent(x, z);
+    for (int i = 0; i < 60000 && !LandmarkQueries::idle(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return d.fluid->riverCurrent(x, z);
+}
+
 TEST(DimensionContainer, RiverCurrentsFollowTheMainRivers)
 {
     Dimension d(DimId::Overworld, 1337, "", false, GenMode::Overworld, SuperflatConfig{});
@@ -154,18 +167,22 @@ TEST(DimensionContainer, RiverCurrentsFollowTheMainRivers)
                         std::hypot(rx - crossing.x, rz - crossing.z) <= crossing.width * 0.5f + 2.0f;
             }
     ASSERT_TRUE(found) << "no main river near the origin of seed 1337";
-    const glm::vec2 flow = d.fluid->riverCurrent(rx, rz);
+    // Cold, the current is worked out on the landmark worker: the step that
+    // asks goes on without it, and so does a later column of the same cell.
+    EXPECT_EQ(d.fluid->riverCurrent(rx, rz), glm::vec2(0.0f));
+    EXPECT_EQ(d.fluid->riverCurrent(rx + 3, rz + 2), glm::vec2(0.0f));
+    const glm::vec2 flow = currentOnceKnown(d, rx, rz);
     const float m = std::clamp(0.9f + 0.35f * crossing.order, 0.9f, 3.0f);
     EXPECT_NEAR(flow.x, crossing.dirX * m, 1e-5f);
     EXPECT_NEAR(flow.y, crossing.dirZ * m, 1e-5f);
     EXPECT_GT(glm::length(flow), 0.85f);
-    // Every column of that cell answers the same.
+    // Every column of that cell answers the same: the first one asked decided it.
     EXPECT_EQ(d.fluid->riverCurrent(rx + 3, rz + 2), flow);
 
     // A dry column far from water: no current.
     for (int x = 0; x < 4096; x += 64)
         if (gen.riverSampleAt(x, 7000).feature == 0 && gen.riverSampleAt(x + 3, 7003).feature == 0) {
-            EXPECT_EQ(d.fluid->riverCurrent(x & ~3, 7000 & ~3), glm::vec2(0.0f));
+            EXPECT_EQ(currentOnceKnown(d, x & ~3, 7000 & ~3), glm::vec2(0.0f));
             break;
         }
 }

@@ -243,3 +243,70 @@ TEST(ProgressionLandmarks, WaitingArkReturnMatchesTheDirectOne)
     EXPECT_EQ(found.pos, direct.pos);
     EXPECT_FALSE(waiting);
 }
+
+namespace {
+
+// The waiting check asked until it answers, with the chunks it generated on this thread.
+bool stillSuitsOnceKnown(Dimension& d, const ArkProgression::Site& site, bool inferno, int& callerChunks)
+{
+    bool waiting = true;
+    bool suits = false;
+    for (int calls = 0; calls < 60000 && waiting; ++calls) {
+        const uint64_t before = chunksGeneratedOnThisThread();
+        suits = ProgressionLandmarks::stillSuits(d, site, inferno, waiting);
+        callerChunks += static_cast<int>(chunksGeneratedOnThisThread() - before);
+        if (waiting) {
+            EXPECT_FALSE(suits);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    EXPECT_FALSE(waiting);
+    return suits;
+}
+
+} // namespace
+
+// A found site checked again when its chunks are loaded, before the gate is
+// built: the waiting form leaves the ground and the fresh caves to the worker,
+// holds the answer back meanwhile and then answers as the one-column search does.
+TEST(ProgressionLandmarks, WaitingSiteCheckGeneratesNothingOnTheCallerAndMatchesTheDirectOne)
+{
+    struct Case {
+        DimId dim;
+        uint32_t seed;
+        bool inferno;
+    };
+    for (const Case c : {Case{DimId::Inferno, 4747u, true}, Case{DimId::Overworld, 9393u, false}}) {
+        SCOPED_TRACE(c.seed);
+        Dimension d(c.dim, c.seed, "", false, GenMode::Overworld, SuperflatConfig{});
+        const ArkProgression::Site site = ProgressionLandmarks::locate(d, {0, 0}, c.inferno, 0, 20);
+        ASSERT_TRUE(site.valid);
+        // The found column, a refused one nearby and the start column.
+        const glm::ivec2 columns[] = {{site.pos.x, site.pos.z}, {site.pos.x + 5, site.pos.z - 40}, {0, 0}};
+        int refused = 0;
+        for (const glm::ivec2 column : columns) {
+            SCOPED_TRACE(testing::Message() << column.x << "," << column.y);
+            const ArkProgression::Site at{true, {column.x, 0, column.y}};
+            const bool direct = ProgressionLandmarks::locate(d, column, c.inferno, 0, 0).valid;
+            refused += direct ? 0 : 1;
+            bool waiting = false;
+            const uint64_t before = chunksGeneratedOnThisThread();
+            EXPECT_FALSE(ProgressionLandmarks::stillSuits(d, at, c.inferno, waiting));
+            EXPECT_TRUE(waiting) << "a cold check is never answered on its caller";
+            EXPECT_EQ(chunksGeneratedOnThisThread(), before);
+            int callerChunks = 0;
+            EXPECT_EQ(stillSuitsOnceKnown(d, at, c.inferno, callerChunks), direct);
+            EXPECT_EQ(callerChunks, 0);
+        }
+        EXPECT_GT(refused, 0) << "no refused column among the cases";
+
+        // An edit in the site's loaded chunk refuses it at once.
+        const glm::ivec3 f = site.pos;
+        d.generator().generateChunk(*d.world.getOrCreateChunk({f.x >> 4, f.z >> 4}));
+        d.world.setBlock(f.x, f.y + 1, f.z, BlockId::Stone);
+        bool waiting = true;
+        EXPECT_FALSE(ProgressionLandmarks::stillSuits(d, site, c.inferno, waiting));
+        EXPECT_FALSE(waiting);
+        EXPECT_FALSE(ProgressionLandmarks::locate(d, {f.x, f.z}, c.inferno, 0, 0).valid);
+    }
+}

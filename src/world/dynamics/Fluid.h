@@ -127,7 +127,7 @@ public:
     std::function<bool(const glm::ivec3& cell, FluidPortalRoute& route)> cellPortal;
     std::function<bool(const glm::vec3& from, const glm::vec3& to, FluidPortalRoute& route)> parcelPortal;
     // Installed by the dimension: the wind at a point and the river current of a
-    // column (blocks per second along x and z).
+    // column (blocks per second along x and z; none while a cold one is worked out).
     std::function<glm::vec3(const glm::vec3& pos)> windAt;
     std::function<glm::vec2(int32_t x, int32_t z)> riverCurrent;
 

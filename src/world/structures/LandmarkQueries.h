@@ -33,8 +33,9 @@ struct Answer {
 // and the answer is empty.
 std::optional<Answer> ask(const WorldGen& gen, Query query, int x, int z);
 
-// The wider form, for a judgement of a freshly generated chunk: a few integer
-// arguments (unused ones zero), a verdict and the values it read. It must be
+// The wider form, for a judgement of a freshly generated chunk or an answer
+// that is no position: a few integer arguments (unused ones zero), a verdict
+// and the values it read. It must be
 // safe on any thread and read the generator alone.
 using ChunkArgs = std::array<int32_t, 5>;
 using ChunkQuery = bool (*)(const WorldGen& gen, const ChunkArgs& args, std::vector<uint32_t>& values);
