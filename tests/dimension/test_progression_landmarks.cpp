@@ -113,31 +113,6 @@ TEST(ProgressionLandmarks, GateStaysOffTheStoryTown)
         EXPECT_FALSE(ProgressionLandmarks::locate(over, c, false, 0, 0).valid) << c.x << "," << c.y;
 }
 
-// The overworld's resumable search never builds site tiles on its caller: a
-// column whose ground is not known yet holds the cursor, and the search goes
-// on from there once the worker has answered, to the one-call search's site.
-TEST(ProgressionLandmarks, ResumableOverworldSearchWaitsForColdGroundThenFindsTheSameSite)
-{
-    Dimension over(DimId::Overworld, 9191u, "", false, GenMode::Overworld, SuperflatConfig{});
-    const ArkProgression::Site direct = ProgressionLandmarks::locate(over, {0, 0}, false, 0, 12);
-    ASSERT_TRUE(direct.valid);
-    ArkProgression::SiteSearch cursor;
-    EXPECT_FALSE(ProgressionLandmarks::locate(over, {0, 0}, false, cursor).valid);
-    EXPECT_EQ(cursor.ring, 0) << "held at the first candidate";
-    EXPECT_EQ(cursor.offset, 0);
-    ArkProgression::Site found;
-    int calls = 1;
-    for (; calls < 20000 && !found.valid; ++calls) {
-        found = ProgressionLandmarks::locate(over, {0, 0}, false, cursor);
-        if (!found.valid)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(found.valid);
-    EXPECT_EQ(found.pos, direct.pos);
-    // The found site is not passed: asked again, the search answers it at once.
-    EXPECT_EQ(ProgressionLandmarks::locate(over, {0, 0}, false, cursor).pos, direct.pos);
-}
-
 namespace {
 
 // Calls the resumable search until it answers, checking that no call
@@ -158,6 +133,27 @@ ArkProgression::Site searchUntilFound(Dimension& d, glm::ivec2 start, bool infer
 }
 
 } // namespace
+
+// The overworld's resumable search never builds site tiles on its caller: a
+// column whose ground is not known yet holds the cursor, and the search goes
+// on from there once the worker has answered, to the one-call search's site.
+TEST(ProgressionLandmarks, ResumableOverworldSearchWaitsForColdGroundThenFindsTheSameSite)
+{
+    Dimension over(DimId::Overworld, 9191u, "", false, GenMode::Overworld, SuperflatConfig{});
+    const ArkProgression::Site direct = ProgressionLandmarks::locate(over, {0, 0}, false, 0, 12);
+    ASSERT_TRUE(direct.valid);
+    ArkProgression::SiteSearch cursor;
+    EXPECT_FALSE(ProgressionLandmarks::locate(over, {0, 0}, false, cursor).valid);
+    EXPECT_EQ(cursor.ring, 0) << "held at the first candidate";
+    EXPECT_EQ(cursor.offset, 0);
+    int callerChunks = 0;
+    const ArkProgression::Site found = searchUntilFound(over, {0, 0}, false, cursor, callerChunks);
+    ASSERT_TRUE(found.valid);
+    EXPECT_EQ(found.pos, direct.pos);
+    EXPECT_EQ(callerChunks, 0);
+    // The found site is not passed: asked again, the search answers it at once.
+    EXPECT_EQ(ProgressionLandmarks::locate(over, {0, 0}, false, cursor).pos, direct.pos);
+}
 
 // The forge search of a fresh Inferno judges its candidates' caves from fresh
 // chunks; the resumable form leaves that to the worker, holds the cursor
