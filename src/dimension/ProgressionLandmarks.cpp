@@ -193,19 +193,11 @@ bool siteGround(const WorldGen& gen, int x, int z, bool inferno, int& top)
 }
 
 // siteGround in the form the landmark queries take.
-bool overworldSiteGround(const WorldGen& gen, int x, int z, glm::ivec3& out)
+template <bool Inferno>
+bool siteGroundQuery(const WorldGen& gen, int x, int z, glm::ivec3& out)
 {
     int top = 0;
-    if (!siteGround(gen, x, z, false, top))
-        return false;
-    out = {x, top, z};
-    return true;
-}
-
-bool infernoSiteGround(const WorldGen& gen, int x, int z, glm::ivec3& out)
-{
-    int top = 0;
-    if (!siteGround(gen, x, z, true, top))
+    if (!siteGround(gen, x, z, Inferno, top))
         return false;
     out = {x, top, z};
     return true;
@@ -223,7 +215,7 @@ bool suitableSite(Dimension& dim, glm::ivec2 column, bool inferno, glm::ivec3& o
     int top = 0;
     if (waiting != nullptr && (inferno || gen.mode() == GenMode::Overworld)) {
         const std::optional<LandmarkQueries::Answer> ground =
-            LandmarkQueries::ask(gen, inferno ? infernoSiteGround : overworldSiteGround, x, z);
+            LandmarkQueries::ask(gen, inferno ? siteGroundQuery<true> : siteGroundQuery<false>, x, z);
         if (!ground) {
             *waiting = true;
             return false;
