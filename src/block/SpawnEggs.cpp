@@ -12,11 +12,11 @@ namespace tevak2 {
 namespace {
 
 constexpr size_t kKindCount = static_cast<size_t>(EntityType::COUNT);
+constexpr std::string_view kEggSuffix = "_spawn_egg";
 
 // Saves keep egg ids, so the rows must stay in id order; every kind has one egg at most.
 constexpr bool eggRowsAreSound()
 {
-    constexpr std::string_view kSuffix = "_spawn_egg";
     std::array<bool, kKindCount> kindSeen{};
     std::array<bool, kTileCount> tileSeen{};
     int lastItem = kBlockCount - 1;
@@ -29,7 +29,7 @@ constexpr bool eggRowsAreSound()
             return false;
         if (tile >= kTileCount || tileSeen[tile] || row.icon == Tile::Missing)
             return false;
-        if (!std::string_view(row.name).ends_with(kSuffix))
+        if (!std::string_view(row.name).ends_with(kEggSuffix))
             return false;
         lastItem = row.item;
         kindSeen[kind] = true;
@@ -109,12 +109,11 @@ const char* spawnEggName(ItemId id)
 
 std::string entityKindName(EntityType type)
 {
-    static constexpr std::string_view kSuffix = "_spawn_egg";
     int r = eggRowOfKind(type);
     if (r < 0)
         return {};
     std::string_view name = kSpawnEggs[r].name;
-    name.remove_suffix(kSuffix.size());
+    name.remove_suffix(kEggSuffix.size());
     return std::string(name);
 }
 

@@ -206,10 +206,8 @@ Host::Conn* Host::connForRoute(const Route& route)
 
 const Route* Host::relayRouteOf(uint8_t player) const
 {
-    for (const auto& [key, c] : m_conns)
-        if (c.playerId == player && c.route.viaRelay)
-            return &c.route;
-    return nullptr;
+    const Conn* c = connForPlayer(player);
+    return c != nullptr && c->route.viaRelay ? &c->route : nullptr;
 }
 
 bool Host::setClientDirectPath(uint8_t player, const Address& address)

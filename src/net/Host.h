@@ -583,7 +583,7 @@ public:
     ArkProgression::State arkState;
 
 private:
-    // The route of the first connection in key order of that player that goes through the relay.
+    // The route of that player's connection when it goes through the relay.
     const Route* relayRouteOf(uint8_t player) const;
     void resetSession(uint32_t seed);
     void receivePackets(double now, const PlayerState& local);

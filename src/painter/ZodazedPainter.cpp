@@ -38,11 +38,9 @@ constexpr const char* kNumeralFourRows[10] = {
 enum class ZodazedFlowDir { Down, Up, North, South, West, East };
 
 struct ZodazedFlowTile {
-    int tile;
     ZodazedFlowDir dir;
     bool compact;
 };
-
 
 struct ZodRun {
     int y0, y1, x0, x1;
@@ -385,7 +383,7 @@ bool paintZodazedTile(Painter& p, int tile)
     for (int d = 0; d < 6; ++d) {
         for (const bool compact : {false, true}) {
             if (tileIndex((compact ? ZodazedFlow::compact : ZodazedFlow::normal)[d]) == tile) {
-                paintZodazedFlow(p, {tile, static_cast<ZodazedFlowDir>(d), compact});
+                paintZodazedFlow(p, {static_cast<ZodazedFlowDir>(d), compact});
                 return true;
             }
         }

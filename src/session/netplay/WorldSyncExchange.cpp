@@ -112,8 +112,7 @@ void applyWorldSyncBlob(Session& s, const std::vector<uint8_t>& bytes)
     if (d == nullptr)
         return;
     for (const WorldSyncChunk& c : p.chunks)
-        if (installReceivedChunk(*d, c.pos, c.record))
-            noteChunkReceived(s.hostState.client.book, c.pos);
+        acceptReceivedChunk(*d, s.hostState.client.book, c.pos, c.record);
     for (const WorldSyncContainer& c : p.containers)
         d->containers.set(keyed(c.x, c.y, c.z), c.slots);
     for (const WorldSyncGrave& g : p.graves)
