@@ -395,6 +395,11 @@ bool Input::keyLatched(int k) const
     return m_altLatch && (k == kKeyLeftAlt || k == kKeyRightAlt);
 }
 
+bool Input::altHeld() const
+{
+    return keyDown(kKeyLeftAlt) || keyDown(kKeyRightAlt) || m_altLatch;
+}
+
 void Input::toggleAltLatch()
 {
     m_altLatch = !m_altLatch;

@@ -91,6 +91,8 @@ struct Input {
     bool padPressed(int i) const;
     // The controller's "Hold Alt" stands in for either Alt key where a pad has none.
     bool keyLatched(int k) const;
+    // Either Alt key down, or the latch standing in for them.
+    bool altHeld() const;
     void toggleAltLatch();
 
     double scrollDelta();

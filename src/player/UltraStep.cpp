@@ -16,8 +16,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kLeftAlt = 342;
-constexpr int kRightAlt = 346;
 constexpr int kPadPunch = 1;
 constexpr int kPadPrimary = 2;
 constexpr int kPadAlternate = 3;
@@ -121,7 +119,7 @@ void PlayerController::doUltraArsenal(Input& input, float dt)
             arsenal.selectSlot(i, true);
     if (input.keyPressed(kKeyR) || input.padPressed(kPadForm))
         arsenal.toggleForm();
-    worldUse = input.keyDown(kLeftAlt) || input.keyDown(kRightAlt) || input.keyLatched(kLeftAlt);
+    worldUse = input.altHeld();
 
     UltraArsenalInput in;
     in.dt = dt;

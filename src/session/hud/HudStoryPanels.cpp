@@ -56,7 +56,7 @@ bool screenOpen(const Session& s)
 
 bool altHeld(const Session& s)
 {
-    return s.input.keyDown(kKeyLeftAlt) || s.input.keyDown(kKeyRightAlt) || s.input.keyLatched(kKeyLeftAlt);
+    return s.input.altHeld();
 }
 
 // Lines shrunk to fit and centred below the cross-hair.

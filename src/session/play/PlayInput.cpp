@@ -70,7 +70,7 @@ bool shiftHeld(const Input& in)
 
 bool altHeld(const Input& in)
 {
-    return in.keyDown(kKeyLeftAlt) || in.keyDown(kKeyRightAlt) || in.keyLatched(kKeyLeftAlt);
+    return in.altHeld();
 }
 
 ItemId heldItem(const Session& s)
