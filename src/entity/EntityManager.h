@@ -128,6 +128,8 @@ public:
     std::function<void(const glm::ivec3& cell, BlockId placed)> onMobPlacedBlock;
     std::function<void(const glm::vec3& centre)> onExplosion;
     std::function<void(const std::string& line)> onChatLine;
+    // The line through onChatLine, when it is set.
+    void say(const std::string& line) const;
     std::function<void(EntityType, const glm::vec3& pos, int killer)> onMobKilled;
     std::function<void(int delta, const std::string& reason)> onReputationChange;
     std::function<void(uint8_t element, const glm::vec3& pos)> onElementalCurse;
@@ -570,7 +572,6 @@ public:
 private:
     Entity& store(Entity&& e);
     // Hooks, each skipped while empty.
-    void say(const std::string& line) const;
     void pickupSound() const;
     void loveBurst(const glm::vec3& at, int particles) const;
     // Rules of a right click: 1 used, 0 not used, -1 no rule matched.

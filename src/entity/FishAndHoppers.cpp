@@ -23,7 +23,6 @@ void slimeSetup(Entity& e, EntityManager& /*mobs*/)
 {
     e.variant = 3;
     e.size = glm::vec3(1.3f);
-    e.health = mobDef(e.type).maxHealth;
 }
 
 namespace {

@@ -51,7 +51,6 @@ void hologramCatSetup(Entity& e, EntityManager& mobs);
 void buffaloSetup(Entity& e, EntityManager& mobs);
 void retroPhoneSetup(Entity& e, EntityManager& mobs);
 void zuvovozSetup(Entity& e, EntityManager& mobs);
-void dungeonMobSetup(Entity& e, EntityManager& mobs);
 void vantoshSetup(Entity& e, EntityManager& mobs);
 void vantoshFurrySetup(Entity& e, EntityManager& mobs);
 void vantoshObjectSetup(Entity& e, EntityManager& mobs);
@@ -400,8 +399,6 @@ std::array<MobDef, kRows> buildTable()
     b.setup(K::Buffalo, buffaloSetup);
     b.setup(K::RetroPhone, retroPhoneSetup);
     b.setup(K::Zuvovoz, zuvovozSetup);
-    for (K t : {K::DungeonBrute, K::DungeonCaster, K::DungeonSkitter})
-        b.setup(t, dungeonMobSetup);
     b.setup(K::Vantosh, vantoshSetup);
     b.setup(K::VantoshFurry, vantoshFurrySetup);
     b.setup(K::VantoshObject, vantoshObjectSetup);

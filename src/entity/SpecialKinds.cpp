@@ -34,9 +34,6 @@ void retroPhoneSetup(Entity& e, EntityManager& mobs)
     e.yaw = 360.0f * mobs.uniform();
 }
 
-// The dungeon's creatures start without an element.
-void dungeonMobSetup(Entity& e, EntityManager& /*mobs*/) { e.variant = 0; }
-
 namespace {
 
 const char* const kCaged[] = {

@@ -40,12 +40,6 @@ int zorvekPhaseOf(float f) { return f > 0.66f ? 1 : (f > 0.33f ? 2 : 3); }
 
 bool isZorvekGang(K t) { return t == K::Orange || t == K::HomeroomRaider || t == K::MiniSleepyStar; }
 
-void zorvekSay(const EntityManager& mobs, const char* line)
-{
-    if (mobs.onChatLine)
-        mobs.onChatLine(line);
-}
-
 void stepZorvek(EntityManager& mobs, Entity& e, Player& player, const EntityManager::BrainFrame& f, float dt,
                 bool playerTargetable)
 {
@@ -73,7 +67,7 @@ void stepZorvek(EntityManager& mobs, Entity& e, Player& player, const EntityMana
             std::any_of(list.begin(), list.end(), [](const Entity& o) { return o.alive && isZorvekGang(o.type); });
         if (!gangStands) {
             e.shielded = false;
-            zorvekSay(mobs, "ZORVEK: My gang... NO! You will pay for this!");
+            mobs.say("ZORVEK: My gang... NO! You will pay for this!");
         }
     }
 
@@ -113,7 +107,7 @@ void stepZorvek(EntityManager& mobs, Entity& e, Player& player, const EntityMana
             player.zorvekGrabTime = 0.85f;
             e.wishDir = glm::vec3(0.0f);
             e.attackCooldown = 1.0f;
-            zorvekSay(mobs, "ZORVEK grabs hold of you!");
+            mobs.say("ZORVEK grabs hold of you!");
         } else {
             mobs.meleeStrike(e, player, reach);
         }
@@ -131,7 +125,7 @@ void stepZorvek(EntityManager& mobs, Entity& e, Player& player, const EntityMana
             player.vel = glm::vec3(h.x * s, 11.0f + static_cast<float>(phase), h.z * s);
             player.fallDamageNegated = true;
             e.attackCooldown = ph.flingCooldown;
-            zorvekSay(mobs, "ZORVEK: BACK TO THE DEEP WITH YOU!");
+            mobs.say("ZORVEK: BACK TO THE DEEP WITH YOU!");
         }
     }
 

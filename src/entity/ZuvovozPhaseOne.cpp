@@ -15,7 +15,9 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace tevak2 {
 
@@ -26,40 +28,49 @@ using T = ZuvovozTactic;
 
 namespace {
 
+constexpr uint8_t kZuvovozTacticBits = 0x07;
+constexpr uint8_t kZuvovozCoverTried = 0x40;
+constexpr uint8_t kZuvovozDriving = 0x80;
+constexpr ItemId kZuvovozStone = static_cast<ItemId>(BlockId::Cobblestone);
+constexpr ItemId kZuvovozPlanks = static_cast<ItemId>(BlockId::Planks);
+
 // The registered sword with the strictly greatest damage (the first wins a tie).
 ItemId strongestRegisteredSword()
 {
     ItemId best = ITEM_NONE;
     float bestDamage = -1.0f;
-    for (ItemId id = 448; id <= 978; ++id) {
-        const ItemDef& d = ItemRegistry::get(id);
+    for (int id = kBlockCount; id < ItemRegistry::count(); ++id) {
+        const ItemDef& d = ItemRegistry::get(static_cast<ItemId>(id));
         if (d.tool == ToolType::Sword && d.attackDamage > bestDamage) {
-            best = id;
+            best = static_cast<ItemId>(id);
             bestDamage = d.attackDamage;
         }
     }
     return best;
 }
 
+// What the boss carries: the sword, a shotgun and shells, blocks and diamond tools.
+std::array<std::pair<ItemId, int>, 8> zuvovozKit(ItemId sword)
+{
+    return {{{sword, 1},
+             {items::Shotgun, 1},
+             {items::ShotgunShell, 64},
+             {kZuvovozStone, 64},
+             {kZuvovozPlanks, 64},
+             {items::DiamondPickaxe, 1},
+             {items::DiamondAxe, 1},
+             {items::DiamondShovel, 1}}};
+}
+
 } // namespace
 
-// Zuvovoz comes armed and already hunting: the strongest sword in hand, a
-// shotgun and shells, blocks and diamond tools.
+// Zuvovoz comes armed and already hunting: the strongest sword in hand and the
+// rest of its kit.
 void zuvovozSetup(Entity& e, EntityManager& /*mobs*/)
 {
     e.equipMain = strongestRegisteredSword();
-    const ItemId kit[][2] = {
-        {e.equipMain, 1},
-        {items::Shotgun, 1},
-        {items::ShotgunShell, 64},
-        {itemOfBlock(BlockId::Cobblestone), 64},
-        {itemOfBlock(BlockId::Planks), 64},
-        {items::DiamondPickaxe, 1},
-        {items::DiamondAxe, 1},
-        {items::DiamondShovel, 1},
-    };
-    for (const auto& row : kit)
-        e.inventory.emplace_back(row[0], static_cast<int32_t>(row[1]));
+    for (const auto& [id, n] : zuvovozKit(e.equipMain))
+        e.inventory.emplace_back(id, static_cast<int32_t>(n));
     e.angry = true;
     e.variant = 0;
     e.alert = 60.0f;
@@ -67,12 +78,6 @@ void zuvovozSetup(Entity& e, EntityManager& /*mobs*/)
 }
 
 namespace {
-
-constexpr uint8_t kZuvovozTacticBits = 0x07;
-constexpr uint8_t kZuvovozCoverTried = 0x40;
-constexpr uint8_t kZuvovozDriving = 0x80;
-constexpr ItemId kZuvovozStone = static_cast<ItemId>(BlockId::Cobblestone);
-constexpr ItemId kZuvovozPlanks = static_cast<ItemId>(BlockId::Planks);
 
 float zuvovozTacticTime(T t)
 {
@@ -270,9 +275,7 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
     e.craftCd = std::max(e.craftCd - dt, 0.0f);
     if (!e.specialUsed) {
         e.equipMain = sword;
-        for (const auto& [id, n] : {std::pair<ItemId, int>{sword, 1}, {items::Shotgun, 1}, {items::ShotgunShell, 64},
-                                    {kZuvovozStone, 64}, {kZuvovozPlanks, 64}, {items::DiamondPickaxe, 1},
-                                    {items::DiamondAxe, 1}, {items::DiamondShovel, 1}})
+        for (const auto& [id, n] : zuvovozKit(sword))
             EntityManager::addMobItem(e, id, n);
         e.specialUsed = true;
     }
