@@ -449,8 +449,8 @@ std::array<MobDef, kRows> buildTable()
     b.glows(K::RetroPhone, {0, 0, 2.8f, {0.2f, 1.0f, 0.44f}, 0.46f});
     // The kinds a tripping player may see a mob drawn as, in the order the trip draws from.
     int8_t morph = 0;
-    for (K t : {K::Cow, K::Pig, K::Sheep, K::Chicken, K::Donkey, K::Zombie, K::Skeleton, K::Spider, K::Slime,
-                K::Buffalo})
+    for (K t : {K::Cow, K::Pig, K::Sheep, K::Chicken, K::Villager, K::ToskoCube, K::Zombie, K::Skeleton,
+                K::Blastling, K::Spider, K::Secondman, K::GurgleToilet})
         b.rows[static_cast<size_t>(t)].tripMorph = morph++;
     return b.rows;
 }

@@ -72,14 +72,15 @@ void unlitBoxState(rhi::CommandEncoder& enc, const glm::mat4& viewProj)
     enc.setUniformInt("uPattern", 0);
 }
 
-// The kinds a tripping player may see a mob drawn as, in the order of their places.
+// The kinds a tripping player may see a mob drawn as, in the order of their
+// places; a kind without a model of its own would draw nothing.
 const std::vector<EntityType>& tripDisguiseTypes()
 {
     static const std::vector<EntityType> targets = [] {
         std::vector<std::pair<int, EntityType>> ranked;
         for (int n = 0; n < static_cast<int>(EntityType::COUNT); ++n) {
             const EntityType t = static_cast<EntityType>(n);
-            if (canonicalEntityType(t) == t && mobDef(t).tripMorph >= 0)
+            if (canonicalEntityType(t) == t && mobDef(t).tripMorph >= 0 && !partsFor(t, 0).empty())
                 ranked.emplace_back(mobDef(t).tripMorph, t);
         }
         std::sort(ranked.begin(), ranked.end());

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -88,8 +89,12 @@ TEST(MobTable, LooksOfTheRowsTheRendererReads)
     EXPECT_EQ(places.size(), static_cast<size_t>(marked));
     EXPECT_EQ(*places.begin(), 0);
     EXPECT_EQ(*places.rbegin(), marked - 1);
-    EXPECT_EQ(mobDef(E::Cow).tripMorph, 0);
-    EXPECT_EQ(mobDef(E::Buffalo).tripMorph, 9);
+    // The trip's kinds, in its order: farm animals, the village pair, then the hostile and odd ones.
+    const E order[] = {E::Cow,      E::Pig,      E::Sheep,  E::Chicken,   E::Villager,  E::ToskoCube,
+                       E::Zombie,   E::Skeleton, E::Blastling, E::Spider, E::Secondman, E::GurgleToilet};
+    ASSERT_EQ(marked, static_cast<int>(std::size(order)));
+    for (size_t i = 0; i < std::size(order); ++i)
+        EXPECT_EQ(mobDef(order[i]).tripMorph, static_cast<int>(i)) << i;
 }
 
 } // namespace tevak2
