@@ -34,6 +34,11 @@ uniform vec4 uDynLightColor3;
 
 out vec4 fragColor;
 
+// PLAIN leaves out the lit material, the patterns and the dynamic lights, for
+// draws that use none of them (the first-person view): a software rasterizer
+// runs both sides of every branch, so code a draw does not use still costs per
+// pixel. SKIN (with PLAIN) reads only the entity texture, for uTextured 2.
+
 vec3 dynLight(vec4 posRadius, vec4 color)
 {
     vec3 d = vWorld - posRadius.xyz;
@@ -79,6 +84,7 @@ float patternWeight(int code)
 
 void main()
 {
+#ifndef PLAIN
     if (uMaterial == 1) {
         vec3 n = normalize(vNormal);
         vec3 l = normalize(vec3(0.35, 1.0, 0.45));
@@ -93,7 +99,13 @@ void main()
         fragColor = vec4(c, uColor.a);
         return;
     }
+#endif
     vec4 base = uColor;
+#ifdef SKIN
+    base = texture(uEntityTexture, vUv);
+    if (base.a < 0.1)
+        discard;
+#else
     if (uTextured == 1) {
         base = texture(uAtlas, vec3(vUv, uLayer));
         if (base.a < 0.3)
@@ -102,10 +114,18 @@ void main()
         base = texture(uEntityTexture, vUv);
         if (base.a < 0.1)
             discard;
-    } else if (uPattern != 0) {
+    }
+#ifndef PLAIN
+    else if (uPattern != 0) {
         base.rgb = mix(base.rgb, uAccent, clamp(patternWeight(uPattern), 0.0, 1.0));
     }
+#endif
+#endif
+#ifdef PLAIN
+    vec3 light = vec3(clamp(uLight, 0.0, 4.0) * vShade);
+#else
     vec3 light = vec3(clamp(uLight, 0.0, 4.0) * vShade) + dynLights();
+#endif
     vec3 c = base.rgb * min(light, vec3(3.5));
     c = mix(c, uFog, clamp(uFogAmt, 0.0, 1.0));
     fragColor = vec4(c, base.a);

@@ -22,6 +22,8 @@ out vec4 fragColor;
 // still costs per pixel.
 // EXACT (with LEAN only) reads the frame texel for texel instead of filtering
 // it, for a target of the back buffer's size.
+// PLAIN (with LEAN only) leaves out the exposure and tone scales, the curses'
+// exposure and the monochrome, for a frame whose values make them change nothing.
 
 float luma(vec3 c)
 {
@@ -97,6 +99,7 @@ void main()
     if (bloom > 0.001)
         c += texture(uBloom, clamp(uv, vec2(0.0), vec2(1.0))).rgb * bloom * 2.0;
 
+#ifndef PLAIN
     c *= max(uLighting.x, 0.0);
     float tone = clamp(uLighting.z, -1.0, 1.0);
     c *= vec3(1.0 + 0.12 * tone, 1.0 + 0.02 * tone, 1.0 - 0.12 * tone);
@@ -106,6 +109,7 @@ void main()
         c = mix(c, c * 2.4 + vec3(0.18, 0.14, 0.05), dungeon);
     else if (dungeon < 0.0)
         c = mix(c, c * vec3(0.26, 0.3, 0.42), -dungeon);
+#endif
 
 #ifndef LEAN
     if (pcp > 0.0) {
@@ -128,11 +132,13 @@ void main()
         c = mix(c, graded, clamp(uTonemap, 0.0, 1.0));
     }
 
+#ifndef PLAIN
     float mono = clamp(uMono, 0.0, 1.0);
     if (mono > 0.0) {
         float l = luma(c);
         c = mix(c, vec3(0.18 + 0.82 * l), mono);
     }
+#endif
 
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }

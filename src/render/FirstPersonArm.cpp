@@ -40,11 +40,12 @@ void PlayerSkinRenderer::drawArm(float aspect, const glm::mat4& arm, bool left)
         return;
     rhi::CommandEncoder& enc = device->currentEncoder();
     const glm::mat4 proj = glm::perspective(glm::radians(70.0f), aspect, 0.01f, 10.0f);
-    bindCommon(enc, opaquePipeline, activeTexture, proj, 1.0f, nullptr);
+    bindCommon(enc, armPipelines[0].id != 0 ? armPipelines[0] : opaquePipeline, activeTexture, proj, 1.0f, nullptr);
     enc.bindVertexBuffer(meshOf(active.model));
     enc.setUniformMat4("uModel", arm);
     enc.draw(36, left ? 108 : 72);
-    bindCommon(enc, translucentPipeline, activeTexture, proj, 1.0f, nullptr);
+    bindCommon(enc, armPipelines[1].id != 0 ? armPipelines[1] : translucentPipeline, activeTexture, proj, 1.0f,
+               nullptr);
     enc.bindVertexBuffer(meshOf(active.model));
     enc.setUniformMat4("uModel", arm * glm::scale(glm::mat4(1.0f), glm::vec3(1.06f)));
     enc.draw(36, left ? 324 : 288);

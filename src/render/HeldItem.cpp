@@ -78,7 +78,13 @@ void MobRenderer::renderHeld(float aspect, uint16_t item, const HandPose& pose, 
         return;
     rhi::CommandEncoder& enc = device->currentEncoder();
     releaseRetiredBuffers();
-    const rhi::PipelineHandle pipeline = pose.leftHand ? twoSidedPipeline : opaquePipeline;
+    const bool gun = item == 539 || item == 926 || item == 935 || item == 953 || item == 974;
+    // Guns take the lit material and the soft-body shapes a pattern; the rest need neither.
+    const bool plain = !gun && softbodyItemShape(item) == 0;
+    const int sides = pose.leftHand ? 1 : 0;
+    rhi::PipelineHandle pipeline = sides != 0 ? twoSidedPipeline : opaquePipeline;
+    if (plain && heldPipelines[sides].id != 0)
+        pipeline = heldPipelines[sides];
     enc.bindPipeline(pipeline);
     resetMaterial(enc);
     const mat4 proj = glm::perspective(glm::radians(70.0f), aspect, 0.01f, 10.0f);
@@ -97,7 +103,7 @@ void MobRenderer::renderHeld(float aspect, uint16_t item, const HandPose& pose, 
     const mat4 H = handPoseMatrix(pose);
     const bool atlasUsable = itemAtlas != nullptr && itemAtlas->handle.id != 0 && item < 979;
 
-    if (item == 539 || item == 926 || item == 935 || item == 953 || item == 974) {
+    if (gun) {
         mat4 m = glm::translate(H, vec3(0.6f, -0.505f, -0.91f));
         m = glm::scale(turn(turn(m, 25.0f * s + 8.0f, kHeldX), 22.0f, kHeldY), vec3(0.55f));
         const GunDrawContext ctx{proj, vec3(0.0f), 1.0f, pipeline, nullptr};

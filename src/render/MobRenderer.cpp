@@ -154,6 +154,11 @@ bool MobRenderer::init(rhi::Device& d)
         return false;
     for (size_t i = 0; i < mobTextures.size(); ++i)
         mobTextureLoaded[i] = loadMobTexture(i);
+    for (int i = 0; i < 2; ++i) {
+        rhi::PipelineDesc plain = descs[i];
+        plain.defines = {"PLAIN"};
+        heldPipelines[i] = d.createPipeline(plain);
+    }
     return true;
 }
 

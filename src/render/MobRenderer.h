@@ -194,6 +194,9 @@ public:
     std::array<rhi::BufferHandle, 8> gunBuffers{};
     std::array<uint32_t, 8> gunVertexCounts{};
     rhi::PipelineHandle gunGlassPipeline;
+    // The held item's one- and two-sided pipelines without the lit material,
+    // patterns and lights, for items that use none of them.
+    rhi::PipelineHandle heldPipelines[2];
     std::array<Texture, 9> mobTextures;
     std::array<bool, 9> mobTextureLoaded{};
 

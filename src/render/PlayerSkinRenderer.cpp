@@ -19,9 +19,11 @@ void skinQuad(std::vector<SkinVertex>& out, const glm::vec3 (&p)[4], const float
         out.push_back({p[i].x, p[i].y, p[i].z, uv[i][0] / 64.0f, uv[i][1] / 64.0f, shade});
 }
 
-rhi::PipelineDesc skinPipeline(bool translucent)
+rhi::PipelineDesc skinPipeline(bool translucent, bool plain = false)
 {
     rhi::PipelineDesc d;
+    if (plain)
+        d.defines = {"PLAIN", "SKIN"};
     d.name = "entity";
     d.stride = 24;
     d.attributes = {{0, 3, rhi::AttribFormat::Float, 0}, {1, 2, rhi::AttribFormat::Float, 12},
@@ -86,7 +88,7 @@ PlayerSkinRenderer::~PlayerSkinRenderer()
         for (rhi::BufferHandle b : {classicMesh, slimMesh, propMesh, softBuffer})
             if (b.id != 0)
                 device->destroyBuffer(b);
-        for (rhi::PipelineHandle p : {opaquePipeline, translucentPipeline})
+        for (rhi::PipelineHandle p : {opaquePipeline, translucentPipeline, armPipelines[0], armPipelines[1]})
             if (p.id != 0)
                 device->destroyPipeline(p);
     }
@@ -101,6 +103,8 @@ bool PlayerSkinRenderer::init(rhi::Device& d)
     translucentPipeline = d.createPipeline(skinPipeline(true));
     if (opaquePipeline.id == 0 || translucentPipeline.id == 0)
         return false;
+    armPipelines[0] = d.createPipeline(skinPipeline(false, true));
+    armPipelines[1] = d.createPipeline(skinPipeline(true, true));
     softBuffer = d.createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 24, nullptr);
     classicMesh = skinBuffer(d, buildSkinMesh(false), rhi::BufferUsage::Static);
     slimMesh = skinBuffer(d, buildSkinMesh(true), rhi::BufferUsage::Static);

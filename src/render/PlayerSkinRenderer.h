@@ -108,6 +108,9 @@ public:
     static glm::mat4 firstPersonArmMatrix(PlayerSkin::Model model, const HandPose& pose);
     static glm::mat4 firstPersonArmAtMatrix(PlayerSkin::Model model, const glm::mat4& frame);
     void renderFirstPersonArm(float aspect, const HandPose& pose);
+    // The arm's opaque and translucent pipelines, without the material, patterns
+    // and lights it never uses; the full pipeline stands in for one that failed.
+    rhi::PipelineHandle armPipelines[2];
     void renderFirstPersonArmAt(float aspect, const glm::mat4& frame, bool left);
 
     const PlayerSkin& activeSkin() const { return active; }

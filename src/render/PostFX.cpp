@@ -16,6 +16,10 @@ bool PostFX::init(rhi::Device& dev)
     leanPipeline = dev.createPipeline(d);
     d.defines = {"LEAN", "EXACT"};
     exactPipeline = dev.createPipeline(d);
+    d.defines = {"LEAN", "PLAIN"};
+    plainPipeline = dev.createPipeline(d);
+    d.defines = {"LEAN", "EXACT", "PLAIN"};
+    plainExactPipeline = dev.createPipeline(d);
     target = dev.createRenderTarget({0, 0, rhi::TextureFormat::RGB8, true});
     rhi::PipelineDesc g = fullScreenPipelineDesc("bloom");
     glowPipeline = dev.createPipeline(g);
@@ -42,12 +46,24 @@ void PostFX::setOutputSize(int w, int h)
     outputHeight = h;
 }
 
-rhi::PipelineHandle PostFX::pipelineFor(float trip, float pcp, float edge) const
+rhi::PipelineHandle PostFX::pipelineFor(float trip, float pcp, float edge, bool plain) const
 {
     if (leanPipeline.id == 0 || !leanFrame(trip, pcp, edge))
         return pipeline;
     const bool sameSize = width == outputWidth && height == outputHeight;
+    if (plain) {
+        const rhi::PipelineHandle p = sameSize ? plainExactPipeline : plainPipeline;
+        if (p.id != 0)
+            return p;
+    }
     return sameSize && exactPipeline.id != 0 ? exactPipeline : leanPipeline;
+}
+
+bool PostFX::plainFrame(float mono, float dungeonExposure, const glm::vec4& lighting)
+{
+    // Only values that make those steps exact no-ops; anything else, a value that
+    // is not a number among them, keeps the steps.
+    return mono <= 0.0f && dungeonExposure == 0.0f && lighting.x == 1.0f && lighting.z == 0.0f;
 }
 
 bool PostFX::leanFrame(float trip, float pcp, float edge)
@@ -83,7 +99,7 @@ void PostFX::resolve(float mono, float tonemap, float trip, float pcp, float tim
     else
         grading.y = 0.0f;
     rhi::CommandEncoder& enc = device->beginPass({}, false, false, glm::vec4(0.0f));
-    enc.bindPipeline(pipelineFor(trip, pcp, lighting.w));
+    enc.bindPipeline(pipelineFor(trip, pcp, lighting.w, plainFrame(mono, dungeonExposure, lighting)));
     enc.bindTexture(0, device->renderTargetColor(target), {});
     enc.setUniformInt("uTex", 0);
     enc.bindTexture(1, device->renderTargetColor(glowTarget), {});

@@ -30,6 +30,9 @@ public:
     rhi::PipelineHandle pipeline;
     rhi::PipelineHandle leanPipeline; // without the trip, PCP and edge code; 0: the full one serves
     rhi::PipelineHandle exactPipeline; // the lean one reading texels unfiltered; 0: the lean one serves
+    // The lean and exact ones without the exposure, tone, curse and monochrome
+    // steps; 0: the one they stand for serves.
+    rhi::PipelineHandle plainPipeline, plainExactPipeline;
     rhi::PipelineHandle glowPipeline; // 0 when "bloom" could not be made: no glow
     int32_t width = 0;
     int32_t height = 0;
@@ -40,8 +43,10 @@ public:
     static int32_t glowSide(int32_t side);
     // Whether a frame with these strengths can use the lean pipeline.
     static bool leanFrame(float trip, float pcp, float edge);
+    // Whether a frame with these values can leave out the steps the plain pipelines do.
+    static bool plainFrame(float mono, float dungeonExposure, const glm::vec4& lighting);
     // The pipeline a resolve of these strengths uses.
-    rhi::PipelineHandle pipelineFor(float trip, float pcp, float edge) const;
+    rhi::PipelineHandle pipelineFor(float trip, float pcp, float edge, bool plain = false) const;
 
 private:
     void gatherGlow();

@@ -21,6 +21,7 @@
 #include <stb_image_write.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,95 @@ TEST_F(EntitySceneSuite, EveryKindIsDrawnInItsPlace)
     EXPECT_GT(drawnPixelsAround(rgb, 760, 400, 6), 100) << "the pickaxe's handle";
     EXPECT_GT(drawnPixelsAround(rgb, 780, 330, 6), 100) << "the pickaxe's head";
     EXPECT_LT(drawnPixelsAround(rgb, 100, 450, 40), 10) << "the sky stays clear where nothing stands";
+}
+
+// The arm and the held item draw through pipelines without the material,
+// patterns and lights they do not use; each picture must be the one the full
+// pipelines draw, in either hand. (The guns keep the full pipeline and move
+// with the wall clock, so two of their pictures never match.)
+TEST_F(EntitySceneSuite, FirstPersonViewMatchesTheFullPipelines)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    MobRenderer mobs;
+    PlayerSkinRenderer skins;
+    ASSERT_TRUE(mobs.init(*device));
+    ASSERT_TRUE(skins.init(*device));
+    for (const rhi::PipelineHandle& p : mobs.heldPipelines)
+        ASSERT_NE(p.id, 0u);
+    for (const rhi::PipelineHandle& p : skins.armPipelines)
+        ASSERT_NE(p.id, 0u);
+    Texture blocks = AtlasBuilder::build(*device);
+    std::vector<uint8_t> itemPixels;
+    int tileSize = 16;
+    Texture items = AtlasBuilder::buildItems(*device, &itemPixels, &tileSize);
+    mobs.setItemAtlas(&items, &itemPixels, tileSize);
+    const float aspect = static_cast<float>(kSceneW) / kSceneH;
+
+    auto draw = [&](uint16_t item, bool left, float swing) {
+        std::vector<uint8_t> rgb(static_cast<size_t>(kSceneW) * kSceneH * 3);
+        device->beginFrame(kSceneW, kSceneH);
+        rhi::CommandEncoder& pass = device->beginPass({}, true, true, kSceneSky);
+        HandPose hand;
+        hand.leftHand = left;
+        hand.swing = swing;
+        skins.renderFirstPersonArm(aspect, hand);
+        mobs.renderHeld(aspect, item, hand, blocks);
+        device->readbackBackbuffer(kSceneW, kSceneH, rgb.data());
+        device->endPass(pass);
+        device->endFrame();
+        return rgb;
+    };
+    auto drawFull = [&](uint16_t item, bool left, float swing) {
+        // Without the lean handles both renderers fall back to their full pipelines.
+        const rhi::PipelineHandle held[2] = {mobs.heldPipelines[0], mobs.heldPipelines[1]};
+        const rhi::PipelineHandle arm[2] = {skins.armPipelines[0], skins.armPipelines[1]};
+        for (int i = 0; i < 2; ++i)
+            mobs.heldPipelines[i] = skins.armPipelines[i] = {};
+        std::vector<uint8_t> rgb = draw(item, left, swing);
+        for (int i = 0; i < 2; ++i) {
+            mobs.heldPipelines[i] = held[i];
+            skins.armPipelines[i] = arm[i];
+        }
+        return rgb;
+    };
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += a[i] != b[i] ? 1 : 0;
+        return n;
+    };
+    auto drawn = [](const std::vector<uint8_t>& rgb) {
+        int n = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            n += std::abs(rgb[i] - 140) + std::abs(rgb[i + 1] - 191) + std::abs(rgb[i + 2] - 242) > 30 ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        uint16_t item;
+    };
+    const Case cases[] = {
+        {"empty hand", 0xFFFF},
+        {"grass block", static_cast<uint16_t>(BlockId::Grass)},
+        {"torch", static_cast<uint16_t>(BlockId::Torch)},
+        {"stick", items::Stick},
+        {"pickaxe", items::IronPickaxe},
+        {"soft-body shape", items::SoftbodyTetrominoFirst},
+    };
+    for (const Case& c : cases)
+        for (const bool left : {false, true}) {
+            const std::vector<uint8_t> got = draw(c.item, left, 0.3f);
+            EXPECT_GT(drawn(got), 2000) << c.what << (left ? " left" : " right") << " draws the arm at least";
+            EXPECT_EQ(differing(got, drawFull(c.item, left, 0.3f)), 0) << c.what << (left ? " left" : " right");
+        }
+    // The lean pipeline does leave the pattern out: the soft-body shape drawn
+    // through it would not be the full picture.
+    const std::vector<uint8_t> full = draw(items::SoftbodyTetrominoFirst, false, 0.3f);
+    const rhi::PipelineHandle opaque = mobs.opaquePipeline;
+    mobs.opaquePipeline = mobs.heldPipelines[0];
+    EXPECT_GT(differing(draw(items::SoftbodyTetrominoFirst, false, 0.3f), full), 100);
+    mobs.opaquePipeline = opaque;
 }
 
 } // namespace

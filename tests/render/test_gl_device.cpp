@@ -949,6 +949,40 @@ TEST_F(GlDeviceTest, PostResolveCopiesTheTargetAndGradesIt)
             EXPECT_TRUE(whole == resolve(mono, 1.0f, lighting, lean)) << mono;
             EXPECT_TRUE(whole == resolve(mono, 1.0f, lighting, exact)) << mono;
         }
+    // The plain pipelines, which also leave out exposure, tone, the curses and
+    // monochrome, draw the full picture for neutral values, the tone curve and
+    // glow strength whatever they are; a frame with any of those steps in use
+    // would come out wrong through them.
+    rhi::PipelineHandle plain[2];
+    for (int i = 0; i < 2; ++i) {
+        leanDesc.defines = i == 0 ? std::vector<std::string>{"LEAN", "PLAIN"}
+                                  : std::vector<std::string>{"LEAN", "EXACT", "PLAIN"};
+        plain[i] = device->createPipeline(leanDesc);
+        ASSERT_NE(plain[i].id, 0u);
+    }
+    for (float tonemap : {0.0f, 1.0f})
+        for (const glm::vec4& lighting : {glm::vec4(1, 0, 0, 0), glm::vec4(1, 0, 0, 0.001f)}) {
+            const std::vector<uint8_t> whole = resolve(0.0f, tonemap, lighting);
+            for (const rhi::PipelineHandle& p : plain)
+                EXPECT_TRUE(whole == resolve(0.0f, tonemap, lighting, p)) << tonemap << " " << p.id;
+        }
+    EXPECT_FALSE(resolve(1.0f, 0.0f, {1, 0, 0, 0}) == resolve(1.0f, 0.0f, {1, 0, 0, 0}, plain[1]));
+    EXPECT_FALSE(resolve(0.0f, 0.0f, {1.4f, 0, 0, 0}) == resolve(0.0f, 0.0f, {1.4f, 0, 0, 0}, plain[1]));
+    EXPECT_FALSE(resolve(0.0f, 0.0f, {1, 0, 0.6f, 0}) == resolve(0.0f, 0.0f, {1, 0, 0.6f, 0}, plain[1]));
+    struct PlainCase {
+        float mono, dungeon;
+        glm::vec4 lighting;
+        bool plain;
+    };
+    for (const PlainCase& c : {PlainCase{0, 0, {1, 0.12f, 0, 0}, true}, PlainCase{-0.5f, 0, {1, 1, 0, 0.2f}, true},
+                               PlainCase{0.002f, 0, {1, 0, 0, 0}, false}, PlainCase{0, 0.3f, {1, 0, 0, 0}, false},
+                               PlainCase{0, -0.3f, {1, 0, 0, 0}, false}, PlainCase{0, 0, {1.2f, 0, 0, 0}, false},
+                               PlainCase{0, 0, {1, 0, -0.1f, 0}, false}, PlainCase{std::nanf(""), 0, {1, 0, 0, 0}, false},
+                               PlainCase{0, std::nanf(""), {1, 0, 0, 0}, false},
+                               PlainCase{0, 0, {std::nanf(""), 0, 0, 0}, false}})
+        EXPECT_EQ(PostFX::plainFrame(c.mono, c.dungeon, c.lighting), c.plain)
+            << c.mono << " " << c.dungeon << " " << c.lighting.x << " " << c.lighting.z;
+
     struct LeanCase {
         float trip, pcp, edge;
         bool lean;

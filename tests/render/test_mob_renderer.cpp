@@ -15,6 +15,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace tevak2 {
 namespace {
 
@@ -47,12 +50,20 @@ TEST(MobRendererInit, UnitMeshesGunKitAndPipelines)
     const uint32_t kit[8] = {36, 2916, 6084, 960, 960, 480, 3360, 8928};
     for (size_t i = 0; i < 8; ++i)
         EXPECT_EQ(rig.renderer.gunVertexCounts[i], kit[i]) << i;
-    ASSERT_EQ(rig.device.pipelines.size(), 6u);
+    ASSERT_EQ(rig.device.pipelines.size(), 8u);
     EXPECT_EQ(rig.device.pipelines[1].cull, rhi::CullMode::None);
     EXPECT_TRUE(rig.device.pipelines[4].depthBias);
     EXPECT_EQ(rig.device.pipelines[5].depth, rhi::DepthMode::TestNoWrite);
     for (const rhi::PipelineDesc& d : rig.device.pipelines)
         EXPECT_EQ(d.name, "entity");
+    // The held item's plain pipelines are the one- and two-sided ones with the define.
+    for (int i = 0; i < 2; ++i) {
+        const rhi::PipelineDesc& plain = rig.device.pipelines[6 + i];
+        EXPECT_EQ(plain.defines, std::vector<std::string>{"PLAIN"}) << i;
+        EXPECT_EQ(plain.cull, rig.device.pipelines[i].cull) << i;
+        EXPECT_EQ(plain.blend, rig.device.pipelines[i].blend) << i;
+        EXPECT_EQ(plain.depth, rig.device.pipelines[i].depth) << i;
+    }
 
     rendertest::RecordingDevice failing;
     failing.failing.insert("entity");
@@ -108,11 +119,11 @@ TEST(MobRendererItems, HeldItemPaths)
     EXPECT_TRUE(enc.draws.empty());
     rig.renderer.renderHeld(1.5f, items::IronPickaxe, pose, rig.atlas);
     EXPECT_EQ(enc.draws.size(), 16u);
-    EXPECT_EQ(enc.pipeline, rig.renderer.opaquePipeline.id);
+    EXPECT_EQ(enc.pipeline, rig.renderer.heldPipelines[0].id);
     enc.clear();
     pose.leftHand = true;
     rig.renderer.renderHeld(1.5f, static_cast<uint16_t>(BlockId::Dirt), pose, rig.atlas);
-    EXPECT_EQ(enc.pipeline, rig.renderer.twoSidedPipeline.id);
+    EXPECT_EQ(enc.pipeline, rig.renderer.heldPipelines[1].id);
     EXPECT_EQ(enc.draws.size(), 1u); // dirt is one face run
     enc.clear();
     pose.leftHand = false;
@@ -122,6 +133,51 @@ TEST(MobRendererItems, HeldItemPaths)
     rig.renderer.renderItemAt(glm::mat4(1.0f), glm::mat4(1.0f), 0xFFFF, rig.atlas, DynamicLightSet{}, 1.0f);
     EXPECT_TRUE(enc.draws.empty());
     EXPECT_TRUE(enc.vertexBinds.empty());
+}
+
+// Items that use neither the lit material nor a pattern draw every piece
+// through the plain pipeline of their hand; guns and soft-body shapes never
+// touch it, and without plain pipelines the full ones draw everything.
+TEST(MobRendererItems, HeldItemsTakeThePlainPipelineOnlyWhenTheyCan)
+{
+    MobRendererRig rig;
+    rendertest::RecordingEncoder& enc = rig.device.encoder;
+    struct Case {
+        const char* what;
+        uint16_t item;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"dirt", static_cast<uint16_t>(BlockId::Dirt), true},
+        {"torch", static_cast<uint16_t>(BlockId::Torch), true},
+        {"stick", items::Stick, true},
+        {"pickaxe", items::IronPickaxe, true},
+        {"dimensional gun", items::HappyBobDimensionalGun, false},
+        {"portal gun", items::PortalGun, false},
+        {"first soft-body shape", items::SoftbodyTetrominoFirst, false},
+        {"last soft-body shape", static_cast<uint16_t>(items::SoftbodyTetrominoFirst + 6), false},
+    };
+    for (const Case& c : cases)
+        for (const bool left : {false, true}) {
+            HandPose pose;
+            pose.leftHand = left;
+            enc.clear();
+            rig.renderer.renderHeld(1.5f, c.item, pose, rig.atlas);
+            ASSERT_FALSE(enc.draws.empty()) << c.what;
+            const uint32_t plain = rig.renderer.heldPipelines[left ? 1 : 0].id;
+            for (const rendertest::RecordedDraw& d : enc.draws) {
+                if (c.plain)
+                    EXPECT_EQ(d.pipeline, plain) << c.what << (left ? " left" : " right");
+                else
+                    EXPECT_TRUE(d.pipeline != rig.renderer.heldPipelines[0].id &&
+                                d.pipeline != rig.renderer.heldPipelines[1].id)
+                        << c.what << (left ? " left" : " right");
+            }
+        }
+    rig.renderer.heldPipelines[0] = {};
+    enc.clear();
+    rig.renderer.renderHeld(1.5f, static_cast<uint16_t>(BlockId::Dirt), HandPose{}, rig.atlas);
+    EXPECT_EQ(enc.pipeline, rig.renderer.opaquePipeline.id);
 }
 
 TEST(MobRendererPass, CullingLightAndShells)

@@ -406,6 +406,25 @@ TEST(PostFXAndFractal, SizesFailureAndCameraBasis)
     post.setOutputSize(640, 360);
     post.resolve(1, 0, 0, 0, 2, 0, {1, 0, 0, 0}, {}, {});
     EXPECT_EQ(dev.encoder.draws.back().pipeline, post.exactPipeline.id);
+    // A frame that leaves exposure, tone, the curses and monochrome neutral takes
+    // the plain counterpart of whichever lean pipeline it would have used.
+    for (const PipelineCase& c : {PipelineCase{640, 360, 0, 0, 0, post.plainExactPipeline},
+                                  PipelineCase{1280, 720, 0, 0, 0, post.plainPipeline},
+                                  PipelineCase{640, 360, 0.3f, 0, 0, post.pipeline}}) {
+        post.setOutputSize(c.outW, c.outH);
+        EXPECT_EQ(post.pipelineFor(c.trip, c.pcp, c.edge, true).id, c.want.id) << c.outW << " " << c.trip;
+    }
+    post.setOutputSize(640, 360);
+    post.resolve(0, 1, 0, 0, 2, 0, {1, 0.12f, 0, 0}, {}, {});
+    EXPECT_EQ(dev.encoder.draws.back().pipeline, post.plainExactPipeline.id);
+    post.resolve(0, 1, 0, 0, 2, 0.4f, {1, 0.12f, 0, 0}, {}, {});
+    EXPECT_EQ(dev.encoder.draws.back().pipeline, post.exactPipeline.id);
+    // Without plain pipelines the lean ones serve.
+    PostFX bare = post;
+    bare.plainPipeline = bare.plainExactPipeline = {};
+    EXPECT_EQ(bare.pipelineFor(0, 0, 0, true).id, post.exactPipeline.id);
+    bare.setOutputSize(1280, 720);
+    EXPECT_EQ(bare.pipelineFor(0, 0, 0, true).id, post.leanPipeline.id);
 
     FractalRenderer fractal;
     ASSERT_TRUE(fractal.init(dev));
