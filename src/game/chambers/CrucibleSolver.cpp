@@ -21,6 +21,7 @@ constexpr uint16_t kSolverFirstGel = 409;
 constexpr uint16_t kSolverAdhesion = 412;
 constexpr int32_t kZoneInGrill = 0x40000000;
 constexpr int kLongestFall = 20;
+constexpr uint8_t kCellOpen = 0, kCellSolid = 1, kCellDoor = 2;
 
 const glm::ivec3 kSolverUp{0, 1, 0};
 const glm::ivec3 kFourDirs[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -83,6 +84,30 @@ Solver::Solver(const Chamber& c, const CrucibleBlockSource& source, bool device,
                     hasAdhesion = true;
                 }
             }
+    cellKind.assign(cells, kCellOpen);
+    cellDoor.assign(cells, -1);
+    cellGrill.assign(cells, 0);
+    for (int y = lo.y; y <= hi.y; ++y)
+        for (int z = lo.z; z <= hi.z; ++z)
+            for (int x = lo.x; x <= hi.x; ++x) {
+                const glm::ivec3 p(x, y, z);
+                const auto i = static_cast<size_t>(index(p));
+                for (size_t d = 0; d < c.doors.size(); ++d)
+                    if (boxHolds(c.doors[d].lo, c.doors[d].hi, p)) {
+                        cellDoor[i] = static_cast<int16_t>(d);
+                        break;
+                    }
+                for (const Region& g : c.grills)
+                    if (boxHolds(g.lo, g.hi, p)) {
+                        cellGrill[i] = 1;
+                        break;
+                    }
+                const uint16_t b = blocks[i];
+                if (b == kSolverDoor)
+                    cellKind[i] = kCellDoor;
+                else if (b != kSolverButton && BlockRegistry::get(static_cast<BlockId>(b)).solid)
+                    cellKind[i] = kCellSolid;
+            }
     doorOpen.assign(c.doors.size(), 0);
     platformRunning.assign(c.platforms.size(), 0);
     for (int y = lo.y; y <= hi.y; ++y)
@@ -113,6 +138,8 @@ uint16_t Solver::blockOf(const glm::ivec3& c) const
 
 bool Solver::inGrill(const glm::ivec3& c) const
 {
+    if (inside(c))
+        return cellGrill[static_cast<size_t>(index(c))] != 0;
     for (const Region& g : chamber.grills)
         if (boxHolds(g.lo, g.hi, c))
             return true;
@@ -121,6 +148,8 @@ bool Solver::inGrill(const glm::ivec3& c) const
 
 int Solver::doorOf(const glm::ivec3& c) const
 {
+    if (inside(c))
+        return cellDoor[static_cast<size_t>(index(c))];
     for (size_t i = 0; i < chamber.doors.size(); ++i)
         if (boxHolds(chamber.doors[i].lo, chamber.doors[i].hi, c))
             return static_cast<int>(i);
@@ -134,14 +163,10 @@ bool Solver::solid(const glm::ivec3& c) const
     const auto i = static_cast<size_t>(index(c));
     if (blocked[i])
         return true;
-    const uint16_t b = blocks[i];
-    if (b == kSolverButton)
-        return false;
-    if (b == kSolverDoor) {
-        const int d = doorOf(c);
-        return d < 0 || !doorOpen[static_cast<size_t>(d)];
-    }
-    return BlockRegistry::get(static_cast<BlockId>(b)).solid;
+    if (cellKind[i] != kCellDoor)
+        return cellKind[i] == kCellSolid;
+    const int d = cellDoor[i];
+    return d < 0 || !doorOpen[static_cast<size_t>(d)];
 }
 
 bool Solver::passable(const glm::ivec3& c, bool carry) const
@@ -185,7 +210,7 @@ bool Solver::wallPortalFits(const PanelFace& face, int lowerY) const
     return true;
 }
 
-bool Solver::seen(const PanelFace& face, const ReachedCells& zoneCells) const
+bool Solver::aimAt(const PanelFace& face, Aim& aim) const
 {
     const glm::vec3 n(face.normal);
     float t = 0.0f;
@@ -200,51 +225,70 @@ bool Solver::seen(const PanelFace& face, const ReachedCells& zoneCells) const
         }
         t = static_cast<float>(lowerY + 1);
     }
-    const glm::vec3 target(static_cast<float>(face.cell.x) + 0.5f + 0.5f * n.x, t,
+    aim.n = n;
+    aim.target = glm::vec3(static_cast<float>(face.cell.x) + 0.5f + 0.5f * n.x, t,
                            static_cast<float>(face.cell.z) + 0.5f + 0.5f * n.z);
-    glm::vec3 a, b;
     if (face.normal.y == 0) {
-        a = glm::vec3(0, 1, 0);
-        b = glm::normalize(glm::vec3(-n.z, 0.0f, n.x));
+        aim.a = glm::vec3(0, 1, 0);
+        aim.b = glm::normalize(glm::vec3(-n.z, 0.0f, n.x));
     } else {
-        a = glm::vec3(1, 0, 0);
-        b = glm::vec3(0.0f, 0.0f, -n.y);
+        aim.a = glm::vec3(1, 0, 0);
+        aim.b = glm::vec3(0.0f, 0.0f, -n.y);
     }
+    return true;
+}
+
+bool Solver::sightClear(const PanelFace& face, const Aim& aim, const glm::ivec3& e) const
+{
     static constexpr float kOffsets[5][2] = {{0, 0}, {0.2f, 0}, {-0.2f, 0}, {0, 0.2f}, {0, -0.2f}};
+    if (doorOf(e) >= 0)
+        return false;
+    const glm::vec3& n = aim.n;
+    const glm::vec3 eye(static_cast<float>(e.x) + 0.5f, static_cast<float>(e.y) + 1.6f, static_cast<float>(e.z) + 0.5f);
+    const float d = glm::length(aim.target - eye);
+    if (d > 48.0f || glm::dot((eye - aim.target) / d, n) < 0.26f)
+        return false;
+    for (const auto& off : kOffsets) {
+        const glm::vec3 o = off[0] * aim.a + off[1] * aim.b;
+        const glm::vec3 from = eye + o, to = aim.target + o - 0.01f * n;
+        const float len = glm::length(to - from);
+        for (int k = 0;; ++k) {
+            const float s = 0.3f + 0.2f * static_cast<float>(k);
+            if (!(s < len - 0.05f))
+                break;
+            const glm::ivec3 q = floorCell(from + (to - from) * (s / len));
+            if (q == face.cell)
+                break;
+            if (solid(q) || inGrill(q))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Solver::seen(const PanelFace& face, const ReachedCells& zoneCells) const
+{
+    Aim aim;
+    if (!aimAt(face, aim))
+        return false;
     for (int y = lo.y; y <= hi.y; ++y)
         for (int z = lo.z; z <= hi.z; ++z)
             for (int x = lo.x; x <= hi.x; ++x) {
                 const glm::ivec3 e(x, y, z);
-                if (!zoneCells[static_cast<size_t>(index(e))] || doorOf(e) >= 0)
-                    continue;
-                const glm::vec3 eye(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 1.6f,
-                                    static_cast<float>(z) + 0.5f);
-                const float d = glm::length(target - eye);
-                if (d > 48.0f || glm::dot((eye - target) / d, n) < 0.26f)
-                    continue;
-                bool clear = true;
-                for (const auto& off : kOffsets) {
-                    const glm::vec3 o = off[0] * a + off[1] * b;
-                    const glm::vec3 from = eye + o, to = target + o - 0.01f * n;
-                    const float len = glm::length(to - from);
-                    for (int k = 0;; ++k) {
-                        const float s = 0.3f + 0.2f * static_cast<float>(k);
-                        if (!(s < len - 0.05f))
-                            break;
-                        const glm::ivec3 q = floorCell(from + (to - from) * (s / len));
-                        if (q == face.cell)
-                            break;
-                        if (solid(q) || inGrill(q)) {
-                            clear = false;
-                            break;
-                        }
-                    }
-                    if (!clear)
-                        break;
-                }
-                if (clear)
+                if (zoneCells[static_cast<size_t>(index(e))] && sightClear(face, aim, e))
                     return true;
             }
+    return false;
+}
+
+bool Solver::seenFromAny(const PanelFace& face, const std::vector<glm::ivec3>& cells) const
+{
+    Aim aim;
+    if (cells.empty() || !aimAt(face, aim))
+        return false;
+    for (const glm::ivec3& e : cells)
+        if (sightClear(face, aim, e))
+            return true;
     return false;
 }
 
@@ -555,11 +599,16 @@ void Solver::exitLandings(const PanelFace& x, float v, bool carry, std::vector<g
     }
 }
 
+struct Solver::Zone {
+    ReachedCells cells;
+    std::vector<glm::ivec3> list; // the same cells in box order
+};
+
 bool Solver::portalMoves(Search& s)
 {
     if (!haveDevice && !chamber.hasFixedPortals)
         return false;
-    std::map<int32_t, ReachedCells> zones;
+    std::map<int32_t, Zone> zones;
     for (int y = lo.y; y <= hi.y; ++y)
         for (int z = lo.z; z <= hi.z; ++z)
             for (int x = lo.x; x <= hi.x; ++x) {
@@ -567,25 +616,47 @@ bool Solver::portalMoves(Search& s)
                 const auto i = static_cast<size_t>(index(c));
                 if (!s.reached[i])
                     continue;
-                ReachedCells& set = zones[zoneOf(c)];
-                if (set.empty())
-                    set.assign(blocks.size(), 0);
-                set[i] = 1;
+                Zone& zone = zones[zoneOf(c)];
+                if (zone.cells.empty())
+                    zone.cells.assign(blocks.size(), 0);
+                zone.cells[i] = 1;
+                zone.list.push_back(c);
             }
     bool changed = false;
-    std::vector<glm::ivec3> landings;
-    for (const auto& [key, cells] : zones) {
+    // Where an exit throws the player hangs only on the exit and the speed, so
+    // each is worked out once per call however many entrances feed it.
+    std::map<std::pair<size_t, float>, std::vector<glm::ivec3>> exits;
+    std::vector<float> speeds(faces.size());
+    std::vector<uint8_t> speedKnown(faces.size());
+    std::vector<glm::ivec3> fresh;
+    for (const auto& [key, zone] : zones) {
+        const ReachedCells& cells = zone.cells;
         std::vector<std::pair<size_t, size_t>> pairs;
         if (haveDevice) {
             std::vector<uint8_t>& cache = seenCache[key];
             cache.resize(faces.size(), 0);
+            // A face unseen from a cell stays unseen from it until a door or a
+            // platform moves, so only cells new to the zone need a look.
+            SeenProgress& progress = seenProgress[key];
+            if (!progress.ready || progress.doorOpen != doorOpen || progress.blocked != blocked) {
+                progress.ready = true;
+                progress.tried.assign(blocks.size(), 0);
+                progress.doorOpen = doorOpen;
+                progress.blocked = blocked;
+            }
+            fresh.clear();
+            for (const glm::ivec3& c : zone.list)
+                if (!progress.tried[static_cast<size_t>(index(c))])
+                    fresh.push_back(c);
             std::vector<size_t> visible;
             for (size_t i = 0; i < faces.size(); ++i) {
-                if (!cache[i] && seen(faces[i], cells))
+                if (!cache[i] && seenFromAny(faces[i], fresh))
                     cache[i] = 1;
                 if (cache[i])
                     visible.push_back(i);
             }
+            for (const glm::ivec3& c : fresh)
+                progress.tried[static_cast<size_t>(index(c))] = 1;
             for (size_t a : visible)
                 for (size_t b : visible)
                     if (a != b)
@@ -602,13 +673,19 @@ bool Solver::portalMoves(Search& s)
                 pairs.emplace_back(static_cast<size_t>(found[1]), static_cast<size_t>(found[0]));
             }
         }
+        std::fill(speedKnown.begin(), speedKnown.end(), 0);
         for (const auto& [entrance, exit] : pairs) {
-            const float v = entrySpeed(faces[entrance], cells, s.carry);
+            if (!speedKnown[entrance]) {
+                speeds[entrance] = entrySpeed(faces[entrance], cells, s.carry);
+                speedKnown[entrance] = 1;
+            }
+            const float v = speeds[entrance];
             if (v < 0.0f)
                 continue;
-            landings.clear();
-            exitLandings(faces[exit], v, s.carry, landings);
-            for (const glm::ivec3& L : landings) {
+            auto [at, added] = exits.try_emplace({exit, v});
+            if (added)
+                exitLandings(faces[exit], v, s.carry, at->second);
+            for (const glm::ivec3& L : at->second) {
                 if (rules.oldGrillRule && s.carry && zoneOf(L) != key)
                     continue;
                 if (s.visit(L)) {

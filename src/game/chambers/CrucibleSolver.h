@@ -90,6 +90,20 @@ public:
 
 private:
     struct Search;
+    struct Zone;
+    // Where a face's portal would sit and the plane the sight lines fan out in.
+    struct Aim {
+        glm::vec3 target{0.0f}, a{0.0f}, b{0.0f}, n{0.0f};
+    };
+    // The cells of a zone already tried against every face it has not seen,
+    // valid while doors and platforms stay as they were then.
+    struct SeenProgress {
+        bool ready = false;
+        std::vector<uint8_t> tried, doorOpen, blocked;
+    };
+    bool aimAt(const PanelFace& face, Aim& aim) const;
+    bool sightClear(const PanelFace& face, const Aim& aim, const glm::ivec3& e) const;
+    bool seenFromAny(const PanelFace& face, const std::vector<glm::ivec3>& cells) const;
     void horizontalMoves(Search& s, const glm::ivec3& c, const glm::ivec3& d) const;
     void repulsionBounce(Search& s, const glm::ivec3& c) const;
     void propulsionJump(Search& s, const glm::ivec3& c) const;
@@ -97,6 +111,13 @@ private:
     bool portalMoves(Search& s);
     float entrySpeed(const PanelFace& e, const ReachedCells& zone, bool carry) const;
     void exitLandings(const PanelFace& x, float v, bool carry, std::vector<glm::ivec3>& out) const;
+
+    // Facts of the box's fixed blocks, read once: kind 0 open, 1 solid, 2 a
+    // door block; the door whose box holds the cell or -1; inside a grill.
+    std::vector<uint8_t> cellKind;
+    std::vector<int16_t> cellDoor;
+    std::vector<uint8_t> cellGrill;
+    std::map<int32_t, SeenProgress> seenProgress;
 };
 
 } // namespace crucible
