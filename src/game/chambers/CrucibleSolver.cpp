@@ -22,6 +22,8 @@ constexpr uint16_t kSolverAdhesion = 412;
 constexpr int32_t kZoneInGrill = 0x40000000;
 constexpr int kLongestFall = 20;
 constexpr uint8_t kCellOpen = 0, kCellSolid = 1, kCellDoor = 2;
+constexpr uint8_t kSightNever = 1, kSightDoor = 2;
+constexpr uint8_t kNowSolid = 1, kNowSludge = 2, kNowGrill = 4;
 
 const glm::ivec3 kSolverUp{0, 1, 0};
 const glm::ivec3 kFourDirs[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -161,6 +163,8 @@ bool Solver::solid(const glm::ivec3& c) const
     if (!inside(c))
         return true;
     const auto i = static_cast<size_t>(index(c));
+    if (searching)
+        return (cellNow[i] & kNowSolid) != 0;
     if (blocked[i])
         return true;
     if (cellKind[i] != kCellDoor)
@@ -171,6 +175,10 @@ bool Solver::solid(const glm::ivec3& c) const
 
 bool Solver::passable(const glm::ivec3& c, bool carry) const
 {
+    if (searching) {
+        const uint8_t stops = carry ? kNowSolid | kNowSludge | kNowGrill : kNowSolid | kNowSludge;
+        return inside(c) && (cellNow[static_cast<size_t>(index(c))] & stops) == 0;
+    }
     if (solid(c) || blockOf(c) == kSolverSludge)
         return false;
     return !(carry && inGrill(c));
@@ -238,16 +246,20 @@ bool Solver::aimAt(const PanelFace& face, Aim& aim) const
     return true;
 }
 
-bool Solver::sightClear(const PanelFace& face, const Aim& aim, const glm::ivec3& e) const
+uint8_t Solver::sightBlock(const PanelFace& face, const Aim& aim, const glm::ivec3& e) const
 {
     static constexpr float kOffsets[5][2] = {{0, 0}, {0.2f, 0}, {-0.2f, 0}, {0, 0.2f}, {0, -0.2f}};
     if (doorOf(e) >= 0)
-        return false;
+        return kSightNever;
     const glm::vec3& n = aim.n;
     const glm::vec3 eye(static_cast<float>(e.x) + 0.5f, static_cast<float>(e.y) + 1.6f, static_cast<float>(e.z) + 0.5f);
+    // The normal is one axis, so an eye behind the face fails the slant test below
+    // by the sign alone, before any root.
+    if (glm::dot(eye - aim.target, n) < 0.0f)
+        return kSightNever;
     const float d = glm::length(aim.target - eye);
     if (d > 48.0f || glm::dot((eye - aim.target) / d, n) < 0.26f)
-        return false;
+        return kSightNever;
     for (const auto& off : kOffsets) {
         const glm::vec3 o = off[0] * aim.a + off[1] * aim.b;
         const glm::vec3 from = eye + o, to = aim.target + o - 0.01f * n;
@@ -259,11 +271,19 @@ bool Solver::sightClear(const PanelFace& face, const Aim& aim, const glm::ivec3&
             const glm::ivec3 q = floorCell(from + (to - from) * (s / len));
             if (q == face.cell)
                 break;
-            if (solid(q) || inGrill(q))
-                return false;
+            if (!solid(q) && !inGrill(q))
+                continue;
+            // Only a shut door ever clears; walls, grills and running platforms stay.
+            if (!inside(q) || inGrill(q))
+                return kSightNever;
+            const auto i = static_cast<size_t>(index(q));
+            const int door = cellDoor[i];
+            if (blocked[i] || cellKind[i] != kCellDoor || door < 0 || door > 250)
+                return kSightNever;
+            return static_cast<uint8_t>(kSightDoor + door);
         }
     }
-    return true;
+    return 0;
 }
 
 bool Solver::seen(const PanelFace& face, const ReachedCells& zoneCells) const
@@ -275,21 +295,58 @@ bool Solver::seen(const PanelFace& face, const ReachedCells& zoneCells) const
         for (int z = lo.z; z <= hi.z; ++z)
             for (int x = lo.x; x <= hi.x; ++x) {
                 const glm::ivec3 e(x, y, z);
-                if (zoneCells[static_cast<size_t>(index(e))] && sightClear(face, aim, e))
+                if (zoneCells[static_cast<size_t>(index(e))] && sightBlock(face, aim, e) == 0)
                     return true;
             }
     return false;
 }
 
-bool Solver::seenFromAny(const PanelFace& face, const std::vector<glm::ivec3>& cells) const
+void Solver::updateSeen(int32_t key, const std::vector<glm::ivec3>& cells, std::vector<uint8_t>& cache)
 {
-    Aim aim;
-    if (cells.empty() || !aimAt(face, aim))
-        return false;
-    for (const glm::ivec3& e : cells)
-        if (sightClear(face, aim, e))
-            return true;
-    return false;
+    SeenProgress& p = seenProgress[key];
+    bool keep = p.ready && p.doorOpen.size() == doorOpen.size() && p.blocked.size() == blocked.size();
+    for (size_t d = 0; keep && d < doorOpen.size(); ++d)
+        keep = !p.doorOpen[d] || doorOpen[d];
+    for (size_t i = 0; keep && i < blocked.size(); ++i)
+        keep = !p.blocked[i] || blocked[i];
+    if (!keep) {
+        p.ready = true;
+        p.row.assign(blocks.size(), -1);
+        p.verdicts.clear();
+        p.aimY.assign(faces.size(), 0.0f);
+        p.aimed.assign(faces.size(), 0);
+    }
+    p.doorOpen = doorOpen;
+    p.blocked = blocked;
+    const size_t n = faces.size();
+    for (const glm::ivec3& c : cells) {
+        int32_t& r = p.row[static_cast<size_t>(index(c))];
+        if (r < 0) {
+            r = static_cast<int32_t>(p.verdicts.size() / std::max<size_t>(n, 1));
+            p.verdicts.resize(p.verdicts.size() + std::max<size_t>(n, 1), 0);
+        }
+    }
+    for (size_t f = 0; f < n; ++f) {
+        Aim aim;
+        if (cache[f] || cells.empty() || !aimAt(faces[f], aim))
+            continue;
+        if (!p.aimed[f] || p.aimY[f] != aim.target.y) {
+            for (size_t r = f; r < p.verdicts.size(); r += n)
+                p.verdicts[r] = 0;
+            p.aimed[f] = 1;
+            p.aimY[f] = aim.target.y;
+        }
+        for (const glm::ivec3& c : cells) {
+            uint8_t& v = p.verdicts[static_cast<size_t>(p.row[static_cast<size_t>(index(c))]) * n + f];
+            if (v == kSightNever || (v >= kSightDoor && !doorOpen[v - kSightDoor]))
+                continue;
+            v = sightBlock(faces[f], aim, c);
+            if (v == 0) {
+                cache[f] = 1;
+                break;
+            }
+        }
+    }
 }
 
 void Solver::note(const std::string& text)
@@ -339,14 +396,15 @@ void Solver::repulsionBounce(Search& s, const glm::ivec3& c) const
     for (int dz = -6; dz <= 6; ++dz)
         for (int dx = -6; dx <= 6; ++dx) {
             const int r = std::max(std::abs(dx), std::abs(dz));
-            for (int e = 0; e <= h; ++e) {
+            // Most of the column is open air: the floor test rules those out first.
+            for (int e = 0; e <= h && e + 2 < column; ++e) {
                 const glm::ivec3 L(c.x + dx, c.y + e, c.z + dz);
+                if (!solid(L - kSolverUp))
+                    continue;
                 if (!inside(L) || s.reached[static_cast<size_t>(index(L))] || solid(L) ||
                     blockOf(L) == kSolverSludge || (carry && inGrill(L)))
                     continue;
-                if (!passable(L + kSolverUp, carry) || !solid(L - kSolverUp))
-                    continue;
-                if (e + 2 >= column)
+                if (!passable(L + kSolverUp, carry))
                     continue;
                 bool free = true;
                 for (int st = 1; st <= r && free; ++st) {
@@ -628,35 +686,17 @@ bool Solver::portalMoves(Search& s)
     std::map<std::pair<size_t, float>, std::vector<glm::ivec3>> exits;
     std::vector<float> speeds(faces.size());
     std::vector<uint8_t> speedKnown(faces.size());
-    std::vector<glm::ivec3> fresh;
     for (const auto& [key, zone] : zones) {
         const ReachedCells& cells = zone.cells;
         std::vector<std::pair<size_t, size_t>> pairs;
         if (haveDevice) {
             std::vector<uint8_t>& cache = seenCache[key];
             cache.resize(faces.size(), 0);
-            // A face unseen from a cell stays unseen from it until a door or a
-            // platform moves, so only cells new to the zone need a look.
-            SeenProgress& progress = seenProgress[key];
-            if (!progress.ready || progress.doorOpen != doorOpen || progress.blocked != blocked) {
-                progress.ready = true;
-                progress.tried.assign(blocks.size(), 0);
-                progress.doorOpen = doorOpen;
-                progress.blocked = blocked;
-            }
-            fresh.clear();
-            for (const glm::ivec3& c : zone.list)
-                if (!progress.tried[static_cast<size_t>(index(c))])
-                    fresh.push_back(c);
+            updateSeen(key, zone.list, cache);
             std::vector<size_t> visible;
-            for (size_t i = 0; i < faces.size(); ++i) {
-                if (!cache[i] && seenFromAny(faces[i], fresh))
-                    cache[i] = 1;
+            for (size_t i = 0; i < faces.size(); ++i)
                 if (cache[i])
                     visible.push_back(i);
-            }
-            for (const glm::ivec3& c : fresh)
-                progress.tried[static_cast<size_t>(index(c))] = 1;
             for (size_t a : visible)
                 for (size_t b : visible)
                     if (a != b)
@@ -701,6 +741,16 @@ bool Solver::portalMoves(Search& s)
 
 ReachedCells Solver::reach(const std::vector<glm::ivec3>& starts, bool carry)
 {
+    cellNow.assign(blocks.size(), 0);
+    for (int y = lo.y; y <= hi.y; ++y)
+        for (int z = lo.z; z <= hi.z; ++z)
+            for (int x = lo.x; x <= hi.x; ++x) {
+                const glm::ivec3 c(x, y, z);
+                const auto i = static_cast<size_t>(index(c));
+                cellNow[i] = static_cast<uint8_t>((solid(c) ? kNowSolid : 0) | (blocks[i] == kSolverSludge ? kNowSludge : 0) |
+                                                  (cellGrill[i] ? kNowGrill : 0));
+            }
+    searching = true;
     Search s;
     s.reached.assign(blocks.size(), 0);
     s.carry = carry;
@@ -723,8 +773,10 @@ ReachedCells Solver::reach(const std::vector<glm::ivec3>& starts, bool carry)
             for (const glm::ivec3& L : adhesionLandings(s.reached, carry))
                 changed = s.visit(L) || changed;
         changed = portalMoves(s) || changed;
-        if (s.head >= s.queue.size() && !changed)
+        if (s.head >= s.queue.size() && !changed) {
+            searching = false;
             return std::move(s.reached);
+        }
     }
 }
 

@@ -95,15 +95,21 @@ private:
     struct Aim {
         glm::vec3 target{0.0f}, a{0.0f}, b{0.0f}, n{0.0f};
     };
-    // The cells of a zone already tried against every face it has not seen,
-    // valid while doors and platforms stay as they were then.
+    // Why each of a zone's cells could not see each face it has not seen:
+    // for good (1) or behind a shut door d (2 + d). Valid while no door shuts
+    // and no platform cell frees, each face's row while its aim holds.
     struct SeenProgress {
         bool ready = false;
-        std::vector<uint8_t> tried, doorOpen, blocked;
+        std::vector<uint8_t> doorOpen, blocked;
+        std::vector<int32_t> row;      // box cell -> row of verdicts, -1 none
+        std::vector<uint8_t> verdicts; // row * faces + face; 0 not tried
+        std::vector<float> aimY;       // per face: the aim height its verdicts are for
+        std::vector<uint8_t> aimed;
     };
     bool aimAt(const PanelFace& face, Aim& aim) const;
-    bool sightClear(const PanelFace& face, const Aim& aim, const glm::ivec3& e) const;
-    bool seenFromAny(const PanelFace& face, const std::vector<glm::ivec3>& cells) const;
+    // 0 when every sight line from e reaches the face, else the verdict.
+    uint8_t sightBlock(const PanelFace& face, const Aim& aim, const glm::ivec3& e) const;
+    void updateSeen(int32_t key, const std::vector<glm::ivec3>& cells, std::vector<uint8_t>& cache);
     void horizontalMoves(Search& s, const glm::ivec3& c, const glm::ivec3& d) const;
     void repulsionBounce(Search& s, const glm::ivec3& c) const;
     void propulsionJump(Search& s, const glm::ivec3& c) const;
@@ -117,6 +123,10 @@ private:
     std::vector<uint8_t> cellKind;
     std::vector<int16_t> cellDoor;
     std::vector<uint8_t> cellGrill;
+    // During a search doors and platforms hold still, so each cell's solid,
+    // sludge and grill bits are read from one table built as it starts.
+    std::vector<uint8_t> cellNow;
+    bool searching = false;
     std::map<int32_t, SeenProgress> seenProgress;
 };
 
