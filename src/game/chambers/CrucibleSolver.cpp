@@ -23,7 +23,6 @@ constexpr int32_t kZoneInGrill = 0x40000000;
 constexpr int kLongestFall = 20;
 constexpr uint8_t kCellOpen = 0, kCellSolid = 1, kCellDoor = 2;
 constexpr uint8_t kSightNever = 1, kSightDoor = 2;
-constexpr uint8_t kNowSolid = 1, kNowSludge = 2, kNowGrill = 4;
 
 const glm::ivec3 kSolverUp{0, 1, 0};
 const glm::ivec3 kFourDirs[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -33,9 +32,17 @@ bool boxHolds(const glm::ivec3& lo, const glm::ivec3& hi, const glm::ivec3& c)
     return c.x >= lo.x && c.y >= lo.y && c.z >= lo.z && c.x <= hi.x && c.y <= hi.y && c.z <= hi.z;
 }
 
-glm::ivec3 floorCell(const glm::vec3& p)
+// floor() without the library call the sight lines would make a million times;
+// the same for every coordinate a chamber box holds.
+inline int floorInt(float v)
 {
-    return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)), static_cast<int>(std::floor(p.z))};
+    const int i = static_cast<int>(v);
+    return v < static_cast<float>(i) ? i - 1 : i;
+}
+
+inline glm::ivec3 floorCell(const glm::vec3& p)
+{
+    return {floorInt(p.x), floorInt(p.y), floorInt(p.z)};
 }
 
 } // namespace
@@ -126,13 +133,6 @@ Solver::Solver(const Chamber& c, const CrucibleBlockSource& source, bool device,
             }
 }
 
-bool Solver::inside(const glm::ivec3& c) const { return boxHolds(lo, hi, c); }
-
-int Solver::index(const glm::ivec3& c) const
-{
-    return ((c.y - lo.y) * size.z + (c.z - lo.z)) * size.x + (c.x - lo.x);
-}
-
 uint16_t Solver::blockOf(const glm::ivec3& c) const
 {
     return inside(c) ? blocks[static_cast<size_t>(index(c))] : 0;
@@ -158,13 +158,8 @@ int Solver::doorOf(const glm::ivec3& c) const
     return -1;
 }
 
-bool Solver::solid(const glm::ivec3& c) const
+bool Solver::solidAt(size_t i) const
 {
-    if (!inside(c))
-        return true;
-    const auto i = static_cast<size_t>(index(c));
-    if (searching)
-        return (cellNow[i] & kNowSolid) != 0;
     if (blocked[i])
         return true;
     if (cellKind[i] != kCellDoor)
@@ -173,20 +168,11 @@ bool Solver::solid(const glm::ivec3& c) const
     return d < 0 || !doorOpen[static_cast<size_t>(d)];
 }
 
-bool Solver::passable(const glm::ivec3& c, bool carry) const
+bool Solver::passableAt(const glm::ivec3& c, bool carry) const
 {
-    if (searching) {
-        const uint8_t stops = carry ? kNowSolid | kNowSludge | kNowGrill : kNowSolid | kNowSludge;
-        return inside(c) && (cellNow[static_cast<size_t>(index(c))] & stops) == 0;
-    }
     if (solid(c) || blockOf(c) == kSolverSludge)
         return false;
     return !(carry && inGrill(c));
-}
-
-bool Solver::standable(const glm::ivec3& c, bool carry) const
-{
-    return inside(c) && passable(c, carry) && passable(c + kSolverUp, carry) && solid(c - kSolverUp);
 }
 
 int32_t Solver::zoneOf(const glm::ivec3& c) const
@@ -304,29 +290,44 @@ bool Solver::seen(const PanelFace& face, const ReachedCells& zoneCells) const
 void Solver::updateSeen(int32_t key, const std::vector<glm::ivec3>& cells, std::vector<uint8_t>& cache)
 {
     SeenProgress& p = seenProgress[key];
-    bool keep = p.ready && p.doorOpen.size() == doorOpen.size() && p.blocked.size() == blocked.size();
-    for (size_t d = 0; keep && d < doorOpen.size(); ++d)
+    const size_t n = faces.size(), doors = doorOpen.size();
+    bool keep = p.ready && p.doorOpen.size() == doors && p.blocked.size() == blocked.size();
+    for (size_t d = 0; keep && d < doors; ++d)
         keep = !p.doorOpen[d] || doorOpen[d];
     for (size_t i = 0; keep && i < blocked.size(); ++i)
         keep = !p.blocked[i] || blocked[i];
     if (!keep) {
         p.ready = true;
+        p.rows = 0;
         p.row.assign(blocks.size(), -1);
         p.verdicts.clear();
-        p.aimY.assign(faces.size(), 0.0f);
-        p.aimed.assign(faces.size(), 0);
+        p.aimY.assign(n, 0.0f);
+        p.aimed.assign(n, 0);
+        p.unsettled.assign(n, 0);
+        p.doorVerdicts.assign(n * doors, 0);
+    } else {
+        // Rows a door opening stopped now need another look.
+        for (size_t d = 0; d < doors; ++d)
+            if (!p.doorOpen[d] && doorOpen[d])
+                for (size_t f = 0; f < n; ++f) {
+                    p.unsettled[f] += p.doorVerdicts[f * doors + d];
+                    p.doorVerdicts[f * doors + d] = 0;
+                }
     }
     p.doorOpen = doorOpen;
     p.blocked = blocked;
-    const size_t n = faces.size();
+    const size_t stride = std::max<size_t>(n, 1);
+    int32_t added = 0;
     for (const glm::ivec3& c : cells) {
         int32_t& r = p.row[static_cast<size_t>(index(c))];
         if (r < 0) {
-            r = static_cast<int32_t>(p.verdicts.size() / std::max<size_t>(n, 1));
-            p.verdicts.resize(p.verdicts.size() + std::max<size_t>(n, 1), 0);
+            r = p.rows++;
+            ++added;
         }
     }
+    p.verdicts.resize(static_cast<size_t>(p.rows) * stride, 0);
     for (size_t f = 0; f < n; ++f) {
+        p.unsettled[f] += added;
         Aim aim;
         if (cache[f] || cells.empty() || !aimAt(faces[f], aim))
             continue;
@@ -335,16 +336,24 @@ void Solver::updateSeen(int32_t key, const std::vector<glm::ivec3>& cells, std::
                 p.verdicts[r] = 0;
             p.aimed[f] = 1;
             p.aimY[f] = aim.target.y;
+            p.unsettled[f] = p.rows;
+            std::fill_n(p.doorVerdicts.begin() + static_cast<std::ptrdiff_t>(f * doors), doors, 0);
         }
+        // Every row has its verdict and none waits on an open door: nothing new to see.
+        if (p.unsettled[f] == 0)
+            continue;
         for (const glm::ivec3& c : cells) {
             uint8_t& v = p.verdicts[static_cast<size_t>(p.row[static_cast<size_t>(index(c))]) * n + f];
             if (v == kSightNever || (v >= kSightDoor && !doorOpen[v - kSightDoor]))
                 continue;
+            --p.unsettled[f];
             v = sightBlock(faces[f], aim, c);
             if (v == 0) {
                 cache[f] = 1;
                 break;
             }
+            if (v >= kSightDoor)
+                ++p.doorVerdicts[f * doors + (v - kSightDoor)];
         }
     }
 }
@@ -639,13 +648,13 @@ void Solver::exitLandings(const PanelFace& x, float v, bool carry, std::vector<g
                 if (!inside(q) || blockOf(q) == kSolverSludge || (carry && (inGrill(q) || inGrill(q + kSolverUp))))
                     break;
                 vel.y = std::max(vel.y - 0.3f, -60.0f);
-                if (solid({q.x, static_cast<int>(std::floor(p.y + 0.1f)), q.z})) {
+                if (solid({q.x, floorInt(p.y + 0.1f), q.z})) {
                     vel.x = 0.0f;
                     vel.z = 0.0f;
                     continue;
                 }
                 if (solid(q)) {
-                    const glm::ivec3 L(q.x, static_cast<int>(std::floor(p.y)), q.z);
+                    const glm::ivec3 L(q.x, floorInt(p.y), q.z);
                     if (inside(L) && passable(L, carry) && passable(L + kSolverUp, carry) && solid(L - kSolverUp) &&
                         (y0 - L.y <= kLongestFall || gel[static_cast<size_t>(index(L))] == 2))
                         out.push_back(L);

@@ -54,16 +54,36 @@ public:
     Solver(const Solver&) = delete;
     Solver& operator=(const Solver&) = delete;
 
-    bool inside(const glm::ivec3& c) const;
-    int index(const glm::ivec3& c) const;
+    bool inside(const glm::ivec3& c) const
+    {
+        return c.x >= lo.x && c.y >= lo.y && c.z >= lo.z && c.x <= hi.x && c.y <= hi.y && c.z <= hi.z;
+    }
+    int index(const glm::ivec3& c) const { return ((c.y - lo.y) * size.z + (c.z - lo.z)) * size.x + (c.x - lo.x); }
     uint16_t blockOf(const glm::ivec3& c) const;
     bool inGrill(const glm::ivec3& c) const;
     // The first door whose box holds c, or -1.
     int doorOf(const glm::ivec3& c) const;
 
-    bool solid(const glm::ivec3& c) const;
-    bool passable(const glm::ivec3& c, bool carry) const;
-    bool standable(const glm::ivec3& c, bool carry) const;
+    // The searches ask these millions of times: the table lookups stay inline.
+    bool solid(const glm::ivec3& c) const
+    {
+        if (!inside(c))
+            return true;
+        const auto i = static_cast<size_t>(index(c));
+        return searching ? (cellNow[i] & kNowSolid) != 0 : solidAt(i);
+    }
+    bool passable(const glm::ivec3& c, bool carry) const
+    {
+        if (!searching)
+            return passableAt(c, carry);
+        const uint8_t stops = carry ? kNowSolid | kNowSludge | kNowGrill : kNowSolid | kNowSludge;
+        return inside(c) && (cellNow[static_cast<size_t>(index(c))] & stops) == 0;
+    }
+    bool standable(const glm::ivec3& c, bool carry) const
+    {
+        return inside(c) && passable(c, carry) && passable(c + glm::ivec3(0, 1, 0), carry) &&
+               solid(c - glm::ivec3(0, 1, 0));
+    }
     int32_t zoneOf(const glm::ivec3& c) const;
     bool wallPortalFits(const PanelFace& face, int lowerY) const;
     bool seen(const PanelFace& face, const ReachedCells& zoneCells) const;
@@ -101,11 +121,17 @@ private:
     struct SeenProgress {
         bool ready = false;
         std::vector<uint8_t> doorOpen, blocked;
+        int32_t rows = 0;
         std::vector<int32_t> row;      // box cell -> row of verdicts, -1 none
         std::vector<uint8_t> verdicts; // row * faces + face; 0 not tried
         std::vector<float> aimY;       // per face: the aim height its verdicts are for
         std::vector<uint8_t> aimed;
+        std::vector<int32_t> unsettled;    // per face: rows not tried or behind a door since opened
+        std::vector<int32_t> doorVerdicts; // face * doors + door: rows that door stops
     };
+    static constexpr uint8_t kNowSolid = 1, kNowSludge = 2, kNowGrill = 4;
+    bool solidAt(size_t i) const;
+    bool passableAt(const glm::ivec3& c, bool carry) const;
     bool aimAt(const PanelFace& face, Aim& aim) const;
     // 0 when every sight line from e reaches the face, else the verdict.
     uint8_t sightBlock(const PanelFace& face, const Aim& aim, const glm::ivec3& e) const;
