@@ -250,6 +250,7 @@ uint8_t Solver::sightBlock(const PanelFace& face, const Aim& aim, const glm::ive
         const glm::vec3 o = off[0] * aim.a + off[1] * aim.b;
         const glm::vec3 from = eye + o, to = aim.target + o - 0.01f * n;
         const float len = glm::length(to - from);
+        glm::ivec3 last(face.cell);
         for (int k = 0;; ++k) {
             const float s = 0.3f + 0.2f * static_cast<float>(k);
             if (!(s < len - 0.05f))
@@ -257,12 +258,18 @@ uint8_t Solver::sightBlock(const PanelFace& face, const Aim& aim, const glm::ive
             const glm::ivec3 q = floorCell(from + (to - from) * (s / len));
             if (q == face.cell)
                 break;
-            if (!solid(q) && !inGrill(q))
+            // Samples fall five to a cell: a cell passed once passes again.
+            if (q == last)
                 continue;
-            // Only a shut door ever clears; walls, grills and running platforms stay.
-            if (!inside(q) || inGrill(q))
+            last = q;
+            if (!inside(q))
                 return kSightNever;
             const auto i = static_cast<size_t>(index(q));
+            if (!(searching ? (cellNow[i] & kNowSolid) != 0 : solidAt(i)) && !cellGrill[i])
+                continue;
+            // Only a shut door ever clears; walls, grills and running platforms stay.
+            if (cellGrill[i])
+                return kSightNever;
             const int door = cellDoor[i];
             if (blocked[i] || cellKind[i] != kCellDoor || door < 0 || door > 250)
                 return kSightNever;
