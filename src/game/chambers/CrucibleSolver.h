@@ -54,32 +54,32 @@ public:
     Solver(const Solver&) = delete;
     Solver& operator=(const Solver&) = delete;
 
-    bool inside(const glm::ivec3& c) const
+    [[gnu::always_inline]] bool inside(const glm::ivec3& c) const
     {
         return c.x >= lo.x && c.y >= lo.y && c.z >= lo.z && c.x <= hi.x && c.y <= hi.y && c.z <= hi.z;
     }
-    int index(const glm::ivec3& c) const { return ((c.y - lo.y) * size.z + (c.z - lo.z)) * size.x + (c.x - lo.x); }
+    [[gnu::always_inline]] int index(const glm::ivec3& c) const { return ((c.y - lo.y) * size.z + (c.z - lo.z)) * size.x + (c.x - lo.x); }
     uint16_t blockOf(const glm::ivec3& c) const;
     bool inGrill(const glm::ivec3& c) const;
     // The first door whose box holds c, or -1.
     int doorOf(const glm::ivec3& c) const;
 
     // The searches ask these millions of times: the table lookups stay inline.
-    bool solid(const glm::ivec3& c) const
+    [[gnu::always_inline]] bool solid(const glm::ivec3& c) const
     {
         if (!inside(c))
             return true;
         const auto i = static_cast<size_t>(index(c));
         return searching ? (cellNow[i] & kNowSolid) != 0 : solidAt(i);
     }
-    bool passable(const glm::ivec3& c, bool carry) const
+    [[gnu::always_inline]] bool passable(const glm::ivec3& c, bool carry) const
     {
         if (!searching)
             return passableAt(c, carry);
         const uint8_t stops = carry ? kNowSolid | kNowSludge | kNowGrill : kNowSolid | kNowSludge;
         return inside(c) && (cellNow[static_cast<size_t>(index(c))] & stops) == 0;
     }
-    bool standable(const glm::ivec3& c, bool carry) const
+    [[gnu::always_inline]] bool standable(const glm::ivec3& c, bool carry) const
     {
         return inside(c) && passable(c, carry) && passable(c + glm::ivec3(0, 1, 0), carry) &&
                solid(c - glm::ivec3(0, 1, 0));
