@@ -757,15 +757,10 @@ bool Solver::portalMoves(Search& s)
 
 ReachedCells Solver::reach(const std::vector<glm::ivec3>& starts, bool carry)
 {
-    cellNow.assign(blocks.size(), 0);
-    for (int y = lo.y; y <= hi.y; ++y)
-        for (int z = lo.z; z <= hi.z; ++z)
-            for (int x = lo.x; x <= hi.x; ++x) {
-                const glm::ivec3 c(x, y, z);
-                const auto i = static_cast<size_t>(index(c));
-                cellNow[i] = static_cast<uint8_t>((solid(c) ? kNowSolid : 0) | (blocks[i] == kSolverSludge ? kNowSludge : 0) |
-                                                  (cellGrill[i] ? kNowGrill : 0));
-            }
+    cellNow.resize(blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i)
+        cellNow[i] = static_cast<uint8_t>((solidAt(i) ? kNowSolid : 0) | (blocks[i] == kSolverSludge ? kNowSludge : 0) |
+                                          (cellGrill[i] ? kNowGrill : 0));
     searching = true;
     Search s;
     s.reached.assign(blocks.size(), 0);
