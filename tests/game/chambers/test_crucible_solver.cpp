@@ -266,6 +266,30 @@ TEST_F(SolverRoom, PortalsReachALedgeOnlyWithTheDevice)
     EXPECT_FALSE(solve(false).solvable);
 }
 
+TEST_F(SolverRoom, APortalFaceBehindADoorIsSeenOnceTheDoorOpens)
+{
+    // The ledge room of the portal test, with a wall of door blocks standing on
+    // the ledge's near edge that hides the ledge's panels from the floor.
+    shape({8, 16, 20});
+    fill({0, 1, 14}, {8, 6, 20}, kTestStone);
+    fill({0, 7, 20}, {8, 16, 20}, kTestStone);
+    fill({3, 11, 20}, {4, 12, 20}, kTestPanel);
+    fill({0, 1, 0}, {8, 16, 0}, kTestStone);
+    fill({3, 1, 0}, {4, 2, 0}, kTestPanel);
+    fill({0, 7, 14}, {8, 16, 14}, kTestDoor);
+    chamber.doors.push_back({{0, 7, 14}, {8, 16, 14}});
+    auto s = solver(true);
+    const glm::ivec3 start{4, 1, 6}, ledge{4, 7, 17};
+    EXPECT_FALSE(hit(s->reach({start}, false), *s, ledge));
+    EXPECT_FALSE(s->deviceUsed);
+    s->doorOpen[0] = 1;
+    EXPECT_TRUE(hit(s->reach({start}, false), *s, ledge)) << "what the shut door hid is looked at again";
+    EXPECT_TRUE(s->deviceUsed);
+    // A platform filling cells only takes sight away; what was seen stays seen.
+    s->blocked[static_cast<size_t>(s->index({4, 3, 8}))] = 1;
+    EXPECT_TRUE(hit(s->reach({start}, false), *s, ledge));
+}
+
 // What the built chambers answer, recorded: any change to the search that moves
 // a single cell, note or reason shows here. Rules: 0 plain, 1 the old grill
 // rule, 2 adhesion as paint.
