@@ -298,7 +298,8 @@ void Solver::updateSeen(int32_t key, const std::vector<glm::ivec3>& cells, std::
 {
     SeenProgress& p = seenProgress[key];
     const size_t n = faces.size(), doors = doorOpen.size();
-    bool keep = p.ready && p.doorOpen.size() == doors && p.blocked.size() == blocked.size();
+    // Past 250 doors a verdict cannot name its door: each pass then starts afresh.
+    bool keep = p.ready && doors <= 250 && p.doorOpen.size() == doors && p.blocked.size() == blocked.size();
     for (size_t d = 0; keep && d < doors; ++d)
         keep = !p.doorOpen[d] || doorOpen[d];
     for (size_t i = 0; keep && i < blocked.size(); ++i)

@@ -58,7 +58,10 @@ public:
     {
         return c.x >= lo.x && c.y >= lo.y && c.z >= lo.z && c.x <= hi.x && c.y <= hi.y && c.z <= hi.z;
     }
-    [[gnu::always_inline]] int index(const glm::ivec3& c) const { return ((c.y - lo.y) * size.z + (c.z - lo.z)) * size.x + (c.x - lo.x); }
+    [[gnu::always_inline]] int index(const glm::ivec3& c) const
+    {
+        return ((c.y - lo.y) * size.z + (c.z - lo.z)) * size.x + (c.x - lo.x);
+    }
     uint16_t blockOf(const glm::ivec3& c) const;
     bool inGrill(const glm::ivec3& c) const;
     // The first door whose box holds c, or -1.
