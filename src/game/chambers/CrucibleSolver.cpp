@@ -676,27 +676,22 @@ void Solver::exitLandings(const PanelFace& x, float v, bool carry, std::vector<g
 
 struct Solver::Zone {
     ReachedCells cells;
-    std::vector<glm::ivec3> list; // the same cells in box order
+    std::vector<glm::ivec3> list; // the same cells in the order they were reached
 };
 
 bool Solver::portalMoves(Search& s)
 {
     if (!haveDevice && !chamber.hasFixedPortals)
         return false;
+    // Every reached cell went through the queue once, so it lists them all.
     std::map<int32_t, Zone> zones;
-    for (int y = lo.y; y <= hi.y; ++y)
-        for (int z = lo.z; z <= hi.z; ++z)
-            for (int x = lo.x; x <= hi.x; ++x) {
-                const glm::ivec3 c(x, y, z);
-                const auto i = static_cast<size_t>(index(c));
-                if (!s.reached[i])
-                    continue;
-                Zone& zone = zones[zoneOf(c)];
-                if (zone.cells.empty())
-                    zone.cells.assign(blocks.size(), 0);
-                zone.cells[i] = 1;
-                zone.list.push_back(c);
-            }
+    for (const glm::ivec3& c : s.queue) {
+        Zone& zone = zones[zoneOf(c)];
+        if (zone.cells.empty())
+            zone.cells.assign(blocks.size(), 0);
+        zone.cells[static_cast<size_t>(index(c))] = 1;
+        zone.list.push_back(c);
+    }
     bool changed = false;
     // Where an exit throws the player hangs only on the exit and the speed, so
     // each is worked out once per call however many entrances feed it.
