@@ -398,10 +398,19 @@ CrucibleSolveReport solveCrucibleRecord(const crucible::Chamber& chamber, const 
 
 CrucibleSolveReport solveCrucibleChamber(int chamber, bool haveDevice, const CrucibleSolveRules& rules)
 {
-    const CrucibleBlockSource geometry = [](const glm::ivec3& p, uint8_t& state) {
-        return crucible::blockAt(p.x, p.y, p.z, state);
+    // The whole box read in one pass, not cell by cell through every op.
+    const crucible::Chamber& c = crucible::chamber(chamber);
+    std::vector<uint16_t> blocks;
+    std::vector<uint8_t> states;
+    crucible::blocksIn(c.lo, c.hi, blocks, states);
+    const glm::ivec3 size = c.hi - c.lo + glm::ivec3(1);
+    const CrucibleBlockSource geometry = [&](const glm::ivec3& p, uint8_t& state) {
+        const glm::ivec3 q = p - c.lo;
+        const auto i = static_cast<size_t>((q.y * size.z + q.z) * size.x + q.x);
+        state = states[i];
+        return blocks[i];
     };
-    return solveCrucibleRecord(crucible::chamber(chamber), geometry, haveDevice, rules);
+    return solveCrucibleRecord(c, geometry, haveDevice, rules);
 }
 
 } // namespace tevak2

@@ -21,6 +21,8 @@ constexpr uint16_t kSolverFirstGel = 409;
 constexpr uint16_t kSolverAdhesion = 412;
 constexpr int32_t kZoneInGrill = 0x40000000;
 constexpr int kLongestFall = 20;
+constexpr uint8_t kCellOpen = 0, kCellSolid = 1, kCellDoor = 2;
+constexpr uint8_t kSightNever = 1, kSightDoor = 2;
 
 const glm::ivec3 kSolverUp{0, 1, 0};
 const glm::ivec3 kFourDirs[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -30,9 +32,17 @@ bool boxHolds(const glm::ivec3& lo, const glm::ivec3& hi, const glm::ivec3& c)
     return c.x >= lo.x && c.y >= lo.y && c.z >= lo.z && c.x <= hi.x && c.y <= hi.y && c.z <= hi.z;
 }
 
-glm::ivec3 floorCell(const glm::vec3& p)
+// floor() without the library call the sight lines would make a million times;
+// the same for every coordinate a chamber box holds.
+inline int floorInt(float v)
 {
-    return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)), static_cast<int>(std::floor(p.z))};
+    const int i = static_cast<int>(v);
+    return v < static_cast<float>(i) ? i - 1 : i;
+}
+
+inline glm::ivec3 floorCell(const glm::vec3& p)
+{
+    return {floorInt(p.x), floorInt(p.y), floorInt(p.z)};
 }
 
 } // namespace
@@ -83,6 +93,30 @@ Solver::Solver(const Chamber& c, const CrucibleBlockSource& source, bool device,
                     hasAdhesion = true;
                 }
             }
+    cellKind.assign(cells, kCellOpen);
+    cellDoor.assign(cells, -1);
+    cellGrill.assign(cells, 0);
+    for (int y = lo.y; y <= hi.y; ++y)
+        for (int z = lo.z; z <= hi.z; ++z)
+            for (int x = lo.x; x <= hi.x; ++x) {
+                const glm::ivec3 p(x, y, z);
+                const auto i = static_cast<size_t>(index(p));
+                for (size_t d = 0; d < c.doors.size(); ++d)
+                    if (boxHolds(c.doors[d].lo, c.doors[d].hi, p)) {
+                        cellDoor[i] = static_cast<int16_t>(d);
+                        break;
+                    }
+                for (const Region& g : c.grills)
+                    if (boxHolds(g.lo, g.hi, p)) {
+                        cellGrill[i] = 1;
+                        break;
+                    }
+                const uint16_t b = blocks[i];
+                if (b == kSolverDoor)
+                    cellKind[i] = kCellDoor;
+                else if (b != kSolverButton && BlockRegistry::get(static_cast<BlockId>(b)).solid)
+                    cellKind[i] = kCellSolid;
+            }
     doorOpen.assign(c.doors.size(), 0);
     platformRunning.assign(c.platforms.size(), 0);
     for (int y = lo.y; y <= hi.y; ++y)
@@ -99,13 +133,6 @@ Solver::Solver(const Chamber& c, const CrucibleBlockSource& source, bool device,
             }
 }
 
-bool Solver::inside(const glm::ivec3& c) const { return boxHolds(lo, hi, c); }
-
-int Solver::index(const glm::ivec3& c) const
-{
-    return ((c.y - lo.y) * size.z + (c.z - lo.z)) * size.x + (c.x - lo.x);
-}
-
 uint16_t Solver::blockOf(const glm::ivec3& c) const
 {
     return inside(c) ? blocks[static_cast<size_t>(index(c))] : 0;
@@ -113,6 +140,8 @@ uint16_t Solver::blockOf(const glm::ivec3& c) const
 
 bool Solver::inGrill(const glm::ivec3& c) const
 {
+    if (inside(c))
+        return cellGrill[static_cast<size_t>(index(c))] != 0;
     for (const Region& g : chamber.grills)
         if (boxHolds(g.lo, g.hi, c))
             return true;
@@ -121,39 +150,29 @@ bool Solver::inGrill(const glm::ivec3& c) const
 
 int Solver::doorOf(const glm::ivec3& c) const
 {
+    if (inside(c))
+        return cellDoor[static_cast<size_t>(index(c))];
     for (size_t i = 0; i < chamber.doors.size(); ++i)
         if (boxHolds(chamber.doors[i].lo, chamber.doors[i].hi, c))
             return static_cast<int>(i);
     return -1;
 }
 
-bool Solver::solid(const glm::ivec3& c) const
+bool Solver::solidAt(size_t i) const
 {
-    if (!inside(c))
-        return true;
-    const auto i = static_cast<size_t>(index(c));
     if (blocked[i])
         return true;
-    const uint16_t b = blocks[i];
-    if (b == kSolverButton)
-        return false;
-    if (b == kSolverDoor) {
-        const int d = doorOf(c);
-        return d < 0 || !doorOpen[static_cast<size_t>(d)];
-    }
-    return BlockRegistry::get(static_cast<BlockId>(b)).solid;
+    if (cellKind[i] != kCellDoor)
+        return cellKind[i] == kCellSolid;
+    const int d = cellDoor[i];
+    return d < 0 || !doorOpen[static_cast<size_t>(d)];
 }
 
-bool Solver::passable(const glm::ivec3& c, bool carry) const
+bool Solver::passableAt(const glm::ivec3& c, bool carry) const
 {
     if (solid(c) || blockOf(c) == kSolverSludge)
         return false;
     return !(carry && inGrill(c));
-}
-
-bool Solver::standable(const glm::ivec3& c, bool carry) const
-{
-    return inside(c) && passable(c, carry) && passable(c + kSolverUp, carry) && solid(c - kSolverUp);
 }
 
 int32_t Solver::zoneOf(const glm::ivec3& c) const
@@ -185,7 +204,7 @@ bool Solver::wallPortalFits(const PanelFace& face, int lowerY) const
     return true;
 }
 
-bool Solver::seen(const PanelFace& face, const ReachedCells& zoneCells) const
+bool Solver::aimAt(const PanelFace& face, Aim& aim) const
 {
     const glm::vec3 n(face.normal);
     float t = 0.0f;
@@ -200,52 +219,151 @@ bool Solver::seen(const PanelFace& face, const ReachedCells& zoneCells) const
         }
         t = static_cast<float>(lowerY + 1);
     }
-    const glm::vec3 target(static_cast<float>(face.cell.x) + 0.5f + 0.5f * n.x, t,
+    aim.n = n;
+    aim.target = glm::vec3(static_cast<float>(face.cell.x) + 0.5f + 0.5f * n.x, t,
                            static_cast<float>(face.cell.z) + 0.5f + 0.5f * n.z);
-    glm::vec3 a, b;
     if (face.normal.y == 0) {
-        a = glm::vec3(0, 1, 0);
-        b = glm::normalize(glm::vec3(-n.z, 0.0f, n.x));
+        aim.a = glm::vec3(0, 1, 0);
+        aim.b = glm::normalize(glm::vec3(-n.z, 0.0f, n.x));
     } else {
-        a = glm::vec3(1, 0, 0);
-        b = glm::vec3(0.0f, 0.0f, -n.y);
+        aim.a = glm::vec3(1, 0, 0);
+        aim.b = glm::vec3(0.0f, 0.0f, -n.y);
     }
+    return true;
+}
+
+uint8_t Solver::sightBlock(const PanelFace& face, const Aim& aim, const glm::ivec3& e) const
+{
     static constexpr float kOffsets[5][2] = {{0, 0}, {0.2f, 0}, {-0.2f, 0}, {0, 0.2f}, {0, -0.2f}};
+    if (doorOf(e) >= 0)
+        return kSightNever;
+    const glm::vec3& n = aim.n;
+    const glm::vec3 eye(static_cast<float>(e.x) + 0.5f, static_cast<float>(e.y) + 1.6f, static_cast<float>(e.z) + 0.5f);
+    // The normal is one axis, so an eye behind the face fails the slant test below
+    // by the sign alone, before any root.
+    if (glm::dot(eye - aim.target, n) < 0.0f)
+        return kSightNever;
+    const float d = glm::length(aim.target - eye);
+    if (d > 48.0f || glm::dot((eye - aim.target) / d, n) < 0.26f)
+        return kSightNever;
+    for (const auto& off : kOffsets) {
+        const glm::vec3 o = off[0] * aim.a + off[1] * aim.b;
+        const glm::vec3 from = eye + o, to = aim.target + o - 0.01f * n;
+        const float len = glm::length(to - from);
+        glm::ivec3 last(face.cell);
+        for (int k = 0;; ++k) {
+            const float s = 0.3f + 0.2f * static_cast<float>(k);
+            if (!(s < len - 0.05f))
+                break;
+            const glm::ivec3 q = floorCell(from + (to - from) * (s / len));
+            if (q == face.cell)
+                break;
+            // Samples fall five to a cell: a cell passed once passes again.
+            if (q == last)
+                continue;
+            last = q;
+            if (!inside(q))
+                return kSightNever;
+            const auto i = static_cast<size_t>(index(q));
+            if (!(searching ? (cellNow[i] & kNowSolid) != 0 : solidAt(i)) && !cellGrill[i])
+                continue;
+            // Only a shut door ever clears; walls, grills and running platforms stay.
+            if (cellGrill[i])
+                return kSightNever;
+            const int door = cellDoor[i];
+            if (blocked[i] || cellKind[i] != kCellDoor || door < 0 || door > 250)
+                return kSightNever;
+            return static_cast<uint8_t>(kSightDoor + door);
+        }
+    }
+    return 0;
+}
+
+bool Solver::seen(const PanelFace& face, const ReachedCells& zoneCells) const
+{
+    Aim aim;
+    if (!aimAt(face, aim))
+        return false;
     for (int y = lo.y; y <= hi.y; ++y)
         for (int z = lo.z; z <= hi.z; ++z)
             for (int x = lo.x; x <= hi.x; ++x) {
                 const glm::ivec3 e(x, y, z);
-                if (!zoneCells[static_cast<size_t>(index(e))] || doorOf(e) >= 0)
-                    continue;
-                const glm::vec3 eye(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 1.6f,
-                                    static_cast<float>(z) + 0.5f);
-                const float d = glm::length(target - eye);
-                if (d > 48.0f || glm::dot((eye - target) / d, n) < 0.26f)
-                    continue;
-                bool clear = true;
-                for (const auto& off : kOffsets) {
-                    const glm::vec3 o = off[0] * a + off[1] * b;
-                    const glm::vec3 from = eye + o, to = target + o - 0.01f * n;
-                    const float len = glm::length(to - from);
-                    for (int k = 0;; ++k) {
-                        const float s = 0.3f + 0.2f * static_cast<float>(k);
-                        if (!(s < len - 0.05f))
-                            break;
-                        const glm::ivec3 q = floorCell(from + (to - from) * (s / len));
-                        if (q == face.cell)
-                            break;
-                        if (solid(q) || inGrill(q)) {
-                            clear = false;
-                            break;
-                        }
-                    }
-                    if (!clear)
-                        break;
-                }
-                if (clear)
+                if (zoneCells[static_cast<size_t>(index(e))] && sightBlock(face, aim, e) == 0)
                     return true;
             }
     return false;
+}
+
+void Solver::updateSeen(int32_t key, const std::vector<glm::ivec3>& cells, std::vector<uint8_t>& cache)
+{
+    SeenProgress& p = seenProgress[key];
+    const size_t n = faces.size(), doors = doorOpen.size();
+    // Past 250 doors a verdict cannot name its door: each pass then starts afresh.
+    bool keep = p.ready && doors <= 250 && p.doorOpen.size() == doors && p.blocked.size() == blocked.size();
+    for (size_t d = 0; keep && d < doors; ++d)
+        keep = !p.doorOpen[d] || doorOpen[d];
+    for (size_t i = 0; keep && i < blocked.size(); ++i)
+        keep = !p.blocked[i] || blocked[i];
+    if (!keep) {
+        p.ready = true;
+        p.rows = 0;
+        p.row.assign(blocks.size(), -1);
+        p.verdicts.clear();
+        p.aimY.assign(n, 0.0f);
+        p.aimed.assign(n, 0);
+        p.unsettled.assign(n, 0);
+        p.doorVerdicts.assign(n * doors, 0);
+    } else {
+        // Rows a door opening stopped now need another look.
+        for (size_t d = 0; d < doors; ++d)
+            if (!p.doorOpen[d] && doorOpen[d])
+                for (size_t f = 0; f < n; ++f) {
+                    p.unsettled[f] += p.doorVerdicts[f * doors + d];
+                    p.doorVerdicts[f * doors + d] = 0;
+                }
+    }
+    p.doorOpen = doorOpen;
+    p.blocked = blocked;
+    const size_t stride = std::max<size_t>(n, 1);
+    int32_t added = 0;
+    for (const glm::ivec3& c : cells) {
+        int32_t& r = p.row[static_cast<size_t>(index(c))];
+        if (r < 0) {
+            r = p.rows++;
+            ++added;
+        }
+    }
+    p.verdicts.resize(static_cast<size_t>(p.rows) * stride, 0);
+    for (size_t f = 0; f < n; ++f) {
+        p.unsettled[f] += added;
+        Aim aim;
+        if (cache[f] || cells.empty() || !aimAt(faces[f], aim))
+            continue;
+        if (!p.aimed[f] || p.aimY[f] != aim.target.y) {
+            for (size_t r = f; r < p.verdicts.size(); r += n)
+                p.verdicts[r] = 0;
+            p.aimed[f] = 1;
+            p.aimY[f] = aim.target.y;
+            p.unsettled[f] = p.rows;
+            std::fill_n(p.doorVerdicts.begin() + static_cast<std::ptrdiff_t>(f * doors), doors, 0);
+        }
+        // Every row has its verdict and none waits on an open door: nothing new to see.
+        if (p.unsettled[f] == 0)
+            continue;
+        for (const glm::ivec3& c : cells) {
+            uint8_t& v = p.verdicts[static_cast<size_t>(p.row[static_cast<size_t>(index(c))]) * n + f];
+            if (v == kSightNever || (v >= kSightDoor && !doorOpen[v - kSightDoor]))
+                continue;
+            --p.unsettled[f];
+            v = sightBlock(faces[f], aim, c);
+            if (v == 0) {
+                cache[f] = 1;
+                break;
+            }
+            if (v >= kSightDoor)
+                ++p.doorVerdicts[f * doors + (v - kSightDoor)];
+        }
+    }
 }
 
 void Solver::note(const std::string& text)
@@ -295,14 +413,15 @@ void Solver::repulsionBounce(Search& s, const glm::ivec3& c) const
     for (int dz = -6; dz <= 6; ++dz)
         for (int dx = -6; dx <= 6; ++dx) {
             const int r = std::max(std::abs(dx), std::abs(dz));
-            for (int e = 0; e <= h; ++e) {
+            // Most of the column is open air: the floor test rules those out first.
+            for (int e = 0; e <= h && e + 2 < column; ++e) {
                 const glm::ivec3 L(c.x + dx, c.y + e, c.z + dz);
+                if (!solid(L - kSolverUp))
+                    continue;
                 if (!inside(L) || s.reached[static_cast<size_t>(index(L))] || solid(L) ||
                     blockOf(L) == kSolverSludge || (carry && inGrill(L)))
                     continue;
-                if (!passable(L + kSolverUp, carry) || !solid(L - kSolverUp))
-                    continue;
-                if (e + 2 >= column)
+                if (!passable(L + kSolverUp, carry))
                     continue;
                 bool free = true;
                 for (int st = 1; st <= r && free; ++st) {
@@ -537,13 +656,13 @@ void Solver::exitLandings(const PanelFace& x, float v, bool carry, std::vector<g
                 if (!inside(q) || blockOf(q) == kSolverSludge || (carry && (inGrill(q) || inGrill(q + kSolverUp))))
                     break;
                 vel.y = std::max(vel.y - 0.3f, -60.0f);
-                if (solid({q.x, static_cast<int>(std::floor(p.y + 0.1f)), q.z})) {
+                if (solid({q.x, floorInt(p.y + 0.1f), q.z})) {
                     vel.x = 0.0f;
                     vel.z = 0.0f;
                     continue;
                 }
                 if (solid(q)) {
-                    const glm::ivec3 L(q.x, static_cast<int>(std::floor(p.y)), q.z);
+                    const glm::ivec3 L(q.x, floorInt(p.y), q.z);
                     if (inside(L) && passable(L, carry) && passable(L + kSolverUp, carry) && solid(L - kSolverUp) &&
                         (y0 - L.y <= kLongestFall || gel[static_cast<size_t>(index(L))] == 2))
                         out.push_back(L);
@@ -555,37 +674,41 @@ void Solver::exitLandings(const PanelFace& x, float v, bool carry, std::vector<g
     }
 }
 
+struct Solver::Zone {
+    ReachedCells cells;
+    std::vector<glm::ivec3> list; // the same cells in the order they were reached
+};
+
 bool Solver::portalMoves(Search& s)
 {
     if (!haveDevice && !chamber.hasFixedPortals)
         return false;
-    std::map<int32_t, ReachedCells> zones;
-    for (int y = lo.y; y <= hi.y; ++y)
-        for (int z = lo.z; z <= hi.z; ++z)
-            for (int x = lo.x; x <= hi.x; ++x) {
-                const glm::ivec3 c(x, y, z);
-                const auto i = static_cast<size_t>(index(c));
-                if (!s.reached[i])
-                    continue;
-                ReachedCells& set = zones[zoneOf(c)];
-                if (set.empty())
-                    set.assign(blocks.size(), 0);
-                set[i] = 1;
-            }
+    // Every reached cell went through the queue once, so it lists them all.
+    std::map<int32_t, Zone> zones;
+    for (const glm::ivec3& c : s.queue) {
+        Zone& zone = zones[zoneOf(c)];
+        if (zone.cells.empty())
+            zone.cells.assign(blocks.size(), 0);
+        zone.cells[static_cast<size_t>(index(c))] = 1;
+        zone.list.push_back(c);
+    }
     bool changed = false;
-    std::vector<glm::ivec3> landings;
-    for (const auto& [key, cells] : zones) {
+    // Where an exit throws the player hangs only on the exit and the speed, so
+    // each is worked out once per call however many entrances feed it.
+    std::map<std::pair<size_t, float>, std::vector<glm::ivec3>> exits;
+    std::vector<float> speeds(faces.size());
+    std::vector<uint8_t> speedKnown(faces.size());
+    for (const auto& [key, zone] : zones) {
+        const ReachedCells& cells = zone.cells;
         std::vector<std::pair<size_t, size_t>> pairs;
         if (haveDevice) {
             std::vector<uint8_t>& cache = seenCache[key];
             cache.resize(faces.size(), 0);
+            updateSeen(key, zone.list, cache);
             std::vector<size_t> visible;
-            for (size_t i = 0; i < faces.size(); ++i) {
-                if (!cache[i] && seen(faces[i], cells))
-                    cache[i] = 1;
+            for (size_t i = 0; i < faces.size(); ++i)
                 if (cache[i])
                     visible.push_back(i);
-            }
             for (size_t a : visible)
                 for (size_t b : visible)
                     if (a != b)
@@ -602,13 +725,19 @@ bool Solver::portalMoves(Search& s)
                 pairs.emplace_back(static_cast<size_t>(found[1]), static_cast<size_t>(found[0]));
             }
         }
+        std::fill(speedKnown.begin(), speedKnown.end(), 0);
         for (const auto& [entrance, exit] : pairs) {
-            const float v = entrySpeed(faces[entrance], cells, s.carry);
+            if (!speedKnown[entrance]) {
+                speeds[entrance] = entrySpeed(faces[entrance], cells, s.carry);
+                speedKnown[entrance] = 1;
+            }
+            const float v = speeds[entrance];
             if (v < 0.0f)
                 continue;
-            landings.clear();
-            exitLandings(faces[exit], v, s.carry, landings);
-            for (const glm::ivec3& L : landings) {
+            auto [at, added] = exits.try_emplace({exit, v});
+            if (added)
+                exitLandings(faces[exit], v, s.carry, at->second);
+            for (const glm::ivec3& L : at->second) {
                 if (rules.oldGrillRule && s.carry && zoneOf(L) != key)
                     continue;
                 if (s.visit(L)) {
@@ -624,6 +753,11 @@ bool Solver::portalMoves(Search& s)
 
 ReachedCells Solver::reach(const std::vector<glm::ivec3>& starts, bool carry)
 {
+    cellNow.resize(blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i)
+        cellNow[i] = static_cast<uint8_t>((solidAt(i) ? kNowSolid : 0) | (blocks[i] == kSolverSludge ? kNowSludge : 0) |
+                                          (cellGrill[i] ? kNowGrill : 0));
+    searching = true;
     Search s;
     s.reached.assign(blocks.size(), 0);
     s.carry = carry;
@@ -646,8 +780,10 @@ ReachedCells Solver::reach(const std::vector<glm::ivec3>& starts, bool carry)
             for (const glm::ivec3& L : adhesionLandings(s.reached, carry))
                 changed = s.visit(L) || changed;
         changed = portalMoves(s) || changed;
-        if (s.head >= s.queue.size() && !changed)
+        if (s.head >= s.queue.size() && !changed) {
+            searching = false;
             return std::move(s.reached);
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "world/Chunk.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -102,6 +104,39 @@ uint16_t blockAt(int x, int y, int z, uint8_t& state)
         }
     }
     return result;
+}
+
+void blocksIn(const glm::ivec3& lo, const glm::ivec3& hi, std::vector<uint16_t>& blocks, std::vector<uint8_t>& states)
+{
+    const glm::ivec3 size = glm::max(hi - lo + glm::ivec3(1), glm::ivec3(0));
+    const size_t cells = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * static_cast<size_t>(size.z);
+    blocks.assign(cells, 0);
+    states.assign(cells, 0);
+    if (cells == 0)
+        return;
+    // The ops painted in order leave each cell what the last op holding it gives.
+    for (int x0 = lo.x; x0 <= hi.x;) {
+        const int k = chamberOfColumn(x0);
+        int x1 = x0;
+        while (x1 < hi.x && chamberOfColumn(x1 + 1) == k)
+            ++x1;
+        if (k >= 0)
+            for (const Op& o : chamber(k).ops) {
+                const int ox = kChamberPitch * k;
+                const glm::ivec3 a = glm::max(glm::ivec3(x0, lo.y, lo.z), o.lo + glm::ivec3(ox, kFloorY, 0));
+                const glm::ivec3 b = glm::min(glm::ivec3(x1, hi.y, hi.z), o.hi + glm::ivec3(ox, kFloorY, 0));
+                for (int y = a.y; y <= b.y; ++y)
+                    for (int z = a.z; z <= b.z; ++z)
+                        for (int x = a.x; x <= b.x; ++x) {
+                            const size_t i = (static_cast<size_t>(y - lo.y) * static_cast<size_t>(size.z) +
+                                              static_cast<size_t>(z - lo.z)) * static_cast<size_t>(size.x) +
+                                             static_cast<size_t>(x - lo.x);
+                            blocks[i] = o.room ? roomShellAt(o, x - ox, y - kFloorY, z) : o.block;
+                            states[i] = o.room ? 0 : o.state;
+                        }
+            }
+        x0 = x1 + 1;
+    }
 }
 
 void generate(Chunk& chunk)

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace tevak2 {
 namespace {
@@ -261,6 +264,231 @@ TEST_F(SolverRoom, PortalsReachALedgeOnlyWithTheDevice)
     EXPECT_FALSE(r.deviceUsed);
     chamber.fixedPortals[1].normal = {0, 0, 1}; // into the wall: no such face
     EXPECT_FALSE(solve(false).solvable);
+}
+
+TEST_F(SolverRoom, APortalFaceBehindADoorIsSeenOnceTheDoorOpens)
+{
+    // The ledge room of the portal test, with a wall of door blocks standing on
+    // the ledge's near edge that hides the ledge's panels from the floor.
+    shape({8, 16, 20});
+    fill({0, 1, 14}, {8, 6, 20}, kTestStone);
+    fill({0, 7, 20}, {8, 16, 20}, kTestStone);
+    fill({3, 11, 20}, {4, 12, 20}, kTestPanel);
+    fill({0, 1, 0}, {8, 16, 0}, kTestStone);
+    fill({3, 1, 0}, {4, 2, 0}, kTestPanel);
+    fill({0, 7, 14}, {8, 16, 14}, kTestDoor);
+    chamber.doors.push_back({{0, 7, 14}, {8, 16, 14}});
+    auto s = solver(true);
+    const glm::ivec3 start{4, 1, 6}, ledge{4, 7, 17};
+    EXPECT_FALSE(hit(s->reach({start}, false), *s, ledge));
+    EXPECT_FALSE(s->deviceUsed);
+    s->doorOpen[0] = 1;
+    EXPECT_TRUE(hit(s->reach({start}, false), *s, ledge)) << "what the shut door hid is looked at again";
+    EXPECT_TRUE(s->deviceUsed);
+    // A platform filling cells only takes sight away; what was seen stays seen.
+    s->blocked[static_cast<size_t>(s->index({4, 3, 8}))] = 1;
+    EXPECT_TRUE(hit(s->reach({start}, false), *s, ledge));
+}
+
+// What the built chambers answer, recorded: any change to the search that moves
+// a single cell, note or reason shows here. Rules: 0 plain, 1 the old grill
+// rule, 2 adhesion as paint.
+struct RecordedSolve {
+    int chamber;
+    bool device;
+    int rules;
+    bool solvable;
+    bool deviceUsed;
+    int32_t cells;
+    uint64_t text; // reason and notes
+};
+
+uint64_t textHash(const CrucibleSolveReport& r)
+{
+    std::string all = r.reason;
+    for (const std::string& n : r.notes)
+        all += "|" + n;
+    uint64_t h = 1469598103934665603ull;
+    for (const char ch : all)
+        h = (h ^ static_cast<uint8_t>(ch)) * 1099511628211ull;
+    return h;
+}
+
+const RecordedSolve kRecordedSolves[] = {
+    {0, false, 0, true, false, 214, 0x768d03cd4bf79478ull},
+    {0, false, 1, true, false, 214, 0x768d03cd4bf79478ull},
+    {0, false, 2, true, false, 214, 0x768d03cd4bf79478ull},
+    {1, false, 0, true, false, 197, 0x14650fb0739d0383ull},
+    {1, false, 1, true, false, 197, 0x14650fb0739d0383ull},
+    {1, false, 2, true, false, 197, 0x14650fb0739d0383ull},
+    {2, false, 0, true, false, 298, 0x768d03cd4bf79478ull},
+    {2, false, 1, true, false, 298, 0x768d03cd4bf79478ull},
+    {2, false, 2, true, false, 298, 0x768d03cd4bf79478ull},
+    {3, false, 0, true, true, 297, 0x4511080e225e0c09ull},
+    {3, false, 1, true, true, 297, 0x4511080e225e0c09ull},
+    {3, false, 2, true, true, 297, 0x4511080e225e0c09ull},
+    {3, true, 0, true, true, 297, 0x14650fb0739d0383ull},
+    {3, true, 1, true, true, 297, 0x14650fb0739d0383ull},
+    {3, true, 2, true, true, 297, 0x14650fb0739d0383ull},
+    {4, false, 0, false, false, 209, 0xf9678b724a01e969ull},
+    {4, false, 1, false, false, 209, 0xf9678b724a01e969ull},
+    {4, false, 2, false, false, 209, 0xf9678b724a01e969ull},
+    {4, true, 0, true, true, 264, 0x14650fb0739d0383ull},
+    {4, true, 1, true, true, 264, 0x14650fb0739d0383ull},
+    {4, true, 2, true, true, 264, 0x14650fb0739d0383ull},
+    {5, false, 0, false, false, 286, 0xf9678b724a01e969ull},
+    {5, false, 1, false, false, 286, 0xf9678b724a01e969ull},
+    {5, false, 2, false, false, 286, 0xf9678b724a01e969ull},
+    {5, true, 0, true, true, 370, 0x768d03cd4bf79478ull},
+    {5, true, 1, true, true, 370, 0x768d03cd4bf79478ull},
+    {5, true, 2, true, true, 370, 0x768d03cd4bf79478ull},
+    {6, false, 0, false, false, 141, 0xed946253d20181deull},
+    {6, false, 1, false, false, 141, 0xed946253d20181deull},
+    {6, false, 2, false, false, 141, 0xed946253d20181deull},
+    {6, true, 0, true, true, 364, 0x14650fb0739d0383ull},
+    {6, true, 1, true, true, 364, 0x14650fb0739d0383ull},
+    {6, true, 2, true, true, 364, 0x14650fb0739d0383ull},
+    {7, false, 0, true, false, 206, 0x86b30ed49f8e4a5dull},
+    {7, false, 1, true, false, 206, 0x86b30ed49f8e4a5dull},
+    {7, false, 2, true, false, 206, 0x86b30ed49f8e4a5dull},
+    {7, true, 0, true, false, 206, 0x86b30ed49f8e4a5dull},
+    {7, true, 1, true, false, 206, 0x86b30ed49f8e4a5dull},
+    {7, true, 2, true, false, 206, 0x86b30ed49f8e4a5dull},
+    {8, false, 0, true, false, 334, 0xb6c9ea52d4b88434ull},
+    {8, false, 1, true, false, 334, 0xb6c9ea52d4b88434ull},
+    {8, false, 2, true, false, 334, 0xb6c9ea52d4b88434ull},
+    {8, true, 0, true, false, 334, 0xb6c9ea52d4b88434ull},
+    {8, true, 1, true, false, 334, 0xb6c9ea52d4b88434ull},
+    {8, true, 2, true, false, 334, 0xb6c9ea52d4b88434ull},
+    {9, false, 0, true, false, 441, 0x14650fb0739d0383ull},
+    {9, false, 1, true, false, 441, 0x14650fb0739d0383ull},
+    {9, false, 2, true, false, 441, 0x14650fb0739d0383ull},
+    {9, true, 0, true, false, 441, 0x14650fb0739d0383ull},
+    {9, true, 1, true, false, 441, 0x14650fb0739d0383ull},
+    {9, true, 2, true, false, 441, 0x14650fb0739d0383ull},
+    {10, false, 0, true, false, 1885, 0x14650fb0739d0383ull},
+    {10, false, 1, true, false, 1885, 0x14650fb0739d0383ull},
+    {10, false, 2, true, false, 1885, 0x14650fb0739d0383ull},
+    {10, true, 0, true, false, 1885, 0x14650fb0739d0383ull},
+    {10, true, 1, true, false, 1885, 0x14650fb0739d0383ull},
+    {10, true, 2, true, false, 1885, 0x14650fb0739d0383ull},
+    {11, false, 0, false, false, 319, 0x5a75a750138dd45eull},
+    {11, false, 1, false, false, 319, 0x5a75a750138dd45eull},
+    {11, false, 2, false, false, 319, 0x5a75a750138dd45eull},
+    {11, true, 0, true, true, 441, 0x1c42dd1eb9b5a30eull},
+    {11, true, 1, true, true, 441, 0x1c42dd1eb9b5a30eull},
+    {11, true, 2, true, true, 441, 0x1c42dd1eb9b5a30eull},
+    {12, false, 0, true, false, 489, 0x768d03cd4bf79478ull},
+    {12, false, 1, true, false, 489, 0x768d03cd4bf79478ull},
+    {12, false, 2, true, false, 489, 0x768d03cd4bf79478ull},
+    {12, true, 0, true, false, 489, 0x768d03cd4bf79478ull},
+    {12, true, 1, true, false, 489, 0x768d03cd4bf79478ull},
+    {12, true, 2, true, false, 489, 0x768d03cd4bf79478ull},
+    {13, false, 0, true, false, 384, 0x13e88d77f07fe068ull},
+    {13, false, 1, true, false, 384, 0x13e88d77f07fe068ull},
+    {13, false, 2, true, false, 384, 0x13e88d77f07fe068ull},
+    {13, true, 0, true, false, 384, 0x13e88d77f07fe068ull},
+    {13, true, 1, true, false, 384, 0x13e88d77f07fe068ull},
+    {13, true, 2, true, false, 384, 0x13e88d77f07fe068ull},
+    {14, false, 0, false, false, 416, 0xf9678b724a01e969ull},
+    {14, false, 1, false, false, 416, 0xf9678b724a01e969ull},
+    {14, false, 2, false, false, 416, 0xf9678b724a01e969ull},
+    {14, true, 0, true, true, 639, 0x768d03cd4bf79478ull},
+    {14, true, 1, false, false, 416, 0xf9678b724a01e969ull},
+    {14, true, 2, true, true, 639, 0x768d03cd4bf79478ull},
+    {15, false, 0, false, false, 627, 0xf9678b724a01e969ull},
+    {15, false, 1, false, false, 627, 0xf9678b724a01e969ull},
+    {15, false, 2, false, false, 627, 0xf9678b724a01e969ull},
+    {15, true, 0, true, true, 654, 0x768d03cd4bf79478ull},
+    {15, true, 1, true, true, 654, 0x768d03cd4bf79478ull},
+    {15, true, 2, true, true, 654, 0x768d03cd4bf79478ull},
+    {16, false, 0, true, false, 347, 0xe652966a2db4dd96ull},
+    {16, false, 1, true, false, 347, 0xe652966a2db4dd96ull},
+    {16, false, 2, true, false, 347, 0xe652966a2db4dd96ull},
+    {16, true, 0, true, false, 347, 0xe652966a2db4dd96ull},
+    {16, true, 1, true, false, 347, 0xe652966a2db4dd96ull},
+    {16, true, 2, true, false, 347, 0xe652966a2db4dd96ull},
+    {17, false, 0, false, false, 121, 0xf9678b724a01e969ull},
+    {17, false, 1, false, false, 121, 0xf9678b724a01e969ull},
+    {17, false, 2, false, false, 121, 0xf9678b724a01e969ull},
+    {17, true, 0, true, true, 364, 0x14650fb0739d0383ull},
+    {17, true, 1, true, true, 364, 0x14650fb0739d0383ull},
+    {17, true, 2, true, true, 364, 0x14650fb0739d0383ull},
+    {18, false, 0, false, false, 242, 0x5a75a750138dd45eull},
+    {18, false, 1, false, false, 242, 0x5a75a750138dd45eull},
+    {18, false, 2, false, false, 242, 0x5a75a750138dd45eull},
+    {18, true, 0, true, true, 573, 0x1c42dd1eb9b5a30eull},
+    {18, true, 1, true, true, 573, 0x1c42dd1eb9b5a30eull},
+    {18, true, 2, true, true, 573, 0x1c42dd1eb9b5a30eull},
+    {19, false, 0, true, false, 194, 0x14650fb0739d0383ull},
+    {19, false, 1, true, false, 194, 0x14650fb0739d0383ull},
+    {19, false, 2, false, false, 91, 0xf9678b724a01e969ull},
+    {19, true, 0, true, false, 194, 0x14650fb0739d0383ull},
+    {19, true, 1, true, false, 194, 0x14650fb0739d0383ull},
+    {19, true, 2, false, false, 91, 0xf9678b724a01e969ull},
+    {20, false, 0, false, false, 132, 0xf9678b724a01e969ull},
+    {20, false, 1, false, false, 132, 0xf9678b724a01e969ull},
+    {20, false, 2, false, false, 132, 0xf9678b724a01e969ull},
+    {20, true, 0, true, true, 298, 0x768d03cd4bf79478ull},
+    {20, true, 1, true, true, 298, 0x768d03cd4bf79478ull},
+    {20, true, 2, true, true, 298, 0x768d03cd4bf79478ull},
+    {21, false, 0, true, false, 441, 0x768d03cd4bf79478ull},
+    {21, false, 1, true, false, 441, 0x768d03cd4bf79478ull},
+    {21, false, 2, false, false, 297, 0xf9678b724a01e969ull},
+    {21, true, 0, true, false, 441, 0x768d03cd4bf79478ull},
+    {21, true, 1, true, false, 441, 0x768d03cd4bf79478ull},
+    {21, true, 2, false, false, 297, 0xf9678b724a01e969ull},
+    {22, false, 0, false, false, 444, 0x10dbd5911c3975b7ull},
+    {22, false, 1, false, false, 444, 0x10dbd5911c3975b7ull},
+    {22, false, 2, false, false, 444, 0x10dbd5911c3975b7ull},
+    {22, true, 0, true, true, 979, 0x8deaebb49a1d106dull},
+    {22, true, 1, true, true, 979, 0x8deaebb49a1d106dull},
+    {22, true, 2, false, false, 889, 0x9c68f649ce5eab74ull},
+    {23, false, 0, false, false, 3012, 0xe3cc34aa5863f1e1ull},
+    {23, false, 1, false, false, 3012, 0xe3cc34aa5863f1e1ull},
+    {23, false, 2, false, false, 3012, 0xe3cc34aa5863f1e1ull},
+    {23, true, 0, true, true, 3020, 0xb6c9ea52d4b88434ull},
+    {23, true, 1, false, false, 3012, 0xe3cc34aa5863f1e1ull},
+    {23, true, 2, true, true, 3020, 0xb6c9ea52d4b88434ull},
+};
+
+TEST(CrucibleChambers, EverySolveAnswersAsRecorded)
+{
+    BlockRegistry::init();
+    std::vector<RecordedSolve> solves;
+    for (int k = 0; k < crucible::kChambers; ++k)
+        for (const bool device : {false, true}) {
+            if (device && !crucible::chamber(k).deviceAvailable)
+                continue;
+            for (int rules = 0; rules < 3; ++rules) {
+                CrucibleSolveRules r;
+                r.oldGrillRule = rules == 1;
+                r.adhesionAsPaint = rules == 2;
+                const CrucibleSolveReport got = solveCrucibleChamber(k, device, r);
+                solves.push_back({k, device, rules, got.solvable, got.deviceUsed, got.cells, textHash(got)});
+            }
+        }
+    std::string table;
+    for (const RecordedSolve& s : solves) {
+        char line[128];
+        std::snprintf(line, sizeof line, "    {%d, %s, %d, %s, %s, %d, 0x%016" PRIx64 "ull},\n", s.chamber,
+                      s.device ? "true" : "false", s.rules, s.solvable ? "true" : "false",
+                      s.deviceUsed ? "true" : "false", s.cells, s.text);
+        table += line;
+    }
+    ASSERT_EQ(solves.size(), std::size(kRecordedSolves)) << table;
+    for (size_t i = 0; i < solves.size(); ++i) {
+        const RecordedSolve &got = solves[i], &want = kRecordedSolves[i];
+        SCOPED_TRACE("chamber " + std::to_string(got.chamber) + (got.device ? " with" : " without") +
+                     " the device, rules " + std::to_string(got.rules));
+        ASSERT_EQ(got.chamber, want.chamber);
+        ASSERT_EQ(got.device, want.device);
+        ASSERT_EQ(got.rules, want.rules);
+        EXPECT_EQ(got.solvable, want.solvable);
+        EXPECT_EQ(got.deviceUsed, want.deviceUsed);
+        EXPECT_EQ(got.cells, want.cells);
+        EXPECT_EQ(got.text, want.text) << "reason or notes";
+    }
 }
 
 } // namespace

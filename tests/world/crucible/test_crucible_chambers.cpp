@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
+
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace tevak2;
 using namespace tevak2::crucible;
@@ -162,6 +166,39 @@ TEST_F(CrucibleCatalogueTest, BlocksFollowTheOperations)
     EXPECT_EQ(std::string(blockName(wingBlock(5, 66, -6))), "crucible_metal");
     // Chamber 9's tall room: plaster above height 8.
     EXPECT_EQ(std::string(blockName(wingBlock(96 * 9 + 4, 64 + 9, -6))), "plaster");
+}
+
+TEST_F(CrucibleCatalogueTest, BoxReadsMatchTheCellReads)
+{
+    // Each chamber's own box, boxes across a chamber seam and past both ends
+    // of the wing, and an empty one.
+    std::vector<std::pair<glm::ivec3, glm::ivec3>> boxes;
+    for (int k = 0; k < kChambers; ++k)
+        boxes.emplace_back(chamber(k).lo, chamber(k).hi);
+    boxes.push_back({{90, 60, -12}, {100, 80, 12}});
+    boxes.push_back({{-8, 62, -4}, {3, 70, 4}});
+    boxes.push_back({{2296, 62, -4}, {2310, 70, 4}});
+    boxes.push_back({{5, 5, 5}, {4, 5, 5}});
+    std::vector<uint16_t> blocks;
+    std::vector<uint8_t> states;
+    for (const auto& [lo, hi] : boxes) {
+        blocksIn(lo, hi, blocks, states);
+        const glm::ivec3 size = glm::max(hi - lo + glm::ivec3(1), glm::ivec3(0));
+        ASSERT_EQ(blocks.size(), static_cast<size_t>(size.x * size.y * size.z));
+        ASSERT_EQ(states.size(), blocks.size());
+        int wrong = 0;
+        size_t i = 0;
+        for (int y = lo.y; y <= hi.y; ++y)
+            for (int z = lo.z; z <= hi.z; ++z)
+                for (int x = lo.x; x <= hi.x; ++x, ++i) {
+                    uint8_t state = 0;
+                    const uint16_t b = blockAt(x, y, z, state);
+                    if ((b != blocks[i] || state != states[i]) && ++wrong <= 3)
+                        ADD_FAILURE() << x << "," << y << "," << z << ": " << blockName(blocks[i]) << " "
+                                      << int(states[i]) << ", cell read " << blockName(b) << " " << int(state);
+                }
+        EXPECT_EQ(wrong, 0) << "box from " << lo.x << "," << lo.y << "," << lo.z;
+    }
 }
 
 TEST_F(CrucibleCatalogueTest, ChunksAreWrittenOnlyFromTheLayout)
