@@ -7,6 +7,8 @@
 #include "world/gen/ChunkGenCount.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/LandmarkQueries.h"
+#include "world/structures/Structures.h"
+#include "world/structures/SurfaceSites.h"
 
 #include <cstdlib>
 
@@ -140,8 +142,8 @@ ArkProgression::Site searchUntilFound(Dimension& d, glm::ivec2 start, bool infer
 TEST(ProgressionLandmarks, ResumableOverworldSearchWaitsForColdGroundThenFindsTheSameSite)
 {
     Dimension over(DimId::Overworld, 9191u, "", false, GenMode::Overworld, SuperflatConfig{});
-    const ArkProgression::Site direct = ProgressionLandmarks::locate(over, {0, 0}, false, 0, 12);
-    ASSERT_TRUE(direct.valid);
+    // The resumable search runs first, while the site tiles are cold.
+    const uint64_t tilesBefore = Structures::siteTilesBuiltOnThisThread();
     ArkProgression::SiteSearch cursor;
     EXPECT_FALSE(ProgressionLandmarks::locate(over, {0, 0}, false, cursor).valid);
     EXPECT_EQ(cursor.ring, 0) << "held at the first candidate";
@@ -149,8 +151,14 @@ TEST(ProgressionLandmarks, ResumableOverworldSearchWaitsForColdGroundThenFindsTh
     int callerChunks = 0;
     const ArkProgression::Site found = searchUntilFound(over, {0, 0}, false, cursor, callerChunks);
     ASSERT_TRUE(found.valid);
-    EXPECT_EQ(found.pos, direct.pos);
     EXPECT_EQ(callerChunks, 0);
+    EXPECT_EQ(Structures::siteTilesBuiltOnThisThread(), tilesBefore);
+    const ArkProgression::Site direct = ProgressionLandmarks::locate(over, {0, 0}, false, 0, 12);
+    ASSERT_TRUE(direct.valid);
+    EXPECT_EQ(found.pos, direct.pos);
+    // The count does count: a cold tile far off is built here.
+    static_cast<void>(Structures::nearSurfaceStructure(over.generator(), 40000, 40000, 18));
+    EXPECT_GT(Structures::siteTilesBuiltOnThisThread(), tilesBefore);
     // The found site is not passed: asked again, the search answers it at once.
     EXPECT_EQ(ProgressionLandmarks::locate(over, {0, 0}, false, cursor).pos, direct.pos);
 }

@@ -354,6 +354,7 @@ using CacheEntry = std::vector<SurfaceStructureSite>;
 // thread filled it does not matter.
 std::mutex cacheMutex;
 std::unordered_map<CacheKey, CacheEntry, CacheKeyHash> gSiteTileCache;
+thread_local uint64_t tlsSiteTilesBuilt = 0;
 
 std::vector<SurfaceStructureSite> tileSites(const WorldGen& gen, int tileX, int tileZ)
 {
@@ -363,6 +364,7 @@ std::vector<SurfaceStructureSite> tileSites(const WorldGen& gen, int tileX, int 
         if (auto it = gSiteTileCache.find(key); it != gSiteTileCache.end())
             return it->second;
     }
+    ++tlsSiteTilesBuilt;
     std::vector<SurfaceStructureSite> sites = Structures::acceptedSurfaceSitesUncached(
         gen, tileX * kSiteTile, tileX * kSiteTile + kSiteTile - 1, tileZ * kSiteTile, tileZ * kSiteTile + kSiteTile - 1);
     std::lock_guard lock(cacheMutex);
@@ -389,6 +391,11 @@ bool sameSite(const SurfaceStructureSite& a, const SurfaceStructureSite& b)
 }
 
 } // namespace
+
+uint64_t Structures::siteTilesBuiltOnThisThread()
+{
+    return tlsSiteTilesBuilt;
+}
 
 uint32_t Structures::structureMix(uint32_t h)
 {

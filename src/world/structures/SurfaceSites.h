@@ -69,6 +69,9 @@ std::vector<SurfaceStructureSite> acceptedSurfaceSites(const WorldGen& gen, int 
 std::vector<SurfaceStructureSite> acceptedSurfaceSitesUncached(const WorldGen& gen, int minX, int maxX, int minZ,
                                                                int maxZ);
 std::vector<SurfaceCandidate> collectSurfaceCandidates(const WorldGen& gen, int minX, int maxX, int minZ, int maxZ);
+// How many site tiles the calling thread has built for the tile cache; tests
+// read it to show which thread a long build ran on.
+uint64_t siteTilesBuiltOnThisThread();
 
 // Fills the tile cache for the tiles within `reach` blocks of each column
 // (the players), so that site queries near them find them built; a worker's call.
