@@ -319,9 +319,10 @@ void render_title(SDL_Renderer* r, const Game* g)
     }
     text(r, 197, 54, "TEVAK 5", CREAM, 6);
     text(r, 219, 108, "THE MIRKWELL", MINT, 2);
-    fill(r, 318, 132, 4, 29, colour_rgba(114, 73, 42));
-    fill(r, 312, 125, 16, 12, colour_rgba(255, 173, 51));
-    fill(r, 316, 121, 8, 15, colour_rgba(255, 239, 135));
+    // The lantern hangs clear of the subtitle, whose glyphs end at row 121.
+    fill(r, 318, 138, 4, 29, colour_rgba(114, 73, 42));
+    fill(r, 312, 131, 16, 12, colour_rgba(255, 173, 51));
+    fill(r, 316, 127, 8, 15, colour_rgba(255, 239, 135));
     const bool can_load = game_save_exists(game_default_save_path());
     for (int i = 0; i < 3; ++i) {
         const int y = 177 + 34 * i;

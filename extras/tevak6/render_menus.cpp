@@ -12,6 +12,8 @@ namespace {
 
 using namespace palette;
 
+const int GAMEOVER_HAND_BASE = 712;
+
 const char* const MENU_LABELS[MENU_ITEMS] = {"STORY MODE", "FREEPLAY", "HOW TO PLAY", "OPTIONS", "CREDITS", "QUIT"};
 const char* const OPTION_LABELS[OPTION_ITEMS] = {"NOTE SPEED", "SCROLL DIRECTION", "GHOST TAPPING", "AUTOPLAY",
                                                   "VOLUME",     "RESET SCORES",     "BACK"};
@@ -301,9 +303,11 @@ void render_gameover(SDL_Renderer* r, const Game* g)
 {
     const float t = g->clock;
     menu_background(r, 2, t);
+    // The hands rise from the bottom edge: at their highest a large hand's fingertips stay
+    // below the exit line, which ends at y 628.
     for (int c = 0; c < 8; ++c) {
         const float s = sinf(1.7f * t + (float)c);
-        draw_red_hand(r, 80 + 165 * c, 655 + (int)(22.0f * s), c % 3 == 0 ? 2 : 1, s);
+        draw_red_hand(r, 80 + 165 * c, GAMEOVER_HAND_BASE + (int)(22.0f * s), c % 3 == 0 ? 2 : 1, s);
     }
     const int b = (int)(8.0f * (0.5f + 0.5f * sinf(3.0f * t)));
     disc(r, 640, 180 - b, 284 + 2 * b, colour_rgba(30, 0, 8));

@@ -110,7 +110,7 @@ void render_episodes(SDL_Renderer* r, const Game* g)
     for (int y = 305; y <= 307; ++y) {
         hline(r, 706, 1166, y, colour_rgba(70, 92, 108));
     }
-    text_block(r, 706, 326, 44, 6, ep->synopsis, COL_LIGHT, 2, 26);
+    text_block(r, 706, 326, 40, 6, ep->synopsis, COL_LIGHT, 2, 26);
     char line[96];
     snprintf(line, sizeof line, "%d SCENES   %s", ep->scene_count, ep->running_time);
     text_shadowed(r, 706, 556, line, COL_HINT, 2);
@@ -132,6 +132,9 @@ void render_pause(SDL_Renderer* r, const Game* g)
         text_centered(r, 640, y + 10, pause_item_label(k), selected ? COL_CREAM : COL_GREY, 3);
     }
     text_centered(r, 640, 528, g->progress.auto_advance ? "AUTO ADVANCE: ON" : "AUTO ADVANCE: OFF", COL_HINT, 2);
+    // The help sits on a panel of its own, so the dialogue box under the dimmed scene
+    // does not show through it.
+    panel(r, 208, 574, 864, 82, colour_rgba(236, 226, 128, 230), 250);
     text_centered(r, 640, 592, "ENTER/(A) NEXT LINE    BACKSPACE/(X) PREVIOUS    TAB/(Y) SKIP SCENE", COL_LIGHT, 2);
     text_centered(r, 640, 624, "HOLD SHIFT/(RB) FAST FORWARD    ESC/(B) RESUME", COL_LIGHT, 2);
 }
@@ -224,7 +227,7 @@ void render_extras(SDL_Renderer* r, const Game* g)
     snprintf(line, sizeof line, "ENDINGS FOUND: %d / %d   SCENES UNLOCKED: %d",
              count_flags(g->progress.ending_found, ENDING_COUNT), ENDING_COUNT, unlocked_scene_count(g));
     text_shadowed(r, 690, 244, line, COL_LIGHT, 2);
-    text_block(r, 690, 292, 44, 8, PRODUCTION_NOTE, COL_HINT, 2, 26);
+    text_block(r, 690, 292, 40, 8, PRODUCTION_NOTE, COL_HINT, 2, 26);
     footer(r, "ENTER/(A) SELECT    ESC/(B) BACK");
 }
 

@@ -433,4 +433,34 @@ TEST(Screens, KeysDriveTheScreens)
     EXPECT_EQ(g->screen, SCREEN_PLAY);
 }
 
+
+// The title's lantern hangs below its subtitle: in the subtitle's rows (108 to 121)
+// only the subtitle's mint and the night sky are drawn, never the lantern's colours.
+TEST(Title, LanternHangsClearOfTheSubtitle)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, VIEW_W, VIEW_H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    auto g = std::make_unique<Game>();
+    memset(g.get(), 0, sizeof(Game));
+    g->screen = SCREEN_TITLE;
+    render_game(r, g.get(), nullptr);
+    SDL_RenderFlush(r);
+    const uint32_t lantern[] = {0xFFEF87u, 0xFFAD33u, 0x72492Au};
+    int lit = 0;
+    int touching = 0;
+    for (int y = 100; y < 177; ++y) {
+        for (int x = 200; x < 440; ++x) {
+            const uint32_t c = ((const uint32_t*)surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFFu;
+            for (uint32_t l : lantern) {
+                lit += c == l;
+                touching += c == l && y <= 123;
+            }
+        }
+    }
+    EXPECT_GT(lit, 100) << "the lantern is drawn";
+    EXPECT_EQ(touching, 0) << "lantern pixels in the subtitle's rows or the gap under them";
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace

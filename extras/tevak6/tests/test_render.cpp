@@ -126,4 +126,30 @@ TEST(Screens, EveryScreenDrawsAndAnUnknownOneIsBlack)
     }
 }
 
+// The red hands sway below the game-over prompts at every moment of their swing:
+// no hand-red pixel lands in the box of the exit line.
+TEST(Screens, GameOverHandsStayClearOfTheExitLine)
+{
+    Canvas canvas;
+    static Game g;
+    game_init(&g, 1);
+    g.screen = SCREEN_GAMEOVER;
+    const int width = 6 * 3 * (int)strlen("ESC/(B) - EXIT") - 3;
+    int reddest = 0;
+    for (int step = 0; step < 40; ++step) {
+        g.clock = 0.1f * (float)step;
+        canvas.draw(g);
+        for (int y = 604; y < 604 + 7 * 3; ++y) {
+            for (int x = 516; x < 516 + width; ++x) {
+                const uint32_t c = canvas.at(x, y);
+                const int r = (int)(c & 255), gr = (int)((c >> 8) & 255);
+                if (gr < 40) {
+                    reddest = std::max(reddest, r);
+                }
+            }
+        }
+    }
+    EXPECT_LT(reddest, 80) << "a hand's red reaches into the exit line";
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -349,3 +350,71 @@ TEST(AudioThread, GameThreadChangesWhileTheDeviceMixes)
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of one colour at or right of a column, within a band of rows.
+int count_from_column(const Surface& s, uint32_t colour, int x0, int y0, int y1)
+{
+    const uint32_t want = ((colour & 255) << 16) | (colour & 0xFF00) | ((colour >> 16) & 255);
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < 1280; ++x) {
+            n += s.at(x, y) == want;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+// Both text panels end at x 1196 with their accent line 3 px inside: the words
+// wrap before it, for every episode's synopsis and for the production note.
+TEST(Drawing, EpisodeSynopsisAndProductionNoteStayInsideTheirPanels)
+{
+    Surface s(1280, 720);
+    for (int episode = 0; episode < EPISODE_COUNT; ++episode) {
+        SCOPED_TRACE(episode);
+        Game& g = fresh();
+        game_prepare_qa(&g, "episodes", episode, 0, 0);
+        render_game(s.r, &g);
+        SDL_RenderFlush(s.r);
+        EXPECT_EQ(count_from_column(s, COL_LIGHT, 1190, 320, 500), 0);
+    }
+    Game& g = fresh();
+    game_prepare_qa(&g, "extras", 0, 0, 0);
+    render_game(s.r, &g);
+    SDL_RenderFlush(s.r);
+    EXPECT_EQ(count_from_column(s, COL_HINT, 1190, 286, 500), 0);
+}
+
+// The pause help sits on its own panel: the dialogue underneath, shown in full or
+// not at all, leaves that panel's pixels the same.
+TEST(Drawing, PauseHelpHidesTheDialogueUnderIt)
+{
+    Surface bare(1280, 720);
+    Surface full(1280, 720);
+    Game& g = fresh();
+    game_prepare_qa(&g, "pause", 1, 1, 6);
+    g.play.shown = 0;
+    render_game(bare.r, &g);
+    SDL_RenderFlush(bare.r);
+    g.play.shown = 511;
+    render_game(full.r, &g);
+    SDL_RenderFlush(full.r);
+    int worst = 0;
+    int differing = 0;
+    for (int y = 578; y < 652; ++y) {
+        for (int x = 212; x < 1068; ++x) {
+            const uint32_t a = bare.at(x, y), b = full.at(x, y);
+            int d = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                d = std::max(d, abs((int)((a >> shift) & 255) - (int)((b >> shift) & 255)));
+            }
+            worst = std::max(worst, d);
+            differing += a != b;
+        }
+    }
+    ASSERT_TRUE(g.play.text && strlen(g.play.text) > 40) << "the beat has a line that reaches the help's rows";
+    EXPECT_LE(worst, 8) << differing << " pixels differ";
+}
