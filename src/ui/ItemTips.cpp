@@ -306,7 +306,10 @@ void drawTipCard(HudRenderer& hud, glm::vec2 anchor, glm::vec2 screen, const Tip
     }
     const float rowSize = textSize(hud, 0.9f);
     for (const TipRow& row : card.rows) {
-        const std::string label = TextRenderer::elide(row.label, 0.6f * c, rowSize);
+        // The label takes whatever a short value leaves, and at least 0.6 c beside a long one,
+        // so a card sized to its widest row shows that row whole.
+        const float valueRoom = TextRenderer::measure(row.value, rowSize) + 18.0f;
+        const std::string label = TextRenderer::elide(row.label, std::max(0.6f * c, c - valueRoom), rowSize);
         const float labelWidth = TextRenderer::measure(label, rowSize);
         const std::string value = TextRenderer::elide(row.value, std::max(c - labelWidth - 18.0f, 24.0f), rowSize);
         hud.text(left, k, 0.9f, kInvMuted, label);

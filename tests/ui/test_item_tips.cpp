@@ -189,3 +189,36 @@ TEST(ItemTips, CardPlacementAndHeight)
     ASSERT_EQ(solids.size(), 3u);
     EXPECT_NEAR(solids[2].h(), 12 * 1.12f + 10 + 8, 1e-3f);
 }
+
+// A card is as wide as its widest row: that row's label is drawn whole beside a
+// short value, and only a row wider than the card loses its label's tail.
+TEST(ItemTips, RowLabelsUseTheRoomAShortValueLeaves)
+{
+    uitest::CaptureHud cap;
+    HudRenderer& hud = cap.hud;
+    hud.textScale = 1.3f; // a larger text size: the card is no longer held at its 120-unit floor
+    const auto glyphsOf = [&](const std::string& text) {
+        cap.take();
+        hud.text(0, 0, 0.9f, kInvMuted, text);
+        const auto texts = uitest::only(cap.take(), "hud_text");
+        return texts.empty() ? 0 : texts[0].glyphs();
+    };
+    const auto labelGlyphs = [&](const TipCard& card) {
+        cap.take();
+        drawTipCard(hud, {100, 100}, {1280, 720}, card);
+        for (const uitest::Shape& s : uitest::only(cap.take(), "hud_text"))
+            if (s.colour == kInvMuted)
+                return s.glyphs();
+        return -1;
+    };
+    TipCard card;
+    card.title = "X"; // the row alone sets the card's width
+    card.rows.push_back({"WOODEN PICKAXE", "1 / 1", kInvText});
+    EXPECT_EQ(labelGlyphs(card), glyphsOf("WOODEN PICKAXE"));
+
+    TipCard wide;
+    wide.title = "X";
+    wide.rows.push_back({"A VERY LONG INGREDIENT NAME THAT NEEDS MORE ROOM THAN ANY CARD HAS",
+                         "A VALUE JUST AS LONG AS THE LABEL BESIDE IT ON THIS ROW", kInvText});
+    EXPECT_LT(labelGlyphs(wide), glyphsOf(wide.rows[0].label)) << "a row wider than the card is elided";
+}

@@ -357,3 +357,40 @@ TEST(FirstRunSplash, EachPictureFadesInHoldsAndFadesOut)
     for (const auto& c : cases)
         EXPECT_NEAR(tevak2::firstRunSplashAlpha(c.s), c.alpha, 1e-5f) << c.s;
 }
+
+// In the cross-bar layout the pointer over a row that is not selected sounds its
+// hover but lights nothing: the frame is drawn exactly as with the pointer away, so
+// only the keyboard's row looks chosen. A click still activates the row under it.
+TEST(MainMenu, CrossBarLightsOnlyTheSelectedRowUnderAWanderingPointer)
+{
+    menukit::setSkin(menukit::Skin::Ribbonmenu);
+    MainRig away, over;
+    for (MainRig* rig : {&away, &over}) {
+        rig->settle();
+        for (int i = 0; i < 3; ++i)
+            rig->step(1, 0, false); // GAME -> NETWORK -> SETTINGS -> EXTRAS
+        rig->settle();
+    }
+    MainRig probe;
+    probe.settle();
+    for (int i = 0; i < 3; ++i)
+        probe.step(1, 0, false);
+    probe.settle();
+    const std::optional<glm::vec2> at = probe.find("ribbonmenu:EXTRAS:PLAY TEVAK 6");
+    ASSERT_TRUE(at.has_value());
+
+    for (int i = 0; i < 20; ++i) {
+        away.step(0, 0, false, kAway);
+        over.step(0, 0, false, *at);
+    }
+    EXPECT_TRUE(over.heard("ribbonmenu:EXTRAS:PLAY TEVAK 6"));
+    const std::vector<uitest::Shape> a = away.cap.dev.shapes, b = over.cap.dev.shapes;
+    ASSERT_EQ(a.size(), b.size()) << "the hovered row drew a highlight of its own";
+    for (size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(a[k].pipeline, b[k].pipeline) << k;
+        EXPECT_NEAR(a[k].x0, b[k].x0, 1e-3f) << k;
+        EXPECT_NEAR(a[k].y1 - a[k].y0, b[k].y1 - b[k].y0, 1e-3f) << k;
+        EXPECT_EQ(a[k].colour, b[k].colour) << k;
+    }
+    EXPECT_EQ(over.step(0, 0, false, *at, true), 17) << "a click plays the row under the pointer";
+}

@@ -213,13 +213,16 @@ TEST(UIToggles, AClickFlipsTheValueAndTheSwitchFollows)
     EXPECT_GT(last, 0.99f);
 }
 
-TEST(UIToggles, OnACardTheToggleDropsItsPlateAndStateText)
+TEST(UIToggles, OnACardTheToggleDropsItsPlateButKeepsItsStateWord)
 {
     KitGuard guard;
-    menukit::setSkin(menukit::Skin::Ribbonmenu);
-    for (bool flat : {false, true}) {
+    for (const menukit::Skin skin : {menukit::Skin::Ribbonmenu, menukit::Skin::Whitespace})
+    for (bool flat : {false, true})
+    for (bool value : {true, false}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(skin)) + (flat ? " on a card, " : " plain, ") +
+                     (value ? "on" : "off"));
+        menukit::setSkin(skin);
         Frame f;
-        bool value = true;
         f.ui.flatRows = flat;
         f.begin({0, 0});
         f.ui.toggle(100, 100, 400, 40, "Vsync", value);
@@ -228,8 +231,13 @@ TEST(UIToggles, OnACardTheToggleDropsItsPlateAndStateText)
         for (const Shape& x : s)
             plate = plate || (x.is("hud_quads") && std::fabs(x.x0 - 100) < 0.01f && std::fabs(x.x1 - 500) < 0.01f
                               && std::fabs(x.y1 - 140) < 0.01f);
-        EXPECT_EQ(plate, !flat);
-        EXPECT_EQ(only(s, "hud_text").size(), flat ? 1u : 2u); // the label, and "ON" off the card
+        if (skin == menukit::Skin::Ribbonmenu)
+            EXPECT_EQ(plate, !flat);
+        const std::vector<Shape> texts = only(s, "hud_text");
+        ASSERT_EQ(texts.size(), 2u); // the label and the state word, on a card too
+        EXPECT_EQ(texts[1].glyphs(), value ? 2 : 3) << "\"ON\" or \"OFF\" left of the switch";
+        if (skin != menukit::Skin::Ribbonmenu)
+            continue;
         // The switch itself stays: its track at the right end.
         bool track = false;
         for (const Shape& x : s)

@@ -16,6 +16,7 @@
 #include "ui/DebugSuite.h"
 #include "ui/HudFrames.h"
 #include "ui/HudNames.h"
+#include "ui/InventoryScreen.h"
 #include "ui/UiDraw.h"
 #include "util/FrameProfiler.h"
 #include "settings/Settings.h"
@@ -242,8 +243,11 @@ void drawDiagnosticOverlays(Session& s)
         hudSay(s, kOverlayPanel, kOverlayLeft, y, kOverlayScale, colour, text);
         y += kOverlayRow;
     };
-    // A screen of its own text (the journal's title sits where the rows start) hides them.
-    const int32_t level = pageScreenOpen(s) ? 0 : s.frame.overlayLevel;
+    // A screen of its own text (the journal's title sits where the rows start), the
+    // inventory's top-left box and a mini-game's counters hide them.
+    const bool covered = pageScreenOpen(s) || miniGameRuns(s.play.screens) ||
+                         (s.inventoryScreen && s.inventoryScreen->isOpen());
+    const int32_t level = covered ? 0 : s.frame.overlayLevel;
     if (level >= 1) {
         const double fps = s.frame.smoothedFps;
         row(fpsColour(fps), fpsLine(fps));

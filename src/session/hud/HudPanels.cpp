@@ -220,7 +220,9 @@ void heldItemName(Session& s)
     HudRenderer& hud = s.hud;
     const std::string label = heldItemLabel(ItemRegistry::get(held.id).name);
     const float w = uidraw::textWidth(hud, label, 1.8f);
-    hudSay(s, kPanelHeldName, (hud.width - w) / 2, hud.height - 130, 1.8f,
+    // Above the stats line's panel, the top of the hearts and energy rows, in either hotbar style.
+    const float statsTop = hud.height - 66.0f - (hud.classicHotbar ? 26.0f : 52.0f) - 26.0f;
+    hudSay(s, kPanelHeldName, (hud.width - w) / 2, statsTop - 6.0f - 12.0f * 1.8f, 1.8f,
            {0.96f, 0.93f, 0.84f, static_cast<float>(std::min(left, 1.0))}, label);
 }
 

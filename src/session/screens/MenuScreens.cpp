@@ -84,10 +84,11 @@ int shellPauseMenu(BootShell shell, UIContext& ui, HudRenderer& hud, Menus::Paus
     }
 }
 
-// The save's outcome under the pause menu, on a dark strip: the hotbar lies beneath it.
+// The save's outcome at the top centre, on a dark strip: every pause menu keeps that
+// spot clear, while the bottom holds the hotbar and the menus' own description rows.
 void pauseSaveNote(Session& s, const glm::vec4& colour, const std::string& text)
 {
-    const float y = s.hud.height - 44.0f;
+    const float y = 18.0f;
     const float w = uidraw::textWidth(s.hud, text, 0.95f) + 28.0f;
     s.hud.rect((s.hud.width - w) * 0.5f, y - 7.0f, w, 28.0f, glm::vec4(0.0f, 0.0f, 0.0f, 0.78f));
     centredText(s, y, 0.95f, colour, text);

@@ -212,12 +212,13 @@ void drawControllerPrompts(Session& s)
         s.play.screens.actionMenu.render(s.hud, s.input.padStyle, static_cast<float>(s.world.now));
 }
 
-// The chat, hidden under the inventory screen, the pause menu and the
-// screens full of their own text unless its input is open.
+// The chat, hidden under the inventory screen, the pause menu, the mini-games and
+// the screens full of their own text unless its input is open.
 void drawChat(Session& s)
 {
     const bool covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) ||
-                         s.frame.gameState == GameState::Paused || pageScreenOpen(s);
+                         s.frame.gameState == GameState::Paused || pageScreenOpen(s) ||
+                         miniGameRuns(s.play.screens);
     s.chat.tick(s.world.stepLength);
     if (covered && !s.chat.isOpen)
         return;

@@ -7,6 +7,7 @@
 #include "block/ItemRegistry.h"
 #include "game/commands/Commands.h"
 #include "session/run/FramePacing.h"
+#include "session/hud/DiagnosticOverlay.h"
 #include "session/hud/HudPanels.h"
 #include "session/play/ScreenInput.h"
 #include "session/Session.h"
@@ -876,5 +877,65 @@ TEST(HudCoreFrame, FreshHandIsFullyChargedWhateverIsHeld)
         // A swing empties the meter until the item's cooldown has passed.
         controller.attackTimer = 0.0f;
         EXPECT_FLOAT_EQ(controller.attackCharge(), 0.0f);
+    }
+}
+
+// The held item's name stands above the stats line's panel, which tops the hearts and
+// energy rows, in both hotbar styles.
+TEST(HudPanelFrame, HeldItemNameClearsTheHeartsEnergyAndStatsRows)
+{
+    for (const bool classic : {false, true}) {
+        SCOPED_TRACE(classic ? "classic hotbar" : "lifted hotbar");
+        Playing p;
+        p.s.hud.width = 1280;
+        p.s.hud.height = 720;
+        p.s.hud.classicHotbar = classic;
+        p.s.world.inventory.selected = 3;
+        p.hold(items::WoodPickaxe);
+        p.frame();
+        const std::vector<HudLine> name = p.of(kPanelHeldName);
+        ASSERT_EQ(name.size(), 1u);
+        EXPECT_EQ(name[0].text, "WOODEN PICKAXE");
+        const float statsTop = 720 - 66 - (classic ? 26 : 52) - 26;
+        EXPECT_LE(name[0].y + 12 * 1.8f, statsTop - 4) << "the name's line ends above the stats panel";
+        EXPECT_GE(name[0].y, statsTop - 40) << "and still sits just above the hotbar";
+    }
+}
+
+// Closed chat lines and the frame-rate rows give way to a running mini-game (the
+// school game's title and notebook counter) and the inventory's top-left box; an
+// open chat still shows.
+TEST(WorldScreensFrame, ChatAndFrameRateGiveWayToMiniGamesAndTheInventory)
+{
+    const auto drew = [](Playing& p, const std::string& what, bool overlay) {
+        p.drawn.clear();
+        if (overlay)
+            drawDiagnosticOverlays(p.s);
+        else
+            drawScreensOverWorld(p.s);
+        for (const HudLine& l : p.drawn)
+            if (l.text.rfind(what, 0) == 0)
+                return true;
+        return false;
+    };
+    {
+        Playing p;
+        p.s.chat.addLine("hello");
+        p.s.frame.overlayLevel = 1;
+        EXPECT_TRUE(drew(p, "#chat", false));
+        EXPECT_TRUE(drew(p, "FPS ", true));
+        p.s.play.screens.school.start(p.s.world.now);
+        ASSERT_TRUE(p.s.play.screens.school.open());
+        EXPECT_FALSE(drew(p, "#chat", false)) << "chat lines over the school game";
+        EXPECT_FALSE(drew(p, "FPS ", true)) << "the frame rate over the notebook counter";
+        p.s.chat.open(false);
+        EXPECT_TRUE(drew(p, "#chat open", false)) << "an open chat is the player's own choice";
+    }
+    {
+        Playing p;
+        p.s.frame.overlayLevel = 1;
+        p.s.inventoryScreen = std::make_unique<InventoryScreen>(p.s.world.inventory, p.s.settings);
+        p.s.inventoryScreen->open(false);
+        EXPECT_FALSE(drew(p, "FPS ", true)) << "the frame rate over the inventory's top-left box";
     }
 }
