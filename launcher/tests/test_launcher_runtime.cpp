@@ -289,6 +289,10 @@ TEST(LauncherLimits, DefaultsAreTheProductValues) {
     const Limits l;
     EXPECT_EQ(l.connectTimeout, std::chrono::seconds(10));
     EXPECT_EQ(l.readTimeout, std::chrono::seconds(30));
+    EXPECT_EQ(l.tlsTimeout, std::chrono::seconds(10));
+    EXPECT_EQ(l.headersTimeout, std::chrono::seconds(20));
+    EXPECT_EQ(l.requestTimeout, std::chrono::seconds(60));
+    EXPECT_EQ(l.minArchiveRate, 16384u);
     EXPECT_EQ(l.downloadCap, 2147483648ull);
     EXPECT_EQ(l.expansionBudget, 8589934592ull);
     EXPECT_EQ(l.entryCap, 50000u);
