@@ -37,8 +37,7 @@ struct BigArchive {
         writeBigTarGz(file, "#!/bin/sh\nexec sleep 1\n", mib << 20);
         bytes = fs::file_size(file);
         Route m;
-        m.body = R"({"version":"2.0.0","platform":")" + std::string(kPlatform) + R"(","url":")" + server.url("/b.tar.gz") +
-                 R"(","sha256":")" + sha256Hex(readFile(file)) + R"(","executable":"tevak2"})";
+        m.body = signedManifestFor("2.0.0", server.url("/b.tar.gz"), readFile(file));
         server.route("/m.json", m);
         Route a;
         a.bodyFile = file;
@@ -59,6 +58,7 @@ void BM_InstallOverLoopback(benchmark::State& state) {
         Scratch home;
         EnvGuard xdg("XDG_DATA_HOME", home.dir().string());
         EnvGuard env("TEVAK2_UPDATE_MANIFEST", a.server.url("/m.json"));
+        EnvGuard key(kReleaseKeyVariable, testReleaseKeyHex());
         const Runtime rt = testRuntime(home.dir() / "app");
         std::chrono::steady_clock::time_point checking, starting;
         const StatusSink sink([&](const std::string& s) {
@@ -119,6 +119,7 @@ void BM_ProbePeakMemory(benchmark::State& state) {
         Scratch home;
         EnvGuard xdg("XDG_DATA_HOME", home.dir().string());
         EnvGuard env("TEVAK2_UPDATE_MANIFEST", a.server.url("/m.json"));
+        EnvGuard key(kReleaseKeyVariable, testReleaseKeyHex());
         const fs::path ca = TestServer::caFile(home.dir());
         // The probe reports its own high-water mark: a spawned child's rusage would
         // also count this process's memory from before the exec.

@@ -255,27 +255,50 @@ std::string desktopEntry(const fs::path& exe) {
            "MimeType=" + kScheme + ";\n";
 }
 
-bool registerScheme(const fs::path& exe) {
+std::optional<fs::path> entryLauncher(std::string_view entry) {
+    constexpr std::string_view kKey = "\nExec=\"";
+    const size_t at = entry.find(kKey);
+    if (at == entry.npos) return std::nullopt;
+    const size_t from = at + kKey.size();
+    const size_t to = entry.find('"', from);
+    if (to == entry.npos || to == from) return std::nullopt;
+    return fs::path(std::string(entry.substr(from, to - from)));
+}
+
+bool installedCopy(const fs::path& exe) {
+    std::error_code ec;
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (fs::exists(dir / "CMakeCache.txt", ec)) return false;
+        if (dir == dir.root_path()) break;
+    }
+    return true;
+}
+
+Registration registerScheme(const fs::path& exe) {
+    if (!installedCopy(exe)) return Registration::NotInstalled;
     const std::string entry = desktopEntry(exe);
     const std::optional<fs::path> data = userDataFolder();
-    if (entry.empty() || !data) return false;
+    if (entry.empty() || !data) return Registration::Failed;
     const fs::path dir = *data / "applications";
     const fs::path file = dir / kEntryName;
     std::error_code ec;
     {
         std::ifstream in(file, std::ios::binary);
         const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (now == entry) return true;
+        if (now == entry) return Registration::Kept;
+        if (const std::optional<fs::path> owner = entryLauncher(now); owner && fs::is_regular_file(*owner, ec))
+            return Registration::Kept;
     }
     fs::create_directories(dir, ec);
     if (Status written = writeFileAtomically(file, entry); !written) {
         std::fprintf(stderr, "[warn]  invites: %s\n", written.error().fullText().c_str());
-        return false;
+        return Registration::Failed;
     }
     // The desktop's own tool records the default; without it the entry still lists the scheme.
     const char* const argv[] = {"xdg-mime", "default", kEntryName, kScheme, nullptr};
     if (!runTool(argv)) std::fprintf(stderr, "[warn]  invites: xdg-mime could not name the launcher the tevak2:// handler\n");
-    return true;
+    std::fprintf(stderr, "[info]  invites: this launcher now opens tevak2:// links\n");
+    return Registration::Registered;
 }
 
 }  // namespace tevak2::launcher::invites

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/Repaint.h"
 
@@ -33,9 +34,23 @@ bool handToRunningLauncher(const std::optional<std::string>& link);
 // holds it; empty when the path cannot be written into one safely.
 std::string desktopEntry(const std::filesystem::path& exe);
 
-// Writes that entry under the desktop's data folder ("applications") when it
-// differs, and then names it the scheme's default with xdg-mime. True when the
-// entry is in place.
-bool registerScheme(const std::filesystem::path& exe);
+// The launcher an entry's Exec key names; nothing when it names none.
+std::optional<std::filesystem::path> entryLauncher(std::string_view entry);
+
+// A launcher run from a build tree (a test build, a developer's build) is not an
+// installed one: it leaves the desktop's link handler alone.
+bool installedCopy(const std::filesystem::path& exe);
+
+enum class Registration {
+    Registered,    // the entry was written and named the scheme's default
+    Kept,          // an entry naming a launcher that is still there was left as it is
+    NotInstalled,  // `exe` runs from a build tree
+    Failed,
+};
+
+// Writes the entry under the desktop's data folder ("applications") and names it
+// the scheme's default with xdg-mime, once: an entry that names a launcher still
+// present is kept, so the launcher that installed it stays the handler.
+Registration registerScheme(const std::filesystem::path& exe);
 
 }  // namespace tevak2::launcher::invites

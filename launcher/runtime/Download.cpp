@@ -47,7 +47,8 @@ std::string sha256Hex(std::string_view bytes) {
     return hexOf(md, len);
 }
 
-Status download(BodyReader body, int fd, std::string_view expected, std::uint64_t cap) {
+Status download(BodyReader body, int fd, std::string_view expected, std::uint64_t cap,
+                std::optional<std::uint64_t> size) {
     Digest digest(EVP_MD_CTX_new());
     if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
         return makeError("SHA-256 is not available");
@@ -59,10 +60,12 @@ Status download(BodyReader body, int fd, std::string_view expected, std::uint64_
         if (n.value() == 0) break;
         total += n.value();
         if (total > cap) return makeError("The update download exceeds its size limit");
+        if (size && total > *size) return makeError("The update download is longer than its signed size");
         EVP_DigestUpdate(digest.get(), buf.data(), n.value());
         if (!writeAll(fd, std::string_view(buf.data(), n.value()))) return makeError(systemText(errno));
     }
     body.release();
+    if (size && total != *size) return makeError("The update download is shorter than its signed size");
 
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned len = 0;

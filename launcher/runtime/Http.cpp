@@ -1,10 +1,13 @@
 #include "runtime/Http.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 extern "C" {
 extern const char tevak2_ca_bundle[];
@@ -21,6 +24,10 @@ std::string_view builtinTrustAnchors() {
 
 struct HttpClientState {
     CURLM* multi = nullptr;
+    // Sockets the client has open, each with the serial number of its opening;
+    // kept here because the client may close them after a transfer is gone.
+    std::vector<std::pair<curl_socket_t, unsigned>> sockets;
+    unsigned openings = 0;
     Limits limits;
     std::shared_ptr<const std::string> trustAnchors;
     ~HttpClientState() {
@@ -29,6 +36,10 @@ struct HttpClientState {
 };
 
 namespace {
+
+std::string msText(Clock::duration d) {
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) + " milliseconds";
+}
 
 // Above this much unread body the transfer is paused until the reader catches up.
 constexpr size_t kPauseAt = 256 * 1024;
@@ -47,6 +58,11 @@ struct Transfer {
     std::vector<std::pair<std::string, std::string>> headers;
     char errbuf[CURL_ERROR_SIZE] = {};
     Clock::time_point lastActivity = Clock::now();
+    Clock::time_point started = Clock::now();
+    Clock::time_point wholeDeadline = Clock::time_point::max();
+    std::string timeoutText;
+    unsigned firstOpening = 0;  // sockets opened from this serial on belong to this transfer
+    std::optional<Clock::time_point> connectedAt;
 
     ~Transfer() {
         if (easy) {
@@ -58,11 +74,43 @@ struct Transfer {
     size_t unread() const { return pending.size() - pendingOff; }
 
     std::string errorText() const {
-        if (timedOut)
-            return "Operation timed out: no data received for " +
-                   std::to_string(client->limits.readTimeout.count()) + " milliseconds";
+        if (timedOut) return timeoutText;
         if (errbuf[0]) return errbuf;
         return curl_easy_strerror(result);
+    }
+
+    // The reason a deadline of the current phase has passed, or nothing.
+    std::optional<std::string> overdue(Clock::time_point now) {
+        const Limits& l = client->limits;
+        if (now >= wholeDeadline)
+            return "the whole request took longer than " + msText(wholeDeadline - started);
+        if (headersDone) {
+            if (now - lastActivity > l.readTimeout) return "no data received for " + msText(l.readTimeout);
+            return std::nullopt;
+        }
+        // The client's own connect timer waits for the TLS handshake too: the socket says when it is connected.
+        if (!connectedAt) {
+            for (const auto& [fd, opening] : client->sockets) {
+                if (opening < firstOpening) continue;
+                sockaddr_storage peer{};
+                socklen_t len = sizeof peer;
+                if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) == 0) connectedAt = now;
+            }
+        }
+        curl_off_t tlsUs = 0;
+        curl_easy_getinfo(easy, CURLINFO_APPCONNECT_TIME_T, &tlsUs);
+        if (tlsUs <= 0) {
+            if (!connectedAt) {
+                if (now - started > l.connectTimeout) return "no connection within " + msText(l.connectTimeout);
+                return std::nullopt;
+            }
+            if (now - *connectedAt > l.tlsTimeout) return "no TLS handshake within " + msText(l.tlsTimeout);
+            return std::nullopt;
+        }
+        // Interim answers (100 Continue) do not move this deadline.
+        const Clock::time_point secured = started + std::chrono::microseconds(tlsUs);
+        if (now - secured > l.headersTimeout) return "no complete answer headers within " + msText(l.headersTimeout);
+        return std::nullopt;
     }
 
     template <class Pred>
@@ -84,16 +132,13 @@ struct Transfer {
                 }
             }
             if (done() || finished) return;
-            const auto quiet = Clock::now() - lastActivity;
-            if (quiet > client->limits.readTimeout) {
+            if (std::optional<std::string> late = overdue(Clock::now())) {
+                timeoutText = "Operation timed out: " + *late;
                 timedOut = true;
                 finished = true;
                 return;
             }
-            const auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                client->limits.readTimeout - quiet);
-            const int wait = static_cast<int>(std::clamp<long long>(left_ms.count() + 1, 1, 100));
-            curl_multi_poll(client->multi, nullptr, 0, wait, nullptr);
+            curl_multi_poll(client->multi, nullptr, 0, 50, nullptr);
         }
     }
 
@@ -157,6 +202,19 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* addr) {
+    auto* c = static_cast<HttpClientState*>(user);
+    const curl_socket_t fd = ::socket(addr->family, addr->socktype | SOCK_CLOEXEC, addr->protocol);
+    if (fd != CURL_SOCKET_BAD) c->sockets.emplace_back(fd, c->openings++);
+    return fd;
+}
+
+int onCloseSocket(void* user, curl_socket_t fd) {
+    auto* c = static_cast<HttpClientState*>(user);
+    std::erase_if(c->sockets, [fd](const auto& s) { return s.first == fd; });
+    return ::close(fd);
+}
+
 void configure(Transfer& t, const std::string& url) {
     CURL* e = t.easy;
     const HttpClientState& c = *t.client;
@@ -168,7 +226,9 @@ void configure(Transfer& t, const std::string& url) {
     // A direct connection whatever the environment says about proxies.
     curl_easy_setopt(e, CURLOPT_PROXY, "");
     curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(c.limits.connectTimeout.count()));
+    // A backstop only: the phase deadlines above end a slow connection first, with their reason.
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>((c.limits.connectTimeout + c.limits.tlsTimeout).count() + 1000));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     // Only the authorities given here: never the system's store.
@@ -184,6 +244,13 @@ void configure(Transfer& t, const std::string& url) {
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, t.client.get());
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, t.client.get());
+    // A connection of its own for each request, so each one's phases run and are timed.
+    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
 }
 
 }  // namespace
@@ -201,6 +268,10 @@ HttpClient::HttpClient(HttpClient&&) noexcept = default;
 HttpClient& HttpClient::operator=(HttpClient&&) noexcept = default;
 
 Result<Response> get(HttpClient& client, std::string_view url) {
+    return get(client, url, client.state ? client.state->limits.requestTimeout : std::chrono::milliseconds(0));
+}
+
+Result<Response> get(HttpClient& client, std::string_view url, std::chrono::milliseconds whole) {
     if (!url.starts_with("https://")) return makeError("The update URL must use HTTPS");
     if (!client.state || !client.state->multi)
         return makeError("The update server is unavailable", "the HTTPS client could not be created");
@@ -210,8 +281,10 @@ Result<Response> get(HttpClient& client, std::string_view url) {
     t->easy = curl_easy_init();
     if (!t->easy) return makeError("The update server is unavailable", "the HTTPS client could not be created");
     configure(*t, std::string(url));
+    t->firstOpening = client.state->openings;
     curl_multi_add_handle(client.state->multi, t->easy);
-    t->lastActivity = Clock::now();
+    t->started = t->lastActivity = Clock::now();
+    t->wholeDeadline = t->started + whole;
     t->drive([&] { return t->headersDone; });
 
     if (!t->headersDone) {

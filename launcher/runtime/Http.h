@@ -1,7 +1,8 @@
 #pragma once
 // The HTTPS client of an update run and its guarded GET: HTTPS only, no
 // redirects, no proxy, certificates checked against the built-in authorities,
-// a connect time-out and a time-out on each wait for data.
+// and a deadline on every phase of a request.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -41,7 +42,10 @@ public:
     std::shared_ptr<HttpClientState> state;
 };
 
+// Every phase has its deadline (connect, TLS, headers, each piece of the body)
+// and so has the whole request: `whole`, or the limits' request time-out.
 Result<Response> get(HttpClient& client, std::string_view url);
+Result<Response> get(HttpClient& client, std::string_view url, std::chrono::milliseconds whole);
 
 // The PEM authorities built into the launcher.
 std::string_view builtinTrustAnchors();

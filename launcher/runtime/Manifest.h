@@ -1,5 +1,7 @@
 #pragma once
-// The release manifest: which build is the newest for this platform.
+// The release manifest: which build is the newest for this platform, signed
+// by the release key over every member that says what to install.
+#include <cstdint>
 #include <string>
 
 #include "runtime/Error.h"
@@ -14,13 +16,17 @@ struct Manifest {
     std::string url;
     std::string sha256;
     std::string executable;
+    // The archive's length in bytes; the download must be exactly this long.
+    std::uint64_t size = 0;
+    std::string signature;  // 128 hexadecimal digits
 };
 
 inline constexpr size_t kManifestMaxBytes = 65536;
 
 // TEVAK2_UPDATE_MANIFEST when set to UTF-8, else the link service's release path.
 std::string manifestUrl(const Runtime& runtime);
-// Reads and checks a manifest document (the checks after the transfer).
+// Reads and checks a manifest document (the checks after the transfer): its
+// form, then its signature, then its members.
 Result<Manifest> parseManifest(std::string_view text, const Runtime& runtime);
 Result<Manifest> fetch_manifest(HttpClient& client, const Runtime& runtime);
 

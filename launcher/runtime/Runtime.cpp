@@ -27,6 +27,9 @@ const std::string_view kPointerName = "current-linux.json";
 namespace {
 
 constexpr std::string_view kBuildMembers[] = {"version", "path"};
+// Written since builds are installed from signed manifests; older pointers lack it.
+constexpr std::string_view kSignedBuildMembers[] = {"version", "path", "signature"};
+constexpr std::string_view kSignatureMember[] = {"signature"};
 constexpr size_t kPointerMaxBytes = 65536;
 
 std::optional<fs::path> ownExecutable() {
@@ -92,6 +95,7 @@ Result<Runtime> Runtime::create(RuntimeSetup setup) {
     rt.pointer = std::string(kPointerName);
     rt.limits = setup.limits;
     rt.trustAnchors = std::move(setup.trustAnchors);
+    rt.releaseKey = setup.releaseKey;
     return rt;
 }
 
@@ -145,6 +149,7 @@ std::vector<Build> Runtime::installed() const {
         // The entry's own type: a link to a folder is not a build.
         if (it->symlink_status(typeEc).type() != fs::file_type::directory) continue;
         if (!usable(executable, it->path())) continue;
+        if (markedBad(name)) continue;
         builds.push_back(Build{name, dir / name});
     }
     std::stable_sort(builds.begin(), builds.end(), [](const Build& a, const Build& b) {
@@ -157,19 +162,41 @@ std::optional<Build> parsePointer(std::string_view text) {
     static constexpr RecordShape kShape{"struct Build", kBuildMembers};
     Result<std::vector<std::string>> fields = readStringRecord(text, kShape);
     if (!fields) return std::nullopt;
-    return Build{std::move(fields.value()[0]), fs::path(std::move(fields.value()[1]))};
+    Build build{std::move(fields.value()[0]), fs::path(std::move(fields.value()[1])), {}};
+    static constexpr RecordShape kSignatureShape{"struct Build", kSignatureMember};
+    if (Result<std::vector<std::string>> sig = readStringRecord(text, kSignatureShape); sig)
+        build.signature = std::move(sig.value()[0]);
+    return build;
 }
 
 Result<std::string> pointerJson(const Build& build) {
-    const std::string values[] = {build.version, build.path.string()};
-    return writeStringRecord(kBuildMembers, values);
+    if (build.signature.empty()) {
+        const std::string values[] = {build.version, build.path.string()};
+        return writeStringRecord(kBuildMembers, values);
+    }
+    const std::string values[] = {build.version, build.path.string(), build.signature};
+    return writeStringRecord(kSignedBuildMembers, values);
+}
+
+bool Runtime::markedBad(std::string_view version) const {
+    std::error_code ec;
+    return fs::exists(root / kBadFolder / std::string(version), ec);
+}
+
+Status Runtime::markBad(std::string_view version) const {
+    if (!version_parts(version)) return makeError("Invalid build version");
+    std::error_code ec;
+    fs::create_directories(root / kBadFolder, ec);
+    if (ec) return makeError(ec.message());
+    return writeFileAtomically(root / kBadFolder / std::string(version), "");
 }
 
 std::optional<Build> Runtime::current() const {
     std::optional<Build> candidate;
     if (const auto text = readSmallFile(root / pointer, kPointerMaxBytes)) {
         std::optional<Build> b = parsePointer(*text);
-        if (b && version_parts(b->version) && usable(executable, b->path)) candidate = std::move(b);
+        if (b && version_parts(b->version) && usable(executable, b->path) && !markedBad(b->version))
+            candidate = std::move(b);
     }
     if (!candidate) {
         std::vector<Build> builds = installed();

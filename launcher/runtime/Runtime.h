@@ -20,13 +20,23 @@ namespace tevak2::launcher {
 struct Build {
     std::string version;
     std::filesystem::path path;
+    // The signature of the release manifest it was installed from; empty for a
+    // build no signed manifest vouched for (installed by an older launcher).
+    std::string signature = {};
 };
 
 // Caps and waits of an update run. The defaults are the product's; tests use
 // small ones.
 struct Limits {
     std::chrono::milliseconds connectTimeout{10000};
+    std::chrono::milliseconds tlsTimeout{10000};
+    // From the request to the end of the final answer's headers, interim answers included.
+    std::chrono::milliseconds headersTimeout{20000};
+    // Each wait for a piece of the body.
     std::chrono::milliseconds readTimeout{30000};
+    // The whole manifest request; an archive gets this plus its signed size at minArchiveRate.
+    std::chrono::milliseconds requestTimeout{60000};
+    std::uint64_t minArchiveRate = 16384;
     std::uint64_t downloadCap = 2147483648ull;
     std::uint64_t expansionBudget = 8589934592ull;
     std::uint32_t entryCap = 50000;
@@ -41,6 +51,8 @@ struct RuntimeSetup {
     std::optional<std::filesystem::path> game;
     // PEM certificates that replace the built-in authorities (tests only).
     std::shared_ptr<const std::string> trustAnchors;
+    // The release key that replaces the built-in one (tests only).
+    std::optional<std::array<unsigned char, 32>> releaseKey;
     // The launcher's own executable; by default the running program.
     std::optional<std::filesystem::path> selfPath;
     Limits limits;
@@ -56,16 +68,23 @@ struct Runtime {
     std::string executable;
     Limits limits;
     std::shared_ptr<const std::string> trustAnchors;
+    std::optional<std::array<unsigned char, 32>> releaseKey;
 
     static Result<Runtime> create(RuntimeSetup setup);
     static Result<Runtime> create(std::optional<std::filesystem::path> game) {
-        return create(RuntimeSetup{std::move(game), nullptr, std::nullopt, Limits{}});
+        RuntimeSetup setup;
+        setup.game = std::move(game);
+        return create(std::move(setup));
     }
 
     static bool usable(std::string_view executable, const std::filesystem::path& folder);
+    // Builds marked bad (they did not start here) are left out.
     std::vector<Build> installed() const;
     std::optional<Build> current() const;
     Status save_current(const Build& build) const;
+    // A build that failed its first start is marked bad and never made current.
+    bool markedBad(std::string_view version) const;
+    Status markBad(std::string_view version) const;
 
     // Update (when no build is requested and no local game is set) and start
     // the game; defined with the update flow.
@@ -75,6 +94,8 @@ struct Runtime {
 
 extern const std::string_view kPlatform;
 extern const std::string_view kPointerName;
+// Folder of bad-build marks inside the data folder: one empty file per version.
+inline constexpr std::string_view kBadFolder = "bad";
 inline constexpr std::string_view kSeedVersion = "0.1.196";
 
 std::optional<std::array<std::uint32_t, 3>> version_parts(std::string_view text);

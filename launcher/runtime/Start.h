@@ -15,6 +15,8 @@ namespace tevak2::launcher {
 // The started game. The launcher lets go of it without waiting: the game runs on.
 struct GameProcess {
     pid_t pid = -1;
+    // When an installed build started in place of an update: why the update was not installed.
+    std::string notice = {};
 };
 
 Result<GameProcess> start(const std::filesystem::path& executable, const std::optional<std::string>& invite,

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -57,20 +58,54 @@ TEST(LauncherInvites, TheDesktopEntryQuotesThePathAndRefusesOnesItCannot) {
     }
 }
 
-TEST(LauncherInvites, RegisteringWritesTheEntryOnceAndNamesItTheDefault) {
+// The entry names the launcher that installed it: later openings, other copies
+// and build trees leave it alone; only an entry whose launcher is gone is replaced.
+TEST(LauncherInvites, TheHandlerIsRegisteredOnceByAnInstalledLauncher) {
+    using R = invites::Registration;
     Scratch scratch;
     EnvGuard data("XDG_DATA_HOME", (scratch.dir() / "data").string());
     const fs::path bin = fakeXdgMime(scratch.dir());
     EnvGuard path("PATH", bin.string() + ":/usr/bin:/bin");
-    const fs::path exe = "/opt/tevak2/tevak2-launcher";
-    ASSERT_TRUE(invites::registerScheme(exe));
+    const fs::path first = scratch.dir() / "opt/tevak2/tevak2-launcher";
+    const fs::path second = scratch.dir() / "elsewhere/tevak2-launcher";
+    const fs::path buildTree = scratch.dir() / "checkout/build";
+    const fs::path testBuild = buildTree / "launcher/tests/tevak2-launcher-testing";
+    for (const fs::path& exe : {first, second, testBuild}) writeExecutable(exe, "#!/bin/sh\n");
+    writeFile(buildTree / "CMakeCache.txt", "");
     const fs::path entry = scratch.dir() / "data/applications/tevak2-launcher.desktop";
-    EXPECT_EQ(fileText(entry), invites::desktopEntry(exe));
-    EXPECT_EQ(fileText(scratch.dir() / "xdg-mime.log"), "default tevak2-launcher.desktop x-scheme-handler/tevak2\n");
-    // Unchanged: nothing is written or asked again.
-    ASSERT_TRUE(invites::registerScheme(exe));
-    EXPECT_EQ(fileText(scratch.dir() / "xdg-mime.log"), "default tevak2-launcher.desktop x-scheme-handler/tevak2\n");
-    EXPECT_FALSE(invites::registerScheme("relative/launcher"));
+    const std::string once = "default tevak2-launcher.desktop x-scheme-handler/tevak2\n";
+
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        fs::path exe;
+        R result;
+        fs::path owner;     // whom the entry names afterwards
+        std::string asked;  // the xdg-mime calls so far
+    } steps[] = {
+        {"a test build before any install", [] {}, testBuild, R::NotInstalled, "", ""},
+        {"the first installed launcher", [] {}, first, R::Registered, first, once},
+        {"its next opening", [] {}, first, R::Kept, first, once},
+        {"another copy", [] {}, second, R::Kept, first, once},
+        {"a test build", [] {}, testBuild, R::NotInstalled, first, once},
+        {"another copy once the first is gone", [&] { fs::remove(first); }, second, R::Registered, second, once + once},
+        {"a path the entry cannot hold", [] {}, "relative/launcher", R::Failed, second, once + once},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.before();
+        EXPECT_EQ(invites::registerScheme(step.exe), step.result);
+        if (step.owner.empty()) {
+            EXPECT_FALSE(fs::exists(entry));
+        } else {
+            EXPECT_EQ(fileText(entry), invites::desktopEntry(step.owner));
+            EXPECT_EQ(invites::entryLauncher(fileText(entry)), step.owner);
+        }
+        EXPECT_EQ(fs::exists(scratch.dir() / "xdg-mime.log") ? fileText(scratch.dir() / "xdg-mime.log") : "", step.asked);
+    }
+    fs::remove(entry);
+    EXPECT_EQ(invites::registerScheme("relative/launcher"), R::Failed);
+    EXPECT_FALSE(fs::exists(entry));
 }
 
 // Runs the launcher without a display: it can only succeed by handing its link over.
@@ -94,6 +129,7 @@ TEST(LauncherInvites, ALinkOpenedLaterReachesTheRunningLauncher) {
     // Nobody listens yet: the second launcher would open a window of its own (and, with no display, fails).
     EXPECT_EQ(runHeadless("tevak2://join/FIRST"), 1);
     tevak2_register_invite_receiver();
+    EXPECT_FALSE(fs::exists(scratch.dir() / "data/applications")) << "a test build took over the link handler";
     const std::optional<fs::path> socket = invites::socketPath();
     ASSERT_TRUE(socket);
     struct stat st {};

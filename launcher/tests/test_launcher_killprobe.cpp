@@ -38,14 +38,14 @@ TEST(LauncherKillProbe, InstallKilledAtRandomMomentsNeverBreaksTheCurrentBuild) 
     Scratch scratch;
     EnvGuard xdg("XDG_DATA_HOME", scratch.dir().string());
     EnvGuard manifestEnv("TEVAK2_UPDATE_MANIFEST", server.url("/m.json"));
+    EnvGuard keyEnv(kReleaseKeyVariable, testReleaseKeyHex());
     const fs::path root = scratch.dir() / "Tevak2" / "launcher";
     const fs::path ca = TestServer::caFile(scratch.dir());
     const fs::path big = scratch.dir() / "big.tar.gz";
     writeBigTarGz(big, "#!/bin/sh\nexec sleep 1\n", kBigBytes);
 
     Route m;
-    m.body = R"({"version":"2.0.0","platform":")" + std::string(kPlatform) + R"(","url":")" + server.url("/b.tar.gz") +
-             R"(","sha256":")" + sha256Hex(readFile(big)) + R"(","executable":"tevak2"})";
+    m.body = signedManifestFor("2.0.0", server.url("/b.tar.gz"), readFile(big));
     server.route("/m.json", m);
     Route a;
     a.bodyFile = big;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sodium.h>
 
+#include "runtime/Download.h"
 #include "runtime/Http.h"
 #include "runtime/Manifest.h"
 #include "support/Fixture.h"
@@ -11,10 +13,22 @@ using namespace test;
 
 const std::string kSha(64, 'a');
 
+const std::string kUrl = "https://127.0.0.1/b.tar.gz";
+
+ManifestFields fields(const std::string& version = "1.2.3", const std::string& platform = std::string(kPlatform),
+                      const std::string& sha = kSha, const std::string& exe = "tevak2") {
+    return {version, platform, kUrl, sha, "1000", exe};
+}
+
 std::string manifestJson(const std::string& version = "1.2.3", const std::string& platform = std::string(kPlatform),
                          const std::string& sha = kSha, const std::string& exe = "tevak2") {
-    return R"({"version":")" + version + R"(","platform":")" + platform + R"(","url":"https://127.0.0.1/b.tar.gz","sha256":")" +
-           sha + R"(","executable":")" + exe + R"("})";
+    return signedManifest(fields(version, platform, sha, exe));
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
 }
 
 class LauncherManifest : public ::testing::Test {
@@ -52,10 +66,14 @@ TEST_F(LauncherManifest, FormsAndTheOrderOfChecks) {
     } cases[] = {
         {"object", manifestJson(), "", ""},
         {"reverse order with extra members",
-         R"({"extra":{"a":[1,{"b":2}]},"executable":"tevak2","sha256":")" + kSha +
-             R"(","url":"https://x/b.tar.gz","platform":")" + platform + R"(","version":"1.2.3","n":3})",
+         R"({"extra":{"a":[1,{"b":2}]},"signature":")" +
+             signatureOf({"1.2.3", platform, "https://x/b.tar.gz", kSha, "7", "tevak2"}) +
+             R"(","executable":"tevak2","size":"7","sha256":")" + kSha + R"(","url":"https://x/b.tar.gz","platform":")" +
+             platform + R"(","version":"1.2.3","n":3})",
          "", ""},
-        {"array of five", R"(["1.2.3",")" + platform + R"(","https://x/b.zip",")" + kSha + R"(","tevak2"])", "", ""},
+        {"array of five: it has no room for a signature",
+         R"(["1.2.3",")" + platform + R"(","https://x/b.zip",")" + kSha + R"(","tevak2"])",
+         "The update manifest is not signed", ""},
         {"upper-case digest", manifestJson("1.2.3", platform, std::string(64, 'F')), "", ""},
         {"exactly 65536 bytes", padded, "", ""},
         {"array of four", R"(["1.2.3",")" + platform + R"(","u",")" + kSha + R"("])", "Invalid update manifest",
@@ -96,6 +114,133 @@ TEST_F(LauncherManifest, FormsAndTheOrderOfChecks) {
             EXPECT_NE(m.error().causes[0].find(c.causeHas), std::string::npos) << m.error().causes[0];
         }
     }
+}
+
+// Only what the release key signed is believed: every member that says what to
+// install is covered, and a stranger's key or none at all installs nothing.
+TEST_F(LauncherManifest, SignaturesDecideBeforeAnyMember) {
+    const std::string top = "4294967295.4294967295.4294967295";
+    const std::string good = manifestJson();
+    std::string unsignedForm = good.substr(0, good.find(",\"signature\"")) + "}";
+    const std::string notMatching = "The update manifest's signature does not match the release key";
+    const struct {
+        const char* name;
+        std::string body;
+        std::string message;  // empty: accepted
+    } cases[] = {
+        {"signed", good, ""},
+        {"signed, top version", manifestJson(top), ""},
+        {"unsigned", unsignedForm, "The update manifest is not signed"},
+        {"unsigned, forged top version", replaced(unsignedForm, "1.2.3", top), "The update manifest is not signed"},
+        {"signature not a string", replaced(unsignedForm, "}", R"(,"signature":7})"), "The update manifest is not signed"},
+        {"a stranger's key", signedManifest(fields(), &strangerSecret()), notMatching},
+        {"a stranger's key, forged top version", signedManifest(fields(top), &strangerSecret()), notMatching},
+        {"tampered version: forged top version", replaced(good, "\"1.2.3\"", "\"" + top + "\""), notMatching},
+        {"tampered url", replaced(good, kUrl, "https://127.0.0.1/evil.tar.gz"), notMatching},
+        {"tampered sha256", replaced(good, kSha, std::string(64, 'b')), notMatching},
+        {"tampered size", replaced(good, "\"1000\"", "\"1001\""), notMatching},
+        {"tampered platform", replaced(good, "\"platform\":\"" + std::string(kPlatform), "\"platform\":\"macos-arm64"),
+         notMatching},
+        {"signature cut short", good.substr(0, good.size() - 4) + "\"}", notMatching},
+        {"signature not hexadecimal", replaced(good, "\"signature\":\"", "\"signature\":\"zz"), notMatching},
+        {"signed without a size",
+         replaced(good, ",\"size\":\"1000\"", ""), "Invalid update manifest"},
+        {"size with a leading zero", signedManifest({"1.2.3", std::string(kPlatform), kUrl, kSha, "01000", "tevak2"}),
+         "Invalid update size"},
+        {"size with a sign", signedManifest({"1.2.3", std::string(kPlatform), kUrl, kSha, "-1", "tevak2"}),
+         "Invalid update size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<Manifest> m = serveBody(c.body);
+        if (c.message.empty()) {
+            ASSERT_TRUE(m) << m.error().fullText();
+            EXPECT_EQ(m.value().size, 1000u);
+            EXPECT_EQ(m.value().signature.size(), kSignatureHexChars);
+            continue;
+        }
+        ASSERT_FALSE(m);
+        EXPECT_EQ(m.error().message, c.message);
+    }
+}
+
+// The key setting replaces the built-in key for a private channel; a setting
+// that is not a key refuses every update instead of falling back.
+TEST_F(LauncherManifest, TheKeySettingReplacesTheReleaseKey) {
+    const std::string stranger = signedManifest(fields(), &strangerSecret());
+    unsigned char pub[32];
+    crypto_sign_ed25519_sk_to_pk(pub, reinterpret_cast<const unsigned char*>(strangerSecret().data()));
+    {
+        EnvGuard key(kReleaseKeyVariable, hexOf(pub));
+        EXPECT_TRUE(serveBody(stranger));
+        const Result<Manifest> own = serveBody(manifestJson());
+        ASSERT_FALSE(own);
+        EXPECT_EQ(own.error().message, "The update manifest's signature does not match the release key");
+    }
+    {
+        EnvGuard key(kReleaseKeyVariable, "not a key");
+        const Result<Manifest> m = serveBody(manifestJson());
+        ASSERT_FALSE(m);
+        EXPECT_EQ(m.error().message, "TEVAK2_UPDATE_PUBLIC_KEY is not a release key (64 hexadecimal digits)");
+    }
+    // Without the setting or a test's key, the built-in key decides.
+    RuntimeSetup setup;
+    setup.trustAnchors = std::make_shared<const std::string>(TestServer::caPem());
+    setup.selfPath = scratch.dir() / "app" / "tevak2-launcher";
+    Route r;
+    r.body = manifestJson();
+    server.route("/m.json", r);
+    const Result<Manifest> builtin = fetch(Runtime::create(setup).value());
+    ASSERT_FALSE(builtin);
+    EXPECT_EQ(builtin.error().message, "The update manifest's signature does not match the release key");
+    EXPECT_NE(hexOf(builtinReleaseKey()), std::string(64, '0')) << "a release key is built in";
+}
+
+std::string commandOutput(const std::string& cmd, int* status) {
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        *status = ::pclose(p);
+    }
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+// The release tool's key pair and manifest are what the launcher checks: a
+// manifest it signs installs under its public key, and a key file inside a
+// source tree is refused.
+TEST_F(LauncherManifest, TheReleaseToolSignsWhatTheLauncherAccepts) {
+    const std::string tool = TEVAK2_RELEASE_SIGN_EXE;
+    const fs::path secret = scratch.dir() / "keys" / "release.sk";
+    fs::create_directories(secret.parent_path());
+    int status = -1;
+    const std::string pub = commandOutput(tool + " keygen '" + secret.string() + "'", &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(parseReleaseKey(pub)) << pub;
+    EXPECT_EQ((fs::status(secret).permissions() & fs::perms::all), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(commandOutput(tool + " public '" + secret.string() + "'", &status), pub);
+    commandOutput(tool + " keygen '" + secret.string() + "' 2>/dev/null", &status);
+    EXPECT_NE(status, 0) << "an existing key is never overwritten";
+
+    const fs::path archive = scratch.dir() / "build.tar.gz";
+    writeFile(archive, "archive bytes");
+    const std::string manifest = commandOutput(tool + " sign '" + secret.string() + "' 3.1.4 " + std::string(kPlatform) +
+                                                   " https://127.0.0.1/b.tar.gz '" + archive.string() + "'",
+                                               &status);
+    ASSERT_EQ(status, 0);
+    EnvGuard key(kReleaseKeyVariable, pub);
+    const Result<Manifest> m = serveBody(manifest);
+    ASSERT_TRUE(m) << m.error().fullText() << "\n" << manifest;
+    EXPECT_EQ(m.value().version, "3.1.4");
+    EXPECT_EQ(m.value().sha256, sha256Hex("archive bytes"));
+    EXPECT_EQ(m.value().size, 13u);
+
+    const fs::path tree = scratch.dir() / "checkout";
+    fs::create_directories(tree / ".git");
+    commandOutput(tool + " keygen '" + (tree / "release.sk").string() + "' 2>/dev/null", &status);
+    EXPECT_NE(status, 0);
+    EXPECT_FALSE(fs::exists(tree / "release.sk"));
 }
 
 TEST_F(LauncherManifest, StatusOtherThan200IsRefused) {
@@ -182,6 +327,51 @@ TEST_F(LauncherManifest, BrokenAndStalledTransfersFail) {
     server.route("/m.json", steady);
     m = fetch(testRuntime(scratch.dir(), quick));
     EXPECT_TRUE(m) << m.error().fullText();
+}
+
+// Each phase of a request has its own deadline, and so has the whole: a server
+// that answers only "100 Continue", keeps its headers back, never finishes its
+// TLS handshake or trickles its body is left within the deadline, with the reason.
+TEST_F(LauncherManifest, SlowServersAreLeftWithinTheirDeadline) {
+    Limits quick = fastLimits();
+    quick.tlsTimeout = std::chrono::milliseconds(300);
+    quick.headersTimeout = std::chrono::milliseconds(300);
+    quick.requestTimeout = std::chrono::milliseconds(600);
+    quick.readTimeout = std::chrono::milliseconds(2000);
+    Route endless;
+    endless.interimFor = std::chrono::milliseconds(5000);
+    endless.body = manifestJson();
+    Route late;
+    late.stallBeforeHeaders = std::chrono::milliseconds(5000);
+    late.body = manifestJson();
+    Route trickled;
+    trickled.body = manifestJson();
+    trickled.trickleBytes = 1;
+    trickled.trickleDelay = std::chrono::milliseconds(100);  // steady: no wait near the read time-out
+    const struct {
+        const char* name;
+        Route route;
+        bool silentHandshake;
+        std::string text;
+    } cases[] = {
+        {"endless 100 Continue", endless, false,
+         "The update server is unavailable: Operation timed out: no complete answer headers within 300 milliseconds"},
+        {"headers held back", late, false,
+         "The update server is unavailable: Operation timed out: no complete answer headers within 300 milliseconds"},
+        {"silent TLS peer", Route{}, true,
+         "The update server is unavailable: Operation timed out: no TLS handshake within 300 milliseconds"},
+        {"trickled body", trickled, false, "Operation timed out: the whole request took longer than 600 milliseconds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("/m.json", c.route);
+        server.stallHandshakes(std::chrono::milliseconds(c.silentHandshake ? 5000 : 0));
+        // Each server gives in after 5 s: a launcher that waited for it would succeed, or fail otherwise.
+        const Result<Manifest> m = fetch(testRuntime(scratch.dir(), quick));
+        ASSERT_FALSE(m);
+        EXPECT_EQ(m.error().fullText(), c.text);
+    }
+    server.stallHandshakes(std::chrono::milliseconds(0));
 }
 
 TEST_F(LauncherManifest, NoServerListening) {

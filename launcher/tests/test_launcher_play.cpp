@@ -40,13 +40,29 @@ public:
     void offer(const std::string& version, const std::string& archive, const std::string& suffix = ".tar.gz",
                std::optional<std::string> sha = std::nullopt) {
         Route m;
-        m.body = R"({"version":")" + version + R"(","platform":")" + std::string(kPlatform) + R"(","url":")" +
-                 server.url("/build" + suffix) + R"(","sha256":")" + sha.value_or(sha256Hex(archive)) +
-                 R"(","executable":"tevak2"})";
+        m.body = signedManifest({version, std::string(kPlatform), server.url("/build" + suffix),
+                                 sha.value_or(sha256Hex(archive)), std::to_string(archive.size())});
         server.route("/m.json", m);
         Route a;
         a.body = archive;
         server.route("/build" + suffix, a);
+    }
+    // A manifest body of the test's own making, beside the archive it names.
+    void offerManifest(const std::string& body, const std::string& archive) {
+        Route m;
+        m.body = body;
+        server.route("/m.json", m);
+        Route a;
+        a.body = archive;
+        server.route("/build.tar.gz", a);
+    }
+    ManifestFields fieldsFor(const std::string& version, const std::string& archive) {
+        return {version, std::string(kPlatform), server.url("/build.tar.gz"), sha256Hex(archive),
+                std::to_string(archive.size())};
+    }
+    std::optional<std::string> pointer() {
+        return fs::exists(root / "current-linux.json") ? std::optional(readFile(root / "current-linux.json"))
+                                                       : std::nullopt;
     }
     std::vector<std::string> leftovers() {
         std::vector<std::string> out;
@@ -88,7 +104,10 @@ TEST_F(LauncherPlay, VerifiedInstallFromTarAndZip) {
 
         const fs::path target = root / "versions" / "2.0.0";
         EXPECT_EQ(rt.current()->path, target);
-        EXPECT_EQ(readFile(root / "current-linux.json"), R"({"version":"2.0.0","path":")" + target.string() + R"("})");
+        // The pointer remembers the signature that vouched for the build.
+        ASSERT_EQ(rt.current()->signature.size(), kSignatureHexChars);
+        EXPECT_EQ(readFile(root / "current-linux.json"), R"({"version":"2.0.0","path":")" + target.string() +
+                                                            R"(","signature":")" + rt.current()->signature + R"("})");
         struct stat st {};
         ::stat((target / "tevak2").c_str(), &st);
         EXPECT_EQ(st.st_mode & 07777, 0755u);
@@ -179,7 +198,8 @@ TEST_F(LauncherPlay, DecisionTable) {
          texts({kStatusChecking, kStatusStarting}), "2.0.0", "", 1},
         {"offered version older: no downgrade",
          [&](LauncherPlay& f) {
-             f.oldBuild("3.0.0");
+             const fs::path three = f.oldBuild("3.0.0");
+             writeFile(f.root / "current-linux.json", pointerJson(Build{"3.0.0", three, std::string(128, 'a')}).value());
              f.offer("2.0.0", newer);
          },
          texts({kStatusChecking, kStatusStarting}), "3.0.0", "", 1},
@@ -233,6 +253,148 @@ TEST_F(LauncherPlay, DecisionTable) {
             EXPECT_EQ(after, pointerBefore) << "the pointer file is not rewritten";
         }
         EXPECT_EQ(rt.current()->version, *c.started);
+    }
+}
+
+// Only a manifest the release key signed installs anything; every refusal is
+// said (the notice the window shows) while the installed build starts.
+TEST_F(LauncherPlay, OnlySignedManifestsInstall) {
+    const std::string top = "4294967295.4294967295.4294967295";
+    const std::string archive = makeTarGz({fileEntry("tevak2", gameFor("2.0.0"), 0755)});
+    const std::string good = signedManifest(fieldsFor("2.0.0", archive));
+    const std::string unsignedForm = good.substr(0, good.find(",\"signature\"")) + "}";
+    ManifestFields topFields = fieldsFor(top, archive);
+    ManifestFields shortSize = fieldsFor("2.0.0", archive);
+    shortSize.size = std::to_string(archive.size() - 1);
+    const std::string notMatching = "The update manifest's signature does not match the release key";
+    const struct {
+        const char* name;
+        std::string manifest;
+        std::string refusal;  // empty: installed
+    } cases[] = {
+        {"signed", good, ""},
+        {"unsigned", unsignedForm, "The update manifest is not signed"},
+        {"a stranger's key", signedManifest(fieldsFor("2.0.0", archive), &strangerSecret()), notMatching},
+        {"tampered url", std::string(good).replace(good.find("/build.tar.gz"), 6, "/evil1"), notMatching},
+        {"forged top version, unsigned", unsignedForm.substr(0, unsignedForm.find("2.0.0")) + top +
+                                             unsignedForm.substr(unsignedForm.find("2.0.0") + 5),
+         "The update manifest is not signed"},
+        {"forged top version, a stranger's key", signedManifest(topFields, &strangerSecret()), notMatching},
+        {"signed size shorter than the archive", signedManifest(shortSize),
+         "The update download is longer than its signed size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratch.dir() / "Tevak2");
+        fs::remove_all(records);
+        const fs::path one = oldBuild("1.0.0");
+        writeFile(root / "current-linux.json", pointerJson(Build{"1.0.0", one}).value());
+        const std::optional<std::string> before = pointer();
+        offerManifest(c.manifest, archive);
+        const Runtime rt = runtime();
+        const Result<GameProcess> game = play(rt);
+        ASSERT_TRUE(game) << game.error().fullText();
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(game.value().notice.empty()) << game.value().notice;
+            EXPECT_TRUE(startedRecord("2.0.0"));
+            EXPECT_EQ(rt.current()->version, "2.0.0");
+            continue;
+        }
+        EXPECT_EQ(game.value().notice,
+                  "The update was not installed: " + c.refusal + ". Installed version 1.0.0 started.");
+        EXPECT_EQ(statuses.back(), kStatusFallback);
+        EXPECT_TRUE(startedRecord("1.0.0"));
+        EXPECT_EQ(pointer(), before);
+        EXPECT_EQ(installedVersions(rt), std::vector<std::string>{"1.0.0"});
+        EXPECT_TRUE(leftovers().empty());
+    }
+}
+
+// A forged top version installed by an older launcher, which no signature
+// vouches for, does not hold back the signed release; a signed one does.
+TEST_F(LauncherPlay, AForgedTopVersionDoesNotPinTheLauncher) {
+    const std::string top = "4294967295.4294967295.4294967295";
+    const std::string archive = makeTarGz({fileEntry("tevak2", gameFor("2.0.0"), 0755)});
+    const fs::path forged = installBuild(root, top, gameFor(top));
+    writeFile(root / "current-linux.json", R"({"version":")" + top + R"(","path":")" + forged.string() + R"("})");
+    offerManifest(signedManifest(fieldsFor("2.0.0", archive)), archive);
+    const Runtime rt = runtime();
+    Result<GameProcess> game = play(rt);
+    ASSERT_TRUE(game) << game.error().fullText();
+    EXPECT_EQ(statuses, texts({kStatusChecking, kStatusDownloading, kStatusInstalling, kStatusStarting}));
+    EXPECT_TRUE(startedRecord("2.0.0"));
+    EXPECT_EQ(rt.current()->version, "2.0.0");
+
+    // From now on the signed build holds: the same offer starts it without a download.
+    const int before = server.connections();
+    game = play(rt);
+    ASSERT_TRUE(game) << game.error().fullText();
+    EXPECT_EQ(statuses, texts({kStatusChecking, kStatusStarting}));
+    EXPECT_EQ(server.connections() - before, 1);
+    EXPECT_EQ(rt.current()->version, "2.0.0");
+}
+
+// A new build becomes current only once its game has started and stayed up;
+// one that cannot start is marked bad and not tried again, and the previous
+// build starts with the reason.
+TEST_F(LauncherPlay, ANewBuildIsTrustedOnlyOnceItStarts) {
+    const struct {
+        const char* name;
+        std::string game;
+        unsigned mode;
+        std::string reason;  // empty: a good build
+    } cases[] = {
+        {"good", gameFor("2.0.0"), 0755, ""},
+        {"not executable", gameFor("2.0.0"), 0644, "Version 2.0.0 did not start: Could not start "},
+        {"exits at once", "#!/bin/sh\nexit 3\n", 0755,
+         "Version 2.0.0 did not start: TEVAK 2 closed during startup (exit status: 3)"},
+    };
+    for (const auto& c : cases) {
+        for (const bool withFallback : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (withFallback ? ", with a fallback" : ", fresh install"));
+            fs::remove_all(scratch.dir() / "Tevak2");
+            fs::remove_all(records);
+            if (withFallback) writeFile(root / "current-linux.json", pointerJson(Build{"1.0.0", oldBuild("1.0.0")}).value());
+            const std::optional<std::string> before = pointer();
+            const std::string archive = makeTarGz({fileEntry("tevak2", c.game, c.mode)});
+            offerManifest(signedManifest(fieldsFor("2.0.0", archive)), archive);
+            const Runtime rt = runtime();
+            const Result<GameProcess> game = play(rt);
+            if (c.reason.empty()) {
+                ASSERT_TRUE(game) << game.error().fullText();
+                EXPECT_TRUE(startedRecord("2.0.0"));
+                EXPECT_EQ(rt.current()->version, "2.0.0");
+                EXPECT_FALSE(rt.markedBad("2.0.0"));
+                continue;
+            }
+            EXPECT_TRUE(rt.markedBad("2.0.0"));
+            EXPECT_EQ(pointer(), before) << "a build that did not start is never made current";
+            if (!withFallback) {
+                ASSERT_FALSE(game);
+                EXPECT_TRUE(game.error().fullText().starts_with(c.reason)) << game.error().fullText();
+                EXPECT_FALSE(rt.current());
+                continue;
+            }
+            ASSERT_TRUE(game) << game.error().fullText();
+            EXPECT_EQ(statuses, texts({kStatusChecking, kStatusDownloading, kStatusInstalling, kStatusStarting,
+                                       kStatusFallback}));
+            EXPECT_TRUE(game.value().notice.starts_with("The update was not installed: " + c.reason))
+                << game.value().notice;
+            EXPECT_TRUE(startedRecord("1.0.0"));
+            EXPECT_EQ(rt.current()->version, "1.0.0");
+            EXPECT_EQ(installedVersions(rt), std::vector<std::string>{"1.0.0"});
+
+            // The bad build is not fetched or started again.
+            fs::remove_all(records);
+            const int connections = server.connections();
+            const Result<GameProcess> again = play(rt);
+            ASSERT_TRUE(again) << again.error().fullText();
+            EXPECT_EQ(statuses, texts({kStatusChecking, kStatusFallback}));
+            EXPECT_EQ(server.connections() - connections, 1);
+            EXPECT_EQ(again.value().notice, "The update was not installed: Version 2.0.0 did not start on this "
+                                            "computer before; it is not tried again. Installed version 1.0.0 started.");
+            EXPECT_TRUE(startedRecord("1.0.0"));
+        }
     }
 }
 

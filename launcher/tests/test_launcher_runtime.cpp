@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "runtime/Json.h"
 #include "runtime/Runtime.h"
 #include "support/Fixture.h"
 
@@ -74,6 +75,31 @@ TEST(LauncherPointer, WritesTheCompactForm) {
     ASSERT_TRUE(json);
     EXPECT_EQ(json.value(), R"({"version":"1.4.2","path":"/data/Tevak2/launcher/versions/1.4.2"})");
     EXPECT_EQ(pointerJson(Build{"1.0.0", "/a\"b\\c"}).value(), R"({"version":"1.0.0","path":"/a\"b\\c"})");
+}
+
+// The pointer of a build a signed manifest vouched for carries its signature;
+// a pointer written before that reads as a build nobody vouched for, and a
+// reader that knows only version and path skips the new member.
+TEST(LauncherPointer, TheSignatureIsAFormatStepBothWaysRead) {
+    const std::string sig(128, 'c');
+    const Build signedBuild{"1.4.2", "/v/1.4.2", sig};
+    const std::string text = pointerJson(signedBuild).value();
+    EXPECT_EQ(text, R"({"version":"1.4.2","path":"/v/1.4.2","signature":")" + sig + R"("})");
+    const std::optional<Build> back = parsePointer(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->signature, sig);
+    EXPECT_EQ(back->path, fs::path("/v/1.4.2"));
+    const std::optional<Build> old = parsePointer(R"({"version":"1.4.2","path":"/v/1.4.2"})");
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->signature, "");
+    const std::optional<Build> array = parsePointer(R"(["1.4.2","/v/1.4.2"])");
+    ASSERT_TRUE(array);
+    EXPECT_EQ(array->signature, "");
+    // The older reader's shape: the two members it knows, any others skipped.
+    static constexpr std::string_view kOldMembers[] = {"version", "path"};
+    const Result<std::vector<std::string>> seenByOld = readStringRecord(text, RecordShape{"struct Build", kOldMembers});
+    ASSERT_TRUE(seenByOld);
+    EXPECT_EQ(seenByOld.value(), (std::vector<std::string>{"1.4.2", "/v/1.4.2"}));
 }
 
 class LauncherInstallFolder : public ::testing::Test {
@@ -289,6 +315,10 @@ TEST(LauncherLimits, DefaultsAreTheProductValues) {
     const Limits l;
     EXPECT_EQ(l.connectTimeout, std::chrono::seconds(10));
     EXPECT_EQ(l.readTimeout, std::chrono::seconds(30));
+    EXPECT_EQ(l.tlsTimeout, std::chrono::seconds(10));
+    EXPECT_EQ(l.headersTimeout, std::chrono::seconds(20));
+    EXPECT_EQ(l.requestTimeout, std::chrono::seconds(60));
+    EXPECT_EQ(l.minArchiveRate, 16384u);
     EXPECT_EQ(l.downloadCap, 2147483648ull);
     EXPECT_EQ(l.expansionBudget, 8589934592ull);
     EXPECT_EQ(l.entryCap, 50000u);

@@ -30,6 +30,7 @@ public:
     Scratch scratch;
     EnvGuard xdg{"XDG_DATA_HOME", scratch.dir().string()};
     EnvGuard manifestEnv{"TEVAK2_UPDATE_MANIFEST", server.url("/m.json")};
+    EnvGuard keyEnv{kReleaseKeyVariable, testReleaseKeyHex()};
     fs::path root = scratch.dir() / "Tevak2" / "launcher";
     fs::path record = scratch.dir() / "records" / "2.0.0";
 
@@ -38,8 +39,7 @@ public:
         installBuild(root, "1.0.0", "#!/bin/sh\nexec sleep 2\n");
         const std::string archive = makeTarGz({fileEntry("tevak2", fakeGame(record), 0755)});
         Route m;
-        m.body = R"({"version":"2.0.0","platform":")" + std::string(kPlatform) + R"(","url":")" +
-                 server.url("/b.tar.gz") + R"(","sha256":")" + sha256Hex(archive) + R"(","executable":"tevak2"})";
+        m.body = signedManifestFor("2.0.0", server.url("/b.tar.gz"), archive);
         m.stallBeforeHeaders = 1500ms;
         server.route("/m.json", m);
         Route a;

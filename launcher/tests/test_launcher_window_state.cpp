@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "invites/Invites.h"
+#include "runtime/Download.h"
 #include "runtime/Play.h"
 #include "support/Fixture.h"
 #include "support/Headless.h"
@@ -93,6 +94,32 @@ TEST_F(LauncherWindowState, EventsAreAppliedInOrder) {
         ui.frame(l);
         EXPECT_EQ(ui.closes.load(), 1);
     }
+}
+
+// A refused update is said on screen even though the installed build started:
+// the window stays open with the reason instead of closing.
+TEST_F(LauncherWindowState, ARefusedUpdateStaysOnScreenWhileTheInstalledBuildRuns) {
+    installBuild(root, "1.0.0", "#!/bin/sh\nexec sleep 2\n");
+    const std::string archive = makeTarGz({fileEntry("tevak2", "#!/bin/sh\nexec sleep 2\n", 0755)});
+    Route m;
+    m.body = signedManifest({"2.0.0", std::string(kPlatform), server.url("/b.tar.gz"), sha256Hex(archive),
+                             std::to_string(archive.size())},
+                            &strangerSecret());
+    server.route("/m.json", m);
+    Launcher l = make();
+    ui.click(l, kPlay);
+    ASSERT_TRUE(ui.settle(l));
+    EXPECT_EQ(l.status, "The update was not installed: The update manifest's signature does not match the release "
+                        "key. Installed version 1.0.0 started.");
+    EXPECT_EQ(ui.closes.load(), 0);
+    EXPECT_FALSE(l.busy());
+
+    // A launch that started what it meant to closes the window as before.
+    auto [tx, rx] = makeChannel();
+    l.worker.emplace(std::move(rx));
+    tx.send(event::Finished{});
+    ui.frame(l);
+    EXPECT_EQ(ui.closes.load(), 1);
 }
 
 TEST_F(LauncherWindowState, ButtonsStartNothingWhenTheyMayNot) {

@@ -18,6 +18,8 @@ struct Status {
 // No text: the game was started. A text: the error that stopped the launch.
 struct Finished {
     std::optional<std::string> error;
+    // The game was started, but not the update: why, for the player to read.
+    std::optional<std::string> notice = {};
 };
 }  // namespace event
 

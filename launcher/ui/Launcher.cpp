@@ -27,6 +27,7 @@ void runWorker(Runtime runtime, std::optional<Build> build, std::optional<std::s
     // On success the game runs on by itself: its handle is let go without waiting.
     event::Finished done;
     if (!game) done.error = game.error().fullText();
+    else if (!game.value().notice.empty()) done.notice = game.value().notice;
     tx.send(std::move(done));
     repaint.request();
 }
@@ -96,11 +97,12 @@ void Launcher::receiveEvents(const FrameContext& frame) {
             continue;
         }
         const auto& done = std::get<event::Finished>(*r.event);
-        if (!done.error) {
+        if (!done.error && !done.notice) {
             if (frame.close) frame.close();
             return;
         }
-        status = *done.error;
+        // A refused update stays on screen: the window waits for the player to read it.
+        status = done.error ? *done.error : *done.notice;
         worker.reset();
         refreshBuilds();
         selected = builds.empty() ? 0 : std::min(selected, builds.size() - 1);

@@ -12,6 +12,7 @@
 
 #include "runtime/Runtime.h"
 #include "support/Archives.h"
+#include "support/Release.h"
 #include "support/TestServer.h"
 
 namespace tevak2::launcher::test {
@@ -94,6 +95,7 @@ inline Runtime testRuntime(const fs::path& self, Limits limits = fastLimits(),
     RuntimeSetup setup;
     setup.game = std::move(game);
     setup.trustAnchors = std::make_shared<const std::string>(TestServer::caPem());
+    setup.releaseKey = testReleaseKey();
     setup.selfPath = self / "tevak2-launcher";
     setup.limits = limits;
     Result<Runtime> rt = Runtime::create(setup);

@@ -175,6 +175,7 @@ void TestServer::serve(int fd) {
     SSL* ssl = SSL_new(authority().ctx);
     SSL_set_fd(ssl, fd);
     std::string request;
+    pause(std::chrono::milliseconds(handshakeStall_.load()), stop_);
     if (SSL_accept(ssl) == 1) {
         char buf[4096];
         while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
@@ -196,6 +197,12 @@ void TestServer::serve(int fd) {
     }
 
     pause(route->stallBeforeHeaders, stop_);
+    for (const auto until = std::chrono::steady_clock::now() + route->interimFor;
+         std::chrono::steady_clock::now() < until && !stop_;) {
+        static constexpr char kInterim[] = "HTTP/1.1 100 Continue\r\n\r\n";
+        if (!sslWriteAll(ssl, kInterim, sizeof kInterim - 1)) break;
+        pause(std::chrono::milliseconds(20), stop_);
+    }
     std::ifstream file;
     size_t length = route->body.size();
     if (route->bodyFile) {

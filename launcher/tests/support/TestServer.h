@@ -26,6 +26,7 @@ struct Route {
     std::chrono::milliseconds stallBeforeHeaders{0};
     size_t trickleBytes = 0;                         // when set: send this many bytes at a time...
     std::chrono::milliseconds trickleDelay{0};       // ...with this pause between them
+    std::chrono::milliseconds interimFor{0};         // "100 Continue" answers, one per 20 ms, before the status
 };
 
 class TestServer {
@@ -39,6 +40,8 @@ public:
     std::string url(const std::string& path) const;
     int connections() const { return connections_.load(); }
     int port() const { return port_; }
+    // Every later connection waits this long before its TLS handshake: a silent peer.
+    void stallHandshakes(std::chrono::milliseconds d) { handshakeStall_ = d.count(); }
     // The test authority's certificate (PEM), which the client must trust.
     static const std::string& caPem();
     // Writes caPem() to a file and returns its path.
@@ -52,6 +55,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> connections_{0};
+    std::atomic<long long> handshakeStall_{0};
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;   // guarded by mutex_
     std::vector<std::thread> workers_;      // guarded by mutex_

@@ -1,0 +1,63 @@
+#include "support/Release.h"
+
+#include <sodium.h>
+
+#include "runtime/Download.h"
+#include "runtime/Json.h"
+#include "runtime/Runtime.h"
+
+namespace tevak2::launcher::test {
+
+namespace {
+
+struct KeyPair {
+    ReleaseKey pub{};
+    std::string secret;
+};
+
+KeyPair makeKeyPair() {
+    if (sodium_init() < 0) return {};
+    KeyPair k;
+    k.secret.resize(crypto_sign_SECRETKEYBYTES);
+    crypto_sign_keypair(k.pub.data(), reinterpret_cast<unsigned char*>(k.secret.data()));
+    return k;
+}
+
+const KeyPair& ownPair() {
+    static const KeyPair k = makeKeyPair();
+    return k;
+}
+
+}  // namespace
+
+const ReleaseKey& testReleaseKey() { return ownPair().pub; }
+std::string testReleaseKeyHex() { return hexOf(testReleaseKey()); }
+
+const std::string& strangerSecret() {
+    static const KeyPair k = makeKeyPair();
+    return k.secret;
+}
+
+std::string signatureOf(const ManifestFields& f, const std::string* secret) {
+    const std::string& sk = secret ? *secret : ownPair().secret;
+    const std::string values[] = {f.version, f.platform, f.url, f.sha256, f.size, f.executable};
+    const std::string message = signedBytes(values);
+    unsigned char sig[crypto_sign_BYTES];
+    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+                         reinterpret_cast<const unsigned char*>(sk.data()));
+    return hexOf(sig);
+}
+
+std::string signedManifest(const ManifestFields& f, const std::string* secret) {
+    static constexpr std::string_view kMembers[] = {"version", "platform", "url", "sha256", "size", "executable",
+                                                    "signature"};
+    const std::string values[] = {f.version, f.platform, f.url, f.sha256, f.size, f.executable, signatureOf(f, secret)};
+    Result<std::string> json = writeStringRecord(kMembers, values);
+    return json ? json.value() : std::string();
+}
+
+std::string signedManifestFor(const std::string& version, const std::string& url, const std::string& archive) {
+    return signedManifest({version, std::string(kPlatform), url, sha256Hex(archive), std::to_string(archive.size())});
+}
+
+}  // namespace tevak2::launcher::test

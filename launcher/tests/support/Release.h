@@ -1,0 +1,33 @@
+#pragma once
+// A release key pair of the test process's own and manifests signed with it.
+#include <cstdint>
+#include <string>
+
+#include "runtime/Signature.h"
+
+namespace tevak2::launcher::test {
+
+struct ManifestFields {
+    std::string version;
+    std::string platform;
+    std::string url;
+    std::string sha256;
+    std::string size;
+    std::string executable = "tevak2";
+};
+
+// Made once per process.
+const ReleaseKey& testReleaseKey();
+std::string testReleaseKeyHex();
+// Another key: what a stranger signs with.
+const std::string& strangerSecret();
+
+// The manifest object with "size" and a "signature" over the fields, made with
+// `secret` (the test key's by default).
+std::string signedManifest(const ManifestFields& f, const std::string* secret = nullptr);
+// The signature alone, for manifests of unusual forms.
+std::string signatureOf(const ManifestFields& f, const std::string* secret = nullptr);
+// The manifest that offers `archive` for this platform at `url`.
+std::string signedManifestFor(const std::string& version, const std::string& url, const std::string& archive);
+
+}  // namespace tevak2::launcher::test
