@@ -33,7 +33,8 @@ TEST(WindowWithoutDisplay, SaysADisplayIsNeededAndExitsOne)
     ::close(fds[1]);
     std::string err;
     char buf[512];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+    for (ssize_t n;
+         testsupport::readableWithin(fds[0], std::chrono::seconds(60)) && (n = ::read(fds[0], buf, sizeof buf)) > 0;)
         err.append(buf, static_cast<size_t>(n));
     ::close(fds[0]);
     const std::optional<int> waited = testsupport::waitForChild(child, std::chrono::seconds(60));

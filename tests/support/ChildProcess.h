@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include <poll.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 
@@ -32,6 +33,14 @@ inline std::optional<int> waitForChild(pid_t child, std::chrono::milliseconds li
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
     return std::nullopt;
+}
+
+// Whether fd has bytes to read, or its writer has closed it, within limit: a
+// read from a child's pipe never waits longer than that.
+inline bool readableWithin(int fd, std::chrono::milliseconds limit)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, static_cast<int>(limit.count())) > 0;
 }
 
 } // namespace testsupport

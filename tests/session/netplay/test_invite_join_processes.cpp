@@ -78,7 +78,10 @@ std::string readInviteLine(int fd)
     std::string link;
     const double start = inviteJoinClock();
     char c = 0;
-    while (inviteJoinClock() - start < kInviteJoinDeadline && ::read(fd, &c, 1) == 1 && c != '\n')
+    while (inviteJoinClock() - start < kInviteJoinDeadline &&
+           testsupport::readableWithin(fd, std::chrono::milliseconds(static_cast<int>(
+                                               1000.0 * (kInviteJoinDeadline - (inviteJoinClock() - start))) + 1)) &&
+           ::read(fd, &c, 1) == 1 && c != '\n')
         link.push_back(c);
     return link;
 }
