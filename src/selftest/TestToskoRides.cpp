@@ -80,6 +80,16 @@ void testBouncyMobLedges()
         CHECK(slime.pos.x > 1.6f);
     }
     {
+        // The same ledge mirrored: the slime hops up it toward -x.
+        ToskoRideScene s;
+        buildToskoRide(s, {{{-4, 64, -1}, {4, 64, 1}}, {{-4, 65, -1}, {1, 65, 1}}}, {-1.5f, 66.0f, 0.5f}, 123u);
+        s.manager->spawn(EntityType::Slime, {2.5f, 65.0f, 0.5f}).onGround = true;
+        rideStep(s, 0.1f, 0.1, true, glm::vec3(0.0f));
+        const Entity& slime = rideMob(s);
+        CHECK(slime.pos.y > 65.35f);
+        CHECK(slime.pos.x < 2.4f);
+    }
+    {
         ToskoRideScene s;
         buildToskoRide(s, ledge, {1.5f, 66.2f, 0.5f}, 456u);
         mountToskoRide(s, {1.5f, 65.0f, 0.5f}, false);
