@@ -2,6 +2,7 @@
 
 #include "audio/AudioFileStream.h"
 #include "audio/SoundFontSynth.h"
+#include "util/Paths.h"
 #include "util/Log.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ float velocityScale(int program)
 
 } // namespace
 
-MusicPlayer::MusicPlayer()
+MusicPlayer::MusicPlayer() : m_songFolder(paths::assetPath("music/"))
 {
     prepareLines(44100);
     resetSynth();
@@ -53,6 +54,12 @@ MusicPlayer::MusicPlayer()
 }
 
 MusicPlayer::~MusicPlayer() = default;
+
+void MusicPlayer::setSongFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_songFolder = folder;
+}
 
 // Loading
 

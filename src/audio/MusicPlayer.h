@@ -124,6 +124,8 @@ public:
 
     // Soundtrack choice for the place the player explores.
     void playExploration(const ProceduralScore::Context& context);
+    // Where exploration songs are looked up, ending in '/'; the "music/" asset folder unless set.
+    void setSongFolder(const std::string& folder);
     void playProcedural(const ProceduralScore::Context& context);
     // Loops a cue file (an asset path) until something else is chosen.
     void playCue(const std::string& path);
@@ -214,6 +216,7 @@ private:
     bool m_explorationList = false;
     ProceduralScore::Context m_place;
     std::string m_currentFile;
+    std::string m_songFolder;
 
     bool m_ambientActive = false;
     double m_silenceRemaining = 0.0;

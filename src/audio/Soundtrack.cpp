@@ -7,7 +7,6 @@
 #include "audio/SoundFontSynth.h"
 #include "util/Log.h"
 #include "util/Numeric.h"
-#include "util/Paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -170,7 +169,7 @@ std::vector<std::string> MusicPlayer::explorationCandidates(const ProceduralScor
     const bool ambient = isAmbientContext(context);
     std::vector<std::string> found;
     for (const char* name : soundtrackOrder(context)) {
-        std::string path = paths::assetPath(std::string("music/") + name);
+        std::string path = m_songFolder + name;
         if (!regularFile(path))
             continue;
         if (!ambient && std::find(found.begin(), found.end(), path) != found.end())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selftest/SelfTest.h"
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -10,7 +12,9 @@ namespace tevak2 {
 
 // A folder of this run's own under the system's temporary folder, removed with
 // everything in it at the end, so that runs side by side never share files.
-// path stays empty when no folder could be made.
+// When no folder can be made the suite fails, and path names a place under
+// /dev/null where nothing can be created: a suite that writes on regardless
+// writes nowhere, never into the working or the root folder.
 struct ScratchFolder {
     std::string path;
     explicit ScratchFolder(const char* stem)
@@ -19,17 +23,22 @@ struct ScratchFolder {
         std::string tmpl = (std::filesystem::temp_directory_path(ec) / (std::string(stem) + "_XXXXXX")).string();
         if (ec)
             tmpl = "/tmp/" + std::string(stem) + "_XXXXXX";
-        if (::mkdtemp(tmpl.data()) != nullptr)
-            path = tmpl;
+        made = ::mkdtemp(tmpl.data()) != nullptr;
+        path = made ? tmpl : "/dev/null/" + std::string(stem);
+        ::tevak2::selftest::report(made, "a scratch folder could be made", __FILE__, __LINE__);
     }
     ~ScratchFolder()
     {
         std::error_code ec;
-        if (!path.empty())
+        if (made)
             std::filesystem::remove_all(path, ec);
     }
+    bool ok() const { return made; }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+private:
+    bool made = false;
 };
 
 } // namespace tevak2

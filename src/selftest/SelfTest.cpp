@@ -63,6 +63,11 @@ bool selfTestFilterMatches(const char* filterText, const char* name)
 
 int runSelfTests(const char* filterArg)
 {
+    return runSelfTests(kSelfTests, kSelfTestCount, filterArg);
+}
+
+int runSelfTests(const SelfTestRow* rows, int count, const char* filterArg)
+{
     selftest::checks = 0;
     selftest::failed = 0;
     std::puts("==== Tevak 2 self-tests ====");
@@ -84,12 +89,19 @@ int runSelfTests(const char* filterArg)
     };
     std::vector<Timed> times;
     int suitesRun = 0;
-    for (int i = 0; i < kSelfTestCount; ++i) {
-        const SelfTestRow& row = kSelfTests[i];
+    for (int i = 0; i < count; ++i) {
+        const SelfTestRow& row = rows[i];
         if (!filter.empty() && !selfTestFilterMatches(filter.c_str(), row.name))
             continue;
         auto t0 = std::chrono::steady_clock::now();
+        const int checksBefore = selftest::checks;
         row.fn();
+        // A suite that checked nothing proves nothing: a skipped fixture or an
+        // early return must not read as a pass.
+        if (selftest::checks == checksBefore) {
+            ++selftest::failed;
+            std::printf("  FAIL: %s ran no check\n", row.name);
+        }
         std::fflush(stdout);
         auto t1 = std::chrono::steady_clock::now();
         double ns = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());

@@ -24,8 +24,10 @@ struct SelfTestRow {
 extern const SelfTestRow kSelfTests[];
 extern const int kSelfTestCount;
 
-// Runs every row of kSelfTests that the filter selects; 0 when no check failed.
+// Runs every row of kSelfTests that the filter selects; 0 when no check failed
+// and every suite run made at least one check.
 int runSelfTests(const char* filter);
+int runSelfTests(const SelfTestRow* rows, int count, const char* filter);
 
 // Whether a filter (comma-separated, case-insensitive substrings) selects a row name.
 bool selfTestFilterMatches(const char* filter, const char* name);

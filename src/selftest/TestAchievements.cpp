@@ -165,7 +165,7 @@ void testAchievements()
     LevelData saved;
     saved.achievements = bits;
     saved.achievementsHigh = bitsHigh;
-    CHECK(!scratch.path.empty() && saveLevel(path, saved));
+    CHECK(saveLevel(path, saved));
     LevelData loaded;
     CHECK(loadLevel(path, loaded));
     CHECK(loaded.achievements == bits);

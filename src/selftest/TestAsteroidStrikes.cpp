@@ -18,6 +18,43 @@
 
 namespace tevak2 {
 
+namespace {
+
+// A strike at the player's feet: the rules of survival feel the blast, the
+// other modes do not.
+void asteroidBlastOn(GameMode mode, bool feels)
+{
+    auto world = std::make_unique<World>();
+    for (int cz = -2; cz <= 2; ++cz)
+        for (int cx = -2; cx <= 2; ++cx) {
+            std::shared_ptr<Chunk> c = world->getOrCreateChunk({cx, cz});
+            c->setState(Chunk::State::Stitched);
+            for (int z = 0; z < 16; ++z)
+                for (int x = 0; x < 16; ++x)
+                    c->setBlock(x, 64, z, BlockId::Stone);
+            c->computeHeightmap();
+        }
+    auto entities = std::make_unique<EntityManager>(*world, 1234u, DimId::Weed);
+    auto fire = std::make_unique<FireSystem>(*world, 5678u);
+    auto asteroid = std::make_unique<AsteroidSystem>(*world, *entities, *fire, 9012u);
+    Player p;
+    p.mode = mode;
+    p.pos = glm::vec3(0.5f, 65.0f, 0.5f);
+    CHECK(asteroid->forceStart(p.pos, 0.0f));
+    p.pos = asteroid->state().target + glm::vec3(2.0f, 0.0f, 0.0f);
+    bool felt = false;
+    for (int j = 0; j < 40 && asteroid->state().phase != AsteroidSystem::Phase::Idle; ++j) {
+        asteroid->tick(1.0 + 0.1 * j, 0.1f, p.pos, &p);
+        felt = felt || p.health < p.maxHealth || glm::length(p.vel) > 0.0f;
+    }
+    CHECK(felt == feels);
+    asteroid.reset();
+    fire.reset();
+    entities.reset();
+}
+
+} // namespace
+
 void testAsteroidStrikes()
 {
     selftest::describe("Vadez Uzed asteroid strikes");
@@ -91,6 +128,10 @@ void testAsteroidStrikes()
     fire.reset();
     entities.reset();
     world.reset();
+
+    asteroidBlastOn(GameMode::Survival, true);
+    asteroidBlastOn(GameMode::Adventure, true);
+    asteroidBlastOn(GameMode::Spectator, false);
 }
 
 } // namespace tevak2

@@ -10,6 +10,7 @@
 #include "level/LevelFile.h"
 #include "player/PlayerController.h"
 #include "player/Survival.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "world/ByteIO.h"
@@ -234,8 +235,8 @@ bool cutAttributeSection(const std::string& path)
 // Steps 11 and 12: the level file's attribute section, and a file without it.
 void checkAttributeLevelFile()
 {
-    std::error_code ec;
-    const std::string path = (std::filesystem::temp_directory_path(ec) / "tevak2_attributes_test.dat").string();
+    const ScratchFolder scratch("tevak2_attributes");
+    const std::string path = scratch.path + "/level.dat";
     LevelData saved;
     saved.attributes.set(AttributeId::Height, 2.5f);
     saved.attributes.set(AttributeId::Gravity, -1.0f);
@@ -252,7 +253,6 @@ void checkAttributeLevelFile()
     old.attributes.set(AttributeId::Scale, 3.0f);
     CHECK(loadLevel(path, old));
     CHECK(old.attributes.isDefault());
-    std::filesystem::remove(path, ec);
 }
 
 } // namespace

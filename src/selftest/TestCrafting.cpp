@@ -166,6 +166,29 @@ void checkCraftingConsumes()
     }
 }
 
+// An ingredient counts wherever it lies: every hotbar slot, the first and the
+// last, and the storage after it.
+void checkIngredientSlots()
+{
+    const Recipe* planks = at(recipeFor(item("planks"), false));
+    for (const int slot : {0, 7, 8, 9, 35}) {
+        Inventory inv;
+        inv.slot(slot) = ItemStack(item("oak_log"), 1);
+        CHECK(byHand(planks, inv));
+        if (planks == nullptr)
+            continue;
+        Crafting::consume(*planks, inv);
+        CHECK(inv.slot(slot).empty());
+        // one ingot short of a helmet, wherever the four lie
+        Inventory ingots;
+        ingots.slot(slot) = ItemStack(item("iron_ingot"), 4);
+        CHECK(listsOutput(Crafting::nearMisses(ingots, true, false, 14), items::IronHelmet));
+    }
+    Inventory armour;
+    armour.slot(36) = ItemStack(item("oak_log"), 1);
+    CHECK(!byHand(planks, armour));
+}
+
 void checkHandRecipes()
 {
     struct Case {
@@ -623,6 +646,7 @@ void testCrafting()
     checkRecipeTableOrder();
     checkBlockFamilies();
     checkCraftingConsumes();
+    checkIngredientSlots();
     checkHandRecipes();
     checkSingleInputRecipes();
     checkTableRecipes();

@@ -186,6 +186,36 @@ void checkPortalSoundscapeSlots()
     CHECK(scape.gunGain() == 0.0f);
 }
 
+// A hum rises in pitch while the listener closes on it and falls while the
+// listener draws away, by the speed of sound: 343 / (343 + closing speed).
+void checkPortalHumDoppler()
+{
+    struct Walk {
+        float speed; // blocks per second along +x, toward the source at x 20
+        float low, high;
+    };
+    const Walk walks[] = {
+        {5.0f, 1.010f, 1.020f},
+        {-5.0f, 0.980f, 0.990f},
+        {0.0f, 0.999f, 1.001f},
+    };
+    for (const Walk& w : walks) {
+        auto audio = std::make_unique<AudioManager>();
+        PortalSoundscape scape;
+        PortalSoundscape::Frame fr;
+        fr.dt = 1.0f / 60.0f;
+        fr.onGround = true;
+        fr.sources = {{PortalHum::Inferno, {20.0f, 70.0f, 0.0f}, 1.0f}};
+        fr.eye = {10.0f, 70.0f, 0.0f};
+        for (int i = 0; i < 90; ++i) {
+            fr.eye.x += w.speed * fr.dt;
+            scape.update(*audio, fr);
+        }
+        const PortalSoundscape::Slot& slot = scape.slots()[0];
+        CHECK(slot.used && slot.doppler > w.low && slot.doppler < w.high);
+    }
+}
+
 } // namespace
 
 void testDimensionalGunSounds()
@@ -211,6 +241,7 @@ void testDimensionalGunSounds()
     CHECK(heldGunOf(items::Stick) == HeldGun::None);
 
     checkPortalSoundscapeSlots();
+    checkPortalHumDoppler();
 }
 
 } // namespace tevak2

@@ -1,3 +1,4 @@
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -138,12 +139,10 @@ void testDiscordPresence()
     CHECK(!DiscordPresence::validApplicationId(""));
     CHECK(!DiscordPresence::validApplicationId("12345"));
     CHECK(!DiscordPresence::validApplicationId("12345678901234567x"));
-    char dirTemplate[] = "/tmp/t2dpXXXXXX";
-    const char* made = ::mkdtemp(dirTemplate);
-    CHECK(made != nullptr);
-    if (made == nullptr)
+    const ScratchFolder scratch("t2dp");
+    if (!scratch.ok())
         return;
-    const std::string dir = made;
+    const std::string dir = scratch.path;
     const std::string idFile = dir + "/discord_app_id.txt";
     if (std::FILE* f = std::fopen(idFile.c_str(), "w")) {
         std::fputs("123456789012345678\n", f);
@@ -158,6 +157,16 @@ void testDiscordPresence()
     std::remove(idFile.c_str());
 
     const std::string socketPath = dir + "/discord-ipc-0";
+    // The place name goes into the activity as a JSON string: quotes and
+    // backslashes in it are escaped.
+    struct Shown {
+        const char* details;
+        const char* json;
+    };
+    const Shown shown[2] = {
+        {"Exploring the Overworld", "\"details\":\"Exploring the Overworld\""},
+        {"Exploring \"Pink\" C:\\tmp", "\"details\":\"Exploring \\\"Pink\\\" C:\\\\tmp\""},
+    };
     for (int mode = 0; mode <= 1; ++mode) {
         PresenceMockShared shared;
         std::thread mock(presenceMockServer, socketPath, mode, &shared);
@@ -165,13 +174,13 @@ void testDiscordPresence()
         {
             DiscordPresence presence;
             presence.ipcDirectory = dir;
-            presence.updateActivity("Exploring the Overworld", " ");
+            presence.updateActivity(shown[mode].details, " ");
             presence.init("123456789012345678");
             for (int i = 0; i < 100 && presenceActivity(shared).empty(); ++i)
                 presenceNap(50);
             const std::string activity = presenceActivity(shared);
             CHECK(presence.status() == DiscordPresence::Status::Connected);
-            CHECK(activity.find("\"details\":\"Exploring the Overworld\"") != std::string::npos);
+            CHECK(activity.find(shown[mode].json) != std::string::npos);
             CHECK(activity.find("\"state\"") == std::string::npos);
             CHECK(activity.find("\"pid\":") != std::string::npos);
             CHECK(shared.accepts.load() == 1);

@@ -14,6 +14,7 @@
 #include "render/rhi/ArenaTestDevice.h"
 #include "ui/Menus.h"
 #include "ui/UIContext.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/EntityFixture.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
@@ -160,7 +161,8 @@ void cutRulesAndAttributes(const std::string& path)
 
 void checkRulesInLevelFile(const GameRules& rules)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "tevak2_gamerules_test.dat";
+    const ScratchFolder scratch("tevak2_gamerules");
+    const std::filesystem::path path = std::filesystem::path(scratch.path) / "level.dat";
     LevelData saved;
     saved.gameRules = rules;
     CHECK(saveLevel(path.string(), saved));
@@ -171,8 +173,6 @@ void checkRulesInLevelFile(const GameRules& rules)
     LevelData old;
     CHECK(loadLevel(path.string(), old));
     CHECK(old.gameRules == GameRules{});
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
 }
 
 void checkHeldBreaking()

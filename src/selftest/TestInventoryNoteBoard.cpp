@@ -10,9 +10,9 @@
 #include "ui/InventoryScreen.h"
 #include "ui/NoteBoard.h"
 #include "input/Input.h"
-#include "util/Paths.h"
 #include "settings/Settings.h"
 #include "selftest/InventoryScreenTestAccess.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 
 #include <cmath>
@@ -50,6 +50,16 @@ void boardSection()
     board.mode = NoteBoard::Grid;
     spots = board.layout(ids, height);
     CHECK(spots[1].p == glm::vec2(0, 0) && spots[2].p == glm::vec2(48, 0) && spots[0].p == glm::vec2(96, 0));
+    // Within a category the grid goes by name, whatever order the notes come in.
+    const ItemId apple = items::Apple;
+    CHECK(NoteBoard::categoryOf(apple) == NoteBoard::categoryOf(bread));
+    for (const std::vector<uint16_t>& foods :
+         {std::vector<uint16_t>{bread, apple, stone}, std::vector<uint16_t>{apple, bread, stone}}) {
+        spots = board.layout(foods, height);
+        const size_t a = foods[0] == apple ? 0 : 1;
+        const size_t b = 1 - a;
+        CHECK(spots[2].p == glm::vec2(0, 0) && spots[a].p == glm::vec2(48, 0) && spots[b].p == glm::vec2(96, 0));
+    }
     board.mode = NoteBoard::Stacks;
     board.spread = 4;
     spots = board.layout(ids, height);
@@ -58,11 +68,11 @@ void boardSection()
     board.spread = 6;
     CHECK(board.spreadCategory(ids) == 1);
 
-    const std::string path = paths::saveDir() + "/selftest_note_board.cfg";
+    const ScratchFolder scratch("tevak2_note_board");
+    const std::string path = scratch.path + "/note_board.cfg";
     board.save(path);
     NoteBoard loaded;
     loaded.load(path);
-    std::remove(path.c_str());
     CHECK(loaded.mode == NoteBoard::Stacks && loaded.spots.size() == board.spots.size());
     const auto it = loaded.spots.find(std::string_view(ItemRegistry::get(sword).name));
     CHECK(it != loaded.spots.end() && it->second.y == 130.0f);

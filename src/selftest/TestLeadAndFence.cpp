@@ -41,11 +41,12 @@ void steps(EntityManager& em, Player& p, Inventory& inv, int count)
         selftest::stepEntities(em, p, inv, 0.05f, 0.05 * j, false);
 }
 
-void leadOnCow()
+// The lead pulls the cow toward the player, on whichever side the player stands.
+void leadOnCow(float side)
 {
     auto world = std::make_unique<World>();
-    selftest::fillCells(*world, {-2, 64, -2}, {12, 64, 2}, BlockId::Grass);
-    auto player = farmer({8.5f, 65.0f, 0.5f});
+    selftest::fillCells(*world, {-12, 64, -2}, {12, 64, 2}, BlockId::Grass);
+    auto player = farmer({0.5f + 8.0f * side, 65.0f, 0.5f});
     Player& p = *player;
     auto inventory = std::make_unique<Inventory>();
     Inventory& inv = *inventory;
@@ -58,31 +59,38 @@ void leadOnCow()
     CHECK(inv.slot(0).empty());
     const float startX = em.entities()[0].pos.x;
     steps(em, p, inv, 30);
-    CHECK(em.entities()[0].pos.x > startX + 0.3f);
+    CHECK((em.entities()[0].pos.x - startX) * side > 0.3f);
     CHECK(em.interactEntity(0, p, inv));
     CHECK(!em.entities()[0].leashed);
     CHECK(inv.count(items::Lead) == 1);
 }
 
-void fenceHoldsCow()
+// A leashed cow pulled against a fence stays behind it, from either side.
+void fenceHoldsCow(int side)
 {
     auto world = std::make_unique<World>();
     World& w = *world;
-    selftest::fillCells(w, {-1, 64, 0}, {7, 64, 0}, BlockId::Grass);
-    selftest::fillCells(w, {-1, 65, -1}, {7, 66, -1}, BlockId::Stone);
-    selftest::fillCells(w, {-1, 65, 1}, {7, 66, 1}, BlockId::Stone);
-    w.setBlock(2, 65, 0, BlockId::Fence);
-    auto player = farmer({6.5f, 65.0f, 0.5f});
+    auto at = [side](int x) { return side > 0 ? x : 2 - x; };
+    auto fill = [&](int x0, int y0, int z0, int x1, int y1, int z1, BlockId b) {
+        selftest::fillCells(w, {std::min(at(x0), at(x1)), y0, z0}, {std::max(at(x0), at(x1)), y1, z1}, b);
+    };
+    fill(-1, 64, 0, 7, 64, 0, BlockId::Grass);
+    fill(-1, 65, -1, 7, 66, -1, BlockId::Stone);
+    fill(-1, 65, 1, 7, 66, 1, BlockId::Stone);
+    w.setBlock(at(2), 65, 0, BlockId::Fence);
+    const float s = static_cast<float>(side);
+    const float cowX = side > 0 ? 1.45f : 1.55f; // the same gap to the fence on either side
+    auto player = farmer({at(6) + 0.5f, 65.0f, 0.5f});
     auto inventory = std::make_unique<Inventory>();
     auto manager = std::make_unique<EntityManager>(w, 18u, DimId::Overworld);
     EntityManager& em = *manager;
-    Entity& cow = em.spawn(EntityType::Cow, {1.45f, 65.0f, 0.5f});
+    Entity& cow = em.spawn(EntityType::Cow, {cowX, 65.0f, 0.5f});
     em.restoreAnimalTraits(cow, AnimalTraits{100, 100, 100, 100, 100, 100}, static_cast<uint8_t>(DimId::Overworld),
                            static_cast<uint8_t>(Biome::Plains), 300.0f);
     cow.leashed = true;
     cow.onGround = true;
     steps(em, *player, *inventory, 70);
-    CHECK(em.entities()[0].pos.x < 1.75f);
+    CHECK((em.entities()[0].pos.x - cowX) * s < 0.3f);
     CHECK(em.entities()[0].pos.y < 65.45f);
 }
 
@@ -93,8 +101,10 @@ void testLeadAndFence()
     selftest::describe("leads + livestock fences");
     selftest::initTables();
     fenceMesh();
-    leadOnCow();
-    fenceHoldsCow();
+    for (const int side : {1, -1}) {
+        leadOnCow(static_cast<float>(side));
+        fenceHoldsCow(side);
+    }
 }
 
 } // namespace tevak2

@@ -558,8 +558,7 @@ void lubeVoiceLines()
     std::vector<int16_t> recording(static_cast<size_t>(wake.seconds * kLubeVoiceRate));
     for (size_t k = 0; k < recording.size(); ++k)
         recording[k] = static_cast<int16_t>(8000.0f * std::sin(static_cast<float>(k) * 0.06f));
-    CHECK(!scratch.path.empty() &&
-          writeWav(scratch.path + "/" + wake.file + ".wav", recording.data(), recording.size(), 1, kLubeVoiceRate));
+    CHECK(writeWav(scratch.path + "/" + wake.file + ".wav", recording.data(), recording.size(), 1, kLubeVoiceRate));
     CHECK(bank.loadOverrides(scratch.path, kLubeVoiceRate) == 1);
     const float wakeSeconds = static_cast<float>(bank.get(SoundId::Tevak8dosWake).pcm.size()) / kLubeVoiceRate;
     CHECK(std::fabs(wakeSeconds - 11.9f) < 0.6f);
@@ -705,7 +704,7 @@ void lubeJournalAndLevel()
     d.journalCompletedHi = state.completedHi;
     d.journalObservedHi = state.observedHi;
     d.armorLube = 0.37f;
-    CHECK(!scratch.path.empty() && saveLevel(path, d));
+    CHECK(saveLevel(path, d));
     LevelData back;
     CHECK(loadLevel(path, back));
     CHECK(back.journalCompletedHi == d.journalCompletedHi && back.journalObservedHi == d.journalObservedHi);

@@ -100,6 +100,10 @@ struct HallucRun {
     int joins = 0, chats = 0, sounds = 0;
     bool sawComedown = false, sawShift = false, sawMorph = false;
     bool monotonic = true, smooth = true;
+    // On the comedown layers are only retired: their number never rises, and
+    // all are gone while the trip still runs.
+    int layersDown = -1;
+    bool onlyRetired = true, allRetired = false;
 };
 
 void hallucRunStep(MushroomTrip& trip, const TripSenses& senses, Chat& chat, HallucRun& r, float& lastIntensity)
@@ -134,6 +138,14 @@ void hallucRunStep(MushroomTrip& trip, const TripSenses& senses, Chat& chat, Hal
     if (!trip.comingDown())
         r.peakSum = std::max(r.peakSum, sum);
     r.sawComedown = r.sawComedown || trip.comingDown();
+    if (trip.comingDown()) {
+        int layers = 0;
+        for (int f = 0; f < kTripFxCount; ++f)
+            layers += trip.weight(static_cast<TripFx>(f)) > 0.0f ? 1 : 0;
+        r.onlyRetired = r.onlyRetired && (r.layersDown < 0 || layers <= r.layersDown);
+        r.layersDown = layers;
+        r.allRetired = r.allRetired || (layers == 0 && trip.active());
+    }
     r.sawShift = r.sawShift || trip.visuals().swapAmount > 0.0f;
     ++r.steps;
     for (uint32_t type = 1; type <= 23 && !r.sawMorph; ++type)
@@ -242,6 +254,7 @@ void hallucTripRun(Chat& chat)
     CHECK(r.monotonic);
     CHECK(r.smooth);
     CHECK(r.sawComedown);
+    CHECK(r.onlyRetired && r.allRetired);
     CHECK(r.layersSeen >= 6);
     CHECK(r.sawShift);
     CHECK(r.sawMorph);

@@ -284,18 +284,38 @@ bool musicAllZero(const MusicBlock& b)
 
 void checkAmbientGap(MusicPlayer& exploration, const std::string& firstSong);
 void checkAmbientLeaving(MusicPlayer& exploration);
+void checkAmbientAlternation(const std::string& folder);
 
-// The exploration cycle. While no song routed to plains is shipped, the live
+// Short generated songs under every name routed to the place, each a tone of
+// its own pitch (3 s, mono, 22050 Hz), so that the cycle runs whether or not
+// songs ship. The names may say ".flac" or ".mp3": the decoder goes by the bytes.
+bool musicWriteSongs(const std::string& folder, const ProceduralScore::Context& place)
+{
+    bool written = true;
+    int n = 0;
+    for (const char* f : soundtrackOrder(place)) {
+        const std::string path = folder + f;
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        std::vector<int16_t> pcm(22050 * 3);
+        const double hz = 220.0 + 55.0 * n++;
+        for (size_t i = 0; i < pcm.size(); ++i)
+            pcm[i] = static_cast<int16_t>(6000.0 * std::sin(6.283185307 * hz * static_cast<double>(i) / 22050.0));
+        written = written && writeWav(path, pcm.data(), pcm.size(), 1, 22050);
+    }
+    return written;
+}
+
+// The exploration cycle over the songs in folder. Without songs the live
 // score stands in for the song, with no file named; its minutes of play
 // before the gap are not waited through.
-void checkAmbientExploration(MusicPlayer& exploration, MusicPlayer& reference)
+void checkAmbientExploration(MusicPlayer& exploration, MusicPlayer& reference, const std::string& folder, bool songs)
 {
     const ProceduralScore::Context plains = musicPlains();
     ProceduralScore::Context forest = plains;
     forest.biome = 3;
-    bool songsShipped = false;
-    for (const char* f : soundtrackOrder(plains))
-        songsShipped = songsShipped || musicAssetExists(paths::assetPath(std::string("music/") + f));
+    exploration.setSongFolder(folder);
+    reference.setSongFolder(folder);
 
     exploration.playExploration(plains);
     reference.playExploration(plains);
@@ -304,18 +324,22 @@ void checkAmbientExploration(MusicPlayer& exploration, MusicPlayer& reference)
           && exploration.ambientSilenceMs() <= MusicPlayer::kAmbientFirstMaxMs);
     MusicBlock a, b;
     int silentBlocks = 0;
+    bool silent = true;
     while (!exploration.playing() && silentBlocks <= 2160) {
-        musicRenderBlock(exploration, a);
+        const int peak = musicRenderBlock(exploration, a);
         musicRenderBlock(reference, b);
         ++silentBlocks;
+        // the block in which the song sets in is the first that may sound
+        silent = silent && (peak == 0 || exploration.playing());
     }
+    CHECK(silent);
     CHECK(exploration.playing() && reference.playing());
     CHECK(silentBlocks * kMusicBlockMs >= MusicPlayer::kAmbientFirstMinMs - kMusicBlockMs);
     const std::string firstSong = exploration.currentFile();
-    if (songsShipped) {
+    if (songs) {
         bool fromPlains = false;
         for (const char* f : soundtrackOrder(plains))
-            fromPlains = fromPlains || firstSong == paths::assetPath(std::string("music/") + f);
+            fromPlains = fromPlains || firstSong == folder + f;
         CHECK(fromPlains);
     } else {
         CHECK(firstSong.empty());
@@ -329,7 +353,7 @@ void checkAmbientExploration(MusicPlayer& exploration, MusicPlayer& reference)
     }
     CHECK(continuous);
     CHECK(exploration.currentFile() == firstSong);
-    if (songsShipped)
+    if (songs)
         checkAmbientGap(exploration, firstSong);
     checkAmbientLeaving(exploration);
 }
@@ -343,12 +367,47 @@ void checkAmbientGap(MusicPlayer& exploration, const std::string& firstSong)
     CHECK(exploration.currentFile().empty() && !exploration.playing());
     CHECK(exploration.ambientSilenceMs() >= MusicPlayer::kAmbientGapMinMs - 50
           && exploration.ambientSilenceMs() <= MusicPlayer::kAmbientGapMaxMs);
-    musicRenderBlock(exploration, a);
-    CHECK(musicAllZero(a));
-    for (int i = 0; i < 31015 && !exploration.playing(); ++i)
+    // Every block of the gap is exact silence, and the gap is as long as said.
+    int gapBlocks = 0;
+    bool silent = true;
+    for (; gapBlocks < 31015; ++gapBlocks) {
         musicRenderBlock(exploration, a);
+        if (exploration.playing())
+            break;
+        silent = silent && musicAllZero(a);
+    }
+    CHECK(silent);
+    CHECK(gapBlocks * kMusicBlockMs >= MusicPlayer::kAmbientGapMinMs - kMusicBlockMs
+          && gapBlocks * kMusicBlockMs <= MusicPlayer::kAmbientGapMaxMs);
     CHECK(exploration.playing() && !exploration.currentFile().empty());
     CHECK(exploration.currentFile() != firstSong);
+    CHECK(musicRenderBlock(exploration, a) > 0);
+}
+
+// Song after song where only two are routed: never the same one twice in a row.
+void checkAmbientAlternation(const std::string& folder)
+{
+    ProceduralScore::Context revav = musicPlains();
+    revav.dimension = static_cast<uint8_t>(DimId::RevavAri);
+    CHECK(musicWriteSongs(folder, revav));
+    auto p = musicPlayerAt(1.0f);
+    p->setSongFolder(folder);
+    p->playExploration(revav);
+    std::vector<std::string> heard;
+    std::string last;
+    MusicBlock a;
+    for (int i = 0; i < 200000 && heard.size() < 6; ++i) {
+        musicRenderBlock(*p, a);
+        const std::string now = p->currentFile();
+        if (!now.empty() && last.empty())
+            heard.push_back(now);
+        last = now;
+    }
+    CHECK(heard.size() == 6);
+    bool alternates = true;
+    for (size_t i = 1; i < heard.size(); ++i)
+        alternates = alternates && heard[i] != heard[i - 1];
+    CHECK(alternates);
 }
 
 // Another ambient dimension fades into a new silence; a place with no
@@ -680,9 +739,18 @@ void testMusic()
         checkMusicCues(cue);
     }
     checkAmbientContexts();
-    auto exploration = musicPlayerAt(1.0f);
-    auto reference = musicPlayerAt(1.0f);
-    checkAmbientExploration(*exploration, *reference);
+    {
+        const ScratchFolder songs("tevak2-music-songs");
+        const std::string folder = songs.path + "/";
+        CHECK(musicWriteSongs(folder, musicPlains()));
+        auto exploration = musicPlayerAt(1.0f);
+        auto reference = musicPlayerAt(1.0f);
+        checkAmbientExploration(*exploration, *reference, folder, true);
+        auto scoreOnly = musicPlayerAt(1.0f);
+        auto scoreReference = musicPlayerAt(1.0f);
+        checkAmbientExploration(*scoreOnly, *scoreReference, folder + "none/", false);
+        checkAmbientAlternation(folder);
+    }
     auto instruments = std::make_unique<MusicPlayer>();
     auto soundBank = std::make_unique<SoundBank>();
     checkSoundFontsBankAndRoms(*instruments, *soundBank);

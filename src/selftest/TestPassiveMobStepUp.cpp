@@ -10,16 +10,22 @@
 
 namespace tevak2 {
 
-void testPassiveMobStepUp()
+namespace {
+
+// A cow in love walks to its mate one block up, stepping up as it goes; dir
+// +1 lays the corridor out along +x, -1 mirrors it.
+void cowStepsUpToItsMate(int dir)
 {
-    selftest::describe("passive mob step-up");
-    selftest::initTables();
     auto world = std::make_unique<World>();
     World& w = *world;
-    selftest::fillCells(w, {-1, 64, 0}, {6, 64, 0}, BlockId::Stone);
-    selftest::fillCells(w, {-1, 65, -1}, {6, 66, -1}, BlockId::Stone);
-    selftest::fillCells(w, {-1, 65, 1}, {6, 66, 1}, BlockId::Stone);
-    selftest::fillCells(w, {2, 65, 0}, {6, 65, 0}, BlockId::Stone);
+    auto at = [dir](int x) { return dir > 0 ? x : 4 - x; };
+    auto fill = [&](int x0, int y0, int z0, int x1, int y1, int z1) {
+        selftest::fillCells(w, {std::min(at(x0), at(x1)), y0, z0}, {std::max(at(x0), at(x1)), y1, z1}, BlockId::Stone);
+    };
+    fill(-1, 64, 0, 6, 64, 0);
+    fill(-1, 65, -1, 6, 66, -1);
+    fill(-1, 65, 1, 6, 66, 1);
+    fill(2, 65, 0, 6, 65, 0);
     auto player = std::make_unique<Player>();
     player->mode = GameMode::Survival;
     player->difficulty = Difficulty::Peaceful;
@@ -27,8 +33,9 @@ void testPassiveMobStepUp()
     auto inventory = std::make_unique<Inventory>();
     auto manager = std::make_unique<EntityManager>(w, 4242u, DimId::Overworld);
     EntityManager& em = *manager;
-    em.spawn(EntityType::Cow, {1.5f, 65.0f, 0.5f});
-    em.spawn(EntityType::Cow, {5.5f, 66.0f, 0.5f});
+    const float d = static_cast<float>(dir);
+    em.spawn(EntityType::Cow, {at(1) + 0.5f, 65.0f, 0.5f});
+    em.spawn(EntityType::Cow, {at(5) + 0.5f, 66.0f, 0.5f});
     em.mutableEntities()[0].onGround = true;
     for (Entity& cow : em.mutableEntities()) {
         cow.breedCooldown = 0.0f;
@@ -37,12 +44,22 @@ void testPassiveMobStepUp()
                                static_cast<uint8_t>(DimId::Overworld), static_cast<uint8_t>(Biome::Plains), 300.0f);
     }
     selftest::stepEntities(em, *player, *inventory, 0.1f, 0.1, false);
-    CHECK(em.entities()[0].wishDir.x > 0.5f);
+    CHECK(em.entities()[0].wishDir.x * d > 0.5f);
     CHECK(em.entities()[0].vel.y > 0.0f);
     for (int i = 0; i < 40; ++i)
         selftest::stepEntities(em, *player, *inventory, 0.05f, 0.2 + 0.05 * i, false);
     CHECK(em.entities()[0].pos.y > 65.6f);
-    CHECK(em.entities()[0].pos.x > 1.7f);
+    CHECK((em.entities()[0].pos.x - (at(1) + 0.5f)) * d > 0.2f);
+}
+
+} // namespace
+
+void testPassiveMobStepUp()
+{
+    selftest::describe("passive mob step-up");
+    selftest::initTables();
+    cowStepsUpToItsMate(1);
+    cowStepsUpToItsMate(-1);
 }
 
 } // namespace tevak2

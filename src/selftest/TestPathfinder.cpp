@@ -107,6 +107,27 @@ void noCornerCutting()
     CHECK(!aroundCorner.empty());
     if (!aroundCorner.empty())
         CHECK(aroundCorner.front() != glm::ivec3(2, 65, 2));
+
+    // Every diagonal, with the pillar on either side of the corner.
+    struct Corner {
+        int dx, dz;
+        bool pillarAlongX; // the pillar stands at (x + dx, z), else at (x, z + dz)
+    };
+    const Corner corners[] = {
+        {1, 1, true},  {1, 1, false},  {-1, 1, true},  {-1, 1, false},
+        {1, -1, true}, {1, -1, false}, {-1, -1, true}, {-1, -1, false},
+    };
+    for (const Corner& k : corners) {
+        auto open = std::make_unique<World>();
+        fillCells(*open, {0, 64, 0}, {4, 64, 4}, BlockId::Stone);
+        const glm::ivec3 from(2, 65, 2);
+        const glm::ivec3 to(2 + k.dx, 65, 2 + k.dz);
+        const glm::ivec3 pillar = k.pillarAlongX ? glm::ivec3(to.x, 65, 2) : glm::ivec3(2, 65, to.z);
+        fillCells(*open, pillar, pillar + glm::ivec3(0, 1, 0), BlockId::Stone);
+        const Path path = Pathfinder::findPath(*open, from, to, kDefaultWalker, 200);
+        CHECK(!path.empty() && path.back() == to);
+        CHECK(path.empty() || path.front() != to);
+    }
 }
 
 void doorway()

@@ -37,7 +37,8 @@ void pebble()
     CHECK(livePebbles == 0);
 }
 
-void twilightShard()
+// The shard flies past a pet and turns toward the other animal, on whichever side it is.
+void twilightShard(float pigZ)
 {
     auto world = std::make_unique<World>();
     world->setBlock(1, 65, 0, BlockId::Stone);
@@ -47,7 +48,7 @@ void twilightShard()
     auto inventory = std::make_unique<Inventory>();
     auto em = std::make_unique<EntityManager>(*world, 333u, DimId::Jade);
     em->spawn(EntityType::Cow, {2.0f, 65.0f, 0.0f}).tamed = true;
-    em->spawn(EntityType::Pig, {6.0f, 65.0f, 1.0f});
+    em->spawn(EntityType::Pig, {6.0f, 65.0f, pigZ});
     em->spawnTwilightShard({0.0f, 65.0f, 0.0f}, {12.0f, 0.0f, 0.0f}, 0, 1.0f);
     selftest::stepEntities(*em, *player, *inventory, 0.1f, 0.1, false);
     const Entity* shard = nullptr;
@@ -57,7 +58,7 @@ void twilightShard()
     CHECK(shard != nullptr);
     if (!shard)
         return;
-    CHECK(shard->vel.z > 0.0f);
+    CHECK(shard->vel.z * pigZ > 0.0f);
     CHECK(shard->alive && shard->pos.x > 1.0f);
 }
 
@@ -68,7 +69,8 @@ void testPebbleProjectile()
     selftest::describe("pebble projectile");
     selftest::initTables();
     pebble();
-    twilightShard();
+    twilightShard(1.0f);
+    twilightShard(-1.0f);
 }
 
 } // namespace tevak2

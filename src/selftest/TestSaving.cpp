@@ -74,10 +74,8 @@ void chunkRoundTrip(Chunk& a, RoundTripState& keep)
 void regionSaveReload(Chunk& a)
 {
     const ScratchFolder scratch("tevak2_test_region");
-    if (scratch.path.empty()) {
-        CHECK(!scratch.path.empty());
+    if (!scratch.ok())
         return;
-    }
     const std::string& dir = scratch.path;
     {
         RegionManager rm(dir);
@@ -116,10 +114,8 @@ void regionSaveReload(Chunk& a)
 void regionCacheBound()
 {
     const ScratchFolder scratch("tevak2_test_region_lru");
-    if (scratch.path.empty()) {
-        CHECK(!scratch.path.empty());
+    if (!scratch.ok())
         return;
-    }
     const std::string& dir = scratch.path;
 
     auto rm = std::make_unique<RegionManager>(dir);

@@ -130,17 +130,21 @@ void testSpidersNeutralDuringDay()
     selftest::fillCells(*w, {-2, 64, -2}, {4, 64, 4}, BlockId::Stone);
     Player p = siegePlayer({0.5f, 65.0f, 0.5f}, GameMode::Survival);
     Inventory inv;
-    float damage = 0.0f;
-    for (const bool night : {false, true}) {
-        EntityManager em(*w, night ? 222u : 111u, DimId::Overworld);
+    // By day a spider leaves the player alone until it is angered.
+    struct Case {
+        bool night;
+        bool angry;
+        bool bites;
+    };
+    const Case cases[] = {{false, false, false}, {false, true, true}, {true, false, true}};
+    for (const Case& c : cases) {
+        float damage = 0.0f;
+        EntityManager em(*w, c.night ? 222u : 111u, DimId::Overworld);
         em.onPlayerHurt = [&damage](float d, const glm::vec3&) { damage += d; };
-        em.spawn(EntityType::Spider, {1.0f, 65.0f, 0.5f});
+        em.spawn(EntityType::Spider, {1.0f, 65.0f, 0.5f}).angry = c.angry;
         for (int k = 0; k < 4; ++k)
-            stepEntities(em, p, inv, 0.2f, 0.1 + 0.2 * k, night);
-        if (!night)
-            CHECK(damage == 0.0f);
-        else
-            CHECK(damage > 0.0f);
+            stepEntities(em, p, inv, 0.2f, 0.1 + 0.2 * k, c.night);
+        CHECK((damage > 0.0f) == c.bites);
     }
 }
 

@@ -80,6 +80,16 @@ void testBouncyMobLedges()
         CHECK(slime.pos.x > 1.6f);
     }
     {
+        // The same ledge mirrored: the slime hops up it toward -x.
+        ToskoRideScene s;
+        buildToskoRide(s, {{{-4, 64, -1}, {4, 64, 1}}, {{-4, 65, -1}, {1, 65, 1}}}, {-1.5f, 66.0f, 0.5f}, 123u);
+        s.manager->spawn(EntityType::Slime, {2.5f, 65.0f, 0.5f}).onGround = true;
+        rideStep(s, 0.1f, 0.1, true, glm::vec3(0.0f));
+        const Entity& slime = rideMob(s);
+        CHECK(slime.pos.y > 65.35f);
+        CHECK(slime.pos.x < 2.4f);
+    }
+    {
         ToskoRideScene s;
         buildToskoRide(s, ledge, {1.5f, 66.2f, 0.5f}, 456u);
         mountToskoRide(s, {1.5f, 65.0f, 0.5f}, false);
@@ -122,6 +132,22 @@ void testToskoSpringBounce()
     CHECK(tosko.vel.y > 7.0f);
     CHECK(tosko.springBoost > 0.0f);
     CHECK(!tosko.onGround);
+
+    // A soft landing just lands.
+    ToskoRideScene soft;
+    buildToskoRide(soft, {{{-3, 64, -3}, {3, 64, 3}}}, {0.5f, 65.0f, 2.5f}, 2468u);
+    int softBounces = 0;
+    soft.manager->onMobSound = [&softBounces](MobSound sound, EntityType t, const glm::vec3&) {
+        if (sound == MobSound::Bounce && t == EntityType::ToskoCube)
+            ++softBounces;
+    };
+    Entity& dropped = soft.manager->spawn(EntityType::ToskoCube, {0.5f, 65.3f, 0.5f});
+    dropped.tamed = true;
+    dropped.onGround = false;
+    dropped.vel.y = -3.0f;
+    for (int i = 0; i < 20; ++i)
+        rideStep(soft, 0.05f, 0.1 + 0.05 * i, false, glm::vec3(0.0f));
+    CHECK(softBounces == 0 && rideMob(soft).onGround && rideMob(soft).springBoost == 0.0f);
 }
 
 void testRiddenToskoMountainClimb()

@@ -169,7 +169,7 @@ void hardeningSpawnsDuringUpdate()
 void hardeningAtomicWriteThroughLink()
 {
     ScratchFolder scratch("tevak2_selftest_linked_tmp");
-    if (scratch.path.empty())
+    if (!scratch.ok())
         return;
     const hardeningFs::path dir = scratch.path;
     {

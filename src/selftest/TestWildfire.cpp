@@ -15,6 +15,7 @@
 #include "world/World.h"
 #include "world/dynamics/Burning.h"
 #include "world/dynamics/FireSystem.h"
+#include "world/Lighting.h"
 
 #include <glm/vec3.hpp>
 
@@ -112,6 +113,33 @@ void wildfireRainPhase()
         gone += w->getBlock(x, 70, 1) == BlockId::Air ? 1 : 0;
     CHECK(gone > 0);
     CHECK(gone < 16);
+
+    // Rain reaches only fires open to the sky: a row under a roof, and a row in
+    // the open while it is dry, all burn on.
+    struct Row {
+        bool roof;
+        bool raining;
+    };
+    const Row rows[] = {{true, true}, {false, false}};
+    for (const Row& row : rows) {
+        std::unique_ptr<World> world = wildfireWorld();
+        FireSystem dry(*world, 3u);
+        for (int x = 0; x <= 15; ++x) {
+            world->setBlock(x, 69, 1, BlockId::Stone);
+            if (row.roof)
+                world->setBlock(x, 72, 1, BlockId::Stone);
+            world->setBlock(x, 70, 1, BlockId::Fire);
+            dry.schedule({x, 70, 1}, 0.0);
+        }
+        Lighting::computeChunk(*world->getOrCreateChunk({0, 0}));
+        if (row.roof)
+            CHECK(world->getSky(5, 70, 1) < 15);
+        dry.tick(1.1, row.raining);
+        int burning = 0;
+        for (int x = 0; x <= 15; ++x)
+            burning += world->getBlock(x, 70, 1) == BlockId::Fire ? 1 : 0;
+        CHECK(burning == 16);
+    }
 }
 
 void wildfireSpreadPhase()

@@ -17,7 +17,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace tevak2 {
 
@@ -84,6 +86,44 @@ void winterPets(World& world, const glm::ivec3& v)
     WinterQuest::reunite(ribbon, v);
     CHECK(ribbon.variant == WinterQuest::kVillagePetKith47 && ribbon.homePos == home);
     CHECK(glm::distance(ribbon.pos, home) < 7.0f);
+}
+
+// A tamed or leashed pet is the player's: never the one that slips away. The
+// second of the others at home goes, or a new one when there is no second.
+void winterKeptPets(World& world, const glm::ivec3& v)
+{
+    struct Case {
+        int pets;
+        int owned;    // index of the pet the player has
+        bool leashed; // held on a lead rather than tamed
+        int goes;     // index of the pet that slips away, -1 for a new one
+    };
+    const Case cases[] = {
+        {2, 1, false, -1}, {2, 1, true, -1}, {3, 1, false, 2}, {3, 0, true, 2}, {3, 2, false, 1},
+    };
+    const glm::vec3 home{v.x + 0.5f, static_cast<float>(v.y), v.z + 0.5f};
+    for (const Case& c : cases) {
+        auto mobs = std::make_unique<EntityManager>(world, 1337u, DimId::Overworld);
+        std::vector<uint32_t> ids;
+        for (int i = 0; i < c.pets; ++i) {
+            Entity& pet = mobs->spawn(kWinterPetType, glm::vec3(v) + glm::vec3(3.5f, 0.0f, 2.5f));
+            pet.variant = WinterQuest::kVillagePetKith47;
+            pet.homePos = home;
+            if (i == c.owned) {
+                pet.tamed = !c.leashed;
+                pet.leashed = c.leashed;
+            }
+            ids.push_back(pet.netId);
+        }
+        const uint32_t ribbon = WinterQuest::ensureRibbon(*mobs, v).netId;
+        if (c.goes >= 0)
+            CHECK(ribbon == ids[static_cast<size_t>(c.goes)]);
+        else
+            CHECK(std::find(ids.begin(), ids.end(), ribbon) == ids.end());
+        for (const Entity& e : mobs->entities())
+            if (e.netId == ids[static_cast<size_t>(c.owned)])
+                CHECK(e.variant == WinterQuest::kVillagePetKith47 && e.homePos == home);
+    }
 }
 
 // The stop handler walks the stages only in their order, only at the village the
@@ -186,6 +226,7 @@ void testWinterQuest()
     checkWinterRay(*world, fv + glm::vec3(0.5f, -6.5f, -11.0f), {0, 0, -1}, v + kShrine);
 
     winterPets(*world, v);
+    winterKeptPets(*world, v);
     winterStages(*gen, v);
 }
 

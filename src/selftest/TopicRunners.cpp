@@ -38,6 +38,10 @@ void initBlocksItemsAndRecipes()
 
 int endTopic()
 {
+    if (selftest::checks == 0) {
+        ++selftest::failed;
+        std::puts("  FAIL: the topic ran no check");
+    }
     std::printf("==== %d checks, %d failed ====\n", selftest::checks, selftest::failed);
     std::fflush(stdout);
     return selftest::failed != 0 ? 1 : 0;

@@ -9,14 +9,31 @@
 #include <memory>
 #include <mutex>
 
+#include <pthread.h>
+
 namespace tevak2 {
 
 namespace {
 
-// One set for the process; null when no thread could be started, and the
-// callers then run every band themselves.
+// A child forked from this process holds copies of the helpers' records but
+// none of their threads: queued bands would never run and the pool's exit
+// would wait for threads that are not there. The child runs every band itself.
+std::atomic<bool> helpersForked{false};
+std::unique_ptr<ThreadPool>* helperSlot = nullptr; // set once with the pool
+
+void forgetHelpersInChild()
+{
+    helpersForked.store(true);
+    if (helperSlot != nullptr)
+        (void)helperSlot->release();
+}
+
+// One set for the process; null when no thread could be started, or in a
+// forked child, and the callers then run every band themselves.
 ThreadPool* bandHelpers()
 {
+    if (helpersForked.load())
+        return nullptr;
     static std::unique_ptr<ThreadPool> pool = []() -> std::unique_ptr<ThreadPool> {
         try {
             return std::make_unique<ThreadPool>(0);
@@ -25,6 +42,11 @@ ThreadPool* bandHelpers()
             return nullptr;
         }
     }();
+    static const bool watched = [] {
+        helperSlot = &pool;
+        return ::pthread_atfork(nullptr, nullptr, forgetHelpersInChild) == 0;
+    }();
+    (void)watched;
     return pool.get();
 }
 

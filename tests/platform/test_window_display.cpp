@@ -1,6 +1,7 @@
 // A window asked for where there is no display: one line that says so and a
 // plain exit 1, never an abort with a core dump.
 
+#include "support/ChildProcess.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +33,13 @@ TEST(WindowWithoutDisplay, SaysADisplayIsNeededAndExitsOne)
     ::close(fds[1]);
     std::string err;
     char buf[512];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+    for (ssize_t n;
+         testsupport::readableWithin(fds[0], std::chrono::seconds(60)) && (n = ::read(fds[0], buf, sizeof buf)) > 0;)
         err.append(buf, static_cast<size_t>(n));
     ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const std::optional<int> waited = testsupport::waitForChild(child, std::chrono::seconds(60));
+    ASSERT_TRUE(waited.has_value()) << "the child was still running after 60 s";
+    const int status = *waited;
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(err.find("a display is needed"), std::string::npos) << err;

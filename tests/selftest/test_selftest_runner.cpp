@@ -1,7 +1,11 @@
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace tevak2;
@@ -47,4 +51,69 @@ TEST(SelfTestReport, FailedCheckIsCountedAndReportedWithoutStopping)
     EXPECT_EQ(out.find("one == 1"), std::string::npos) << out;
     selftest::checks = checks;
     selftest::failed = failed;
+}
+
+namespace {
+
+void oneCheck()
+{
+    CHECK(true);
+}
+
+void noCheck() {}
+
+} // namespace
+
+TEST(SelfTestRunner, ASuiteThatRanNoCheckFailsTheRun)
+{
+    struct Case {
+        const char* filter;
+        int result;
+        bool namesTheEmptySuite;
+    };
+    const SelfTestRow rows[] = {{"checks", oneCheck}, {"skips", noCheck}};
+    const Case cases[] = {
+        {"checks", 0, false},
+        {"skips", 1, true},
+        {"", 1, true},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        const int result = runSelfTests(rows, 2, c.filter);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, c.result) << c.filter << "\n" << out;
+        EXPECT_EQ(out.find("skips ran no check") != std::string::npos, c.namesTheEmptySuite) << c.filter << "\n" << out;
+    }
+    selftest::checks = 0;
+    selftest::failed = 0;
+}
+
+TEST(SelfTestScratch, AFolderThatCannotBeMadeFailsAndLeadsNowhere)
+{
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    // Nothing can be made under /proc, not even by root.
+    ::setenv("TMPDIR", "/proc", 1);
+    const int failed = selftest::failed;
+    testing::internal::CaptureStdout();
+    {
+        const ScratchFolder scratch("tevak2_unmade");
+        EXPECT_FALSE(scratch.ok());
+        EXPECT_FALSE(std::ofstream(scratch.path + "/level.dat").is_open()) << scratch.path;
+        std::error_code ec;
+        EXPECT_FALSE(std::filesystem::create_directories(scratch.path + "/saves", ec)) << scratch.path;
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (before)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(selftest::failed - failed, 1);
+    EXPECT_NE(out.find("a scratch folder could be made"), std::string::npos) << out;
+    selftest::failed = failed;
+    {
+        const ScratchFolder made("tevak2_made");
+        EXPECT_TRUE(made.ok());
+        EXPECT_TRUE(std::filesystem::is_directory(made.path));
+    }
 }

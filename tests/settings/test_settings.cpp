@@ -1,6 +1,7 @@
 // The settings record's rules and its file, beyond what the graphics-preset
 // self-check pins.
 
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "settings/Settings.h"
 
@@ -409,8 +410,9 @@ TEST(SettingsFile, SavedValuesSurviveAKilledProcess)
         raise(SIGKILL);
         _exit(0);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::optional<int> waited = testsupport::waitForChild(child, std::chrono::seconds(120));
+    ASSERT_TRUE(waited.has_value()) << "the child was still running after 120 s";
+    const int status = *waited;
     ASSERT_TRUE(WIFSIGNALED(status));
     Settings back;
     back.load(p.string());

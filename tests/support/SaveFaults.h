@@ -3,6 +3,8 @@
 // Saves under faults: a child killed at random points of its save loop, and a
 // save made where the file size limit stops its writes as a full disk would.
 
+#include "support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -66,9 +68,9 @@ inline bool saveWithFileLimit(size_t limitBytes, const std::function<bool()>& sa
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::_exit(save() ? 1 : 0);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // A child still saving after a minute counts as a failed save.
+    const std::optional<int> status = waitForChild(child, std::chrono::seconds(60));
+    return !(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
 } // namespace testsupport

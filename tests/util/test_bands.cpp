@@ -1,11 +1,16 @@
+#include "support/ChildProcess.h"
 #include "util/Bands.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace tevak2;
 
@@ -45,4 +50,26 @@ TEST(Bands, NestedAndConcurrentCallsFinish)
     for (std::thread& c : callers)
         c.join();
     EXPECT_EQ(leaves.load(), 4 * 8 * 8);
+}
+
+// A child forked after the helpers started has none of their threads: its
+// bands run on its one thread and its exit does not wait for the helpers.
+TEST(Bands, AForkedChildRunsItsBandsAndExits)
+{
+    std::atomic<int> warm{0};
+    forEachBand(16, [&](int) { warm.fetch_add(1); });
+    ASSERT_EQ(warm.load(), 16);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<int> ran{0};
+        forEachBand(64, [&](int) { forEachBand(4, [&](int) { ran.fetch_add(1); }); });
+        std::exit(ran.load() == 256 ? 0 : 1); // runs the exit handlers, the helpers' pool among them
+    }
+    const std::optional<int> status = testsupport::waitForChild(child, std::chrono::seconds(60));
+    ASSERT_TRUE(status.has_value()) << "the child hung";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    std::atomic<int> after{0};
+    forEachBand(16, [&](int) { after.fetch_add(1); });
+    EXPECT_EQ(after.load(), 16);
 }

@@ -256,6 +256,118 @@ TEST(ArkProgressionFiles, SiteAndGuidanceLimits)
     EXPECT_FALSE(AP::readGuidance(r, g));
 }
 
+// Little-endian bytes laid out by hand from the file tables, with nothing of the game's byte writer.
+struct ArkGolden {
+    std::vector<uint8_t> b;
+    void u8(uint32_t v) { b.push_back(static_cast<uint8_t>(v)); }
+    void u16(uint32_t v)
+    {
+        u8(v & 0xFF);
+        u8(v >> 8);
+    }
+    void u32(uint32_t v)
+    {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    }
+    void u64(uint64_t v)
+    {
+        u32(static_cast<uint32_t>(v));
+        u32(static_cast<uint32_t>(v >> 32));
+    }
+    void site(const AP::Site& s)
+    {
+        u8(s.valid ? 1 : 0);
+        u32(static_cast<uint32_t>(s.pos.x));
+        u32(static_cast<uint32_t>(s.pos.y));
+        u32(static_cast<uint32_t>(s.pos.z));
+    }
+};
+
+std::vector<uint8_t> arkReadBytes(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// The gate progression file and the escrow file against images built from
+// their tables: read back to the values, written back to the bytes.
+TEST(ArkProgressionFiles, GoldenImagesReadAndWriteBothWays)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_ark_golden");
+    AP::State s;
+    s.world = 0x0102030405060708ull;
+    s.revision = 77;
+    s.gateway = {true, {100, 70, -200}};
+    s.forge = {true, {-5, 40, 9}};
+    s.arkReturn = {false, {0, 0, 0}};
+    s.deposited = 0x05;
+    s.localPaid = 0x04;
+    s.encounter = 0;
+    s.busAwarded = false;
+    s.gatewayBuilt = true;
+    s.forgeBuilt = false;
+    s.receipts = {{1001, 0, ArkDeposit::Accepted}, {1002, 2, ArkDeposit::Accepted}, {1003, 0, ArkDeposit::Rejected}};
+    ArkGolden g;
+    g.b = {'1', 'K', 'R', 'A'};
+    g.u64(s.world);
+    g.u32(s.revision);
+    g.site(s.gateway);
+    g.site(s.forge);
+    g.site(s.arkReturn);
+    for (uint32_t v : {0x05, 0x04, 0, 0, 1, 0})
+        g.u8(v);
+    g.u16(3);
+    for (const AP::Receipt& r : s.receipts) {
+        g.u64(r.transaction);
+        g.u8(r.socket);
+        g.u8(static_cast<uint32_t>(r.result));
+    }
+    const std::string campaign = (dir / "campaign.dat").string();
+    arkWriteBytes(campaign, g.b);
+    AP::State read;
+    ASSERT_TRUE(AP::load(campaign, read));
+    EXPECT_EQ(read, s);
+    ASSERT_TRUE(AP::save(campaign, s));
+    EXPECT_EQ(arkReadBytes(campaign), g.b);
+
+    AP::Escrow e;
+    e.world = 0x1122334455667788ull;
+    e.transaction = 4242;
+    e.socket = 3;
+    e.result = ArkDeposit::Pending;
+    e.active = true;
+    e.walletValid = true;
+    e.wallet = {4, 0, 1, 0, 9, 2};
+    e.guidance.target = AP::Target::Forge;
+    e.guidance.route = 1;
+    e.guidance.discovered = 0x0C;
+    e.guidance.infernoReturn = {true, {12, 65, -34}};
+    e.guidance.raid = {true, {-700, 80, 1500}};
+    ArkGolden h;
+    h.b = {'1', 'C', 'S', 'E'};
+    h.u64(e.world);
+    h.u64(e.transaction);
+    for (uint32_t v : {3, 0, 1, 1})
+        h.u8(v);
+    for (uint32_t w : e.wallet)
+        h.u32(w);
+    h.u8(3);
+    h.u8(1);
+    h.u8(0x0C);
+    h.site(e.guidance.infernoReturn);
+    h.site(e.guidance.raid);
+    ASSERT_EQ(h.b.size(), 77u);
+    const std::string escrow = (dir / "escrow.dat").string();
+    arkWriteBytes(escrow, h.b);
+    AP::Escrow got;
+    ASSERT_TRUE(AP::loadEscrow(escrow, got));
+    EXPECT_EQ(got, e);
+    ASSERT_TRUE(AP::saveEscrow(escrow, e));
+    EXPECT_EQ(arkReadBytes(escrow), h.b);
+    fs::remove_all(dir);
+}
+
 TEST(ArkProgressionFiles, ProgressionFileSaveLoadAndDamage)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_ark_file");

@@ -7,6 +7,7 @@
 #include "net/Host.h"
 #include "net/RelayServer.h"
 #include "session/netplay/HostStep.h"
+#include "support/ChildProcess.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,10 @@ std::string readInviteLine(int fd)
     std::string link;
     const double start = inviteJoinClock();
     char c = 0;
-    while (inviteJoinClock() - start < kInviteJoinDeadline && ::read(fd, &c, 1) == 1 && c != '\n')
+    while (inviteJoinClock() - start < kInviteJoinDeadline &&
+           testsupport::readableWithin(fd, std::chrono::milliseconds(static_cast<int>(
+                                               1000.0 * (kInviteJoinDeadline - (inviteJoinClock() - start))) + 1)) &&
+           ::read(fd, &c, 1) == 1 && c != '\n')
         link.push_back(c);
     return link;
 }
@@ -125,8 +129,9 @@ TEST(InviteJoinProcesses, SecondProcessJoinsByTheAnnouncedLink)
     }
     client.disconnect();
     ::close(doneFds[1]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::optional<int> waited = testsupport::waitForChild(child, std::chrono::seconds(300));
+    ASSERT_TRUE(waited.has_value()) << "the child was still running after 300 s";
+    const int status = *waited;
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -6,6 +6,7 @@
 // Three software-rendered games cost a few CPU-minutes, so the test runs only
 // when TEVAK2_PROCESS_PLAY is set (and a display is there).
 
+#include "support/ChildProcess.h"
 #include "support/Items.h"
 #include "support/PlayWindow.h"
 #include "support/TempHome.h"
@@ -378,11 +379,13 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
         EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     }
     const std::string walkerFound = twoGamesHearBlocking(toWatcher[0]);
-    int walkerStatus = 0;
-    ASSERT_EQ(::waitpid(walker, &walkerStatus, 0), walker);
+    const std::optional<int> walkerWaited = testsupport::waitForChild(walker, std::chrono::seconds(300));
+    ASSERT_TRUE(walkerWaited.has_value()) << "the child was still running after 300 s";
+    const int walkerStatus = *walkerWaited;
     ::kill(host, SIGTERM);
-    int hostStatus = 0;
-    ASSERT_EQ(::waitpid(host, &hostStatus, 0), host);
+    const std::optional<int> hostWaited = testsupport::waitForChild(host, std::chrono::seconds(120));
+    ASSERT_TRUE(hostWaited.has_value()) << "the child was still running after 120 s";
+    const int hostStatus = *hostWaited;
 
     EXPECT_TRUE(WIFEXITED(walkerStatus) && WEXITSTATUS(walkerStatus) == 0) << "walker status " << walkerStatus;
     EXPECT_TRUE(seen.placedHeard) << "the walker placed its block";

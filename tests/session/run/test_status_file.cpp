@@ -1,6 +1,7 @@
 // The dedicated host's status file: the JSON line, its escaping, the replacement
 // through a temporary file that never leaves a partial or broken file behind.
 
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "server/Args.h"
 #include "session/run/StatusFile.h"
@@ -118,8 +119,9 @@ TEST(StatusFile, AFailedWriteOrOpenLeavesTheOldFile)
         setrlimit(RLIMIT_FSIZE, &limit);
         _exit(replaceStatusFile(path, std::string(64, 'x') + "\n") ? 1 : 0);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
+    const std::optional<int> waited = testsupport::waitForChild(child, std::chrono::seconds(60));
+    ASSERT_TRUE(waited.has_value()) << "the child was still running after 60 s";
+    const int status = *waited;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the cut-short write was reported as done";
     EXPECT_EQ(readFile(path), "old\n");
     EXPECT_FALSE(fs::exists(path + ".tmp"));

@@ -6,6 +6,7 @@
 // A second run opens the superflat editors of the new-world form and creates
 // the tutorial world.
 
+#include "support/ChildProcess.h"
 #include "support/GlTestSupport.h"
 #include "support/PlayHarness.h"
 #include "block/ItemIds.h"
@@ -201,8 +202,9 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
     ASSERT_GE(child, 0);
     if (child == 0)
         playSaveAndDie(record);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::optional<int> waited = testsupport::waitForChild(child, std::chrono::seconds(600));
+    ASSERT_TRUE(waited.has_value()) << "the child was still running after 600 s";
+    const int status = *waited;
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the child was not killed in play: exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     Saved saved;

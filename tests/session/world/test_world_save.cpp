@@ -3,6 +3,7 @@
 // next save, and a level file that cannot be read is refused and kept.
 
 #include "game/progression/ArkProgression.h"
+#include "support/ChildProcess.h"
 #include "support/RecordingDevice.h"
 #include "support/TempDir.h"
 #include "support/WorldBundle.h"
@@ -186,8 +187,9 @@ TEST(WorldSave, WorldOpensInAnotherProcessAsItWasSaved)
     ASSERT_GE(child, 0);
     if (child == 0)
         saveWorldAndDie(dir);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::optional<int> waited = testsupport::waitForChild(child, std::chrono::seconds(300));
+    ASSERT_TRUE(waited.has_value()) << "the child was still running after 300 s";
+    const int status = *waited;
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child exit " << WEXITSTATUS(status);
 
     LevelData expected;

@@ -223,6 +223,66 @@ TEST(JorvGenomeInputs, RoundTripIsByteExact)
     EXPECT_EQ(serializeJorvGenomeInputs(JorvGenome{}).size(), 131u);
 }
 
+// The inputs against an image laid out by hand from the byte table: read
+// back to the address and bias it holds, written back to the same bytes.
+TEST(JorvGenomeInputs, GoldenImageReadsAndWritesBothWays)
+{
+    std::vector<uint8_t> g;
+    auto u8 = [&g](uint32_t v) { g.push_back(static_cast<uint8_t>(v)); };
+    auto u16 = [&](uint32_t v) {
+        u8(v & 0xFF);
+        u8(v >> 8);
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    auto f32 = [&](float v) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, 4);
+        u32(bits);
+    };
+    JorvBias bias;
+    for (uint32_t v : {0x47, 0x52, 0x32, 0x54})
+        u8(v);
+    u8(2);
+    u32(0xABCD1234u);
+    for (int i = 0; i < kJorvSourceCount; ++i) {
+        bias.source[i] = i == 3 ? 2.0f : i == 7 ? 0.5f : 0.0f;
+        f32(bias.source[i]);
+    }
+    bias.blocks = {BlockId::JadeCrystal, BlockId::Stone};
+    u8(2);
+    for (BlockId b : bias.blocks)
+        u16(static_cast<uint32_t>(b));
+    bias.mobs = {39, 4, 120};
+    u8(3);
+    for (uint8_t m : bias.mobs)
+        u8(m);
+    for (int i = 0; i < kJorvTerrainCount; ++i) {
+        bias.terrain[i] = i == 7 ? 1.5f : i == 15 ? 0.25f : 0.0f;
+        f32(bias.terrain[i]);
+    }
+    f32(bias.temperature = -0.4f);
+    f32(bias.temperaturePull = 1.0f);
+    ASSERT_EQ(g.size(), 131u + 2u * 2u + 3u);
+
+    JorvGenome read;
+    ASSERT_TRUE(deserializeJorvGenomeInputs(g.data(), g.size(), read));
+    const JorvGenome rolled = jorvGenomeRoll(0xABCD1234u, bias);
+    EXPECT_EQ(read.version, 2);
+    EXPECT_EQ(read.address, 0xABCD1234u);
+    EXPECT_EQ(std::memcmp(read.bias.source, bias.source, sizeof bias.source), 0);
+    EXPECT_EQ(std::memcmp(read.bias.terrain, bias.terrain, sizeof bias.terrain), 0);
+    EXPECT_EQ(read.bias.blocks, bias.blocks);
+    EXPECT_EQ(read.bias.mobs, bias.mobs);
+    EXPECT_EQ(read.bias.temperature, bias.temperature);
+    EXPECT_EQ(read.bias.temperaturePull, bias.temperaturePull);
+    EXPECT_EQ(read.terrainA, rolled.terrainA);
+    EXPECT_EQ(read.transforms, rolled.transforms);
+    EXPECT_EQ(serializeJorvGenomeInputs(rolled), g);
+}
+
 // Outside input: every damaged form is refused and leaves the target as it was.
 TEST(JorvGenomeInputs, DamagedInputsAreRefusedWithoutHarm)
 {
