@@ -131,13 +131,10 @@ void Client::handleAdminAction(ByteReader& r)
     a.kind = r.u8();
     a.a = r.i32();
     a.b = r.i32();
-    const size_t amountAt = r.pos;
-    const float amount = r.f32();
-    if (id == 0 || a.kind > static_cast<uint8_t>(AdminActionKind::Give) || !std::isfinite(amount) || idRemembered(m_adminIds, id))
+    // The host writes its third value as a whole number, like the two before it.
+    a.c = r.i32();
+    if (id == 0 || a.kind > static_cast<uint8_t>(AdminActionKind::Give) || idRemembered(m_adminIds, id))
         return;
-    // The amount's four bytes carry the game's whole number as the host wrote it.
-    ByteReader whole(r.data + amountAt, 4);
-    a.c = whole.i32();
     rememberId(m_adminIds, id);
     m_adminActions.push_back(a);
 }
