@@ -115,7 +115,7 @@ void testGameModeWheel()
 
     // A click outside the ring while the key is held changes nothing: the release still picks.
     wheel.open(GameMode::Survival, 5.0);
-    const glm::vec2 outside(640.0f, 360.0f - outer - 40.0f);
+    const glm::vec2 outside(640.0f, 360.0f - 1.25f * outer - 20.0f);
     res = wheel.update(outside, kWheelSuiteScreen, true, true, false, 5.1);
     CHECK(!res.closed && !res.chosen && wheel.isOpen());
     res = wheel.update(pointAt(3), kWheelSuiteScreen, false, true, false, 5.3);
