@@ -150,10 +150,13 @@ void Client::handleGameplayResult(ByteReader& r)
     g.entityNetId = r.u32();
     if (g.id == 0 || g.kind > 17 || g.success > 1)
         return;
-    const size_t before = m_pendingGameplay.size();
+    const auto asked = std::find_if(m_pendingGameplay.begin(), m_pendingGameplay.end(),
+                                    [&g](const PendingGameplayRequest& p) { return p.requestId == g.id; });
+    if (asked == m_pendingGameplay.end())
+        return;
+    g.consumeAnimal = asked->stack.caged;
     std::erase_if(m_pendingGameplay, [&g](const PendingGameplayRequest& p) { return p.requestId == g.id; });
-    if (m_pendingGameplay.size() != before)
-        m_gameplayResults.push_back(g);
+    m_gameplayResults.push_back(g);
 }
 
 void Client::handleStackGrant(ByteReader& r)

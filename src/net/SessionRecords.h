@@ -79,6 +79,9 @@ struct GameplayResult {
     uint16_t consumeItem = 0xFFFF;
     uint16_t consumeCount = 0;
     uint32_t entityNetId = 0;
+    // Not on the wire: the client's own request names the animal of the cage
+    // it gave, so the answer takes that cage and no other.
+    CagedAnimalData consumeAnimal;
 };
 // The host game's answer to a gate deposit; result is an ArkProgression::Deposit.
 struct ArkDepositReceipt {

@@ -106,6 +106,7 @@ TEST(GuestDrops, ACagedAnimalDroppedByAGuestArrivesAlive)
     EXPECT_EQ(s.results[0].success, 1);
     EXPECT_EQ(s.results[0].consumeItem, items::AnimalCage);
     EXPECT_EQ(s.results[0].consumeCount, 1);
+    EXPECT_EQ(s.results[0].consumeAnimal, cow) << "the answer names the cage the guest gave";
     const Entity* e = s.droppedCage();
     ASSERT_NE(e, nullptr) << "the host made the drop";
     EXPECT_EQ(e->item.count, 1);
