@@ -292,6 +292,19 @@ void AudioManager::setEngine(bool on, float rate, float gain)
     }
 }
 
+void AudioManager::silenceEngine()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_engine.voice.active = false;
+    m_engine.targetGain = 0.0f;
+}
+
+bool AudioManager::engineSounding()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_engine.voice.active;
+}
+
 void AudioManager::setLoop(int slot, SoundId id, const LoopParams& params)
 {
     const int sid = static_cast<int>(id);

@@ -68,6 +68,9 @@ public:
     void playMenuSweep(float startFrequency, float endFrequency, float duration, float volume);
 
     void setEngine(bool on, float rate, float gain);
+    // The engine loop stops at once, without its fade (the menus have no vehicle).
+    void silenceEngine();
+    bool engineSounding();
     // Keeps a bed alive: a slot not renewed for a quarter second fades out.
     void setLoop(int slot, SoundId id, const LoopParams& params);
     void stopLoop(int slot);

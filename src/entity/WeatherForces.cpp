@@ -84,18 +84,18 @@ void EntityManager::applyTornadoWind(const TornadoState& tornado, float dt)
     const auto push = [&](Entity& e) {
         if (!e.alive)
             return;
-        // A point outside the field feels no wind; the strength is the wind's own size.
-        const glm::vec3 wind = sampleTornadoWind(tornado, centreOf(e), tornadoExposure(m_world, e)).acceleration;
-        const float strength = glm::length(wind);
-        if (!(strength > 0.0f))
+        const TornadoWindSample sample = sampleTornadoWind(tornado, centreOf(e), tornadoExposure(m_world, e));
+        if (!sample.affected)
             return;
+        const glm::vec3 wind = sample.acceleration;
         const float r = tornadoMassResponse(e);
         e.vel += wind * r * dt;
         const float cap = std::clamp(r, 0.62f, 1.35f) * categoryCap;
         capHorizontal(e.vel, cap);
         e.vel.y = std::clamp(e.vel.y, -cap, cap);
         e.stunTime = std::max(e.stunTime, std::max(2.5f * dt, 0.18f));
-        if (strength > 0.04f && wind.y > 0.0f)
+        // How deep in the field the body stands lifts it off its feet, not the wind's size.
+        if (sample.strength > 0.04f && wind.y > 0.0f)
             e.onGround = false;
     };
     std::for_each(m_entities.begin(), m_entities.end(), push);

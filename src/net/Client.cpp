@@ -961,8 +961,10 @@ bool Client::requestGameplay(uint8_t kind, uint8_t subject, uint32_t target, con
 
 bool Client::requestGameplay(const GameplayRequest& request)
 {
-    return requestGameplay(request.kind, request.entityType, request.entityNetId,
-                           ItemStack(request.item, request.count), request.pos, request.velocity, request.yaw);
+    ItemStack stack(request.item, request.count);
+    stack.caged = request.caged;
+    return requestGameplay(request.kind, request.entityType, request.entityNetId, stack, request.pos,
+                           request.velocity, request.yaw);
 }
 
 bool Client::sendArkDeposit(uint64_t world, uint64_t transaction, uint8_t socket, bool query)

@@ -131,13 +131,10 @@ void Client::handleAdminAction(ByteReader& r)
     a.kind = r.u8();
     a.a = r.i32();
     a.b = r.i32();
-    const size_t amountAt = r.pos;
-    const float amount = r.f32();
-    if (id == 0 || a.kind > static_cast<uint8_t>(AdminActionKind::Give) || !std::isfinite(amount) || idRemembered(m_adminIds, id))
+    // The host writes its third value as a whole number, like the two before it.
+    a.c = r.i32();
+    if (id == 0 || a.kind > static_cast<uint8_t>(AdminActionKind::Give) || idRemembered(m_adminIds, id))
         return;
-    // The amount's four bytes carry the game's whole number as the host wrote it.
-    ByteReader whole(r.data + amountAt, 4);
-    a.c = whole.i32();
     rememberId(m_adminIds, id);
     m_adminActions.push_back(a);
 }
@@ -153,10 +150,13 @@ void Client::handleGameplayResult(ByteReader& r)
     g.entityNetId = r.u32();
     if (g.id == 0 || g.kind > 17 || g.success > 1)
         return;
-    const size_t before = m_pendingGameplay.size();
+    const auto asked = std::find_if(m_pendingGameplay.begin(), m_pendingGameplay.end(),
+                                    [&g](const PendingGameplayRequest& p) { return p.requestId == g.id; });
+    if (asked == m_pendingGameplay.end())
+        return;
+    g.consumeAnimal = asked->stack.caged;
     std::erase_if(m_pendingGameplay, [&g](const PendingGameplayRequest& p) { return p.requestId == g.id; });
-    if (m_pendingGameplay.size() != before)
-        m_gameplayResults.push_back(g);
+    m_gameplayResults.push_back(g);
 }
 
 void Client::handleStackGrant(ByteReader& r)

@@ -65,6 +65,7 @@ void Host::handleGameplayRequest(Conn& c, ByteReader& r, double now)
     q.entityNetId = entity;
     q.item = stack.id;
     q.count = stack.count;
+    q.caged = stack.caged;
     q.pos = pos;
     q.velocity = velocity;
     q.yaw = yaw;

@@ -2,6 +2,8 @@
 
 // The records of a network session that the host and its guests both handle.
 
+#include "block/CagedAnimalData.h"
+
 #include <glm/vec3.hpp>
 
 #include <array>
@@ -63,6 +65,7 @@ struct GameplayRequest {
     uint32_t entityNetId = 0;
     uint16_t item = 0xFFFF;
     int32_t count = 0;
+    CagedAnimalData caged; // the stack's animal: a dropped cage keeps the one inside
     glm::vec3 pos{0.0f};
     glm::vec3 velocity{0.0f};
     float yaw = 0.0f;
@@ -76,6 +79,9 @@ struct GameplayResult {
     uint16_t consumeItem = 0xFFFF;
     uint16_t consumeCount = 0;
     uint32_t entityNetId = 0;
+    // Not on the wire: the client's own request names the animal of the cage
+    // it gave, so the answer takes that cage and no other.
+    CagedAnimalData consumeAnimal;
 };
 // The host game's answer to a gate deposit; result is an ArkProgression::Deposit.
 struct ArkDepositReceipt {

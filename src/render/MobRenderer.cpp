@@ -181,6 +181,19 @@ bool MobRenderer::loadMobTexture(size_t index)
     return mobTextures[index].handle.id != 0;
 }
 
+std::string MobRenderer::missingTextureNames() const
+{
+    std::string names;
+    for (size_t i = 0; i < mobTextureLoaded.size(); ++i) {
+        if (mobTextureLoaded[i])
+            continue;
+        if (!names.empty())
+            names += ", ";
+        names += kMobTextureFiles[i].path;
+    }
+    return names;
+}
+
 void MobRenderer::reloadTextures(rhi::Device& d)
 {
     if (device == nullptr || device != &d)

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -199,6 +200,9 @@ public:
     rhi::PipelineHandle heldPipelines[2];
     std::array<Texture, 9> mobTextures;
     std::array<bool, 9> mobTextureLoaded{};
+    // The asset names of the mob textures that did not load, joined by ", ";
+    // empty when every one did.
+    std::string missingTextureNames() const;
 
 private:
     struct RetiredBuffer {

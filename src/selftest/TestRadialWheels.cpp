@@ -112,6 +112,16 @@ void testGameModeWheel()
     wheel.update(c, kWheelSuiteScreen, false, false, false, 4.05);
     res = wheel.update(c, kWheelSuiteScreen, true, false, false, 4.4);
     CHECK(res.closed && !res.chosen);
+
+    // A click outside the ring while the key is held changes nothing: the release still picks.
+    wheel.open(GameMode::Survival, 5.0);
+    const glm::vec2 outside(640.0f, 360.0f - 1.25f * outer - 20.0f);
+    res = wheel.update(outside, kWheelSuiteScreen, true, true, false, 5.1);
+    CHECK(!res.closed && !res.chosen && wheel.isOpen());
+    res = wheel.update(pointAt(3), kWheelSuiteScreen, false, true, false, 5.3);
+    CHECK(!res.closed && wheel.isOpen());
+    res = wheel.update(pointAt(3), kWheelSuiteScreen, false, false, false, 5.5);
+    CHECK(res.closed && res.chosen && res.mode == GameMode::Spectator && !wheel.isOpen());
 }
 
 } // namespace tevak2

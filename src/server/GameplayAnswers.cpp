@@ -9,6 +9,7 @@
 #include "entity/EntityManager.h"
 #include "net/Host.h"
 #include "server/GuestChecks.h"
+#include "server/HostRequests.h"
 #include "server/HostWorld.h"
 
 #include <glm/geometric.hpp>
@@ -141,6 +142,9 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
     }
     // The stack must be the item the sender holds, in a count a stack may have.
     if (r.item == ITEM_NONE || r.item != sender.heldItem || r.count < 1 || r.count > kMostDropped)
+        return out;
+    // A full cage carries an animal a cage may hold, as a released one must.
+    if (r.caged.hasAnimal() && (r.item != items::AnimalCage || !cagedRecordValid(r.caged)))
         return out;
     if (!finiteVec(r.pos) || !finiteVec(r.velocity) || glm::distance(sender.pos, r.pos) > kDropReach)
         return out;

@@ -36,7 +36,9 @@ void bindWorld(WorldSession& w, const GuestRequestReach& reach, net::Host& h, Di
 {
     Dimension* dp = &d;
     world.spawnDrop = [dp](const net::GameplayRequest& q) {
-        dp->entities->spawnDrop(q.pos, ItemStack(q.item, q.count), q.velocity);
+        ItemStack stack(q.item, q.count);
+        stack.caged = q.caged;
+        dp->entities->spawnDrop(q.pos, stack, q.velocity);
     };
     world.blockAt = [dp](const glm::ivec3& c) { return static_cast<uint16_t>(dp->world.getBlock(c.x, c.y, c.z)); };
     world.stateAt = [dp](const glm::ivec3& c) { return dp->world.getBlockState(c.x, c.y, c.z); };

@@ -4,6 +4,7 @@
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
+#include "game/progression/DimensionGuides.h"
 #include "server/WorldSession.h"
 #include "world/gen/WorldGen.h"
 #include "world/machines/JadeMachines.h"
@@ -289,7 +290,19 @@ ArkTargetSite arkTargetSite(const LevelData& level, ArkProgression::Target targe
     return {level.progression.gateway, DimId::Overworld};
 }
 
-bool questTargetXZ(const WorldSession& w, AdventureQuest q, glm::vec2& out)
+namespace {
+
+bool guideMarkerXZ(const GuideObjective& g, glm::vec2& out)
+{
+    if (!g.active || !g.primary.valid)
+        return false;
+    out = {g.primary.pos.x, g.primary.pos.z};
+    return true;
+}
+
+} // namespace
+
+bool questTargetXZ(const WorldSession& w, AdventureQuest q, const glm::ivec2& visitedLair, glm::vec2& out)
 {
     const DimId dim = w.activeDim;
     const ArkProgression::Target target = adventureTrackingTarget(q);
@@ -302,16 +315,30 @@ bool questTargetXZ(const WorldSession& w, AdventureQuest q, glm::vec2& out)
         out = {-12.0f, 0.0f};
         return true;
     }
-    // Jade's quests lead to the nearest firehouse.
-    const Dimension* d = w.dimensions[static_cast<size_t>(DimId::Jade)].get();
-    glm::ivec3 firehouse{0};
-    if (adventureQuestDimension(q) == static_cast<int>(DimId::Jade) && dim == DimId::Jade && d != nullptr &&
-        Structures::nearestFirehouse(d->generator(), static_cast<int>(std::floor(w.player.pos.x)),
-                                     static_cast<int>(std::floor(w.player.pos.z)), firehouse)) {
+    const int questDim = adventureQuestDimension(q);
+    if (questDim != static_cast<int>(dim))
+        return false;
+    const Dimension* d = w.dimensions[static_cast<size_t>(dim)].get();
+    if (d == nullptr)
+        return false;
+    const uint32_t signals = w.worldState.journal.signals | w.level.journalSignals;
+    switch (dim) {
+    case DimId::RevavAri:
+        return guideMarkerXZ(revavAriGuide(d->generator(), signals, w.player.pos,
+                                           w.inventory.count(items::BobFragment), visitedLair),
+                             out);
+    case DimId::Jade: {
+        // Jade's quests lead to the nearest firehouse.
+        glm::ivec3 firehouse{0};
+        if (!Structures::nearestFirehouse(d->generator(), static_cast<int>(std::floor(w.player.pos.x)),
+                                          static_cast<int>(std::floor(w.player.pos.z)), firehouse))
+            return false;
         out = {static_cast<float>(firehouse.x) + 0.5f, static_cast<float>(firehouse.z) + 0.5f};
         return true;
     }
-    return false;
+    case DimId::Latte: return guideMarkerXZ(latteGuide(d->seed, signals), out);
+    default: return false;
+    }
 }
 
 } // namespace tevak2

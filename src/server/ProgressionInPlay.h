@@ -38,8 +38,10 @@ struct ArkTargetSite {
 };
 ArkTargetSite arkTargetSite(const LevelData& level, ArkProgression::Target target);
 // Where the quest points in the player's dimension: the (x, z) of its landmark
-// site once that is known; false when it points nowhere here.
-bool questTargetXZ(const WorldSession& w, AdventureQuest q, glm::vec2& out);
+// site once that is known, or of the themed world's guide marker; false when it
+// points nowhere here. visitedLair: the last Sleepy Star lair stood in, as the
+// Revav Ari guide card has it.
+bool questTargetXZ(const WorldSession& w, AdventureQuest q, const glm::ivec2& visitedLair, glm::vec2& out);
 // Whether any truck stop among the sites has its centre within 20 blocks of the
 // feet across the ground; the sites may come in any order.
 bool truckStopWithinReach(const std::vector<SurfaceStructureSite>& sites, const glm::ivec3& feet);

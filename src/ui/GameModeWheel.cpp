@@ -54,12 +54,14 @@ GameModeWheel::Result GameModeWheel::update(glm::vec2 pointer, glm::vec2 screen,
     JorvTuningWheel::radii(screen, inner, outer);
     hovered = JorvTuningWheel::sectorAt(pointer, screen * 0.5f, inner, outer, kGameModeCount);
     if (click) {
-        holdPending = false;
+        // A click outside the ring changes nothing: a held key still picks on release.
         if (hovered >= 0) {
+            holdPending = false;
             m_open = false;
             return {true, true, static_cast<GameMode>(hovered)};
         }
         if (hovered == -2) {
+            holdPending = false;
             m_open = false;
             return {false, true, GameMode{}};
         }

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -144,6 +146,51 @@ TEST_F(TravelTest, WindTakesLightOpenBodiesMore)
     m.applyCataclysmForce(CataclysmForce{1}, 0.5f);
     EXPECT_EQ(m.entities()[0].vel, glm::vec3(1.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(m.entities()[0].stunTime, 0.0f);
+}
+
+// The wind lifts a body off its feet by how deep in the field it stands (the
+// sample's strength above 0.04), however strong the push at the fringe.
+TEST_F(TravelTest, FootingGivesWayByTheSamplesStrengthNotTheWindsSize)
+{
+    EntityManager m(from, 1, DimId::Overworld);
+    TornadoState t;
+    t.phase = static_cast<uint8_t>(TornadoPhase::Active);
+    t.category = 3;
+    t.intensity = 1.0f;
+    t.radius = 12.0f;
+    t.height = 80.0f;
+    t.pos = glm::vec3(0.5f, 65.0f, 0.5f);
+    // A point on the fringe (pushed up, yet shallow) and one deep enough, found along +x.
+    std::optional<glm::vec3> fringe, deep;
+    for (float x = 1.0f; x < 60.0f && (!fringe || !deep); x += 0.125f) {
+        const Entity probe = m.makeMob(K::Cow, {0.5f + x, 65.0f, 0.5f});
+        const glm::vec3 centre = probe.pos + glm::vec3(0.0f, probe.size.y * 0.5f, 0.0f);
+        const TornadoWindSample w = sampleTornadoWind(t, centre, tornadoExposure(from, probe));
+        if (!w.affected || !(w.acceleration.y > 0.0f))
+            continue;
+        if (!fringe && w.strength <= 0.04f && glm::length(w.acceleration) > 0.04f)
+            fringe = probe.pos;
+        if (!deep && w.strength > 0.04f)
+            deep = probe.pos;
+    }
+    ASSERT_TRUE(fringe.has_value()) << "no fringe point pushed up harder than 0.04 with a shallow strength";
+    ASSERT_TRUE(deep.has_value());
+    Entity& shallow = m.spawn(K::Cow, *fringe);
+    shallow.onGround = true;
+    Entity& inside = m.spawn(K::Cow, *deep);
+    inside.onGround = true;
+    m.applyTornadoWind(t, 0.02f);
+    ASSERT_EQ(m.pending().size() + m.entities().size(), 2u);
+    std::vector<const Entity*> all;
+    for (const Entity& e : m.entities())
+        all.push_back(&e);
+    for (const Entity& e : m.pending())
+        all.push_back(&e);
+    for (const Entity* e : all) {
+        const bool wasFringe = std::abs(e->pos.x - fringe->x) < std::abs(e->pos.x - deep->x);
+        EXPECT_EQ(e->onGround, wasFringe) << (wasFringe ? "the fringe keeps its footing" : "deep in the field it lifts");
+        EXPECT_GT(e->stunTime, 0.0f) << "both felt the wind";
+    }
 }
 
 } // namespace

@@ -95,20 +95,24 @@ TEST(ClientResults, GrantsAndAdminActionsAreTakenOnceEach)
     s.deliver({resultGrant(4, 3, 1), resultGrant(68, 3, 1)});
     EXPECT_EQ(s.client.drainStackGrants().size(), 1u);
 
-    auto admin = [](uint32_t id, uint8_t kind, float amount) {
+    // The last field is a whole number, as the host writes it: one whose bits
+    // would read as a float that is not a number still arrives.
+    auto admin = [](uint32_t id, uint8_t kind, uint32_t param) {
         ByteWriter w = ScriptedHost::packet(packet::AdminAction);
         w.u32(id);
         w.u8(kind);
         w.u32(12);
         w.u32(1);
-        w.f32(amount);
+        w.u32(param);
         return w.data;
     };
-    s.deliver({admin(1, 5, 0.0f), admin(1, 5, 0.0f), admin(2, 7, 0.0f),
-               admin(3, 5, std::numeric_limits<float>::quiet_NaN())});
+    s.deliver({admin(1, 5, 30), admin(1, 5, 30), admin(2, 7, 30), admin(3, 5, 0xFFFFFFFFu), admin(4, 5, 0x7FC00000u)});
     const std::vector<AdminAction> actions = s.client.drainAdminActions();
-    ASSERT_EQ(actions.size(), 1u);
+    ASSERT_EQ(actions.size(), 3u);
     EXPECT_EQ(actions[0].a, 12);
+    EXPECT_EQ(actions[0].c, 30);
+    EXPECT_EQ(actions[1].c, -1);
+    EXPECT_EQ(actions[2].c, 0x7FC00000);
 }
 
 TEST(ClientResults, ResultsAnswerOnlyTheClientsOwnRequests)

@@ -71,6 +71,18 @@ TEST(MobRendererInit, UnitMeshesGunKitAndPipelines)
     EXPECT_FALSE(broken.init(failing));
 }
 
+// The start-up line names every mob texture that is not there, and only those.
+TEST(MobRendererInit, MissingTexturesAreNamed)
+{
+    MobRendererRig rig;
+    rig.renderer.mobTextureLoaded.fill(true);
+    EXPECT_EQ(rig.renderer.missingTextureNames(), "");
+    rig.renderer.mobTextureLoaded[6] = false;
+    EXPECT_EQ(rig.renderer.missingTextureNames(), "img/mobs/zuvovoz.png");
+    rig.renderer.mobTextureLoaded[0] = false;
+    EXPECT_EQ(rig.renderer.missingTextureNames(), "img/mobs/tosko_pet.png, img/mobs/zuvovoz.png");
+}
+
 TEST(MobRendererInit, GunTriangleWindingAndRods)
 {
     std::vector<GunVertex> out;

@@ -213,3 +213,49 @@ TEST(ProgressionInPlay, TruckStopWithinTwentyBlocksWhereverItStandsInTheList)
     for (const Case& c : cases)
         EXPECT_EQ(truckStopWithinReach(c.sites, feet), c.reached) << c.name;
 }
+
+#include "dimension/Dimension.h"
+#include "game/progression/DimensionGuides.h"
+
+namespace {
+
+// The journal's marker in the two themed worlds with a guide: the guide's own
+// marker, as the guide card shows it; nowhere for a quest of another world.
+TEST(QuestTarget, RevavAriAndTheLatteIslandsPointAtTheirGuidesMarker)
+{
+    struct Case {
+        const char* what;
+        DimId dim;
+        AdventureQuest quest;
+    };
+    const Case cases[] = {
+        {"Revav Ari", DimId::RevavAri, static_cast<AdventureQuest>(10)},
+        {"Revav Ari, the second quest", DimId::RevavAri, static_cast<AdventureQuest>(40)},
+        {"the Latte islands", DimId::Latte, static_cast<AdventureQuest>(64)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = std::make_unique<WorldSession>();
+        const size_t slot = static_cast<size_t>(c.dim);
+        w->dimensions[slot] = std::make_unique<Dimension>(
+            c.dim, 4242, "", false, c.dim == DimId::RevavAri ? GenMode::RevavAri : GenMode::Overworld, SuperflatConfig{});
+        w->activeDim = c.dim;
+        w->player.pos = glm::vec3(0.5f, 80.0f, 0.5f);
+        const Dimension& d = *w->dimensions[slot];
+        const glm::ivec2 lair{268435456, 268435456};
+        const GuideObjective g = c.dim == DimId::RevavAri
+                                     ? revavAriGuide(d.generator(), 0, w->player.pos, 0, lair)
+                                     : latteGuide(d.seed, 0);
+        ASSERT_TRUE(g.primary.valid);
+        glm::vec2 at{0.0f};
+        ASSERT_TRUE(questTargetXZ(*w, c.quest, lair, at));
+        EXPECT_EQ(at, glm::vec2(g.primary.pos.x, g.primary.pos.z));
+        // A Jade quest points nowhere here.
+        EXPECT_FALSE(questTargetXZ(*w, static_cast<AdventureQuest>(12), lair, at));
+        // Nor does the guide's quest from the overworld.
+        w->activeDim = DimId::Overworld;
+        EXPECT_FALSE(questTargetXZ(*w, c.quest, lair, at));
+    }
+}
+
+} // namespace

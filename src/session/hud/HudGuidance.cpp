@@ -160,7 +160,7 @@ void markersPanel(Session& s)
         const AdventureQuest quest = nextAdventureStep(s.world.worldState.journal, adventureContextOf(s.world));
         glm::vec2 at{0.0f};
         if (quest != AdventureQuest::COUNT && !adventureQuestComplete(s.world.worldState.journal, quest) &&
-            questTargetXZ(s.world, quest, at))
+            questTargetXZ(s.world, quest, s.frame.hudPanels.visitedLair, at))
             markers.push_back({at,
                                journalMarkerName(adventureQuestDef(quest).title),
                                {0.98f, 0.78f, 0.36f},

@@ -228,7 +228,7 @@ void journalTrailLocator(Session& s)
         card.body += "\n" + how;
     card.accent = {0.98f, 0.78f, 0.36f, 1};
     glm::vec2 at{0.0f};
-    const bool here = questTargetXZ(s.world, quest, at);
+    const bool here = questTargetXZ(s.world, quest, s.frame.hudPanels.visitedLair, at);
     const bool compass = s.world.inventory.count(items::Compass) > 0;
     if (here && !compass)
         card.body += " Carry a compass to point the way.";

@@ -74,9 +74,30 @@ constexpr uint8_t kRide = static_cast<uint8_t>(net::GameplayActionKind::Ride);
 
 // What the host's accepted request used up leaves the inventory; a chisel's
 // block is paid from the off-hand first when it holds that block.
+// The cage holding that very animal; false when none does.
+bool takeCagedAnimal(Inventory& inv, const CagedAnimalData& animal, int amount)
+{
+    std::vector<ItemStack*> stacks = inv.hotbarPointers();
+    for (ItemStack* st : inv.storagePointers())
+        stacks.push_back(st);
+    stacks.push_back(&inv.offhand());
+    for (ItemStack* st : stacks) {
+        if (st == nullptr || st->empty() || st->id != items::AnimalCage || !(st->caged == animal))
+            continue;
+        st->count -= std::min(st->count, amount);
+        if (st->count <= 0)
+            *st = ItemStack();
+        inv.normalizeStorage();
+        return true;
+    }
+    return false;
+}
+
 void payConsumed(Inventory& inv, const net::GameplayResult& r)
 {
     int amount = r.consumeCount;
+    if (r.consumeItem == items::AnimalCage && r.consumeAnimal.hasAnimal() && takeCagedAnimal(inv, r.consumeAnimal, amount))
+        return;
     ItemStack& off = inv.offhand();
     if (r.kind == kChiselStroke && off.id == r.consumeItem && off.count >= 1) {
         const int paid = std::min<int>(off.count, amount);

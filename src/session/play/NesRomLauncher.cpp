@@ -18,4 +18,21 @@ NesLaunchResult launchNesRom(const std::string& path)
     }
 }
 
+std::string nesRomLine(const std::string& rom, NesLaunchResult result)
+{
+    const playit::DesktopPrograms desktop = playit::desktopPrograms();
+    if (rom.empty())
+        return desktop.chooser.empty() ? std::string("[NES] ") + playit::chooserMissingText()
+                                       : "[NES] ROM selection cancelled.";
+    switch (result) {
+    case NesLaunchResult::Launched: return "[NES] ROM launched in your NES emulator.";
+    case NesLaunchResult::NeedEmulator:
+        if (desktop.opener.empty())
+            return std::string("[NES] The ROM could not be opened. ") + playit::openerMissingText();
+        return "[NES] The ROM could not be opened: the desktop's opener did not start.";
+    case NesLaunchResult::Failed: break;
+    }
+    return "[NES] That file is not a .nes ROM.";
+}
+
 } // namespace tevak2

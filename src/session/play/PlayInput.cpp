@@ -364,6 +364,7 @@ void dropItem(Session& s, Dimension& d)
         r.dim = static_cast<uint8_t>(s.world.activeDim);
         r.item = stack.id;
         r.count = n;
+        r.caged = stack.caged;
         r.pos = from;
         r.velocity = vel;
         r.yaw = s.world.player.camera.yaw;

@@ -237,15 +237,12 @@ bool nesEmulator(UseContext& c)
     if (c.capturePointer)
         c.capturePointer(false);
     const std::string rom = chooseNesRom();
-    if (rom.empty()) {
-        use::say(c, "[NES] ROM selection cancelled.");
-    } else if (launchNesRom(rom) == NesLaunchResult::Launched) {
-        use::say(c, "[NES] ROM launched in your NES emulator.");
+    const NesLaunchResult result = rom.empty() ? NesLaunchResult::Failed : launchNesRom(rom);
+    use::say(c, nesRomLine(rom, result));
+    if (result == NesLaunchResult::Launched)
         use::sound(c, SoundId::Pickup, 0.65f);
-    } else {
-        use::say(c, "[NES] Choose an NES emulator executable when prompted; TEVAK 2 remembers it next time.");
+    else if (!rom.empty())
         use::sound(c, SoundId::Hurt, 0.35f);
-    }
     if (c.capturePointer)
         c.capturePointer(true);
     return true;

@@ -263,11 +263,14 @@ void stepMenuArt(Session& s)
 
 void stepMissingArtNote(Session& s)
 {
-    long missing = std::count_if(std::begin(kMenuArt), std::end(kMenuArt),
-                                 [](const MenuArt& art) { return !artShipped(paths::assetPath(art.file)); });
-    missing += std::count(s.mobs.mobTextureLoaded.begin(), s.mobs.mobTextureLoaded.end(), false);
+    const long missing = std::count_if(std::begin(kMenuArt), std::end(kMenuArt),
+                                       [](const MenuArt& art) { return !artShipped(paths::assetPath(art.file)); });
     if (missing > 0)
         logInfo("render: %ld optional pictures are not shipped; the game goes on without them", missing);
+    // One line for every mob texture that is not there, naming them.
+    const std::string mobs = s.mobs.missingTextureNames();
+    if (!mobs.empty())
+        logWarn("render: mob textures missing, those mobs are drawn in flat colours: %s", mobs.c_str());
 }
 
 StepResult stepMoreRenderers(Session& s)

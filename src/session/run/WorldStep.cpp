@@ -44,6 +44,7 @@
 #include "session/story/ChamberAnnouncer.h"
 #include "server/JournalFacts.h"
 #include "session/screens/PlayOverlays.h"
+#include "session/play/ScreenInput.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/sim/TechScanner.h"
@@ -72,6 +73,27 @@ namespace {
 // The gel slide holds this loop slot while it sounds.
 constexpr int kGelSlideLoop = 5;
 
+FovFacts fovFacts(const Session& s)
+{
+    const Player& p = s.world.player;
+    FovFacts f;
+    const bool inventory = s.inventoryScreen && s.inventoryScreen->isOpen();
+    f.held = inventory || s.chat.isOpen || miniGameRuns(s.play.screens);
+    f.sprinting = p.sprinting;
+    if (s.controller) {
+        f.swordRush = s.controller->swordCharge().phase == SwordCharge::Phase::Rushing;
+        const bool ultra = p.mode == GameMode::Ultra;
+        f.ultraDash = ultra && s.controller->ultra.dashTimer > 0.0f;
+        f.ultraSlam = ultra && s.controller->ultra.action == UltraAction::Slam;
+    }
+    f.busNitro = s.world.bus.driving && s.world.bus.boosting;
+    f.flyingSprint = p.flying && p.sprinting;
+    f.fallingFast = p.vel.y < -14.0f && !p.onGround;
+    f.inWater = p.inLiquid;
+    f.hurtFlash = s.frame.effects.hurtFlash;
+    return f;
+}
+
 // The hurt flash fades, the field of view and the eye height ease towards their
 // goals, and the camera follows the body.
 void smoothCamera(Session& s)
@@ -81,18 +103,10 @@ void smoothCamera(Session& s)
     float& flash = s.frame.effects.hurtFlash;
     flash = std::max(flash - dt, 0.0f);
     p.hurtTime = std::max(p.hurtTime - dt, 0.0f);
-    float factor = p.sprinting ? 1.12f : 1.0f;
-    if (p.flying && p.sprinting)
-        factor *= 1.12f;
-    if (p.vel.y < -14.0f && !p.onGround)
-        factor *= 1.06f;
-    if (p.inLiquid)
-        factor *= 0.93f;
-    if (flash > 0.0f)
-        factor *= 1.0f - 0.12f * (flash / 0.45f);
+    const FovFacts facts = fovFacts(s);
     const float ease = std::min(12.0f * dt, 1.0f);
-    p.camera.fovDeg += (s.settings.fov * factor - p.camera.fovDeg) * ease;
-    p.eyeHeight += (p.modeEyeHeight(p.sneaking) - p.eyeHeight) * ease;
+    p.camera.fovDeg += (s.settings.fov * fovFactor(facts) - p.camera.fovDeg) * ease;
+    p.eyeHeight += (p.modeEyeHeight(p.sneaking && !facts.held) - p.eyeHeight) * ease;
     p.syncCamera();
 }
 
@@ -432,6 +446,31 @@ WorldStepView worldStepView(Session& s)
 }
 
 } // namespace
+
+float fovFactor(const FovFacts& f)
+{
+    float factor = 1.0f;
+    if (!f.held) {
+        factor = f.sprinting ? 1.12f : 1.0f;
+        if (f.swordRush)
+            factor *= 1.18f;
+        if (f.ultraDash)
+            factor *= 1.16f;
+        if (f.ultraSlam)
+            factor *= 1.08f;
+        if (f.busNitro)
+            factor *= 1.18f;
+        if (f.flyingSprint)
+            factor *= 1.12f;
+        if (f.fallingFast)
+            factor *= 1.06f;
+        if (f.inWater)
+            factor *= 0.93f;
+    }
+    if (f.hurtFlash > 0.0f)
+        factor *= 1.0f - 0.12f * (f.hurtFlash / 0.45f);
+    return factor;
+}
 
 void worldStep(Session& s)
 {

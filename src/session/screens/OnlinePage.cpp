@@ -373,14 +373,17 @@ void directPage(Session& s, float x, float y, float w)
         s.cues.playConfirmCue();
         if (s.window)
             setClipboardText(s.window->handle, target);
-        f.onlineStatusText = playit::launchInteractive()
-                                 ? "Playit launched; create a UDP tunnel to " + target + " (copied)"
-                                 : "Install the Playit agent first; its Mac build must be compiled from source";
+        if (playit::launchInteractive())
+            f.onlineStatusText = "Playit launched; create a UDP tunnel to " + target + " (copied)";
+        else if (playit::installed() && playit::desktopPrograms().terminal.empty())
+            f.onlineStatusText = playit::terminalMissingText();
+        else
+            f.onlineStatusText = "Install the Playit agent first; its Mac build must be compiled from source";
     }
     if (s.ui.button(x + 276.0f, y + 158.0f, 260.0f, 38.0f, "OPEN PLAYIT TUNNELS")) {
         s.cues.playConfirmCue();
-        playit::openDashboard();
-        f.onlineStatusText = "In Playit: Add Tunnel > Custom UDP > local " + port;
+        f.onlineStatusText = playit::openDashboard() ? "In Playit: Add Tunnel > Custom UDP > local " + port
+                                                     : std::string(playit::openerMissingText());
     }
     field(s, x, y + 212.0f, w, "FRIEND'S DIRECT IP:PORT", p.directJoinText, OnlineField::DirectJoin, false);
     if (s.ui.button(x, y + 276.0f, 240.0f, 40.0f, "JOIN DIRECT IP"))

@@ -1,6 +1,7 @@
 #include "session/screens/WorldPages.h"
 
 #include "block/ItemRegistry.h"
+#include "net/Playit.h"
 #include "session/screens/ExtraGames.h"
 #include "session/Session.h"
 #include "session/screens/MenuPage.h"
@@ -44,6 +45,8 @@ const glm::vec4 kMuted(0.62f, 0.66f, 0.74f, 1.0f);
 const glm::vec4 kPanel(0.04f, 0.05f, 0.08f, 0.88f);
 const glm::vec4 kFocus(0.35f, 0.55f, 0.95f, 0.35f);
 const glm::vec4 kDanger(0.9f, 0.3f, 0.3f, 1.0f);
+constexpr float kWorldListTop = 120.0f;
+constexpr float kWorldRowPitch = 86.0f;
 
 void beginPage(Session& s)
 {
@@ -163,6 +166,28 @@ void deletePanel(Session& s)
 
 } // namespace
 
+int32_t worldRowsShown(float hudHeight)
+{
+    // The rows stand between the title and the button line 90 below the bottom.
+    const float room = hudHeight - 90.0f - kWorldListTop;
+    return std::max(static_cast<int32_t>((room + 8.0f) / kWorldRowPitch), 1);
+}
+
+int32_t worldListFirstRow(int32_t first, int32_t wheelSteps, int32_t selected, bool selectionMoved, size_t count,
+                          int32_t shown)
+{
+    shown = std::max(shown, 1);
+    first += wheelSteps;
+    if (selectionMoved) {
+        if (selected < first)
+            first = selected;
+        else if (selected >= first + shown)
+            first = selected - shown + 1;
+    }
+    const int32_t last = std::max(static_cast<int32_t>(count) - shown, 0);
+    return std::clamp(first, 0, last);
+}
+
 std::string worldRowId(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
@@ -187,13 +212,28 @@ void damagedRow(Session& s, const WorldEntry& e, float x, float y)
     hud.text(x + 136.0f, y + 56.0f, 0.7f, kMuted, "FOLDER " + e.path);
 }
 
-void worldRows(Session& s, float x, float top, float width)
+// A bar beside the rows: where the shown rows sit in the whole list.
+void worldListBar(Session& s, float x, float top, int32_t shown)
+{
+    const WorldPagesState& w = s.worldPages;
+    const auto count = static_cast<int32_t>(w.worlds.size());
+    if (count <= shown)
+        return;
+    const float track = kWorldRowPitch * static_cast<float>(shown) - 8.0f;
+    const float thumb = std::max(track * static_cast<float>(shown) / static_cast<float>(count), 24.0f);
+    const float at = (track - thumb) * static_cast<float>(w.firstShown) / static_cast<float>(count - shown);
+    s.hud.rect(x, top, 4.0f, track, glm::vec4(glm::vec3(kMuted), 0.25f));
+    s.hud.rect(x, top + at, 4.0f, thumb, kText);
+}
+
+void worldRows(Session& s, float x, float top, float width, int32_t shown)
 {
     WorldPagesState& w = s.worldPages;
     HudRenderer& hud = s.hud;
-    for (size_t i = 0; i < w.worlds.size() && i < 6; ++i) {
+    const auto first = static_cast<size_t>(std::max(w.firstShown, 0));
+    for (size_t i = first; i < w.worlds.size() && i < first + static_cast<size_t>(shown); ++i) {
         const WorldEntry& e = w.worlds[i];
-        const float y = top + 86.0f * static_cast<float>(i);
+        const float y = top + kWorldRowPitch * static_cast<float>(i - first);
         const bool selected = static_cast<int32_t>(i) == w.selected;
         // The row keeps its own id, so its hover tone and highlight follow the
         // world, not the row's place, when the list changes under the pointer.
@@ -236,7 +276,7 @@ void listButtons(Session& s, float x, float y)
     if (folder) {
         s.cues.playConfirmCue();
         const std::string saves = paths::saveDir() + "/saves";
-        if (!spawnDetached("/", "/usr/bin/xdg-open", {saves}))
+        if (!playit::openUrl(saves.c_str()))
             logWarn("could not open the worlds folder at %s", saves.c_str());
     }
     if (back || menuBack(s.input)) {
@@ -260,7 +300,8 @@ void listButtons(Session& s, float x, float y)
 void worldListPage(Session& s)
 {
     WorldPagesState& w = s.worldPages;
-    if (!w.scanned)
+    const bool entered = !w.scanned;
+    if (entered)
         rescanWorlds(s);
     beginPage(s);
     const float enter = static_cast<float>(s.world.now - s.frame.menuEntryTime);
@@ -271,15 +312,21 @@ void worldListPage(Session& s)
         centredText(s, 220.0f, 1.6f, kText, "NO SAVED DATA");
         centredText(s, 262.0f, 0.95f, kMuted, "CREATE A WORLD TO BEGIN A NEW DREAM.");
     } else {
+        int step = 0, wheel = 0;
         if (!w.confirmOpen) {
-            const int step = menuRowStep(s.input);
+            step = menuRowStep(s.input);
+            wheel = -s.input.scrollSteps();
             if (step != 0) {
                 const auto n = static_cast<int32_t>(w.worlds.size());
                 w.selected = (w.selected + step + n) % n;
                 s.cues.playChangeCue();
             }
         }
-        worldRows(s, x, 120.0f, width);
+        // The list scrolls under the page: the wheel moves it, the selection pulls it along.
+        const int32_t shown = worldRowsShown(s.hud.height);
+        w.firstShown = worldListFirstRow(w.firstShown, wheel, w.selected, entered || step != 0, w.worlds.size(), shown);
+        worldRows(s, x, kWorldListTop, width, shown);
+        worldListBar(s, x + width + 8.0f, kWorldListTop, shown);
     }
     if (w.confirmOpen)
         deletePanel(s);

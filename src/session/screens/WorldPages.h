@@ -50,6 +50,7 @@ struct WorldPagesState {
     std::vector<WorldEntry> worlds;
     bool scanned = false; // the list was read on entering the page
     int32_t selected = 0;
+    int32_t firstShown = 0;    // the list's top row while it is longer than the page
     int32_t focusedButton = 0; // 0 LOAD, 1 DELETE, 2 BACK
     bool confirmOpen = false;
     int32_t confirmFocus = 0; // 0 CANCEL, 1 DELETE FOREVER
@@ -80,6 +81,12 @@ std::string superflatSummary(const std::vector<SuperflatLayer>& layers, int biom
 
 // The selection after the list shrank to count entries.
 int32_t clampSelection(int32_t selected, size_t count);
+// How many world rows the page has room for at a HUD height (at least one).
+int32_t worldRowsShown(float hudHeight);
+// The list's top row: `first` moved by `wheelSteps` (down positive), then, when
+// the selection moved, just far enough to show it; never past the list's end.
+int32_t worldListFirstRow(int32_t first, int32_t wheelSteps, int32_t selected, bool selectionMoved, size_t count,
+                          int32_t shown);
 // A world row's widget id: "save:" and the world's folder name.
 std::string worldRowId(const std::string& path);
 

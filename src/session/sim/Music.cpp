@@ -84,6 +84,8 @@ void setMenuMusic(MenuMusic& menu, int bootShell, bool onlyWhenSilent)
 {
     if (menu.args.captureRun())
         return;
+    // A vehicle's engine never hums on under the menus.
+    menu.audio.silenceEngine();
     if (onlyWhenSilent && menu.playing)
         return;
     if (bootShell == kWhitespaceShell) {

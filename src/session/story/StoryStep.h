@@ -7,6 +7,7 @@
 #include "block/EntityType.h"
 #include "session/view/FrameGrading.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -74,6 +75,10 @@ FightOutcome arkFightStep(StoryState& st, const BossSighting* boss, bool capture
 bool leaveArkFight(StoryState& st);
 // The banner and defeat countdowns fall, not below 0.
 void storyTimers(StoryState& st, double dt);
+
+// A running story scene ends when the player moves: a movement bind held, the
+// left stick past 0.2 or the mouse moved by more than 0.2.
+bool storySceneCancelled(bool movementHeld, glm::vec2 leftStick, glm::vec2 mouseDelta);
 
 // The intro camera for a boss at a time left of the intro.
 void introCamera(const glm::vec3& boss, float height, double timer, glm::vec3& eye, glm::vec3& target);

@@ -95,7 +95,7 @@ void storyChanged(Session& s, bool visible)
 void runScene(Session& s)
 {
     StoryScene& scene = s.frame.storyScene;
-    if (movementHeld(s) || glm::length(s.input.leftStick) > 0.2f || s.input.keyPressed(kKeyEscape)) {
+    if (storySceneCancelled(movementHeld(s), s.input.leftStick, s.input.mouseDelta)) {
         scene = StoryScene{};
         s.input.consumeCurrentPresses();
         return;
@@ -162,6 +162,11 @@ void choices(Session& s)
 }
 
 } // namespace
+
+bool storySceneCancelled(bool movementHeld, glm::vec2 leftStick, glm::vec2 mouseDelta)
+{
+    return movementHeld || glm::length(leftStick) > 0.2f || glm::length(mouseDelta) > 0.2f;
+}
 
 void storyTownStep(Session& s)
 {

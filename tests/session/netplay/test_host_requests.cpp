@@ -1336,6 +1336,41 @@ TEST(ClientStepInbox, CageReleaseAnswersEmptyTheAskedCageOnly)
     }
 }
 
+// A dropped cage the host made leaves the inventory: that cage, not the first
+// one of the kind.
+TEST(ClientStepInbox, ADroppedCageTakesThatCageOnly)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Row {
+        const char* name;
+        bool named;
+        int slotEmptied;
+    };
+    const Row rows[] = {{"the answer names the dropped cow", true, 1}, {"an answer naming none", false, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Session s;
+        s.world.player.mode = GameMode::Survival;
+        s.world.inventory.slot(0) = cagedCow(90);
+        s.world.inventory.slot(1) = cagedCow(140);
+        net::GameplayResult r;
+        r.id = 7;
+        r.kind = static_cast<uint8_t>(net::GameplayActionKind::DropItem);
+        r.success = 1;
+        r.consumeItem = items::AnimalCage;
+        r.consumeCount = 1;
+        if (row.named)
+            r.consumeAnimal = cagedCow(140).caged;
+        ClientInbox in;
+        in.results.push_back(r);
+        applyClientInbox(s, in);
+        EXPECT_EQ(cagesHolding(s.world.inventory), 1);
+        EXPECT_TRUE(s.world.inventory.slot(row.slotEmptied).empty());
+        EXPECT_EQ(s.world.inventory.slot(1 - row.slotEmptied), cagedCow(row.slotEmptied == 1 ? 90 : 140));
+    }
+}
+
 TEST(ClientStepInbox, ACagedAnimalIsAskedForOnceUntilTheHostAnswers)
 {
     BlockRegistry::init();

@@ -37,6 +37,7 @@
 
 #include <functional>
 #include <memory>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -630,6 +631,23 @@ TEST(UseActionsRules, PlainValues)
 // the line it must show and what it changes.
 TEST(UseActions, StoryCampaignAndGearRows)
 {
+    // No desktop program of this machine may open: the NES block finds no chooser.
+    struct SearchPathGuard {
+        std::optional<std::string> saved;
+        SearchPathGuard()
+        {
+            if (const char* p = std::getenv("PATH"))
+                saved = p;
+            setenv("PATH", "/nonexistent-desktop-programs", 1);
+        }
+        ~SearchPathGuard()
+        {
+            if (saved)
+                setenv("PATH", saved->c_str(), 1);
+            else
+                unsetenv("PATH");
+        }
+    } searchPath;
     struct Row {
         const char* name;
         DimId dim;
@@ -708,8 +726,8 @@ TEST(UseActions, StoryCampaignAndGearRows)
          [](Rig& r, const glm::ivec3&) { EXPECT_EQ(r.inventory.count(items::ClogHeart), 1); }},
         {"client at the pipe terminal", DimId::Poop, BlockId::SewerPipeTerminal, 0, ITEM_NONE, true, none,
          "[PIPE NETWORK] Asking the host to route you...", nothing},
-        {"NES chooser cancelled", DimId::Weed, BlockId::NesEmulator, 0, ITEM_NONE, false, none,
-         "[NES] ROM selection cancelled.",
+        {"NES block on a desktop without a file chooser", DimId::Weed, BlockId::NesEmulator, 0, ITEM_NONE, false, none,
+         "[NES] No file chooser was found: install zenity or kdialog.",
          [](Rig& r, const glm::ivec3&) { EXPECT_EQ(r.captured, std::optional<bool>(true)); }},
         {"Jade dungeon gate status", DimId::Jade, BlockId::DungeonGate, 0, ITEM_NONE, false,
          [](Rig& r) { r.tweak = [](UseContext& c) { c.sneak = true; }; },

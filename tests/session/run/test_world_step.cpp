@@ -32,6 +32,41 @@ int breathe(Player& p, bool taken, float dt, int n, float& drowning)
     return hurts;
 }
 
+// The view widens and narrows with what the body does; a screen, the chat or a
+// mini-game holds it at 1 (the hurt flash still narrows it).
+TEST(WorldStepCamera, FieldOfViewFactors)
+{
+    auto with = [](void (*set)(FovFacts&)) {
+        FovFacts f;
+        set(f);
+        return f;
+    };
+    struct Case {
+        const char* what;
+        FovFacts f;
+        float factor;
+    };
+    const Case cases[] = {
+        {"standing", FovFacts{}, 1.0f},
+        {"sprinting", with([](FovFacts& f) { f.sprinting = true; }), 1.12f},
+        {"a sword rush", with([](FovFacts& f) { f.swordRush = true; }), 1.18f},
+        {"an Ultra dash", with([](FovFacts& f) { f.ultraDash = true; }), 1.16f},
+        {"an Ultra slam", with([](FovFacts& f) { f.ultraSlam = true; }), 1.08f},
+        {"the bus's nitro", with([](FovFacts& f) { f.busNitro = true; }), 1.18f},
+        {"flying at a sprint", with([](FovFacts& f) { f.sprinting = f.flyingSprint = true; }), 1.12f * 1.12f},
+        {"falling fast", with([](FovFacts& f) { f.fallingFast = true; }), 1.06f},
+        {"in water", with([](FovFacts& f) { f.inWater = true; }), 0.93f},
+        {"sprint, rush and nitro together", with([](FovFacts& f) { f.sprinting = f.swordRush = f.busNitro = true; }),
+         1.12f * 1.18f * 1.18f},
+        {"held by a screen", with([](FovFacts& f) { f.held = f.sprinting = f.swordRush = f.ultraDash = f.inWater = true; }),
+         1.0f},
+        {"a fresh hurt flash", with([](FovFacts& f) { f.hurtFlash = 0.45f; }), 0.88f},
+        {"a hurt flash while held", with([](FovFacts& f) { f.held = f.busNitro = true; f.hurtFlash = 0.225f; }), 0.94f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(fovFactor(c.f), c.factor, 1e-5f) << c.what;
+}
+
 TEST(WorldStepAir, DrainsRefillsAndDrowns)
 {
     Player p;

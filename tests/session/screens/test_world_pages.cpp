@@ -77,6 +77,36 @@ TEST(WorldPages, SelectionClampsToTheShorterList)
     EXPECT_EQ(clampSelection(-2, 3), 0);
 }
 
+// A list longer than the page scrolls: the wheel moves it, a moved selection
+// pulls it just far enough to show the selected row, and it never runs past the end.
+TEST(WorldPages, ALongListScrollsToKeepTheSelectionShown)
+{
+    EXPECT_EQ(worldRowsShown(720.0f), 6);
+    EXPECT_EQ(worldRowsShown(1080.0f), 10);
+    EXPECT_EQ(worldRowsShown(100.0f), 1) << "a tiny page still shows one row";
+    struct Case {
+        const char* what;
+        int32_t first, wheel, selected;
+        bool moved;
+        size_t count;
+        int32_t shown, expected;
+    };
+    const Case cases[] = {
+        {"a short list never scrolls", 0, 3, 2, true, 4, 5, 0},
+        {"moving down past the page", 0, 0, 5, true, 12, 5, 1},
+        {"jumping to the last world (wrap)", 0, 0, 11, true, 12, 5, 7},
+        {"wrapping back to the first", 7, 0, 0, true, 12, 5, 0},
+        {"moving up above the page", 4, 0, 3, true, 12, 5, 3},
+        {"moving inside the page", 2, 0, 4, true, 12, 5, 2},
+        {"the wheel scrolls without the selection", 0, 2, 0, false, 12, 5, 2},
+        {"the wheel stops at the end", 6, 9, 0, false, 12, 5, 7},
+        {"the wheel stops at the top", 1, -4, 0, false, 12, 5, 0},
+        {"a shorter list after a delete", 7, 0, 7, false, 9, 5, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(worldListFirstRow(c.first, c.wheel, c.selected, c.moved, c.count, c.shown), c.expected) << c.what;
+}
+
 TEST(WorldPages, SwitchAnimationStepIsCappedAndRecoversFromPauses)
 {
     struct Case {

@@ -50,6 +50,27 @@ TEST(StoryStep, BossIsTheFirstZuvovozElseTheLastZorvek)
     EXPECT_EQ(findArkBoss(es), -1);
 }
 
+// A scene lasts while the player keeps still; moving by key, stick or mouse ends it.
+TEST(StoryStep, ASceneEndsWhenThePlayerMoves)
+{
+    struct Case {
+        const char* what;
+        bool keys;
+        glm::vec2 stick, mouse;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"still", false, {0.0f, 0.0f}, {0.0f, 0.0f}, false},
+        {"a movement key", true, {0.0f, 0.0f}, {0.0f, 0.0f}, true},
+        {"the mouse moved", false, {0.0f, 0.0f}, {3.0f, -1.0f}, true},
+        {"the mouse barely twitched", false, {0.0f, 0.0f}, {0.1f, 0.15f}, false},
+        {"the stick pushed", false, {0.0f, 0.5f}, {0.0f, 0.0f}, true},
+        {"the stick resting", false, {0.1f, 0.1f}, {0.0f, 0.0f}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(storySceneCancelled(c.keys, c.stick, c.mouse), c.cancelled) << c.what;
+}
+
 TEST(StoryStep, PhasesAndTheirBanners)
 {
     EXPECT_EQ(bossPhase(1.0f), 1);

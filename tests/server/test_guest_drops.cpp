@@ -1,0 +1,141 @@
+// A guest's item drop over a real loopback session: the host's world step makes
+// the stack the guest threw, animal and all, and the guest is told what to
+// remove.
+
+#include "block/BlockRegistry.h"
+#include "block/EntityType.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "server/GameplayRequests.h"
+#include "server/WorldSession.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace tevak2 {
+namespace {
+
+struct DropSession {
+    testsupport::TempHome home{"guest_drops"};
+    WorldSession w;
+    net::Client client;
+    net::PlayerState hostState, guestState;
+    GuestRequestReach reach;
+    std::vector<net::GameplayResult> results;
+    double now = 1.0;
+
+    DropSession()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        w.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat,
+                                                      SuperflatConfig{});
+        w.host = std::make_unique<net::Host>();
+        hostState.pos = guestState.pos = {4.0f, 65.0f, -2.0f};
+        guestState.held = items::AnimalCage;
+    }
+    void frame()
+    {
+        now += 0.02;
+        w.host->update(now, hostState);
+        handleGameplayRequests(w, reach);
+        client.update(now, guestState);
+        for (const net::GameplayResult& r : client.drainGameplayResults())
+            results.push_back(r);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    bool frameUntil(const std::function<bool()>& done, int frames)
+    {
+        for (int i = 0; i < frames && !done(); ++i)
+            frame();
+        return done();
+    }
+    const Entity* droppedCage() const
+    {
+        const EntityManager& em = *w.dimensions[0]->entities;
+        for (const std::vector<Entity>* list : {&em.entities(), &em.pending()})
+            for (const Entity& e : *list)
+                if (e.alive && e.type == EntityType::DroppedItem && e.item.id == items::AnimalCage)
+                    return &e;
+        return nullptr;
+    }
+};
+
+TEST(GuestDrops, ACagedAnimalDroppedByAGuestArrivesAlive)
+{
+    DropSession s;
+    ASSERT_TRUE(s.w.host->startDirect("127.0.0.1", 0, 3));
+    ASSERT_TRUE(s.client.connect("127.0.0.1", s.w.host->transport().localPort(), "guest"));
+    ASSERT_TRUE(s.frameUntil([&] { return s.client.connected() && s.client.worldEpoch() != 0; }, 1500));
+    // The host must have heard where the guest stands and what it holds.
+    ASSERT_TRUE(s.frameUntil(
+        [&] {
+            for (const net::PlayerState& p : s.w.host->remoteStates())
+                if (p.held == items::AnimalCage)
+                    return true;
+            return false;
+        },
+        500));
+
+    CagedAnimalData cow;
+    cow.type = static_cast<uint8_t>(EntityType::Cow);
+    cow.health = 7.5f;
+    cow.age = 2.0f;
+    cow.familyId = 4242;
+    cow.traits.meatYield = 130;
+    net::GameplayRequest drop;
+    drop.kind = static_cast<uint8_t>(net::GameplayActionKind::DropItem);
+    drop.item = items::AnimalCage;
+    drop.count = 1;
+    drop.caged = cow;
+    drop.pos = s.guestState.pos + glm::vec3(0.0f, 1.5f, 0.5f);
+    drop.velocity = glm::vec3(0.0f, 1.2f, 3.0f);
+    ASSERT_TRUE(s.client.requestGameplay(drop));
+    ASSERT_TRUE(s.frameUntil([&] { return !s.results.empty(); }, 500));
+
+    ASSERT_EQ(s.results.size(), 1u);
+    EXPECT_EQ(s.results[0].success, 1);
+    EXPECT_EQ(s.results[0].consumeItem, items::AnimalCage);
+    EXPECT_EQ(s.results[0].consumeCount, 1);
+    EXPECT_EQ(s.results[0].consumeAnimal, cow) << "the answer names the cage the guest gave";
+    const Entity* e = s.droppedCage();
+    ASSERT_NE(e, nullptr) << "the host made the drop";
+    EXPECT_EQ(e->item.count, 1);
+    EXPECT_TRUE(e->item.hasCagedAnimal()) << "the cage came down empty";
+    EXPECT_EQ(e->item.caged, cow) << "the animal is the one the guest threw";
+}
+
+TEST(GuestDrops, ACageWithAnAnimalNoCageHoldsIsRefused)
+{
+    // The host's own check, without the network: the record must be one a cage holds.
+    GameplaySender sender{true, glm::vec3(0.0f, 64.0f, 0.0f), items::AnimalCage, 0};
+    int spawned = 0;
+    GameplayWorld world;
+    world.spawnDrop = [&spawned](const net::GameplayRequest&) { ++spawned; };
+    net::GameplayRequest r;
+    r.id = 5;
+    r.kind = static_cast<uint8_t>(net::GameplayActionKind::DropItem);
+    r.item = items::AnimalCage;
+    r.count = 1;
+    r.pos = glm::vec3(1.0f, 65.0f, 0.0f);
+    r.caged.type = static_cast<uint8_t>(EntityType::Cow);
+    EXPECT_EQ(answerGameplayRequest(r, sender, world).success, 1) << "a caged cow";
+    r.caged.type = static_cast<uint8_t>(EntityType::Zorvek);
+    EXPECT_EQ(answerGameplayRequest(r, sender, world).success, 0) << "a boss in a cage";
+    r.caged.type = static_cast<uint8_t>(EntityType::Cow);
+    r.caged.health = -1.0f;
+    EXPECT_EQ(answerGameplayRequest(r, sender, world).success, 0) << "a dead animal";
+    EXPECT_EQ(spawned, 1);
+}
+
+} // namespace
+} // namespace tevak2
