@@ -12,6 +12,7 @@
 #include "render/ParticleSystem.h"
 #include "render/RainRenderer.h"
 #include "util/FrameProfiler.h"
+#include "util/PassClock.h"
 #include "settings/Settings.h"
 #include "platform/Window.h"
 #include "dimension/Dimension.h"
@@ -422,6 +423,7 @@ void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
     // The trip can swap a solid face's tile for one with holes: only lean views split.
     if (!translucent && useLean && ctx.chunkSolidLean.id != 0) {
         drawChunkList(f, in, ctx.chunkSolidLean, ChunkPart::Solid);
+        PassClock::get().enter(PassClock::Cutout);
         drawChunkList(f, in, pipeline, ChunkPart::Cutout);
     } else {
         drawChunkList(f, in, pipeline, translucent ? ChunkPart::Translucent : ChunkPart::Opaque);
@@ -564,6 +566,8 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
         if (ctx.occlusionDepth->fetch(*ctx.device, occlusionGrid))
             depthShot = depthShotPending;
     }
+    PassClock& passes = PassClock::get();
+    passes.enter(PassClock::Opaque);
     rhi::CommandEncoder* enc = &ctx.device->beginPass(target, true, true, glm::vec4(f.sky.fogColor, 1.0f));
     if (dimNumber(f.renderId) == 8) {
         if (ctx.fractal != nullptr && ctx.journey != nullptr)
@@ -582,16 +586,21 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
         ProfScope opaqueScope(FrameProfiler::Opaque);
         drawChunks(f, false);
     }
+    passes.enter(PassClock::Opaque);
     captureDepthGrid(f, enc);
     drawFarTerrain(f);
+    passes.enter(PassClock::Sky);
     drawSky(f);
+    passes.enter(PassClock::Entities);
     drawBlobShadowsAndDecals(ctx, f);
     drawWorldPassEntities(ctx, f);
     drawWorldPassOverlays(ctx, f);
     {
         ProfScope transparentScope(FrameProfiler::Transparent);
+        passes.enter(PassClock::Translucent);
         drawChunks(f, true);
     }
+    passes.enter(PassClock::Entities);
     drawRainParticlesAndFluids(f);
     ctx.device->endPass(*enc);
 }
