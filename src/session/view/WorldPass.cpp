@@ -417,12 +417,17 @@ void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
         in.trip = {look.intensity, look.vertA, look.vertB, look.fragA, look.fragB,
                    look.swapFrom0, look.swapTo0, look.swapFrom1, look.swapTo1};
     }
-    const rhi::PipelineHandle lean = translucent ? ctx.chunkTranslucentLean : ctx.chunkOpaqueLean;
+    // A linear fog takes the lean pipelines without the haze, all three of them or none.
+    const bool linear = chunkFogIsLinear(in.submerged, in.fogMode) && ctx.chunkOpaqueLeanLinear.id != 0 &&
+                        ctx.chunkTranslucentLeanLinear.id != 0 && ctx.chunkSolidLeanLinear.id != 0;
+    const rhi::PipelineHandle lean = translucent ? (linear ? ctx.chunkTranslucentLeanLinear : ctx.chunkTranslucentLean)
+                                                 : (linear ? ctx.chunkOpaqueLeanLinear : ctx.chunkOpaqueLean);
+    const rhi::PipelineHandle solidLean = linear ? ctx.chunkSolidLeanLinear : ctx.chunkSolidLean;
     const bool useLean = lean.id != 0 && chunkViewIsLean(in.trip, f.lights.count());
     const rhi::PipelineHandle pipeline = useLean ? lean : translucent ? ctx.chunkTranslucent : ctx.chunkOpaque;
     // The trip can swap a solid face's tile for one with holes: only lean views split.
-    if (!translucent && useLean && ctx.chunkSolidLean.id != 0) {
-        drawChunkList(f, in, ctx.chunkSolidLean, ChunkPart::Solid);
+    if (!translucent && useLean && solidLean.id != 0) {
+        drawChunkList(f, in, solidLean, ChunkPart::Solid);
         PassClock::get().enter(PassClock::Cutout);
         drawChunkList(f, in, pipeline, ChunkPart::Cutout);
     } else {

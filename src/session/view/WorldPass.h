@@ -187,6 +187,10 @@ struct WorldPassContext {
     rhi::PipelineHandle chunkOpaqueLean;
     rhi::PipelineHandle chunkTranslucentLean;
     rhi::PipelineHandle chunkSolidLean; // lean, and no alpha test for the solid faces; 0: drawn with the cutouts
+    // The same three without the height haze, for a view whose fog is linear; 0: the ones above serve.
+    rhi::PipelineHandle chunkOpaqueLeanLinear;
+    rhi::PipelineHandle chunkTranslucentLeanLinear;
+    rhi::PipelineHandle chunkSolidLeanLinear;
     const Texture* blockAtlas = nullptr;
     int32_t textureMode = 0;
     Frustum* frustum = nullptr;
