@@ -117,9 +117,6 @@ struct Session {
     rhi::PipelineHandle chunkOpaqueLean;
     rhi::PipelineHandle chunkTranslucentLean;
     rhi::PipelineHandle chunkSolidLean;
-    rhi::PipelineHandle chunkOpaqueLeanLinear;
-    rhi::PipelineHandle chunkTranslucentLeanLinear;
-    rhi::PipelineHandle chunkSolidLeanLinear;
     SkyRenderer sky;
     PostFX postFx;
     FarTerrain farTerrain;

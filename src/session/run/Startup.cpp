@@ -196,9 +196,6 @@ StepResult stepAtlases(Session& s)
     s.chunkOpaqueLean = s.device->createPipeline(chunkPipelineDesc(false, true));
     s.chunkTranslucentLean = s.device->createPipeline(chunkPipelineDesc(true, true));
     s.chunkSolidLean = s.device->createPipeline(chunkPipelineDesc(false, true, true));
-    s.chunkOpaqueLeanLinear = s.device->createPipeline(chunkPipelineDesc(false, true, false, true));
-    s.chunkTranslucentLeanLinear = s.device->createPipeline(chunkPipelineDesc(true, true, false, true));
-    s.chunkSolidLeanLinear = s.device->createPipeline(chunkPipelineDesc(false, true, true, true));
     if (s.chunkOpaque.id == 0 || s.chunkTranslucent.id == 0)
         return 1;
     return std::nullopt;
@@ -538,9 +535,6 @@ void stepWorldPass(Session& s)
     c.chunkOpaqueLean = s.chunkOpaqueLean;
     c.chunkTranslucentLean = s.chunkTranslucentLean;
     c.chunkSolidLean = s.chunkSolidLean;
-    c.chunkOpaqueLeanLinear = s.chunkOpaqueLeanLinear;
-    c.chunkTranslucentLeanLinear = s.chunkTranslucentLeanLinear;
-    c.chunkSolidLeanLinear = s.chunkSolidLeanLinear;
     c.blockAtlas = &s.blockAtlas;
     c.textureMode = s.loadedSettings.textureMode;
     c.frustum = &s.frustum;

@@ -418,7 +418,10 @@ void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
                    look.swapFrom0, look.swapTo0, look.swapFrom1, look.swapTo1};
     }
     // A linear fog takes the lean pipelines without the haze, all three of them or none.
-    const bool linear = chunkFogIsLinear(in.submerged, in.fogMode) && ctx.chunkOpaqueLeanLinear.id != 0 &&
+    const bool wantLinear = chunkFogIsLinear(in.submerged, in.fogMode);
+    if (wantLinear)
+        makeLinearFogPipelines();
+    const bool linear = wantLinear && ctx.chunkOpaqueLeanLinear.id != 0 &&
                         ctx.chunkTranslucentLeanLinear.id != 0 && ctx.chunkSolidLeanLinear.id != 0;
     const rhi::PipelineHandle lean = translucent ? (linear ? ctx.chunkTranslucentLeanLinear : ctx.chunkTranslucentLean)
                                                  : (linear ? ctx.chunkOpaqueLeanLinear : ctx.chunkOpaqueLean);
@@ -433,6 +436,16 @@ void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
     } else {
         drawChunkList(f, in, pipeline, translucent ? ChunkPart::Translucent : ChunkPart::Opaque);
     }
+}
+
+void WorldPass::makeLinearFogPipelines()
+{
+    if (ctx.chunkLinearFogMade || ctx.device == nullptr || ctx.chunkOpaqueLean.id == 0)
+        return;
+    ctx.chunkLinearFogMade = true;
+    ctx.chunkOpaqueLeanLinear = ctx.device->createPipeline(chunkPipelineDesc(false, true, false, true));
+    ctx.chunkTranslucentLeanLinear = ctx.device->createPipeline(chunkPipelineDesc(true, true, false, true));
+    ctx.chunkSolidLeanLinear = ctx.device->createPipeline(chunkPipelineDesc(false, true, true, true));
 }
 
 void WorldPass::drawChunkList(WorldPassFrame& f, const ChunkUniformInputs& in, rhi::PipelineHandle pipeline,
