@@ -55,6 +55,7 @@ out vec4 fragColor;
 // LEAN leaves out the trip and the dynamic lights: a software rasterizer runs
 // both sides of every branch, so unused code still costs per pixel. SOLID drops
 // the alpha test, for faces without holes: the depth test can then run first.
+// LINEAR_FOG drops the height haze, for views whose fog mode is 0.
 
 // The same falloff as the CPU reference: colour * intensity * (1 - d^2 / r^2)^2.
 vec3 dynLight(vec4 posRadius, vec4 color)
@@ -146,11 +147,13 @@ void main()
 
     float dist = length(relPos - uCamPos);
     float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
+#ifndef LINEAR_FOG
     if (uFogMode != 0) {
         float k = dist * uFogDensity / 3.0;
         float haze = (1.0 - exp(-k * k)) * exp(-max(relPos.y - 62.0, 0.0) * uFogHeightFalloff * 4.0);
         fog = max(fog, haze);
     }
+#endif
     c.rgb = mix(c.rgb, uFogColor, fog);
     fragColor = vec4(c.rgb, uAlphaCutoff > 0.0 ? 1.0 : c.a);
 }

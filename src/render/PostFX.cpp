@@ -1,6 +1,7 @@
 #include "render/PostFX.h"
 
 #include "render/FullScreenPass.h"
+#include "util/PassClock.h"
 
 namespace tevak2 {
 
@@ -94,10 +95,14 @@ void PostFX::resolve(float mono, float tonemap, float trip, float pcp, float tim
     if (!ready)
         return;
     glm::vec4 grading = lighting;
-    if (grading.y > 0.001f && glowTarget.id != 0)
+    PassClock& passes = PassClock::get();
+    if (grading.y > 0.001f && glowTarget.id != 0) {
+        passes.enter(PassClock::Glow);
         gatherGlow();
-    else
+    } else {
         grading.y = 0.0f;
+    }
+    passes.enter(PassClock::Resolve);
     rhi::CommandEncoder& enc = device->beginPass({}, false, false, glm::vec4(0.0f));
     enc.bindPipeline(pipelineFor(trip, pcp, lighting.w, plainFrame(mono, dungeonExposure, lighting)));
     enc.bindTexture(0, device->renderTargetColor(target), {});

@@ -118,6 +118,7 @@ const OptionRow kOptions[] = {
          a.vsync = false;
          a.screenshot = "__bench__";
      }, OptionValue::Positive},
+    {"--bench-hud", Take::None, [](Args& a, const char*, const char*) { a.benchHud = true; }},
     {"--pacing", Take::Next, [](Args& a, const char* v, const char*) { a.pacing = std::clamp(whole(v), 1, 120); }, OptionValue::Whole},
     {"--profile", Take::None, [](Args& a, const char*, const char*) { a.profile = true; }},
     {"--fps", Take::None, [](Args& a, const char*, const char*) { a.fps = true; }},
@@ -354,7 +355,7 @@ const OptionRow kOptions[] = {
          a.portalOrientation = a.portalPeek = a.portalGun = true;
      }},
 };
-static_assert(std::size(kOptions) == 181);
+static_assert(std::size(kOptions) == 182);
 
 bool beginsWith(const char* s, const char* prefix)
 {

@@ -24,6 +24,7 @@ struct Args {
     std::string screenshot; // non-empty: a capture run
     int32_t frames = 0;     // frames a capture renders before its image is written
     int32_t benchFrames = 0;
+    bool benchHud = false; // a benchmark draws the HUD and its panels over the world
     int32_t pacing = 0; // seconds; 0 off
     bool profile = false;
     bool fps = false;
@@ -219,6 +220,9 @@ struct Args {
     int windowHeight = 0;
 
     bool captureRun() const { return !screenshot.empty(); }
+    // The world alone, without the HUD and its panels: a clean capture, and a
+    // benchmark unless it asks for the HUD.
+    bool worldAlone() const { return cleanCapture || (benchFrames >= 1 && !benchHud); }
 };
 
 // Never fails and never prints; unknown arguments are ignored.

@@ -23,6 +23,7 @@
 #include "world/dynamics/FloraSystem.h"
 #include "ui/bootshells/BootShellNames.h"
 #include "world/DimId.h"
+#include "util/PassClock.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -52,6 +53,10 @@ struct BenchSeries {
     std::vector<double> triangles;
     bool warmupComplete = false; // the chunks in reach were meshed when sampling began
     bool started = false;
+    // Every few frames one is split pass by pass; those stay out of the series above.
+    std::vector<std::array<double, PassClock::kPassCount>> passMs;
+    std::vector<double> splitFrameMs;
+    bool passesOnGpu = false; // the driver's timers gave the passes' figures
 };
 
 class Dimension;

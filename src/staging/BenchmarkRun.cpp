@@ -4,12 +4,27 @@
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "util/FrameProfiler.h"
+#include "util/PassClock.h"
 #include "util/ThreadCpuClock.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tevak2 {
+
+namespace {
+
+// One frame in this many is split pass by pass: the waits between its passes
+// take away the overlap of drawing and recording, so it is kept out of the
+// frame series.
+constexpr int32_t kSplitEvery = 5;
+
+double finishSpan(void* device)
+{
+    return static_cast<rhi::Device*>(device)->finishPassSpan();
+}
+
+} // namespace
 
 // The camera turns once around during a benchmark; after its first tenth every
 // pass adds its times and counts to the series.
@@ -27,6 +42,8 @@ void benchmarkPass(Session& s)
     if (f.frameCounter < std::max(n / 10, 1))
         return;
     BenchSeries& b = f.bench;
+    PassClock& passes = PassClock::get();
+    passes.frameBoundary(b.started && f.frameCounter % kSplitEvery == 0 ? finishSpan : nullptr, s.device.get());
     if (!b.started) {
         b.started = true;
         const Dimension* d = currentDimension(s.world);
@@ -40,6 +57,12 @@ void benchmarkPass(Session& s)
     const double cpuNow = threadCpuSeconds();
     const double cpuMs = b.lastThreadCpu >= 0.0 ? (cpuNow - b.lastThreadCpu) * 1000.0 : frameMs;
     b.lastThreadCpu = cpuNow;
+    if (passes.lastSplit) {
+        b.passMs.push_back(passes.last);
+        b.splitFrameMs.push_back(frameMs);
+        b.passesOnGpu = s.device->gpuFrameMs() >= 0.0;
+        return;
+    }
     const double swapWait = std::max(0.0, b.presentWallMs - b.presentCpuMs);
     b.frameMs.push_back(frameMs);
     b.cpuMs.push_back(std::min(cpuMs, frameMs));

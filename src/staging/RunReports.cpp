@@ -174,6 +174,31 @@ double seriesPercentile(std::vector<double> samples, int percent)
     return samples[std::min(n * static_cast<size_t>(percent) / 100, n - 1)];
 }
 
+std::string benchPassLine(const BenchSeries& b)
+{
+    const size_t n = b.passMs.size();
+    std::string line = "bench passes:";
+    if (n == 0)
+        return line + " none";
+    double sum = 0.0;
+    for (int32_t p = 0; p < PassClock::kPassCount; ++p) {
+        double total = 0.0;
+        for (const auto& frame : b.passMs)
+            total += frame[static_cast<size_t>(p)];
+        sum += total / static_cast<double>(n);
+        line += format(" %s %.2f", PassClock::passName(p), total / static_cast<double>(n));
+    }
+    const size_t frames = std::min(n, b.splitFrameMs.size());
+    const double frame =
+        frames != 0 ? std::accumulate(b.splitFrameMs.begin(), b.splitFrameMs.begin() + static_cast<ptrdiff_t>(frames), 0.0) /
+                          static_cast<double>(frames)
+                    : 0.0;
+    const double longest = frames != 0 ? *std::max_element(b.splitFrameMs.begin(), b.splitFrameMs.begin() + static_cast<ptrdiff_t>(frames)) : 0.0;
+    line += format(" | sum %.2f frame %.2f longest %.2f ms over %zu split frames (%s)", sum, frame, longest, n,
+                   b.passesOnGpu ? "gpu timer queries" : "wall time, device finished at each pass");
+    return line;
+}
+
 std::vector<std::string> benchReportLines(const BenchSeries& b, int rd, double gpuAvgMs, size_t loaded, size_t meshes)
 {
     const FrameProfiler& p = FrameProfiler::get();
@@ -198,6 +223,8 @@ std::vector<std::string> benchReportLines(const BenchSeries& b, int rd, double g
     if (gpuKnown)
         cost += format(" | gpu p50=%.3fms p99=%.3fms", seriesMedian(gpu), seriesPercentile(gpu, 99));
     lines.push_back(cost);
+    if (!b.passMs.empty())
+        lines.push_back(benchPassLine(b));
     std::vector<double> frames = b.frameMs;
     const size_t n = frames.size();
     const double mean = std::accumulate(frames.begin(), frames.end(), 0.0) / static_cast<double>(n);

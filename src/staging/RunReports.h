@@ -24,7 +24,11 @@ void runEndReports(Session& s);
 // Element min(floor(n x percent / 100), n - 1) of the sorted copy; -1 when empty.
 double seriesPercentile(std::vector<double> samples, int percent);
 
-// The run-end lines of a benchmark: zones, cost and frames.
+// "bench passes: main A opaque B ... | sum S frame F longest L ms over N split
+// frames (how)": each pass's mean over the split frames, their sum, and the same
+// frames' mean and longest length.
+std::string benchPassLine(const BenchSeries& b);
+// The run-end lines of a benchmark: zones, cost, passes (when frames were split) and frames.
 std::vector<std::string> benchReportLines(const BenchSeries& b, int rd, double gpuAvgMs, size_t loaded, size_t meshes);
 
 // Water units in a box of cells (inclusive): 16 less the state byte for each

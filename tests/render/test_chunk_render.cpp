@@ -297,7 +297,7 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
     const rhi::PipelineHandle translucentLean = device->createPipeline(chunkPipelineDesc(true, true));
     ASSERT_NE(opaqueLean.id, 0u);
     ASSERT_NE(translucentLean.id, 0u);
-    const rhi::PipelineHandle solidLean = device->createPipeline(chunkPipelineDesc(false, true, true));
+    rhi::PipelineHandle solidLean = device->createPipeline(chunkPipelineDesc(false, true, true));
     ASSERT_NE(solidLean.id, 0u);
     auto terrainFrame = [&](rhi::PipelineHandle solid, rhi::PipelineHandle see, bool split) {
         device->beginFrame(kWidth, kHeight);
@@ -321,14 +321,50 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
         window->swapBuffers();
         return got;
     };
-    const std::vector<uint8_t> full = terrainFrame(opaque, translucent, false);
-    for (bool split : {false, true}) {
-        const std::vector<uint8_t> lean = terrainFrame(opaqueLean, translucentLean, split);
-        int differing = 0;
-        for (size_t i = 0; i < full.size(); ++i)
-            differing += std::abs(full[i] - lean[i]) > 1 ? 1 : 0;
-        EXPECT_EQ(differing, 0) << "split " << split;
+    // Each fog the settings give, through the full pipelines and the lean ones
+    // that fog takes, the linear-fog ones without the haze where it is linear.
+    const rhi::PipelineHandle opaqueLinear = device->createPipeline(chunkPipelineDesc(false, true, false, true));
+    const rhi::PipelineHandle translucentLinear = device->createPipeline(chunkPipelineDesc(true, true, false, true));
+    const rhi::PipelineHandle solidLinear = device->createPipeline(chunkPipelineDesc(false, true, true, true));
+    ASSERT_NE(opaqueLinear.id, 0u);
+    ASSERT_NE(translucentLinear.id, 0u);
+    ASSERT_NE(solidLinear.id, 0u);
+    struct FogCase {
+        const char* name;
+        int32_t fogMode;
+        bool submerged;
+    };
+    const FogCase fogs[] = {{"height haze", 1, false}, {"linear", 0, false}, {"under water", 1, true}};
+    const rhi::PipelineHandle solidHaze = solidLean;
+    std::vector<uint8_t> haze;
+    for (const FogCase& fog : fogs) {
+        in.fogMode = fog.fogMode;
+        in.submerged = fog.submerged;
+        const bool linear = chunkFogIsLinear(fog.submerged, fog.fogMode);
+        EXPECT_EQ(linear, fog.fogMode == 0 || fog.submerged) << fog.name;
+        const std::vector<uint8_t> full = terrainFrame(opaque, translucent, false);
+        if (!linear)
+            haze = full;
+        for (bool split : {false, true}) {
+            solidLean = linear ? solidLinear : solidHaze;
+            const std::vector<uint8_t> lean = linear ? terrainFrame(opaqueLinear, translucentLinear, split)
+                                                     : terrainFrame(opaqueLean, translucentLean, split);
+            int differing = 0;
+            for (size_t i = 0; i < full.size(); ++i)
+                differing += std::abs(full[i] - lean[i]) > 1 ? 1 : 0;
+            EXPECT_EQ(differing, 0) << fog.name << ", split " << split;
+        }
+        solidLean = solidHaze;
+        if (linear) {
+            // The haze shows in this scene, so leaving it out is seen.
+            int differing = 0;
+            for (size_t i = 0; i < full.size(); ++i)
+                differing += std::abs(full[i] - haze[i]) > 1 ? 1 : 0;
+            EXPECT_GT(differing, static_cast<int>(full.size() / 100)) << fog.name;
+        }
     }
+    in.fogMode = 1;
+    in.submerged = false;
     size_t solidIndices = 0;
     for (const DrawItem& item : opaqueList)
         solidIndices += item.render->opaque.solidIndices;

@@ -50,6 +50,33 @@ TEST(RunReports, PercentilesAndBenchLines)
     EXPECT_NE(timed[1].find("| gpu p50=2.000ms p99=3.000ms"), std::string::npos);
 }
 
+TEST(RunReports, PassLineNamesEveryPassAndAddsThemUp)
+{
+    BenchSeries b;
+    b.frameMs = {10, 20, 30, 40};
+    b.cpuMs = b.glWaitMs = b.swapWaitMs = b.draws = b.triangles = {1, 1, 1, 1};
+    EXPECT_EQ(benchReportLines(b, 8, -1.0, 0, 0).size(), 3u) << "no split frame, no pass line";
+    std::array<double, PassClock::kPassCount> one{};
+    std::array<double, PassClock::kPassCount> two{};
+    for (int32_t p = 0; p < PassClock::kPassCount; ++p) {
+        one[static_cast<size_t>(p)] = p;
+        two[static_cast<size_t>(p)] = 2.0 * p + 1.0;
+    }
+    b.passMs = {one, two};
+    b.splitFrameMs = {55.0, 121.0};
+    const std::vector<std::string> lines = benchReportLines(b, 8, -1.0, 0, 0);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1].rfind("bench cost: ", 0), 0u);
+    EXPECT_EQ(lines[3].rfind("bench: ", 0), 0u);
+    EXPECT_EQ(lines[2], "bench passes: main 0.50 opaque 2.00 cutout 3.50 sky 5.00 entities 6.50 translucent 8.00 "
+                        "viewmodel 9.50 glow 11.00 resolve 12.50 hud 14.00 present 15.50 | sum 88.00 frame 88.00 "
+                        "longest 121.00 ms over 2 split frames (wall time, device finished at each pass)");
+    b.passesOnGpu = true;
+    EXPECT_NE(benchPassLine(b).find("(gpu timer queries)"), std::string::npos);
+    b.passMs.clear();
+    EXPECT_EQ(benchPassLine(b), "bench passes: none");
+}
+
 TEST(FrameReports, WaterUnitsCountSourcesAndLevels)
 {
     testsupport::initBlockTables();

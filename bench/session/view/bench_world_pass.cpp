@@ -275,14 +275,20 @@ void BM_WorldPassLlvmpipe(benchmark::State& state)
         WorldPass pass(rig.ctx);
         std::vector<uint8_t> px(static_cast<size_t>(window.fbWidth) * window.fbHeight * 3);
         SkyParams skyParams;
-        for (auto _ : state) {
+        const auto frame = [&] {
             device->beginFrame(window.fbWidth, window.fbHeight);
             pass(skyParams, {});
             rhi::CommandEncoder& enc = device->beginPass({}, false, false, glm::vec4(0.0f));
             device->readbackBackbuffer(window.fbWidth, window.fbHeight, px.data());
             device->endPass(enc);
             device->endFrame();
-        }
+        };
+        // Untimed: the driver compiles each shader at its first draw and the
+        // first frames upload the meshes, which are set-up, not a frame's work.
+        for (int i = 0; i < 3; ++i)
+            frame();
+        for (auto _ : state)
+            frame();
         state.counters["draws"] = pass.stats.chunkDraws;
         state.counters["triangles"] = static_cast<double>(pass.stats.triangles);
         Settings::setLowMemoryActive(false);

@@ -208,6 +208,11 @@ public:
     // recording goes on.
     virtual void flush() {}
     virtual double gpuFrameMs() { return -1.0; }
+    // A benchmark's per-pass timing: waits until everything recorded so far is
+    // drawn and answers the GPU milliseconds since the last call, or -1 where the
+    // driver's timers say nothing (the caller's wall time then covers the drawing).
+    // A back end that cannot wait answers -1 at once.
+    virtual double finishPassSpan() { return -1.0; }
     virtual void setVsync(bool on) {}
     virtual void setPresentEnabled(bool on) {}
     virtual uint64_t frameIndex() const = 0;

@@ -5,6 +5,7 @@
 #include "ui/InventoryScreen.h"
 #include "ui/MenuKit.h"
 #include "util/FrameProfiler.h"
+#include "util/PassClock.h"
 #include "util/Log.h"
 #include "util/ThreadCpuClock.h"
 
@@ -127,6 +128,7 @@ void presentFrame(Session& s)
     const bool bench = s.world.args.benchFrames >= 1;
     const double cpu0 = bench ? threadCpuSeconds() : 0.0;
     const double wall0 = bench ? s.world.clock() : 0.0;
+    PassClock::get().enter(PassClock::Present);
     {
         ProfScope zone(FrameProfiler::Present);
         s.device->endFrame();

@@ -24,6 +24,7 @@
 #include "ui/Menus.h"
 #include "util/KeyCodes.h"
 #include "util/Log.h"
+#include "util/PassClock.h"
 #include "util/Paths.h"
 
 #include <algorithm>
@@ -423,6 +424,7 @@ void drawScreenTop(Session& s)
     const bool banner = !f.skinMessage.text.empty() && s.world.now < f.skinMessage.until;
     if (!veil && !banner)
         return;
+    PassClock::get().enter(PassClock::Hud);
     s.device->beginPass({}, false, false, glm::vec4(0.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
     if (veil)

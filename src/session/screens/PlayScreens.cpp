@@ -15,6 +15,7 @@
 #include "ui/Menus.h"
 #include "util/KeyCodes.h"
 #include "util/Log.h"
+#include "util/PassClock.h"
 
 #include <array>
 #include <vector>
@@ -106,13 +107,15 @@ void drawOverWorld(Session& s)
     const int32_t state = f.gameState;
     if (state != GameState::Playing && state != GameState::Paused && state != GameState::Dead)
         return;
+    PassClock::get().enter(PassClock::Hud);
     readbackChecks(s);
     takeWorldThumbnail(s);
     beginOverlay(s);
-    // A clean capture shows the world alone; the Fractal dimension in play has
-    // only its own overlay, which comes with its journey.
+    // A clean capture and a benchmark show the world alone; the Fractal
+    // dimension in play has only its own overlay, which comes with its journey.
     const bool fractal = state == GameState::Playing && s.world.activeDim == DimId::Fractal;
-    if (!s.world.args.cleanCapture && !fractal) {
+    const bool alone = s.world.args.worldAlone();
+    if (!alone && !fractal) {
         prepareHud(s);
         drawPortalPeekHint(s);
         const float attack = s.world.args.attackBar ? 0.45f : s.controller ? s.controller->attackCharge() : 1.0f;
@@ -123,7 +126,7 @@ void drawOverWorld(Session& s)
         drawHudPanels(s);
         drawScreensOverWorld(s);
         drawDiagnosticOverlays(s);
-    } else if (fractal && !s.world.args.cleanCapture) {
+    } else if (fractal && !alone) {
         renderAveldra(s.hud, s.journey, s.world.inventory, s.itemAtlas, s.input.usingPad);
     }
     const float since = static_cast<float>(s.world.now - f.menuEntryTime);

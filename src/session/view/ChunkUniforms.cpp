@@ -37,7 +37,7 @@ const glm::vec3 kDefaultWaterTint{0.12f, 0.48f, 0.58f};
 
 } // namespace
 
-rhi::PipelineDesc chunkPipelineDesc(bool translucent, bool lean, bool solid)
+rhi::PipelineDesc chunkPipelineDesc(bool translucent, bool lean, bool solid, bool linearFog)
 {
     rhi::PipelineDesc d;
     d.name = "chunk";
@@ -51,7 +51,14 @@ rhi::PipelineDesc chunkPipelineDesc(bool translucent, bool lean, bool solid)
         d.defines = {"LEAN"};
     if (lean && solid && !translucent)
         d.defines.push_back("SOLID");
+    if (lean && linearFog)
+        d.defines.push_back("LINEAR_FOG");
     return d;
+}
+
+bool chunkFogIsLinear(bool submerged, int32_t fogMode)
+{
+    return submerged || fogMode == 0;
 }
 
 bool chunkViewIsLean(const ChunkTripUniforms& trip, int32_t dynamicLights)
@@ -93,7 +100,7 @@ void setChunkUniforms(rhi::CommandEncoder& enc, const ChunkUniformInputs& in, fl
     enc.setUniformVec3("uFogColor", sky.fogColor);
     enc.setUniformFloat("uFogStart", in.fogStart);
     enc.setUniformFloat("uFogEnd", in.fogEnd);
-    enc.setUniformInt("uFogMode", in.submerged ? 0 : in.fogMode);
+    enc.setUniformInt("uFogMode", chunkFogIsLinear(in.submerged, in.fogMode) ? 0 : in.fogMode);
     enc.setUniformFloat("uFogDensity", in.fogEnd > 1.0f ? 4.2f / in.fogEnd : 4.2f);
     enc.setUniformFloat("uFogHeightFalloff", 0.004f);
     enc.setUniformFloat("uTime", sky.time * 1200.0f);

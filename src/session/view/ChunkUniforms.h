@@ -57,8 +57,10 @@ struct ChunkUniformInputs {
 // The "chunk" pipeline: opaque (depth writes, back faces culled) or translucent
 // (alpha-blended, double-sided, no depth writes); one packed 8-byte vertex. The
 // lean one has no trip and no dynamic lights; the solid one (opaque and lean only)
-// no alpha test either.
-rhi::PipelineDesc chunkPipelineDesc(bool translucent, bool lean = false, bool solid = false);
+// no alpha test either; the linear-fog one (lean only) no height haze.
+rhi::PipelineDesc chunkPipelineDesc(bool translucent, bool lean = false, bool solid = false, bool linearFog = false);
+// Whether the view's fog is the plain linear one, as setChunkUniforms hands it on.
+bool chunkFogIsLinear(bool submerged, int32_t fogMode);
 // Whether a view with this trip and this many dynamic lights can use the lean pipelines.
 bool chunkViewIsLean(const ChunkTripUniforms& trip, int32_t dynamicLights);
 // The ambient floor of a dimension before the player's boost.

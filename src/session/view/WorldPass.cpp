@@ -12,6 +12,7 @@
 #include "render/ParticleSystem.h"
 #include "render/RainRenderer.h"
 #include "util/FrameProfiler.h"
+#include "util/PassClock.h"
 #include "settings/Settings.h"
 #include "platform/Window.h"
 #include "dimension/Dimension.h"
@@ -416,16 +417,35 @@ void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
         in.trip = {look.intensity, look.vertA, look.vertB, look.fragA, look.fragB,
                    look.swapFrom0, look.swapTo0, look.swapFrom1, look.swapTo1};
     }
-    const rhi::PipelineHandle lean = translucent ? ctx.chunkTranslucentLean : ctx.chunkOpaqueLean;
+    // A linear fog takes the lean pipelines without the haze, all three of them or none.
+    const bool wantLinear = chunkFogIsLinear(in.submerged, in.fogMode);
+    if (wantLinear)
+        makeLinearFogPipelines();
+    const bool linear = wantLinear && ctx.chunkOpaqueLeanLinear.id != 0 &&
+                        ctx.chunkTranslucentLeanLinear.id != 0 && ctx.chunkSolidLeanLinear.id != 0;
+    const rhi::PipelineHandle lean = translucent ? (linear ? ctx.chunkTranslucentLeanLinear : ctx.chunkTranslucentLean)
+                                                 : (linear ? ctx.chunkOpaqueLeanLinear : ctx.chunkOpaqueLean);
+    const rhi::PipelineHandle solidLean = linear ? ctx.chunkSolidLeanLinear : ctx.chunkSolidLean;
     const bool useLean = lean.id != 0 && chunkViewIsLean(in.trip, f.lights.count());
     const rhi::PipelineHandle pipeline = useLean ? lean : translucent ? ctx.chunkTranslucent : ctx.chunkOpaque;
     // The trip can swap a solid face's tile for one with holes: only lean views split.
-    if (!translucent && useLean && ctx.chunkSolidLean.id != 0) {
-        drawChunkList(f, in, ctx.chunkSolidLean, ChunkPart::Solid);
+    if (!translucent && useLean && solidLean.id != 0) {
+        drawChunkList(f, in, solidLean, ChunkPart::Solid);
+        PassClock::get().enter(PassClock::Cutout);
         drawChunkList(f, in, pipeline, ChunkPart::Cutout);
     } else {
         drawChunkList(f, in, pipeline, translucent ? ChunkPart::Translucent : ChunkPart::Opaque);
     }
+}
+
+void WorldPass::makeLinearFogPipelines()
+{
+    if (ctx.chunkLinearFogMade || ctx.device == nullptr || ctx.chunkOpaqueLean.id == 0)
+        return;
+    ctx.chunkLinearFogMade = true;
+    ctx.chunkOpaqueLeanLinear = ctx.device->createPipeline(chunkPipelineDesc(false, true, false, true));
+    ctx.chunkTranslucentLeanLinear = ctx.device->createPipeline(chunkPipelineDesc(true, true, false, true));
+    ctx.chunkSolidLeanLinear = ctx.device->createPipeline(chunkPipelineDesc(false, true, true, true));
 }
 
 void WorldPass::drawChunkList(WorldPassFrame& f, const ChunkUniformInputs& in, rhi::PipelineHandle pipeline,
@@ -564,6 +584,8 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
         if (ctx.occlusionDepth->fetch(*ctx.device, occlusionGrid))
             depthShot = depthShotPending;
     }
+    PassClock& passes = PassClock::get();
+    passes.enter(PassClock::Opaque);
     rhi::CommandEncoder* enc = &ctx.device->beginPass(target, true, true, glm::vec4(f.sky.fogColor, 1.0f));
     if (dimNumber(f.renderId) == 8) {
         if (ctx.fractal != nullptr && ctx.journey != nullptr)
@@ -582,16 +604,21 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
         ProfScope opaqueScope(FrameProfiler::Opaque);
         drawChunks(f, false);
     }
+    passes.enter(PassClock::Opaque);
     captureDepthGrid(f, enc);
     drawFarTerrain(f);
+    passes.enter(PassClock::Sky);
     drawSky(f);
+    passes.enter(PassClock::Entities);
     drawBlobShadowsAndDecals(ctx, f);
     drawWorldPassEntities(ctx, f);
     drawWorldPassOverlays(ctx, f);
     {
         ProfScope transparentScope(FrameProfiler::Transparent);
+        passes.enter(PassClock::Translucent);
         drawChunks(f, true);
     }
+    passes.enter(PassClock::Entities);
     drawRainParticlesAndFluids(f);
     ctx.device->endPass(*enc);
 }

@@ -187,6 +187,13 @@ struct WorldPassContext {
     rhi::PipelineHandle chunkOpaqueLean;
     rhi::PipelineHandle chunkTranslucentLean;
     rhi::PipelineHandle chunkSolidLean; // lean, and no alpha test for the solid faces; 0: drawn with the cutouts
+    // The same three without the height haze, for a view whose fog is linear, made
+    // by the pass at the first such view (each program costs the driver memory and
+    // start-up time); 0: the ones above serve.
+    rhi::PipelineHandle chunkOpaqueLeanLinear;
+    rhi::PipelineHandle chunkTranslucentLeanLinear;
+    rhi::PipelineHandle chunkSolidLeanLinear;
+    bool chunkLinearFogMade = false;
     const Texture* blockAtlas = nullptr;
     int32_t textureMode = 0;
     Frustum* frustum = nullptr;
@@ -359,6 +366,8 @@ private:
     void submitWhenDue(uint64_t triangles);
     void logPortalScene(const WorldPassFrame& f);
     void drawChunks(WorldPassFrame& f, bool translucent);
+    // The linear-fog pipelines, made once at the first view that asks for them.
+    void makeLinearFogPipelines();
     // Which index range of each listed mesh one chunk draw loop draws.
     enum class ChunkPart : uint8_t { Opaque, Solid, Cutout, Translucent };
     void drawChunkList(WorldPassFrame& f, const ChunkUniformInputs& in, rhi::PipelineHandle pipeline, ChunkPart part);

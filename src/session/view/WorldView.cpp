@@ -9,6 +9,7 @@
 #include "session/world/Streaming.h"
 #include "dimension/Dimension.h"
 #include "game/sidemodes/Shotgun.h"
+#include "util/PassClock.h"
 
 namespace tevak2 {
 
@@ -117,6 +118,7 @@ void renderWorldView(Session& s)
     aimPlayerView(s);
     (*s.worldPass)(sky, s.frame.postTarget ? s.postFx.target : rhi::RenderTargetHandle{});
     s.portalOverride = PortalViewOverride{};
+    PassClock::get().enter(PassClock::ViewModel);
     drawViewmodels(s, sky);
     if (s.frame.postTarget)
         resolvePostEffects(s);

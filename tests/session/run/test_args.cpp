@@ -59,6 +59,12 @@ TEST(Args, OptionRules)
         {{"--screenshot", "shot.png", "--frames", "120"}, [](const Args& a) { return a.frames == 120; }},
         {{"--bench", "600"},
          [](const Args& a) { return a.screenshot == "__bench__" && a.benchFrames == 600 && a.frames == 600 && !a.vsync; }},
+        // A benchmark measures the world alone unless it asks for the HUD.
+        {{"--bench", "60"}, [](const Args& a) { return a.worldAlone() && !a.benchHud; }},
+        {{"--bench", "60", "--bench-hud"}, [](const Args& a) { return !a.worldAlone() && a.benchHud; }},
+        {{"--clean-capture", "--screenshot", "s.png"}, [](const Args& a) { return a.worldAlone(); }},
+        {{"--screenshot", "s.png"}, [](const Args& a) { return !a.worldAlone(); }},
+        {{"--story"}, [](const Args& a) { return !a.worldAlone(); }},
         {{"--portal-current", "9"},
          [](const Args& a) {
              return a.portalCurrent == 5 && a.portalGun && a.portalCurrentScene && a.screenshot == "__bench__" &&

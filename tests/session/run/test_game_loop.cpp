@@ -266,15 +266,27 @@ TEST_F(GameLoop, BenchmarkSamplesAfterItsFirstTenthAndWritesNoImage)
     args.rd = 3;
     args.vsync = false;
     size_t samples = 0;
+    size_t split = 0;
+    std::vector<std::array<double, PassClock::kPassCount>> passes;
     float yaw = 0.0f;
     LoopDriver driver;
     driver.afterFrame = [&](Session& s) {
         samples = s.frame.bench.frameMs.size();
+        split = s.frame.bench.splitFrameMs.size();
+        passes = s.frame.bench.passMs;
         yaw = s.world.player.camera.yaw;
     };
     EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
     fs::current_path(cwd);
-    EXPECT_EQ(samples, 18u); // passes 2 .. 19 of 20
+    // Passes 2 .. 19 of 20; those after frames 5, 10 and 15 are split pass by
+    // pass and kept out of the frame series.
+    EXPECT_EQ(split, 3u);
+    EXPECT_EQ(samples + split, 18u);
+    ASSERT_EQ(passes.size(), split);
+    for (const auto& p : passes) {
+        EXPECT_GT(p[PassClock::Opaque], 0.0) << "the world's terrain pass was timed";
+        EXPECT_GT(p[PassClock::Present], 0.0) << "the swap was timed";
+    }
     EXPECT_FLOAT_EQ(yaw, 19.0f * 360.0f / 20.0f);
     EXPECT_FALSE(fs::exists(home / "__bench__"));
     fs::remove_all(home);

@@ -362,5 +362,39 @@ TEST_F(WorldPassScene, OneViewOfTheOverworldWithEveryLayer)
     ASSERT_TRUE(project(vp, cars[0].pos + glm::vec3(0.0f, 0.8f, 0.0f), cx, cy));
     const Rgb carPixel = scene.at(cx, cy);
     EXPECT_GT(carPixel.r, carPixel.g + 40) << "the red car";
+
+    // With the lean pipelines the pass draws the same pictures for each fog; the
+    // ones without the haze are made only once a view with a linear fog needs them.
+    const rhi::PipelineHandle opaqueLean = device->createPipeline(chunkPipelineDesc(false, true));
+    const rhi::PipelineHandle translucentLean = device->createPipeline(chunkPipelineDesc(true, true));
+    const rhi::PipelineHandle solidLean = device->createPipeline(chunkPipelineDesc(false, true, true));
+    ASSERT_NE(opaqueLean.id * translucentLean.id * solidLean.id, 0u);
+    for (const int32_t fogMode : {1, 0}) {
+        settings.fogMode = fogMode;
+        ctx.chunkOpaqueLean = {};
+        ctx.chunkTranslucentLean = {};
+        ctx.chunkSolidLean = {};
+        Image full;
+        drawFrame(true, false, full);
+        ctx.chunkOpaqueLean = opaqueLean;
+        ctx.chunkTranslucentLean = translucentLean;
+        ctx.chunkSolidLean = solidLean;
+        Image lean;
+        drawFrame(true, false, lean);
+        EXPECT_EQ(ctx.chunkLinearFogMade, fogMode == 0) << "fog mode " << fogMode;
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differing += distance(full.at(x, y), lean.at(x, y)) > 2 ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "fog mode " << fogMode;
+        if (fogMode == 0) {
+            EXPECT_NE(ctx.chunkOpaqueLeanLinear.id, 0u);
+            int fromHaze = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    fromHaze += distance(bare.at(x, y), lean.at(x, y)) > 2 ? 1 : 0;
+            EXPECT_GT(fromHaze, kWidth) << "the linear fog is seen to differ from the haze";
+        }
+    }
     Settings::setLowMemoryActive(false);
 }

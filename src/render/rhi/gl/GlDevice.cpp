@@ -321,6 +321,8 @@ GLDevice::~GLDevice()
     }
     if (timerQueries[0] != 0)
         glDeleteQueries(kTimerSlots, timerQueries);
+    if (passQuery != 0)
+        glDeleteQueries(1, &passQuery);
 }
 
 GLDevice::BufferRecord* GLDevice::buffer(BufferHandle h)
@@ -665,6 +667,7 @@ bool GLDevice::beginFrame(int32_t width, int32_t height)
         const GLubyte* name = glGetString(GL_RENDERER);
         timersMeaningful = !softwareRenderer(name != nullptr ? reinterpret_cast<const char*>(name) : "");
     }
+    dropPassQuery();
     if (!timersMeaningful)
         return true;
     if (timerQueries[0] == 0)
@@ -728,6 +731,7 @@ CommandEncoder& GLDevice::currentEncoder()
 void GLDevice::endFrame()
 {
     sendHeldDraws();
+    dropPassQuery();
     if (queryActive) {
         glEndQuery(GL_TIME_ELAPSED);
         timerPending[timerPos] = true;
@@ -758,6 +762,44 @@ void GLDevice::endFrame()
         glDeleteSync(s);
         fences.pop_front();
     }
+}
+
+void GLDevice::dropPassQuery()
+{
+    if (!passQueryActive)
+        return;
+    glEndQuery(GL_TIME_ELAPSED);
+    passQueryActive = false;
+}
+
+double GLDevice::finishPassSpan()
+{
+    sendHeldDraws();
+    if (!timersMeaningful) {
+        glFinish();
+        return -1.0;
+    }
+    // Queries of one kind cannot nest: the frame's gives way.
+    if (queryActive) {
+        glEndQuery(GL_TIME_ELAPSED);
+        queryActive = false;
+    }
+    double ms = -1.0;
+    if (passQueryActive) {
+        glEndQuery(GL_TIME_ELAPSED);
+        passQueryActive = false;
+        glFinish();
+        GLuint64 ns = 0;
+        glGetQueryObjectui64v(passQuery, GL_QUERY_RESULT, &ns);
+        ms = static_cast<double>(ns) / 1000000.0;
+    } else {
+        glFinish();
+    }
+    if (passQuery == 0)
+        glGenQueries(1, &passQuery);
+    glBeginQuery(GL_TIME_ELAPSED, passQuery);
+    passQueryActive = true;
+    return ms;
 }
 
 double GLDevice::gpuFrameMs()

@@ -135,6 +135,7 @@ public:
     void endFrame() override;
     void flush() override;
     double gpuFrameMs() override;
+    double finishPassSpan() override;
     uint64_t frameIndex() const override;
     uint64_t completedFrameIndex() const override;
     void readbackBackbuffer(int32_t width, int32_t height, uint8_t* out) override;
@@ -163,6 +164,9 @@ public:
     bool timersMeaningful = true;
     bool timersChecked = false;
     double gpuMs = -1.0;
+    // One query per pass on a split frame, which then has no frame query.
+    GLuintT passQuery = 0;
+    bool passQueryActive = false;
 
     std::vector<BufferRecord> buffers;
     std::vector<TextureRecord> textures;
@@ -181,6 +185,7 @@ private:
     void buildRenderTarget(GLRenderTarget& rt, int32_t width, int32_t height);
     GLRenderTarget* builtTarget(RenderTargetHandle target);
     bool harvestTimer(int slot);
+    void dropPassQuery();
 };
 
 } // namespace tevak2::rhi::gl
