@@ -81,6 +81,7 @@ void smoothCamera(Session& s)
     float& flash = s.frame.effects.hurtFlash;
     flash = std::max(flash - dt, 0.0f);
     p.hurtTime = std::max(p.hurtTime - dt, 0.0f);
+    p.hitFromTime = std::max(p.hitFromTime - dt, 0.0f);
     float factor = p.sprinting ? 1.12f : 1.0f;
     if (p.flying && p.sprinting)
         factor *= 1.12f;

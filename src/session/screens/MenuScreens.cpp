@@ -184,6 +184,7 @@ void hostDirect(Session& s)
 void openPauseOnFirstRow(Session& s)
 {
     s.menus.pause = {};
+    Menus::openJadeNotice(s.menus.death); // the notice is shown in the pause state
     s.frame.pauseSavedAt = -1.0;
     orbital::resetPauseMenu();
     cubeboot::resetPauseMenu();
@@ -243,6 +244,8 @@ void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
 
 namespace {
 
+constexpr float kDeathKeysAfter = 0.35f; // seconds
+
 // The newest chat line that told how the player died.
 std::string deathCauseShown(const Chat& chat)
 {
@@ -261,8 +264,12 @@ int drawDeathState(Session& s, float since)
     const float now = static_cast<float>(s.world.now);
     // The frame of the death itself answers nothing: a held button or key belongs to play.
     const bool fresh = f.previousState != GameState::Dead;
-    const int step = fresh ? 0 : menuStep(s.input);
-    const bool select = !fresh && menuSelect(s.input);
+    if (fresh)
+        Menus::openDeathMenu(s.menus.death);
+    // Nor does a key struck while the screen comes in: it was meant for what the death closed.
+    const bool keys = !fresh && since >= kDeathKeysAfter;
+    const int step = keys ? menuStep(s.input) : 0;
+    const bool select = keys && menuSelect(s.input);
     const float enter = fresh ? 0.0f : since;
     const int answer = gmIsSol(p.mode)
                            ? Menus::solDeathMenu(s.ui, s.hud, s.menus.death, now, step, select, enter, p.solLives,
