@@ -266,8 +266,10 @@ int drawDeathState(Session& s, float since)
     const bool fresh = f.previousState != GameState::Dead;
     if (fresh)
         Menus::openDeathMenu(s.menus.death);
-    // Nor does a key struck while the screen comes in: it was meant for what the death closed.
-    const bool keys = !fresh && since >= kDeathKeysAfter;
+    // The run's end deletes the world: a key struck while that screen comes in was
+    // meant for what the death closed, not for it.
+    const bool forfeit = gmIsSol(p.mode) && f.solForfeit;
+    const bool keys = !fresh && (!forfeit || since >= kDeathKeysAfter);
     const int step = keys ? menuStep(s.input) : 0;
     const bool select = keys && menuSelect(s.input);
     const float enter = fresh ? 0.0f : since;
