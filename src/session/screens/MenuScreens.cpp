@@ -244,8 +244,6 @@ void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
 
 namespace {
 
-constexpr float kDeathKeysAfter = 0.35f; // seconds
-
 // The newest chat line that told how the player died.
 std::string deathCauseShown(const Chat& chat)
 {
@@ -266,12 +264,8 @@ int drawDeathState(Session& s, float since)
     const bool fresh = f.previousState != GameState::Dead;
     if (fresh)
         Menus::openDeathMenu(s.menus.death);
-    // The run's end deletes the world: a key struck while that screen comes in was
-    // meant for what the death closed, not for it.
-    const bool forfeit = gmIsSol(p.mode) && f.solForfeit;
-    const bool keys = !fresh && (!forfeit || since >= kDeathKeysAfter);
-    const int step = keys ? menuStep(s.input) : 0;
-    const bool select = keys && menuSelect(s.input);
+    const int step = fresh ? 0 : menuStep(s.input);
+    const bool select = !fresh && menuSelect(s.input);
     const float enter = fresh ? 0.0f : since;
     const int answer = gmIsSol(p.mode)
                            ? Menus::solDeathMenu(s.ui, s.hud, s.menus.death, now, step, select, enter, p.solLives,
