@@ -203,6 +203,8 @@ struct Player {
     float maxAir = 10.0f;
     float drownTimer = 0.0f;
     float hurtTime = 0.0f; // while positive walking eases toward the wish, so knockback carries
+    glm::vec3 hitFrom{0.0f}; // where the last blow came from
+    float hitFromTime = 0.0f; // seconds the HUD still points at it
     float invulnTime = 0.0f;
     float zorvekGrabTime = 0.0f;
     float burnTime = 0.0f;

@@ -72,8 +72,11 @@ void Input::onChar(unsigned codepoint)
         dropNextChar = false;
         return;
     }
-    if (codepoint >= 32 && codepoint <= 126)
+    if (codepoint >= 32 && codepoint <= 126) {
         text += static_cast<char>(codepoint);
+        textRepeated.push_back(lastKeyRepeated ? 1 : 0);
+    }
+    lastKeyRepeated = false;
 }
 
 void Input::onKey(int key, int action, int mods)
@@ -87,12 +90,14 @@ void Input::onKey(int key, int action, int mods)
         if (dropNextChar)
             return;
     }
+    lastKeyRepeated = action == kRepeat;
     if (action != kPress && action != kRepeat)
         return;
     if (keyEdits.size() >= kMaxKeyEdits)
         return;
     keyEdits.push_back(static_cast<uint64_t>(static_cast<uint32_t>(key)) |
                        (static_cast<uint64_t>(static_cast<uint32_t>(mods)) << 32));
+    editRepeated.push_back(lastKeyRepeated ? 1 : 0);
 }
 
 bool Input::cursorCaptured() const
@@ -476,6 +481,7 @@ std::string Input::consumeText()
 {
     std::string out;
     out.swap(text);
+    textRepeated.clear();
     return out;
 }
 
@@ -483,6 +489,7 @@ std::vector<uint64_t> Input::consumeKeyEdits()
 {
     std::vector<uint64_t> out;
     out.swap(keyEdits);
+    editRepeated.clear();
     return out;
 }
 
@@ -502,23 +509,50 @@ void Input::consumeCurrentPresses()
         if (padNow[b])
             padConsumed[b] = 1;
     }
-    text.clear();
-    keyEdits.clear();
+    dropUnread();
     scrollAcc = 0.0;
     scrollFrac = 0.0;
 }
+
+namespace {
+
+// Keeps the entries whose flag is clear; nothing when the flags do not match
+// (the owner wrote the queue itself).
+template <typename T>
+void dropFlagged(T& queue, std::vector<uint8_t>& flags)
+{
+    if (flags.size() != queue.size())
+        return;
+    size_t kept = 0;
+    for (size_t i = 0; i < queue.size(); ++i)
+        if (!flags[i])
+            queue[kept++] = queue[i];
+    queue.resize(kept);
+    flags.assign(kept, 0);
+}
+
+} // namespace
 
 void Input::markHeldKeysStale()
 {
     for (size_t k = 0; k < keyNow.size(); ++k)
         if (keyNow[k])
             keyStale[k] = 1;
+    dropFlagged(text, textRepeated);
+    dropFlagged(keyEdits, editRepeated);
+}
+
+void Input::dropUnread()
+{
+    text.clear();
+    keyEdits.clear();
+    textRepeated.clear();
+    editRepeated.clear();
 }
 
 void Input::recoverAfterStall()
 {
-    text.clear();
-    keyEdits.clear();
+    dropUnread();
     mouseDelta = glm::vec2(0.0f);
     keyConsumed.fill(0);
     keyStale.fill(0);

@@ -101,8 +101,12 @@ struct Input {
     std::vector<uint64_t> consumeKeyEdits();
     void consumeCurrentPresses();
     // The keys down now type and edit nothing more until released (their presses
-    // still count): a screen that opens under a held key takes none of its repeats.
+    // still count), and the repeats already queued are dropped: a screen that opens
+    // under a held key takes none of its repeats, even those a slow frame let pile up.
     void markHeldKeysStale();
+    // Before the window's events: what earlier frames typed and nobody read never
+    // reaches a text field that opens later.
+    void dropUnread();
     void recoverAfterStall();
     // 1..348 a key, kPulseMouseBase + b a mouse button: one fresh press next frame.
     void pulseKey(int code);
@@ -170,6 +174,10 @@ struct Input {
     double scrollFrac = 0.0;
     std::string text;
     std::vector<uint64_t> keyEdits; // key in the low 32 bits, modifier bits in the high 32
+    // One flag per byte of text and per key edit: it came from a key's repeat.
+    std::vector<uint8_t> textRepeated;
+    std::vector<uint8_t> editRepeated;
+    bool lastKeyRepeated = false; // the character that follows belongs to a repeat
     Scripted scripted;
 
 private:

@@ -42,6 +42,7 @@ namespace {
 constexpr uint32_t kHookSalt = 0x7A11D3E5u;
 constexpr int kBootsSlot = 39;
 constexpr int kOffhandSlot = 40;
+constexpr float kHitMarkSeconds = 1.2f; // how long the HUD points at a blow
 
 glm::vec3 blockCentre(const glm::ivec3& p)
 {
@@ -137,6 +138,11 @@ void playerHit(HookState& h, float amount, const glm::vec3& source)
     }
     h.play(SoundId::Hurt, 1.0f);
     p->hurtTime = 0.45f;
+    // The screen shows the blow and where it came from, so a fight out of view can be read.
+    p->hitFrom = source;
+    p->hitFromTime = kHitMarkSeconds;
+    if (h.game.effects != nullptr)
+        h.game.effects->hurtFlash = std::max(h.game.effects->hurtFlash, 0.3f);
     const glm::vec2 away(p->pos.x - source.x, p->pos.z - source.z);
     const float n = glm::length(away);
     const float k = p->knockbackTaken();

@@ -50,7 +50,7 @@ void revivePlayer(Player& p, bool& fellOut)
     p.vel = glm::vec3(0.0f);
     p.flying = false;
     p.effects.clear();
-    p.hurtTime = p.invulnTime = p.zorvekGrabTime = p.burnTime = 0.0f;
+    p.hurtTime = p.invulnTime = p.zorvekGrabTime = p.burnTime = p.hitFromTime = 0.0f;
     p.stunTime = p.dodgeTime = p.rageTime = p.drownTimer = 0.0f;
     p.speedBoostTime = p.bigSpeedBoostTime = 0.0f;
     p.rageLevel = 0;

@@ -133,12 +133,16 @@ public:
 
     // Death screens and the Jade notice
 
-    // Survives between deaths: the next death screen opens on the choice last used.
     struct DeathMenuState {
         int deathSelected = 0;
         int solSelected = 0;
         int jadeFocus = 0;
     };
+    // Every death screen opens on its first choice (respawn, continue) and the Jade
+    // notice on its first button: Enter after a second death never quits on a row
+    // remembered from the first.
+    static void openDeathMenu(DeathMenuState& state);
+    static void openJadeNotice(DeathMenuState& state);
 
     // Respawn 6, quit to the title screen 8, else 0.
     static int deathMenu(UIContext& ui, HudRenderer& hud, DeathMenuState& state, float time, int rowStep,

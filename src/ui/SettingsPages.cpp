@@ -22,6 +22,8 @@ constexpr std::array<const char*, 11> kStartupThemes = {
 };
 constexpr std::array<const char*, 3> kPhysicsModes = {"Off", "Ragdoll", "Softbody"};
 constexpr std::array<int32_t, 6> kFrameLimits = {0, 30, 60, 120, 144, 240};
+constexpr std::array<const char*, 4> kPresets = {"potato", "fast", "fancy", "custom"};
+constexpr std::array<const char*, 3> kBackends = {"gl", "metal", "vulkan"};
 
 // A stored value outside the table shows its nearest end.
 template <size_t N>
@@ -38,22 +40,27 @@ const char* shownDifficulty(Difficulty d)
     return static_cast<uint8_t>(d) <= static_cast<uint8_t>(Difficulty::Hard) ? difficultyName(d) : "NIGHTMARE";
 }
 
-std::string nextPreset(const std::string& name)
+// The entry dir steps (+1 on, -1 back) from at in a table of n, wrapping.
+size_t stepIndex(size_t at, size_t n, int dir)
 {
-    if (name == "potato")
-        return "fast";
-    if (name == "fast")
-        return "fancy";
-    if (name == "fancy")
-        return "custom";
-    return "potato";
+    return (at + n + static_cast<size_t>(dir > 0 ? 1 : n - 1)) % n;
 }
 
-int32_t nextFrameLimit(int32_t cap)
+// An unknown preset reads as "custom", so the next one is "potato".
+std::string stepPreset(const std::string& name, int dir)
+{
+    size_t at = kPresets.size() - 1;
+    for (size_t i = 0; i < kPresets.size(); ++i)
+        if (name == kPresets[i])
+            at = i;
+    return kPresets[stepIndex(at, kPresets.size(), dir)];
+}
+
+int32_t stepFrameLimit(int32_t cap, int dir)
 {
     for (size_t i = 0; i < kFrameLimits.size(); ++i) {
         if (kFrameLimits[i] == cap)
-            return kFrameLimits[(i + 1) % kFrameLimits.size()];
+            return kFrameLimits[stepIndex(i, kFrameLimits.size(), dir)];
     }
     return 30;
 }
@@ -71,28 +78,43 @@ std::string backendText(const std::string& stored)
     return text;
 }
 
-std::string nextBackend(const std::string& stored)
+// An unknown back end reads as the last, so the next one is OpenGL.
+std::string stepBackend(const std::string& stored, int dir)
 {
-    if (stored == "gl")
-        return "metal";
-    return stored == "metal" ? "vulkan" : "gl";
+    size_t at = kBackends.size() - 1;
+    for (size_t i = 0; i < kBackends.size(); ++i)
+        if (stored == kBackends[i])
+            at = i;
+    return kBackends[stepIndex(at, kBackends.size(), dir)];
+}
+
+// A cycler row: stepBy(+1) on, stepBy(-1) back.
+void addCycler(PageBuilder& b, std::string label, std::string value, const std::function<void(int)>& stepBy)
+{
+    b.addChoiceRow(std::move(label), std::move(value), [stepBy] { stepBy(1); }, [stepBy] { stepBy(-1); });
 }
 
 // Cycles an integer field through 0 .. count - 1.
-std::function<void()> cycle(int32_t& field, int32_t count)
+std::function<void(int)> cycle(int32_t& field, int32_t count)
 {
-    return [&field, count] { field = ((field % count) + count + 1) % count; };
+    return [&field, count](int dir) { field = ((field % count) + count + (dir > 0 ? 1 : count - 1)) % count; };
+}
+
+// Two values: either way is the other one.
+std::function<void(int)> flip(const std::function<void()>& other)
+{
+    return [other](int) { other(); };
 }
 
 void performance(PageBuilder& b, Settings& s)
 {
-    b.addChoiceRow("Quality preset", s.graphicsPreset, [&s] {
-        s.graphicsPreset = nextPreset(s.graphicsPreset);
+    addCycler(b, "Quality preset", s.graphicsPreset, [&s](int dir) {
+        s.graphicsPreset = stepPreset(s.graphicsPreset, dir);
         s.applyGraphicsPreset();
     });
     b.addIntRow("Render distance", s.renderDistance, 3, Settings::maxRenderDistance());
     b.addFloatRow("Render scale", s.renderScale, 0.25f, 1.0f, 0.05f);
-    b.addChoiceRow("Frame limit", frameLimitText(s.fpsCap), [&s] { s.fpsCap = nextFrameLimit(s.fpsCap); });
+    addCycler(b, "Frame limit", frameLimitText(s.fpsCap), [&s](int dir) { s.fpsCap = stepFrameLimit(s.fpsCap, dir); });
     b.addToggleRow("Vertical sync", s.vsync);
     b.addIntRow("Entity draw distance", s.entityRenderDist, 32, 256);
     b.hint = s.graphicsPreset == "potato"
@@ -109,10 +131,11 @@ void display(PageBuilder& b, Settings& s)
     b.addToggleRow("Discord stream mode", s.discordStreamMode);
     b.addChoiceRow("Discord presence", DiscordPresence::get().statusText(),
                    [] { DiscordPresence::get().restart(paths::saveDir()); });
-    b.addChoiceRow("Material colors", s.materialDark ? "Dark" : "Light", [&s] { s.materialDark = !s.materialDark; });
-    b.addChoiceRow("Material contrast", nameOf(kContrasts, s.materialContrast), cycle(s.materialContrast, 3));
+    addCycler(b, "Material colors", s.materialDark ? "Dark" : "Light",
+              flip([&s] { s.materialDark = !s.materialDark; }));
+    addCycler(b, "Material contrast", nameOf(kContrasts, s.materialContrast), cycle(s.materialContrast, 3));
     b.addToggleRow("Reduce menu motion", s.reduceMenuMotion);
-    b.addChoiceRow("Startup theme", nameOf(kStartupThemes, s.bootShell), cycle(s.bootShell, 11));
+    addCycler(b, "Startup theme", nameOf(kStartupThemes, s.bootShell), cycle(s.bootShell, 11));
     b.hint = "Startup changes apply next launch. Auto starts in Blank Room, visits every theme, then uses Tonal 3.";
 }
 
@@ -147,8 +170,8 @@ void preferences(PageBuilder& b, Settings& s, bool worldOpen)
 
 void physics(PageBuilder& b, Settings& s)
 {
-    b.addChoiceRow("Player physics", nameOf(kPhysicsModes, s.playerPhysicsMode), [&s] {
-        s.playerPhysicsMode = static_cast<uint8_t>((s.playerPhysicsMode + 1) % 3);
+    addCycler(b, "Player physics", nameOf(kPhysicsModes, s.playerPhysicsMode), [&s](int dir) {
+        s.playerPhysicsMode = static_cast<uint8_t>((s.playerPhysicsMode % 3 + (dir > 0 ? 1 : 2)) % 3);
         s.playerRagdolls = s.playerPhysicsMode != 0;
     });
     b.addToggleRow("Third person when ragdolled", s.ragdollDefaultThirdPerson);
@@ -163,9 +186,9 @@ void physics(PageBuilder& b, Settings& s)
 
 void lighting(PageBuilder& b, Settings& s)
 {
-    b.addChoiceRow("Lighting style", nameOf(kLightingStyles, s.lightingStyle), cycle(s.lightingStyle, 3));
-    b.addChoiceRow("Textures", s.textureMode == 0 ? "Classic" : "Realistic",
-                   [&s] { s.textureMode = 1 - s.textureMode; });
+    addCycler(b, "Lighting style", nameOf(kLightingStyles, s.lightingStyle), cycle(s.lightingStyle, 3));
+    addCycler(b, "Textures", s.textureMode == 0 ? "Classic" : "Realistic",
+              flip([&s] { s.textureMode = 1 - s.textureMode; }));
     b.addFloatRow("Ambient light", s.ambientBoost, 0.0f, 0.4f, 0.05f);
     b.addToggleRow("Cinematic color", s.tonemap);
     b.addFloatRow("Bloom glow", s.bloom, 0.0f, 1.0f, 0.05f);
@@ -188,7 +211,7 @@ void effects(PageBuilder& b, Settings& s)
     b.addToggleRow("Water waves", s.waterWaves);
     b.addToggleRow("Entity shadows", s.blobShadows);
     b.addToggleRow("Detailed sky", s.fancySky);
-    b.addChoiceRow("Fog", s.fogMode == 0 ? "Classic" : "Height based", [&s] { s.fogMode = 1 - s.fogMode; });
+    addCycler(b, "Fog", s.fogMode == 0 ? "Classic" : "Height based", flip([&s] { s.fogMode = 1 - s.fogMode; }));
     b.addToggleRow("Aveldra breakthrough", s.fractalSpheres);
     b.addFloatRow("Particle density", s.particleDensity, 0.0f, 1.0f, 0.05f);
     b.addIntRow("Dynamic lights", s.maxDynLights, 0, 4);
@@ -196,8 +219,8 @@ void effects(PageBuilder& b, Settings& s)
 
 void advanced(PageBuilder& b, Settings& s)
 {
-    b.addChoiceRow("Graphics API", backendText(s.graphicsBackend),
-                   [&s] { s.graphicsBackend = nextBackend(s.graphicsBackend); });
+    addCycler(b, "Graphics API", backendText(s.graphicsBackend),
+              [&s](int dir) { s.graphicsBackend = stepBackend(s.graphicsBackend, dir); });
     b.addToggleRow("Occlusion culling", s.occlusionCulling);
     b.addToggleRow("Low memory mode", s.lowMemory);
     b.addToggleRow("Ray tracing", s.rayTracing);
@@ -235,10 +258,11 @@ void worldRules(PageBuilder& b)
     if (r.difficulty != nullptr) {
         Difficulty* d = r.difficulty;
         const bool locked = r.rulesLocked;
-        b.addChoiceRow("Difficulty", std::string(shownDifficulty(*d)) + (locked ? " (locked)" : ""), [d, locked] {
-            if (!locked)
-                *d = static_cast<Difficulty>((static_cast<int>(*d) + 1) % 5);
-        });
+        addCycler(b, "Difficulty", std::string(shownDifficulty(*d)) + (locked ? " (locked)" : ""),
+                  [d, locked](int dir) {
+                      if (!locked)
+                          *d = static_cast<Difficulty>((static_cast<int>(*d) % 5 + (dir > 0 ? 1 : 4)) % 5);
+                  });
     }
     b.addRuleRow("Keep inventory after death", r.keepItemsOnDeath);
     b.addRuleRow("Adventure journal", r.adventureJournal);

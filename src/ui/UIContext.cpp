@@ -306,10 +306,23 @@ bool UIContext::choiceRow(float x, float y, float w, float h, const std::string&
             drawChoiceText(x, y, w, h, label, valueText, hc, f);
     }
     if (hovered && clicked) {
+        choiceStep = 1;
+        if (s != 5 && hud != nullptr) {
+            const float sv = invFitScale(*hud, valueText, std::max(0.4f * w, 90.0f), 1.18f);
+            if (onChoiceBackChevron(x, w, textWidth(*hud, valueText, sv), mouse.x))
+                choiceStep = -1;
+        }
         click();
         return true;
     }
     return false;
+}
+
+bool UIContext::onChoiceBackChevron(float x, float w, float valueWidth, float pointerX)
+{
+    // The chevron sits 15 left of the value, which ends 34 short of the row's right edge.
+    const float valueLeft = x + w - 34 - valueWidth;
+    return pointerX >= valueLeft - 30 && pointerX < valueLeft + valueWidth * 0.5f;
 }
 
 void UIContext::drawChoiceText(float x, float y, float w, float h, const std::string& label,

@@ -54,8 +54,12 @@ public:
     // Press widgets: true in the frame they are activated.
     bool button(float x, float y, float w, float h, const std::string& label);
     bool toggle(float x, float y, float w, float h, const std::string& label, bool& value);
-    // The caller steps its setting on activation and passes the new text next frame.
+    // The caller steps its setting on activation and passes the new text next frame;
+    // choiceStep then says which way: -1 for a press on the back chevron, else +1.
     bool choiceRow(float x, float y, float w, float h, const std::string& label, const std::string& valueText);
+    // Whether a press at pointerX on a row (x, w) whose value text is valueWidth wide
+    // falls on the back chevron: from its left edge to the middle of the value.
+    static bool onChoiceBackChevron(float x, float w, float valueWidth, float pointerX);
 
     // Value widgets. Sliders are told apart by call order within the frame; they
     // answer true in each frame a drag changes the value. min < max.
@@ -76,6 +80,7 @@ public:
     float time = 0.0f;
     float lastTime = -1.0f;
     float dt = 1.0f / 60.0f;
+    int choiceStep = 1; // the way the last activated choice row steps
     glm::vec2 prevMouse{-4096.0f, -4096.0f};
     bool mouseMoved = false;
     std::unordered_map<uint32_t, float> anims;

@@ -343,6 +343,29 @@ TEST(Input, HeldKeyRepeatsTypeNothingOnceAScreenOpens)
         EXPECT_TRUE(in.keyPressed(kW));
     }
 
+    // A slow frame: the repeats came in with the frame's events before the screen
+    // marked the held keys; they go, a fresh press of the same frame stays.
+    {
+        Input in;
+        in.scripted.keys[kW] = 1;
+        in.onKey(kW, 2, 0);
+        in.onChar('w');
+        in.onKey(kA, 1, 0);
+        in.onChar('a');
+        in.onKey(kW, 2, 0);
+        in.onChar('w');
+        in.beginFrame(0.0);
+        in.markHeldKeysStale();
+        EXPECT_EQ(in.consumeText(), "a");
+        EXPECT_EQ(in.consumeKeyEdits().size(), 1u);
+        // Typing nobody read in its frame is gone before the next frame's events.
+        in.onKey(kA, 1, 0);
+        in.onChar('a');
+        in.dropUnread();
+        EXPECT_EQ(in.consumeText(), "");
+        EXPECT_TRUE(in.consumeKeyEdits().empty());
+    }
+
     // A held Backspace repeats no erasing into the new screen either.
     Input in;
     in.scripted.keys[kBackspace] = 1;

@@ -73,6 +73,18 @@ TEST_F(RespawnWorld, SpawnAnchors)
         EXPECT_EQ(spawnAnchorUsable(world, {0, 64, 0}, bed), c.usable);
         EXPECT_EQ(bed, c.usable);
     }
+    // Leaves in either cell above the foot block it as stone does: the bed the
+    // player sleeps in under a tree is refused by the same rule.
+    for (int y : {65, 66}) {
+        SCOPED_TRACE(y);
+        world.setBlockWithState(0, 64, 1, BlockId::Bed, 8);
+        world.setBlock(0, 66, 0, BlockId::Air);
+        world.setBlock(0, y, 0, BlockId::LeavesOak);
+        bool whole = false;
+        EXPECT_FALSE(spawnAnchorUsable(world, {0, 64, 0}, whole));
+        world.setBlock(0, y, 0, BlockId::Air);
+        EXPECT_TRUE(spawnAnchorUsable(world, {0, 64, 0}, whole));
+    }
     // The head half itself is no anchor; a lit campfire is, until two stones cover it.
     bool bed = true;
     world.setBlockWithState(0, 64, 1, BlockId::Bed, 8);

@@ -87,6 +87,26 @@ TEST(DeathMenus, KeysFlipTheChoiceAndConfirmAnswersUnderEverySkin)
     }
 }
 
+// A death screen that opens on QUIT lets one Enter throw the world away: every
+// opening starts on the first choice, whatever the last screen was left on.
+TEST(DeathMenus, EveryOpeningStartsOnTheFirstChoice)
+{
+    for (S skin : kSkins) {
+        SCOPED_TRACE(static_cast<int>(skin));
+        DeathRig r(skin);
+        r.death(1, false); // left on QUIT TO MENU
+        Menus::openDeathMenu(r.menus.death);
+        EXPECT_EQ(r.death(0, true), MenuAction::Resume);
+        r.sol(1, false, 3, false);
+        Menus::openDeathMenu(r.menus.death);
+        EXPECT_EQ(r.sol(0, true, 3, false), MenuAction::Resume);
+    }
+    DeathRig r(S::Ribbonmenu);
+    r.jade(1, false, false); // on ENTER JADE ANYWAY, then closed without confirm
+    Menus::openJadeNotice(r.menus.death);
+    EXPECT_EQ(r.jade(0, true, false), MenuAction::ClaimJadeShard);
+}
+
 TEST(DeathMenus, ClickingAButtonChoosesItWhereverTheSelectionIs)
 {
     // Ribbonmenu: panel at y = H/2 - 171, buttons at y + 206 and y + 266, 360 x 46 centred.

@@ -279,6 +279,86 @@ TEST(SettingsMenu, DetailChangesOnGraphicsPagesTurnANamedPresetCustom)
     EXPECT_TRUE(rig.settings.tonemap);
 }
 
+TEST(SettingsMenu, BackChevronSpansFromItsLeftEdgeToTheMiddleOfTheValue)
+{
+    // Row at x 100, 400 wide, value 60 wide: the value starts at 406, its chevron at 391.
+    struct Case {
+        float pointerX;
+        bool back;
+    } cases[] = {{150, false}, {375.9f, false}, {376, true}, {391, true}, {435.9f, true}, {436, false}, {481, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(UIContext::onChoiceBackChevron(100, 400, 60, c.pointerX), c.back) << c.pointerX;
+}
+
+// On the real pages a cycler steps back from "<" and the left arrow, on from ">",
+// the right arrow, confirm and the rest of the row; a plain action ignores Left.
+TEST(SettingsMenu, CyclersStepBackFromTheBackChevronAndTheLeftKey)
+{
+    SettingsRig rig;
+    auto frame = [&rig](int key = 0) {
+        settingsui::Records r{&rig.settings, nullptr, nullptr, nullptr, nullptr, nullptr, false};
+        settingsui::FrameInput in;
+        in.time = rig.now;
+        in.enterTime = rig.enter;
+        in.key = key;
+        return settingsui::settingsFrame(rig.ui, rig.cap.hud, rig.menus.settings, r, in,
+                                         settingsui::buildSettingsPage);
+    };
+    Menus::settingsMenuJumpToPage(rig.menus.settings, 0);
+    rig.begin();
+    frame();
+    rig.settings.graphicsPreset = "custom"; // row 0 of page 0
+    rig.begin();
+    frame(263);
+    EXPECT_EQ(rig.settings.graphicsPreset, "fancy") << "Left on the highlighted row";
+    rig.begin();
+    frame(262);
+    EXPECT_EQ(rig.settings.graphicsPreset, "custom") << "Right";
+    rig.settings.graphicsPreset = "potato";
+    rig.begin();
+    frame(263);
+    EXPECT_EQ(rig.settings.graphicsPreset, "custom") << "back from the first wraps to the last";
+
+    // A sweep of clicks along the row: which way each one stepped from "fast".
+    const std::optional<glm::vec2> at =
+        rig.MenuRig::find("choice:Quality preset", [&frame] { frame(); }, 40, 8, 0);
+    ASSERT_TRUE(at.has_value());
+    std::string ways;
+    for (float x = 2; x < rig.cap.hud.width; x += 4) {
+        rig.settings.graphicsPreset = "fast";
+        rig.begin({x, at->y});
+        frame();
+        rig.begin({x, at->y}, true);
+        frame();
+        const std::string& p = rig.settings.graphicsPreset;
+        const char way = p == "fancy" ? '>' : p == "potato" ? '<' : '.';
+        if (ways.empty() || ways.back() != way)
+            ways += way;
+    }
+    EXPECT_EQ(ways, ".><>.") << "off the row, the label on, the back chevron back, the value's right half and "
+                                 "the forward chevron on";
+
+    // "Reset key bindings" is an action: Left on it does nothing.
+    Menus::settingsMenuJumpToPage(rig.menus.settings, 10);
+    rig.begin();
+    frame();
+    rig.settings.keys[0] = 75;
+    for (int i = 0; i < 30; ++i) {
+        rig.begin();
+        settingsui::Records r{&rig.settings, nullptr, nullptr, nullptr, nullptr, nullptr, false};
+        settingsui::FrameInput in;
+        in.time = rig.now;
+        in.rowStep = 1;
+        settingsui::settingsFrame(rig.ui, rig.cap.hud, rig.menus.settings, r, in, settingsui::buildSettingsPage);
+    }
+    rig.begin();
+    frame(263);
+    EXPECT_EQ(rig.settings.keys[0], 75) << "Left runs no plain action";
+    rig.begin();
+    frame(262);
+    EXPECT_NE(rig.settings.keys[0], 75) << "Right runs it";
+}
+
 TEST(GameRulesMenu, KeysWheelAndTextEditTheThreeRules)
 {
     MenuRig rig;

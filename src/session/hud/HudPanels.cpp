@@ -23,6 +23,9 @@
 #include "world/machines/VoroRadeveve.h"
 #include "world/gen/WorldGen.h"
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -316,6 +319,29 @@ void weaponCrosshairPanel(Session& s)
     hudMark(s, kPanelWeaponCrosshair, hud.width / 2, hud.height / 2, shotgun ? "ring" : "arcs");
 }
 
+// Panel 44: a red wedge round the cross-hair pointing where the last blow came from.
+void hitMarkerPanel(Session& s)
+{
+    const Player& p = s.world.player;
+    if (!inGame(s) || p.hitFromTime <= 0.0f)
+        return;
+    const glm::vec2 u = hitMarkerDirection(p.pos, p.camera.yaw, p.hitFrom);
+    if (u == glm::vec2(0.0f))
+        return;
+    HudRenderer& hud = s.hud;
+    const glm::vec2 c(hud.width / 2, hud.height / 2);
+    const glm::vec2 side(-u.y, u.x);
+    const float fade = std::min(p.hitFromTime / 0.5f, 1.0f);
+    const glm::vec4 red(1.0f, 0.16f, 0.1f, 0.88f * fade);
+    const float r = 84.0f;
+    // A bar across the direction with an arrow tip beyond it.
+    hud.quad(c + u * r - side * 30.0f, c + u * (r + 8.0f) - side * 24.0f, c + u * (r + 8.0f) + side * 24.0f,
+             c + u * r + side * 30.0f, red);
+    hud.quad(c + u * (r + 8.0f) - side * 14.0f, c + u * (r + 24.0f), c + u * (r + 24.0f),
+             c + u * (r + 8.0f) + side * 14.0f, red);
+    hudMark(s, kPanelHitMarker, c.x + u.x * r, c.y + u.y * r, "hit");
+}
+
 // Panel 7: the pause menu's mode guide over the running game.
 void modeGuidePanel(Session& s)
 {
@@ -596,6 +622,18 @@ void hudMark(Session& s, int32_t panel, float x, float y, const std::string& wha
         s.frame.hudPanels.record->push_back({panel, x, y, "#" + what});
 }
 
+glm::vec2 hitMarkerDirection(const glm::vec3& pos, float yawDeg, const glm::vec3& source)
+{
+    const glm::vec2 d(source.x - pos.x, source.z - pos.z);
+    const float n = glm::length(d);
+    if (n < 0.05f)
+        return glm::vec2(0.0f);
+    const float yaw = glm::radians(yawDeg);
+    const glm::vec2 front(std::cos(yaw), std::sin(yaw));
+    const glm::vec2 right(-front.y, front.x);
+    return glm::vec2(glm::dot(d, right), -glm::dot(d, front)) / n;
+}
+
 std::string portalPeekHint(bool peeking, const std::string& sneakKey)
 {
     if (peeking)
@@ -780,6 +818,7 @@ void drawHudPanels(Session& s)
         portalPlacementBanner(s);
     currentPanel(s);
     ragdollPrompt(s);
+    hitMarkerPanel(s);
     drawGuidancePanels(s);
     // Last: the guide's card covers the hints and labels drawn before it.
     modeGuidePanel(s);

@@ -7,6 +7,7 @@
 
 #include "session/hud/HudState.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -67,6 +68,7 @@ enum HudPanelId : int32_t {
     kPanelVillager = 41,
     kPanelAsteroid = 42,
     kPanelSaveProblem = 43,
+    kPanelHitMarker = 44,
     // The screens over the world, 100 + their step.
     kScreenMinimap = 105,
     kScreenModeWheel = 108,
@@ -87,6 +89,11 @@ void hudSay(Session& s, int32_t panel, float x, float y, float scale, const glm:
 void hudMark(Session& s, int32_t panel, float x, float y, const std::string& what);
 
 // Texts the panels build
+
+// Where a blow from source lies on the screen for a player at pos looking along
+// yawDeg: a unit vector, x to the right and y down (straight ahead is up), or zero
+// when the source stands on the player.
+glm::vec2 hitMarkerDirection(const glm::vec3& pos, float yawDeg, const glm::vec3& source);
 
 // "PEEKING THROUGH PORTAL  |  Release Sneak to lean back", or the sneak key + "  Hold Sneak to peek through portal".
 std::string portalPeekHint(bool peeking, const std::string& sneakKey);

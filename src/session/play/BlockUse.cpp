@@ -14,6 +14,7 @@
 #include "block/ZodazedFlow.h"
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
+#include "server/DeathPlaces.h"
 #include "server/GuestEdits.h"
 #include "server/WorldEdits.h"
 #include "entity/Player.h"
@@ -139,6 +140,12 @@ bool bed(UseContext& c)
     if (hitBlock(c) != BlockId::Bed)
         return false;
     const glm::ivec3 foot = Bed::foot(c.hit.cell, hitState(c));
+    // The rule the respawn checks: a bed it would refuse is never promised.
+    bool whole = false;
+    if (!spawnAnchorUsable(c.dim.world, foot, whole)) {
+        use::say(c, "[BED] Spawn not set: the two blocks above this bed must be clear.");
+        return true;
+    }
     c.level.campfireSpawnValid = true;
     c.level.campfireSpawnDim = static_cast<int32_t>(c.dimId());
     c.level.campfireSpawnX = foot.x;
@@ -404,6 +411,11 @@ bool campfire(UseContext& c)
         return false;
     const ItemStack& held = c.heldStack();
     if (held.empty() && block == BlockId::CampfireLit) {
+        bool bed = false;
+        if (!spawnAnchorUsable(c.dim.world, c.hit.cell, bed)) {
+            use::say(c, "[SPAWN] Respawn not set: the two blocks above this campfire must be clear.");
+            return true;
+        }
         c.level.campfireSpawnValid = true;
         c.level.campfireSpawnDim = static_cast<int32_t>(c.dimId());
         c.level.campfireSpawnX = c.hit.cell.x;

@@ -247,6 +247,7 @@ bool worldSimulates(const Session& s)
     g.networked = s.world.host != nullptr || s.frame.client != nullptr;
     g.capture = a.captureRun();
     g.bossIntro = bossIntroRunning(s);
+    g.modeGuide = s.modeGuide.open;
     g.liveCapture = a.streamTest || a.portalCurrent >= 0 || a.portalWater || a.portalOcean || a.fluidStress ||
                     a.tripInteractive || a.liquidGun || a.liveSim || s.captureNetwork;
     return simulationRuns(g);
@@ -265,6 +266,9 @@ bool simulationRuns(const SimulationGate& g)
     if (!state)
         return false;
     if (g.capture && !g.liveCapture)
+        return false;
+    // Alone, the world waits while the guide hides it: no mob fights a player who cannot see.
+    if (g.modeGuide && !g.networked && !g.capture)
         return false;
     return !g.bossIntro || g.networked;
 }

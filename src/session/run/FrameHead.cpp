@@ -219,6 +219,8 @@ void droppedFiles(Session& s)
 
 void eventsAndInput(Session& s, const LoopDriver& driver)
 {
+    // Typing a frame left unread belongs to no field that opens later.
+    s.input.dropUnread();
     s.window->pollEvents();
     if (driver.afterEvents)
         driver.afterEvents(s);

@@ -103,6 +103,7 @@ void smoothCamera(Session& s)
     float& flash = s.frame.effects.hurtFlash;
     flash = std::max(flash - dt, 0.0f);
     p.hurtTime = std::max(p.hurtTime - dt, 0.0f);
+    p.hitFromTime = std::max(p.hitFromTime - dt, 0.0f);
     const FovFacts facts = fovFacts(s);
     const float ease = std::min(12.0f * dt, 1.0f);
     p.camera.fovDeg += (s.settings.fov * fovFactor(facts) - p.camera.fovDeg) * ease;

@@ -186,6 +186,7 @@ void hostDirect(Session& s)
 void openPauseOnFirstRow(Session& s)
 {
     s.menus.pause = {};
+    Menus::openJadeNotice(s.menus.death); // the notice is shown in the pause state
     s.frame.pauseSavedAt = -1.0;
     orbital::resetPauseMenu();
     cubeboot::resetPauseMenu();
@@ -263,6 +264,8 @@ int drawDeathState(Session& s, float since)
     const float now = static_cast<float>(s.world.now);
     // The frame of the death itself answers nothing: a held button or key belongs to play.
     const bool fresh = f.previousState != GameState::Dead;
+    if (fresh)
+        Menus::openDeathMenu(s.menus.death);
     const int step = fresh ? 0 : menuStep(s.input);
     const bool select = !fresh && menuSelect(s.input);
     const float enter = fresh ? 0.0f : since;

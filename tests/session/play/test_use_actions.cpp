@@ -9,6 +9,7 @@
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
 #include "game/sidemodes/FishingGame.h"
+#include "server/DeathPlaces.h"
 #include "server/GuestEdits.h"
 #include "session/play/UseActions.h"
 #include "session/play/UseActionList.h"
@@ -265,12 +266,59 @@ TEST(UseActions, BlocksChangeTheWorldAndTheScreen)
         Rig r;
         const glm::ivec3 cell(0, kFloor + 1, 0);
         r.put(cell, row.block, row.state);
+        if (row.block == BlockId::Bed)
+            r.put(cell + glm::ivec3(0, 0, 1), BlockId::Bed, 8); // its head, facing 0
         r.timeOfDay = row.time;
         r.hold(ITEM_NONE);
         r.lookAt(cell, {0.5f, 0.2f, 0.5f}); // low enough for the campfire's model
         const bool applied = r.use();
         EXPECT_EQ(applied, row.block != BlockId::Stone);
         row.check(r, cell);
+    }
+}
+
+// Sleeping and respawning share one rule: a bed or campfire the respawn would
+// refuse sets no spawn, says why, and leaves an earlier spawn and the night alone.
+TEST(UseActions, SpawnIsSetOnlyWhereTheRespawnWouldWake)
+{
+    struct Row {
+        const char* name;
+        BlockId block;
+        int coverAt; // height above the anchor of a leaf block, 0 none
+        bool set;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"bed in the open", BlockId::Bed, 0, true, "[BED] Spawn set. Night skipped to morning."},
+        {"bed with leaves on it", BlockId::Bed, 1, false, "[BED] Spawn not set: the two blocks above this bed"},
+        {"bed under a leaf roof", BlockId::Bed, 2, false, "[BED] Spawn not set: the two blocks above this bed"},
+        {"campfire in the open", BlockId::CampfireLit, 0, true, "[SPAWN] Respawn set at this lit campfire."},
+        {"campfire under leaves", BlockId::CampfireLit, 2, false, "[SPAWN] Respawn not set: the two blocks above"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig r;
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, row.block);
+        if (row.block == BlockId::Bed)
+            r.put(cell + glm::ivec3(0, 0, 1), BlockId::Bed, 8);
+        if (row.coverAt > 0)
+            r.put(cell + glm::ivec3(0, row.coverAt, 0), BlockId::LeavesOak);
+        r.level.campfireSpawnValid = true; // an earlier spawn elsewhere
+        r.level.campfireSpawnX = 5;
+        r.timeOfDay = 0.8f;
+        r.hold(ITEM_NONE);
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = cell;
+        r.fixedHit->normal = glm::ivec3(0, 1, 0);
+        EXPECT_TRUE(r.use());
+        EXPECT_TRUE(r.said(row.line)) << r.chat.transcript().back();
+        bool bed = false;
+        EXPECT_EQ(spawnAnchorUsable(r.world(), cell, bed), row.set) << "the respawn's own verdict";
+        EXPECT_EQ(r.level.campfireSpawnX, row.set ? 0 : 5);
+        if (row.block == BlockId::Bed)
+            EXPECT_FLOAT_EQ(r.timeOfDay, row.set ? 0.25f : 0.8f) << "a refused bed skips no night";
     }
 }
 

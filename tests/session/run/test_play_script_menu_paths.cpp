@@ -3,6 +3,8 @@
 // new-world form typed into while W still repeats, a second world whose pause
 // menu opens on RESUME again, SAVE saying so, Settings reopening on its first
 // row, and F1 opening the mode guide while the frame-rate overlay has its own key.
+// At twelve frames a second: W held and repeating into the pause, QUIT TO MENU,
+// and the new-world form's name field that opens after it holds none of it.
 
 #include "support/GlTestSupport.h"
 #include "support/PastMenusRun.h"
@@ -200,7 +202,96 @@ void hourCheckSecond(Session& s, HourRun& r, int t)
         r.thirdResumed = state == GameState::Playing;
 }
 
+// The slow run's schedule, in passes of a twelfth of a second from the first playing pass.
+constexpr int kSlowWalk = 2, kSlowRepeat = 8, kSlowPause = 20, kSlowDowns = 26, kSlowQuit = 52, kSlowLetGo = 58;
+constexpr int kSlowForm = 64, kSlowFormCheck = 70, kSlowType = 74, kSlowEnd = 100;
+
+struct SlowRun {
+    int start = -1;
+    int walkKey = 0;
+    std::vector<HourPress> keys;
+    bool paused = false, quit = false;
+    std::string suggested, nameOnOpen, typedName;
+};
+
+void slowSteps(Session& s, SlowRun& r, int t)
+{
+    Input& in = s.input;
+    // W held from play into the menus; at this frame rate two repeats come with each frame's events.
+    if (t >= kSlowWalk && t < kSlowLetGo)
+        in.scripted.keys[static_cast<size_t>(r.walkKey)] = 1;
+    if (t == kSlowWalk)
+        in.onKey(r.walkKey, 1, 0);
+    if (t >= kSlowRepeat && t < kSlowLetGo)
+        for (int i = 0; i < 2; ++i) {
+            in.onKey(r.walkKey, 2, 0);
+            in.onChar('w');
+        }
+    if (t == kSlowLetGo)
+        in.onKey(r.walkKey, 0, 0);
+    if (t == kSlowPause)
+        r.keys.push_back({t, 1, kHourEscape, 0});
+    if (t == kSlowDowns)
+        for (int i = 0; i < 6; ++i)
+            r.keys.push_back({t + 3 * i, 1, kHourDown, 0});
+    if (t == kSlowQuit)
+        r.keys.push_back({t, 1, kHourEnter, 0});
+    if (t == kSlowForm) {
+        resetNewWorldForm(s);
+        r.suggested = s.worldPages.form.name;
+        s.frame.gameState = GameState::CreateWorld;
+    }
+    if (t == kSlowType)
+        for (int i = 0; i < 3; ++i) {
+            const char c = "sun"[i];
+            r.keys.push_back({t + 3 * i, 1, std::toupper(static_cast<unsigned char>(c)), static_cast<unsigned>(c)});
+        }
+}
+
 } // namespace
+
+TEST(PlayScriptFirstHour, AHeldKeyAtTwelveFramesASecondTypesNothingIntoTheNextName)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::PastMenusRun run("tevak2_play_slow_typing", 3);
+    SlowRun r;
+    run.driver.afterEvents = [&](Session& s) {
+        run.beginPass(s);
+        if (run.pass == 0)
+            r.walkKey = s.settings.key(Bind::MoveForward);
+        if (r.start < 0)
+            return;
+        const int t = run.pass - r.start;
+        slowSteps(s, r, t);
+        hourApplyKeys(s.input, r.keys, t);
+    };
+    run.driver.afterFrame = [&](Session& s) {
+        const bool loading = r.start < 0;
+        // Loading at the usual rate; play and the menus at twelve frames a second.
+        run.endPass(loading ? 1.0 / 60.0 : 1.0 / 12.0);
+        if (loading && s.frame.gameState == GameState::Playing)
+            r.start = run.pass;
+        const int t = r.start < 0 ? -1 : run.pass - r.start;
+        if (t == kSlowPause + 2)
+            r.paused = s.frame.gameState == GameState::Paused;
+        if (t == kSlowQuit + 3)
+            r.quit = s.frame.gameState == GameState::MainMenu;
+        if (t == kSlowFormCheck)
+            r.nameOnOpen = s.worldPages.form.name;
+        if (t == kSlowEnd - 1)
+            r.typedName = s.worldPages.form.name;
+        if (t >= kSlowEnd || run.pass > 4000)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(run.run(), 0);
+    ASSERT_GE(r.start, 0) << "the world never finished loading";
+    EXPECT_TRUE(r.paused);
+    EXPECT_TRUE(r.quit) << "six Downs and Enter on the pause menu quit to the menu";
+    EXPECT_FALSE(r.suggested.empty());
+    EXPECT_EQ(r.nameOnOpen, r.suggested) << "the repeats queued before the form opened type nothing into it";
+    EXPECT_EQ(r.typedName, r.suggested + "sun") << "letters pressed once the form shows are typed";
+}
 
 TEST(PlayScriptFirstHour, PauseRowsFieldsSettingsAndTheGuideKey)
 {
