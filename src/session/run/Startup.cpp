@@ -394,6 +394,9 @@ void stepPlayer(Session& s)
 
 void stepSkin(Session& s)
 {
+    // Only a run whose files are the player's tidies the library.
+    if (s.world.interactiveRun)
+        PlayerSkin::removeLeftTemporaries();
     s.skin = PlayerSkin::makeDefault();
     if (!s.settings.skinFile.empty()) {
         PlayerSkin loaded;
