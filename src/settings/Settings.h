@@ -154,6 +154,8 @@ struct Settings {
 
     void sanitize();
     void applyGraphicsPreset();
+    // "fast", "fancy", "potato" or "custom": the names a preset may have.
+    static bool isGraphicsPresetName(const std::string& name);
     static bool potatoHardware(const std::string& rendererName, unsigned hardwareThreads);
     int effectiveFpsCap(bool background) const;
     void effectiveRelay(std::string& host, uint16_t& port) const;
