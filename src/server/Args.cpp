@@ -47,6 +47,7 @@ enum class OptionValue {
     Preset,    // a graphics preset name
     Backend,   // any text: a name the graphics layer does not know is warned about and "gl" is used
     Contrast,  // any text: other than "high" or "medium" is warned about and gives the normal contrast
+    Word,      // text that is not empty: an empty one would be taken as not given
 };
 
 struct OptionRow {
@@ -159,8 +160,8 @@ const OptionRow kOptions[] = {
          if (port != nullptr)
              a.joinPort = whole(port);
      }, OptionValue::Port},
-    {"--invite", Take::Next, [](Args& a, const char* v, const char*) { a.invite = v; }},
-    {"--host-relay", Take::Next, [](Args& a, const char* v, const char*) { a.hostRelay = v; }},
+    {"--invite", Take::Next, [](Args& a, const char* v, const char*) { a.invite = v; }, OptionValue::Word},
+    {"--host-relay", Take::Next, [](Args& a, const char* v, const char*) { a.hostRelay = v; }, OptionValue::Word},
 
     // Dedicated host.
     {"--dedicated", Take::None, [](Args& a, const char*, const char*) { a.dedicated = true; }},
@@ -543,6 +544,8 @@ const char* optionValueShape(OptionValue value)
         return "gl|vulkan|metal";
     case OptionValue::Contrast:
         return "high|medium";
+    case OptionValue::Word:
+        return "TEXT";
     }
     return "TEXT";
 }
@@ -560,6 +563,8 @@ std::string optionValueProblem(OptionValue value, const char* text)
         return Settings::isGraphicsPresetName(text) ? "" : "expected a graphics preset (fast, fancy, potato or custom)";
     case OptionValue::Path:
         return text[0] != '\0' ? "" : "expected a path, not an empty one";
+    case OptionValue::Word:
+        return text[0] != '\0' ? "" : "expected a value, not an empty one";
     case OptionValue::Whole:
         return argIsWhole(text, INT32_MIN, INT32_MAX) ? "" : "expected a whole number";
     case OptionValue::Count:
@@ -586,6 +591,8 @@ std::string optionValueProblem(OptionValue value, const char* text)
 std::string optionArgsProblem(const OptionRow& row, const char* value, const char* second)
 {
     if (row.take == Take::Join) {
+        if (value[0] == '\0')
+            return std::string(row.name) + " : expected a host address, not an empty one";
         if (second == nullptr)
             return {};
         const std::string problem = optionValueProblem(OptionValue::Port, second);
