@@ -18,6 +18,9 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace tevak2 {
 namespace {
 
@@ -78,6 +81,30 @@ TEST(ShutdownSignal, WindowedGameInAWorldSavesOnSigtermAndSigint)
         EXPECT_EQ(back.worldName, "saved at the signal");
         EXPECT_GT(back.playTime, 0.4f) << "the play up to the signal is kept";
         fs::remove_all(home);
+    }
+}
+
+// The first signal asks for the orderly end; a second one, sent because the run
+// did not end, ends the process at once with that signal.
+TEST(ShutdownSignal, ASecondSignalEndsTheRunAtOnce)
+{
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            gShutdownRequested.store(false);
+            installShutdownSignals();
+            std::raise(sig);
+            if (!gShutdownRequested.load())
+                ::_exit(3);
+            std::raise(sig);
+            ::_exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), sig);
     }
 }
 
