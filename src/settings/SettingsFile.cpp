@@ -20,7 +20,7 @@ namespace tevak2 {
 namespace {
 
 constexpr uint32_t kSettingsMagic = 0x54325343; // "T2SC" as a big-endian number
-constexpr uint32_t kSettingsEndTag = 0x53444E45;  // "ENDS" as a big-endian number
+constexpr uint32_t kSettingsEndTag = 0x53444E45;  // the bytes "ENDS" in the file
 constexpr size_t kSettingsEndBytes = 12;
 // Far beyond any file this program writes (twelve strings of at most 64 KiB);
 // a larger file is read up to here and treated as ending there.

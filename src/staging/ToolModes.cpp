@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 namespace tevak2 {
 namespace {
@@ -46,19 +45,6 @@ constexpr GenMode kToolMode = GenMode::Overworld;
 // A map builds every river basin (3,072 blocks across) that its pixels land in,
 // so its work grows with the square of the radius: a radius of 16,384 is some
 // 150 basins and well under a minute; far larger ones would run for hours.
-// A map goes into a folder that is there: a mistyped path must not leave a new
-// folder behind, nor a long run end in nothing.
-bool mapFolderThere(const char* tool, const std::string& path)
-{
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    std::error_code ec;
-    if (folder.empty() || std::filesystem::is_directory(folder, ec))
-        return true;
-    logError("%s: the folder %s does not exist; make it first or write the map elsewhere", tool,
-             folder.string().c_str());
-    return false;
-}
-
 bool mapRadiusAllowed(const char* tool, int radius)
 {
     if (radius < 1) {
@@ -171,10 +157,6 @@ std::optional<WorldgenBenchRequest> parseWorldgenBenchArgs(int argc, char** argv
 
 int runRiverGraphMap(const RiverMapRequest& req)
 {
-    if (!mapFolderThere("river graph map", req.path)) {
-        std::printf("failed to export river graph map: %s\n", req.path.c_str());
-        return 1;
-    }
     if (!mapRadiusAllowed("river graph map", req.radius)) {
         std::printf("failed to export river graph map: %s\n", req.path.c_str());
         return req.radius < 1 ? 2 : 1;
@@ -215,11 +197,6 @@ int runProbeColumns(const ProbeColumnsRequest& req)
 
 int runWorldMap(const WorldMapRequest& req)
 {
-    if (!mapFolderThere("world map", req.path)) {
-        std::printf("failed to export world map: %s (seed=%u center=%d,%d radius=%d)\n", req.path.c_str(), req.seed,
-                    req.centerX, req.centerZ, req.radius);
-        return 1;
-    }
     if (!mapRadiusAllowed("world map", req.radius)) {
         std::printf("failed to export world map: %s (seed=%u center=%d,%d radius=%d)\n", req.path.c_str(), req.seed,
                     req.centerX, req.centerZ, req.radius);

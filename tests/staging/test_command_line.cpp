@@ -204,22 +204,6 @@ TEST(CommandLine, ValuesAnsweredWithADefaultAreWarnedAboutByName)
     EXPECT_EQ(both.args.backend, "x");
 }
 
-// A map is written only into a folder that is there; none is made for it.
-TEST(CommandLine, AMapIntoAMissingFolderIsRefusedAndMakesNoFolder)
-{
-    const fs::path folder = testsupport::freshTempDir("tevak2_map_folder");
-    for (const char* tool : {"--world-map", "--rivergraph-map"}) {
-        SCOPED_TRACE(tool);
-        const fs::path map = folder / "nonexistent" / "x.png";
-        const CommandLineOutcome r = runTevak2CommandLine({tool, map.string(), "--radius", "64", "--pixels", "64"});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find("the folder " + (folder / "nonexistent").string() + " does not exist"), std::string::npos)
-            << r.err;
-        EXPECT_FALSE(fs::exists(folder / "nonexistent"));
-    }
-    fs::remove_all(folder);
-}
-
 TEST(CommandLine, AMapRadiusThatIsNoRadiusIsRefused)
 {
     const fs::path folder = testsupport::freshTempDir("tevak2_map_radius");
