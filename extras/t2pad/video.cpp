@@ -1,6 +1,8 @@
 #include "video.h"
 
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 SDL_Renderer* t2pad_make_renderer(SDL_Window* window, bool vsync, int logical_w, int logical_h)
 {
@@ -21,4 +23,19 @@ void t2pad_toggle_fullscreen(SDL_Window* window)
 {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool t2pad_display_ready(const char* game_name)
+{
+    const char* asked = getenv("SDL_VIDEODRIVER");
+    if (asked && asked[0]) {
+        return true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0) {
+        return true;
+    }
+    fprintf(stderr, "%s: a display is needed to open a window (no display answered); run with a display or under "
+                    "xvfb-run\n", game_name);
+    return false;
 }

@@ -8,5 +8,11 @@
 // when neither can be made; the window is left to the caller.
 SDL_Renderer* t2pad_make_renderer(SDL_Window* window, bool vsync, int logical_w, int logical_h);
 
+// With no display SDL falls back to its offscreen driver, where a window shows
+// nothing and a game would run unseen until killed. Unless a driver was asked
+// for by name (SDL_VIDEODRIVER), prints that the game needs a display and
+// returns false. Call after SDL_Init with video.
+bool t2pad_display_ready(const char* game_name);
+
 // Between a window and desktop full screen.
 void t2pad_toggle_fullscreen(SDL_Window* window);

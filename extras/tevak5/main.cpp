@@ -177,6 +177,10 @@ int run_game(const Options& o)
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
+    if (!t2pad_display_ready("TEVAK 5")) {
+        SDL_Quit();
+        return 1;
+    }
     Video v{};
     if (!open_video(o, &v)) {
         SDL_Quit();

@@ -117,6 +117,10 @@ int run_game(Options o)
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
+    if (!t2pad_display_ready("TEVAK 6")) {
+        SDL_Quit();
+        return 1;
+    }
     if (!audio_init()) {
         fprintf(stderr, "TEVAK 6 audio unavailable: %s\n", SDL_GetError());
     }

@@ -128,6 +128,10 @@ int run_game(const Options& o)
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
+    if (!t2pad_display_ready("TEVAK 7")) {
+        SDL_Quit();
+        return 1;
+    }
     if (!audio_init()) {
         fprintf(stderr, "TEVAK 7 audio unavailable: %s\n", SDL_GetError());
     }

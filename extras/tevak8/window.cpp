@@ -207,6 +207,10 @@ int window_run(const Options& o)
         fprintf(stderr, "SDL init failed: %s\n", SDL_GetError());
         return 1;
     }
+    if (!t2pad_display_ready("TEVAK 8")) {
+        SDL_Quit();
+        return 1;
+    }
     Video v;
     if (!video_open(v, o.width, o.height)) {
         SDL_Quit();

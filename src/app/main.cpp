@@ -46,5 +46,6 @@ int main(int argc, char** argv)
     const CommandLine line = readCommandLine(argc, argv);
     if (line.verdict != CommandLineVerdict::Run)
         return answerCommandLine(line);
+    warnAboutCommandLine(line);
     return runGame(line.args, {}, stagedRuns());
 }

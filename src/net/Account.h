@@ -48,6 +48,8 @@ struct Friend {
 class Friends {
 public:
     static bool validPublicCode(const std::string& code);
+    // Replaces the list by the file's; false, with the list empty, the file
+    // kept as "friends.cfg.damaged[-N]" and a warning line, when it is cut short.
     bool load();
     // The entries of a friends file's text; lines that name no valid code are skipped.
     void read(const std::string& text);

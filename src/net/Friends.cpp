@@ -31,6 +31,25 @@ std::string friendsPath()
     return paths::saveDir() + "/friends.cfg";
 }
 
+// Files from this step on open with this line and close with the end line, so
+// that a cut file is told from a whole one; earlier builds skip both lines.
+const std::string kFriendsHeader = "#friends 2\n";
+const std::string kFriendsEnd = "#end\n";
+
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A file of an earlier build carries no lines of its own: it is whole when
+// every entry ends in its LF (an empty file is an empty list).
+bool wholeFriendsText(const std::string& text)
+{
+    if (text.compare(0, kFriendsHeader.size(), kFriendsHeader) == 0)
+        return endsWith(text, kFriendsEnd);
+    return text.empty() || text.back() == '\n';
+}
+
 } // namespace
 
 bool Friends::validPublicCode(const std::string& code)
@@ -41,11 +60,24 @@ bool Friends::validPublicCode(const std::string& code)
 
 bool Friends::load()
 {
-    std::ifstream in(friendsPath(), std::ios::binary);
+    const std::string path = friendsPath();
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
-    text << in.rdbuf();
-    read(text.str());
-    return true;
+    if (in.is_open())
+        text << in.rdbuf();
+    if (wholeFriendsText(text.str())) {
+        read(text.str());
+        return true;
+    }
+    // A cut list is not taken for the whole one, which the next save would replace.
+    entries.clear();
+    const std::string kept = keepDamagedCopy(path);
+    if (!kept.empty())
+        logWarn("net: friends list %s is cut short; kept it as %s and started an empty list", path.c_str(),
+                kept.c_str());
+    else
+        logWarn("net: friends list %s is cut short and could not be kept aside; started an empty list", path.c_str());
+    return false;
 }
 
 void Friends::read(const std::string& text)
@@ -72,10 +104,11 @@ void Friends::read(const std::string& text)
 
 bool Friends::save() const
 {
-    std::string text;
+    std::string text = kFriendsHeader;
     for (const Friend& f : entries)
         text += f.code + '\t' + cleanField(f.label, kFriendLabelBytes) + '\t' +
                 cleanField(f.invite, kFriendInviteBytes) + '\n';
+    text += kFriendsEnd;
     const std::string path = friendsPath();
     std::string why;
     if (atomicFileWrite(path, std::vector<uint8_t>(text.begin(), text.end()), {}, &why))

@@ -45,6 +45,9 @@ struct PlayerSkin {
     static std::string libraryPath(const std::string& name);
     // Stores the skin as hashHex + ".png" unless that file exists; outName gets
     // the file name alone. False with the reason, outName untouched.
+    // Removes the temporaries ("<hash>.png.tmp") that writes killed before
+    // their rename left in the library; the number removed.
+    static int removeLeftTemporaries();
     bool saveToLibrary(std::string& outName, std::string* error) const;
     static Layer pixelLayer(int32_t x, int32_t y);
 };

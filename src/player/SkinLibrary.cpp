@@ -6,6 +6,7 @@
 
 #include <stb_image_write.h>
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -18,7 +19,39 @@ std::filesystem::path skinLibraryFolder()
     return std::filesystem::path(paths::saveDir()) / "skins";
 }
 
+// 32 lower-case hexadecimal digits, then ".png.tmp": the temporary of a library write.
+bool isLibraryTemporary(const std::string& name)
+{
+    constexpr size_t kHexDigits = 32;
+    if (name.size() != kHexDigits + 8 || name.compare(kHexDigits, 8, ".png.tmp") != 0)
+        return false;
+    for (size_t i = 0; i < kHexDigits; ++i)
+        if (std::isxdigit(static_cast<unsigned char>(name[i])) == 0 || std::isupper(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
 } // namespace
+
+int PlayerSkin::removeLeftTemporaries()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(skinLibraryFolder(), ec);
+    int removed = 0;
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        std::error_code kind;
+        if (!isLibraryTemporary(path.filename().string()) || !fs::is_regular_file(it->symlink_status(kind)))
+            continue;
+        std::error_code gone;
+        if (fs::remove(path, gone))
+            ++removed;
+    }
+    if (removed > 0)
+        logInfo("skin: removed %d temporary files left by unfinished saves", removed);
+    return removed;
+}
 
 std::string PlayerSkin::libraryPath(const std::string& name)
 {
@@ -38,6 +71,7 @@ bool PlayerSkin::saveToLibrary(std::string& outName, std::string* error) const
     };
     if (!paths::ensureDir(folder.string()))
         return fail("Could not create the skin library");
+    removeLeftTemporaries();
 
     // Content-addressed: a file of this name already holds this skin, unless a
     // write that never finished left it empty.

@@ -124,6 +124,8 @@ void testModeGuide()
     CHECK(guideNear(loaded.bloom, 0.35f) && guideNear(loaded.exposure, 1.3f));
     CHECK(guideNear(loaded.warmth, -0.4f) && guideNear(loaded.vignette, 0.2f));
 
+    // A cut file is refused whole: every field keeps its default, even those
+    // the file still holds.
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > 51)
@@ -135,7 +137,7 @@ void testModeGuide()
     CHECK(legacy.gameModeHints);
     CHECK(legacy.miningSpeed == 1.0f);
     CHECK(!legacy.classicHotbar);
-    CHECK(legacy.graphicsBackend == "vulkan");
+    CHECK(legacy.graphicsBackend == Settings{}.graphicsBackend);
     CHECK(legacy.lightingStyle == 1 && guideNear(legacy.ambientBoost, 0.08f));
 
     loaded.miningSpeed = std::numeric_limits<float>::quiet_NaN();

@@ -1,5 +1,6 @@
 #include "server/Args.h"
 
+#include "settings/Settings.h"
 #include "util/Text.h"
 
 #include <algorithm>
@@ -43,6 +44,10 @@ enum class OptionValue {
     NonNegative, // a finite decimal number of 0 or more
     Dimension, // a name of kStagedDimensionNames
     BootShell, // any text: an unknown name is warned about at start-up and the default shell kept
+    Preset,    // a graphics preset name
+    Backend,   // any text: a name the graphics layer does not know is warned about and "gl" is used
+    Contrast,  // any text: other than "high" or "medium" is warned about and gives the normal contrast
+    Word,      // text that is not empty: an empty one would be taken as not given
 };
 
 struct OptionRow {
@@ -102,11 +107,11 @@ void portalCurrentMembers(Args& a)
 // One row per option, in comparison order.
 const OptionRow kOptions[] = {
     // Graphics, frames and capture.
-    {"--backend", Take::Next, [](Args& a, const char* v, const char*) { a.backend = v; }},
+    {"--backend", Take::Next, [](Args& a, const char* v, const char*) { a.backend = v; }, OptionValue::Backend},
     {"--raytrace", Take::None, [](Args& a, const char*, const char*) { a.raytrace = true; }},
     {"--realistic", Take::None, [](Args& a, const char*, const char*) { a.realistic = true; }},
-    {"--preset", Take::Next, [](Args& a, const char* v, const char*) { a.preset = v; }},
-    {"--rd", Take::Next, [](Args& a, const char* v, const char*) { a.rd = whole(v); a.rdGiven = true; }, OptionValue::Whole},
+    {"--preset", Take::Next, [](Args& a, const char* v, const char*) { a.preset = v; }, OptionValue::Preset},
+    {"--rd", Take::Next, [](Args& a, const char* v, const char*) { a.rd = whole(v); a.rdGiven = true; }, OptionValue::Positive},
     {"--novsync", Take::None, [](Args& a, const char*, const char*) { a.vsync = false; }},
     {"--text-scale", Take::Next, [](Args& a, const char* v, const char*) { a.textScale = std::clamp(number(v), 1.0f, 1.6f); }, OptionValue::Number},
     {"--ui640", Take::None, [](Args& a, const char*, const char*) { a.ui640 = true; }},
@@ -135,7 +140,7 @@ const OptionRow kOptions[] = {
     {"--tutorial", Take::None, [](Args& a, const char*, const char*) { a.tutorial = true; }},
     {"--story", Take::None, [](Args& a, const char*, const char*) { a.story = true; }},
     {"--no-story", Take::None, [](Args& a, const char*, const char*) { a.noStory = true; a.story = false; }},
-    {"--hp", Take::Next, [](Args& a, const char* v, const char*) { a.hp = whole(v); }, OptionValue::Whole},
+    {"--hp", Take::Next, [](Args& a, const char* v, const char*) { a.hp = whole(v); }, OptionValue::Count},
     {"--attribute", Take::Next, [](Args& a, const char* v, const char*) { a.attributes.emplace_back(v); }},
     {"--rain", Take::None, [](Args& a, const char*, const char*) { a.rain = true; }},
     {"--tornado", Take::None, [](Args& a, const char*, const char*) { a.tornado = true; }},
@@ -156,8 +161,8 @@ const OptionRow kOptions[] = {
          if (port != nullptr)
              a.joinPort = whole(port);
      }, OptionValue::Port},
-    {"--invite", Take::Next, [](Args& a, const char* v, const char*) { a.invite = v; }},
-    {"--host-relay", Take::Next, [](Args& a, const char* v, const char*) { a.hostRelay = v; }},
+    {"--invite", Take::Next, [](Args& a, const char* v, const char*) { a.invite = v; }, OptionValue::Word},
+    {"--host-relay", Take::Next, [](Args& a, const char* v, const char*) { a.hostRelay = v; }, OptionValue::Word},
 
     // Dedicated host.
     {"--dedicated", Take::None, [](Args& a, const char*, const char*) { a.dedicated = true; }},
@@ -175,7 +180,7 @@ const OptionRow kOptions[] = {
     {"--material-dark", Take::None, [](Args& a, const char*, const char*) { a.materialDark = 1; }},
     {"--material-contrast", Take::Next, [](Args& a, const char* v, const char*) {
          a.materialContrast = std::strcmp(v, "high") == 0 ? 2 : std::strcmp(v, "medium") == 0 ? 1 : 0;
-     }},
+     }, OptionValue::Contrast},
     {"--reduce-menu-motion", Take::None, [](Args& a, const char*, const char*) { a.reduceMenuMotion = true; }},
     {"--menuenter", Take::Next, [](Args& a, const char* v, const char*) { a.menuEnter = number(v); }, OptionValue::Number},
 
@@ -534,6 +539,14 @@ const char* optionValueShape(OptionValue value)
         return "DIMENSION";
     case OptionValue::BootShell:
         return "ribbonmenu|herocard|orbital|portalverse|tonal3|cubeboot|corvanel|first-run|whitespace";
+    case OptionValue::Preset:
+        return "fast|fancy|potato|custom";
+    case OptionValue::Backend:
+        return "gl|vulkan|metal";
+    case OptionValue::Contrast:
+        return "high|medium";
+    case OptionValue::Word:
+        return "TEXT";
     }
     return "TEXT";
 }
@@ -544,9 +557,15 @@ std::string optionValueProblem(OptionValue value, const char* text)
     switch (value) {
     case OptionValue::Text:
     case OptionValue::BootShell:
+    case OptionValue::Backend:
+    case OptionValue::Contrast:
         return {};
+    case OptionValue::Preset:
+        return Settings::isGraphicsPresetName(text) ? "" : "expected a graphics preset (fast, fancy, potato or custom)";
     case OptionValue::Path:
         return text[0] != '\0' ? "" : "expected a path, not an empty one";
+    case OptionValue::Word:
+        return text[0] != '\0' ? "" : "expected a value, not an empty one";
     case OptionValue::Whole:
         return argIsWhole(text, INT32_MIN, INT32_MAX) ? "" : "expected a whole number";
     case OptionValue::Count:
@@ -573,6 +592,8 @@ std::string optionValueProblem(OptionValue value, const char* text)
 std::string optionArgsProblem(const OptionRow& row, const char* value, const char* second)
 {
     if (row.take == Take::Join) {
+        if (value[0] == '\0')
+            return std::string(row.name) + " : expected a host address, not an empty one";
         if (second == nullptr)
             return {};
         const std::string problem = optionValueProblem(OptionValue::Port, second);
@@ -582,6 +603,21 @@ std::string optionArgsProblem(const OptionRow& row, const char* value, const cha
         return {};
     const std::string problem = optionValueProblem(row.value, value);
     return problem.empty() ? problem : std::string(row.name) + " " + value + ": " + problem;
+}
+
+// The warning about a value the option takes but that means something else
+// than was likely meant; empty when it fits.
+std::string optionValueWarning(const OptionRow& row, const char* value)
+{
+    if (value == nullptr)
+        return {};
+    // The names rhi::backendFromString knows; any other gives the GL back end.
+    if (row.value == OptionValue::Backend && std::strcmp(value, "gl") != 0 && std::strcmp(value, "vulkan") != 0 &&
+        std::strcmp(value, "vk") != 0 && std::strcmp(value, "metal") != 0)
+        return std::string(row.name) + " " + value + ": expected gl, vulkan or metal; the GL back end is used";
+    if (row.value == OptionValue::Contrast && std::strcmp(value, "high") != 0 && std::strcmp(value, "medium") != 0)
+        return std::string(row.name) + " " + value + ": expected high or medium; the normal contrast is used";
+    return {};
 }
 
 // "  --name SHAPE", the option's line of the usage text.
@@ -655,6 +691,7 @@ Args parseArgs(int argc, const char* const* argv)
 
 CommandLine readCommandLine(int argc, const char* const* argv)
 {
+    std::vector<std::string> warnings;
     for (int i = 1; i < argc;) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0) {
@@ -677,9 +714,13 @@ CommandLine readCommandLine(int argc, const char* const* argv)
         const std::string problem = optionArgsProblem(*row, value, second);
         if (!problem.empty())
             return refusedCommandLine(problem);
+        const std::string warning = optionValueWarning(*row, value);
+        if (!warning.empty())
+            warnings.push_back(warning);
         i += used;
     }
     CommandLine line;
+    line.warnings = std::move(warnings);
     line.args = parseArgs(argc, argv);
     const std::string problem = screenshotFolderProblem(line.args.screenshot);
     if (!problem.empty())

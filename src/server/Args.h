@@ -238,6 +238,9 @@ struct CommandLine {
     CommandLineVerdict verdict = CommandLineVerdict::Run;
     Args args;           // filled when the verdict is Run
     std::string message; // the reason of a refusal
+    // Values the run takes but that the options' readers answer with their
+    // default, each naming its option: logged before the run starts.
+    std::vector<std::string> warnings;
 };
 
 // parseArgs for a player's command line, where nothing wrong passes silently: an

@@ -90,8 +90,7 @@ void Settings::sanitize()
 
     if (graphicsBackend != "vulkan" && graphicsBackend != "metal" && graphicsBackend != "gl")
         graphicsBackend = "gl";
-    if (graphicsPreset != "fast" && graphicsPreset != "fancy" && graphicsPreset != "potato" &&
-        graphicsPreset != "custom")
+    if (!isGraphicsPresetName(graphicsPreset))
         graphicsPreset = "custom";
 
     static constexpr int32_t kCaps[] = {0, 30, 60, 120, 144, 240};
@@ -333,6 +332,11 @@ void bundledRelay(std::string& host, uint16_t& port)
             std::getline(file, text);
     }
     settingsdetail::parseRelayText(std::move(text), host, port);
+}
+
+bool Settings::isGraphicsPresetName(const std::string& name)
+{
+    return name == "fast" || name == "fancy" || name == "potato" || name == "custom";
 }
 
 } // namespace tevak2

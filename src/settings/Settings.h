@@ -139,18 +139,23 @@ struct Settings {
     // The file (path empty: "settings.cfg" in the save folder). load ends with
     // sanitize when a valid file was read; save writes atomically and returns
     // false, with a warning, when the old file had to stay.
-    // A file that does not start with the magic is kept as
-    // "settings.cfg.damaged[-N]" and logged; the record keeps its values.
+    // A file that does not start with the magic, is cut short or fails its
+    // end marker is kept as "settings.cfg.damaged[-N]" and logged; the record
+    // keeps its values. why, when given, receives the reason a save failed.
     void load(const std::string& path = {});
-    bool save(const std::string& path = {}) const;
+    bool save(const std::string& path = {}, std::string* why = nullptr) const;
     // The reading of load over the bytes of a file; false, with the record
-    // unchanged, when they do not start with the magic.
+    // unchanged and the reason in why, when they do not start with the magic,
+    // lack an item or fail their end marker.
     bool readBytes(const uint8_t* bytes, size_t size);
+    bool readBytes(const uint8_t* bytes, size_t size, std::string& why);
 
     bool operator==(const Settings&) const = default;
 
     void sanitize();
     void applyGraphicsPreset();
+    // "fast", "fancy", "potato" or "custom": the names a preset may have.
+    static bool isGraphicsPresetName(const std::string& name);
     static bool potatoHardware(const std::string& rendererName, unsigned hardwareThreads);
     int effectiveFpsCap(bool background) const;
     void effectiveRelay(std::string& host, uint16_t& port) const;

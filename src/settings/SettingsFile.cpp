@@ -1,6 +1,8 @@
 // "settings.cfg": a 32-bit magic, then every item in a fixed order with no
-// tags or lengths. Readers accept a file that ends early: what is missing
-// keeps the record's current value.
+// tags or lengths, then an end marker: a tag, the file's length and the CRC-32
+// of every byte before the checksum. Files of earlier builds carry no end
+// marker; they are taken only when they hold every item whole and nothing
+// more, so that a cut file is refused rather than read as defaults.
 
 #include "settings/Settings.h"
 
@@ -18,6 +20,8 @@ namespace tevak2 {
 namespace {
 
 constexpr uint32_t kSettingsMagic = 0x54325343; // "T2SC" as a big-endian number
+constexpr uint32_t kSettingsEndTag = 0x53444E45;  // the bytes "ENDS" in the file
+constexpr size_t kSettingsEndBytes = 12;
 // Far beyond any file this program writes (twelve strings of at most 64 KiB);
 // a larger file is read up to here and treated as ending there.
 constexpr std::streamsize kMaxSettingsBytes = 16 << 20;
@@ -28,11 +32,18 @@ std::string settingsPath(const std::string& path)
 }
 
 // Reads an item only when all of its bytes are present; otherwise the field
-// keeps its value and the position does not move.
+// keeps its value, the position does not move and the file counts as cut.
 struct ItemReader {
     ByteReader in;
+    bool cut = false;
 
-    bool has(size_t n) const { return in.remaining() >= n; }
+    bool has(size_t n)
+    {
+        if (in.remaining() >= n)
+            return true;
+        cut = true;
+        return false;
+    }
     void flag(bool& v)
     {
         if (has(1))
@@ -198,6 +209,26 @@ void readItems(ItemReader& r, Settings& s)
     r.flag(s.seenWhitespace);
 }
 
+// Where the items end: before a whole end marker, or at the end of a file of an
+// earlier build; 0, with the reason, for an end marker that does not match.
+size_t itemBytes(const uint8_t* bytes, size_t size, std::string& why)
+{
+    if (size < 4 + kSettingsEndBytes)
+        return size;
+    ByteReader end(bytes + size - kSettingsEndBytes, kSettingsEndBytes);
+    if (end.u32() != kSettingsEndTag)
+        return size;
+    if (end.u32() != size) {
+        why = "damaged: its end marker names another length";
+        return 0;
+    }
+    if (end.u32() != crc32(bytes, size - 4)) {
+        why = "damaged: its checksum does not match";
+        return 0;
+    }
+    return size - kSettingsEndBytes;
+}
+
 std::vector<uint8_t> encode(const Settings& s)
 {
     ByteWriter w;
@@ -289,17 +320,23 @@ std::vector<uint8_t> encode(const Settings& s)
     w.u8(static_cast<uint8_t>(s.textureMode));
     w.u8(s.lowMemory);
     w.u8(s.seenWhitespace);
+    w.u32(kSettingsEndTag);
+    w.u32(static_cast<uint32_t>(w.data.size() + 8));
+    w.u32(crc32(w.data.data(), w.data.size()));
     return std::move(w.data);
 }
 
 } // namespace
 
-bool Settings::save(const std::string& path) const
+bool Settings::save(const std::string& path, std::string* why) const
 {
     const std::string target = settingsPath(path);
-    if (atomicFileWrite(target, encode(*this)))
+    std::string reason;
+    if (atomicFileWrite(target, encode(*this), {}, &reason))
         return true;
-    logWarn("settings: could not save %s; the previous file stays", target.c_str());
+    logWarn("settings: could not save %s (%s); the previous file stays", target.c_str(), reason.c_str());
+    if (why != nullptr)
+        *why = reason;
     return false;
 }
 
@@ -319,15 +356,17 @@ void Settings::load(const std::string& path)
     file.read(reinterpret_cast<char*>(bytes.data()), size);
     bytes.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
 
-    if (!readBytes(bytes.data(), bytes.size())) {
-        // A foreign or damaged file: keep the record, but never reuse an identity.
+    std::string why;
+    if (!readBytes(bytes.data(), bytes.size(), why)) {
+        // A foreign, cut or damaged file: keep the record, but never reuse an identity.
         const std::string target = settingsPath(path);
         const std::string kept = keepDamagedCopy(target);
         if (!kept.empty())
-            logWarn("settings: %s is damaged; kept it as %s and started from the defaults", target.c_str(),
-                    kept.c_str());
+            logWarn("settings: %s refused: %s; kept it as %s and started from the defaults", target.c_str(),
+                    why.c_str(), kept.c_str());
         else
-            logWarn("settings: %s is damaged and could not be kept aside; started from the defaults", target.c_str());
+            logWarn("settings: %s refused: %s; it could not be kept aside; started from the defaults",
+                    target.c_str(), why.c_str());
         installId = settingsdetail::newInstallId();
         clearRetiredRelay(*this);
     }
@@ -335,10 +374,29 @@ void Settings::load(const std::string& path)
 
 bool Settings::readBytes(const uint8_t* bytes, size_t size)
 {
+    std::string why;
+    return readBytes(bytes, size, why);
+}
+
+bool Settings::readBytes(const uint8_t* bytes, size_t size, std::string& why)
+{
     ItemReader r{ByteReader(bytes, size)};
-    if (r.in.u32() != kSettingsMagic)
+    if (r.in.u32() != kSettingsMagic) {
+        why = "no settings header, damaged";
         return false;
-    readItems(r, *this);
+    }
+    const size_t items = itemBytes(bytes, size, why);
+    if (items == 0)
+        return false;
+    r.in.size = items;
+    // Read into a copy: a refused file leaves the record as it was.
+    Settings read = *this;
+    readItems(r, read);
+    if (r.cut || r.in.overran || r.in.remaining() != 0) {
+        why = "cut short or damaged (" + std::to_string(size) + " bytes)";
+        return false;
+    }
+    *this = std::move(read);
     if (installId.empty())
         installId = settingsdetail::newInstallId();
     sanitize();

@@ -303,6 +303,12 @@ int answerCommandLine(const CommandLine& line)
     return refuseCommandLine(line.message);
 }
 
+void warnAboutCommandLine(const CommandLine& line)
+{
+    for (const std::string& warning : line.warnings)
+        logWarn("%s", warning.c_str());
+}
+
 std::optional<int> runModeOption(int argc, char** argv, const SelfCheckRunners& selfChecks)
 {
     if (asksForHelp(argc, argv)) {

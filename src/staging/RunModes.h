@@ -63,5 +63,8 @@ int refuseCommandLine(const std::string& reason);
 // For a command line that does not start the game: the usage on standard output
 // and 0 for "--help", else the refusal and 2.
 int answerCommandLine(const CommandLine& line);
+// For a command line that starts the game: one warning line for each value
+// that its option answers with a default.
+void warnAboutCommandLine(const CommandLine& line);
 
 } // namespace tevak2

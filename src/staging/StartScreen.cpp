@@ -6,12 +6,14 @@
 #include "session/GameState.h"
 #include "session/Session.h"
 #include "session/play/ScreenInput.h"
+#include "session/screens/MenuNavigation.h"
 #include "session/screens/OnlinePage.h"
 #include "session/screens/WorldScreens.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
 #include "session/screens/WorldList.h"
 #include "ui/Menus.h"
+#include "util/Log.h"
 
 #include <cmath>
 
@@ -173,6 +175,17 @@ void stageCataclysm(Session& s, CataclysmSystem& c, double t0)
 
 } // namespace
 
+bool knownStartScreen(const std::string& menu)
+{
+    if (menu == "main" || menuNavScript(menu) != nullptr)
+        return true;
+    for (const StartScreenRow& row : kStartScreenRows)
+        for (const char* name : row.names)
+            if (menu == name)
+                return true;
+    return false;
+}
+
 int32_t startScreenState(const std::string& menu)
 {
     for (const StartScreenRow& row : kStartScreenRows)
@@ -188,6 +201,8 @@ void stageStartScreen(Session& s)
     s.frame.jadeNotice = m == "jade-notice";
     if (m.empty())
         return;
+    if (!knownStartScreen(m))
+        logWarn("--menu %s: no start page has this name; the main menu opens", m.c_str());
     s.frame.gameState = startScreenState(m);
     s.frame.noticeFlag = m == "notice";
     stageStartPages(s);

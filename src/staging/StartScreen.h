@@ -12,6 +12,9 @@ struct Session;
 
 // The screen state a "--menu" name opens; any other name gives the main menu.
 int32_t startScreenState(const std::string& menu);
+// Whether a "--menu" name opens a page of its own (a screen, a boot, a
+// navigation check or "main"); any other is warned about.
+bool knownStartScreen(const std::string& menu);
 
 // The start screen's state and page details; nothing without "--menu". The boot
 // animations of the names that play one are staged by the title flow.

@@ -148,11 +148,18 @@ bool RegionManager::parseRegionBytes(Region& region, const std::vector<uint8_t>&
         logWarn("bad region magic %d,%d", rx, rz);
         return false;
     }
+    // A file cut inside its count is no empty region: the records it held are lost.
+    if (r.remaining() < 2) {
+        logWarn("region %d,%d: cut short before its record count", rx, rz);
+        return false;
+    }
     const unsigned count = r.u16();
     bool whole = true;
     for (unsigned i = 0; i < count; ++i) {
-        if (r.remaining() < 6)
+        if (r.remaining() < 6) {
+            logWarn("region %d,%d: cut short after %u of %u records", rx, rz, i, count);
             return false;
+        }
         const uint16_t index = r.u16();
         const uint32_t length = r.u32();
         if (length > r.remaining()) {

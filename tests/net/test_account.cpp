@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -158,7 +159,7 @@ TEST(FriendsList, FileLinesLimitsAndCleaning)
     EXPECT_EQ(friends.entries[1].invite, "inv\r");
     EXPECT_FALSE(friends.add(code, "dup"));
     ASSERT_TRUE(friends.setLabel(0, "Ann"));
-    EXPECT_EQ(readAll(path), code + "\tAnn\t\n" + code + "\tCR\tinv\n");
+    EXPECT_EQ(readAll(path), "#friends 2\n" + code + "\tAnn\t\n" + code + "\tCR\tinv\n#end\n");
     EXPECT_FALSE(friends.setLabel(2, "x"));
     EXPECT_FALSE(friends.remove(2));
 
@@ -188,6 +189,71 @@ TEST(FriendsList, FileLinesLimitsAndCleaning)
     EXPECT_EQ(full.entries.size(), 128u);
     key[1] = 200;
     EXPECT_FALSE(full.add(encodeBech32("t2pub", key), "one more"));
+}
+
+// Every cut of a saved list is refused: the list is empty, the file is kept
+// aside with one warning, and the next save leaves the kept bytes alone. A
+// file of an earlier build (no first and last line of its own) is taken when
+// its last entry ends in its line feed.
+TEST(FriendsList, CutListsAreRefusedAndKeptAside)
+{
+    testsupport::TempHome home("friends_cut");
+    const std::string path = paths::saveDir() + "/friends.cfg";
+    std::array<uint8_t, 32> key = countingBytes();
+    Friends saved;
+    for (int i = 0; i < 3; ++i) {
+        key[0] = static_cast<uint8_t>(i);
+        saved.addPreview(encodeBech32("t2pub", key), "friend " + std::to_string(i));
+    }
+    ASSERT_TRUE(saved.save());
+    const std::string whole = readAll(path);
+    const std::string earlier = whole.substr(11, whole.size() - 11 - 5);
+    ASSERT_EQ("#friends 2\n" + earlier + "#end\n", whole);
+
+    struct Case {
+        std::string name;
+        std::string text;
+        size_t entries; // when taken
+        bool taken;
+    };
+    std::vector<Case> cases;
+    for (size_t len = 1; len < whole.size(); ++len)
+        cases.push_back({"cut to " + std::to_string(len) + " bytes", whole.substr(0, len), 0, false});
+    cases.push_back({"whole", whole, 3, true});
+    cases.push_back({"an earlier build's whole list", earlier, 3, true});
+    cases.push_back({"an earlier build's empty list", "", 0, true});
+    for (size_t len : {earlier.size() - 1, earlier.size() / 2})
+        cases.push_back({"an earlier build's list cut to " + std::to_string(len), earlier.substr(0, len), 0, false});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : std::filesystem::directory_iterator(paths::saveDir()))
+            std::filesystem::remove_all(e.path());
+        {
+            std::ofstream f(path, std::ios::binary);
+            f << c.text;
+        }
+        Friends back;
+        back.addPreview(encodeBech32("t2pub", key), "left over");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(back.load(), c.taken);
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (c.taken) {
+            ASSERT_EQ(back.entries.size(), c.entries);
+            if (c.entries > 0)
+                EXPECT_EQ(back.entries[2].label, "friend 2");
+            EXPECT_EQ(log, "");
+            continue;
+        }
+        EXPECT_TRUE(back.entries.empty());
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find("[warn]  net: friends list " + path + " is cut short; kept it as " + path + ".damaged"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(readAll(path + ".damaged"), c.text);
+        ASSERT_TRUE(back.add(encodeBech32("t2pub", key), "new"));
+        EXPECT_EQ(readAll(path + ".damaged"), c.text);
+    }
 }
 
 // Three friends, the second labelled with the save's number.

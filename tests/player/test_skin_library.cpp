@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -142,6 +143,56 @@ TEST(SkinLibrary, AFailedKilledOrEmptiedFileIsWrittenAgain)
                 EXPECT_TRUE(PlayerSkin::loadPng(e.path().string(), back, why)) << e.path() << ": " << why;
             }
         });
+}
+
+// The temporaries that killed writes leave (one per skin, so they add up) are
+// removed by the next save; files that are no library temporary stay.
+TEST(SkinLibrary, TemporariesLeftByKilledSavesAreRemoved)
+{
+    testsupport::TempHome home("skin-temporaries");
+    const fs::path folder = fs::path(PlayerSkin::libraryPath("x")).parent_path();
+    fs::create_directories(folder);
+    std::vector<fs::path> left;
+    for (uint32_t n = 100; n < 112; ++n) {
+        left.push_back(folder / (numberedSkin(n).hashHex() + ".png.tmp"));
+        std::ofstream(left.back(), std::ios::binary) << "\x89PNG half";
+    }
+    const std::string upper = "0123456789ABCDEF0123456789ABCDEF.png.tmp";
+    const std::vector<fs::path> others = {folder / "notes.png.tmp", folder / upper,
+                                          folder / (numberedSkin(7).hashHex() + ".png.tmp.old")};
+    for (const fs::path& p : others)
+        std::ofstream(p) << "mine";
+    fs::create_directories(folder / (numberedSkin(8).hashHex() + ".png.tmp"));
+
+    std::string name, error;
+    ASSERT_TRUE(numberedSkin(1).saveToLibrary(name, &error)) << error;
+    for (const fs::path& p : left)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    for (const fs::path& p : others)
+        EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::is_directory(folder / (numberedSkin(8).hashHex() + ".png.tmp")));
+    EXPECT_TRUE(fs::exists(folder / name));
+    for (const fs::path& p : others)
+        fs::remove(p);
+
+    // A loop of saves killed at random leaves at most the temporary of the last
+    // kill, and the next save clears that one too.
+    const auto temporaries = [&] {
+        int count = 0;
+        for (const auto& e : fs::directory_iterator(folder))
+            count += e.is_regular_file() && e.path().extension() == ".tmp" && e.path().filename().string().size() == 40;
+        return count;
+    };
+    testsupport::killDuringSaves(
+        30, 11, 6000,
+        [](uint32_t n) {
+            std::string saved;
+            return numberedSkin(1000 + n).saveToLibrary(saved, nullptr);
+        },
+        [&](int kill, uint32_t) { EXPECT_LE(temporaries(), 1) << "after kill " << kill; });
+    ASSERT_TRUE(numberedSkin(2).saveToLibrary(name, &error)) << error;
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_EQ(PlayerSkin::removeLeftTemporaries(), 0);
 }
 
 } // namespace

@@ -51,7 +51,8 @@ void putU32(std::vector<uint8_t>& b, size_t at, uint32_t v)
 constexpr size_t kKeyCountOffset = 202; // item 48
 constexpr size_t kAfterItem47 = 202;
 constexpr size_t kItem81Offset = 323; // ragdoll flag
-constexpr size_t kDefaultFileSize = 395;
+constexpr size_t kDefaultFileSize = 407;
+constexpr size_t kEndMarkerBytes = 12;
 
 Settings withInstallId()
 {
@@ -65,6 +66,14 @@ std::vector<uint8_t> defaultFile(const fs::path& dir)
     const fs::path p = dir / "default.cfg";
     EXPECT_TRUE(withInstallId().save(p.string()));
     return readSettingsBytes(p);
+}
+
+// The same record as an earlier build wrote it: every item, no end marker.
+std::vector<uint8_t> earlierBuildFile(const fs::path& dir)
+{
+    std::vector<uint8_t> bytes = defaultFile(dir);
+    bytes.resize(bytes.size() - kEndMarkerBytes);
+    return bytes;
 }
 
 Settings loadBytes(const fs::path& dir, const std::vector<uint8_t>& bytes, Settings start = Settings{})
@@ -231,16 +240,13 @@ TEST(SettingsFile, RoundTripAndSize)
 TEST(SettingsFile, ShortForeignAndOddFiles)
 {
     const fs::path dir = freshTempDir("tevak2_settings_odd");
-    const std::vector<uint8_t> full = defaultFile(dir);
+    const std::vector<uint8_t> full = earlierBuildFile(dir);
 
-    // Only the magic: the first six items read as zero and are lifted by sanitize.
+    // Only the magic: a cut file, refused; the record keeps its values.
     Settings onlyMagic = loadBytes(dir, {0x43, 0x53, 0x32, 0x54});
-    EXPECT_EQ(onlyMagic.renderDistance, 3);
-    EXPECT_EQ(onlyMagic.fov, 50.0f);
-    EXPECT_EQ(onlyMagic.sensitivity, 0.03f);
-    EXPECT_EQ(onlyMagic.volume, 0.0f);
-    EXPECT_FALSE(onlyMagic.fullscreen);
-    EXPECT_FALSE(onlyMagic.vsync);
+    EXPECT_EQ(onlyMagic.renderDistance, Settings{}.renderDistance);
+    EXPECT_EQ(onlyMagic.fov, Settings{}.fov);
+    EXPECT_EQ(onlyMagic.volume, Settings{}.volume);
     EXPECT_EQ(onlyMagic.playerName, "player");
     EXPECT_EQ(onlyMagic.installId.size(), 32u);
 
@@ -255,32 +261,36 @@ TEST(SettingsFile, ShortForeignAndOddFiles)
     EXPECT_EQ(rejected.installId.size(), 32u);
     EXPECT_EQ(loadBytes(dir, {}).installId.size(), 32u);
 
-    // Ends after item 47: later items keep their defaults, sanitize still runs.
+    // Ends after item 47: refused whole, so the items it still holds are not
+    // taken either and the identity is not reused.
     std::vector<uint8_t> cut(full.begin(), full.begin() + kAfterItem47);
     Settings tweaked = withInstallId();
     tweaked.viewBobbing = false;
     tweaked.bootShell = 5;
+    tweaked.playerName = "mine";
     Settings afterCut = loadBytes(dir, cut, tweaked);
     EXPECT_FALSE(afterCut.viewBobbing);
     EXPECT_EQ(afterCut.bootShell, 5);
-    std::vector<uint8_t> cutWithBadFov = cut;
-    putU32(cutWithBadFov, 8, 0x7fc00000); // NaN field of view
-    EXPECT_EQ(loadBytes(dir, cutWithBadFov).fov, 70.0f);
+    EXPECT_EQ(afterCut.playerName, "mine");
+    EXPECT_NE(afterCut.installId, tweaked.installId);
+
+    // A whole file of an earlier build: sanitize still runs over what it holds.
+    std::vector<uint8_t> badFov = full;
+    putU32(badFov, 8, 0x7fc00000); // NaN field of view
+    EXPECT_EQ(loadBytes(dir, badFov).fov, 70.0f);
 }
 
 TEST(SettingsFile, KeyTableCounts)
 {
     const fs::path dir = freshTempDir("tevak2_settings_keys");
-    const std::vector<uint8_t> full = defaultFile(dir);
+    const std::vector<uint8_t> full = earlierBuildFile(dir);
 
-    // Count 23 but only 10 codes present: binds 10 to 22 keep their keys.
+    // Count 23 but the file ends after 10 codes: a cut file, refused whole.
     std::vector<uint8_t> ten(full.begin(), full.begin() + kKeyCountOffset + 4 + 40);
     for (int i = 0; i < 10; ++i)
         putU32(ten, kKeyCountOffset + 4 + 4 * static_cast<size_t>(i), 290 + static_cast<uint32_t>(i));
     Settings s = loadBytes(dir, ten);
-    EXPECT_EQ(s.keys[9], 299);
-    EXPECT_EQ(s.keys[10], Settings::defaultKey(Bind::DropItem));
-    EXPECT_EQ(s.keys[21], Settings::defaultKey(Bind::JorvWheel));
+    EXPECT_EQ(s.keys[9], Settings::defaultKey(static_cast<Bind>(9)));
     EXPECT_EQ(s.keys[22], Settings::defaultKey(Bind::FrameRateOverlay));
 
     // Count 30 with 30 codes: the first 23 are taken and reading goes on after the 30th.
@@ -333,14 +343,15 @@ TEST(SettingsFile, StringsAndPhysicsPair)
     r.load((dir / "r.cfg").string());
     EXPECT_TRUE(r.relayAddress.empty());
 
-    std::vector<uint8_t> full = defaultFile(dir);
+    std::vector<uint8_t> full = earlierBuildFile(dir);
     full[kItem81Offset + 1] = 7;
     Settings seven = loadBytes(dir, full);
     EXPECT_EQ(seven.playerPhysicsMode, 2);
     EXPECT_TRUE(seven.playerRagdolls);
 
-    std::vector<uint8_t> off(full.begin(), full.begin() + kItem81Offset + 1);
+    std::vector<uint8_t> off = full;
     off[kItem81Offset] = 0;
+    off[kItem81Offset + 1] = 0;
     Settings zero = loadBytes(dir, off);
     EXPECT_EQ(zero.playerPhysicsMode, 0);
     EXPECT_FALSE(zero.playerRagdolls);
@@ -374,6 +385,77 @@ TEST(SettingsFile, EveryTruncationAndGarbageLoadsInRange)
             EXPECT_EQ(s.playerRagdolls, s.playerPhysicsMode != 0);
         }
     }
+}
+
+// Every cut of a file, and a damaged end marker, is refused: the record keeps
+// its values, the file is kept aside with one warning that says why, and a
+// save afterwards leaves the kept bytes as they were. A file of an earlier
+// build, with no end marker, is read only when it holds every item whole.
+TEST(SettingsFile, CutAndDamagedFilesAreRefusedAndKeptAside)
+{
+    const fs::path dir = freshTempDir("tevak2_settings_cut");
+    const fs::path path = dir / "settings.cfg";
+    Settings mine = withInstallId();
+    mine.renderDistance = 12;
+    mine.playerName = "mine";
+    mine.keys[3] = 77;
+    mine.seenWhitespace = true;
+    ASSERT_TRUE(mine.save(path.string()));
+    const std::vector<uint8_t> whole = readSettingsBytes(path);
+    ASSERT_EQ(whole.size(), kDefaultFileSize - 2);
+    const std::vector<uint8_t> earlier(whole.begin(), whole.end() - kEndMarkerBytes);
+
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        bool taken;
+    };
+    std::vector<Case> cases;
+    for (size_t len = 0; len < whole.size(); ++len)
+        cases.push_back({"cut to " + std::to_string(len) + " bytes",
+                         std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(len)),
+                         len == earlier.size()});
+    cases.push_back({"whole", whole, true});
+    std::vector<uint8_t> otherLength = whole;
+    putU32(otherLength, whole.size() - 8, static_cast<uint32_t>(whole.size() + 1));
+    cases.push_back({"end marker names another length", otherLength, false});
+    std::vector<uint8_t> flipped = whole;
+    flipped[40] ^= 0x10;
+    cases.push_back({"a byte changed under the checksum", flipped, false});
+    std::vector<uint8_t> extra = earlier;
+    extra.push_back(0);
+    cases.push_back({"an earlier build's file with a byte more", extra, false});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        writeSettingsBytes(path, c.bytes);
+        Settings start;
+        start.renderDistance = 5;
+        start.installId = "fedcba9876543210fedcba9876543210";
+        Settings s = start;
+        testing::internal::CaptureStderr();
+        s.load(path.string());
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (c.taken) {
+            EXPECT_EQ(s, mine);
+            EXPECT_EQ(log, "");
+            EXPECT_FALSE(fs::exists(dir / "settings.cfg.damaged"));
+            continue;
+        }
+        EXPECT_EQ(s.renderDistance, 5);
+        EXPECT_EQ(s.playerName, Settings{}.playerName);
+        EXPECT_NE(s.installId, start.installId);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find("[warn]  settings: " + path.string() + " refused: "), std::string::npos) << log;
+        EXPECT_NE(log.find("settings.cfg.damaged"), std::string::npos) << log;
+        EXPECT_EQ(readSettingsBytes(dir / "settings.cfg.damaged"), c.bytes);
+        // The next save replaces the file; what was cut stays in the kept copy.
+        ASSERT_TRUE(s.save(path.string()));
+        EXPECT_EQ(readSettingsBytes(dir / "settings.cfg.damaged"), c.bytes);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(SettingsFile, FailedSaveKeepsTheOldFileWhole)

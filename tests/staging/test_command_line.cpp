@@ -57,9 +57,10 @@ CommandLineOutcome runTevak2CommandLine(const std::vector<std::string>& words)
         outcome.status = *mode;
     } else {
         const CommandLine line = readCommandLine(argc, argv.data());
-        if (line.verdict == CommandLineVerdict::Run)
+        if (line.verdict == CommandLineVerdict::Run) {
             outcome.args = line.args;
-        else
+            warnAboutCommandLine(line);
+        } else
             outcome.status = answerCommandLine(line);
     }
     std::fflush(stdout);
@@ -86,7 +87,7 @@ std::vector<std::string> usageSampleValueFor(const std::string& usageLine)
     const std::pair<const char*, const char*> shapes[] = {
         {" ADDRESS", "host.test"}, {" WHOLE", "1"},     {" PORT", "4000"},          {" UNSIGNED", "7"},
         {" NUMBER", "0.5"},        {" TEXT", "x"},      {" PATH", "x.png"},         {" DIMENSION", "inferno"},
-        {" ribbonmenu|", "orbital"},
+        {" ribbonmenu|", "orbital"}, {" fast|", "fancy"}, {" gl|", "gl"}, {" high|", "high"},
     };
     for (const auto& [shape, value] : shapes) {
         if (usageLine.find(shape) != std::string::npos)
@@ -125,7 +126,7 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         {{"--host", "70000"}, 2, "tevak2: --host 70000: expected a port number from 1 to 65535\n"},
         {{"--join", "10.0.0.5", "0"}, 2, "tevak2: --join 10.0.0.5 0: expected a port number from 1 to 65535\n"},
         {{"--join", "10.0.0.5", "-7"}, 2, "tevak2: unknown option -7\n"},
-        {{"--rd"}, 2, "tevak2: --rd needs a value: --rd WHOLE\n"},
+        {{"--rd"}, 2, "tevak2: --rd needs a value: --rd WHOLE (1 or more)\n"},
         {{"--screenshot", lostShot}, 2,
          "tevak2: --screenshot " + lostShot + ": the folder " + (folder / "no-such-folder").string() +
              " does not exist\n"},
@@ -135,7 +136,17 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         // Values the options clamp, or read in a way of their own, still start the game.
         {{"--timespeed", "0"}, kCommandLineStartsGame, ""},
         {{"--timespeed", "5000"}, kCommandLineStartsGame, ""},
-        {{"--rd", "-5"}, kCommandLineStartsGame, ""},
+        {{"--rd", "-5"}, 2, "tevak2: --rd -5: expected a whole number of 1 or more\n"},
+        {{"--rd", "0"}, 2, "tevak2: --rd 0: expected a whole number of 1 or more\n"},
+        {{"--preset", "bogus"}, 2, "tevak2: --preset bogus: expected a graphics preset (fast, fancy, potato or custom)\n"},
+        {{"--hp", "-5"}, 2, "tevak2: --hp -5: expected a whole number of 0 or more\n"},
+        {{"--join", ""}, 2, "tevak2: --join : expected a host address, not an empty one\n"},
+        {{"--join", "", "4000"}, 2, "tevak2: --join : expected a host address, not an empty one\n"},
+        {{"--invite", ""}, 2, "tevak2: --invite : expected a value, not an empty one\n"},
+        {{"--host-relay", ""}, 2, "tevak2: --host-relay : expected a value, not an empty one\n"},
+        {{"--rd", "2"}, kCommandLineStartsGame, ""},
+        {{"--preset", "potato"}, kCommandLineStartsGame, ""},
+        {{"--hp", "0"}, kCommandLineStartsGame, ""},
         {{"--pacing", "500"}, kCommandLineStartsGame, ""},
         {{"--max-players", "99"}, kCommandLineStartsGame, ""},
         {{"--server-seed", "4294967297"}, kCommandLineStartsGame, ""},
@@ -144,7 +155,6 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         {{"--dim", "the_second"}, kCommandLineStartsGame, ""},
         {{"--boot", "Blank Room"}, kCommandLineStartsGame, ""},
         {{"--boot", "random"}, kCommandLineStartsGame, ""},
-        {{"--material-contrast", "HIGH"}, kCommandLineStartsGame, ""},
         {{"--screenshot", shot, "--frames", "0"}, kCommandLineStartsGame, ""},
         {{"--host", "--dedicated"}, kCommandLineStartsGame, ""},
         {{"--portal-ocean", "--mute"}, kCommandLineStartsGame, ""},
@@ -165,6 +175,33 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         EXPECT_NE(r.err.find("\nusage: tevak2 "), std::string::npos) << "the usage follows the reason";
     }
     fs::remove_all(folder);
+}
+
+// Values the Part lets through with a default answer start the game, but with
+// one warning that names the option and what is used instead.
+TEST(CommandLine, ValuesAnsweredWithADefaultAreWarnedAboutByName)
+{
+    struct Case {
+        std::vector<std::string> words;
+        std::string warning; // empty: no warning
+    };
+    const Case cases[] = {
+        {{"--material-contrast", "HIGH"}, "--material-contrast HIGH: expected high or medium; the normal contrast is used"},
+        {{"--material-contrast", "bogus"}, "--material-contrast bogus: expected high or medium; the normal contrast is used"},
+        {{"--backend", "bogus"}, "--backend bogus: expected gl, vulkan or metal; the GL back end is used"},
+        {{"--backend", "vk", "--material-contrast", "high"}, ""},
+        {{"--backend", "metal", "--material-contrast", "medium"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.front() + " " + c.words[1]);
+        const CommandLineOutcome r = runTevak2CommandLine(c.words);
+        EXPECT_EQ(r.status, kCommandLineStartsGame) << r.err;
+        EXPECT_EQ(r.err, c.warning.empty() ? "" : "[warn]  " + c.warning + "\n");
+    }
+    const CommandLineOutcome both = runTevak2CommandLine({"--backend", "x", "--material-contrast", "y"});
+    EXPECT_EQ(std::count(both.err.begin(), both.err.end(), '\n'), 2) << both.err;
+    EXPECT_EQ(both.args.materialContrast, 0);
+    EXPECT_EQ(both.args.backend, "x");
 }
 
 TEST(CommandLine, AMapRadiusThatIsNoRadiusIsRefused)

@@ -37,6 +37,31 @@ TEST(StartScreenPages, FriendsDemoAddsEightPreviewsAndTwoHostedWorlds)
     EXPECT_TRUE(s.onlinePage.loaded);
 }
 
+// A "--menu" name that opens no page is warned about by name; the names of the
+// screens, boots, navigation checks and "main" are not.
+TEST(StartScreenPages, AnUnknownMenuNameIsWarnedAboutByName)
+{
+    testsupport::TempHome home("start-menu-names");
+    struct Case {
+        const char* menu;
+        bool known;
+    };
+    const Case cases[] = {{"bogus", false}, {"Settings", false}, {"main", true},       {"settings", true},
+                          {"wsboot", true}, {"jade-notice", true}, {"cubeboot-test", true}, {"crystalcredits", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        EXPECT_EQ(knownStartScreen(c.menu), c.known);
+        Session s;
+        s.world.args.menu = c.menu;
+        testing::internal::CaptureStderr();
+        stageStartScreen(s);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string warning =
+            std::string("[warn]  --menu ") + c.menu + ": no start page has this name; the main menu opens\n";
+        EXPECT_EQ(log.find(warning) != std::string::npos, !c.known) << log;
+    }
+}
+
 TEST(StartScreenPages, LoadingStreamsAroundItsFarAnchor)
 {
     testsupport::TempHome home("start-loading-anchor");

@@ -594,7 +594,8 @@ TEST(RegionParse, TruncatedFileKeepsWholeRecordsBeforeTheCut)
     for (size_t cut = 0; cut <= image.size(); ++cut) {
         const Bytes part(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut));
         RegionManager::Region region;
-        RegionManager::parseRegionBytes(region, part, 0, 0);
+        // Only the whole file reads as whole: a cut one is kept aside before its region is written.
+        ASSERT_EQ(RegionManager::parseRegionBytes(region, part, 0, 0), cut == image.size()) << "cut " << cut;
         size_t whole = 0;
         while (whole < ends.size() && ends[whole] <= cut)
             ++whole;
@@ -906,6 +907,29 @@ TEST_F(RegionFiles, DamagedFileIsKeptAsideBeforeTheRegionIsRewritten)
     Chunk back({1, 1});
     ASSERT_TRUE(rm.loadChunk({1, 1}, back));
     EXPECT_EQ(back.getBlock(0, 0, 0), BlockId::Stone);
+}
+
+// A file cut to its magic is no empty region: it says so and is kept aside
+// before the region is written again.
+TEST_F(RegionFiles, FileCutToItsMagicIsKeptAsideNotReadAsEmpty)
+{
+    fs::create_directories(dir / "region");
+    const Bytes image = regionImage({{33, {2, 1}}});
+    const Bytes cut(image.begin(), image.begin() + 4);
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0), cut));
+    testing::internal::CaptureStderr();
+    {
+        RegionManager rm(folder());
+        Chunk c({1, 1});
+        EXPECT_FALSE(rm.loadChunk({1, 1}, c));
+        c.setBlock(0, 0, 0, BlockId::Stone);
+        rm.saveChunk(c);
+        EXPECT_TRUE(rm.flushAndWait());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("[warn]  region 0,0: cut short before its record count"), std::string::npos) << log;
+    EXPECT_NE(log.find("region: kept the damaged file as"), std::string::npos) << log;
+    EXPECT_EQ(readFile(regionFile(0, 0) + ".damaged"), cut);
 }
 
 // A start that finds the kept copy of a damaged file but no region file (left so

@@ -47,9 +47,13 @@ namespace tevak2 {
 
 std::atomic<bool> gShutdownRequested{false};
 
-void requestShutdown(int)
+void requestShutdown(int signal)
 {
-    gShutdownRequested.store(true);
+    // A second signal ends at once a run that no longer reaches its loop.
+    if (gShutdownRequested.exchange(true)) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
 }
 
 void installShutdownSignals()
@@ -118,10 +122,11 @@ void stepWindowAndDevice(Session& s)
         s.device = bringUpWindowAndDevice(s.world.args, s.loadedSettings, s.window);
 }
 
-void stepDedicatedHost(Session& s)
+// A dedicated host and a windowed game alike end in order at SIGINT and
+// SIGTERM: the frame loop closes the window and the shut-down saves the world.
+void stepShutdownSignals(Session&)
 {
-    if (s.world.args.dedicated)
-        installShutdownSignals();
+    installShutdownSignals();
 }
 
 void stepDeviceSetUp(Session& s)
@@ -392,6 +397,9 @@ void stepPlayer(Session& s)
 
 void stepSkin(Session& s)
 {
+    // Only a run whose files are the player's tidies the library.
+    if (s.world.interactiveRun)
+        PlayerSkin::removeLeftTemporaries();
     s.skin = PlayerSkin::makeDefault();
     if (!s.settings.skinFile.empty()) {
         PlayerSkin loaded;
@@ -689,7 +697,7 @@ std::optional<int> startUp(Session& s, const Args& args)
     timed(s, "settings", stepSettings);
     timed(s, "launch counter", stepLaunchCounter);
     timed(s, "window and device", stepWindowAndDevice);
-    timed(s, "dedicated host", stepDedicatedHost);
+    timed(s, "shutdown signals", stepShutdownSignals);
     timed(s, "device set-up", stepDeviceSetUp);
     timed(s, "level data", stepLevelData);
     timed(s, "world parameters", stepWorldParameters);

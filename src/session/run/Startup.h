@@ -20,7 +20,7 @@ std::optional<int> startUp(Session& session, int argc, const char* const* argv);
 // ends early, before its first frame), services stopped.
 void shutDown(Session& session, bool save = true);
 
-// Set by SIGINT and SIGTERM in a dedicated host; read by the frame loop.
+// Set by SIGINT and SIGTERM (a second one ends the run at once); read by the frame loop.
 extern std::atomic<bool> gShutdownRequested;
 void requestShutdown(int signal);
 void installShutdownSignals();

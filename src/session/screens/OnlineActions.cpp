@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "session/MenuCues.h"
 #include "session/Session.h"
+#include "session/world/SessionServices.h"
 #include "session/netplay/HostSetup.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/HostWorld.h"
@@ -114,7 +115,7 @@ bool hostOnline(Session& s, bool viaRelay, const OnlineActionTexts& texts)
     }
     commitNetworkSettings(s, texts);
     s.settings.serverName = texts.serverName;
-    s.settings.save("");
+    saveSettingsShown(s);
     if (!viaRelay) {
         const bool unset = texts.bindAddress.empty() || texts.bindAddress == "0.0.0.0";
         const std::string port = std::to_string(s.settings.hostPort);
@@ -151,7 +152,7 @@ bool joinByInvite(Session& s, const OnlineActionTexts& texts)
     }
     commitNetworkSettings(s, texts);
     s.settings.joinInvite = texts.invite;
-    s.settings.save("");
+    saveSettingsShown(s);
     f.onlineStatusText = "Connecting through relay...";
     f.joinInProgress = true;
     f.welcomeHandled = false;

@@ -6,6 +6,7 @@
 #include "session/screens/MenuPage.h"
 #include "session/screens/OnlineActions.h"
 #include "session/Session.h"
+#include "session/world/SessionServices.h"
 #include "net/Playit.h"
 #include "net/SessionCode.h"
 #include "render/TextRenderer.h"
@@ -346,7 +347,7 @@ void directJoin(Session& s)
     configureClient(s, f.client.get());
     f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName, fingerprint);
     s.settings.joinAddress = p.directJoinText;
-    s.settings.save();
+    saveSettingsShown(s);
     f.onlineStatusText = "Connecting directly...";
     f.pendingJoinAddress = p.directJoinText;
     f.joinInProgress = true;

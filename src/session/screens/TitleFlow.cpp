@@ -9,6 +9,7 @@
 #include "session/screens/MenuNavigation.h"
 #include "session/screens/MenuPage.h"
 #include "session/screens/MenuScreens.h"
+#include "session/world/SessionServices.h"
 #include "render/Screenshots.h"
 #include "session/screens/MenuTones.h"
 #include "session/screens/OnlinePage.h"
@@ -179,7 +180,7 @@ void firstRunSplashState(Session& s)
     if (skipped)
         s.input.consumeCurrentPresses();
     if (s.world.interactiveRun)
-        s.settings.save();
+        saveSettingsShown(s);
     enterMainMenu(s);
     f.noticeFlag = false;
     f.firstRun = false;
@@ -462,7 +463,7 @@ void settingsState(Session& s)
     if (answer == MenuAction::CloseSettings) {
         s.cues.playBackCue();
         if (s.world.interactiveRun)
-            s.settings.save();
+            saveSettingsShown(s);
         f.gameState = f.settingsReturnState;
         if (f.gameState == GameState::Playing)
             s.window->setCursorCaptured(true);
@@ -539,7 +540,7 @@ void photosensitivityState(Session& s)
         s.cues.playConfirmCue();
         s.settings.photosensitivityAccepted = true;
         if (s.world.interactiveRun)
-            s.settings.save();
+            saveSettingsShown(s);
         f.gameState = f.warningReturnState;
         if (f.tutorialPending) {
             f.tutorialPending = false;

@@ -346,7 +346,7 @@ void developerKeys(Session& s)
         if (s.window)
             s.window->setFullscreen(s.settings.fullscreen);
         if (s.world.interactiveRun)
-            s.settings.save();
+            saveSettingsShown(s);
     }
     if (!capture && in.keyPressed(kKeyF12))
         reloadTextures(s);

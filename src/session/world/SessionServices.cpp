@@ -15,6 +15,15 @@ bool saveRunningWorld(Session& s)
     return saved;
 }
 
+bool saveSettingsShown(Session& s)
+{
+    std::string why;
+    if (s.settings.save({}, &why))
+        return true;
+    s.frame.skinMessage = {"SETTINGS NOT SAVED: " + why, s.world.now + 6.0};
+    return false;
+}
+
 void saveInteractiveWorld(Session& s, bool)
 {
     if (s.world.interactiveRun)

@@ -17,5 +17,8 @@ struct Session;
 bool saveRunningWorld(Session& s);
 // The same in an interactive run only (captures and joined games save nothing).
 void saveInteractiveWorld(Session& s, bool flag);
+// Saves the working settings; a failed save is shown in the banner over every
+// screen (the settings stay for this run). False when the file was not written.
+bool saveSettingsShown(Session& s);
 
 } // namespace tevak2
