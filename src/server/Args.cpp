@@ -157,6 +157,7 @@ const OptionRow kOptions[] = {
      }, OptionValue::Port},
     {"--invite", Take::Next, [](Args& a, const char* v, const char*) { a.invite = v; }},
     {"--host-relay", Take::Next, [](Args& a, const char* v, const char*) { a.hostRelay = v; }},
+    {"--forget-host-pin", Take::Next, [](Args& a, const char* v, const char*) { a.forgetHostPin = v; }},
 
     // Dedicated host.
     {"--dedicated", Take::None, [](Args& a, const char*, const char*) { a.dedicated = true; }},
@@ -166,6 +167,7 @@ const OptionRow kOptions[] = {
     {"--server-seed", Take::Next, [](Args& a, const char* v, const char*) { a.serverSeed = unsignedValue(v); }, OptionValue::Unsigned},
     {"--max-players", Take::Next, [](Args& a, const char* v, const char*) { a.maxPlayers = whole(v); }, OptionValue::Whole},
     {"--public", Take::None, [](Args& a, const char*, const char*) { a.isPublic = true; }},
+    {"--new-host-identity", Take::None, [](Args& a, const char*, const char*) { a.newHostIdentity = true; }},
 
     // Start menu and boot shell.
     {"--menu", Take::Next, [](Args& a, const char* v, const char*) { a.menu = v; }},
@@ -354,7 +356,7 @@ const OptionRow kOptions[] = {
          a.portalOrientation = a.portalPeek = a.portalGun = true;
      }},
 };
-static_assert(std::size(kOptions) == 181);
+static_assert(std::size(kOptions) == 183);
 
 bool beginsWith(const char* s, const char* prefix)
 {

@@ -113,7 +113,7 @@ TEST(HostReplication, TheStateBlockIsCheckedClampedAndRelayed)
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0].playerId, 1);
     EXPECT_EQ(states[0].pos, glm::vec3(5.0f, 70.0f, 0.0f));
-    EXPECT_EQ(states[0].gameMode, 9);
+    EXPECT_EQ(states[0].gameMode, 0) << "the mode the host gave, not the guest's 12";
     EXPECT_EQ(states[0].health, 100.0f);
     EXPECT_EQ(states[0].maxHealth, 1.0f);
     EXPECT_EQ(states[0].bodyShape, glm::vec3(1.0f / 64.0f, 64.0f, 1.0f));
@@ -261,7 +261,7 @@ TEST(HostReplication, EditRequestsAreBoundedRateLimitedAndAcknowledged)
     EXPECT_EQ(got[0].x, 3);
     EXPECT_EQ(got[0].clientId, 1);
     EXPECT_EQ(got[0].heldItem, 7);
-    EXPECT_EQ(got[0].gameMode, 1);
+    EXPECT_EQ(got[0].gameMode, 0) << "stamped with the host's record, not the guest's creative byte";
 
     // A repeat is skipped; the 31st in one window is neither taken nor acknowledged.
     reqs.clear();
