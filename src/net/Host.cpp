@@ -27,6 +27,7 @@ constexpr double kClientSilence = 15.0;
 constexpr double kMoveSpeed = 60.0;
 constexpr double kMoveCreditSeconds = 1.0;
 constexpr double kMoveLogInterval = 5.0;
+constexpr double kSetBackInterval = 2.0;
 constexpr size_t kInputMinimum = 149;
 constexpr uint64_t kRouteFnvBasis = 14695981039346656037ull;
 constexpr uint64_t kRouteFnvPrime = 0x100000001B3ull;
@@ -287,7 +288,7 @@ void Host::setBack(Conn& c, double distance, double now)
         c.moveRefusalLogAt = now;
     }
     // A guest still loading its world has nothing to be set back in.
-    if (c.awaitingSync || now - c.setBackAt < 1.0)
+    if (c.awaitingSync || (c.syncing && !c.syncDone) || now - c.setBackAt < kSetBackInterval)
         return;
     c.setBackAt = now;
     const double placedAt = now;
