@@ -254,6 +254,21 @@ private:
     bool m_hasCookie = false;
     bool m_punchRequested = false;
     double m_nextPunchRequestAt = 0.0;
+    // Lines a hello flood could repeat go out at most once a second, each with
+    // the count of events it stands for.
+    struct LogGate {
+        double lastAt = -100.0;
+        uint32_t count = 0;
+        bool due(double now)
+        {
+            ++count;
+            if (now - lastAt < 1.0)
+                return false;
+            lastAt = now;
+            return true;
+        }
+    };
+    LogGate m_sealedLog, m_fullLog, m_idleLog;
     double m_helloWindowStart = -100.0;
     int32_t m_helloCount = 0;
     int32_t m_lastHelloCount = 0;

@@ -492,14 +492,22 @@ void DatagramTransport::handleDirectHello(ByteReader& r, const Address& from)
     if (!m_socket.send(from, dgram.data(), dgram.size()))
         logWarn("net: DirectAccept to %s failed", from.str().c_str());
     if (verdict != kRefusedNone) {
-        logWarn("net: direct session full (%zu of %zu); refusing %s", sealed, m_peerLimit, from.str().c_str());
+        if (m_fullLog.due(m_now)) {
+            logWarn("net: direct session full (%zu of %zu); refused %u hello(s), the latest from %s", sealed,
+                    m_peerLimit, m_fullLog.count, from.str().c_str());
+            m_fullLog.count = 0;
+        }
         return;
     }
     peer.accepted = true;
     peer.acceptDatagram = std::move(dgram);
     m_peers.emplace(id, std::move(peer));
     ++m_nextPeerId;
-    logInfo("net: direct peer %u sealed from %s", id, from.str().c_str());
+    if (m_sealedLog.due(m_now)) {
+        logInfo("net: direct peer %u sealed from %s (%u hello(s) taken since the last line)", id, from.str().c_str(),
+                m_sealedLog.count);
+        m_sealedLog.count = 0;
+    }
 }
 
 void DatagramTransport::evictIdleDirectPeers()
@@ -507,7 +515,11 @@ void DatagramTransport::evictIdleDirectPeers()
     for (auto it = m_peers.begin(); it != m_peers.end();) {
         const double idle = m_now - it->second.lastHeard;
         if (idle > (it->second.confirmed ? kConfirmedIdle : kHalfOpenIdle)) {
-            logInfo("net: direct peer %u idle; reclaiming its slot", it->first);
+            if (m_idleLog.due(m_now)) {
+                logInfo("net: direct peer %u idle; reclaiming its slot (%u slot(s) since the last line)", it->first,
+                        m_idleLog.count);
+                m_idleLog.count = 0;
+            }
             it = m_peers.erase(it);
         } else {
             ++it;
