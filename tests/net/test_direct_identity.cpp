@@ -401,3 +401,42 @@ TEST(DirectIdentity, AddressTextsAndInvitesCarryTheFingerprint)
 }
 
 } // namespace tevak2::net
+
+namespace tevak2::net {
+
+// A join with no fingerprint given and none pinned is a first join: it says so
+// and shows the identity that answered in the host's own log form; a pinned or
+// given identity is no first join, and forgetting the one pin makes it one again.
+TEST(DirectIdentity, AFirstJoinSaysSoAndShowsTheIdentityThatAnswered)
+{
+    testsupport::TempHome home("direct-identity-first");
+    Clock clock;
+    DatagramTransport host;
+    ASSERT_TRUE(host.openDirect(0, "127.0.0.1"));
+    const Address addr = Address::resolve("127.0.0.1", host.localPort());
+    struct Join {
+        const char* what;
+        std::string given;
+        bool forgetFirst;
+        bool first;
+    };
+    const Join joins[] = {
+        {"nothing given, nothing pinned", "", false, true},
+        {"the pin of that first join", "", false, false},
+        {"the fingerprint given", host.hostFingerprint(), false, false},
+        {"after its pin is forgotten", "", true, true},
+    };
+    for (const Join& j : joins) {
+        SCOPED_TRACE(j.what);
+        if (j.forgetFirst)
+            EXPECT_TRUE(account::forgetHostPin(addr.str()));
+        DatagramTransport joiner;
+        ASSERT_TRUE(joiner.openDirectClient(addr, j.given));
+        ASSERT_TRUE(stepUntil(clock, {&host, &joiner}, [&] { return joiner.relayReady(); }));
+        EXPECT_EQ(joiner.firstContact(), j.first);
+        EXPECT_EQ(joiner.hostFingerprint(), host.hostFingerprint());
+    }
+    EXPECT_FALSE(account::forgetHostPin("127.0.0.1:1")) << "no pin there to forget";
+}
+
+} // namespace tevak2::net
