@@ -279,6 +279,10 @@ bool Host::movePlausible(const Conn& c, const PlayerState& before, double now) c
 
 void Host::setBack(Conn& c, double distance, double now)
 {
+    // A guest still loading its world states where it was before; that place is
+    // not taken, and there is nothing to set back in yet.
+    if (c.awaitingSync || (c.syncing && !c.syncDone))
+        return;
     ++c.moveRefusals;
     if (now - c.moveRefusalLogAt >= kMoveLogInterval) {
         logInfo("net: client %u stated %u move(s) it could not have made, the latest %.1f blocks; set back to "
@@ -287,8 +291,7 @@ void Host::setBack(Conn& c, double distance, double now)
         c.moveRefusals = 0;
         c.moveRefusalLogAt = now;
     }
-    // A guest still loading its world has nothing to be set back in.
-    if (c.awaitingSync || (c.syncing && !c.syncDone) || now - c.setBackAt < kSetBackInterval)
+    if (now - c.setBackAt < kSetBackInterval)
         return;
     c.setBackAt = now;
     const double placedAt = now;
