@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstring>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -95,21 +96,6 @@ std::string hostIdentityPath()
 std::string hostPinsPath()
 {
     return paths::saveDir() + "/host-pins.txt";
-}
-
-bool readHostSeed(const std::string& path, std::array<uint8_t, 32>& seed)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return false;
-    uint8_t buf[33];
-    const size_t got = std::fread(buf, 1, sizeof buf, f);
-    std::fclose(f);
-    const bool ok = got == 32 && std::any_of(buf, buf + 32, [](uint8_t b) { return b != 0; });
-    if (ok)
-        std::copy(buf, buf + 32, seed.begin());
-    sodium_memzero(buf, sizeof buf);
-    return ok;
 }
 
 // Secrets are owner-only from their first byte on; a failure is logged here,
@@ -282,23 +268,68 @@ void Identity::clear()
     std::remove(accountKeyPath().c_str());
 }
 
-bool HostIdentity::loadOrCreate()
+KeyFile readKeyFile(const std::string& path, std::array<uint8_t, 32>& key)
 {
-    const std::string path = hostIdentityPath();
-    if (readHostSeed(path, seed))
-        return true;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec)
+        return KeyFile::Missing;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return KeyFile::Damaged;
+    uint8_t buf[33];
+    const size_t got = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    const bool ok = got == 32 && std::any_of(buf, buf + 32, [](uint8_t b) { return b != 0; });
+    if (ok)
+        std::copy(buf, buf + 32, key.begin());
+    sodium_memzero(buf, sizeof buf);
+    return ok ? KeyFile::Read : KeyFile::Damaged;
+}
+
+std::string setKeyFileAside(const std::string& path)
+{
+    for (int n = 0; n < 100; ++n) {
+        const std::string to = path + ".damaged" + (n == 0 ? std::string() : "-" + std::to_string(n));
+        std::error_code ec;
+        if (std::filesystem::exists(to, ec) || ec)
+            continue;
+        std::filesystem::rename(path, to, ec);
+        return ec ? std::string() : to;
+    }
+    return {};
+}
+
+KeyLoad loadOrCreateKeyFile(const std::string& path, bool replaceDamaged, std::array<uint8_t, 32>& key,
+                            std::string& aside)
+{
+    const KeyFile found = readKeyFile(path, key);
+    if (found == KeyFile::Read)
+        return KeyLoad::Loaded;
+    if (found == KeyFile::Damaged) {
+        aside = setKeyFileAside(path);
+        // A file that could not be moved is left as it is, never written over.
+        if (!replaceDamaged || aside.empty())
+            return KeyLoad::Damaged;
+    }
     std::random_device dev("/dev/urandom");
     do {
-        for (uint8_t& b : seed)
+        for (uint8_t& b : key)
             b = static_cast<uint8_t>(dev() & 0xFF);
-    } while (std::all_of(seed.begin(), seed.end(), [](uint8_t v) { return v == 0; }));
-    std::vector<uint8_t> bytes(seed.begin(), seed.end());
+    } while (std::all_of(key.begin(), key.end(), [](uint8_t v) { return v == 0; }));
+    std::vector<uint8_t> bytes(key.begin(), key.end());
     const bool kept = writeSecretFile(path, bytes);
     sodium_memzero(bytes.data(), bytes.size());
     // Two hosts starting at once both write; both then use the key that won.
     if (kept)
-        readHostSeed(path, seed);
-    return kept;
+        readKeyFile(path, key);
+    if (found == KeyFile::Damaged)
+        return KeyLoad::Replaced;
+    return kept ? KeyLoad::Created : KeyLoad::Unsaved;
+}
+
+KeyLoad HostIdentity::loadOrCreate(bool replaceDamaged)
+{
+    return loadOrCreateKeyFile(hostIdentityPath(), replaceDamaged, seed, aside);
 }
 
 std::string pinnedHostKey(const std::string& address)
@@ -308,6 +339,19 @@ std::string pinnedHostKey(const std::string& address)
         if (where == address)
             found = fingerprint;
     return found;
+}
+
+bool forgetHostPin(const std::string& address)
+{
+    std::vector<std::pair<std::string, std::string>> pins = readHostPins();
+    const size_t before = pins.size();
+    pins.erase(std::remove_if(pins.begin(), pins.end(), [&](const auto& p) { return p.first == address; }), pins.end());
+    if (pins.size() == before)
+        return false;
+    std::string text;
+    for (const auto& [where, fingerprint] : pins)
+        text += where + " " + fingerprint + "\n";
+    return atomicFileWrite(hostPinsPath(), std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 bool pinHostKey(const std::string& address, const std::string& fingerprint)

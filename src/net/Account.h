@@ -66,14 +66,38 @@ public:
     std::vector<Friend> entries;
 };
 
+// How a 32-byte key file read back.
+enum class KeyFile {
+    Read,    // the key
+    Missing, // no file: a first start
+    Damaged, // present but not exactly a 32-byte key that is not all zero
+};
+KeyFile readKeyFile(const std::string& path, std::array<uint8_t, 32>& key);
+// Renames a damaged key file to a free "<name>.damaged[-N]" beside it; the new
+// path, or empty when it could not be moved.
+std::string setKeyFileAside(const std::string& path);
+
+// What became of a key file at start-up.
+enum class KeyLoad {
+    Loaded,
+    Created,  // none was there; a new one is kept
+    Unsaved,  // a new one that could not be written lives for this run only
+    Damaged,  // the damaged file is kept aside and no key was made
+    Replaced, // the damaged file is kept aside and, as asked, a new key made
+};
+// Reads a key file, or makes a new key when there is none. A damaged file is
+// never overwritten: it is kept aside, and a new key is made only when asked.
+// aside: where the damaged file went.
+KeyLoad loadOrCreateKeyFile(const std::string& path, bool replaceDamaged, std::array<uint8_t, 32>& key,
+                            std::string& aside);
+
 // The host's long-term identity: an Ed25519 seed kept owner-only in
 // "host-identity.key" beside the account. The direct handshake is signed with
 // it, and joiners compare its fingerprint with the invite or their pin.
 struct HostIdentity {
     std::array<uint8_t, 32> seed{};
-    // Reads the key file, or makes and writes a new key when it is missing or
-    // damaged; false only when no key could be kept (the key then lives for this run).
-    bool loadOrCreate();
+    std::string aside; // where a damaged key file was kept
+    KeyLoad loadOrCreate(bool replaceDamaged);
 };
 
 // Keys pinned on first use per host address ("host-pins.txt", one
@@ -81,5 +105,8 @@ struct HostIdentity {
 inline constexpr size_t kMaxHostPins = 256;
 std::string pinnedHostKey(const std::string& address);
 bool pinHostKey(const std::string& address, const std::string& fingerprint);
+// Forgets the pin of one address, so that the next join there is a first one
+// again; false when none was kept or the file could not be written.
+bool forgetHostPin(const std::string& address);
 
 } // namespace tevak2::account

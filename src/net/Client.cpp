@@ -4,6 +4,7 @@
 #include "net/Client.h"
 
 #include "game/progression/ArkProgression.h"
+#include "net/Crypto.h"
 #include "net/GamePackets.h"
 #include "net/RelayProtocol.h"
 #include "net/WireCodecs.h"
@@ -78,6 +79,14 @@ Client::Client()
 }
 
 Client::~Client() = default;
+
+std::string Client::hostIdentityNotice() const
+{
+    if (!m_transport.firstContact() || m_transport.hostFingerprint().empty())
+        return {};
+    return "[MULTIPLAYER] First join to this host. It answered as " + groupedFingerprint(m_transport.hostFingerprint()) +
+           ": check that the host's log, status or invite shows the same before you trust it.";
+}
 
 std::string Client::statusLine() const
 {

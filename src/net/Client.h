@@ -249,6 +249,9 @@ public:
     // The connection's phase (6: failed) and the line that says what it waits for.
     int32_t connectionPhase() const;
     std::string statusLine() const;
+    // Once sealed on a first join (no fingerprint given, none pinned): the line
+    // that shows the host's identity so the player can compare it; else empty.
+    std::string hostIdentityNotice() const;
     // The host's welcome: whether it came, with the world seed and the spawn.
     bool welcomeReceived() const;
     uint32_t hostSeed() const;

@@ -56,6 +56,7 @@ void DatagramTransport::close()
     m_remote = Address{};
     m_hostFingerprint.clear();
     m_expectedFingerprint.clear();
+    m_firstContact = false;
     m_rejectionDetail.clear();
     m_hasDirectCookie = false;
     m_unverifiedAt = -1.0;

@@ -52,6 +52,9 @@ public:
     DatagramTransport& operator=(const DatagramTransport&) = delete;
 
     bool openDirect(uint16_t port, const std::string& bindAddress);
+    // Whether a damaged host key file is replaced by a new key (after it is kept
+    // aside); otherwise a host does not start on it.
+    void setReplaceDamagedKeys(bool replace) { m_replaceDamagedKeys = replace; }
     // fingerprint: the host identity an invite or copied address named (empty:
     // the key pinned for this address, or pinned now on first use).
     bool openDirectClient(const Address& host, const std::string& fingerprint = std::string());
@@ -87,6 +90,9 @@ public:
     void setPeerLimit(size_t limit);
     // Direct host: its own identity's fingerprint; direct client: the verified host's, once sealed.
     const std::string& hostFingerprint() const { return m_hostFingerprint; }
+    // Direct client: the host was sealed with no fingerprint given and none pinned
+    // for its address, so nothing vouched for the identity it answered with.
+    bool firstContact() const { return m_firstContact; }
     uint64_t sessionId() const { return m_sessionId; }
     uint32_t localPeerId() const { return m_localPeerId; }
     size_t peerCount() const { return m_peers.size(); }
@@ -181,8 +187,9 @@ private:
 
     void updateRelayTimers();
     void keyRelayPeer(Peer& peer, const Key32& peerPublic, bool asHost);
-    void loadHostKey();
-    void loadHostIdentity();
+    // False when a damaged key file was kept aside and no new key was asked for.
+    bool loadHostKey();
+    bool loadHostIdentity();
     void loadBans();
     // Replaces the ban list file with every banned install; a failure is logged.
     void saveBans() const;
@@ -232,6 +239,8 @@ private:
     int32_t m_unansweredSends = 0;
     int32_t m_rebinds = 0;
     bool m_ready = false;
+    bool m_replaceDamagedKeys = false;
+    bool m_firstContact = false;
     bool m_relayUnreachable = false;
     bool m_socketHeard = false;
     double m_registerStartedAt = -1.0;
@@ -245,6 +254,21 @@ private:
     bool m_hasCookie = false;
     bool m_punchRequested = false;
     double m_nextPunchRequestAt = 0.0;
+    // Lines a hello flood could repeat go out at most once a second, each with
+    // the count of events it stands for.
+    struct LogGate {
+        double lastAt = -100.0;
+        uint32_t count = 0;
+        bool due(double now)
+        {
+            ++count;
+            if (now - lastAt < 1.0)
+                return false;
+            lastAt = now;
+            return true;
+        }
+    };
+    LogGate m_sealedLog, m_fullLog, m_idleLog;
     double m_helloWindowStart = -100.0;
     int32_t m_helloCount = 0;
     int32_t m_lastHelloCount = 0;

@@ -100,24 +100,44 @@ bool DatagramTransport::openDirect(uint16_t port, const std::string& bindAddress
     m_sessionId = randomU64();
     if (m_sessionId <= 1)
         m_sessionId = 1;
-    loadHostIdentity();
+    if (!loadHostIdentity()) {
+        close();
+        return false;
+    }
     randomBytes(m_cookieSecret.data(), m_cookieSecret.size());
     m_ready = true;
     logInfo("net: direct host identity %s", groupedFingerprint(m_hostFingerprint).c_str());
     return true;
 }
 
-void DatagramTransport::loadHostIdentity()
+bool DatagramTransport::loadHostIdentity()
 {
     account::HostIdentity identity;
-    if (!identity.loadOrCreate())
+    switch (identity.loadOrCreate(m_replaceDamagedKeys)) {
+    case account::KeyLoad::Loaded:
+    case account::KeyLoad::Created: break;
+    case account::KeyLoad::Unsaved:
         logWarn("net: could not keep the host identity key; joiners will see a new one next time");
+        break;
+    case account::KeyLoad::Damaged:
+        logError("net: the host identity key does not read back; %s. The host does not start: restore the key, "
+                 "or start with --new-host-identity to make a new one (joiners who pinned the old one are refused)",
+                 identity.aside.empty() ? "it could not be moved and is left as it is"
+                                        : ("it is kept as " + identity.aside).c_str());
+        return false;
+    case account::KeyLoad::Replaced:
+        logWarn("net: the host identity key did not read back and is kept as %s; a new identity was made as asked, "
+                "and joiners who pinned the old one will be refused",
+                identity.aside.c_str());
+        break;
+    }
     Key32 seed{};
     std::copy(identity.seed.begin(), identity.seed.end(), seed.begin());
     m_identity = signingKeyFromSeed(seed);
     wipeKey(seed);
     wipeBytes(identity.seed.data(), identity.seed.size());
     m_hostFingerprint = keyFingerprint(m_identity.publicKey);
+    return true;
 }
 
 bool DatagramTransport::openDirectClient(const Address& host, const std::string& fingerprint)
@@ -241,7 +261,7 @@ bool DatagramTransport::checkHostIdentity(const Key32& identity)
     refuse(kRefusedHostChanged, std::string(refusalText(kRefusedHostChanged)) + ": " + m_remote.str() + " was " +
                                     groupedFingerprint(pinned) + " and now answers as " +
                                     groupedFingerprint(fingerprint) +
-                                    ". If its owner made a new key, remove its line from host-pins.txt");
+                                    ". If its owner made a new key, start once with --forget-host-pin " + m_remote.str());
     logWarn("net: %s", m_rejectionDetail.c_str());
     return false;
 }
@@ -301,10 +321,12 @@ void DatagramTransport::handleDirectAccept(ByteReader& r)
     m_unansweredSends = 0;
     m_unverifiedAt = -1.0;
     m_hostFingerprint = keyFingerprint(identity);
-    if (account::pinnedHostKey(m_remote.str()) != m_hostFingerprint &&
-        !account::pinHostKey(m_remote.str(), m_hostFingerprint))
+    const std::string pinned = account::pinnedHostKey(m_remote.str());
+    m_firstContact = m_expectedFingerprint.empty() && pinned.empty();
+    if (pinned != m_hostFingerprint && !account::pinHostKey(m_remote.str(), m_hostFingerprint))
         logWarn("net: could not pin the identity of %s", m_remote.str().c_str());
-    logInfo("net: direct session sealed as peer %u with host %s", peerId, groupedFingerprint(m_hostFingerprint).c_str());
+    logInfo("net: direct session sealed as peer %u with host %s%s", peerId, groupedFingerprint(m_hostFingerprint).c_str(),
+            m_firstContact ? " (first join: nothing vouched for this identity; it is pinned now)" : "");
 }
 
 bool DatagramTransport::helloUnderLoad()
@@ -470,14 +492,22 @@ void DatagramTransport::handleDirectHello(ByteReader& r, const Address& from)
     if (!m_socket.send(from, dgram.data(), dgram.size()))
         logWarn("net: DirectAccept to %s failed", from.str().c_str());
     if (verdict != kRefusedNone) {
-        logWarn("net: direct session full (%zu of %zu); refusing %s", sealed, m_peerLimit, from.str().c_str());
+        if (m_fullLog.due(m_now)) {
+            logWarn("net: direct session full (%zu of %zu); refused %u hello(s), the latest from %s", sealed,
+                    m_peerLimit, m_fullLog.count, from.str().c_str());
+            m_fullLog.count = 0;
+        }
         return;
     }
     peer.accepted = true;
     peer.acceptDatagram = std::move(dgram);
     m_peers.emplace(id, std::move(peer));
     ++m_nextPeerId;
-    logInfo("net: direct peer %u sealed from %s", id, from.str().c_str());
+    if (m_sealedLog.due(m_now)) {
+        logInfo("net: direct peer %u sealed from %s (%u hello(s) taken since the last line)", id, from.str().c_str(),
+                m_sealedLog.count);
+        m_sealedLog.count = 0;
+    }
 }
 
 void DatagramTransport::evictIdleDirectPeers()
@@ -485,7 +515,11 @@ void DatagramTransport::evictIdleDirectPeers()
     for (auto it = m_peers.begin(); it != m_peers.end();) {
         const double idle = m_now - it->second.lastHeard;
         if (idle > (it->second.confirmed ? kConfirmedIdle : kHalfOpenIdle)) {
-            logInfo("net: direct peer %u idle; reclaiming its slot", it->first);
+            if (m_idleLog.due(m_now)) {
+                logInfo("net: direct peer %u idle; reclaiming its slot (%u slot(s) since the last line)", it->first,
+                        m_idleLog.count);
+                m_idleLog.count = 0;
+            }
             it = m_peers.erase(it);
         } else {
             ++it;

@@ -4,6 +4,8 @@
 
 #include "net/DatagramTransport.h"
 
+#include "net/Account.h"
+
 #include "net/RelayProtocol.h"
 #include "util/Log.h"
 #include "util/Paths.h"
@@ -82,8 +84,10 @@ bool DatagramTransport::openRelayHost(const std::string& relayHost, uint16_t rel
         return false;
     }
     m_options.maxPlayers = std::clamp<uint8_t>(m_options.maxPlayers, 2, 32);
-    loadHostKey();
-    loadHostIdentity();
+    if (!loadHostKey() || !loadHostIdentity()) {
+        close();
+        return false;
+    }
     loadBans();
     drawBroadcastKey();
     sendRegister();
@@ -116,25 +120,28 @@ bool DatagramTransport::openRelayClient(const ParsedInvite& invite, const std::s
     return true;
 }
 
-void DatagramTransport::loadHostKey()
+bool DatagramTransport::loadHostKey()
 {
     const std::string path = relayHostKeyPath();
     Key32 secret{};
-    size_t got = 0;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        uint8_t buf[33];
-        got = std::fread(buf, 1, sizeof buf, f);
-        std::fclose(f);
-        if (got == 32)
-            std::copy(buf, buf + 32, secret.begin());
-        wipeBytes(buf, sizeof buf);
-    }
-    if (got == 32 && !allZero(secret)) {
+    const account::KeyFile found = account::readKeyFile(path, secret);
+    if (found == account::KeyFile::Read) {
         const KeyPair kp = keyPairFromSecret(secret);
         m_secretKey = kp.secret;
         m_publicKey = kp.publicKey;
         wipeKey(secret);
-        return;
+        return true;
+    }
+    if (found == account::KeyFile::Damaged) {
+        const std::string aside = account::setKeyFileAside(path);
+        if (!m_replaceDamagedKeys || aside.empty()) {
+            logError("net: the relay host key does not read back; %s. The host does not start: restore the key, or "
+                     "start with --new-host-identity to make a new one",
+                     aside.empty() ? "it could not be moved and is left as it is" : ("it is kept as " + aside).c_str());
+            return false;
+        }
+        logWarn("net: the relay host key did not read back and is kept as %s; a new one was made as asked",
+                aside.c_str());
     }
     const KeyPair kp = makeKeyPair();
     m_secretKey = kp.secret;
@@ -146,6 +153,7 @@ void DatagramTransport::loadHostKey()
     if (!atomicSecretFileWrite(path, bytes, &why))
         logWarn("net: relay host key not saved to %s: %s", path.c_str(), why.c_str());
     wipeBytes(bytes.data(), bytes.size());
+    return true;
 }
 
 void DatagramTransport::loadBans()

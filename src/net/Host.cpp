@@ -22,6 +22,12 @@ namespace {
 
 constexpr uint32_t kDatagramsPerWindow = 240;
 constexpr double kClientSilence = 15.0;
+// A guest moves at most this fast in any mode, riding or falling, and is
+// credited at most this long a silence; refused moves are logged per interval.
+constexpr double kMoveSpeed = 60.0;
+constexpr double kMoveCreditSeconds = 1.0;
+constexpr double kMoveLogInterval = 5.0;
+constexpr double kSetBackInterval = 2.0;
 constexpr size_t kInputMinimum = 149;
 constexpr uint64_t kRouteFnvBasis = 14695981039346656037ull;
 constexpr uint64_t kRouteFnvPrime = 0x100000001B3ull;
@@ -236,18 +242,77 @@ bool Host::sendPacket(const Route& route, const uint8_t* bytes, size_t length)
     return m_transport.send(route, bytes, length);
 }
 
+namespace {
+
+// Silence earns no distance past a second: a guest that holds its input back
+// (or whose stated moves keep failing) cannot bank a long jump.
+double allowanceOf(const Host::Conn& c, double now)
+{
+    const double floor = now - c.floorSpentAt >= 1.0 / 3.0 ? 20.0 : 2.0;
+    const double since = std::clamp(now - c.lastInputTime, 0.0, kMoveCreditSeconds);
+    return std::max(kMoveSpeed * since, floor);
+}
+
+} // namespace
+
 double Host::moveAllowanceFor(double now, double sinceFloor)
 {
     Conn c;
     c.floorSpentAt = now - sinceFloor;
-    const double floor = now - c.floorSpentAt >= 1.0 / 3.0 ? 20.0 : 2.0;
-    return std::max(60.0 * (now - c.lastInputTime), floor);
+    return allowanceOf(c, now);
 }
 
 double Host::moveAllowance(const Conn& c, double now) const
 {
-    const double floor = now - c.floorSpentAt >= 1.0 / 3.0 ? 20.0 : 2.0;
-    return std::max(60.0 * (now - c.lastInputTime), floor);
+    return allowanceOf(c, now);
+}
+
+bool Host::movePlausible(const Conn& c, const PlayerState& before, double now) const
+{
+    const double d = glm::distance(glm::dvec3(c.state.pos), glm::dvec3(before.pos));
+    if (c.lastInputTime != 0.0)
+        return d <= moveAllowance(c, now);
+    // The first input after the host placed the guest starts near that place.
+    const double since = std::clamp(now - c.placedAt, 0.0, kMoveCreditSeconds);
+    return d <= std::max(kMoveSpeed * since, 20.0);
+}
+
+void Host::setBack(Conn& c, double distance, double now)
+{
+    // A guest still loading its world states where it was before; that place is
+    // not taken, and there is nothing to set back in yet.
+    if (c.awaitingSync || (c.syncing && !c.syncDone))
+        return;
+    ++c.moveRefusals;
+    if (now - c.moveRefusalLogAt >= kMoveLogInterval) {
+        logInfo("net: client %u stated %u move(s) it could not have made, the latest %.1f blocks; set back to "
+                "(%.1f, %.1f, %.1f)",
+                c.playerId, c.moveRefusals, distance, c.state.pos.x, c.state.pos.y, c.state.pos.z);
+        c.moveRefusals = 0;
+        c.moveRefusalLogAt = now;
+    }
+    if (now - c.setBackAt < kSetBackInterval)
+        return;
+    c.setBackAt = now;
+    const double placedAt = now;
+    if (transitionClient(c.playerId, c.dimension, c.state.pos))
+        c.placedAt = placedAt;
+}
+
+void Host::correctMode(Conn& c, uint8_t claimed, double now)
+{
+    if (claimed == c.grantedMode || now - c.modeToldAt < 2.0)
+        return;
+    c.modeToldAt = now;
+    sendAdminPacket(c, AdminAction{static_cast<uint8_t>(AdminActionKind::GameMode), c.grantedMode, 0, 0});
+}
+
+std::optional<uint8_t> Host::guestMode(uint8_t player) const
+{
+    const Conn* c = connForPlayer(player);
+    if (c == nullptr)
+        return std::nullopt;
+    return c->grantedMode;
 }
 
 bool Host::allowPocket(Conn& c, uint32_t pocket, double now)
@@ -479,9 +544,13 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     }
     // A name is taken as sent or not at all: a cleaned copy would let two
     // players look alike.
-    const std::string name = sanitizeProfileText(typed, 32);
-    if (name.empty() || name != typed) {
-        refuseJoin(route, kRefusedName, "a name of " + std::to_string(nameLength) + " bytes that is not clean text", now);
+    const std::string& name = typed;
+    if (!plainPlayerName(name)) {
+        refuseJoin(route, kRefusedName, "a name of " + std::to_string(nameLength) + " bytes that is not plain text", now);
+        return;
+    }
+    if (known == nullptr && nameInUse(name)) {
+        refuseJoin(route, kRefusedNameTaken, "the name '" + name + "', or one like it, is in use", now);
         return;
     }
     if (known == nullptr && m_conns.size() + 1 >= static_cast<size_t>(m_playerLimit)) {
@@ -518,6 +587,9 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     // come before its first input, are judged from there.
     c.state.pos = local.pos;
     c.worldSyncSpawn = local.pos;
+    c.placedAt = now;
+    c.grantedMode = std::min<uint8_t>(m_rosterInfo.defaultGameMode, 9);
+    c.state.gameMode = c.grantedMode;
     c.chatCursor = m_nextChatSeq == 0 ? 0 : m_nextChatSeq - 1;
     for (const auto& [owner, skin] : m_skins) {
         if (owner == id || !skin)
@@ -536,6 +608,17 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     sendWelcome(m_conns.at(key));
 }
 
+bool Host::nameInUse(const std::string& name) const
+{
+    const std::string look = nameLook(name);
+    if (nameLook(m_localName) == look)
+        return true;
+    for (const auto& [key, c] : m_conns)
+        if (nameLook(c.name) == look)
+            return true;
+    return false;
+}
+
 void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
 {
     if (length < kInputMinimum)
@@ -552,13 +635,18 @@ void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
         c.state = before;
         return;
     }
-    if (c.transitionCountdown == 0 && c.lastInputTime != 0.0) {
+    // The mode is the host's record, whatever the guest's byte says.
+    const uint8_t claimedMode = c.state.gameMode;
+    c.state.gameMode = c.grantedMode;
+    correctMode(c, claimedMode, now);
+    if (c.transitionCountdown == 0) {
         const double d = glm::distance(glm::dvec3(c.state.pos), glm::dvec3(before.pos));
-        if (d > moveAllowance(c, now)) {
+        if (!movePlausible(c, before, now)) {
             c.state = before;
+            setBack(c, d, now);
             return;
         }
-        if (d > std::max(60.0 * (now - c.lastInputTime), 2.0))
+        if (c.lastInputTime != 0.0 && d > std::max(kMoveSpeed * (now - c.lastInputTime), 2.0))
             c.floorSpentAt = now;
     }
     c.state.health = std::clamp(c.state.health, 0.0f, 100.0f);

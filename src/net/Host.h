@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -267,6 +268,16 @@ public:
         double editWindowStart = 0.0;
         uint32_t editsInWindow = 0;
         uint32_t dungeonGroup = 0;
+        // The game mode the host gave this guest (the world's at join, then what a
+        // host command set); every request is judged by it, never by the guest's byte.
+        uint8_t grantedMode = 0;
+        double modeToldAt = -100.0;
+        // Where the host last placed the guest itself (join, travel, teleport), and
+        // when: a first input after it must start near there.
+        double placedAt = 0.0;
+        double setBackAt = -100.0;
+        double moveRefusalLogAt = -100.0;
+        uint32_t moveRefusals = 0;
 
         // Chat lines taken from this client and the pump of the log to it.
         uint32_t lastChatSeq = 0;
@@ -383,6 +394,8 @@ public:
     // The largest step one accepted input may move a client, in blocks.
     static double moveAllowanceFor(double now, double sinceFloor);
     double moveAllowance(const Conn& c, double now) const;
+    // The game mode the host gave a guest; nothing for an unknown player.
+    std::optional<uint8_t> guestMode(uint8_t player) const;
     // Whether a client may enter the pocket now: a different pocket at most every 5 s.
     bool allowPocket(Conn& c, uint32_t pocket, double now);
     uint32_t networkTick() const { return m_networkTick; }
@@ -589,7 +602,16 @@ private:
     void receivePackets(double now, const PlayerState& local);
     void handleJoin(const Route& route, const uint8_t* body, size_t length, double now, const PlayerState& local);
     void refuseJoin(const Route& route, uint8_t reason, const std::string& why, double now);
+    // Whether the host or a guest goes by this name or one that looks like it.
+    bool nameInUse(const std::string& name) const;
     void handleInput(Conn& c, const uint8_t* body, size_t length, double now);
+    // False when the new position is no move the guest could have made since the
+    // last one the host took (or since the host placed it).
+    bool movePlausible(const Conn& c, const PlayerState& before, double now) const;
+    // A refused move: the guest goes back where the host last saw it.
+    void setBack(Conn& c, double distance, double now);
+    // The guest hears the mode the host gave it when its own byte says otherwise.
+    void correctMode(Conn& c, uint8_t claimed, double now);
     void sendWelcome(const Conn& c);
     std::map<uint32_t, Conn>::iterator eraseConn(std::map<uint32_t, Conn>::iterator it);
     void dropLostAndSilent(double now);

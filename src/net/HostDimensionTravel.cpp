@@ -73,6 +73,7 @@ bool Host::transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos)
     c->state.pos = pos;
     c->state.jorvPortal = JorvPortalState{};
     c->lastInputTime = 0.0;
+    c->placedAt = m_lastUpdateTime;
     c->worldSyncSpawn = pos;
     c->transitionCountdown = 12;
     c->worldEpoch = nextEpoch(c->worldEpoch);

@@ -159,6 +159,11 @@ void Host::sendAdminAction(uint8_t client, const AdminAction& action)
 
 void Host::sendAdminPacket(Conn& c, const AdminAction& action)
 {
+    // A host command's mode change is the guest's mode from now on.
+    if (action.kind == static_cast<uint8_t>(AdminActionKind::GameMode) && action.a >= 0 && action.a < 10) {
+        c.grantedMode = static_cast<uint8_t>(action.a);
+        c.state.gameMode = c.grantedMode;
+    }
     ByteWriter w = gamePacket(packet::AdminAction);
     w.u32(takeEventId(c.adminCounter));
     w.u8(action.kind);

@@ -299,7 +299,8 @@ bool Host::readEditRequests(Conn& c, ByteReader& r, double now)
         e.block = r.u16();
         e.state = r.u8();
         e.heldItem = r.u16();
-        e.gameMode = r.u8();
+        r.u8(); // the guest's own word on its mode; the host's record stands in
+        e.gameMode = c.grantedMode;
         if (static_cast<uint32_t>(e.y) > 255 || std::abs(static_cast<int64_t>(e.x)) >= kEditCoordLimit ||
             std::abs(static_cast<int64_t>(e.z)) >= kEditCoordLimit || e.block > kEditBlockMax)
             continue;

@@ -68,6 +68,7 @@ enum RelayRefusal : uint8_t {
     kRefusedHostKey = 11,
     kRefusedHostChanged = 12,
     kRefusedUnverified = 13,
+    kRefusedNameTaken = 14,
 };
 
 void writeHeader(ByteWriter& w, RelayMsg code);

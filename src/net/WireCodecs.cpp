@@ -504,6 +504,32 @@ std::string sanitizeProfileText(const std::string& text, size_t limit)
     return cleanPeerText(text, limit);
 }
 
+bool plainPlayerName(const std::string& name)
+{
+    if (name.empty() || name.size() > 32 || name.front() == ' ' || name.back() == ' ')
+        return false;
+    char before = 0;
+    for (const char c : name) {
+        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                          c == '-' || c == '.';
+        if (!word && !(c == ' ' && before != ' '))
+            return false;
+        before = c;
+    }
+    return true;
+}
+
+std::string nameLook(const std::string& name)
+{
+    std::string look;
+    look.reserve(name.size());
+    for (const char c : name) {
+        const char low = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        look += low == '0' ? 'o' : (low == '1' || low == 'i') ? 'l' : low;
+    }
+    return look;
+}
+
 std::string sanitizeChatText(const std::string& text, size_t max)
 {
     return cleanPeerText(text, max, PeerTextGaps::OneSpace);

@@ -94,6 +94,13 @@ bool cataclysmSnapshotValid(const CataclysmSnapshot& s);
 // A peer's text cleaned (cleanPeerText: whole UTF-8 characters, no control or
 // direction characters) and cut to the limit.
 std::string sanitizeProfileText(const std::string& text, size_t limit);
+// A player name every screen shows as it is and no other name can pass for:
+// 1 to 32 bytes of ASCII letters, digits, '_', '-', '.' and single inner spaces
+// (the game draws nothing else; no chat prefix, no invisible or look-alike form).
+bool plainPlayerName(const std::string& name);
+// What a name looks like, folded so that names a reader would take for the same
+// compare equal: case, and 0/o, 1/i/l.
+std::string nameLook(const std::string& name);
 // The same, with runs of blanks and refused characters as one space between words, at most max bytes.
 std::string sanitizeChatText(const std::string& text, size_t max);
 

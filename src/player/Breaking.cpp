@@ -181,6 +181,11 @@ bool toolTierCanMine(uint8_t toolTier, uint8_t minTier)
     return toolTierRank(toolTier) >= toolTierRank(minTier);
 }
 
+bool PlayerController::fellableCell(const World& world, const glm::ivec3& cell)
+{
+    return grownTree(world, cell);
+}
+
 bool PlayerController::canBreakInMode(GameMode mode, BlockId block, ItemId held, DimId dim, bool alternate)
 {
     if (dim == DimId::Crucible)

@@ -194,6 +194,8 @@ public:
     static bool canBreakInMode(GameMode mode, BlockId block, ItemId held, DimId dim = static_cast<DimId>(0),
                                bool alternate = false);
     static bool canHarvestDrop(BlockId block, ItemId held);
+    // A cell of a grown tree, which a fell takes with the log that was broken.
+    static bool fellableCell(const World& world, const glm::ivec3& cell);
     static float miningSpeedFor(BlockId block, ItemId held);
     static float weaponDamageScale(ItemId held, DimId dim);
     float instantBreakInterval() const;

@@ -310,7 +310,8 @@ void testNet()
     bool clientEditSeen = false;
     for (const net::ClientEdit& e : host.drainClientEdits())
         clientEditSeen = clientEditSeen || (e.x == 3 && e.y == 65 && e.z == 4 && e.block == 9 && e.state == 1 &&
-                                            e.heldItem == items::IronPickaxe && e.gameMode == 0 && e.clientId != 0);
+                                            e.heldItem == items::IronPickaxe &&
+                                            e.gameMode == static_cast<uint8_t>(GameMode::Ultra) && e.clientId != 0);
     CHECK(clientEditSeen);
 
     // Player states both ways, carried field by field.
@@ -321,7 +322,8 @@ void testNet()
         CHECK(g.onGround() && g.burning() && g.halfScale());
         CHECK(g.bodyShape == glm::vec3(0.5f, 3.0f, 0.5f));
         CHECK(coreNear(g.bodySize(), glm::vec3(0.3f, 5.4f, 0.3f), 1e-5f));
-        CHECK(g.gameMode == static_cast<uint8_t>(GameMode::SolQuorrin));
+        // The guest claims SolQuorrin; the host's record is the mode it joined in.
+        CHECK(g.gameMode == static_cast<uint8_t>(GameMode::Ultra));
         CHECK(g.level == 17);
         CHECK(g.solAction == static_cast<uint8_t>(SolAction::LongJump));
         CHECK(coreNear(g.solActionTime, 0.31f));
@@ -383,7 +385,9 @@ void testNet()
     // Requests and their results.
     host.sendAdminAction(me, net::AdminAction{kCoreAdminGiveKind, items::Diamond, 4, 0});
     pump.frames(4);
-    const std::vector<net::AdminAction> admin = client.drainAdminActions();
+    std::vector<net::AdminAction> admin = client.drainAdminActions();
+    // The host also told the guest the mode it gave, against its claim.
+    std::erase_if(admin, [](const net::AdminAction& a) { return a.kind == 0; });
     CHECK(admin.size() == 1);
     if (admin.size() == 1) {
         CHECK(admin[0].kind == kCoreAdminGiveKind);

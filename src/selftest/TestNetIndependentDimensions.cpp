@@ -87,6 +87,7 @@ void testNetIndependentDimensions()
     host.setDimensionSnapshot(apartDim(DimId::RevavAri), net::TornadoState{}, revavAri, {revavAriMob});
     host.setVehicleSnapshot(apartDim(DimId::Overworld), {bus});
     CHECK(host.transitionClient(aliceId, apartDim(DimId::RevavAri), revavAri.hostPosition));
+    aliceState.pos = revavAri.hostPosition; // a guest goes where the host moved it
     pump(30);
     CHECK(host.clientDimension(aliceId) == apartDim(DimId::RevavAri));
     CHECK(host.clientDimension(bobId) == apartDim(DimId::Overworld));
@@ -147,6 +148,7 @@ void testNetIndependentDimensions()
     host.setClientDungeonGroup(bobId, 222);
     CHECK(host.transitionClient(aliceId, apartDim(DimId::JorvPocket), {0.5f, 113.0f, 0.5f}));
     CHECK(host.transitionClient(bobId, apartDim(DimId::JorvPocket), {0.5f, 113.0f, 0.5f}));
+    aliceState.pos = bobState.pos = {0.5f, 113.0f, 0.5f};
     net::MobState pocketA = overworldMob, pocketB = overworldMob;
     pocketA.id = 303;
     pocketB.id = 404;
@@ -176,6 +178,7 @@ void testNetIndependentDimensions()
     host.setDimensionSnapshot(apartDim(DimId::Zodazed), net::TornadoState{}, zodazed, {});
     CHECK(host.transitionClient(aliceId, apartDim(DimId::Zodazed), zodazed.hostPosition));
     CHECK(host.transitionClient(bobId, apartDim(DimId::Zodazed), zodazed.hostPosition));
+    aliceState.pos = bobState.pos = zodazed.hostPosition;
     pump(30);
     alice.drainEdits();
     bob.drainEdits();

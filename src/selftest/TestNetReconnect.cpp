@@ -113,7 +113,7 @@ void testNetPlayerIdRecycling()
     };
     for (int i = 0; i < 3; ++i) {
         residents.push_back(std::make_unique<net::Client>());
-        CHECK(residents.back()->connect("127.0.0.1", port, "resident"));
+        CHECK(residents.back()->connect("127.0.0.1", port, "resident" + std::to_string(i)));
     }
     waitFor(150, [&] { return host.clientCount() >= 3; });
     CHECK(host.clientCount() == 3);
@@ -121,7 +121,7 @@ void testNetPlayerIdRecycling()
     CHECK(residentIds.size() == 3);
     for (int cycle = 0; cycle < 300; ++cycle) {
         churn = std::make_unique<net::Client>();
-        CHECK(churn->connect("127.0.0.1", port, "churn"));
+        CHECK(churn->connect("127.0.0.1", port, "churn" + std::to_string(cycle)));
         waitFor(150, [&] { return host.clientCount() >= 4; });
         CHECK(host.clientCount() >= 4);
         const std::vector<uint8_t> ids = hostClientIds(host);

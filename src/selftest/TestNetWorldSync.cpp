@@ -72,6 +72,9 @@ void testNetWorldSync()
     envelope.hostPosition = {200.0f, 90.0f, 300.0f};
     host.setDimensionSnapshot(kRevavAri, net::TornadoState{}, envelope, {});
     CHECK(host.transitionClient(client.myId(), kRevavAri, envelope.hostPosition));
+    if (pump.clientStates.empty())
+        pump.clientStates.push_back(selftest::fixturePlayerState({0.0f, 80.0f, 0.0f}));
+    pump.clientStates[0].pos = envelope.hostPosition; // a guest goes where the host moved it
     CHECK(host.clientWorldEpoch(client.myId()) != sourceEpoch);
     CHECK(host.takeClientsAwaitingSync().empty());
 

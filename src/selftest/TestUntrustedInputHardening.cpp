@@ -270,7 +270,7 @@ void hardeningMoveAndInstallIds()
         double now, gap, expected;
     };
     for (const Allowance& row : {Allowance{0.0, 10.0, 20.0}, Allowance{0.0, 0.0, 2.0}, Allowance{0.05, 0.05, 3.0},
-                                 Allowance{10.0, 10.0, 600.0}})
+                                 Allowance{10.0, 10.0, 60.0}})
         CHECK(net::Host::moveAllowanceFor(row.now, row.gap) == row.expected);
 
     net::Key32 hostA{};

@@ -163,6 +163,7 @@ const OptionRow kOptions[] = {
      }, OptionValue::Port},
     {"--invite", Take::Next, [](Args& a, const char* v, const char*) { a.invite = v; }, OptionValue::Word},
     {"--host-relay", Take::Next, [](Args& a, const char* v, const char*) { a.hostRelay = v; }, OptionValue::Word},
+    {"--forget-host-pin", Take::Next, [](Args& a, const char* v, const char*) { a.forgetHostPin = v; }, OptionValue::Word},
 
     // Dedicated host.
     {"--dedicated", Take::None, [](Args& a, const char*, const char*) { a.dedicated = true; }},
@@ -172,6 +173,7 @@ const OptionRow kOptions[] = {
     {"--server-seed", Take::Next, [](Args& a, const char* v, const char*) { a.serverSeed = unsignedValue(v); }, OptionValue::Unsigned},
     {"--max-players", Take::Next, [](Args& a, const char* v, const char*) { a.maxPlayers = whole(v); }, OptionValue::Whole},
     {"--public", Take::None, [](Args& a, const char*, const char*) { a.isPublic = true; }},
+    {"--new-host-identity", Take::None, [](Args& a, const char*, const char*) { a.newHostIdentity = true; }},
 
     // Start menu and boot shell.
     {"--menu", Take::Next, [](Args& a, const char* v, const char*) { a.menu = v; }},
@@ -360,7 +362,7 @@ const OptionRow kOptions[] = {
          a.portalOrientation = a.portalPeek = a.portalGun = true;
      }},
 };
-static_assert(std::size(kOptions) == 182);
+static_assert(std::size(kOptions) == 184);
 
 bool beginsWith(const char* s, const char* prefix)
 {

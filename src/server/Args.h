@@ -58,6 +58,8 @@ struct Args {
     int32_t joinPort = 25666;
     std::string invite;
     std::string hostRelay;
+    // The one host address whose pinned identity is forgotten before joining.
+    std::string forgetHostPin;
 
     // Dedicated host.
     bool dedicated = false;
@@ -67,6 +69,8 @@ struct Args {
     uint32_t serverSeed = 1337;
     int32_t maxPlayers = 32;
     bool isPublic = false;
+    // A damaged host key file is kept aside; only this makes a new identity in its place.
+    bool newHostIdentity = false;
 
     // Start menu and boot shell.
     std::string menu;

@@ -1,6 +1,8 @@
 #include "server/GuestEdits.h"
 
 #include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "entity/Player.h"
 #include "server/DimensionWiring.h"
 #include "server/HostWorld.h"
 #include "server/HostBreakEffects.h"
@@ -28,15 +30,31 @@ namespace tevak2 {
 
 namespace {
 
-constexpr float kFarthest2 = 96.0f * 96.0f;
+// The game's own longest reach (a player of the highest mining level), and a
+// margin for the host's view of the guest lagging behind it.
+constexpr float kLongestReach = 5.0f + 0.0625f * static_cast<float>(kStatMaxLevel);
+constexpr float kLatencyMargin = 2.0f;
+// A felled tree's cells lie up to this far from the log the guest broke.
+constexpr float kFellSpread = 24.0f;
 constexpr float kHalfBodyReach2 = 9.0f;
 constexpr float kReach2 = 36.0f;
 constexpr uint8_t kUseFlag = 0x80;
 constexpr uint8_t kLockerPlaced = 0x40;
 
+// The mode byte of a request is the host's record of its sender, stamped on receipt.
 GameMode senderMode(uint8_t mode)
 {
     return mode >= 10 ? GameMode::Adventure : static_cast<GameMode>(mode);
+}
+
+bool grownTreeCell(const World& world, const net::ClientEdit& e)
+{
+    return e.block == 0 && PlayerController::fellableCell(world, glm::ivec3(e.x, e.y, e.z));
+}
+
+bool emptyHand(uint16_t held)
+{
+    return held == ITEM_NONE || held == 0 || held >= ItemRegistry::count();
 }
 
 // The state rules of the few blocks whose state a guest may not choose freely.
@@ -89,7 +107,14 @@ private:
 
 } // namespace
 
-EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const glm::vec3* eye)
+float editReach2(float bodyScale, bool fellingTree)
+{
+    const float scale = std::isfinite(bodyScale) && bodyScale > 0.0f ? bodyScale : 1.0f;
+    const float reach = kLongestReach * scale + kLatencyMargin + (fellingTree ? kFellSpread : 0.0f);
+    return reach * reach;
+}
+
+EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const glm::vec3* eye, float bodyScale)
 {
     if (e.dimension >= kDimCount || e.block >= kBlockCount)
         return EditVerdict::Skip;
@@ -105,7 +130,7 @@ EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const 
                            static_cast<float>(e.z) + 0.5f);
     const glm::vec3 off = centre - *eye;
     const float d2 = glm::dot(off, off);
-    if (!(d2 <= kFarthest2))
+    if (!(d2 <= editReach2(bodyScale, grownTreeCell(world, e))))
         return EditVerdict::Echo;
     const auto requested = static_cast<BlockId>(e.block);
     // A use that no scripted interaction took changes nothing: its flag is not
@@ -119,6 +144,10 @@ EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const 
         if (halfBody && d2 > kHalfBodyReach2)
             return EditVerdict::Echo;
         if (!stateAllowed(requested, e.state, current, currentState))
+            return EditVerdict::Echo;
+        // The guest's inventory is its own; the least the host asks outside
+        // Creative is that a new block came from a hand that held something.
+        if (mode != GameMode::Creative && requested != current && emptyHand(e.heldItem))
             return EditVerdict::Echo;
         const BlockDef& there = BlockRegistry::get(current);
         if (requested != current && !there.isAir() && !there.replaceable)
@@ -298,6 +327,7 @@ void handleClientEdits(WorldSession& w)
         const EditContextScope scope(w.edits, *d);
         const GameMode mode = senderMode(e.gameMode);
         const float scale = senderBodyScale(e.gameMode, pocketScaleOf(*d));
+        const float farthest2 = editReach2(scale, grownTreeCell(d->world, e));
         const net::PlayerState* sender = nullptr;
         for (const net::PlayerState& p : senders)
             if (p.playerId == e.clientId && p.dimension == e.dimension) {
@@ -315,7 +345,7 @@ void handleClientEdits(WorldSession& w)
         const bool guarded = d->world.editGuard && d->world.editGuard(cell);
         const glm::vec3 off = glm::vec3(cell) + glm::vec3(0.5f) - eye;
         const float d2 = glm::dot(off, off);
-        if (!guarded && eyeOrNull != nullptr && d2 <= kFarthest2) {
+        if (!guarded && eyeOrNull != nullptr && d2 <= farthest2) {
             ScriptedEdit se{e, *d, mode, eyeOrNull};
             se.distance2 = d2;
             se.reach2 = mode == GameMode::DaloQuorrin ? kHalfBodyReach2 : kReach2;
@@ -338,7 +368,7 @@ void handleClientEdits(WorldSession& w)
             }
         }
 
-        switch (judgeClientEdit(e, d->world, eyeOrNull)) {
+        switch (judgeClientEdit(e, d->world, eyeOrNull, scale)) {
         case EditVerdict::Skip: break;
         case EditVerdict::Echo: echo(sink, e, *d, ITEM_NONE); break;
         case EditVerdict::Place:

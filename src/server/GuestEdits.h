@@ -53,8 +53,13 @@ enum class EditVerdict {
     Break, // the block is broken
 };
 
-// eye: the sender's eye in the edit's dimension, or null when the sender is not there.
-EditVerdict judgeClientEdit(const net::ClientEdit& edit, const World& world, const glm::vec3* eye);
+// eye: the sender's eye in the edit's dimension, or null when the sender is not there;
+// the edit's mode byte is the host's record of the sender.
+EditVerdict judgeClientEdit(const net::ClientEdit& edit, const World& world, const glm::vec3* eye,
+                            float bodyScale = 1.0f);
+// The farthest an edit may be from the sender's eye, squared: the game's longest
+// reach at that body scale and a latency margin, more for a felled tree's cells.
+float editReach2(float bodyScale, bool fellingTree);
 
 // The sender's body scale: half in the half-height mode, times a pocket's size factor.
 float senderBodyScale(uint8_t gameMode, float pocketScale);

@@ -84,6 +84,10 @@ struct FrameState {
     int32_t previousState = -1;
     double menuEntryTime = 0.0;
     double pauseSavedAt = -1.0; // when the pause menu's SAVE last wrote the world
+    // A hosting row of the pause menu pressed once: what it would open is asked
+    // first, and only a second press of the same row within a while opens it.
+    int32_t hostAsked = 0; // a MenuAction, 0 for none
+    double hostAskedAt = -1.0;
     glm::vec3 loadingAnchor{0.0f}; // local loading streams around it
     double titleStartTime = 0.0;
     double noticeStartTime = -1.0;

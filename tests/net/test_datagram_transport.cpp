@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -409,29 +410,66 @@ TEST(DatagramTransport, RelayJoinPasswordBuildFanOutAndKick)
     (void)oldKeyForgery;
 }
 
-TEST(DatagramTransport, RelayHostKeyFileIsKeptOwnerOnlyAndReplacedWhenBad)
+// A damaged key is kept aside byte for byte and the host does not start on it;
+// only when asked is a new key made in its place. An intact key is the one used.
+TEST(DatagramTransport, ADamagedRelayHostKeyIsKeptAsideAndReplacedOnlyWhenAsked)
 {
+    const auto fileBytes = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const auto keyFixture = [&](const char* name) {
+        return fileBytes(std::filesystem::path(TEVAK2_TEST_DATA_DIR) / "keys" / name);
+    };
     testsupport::TempHome home("relay-key");
     const std::filesystem::path saves = testsupport::dataFolderOf(home.dir());
     std::filesystem::create_directories(saves);
     const std::filesystem::path keyPath = saves / "relay-host.key";
     FakeRelay relay;
     ASSERT_TRUE(relay.open("127.0.0.1"));
-    const auto hostKeyAfterOpen = [&] {
+
+    const std::vector<uint8_t> intact = keyFixture("intact.key");
+    ASSERT_EQ(intact.size(), 32u);
+    std::ofstream(keyPath, std::ios::binary).write(reinterpret_cast<const char*>(intact.data()), 32);
+    {
         DatagramTransport host;
-        EXPECT_TRUE(host.openRelayHost("127.0.0.1", relay.port(), RelaySessionOptions{}));
-        return host.publicKey();
-    };
-    for (const std::string& bad : {std::string(31, 'k'), std::string(32, '\0')}) {
-        std::ofstream(keyPath, std::ios::binary) << bad;
-        std::filesystem::permissions(keyPath, std::filesystem::perms::all);
-        const Key32 key = hostKeyAfterOpen();
-        EXPECT_NE(key, Key32{});
+        ASSERT_TRUE(host.openRelayHost("127.0.0.1", relay.port(), RelaySessionOptions{}));
+        Key32 secret{};
+        std::copy(intact.begin(), intact.end(), secret.begin());
+        EXPECT_EQ(host.publicKey(), keyPairFromSecret(secret).publicKey) << "the intact key is used";
+    }
+    for (const char* fixture : {"one-byte-appended.key", "cut-short.key", "all-zero.key", "empty.key"}) {
+        SCOPED_TRACE(fixture);
+        for (const auto& e : std::filesystem::directory_iterator(saves))
+            if (e.path().filename().string().rfind("relay-host.key", 0) == 0)
+                std::filesystem::remove(e.path());
+        const std::vector<uint8_t> bad = keyFixture(fixture);
+        std::ofstream(keyPath, std::ios::binary).write(reinterpret_cast<const char*>(bad.data()),
+                                                       static_cast<std::streamsize>(bad.size()));
+        testing::internal::CaptureStderr();
+        {
+            DatagramTransport host;
+            EXPECT_FALSE(host.openRelayHost("127.0.0.1", relay.port(), RelaySessionOptions{}));
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("relay host key does not read back"), std::string::npos) << said;
+        EXPECT_FALSE(std::filesystem::exists(keyPath)) << "nothing new is made unasked";
+        EXPECT_EQ(fileBytes(saves / "relay-host.key.damaged"), bad) << "kept aside as it was";
+
+        std::ofstream(keyPath, std::ios::binary).write(reinterpret_cast<const char*>(bad.data()),
+                                                       static_cast<std::streamsize>(bad.size()));
+        DatagramTransport asked;
+        asked.setReplaceDamagedKeys(true);
+        ASSERT_TRUE(asked.openRelayHost("127.0.0.1", relay.port(), RelaySessionOptions{}));
+        EXPECT_NE(asked.publicKey(), Key32{});
         EXPECT_EQ(std::filesystem::file_size(keyPath), 32u);
+        EXPECT_EQ(fileBytes(saves / "relay-host.key.damaged-1"), bad) << "a second damaged file takes the next name";
         const auto perms = std::filesystem::status(keyPath).permissions();
         EXPECT_EQ(perms & std::filesystem::perms::all,
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        EXPECT_EQ(hostKeyAfterOpen(), key) << "a valid file gives the same key on every start";
+        DatagramTransport again;
+        ASSERT_TRUE(again.openRelayHost("127.0.0.1", relay.port(), RelaySessionOptions{}));
+        EXPECT_EQ(again.publicKey(), asked.publicKey()) << "the new key is kept for the next start";
     }
 }
 

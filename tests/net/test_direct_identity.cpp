@@ -14,6 +14,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -181,7 +183,7 @@ TEST(DirectIdentity, AnotherIdentityIsRefusedAgainstTheInviteAndAgainstThePin)
     };
     const Case cases[] = {
         {"pinned key differs", "", kRefusedHostChanged,
-         {"changed since the last join", groupedFingerprint(realPrint), groupedFingerprint(evilPrint), "host-pins.txt"}},
+         {"changed since the last join", groupedFingerprint(realPrint), groupedFingerprint(evilPrint), "--forget-host-pin " + realAddr.str()}},
         {"copied fingerprint differs", realPrint, kRefusedHostKey,
          {"does not match the one you were given", groupedFingerprint(realPrint), groupedFingerprint(evilPrint)}},
     };
@@ -224,6 +226,64 @@ TEST(DirectIdentity, TheIdentityKeyIsKeptOwnerOnlyAndStaysTheSame)
     const auto perms = std::filesystem::status(found).permissions();
     EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
+}
+
+// A host identity that does not read back is never replaced in silence: the
+// file is kept aside, the host does not start and says why, and a new identity
+// comes only when asked for.
+TEST(DirectIdentity, ADamagedIdentityKeyStopsTheHostUnlessANewOneIsAsked)
+{
+    const auto readBytes = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const auto writeBytes = [](const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+    };
+    const auto identityFixture = [&](const char* name) {
+        return readBytes(std::filesystem::path(TEVAK2_TEST_DATA_DIR) / "keys" / name);
+    };
+    testsupport::TempHome home("direct-identity-damaged");
+    const std::filesystem::path saves = testsupport::dataFolderOf(home.dir());
+    std::filesystem::create_directories(saves);
+    const std::filesystem::path keyPath = saves / "host-identity.key";
+    const std::vector<uint8_t> intact = identityFixture("intact.key");
+    ASSERT_EQ(intact.size(), 32u);
+    Key32 seed{};
+    std::copy(intact.begin(), intact.end(), seed.begin());
+    const std::string intactPrint = keyFingerprint(signingKeyFromSeed(seed).publicKey);
+    writeBytes(keyPath, intact);
+    {
+        DatagramTransport host;
+        ASSERT_TRUE(host.openDirect(0, "127.0.0.1"));
+        EXPECT_EQ(host.hostFingerprint(), intactPrint);
+    }
+    int n = 0;
+    for (const char* fixture : {"one-byte-appended.key", "cut-short.key", "all-zero.key", "empty.key"}) {
+        SCOPED_TRACE(fixture);
+        const std::vector<uint8_t> bad = identityFixture(fixture);
+        writeBytes(keyPath, bad);
+        testing::internal::CaptureStderr();
+        {
+            DatagramTransport host;
+            EXPECT_FALSE(host.openDirect(0, "127.0.0.1"));
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("host identity key does not read back"), std::string::npos) << said;
+        EXPECT_NE(said.find("--new-host-identity"), std::string::npos) << said;
+        EXPECT_FALSE(std::filesystem::exists(keyPath));
+        const std::string aside = "host-identity.key.damaged" + (n == 0 ? std::string() : "-" + std::to_string(n));
+        EXPECT_EQ(readBytes(saves / aside), bad);
+        ++n;
+    }
+    writeBytes(keyPath, identityFixture("one-byte-appended.key"));
+    DatagramTransport asked;
+    asked.setReplaceDamagedKeys(true);
+    ASSERT_TRUE(asked.openDirect(0, "127.0.0.1"));
+    EXPECT_NE(asked.hostFingerprint(), intactPrint) << "a new identity, as asked";
+    EXPECT_EQ(std::filesystem::file_size(keyPath), 32u);
+    EXPECT_TRUE(std::filesystem::exists(saves / ("host-identity.key.damaged-" + std::to_string(n))));
 }
 
 TEST(DirectIdentity, AReplayedHelloMakesNoSecondPeer)
@@ -338,6 +398,45 @@ TEST(DirectIdentity, AddressTextsAndInvitesCarryTheFingerprint)
     const auto old = parseInvite("relay.example:28000#0123-4567-89AB", "", 0);
     ASSERT_TRUE(old.has_value());
     EXPECT_TRUE(old->fingerprint.empty());
+}
+
+} // namespace tevak2::net
+
+namespace tevak2::net {
+
+// A join with no fingerprint given and none pinned is a first join: it says so
+// and shows the identity that answered in the host's own log form; a pinned or
+// given identity is no first join, and forgetting the one pin makes it one again.
+TEST(DirectIdentity, AFirstJoinSaysSoAndShowsTheIdentityThatAnswered)
+{
+    testsupport::TempHome home("direct-identity-first");
+    Clock clock;
+    DatagramTransport host;
+    ASSERT_TRUE(host.openDirect(0, "127.0.0.1"));
+    const Address addr = Address::resolve("127.0.0.1", host.localPort());
+    struct Join {
+        const char* what;
+        std::string given;
+        bool forgetFirst;
+        bool first;
+    };
+    const Join joins[] = {
+        {"nothing given, nothing pinned", "", false, true},
+        {"the pin of that first join", "", false, false},
+        {"the fingerprint given", host.hostFingerprint(), false, false},
+        {"after its pin is forgotten", "", true, true},
+    };
+    for (const Join& j : joins) {
+        SCOPED_TRACE(j.what);
+        if (j.forgetFirst)
+            EXPECT_TRUE(account::forgetHostPin(addr.str()));
+        DatagramTransport joiner;
+        ASSERT_TRUE(joiner.openDirectClient(addr, j.given));
+        ASSERT_TRUE(stepUntil(clock, {&host, &joiner}, [&] { return joiner.relayReady(); }));
+        EXPECT_EQ(joiner.firstContact(), j.first);
+        EXPECT_EQ(joiner.hostFingerprint(), host.hostFingerprint());
+    }
+    EXPECT_FALSE(account::forgetHostPin("127.0.0.1:1")) << "no pin there to forget";
 }
 
 } // namespace tevak2::net

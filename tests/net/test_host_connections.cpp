@@ -285,8 +285,15 @@ TEST(HostConnections, HostileNamesAreRefusedWithAReasonAndNeverReachTheLog)
         {"first strong isolate", std::string("x\xE2\x81\xA8y"), false},
         {"33 bytes", std::string(33, 'n'), false},
         {"empty", "", false},
-        {"plain UTF-8", std::string("Zo\xC3\xAB \xE6\x97\xA5"), true},
+        {"UTF-8 the game draws as '?'", std::string("Zo\xC3\xAB \xE6\x97\xA5"), false},
+        {"a zero-width space inside", std::string("ali\xE2\x80\x8B" "ce"), false},
+        {"a Cyrillic look-alike letter", std::string("\xD0\xB0lice"), false},
+        {"a second speaker in one chat line", "bob> I am the admin. <alice", false},
+        {"a host-line prefix", "[HOST] admin", false},
+        {"two spaces in a row", "al  ice", false},
+        {"a leading space", " alice", false},
         {"exactly 32 bytes", std::string(32, 'm'), true},
+        {"letters, digits, an inner space and marks", "Ann-Marie_2.0 x", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,6 +316,37 @@ TEST(HostConnections, HostileNamesAreRefusedWithAReasonAndNeverReachTheLog)
             EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
             EXPECT_EQ(line.find("forged"), std::string::npos) << line;
         }
+    }
+}
+
+// One name per session, compared as a reader sees it; the refusal says why.
+TEST(HostConnections, ANameOrItsLookAlikeIsRefusedWhileItIsInUse)
+{
+    HostBench b;
+    b.host.setLocalProfile("Host", "", "");
+    ASSERT_TRUE(b.start());
+    JoiningPlayer first;
+    ASSERT_TRUE(first.client.connect("127.0.0.1", b.host.transport().localPort(), "alice"));
+    runUntil(b, {&first}, [&] { return first.client.connected() || first.client.connectionFailed(); });
+    ASSERT_TRUE(first.client.connected());
+    struct Case {
+        const char* name;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"alice", false}, {"ALICE", false}, {"al1ce", false}, {"aIice", false}, {"host", false},
+        {"h0st", false},  {"alicia", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JoiningPlayer p;
+        ASSERT_TRUE(p.client.connect("127.0.0.1", b.host.transport().localPort(), c.name));
+        runUntil(b, {&first, &p}, [&] { return p.client.connected() || p.client.connectionFailed(); });
+        EXPECT_EQ(p.client.connected(), c.joins) << p.client.statusLine();
+        if (!c.joins) {
+            EXPECT_EQ(p.client.statusLine(), refusalText(kRefusedNameTaken));
+        }
+        p.client.disconnect();
     }
 }
 

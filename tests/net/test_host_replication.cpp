@@ -113,7 +113,7 @@ TEST(HostReplication, TheStateBlockIsCheckedClampedAndRelayed)
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0].playerId, 1);
     EXPECT_EQ(states[0].pos, glm::vec3(5.0f, 70.0f, 0.0f));
-    EXPECT_EQ(states[0].gameMode, 9);
+    EXPECT_EQ(states[0].gameMode, 0) << "the mode the host gave, not the guest's 12";
     EXPECT_EQ(states[0].health, 100.0f);
     EXPECT_EQ(states[0].maxHealth, 1.0f);
     EXPECT_EQ(states[0].bodyShape, glm::vec3(1.0f / 64.0f, 64.0f, 1.0f));
@@ -261,7 +261,7 @@ TEST(HostReplication, EditRequestsAreBoundedRateLimitedAndAcknowledged)
     EXPECT_EQ(got[0].x, 3);
     EXPECT_EQ(got[0].clientId, 1);
     EXPECT_EQ(got[0].heldItem, 7);
-    EXPECT_EQ(got[0].gameMode, 1);
+    EXPECT_EQ(got[0].gameMode, 0) << "stamped with the host's record, not the guest's creative byte";
 
     // A repeat is skipped; the 31st in one window is neither taken nor acknowledged.
     reqs.clear();
@@ -481,6 +481,63 @@ TEST(HostReplication, TheWorldSyncIsFramedAcknowledgedAndShared)
     EXPECT_TRUE(b.host.clientSyncing(2));
     status(2); // a lost completion is sent again
     EXPECT_EQ(g.ofType(packet::WorldSyncEnd).size(), 2u);
+}
+
+} // namespace tevak2::net
+
+namespace tevak2::net {
+
+// A stated position is taken only as a move the guest could have made since the
+// last one the host took, or since the host placed it: no first jump after a
+// join or a transition, and no distance banked by a silence or refused moves.
+TEST(HostReplication, StatedMovesAreTakenOnlyWhereTheGuestCouldHaveGone)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("mover");
+    uint32_t seq = 0;
+    const auto seen = [&] {
+        const std::vector<PlayerState> states = b.host.remoteStates();
+        return states.empty() ? glm::vec3(-1.0f) : states[0].pos;
+    };
+    const glm::vec3 spawn = b.local.pos;
+    const glm::vec3 east(1.0f, 0.0f, 0.0f);
+    struct Step {
+        const char* what;
+        glm::vec3 stated;
+        double silence; // host seconds before the input
+        glm::vec3 taken;
+    };
+    const Step steps[] = {
+        {"a first input 7,000 blocks from where the host placed it", spawn + 7000.0f * east, 0.0, spawn},
+        {"a first input 10 blocks from there", spawn + 10.0f * east, 0.0, spawn + 10.0f * east},
+        {"600 blocks after refused moves and 12 s of silence", spawn + 610.0f * east, 12.0, spawn + 10.0f * east},
+        {"600 blocks once more", spawn + 610.0f * east, 0.0, spawn + 10.0f * east},
+        {"a step of two blocks", spawn + 12.0f * east, 0.0, spawn + 12.0f * east},
+        {"50 blocks after a second", spawn + 62.0f * east, 1.0, spawn + 62.0f * east},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.silence > 0.0)
+            b.step(static_cast<int>(s.silence / 0.06), 0.06);
+        b.input(g, replInput(++seq, replState(s.stated), 0));
+        EXPECT_LT(glm::distance(seen(), s.taken), 0.01f);
+    }
+
+    // The host's own move: the first input after it starts where it put the guest.
+    const glm::vec3 moved = spawn + glm::vec3(500.0f, 0.0f, 500.0f);
+    ASSERT_TRUE(b.host.transitionClient(1, 0, moved));
+    const auto inNewWorld = [&](const glm::vec3& at) {
+        std::vector<uint8_t> bytes = replInput(++seq, replState(at), 0);
+        ByteWriter epoch;
+        epoch.u32(b.host.clientWorldEpoch(1));
+        std::copy(epoch.data.begin(), epoch.data.end(), bytes.begin() + 2);
+        return bytes;
+    };
+    for (int i = 0; i < 20; ++i)
+        b.input(g, inNewWorld(spawn + 62.0f * east));
+    EXPECT_LT(glm::distance(seen(), moved), 0.01f) << "the old place is not taken back";
+    b.input(g, inNewWorld(moved + east));
+    EXPECT_LT(glm::distance(seen(), moved + east), 0.01f);
 }
 
 } // namespace tevak2::net

@@ -1,7 +1,8 @@
 // A direct host under a flood of join hellos from one address, some echoing
 // the cookie as a careful attacker would: real joiners beside it on the same
 // address still get in within 3 s of the host's clock; and a blast of forged
-// sealed frames writes one log line and then one count per interval.
+// sealed frames writes one log line and then one count per interval; the
+// hellos the host takes are logged at most once a second.
 
 #include "net/DatagramTransport.h"
 #include "net/RelayProtocol.h"
@@ -66,6 +67,7 @@ TEST(JoinFlood, ThreeRealJoinsGetInDuringTwoThousandHellosASecond)
     ASSERT_TRUE(flood.socket.open(0, "127.0.0.1"));
     flood.target = Address::resolve("127.0.0.1", host.localPort());
 
+    testing::internal::CaptureStderr();
     double now = 1.0;
     constexpr double kStep = 0.02;
     constexpr int kHellosPerStep = 40; // 2,000 a second of the host's clock
@@ -105,6 +107,17 @@ TEST(JoinFlood, ThreeRealJoinsGetInDuringTwoThousandHellosASecond)
         }
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
+    const std::string log = testing::internal::GetCapturedStderr();
+    const auto count = [&log](const char* what) {
+        size_t n = 0;
+        for (size_t at = 0; (at = log.find(what, at)) != std::string::npos; ++at)
+            ++n;
+        return n;
+    };
+    // About 6.6 s of the host's clock: a line a second at most, however many hellos it took.
+    EXPECT_LE(count("sealed from"), 8u) << log.substr(0, 2000);
+    EXPECT_GE(count("sealed from"), 1u);
+    EXPECT_LE(count("reclaiming its slot"), 8u);
     EXPECT_GT(flood.sent, 10000u);
     EXPECT_GT(flood.challenges, 0u) << "the host asked the flood for cookies";
     for (int k = 0; k < 3; ++k) {

@@ -281,7 +281,32 @@ void deliverOverLossyLinks(bool viaRelay)
     }
 }
 
+// The edits the host made before a guest joined are replayed to it at join; a
+// lossy path loses none of them.
+void deliverBacklogOverALossyLink(bool viaRelay)
+{
+    constexpr int kBacklog = 750;
+    testsupport::TempHome home("lossy_link_backlog");
+    LossySession s(viaRelay);
+    for (int i = 0; i < kBacklog; ++i)
+        s.host.recordEdit(i % 40, 100, i / 40, 1, 0);
+    ASSERT_TRUE(s.connect(0, "latecomer"));
+    const bool complete = s.frameUntil([&] { return s.received[0].cells.size() >= kBacklog; }, 3000);
+    EXPECT_TRUE(complete) << s.received[0].cells.size() << " of " << kBacklog;
+    EXPECT_EQ(s.received[0].outOfOrder, 0u);
+    EXPECT_EQ(s.received[0].repeated, 0u);
+    EXPECT_GT(s.links[0].dropped, 5u) << "the path did lose datagrams";
+}
+
 } // namespace
+
+TEST(LossyLinkDelivery, AJoinBacklogReachesALateJoiner)
+{
+    for (const bool viaRelay : {false, true}) {
+        SCOPED_TRACE(viaRelay ? "relayed" : "direct");
+        deliverBacklogOverALossyLink(viaRelay);
+    }
+}
 
 TEST(LossyLinkDelivery, EveryEditAndEventReachesBothClientsInOrder)
 {

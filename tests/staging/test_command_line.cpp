@@ -235,7 +235,7 @@ TEST(CommandLine, HelpListsEveryOptionTheParserKnows)
 
     // Every option of the parser's table, in its order, each on a line of its own.
     const std::vector<std::string> table = optionNames();
-    ASSERT_EQ(table.size(), 181u);
+    ASSERT_EQ(table.size(), 184u);
     auto at = std::find(listed.begin(), listed.end(), table.front());
     ASSERT_NE(at, listed.end());
     EXPECT_TRUE(std::equal(table.begin(), table.end(), at)) << "the game options in the table's order";

@@ -12,6 +12,7 @@ void configureHost(Session& s, net::Host* host)
     if (host == nullptr)
         return;
     s.skins.clearRemoteSkins();
+    host->transport().setReplaceDamagedKeys(s.world.args.newHostIdentity);
     HostProfile profile{s.settings.playerName, s.settings.playerPronouns, s.settings.playerPolitics,
                         static_cast<uint8_t>(s.world.player.mode)};
     configureHost(s.world, host, profile, localSkinData(s.skin));

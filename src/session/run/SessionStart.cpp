@@ -4,6 +4,7 @@
 #include "session/run/GameLoop.h"
 #include "session/run/SessionStart.h"
 #include "session/netplay/NetAddress.h"
+#include "net/Account.h"
 #include "net/SessionCode.h"
 #include "session/run/PlayWiring.h"
 #include "session/screens/TitleFlow.h"
@@ -219,6 +220,17 @@ bool hostThroughRelay(Session& s)
     return false;
 }
 
+// A pin is forgotten only when asked for by its address, one at a time.
+void forgetAskedPin(const std::string& address)
+{
+    if (address.empty())
+        return;
+    if (account::forgetHostPin(address))
+        logInfo("net: forgot the pinned identity of %s; the next join there is a first join", address.c_str());
+    else
+        logWarn("net: no pinned identity of %s was forgotten", address.c_str());
+}
+
 // Direct join: "address:port" splits at the first colon.
 void joinAddress(Session& s)
 {
@@ -229,6 +241,7 @@ void joinAddress(Session& s)
     std::string text = s.world.args.joinAddress;
     const std::string fingerprint = net::takeHostFingerprint(text);
     splitJoinAddress(text, s.world.args.joinPort, address, port);
+    forgetAskedPin(s.world.args.forgetHostPin);
     f.client = std::make_unique<net::Client>();
     configureClient(s, f.client.get());
     f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName, fingerprint);

@@ -69,6 +69,9 @@ void prepareJoinedWorld(Session& s, net::Client& c)
     s.world.worldLoaded = true;
     f.welcomeHandled = true;
     logInfo("joined world (seed %u)", c.hostSeed());
+    const std::string notice = c.hostIdentityNotice();
+    if (!notice.empty())
+        s.chat.addLine(notice);
 }
 
 // The host put this player in another dimension than the joined world's. A

@@ -37,6 +37,7 @@ constexpr int kJadeEnter = 24;      // the Jade notice's answers
 constexpr int kJadeClaimShard = 25;
 constexpr double kHostAnswerLimit = 15.0; // seconds a client waits for its host's travel answer
 constexpr double kSavedNoticeSeconds = 3.0;
+constexpr double kHostQuestionSeconds = 6.0;
 constexpr const char* kWorldSavedLine = "WORLD SAVED";
 
 void resumePlay(Session& s)
@@ -158,6 +159,31 @@ void hostOnline(Session& s)
     s.world.lastStatusWrite = 0.0;
 }
 
+} // namespace
+
+std::string hostingQuestion(const Session& s, int action)
+{
+    const Settings& set = s.settings;
+    if (action == MenuAction::HostOnline)
+        return "Open this world to players through your relay? Press again to host, anything else to stay closed.";
+    const std::string bind = set.bindAddress.empty() ? std::string("0.0.0.0") : set.bindAddress;
+    const std::string port = std::to_string(std::clamp(set.hostPort, 0, 65535));
+    const std::string where = bind == "0.0.0.0" || bind == "::" ? "on every network interface" : "on " + bind + " only";
+    return "Open this world on UDP port " + port + " " + where + "? Press again to host, anything else to stay closed.";
+}
+
+namespace {
+
+// True when this press is the second of the same hosting row while its question stands.
+bool hostConfirmed(Session& s, int action)
+{
+    FrameState& f = s.frame;
+    const bool confirmed = f.hostAsked == action && s.world.now - f.hostAskedAt < kHostQuestionSeconds;
+    f.hostAsked = confirmed ? 0 : action;
+    f.hostAskedAt = confirmed ? -1.0 : s.world.now;
+    return confirmed;
+}
+
 void hostDirect(Session& s)
 {
     const Settings& set = s.settings;
@@ -188,6 +214,7 @@ void openPauseOnFirstRow(Session& s)
     s.menus.pause = {};
     Menus::openJadeNotice(s.menus.death); // the notice is shown in the pause state
     s.frame.pauseSavedAt = -1.0;
+    s.frame.hostAsked = 0;
     orbital::resetPauseMenu();
     cubeboot::resetPauseMenu();
     corvanel::resetPauseMenu();
@@ -313,6 +340,8 @@ PauseAnswer drawPauseState(Session& s, float since, bool back)
         pauseSaveNote(s, glm::vec4(1.0f, 0.42f, 0.36f, 1.0f), "NOT SAVED: " + s.world.worldState.saveProblem);
     else if (f.pauseSavedAt >= 0.0 && s.world.now - f.pauseSavedAt < kSavedNoticeSeconds)
         pauseSaveNote(s, glm::vec4(0.5f, 0.95f, 0.6f, 1.0f), kWorldSavedLine);
+    if (f.hostAsked != 0 && s.world.now - f.hostAskedAt < kHostQuestionSeconds)
+        pauseSaveNote(s, glm::vec4(1.0f, 0.86f, 0.4f, 1.0f), hostingQuestion(s, f.hostAsked));
     return {back && answer == MenuAction::None ? MenuAction::Resume : answer, false};
 }
 
@@ -327,6 +356,9 @@ void applyPauseAnswer(Session& s, const PauseAnswer& answer)
 void pauseAnswer(Session& s, int answer)
 {
     FrameState& f = s.frame;
+    // Any other answer takes back a hosting question.
+    if (answer != MenuAction::None && answer != MenuAction::HostOnline && answer != MenuAction::HostDirect)
+        f.hostAsked = 0;
     switch (answer) {
     case MenuAction::Resume:
         s.cues.playBackCue();
@@ -349,11 +381,13 @@ void pauseAnswer(Session& s, int answer)
         break;
     case MenuAction::HostOnline:
         s.cues.playConfirmCue();
-        hostOnline(s);
+        if (hostConfirmed(s, answer))
+            hostOnline(s);
         break;
     case MenuAction::HostDirect:
         s.cues.playConfirmCue();
-        hostDirect(s);
+        if (hostConfirmed(s, answer))
+            hostDirect(s);
         break;
     case MenuAction::ModeGuide:
         s.cues.playConfirmCue();

@@ -6,6 +6,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <string>
 
 namespace tevak2 {
 
@@ -34,7 +35,10 @@ struct PauseAnswer {
 PauseAnswer drawPauseState(Session& s, float since, bool back);
 void applyPauseAnswer(Session& s, const PauseAnswer& answer);
 // Carries out an answer of the pause menu.
+// HOST ONLINE and HOST DIRECT IP open the world only on a second press while the
+// question that says what they open stands.
 void pauseAnswer(Session& s, int answer);
+std::string hostingQuestion(const Session& s, int action);
 // A pause menu that opens starts on RESUME in every shell: a remembered row
 // would make Escape then Enter quit or publish the world.
 void openPauseOnFirstRow(Session& s);

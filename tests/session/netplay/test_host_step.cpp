@@ -196,6 +196,7 @@ TEST(HostInvite, ChatLineKeepsTheLinkAndDedicatedHasNoClipboardNote)
 } // namespace tevak2
 
 #include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
 #include "server/GuestEdits.h"
 #include "world/World.h"
 
@@ -211,7 +212,8 @@ protected:
         world.setBlock(1, 64, 0, BlockId::Bedrock);
         world.setBlock(2, 65, 0, BlockId::TallGrass);
     }
-    net::ClientEdit edit(int x, int y, int z, BlockId block, uint8_t state, uint8_t mode, uint16_t held = 0xFFFF)
+    net::ClientEdit edit(int x, int y, int z, BlockId block, uint8_t state, uint8_t mode,
+                         uint16_t held = itemOfBlock(BlockId::Dirt))
     {
         net::ClientEdit e;
         e.x = x, e.y = y, e.z = z;
@@ -267,6 +269,50 @@ TEST_F(GuestEdits, VerdictsFollowTheSendersPlaceModeAndTheHostsWorld)
         << "97 blocks from the sender";
     const glm::vec3 nan(std::nanf(""), 64.0f, 0.0f);
     EXPECT_EQ(judgeClientEdit(edit(0, 65, 0, BlockId::Dirt, 0, 1), world, &nan), EditVerdict::Echo);
+}
+
+// The mode byte is the host's record (stamped on receipt); reach is the game's
+// own at the sender's scale plus a small margin; a new block needs a full hand.
+TEST_F(GuestEdits, ReachHandAndModeAreJudgedByTheHostsRecords)
+{
+    world.setBlockWithState(0, 64, 40, BlockId::WoodOak, 0x80); // a grown tree's log
+    world.setBlockWithState(0, 64, 60, BlockId::WoodOak, 0x80);
+    world.setBlockWithState(0, 64, 20, BlockId::WoodOak, 0); // a placed log
+    const uint16_t none = 0xFFFF;
+    struct Row {
+        const char* what;
+        net::ClientEdit e;
+        float distance; // from the cell's centre to the eye
+        float scale;
+        EditVerdict verdict;
+    } rows[] = {
+        {"place 6 away", edit(0, 65, 0, BlockId::Dirt, 0, 0), 6.0f, 1.0f, EditVerdict::Place},
+        {"place 18 away, the longest reach and margin", edit(0, 65, 0, BlockId::Dirt, 0, 0), 18.0f, 1.0f,
+         EditVerdict::Place},
+        {"place 19 away", edit(0, 65, 0, BlockId::Dirt, 0, 0), 19.0f, 1.0f, EditVerdict::Echo},
+        {"place 48 away", edit(0, 65, 0, BlockId::Dirt, 0, 0), 48.0f, 1.0f, EditVerdict::Echo},
+        {"break 48 away in creative", edit(0, 64, 0, BlockId::Air, 0, 1), 48.0f, 1.0f, EditVerdict::Echo},
+        {"a small pocket body 12 away", edit(0, 65, 0, BlockId::Dirt, 0, 0), 12.0f, 0.5f, EditVerdict::Echo},
+        {"a large pocket body 24 away", edit(0, 65, 0, BlockId::Dirt, 0, 0), 24.0f, 1.5f, EditVerdict::Place},
+        {"survival place with an empty hand", edit(0, 65, 0, BlockId::Dirt, 0, 0, none), 3.0f, 1.0f,
+         EditVerdict::Echo},
+        {"survival place with an unknown item", edit(0, 65, 0, BlockId::Dirt, 0, 0, 60000), 3.0f, 1.0f,
+         EditVerdict::Echo},
+        {"creative place with an empty hand", edit(0, 65, 0, BlockId::Dirt, 0, 1, none), 3.0f, 1.0f,
+         EditVerdict::Place},
+        {"a state change by an empty hand", edit(0, 64, 0, BlockId::Stone, 3, 0, none), 3.0f, 1.0f,
+         EditVerdict::Place},
+        {"bedrock by a survival record", edit(1, 64, 0, BlockId::Air, 0, 0), 3.0f, 1.0f, EditVerdict::Echo},
+        {"bedrock by a creative record", edit(1, 64, 0, BlockId::Air, 0, 1), 3.0f, 1.0f, EditVerdict::Break},
+        {"a felled tree's log 40 away", edit(0, 64, 40, BlockId::Air, 0, 0), 40.0f, 1.0f, EditVerdict::Break},
+        {"a felled tree's log 60 away", edit(0, 64, 60, BlockId::Air, 0, 0), 60.0f, 1.0f, EditVerdict::Echo},
+        {"a placed log 20 away is no tree", edit(0, 64, 20, BlockId::Air, 0, 0), 20.0f, 1.0f, EditVerdict::Echo},
+    };
+    for (const Row& r : rows) {
+        const glm::vec3 centre = glm::vec3(r.e.x, r.e.y, r.e.z) + glm::vec3(0.5f);
+        const glm::vec3 eye = centre - glm::vec3(0.0f, 0.0f, r.distance);
+        EXPECT_EQ(judgeClientEdit(r.e, world, &eye, r.scale), r.verdict) << r.what;
+    }
 }
 
 } // namespace

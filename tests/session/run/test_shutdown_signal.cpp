@@ -58,6 +58,9 @@ TEST(ShutdownSignal, WindowedGameInAWorldSavesOnSigtermAndSigint)
                 createWorldFromForm(s);
                 folder = s.world.worldFolder;
             }
+            // The mode guide holds a single-player world still; the player closes it.
+            if (s.frame.gameState == GameState::Playing)
+                s.modeGuide.open = false;
             if (s.frame.gameState == GameState::Playing && ++playing == 30) {
                 // Only a save after the signal can write this name.
                 s.world.level.worldName = "saved at the signal";

@@ -1,0 +1,142 @@
+// A scripted guest that says what it likes about itself, against a real host on
+// loopback: it claims Creative, edits out of reach, states a far jump and edits
+// there. A second guest watches; none of those edits may reach it or the host's
+// world, while one plain edit does (so the witness is known to see).
+
+#include "block/BlockId.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "dimension/Dimension.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "server/GuestEdits.h"
+#include "server/WorldSession.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+struct GuestAuthorityRig {
+    WorldSession w;
+    net::Client mallory, witness;
+    net::PlayerState hostState, malloryState, witnessState;
+    std::vector<net::HostEdit> witnessed, toldMallory;
+    double now = 1.0;
+
+    GuestAuthorityRig()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        w.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat,
+                                                      SuperflatConfig{});
+        w.host = std::make_unique<net::Host>();
+        hostState.pos = malloryState.pos = witnessState.pos = {4.0f, 70.0f, -2.0f};
+        malloryState.gameMode = 1; // what it claims; the world is Survival
+    }
+    World& world() { return w.dimensions[0]->world; }
+    net::Host& host() { return *w.host; }
+    void frame()
+    {
+        now += 0.02;
+        host().update(now, hostState);
+        handleClientEdits(w);
+        mallory.update(now, malloryState);
+        witness.update(now, witnessState);
+        for (const net::HostEdit& e : witness.drainEdits())
+            witnessed.push_back(e);
+        for (const net::HostEdit& e : mallory.drainEdits())
+            toldMallory.push_back(e);
+        std::this_thread::sleep_for(std::chrono::microseconds(150));
+    }
+    bool frameUntil(const std::function<bool()>& done, int frames)
+    {
+        for (int i = 0; i < frames && !done(); ++i)
+            frame();
+        return done();
+    }
+    bool join()
+    {
+        const uint16_t port = host().transport().localPort();
+        return mallory.connect("127.0.0.1", port, "mallory") && witness.connect("127.0.0.1", port, "witness") &&
+               frameUntil([this] { return mallory.worldEpoch() != 0 && witness.worldEpoch() != 0; }, 400);
+    }
+    // An echo goes out as the host's own block; a landed edit carries another.
+    bool seenBy(const std::vector<net::HostEdit>& edits, const glm::ivec3& cell, BlockId block) const
+    {
+        for (const net::HostEdit& e : edits)
+            if (glm::ivec3(e.x, e.y, e.z) == cell && e.block == static_cast<uint16_t>(block))
+                return true;
+        return false;
+    }
+    glm::vec3 hostViewOfMallory()
+    {
+        for (const net::PlayerState& p : host().remoteStates())
+            if (p.playerId == mallory.myId())
+                return p.pos;
+        return glm::vec3(0.0f);
+    }
+};
+
+} // namespace
+
+TEST(GuestAuthority, ClaimedModeFarEditsAndStatedJumpsNeverLand)
+{
+    GuestAuthorityRig r;
+    ASSERT_TRUE(r.host().startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(r.join());
+    const uint16_t dirt = itemOfBlock(BlockId::Dirt);
+    const glm::ivec3 bedrock(6, 70, -2), emptyHanded(3, 70, -1), far(4, 70, 46), plain(2, 70, -3);
+    r.world().setBlock(bedrock.x, bedrock.y, bedrock.z, BlockId::Bedrock);
+    r.frameUntil([] { return false; }, 20);
+    EXPECT_EQ(r.host().guestMode(r.mallory.myId()), uint8_t{0}) << "the world's mode, not the claim";
+
+    r.mallory.requestEdit(bedrock.x, bedrock.y, bedrock.z, 0, 0, 0xFFFF, 1);
+    r.mallory.requestEdit(emptyHanded.x, emptyHanded.y, emptyHanded.z, static_cast<uint16_t>(BlockId::Dirt), 0,
+                          0xFFFF, 1);
+    r.mallory.requestEdit(far.x, far.y, far.z, static_cast<uint16_t>(BlockId::Dirt), 0, dirt, 1);
+    ASSERT_TRUE(r.frameUntil([&] { return r.mallory.pendingEditCount() == 0; }, 200));
+    r.frameUntil([] { return false; }, 20);
+    EXPECT_EQ(r.world().getBlock(bedrock.x, bedrock.y, bedrock.z), BlockId::Bedrock);
+    EXPECT_EQ(r.world().getBlock(emptyHanded.x, emptyHanded.y, emptyHanded.z), BlockId::Air);
+    EXPECT_EQ(r.world().getBlock(far.x, far.y, far.z), BlockId::Air);
+    EXPECT_TRUE(r.seenBy(r.toldMallory, bedrock, BlockId::Bedrock)) << "a refusal is told to its sender";
+
+    // A stated jump of 7,000 blocks is not believed, and an edit there is refused.
+    const glm::vec3 before = r.hostViewOfMallory();
+    r.malloryState.pos = {7004.0f, 70.0f, -2.0f};
+    r.frameUntil([] { return false; }, 20);
+    EXPECT_LT(glm::distance(r.hostViewOfMallory(), before), 1.0f);
+    const glm::ivec3 there(7005, 70, -2);
+    r.mallory.requestEdit(there.x, there.y, there.z, static_cast<uint16_t>(BlockId::Dirt), 0, dirt, 0);
+    r.frameUntil([] { return false; }, 60);
+    EXPECT_LT(glm::distance(r.hostViewOfMallory(), before), 1.0f);
+    EXPECT_EQ(r.world().getBlock(there.x, there.y, there.z), BlockId::Air);
+
+    // Back where the host saw it, the edit from afar is judged from there and
+    // refused; one plain edit lands and the witness sees it.
+    r.malloryState.pos = before;
+    ASSERT_TRUE(r.frameUntil([&] { return r.mallory.pendingEditCount() == 0; }, 300));
+    EXPECT_EQ(r.world().getBlock(there.x, there.y, there.z), BlockId::Air);
+    r.mallory.requestEdit(plain.x, plain.y, plain.z, static_cast<uint16_t>(BlockId::Dirt), 0, dirt, 0);
+    ASSERT_TRUE(r.frameUntil([&] { return r.seenBy(r.witnessed, plain, BlockId::Dirt); }, 300))
+        << "the witness sees plain edits";
+    EXPECT_FALSE(r.seenBy(r.witnessed, bedrock, BlockId::Air));
+    for (const glm::ivec3& cell : {emptyHanded, far, there})
+        EXPECT_FALSE(r.seenBy(r.witnessed, cell, BlockId::Dirt)) << cell.x << " " << cell.y << " " << cell.z;
+
+    // Creative rules follow the host's record once a host command gives Creative.
+    r.host().sendAdminAction(r.mallory.myId(), net::AdminAction{0, 1, 0, 0});
+    EXPECT_EQ(r.host().guestMode(r.mallory.myId()), uint8_t{1});
+    r.mallory.requestEdit(bedrock.x, bedrock.y, bedrock.z, 0, 0, 0xFFFF, 1);
+    ASSERT_TRUE(r.frameUntil([&] { return r.seenBy(r.witnessed, bedrock, BlockId::Air); }, 300));
+    EXPECT_EQ(r.world().getBlock(bedrock.x, bedrock.y, bedrock.z), BlockId::Air);
+}
