@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace tevak2 {
 namespace {
 
@@ -236,7 +238,10 @@ int runNetInteropClient(const char* hostText, uint16_t port)
     const std::string host = hostText != nullptr ? hostText : "127.0.0.1";
     net::Client client;
     client.setLocalSkin(interopSkinRecord(marked));
-    if (!client.connect(host, port, "InteropClient")) {
+    // Names are unique on a host: a second client of this kind beside the first
+    // goes by its own process's number.
+    const std::string name = "InteropClient-" + std::to_string(static_cast<long>(::getpid()));
+    if (!client.connect(host, port, name)) {
         std::fprintf(stderr, "NET_INTEROP_CLIENT_FAIL connect %s:%u\n", host.c_str(), static_cast<unsigned>(port));
         return 2;
     }

@@ -44,6 +44,10 @@ struct SoakClient {
     bool punched = false;
     uint64_t relayBytesAtPunch = 0;
     uint64_t relayBytesNow = 0;
+    // The host takes a stated position only as a move the guest could have made:
+    // each guest joins where the host stands and walks out to its own spot.
+    glm::vec3 at{0.5f, 64.0f, 0.5f};
+    double walkedAt = -1.0;
 };
 
 struct SoakRun {
@@ -98,6 +102,21 @@ net::PlayerState soakState(float x)
     net::PlayerState s;
     s.pos = glm::vec3(x, 64.0f, 0.5f);
     return s;
+}
+
+// A walk at 40 blocks a second, well inside what the host allows, once the
+// world has arrived (moves stated while it loads are not taken).
+net::PlayerState soakWalk(SoakClient& c, double t)
+{
+    if (c.blobVerified) {
+        if (c.walkedAt >= 0.0) {
+            const float target = soakSpawnX(c.index);
+            const float step = static_cast<float>(std::min(t - c.walkedAt, 0.25)) * 40.0f;
+            c.at.x = c.at.x < target ? std::min(c.at.x + step, target) : std::max(c.at.x - step, target);
+        }
+        c.walkedAt = t;
+    }
+    return soakState(c.at.x);
 }
 
 } // namespace
@@ -279,7 +298,7 @@ int runMultiplayerSoak(const SoakOptions& o)
             std::printf("  planted an item drop under soak0 at %.2f s\n", t);
         }
         for (SoakClient& c : clients) {
-            c.client->update(t, soakState(soakSpawnX(c.index)));
+            c.client->update(t, soakWalk(c, t));
             if (c.client->phase() == net::ConnectionPhase::Live)
                 c.live = true;
             if (c.client->phase() == net::ConnectionPhase::Failed) {
@@ -343,7 +362,7 @@ int runMultiplayerSoak(const SoakOptions& o)
         drainHostEdits();
         stepEntities(t);
         for (SoakClient& c : clients) {
-            c.client->update(t, soakState(soakSpawnX(c.index)));
+            c.client->update(t, soakWalk(c, t));
             drainGrants(c);
             for (const net::HostEdit& e : c.client->drainEdits())
                 if (e.y == 40 && e.z == 7)

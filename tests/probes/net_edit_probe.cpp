@@ -7,6 +7,7 @@
 #include "world/Chunk.h"
 #include "world/ChunkRecord.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,7 @@ constexpr double kAskPeriod = 0.5;
 // High in the air over the spawn, where no terrain or tree reaches.
 constexpr int32_t kProbeHeight = 200;
 constexpr uint8_t kSurvival = 0;
+constexpr float kClimbSpeed = 30.0f; // blocks a second
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -89,6 +91,9 @@ int probe(const char* hostText, uint16_t port, const glm::ivec3* given)
     double lastAsk = -1.0;
     glm::ivec3 cell(0);
     ProbeRead read;
+    glm::vec3 standing(0.5f, 80.0f, 0.5f);
+    bool climbing = false;
+    double lastStep = 0.0;
     for (double t = 0.0; t <= kProbeTimeout; t = secondsSince(start)) {
         // The cell follows the spawn the host's world sync names, the same in every run.
         if (!spawnKnown && client.worldSyncReady()) {
@@ -96,14 +101,29 @@ int probe(const char* hostText, uint16_t port, const glm::ivec3* given)
             client.takeWorldSyncBlob();
             spawnKnown = true;
         }
-        const glm::vec3 standing = spawnKnown ? glm::vec3(cell) + glm::vec3(-1.5f, -2.0f, 0.5f) : glm::vec3(0.5f, 80.0f, 0.5f);
+        // The host takes a stated place only as a move the guest could have made,
+        // and an edit only within reach: the probe climbs from the spawn to stand
+        // beside the cell, at a pace well inside what the host allows.
+        if (spawnKnown) {
+            if (!climbing) {
+                standing = client.worldSyncSpawn();
+                climbing = true;
+            } else {
+                const glm::vec3 goal = glm::vec3(cell) + glm::vec3(-1.5f, -2.0f, 0.5f);
+                const glm::vec3 left = goal - standing;
+                const float step = static_cast<float>(std::min(t - lastStep, 0.25)) * kClimbSpeed;
+                standing = glm::length(left) <= step ? goal : standing + left * (step / glm::length(left));
+            }
+            lastStep = t;
+        }
         client.update(t, standingAt(standing));
+        const bool beside = spawnKnown && glm::distance(standing, glm::vec3(cell)) < 4.0f;
         if (client.phase() == net::ConnectionPhase::Failed) {
             std::fprintf(stderr, "NET_EDIT_PROBE_FAIL %s\n", client.failureReason().c_str());
             return 4;
         }
         if (spawnKnown && client.connected()) {
-            if (!placed) {
+            if (!placed && beside) {
                 client.requestEdit(cell.x, cell.y, cell.z, static_cast<uint16_t>(BlockId::Glass), 0,
                                    static_cast<uint16_t>(BlockId::Glass), kSurvival);
                 placed = true;

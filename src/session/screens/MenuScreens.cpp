@@ -43,7 +43,8 @@ constexpr const char* kWorldSavedLine = "WORLD SAVED";
 void resumePlay(Session& s)
 {
     s.frame.gameState = GameState::Playing;
-    s.window->setCursorCaptured(true);
+    if (s.window)
+        s.window->setCursorCaptured(true);
 }
 
 void toMainMenu(Session& s)
