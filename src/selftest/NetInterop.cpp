@@ -147,6 +147,13 @@ struct InteropClientFlags {
     bool complete() const { return allContainers() && skin && chunk && ready && jade && gameplay && broken && drop; }
 };
 
+// A chat line an interop client said: each goes by "InteropClient-<process>".
+bool interopClientSaid(const std::string& line, const std::string& text)
+{
+    const std::string tail = "> " + text;
+    return line.starts_with("<InteropClient") && line.ends_with(tail) && line.size() > tail.size();
+}
+
 void clientDrainAnswers(net::Client& client, InteropClientFlags& f, const PlayerSkin& defaultSkin)
 {
     for (const net::PlayerSkinData& s : client.drainSkins())
@@ -171,7 +178,7 @@ void clientDrainAnswers(net::Client& client, InteropClientFlags& f, const Player
         if (s.id == items::Rubber && s.count == 3)
             f.drop = true;
     for (const std::string& line : client.drainChatLines()) {
-        if (line == "<InteropClient> INTEROP-CLIENT-DONE")
+        if (interopClientSaid(line, "INTEROP-CLIENT-DONE"))
             f.echo = true;
         else if (line == "INTEROP-HOST-READY")
             f.ready = true;
@@ -193,9 +200,9 @@ int runNetInteropHost(uint16_t port)
     }
     InteropHostFlags f;
     host.onChat = [&f](uint8_t, const std::string& line) {
-        if (line == "<InteropClient> INTEROP-HELLO")
+        if (interopClientSaid(line, "INTEROP-HELLO"))
             f.hello = true;
-        else if (line == "<InteropClient> INTEROP-CLIENT-DONE")
+        else if (interopClientSaid(line, "INTEROP-CLIENT-DONE"))
             f.done = true;
     };
     net::CataclysmSnapshot snapshot;
