@@ -67,6 +67,24 @@ void testProfileSanitize()
     set.playerName = std::string(1, '\x02');
     set.sanitize();
     CHECK(set.playerName == "player");
+    // Both sides of the byte rule: 31 and 127 go; the space, 126 and every
+    // byte from 128 up stay. Only the name falls back to "player" when empty.
+    struct Text {
+        std::string name, pronouns, nameAfter, pronounsAfter;
+    };
+    const Text texts[] = {
+        {"Mo Rain", "he him", "Mo Rain", "he him"},
+        {"\x1fx~", "\x7f", "x~", ""},
+        {"caf\xc3\xa9", "\x80\xff", "caf\xc3\xa9", "\x80\xff"},
+        {"", "", "player", ""},
+    };
+    for (const Text& t : texts) {
+        Settings p;
+        p.playerName = t.name;
+        p.playerPronouns = t.pronouns;
+        p.sanitize();
+        CHECK(p.playerName == t.nameAfter && p.playerPronouns == t.pronounsAfter);
+    }
     CHECK(net::sanitizeProfileText("a\r\nb", 8) == "ab");
     CHECK(net::sanitizeProfileText(std::string(100, 'z'), net::kMaxPronounsLen).size() == net::kMaxPronounsLen);
 }
