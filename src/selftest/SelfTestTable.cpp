@@ -134,6 +134,7 @@ const SelfTestRow kSelfTests[] = {
     {"testPowerGrid", testPowerGrid},
     {"testJadeMachines", testJadeMachines},
     {"testCompleteJadeMachineProgression", testCompleteJadeMachineProgression},
+    {"testMetalFoundry", testMetalFoundry},
     {"testJadePollution", testJadePollution},
     {"testJadeTechEndToEnd", testJadeTechEndToEnd},
     {"testElementalGearAndDungeons", testElementalGearAndDungeons},

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -149,12 +150,15 @@ TEST(RelayServer, RepeatedRegistrationKeepsOneSessionAndListingClampsSeats)
     // The unnamed session kept its name: a repeat changes nothing but the clock.
     EXPECT_TRUE(seen[0].first == "Tevak 2 Server" || seen[1].first == "Tevak 2 Server");
 
-    ByteWriter otherBuild;
-    otherBuild.u16(kProtocolVersion);
-    otherBuild.u32(kBuildVersion + 1);
-    const auto onlyEnd = b.exchange(browser, RelayMsg::ListPublic, otherBuild.data);
-    ASSERT_EQ(onlyEnd.size(), 1u);
-    EXPECT_EQ(onlyEnd[0][1], static_cast<uint8_t>(RelayMsg::EndOfList));
+    // A browser of a newer or an older build sees none of them.
+    for (const uint32_t build : {kBuildVersion + 1, kBuildVersion - 1}) {
+        ByteWriter otherBuild;
+        otherBuild.u16(kProtocolVersion);
+        otherBuild.u32(build);
+        const auto onlyEnd = b.exchange(browser, RelayMsg::ListPublic, otherBuild.data);
+        ASSERT_EQ(onlyEnd.size(), 1u) << build;
+        EXPECT_EQ(onlyEnd[0][1], static_cast<uint8_t>(RelayMsg::EndOfList));
+    }
 }
 
 TEST(RelayServer, ServerNamesAreListedAsCleanText)
@@ -207,13 +211,14 @@ TEST(RelayServer, ResolveRefusalsAndThePerMachineLimit)
     const ResolveCase cases[] = {
         {"ZZZZZZZZZZZZ", kBuildVersion, kRefusedNotFound},
         {s.code, kBuildVersion + 1, kRefusedBuild},
+        {s.code, kBuildVersion - 1, kRefusedBuild},
         {s.code, kBuildVersion, kRefusedNone},
     };
     for (const ResolveCase& c : cases)
         EXPECT_EQ(resolveStatus(b.exchange(joiner, RelayMsg::Resolve, resolveBody(c.code, c.build))), c.status)
             << c.code;
     // Twenty in the window so far would be allowed; the 21st from this machine is refused.
-    for (int i = 3; i < 20; ++i)
+    for (size_t i = std::size(cases); i < 20; ++i)
         b.exchange(joiner, RelayMsg::Resolve, resolveBody(s.code));
     EXPECT_EQ(resolveStatus(b.exchange(joiner, RelayMsg::Resolve, resolveBody(s.code))), kRefusedRateLimited);
     EXPECT_EQ(b.relay.health().resolves, 21u);

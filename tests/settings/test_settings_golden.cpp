@@ -1,0 +1,333 @@
+// "settings.cfg" against golden images laid out by hand, item by item, in the
+// order and widths of the format's byte table, with no help from the game's
+// writer: the writer must give back exactly the current image and the reader
+// exactly the record, and the images of earlier builds (22 keys, then 23, with
+// no end marker) must still read. A layout change made on both the writer and
+// the reader alike then fails here.
+
+#include "support/TempDir.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Little-endian bytes, written with nothing of the game's byte writer.
+struct Golden {
+    std::vector<uint8_t> b;
+    void u8(uint32_t v) { b.push_back(static_cast<uint8_t>(v)); }
+    void u16(uint32_t v)
+    {
+        u8(v & 0xFF);
+        u8((v >> 8) & 0xFF);
+    }
+    void u32(uint32_t v)
+    {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    }
+    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
+    void u64(uint64_t v)
+    {
+        u32(static_cast<uint32_t>(v));
+        u32(static_cast<uint32_t>(v >> 32));
+    }
+    void f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
+    void str(const std::string& s)
+    {
+        u16(static_cast<uint32_t>(s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+    }
+};
+
+// CRC-32 of IEEE 802.3 (reflected, polynomial 0xEDB88320), bit by bit.
+uint32_t referenceCrc32(const uint8_t* p, size_t n)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// Every item differs from its default where it can, neighbouring flags differ
+// from each other, and every value survives sanitize.
+Settings goldenRecord()
+{
+    Settings s;
+    s.renderDistance = 13;
+    s.fov = 85.5f;
+    s.sensitivity = 0.21f;
+    s.volume = 0.35f;
+    s.fullscreen = true;
+    s.vsync = false;
+    s.musicVolume = 0.45f;
+    s.sfxVolume = 0.55f;
+    s.collectIntoHotbarFirst = false;
+    s.playerName = "Ilse";
+    s.joinAddress = "10.1.2.3";
+    s.graphicsBackend = "vulkan";
+    s.achievementPopups = false;
+    s.fpsCap = 144;
+    s.occlusionCulling = false;
+    s.graphicsPreset = "potato";
+    s.clouds = false;
+    s.waterWaves = true;
+    s.blobShadows = false;
+    s.fancySky = true;
+    s.fogMode = 0;
+    s.tonemap = false;
+    s.maxDynLights = 3;
+    s.particleDensity = 0.75f;
+    s.entityRenderDist = 96;
+    s.renderScale = 0.5f;
+    s.relayAddress = "relay.example.test";
+    s.relayPort = 7001;
+    s.installId = "0123456789abcdef0123456789abcdef";
+    s.joinInvite = "inv-42";
+    s.serverName = "Hill Fort";
+    s.publicListing = true;
+    s.maxPlayers = 12;
+    s.bindAddress = "::";
+    s.hostPort = 26000;
+    s.fractalSpheres = false;
+    s.uiTextScale = 1.4f;
+    s.inventoryUiX = 12.5f;
+    s.inventoryUiY = -20.25f;
+    s.inventoryUiScale = 1.25f;
+    s.craftingUiX = -30.5f;
+    s.craftingUiY = 40.75f;
+    s.craftingUiScale = 0.75f;
+    s.photosensitivityAccepted = true;
+    s.holdToPlace = false;
+    s.skinFile = "moss.png";
+    s.skinSlim = true;
+    for (int i = 0; i < kBindCount; ++i)
+        s.keys[static_cast<size_t>(i)] = 320 + i;
+    s.viewBobbing = false;
+    s.playerPronouns = "she/her";
+    s.playerPolitics = "green";
+    s.bootShell = 7;
+    s.materialDark = false;
+    s.materialContrast = 2;
+    s.reduceMenuMotion = false;
+    s.separateFavoriteTiers = true;
+    s.discordStreamMode = false;
+    s.launchCount = 1234567890123ull;
+    s.playerPhysicsMode = 2;
+    s.playerRagdolls = true;
+    s.ragdollDefaultThirdPerson = true;
+    s.softbodyStiffness = 0.4f;
+    s.softbodyDamping = 0.5f;
+    s.softbodyVolume = 0.6f;
+    s.softbodyJiggle = 1.1f;
+    s.developerMode = false;
+    s.rayTracing = true;
+    s.gameModeHints = false;
+    s.lightingStyle = 2;
+    s.ambientBoost = 0.2f;
+    s.rayShadowStrength = 0.6f;
+    s.rayReflectionStrength = 0.7f;
+    s.classicHotbar = true;
+    s.seenBootShells = 0xA5;
+    s.bloom = 0.3f;
+    s.exposure = 1.5f;
+    s.warmth = -0.25f;
+    s.vignette = 0.4f;
+    s.miningSpeed = 2.5f;
+    s.equipmentUiX = 100.5f;
+    s.equipmentUiY = -200.5f;
+    s.equipmentUiScale = 1.1f;
+    s.textureMode = 1;
+    s.lowMemory = false;
+    s.seenWhitespace = true;
+    return s;
+}
+
+// The byte table, item by item; keys is how many key codes the table holds
+// and endMarker whether the file ends with "ENDS", its length and its CRC-32.
+std::vector<uint8_t> goldenImage(const Settings& s, int keys, bool endMarker)
+{
+    Golden g;
+    g.u8(0x43);
+    g.u8(0x53);
+    g.u8(0x32);
+    g.u8(0x54); // "CS2T": the magic "T2SC" read as a big-endian number
+    g.i32(s.renderDistance);
+    g.f32(s.fov);
+    g.f32(s.sensitivity);
+    g.f32(s.volume);
+    g.u8(s.fullscreen);
+    g.u8(s.vsync);
+    g.f32(s.musicVolume);
+    g.f32(s.sfxVolume);
+    g.u8(s.collectIntoHotbarFirst);
+    g.str(s.playerName);
+    g.str(s.joinAddress);
+    g.str(s.graphicsBackend);
+    g.u8(s.achievementPopups);
+    g.i32(s.fpsCap);
+    g.u8(s.occlusionCulling);
+    g.str(s.graphicsPreset);
+    g.u8(s.clouds);
+    g.u8(s.waterWaves);
+    g.u8(s.blobShadows);
+    g.u8(s.fancySky);
+    g.i32(s.fogMode);
+    g.u8(s.tonemap);
+    g.i32(s.maxDynLights);
+    g.f32(s.particleDensity);
+    g.i32(s.entityRenderDist);
+    g.f32(s.renderScale);
+    g.str(s.relayAddress);
+    g.i32(s.relayPort);
+    g.str(s.installId);
+    g.str(s.joinInvite);
+    g.str(s.serverName);
+    g.u8(s.publicListing);
+    g.i32(s.maxPlayers);
+    g.str(s.bindAddress);
+    g.i32(s.hostPort);
+    g.u8(s.fractalSpheres);
+    g.f32(s.uiTextScale);
+    g.f32(s.inventoryUiX);
+    g.f32(s.inventoryUiY);
+    g.f32(s.inventoryUiScale);
+    g.f32(s.craftingUiX);
+    g.f32(s.craftingUiY);
+    g.f32(s.craftingUiScale);
+    g.u8(s.photosensitivityAccepted);
+    g.u8(s.holdToPlace);
+    g.str(s.skinFile);
+    g.u8(s.skinSlim);
+    g.u32(static_cast<uint32_t>(keys));
+    for (int i = 0; i < keys; ++i)
+        g.i32(s.keys[static_cast<size_t>(i)]);
+    g.u8(s.viewBobbing);
+    g.str(s.playerPronouns);
+    g.str(s.playerPolitics);
+    g.i32(s.bootShell);
+    g.u8(s.materialDark);
+    g.i32(s.materialContrast);
+    g.u8(s.reduceMenuMotion);
+    g.u8(s.separateFavoriteTiers);
+    g.u8(s.discordStreamMode);
+    g.u64(s.launchCount);
+    g.u8(s.playerPhysicsMode != 0 ? 1 : 0);
+    g.u8(s.playerPhysicsMode);
+    g.u8(s.ragdollDefaultThirdPerson);
+    g.f32(s.softbodyStiffness);
+    g.f32(s.softbodyDamping);
+    g.f32(s.softbodyVolume);
+    g.f32(s.softbodyJiggle);
+    g.u8(s.developerMode);
+    g.u8(s.rayTracing);
+    g.u8(s.gameModeHints);
+    g.u8(static_cast<uint32_t>(s.lightingStyle));
+    g.f32(s.ambientBoost);
+    g.f32(s.rayShadowStrength);
+    g.f32(s.rayReflectionStrength);
+    g.u8(s.classicHotbar);
+    g.u8(s.seenBootShells);
+    g.f32(s.bloom);
+    g.f32(s.exposure);
+    g.f32(s.warmth);
+    g.f32(s.vignette);
+    g.f32(s.miningSpeed);
+    g.f32(s.equipmentUiX);
+    g.f32(s.equipmentUiY);
+    g.f32(s.equipmentUiScale);
+    g.u8(static_cast<uint32_t>(s.textureMode));
+    g.u8(s.lowMemory);
+    g.u8(s.seenWhitespace);
+    if (endMarker) {
+        for (char c : std::string("ENDS"))
+            g.u8(static_cast<uint8_t>(c));
+        g.u32(static_cast<uint32_t>(g.b.size() + 8));
+        g.u32(referenceCrc32(g.b.data(), g.b.size()));
+    }
+    return g.b;
+}
+
+std::vector<uint8_t> fileBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where two images part, for a readable failure.
+std::string firstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want)
+{
+    for (size_t i = 0; i < std::min(got.size(), want.size()); ++i)
+        if (got[i] != want[i])
+            return "first difference at byte " + std::to_string(i) + ": " + std::to_string(got[i]) + " instead of " +
+                   std::to_string(want[i]);
+    return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
+}
+
+} // namespace
+
+TEST(SettingsGolden, ReferenceChecksumIsTheStandardOne)
+{
+    const char* check = "123456789";
+    EXPECT_EQ(referenceCrc32(reinterpret_cast<const uint8_t*>(check), 9), 0xCBF43926u);
+}
+
+TEST(SettingsGolden, WriterGivesTheImageAndReaderTheRecord)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_settings_golden");
+    const Settings want = goldenRecord();
+    // The table adds up to the 391 bytes of a default record with 22 keys
+    // and no end marker; this record's strings are 36 bytes longer.
+    Settings d;
+    d.installId = std::string(32, 'a');
+    ASSERT_EQ(goldenImage(d, 22, false).size(), 391u);
+    const std::vector<uint8_t> image = goldenImage(want, kBindCount, true);
+    ASSERT_EQ(image.size(), 391u + 36 + 4 + 12);
+
+    const fs::path written = dir / "written.cfg";
+    ASSERT_TRUE(want.save(written.string()));
+    const std::vector<uint8_t> got = fileBytes(written);
+    EXPECT_EQ(got, image) << firstDifference(got, image);
+
+    Settings back;
+    ASSERT_TRUE(back.readBytes(image.data(), image.size()));
+    EXPECT_EQ(back, want);
+    fs::remove_all(dir);
+}
+
+// Files of earlier builds carry no end marker; the one before the frame-rate
+// key holds 22 codes and leaves that key at its default.
+TEST(SettingsGolden, EarlierStepsStillRead)
+{
+    const Settings want = goldenRecord();
+    struct Step {
+        const char* name;
+        int keys;
+        size_t size;
+    };
+    for (const Step& st : {Step{"22 keys, no end marker", 22, 427}, Step{"23 keys, no end marker", 23, 431}}) {
+        SCOPED_TRACE(st.name);
+        const std::vector<uint8_t> image = goldenImage(want, st.keys, false);
+        ASSERT_EQ(image.size(), st.size);
+        Settings back;
+        ASSERT_TRUE(back.readBytes(image.data(), image.size()));
+        Settings expect = want;
+        for (int i = st.keys; i < kBindCount; ++i)
+            expect.keys[static_cast<size_t>(i)] = Settings::defaultKey(static_cast<Bind>(i));
+        EXPECT_EQ(back, expect);
+    }
+}
