@@ -346,6 +346,10 @@ void Settings::load(const std::string& path)
     if (!file) {
         if (installId.empty())
             installId = settingsdetail::newInstallId();
+        // Hosts take one player of a name: two fresh installs must not meet as
+        // the same "player", so a new install's name carries a mark of its own.
+        if (playerName == "player")
+            playerName += "-" + installId.substr(0, 4);
         clearRetiredRelay(*this);
         return;
     }
