@@ -443,9 +443,10 @@ TEST_F(ChunkRenderTest, FallingWaterKeepsScrolling)
     EXPECT_LT(differing(now, frameAt(t + 2.0 / 1.5)), 50) << "two whole tiles later";
 }
 
-// The sky's lean pipelines leave out only what adds nothing: with no stars or
-// no clouds in the frame each draws the full pipeline's picture, and where the
-// frame has stars and clouds the chosen pipeline is the full one.
+// The sky's lean pipelines leave out only what adds nothing: with no stars, no
+// clouds, or no sunset in full daylight each draws the full pipeline's picture,
+// towards the sun and towards the moon, and where the frame has stars and
+// clouds the chosen pipeline is the full one.
 TEST_F(ChunkRenderTest, SkyWithoutStarsOrCloudsMatchesTheFullSky)
 {
     SkyRenderer sky;
@@ -457,9 +458,12 @@ TEST_F(ChunkRenderTest, SkyWithoutStarsOrCloudsMatchesTheFullSky)
         p = full.pipeline;
 
     const glm::mat4 proj = glm::perspective(glm::radians(70.0f), static_cast<float>(kWidth) / kHeight, 0.05f, 1200.0f);
-    // Looking up past the sun, so the clouds, the glow and the horizon band all show.
-    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(1.0f, 0.45f, 0.2f), glm::vec3(0.0f, 1.0f, 0.0f));
-    auto draw = [&](SkyRenderer& r, const SkyParams& p) {
+    const glm::vec3 sunDir = glm::normalize(glm::vec3(1.0f, 0.5f, 0.3f));
+    // Looking up past the sun, so the clouds, the glow and the horizon band all
+    // show; and at the moon, opposite the sun.
+    const glm::mat4 sunView = glm::lookAt(glm::vec3(0.0f), glm::vec3(1.0f, 0.45f, 0.2f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 moonView = glm::lookAt(glm::vec3(0.0f), -sunDir, glm::vec3(0.0f, 1.0f, 0.0f));
+    auto draw = [&](SkyRenderer& r, const SkyParams& p, const glm::mat4& view) {
         device->beginFrame(kWidth, kHeight);
         rhi::CommandEncoder& e = device->beginPass({}, true, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
         r.renderView(view, proj, 70.0f, p);
@@ -480,23 +484,35 @@ TEST_F(ChunkRenderTest, SkyWithoutStarsOrCloudsMatchesTheFullSky)
     SkyParams base;
     base.time = 0.3f;
     base.dayLight = 0.6f;
-    base.sunDir = glm::normalize(glm::vec3(1.0f, 0.5f, 0.3f));
+    base.sunDir = sunDir;
     base.sunColor = {1.0f, 0.9f, 0.7f};
     base.sunsetAmt = 0.4f;
     base.celestialVisibility = 1.0f;
     struct Case {
-        float starAlpha, cloudAmt, fancy;
+        float starAlpha, cloudAmt, fancy, sunsetAmt, dayLight;
     };
-    for (const Case& c : {Case{0.0f, 0.0f, 1.0f}, Case{0.0f, 0.7f, 1.0f}, Case{0.9f, 0.0f, 1.0f},
-                          Case{0.9f, 0.7f, 0.0f}, Case{0.9f, 0.7f, 1.0f}}) {
+    for (const Case& c : {Case{0.0f, 0.0f, 1.0f, 0.4f, 0.6f}, Case{0.0f, 0.7f, 1.0f, 0.4f, 0.6f},
+                          Case{0.9f, 0.0f, 1.0f, 0.4f, 0.6f}, Case{0.9f, 0.7f, 0.0f, 0.4f, 0.6f},
+                          Case{0.9f, 0.7f, 1.0f, 0.4f, 0.6f},
+                          // Full daylight without a sunset, as at midday, with and without clouds.
+                          Case{0.0f, 0.0f, 1.0f, 0.0f, 1.0f}, Case{0.0f, 0.7f, 1.0f, 0.0f, 1.0f},
+                          Case{0.9f, 0.7f, 1.0f, 0.0f, 1.0f}, Case{0.0f, 0.7f, 1.0f, -0.2f, 1.15f},
+                          // A sunset in full daylight; the moon without a sunset.
+                          Case{0.0f, 0.7f, 1.0f, 0.4f, 1.0f}, Case{0.0f, 0.7f, 1.0f, 0.0f, 0.6f}}) {
         SkyParams p = base;
         p.starAlpha = c.starAlpha;
         p.cloudAmt = c.cloudAmt;
         p.fancySky = c.fancy;
-        EXPECT_EQ(differing(draw(sky, p), draw(full, p)), 0) << c.starAlpha << " " << c.cloudAmt << " " << c.fancy;
+        p.sunsetAmt = c.sunsetAmt;
+        p.dayLight = c.dayLight;
+        for (const glm::mat4* view : {&sunView, &moonView})
+            EXPECT_EQ(differing(draw(sky, p, *view), draw(full, p, *view)), 0)
+                << c.starAlpha << " " << c.cloudAmt << " " << c.fancy << " " << c.sunsetAmt << " " << c.dayLight
+                << (view == &sunView ? " sun" : " moon");
     }
     // The lean pipelines do leave their parts out: a cloudy, starry frame drawn
-    // by the plainest one differs from the full picture.
+    // by the plainest one differs from the full picture, and so do the sunset
+    // band and the moon drawn without dusk.
     SkyParams busy = base;
     busy.starAlpha = 0.9f;
     busy.cloudAmt = 0.7f;
@@ -504,7 +520,15 @@ TEST_F(ChunkRenderTest, SkyWithoutStarsOrCloudsMatchesTheFullSky)
     SkyRenderer plain = sky;
     for (rhi::PipelineHandle& p : plain.lean)
         p = sky.lean[3];
-    EXPECT_GT(differing(draw(plain, busy), draw(full, busy)), 1000);
+    EXPECT_GT(differing(draw(plain, busy, sunView), draw(full, busy, sunView)), 1000);
+    SkyRenderer day = sky;
+    for (rhi::PipelineHandle& p : day.lean)
+        p = sky.lean[4];
+    SkyParams dusk = base;
+    dusk.starAlpha = 0.0f;
+    EXPECT_GT(differing(draw(day, dusk, sunView), draw(full, dusk, sunView)), 1000) << "the sunset band";
+    dusk.sunsetAmt = 0.0f;
+    EXPECT_GT(differing(draw(day, dusk, moonView), draw(full, dusk, moonView)), 20) << "the moon";
 }
 
 // Each face takes its own kind of column tint: a grass top the grass tint,
