@@ -634,3 +634,120 @@ TEST_F(ChunkRenderTest, EachFaceKindTakesItsOwnTint)
     EXPECT_LT(std::abs(stone.r - stone.g) + std::abs(stone.g - stone.b), 30)
         << stone.r << " " << stone.g << " " << stone.b;
 }
+
+// The lean pipelines take each face's corner tints once per face and blend
+// them per pixel from there; the full ones blend the column tints per pixel.
+// A grass floor across the whole column, with leaves, stone and water on it,
+// under tints that differ at every corner: the same picture, within a step.
+TEST_F(ChunkRenderTest, LeanPipelinesBlendTheCornerTintsAsTheFullOnes)
+{
+    BlockRegistry::init();
+    WorldGen gen(1337);
+    World world;
+    testsupport::buildLitChunks(world, gen, {-1, -1}, {1, 1});
+    const int y = 200;
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z)
+            world.setBlock(x, y - 1, z, BlockId::Grass);
+    const BlockId kinds[4] = {BlockId::Grass, BlockId::LeavesOak, BlockId::Stone, BlockId::Water};
+    for (int i = 0; i < 4; ++i)
+        for (int z = 3; z < 13; z += 3)
+            world.setBlock(2 + 4 * i, y, z, kinds[i]);
+    MeshData md = ChunkMesher::mesh(*makeSnapshot(world, {0, 0}));
+    ChunkArena arena(device);
+    ChunkRenderMap renders;
+    applyMeshResult(arena, gen, renders, {0, 0}, md);
+    const ChunkRender& render = renders.at({0, 0});
+    ASSERT_TRUE(render.opaque.span.valid);
+    ASSERT_TRUE(render.transparent.span.valid);
+    ASSERT_GT(render.opaque.solidIndices, 0u);
+
+    Texture atlas = AtlasBuilder::build(*device);
+    const rhi::PipelineHandle opaque = device->createPipeline(chunkPipelineDesc(false));
+    const rhi::PipelineHandle translucent = device->createPipeline(chunkPipelineDesc(true));
+    const rhi::PipelineHandle opaqueLean = device->createPipeline(chunkPipelineDesc(false, true, false, true));
+    const rhi::PipelineHandle solidLean = device->createPipeline(chunkPipelineDesc(false, true, true, true));
+    const rhi::PipelineHandle translucentLean = device->createPipeline(chunkPipelineDesc(true, true, false, true));
+    for (const rhi::PipelineHandle& p : {opaque, translucent, opaqueLean, solidLean, translucentLean})
+        ASSERT_NE(p.id, 0u);
+    SkyParams sky;
+    sky.time = 0.4f;
+    sky.dayLight = 1.0f;
+    DynamicLightSet lights;
+    // A little off the middle and tilted, so the floor's far side fogs over.
+    const glm::vec3 eye(7.0f, 214.0f, 15.0f);
+    lights.begin(eye);
+    const glm::mat4 proj = glm::perspective(glm::radians(70.0f), static_cast<float>(kWidth) / kHeight, 0.05f, 200.0f);
+    const glm::mat4 view = glm::lookAt(eye, glm::vec3(8.5f, y, 6.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    ChunkUniformInputs in;
+    in.atlas = &atlas;
+    in.viewProjRel = proj * view;
+    in.sky = &sky;
+    in.fogMode = 0;
+    in.fogStart = 8.0f;
+    in.fogEnd = 40.0f;
+    in.waterWaves = false;
+    in.eye = eye;
+    in.lights = &lights;
+
+    struct Tints {
+        glm::vec3 grass[4], foliage[4], water[4];
+    };
+    const Tints corners{{{1.0f, 0.1f, 0.1f}, {0.1f, 1.0f, 0.2f}, {0.2f, 0.3f, 1.0f}, {1.0f, 1.0f, 0.1f}},
+                        {{0.1f, 0.9f, 0.9f}, {0.9f, 0.2f, 0.8f}, {0.9f, 0.9f, 0.9f}, {0.2f, 0.2f, 0.6f}},
+                        {{0.0f, 0.5f, 1.0f}, {1.0f, 0.5f, 0.0f}, {0.5f, 1.0f, 0.5f}, {0.3f, 0.0f, 0.3f}}};
+    const Tints flat{{corners.grass[0], corners.grass[0], corners.grass[0], corners.grass[0]},
+                     {corners.foliage[0], corners.foliage[0], corners.foliage[0], corners.foliage[0]},
+                     {corners.water[0], corners.water[0], corners.water[0], corners.water[0]}};
+    const char* const grassNames[4] = {"uGrassTint00", "uGrassTint10", "uGrassTint01", "uGrassTint11"};
+    const char* const foliageNames[4] = {"uFoliageTint00", "uFoliageTint10", "uFoliageTint01", "uFoliageTint11"};
+    const char* const waterNames[4] = {"uWaterTint00", "uWaterTint10", "uWaterTint01", "uWaterTint11"};
+    auto frame = [&](bool lean, const Tints& tints) {
+        auto tint = [&](rhi::CommandEncoder& e, const ChunkMesh& mesh) {
+            arena.bindSlab(e, mesh.span.slab);
+            e.setUniformVec3("uChunkOrigin", glm::vec3(0.0f));
+            for (int c = 0; c < 4; ++c) {
+                e.setUniformVec3(grassNames[c], tints.grass[c]);
+                e.setUniformVec3(foliageNames[c], tints.foliage[c]);
+                e.setUniformVec3(waterNames[c], tints.water[c]);
+            }
+        };
+        device->beginFrame(kWidth, kHeight);
+        rhi::CommandEncoder& e = device->beginPass({}, true, true, glm::vec4(sky.fogColor, 1.0f));
+        if (lean) {
+            e.bindPipeline(solidLean);
+            setChunkUniforms(e, in, 0.5f);
+            tint(e, render.opaque);
+            render.opaque.drawSolid(e);
+            e.bindPipeline(opaqueLean);
+            setChunkUniforms(e, in, 0.5f);
+            tint(e, render.opaque);
+            render.opaque.drawCutout(e);
+        } else {
+            e.bindPipeline(opaque);
+            setChunkUniforms(e, in, 0.5f);
+            tint(e, render.opaque);
+            render.opaque.draw(e);
+        }
+        e.bindPipeline(lean ? translucentLean : translucent);
+        setChunkUniforms(e, in, 0.0f);
+        tint(e, render.transparent);
+        render.transparent.draw(e);
+        std::vector<uint8_t> px(static_cast<size_t>(kWidth) * kHeight * 3);
+        device->readbackBackbuffer(kWidth, kHeight, px.data());
+        device->endPass(e);
+        device->endFrame();
+        window->swapBuffers();
+        return px;
+    };
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += std::abs(a[i] - b[i]) > 1 ? 1 : 0;
+        return n;
+    };
+    for (const Tints* t : {&corners, &flat})
+        EXPECT_EQ(differing(frame(true, *t), frame(false, *t)), 0) << (t == &corners ? "corner tints" : "one tint");
+    // The corners do show: the blend across the column is in the picture.
+    EXPECT_GT(differing(frame(false, corners), frame(false, flat)), static_cast<int>(kWidth * kHeight / 4));
+}
