@@ -444,9 +444,10 @@ TEST_F(ChunkRenderTest, FallingWaterKeepsScrolling)
 }
 
 // The sky's lean pipelines leave out only what adds nothing: with no stars, no
-// clouds, or no sunset in full daylight each draws the full pipeline's picture,
-// towards the sun and towards the moon, and where the frame has stars and
-// clouds the chosen pipeline is the full one.
+// clouds, or no sunset in full daylight each draws the full pipeline's picture
+// (the midday ones, with their cheaper arithmetic, within a step), towards the
+// sun, at its disc close up and towards the moon, and where the frame has stars
+// and clouds the chosen pipeline is the full one.
 TEST_F(ChunkRenderTest, SkyWithoutStarsOrCloudsMatchesTheFullSky)
 {
     SkyRenderer sky;
@@ -463,10 +464,13 @@ TEST_F(ChunkRenderTest, SkyWithoutStarsOrCloudsMatchesTheFullSky)
     // show; and at the moon, opposite the sun.
     const glm::mat4 sunView = glm::lookAt(glm::vec3(0.0f), glm::vec3(1.0f, 0.45f, 0.2f), glm::vec3(0.0f, 1.0f, 0.0f));
     const glm::mat4 moonView = glm::lookAt(glm::vec3(0.0f), -sunDir, glm::vec3(0.0f, 1.0f, 0.0f));
+    // Straight at the sun through a narrow lens, where its disc and glow fill the frame.
+    const glm::mat4 sunProj = glm::perspective(glm::radians(8.0f), static_cast<float>(kWidth) / kHeight, 0.05f, 1200.0f);
+    const glm::mat4 closeView = glm::lookAt(glm::vec3(0.0f), sunDir, glm::vec3(0.0f, 1.0f, 0.0f));
     auto draw = [&](SkyRenderer& r, const SkyParams& p, const glm::mat4& view) {
         device->beginFrame(kWidth, kHeight);
         rhi::CommandEncoder& e = device->beginPass({}, true, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-        r.renderView(view, proj, 70.0f, p);
+        r.renderView(view, &view == &closeView ? sunProj : proj, 70.0f, p);
         std::vector<uint8_t> got(static_cast<size_t>(kWidth) * kHeight * 3);
         device->readbackBackbuffer(kWidth, kHeight, got.data());
         device->endPass(e);
@@ -474,10 +478,11 @@ TEST_F(ChunkRenderTest, SkyWithoutStarsOrCloudsMatchesTheFullSky)
         window->swapBuffers();
         return got;
     };
-    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    // Exact, or within one step where the midday pipelines round differently.
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int step = 0) {
         int n = 0;
         for (size_t i = 0; i < a.size(); ++i)
-            n += a[i] != b[i] ? 1 : 0;
+            n += std::abs(a[i] - b[i]) > step ? 1 : 0;
         return n;
     };
 
@@ -505,10 +510,11 @@ TEST_F(ChunkRenderTest, SkyWithoutStarsOrCloudsMatchesTheFullSky)
         p.fancySky = c.fancy;
         p.sunsetAmt = c.sunsetAmt;
         p.dayLight = c.dayLight;
-        for (const glm::mat4* view : {&sunView, &moonView})
-            EXPECT_EQ(differing(draw(sky, p, *view), draw(full, p, *view)), 0)
+        const int step = c.sunsetAmt <= 0.0f && c.dayLight >= 1.0f ? 1 : 0;
+        for (const glm::mat4* view : {&sunView, &moonView, &closeView})
+            EXPECT_EQ(differing(draw(sky, p, *view), draw(full, p, *view), step), 0)
                 << c.starAlpha << " " << c.cloudAmt << " " << c.fancy << " " << c.sunsetAmt << " " << c.dayLight
-                << (view == &sunView ? " sun" : " moon");
+                << (view == &sunView ? " sun" : view == &moonView ? " moon" : " sun close up");
     }
     // The lean pipelines do leave their parts out: a cloudy, starry frame drawn
     // by the plainest one differs from the full picture, and so do the sunset
