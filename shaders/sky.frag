@@ -1,6 +1,9 @@
 #version 410 core
 
 in vec2 vNdc;
+#if defined(NO_DUSK) && defined(NO_STARS)
+in vec4 vFar;
+#endif
 
 uniform mat4 uInvVP; // inverse of projection times the rotation-only view
 uniform vec3 uZenith;
@@ -21,7 +24,9 @@ out vec4 fragColor;
 
 // NO_STARS and NO_CLOUDS leave out what a frame without them would add
 // nothing from: a software rasterizer runs the body of every branch for
-// every pixel, taken or not.
+// every pixel, taken or not. NO_DUSK leaves out the sunset band and the moon,
+// for a frame with no sunset and full daylight, where both add exactly nothing;
+// the midday sky also takes cheaper arithmetic, the same within rounding.
 
 float hash(vec3 p)
 {
@@ -44,7 +49,11 @@ float noise2(vec2 p)
 
 void main()
 {
+#if defined(NO_DUSK) && defined(NO_STARS)
+    vec4 far = vFar;
+#else
     vec4 far = uInvVP * vec4(vNdc, 1.0, 1.0);
+#endif
     vec3 dir = normalize(far.xyz / far.w);
 
     // Horizon colour at and below the horizon, where it meets fogged terrain; the
@@ -53,11 +62,13 @@ void main()
     float t = pow(clamp(up, 0.0, 1.0), 0.55);
     vec3 col = mix(uHorizon, uZenith, t);
 
-    // Warm band near the horizon on the sun's side at sunrise and sunset.
     vec3 sun = normalize(uSunDir);
+#ifndef NO_DUSK
+    // Warm band near the horizon on the sun's side at sunrise and sunset.
     float sunSide = max(dot(normalize(vec3(dir.x, 0.0, dir.z) + 1e-5), normalize(vec3(sun.x, 0.0, sun.z) + 1e-5)), 0.0);
     float band = exp(-abs(up) * 7.0) * (0.35 + 0.65 * sunSide * sunSide);
     col = mix(col, uSunsetTint, clamp(uSunsetAmt * band, 0.0, 1.0));
+#endif
 
     float vis = clamp(uCelestialVisibility, 0.0, 1.0);
 #ifndef NO_STARS
@@ -73,10 +84,24 @@ void main()
     // Sun disc and glow; the moon opposite it.
     float s = dot(dir, sun);
     float disc = smoothstep(0.9985, 0.9992, s);
+#ifdef NO_DUSK
+    // The glow's 48th power by squaring: six multiplies where a power is a
+    // logarithm and an exponential, each a long polynomial here.
+    float s3 = max(s, 0.0);
+    s3 = s3 * s3 * s3;
+    s3 *= s3;
+    s3 *= s3;
+    s3 *= s3;
+    s3 *= s3;
+    float glow = s3 * 0.45;
+#else
     float glow = pow(max(s, 0.0), 48.0) * 0.45;
+#endif
     col += uSunColor * (disc * 1.6 + glow) * vis;
+#ifndef NO_DUSK
     float m = dot(dir, -sun);
     col += vec3(0.82, 0.86, 0.95) * smoothstep(0.9991, 0.9995, m) * vis * (1.0 - clamp(uDayLight, 0.0, 1.0));
+#endif
 
 #ifndef NO_CLOUDS
     // Clouds on a plane above the camera, only on the detailed sky.

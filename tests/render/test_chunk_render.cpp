@@ -443,9 +443,11 @@ TEST_F(ChunkRenderTest, FallingWaterKeepsScrolling)
     EXPECT_LT(differing(now, frameAt(t + 2.0 / 1.5)), 50) << "two whole tiles later";
 }
 
-// The sky's lean pipelines leave out only what adds nothing: with no stars or
-// no clouds in the frame each draws the full pipeline's picture, and where the
-// frame has stars and clouds the chosen pipeline is the full one.
+// The sky's lean pipelines leave out only what adds nothing: with no stars, no
+// clouds, or no sunset in full daylight each draws the full pipeline's picture
+// (the midday ones, with their cheaper arithmetic, within a step), towards the
+// sun, at its disc close up and towards the moon, and where the frame has stars
+// and clouds the chosen pipeline is the full one.
 TEST_F(ChunkRenderTest, SkyWithoutStarsOrCloudsMatchesTheFullSky)
 {
     SkyRenderer sky;
@@ -457,12 +459,18 @@ TEST_F(ChunkRenderTest, SkyWithoutStarsOrCloudsMatchesTheFullSky)
         p = full.pipeline;
 
     const glm::mat4 proj = glm::perspective(glm::radians(70.0f), static_cast<float>(kWidth) / kHeight, 0.05f, 1200.0f);
-    // Looking up past the sun, so the clouds, the glow and the horizon band all show.
-    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(1.0f, 0.45f, 0.2f), glm::vec3(0.0f, 1.0f, 0.0f));
-    auto draw = [&](SkyRenderer& r, const SkyParams& p) {
+    const glm::vec3 sunDir = glm::normalize(glm::vec3(1.0f, 0.5f, 0.3f));
+    // Looking up past the sun, so the clouds, the glow and the horizon band all
+    // show; and at the moon, opposite the sun.
+    const glm::mat4 sunView = glm::lookAt(glm::vec3(0.0f), glm::vec3(1.0f, 0.45f, 0.2f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 moonView = glm::lookAt(glm::vec3(0.0f), -sunDir, glm::vec3(0.0f, 1.0f, 0.0f));
+    // Straight at the sun through a narrow lens, where its disc and glow fill the frame.
+    const glm::mat4 sunProj = glm::perspective(glm::radians(8.0f), static_cast<float>(kWidth) / kHeight, 0.05f, 1200.0f);
+    const glm::mat4 closeView = glm::lookAt(glm::vec3(0.0f), sunDir, glm::vec3(0.0f, 1.0f, 0.0f));
+    auto draw = [&](SkyRenderer& r, const SkyParams& p, const glm::mat4& view) {
         device->beginFrame(kWidth, kHeight);
         rhi::CommandEncoder& e = device->beginPass({}, true, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-        r.renderView(view, proj, 70.0f, p);
+        r.renderView(view, &view == &closeView ? sunProj : proj, 70.0f, p);
         std::vector<uint8_t> got(static_cast<size_t>(kWidth) * kHeight * 3);
         device->readbackBackbuffer(kWidth, kHeight, got.data());
         device->endPass(e);
@@ -470,33 +478,47 @@ TEST_F(ChunkRenderTest, SkyWithoutStarsOrCloudsMatchesTheFullSky)
         window->swapBuffers();
         return got;
     };
-    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    // Exact, or within one step where the midday pipelines round differently.
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int step = 0) {
         int n = 0;
         for (size_t i = 0; i < a.size(); ++i)
-            n += a[i] != b[i] ? 1 : 0;
+            n += std::abs(a[i] - b[i]) > step ? 1 : 0;
         return n;
     };
 
     SkyParams base;
     base.time = 0.3f;
     base.dayLight = 0.6f;
-    base.sunDir = glm::normalize(glm::vec3(1.0f, 0.5f, 0.3f));
+    base.sunDir = sunDir;
     base.sunColor = {1.0f, 0.9f, 0.7f};
     base.sunsetAmt = 0.4f;
     base.celestialVisibility = 1.0f;
     struct Case {
-        float starAlpha, cloudAmt, fancy;
+        float starAlpha, cloudAmt, fancy, sunsetAmt, dayLight;
     };
-    for (const Case& c : {Case{0.0f, 0.0f, 1.0f}, Case{0.0f, 0.7f, 1.0f}, Case{0.9f, 0.0f, 1.0f},
-                          Case{0.9f, 0.7f, 0.0f}, Case{0.9f, 0.7f, 1.0f}}) {
+    for (const Case& c : {Case{0.0f, 0.0f, 1.0f, 0.4f, 0.6f}, Case{0.0f, 0.7f, 1.0f, 0.4f, 0.6f},
+                          Case{0.9f, 0.0f, 1.0f, 0.4f, 0.6f}, Case{0.9f, 0.7f, 0.0f, 0.4f, 0.6f},
+                          Case{0.9f, 0.7f, 1.0f, 0.4f, 0.6f},
+                          // Full daylight without a sunset, as at midday, with and without clouds.
+                          Case{0.0f, 0.0f, 1.0f, 0.0f, 1.0f}, Case{0.0f, 0.7f, 1.0f, 0.0f, 1.0f},
+                          Case{0.9f, 0.7f, 1.0f, 0.0f, 1.0f}, Case{0.0f, 0.7f, 1.0f, -0.2f, 1.15f},
+                          // A sunset in full daylight; the moon without a sunset.
+                          Case{0.0f, 0.7f, 1.0f, 0.4f, 1.0f}, Case{0.0f, 0.7f, 1.0f, 0.0f, 0.6f}}) {
         SkyParams p = base;
         p.starAlpha = c.starAlpha;
         p.cloudAmt = c.cloudAmt;
         p.fancySky = c.fancy;
-        EXPECT_EQ(differing(draw(sky, p), draw(full, p)), 0) << c.starAlpha << " " << c.cloudAmt << " " << c.fancy;
+        p.sunsetAmt = c.sunsetAmt;
+        p.dayLight = c.dayLight;
+        const int step = c.sunsetAmt <= 0.0f && c.dayLight >= 1.0f ? 1 : 0;
+        for (const glm::mat4* view : {&sunView, &moonView, &closeView})
+            EXPECT_EQ(differing(draw(sky, p, *view), draw(full, p, *view), step), 0)
+                << c.starAlpha << " " << c.cloudAmt << " " << c.fancy << " " << c.sunsetAmt << " " << c.dayLight
+                << (view == &sunView ? " sun" : view == &moonView ? " moon" : " sun close up");
     }
     // The lean pipelines do leave their parts out: a cloudy, starry frame drawn
-    // by the plainest one differs from the full picture.
+    // by the plainest one differs from the full picture, and so do the sunset
+    // band and the moon drawn without dusk.
     SkyParams busy = base;
     busy.starAlpha = 0.9f;
     busy.cloudAmt = 0.7f;
@@ -504,7 +526,15 @@ TEST_F(ChunkRenderTest, SkyWithoutStarsOrCloudsMatchesTheFullSky)
     SkyRenderer plain = sky;
     for (rhi::PipelineHandle& p : plain.lean)
         p = sky.lean[3];
-    EXPECT_GT(differing(draw(plain, busy), draw(full, busy)), 1000);
+    EXPECT_GT(differing(draw(plain, busy, sunView), draw(full, busy, sunView)), 1000);
+    SkyRenderer day = sky;
+    for (rhi::PipelineHandle& p : day.lean)
+        p = sky.lean[4];
+    SkyParams dusk = base;
+    dusk.starAlpha = 0.0f;
+    EXPECT_GT(differing(draw(day, dusk, sunView), draw(full, dusk, sunView)), 1000) << "the sunset band";
+    dusk.sunsetAmt = 0.0f;
+    EXPECT_GT(differing(draw(day, dusk, moonView), draw(full, dusk, moonView)), 20) << "the moon";
 }
 
 // Each face takes its own kind of column tint: a grass top the grass tint,
@@ -609,4 +639,121 @@ TEST_F(ChunkRenderTest, EachFaceKindTakesItsOwnTint)
     EXPECT_GT(stone.r, 40);
     EXPECT_LT(std::abs(stone.r - stone.g) + std::abs(stone.g - stone.b), 30)
         << stone.r << " " << stone.g << " " << stone.b;
+}
+
+// The lean pipelines take each face's corner tints once per face and blend
+// them per pixel from there; the full ones blend the column tints per pixel.
+// A grass floor across the whole column, with leaves, stone and water on it,
+// under tints that differ at every corner: the same picture, within a step.
+TEST_F(ChunkRenderTest, LeanPipelinesBlendTheCornerTintsAsTheFullOnes)
+{
+    BlockRegistry::init();
+    WorldGen gen(1337);
+    World world;
+    testsupport::buildLitChunks(world, gen, {-1, -1}, {1, 1});
+    const int y = 200;
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z)
+            world.setBlock(x, y - 1, z, BlockId::Grass);
+    const BlockId kinds[4] = {BlockId::Grass, BlockId::LeavesOak, BlockId::Stone, BlockId::Water};
+    for (int i = 0; i < 4; ++i)
+        for (int z = 3; z < 13; z += 3)
+            world.setBlock(2 + 4 * i, y, z, kinds[i]);
+    MeshData md = ChunkMesher::mesh(*makeSnapshot(world, {0, 0}));
+    ChunkArena arena(device);
+    ChunkRenderMap renders;
+    applyMeshResult(arena, gen, renders, {0, 0}, md);
+    const ChunkRender& render = renders.at({0, 0});
+    ASSERT_TRUE(render.opaque.span.valid);
+    ASSERT_TRUE(render.transparent.span.valid);
+    ASSERT_GT(render.opaque.solidIndices, 0u);
+
+    Texture atlas = AtlasBuilder::build(*device);
+    const rhi::PipelineHandle opaque = device->createPipeline(chunkPipelineDesc(false));
+    const rhi::PipelineHandle translucent = device->createPipeline(chunkPipelineDesc(true));
+    const rhi::PipelineHandle opaqueLean = device->createPipeline(chunkPipelineDesc(false, true, false, true));
+    const rhi::PipelineHandle solidLean = device->createPipeline(chunkPipelineDesc(false, true, true, true));
+    const rhi::PipelineHandle translucentLean = device->createPipeline(chunkPipelineDesc(true, true, false, true));
+    for (const rhi::PipelineHandle& p : {opaque, translucent, opaqueLean, solidLean, translucentLean})
+        ASSERT_NE(p.id, 0u);
+    SkyParams sky;
+    sky.time = 0.4f;
+    sky.dayLight = 1.0f;
+    DynamicLightSet lights;
+    // A little off the middle and tilted, so the floor's far side fogs over.
+    const glm::vec3 eye(7.0f, 214.0f, 15.0f);
+    lights.begin(eye);
+    const glm::mat4 proj = glm::perspective(glm::radians(70.0f), static_cast<float>(kWidth) / kHeight, 0.05f, 200.0f);
+    const glm::mat4 view = glm::lookAt(eye, glm::vec3(8.5f, y, 6.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    ChunkUniformInputs in;
+    in.atlas = &atlas;
+    in.viewProjRel = proj * view;
+    in.sky = &sky;
+    in.fogMode = 0;
+    in.fogStart = 8.0f;
+    in.fogEnd = 40.0f;
+    in.waterWaves = false;
+    in.eye = eye;
+    in.lights = &lights;
+
+    struct Tints {
+        glm::vec3 grass[4], foliage[4], water[4];
+    };
+    const Tints corners{{{1.0f, 0.1f, 0.1f}, {0.1f, 1.0f, 0.2f}, {0.2f, 0.3f, 1.0f}, {1.0f, 1.0f, 0.1f}},
+                        {{0.1f, 0.9f, 0.9f}, {0.9f, 0.2f, 0.8f}, {0.9f, 0.9f, 0.9f}, {0.2f, 0.2f, 0.6f}},
+                        {{0.0f, 0.5f, 1.0f}, {1.0f, 0.5f, 0.0f}, {0.5f, 1.0f, 0.5f}, {0.3f, 0.0f, 0.3f}}};
+    const Tints flat{{corners.grass[0], corners.grass[0], corners.grass[0], corners.grass[0]},
+                     {corners.foliage[0], corners.foliage[0], corners.foliage[0], corners.foliage[0]},
+                     {corners.water[0], corners.water[0], corners.water[0], corners.water[0]}};
+    const char* const grassNames[4] = {"uGrassTint00", "uGrassTint10", "uGrassTint01", "uGrassTint11"};
+    const char* const foliageNames[4] = {"uFoliageTint00", "uFoliageTint10", "uFoliageTint01", "uFoliageTint11"};
+    const char* const waterNames[4] = {"uWaterTint00", "uWaterTint10", "uWaterTint01", "uWaterTint11"};
+    auto frame = [&](bool lean, const Tints& tints) {
+        auto tint = [&](rhi::CommandEncoder& e, const ChunkMesh& mesh) {
+            arena.bindSlab(e, mesh.span.slab);
+            e.setUniformVec3("uChunkOrigin", glm::vec3(0.0f));
+            for (int c = 0; c < 4; ++c) {
+                e.setUniformVec3(grassNames[c], tints.grass[c]);
+                e.setUniformVec3(foliageNames[c], tints.foliage[c]);
+                e.setUniformVec3(waterNames[c], tints.water[c]);
+            }
+        };
+        device->beginFrame(kWidth, kHeight);
+        rhi::CommandEncoder& e = device->beginPass({}, true, true, glm::vec4(sky.fogColor, 1.0f));
+        if (lean) {
+            e.bindPipeline(solidLean);
+            setChunkUniforms(e, in, 0.5f);
+            tint(e, render.opaque);
+            render.opaque.drawSolid(e);
+            e.bindPipeline(opaqueLean);
+            setChunkUniforms(e, in, 0.5f);
+            tint(e, render.opaque);
+            render.opaque.drawCutout(e);
+        } else {
+            e.bindPipeline(opaque);
+            setChunkUniforms(e, in, 0.5f);
+            tint(e, render.opaque);
+            render.opaque.draw(e);
+        }
+        e.bindPipeline(lean ? translucentLean : translucent);
+        setChunkUniforms(e, in, 0.0f);
+        tint(e, render.transparent);
+        render.transparent.draw(e);
+        std::vector<uint8_t> px(static_cast<size_t>(kWidth) * kHeight * 3);
+        device->readbackBackbuffer(kWidth, kHeight, px.data());
+        device->endPass(e);
+        device->endFrame();
+        window->swapBuffers();
+        return px;
+    };
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += std::abs(a[i] - b[i]) > 1 ? 1 : 0;
+        return n;
+    };
+    for (const Tints* t : {&corners, &flat})
+        EXPECT_EQ(differing(frame(true, *t), frame(false, *t)), 0) << (t == &corners ? "corner tints" : "one tint");
+    // The corners do show: the blend across the column is in the picture.
+    EXPECT_GT(differing(frame(false, corners), frame(false, flat)), static_cast<int>(kWidth * kHeight / 4));
 }

@@ -151,44 +151,63 @@ TEST(SkyRenderer, DrawsOneTriangleAndIgnoresTranslation)
             EXPECT_NEAR(invA[c][r], invB[c][r], 1e-4f);
 }
 
-// A frame without stars or clouds draws through a pipeline compiled without
-// them; one that shows either keeps that part. Values that are not numbers ask
-// for nothing, as in the shader.
+// A frame without stars, clouds or dusk draws through a pipeline compiled
+// without them; one that shows any keeps that part. Values that are not numbers
+// ask for nothing where the shader's test fails for them, and keep the part
+// where they would reach the picture.
 TEST(SkyRenderer, LeanPipelineFollowsWhatTheFrameShows)
 {
     RecordingDevice device;
     SkyRenderer sky;
     ASSERT_TRUE(sky.init(device));
-    ASSERT_EQ(device.pipelines.size(), 4u);
+    ASSERT_EQ(device.pipelines.size(), 8u);
     const glm::mat4 proj = glm::perspective(glm::radians(70.0f), 1.5f, 0.05f, 1200.0f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
-        float starAlpha, cloudAmt, fancy;
-        bool stars, clouds;
+        float starAlpha, cloudAmt, fancy, sunsetAmt, dayLight;
+        bool stars, clouds, dusk;
     };
-    for (const Case& c : {Case{0.0f, 0.0f, 1.0f, false, false}, Case{0.5f, 0.0f, 1.0f, true, false},
-                          Case{0.0f, 0.4f, 1.0f, false, true}, Case{0.5f, 0.4f, 1.0f, true, true},
-                          Case{0.5f, 0.4f, 0.0f, true, false}, Case{0.0f, 0.4f, 0.5f, false, false},
-                          Case{-1.0f, -0.2f, 1.0f, false, false}, Case{nan, nan, 1.0f, false, false},
-                          Case{0.2f, 0.4f, nan, true, false}}) {
+    for (const Case& c : {Case{0.0f, 0.0f, 1.0f, 0.0f, 1.0f, false, false, false},
+                          Case{0.5f, 0.0f, 1.0f, 0.0f, 1.0f, true, false, false},
+                          Case{0.0f, 0.4f, 1.0f, 0.0f, 1.0f, false, true, false},
+                          Case{0.5f, 0.4f, 1.0f, 0.0f, 1.0f, true, true, false},
+                          Case{0.5f, 0.4f, 0.0f, 0.0f, 1.0f, true, false, false},
+                          Case{0.0f, 0.4f, 0.5f, 0.0f, 1.0f, false, false, false},
+                          Case{-1.0f, -0.2f, 1.0f, 0.0f, 1.0f, false, false, false},
+                          Case{nan, nan, 1.0f, 0.0f, 1.0f, false, false, false},
+                          Case{0.2f, 0.4f, nan, 0.0f, 1.0f, true, false, false},
+                          // Dusk: a sunset band, or less than full daylight for the moon.
+                          Case{0.0f, 0.0f, 1.0f, 0.3f, 1.0f, false, false, true},
+                          Case{0.0f, 0.0f, 1.0f, 0.0f, 0.99f, false, false, true},
+                          Case{0.0f, 0.0f, 1.0f, -0.5f, 1.2f, false, false, false},
+                          Case{0.0f, 0.0f, 1.0f, nan, 1.0f, false, false, true},
+                          Case{0.0f, 0.0f, 1.0f, 0.0f, nan, false, false, true},
+                          Case{0.5f, 0.4f, 1.0f, 0.3f, 0.5f, true, true, true}}) {
         SkyParams p;
         p.starAlpha = c.starAlpha;
         p.cloudAmt = c.cloudAmt;
         p.fancySky = c.fancy;
+        p.sunsetAmt = c.sunsetAmt;
+        p.dayLight = c.dayLight;
         sky.renderView(glm::mat4(1.0f), proj, 64.0f, p);
         const uint32_t used = device.encoder.draws.back().pipeline;
         ASSERT_GE(used, 1u);
         const std::vector<std::string>& defines = device.pipelines.at(used - 1).defines;
         auto has = [&](const char* d) { return std::find(defines.begin(), defines.end(), d) != defines.end(); };
-        EXPECT_EQ(has("NO_STARS"), !c.stars) << c.starAlpha << " " << c.cloudAmt << " " << c.fancy;
-        EXPECT_EQ(has("NO_CLOUDS"), !c.clouds) << c.starAlpha << " " << c.cloudAmt << " " << c.fancy;
+        const std::string row = std::to_string(c.starAlpha) + " " + std::to_string(c.cloudAmt) + " " +
+                                std::to_string(c.fancy) + " " + std::to_string(c.sunsetAmt) + " " +
+                                std::to_string(c.dayLight);
+        EXPECT_EQ(has("NO_STARS"), !c.stars) << row;
+        EXPECT_EQ(has("NO_CLOUDS"), !c.clouds) << row;
+        EXPECT_EQ(has("NO_DUSK"), !c.dusk) << row;
     }
 
-    // Where a lean pipeline could not be made the full one draws.
+    // Where a lean pipeline could not be made the full one draws: a default
+    // frame has no stars, clouds or dusk.
     RecordingDevice partial;
     SkyRenderer fallback;
     ASSERT_TRUE(fallback.init(partial));
-    fallback.lean[3] = {};
+    fallback.lean[7] = {};
     fallback.renderView(glm::mat4(1.0f), proj, 64.0f, SkyParams{});
     EXPECT_EQ(partial.encoder.draws.back().pipeline, fallback.pipeline.id);
 }

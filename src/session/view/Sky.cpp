@@ -106,12 +106,14 @@ bool SkyRenderer::init(rhi::Device& dev)
         return false;
     }
     lean[0] = pipeline;
-    for (int i = 1; i < 4; ++i) {
+    for (int i = 1; i < 8; ++i) {
         d.defines.clear();
         if ((i & 1) != 0)
             d.defines.push_back("NO_STARS");
         if ((i & 2) != 0)
             d.defines.push_back("NO_CLOUDS");
+        if ((i & 4) != 0)
+            d.defines.push_back("NO_DUSK");
         lean[i] = dev.createPipeline(d);
     }
     return true;
@@ -122,7 +124,9 @@ rhi::PipelineHandle SkyRenderer::pipelineFor(const SkyParams& sky) const
     // The shader's own tests, negated, so a value that is not a number keeps them out too.
     const bool noStars = !(sky.starAlpha > 0.0f);
     const bool noClouds = !(sky.fancySky > 0.5f) || !(sky.cloudAmt > 0.0f);
-    const rhi::PipelineHandle p = lean[(noStars ? 1 : 0) | (noClouds ? 2 : 0)];
+    // No sunset and full daylight: the band mixes in nothing and the moon adds zero.
+    const bool noDusk = sky.sunsetAmt <= 0.0f && sky.dayLight >= 1.0f;
+    const rhi::PipelineHandle p = lean[(noStars ? 1 : 0) | (noClouds ? 2 : 0) | (noDusk ? 4 : 0)];
     return p.id != 0 ? p : pipeline;
 }
 

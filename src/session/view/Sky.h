@@ -29,14 +29,15 @@ public:
     // Draws through the device's current encoder; the view's translation is ignored.
     void renderView(const glm::mat4& view, const glm::mat4& proj, float eyeY, const SkyParams& sky);
 
-    // The sky's pipeline for a frame: without the stars or the clouds when
-    // the frame has none; the full one where a lean one could not be made.
+    // The sky's pipeline for a frame: without the stars, the clouds, or the
+    // sunset band and the moon when the frame has none; the full one where a
+    // lean one could not be made.
     rhi::PipelineHandle pipelineFor(const SkyParams& sky) const;
 
     rhi::Device* device = nullptr;
     rhi::PipelineHandle pipeline;
-    // Indexed by (no stars) | (no clouds) << 1; entry 0 is the full pipeline.
-    rhi::PipelineHandle lean[4];
+    // Indexed by (no stars) | (no clouds) << 1 | (no dusk) << 2; entry 0 is the full pipeline.
+    rhi::PipelineHandle lean[8];
 };
 
 } // namespace tevak2
