@@ -30,7 +30,7 @@ void testAccountCodes()
     CHECK(!account::Friends::validPublicCode(nsec));
 
     // Known answers, so that a change made to the encoder and the decoder
-    // alike still fails: the published example of a Nostr secret key, and
+    // alike still fails: a published example of an "nsec" secret key, and
     // the public code of the secret above, both worked out by hand from the
     // standard bech32 steps.
     struct Known {
