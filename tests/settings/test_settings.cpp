@@ -539,3 +539,21 @@ TEST(SettingsFile, DamagedFileIsKeptAsideWithOneLogLine)
     EXPECT_EQ(fresh.installId, s.installId);
     fs::remove_all(dir);
 }
+
+// Hosts take one player of a name: a fresh install (no file yet) gets a name of
+// its own, while a name read from a file, or already chosen, stays as it is.
+TEST(SettingsFile, AFreshInstallsNameCarriesItsInstallMark)
+{
+    const fs::path dir = freshTempDir("tevak2_settings_fresh_name");
+    Settings fresh;
+    fresh.load((dir / "none.cfg").string());
+    ASSERT_EQ(fresh.installId.size(), 32u);
+    EXPECT_EQ(fresh.playerName, "player-" + fresh.installId.substr(0, 4));
+
+    Settings chosen;
+    chosen.playerName = "alice";
+    chosen.load((dir / "none.cfg").string());
+    EXPECT_EQ(chosen.playerName, "alice");
+
+    EXPECT_EQ(loadBytes(dir, defaultFile(dir)).playerName, "player") << "a saved name is the player's";
+}
