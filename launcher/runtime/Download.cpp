@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/AtomicFile.h"
+#include "runtime/Signature.h"
 
 namespace tevak2::launcher {
 
@@ -18,16 +19,6 @@ struct DigestFree {
     void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
 using Digest = std::unique_ptr<EVP_MD_CTX, DigestFree>;
-
-std::string hexOf(const unsigned char* d, unsigned n) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string s;
-    for (unsigned i = 0; i < n; ++i) {
-        s += kHex[d[i] >> 4];
-        s += kHex[d[i] & 15];
-    }
-    return s;
-}
 
 bool sameDigest(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -44,7 +35,7 @@ std::string sha256Hex(std::string_view bytes) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned len = 0;
     EVP_Digest(bytes.data(), bytes.size(), md, &len, EVP_sha256(), nullptr);
-    return hexOf(md, len);
+    return hexOf(std::span<const unsigned char>(md, len));
 }
 
 Status download(BodyReader body, int fd, std::string_view expected, std::uint64_t cap,
@@ -70,7 +61,7 @@ Status download(BodyReader body, int fd, std::string_view expected, std::uint64_
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned len = 0;
     EVP_DigestFinal_ex(digest.get(), md, &len);
-    if (!sameDigest(hexOf(md, len), expected))
+    if (!sameDigest(hexOf(std::span<const unsigned char>(md, len)), expected))
         return makeError("The downloaded update failed its SHA-256 check");
     if (::lseek(fd, 0, SEEK_SET) != 0) return makeError(systemText(errno));
     return success();
