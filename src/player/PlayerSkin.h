@@ -43,11 +43,11 @@ struct PlayerSkin {
     // The skin library (the "skins" folder of the save folder) joined with the
     // last component of name: no name reaches outside the library.
     static std::string libraryPath(const std::string& name);
-    // Stores the skin as hashHex + ".png" unless that file exists; outName gets
-    // the file name alone. False with the reason, outName untouched.
     // Removes the temporaries ("<hash>.png.tmp") that writes killed before
     // their rename left in the library; the number removed.
     static int removeLeftTemporaries();
+    // Stores the skin as hashHex + ".png" unless that file exists; outName gets
+    // the file name alone. False with the reason, outName untouched.
     bool saveToLibrary(std::string& outName, std::string* error) const;
     static Layer pixelLayer(int32_t x, int32_t y);
 };

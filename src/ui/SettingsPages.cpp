@@ -46,14 +46,16 @@ size_t stepIndex(size_t at, size_t n, int dir)
     return (at + n + static_cast<size_t>(dir > 0 ? 1 : n - 1)) % n;
 }
 
-// An unknown preset reads as "custom", so the next one is "potato".
-std::string stepPreset(const std::string& name, int dir)
+// The name dir steps to from name in a table of names; an unknown name reads as
+// the table's last, so the next one is its first.
+template <size_t N>
+std::string stepName(const std::array<const char*, N>& table, const std::string& name, int dir)
 {
-    size_t at = kPresets.size() - 1;
-    for (size_t i = 0; i < kPresets.size(); ++i)
-        if (name == kPresets[i])
+    size_t at = N - 1;
+    for (size_t i = 0; i < N; ++i)
+        if (name == table[i])
             at = i;
-    return kPresets[stepIndex(at, kPresets.size(), dir)];
+    return table[stepIndex(at, N, dir)];
 }
 
 int32_t stepFrameLimit(int32_t cap, int dir)
@@ -78,16 +80,6 @@ std::string backendText(const std::string& stored)
     return text;
 }
 
-// An unknown back end reads as the last, so the next one is OpenGL.
-std::string stepBackend(const std::string& stored, int dir)
-{
-    size_t at = kBackends.size() - 1;
-    for (size_t i = 0; i < kBackends.size(); ++i)
-        if (stored == kBackends[i])
-            at = i;
-    return kBackends[stepIndex(at, kBackends.size(), dir)];
-}
-
 // A cycler row: stepBy(+1) on, stepBy(-1) back.
 void addCycler(PageBuilder& b, std::string label, std::string value, const std::function<void(int)>& stepBy)
 {
@@ -109,7 +101,7 @@ std::function<void(int)> flip(const std::function<void()>& other)
 void performance(PageBuilder& b, Settings& s)
 {
     addCycler(b, "Quality preset", s.graphicsPreset, [&s](int dir) {
-        s.graphicsPreset = stepPreset(s.graphicsPreset, dir);
+        s.graphicsPreset = stepName(kPresets, s.graphicsPreset, dir);
         s.applyGraphicsPreset();
     });
     b.addIntRow("Render distance", s.renderDistance, 3, Settings::maxRenderDistance());
@@ -220,7 +212,7 @@ void effects(PageBuilder& b, Settings& s)
 void advanced(PageBuilder& b, Settings& s)
 {
     addCycler(b, "Graphics API", backendText(s.graphicsBackend),
-              [&s](int dir) { s.graphicsBackend = stepBackend(s.graphicsBackend, dir); });
+              [&s](int dir) { s.graphicsBackend = stepName(kBackends, s.graphicsBackend, dir); });
     b.addToggleRow("Occlusion culling", s.occlusionCulling);
     b.addToggleRow("Low memory mode", s.lowMemory);
     b.addToggleRow("Ray tracing", s.rayTracing);
