@@ -36,17 +36,12 @@ std::string friendsPath()
 const std::string kFriendsHeader = "#friends 2\n";
 const std::string kFriendsEnd = "#end\n";
 
-bool endsWith(const std::string& text, const std::string& tail)
-{
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // A file of an earlier build carries no lines of its own: it is whole when
 // every entry ends in its LF (an empty file is an empty list).
 bool wholeFriendsText(const std::string& text)
 {
-    if (text.compare(0, kFriendsHeader.size(), kFriendsHeader) == 0)
-        return endsWith(text, kFriendsEnd);
+    if (text.starts_with(kFriendsHeader))
+        return text.ends_with(kFriendsEnd);
     return text.empty() || text.back() == '\n';
 }
 
