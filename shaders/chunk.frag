@@ -2,7 +2,15 @@
 
 in vec4 vRelPosShade;
 in vec4 vTexLight;
-flat in int vFlags; // layer | explicit << 11 | flow << 12 | grass << 13 | grass side << 14 | foliage << 15 | water << 16
+// The flags: layer | explicit << 11 | flow << 12 | grass << 13 | grass side << 14 | foliage << 15 | water << 16
+#ifdef LEAN
+// The face's column tint, a + b x + c z + d x z over the column: the plane
+// interpolated, d with the flags (see chunk.vert).
+in vec3 vTintP;
+flat in vec4 vTintDFlags;
+#else
+flat in int vFlags;
+#endif
 
 uniform vec3 uChunkOrigin;
 
@@ -53,7 +61,9 @@ uniform vec4 uDynLightColor3;
 out vec4 fragColor;
 
 // LEAN leaves out the trip and the dynamic lights: a software rasterizer runs
-// both sides of every branch, so unused code still costs per pixel. SOLID drops
+// both sides of every branch, so unused code still costs per pixel. It also
+// takes the face's tint from the vertex stage rather than picking and
+// blending twelve column tints per pixel. SOLID drops
 // the alpha test, for faces without holes: the depth test can then run first.
 // LINEAR_FOG drops the height haze, for views whose fog mode is 0.
 
@@ -82,6 +92,9 @@ vec3 dynLights()
 void main()
 {
     relPos = vRelPosShade.xyz;
+#ifdef LEAN
+    int vFlags = int(vTintDFlags.w);
+#endif
     layer = vFlags & 0x7FF;
     int explicitUv = vFlags & (1 << 11);
     bool flow = (vFlags & (1 << 12)) != 0;
@@ -106,13 +119,7 @@ void main()
     // Clamped: plants jittered across a column edge take the edge's tint.
     vec2 t = clamp((relPos.xz - uChunkOrigin.xz) / 16.0, 0.0, 1.0);
 #ifdef LEAN
-    // Selects rather than branches, and one blend: every output of the vertex
-    // stage costs the drawing thread per triangle, so the tints stay uniforms.
-    bool grassy = grass || grassSide;
-    vec3 c00 = grassy ? uGrassTint00 : foliage ? uFoliageTint00 : water ? uWaterTint00 : vec3(1.0);
-    vec3 c10 = grassy ? uGrassTint10 : foliage ? uFoliageTint10 : water ? uWaterTint10 : vec3(1.0);
-    vec3 c01 = grassy ? uGrassTint01 : foliage ? uFoliageTint01 : water ? uWaterTint01 : vec3(1.0);
-    vec3 c11 = grassy ? uGrassTint11 : foliage ? uFoliageTint11 : water ? uWaterTint11 : vec3(1.0);
+    vec3 tint = vTintP + (t.x * t.y) * vTintDFlags.xyz;
 #else
     vec3 c00 = vec3(1.0);
     vec3 c10 = vec3(1.0);
@@ -134,8 +141,8 @@ void main()
         c01 = uWaterTint01;
         c11 = uWaterTint11;
     }
-#endif
     vec3 tint = mix(mix(c00, c10, t.x), mix(c01, c11, t.x), t.y);
+#endif
     bool bare = grassSide && !(c.g > c.r && c.g > c.b);
     tint = bare ? vec3(1.0) : tint;
     c.rgb = (water ? vec3(0.7 + 0.9 * dot(c.rgb, vec3(0.3, 0.55, 0.15))) : c.rgb) * tint;

@@ -641,10 +641,10 @@ TEST_F(ChunkRenderTest, EachFaceKindTakesItsOwnTint)
         << stone.r << " " << stone.g << " " << stone.b;
 }
 
-// The lean pipelines pick each face's corner tints with selects, the full ones
-// with branches; both blend the column tints per pixel the same way.
+// The lean pipelines take each face's tint plane from the vertex stage and add
+// the cross term per pixel; the full ones blend the column tints per pixel.
 // A grass floor across the whole column, with leaves, stone and water on it,
-// under tints that differ at every corner: the same picture, to the bit.
+// under tints that differ at every corner: the same picture, within a step.
 TEST_F(ChunkRenderTest, LeanPipelinesBlendTheCornerTintsAsTheFullOnes)
 {
     BlockRegistry::init();
@@ -746,14 +746,14 @@ TEST_F(ChunkRenderTest, LeanPipelinesBlendTheCornerTintsAsTheFullOnes)
         window->swapBuffers();
         return px;
     };
-    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int step) {
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
         int n = 0;
         for (size_t i = 0; i < a.size(); ++i)
-            n += std::abs(a[i] - b[i]) > step ? 1 : 0;
+            n += std::abs(a[i] - b[i]) > 1 ? 1 : 0;
         return n;
     };
     for (const Tints* t : {&corners, &flat})
-        EXPECT_EQ(differing(frame(true, *t), frame(false, *t), 0), 0) << (t == &corners ? "corner tints" : "one tint");
+        EXPECT_EQ(differing(frame(true, *t), frame(false, *t)), 0) << (t == &corners ? "corner tints" : "one tint");
     // The corners do show: the blend across the column is in the picture.
-    EXPECT_GT(differing(frame(false, corners), frame(false, flat), 1), static_cast<int>(kWidth * kHeight / 4));
+    EXPECT_GT(differing(frame(false, corners), frame(false, flat)), static_cast<int>(kWidth * kHeight / 4));
 }
