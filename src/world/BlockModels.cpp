@@ -437,7 +437,9 @@ void emitShaped(const MeshInput& in, MeshData& md, int x, int y, int z)
     const uint8_t state = snap.state(x, y, z);
     const BlockDef& def = BlockRegistry::get(id);
     const uint16_t tile = def.tiles[0];
-    const Light light{snap.getSky(x, y + 1, z) / 15.0f,
+    // The cell's own sky light too: a block set on top of a plant holds none, and
+    // the plant, lit from its sides, would turn black under it.
+    const Light light{std::max(snap.getSky(x, y, z), snap.getSky(x, y + 1, z)) / 15.0f,
                       std::max(snap.getBlockLight(x, y, z), snap.getBlockLight(x, y + 1, z)) / 15.0f};
 
     switch (def.shape) {
