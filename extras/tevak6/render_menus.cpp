@@ -325,6 +325,8 @@ void render_gameover(SDL_Renderer* r, const Game* g)
     text(r, 516, 604, "ESC/(B) - EXIT", colour_rgba(161, 169, 187), 3);
 }
 
+void draw_week_picture(SDL_Renderer* r, int week, int x, int y, int w, int h, float t);
+
 }  // namespace
 
 void draw_week_art(SDL_Renderer* r, int week, int x, int y, int w, int h, float t)
@@ -332,6 +334,21 @@ void draw_week_art(SDL_Renderer* r, int week, int x, int y, int w, int h, float 
     if (w <= 0 || h <= 0) {
         return;
     }
+    // The picture keeps to its box: the hands' arms and the outer buildings would
+    // reach past it, over the week's title and the card's edge.
+    SDL_Rect before;
+    const bool clipped = SDL_RenderIsClipEnabled(r) == SDL_TRUE;
+    SDL_RenderGetClipRect(r, &before);
+    const SDL_Rect box = {x, y, w, h};
+    SDL_RenderSetClipRect(r, &box);
+    draw_week_picture(r, week, x, y, w, h, t);
+    SDL_RenderSetClipRect(r, clipped ? &before : nullptr);
+}
+
+namespace {
+
+void draw_week_picture(SDL_Renderer* r, int week, int x, int y, int w, int h, float t)
+{
     const uint32_t ground = week == 0 ? colour_rgba(66, 45, 105) : week == 1 ? colour_rgba(25, 19, 68)
                                                                          : colour_rgba(24, 2, 10);
     fill(r, x, y, w, h, ground);
@@ -367,6 +384,8 @@ void draw_week_art(SDL_Renderer* r, int week, int x, int y, int w, int h, float 
         fill(r, x + w / 2 - 29, y + 126, 60, 5, colour_rgba(210, 22, 48));
     }
 }
+
+}  // namespace
 
 void render_game(SDL_Renderer* r, const Game* g)
 {

@@ -166,21 +166,11 @@ void centre_message(FB& fb, const Game& g, const Bean& p)
 void name_tags(FB& fb, const Game& g, const Camera& cam)
 {
     const Col ink = {240, 242, 250};
-    for (const Bean& b : g.beans) {
-        if (!b.active || b.eliminated) {
-            continue;
-        }
-        float fx, fy;
-        if (!project_point(cam, vec_add(b.pos, Vec3{0, 1.25f, 0}), fx, fy) || vec_len(vec_sub(b.pos, cam.eye)) > 24) {
-            continue;
-        }
-        int sx = (int)fx;
-        int sy = (int)fy;
-        int n = (int)strlen(b.name);
-        int x0 = sx - (6 * n + 15) / 2;
-        hud_fill_rect(fb, x0, sy - 14, 6 * n + 15, 12, TAG_FILL);
-        hud_fill_rect(fb, x0 + 2, sy - 11, 5, 5, b.col);
-        hud_text(fb, x0 + 10, sy - 12, b.name, 1, ink, true);
+    for (const NameTag& t : name_tag_layout(g, cam)) {
+        const Bean& b = g.beans[(size_t)t.bean];
+        hud_fill_rect(fb, t.x, t.y, t.w, t.h, TAG_FILL);
+        hud_fill_rect(fb, t.x + 2, t.y + 3, 5, 5, b.col);
+        hud_text(fb, t.x + 10, t.y + 2, b.name, 1, ink, true);
     }
 }
 
@@ -271,6 +261,48 @@ void pause_box(FB& fb)
 }
 
 }  // namespace
+
+std::vector<NameTag> name_tag_layout(const Game& g, const Camera& cam)
+{
+    struct Seen {
+        NameTag tag;
+        bool followed;
+        float distance;
+    };
+    const Bean* followed = game_followed(g);
+    std::vector<Seen> seen;
+    for (size_t i = 0; i < g.beans.size(); ++i) {
+        const Bean& b = g.beans[i];
+        if (!b.active || b.eliminated) {
+            continue;
+        }
+        float fx, fy;
+        const float distance = vec_len(vec_sub(b.pos, cam.eye));
+        if (!project_point(cam, vec_add(b.pos, Vec3{0, 1.25f, 0}), fx, fy) || distance > 24) {
+            continue;
+        }
+        const int n = (int)strlen(b.name);
+        const int w = 6 * n + 15;
+        seen.push_back({NameTag{(int)i, (int)fx - w / 2, (int)fy - 14, w, 12}, &b == followed, distance});
+    }
+    // The followed bean's tag first, then the nearer ones: a tag that would cover
+    // part of one already placed is left out, so no name is written over another.
+    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+        return a.followed != b.followed ? a.followed : a.distance < b.distance;
+    });
+    std::vector<NameTag> placed;
+    for (const Seen& s : seen) {
+        const NameTag& t = s.tag;
+        bool clear = true;
+        for (const NameTag& o : placed) {
+            clear = clear && (t.x + t.w <= o.x || o.x + o.w <= t.x || t.y + t.h <= o.y || o.y + o.h <= t.y);
+        }
+        if (clear) {
+            placed.push_back(t);
+        }
+    }
+    return placed;
+}
 
 void hud_fill_rect(FB& fb, int x, int y, int w, int h, Col col)
 {

@@ -6,6 +6,8 @@
 #include "raster.h"
 #include "text.h"
 
+#include <vector>
+
 enum { GLYPH_COUNT = 54, HUD_TEXT_MAX = 96 };
 
 // The race's own font: character and seven rows of five cells, '#' lit.
@@ -20,5 +22,13 @@ void hud_fill_rect(FB& fb, int x, int y, int w, int h, Col col);
 void hud_frame_rect(FB& fb, int x, int y, int w, int h, Col col);
 // "1ST", "2ND", "11TH", ...
 void hud_place_text(int place, char* out, int size);
+// A bean's name tag over the race: the bean's index in the field and its box.
+struct NameTag {
+    int bean;
+    int x, y, w, h;
+};
+// The tags drawn this frame: those of beans in view within 24 m, the followed
+// bean's first and then the nearer ones, each clear of those placed before it.
+std::vector<NameTag> name_tag_layout(const Game& g, const Camera& cam);
 // The whole heads-up layer of the current phase; cam is the camera the scene used.
 void hud_draw(FB& fb, const Game& g, const Camera& cam);

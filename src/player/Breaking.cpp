@@ -267,6 +267,12 @@ bool PlayerController::editBlock(const glm::ivec3& cell, BlockId block, uint8_t 
     const BlockId old = world->getBlock(cell.x, cell.y, cell.z);
     world->setBlockWithState(cell.x, cell.y, cell.z, block, state);
     const ChunkPos chunk{cell.x >> 4, cell.z >> 4};
+    if (Lighting::incrementalEnabled())
+        Lighting::editLight(*world, cell.x, cell.y, cell.z, old, block);
+    else
+        world->queueRelight(chunk);
+    // Only after the light is repaired: a mesh copied in between would show the
+    // new block beside old light, and the urgent mark drops any such copy.
     if (onRemeshChunk) {
         onRemeshChunk(chunk);
         const int lx = cell.x & 15;
@@ -280,10 +286,6 @@ bool PlayerController::editBlock(const glm::ivec3& cell, BlockId block, uint8_t 
         else if (lz == 15)
             onRemeshChunk({chunk.x, chunk.z + 1});
     }
-    if (Lighting::incrementalEnabled())
-        Lighting::editLight(*world, cell.x, cell.y, cell.z, old, block);
-    else
-        world->queueRelight(chunk);
     if (fluid)
         fluid->scheduleAround(cell, now);
     return true;

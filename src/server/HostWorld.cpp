@@ -3,6 +3,7 @@
 #include "entity/EntityManager.h"
 #include "net/Host.h"
 #include "net/InterpBuffer.h"
+#include "world/ChunkManager.h"
 #include "world/Chisel.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"
@@ -59,6 +60,19 @@ void refreshStructure(World& w, const Controller& c)
         PowerGrid::refreshConnections(w, c.cell + part.offset);
 }
 
+// The edited cell's chunk, and the neighbour across an edge it lies on.
+void remeshEdited(ChunkManager& cm, int x, int z)
+{
+    const ChunkPos chunk = chunkOf(x, z);
+    cm.markUrgentRemesh(chunk);
+    const int lx = x & 15;
+    const int lz = z & 15;
+    if (lx == 0 || lx == 15)
+        cm.markUrgentRemesh({chunk.x + (lx == 0 ? -1 : 1), chunk.z});
+    if (lz == 0 || lz == 15)
+        cm.markUrgentRemesh({chunk.x, chunk.z + (lz == 0 ? -1 : 1)});
+}
+
 } // namespace
 
 void writeEdit(Dimension& dim, int x, int y, int z, BlockId block, uint8_t state, double time)
@@ -84,6 +98,10 @@ void writeEdit(Dimension& dim, int x, int y, int z, BlockId block, uint8_t state
         Lighting::editLight(w, x, y, z, old, block);
     else
         w.queueRelight(chunkOf(x, z));
+    // After the repair: a mesh copied while the block stood beside its old light
+    // is dropped, and the next copy sees both.
+    if (dim.cm)
+        remeshEdited(*dim.cm, x, z);
     if (dim.fluid)
         dim.fluid->scheduleAround(cell, time);
     if (dim.fire)

@@ -134,10 +134,11 @@ void crossBarCategories(UIContext& ui, HudRenderer& hud, MainMemory& s, const Cr
             continue;
         const float hx = g.anchor + static_cast<float>(j - s.category) * g.spacing - 42;
         const bool hovered = pointerIn(ui, hx, g.base - 42, 84, 96);
-        float f = std::clamp(1.0f - std::fabs(static_cast<float>(j) - s.easedCategory), 0.0f, 1.0f);
+        const float f = std::clamp(1.0f - std::fabs(static_cast<float>(j) - s.easedCategory), 0.0f, 1.0f);
+        // The pointer sounds a category and a click opens it, but only the open
+        // one glows, as with the rows under it.
         if (hovered) {
             noteHoverText(ui, "ribbonmenu:", categoryName(j));
-            f = std::max(f, 0.42f);
             if (ui.clicked)
                 clicked = j;
         }

@@ -119,12 +119,12 @@ int standardCategories(UIContext& ui, HudRenderer& hud, float m, float cw, bool 
         const float w = sidebar ? 178 : cw / 5 - 4;
         const bool hovered = pointerIn(ui, x, y, w, 48);
         const bool current = i == category;
-        if (menukit::skin() == menukit::Skin::Whitespace) {
-            if (current || hovered)
-                menukit::tevakWindow(hud, x, y, w, 48, 1.0f, 0.94f);
-        } else if (current || hovered) {
-            menukit::roundRect(hud, x, y, w, 48, 12, current ? menukit::colAccent() : menukit::colSurface());
-        }
+        // Only the current category is lit; one under the pointer as well would
+        // read as a second current one.
+        if (current && menukit::skin() == menukit::Skin::Whitespace)
+            menukit::tevakWindow(hud, x, y, w, 48, 1.0f, 0.94f);
+        else if (current)
+            menukit::roundRect(hud, x, y, w, 48, 12, menukit::colAccent());
         drawCategoryLabel(hud, x, y, w, current, sidebar, Menus::kCategoryNames[Menus::kSettingsLabelBase + i]);
         if (hovered && ui.clicked)
             clicked = i;

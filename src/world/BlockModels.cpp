@@ -437,7 +437,9 @@ void emitShaped(const MeshInput& in, MeshData& md, int x, int y, int z)
     const uint8_t state = snap.state(x, y, z);
     const BlockDef& def = BlockRegistry::get(id);
     const uint16_t tile = def.tiles[0];
-    const Light light{snap.getSky(x, y + 1, z) / 15.0f,
+    // The cell's own sky light too: a block set on top of a plant holds none, and
+    // the plant, lit from its sides, would turn black under it.
+    const Light light{std::max(snap.getSky(x, y, z), snap.getSky(x, y + 1, z)) / 15.0f,
                       std::max(snap.getBlockLight(x, y, z), snap.getBlockLight(x, y + 1, z)) / 15.0f};
 
     switch (def.shape) {
@@ -492,6 +494,23 @@ void emitShaped(const MeshInput& in, MeshData& md, int x, int y, int z)
 }
 
 } // namespace
+
+} // namespace mesher
+
+PlantBox crossPlantBox(BlockId id, int x, int y, int z)
+{
+    float jx = 0.0f;
+    float jz = 0.0f;
+    if (mesher::plantJitters(id))
+        mesher::plantJitter({x >> 4, z >> 4}, x & 15, y, z & 15, jx, jz);
+    const float a = mesher::kCrossInset;
+    const float b = 1.0f - mesher::kCrossInset;
+    const float fx = static_cast<float>(x) + jx;
+    const float fz = static_cast<float>(z) + jz;
+    return {fx + a, static_cast<float>(y), fz + a, fx + b, static_cast<float>(y) + 1.0f, fz + b};
+}
+
+namespace mesher {
 
 void meshShapedBlocks(const MeshInput& in, MeshData& md)
 {

@@ -166,6 +166,26 @@ TEST_F(BreakRig, TheEditRelightsRemeshesAndReportsOnce)
     EXPECT_GT(player.miningStat.xp + static_cast<float>(player.miningStat.level), 0.0f);
 }
 
+// The remesh is asked for only once the light is repaired: a mesh copied at
+// the ask must not see a broken block's cell still dark or a placed one's
+// column still in full sky, next to the edge and away from it.
+TEST_F(BreakRig, RemeshIsAskedOnlyOnceTheLightIsRepaired)
+{
+    struct Seen {
+        int belowPlaced = -1;
+        int brokenCell = -1;
+    };
+    for (const glm::ivec3 cell : {glm::ivec3(5, 66, 5), glm::ivec3(15, 66, 5)}) {
+        Seen seen;
+        controller.onRemeshChunk = [&](ChunkPos) { seen.belowPlaced = world.getSky(cell.x, cell.y - 1, cell.z); };
+        ASSERT_TRUE(controller.editBlock(cell, BlockId::Stone, 0));
+        EXPECT_EQ(seen.belowPlaced, 14) << cell.x << ": the mesh was asked for under the old light";
+        controller.onRemeshChunk = [&](ChunkPos) { seen.brokenCell = world.getSky(cell.x, cell.y, cell.z); };
+        ASSERT_TRUE(controller.editBlock(cell, BlockId::Air, 0));
+        EXPECT_EQ(seen.brokenCell, 15) << cell.x << ": the mesh was asked for with the broken cell still dark";
+    }
+}
+
 TEST_F(BreakRig, BorderEditRemeshesTheNeighbourAndFullRelightQueues)
 {
     Lighting::setIncremental(false);

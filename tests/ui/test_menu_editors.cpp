@@ -3,6 +3,7 @@
 // title card.
 
 #include "support/MenuRig.h"
+#include "support/UiKitGuard.h"
 #include "game/commands/Commands.h"
 #include "ui/MenuKit.h"
 #include "ui/Menus.h"
@@ -228,6 +229,32 @@ TEST(SettingsMenu, TabBarPadAndJumpsSelectPages)
     rig.step(0, false, false, 0, *audio, true);
     rig.step();
     EXPECT_EQ(EditorsFixture::lastPage, 2);
+}
+
+// The pointer resting on a category other than the current one lights nothing,
+// in the plain bar and in the framed skin: only the current category looks chosen.
+TEST(SettingsMenu, OnlyTheCurrentCategoryIsLitUnderARestingPointer)
+{
+    uitest::KitGuard guard;
+    for (const menukit::Skin skin : {menukit::Skin::Whitespace, menukit::Skin::Ribbonmenu}) {
+        menukit::setSkin(skin);
+        SettingsRig away;
+        away.open(0);
+        std::vector<uitest::Shape> still;
+        for (int i = 0; i < 30; ++i)
+            away.step();
+        still = away.cap.dev.shapes;
+        for (float x = 20.0f; x < 800.0f; x += 40.0f) {
+            SettingsRig over;
+            over.open(0);
+            for (int i = 0; i < 30; ++i)
+                over.step(0, false, false, 0, {x, 136.0f});
+            const std::vector<uitest::Shape>& lit = over.cap.dev.shapes;
+            ASSERT_EQ(lit.size(), still.size()) << static_cast<int>(skin) << " x " << x << ": a second lit category";
+            for (size_t k = 0; k < lit.size(); ++k)
+                EXPECT_EQ(lit[k].colour, still[k].colour) << static_cast<int>(skin) << " x " << x << " shape " << k;
+        }
+    }
 }
 
 TEST(SettingsMenu, DeveloperPageHiddenItemAndLockedRules)

@@ -1,10 +1,13 @@
 #include "block/BlockRegistry.h"
 #include "world/Chunk.h"
+#include "world/ChunkMesher.h"
 #include "world/ChunkSnapshot.h"
 #include "world/Lighting.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/vec3.hpp>
 
 #include <atomic>
 #include <cstdint>
@@ -655,4 +658,62 @@ TEST_F(LightingTest, ComputeChunkOnSeveralThreads)
         th.join();
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(lightDiff(*mine[t], *reference[t]), "");
+}
+
+// Blocks set beside and on top of plants in the open: every corner the mesher
+// gives a plant that the sky still reaches is lit. A block on top holds no sky
+// light of its own, so a plant lit only through the cell above turned black.
+TEST_F(LightingTest, PlantsNextToPlacedBlocksKeepTheSkyTheyStandIn)
+{
+    struct Edit {
+        glm::ivec3 cell;
+        BlockId block;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+    };
+    const Case cases[] = {
+        {"stone on top", {{{8, 62, 8}, BlockId::Stone}}},
+        {"glass on top", {{{8, 62, 8}, BlockId::Glass}}},
+        {"slab on top", {{{8, 62, 8}, BlockId::StoneSlab}}},
+        {"stone beside", {{{9, 61, 8}, BlockId::Stone}}},
+        {"pillar beside", {{{9, 61, 8}, BlockId::Stone}, {{9, 62, 8}, BlockId::Stone}, {{8, 62, 8}, BlockId::Dirt}}},
+        {"placed then broken", {{{8, 62, 8}, BlockId::Stone}, {{8, 62, 8}, BlockId::Air}}},
+        {"roof two up", {{{8, 63, 8}, BlockId::Stone}, {{7, 62, 8}, BlockId::Stone}}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        for (int z = -1; z <= 1; ++z) {
+            for (int x = -1; x <= 1; ++x) {
+                auto chunk = addChunk(w, {x, z});
+                fillBox(*chunk, 0, 0, 0, 15, 59, 15, BlockId::Dirt);
+                fillBox(*chunk, 0, 60, 0, 15, 60, 15, BlockId::Grass);
+                Lighting::computeChunk(*chunk);
+            }
+        }
+        const glm::ivec3 plant{8, 61, 8};
+        w.setBlock(plant.x, plant.y, plant.z, BlockId::TallGrass);
+        Lighting::computeRegion(w, {0, 0}, 1);
+        for (const Edit& e : c.edits) {
+            const BlockId old = w.getBlock(e.cell.x, e.cell.y, e.cell.z);
+            w.setBlock(e.cell.x, e.cell.y, e.cell.z, e.block);
+            Lighting::editLight(w, e.cell.x, e.cell.y, e.cell.z, old, e.block);
+        }
+        ASSERT_GT(w.getSky(plant.x, plant.y, plant.z), 0) << c.name;
+        const MeshData md = ChunkMesher::mesh(*makeSnapshot(w, {0, 0}));
+        int plantCorners = 0;
+        for (const std::vector<ChunkVertex>* list : {&md.opaque, &md.transparent}) {
+            for (const ChunkVertex& v : *list) {
+                const bool inPlant = v.x() > plant.x && v.x() < plant.x + 1 && v.z() > plant.z &&
+                                     v.z() < plant.z + 1 && v.y() >= plant.y && v.y() <= plant.y + 1;
+                if (!inPlant)
+                    continue;
+                ++plantCorners;
+                EXPECT_GT(v.sky(), 0) << c.name << ": a plant corner at (" << v.x() << "," << v.y() << "," << v.z()
+                                      << ") is black";
+            }
+        }
+        EXPECT_GT(plantCorners, 0) << c.name;
+    }
 }

@@ -128,6 +128,44 @@ TEST(Screens, EveryScreenDrawsAndAnUnknownOneIsBlack)
 
 // The red hands sway below the game-over prompts at every moment of their swing:
 // no hand-red pixel lands in the box of the exit line.
+// On the story screen each week's picture keeps to its box, selected or not and at
+// every moment: no hand's red reaches the third week's title, and the first week's
+// outer buildings stop at the picture's left edge instead of crossing the card's.
+TEST(Screens, StoryWeekPicturesKeepToTheirBoxes)
+{
+    Canvas canvas;
+    static Game g;
+    game_init(&g, 1);
+    g.screen = SCREEN_STORY;
+    const int title_width = 6 * 2 * (int)strlen("WEEK 3 - RED SIGNAL");
+    const uint32_t building = colour_rgba(28, 24, 50);
+    for (int cursor : {0, 2}) {
+        g.week_cursor = cursor;
+        int reddest = 0, outside = 0;
+        for (int step = 0; step < 40; ++step) {
+            g.clock = 0.1f * (float)step;
+            canvas.draw(g);
+            const int dy2 = cursor == 2 ? 0 : 26;
+            for (int y = 389 + dy2; y < 389 + dy2 + 7 * 2; ++y) {
+                for (int x = 28 + 2 * 418 + 194 - title_width / 2; x < 28 + 2 * 418 + 194 + title_width / 2; ++x) {
+                    const uint32_t c = canvas.at(x, y);
+                    if ((int)((c >> 8) & 255) < 40) {
+                        reddest = std::max(reddest, (int)(c & 255));
+                    }
+                }
+            }
+            const int dy0 = cursor == 0 ? 0 : 26;
+            for (int y = 154 + dy0 + 150; y < 154 + dy0 + 218; ++y) {
+                for (int x = 28; x < 28 + 12; ++x) {
+                    outside += canvas.at(x, y) == building ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_LT(reddest, 80) << "cursor " << cursor << ": a hand's red over the third week's title";
+        EXPECT_EQ(outside, 0) << "cursor " << cursor << ": the first week's buildings past the picture's edge";
+    }
+}
+
 TEST(Screens, GameOverHandsStayClearOfTheExitLine)
 {
     Canvas canvas;

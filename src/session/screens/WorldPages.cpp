@@ -226,6 +226,8 @@ void worldListBar(Session& s, float x, float top, int32_t shown)
     s.hud.rect(x, top + at, 4.0f, thumb, kText);
 }
 
+} // namespace
+
 void worldRows(Session& s, float x, float top, float width, int32_t shown)
 {
     WorldPagesState& w = s.worldPages;
@@ -237,11 +239,12 @@ void worldRows(Session& s, float x, float top, float width, int32_t shown)
         const bool selected = static_cast<int32_t>(i) == w.selected;
         // The row keeps its own id, so its hover tone and highlight follow the
         // world, not the row's place, when the list changes under the pointer.
+        // Only the selected row is lit: a second, paler one under the pointer
+        // would leave two rows looking chosen, with LOAD taking the keyboard's.
         const std::string id = worldRowId(e.path);
-        const bool hover = s.ui.hit(x, y, width, 78.0f);
-        if (hover)
+        if (s.ui.hit(x, y, width, 78.0f))
             s.ui.noteHover(id);
-        const float lit = s.ui.animate(id, selected ? 1.0f : hover ? 0.5f : 0.0f, 15.0f);
+        const float lit = s.ui.animate(id, selected ? 1.0f : 0.0f, 15.0f);
         hud.rect(x, y, width, 78.0f, kPanel + (kFocus - kPanel) * lit);
         if (!e.problem.empty()) {
             damagedRow(s, e, x, y);
@@ -264,6 +267,8 @@ void worldRows(Session& s, float x, float top, float width, int32_t shown)
         noteRowClick(s, x, y, width, static_cast<int32_t>(i));
     }
 }
+
+namespace {
 
 void listButtons(Session& s, float x, float y)
 {

@@ -93,6 +93,8 @@ std::string worldRowId(const std::string& path);
 // NEW GAME: the form and its editors back to their start.
 void resetNewWorldForm(Session& s);
 // The pages, one pass each.
+// The shown rows of the world list, from the first shown, at x over width.
+void worldRows(Session& s, float x, float top, float width, int32_t shown);
 void worldListPage(Session& s);
 void newWorldPage(Session& s);
 // The world-creation step of the form's CREATE WORLD row; ends in Loading.

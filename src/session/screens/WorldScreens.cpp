@@ -213,13 +213,15 @@ void drawControllerPrompts(Session& s)
 }
 
 // The chat, hidden under the inventory screen, the pause menu, the mini-games and
-// the screens full of their own text unless its input is open.
+// the screens full of their own text unless its input is open. Under the mode
+// guide its lines wait unaged, so what came at world entry (the first join's
+// host check) is read once the guide closes rather than running out under it.
 void drawChat(Session& s)
 {
     const bool covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) ||
                          s.frame.gameState == GameState::Paused || pageScreenOpen(s) ||
                          miniGameRuns(s.play.screens);
-    s.chat.tick(s.world.stepLength);
+    s.chat.tick(s.modeGuide.open && !s.chat.isOpen ? 0.0f : s.world.stepLength);
     if (covered && !s.chat.isOpen)
         return;
     HudRenderer& hud = s.hud;

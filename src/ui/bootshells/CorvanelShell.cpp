@@ -208,7 +208,9 @@ bool buttonFrame(UIContext& ui, HudRenderer& hud, int& sel, int index, float x, 
         sel = index;
         ui.noteHover(std::string(tag) + label);
     }
-    stoneButton(hud, x, y, w, label, sel == index || over, true);
+    // Lit by the selection alone: a moving pointer selects, a resting one
+    // must not light a second button while the keys choose another.
+    stoneButton(hud, x, y, w, label, sel == index, true);
     return ui.clickedIn(x, y, w, 40.0f) || (sel == index && accept);
 }
 

@@ -382,7 +382,8 @@ int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, b
             if (ui.mouseMoved && rows[i].enabled)
                 st.pauseSelected = i;
         }
-        const bool lit = over || i == st.pauseSelected;
+        // The selection alone: a moving pointer selects, a resting one lights nothing.
+        const bool lit = i == st.pauseSelected;
         hud.quad(A, B, C, D, lit ? glm::vec4(0.38f, 0.22f, 0.92f, 0.6f * a) : glm::vec4(0.03f, 0.02f, 0.08f, 0.48f * a));
         if (lit)
             strip(hud, A, B, 2.0f, glm::vec4(0.25f, 0.84f, 1.0f, 0.9f * a));

@@ -99,9 +99,9 @@ bool pill(UIContext& ui, HudRenderer& hud, const Menus::Entry& row, float x, flo
     hovered = ui.isHover(x, y, w, h);
     if (l > 0.4f && hovered)
         ui.noteHover(hoverId);
-    float g = clampf(highlight, 0.0f, 1.0f);
-    if (hovered)
-        g = std::max(g, 0.45f);
+    // The cursor's row alone is lit: moving the pointer moves the cursor, and a
+    // pointer left resting elsewhere would light a second row.
+    const float g = clampf(highlight, 0.0f, 1.0f);
     hud.roundedRect(x + 3.0f, y + 5.0f, w, h, h * 0.5f, glm::vec4(0.1f, 0.17f, 0.28f, 0.16f * l));
     hud.roundedRect(x, y, w, h, h * 0.5f,
                     glm::vec4(1.0f, 1.0f, 1.0f, (0.98f * g + 0.62f * (1.0f - g)) * l * (row.enabled ? 1.0f : 0.55f)));

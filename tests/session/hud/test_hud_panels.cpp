@@ -905,6 +905,34 @@ TEST(HudPanelFrame, HeldItemNameClearsTheHeartsEnergyAndStatsRows)
 // Closed chat lines and the frame-rate rows give way to a running mini-game (the
 // school game's title and notebook counter) and the inventory's top-left box; an
 // open chat still shows.
+// A line that arrives at world entry, as the first join's host check does, is not
+// drawn under the mode guide and does not run out there: once the guide closes,
+// 20 s later, it is drawn in full view for its usual time.
+TEST(WorldScreensFrame, ChatWaitsUnderTheModeGuideAndShowsOnceItCloses)
+{
+    const auto drewChat = [](Playing& p) {
+        p.drawn.clear();
+        drawScreensOverWorld(p.s);
+        for (const HudLine& l : p.drawn)
+            if (l.text == "#chat")
+                return true;
+        return false;
+    };
+    Playing p;
+    p.s.world.stepLength = 0.5f;
+    p.s.chat.addLine("[MULTIPLAYER] First join to this host.");
+    p.s.modeGuide.open = true;
+    for (int i = 0; i < 40; ++i)
+        EXPECT_FALSE(drewChat(p)) << "chat text under the guide at " << i * 0.5f << " s";
+    p.s.modeGuide.open = false;
+    EXPECT_TRUE(drewChat(p));
+    ASSERT_FALSE(p.s.chat.lines.empty());
+    EXPECT_LT(p.s.chat.lines.back().age, 1.0f) << "the line ran out while the guide covered it";
+    for (int i = 0; i < 40; ++i)
+        drewChat(p);
+    EXPECT_GT(p.s.chat.lines.back().age, 19.0f) << "with the guide closed the line ages again";
+}
+
 TEST(WorldScreensFrame, ChatAndFrameRateGiveWayToMiniGamesAndTheInventory)
 {
     const auto drew = [](Playing& p, const std::string& what, bool overlay) {

@@ -1,9 +1,13 @@
 // The world list's delete, the new-world form's rows and the seed of a seed text.
 
+#include "support/UiCapture.h"
+#include "session/Session.h"
 #include "session/screens/WorldPages.h"
 #include "server/WorldFolders.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/vec2.hpp>
 
 #include <unistd.h>
 
@@ -184,4 +188,57 @@ TEST_F(WorldDelete, NeverFollowsALinkNorLeavesTheSavesFolder)
 }
 
 } // namespace
+} // namespace tevak2
+
+namespace tevak2 {
+namespace {
+
+// The list's rows on a capture device, the pointer where given.
+struct RowsRig {
+    uitest::CaptureDevice dev;
+    Session s;
+    float now = 100.0f;
+    RowsRig()
+    {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(s.hud.init(dev));
+        testing::internal::GetCapturedStderr();
+        s.hud.oneDrawPerShape = true;
+        for (const char* name : {"alpha", "beta", "gamma"})
+            s.worldPages.worlds.push_back(WorldEntry{std::string("saves/") + name, name});
+        s.worldPages.selected = 0;
+        s.worldPages.scanned = true;
+    }
+    std::vector<uitest::Shape> frame(glm::vec2 pointer)
+    {
+        now += 1.0f / 60.0f;
+        s.hud.begin(1280, 720, 1280, 720);
+        s.ui.begin(&s.hud, pointer, false, false, now);
+        dev.shapes.clear();
+        worldRows(s, 210.0f, 120.0f, 860.0f, 5); // the page's list top
+        return dev.shapes;
+    }
+};
+
+} // namespace
+
+// The pointer resting on a row the keys did not choose lights nothing: the frame
+// is drawn as with the pointer away, so only the selected world looks chosen.
+TEST(WorldPages, OnlyTheSelectedRowIsLitUnderARestingPointer)
+{
+    RowsRig away, over;
+    const glm::vec2 third{640.0f, 120.0f + 2.0f * 86.0f + 39.0f};
+    std::vector<uitest::Shape> a, b;
+    for (int i = 0; i < 40; ++i) {
+        a = away.frame({-500.0f, -500.0f});
+        b = over.frame(third);
+    }
+    ASSERT_EQ(over.s.worldPages.selected, 0) << "hovering selects nothing";
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(a[k].pipeline, b[k].pipeline) << k;
+        EXPECT_EQ(a[k].colour, b[k].colour) << k << ": the row under the pointer is tinted";
+    }
+}
+
 } // namespace tevak2
