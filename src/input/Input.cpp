@@ -73,9 +73,12 @@ void Input::onChar(unsigned codepoint)
         return;
     }
     if (codepoint >= 32 && codepoint <= 126) {
+        if (markAwaitsChar && !pressMarks.empty() && pressMarks.back().at == text.size())
+            pressMarks.back().ownChar = true;
         text += static_cast<char>(codepoint);
         textRepeated.push_back(lastKeyRepeated ? 1 : 0);
     }
+    markAwaitsChar = false;
     lastKeyRepeated = false;
 }
 
@@ -91,6 +94,11 @@ void Input::onKey(int key, int action, int mods)
             return;
     }
     lastKeyRepeated = action == kRepeat;
+    markAwaitsChar = false;
+    if (action == kPress && pressMarks.size() < kMaxKeyEdits) {
+        pressMarks.push_back({key, static_cast<uint32_t>(text.size()), false});
+        markAwaitsChar = true;
+    }
     if (action != kPress && action != kRepeat)
         return;
     if (keyEdits.size() >= kMaxKeyEdits)
@@ -482,6 +490,23 @@ std::string Input::consumeText()
     std::string out;
     out.swap(text);
     textRepeated.clear();
+    pressMarks.clear();
+    markAwaitsChar = false;
+    return out;
+}
+
+std::string Input::typedAfterPress(int key) const
+{
+    std::string out;
+    for (auto m = pressMarks.rbegin(); m != pressMarks.rend(); ++m) {
+        if (m->key != key)
+            continue;
+        const bool flagged = textRepeated.size() == text.size();
+        for (size_t i = m->at + (m->ownChar ? 1u : 0u); i < text.size(); ++i)
+            if (!flagged || !textRepeated[i])
+                out += text[i];
+        break;
+    }
     return out;
 }
 
@@ -540,6 +565,8 @@ void Input::markHeldKeysStale()
             keyStale[k] = 1;
     dropFlagged(text, textRepeated);
     dropFlagged(keyEdits, editRepeated);
+    pressMarks.clear(); // their places moved
+    markAwaitsChar = false;
 }
 
 void Input::dropUnread()
@@ -548,6 +575,8 @@ void Input::dropUnread()
     keyEdits.clear();
     textRepeated.clear();
     editRepeated.clear();
+    pressMarks.clear();
+    markAwaitsChar = false;
 }
 
 void Input::recoverAfterStall()

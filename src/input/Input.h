@@ -98,6 +98,10 @@ struct Input {
     double scrollDelta();
     int scrollSteps();
     std::string consumeText();
+    // What was typed after the key's last press, left unread: its own character
+    // and the repeats of held keys left out. A line that this press opens takes
+    // it, so a quick hand at a slow frame loses nothing typed in the same frame.
+    std::string typedAfterPress(int key) const;
     std::vector<uint64_t> consumeKeyEdits();
     void consumeCurrentPresses();
     // The keys down now type and edit nothing more until released (their presses
@@ -178,6 +182,15 @@ struct Input {
     std::vector<uint8_t> textRepeated;
     std::vector<uint8_t> editRepeated;
     bool lastKeyRepeated = false; // the character that follows belongs to a repeat
+    // Where in the unread text each fresh press came, and whether the character
+    // right after it is the key's own.
+    struct PressMark {
+        int key = 0;
+        uint32_t at = 0;
+        bool ownChar = false;
+    };
+    std::vector<PressMark> pressMarks;
+    bool markAwaitsChar = false;
     Scripted scripted;
 
 private:

@@ -404,3 +404,60 @@ TEST(Input, KeyStrokesCountTapsBetweenFrames)
         EXPECT_EQ(in.keyStrokes(kBackspace), c.strokes);
     }
 }
+
+// What a frame's events typed after a key's press: the line that press opens
+// takes it, without the key's own letter, what came before it, or the repeats
+// of a key held down.
+TEST(Input, TypedAfterAPressLeavesOutItsOwnLetterWhatCameBeforeAndRepeats)
+{
+    constexpr int kT = 84, kW = 87, kH = 72, kI = 73, kSlash = 47, kF1 = 290;
+    struct Event {
+        int key;
+        int action; // 1 press, 2 repeat, 0 release; -1 only the character
+        unsigned ch;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        int opener;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"letters after the opener", {{kT, 1, 't'}, {kH, 1, 'h'}, {kI, 1, 'i'}}, kT, "hi"},
+        {"letters before it stay out", {{kH, 1, 'h'}, {kT, 1, 't'}, {kI, 1, 'i'}}, kT, "i"},
+        {"the opener's letter typed again", {{kT, 1, 't'}, {kT, 0, 0}, {kT, 1, 't'}}, kT, ""},
+        {"a second press of the opener counts from the last", {{kT, 1, 't'}, {kH, 1, 'h'}, {kT, 1, 't'}, {kI, 1, 'i'}},
+         kT, "i"},
+        {"a held key's repeats", {{kW, 1, 'w'}, {kT, 1, 't'}, {kW, 2, 'w'}, {kW, 2, 'w'}, {kH, 1, 'h'}}, kT, "h"},
+        {"the slash of a command line", {{kSlash, 1, '/'}, {kH, 1, 'h'}}, kSlash, "h"},
+        {"an opener without a letter", {{kF1, 1, 0}, {kH, 1, 'h'}, {kI, 1, 'i'}}, kF1, "hi"},
+        {"no press of the opener", {{kH, 1, 'h'}}, kT, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input in;
+        for (const Event& e : c.events) {
+            if (e.action >= 0)
+                in.onKey(e.key, e.action, 0);
+            if (e.ch != 0)
+                in.onChar(e.ch);
+        }
+        EXPECT_EQ(in.typedAfterPress(c.opener), c.typed);
+    }
+    // Read or dropped, the text takes its marks with it.
+    Input in;
+    in.onKey(kT, 1, 0);
+    in.onChar('t');
+    in.onKey(kH, 1, 0);
+    in.onChar('h');
+    in.consumeText();
+    in.onKey(kI, 1, 0);
+    in.onChar('i');
+    EXPECT_EQ(in.typedAfterPress(kT), "");
+    in.onKey(kT, 1, 0);
+    in.onChar('t');
+    in.onKey(kH, 1, 0);
+    in.onChar('h');
+    in.dropUnread();
+    EXPECT_EQ(in.typedAfterPress(kT), "");
+}

@@ -242,10 +242,14 @@ void pathInput(Session& s, PathRun& r, int f)
         pathTypeWord(r.keys, f, "furnace", 5, 3);
     if (f == kSearchEscape || f == kSearchClose)
         in.scripted.keys[kPathEscape] = 1;
-    if (f == kChatOpen)
-        in.scripted.keys[kPathT] = 1;
+    if (f == kChatOpen) {
+        // T as a person presses it, its own letter with it, and a quick hand's
+        // first letters in the same frame: the line opens with them.
+        r.keys.push_back({f, 2, kPathT, 't'});
+        pathTypeWord(r.keys, f, "we ", 0, 1);
+    }
     if (f == kChatType) // a quick hand with the letters of the inventory key, movement and the hotbar
-        pathTypeWord(r.keys, f, "we see 3 ducks", 2, 2);
+        pathTypeWord(r.keys, f, "see 3 ducks", 2, 2);
     if (f == kChatSend || f == kPauseEnter)
         r.keys.push_back({f, 2, kPathEnter, 0});
     if (f == kDigStart) {
