@@ -2,14 +2,13 @@
 
 in vec4 vRelPosShade;
 in vec4 vTexLight;
-// The flags: layer | explicit << 11 | flow << 12 | grass << 13 | grass side << 14 | foliage << 15 | water << 16
+flat in int vFlags; // layer | explicit << 11 | flow << 12 | grass << 13 | grass side << 14 | foliage << 15 | water << 16
 #ifdef LEAN
-// The face's column tint, a + b x + c z + d x z over the column: the plane
-// interpolated, d with the flags (see chunk.vert).
-in vec3 vTintP;
-flat in vec4 vTintDFlags;
-#else
-flat in int vFlags;
+// The face's column tint as a + b x + c z + d x z over the column (see chunk.vert).
+flat in vec3 vTintA;
+flat in vec3 vTintB;
+flat in vec3 vTintC;
+flat in vec3 vTintD;
 #endif
 
 uniform vec3 uChunkOrigin;
@@ -62,7 +61,7 @@ out vec4 fragColor;
 
 // LEAN leaves out the trip and the dynamic lights: a software rasterizer runs
 // both sides of every branch, so unused code still costs per pixel. It also
-// takes the face's tint from the vertex stage rather than picking and
+// takes the face's tint terms from the vertex stage rather than picking and
 // blending twelve column tints per pixel. SOLID drops
 // the alpha test, for faces without holes: the depth test can then run first.
 // LINEAR_FOG drops the height haze, for views whose fog mode is 0.
@@ -92,9 +91,6 @@ vec3 dynLights()
 void main()
 {
     relPos = vRelPosShade.xyz;
-#ifdef LEAN
-    int vFlags = int(vTintDFlags.w);
-#endif
     layer = vFlags & 0x7FF;
     int explicitUv = vFlags & (1 << 11);
     bool flow = (vFlags & (1 << 12)) != 0;
@@ -119,7 +115,7 @@ void main()
     // Clamped: plants jittered across a column edge take the edge's tint.
     vec2 t = clamp((relPos.xz - uChunkOrigin.xz) / 16.0, 0.0, 1.0);
 #ifdef LEAN
-    vec3 tint = vTintP + (t.x * t.y) * vTintDFlags.xyz;
+    vec3 tint = vTintA + t.x * vTintB + t.y * (vTintC + t.x * vTintD);
 #else
     vec3 c00 = vec3(1.0);
     vec3 c10 = vec3(1.0);

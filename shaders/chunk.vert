@@ -35,9 +35,7 @@ const int kWaterLayer = 18;
 out vec4 vRelPosShade; // origin-relative world position; face shade
 out vec4 vTexLight;    // tile coordinates (or the corner's uv); sky and block light after the curve
 // layer | explicit << 11 | flow << 12 | grass << 13 | grass side << 14 | foliage << 15 | water << 16
-#ifndef LEAN
 flat out int vFlags;
-#endif
 #ifdef LEAN
 // The column tints, picked here once per face for its kind.
 uniform vec3 uGrassTint00;
@@ -52,12 +50,12 @@ uniform vec3 uWaterTint00;
 uniform vec3 uWaterTint10;
 uniform vec3 uWaterTint01;
 uniform vec3 uWaterTint11;
-// The bilinear blend of the face's four corner tints, a + b x + c z + d x z:
-// the plane a + b x + c z is exact when interpolated, so only d x z is left to
-// each pixel. d rides with the flags (as a float, exact below 2^24) in one flat
-// output: each output costs the drawing thread per triangle.
-out vec3 vTintP;
-flat out vec4 vTintDFlags;
+// The bilinear blend of the face's four corner tints as a + b x + c z + d x z:
+// three multiply-adds a pixel, where the picking and the blends cost many more.
+flat out vec3 vTintA;
+flat out vec3 vTintB;
+flat out vec3 vTintC;
+flat out vec3 vTintD;
 #endif
 // Little goes from here to the pixels: a software rasterizer sets up and bins
 // every output of every triangle on the thread that draws, while its pixel
@@ -141,7 +139,7 @@ void main()
     bool foliage = !grass && !grassSide &&
                    ((layer >= uLeavesFirstLayer && layer <= uLeavesLastLayer) || layer == uJungleLeavesLayer);
     bool water = !grass && !grassSide && !foliage && layer == kWaterLayer;
-    int flags = layer | (explicitUv ? 1 << 11 : 0) | (flow ? 1 << 12 : 0) | (grass ? 1 << 13 : 0) |
+    vFlags = layer | (explicitUv ? 1 << 11 : 0) | (flow ? 1 << 12 : 0) | (grass ? 1 << 13 : 0) |
              (grassSide ? 1 << 14 : 0) | (foliage ? 1 << 15 : 0) | (water ? 1 << 16 : 0);
 #ifdef LEAN
     bool grassy = grass || grassSide;
@@ -149,12 +147,10 @@ void main()
     vec3 c10 = grassy ? uGrassTint10 : foliage ? uFoliageTint10 : water ? uWaterTint10 : vec3(1.0);
     vec3 c01 = grassy ? uGrassTint01 : foliage ? uFoliageTint01 : water ? uWaterTint01 : vec3(1.0);
     vec3 c11 = grassy ? uGrassTint11 : foliage ? uFoliageTint11 : water ? uWaterTint11 : vec3(1.0);
-    // As the pixel stage clamps its own: plants jittered across a column edge.
-    vec2 t = clamp(local.xz / 16.0, 0.0, 1.0);
-    vTintP = c00 + t.x * (c10 - c00) + t.y * (c01 - c00);
-    vTintDFlags = vec4(c11 - c10 - c01 + c00, float(flags));
-#else
-    vFlags = flags;
+    vTintA = c00;
+    vTintB = c10 - c00;
+    vTintC = c01 - c00;
+    vTintD = c11 - c10 - c01 + c00;
 #endif
     vRelPosShade = vec4(world, shade);
     vTexLight = vec4(texPos, sky, block);

@@ -641,8 +641,8 @@ TEST_F(ChunkRenderTest, EachFaceKindTakesItsOwnTint)
         << stone.r << " " << stone.g << " " << stone.b;
 }
 
-// The lean pipelines take each face's tint plane from the vertex stage and add
-// the cross term per pixel; the full ones blend the column tints per pixel.
+// The lean pipelines take each face's corner tints once per face and blend
+// them per pixel from there; the full ones blend the column tints per pixel.
 // A grass floor across the whole column, with leaves, stone and water on it,
 // under tints that differ at every corner: the same picture, within a step.
 TEST_F(ChunkRenderTest, LeanPipelinesBlendTheCornerTintsAsTheFullOnes)
