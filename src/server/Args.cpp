@@ -724,6 +724,10 @@ CommandLine readCommandLine(int argc, const char* const* argv)
     CommandLine line;
     line.warnings = std::move(warnings);
     line.args = parseArgs(argc, argv);
+    // A dedicated run opens nothing by itself; an operator who left out --host
+    // would otherwise wait on a process that no player can reach.
+    if (line.args.dedicated && !line.args.host && line.args.hostRelay.empty())
+        line.warnings.push_back("--dedicated without --host: nothing is hosted; add --host [PORT] to let players join");
     const std::string problem = screenshotFolderProblem(line.args.screenshot);
     if (!problem.empty())
         return refusedCommandLine(problem);

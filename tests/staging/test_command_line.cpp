@@ -191,6 +191,9 @@ TEST(CommandLine, ValuesAnsweredWithADefaultAreWarnedAboutByName)
         {{"--backend", "bogus"}, "--backend bogus: expected gl, vulkan or metal; the GL back end is used"},
         {{"--backend", "vk", "--material-contrast", "high"}, ""},
         {{"--backend", "metal", "--material-contrast", "medium"}, ""},
+        {{"--dedicated", "--mute"}, "--dedicated without --host: nothing is hosted; add --host [PORT] to let players join"},
+        {{"--dedicated", "--host", "27777"}, ""},
+        {{"--host", "--dedicated"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.front() + " " + c.words[1]);
