@@ -7,7 +7,7 @@
 #include "audio/SoundBank.h"
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
-#include "session/sim/PortalSoundscape.h"
+#include "session/world/PortalSoundscape.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 

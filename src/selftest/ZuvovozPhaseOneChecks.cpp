@@ -9,7 +9,7 @@
 #include "entity/ZuvovozTactics.h"
 #include "player/PlayerSkin.h"
 #include "render/MobRenderer.h"
-#include "session/sim/BossCar.h"
+#include "session/world/BossCar.h"
 #include "util/Paths.h"
 
 #include <glm/geometric.hpp>

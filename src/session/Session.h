@@ -8,31 +8,30 @@
 #include "audio/MusicPlayer.h"
 #include "game/sidemodes/MushroomTrip.h"
 #include "server/WorldSession.h"
-#include "session/sim/ActiveWorld.h"
 #include "server/Args.h"
 #include "server/DimensionTable.h"
-#include "session/FrameState.h"
-#include "session/run/SessionStaging.h"
-#include "session/story/HeistWarning.h"
-#include "session/story/TheftWarning.h"
+#include "session/state/FrameState.h"
+#include "session/SessionStaging.h"
+#include "session/state/TheftWarning.h"
 #include "server/HostWorld.h"
-#include "session/netplay/HostState.h"
+#include "session/state/HostStepState.h"
 #include "net/Account.h"
 #include "net/InterpBuffer.h"
-#include "session/MenuCues.h"
+#include "session/state/MenuCues.h"
 #include "server/OreGadget.h"
-#include "session/play/PlayState.h"
-#include "session/sim/DimensionReactions.h"
+#include "session/state/PlayState.h"
+#include "session/state/PouchState.h"
+#include "session/world/PortalSoundscape.h"
 #include "server/TravelStatus.h"
-#include "session/hud/ModeGuide.h"
-#include "session/play/InventoryHandOff.h"
+#include "session/state/ModeGuide.h"
+#include "session/state/InventoryHandOff.h"
 #include "server/TechScanner.h"
-#include "session/netplay/VehicleSnapshot.h"
+#include "session/state/VehicleSeat.h"
 #include "session/view/WorldPass.h"
 #include "session/screens/WorldPages.h"
 #include "session/screens/OnlinePage.h"
 #include "session/screens/AccountPage.h"
-#include "session/story/StoryStep.h"
+#include "session/state/StoryState.h"
 #include "session/view/Viewmodel.h"
 #include "server/WorldFiles.h"
 #include "entity/EntityManager.h"
@@ -186,6 +185,9 @@ struct Session {
 
     // The frame loop's own state; the world's clock is the world's.
     FrameState frame;
+    // The hums of portals and of the held dimensional gun.
+    BlockPortalScanner portalScanner;
+    PortalSoundscape portalSounds;
     PlayState play; // the input phase of play
     std::vector<MobRenderer::GlowBox> chamberGlowBoxes; // the chamber's glow boxes, rebuilt by each update
     TheftWarning theftWarning;

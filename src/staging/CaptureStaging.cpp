@@ -13,7 +13,7 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "session/Session.h"
-#include "session/sim/DimensionReactions.h"
+#include "session/world/DimensionReactions.h"
 #include "server/ChamberQa.h"
 #include "session/world/DimensionRenders.h"
 #include "server/DimensionTable.h"

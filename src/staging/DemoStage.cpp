@@ -7,7 +7,7 @@
 #include "entity/EntityManager.h"
 #include "game/commands/Commands.h"
 #include "session/Session.h"
-#include "session/hud/ModeGuide.h"
+#include "session/state/ModeGuide.h"
 #include "game/progression/Achievements.h"
 #include "game/sidemodes/DodivuvStory.h"
 #include "session/play/CommandActions.h"

@@ -423,7 +423,7 @@ void networkChecks(Session& s)
     for (int32_t (*check)(Session&, double) : {portalNetworkQaStep, fluidNetworkQaStep}) {
         const int32_t r = check(s, s.world.now);
         if (r < 0) {
-            endRunAtOnce(s, 1);
+            endRunAtOnce(s.frame, 1);
             return;
         }
         if (r > 0)

@@ -3,7 +3,7 @@
 // The staging of capture, demo and check runs, handed to the session start by
 // the program (and by the tests that play such runs).
 
-#include "session/run/SessionStaging.h"
+#include "session/SessionStaging.h"
 
 namespace tevak2 {
 

@@ -3,7 +3,7 @@
 #include "dimension/Dimension.h"
 #include "game/storms/CataclysmSystem.h"
 #include "game/storms/TornadoSystem.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/Session.h"
 #include "session/play/ScreenInput.h"
 #include "session/screens/MenuNavigation.h"

@@ -17,7 +17,7 @@
 #include "server/WorldFiles.h"
 #include "server/DimensionTravel.h"
 #include "server/DimensionWiring.h"
-#include "session/WorldViews.h"
+#include "session/run/WorldViews.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
 #include "softbody/SoftbodyLattice.h"

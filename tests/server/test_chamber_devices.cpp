@@ -10,7 +10,7 @@
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
 #include "input/Input.h"
-#include "session/sim/ActiveWorld.h"
+#include "session/world/ActiveWorld.h"
 #include "block/ItemIds.h"
 #include "server/ChamberDevices.h"
 #include "server/ChamberQa.h"

@@ -6,7 +6,7 @@
 #include "server/Args.h"
 #include "session/play/ControllerActions.h"
 #include "ui/LoadingScreen.h"
-#include "session/MenuCues.h"
+#include "session/state/MenuCues.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"

@@ -1,7 +1,7 @@
 // The report lines at the end of a run of counted frames.
 
 #include "support/EntityTestWorld.h"
-#include "session/FrameState.h"
+#include "session/state/FrameState.h"
 #include "staging/RunReports.h"
 #include "world/World.h"
 

@@ -3,7 +3,7 @@
 #include "support/TempHome.h"
 
 #include "net/Account.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/Session.h"
 #include "session/screens/AccountPage.h"
 #include "session/screens/OnlinePage.h"

@@ -3,7 +3,7 @@
 #include "support/GlTestSupport.h"
 #include "support/TempHome.h"
 
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 
 #include "dimension/Dimension.h"
 #include "server/Args.h"

@@ -7,7 +7,7 @@
 // afterEvents and afterFrame, after beginPass and endPass.
 
 #include "server/Args.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/Session.h"
 #include "session/run/GameLoop.h"
 #include "staging/StagedRuns.h"

@@ -2,7 +2,7 @@
 // clicks under every skin, and the menu transition veil over time.
 
 #include "support/MenuRig.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/screens/MenuScreens.h"
 #include "session/screens/SkinImport.h"
 #include "ui/MenuKit.h"

@@ -15,7 +15,7 @@
 #include "dimension/Dimension.h"
 #include "net/Client.h"
 #include "net/Host.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/Session.h"
 #include "session/netplay/HostSetup.h"
 #include "session/netplay/ClientChunks.h"

@@ -8,7 +8,7 @@
 #include "server/Args.h"
 #include "session/view/FrameGrading.h"
 #include "session/run/GameLoop.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/play/PlayInput.h"
 #include "session/view/Sky.h"
 #include "session/run/Startup.h"

@@ -3,7 +3,7 @@
 #include "session/hud/HudPanels.h"
 #include "session/hud/MobInspector.h"
 #include "session/hud/PlayerList.h"
-#include "session/KeyBindings.h"
+#include "session/state/KeyBindings.h"
 #include "session/play/PlayPass.h"
 #include "session/play/ScreenInput.h"
 #include "session/world/Streaming.h"

@@ -5,7 +5,7 @@
 // read-outs and the guidance group. Each shows only while its condition holds.
 // Main thread only.
 
-#include "session/hud/HudState.h"
+#include "session/state/HudState.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

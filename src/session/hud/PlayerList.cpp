@@ -2,7 +2,7 @@
 
 #include "session/Session.h"
 #include "session/netplay/LocalPlayerState.h"
-#include "session/WorldViews.h"
+#include "session/run/WorldViews.h"
 #include "dimension/Dimension.h"
 #include "world/gen/WorldGen.h"
 #include "entity/Player.h"

@@ -2,7 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "server/DimensionTable.h"
-#include "session/netplay/HostState.h"
+#include "session/state/HostStepState.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "server/SurvivalStep.h"

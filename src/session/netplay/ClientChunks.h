@@ -5,6 +5,7 @@
 // player (and the story camera) still to ask for. Main thread only.
 
 #include "block/BlockId.h"
+#include "session/state/HostStepState.h"
 #include "net/PlayerSkinData.h"
 #include "player/PlayerSkin.h"
 #include "world/ChunkPos.h"
@@ -33,26 +34,6 @@ struct Session;
 namespace net {
 class Client;
 }
-
-// A host edit for a chunk the client does not have yet.
-struct PendingChunkEdit {
-    glm::ivec3 cell{0};
-    BlockId block = BlockId::Air;
-    uint8_t state = 0;
-};
-
-// Reset when a session or world starts and when the client changes dimension.
-struct ClientChunkBook {
-    std::unordered_set<ChunkPos> receivedChunks;
-    std::unordered_set<ChunkPos> pristineChunks;      // unchanged since generation: made locally
-    std::unordered_set<ChunkPos> revalidateChunks;    // held from previews, to be fetched in full
-    std::unordered_set<ChunkPos> chiselRefetchChunks;
-    std::unordered_map<ChunkPos, double> chunkRequestTimes;
-    // Host edits for chunks not here yet, by sequence.
-    std::unordered_map<ChunkPos, std::map<uint32_t, PendingChunkEdit>> pendingChunkEdits;
-    double nextChunkRequestTime = 0.0;
-    double nextChunkPruneTime = 0.0;
-};
 
 inline constexpr int kMaxChunkRequests = 12;
 
@@ -88,11 +69,6 @@ glm::vec3 secondRequestCentre(const Session& s);
 // next request is due at once.
 void resetClientChunkBook(ClientChunkBook& book, const std::unordered_set<ChunkPos>* held);
 
-// The animal the host confirmed released from a cage.
-struct ReleasedAnimal {
-    uint8_t type = 255;
-    uint32_t familyId = 0, parentFamilyA = 0, parentFamilyB = 0;
-};
 // The record kept of a caged animal whose release the host confirmed.
 ReleasedAnimal releasedAnimalOf(const CagedAnimalData& animal);
 // The first cage holding that animal (hotbar, storage, armour, then the offhand)

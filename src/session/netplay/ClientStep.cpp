@@ -15,7 +15,7 @@
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
 #include "session/travel/JorvCrossing.h"
-#include "session/netplay/HostState.h"
+#include "session/state/HostStepState.h"
 #include "session/netplay/HostStep.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"

@@ -1,10 +1,10 @@
 #include "session/netplay/GuestDimensions.h"
 
 #include "session/Session.h"
-#include "session/sim/DimensionReactions.h"
+#include "session/world/DimensionReactions.h"
 #include "session/story/SixfoldGate.h"
 #include "server/DimensionWiring.h"
-#include "session/WorldViews.h"
+#include "session/run/WorldViews.h"
 
 namespace tevak2 {
 

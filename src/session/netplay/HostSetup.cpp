@@ -1,5 +1,6 @@
 #include "session/netplay/HostSetup.h"
 
+#include "session/netplay/ClientChunks.h"
 #include "net/Host.h"
 #include "player/PlayerSkin.h"
 #include "server/HostWorld.h"

@@ -7,7 +7,7 @@
 #include "net/Client.h"
 #include "entity/Player.h"
 #include "server/MobReplication.h"
-#include "session/netplay/HostState.h"
+#include "session/state/HostStepState.h"
 #include "world/dynamics/Cataclysm.h"
 #include "world/dynamics/Tornado.h"
 

@@ -4,6 +4,7 @@
 // them: each frame the host's vehicle list of this dimension replaces the local
 // one, and the player sits in whatever the host says it drives. Main thread only.
 
+#include "session/state/VehicleSeat.h"
 #include "world/DimId.h"
 
 #include <cstdint>
@@ -22,15 +23,6 @@ namespace net {
 class Client;
 struct VehicleState;
 }
-
-// The local player's place in the vehicles.
-struct VehicleSeat {
-    int32_t drivenCar = -1; // index into the car list, -1 none
-    bool vehicleCamera = false; // the view follows the vehicle
-    // The vehicle camera flag as it was when the player got in.
-    bool carCameraBefore = false;
-    bool busCameraBefore = false;
-};
 
 struct VehicleMirror {
     std::vector<Car>& cars;

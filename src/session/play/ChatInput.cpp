@@ -4,9 +4,9 @@
 #include "game/commands/Commands.h"
 #include "session/play/CommandActions.h"
 #include "session/play/PlayInput.h"
-#include "session/KeyBindings.h"
+#include "session/state/KeyBindings.h"
 #include "session/Session.h"
-#include "session/WorldViews.h"
+#include "session/run/WorldViews.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "util/KeyCodes.h"
@@ -244,7 +244,7 @@ void openChatLine(Session& s, bool commandMode)
 {
     s.chat.open(commandMode);
     playChime(s.audio, silent(s), Chime::Rising);
-    capturePointer(s, false);
+    capturePointer(s.window, s.input, false);
     // Letters typed after the opening key in the same frame belong to the line;
     // the key's own letter and what came before it do not.
     const std::string typedAfter = s.input.typedAfterPress(s.settings.key(commandMode ? Bind::Command : Bind::OpenChat));
@@ -265,7 +265,7 @@ void submitChatLine(Session& s, const std::string& raw)
     const std::string line = trimChatLine(typed);
     s.chat.pushHistory(typed);
     s.chat.close();
-    capturePointer(s, true);
+    capturePointer(s.window, s.input, true);
     playChime(s.audio, silent(s), Chime::Step);
     if (line.empty())
         return;
@@ -289,7 +289,7 @@ void chatLineStep(Session& s)
         }
         if (key == kKeyEscape) {
             c.close();
-            capturePointer(s, true);
+            capturePointer(s.window, s.input, true);
             playChime(s.audio, silent(s), Chime::Falling);
             s.input.consumeText();
             return;

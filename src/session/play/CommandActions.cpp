@@ -16,12 +16,12 @@
 #include "server/MobReplication.h"
 #include "session/play/PlayInput.h"
 #include "session/play/TargetCommands.h"
-#include "session/KeyBindings.h"
+#include "session/state/KeyBindings.h"
 #include "session/Session.h"
 #include "server/ProgressionInPlay.h"
 #include "session/world/Streaming.h"
-#include "session/sim/TechScanner.h"
-#include "session/WorldViews.h"
+#include "session/world/TechScanner.h"
+#include "session/run/WorldViews.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "softbody/SoftbodyLattice.h"
@@ -84,7 +84,7 @@ void openJournal(Session& s)
         return;
     }
     s.play.screens.journal.open(nextAdventureStep(s.world.worldState.journal, adventureContextOf(s.world)));
-    capturePointer(s, false);
+    capturePointer(s.window, s.input, false);
 }
 
 void returnToSpawn(Session& s)

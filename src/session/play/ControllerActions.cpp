@@ -1,6 +1,6 @@
 #include "session/play/ControllerActions.h"
 
-#include "session/MenuCues.h"
+#include "session/state/MenuCues.h"
 #include "entity/Player.h"
 #include "render/HudRenderer.h"
 #include "ui/Chat.h"

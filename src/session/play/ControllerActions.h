@@ -5,6 +5,7 @@
 // and the prompt bar shown for the first seconds after a gamepad takes over.
 // Main thread only.
 
+#include "session/state/WorldScreensState.h"
 #include "ui/ControllerUi.h"
 
 #include <string>
@@ -42,11 +43,6 @@ struct ControllerActionTargets {
 // Runs the action of a key the action menu returned; 0 does nothing.
 void runControllerAction(int key, ControllerActionTargets& targets);
 
-// The prompt bar's memory: whether a gamepad was active last frame, and since when.
-struct PromptBarState {
-    bool padActive = false;
-    double start = 0.0;
-};
 // What the bar needs of the game this frame.
 struct PromptBarView {
     bool covered = false; // an open screen or overlay, or a hidden HUD

@@ -3,20 +3,14 @@
 // The instrument keyboard (the vibraphone): 37 bars from middle C, played with
 // two rows of letter keys or by clicking the drawn bars. Main thread only.
 
+#include "session/state/InstrumentState.h"
+
 #include <glm/vec2.hpp>
 
 namespace tevak2 {
 
 class HudRenderer;
 struct Session;
-
-struct InstrumentState {
-    bool open = false;
-    int lastNote = -1;          // the note last played
-    double highlightUntil = 0.0; // its highlight ends
-};
-
-inline constexpr int kInstrumentNotes = 37;
 
 // The note a key plays, or -1.
 int instrumentNoteForKey(int key);

@@ -1,5 +1,6 @@
 #include "session/play/PlayInput.h"
-#include "session/KeyBindings.h"
+#include "session/story/HeistWarning.h"
+#include "session/state/KeyBindings.h"
 
 #include "world/SoundId.h"
 #include "block/BlockRegistry.h"
@@ -8,7 +9,7 @@
 #include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
 #include "session/play/ChatInput.h"
-#include "session/MenuCues.h"
+#include "session/state/MenuCues.h"
 #include "session/play/Instrument.h"
 #include "session/play/PlayerMotion.h"
 #include "session/play/ScreenInput.h"
@@ -93,7 +94,7 @@ void inventoryScreenStep(Session& s)
     if ((bindPressed(s.input, s.settings, Bind::OpenInventory) && !screen.capturesKeyboard(s.input)) ||
         (escape && !screen.backOut() && !screen.leaveTextField())) {
         screen.close();
-        capturePointer(s, true);
+        capturePointer(s.window, s.input, true);
         s.cues.playBackCue();
     } else if (!escape) {
         s.frame.pointer = mouseToHud(*s.window, s.input);
@@ -120,17 +121,17 @@ bool openScreens(Session& s)
             s.inventoryScreen->openCreative();
         else
             s.inventoryScreen->open(false);
-        capturePointer(s, false);
+        capturePointer(s.window, s.input, false);
         return true;
     }
     if (bindPressed(s.input, k, Bind::Stats)) {
         s.play.screens.stats.open();
-        capturePointer(s, false);
+        capturePointer(s.window, s.input, false);
         return true;
     }
     if (bindPressed(s.input, k, Bind::Achievements)) {
         s.play.screens.achievements.open(0);
-        capturePointer(s, false);
+        capturePointer(s.window, s.input, false);
         return true;
     }
     if (bindPressed(s.input, k, Bind::Journal)) {
@@ -139,7 +140,7 @@ bool openScreens(Session& s)
             return true;
         }
         s.play.screens.journal.open(nextAdventureStep(s.world.worldState.journal, adventureContextOf(s.world)));
-        capturePointer(s, false);
+        capturePointer(s.window, s.input, false);
         return true;
     }
     return false;
@@ -280,7 +281,7 @@ void sneakUseGuides(Session& s, const Dimension& d)
     if (heldItem(s) == items::OreGadget) {
         unlockAchievement(60);
         s.world.oreSurvey.panelOpen = true;
-        capturePointer(s, false);
+        capturePointer(s.window, s.input, false);
         s.chat.addLine("[ORE GADGET] Surveying generated terrain in a chunk spiral. Exact coordinates and distances "
                        "update as nearer veins are found.");
         s.audio.play(SoundId::Pickup, 0.42f);
@@ -288,7 +289,7 @@ void sneakUseGuides(Session& s, const Dimension& d)
     }
     if (heldItem(s) == items::CraftingViewer) {
         s.play.screens.viewer.openTierViewer();
-        capturePointer(s, false);
+        capturePointer(s.window, s.input, false);
         playChime(s.audio, !s.world.args.screenshot.empty(), Chime::Rising);
     }
     multiblockGuide(s, d);
@@ -312,7 +313,7 @@ void jorvWheel(Session& s)
         !bindPressed(s.input, s.settings, Bind::JorvWheel))
         return;
     s.play.screens.jorvWheel.open(s.world.level.jorvSamples, s.world.inventory, s.world.now);
-    capturePointer(s, false);
+    capturePointer(s.window, s.input, false);
     s.audio.play(SoundId::JorvEquip, 0.35f);
 }
 
@@ -396,7 +397,7 @@ void hotbarAndDrops(Session& s, Dimension& d)
         s.play.modeWheel.open(s.world.player.mode, s.world.now);
         // Until the wheel can take the input the pointer stays with the view.
         if (s.play.modeWheel.isOpen()) {
-            capturePointer(s, false);
+            capturePointer(s.window, s.input, false);
             playChime(s.audio, !s.world.args.screenshot.empty(), Chime::Rising);
         }
     }

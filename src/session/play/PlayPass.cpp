@@ -1,11 +1,13 @@
 #include "session/play/PlayPass.h"
 
+#include "session/story/StoryStep.h"
+#include "session/story/HeistWarning.h"
 #include "world/SoundId.h"
 #include "block/ItemIds.h"
 #include "session/travel/TravelScreen.h"
 #include "session/play/ScreenInput.h"
 #include "session/play/PlayInput.h"
-#include "session/KeyBindings.h"
+#include "session/state/KeyBindings.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "util/KeyCodes.h"
@@ -133,7 +135,7 @@ void tripBreakthrough(Session& s)
     if (travelToDimension(s, DimId::Fractal, glm::vec3(0.5f, 32.0f, 0.5f), false, 0, true)) {
         s.audio.setTripDistortion(0.0f);
         s.audio.play(SoundId::Explode, 0.8f);
-        capturePointer(s, true);
+        capturePointer(s.window, s.input, true);
     }
 }
 
@@ -190,7 +192,7 @@ bool earlyEscape(Session& s)
     if (f.gameState == GameState::Paused) {
         f.gameState = GameState::Playing;
         f.graceTimer = 3.0f;
-        capturePointer(s, true);
+        capturePointer(s.window, s.input, true);
         s.cues.playBackCue();
     } else if (f.gameState != GameState::Playing) {
         return false;
@@ -200,20 +202,20 @@ bool earlyEscape(Session& s)
         return true;
     } else if (screens.multiblockGuide) {
         screens.multiblockGuide = false;
-        capturePointer(s, true);
+        capturePointer(s.window, s.input, true);
         s.cues.playBackCue();
     } else if (backAwayFromHeistWarning(s)) {
     } else if (screens.trade.isOpen()) {
         screens.trade.close();
-        capturePointer(s, true);
+        capturePointer(s.window, s.input, true);
         s.cues.playBackCue();
     } else if (screens.catCreator.isOpen()) {
         screens.catCreator.close();
-        capturePointer(s, true);
+        capturePointer(s.window, s.input, true);
         s.cues.playBackCue();
     } else if (screens.bookcasePage) {
         screens.bookcasePage = false;
-        capturePointer(s, true);
+        capturePointer(s.window, s.input, true);
         s.cues.playBackCue();
     } else {
         return false;

@@ -7,6 +7,7 @@
 // functions.
 
 #include "block/ItemRegistry.h"
+#include "session/state/PlayState.h"
 #include "world/ChunkPos.h"
 #include "world/DimId.h"
 
@@ -17,18 +18,6 @@ namespace tevak2 {
 class World;
 struct Session;
 enum class GameMode : int32_t;
-
-// What the steps remember between passes.
-struct PlayPassState {
-    int32_t pollutionPhase = 0;
-    DimId pollutionDim = DimId::Overworld;
-    ChunkPos pollutionChunk{0, 0};
-    int32_t pollutionPoints = 0; // the player's chunk in the Jade world; the sky reads it
-    float dayFactor = 1.0f;      // the sun heart's daytime strength
-    bool aveldraGift = false;    // the shore's gift waits for the next pass outside the Fractal
-    bool tripWasOn = false;      // the trip's intensity was above 0 last pass
-    bool inFractal = false;      // the render inputs: the current dimension is the Fractal
-};
 
 // Escape before the menus, in every state: a pause resumes, an overlay of play
 // closes. True when it took the press.

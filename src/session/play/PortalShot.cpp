@@ -82,7 +82,7 @@ void firePortalShot(Session& s, PortalColor side)
     s.play.lastShotAt = s.world.now;
     s.play.lastShotColor = static_cast<uint8_t>(side);
     s.audio.play(side == PortalColor::Blue ? SoundId::CrucibleShotBlue : SoundId::CrucibleShotOrange, 0.7f);
-    s.frame.portalSounds.kick();
+    s.portalSounds.kick();
     const glm::vec3 eye = s.world.player.eyePos();
     const glm::vec3 front = s.world.player.camera.front();
     s.particles.spawnBurst(eye + front * 1.1f, colour, 6, 1.6f);

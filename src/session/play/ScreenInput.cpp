@@ -11,7 +11,7 @@
 #include "session/play/ControllerActions.h"
 #include "session/play/PlayInput.h"
 #include "session/screens/MenuScreens.h"
-#include "session/KeyBindings.h"
+#include "session/state/KeyBindings.h"
 #include "session/world/SessionServices.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
@@ -52,7 +52,7 @@ void chime(Session& s, Chime c)
 // Closing an overlay: the view takes the pointer back with the falling chime.
 void closeWithChime(Session& s)
 {
-    capturePointer(s, true);
+    capturePointer(s.window, s.input, true);
     chime(s, Chime::Falling);
 }
 
@@ -140,7 +140,7 @@ void modeWheelStep(Session& s)
     if (r.chosen)
         applyWheelChoice(s, r.mode);
     if (r.closed) {
-        capturePointer(s, true);
+        capturePointer(s.window, s.input, true);
         if (!r.chosen)
             chime(s, Chime::Falling);
     }
@@ -184,7 +184,7 @@ void jorvWheelStep(Session& s)
         return;
     wheel.refresh(samples, s.world.inventory);
     if (!wheel.isOpen()) {
-        capturePointer(s, true);
+        capturePointer(s.window, s.input, true);
         s.chat.addLine("[JORV PORTAL] Tuned: " + describeJorvTuning(samples));
     }
 }
@@ -195,7 +195,7 @@ void journalStep(Session& s)
     ScreenInputState& st = s.play.screens;
     if (bindPressed(s.input, s.settings, Bind::Journal)) {
         st.journal.close();
-        capturePointer(s, true);
+        capturePointer(s.window, s.input, true);
         return;
     }
     s.frame.pointer = mouseToHud(*s.window, s.input);
@@ -242,7 +242,7 @@ void worldCupStep(Session& s)
     case 3: s.chat.addLine(kForfeitLine); break;
     default: return;
     }
-    capturePointer(s, true);
+    capturePointer(s.window, s.input, true);
 }
 
 // Pong.
@@ -372,7 +372,7 @@ bool screensBeforeInventory(Session& s)
         if (d == nullptr || !d->containers.exists(at) ||
             d->world.getBlock(at.x, at.y, at.z) != BlockId::JadeCityCatCreator) {
             st.catCreator.close();
-            capturePointer(s, true);
+            capturePointer(s.window, s.input, true);
             return false;
         }
         if (s.window)
@@ -395,12 +395,12 @@ bool screensAfterInventory(Session& s)
     if (st.stats.isOpen()) {
         if (bindPressed(in, s.settings, Bind::Stats)) {
             st.stats.close();
-            capturePointer(s, true);
+            capturePointer(s.window, s.input, true);
         }
     } else if (st.achievements.isOpen()) {
         if (bindPressed(in, s.settings, Bind::Achievements)) {
             st.achievements.close();
-            capturePointer(s, true);
+            capturePointer(s.window, s.input, true);
         } else {
             pageTurns(s, in.scrollSteps(), [&] { st.achievements.previousPage(); },
                       [&] { st.achievements.nextPage(); });
@@ -452,7 +452,7 @@ bool padMenuKeys(Session& s)
     if (in.padPressed(kPadBack)) {
         s.play.screens.actionMenu.open(
             buildControllerActions(s.settings, s.world.player.mode, inVehicle(s), in.keyLatched(kKeyLeftAlt)));
-        capturePointer(s, false);
+        capturePointer(s.window, s.input, false);
         in.consumeCurrentPresses();
         chime(s, Chime::Rising);
         return true;
@@ -460,7 +460,7 @@ bool padMenuKeys(Session& s)
     const int32_t mode = static_cast<int32_t>(s.world.player.mode);
     if (in.padPressed(kPadX) && s.inventoryScreen && mode != 6 && mode != 7 && mode != 8 && !inVehicle(s)) {
         s.inventoryScreen->openConsoleCrafting(false);
-        capturePointer(s, false);
+        capturePointer(s.window, s.input, false);
         in.consumeCurrentPresses();
         chime(s, Chime::Rising);
         return true;
@@ -477,7 +477,7 @@ bool actionMenuStep(Session& s)
     s.frame.pointer = mouseToHud(*s.window, s.input);
     const int action = menu.update(s.input, s.frame.pointer, s.input.mousePressed(0));
     if (!menu.isOpen()) {
-        capturePointer(s, true);
+        capturePointer(s.window, s.input, true);
         ControllerActionTargets targets{s.input, s.chat, *s.inventoryScreen, s.window ? &*s.window : nullptr,
                                         s.cues};
         runControllerAction(action, targets);
@@ -547,7 +547,7 @@ bool escapeChain(Session& s)
         f.gameState = GameState::Paused;
         openPauseOnFirstRow(s); // already in this frame's drawing
         // The system cursor stays shown until the menus draw their own pointer.
-        capturePointer(s, false);
+        capturePointer(s.window, s.input, false);
         chime(s, Chime::Rising);
     }
     s.input.keyConsumed[static_cast<size_t>(kKeyEscape)] = 1;

@@ -7,19 +7,7 @@
 // none of them is active does the world input run. Also the Escape chain that
 // closes the first of them or opens the pause menu. Main thread only.
 
-#include "ui/school/Tevak4Game.h"
-#include "game/WeedPong.h"
-#include "session/story/HeistWarning.h"
-#include "ui/ControllerUi.h"
-#include "ui/CraftingViewerScreen.h"
-#include "ui/AchievementsScreen.h"
-#include "ui/AdventureJournalScreen.h"
-#include "ui/CatCreatorScreen.h"
-#include "ui/StatsScreen.h"
-#include "ui/VillagerTradeScreen.h"
-#include "ui/WorldCupMatch.h"
-#include "ui/JorvTuningWheel.h"
-#include "ui/QuickHotbarSearch.h"
+#include "session/state/PlayState.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -37,26 +25,6 @@ class Inventory;
 class Texture;
 struct LevelData;
 struct Session;
-
-struct ScreenInputState {
-    bool bookcasePage = false;   // the page a crystal bookcase shows
-    bool multiblockGuide = false; // the Jade multiblock guide overlay
-    VillagerTradeScreen trade;
-    StatsScreen stats;
-    AchievementsScreen achievements;
-    CraftingViewerScreen viewer;
-    JorvTuningWheel jorvWheel;
-    AdventureJournalScreen journal;
-    CatCreatorScreen catCreator;
-    glm::ivec3 catCreatorCell{0}; // the block whose slot the cat creator edits
-    HeistWarning heist; // the dealership's warning waiting for an answer
-    WorldCupMatch worldCup;
-    WeedPongState pong;
-    Tevak4Game school;
-    glm::ivec3 schoolAltar{0}; // the altar whose challenge started the school game
-    padui::ActionMenu actionMenu;
-    QuickHotbarSearchState quick;
-};
 
 // The bookcase page, the cat creator and the trade screen, which come before the inventory
 // screen; true when one took the input.

@@ -10,13 +10,13 @@
 #include "audio/AudioManager.h"
 #include "session/travel/TravelScreen.h"
 #include "session/play/PlayInput.h"
-#include "session/KeyBindings.h"
+#include "session/state/KeyBindings.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "server/ChamberDevices.h"
 #include "session/netplay/ClientStep.h"
 #include "server/DimensionWiring.h"
-#include "session/netplay/HostState.h"
+#include "session/state/HostStepState.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "session/netplay/EditPath.h"
 #include "server/HeartCarving.h"
@@ -214,7 +214,7 @@ namespace {
 // The hooks of the session that the use actions reach through.
 void bindSessionHooks(Session& s, UseContext& c)
 {
-    c.capturePointer = [&s](bool on) { capturePointer(s, on); };
+    c.capturePointer = [&s](bool on) { capturePointer(s.window, s.input, on); };
     c.firePortal = [&s](int side) { firePortalShot(s, side == 0 ? PortalColor::Blue : PortalColor::Orange); };
     c.openInstrument = [&s] {
         s.frame.instrument.open = true;

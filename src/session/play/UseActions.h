@@ -8,6 +8,7 @@
 // their one fixed order until one applies, which ends the pass.
 
 #include "block/BlockId.h"
+#include "session/state/PlayState.h"
 #include "block/ItemRegistry.h"
 #include "player/Raycast.h"
 #include "world/DimId.h"
@@ -44,24 +45,6 @@ struct TickOutput;
 namespace net {
 struct GameplayRequest;
 }
-
-// What the use actions keep between passes: cooldowns and counters.
-struct UseState {
-    double travelReadyAt = 0.0; // retro weed, dimensional gun, flush bucket, Jade gate, kith09 stick
-    double lastDuskShot = -1e9;
-    double lastSpearThrow = -1e9;
-    double lastBowShot = -1e9;
-    double lastPebble = -1e9;
-    double lastDash = -1e9;
-    int32_t dashes = 0;
-    uint8_t chiselTip = 0; // index: 1, 2, 4 or 8 bits
-    glm::ivec3 openedContainer{0}; // the block of the container screen opened last
-    double lastJorvShot = -1e9;
-    double lastPortalShot = -1e9;
-    double chiselReadyAt = 0.0;
-    double lastElementalUse = -1e9;
-    uint32_t fishingCatches = 0; // the Scatling catches, for their loot draw
-};
 
 struct UseContext {
     UseContext(Dimension& d, Player& p, Inventory& inv, LevelData& l, const WorldEdits& e, Chat& c, UseState& st)

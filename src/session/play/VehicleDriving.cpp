@@ -6,7 +6,7 @@
 #include "entity/Entity.h"
 #include "game/sidemodes/BusDrive.h"
 #include "net/Client.h"
-#include "session/KeyBindings.h"
+#include "session/state/KeyBindings.h"
 #include "session/Session.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "session/play/PlayInput.h"

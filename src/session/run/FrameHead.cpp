@@ -1,11 +1,13 @@
 #include "session/run/FrameHead.h"
 
+#include "session/screens/SkinImport.h"
+#include "session/run/FramePacing.h"
 #include "server/WorldTime.h"
 
 #include "session/run/GameLoop.h"
 #include "session/hud/DiagnosticOverlay.h"
-#include "session/KeyBindings.h"
-#include "session/WorldViews.h"
+#include "session/state/KeyBindings.h"
+#include "session/run/WorldViews.h"
 #include "session/run/PresenceText.h"
 #include "session/world/SessionServices.h"
 #include "session/run/Startup.h"
@@ -22,6 +24,14 @@
 namespace tevak2 {
 
 namespace {
+
+// A text field has the keyboard: the chat line, the hotbar quick search, or the
+// inventory screen's search or one of its panels' fields.
+bool textFieldHasKeyboard(const Session& s)
+{
+    return s.chat.isOpen || s.play.screens.quick.active ||
+           (s.inventoryScreen && s.inventoryScreen->capturesKeyboard(s.input));
+}
 
 constexpr double kPresencePeriod = 1.5;
 constexpr double kRefreshCheckPeriod = 2.0;

@@ -123,12 +123,6 @@ void endEarly(Session& s)
 
 } // namespace
 
-void endRunAtOnce(Session& s, int32_t status)
-{
-    s.frame.exitStatus = status;
-    s.frame.endAtOnce = true;
-}
-
 int runGame(const Args& args, const LoopDriver& driver, const SessionStaging& staging)
 {
     Session session;

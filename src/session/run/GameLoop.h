@@ -4,7 +4,7 @@
 // session start (wiring, start pose, world entry), one pass of the frame loop per
 // displayed frame until the window is asked to close, and the shut-down.
 
-#include "session/run/SessionStaging.h"
+#include "session/SessionStaging.h"
 
 #include <cstdint>
 #include <functional>

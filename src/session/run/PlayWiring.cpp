@@ -1,5 +1,6 @@
 #include "session/run/PlayWiring.h"
 
+#include "session/run/SessionStart.h"
 #include "server/BlockDrops.h"
 #include "session/world/DimensionRenders.h"
 #include "server/HostWorld.h"
@@ -9,7 +10,7 @@
 #include "session/netplay/EditPath.h"
 #include "session/play/CommandActions.h"
 #include "session/play/PlayerHookBodies.h"
-#include "session/sim/DimensionReactions.h"
+#include "session/world/DimensionReactions.h"
 #include "session/Session.h"
 #include "entity/EntityManager.h"
 #include "ui/InventoryScreen.h"

@@ -1,6 +1,6 @@
 #include "session/run/PresenceText.h"
 
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "entity/Player.h"

@@ -20,7 +20,7 @@
 #include "session/run/StatusFile.h"
 #include "session/screens/WorldList.h"
 #include "session/screens/WorldPages.h"
-#include "session/WorldViews.h"
+#include "session/run/WorldViews.h"
 #include "session/Session.h"
 #include "session/netplay/HostSetup.h"
 #include "ui/MenuKit.h"

@@ -2,6 +2,8 @@
 
 // The staging rules of the session start that a command line sets.
 
+#include <cstdint>
+
 namespace tevak2 {
 
 class Weather;
@@ -11,5 +13,8 @@ float startTimeOfDay(float time);
 // "--rain": a spell of rain with 30 s left, run on for 18 s of weather (the day
 // clock with it) so the first frames already show it falling.
 void stageRain(Weather& weather);
+
+// The flora system's random state for a world: the seed XOR 0xF10A17, never 0.
+uint32_t floraSeedFor(uint32_t worldSeed);
 
 } // namespace tevak2

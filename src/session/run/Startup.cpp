@@ -10,7 +10,7 @@
 #include "session/play/CraftingAchievements.h"
 #include "session/play/MovesetReactions.h"
 #include "session/play/UltraFire.h"
-#include "session/sim/Music.h"
+#include "session/world/Music.h"
 #include "session/view/ChunkUniforms.h"
 #include "session/world/DimensionRenders.h"
 #include "session/view/TextureLoading.h"

@@ -1,5 +1,5 @@
 #include "session/run/WorldStep.h"
-#include "session/sim/BurnSparks.h"
+#include "session/world/BurnSparks.h"
 #include "server/OreGadget.h"
 
 #include "session/view/Viewmodel.h"
@@ -15,11 +15,11 @@
 #include "game/progression/CurseSoak.h"
 #include "collision/LiquidGun.h"
 #include "game/portalguns/PortalGun.h"
-#include "session/sim/PortalSoundscape.h"
-#include "session/sim/ActiveWorld.h"
+#include "session/world/PortalSoundscape.h"
+#include "session/world/ActiveWorld.h"
 #include "session/play/PortalShot.h"
 #include "session/world/LandingWarmup.h"
-#include "session/WorldViews.h"
+#include "session/run/WorldViews.h"
 #include "server/CarriedProp.h"
 #include "server/DimensionWiring.h"
 #include "server/PortalDimensions.h"
@@ -40,15 +40,15 @@
 #include "session/netplay/HostStorms.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "session/travel/Respawn.h"
-#include "session/sim/SolLives.h"
+#include "session/world/SolLives.h"
 #include "session/story/ChamberAnnouncer.h"
 #include "server/JournalFacts.h"
 #include "session/screens/PlayOverlays.h"
 #include "session/play/ScreenInput.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
-#include "session/sim/TechScanner.h"
-#include "session/sim/WorldDynamics.h"
+#include "session/world/TechScanner.h"
+#include "session/world/WorldDynamics.h"
 #include "server/VoidAndDeath.h"
 #include "server/WorldGates.h"
 #include "server/WorldStep.h"
@@ -183,7 +183,7 @@ void movementSounds(Session& s, Dimension& d, bool gelStep)
         const BlockId under = blockAt(d, p.pos - glm::vec3(0.0f, 0.2f, 0.0f));
         s.audio.play(SoundBank::stepFor(BlockRegistry::get(under).sfxMaterial, f.stepCounter++ & 1),
                      p.sprinting ? 0.42f : 0.36f);
-        f.portalSounds.onStep(s.audio, heldGun(s), p.sprinting);
+        s.portalSounds.onStep(s.audio, heldGun(s), p.sprinting);
     }
     const float swimSpeed = glm::length(p.vel);
     if (p.inLiquid && swimSpeed > 0.65f && s.world.now - f.lastSwimSound > swimInterval(swimSpeed)) {
@@ -199,9 +199,9 @@ void portalSounds(Session& s, Dimension& d)
     FrameState& f = s.frame;
     const Player& p = s.world.player;
     const glm::vec3 eye = p.eyePos();
-    f.portalScanner.step(d.world, eye, 5);
+    s.portalScanner.step(d.world, eye, 5);
     PortalSoundscape::Frame frame;
-    frame.sources = PortalSoundscape::sources(f.portalScanner);
+    frame.sources = PortalSoundscape::sources(s.portalScanner);
     const uint32_t instance = dimensionInstanceId(s.world.dimensionRuns, d);
     for (const PortalPair& pair : s.world.portalGun.pairs) {
         for (const PortalOpening& o : pair.p) {
@@ -219,7 +219,7 @@ void portalSounds(Session& s, Dimension& d)
     frame.held = p.mode == GameMode::Spectator ? HeldGun::None : heldGun(s);
     frame.speed = horizontalSpeed(p);
     frame.onGround = p.onGround;
-    f.portalSounds.update(s.audio, frame);
+    s.portalSounds.update(s.audio, frame);
 }
 
 void audioFeed(Session& s, Dimension& d)

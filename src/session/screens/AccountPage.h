@@ -3,7 +3,7 @@
 // The account identity page of the menus: the friend code, the backup key, sign
 // out, account creation and import, and the profile texts. Main thread only.
 
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "ui/TextEdit.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "session/netplay/LocalPlayerState.h"
 #include "session/screens/MenuTones.h"
 #include "session/Session.h"
-#include "session/WorldViews.h"
+#include "session/run/WorldViews.h"
 #include "session/netplay/WorldSyncExchange.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"

@@ -1,6 +1,6 @@
 #include "session/screens/MenuPage.h"
 
-#include "session/MenuCues.h"
+#include "session/state/MenuCues.h"
 #include "session/Session.h"
 #include "render/TextRenderer.h"
 #include "util/KeyCodes.h"

@@ -10,7 +10,7 @@
 #include "server/HostWorld.h"
 #include "session/play/PlayInput.h"
 #include "session/travel/Respawn.h"
-#include "session/sim/SolLives.h"
+#include "session/world/SolLives.h"
 #include "session/world/SessionServices.h"
 #include "session/Session.h"
 #include "session/netplay/HostSetup.h"

@@ -7,7 +7,7 @@
 #include "net/SessionCode.h"
 #include "net/Socket.h"
 #include "platform/Window.h"
-#include "session/MenuCues.h"
+#include "session/state/MenuCues.h"
 #include "session/Session.h"
 #include "session/world/SessionServices.h"
 #include "session/netplay/HostSetup.h"
@@ -16,7 +16,7 @@
 #include "session/netplay/NetAddress.h"
 #include "session/screens/OnlinePage.h"
 #include "session/world/LandingWarmup.h"
-#include "session/WorldViews.h"
+#include "session/run/WorldViews.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 

@@ -1,7 +1,7 @@
 #include "session/screens/OnlinePage.h"
 
 #include "session/netplay/ClientChunks.h"
-#include "session/MenuCues.h"
+#include "session/state/MenuCues.h"
 #include "session/netplay/NetAddress.h"
 #include "session/screens/MenuPage.h"
 #include "session/screens/OnlineActions.h"

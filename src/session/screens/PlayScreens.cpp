@@ -84,7 +84,7 @@ void readbackChecks(Session& s)
     if (width <= 0 || height <= 0)
         return;
     if (s.world.args.resourceLifetimeCheck && f.frameCounter < 3 && !retiredTextureCheck(s, width, height)) {
-        endRunAtOnce(s, 4);
+        endRunAtOnce(s.frame, 4);
         return;
     }
     if (s.world.args.readbackCheck && f.frameCounter < 2) {

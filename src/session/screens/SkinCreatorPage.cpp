@@ -1,6 +1,6 @@
 #include "session/screens/SkinCreatorPage.h"
 
-#include "session/MenuCues.h"
+#include "session/state/MenuCues.h"
 #include "session/Session.h"
 #include "session/screens/MenuPage.h"
 #include "session/screens/SkinImport.h"

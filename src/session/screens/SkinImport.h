@@ -2,6 +2,8 @@
 
 // Importing a player skin, and the banner that tells how it went.
 
+#include "session/state/SkinBanner.h"
+
 #include <string>
 
 namespace tevak2 {
@@ -10,11 +12,6 @@ struct Session;
 struct Settings;
 struct PlayerSkin;
 class PlayerSkinRenderer;
-
-struct SkinBanner {
-    std::string text;
-    double until = 0.0;
-};
 
 // Stores an imported skin in the library and makes it the player's; false when
 // it could not be stored, which changes nothing but the banner.

@@ -8,7 +8,7 @@
 #include "server/TutorialOpening.h"
 #include "server/WorldFolders.h"
 #include "session/world/Streaming.h"
-#include "session/WorldViews.h"
+#include "session/run/WorldViews.h"
 #include "server/Superflat.h"
 #include "render/TextRenderer.h"
 #include "ui/HudFrames.h"

@@ -1,6 +1,8 @@
-#include "session/play/ScreenInput.h"
 #include "session/screens/WorldScreens.h"
 
+#include "session/play/Instrument.h"
+#include "session/play/ControllerActions.h"
+#include "session/play/ScreenInput.h"
 #include "block/ItemIds.h"
 #include "game/progression/Achievements.h"
 #include "entity/Entity.h"

@@ -7,7 +7,7 @@
 
 #include "block/EntityType.h"
 #include "game/portalguns/JorvSample.h"
-#include "session/hud/HudState.h"
+#include "session/state/HudState.h"
 #include "session/story/StoryStep.h"
 #include "ui/JorvTuningWheel.h"
 

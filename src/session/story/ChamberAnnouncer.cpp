@@ -3,7 +3,7 @@
 #include "world/SoundId.h"
 #include "audio/Tevak8dosLines.h"
 #include "session/Session.h"
-#include "session/sim/ActiveWorld.h"
+#include "session/world/ActiveWorld.h"
 #include "util/Log.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The chamber's state as untextured boxes: button outlines, the departure lift,
 // indicator dots and clocks, timer signs with their countdown, turret lasers.
 
-#include "session/sim/ActiveWorld.h"
+#include "session/world/ActiveWorld.h"
 
 #include "block/BlockId.h"
 #include "dimension/Dimension.h"

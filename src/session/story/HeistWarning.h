@@ -3,6 +3,8 @@
 // The dealership's security warning and the player's answer to it: pay for the
 // car, steal it anyway, or back away. Main thread only.
 
+#include "session/state/PlayState.h"
+
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -10,14 +12,6 @@
 namespace tevak2 {
 
 struct Session;
-
-struct HeistWarning {
-    bool pending = false;
-    uint8_t target = 0; // HeistTarget: 1 car, 2 shotgun, 3 building, 4 stock
-    int32_t slot = -1;  // the dealership car slot, for a car
-    glm::ivec3 block{0};
-    double raisedAt = 0.0;
-};
 
 enum class HeistAnswer { None, Accept, Pay, Decline };
 

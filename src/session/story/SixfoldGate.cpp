@@ -12,7 +12,7 @@
 #include "server/WorldFiles.h"
 #include "server/DimensionWiring.h"
 #include "server/DimensionTravel.h"
-#include "session/WorldViews.h"
+#include "session/run/WorldViews.h"
 #include "ui/InventoryScreen.h"
 
 #include <filesystem>

@@ -5,7 +5,7 @@
 // developer and utility keys. Main thread only.
 
 #include "block/EntityType.h"
-#include "session/view/FrameGrading.h"
+#include "session/state/StoryState.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -20,31 +20,6 @@ struct Session;
 
 inline constexpr double kBossIntroSeconds = 6.5;
 inline constexpr double kBannerSeconds = 2.8;
-
-struct StoryState {
-    bool fight = false;
-    EntityType bossType = EntityType::Zuvovoz;
-    bool bossSeen = false;
-    double introTimer = 0.0;
-    float shake = 0.0f;
-    int32_t lastPhase = 1;
-    float bossHealth = -1.0f; // fraction; below 0 outside a fight
-    bool enraged = false;
-    std::string banner;
-    double bannerTimer = 0.0;
-    double defeatTimer = 0.0;
-    glm::vec3 bossPos{0.0f};
-    int32_t debugMode = 0; // 0..2, F1
-    bool chunkBoundaries = false;
-    int32_t appliedTextureStyle = -1;
-    // The story town.
-    uint32_t lastSceneRevision = 0xFFFFFFFFu; // the scene started last
-    bool sceneCamera = false;                  // a scene holds the camera
-    // The fractal journey's shore.
-    bool shoreMark = false;
-
-    ArkSky arkSky() const { return {bossHealth, enraged, static_cast<float>(defeatTimer)}; }
-};
 
 // 1 above two thirds of health, 2 above one third, else 3.
 int32_t bossPhase(float healthFraction);

@@ -17,11 +17,11 @@
 #include "server/DimensionWiring.h"
 #include "server/DimensionTravel.h"
 #include "session/world/LandingWarmup.h"
-#include "session/sim/Music.h"
-#include "session/KeyBindings.h"
+#include "session/world/Music.h"
+#include "session/state/KeyBindings.h"
 #include "session/world/SessionServices.h"
 #include "session/Session.h"
-#include "session/WorldViews.h"
+#include "session/run/WorldViews.h"
 #include "session/world/Streaming.h"
 #include "server/StoryWorld.h"
 #include "server/WorldEdits.h"
@@ -269,7 +269,7 @@ void leaveJourney(Session& s, bool completed)
     s.world.story.aveldraGift = s.world.story.aveldraGift || completed;
     s.chat.addLine(completed ? "[aveldra] Take the love. The shore will remember."
                              : "[aveldra] You may return whenever you need to. Nothing has to be earned.");
-    capturePointer(s, true);
+    capturePointer(s.window, s.input, true);
     s.input.consumeCurrentPresses();
     chooseJourneyMusic(s);
 }
@@ -304,7 +304,7 @@ void fractalJourneyStep(Session& s)
     s.input.consumeText();
     s.input.consumeKeyEdits();
     if (!j.contact())
-        capturePointer(s, true);
+        capturePointer(s.window, s.input, true);
     FractalJourney::Input in = journeyInput(s);
     if (j.choosing())
         for (int k = 0; k < 3; ++k)
@@ -325,7 +325,7 @@ void fractalJourneyStep(Session& s)
     // The journey's own step.
     const FractalJourney::Result result = j.update(s.world.stepLength, in);
     if (result.contact) {
-        capturePointer(s, false);
+        capturePointer(s.window, s.input, false);
         s.input.consumeCurrentPresses();
         chooseJourneyMusic(s);
     }
@@ -338,7 +338,7 @@ void fractalJourneyStep(Session& s)
     // The pad's Start pauses.
     if (s.input.padPressed(7)) {
         s.frame.gameState = GameState::Paused;
-        capturePointer(s, false);
+        capturePointer(s.window, s.input, false);
         s.input.consumeCurrentPresses();
     }
 }

@@ -5,7 +5,7 @@
 #include "server/Superflat.h"
 #include "server/TutorialOpening.h"
 #include "server/WorldFiles.h"
-#include "session/WorldViews.h"
+#include "session/run/WorldViews.h"
 #include "dimension/Dimension.h"
 #include "world/themed/TutorialWorld.h"
 

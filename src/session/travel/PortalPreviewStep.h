@@ -6,6 +6,7 @@
 // only.
 
 #include "server/HostPreviews.h"
+#include "session/state/HostStepState.h"
 #include "server/PortalPreviews.h"
 #include "net/Host.h"
 
@@ -21,12 +22,6 @@ namespace tevak2 {
 
 class Dimension;
 struct Session;
-
-// A joined game's previews; the host's are in the world's host record.
-struct PortalPreviewState {
-    std::deque<PortalChunkStage> staged;                                // chunks to install
-    std::map<const Dimension*, std::unordered_set<ChunkPos>> installed; // chunks previews brought
-};
 
 inline constexpr int kPreviewInstallsPerFrame = 2;
 

@@ -6,7 +6,7 @@
 #include "session/Session.h"
 #include "session/travel/TravelScreen.h"
 #include "session/world/LandingWarmup.h"
-#include "session/WorldViews.h"
+#include "session/run/WorldViews.h"
 #include "server/WorldFiles.h"
 
 namespace tevak2 {

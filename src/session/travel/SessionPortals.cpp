@@ -2,8 +2,8 @@
 
 #include "server/EntityPortals.h"
 #include "server/Streaming.h"
-#include "session/netplay/HostState.h"
-#include "session/sim/DimensionReactions.h"
+#include "session/state/HostStepState.h"
+#include "session/world/DimensionReactions.h"
 #include "session/Session.h"
 #include "session/netplay/WorldSyncExchange.h"
 #include "dimension/Dimension.h"

@@ -4,7 +4,7 @@
 #include "entity/EntityManager.h"
 #include "game/storms/TornadoSystem.h"
 #include "server/MobReplication.h"
-#include "session/sim/Music.h"
+#include "session/world/Music.h"
 #include "session/view/Sky.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"

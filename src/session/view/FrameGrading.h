@@ -7,6 +7,9 @@
 #include "world/dynamics/Cataclysm.h"
 #include "world/DimId.h"
 #include "world/dynamics/Tornado.h"
+#include "session/state/DisasterView.h"
+#include "session/state/MusicTheme.h"
+#include "session/state/StoryState.h"
 
 #include <glm/vec3.hpp>
 
@@ -18,17 +21,6 @@ namespace tevak2 {
 struct Entity;
 struct Session;
 struct SkyParams;
-
-// The disasters to draw this pass, rebuilt every pass.
-struct DisasterView {
-    TornadoState tornado;               // the dimension's own tornado
-    std::vector<TornadoState> tornadoes; // up to four shown
-    HurricaneState hurricane;
-    TsunamiState tsunami;
-    EarthquakeState earthquake;
-    // Revav Ari's storm value for the sky and the music, 0..1.
-    float storm = 0.0f;
-};
 
 // What the disaster step reads from the dimension's systems or the host.
 struct DisasterSource {
@@ -51,13 +43,6 @@ struct TornadoView {
     int kind = 0;
     float intensity = 0.0f; // 0..1
     bool dark = false;
-};
-
-// The Ark boss fight as the sky reads it: health below 0 when no fight runs.
-struct ArkSky {
-    float health = -1.0f;
-    bool enraged = false;
-    float defeatTimer = 0.0f;
 };
 
 // A pocket world's sky: its genome's glow and clouds, and the pass's pulse.
@@ -97,20 +82,6 @@ TornadoView tornadoView(const TornadoState& t);
 float pocketPulse(double t, uint32_t seed);
 // Jade smog strength for the pollution points of a chunk.
 float smogStrength(int points);
-
-// Kept across passes.
-struct MusicThemeState {
-    int theme = 0; // 0 none, 1..4 boss themes, 5 storm
-    bool changeRequest = false;
-    uint8_t lastBiome = 255;
-    bool inPoop = false;
-    bool blankRoom = false;
-    float blankFade = 0.0f;
-    float blankDwell = 0.0f;
-    int fractalTrack = -1;
-    bool submerged = false;
-    float skyStorm = 0.0f; // the storm scalar of the frame's sky
-};
 
 // The boss theme for the living entities near the player, given the theme playing.
 int bossTheme(const std::vector<Entity>& entities, const glm::vec3& player, int playing);

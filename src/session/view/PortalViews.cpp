@@ -4,7 +4,7 @@
 
 #include "game/portalguns/PortalGun.h"
 #include "server/DimensionWiring.h"
-#include "session/KeyBindings.h"
+#include "session/state/KeyBindings.h"
 #include "session/travel/SessionPortals.h"
 #include "session/Session.h"
 #include "session/view/WorldPass.h"

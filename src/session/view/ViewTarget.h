@@ -3,19 +3,14 @@
 // Where the player's view goes this frame: the camera that the ragdoll switches
 // to third person and back, and whether the view needs the post-effect target.
 
+#include "session/state/Camera.h"
+
 #include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <string>
 
 namespace tevak2 {
-
-// What the ragdoll camera remembers between frames.
-struct RagdollCamera {
-    bool wasRagdolled = false;
-    bool switched = false;      // the ragdoll's start moved the camera to third person
-    bool rememberedThird = false; // the mode before it
-};
 
 // On the ragdoll's start, first person goes to third when defaultThird is on;
 // on its end the remembered mode returns, unless a capture forces third person.
@@ -43,18 +38,7 @@ bool postEffectsNeeded(const PostEffectInputs& in);
 // least one pixel each way.
 glm::ivec2 postTargetSize(int32_t width, int32_t height, float renderScale);
 
-// The weapon state a capture's viewmodel pose forces: which weapon, its action
-// and the time into that action. "gun_fire", "gun_cycle", "gun_reload",
-// "gun_inspect", "gun_equip" and "gun" (idle); "aim" and "sprint" hold the gun;
-// "shotgun_fire", "shotgun_pump", "shotgun_reload"; "orange" (the portal gun's
-// orange shot). Any other name forces no weapon.
-enum class CaptureWeapon : uint8_t { None, Gun, Shotgun, PortalGun };
-enum class CaptureAction : uint8_t { Idle, Fire, Cycle, Reload, Inspect, Equip, Aim, Sprint, Pump, Orange };
-struct CaptureWeaponPose {
-    CaptureWeapon weapon = CaptureWeapon::None;
-    CaptureAction action = CaptureAction::Idle;
-    float time = 0.0f; // seconds: fire 0.14, cycle 0.66, reload 2.9, inspect 2.6, pump 0.23
-};
+// The pose a capture's name forces (see CaptureWeaponPose).
 CaptureWeaponPose captureWeaponPose(const std::string& name);
 
 } // namespace tevak2

@@ -1,7 +1,7 @@
 #include "session/view/WorldView.h"
 
 #include "session/Session.h"
-#include "session/sim/TechScanner.h"
+#include "session/world/TechScanner.h"
 #include "session/view/FrameGrading.h"
 #include "session/view/PortalViews.h"
 #include "session/view/ViewTarget.h"

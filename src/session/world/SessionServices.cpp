@@ -2,7 +2,7 @@
 
 #include "server/WorldSave.h"
 #include "session/Session.h"
-#include "session/WorldViews.h"
+#include "session/run/WorldViews.h"
 #include "util/Log.h"
 
 namespace tevak2 {

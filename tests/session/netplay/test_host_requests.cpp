@@ -14,7 +14,7 @@
 #include "session/netplay/HostStep.h"
 #include "server/HostTravel.h"
 #include "server/HostVehicles.h"
-#include "session/netplay/HostState.h"
+#include "session/state/HostStepState.h"
 #include "game/sidemodes/Cars.h"
 #include "server/MobReplication.h"
 #include "session/travel/PortalPreviewStep.h"

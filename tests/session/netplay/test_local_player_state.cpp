@@ -2,7 +2,7 @@
 
 #include "game/portalguns/JorvPortalShot.h"
 #include "session/netplay/LocalPlayerState.h"
-#include "session/netplay/HostState.h"
+#include "session/state/HostStepState.h"
 #include "session/Session.h"
 #include "net/Client.h"
 #include "entity/Player.h"

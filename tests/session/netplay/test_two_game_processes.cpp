@@ -15,7 +15,7 @@
 #include "inventory/Inventory.h"
 #include "net/Client.h"
 #include "net/Socket.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/Session.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"

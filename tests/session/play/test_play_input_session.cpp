@@ -12,10 +12,10 @@
 #include "session/play/CommandActions.h"
 #include "session/run/GameLoop.h"
 #include "session/run/WorldEventDrain.h"
-#include "session/GameState.h"
-#include "session/KeyBindings.h"
+#include "session/state/GameState.h"
+#include "session/state/KeyBindings.h"
 #include "server/HostWorld.h"
-#include "session/netplay/HostState.h"
+#include "session/state/HostStepState.h"
 #include "session/play/PlayInput.h"
 #include "session/play/VehicleDriving.h"
 #include "session/story/DealershipHeist.h"
@@ -399,7 +399,7 @@ TEST_F(PlayInputSteps, ScreenKeysEndThePassAndTheJournalMayBeOff)
     EXPECT_TRUE(s.play.screens.stats.isOpen()) << "the stats key opened its screen";
     s.play.screens.stats.close();
     s.play.screens.achievements.close();
-    capturePointer(s, true);
+    capturePointer(s.window, s.input, true);
 }
 
 TEST_F(PlayInputSteps, TheDebugPaletteHoldsTheWalkAndTheBreakingSpeedKeys)
@@ -441,7 +441,7 @@ TEST_F(PlayInputSteps, TheInventoryKeyShowsAHiddenScreenAsItWas)
     EXPECT_TRUE(screen.isOpen());
     EXPECT_EQ(InventoryScreenTestAccess::search(screen), "") << "a closed screen opens anew";
     screen.close();
-    capturePointer(s, true);
+    capturePointer(s.window, s.input, true);
 }
 
 TEST_F(PlayInputSteps, ToolsTakeTheLeftButton)

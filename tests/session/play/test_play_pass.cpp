@@ -2,7 +2,7 @@
 // day, night and darkness, and when the Jade pollution poisons and warns.
 
 #include "block/ItemIds.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/play/PlayPass.h"
 #include "session/story/StoryStep.h"
 #include "entity/Player.h"

@@ -2,9 +2,9 @@
 // session start.
 
 #include "session/run/FrameHead.h"
-#include "session/FrameState.h"
+#include "session/state/FrameState.h"
 #include "session/run/Present.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/netplay/NetAddress.h"
 #include "session/run/SessionStart.h"
 #include "world/dynamics/Weather.h"

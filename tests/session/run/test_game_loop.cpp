@@ -505,7 +505,7 @@ TEST_F(GameLoop, FailedCheckEndsAtOnceWithoutTheShutdownSaves)
                 s.world.worldFolder = world.string();
                 s.settings.fov = 97.0f; // the working copy differs from the file
                 if (row.failCheck)
-                    endRunAtOnce(s, 1);
+                    endRunAtOnce(s.frame, 1);
                 else
                     s.window->setShouldClose(true);
             }

@@ -10,7 +10,7 @@
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "game/explosives/TntSystem.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/Session.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"

@@ -23,7 +23,7 @@
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
 #include "game/progression/Achievements.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "render/Screenshots.h"
 #include "session/Session.h"
 #include "util/KeyCodes.h"

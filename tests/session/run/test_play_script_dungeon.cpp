@@ -9,7 +9,7 @@
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "level/LevelData.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/Session.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"

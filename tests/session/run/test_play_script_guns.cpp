@@ -11,7 +11,7 @@
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/Session.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"

@@ -10,7 +10,7 @@
 #include "support/PastMenusRun.h"
 #include "render/Screenshots.h"
 #include "server/Args.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/Session.h"
 #include "session/run/GameLoop.h"
 #include "session/screens/WorldPages.h"

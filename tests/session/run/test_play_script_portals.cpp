@@ -9,7 +9,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/Session.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"

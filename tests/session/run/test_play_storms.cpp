@@ -7,7 +7,7 @@
 #include "block/BlockId.h"
 #include "dimension/Dimension.h"
 #include "game/storms/TornadoSystem.h"
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/Session.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"

@@ -1,6 +1,6 @@
 // The rich-presence texts of each screen state, place and company.
 
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/run/PresenceText.h"
 #include "world/DimId.h"
 

@@ -1,6 +1,6 @@
 // The join half of the loading state.
 
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/screens/JoinLoading.h"
 #include "session/Session.h"
 

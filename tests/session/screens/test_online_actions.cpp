@@ -1,7 +1,7 @@
 // The start-up invite that names another relay waits for the player; one that
 // names the configured relay, or none, goes straight on.
 
-#include "session/GameState.h"
+#include "session/state/GameState.h"
 #include "session/screens/OnlineActions.h"
 
 #include <gtest/gtest.h>

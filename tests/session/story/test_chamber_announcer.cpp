@@ -2,7 +2,7 @@
 // play-once line that arrives while another plays waits as the queued line,
 // and the short reaction lines never wait.
 #include "audio/Tevak8dosLines.h"
-#include "session/sim/ActiveWorld.h"
+#include "session/world/ActiveWorld.h"
 #include "session/story/ChamberAnnouncer.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,118 @@
+#pragma once
+
+// What the host step and the client step keep across frames for a session.
+
+#include "block/ItemRegistry.h"
+#include "block/CagedAnimalData.h"
+#include "entity/Entity.h"
+#include "server/GuestCommands.h"
+#include "server/HostState.h"
+#include "server/MobReplication.h"
+#include "server/HostTravel.h"
+#include "server/PortalPreviews.h"
+#include "world/ChunkPos.h"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <deque>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace tevak2 {
+
+class Dimension;
+struct JorvGenome;
+
+// A host edit for a chunk the client does not have yet.
+struct PendingChunkEdit {
+    glm::ivec3 cell{0};
+    BlockId block = BlockId::Air;
+    uint8_t state = 0;
+};
+
+// Reset when a session or world starts and when the client changes dimension.
+struct ClientChunkBook {
+    std::unordered_set<ChunkPos> receivedChunks;
+    std::unordered_set<ChunkPos> pristineChunks;      // unchanged since generation: made locally
+    std::unordered_set<ChunkPos> revalidateChunks;    // held from previews, to be fetched in full
+    std::unordered_set<ChunkPos> chiselRefetchChunks;
+    std::unordered_map<ChunkPos, double> chunkRequestTimes;
+    // Host edits for chunks not here yet, by sequence.
+    std::unordered_map<ChunkPos, std::map<uint32_t, PendingChunkEdit>> pendingChunkEdits;
+    double nextChunkRequestTime = 0.0;
+    double nextChunkPruneTime = 0.0;
+};
+
+// The animal the host confirmed released from a cage.
+struct ReleasedAnimal {
+    uint8_t type = 255;
+    uint32_t familyId = 0, parentFamilyA = 0, parentFamilyB = 0;
+};
+
+// A joined game's previews; the host's are in the world's host record.
+struct PortalPreviewState {
+    std::deque<PortalChunkStage> staged;                                // chunks to install
+    std::map<const Dimension*, std::unordered_set<ChunkPos>> installed; // chunks previews brought
+};
+
+// What a joined game can pick and draw besides the host's mobs: the host's
+// balls and the other players of this dimension.
+struct ProxyEntity {
+    Entity entity;
+    uint8_t kind = 0; // 0 an entity, 1 a player
+    uint32_t id = 0;  // the entity's net id or the player's id
+};
+
+// A joined game's tables across frames.
+struct ClientStepState {
+    ClientChunkBook book;
+    uint32_t ridden = 0; // the mount's net id; 0 none
+    double rideSeen = 0.0;
+    bool pendingDismount = false;
+    ReleasedAnimal released; // the animal of the last cage release asked of the host
+    uint32_t lastEpoch = 0;   // the host's last transition this game followed
+    float stallProgress = 0.0f; // ninths of the chunks around the player that are ready
+    std::vector<std::pair<uint32_t, glm::vec3>> mobPositions; // last frame's, by net id
+    HostDisasters disasters; // the host's disasters of this player's dimension, read back in range
+    // The open container screen's block, what was last sent of it and when.
+    struct OpenContainer {
+        bool open = false;
+        glm::ivec3 pos{0};
+        std::array<ItemStack, 27> sent{};
+        bool anySent = false;
+        bool received = false;
+        double pushedAt = -1.0;
+    } container;
+    std::vector<ProxyEntity> proxies;        // rebuilt every pass
+    // Hit clocks of the host's storms on this player: up to four tornadoes, the tsunami, the earthquake.
+    std::array<float, 4> tornadoPulses{};
+    float tsunamiPulse = 0.0f;
+    float quakePulse = 0.0f;
+    std::optional<CagedAnimalData> pendingRelease; // the caged animal the host was asked to release
+    // A portal crossing the host answered with a new world: finished when its sync arrives.
+    struct PendingArrival {
+        bool pending = false;
+        glm::vec3 momentum{0.0f};
+    } arrival;
+    uint32_t pocketAddress = 0; // the pocket the host last moved this player into
+    // Pocket genomes the host sent, by pocket seed, for the joined session.
+    std::map<uint32_t, std::shared_ptr<const JorvGenome>> genomes;
+};
+
+// A joined game's tables and its portal previews; the host's record is the world's.
+struct HostStepState {
+    ClientStepState client;
+    PortalPreviewState previews;
+    // The client's half of a guest's command context, installed with play's
+    // wiring; empty: the world's half alone.
+    GuestContextHook guestContext;
+};
+
+} // namespace tevak2

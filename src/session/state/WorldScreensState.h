@@ -1,0 +1,23 @@
+#pragma once
+
+// What the loop keeps for drawing its screens: the controller prompt bar and the
+// credits page's picture (the page's open flag and the action menu belong to the
+// screen input). Main thread only.
+
+#include <string>
+
+namespace tevak2 {
+
+// The prompt bar's memory: whether a gamepad was active last frame, and since when.
+struct PromptBarState {
+    bool padActive = false;
+    double start = 0.0;
+};
+
+struct WorldScreensState {
+    PromptBarState promptBar;
+    bool creditsPictureShown = false; // its picture was made when it opened
+    std::string creditsFont;          // the installed font's name; empty: the built-in fallback
+};
+
+} // namespace tevak2

@@ -1,0 +1,71 @@
+#include "session/world/DimensionReactions.h"
+
+#include "audio/AudioManager.h"
+#include "server/BlockDrops.h"
+#include "session/Session.h"
+#include "session/world/BossCar.h"
+#include "ui/InventoryScreen.h"
+
+namespace tevak2 {
+
+void openPouch(PouchState& pouch, const PouchTargets& to, EntityManager* manager, uint32_t entity,
+               const ItemStack& stack)
+{
+    if (pouch.manager != nullptr && pouch.entity != 0) {
+        if (Entity* owner = pouch.manager->entityByNetId(pouch.entity)) {
+            if (owner->inventory.empty())
+                owner->inventory.emplace_back();
+            owner->inventory.front() = pouch.slot;
+        }
+    }
+    pouch = PouchState{};
+    pouch.manager = manager;
+    pouch.entity = entity;
+    pouch.slot = stack;
+    if (to.screen != nullptr)
+        to.screen->openPouch(&pouch.slot);
+    if (to.captureCursor)
+        to.captureCursor(false);
+    if (to.audio != nullptr)
+        to.audio->play(SoundId::Pickup, 0.35f);
+}
+
+DimHookGame sessionHookGame(Session& s, DimId id)
+{
+    DimHookGame game = worldHookGame(s.world, id);
+    game.effects = &s.frame.effects;
+    Session* session = &s;
+    game.breakHandler = [session](Dimension& d, const glm::ivec3& p, BlockId block, uint8_t state, bool drop) {
+        const SystemBreakContext ctx{session->frame.client != nullptr, session->world.seed, &session->world.dropRandom};
+        breakBlockBySystem(d, p, block, state, drop, ctx);
+    };
+    game.openPouch = [session](EntityManager* manager, uint32_t entity, const ItemStack& stack) {
+        PouchTargets to;
+        to.screen = session->inventoryScreen.get();
+        to.audio = &session->audio;
+        if (session->window)
+            to.captureCursor = [session](bool on) { session->window->setCursorCaptured(on); };
+        openPouch(session->pouch, to, manager, entity, stack);
+    };
+    game.driveBossCar = [](Entity& boss, const EntityManager::ZuvovozCarInput& in, const Dimension& d, float dt) {
+        CarInput car;
+        car.steer = in.steer;
+        car.throttle = in.forward;
+        car.handbrake = in.handbrake;
+        car.nitro = in.boost;
+        return stepBossCar(boss, car, d, dt);
+    };
+    game.bossCarSeat = [](const Entity& boss) { return bossCarSeat(boss); };
+    return game;
+}
+
+void installDimensionHooks(Session& s, DimId id)
+{
+    const auto slot = static_cast<size_t>(id);
+    if (slot >= s.world.dimensions.size() || !s.world.dimensions[slot])
+        return;
+    setupDimCallbacks(*s.world.dimensions[slot], sessionHookGame(s, id));
+    installReputationHook(s.world, id);
+}
+
+} // namespace tevak2

@@ -1,0 +1,33 @@
+#pragma once
+
+// The client's part of a dimension's reactions: the session's hook targets (the
+// world's, with the break handler, the effect clocks and the pouch of a tamed
+// creature shown in the inventory screen). Main thread only.
+
+#include "server/DimensionReactions.h"
+#include "session/state/PouchState.h"
+
+#include <functional>
+
+namespace tevak2 {
+
+class AudioManager;
+class InventoryScreen;
+struct Session;
+
+struct PouchTargets {
+    InventoryScreen* screen = nullptr;
+    std::function<void(bool)> captureCursor;
+    AudioManager* audio = nullptr;
+};
+// Writes an open pouch back into its creature, then opens the given one.
+void openPouch(PouchState& pouch, const PouchTargets& to, EntityManager* manager, uint32_t entity,
+               const ItemStack& stack);
+
+// The session's objects as the hook targets of the dimension in a slot.
+void installDimensionHooks(Session& s, DimId id);
+// The session's hook targets for a dimension of that id (the edits recorded for
+// it, the debris check of the host).
+DimHookGame sessionHookGame(Session& s, DimId id);
+
+} // namespace tevak2

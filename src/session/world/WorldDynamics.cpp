@@ -1,0 +1,115 @@
+#include "session/world/WorldDynamics.h"
+
+#include "world/SoundId.h"
+#include "entity/EntityManager.h"
+#include "game/storms/TornadoSystem.h"
+#include "server/DimensionWiring.h"
+#include "server/MobReplication.h"
+#include "server/PortalDimensions.h"
+#include "world/dynamics/Fluid.h"
+#include "session/Session.h"
+#include "game/storms/CataclysmSystem.h"
+#include "dimension/Dimension.h"
+#include "world/dynamics/Tornado.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kFoamStrength = 24.0f;
+constexpr float kFoamReach = 90.0f;
+constexpr double kFoamSoundGap = 1.5;
+constexpr float kPortalAmbienceReach = 48.0f;
+
+// The funnels of the frame's tornadoes, and a waterspout where one stands on water.
+void tornadoAmbience(Session& s, const Dimension& d, const std::vector<TornadoState>& tornadoes)
+{
+    for (const TornadoState& t : tornadoes) {
+        if (t.phase == 0)
+            continue;
+        s.particles.spawnTornadoFunnel(t, s.world.now);
+        const glm::ivec3 base(static_cast<int>(std::floor(t.pos.x)), static_cast<int>(std::floor(t.pos.y)),
+                              static_cast<int>(std::floor(t.pos.z)));
+        if (t.phase == 2 && (d.world.getBlock(base.x, base.y, base.z) == BlockId::Water ||
+                             d.world.getBlock(base.x, base.y - 1, base.z) == BlockId::Water))
+            s.particles.spawnWaterspout(t.pos, 2.0f + 0.5f * t.category, 1.0f, 1.0f, s.world.stepLength);
+    }
+}
+
+// Foam over the strong drains near the player, with a gurgle now and then.
+void drainAmbience(Session& s, const Dimension& d)
+{
+    if (!d.fluid)
+        return;
+    for (const FluidDrain& drain : d.fluid->drains()) {
+        if (drain.rate < kFoamStrength || glm::length(drain.pos - s.world.player.pos) > kFoamReach)
+            continue;
+        s.particles.spawnWhirlpoolFoam(drain.pos, drain.surfaceY, drain.radius(), drain.rotation, drain.rate,
+                                       s.world.stepLength);
+        if (s.world.now - s.play.lastFoamSound >= kFoamSoundGap) {
+            s.audio.play3D(SoundId::Splash, drain.pos, 0.3f);
+            s.play.lastFoamSound = s.world.now;
+        }
+    }
+}
+
+// A faint shimmer at the open openings of this world near the player.
+void portalAmbience(Session& s, const Dimension& d)
+{
+    for (size_t i = 0; i < s.world.portalGun.pairs.size(); ++i)
+        for (int side = 0; side < 2; ++side) {
+            const PortalOpening& o = s.world.portalGun.pairs[i].p[side];
+            if (!o.open || !openingInDimension(o, d, s.world.dimensionRuns) ||
+                glm::length(o.center - s.world.player.pos) > kPortalAmbienceReach)
+                continue;
+            const glm::vec3 colour = side == 0 ? glm::vec3(0.30f, 0.68f, 1.0f) : glm::vec3(1.0f, 0.56f, 0.12f);
+            if ((s.frame.frameCounter + i * 2 + static_cast<size_t>(side)) % 6 == 0)
+                s.particles.spawnBurst(o.center + o.normal * 0.1f, colour, 1, 0.3f);
+        }
+}
+
+// The ambient effects, then the particles and bullet holes age.
+void ambience(Session& s, Dimension& d, const std::vector<TornadoState>& tornadoes)
+{
+    const WorldClock::Step& step = s.world.clockStep;
+    const int32_t n = std::max(step.subSteps, 1);
+    const float subDt = step.subSteps > 0 ? step.subStepLength : s.world.stepLength;
+    tornadoAmbience(s, d, tornadoes);
+    drainAmbience(s, d);
+    portalAmbience(s, d);
+    for (int32_t i = 0; i < n; ++i)
+        s.particles.update(d.world, subDt);
+    s.bulletHoles.update(s.world.stepLength);
+}
+
+// The engine loop stops once no vehicle is driven.
+void engineUpkeep(Session& s)
+{
+    if (s.play.enginePlaying && s.vehicleSeat.drivenCar < 0 && !s.world.bus.driving) {
+        s.audio.setEngine(false, 1.0f, 0.0f);
+        s.play.enginePlaying = false;
+    }
+}
+
+} // namespace
+
+void beforeActiveDimension(Session& s)
+{
+    s.play.cameraShake = s.play.inputShake;
+    s.play.inputShake = 0.0f;
+    if (s.world.host || s.frame.client)
+        s.remotePlayers.evictStale(s.world.now, 1.5);
+}
+
+void afterActiveDimension(Session& s, Dimension& d, const std::vector<TornadoState>& tornadoes)
+{
+    ambience(s, d, tornadoes);
+    engineUpkeep(s);
+}
+
+} // namespace tevak2
