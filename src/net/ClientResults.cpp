@@ -3,6 +3,7 @@
 // pollution, the story town and the gate.
 
 #include "net/Client.h"
+#include "net/GamePackets.h"
 
 #include "net/WireCodecs.h"
 #include "world/ByteIO.h"

@@ -3,6 +3,7 @@
 // goes up the same way), and the preview of its current portal preparation.
 
 #include "net/Client.h"
+#include "net/GamePackets.h"
 
 #include "net/WireCodecs.h"
 #include "world/ByteIO.h"

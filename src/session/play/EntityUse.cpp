@@ -9,7 +9,7 @@
 #include "net/Client.h"
 #include "dimension/Dimension.h"
 #include "game/progression/WinterQuest.h"
-#include "session/story/WinterQuestTrail.h"
+#include "session/play/WinterQuestTrail.h"
 #include "player/Raycast.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"

@@ -304,11 +304,6 @@ float tripGroundHeight(const World& world, float playerY, float x, float z)
     return playerY;
 }
 
-int32_t pollutionPhase(int32_t points)
-{
-    return points <= 1000 ? 1 : points <= 2000 ? 2 : 3;
-}
-
 bool pollutionWarns(const PlayPassState& last, int32_t phase, DimId dim, ChunkPos chunk, GameMode mode)
 {
     const auto m = static_cast<int32_t>(mode);

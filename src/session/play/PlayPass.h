@@ -57,8 +57,6 @@ ArmourFactors armourFactors(ItemId legs, ItemId chest, float timeOfDay, int32_t 
 // below; the player's own height when there is none.
 float tripGroundHeight(const World& world, float playerY, float x, float z);
 
-// 1 up to 1000 points, 2 up to 2000, 3 above.
-int32_t pollutionPhase(int32_t points);
 // Whether entering this place in phase 3 poisons and warns: a new dimension or
 // chunk, or a rise from a lower phase, in the modes that take damage.
 bool pollutionWarns(const PlayPassState& last, int32_t phase, DimId dim, ChunkPos chunk, GameMode mode);

@@ -18,7 +18,7 @@
 #include "session/play/PlayInput.h"
 #include "session/play/VillageServices.h"
 #include "game/progression/WinterQuest.h"
-#include "session/story/WinterQuestTrail.h"
+#include "session/play/WinterQuestTrail.h"
 #include "session/world/Streaming.h"
 #include "ui/Chat.h"
 

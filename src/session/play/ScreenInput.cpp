@@ -425,11 +425,6 @@ bool screensAfterInventory(Session& s)
     return true;
 }
 
-bool miniGameRuns(const ScreenInputState& st)
-{
-    return st.school.open() || st.pong.active || st.worldCup.open();
-}
-
 bool miniGameInput(Session& s)
 {
     ScreenInputState& st = s.play.screens;

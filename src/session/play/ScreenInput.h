@@ -34,8 +34,6 @@ bool screensBeforeInventory(Session& s);
 bool screensAfterInventory(Session& s);
 // The mini-games and the quick search, after the instrument keyboard.
 bool miniGameInput(Session& s);
-// The school game, the pong game or the world-cup match runs.
-bool miniGameRuns(const ScreenInputState& st);
 // A screen that fills the view with its own text is open (stats, achievements,
 // crafting viewer, journal, the mode guide, the bookcase page): the chat lines,
 // hints and the frame-rate rows stay off it.

@@ -3,7 +3,7 @@
 
 #include "session/run/GameLoop.h"
 #include "session/run/SessionStart.h"
-#include "session/netplay/NetAddress.h"
+#include "net/NetAddress.h"
 #include "net/Account.h"
 #include "net/SessionCode.h"
 #include "session/run/PlayWiring.h"

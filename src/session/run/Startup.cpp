@@ -13,7 +13,7 @@
 #include "session/world/Music.h"
 #include "session/view/ChunkUniforms.h"
 #include "session/world/DimensionRenders.h"
-#include "session/view/TextureLoading.h"
+#include "render/TextureLoading.h"
 #include "render/Screenshots.h"
 #include "session/travel/TravelScreen.h"
 #include "server/Superflat.h"

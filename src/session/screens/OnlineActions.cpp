@@ -13,7 +13,7 @@
 #include "session/netplay/HostSetup.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/HostWorld.h"
-#include "session/netplay/NetAddress.h"
+#include "net/NetAddress.h"
 #include "session/screens/OnlinePage.h"
 #include "session/world/LandingWarmup.h"
 #include "session/run/WorldViews.h"

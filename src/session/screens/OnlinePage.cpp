@@ -2,7 +2,7 @@
 
 #include "session/netplay/ClientChunks.h"
 #include "session/state/MenuCues.h"
-#include "session/netplay/NetAddress.h"
+#include "net/NetAddress.h"
 #include "session/screens/MenuPage.h"
 #include "session/screens/OnlineActions.h"
 #include "session/Session.h"

@@ -189,4 +189,9 @@ struct PlayState {
     FluidNetCheck fluidCheck;
 };
 
+// The school game, the pong game or the world-cup match runs.
+bool miniGameRuns(const ScreenInputState& st);
+// The Jade pollution's phase for a chunk's points: 1 up to 1000, 2 up to 2000, 3 above.
+int32_t pollutionPhase(int32_t points);
+
 } // namespace tevak2

@@ -15,7 +15,7 @@
 #include "game/progression/Achievements.h"
 #include "game/progression/ArkProgression.h"
 #include "session/state/KeyBindings.h"
-#include "session/view/TextureLoading.h"
+#include "render/TextureLoading.h"
 #include "session/Session.h"
 #include "server/ProgressionInPlay.h"
 #include "server/StoryWorld.h"

@@ -5,7 +5,7 @@
 #include "session/state/FrameState.h"
 #include "session/run/Present.h"
 #include "session/state/GameState.h"
-#include "session/netplay/NetAddress.h"
+#include "net/NetAddress.h"
 #include "session/run/SessionStart.h"
 #include "world/dynamics/Weather.h"
 

@@ -1,4 +1,4 @@
-#include "session/netplay/NetAddress.h"
+#include "net/NetAddress.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "session/story/WinterQuestTrail.h"
+#include "session/play/WinterQuestTrail.h"
 
 #include "net/Client.h"
 #include "server/WinterQuestInPlay.h"

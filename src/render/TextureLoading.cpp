@@ -1,4 +1,4 @@
-#include "session/view/TextureLoading.h"
+#include "render/TextureLoading.h"
 
 #include "render/AtlasBuilder.h"
 #include "render/Screenshots.h"

@@ -1,0 +1,15 @@
+#include "session/state/PlayState.h"
+
+namespace tevak2 {
+
+bool miniGameRuns(const ScreenInputState& st)
+{
+    return st.school.open() || st.pong.active || st.worldCup.open();
+}
+
+int32_t pollutionPhase(int32_t points)
+{
+    return points <= 1000 ? 1 : points <= 2000 ? 2 : 3;
+}
+
+} // namespace tevak2
