@@ -1,6 +1,7 @@
 # The layering test: every #include "..." of a file under src/ must name a
 # header of the file's own library or of a library below it, and one its
-# library links (directly or through the libraries it links). A HEADLESS
+# library links (directly or through the libraries it links); inside a library
+# with rooms, of the file's own room or of a room on a lower floor. A HEADLESS
 # library links no CLIENT library and no client package, and no file of it or
 # of a library it links includes a client package's header.
 #   cmake -DTEVAK2_LAYERS_FILE=<table> -DTEVAK2_SRC=<src folder> -P CheckLayers.cmake
@@ -80,6 +81,17 @@ foreach(file IN LISTS files)
   endif()
   file(STRINGS ${TEVAK2_SRC}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   get_filename_component(folder "${file}" DIRECTORY)
+  tevak2_room_of(${owner} "${file}" room)
+  set(floor -1)
+  if(NOT room STREQUAL "")
+    tevak2_floor_of(${owner} "${room}" floor)
+    if(floor LESS 0)
+      message(NOTICE "layering: ${file} is in room ${room} of ${owner}, which its table of rooms does not name; "
+                     "add the room to its floors in src/CMakeLists.txt")
+      math(EXPR problems "${problems} + 1")
+      set(room "")
+    endif()
+  endif()
   set(needs "")
   set(misplaced FALSE)
   foreach(line IN LISTS lines)
@@ -96,6 +108,16 @@ foreach(file IN LISTS files)
     endif()
     set(target "${layer_of_${header}}")
     math(EXPR checked "${checked} + 1")
+    if(target STREQUAL owner AND NOT room STREQUAL "")
+      tevak2_room_of(${owner} "${header}" target_room)
+      tevak2_floor_of(${owner} "${target_room}" target_floor)
+      if(NOT target_room STREQUAL room AND NOT target_floor LESS floor)
+        message(NOTICE "layering: ${file} (${owner}: ${room}) includes ${header} of room ${target_room}, which is "
+                       "not on a floor below ${room}; reach it through a hook or a record of a lower room")
+        math(EXPR problems "${problems} + 1")
+      endif()
+      continue()
+    endif()
     if(target STREQUAL "" OR target STREQUAL owner)
       continue()
     endif()

@@ -99,3 +99,45 @@ function(tevak2_headless_line layer what path out)
   endif()
   set(${out} "${line}" PARENT_SCOPE)
 endfunction()
+
+# The rooms of a library: the sub-folders of its folder, with the folder's own
+# files as the room ".". TEVAK2_LAYER_<name>_ROOMS lists its floors, lowest
+# first, each a space-separated list of rooms; a file includes headers of its
+# own room and of rooms on lower floors only, so rooms on one floor never
+# include each other. A library without the list has no rooms.
+
+# Sets <out> to the room of <path> (relative to src/) in <layer>, "" when the
+# layer has no rooms or the path is not under its folder.
+function(tevak2_room_of layer path out)
+  set(room "")
+  if(DEFINED TEVAK2_LAYER_${layer}_ROOMS)
+    list(GET TEVAK2_LAYER_${layer}_MEMBERS 0 member)
+    string(REGEX REPLACE "/\\*\\*?$" "/" base "${member}")
+    string(LENGTH "${base}" length)
+    string(SUBSTRING "${path}" 0 ${length} head)
+    if(head STREQUAL base)
+      string(SUBSTRING "${path}" ${length} -1 rest)
+      if(rest MATCHES "^([^/]+)/")
+        set(room "${CMAKE_MATCH_1}")
+      else()
+        set(room ".")
+      endif()
+    endif()
+  endif()
+  set(${out} "${room}" PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to the floor (0 lowest) of <room> in <layer>, -1 for a room the
+# table does not name.
+function(tevak2_floor_of layer room out)
+  set(floor -1)
+  set(index 0)
+  foreach(rooms IN LISTS TEVAK2_LAYER_${layer}_ROOMS)
+    string(REPLACE " " ";" rooms "${rooms}")
+    if(room IN_LIST rooms)
+      set(floor ${index})
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out} ${floor} PARENT_SCOPE)
+endfunction()

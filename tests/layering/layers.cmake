@@ -1,8 +1,9 @@
 # A small table for the layering test's own check: world/gen/Valley.h builds
 # into world with its folder. The host is headless, yet it uses a sound package
 # and links a window through feel, and feel's file includes a GL header; the
-# window itself may include its own.
-set(TEVAK2_LAYERS util world audio game window feel host)
+# window itself may include its own. The client's rooms stand on floors, and one
+# of them reaches a room beside it.
+set(TEVAK2_LAYERS util world audio game window feel host client)
 set(TEVAK2_CLIENT_PACKAGES PkgConfig::GLFW3 PkgConfig::EPOXY PkgConfig::SDL2)
 set(TEVAK2_CLIENT_HEADERS GLFW/ epoxy/ SDL)
 set(TEVAK2_LAYER_util_MEMBERS util/**)
@@ -23,3 +24,6 @@ set(TEVAK2_LAYER_host_MEMBERS host/**)
 set(TEVAK2_LAYER_host_LINKS game feel)
 set(TEVAK2_LAYER_host_PACKAGES PkgConfig::SDL2)
 set(TEVAK2_LAYER_host_HEADLESS TRUE)
+set(TEVAK2_LAYER_client_MEMBERS client/**)
+set(TEVAK2_LAYER_client_LINKS world util)
+set(TEVAK2_LAYER_client_ROOMS "facts" "fight trade" "." "loop")

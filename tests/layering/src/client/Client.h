@@ -1,0 +1,4 @@
+#pragma once
+
+#include "client/fight/Fight.h"
+#include "client/trade/Trade.h"
