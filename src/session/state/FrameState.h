@@ -19,6 +19,7 @@
 #include "net/Client.h"
 #include "net/Host.h"
 #include "world/ChunkManager.h"
+#include "world/WorldClock.h"
 #include "world/dynamics/FloraSystem.h"
 #include "ui/bootshells/BootShellNames.h"
 #include "world/DimId.h"
