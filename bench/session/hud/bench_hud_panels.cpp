@@ -2,7 +2,9 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "session/run/FramePacing.h"
+#include "session/run/HudWiring.h"
 #include "session/hud/HudPanels.h"
+#include "session/hud/HudRefs.h"
 #include "session/run/Startup.h"
 #include "session/screens/WorldScreens.h"
 #include "render/HudRenderer.h"
@@ -73,15 +75,16 @@ void hudFrameOverPlay(benchmark::State& state)
         s->chat.setSuggestions({"time", "timespeed", "tip", "title", "tick", "tiles", "tilt"}, 1, 2);
     }
     s->frame.clock.speed = 0.5f;
+    HudRefs h = hudRefs(*s);
     double now = 10.0;
     for (auto _ : state) {
         s->world.now = now;
         s->modeGuide.actionBarUntil = now + 1.0;
         s->hud.begin(1920, 1080, 1920, 1080);
-        prepareHud(*s);
-        drawPortalPeekHint(*s);
+        prepareHud(h);
+        drawPortalPeekHint(h);
         s->hud.renderHud(s->world.player, s->world.inventory, s->blockAtlas, 1.0f, 0.0f, nullptr, false);
-        drawHudPanels(*s);
+        drawHudPanels(h);
         drawScreensOverWorld(*s);
         now += 1.0 / 60.0;
     }

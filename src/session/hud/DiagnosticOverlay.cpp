@@ -3,11 +3,15 @@
 #include "session/hud/HudPanels.h"
 #include "session/hud/MobInspector.h"
 #include "session/hud/PlayerList.h"
+#include "session/hud/HudRefs.h"
 #include "session/state/KeyBindings.h"
-#include "session/play/PlayPass.h"
-#include "session/play/ScreenInput.h"
-#include "session/world/Streaming.h"
-#include "session/Session.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "server/DimensionTable.h"
+#include "render/HudRenderer.h"
+#include "render/rhi/Rhi.h"
+#include "ui/Chat.h"
 #include "dimension/Dimension.h"
 #include "entity/Player.h"
 #include "net/Host.h"
@@ -46,7 +50,7 @@ std::string overlayFormat(const char* fmt, auto... values)
     return line;
 }
 
-std::string rayTracingLine(Session& s)
+std::string rayTracingLine(HudRefs& s)
 {
     if (s.device->supportsRayTracing()) {
         const char* api = s.device->rayTracingApiName();
@@ -55,7 +59,7 @@ std::string rayTracingLine(Session& s)
     return "RAY TRACING  UNSUPPORTED (NEED METAL OR VULKAN RAY TRACING)";
 }
 
-std::string creativeLine(Session& s)
+std::string creativeLine(HudRefs& s)
 {
     const glm::ivec3 b(glm::floor(s.world.player.pos));
     std::string line = overlayFormat("XYZ %d %d %d", b.x, b.y, b.z);
@@ -70,7 +74,7 @@ std::string pollutionLine(int32_t points)
 }
 
 // A bar across the top centre, filled by the level and coloured by its phase.
-void drawPollutionViewer(Session& s, int32_t points)
+void drawPollutionViewer(HudRefs& s, int32_t points)
 {
     const int32_t phase = pollutionPhase(points);
     const glm::vec4 colour = phase == 1 ? glm::vec4(0.3f, 0.95f, 0.45f, 1.0f)
@@ -87,7 +91,7 @@ void drawPollutionViewer(Session& s, int32_t points)
 }
 
 // The debug suite's overview: frame, position, facing, dimension and counts.
-std::vector<std::string> overviewLines(Session& s)
+std::vector<std::string> overviewLines(HudRefs& s)
 {
     const FrameProfiler& prof = FrameProfiler::get();
     const double fps = s.frame.smoothedFps;
@@ -134,7 +138,7 @@ void noteClientRates(FrameState& f, const net::Client& c, double now)
     f.netWindowStart = now;
 }
 
-std::string networkLine(Session& s)
+std::string networkLine(HudRefs& s)
 {
     if (s.world.host)
         return hostingLine(s.world.host->connectedRemotePlayers());
@@ -226,14 +230,14 @@ std::string hostingLine(size_t players)
     return "NET: hosting  " + std::to_string(players) + (players == 1 ? " player" : " players");
 }
 
-void stepOverlayKey(Session& s)
+void stepOverlayKey(HudRefs& s)
 {
     if (s.chat.isOpen || s.world.args.captureRun() || !bindPressed(s.input, s.settings, Bind::FrameRateOverlay))
         return;
     s.frame.overlayLevel = nextOverlayLevel(s.frame.overlayLevel);
 }
 
-void drawDiagnosticOverlays(Session& s)
+void drawDiagnosticOverlays(HudRefs& s)
 {
     float y = kOverlayTop;
     const auto row = [&](const glm::vec4& colour, const std::string& text) {
@@ -245,7 +249,7 @@ void drawDiagnosticOverlays(Session& s)
     };
     // A screen of its own text (the journal's title sits where the rows start), the
     // inventory's top-left box and a mini-game's counters hide them.
-    const bool covered = pageScreenOpen(s) || miniGameRuns(s.play.screens) ||
+    const bool covered = s.pageScreenOpen() || miniGameRuns(s.play.screens) ||
                          (s.inventoryScreen && s.inventoryScreen->isOpen());
     const int32_t level = covered ? 0 : s.frame.overlayLevel;
     if (level >= 1) {

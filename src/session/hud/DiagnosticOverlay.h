@@ -15,7 +15,7 @@
 namespace tevak2 {
 
 class FrameProfiler;
-struct Session;
+struct HudRefs;
 
 // 0 -> 1 -> 2 -> 0.
 int32_t nextOverlayLevel(int32_t level);
@@ -38,7 +38,11 @@ std::vector<std::string> rendererLines(const char* backend, bool gpuTiming, doub
 std::vector<std::string> profilerTableLines(const FrameProfiler& profiler);
 
 // F1 while chat is closed, outside capture runs.
-void stepOverlayKey(Session& s);
+void stepOverlayKey(HudRefs& s);
+void drawDiagnosticOverlays(HudRefs& s);
+
+// For the rooms that still pass the session.
+struct Session;
 void drawDiagnosticOverlays(Session& s);
 
 } // namespace tevak2

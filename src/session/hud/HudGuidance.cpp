@@ -9,8 +9,11 @@
 #include "entity/VillagerLife.h"
 #include "server/DimensionTable.h"
 #include "session/hud/HudPanels.h"
-#include "session/play/ScreenInput.h"
-#include "session/Session.h"
+#include "session/hud/HudRefs.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "input/Input.h"
 #include "server/ProgressionInPlay.h"
 #include "player/Raycast.h"
 #include "render/HudRenderer.h"
@@ -37,7 +40,7 @@ constexpr float kTalkReach = 5.0f;
 constexpr int kVillageRadius = 72;
 
 // A card centred under the cross-hair; lines shrink to fit the card.
-void promptCard(Session& s, int32_t panel, const std::vector<std::string>& lines)
+void promptCard(HudRefs& s, int32_t panel, const std::vector<std::string>& lines)
 {
     HudRenderer& hud = s.hud;
     const float w = std::min(hud.width - 80, 560.0f), x = (hud.width - w) / 2;
@@ -54,7 +57,7 @@ void promptCard(Session& s, int32_t panel, const std::vector<std::string>& lines
 }
 
 // Panel 28: the tutorial's stage card, or the finale lesson.
-void tutorialPanel(Session& s)
+void tutorialPanel(HudRefs& s)
 {
     if (!TutorialWorld::isSeed(s.world.seed) || s.world.player.mode == GameMode::Spectator)
         return;
@@ -83,7 +86,7 @@ void tutorialPanel(Session& s)
 }
 
 // The villager under the cross-hair within reach, or null.
-const Entity* villagerInView(Session& s)
+const Entity* villagerInView(HudRefs& s)
 {
     Dimension* d = currentDimension(s.world);
     if (!d || !d->entities)
@@ -96,14 +99,14 @@ const Entity* villagerInView(Session& s)
 }
 
 // Panel 41: who the player looks at.
-void villagerPanel(Session& s, const Entity& e)
+void villagerPanel(HudRefs& s, const Entity& e)
 {
     const VillagerProfile p = VillagerLife::profile(e.familyId != 0 ? e.familyId : e.netId);
     promptCard(s, kPanelVillager, {villagerPrompt(p.name, VillagerLife::professionName(p.profession))});
 }
 
 // Panel 29: the village building the player looks at.
-void villageBuildingPanel(Session& s)
+void villageBuildingPanel(HudRefs& s)
 {
     if (s.world.activeDim != DimId::Overworld || !s.play.hit.hit)
         return;
@@ -123,7 +126,7 @@ void villageBuildingPanel(Session& s)
 }
 
 // Panel 33: the scanned machines' state words.
-void techScanPanel(Session& s)
+void techScanPanel(HudRefs& s)
 {
     const TechScanState& scan = s.world.techScanner.scan;
     if (!scan.active)
@@ -151,7 +154,7 @@ void techScanPanel(Session& s)
 
 // Panel 34: the compass bar with the home and last-death markers, while a compass is
 // equipped or held, unless a trade or cat-creator screen is open or a mini-game runs.
-void markersPanel(Session& s)
+void markersPanel(HudRefs& s)
 {
     if (!compassBarShown(s.world.inventory, s.play.screens))
         return;
@@ -177,7 +180,7 @@ void markersPanel(Session& s)
 }
 
 // A result card centred in the upper screen: a title over one line.
-void resultCard(Session& s, int32_t panel, const std::string& title, const std::string& line)
+void resultCard(HudRefs& s, int32_t panel, const std::string& title, const std::string& line)
 {
     HudRenderer& hud = s.hud;
     const float w = std::max(uidraw::textWidth(hud, title, 1.8f), uidraw::textWidth(hud, line, 0.95f)) + 60;
@@ -188,7 +191,7 @@ void resultCard(Session& s, int32_t panel, const std::string& title, const std::
 }
 
 // Panel 35: the test chambers' route card, hint and checkpoint card.
-void chambersPanel(Session& s)
+void chambersPanel(HudRefs& s)
 {
     if (s.world.activeDim != DimId::Crucible || s.world.player.mode == GameMode::Spectator)
         return;
@@ -209,7 +212,7 @@ void chambersPanel(Session& s)
 }
 
 // Panel 42: the incoming asteroid.
-void asteroidPanel(Session& s)
+void asteroidPanel(HudRefs& s)
 {
     Dimension* d = currentDimension(s.world);
     if (!d || !d->asteroids)
@@ -317,7 +320,7 @@ std::string journalTrailTitle(const std::string& quest, int shards)
     return "THE SIXFOLD TRAIL  /  " + quest + "  /  SHARDS " + std::to_string(std::clamp(shards, 0, 6)) + " OF 6";
 }
 
-void drawGuidancePanels(Session& s)
+void drawGuidancePanels(HudRefs& s)
 {
     if (s.frame.gameState == GameState::Playing)
         tutorialPanel(s);

@@ -10,7 +10,16 @@
 #include "game/portalguns/PortalGun.h"
 #include "game/sidemodes/Shotgun.h"
 #include "server/DimensionTable.h"
-#include "session/Session.h"
+#include "session/hud/HudRefs.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/ModeGuide.h"
+#include "session/state/PlayState.h"
+#include "input/Input.h"
+#include "player/PlayerController.h"
+#include "render/Texture.h"
+#include "settings/Settings.h"
+#include "ui/InventoryScreen.h"
 #include "server/ProgressionInPlay.h"
 #include "player/SwordCharge.h"
 #include "render/HudRenderer.h"
@@ -60,23 +69,23 @@ bool offhandHolds(const Inventory& inv, ItemId id)
     return off.id == id && off.count > 0;
 }
 
-bool inGame(const Session& s)
+bool inGame(const HudRefs& s)
 {
     return s.frame.gameState == GameState::Playing;
 }
 
-bool inventoryOpen(const Session& s)
+bool inventoryOpen(const HudRefs& s)
 {
     return s.inventoryScreen && s.inventoryScreen->isOpen();
 }
 
-std::string keyLabel(const Session& s, Bind bind)
+std::string keyLabel(const HudRefs& s, Bind bind)
 {
     return Settings::keyName(s.settings.key(bind));
 }
 
 // A centred line in a dark rounded box.
-void boxedLine(Session& s, int32_t panel, float cy, float scale, const glm::vec4& colour, const std::string& text)
+void boxedLine(HudRefs& s, int32_t panel, float cy, float scale, const glm::vec4& colour, const std::string& text)
 {
     HudRenderer& hud = s.hud;
     const float w = uidraw::textWidth(hud, text, scale);
@@ -92,7 +101,7 @@ glm::ivec3 blockPos(const glm::vec3& p)
 
 // The Scatling-world generator whose strongholds the eye of the Second finds,
 // kept until the world seed changes.
-const WorldGen& scatlingGenerator(Session& s)
+const WorldGen& scatlingGenerator(HudRefs& s)
 {
     HudPanelState& st = s.frame.hudPanels;
     const uint32_t seed = s.world.seed ^ 0x504F4F50u;
@@ -104,7 +113,7 @@ const WorldGen& scatlingGenerator(Session& s)
 }
 
 // The gate target's name and the line towards its site.
-std::string arkCompassLine(const Session& s)
+std::string arkCompassLine(const HudRefs& s)
 {
     const ArkProgression::Target target = s.world.level.guidance.target;
     const std::string name = ArkProgression::targetName(target);
@@ -122,7 +131,7 @@ std::string arkCompassLine(const Session& s)
 }
 
 // The compass lines at the top right, one digital frame each, downwards.
-void compassLines(Session& s)
+void compassLines(HudRefs& s)
 {
     std::vector<std::string> lines;
     const Inventory& inv = s.world.inventory;
@@ -178,7 +187,7 @@ void compassLines(Session& s)
     }
 }
 
-void burningAndLiquid(Session& s)
+void burningAndLiquid(HudRefs& s)
 {
     HudRenderer& hud = s.hud;
     const float W = hud.width, H = hud.height;
@@ -206,7 +215,7 @@ void burningAndLiquid(Session& s)
     hud.alpha = 1.0f;
 }
 
-void heldItemName(Session& s)
+void heldItemName(HudRefs& s)
 {
     HudPanelState& st = s.frame.hudPanels;
     const int slot = s.world.inventory.selected;
@@ -229,7 +238,7 @@ void heldItemName(Session& s)
            {0.96f, 0.93f, 0.84f, static_cast<float>(std::min(left, 1.0))}, label);
 }
 
-void portalPlacementBanner(Session& s)
+void portalPlacementBanner(HudRefs& s)
 {
     if (s.world.now >= s.play.portalBannerUntil)
         return;
@@ -241,7 +250,7 @@ void portalPlacementBanner(Session& s)
     hudSay(s, kPanelPortalPlacement, x, hud.height - 112, 1.25f, {0.38f, 0.82f, 1, 1}, text);
 }
 
-void ragdollPrompt(Session& s)
+void ragdollPrompt(HudRefs& s)
 {
     HudPanelState& st = s.frame.hudPanels;
     if (!s.world.player.ragdolled) {
@@ -265,7 +274,7 @@ void ragdollPrompt(Session& s)
 }
 
 // Panel 4: the sword's charge under the cross-hair.
-void swordChargeMeter(Session& s)
+void swordChargeMeter(HudRefs& s)
 {
     if (!inGame(s) || inventoryOpen(s) || s.world.player.mode == GameMode::Spectator || !s.controller)
         return;
@@ -287,7 +296,7 @@ void swordChargeMeter(Session& s)
 }
 
 // Panel 5: the world's time speed when it is not 1.
-void timeBadge(Session& s)
+void timeBadge(HudRefs& s)
 {
     const WorldClock& clock = s.frame.clock;
     if (!inGame(s) || clock.speed == 1.0f)
@@ -304,7 +313,7 @@ void timeBadge(Session& s)
 }
 
 // Panel 6: the aimed weapons' cross-hair.
-void weaponCrosshairPanel(Session& s)
+void weaponCrosshairPanel(HudRefs& s)
 {
     const ItemId held = heldId(s.world.inventory);
     const bool shotgun = held == items::Shotgun;
@@ -320,7 +329,7 @@ void weaponCrosshairPanel(Session& s)
 }
 
 // Panel 44: a red wedge round the cross-hair pointing where the last blow came from.
-void hitMarkerPanel(Session& s)
+void hitMarkerPanel(HudRefs& s)
 {
     const Player& p = s.world.player;
     if (!inGame(s) || p.hitFromTime <= 0.0f)
@@ -343,7 +352,7 @@ void hitMarkerPanel(Session& s)
 }
 
 // Panel 7: the pause menu's mode guide over the running game.
-void modeGuidePanel(Session& s)
+void modeGuidePanel(HudRefs& s)
 {
     if (!s.modeGuide.open || !inGame(s))
         return;
@@ -352,7 +361,7 @@ void modeGuidePanel(Session& s)
 }
 
 // Panel 9: what Sol carries.
-void carryingPanel(Session& s)
+void carryingPanel(HudRefs& s)
 {
     if (!gmIsSol(s.world.player.mode) || !s.controller)
         return;
@@ -373,7 +382,7 @@ void carryingPanel(Session& s)
 }
 
 // Panel 10: the Sol speed banner.
-void solSpeedBanner(Session& s)
+void solSpeedBanner(HudRefs& s)
 {
     const HudPanelState& st = s.frame.hudPanels;
     if (!gmIsSol(s.world.player.mode) || st.speedBanner.empty() || s.world.now >= st.speedBannerUntil)
@@ -386,7 +395,7 @@ void solSpeedBanner(Session& s)
 }
 
 // Panel 13: the bus's speed, nitro and controls.
-void busPanel(Session& s)
+void busPanel(HudRefs& s)
 {
     const BusDriveState& bus = s.world.bus;
     if (!bus.driving)
@@ -408,7 +417,7 @@ void busPanel(Session& s)
 }
 
 // Panel 15: the pump shotgun's shells.
-void shotgunPanel(Session& s)
+void shotgunPanel(HudRefs& s)
 {
     if (heldId(s.world.inventory) != items::Shotgun)
         return;
@@ -424,7 +433,7 @@ void shotgunPanel(Session& s)
 }
 
 // Panel 17: the "NO FUN ALLOWED" flash and text.
-void noFunBanner(Session& s)
+void noFunBanner(HudRefs& s)
 {
     const HudPanelState& st = s.frame.hudPanels;
     HudRenderer& hud = s.hud;
@@ -443,7 +452,7 @@ void noFunBanner(Session& s)
 }
 
 // Panel 43: the latest save failed; stays until a save succeeds.
-void saveProblemBanner(Session& s)
+void saveProblemBanner(HudRefs& s)
 {
     if (!inGame(s) || s.world.worldState.saveProblem.empty())
         return;
@@ -451,7 +460,7 @@ void saveProblemBanner(Session& s)
 }
 
 // Panel 19: air bubbles, then armour and lube.
-void airAndArmour(Session& s)
+void airAndArmour(HudRefs& s)
 {
     s.hud.renderAir(s.world.player);
     if (s.world.player.air < s.world.player.maxAir - 0.01f && s.world.player.maxAir > 0.0f)
@@ -465,7 +474,7 @@ void airAndArmour(Session& s)
 }
 
 // Panel 21: the game mode's label after a change.
-void gameModeLabelPanel(Session& s)
+void gameModeLabelPanel(HudRefs& s)
 {
     if (inventoryOpen(s) || s.world.now >= s.modeGuide.actionBarUntil)
         return;
@@ -475,7 +484,7 @@ void gameModeLabelPanel(Session& s)
 }
 
 // Panel 22: the liquid gun's mode and ammunition.
-void liquidGunPanel(Session& s)
+void liquidGunPanel(HudRefs& s)
 {
     if (heldId(s.world.inventory) != items::LiquidDispersalGun || inventoryOpen(s) || s.world.player.mode == GameMode::Spectator)
         return;
@@ -503,7 +512,7 @@ void liquidGunPanel(Session& s)
 }
 
 // Panel 23: the pocket-dimension gun's tuning.
-void pocketGunPanel(Session& s)
+void pocketGunPanel(HudRefs& s)
 {
     if (heldId(s.world.inventory) != items::JorvsPortalGun || inventoryOpen(s) || s.world.player.mode == GameMode::Spectator)
         return;
@@ -519,7 +528,7 @@ void pocketGunPanel(Session& s)
 }
 
 // Panel 24: the elemental area and dungeon spawn element after a change.
-void dungeonTools(Session& s)
+void dungeonTools(HudRefs& s)
 {
     if (inventoryOpen(s) || !s.controller)
         return;
@@ -542,7 +551,7 @@ void dungeonTools(Session& s)
 }
 
 // Panel 26: the Zodazed current under the aim.
-void currentPanel(Session& s)
+void currentPanel(HudRefs& s)
 {
     const ItemId held = heldId(s.world.inventory);
     const bool fallItem = holding(s.world.inventory, itemOfBlock(BlockId::ZodazedFall)) ||
@@ -609,14 +618,14 @@ LiquidOverlay liquidOverlayFor(int block)
 }
 
 
-void hudSay(Session& s, int32_t panel, float x, float y, float scale, const glm::vec4& colour, const std::string& text)
+void hudSay(HudRefs& s, int32_t panel, float x, float y, float scale, const glm::vec4& colour, const std::string& text)
 {
     s.hud.text(x, y, scale, colour, text);
     if (s.frame.hudPanels.record)
         s.frame.hudPanels.record->push_back({panel, x, y, text});
 }
 
-void hudMark(Session& s, int32_t panel, float x, float y, const std::string& what)
+void hudMark(HudRefs& s, int32_t panel, float x, float y, const std::string& what)
 {
     if (s.frame.hudPanels.record)
         s.frame.hudPanels.record->push_back({panel, x, y, "#" + what});
@@ -763,7 +772,7 @@ void showSpeedBanner(HudPanelState& st, float speed, double now)
     st.speedBannerUntil = now + 1.6;
 }
 
-void drawPortalPeekHint(Session& s)
+void drawPortalPeekHint(HudRefs& s)
 {
     if (!inGame(s))
         return;
@@ -782,13 +791,13 @@ void drawPortalPeekHint(Session& s)
            portalPeekHint(peeking, keyLabel(s, Bind::Sneak)));
 }
 
-void prepareHud(Session& s)
+void prepareHud(HudRefs& s)
 {
     s.hud.updateHotbar(s.settings.classicHotbar, s.world.inventory.selected, s.world.stepLength,
                        s.settings.reduceMenuMotion);
 }
 
-void drawHudPanels(Session& s)
+void drawHudPanels(HudRefs& s)
 {
     const bool inventory = inventoryOpen(s);
     swordChargeMeter(s);

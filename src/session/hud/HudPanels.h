@@ -19,9 +19,9 @@ namespace tevak2 {
 
 class Inventory;
 struct CompassMarker;
+struct HudRefs;
 struct LevelData;
 struct ScreenInputState;
-struct Session;
 struct SwordCharge;
 enum class GameMode : int32_t;
 enum class BlockId : uint16_t;
@@ -83,10 +83,10 @@ enum HudPanelId : int32_t {
 };
 
 // Draws a panel's text and records it when a list is set.
-void hudSay(Session& s, int32_t panel, float x, float y, float scale, const glm::vec4& colour,
+void hudSay(HudRefs& s, int32_t panel, float x, float y, float scale, const glm::vec4& colour,
             const std::string& text);
 // Records a drawn element that has no text of its own (a bar, a marker).
-void hudMark(Session& s, int32_t panel, float x, float y, const std::string& what);
+void hudMark(HudRefs& s, int32_t panel, float x, float y, const std::string& what);
 
 // Texts the panels build
 
@@ -198,29 +198,38 @@ LiquidOverlay liquidOverlayFor(int block);
 inline constexpr int kBurningFlameTile = 505;
 
 // Before the core HUD: the hotbar's eased selection.
-void prepareHud(Session& s);
+void prepareHud(HudRefs& s);
 // Panel 2, before the core HUD.
-void drawPortalPeekHint(Session& s);
+void drawPortalPeekHint(HudRefs& s);
 // After the core HUD, in their order (panels 4 to 27, then the guidance group).
-void drawHudPanels(Session& s);
+void drawHudPanels(HudRefs& s);
 // The guidance group: panels 28 to 42 in their order.
-void drawGuidancePanels(Session& s);
+void drawGuidancePanels(HudRefs& s);
 // Panels of their own files, called in the order above.
-void drawOreGadgetPanel(Session& s);
-void drawFishingPanel(Session& s);
-void drawCarPanel(Session& s);
-void drawHeistNotice(Session& s);
-void drawArkGatePrompts(Session& s);
-void drawStoryOverlay(Session& s);
-void drawThreatGuide(Session& s);
-void drawChamberLines(Session& s);
-void drawQuestLocators(Session& s);
-void drawTrailAndWorldGuides(Session& s);
+void drawOreGadgetPanel(HudRefs& s);
+void drawFishingPanel(HudRefs& s);
+void drawCarPanel(HudRefs& s);
+void drawHeistNotice(HudRefs& s);
+void drawArkGatePrompts(HudRefs& s);
+void drawStoryOverlay(HudRefs& s);
+void drawThreatGuide(HudRefs& s);
+void drawChamberLines(HudRefs& s);
+void drawQuestLocators(HudRefs& s);
+void drawTrailAndWorldGuides(HudRefs& s);
 // The sewer campaign's marker in the Scatling sea, looked up again when its
 // stage changes and at most every 1.5 s; hidden elsewhere.
-void scatlingCampaignStep(Session& s, double now);
+void scatlingCampaignStep(HudRefs& s, double now);
 
 // The Sol speed banner's text and expiry, as the speed-banner hook sets them.
 void showSpeedBanner(HudPanelState& st, float speed, double now);
+
+// For the rooms that still pass the session.
+struct Session;
+void hudSay(Session& s, int32_t panel, float x, float y, float scale, const glm::vec4& colour,
+            const std::string& text);
+void hudMark(Session& s, int32_t panel, float x, float y, const std::string& what);
+void prepareHud(Session& s);
+void drawPortalPeekHint(Session& s);
+void drawHudPanels(Session& s);
 
 } // namespace tevak2

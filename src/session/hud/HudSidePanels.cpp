@@ -10,7 +10,13 @@
 #include "game/sidemodes/Heist.h"
 #include "game/sidemodes/FishingGame.h"
 #include "session/hud/HudPanels.h"
-#include "session/Session.h"
+#include "session/hud/HudRefs.h"
+#include "server/WorldSession.h"
+#include "session/state/PlayState.h"
+#include "session/state/VehicleSeat.h"
+#include "input/Input.h"
+#include "render/Texture.h"
+#include "ui/InventoryScreen.h"
 #include "render/HudRenderer.h"
 #include "ui/ControllerUi.h"
 #include "ui/HudFrames.h"
@@ -28,7 +34,7 @@ namespace {
 
 constexpr float kTrackWidth = 406.0f;
 
-bool inventoryShown(const Session& s)
+bool inventoryShown(const HudRefs& s)
 {
     return s.inventoryScreen && s.inventoryScreen->isOpen();
 }
@@ -44,7 +50,7 @@ bool holdingOreGadget(const Inventory& inv)
 
 // Where a world point lands on the screen, clamped to the edges; a point
 // behind the eye is mirrored to the edge it lies towards.
-glm::vec2 screenPointClamped(const Session& s, const glm::vec3& world, float margin)
+glm::vec2 screenPointClamped(const HudRefs& s, const glm::vec3& world, float margin)
 {
     const HudRenderer& hud = s.hud;
     const glm::mat4 view = s.world.player.camera.view();
@@ -61,7 +67,7 @@ glm::vec2 screenPointClamped(const Session& s, const glm::vec3& world, float mar
 }
 
 // A 406-wide bar centred under the label line.
-void trackBar(Session& s, float y, float fill, const glm::vec4& colour)
+void trackBar(HudRefs& s, float y, float fill, const glm::vec4& colour)
 {
     HudRenderer& hud = s.hud;
     const float x = (hud.width - kTrackWidth) / 2;
@@ -100,7 +106,7 @@ std::vector<std::string> heistPadChoices(int target)
 }
 
 // Panel 8: the surveyed veins as markers, and the survey list while it is open.
-void drawOreGadgetPanel(Session& s)
+void drawOreGadgetPanel(HudRefs& s)
 {
     const OreSurveyState& survey = s.world.oreSurvey;
     if (!holdingOreGadget(s.world.inventory))
@@ -137,7 +143,7 @@ void drawOreGadgetPanel(Session& s)
 }
 
 // Panel 11: the fishing timing game.
-void drawFishingPanel(Session& s)
+void drawFishingPanel(HudRefs& s)
 {
     const FishingGame& game = s.fishing;
     if (inventoryShown(s))
@@ -166,7 +172,7 @@ void drawFishingPanel(Session& s)
 }
 
 // Panel 14: the driven car's speed, gauges, boost, camera, radio and controls.
-void drawCarPanel(Session& s)
+void drawCarPanel(HudRefs& s)
 {
     const int32_t index = s.vehicleSeat.drivenCar;
     if (index < 0 || static_cast<size_t>(index) >= s.world.cars.size())
@@ -206,7 +212,7 @@ void drawCarPanel(Session& s)
 }
 
 // Panel 16: the dealership's security notice and its choices.
-void drawHeistNotice(Session& s)
+void drawHeistNotice(HudRefs& s)
 {
     const HeistWarning& warning = s.play.screens.heist;
     if (!warning.pending)

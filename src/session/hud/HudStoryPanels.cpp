@@ -16,7 +16,15 @@
 #include "game/progression/ThreatGuide.h"
 #include "server/DimensionTable.h"
 #include "session/hud/HudPanels.h"
-#include "session/Session.h"
+#include "session/hud/HudRefs.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/ModeGuide.h"
+#include "session/state/PlayState.h"
+#include "input/Input.h"
+#include "render/Texture.h"
+#include "ui/Chat.h"
+#include "ui/InventoryScreen.h"
 #include "server/ProgressionInPlay.h"
 #include "server/TechScanner.h"
 #include "player/Raycast.h"
@@ -49,18 +57,18 @@ constexpr float kThreatReach = 24.0f;
 constexpr int kLastChamber = 23;
 constexpr float kWinterRadius = 96.0f;
 
-bool screenOpen(const Session& s)
+bool screenOpen(const HudRefs& s)
 {
     return (s.inventoryScreen && s.inventoryScreen->isOpen()) || s.chat.isOpen;
 }
 
-bool altHeld(const Session& s)
+bool altHeld(const HudRefs& s)
 {
     return s.input.altHeld();
 }
 
 // Lines shrunk to fit and centred below the cross-hair.
-void centredLines(Session& s, int32_t panel, const std::vector<std::string>& lines)
+void centredLines(HudRefs& s, int32_t panel, const std::vector<std::string>& lines)
 {
     HudRenderer& hud = s.hud;
     float y = hud.height / 2 + 34;
@@ -76,7 +84,7 @@ void centredLines(Session& s, int32_t panel, const std::vector<std::string>& lin
 
 // A locator card at the right edge, its top at top, recorded by its title; how
 // far it is open.
-float locator(Session& s, int32_t panel, LocatorPanel card, LocatorFold& fold, const glm::vec3* target,
+float locator(HudRefs& s, int32_t panel, LocatorPanel card, LocatorFold& fold, const glm::vec3* target,
               float top = 170)
 {
     HudRenderer& hud = s.hud;
@@ -97,7 +105,7 @@ float locator(Session& s, int32_t panel, LocatorPanel card, LocatorFold& fold, c
 }
 
 // Panel 30: the gate's sockets, frame and forge notes under the aim.
-void arkGatePanel(Session& s)
+void arkGatePanel(HudRefs& s)
 {
     if (!s.play.hit.hit)
         return;
@@ -119,7 +127,7 @@ void arkGatePanel(Session& s)
 }
 
 // Panel 32: the field notes on the creature under the cross-hair.
-void threatGuidePanel(Session& s)
+void threatGuidePanel(HudRefs& s)
 {
     Dimension* d = currentDimension(s.world);
     if (!d || !d->entities)
@@ -165,7 +173,7 @@ void threatGuidePanel(Session& s)
 }
 
 // A result card centred in the upper screen: a title over one line.
-void resultCard(Session& s, const std::string& title, const std::string& line)
+void resultCard(HudRefs& s, const std::string& title, const std::string& line)
 {
     HudRenderer& hud = s.hud;
     const float w = std::max(uidraw::textWidth(hud, title, 1.8f), uidraw::textWidth(hud, line, 0.95f)) + 60;
@@ -178,7 +186,7 @@ void resultCard(Session& s, const std::string& title, const std::string& line)
 }
 
 // Panel 40: the winter quest's step card near the underwater village.
-bool winterLocator(Session& s)
+bool winterLocator(HudRefs& s)
 {
     if (s.world.activeDim != DimId::Overworld || screenOpen(s))
         return false;
@@ -201,7 +209,7 @@ bool winterLocator(Session& s)
 }
 
 // Panel 39: the journal's tracked quest as a locator card.
-void journalTrailLocator(Session& s)
+void journalTrailLocator(HudRefs& s)
 {
     if (screenOpen(s) || !s.world.level.journalEnabled)
         return;
@@ -239,7 +247,7 @@ void journalTrailLocator(Session& s)
 // Panel 36: the trail's opening card, once per world in the overworld. Under
 // the mode guide, a screen or the pause menu it waits, its clock held, so it
 // never shows through them and is still seen whole afterwards.
-void trailCard(Session& s)
+void trailCard(HudRefs& s)
 {
     HudPanelState& st = s.frame.hudPanels;
     if (s.modeGuide.open || screenOpen(s) || s.frame.gameState != GameState::Playing) {
@@ -278,7 +286,7 @@ void trailCard(Session& s)
 
 // Panel 37: the sewer campaign's locator in the Poop dimension, and its card
 // right after the campaign starts.
-void scatlingPanel(Session& s)
+void scatlingPanel(HudRefs& s)
 {
     const ScatlingCampaignState& campaign = s.world.level.scatlingCampaign;
     HudPanelState& st = s.frame.hudPanels;
@@ -310,7 +318,7 @@ void scatlingPanel(Session& s)
 
 // Panel 38 in Jade: the factory tutorial's stage, with the oil field marked
 // while the player still looks for it.
-void jadeTechGuide(Session& s)
+void jadeTechGuide(HudRefs& s)
 {
     const uint8_t stage = s.world.level.jadeTechStage;
     if (s.world.activeDim != DimId::Jade || stage == JadeTutorial::kNotStarted || screenOpen(s))
@@ -335,7 +343,7 @@ void jadeTechGuide(Session& s)
 }
 
 // Panel 38: the themed worlds' guide objectives.
-void dimensionGuides(Session& s)
+void dimensionGuides(HudRefs& s)
 {
     Dimension* d = currentDimension(s.world);
     const DimId here = s.world.activeDim;
@@ -465,7 +473,7 @@ std::string chamberClearedLine(const char* nextTitle)
     return std::string("Next: ") + nextTitle;
 }
 
-void drawStoryOverlay(Session& s)
+void drawStoryOverlay(HudRefs& s)
 {
     if (s.world.activeDim != DimId::Overworld)
         return;
@@ -473,19 +481,19 @@ void drawStoryOverlay(Session& s)
                   s.frame.storyScene.running);
 }
 
-void drawArkGatePrompts(Session& s)
+void drawArkGatePrompts(HudRefs& s)
 {
     arkGatePanel(s);
 }
 
-void drawThreatGuide(Session& s)
+void drawThreatGuide(HudRefs& s)
 {
     threatGuidePanel(s);
 }
 
 // Panel 35's lines after the route card: the gate timer, the first goals, the
 // departure bar and the result cards.
-void drawChamberLines(Session& s)
+void drawChamberLines(HudRefs& s)
 {
     if (s.world.activeDim != DimId::Crucible || s.world.player.mode == GameMode::Spectator)
         return;
@@ -534,13 +542,13 @@ void drawChamberLines(Session& s)
 }
 
 // Panel 40, or 39 when the winter quest does not apply.
-void drawQuestLocators(Session& s)
+void drawQuestLocators(HudRefs& s)
 {
     if (!winterLocator(s))
         journalTrailLocator(s);
 }
 
-void drawTrailAndWorldGuides(Session& s)
+void drawTrailAndWorldGuides(HudRefs& s)
 {
     trailCard(s);
     scatlingPanel(s);
@@ -548,7 +556,7 @@ void drawTrailAndWorldGuides(Session& s)
     jadeTechGuide(s);
 }
 
-void scatlingCampaignStep(Session& s, double now)
+void scatlingCampaignStep(HudRefs& s, double now)
 {
     HudPanelState& st = s.frame.hudPanels;
     Dimension* d = s.world.activeDim == DimId::Poop ? currentDimension(s.world) : nullptr;

@@ -1,7 +1,10 @@
 #include "session/hud/MobInspector.h"
 
-#include "session/Session.h"
-#include "session/world/Streaming.h"
+#include "session/hud/HudRefs.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "server/DimensionTable.h"
+#include "render/HudRenderer.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
@@ -48,7 +51,7 @@ std::string targetWord(const Entity& e)
 }
 
 // The pinned mob when it is still here, else the mob under the cross-hair.
-const Entity* inspectedMob(Session& s, const std::vector<Entity>& list)
+const Entity* inspectedMob(HudRefs& s, const std::vector<Entity>& list)
 {
     const uint32_t pinned = s.debugSuite.inspectedEntity;
     if (pinned != 0)
@@ -112,7 +115,7 @@ std::vector<std::string> mobInspectorLines(const Entity& e, bool client)
     return out;
 }
 
-void drawMobInspector(Session& s)
+void drawMobInspector(HudRefs& s)
 {
     if (!s.debugSuite.showing(DebugView::PathView))
         return;

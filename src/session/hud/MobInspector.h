@@ -9,10 +9,10 @@
 namespace tevak2 {
 
 struct Entity;
-struct Session;
+struct HudRefs;
 
 // The rows after the name line; a client sees only what its snapshot holds.
 std::vector<std::string> mobInspectorLines(const Entity& mob, bool client);
-void drawMobInspector(Session& s);
+void drawMobInspector(HudRefs& s);
 
 } // namespace tevak2

@@ -1,8 +1,15 @@
 #include "session/hud/PlayerList.h"
 
-#include "session/Session.h"
-#include "session/netplay/LocalPlayerState.h"
-#include "session/run/WorldViews.h"
+#include "session/hud/HudRefs.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "game/sidemodes/MushroomTrip.h"
+#include "input/Input.h"
+#include "net/PlayerState.h"
+#include "render/HudRenderer.h"
+#include "settings/Settings.h"
+#include "ui/Chat.h"
 #include "dimension/Dimension.h"
 #include "world/gen/WorldGen.h"
 #include "entity/Player.h"
@@ -41,7 +48,7 @@ PlayerListRow rowOfState(const net::PlayerState& p, const std::string& name, con
 }
 
 // The trip's invented players, in the same row format; their level comes from the skin.
-void addPhantomRows(const Session& s, const net::PlayerState& local, std::vector<PlayerListRow>& rows)
+void addPhantomRows(const HudRefs& s, const net::PlayerState& local, std::vector<PlayerListRow>& rows)
 {
     for (const TripPhantom& ph : s.trip.phantoms()) {
         if (ph.leaving)
@@ -53,14 +60,13 @@ void addPhantomRows(const Session& s, const net::PlayerState& local, std::vector
 }
 
 // The spawn search runs once per world, not in every frame the list is held.
-int soloSpawnBiome(Session& s)
+int soloSpawnBiome(HudRefs& s)
 {
     FrameState& f = s.frame;
     if (!s.world.dimensions[0])
         return -1;
     if (f.soloSpawnBiome < 0 || f.soloSpawnSeed != s.world.seed) {
-        WorldRefs refs = worldRefs(s, s.world.worldState);
-        const glm::vec3 spawn = findNewWorldSpawn(refs);
+        const glm::vec3 spawn = s.newWorldSpawn();
         f.soloSpawnBiome = static_cast<int32_t>(s.world.dimensions[0]->generator().biomeAt(
             static_cast<int>(std::floor(spawn.x)), static_cast<int>(std::floor(spawn.z))));
         f.soloSpawnSeed = s.world.seed;
@@ -106,10 +112,10 @@ std::string playerProfileLine(const std::string& skinCell, const std::string& pr
            (politics.empty() ? "UNSET" : politics);
 }
 
-std::vector<PlayerListRow> playerListRows(Session& s)
+std::vector<PlayerListRow> playerListRows(HudRefs& s)
 {
     std::vector<PlayerListRow> rows;
-    const net::PlayerState local = buildLocalPlayerState(s);
+    const net::PlayerState local = s.buildLocalPlayerState();
     const net::Host* host = s.world.host.get();
     const net::Client* client = s.frame.client.get();
     const uint8_t myId = client ? client->myId() : 0;
@@ -138,12 +144,12 @@ std::vector<PlayerListRow> playerListRows(Session& s)
     return rows;
 }
 
-bool playerListHeld(const Session& s)
+bool playerListHeld(const HudRefs& s)
 {
     return s.input.keyDown(kKeyTab) && !s.chat.isOpen && !s.play.screens.quick.active;
 }
 
-void drawPlayerList(Session& s)
+void drawPlayerList(HudRefs& s)
 {
     if (!playerListHeld(s))
         return;

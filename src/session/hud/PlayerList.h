@@ -12,7 +12,7 @@
 
 namespace tevak2 {
 
-struct Session;
+struct HudRefs;
 
 namespace net {
 class Client;
@@ -35,9 +35,9 @@ std::string playerNameLine(const std::string& name, unsigned level, const std::s
 // "SKIN " + cell + "   PRONOUNS " + ... + "   POLITICS " + ..., "UNSET" for an empty one.
 std::string playerProfileLine(const std::string& skinCell, const std::string& pronouns, const std::string& politics);
 
-std::vector<PlayerListRow> playerListRows(Session& s);
+std::vector<PlayerListRow> playerListRows(HudRefs& s);
 // Tab held while chat and the quick hotbar search are closed.
-bool playerListHeld(const Session& s);
-void drawPlayerList(Session& s);
+bool playerListHeld(const HudRefs& s);
+void drawPlayerList(HudRefs& s);
 
 } // namespace tevak2

@@ -6,6 +6,8 @@
 
 #include "session/run/GameLoop.h"
 #include "session/hud/DiagnosticOverlay.h"
+#include "session/hud/HudRefs.h"
+#include "session/run/HudWiring.h"
 #include "session/state/KeyBindings.h"
 #include "session/run/WorldViews.h"
 #include "session/run/PresenceText.h"
@@ -246,7 +248,8 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
         s.input.consumeCurrentPresses();
     }
     droppedFiles(s);
-    stepOverlayKey(s);
+    HudRefs h = hudRefs(s);
+    stepOverlayKey(h);
     if (s.world.frameDelta > kStallSeconds)
         s.input.recoverAfterStall();
 }

@@ -9,7 +9,9 @@
 #include "session/run/FramePacing.h"
 #include "session/hud/DiagnosticOverlay.h"
 #include "session/hud/HudPanels.h"
+#include "session/hud/HudRefs.h"
 #include "session/play/ScreenInput.h"
+#include "session/run/HudWiring.h"
 #include "session/Session.h"
 #include "session/story/StoryStep.h"
 #include "session/screens/WorldScreens.h"
@@ -271,7 +273,8 @@ struct Playing {
     void frame()
     {
         drawn.clear();
-        drawHudPanels(s);
+        HudRefs h = hudRefs(s);
+        drawHudPanels(h);
     }
     std::vector<HudLine> of(int32_t panel) const
     {
@@ -937,8 +940,9 @@ TEST(WorldScreensFrame, ChatAndFrameRateGiveWayToMiniGamesAndTheInventory)
 {
     const auto drew = [](Playing& p, const std::string& what, bool overlay) {
         p.drawn.clear();
+        HudRefs h = hudRefs(p.s);
         if (overlay)
-            drawDiagnosticOverlays(p.s);
+            drawDiagnosticOverlays(h);
         else
             drawScreensOverWorld(p.s);
         for (const HudLine& l : p.drawn)

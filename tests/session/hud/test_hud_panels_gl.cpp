@@ -11,8 +11,10 @@
 #include "session/run/FramePacing.h"
 #include "session/hud/DiagnosticOverlay.h"
 #include "session/hud/HudPanels.h"
+#include "session/hud/HudRefs.h"
 #include "session/hud/PlayerList.h"
 #include "session/play/ScreenInput.h"
+#include "session/run/HudWiring.h"
 #include "session/run/Startup.h"
 #include "session/screens/WorldScreens.h"
 #include "ui/DebugSuite.h"
@@ -59,13 +61,14 @@ protected:
         rhi::CommandEncoder& enc = device->beginPass({}, true, true, glm::vec4(0.42f, 0.62f, 0.86f, 1.0f));
         s.hud.begin(kHudW, kHudH, kHudW, kHudH);
         s.hud.rect(0, 430, 1280, 290, {0.28f, 0.52f, 0.22f, 1});
-        prepareHud(s);
-        drawPortalPeekHint(s);
+        HudRefs h = hudRefs(s);
+        prepareHud(h);
+        drawPortalPeekHint(h);
         s.hud.renderHud(s.world.player, s.world.inventory, s.blockAtlas, 1.0f, 0.0f, nullptr, false);
-        drawHudPanels(s);
+        drawHudPanels(h);
         drawScreensOverWorld(s);
         if (withOverlays)
-            drawDiagnosticOverlays(s);
+            drawDiagnosticOverlays(h);
         device->readbackBackbuffer(kHudW, kHudH, f.px.data());
         device->endPass(enc);
         device->endFrame();
@@ -176,19 +179,20 @@ TEST_F(HudPanelsGl, ProfilerOverlayDebugPanelsAndPlayerList)
     s.debugSuite.overlayVisible = true; // its default views: overview, GPU timing, renderer
     s.debugSuite.enabled[static_cast<size_t>(DebugView::PathView)] = true; // no mob: the inspector's hint
     s.input.keyNow[kKeyTab] = 1;
-    const std::vector<PlayerListRow> rows = playerListRows(s);
+    HudRefs h = hudRefs(s);
+    const std::vector<PlayerListRow> rows = playerListRows(h);
     ASSERT_EQ(rows.size(), 1u) << "alone: the local player only";
     EXPECT_EQ(rows[0].nameLine, "ada (YOU)   LV 0   OVERWORLD   20/20 HP");
     EXPECT_EQ(rows[0].profileLine.rfind("SKIN CLASSIC ", 0), 0u) << rows[0].profileLine;
     EXPECT_NE(rows[0].profileLine.find("PRONOUNS she/her   POLITICS UNSET"), std::string::npos);
-    EXPECT_TRUE(playerListHeld(s));
+    EXPECT_TRUE(playerListHeld(h));
     // A mushroom trip's invented player is listed like a real one.
     TripSenses senses;
     senses.position = s.world.player.pos;
     s.trip.spawnPhantom(senses);
     ASSERT_EQ(s.trip.phantoms().size(), 1u);
     const TripPhantom& ph = s.trip.phantoms()[0];
-    const std::vector<PlayerListRow> withPhantom = playerListRows(s);
+    const std::vector<PlayerListRow> withPhantom = playerListRows(h);
     ASSERT_EQ(withPhantom.size(), 2u);
     EXPECT_EQ(withPhantom[1].nameLine,
               ph.name + "   LV " + std::to_string(ph.skinHash[0] % 40 + 1) + "   OVERWORLD   20/20 HP");
@@ -203,10 +207,10 @@ TEST_F(HudPanelsGl, ProfilerOverlayDebugPanelsAndPlayerList)
     const glm::ivec3 inspector = f.at(kHudW - 100, 300);
     EXPECT_LT(inspector.r + inspector.g + inspector.b, 150) << "the mob inspector's panel at the right";
     s.chat.open(true);
-    EXPECT_FALSE(playerListHeld(s)) << "chat owns the keyboard";
+    EXPECT_FALSE(playerListHeld(h)) << "chat owns the keyboard";
     s.chat.isOpen = false;
     s.play.screens.quick.active = true;
-    EXPECT_FALSE(playerListHeld(s)) << "the quick hotbar search has Tab";
+    EXPECT_FALSE(playerListHeld(h)) << "the quick hotbar search has Tab";
 }
 
 TEST_F(HudPanelsGl, ModeGuideCard)
