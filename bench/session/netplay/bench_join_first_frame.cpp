@@ -23,6 +23,7 @@
 #include "server/HostWorld.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
+#include "session/run/NetplayWiring.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
 #include "world/gen/WorldGen.h"
@@ -75,13 +76,15 @@ struct JoinBenchHost {
         s.frame.gameState = GameState::Playing;
         s.world.stepLength = 1.0f / 60.0f;
         s.world.host = std::make_unique<net::Host>();
-        configureHost(s, s.world.host.get());
+        NetplayRefs netplay = netplayRefs(s);
+        configureHost(netplay, s.world.host.get());
         return s.world.host->start(kJoinBenchPort, kJoinBenchSeed);
     }
     void step()
     {
         s.world.now = joinBenchClock();
-        hostStep(s);
+        NetplayRefs netplay = netplayRefs(s);
+        hostStep(netplay);
     }
 };
 

@@ -2,8 +2,10 @@
 
 #include "audio/AudioManager.h"
 #include "server/DimensionTable.h"
+#include "server/WorldSession.h"
+#include "session/netplay/NetplayRefs.h"
+#include "session/state/FrameState.h"
 #include "session/state/HostStepState.h"
-#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "server/SurvivalStep.h"
 #include "net/Client.h"
@@ -128,7 +130,7 @@ void requestMissingChunks(ClientChunkBook& book, double now, const std::vector<g
         link.requestChunks(taken);
 }
 
-void requestMissingChunks(Session& s, double now)
+void requestMissingChunks(NetplayRefs& s, double now)
 {
     net::Client* client = s.frame.client.get();
     Dimension* d = currentDimension(s.world);
@@ -141,7 +143,7 @@ void requestMissingChunks(Session& s, double now)
                          s.settings.renderDistance, Settings::fullRenderCap(), loaded, link);
 }
 
-glm::vec3 secondRequestCentre(const Session& s)
+glm::vec3 secondRequestCentre(const NetplayRefs& s)
 {
     return storySceneCentre(s.frame.storyScene, s.world.level.dodivuv, s.world.activeDim).value_or(s.world.player.pos);
 }
@@ -247,7 +249,7 @@ void applyPendingChunkEdits(ClientChunkBook& book, ChunkPos chunk, uint32_t data
     book.pendingChunkEdits.erase(bucket);
 }
 
-void configureClient(Session& s, net::Client* client)
+void configureClient(NetplayRefs& s, net::Client* client)
 {
     if (client == nullptr)
         return;

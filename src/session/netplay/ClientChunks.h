@@ -28,6 +28,7 @@ class Inventory;
 class ParticleSystem;
 class PlayerSkinRenderer;
 struct EffectClocks;
+struct NetplayRefs;
 struct Player;
 struct Session;
 
@@ -58,10 +59,10 @@ void requestMissingChunks(ClientChunkBook& book, double now, const std::vector<g
                           const ChunkRequestLink& link);
 // The session's: around the player and the second centre, in the active
 // dimension, with the settings' radius. Nothing without a client.
-void requestMissingChunks(Session& s, double now);
+void requestMissingChunks(NetplayRefs& s, double now);
 // The second centre of the requests: the story camera's target while a story
 // scene plays in the overworld, otherwise the player again.
-glm::vec3 secondRequestCentre(const Session& s);
+glm::vec3 secondRequestCentre(const NetplayRefs& s);
 
 // The client changed dimension: the chunks already held for the destination
 // (those its portal previews brought, for a silent travel; else none) count as
@@ -93,7 +94,7 @@ void applyPendingChunkEdits(ClientChunkBook& book, ChunkPos chunk, uint32_t data
 
 // Gives a new client the local player's profile and skin (no remote skin of an
 // earlier session survives). Nothing for no client.
-void configureClient(Session& s, net::Client* client);
+void configureClient(NetplayRefs& s, net::Client* client);
 
 // A kill credited to the Foxfire power of the held sword: the power starts when
 // it may, lasts 15 s from each kill, and from the fourth kill on bites back
@@ -107,5 +108,9 @@ struct FoxfireKill {
     ParticleSystem* particles = nullptr;
 };
 void refreshFoxfire(FoxfireKill& k);
+
+// For the rooms that still pass the session.
+void requestMissingChunks(Session& s, double now);
+void configureClient(Session& s, net::Client* client);
 
 } // namespace tevak2

@@ -11,17 +11,21 @@
 #include "session/netplay/ClientChunks.h"
 #include "server/GuestEdits.h"
 #include "server/DimensionTable.h"
-#include "session/travel/TravelScreen.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
-#include "session/travel/JorvCrossing.h"
 #include "session/state/HostStepState.h"
 #include "session/netplay/HostStep.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"
 #include "server/WorldEdits.h"
-#include "session/travel/PortalPreviewStep.h"
-#include "session/Session.h"
+#include "server/WorldSession.h"
+#include "session/netplay/NetplayRefs.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "input/Input.h"
+#include "render/ParticleSystem.h"
+#include "render/PlayerSkinRenderer.h"
+#include "ui/Chat.h"
 #include "session/netplay/HeldItemEffects.h"
 #include "session/world/Streaming.h"
 #include "session/netplay/VehicleSnapshot.h"
@@ -231,7 +235,7 @@ bool acceptReceivedChunk(Dimension& d, ClientChunkBook& book, ChunkPos pos, cons
 
 namespace {
 
-void applyResults(Session& s, ClientInbox& c)
+void applyResults(NetplayRefs& s, ClientInbox& c)
 {
     ClientStepState& cs = s.hostState.client;
     for (const net::GameplayResult& r : c.results) {
@@ -272,7 +276,7 @@ void applyResults(Session& s, ClientInbox& c)
         applyRemoteSkin(s.skins, skin);
 }
 
-void applyEdits(Session& s, ClientInbox& c)
+void applyEdits(NetplayRefs& s, ClientInbox& c)
 {
     Dimension* d = s.world.dimensions[static_cast<size_t>(s.world.activeDim)].get();
     if (d == nullptr)
@@ -318,7 +322,7 @@ void applyEdits(Session& s, ClientInbox& c)
     }
 }
 
-void applyHurtsAndLoot(Session& s, ClientInbox& c)
+void applyHurtsAndLoot(NetplayRefs& s, ClientInbox& c)
 {
     Dimension* d = s.world.dimensions[static_cast<size_t>(s.world.activeDim)].get();
     for (const net::HurtEvent& h : c.hurts) {
@@ -393,7 +397,7 @@ namespace {
 
 // The open container screen's contents go to the host when they changed, at
 // most every 0.05 s; the first push asks for the host's copy.
-void pushOpenContainer(Session& s, net::Client& c, Dimension* d)
+void pushOpenContainer(NetplayRefs& s, net::Client& c, Dimension* d)
 {
     ClientStepState::OpenContainer& oc = s.hostState.client.container;
     const bool view = s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->containerView();
@@ -420,7 +424,7 @@ void pushOpenContainer(Session& s, net::Client& c, Dimension* d)
 }
 
 // The host's containers and pollution of this dimension.
-void applyContainersAndPollution(Session& s, net::Client& c, Dimension* d)
+void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
 {
     ClientStepState::OpenContainer& oc = s.hostState.client.container;
     const auto here = static_cast<uint8_t>(s.world.activeDim);
@@ -444,7 +448,7 @@ void applyContainersAndPollution(Session& s, net::Client& c, Dimension* d)
             d->pollution.setPoints(p.chunk, p.points);
 }
 
-void applyVehicleResults(Session& s, net::Client& c)
+void applyVehicleResults(NetplayRefs& s, net::Client& c)
 {
     for (const net::VehicleResult& r : c.drainVehicleResults()) {
         if (r.ok && r.placed)
@@ -456,7 +460,7 @@ void applyVehicleResults(Session& s, net::Client& c)
 }
 
 // The host's world blob after joining or a trip: its settings and clock.
-void applyWorldSync(Session& s, net::Client& c)
+void applyWorldSync(NetplayRefs& s, net::Client& c)
 {
     if (!c.worldSyncReady())
         return;
@@ -479,11 +483,11 @@ void applyWorldSync(Session& s, net::Client& c)
         s.controller->launchPortalMomentum(arrival.momentum);
     s.world.player.syncCamera();
     if (s.world.activeDim == DimId::JorvPocket)
-        openJorvHomePortal(s, at, s.hostState.client.pocketAddress);
+        s.openHomePortal(at, s.hostState.client.pocketAddress);
 }
 
 // Other players' open Jorv portals shimmer where they stand.
-void portalShimmer(Session& s, const std::vector<net::RemotePlayer>& players)
+void portalShimmer(NetplayRefs& s, const std::vector<net::RemotePlayer>& players)
 {
     for (const net::RemotePlayer& p : players)
         if (p.dim == static_cast<uint8_t>(s.world.activeDim) && (p.jorvPortal & 3) == 2 &&
@@ -513,7 +517,7 @@ ClientInbox drainClientInbox(net::Client& c)
     return in;
 }
 
-void applyClientInbox(Session& s, ClientInbox& inbox)
+void applyClientInbox(NetplayRefs& s, ClientInbox& inbox)
 {
     applyResults(s, inbox);
     applyEdits(s, inbox);
@@ -523,7 +527,7 @@ void applyClientInbox(Session& s, ClientInbox& inbox)
 namespace {
 
 // The host's level values; its time of day and rain outside the worlds with their own sky.
-void followHostClock(Session& s, net::Client& c)
+void followHostClock(NetplayRefs& s, net::Client& c)
 {
     if (!c.worldEnvironmentFresh(s.world.now))
         return;
@@ -541,7 +545,7 @@ void followHostClock(Session& s, net::Client& c)
 }
 
 // The host moved this player: through a portal, or to the dimension its view names.
-void followHostDimension(Session& s, net::Client& c)
+void followHostDimension(NetplayRefs& s, net::Client& c)
 {
     ClientStepState& cs = s.hostState.client;
     for (const net::PortalCorrection& p : c.drainPortalCorrections()) {
@@ -549,7 +553,7 @@ void followHostDimension(Session& s, net::Client& c)
             continue;
         if (p.dim == static_cast<uint8_t>(DimId::JorvPocket))
             cs.pocketAddress = p.pocketAddress;
-        travelToDimension(s, static_cast<DimId>(p.dim), p.pos, true, 4, true);
+        s.travelTo(static_cast<DimId>(p.dim), p.pos, true, 4, true);
         s.world.player.syncCamera();
         cs.lastEpoch = c.transitionEpoch();
     }
@@ -561,13 +565,13 @@ void followHostDimension(Session& s, net::Client& c)
         return;
     const glm::vec3 at = c.hostPosition();
     if (std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z))
-        travelToDimension(s, static_cast<DimId>(dim), at, true, 0, true);
+        s.travelTo(static_cast<DimId>(dim), at, true, 0, true);
     cs.lastEpoch = epoch;
 }
 
 // The chunks around the player that the host has not sent, the wait for them
 // after a stall, and no falling into terrain that is not there yet.
-void streamFromHost(Session& s, net::Client& c)
+void streamFromHost(NetplayRefs& s, net::Client& c)
 {
     Dimension* d = s.world.dimensions[static_cast<size_t>(s.world.activeDim)].get();
     if (d == nullptr)
@@ -683,7 +687,7 @@ namespace {
 
 // The host's mobs of this dimension: their motion, the mount, and pushing the
 // player out of them.
-void followHostMobs(Session& s, net::Client& c)
+void followHostMobs(NetplayRefs& s, net::Client& c)
 {
     ClientStepState& cs = s.hostState.client;
     const float dt = s.world.stepLength;
@@ -721,7 +725,7 @@ void followHostMobs(Session& s, net::Client& c)
 
 } // namespace
 
-void clientStep(Session& s)
+void clientStep(NetplayRefs& s)
 {
     net::Client* c = s.frame.client.get();
     if (c == nullptr)
@@ -765,7 +769,7 @@ void clientStep(Session& s)
     applyHurtsAndLoot(s, inbox);
     s.remotePlayers.evictStale(s.world.now, kStaleSamples);
     portalShimmer(s, c->players);
-    stepPortalPreviews(s);
+    s.stepPortalPreviews();
 }
 
 } // namespace tevak2

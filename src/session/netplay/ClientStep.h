@@ -21,8 +21,8 @@ class Inventory;
 struct ClientChunkBook;
 struct ClientStepState;
 struct Entity;
+struct NetplayRefs;
 struct Player;
-struct Session;
 enum class DimId : uint8_t;
 
 // Everything the host sent since the last pass, drained from the session in
@@ -45,7 +45,7 @@ struct ClientInbox {
 ClientInbox drainClientInbox(net::Client& c);
 // Results, grants, session commands, chat, skins; edits and chunks; hurts,
 // loot, cages and feeds: what does not need the live session object.
-void applyClientInbox(Session& s, ClientInbox& inbox);
+void applyClientInbox(NetplayRefs& s, ClientInbox& inbox);
 
 // The chat line of a gameplay result; empty where the result shows nothing.
 std::string gameplayResultLine(uint8_t kind, bool ok);

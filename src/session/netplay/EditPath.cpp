@@ -1,7 +1,10 @@
 #include "session/netplay/EditPath.h"
 
-#include "session/Session.h"
+#include "net/Client.h"
 #include "net/Host.h"
+#include "server/DimensionTable.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
 
 namespace tevak2 {
 
@@ -15,17 +18,18 @@ HostEditRecorder hostEditRecorder(WorldSession& w)
     };
 }
 
-void bindEditPath(Session& s)
+void bindEditPath(WorldSession& world, FrameState& frame)
 {
-    Session* session = &s;
-    WorldEdits& e = s.world.edits;
-    e.currentDimension = [session] { return currentDimension(session->world); };
-    e.currentDim = [session] { return static_cast<DimId>(session->world.activeDim); };
+    WorldSession* w = &world;
+    FrameState* f = &frame;
+    WorldEdits& e = world.edits;
+    e.currentDimension = [w] { return currentDimension(*w); };
+    e.currentDim = [w] { return static_cast<DimId>(w->activeDim); };
     // Read at each edit: hosting or joining starts after the hooks are bound.
-    e.host = [session] { return session->world.host.get(); };
-    e.client = [session] { return session->frame.client.get(); };
-    e.player = &s.world.player;
-    e.inventory = &s.world.inventory;
+    e.host = [w] { return w->host.get(); };
+    e.client = [f] { return f->client.get(); };
+    e.player = &world.player;
+    e.inventory = &world.inventory;
 }
 
 } // namespace tevak2

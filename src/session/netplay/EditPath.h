@@ -7,13 +7,14 @@
 
 namespace tevak2 {
 
-struct Session;
+struct FrameState;
 struct WorldSession;
 
 // A hosting game's edits go to its clients; elsewhere nothing is recorded.
 HostEditRecorder hostEditRecorder(WorldSession& w);
-// Binds the world's edit hooks to the session: the active dimension, and the
-// host or client read at each edit, since hosting or joining starts later.
-void bindEditPath(Session& s);
+// Binds the world's edit hooks to the world and the frame: the active
+// dimension, and the host or client read at each edit, since hosting or joining
+// starts later.
+void bindEditPath(WorldSession& world, FrameState& frame);
 
 } // namespace tevak2

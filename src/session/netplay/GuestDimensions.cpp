@@ -1,18 +1,19 @@
 #include "session/netplay/GuestDimensions.h"
 
-#include "session/Session.h"
-#include "session/world/DimensionReactions.h"
-#include "session/story/SixfoldGate.h"
-#include "server/DimensionWiring.h"
-#include "session/run/WorldViews.h"
+#include "server/DimensionReactions.h"
+#include "session/netplay/NetplayRefs.h"
+#include "world/WorldClock.h" // the frame record holds the clock
+#include "session/state/FrameState.h"
 
 namespace tevak2 {
 
-GuestRequestReach guestRequestReach(Session& s)
+GuestRequestReach guestRequestReach(NetplayRefs& s)
 {
     GuestRequestReach reach;
-    reach.wirePocket = [&s](Dimension& d) { setupDimCallbacks(d, sessionHookGame(s, DimId::JorvPocket)); };
-    reach.startGateEncounter = [&s] { return gateEncounterStart(s, false); };
+    reach.wirePocket = [gameHooksFor = s.gameHooksFor](Dimension& d) {
+        setupDimCallbacks(d, gameHooksFor(DimId::JorvPocket));
+    };
+    reach.startGateEncounter = [start = s.startGateEncounter] { return start(false); };
     reach.joined = s.frame.client != nullptr;
     return reach;
 }

@@ -1,11 +1,13 @@
 #include "session/netplay/HeldItemEffects.h"
 
-#include "session/Session.h"
+#include "server/WorldSession.h"
 #include "session/netplay/ClientChunks.h"
+#include "session/netplay/NetplayRefs.h"
+#include "session/state/FrameState.h"
 
 namespace tevak2 {
 
-void applyItemUseEffects(Session& s)
+void applyItemUseEffects(NetplayRefs& s)
 {
     FoxfireKill held{s.world.player, s.world.inventory, true, &s.frame.effects, &s.audio, &s.particles};
     refreshFoxfire(held);

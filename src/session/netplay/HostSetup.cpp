@@ -4,11 +4,14 @@
 #include "net/Host.h"
 #include "player/PlayerSkin.h"
 #include "server/HostWorld.h"
-#include "session/Session.h"
+#include "render/PlayerSkinRenderer.h"
+#include "server/WorldSession.h"
+#include "session/netplay/NetplayRefs.h"
+#include "settings/Settings.h"
 
 namespace tevak2 {
 
-void configureHost(Session& s, net::Host* host)
+void configureHost(NetplayRefs& s, net::Host* host)
 {
     if (host == nullptr)
         return;

@@ -6,12 +6,16 @@
 
 namespace tevak2 {
 
+struct NetplayRefs;
 struct Session;
 
 namespace net {
 class Host;
 }
 
+void configureHost(NetplayRefs& s, net::Host* host);
+
+// For the rooms that still pass the session.
 void configureHost(Session& s, net::Host* host);
 
 } // namespace tevak2

@@ -5,7 +5,13 @@
 #include "player/PlayerSkin.h"
 #include "server/HostStep.h"
 #include "server/HostWorld.h"
-#include "session/Session.h"
+#include "net/InterpBuffer.h"
+#include "render/PlayerSkinRenderer.h"
+#include "server/WorldSession.h"
+#include "session/netplay/NetplayRefs.h"
+#include "session/state/FrameState.h"
+#include "session/state/HostStepState.h"
+#include "session/state/PlayState.h"
 #include "session/netplay/ClientChunks.h"
 #include "session/netplay/GuestDimensions.h"
 #include "session/netplay/LocalPlayerState.h"
@@ -16,7 +22,7 @@
 
 namespace tevak2 {
 
-HostStepFacts hostStepFacts(Session& s)
+HostStepFacts hostStepFacts(NetplayRefs& s)
 {
     HostStepFacts f;
     const int32_t state = s.frame.gameState;
@@ -26,7 +32,7 @@ HostStepFacts hostStepFacts(Session& s)
     return f;
 }
 
-void hostStep(Session& s)
+void hostStep(NetplayRefs& s)
 {
     HostStepFacts f = hostStepFacts(s);
     if (!s.world.host || !f.playing)

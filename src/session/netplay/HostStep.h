@@ -11,15 +11,15 @@
 
 namespace tevak2 {
 
-struct Session;
+struct NetplayRefs;
 
 // What the world's host step takes of the session.
-HostStepFacts hostStepFacts(Session& s);
+HostStepFacts hostStepFacts(NetplayRefs& s);
 // Stage 5 of a pass: the world's host step with the client's own parts around
 // it (the roster's local player, remote skins and interpolation, the invite,
 // relay warnings); nothing without a host.
-void hostStep(Session& s);
+void hostStep(NetplayRefs& s);
 // Stage 6 of a pass; nothing without a client.
-void clientStep(Session& s);
+void clientStep(NetplayRefs& s);
 
 } // namespace tevak2

@@ -3,11 +3,15 @@
 #include "game/portalguns/JorvPortalShot.h"
 #include "player/PlayerController.h"
 #include "server/DimensionTable.h"
-#include "session/Session.h"
+#include "server/WorldSession.h"
+#include "session/netplay/NetplayRefs.h"
+#include "session/state/FrameState.h"
+#include "session/state/HostStepState.h"
+#include "session/state/PlayState.h"
 
 namespace tevak2 {
 
-net::PlayerState buildLocalPlayerState(Session& s)
+net::PlayerState buildLocalPlayerState(NetplayRefs& s)
 {
     LocalPlayerView view{s.world.player, s.world.inventory, &s.skin};
     view.dimension = s.world.activeDim;

@@ -2,7 +2,11 @@
 
 #include "game/progression/Achievements.h"
 #include "game/sidemodes/Cars.h"
-#include "session/Session.h"
+#include "audio/AudioManager.h"
+#include "server/WorldSession.h"
+#include "session/netplay/NetplayRefs.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
 #include "dimension/Dimension.h"
 #include "server/DimensionTable.h"
 #include "server/HostVehicles.h"
@@ -171,20 +175,19 @@ void leaveVehicle(VehicleSeat& seat, BusDriveState& bus, Player& player, bool cl
     player.syncCamera();
 }
 
-void applyVehicleSnapshot(Session& s)
+void applyVehicleSnapshot(NetplayRefs& s)
 {
     net::Client* client = s.frame.client.get();
     if (client == nullptr)
         return;
-    Session* session = &s;
     VehicleMirror m{s.world.cars,
                     s.world.bus,
                     s.vehicleSeat,
                     s.world.level.dealershipCarsTaken,
                     true,
-                    [session] { leaveCar(*session); },
-                    [session] { leaveVehicle(*session); },
-                    [session] { boardBus(*session); }};
+                    [&s] { leaveCar(s); },
+                    [&s] { leaveVehicle(s); },
+                    [&s] { boardBus(s); }};
     applyVehicleSnapshot(m, client->vehicles, s.world.activeDim, client->localId);
 }
 
@@ -218,19 +221,19 @@ void leaveCar(VehicleSeat& seat, WorldSession& w, net::Client* client)
     w.player.inVehicle = w.bus.driving;
 }
 
-void leaveCar(Session& s)
+void leaveCar(NetplayRefs& s)
 {
     leaveCar(s.vehicleSeat, s.world, s.frame.client.get());
     s.audio.setEngine(false, 1.0f, 0.0f);
     s.play.enginePlaying = false;
 }
 
-void boardBus(Session& s)
+void boardBus(NetplayRefs& s)
 {
     boardBus(s.vehicleSeat, s.world.bus, s.world.player, s.frame.client != nullptr);
 }
 
-void leaveVehicle(Session& s)
+void leaveVehicle(NetplayRefs& s)
 {
     net::Client* client = s.frame.client.get();
     leaveVehicle(s.vehicleSeat, s.world.bus, s.world.player, client != nullptr,

@@ -15,6 +15,7 @@ namespace tevak2 {
 
 struct BusDriveState;
 struct Car;
+struct NetplayRefs;
 struct Player;
 struct Session;
 struct WorldSession;
@@ -60,10 +61,15 @@ void leaveVehicle(VehicleSeat& seat, BusDriveState& bus, Player& player, bool cl
 void leaveCar(VehicleSeat& seat, WorldSession& w, net::Client* client);
 
 // The session's: nothing without a client.
-void applyVehicleSnapshot(Session& s);
+void applyVehicleSnapshot(NetplayRefs& s);
+void boardBus(NetplayRefs& s);
+void leaveVehicle(NetplayRefs& s);
+// Getting out of a car, its engine sound stopped.
+void leaveCar(NetplayRefs& s);
+
+// For the rooms that still pass the session.
 void boardBus(Session& s);
 void leaveVehicle(Session& s);
-// Getting out of a car, its engine sound stopped.
 void leaveCar(Session& s);
 
 } // namespace tevak2

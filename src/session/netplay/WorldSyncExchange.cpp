@@ -3,7 +3,14 @@
 #include "game/portalguns/JorvPocket.h"
 #include "session/netplay/ClientStep.h"
 #include "server/DimensionWiring.h"
-#include "session/Session.h"
+#include "server/DimensionTable.h"
+#include "server/WorldSession.h"
+#include "session/netplay/NetplayRefs.h"
+#include "session/state/FrameState.h"
+#include "session/state/HostStepState.h"
+#include "ui/InventoryScreen.h"
+#include "player/PlayerController.h"
+#include "dimension/Dimension.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
 #include "util/Log.h"
@@ -27,7 +34,7 @@ glm::ivec3 keyed(int32_t x, int32_t y, int32_t z)
 
 // The genome that came with the payload, when it decodes; kept by seed for
 // the pockets this game makes later in the session.
-std::shared_ptr<const JorvGenome> receivedGenome(Session& s, const WorldSyncPayload& p)
+std::shared_ptr<const JorvGenome> receivedGenome(NetplayRefs& s, const WorldSyncPayload& p)
 {
     if (!p.hasMagic || !p.hasGenome)
         return nullptr;
@@ -39,7 +46,7 @@ std::shared_ptr<const JorvGenome> receivedGenome(Session& s, const WorldSyncPayl
 }
 
 // The client's tables that name chunks or places of the pocket world being replaced.
-void forgetPocketTables(Session& s, const Dimension* old)
+void forgetPocketTables(NetplayRefs& s, const Dimension* old)
 {
     s.hostState.client.book = ClientChunkBook{};
     s.hostState.client.mobPositions.clear();
@@ -50,7 +57,7 @@ void forgetPocketTables(Session& s, const Dimension* old)
 
 // The host's pocket is another: the client builds it anew at the host's seed
 // and moves to the spawn that came with the transfer.
-void rebuildPocket(Session& s, uint32_t seed, const JorvGenome* genome)
+void rebuildPocket(NetplayRefs& s, uint32_t seed, const JorvGenome* genome)
 {
     if (s.inventoryScreen && s.inventoryScreen->isOpen())
         s.inventoryScreen->close();
@@ -80,7 +87,7 @@ void rebuildPocket(Session& s, uint32_t seed, const JorvGenome* genome)
 }
 
 // Seed and genome: a client in its pocket whose pocket differs from the host's rebuilds it.
-void applyPocketIdentity(Session& s, const WorldSyncPayload& p)
+void applyPocketIdentity(NetplayRefs& s, const WorldSyncPayload& p)
 {
     const std::shared_ptr<const JorvGenome> genome = receivedGenome(s, p);
     if (!p.hasMagic || s.world.activeDim != DimId::JorvPocket)
@@ -104,7 +111,7 @@ const JorvGenome* syncedPocketGenome(const ClientStepState& client, uint32_t see
     return it == genomes.end() ? nullptr : it->second.get();
 }
 
-void applyWorldSyncBlob(Session& s, const std::vector<uint8_t>& bytes)
+void applyWorldSyncBlob(NetplayRefs& s, const std::vector<uint8_t>& bytes)
 {
     const WorldSyncPayload p = readWorldSync(bytes);
     applyPocketIdentity(s, p);

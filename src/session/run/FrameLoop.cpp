@@ -4,6 +4,7 @@
 
 #include "session/view/FrameGrading.h"
 #include "session/run/FrameHead.h"
+#include "session/run/NetplayWiring.h"
 #include "session/netplay/HostStep.h"
 #include "session/screens/MenuScreens.h"
 #include "session/play/PlayInput.h"
@@ -76,8 +77,9 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
                     inputPhase(s);
                 }
                 countPlayTime(s);
-                hostStep(s);
-                clientStep(s);
+                NetplayRefs netplay = netplayRefs(s);
+                hostStep(netplay);
+                clientStep(netplay);
                 worldStep(s);
             }
             drainWorldEvents(s);

@@ -146,7 +146,7 @@ void installPlayerHooks(Session& s)
 void installControllerHooks(Session& s)
 {
     Session* session = &s;
-    bindEditPath(s);
+    bindEditPath(s.world, s.frame);
     installBlockRules(s);
     s.controller->onRemeshChunk = [session](ChunkPos chunk) { session->world.edits.remeshChunk(chunk); };
     s.controller->onBlockBroken = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {

@@ -6,6 +6,7 @@
 #include "net/NetAddress.h"
 #include "net/Account.h"
 #include "net/SessionCode.h"
+#include "session/run/NetplayWiring.h"
 #include "session/run/PlayWiring.h"
 #include "session/screens/TitleFlow.h"
 #include "ui/bootshells/BootShells.h"
@@ -206,7 +207,8 @@ bool hostThroughRelay(Session& s)
     options.isPublic = s.world.args.isPublic;
     options.maxPlayers = static_cast<uint8_t>(s.world.args.maxPlayers);
     s.world.host = std::make_unique<net::Host>();
-    configureHost(s, s.world.host.get());
+    NetplayRefs netplay = netplayRefs(s);
+    configureHost(netplay, s.world.host.get());
     if (s.world.host->startRelay(relayHost, relayPort, s.world.seed, options)) {
         f.gameState = GameState::Playing;
         if (!s.world.args.dedicated)
@@ -243,7 +245,8 @@ void joinAddress(Session& s)
     splitJoinAddress(text, s.world.args.joinPort, address, port);
     forgetAskedPin(s.world.args.forgetHostPin);
     f.client = std::make_unique<net::Client>();
-    configureClient(s, f.client.get());
+    NetplayRefs netplay = netplayRefs(s);
+    configureClient(netplay, f.client.get());
     f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName, fingerprint);
     f.pendingJoinAddress = s.world.args.joinAddress;
     f.joinInProgress = true;
@@ -258,7 +261,8 @@ void joinInvite(Session& s)
     FrameState& f = s.frame;
     s.world.interactiveRun = false;
     f.client = std::make_unique<net::Client>();
-    configureClient(s, f.client.get());
+    NetplayRefs netplay = netplayRefs(s);
+    configureClient(netplay, f.client.get());
     if (f.client->connectInvite(s.world.args.invite, f.effectiveRelayHost, f.effectiveRelayPort, "",
                                 s.settings.playerName, s.settings.installId)) {
         f.pendingInviteText = s.world.args.invite;
@@ -307,7 +311,8 @@ void hostOnPort(Session& s)
     openHostWorld(s);
     s.world.worldLoaded = true;
     s.world.host = std::make_unique<net::Host>();
-    configureHost(s, s.world.host.get());
+    NetplayRefs netplay = netplayRefs(s);
+    configureHost(netplay, s.world.host.get());
     if (s.world.host->start(static_cast<uint16_t>(s.world.args.hostPort), s.world.seed)) {
         f.gameState = GameState::Playing;
         if (!s.captureNetwork && s.window)

@@ -19,6 +19,7 @@
 #include "session/world/ActiveWorld.h"
 #include "session/play/PortalShot.h"
 #include "session/world/LandingWarmup.h"
+#include "session/run/NetplayWiring.h"
 #include "session/run/WorldViews.h"
 #include "server/CarriedProp.h"
 #include "server/DimensionWiring.h"
@@ -298,7 +299,8 @@ void voidAndDeath(Session& s, Dimension& d)
     if (d.id == DimId::Crucible)
         playAnnouncerLine(s, static_cast<int>(Tevak8dosLine::Death), false);
     closeOverlays(s);
-    leaveVehicle(s);
+    NetplayRefs netplay = netplayRefs(s);
+    leaveVehicle(netplay);
     const DeathOutcome o = settlePlayerDeath(s.world, d, s.frame.fellOut);
     if (o.solLifeLost)
         s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);

@@ -5,6 +5,7 @@
 #include "session/netplay/ClientChunks.h"
 #include "server/SurvivalStep.h"
 #include "session/Session.h"
+#include "session/run/NetplayWiring.h"
 #include "entity/Player.h"
 #include "render/ParticleSystem.h"
 #include "inventory/Inventory.h"
@@ -283,12 +284,13 @@ TEST(ClientChunks, StoryCameraIsTheSecondCentre)
     for (const Case c : {Case{false, DimId::Overworld, false}, {true, DimId::Overworld, true},
                          {true, DimId::RevavAri, false}}) {
         Session s;
+        NetplayRefs netplay = netplayRefs(s);
         s.world.player.pos = glm::vec3(1000.0f, 70.0f, -1000.0f);
         s.frame.storyScene.running = c.running;
         s.frame.storyScene.index = 3;
         s.world.activeDim = c.dim;
         const glm::vec3 target = Dodivuv::cameraTarget(s.world.level.dodivuv, 3);
-        const glm::vec3 second = secondRequestCentre(s);
+        const glm::vec3 second = secondRequestCentre(netplay);
         SCOPED_TRACE(static_cast<int>(c.dim) * 2 + (c.running ? 1 : 0));
         EXPECT_EQ(second, c.camera ? target : s.world.player.pos);
 

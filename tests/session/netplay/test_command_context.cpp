@@ -15,6 +15,7 @@
 #include "entity/EntityManager.h"
 #include "session/run/FramePacing.h"
 #include "session/run/GameLoop.h"
+#include "session/run/NetplayWiring.h"
 #include "session/run/WorldEventDrain.h"
 #include "session/state/GameState.h"
 #include "server/GameplayRequests.h"
@@ -461,8 +462,9 @@ TEST_F(CommandSession, AGuestInFrontOfTheHostsCameraIsDrawn)
         const std::vector<net::RemotePlayer>& players = s.world.host->players;
         return players.size() == 1 && glm::distance(players[0].pos, inFront()) < 0.1f;
     };
+    NetplayRefs netplay = netplayRefs(s);
     for (int i = 0; i < 300 && !standsInFront(); ++i) {
-        s.world.host->update(guestClock, buildLocalPlayerState(s));
+        s.world.host->update(guestClock, buildLocalPlayerState(netplay));
         stepGuest();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -38,7 +38,7 @@ struct EditPathPair {
         for (Session* s : {&hosting, &joined}) {
             s->world.dimensions[0] =
                 std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
-            bindEditPath(*s);
+            bindEditPath(s->world, s->frame);
         }
         hostState.pos = guestState.pos = {4.0f, 70.0f, -2.0f};
         hosting.world.host = std::make_unique<net::Host>();

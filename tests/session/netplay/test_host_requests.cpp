@@ -19,6 +19,7 @@
 #include "server/MobReplication.h"
 #include "session/travel/PortalPreviewStep.h"
 #include "session/Session.h"
+#include "session/run/NetplayWiring.h"
 #include "server/RemoteWorlds.h"
 #include "session/play/UseActions.h"
 #include "entity/Player.h"
@@ -944,6 +945,7 @@ TEST(PortalPreviewNet, StagedChunksInstallTwoAFrame)
 TEST(ClientStepInbox, HostResultsReachTheLocalGame)
 {
     Session s;
+    NetplayRefs netplay = netplayRefs(s);
     BlockRegistry::init();
     ItemRegistry::init();
     s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
@@ -964,7 +966,7 @@ TEST(ClientStepInbox, HostResultsReachTheLocalGame)
     in.edits.push_back({8, 41, 70, 1, 60000, 0});                                      // no such block
     in.feeds.push_back(5);
     in.loot.push_back({0xFFFF, 0, 30});
-    applyClientInbox(s, in);
+    applyClientInbox(netplay, in);
     EXPECT_EQ(s.world.inventory.count(items::Lead), 1);
     EXPECT_EQ(d.world.getBlock(1, 70, 1), BlockId::Stone);
     ASSERT_EQ(s.hostState.client.book.pendingChunkEdits.count(ChunkPos{2, 0}), 1u);
@@ -980,7 +982,7 @@ TEST(ClientStepInbox, HostResultsReachTheLocalGame)
     ClientInbox later;
     later.chunks.push_back({ChunkPos{2, 0}, serializeChunk(source), 6, {}});
     later.chunks.push_back({ChunkPos{3, 0}, {}, 0, {}}); // empty bytes: refused
-    applyClientInbox(s, later);
+    applyClientInbox(netplay, later);
     EXPECT_EQ(d.world.getBlock(41, 70, 1), BlockId::Dirt);
     EXPECT_EQ(d.world.getBlock(40, 70, 1), BlockId::Glass) << "the chunk's own data, not the older held edit";
     EXPECT_TRUE(s.hostState.client.book.pendingChunkEdits.empty());
@@ -1254,6 +1256,7 @@ TEST(ClientStepInbox, HostMobsBecomeLocalStandIns)
 TEST(ClientStepInbox, HurtsReachThePlayerAndShotsCarryTheirEffect)
 {
     Session s;
+    NetplayRefs netplay = netplayRefs(s);
     BlockRegistry::init();
     ItemRegistry::init();
     s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
@@ -1267,7 +1270,7 @@ TEST(ClientStepInbox, HurtsReachThePlayerAndShotsCarryTheirEffect)
     in.hurts.push_back({2.0f, glm::vec3(1.0f), 255});  // the world itself
     in.hurts.push_back({NAN, glm::vec3(1.0f), 2});     // not a number: nothing
     in.hurts.push_back({0.0f, glm::vec3(1.0f), 3});    // no damage: nothing
-    applyClientInbox(s, in);
+    applyClientInbox(netplay, in);
     EXPECT_EQ(hurt, 5.0f);
     EXPECT_EQ(effects, std::vector<uint8_t>{4});
 }
@@ -1315,6 +1318,7 @@ TEST(ClientStepInbox, CageReleaseAnswersEmptyTheAskedCageOnly)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Session s;
+        NetplayRefs netplay = netplayRefs(s);
         s.world.player.mode = row.mode;
         s.world.inventory.slot(0) = cagedCow(90);
         s.world.inventory.slot(1) = cagedCow(140); // the same kind of wild cow, other traits
@@ -1322,7 +1326,7 @@ TEST(ClientStepInbox, CageReleaseAnswersEmptyTheAskedCageOnly)
             s.hostState.client.pendingRelease = s.world.inventory.slot(1).caged;
         ClientInbox in;
         in.releases.push_back(row.ok);
-        applyClientInbox(s, in);
+        applyClientInbox(netplay, in);
         EXPECT_EQ(cagesHolding(s.world.inventory), row.cagesLeft);
         EXPECT_EQ(s.world.inventory.slot(0), cagedCow(90)) << "the other cow stays caged";
         if (row.cagesLeft == 1) {
@@ -1351,6 +1355,7 @@ TEST(ClientStepInbox, ADroppedCageTakesThatCageOnly)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Session s;
+        NetplayRefs netplay = netplayRefs(s);
         s.world.player.mode = GameMode::Survival;
         s.world.inventory.slot(0) = cagedCow(90);
         s.world.inventory.slot(1) = cagedCow(140);
@@ -1364,7 +1369,7 @@ TEST(ClientStepInbox, ADroppedCageTakesThatCageOnly)
             r.consumeAnimal = cagedCow(140).caged;
         ClientInbox in;
         in.results.push_back(r);
-        applyClientInbox(s, in);
+        applyClientInbox(netplay, in);
         EXPECT_EQ(cagesHolding(s.world.inventory), 1);
         EXPECT_TRUE(s.world.inventory.slot(row.slotEmptied).empty());
         EXPECT_EQ(s.world.inventory.slot(1 - row.slotEmptied), cagedCow(row.slotEmptied == 1 ? 90 : 140));
@@ -1376,6 +1381,7 @@ TEST(ClientStepInbox, ACagedAnimalIsAskedForOnceUntilTheHostAnswers)
     BlockRegistry::init();
     ItemRegistry::init();
     Session s;
+    NetplayRefs netplay = netplayRefs(s);
     s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
     s.frame.client = std::make_unique<net::Client>();
     s.world.inventory.slot(s.world.inventory.selectedHotbar()) = cagedCow(120);
@@ -1393,7 +1399,7 @@ TEST(ClientStepInbox, ACagedAnimalIsAskedForOnceUntilTheHostAnswers)
 
     ClientInbox refused;
     refused.releases.push_back(false);
-    applyClientInbox(s, refused);
+    applyClientInbox(netplay, refused);
     EXPECT_EQ(s.world.inventory.slot(s.world.inventory.selectedHotbar()), cagedCow(120));
     ASSERT_TRUE(sessionUseActions(s));
     EXPECT_EQ(s.chat.transcript().back(), "[CAGE] Asking the host to release this animal...")

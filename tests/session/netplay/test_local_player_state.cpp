@@ -4,6 +4,7 @@
 #include "session/netplay/LocalPlayerState.h"
 #include "session/state/HostStepState.h"
 #include "session/Session.h"
+#include "session/run/NetplayWiring.h"
 #include "net/Client.h"
 #include "entity/Player.h"
 #include "player/PlayerSkin.h"
@@ -112,14 +113,15 @@ TEST(LocalPlayerState, JorvShotAndRemotePlayers)
 TEST(LocalPlayerState, SessionSendsItsOwnPlayer)
 {
     Session s;
+    NetplayRefs netplay = netplayRefs(s);
     s.world.activeDim = DimId::Inferno;
     s.world.player.pos = glm::vec3(4.0f, 80.0f, 5.0f);
     s.hostState.client.ridden = 9;
-    net::PlayerState st = buildLocalPlayerState(s);
+    net::PlayerState st = buildLocalPlayerState(netplay);
     EXPECT_EQ(st.dimension, static_cast<uint8_t>(DimId::Inferno));
     EXPECT_EQ(st.pos, s.world.player.pos);
     EXPECT_EQ(st.ridingMob, 0u);
     s.frame.client = std::make_unique<net::Client>();
-    st = buildLocalPlayerState(s);
+    st = buildLocalPlayerState(netplay);
     EXPECT_EQ(st.ridingMob, 9u);
 }

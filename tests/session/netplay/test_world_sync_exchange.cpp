@@ -6,6 +6,7 @@
 #include "block/ItemRegistry.h"
 #include "session/Session.h"
 #include "session/netplay/WorldSyncExchange.h"
+#include "session/run/NetplayWiring.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "level/WorldSync.h"
@@ -44,13 +45,14 @@ TEST(WorldSyncExchange, ContainersAndGravesReachTheClientsDimension)
     EXPECT_FALSE(read.hasGenome); // only a pocket carries one
 
     Session s;
+    NetplayRefs netplay = netplayRefs(s);
     s.world.dimensions[0] = flat(DimId::Overworld, 11);
     Dimension& d = *s.world.dimensions[0];
     ContainerStore::Slots stale{};
     stale[3] = stackOf(items::Stick, 1);
     d.containers.set({-300, 40, 9000}, stale); // replaced by the host's
     d.graves.set({5, 70, 5}, {stackOf(items::Stick, 1)}); // the host has none there: kept
-    applyWorldSyncBlob(s, payload);
+    applyWorldSyncBlob(netplay, payload);
     const ContainerStore::Slots* got = d.containers.get({-300, 40, 9000});
     ASSERT_NE(got, nullptr);
     EXPECT_TRUE(*got == chest);
@@ -61,8 +63,9 @@ TEST(WorldSyncExchange, ContainersAndGravesReachTheClientsDimension)
     // Garbage and cut payloads change nothing and do not crash.
     for (size_t cut : {size_t{0}, size_t{3}, size_t{9}, payload.size() / 2}) {
         Session t;
+        NetplayRefs cutRefs = netplayRefs(t);
         t.world.dimensions[0] = flat(DimId::Overworld, 11);
-        applyWorldSyncBlob(t, std::vector<uint8_t>(payload.begin(), payload.begin() + static_cast<long>(cut)));
+        applyWorldSyncBlob(cutRefs, std::vector<uint8_t>(payload.begin(), payload.begin() + static_cast<long>(cut)));
     }
 }
 
@@ -70,6 +73,7 @@ TEST(WorldSyncExchange, AnotherPocketOnTheHostRebuildsTheClientsPocket)
 {
     ItemRegistry::init();
     Session s;
+    NetplayRefs netplay = netplayRefs(s);
     s.world.dimensions[0] = flat(DimId::Overworld, 1);
     s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flat(DimId::JorvPocket, 77);
     s.world.activeDim = DimId::JorvPocket;
@@ -77,7 +81,7 @@ TEST(WorldSyncExchange, AnotherPocketOnTheHostRebuildsTheClientsPocket)
     const Dimension* before = s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
 
     // The same pocket: nothing is rebuilt.
-    applyWorldSyncBlob(s, worldSyncBlobOf(*flat(DimId::JorvPocket, 77)));
+    applyWorldSyncBlob(netplay, worldSyncBlobOf(*flat(DimId::JorvPocket, 77)));
     EXPECT_EQ(s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get(), before);
     EXPECT_FALSE(s.hostState.client.book.receivedChunks.empty());
 
@@ -86,7 +90,7 @@ TEST(WorldSyncExchange, AnotherPocketOnTheHostRebuildsTheClientsPocket)
     ContainerStore::Slots chest{};
     chest[1] = stackOf(items::Diamond, 1);
     other->containers.set({4, 64, 4}, chest);
-    applyWorldSyncBlob(s, worldSyncBlobOf(*other));
+    applyWorldSyncBlob(netplay, worldSyncBlobOf(*other));
     Dimension* now = s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->seed, 78u);
@@ -97,7 +101,7 @@ TEST(WorldSyncExchange, AnotherPocketOnTheHostRebuildsTheClientsPocket)
 
     // A client outside its pocket never rebuilds it.
     s.world.activeDim = DimId::Overworld;
-    applyWorldSyncBlob(s, worldSyncBlobOf(*flat(DimId::JorvPocket, 90)));
+    applyWorldSyncBlob(netplay, worldSyncBlobOf(*flat(DimId::JorvPocket, 90)));
     EXPECT_EQ(s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)]->seed, 78u);
 }
 
@@ -107,17 +111,18 @@ TEST(WorldSyncExchange, UndecodableGenomeIsNotKept)
 {
     ItemRegistry::init();
     Session s;
+    NetplayRefs netplay = netplayRefs(s);
     s.world.dimensions[0] = flat(DimId::Overworld, 1);
     s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flat(DimId::JorvPocket, 77);
     s.world.activeDim = DimId::JorvPocket;
     const Dimension* before = s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
     const std::vector<uint8_t> garbage{0xFF, 0x00, 0x13};
 
-    applyWorldSyncBlob(s, buildWorldSync(77, garbage, {}, {}));
+    applyWorldSyncBlob(netplay, buildWorldSync(77, garbage, {}, {}));
     EXPECT_EQ(s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)].get(), before);
     EXPECT_EQ(syncedPocketGenome(s.hostState.client, 77), nullptr);
 
-    applyWorldSyncBlob(s, buildWorldSync(79, garbage, {}, {}));
+    applyWorldSyncBlob(netplay, buildWorldSync(79, garbage, {}, {}));
     EXPECT_EQ(s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)]->seed, 79u);
     EXPECT_EQ(syncedPocketGenome(s.hostState.client, 79), nullptr);
     EXPECT_TRUE(s.hostState.client.genomes.empty());
@@ -129,6 +134,7 @@ TEST(WorldSyncExchange, APocketsGenomeArrivesWhole)
 {
     ItemRegistry::init();
     Session s;
+    NetplayRefs netplay = netplayRefs(s);
     s.world.dimensions[0] = flat(DimId::Overworld, 1);
     s.world.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flat(DimId::JorvPocket, 77);
     s.world.activeDim = DimId::JorvPocket;
@@ -138,7 +144,7 @@ TEST(WorldSyncExchange, APocketsGenomeArrivesWhole)
     const JorvGenome rolled = jorvGenomeRoll(0x5151A7A7u, bias);
     const Dimension host(DimId::JorvPocket, rolled.address, "", false, GenMode::Overworld, SuperflatConfig{}, &rolled);
 
-    applyWorldSyncBlob(s, worldSyncBlobOf(host));
+    applyWorldSyncBlob(netplay, worldSyncBlobOf(host));
     const JorvGenome* kept = syncedPocketGenome(s.hostState.client, rolled.address);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(serializeJorvGenomeInputs(*kept), serializeJorvGenomeInputs(rolled));

@@ -4,6 +4,7 @@
 #include "block/ItemIds.h"
 #include "session/Session.h"
 #include "session/netplay/HeldItemEffects.h"
+#include "session/run/NetplayWiring.h"
 #include "session/world/SolLives.h"
 #include "session/world/SessionServices.h"
 #include "support/TempHome.h"
@@ -41,12 +42,13 @@ TEST(SolForfeit, TheWorldFolderGoesAtOnceAndIsNeverWrittenBack)
 TEST(HeldItemEffects, TheSelectedFoxbladeCountsEachKill)
 {
     auto s = std::make_unique<Session>();
-    applyItemUseEffects(*s);
+    NetplayRefs netplay = netplayRefs(*s);
+    applyItemUseEffects(netplay);
     EXPECT_FALSE(s->world.player.hasEffect(EffectType::Foxfire)) << "an empty hand has no kill effect";
     s->world.inventory.slot(s->world.inventory.selectedHotbar()) = ItemStack(items::FoxbladeSword, 1);
-    applyItemUseEffects(*s);
+    applyItemUseEffects(netplay);
     EXPECT_TRUE(s->world.player.hasEffect(EffectType::Foxfire));
     EXPECT_EQ(s->world.player.foxfireBonus, 1);
-    applyItemUseEffects(*s);
+    applyItemUseEffects(netplay);
     EXPECT_EQ(s->world.player.foxfireBonus, 2);
 }
