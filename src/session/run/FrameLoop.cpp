@@ -12,6 +12,7 @@
 #include "session/run/Present.h"
 #include "session/story/StoryStep.h"
 #include "session/run/Startup.h"
+#include "session/run/ViewWiring.h"
 #include "session/run/WorldEventDrain.h"
 #include "session/screens/TitleFlow.h"
 #include "session/run/WorldStep.h"
@@ -64,8 +65,9 @@ int runDedicatedLoop(Session& s, const LoopDriver& driver)
 int runFrameLoop(Session& s, const LoopDriver& driver)
 {
     while (frameHead(s, driver)) {
-        disasterStep(s);
-        musicThemeStep(s);
+        ViewRefs view = viewRefs(s);
+        disasterStep(view);
+        musicThemeStep(view);
         storyStep(s);
         earlyEscape(s);
         if (menuDispatch(s)) {
@@ -81,7 +83,7 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
                 worldStep(s);
             }
             drainWorldEvents(s);
-            renderWorldView(s);
+            renderWorldView(view);
             drawOverWorld(s);
         }
         drainWorldEvents(s);
