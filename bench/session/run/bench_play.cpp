@@ -12,6 +12,7 @@
 #include "session/play/PlayInput.h"
 #include "session/view/Sky.h"
 #include "session/run/Startup.h"
+#include "session/run/ViewWiring.h"
 #include "session/world/Streaming.h"
 #include "session/screens/WorldScreens.h"
 #include "session/run/WorldStep.h"
@@ -335,10 +336,11 @@ static void BM_FrameGrading(benchmark::State& state)
         state.SkipWithError("no session (needs a display)");
         return;
     }
+    ViewRefs view = viewRefs(*s);
     for (auto _ : state) {
-        musicThemeStep(*s);
+        musicThemeStep(view);
         SkyParams sky;
-        gradeFrameSky(*s, sky);
+        gradeFrameSky(view, sky);
         benchmark::DoNotOptimize(sky);
     }
 }

@@ -13,6 +13,7 @@
 #include "session/run/Present.h"
 #include "session/story/StoryStep.h"
 #include "session/run/Startup.h"
+#include "session/run/ViewWiring.h"
 #include "session/run/WorldEventDrain.h"
 #include "session/screens/TitleFlow.h"
 #include "session/run/WorldStep.h"
@@ -65,8 +66,9 @@ int runDedicatedLoop(Session& s, const LoopDriver& driver)
 int runFrameLoop(Session& s, const LoopDriver& driver)
 {
     while (frameHead(s, driver)) {
-        disasterStep(s);
-        musicThemeStep(s);
+        ViewRefs view = viewRefs(s);
+        disasterStep(view);
+        musicThemeStep(view);
         storyStep(s);
         earlyEscape(s);
         if (menuDispatch(s)) {
@@ -83,7 +85,7 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
                 worldStep(s);
             }
             drainWorldEvents(s);
-            renderWorldView(s);
+            renderWorldView(view);
             drawOverWorld(s);
         }
         drainWorldEvents(s);

@@ -6,8 +6,18 @@
 #include "server/MobReplication.h"
 #include "session/world/Music.h"
 #include "session/view/Sky.h"
-#include "session/Session.h"
-#include "session/world/Streaming.h"
+#include "session/view/ViewRefs.h"
+#include "session/view/WorldPass.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/HostStepState.h"
+#include "session/state/PlayState.h"
+#include "server/DimensionTable.h"
+#include "audio/AudioManager.h"
+#include "audio/MusicPlayer.h"
+#include "game/sidemodes/MushroomTrip.h"
+#include "net/Client.h"
+#include "settings/Settings.h"
 #include "game/storms/CataclysmSystem.h"
 #include "dimension/Dimension.h"
 #include "world/machines/VoroRadeveve.h"
@@ -149,7 +159,7 @@ bool fluidFog(SkyParams& sky, int block)
     }
 }
 
-bool inWorld(const Session& s)
+bool inWorld(const ViewRefs& s)
 {
     const int32_t st = s.frame.gameState;
     return st == GameState::Playing || st == GameState::Paused || st == GameState::Dead;
@@ -161,7 +171,7 @@ uint8_t biomeUnder(Dimension& d, const glm::vec3& p)
         d.generator().biomeAt(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.z))));
 }
 
-void runChooseMusic(Session& s, Dimension* d, int theme)
+void runChooseMusic(ViewRefs& s, Dimension* d, int theme)
 {
     MusicThemeState& m = s.frame.musicTheme;
     MusicChoice choice{s.world.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
@@ -302,7 +312,7 @@ TornadoView tornadoView(const TornadoState& t)
     return v;
 }
 
-void disasterStep(Session& s)
+void disasterStep(ViewRefs& s)
 {
     DisasterView& view = s.frame.disasters;
     Dimension* d = currentDimension(s.world);
@@ -331,7 +341,7 @@ void disasterStep(Session& s)
     buildDisasterView(view, src);
 }
 
-void gradeFrameSky(Session& s, SkyParams& sky)
+void gradeFrameSky(ViewRefs& s, SkyParams& sky)
 {
     MusicThemeState& m = s.frame.musicTheme;
     Dimension* d = currentDimension(s.world);
@@ -376,7 +386,7 @@ void gradeFrameSky(Session& s, SkyParams& sky)
     s.worldPassContext.fogScale = std::clamp(1.0f - m.blankFade, 0.0f, 1.0f);
 }
 
-void musicThemeStep(Session& s)
+void musicThemeStep(ViewRefs& s)
 {
     FrameState& f = s.frame;
     MusicThemeState& m = f.musicTheme;

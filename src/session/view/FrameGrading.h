@@ -19,8 +19,8 @@
 namespace tevak2 {
 
 struct Entity;
-struct Session;
 struct SkyParams;
+struct ViewRefs;
 
 // What the disaster step reads from the dimension's systems or the host.
 struct DisasterSource {
@@ -93,10 +93,10 @@ float scoreDanger(bool arkFight, float playerDanger);
 float blankRoomFade(float fade, bool inside, float dt, bool capture);
 
 // The disasters of the pass from the active dimension or the host.
-void disasterStep(Session& s);
+void disasterStep(ViewRefs& s);
 // The frame's sky for the world pass, graded.
-void gradeFrameSky(Session& s, SkyParams& sky);
+void gradeFrameSky(ViewRefs& s, SkyParams& sky);
 // The music theme and the score ambience of the pass.
-void musicThemeStep(Session& s);
+void musicThemeStep(ViewRefs& s);
 
 } // namespace tevak2

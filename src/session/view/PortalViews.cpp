@@ -5,8 +5,16 @@
 #include "game/portalguns/PortalGun.h"
 #include "server/DimensionWiring.h"
 #include "session/state/KeyBindings.h"
-#include "session/travel/SessionPortals.h"
-#include "session/Session.h"
+#include "server/DimensionTable.h"
+#include "server/PortalDimensions.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/HostStepState.h"
+#include "session/view/ViewRefs.h"
+#include "input/Input.h"
+#include "platform/Window.h"
+#include "settings/Settings.h"
+#include "ui/InventoryScreen.h"
 #include "session/view/WorldPass.h"
 #include "render/PortalRenderer.h"
 #include "dimension/Dimension.h"
@@ -33,7 +41,7 @@ const PortalOpening& partnerOf(const std::array<PortalPair, 9>& pairs, int32_t i
     return pairs[static_cast<size_t>(index / 2)].p[1 - index % 2];
 }
 
-bool viewAllowed(const Session& s)
+bool viewAllowed(const ViewRefs& s)
 {
     const Player& p = s.world.player;
     return s.frame.gameState == GameState::Playing && !s.worldPassContext.camera.thirdPerson && !gmIsSol(p.mode) &&
@@ -43,7 +51,7 @@ bool viewAllowed(const Session& s)
 
 // The peek: the first live opening looked through from close by, while the
 // sneak key is held (or a peek capture holds it).
-void peek(Session& s, int32_t dim, uint32_t instance, const std::function<bool(const PortalOpening&)>& loaded)
+void peek(ViewRefs& s, int32_t dim, uint32_t instance, const std::function<bool(const PortalOpening&)>& loaded)
 {
     FrameState& f = s.frame;
     const bool staged = s.world.args.portalPeek && !s.world.args.portalStraddle && !s.world.args.portalOrientation;
@@ -64,7 +72,7 @@ void peek(Session& s, int32_t dim, uint32_t instance, const std::function<bool(c
 
 // The linked opening the body straddles whose partner can be drawn; the
 // straddle record follows it (the player's double stands on the far side).
-int32_t straddledOpening(Session& s, int32_t dim, uint32_t instance, const DimensionTable& table)
+int32_t straddledOpening(ViewRefs& s, int32_t dim, uint32_t instance, const DimensionTable& table)
 {
     PortalStraddle& rec = s.world.portalGun.straddle;
     rec = PortalStraddle{};
@@ -193,7 +201,7 @@ struct ViewFrame {
     glm::vec3 eye{0.0f};
 };
 
-bool viewFrame(Session& s, ViewFrame& v)
+bool viewFrame(ViewRefs& s, ViewFrame& v)
 {
     if (!viewAllowed(s) || !s.portals.ready || !s.window)
         return false;
@@ -213,7 +221,7 @@ bool viewFrame(Session& s, ViewFrame& v)
 
 // The session's view through an opening can be drawn (a joined game: once the
 // chunks around it are known and meshed there).
-bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o)
+bool portalViewReady(ViewRefs& s, const DimensionTable& t, const PortalOpening& o)
 {
     PortalViewChunks chunks;
     chunks.client = s.frame.client != nullptr;
@@ -237,7 +245,7 @@ bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o
 
 } // namespace
 
-void renderPortalViews(Session& s, const SkyParams& sky)
+void renderPortalViews(ViewRefs& s, const SkyParams& sky)
 {
     s.world.portalGun.viewDrawn.fill(false);
     s.world.portalGun.straddle = PortalStraddle{};
@@ -273,7 +281,7 @@ void renderPortalViews(Session& s, const SkyParams& sky)
     s.portalOverride = PortalViewOverride{};
 }
 
-void aimPlayerView(Session& s)
+void aimPlayerView(ViewRefs& s)
 {
     s.portalOverride = PortalViewOverride{};
     ViewFrame v;

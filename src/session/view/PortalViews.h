@@ -18,8 +18,8 @@
 
 namespace tevak2 {
 
-struct Session;
 struct SkyParams;
+struct ViewRefs;
 
 inline constexpr int kMaxPortalViews = 4;
 inline constexpr float kPortalViewReach = 110.0f;
@@ -61,11 +61,11 @@ float stepPeekBlend(float blend, bool held, float dt);
 // allows them (in the game, first person, not Sol, not ragdolled, riding or
 // driving, the inventory screen closed).
 // Also sets the straddle record. Leaves the override cleared.
-void renderPortalViews(Session& s, const SkyParams& sky);
+void renderPortalViews(ViewRefs& s, const SkyParams& sky);
 
 // The player's own view: drawn from the partner while the eye has passed into
 // a straddled opening or a peek has pushed it through one; else no override.
 // Call after renderPortalViews; clear the override after the player's view.
-void aimPlayerView(Session& s);
+void aimPlayerView(ViewRefs& s);
 
 } // namespace tevak2

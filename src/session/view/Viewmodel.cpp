@@ -6,9 +6,24 @@
 #include "game/sidemodes/Dislocator.h"
 #include "game/portalguns/PortalGun.h"
 #include "game/sidemodes/Shotgun.h"
-#include "session/play/ScreenInput.h"
-#include "session/Session.h"
-#include "session/world/Streaming.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "session/state/VehicleSeat.h"
+#include "session/view/ViewRefs.h"
+#include "session/view/WorldPass.h"
+#include "server/DimensionTable.h"
+#include "input/Input.h"
+#include "inventory/Inventory.h"
+#include "platform/Window.h"
+#include "player/PlayerController.h"
+#include "render/MobRenderer.h"
+#include "render/PlayerSkinRenderer.h"
+#include "render/PostFX.h"
+#include "render/Texture.h"
+#include "settings/Settings.h"
+#include "ui/Chat.h"
+#include "ui/InventoryScreen.h"
 #include "render/RayScene.h"
 #include "render/StaticModelRenderer.h"
 #include "dimension/Dimension.h"
@@ -80,36 +95,36 @@ namespace {
 
 constexpr ItemId kFirstNonBlockItem = 448;
 
-ItemId viewmodelHeldItem(const Session& s)
+ItemId viewmodelHeldItem(const ViewRefs& s)
 {
     return s.world.inventory.slot(s.world.inventory.selectedHotbar()).id;
 }
 
-float aspectOf(const Session& s)
+float aspectOf(const ViewRefs& s)
 {
     return s.window && s.window->fbHeight > 0
                ? static_cast<float>(s.window->fbWidth) / static_cast<float>(s.window->fbHeight)
                : 16.0f / 9.0f;
 }
 
-bool inventoryOpen(const Session& s)
+bool inventoryOpen(const ViewRefs& s)
 {
     return s.inventoryScreen && s.inventoryScreen->isOpen();
 }
 
-bool clickThisFrame(const Session& s)
+bool clickThisFrame(const ViewRefs& s)
 {
     return s.frame.gameState == GameState::Playing && !s.chat.isOpen && !inventoryOpen(s) && !miniGameRuns(s.play.screens) &&
            s.world.player.mode != GameMode::Spectator && (s.input.mouseDown(0) || s.input.mouseDown(1));
 }
 
-bool isFractal(const Session& s)
+bool isFractal(const ViewRefs& s)
 {
     return s.world.activeDim == DimId::Fractal;
 }
 
 // Shadows traced over the rendered view.
-void rayShadows(Session& s, const SkyParams& sky)
+void rayShadows(ViewRefs& s, const SkyParams& sky)
 {
     if (!s.settings.rayTracing || !s.device->supportsRayTracing() || !s.frame.postTarget || isFractal(s))
         return;
@@ -125,7 +140,7 @@ void rayShadows(Session& s, const SkyParams& sky)
                        s.settings.rayShadowStrength, s.settings.rayReflectionStrength, 1.0f, aspect);
 }
 
-HandPose basePose(const Session& s, float swing)
+HandPose basePose(const ViewRefs& s, float swing)
 {
     if (s.settings.viewBobbing)
         return s.viewBob.handPose(swing);
@@ -135,7 +150,7 @@ HandPose basePose(const Session& s, float swing)
 }
 
 // The main hand's pose for this frame.
-HandPose mainHandPose(Session& s, ItemId held)
+HandPose mainHandPose(ViewRefs& s, ItemId held)
 {
     const bool ultra = s.world.player.mode == GameMode::Ultra && s.controller;
     float swing = s.swing.progress();
@@ -164,7 +179,7 @@ HandPose mainHandPose(Session& s, ItemId held)
     return leanHand(pose, lean);
 }
 
-void drawShotgun(Session& s, StaticModelRenderer& model, float aspect)
+void drawShotgun(ViewRefs& s, StaticModelRenderer& model, float aspect)
 {
     const Player& p = s.world.player;
     const float clock = static_cast<float>(s.world.now * 7.5);
@@ -190,7 +205,7 @@ void drawShotgun(Session& s, StaticModelRenderer& model, float aspect)
 }
 
 // The off-hand item with its own arm.
-void drawOffHand(Session& s, ItemId held, float aspect)
+void drawOffHand(ViewRefs& s, ItemId held, float aspect)
 {
     const ItemId off = s.world.inventory.slot(Inventory::OFFHAND).id;
     if (off == ITEM_NONE || held == items::CervicalDislocator)
@@ -214,7 +229,7 @@ void faceSunCamera(WorldSession& w, const SkyParams& sky)
     w.player.camera.pitch = angles.y;
 }
 
-void drawViewmodels(Session& s, const SkyParams& sky)
+void drawViewmodels(ViewRefs& s, const SkyParams& sky)
 {
     s.swing.advance(s.world.stepLength, clickThisFrame(s));
     rayShadows(s, sky);

@@ -14,8 +14,8 @@
 
 namespace tevak2 {
 
-struct Session;
 struct SkyParams;
+struct ViewRefs;
 struct WorldSession;
 
 inline constexpr double kSwingSeconds = 0.28;
@@ -65,6 +65,6 @@ glm::vec2 faceSunAngles(glm::vec3 sun);
 // The sun-facing capture camera, before the view is drawn.
 void faceSunCamera(WorldSession& w, const SkyParams& sky);
 // Ray-traced shadows, then the hands and held items over the rendered view.
-void drawViewmodels(Session& s, const SkyParams& sky);
+void drawViewmodels(ViewRefs& s, const SkyParams& sky);
 
 } // namespace tevak2

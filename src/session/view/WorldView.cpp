@@ -1,19 +1,31 @@
 #include "session/view/WorldView.h"
 
-#include "session/Session.h"
-#include "session/world/TechScanner.h"
+#include "session/view/ViewRefs.h"
+#include "session/view/WorldPass.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "session/state/VehicleSeat.h"
+#include "server/DimensionTable.h"
+#include "game/sidemodes/MushroomTrip.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "platform/Window.h"
+#include "player/ViewBob.h"
+#include "render/PostFX.h"
+#include "render/rhi/Rhi.h"
+#include "settings/Settings.h"
 #include "session/view/FrameGrading.h"
 #include "session/view/PortalViews.h"
 #include "session/view/ViewTarget.h"
 #include "session/view/Viewmodel.h"
-#include "session/world/Streaming.h"
 #include "dimension/Dimension.h"
 #include "game/sidemodes/Shotgun.h"
 #include "util/PassClock.h"
 
 namespace tevak2 {
 
-SkyParams frameSky(Session& s)
+SkyParams frameSky(ViewRefs& s)
 {
     const Dimension* d = currentDimension(s.world);
     SkyParams sky = dimSky(d != nullptr ? d->id : DimId::Overworld, s.world.weather.params());
@@ -23,7 +35,7 @@ SkyParams frameSky(Session& s)
 
 namespace {
 
-PostEffectInputs postInputs(Session& s)
+PostEffectInputs postInputs(ViewRefs& s)
 {
     const Dimension* d = currentDimension(s.world);
     PostEffectInputs in;
@@ -43,7 +55,7 @@ PostEffectInputs postInputs(Session& s)
 // The ragdoll's camera, then whether the view needs post effects: when it does
 // (and the post pass exists) the view goes to the post-effect target, sized by
 // the render scale.
-void viewTarget(Session& s)
+void viewTarget(ViewRefs& s)
 {
     WorldPassCameraState& cam = s.worldPassContext.camera;
     stepRagdollCamera(s.frame.ragdollCamera, s.world.player.ragdolled, s.settings.ragdollDefaultThirdPerson,
@@ -58,7 +70,7 @@ void viewTarget(Session& s)
 }
 
 // The off-screen view onto the back buffer with the frame's grading.
-void resolvePostEffects(Session& s)
+void resolvePostEffects(ViewRefs& s)
 {
     const PostEffectInputs in = postInputs(s);
     const Settings& st = s.settings;
@@ -70,7 +82,7 @@ void resolvePostEffects(Session& s)
 
 // A capture that names a viewmodel pose forces that weapon state and holds the
 // view bob in the pose.
-void captureViewPose(Session& s)
+void captureViewPose(ViewRefs& s)
 {
     if (!s.world.args.captureRun() || s.world.args.vmPose.empty())
         return;
@@ -94,7 +106,7 @@ void captureViewPose(Session& s)
 
 } // namespace
 
-void renderWorldView(Session& s)
+void renderWorldView(ViewRefs& s)
 {
     WorldPassContext& c = s.worldPassContext;
     c.gameClock = s.world.now;
@@ -110,7 +122,7 @@ void renderWorldView(Session& s)
     if (s.frame.gameState == GameState::Playing) {
         captureViewPose(s);
         // The tech scan and the Jade factory tutorial, also in a capture.
-        tickTechScanner(s, s.world.now);
+        s.tickTechScanner(s.world.now);
     }
     const SkyParams sky = frameSky(s);
     faceSunCamera(s.world, sky);

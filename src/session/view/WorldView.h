@@ -7,13 +7,17 @@
 
 namespace tevak2 {
 
-struct Session;
+struct ViewRefs;
 
 // The sky of the pass for the active dimension.
-SkyParams frameSky(Session& s);
+SkyParams frameSky(ViewRefs& s);
 
 // The player's view: the portal views, then sky and world into the post-effect
 // target (resolved onto the back buffer) or straight into the back buffer.
+void renderWorldView(ViewRefs& s);
+
+// For the rooms that still pass the session.
+struct Session;
 void renderWorldView(Session& s);
 
 } // namespace tevak2
