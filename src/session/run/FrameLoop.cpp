@@ -12,6 +12,7 @@
 #include "session/run/Present.h"
 #include "session/story/StoryStep.h"
 #include "session/run/Startup.h"
+#include "session/run/StoryWiring.h"
 #include "session/run/WorldEventDrain.h"
 #include "session/screens/TitleFlow.h"
 #include "session/run/WorldStep.h"
@@ -63,10 +64,11 @@ int runDedicatedLoop(Session& s, const LoopDriver& driver)
 
 int runFrameLoop(Session& s, const LoopDriver& driver)
 {
+    StoryRefs story = storyRefs(s);
     while (frameHead(s, driver)) {
         disasterStep(s);
         musicThemeStep(s);
-        storyStep(s);
+        storyStep(story);
         earlyEscape(s);
         if (menuDispatch(s)) {
             playPass(s);
