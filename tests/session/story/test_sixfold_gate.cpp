@@ -169,6 +169,27 @@ TEST(SixfoldGate, VictoryWaitsForASuccessfulSave)
     EXPECT_TRUE((r.s->world.level.achievements >> 34) & 1u);
 }
 
+// The kill handler the altar leaves in the Ark: the boss's death wins the
+// fight wherever the player stands; any other death there is an ordinary one.
+TEST(SixfoldGate, TheArkBossDeathWinsTheFight)
+{
+    GateRig r;
+    r.s->world.level.progression.deposited = 63;
+    ASSERT_TRUE(gateEncounterStart(r.story, false));
+    Dimension* ark = r.s->world.dimensions[static_cast<size_t>(DimId::NoahsArk)].get();
+    ASSERT_TRUE(ark != nullptr && ark->entities && ark->entities->onMobKilled);
+    const auto encounter = [&r] { return r.s->world.level.progression.encounter; };
+    ASSERT_NE(r.s->world.activeDim, DimId::NoahsArk);
+
+    ark->entities->onMobKilled(EntityType::Zombie, {1.0f, 64.0f, 1.0f}, 0);
+    EXPECT_EQ(encounter(), static_cast<uint8_t>(ArkProgression::Encounter::Active));
+    EXPECT_TRUE((r.s->world.level.achievements >> 10) & 1u) << "an ordinary kill still counts";
+
+    ark->entities->onMobKilled(EntityType::Zuvovoz, {4.0f, 65.0f, 6.0f}, -1);
+    EXPECT_EQ(encounter(), static_cast<uint8_t>(ArkProgression::Encounter::Complete));
+    EXPECT_EQ(r.s->world.story.bossDefeatPos, glm::vec3(4.0f, 65.0f, 6.0f));
+}
+
 TEST(SixfoldGate, SolKillsEarnLivesUpToNinetyNine)
 {
     struct Case {
