@@ -3,7 +3,7 @@
 // What the story works on: the world, the frame, its own record, the player's
 // input and screens, the sound, the textures the developer keys reload and the
 // pass camera its scenes steer; and what it asks of the other rooms. Built by
-// run/StoryWiring.h for one call; main thread only.
+// run/StoryWiring.h; main thread only.
 
 #include "block/EntityType.h"
 #include "world/DimId.h"
