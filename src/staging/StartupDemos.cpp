@@ -17,6 +17,7 @@
 #include "server/WorldFiles.h"
 #include "server/DimensionTravel.h"
 #include "server/DimensionWiring.h"
+#include "session/run/StoryWiring.h"
 #include "session/run/WorldViews.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
@@ -133,7 +134,8 @@ uint8_t playtestEncounter(const Session& s)
 void tickPlaytestAltar(Session& s, double at, bool active)
 {
     s.world.story.gate.lastTick = -1.0e9;
-    gateUpdate(s, at, active);
+    StoryRefs story = storyRefs(s);
+    gateUpdate(story, at, active);
 }
 
 // The offerings, the passage, the encounter's wipe, retry, reload and victory,
@@ -143,6 +145,7 @@ bool runProgressionPlaytest(Session& s)
     Player& p = s.world.player;
     ArkProgression::State& st = s.world.level.progression;
     const double now = s.frame.lastFrameTime;
+    StoryRefs story = storyRefs(s);
     p.mode = GameMode::Survival;
     p.health = p.maxHealth;
     p.flying = true;
@@ -154,8 +157,8 @@ bool runProgressionPlaytest(Session& s)
         s.world.inventory.addCollected(shard, 2);
     for (int k = 0; k < 6; ++k) {
         p.pos = glm::vec3(ArkProgression::socketPosition(st.gateway, k)) + glm::vec3(0.5f, 0.0f, 3.0f);
-        gateOffering(s, k);
-        gateOffering(s, k);
+        gateOffering(story, k);
+        gateOffering(story, k);
         if (!reportPlaytest(s.world.inventory.count(shards[static_cast<size_t>(k)]) == 1, "one shard charged; duplicate free"))
             return false;
     }
@@ -169,19 +172,19 @@ bool runProgressionPlaytest(Session& s)
     if (!reportPlaytest(arrived, "physical gateway arrival"))
         return false;
     tickPlaytestAltar(s, now + 1.0, true);
-    const bool started = gateEncounterStart(s, false);
-    if (!reportPlaytest(started && !gateEncounterStart(s, false), "one free encounter at a time"))
+    const bool started = gateEncounterStart(story, false);
+    if (!reportPlaytest(started && !gateEncounterStart(story, false), "one free encounter at a time"))
         return false;
     p.health = 0.0f;
     tickPlaytestAltar(s, now + 2.0, false);
     if (!reportPlaytest(playtestEncounter(s) == 0, "full wipe resets to ready"))
         return false;
     p.health = p.maxHealth;
-    if (!reportPlaytest(gateEncounterStart(s, false), "free retry"))
+    if (!reportPlaytest(gateEncounterStart(story, false), "free retry"))
         return false;
     reloadSavedProgression(s);
     if (!reportPlaytest(playtestEncounter(s) == 0, "reload discards unfinished fight") ||
-        !reportPlaytest(gateEncounterStart(s, false), "free retry after reload"))
+        !reportPlaytest(gateEncounterStart(story, false), "free retry after reload"))
         return false;
     if (Dimension* d = currentDimension(s.world); d != nullptr && d->entities) {
         const std::vector<Entity>& all = d->entities->entities();
@@ -192,7 +195,7 @@ bool runProgressionPlaytest(Session& s)
             }
     }
     if (!reportPlaytest(playtestEncounter(s) == 2, "boss death records victory") ||
-        !reportPlaytest(!gateEncounterStart(s, false), "completed altar keeps victory"))
+        !reportPlaytest(!gateEncounterStart(story, false), "completed altar keeps victory"))
         return false;
     const bool home = travelToDimension(s, DimId::Overworld, ArkProgression::arrival(st.gateway), false, 0, true);
     if (!reportPlaytest(home, "safe return to monument") ||
@@ -240,7 +243,8 @@ void stageDealershipCar(Session& s)
     const glm::ivec3 yard = s.world.worldState.dealershipSite;
     if (const std::optional<int> cam = stagedCarCamera(s.world.args.carCam))
         s.play.carCamera = static_cast<CarCamera>(*cam);
-    buyOrReleaseDealershipCar(s, 0, false);
+    StoryRefs story = storyRefs(s);
+    buyOrReleaseDealershipCar(story, 0, false);
     const int index = s.vehicleSeat.drivenCar;
     if (s.frame.client || index < 0 || static_cast<size_t>(index) >= s.world.cars.size())
         return;

@@ -13,6 +13,7 @@
 #include "session/run/Present.h"
 #include "session/story/StoryStep.h"
 #include "session/run/Startup.h"
+#include "session/run/StoryWiring.h"
 #include "session/run/ViewWiring.h"
 #include "session/run/WorldEventDrain.h"
 #include "session/screens/TitleFlow.h"
@@ -65,11 +66,12 @@ int runDedicatedLoop(Session& s, const LoopDriver& driver)
 
 int runFrameLoop(Session& s, const LoopDriver& driver)
 {
+    StoryRefs story = storyRefs(s);
     while (frameHead(s, driver)) {
         ViewRefs view = viewRefs(s);
         disasterStep(view);
         musicThemeStep(view);
-        storyStep(s);
+        storyStep(story);
         earlyEscape(s);
         if (menuDispatch(s)) {
             playPass(s);

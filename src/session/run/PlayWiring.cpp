@@ -1,6 +1,7 @@
 #include "session/run/PlayWiring.h"
 
 #include "session/run/SessionStart.h"
+#include "session/run/StoryWiring.h"
 #include "server/BlockDrops.h"
 #include "session/world/DimensionRenders.h"
 #include "server/HostWorld.h"
@@ -43,7 +44,8 @@ void attachClientViews(Session& s)
         setupDimCallbacks(d, game);
     };
     s.world.playerDimensionKill = [session](EntityType type, const glm::vec3& at, int killer) {
-        handleMobKill(*session, type, at, killer);
+        StoryRefs story = storyRefs(*session);
+        handleMobKill(story, type, at, killer);
     };
 }
 

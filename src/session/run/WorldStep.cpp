@@ -297,7 +297,7 @@ void voidAndDeath(Session& s, Dimension& d)
     if (rule != VoidDeath::Died)
         return;
     if (d.id == DimId::Crucible)
-        playAnnouncerLine(s, static_cast<int>(Tevak8dosLine::Death), false);
+        playAnnouncerLine(s.world, s.audio, s.chat, static_cast<int>(Tevak8dosLine::Death), false);
     closeOverlays(s);
     NetplayRefs netplay = netplayRefs(s);
     leaveVehicle(netplay);
@@ -334,7 +334,9 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
     r.releaseProp = [session] {
         releaseCarriedProp(session->world, currentDimension(session->world), session->world.activeWorld.carriedPropId);
     };
-    r.announce = [session](int line, bool once) { return playAnnouncerLine(*session, line, once); };
+    r.announce = [session](int line, bool once) {
+        return playAnnouncerLine(session->world, session->audio, session->chat, line, once);
+    };
     r.endQaWalk = [session] {
         endChamberQaWalk(session->world.activeWorld.qa, session->input, session->settings.key(Bind::MoveForward));
     };

@@ -2,8 +2,10 @@
 
 #include "world/SoundId.h"
 #include "audio/Tevak8dosLines.h"
-#include "session/Session.h"
+#include "audio/AudioManager.h"
+#include "server/WorldSession.h"
 #include "session/world/ActiveWorld.h"
+#include "ui/Chat.h"
 #include "util/Log.h"
 
 #include <string>
@@ -38,14 +40,14 @@ bool takeAnnouncerLine(ChamberRunState& run, int line, bool once, double now)
     return true;
 }
 
-bool playAnnouncerLine(Session& s, int line, bool once)
+bool playAnnouncerLine(WorldSession& world, AudioManager& audio, Chat& chat, int line, bool once)
 {
-    const double now = s.world.clock ? s.world.clock() : s.world.now;
-    if (!takeAnnouncerLine(s.world.activeWorld.run, line, once, now))
+    const double now = world.clock ? world.clock() : world.now;
+    if (!takeAnnouncerLine(world.activeWorld.run, line, once, now))
         return false;
     const Tevak8dosLineText& t = tevak8dosLine(static_cast<Tevak8dosLine>(line));
-    s.audio.play(static_cast<SoundId>(static_cast<int>(SoundId::Tevak8dosWake) + line), 1.0f);
-    s.chat.addLine(std::string("<TEVAK8DOS> ") + t.text);
+    audio.play(static_cast<SoundId>(static_cast<int>(SoundId::Tevak8dosWake) + line), 1.0f);
+    chat.addLine(std::string("<TEVAK8DOS> ") + t.text);
     logInfo("TEVAK8DOS says %s (%.1fs)", t.file, static_cast<double>(t.seconds));
     return true;
 }

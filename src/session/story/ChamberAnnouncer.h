@@ -6,8 +6,11 @@
 
 namespace tevak2 {
 
+class AudioManager;
+class Chat;
 struct ChamberRunState;
 struct Session;
+struct WorldSession;
 
 // The run's bookkeeping of a request at window time now: true when line n (0
 // to 36) starts, which marks it played and keeps the announcer busy for the
@@ -16,6 +19,9 @@ struct Session;
 bool takeAnnouncerLine(ChamberRunState& run, int line, bool once, double now);
 // Starts announcer line n, its sound and its chat line; once: not when it was
 // spoken before. True when the line started.
+bool playAnnouncerLine(WorldSession& world, AudioManager& audio, Chat& chat, int line, bool once);
+
+// For the rooms that still pass the session.
 bool playAnnouncerLine(Session& s, int line, bool once);
 
 } // namespace tevak2

@@ -7,9 +7,13 @@
 #include "game/progression/Achievements.h"
 #include "game/sidemodes/Cars.h"
 #include "net/Client.h"
-#include "session/Session.h"
-#include "session/play/VehicleDriving.h"
-#include "session/world/Streaming.h"
+#include "server/DimensionTable.h"
+#include "audio/AudioManager.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "session/story/StoryRefs.h"
+#include "ui/Chat.h"
 
 #include <cmath>
 
@@ -22,7 +26,7 @@ constexpr uint8_t kPaidSlotBit = 0x80;
 
 } // namespace
 
-void buyOrReleaseDealershipCar(Session& s, int slot, bool paid)
+void buyOrReleaseDealershipCar(StoryRefs& s, int slot, bool paid)
 {
     if (slot < 0 || slot > 4 || (s.world.level.dealershipCarsTaken & (1u << slot)) != 0)
         return;
@@ -52,10 +56,10 @@ void buyOrReleaseDealershipCar(Session& s, int slot, bool paid)
     } else {
         lockHeistDifficulty(s.world, HeistTarget::Car);
     }
-    enterCar(s, static_cast<int>(s.world.cars.size()) - 1);
+    s.enterCar(static_cast<int>(s.world.cars.size()) - 1);
 }
 
-bool heistTargetSound(Session& s, HeistTarget target, int slot, const glm::ivec3& cell)
+bool heistTargetSound(StoryRefs& s, HeistTarget target, int slot, const glm::ivec3& cell)
 {
     if (s.world.level.nightmareLocked)
         return true;
@@ -67,7 +71,7 @@ bool heistTargetSound(Session& s, HeistTarget target, int slot, const glm::ivec3
     return false;
 }
 
-bool dealershipUse(Session& s)
+bool dealershipUse(StoryRefs& s)
 {
     if (!s.world.worldState.dealershipFound)
         return false;

@@ -15,17 +15,22 @@
 namespace tevak2 {
 
 struct Session;
+struct StoryRefs;
 
 // Takes the car of a showroom slot and seats the player in it; a joined game
 // asks the host instead.
-void buyOrReleaseDealershipCar(Session& s, int slot, bool paid);
+void buyOrReleaseDealershipCar(StoryRefs& s, int slot, bool paid);
 
 // Opens the notice for a target; true when the world is locked already and
 // the caller proceeds at once.
-bool heistTargetSound(Session& s, HeistTarget target, int slot, const glm::ivec3& cell);
+bool heistTargetSound(StoryRefs& s, HeistTarget target, int slot, const glm::ivec3& cell);
 
 // The use triggers of the dealership while walking: a showroom car, the
 // display case, a chest of the stock; true when one applied.
+bool dealershipUse(StoryRefs& s);
+
+// For the rooms that still pass the session.
+bool heistTargetSound(Session& s, HeistTarget target, int slot, const glm::ivec3& cell);
 bool dealershipUse(Session& s);
 
 } // namespace tevak2

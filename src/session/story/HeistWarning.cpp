@@ -4,7 +4,12 @@
 #include "game/sidemodes/Cars.h"
 #include "game/sidemodes/Heist.h"
 #include "session/story/DealershipHeist.h"
-#include "session/Session.h"
+#include "audio/AudioManager.h"
+#include "input/Input.h"
+#include "server/WorldSession.h"
+#include "session/state/MenuCues.h"
+#include "session/story/StoryRefs.h"
+#include "ui/Chat.h"
 #include "util/KeyCodes.h"
 
 #include <string>
@@ -26,7 +31,7 @@ HeistKeys readKeys(const Input& in)
     return k;
 }
 
-void accept(Session& s, const HeistWarning& w)
+void accept(StoryRefs& s, const HeistWarning& w)
 {
     switch (static_cast<HeistTarget>(w.target)) {
     case HeistTarget::Shotgun: pickUpShotgun(s.world); break;
@@ -59,7 +64,7 @@ bool raiseHeistWarning(HeistWarning& warning, uint8_t target, int32_t slot, cons
     return true;
 }
 
-bool backAwayFromHeistWarning(Session& s)
+bool backAwayFromHeistWarning(StoryRefs& s)
 {
     HeistWarning& w = s.play.screens.heist;
     if (!w.pending)
@@ -70,7 +75,7 @@ bool backAwayFromHeistWarning(Session& s)
     return true;
 }
 
-bool heistWarningStep(Session& s)
+bool heistWarningStep(StoryRefs& s)
 {
     HeistWarning& w = s.play.screens.heist;
     if (!w.pending)

@@ -12,6 +12,7 @@
 namespace tevak2 {
 
 struct Session;
+struct StoryRefs;
 
 enum class HeistAnswer { None, Accept, Pay, Decline };
 
@@ -31,9 +32,13 @@ bool raiseHeistWarning(HeistWarning& warning, uint8_t target, int32_t slot, cons
 
 // Escape before the screens: a pending warning is dropped as if declined, with
 // the back tone; false when none was pending.
-bool backAwayFromHeistWarning(Session& s);
+bool backAwayFromHeistWarning(StoryRefs& s);
 
 // The answer step of the input phase; true while a warning took the pass.
+bool heistWarningStep(StoryRefs& s);
+
+// For the rooms that still pass the session.
+bool backAwayFromHeistWarning(Session& s);
 bool heistWarningStep(Session& s);
 
 } // namespace tevak2

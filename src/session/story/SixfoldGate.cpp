@@ -3,16 +3,16 @@
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "net/Client.h"
-#include "session/Session.h"
-#include "session/netplay/HeldItemEffects.h"
-#include "session/travel/TravelScreen.h"
-#include "session/world/SessionServices.h"
+#include "player/PlayerController.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/StoryState.h"
+#include "session/story/StoryRefs.h"
 #include "server/SixfoldGateStep.h"
 #include "server/SixfoldGateWorld.h"
 #include "server/WorldFiles.h"
 #include "server/DimensionWiring.h"
 #include "server/DimensionTravel.h"
-#include "session/run/WorldViews.h"
 #include "ui/InventoryScreen.h"
 
 #include <filesystem>
@@ -26,47 +26,44 @@ using GateDeposit = ArkProgression::Deposit;
 constexpr double kGateTickSeconds = 0.25;
 constexpr double kGateResendSeconds = 0.8;
 
-SixfoldGateState& gateOf(Session& s)
+SixfoldGateState& gateOf(StoryRefs& s)
 {
     return s.world.story.gate;
 }
 
 // The stack held by the inventory screen's pointer.
-ItemStack* cursorStack(Session& s)
+ItemStack* cursorStack(StoryRefs& s)
 {
     return s.inventoryScreen ? &s.inventoryScreen->cursorStack() : nullptr;
 }
 
-const ItemStack* cursorStack(const Session& s)
+const ItemStack* cursorStack(const StoryRefs& s)
 {
     return s.inventoryScreen ? &s.inventoryScreen->cursorStack() : nullptr;
 }
 
 // The stack held by the inventory screen's pointer, when it holds that item.
-ItemStack* cursorHolding(Session& s, ItemId item)
+ItemStack* cursorHolding(StoryRefs& s, ItemId item)
 {
     ItemStack* held = cursorStack(s);
     return held != nullptr && !held->empty() && held->id == item ? held : nullptr;
 }
 
-// The gate step's references over the session, with its saving and travel.
-struct SessionGate {
-    explicit SessionGate(Session& s)
-        : files(worldRefs(s, s.world.worldState)), refs(s.world, files, s.world.travel)
+// The gate step's references over the story's, with its saving and travel.
+struct StoryGate {
+    explicit StoryGate(StoryRefs& s) : files(s.worldRefs()), refs(s.world, files, s.world.travel)
     {
         refs.cursor = cursorStack(s);
         refs.joined = s.frame.client != nullptr;
-        refs.saveRunning = [&s] { return saveRunningWorld(s); };
-        refs.travelTo = [&s](DimId dim, const glm::vec3& pos) {
-            return travelToDimension(s, dim, pos, false, 0, false);
-        };
+        refs.saveRunning = [&s] { return s.saveRunningWorld(); };
+        refs.travelTo = [&s](DimId dim, const glm::vec3& pos) { return s.travelTo(dim, pos, false, 0, false); };
     }
 
     WorldRefs files;
     GateRefs refs;
 };
 
-void clientBranch(Session& s)
+void clientBranch(StoryRefs& s)
 {
     SixfoldGateState& g = gateOf(s);
     net::Client& client = *s.frame.client;
@@ -135,24 +132,24 @@ void clientBranch(Session& s)
 
 } // namespace
 
-std::array<uint32_t, 6> gateWallet(const Session& s)
+std::array<uint32_t, 6> gateWallet(const StoryRefs& s)
 {
     return gateWallet(s.world.inventory, cursorStack(s));
 }
 
-void gateOffering(Session& s, int n)
+void gateOffering(StoryRefs& s, int n)
 {
-    SessionGate gate(s);
+    StoryGate gate(s);
     gateOffering(gate.refs, n);
 }
 
-void gateUpdate(Session& s, double now, bool active)
+void gateUpdate(StoryRefs& s, double now, bool active)
 {
     SixfoldGateState& g = gateOf(s);
     if (now - g.lastTick < kGateTickSeconds)
         return;
     g.lastTick = now;
-    SessionGate gate(s);
+    StoryGate gate(s);
     if (s.frame.client)
         clientBranch(s);
     else
@@ -161,35 +158,27 @@ void gateUpdate(Session& s, double now, bool active)
         s.story.bossSeen = false;
 }
 
-bool gateEncounterStart(Session& s, bool forceUnlock)
+bool gateEncounterStart(StoryRefs& s, bool forceUnlock)
 {
     if (!s.world.travel.arkOfferingsReady)
         return false;
     Dimension* ark = getOrCreateDimension(s.world, DimId::NoahsArk, true);
-    SessionGate gate(s);
+    StoryGate gate(s);
     if (!gateEncounterBegin(gate.refs, ark, forceUnlock))
         return false;
     gateSpawnBoss(gate.refs, *ark);
-    Session* session = &s;
-    ark->entities->onMobKilled = [session](EntityType type, const glm::vec3& at, int killer) {
-        if (gateBossType(type)) {
-            session->world.story.bossDefeatPos = at;
-            gateVictorySave(*session);
-        } else {
-            handleMobKill(*session, type, at, killer);
-        }
-    };
+    ark->entities->onMobKilled = s.gateFightKill;
     s.world.events.say("[ZUVOVOZ] THE FINAL CARD HAS BEEN DEALT. The offering is saved; retries are free.");
     return true;
 }
 
-void gateVictorySave(Session& s)
+void gateVictorySave(StoryRefs& s)
 {
-    SessionGate gate(s);
+    StoryGate gate(s);
     gateVictorySave(gate.refs);
 }
 
-void handleMobKill(Session& s, EntityType type, const glm::vec3& pos, int killer)
+void handleMobKill(StoryRefs& s, EntityType type, const glm::vec3& pos, int killer)
 {
     const DimId here = s.world.activeDim;
     const GateKill kill = gateKillRecord(s.world, type, pos);
@@ -198,13 +187,23 @@ void handleMobKill(Session& s, EntityType type, const glm::vec3& pos, int killer
         s.frame.hudPanels.speedBannerUntil = s.world.now + 3.0;
     }
     if (killer == 0)
-        applyItemUseEffects(s);
+        s.applyItemUseEffects();
     if (gmIsUltra(s.world.player.mode) && killer == 0 && s.controller)
         s.controller->ultra.awardKill(kill.boss);
     const int t = static_cast<int>(type);
     if ((t == 83 || t == 115) && here == DimId::NoahsArk) {
         s.world.story.bossDefeatPos = pos;
         gateVictorySave(s);
+    }
+}
+
+void gateFightKill(StoryRefs& s, EntityType type, const glm::vec3& at, int killer)
+{
+    if (gateBossType(type)) {
+        s.world.story.bossDefeatPos = at;
+        gateVictorySave(s);
+    } else {
+        handleMobKill(s, type, at, killer);
     }
 }
 

@@ -1,29 +1,37 @@
 #include "session/story/StoryStep.h"
 
+#include "audio/AudioManager.h"
 #include "world/SoundId.h"
 #include "entity/Entity.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "server/DimensionTable.h"
-#include "session/travel/TravelScreen.h"
 #include "server/DimensionWiring.h"
 #include "server/DimensionTravel.h"
+#include "server/WorldFiles.h"
+#include "server/WorldSession.h"
 #include "session/world/Music.h"
-#include "session/world/SessionServices.h"
-#include "session/run/WorldViews.h"
 #include "game/progression/Achievements.h"
 #include "game/progression/ArkProgression.h"
+#include "input/Input.h"
+#include "platform/Window.h"
+#include "session/state/FrameState.h"
 #include "session/state/KeyBindings.h"
+#include "render/MobRenderer.h"
+#include "render/ParticleSystem.h"
 #include "render/TextureLoading.h"
-#include "session/Session.h"
+#include "render/rhi/Rhi.h"
 #include "server/ProgressionInPlay.h"
 #include "server/StoryWorld.h"
 #include "session/story/SixfoldGate.h"
-#include "session/world/Streaming.h"
+#include "session/story/StoryRefs.h"
+#include "settings/Settings.h"
 #include "player/Raycast.h"
 #include "render/AtlasBuilder.h"
+#include "ui/Chat.h"
 #include "ui/DebugSuite.h"
+#include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
 #include "util/Paths.h"
 #include "dimension/Dimension.h"
@@ -146,14 +154,14 @@ void storyTimers(StoryState& st, double dt)
 
 namespace {
 
-bool inWorldState(const Session& s)
+bool inWorldState(const StoryRefs& s)
 {
     const int32_t state = s.frame.gameState;
     return state == GameState::Playing || state == GameState::Paused ||
            (state == GameState::Dead && s.world.worldLoaded);
 }
 
-void chooseFightMusic(Session& s, bool fight)
+void chooseFightMusic(StoryRefs& s, bool fight)
 {
     MusicThemeState& m = s.frame.musicTheme;
     MusicChoice choice{s.world.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
@@ -162,7 +170,7 @@ void chooseFightMusic(Session& s, bool fight)
 }
 
 // The Ark boss fight, in the Ark only.
-void arkFight(Session& s)
+void arkFight(StoryRefs& s)
 {
     StoryState& st = s.story;
     const bool capture = s.world.args.captureRun();
@@ -189,7 +197,7 @@ void arkFight(Session& s)
         arkFightStep(st, index >= 0 ? &sighting : nullptr, capture, s.world.stepLength, skip);
     if (out.fightChanged && !capture)
         chooseFightMusic(s, st.fight);
-    WorldPassCameraState& cam = s.worldPassContext.camera;
+    StoryPassCamera& cam = s.worldPassContext.camera;
     if (out.introCamera) {
         cam.cutsceneTimer = std::max(st.introTimer, 1e-3);
         cam.cutsceneEye = out.eye;
@@ -207,7 +215,7 @@ void arkFight(Session& s)
 }
 
 // The defeat countdown's sparks around the boss's last place.
-void defeatSparks(Session& s)
+void defeatSparks(StoryRefs& s)
 {
     StoryState& st = s.story;
     if (st.defeatTimer <= 0.0)
@@ -218,7 +226,7 @@ void defeatSparks(Session& s)
 }
 
 // Outside a fight in the Ark, the boss-defeated event starts the countdown.
-void arkDefeat(Session& s)
+void arkDefeat(StoryRefs& s)
 {
     StoryState& st = s.story;
     if (s.world.activeDim != DimId::NoahsArk || st.fight || !s.world.story.bossDefeatEvent)
@@ -235,22 +243,22 @@ void arkDefeat(Session& s)
 }
 
 // The encounter's reward, once, with the bus beside the gate.
-void arkRewardStep(Session& s)
+void arkRewardStep(StoryRefs& s)
 {
-    WorldRefs w = worldRefs(s, s.world.worldState);
+    WorldRefs w = s.worldRefs();
     arkReward(
         w, s.frame.client != nullptr, [&s] { return getOrCreateDimension(s.world, DimId::Overworld, true); },
-        [&s] { saveInteractiveWorld(s, false); });
+        [&s] { s.saveInteractiveWorld(false); });
 }
 
 // When the countdown runs out in the Ark, the gate brings the player home.
-void arkCountdownEnd(Session& s, double before)
+void arkCountdownEnd(StoryRefs& s, double before)
 {
     const StoryState& st = s.story;
     if (!(before > 0.0 && st.defeatTimer <= 0.0) || s.world.activeDim != DimId::NoahsArk)
         return;
     arkHomecoming(s.world, [&s](DimId dim, const glm::vec3& pos) {
-        return travelToDimension(s, dim, pos, false, 0, false);
+        return s.travelTo(dim, pos, false, 0, false);
     });
 }
 
@@ -261,7 +269,7 @@ bool valid(const Texture& t)
     return t.handle.id != 0;
 }
 
-void textureStyleCheck(Session& s)
+void textureStyleCheck(StoryRefs& s)
 {
     StoryState& st = s.story;
     const int32_t style = s.settings.textureMode;
@@ -277,7 +285,7 @@ void textureStyleCheck(Session& s)
     st.appliedTextureStyle = style;
 }
 
-void reloadTextures(Session& s)
+void reloadTextures(StoryRefs& s)
 {
     Texture blocks = buildBlockAtlas(*s.device, s.settings.textureMode);
     std::vector<uint8_t> itemPixels;
@@ -307,7 +315,7 @@ void reloadTextures(Session& s)
 }
 
 // F8: the mob under the crosshair, with no block in between.
-void inspectMob(Session& s)
+void inspectMob(StoryRefs& s)
 {
     Dimension* d = currentDimension(s.world);
     if (!d || !d->entities)
@@ -329,7 +337,7 @@ void inspectMob(Session& s)
                    std::to_string(e.netId) + ".");
 }
 
-void developerKeys(Session& s)
+void developerKeys(StoryRefs& s)
 {
     StoryState& st = s.story;
     const Input& in = s.input;
@@ -346,7 +354,7 @@ void developerKeys(Session& s)
         if (s.window)
             s.window->setFullscreen(s.settings.fullscreen);
         if (s.world.interactiveRun)
-            saveSettingsShown(s);
+            s.saveSettingsShown();
     }
     if (!capture && in.keyPressed(kKeyF12))
         reloadTextures(s);
@@ -354,7 +362,7 @@ void developerKeys(Session& s)
         inspectMob(s);
     const int32_t mode = static_cast<int32_t>(s.world.player.mode);
     if (playing && !chat && mode != 6 && mode != 7 && bindPressed(in, s.settings, Bind::Perspective)) {
-        WorldPassCameraState& cam = s.worldPassContext.camera;
+        StoryPassCamera& cam = s.worldPassContext.camera;
         cam.thirdPerson = !cam.thirdPerson;
         cam.orbitInitialised = false; // the blend starts again from the eye
     }
@@ -375,12 +383,7 @@ bool bossIntroRunning(const StoryState& story)
     return story.fight && story.introTimer > 0.0;
 }
 
-bool bossIntroRunning(const Session& s)
-{
-    return bossIntroRunning(s.story);
-}
-
-void storyStep(Session& s)
+void storyStep(StoryRefs& s)
 {
     const bool inWorld = inWorldState(s);
     if (inWorld)

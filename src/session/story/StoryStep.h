@@ -17,6 +17,7 @@ namespace tevak2 {
 
 struct Entity;
 struct Session;
+struct StoryRefs;
 
 inline constexpr double kBossIntroSeconds = 6.5;
 inline constexpr double kBannerSeconds = 2.8;
@@ -65,16 +66,18 @@ inline int32_t nextDebugMode(int32_t mode)
 }
 
 // The story town (Playing only) and the fractal journey's.
-void storyTownStep(Session& s);
-void fractalJourneyStep(Session& s);
+void storyTownStep(StoryRefs& s);
+void fractalJourneyStep(StoryRefs& s);
 // The journey's note and instrument tones.
 float journeyNoteHz(int32_t index);
 float journeyInstrumentHz(uint32_t counter);
 
 // The pass's story step and developer keys.
-void storyStep(Session& s);
+void storyStep(StoryRefs& s);
 // The boss intro holds the player: no world input, no simulation offline.
-bool bossIntroRunning(const Session& s);
 bool bossIntroRunning(const StoryState& story);
+
+// For the rooms that still pass the session.
+bool bossIntroRunning(const Session& s);
 
 } // namespace tevak2

@@ -13,16 +13,19 @@
 #include "game/sidemodes/DodivuvStory.h"
 #include "game/sidemodes/FractalJourney.h"
 #include "server/DimensionTable.h"
-#include "session/travel/TravelScreen.h"
 #include "server/DimensionWiring.h"
 #include "server/DimensionTravel.h"
-#include "session/world/LandingWarmup.h"
+#include "server/WorldSession.h"
 #include "session/world/Music.h"
 #include "session/state/KeyBindings.h"
-#include "session/world/SessionServices.h"
-#include "session/Session.h"
-#include "session/run/WorldViews.h"
-#include "session/world/Streaming.h"
+#include "session/state/FrameState.h"
+#include "session/state/ModeGuide.h"
+#include "session/state/PlayState.h"
+#include "session/story/StoryRefs.h"
+#include "settings/Settings.h"
+#include "input/Input.h"
+#include "platform/Window.h"
+#include "render/HudRenderer.h"
 #include "server/StoryWorld.h"
 #include "server/WorldEdits.h"
 #include "net/Client.h"
@@ -46,7 +49,7 @@ namespace {
 
 constexpr float kChoiceReach = 6.0f;
 
-bool movementHeld(const Session& s)
+bool movementHeld(const StoryRefs& s)
 {
     for (Bind b : {Bind::MoveForward, Bind::MoveBack, Bind::MoveLeft, Bind::MoveRight})
         if (bindDown(s.input, s.settings, b))
@@ -54,7 +57,7 @@ bool movementHeld(const Session& s)
     return false;
 }
 
-void startScene(Session& s)
+void startScene(StoryRefs& s)
 {
     s.frame.storyScene.running = true;
     s.frame.storyScene.index = 0;
@@ -62,7 +65,7 @@ void startScene(Session& s)
 }
 
 // Steps 3 to 5: a new revision of the story.
-void storyChanged(Session& s, bool visible)
+void storyChanged(StoryRefs& s, bool visible)
 {
     DodivuvState& story = s.world.level.dodivuv;
     s.world.story.dodivuvRevisionSeen = story.revision;
@@ -77,7 +80,7 @@ void storyChanged(Session& s, bool visible)
             s.world.player.vel = glm::vec3(0.0f);
             s.world.player.onGround = true;
             s.world.player.syncCamera();
-            warmUpChunksAt(s, s.world.player.pos); // the landing under the new place
+            s.warmUpAt(s.world.player.pos); // the landing under the new place
             s.chat.addLine("[DODIVUV] Everything you carried was confiscated. Follow the lamps to Wick.");
         }
     }
@@ -88,11 +91,11 @@ void storyChanged(Session& s, bool visible)
     }
     s.frame.storyScene.clock = 0.0;
     if (!s.frame.client)
-        saveInteractiveWorld(s, false);
+        s.saveInteractiveWorld(false);
 }
 
 // A running scene holds the player and places the camera.
-void runScene(Session& s)
+void runScene(StoryRefs& s)
 {
     StoryScene& scene = s.frame.storyScene;
     if (storySceneCancelled(movementHeld(s), s.input.leftStick, s.input.mouseDelta)) {
@@ -123,7 +126,7 @@ void runScene(Session& s)
                 return;
         }
     scene.clock += s.world.stepLength;
-    WorldPassCameraState& cam = s.worldPassContext.camera;
+    StoryPassCamera& cam = s.worldPassContext.camera;
     cam.cutsceneEye = Dodivuv::cameraEye(s.world.level.dodivuv, scene.index, static_cast<float>(scene.clock));
     cam.cutsceneTarget = target;
     cam.cutsceneTimer = 1e-3 + s.world.stepLength;
@@ -131,7 +134,7 @@ void runScene(Session& s)
 }
 
 // The keys pick a choice near the beat.
-void choices(Session& s)
+void choices(StoryRefs& s)
 {
     DodivuvState& story = s.world.level.dodivuv;
     const int offered = Dodivuv::choices(story.stage);
@@ -168,7 +171,7 @@ bool storySceneCancelled(bool movementHeld, glm::vec2 leftStick, glm::vec2 mouse
     return movementHeld || glm::length(leftStick) > 0.2f || glm::length(mouseDelta) > 0.2f;
 }
 
-void storyTownStep(Session& s)
+void storyTownStep(StoryRefs& s)
 {
     StoryState& st = s.story;
     DodivuvState& story = s.world.level.dodivuv;
@@ -192,7 +195,7 @@ void storyTownStep(Session& s)
     const bool chat = s.chat.isOpen;
     const bool screen = s.inventoryScreen && s.inventoryScreen->isOpen();
     // The scene camera lets go once its scene has closed, whichever way.
-    WorldPassCameraState& cam = s.worldPassContext.camera;
+    StoryPassCamera& cam = s.worldPassContext.camera;
     if (st.sceneCamera && !s.frame.storyScene.running) {
         st.sceneCamera = false;
         cam.cutsceneTimer = 0.0;
@@ -218,14 +221,14 @@ void storyTownStep(Session& s)
     }
     if (!s.frame.client)
         dodivuvRuins(
-            s.world, [&s] { return getOrCreateDimension(s.world, DimId::Overworld, true); }, [&s] { saveInteractiveWorld(s, false); });
+            s.world, [&s] { return getOrCreateDimension(s.world, DimId::Overworld, true); }, [&s] { s.saveInteractiveWorld(false); });
 }
 
 // The fractal journey
 
 namespace {
 
-FractalJourney::Input journeyInput(Session& s)
+FractalJourney::Input journeyInput(StoryRefs& s)
 {
     const Input& in = s.input;
     FractalJourney::Input j;
@@ -244,7 +247,7 @@ FractalJourney::Input journeyInput(Session& s)
     return j;
 }
 
-void chooseJourneyMusic(Session& s)
+void chooseJourneyMusic(StoryRefs& s)
 {
     MusicThemeState& m = s.frame.musicTheme;
     MusicChoice choice{s.world.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
@@ -255,16 +258,16 @@ void chooseJourneyMusic(Session& s)
 // Back to where travel recorded the way in (the overworld's spawn when
 // the journey began without one; travel turns the view back), or a fresh
 // journey when the way is shut.
-void leaveJourney(Session& s, bool completed)
+void leaveJourney(StoryRefs& s, bool completed)
 {
     const FractalReturn& back = s.world.travel.fractalReturn;
     const DimId dim = back.valid ? static_cast<DimId>(back.dim) : DimId::Overworld;
     const glm::vec3 pos = back.valid ? back.pos : glm::vec3(0.5f, 92.0f, 0.5f);
-    if (!travelToDimension(s, dim, pos, false, 0, false)) {
+    if (!s.travelTo(dim, pos, false, 0, false)) {
         s.journey = FractalJourney{};
         return;
     }
-    resetTripState(s);
+    s.resetTripState();
     s.story.shoreMark = false;
     s.world.story.aveldraGift = s.world.story.aveldraGift || completed;
     s.chat.addLine(completed ? "[aveldra] Take the love. The shore will remember."
@@ -286,7 +289,7 @@ float journeyInstrumentHz(uint32_t counter)
     return 440.0f * std::pow(2.0f, static_cast<float>(counter % 5) / 12.0f);
 }
 
-void fractalJourneyStep(Session& s)
+void fractalJourneyStep(StoryRefs& s)
 {
     if (s.world.activeDim != DimId::Fractal) {
         // The shore's gift on the first pass back outside.

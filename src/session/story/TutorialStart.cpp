@@ -1,11 +1,12 @@
 #include "session/story/TutorialStart.h"
 
-#include "session/Session.h"
-#include "session/world/Streaming.h"
+#include "server/DimensionTable.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/story/StoryRefs.h"
 #include "server/Superflat.h"
 #include "server/TutorialOpening.h"
 #include "server/WorldFiles.h"
-#include "session/run/WorldViews.h"
 #include "dimension/Dimension.h"
 #include "world/themed/TutorialWorld.h"
 
@@ -22,7 +23,7 @@ constexpr int kTutorialLayerBiome = 2;
 
 } // namespace
 
-void startTutorialWorld(Session& s, double now)
+void startTutorialWorld(StoryRefs& s, double now)
 {
     FrameState& f = s.frame;
     f.noticeFlag = false;
@@ -45,7 +46,7 @@ void startTutorialWorld(Session& s, double now)
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tevak2-tutorial-" + std::to_string(ticks));
     s.world.worldState.savingEnabled = true;
-    WorldRefs refs = worldRefs(s, s.world.worldState);
+    WorldRefs refs = s.worldRefs();
     resetGameSession(refs, TutorialWorld::kSeed, folder.string());
     createNewWorld(refs, TutorialWorld::spawnPosition(), false);
 

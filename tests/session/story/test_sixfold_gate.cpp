@@ -7,6 +7,7 @@
 #include "dimension/ProgressionLandmarks.h"
 #include "game/progression/Achievements.h"
 #include "session/Session.h"
+#include "session/run/StoryWiring.h"
 #include "session/run/WorldEventDrain.h"
 #include "session/story/SixfoldGate.h"
 #include "support/TempDir.h"
@@ -31,6 +32,7 @@ namespace {
 struct GateRig {
     std::filesystem::path dir = testsupport::freshTempDir("sixfold-gate");
     std::unique_ptr<Session> s = std::make_unique<Session>();
+    StoryRefs story = storyRefs(*s);
     std::unique_ptr<AchievementBinding> bound;
     GateRig()
     {
@@ -69,7 +71,7 @@ TEST(SixfoldGate, AnOfferingIsSavedThenChargedOnce)
     GateRig r;
     r.give(0);
     r.give(0);
-    gateOffering(*r.s, 0);
+    gateOffering(r.story, 0);
     EXPECT_EQ(r.last(), "[GATE] Overworld offering saved.");
     EXPECT_EQ(r.shards(0), 1);
     ArkProgression::State onDisk;
@@ -77,7 +79,7 @@ TEST(SixfoldGate, AnOfferingIsSavedThenChargedOnce)
     EXPECT_EQ(onDisk.deposited, 1);
     EXPECT_EQ(onDisk.localPaid, 1);
 
-    gateOffering(*r.s, 0);
+    gateOffering(r.story, 0);
     EXPECT_EQ(r.last(), "[GATE] Overworld is already offered. Nothing was charged.");
     EXPECT_EQ(r.shards(0), 1);
 }
@@ -88,14 +90,14 @@ TEST(SixfoldGate, AShardHeldOnThePointerCountsAndIsCharged)
     r.s->inventoryScreen = std::make_unique<InventoryScreen>(r.s->world.inventory, r.s->settings);
     ItemStack& held = r.s->inventoryScreen->cursorStack();
     held = ItemStack(ArkProgression::shards()[2], 1);
-    EXPECT_EQ(gateWallet(*r.s)[2], 1u);
-    gateOffering(*r.s, 2);
+    EXPECT_EQ(gateWallet(r.story)[2], 1u);
+    gateOffering(r.story, 2);
     EXPECT_EQ(r.s->world.level.progression.deposited, 1 << 2);
     EXPECT_TRUE(held.empty()) << "the last one leaves the pointer empty";
     // With shards in the inventory too, those go first.
     held = ItemStack(ArkProgression::shards()[3], 2);
     r.give(3);
-    gateOffering(*r.s, 3);
+    gateOffering(r.story, 3);
     EXPECT_EQ(r.shards(3), 0);
     EXPECT_EQ(held.count, 2);
 }
@@ -121,13 +123,13 @@ TEST(SixfoldGate, RefusedOfferingsChargeNothing)
             r.breakSaving();
         if (c.shard)
             r.give(1);
-        gateOffering(*r.s, 1);
+        gateOffering(r.story, 1);
         EXPECT_EQ(r.last(), c.line) << c.why;
         EXPECT_EQ(r.shards(1), c.shard ? 1 : 0) << c.why;
         EXPECT_EQ(r.s->world.level.progression.deposited, 0) << c.why;
     }
     GateRig r;
-    gateOffering(*r.s, 6);
+    gateOffering(r.story, 6);
     EXPECT_EQ(r.last(), "") << "no such socket";
 }
 
@@ -136,7 +138,7 @@ TEST(SixfoldGate, TheSixthOfferingOpensThePassage)
     GateRig r;
     for (int n = 0; n < 6; ++n) {
         r.give(n);
-        gateOffering(*r.s, n);
+        gateOffering(r.story, n);
     }
     EXPECT_EQ(r.last(), "[GATE] Vantosh offering saved. The passage is open.");
     EXPECT_TRUE(ArkProgression::unlocked(r.s->world.level.progression));
@@ -150,8 +152,8 @@ TEST(SixfoldGate, VictoryWaitsForASuccessfulSave)
     ASSERT_TRUE(ArkProgression::beginEncounter(r.s->world.level.progression));
     const std::string folder = r.s->world.worldFolder;
     r.breakSaving();
-    gateVictorySave(*r.s);
-    gateVictorySave(*r.s);
+    gateVictorySave(r.story);
+    gateVictorySave(r.story);
     drainWorldEvents(*r.s);
     const auto lines = r.s->chat.transcript();
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
@@ -161,10 +163,31 @@ TEST(SixfoldGate, VictoryWaitsForASuccessfulSave)
     EXPECT_EQ(r.s->world.level.progression.encounter, static_cast<uint8_t>(ArkProgression::Encounter::Active));
 
     r.s->world.worldFolder = folder;
-    gateVictorySave(*r.s);
+    gateVictorySave(r.story);
     EXPECT_FALSE(r.s->world.story.gate.victoryPending);
     EXPECT_EQ(r.s->world.level.progression.encounter, static_cast<uint8_t>(ArkProgression::Encounter::Complete));
     EXPECT_TRUE((r.s->world.level.achievements >> 34) & 1u);
+}
+
+// The kill handler the altar leaves in the Ark: the boss's death wins the
+// fight wherever the player stands; any other death there is an ordinary one.
+TEST(SixfoldGate, TheArkBossDeathWinsTheFight)
+{
+    GateRig r;
+    r.s->world.level.progression.deposited = 63;
+    ASSERT_TRUE(gateEncounterStart(r.story, false));
+    Dimension* ark = r.s->world.dimensions[static_cast<size_t>(DimId::NoahsArk)].get();
+    ASSERT_TRUE(ark != nullptr && ark->entities && ark->entities->onMobKilled);
+    const auto encounter = [&r] { return r.s->world.level.progression.encounter; };
+    ASSERT_NE(r.s->world.activeDim, DimId::NoahsArk);
+
+    ark->entities->onMobKilled(EntityType::Zombie, {1.0f, 64.0f, 1.0f}, 0);
+    EXPECT_EQ(encounter(), static_cast<uint8_t>(ArkProgression::Encounter::Active));
+    EXPECT_TRUE((r.s->world.level.achievements >> 10) & 1u) << "an ordinary kill still counts";
+
+    ark->entities->onMobKilled(EntityType::Zuvovoz, {4.0f, 65.0f, 6.0f}, -1);
+    EXPECT_EQ(encounter(), static_cast<uint8_t>(ArkProgression::Encounter::Complete));
+    EXPECT_EQ(r.s->world.story.bossDefeatPos, glm::vec3(4.0f, 65.0f, 6.0f));
 }
 
 TEST(SixfoldGate, SolKillsEarnLivesUpToNinetyNine)
@@ -187,7 +210,7 @@ TEST(SixfoldGate, SolKillsEarnLivesUpToNinetyNine)
         r.s->world.player.mode = GameMode::Sol;
         r.s->world.player.solLives = c.lives;
         r.s->world.player.solKills = c.kills;
-        handleMobKill(*r.s, c.type, {0.0f, 64.0f, 0.0f}, 0);
+        handleMobKill(r.story, c.type, {0.0f, 64.0f, 0.0f}, 0);
         EXPECT_EQ(r.s->world.player.solLives, c.livesAfter) << c.lives << " lives, " << c.kills << " kills";
         EXPECT_EQ(r.s->world.player.solKills, c.kills + 1);
         EXPECT_TRUE((r.s->world.level.achievements >> 10) & 1u) << "first blood";
@@ -198,21 +221,21 @@ TEST(SixfoldGate, KillsOfTheHeldSwordAndTheGreatClog)
 {
     GateRig r;
     r.s->world.inventory.slot(r.s->world.inventory.selectedHotbar()) = ItemStack(items::FoxbladeSword, 1);
-    handleMobKill(*r.s, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 0);
+    handleMobKill(r.story, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 0);
     EXPECT_TRUE(r.s->world.player.hasEffect(EffectType::Foxfire)) << "a kill of the local player wakes the sword";
     EXPECT_EQ(r.s->world.player.foxfireBonus, 1);
-    handleMobKill(*r.s, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 3);
+    handleMobKill(r.story, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 3);
     EXPECT_EQ(r.s->world.player.foxfireBonus, 1) << "a remote player's kill is not the sword's";
 
     r.s->world.activeDim = DimId::Poop;
     r.s->world.level.scatlingCampaign.reputation = 990;
-    handleMobKill(*r.s, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
+    handleMobKill(r.story, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
     drainWorldEvents(*r.s);
     EXPECT_TRUE(r.s->world.level.scatlingCampaign.greatClogDefeated);
     EXPECT_EQ(r.s->world.level.scatlingCampaign.reputation, 999);
     EXPECT_EQ(r.last(), "[SCATLING] Legacy boss cleared. Its old drop is now a World Cup Trophy.");
     r.s->world.level.scatlingCampaign.reputation = 100;
-    handleMobKill(*r.s, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
+    handleMobKill(r.story, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
     EXPECT_EQ(r.s->world.level.scatlingCampaign.reputation, 100) << "only the first time";
 }
 
@@ -243,13 +266,13 @@ TEST(SixfoldGate, ColdSiteSearchStepsGenerateNoChunkAndFindTheDirectSites)
 
     const uint64_t before = chunksGeneratedOnThisThread();
     double now = 1.0;
-    gateUpdate(*r.s, now, true);
+    gateUpdate(r.story, now, true);
     EXPECT_FALSE(w.level.progression.forge.valid) << "cold: nothing is known yet";
     EXPECT_FALSE(w.level.progression.arkReturn.valid);
     for (int step = 0; step < 20000 && !(w.level.progression.forge.valid && w.level.progression.arkReturn.valid);
          ++step) {
         now += 0.25;
-        gateUpdate(*r.s, now, true);
+        gateUpdate(r.story, now, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(chunksGeneratedOnThisThread(), before);
