@@ -2,6 +2,7 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "session/run/FramePacing.h"
+#include "session/run/ScreenWiring.h"
 #include "session/hud/HudPanels.h"
 #include "session/run/Startup.h"
 #include "session/screens/WorldScreens.h"
@@ -73,6 +74,7 @@ void hudFrameOverPlay(benchmark::State& state)
         s->chat.setSuggestions({"time", "timespeed", "tip", "title", "tick", "tiles", "tilt"}, 1, 2);
     }
     s->frame.clock.speed = 0.5f;
+    ScreenRefs screens = screenRefs(*s);
     double now = 10.0;
     for (auto _ : state) {
         s->world.now = now;
@@ -82,7 +84,7 @@ void hudFrameOverPlay(benchmark::State& state)
         drawPortalPeekHint(*s);
         s->hud.renderHud(s->world.player, s->world.inventory, s->blockAtlas, 1.0f, 0.0f, nullptr, false);
         drawHudPanels(*s);
-        drawScreensOverWorld(*s);
+        drawScreensOverWorld(screens);
         now += 1.0 / 60.0;
     }
 }

@@ -10,6 +10,7 @@
 #include "session/hud/DiagnosticOverlay.h"
 #include "session/hud/HudPanels.h"
 #include "session/play/ScreenInput.h"
+#include "session/run/ScreenWiring.h"
 #include "session/Session.h"
 #include "session/story/StoryStep.h"
 #include "session/screens/WorldScreens.h"
@@ -255,6 +256,7 @@ namespace {
 // A session playing with no device behind its HUD; the panels record what they draw.
 struct Playing {
     Session s;
+    ScreenRefs screens = screenRefs(s);
     std::vector<HudLine> drawn;
     Playing()
     {
@@ -660,14 +662,14 @@ TEST(WorldScreensFrame, ChatShowsOverPlayAndOpenAtFullOpacity)
     Playing p;
     p.s.chat.addLine("hello");
     p.drawn.clear();
-    drawScreensOverWorld(p.s);
+    drawScreensOverWorld(p.screens);
     bool closed = false;
     for (const HudLine& l : p.drawn)
         closed = closed || l.text == "#chat";
     EXPECT_TRUE(closed);
     p.s.chat.open(false);
     p.drawn.clear();
-    drawScreensOverWorld(p.s);
+    drawScreensOverWorld(p.screens);
     bool open = false;
     for (const HudLine& l : p.drawn)
         open = open || l.text == "#chat open";
@@ -676,7 +678,7 @@ TEST(WorldScreensFrame, ChatShowsOverPlayAndOpenAtFullOpacity)
 
     p.s.play.screens.bookcasePage = true;
     p.drawn.clear();
-    drawScreensOverWorld(p.s);
+    drawScreensOverWorld(p.screens);
     std::vector<std::string> credits;
     for (const HudLine& l : p.drawn)
         if (l.panel == kScreenCredits)
@@ -849,13 +851,13 @@ TEST(WorldScreensFrame, PhaseBannerShowsWhileItsTimeRuns)
     Playing p;
     p.s.story.banner = phaseBanner(EntityType::Zuvovoz, 2);
     p.s.story.bannerTimer = 1.5;
-    drawScreensOverWorld(p.s);
+    drawScreensOverWorld(p.screens);
     const std::vector<HudLine> shown = p.of(kScreenBoss);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "ZUVOVOZ SHUFFLES THE DECK");
     storyTimers(p.s.story, 2.0);
     p.drawn.clear();
-    drawScreensOverWorld(p.s);
+    drawScreensOverWorld(p.screens);
     EXPECT_TRUE(p.of(kScreenBoss).empty()) << "the banner's time is up";
 }
 
@@ -912,7 +914,7 @@ TEST(WorldScreensFrame, ChatWaitsUnderTheModeGuideAndShowsOnceItCloses)
 {
     const auto drewChat = [](Playing& p) {
         p.drawn.clear();
-        drawScreensOverWorld(p.s);
+        drawScreensOverWorld(p.screens);
         for (const HudLine& l : p.drawn)
             if (l.text == "#chat")
                 return true;
@@ -940,7 +942,7 @@ TEST(WorldScreensFrame, ChatAndFrameRateGiveWayToMiniGamesAndTheInventory)
         if (overlay)
             drawDiagnosticOverlays(p.s);
         else
-            drawScreensOverWorld(p.s);
+            drawScreensOverWorld(p.screens);
         for (const HudLine& l : p.drawn)
             if (l.text.rfind(what, 0) == 0)
                 return true;

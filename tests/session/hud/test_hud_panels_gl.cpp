@@ -9,12 +9,14 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "session/run/FramePacing.h"
+#include "session/run/ScreenWiring.h"
 #include "session/hud/DiagnosticOverlay.h"
 #include "session/hud/HudPanels.h"
 #include "session/hud/PlayerList.h"
 #include "session/play/ScreenInput.h"
 #include "session/run/Startup.h"
 #include "session/screens/WorldScreens.h"
+#include "session/story/StoryStep.h"
 #include "ui/DebugSuite.h"
 #include "ui/HudNames.h"
 #include "ui/RandomInstalledFont.h"
@@ -63,7 +65,8 @@ protected:
         drawPortalPeekHint(s);
         s.hud.renderHud(s.world.player, s.world.inventory, s.blockAtlas, 1.0f, 0.0f, nullptr, false);
         drawHudPanels(s);
-        drawScreensOverWorld(s);
+        ScreenRefs screens = screenRefs(s);
+        drawScreensOverWorld(screens);
         if (withOverlays)
             drawDiagnosticOverlays(s);
         device->readbackBackbuffer(kHudW, kHudH, f.px.data());
