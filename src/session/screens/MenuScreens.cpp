@@ -174,9 +174,8 @@ void hostOnline(ScreenRefs& s)
 
 } // namespace
 
-std::string hostingQuestion(const ScreenRefs& s, int action)
+std::string hostingQuestion(const Settings& set, int action)
 {
-    const Settings& set = s.settings;
     if (action == MenuAction::HostOnline)
         return "Open this world to players through your relay? Press again to host, anything else to stay closed.";
     const std::string bind = set.bindAddress.empty() ? std::string("0.0.0.0") : set.bindAddress;
@@ -354,7 +353,7 @@ PauseAnswer drawPauseState(ScreenRefs& s, float since, bool back)
     else if (f.pauseSavedAt >= 0.0 && s.world.now - f.pauseSavedAt < kSavedNoticeSeconds)
         pauseSaveNote(s, glm::vec4(0.5f, 0.95f, 0.6f, 1.0f), kWorldSavedLine);
     if (f.hostAsked != 0 && s.world.now - f.hostAskedAt < kHostQuestionSeconds)
-        pauseSaveNote(s, glm::vec4(1.0f, 0.86f, 0.4f, 1.0f), hostingQuestion(s, f.hostAsked));
+        pauseSaveNote(s, glm::vec4(1.0f, 0.86f, 0.4f, 1.0f), hostingQuestion(s.settings, f.hostAsked));
     return {back && answer == MenuAction::None ? MenuAction::Resume : answer, false};
 }
 

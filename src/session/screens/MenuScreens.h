@@ -13,6 +13,7 @@ namespace tevak2 {
 class HudRenderer;
 struct Input;
 struct ScreenRefs;
+struct Settings;
 struct SkinBanner;
 
 // The frame's menu navigation: -1 up, +1 down, else 0; and the select press.
@@ -38,7 +39,7 @@ void applyPauseAnswer(ScreenRefs& s, const PauseAnswer& answer);
 // HOST ONLINE and HOST DIRECT IP open the world only on a second press while the
 // question that says what they open stands.
 void pauseAnswer(ScreenRefs& s, int answer);
-std::string hostingQuestion(const ScreenRefs& s, int action);
+std::string hostingQuestion(const Settings& settings, int action);
 // A pause menu that opens starts on RESUME in every shell: a remembered row
 // would make Escape then Enter quit or publish the world.
 void openPauseOnFirstRow(ScreenRefs& s);

@@ -16,17 +16,16 @@ using namespace tevak2;
 TEST(HostQuestion, TheQuestionSaysWhichPortAndInterfacesOpen)
 {
     Session s;
-    ScreenRefs screens = screenRefs(s);
     s.settings.hostPort = 25666;
     s.settings.bindAddress.clear();
-    EXPECT_EQ(hostingQuestion(screens, MenuAction::HostDirect),
+    EXPECT_EQ(hostingQuestion(s.settings, MenuAction::HostDirect),
               "Open this world on UDP port 25666 on every network interface? Press again to host, anything else to "
               "stay closed.");
     s.settings.bindAddress = "192.168.1.4";
     s.settings.hostPort = 4000;
-    EXPECT_NE(hostingQuestion(screens, MenuAction::HostDirect).find("UDP port 4000 on 192.168.1.4 only"),
+    EXPECT_NE(hostingQuestion(s.settings, MenuAction::HostDirect).find("UDP port 4000 on 192.168.1.4 only"),
               std::string::npos);
-    EXPECT_NE(hostingQuestion(screens, MenuAction::HostOnline).find("through your relay"), std::string::npos);
+    EXPECT_NE(hostingQuestion(s.settings, MenuAction::HostOnline).find("through your relay"), std::string::npos);
 }
 
 TEST(HostQuestion, OnlyASecondPressOfTheSameRowOpensTheWorld)
