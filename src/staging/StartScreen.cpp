@@ -6,6 +6,7 @@
 #include "session/state/GameState.h"
 #include "session/Session.h"
 #include "session/play/ScreenInput.h"
+#include "session/run/ScreenWiring.h"
 #include "session/screens/MenuNavigation.h"
 #include "session/screens/OnlinePage.h"
 #include "session/screens/WorldScreens.h"
@@ -71,8 +72,10 @@ const char* const kDemoLabels[8] = {"orla", "tamsin", "brindle", "juniper", "fen
 
 void stageFriendsDemo(Session& s)
 {
-    if (!s.onlinePage.loaded)
-        loadOnlinePage(s); // the page's own load would drop the previews
+    if (!s.onlinePage.loaded) {
+        ScreenRefs screens = screenRefs(s);
+        loadOnlinePage(screens); // the page's own load would drop the previews
+    }
     for (int k = 0; k < 8; ++k) {
         std::array<uint8_t, 32> key{};
         for (int i = 0; i < 32; ++i)

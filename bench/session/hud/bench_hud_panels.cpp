@@ -3,6 +3,7 @@
 #include "block/ItemRegistry.h"
 #include "session/run/FramePacing.h"
 #include "session/run/HudWiring.h"
+#include "session/run/ScreenWiring.h"
 #include "session/hud/HudPanels.h"
 #include "session/hud/HudRefs.h"
 #include "session/run/Startup.h"
@@ -76,6 +77,7 @@ void hudFrameOverPlay(benchmark::State& state)
     }
     s->frame.clock.speed = 0.5f;
     HudRefs h = hudRefs(*s);
+    ScreenRefs screens = screenRefs(*s);
     double now = 10.0;
     for (auto _ : state) {
         s->world.now = now;
@@ -85,7 +87,7 @@ void hudFrameOverPlay(benchmark::State& state)
         drawPortalPeekHint(h);
         s->hud.renderHud(s->world.player, s->world.inventory, s->blockAtlas, 1.0f, 0.0f, nullptr, false);
         drawHudPanels(h);
-        drawScreensOverWorld(*s);
+        drawScreensOverWorld(screens);
         now += 1.0 / 60.0;
     }
 }

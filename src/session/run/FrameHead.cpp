@@ -11,6 +11,7 @@
 #include "session/state/KeyBindings.h"
 #include "session/run/WorldViews.h"
 #include "session/run/PresenceText.h"
+#include "session/run/ScreenWiring.h"
 #include "session/world/SessionServices.h"
 #include "session/run/Startup.h"
 #include "softbody/SoftbodyLattice.h"
@@ -219,7 +220,8 @@ void droppedFiles(Session& s)
             }
         } else if (PlayerSkin::loadPng(path, skin, error)) {
             if (applyImportedSkin(skin, s.skin, s.skins, s.settings, s.world.interactiveRun, f.skinMessage, s.world.now)) {
-                shareSkinWithSession(s);
+                ScreenRefs screens = screenRefs(s);
+                shareSkinWithSession(screens);
                 return;
             }
             continue;

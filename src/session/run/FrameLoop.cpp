@@ -5,22 +5,29 @@
 #include "session/view/FrameGrading.h"
 #include "session/run/FrameHead.h"
 #include "session/run/NetplayWiring.h"
+#include "session/hud/DiagnosticOverlay.h"
+#include "session/hud/HudPanels.h"
 #include "session/netplay/HostStep.h"
 #include "session/screens/MenuScreens.h"
 #include "session/play/PlayInput.h"
+#include "session/play/ScreenInput.h"
 #include "session/screens/PlayScreens.h"
 #include "session/play/PlayPass.h"
 #include "session/run/Present.h"
+#include "session/run/ScreenWiring.h"
 #include "session/story/StoryStep.h"
 #include "session/run/Startup.h"
 #include "session/run/StoryWiring.h"
 #include "session/run/ViewWiring.h"
 #include "session/run/WorldEventDrain.h"
 #include "session/screens/TitleFlow.h"
+#include "session/screens/WorldScreens.h"
 #include "session/run/WorldStep.h"
 #include "session/view/WorldView.h"
 #include "dimension/Dimension.h"
 #include "game/progression/Achievements.h"
+#include "ui/AveldraScreen.h"
+#include "util/PassClock.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -38,6 +45,43 @@ void countPlayTime(Session& s)
 {
     if (s.frame.gameState == GameState::Playing && s.world.interactiveRun)
         s.world.level.playTime += static_cast<float>(s.world.frameDelta);
+}
+
+// Escape in play with the chat closed: the first open screen or game closes, else the pause menu opens.
+void pauseOnEscape(Session& s)
+{
+    escapeChain(s);
+}
+
+// The HUD over the world while playing, paused or dead, then the pause menu or
+// the death screen and their answers.
+void drawOverWorld(Session& s, ScreenRefs& screens)
+{
+    FrameState& f = s.frame;
+    const int32_t state = f.gameState;
+    if (state != GameState::Playing && state != GameState::Paused && state != GameState::Dead)
+        return;
+    PassClock::get().enter(PassClock::Hud);
+    beginOverWorld(screens);
+    // A clean capture and a benchmark show the world alone; the Fractal
+    // dimension in play has only its own overlay, which comes with its journey.
+    const bool fractal = state == GameState::Playing && s.world.activeDim == DimId::Fractal;
+    const bool alone = s.world.args.worldAlone();
+    if (!alone && !fractal) {
+        prepareHud(s);
+        drawPortalPeekHint(s);
+        const float attack = s.world.args.attackBar ? 0.45f : s.controller ? s.controller->attackCharge() : 1.0f;
+        const UltraArsenal* arsenal =
+            s.controller && s.world.player.mode == GameMode::Ultra ? &s.controller->arsenal : nullptr;
+        s.hud.renderHud(s.world.player, s.world.inventory, s.blockAtlas, attack, f.whitespaceDissolve, arsenal,
+                        state != GameState::Playing);
+        drawHudPanels(s);
+        drawScreensOverWorld(screens);
+        drawDiagnosticOverlays(s);
+    } else if (fractal && !alone) {
+        renderAveldra(s.hud, s.journey, s.world.inventory, s.itemAtlas, s.input.usingPad);
+    }
+    drawMenusOverWorld(screens, state);
 }
 
 double steadySeconds()
@@ -67,13 +111,14 @@ int runDedicatedLoop(Session& s, const LoopDriver& driver)
 int runFrameLoop(Session& s, const LoopDriver& driver)
 {
     StoryRefs story = storyRefs(s);
+    ScreenRefs screens = screenRefs(s);
     while (frameHead(s, driver)) {
         ViewRefs view = viewRefs(s);
         disasterStep(view);
         musicThemeStep(view);
         storyStep(story);
         earlyEscape(s);
-        if (menuDispatch(s)) {
+        if (menuDispatch(screens)) {
             playPass(s);
             if (worldSimulates(s)) {
                 if (worldInputRuns(s)) {
@@ -88,10 +133,10 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
             }
             drainWorldEvents(s);
             renderWorldView(view);
-            drawOverWorld(s);
+            drawOverWorld(s, screens);
         }
         drainWorldEvents(s);
-        drawScreenTop(s);
+        drawScreenTop(screens);
         if (driver.beforePresent)
             driver.beforePresent(s);
         presentFrame(s);

@@ -8,6 +8,7 @@
 #include "net/SessionCode.h"
 #include "session/run/NetplayWiring.h"
 #include "session/run/PlayWiring.h"
+#include "session/run/ScreenWiring.h"
 #include "session/screens/TitleFlow.h"
 #include "ui/bootshells/BootShells.h"
 
@@ -292,14 +293,16 @@ void openHostWorld(Session& s)
     case HostWorldSource::LastHosted:
         openPersistentWorld(s, choice.folder, "hosted");
         break;
-    case HostWorldSource::NewHosted:
+    case HostWorldSource::NewHosted: {
         // A host started from the command line plays a world of its own under a new seed.
-        makeHostedWorld(s, randomSeed(s.world.clock()));
+        ScreenRefs screens = screenRefs(s);
+        makeHostedWorld(screens, randomSeed(s.world.clock()));
         // Written at once, so that the remembered folder holds a level file.
         s.world.worldLoaded = true;
         if (s.world.args.dedicated)
             saveInteractiveWorld(s, false);
         break;
+    }
     }
     if (s.world.args.dedicated && !rememberHostedWorld(saveDir, s.world.worldFolder))
         logWarn("net: could not remember the hosted world %s", s.world.worldFolder.c_str());
@@ -425,7 +428,8 @@ std::optional<int> startSession(Session& s)
     chooseBootShell(s);
     if (s.staging.startScreen)
         s.staging.startScreen(s);
-    stageBootStartScreen(s);
+    ScreenRefs screens = screenRefs(s);
+    stageBootStartScreen(screens);
     if (s.world.args.rain || s.world.args.tornado)
         stageRain(s.world.weather);
     if (s.world.args.tornado && s.staging.tornado)

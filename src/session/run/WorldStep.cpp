@@ -281,7 +281,7 @@ void closeOverlays(Session& s)
         s.inventoryScreen->close();
     s.chat.close();
     s.modeGuide.open = false;
-    closeDeathOverlays(s);
+    closeDeathOverlays(s.play, s.world.inventory, s.world.now);
 }
 
 // The world's void and death rules, then the client's side of a death: the

@@ -1,9 +1,16 @@
 #include "session/screens/AccountPage.h"
 
+#include "input/Input.h"
+#include "net/Account.h"
 #include "platform/Window.h"
 #include "render/HudRenderer.h"
-#include "session/Session.h"
+#include "server/WorldSession.h"
 #include "session/screens/MenuPage.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/state/FrameState.h"
+#include "session/state/MenuCues.h"
+#include "settings/Settings.h"
+#include "ui/UIContext.h"
 #include "ui/FriendWidgets.h"
 #include "ui/MenuKit.h"
 #include "ui/UiDraw.h"
@@ -23,7 +30,7 @@ const glm::vec4 kAccountGood(0.45f, 0.9f, 0.6f, 1.0f);
 constexpr size_t kBackupKeyMax = 80;
 constexpr size_t kDisplayNameMax = 32;
 
-void accountField(Session& s, float x, float y, float w, const char* label, std::string& text, int which,
+void accountField(ScreenRefs& s, float x, float y, float w, const char* label, std::string& text, int which,
                   TextEdit& edit, size_t maxLen, bool masked)
 {
     AccountPageState& p = s.accountPage;
@@ -34,7 +41,7 @@ void accountField(Session& s, float x, float y, float w, const char* label, std:
         text.resize(maxLen);
 }
 
-void signedInPanel(Session& s, float x, float y, float w)
+void signedInPanel(ScreenRefs& s, float x, float y, float w)
 {
     AccountPageState& p = s.accountPage;
     HudRenderer& hud = s.hud;
@@ -67,7 +74,7 @@ void signedInPanel(Session& s, float x, float y, float w)
     }
 }
 
-void signedOutPanel(Session& s, float x, float y, float w)
+void signedOutPanel(ScreenRefs& s, float x, float y, float w)
 {
     AccountPageState& p = s.accountPage;
     s.hud.text(x, y, 0.8f, kAccountMuted,
@@ -99,7 +106,7 @@ constexpr const char* kPoliticsChips[] = {"APOLITICAL", "LEFT", "CENTER", "RIGHT
 
 // A row of chips under a field; the pressed one toggles the field's text.
 template <size_t N>
-void profileChips(Session& s, float x, float y, const char* prefix, const char* const (&chips)[N], std::string& text)
+void profileChips(ScreenRefs& s, float x, float y, const char* prefix, const char* const (&chips)[N], std::string& text)
 {
     float cx = x;
     for (const char* chip : chips) {
@@ -113,7 +120,7 @@ void profileChips(Session& s, float x, float y, const char* prefix, const char* 
     }
 }
 
-void profilePanel(Session& s, float x, float y, float w)
+void profilePanel(ScreenRefs& s, float x, float y, float w)
 {
     AccountPageState& p = s.accountPage;
     Settings& st = s.settings;
@@ -160,7 +167,7 @@ bool secondPressConfirms(bool& armed)
     return !armed;
 }
 
-void accountPage(Session& s)
+void accountPage(ScreenRefs& s)
 {
     AccountPageState& p = s.accountPage;
     FrameState& f = s.frame;

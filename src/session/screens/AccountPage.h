@@ -11,7 +11,7 @@
 
 namespace tevak2 {
 
-struct Session;
+struct ScreenRefs;
 
 struct AccountPageState {
     int32_t returnState = GameState::MainMenu; // OnlinePlay when opened from the friends page
@@ -38,6 +38,6 @@ std::string profileChipPressed(const std::string& field, const std::string& chip
 std::string profilePreview(const std::string& name, const std::string& pronouns, const std::string& politics);
 
 // One pass of the page.
-void accountPage(Session& s);
+void accountPage(ScreenRefs& s);
 
 } // namespace tevak2

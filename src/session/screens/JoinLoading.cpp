@@ -1,15 +1,16 @@
 #include "session/screens/JoinLoading.h"
 
-#include "session/travel/TravelScreen.h"
-#include "ui/LoadingScreen.h"
-#include "session/netplay/ClientChunks.h"
-#include "session/netplay/LocalPlayerState.h"
+#include "net/Client.h"
+#include "server/LocalPlayerState.h"
+#include "server/TravelStatus.h"
+#include "server/WorldSession.h"
 #include "session/screens/MenuTones.h"
-#include "session/Session.h"
-#include "session/run/WorldViews.h"
-#include "session/netplay/WorldSyncExchange.h"
-#include "session/world/LandingWarmup.h"
-#include "session/world/Streaming.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/state/FrameState.h"
+#include "session/state/GameState.h"
+#include "session/state/HostStepState.h"
+#include "ui/Chat.h"
+#include "ui/LoadingScreen.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 
@@ -23,14 +24,14 @@ namespace {
 constexpr int32_t kPhaseFailed = 6;
 constexpr double kJoinGiveUp = 90.0;
 
-bool captureRun(const Session& s)
+bool captureRun(const ScreenRefs& s)
 {
     return !s.world.args.screenshot.empty();
 }
 
 constexpr double kWarmUpNetStep = 0.05;
 
-void serveClient(Session& s, net::Client& c, double now)
+void serveClient(ScreenRefs& s, net::Client& c, double now)
 {
     LocalPlayerView view{s.world.player, s.world.inventory, &s.skin};
     view.dimension = s.world.activeDim;
@@ -41,13 +42,13 @@ void serveClient(Session& s, net::Client& c, double now)
 
 // The view is asked for while the join loads, once the host's world is known:
 // the answers come at the request rule's pace, so the wait starts early.
-void requestView(Session& s, net::Client& c, double now)
+void requestView(ScreenRefs& s, net::Client& c, double now)
 {
     if (s.frame.welcomeHandled && c.hostDimensionFresh())
-        requestMissingChunks(s, now);
+        s.requestMissingChunks(now);
 }
 
-void failJoin(Session& s, const std::string& reason)
+void failJoin(ScreenRefs& s, const std::string& reason)
 {
     FrameState& f = s.frame;
     f.onlineStatusText = reason;
@@ -59,11 +60,11 @@ void failJoin(Session& s, const std::string& reason)
 
 // The host's world is made here once, at the spawn it sent; its chunks come
 // from the host and nothing of it is saved.
-void prepareJoinedWorld(Session& s, net::Client& c)
+void prepareJoinedWorld(ScreenRefs& s, net::Client& c)
 {
     FrameState& f = s.frame;
     s.world.worldState.savingEnabled = false;
-    WorldRefs refs = worldRefs(s, s.world.worldState);
+    WorldRefs refs = s.worldRefs(s.world.worldState);
     resetGameSession(refs, c.hostSeed(), paths::worldDir("_mp_client"));
     createNewWorld(refs, c.hostSpawn());
     s.world.worldLoaded = true;
@@ -77,7 +78,7 @@ void prepareJoinedWorld(Session& s, net::Client& c)
 // The host put this player in another dimension than the joined world's. A
 // travel within the joined world would drop the world sync in flight or just
 // finished, which the host sends once, and leave the join waiting for its give-up.
-void followHost(Session& s, net::Client& c)
+void followHost(ScreenRefs& s, net::Client& c)
 {
     if (!c.hostDimensionFresh())
         return;
@@ -89,14 +90,14 @@ void followHost(Session& s, net::Client& c)
     if (c.hostDimension() >= kDimCount)
         return; // a view no world holds
     seen = c.transitionEpoch();
-    travelToDimension(s, static_cast<DimId>(c.hostDimension()), c.hostPosition(), true,
-                      static_cast<int32_t>(JadeTravel::Cause::FollowHost), false);
+    s.travelTo(static_cast<DimId>(c.hostDimension()), c.hostPosition(), true,
+               static_cast<int32_t>(JadeTravel::Cause::FollowHost), false);
 }
 
-void takeWorldSync(Session& s, net::Client& c)
+void takeWorldSync(ScreenRefs& s, net::Client& c)
 {
     const std::vector<uint8_t> blob = c.takeWorldSyncBlob();
-    applyWorldSyncBlob(s, blob);
+    s.applyWorldSyncBlob(blob);
     const float day = c.worldSyncTimeOfDay();
     if (std::isfinite(day))
         s.world.weather.timeOfDay = day - std::floor(day);
@@ -112,19 +113,19 @@ void takeWorldSync(Session& s, net::Client& c)
 
 // While the world sync comes in, the ground in view around the spawn is made
 // and meshed from the seed, so that little is left to do once the join ends.
-void prepareGround(Session& s)
+void prepareGround(ScreenRefs& s)
 {
-    streamAround(s, s.world.player.pos, s.frame.renderDistance);
+    s.streamAround(s.world.player.pos, s.frame.renderDistance);
 }
 
-void completeJoin(Session& s, net::Client& c)
+void completeJoin(ScreenRefs& s, net::Client& c)
 {
     FrameState& f = s.frame;
     // The rest of the view, as a single-player start warms up before its first
     // frame: the joined world opens meshed rather than filling in while played.
     // The connection keeps being served meanwhile, so requests and answers flow.
     double served = s.world.clock();
-    warmUpChunksAt(s, s.world.player.pos, [&s, &c, &served] {
+    s.warmUpChunksAt(s.world.player.pos, [&s, &c, &served] {
         const double now = s.world.clock();
         if (now - served < kWarmUpNetStep)
             return;
@@ -140,7 +141,7 @@ void completeJoin(Session& s, net::Client& c)
     f.lastJingleStep = -1;
 }
 
-void drawJoinScreen(Session& s, net::Client& c, float p)
+void drawJoinScreen(ScreenRefs& s, net::Client& c, float p)
 {
     FrameState& f = s.frame;
     const double elapsed = s.world.now - f.joinStartTime;
@@ -161,7 +162,7 @@ float joinProgress(uint32_t done, uint32_t total)
     return std::max(p, 0.05f);
 }
 
-bool joinLoadingStep(Session& s)
+bool joinLoadingStep(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     net::Client* c = f.client.get();

@@ -9,12 +9,12 @@
 
 namespace tevak2 {
 
-struct Session;
+struct ScreenRefs;
 
 // The join screen of this pass. True while the join goes on (the screen was
 // drawn); false once it ended: it failed (the online page is next) or the
 // joined world is ready and the local loading around the player follows.
-bool joinLoadingStep(Session& s);
+bool joinLoadingStep(ScreenRefs& s);
 
 // The join's progress from the world sync's frames: done / total, at least 0.05.
 float joinProgress(uint32_t done, uint32_t total);

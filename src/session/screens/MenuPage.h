@@ -11,7 +11,7 @@
 namespace tevak2 {
 
 struct Input;
-struct Session;
+struct ScreenRefs;
 
 // -1 up, +1 down, else 0.
 int menuRowStep(const Input& in);
@@ -21,8 +21,8 @@ bool menuConfirm(const Input& in);
 bool menuBack(const Input& in);
 
 // Opens the pass (cleared to clearColour when clear), the HUD and the widgets for this frame.
-void beginMenuPage(Session& s, bool clear, const glm::vec4& clearColour);
-void endMenuPage(Session& s);
-void centredText(Session& s, float top, float size, const glm::vec4& colour, const std::string& text);
+void beginMenuPage(ScreenRefs& s, bool clear, const glm::vec4& clearColour);
+void endMenuPage(ScreenRefs& s);
+void centredText(ScreenRefs& s, float top, float size, const glm::vec4& colour, const std::string& text);
 
 } // namespace tevak2

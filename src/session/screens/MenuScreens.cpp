@@ -1,25 +1,37 @@
 #include "session/screens/MenuScreens.h"
 
+#include "audio/AudioManager.h"
 #include "block/ItemIds.h"
 #include "game/progression/AdventureJournal.h"
+#include "game/sidemodes/FractalJourney.h"
+#include "input/Input.h"
+#include "net/Account.h"
+#include "net/Client.h"
 #include "net/SessionCode.h"
-#include "server/ProgressionInPlay.h"
-#include "session/travel/TravelScreen.h"
-#include "ui/LoadingScreen.h"
-#include "session/screens/MenuPage.h"
+#include "platform/Window.h"
+#include "render/HudRenderer.h"
+#include "render/rhi/Rhi.h"
 #include "server/HostWorld.h"
-#include "session/play/PlayInput.h"
-#include "session/travel/Respawn.h"
-#include "session/world/SolLives.h"
-#include "session/world/SessionServices.h"
-#include "session/Session.h"
-#include "session/netplay/HostSetup.h"
+#include "server/ProgressionInPlay.h"
+#include "server/TravelStatus.h"
+#include "server/WorldSession.h"
+#include "session/screens/MenuPage.h"
+#include "session/screens/ScreenRefs.h"
 #include "session/screens/WorldList.h"
 #include "session/screens/WorldPages.h"
+#include "session/state/FrameState.h"
+#include "session/state/GameState.h"
+#include "session/state/MenuCues.h"
+#include "session/state/ModeGuide.h"
+#include "session/state/PlayState.h"
+#include "session/world/SolLives.h"
+#include "settings/Settings.h"
+#include "ui/LoadingScreen.h"
 #include "ui/bootshells/BootShells.h"
 #include "ui/Chat.h"
 #include "ui/MenuKit.h"
 #include "ui/MenuTransition.h"
+#include "ui/UIContext.h"
 #include "ui/UiDraw.h"
 #include "ui/Menus.h"
 #include "util/KeyCodes.h"
@@ -40,17 +52,17 @@ constexpr double kSavedNoticeSeconds = 3.0;
 constexpr double kHostQuestionSeconds = 6.0;
 constexpr const char* kWorldSavedLine = "WORLD SAVED";
 
-void resumePlay(Session& s)
+void resumePlay(ScreenRefs& s)
 {
     s.frame.gameState = GameState::Playing;
     if (s.window)
         s.window->setCursorCaptured(true);
 }
 
-void toMainMenu(Session& s)
+void toMainMenu(ScreenRefs& s)
 {
     FrameState& f = s.frame;
-    endPlaySession(s);
+    s.endPlaySession();
     f.speedrunPending = false;
     f.speedrunStart = -1.0;
     s.worldPages.anyWorld = anyWorldExists();
@@ -60,7 +72,7 @@ void toMainMenu(Session& s)
 }
 
 // The last Sol life is gone: the world goes with it, and nothing saves it again.
-void forfeitSolWorld(Session& s)
+void forfeitSolWorld(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     s.cues.playBackCue();
@@ -89,7 +101,7 @@ int shellPauseMenu(BootShell shell, UIContext& ui, HudRenderer& hud, Menus::Paus
 
 // The save's outcome at the top centre, on a dark strip: every pause menu keeps that
 // spot clear, while the bottom holds the hotbar and the menus' own description rows.
-void pauseSaveNote(Session& s, const glm::vec4& colour, const std::string& text)
+void pauseSaveNote(ScreenRefs& s, const glm::vec4& colour, const std::string& text)
 {
     const float y = 18.0f;
     const float w = uidraw::textWidth(s.hud, text, 0.95f) + 28.0f;
@@ -97,7 +109,7 @@ void pauseSaveNote(Session& s, const glm::vec4& colour, const std::string& text)
     centredText(s, y, 0.95f, colour, text);
 }
 
-bool ownsJadeShard(const Session& s)
+bool ownsJadeShard(const ScreenRefs& s)
 {
     constexpr uint32_t kHiatusShardSignal = 1u << 19;
     if (s.world.worldState.journal.signals & kHiatusShardSignal)
@@ -108,7 +120,7 @@ bool ownsJadeShard(const Session& s)
     return s.world.inventory.count(items::ZuvovozShardJade) > 0;
 }
 
-void jadeAnswer(Session& s, int answer)
+void jadeAnswer(ScreenRefs& s, int answer)
 {
     FrameState& f = s.frame;
     if (answer == MenuAction::None)
@@ -116,23 +128,23 @@ void jadeAnswer(Session& s, int answer)
     if (answer == kJadeClaimShard && claimJadeHiatusShard(s.world.worldState.journal, s.world.inventory)) {
         s.chat.addLine("[JADE] Hiatus shard claimed. You can finish the game without entering Jade.");
         grantChapterRewards(s.world, false, s.frame.gameState == GameState::Playing);
-        saveInteractiveWorld(s, false);
+        s.saveInteractiveWorld(false);
     }
     resumePlay(s);
     f.graceTimer = 3.0f;
     f.jadeNotice = false;
     if (answer == kJadeEnter) {
         f.jadeEntryConfirmed = true;
-        travelToDimension(s, DimId::Jade, s.world.player.pos, static_cast<bool>(f.client),
-                          static_cast<int32_t>(JadeTravel::Cause::Ordinary), false);
+        s.travelTo(DimId::Jade, s.world.player.pos, static_cast<bool>(f.client),
+                   static_cast<int32_t>(JadeTravel::Cause::Ordinary), false);
     }
 }
 
-void hostOnline(Session& s)
+void hostOnline(ScreenRefs& s)
 {
     const Settings& set = s.settings;
     s.world.host = std::make_unique<net::Host>();
-    configureHost(s, s.world.host.get());
+    s.configureHost(s.world.host.get());
     net::RelaySessionOptions options;
     options.name = set.serverName;
     options.password.clear();
@@ -162,9 +174,8 @@ void hostOnline(Session& s)
 
 } // namespace
 
-std::string hostingQuestion(const Session& s, int action)
+std::string hostingQuestion(const Settings& set, int action)
 {
-    const Settings& set = s.settings;
     if (action == MenuAction::HostOnline)
         return "Open this world to players through your relay? Press again to host, anything else to stay closed.";
     const std::string bind = set.bindAddress.empty() ? std::string("0.0.0.0") : set.bindAddress;
@@ -176,7 +187,7 @@ std::string hostingQuestion(const Session& s, int action)
 namespace {
 
 // True when this press is the second of the same hosting row while its question stands.
-bool hostConfirmed(Session& s, int action)
+bool hostConfirmed(ScreenRefs& s, int action)
 {
     FrameState& f = s.frame;
     const bool confirmed = f.hostAsked == action && s.world.now - f.hostAskedAt < kHostQuestionSeconds;
@@ -185,11 +196,11 @@ bool hostConfirmed(Session& s, int action)
     return confirmed;
 }
 
-void hostDirect(Session& s)
+void hostDirect(ScreenRefs& s)
 {
     const Settings& set = s.settings;
     s.world.host = std::make_unique<net::Host>();
-    configureHost(s, s.world.host.get());
+    s.configureHost(s.world.host.get());
     const std::string bind = set.bindAddress.empty() ? std::string("0.0.0.0") : set.bindAddress;
     const uint16_t port = static_cast<uint16_t>(std::clamp(set.hostPort, 0, 65535));
     const std::string portText = std::to_string(port);
@@ -210,7 +221,7 @@ void hostDirect(Session& s)
 
 } // namespace
 
-void openPauseOnFirstRow(Session& s)
+void openPauseOnFirstRow(ScreenRefs& s)
 {
     s.menus.pause = {};
     Menus::openJadeNotice(s.menus.death); // the notice is shown in the pause state
@@ -222,7 +233,7 @@ void openPauseOnFirstRow(Session& s)
     whitespace::resetPauseMenu();
 }
 
-void openSettingsOnFirstRow(Session& s)
+void openSettingsOnFirstRow(ScreenRefs& s)
 {
     Menus::SettingsMenuState& m = s.menus.settings;
     m.barFocus = false;
@@ -243,18 +254,18 @@ bool menuSelect(const Input& in)
     return in.keyPressed(kKeyEnter) || in.keyPressed(kKeySpace) || in.padPressed(kPadA);
 }
 
-int networkRole(const Session& s)
+int networkRole(const ScreenRefs& s)
 {
     if (s.frame.client)
         return 2;
     return s.world.host ? 1 : 0;
 }
 
-void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
+void leaveToMainMenu(ScreenRefs& s, bool saveBeforeDisconnect)
 {
     FrameState& f = s.frame;
     if (saveBeforeDisconnect)
-        saveInteractiveWorld(s, false);
+        s.saveInteractiveWorld(false);
     if (f.client)
         f.client->disconnect();
     f.client.reset();
@@ -265,7 +276,7 @@ void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
     s.world.hostState.lastInvite.clear();
     s.world.hostState.relayWarned = false;
     if (!saveBeforeDisconnect)
-        saveInteractiveWorld(s, false);
+        s.saveInteractiveWorld(false);
     // The next world played writes its list picture again; a capture run never does.
     f.thumbnailTaken = s.world.args.captureRun();
     f.thumbnailDue = -1.0;
@@ -285,7 +296,7 @@ std::string deathCauseShown(const Chat& chat)
 
 } // namespace
 
-int drawDeathState(Session& s, float since)
+int drawDeathState(ScreenRefs& s, float since)
 {
     FrameState& f = s.frame;
     const Player& p = s.world.player;
@@ -310,7 +321,7 @@ int drawDeathState(Session& s, float since)
     return fresh ? MenuAction::None : answer;
 }
 
-void deathAnswer(Session& s, int answer)
+void deathAnswer(ScreenRefs& s, int answer)
 {
     FrameState& f = s.frame;
     if (answer == MenuAction::None)
@@ -319,16 +330,16 @@ void deathAnswer(Session& s, int answer)
         forfeitSolWorld(s);
     } else if (answer == MenuAction::QuitToMenu) {
         s.cues.playBackCue();
-        respawnPlayer(s);
+        s.respawnPlayer();
         leaveToMainMenu(s, true);
     } else if (answer == MenuAction::Resume) {
         s.cues.playConfirmCue();
-        respawnPlayer(s);
+        s.respawnPlayer();
         resumePlay(s);
     }
 }
 
-PauseAnswer drawPauseState(Session& s, float since, bool back)
+PauseAnswer drawPauseState(ScreenRefs& s, float since, bool back)
 {
     FrameState& f = s.frame;
     if (f.jadeNotice)
@@ -342,11 +353,11 @@ PauseAnswer drawPauseState(Session& s, float since, bool back)
     else if (f.pauseSavedAt >= 0.0 && s.world.now - f.pauseSavedAt < kSavedNoticeSeconds)
         pauseSaveNote(s, glm::vec4(0.5f, 0.95f, 0.6f, 1.0f), kWorldSavedLine);
     if (f.hostAsked != 0 && s.world.now - f.hostAskedAt < kHostQuestionSeconds)
-        pauseSaveNote(s, glm::vec4(1.0f, 0.86f, 0.4f, 1.0f), hostingQuestion(s, f.hostAsked));
+        pauseSaveNote(s, glm::vec4(1.0f, 0.86f, 0.4f, 1.0f), hostingQuestion(s.settings, f.hostAsked));
     return {back && answer == MenuAction::None ? MenuAction::Resume : answer, false};
 }
 
-void applyPauseAnswer(Session& s, const PauseAnswer& answer)
+void applyPauseAnswer(ScreenRefs& s, const PauseAnswer& answer)
 {
     if (answer.jadeNotice)
         jadeAnswer(s, answer.code);
@@ -354,7 +365,7 @@ void applyPauseAnswer(Session& s, const PauseAnswer& answer)
         pauseAnswer(s, answer.code);
 }
 
-void pauseAnswer(Session& s, int answer)
+void pauseAnswer(ScreenRefs& s, int answer)
 {
     FrameState& f = s.frame;
     // Any other answer takes back a hosting question.
@@ -368,7 +379,7 @@ void pauseAnswer(Session& s, int answer)
     case MenuAction::Save:
         s.cues.playConfirmCue();
         // The pause menu hides the chat: its own line says the save went through.
-        if (s.world.interactiveRun && saveRunningWorld(s))
+        if (s.world.interactiveRun && s.saveRunningWorld())
             f.pauseSavedAt = s.world.now;
         break;
     case MenuAction::QuitToMenu:
@@ -401,7 +412,7 @@ void pauseAnswer(Session& s, int answer)
     f.jadeNotice = false;
 }
 
-void pendingTravel(Session& s)
+void pendingTravel(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     TravelStatus& t = s.world.travel.status;
@@ -455,7 +466,7 @@ void drawSkinBanner(HudRenderer& hud, const SkinBanner& banner, double now)
     hud.text(x0 + std::max((w - tw) / 2, 12.0f), 33, 1.05f, {0.88f, 0.96f, 1.0f, 1.0f}, banner.text);
 }
 
-void drawScreenTop(Session& s)
+void drawScreenTop(ScreenRefs& s)
 {
     const FrameState& f = s.frame;
     const bool veil = takesMenuTransition(f.gameState) && f.previousState == f.gameState;

@@ -12,19 +12,20 @@ namespace tevak2 {
 
 class HudRenderer;
 struct Input;
-struct Session;
+struct ScreenRefs;
+struct Settings;
 struct SkinBanner;
 
 // The frame's menu navigation: -1 up, +1 down, else 0; and the select press.
 int menuStep(const Input& in);
 bool menuSelect(const Input& in);
 // 0 alone, 1 hosting, 2 joined.
-int networkRole(const Session& s);
+int networkRole(const ScreenRefs& s);
 
 // One frame of the death screen (the Sol screens in the Sol modes) and its
 // answer, carried out after the drawing pass has ended.
-int drawDeathState(Session& s, float since);
-void deathAnswer(Session& s, int answer);
+int drawDeathState(ScreenRefs& s, float since);
+void deathAnswer(ScreenRefs& s, int answer);
 
 // One frame of the pause state: the Jade notice while flagged, else the pause
 // menu; back is the Escape that resumes when nothing else was chosen.
@@ -32,30 +33,34 @@ struct PauseAnswer {
     int code = 0;
     bool jadeNotice = false; // the code answers the Jade notice
 };
-PauseAnswer drawPauseState(Session& s, float since, bool back);
-void applyPauseAnswer(Session& s, const PauseAnswer& answer);
+PauseAnswer drawPauseState(ScreenRefs& s, float since, bool back);
+void applyPauseAnswer(ScreenRefs& s, const PauseAnswer& answer);
 // Carries out an answer of the pause menu.
 // HOST ONLINE and HOST DIRECT IP open the world only on a second press while the
 // question that says what they open stands.
-void pauseAnswer(Session& s, int answer);
-std::string hostingQuestion(const Session& s, int action);
+void pauseAnswer(ScreenRefs& s, int answer);
+std::string hostingQuestion(const Settings& settings, int action);
 // A pause menu that opens starts on RESUME in every shell: a remembered row
 // would make Escape then Enter quit or publish the world.
-void openPauseOnFirstRow(Session& s);
+void openPauseOnFirstRow(ScreenRefs& s);
 // Settings that open start on the first row of their page, so that keys meant
 // for one setting never change the one focused last time.
-void openSettingsOnFirstRow(Session& s);
+void openSettingsOnFirstRow(ScreenRefs& s);
 // The loading screen of a pending multiplayer travel, or giving it up.
-void pendingTravel(Session& s);
+void pendingTravel(ScreenRefs& s);
 // The veil in every menu state but the title, play and loading.
 bool takesMenuTransition(int32_t state);
 // The skin screens' message at the top centre until it expires.
 void drawSkinBanner(HudRenderer& hud, const SkinBanner& banner, double now);
 // Last over every screen: the transition veil, then the skin banner.
-void drawScreenTop(Session& s);
+void drawScreenTop(ScreenRefs& s);
 
 // Leaves play for the main menu: the network session ends, the world is saved
 // (before or after the disconnect), the world list is refreshed, the menus take the cursor.
-void leaveToMainMenu(Session& s, bool saveBeforeDisconnect);
+void leaveToMainMenu(ScreenRefs& s, bool saveBeforeDisconnect);
+
+// For the rooms that still pass the session.
+struct Session;
+void openPauseOnFirstRow(Session& s);
 
 } // namespace tevak2

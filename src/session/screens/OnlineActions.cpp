@@ -3,20 +3,21 @@
 #include "net/Account.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "net/NetAddress.h"
 #include "net/RelayDirectory.h"
 #include "net/SessionCode.h"
 #include "net/Socket.h"
 #include "platform/Window.h"
-#include "session/state/MenuCues.h"
-#include "session/Session.h"
-#include "session/world/SessionServices.h"
-#include "session/netplay/HostSetup.h"
-#include "session/netplay/ClientChunks.h"
 #include "server/HostWorld.h"
-#include "net/NetAddress.h"
+#include "server/WorldSession.h"
 #include "session/screens/OnlinePage.h"
-#include "session/world/LandingWarmup.h"
-#include "session/run/WorldViews.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/state/FrameState.h"
+#include "session/state/GameState.h"
+#include "session/state/MenuCues.h"
+#include "session/state/PlayState.h"
+#include "settings/Settings.h"
+#include "ui/Chat.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 
@@ -30,7 +31,7 @@ namespace {
 constexpr const char* kFriendCodeHrp = "t2pub";
 
 // The page's hosted world: survival on normal, loaded at once.
-void openHostedWorld(Session& s, uint32_t seed)
+void openHostedWorld(ScreenRefs& s, uint32_t seed)
 {
     s.world.player.mode = GameMode::Survival;
     s.world.player.difficulty = Difficulty::Normal;
@@ -40,12 +41,12 @@ void openHostedWorld(Session& s, uint32_t seed)
 
 } // namespace
 
-void makeHostedWorld(Session& s, uint32_t seed)
+void makeHostedWorld(ScreenRefs& s, uint32_t seed)
 {
-    WorldRefs refs = worldRefs(s, s.world.worldState);
+    WorldRefs refs = s.worldRefs(s.world.worldState);
     resetGameSession(refs, seed, paths::uniqueWorldDir("hosted"));
     createNewWorld(refs);
-    warmUpChunksAt(s, s.world.player.pos);
+    s.warmUpChunksAt(s.world.player.pos, {});
     LevelData& l = s.world.level;
     l.worldName = "hosted";
     l.difficulty = static_cast<int32_t>(s.world.player.difficulty);
@@ -59,7 +60,7 @@ RelayAddress splitRelayAddress(const std::string& text)
     return a;
 }
 
-void commitNetworkSettings(Session& s, const OnlineActionTexts& texts)
+void commitNetworkSettings(ScreenRefs& s, const OnlineActionTexts& texts)
 {
     Settings& set = s.settings;
     const RelayAddress a = splitRelayAddress(texts.relay);
@@ -73,7 +74,7 @@ void commitNetworkSettings(Session& s, const OnlineActionTexts& texts)
     set.save("");
 }
 
-bool hostOnline(Session& s, bool viaRelay, const OnlineActionTexts& texts)
+bool hostOnline(ScreenRefs& s, bool viaRelay, const OnlineActionTexts& texts)
 {
     FrameState& f = s.frame;
     std::random_device device("/dev/urandom");
@@ -82,7 +83,7 @@ bool hostOnline(Session& s, bool viaRelay, const OnlineActionTexts& texts)
     f.client.reset();
     s.world.host.reset();
     s.world.host = std::make_unique<net::Host>();
-    configureHost(s, s.world.host.get());
+    s.configureHost(s.world.host.get());
     bool ok = false;
     if (!viaRelay) {
         const std::string bind = texts.bindAddress.empty() ? "0.0.0.0" : texts.bindAddress;
@@ -115,7 +116,7 @@ bool hostOnline(Session& s, bool viaRelay, const OnlineActionTexts& texts)
     }
     commitNetworkSettings(s, texts);
     s.settings.serverName = texts.serverName;
-    saveSettingsShown(s);
+    s.saveSettingsShown();
     if (!viaRelay) {
         const bool unset = texts.bindAddress.empty() || texts.bindAddress == "0.0.0.0";
         const std::string port = std::to_string(s.settings.hostPort);
@@ -134,7 +135,7 @@ bool hostOnline(Session& s, bool viaRelay, const OnlineActionTexts& texts)
     return true;
 }
 
-bool joinByInvite(Session& s, const OnlineActionTexts& texts)
+bool joinByInvite(ScreenRefs& s, const OnlineActionTexts& texts)
 {
     FrameState& f = s.frame;
     s.cues.playConfirmCue();
@@ -142,7 +143,7 @@ bool joinByInvite(Session& s, const OnlineActionTexts& texts)
     const RelayAddress relay = splitRelayAddress(texts.relay);
     s.world.host.reset();
     f.client = std::make_unique<net::Client>();
-    configureClient(s, f.client.get());
+    s.configureClient(f.client.get());
     if (!f.client->connectInvite(texts.invite, relay.host, relay.port, texts.password, s.settings.playerName,
                                  s.settings.installId)) {
         f.client.reset();
@@ -152,7 +153,7 @@ bool joinByInvite(Session& s, const OnlineActionTexts& texts)
     }
     commitNetworkSettings(s, texts);
     s.settings.joinInvite = texts.invite;
-    saveSettingsShown(s);
+    s.saveSettingsShown();
     f.onlineStatusText = "Connecting through relay...";
     f.joinInProgress = true;
     f.welcomeHandled = false;
@@ -162,7 +163,7 @@ bool joinByInvite(Session& s, const OnlineActionTexts& texts)
     return true;
 }
 
-void checkFriendsOnline(Session& s, const OnlineActionTexts& texts)
+void checkFriendsOnline(ScreenRefs& s, const OnlineActionTexts& texts)
 {
     OnlinePageState& p = s.onlinePage;
     const std::vector<std::array<uint8_t, 32>> keys = friendKeys(s.friends.entries);

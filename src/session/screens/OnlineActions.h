@@ -14,7 +14,7 @@ namespace net {
 class RelayDirectory;
 struct ServerListing;
 }
-struct Session;
+struct ScreenRefs;
 
 // The page's texts that the actions read.
 struct OnlineActionTexts {
@@ -35,15 +35,15 @@ RelayAddress splitRelayAddress(const std::string& text);
 
 // A fresh world under seed for the players who will join it: a new "hosted"
 // folder, the player's difficulty, no records of an earlier world.
-void makeHostedWorld(Session& s, uint32_t seed);
+void makeHostedWorld(ScreenRefs& s, uint32_t seed);
 // Stores the relay (empty for the default relay) and the bind address, then saves.
-void commitNetworkSettings(Session& s, const OnlineActionTexts& texts);
+void commitNetworkSettings(ScreenRefs& s, const OnlineActionTexts& texts);
 // A fresh world hosted for others; true when the host started and play began.
-bool hostOnline(Session& s, bool viaRelay, const OnlineActionTexts& texts);
+bool hostOnline(ScreenRefs& s, bool viaRelay, const OnlineActionTexts& texts);
 // True when the connection request went out and the join screen shows.
-bool joinByInvite(Session& s, const OnlineActionTexts& texts);
+bool joinByInvite(ScreenRefs& s, const OnlineActionTexts& texts);
 // A fresh directory asks the relay which friends are online.
-void checkFriendsOnline(Session& s, const OnlineActionTexts& texts);
+void checkFriendsOnline(ScreenRefs& s, const OnlineActionTexts& texts);
 // The listing whose host account has this friend code, among the public list
 // and the friends answers; null when none (or no directory).
 const net::ServerListing* findFriendListing(const net::RelayDirectory* directory, const std::string& friendCode);

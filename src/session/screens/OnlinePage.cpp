@@ -1,21 +1,29 @@
 #include "session/screens/OnlinePage.h"
 
-#include "session/netplay/ClientChunks.h"
-#include "session/state/MenuCues.h"
+#include "input/Input.h"
+#include "net/Client.h"
 #include "net/NetAddress.h"
-#include "session/screens/MenuPage.h"
-#include "session/screens/OnlineActions.h"
-#include "session/Session.h"
-#include "session/world/SessionServices.h"
 #include "net/Playit.h"
 #include "net/SessionCode.h"
+#include "platform/Window.h"
+#include "render/HudRenderer.h"
 #include "render/TextRenderer.h"
+#include "server/WorldSession.h"
+#include "session/screens/AccountPage.h"
+#include "session/screens/MenuPage.h"
+#include "session/screens/OnlineActions.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/state/FrameState.h"
+#include "session/state/GameState.h"
+#include "session/state/MenuCues.h"
+#include "session/state/PlayState.h"
+#include "settings/Settings.h"
 #include "ui/FriendWidgets.h"
 #include "ui/MenuKit.h"
+#include "ui/UIContext.h"
 #include "ui/UiDraw.h"
 #include "util/KeyCodes.h"
 #include "util/Paths.h"
-#include "platform/Window.h"
 
 #include <algorithm>
 #include <cctype>
@@ -48,7 +56,7 @@ constexpr SubPage kSubPages[4] = {
 };
 
 // The relay the page's relay text names; the configured one when the text is empty.
-void pageRelay(const Session& s, std::string& host, uint16_t& port)
+void pageRelay(const ScreenRefs& s, std::string& host, uint16_t& port)
 {
     const OnlinePageState& p = s.onlinePage;
     if (p.relayText.empty()) {
@@ -65,7 +73,7 @@ TextEdit* editOf(OnlinePageState& p, OnlineField field)
 }
 
 // A labelled text field; a click gives it the keyboard.
-void field(Session& s, float x, float y, float w, const char* label, std::string& text, OnlineField which,
+void field(ScreenRefs& s, float x, float y, float w, const char* label, std::string& text, OnlineField which,
            bool masked)
 {
     OnlinePageState& p = s.onlinePage;
@@ -78,7 +86,7 @@ void field(Session& s, float x, float y, float w, const char* label, std::string
         text.resize(kOnlineFieldMax);
 }
 
-OnlineActionTexts actionTexts(const Session& s)
+OnlineActionTexts actionTexts(const ScreenRefs& s)
 {
     const OnlinePageState& p = s.onlinePage;
     // An empty relay text means the configured relay.
@@ -89,7 +97,7 @@ OnlineActionTexts actionTexts(const Session& s)
     return {s.frame.pendingInviteText, p.password, p.serverName, relay, p.bindText};
 }
 
-void switchSubPage(Session& s, int32_t page, bool confirm)
+void switchSubPage(ScreenRefs& s, int32_t page, bool confirm)
 {
     if (confirm)
         s.cues.playConfirmCue();
@@ -102,7 +110,7 @@ void switchSubPage(Session& s, int32_t page, bool confirm)
 // Sub-pages
 
 // A friend's hosted world: from the friends query, or the friends demo's.
-const net::ServerListing* friendHosting(const Session& s, const std::string& code)
+const net::ServerListing* friendHosting(const ScreenRefs& s, const std::string& code)
 {
     if (s.onlinePage.friendsQuery)
         if (const net::ServerListing* l = findFriendListing(s.onlinePage.directory.get(), code))
@@ -113,7 +121,7 @@ const net::ServerListing* friendHosting(const Session& s, const std::string& cod
     return nullptr;
 }
 
-void openAccountFromFriends(Session& s)
+void openAccountFromFriends(ScreenRefs& s)
 {
     s.cues.playConfirmCue();
     s.accountPage.returnState = GameState::OnlinePlay;
@@ -121,7 +129,7 @@ void openAccountFromFriends(Session& s)
 }
 
 // The player's own card: name, pronouns and code, or the invitation to make an account.
-void ownCard(Session& s, float x, float y, float w)
+void ownCard(ScreenRefs& s, float x, float y, float w)
 {
     OnlinePageState& p = s.onlinePage;
     s.hud.rect(x, y, w, 64.0f, kPanel);
@@ -148,7 +156,7 @@ void ownCard(Session& s, float x, float y, float w)
         openAccountFromFriends(s);
 }
 
-void friendRow(Session& s, float x, float row, float w, size_t index, const net::ServerListing* hosting)
+void friendRow(ScreenRefs& s, float x, float row, float w, size_t index, const net::ServerListing* hosting)
 {
     OnlinePageState& p = s.onlinePage;
     FrameState& f = s.frame;
@@ -184,7 +192,7 @@ void friendRow(Session& s, float x, float row, float w, size_t index, const net:
     }
 }
 
-void addFriendPanel(Session& s, float x, float y, float w)
+void addFriendPanel(ScreenRefs& s, float x, float y, float w)
 {
     OnlinePageState& p = s.onlinePage;
     s.hud.text(x, y, 0.9f, kText, "ADD A FRIEND");
@@ -203,7 +211,7 @@ void addFriendPanel(Session& s, float x, float y, float w)
     }
 }
 
-void friendsPage(Session& s, float x, float y, float w)
+void friendsPage(ScreenRefs& s, float x, float y, float w)
 {
     OnlinePageState& p = s.onlinePage;
     std::string host;
@@ -263,7 +271,7 @@ void friendsPage(Session& s, float x, float y, float w)
     }
 }
 
-void joinPage(Session& s, float x, float y, float w)
+void joinPage(ScreenRefs& s, float x, float y, float w)
 {
     OnlinePageState& p = s.onlinePage;
     FrameState& f = s.frame;
@@ -299,7 +307,7 @@ void joinPage(Session& s, float x, float y, float w)
     }
 }
 
-void hostStart(Session& s, bool online)
+void hostStart(ScreenRefs& s, bool online)
 {
     s.cues.playConfirmCue();
     OnlinePageState& p = s.onlinePage;
@@ -311,7 +319,7 @@ void hostStart(Session& s, bool online)
     hostOnline(s, online, texts);
 }
 
-void hostPage(Session& s, float x, float y, float w)
+void hostPage(ScreenRefs& s, float x, float y, float w)
 {
     OnlinePageState& p = s.onlinePage;
     field(s, x, y, w, "SERVER NAME", p.serverName, OnlineField::ServerName, false);
@@ -329,7 +337,7 @@ void hostPage(Session& s, float x, float y, float w)
                                    : "LINK RELAY: READY");
 }
 
-void directJoin(Session& s)
+void directJoin(ScreenRefs& s)
 {
     OnlinePageState& p = s.onlinePage;
     FrameState& f = s.frame;
@@ -344,10 +352,10 @@ void directJoin(Session& s)
     }
     s.cues.playConfirmCue();
     f.client = std::make_unique<net::Client>();
-    configureClient(s, f.client.get());
+    s.configureClient(f.client.get());
     f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName, fingerprint);
     s.settings.joinAddress = p.directJoinText;
-    saveSettingsShown(s);
+    s.saveSettingsShown();
     f.onlineStatusText = "Connecting directly...";
     f.pendingJoinAddress = p.directJoinText;
     f.joinInProgress = true;
@@ -357,7 +365,7 @@ void directJoin(Session& s)
     f.gameState = GameState::Loading;
 }
 
-void directPage(Session& s, float x, float y, float w)
+void directPage(ScreenRefs& s, float x, float y, float w)
 {
     OnlinePageState& p = s.onlinePage;
     FrameState& f = s.frame;
@@ -391,7 +399,7 @@ void directPage(Session& s, float x, float y, float w)
         directJoin(s);
 }
 
-void pills(Session& s, float x, float y)
+void pills(ScreenRefs& s, float x, float y)
 {
     static constexpr const char* kPills[3] = {"HOST A GAME", "JOIN WITH A CODE", "DIRECT IP / ADVANCED"};
     float px = x;
@@ -403,7 +411,7 @@ void pills(Session& s, float x, float y)
     }
 }
 
-void escapeKey(Session& s)
+void escapeKey(ScreenRefs& s)
 {
     OnlinePageState& p = s.onlinePage;
     switch (onlineEscape(p.focused != OnlineField::None, p.subPage)) {
@@ -421,7 +429,7 @@ void escapeKey(Session& s)
 
 } // namespace
 
-void loadOnlinePage(Session& s)
+void loadOnlinePage(ScreenRefs& s)
 {
     OnlinePageState& p = s.onlinePage;
     const Settings& set = s.settings;
@@ -438,7 +446,7 @@ void loadOnlinePage(Session& s)
     p.loaded = true;
 }
 
-void sendFriendsQuery(Session& s, bool repeat)
+void sendFriendsQuery(ScreenRefs& s, bool repeat)
 {
     OnlinePageState& p = s.onlinePage;
     std::string host;
@@ -454,7 +462,7 @@ void sendFriendsQuery(Session& s, bool repeat)
         s.frame.onlineStatusText = "Checking which friends are online...";
 }
 
-void openOnlinePage(Session& s)
+void openOnlinePage(ScreenRefs& s)
 {
     OnlinePageState& p = s.onlinePage;
     s.frame.onlineStatusText.clear();
@@ -466,7 +474,7 @@ void openOnlinePage(Session& s)
     p.selection = 0;
 }
 
-void onlinePage(Session& s)
+void onlinePage(ScreenRefs& s)
 {
     OnlinePageState& p = s.onlinePage;
     FrameState& f = s.frame;

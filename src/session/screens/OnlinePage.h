@@ -15,7 +15,7 @@
 
 namespace tevak2 {
 
-struct Session;
+struct ScreenRefs;
 
 // The page's text fields; None: the keyboard goes nowhere.
 enum class OnlineField : int32_t {
@@ -63,16 +63,16 @@ inline constexpr size_t kOnlineFieldMax = 80;
 
 // The main menu's online action: status cleared, the friends-online query sent
 // when it may be, focus and selection reset; the state becomes online play.
-void openOnlinePage(Session& s);
+void openOnlinePage(ScreenRefs& s);
 // The friends-online query, when it may go out (not in a capture run, with an
 // account, friends and a relay): a fresh directory asks the relay. A repeat
 // leaves the status line as it is.
-void sendFriendsQuery(Session& s, bool repeat = false);
+void sendFriendsQuery(ScreenRefs& s, bool repeat = false);
 // The page's fields from the settings, the identity and the friends list from
 // their files; once, before the page's first pass.
-void loadOnlinePage(Session& s);
+void loadOnlinePage(ScreenRefs& s);
 // One pass of the page.
-void onlinePage(Session& s);
+void onlinePage(ScreenRefs& s);
 
 // Rules over plain values
 

@@ -1,22 +1,24 @@
 #include "session/screens/PlayOverlays.h"
 
-#include "session/Session.h"
+#include "inventory/Inventory.h"
+#include "session/state/PlayState.h"
+#include "ui/QuickHotbarSearch.h"
 
 namespace tevak2 {
 
-void closeDeathOverlays(Session& s)
+void closeDeathOverlays(PlayState& play, Inventory& inventory, double now)
 {
-    ScreenInputState& st = s.play.screens;
+    ScreenInputState& st = play.screens;
     st.catCreator.close();
     st.trade.close();
     st.jorvWheel.close();
-    s.play.modeWheel.close();
+    play.modeWheel.close();
     st.journal.close();
     st.achievements.close();
     st.viewer.close();
     st.stats.close();
     if (st.quick.active)
-        closeQuickSearch(st.quick, s.world.inventory, s.world.now, false);
+        closeQuickSearch(st.quick, inventory, now, false);
 }
 
 } // namespace tevak2

@@ -6,8 +6,9 @@
 
 namespace tevak2 {
 
-struct Session;
+class Inventory;
+struct PlayState;
 
-void closeDeathOverlays(Session&);
+void closeDeathOverlays(PlayState& play, Inventory& inventory, double now);
 
 } // namespace tevak2

@@ -1,21 +1,20 @@
 #include "session/screens/PlayScreens.h"
-#include "ui/AveldraScreen.h"
 
-#include "game/sidemodes/FractalJourney.h"
-#include "session/hud/DiagnosticOverlay.h"
-#include "session/hud/HudPanels.h"
-#include "session/screens/MenuScreens.h"
-#include "session/play/ScreenInput.h"
+#include "input/Input.h"
+#include "platform/Window.h"
+#include "render/HudRenderer.h"
 #include "render/Screenshots.h"
-#include "session/world/SessionServices.h"
-#include "session/Session.h"
-#include "session/screens/WorldList.h"
-#include "session/screens/WorldScreens.h"
 #include "render/Texture.h"
-#include "ui/Menus.h"
+#include "render/rhi/Rhi.h"
+#include "server/WorldSession.h"
+#include "session/screens/MenuScreens.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/state/FrameState.h"
+#include "session/state/GameState.h"
+#include "session/state/MenuCues.h"
+#include "ui/UIContext.h"
 #include "util/KeyCodes.h"
 #include "util/Log.h"
-#include "util/PassClock.h"
 
 #include <array>
 #include <vector>
@@ -24,7 +23,7 @@ namespace tevak2 {
 
 namespace {
 
-void beginOverlay(Session& s)
+void beginOverlay(ScreenRefs& s)
 {
     s.device->beginPass({}, false, false, glm::vec4(0.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
@@ -34,7 +33,7 @@ void beginOverlay(Session& s)
 
 // The world list's picture of this world, once a session, from the frame before the HUD
 // covers it; a little play first, so the terrain around the player has loaded.
-void takeWorldThumbnail(Session& s)
+void takeWorldThumbnail(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     if (f.thumbnailTaken || s.world.args.captureRun() || !s.world.worldLoaded || s.world.worldFolder.empty() ||
@@ -50,7 +49,7 @@ void takeWorldThumbnail(Session& s)
 
 // A texture retired and another made in its place: the frame must show the new
 // one's pixels, never the retired one's.
-bool retiredTextureCheck(Session& s, int width, int height)
+bool retiredTextureCheck(ScreenRefs& s, int width, int height)
 {
     const std::array<uint8_t, 4> retired{255, 0, 255, 255}, fresh{0, 255, 0, 255};
     Texture old;
@@ -75,7 +74,7 @@ bool retiredTextureCheck(Session& s, int width, int height)
 }
 
 // The capture self-checks that read the frame back before the HUD covers it.
-void readbackChecks(Session& s)
+void readbackChecks(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     if (!s.world.args.captureRun() || !s.window)
@@ -96,39 +95,16 @@ void readbackChecks(Session& s)
 
 } // namespace
 
-void pauseOnEscape(Session& s)
+void beginOverWorld(ScreenRefs& s)
 {
-    escapeChain(s);
-}
-
-void drawOverWorld(Session& s)
-{
-    FrameState& f = s.frame;
-    const int32_t state = f.gameState;
-    if (state != GameState::Playing && state != GameState::Paused && state != GameState::Dead)
-        return;
-    PassClock::get().enter(PassClock::Hud);
     readbackChecks(s);
     takeWorldThumbnail(s);
     beginOverlay(s);
-    // A clean capture and a benchmark show the world alone; the Fractal
-    // dimension in play has only its own overlay, which comes with its journey.
-    const bool fractal = state == GameState::Playing && s.world.activeDim == DimId::Fractal;
-    const bool alone = s.world.args.worldAlone();
-    if (!alone && !fractal) {
-        prepareHud(s);
-        drawPortalPeekHint(s);
-        const float attack = s.world.args.attackBar ? 0.45f : s.controller ? s.controller->attackCharge() : 1.0f;
-        const UltraArsenal* arsenal =
-            s.controller && s.world.player.mode == GameMode::Ultra ? &s.controller->arsenal : nullptr;
-        s.hud.renderHud(s.world.player, s.world.inventory, s.blockAtlas, attack, f.whitespaceDissolve, arsenal,
-                        state != GameState::Playing);
-        drawHudPanels(s);
-        drawScreensOverWorld(s);
-        drawDiagnosticOverlays(s);
-    } else if (fractal && !alone) {
-        renderAveldra(s.hud, s.journey, s.world.inventory, s.itemAtlas, s.input.usingPad);
-    }
+}
+
+void drawMenusOverWorld(ScreenRefs& s, int32_t state)
+{
+    FrameState& f = s.frame;
     const float since = static_cast<float>(s.world.now - f.menuEntryTime);
     if (state == GameState::Paused) {
         const bool back = s.input.keyPressed(kKeyEscape) && since > 0.0f;
@@ -143,7 +119,7 @@ void drawOverWorld(Session& s)
     pendingTravel(s);
 }
 
-void quitToMainMenu(Session& s)
+void quitToMainMenu(ScreenRefs& s)
 {
     leaveToMainMenu(s, false);
 }

@@ -1,22 +1,26 @@
 #pragma once
 
-// What the frame loop does for the world states beyond the input phase and the
-// world step: the pause on Escape, the survival HUD over the world, and the pause
-// and death menus with their actions. Main thread only.
+// What the frame loop does for the world states around the HUD: the capture
+// checks and the world list's picture before the HUD covers the frame, the pause
+// and death menus with their actions, and the way back to the main menu. Main
+// thread only.
+
+#include <cstdint>
 
 namespace tevak2 {
 
-struct Session;
+struct ScreenRefs;
 
-// Escape in play with the chat closed: the first open screen or game closes, else the pause menu opens.
-void pauseOnEscape(Session& s);
+// The capture self-checks that read the frame back and the world list's picture
+// of this world, then the pass over the world for the HUD and the screens.
+void beginOverWorld(ScreenRefs& s);
 
-// The HUD over the world while playing, paused or dead, then the pause menu or
-// the death screen and their answers.
-void drawOverWorld(Session& s);
+// After the HUD, in the state the pass began in: the pause menu or the death
+// screen, the pass ended, then their answers and a pending travel's screen.
+void drawMenusOverWorld(ScreenRefs& s, int32_t state);
 
 // Quit to the main menu from the pause menu: the network session ends, the world
 // is saved, the list of worlds is refreshed and the menus take the cursor.
-void quitToMainMenu(Session& s);
+void quitToMainMenu(ScreenRefs& s);
 
 } // namespace tevak2

@@ -1,13 +1,19 @@
 #include "session/screens/SkinCreatorPage.h"
 
-#include "session/state/MenuCues.h"
-#include "session/Session.h"
+#include "input/Input.h"
+#include "player/PlayerSkin.h"
+#include "server/WorldSession.h"
 #include "session/screens/MenuPage.h"
+#include "session/screens/ScreenRefs.h"
 #include "session/screens/SkinImport.h"
+#include "session/state/FrameState.h"
+#include "session/state/GameState.h"
+#include "session/state/MenuCues.h"
+#include "ui/SkinCreatorScreen.h"
 
 namespace tevak2 {
 
-void skinCreatorPage(Session& s)
+void skinCreatorPage(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     beginMenuPage(s, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));

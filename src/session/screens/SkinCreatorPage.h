@@ -4,10 +4,10 @@
 
 namespace tevak2 {
 
-struct Session;
+struct ScreenRefs;
 
 // One frame of the creator: SAVE SKIN stores and wears the painted skin,
 // CANCEL or Escape goes back to the main menu with the skin unchanged.
-void skinCreatorPage(Session& s);
+void skinCreatorPage(ScreenRefs& s);
 
 } // namespace tevak2

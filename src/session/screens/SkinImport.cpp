@@ -1,11 +1,13 @@
 #include "session/screens/SkinImport.h"
 
-#include "player/PlayerSkin.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "net/PlayerSkinData.h"
+#include "player/PlayerSkin.h"
 #include "render/PlayerSkinRenderer.h"
-#include "session/Session.h"
-#include "session/netplay/ClientChunks.h"
+#include "server/WorldSession.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/state/FrameState.h"
 #include "settings/Settings.h"
 
 namespace tevak2 {
@@ -29,12 +31,12 @@ bool applyImportedSkin(PlayerSkin skin, PlayerSkin& playerSkin, PlayerSkinRender
     return true;
 }
 
-void shareSkinWithSession(Session& s)
+void shareSkinWithSession(ScreenRefs& s)
 {
     if (s.world.host)
-        s.world.host->setLocalSkin(localSkinData(s.skin));
+        s.world.host->setLocalSkin(s.localSkinData(s.skin));
     if (s.frame.client)
-        s.frame.client->setLocalSkin(localSkinData(s.skin));
+        s.frame.client->setLocalSkin(s.localSkinData(s.skin));
 }
 
 } // namespace tevak2

@@ -8,7 +8,7 @@
 
 namespace tevak2 {
 
-struct Session;
+struct ScreenRefs;
 struct Settings;
 struct PlayerSkin;
 class PlayerSkinRenderer;
@@ -18,6 +18,6 @@ class PlayerSkinRenderer;
 bool applyImportedSkin(PlayerSkin skin, PlayerSkin& playerSkin, PlayerSkinRenderer& renderer, Settings& settings,
                        bool interactiveRun, SkinBanner& banner, double now);
 // The player's skin to the host or client of the session, when there is one.
-void shareSkinWithSession(Session& s);
+void shareSkinWithSession(ScreenRefs& s);
 
 } // namespace tevak2

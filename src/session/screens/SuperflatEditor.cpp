@@ -2,10 +2,13 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "session/Session.h"
-#include "server/Superflat.h"
-#include "session/screens/WorldPages.h"
+#include "input/Input.h"
 #include "render/HudRenderer.h"
+#include "render/Texture.h"
+#include "server/Superflat.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/screens/WorldPages.h"
+#include "session/state/MenuCues.h"
 #include "ui/MenuKit.h"
 #include "ui/UIContext.h"
 #include "util/KeyCodes.h"
@@ -31,7 +34,7 @@ Panel panelOf(const HudRenderer& hud)
     return {(hud.width - w) / 2, (hud.height - h) / 2, w, h};
 }
 
-void frame(Session& s, const Panel& p, const char* title, const char* subtitle)
+void frame(ScreenRefs& s, const Panel& p, const char* title, const char* subtitle)
 {
     HudRenderer& hud = s.hud;
     const bool light = menukit::lightBackground();
@@ -45,7 +48,7 @@ void frame(Session& s, const Panel& p, const char* title, const char* subtitle)
     hud.text(p.x + 24, p.y + 50, 0.88f, menukit::colMuted(), subtitle);
 }
 
-void blockChooser(Session& s, SuperflatEditorState& st, std::vector<SuperflatLayer>& layers, const Panel& p)
+void blockChooser(ScreenRefs& s, SuperflatEditorState& st, std::vector<SuperflatLayer>& layers, const Panel& p)
 {
     frame(s, p, "CHOOSE A BLOCK", "EVERY PLACEABLE BLOCK - WHEEL TO SCROLL");
     const std::vector<BlockId>& blocks = chooserBlocks();
@@ -76,7 +79,7 @@ void blockChooser(Session& s, SuperflatEditorState& st, std::vector<SuperflatLay
     }
 }
 
-void heightSlider(Session& s, SuperflatLayer& layer, float trackStart, float trackLength, float y)
+void heightSlider(ScreenRefs& s, SuperflatLayer& layer, float trackStart, float trackLength, float y)
 {
     HudRenderer& hud = s.hud;
     const int height = std::max<int>(layer.count, 1);
@@ -90,7 +93,7 @@ void heightSlider(Session& s, SuperflatLayer& layer, float trackStart, float tra
         layer.count = static_cast<uint16_t>(layerHeightAt(m.x, trackStart, trackLength));
 }
 
-void layerEditor(Session& s, SuperflatEditorState& st, NewWorldForm& f, const Panel& p)
+void layerEditor(ScreenRefs& s, SuperflatEditorState& st, NewWorldForm& f, const Panel& p)
 {
     frame(s, p, "SUPERFLAT LAYERS", "BOTTOM TO TOP - DRAG EACH HEIGHT SLIDER");
     std::vector<SuperflatLayer>& layers = f.layers;
@@ -135,7 +138,7 @@ void layerEditor(Session& s, SuperflatEditorState& st, NewWorldForm& f, const Pa
     }
 }
 
-void biomeChooser(Session& s, SuperflatEditorState& st, NewWorldForm& f, const Panel& p)
+void biomeChooser(ScreenRefs& s, SuperflatEditorState& st, NewWorldForm& f, const Panel& p)
 {
     frame(s, p, "CHOOSE A BIOME", "ALL BIOMES");
     const float bw = (p.w - 84) / 3;
@@ -242,7 +245,7 @@ bool superflatEditorOpen(const SuperflatEditorState& st)
     return st.layersOpen || st.blockOpen || st.biomeOpen;
 }
 
-void superflatEditorPage(Session& s)
+void superflatEditorPage(ScreenRefs& s)
 {
     NewWorldForm& f = s.worldPages.form;
     SuperflatEditorState& st = f.editors;

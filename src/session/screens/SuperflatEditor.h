@@ -11,7 +11,7 @@
 
 namespace tevak2 {
 
-struct Session;
+struct ScreenRefs;
 struct SuperflatLayer;
 
 struct SuperflatEditorState {
@@ -49,6 +49,6 @@ std::string biomeLabel(int biome);
 std::string blockLabel(BlockId block);
 
 bool superflatEditorOpen(const SuperflatEditorState& st);
-void superflatEditorPage(Session& s);
+void superflatEditorPage(ScreenRefs& s);
 
 } // namespace tevak2

@@ -1,30 +1,40 @@
 #include "session/screens/TitleFlow.h"
 
+#include "audio/AudioManager.h"
+#include "audio/MusicPlayer.h"
+#include "dimension/Dimension.h"
 #include "game/progression/Achievements.h"
-#include "session/screens/ExtraGames.h"
+#include "input/Input.h"
+#include "platform/Window.h"
+#include "render/HudRenderer.h"
+#include "render/Screenshots.h"
+#include "render/Texture.h"
+#include "render/rhi/Rhi.h"
+#include "server/WorldSession.h"
 #include "session/screens/AccountPage.h"
+#include "session/screens/ExtraGames.h"
 #include "session/screens/JoinLoading.h"
-#include "ui/LoadingScreen.h"
-#include "session/state/MenuCues.h"
 #include "session/screens/MenuNavigation.h"
 #include "session/screens/MenuPage.h"
 #include "session/screens/MenuScreens.h"
-#include "session/world/SessionServices.h"
-#include "render/Screenshots.h"
 #include "session/screens/MenuTones.h"
 #include "session/screens/OnlinePage.h"
+#include "session/screens/ScreenRefs.h"
 #include "session/screens/SkinCreatorPage.h"
-#include "session/state/ModeGuide.h"
-#include "session/story/TutorialStart.h"
-#include "session/run/WorldViews.h"
-#include "ui/bootshells/BootShells.h"
-#include "session/Session.h"
-#include "session/world/Streaming.h"
 #include "session/screens/WorldPages.h"
-#include "session/view/WorldView.h"
+#include "session/state/FrameState.h"
+#include "session/state/GameState.h"
+#include "session/state/MenuCues.h"
+#include "session/state/ModeGuide.h"
+#include "session/world/Streaming.h"
+#include "settings/Settings.h"
+#include "ui/FirstRunSplash.h"
+#include "ui/LoadingScreen.h"
 #include "ui/MenuKit.h"
 #include "ui/Menus.h"
-#include "ui/FirstRunSplash.h"
+#include "ui/SkinCreatorScreen.h"
+#include "ui/UIContext.h"
+#include "ui/bootshells/BootShells.h"
 #include "util/KeyCodes.h"
 #include "util/Log.h"
 #include "util/Paths.h"
@@ -76,20 +86,20 @@ bool isMenuEntryState(int32_t state)
     }
 }
 
-bool capture(const Session& s)
+bool capture(const ScreenRefs& s)
 {
     return s.world.args.captureRun();
 }
 
 // The HUD and the widgets over the back buffer; cleared when no world shows behind.
-void beginMenuScreen(Session& s, bool worldBehind)
+void beginMenuScreen(ScreenRefs& s, bool worldBehind)
 {
     if (worldBehind)
-        renderWorldView(s);
+        s.renderWorldView();
     beginMenuPage(s, !worldBehind, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
-void enterMainMenu(Session& s)
+void enterMainMenu(ScreenRefs& s)
 {
     s.frame.gameState = GameState::MainMenu;
     // The start-up pose captured the pointer for play; the menus need it free to click.
@@ -111,7 +121,7 @@ void playBootCues(AudioManager& audio, const BootCues& cues)
 
 // The shell's boot, a pure drawing of its clock; the cues play as their steps
 // fall due, and a click or the pad's first button skips to the menu.
-void bootState(Session& s)
+void bootState(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     if (!f.bootStarted) {
@@ -144,14 +154,14 @@ void bootState(Session& s)
 
 // Title
 
-bool titleSkip(const Session& s)
+bool titleSkip(const ScreenRefs& s)
 {
     if (s.world.now - s.frame.titleStartTime <= kSkipGrace)
         return false;
     return s.input.firstKeyPressed() > 0 || s.input.padPressed(kPadA) || s.input.mousePressed(0);
 }
 
-void drawNotice(Session& s)
+void drawNotice(ScreenRefs& s)
 {
     HudRenderer& hud = s.hud;
     hud.rect(0.0f, 0.0f, hud.width, hud.height, glm::vec4(0.016f, 0.012f, 0.019f, 1.0f));
@@ -163,7 +173,7 @@ void drawNotice(Session& s)
 }
 
 // The first-run splash: ten seconds, or up to a skip; then the main menu.
-void firstRunSplashState(Session& s)
+void firstRunSplashState(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     if (!f.bootStarted) {
@@ -180,14 +190,14 @@ void firstRunSplashState(Session& s)
     if (skipped)
         s.input.consumeCurrentPresses();
     if (s.world.interactiveRun)
-        saveSettingsShown(s);
+        s.saveSettingsShown();
     enterMainMenu(s);
     f.noticeFlag = false;
     f.firstRun = false;
     f.bootPhase = 0;
 }
 
-void titleState(Session& s)
+void titleState(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     beginMenuScreen(s, false);
@@ -223,7 +233,7 @@ void openBugReport()
 }
 
 // A throw-away world for a timed run from a random seed; nothing of it is saved.
-void startSpeedrun(Session& s)
+void startSpeedrun(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -234,7 +244,7 @@ void startSpeedrun(Session& s)
     f.speedrunStart = -1.0;
     s.world.player.mode = GameMode::Survival;
     s.world.player.difficulty = Difficulty::Normal;
-    WorldRefs refs = worldRefs(s, s.world.worldState);
+    WorldRefs refs = s.worldRefs(s.world.worldState);
     const fs::path folder = fs::temp_directory_path() / ("tevak2-pobbleton-speedrun-" + std::to_string(seed));
     resetGameSession(refs, seed, folder.string());
     createNewWorld(refs);
@@ -248,7 +258,7 @@ void startSpeedrun(Session& s)
 
 // The orbital menu's music panel: a picked file plays, anything else brings
 // the menu music back.
-void playPickedTrack(Session& s)
+void playPickedTrack(ScreenRefs& s)
 {
     const int track = orbital::pickedTrack();
     if (track >= 0 && static_cast<size_t>(track) < s.musicFiles.size() &&
@@ -257,7 +267,7 @@ void playPickedTrack(Session& s)
     s.audio.playMenuMusic(static_cast<int>(s.frame.runBootShell));
 }
 
-void mainMenuAction(Session& s, int action)
+void mainMenuAction(ScreenRefs& s, int action)
 {
     FrameState& f = s.frame;
     if (action < 1 || action > 26)
@@ -277,7 +287,7 @@ void mainMenuAction(Session& s, int action)
     case MenuAction::Speedrun: startSpeedrun(s); break;
     case MenuAction::Tutorial:
         if (s.settings.photosensitivityAccepted) {
-            startTutorialWorld(s, s.world.now);
+            s.startTutorialWorld(s.world.now);
         } else {
             f.tutorialPending = true;
             f.warningReturnState = GameState::MainMenu;
@@ -310,7 +320,7 @@ void mainMenuAction(Session& s, int action)
 }
 
 // One frame of the shell's own main menu, or of the default one.
-int shellMainMenu(Session& s, bool hasSave, float now, int side, int row, bool confirm, bool back, float entered)
+int shellMainMenu(ScreenRefs& s, bool hasSave, float now, int side, int row, bool confirm, bool back, float entered)
 {
     UIContext& ui = s.ui;
     HudRenderer& hud = s.hud;
@@ -325,7 +335,7 @@ int shellMainMenu(Session& s, bool hasSave, float now, int side, int row, bool c
     }
 }
 
-void drawDefaultMenuExtras(Session& s)
+void drawDefaultMenuExtras(ScreenRefs& s)
 {
     const float bottom = s.hud.height - 70.0f;
     centredText(s, bottom, 1.0f, glm::vec4(1.0f, 0.85f, 0.3f, 1.0f), "WARNING: DO NOT EMBELLISH!");
@@ -346,7 +356,7 @@ std::string navShotPath(const std::string& screenshot, int frame)
 // One scripted frame of a navigation check: the script's keys and an off-screen
 // pointer replace live input, on a fixed clock and without a save, and the
 // menu's answer is checked instead of acted on.
-void navigationFrame(Session& s, const MenuNavScript& nav)
+void navigationFrame(ScreenRefs& s, const MenuNavScript& nav)
 {
     FrameState& f = s.frame;
     const int k = f.menuNavFrame;
@@ -371,7 +381,7 @@ void navigationFrame(Session& s, const MenuNavScript& nav)
     }
 }
 
-void mainMenuState(Session& s)
+void mainMenuState(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     const MenuNavScript* nav = capture(s) ? menuNavScript(s.world.args.menu) : nullptr;
@@ -409,7 +419,7 @@ void mainMenuState(Session& s)
 
 // Settings from the title
 
-void settingsState(Session& s)
+void settingsState(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     beginMenuScreen(s, true);
@@ -463,7 +473,7 @@ void settingsState(Session& s)
     if (answer == MenuAction::CloseSettings) {
         s.cues.playBackCue();
         if (s.world.interactiveRun)
-            saveSettingsShown(s);
+            s.saveSettingsShown();
         f.gameState = f.settingsReturnState;
         if (f.gameState == GameState::Playing)
             s.window->setCursorCaptured(true);
@@ -472,7 +482,7 @@ void settingsState(Session& s)
 
 // Loading a world
 
-void loadingState(Session& s)
+void loadingState(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     beginMenuScreen(s, false);
@@ -488,7 +498,7 @@ void loadingState(Session& s)
     const int radius = std::min(f.renderDistance, 3);
     // A join warmed up its whole view already: streaming only the near ground
     // here would unload the rest and make it again in play.
-    streamAround(s, f.loadingAnchor, f.client ? f.renderDistance : radius);
+    s.streamAround(f.loadingAnchor, f.client ? f.renderDistance : radius);
     const ChunkPos centre{static_cast<int32_t>(std::floor(f.loadingAnchor.x)) >> 4,
                           static_cast<int32_t>(std::floor(f.loadingAnchor.z)) >> 4};
     const ChunkCoverage c = chunkCoverage(*d, centre, radius);
@@ -519,7 +529,7 @@ void loadingState(Session& s)
 
 // Warning, joke screens and the pages not built yet
 
-void photosensitivityState(Session& s)
+void photosensitivityState(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     beginMenuScreen(s, false);
@@ -540,16 +550,16 @@ void photosensitivityState(Session& s)
         s.cues.playConfirmCue();
         s.settings.photosensitivityAccepted = true;
         if (s.world.interactiveRun)
-            saveSettingsShown(s);
+            s.saveSettingsShown();
         f.gameState = f.warningReturnState;
         if (f.tutorialPending) {
             f.tutorialPending = false;
-            startTutorialWorld(s, s.world.now);
+            s.startTutorialWorld(s.world.now);
         }
     }
 }
 
-void errorsState(Session& s)
+void errorsState(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     beginMenuScreen(s, true);
@@ -573,7 +583,7 @@ void errorsState(Session& s)
     }
 }
 
-void piracyState(Session& s)
+void piracyState(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     beginMenuScreen(s, false);
@@ -593,7 +603,7 @@ void piracyState(Session& s)
     }
 }
 
-void noteStateChange(Session& s)
+void noteStateChange(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     if (f.focusLostPause && f.gameState == GameState::Playing) {
@@ -647,7 +657,7 @@ const BootStartScreen kBootStartScreens[] = {
     {"wsboot", BootShell::Whitespace, 3.4f},     {"wsboot-voxels", BootShell::Whitespace, 6.7f},
 };
 
-void useShell(Session& s, BootShell shell)
+void useShell(ScreenRefs& s, BootShell shell)
 {
     s.frame.runBootShell = shell;
     menukit::setSkin(menukit::skinForBootShell(static_cast<int>(shell)));
@@ -655,7 +665,7 @@ void useShell(Session& s, BootShell shell)
 
 } // namespace
 
-void stageBootStartScreen(Session& s)
+void stageBootStartScreen(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     for (const BootStartScreen& screen : kBootStartScreens) {
@@ -689,7 +699,7 @@ void stageBootStartScreen(Session& s)
     }
 }
 
-bool menuDispatch(Session& s)
+bool menuDispatch(ScreenRefs& s)
 {
     noteStateChange(s);
     switch (s.frame.gameState) {

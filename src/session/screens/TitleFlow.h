@@ -11,14 +11,14 @@
 namespace tevak2 {
 
 class HudRenderer;
-struct Session;
+struct ScreenRefs;
 
 // A "--menu" start screen of the title flow: a boot name starts that shell's
 // boot the table's seconds in, a navigation check or "main" opens the main menu.
-void stageBootStartScreen(Session& s);
+void stageBootStartScreen(ScreenRefs& s);
 
 // True when the pass goes on to the world stages (playing, paused, dead).
-bool menuDispatch(Session& s);
+bool menuDispatch(ScreenRefs& s);
 
 // The first line of the start-up notice.
 extern const char* const kNoticeLine;

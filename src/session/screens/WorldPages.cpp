@@ -1,24 +1,30 @@
 #include "session/screens/WorldPages.h"
 
 #include "block/ItemRegistry.h"
+#include "dimension/Dimension.h"
+#include "input/Input.h"
 #include "net/Playit.h"
-#include "session/screens/ExtraGames.h"
-#include "session/Session.h"
-#include "session/screens/MenuPage.h"
+#include "render/HudRenderer.h"
+#include "render/TextRenderer.h"
+#include "render/rhi/Rhi.h"
+#include "server/Superflat.h"
 #include "server/TutorialOpening.h"
 #include "server/WorldFolders.h"
-#include "session/world/Streaming.h"
-#include "session/run/WorldViews.h"
-#include "server/Superflat.h"
-#include "render/TextRenderer.h"
+#include "server/WorldSession.h"
+#include "session/screens/ExtraGames.h"
+#include "session/screens/MenuPage.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/state/FrameState.h"
+#include "session/state/GameState.h"
+#include "session/state/MenuCues.h"
 #include "ui/HudFrames.h"
 #include "ui/HudNames.h"
 #include "ui/MenuKit.h"
+#include "ui/UIContext.h"
 #include "ui/UiDraw.h"
 #include "util/KeyCodes.h"
 #include "util/Log.h"
 #include "util/Paths.h"
-#include "dimension/Dimension.h"
 #include "world/themed/TutorialWorld.h"
 
 #include <sys/stat.h>
@@ -48,12 +54,12 @@ const glm::vec4 kDanger(0.9f, 0.3f, 0.3f, 1.0f);
 constexpr float kWorldListTop = 120.0f;
 constexpr float kWorldRowPitch = 86.0f;
 
-void beginPage(Session& s)
+void beginPage(ScreenRefs& s)
 {
     beginMenuPage(s, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
 }
 
-void header(Session& s, const char* path, const char* title, float enter)
+void header(ScreenRefs& s, const char* path, const char* title, float enter)
 {
     const float slide = (1.0f - std::min(enter * 4.0f, 1.0f)) * 30.0f;
     centredText(s, 40.0f + slide, 0.9f, kMuted, path);
@@ -69,7 +75,7 @@ std::string modeText(int32_t mode)
 
 // World list
 
-void rescanWorlds(Session& s)
+void rescanWorlds(ScreenRefs& s)
 {
     WorldPagesState& w = s.worldPages;
     w.worlds = scanWorlds(*s.device);
@@ -78,7 +84,7 @@ void rescanWorlds(Session& s)
     w.scanned = true;
 }
 
-void leaveWorldList(Session& s, int32_t state)
+void leaveWorldList(ScreenRefs& s, int32_t state)
 {
     WorldPagesState& w = s.worldPages;
     w.worlds.clear();
@@ -90,7 +96,7 @@ void leaveWorldList(Session& s, int32_t state)
 
 // Shared by a listed world and a created one: the loading screen streams
 // around the player and enters play.
-void enterLoading(Session& s)
+void enterLoading(ScreenRefs& s)
 {
     s.world.worldLoaded = true;
     s.frame.menuEntryTime = s.world.now;
@@ -99,7 +105,7 @@ void enterLoading(Session& s)
     s.frame.gameState = GameState::Loading;
 }
 
-void loadSelected(Session& s)
+void loadSelected(ScreenRefs& s)
 {
     WorldPagesState& w = s.worldPages;
     if (w.selected < 0 || static_cast<size_t>(w.selected) >= w.worlds.size())
@@ -114,14 +120,14 @@ void loadSelected(Session& s)
     s.cues.playConfirmCue();
     const std::string folder = entry.path;
     leaveWorldList(s, GameState::MainMenu);
-    WorldRefs refs = worldRefs(s, s.world.worldState);
+    WorldRefs refs = s.worldRefs(s.world.worldState);
     s.world.worldState.savingEnabled = true;
     if (!loadWorld(refs, folder))
         return;
     enterLoading(s);
 }
 
-void confirmDelete(Session& s)
+void confirmDelete(ScreenRefs& s)
 {
     WorldPagesState& w = s.worldPages;
     w.confirmOpen = false;
@@ -136,7 +142,7 @@ void confirmDelete(Session& s)
     rescanWorlds(s);
 }
 
-void deletePanel(Session& s)
+void deletePanel(ScreenRefs& s)
 {
     WorldPagesState& w = s.worldPages;
     HudRenderer& hud = s.hud;
@@ -196,14 +202,14 @@ std::string worldRowId(const std::string& path)
 
 namespace {
 
-void noteRowClick(Session& s, float x, float y, float w, int32_t index)
+void noteRowClick(ScreenRefs& s, float x, float y, float w, int32_t index)
 {
     if (s.ui.clickedIn(x, y, w, 78.0f))
         s.worldPages.selected = index;
 }
 
 // A world whose level file was refused: what went wrong and where its folder is.
-void damagedRow(Session& s, const WorldEntry& e, float x, float y)
+void damagedRow(ScreenRefs& s, const WorldEntry& e, float x, float y)
 {
     HudRenderer& hud = s.hud;
     hud.text(x + 20.0f, y + 32.0f, 0.8f, kDanger, "DAMAGED");
@@ -213,7 +219,7 @@ void damagedRow(Session& s, const WorldEntry& e, float x, float y)
 }
 
 // A bar beside the rows: where the shown rows sit in the whole list.
-void worldListBar(Session& s, float x, float top, int32_t shown)
+void worldListBar(ScreenRefs& s, float x, float top, int32_t shown)
 {
     const WorldPagesState& w = s.worldPages;
     const auto count = static_cast<int32_t>(w.worlds.size());
@@ -228,7 +234,7 @@ void worldListBar(Session& s, float x, float top, int32_t shown)
 
 } // namespace
 
-void worldRows(Session& s, float x, float top, float width, int32_t shown)
+void worldRows(ScreenRefs& s, float x, float top, float width, int32_t shown)
 {
     WorldPagesState& w = s.worldPages;
     HudRenderer& hud = s.hud;
@@ -270,7 +276,7 @@ void worldRows(Session& s, float x, float top, float width, int32_t shown)
 
 namespace {
 
-void listButtons(Session& s, float x, float y)
+void listButtons(ScreenRefs& s, float x, float y)
 {
     WorldPagesState& w = s.worldPages;
     const bool any = !w.worlds.empty();
@@ -302,7 +308,7 @@ void listButtons(Session& s, float x, float y)
 
 } // namespace
 
-void worldListPage(Session& s)
+void worldListPage(ScreenRefs& s)
 {
     WorldPagesState& w = s.worldPages;
     const bool entered = !w.scanned;
@@ -393,7 +399,7 @@ int32_t clampSelection(int32_t selected, size_t count)
     return std::clamp<int32_t>(selected, 0, static_cast<int32_t>(count) - 1);
 }
 
-void resetNewWorldForm(Session& s)
+void resetNewWorldForm(ScreenRefs& s)
 {
     NewWorldForm& f = s.worldPages.form;
     f = NewWorldForm{};
@@ -500,7 +506,7 @@ void flipSwitch(NewWorldForm& f, const std::string& label)
         f.story = !f.story;
 }
 
-void rulesPage(Session& s)
+void rulesPage(ScreenRefs& s)
 {
     NewWorldForm& f = s.worldPages.form;
     int move = 0;
@@ -526,8 +532,8 @@ void rulesPage(Session& s)
 
 // One row: a focus strip, the label and its value, a text field or a button.
 // True when the row was pressed with the pointer.
-bool drawRow(Session& s, const NewWorldForm& f, const FormRow& row, int index, float x, float y, float w, bool focused,
-             std::string* text, TextEdit* edit)
+bool drawRow(ScreenRefs& s, const NewWorldForm& f, const FormRow& row, int index, float x, float y, float w,
+             bool focused, std::string* text, TextEdit* edit)
 {
     HudRenderer& hud = s.hud;
     hud.rect(x, y, w, 38.0f, focused ? kFocus : kPanel);
@@ -560,7 +566,7 @@ bool drawRow(Session& s, const NewWorldForm& f, const FormRow& row, int index, f
     return s.ui.clickedIn(x, y, w, 38.0f);
 }
 
-void pressRow(Session& s, const FormRow& row)
+void pressRow(ScreenRefs& s, const FormRow& row)
 {
     NewWorldForm& f = s.worldPages.form;
     const std::string label = row.label;
@@ -587,7 +593,7 @@ void pressRow(Session& s, const FormRow& row)
 
 } // namespace
 
-void newWorldPage(Session& s)
+void newWorldPage(ScreenRefs& s)
 {
     NewWorldForm& f = s.worldPages.form;
     beginPage(s);
@@ -697,7 +703,7 @@ void starterKit(Inventory& inventory)
 
 } // namespace
 
-void createWorldFromForm(Session& s)
+void createWorldFromForm(ScreenRefs& s)
 {
     NewWorldForm& f = s.worldPages.form;
     const uint32_t seed = seedFromText(f.seedText, f.seedText.empty() ? randomSeed(s.world.now) : 0u);
@@ -728,7 +734,7 @@ void createWorldFromForm(Session& s)
     }
     f.createProblem.clear();
     s.world.worldState.savingEnabled = true;
-    WorldRefs refs = worldRefs(s, s.world.worldState);
+    WorldRefs refs = s.worldRefs(s.world.worldState);
     resetGameSession(refs, seed, folder);
     createNewWorld(refs, std::nullopt, f.story);
 

@@ -16,7 +16,7 @@
 
 namespace tevak2 {
 
-struct Session;
+struct ScreenRefs;
 
 // The new-world form; NEW GAME puts it back to these values.
 struct NewWorldForm {
@@ -91,13 +91,13 @@ int32_t worldListFirstRow(int32_t first, int32_t wheelSteps, int32_t selected, b
 std::string worldRowId(const std::string& path);
 
 // NEW GAME: the form and its editors back to their start.
-void resetNewWorldForm(Session& s);
+void resetNewWorldForm(ScreenRefs& s);
 // The pages, one pass each.
 // The shown rows of the world list, from the first shown, at x over width.
-void worldRows(Session& s, float x, float top, float width, int32_t shown);
-void worldListPage(Session& s);
-void newWorldPage(Session& s);
+void worldRows(ScreenRefs& s, float x, float top, float width, int32_t shown);
+void worldListPage(ScreenRefs& s);
+void newWorldPage(ScreenRefs& s);
 // The world-creation step of the form's CREATE WORLD row; ends in Loading.
-void createWorldFromForm(Session& s);
+void createWorldFromForm(ScreenRefs& s);
 
 } // namespace tevak2

@@ -1,27 +1,34 @@
 #include "session/screens/WorldScreens.h"
 
-#include "session/play/Instrument.h"
-#include "session/play/ControllerActions.h"
-#include "session/play/ScreenInput.h"
 #include "block/ItemIds.h"
-#include "game/progression/Achievements.h"
+#include "dimension/Dimension.h"
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
+#include "game/progression/Achievements.h"
+#include "game/storms/CataclysmSystem.h"
 #include "game/storms/TornadoSystem.h"
-#include "server/DimensionTable.h"
-#include "session/hud/HudPanels.h"
-#include "session/Session.h"
-#include "server/ProgressionInPlay.h"
+#include "input/Input.h"
 #include "render/BiomeTints.h"
 #include "render/HudRenderer.h"
+#include "render/Texture.h"
+#include "render/rhi/Rhi.h"
+#include "server/DimensionTable.h"
+#include "server/ProgressionInPlay.h"
+#include "server/WorldSession.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/state/FrameState.h"
+#include "session/state/GameState.h"
+#include "session/state/ModeGuide.h"
+#include "session/state/PlayState.h"
+#include "settings/Settings.h"
+#include "ui/Chat.h"
 #include "ui/HudFrames.h"
-#include "ui/WeedPongView.h"
+#include "ui/InventoryScreen.h"
 #include "ui/UiDraw.h"
-#include "game/storms/CataclysmSystem.h"
+#include "ui/WeedPongView.h"
 #include "world/Chunk.h"
 #include "world/dynamics/Tornado.h"
-#include "dimension/Dimension.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>
@@ -33,6 +40,15 @@ namespace tevak2 {
 namespace {
 
 constexpr float kBossReach = 80.0f;
+// As long as the story shows a phase banner.
+constexpr double kPhaseBannerSeconds = 2.8;
+
+// The drawing record's ids of these screens: 100 and their step, after the HUD's panels.
+constexpr int32_t kChatScreen = 113;
+constexpr int32_t kCreditsScreen = 114;
+constexpr int32_t kStormScreen = 116;
+constexpr int32_t kToastScreen = 117;
+constexpr int32_t kBossScreen = 118;
 constexpr glm::vec4 kUnloadedCell{0.02f, 0.03f, 0.025f, 0.94f};
 
 // The kinds that get a bar, and their titles.
@@ -74,7 +90,7 @@ bool isCurse(EffectType t)
     return t >= EffectType::DungeonWater && t <= EffectType::DungeonFire;
 }
 
-bool minimapHeld(const Session& s)
+bool minimapHeld(const ScreenRefs& s)
 {
     const ItemStack& held = s.world.inventory.slot(s.world.inventory.selected);
     const ItemStack& offhand = s.world.inventory.offhand();
@@ -93,7 +109,7 @@ bool topBlock(const World& world, int x, int z, BlockId& block)
     return true;
 }
 
-void drawMinimap(Session& s, Dimension& d)
+void drawMinimap(ScreenRefs& s, Dimension& d)
 {
     HudRenderer& hud = s.hud;
     const Player& p = s.world.player;
@@ -124,7 +140,7 @@ void drawMinimap(Session& s, Dimension& d)
     hud.text(18, 204, scale, {0.82f, 1.0f, 0.66f, 0.92f}, line);
 }
 
-void drawBossBar(Session& s, const BossBar& bar)
+void drawBossBar(ScreenRefs& s, const BossBar& bar)
 {
     if (bar.title.empty())
         return;
@@ -140,7 +156,7 @@ void drawBossBar(Session& s, const BossBar& bar)
     const float tx = x + (w - tw) / 2, ty = y - 12;
     hud.rect(tx - 12, ty - 4, tw + 24, 30, {0.02f, 0.01f, 0.03f, 0.78f});
     hud.text(tx + 1.5f, ty + 1.5f, titleScale, {0, 0, 0, 0.9f}, bar.title);
-    hudSay(s, kScreenBoss, tx, ty, titleScale, {1, 0.95f, 0.88f, 1}, bar.title);
+    s.hudSay(kBossScreen, tx, ty, titleScale, {1, 0.95f, 0.88f, 1}, bar.title);
     hud.rect(x - 2, y + 20, w + 4, 12, {0.02f, 0.01f, 0.02f, 0.85f});
     hud.rect(x, y + 22, w * share, 8, fill);
     if (bar.finalBoss)
@@ -152,19 +168,19 @@ void drawBossBar(Session& s, const BossBar& bar)
         const float gang = std::clamp(bar.gangHealth / bar.gangMaxHealth, 0.0f, 1.0f);
         hud.rect(gx - 2, below, gw + 4, 8, {0.02f, 0.01f, 0.02f, 0.85f});
         hud.rect(gx, below + 2, gw * gang, 4, {0.35f, 0.85f, 1, 1});
-        hudMark(s, kScreenBoss, gx, below, "gang " + std::to_string(static_cast<int>(std::lround(gang * 100))));
+        s.hudMark(kBossScreen, gx, below, "gang " + std::to_string(static_cast<int>(std::lround(gang * 100))));
         below += 14;
     }
     if (bar.gangShield) {
         const std::string line = "HEROCARD - DEFEAT THE GAMER GANG!";
         const float lw = uidraw::textWidth(hud, line, 1.0f);
         hud.rect((W - lw) / 2 - 8, below - 2, lw + 16, 20, {0.02f, 0.01f, 0.02f, 0.7f});
-        hudSay(s, kScreenBoss, (W - lw) / 2, below, 1.0f, {1, 0.8f, 0.35f, 1}, line);
+        s.hudSay(kBossScreen, (W - lw) / 2, below, 1.0f, {1, 0.8f, 0.35f, 1}, line);
     }
 }
 
 // After the final-boss cards: the Ark fight's phase banner while its time runs.
-void drawPhaseBanner(Session& s)
+void drawPhaseBanner(ScreenRefs& s)
 {
     const StoryState& st = s.story;
     const float a = phaseBannerAlpha(st.bannerTimer);
@@ -177,10 +193,10 @@ void drawPhaseBanner(Session& s)
     hud.rect((W - w) / 2 - 36, y - 18, w + 72, 66, {0.03f, 0.0f, 0.02f, 0.78f * a});
     hud.rect((W - w) / 2 - 36, y - 18, w + 72, 2, {0.95f, 0.3f, 0.2f, 0.9f * a});
     hud.rect((W - w) / 2 - 36, y + 46, w + 72, 2, {0.95f, 0.3f, 0.2f, 0.9f * a});
-    hudSay(s, kScreenBoss, (W - w) / 2, y, scale, {1, 0.86f, 0.7f, a}, st.banner);
+    s.hudSay(kBossScreen, (W - w) / 2, y, scale, {1, 0.86f, 0.7f, a}, st.banner);
 }
 
-void drawEffects(Session& s)
+void drawEffects(ScreenRefs& s)
 {
     HudRenderer& hud = s.hud;
     const Player& p = s.world.player;
@@ -201,15 +217,13 @@ void drawEffects(Session& s)
 
 
 // The gameplay prompt bar, then the action menu.
-void drawControllerPrompts(Session& s)
+void drawControllerPrompts(ScreenRefs& s)
 {
     FrameState& f = s.frame;
-    PromptBarView view;
-    view.covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) || s.chat.isOpen || f.instrument.open ||
-                   s.play.screens.bookcasePage || f.gameState != GameState::Playing;
-    view.mode = s.world.player.mode;
-    view.inVehicle = s.world.bus.driving;
-    drawControllerPromptBar(s.hud, s.input, f.screens.promptBar, view, s.world.now);
+    const bool covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) || s.chat.isOpen || f.instrument.open ||
+                         s.play.screens.bookcasePage || f.gameState != GameState::Playing;
+    s.drawControllerPromptBar(s.hud, s.input, f.screens.promptBar, covered, s.world.player.mode, s.world.bus.driving,
+                              s.world.now);
     if (s.play.screens.actionMenu.isOpen())
         s.play.screens.actionMenu.render(s.hud, s.input.padStyle, static_cast<float>(s.world.now));
 }
@@ -218,10 +232,10 @@ void drawControllerPrompts(Session& s)
 // the screens full of their own text unless its input is open. Under the mode
 // guide its lines wait unaged, so what came at world entry (the first join's
 // host check) is read once the guide closes rather than running out under it.
-void drawChat(Session& s)
+void drawChat(ScreenRefs& s)
 {
     const bool covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) ||
-                         s.frame.gameState == GameState::Paused || pageScreenOpen(s) ||
+                         s.frame.gameState == GameState::Paused || s.pageScreenOpen() ||
                          miniGameRuns(s.play.screens);
     s.chat.tick(s.modeGuide.open && !s.chat.isOpen ? 0.0f : s.world.stepLength);
     if (covered && !s.chat.isOpen)
@@ -232,11 +246,11 @@ void drawChat(Session& s)
     s.chat.render(hud, static_cast<float>(s.world.now));
     hud.alpha = before;
     if (s.frame.hudPanels.record)
-        s.frame.hudPanels.record->push_back({kScreenChat, 0, 0, s.chat.isOpen ? "#chat open" : "#chat"});
+        s.frame.hudPanels.record->push_back({kChatScreen, 0, 0, s.chat.isOpen ? "#chat open" : "#chat"});
 }
 
 // The crystal bookcase's credits page.
-void drawCredits(Session& s)
+void drawCredits(ScreenRefs& s)
 {
     WorldScreensState& st = s.frame.screens;
     if (!s.play.screens.bookcasePage)
@@ -246,7 +260,7 @@ void drawCredits(Session& s)
     hud.rect(0, 0, W, H, {0.01f, 0.012f, 0.02f, 0.94f});
     auto centred = [&](float y, float scale, const glm::vec4& colour, const std::string& text) {
         const float w = uidraw::textWidth(hud, text, scale);
-        hudSay(s, kScreenCredits, (W - w) / 2, y, scale, colour, text);
+        s.hudSay(kCreditsScreen, (W - w) / 2, y, scale, colour, text);
     };
     centred(70, 2.2f, {0.74f, 0.9f, 1, 1}, "CRYSTAL BOOKCASE CREDITS");
     // The picture: a crystal shelf of glowing book spines.
@@ -273,7 +287,7 @@ void drawCredits(Session& s)
 }
 
 // The storm banner and the tornado frame.
-void drawStormNotices(Session& s, Dimension& d)
+void drawStormNotices(ScreenRefs& s, Dimension& d)
 {
     HudRenderer& hud = s.hud;
     const float W = hud.width;
@@ -297,7 +311,7 @@ void drawStormNotices(Session& s, Dimension& d)
             const float pulse = (0.75f + 0.25f * std::sin(5 * now)) * 0.95f;
             hud.rect(x - 2, y - 2, w + 4, 44, {1, 0.5f, 0.2f, pulse});
             hud.rect(x, y, w, 40, {0.05f, 0.03f, 0.02f, 0.92f});
-            hudSay(s, kScreenStorm, x + 18, 113 - 20 + 9, 1.1f, {1, 0.86f, 0.7f, 1}, line);
+            s.hudSay(kStormScreen, x + 18, 113 - 20 + 9, 1.1f, {1, 0.86f, 0.7f, 1}, line);
         }
     }
     if (!alert || (dim != DimId::Overworld && dim != DimId::RevavAri))
@@ -340,14 +354,14 @@ void drawStormNotices(Session& s, Dimension& d)
         lines.push_back(tornadoTitle(t.category, kind, single->phase));
         lines.push_back(tornadoDetailLine(exposed, t.stage, dist, t.secondsRemaining));
     }
-    hudSay(s, kScreenStorm, x + 18, y + 8, 1.42f, {1, 0.9f, 0.8f, 1}, lines[0]);
+    s.hudSay(kStormScreen, x + 18, y + 8, 1.42f, {1, 0.9f, 0.8f, 1}, lines[0]);
     for (size_t i = 1; i < lines.size(); ++i)
-        hudSay(s, kScreenStorm, x + 18, y + 14 + 20 * static_cast<float>(i) + 4, 0.85f, {0.9f, 0.85f, 0.8f, 1},
-               lines[i]);
+        s.hudSay(kStormScreen, x + 18, y + 14 + 20 * static_cast<float>(i) + 4, 0.85f, {0.9f, 0.85f, 0.8f, 1},
+                 lines[i]);
 }
 
 // The tuning wheel with its hovered sample and the current tuning.
-void drawJorvWheel(Session& s)
+void drawJorvWheel(ScreenRefs& s)
 {
     JorvTuningWheel& wheel = s.play.screens.jorvWheel;
     if (!wheel.isOpen())
@@ -357,7 +371,7 @@ void drawJorvWheel(Session& s)
 }
 
 // Steps 9 to 11: achievements, the adventure journal and the crafting viewer.
-void drawProgressScreens(Session& s)
+void drawProgressScreens(ScreenRefs& s)
 {
     ScreenInputState& sc = s.play.screens;
     if (sc.achievements.isOpen())
@@ -372,7 +386,7 @@ void drawProgressScreens(Session& s)
 }
 
 // The final boss's entrance card, or Zuvovoz's defeat card.
-void drawFinalBossCard(Session& s)
+void drawFinalBossCard(ScreenRefs& s)
 {
     const FinalBossCard card = finalBossCard(s.story);
     if (card.title.empty() || !(card.alpha > 0.0f))
@@ -385,7 +399,7 @@ void drawFinalBossCard(Session& s)
     hud.rect(0, y + band - 2, W, 2, {0.9f, 0.75f, 0.3f, 0.9f * a});
     auto centred = [&](float ty, float scale, const glm::vec4& colour, const std::string& text) {
         const float w = uidraw::textWidth(hud, text, scale);
-        hudSay(s, kScreenToast, (W - w) / 2, ty, scale, colour, text);
+        s.hudSay(kToastScreen, (W - w) / 2, ty, scale, colour, text);
     };
     centred(y + 28, 3.2f, {1, 0.93f, 0.78f, a}, card.title);
     centred(y + 90, 1.3f, {0.95f, 0.78f, 0.4f, a}, card.subtitle);
@@ -394,7 +408,7 @@ void drawFinalBossCard(Session& s)
 }
 
 // The achievement toast.
-void drawAchievementToast(Session& s)
+void drawAchievementToast(ScreenRefs& s)
 {
     const AchievementToast toast = achievementToast();
     if (toast.id < 0 || !(toast.timeLeft > 0.0f))
@@ -408,9 +422,9 @@ void drawAchievementToast(Session& s)
         hud.icon(x + 14, y + 15, 40, 40, def.iconTile, s.blockAtlas, 1.0f);
     else
         hud.itemIcon(x + 14, y + 15, 40, 40, def.iconItem, s.blockAtlas);
-    hudSay(s, kScreenToast, x + 66, y + 8, 0.8f, {1, 0.8f, 0.35f, 1}, "ACHIEVEMENT UNLOCKED");
-    hudSay(s, kScreenToast, x + 66, y + 26, 1.1f, {1, 1, 1, 1}, def.title);
-    hudSay(s, kScreenToast, x + 66, y + 48, 0.75f, {0.85f, 0.85f, 0.8f, 1}, def.description);
+    s.hudSay(kToastScreen, x + 66, y + 8, 0.8f, {1, 0.8f, 0.35f, 1}, "ACHIEVEMENT UNLOCKED");
+    s.hudSay(kToastScreen, x + 66, y + 26, 1.1f, {1, 1, 1, 1}, def.title);
+    s.hudSay(kToastScreen, x + 66, y + 48, 0.75f, {0.85f, 0.85f, 0.8f, 1}, def.description);
     hud.alpha = 1.0f;
 }
 
@@ -584,7 +598,7 @@ float phaseBannerAlpha(double timeLeft)
     constexpr double kFade = 0.35;
     if (!(timeLeft > 0.0))
         return 0.0f;
-    const double shown = kBannerSeconds - std::min(timeLeft, kBannerSeconds);
+    const double shown = kPhaseBannerSeconds - std::min(timeLeft, kPhaseBannerSeconds);
     return static_cast<float>(std::clamp(std::min(shown, timeLeft) / kFade, 0.0, 1.0));
 }
 
@@ -598,7 +612,7 @@ std::string creditsFontLine(const std::string& fontName)
     return fontName.empty() ? "FONT: BUILT-IN FALLBACK" : "RANDOM INSTALLED FONT: " + fontName;
 }
 
-void drawScreensOverWorld(Session& s)
+void drawScreensOverWorld(ScreenRefs& s)
 {
     FrameState& f = s.frame;
     const bool playing = f.gameState == GameState::Playing;
@@ -635,7 +649,7 @@ void drawScreensOverWorld(Session& s)
     drawChat(s);
     drawCredits(s);
     if (playing)
-        drawInstrument(s.hud, f.instrument, f.pointer, s.world.now);
+        s.drawInstrument(s.hud, f.instrument, f.pointer, s.world.now);
     if (d)
         drawStormNotices(s, *d);
     drawAchievementToast(s);

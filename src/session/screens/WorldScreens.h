@@ -8,7 +8,7 @@
 #include "block/EntityType.h"
 #include "game/portalguns/JorvSample.h"
 #include "session/state/HudState.h"
-#include "session/story/StoryStep.h"
+#include "session/state/StoryState.h"
 #include "ui/JorvTuningWheel.h"
 
 #include <glm/vec2.hpp>
@@ -23,7 +23,7 @@ namespace tevak2 {
 
 class Dimension;
 struct Entity;
-struct Session;
+struct ScreenRefs;
 
 // Minimap
 
@@ -112,6 +112,6 @@ FinalBossCard finalBossCard(const StoryState& ark);
 
 // Everything of this file in drawing order, over the world while playing,
 // paused or dead (the pointer's screens only while playing).
-void drawScreensOverWorld(Session& s);
+void drawScreensOverWorld(ScreenRefs& s);
 
 } // namespace tevak2

@@ -12,6 +12,7 @@
 #include "session/hud/HudRefs.h"
 #include "session/play/ScreenInput.h"
 #include "session/run/HudWiring.h"
+#include "session/run/ScreenWiring.h"
 #include "session/Session.h"
 #include "session/story/StoryStep.h"
 #include "session/screens/WorldScreens.h"
@@ -257,6 +258,7 @@ namespace {
 // A session playing with no device behind its HUD; the panels record what they draw.
 struct Playing {
     Session s;
+    ScreenRefs screens = screenRefs(s);
     std::vector<HudLine> drawn;
     Playing()
     {
@@ -663,14 +665,14 @@ TEST(WorldScreensFrame, ChatShowsOverPlayAndOpenAtFullOpacity)
     Playing p;
     p.s.chat.addLine("hello");
     p.drawn.clear();
-    drawScreensOverWorld(p.s);
+    drawScreensOverWorld(p.screens);
     bool closed = false;
     for (const HudLine& l : p.drawn)
         closed = closed || l.text == "#chat";
     EXPECT_TRUE(closed);
     p.s.chat.open(false);
     p.drawn.clear();
-    drawScreensOverWorld(p.s);
+    drawScreensOverWorld(p.screens);
     bool open = false;
     for (const HudLine& l : p.drawn)
         open = open || l.text == "#chat open";
@@ -679,7 +681,7 @@ TEST(WorldScreensFrame, ChatShowsOverPlayAndOpenAtFullOpacity)
 
     p.s.play.screens.bookcasePage = true;
     p.drawn.clear();
-    drawScreensOverWorld(p.s);
+    drawScreensOverWorld(p.screens);
     std::vector<std::string> credits;
     for (const HudLine& l : p.drawn)
         if (l.panel == kScreenCredits)
@@ -852,13 +854,13 @@ TEST(WorldScreensFrame, PhaseBannerShowsWhileItsTimeRuns)
     Playing p;
     p.s.story.banner = phaseBanner(EntityType::Zuvovoz, 2);
     p.s.story.bannerTimer = 1.5;
-    drawScreensOverWorld(p.s);
+    drawScreensOverWorld(p.screens);
     const std::vector<HudLine> shown = p.of(kScreenBoss);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "ZUVOVOZ SHUFFLES THE DECK");
     storyTimers(p.s.story, 2.0);
     p.drawn.clear();
-    drawScreensOverWorld(p.s);
+    drawScreensOverWorld(p.screens);
     EXPECT_TRUE(p.of(kScreenBoss).empty()) << "the banner's time is up";
 }
 
@@ -915,7 +917,7 @@ TEST(WorldScreensFrame, ChatWaitsUnderTheModeGuideAndShowsOnceItCloses)
 {
     const auto drewChat = [](Playing& p) {
         p.drawn.clear();
-        drawScreensOverWorld(p.s);
+        drawScreensOverWorld(p.screens);
         for (const HudLine& l : p.drawn)
             if (l.text == "#chat")
                 return true;
@@ -944,7 +946,7 @@ TEST(WorldScreensFrame, ChatAndFrameRateGiveWayToMiniGamesAndTheInventory)
         if (overlay)
             drawDiagnosticOverlays(h);
         else
-            drawScreensOverWorld(p.s);
+            drawScreensOverWorld(p.screens);
         for (const HudLine& l : p.drawn)
             if (l.text.rfind(what, 0) == 0)
                 return true;

@@ -9,6 +9,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "session/run/FramePacing.h"
+#include "session/run/ScreenWiring.h"
 #include "session/hud/DiagnosticOverlay.h"
 #include "session/hud/HudPanels.h"
 #include "session/hud/HudRefs.h"
@@ -17,6 +18,7 @@
 #include "session/run/HudWiring.h"
 #include "session/run/Startup.h"
 #include "session/screens/WorldScreens.h"
+#include "session/story/StoryStep.h"
 #include "ui/DebugSuite.h"
 #include "ui/HudNames.h"
 #include "ui/RandomInstalledFont.h"
@@ -66,7 +68,8 @@ protected:
         drawPortalPeekHint(h);
         s.hud.renderHud(s.world.player, s.world.inventory, s.blockAtlas, 1.0f, 0.0f, nullptr, false);
         drawHudPanels(h);
-        drawScreensOverWorld(s);
+        ScreenRefs screens = screenRefs(s);
+        drawScreensOverWorld(screens);
         if (withOverlays)
             drawDiagnosticOverlays(h);
         device->readbackBackbuffer(kHudW, kHudH, f.px.data());

@@ -11,6 +11,7 @@
 #include "server/Args.h"
 #include "session/play/CommandActions.h"
 #include "session/run/GameLoop.h"
+#include "session/run/ScreenWiring.h"
 #include "session/run/WorldEventDrain.h"
 #include "session/state/GameState.h"
 #include "session/state/KeyBindings.h"
@@ -626,7 +627,8 @@ TEST_F(PlayInputSteps, ASecondSessionStartsWithNothingOfTheFirst)
     s.vehicleSeat.drivenCar = 0;
     s.vehicleSeat.vehicleCamera = true;
 
-    quitToMainMenu(s);
+    ScreenRefs screens = screenRefs(s);
+    quitToMainMenu(screens);
     EXPECT_EQ(s.frame.gameState, GameState::MainMenu);
     EXPECT_FALSE(s.play.enginePlaying);
     EXPECT_FALSE(s.world.dynamics.raid.running);

@@ -9,6 +9,7 @@
 #include "session/run/FrameHead.h"
 #include "session/run/FramePacing.h"
 #include "session/run/GameLoop.h"
+#include "session/run/ScreenWiring.h"
 #include "render/Screenshots.h"
 #include "session/run/Startup.h"
 #include "session/screens/TitleFlow.h"
@@ -617,7 +618,8 @@ TEST_F(GameLoop, FreshInstallTitleWorldLeavesTheFirstWorldItsFolder)
     std::string created;
     EXPECT_EQ(titleRun([&](Session& s) {
                   s.worldPages.form.name = "world";
-                  createWorldFromForm(s);
+                  ScreenRefs screens = screenRefs(s);
+                  createWorldFromForm(screens);
                   created = s.world.worldFolder;
               }),
               0);

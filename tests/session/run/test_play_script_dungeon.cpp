@@ -13,6 +13,7 @@
 #include "session/Session.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
+#include "session/run/ScreenWiring.h"
 #include "render/Screenshots.h"
 #include "session/screens/WorldPages.h"
 #include "session/travel/TravelScreen.h"
@@ -79,7 +80,8 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
             // The world behind the title keeps no folder: the run plays the
             // player's first world, which saves.
             s.worldPages.form.seedText = "1337";
-            createWorldFromForm(s);
+            ScreenRefs screens = screenRefs(s);
+            createWorldFromForm(screens);
         }
         if (playStart < 0)
             return;

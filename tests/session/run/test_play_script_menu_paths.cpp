@@ -13,6 +13,7 @@
 #include "session/state/GameState.h"
 #include "session/Session.h"
 #include "session/run/GameLoop.h"
+#include "session/run/ScreenWiring.h"
 #include "session/screens/WorldPages.h"
 #include "settings/Settings.h"
 #include "util/Paths.h"
@@ -106,7 +107,8 @@ void hourFirstWorld(Session& s, HourRun& r, int t)
     if (t == kQuitEnter)
         r.keys.push_back({t, 2, kHourEnter, 0});
     if (t == kFormOpen) { // the main menu's NEW GAME
-        resetNewWorldForm(s);
+        ScreenRefs screens = screenRefs(s);
+        resetNewWorldForm(screens);
         s.frame.gameState = GameState::CreateWorld;
     }
     if (t == kTypeFrom)
@@ -237,7 +239,8 @@ void slowSteps(Session& s, SlowRun& r, int t)
     if (t == kSlowQuit)
         r.keys.push_back({t, 1, kHourEnter, 0});
     if (t == kSlowForm) {
-        resetNewWorldForm(s);
+        ScreenRefs screens = screenRefs(s);
+        resetNewWorldForm(screens);
         r.suggested = s.worldPages.form.name;
         s.frame.gameState = GameState::CreateWorld;
     }

@@ -7,6 +7,7 @@
 #include "level/LevelData.h"
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
+#include "session/run/ScreenWiring.h"
 #include "session/run/Startup.h"
 #include "session/screens/WorldPages.h"
 #include "session/Session.h"
@@ -55,7 +56,8 @@ TEST(ShutdownSignal, WindowedGameInAWorldSavesOnSigtermAndSigint)
             clock += 1.0 / 60.0;
             if (++pass == 5) {
                 s.worldPages.form.name = "signalled";
-                createWorldFromForm(s);
+                ScreenRefs screens = screenRefs(s);
+                createWorldFromForm(screens);
                 folder = s.world.worldFolder;
             }
             // The mode guide holds a single-player world still; the player closes it.

@@ -4,6 +4,7 @@
 #include "support/TempHome.h"
 
 #include "net/Host.h"
+#include "session/run/ScreenWiring.h"
 #include "session/Session.h"
 #include "session/screens/MenuScreens.h"
 #include "ui/Menus.h"
@@ -17,13 +18,14 @@ TEST(HostQuestion, TheQuestionSaysWhichPortAndInterfacesOpen)
     Session s;
     s.settings.hostPort = 25666;
     s.settings.bindAddress.clear();
-    EXPECT_EQ(hostingQuestion(s, MenuAction::HostDirect),
+    EXPECT_EQ(hostingQuestion(s.settings, MenuAction::HostDirect),
               "Open this world on UDP port 25666 on every network interface? Press again to host, anything else to "
               "stay closed.");
     s.settings.bindAddress = "192.168.1.4";
     s.settings.hostPort = 4000;
-    EXPECT_NE(hostingQuestion(s, MenuAction::HostDirect).find("UDP port 4000 on 192.168.1.4 only"), std::string::npos);
-    EXPECT_NE(hostingQuestion(s, MenuAction::HostOnline).find("through your relay"), std::string::npos);
+    EXPECT_NE(hostingQuestion(s.settings, MenuAction::HostDirect).find("UDP port 4000 on 192.168.1.4 only"),
+              std::string::npos);
+    EXPECT_NE(hostingQuestion(s.settings, MenuAction::HostOnline).find("through your relay"), std::string::npos);
 }
 
 TEST(HostQuestion, OnlyASecondPressOfTheSameRowOpensTheWorld)
@@ -34,23 +36,24 @@ TEST(HostQuestion, OnlyASecondPressOfTheSameRowOpensTheWorld)
     s.settings.relayAddress = "127.0.0.1";
     s.settings.relayPort = 9; // nothing answers there; the host still starts its side
     s.world.now = 10.0;
-    pauseAnswer(s, MenuAction::HostOnline);
+    ScreenRefs screens = screenRefs(s);
+    pauseAnswer(screens, MenuAction::HostOnline);
     EXPECT_FALSE(s.world.host) << "one press only asks";
     EXPECT_EQ(s.frame.hostAsked, MenuAction::HostOnline);
 
-    pauseAnswer(s, MenuAction::Save);
-    pauseAnswer(s, MenuAction::HostOnline);
+    pauseAnswer(screens, MenuAction::Save);
+    pauseAnswer(screens, MenuAction::HostOnline);
     EXPECT_FALSE(s.world.host) << "another answer in between takes the question back";
 
     s.world.now += 7.0;
-    pauseAnswer(s, MenuAction::HostOnline);
+    pauseAnswer(screens, MenuAction::HostOnline);
     EXPECT_FALSE(s.world.host) << "a question left standing too long is asked again";
 
-    pauseAnswer(s, MenuAction::HostDirect);
+    pauseAnswer(screens, MenuAction::HostDirect);
     EXPECT_FALSE(s.world.host) << "the other hosting row is a question of its own";
 
-    pauseAnswer(s, MenuAction::HostOnline);
-    pauseAnswer(s, MenuAction::HostOnline);
+    pauseAnswer(screens, MenuAction::HostOnline);
+    pauseAnswer(screens, MenuAction::HostOnline);
     ASSERT_TRUE(s.world.host) << "asked and confirmed";
     EXPECT_EQ(s.frame.hostAsked, 0);
     s.world.host->stop();

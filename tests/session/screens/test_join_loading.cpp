@@ -2,6 +2,7 @@
 
 #include "session/state/GameState.h"
 #include "session/screens/JoinLoading.h"
+#include "session/run/ScreenWiring.h"
 #include "session/Session.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ TEST(JoinLoading, AJoinWithNoClientEndsOnTheOnlinePage)
         s.frame.gameState = GameState::Loading;
         s.frame.joinInProgress = true;
         s.frame.onlineStatusText = "Connecting through relay...";
-        EXPECT_FALSE(joinLoadingStep(s));
+        ScreenRefs screens = screenRefs(s);
+        EXPECT_FALSE(joinLoadingStep(screens));
         EXPECT_EQ(s.frame.gameState, GameState::OnlinePlay);
         EXPECT_FALSE(s.frame.joinInProgress);
         EXPECT_EQ(s.world.interactiveRun, !captureRun);

@@ -1,6 +1,7 @@
 // The world list's delete, the new-world form's rows and the seed of a seed text.
 
 #include "support/UiCapture.h"
+#include "session/run/ScreenWiring.h"
 #include "session/Session.h"
 #include "session/screens/WorldPages.h"
 #include "server/WorldFolders.h"
@@ -215,7 +216,8 @@ struct RowsRig {
         s.hud.begin(1280, 720, 1280, 720);
         s.ui.begin(&s.hud, pointer, false, false, now);
         dev.shapes.clear();
-        worldRows(s, 210.0f, 120.0f, 860.0f, 5); // the page's list top
+        ScreenRefs screens = screenRefs(s);
+        worldRows(screens, 210.0f, 120.0f, 860.0f, 5); // the page's list top
         return dev.shapes;
     }
 };

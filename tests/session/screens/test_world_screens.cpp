@@ -8,6 +8,7 @@
 #include "session/hud/HudPanels.h"
 #include "session/play/Instrument.h"
 #include "session/screens/WorldScreens.h"
+#include "session/story/StoryStep.h"
 #include "entity/Player.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,114 @@
+#include "session/run/ScreenWiring.h"
+
+#include "session/Session.h"
+#include "session/hud/HudPanels.h"
+#include "session/netplay/ClientChunks.h"
+#include "session/netplay/HostSetup.h"
+#include "session/netplay/WorldSyncExchange.h"
+#include "session/play/ControllerActions.h"
+#include "session/play/Instrument.h"
+#include "session/play/PlayInput.h"
+#include "session/play/ScreenInput.h"
+#include "session/run/WorldViews.h"
+#include "session/screens/MenuScreens.h"
+#include "session/story/TutorialStart.h"
+#include "session/travel/Respawn.h"
+#include "session/travel/TravelScreen.h"
+#include "session/view/WorldView.h"
+#include "session/world/LandingWarmup.h"
+#include "session/world/SessionServices.h"
+#include "session/world/Streaming.h"
+
+#include <utility>
+
+namespace tevak2 {
+
+ScreenRefs screenRefs(Session& s)
+{
+    ScreenRefs r{
+        .captureNetwork = s.captureNetwork,
+        .window = s.window,
+        .device = s.device,
+        .world = s.world,
+        .blockAtlas = s.blockAtlas,
+        .itemAtlas = s.itemAtlas,
+        .hud = s.hud,
+        .dreamscape = s.dreamscape,
+        .titleBackground = s.titleBackground,
+        .antiPiracy = s.antiPiracy,
+        .splash1 = s.splash1,
+        .splash2 = s.splash2,
+        .creditsLine = s.creditsLine,
+        .skins = s.skins,
+        .input = s.input,
+        .ui = s.ui,
+        .chat = s.chat,
+        .settings = s.settings,
+        .story = s.story,
+        .skin = s.skin,
+        .skinCreator = s.skinCreator,
+        .inventoryScreen = s.inventoryScreen,
+        .audio = s.audio,
+        .music = s.music,
+        .cues = s.cues,
+        .musicFiles = s.musicFiles,
+        .worldPages = s.worldPages,
+        .menus = s.menus,
+        .onlinePage = s.onlinePage,
+        .accountPage = s.accountPage,
+        .hostState = s.hostState,
+        .modeGuide = s.modeGuide,
+        .identity = s.identity,
+        .friends = s.friends,
+        .journey = s.journey,
+        .frame = s.frame,
+        .play = s.play,
+    };
+    Session* session = &s;
+    r.renderWorldView = [session] { renderWorldView(*session); };
+    r.startTutorialWorld = [session](double now) { startTutorialWorld(*session, now); };
+    r.streamAround = [session](const glm::vec3& pos, int32_t radius) { streamAround(*session, pos, radius); };
+    r.warmUpChunksAt = [session](const glm::vec3& pos, std::function<void()> eachPass) {
+        return warmUpChunksAt(*session, pos, std::move(eachPass));
+    };
+    r.saveSettingsShown = [session] { return saveSettingsShown(*session); };
+    r.saveRunningWorld = [session] { return saveRunningWorld(*session); };
+    r.saveInteractiveWorld = [session](bool flag) { saveInteractiveWorld(*session, flag); };
+    r.worldRefs = [session](WorldStepState& state) { return worldRefs(*session, state); };
+    r.travelTo = [session](DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent) {
+        return travelToDimension(*session, target, pos, followHost, cause, silent);
+    };
+    r.respawnPlayer = [session] { return respawnPlayer(*session); };
+    r.configureHost = [session](net::Host* host) { configureHost(*session, host); };
+    r.configureClient = [session](net::Client* client) { configureClient(*session, client); };
+    r.requestMissingChunks = [session](double now) { requestMissingChunks(*session, now); };
+    r.applyWorldSyncBlob = [session](const std::vector<uint8_t>& blob) { applyWorldSyncBlob(*session, blob); };
+    r.localSkinData = [](const PlayerSkin& skin) { return localSkinData(skin); };
+    r.endPlaySession = [session] { endPlaySession(*session); };
+    r.pageScreenOpen = [session] { return pageScreenOpen(*session); };
+    r.drawInstrument = [](HudRenderer& hud, const InstrumentState& state, glm::vec2 pointer, double now) {
+        drawInstrument(hud, state, pointer, now);
+    };
+    r.drawControllerPromptBar = [](HudRenderer& hud, const Input& input, PromptBarState& state, bool covered,
+                                   GameMode mode, bool inVehicle, double now) {
+        PromptBarView view;
+        view.covered = covered;
+        view.mode = mode;
+        view.inVehicle = inVehicle;
+        drawControllerPromptBar(hud, input, state, view, now);
+    };
+    r.hudSay = [session](int32_t panel, float x, float y, float scale, const glm::vec4& colour,
+                         const std::string& text) { hudSay(*session, panel, x, y, scale, colour, text); };
+    r.hudMark = [session](int32_t panel, float x, float y, const std::string& what) {
+        hudMark(*session, panel, x, y, what);
+    };
+    return r;
+}
+
+void openPauseOnFirstRow(Session& s)
+{
+    ScreenRefs r = screenRefs(s);
+    openPauseOnFirstRow(r);
+}
+
+} // namespace tevak2
