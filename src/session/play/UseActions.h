@@ -37,7 +37,7 @@ class ParticleSystem;
 class PlayerController;
 struct LevelData;
 struct Player;
-struct Session;
+struct PlayRefs;
 struct WorldEdits;
 namespace Flora {
 struct TickOutput;
@@ -175,7 +175,7 @@ bool blockUseAction(UseContext& c, BlockGroup group);
 bool runUseActions(UseContext& c);
 
 // The session's context of this pass (requires an active dimension).
-bool sessionUseActions(Session& s);
+bool sessionUseActions(PlayRefs& s);
 
 // Rules over plain values
 

@@ -9,6 +9,7 @@
 #include "session/play/PlayInput.h"
 #include "session/screens/PlayScreens.h"
 #include "session/play/PlayPass.h"
+#include "session/run/PlayWiring.h"
 #include "session/run/Present.h"
 #include "session/story/StoryStep.h"
 #include "session/run/Startup.h"
@@ -63,17 +64,18 @@ int runDedicatedLoop(Session& s, const LoopDriver& driver)
 
 int runFrameLoop(Session& s, const LoopDriver& driver)
 {
+    PlayRefs play = playRefs(s);
     while (frameHead(s, driver)) {
         disasterStep(s);
         musicThemeStep(s);
         storyStep(s);
-        earlyEscape(s);
+        earlyEscape(play);
         if (menuDispatch(s)) {
-            playPass(s);
-            if (worldSimulates(s)) {
-                if (worldInputRuns(s)) {
+            playPass(play);
+            if (worldSimulates(play)) {
+                if (worldInputRuns(play)) {
                     pauseOnEscape(s);
-                    inputPhase(s);
+                    inputPhase(play);
                 }
                 countPlayTime(s);
                 hostStep(s);

@@ -415,7 +415,8 @@ std::optional<int> startSession(Session& s)
             return status;
     firstGameState(s);
     openJournalForCapture(s.play.screens.journal, s.world);
-    openVillagerTradeAtStart(s);
+    PlayRefs play = playRefs(s);
+    openVillagerTradeAtStart(play);
     s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);
     if (s.staging.startScreen)
