@@ -182,8 +182,9 @@ void moderationCommand(PlayRefs& s, const std::string& lower)
 void runCommand(PlayRefs& s, const std::string& line)
 {
     CommandCtx ctx;
-    fillLocalCommandContext(s, ctx);
-    installCommandHooks(s, ctx, line);
+    CommandRefs refs = commandRefs(s);
+    fillLocalCommandContext(refs, ctx);
+    installCommandHooks(refs, ctx, line);
     Commands::run(line, ctx);
     // A command may not change the tutorial world's fixed rules.
     if (TutorialWorld::isSeed(s.world.seed)) {

@@ -63,7 +63,17 @@ ChunkPos chunkOf(const glm::ivec3& c)
 
 } // namespace
 
-void placePlayer(PlayRefs& s, const glm::vec3& pos)
+CommandRefs commandRefs(const PlayRefs& s)
+{
+    CommandRefs c{s.world, s.frame, s.play, s.input, s.window, s.settings, s.chat};
+    c.travelTo = s.travelTo;
+    c.warmUpAt = s.warmUpAt;
+    c.techReadout = s.techReadout;
+    c.worldRefs = s.worldRefs;
+    return c;
+}
+
+void placePlayer(CommandRefs& s, const glm::vec3& pos)
 {
     s.world.player.pos = pos;
     s.world.player.vel = glm::vec3(0.0f);
@@ -82,7 +92,7 @@ void placePlayer(PlayRefs& s, const glm::vec3& pos)
 
 namespace {
 
-void openJournal(PlayRefs& s)
+void openJournal(CommandRefs& s)
 {
     if (!s.world.level.journalEnabled) {
         s.chat.addLine("Adventure Journal is disabled for this world");
@@ -92,7 +102,7 @@ void openJournal(PlayRefs& s)
     capturePointer(s.window, s.input, false);
 }
 
-void returnToSpawn(PlayRefs& s)
+void returnToSpawn(CommandRefs& s)
 {
     if (s.world.level.jadeBound) {
         if (!s.world.level.jadeSpawnValid) {
@@ -118,7 +128,7 @@ void returnToSpawn(PlayRefs& s)
 
 // One block of a command: written where this game owns the world, recorded
 // for saving and the other players in every case.
-void setBlock(PlayRefs& s, const glm::ivec3& c, BlockId block, uint8_t state)
+void setBlock(CommandRefs& s, const glm::ivec3& c, BlockId block, uint8_t state)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr)
@@ -134,7 +144,7 @@ void setBlock(PlayRefs& s, const glm::ivec3& c, BlockId block, uint8_t state)
 
 // The Ark from anywhere else; from the Ark back to the overworld beside its
 // site (the world's spawn while the site is unknown).
-void arkTravel(PlayRefs& s)
+void arkTravel(CommandRefs& s)
 {
     if (s.world.activeDim != DimId::NoahsArk) {
         // The travel puts the player at the gate's arrival point, or refuses.
@@ -153,7 +163,7 @@ void arkTravel(PlayRefs& s)
 }
 
 // The storm a tornado brings: rain at once, and the weather turns again in 30 s.
-void armStorm(PlayRefs& s)
+void armStorm(CommandRefs& s)
 {
     s.world.weather.raining = true;
     s.world.weather.changeTimer = 30.0f;
@@ -161,7 +171,7 @@ void armStorm(PlayRefs& s)
 
 // A tornado where the command asks: only in the overworld, never on a pure
 // client.
-bool startTornado(PlayRefs& s, const glm::vec3& at, uint8_t category, uint8_t kind)
+bool startTornado(CommandRefs& s, const glm::vec3& at, uint8_t category, uint8_t kind)
 {
     if (s.frame.client && !s.world.host)
         return false;
@@ -329,22 +339,22 @@ std::vector<std::string> probeLines(const World& world, const glm::vec3& eye, co
     return out;
 }
 
-void installCommandHooks(PlayRefs& s, CommandCtx& ctx, const std::string& line)
+void installCommandHooks(CommandRefs& s, CommandCtx& ctx, const std::string& line)
 {
     // The hooks may outlive this call: they share their own copy of the references.
-    const auto refs = std::make_shared<PlayRefs>(s);
+    const auto refs = std::make_shared<CommandRefs>(s);
     ctx.openJournal = [refs] { openJournal(*refs); };
     ctx.teleport = [refs](const glm::vec3& pos) { placePlayer(*refs, pos); };
     if (s.frame.client) {
         // A joined game's world commands run on the host.
         ctx.targetCommand = [refs, line](const TargetCommandRequest&) {
-            PlayRefs& s = *refs;
+            CommandRefs& s = *refs;
             const bool sent = s.frame.client && s.frame.client->sendChat(line);
             return TargetCommandResult{true, 0, sent ? "World command sent." : "Could not send world command."};
         };
     } else {
         ctx.targetCommand = [refs](const TargetCommandRequest& request) {
-            PlayRefs& s = *refs;
+            CommandRefs& s = *refs;
             Dimension* d = currentDimension(s.world);
             if (d == nullptr)
                 return TargetCommandResult{};
@@ -353,7 +363,7 @@ void installCommandHooks(PlayRefs& s, CommandCtx& ctx, const std::string& line)
     }
     ctx.returnToSpawn = [refs] { returnToSpawn(*refs); };
     ctx.travelToDimension = [refs](int dim) {
-        PlayRefs& s = *refs;
+        CommandRefs& s = *refs;
         const float y = dimensionArrivalY(dim);
         if (y < 0.0f)
             return false;
@@ -364,7 +374,7 @@ void installCommandHooks(PlayRefs& s, CommandCtx& ctx, const std::string& line)
     };
     ctx.travelToArk = [refs] { arkTravel(*refs); };
     ctx.summon = [refs](const std::string& name, const glm::vec3& at) {
-        PlayRefs& s = *refs;
+        CommandRefs& s = *refs;
         Dimension* d = currentDimension(s.world);
         if (d == nullptr)
             return false;
@@ -390,7 +400,7 @@ void installCommandHooks(PlayRefs& s, CommandCtx& ctx, const std::string& line)
     };
     ctx.setBlock = [refs](const glm::ivec3& c, BlockId block, uint8_t state) { setBlock(*refs, c, block, state); };
     ctx.probe = [refs] {
-        PlayRefs& s = *refs;
+        CommandRefs& s = *refs;
         const Dimension* d = currentDimension(s.world);
         if (d == nullptr)
             return std::vector<std::string>{"probe: no target within 64 blocks"};
@@ -408,7 +418,7 @@ void installCommandHooks(PlayRefs& s, CommandCtx& ctx, const std::string& line)
         return probeLines(d->world, s.world.player.camera.pos, s.world.player.camera.front(), mesh);
     };
     ctx.neighborReadout = [refs] {
-        PlayRefs& s = *refs;
+        CommandRefs& s = *refs;
         const Dimension* d = currentDimension(s.world);
         if (d == nullptr || !d->entities)
             return std::vector<std::string>{"no entity manager here"};
@@ -438,7 +448,7 @@ void applyAttributeOptions(WorldSession& w)
     }
 }
 
-void fillLocalCommandContext(PlayRefs& s, CommandCtx& ctx)
+void fillLocalCommandContext(CommandRefs& s, CommandCtx& ctx)
 {
     const bool joined = s.frame.client != nullptr;
     ctx.player = &s.world.player;
@@ -456,11 +466,11 @@ void fillLocalCommandContext(PlayRefs& s, CommandCtx& ctx)
     ctx.fillLimit = 262144;
 }
 
-void fillClientGuestContext(PlayRefs& s, CommandCtx& ctx, const GuestCommand& g)
+void fillClientGuestContext(CommandRefs& s, CommandCtx& ctx, const GuestCommand& g)
 {
     ctx.developerMode = s.settings.developerMode;
     // The command runs after this call: the hook keeps its own copy of the references.
-    ctx.targetCommand = [refs = std::make_shared<PlayRefs>(s), g](const TargetCommandRequest& request) {
+    ctx.targetCommand = [refs = std::make_shared<CommandRefs>(s), g](const TargetCommandRequest& request) {
         Dimension* d = requestDimension(refs->world, g.client, g.dim);
         if (d == nullptr)
             return TargetCommandResult{};
@@ -468,7 +478,7 @@ void fillClientGuestContext(PlayRefs& s, CommandCtx& ctx, const GuestCommand& g)
     };
 }
 
-void fillGuestCommandContext(PlayRefs& s, CommandCtx& ctx, const GuestCommand& g)
+void fillGuestCommandContext(CommandRefs& s, CommandCtx& ctx, const GuestCommand& g)
 {
     fillGuestWorldContext(s.world, ctx, g);
     fillClientGuestContext(s, ctx, g);

@@ -251,26 +251,6 @@ void playPass(PlayRefs& s)
     pollution(s, *d);
 }
 
-bool worldSimulates(const PlayRefs& s)
-{
-    const Args& a = s.world.args;
-    SimulationGate g;
-    g.state = s.frame.gameState;
-    g.networked = s.world.host != nullptr || s.frame.client != nullptr;
-    g.capture = a.captureRun();
-    g.bossIntro = s.bossIntroRunning();
-    g.modeGuide = s.modeGuide.open;
-    g.liveCapture = a.streamTest || a.portalCurrent >= 0 || a.portalWater || a.portalOcean || a.fluidStress ||
-                    a.tripInteractive || a.liquidGun || a.liveSim || s.captureNetwork;
-    return simulationRuns(g);
-}
-
-bool worldInputRuns(const PlayRefs& s)
-{
-    return s.frame.gameState == GameState::Playing && !s.world.travel.status.requested && !s.bossIntroRunning() &&
-           !s.frame.storyScene.running;
-}
-
 bool simulationRuns(const SimulationGate& g)
 {
     const bool state = g.state == GameState::Playing ||

@@ -25,14 +25,11 @@ bool earlyEscape(PlayRefs& s);
 // The steps of a playing pass after the menus: the mode guide, the shore's
 // gift, the mushroom trip, the armour and the pollution.
 void playPass(PlayRefs& s);
-// Whether the world part of this pass runs (portal previews, world input, host,
-// client and world step).
-bool worldSimulates(const PlayRefs& s);
-// Whether the world input of this pass runs.
-bool worldInputRuns(const PlayRefs& s);
 
 // Rules over plain values
 
+// Whether the world part of a pass runs (portal previews, world input, host,
+// client and world step).
 struct SimulationGate {
     int32_t state = 0; // GameState
     bool networked = false;   // hosting or joined

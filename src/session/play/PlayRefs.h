@@ -82,7 +82,6 @@ struct PlayRefs {
     HostStepState& hostState;
     net::InterpBuffer& remotePlayers;
     Texture& creditsLine;
-    bool& captureNetwork;
     float& viewShake; // the world view's camera shake of this frame
 
     // What play asks of the other rooms.
@@ -94,7 +93,6 @@ struct PlayRefs {
     std::function<std::vector<std::string>(const std::string& arg)> techReadout = nullptr;
     // The world steps' references over the session.
     std::function<WorldRefs()> worldRefs = nullptr;
-    std::function<bool()> bossIntroRunning = nullptr;
     // The dealership heist: its warning's pass and Escape, the notice of a
     // target, and the use of its triggers.
     std::function<bool()> heistWarningStep = nullptr;
@@ -120,5 +118,26 @@ struct PlayRefs {
     std::function<void()> leaveCar = nullptr;
     std::function<void()> leaveVehicle = nullptr;
 };
+
+// What the command line acts on, the local player's lines and the guests'
+// lines the host runs: play's references and hooks that the commands use.
+struct CommandRefs {
+    WorldSession& world;
+    FrameState& frame;
+    PlayState& play;
+    Input& input;
+    std::optional<Window>& window;
+    Settings& settings;
+    Chat& chat;
+
+    // As play's.
+    std::function<bool(DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent)> travelTo =
+        nullptr;
+    std::function<bool(const glm::vec3& pos)> warmUpAt = nullptr;
+    std::function<std::vector<std::string>(const std::string& arg)> techReadout = nullptr;
+    std::function<WorldRefs()> worldRefs = nullptr;
+};
+
+CommandRefs commandRefs(const PlayRefs& s);
 
 } // namespace tevak2

@@ -586,15 +586,15 @@ bool createHologramCat(PlayRefs& s, const glm::ivec3& cell, uint32_t colour, boo
     return true;
 }
 
-void openVillagerTradeAtStart(PlayRefs& s)
+void openVillagerTradeAtStart(ScreenInputState& screens, std::optional<Window>& window, const Args& args)
 {
-    if (!s.world.args.villagerLife)
+    if (!args.villagerLife)
         return;
     // "VILL", most significant byte first.
     constexpr uint32_t kStartVillager = 0x56494C4Cu;
-    s.play.screens.trade.open(kStartVillager, 34, 428);
-    if (s.window)
-        s.window->setCursorCaptured(false);
+    screens.trade.open(kStartVillager, 34, 428);
+    if (window)
+        window->setCursorCaptured(false);
 }
 
 void recordTrade(LevelData& level, uint16_t* projectCounter)

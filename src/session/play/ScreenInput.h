@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class Device;
 }
 class Inventory;
 class Texture;
+class Window;
+struct Args;
 struct LevelData;
 struct ModeGuideState;
 struct PlayRefs;
@@ -54,7 +57,7 @@ bool escapeChain(PlayRefs& s);
 bool createHologramCat(PlayRefs& s, const glm::ivec3& cell, uint32_t colour, bool ranged);
 
 // With --villagerlife: opens one fixed villager's trades once at start-up.
-void openVillagerTradeAtStart(PlayRefs& s);
+void openVillagerTradeAtStart(ScreenInputState& screens, std::optional<Window>& window, const Args& args);
 
 // The bookcase page's thanks line drawn again in a font the seed picks: its
 // texture, and the font's name (empty: the built-in fallback).

@@ -29,7 +29,7 @@ float distanceSquared(const glm::vec3& a, const glm::vec3& b)
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
-std::vector<SelectedTarget> playerCandidates(PlayRefs& s)
+std::vector<SelectedTarget> playerCandidates(CommandRefs& s)
 {
     std::vector<SelectedTarget> out;
     SelectedTarget local;
@@ -54,7 +54,7 @@ std::vector<SelectedTarget> playerCandidates(PlayRefs& s)
     return out;
 }
 
-bool sharesWorld(PlayRefs& s, uint8_t issuer, const SelectedTarget& t)
+bool sharesWorld(CommandRefs& s, uint8_t issuer, const SelectedTarget& t)
 {
     return !s.world.host || s.world.host->sameClientWorld(issuer, t.clientId);
 }
@@ -75,7 +75,7 @@ float travelHeight(int dim)
 }
 
 // One target of a request; whether it counts.
-bool applyToTarget(PlayRefs& s, const TargetCommandRequest& r, const SelectedTarget& t, bool guest, Dimension& dim,
+bool applyToTarget(CommandRefs& s, const TargetCommandRequest& r, const SelectedTarget& t, bool guest, Dimension& dim,
                    const SelectedTarget* destination)
 {
     const auto kind = r.kind;
@@ -153,7 +153,7 @@ bool applyToTarget(PlayRefs& s, const TargetCommandRequest& r, const SelectedTar
 
 } // namespace
 
-std::vector<SelectedTarget> resolveSelector(PlayRefs& s, const std::string& selector, bool allowEntities,
+std::vector<SelectedTarget> resolveSelector(CommandRefs& s, const std::string& selector, bool allowEntities,
                                             uint8_t issuer, Dimension& dim, const glm::vec3& origin)
 {
     const std::string sel = Commands::lowered(selector);
@@ -203,7 +203,7 @@ std::vector<SelectedTarget> resolveSelector(PlayRefs& s, const std::string& sele
     return out;
 }
 
-TargetCommandResult executeTargetCommand(PlayRefs& s, const TargetCommandRequest& request, uint8_t issuer,
+TargetCommandResult executeTargetCommand(CommandRefs& s, const TargetCommandRequest& request, uint8_t issuer,
                                          Dimension& dim, DimId dimId, const glm::vec3& origin)
 {
     const bool guest = issuer != 0;

@@ -38,6 +38,29 @@ void countPlayTime(Session& s)
         s.world.level.playTime += static_cast<float>(s.world.frameDelta);
 }
 
+// Whether the world part of this pass runs (portal previews, world input, host,
+// client and world step).
+bool worldSimulates(const Session& s)
+{
+    const Args& a = s.world.args;
+    SimulationGate g;
+    g.state = s.frame.gameState;
+    g.networked = s.world.host != nullptr || s.frame.client != nullptr;
+    g.capture = a.captureRun();
+    g.bossIntro = bossIntroRunning(s);
+    g.modeGuide = s.modeGuide.open;
+    g.liveCapture = a.streamTest || a.portalCurrent >= 0 || a.portalWater || a.portalOcean || a.fluidStress ||
+                    a.tripInteractive || a.liquidGun || a.liveSim || s.captureNetwork;
+    return simulationRuns(g);
+}
+
+// Whether the world input of this pass runs.
+bool worldInputRuns(const Session& s)
+{
+    return s.frame.gameState == GameState::Playing && !s.world.travel.status.requested && !bossIntroRunning(s) &&
+           !s.frame.storyScene.running;
+}
+
 double steadySeconds()
 {
     using Clock = std::chrono::steady_clock;
@@ -72,8 +95,8 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
         earlyEscape(play);
         if (menuDispatch(s)) {
             playPass(play);
-            if (worldSimulates(play)) {
-                if (worldInputRuns(play)) {
+            if (worldSimulates(s)) {
+                if (worldInputRuns(s)) {
                     pauseOnEscape(s);
                     inputPhase(play);
                 }

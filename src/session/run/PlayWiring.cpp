@@ -23,7 +23,6 @@
 #include "session/story/ChamberAnnouncer.h"
 #include "session/story/DealershipHeist.h"
 #include "session/story/HeistWarning.h"
-#include "session/story/StoryStep.h"
 #include "session/travel/JorvCrossing.h"
 #include "session/travel/PortalCrossing.h"
 #include "session/travel/TravelScreen.h"
@@ -204,7 +203,6 @@ void bindPlayHooks(PlayRefs& r, Session& s)
     r.warmUpAt = [session](const glm::vec3& pos) { return warmUpChunksAt(*session, pos); };
     r.techReadout = [session](const std::string& arg) { return techReadout(*session, arg); };
     r.worldRefs = [session] { return worldRefs(*session, session->world.worldState); };
-    r.bossIntroRunning = [session] { return bossIntroRunning(*session); };
     r.heistWarningStep = [session] { return heistWarningStep(*session); };
     r.backAwayFromHeistWarning = [session] { return backAwayFromHeistWarning(*session); };
     r.heistTargetSound = [session](HeistTarget target, int slot, const glm::ivec3& cell) {
@@ -234,11 +232,10 @@ void bindPlayHooks(PlayRefs& r, Session& s)
 
 PlayRefs playRefs(Session& s)
 {
-    PlayRefs r{s.world,        s.frame,         s.play,       s.input,        s.window,     s.device,
-               s.settings,     s.chat,          s.audio,      s.music,        s.particles,  s.hud,
-               s.cues,         s.controller,    s.inventoryScreen, s.modeGuide, s.vehicleSeat, s.trip,
-               s.tripLook,     s.journey,       s.fishing,    s.bulletHoles,  s.debugSuite, s.portalSounds,
-               s.hostState,    s.remotePlayers, s.creditsLine, s.captureNetwork, s.worldPassContext.camera.shakeAmount};
+    PlayRefs r{s.world, s.frame, s.play, s.input, s.window, s.device, s.settings, s.chat, s.audio, s.music,
+               s.particles, s.hud, s.cues, s.controller, s.inventoryScreen, s.modeGuide, s.vehicleSeat, s.trip,
+               s.tripLook, s.journey, s.fishing, s.bulletHoles, s.debugSuite, s.portalSounds, s.hostState,
+               s.remotePlayers, s.creditsLine, s.worldPassContext.camera.shakeAmount};
     bindPlayHooks(r, s);
     return r;
 }
@@ -249,9 +246,9 @@ void wirePlay(Session& s)
     makeSessionObjects(s);
     installControllerHooks(s);
     installScreenDrop(s);
-    const auto play = std::make_shared<PlayRefs>(playRefs(s));
-    s.hostState.guestContext = [play](CommandCtx& ctx, const GuestCommand& g) {
-        fillClientGuestContext(*play, ctx, g);
+    const auto commands = std::make_shared<CommandRefs>(commandRefs(playRefs(s)));
+    s.hostState.guestContext = [commands](CommandCtx& ctx, const GuestCommand& g) {
+        fillClientGuestContext(*commands, ctx, g);
     };
 }
 

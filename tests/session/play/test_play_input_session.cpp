@@ -577,8 +577,8 @@ TEST_F(PlayInputSteps, CommandHooksOfTheLocalPlayer)
 {
     Session& s = *session;
     CommandCtx ctx;
-    PlayRefs play = playRefs(s);
-    installCommandHooks(play, ctx, "/portalanywhere");
+    CommandRefs commands = commandRefs(playRefs(s));
+    installCommandHooks(commands, ctx, "/portalanywhere");
     ASSERT_TRUE(ctx.setPortalAnywhere);
     const bool was = s.play.portalAnywhere;
     EXPECT_EQ(ctx.setPortalAnywhere(-1), !was);
