@@ -334,8 +334,7 @@ void playerMotionStep(PlayRefs& s, bool blank)
     if (d == nullptr)
         return;
     pushOutOfPortalWalls(s, *d);
-    if (s.networkChecks)
-        s.networkChecks();
+    s.networkChecks();
     s.jorvShotStep();
     d = currentDimension(s.world);
     if (d == nullptr)

@@ -1,4 +1,4 @@
-// The one order in which the right-button actions are tried, the session's
+// The one order in which the right-button actions are tried, play's
 // context for them, and the small steps they share.
 
 #include "session/play/UseActions.h"
