@@ -138,6 +138,7 @@ struct CommandRefs {
     std::function<WorldRefs()> worldRefs = nullptr;
 };
 
+// The commands' part of play's references, with the same hooks.
 CommandRefs commandRefs(const PlayRefs& s);
 
 } // namespace tevak2
