@@ -8,6 +8,7 @@
 #include "render/BiomeTints.h"
 #include "session/Session.h"
 #include "dimension/ProgressionLandmarks.h"
+#include "session/run/PlayWiring.h"
 #include "session/run/WorldStep.h"
 #include "session/story/SixfoldGate.h"
 #include "session/travel/TravelScreen.h"
@@ -97,7 +98,8 @@ glm::ivec2 findOceanColumn(const WorldGen& gen, int lo, int hi)
 void fireOceanShot(Session& s, int colour, const glm::vec3& stand, const glm::vec3& look, const glm::ivec3& aim)
 {
     checkPoseLook(s, stand, look);
-    firePortalShot(s, colour == 0 ? PortalColor::Blue : PortalColor::Orange);
+    PlayRefs play = playRefs(s);
+    firePortalShot(play, colour == 0 ? PortalColor::Blue : PortalColor::Orange);
     PortalOpening& o = s.world.portalGun.pairs[0].p[colour];
     if (o.open)
         o.openT = 1.0f;

@@ -18,6 +18,7 @@
 #include "server/DimensionTravel.h"
 #include "server/DimensionWiring.h"
 #include "session/run/StoryWiring.h"
+#include "session/run/PlayWiring.h"
 #include "session/run/WorldViews.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
@@ -329,7 +330,8 @@ bool checkShotgunAim(Session& s)
     gun.shells = 1;
     gun.drillShells = 1;
     gun.phase = ShotgunPhase::Idle;
-    shotgunShotStep(s);
+    PlayRefs play = playRefs(s);
+    shotgunShotStep(play);
     const glm::ivec3 c = target.cell;
     if (target.hit && d.world.getBlock(c.x, c.y, c.z) == BlockId::Air && gun.shells == 0) {
         logInfo("shotgun aim check: PASS; drill hit the exact pre-recoil target (%d,%d,%d)", c.x, c.y, c.z);

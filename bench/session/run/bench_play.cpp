@@ -10,6 +10,7 @@
 #include "session/run/GameLoop.h"
 #include "session/state/GameState.h"
 #include "session/play/PlayInput.h"
+#include "session/run/PlayWiring.h"
 #include "session/view/Sky.h"
 #include "session/run/Startup.h"
 #include "session/run/ViewWiring.h"
@@ -185,6 +186,7 @@ static void BM_InputPhaseWalking(benchmark::State& state)
         return;
     }
     const PlayScene scene(*s);
+    PlayRefs play = playRefs(*s);
     const glm::vec3 start = s->world.player.pos;
     double now = s->world.now + 1.0;
     int n = 0;
@@ -193,7 +195,7 @@ static void BM_InputPhaseWalking(benchmark::State& state)
         s->input.scripted.cursor.x += 1.0;
         s->input.beginFrame(now);
         s->world.now = now;
-        inputPhase(*s);
+        inputPhase(play);
         now += 1.0 / 60.0;
         if (++n % 240 == 0) { // back to the start now and then, to stay on loaded ground
             s->world.player.pos = start;

@@ -5,8 +5,17 @@
 #include "session/play/CommandActions.h"
 #include "session/play/PlayInput.h"
 #include "session/state/KeyBindings.h"
-#include "session/Session.h"
-#include "session/run/WorldViews.h"
+#include "session/play/PlayRefs.h"
+#include "audio/AudioManager.h"
+#include "game/sidemodes/MushroomTrip.h"
+#include "input/Input.h"
+#include "platform/Window.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "settings/Settings.h"
+#include "ui/Chat.h"
+#include "server/WorldFiles.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "util/KeyCodes.h"
@@ -26,18 +35,18 @@ constexpr uint32_t kControl = 2;
 constexpr uint32_t kAlt = 4;
 constexpr uint32_t kSuper = 8;
 
-bool silent(const Session& s)
+bool silent(const PlayRefs& s)
 {
     return !s.world.args.screenshot.empty();
 }
 
-void computeSuggestions(Session& s)
+void computeSuggestions(PlayRefs& s)
 {
     Commands::Suggestion sg = Commands::suggest(s.chat.input(), s.chat.caret);
     s.chat.setSuggestions(std::move(sg.options), sg.tokenStart, sg.tokenLen);
 }
 
-std::string clipboard(const Session& s)
+std::string clipboard(const PlayRefs& s)
 {
     if (!s.window)
         return {};
@@ -47,14 +56,14 @@ std::string clipboard(const Session& s)
     return text;
 }
 
-void toClipboard(Session& s, const std::string& text)
+void toClipboard(PlayRefs& s, const std::string& text)
 {
     if (s.window)
         setClipboardText(s.window->handle, text);
 }
 
 // One key edit of the open line; true when the input changed. Enter is not here.
-bool keyEdit(Session& s, int key, uint32_t mods)
+bool keyEdit(PlayRefs& s, int key, uint32_t mods)
 {
     Chat& c = s.chat;
     const bool shift = mods & kShift;
@@ -129,7 +138,7 @@ std::string firstWord(const std::string& text)
     return text.substr(0, text.find_first_of(" \t"));
 }
 
-void chatMessage(Session& s, const std::string& text)
+void chatMessage(PlayRefs& s, const std::string& text)
 {
     if (s.frame.client) {
         if (!s.frame.client->sendChat(text))
@@ -144,7 +153,7 @@ void chatMessage(Session& s, const std::string& text)
         unlockAchievement(43);
 }
 
-void pvpCommand(Session& s, const std::string& line)
+void pvpCommand(PlayRefs& s, const std::string& line)
 {
     if (s.frame.client)
         s.chat.addLine(s.frame.client->sendChat(line) ? "PvP change requested." : "Could not send PvP change.");
@@ -155,7 +164,7 @@ void pvpCommand(Session& s, const std::string& line)
         s.chat.addLine("Start multiplayer to toggle PvP");
 }
 
-void moderationCommand(Session& s, const std::string& lower)
+void moderationCommand(PlayRefs& s, const std::string& lower)
 {
     if (!s.world.host) {
         s.chat.addLine("Only the host can moderate the roster");
@@ -170,22 +179,23 @@ void moderationCommand(Session& s, const std::string& lower)
     s.chat.addLine(std::string(ban ? "Banned" : "Kicked") + " roster player " + std::to_string(id));
 }
 
-void runCommand(Session& s, const std::string& line)
+void runCommand(PlayRefs& s, const std::string& line)
 {
     CommandCtx ctx;
-    fillLocalCommandContext(s, ctx);
-    installCommandHooks(s, ctx, line);
+    CommandRefs refs = commandRefs(s);
+    fillLocalCommandContext(refs, ctx);
+    installCommandHooks(refs, ctx, line);
     Commands::run(line, ctx);
     // A command may not change the tutorial world's fixed rules.
     if (TutorialWorld::isSeed(s.world.seed)) {
-        WorldRefs w = worldRefs(s, s.world.worldState);
+        WorldRefs w = s.worldRefs();
         applyTutorialRules(w);
     }
     for (const std::string& reply : ctx.out)
         s.chat.addLine(reply);
 }
 
-void command(Session& s, const std::string& line)
+void command(PlayRefs& s, const std::string& line)
 {
     const std::string lower = lowered(line);
     if (lower == "/pvp" || startsWith(lower, "/pvp ")) {
@@ -240,7 +250,7 @@ int rosterIdAfterVerb(const std::string& line, size_t verbLength)
     return static_cast<int>(negative ? -v : v);
 }
 
-void openChatLine(Session& s, bool commandMode)
+void openChatLine(PlayRefs& s, bool commandMode)
 {
     s.chat.open(commandMode);
     playChime(s.audio, silent(s), Chime::Rising);
@@ -258,7 +268,7 @@ void openChatLine(Session& s, bool commandMode)
         computeSuggestions(s);
 }
 
-void submitChatLine(Session& s, const std::string& raw)
+void submitChatLine(PlayRefs& s, const std::string& raw)
 {
     // The raw line may be the chat's own input, which closing clears.
     const std::string typed = raw;
@@ -275,7 +285,7 @@ void submitChatLine(Session& s, const std::string& raw)
         command(s, line);
 }
 
-void chatLineStep(Session& s)
+void chatLineStep(PlayRefs& s)
 {
     Chat& c = s.chat;
     bool edited = false;

@@ -8,16 +8,16 @@
 
 namespace tevak2 {
 
-struct Session;
+struct PlayRefs;
 
 // Opens the chat line ("/" in command mode) and drops what was typed this pass.
-void openChatLine(Session& s, bool command);
+void openChatLine(PlayRefs& s, bool command);
 
 // One pass while the chat line is open.
-void chatLineStep(Session& s);
+void chatLineStep(PlayRefs& s);
 
 // Runs a submitted line: the history, closing, then the message or command.
-void submitChatLine(Session& s, const std::string& raw);
+void submitChatLine(PlayRefs& s, const std::string& raw);
 
 // The line without blanks and tabs at both ends.
 std::string trimChatLine(const std::string& line);

@@ -9,19 +9,23 @@
 #include "game/commands/Commands.h"
 #include "server/DimensionTable.h"
 #include "server/GuestCommands.h"
-#include "session/travel/TravelScreen.h"
 #include "server/TravelStatus.h"
-#include "session/netplay/GuestDimensions.h"
-#include "session/world/LandingWarmup.h"
+#include "server/GameplayRequests.h"
 #include "server/MobReplication.h"
 #include "session/play/PlayInput.h"
 #include "session/play/TargetCommands.h"
 #include "session/state/KeyBindings.h"
-#include "session/Session.h"
+#include "session/play/PlayRefs.h"
+#include "input/Input.h"
+#include "platform/Window.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "settings/Settings.h"
+#include "ui/Chat.h"
 #include "server/ProgressionInPlay.h"
 #include "session/world/Streaming.h"
-#include "session/world/TechScanner.h"
-#include "session/run/WorldViews.h"
+#include "server/WorldFiles.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "softbody/SoftbodyLattice.h"
@@ -39,6 +43,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -58,13 +63,23 @@ ChunkPos chunkOf(const glm::ivec3& c)
 
 } // namespace
 
-void placePlayer(Session& s, const glm::vec3& pos)
+CommandRefs commandRefs(const PlayRefs& s)
+{
+    CommandRefs c{s.world, s.frame, s.play, s.input, s.window, s.settings, s.chat};
+    c.travelTo = s.travelTo;
+    c.warmUpAt = s.warmUpAt;
+    c.techReadout = s.techReadout;
+    c.worldRefs = s.worldRefs;
+    return c;
+}
+
+void placePlayer(CommandRefs& s, const glm::vec3& pos)
 {
     s.world.player.pos = pos;
     s.world.player.vel = glm::vec3(0.0f);
     s.world.player.fallStartY = pos.y;
     s.world.player.syncCamera();
-    warmUpChunksAt(s, pos);
+    s.warmUpAt(pos);
     if (const Dimension* d = currentDimension(s.world)) {
         const glm::vec3 landed = safeLandingNear(d->world, pos);
         if (landed != pos) {
@@ -77,7 +92,7 @@ void placePlayer(Session& s, const glm::vec3& pos)
 
 namespace {
 
-void openJournal(Session& s)
+void openJournal(CommandRefs& s)
 {
     if (!s.world.level.journalEnabled) {
         s.chat.addLine("Adventure Journal is disabled for this world");
@@ -87,7 +102,7 @@ void openJournal(Session& s)
     capturePointer(s.window, s.input, false);
 }
 
-void returnToSpawn(Session& s)
+void returnToSpawn(CommandRefs& s)
 {
     if (s.world.level.jadeBound) {
         if (!s.world.level.jadeSpawnValid) {
@@ -95,7 +110,7 @@ void returnToSpawn(Session& s)
             return;
         }
         const glm::vec3 at(s.world.level.jadeSpawnX + 0.5f, static_cast<float>(s.world.level.jadeSpawnY), s.world.level.jadeSpawnZ + 0.5f);
-        travelToDimension(s, DimId::Jade, at, false, static_cast<int32_t>(JadeTravel::Cause::Respawn), false);
+        s.travelTo(DimId::Jade, at, false, static_cast<int32_t>(JadeTravel::Cause::Respawn), false);
         return;
     }
     if (s.frame.client) {
@@ -103,17 +118,17 @@ void returnToSpawn(Session& s)
         s.chat.addLine("[MULTIPLAYER] Shared return-to-spawn requested.");
         return;
     }
-    WorldRefs w = worldRefs(s, s.world.worldState);
+    WorldRefs w = s.worldRefs();
     const glm::vec3 spawn = findNewWorldSpawn(w);
     if (s.world.activeDim != DimId::Overworld &&
-        !travelToDimension(s, DimId::Overworld, spawn, false, 0, true))
+        !s.travelTo(DimId::Overworld, spawn, false, 0, true))
         return;
     placePlayer(s, spawn);
 }
 
 // One block of a command: written where this game owns the world, recorded
 // for saving and the other players in every case.
-void setBlock(Session& s, const glm::ivec3& c, BlockId block, uint8_t state)
+void setBlock(CommandRefs& s, const glm::ivec3& c, BlockId block, uint8_t state)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr)
@@ -129,11 +144,11 @@ void setBlock(Session& s, const glm::ivec3& c, BlockId block, uint8_t state)
 
 // The Ark from anywhere else; from the Ark back to the overworld beside its
 // site (the world's spawn while the site is unknown).
-void arkTravel(Session& s)
+void arkTravel(CommandRefs& s)
 {
     if (s.world.activeDim != DimId::NoahsArk) {
         // The travel puts the player at the gate's arrival point, or refuses.
-        travelToDimension(s, DimId::NoahsArk, s.world.player.pos, false, 0, false);
+        s.travelTo(DimId::NoahsArk, s.world.player.pos, false, 0, false);
         return;
     }
     const ArkProgression::Site& gate = s.world.level.progression.gateway;
@@ -141,14 +156,14 @@ void arkTravel(Session& s)
     if (gate.valid) {
         at = ArkProgression::arrival(gate);
     } else {
-        WorldRefs w = worldRefs(s, s.world.worldState);
+        WorldRefs w = s.worldRefs();
         at = findNewWorldSpawn(w);
     }
-    travelToDimension(s, DimId::Overworld, at, false, 0, false);
+    s.travelTo(DimId::Overworld, at, false, 0, false);
 }
 
 // The storm a tornado brings: rain at once, and the weather turns again in 30 s.
-void armStorm(Session& s)
+void armStorm(CommandRefs& s)
 {
     s.world.weather.raining = true;
     s.world.weather.changeTimer = 30.0f;
@@ -156,7 +171,7 @@ void armStorm(Session& s)
 
 // A tornado where the command asks: only in the overworld, never on a pure
 // client.
-bool startTornado(Session& s, const glm::vec3& at, uint8_t category, uint8_t kind)
+bool startTornado(CommandRefs& s, const glm::vec3& at, uint8_t category, uint8_t kind)
 {
     if (s.frame.client && !s.world.host)
         return false;
@@ -324,36 +339,42 @@ std::vector<std::string> probeLines(const World& world, const glm::vec3& eye, co
     return out;
 }
 
-void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
+void installCommandHooks(CommandRefs& s, CommandCtx& ctx, const std::string& line)
 {
-    ctx.openJournal = [&s] { openJournal(s); };
-    ctx.teleport = [&s](const glm::vec3& pos) { placePlayer(s, pos); };
+    // The hooks may outlive this call: they share their own copy of the references.
+    const auto refs = std::make_shared<CommandRefs>(s);
+    ctx.openJournal = [refs] { openJournal(*refs); };
+    ctx.teleport = [refs](const glm::vec3& pos) { placePlayer(*refs, pos); };
     if (s.frame.client) {
         // A joined game's world commands run on the host.
-        ctx.targetCommand = [&s, line](const TargetCommandRequest&) {
+        ctx.targetCommand = [refs, line](const TargetCommandRequest&) {
+            CommandRefs& s = *refs;
             const bool sent = s.frame.client && s.frame.client->sendChat(line);
             return TargetCommandResult{true, 0, sent ? "World command sent." : "Could not send world command."};
         };
     } else {
-        ctx.targetCommand = [&s](const TargetCommandRequest& request) {
+        ctx.targetCommand = [refs](const TargetCommandRequest& request) {
+            CommandRefs& s = *refs;
             Dimension* d = currentDimension(s.world);
             if (d == nullptr)
                 return TargetCommandResult{};
             return executeTargetCommand(s, request, 0, *d, d->id, s.world.player.pos);
         };
     }
-    ctx.returnToSpawn = [&s] { returnToSpawn(s); };
-    ctx.travelToDimension = [&s](int dim) {
+    ctx.returnToSpawn = [refs] { returnToSpawn(*refs); };
+    ctx.travelToDimension = [refs](int dim) {
+        CommandRefs& s = *refs;
         const float y = dimensionArrivalY(dim);
         if (y < 0.0f)
             return false;
         const glm::vec3 at(s.world.player.pos.x, y, s.world.player.pos.z);
         // Not silent: the arrival height is a guess, so the travel searches a landing;
         // a joined game asks its host.
-        return travelToDimension(s, static_cast<DimId>(dim), at, false, 0, false);
+        return s.travelTo(static_cast<DimId>(dim), at, false, 0, false);
     };
-    ctx.travelToArk = [&s] { arkTravel(s); };
-    ctx.summon = [&s](const std::string& name, const glm::vec3& at) {
+    ctx.travelToArk = [refs] { arkTravel(*refs); };
+    ctx.summon = [refs](const std::string& name, const glm::vec3& at) {
+        CommandRefs& s = *refs;
         Dimension* d = currentDimension(s.world);
         if (d == nullptr)
             return false;
@@ -374,11 +395,12 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         }
         return d->entities && Commands::summonByName(*d->entities, d->id, name, at);
     };
-    ctx.startTornado = [&s](const glm::vec3& at, uint8_t category, uint8_t kind) {
-        return startTornado(s, at, category, kind);
+    ctx.startTornado = [refs](const glm::vec3& at, uint8_t category, uint8_t kind) {
+        return startTornado(*refs, at, category, kind);
     };
-    ctx.setBlock = [&s](const glm::ivec3& c, BlockId block, uint8_t state) { setBlock(s, c, block, state); };
-    ctx.probe = [&s] {
+    ctx.setBlock = [refs](const glm::ivec3& c, BlockId block, uint8_t state) { setBlock(*refs, c, block, state); };
+    ctx.probe = [refs] {
+        CommandRefs& s = *refs;
         const Dimension* d = currentDimension(s.world);
         if (d == nullptr)
             return std::vector<std::string>{"probe: no target within 64 blocks"};
@@ -395,14 +417,15 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         }
         return probeLines(d->world, s.world.player.camera.pos, s.world.player.camera.front(), mesh);
     };
-    ctx.neighborReadout = [&s] {
+    ctx.neighborReadout = [refs] {
+        CommandRefs& s = *refs;
         const Dimension* d = currentDimension(s.world);
         if (d == nullptr || !d->entities)
             return std::vector<std::string>{"no entity manager here"};
         return neighborLines(d->entities->entities(), d->entities->neighborBrain, s.world.player.pos);
     };
-    ctx.setPortalAnywhere = [&s](int arg) { return setPortalAnywhere(s.play.portalAnywhere, arg); };
-    ctx.techReadout = [&s](const std::string& arg) { return techReadout(s, arg); };
+    ctx.setPortalAnywhere = [refs](int arg) { return setPortalAnywhere(refs->play.portalAnywhere, arg); };
+    ctx.techReadout = [refs](const std::string& arg) { return refs->techReadout(arg); };
     ctx.meshEdit = [](const std::vector<std::string>& tokens) {
         return meshEditLines(tokens, softbodyMeshProfile(), softbodyTune());
     };
@@ -425,7 +448,7 @@ void applyAttributeOptions(WorldSession& w)
     }
 }
 
-void fillLocalCommandContext(Session& s, CommandCtx& ctx)
+void fillLocalCommandContext(CommandRefs& s, CommandCtx& ctx)
 {
     const bool joined = s.frame.client != nullptr;
     ctx.player = &s.world.player;
@@ -443,18 +466,19 @@ void fillLocalCommandContext(Session& s, CommandCtx& ctx)
     ctx.fillLimit = 262144;
 }
 
-void fillClientGuestContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
+void fillClientGuestContext(CommandRefs& s, CommandCtx& ctx, const GuestCommand& g)
 {
     ctx.developerMode = s.settings.developerMode;
-    ctx.targetCommand = [&s, g](const TargetCommandRequest& request) {
-        Dimension* d = requestDimension(s.world, g.client, g.dim);
+    // The command runs after this call: the hook keeps its own copy of the references.
+    ctx.targetCommand = [refs = std::make_shared<CommandRefs>(s), g](const TargetCommandRequest& request) {
+        Dimension* d = requestDimension(refs->world, g.client, g.dim);
         if (d == nullptr)
             return TargetCommandResult{};
-        return executeTargetCommand(s, request, g.client, *d, static_cast<DimId>(g.dim), g.origin);
+        return executeTargetCommand(*refs, request, g.client, *d, static_cast<DimId>(g.dim), g.origin);
     };
 }
 
-void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
+void fillGuestCommandContext(CommandRefs& s, CommandCtx& ctx, const GuestCommand& g)
 {
     fillGuestWorldContext(s.world, ctx, g);
     fillClientGuestContext(s, ctx, g);

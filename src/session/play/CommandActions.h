@@ -22,22 +22,22 @@ namespace tevak2 {
 
 class World;
 struct CommandCtx;
-struct Session;
+struct CommandRefs;
 struct WorldSession;
 
 // Fills the hooks of a command line the local player runs.
-void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line);
+void installCommandHooks(CommandRefs& s, CommandCtx& ctx, const std::string& line);
 
 // The values of a local command's context: the player, the inventory, the
 // weather, and where this game owns the world (not a joined game) the clock,
 // the rules and the level record; the world's flags and journal by copy.
-void fillLocalCommandContext(Session& s, CommandCtx& ctx);
+void fillLocalCommandContext(CommandRefs& s, CommandCtx& ctx);
 
 // A guest's line run on the host: the world's half of its context plus the
 // client's (the developer switch and the target commands), six hooks in all.
-void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& guest);
+void fillGuestCommandContext(CommandRefs& s, CommandCtx& ctx, const GuestCommand& guest);
 // The client's half alone, as the host step's hook adds it.
-void fillClientGuestContext(Session& s, CommandCtx& ctx, const GuestCommand& guest);
+void fillClientGuestContext(CommandRefs& s, CommandCtx& ctx, const GuestCommand& guest);
 
 // The "--attribute" options of the command line, in order: each runs as
 // "/attribute NAME set VALUE" (or "/attribute NAME") against the player alone,
@@ -69,7 +69,7 @@ std::vector<std::string> meshEditLines(const std::vector<std::string>& tokens, S
 
 // Puts the player at a position at rest, streams and lights the world there,
 // then onto the nearest place to stand around it.
-void placePlayer(Session& s, const glm::vec3& pos);
+void placePlayer(CommandRefs& s, const glm::vec3& pos);
 
 // The safe landing of a teleport: the nearest place to stand within 4 columns
 // and 8 heights of pos (pos itself when it is one), or pos when there is none.

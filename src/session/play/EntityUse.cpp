@@ -4,7 +4,12 @@
 #include "block/BlockId.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
-#include "session/Session.h"
+#include "session/play/PlayRefs.h"
+#include "platform/Window.h"
+#include "player/PlayerController.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
 #include "dimension/Dimension.h"
@@ -17,6 +22,7 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -53,14 +59,14 @@ bool mount(K t)
     return t == K::ToskoCube || t == K::Dungworm || t == K::ScatlingRaft || t == K::Donkey;
 }
 
-EntityManager* activeEntities(Session& s)
+EntityManager* activeEntities(PlayRefs& s)
 {
     Dimension* d = currentDimension(s.world);
     return d && d->entities ? d->entities.get() : nullptr;
 }
 
 // Asks the host; the chat tells which way it went. False when the queue refused.
-bool askHost(Session& s, uint8_t kind, const Entity& e, float yaw, const char* asked, const char* pending)
+bool askHost(PlayRefs& s, uint8_t kind, const Entity& e, float yaw, const char* asked, const char* pending)
 {
     net::GameplayRequest r;
     r.kind = kind;
@@ -100,7 +106,7 @@ constexpr SummonRule kTeaser{items::TeaserWand, kRequestCats, "[TEASER WAND] Sen
                              "[TEASER WAND] You have no available Hologram Cats here.", 0.52f};
 
 // Where summoned spirits appear: beside the player along the view.
-glm::vec3 summonPoint(const Session& s)
+glm::vec3 summonPoint(const PlayRefs& s)
 {
     glm::vec3 front = s.world.player.camera.front();
     front.y = 0.0f;
@@ -109,7 +115,7 @@ glm::vec3 summonPoint(const Session& s)
     return s.world.player.pos + glm::vec3(0.0f, 0.1f, 0.0f) + offset;
 }
 
-bool summon(Session& s, EntityManager* em, const Entity& e, const SummonRule& rule)
+bool summon(PlayRefs& s, EntityManager* em, const Entity& e, const SummonRule& rule)
 {
     if (s.frame.client || em == nullptr) {
         askHost(s, rule.request, e, s.world.player.camera.yaw, rule.asked, rule.pending);
@@ -136,7 +142,7 @@ double uniform64(std::mt19937& rng)
     return static_cast<double>((hi << 32) | lo) * 0x1p-64;
 }
 
-bool feedKith73(Session& s, const Entity& e)
+bool feedKith73(PlayRefs& s, const Entity& e)
 {
     if (s.frame.client) {
         s.frame.client->requestAnimalFeed(e.netId);
@@ -156,7 +162,7 @@ bool feedKith73(Session& s, const Entity& e)
 }
 
 // The uses a joined game asks the host for: leads, taming and feeding, then mounts.
-std::optional<bool> askHostForCreature(Session& s, const Entity& e, K type, ItemId held)
+std::optional<bool> askHostForCreature(PlayRefs& s, const Entity& e, K type, ItemId held)
 {
     if (farmAnimal(type) && held == items::EmptyAnimalCage) {
         s.frame.client->requestCageCapture(e.netId);
@@ -183,7 +189,7 @@ std::optional<bool> askHostForCreature(Session& s, const Entity& e, K type, Item
 }
 
 // Steps 3 and 4: the entity's own kind, then the held item.
-std::optional<bool> useByKindAndItem(Session& s, EntityManager* em, const Entity& e)
+std::optional<bool> useByKindAndItem(PlayRefs& s, EntityManager* em, const Entity& e)
 {
     const K type = mapped(e.type);
     const bool client = s.frame.client != nullptr;
@@ -232,7 +238,7 @@ std::optional<bool> useByKindAndItem(Session& s, EntityManager* em, const Entity
 
 // The Winter quest's characters are stops of the quest: Winter herself and
 // the marked one of kind 47.
-bool winterCharacter(Session& s, const Entity& e)
+bool winterCharacter(PlayRefs& s, const Entity& e)
 {
     if (!e.alive)
         return false;
@@ -248,7 +254,7 @@ bool winterCharacter(Session& s, const Entity& e)
 
 } // namespace
 
-int32_t pickEntity(Session& s, const glm::vec3& eye, const glm::vec3& dir, float reach)
+int32_t pickEntity(PlayRefs& s, const glm::vec3& eye, const glm::vec3& dir, float reach)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr || (!d->entities && !s.frame.client))
@@ -257,7 +263,7 @@ int32_t pickEntity(Session& s, const glm::vec3& eye, const glm::vec3& dir, float
     return raycastEntitiesUnobstructed(d->world, list, eye, dir, reach * s.world.player.entityReachScale());
 }
 
-bool useEntity(Session& s, int32_t index)
+bool useEntity(PlayRefs& s, int32_t index)
 {
     EntityManager* em = activeEntities(s);
     // A joined game reads the host's mirror, the list its pick ran over.
@@ -278,15 +284,16 @@ bool useEntity(Session& s, int32_t index)
     return em->interactEntity(index, s.world.player, s.world.inventory);
 }
 
-void installEntityUse(Session& s)
+void installEntityUse(PlayRefs& s)
 {
     if (!s.controller)
         return;
-    Session* session = &s;
-    s.controller->pickEntity = [session](const glm::vec3& eye, const glm::vec3& dir, float reach) {
-        return pickEntity(*session, eye, dir, reach);
+    // The hooks outlive this call: they keep their own copy of the references.
+    const auto refs = std::make_shared<PlayRefs>(s);
+    s.controller->pickEntity = [refs](const glm::vec3& eye, const glm::vec3& dir, float reach) {
+        return pickEntity(*refs, eye, dir, reach);
     };
-    s.controller->useItem = [session](int32_t entity) { return useEntity(*session, entity); };
+    s.controller->useItem = [refs](int32_t entity) { return useEntity(*refs, entity); };
 }
 
 } // namespace tevak2

@@ -11,17 +11,17 @@
 
 namespace tevak2 {
 
-struct Session;
+struct PlayRefs;
 
 // The index of the entity of the active dimension along the view ray within
 // reach, with no block in front of it; -1 for none.
-int32_t pickEntity(Session& s, const glm::vec3& eye, const glm::vec3& dir, float reach);
+int32_t pickEntity(PlayRefs& s, const glm::vec3& eye, const glm::vec3& dir, float reach);
 
 // The body of the controller's use hook; true when the press was handled.
 // An index outside the entity list touches no entity.
-bool useEntity(Session& s, int32_t index);
+bool useEntity(PlayRefs& s, int32_t index);
 
 // Installs both on the player controller.
-void installEntityUse(Session& s);
+void installEntityUse(PlayRefs& s);
 
 } // namespace tevak2

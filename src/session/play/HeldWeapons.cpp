@@ -4,8 +4,13 @@
 #include "block/ItemIds.h"
 #include "session/play/PlayInput.h"
 #include "session/play/SideModeWeapons.h"
-#include "session/Session.h"
-#include "session/story/DealershipHeist.h"
+#include "session/play/PlayRefs.h"
+#include "audio/AudioManager.h"
+#include "input/Input.h"
+#include "server/WorldSession.h"
+#include "session/state/PlayState.h"
+#include "session/state/VehicleSeat.h"
+#include "game/sidemodes/Heist.h"
 #include "session/world/Streaming.h"
 #include "util/KeyCodes.h"
 #include "game/portalguns/PortalGun.h"
@@ -22,20 +27,20 @@ namespace tevak2 {
 
 namespace {
 
-ItemId heldItem(const Session& s)
+ItemId heldItem(const PlayRefs& s)
 {
     return s.world.inventory.slot(s.world.inventory.selectedHotbar()).id;
 }
 
 // R reloads outside Ultra, where it belongs to the arsenal.
-bool reloadPressed(const Session& s)
+bool reloadPressed(const PlayRefs& s)
 {
     return s.world.player.mode != GameMode::Ultra && s.input.keyPressed(kKeyR);
 }
 
 // The cervical dislocator is equipped on its first pass in hand and
 // ticks every pass it is held.
-void dislocator(Session& s, bool blank)
+void dislocator(PlayRefs& s, bool blank)
 {
     PlayState& ps = s.play;
     const Player& p = s.world.player;
@@ -79,7 +84,7 @@ void dislocator(Session& s, bool blank)
 
 // The tools that take the left button; in the overworld, until the
 // world is locked, so does a block of the dealership under the ray.
-void leftButtonTools(Session& s, const Dimension& d, bool blank)
+void leftButtonTools(PlayRefs& s, const Dimension& d, bool blank)
 {
     Player& p = s.world.player;
     const ItemId held = heldItem(s);
@@ -91,14 +96,14 @@ void leftButtonTools(Session& s, const Dimension& d, bool blank)
     if (heist && held != items::Shotgun) {
         tool = true;
         if (!blank && s.input.mouseDown(0))
-            heistTargetSound(s, HeistTarget::Building, -1, ps.hit.cell);
+            s.heistTargetSound(HeistTarget::Building, -1, ps.hit.cell);
     }
     p.leftButtonTool = tool;
 }
 
 // The pump shotgun loads, reloads and fires; without it in hand a
 // running reload stops.
-void shotgun(Session& s, bool blank)
+void shotgun(PlayRefs& s, bool blank)
 {
     if (heldItem(s) != items::Shotgun) {
         shotgunCancelReload(s.world.worldState.shotgun);
@@ -217,7 +222,7 @@ void followAttachedPortals(std::array<PortalPair, 9>& pairs, const std::vector<P
         }
 }
 
-void heldWeaponsStep(Session& s, bool blank)
+void heldWeaponsStep(PlayRefs& s, bool blank)
 {
     const Dimension* d = currentDimension(s.world);
     if (d == nullptr)

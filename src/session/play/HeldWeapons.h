@@ -16,10 +16,10 @@ namespace tevak2 {
 class Inventory;
 struct PortalPair;
 enum class GameMode : int32_t;
-struct Session;
+struct PlayRefs;
 
 // Steps 1 to 4 of the player's motion; blank while a screen takes the input.
-void heldWeaponsStep(Session& s, bool blank);
+void heldWeaponsStep(PlayRefs& s, bool blank);
 
 // The yaw turned since the last pass, in degrees; a jump of more than 180
 // (a teleport or a wrapped angle) counts as no turn.

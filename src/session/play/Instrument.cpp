@@ -1,6 +1,12 @@
 #include "session/play/Instrument.h"
 
-#include "session/Session.h"
+#include "session/play/PlayRefs.h"
+#include "audio/AudioManager.h"
+#include "input/Input.h"
+#include "platform/Window.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/MenuCues.h"
 #include "render/HudRenderer.h"
 #include "util/KeyCodes.h"
 
@@ -44,7 +50,7 @@ float barHeight(int i)
     return 132 - 1.15f * static_cast<float>(i);
 }
 
-void play(Session& s, int note)
+void play(PlayRefs& s, int note)
 {
     InstrumentState& st = s.frame.instrument;
     s.audio.playInstrumentTone(instrumentFrequency(note), kToneLength, kToneVolume);
@@ -86,7 +92,7 @@ const char* instrumentNoteName(int note)
     return note >= 0 && note < kInstrumentNotes && note % 12 == 0 ? kC[note / 12] : "";
 }
 
-bool instrumentStep(Session& s)
+bool instrumentStep(PlayRefs& s)
 {
     InstrumentState& st = s.frame.instrument;
     if (!st.open)

@@ -10,7 +10,7 @@
 namespace tevak2 {
 
 class HudRenderer;
-struct Session;
+struct PlayRefs;
 
 // The note a key plays, or -1.
 int instrumentNoteForKey(int key);
@@ -22,7 +22,7 @@ int instrumentBarAt(float W, float H, glm::vec2 pointer);
 const char* instrumentNoteName(int note);
 
 // The pass's input while the keyboard is open; true when it took it.
-bool instrumentStep(Session& s);
+bool instrumentStep(PlayRefs& s);
 void drawInstrument(HudRenderer& hud, const InstrumentState& state, glm::vec2 pointer, double now);
 
 } // namespace tevak2

@@ -1,5 +1,4 @@
 #include "session/play/PlayInput.h"
-#include "session/story/HeistWarning.h"
 #include "session/state/KeyBindings.h"
 
 #include "world/SoundId.h"
@@ -18,7 +17,22 @@
 #include "game/sidemodes/LunarRelics.h"
 #include "net/Client.h"
 #include "player/Raycast.h"
-#include "session/Session.h"
+#include "session/play/PlayRefs.h"
+#include "audio/AudioManager.h"
+#include "input/Input.h"
+#include "net/InterpBuffer.h"
+#include "platform/Window.h"
+#include "player/PlayerController.h"
+#include "render/ParticleSystem.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/HostStepState.h"
+#include "session/state/ModeGuide.h"
+#include "session/state/PlayState.h"
+#include "session/state/VehicleSeat.h"
+#include "settings/Settings.h"
+#include "ui/Chat.h"
+#include "ui/DebugSuite.h"
 #include "server/ProgressionInPlay.h"
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"
@@ -74,12 +88,12 @@ bool altHeld(const Input& in)
     return in.altHeld();
 }
 
-ItemId heldItem(const Session& s)
+ItemId heldItem(const PlayRefs& s)
 {
     return s.world.inventory.slot(s.world.inventory.selectedHotbar()).id;
 }
 
-bool isClient(const Session& s)
+bool isClient(const PlayRefs& s)
 {
     return s.frame.client != nullptr;
 }
@@ -87,7 +101,7 @@ bool isClient(const Session& s)
 // The open inventory screen has the input: its open key closes it again unless
 // a text field is typing; Escape backs out of the on-screen keyboard, then out
 // of a text field, before it closes the screen.
-void inventoryScreenStep(Session& s)
+void inventoryScreenStep(PlayRefs& s)
 {
     InventoryScreen& screen = *s.inventoryScreen;
     const bool escape = s.input.keyPressed(kKeyEscape);
@@ -105,7 +119,7 @@ void inventoryScreenStep(Session& s)
 }
 
 // Steps 1 to 5: the keys that open the player's own screens.
-bool openScreens(Session& s)
+bool openScreens(PlayRefs& s)
 {
     const Settings& k = s.settings;
     if (bindPressed(s.input, k, Bind::OpenChat) || bindPressed(s.input, k, Bind::Command)) {
@@ -147,7 +161,7 @@ bool openScreens(Session& s)
 }
 
 // The creative breaking speed, from the faster and slower keys.
-void creativeBreakingSpeed(Session& s)
+void creativeBreakingSpeed(PlayRefs& s)
 {
     if (s.world.player.mode != GameMode::Creative || s.modeGuide.open || s.debugSuite.paletteOpen || isClient(s))
         return;
@@ -162,7 +176,7 @@ void creativeBreakingSpeed(Session& s)
 }
 
 // A short sneak tap with the handheld portal device flips its placement mode.
-bool portalDeviceTap(Session& s, bool otherAction)
+bool portalDeviceTap(PlayRefs& s, bool otherAction)
 {
     const bool device = heldItem(s) == items::PortalGun;
     if (!sneakTapStep(s.play.sneakTap, device, sneakHeld(s.input, s.settings), otherAction, s.world.now))
@@ -175,7 +189,7 @@ bool portalDeviceTap(Session& s, bool otherAction)
 }
 
 // Shift (or the tap) turns the placement facing of a current block in hand.
-void currentFacing(Session& s, bool tapped)
+void currentFacing(PlayRefs& s, bool tapped)
 {
     if (!s.controller)
         return;
@@ -195,7 +209,7 @@ void currentFacing(Session& s, bool tapped)
 }
 
 // The interaction ray from the eye along the view.
-void interactionRay(Session& s, const Dimension& d)
+void interactionRay(PlayRefs& s, const Dimension& d)
 {
     const Player& p = s.world.player;
     const ItemId held = heldItem(s);
@@ -205,7 +219,7 @@ void interactionRay(Session& s, const Dimension& d)
 
 // The Lunar Trinity's Gift lunges on a sneaking use press, and
 // otherwise fires a volley when no mob is close in front, at most every 0.28 s.
-void trinityGift(Session& s, Dimension& d)
+void trinityGift(PlayRefs& s, Dimension& d)
 {
     PlayState& ps = s.play;
     if (heldItem(s) != items::LunarTrinityGift || s.world.player.mode == GameMode::Spectator ||
@@ -239,7 +253,7 @@ void trinityGift(Session& s, Dimension& d)
 // The multiblock guide: a placed controller under the ray shows its
 // structure as it faces, with what is still missing; one in hand shows the
 // structure it would make placed on the hit face, turned toward the viewer.
-void multiblockGuide(Session& s, const Dimension& d)
+void multiblockGuide(PlayRefs& s, const Dimension& d)
 {
     const glm::ivec3 cell = s.play.hit.cell;
     const BlockId hit = d.world.getBlock(cell.x, cell.y, cell.z);
@@ -274,7 +288,7 @@ void multiblockGuide(Session& s, const Dimension& d)
 
 // The sneak-use guides of the ore gadget, the crafting viewer and the
 // multiblock controllers.
-void sneakUseGuides(Session& s, const Dimension& d)
+void sneakUseGuides(PlayRefs& s, const Dimension& d)
 {
     if (!s.play.hit.hit || !s.play.usePressed || !sneakHeld(s.input, s.settings))
         return;
@@ -296,7 +310,7 @@ void sneakUseGuides(Session& s, const Dimension& d)
 }
 
 // A middle click in Creative puts the hit block into the hotbar.
-void pickBlock(Session& s, const Dimension& d)
+void pickBlock(PlayRefs& s, const Dimension& d)
 {
     if (s.world.player.mode != GameMode::Creative || !s.play.hit.hit || !s.input.mousePressed(2))
         return;
@@ -307,7 +321,7 @@ void pickBlock(Session& s, const Dimension& d)
 }
 
 // The Jorv portal gun's tuning wheel.
-void jorvWheel(Session& s)
+void jorvWheel(PlayRefs& s)
 {
     if (heldItem(s) != items::JorvsPortalGun || s.world.player.mode == GameMode::Spectator ||
         !bindPressed(s.input, s.settings, Bind::JorvWheel))
@@ -318,7 +332,7 @@ void jorvWheel(Session& s)
 }
 
 // R steps the liquid dispersal gun's mode.
-void liquidGunMode(Session& s)
+void liquidGunMode(PlayRefs& s)
 {
     if (heldItem(s) != items::LiquidDispersalGun || !useAllowed(s.world.player.mode, altHeld(s.input)) ||
         !s.input.keyPressed(kKeyR))
@@ -331,7 +345,7 @@ void liquidGunMode(Session& s)
 }
 
 // The wheel: the Alt-held adjusters take the steps first.
-void wheel(Session& s, int32_t steps)
+void wheel(PlayRefs& s, int32_t steps)
 {
     if (altHeld(s.input) && s.controller &&
         (s.controller->adjustDungeonSpawnElement(steps, s.world.now) ||
@@ -348,7 +362,7 @@ void wheel(Session& s, int32_t steps)
 }
 
 // The drop key: one item, or the whole stack with Sprint or Right Control.
-void dropItem(Session& s, Dimension& d)
+void dropItem(PlayRefs& s, Dimension& d)
 {
     ItemStack& stack = s.world.inventory.slot(s.world.inventory.selectedHotbar());
     if (stack.empty())
@@ -384,7 +398,7 @@ void dropItem(Session& s, Dimension& d)
 }
 
 // Hotbar keys, wheel, swap and drop, when no use action ended the pass.
-void hotbarAndDrops(Session& s, Dimension& d)
+void hotbarAndDrops(PlayRefs& s, Dimension& d)
 {
     const bool ultra = s.world.player.mode == GameMode::Ultra;
     if (!ultra) {
@@ -409,7 +423,7 @@ void hotbarAndDrops(Session& s, Dimension& d)
 
 } // namespace
 
-void endPlaySession(Session& s)
+void endPlaySession(PlayRefs& s)
 {
     PlayState& ps = s.play;
     if (ps.enginePlaying)
@@ -589,7 +603,7 @@ void playChime(AudioManager& audio, bool silent, Chime chime)
 
 // The world input
 
-bool worldInput(Session& s)
+bool worldInput(PlayRefs& s)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr)
@@ -618,7 +632,7 @@ bool worldInput(Session& s)
     return false;
 }
 
-void inputPhase(Session& s)
+void inputPhase(PlayRefs& s)
 {
     if (s.frame.gameState != GameState::Playing)
         return;
@@ -629,7 +643,7 @@ void inputPhase(Session& s)
         s.play.jadeGuide.active = false;
     // While a screen or the chat takes the input, the body still moves, on no keys.
     bool blank = true;
-    if (heistWarningStep(s) || actionMenuStep(s)) {
+    if (s.heistWarningStep() || actionMenuStep(s)) {
     } else if (s.chat.isOpen) {
         chatLineStep(s);
     } else if (screensBeforeInventory(s)) {

@@ -23,22 +23,22 @@ struct Entity;
 struct Input;
 struct ItemStack;
 struct Player;
-struct Session;
+struct PlayRefs;
 struct Settings;
 struct SneakTap;
 enum class Bind : int32_t;
 
 // Stage 4 of a pass: chat, world input, player motion.
-void inputPhase(Session& s);
+void inputPhase(PlayRefs& s);
 
 // The world input; true when it ended the input phase for this pass.
-bool worldInput(Session& s);
+bool worldInput(PlayRefs& s);
 
 // The end of a played session (back to the title): what play, the host step
 // and the guests' worlds kept for it goes, so that the next world starts
 // clean. The guests' pockets save their edits first; the placement snap, the
 // two facings and the liquid gun's mode live for the run.
-void endPlaySession(Session& s);
+void endPlaySession(PlayRefs& s);
 
 // The short tone sequences of the input screens; silent in capture and
 // benchmark runs.
@@ -88,5 +88,9 @@ std::string structureBlockList(const std::vector<StructurePreviewCell>& parts);
 // Whether the right button may use the world in this mode: never in Spectator,
 // in Ultra only with Alt held.
 bool useAllowed(GameMode mode, bool altHeld);
+
+// For the rooms that still pass the session.
+struct Session;
+void endPlaySession(Session& s);
 
 } // namespace tevak2

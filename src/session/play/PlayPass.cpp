@@ -1,14 +1,24 @@
 #include "session/play/PlayPass.h"
 
-#include "session/story/StoryStep.h"
-#include "session/story/HeistWarning.h"
 #include "world/SoundId.h"
 #include "block/ItemIds.h"
-#include "session/travel/TravelScreen.h"
 #include "session/play/ScreenInput.h"
 #include "session/play/PlayInput.h"
 #include "session/state/KeyBindings.h"
-#include "session/Session.h"
+#include "session/play/PlayRefs.h"
+#include "audio/AudioManager.h"
+#include "game/sidemodes/FractalJourney.h"
+#include "game/sidemodes/MushroomTrip.h"
+#include "input/Input.h"
+#include "platform/Window.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/MenuCues.h"
+#include "session/state/ModeGuide.h"
+#include "session/state/PlayState.h"
+#include "settings/Settings.h"
+#include "ui/Chat.h"
+#include "ui/InventoryScreen.h"
 #include "session/world/Streaming.h"
 #include "util/KeyCodes.h"
 #include "dimension/Dimension.h"
@@ -26,7 +36,7 @@ constexpr float kPoisonSeconds = 12.0f;
 
 // The ModeGuide key shows or hides the guide; while it is shown, a
 // click or a confirming key hides it. Either way the presses are spent.
-void modeGuide(Session& s, Dimension& d)
+void modeGuide(PlayRefs& s, Dimension& d)
 {
     if (s.world.args.captureRun() && s.world.args.modeGuide)
         s.modeGuide.open = true;
@@ -57,7 +67,7 @@ void modeGuide(Session& s, Dimension& d)
 }
 
 // The heart armour's factors, recomputed every pass.
-void armour(Session& s, Dimension& d)
+void armour(PlayRefs& s, Dimension& d)
 {
     Player& p = s.world.player;
     const glm::vec3 eye = p.eyePos();
@@ -78,7 +88,7 @@ void armour(Session& s, Dimension& d)
 }
 
 // The Jade pollution of the player's chunk.
-void pollution(Session& s, Dimension& d)
+void pollution(PlayRefs& s, Dimension& d)
 {
     Player& p = s.world.player;
     PlayPassState& g = s.play.pass;
@@ -108,7 +118,7 @@ void pollution(Session& s, Dimension& d)
 }
 
 // The shore's gift, handed over once the player has left the Fractal.
-void aveldraGift(Session& s, Dimension& d)
+void aveldraGift(PlayRefs& s, Dimension& d)
 {
     PlayPassState& g = s.play.pass;
     if (!g.aveldraGift || d.id == DimId::Fractal)
@@ -126,20 +136,20 @@ constexpr SoundId kTripSounds[8] = {
     SoundId::TripBloop,       SoundId::TripRadio,   SoundId::PortalWhoosh,     SoundId::JorvPortalSplash,
 };
 
-void tripBreakthrough(Session& s)
+void tripBreakthrough(PlayRefs& s)
 {
     s.chat.close();
     if (s.inventoryScreen)
         s.inventoryScreen->close();
     s.journey = FractalJourney{};
-    if (travelToDimension(s, DimId::Fractal, glm::vec3(0.5f, 32.0f, 0.5f), false, 0, true)) {
+    if (s.travelTo(DimId::Fractal, glm::vec3(0.5f, 32.0f, 0.5f), false, 0, true)) {
         s.audio.setTripDistortion(0.0f);
         s.audio.play(SoundId::Explode, 0.8f);
         capturePointer(s.window, s.input, true);
     }
 }
 
-void mushroomTrip(Session& s, Dimension& d)
+void mushroomTrip(PlayRefs& s, Dimension& d)
 {
     PlayPassState& g = s.play.pass;
     const float dt = s.world.stepLength;
@@ -181,7 +191,7 @@ void mushroomTrip(Session& s, Dimension& d)
 
 } // namespace
 
-bool earlyEscape(Session& s)
+bool earlyEscape(PlayRefs& s)
 {
     FrameState& f = s.frame;
     if (!s.input.keyPressed(kKeyEscape) || s.world.args.captureRun())
@@ -204,7 +214,7 @@ bool earlyEscape(Session& s)
         screens.multiblockGuide = false;
         capturePointer(s.window, s.input, true);
         s.cues.playBackCue();
-    } else if (backAwayFromHeistWarning(s)) {
+    } else if (s.backAwayFromHeistWarning()) {
     } else if (screens.trade.isOpen()) {
         screens.trade.close();
         capturePointer(s.window, s.input, true);
@@ -224,7 +234,7 @@ bool earlyEscape(Session& s)
     return true;
 }
 
-void playPass(Session& s)
+void playPass(PlayRefs& s)
 {
     if (s.frame.gameState != GameState::Playing)
         return;
@@ -239,26 +249,6 @@ void playPass(Session& s)
         return;
     armour(s, *d);
     pollution(s, *d);
-}
-
-bool worldSimulates(const Session& s)
-{
-    const Args& a = s.world.args;
-    SimulationGate g;
-    g.state = s.frame.gameState;
-    g.networked = s.world.host != nullptr || s.frame.client != nullptr;
-    g.capture = a.captureRun();
-    g.bossIntro = bossIntroRunning(s);
-    g.modeGuide = s.modeGuide.open;
-    g.liveCapture = a.streamTest || a.portalCurrent >= 0 || a.portalWater || a.portalOcean || a.fluidStress ||
-                    a.tripInteractive || a.liquidGun || a.liveSim || s.captureNetwork;
-    return simulationRuns(g);
-}
-
-bool worldInputRuns(const Session& s)
-{
-    return s.frame.gameState == GameState::Playing && !s.world.travel.status.requested && !bossIntroRunning(s) &&
-           !s.frame.storyScene.running;
 }
 
 bool simulationRuns(const SimulationGate& g)

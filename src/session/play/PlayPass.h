@@ -16,23 +16,20 @@
 namespace tevak2 {
 
 class World;
-struct Session;
+struct PlayRefs;
 enum class GameMode : int32_t;
 
 // Escape before the menus, in every state: a pause resumes, an overlay of play
 // closes. True when it took the press.
-bool earlyEscape(Session& s);
+bool earlyEscape(PlayRefs& s);
 // The steps of a playing pass after the menus: the mode guide, the shore's
 // gift, the mushroom trip, the armour and the pollution.
-void playPass(Session& s);
-// Whether the world part of this pass runs (portal previews, world input, host,
-// client and world step).
-bool worldSimulates(const Session& s);
-// Whether the world input of this pass runs.
-bool worldInputRuns(const Session& s);
+void playPass(PlayRefs& s);
 
 // Rules over plain values
 
+// Whether the world part of a pass runs (portal previews, world input, host,
+// client and world step).
 struct SimulationGate {
     int32_t state = 0; // GameState
     bool networked = false;   // hosting or joined

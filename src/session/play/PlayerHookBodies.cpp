@@ -13,7 +13,13 @@
 #include "player/Survival.h"
 #include "net/Client.h"
 #include "render/ParticleSystem.h"
-#include "session/Session.h"
+#include "session/play/PlayRefs.h"
+#include "game/sidemodes/MushroomTrip.h"
+#include "platform/Window.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "settings/Settings.h"
 #include "session/play/EntityUse.h"
 #include "session/play/PlayInput.h"
 #include "session/play/VillageServices.h"
@@ -32,7 +38,7 @@ namespace tevak2 {
 namespace {
 
 // The entities the player's hooks look at: the host's mirror on a client.
-const std::vector<Entity>* hookEntityList(Session& s)
+const std::vector<Entity>* hookEntityList(PlayRefs& s)
 {
     if (s.frame.client)
         return &s.frame.client->entities;
@@ -45,7 +51,7 @@ bool validEntityIndex(const std::vector<Entity>* list, int32_t i)
     return list != nullptr && i >= 0 && static_cast<size_t>(i) < list->size();
 }
 
-void eatPcp(Session& s)
+void eatPcp(PlayRefs& s)
 {
     Player& p = s.world.player;
     Survival::takePcpDose(p);
@@ -68,14 +74,14 @@ bool markFoodEaten(LevelData& level, uint16_t item)
     return true;
 }
 
-void eatMushroom(Session& s)
+void eatMushroom(PlayRefs& s)
 {
     const int32_t threshold = s.world.activeDim == DimId::Inferno ? 15 : 5;
     const bool breakthroughAllowed = s.settings.fractalSpheres;
     s.trip.consume(threshold, breakthroughAllowed, !breakthroughAllowed);
 }
 
-void recordPortalCells(Session& s, Dimension& d, const glm::ivec3& cell, const std::vector<glm::ivec3>& changed)
+void recordPortalCells(PlayRefs& s, Dimension& d, const glm::ivec3& cell, const std::vector<glm::ivec3>& changed)
 {
     if (changed.empty())
         return;
@@ -95,7 +101,7 @@ enum : uint8_t { kRequestIceCreamRepair = 11, kRequestIceCreamCone = 12 };
 constexpr int kIceCreamRepairWires = 16;
 
 // Asks the host about the machine; the chat says whether the request was queued.
-void askHostAboutIceCream(Session& s, uint8_t kind, ItemId item, int32_t count, const glm::vec3& centre,
+void askHostAboutIceCream(PlayRefs& s, uint8_t kind, ItemId item, int32_t count, const glm::vec3& centre,
                           const char* asked)
 {
     net::GameplayRequest r;
@@ -108,7 +114,7 @@ void askHostAboutIceCream(Session& s, uint8_t kind, ItemId item, int32_t count, 
     s.chat.addLine(queued ? asked : "[ICE CREAM MACHINE] The previous request is still pending.");
 }
 
-void repairIceCreamMachine(Session& s, Dimension& d, const glm::ivec3& cell)
+void repairIceCreamMachine(PlayRefs& s, Dimension& d, const glm::ivec3& cell)
 {
     const glm::vec3 centre = glm::vec3(cell) + glm::vec3(0.5f);
     const ItemId wire = static_cast<ItemId>(BlockId::ItemTransferWire);
@@ -133,7 +139,7 @@ void repairIceCreamMachine(Session& s, Dimension& d, const glm::ivec3& cell)
     s.audio.play(SoundId::Pickup, 0.85f);
 }
 
-void dispenseIceCream(Session& s, const glm::ivec3& cell)
+void dispenseIceCream(PlayRefs& s, const glm::ivec3& cell)
 {
     if (s.frame.client) {
         askHostAboutIceCream(s, kRequestIceCreamCone, ITEM_NONE, 0, glm::vec3(cell) + glm::vec3(0.5f),
@@ -158,7 +164,7 @@ int winterStopOf(BlockId block)
 
 } // namespace
 
-bool useBlockBody(Session& s, const glm::ivec3& cell, BlockId block)
+bool useBlockBody(PlayRefs& s, const glm::ivec3& cell, BlockId block)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr)
@@ -177,12 +183,12 @@ bool useBlockBody(Session& s, const glm::ivec3& cell, BlockId block)
     return useVillageBlock(s, cell);
 }
 
-void impactBody(Session& s, float speed)
+void impactBody(PlayRefs& s, float speed)
 {
     s.audio.play(SoundId::GelBounce, std::clamp(speed / 80.0f + 0.45f, 0.45f, 0.95f));
 }
 
-void portalFrameUseBody(Session& s, const glm::ivec3& cell, int32_t kind)
+void portalFrameUseBody(PlayRefs& s, const glm::ivec3& cell, int32_t kind)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr)
@@ -213,12 +219,12 @@ void portalFrameUseBody(Session& s, const glm::ivec3& cell, int32_t kind)
     recordPortalCells(s, *d, cell, changed);
 }
 
-int32_t pickEntityBody(Session& s, const glm::vec3& eye, const glm::vec3& dir, float reach)
+int32_t pickEntityBody(PlayRefs& s, const glm::vec3& eye, const glm::vec3& dir, float reach)
 {
     return pickEntity(s, eye, dir, reach);
 }
 
-void creativePickBody(Session& s, int32_t entity)
+void creativePickBody(PlayRefs& s, int32_t entity)
 {
     const std::vector<Entity>* list = hookEntityList(s);
     if (!validEntityIndex(list, entity) || s.world.player.mode != GameMode::Creative)
@@ -235,7 +241,7 @@ void creativePickBody(Session& s, int32_t entity)
     s.audio.play(SoundId::Pickup, 0.45f);
 }
 
-bool openTierViewerBody(Session& s, BlockId)
+bool openTierViewerBody(PlayRefs& s, BlockId)
 {
     const ItemStack& held = s.world.inventory.slot(s.world.inventory.selectedHotbar());
     const bool bothHands = held.count > 0 && held.id == items::CervicalDislocator;
@@ -249,12 +255,12 @@ bool openTierViewerBody(Session& s, BlockId)
     return true;
 }
 
-bool useItemBody(Session& s, int32_t entity)
+bool useItemBody(PlayRefs& s, int32_t entity)
 {
     return useEntity(s, entity);
 }
 
-void attackEntityBody(Session& s, int32_t entity, float damage, const glm::vec3& knockback, bool critical, bool sweep)
+void attackEntityBody(PlayRefs& s, int32_t entity, float damage, const glm::vec3& knockback, bool critical, bool sweep)
 {
     glm::vec3 at = s.world.player.eyePos();
     if (s.frame.client) {
@@ -281,13 +287,13 @@ void attackEntityBody(Session& s, int32_t entity, float damage, const glm::vec3&
         s.particles.spawnBurst(at, glm::vec3(0.7f, 0.1f, 0.1f), 8, 3.0f);
 }
 
-void puffBody(Session& s)
+void puffBody(PlayRefs& s)
 {
     s.audio.play(SoundId::TornadoGust, 0.42f);
     s.particles.spawnBurst(s.world.player.pos + glm::vec3(0.0f, 0.15f, 0.0f), glm::vec3(0.86f, 0.82f, 0.7f), 12, 1.6f);
 }
 
-void onControllerShake(Session& s)
+void onControllerShake(PlayRefs& s)
 {
     s.audio.play(SoundId::SolPunch, 0.85f);
     // The world step starts the frame's shake afresh after the input phase.
@@ -295,7 +301,7 @@ void onControllerShake(Session& s)
     s.play.cameraShake = std::max(s.play.cameraShake, 0.35f);
 }
 
-void ateBody(Session& s, uint16_t item)
+void ateBody(PlayRefs& s, uint16_t item)
 {
     s.audio.play(SoundId::Eat, 0.75f);
     s.audio.play(SoundId::Burp, 0.35f);

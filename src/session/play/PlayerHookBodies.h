@@ -16,27 +16,27 @@
 
 namespace tevak2 {
 
-struct Session;
+struct PlayRefs;
 
-void impactBody(Session&, float /*speed*/);
-void portalFrameUseBody(Session&, const glm::ivec3& /*cell*/, int32_t /*kind*/);
-int32_t pickEntityBody(Session&, const glm::vec3& /*eye*/, const glm::vec3& /*dir*/, float /*reach*/);
-bool useBlockBody(Session&, const glm::ivec3& /*cell*/, BlockId /*block*/);
-void creativePickBody(Session&, int32_t /*entity*/);
-bool openTierViewerBody(Session&, BlockId /*block*/);
-bool useItemBody(Session&, int32_t /*entity*/);
-void attackEntityBody(Session&, int32_t /*entity*/, float /*damage*/, const glm::vec3& /*knockback*/, bool /*critical*/,
+void impactBody(PlayRefs&, float /*speed*/);
+void portalFrameUseBody(PlayRefs&, const glm::ivec3& /*cell*/, int32_t /*kind*/);
+int32_t pickEntityBody(PlayRefs&, const glm::vec3& /*eye*/, const glm::vec3& /*dir*/, float /*reach*/);
+bool useBlockBody(PlayRefs&, const glm::ivec3& /*cell*/, BlockId /*block*/);
+void creativePickBody(PlayRefs&, int32_t /*entity*/);
+bool openTierViewerBody(PlayRefs&, BlockId /*block*/);
+bool useItemBody(PlayRefs&, int32_t /*entity*/);
+void attackEntityBody(PlayRefs&, int32_t /*entity*/, float /*damage*/, const glm::vec3& /*knockback*/, bool /*critical*/,
                       bool /*sweep*/);
-PlayerController::SolGrabTarget solGrabTargetBody(Session&, const glm::vec3& /*origin*/, const glm::vec3& /*dir*/,
+PlayerController::SolGrabTarget solGrabTargetBody(PlayRefs&, const glm::vec3& /*origin*/, const glm::vec3& /*dir*/,
                                                   float /*reach*/);
-uint32_t solGrabBody(Session&, int32_t /*entity*/);
-bool solCarryBody(Session&, uint32_t /*netId*/, const glm::vec3& /*hands*/, float /*facingYaw*/);
-void solReleaseBody(Session&, uint32_t /*netId*/, const glm::vec3& /*vel*/, bool /*thrown*/);
-void blockSmashedBody(Session&, const glm::ivec3& /*cell*/, BlockId /*block*/, uint8_t /*state*/);
-void blockThrownBody(Session&, const glm::vec3& /*from*/, const glm::vec3& /*vel*/, BlockId /*block*/);
-void puffBody(Session&);
+uint32_t solGrabBody(PlayRefs&, int32_t /*entity*/);
+bool solCarryBody(PlayRefs&, uint32_t /*netId*/, const glm::vec3& /*hands*/, float /*facingYaw*/);
+void solReleaseBody(PlayRefs&, uint32_t /*netId*/, const glm::vec3& /*vel*/, bool /*thrown*/);
+void blockSmashedBody(PlayRefs&, const glm::ivec3& /*cell*/, BlockId /*block*/, uint8_t /*state*/);
+void blockThrownBody(PlayRefs&, const glm::vec3& /*from*/, const glm::vec3& /*vel*/, BlockId /*block*/);
+void puffBody(PlayRefs&);
 // The end of a sword rush: a punch sound and a camera shake of at least 0.35.
-void onControllerShake(Session&);
-void ateBody(Session&, uint16_t /*item*/);
+void onControllerShake(PlayRefs&);
+void ateBody(PlayRefs&, uint16_t /*item*/);
 
 } // namespace tevak2

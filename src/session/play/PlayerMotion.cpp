@@ -9,11 +9,21 @@
 #include "game/portalguns/PortalGun.h"
 #include "collision/PortalOpening.h"
 #include "session/play/HeldWeapons.h"
-#include "session/travel/JorvCrossing.h"
 #include "session/play/PlayerHookBodies.h"
 #include "server/PortalDimensions.h"
-#include "session/travel/PortalCrossing.h"
-#include "session/Session.h"
+#include "server/PortalCrossing.h"
+#include "session/play/PlayRefs.h"
+#include "audio/AudioManager.h"
+#include "game/sidemodes/MushroomTrip.h"
+#include "input/Input.h"
+#include "player/PlayerController.h"
+#include "render/ParticleSystem.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/ModeGuide.h"
+#include "session/state/PlayState.h"
+#include "ui/Chat.h"
+#include "ui/DebugSuite.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
 #include "player/Survival.h"
@@ -55,7 +65,7 @@ int32_t instanceKey(const Dimension& d)
 // It walks a copy of the pairs: those with an opening that cannot lead anywhere
 // from here, and in a joined game those the host has not prepared, are cleared
 // in the copy, never in the player's own.
-void rebuildMotion(Session& s, const Dimension& d)
+void rebuildMotion(PlayRefs& s, const Dimension& d)
 {
     Physics::PortalMotion& m = s.play.motion;
     resetPortalMotion(m);
@@ -75,7 +85,7 @@ void rebuildMotion(Session& s, const Dimension& d)
 
 // The controller's own step, with the portal record lent while travel
 // is allowed; the mode guide and the debug palette hold the step.
-void moveThePlayer(Session& s, Dimension& d, bool blank)
+void moveThePlayer(PlayRefs& s, Dimension& d, bool blank)
 {
     if (!s.controller)
         return;
@@ -99,7 +109,7 @@ void moveThePlayer(Session& s, Dimension& d, bool blank)
 // back out along the opening's normal. The first straddled pair counts. The
 // wall is the carved one: the cells behind the opening hold no body back, or a
 // walk into the opening would end a push short of its face.
-void pushOutOfPortalWalls(Session& s, const Dimension& d)
+void pushOutOfPortalWalls(PlayRefs& s, const Dimension& d)
 {
     Player& p = s.world.player;
     const std::vector<AABB>& holes = s.world.activeWorld.portalHoles;
@@ -129,7 +139,7 @@ void pushOutOfPortalWalls(Session& s, const Dimension& d)
 
 // A dash that runs into a mob hits it once. A joined game looks in
 // the host's entity list and its blow goes through the host.
-void dashHit(Session& s, Dimension& d)
+void dashHit(PlayRefs& s, Dimension& d)
 {
     PlayState& ps = s.play;
     if (!dashMayHit(ps.dashTimer, ps.dashHit, s.world.stepLength))
@@ -159,14 +169,14 @@ void dashHit(Session& s, Dimension& d)
 }
 
 // A trip in the Weed world runs on the pass's time scale.
-void tripClock(Session& s, const Dimension& d)
+void tripClock(PlayRefs& s, const Dimension& d)
 {
     if (d.id == DimId::Weed && gmSurvivalRules(s.world.player.mode) && s.trip.active())
         s.trip.advance(s.frame.clock.speed);
 }
 
 // Wire strippers and rose flint shears over a shiny moon crystal.
-void lunarPliers(Session& s, const Dimension& d)
+void lunarPliers(PlayRefs& s, const Dimension& d)
 {
     if (!LunarPliers::tryFuse(s.world.inventory, blockUnderFeet(d, s.world.player)))
         return;
@@ -176,7 +186,7 @@ void lunarPliers(Session& s, const Dimension& d)
 }
 
 // The blocks under the feet.
-void feetBlocks(Session& s, const Dimension& d)
+void feetBlocks(PlayRefs& s, const Dimension& d)
 {
     Player& p = s.world.player;
     const BlockId under = blockUnderFeet(d, p);
@@ -195,7 +205,7 @@ void feetBlocks(Session& s, const Dimension& d)
 }
 
 // The Second's hazards at the player's position.
-void secondHazards(Session& s, const Dimension& d)
+void secondHazards(PlayRefs& s, const Dimension& d)
 {
     if (d.id != DimId::Second)
         return;
@@ -308,7 +318,7 @@ HazardOutcome applySecondHazard(Player& p, const SecondContent::HazardSample& h,
     return out;
 }
 
-void playerMotionStep(Session& s, bool blank)
+void playerMotionStep(PlayRefs& s, bool blank)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr)
@@ -319,14 +329,13 @@ void playerMotionStep(Session& s, bool blank)
     moveThePlayer(s, *d, blank);
     lunarPliers(s, *d);
     dashHit(s, *d);
-    applyPortalCrossing(s);
+    s.applyPortalCrossing();
     d = currentDimension(s.world);
     if (d == nullptr)
         return;
     pushOutOfPortalWalls(s, *d);
-    if (s.staging.networkChecks)
-        s.staging.networkChecks(s);
-    jorvShotStep(s);
+    s.networkChecks();
+    s.jorvShotStep();
     d = currentDimension(s.world);
     if (d == nullptr)
         return;

@@ -19,11 +19,11 @@ struct Entity;
 struct PortalOpening;
 struct PortalPair;
 struct Player;
-struct Session;
+struct PlayRefs;
 
 // One pass of the player's motion; with blankInput the controller reads no
 // keys or pointer (a screen or the chat has the input).
-void playerMotionStep(Session& s, bool blankInput);
+void playerMotionStep(PlayRefs& s, bool blankInput);
 
 // An opening a body may walk through or come out of, seen from the world
 // `here`: open, in a known world, and, in the same kind of world as here or in

@@ -6,8 +6,12 @@
 #include "game/portalguns/PortalPlacement.h"
 #include "net/Client.h"
 #include "player/Raycast.h"
-#include "session/Session.h"
-#include "session/story/ChamberAnnouncer.h"
+#include "session/play/PlayRefs.h"
+#include "render/ParticleSystem.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "session/world/PortalSoundscape.h"
 #include "server/PortalDimensions.h"
 #include "server/PortalSurface.h"
 #include "server/DimensionTable.h"
@@ -31,7 +35,7 @@ constexpr float kShotReach = 180.0f;
 constexpr uint32_t kSignalChamberPortal = 0x8000000u;
 constexpr int kAnnouncerFizzleLine = 11;
 
-void fizzleShot(Session& s, PortalPlacement result, bool anyHit, const glm::vec3& at, const glm::vec3& normal,
+void fizzleShot(PlayRefs& s, PortalPlacement result, bool anyHit, const glm::vec3& at, const glm::vec3& normal,
                 const glm::vec3& colour, DimId dim)
 {
     s.audio.play(SoundId::PortalFizzle, 0.35f);
@@ -42,11 +46,11 @@ void fizzleShot(Session& s, PortalPlacement result, bool anyHit, const glm::vec3
     s.chat.addLine(result == PortalPlacement::NoRoom ? "[PORTAL] No room for an opening there."
                                                      : "[PORTAL] That surface will not hold a portal.");
     if (dim == DimId::Crucible && result == PortalPlacement::BadSurface)
-        playAnnouncerLine(s, kAnnouncerFizzleLine, false);
+        s.playAnnouncerLine(kAnnouncerFizzleLine, false);
 }
 
 // Fluids next to both openings look again, so they can pour through.
-void wakeFluidsAround(Session& s, const PortalPair& pair)
+void wakeFluidsAround(PlayRefs& s, const PortalPair& pair)
 {
     for (const PortalOpening& o : pair.p) {
         if (o.dim < 0 || o.dim >= static_cast<int32_t>(s.world.dimensions.size()))
@@ -64,7 +68,7 @@ void wakeFluidsAround(Session& s, const PortalPair& pair)
 
 } // namespace
 
-void firePortalShot(Session& s, PortalColor side)
+void firePortalShot(PlayRefs& s, PortalColor side)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr)

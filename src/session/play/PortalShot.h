@@ -8,8 +8,8 @@
 
 namespace tevak2 {
 
-struct Session;
+struct PlayRefs;
 
-void firePortalShot(Session& s, PortalColor side);
+void firePortalShot(PlayRefs& s, PortalColor side);
 
 } // namespace tevak2

@@ -10,10 +10,20 @@
 #include "ui/RandomInstalledFont.h"
 #include "session/play/ControllerActions.h"
 #include "session/play/PlayInput.h"
-#include "session/screens/MenuScreens.h"
 #include "session/state/KeyBindings.h"
-#include "session/world/SessionServices.h"
-#include "session/Session.h"
+#include "session/play/PlayRefs.h"
+#include "audio/AudioManager.h"
+#include "input/Input.h"
+#include "platform/Window.h"
+#include "render/HudRenderer.h"
+#include "render/ParticleSystem.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/MenuCues.h"
+#include "session/state/ModeGuide.h"
+#include "session/state/PlayState.h"
+#include "settings/Settings.h"
+#include "ui/InventoryScreen.h"
 #include "session/world/Streaming.h"
 #include "util/KeyCodes.h"
 #include "dimension/Dimension.h"
@@ -39,30 +49,30 @@ const char* const kForfeitLine = "[WORLD CUP] Match forfeited. Use a Pipe Termin
 const char* const kPongAbandoned = "[PONG] Match abandoned.";
 const char* const kSlippedOut = "[TEVAK 4] You slipped out of class.";
 
-bool silent(const Session& s)
+bool silent(const PlayRefs& s)
 {
     return !s.world.args.screenshot.empty();
 }
 
-void chime(Session& s, Chime c)
+void chime(PlayRefs& s, Chime c)
 {
     playChime(s.audio, silent(s), c);
 }
 
 // Closing an overlay: the view takes the pointer back with the falling chime.
-void closeWithChime(Session& s)
+void closeWithChime(PlayRefs& s)
 {
     capturePointer(s.window, s.input, true);
     chime(s, Chime::Falling);
 }
 
-void dropTyping(Session& s)
+void dropTyping(PlayRefs& s)
 {
     s.input.consumeText();
     s.input.consumeKeyEdits();
 }
 
-glm::vec2 screenSize(const Session& s)
+glm::vec2 screenSize(const PlayRefs& s)
 {
     const float h = 720.0f;
     const float w = s.window && s.window->fbHeight > 0
@@ -71,14 +81,14 @@ glm::vec2 screenSize(const Session& s)
     return {w, h};
 }
 
-void celebrate(Session& s, int count, float volume)
+void celebrate(PlayRefs& s, int count, float volume)
 {
     s.particles.spawnBurst(s.world.player.pos + glm::vec3(0.0f, 1.2f, 0.0f), glm::vec3(1.0f, 0.86f, 0.3f), count, 4.0f);
     s.audio.play(SoundId::Pickup, volume);
 }
 
 // The altar of a challenge takes a new state, recorded as an edit.
-void setAltarState(Session& s, const glm::ivec3& cell, uint8_t state)
+void setAltarState(PlayRefs& s, const glm::ivec3& cell, uint8_t state)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr)
@@ -89,7 +99,7 @@ void setAltarState(Session& s, const glm::ivec3& cell, uint8_t state)
 }
 
 // A completed trade pleases the village.
-bool tradeStep(Session& s)
+bool tradeStep(PlayRefs& s)
 {
     VillagerTradeScreen& trade = s.play.screens.trade;
     if (!trade.isOpen())
@@ -104,7 +114,7 @@ bool tradeStep(Session& s)
     return true;
 }
 
-void pageTurns(Session& s, int steps, auto previous, auto next)
+void pageTurns(PlayRefs& s, int steps, auto previous, auto next)
 {
     for (int i = 0; i < steps; ++i)
         previous();
@@ -117,7 +127,7 @@ void pageTurns(Session& s, int steps, auto previous, auto next)
 }
 
 // A chosen mode is applied as the wheel's own switch, without announcement.
-void applyWheelChoice(Session& s, GameMode mode)
+void applyWheelChoice(PlayRefs& s, GameMode mode)
 {
     if (static_cast<int>(mode) < 0 || static_cast<int>(mode) >= kGameModeCount || mode == s.world.player.mode)
         return;
@@ -129,7 +139,7 @@ void applyWheelChoice(Session& s, GameMode mode)
     s.audio.play(SoundId::Pickup, 0.45f);
 }
 
-void modeWheelStep(Session& s)
+void modeWheelStep(PlayRefs& s)
 {
     GameModeWheel& wheel = s.play.modeWheel;
     s.frame.pointer = mouseToHud(*s.window, s.input);
@@ -147,7 +157,7 @@ void modeWheelStep(Session& s)
 }
 
 // The tuning wheel's result applied to the gun's samples.
-void jorvWheelStep(Session& s)
+void jorvWheelStep(PlayRefs& s)
 {
     using Action = JorvTuningWheel::Action;
     JorvTuningWheel& wheel = s.play.screens.jorvWheel;
@@ -190,7 +200,7 @@ void jorvWheelStep(Session& s)
 }
 
 // The journal and its one-shot requests.
-void journalStep(Session& s)
+void journalStep(PlayRefs& s)
 {
     ScreenInputState& st = s.play.screens;
     if (bindPressed(s.input, s.settings, Bind::Journal)) {
@@ -216,7 +226,7 @@ void journalStep(Session& s)
 }
 
 // The World Cup match.
-void worldCupStep(Session& s)
+void worldCupStep(PlayRefs& s)
 {
     Input& in = s.input;
     const bool kick = in.keyPressed(kKeySpace) || in.mousePressed(0) || in.padPressed(kPadA);
@@ -246,7 +256,7 @@ void worldCupStep(Session& s)
 }
 
 // Pong.
-void pongStep(Session& s)
+void pongStep(PlayRefs& s)
 {
     ScreenInputState& st = s.play.screens;
     const int32_t result = weedPongUpdate(st.pong, s.input, s.world.stepLength);
@@ -266,7 +276,7 @@ void pongStep(Session& s)
 }
 
 // The school game.
-void schoolStep(Session& s)
+void schoolStep(PlayRefs& s)
 {
     ScreenInputState& st = s.play.screens;
     const Tevak4Result result = st.school.update(s.input, s.audio, s.world.now, s.world.stepLength);
@@ -297,7 +307,7 @@ void schoolStep(Session& s)
 }
 
 // The quick hotbar search, held open with Tab.
-bool quickSearchStep(Session& s)
+bool quickSearchStep(PlayRefs& s)
 {
     QuickHotbarSearchState& q = s.play.screens.quick;
     Input& in = s.input;
@@ -349,7 +359,7 @@ bool quickSearchStep(Session& s)
     return true;
 }
 
-bool inVehicle(const Session& s)
+bool inVehicle(const PlayRefs& s)
 {
     // Vehicles arrive with the side modes; until then the player never sits in one.
     (void)s;
@@ -358,7 +368,7 @@ bool inVehicle(const Session& s)
 
 } // namespace
 
-bool screensBeforeInventory(Session& s)
+bool screensBeforeInventory(PlayRefs& s)
 {
     ScreenInputState& st = s.play.screens;
     if (st.bookcasePage) {
@@ -388,7 +398,7 @@ bool screensBeforeInventory(Session& s)
     return tradeStep(s);
 }
 
-bool screensAfterInventory(Session& s)
+bool screensAfterInventory(PlayRefs& s)
 {
     ScreenInputState& st = s.play.screens;
     Input& in = s.input;
@@ -425,7 +435,7 @@ bool screensAfterInventory(Session& s)
     return true;
 }
 
-bool miniGameInput(Session& s)
+bool miniGameInput(PlayRefs& s)
 {
     ScreenInputState& st = s.play.screens;
     if (st.worldCup.open())
@@ -439,7 +449,7 @@ bool miniGameInput(Session& s)
     return true;
 }
 
-bool padMenuKeys(Session& s)
+bool padMenuKeys(PlayRefs& s)
 {
     Input& in = s.input;
     if (!in.usingPad)
@@ -463,7 +473,7 @@ bool padMenuKeys(Session& s)
     return false;
 }
 
-bool actionMenuStep(Session& s)
+bool actionMenuStep(PlayRefs& s)
 {
     padui::ActionMenu& menu = s.play.screens.actionMenu;
     if (!menu.isOpen() || !s.inventoryScreen)
@@ -480,14 +490,13 @@ bool actionMenuStep(Session& s)
     return true;
 }
 
-bool pageScreenOpen(const Session& s)
+bool pageScreenOpen(const ScreenInputState& st, const ModeGuideState& guide)
 {
-    const ScreenInputState& st = s.play.screens;
     return st.stats.isOpen() || st.achievements.isOpen() || st.viewer.isOpen() || st.journal.isOpen() ||
-           st.bookcasePage || s.modeGuide.open;
+           st.bookcasePage || guide.open;
 }
 
-bool escapeChain(Session& s)
+bool escapeChain(PlayRefs& s)
 {
     FrameState& f = s.frame;
     ScreenInputState& st = s.play.screens;
@@ -540,7 +549,7 @@ bool escapeChain(Session& s)
         // The menu opens with this press behind it: it must not close it again.
         f.menuEntryTime = s.world.now;
         f.gameState = GameState::Paused;
-        openPauseOnFirstRow(s); // already in this frame's drawing
+        s.openPauseOnFirstRow(); // already in this frame's drawing
         // The system cursor stays shown until the menus draw their own pointer.
         capturePointer(s.window, s.input, false);
         chime(s, Chime::Rising);
@@ -549,7 +558,7 @@ bool escapeChain(Session& s)
     return true;
 }
 
-bool createHologramCat(Session& s, const glm::ivec3& cell, uint32_t colour, bool ranged)
+bool createHologramCat(PlayRefs& s, const glm::ivec3& cell, uint32_t colour, bool ranged)
 {
     const glm::vec3 top = glm::vec3(cell) + glm::vec3(0.5f, 1.0f, 0.5f);
     if (s.frame.client) {
@@ -577,15 +586,15 @@ bool createHologramCat(Session& s, const glm::ivec3& cell, uint32_t colour, bool
     return true;
 }
 
-void openVillagerTradeAtStart(Session& s)
+void openVillagerTradeAtStart(ScreenInputState& screens, std::optional<Window>& window, const Args& args)
 {
-    if (!s.world.args.villagerLife)
+    if (!args.villagerLife)
         return;
     // "VILL", most significant byte first.
     constexpr uint32_t kStartVillager = 0x56494C4Cu;
-    s.play.screens.trade.open(kStartVillager, 34, 428);
-    if (s.window)
-        s.window->setCursorCaptured(false);
+    screens.trade.open(kStartVillager, 34, 428);
+    if (window)
+        window->setCursorCaptured(false);
 }
 
 void recordTrade(LevelData& level, uint16_t* projectCounter)

@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,37 +24,40 @@ class Device;
 }
 class Inventory;
 class Texture;
+class Window;
+struct Args;
 struct LevelData;
-struct Session;
+struct ModeGuideState;
+struct PlayRefs;
 
 // The bookcase page, the cat creator and the trade screen, which come before the inventory
 // screen; true when one took the input.
-bool screensBeforeInventory(Session& s);
+bool screensBeforeInventory(PlayRefs& s);
 // The screens after the inventory screen: stats, achievements, crafting viewer,
 // the game-mode wheel, the tuning wheel and the journal.
-bool screensAfterInventory(Session& s);
+bool screensAfterInventory(PlayRefs& s);
 // The mini-games and the quick search, after the instrument keyboard.
-bool miniGameInput(Session& s);
+bool miniGameInput(PlayRefs& s);
 // A screen that fills the view with its own text is open (stats, achievements,
 // crafting viewer, journal, the mode guide, the bookcase page): the chat lines,
 // hints and the frame-rate rows stay off it.
-bool pageScreenOpen(const Session& s);
+bool pageScreenOpen(const ScreenInputState& screens, const ModeGuideState& guide);
 // With a gamepad, Back opens the controller action menu and X console crafting;
 // true when one did.
-bool padMenuKeys(Session& s);
+bool padMenuKeys(PlayRefs& s);
 // The controller action menu while it is open; true when it took the input.
-bool actionMenuStep(Session& s);
+bool actionMenuStep(PlayRefs& s);
 
 // Escape in play with the chat closed: closes the first open thing in order,
 // else opens the pause menu. True when Escape was handled here.
-bool escapeChain(Session& s);
+bool escapeChain(PlayRefs& s);
 
 // A hologram cat of the colour on top of the cat creator at the cell, asked of
 // the host in a networked game; true when created (or the request was sent).
-bool createHologramCat(Session& s, const glm::ivec3& cell, uint32_t colour, bool ranged);
+bool createHologramCat(PlayRefs& s, const glm::ivec3& cell, uint32_t colour, bool ranged);
 
 // With --villagerlife: opens one fixed villager's trades once at start-up.
-void openVillagerTradeAtStart(Session& s);
+void openVillagerTradeAtStart(ScreenInputState& screens, std::optional<Window>& window, const Args& args);
 
 // The bookcase page's thanks line drawn again in a font the seed picks: its
 // texture, and the font's name (empty: the built-in fallback).
@@ -76,5 +80,10 @@ uint16_t wonMatchProgress(uint16_t value);
 glm::vec2 quickSearchAim(glm::vec2 aim, glm::vec2 delta);
 // A typed character the search query takes, lower-cased; 0 for none.
 char quickSearchChar(uint32_t codepoint);
+
+// For the rooms that still pass the session.
+struct Session;
+bool pageScreenOpen(const Session& s);
+bool escapeChain(Session& s);
 
 } // namespace tevak2

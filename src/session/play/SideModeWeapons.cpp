@@ -10,7 +10,13 @@
 #include "net/Client.h"
 #include "player/PlayerController.h"
 #include "player/Raycast.h"
-#include "session/Session.h"
+#include "session/play/PlayRefs.h"
+#include "audio/AudioManager.h"
+#include "game/sidemodes/BulletHoles.h"
+#include "render/ParticleSystem.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
 #include "server/DimensionTable.h"
 
 #include <glm/geometric.hpp>
@@ -24,21 +30,21 @@ namespace {
 constexpr int kLockAndLoad = 56;
 
 // A guest aims at the entities the host replicates; otherwise at the dimension's own.
-const std::vector<Entity>* sideModeTargets(Session& s, Dimension& d)
+const std::vector<Entity>* sideModeTargets(PlayRefs& s, Dimension& d)
 {
     if (s.frame.client)
         return &s.frame.client->entities;
     return d.entities ? &d.entities->entities() : nullptr;
 }
 
-void sideModeHit(Session& s, int32_t entity, float damage, const glm::vec3& knockback)
+void sideModeHit(PlayRefs& s, int32_t entity, float damage, const glm::vec3& knockback)
 {
     if (s.controller && s.controller->attackEntity)
         s.controller->attackEntity(entity, damage, knockback, false, false);
 }
 
 // The frame seed's step, which also picks the random yaw of the kick.
-void sideModeKick(Session& s, float yawRange, float pitchUp)
+void sideModeKick(PlayRefs& s, float yawRange, float pitchUp)
 {
     uint32_t& seed = s.play.weaponSeed;
     seed = seed * 1664525u + 1013904223u;
@@ -48,9 +54,9 @@ void sideModeKick(Session& s, float yawRange, float pitchUp)
 }
 
 // The view's shake amount, raised to at least the gun's.
-void sideModeShake(Session& s, float amount)
+void sideModeShake(PlayRefs& s, float amount)
 {
-    float& shake = s.worldPassContext.camera.shakeAmount;
+    float& shake = s.viewShake;
     shake = std::max(shake, amount);
 }
 
@@ -59,7 +65,7 @@ float sideModeAttackScale(const Player& p, float damage)
     return (std::max(damage, 0.0f) + p.foxfireDamageBonus()) * p.attackMultiplier();
 }
 
-void drillBlock(Session& s, Dimension& d, const glm::vec3& eye, const glm::vec3& aim)
+void drillBlock(PlayRefs& s, Dimension& d, const glm::vec3& eye, const glm::vec3& aim)
 {
     const RaycastHit h = raycast(d.world, eye, aim, kShotgunRange, false);
     if (!h.hit)
@@ -84,7 +90,7 @@ void drillBlock(Session& s, Dimension& d, const glm::vec3& eye, const glm::vec3&
 
 } // namespace
 
-void shotgunShotStep(Session& s)
+void shotgunShotStep(PlayRefs& s)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr)
@@ -121,7 +127,7 @@ void shotgunShotStep(Session& s)
     sideModeKick(s, 0.9f, shotgunCameraKickDeg(s.world.worldState.shotgun));
 }
 
-void dislocationStep(Session& s)
+void dislocationStep(PlayRefs& s)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr)

@@ -6,11 +6,11 @@
 
 namespace tevak2 {
 
-struct Session;
+struct PlayRefs;
 
 // Fires the held shotgun along the view with its feedback.
-void shotgunShotStep(Session&);
+void shotgunShotStep(PlayRefs&);
 // Fires the dislocator round its tick has just spent.
-void dislocationStep(Session&);
+void dislocationStep(PlayRefs&);
 
 } // namespace tevak2

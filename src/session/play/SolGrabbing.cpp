@@ -13,7 +13,8 @@
 #include "entity/ThrowDamage.h"
 #include "game/SolGrab.h"
 #include "render/ParticleSystem.h"
-#include "session/Session.h"
+#include "session/play/PlayRefs.h"
+#include "server/WorldSession.h"
 #include "session/world/Streaming.h"
 #include "ui/Chat.h"
 
@@ -25,7 +26,7 @@ namespace tevak2 {
 
 namespace {
 
-EntityManager* solGrabEntities(Session& s)
+EntityManager* solGrabEntities(PlayRefs& s)
 {
     Dimension* d = currentDimension(s.world);
     return d && d->entities ? d->entities.get() : nullptr;
@@ -59,7 +60,7 @@ glm::vec3 smashColour(SfxMaterial m)
 
 } // namespace
 
-PlayerController::SolGrabTarget solGrabTargetBody(Session& s, const glm::vec3& origin, const glm::vec3& dir,
+PlayerController::SolGrabTarget solGrabTargetBody(PlayRefs& s, const glm::vec3& origin, const glm::vec3& dir,
                                                   float reach)
 {
     PlayerController::SolGrabTarget best;
@@ -84,7 +85,7 @@ PlayerController::SolGrabTarget solGrabTargetBody(Session& s, const glm::vec3& o
     return best;
 }
 
-uint32_t solGrabBody(Session& s, int32_t entity)
+uint32_t solGrabBody(PlayRefs& s, int32_t entity)
 {
     EntityManager* em = solGrabEntities(s);
     if (em == nullptr || !em->grabMob(entity))
@@ -100,13 +101,13 @@ uint32_t solGrabBody(Session& s, int32_t entity)
     return e.netId;
 }
 
-bool solCarryBody(Session& s, uint32_t netId, const glm::vec3& hands, float facingYaw)
+bool solCarryBody(PlayRefs& s, uint32_t netId, const glm::vec3& hands, float facingYaw)
 {
     EntityManager* em = solGrabEntities(s);
     return em != nullptr && em->carryMobByNetId(netId, hands, facingYaw);
 }
 
-void solReleaseBody(Session& s, uint32_t netId, const glm::vec3& vel, bool thrown)
+void solReleaseBody(PlayRefs& s, uint32_t netId, const glm::vec3& vel, bool thrown)
 {
     EntityManager* em = solGrabEntities(s);
     if (em == nullptr)
@@ -124,7 +125,7 @@ void solReleaseBody(Session& s, uint32_t netId, const glm::vec3& vel, bool throw
     }
 }
 
-void blockSmashedBody(Session& s, const glm::ivec3& cell, BlockId block, uint8_t)
+void blockSmashedBody(PlayRefs& s, const glm::ivec3& cell, BlockId block, uint8_t)
 {
     const SfxMaterial m = BlockRegistry::get(block).sfxMaterial;
     const glm::vec3 centre = glm::vec3(cell) + glm::vec3(0.5f);
@@ -134,7 +135,7 @@ void blockSmashedBody(Session& s, const glm::ivec3& cell, BlockId block, uint8_t
     s.world.edits.queueRelightAt(cell);
 }
 
-void blockThrownBody(Session& s, const glm::vec3& from, const glm::vec3& vel, BlockId block)
+void blockThrownBody(PlayRefs& s, const glm::vec3& from, const glm::vec3& vel, BlockId block)
 {
     EntityManager* em = solGrabEntities(s);
     if (em == nullptr)

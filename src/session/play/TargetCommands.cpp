@@ -3,9 +3,10 @@
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "net/Host.h"
-#include "session/Session.h"
+#include "session/play/PlayRefs.h"
+#include "server/WorldSession.h"
+#include "settings/Settings.h"
 #include "session/play/CommandActions.h"
-#include "session/travel/TravelScreen.h"
 #include "session/world/Streaming.h"
 #include "world/DimId.h"
 
@@ -28,7 +29,7 @@ float distanceSquared(const glm::vec3& a, const glm::vec3& b)
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
-std::vector<SelectedTarget> playerCandidates(Session& s)
+std::vector<SelectedTarget> playerCandidates(CommandRefs& s)
 {
     std::vector<SelectedTarget> out;
     SelectedTarget local;
@@ -53,7 +54,7 @@ std::vector<SelectedTarget> playerCandidates(Session& s)
     return out;
 }
 
-bool sharesWorld(Session& s, uint8_t issuer, const SelectedTarget& t)
+bool sharesWorld(CommandRefs& s, uint8_t issuer, const SelectedTarget& t)
 {
     return !s.world.host || s.world.host->sameClientWorld(issuer, t.clientId);
 }
@@ -74,7 +75,7 @@ float travelHeight(int dim)
 }
 
 // One target of a request; whether it counts.
-bool applyToTarget(Session& s, const TargetCommandRequest& r, const SelectedTarget& t, bool guest, Dimension& dim,
+bool applyToTarget(CommandRefs& s, const TargetCommandRequest& r, const SelectedTarget& t, bool guest, Dimension& dim,
                    const SelectedTarget* destination)
 {
     const auto kind = r.kind;
@@ -104,7 +105,7 @@ bool applyToTarget(Session& s, const TargetCommandRequest& r, const SelectedTarg
             if (destination->dim == t.dim)
                 placePlayer(s, destination->position);
             else
-                travelToDimension(s, destination->dim, destination->position, false, 0, false);
+                s.travelTo(destination->dim, destination->position, false, 0, false);
             return true;
         case TargetCommandKind::GameMode: applyLocalGameMode(p, r.value); return true;
         case TargetCommandKind::Kill: p.health = 0.0f; return true;
@@ -121,7 +122,7 @@ bool applyToTarget(Session& s, const TargetCommandRequest& r, const SelectedTarg
             return true;
         case TargetCommandKind::Give: s.world.inventory.addCollected(static_cast<ItemId>(r.value), r.aux); return true;
         case TargetCommandKind::Dimension:
-            return travelToDimension(s, static_cast<DimId>(r.value),
+            return s.travelTo(static_cast<DimId>(r.value),
                                      glm::vec3(p.pos.x, travelHeight(r.value), p.pos.z), false, 0, false);
         }
         return false;
@@ -152,7 +153,7 @@ bool applyToTarget(Session& s, const TargetCommandRequest& r, const SelectedTarg
 
 } // namespace
 
-std::vector<SelectedTarget> resolveSelector(Session& s, const std::string& selector, bool allowEntities,
+std::vector<SelectedTarget> resolveSelector(CommandRefs& s, const std::string& selector, bool allowEntities,
                                             uint8_t issuer, Dimension& dim, const glm::vec3& origin)
 {
     const std::string sel = Commands::lowered(selector);
@@ -202,7 +203,7 @@ std::vector<SelectedTarget> resolveSelector(Session& s, const std::string& selec
     return out;
 }
 
-TargetCommandResult executeTargetCommand(Session& s, const TargetCommandRequest& request, uint8_t issuer,
+TargetCommandResult executeTargetCommand(CommandRefs& s, const TargetCommandRequest& request, uint8_t issuer,
                                          Dimension& dim, DimId dimId, const glm::vec3& origin)
 {
     const bool guest = issuer != 0;

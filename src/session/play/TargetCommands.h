@@ -15,7 +15,7 @@
 namespace tevak2 {
 
 class Dimension;
-struct Session;
+struct CommandRefs;
 enum class DimId : uint8_t;
 
 struct SelectedTarget {
@@ -31,12 +31,12 @@ struct SelectedTarget {
 // The targets a selector names, in candidate order: this machine's player, the
 // roster when hosting, then for "@e" with entities allowed the live entities
 // of the command's dimension.
-std::vector<SelectedTarget> resolveSelector(Session& s, const std::string& selector, bool allowEntities,
+std::vector<SelectedTarget> resolveSelector(CommandRefs& s, const std::string& selector, bool allowEntities,
                                             uint8_t issuer, Dimension& dim, const glm::vec3& origin);
 
 // Runs a request for an issuer (0 for this machine's player, a guest's roster
 // id for a guest's line) standing in a dimension at origin; always handled.
-TargetCommandResult executeTargetCommand(Session& s, const TargetCommandRequest& request, uint8_t issuer,
+TargetCommandResult executeTargetCommand(CommandRefs& s, const TargetCommandRequest& request, uint8_t issuer,
                                          Dimension& dim, DimId dimId, const glm::vec3& origin);
 
 } // namespace tevak2

@@ -1,4 +1,4 @@
-// The one order in which the right-button actions are tried, the session's
+// The one order in which the right-button actions are tried, play's
 // context for them, and the small steps they share.
 
 #include "session/play/UseActions.h"
@@ -8,17 +8,23 @@
 #include "session/play/UseActionList.h"
 
 #include "audio/AudioManager.h"
-#include "session/travel/TravelScreen.h"
 #include "session/play/PlayInput.h"
 #include "session/state/KeyBindings.h"
-#include "session/Session.h"
+#include "session/play/PlayRefs.h"
+#include "game/sidemodes/FishingGame.h"
+#include "input/Input.h"
+#include "platform/Window.h"
+#include "player/PlayerController.h"
+#include "render/Texture.h"
+#include "render/rhi/Rhi.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "settings/Settings.h"
 #include "session/world/Streaming.h"
 #include "server/ChamberDevices.h"
-#include "session/netplay/ClientStep.h"
 #include "server/DimensionWiring.h"
 #include "session/state/HostStepState.h"
-#include "session/netplay/VehicleSnapshot.h"
-#include "session/netplay/EditPath.h"
 #include "server/HeartCarving.h"
 #include "session/play/HeldWeapons.h"
 #include "session/play/ScreenInput.h"
@@ -30,9 +36,9 @@
 #include "ui/InventoryScreen.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
-#include "session/story/SixfoldGate.h"
 
 #include <limits>
+#include <memory>
 #include <random>
 
 namespace tevak2 {
@@ -211,8 +217,9 @@ bool runUseActions(UseContext& c)
 
 namespace {
 
-// The hooks of the session that the use actions reach through.
-void bindSessionHooks(Session& s, UseContext& c)
+// The hooks the use actions reach play's records and the other rooms through;
+// the context and its hooks last for this pass's use only.
+void bindSessionHooks(PlayRefs& s, UseContext& c)
 {
     c.capturePointer = [&s](bool on) { capturePointer(s.window, s.input, on); };
     c.firePortal = [&s](int side) { firePortalShot(s, side == 0 ? PortalColor::Blue : PortalColor::Orange); };
@@ -231,11 +238,10 @@ void bindSessionHooks(Session& s, UseContext& c)
         }
     };
     c.travel = [&s, client = c.client](DimId target, const glm::vec3& arrival) {
-        return travelToDimension(s, target, arrival, client, 0, false);
+        return s.travelTo(target, arrival, client, 0, false);
     };
     c.travelByDungeonGate = [&s, client = c.client](DimId target, const glm::vec3& arrival) {
-        return travelToDimension(s, target, arrival, client, static_cast<int32_t>(JadeTravel::Cause::DungeonGate),
-                                 false);
+        return s.travelTo(target, arrival, client, static_cast<int32_t>(JadeTravel::Cause::DungeonGate), false);
     };
     c.openDungeonRun = [&s](const glm::ivec3& gate) { return openDungeonRun(s.world, gate); };
     c.requestGameplay = [&s](uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
@@ -261,11 +267,11 @@ void bindSessionHooks(Session& s, UseContext& c)
     // One release waits for the host's answer at a time; the client step
     // empties the cage when it comes.
     c.requestCageRelease = [&s](const glm::vec3& pos, const CagedAnimalData& animal) {
-        return s.frame.client && askCageRelease(*s.frame.client, s.hostState.client.pendingRelease, pos, animal);
+        return s.frame.client && s.askCageRelease(pos, animal);
     };
     c.carve = [&s](const glm::ivec3& cell, uint16_t tool) {
         if (Dimension* d = currentDimension(s.world))
-            carveCells(*d, d->id, cell, tool, hostEditRecorder(s.world));
+            carveCells(*d, d->id, cell, tool, s.hostEditRecorder());
     };
     c.pressChamberButton = [&s](const glm::ivec3& cell) {
         DimensionTable t = dimensionTable(s.world);
@@ -273,8 +279,8 @@ void bindSessionHooks(Session& s, UseContext& c)
         r.client = s.frame.client != nullptr;
         return pressChamberButton(r, cell);
     };
-    c.offerAtSocket = [&s](int socket) { gateOffering(s, socket); };
-    c.startEncounter = [&s](bool forceUnlock) { return gateEncounterStart(s, forceUnlock); };
+    c.offerAtSocket = [&s](int socket) { s.gateOffering(socket); };
+    c.startEncounter = [&s](bool forceUnlock) { return s.gateEncounterStart(forceUnlock); };
     c.requestVehicle = [&s](uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw) {
         if (s.frame.client)
             s.frame.client->requestVehicle(action, vehicle, pos, yaw, 0);
@@ -285,8 +291,10 @@ void bindSessionHooks(Session& s, UseContext& c)
     };
     c.openCatCreator = [&s](ItemStack& slot, const glm::ivec3& cell) {
         s.play.screens.catCreatorCell = cell;
-        s.play.screens.catCreator.open(&slot, &s.world.inventory, [&s, cell](uint32_t colour, bool ranged) {
-            return createHologramCat(s, cell, colour, ranged);
+        // The screen keeps its answer past this pass, with its own copy of the references.
+        const auto refs = std::make_shared<PlayRefs>(s);
+        s.play.screens.catCreator.open(&slot, &s.world.inventory, [refs, cell](uint32_t colour, bool ranged) {
+            return createHologramCat(*refs, cell, colour, ranged);
         });
     };
     c.startWorldCup = [&s] { s.play.screens.worldCup.start(); };
@@ -295,7 +303,7 @@ void bindSessionHooks(Session& s, UseContext& c)
         s.world.bus.active = true;
         s.world.bus.pos = at;
         s.world.bus.yaw = yaw;
-        boardBus(s);
+        s.boardBus();
         return true;
     };
     c.startAltarGame = [&s](int game, const glm::ivec3& altar, bool challenge) {
@@ -311,7 +319,7 @@ void bindSessionHooks(Session& s, UseContext& c)
 
 } // namespace
 
-bool sessionUseActions(Session& s)
+bool sessionUseActions(PlayRefs& s)
 {
     Dimension* d = currentDimension(s.world);
     if (!d)

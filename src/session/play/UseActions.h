@@ -4,7 +4,7 @@
 // placing stay with the controller's hands) and what the block under the
 // cross-hair does when used. Both act on the objects one UseContext names, so
 // that they can be checked on a small world without a running session; the
-// input phase fills one from the session each pass and tries the actions in
+// input phase fills one from play's records each pass and tries the actions in
 // their one fixed order until one applies, which ends the pass.
 
 #include "block/BlockId.h"
@@ -37,7 +37,7 @@ class ParticleSystem;
 class PlayerController;
 struct LevelData;
 struct Player;
-struct Session;
+struct PlayRefs;
 struct WorldEdits;
 namespace Flora {
 struct TickOutput;
@@ -174,8 +174,8 @@ bool blockUseAction(UseContext& c, BlockGroup group);
 // Every action in the fixed order; true when one applied.
 bool runUseActions(UseContext& c);
 
-// The session's context of this pass (requires an active dimension).
-bool sessionUseActions(Session& s);
+// Play's context of this pass (requires an active dimension).
+bool sessionUseActions(PlayRefs& s);
 
 // Rules over plain values
 

@@ -7,10 +7,19 @@
 #include "game/sidemodes/BusDrive.h"
 #include "net/Client.h"
 #include "session/state/KeyBindings.h"
-#include "session/Session.h"
-#include "session/netplay/VehicleSnapshot.h"
+#include "session/play/PlayRefs.h"
+#include "audio/AudioManager.h"
+#include "audio/MusicPlayer.h"
+#include "input/Input.h"
+#include "render/ParticleSystem.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "session/state/VehicleSeat.h"
+#include "settings/Settings.h"
+#include "ui/Chat.h"
+#include "net/SessionRecords.h"
 #include "session/play/PlayInput.h"
-#include "session/story/DealershipHeist.h"
 #include "session/world/Streaming.h"
 #include "util/KeyCodes.h"
 
@@ -52,7 +61,7 @@ float groundBelow(const World& world, const glm::vec3& at)
 }
 
 // C cycles the car camera; R tunes the radio.
-void carKeys(Session& s)
+void carKeys(PlayRefs& s)
 {
     PlayState& ps = s.play;
     if (s.input.keyPressed(kKeyC)) {
@@ -78,7 +87,7 @@ void carKeys(Session& s)
     s.audio.play(SoundId::Pickup, 0.3f);
 }
 
-void carEffects(Session& s, const Car& car, const CarStep& step)
+void carEffects(PlayRefs& s, const Car& car, const CarStep& step)
 {
     const float reach = carTuning(car.model).probeReach;
     const glm::vec3 fwd = headingOf(car.yaw);
@@ -94,13 +103,13 @@ void carEffects(Session& s, const Car& car, const CarStep& step)
     }
 }
 
-void engine(Session& s, float rpm, bool boosting)
+void engine(PlayRefs& s, float rpm, bool boosting)
 {
     s.audio.setEngine(true, 0.55f + 1.55f * rpm, 0.26f + 0.34f * rpm + (boosting ? 0.14f : 0.0f));
     s.play.enginePlaying = true;
 }
 
-void driveCar(Session& s, Dimension& d)
+void driveCar(PlayRefs& s, Dimension& d)
 {
     Car& car = s.world.cars[static_cast<size_t>(s.vehicleSeat.drivenCar)];
     const CarInput in = drivingInput(s.input, s.settings);
@@ -118,7 +127,7 @@ void driveCar(Session& s, Dimension& d)
     s.world.player.syncCamera();
 }
 
-void driveBus(Session& s, Dimension& d)
+void driveBus(PlayRefs& s, Dimension& d)
 {
     BusDriveState& bus = s.world.bus;
     const BusDriveInput in = busDrivingInput(s.input, s.settings);
@@ -134,9 +143,9 @@ void driveBus(Session& s, Dimension& d)
     s.world.player.syncCamera();
 }
 
-void stepOutOfBus(Session& s)
+void stepOutOfBus(PlayRefs& s)
 {
-    leaveVehicle(s);
+    s.leaveVehicle();
     s.world.bus.driving = false;
     s.world.player.inVehicle = false;
 }
@@ -188,7 +197,7 @@ int nearestCar(const std::vector<Car>& cars, const glm::vec3& feet)
     return best;
 }
 
-void enterCar(Session& s, int index)
+void enterCar(PlayRefs& s, int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= s.world.cars.size())
         return;
@@ -209,7 +218,7 @@ void enterCar(Session& s, int index)
                    " - W/S drive, A/D steer, CTRL nitro, SHIFT handbrake, C camera, R radio, E exit.");
 }
 
-bool vehicleUse(Session& s)
+bool vehicleUse(PlayRefs& s)
 {
     if (!s.play.usePressed || s.vehicleSeat.drivenCar >= 0 || s.world.bus.driving)
         return false;
@@ -225,7 +234,7 @@ bool vehicleUse(Session& s)
             enterCar(s, car);
         return true;
     }
-    if (dealershipUse(s))
+    if (s.dealershipUse())
         return true;
     const BusDriveState& bus = s.world.bus;
     const float dx = bus.pos.x - s.world.player.pos.x, dz = bus.pos.z - s.world.player.pos.z;
@@ -236,14 +245,14 @@ bool vehicleUse(Session& s)
     if (s.frame.client)
         s.frame.client->requestVehicle(kEnterAction, kBusId, bus.pos, bus.yaw, 0);
     else
-        boardBus(s);
+        s.boardBus();
     return true;
 }
 
-bool stepOutOfVehicle(Session& s)
+bool stepOutOfVehicle(PlayRefs& s)
 {
     if (s.vehicleSeat.drivenCar >= 0) {
-        leaveCar(s);
+        s.leaveCar();
         return true;
     }
     if (!s.world.bus.driving)
@@ -264,13 +273,13 @@ bool stepOutOfVehicle(Session& s)
     return true;
 }
 
-bool drivingStep(Session& s)
+bool drivingStep(PlayRefs& s)
 {
     Dimension* d = currentDimension(s.world);
     const bool overworld = d != nullptr && d->id == DimId::Overworld;
     if (s.vehicleSeat.drivenCar >= 0) {
         if (!overworld || static_cast<size_t>(s.vehicleSeat.drivenCar) >= s.world.cars.size()) {
-            leaveCar(s);
+            s.leaveCar();
             return true;
         }
         driveCar(s, *d);

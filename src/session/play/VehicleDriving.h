@@ -16,24 +16,24 @@ namespace tevak2 {
 
 class Dimension;
 struct Input;
-struct Session;
+struct PlayRefs;
 struct Settings;
 
 // One pass of driving; true when the player drives (or just left) and the
 // pass ends.
-bool drivingStep(Session& s);
+bool drivingStep(PlayRefs& s);
 
 // The use action while walking: a car in reach is entered (a joined game asks
 // the host), else the dealership's triggers, else the placed bus within 4.5
 // blocks is boarded; true when one applied.
-bool vehicleUse(Session& s);
+bool vehicleUse(PlayRefs& s);
 
 // The inventory key while the player sits in a car or drives the bus: leaves
 // it (a joined game tells the host first). True when it did.
-bool stepOutOfVehicle(Session& s);
+bool stepOutOfVehicle(PlayRefs& s);
 
 // Getting in: an index outside the list does nothing.
-void enterCar(Session& s, int index);
+void enterCar(PlayRefs& s, int index);
 
 // The car within 3.6 blocks horizontally nearest the feet (the earlier of two
 // as near), or -1.
@@ -48,5 +48,9 @@ BusDriveInput busDrivingInput(const Input& input, const Settings& settings);
 // The throttle as the host reads it: +1 forward above 0.08, -1 reverse below
 // -0.08, else 0.
 int8_t throttleSign(float throttle);
+
+// For the rooms that still pass the session.
+struct Session;
+void enterCar(Session& s, int index);
 
 } // namespace tevak2

@@ -9,7 +9,9 @@
 #include "entity/VillagerLife.h"
 #include "inventory/Inventory.h"
 #include "player/PlayerController.h"
-#include "session/Session.h"
+#include "session/play/PlayRefs.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
 #include "session/world/Streaming.h"
 #include "ui/Chat.h"
 #include "world/gen/WorldGen.h"
@@ -60,7 +62,7 @@ int32_t donationValue(ItemId item)
     return 0;
 }
 
-void villageSay(Session& s, const VillageBuildingDef& b, const std::string& text)
+void villageSay(PlayRefs& s, const VillageBuildingDef& b, const std::string& text)
 {
     s.chat.addLine(std::string("[") + b.name + "] " + text);
 }
@@ -91,13 +93,13 @@ bool anyEffect(const Player& p)
     return false;
 }
 
-ItemId heldVillageItem(const Session& s)
+ItemId heldVillageItem(const PlayRefs& s)
 {
     const ItemStack& st = s.world.inventory.slot(s.world.inventory.selectedHotbar());
     return st.count > 0 ? st.id : ITEM_NONE;
 }
 
-void townHall(Session& s, const glm::ivec3& centre, const VillageBuildingDef& b)
+void townHall(PlayRefs& s, const glm::ivec3& centre, const VillageBuildingDef& b)
 {
     LevelData& level = s.world.level;
     const int32_t value = donationValue(heldVillageItem(s));
@@ -126,7 +128,7 @@ void townHall(Session& s, const glm::ivec3& centre, const VillageBuildingDef& b)
         villageSay(s, b, "Every public project is open.");
 }
 
-void bulletinBoard(Session& s, const glm::ivec3& centre, const VillageBuildingDef& b)
+void bulletinBoard(PlayRefs& s, const glm::ivec3& centre, const VillageBuildingDef& b)
 {
     LevelData& level = s.world.level;
     const BulletinJob& job = kBulletinJobs[level.villagersHelped % 6];
@@ -147,7 +149,7 @@ void bulletinBoard(Session& s, const glm::ivec3& centre, const VillageBuildingDe
 
 // A paid service: the effect and its line when paid, the refusal otherwise.
 template <typename Effect>
-void paidService(Session& s, const VillageBuildingDef& b, ItemId item, int32_t count, const char* done,
+void paidService(PlayRefs& s, const VillageBuildingDef& b, ItemId item, int32_t count, const char* done,
                  const char* refused, SoundId sound, float volume, Effect effect)
 {
     if (!payVillageFee(s.world, item, count)) {
@@ -159,7 +161,7 @@ void paidService(Session& s, const VillageBuildingDef& b, ItemId item, int32_t c
     s.audio.play(sound, volume);
 }
 
-void clinic(Session& s, const VillageBuildingDef& b)
+void clinic(PlayRefs& s, const VillageBuildingDef& b)
 {
     Player& p = s.world.player;
     if (p.health >= p.maxHealth && !anyEffect(p)) {
@@ -173,7 +175,7 @@ void clinic(Session& s, const VillageBuildingDef& b)
                 });
 }
 
-void guardBarracks(Session& s, const VillageBuildingDef& b)
+void guardBarracks(PlayRefs& s, const VillageBuildingDef& b)
 {
     if (s.world.level.villagerReputation >= 0) {
         villageSay(s, b, "Patrols are active. No fines are attached to your name.");
@@ -184,7 +186,7 @@ void guardBarracks(Session& s, const VillageBuildingDef& b)
                 [&s] { addStanding(s.world.level, 10); });
 }
 
-void cleansing(Session& s, const VillageBuildingDef& b)
+void cleansing(PlayRefs& s, const VillageBuildingDef& b)
 {
     Player& p = s.world.player;
     if (!anyEffect(p) && p.burnTime <= 0.0f) {
@@ -197,7 +199,7 @@ void cleansing(Session& s, const VillageBuildingDef& b)
     s.audio.play(SoundId::Eat, 0.42f);
 }
 
-void runService(Session& s, const glm::ivec3& centre, const VillageBuildingDef& b)
+void runService(PlayRefs& s, const glm::ivec3& centre, const VillageBuildingDef& b)
 {
     Player& p = s.world.player;
     LevelData& level = s.world.level;
@@ -309,7 +311,7 @@ void openAllDoorways(WorldSession& w, bool joined, const glm::ivec3& centre)
         openBuildingDoorway(w, joined, centre, b);
 }
 
-bool useVillageBlock(Session& s, const glm::ivec3& cell)
+bool useVillageBlock(PlayRefs& s, const glm::ivec3& cell)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr || s.world.activeDim != DimId::Overworld)

@@ -11,12 +11,12 @@
 
 namespace tevak2 {
 
-struct Session;
+struct PlayRefs;
 struct VillageBuildingDef;
 struct WorldSession;
 
 // True when the cell belongs to a village building (or its well) and the press was handled.
-bool useVillageBlock(Session& s, const glm::ivec3& cell);
+bool useVillageBlock(PlayRefs& s, const glm::ivec3& cell);
 
 // In Creative always paid and free; otherwise false without count of the item.
 bool payVillageFee(WorldSession& w, uint16_t item, int32_t count);

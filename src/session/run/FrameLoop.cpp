@@ -13,6 +13,7 @@
 #include "session/play/ScreenInput.h"
 #include "session/screens/PlayScreens.h"
 #include "session/play/PlayPass.h"
+#include "session/run/PlayWiring.h"
 #include "session/run/Present.h"
 #include "session/run/ScreenWiring.h"
 #include "session/story/StoryStep.h"
@@ -84,6 +85,29 @@ void drawOverWorld(Session& s, ScreenRefs& screens)
     drawMenusOverWorld(screens, state);
 }
 
+// Whether the world part of this pass runs (portal previews, world input, host,
+// client and world step).
+bool worldSimulates(const Session& s)
+{
+    const Args& a = s.world.args;
+    SimulationGate g;
+    g.state = s.frame.gameState;
+    g.networked = s.world.host != nullptr || s.frame.client != nullptr;
+    g.capture = a.captureRun();
+    g.bossIntro = bossIntroRunning(s);
+    g.modeGuide = s.modeGuide.open;
+    g.liveCapture = a.streamTest || a.portalCurrent >= 0 || a.portalWater || a.portalOcean || a.fluidStress ||
+                    a.tripInteractive || a.liquidGun || a.liveSim || s.captureNetwork;
+    return simulationRuns(g);
+}
+
+// Whether the world input of this pass runs.
+bool worldInputRuns(const Session& s)
+{
+    return s.frame.gameState == GameState::Playing && !s.world.travel.status.requested && !bossIntroRunning(s) &&
+           !s.frame.storyScene.running;
+}
+
 double steadySeconds()
 {
     using Clock = std::chrono::steady_clock;
@@ -112,18 +136,19 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
 {
     StoryRefs story = storyRefs(s);
     ScreenRefs screens = screenRefs(s);
+    PlayRefs play = playRefs(s);
     while (frameHead(s, driver)) {
         ViewRefs view = viewRefs(s);
         disasterStep(view);
         musicThemeStep(view);
         storyStep(story);
-        earlyEscape(s);
+        earlyEscape(play);
         if (menuDispatch(screens)) {
-            playPass(s);
+            playPass(play);
             if (worldSimulates(s)) {
                 if (worldInputRuns(s)) {
                     pauseOnEscape(s);
-                    inputPhase(s);
+                    inputPhase(play);
                 }
                 countPlayTime(s);
                 NetplayRefs netplay = netplayRefs(s);

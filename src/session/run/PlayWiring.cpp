@@ -2,16 +2,31 @@
 
 #include "session/run/SessionStart.h"
 #include "session/run/StoryWiring.h"
+#include "session/run/WorldViews.h"
 #include "server/BlockDrops.h"
 #include "session/world/DimensionRenders.h"
 #include "server/HostWorld.h"
 #include "server/DimensionRestore.h"
 #include "server/DimensionWiring.h"
 #include "session/story/SixfoldGate.h"
+#include "session/netplay/ClientStep.h"
 #include "session/netplay/EditPath.h"
+#include "session/netplay/VehicleSnapshot.h"
 #include "session/play/CommandActions.h"
+#include "session/play/PlayInput.h"
 #include "session/play/PlayerHookBodies.h"
+#include "session/play/ScreenInput.h"
+#include "session/play/VehicleDriving.h"
 #include "session/world/DimensionReactions.h"
+#include "session/world/LandingWarmup.h"
+#include "session/world/TechScanner.h"
+#include "session/screens/MenuScreens.h"
+#include "session/story/ChamberAnnouncer.h"
+#include "session/story/DealershipHeist.h"
+#include "session/story/HeistWarning.h"
+#include "session/travel/JorvCrossing.h"
+#include "session/travel/PortalCrossing.h"
+#include "session/travel/TravelScreen.h"
 #include "session/Session.h"
 #include "entity/EntityManager.h"
 #include "ui/InventoryScreen.h"
@@ -113,7 +128,8 @@ void installBlockRules(Session& s)
 // hits and parries come from the moveset hooks and the shake hook from staging.
 void installPlayerHooks(Session& s)
 {
-    Session* x = &s;
+    // The hooks share one copy of play's references, which live with the session.
+    const auto x = std::make_shared<PlayRefs>(playRefs(s));
     PlayerController& c = *s.controller;
     c.onImpact = [x](float speed) { impactBody(*x, speed); };
     c.onPortalFrameUse = [x](const glm::ivec3& cell, int32_t kind) { portalFrameUseBody(*x, cell, kind); };
@@ -178,7 +194,53 @@ void installScreenDrop(Session& s)
     s.inventoryScreen->m_onDrop = [session](const ItemStack& stack) { throwStack(*session, stack); };
 }
 
+// The hooks through which play reaches the other rooms, each called as the
+// room is called with the session.
+void bindPlayHooks(PlayRefs& r, Session& s)
+{
+    Session* session = &s;
+    r.travelTo = [session](DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent) {
+        return travelToDimension(*session, target, pos, followHost, cause, silent);
+    };
+    r.warmUpAt = [session](const glm::vec3& pos) { return warmUpChunksAt(*session, pos); };
+    r.techReadout = [session](const std::string& arg) { return techReadout(*session, arg); };
+    r.worldRefs = [session] { return worldRefs(*session, session->world.worldState); };
+    r.heistWarningStep = [session] { return heistWarningStep(*session); };
+    r.backAwayFromHeistWarning = [session] { return backAwayFromHeistWarning(*session); };
+    r.heistTargetSound = [session](HeistTarget target, int slot, const glm::ivec3& cell) {
+        return heistTargetSound(*session, target, slot, cell);
+    };
+    r.dealershipUse = [session] { return dealershipUse(*session); };
+    r.applyPortalCrossing = [session] { applyPortalCrossing(*session); };
+    r.jorvShotStep = [session] { jorvShotStep(*session); };
+    r.networkChecks = [session] {
+        if (session->staging.networkChecks)
+            session->staging.networkChecks(*session);
+    };
+    r.playAnnouncerLine = [session](int line, bool once) { return playAnnouncerLine(*session, line, once); };
+    r.openPauseOnFirstRow = [session] { openPauseOnFirstRow(*session); };
+    r.gateOffering = [session](int socket) { gateOffering(*session, socket); };
+    r.gateEncounterStart = [session](bool forceUnlock) { return gateEncounterStart(*session, forceUnlock); };
+    r.askCageRelease = [session](const glm::vec3& pos, const CagedAnimalData& animal) {
+        return askCageRelease(*session->frame.client, session->hostState.client.pendingRelease, pos, animal);
+    };
+    r.hostEditRecorder = [session] { return hostEditRecorder(session->world); };
+    r.boardBus = [session] { boardBus(*session); };
+    r.leaveCar = [session] { leaveCar(*session); };
+    r.leaveVehicle = [session] { leaveVehicle(*session); };
+}
+
 } // namespace
+
+PlayRefs playRefs(Session& s)
+{
+    PlayRefs r{s.world, s.frame, s.play, s.input, s.window, s.device, s.settings, s.chat, s.audio, s.music,
+               s.particles, s.hud, s.cues, s.controller, s.inventoryScreen, s.modeGuide, s.vehicleSeat, s.trip,
+               s.tripLook, s.journey, s.fishing, s.bulletHoles, s.debugSuite, s.portalSounds, s.hostState,
+               s.remotePlayers, s.creditsLine, s.worldPassContext.camera.shakeAmount};
+    bindPlayHooks(r, s);
+    return r;
+}
 
 void wirePlay(Session& s)
 {
@@ -186,10 +248,33 @@ void wirePlay(Session& s)
     makeSessionObjects(s);
     installControllerHooks(s);
     installScreenDrop(s);
-    Session* session = &s;
-    s.hostState.guestContext = [session](CommandCtx& ctx, const GuestCommand& g) {
-        fillClientGuestContext(*session, ctx, g);
+    const auto commands = std::make_shared<CommandRefs>(commandRefs(playRefs(s)));
+    s.hostState.guestContext = [commands](CommandCtx& ctx, const GuestCommand& g) {
+        fillClientGuestContext(*commands, ctx, g);
     };
+}
+
+bool pageScreenOpen(const Session& s)
+{
+    return pageScreenOpen(s.play.screens, s.modeGuide);
+}
+
+bool escapeChain(Session& s)
+{
+    PlayRefs r = playRefs(s);
+    return escapeChain(r);
+}
+
+void endPlaySession(Session& s)
+{
+    PlayRefs r = playRefs(s);
+    endPlaySession(r);
+}
+
+void enterCar(Session& s, int index)
+{
+    PlayRefs r = playRefs(s);
+    enterCar(r, index);
 }
 
 } // namespace tevak2

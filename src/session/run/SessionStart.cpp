@@ -423,7 +423,7 @@ std::optional<int> startSession(Session& s)
             return status;
     firstGameState(s);
     openJournalForCapture(s.play.screens.journal, s.world);
-    openVillagerTradeAtStart(s);
+    openVillagerTradeAtStart(s.play.screens, s.window, s.world.args);
     s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);
     if (s.staging.startScreen)

@@ -18,6 +18,7 @@
 #include "session/world/PortalSoundscape.h"
 #include "session/world/ActiveWorld.h"
 #include "session/play/PortalShot.h"
+#include "session/run/PlayWiring.h"
 #include "session/world/LandingWarmup.h"
 #include "session/run/NetplayWiring.h"
 #include "session/run/WorldViews.h"
@@ -363,7 +364,8 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
         session->world.activeWorld.portalHoles = portalHoleBoxes(*table, session->world.portalGun.pairs);
     };
     r.firePortal = [session](int colour) {
-        firePortalShot(*session, colour == 0 ? PortalColor::Blue : PortalColor::Orange);
+        PlayRefs p = playRefs(*session);
+        firePortalShot(p, colour == 0 ? PortalColor::Blue : PortalColor::Orange);
         const int slot = ((session->world.inventory.selectedHotbar() % 9) + 9) % 9;
         return session->world.portalGun.pairs[static_cast<size_t>(slot)].p[colour == 0 ? 0 : 1].open != 0;
     };

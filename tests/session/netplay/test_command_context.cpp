@@ -16,6 +16,7 @@
 #include "session/run/FramePacing.h"
 #include "session/run/GameLoop.h"
 #include "session/run/NetplayWiring.h"
+#include "session/run/PlayWiring.h"
 #include "session/run/WorldEventDrain.h"
 #include "session/state/GameState.h"
 #include "server/GameplayRequests.h"
@@ -196,12 +197,13 @@ protected:
 TEST_F(CommandSession, ALocalLineOwnsTheWorldOnlyOutsideAJoinedGame)
 {
     Session& s = *session;
+    CommandRefs commands = commandRefs(playRefs(s));
     s.world.level.nightmareLocked = true;
     s.world.level.achievements = 5;
     s.world.level.achievementsHigh = 1;
     s.settings.developerMode = true;
     CommandCtx ctx;
-    fillLocalCommandContext(s, ctx);
+    fillLocalCommandContext(commands, ctx);
     EXPECT_EQ(ctx.player, &s.world.player);
     EXPECT_EQ(ctx.inventory, &s.world.inventory);
     EXPECT_EQ(ctx.weather, &s.world.weather);
@@ -217,7 +219,7 @@ TEST_F(CommandSession, ALocalLineOwnsTheWorldOnlyOutsideAJoinedGame)
 
     s.frame.client = std::make_unique<net::Client>();
     CommandCtx joined;
-    fillLocalCommandContext(s, joined);
+    fillLocalCommandContext(commands, joined);
     EXPECT_EQ(joined.clock, nullptr) << "the host owns the time speed";
     EXPECT_EQ(joined.rules, nullptr) << "and the rules";
     EXPECT_EQ(joined.level, nullptr);
@@ -230,11 +232,12 @@ TEST_F(CommandSession, ALocalLineOwnsTheWorldOnlyOutsideAJoinedGame)
 TEST_F(CommandSession, AGuestsLineReachesOnlyItsOwnWorldThroughSixHooks)
 {
     Session& s = *session;
+    CommandRefs commands = commandRefs(playRefs(s));
     Dimension* d = currentDimension(s.world);
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->id, DimId::Overworld);
     CommandCtx ctx;
-    fillGuestCommandContext(s, ctx, GuestCommand{3, 0, s.world.player.pos});
+    fillGuestCommandContext(commands, ctx, GuestCommand{3, 0, s.world.player.pos});
     EXPECT_EQ(ctx.clock, nullptr);
     EXPECT_EQ(ctx.rules, nullptr);
     EXPECT_EQ(ctx.level, nullptr);
@@ -258,7 +261,7 @@ TEST_F(CommandSession, AGuestsLineReachesOnlyItsOwnWorldThroughSixHooks)
     EXPECT_FALSE(ctx.travelToDimension(-1));
 
     CommandCtx inferno;
-    fillGuestCommandContext(s, inferno, GuestCommand{3, 1, s.world.player.pos});
+    fillGuestCommandContext(commands, inferno, GuestCommand{3, 1, s.world.player.pos});
     EXPECT_FALSE(inferno.startTornado(s.world.player.pos, 1, 0)) << "tornadoes only in the overworld";
     if (d->tornado) {
         s.world.weather.raining = false;
@@ -310,13 +313,14 @@ TEST_F(CommandSession, ATeleportLandsOnTheNearestPlaceToStand)
 TEST_F(CommandSession, HookTravelsFollowTheJadeBindingAndTheHost)
 {
     Session& s = *session;
+    CommandRefs commands = commandRefs(playRefs(s));
     ASSERT_EQ(s.world.activeDim, DimId::Overworld);
     const glm::vec3 start = s.world.player.pos;
     s.world.level.jadeBound = true;
     s.world.level.jadeSpawnValid = false;
     CommandCtx bound;
-    fillLocalCommandContext(s, bound);
-    installCommandHooks(s, bound, "/spawn");
+    fillLocalCommandContext(commands, bound);
+    installCommandHooks(commands, bound, "/spawn");
     const size_t linesBefore = s.chat.lines.size();
     bound.returnToSpawn();
     ASSERT_GT(s.chat.lines.size(), linesBefore);
@@ -327,8 +331,8 @@ TEST_F(CommandSession, HookTravelsFollowTheJadeBindingAndTheHost)
 
     s.frame.client = std::make_unique<net::Client>(); // never connected: the request cannot go out
     CommandCtx joined;
-    fillLocalCommandContext(s, joined);
-    installCommandHooks(s, joined, "/dim 1");
+    fillLocalCommandContext(commands, joined);
+    installCommandHooks(commands, joined, "/dim 1");
     EXPECT_FALSE(joined.travelToDimension(1));
     drainWorldEvents(s);
     EXPECT_EQ(s.world.activeDim, DimId::Overworld) << "only the host moves a joined player between worlds";
@@ -342,12 +346,13 @@ TEST_F(CommandSession, HookTravelsFollowTheJadeBindingAndTheHost)
 TEST_F(CommandSession, TargetSelectorsActOnThePlayerAndTheEntities)
 {
     Session& s = *session;
+    CommandRefs commands = commandRefs(playRefs(s));
     Dimension* d = currentDimension(s.world);
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(d->entities);
     CommandCtx ctx;
-    fillLocalCommandContext(s, ctx);
-    installCommandHooks(s, ctx, "");
+    fillLocalCommandContext(commands, ctx);
+    installCommandHooks(commands, ctx, "");
     const int before = s.world.inventory.count(items::Diamond);
     Commands::run("/give @p diamond 4", ctx);
     EXPECT_EQ(s.world.inventory.count(items::Diamond), before + 4);
@@ -362,12 +367,12 @@ TEST_F(CommandSession, TargetSelectorsActOnThePlayerAndTheEntities)
         r.kind = TargetCommandKind::Xp;
         r.targets = sel;
         r.value = 1;
-        EXPECT_EQ(executeTargetCommand(s, r, 0, *d, d->id, s.world.player.pos).affected, 1) << sel;
+        EXPECT_EQ(executeTargetCommand(commands, r, 0, *d, d->id, s.world.player.pos).affected, 1) << sel;
     }
     TargetCommandRequest nobody;
     nobody.kind = TargetCommandKind::Heal;
     nobody.targets = "nobody_here";
-    EXPECT_EQ(executeTargetCommand(s, nobody, 0, *d, d->id, s.world.player.pos).message, "No matching targets: nobody_here");
+    EXPECT_EQ(executeTargetCommand(commands, nobody, 0, *d, d->id, s.world.player.pos).message, "No matching targets: nobody_here");
 
     const glm::vec3 to = s.world.player.pos + glm::vec3(3.0f, 0.0f, 0.0f);
     Commands::run("/tp @s " + std::to_string(to.x) + " " + std::to_string(to.y) + " " + std::to_string(to.z), ctx);
@@ -380,11 +385,11 @@ TEST_F(CommandSession, TargetSelectorsActOnThePlayerAndTheEntities)
     TargetCommandRequest heal;
     heal.kind = TargetCommandKind::Heal;
     heal.targets = "@e";
-    EXPECT_EQ(executeTargetCommand(s, heal, 0, *d, d->id, s.world.player.pos).affected, 1) << "entities only for tp and kill";
+    EXPECT_EQ(executeTargetCommand(commands, heal, 0, *d, d->id, s.world.player.pos).affected, 1) << "entities only for tp and kill";
     TargetCommandRequest kill;
     kill.kind = TargetCommandKind::Kill;
     kill.targets = "@e";
-    const TargetCommandResult killed = executeTargetCommand(s, kill, 0, *d, d->id, s.world.player.pos);
+    const TargetCommandResult killed = executeTargetCommand(commands, kill, 0, *d, d->id, s.world.player.pos);
     EXPECT_GE(killed.affected, 2) << "the player and the cow at least";
     const Entity* gone = d->entities->entityByNetId(cowId);
     EXPECT_TRUE(gone == nullptr || !gone->alive);
@@ -394,11 +399,11 @@ TEST_F(CommandSession, TargetSelectorsActOnThePlayerAndTheEntities)
     TargetCommandRequest guest;
     guest.kind = TargetCommandKind::Kill;
     guest.targets = "@a";
-    EXPECT_EQ(executeTargetCommand(s, guest, 3, *d, DimId::Jade, s.world.player.pos).message,
+    EXPECT_EQ(executeTargetCommand(commands, guest, 3, *d, DimId::Jade, s.world.player.pos).message,
               "This dimension keeps its existing command restrictions.");
     guest.targets = "@a";
     guest.kind = TargetCommandKind::Heal;
-    EXPECT_EQ(executeTargetCommand(s, guest, 3, *d, d->id, s.world.player.pos).affected, 0)
+    EXPECT_EQ(executeTargetCommand(commands, guest, 3, *d, d->id, s.world.player.pos).affected, 0)
         << "a guest never reaches this machine's player";
 }
 

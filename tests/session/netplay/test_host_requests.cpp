@@ -22,6 +22,7 @@
 #include "session/run/NetplayWiring.h"
 #include "server/RemoteWorlds.h"
 #include "session/play/UseActions.h"
+#include "session/run/PlayWiring.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
@@ -1390,18 +1391,19 @@ TEST(ClientStepInbox, ACagedAnimalIsAskedForOnceUntilTheHostAnswers)
     s.play.hit.cell = {0, 64, 0};
     s.play.hit.normal = {0, 1, 0};
     const CagedAnimalData cow = cagedCow(120).caged;
+    PlayRefs play = playRefs(s);
 
-    ASSERT_TRUE(sessionUseActions(s));
+    ASSERT_TRUE(sessionUseActions(play));
     EXPECT_EQ(s.chat.transcript().back(), "[CAGE] Asking the host to release this animal...");
     EXPECT_EQ(s.hostState.client.pendingRelease, std::optional<CagedAnimalData>(cow));
-    ASSERT_TRUE(sessionUseActions(s));
+    ASSERT_TRUE(sessionUseActions(play));
     EXPECT_EQ(s.chat.transcript().back(), "[CAGE] Waiting for the host to finish the current release.");
 
     ClientInbox refused;
     refused.releases.push_back(false);
     applyClientInbox(netplay, refused);
     EXPECT_EQ(s.world.inventory.slot(s.world.inventory.selectedHotbar()), cagedCow(120));
-    ASSERT_TRUE(sessionUseActions(s));
+    ASSERT_TRUE(sessionUseActions(play));
     EXPECT_EQ(s.chat.transcript().back(), "[CAGE] Asking the host to release this animal...")
         << "a refused release may be asked again";
 

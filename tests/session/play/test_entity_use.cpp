@@ -8,6 +8,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "session/play/EntityUse.h"
+#include "session/run/PlayWiring.h"
 #include "session/Session.h"
 #include "net/Client.h"
 #include "player/PlayerController.h"
@@ -26,6 +27,7 @@ using K = EntityType;
 
 struct Game {
     Session s;
+    PlayRefs play = playRefs(s);
     Dimension* d = nullptr;
 
     Game()
@@ -38,7 +40,7 @@ struct Game {
         testsupport::fillCells(d->world, {-8, 60, -8}, {8, 63, 8}, BlockId::Dirt);
         testsupport::markGenerated(d->world);
         s.controller = std::make_unique<PlayerController>(s.world.player);
-        installEntityUse(s);
+        installEntityUse(play);
         s.world.player.pos = {0.5f, 64.0f, 0.5f};
         s.world.player.camera.yaw = -90.0f; // looking along -z
         s.world.player.camera.pitch = 0.0f;

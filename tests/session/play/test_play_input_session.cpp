@@ -12,6 +12,7 @@
 #include "session/play/CommandActions.h"
 #include "session/run/GameLoop.h"
 #include "session/run/ScreenWiring.h"
+#include "session/run/PlayWiring.h"
 #include "session/run/WorldEventDrain.h"
 #include "session/state/GameState.h"
 #include "session/state/KeyBindings.h"
@@ -93,7 +94,8 @@ protected:
         now += 1.0 / 60.0;
         s.world.now = now;
         s.input.beginFrame(now);
-        inputPhase(s);
+        PlayRefs play = playRefs(s);
+        inputPhase(play);
     }
     static int key(Bind b) { return session->settings.key(b); }
     static bool chatHas(const std::string& text)
@@ -576,7 +578,8 @@ TEST_F(PlayInputSteps, CommandHooksOfTheLocalPlayer)
 {
     Session& s = *session;
     CommandCtx ctx;
-    installCommandHooks(s, ctx, "/portalanywhere");
+    CommandRefs commands = commandRefs(playRefs(s));
+    installCommandHooks(commands, ctx, "/portalanywhere");
     ASSERT_TRUE(ctx.setPortalAnywhere);
     const bool was = s.play.portalAnywhere;
     EXPECT_EQ(ctx.setPortalAnywhere(-1), !was);

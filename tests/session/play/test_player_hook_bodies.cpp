@@ -14,6 +14,7 @@
 #include "session/play/PlayerHookBodies.h"
 #include "session/play/PlayInput.h"
 #include "session/play/VillageServices.h"
+#include "session/run/PlayWiring.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ namespace {
 
 struct HookGame {
     Session s;
+    PlayRefs play = playRefs(s);
     Dimension* d = nullptr;
 
     HookGame()
@@ -70,8 +72,8 @@ TEST(PlayerHookBodies, AFoodBonusComesOnceAndOnlyForFoodItems)
     ASSERT_GT(bonus, 0);
     const std::string line = "[HEALTH] New food bonus: +" + std::to_string(bonus) + " XP";
     const float xpBefore = g.s.world.player.healthStat.xp + static_cast<float>(g.s.world.player.healthStat.level);
-    ateBody(g.s, items::Bread);
-    ateBody(g.s, items::Bread);
+    ateBody(g.play, items::Bread);
+    ateBody(g.play, items::Bread);
     EXPECT_EQ(g.lines(line), 1) << "the bonus line shows the first time only";
     EXPECT_NE(g.s.world.level.eatenFoodsLo & (uint64_t{1} << (items::Bread - 448)), 0u);
     EXPECT_GT(g.s.world.player.healthStat.xp + static_cast<float>(g.s.world.player.healthStat.level), xpBefore);
@@ -79,7 +81,7 @@ TEST(PlayerHookBodies, AFoodBonusComesOnceAndOnlyForFoodItems)
     // A block item below 448 never gets a bonus, nor sets a bit.
     const uint64_t lo = g.s.world.level.eatenFoodsLo, hi = g.s.world.level.eatenFoodsHi;
     const size_t before = g.s.chat.transcript().size();
-    ateBody(g.s, static_cast<uint16_t>(BlockId::Cobblestone));
+    ateBody(g.play, static_cast<uint16_t>(BlockId::Cobblestone));
     EXPECT_EQ(g.s.chat.transcript().size(), before);
     EXPECT_EQ(g.s.world.level.eatenFoodsLo, lo);
     EXPECT_EQ(g.s.world.level.eatenFoodsHi, hi);
@@ -99,7 +101,7 @@ TEST(PlayerHookBodies, PcpStacksToFiveAndItsTimerStopsAtFiveMinutes)
         g.s.world.player.rageTime = r.time;
         g.s.world.player.rageLevel = r.level;
         g.s.world.player.rageHold = true;
-        ateBody(g.s, items::PCP);
+        ateBody(g.play, items::PCP);
         EXPECT_EQ(g.s.world.player.rageLevel, r.levelAfter) << r.time;
         EXPECT_FLOAT_EQ(g.s.world.player.rageTime, r.timeAfter) << r.time;
         EXPECT_EQ(g.s.world.player.rageHold, r.time > 0.0f) << "a fresh dose lets go of the hold";
@@ -115,17 +117,17 @@ TEST(PlayerHookBodies, CreativePickTakesTheEggOfACreatureOnly)
     const int drop = g.add(EntityType::DroppedItem, {2.5f, 64.0f, 0.5f});
     g.s.world.inventory.selected = 3;
 
-    creativePickBody(g.s, cow); // not in Creative
+    creativePickBody(g.play, cow); // not in Creative
     EXPECT_TRUE(g.s.world.inventory.slot(3).empty());
 
     g.s.world.player.mode = GameMode::Creative;
-    creativePickBody(g.s, drop);
-    creativePickBody(g.s, -1);
-    creativePickBody(g.s, 99);
+    creativePickBody(g.play, drop);
+    creativePickBody(g.play, -1);
+    creativePickBody(g.play, 99);
     EXPECT_TRUE(g.s.world.inventory.slot(3).empty());
     EXPECT_TRUE(g.s.chat.transcript().empty()) << "a non-creature prints nothing";
 
-    creativePickBody(g.s, cow);
+    creativePickBody(g.play, cow);
     const ItemId egg = spawnEggForEntity(EntityType::Cow);
     ASSERT_NE(egg, ITEM_NONE);
     EXPECT_EQ(g.s.world.inventory.slot(3).id, egg);
@@ -134,7 +136,7 @@ TEST(PlayerHookBodies, CreativePickTakesTheEggOfACreatureOnly)
     // The egg already in the hotbar is selected instead, with a count of one.
     g.s.world.inventory.slot(3) = ItemStack();
     g.s.world.inventory.slot(4) = ItemStack(egg, 7);
-    creativePickBody(g.s, cow);
+    creativePickBody(g.play, cow);
     EXPECT_EQ(g.s.world.inventory.selected, 4);
     EXPECT_EQ(g.s.world.inventory.slot(4).count, 1);
     EXPECT_TRUE(g.s.world.inventory.slot(3).empty());
@@ -146,14 +148,14 @@ TEST(PlayerHookBodies, PickFollowsTheEntityReachAndAttackHurts)
     const int cow = g.add(EntityType::Cow);
     const glm::vec3 eye = g.s.world.player.eyePos();
     const glm::vec3 dir = glm::normalize(g.at(cow).pos + glm::vec3(0.0f, 0.5f, 0.0f) - eye);
-    EXPECT_EQ(pickEntityBody(g.s, eye, dir, 4.5f), cow);
+    EXPECT_EQ(pickEntityBody(g.play, eye, dir, 4.5f), cow);
     g.s.world.player.attributes.set(AttributeId::EntityReach, 0.0f);
-    EXPECT_EQ(pickEntityBody(g.s, eye, dir, 4.5f), -1) << "no reach finds nothing";
+    EXPECT_EQ(pickEntityBody(g.play, eye, dir, 4.5f), -1) << "no reach finds nothing";
 
     const float health = g.at(cow).health;
-    attackEntityBody(g.s, cow, 3.0f, glm::vec3(0.0f, 0.0f, -1.0f), false, false);
+    attackEntityBody(g.play, cow, 3.0f, glm::vec3(0.0f, 0.0f, -1.0f), false, false);
     EXPECT_LT(g.at(cow).health, health);
-    attackEntityBody(g.s, 99, 3.0f, glm::vec3(0.0f), true, false); // no entity: only the burst
+    attackEntityBody(g.play, 99, 3.0f, glm::vec3(0.0f), true, false); // no entity: only the burst
 }
 
 TEST(PlayerHookBodies, SolGrabHoldsCarriesAndThrows)
@@ -163,33 +165,33 @@ TEST(PlayerHookBodies, SolGrabHoldsCarriesAndThrows)
     const glm::vec3 chest = g.s.world.player.pos + glm::vec3(0.0f, 1.2f, 0.0f);
     const glm::vec3 ahead(0.0f, 0.0f, -1.0f);
 
-    PlayerController::SolGrabTarget t = solGrabTargetBody(g.s, chest, ahead, 3.4f);
+    PlayerController::SolGrabTarget t = solGrabTargetBody(g.play, chest, ahead, 3.4f);
     ASSERT_EQ(t.entity, cow);
     EXPECT_EQ(t.holdSeconds, 0.0f) << "a cow is held without limit";
     EXPECT_FALSE(t.bird);
-    EXPECT_EQ(solGrabTargetBody(g.s, chest, -ahead, 3.4f).entity, -1) << "nothing behind";
+    EXPECT_EQ(solGrabTargetBody(g.play, chest, -ahead, 3.4f).entity, -1) << "nothing behind";
 
-    const uint32_t id = solGrabBody(g.s, cow);
+    const uint32_t id = solGrabBody(g.play, cow);
     ASSERT_EQ(id, g.at(cow).netId);
     EXPECT_TRUE(g.at(cow).heldByPlayer);
-    EXPECT_EQ(solGrabTargetBody(g.s, chest, ahead, 3.4f).entity, -1) << "a held creature is not offered again";
-    EXPECT_TRUE(solCarryBody(g.s, id, {3.0f, 66.0f, 3.0f}, 45.0f));
+    EXPECT_EQ(solGrabTargetBody(g.play, chest, ahead, 3.4f).entity, -1) << "a held creature is not offered again";
+    EXPECT_TRUE(solCarryBody(g.play, id, {3.0f, 66.0f, 3.0f}, 45.0f));
     EXPECT_EQ(g.at(cow).pos, glm::vec3(3.0f, 66.0f, 3.0f));
 
-    solReleaseBody(g.s, id, {0.0f, 2.5f, -16.0f}, true);
+    solReleaseBody(g.play, id, {0.0f, 2.5f, -16.0f}, true);
     EXPECT_FALSE(g.at(cow).heldByPlayer);
     EXPECT_GT(g.at(cow).thrownTime, 0.0f) << "a fast throw hurts on impact";
     EXPECT_FALSE(g.at(cow).angry) << "a thrown cow does not turn on its thrower";
-    EXPECT_FALSE(solCarryBody(g.s, id, {0.0f, 66.0f, 0.0f}, 0.0f)) << "no longer held";
+    EXPECT_FALSE(solCarryBody(g.play, id, {0.0f, 66.0f, 0.0f}, 0.0f)) << "no longer held";
 
     // A zombie wrenches loose after 30 s; the chat says so when it does.
     const int zombie = g.add(EntityType::Zombie, {0.5f, 64.0f, -2.0f});
-    t = solGrabTargetBody(g.s, chest, ahead, 3.4f);
+    t = solGrabTargetBody(g.play, chest, ahead, 3.4f);
     ASSERT_EQ(t.entity, zombie);
     EXPECT_EQ(t.holdSeconds, 30.0f);
-    const uint32_t zid = solGrabBody(g.s, zombie);
+    const uint32_t zid = solGrabBody(g.play, zombie);
     EXPECT_TRUE(g.saw("[SOL] Hoisted. It wrenches loose in 30s."));
-    solReleaseBody(g.s, zid, glm::vec3(0.0f), false);
+    solReleaseBody(g.play, zid, glm::vec3(0.0f), false);
     EXPECT_TRUE(g.saw("[SOL] It wrenched free."));
     EXPECT_EQ(g.at(zombie).thrownTime, 0.0f) << "a slow release sets no impact window";
     EXPECT_TRUE(g.at(zombie).angry) << "a hostile creature turns on its thrower";
@@ -228,21 +230,21 @@ TEST(PlayerHookBodies, TheIceCreamMachineNeedsSixteenWires)
     g.d->world.setBlockWithState(cell.x, cell.y, cell.z, BlockId::BrokenIceCreamMachine, 3);
     const ItemId wire = static_cast<ItemId>(BlockId::ItemTransferWire);
     g.s.world.inventory.slot(5) = ItemStack(wire, 15);
-    EXPECT_TRUE(useBlockBody(g.s, cell, BlockId::BrokenIceCreamMachine));
+    EXPECT_TRUE(useBlockBody(g.play, cell, BlockId::BrokenIceCreamMachine));
     EXPECT_TRUE(g.saw("[ICE CREAM MACHINE] BROKEN. Repair requires 16 Item Transferable Wires."));
     EXPECT_EQ(g.d->world.getBlock(cell.x, cell.y, cell.z), BlockId::BrokenIceCreamMachine);
 
     g.s.world.inventory.slot(5) = ItemStack(wire, 16);
-    EXPECT_TRUE(useBlockBody(g.s, cell, BlockId::BrokenIceCreamMachine));
+    EXPECT_TRUE(useBlockBody(g.play, cell, BlockId::BrokenIceCreamMachine));
     EXPECT_EQ(g.d->world.getBlock(cell.x, cell.y, cell.z), BlockId::IceCreamMachine);
     EXPECT_EQ(g.d->world.getBlockState(cell.x, cell.y, cell.z), 3) << "the repair keeps the state";
     EXPECT_EQ(g.s.world.inventory.count(wire), 0);
 
-    EXPECT_TRUE(useBlockBody(g.s, cell, BlockId::IceCreamMachine));
+    EXPECT_TRUE(useBlockBody(g.play, cell, BlockId::IceCreamMachine));
     EXPECT_EQ(g.s.world.inventory.count(items::IceCream), 1);
 
     // A plain block outside any village is not the hook's.
-    EXPECT_FALSE(useBlockBody(g.s, {0, 63, 0}, BlockId::Dirt));
+    EXPECT_FALSE(useBlockBody(g.play, {0, 63, 0}, BlockId::Dirt));
 }
 
 TEST(PlayerHookBodies, VillageFeesAreFreeInCreative)

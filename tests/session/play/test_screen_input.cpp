@@ -3,6 +3,7 @@
 
 #include "session/play/PlayPass.h"
 #include "session/play/ScreenInput.h"
+#include "session/run/PlayWiring.h"
 #include "session/Session.h"
 #include "util/KeyCodes.h"
 #include "level/LevelData.h"
@@ -38,6 +39,7 @@ void pressEscape(Session& s)
 TEST(ScreenInput, EscapeClosesOnlyTheFirstOpenThingInOrder)
 {
     auto s = bareSession();
+    PlayRefs play = playRefs(*s);
     ScreenInputState& st = s->play.screens;
     st.bookcasePage = true;
     s->frame.instrument.open = true;
@@ -55,7 +57,7 @@ TEST(ScreenInput, EscapeClosesOnlyTheFirstOpenThingInOrder)
     };
     for (const Step& step : steps) {
         pressEscape(*s);
-        EXPECT_TRUE(escapeChain(*s)) << step.what;
+        EXPECT_TRUE(escapeChain(play)) << step.what;
         EXPECT_EQ(st.bookcasePage, step.bookcase) << step.what;
         EXPECT_EQ(s->frame.instrument.open, step.instrument) << step.what;
         EXPECT_EQ(st.multiblockGuide, step.guide) << step.what;
@@ -79,11 +81,12 @@ TEST(ScreenInput, EscapeIsLeftToTheChatAndTheQuickSearch)
     };
     for (const Case& c : cases) {
         auto s = bareSession();
+        PlayRefs play = playRefs(*s);
         s->chat.isOpen = c.chat;
         s->play.screens.quick.active = c.search;
         s->frame.gameState = c.state;
         pressEscape(*s);
-        EXPECT_EQ(escapeChain(*s), c.handled) << c.what;
+        EXPECT_EQ(escapeChain(play), c.handled) << c.what;
         EXPECT_EQ(s->frame.gameState, c.handled ? GameState::Paused : c.state) << c.what;
     }
 }
@@ -198,17 +201,18 @@ TEST(ScreenInput, EarlyEscapeResumesAPauseAndClosesPlayOverlaysFirst)
     };
     for (const Case& c : cases) {
         auto s = bareSession();
+        PlayRefs play = playRefs(*s);
         if (!c.capture)
             s->world.args.screenshot.clear();
         s->frame.gameState = c.state;
         s->play.screens.multiblockGuide = c.guide;
         pressEscape(*s);
-        EXPECT_EQ(earlyEscape(*s), c.taken) << c.what;
+        EXPECT_EQ(earlyEscape(play), c.taken) << c.what;
         EXPECT_EQ(s->frame.gameState, c.stateAfter) << c.what;
         EXPECT_FLOAT_EQ(s->frame.graceTimer, c.grace) << c.what;
         EXPECT_FALSE(s->play.screens.multiblockGuide) << c.what;
         if (c.taken) {
-            EXPECT_FALSE(escapeChain(*s)) << "one press closes one thing: " << c.what;
+            EXPECT_FALSE(escapeChain(play)) << "one press closes one thing: " << c.what;
             EXPECT_EQ(s->frame.gameState, c.stateAfter) << c.what;
         }
     }
