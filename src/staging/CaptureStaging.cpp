@@ -18,7 +18,7 @@
 #include "session/world/DimensionRenders.h"
 #include "server/DimensionTable.h"
 #include "server/DimensionWiring.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/SessionServices.h"
 #include "session/travel/TravelScreen.h"
 #include "session/world/Streaming.h"

@@ -16,7 +16,7 @@
 #include "session/travel/TravelScreen.h"
 #include "util/KeyCodes.h"
 #include "util/Log.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "world/ChunkManager.h"
 

@@ -21,7 +21,7 @@
 #include "collision/PortalMotion.h"
 #include "game/portalguns/JorvPortalShot.h"
 #include "level/LevelData.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"

@@ -18,7 +18,7 @@
 #include "server/DimensionTravel.h"
 #include "server/DimensionWiring.h"
 #include "session/run/WorldViews.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "softbody/SoftbodyLattice.h"
 #include "util/Log.h"

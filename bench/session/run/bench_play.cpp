@@ -12,6 +12,7 @@
 #include "session/play/PlayInput.h"
 #include "session/view/Sky.h"
 #include "session/run/Startup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "session/screens/WorldScreens.h"
 #include "session/run/WorldStep.h"

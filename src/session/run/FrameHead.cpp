@@ -9,7 +9,7 @@
 #include "session/state/KeyBindings.h"
 #include "session/run/WorldViews.h"
 #include "session/run/PresenceText.h"
-#include "session/world/SessionServices.h"
+#include "session/run/WorldWiring.h"
 #include "session/run/Startup.h"
 #include "softbody/SoftbodyLattice.h"
 #include "render/TextRenderer.h"

@@ -11,6 +11,7 @@
 #include "session/play/CommandActions.h"
 #include "session/play/PlayerHookBodies.h"
 #include "session/world/DimensionReactions.h"
+#include "session/run/WorldWiring.h"
 #include "session/Session.h"
 #include "entity/EntityManager.h"
 #include "ui/InventoryScreen.h"
@@ -34,7 +35,8 @@ void attachClientViews(Session& s)
     s.world.attachView = [session](Dimension& d, DimId id, bool dungeonRun, uint32_t group) {
         if (!dungeonRun) {
             ensureChunkRenders(d);
-            installDimensionHooks(*session, id);
+            ClientWorldRefs r = clientWorldRefs(*session);
+            installDimensionHooks(r, id);
             return;
         }
         DimHookGame game = sessionHookGame(*session, DimId::Dungeon);

@@ -1,5 +1,5 @@
 #include "session/run/Startup.h"
-#include "session/world/SessionServices.h"
+#include "session/run/WorldWiring.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"

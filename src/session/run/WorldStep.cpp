@@ -18,7 +18,7 @@
 #include "session/world/PortalSoundscape.h"
 #include "session/world/ActiveWorld.h"
 #include "session/play/PortalShot.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/run/WorldViews.h"
 #include "server/CarriedProp.h"
 #include "server/DimensionWiring.h"
@@ -36,7 +36,6 @@
 #include "server/FluidStep.h"
 #include "server/PlantGrowth.h"
 #include "server/WorldStepFacts.h"
-#include "session/world/SessionServices.h"
 #include "session/netplay/HostStorms.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "session/travel/Respawn.h"
@@ -430,7 +429,8 @@ WorldStepView worldStepView(Session& s)
     Session* session = &s;
     WorldStepView v;
     v.beforeActive = [session](Dimension& d, std::vector<TornadoState>& tornadoes) {
-        beforeActiveDimension(*session);
+        ClientWorldRefs r = clientWorldRefs(*session);
+        beforeActiveDimension(r);
         // A joined game's forces come from the host's states.
         if (session->frame.client) {
             HostStormTarget storms{*session->frame.client, session->hostState.client, session->world.player,
@@ -439,10 +439,12 @@ WorldStepView worldStepView(Session& s)
         }
     };
     v.afterActive = [session](Dimension& d, const std::vector<TornadoState>& tornadoes) {
-        afterActiveDimension(*session, d, tornadoes);
+        ClientWorldRefs r = clientWorldRefs(*session);
+        afterActiveDimension(r, d, tornadoes);
     };
     v.portals = portalDimensionHooks(s);
-    v.stream = streamView(s);
+    ClientWorldRefs world = clientWorldRefs(s);
+    v.stream = streamView(world);
     return v;
 }
 

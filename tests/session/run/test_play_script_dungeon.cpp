@@ -16,7 +16,7 @@
 #include "render/Screenshots.h"
 #include "session/screens/WorldPages.h"
 #include "session/travel/TravelScreen.h"
-#include "session/world/SessionServices.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "util/Paths.h"
 #include "world/machines/JadeMachines.h"
