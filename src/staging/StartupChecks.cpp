@@ -10,6 +10,7 @@
 #include "dimension/ProgressionLandmarks.h"
 #include "session/run/WorldStep.h"
 #include "session/story/SixfoldGate.h"
+#include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
 #include "session/travel/PortalCrossing.h"
 #include "session/travel/SessionPortals.h"
@@ -243,7 +244,8 @@ glm::ivec3 stagePortalChamber(Session& s)
 void portalAwareStep(Session& s, const glm::vec3& delta)
 {
     Dimension& d = *currentDimension(s.world);
-    updatePortalHoles(s);
+    TravelRefs travel = travelRefs(s);
+    updatePortalHoles(travel);
     Physics::PortalMotion& m = s.play.motion;
     resetPortalMotion(m);
     m.body = &s.world.player.pos;
@@ -257,7 +259,7 @@ void portalAwareStep(Session& s, const glm::vec3& delta)
     const Physics::MoveContext ctx(d.world, holes.empty() ? nullptr : holes.data(), static_cast<int>(holes.size()),
                                    &m);
     Physics::moveEntity(ctx, s.world.player.pos, s.world.player.size, s.world.player.vel, delta);
-    applyPortalCrossing(s);
+    applyPortalCrossing(travel);
     s.world.player.syncCamera();
 }
 
@@ -336,7 +338,8 @@ void stageCrossDimension(Session& s, const glm::ivec3& c)
     s.world.activeDim = DimId::Zodazed;
     warmUpChunksAt(s, moving.center);
     s.world.activeDim = source;
-    keepPortalDimensionsLoaded(s);
+    TravelRefs travel = travelRefs(s);
+    keepPortalDimensionsLoaded(travel);
     Dimension& here = *currentDimension(s.world);
     logInfo("portal QA: source=%d destination=%d source chunks=%zu destination chunks=%zu", static_cast<int>(source),
             static_cast<int>(DimId::Zodazed), here.world.loadedCount(), dest.world.loadedCount());
@@ -539,8 +542,10 @@ bool stageProgressionCapture(Session& s)
 {
     const std::string& name = s.world.args.structure;
     const bool forge = name == "inferno_forge";
-    if (forge && s.world.activeDim != DimId::Inferno)
-        travelToDimension(s, DimId::Inferno, {0.5f, 80.0f, 0.5f}, false, 0, true);
+    if (forge && s.world.activeDim != DimId::Inferno) {
+        TravelRefs travel = travelRefs(s);
+        travelToDimension(travel, DimId::Inferno, {0.5f, 80.0f, 0.5f}, false, 0, true);
+    }
     reloadSavedProgression(s);
     Dimension& d = *currentDimension(s.world);
     const glm::ivec2 column(static_cast<int>(std::floor(s.world.player.pos.x)), static_cast<int>(std::floor(s.world.player.pos.z)));

@@ -15,7 +15,7 @@
 #include "session/world/DimensionRenders.h"
 #include "render/TextureLoading.h"
 #include "render/Screenshots.h"
-#include "session/travel/TravelScreen.h"
+#include "session/run/TravelWiring.h"
 #include "server/Superflat.h"
 #include "platform/InputWindow.h"
 #include "server/DimensionWiring.h"

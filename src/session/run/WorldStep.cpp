@@ -28,6 +28,7 @@
 #include "server/ContainerMachines.h"
 #include "server/ChangedContainers.h"
 #include "server/DimensionTable.h"
+#include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
 #include "session/view/FrameGrading.h"
 #include "session/travel/SessionPortals.h"
@@ -263,7 +264,8 @@ void viewBob(Session& s)
 // checkpoint with its card, and no death screen.
 void backToCheckpoint(Session& s)
 {
-    respawnPlayer(s);
+    TravelRefs travel = travelRefs(s);
+    respawnPlayer(travel);
     // The player comes back whole; never left at 0, which would repeat this every frame.
     if (s.world.player.health <= 0.0f)
         s.world.player.health = s.world.player.maxHealth;
@@ -324,7 +326,8 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
     r.input = &s.input;
     r.windowTimer = [session] { return session->world.clock ? session->world.clock() : session->world.now; };
     r.travel = [session, table](DimId d, const glm::vec3& pos) {
-        const bool moved = travelToDimension(*session, d, pos, false, 0, false);
+        TravelRefs travel = travelRefs(*session);
+        const bool moved = travelToDimension(travel, d, pos, false, 0, false);
         table->activeDim = session->world.activeDim;
         return moved;
     };
@@ -406,7 +409,8 @@ void simulatePlayer(Session& s, Dimension& d)
         s.audio.play(SoundId::PortalWhoosh, 0.85f);
     const bool joined = s.frame.client != nullptr;
     stepWorldGates(s.world, d, s.frame.graceTimer, joined, [&s, joined](DimId to, const glm::vec3& at) {
-        return travelToDimension(s, to, at, joined, 0, false);
+        TravelRefs travel = travelRefs(s);
+        return travelToDimension(travel, to, at, joined, 0, false);
     });
     voidAndDeath(s, d);
 }
@@ -442,7 +446,8 @@ WorldStepView worldStepView(Session& s)
         ClientWorldRefs r = clientWorldRefs(*session);
         afterActiveDimension(r, d, tornadoes);
     };
-    v.portals = portalDimensionHooks(s);
+    TravelRefs travel = travelRefs(s);
+    v.portals = portalDimensionHooks(travel);
     ClientWorldRefs world = clientWorldRefs(s);
     v.stream = streamView(world);
     return v;

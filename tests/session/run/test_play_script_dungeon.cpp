@@ -15,6 +15,7 @@
 #include "session/run/GameLoop.h"
 #include "render/Screenshots.h"
 #include "session/screens/WorldPages.h"
+#include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
 #include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
@@ -83,8 +84,10 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
         }
         if (playStart < 0)
             return;
-        if (run.pass == playStart + 5)
-            travelToDimension(s, DimId::Jade, {8.5f, 120.0f, 8.5f}, false, 0, false);
+        if (run.pass == playStart + 5) {
+            TravelRefs travel = travelRefs(s);
+            travelToDimension(travel, DimId::Jade, {8.5f, 120.0f, 8.5f}, false, 0, false);
+        }
         if (inJade > 0 && useAt < 0 && run.pass >= inJade + 20 && s.world.player.onGround) {
             s.frame.hudPanels.trailCardShown = true; // read already, so it hides nothing
             s.frame.hudPanels.trailCardStart = -1.0;
