@@ -29,7 +29,7 @@ void openPouch(PouchState& pouch, const PouchTargets& to, EntityManager* manager
 void installDimensionHooks(ClientWorldRefs& s, DimId id);
 // The client's hook targets for a dimension of that id (the edits recorded for
 // it, the debris check of the host). They keep pointers to the records, not to
-// the bundle.
+// the refs.
 DimHookGame sessionHookGame(ClientWorldRefs& s, DimId id);
 
 // For the rooms that still pass the session.

@@ -51,7 +51,7 @@ ChunkCoverage chunkCoverage(const Dimension& d, ChunkPos centre, int32_t radius)
 
 // The client's view work of the world's streaming pass: meshes, far terrain,
 // rain splashes and the hub screen. The view keeps pointers to the records, not
-// to the bundle.
+// to the refs.
 StreamView streamView(ClientWorldRefs& s);
 
 // The frame's mesh upload: `budget` meshes as the frame rate allows, then more
