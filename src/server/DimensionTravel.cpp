@@ -61,19 +61,19 @@ bool is(DimId d, DimId e)
     return d == e;
 }
 
-void say(TravelRefs& r, const std::string& line)
+void say(DimensionTravelRefs& r, const std::string& line)
 {
     r.events.say(line);
 }
 
-bool refuse(TravelRefs& r, const char* line)
+bool refuse(DimensionTravelRefs& r, const char* line)
 {
     say(r, line);
     return false;
 }
 
 // Points the controller and the camera at the dimension the player is in.
-void pointControllerAt(TravelRefs& r, Dimension* d, DimId id)
+void pointControllerAt(DimensionTravelRefs& r, Dimension* d, DimId id)
 {
     if (r.controller != nullptr && d != nullptr) {
         r.controller->world = &d->world;
@@ -83,7 +83,7 @@ void pointControllerAt(TravelRefs& r, Dimension* d, DimId id)
     r.player.syncCamera();
 }
 
-void setActive(TravelRefs& r, DimId d)
+void setActive(DimensionTravelRefs& r, DimId d)
 {
     r.activeDim = d;
     r.dims.activeDim = d;
@@ -108,7 +108,7 @@ bool jadeAllows(bool bound, DimId from, DimId target, Cause c)
 }
 
 // Steps 1 to 5: the redirects and the refusals. False refuses (the line is said).
-bool admit(TravelRefs& r, DimId target, glm::vec3& pos, bool followHost, Cause cause)
+bool admit(DimensionTravelRefs& r, DimId target, glm::vec3& pos, bool followHost, Cause cause)
 {
     const DimId from = r.activeDim;
     if (is(target, DimId::Crucible) && crucible::chamberAt(pos) < 0) {
@@ -145,7 +145,7 @@ bool admit(TravelRefs& r, DimId target, glm::vec3& pos, bool followHost, Cause c
 }
 
 // A client asks its host; the answer comes later as a follow-host travel.
-bool askHost(TravelRefs& r, DimId target)
+bool askHost(DimensionTravelRefs& r, DimId target)
 {
     const bool sent = r.requestTravel && r.requestTravel(target);
     if (!sent)
@@ -160,13 +160,13 @@ bool askHost(TravelRefs& r, DimId target)
     return true;
 }
 
-void screen(TravelRefs& r, bool silent, float progress, const char* status)
+void screen(DimensionTravelRefs& r, bool silent, float progress, const char* status)
 {
     if (!silent && r.drawScreen)
         r.drawScreen(progress, status);
 }
 
-bool abortTravel(TravelRefs& r, const Snapshot& snap, DimId target, const char* reason)
+bool abortTravel(DimensionTravelRefs& r, const Snapshot& snap, DimId target, const char* reason)
 {
     setActive(r, snap.from);
     if (is(target, DimId::Fractal) && !is(snap.from, DimId::Fractal))
@@ -204,13 +204,13 @@ void setJadeSpawn(LevelData& l, const glm::vec3& p)
     l.jadeSpawnZ = floorInt(p.z);
 }
 
-void resetRagdoll(TravelRefs& r)
+void resetRagdoll(DimensionTravelRefs& r)
 {
     if (r.controller != nullptr)
         r.controller->ragdoll.reset(r.player);
 }
 
-void achievementFor(TravelRefs& r, DimId target)
+void achievementFor(DimensionTravelRefs& r, DimId target)
 {
     const int id = is(target, DimId::Inferno) ? 14 : is(target, DimId::Second) ? 15 : is(target, DimId::RevavAri) ? 16 : 0;
     if (id != 0 && r.achievement)
@@ -218,7 +218,7 @@ void achievementFor(TravelRefs& r, DimId target)
 }
 
 // The host decided; no warm-up, no landing search.
-bool finishFollowingHost(TravelRefs& r, const Snapshot& snap, DimId target, bool silent)
+bool finishFollowingHost(DimensionTravelRefs& r, const Snapshot& snap, DimId target, bool silent)
 {
     TravelStatus& t = r.travel.status;
     t.requested = false;
@@ -257,7 +257,7 @@ bool finishFollowingHost(TravelRefs& r, const Snapshot& snap, DimId target, bool
 }
 
 // The caller's exact position stands.
-bool finishSilently(TravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimId target, Cause cause)
+bool finishSilently(DimensionTravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimId target, Cause cause)
 {
     Player& p = r.player;
     if (is(target, DimId::Jade) && !is(snap.from, DimId::Jade) && !is(snap.from, DimId::Dungeon))
@@ -306,7 +306,7 @@ int scanColumn(const World& w, int s, int q, float y)
 }
 
 // The landing cell; U < 0 for none.
-glm::ivec3 landingCell(TravelRefs& r, Dimension& d, DimId target, const glm::vec3& pos, bool infernoToOverworld)
+glm::ivec3 landingCell(DimensionTravelRefs& r, Dimension& d, DimId target, const glm::vec3& pos, bool infernoToOverworld)
 {
     glm::ivec3 c{floorInt(pos.x), -1, floorInt(pos.z)};
     if (is(target, DimId::Inferno) || infernoToOverworld) {
@@ -328,7 +328,7 @@ glm::ivec3 landingCell(TravelRefs& r, Dimension& d, DimId target, const glm::vec
 }
 
 // The return gateway; false rolls back with the reason.
-const char* buildReturnGateway(TravelRefs& r, Dimension& d, DimId target, const glm::ivec3& c, const Snapshot& snap)
+const char* buildReturnGateway(DimensionTravelRefs& r, Dimension& d, DimId target, const glm::ivec3& c, const Snapshot& snap)
 {
     if (is(target, DimId::Inferno)) {
         const Portal::ReturnWarp w = Portal::buildInfernoReturnWarp(d.world, c);
@@ -375,7 +375,7 @@ bool gateNear(const World& w, const glm::ivec3& c)
 }
 
 // A gate home stands near every arrival in Jade.
-void jadeGate(TravelRefs& r, Dimension& d, const glm::ivec3& c)
+void jadeGate(DimensionTravelRefs& r, Dimension& d, const glm::ivec3& c)
 {
     World& w = d.world;
     const glm::ivec3 g{c.x + 2, c.y, c.z};
@@ -388,7 +388,7 @@ void jadeGate(TravelRefs& r, Dimension& d, const glm::ivec3& c)
     say(r, "[JADE] A Jade Dimensional Gate stands beside you. Use it to go home whenever you like.");
 }
 
-void scatlingArrival(TravelRefs& r)
+void scatlingArrival(DimensionTravelRefs& r)
 {
     r.travel.scatlingBannerUntil = r.now + 9.0;
     say(r, "[SCATLING] You washed up on the arrival dock. Three steps clean this sea:");
@@ -399,7 +399,7 @@ void scatlingArrival(TravelRefs& r)
 
 // The arrival beside the Ark's return gate, its site found once and the
 // progression saved with it before anything moves; none when either fails.
-std::optional<glm::vec3> arkArrival(TravelRefs& r, Dimension& ark)
+std::optional<glm::vec3> arkArrival(DimensionTravelRefs& r, Dimension& ark)
 {
     ArkProgression::State copy = r.level.progression;
     if (!copy.arkReturn.valid && r.locateArkReturn) {
@@ -430,7 +430,7 @@ void buildArkLandmark(const ArkProgression::State& state, Dimension& ark)
 }
 
 // Steps 18 to 28: warm-up, landing and arrival.
-bool land(TravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimId target, Cause cause)
+bool land(DimensionTravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimId target, Cause cause)
 {
     Player& p = r.player;
     if (r.warmUp && !r.warmUp(p.pos))
@@ -476,8 +476,8 @@ bool land(TravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimId target,
 
 } // namespace
 
-bool travelToDimension(TravelRefs& r, DimId target, glm::vec3 pos, bool followHost, JadeTravel::Cause cause,
-                       bool silent)
+bool travelToDimension(DimensionTravelRefs& r, DimId target, glm::vec3 pos, bool followHost,
+                       JadeTravel::Cause cause, bool silent)
 {
     if (!admit(r, target, pos, followHost, cause))
         return false;

@@ -26,9 +26,9 @@ struct WorldEvents;
 enum class BlockId : uint16_t;
 
 // What one travel reads and changes. The hooks are optional.
-struct TravelRefs {
-    TravelRefs(DimensionTable& t, DimId& active, LevelData& l, Player& p, PlayerController* c, WorldEvents& ev,
-               TravelState& travelState)
+struct DimensionTravelRefs {
+    DimensionTravelRefs(DimensionTable& t, DimId& active, LevelData& l, Player& p, PlayerController* c,
+                        WorldEvents& ev, TravelState& travelState)
         : dims(t), activeDim(active), level(l), player(p), controller(c), events(ev), travel(travelState)
     {
     }
@@ -67,7 +67,7 @@ struct TravelRefs {
 // applies its host's decision; silent: the caller holds an exact, safe position
 // (no screen, no saving, no warm-up, no landing search). True when the player is
 // now there (a client: when the request went out).
-bool travelToDimension(TravelRefs& r, DimId target, glm::vec3 pos, bool followHost, JadeTravel::Cause cause,
-                       bool silent);
+bool travelToDimension(DimensionTravelRefs& r, DimId target, glm::vec3 pos, bool followHost,
+                       JadeTravel::Cause cause, bool silent);
 
 } // namespace tevak2

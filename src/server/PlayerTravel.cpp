@@ -8,10 +8,10 @@
 
 namespace tevak2 {
 
-TravelRefs travelRefs(WorldSession& w, DimensionTable& t, bool joined)
+DimensionTravelRefs dimensionTravelRefs(WorldSession& w, DimensionTable& t, bool joined)
 {
     const TravelHooks& h = w.travelHooks;
-    TravelRefs r{t, w.activeDim, w.level, w.player, h.controller, w.events, w.travel};
+    DimensionTravelRefs r{t, w.activeDim, w.level, w.player, h.controller, w.events, w.travel};
     WorldSession* world = &w;
     r.now = w.clock ? w.clock() : w.now;
     r.client = joined;
@@ -37,7 +37,7 @@ TravelRefs travelRefs(WorldSession& w, DimensionTable& t, bool joined)
 bool travelToDimension(WorldSession& w, DimensionTable& t, DimId target, const glm::vec3& pos, bool followHost,
                        int32_t cause, bool silent, bool joined)
 {
-    TravelRefs r = travelRefs(w, t, joined);
+    DimensionTravelRefs r = dimensionTravelRefs(w, t, joined);
     const auto c = static_cast<JadeTravel::Cause>(cause < 0 || cause > 5 ? 0 : cause);
     return travelToDimension(r, target, pos, followHost, c, silent);
 }

@@ -30,7 +30,7 @@ struct TravelHooks {
 
 // The refs of one travel over the world and its installed hooks; joined: the
 // travel is asked of the host.
-TravelRefs travelRefs(WorldSession& w, DimensionTable& t, bool joined);
+DimensionTravelRefs dimensionTravelRefs(WorldSession& w, DimensionTable& t, bool joined);
 
 // The player's travel; cause is a JadeTravel::Cause (out of range: ordinary).
 bool travelToDimension(WorldSession& w, DimensionTable& t, DimId target, const glm::vec3& pos, bool followHost,

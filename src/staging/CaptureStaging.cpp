@@ -18,8 +18,9 @@
 #include "session/world/DimensionRenders.h"
 #include "server/DimensionTable.h"
 #include "server/DimensionWiring.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/SessionServices.h"
+#include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
 #include "session/world/Streaming.h"
 #include "util/Log.h"
@@ -988,7 +989,8 @@ void stageTravelPreview(Session& s)
     if (!s.world.args.travelPreview || s.world.args.screenshot.empty() || f.frameCounter != 0)
         return;
     const double begun = s.world.clock();
-    const bool arrived = travelToDimension(s, DimId::Zodazed, glm::vec3(0.5f, 96.0f, 0.5f), false, 0, false);
+    TravelRefs travel = travelRefs(s);
+    const bool arrived = travelToDimension(travel, DimId::Zodazed, glm::vec3(0.5f, 96.0f, 0.5f), false, 0, false);
     if (arrived) {
         warmUpChunksAt(s, s.world.player.pos);
         s.world.player.camera.yaw += 180.0f;

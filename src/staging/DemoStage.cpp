@@ -13,10 +13,11 @@
 #include "session/play/CommandActions.h"
 #include "session/play/ControllerActions.h"
 #include "session/play/ScreenInput.h"
+#include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
 #include "util/KeyCodes.h"
 #include "util/Log.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "world/ChunkManager.h"
 
@@ -121,8 +122,10 @@ void stageJadeTutorial(Session& s, int stage)
 void stageDodivuvBeat(Session& s, int stage)
 {
     const Args& a = s.world.args;
-    if (s.world.activeDim != DimId::Overworld)
-        travelToDimension(s, DimId::Overworld, s.world.player.pos, false, 0, true);
+    if (s.world.activeDim != DimId::Overworld) {
+        TravelRefs travel = travelRefs(s);
+        travelToDimension(travel, DimId::Overworld, s.world.player.pos, false, 0, true);
+    }
     DodivuvState& story = s.world.level.dodivuv;
     const Dimension* overworld = currentDimension(s.world);
     if (overworld != nullptr && overworld->generator().dodivuvTerrain.load(std::memory_order_acquire))

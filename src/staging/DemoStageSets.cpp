@@ -18,7 +18,7 @@
 #include "session/play/CommandActions.h"
 #include "staging/StagingEditors.h"
 #include "server/WinterQuestInPlay.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "util/Log.h"
 #include "world/structures/Structures.h"

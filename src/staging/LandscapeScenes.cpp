@@ -5,7 +5,7 @@
 #include "session/Session.h"
 #include "staging/RingSearch.h"
 #include "server/DimensionTable.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"

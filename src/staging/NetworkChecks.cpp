@@ -4,6 +4,7 @@
 #include "block/ItemIds.h"
 #include "game/portalguns/PortalGun.h"
 #include "server/DimensionTable.h"
+#include "session/run/TravelWiring.h"
 #include "session/travel/PortalCrossing.h"
 #include "session/travel/SessionPortals.h"
 #include "server/PortalSurface.h"
@@ -167,7 +168,8 @@ PortalOpening& checkOpening(Session& s, int side)
 // Pockets behind the openings are loaded, unused ones dropped.
 void refreshPortalLinks(Session& s)
 {
-    keepPortalDimensionsLoaded(s);
+    TravelRefs travel = travelRefs(s);
+    keepPortalDimensionsLoaded(travel);
 }
 
 // The chunks behind an opening are loaded in its dimension.
@@ -296,7 +298,8 @@ int32_t approach(Session& s, net::Client& c, Dimension& d, double now)
     m.look = p.camera.front();
     Physics::moveEntity(Physics::MoveContext(d.world, nullptr, 0, &m), p.pos, size, p.vel, -n * (e + 0.16f));
     const bool crossed = m.exit >= 0;
-    applyPortalCrossing(s);
+    TravelRefs travel = travelRefs(s);
+    applyPortalCrossing(travel);
     const Dimension* now_ = currentDimension(s.world);
     const bool sameWorld = entry.dim == static_cast<int32_t>(s.world.activeDim) && entry.address == exit.address;
     const bool loading = s.frame.gameState == GameState::Loading;

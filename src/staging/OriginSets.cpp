@@ -4,7 +4,7 @@
 #include "entity/BirdSpecies.h"
 #include "entity/EntityManager.h"
 #include "session/Session.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "world/ChunkManager.h"
 #include "world/gen/WorldGen.h"

@@ -10,7 +10,7 @@
 #include "session/screens/MenuNavigation.h"
 #include "session/screens/OnlinePage.h"
 #include "session/screens/WorldScreens.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "session/screens/WorldList.h"
 #include "ui/Menus.h"

@@ -11,6 +11,7 @@
 #include "session/run/PlayWiring.h"
 #include "session/run/WorldStep.h"
 #include "session/story/SixfoldGate.h"
+#include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
 #include "session/travel/PortalCrossing.h"
 #include "session/travel/SessionPortals.h"
@@ -22,7 +23,7 @@
 #include "collision/PortalMotion.h"
 #include "game/portalguns/JorvPortalShot.h"
 #include "level/LevelData.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
@@ -245,7 +246,8 @@ glm::ivec3 stagePortalChamber(Session& s)
 void portalAwareStep(Session& s, const glm::vec3& delta)
 {
     Dimension& d = *currentDimension(s.world);
-    updatePortalHoles(s);
+    TravelRefs travel = travelRefs(s);
+    updatePortalHoles(travel);
     Physics::PortalMotion& m = s.play.motion;
     resetPortalMotion(m);
     m.body = &s.world.player.pos;
@@ -259,7 +261,7 @@ void portalAwareStep(Session& s, const glm::vec3& delta)
     const Physics::MoveContext ctx(d.world, holes.empty() ? nullptr : holes.data(), static_cast<int>(holes.size()),
                                    &m);
     Physics::moveEntity(ctx, s.world.player.pos, s.world.player.size, s.world.player.vel, delta);
-    applyPortalCrossing(s);
+    applyPortalCrossing(travel);
     s.world.player.syncCamera();
 }
 
@@ -338,7 +340,8 @@ void stageCrossDimension(Session& s, const glm::ivec3& c)
     s.world.activeDim = DimId::Zodazed;
     warmUpChunksAt(s, moving.center);
     s.world.activeDim = source;
-    keepPortalDimensionsLoaded(s);
+    TravelRefs travel = travelRefs(s);
+    keepPortalDimensionsLoaded(travel);
     Dimension& here = *currentDimension(s.world);
     logInfo("portal QA: source=%d destination=%d source chunks=%zu destination chunks=%zu", static_cast<int>(source),
             static_cast<int>(DimId::Zodazed), here.world.loadedCount(), dest.world.loadedCount());
@@ -541,8 +544,10 @@ bool stageProgressionCapture(Session& s)
 {
     const std::string& name = s.world.args.structure;
     const bool forge = name == "inferno_forge";
-    if (forge && s.world.activeDim != DimId::Inferno)
-        travelToDimension(s, DimId::Inferno, {0.5f, 80.0f, 0.5f}, false, 0, true);
+    if (forge && s.world.activeDim != DimId::Inferno) {
+        TravelRefs travel = travelRefs(s);
+        travelToDimension(travel, DimId::Inferno, {0.5f, 80.0f, 0.5f}, false, 0, true);
+    }
     reloadSavedProgression(s);
     Dimension& d = *currentDimension(s.world);
     const glm::ivec2 column(static_cast<int>(std::floor(s.world.player.pos.x)), static_cast<int>(std::floor(s.world.player.pos.z)));

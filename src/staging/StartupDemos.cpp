@@ -12,6 +12,7 @@
 #include "session/play/SideModeWeapons.h"
 #include "session/story/DealershipHeist.h"
 #include "session/story/SixfoldGate.h"
+#include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
 #include "server/DimensionTable.h"
 #include "server/WorldFiles.h"
@@ -20,7 +21,7 @@
 #include "session/run/StoryWiring.h"
 #include "session/run/PlayWiring.h"
 #include "session/run/WorldViews.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "softbody/SoftbodyLattice.h"
 #include "util/Log.h"
@@ -168,8 +169,9 @@ bool runProgressionPlaytest(Session& s)
     if (!st.arkReturn.valid)
         if (Dimension* ark = getOrCreateDimension(s.world, DimId::NoahsArk, true))
             st.arkReturn = ProgressionLandmarks::locateArkReturn(*ark);
-    const bool arrived = st.arkReturn.valid &&
-                         travelToDimension(s, DimId::NoahsArk, ArkProgression::arrival(st.arkReturn), false, 0, true);
+    TravelRefs travel = travelRefs(s);
+    const bool arrived = st.arkReturn.valid && travelToDimension(travel, DimId::NoahsArk,
+                                                                 ArkProgression::arrival(st.arkReturn), false, 0, true);
     if (!reportPlaytest(arrived, "physical gateway arrival"))
         return false;
     tickPlaytestAltar(s, now + 1.0, true);
@@ -198,7 +200,7 @@ bool runProgressionPlaytest(Session& s)
     if (!reportPlaytest(playtestEncounter(s) == 2, "boss death records victory") ||
         !reportPlaytest(!gateEncounterStart(story, false), "completed altar keeps victory"))
         return false;
-    const bool home = travelToDimension(s, DimId::Overworld, ArkProgression::arrival(st.gateway), false, 0, true);
+    const bool home = travelToDimension(travel, DimId::Overworld, ArkProgression::arrival(st.gateway), false, 0, true);
     if (!reportPlaytest(home, "safe return to monument") ||
         !reportPlaytest(ArkProgression::nearGate(st.gateway, p.pos, 12.0f), "return uses the linked arrival pad"))
         return false;

@@ -53,7 +53,7 @@ struct TravelRig {
     Player player;
     WorldEvents events;
     TravelState travel;
-    TravelRefs refs{table, active, level, player, nullptr, events, travel};
+    DimensionTravelRefs refs{table, active, level, player, nullptr, events, travel};
     int screens = 0;
     std::vector<int> achievements;
     bool warmUpFails = false;

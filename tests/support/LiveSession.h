@@ -9,6 +9,7 @@
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
 #include "session/run/Startup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "staging/StagedRuns.h"
 

@@ -14,6 +14,7 @@
 #include "session/view/Sky.h"
 #include "session/run/Startup.h"
 #include "session/run/ViewWiring.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "session/screens/WorldScreens.h"
 #include "session/run/WorldStep.h"

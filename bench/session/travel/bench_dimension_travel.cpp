@@ -40,7 +40,7 @@ void BM_TravelToInfernoWithWarmUp(benchmark::State& state)
         Player player;
         WorldEvents events;
         TravelState travel;
-        TravelRefs refs{table, active, level, player, nullptr, events, travel};
+        DimensionTravelRefs refs{table, active, level, player, nullptr, events, travel};
         refs.warmUp = [&](const glm::vec3& pos) {
             Dimension* d = currentDimension(table);
             WarmUpTarget t{*d->cm, d->world, arena, ensureChunkRenders(*d), nullptr, nullptr, 8, true, {}, {}, {},

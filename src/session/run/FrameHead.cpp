@@ -13,6 +13,7 @@
 #include "session/run/PresenceText.h"
 #include "session/run/ScreenWiring.h"
 #include "session/world/SessionServices.h"
+#include "session/run/WorldWiring.h"
 #include "session/run/Startup.h"
 #include "softbody/SoftbodyLattice.h"
 #include "render/TextRenderer.h"

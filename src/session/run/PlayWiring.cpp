@@ -27,6 +27,7 @@
 #include "session/travel/JorvCrossing.h"
 #include "session/travel/PortalCrossing.h"
 #include "session/travel/TravelScreen.h"
+#include "session/run/WorldWiring.h"
 #include "session/Session.h"
 #include "entity/EntityManager.h"
 #include "ui/InventoryScreen.h"
@@ -50,7 +51,8 @@ void attachClientViews(Session& s)
     s.world.attachView = [session](Dimension& d, DimId id, bool dungeonRun, uint32_t group) {
         if (!dungeonRun) {
             ensureChunkRenders(d);
-            installDimensionHooks(*session, id);
+            ClientWorldRefs r = clientWorldRefs(*session);
+            installDimensionHooks(r, id);
             return;
         }
         DimHookGame game = sessionHookGame(*session, DimId::Dungeon);

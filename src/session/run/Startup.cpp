@@ -1,5 +1,5 @@
 #include "session/run/Startup.h"
-#include "session/world/SessionServices.h"
+#include "session/run/WorldWiring.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -15,7 +15,7 @@
 #include "session/world/DimensionRenders.h"
 #include "render/TextureLoading.h"
 #include "render/Screenshots.h"
-#include "session/travel/TravelScreen.h"
+#include "session/run/TravelWiring.h"
 #include "server/Superflat.h"
 #include "platform/InputWindow.h"
 #include "server/DimensionWiring.h"

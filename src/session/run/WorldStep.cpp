@@ -21,6 +21,7 @@
 #include "session/run/PlayWiring.h"
 #include "session/world/LandingWarmup.h"
 #include "session/run/NetplayWiring.h"
+#include "session/run/WorldWiring.h"
 #include "session/run/WorldViews.h"
 #include "server/CarriedProp.h"
 #include "server/DimensionWiring.h"
@@ -30,6 +31,7 @@
 #include "server/ContainerMachines.h"
 #include "server/ChangedContainers.h"
 #include "server/DimensionTable.h"
+#include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
 #include "session/view/FrameGrading.h"
 #include "session/travel/SessionPortals.h"
@@ -38,7 +40,6 @@
 #include "server/FluidStep.h"
 #include "server/PlantGrowth.h"
 #include "server/WorldStepFacts.h"
-#include "session/world/SessionServices.h"
 #include "session/netplay/HostStorms.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "session/travel/Respawn.h"
@@ -266,7 +267,8 @@ void viewBob(Session& s)
 // checkpoint with its card, and no death screen.
 void backToCheckpoint(Session& s)
 {
-    respawnPlayer(s);
+    TravelRefs travel = travelRefs(s);
+    respawnPlayer(travel);
     // The player comes back whole; never left at 0, which would repeat this every frame.
     if (s.world.player.health <= 0.0f)
         s.world.player.health = s.world.player.maxHealth;
@@ -328,7 +330,8 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
     r.input = &s.input;
     r.windowTimer = [session] { return session->world.clock ? session->world.clock() : session->world.now; };
     r.travel = [session, table](DimId d, const glm::vec3& pos) {
-        const bool moved = travelToDimension(*session, d, pos, false, 0, false);
+        TravelRefs travel = travelRefs(*session);
+        const bool moved = travelToDimension(travel, d, pos, false, 0, false);
         table->activeDim = session->world.activeDim;
         return moved;
     };
@@ -413,7 +416,8 @@ void simulatePlayer(Session& s, Dimension& d)
         s.audio.play(SoundId::PortalWhoosh, 0.85f);
     const bool joined = s.frame.client != nullptr;
     stepWorldGates(s.world, d, s.frame.graceTimer, joined, [&s, joined](DimId to, const glm::vec3& at) {
-        return travelToDimension(s, to, at, joined, 0, false);
+        TravelRefs travel = travelRefs(s);
+        return travelToDimension(travel, to, at, joined, 0, false);
     });
     voidAndDeath(s, d);
 }
@@ -436,7 +440,8 @@ WorldStepView worldStepView(Session& s)
     Session* session = &s;
     WorldStepView v;
     v.beforeActive = [session](Dimension& d, std::vector<TornadoState>& tornadoes) {
-        beforeActiveDimension(*session);
+        ClientWorldRefs r = clientWorldRefs(*session);
+        beforeActiveDimension(r);
         // A joined game's forces come from the host's states.
         if (session->frame.client) {
             HostStormTarget storms{*session->frame.client, session->hostState.client, session->world.player,
@@ -445,10 +450,13 @@ WorldStepView worldStepView(Session& s)
         }
     };
     v.afterActive = [session](Dimension& d, const std::vector<TornadoState>& tornadoes) {
-        afterActiveDimension(*session, d, tornadoes);
+        ClientWorldRefs r = clientWorldRefs(*session);
+        afterActiveDimension(r, d, tornadoes);
     };
-    v.portals = portalDimensionHooks(s);
-    v.stream = streamView(s);
+    TravelRefs travel = travelRefs(s);
+    v.portals = portalDimensionHooks(travel);
+    ClientWorldRefs world = clientWorldRefs(s);
+    v.stream = streamView(world);
     return v;
 }
 

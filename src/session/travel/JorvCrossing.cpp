@@ -1,19 +1,23 @@
 #include "session/travel/JorvCrossing.h"
 
-#include "session/travel/TravelScreen.h"
+#include "entity/Player.h"
 #include "server/DimensionWiring.h"
-#include "session/Session.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/state/HostStepState.h"
+#include "session/state/PlayState.h"
+#include "session/travel/TravelRefs.h"
 
 namespace tevak2 {
 
-void openJorvHomePortal(Session& s, const glm::vec3& arrival, uint32_t address)
+void openJorvHomePortal(TravelRefs& s, const glm::vec3& arrival, uint32_t address)
 {
     openJorvHomePortal(s.world, s.play.jorvShot, arrival, address);
 }
 
-void jorvShotStep(Session& s)
+void jorvShotStep(TravelRefs& s)
 {
-    installTravelHooks(s); // the controller a crossing launches
+    s.installTravelHooks(); // the controller a crossing launches
     const JorvShotRefs refs{s.play.jorvShot, s.play.lastJorvCentre, s.play.lastPocketCrossing};
     const bool joined = s.frame.client != nullptr;
     const JorvAsked asked = jorvShotStep(s.world, refs, [&s] { return dimensionTable(s.world); }, joined);

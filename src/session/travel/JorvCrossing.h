@@ -1,8 +1,8 @@
 #pragma once
 
-// The client session's side of the Jorv portal gun's crossing: the shot's
-// record lives with the play state, and a joined game's crossing waits for the
-// host's transfer.
+// The client's side of the Jorv portal gun's crossing: the shot's record lives
+// with the play state, and a joined game's crossing waits for the host's
+// transfer.
 
 #include "server/JorvCrossing.h"
 
@@ -13,11 +13,16 @@
 namespace tevak2 {
 
 struct Session;
+struct TravelRefs;
 
 // Once per pass, after the network checks.
-void jorvShotStep(Session& s);
+void jorvShotStep(TravelRefs& s);
 
 // The home portal of the pocket the player arrived in.
+void openJorvHomePortal(TravelRefs& s, const glm::vec3& arrival, uint32_t pocketAddress);
+
+// For the rooms that still pass the session.
+void jorvShotStep(Session& s);
 void openJorvHomePortal(Session& s, const glm::vec3& arrival, uint32_t pocketAddress);
 
 } // namespace tevak2

@@ -1,8 +1,11 @@
 #include "session/travel/PortalCrossing.h"
 
-#include "session/travel/TravelScreen.h"
-#include "session/Session.h"
+#include "entity/Player.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "session/travel/TravelRefs.h"
 #include "server/DimensionWiring.h"
+#include "server/WorldSession.h"
 #include "collision/PortalMotion.h"
 #include "net/Client.h"
 #include "world/DimId.h"
@@ -26,7 +29,7 @@ bool requestCrossings(net::Client& client, const Physics::PortalMotion& m)
     return all;
 }
 
-void applyPortalCrossing(Session& s)
+void applyPortalCrossing(TravelRefs& s)
 {
     Physics::PortalMotion& m = s.play.motion;
     if (m.exit < 0)
@@ -40,7 +43,7 @@ void applyPortalCrossing(Session& s)
         }
         s.play.transitionEpoch = s.frame.client->transitionEpoch();
     }
-    installTravelHooks(s); // the controller the crossing launches
+    s.installTravelHooks(); // the controller the crossing launches
     const int exit = m.exit;
     if (!applyPortalCrossing(s.world, m, [&s] { return dimensionTable(s.world); }, s.frame.client != nullptr))
         return;

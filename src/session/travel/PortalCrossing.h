@@ -1,14 +1,15 @@
 #pragma once
 
-// The client session's side of a crossing its player's move recorded: a joined
-// game asks its host for every opening passed, then the world makes the
-// crossing, and the surroundings' sweep starts again at the exit.
+// The client's side of a crossing its player's move recorded: a joined game
+// asks its host for every opening passed, then the world makes the crossing,
+// and the surroundings' sweep starts again at the exit.
 
 #include "server/PortalCrossing.h"
 
 namespace tevak2 {
 
 struct Session;
+struct TravelRefs;
 
 namespace Physics {
 struct PortalMotion;
@@ -21,7 +22,10 @@ class Client;
 // (entry, exit, feet after it); false when any was refused or out of range.
 bool requestCrossings(net::Client& client, const Physics::PortalMotion& motion);
 
-// Once per pass right after the player's move, with the session's record.
+// Once per pass right after the player's move, with the play state's record.
+void applyPortalCrossing(TravelRefs& s);
+
+// For the rooms that still pass the session.
 void applyPortalCrossing(Session& s);
 
 } // namespace tevak2

@@ -1,12 +1,14 @@
 #include "session/travel/PortalPreviewStep.h"
 
 #include "game/progression/ArkProgression.h"
-#include "session/netplay/ClientStep.h"
+#include "net/Client.h"
 #include "server/DimensionWiring.h"
+#include "server/GameplayRequests.h"
 #include "server/HostWorld.h"
-#include "session/netplay/GuestDimensions.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
 #include "session/travel/SessionPortals.h"
-#include "session/Session.h"
+#include "session/travel/TravelRefs.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "level/LevelData.h"
@@ -17,7 +19,7 @@ namespace tevak2 {
 
 namespace {
 
-void clientPreviews(Session& s, net::Client& c)
+void clientPreviews(TravelRefs& s, net::Client& c)
 {
     PortalPreviewState& st = s.hostState.previews;
     const DimensionTable t = dimensionTable(s.world);
@@ -33,8 +35,8 @@ void clientPreviews(Session& s, net::Client& c)
     installStagedPreviewChunks(
         st, [&t](const PortalOpening& o) { return dimensionForOpening(t, o); }, current,
         [&book](ChunkPos pos) { return book.receivedChunks.count(pos) != 0 || book.pristineChunks.count(pos) != 0; },
-        [&book, current](Dimension& d, ChunkPos pos, const std::vector<uint8_t>& bytes) {
-            installReceivedChunk(d, pos, bytes);
+        [&s, &book, current](Dimension& d, ChunkPos pos, const std::vector<uint8_t>& bytes) {
+            s.installReceivedChunk(d, pos, bytes);
             if (&d == current)
                 book.receivedChunks.insert(pos);
         });
@@ -59,10 +61,10 @@ void installStagedPreviewChunks(PortalPreviewState& st, const std::function<Dime
     }
 }
 
-void stepPortalPreviews(Session& s)
+void stepPortalPreviews(TravelRefs& s)
 {
     if (s.world.host)
-        stepHostPreviews(s.world, guestRequestReach(s));
+        stepHostPreviews(s.world, s.guestReach());
     else if (net::Client* c = s.frame.client.get())
         clientPreviews(s, *c);
 }

@@ -22,6 +22,7 @@ namespace tevak2 {
 
 class Dimension;
 struct Session;
+struct TravelRefs;
 
 inline constexpr int kPreviewInstallsPerFrame = 2;
 
@@ -33,6 +34,9 @@ void installStagedPreviewChunks(PortalPreviewState& st, const std::function<Dime
                                 const std::function<void(Dimension&, ChunkPos, const std::vector<uint8_t>&)>& install);
 
 // Both halves, once per frame.
+void stepPortalPreviews(TravelRefs& s);
+
+// For the rooms that still pass the session.
 void stepPortalPreviews(Session& s);
 
 } // namespace tevak2

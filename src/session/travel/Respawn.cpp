@@ -3,15 +3,15 @@
 #include "net/Client.h"
 #include "player/PlayerController.h"
 #include "server/Respawn.h"
-#include "session/Session.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/travel/TravelRefs.h"
 #include "session/travel/TravelScreen.h"
-#include "session/world/LandingWarmup.h"
-#include "session/run/WorldViews.h"
-#include "server/WorldFiles.h"
+#include "ui/Chat.h"
 
 namespace tevak2 {
 
-bool respawnPlayer(Session& s)
+bool respawnPlayer(TravelRefs& s)
 {
     if (s.controller)
         s.controller->ragdoll.reset(s.world.player);
@@ -23,18 +23,15 @@ bool respawnPlayer(Session& s)
         s.chat.addLine("[MULTIPLAYER] Shared return-to-spawn requested.");
         return true;
     }
-    Session* session = &s;
     RespawnRefs r(s.world, s.world.activeWorld, s.frame.fellOut);
     r.controller = s.controller.get();
-    r.travel = [session](DimId to, const glm::vec3& at, int32_t cause) {
-        return travelToDimension(*session, to, at, false, cause, false);
+    // Lives only through this respawn, so it may hold the refs.
+    r.travel = [&s](DimId to, const glm::vec3& at, int32_t cause) {
+        return travelToDimension(s, to, at, false, cause, false);
     };
-    r.home = [session] {
-        WorldRefs w = worldRefs(*session, session->world.worldState);
-        return findNewWorldSpawn(w);
-    };
+    r.home = s.newWorldSpawn;
     respawnInWorld(r);
-    return warmUpChunksAt(s, s.world.player.pos);
+    return s.warmUpAt(s.world.player.pos);
 }
 
 } // namespace tevak2

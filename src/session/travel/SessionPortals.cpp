@@ -1,45 +1,46 @@
 #include "session/travel/SessionPortals.h"
 
+#include "server/DimensionReactions.h"
 #include "server/EntityPortals.h"
 #include "server/Streaming.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
 #include "session/state/HostStepState.h"
-#include "session/world/DimensionReactions.h"
-#include "session/Session.h"
-#include "session/netplay/WorldSyncExchange.h"
+#include "session/travel/TravelRefs.h"
 #include "dimension/Dimension.h"
 
 namespace tevak2 {
 
-PortalDimensionHooks portalDimensionHooks(Session& s)
+PortalDimensionHooks portalDimensionHooks(TravelRefs& s)
 {
     PortalDimensionHooks hooks;
-    Session* session = &s;
-    hooks.install = [session](Dimension& d) {
-        if (session->frame.client)
+    WorldSession* world = &s.world;
+    FrameState* frame = &s.frame;
+    HostStepState* host = &s.hostState;
+    hooks.install = [world, frame, hookGame = s.hookGame](Dimension& d) {
+        if (frame->client)
             d.cm->clientWorld = true;
-        setupDimCallbacks(d, sessionHookGame(*session, d.id));
-        wireFluidPortals(session->world, d, d.seed);
+        setupDimCallbacks(d, hookGame(d.id));
+        wireFluidPortals(*world, d, d.seed);
     };
     // A joined game's pockets take the genome their host sent.
     if (s.frame.client)
-        hooks.genomeFor = [session](uint32_t address) {
-            return syncedPocketGenome(session->hostState.client, address);
-        };
-    hooks.forget = [session](Dimension& d) { session->hostState.previews.installed.erase(&d); };
+        hooks.genomeFor = s.pocketGenome;
+    hooks.forget = [host](Dimension& d) { host->previews.installed.erase(&d); };
     return hooks;
 }
 
-void keepPortalDimensionsLoaded(Session& s)
+void keepPortalDimensionsLoaded(TravelRefs& s)
 {
     keepPortalDimensionsLoaded(s.world, portalDimensionHooks(s));
 }
 
-void updatePortalHoles(Session& s)
+void updatePortalHoles(TravelRefs& s)
 {
     updatePortalHoles(s.world);
 }
 
-void moveEntitiesThroughPortals(Session& s)
+void moveEntitiesThroughPortals(TravelRefs& s)
 {
     DimensionTable t = dimensionTable(s.world);
     moveEntitiesThroughPortals(t, s.world.portalGun.pairs, s.world.level.jadeBound, s.frame.client != nullptr);

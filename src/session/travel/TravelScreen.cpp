@@ -1,22 +1,24 @@
-// The session's side of dimension travel: the refs bound to the session's
-// objects, the travel screen presented between the travel's steps, and the
-// landing warm-up with its progress on that screen.
+// The client's side of dimension travel: the world's travel after the client's
+// hooks are in place, and the travel screen presented between the travel's steps.
 
 #include "session/travel/TravelScreen.h"
 
+#include "dimension/Dimension.h"
 #include "game/storms/TornadoSystem.h"
-#include "session/netplay/ClientChunks.h"
-#include "session/state/HostStepState.h"
-#include "session/world/LandingWarmup.h"
-#include "session/world/Streaming.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "net/PlayerState.h"
+#include "platform/Window.h"
+#include "render/ChunkArena.h"
+#include "render/HudRenderer.h"
+#include "render/rhi/Rhi.h"
+#include "session/state/FrameState.h"
+#include "session/travel/TravelRefs.h"
 #include "ui/LoadingScreen.h"
-#include "session/netplay/LocalPlayerState.h"
 #include "server/MobReplication.h"
-#include "session/world/Music.h"
+#include "server/WorldSession.h"
 #include "render/Screenshots.h"
-#include "session/Session.h"
 #include "server/DimensionWiring.h"
-#include "session/run/WorldViews.h"
 #include "settings/Settings.h"
 #include "world/ChunkManager.h"
 
@@ -30,7 +32,7 @@ namespace {
 constexpr double kNetServiceInterval = 0.05;
 constexpr double kScreenInterval = 1.0 / 60.0;
 
-bool travelScreenAllowed(const Session& s)
+bool travelScreenAllowed(const TravelRefs& s)
 {
     if (!s.world.travel.loadingScreensEnabled || !s.window || !s.device || !s.arena)
         return false;
@@ -39,13 +41,13 @@ bool travelScreenAllowed(const Session& s)
     return s.world.args.screenshot.empty() || s.world.args.travelPreview || s.world.travel.captureShowsTravel;
 }
 
-void serveNetwork(Session& s, double now)
+void serveNetwork(TravelRefs& s, double now)
 {
     TravelState& t = s.world.travel;
     if (t.lastNetService >= 0.0 && now - t.lastNetService <= kNetServiceInterval)
         return;
     t.lastNetService = now;
-    net::PlayerState local = buildLocalPlayerState(s);
+    net::PlayerState local = s.localPlayerState();
     if (net::Host* h = s.world.host.get()) {
         // The guests in the dimension the player stands in keep seeing its mobs move.
         const DimId id = s.world.activeDim;
@@ -68,7 +70,7 @@ void serveNetwork(Session& s, double now)
 
 } // namespace
 
-bool drawTravelScreen(Session& s, float progress, const char* status)
+bool drawTravelScreen(TravelRefs& s, float progress, const char* status)
 {
     if (!travelScreenAllowed(s))
         return false;
@@ -96,43 +98,9 @@ bool drawTravelScreen(Session& s, float progress, const char* status)
     return true;
 }
 
-void installTravelHooks(Session& s)
+bool travelToDimension(TravelRefs& s, DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent)
 {
-    TravelHooks& h = s.world.travelHooks;
-    h.controller = s.controller.get();
-    // The hooks reach the session through its address, which never changes.
-    if (h.requestTravel)
-        return;
-    Session* session = &s;
-    h.requestTravel = [session](DimId d) {
-        return session->frame.client && session->frame.client->requestWorldTravel(static_cast<uint8_t>(d), false);
-    };
-    h.resetClientChunks = [session](bool silent) {
-        // The switch is made: the current dimension is the destination.
-        const auto& installed = session->hostState.previews.installed;
-        const auto held = installed.find(currentDimension(session->world));
-        resetClientChunkBook(session->hostState.client.book,
-                             silent && held != installed.end() ? &held->second : nullptr);
-        if (session->frame.client)
-            session->frame.client->clearWorldSnapshotState();
-    };
-    h.drawScreen = [session](float progress, const char* status) { return drawTravelScreen(*session, progress, status); };
-    h.warmUp = [session](const glm::vec3& pos) { return warmUpChunksAt(*session, pos); };
-    h.freshJourney = [session] { session->journey = FractalJourney{}; };
-    h.endMushroomTrip = [session] { resetTripState(*session); };
-    h.music = [session] {
-        MusicThemeState& m = session->frame.musicTheme;
-        MusicChoice choice{session->world.args, session->audio, session->music, session->journey, m.fractalTrack,
-                           m.lastBiome};
-        MusicPlace place{session->world.activeDim, currentDimension(session->world), session->world.player.pos,
-                         session->frame.speedrunStart >= 0.0, 0};
-        chooseMusic(choice, place, false, false);
-    };
-}
-
-bool travelToDimension(Session& s, DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent)
-{
-    installTravelHooks(s); // a session made without the start-up (tools, tests)
+    s.installTravelHooks(); // a session made without the start-up (tools, tests)
     DimensionTable t = dimensionTable(s.world);
     return travelToDimension(s.world, t, target, pos, followHost, cause, silent, s.frame.client != nullptr);
 }

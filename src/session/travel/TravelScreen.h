@@ -1,6 +1,6 @@
 #pragma once
 
-// The client session's travel: its refs with the client's hooks (the travel
+// The client's travel: the world's travel with the client's hooks (the travel
 // screen, the landing warm-up, music, the request to a host), and the travel
 // screen drawn while the blocking travel runs. Main thread only.
 
@@ -11,16 +11,17 @@
 namespace tevak2 {
 
 struct Session;
+struct TravelRefs;
 
-// The session's travel; cause is a JadeTravel::Cause.
-bool travelToDimension(Session& s, DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent);
+// The client's travel; cause is a JadeTravel::Cause. The travel hooks are
+// installed first, for a session made without the start-up (tools, tests).
+bool travelToDimension(TravelRefs& s, DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent);
 
 // One frame of the travel screen, presented, with the network served; false when
 // nothing was drawn.
-bool drawTravelScreen(Session& s, float progress, const char* status);
+bool drawTravelScreen(TravelRefs& s, float progress, const char* status);
 
-// The client's travel hooks in the world record, installed at start-up (or by
-// the first of the session's own travels); again, it only follows a new controller.
-void installTravelHooks(Session& s);
+// For the rooms that still pass the session.
+bool travelToDimension(Session& s, DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent);
 
 } // namespace tevak2

@@ -1,9 +1,12 @@
 #include "session/world/DimensionReactions.h"
 
 #include "audio/AudioManager.h"
+#include "platform/Window.h"
 #include "server/BlockDrops.h"
-#include "session/Session.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
 #include "session/world/BossCar.h"
+#include "session/world/ClientWorldRefs.h"
 #include "ui/InventoryScreen.h"
 
 namespace tevak2 {
@@ -30,22 +33,27 @@ void openPouch(PouchState& pouch, const PouchTargets& to, EntityManager* manager
         to.audio->play(SoundId::Pickup, 0.35f);
 }
 
-DimHookGame sessionHookGame(Session& s, DimId id)
+DimHookGame sessionHookGame(ClientWorldRefs& s, DimId id)
 {
     DimHookGame game = worldHookGame(s.world, id);
     game.effects = &s.frame.effects;
-    Session* session = &s;
-    game.breakHandler = [session](Dimension& d, const glm::ivec3& p, BlockId block, uint8_t state, bool drop) {
-        const SystemBreakContext ctx{session->frame.client != nullptr, session->world.seed, &session->world.dropRandom};
+    WorldSession* world = &s.world;
+    FrameState* frame = &s.frame;
+    game.breakHandler = [world, frame](Dimension& d, const glm::ivec3& p, BlockId block, uint8_t state, bool drop) {
+        const SystemBreakContext ctx{frame->client != nullptr, world->seed, &world->dropRandom};
         breakBlockBySystem(d, p, block, state, drop, ctx);
     };
-    game.openPouch = [session](EntityManager* manager, uint32_t entity, const ItemStack& stack) {
+    std::unique_ptr<InventoryScreen>* screen = &s.inventoryScreen;
+    AudioManager* audio = &s.audio;
+    std::optional<Window>* window = &s.window;
+    PouchState* pouch = &s.pouch;
+    game.openPouch = [screen, audio, window, pouch](EntityManager* manager, uint32_t entity, const ItemStack& stack) {
         PouchTargets to;
-        to.screen = session->inventoryScreen.get();
-        to.audio = &session->audio;
-        if (session->window)
-            to.captureCursor = [session](bool on) { session->window->setCursorCaptured(on); };
-        openPouch(session->pouch, to, manager, entity, stack);
+        to.screen = screen->get();
+        to.audio = audio;
+        if (*window)
+            to.captureCursor = [window](bool on) { (*window)->setCursorCaptured(on); };
+        openPouch(*pouch, to, manager, entity, stack);
     };
     game.driveBossCar = [](Entity& boss, const EntityManager::ZuvovozCarInput& in, const Dimension& d, float dt) {
         CarInput car;
@@ -59,7 +67,7 @@ DimHookGame sessionHookGame(Session& s, DimId id)
     return game;
 }
 
-void installDimensionHooks(Session& s, DimId id)
+void installDimensionHooks(ClientWorldRefs& s, DimId id)
 {
     const auto slot = static_cast<size_t>(id);
     if (slot >= s.world.dimensions.size() || !s.world.dimensions[slot])

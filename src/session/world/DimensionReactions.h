@@ -1,6 +1,6 @@
 #pragma once
 
-// The client's part of a dimension's reactions: the session's hook targets (the
+// The client's part of a dimension's reactions: the client's hook targets (the
 // world's, with the break handler, the effect clocks and the pouch of a tamed
 // creature shown in the inventory screen). Main thread only.
 
@@ -13,6 +13,7 @@ namespace tevak2 {
 
 class AudioManager;
 class InventoryScreen;
+struct ClientWorldRefs;
 struct Session;
 
 struct PouchTargets {
@@ -24,10 +25,14 @@ struct PouchTargets {
 void openPouch(PouchState& pouch, const PouchTargets& to, EntityManager* manager, uint32_t entity,
                const ItemStack& stack);
 
-// The session's objects as the hook targets of the dimension in a slot.
-void installDimensionHooks(Session& s, DimId id);
-// The session's hook targets for a dimension of that id (the edits recorded for
-// it, the debris check of the host).
+// The client's records as the hook targets of the dimension in a slot.
+void installDimensionHooks(ClientWorldRefs& s, DimId id);
+// The client's hook targets for a dimension of that id (the edits recorded for
+// it, the debris check of the host). They keep pointers to the records, not to
+// the refs.
+DimHookGame sessionHookGame(ClientWorldRefs& s, DimId id);
+
+// For the rooms that still pass the session.
 DimHookGame sessionHookGame(Session& s, DimId id);
 
 } // namespace tevak2

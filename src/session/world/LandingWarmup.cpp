@@ -1,8 +1,13 @@
 #include "session/world/LandingWarmup.h"
 
 #include "session/world/DimensionRenders.h"
+#include "dimension/Dimension.h"
+#include "input/Input.h"
+#include "platform/Window.h"
 #include "server/DimensionTable.h"
-#include "session/Session.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/world/ClientWorldRefs.h"
 #include "render/FarTerrain.h"
 #include "util/Log.h"
 #include "settings/Settings.h"
@@ -66,7 +71,7 @@ bool warmUpChunksAt(WarmUpTarget& t, const WarmUpPlan& plan, const glm::vec3& po
     return idle;
 }
 
-bool warmUpChunksAt(Session& s, const glm::vec3& pos, std::function<void()> eachPass)
+bool warmUpChunksAt(ClientWorldRefs& s, const glm::vec3& pos, std::function<void()> eachPass)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr || s.arena == nullptr)
@@ -86,9 +91,10 @@ bool warmUpChunksAt(Session& s, const glm::vec3& pos, std::function<void()> each
         t.drawTravelScreen = [draw = s.world.travelHooks.drawScreen](float progress, const char* status) {
             draw(progress, status);
         };
-    Session* session = &s;
-    t.shouldClose = [session] { return session->window && session->window->shouldClose(); };
-    t.recoverInput = [session] { session->input.recoverAfterStall(); };
+    std::optional<Window>* window = &s.window;
+    Input* input = &s.input;
+    t.shouldClose = [window] { return *window && (*window)->shouldClose(); };
+    t.recoverInput = [input] { input->recoverAfterStall(); };
     if (benchmark)
         t.benchWarmupComplete = &s.frame.bench.warmupComplete;
     t.eachPass = std::move(eachPass);

@@ -18,6 +18,7 @@ class ChunkManager;
 class FarTerrain;
 class World;
 class WorldGen;
+struct ClientWorldRefs;
 struct Session;
 
 // What one warm-up drives. The far terrain and the callbacks are optional.
@@ -42,8 +43,12 @@ struct WarmUpTarget {
 // from the tenth pass on, or the pass limit runs out (a warning). True when idle.
 bool warmUpChunksAt(WarmUpTarget& target, const WarmUpPlan& plan, const glm::vec3& pos);
 
-// The session's warm-up of the current dimension around pos; eachPass, when
-// set, runs once a pass.
-bool warmUpChunksAt(Session& s, const glm::vec3& pos, std::function<void()> eachPass = {});
+// The warm-up of the current dimension around pos; eachPass, when set, runs
+// once a pass.
+bool warmUpChunksAt(ClientWorldRefs& s, const glm::vec3& pos, std::function<void()> eachPass = {});
+
+// For the rooms that still pass the session.
+bool warmUpChunksAt(Session& s, const glm::vec3& pos);
+bool warmUpChunksAt(Session& s, const glm::vec3& pos, std::function<void()> eachPass);
 
 } // namespace tevak2

@@ -1,21 +1,24 @@
 #include "session/world/SessionServices.h"
 
 #include "server/WorldSave.h"
-#include "session/Session.h"
-#include "session/run/WorldViews.h"
+#include "server/WorldSession.h"
+#include "session/state/FrameState.h"
+#include "session/world/ClientWorldRefs.h"
+#include "settings/Settings.h"
+#include "ui/Chat.h"
 #include "util/Log.h"
 
 namespace tevak2 {
 
-bool saveRunningWorld(Session& s)
+bool saveRunningWorld(ClientWorldRefs& s)
 {
-    const bool saved = saveRunningWorld(s.world, [&s] { return worldRefs(s, s.world.worldState); });
+    const bool saved = saveRunningWorld(s.world, s.worldRefs);
     if (!saved && s.world.worldLoaded && s.world.worldState.savingEnabled)
         s.chat.addLine("[SAVE] World not saved: " + s.world.worldState.saveProblem + ". The previous save is kept.");
     return saved;
 }
 
-bool saveSettingsShown(Session& s)
+bool saveSettingsShown(ClientWorldRefs& s)
 {
     std::string why;
     if (s.settings.save({}, &why))
@@ -24,7 +27,7 @@ bool saveSettingsShown(Session& s)
     return false;
 }
 
-void saveInteractiveWorld(Session& s, bool)
+void saveInteractiveWorld(ClientWorldRefs& s, bool)
 {
     if (s.world.interactiveRun)
         saveRunningWorld(s);

@@ -3,10 +3,14 @@
 #include "block/BlockRegistry.h"
 #include "game/sidemodes/DodivuvStory.h"
 #include "world/gen/Dodivuv.h"
+#include "session/world/ClientWorldRefs.h"
 #include "session/world/DimensionRenders.h"
-#include "session/Session.h"
+#include "session/state/FrameState.h"
+#include "session/state/HostStepState.h"
+#include "server/WorldSession.h"
 #include "render/ChunkArena.h"
 #include "render/FarTerrain.h"
+#include "render/ParticleSystem.h"
 #include "ui/InventoryScreen.h"
 #include "util/FrameProfiler.h"
 #include "util/Log.h"
@@ -25,44 +29,44 @@ namespace tevak2 {
 namespace {
 
 // Mesh uploads per frame follow the frame rate, so a slow machine is not flooded.
-int32_t meshBudget(const Session& s)
+int32_t meshBudget(const FrameState& frame)
 {
-    if (s.frame.stalled)
+    if (frame.stalled)
         return 4;
-    const double fps = s.frame.smoothedFps;
+    const double fps = frame.smoothedFps;
     return fps > 200.0 ? 32 : fps > 90.0 ? 16 : 8;
 }
 
 // A chunk that unloads is asked of the host again when the player comes back.
-void uploadMeshes(Session& s, Dimension& d)
+void uploadMeshes(ChunkArena& arena, const FrameState& frame, double frameDelta, ClientChunkBook& book, Dimension& d)
 {
-    const double slice = s.frame.stalled ? 0.0 : uploadSliceSeconds(s.world.frameDelta);
+    const double slice = frame.stalled ? 0.0 : uploadSliceSeconds(frameDelta);
     const std::vector<ChunkPos> unloaded =
-        uploadFinishedMeshes(*s.arena, *d.cm, ensureChunkRenders(d), meshBudget(s), slice);
-    if (s.frame.client)
-        forgetUnloadedChunks(s.hostState.client.book, unloaded);
+        uploadFinishedMeshes(arena, *d.cm, ensureChunkRenders(d), meshBudget(frame), slice);
+    if (frame.client)
+        forgetUnloadedChunks(book, unloaded);
 }
 
 // An idle dimension keeps no meshes.
-void dropMeshes(Session& s, Dimension& d)
+void dropMeshes(ChunkArena& arena, Dimension& d)
 {
     if (ChunkRenderMap* renders = chunkRendersOf(d); renders != nullptr && !renders->empty()) {
         renders->clear();
-        ++s.arena->meshRevision;
+        ++arena.meshRevision;
     }
 }
 
 // Rain lands around the player as small splashes on the first solid block below.
-void rainSplashes(Session& s, Dimension& d)
+void rainSplashes(const WorldSession& world, FrameState& frame, ParticleSystem& particles, Dimension& d)
 {
-    const float rain = s.world.weather.rainIntensity;
+    const float rain = world.weather.rainIntensity;
     if (rain <= 0.05f)
         return;
     const int tries = static_cast<int>(std::lround(rain * 3.0f));
-    const glm::vec3 feet = s.world.player.pos;
+    const glm::vec3 feet = world.player.pos;
     for (int i = 0; i < tries; ++i) {
-        const auto offset = [&s] {
-            return static_cast<float>(nextXorshift(s.frame.splashRandom) % 2401u) / 100.0f - 12.0f;
+        const auto offset = [&frame] {
+            return static_cast<float>(nextXorshift(frame.splashRandom) % 2401u) / 100.0f - 12.0f;
         };
         const int x = static_cast<int>(std::floor(feet.x + offset()));
         const int z = static_cast<int>(std::floor(feet.z + offset()));
@@ -70,7 +74,7 @@ void rainSplashes(Session& s, Dimension& d)
         for (int y = top; y > top - 20; --y) {
             if (!BlockRegistry::get(d.world.getBlock(x, y, z)).solid)
                 continue;
-            s.particles.spawnBurst(glm::vec3(x + 0.5f, y + 1.1f, z + 0.5f), glm::vec3(0.62f, 0.72f, 0.9f), 2, 1.2f);
+            particles.spawnBurst(glm::vec3(x + 0.5f, y + 1.1f, z + 0.5f), glm::vec3(0.62f, 0.72f, 0.9f), 2, 1.2f);
             break;
         }
     }
@@ -95,24 +99,28 @@ void rebuildOpenHub(InventoryScreen* screen, Dimension* d)
             JadeMachines::machineManagementOverview(d->world, d->containers, d->automationVaults, *hub));
 }
 
-StreamView streamView(Session& s)
+StreamView streamView(ClientWorldRefs& s)
 {
-    Session* session = &s;
+    WorldSession* world = &s.world;
+    FrameState* frame = &s.frame;
+    std::unique_ptr<ChunkArena>* arena = &s.arena;
+    FarTerrain* farTerrain = &s.farTerrain;
+    ParticleSystem* particles = &s.particles;
+    HostStepState* host = &s.hostState;
+    std::unique_ptr<InventoryScreen>* screen = &s.inventoryScreen;
     StreamView v;
-    v.dropMeshes = [session](Dimension& d) { dropMeshes(*session, d); };
-    v.syncMeshes = [session](Dimension& d, int budget) {
-        syncMeshes(*session->arena, *d.cm, ensureChunkRenders(d), budget);
+    v.dropMeshes = [arena](Dimension& d) { dropMeshes(**arena, d); };
+    v.syncMeshes = [arena](Dimension& d, int budget) { syncMeshes(**arena, *d.cm, ensureChunkRenders(d), budget); };
+    v.activeStreamed = [world, frame, farTerrain](Dimension& d) {
+        if (!world->args.dedicated)
+            farTerrain->update(d.generator(), world->player.eyePos(), frame->renderDistance);
     };
-    v.activeStreamed = [session](Dimension& d) {
-        if (!session->world.args.dedicated)
-            session->farTerrain.update(d.generator(), session->world.player.eyePos(), session->frame.renderDistance);
-    };
-    v.uploadActive = [session](Dimension& d) {
+    v.uploadActive = [world, frame, arena, host](Dimension& d) {
         ProfScope upload(FrameProfiler::Upload);
-        uploadMeshes(*session, d);
+        uploadMeshes(**arena, *frame, world->frameDelta, host->client.book, d);
     };
-    v.weatherMoved = [session](Dimension& d) { rainSplashes(*session, d); };
-    v.machinesTicked = [session] { rebuildOpenHub(session->inventoryScreen.get(), currentDimension(session->world)); };
+    v.weatherMoved = [world, frame, particles](Dimension& d) { rainSplashes(*world, *frame, *particles, d); };
+    v.machinesTicked = [world, screen] { rebuildOpenHub(screen->get(), currentDimension(*world)); };
     return v;
 }
 
@@ -177,7 +185,7 @@ std::optional<glm::vec3> storySceneCentre(const StoryScene& scene, const Dodivuv
     return Dodivuv::cameraTarget(dodivuv, scene.index);
 }
 
-void streamAround(Session& s, const glm::vec3& pos, int32_t radius)
+void streamAround(ClientWorldRefs& s, const glm::vec3& pos, int32_t radius)
 {
     Dimension* d = currentDimension(s.world);
     if (d == nullptr)
@@ -188,7 +196,7 @@ void streamAround(Session& s, const glm::vec3& pos, int32_t radius)
     anchor.wantMeshes = true;
     d->world.processRelights(1);
     d->cm->updateAnchors({anchor}, 2);
-    syncMeshes(*s.arena, *d->cm, ensureChunkRenders(*d), meshBudget(s));
+    syncMeshes(*s.arena, *d->cm, ensureChunkRenders(*d), meshBudget(s.frame));
 }
 
 } // namespace tevak2

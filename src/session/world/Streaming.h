@@ -23,6 +23,7 @@ class ChunkManager;
 class Dimension;
 class InventoryScreen;
 struct ClientChunkBook;
+struct ClientWorldRefs;
 struct DodivuvState;
 struct Session;
 struct StoryScene;
@@ -49,8 +50,9 @@ struct ChunkCoverage {
 ChunkCoverage chunkCoverage(const Dimension& d, ChunkPos centre, int32_t radius);
 
 // The client's view work of the world's streaming pass: meshes, far terrain,
-// rain splashes and the hub screen.
-StreamView streamView(Session& s);
+// rain splashes and the hub screen. The view keeps pointers to the records, not
+// to the refs.
+StreamView streamView(ClientWorldRefs& s);
 
 // The frame's mesh upload: `budget` meshes as the frame rate allows, then more
 // while the finished meshes wait and less than sliceSeconds has passed. A slow
@@ -66,6 +68,9 @@ double uploadSliceSeconds(double frameDelta);
 
 // One streaming step of the active dimension around pos alone, with its meshes
 // uploaded (the local loading screen).
+void streamAround(ClientWorldRefs& s, const glm::vec3& pos, int32_t radius);
+
+// For the rooms that still pass the session.
 void streamAround(Session& s, const glm::vec3& pos, int32_t radius);
 
 } // namespace tevak2

@@ -1,7 +1,7 @@
 #include "session/world/TechScanner.h"
 
 #include "server/TechScanner.h"
-#include "session/Session.h"
+#include "server/WorldSession.h"
 #include "server/DimensionWiring.h"
 #include "entity/Player.h"
 #include "player/Raycast.h"
@@ -18,28 +18,27 @@ namespace tevak2 {
 
 namespace {
 
-TechScannerRefs sessionRefs(Session& s, DimensionTable& t)
+TechScannerRefs scannerRefs(WorldSession& w, DimensionTable& t)
 {
-    TechScannerRefs r(t, s.world.player, s.world.inventory, s.world.level, s.world.events, s.world.techScanner);
-    r.stageFixed = s.world.args.jadetut >= 0;
-    s.worldPassContext.techScan = &s.world.techScanner.scan;
+    TechScannerRefs r(t, w.player, w.inventory, w.level, w.events, w.techScanner);
+    r.stageFixed = w.args.jadetut >= 0;
     return r;
 }
 
 } // namespace
 
-void tickTechScanner(Session& s, double now)
+void tickTechScanner(WorldSession& w, double now)
 {
-    DimensionTable t = dimensionTable(s.world);
-    TechScannerRefs r = sessionRefs(s, t);
+    DimensionTable t = dimensionTable(w);
+    TechScannerRefs r = scannerRefs(w, t);
     tickTechScanner(r, now);
 }
 
-std::vector<std::string> techReadout(Session& s, const std::string& arg)
+std::vector<std::string> techReadout(WorldSession& w, const std::string& arg)
 {
-    DimensionTable t = dimensionTable(s.world);
-    TechScannerRefs r = sessionRefs(s, t);
-    return techReadout(r, arg, s.world.now);
+    DimensionTable t = dimensionTable(w);
+    TechScannerRefs r = scannerRefs(w, t);
+    return techReadout(r, arg, w.now);
 }
 
 } // namespace tevak2

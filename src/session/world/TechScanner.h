@@ -1,7 +1,7 @@
 #pragma once
 
-// The session's tech scanner: the world's scan and Jade factory tutorial over
-// the session's records, with the scan handed to the world pass for outlines.
+// The client's tech scanner: the world's scan and Jade factory tutorial over
+// the world session's records.
 
 #include <string>
 #include <vector>
@@ -9,9 +9,14 @@
 namespace tevak2 {
 
 struct Session;
+struct WorldSession;
 
-void tickTechScanner(Session& s, double now);
+void tickTechScanner(WorldSession& w, double now);
 // The "/tech" command's reply lines.
+std::vector<std::string> techReadout(WorldSession& w, const std::string& arg);
+
+// For the rooms that still pass the session.
+void tickTechScanner(Session& s, double now);
 std::vector<std::string> techReadout(Session& s, const std::string& arg);
 
 } // namespace tevak2

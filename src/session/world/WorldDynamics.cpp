@@ -7,7 +7,15 @@
 #include "server/MobReplication.h"
 #include "server/PortalDimensions.h"
 #include "world/dynamics/Fluid.h"
-#include "session/Session.h"
+#include "session/state/FrameState.h"
+#include "session/state/PlayState.h"
+#include "session/state/VehicleSeat.h"
+#include "session/world/ClientWorldRefs.h"
+#include "audio/AudioManager.h"
+#include "game/sidemodes/BulletHoles.h"
+#include "net/InterpBuffer.h"
+#include "render/ParticleSystem.h"
+#include "server/WorldSession.h"
 #include "game/storms/CataclysmSystem.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Tornado.h"
@@ -27,7 +35,7 @@ constexpr double kFoamSoundGap = 1.5;
 constexpr float kPortalAmbienceReach = 48.0f;
 
 // The funnels of the frame's tornadoes, and a waterspout where one stands on water.
-void tornadoAmbience(Session& s, const Dimension& d, const std::vector<TornadoState>& tornadoes)
+void tornadoAmbience(ClientWorldRefs& s, const Dimension& d, const std::vector<TornadoState>& tornadoes)
 {
     for (const TornadoState& t : tornadoes) {
         if (t.phase == 0)
@@ -42,7 +50,7 @@ void tornadoAmbience(Session& s, const Dimension& d, const std::vector<TornadoSt
 }
 
 // Foam over the strong drains near the player, with a gurgle now and then.
-void drainAmbience(Session& s, const Dimension& d)
+void drainAmbience(ClientWorldRefs& s, const Dimension& d)
 {
     if (!d.fluid)
         return;
@@ -59,7 +67,7 @@ void drainAmbience(Session& s, const Dimension& d)
 }
 
 // A faint shimmer at the open openings of this world near the player.
-void portalAmbience(Session& s, const Dimension& d)
+void portalAmbience(ClientWorldRefs& s, const Dimension& d)
 {
     for (size_t i = 0; i < s.world.portalGun.pairs.size(); ++i)
         for (int side = 0; side < 2; ++side) {
@@ -74,7 +82,7 @@ void portalAmbience(Session& s, const Dimension& d)
 }
 
 // The ambient effects, then the particles and bullet holes age.
-void ambience(Session& s, Dimension& d, const std::vector<TornadoState>& tornadoes)
+void ambience(ClientWorldRefs& s, Dimension& d, const std::vector<TornadoState>& tornadoes)
 {
     const WorldClock::Step& step = s.world.clockStep;
     const int32_t n = std::max(step.subSteps, 1);
@@ -88,7 +96,7 @@ void ambience(Session& s, Dimension& d, const std::vector<TornadoState>& tornado
 }
 
 // The engine loop stops once no vehicle is driven.
-void engineUpkeep(Session& s)
+void engineUpkeep(ClientWorldRefs& s)
 {
     if (s.play.enginePlaying && s.vehicleSeat.drivenCar < 0 && !s.world.bus.driving) {
         s.audio.setEngine(false, 1.0f, 0.0f);
@@ -98,7 +106,7 @@ void engineUpkeep(Session& s)
 
 } // namespace
 
-void beforeActiveDimension(Session& s)
+void beforeActiveDimension(ClientWorldRefs& s)
 {
     s.play.cameraShake = s.play.inputShake;
     s.play.inputShake = 0.0f;
@@ -106,7 +114,7 @@ void beforeActiveDimension(Session& s)
         s.remotePlayers.evictStale(s.world.now, 1.5);
 }
 
-void afterActiveDimension(Session& s, Dimension& d, const std::vector<TornadoState>& tornadoes)
+void afterActiveDimension(ClientWorldRefs& s, Dimension& d, const std::vector<TornadoState>& tornadoes)
 {
     ambience(s, d, tornadoes);
     engineUpkeep(s);

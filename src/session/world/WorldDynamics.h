@@ -9,14 +9,14 @@
 namespace tevak2 {
 
 class Dimension;
-struct Session;
+struct ClientWorldRefs;
 struct TornadoState;
 
 // Before the world's step of the active dimension: the camera shake starts from the input's and
 // stale remote players go.
-void beforeActiveDimension(Session& s);
+void beforeActiveDimension(ClientWorldRefs& s);
 // After it: the ambient effects of the frame's tornadoes, drains and openings,
 // the particles and bullet holes age, and the engine loop stops once idle.
-void afterActiveDimension(Session& s, Dimension& d, const std::vector<TornadoState>& tornadoes);
+void afterActiveDimension(ClientWorldRefs& s, Dimension& d, const std::vector<TornadoState>& tornadoes);
 
 } // namespace tevak2

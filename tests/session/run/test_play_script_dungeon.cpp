@@ -16,8 +16,9 @@
 #include "session/run/ScreenWiring.h"
 #include "render/Screenshots.h"
 #include "session/screens/WorldPages.h"
+#include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
-#include "session/world/SessionServices.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "util/Paths.h"
 #include "world/machines/JadeMachines.h"
@@ -85,8 +86,10 @@ TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
         }
         if (playStart < 0)
             return;
-        if (run.pass == playStart + 5)
-            travelToDimension(s, DimId::Jade, {8.5f, 120.0f, 8.5f}, false, 0, false);
+        if (run.pass == playStart + 5) {
+            TravelRefs travel = travelRefs(s);
+            travelToDimension(travel, DimId::Jade, {8.5f, 120.0f, 8.5f}, false, 0, false);
+        }
         if (inJade > 0 && useAt < 0 && run.pass >= inJade + 20 && s.world.player.onGround) {
             s.frame.hudPanels.trailCardShown = true; // read already, so it hides nothing
             s.frame.hudPanels.trailCardStart = -1.0;

@@ -18,7 +18,7 @@
 #include "session/run/WorldViews.h"
 #include "server/WorldFiles.h"
 #include "session/run/GameLoop.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "ui/Chat.h"
 #include "util/KeyCodes.h"

@@ -18,7 +18,7 @@
 #include "server/Args.h"
 #include "session/run/GameLoop.h"
 #include "render/Screenshots.h"
-#include "session/world/LandingWarmup.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"
 #include "block/ItemIds.h"

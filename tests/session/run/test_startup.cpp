@@ -1,6 +1,7 @@
 // The start-up sequence with the real window and OpenGL device.
 
 #include "session/world/DimensionRenders.h"
+#include "session/run/TravelWiring.h"
 #include "session/travel/TravelScreen.h"
 #include "session/run/GameLoop.h"
 #include "server/BlockChanges.h"
@@ -124,10 +125,11 @@ TEST(Startup, SessionBindsEveryControllerHook)
     const fs::path home = freshHome("tevak2_startup_hooks");
     ScopedHome scoped(home);
     Session s;
-    EXPECT_FALSE(drawTravelScreen(s, 0.5f, "early")) << "no travel screen before start-up ends";
+    TravelRefs travel = travelRefs(s);
+    EXPECT_FALSE(drawTravelScreen(travel, 0.5f, "early")) << "no travel screen before start-up ends";
     ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--rd", "3"}).has_value());
     EXPECT_TRUE(s.world.travel.loadingScreensEnabled);
-    EXPECT_FALSE(drawTravelScreen(s, 0.5f, "dark")) << "a screenshot run keeps the travel screen dark";
+    EXPECT_FALSE(drawTravelScreen(travel, 0.5f, "dark")) << "a screenshot run keeps the travel screen dark";
     s.staging = stagedRuns();
     ASSERT_FALSE(startSession(s).has_value());
     EXPECT_EQ(unsetControllerHooks(*s.controller), "") << "every hook but the shake hook is bound";

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include "session/Session.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/SessionServices.h"
 #include "level/LevelData.h"
 #include "ui/Chat.h"
@@ -35,13 +36,14 @@ TEST(SessionServices, AFailedSaveTellsTheChatWhyAndKeepsTheLevelFile)
     s.world.worldFolder = dir.string();
     s.world.worldLoaded = true;
     s.world.worldState.savingEnabled = true;
-    ASSERT_TRUE(saveRunningWorld(s));
+    ClientWorldRefs r = clientWorldRefs(s);
+    ASSERT_TRUE(saveRunningWorld(r));
     const std::string first = fileTextForServicesTest(dir / "level.dat");
     ASSERT_FALSE(first.empty());
 
     s.world.level.worldName = "changed";
     fs::create_directories(dir / "level.dat.tmp");
-    EXPECT_FALSE(saveRunningWorld(s));
+    EXPECT_FALSE(saveRunningWorld(r));
     EXPECT_EQ(s.world.worldState.saveProblem, "level.dat: cannot create the file: Is a directory");
     ASSERT_FALSE(s.chat.lines.empty());
     EXPECT_EQ(s.chat.lines.back().text,
@@ -49,7 +51,7 @@ TEST(SessionServices, AFailedSaveTellsTheChatWhyAndKeepsTheLevelFile)
     EXPECT_EQ(fileTextForServicesTest(dir / "level.dat"), first);
 
     fs::remove_all(dir / "level.dat.tmp");
-    EXPECT_TRUE(saveRunningWorld(s));
+    EXPECT_TRUE(saveRunningWorld(r));
     EXPECT_EQ(s.world.worldState.saveProblem, "");
     LevelData read;
     ASSERT_TRUE(loadLevel((dir / "level.dat").string(), read));

@@ -5,6 +5,7 @@
 #include "session/Session.h"
 #include "session/netplay/HeldItemEffects.h"
 #include "session/run/NetplayWiring.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/SolLives.h"
 #include "session/world/SessionServices.h"
 #include "support/TempHome.h"
@@ -30,7 +31,8 @@ TEST(SolForfeit, TheWorldFolderGoesAtOnceAndIsNeverWrittenBack)
     resetForfeitedWorld(s->world, s->frame.solWorldDeleted);
     EXPECT_FALSE(std::filesystem::exists(s->world.worldFolder));
     EXPECT_TRUE(s->frame.solWorldDeleted);
-    EXPECT_TRUE(saveRunningWorld(*s)) << "a save is a no-op, not a failure";
+    ClientWorldRefs r = clientWorldRefs(*s);
+    EXPECT_TRUE(saveRunningWorld(r)) << "a save is a no-op, not a failure";
     EXPECT_FALSE(std::filesystem::exists(s->world.worldFolder)) << "quitting from the death screen writes nothing";
 
     // Once handled, a folder of the same name made later is left alone.
