@@ -41,8 +41,4 @@ std::vector<std::string> profilerTableLines(const FrameProfiler& profiler);
 void stepOverlayKey(HudRefs& s);
 void drawDiagnosticOverlays(HudRefs& s);
 
-// For the rooms that still pass the session.
-struct Session;
-void drawDiagnosticOverlays(Session& s);
-
 } // namespace tevak2

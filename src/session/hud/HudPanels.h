@@ -223,13 +223,4 @@ void scatlingCampaignStep(HudRefs& s, double now);
 // The Sol speed banner's text and expiry, as the speed-banner hook sets them.
 void showSpeedBanner(HudPanelState& st, float speed, double now);
 
-// For the rooms that still pass the session.
-struct Session;
-void hudSay(Session& s, int32_t panel, float x, float y, float scale, const glm::vec4& colour,
-            const std::string& text);
-void hudMark(Session& s, int32_t panel, float x, float y, const std::string& what);
-void prepareHud(Session& s);
-void drawPortalPeekHint(Session& s);
-void drawHudPanels(Session& s);
-
 } // namespace tevak2

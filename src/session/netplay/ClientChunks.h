@@ -30,7 +30,6 @@ class PlayerSkinRenderer;
 struct EffectClocks;
 struct NetplayRefs;
 struct Player;
-struct Session;
 
 namespace net {
 class Client;
@@ -108,9 +107,5 @@ struct FoxfireKill {
     ParticleSystem* particles = nullptr;
 };
 void refreshFoxfire(FoxfireKill& k);
-
-// For the rooms that still pass the session.
-void requestMissingChunks(Session& s, double now);
-void configureClient(Session& s, net::Client* client);
 
 } // namespace tevak2

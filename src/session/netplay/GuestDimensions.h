@@ -12,13 +12,9 @@ namespace tevak2 {
 
 class Dimension;
 struct NetplayRefs;
-struct Session;
 
 // What a guest's request reaches: the pocket's hooks and the gate's fight. The
 // reach keeps copies of the bundle's hooks, so it may outlive the bundle.
 GuestRequestReach guestRequestReach(NetplayRefs& s);
-
-// For the rooms that still pass the session.
-GuestRequestReach guestRequestReach(Session& s);
 
 } // namespace tevak2

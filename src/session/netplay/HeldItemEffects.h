@@ -7,11 +7,7 @@
 namespace tevak2 {
 
 struct NetplayRefs;
-struct Session;
 
 void applyItemUseEffects(NetplayRefs& s);
-
-// For the rooms that still pass the session.
-void applyItemUseEffects(Session& s);
 
 } // namespace tevak2

@@ -7,15 +7,11 @@
 namespace tevak2 {
 
 struct NetplayRefs;
-struct Session;
 
 namespace net {
 class Host;
 }
 
 void configureHost(NetplayRefs& s, net::Host* host);
-
-// For the rooms that still pass the session.
-void configureHost(Session& s, net::Host* host);
 
 } // namespace tevak2

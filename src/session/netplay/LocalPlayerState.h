@@ -9,11 +9,7 @@
 namespace tevak2 {
 
 struct NetplayRefs;
-struct Session;
 
 net::PlayerState buildLocalPlayerState(NetplayRefs& s);
-
-// For the rooms that still pass the session.
-net::PlayerState buildLocalPlayerState(Session& s);
 
 } // namespace tevak2

@@ -67,9 +67,4 @@ void leaveVehicle(NetplayRefs& s);
 // Getting out of a car, its engine sound stopped.
 void leaveCar(NetplayRefs& s);
 
-// For the rooms that still pass the session.
-void boardBus(Session& s);
-void leaveVehicle(Session& s);
-void leaveCar(Session& s);
-
 } // namespace tevak2

@@ -17,15 +17,11 @@ class Dimension;
 struct ClientStepState;
 struct JorvGenome;
 struct NetplayRefs;
-struct Session;
 
 // Client step: applies a blob to the current dimension.
 void applyWorldSyncBlob(NetplayRefs& s, const std::vector<uint8_t>& blob);
 
 // The genome the host sent for a pocket seed this session; null when none came.
 const JorvGenome* syncedPocketGenome(const ClientStepState& client, uint32_t seed);
-
-// For the rooms that still pass the session.
-void applyWorldSyncBlob(Session& s, const std::vector<uint8_t>& blob);
 
 } // namespace tevak2

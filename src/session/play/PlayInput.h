@@ -89,8 +89,4 @@ std::string structureBlockList(const std::vector<StructurePreviewCell>& parts);
 // in Ultra only with Alt held.
 bool useAllowed(GameMode mode, bool altHeld);
 
-// For the rooms that still pass the session.
-struct Session;
-void endPlaySession(Session& s);
-
 } // namespace tevak2

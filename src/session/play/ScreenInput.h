@@ -81,9 +81,4 @@ glm::vec2 quickSearchAim(glm::vec2 aim, glm::vec2 delta);
 // A typed character the search query takes, lower-cased; 0 for none.
 char quickSearchChar(uint32_t codepoint);
 
-// For the rooms that still pass the session.
-struct Session;
-bool pageScreenOpen(const Session& s);
-bool escapeChain(Session& s);
-
 } // namespace tevak2

@@ -49,8 +49,4 @@ BusDriveInput busDrivingInput(const Input& input, const Settings& settings);
 // -0.08, else 0.
 int8_t throttleSign(float throttle);
 
-// For the rooms that still pass the session.
-struct Session;
-void enterCar(Session& s, int index);
-
 } // namespace tevak2

@@ -1,3 +1,5 @@
+#include "session/hud/HudRefs.h"
+#include "session/run/HudWiring.h"
 #include "session/run/GameLoop.h"
 
 #include "server/DedicatedHost.h"
@@ -49,14 +51,14 @@ void countPlayTime(Session& s)
 }
 
 // Escape in play with the chat closed: the first open screen or game closes, else the pause menu opens.
-void pauseOnEscape(Session& s)
+void pauseOnEscape(PlayRefs& play)
 {
-    escapeChain(s);
+    escapeChain(play);
 }
 
 // The HUD over the world while playing, paused or dead, then the pause menu or
 // the death screen and their answers.
-void drawOverWorld(Session& s, ScreenRefs& screens)
+void drawOverWorld(Session& s, HudRefs& hud, ScreenRefs& screens)
 {
     FrameState& f = s.frame;
     const int32_t state = f.gameState;
@@ -69,16 +71,16 @@ void drawOverWorld(Session& s, ScreenRefs& screens)
     const bool fractal = state == GameState::Playing && s.world.activeDim == DimId::Fractal;
     const bool alone = s.world.args.worldAlone();
     if (!alone && !fractal) {
-        prepareHud(s);
-        drawPortalPeekHint(s);
+        prepareHud(hud);
+        drawPortalPeekHint(hud);
         const float attack = s.world.args.attackBar ? 0.45f : s.controller ? s.controller->attackCharge() : 1.0f;
         const UltraArsenal* arsenal =
             s.controller && s.world.player.mode == GameMode::Ultra ? &s.controller->arsenal : nullptr;
         s.hud.renderHud(s.world.player, s.world.inventory, s.blockAtlas, attack, f.whitespaceDissolve, arsenal,
                         state != GameState::Playing);
-        drawHudPanels(s);
+        drawHudPanels(hud);
         drawScreensOverWorld(screens);
-        drawDiagnosticOverlays(s);
+        drawDiagnosticOverlays(hud);
     } else if (fractal && !alone) {
         renderAveldra(s.hud, s.journey, s.world.inventory, s.itemAtlas, s.input.usingPad);
     }
@@ -94,7 +96,7 @@ bool worldSimulates(const Session& s)
     g.state = s.frame.gameState;
     g.networked = s.world.host != nullptr || s.frame.client != nullptr;
     g.capture = a.captureRun();
-    g.bossIntro = bossIntroRunning(s);
+    g.bossIntro = bossIntroRunning(s.story);
     g.modeGuide = s.modeGuide.open;
     g.liveCapture = a.streamTest || a.portalCurrent >= 0 || a.portalWater || a.portalOcean || a.fluidStress ||
                     a.tripInteractive || a.liquidGun || a.liveSim || s.captureNetwork;
@@ -104,7 +106,7 @@ bool worldSimulates(const Session& s)
 // Whether the world input of this pass runs.
 bool worldInputRuns(const Session& s)
 {
-    return s.frame.gameState == GameState::Playing && !s.world.travel.status.requested && !bossIntroRunning(s) &&
+    return s.frame.gameState == GameState::Playing && !s.world.travel.status.requested && !bossIntroRunning(s.story) &&
            !s.frame.storyScene.running;
 }
 
@@ -137,6 +139,7 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
     StoryRefs story = storyRefs(s);
     ScreenRefs screens = screenRefs(s);
     PlayRefs play = playRefs(s);
+    HudRefs hud = hudRefs(s);
     while (frameHead(s, driver)) {
         ViewRefs view = viewRefs(s);
         disasterStep(view);
@@ -147,7 +150,7 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
             playPass(play);
             if (worldSimulates(s)) {
                 if (worldInputRuns(s)) {
-                    pauseOnEscape(s);
+                    pauseOnEscape(play);
                     inputPhase(play);
                 }
                 countPlayTime(s);
@@ -158,7 +161,7 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
             }
             drainWorldEvents(s);
             renderWorldView(view);
-            drawOverWorld(s, screens);
+            drawOverWorld(s, hud, screens);
         }
         drainWorldEvents(s);
         drawScreenTop(screens);

@@ -1,3 +1,4 @@
+#include "session/run/NetplayWiring.h"
 #include "session/run/HudWiring.h"
 
 #include "session/hud/DiagnosticOverlay.h"
@@ -32,8 +33,8 @@ HudRefs hudRefs(Session& s)
         .fishing = s.fishing,
         .frame = s.frame,
         .play = s.play,
-        .pageScreenOpen = [session] { return pageScreenOpen(*session); },
-        .buildLocalPlayerState = [session] { return buildLocalPlayerState(*session); },
+        .pageScreenOpen = [session] { return pageScreenOpen(session->play.screens, session->modeGuide); },
+        .buildLocalPlayerState = [session] { NetplayRefs netplay = netplayRefs(*session); return buildLocalPlayerState(netplay); },
         // The spawn search runs over the world steps' references, as a new world's does.
         .newWorldSpawn =
             [session] {
@@ -41,42 +42,6 @@ HudRefs hudRefs(Session& s)
                 return findNewWorldSpawn(refs);
             },
     };
-}
-
-void hudSay(Session& s, int32_t panel, float x, float y, float scale, const glm::vec4& colour, const std::string& text)
-{
-    HudRefs r = hudRefs(s);
-    hudSay(r, panel, x, y, scale, colour, text);
-}
-
-void hudMark(Session& s, int32_t panel, float x, float y, const std::string& what)
-{
-    HudRefs r = hudRefs(s);
-    hudMark(r, panel, x, y, what);
-}
-
-void prepareHud(Session& s)
-{
-    HudRefs r = hudRefs(s);
-    prepareHud(r);
-}
-
-void drawPortalPeekHint(Session& s)
-{
-    HudRefs r = hudRefs(s);
-    drawPortalPeekHint(r);
-}
-
-void drawHudPanels(Session& s)
-{
-    HudRefs r = hudRefs(s);
-    drawHudPanels(r);
-}
-
-void drawDiagnosticOverlays(Session& s)
-{
-    HudRefs r = hudRefs(s);
-    drawDiagnosticOverlays(r);
 }
 
 } // namespace tevak2

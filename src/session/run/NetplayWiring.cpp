@@ -1,3 +1,6 @@
+#include "session/run/WorldWiring.h"
+#include "session/run/TravelWiring.h"
+#include "session/run/StoryWiring.h"
 #include "session/run/NetplayWiring.h"
 
 #include "session/Session.h"
@@ -37,75 +40,17 @@ NetplayRefs netplayRefs(Session& s)
         s.particles,
         s.window,
         [session](DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent) {
-            return travelToDimension(*session, target, pos, followHost, cause, silent);
+            TravelRefs travel = travelRefs(*session);
+            return travelToDimension(travel, target, pos, followHost, cause, silent);
         },
         [session](const glm::vec3& arrival, uint32_t pocketAddress) {
-            openJorvHomePortal(*session, arrival, pocketAddress);
+            TravelRefs travel = travelRefs(*session);
+            openJorvHomePortal(travel, arrival, pocketAddress);
         },
-        [session] { stepPortalPreviews(*session); },
+        [session] { TravelRefs travel = travelRefs(*session); stepPortalPreviews(travel); },
         [session](DimId id) { return sessionHookGame(*session, id); },
-        [session](bool forceUnlock) { return gateEncounterStart(*session, forceUnlock); },
+        [session](bool forceUnlock) { StoryRefs story = storyRefs(*session); return gateEncounterStart(story, forceUnlock); },
     };
-}
-
-void requestMissingChunks(Session& s, double now)
-{
-    auto r = netplayRefs(s);
-    requestMissingChunks(r, now);
-}
-
-void configureClient(Session& s, net::Client* client)
-{
-    auto r = netplayRefs(s);
-    configureClient(r, client);
-}
-
-GuestRequestReach guestRequestReach(Session& s)
-{
-    auto r = netplayRefs(s);
-    return guestRequestReach(r);
-}
-
-void applyItemUseEffects(Session& s)
-{
-    auto r = netplayRefs(s);
-    applyItemUseEffects(r);
-}
-
-void configureHost(Session& s, net::Host* host)
-{
-    auto r = netplayRefs(s);
-    configureHost(r, host);
-}
-
-net::PlayerState buildLocalPlayerState(Session& s)
-{
-    auto r = netplayRefs(s);
-    return buildLocalPlayerState(r);
-}
-
-void boardBus(Session& s)
-{
-    auto r = netplayRefs(s);
-    boardBus(r);
-}
-
-void leaveVehicle(Session& s)
-{
-    auto r = netplayRefs(s);
-    leaveVehicle(r);
-}
-
-void leaveCar(Session& s)
-{
-    auto r = netplayRefs(s);
-    leaveCar(r);
-}
-
-void applyWorldSyncBlob(Session& s, const std::vector<uint8_t>& blob)
-{
-    auto r = netplayRefs(s);
-    applyWorldSyncBlob(r, blob);
 }
 
 } // namespace tevak2

@@ -1,3 +1,6 @@
+#include "session/run/ScreenWiring.h"
+#include "session/run/NetplayWiring.h"
+#include "session/run/TravelWiring.h"
 #include "session/run/PlayWiring.h"
 
 #include "session/run/SessionStart.h"
@@ -87,7 +90,6 @@ void makeSessionObjects(Session& s)
     s.world.flora.rng = floraSeedFor(s.world.seed);
     s.world.floraEditBudget = 8.0f;
 }
-
 
 // The game session's rules behind the broken hook: drops, forage finds, container
 // contents, chisel materials, wire shapes, the plants a break leaves unsupported
@@ -202,34 +204,36 @@ void bindPlayHooks(PlayRefs& r, Session& s)
 {
     Session* session = &s;
     r.travelTo = [session](DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent) {
-        return travelToDimension(*session, target, pos, followHost, cause, silent);
+        TravelRefs travel = travelRefs(*session);
+        return travelToDimension(travel, target, pos, followHost, cause, silent);
     };
     r.warmUpAt = [session](const glm::vec3& pos) { return warmUpChunksAt(*session, pos); };
     r.techReadout = [session](const std::string& arg) { return techReadout(*session, arg); };
     r.worldRefs = [session] { return worldRefs(*session, session->world.worldState); };
-    r.heistWarningStep = [session] { return heistWarningStep(*session); };
-    r.backAwayFromHeistWarning = [session] { return backAwayFromHeistWarning(*session); };
+    r.heistWarningStep = [session] { StoryRefs story = storyRefs(*session); return heistWarningStep(story); };
+    r.backAwayFromHeistWarning = [session] { StoryRefs story = storyRefs(*session); return backAwayFromHeistWarning(story); };
     r.heistTargetSound = [session](HeistTarget target, int slot, const glm::ivec3& cell) {
-        return heistTargetSound(*session, target, slot, cell);
+        StoryRefs story = storyRefs(*session);
+        return heistTargetSound(story, target, slot, cell);
     };
-    r.dealershipUse = [session] { return dealershipUse(*session); };
-    r.applyPortalCrossing = [session] { applyPortalCrossing(*session); };
-    r.jorvShotStep = [session] { jorvShotStep(*session); };
+    r.dealershipUse = [session] { StoryRefs story = storyRefs(*session); return dealershipUse(story); };
+    r.applyPortalCrossing = [session] { TravelRefs travel = travelRefs(*session); applyPortalCrossing(travel); };
+    r.jorvShotStep = [session] { TravelRefs travel = travelRefs(*session); jorvShotStep(travel); };
     r.networkChecks = [session] {
         if (session->staging.networkChecks)
             session->staging.networkChecks(*session);
     };
-    r.playAnnouncerLine = [session](int line, bool once) { return playAnnouncerLine(*session, line, once); };
-    r.openPauseOnFirstRow = [session] { openPauseOnFirstRow(*session); };
-    r.gateOffering = [session](int socket) { gateOffering(*session, socket); };
-    r.gateEncounterStart = [session](bool forceUnlock) { return gateEncounterStart(*session, forceUnlock); };
+    r.playAnnouncerLine = [session](int line, bool once) { return playAnnouncerLine(session->world, session->audio, session->chat, line, once); };
+    r.openPauseOnFirstRow = [session] { ScreenRefs screens = screenRefs(*session); openPauseOnFirstRow(screens); };
+    r.gateOffering = [session](int socket) { StoryRefs story = storyRefs(*session); gateOffering(story, socket); };
+    r.gateEncounterStart = [session](bool forceUnlock) { StoryRefs story = storyRefs(*session); return gateEncounterStart(story, forceUnlock); };
     r.askCageRelease = [session](const glm::vec3& pos, const CagedAnimalData& animal) {
         return askCageRelease(*session->frame.client, session->hostState.client.pendingRelease, pos, animal);
     };
     r.hostEditRecorder = [session] { return hostEditRecorder(session->world); };
-    r.boardBus = [session] { boardBus(*session); };
-    r.leaveCar = [session] { leaveCar(*session); };
-    r.leaveVehicle = [session] { leaveVehicle(*session); };
+    r.boardBus = [session] { NetplayRefs netplay = netplayRefs(*session); boardBus(netplay); };
+    r.leaveCar = [session] { NetplayRefs netplay = netplayRefs(*session); leaveCar(netplay); };
+    r.leaveVehicle = [session] { NetplayRefs netplay = netplayRefs(*session); leaveVehicle(netplay); };
 }
 
 } // namespace
@@ -254,29 +258,6 @@ void wirePlay(Session& s)
     s.hostState.guestContext = [commands](CommandCtx& ctx, const GuestCommand& g) {
         fillClientGuestContext(*commands, ctx, g);
     };
-}
-
-bool pageScreenOpen(const Session& s)
-{
-    return pageScreenOpen(s.play.screens, s.modeGuide);
-}
-
-bool escapeChain(Session& s)
-{
-    PlayRefs r = playRefs(s);
-    return escapeChain(r);
-}
-
-void endPlaySession(Session& s)
-{
-    PlayRefs r = playRefs(s);
-    endPlaySession(r);
-}
-
-void enterCar(Session& s, int index)
-{
-    PlayRefs r = playRefs(s);
-    enterCar(r, index);
 }
 
 } // namespace tevak2

@@ -1,3 +1,11 @@
+#include "session/hud/HudRefs.h"
+#include "session/run/WorldWiring.h"
+#include "session/run/HudWiring.h"
+#include "session/run/NetplayWiring.h"
+#include "session/run/StoryWiring.h"
+#include "session/run/ViewWiring.h"
+#include "session/run/PlayWiring.h"
+#include "session/run/TravelWiring.h"
 #include "session/run/ScreenWiring.h"
 
 #include "session/Session.h"
@@ -65,8 +73,8 @@ ScreenRefs screenRefs(Session& s)
         .play = s.play,
     };
     Session* session = &s;
-    r.renderWorldView = [session] { renderWorldView(*session); };
-    r.startTutorialWorld = [session](double now) { startTutorialWorld(*session, now); };
+    r.renderWorldView = [session] { ViewRefs view = viewRefs(*session); renderWorldView(view); };
+    r.startTutorialWorld = [session](double now) { StoryRefs story = storyRefs(*session); startTutorialWorld(story, now); };
     r.streamAround = [session](const glm::vec3& pos, int32_t radius) { streamAround(*session, pos, radius); };
     r.warmUpChunksAt = [session](const glm::vec3& pos, std::function<void()> eachPass) {
         return warmUpChunksAt(*session, pos, std::move(eachPass));
@@ -76,16 +84,17 @@ ScreenRefs screenRefs(Session& s)
     r.saveInteractiveWorld = [session](bool flag) { saveInteractiveWorld(*session, flag); };
     r.worldRefs = [session](WorldStepState& state) { return worldRefs(*session, state); };
     r.travelTo = [session](DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent) {
-        return travelToDimension(*session, target, pos, followHost, cause, silent);
+        TravelRefs travel = travelRefs(*session);
+        return travelToDimension(travel, target, pos, followHost, cause, silent);
     };
-    r.respawnPlayer = [session] { return respawnPlayer(*session); };
-    r.configureHost = [session](net::Host* host) { configureHost(*session, host); };
-    r.configureClient = [session](net::Client* client) { configureClient(*session, client); };
-    r.requestMissingChunks = [session](double now) { requestMissingChunks(*session, now); };
-    r.applyWorldSyncBlob = [session](const std::vector<uint8_t>& blob) { applyWorldSyncBlob(*session, blob); };
+    r.respawnPlayer = [session] { TravelRefs travel = travelRefs(*session); return respawnPlayer(travel); };
+    r.configureHost = [session](net::Host* host) { NetplayRefs netplay = netplayRefs(*session); configureHost(netplay, host); };
+    r.configureClient = [session](net::Client* client) { NetplayRefs netplay = netplayRefs(*session); configureClient(netplay, client); };
+    r.requestMissingChunks = [session](double now) { NetplayRefs netplay = netplayRefs(*session); requestMissingChunks(netplay, now); };
+    r.applyWorldSyncBlob = [session](const std::vector<uint8_t>& blob) { NetplayRefs netplay = netplayRefs(*session); applyWorldSyncBlob(netplay, blob); };
     r.localSkinData = [](const PlayerSkin& skin) { return localSkinData(skin); };
-    r.endPlaySession = [session] { endPlaySession(*session); };
-    r.pageScreenOpen = [session] { return pageScreenOpen(*session); };
+    r.endPlaySession = [session] { PlayRefs play = playRefs(*session); endPlaySession(play); };
+    r.pageScreenOpen = [session] { return pageScreenOpen(session->play.screens, session->modeGuide); };
     r.drawInstrument = [](HudRenderer& hud, const InstrumentState& state, glm::vec2 pointer, double now) {
         drawInstrument(hud, state, pointer, now);
     };
@@ -97,18 +106,12 @@ ScreenRefs screenRefs(Session& s)
         view.inVehicle = inVehicle;
         drawControllerPromptBar(hud, input, state, view, now);
     };
-    r.hudSay = [session](int32_t panel, float x, float y, float scale, const glm::vec4& colour,
-                         const std::string& text) { hudSay(*session, panel, x, y, scale, colour, text); };
-    r.hudMark = [session](int32_t panel, float x, float y, const std::string& what) {
-        hudMark(*session, panel, x, y, what);
+    r.hudSay = [hud = hudRefs(s)](int32_t panel, float x, float y, float scale, const glm::vec4& colour,
+                                  const std::string& text) mutable { hudSay(hud, panel, x, y, scale, colour, text); };
+    r.hudMark = [hud = hudRefs(s)](int32_t panel, float x, float y, const std::string& what) mutable {
+        hudMark(hud, panel, x, y, what);
     };
     return r;
-}
-
-void openPauseOnFirstRow(Session& s)
-{
-    ScreenRefs r = screenRefs(s);
-    openPauseOnFirstRow(r);
 }
 
 } // namespace tevak2

@@ -1,3 +1,7 @@
+#include "session/run/WorldWiring.h"
+#include "session/run/PlayWiring.h"
+#include "session/run/NetplayWiring.h"
+#include "session/run/TravelWiring.h"
 #include "session/run/StoryWiring.h"
 
 #include "session/Session.h"
@@ -56,7 +60,8 @@ StoryRefs storyRefs(Session& s)
         .dreamscape = s.dreamscape,
         .travelTo =
             [session](DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent) {
-                return travelToDimension(*session, target, pos, followHost, cause, silent);
+                TravelRefs travel = travelRefs(*session);
+                return travelToDimension(travel, target, pos, followHost, cause, silent);
             },
         .warmUpAt = [session](const glm::vec3& pos) { warmUpChunksAt(*session, pos); },
         .saveRunningWorld = [session] { return saveRunningWorld(*session); },
@@ -64,66 +69,14 @@ StoryRefs storyRefs(Session& s)
         .saveSettingsShown = [session] { return saveSettingsShown(*session); },
         .worldRefs = [session] { return worldRefs(*session, session->world.worldState); },
         .resetTripState = [session] { resetTripState(*session); },
-        .enterCar = [session](int index) { enterCar(*session, index); },
-        .applyItemUseEffects = [session] { applyItemUseEffects(*session); },
+        .enterCar = [session](int index) { PlayRefs play = playRefs(*session); enterCar(play, index); },
+        .applyItemUseEffects = [session] { NetplayRefs netplay = netplayRefs(*session); applyItemUseEffects(netplay); },
         .gateFightKill =
             [session](EntityType type, const glm::vec3& at, int killer) {
-                StoryRefs r = storyRefs(*session);
-                gateFightKill(r, type, at, killer);
+                StoryRefs story = storyRefs(*session);
+                gateFightKill(story, type, at, killer);
             },
     };
-}
-
-bool bossIntroRunning(const Session& s)
-{
-    return bossIntroRunning(s.story);
-}
-
-void gateOffering(Session& s, int socket)
-{
-    StoryRefs r = storyRefs(s);
-    gateOffering(r, socket);
-}
-
-bool gateEncounterStart(Session& s, bool forceUnlock)
-{
-    StoryRefs r = storyRefs(s);
-    return gateEncounterStart(r, forceUnlock);
-}
-
-bool heistTargetSound(Session& s, HeistTarget target, int slot, const glm::ivec3& cell)
-{
-    StoryRefs r = storyRefs(s);
-    return heistTargetSound(r, target, slot, cell);
-}
-
-bool dealershipUse(Session& s)
-{
-    StoryRefs r = storyRefs(s);
-    return dealershipUse(r);
-}
-
-bool backAwayFromHeistWarning(Session& s)
-{
-    StoryRefs r = storyRefs(s);
-    return backAwayFromHeistWarning(r);
-}
-
-bool heistWarningStep(Session& s)
-{
-    StoryRefs r = storyRefs(s);
-    return heistWarningStep(r);
-}
-
-bool playAnnouncerLine(Session& s, int line, bool once)
-{
-    return playAnnouncerLine(s.world, s.audio, s.chat, line, once);
-}
-
-void startTutorialWorld(Session& s, double now)
-{
-    StoryRefs r = storyRefs(s);
-    startTutorialWorld(r, now);
 }
 
 } // namespace tevak2

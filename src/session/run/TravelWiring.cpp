@@ -1,3 +1,4 @@
+#include "session/run/NetplayWiring.h"
 #include "session/run/TravelWiring.h"
 
 #include "server/DimensionReactions.h"
@@ -39,9 +40,9 @@ TravelRefs travelRefs(Session& s)
             WorldRefs w = worldRefs(*session, session->world.worldState);
             return findNewWorldSpawn(w);
         },
-        [session] { return buildLocalPlayerState(*session); },
+        [session] { NetplayRefs netplay = netplayRefs(*session); return buildLocalPlayerState(netplay); },
         [session](DimId id) { return sessionHookGame(*session, id); },
-        [session] { return guestRequestReach(*session); },
+        [session] { NetplayRefs netplay = netplayRefs(*session); return guestRequestReach(netplay); },
         [session](uint32_t address) { return syncedPocketGenome(session->hostState.client, address); },
         [](Dimension& d, ChunkPos pos, const std::vector<uint8_t>& bytes) { return installReceivedChunk(d, pos, bytes); },
     };
@@ -82,42 +83,6 @@ void installTravelHooks(Session& s)
                          session->frame.speedrunStart >= 0.0, 0};
         chooseMusic(choice, place, false, false);
     };
-}
-
-bool travelToDimension(Session& s, DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent)
-{
-    TravelRefs r = travelRefs(s);
-    return travelToDimension(r, target, pos, followHost, cause, silent);
-}
-
-bool respawnPlayer(Session& s)
-{
-    TravelRefs r = travelRefs(s);
-    return respawnPlayer(r);
-}
-
-void applyPortalCrossing(Session& s)
-{
-    TravelRefs r = travelRefs(s);
-    applyPortalCrossing(r);
-}
-
-void jorvShotStep(Session& s)
-{
-    TravelRefs r = travelRefs(s);
-    jorvShotStep(r);
-}
-
-void openJorvHomePortal(Session& s, const glm::vec3& arrival, uint32_t pocketAddress)
-{
-    TravelRefs r = travelRefs(s);
-    openJorvHomePortal(r, arrival, pocketAddress);
-}
-
-void stepPortalPreviews(Session& s)
-{
-    TravelRefs r = travelRefs(s);
-    stepPortalPreviews(r);
 }
 
 } // namespace tevak2

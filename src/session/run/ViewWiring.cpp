@@ -1,5 +1,6 @@
 #include "session/run/ViewWiring.h"
 
+#include "session/run/WorldWiring.h"
 #include "session/Session.h"
 #include "session/view/WorldView.h"
 #include "session/world/TechScanner.h"
@@ -41,12 +42,6 @@ ViewRefs viewRefs(Session& s)
         .play = s.play,
         .tickTechScanner = [session](double now) { tickTechScanner(*session, now); },
     };
-}
-
-void renderWorldView(Session& s)
-{
-    ViewRefs r = viewRefs(s);
-    renderWorldView(r);
 }
 
 } // namespace tevak2

@@ -59,8 +59,4 @@ void drawScreenTop(ScreenRefs& s);
 // (before or after the disconnect), the world list is refreshed, the menus take the cursor.
 void leaveToMainMenu(ScreenRefs& s, bool saveBeforeDisconnect);
 
-// For the rooms that still pass the session.
-struct Session;
-void openPauseOnFirstRow(Session& s);
-
 } // namespace tevak2

@@ -21,7 +21,4 @@ bool takeAnnouncerLine(ChamberRunState& run, int line, bool once, double now);
 // spoken before. True when the line started.
 bool playAnnouncerLine(WorldSession& world, AudioManager& audio, Chat& chat, int line, bool once);
 
-// For the rooms that still pass the session.
-bool playAnnouncerLine(Session& s, int line, bool once);
-
 } // namespace tevak2

@@ -14,7 +14,6 @@
 
 namespace tevak2 {
 
-struct Session;
 struct StoryRefs;
 
 // Takes the car of a showroom slot and seats the player in it; a joined game
@@ -28,9 +27,5 @@ bool heistTargetSound(StoryRefs& s, HeistTarget target, int slot, const glm::ive
 // The use triggers of the dealership while walking: a showroom car, the
 // display case, a chest of the stock; true when one applied.
 bool dealershipUse(StoryRefs& s);
-
-// For the rooms that still pass the session.
-bool heistTargetSound(Session& s, HeistTarget target, int slot, const glm::ivec3& cell);
-bool dealershipUse(Session& s);
 
 } // namespace tevak2

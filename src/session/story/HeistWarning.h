@@ -11,7 +11,6 @@
 
 namespace tevak2 {
 
-struct Session;
 struct StoryRefs;
 
 enum class HeistAnswer { None, Accept, Pay, Decline };
@@ -36,9 +35,5 @@ bool backAwayFromHeistWarning(StoryRefs& s);
 
 // The answer step of the input phase; true while a warning took the pass.
 bool heistWarningStep(StoryRefs& s);
-
-// For the rooms that still pass the session.
-bool backAwayFromHeistWarning(Session& s);
-bool heistWarningStep(Session& s);
 
 } // namespace tevak2

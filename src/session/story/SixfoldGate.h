@@ -14,7 +14,6 @@
 
 namespace tevak2 {
 
-struct Session;
 struct StoryRefs;
 
 // Shard counts of the inventory, by socket.
@@ -34,9 +33,5 @@ void handleMobKill(StoryRefs& s, EntityType type, const glm::vec3& pos, int kill
 // A death in the Ark while the fight runs: the boss's records the victory,
 // any other is a notable death.
 void gateFightKill(StoryRefs& s, EntityType type, const glm::vec3& at, int killer);
-
-// For the rooms that still pass the session.
-void gateOffering(Session& s, int socket);
-bool gateEncounterStart(Session& s, bool forceUnlock);
 
 } // namespace tevak2

@@ -16,7 +16,6 @@
 namespace tevak2 {
 
 struct Entity;
-struct Session;
 struct StoryRefs;
 
 inline constexpr double kBossIntroSeconds = 6.5;
@@ -76,8 +75,5 @@ float journeyInstrumentHz(uint32_t counter);
 void storyStep(StoryRefs& s);
 // The boss intro holds the player: no world input, no simulation offline.
 bool bossIntroRunning(const StoryState& story);
-
-// For the rooms that still pass the session.
-bool bossIntroRunning(const Session& s);
 
 } // namespace tevak2

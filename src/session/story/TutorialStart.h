@@ -6,12 +6,8 @@
 
 namespace tevak2 {
 
-struct Session;
 struct StoryRefs;
 
 void startTutorialWorld(StoryRefs& s, double now);
-
-// For the rooms that still pass the session.
-void startTutorialWorld(Session& s, double now);
 
 } // namespace tevak2

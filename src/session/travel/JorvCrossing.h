@@ -12,7 +12,6 @@
 
 namespace tevak2 {
 
-struct Session;
 struct TravelRefs;
 
 // Once per pass, after the network checks.
@@ -20,9 +19,5 @@ void jorvShotStep(TravelRefs& s);
 
 // The home portal of the pocket the player arrived in.
 void openJorvHomePortal(TravelRefs& s, const glm::vec3& arrival, uint32_t pocketAddress);
-
-// For the rooms that still pass the session.
-void jorvShotStep(Session& s);
-void openJorvHomePortal(Session& s, const glm::vec3& arrival, uint32_t pocketAddress);
 
 } // namespace tevak2

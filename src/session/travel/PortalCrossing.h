@@ -8,7 +8,6 @@
 
 namespace tevak2 {
 
-struct Session;
 struct TravelRefs;
 
 namespace Physics {
@@ -24,8 +23,5 @@ bool requestCrossings(net::Client& client, const Physics::PortalMotion& motion);
 
 // Once per pass right after the player's move, with the play state's record.
 void applyPortalCrossing(TravelRefs& s);
-
-// For the rooms that still pass the session.
-void applyPortalCrossing(Session& s);
 
 } // namespace tevak2

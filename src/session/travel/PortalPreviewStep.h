@@ -21,7 +21,6 @@
 namespace tevak2 {
 
 class Dimension;
-struct Session;
 struct TravelRefs;
 
 inline constexpr int kPreviewInstallsPerFrame = 2;
@@ -35,8 +34,5 @@ void installStagedPreviewChunks(PortalPreviewState& st, const std::function<Dime
 
 // Both halves, once per frame.
 void stepPortalPreviews(TravelRefs& s);
-
-// For the rooms that still pass the session.
-void stepPortalPreviews(Session& s);
 
 } // namespace tevak2

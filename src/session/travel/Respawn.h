@@ -6,13 +6,9 @@
 
 namespace tevak2 {
 
-struct Session;
 struct TravelRefs;
 
 // True when the chunks around the player are ready (a client: nothing to wait for).
 bool respawnPlayer(TravelRefs& s);
-
-// For the rooms that still pass the session.
-bool respawnPlayer(Session& s);
 
 } // namespace tevak2

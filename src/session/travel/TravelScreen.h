@@ -10,7 +10,6 @@
 
 namespace tevak2 {
 
-struct Session;
 struct TravelRefs;
 
 // The client's travel; cause is a JadeTravel::Cause. The travel hooks are
@@ -20,8 +19,5 @@ bool travelToDimension(TravelRefs& s, DimId target, const glm::vec3& pos, bool f
 // One frame of the travel screen, presented, with the network served; false when
 // nothing was drawn.
 bool drawTravelScreen(TravelRefs& s, float progress, const char* status);
-
-// For the rooms that still pass the session.
-bool travelToDimension(Session& s, DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent);
 
 } // namespace tevak2

@@ -16,8 +16,4 @@ SkyParams frameSky(ViewRefs& s);
 // target (resolved onto the back buffer) or straight into the back buffer.
 void renderWorldView(ViewRefs& s);
 
-// For the rooms that still pass the session.
-struct Session;
-void renderWorldView(Session& s);
-
 } // namespace tevak2

@@ -14,7 +14,6 @@ namespace tevak2 {
 class AudioManager;
 class InventoryScreen;
 struct ClientWorldRefs;
-struct Session;
 
 struct PouchTargets {
     InventoryScreen* screen = nullptr;
@@ -31,8 +30,5 @@ void installDimensionHooks(ClientWorldRefs& s, DimId id);
 // it, the debris check of the host). They keep pointers to the records, not to
 // the refs.
 DimHookGame sessionHookGame(ClientWorldRefs& s, DimId id);
-
-// For the rooms that still pass the session.
-DimHookGame sessionHookGame(Session& s, DimId id);
 
 } // namespace tevak2

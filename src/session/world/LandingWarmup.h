@@ -19,7 +19,6 @@ class FarTerrain;
 class World;
 class WorldGen;
 struct ClientWorldRefs;
-struct Session;
 
 // What one warm-up drives. The far terrain and the callbacks are optional.
 struct WarmUpTarget {
@@ -46,9 +45,5 @@ bool warmUpChunksAt(WarmUpTarget& target, const WarmUpPlan& plan, const glm::vec
 // The warm-up of the current dimension around pos; eachPass, when set, runs
 // once a pass.
 bool warmUpChunksAt(ClientWorldRefs& s, const glm::vec3& pos, std::function<void()> eachPass = {});
-
-// For the rooms that still pass the session.
-bool warmUpChunksAt(Session& s, const glm::vec3& pos);
-bool warmUpChunksAt(Session& s, const glm::vec3& pos, std::function<void()> eachPass);
 
 } // namespace tevak2

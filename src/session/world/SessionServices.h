@@ -10,7 +10,6 @@ namespace tevak2 {
 
 class Dimension;
 struct ClientWorldRefs;
-struct Session;
 
 // The world save of main: the save step of the world folder (chunks, then the
 // level file). True when written or when saving is disabled; false before a world
@@ -21,10 +20,5 @@ void saveInteractiveWorld(ClientWorldRefs& s, bool flag);
 // Saves the working settings; a failed save is shown in the banner over every
 // screen (the settings stay for this run). False when the file was not written.
 bool saveSettingsShown(ClientWorldRefs& s);
-
-// For the rooms that still pass the session.
-bool saveRunningWorld(Session& s);
-void saveInteractiveWorld(Session& s, bool flag);
-bool saveSettingsShown(Session& s);
 
 } // namespace tevak2

@@ -25,7 +25,6 @@ class InventoryScreen;
 struct ClientChunkBook;
 struct ClientWorldRefs;
 struct DodivuvState;
-struct Session;
 struct StoryScene;
 
 // An open machine-management hub screen rebuilds its overview while its block stands.
@@ -69,8 +68,5 @@ double uploadSliceSeconds(double frameDelta);
 // One streaming step of the active dimension around pos alone, with its meshes
 // uploaded (the local loading screen).
 void streamAround(ClientWorldRefs& s, const glm::vec3& pos, int32_t radius);
-
-// For the rooms that still pass the session.
-void streamAround(Session& s, const glm::vec3& pos, int32_t radius);
 
 } // namespace tevak2

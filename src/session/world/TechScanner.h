@@ -15,8 +15,4 @@ void tickTechScanner(WorldSession& w, double now);
 // The "/tech" command's reply lines.
 std::vector<std::string> techReadout(WorldSession& w, const std::string& arg);
 
-// For the rooms that still pass the session.
-void tickTechScanner(Session& s, double now);
-std::vector<std::string> techReadout(Session& s, const std::string& arg);
-
 } // namespace tevak2
