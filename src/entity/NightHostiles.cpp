@@ -1,6 +1,7 @@
 // The skeleton that leads the hostile pack and shoots, the blastling and its
 // fuse, the spider that is neutral by day, and the gurgle chargers.
 
+#include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 
 #include "entity/ManagerMath.h"

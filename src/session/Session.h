@@ -32,7 +32,7 @@
 #include "session/screens/OnlinePage.h"
 #include "session/screens/AccountPage.h"
 #include "session/state/StoryState.h"
-#include "session/view/Viewmodel.h"
+#include "session/state/Hands.h"
 #include "server/WorldFiles.h"
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"

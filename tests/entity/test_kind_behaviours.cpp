@@ -9,6 +9,7 @@
 #include "entity/MobData.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
+#include "world/DimId.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

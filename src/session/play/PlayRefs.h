@@ -43,6 +43,7 @@ struct PlayState;
 struct Settings;
 struct TripVisuals;
 struct VehicleSeat;
+struct WorldPassCameraState;
 struct WorldRefs;
 struct WorldSession;
 enum class BlockId : uint16_t;
@@ -82,7 +83,7 @@ struct PlayRefs {
     HostStepState& hostState;
     net::InterpBuffer& remotePlayers;
     Texture& creditsLine;
-    float& viewShake; // the world view's camera shake of this frame
+    WorldPassCameraState& passCamera; // the world pass's camera, which a shot shakes
 
     // What play asks of the other rooms.
     // Dimension travel of the local player; false when refused.

@@ -56,7 +56,7 @@ void sideModeKick(PlayRefs& s, float yawRange, float pitchUp)
 // The view's shake amount, raised to at least the gun's.
 void sideModeShake(PlayRefs& s, float amount)
 {
-    float& shake = s.viewShake;
+    float& shake = s.passCamera.shakeAmount;
     shake = std::max(shake, amount);
 }
 

@@ -1,14 +1,12 @@
-#include "session/run/NetplayWiring.h"
 #include "session/run/HudWiring.h"
 
-#include "session/hud/DiagnosticOverlay.h"
-#include "session/hud/HudPanels.h"
+#include "server/WorldFiles.h"
+#include "session/Session.h"
 #include "session/hud/HudRefs.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "session/play/ScreenInput.h"
+#include "session/run/NetplayWiring.h"
 #include "session/run/WorldViews.h"
-#include "session/Session.h"
-#include "server/WorldFiles.h"
 
 namespace tevak2 {
 

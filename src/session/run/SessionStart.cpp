@@ -1,8 +1,9 @@
 // The steps between start-up and the first pass of the frame loop: the start
 // pose, the boot shell, world entry and the network session.
 
-#include "session/run/GameLoop.h"
 #include "session/run/SessionStart.h"
+
+#include "session/run/GameLoop.h"
 #include "net/NetAddress.h"
 #include "net/Account.h"
 #include "net/SessionCode.h"

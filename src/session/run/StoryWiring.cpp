@@ -1,29 +1,21 @@
-#include "session/run/WorldWiring.h"
-#include "session/run/PlayWiring.h"
-#include "session/run/NetplayWiring.h"
-#include "session/run/TravelWiring.h"
 #include "session/run/StoryWiring.h"
 
 #include "session/Session.h"
 #include "session/netplay/HeldItemEffects.h"
 #include "session/play/VehicleDriving.h"
+#include "session/run/NetplayWiring.h"
+#include "session/run/PlayWiring.h"
+#include "session/run/TravelWiring.h"
 #include "session/run/WorldViews.h"
-#include "session/story/ChamberAnnouncer.h"
-#include "session/story/DealershipHeist.h"
-#include "session/story/HeistWarning.h"
+#include "session/run/WorldWiring.h"
 #include "session/story/SixfoldGate.h"
-#include "session/story/StoryStep.h"
-#include "session/story/TutorialStart.h"
 #include "session/travel/TravelScreen.h"
-#include "session/world/LandingWarmup.h"
-#include "session/world/SessionServices.h"
 
 namespace tevak2 {
 
 StoryRefs storyRefs(Session& s)
 {
     Session* session = &s;
-    WorldPassCameraState& cam = s.worldPassContext.camera;
     return StoryRefs{
         .world = s.world,
         .frame = s.frame,
@@ -43,9 +35,8 @@ StoryRefs storyRefs(Session& s)
         .controller = s.controller,
         .inventoryScreen = s.inventoryScreen,
         .window = s.window,
-        .worldPassContext = {{cam.thirdPerson, cam.orbitInitialised, cam.cutsceneTimer, cam.cutsceneEye,
-                              cam.cutsceneTarget, cam.shakeImpulse},
-                             s.worldPassContext.chunkBorders},
+        .passCamera = s.worldPassContext.camera,
+        .chunkBorders = s.worldPassContext.chunkBorders,
         .device = s.device,
         .blockAtlas = s.blockAtlas,
         .itemAtlas = s.itemAtlas,

@@ -1,4 +1,3 @@
-#include "session/run/NetplayWiring.h"
 #include "session/run/TravelWiring.h"
 
 #include "server/DimensionReactions.h"
@@ -9,12 +8,9 @@
 #include "session/netplay/GuestDimensions.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "session/netplay/WorldSyncExchange.h"
+#include "session/run/NetplayWiring.h"
 #include "session/run/WorldViews.h"
 #include "session/run/WorldWiring.h"
-#include "session/travel/JorvCrossing.h"
-#include "session/travel/PortalCrossing.h"
-#include "session/travel/PortalPreviewStep.h"
-#include "session/travel/Respawn.h"
 #include "session/travel/TravelScreen.h"
 #include "session/world/Music.h"
 

@@ -1,9 +1,7 @@
 #include "session/run/ViewWiring.h"
 
-#include "session/run/WorldWiring.h"
 #include "session/Session.h"
-#include "session/view/WorldView.h"
-#include "session/world/TechScanner.h"
+#include "session/run/WorldWiring.h"
 
 namespace tevak2 {
 

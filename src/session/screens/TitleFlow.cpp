@@ -28,6 +28,7 @@
 #include "session/state/ModeGuide.h"
 #include "session/world/Streaming.h"
 #include "settings/Settings.h"
+#include "ui/Chat.h"
 #include "ui/FirstRunSplash.h"
 #include "ui/LoadingScreen.h"
 #include "ui/MenuKit.h"

@@ -19,8 +19,10 @@
 #include "session/screens/ScreenRefs.h"
 #include "session/state/FrameState.h"
 #include "session/state/GameState.h"
+#include "session/state/HudState.h"
 #include "session/state/ModeGuide.h"
 #include "session/state/PlayState.h"
+#include "session/state/StoryState.h"
 #include "settings/Settings.h"
 #include "ui/Chat.h"
 #include "ui/HudFrames.h"
@@ -40,15 +42,6 @@ namespace tevak2 {
 namespace {
 
 constexpr float kBossReach = 80.0f;
-// As long as the story shows a phase banner.
-constexpr double kPhaseBannerSeconds = 2.8;
-
-// The drawing record's ids of these screens: 100 and their step, after the HUD's panels.
-constexpr int32_t kChatScreen = 113;
-constexpr int32_t kCreditsScreen = 114;
-constexpr int32_t kStormScreen = 116;
-constexpr int32_t kToastScreen = 117;
-constexpr int32_t kBossScreen = 118;
 constexpr glm::vec4 kUnloadedCell{0.02f, 0.03f, 0.025f, 0.94f};
 
 // The kinds that get a bar, and their titles.
@@ -156,7 +149,7 @@ void drawBossBar(ScreenRefs& s, const BossBar& bar)
     const float tx = x + (w - tw) / 2, ty = y - 12;
     hud.rect(tx - 12, ty - 4, tw + 24, 30, {0.02f, 0.01f, 0.03f, 0.78f});
     hud.text(tx + 1.5f, ty + 1.5f, titleScale, {0, 0, 0, 0.9f}, bar.title);
-    s.hudSay(kBossScreen, tx, ty, titleScale, {1, 0.95f, 0.88f, 1}, bar.title);
+    s.hudSay(kScreenBoss, tx, ty, titleScale, {1, 0.95f, 0.88f, 1}, bar.title);
     hud.rect(x - 2, y + 20, w + 4, 12, {0.02f, 0.01f, 0.02f, 0.85f});
     hud.rect(x, y + 22, w * share, 8, fill);
     if (bar.finalBoss)
@@ -168,14 +161,14 @@ void drawBossBar(ScreenRefs& s, const BossBar& bar)
         const float gang = std::clamp(bar.gangHealth / bar.gangMaxHealth, 0.0f, 1.0f);
         hud.rect(gx - 2, below, gw + 4, 8, {0.02f, 0.01f, 0.02f, 0.85f});
         hud.rect(gx, below + 2, gw * gang, 4, {0.35f, 0.85f, 1, 1});
-        s.hudMark(kBossScreen, gx, below, "gang " + std::to_string(static_cast<int>(std::lround(gang * 100))));
+        s.hudMark(kScreenBoss, gx, below, "gang " + std::to_string(static_cast<int>(std::lround(gang * 100))));
         below += 14;
     }
     if (bar.gangShield) {
         const std::string line = "HEROCARD - DEFEAT THE GAMER GANG!";
         const float lw = uidraw::textWidth(hud, line, 1.0f);
         hud.rect((W - lw) / 2 - 8, below - 2, lw + 16, 20, {0.02f, 0.01f, 0.02f, 0.7f});
-        s.hudSay(kBossScreen, (W - lw) / 2, below, 1.0f, {1, 0.8f, 0.35f, 1}, line);
+        s.hudSay(kScreenBoss, (W - lw) / 2, below, 1.0f, {1, 0.8f, 0.35f, 1}, line);
     }
 }
 
@@ -193,7 +186,7 @@ void drawPhaseBanner(ScreenRefs& s)
     hud.rect((W - w) / 2 - 36, y - 18, w + 72, 66, {0.03f, 0.0f, 0.02f, 0.78f * a});
     hud.rect((W - w) / 2 - 36, y - 18, w + 72, 2, {0.95f, 0.3f, 0.2f, 0.9f * a});
     hud.rect((W - w) / 2 - 36, y + 46, w + 72, 2, {0.95f, 0.3f, 0.2f, 0.9f * a});
-    s.hudSay(kBossScreen, (W - w) / 2, y, scale, {1, 0.86f, 0.7f, a}, st.banner);
+    s.hudSay(kScreenBoss, (W - w) / 2, y, scale, {1, 0.86f, 0.7f, a}, st.banner);
 }
 
 void drawEffects(ScreenRefs& s)
@@ -246,7 +239,7 @@ void drawChat(ScreenRefs& s)
     s.chat.render(hud, static_cast<float>(s.world.now));
     hud.alpha = before;
     if (s.frame.hudPanels.record)
-        s.frame.hudPanels.record->push_back({kChatScreen, 0, 0, s.chat.isOpen ? "#chat open" : "#chat"});
+        s.frame.hudPanels.record->push_back({kScreenChat, 0, 0, s.chat.isOpen ? "#chat open" : "#chat"});
 }
 
 // The crystal bookcase's credits page.
@@ -260,7 +253,7 @@ void drawCredits(ScreenRefs& s)
     hud.rect(0, 0, W, H, {0.01f, 0.012f, 0.02f, 0.94f});
     auto centred = [&](float y, float scale, const glm::vec4& colour, const std::string& text) {
         const float w = uidraw::textWidth(hud, text, scale);
-        s.hudSay(kCreditsScreen, (W - w) / 2, y, scale, colour, text);
+        s.hudSay(kScreenCredits, (W - w) / 2, y, scale, colour, text);
     };
     centred(70, 2.2f, {0.74f, 0.9f, 1, 1}, "CRYSTAL BOOKCASE CREDITS");
     // The picture: a crystal shelf of glowing book spines.
@@ -311,7 +304,7 @@ void drawStormNotices(ScreenRefs& s, Dimension& d)
             const float pulse = (0.75f + 0.25f * std::sin(5 * now)) * 0.95f;
             hud.rect(x - 2, y - 2, w + 4, 44, {1, 0.5f, 0.2f, pulse});
             hud.rect(x, y, w, 40, {0.05f, 0.03f, 0.02f, 0.92f});
-            s.hudSay(kStormScreen, x + 18, 113 - 20 + 9, 1.1f, {1, 0.86f, 0.7f, 1}, line);
+            s.hudSay(kScreenStorm, x + 18, 113 - 20 + 9, 1.1f, {1, 0.86f, 0.7f, 1}, line);
         }
     }
     if (!alert || (dim != DimId::Overworld && dim != DimId::RevavAri))
@@ -354,9 +347,9 @@ void drawStormNotices(ScreenRefs& s, Dimension& d)
         lines.push_back(tornadoTitle(t.category, kind, single->phase));
         lines.push_back(tornadoDetailLine(exposed, t.stage, dist, t.secondsRemaining));
     }
-    s.hudSay(kStormScreen, x + 18, y + 8, 1.42f, {1, 0.9f, 0.8f, 1}, lines[0]);
+    s.hudSay(kScreenStorm, x + 18, y + 8, 1.42f, {1, 0.9f, 0.8f, 1}, lines[0]);
     for (size_t i = 1; i < lines.size(); ++i)
-        s.hudSay(kStormScreen, x + 18, y + 14 + 20 * static_cast<float>(i) + 4, 0.85f, {0.9f, 0.85f, 0.8f, 1},
+        s.hudSay(kScreenStorm, x + 18, y + 14 + 20 * static_cast<float>(i) + 4, 0.85f, {0.9f, 0.85f, 0.8f, 1},
                  lines[i]);
 }
 
@@ -399,7 +392,7 @@ void drawFinalBossCard(ScreenRefs& s)
     hud.rect(0, y + band - 2, W, 2, {0.9f, 0.75f, 0.3f, 0.9f * a});
     auto centred = [&](float ty, float scale, const glm::vec4& colour, const std::string& text) {
         const float w = uidraw::textWidth(hud, text, scale);
-        s.hudSay(kToastScreen, (W - w) / 2, ty, scale, colour, text);
+        s.hudSay(kScreenToast, (W - w) / 2, ty, scale, colour, text);
     };
     centred(y + 28, 3.2f, {1, 0.93f, 0.78f, a}, card.title);
     centred(y + 90, 1.3f, {0.95f, 0.78f, 0.4f, a}, card.subtitle);
@@ -422,9 +415,9 @@ void drawAchievementToast(ScreenRefs& s)
         hud.icon(x + 14, y + 15, 40, 40, def.iconTile, s.blockAtlas, 1.0f);
     else
         hud.itemIcon(x + 14, y + 15, 40, 40, def.iconItem, s.blockAtlas);
-    s.hudSay(kToastScreen, x + 66, y + 8, 0.8f, {1, 0.8f, 0.35f, 1}, "ACHIEVEMENT UNLOCKED");
-    s.hudSay(kToastScreen, x + 66, y + 26, 1.1f, {1, 1, 1, 1}, def.title);
-    s.hudSay(kToastScreen, x + 66, y + 48, 0.75f, {0.85f, 0.85f, 0.8f, 1}, def.description);
+    s.hudSay(kScreenToast, x + 66, y + 8, 0.8f, {1, 0.8f, 0.35f, 1}, "ACHIEVEMENT UNLOCKED");
+    s.hudSay(kScreenToast, x + 66, y + 26, 1.1f, {1, 1, 1, 1}, def.title);
+    s.hudSay(kScreenToast, x + 66, y + 48, 0.75f, {0.85f, 0.85f, 0.8f, 1}, def.description);
     hud.alpha = 1.0f;
 }
 
@@ -598,7 +591,7 @@ float phaseBannerAlpha(double timeLeft)
     constexpr double kFade = 0.35;
     if (!(timeLeft > 0.0))
         return 0.0f;
-    const double shown = kPhaseBannerSeconds - std::min(timeLeft, kPhaseBannerSeconds);
+    const double shown = kBannerSeconds - std::min(timeLeft, kBannerSeconds);
     return static_cast<float>(std::clamp(std::min(shown, timeLeft) / kFade, 0.0, 1.0));
 }
 

@@ -6,24 +6,25 @@
 // render pass. Owned by runGame through the Session; main thread only.
 
 #include "collision/LiquidGun.h"
+#include "net/Client.h"
+#include "net/Host.h"
 #include "server/FluidStep.h"
 #include "server/SurvivalStep.h"
 #include "session/state/Camera.h"
 #include "session/state/DisasterView.h"
 #include "session/state/GameState.h"
+#include "session/state/Hands.h"
 #include "session/state/HudState.h"
 #include "session/state/InstrumentState.h"
 #include "session/state/MusicTheme.h"
 #include "session/state/SkinBanner.h"
 #include "session/state/WorldScreensState.h"
-#include "net/Client.h"
-#include "net/Host.h"
+#include "ui/bootshells/BootShellNames.h"
+#include "util/PassClock.h"
 #include "world/ChunkManager.h"
+#include "world/DimId.h"
 #include "world/WorldClock.h"
 #include "world/dynamics/FloraSystem.h"
-#include "ui/bootshells/BootShellNames.h"
-#include "world/DimId.h"
-#include "util/PassClock.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the HUD panels keep between frames. Main thread only.
+// What the HUD panels keep between frames, and the ids their drawn lines are
+// recorded under. Main thread only.
 
 #include "game/progression/DimensionGuides.h"
 #include "ui/CompassBar.h"
@@ -14,6 +15,63 @@
 namespace tevak2 {
 
 class WorldGen;
+
+// The HUD's panels and the screens over the world by their place in the
+// drawing order: the ids a drawn line is recorded under.
+enum HudPanelId : int32_t {
+    kPanelPortalPeek = 2,
+    kPanelSwordCharge = 4,
+    kPanelTimeBadge = 5,
+    kPanelWeaponCrosshair = 6,
+    kPanelModeGuide = 7,
+    kPanelOreGadget = 8,
+    kPanelCarrying = 9,
+    kPanelSpeedBanner = 10,
+    kPanelFishing = 11,
+    kPanelCompass = 12,
+    kPanelBus = 13,
+    kPanelCar = 14,
+    kPanelShotgun = 15,
+    kPanelHeist = 16,
+    kPanelNoFun = 17,
+    kPanelAirArmour = 19,
+    kPanelHeldName = 20,
+    kPanelGameMode = 21,
+    kPanelLiquidGun = 22,
+    kPanelPocketGun = 23,
+    kPanelDungeonTools = 24,
+    kPanelPortalPlacement = 25,
+    kPanelCurrent = 26,
+    kPanelRagdoll = 27,
+    kPanelTutorial = 28,
+    kPanelVillage = 29,
+    kPanelArkGate = 30,
+    kPanelStory = 31,
+    kPanelThreatGuide = 32,
+    kPanelTechScan = 33,
+    kPanelMarkers = 34,
+    kPanelChambers = 35,
+    kPanelTrailCard = 36,
+    kPanelScatling = 37,
+    kPanelGuides = 38,
+    kPanelJournalTrail = 39,
+    kPanelWinter = 40,
+    kPanelVillager = 41,
+    kPanelAsteroid = 42,
+    kPanelSaveProblem = 43,
+    kPanelHitMarker = 44,
+    // The screens over the world, 100 + their step.
+    kScreenMinimap = 105,
+    kScreenModeWheel = 108,
+    kScreenPrompts = 112,
+    kScreenChat = 113,
+    kScreenCredits = 114,
+    kScreenInstrument = 115,
+    kScreenStorm = 116,
+    kScreenToast = 117,
+    kScreenBoss = 118,
+    kScreenEffects = 120,
+};
 
 // One text a panel or screen drew, in HUD units; kept only while a list is set.
 struct HudLine {

@@ -13,6 +13,10 @@
 
 namespace tevak2 {
 
+// The boss's intro and each phase banner last this long.
+inline constexpr double kBossIntroSeconds = 6.5;
+inline constexpr double kBannerSeconds = 2.8;
+
 // The Ark boss fight as the sky reads it: health below 0 when no fight runs.
 struct ArkSky {
     float health = -1.0f;

@@ -37,29 +37,13 @@ struct ModeGuideState;
 struct PlayState;
 struct Settings;
 struct StoryState;
+struct WorldPassCameraState;
 struct WorldRefs;
 struct WorldSession;
 
 namespace rhi {
 class Device;
 }
-
-// The fields of the world pass's camera the boss intro, the story scenes and
-// the perspective key write.
-struct StoryPassCamera {
-    bool& thirdPerson;
-    bool& orbitInitialised;
-    double& cutsceneTimer;
-    glm::vec3& cutsceneEye;
-    glm::vec3& cutsceneTarget;
-    float& shakeImpulse;
-};
-
-// The world pass's context as the story writes it.
-struct StoryPassContext {
-    StoryPassCamera camera;
-    bool& chunkBorders;
-};
 
 struct StoryRefs {
     WorldSession& world;
@@ -80,7 +64,8 @@ struct StoryRefs {
     std::unique_ptr<PlayerController>& controller;
     std::unique_ptr<InventoryScreen>& inventoryScreen;
     std::optional<Window>& window;
-    StoryPassContext worldPassContext;
+    WorldPassCameraState& passCamera; // the world pass's camera, which the scenes and keys steer
+    bool& chunkBorders;               // the world pass's chunk borders, which the debug key shows
 
     // The atlases and pictures F12 reloads.
     std::unique_ptr<rhi::Device>& device;

@@ -197,7 +197,7 @@ void arkFight(StoryRefs& s)
         arkFightStep(st, index >= 0 ? &sighting : nullptr, capture, s.world.stepLength, skip);
     if (out.fightChanged && !capture)
         chooseFightMusic(s, st.fight);
-    StoryPassCamera& cam = s.worldPassContext.camera;
+    WorldPassCameraState& cam = s.passCamera;
     if (out.introCamera) {
         cam.cutsceneTimer = std::max(st.introTimer, 1e-3);
         cam.cutsceneEye = out.eye;
@@ -362,7 +362,7 @@ void developerKeys(StoryRefs& s)
         inspectMob(s);
     const int32_t mode = static_cast<int32_t>(s.world.player.mode);
     if (playing && !chat && mode != 6 && mode != 7 && bindPressed(in, s.settings, Bind::Perspective)) {
-        StoryPassCamera& cam = s.worldPassContext.camera;
+        WorldPassCameraState& cam = s.passCamera;
         cam.thirdPerson = !cam.thirdPerson;
         cam.orbitInitialised = false; // the blend starts again from the eye
     }
@@ -370,7 +370,7 @@ void developerKeys(StoryRefs& s)
         st.debugMode = nextDebugMode(st.debugMode);
     if (playing && !chat && in.keyPressed(kKeyF4)) {
         st.chunkBoundaries = !st.chunkBoundaries;
-        s.worldPassContext.chunkBorders = st.chunkBoundaries;
+        s.chunkBorders = st.chunkBoundaries;
         s.chat.addLine(st.chunkBoundaries ? "[DEBUG] Chunk boundaries visible (F4)."
                                           : "[DEBUG] Chunk boundaries hidden (F4).");
     }

@@ -18,9 +18,6 @@ namespace tevak2 {
 struct Entity;
 struct StoryRefs;
 
-inline constexpr double kBossIntroSeconds = 6.5;
-inline constexpr double kBannerSeconds = 2.8;
-
 // 1 above two thirds of health, 2 above one third, else 3.
 int32_t bossPhase(float healthFraction);
 // The banner of a phase: empty for phase 1.

@@ -126,7 +126,7 @@ void runScene(StoryRefs& s)
                 return;
         }
     scene.clock += s.world.stepLength;
-    StoryPassCamera& cam = s.worldPassContext.camera;
+    WorldPassCameraState& cam = s.passCamera;
     cam.cutsceneEye = Dodivuv::cameraEye(s.world.level.dodivuv, scene.index, static_cast<float>(scene.clock));
     cam.cutsceneTarget = target;
     cam.cutsceneTimer = 1e-3 + s.world.stepLength;
@@ -195,7 +195,7 @@ void storyTownStep(StoryRefs& s)
     const bool chat = s.chat.isOpen;
     const bool screen = s.inventoryScreen && s.inventoryScreen->isOpen();
     // The scene camera lets go once its scene has closed, whichever way.
-    StoryPassCamera& cam = s.worldPassContext.camera;
+    WorldPassCameraState& cam = s.passCamera;
     if (st.sceneCamera && !s.frame.storyScene.running) {
         st.sceneCamera = false;
         cam.cutsceneTimer = 0.0;

@@ -1,6 +1,7 @@
 #include "session/travel/SessionPortals.h"
 
 #include "server/DimensionReactions.h"
+#include "server/DimensionWiring.h"
 #include "server/EntityPortals.h"
 #include "server/Streaming.h"
 #include "server/WorldSession.h"

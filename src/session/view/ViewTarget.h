@@ -4,6 +4,7 @@
 // to third person and back, and whether the view needs the post-effect target.
 
 #include "session/state/Camera.h"
+#include "session/state/Hands.h"
 
 #include <glm/vec2.hpp>
 

@@ -35,18 +35,6 @@
 
 namespace tevak2 {
 
-void SwingTimer::advance(double dt, bool click)
-{
-    timer += dt;
-    if (timer >= kSwingSeconds && click)
-        timer = 0.0;
-}
-
-float SwingTimer::progress() const
-{
-    return timer < kSwingSeconds ? static_cast<float>(timer / kSwingSeconds) : 0.0f;
-}
-
 bool viewmodelShown(const ViewmodelGate& g)
 {
     return !g.cleanCapture && !g.suppressed && g.playing && !g.spectatorOrSol && !g.inventoryOpen && !g.miniGame &&

@@ -5,6 +5,7 @@
 // weapon, and the off-hand item. Main thread only.
 
 #include "player/ViewBob.h"
+#include "session/state/Hands.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -17,17 +18,6 @@ namespace tevak2 {
 struct SkyParams;
 struct ViewRefs;
 struct WorldSession;
-
-inline constexpr double kSwingSeconds = 0.28;
-
-// The hand's swing: the timer grows each frame and restarts once it has run a
-// full swing and the hands are clicked.
-struct SwingTimer {
-    double timer = kSwingSeconds;
-    void advance(double dt, bool click);
-    // 0..1 while swinging, else 0.
-    float progress() const;
-};
 
 // The conditions under which the hands show.
 struct ViewmodelGate {

@@ -6,6 +6,7 @@
 // particles and fluids). Built once over references to the main loop's
 // long-lived objects; owns nothing and reports no failure. Main thread only.
 
+#include "session/state/Camera.h"
 #include "session/view/Sky.h"
 #include "render/ChunkArena.h"
 #include "render/Culling.h"
@@ -97,33 +98,6 @@ struct ChunkDrawItem {
     float z = 0.0f;
     float dist2 = 0.0f; // horizontal, eye to column centre
     uint16_t sections = 0xFFFF; // opaque sections to draw, bit s for y 16s..16s+15
-};
-
-// The camera state the main loop keeps for the pass; items marked written are
-// changed by it.
-struct WorldPassCameraState {
-    bool inGame = true;
-    bool thirdPerson = false;
-    bool farOrbit = false;
-    bool fartherOrbit = false;
-    bool orbitInitialised = false; // written
-    glm::vec3 orbitPos{0.0f};      // written
-    bool carCameraActive = false;  // written
-    int32_t drivenCar = -1;
-    CarCamera* carCameraMode = nullptr;
-    glm::vec3 carEye{0.0f}; // written: the car view
-    glm::vec3 carTarget{0.0f};
-    float carDistance = 0.0f;
-    float carFovMul = 1.0f; // the car camera widens or narrows the view
-    double cutsceneTimer = 0.0;
-    glm::vec3 cutsceneEye{0.0f};
-    glm::vec3 cutsceneTarget{0.0f};
-    bool captureCamera = false;
-    glm::vec3 captureEye{0.0f};
-    glm::vec3 captureTarget{0.0f};
-    float shakeImpulse = 0.0f; // written
-    float shakeAmount = 0.0f;  // written
-    glm::mat4 publishedVP{1.0f}; // written
 };
 
 // The sewer's beacon column in the Scatling sea, while the campaign shows it.

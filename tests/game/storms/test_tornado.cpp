@@ -4,6 +4,7 @@
 #include "entity/Player.h"
 #include "game/storms/TornadoSystem.h"
 #include "world/Chunk.h"
+#include "world/DimId.h"
 #include "world/World.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"

@@ -8,6 +8,7 @@
 #include "entity/Player.h"
 #include "player/UltraArsenal.h"
 #include "session/play/UltraFire.h"
+#include "world/DimId.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

@@ -14,6 +14,7 @@
 #include "render/Screenshots.h"
 #include "session/world/Streaming.h"
 #include "util/Paths.h"
+#include "world/Chunk.h"
 #include "world/dynamics/Fluid.h"
 #include "staging/StagedRuns.h"
 

@@ -18,7 +18,7 @@ TEST(PlayWiring, PlayReachesTheSessionsRecordsAndEveryHookIsWired)
     PlayRefs r = playRefs(s);
     // The members whose type alone does not say which record they are.
     EXPECT_EQ(&r.creditsLine, &s.creditsLine);
-    EXPECT_EQ(&r.viewShake, &s.worldPassContext.camera.shakeAmount);
+    EXPECT_EQ(&r.passCamera, &s.worldPassContext.camera);
     EXPECT_EQ(&r.world, &s.world);
     EXPECT_EQ(&r.play, &s.play);
 

@@ -7,6 +7,7 @@
 #include "net/InterpBuffer.h"
 #include "net/SessionRecords.h"
 #include "render/ParticleSystem.h"
+#include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace tevak2;
+namespace fs = std::filesystem;
 
 namespace {
 
