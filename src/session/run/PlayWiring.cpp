@@ -193,8 +193,8 @@ void installScreenDrop(Session& s)
     s.inventoryScreen->m_onDrop = [session](const ItemStack& stack) { throwStack(*session, stack); };
 }
 
-// The hooks through which play reaches the other rooms, each called as the
-// room is called with the session.
+// The hooks through which play reaches the other rooms, each over that room's
+// own references.
 void bindPlayHooks(PlayRefs& r, Session& s)
 {
     Session* session = &s;
