@@ -139,8 +139,9 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
     ScreenRefs screens = screenRefs(s);
     PlayRefs play = playRefs(s);
     HudRefs hud = hudRefs(s);
+    ViewRefs view = viewRefs(s);
+    NetplayRefs netplay = netplayRefs(s);
     while (frameHead(s, driver)) {
-        ViewRefs view = viewRefs(s);
         disasterStep(view);
         musicThemeStep(view);
         storyStep(story);
@@ -153,7 +154,6 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
                     inputPhase(play);
                 }
                 countPlayTime(s);
-                NetplayRefs netplay = netplayRefs(s);
                 hostStep(netplay);
                 clientStep(netplay);
                 worldStep(s);

@@ -40,7 +40,8 @@ NetplayRefs netplayRefs(Session& s)
             TravelRefs travel = travelRefs(*session);
             openJorvHomePortal(travel, arrival, pocketAddress);
         },
-        [session] { TravelRefs travel = travelRefs(*session); stepPortalPreviews(travel); },
+        // Every frame's: it keeps the references it calls with.
+        [travel = travelRefs(s)]() mutable { stepPortalPreviews(travel); },
         [session](DimId id) { return sessionHookGame(*session, id); },
         [session](bool forceUnlock) { StoryRefs story = storyRefs(*session); return gateEncounterStart(story, forceUnlock); },
     };

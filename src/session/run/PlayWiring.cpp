@@ -205,15 +205,16 @@ void bindPlayHooks(PlayRefs& r, Session& s)
     r.warmUpAt = [session](const glm::vec3& pos) { return warmUpChunksAt(*session, pos); };
     r.techReadout = [session](const std::string& arg) { return techReadout(*session, arg); };
     r.worldRefs = [session] { return worldRefs(*session, session->world.worldState); };
-    r.heistWarningStep = [session] { StoryRefs story = storyRefs(*session); return heistWarningStep(story); };
+    // The hooks of every pass keep the references they call with.
+    r.heistWarningStep = [story = storyRefs(s)]() mutable { return heistWarningStep(story); };
     r.backAwayFromHeistWarning = [session] { StoryRefs story = storyRefs(*session); return backAwayFromHeistWarning(story); };
     r.heistTargetSound = [session](HeistTarget target, int slot, const glm::ivec3& cell) {
         StoryRefs story = storyRefs(*session);
         return heistTargetSound(story, target, slot, cell);
     };
     r.dealershipUse = [session] { StoryRefs story = storyRefs(*session); return dealershipUse(story); };
-    r.applyPortalCrossing = [session] { TravelRefs travel = travelRefs(*session); applyPortalCrossing(travel); };
-    r.jorvShotStep = [session] { TravelRefs travel = travelRefs(*session); jorvShotStep(travel); };
+    r.applyPortalCrossing = [travel = travelRefs(s)]() mutable { applyPortalCrossing(travel); };
+    r.jorvShotStep = [travel = travelRefs(s)]() mutable { jorvShotStep(travel); };
     r.networkChecks = [session] {
         if (session->staging.networkChecks)
             session->staging.networkChecks(*session);

@@ -853,8 +853,9 @@ TEST(UseActions, StoryCampaignAndGearRows)
         hit.normal = row.block == BlockId::Air ? glm::ivec3(0, 1, 0) : glm::ivec3(0, 0, -1);
         r.fixedHit = hit;
         row.setup(r);
+        // The gun's next volley, read and written by the use below.
+        double ready = 0.0;
         if (row.held == items::LiquidDispersalGun) {
-            double ready = 0.0;
             auto extra = r.tweak;
             r.tweak = [extra, &ready](UseContext& c) {
                 c.gunReadyAt = &ready;
