@@ -32,6 +32,16 @@ net::JorvPortalState jorvPortalState(const JorvPortalShot& shot)
     return j;
 }
 
+net::PlayerSkinData localSkinData(const PlayerSkin& skin)
+{
+    net::PlayerSkinData d;
+    d.playerId = 0;
+    d.hash = skin.hash();
+    d.model = skin.model == PlayerSkin::Model::Slim ? 1 : 0;
+    d.pixels = skin.pixels;
+    return d;
+}
+
 net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
 {
     const Player& p = v.player;

@@ -2,6 +2,7 @@
 
 // The host's own player as the other side of a session sees it, built every frame.
 
+#include "net/PlayerSkinData.h"
 #include "net/PlayerState.h"
 #include "world/DimId.h"
 
@@ -31,6 +32,9 @@ struct LocalPlayerView {
 // The state byte and position of a Jorv shot: (portal << 2) | phase with phase 1
 // in flight, 2 landed, 0 neither; the flying position or the landing.
 net::JorvPortalState jorvPortalState(const JorvPortalShot& shot);
+
+// The local skin as the other side receives it (player id 0).
+net::PlayerSkinData localSkinData(const PlayerSkin& skin);
 
 // Body scale of the state: the mode scale of the player (halved in the half-size modes).
 net::PlayerState buildLocalPlayerState(const LocalPlayerView& view);

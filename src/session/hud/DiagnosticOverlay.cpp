@@ -230,11 +230,11 @@ std::string hostingLine(size_t players)
     return "NET: hosting  " + std::to_string(players) + (players == 1 ? " player" : " players");
 }
 
-void stepOverlayKey(HudRefs& s)
+void stepOverlayKey(int32_t& overlayLevel, const Input& input, const Settings& settings, bool chatOpen, bool captureRun)
 {
-    if (s.chat.isOpen || s.world.args.captureRun() || !bindPressed(s.input, s.settings, Bind::FrameRateOverlay))
+    if (chatOpen || captureRun || !bindPressed(input, settings, Bind::FrameRateOverlay))
         return;
-    s.frame.overlayLevel = nextOverlayLevel(s.frame.overlayLevel);
+    overlayLevel = nextOverlayLevel(overlayLevel);
 }
 
 void drawDiagnosticOverlays(HudRefs& s)
@@ -249,7 +249,7 @@ void drawDiagnosticOverlays(HudRefs& s)
     };
     // A screen of its own text (the journal's title sits where the rows start), the
     // inventory's top-left box and a mini-game's counters hide them.
-    const bool covered = s.pageScreenOpen() || miniGameRuns(s.play.screens) ||
+    const bool covered = pageScreenOpen(s.play.screens, s.modeGuide) || miniGameRuns(s.play.screens) ||
                          (s.inventoryScreen && s.inventoryScreen->isOpen());
     const int32_t level = covered ? 0 : s.frame.overlayLevel;
     if (level >= 1) {

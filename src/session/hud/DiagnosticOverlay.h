@@ -15,6 +15,8 @@
 namespace tevak2 {
 
 class FrameProfiler;
+struct Input;
+struct Settings;
 struct HudRefs;
 
 // 0 -> 1 -> 2 -> 0.
@@ -37,8 +39,8 @@ std::vector<std::string> rendererLines(const char* backend, bool gpuTiming, doub
 // The debug suite's profiler table: one "%-9s %6.2f ms   max %6.2f" line per zone.
 std::vector<std::string> profilerTableLines(const FrameProfiler& profiler);
 
-// F1 while chat is closed, outside capture runs.
-void stepOverlayKey(HudRefs& s);
+// F1 while chat is closed, outside capture runs: the overlay's next level.
+void stepOverlayKey(int32_t& overlayLevel, const Input& input, const Settings& settings, bool chatOpen, bool captureRun);
 void drawDiagnosticOverlays(HudRefs& s);
 
 } // namespace tevak2

@@ -53,10 +53,8 @@ struct HudRefs {
     FrameState& frame;
     PlayState& play;
 
-    // What the HUD asks of the other rooms: whether a screen that fills the
-    // view with its own text is open, the local player as the roster shows it,
-    // and where a new world of this seed would place the player.
-    std::function<bool()> pageScreenOpen;
+    // What the HUD asks of the other rooms: the local player as the roster
+    // shows it, and where a new world of this seed would place the player.
     std::function<net::PlayerState()> buildLocalPlayerState;
     std::function<glm::vec3()> newWorldSpawn;
 };

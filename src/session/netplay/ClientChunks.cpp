@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "server/DimensionTable.h"
+#include "server/LocalPlayerState.h"
 #include "server/WorldSession.h"
 #include "session/netplay/NetplayRefs.h"
 #include "session/state/FrameState.h"
@@ -205,16 +206,6 @@ bool emptyReleasedCage(Inventory& inv, const ReleasedAnimal& a)
             return true;
         }
     return false;
-}
-
-net::PlayerSkinData localSkinData(const PlayerSkin& skin)
-{
-    net::PlayerSkinData d;
-    d.playerId = 0;
-    d.hash = skin.hash();
-    d.model = skin.model == PlayerSkin::Model::Slim ? 1 : 0;
-    d.pixels = skin.pixels;
-    return d;
 }
 
 std::optional<PlayerSkin> verifiedRemoteSkin(const net::PlayerSkinData& data)

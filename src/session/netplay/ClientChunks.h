@@ -75,8 +75,6 @@ ReleasedAnimal releasedAnimalOf(const CagedAnimalData& animal);
 // becomes one empty cage. False when none holds it.
 bool emptyReleasedCage(Inventory& inventory, const ReleasedAnimal& animal);
 
-// The local skin as the other side receives it (player id 0).
-net::PlayerSkinData localSkinData(const PlayerSkin& skin);
 // Another player's skin, when its model byte is known, its pixels decode and its
 // hash matches them; nothing otherwise (the player's previous skin stays).
 std::optional<PlayerSkin> verifiedRemoteSkin(const net::PlayerSkinData& data);

@@ -4,6 +4,7 @@
 #include "net/Host.h"
 #include "player/PlayerSkin.h"
 #include "server/HostWorld.h"
+#include "server/LocalPlayerState.h"
 #include "render/PlayerSkinRenderer.h"
 #include "server/WorldSession.h"
 #include "session/netplay/NetplayRefs.h"

@@ -17,7 +17,6 @@ struct BusDriveState;
 struct Car;
 struct NetplayRefs;
 struct Player;
-struct Session;
 struct WorldSession;
 
 namespace net {

@@ -43,12 +43,6 @@ struct ControllerActionTargets {
 // Runs the action of a key the action menu returned; 0 does nothing.
 void runControllerAction(int key, ControllerActionTargets& targets);
 
-// What the bar needs of the game this frame.
-struct PromptBarView {
-    bool covered = false; // an open screen or overlay, or a hidden HUD
-    GameMode mode{};
-    bool inVehicle = false; // in a car or on the bus
-};
 // 1 for 14 s after start, then fading out over 1.5 s.
 float promptBarVisibility(double now, double start);
 std::vector<padui::Prompt> controllerPrompts(GameMode mode, bool inVehicle);

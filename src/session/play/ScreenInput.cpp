@@ -490,12 +490,6 @@ bool actionMenuStep(PlayRefs& s)
     return true;
 }
 
-bool pageScreenOpen(const ScreenInputState& st, const ModeGuideState& guide)
-{
-    return st.stats.isOpen() || st.achievements.isOpen() || st.viewer.isOpen() || st.journal.isOpen() ||
-           st.bookcasePage || guide.open;
-}
-
 bool escapeChain(PlayRefs& s)
 {
     FrameState& f = s.frame;

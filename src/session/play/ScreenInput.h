@@ -38,10 +38,6 @@ bool screensBeforeInventory(PlayRefs& s);
 bool screensAfterInventory(PlayRefs& s);
 // The mini-games and the quick search, after the instrument keyboard.
 bool miniGameInput(PlayRefs& s);
-// A screen that fills the view with its own text is open (stats, achievements,
-// crafting viewer, journal, the mode guide, the bookcase page): the chat lines,
-// hints and the frame-rate rows stay off it.
-bool pageScreenOpen(const ScreenInputState& screens, const ModeGuideState& guide);
 // With a gamepad, Back opens the controller action menu and X console crafting;
 // true when one did.
 bool padMenuKeys(PlayRefs& s);

@@ -6,13 +6,10 @@
 
 #include "session/run/GameLoop.h"
 #include "session/hud/DiagnosticOverlay.h"
-#include "session/hud/HudRefs.h"
-#include "session/run/HudWiring.h"
 #include "session/state/KeyBindings.h"
 #include "session/run/WorldViews.h"
 #include "session/run/PresenceText.h"
 #include "session/run/ScreenWiring.h"
-#include "session/world/SessionServices.h"
 #include "session/run/WorldWiring.h"
 #include "session/run/Startup.h"
 #include "softbody/SoftbodyLattice.h"
@@ -251,8 +248,7 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
         s.input.consumeCurrentPresses();
     }
     droppedFiles(s);
-    HudRefs h = hudRefs(s);
-    stepOverlayKey(h);
+    stepOverlayKey(s.frame.overlayLevel, s.input, s.settings, s.chat.isOpen, s.world.args.captureRun());
     if (s.world.frameDelta > kStallSeconds)
         s.input.recoverAfterStall();
 }

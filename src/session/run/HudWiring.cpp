@@ -4,7 +4,6 @@
 #include "session/Session.h"
 #include "session/hud/HudRefs.h"
 #include "session/netplay/LocalPlayerState.h"
-#include "session/play/ScreenInput.h"
 #include "session/run/NetplayWiring.h"
 #include "session/run/WorldViews.h"
 
@@ -31,7 +30,6 @@ HudRefs hudRefs(Session& s)
         .fishing = s.fishing,
         .frame = s.frame,
         .play = s.play,
-        .pageScreenOpen = [session] { return pageScreenOpen(session->play.screens, session->modeGuide); },
         .buildLocalPlayerState = [session] { NetplayRefs netplay = netplayRefs(*session); return buildLocalPlayerState(netplay); },
         // The spawn search runs over the world steps' references, as a new world's does.
         .newWorldSpawn =

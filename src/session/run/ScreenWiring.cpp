@@ -9,7 +9,6 @@
 #include "session/play/ControllerActions.h"
 #include "session/play/Instrument.h"
 #include "session/play/PlayInput.h"
-#include "session/play/ScreenInput.h"
 #include "session/run/HudWiring.h"
 #include "session/run/NetplayWiring.h"
 #include "session/run/PlayWiring.h"
@@ -88,18 +87,12 @@ ScreenRefs screenRefs(Session& s)
     r.configureClient = [session](net::Client* client) { NetplayRefs netplay = netplayRefs(*session); configureClient(netplay, client); };
     r.requestMissingChunks = [session](double now) { NetplayRefs netplay = netplayRefs(*session); requestMissingChunks(netplay, now); };
     r.applyWorldSyncBlob = [session](const std::vector<uint8_t>& blob) { NetplayRefs netplay = netplayRefs(*session); applyWorldSyncBlob(netplay, blob); };
-    r.localSkinData = [](const PlayerSkin& skin) { return localSkinData(skin); };
     r.endPlaySession = [session] { PlayRefs play = playRefs(*session); endPlaySession(play); };
-    r.pageScreenOpen = [session] { return pageScreenOpen(session->play.screens, session->modeGuide); };
     r.drawInstrument = [](HudRenderer& hud, const InstrumentState& state, glm::vec2 pointer, double now) {
         drawInstrument(hud, state, pointer, now);
     };
-    r.drawControllerPromptBar = [](HudRenderer& hud, const Input& input, PromptBarState& state, bool covered,
-                                   GameMode mode, bool inVehicle, double now) {
-        PromptBarView view;
-        view.covered = covered;
-        view.mode = mode;
-        view.inVehicle = inVehicle;
+    r.drawControllerPromptBar = [](HudRenderer& hud, const Input& input, PromptBarState& state,
+                                   const PromptBarView& view, double now) {
         drawControllerPromptBar(hud, input, state, view, now);
     };
     r.hudSay = [hud = hudRefs(s)](int32_t panel, float x, float y, float scale, const glm::vec4& colour,

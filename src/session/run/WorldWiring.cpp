@@ -35,12 +35,6 @@ ClientWorldRefs clientWorldRefs(Session& s)
     };
 }
 
-bool warmUpChunksAt(Session& s, const glm::vec3& pos)
-{
-    ClientWorldRefs r = clientWorldRefs(s);
-    return warmUpChunksAt(r, pos);
-}
-
 bool warmUpChunksAt(Session& s, const glm::vec3& pos, std::function<void()> eachPass)
 {
     ClientWorldRefs r = clientWorldRefs(s);

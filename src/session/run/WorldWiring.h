@@ -20,9 +20,8 @@ struct Session;
 
 ClientWorldRefs clientWorldRefs(Session& s);
 
-bool warmUpChunksAt(Session& s, const glm::vec3& pos);
-// eachPass runs once a pass (a joining client's network step).
-bool warmUpChunksAt(Session& s, const glm::vec3& pos, std::function<void()> eachPass);
+// eachPass, when set, runs once a pass (a joining client's network step).
+bool warmUpChunksAt(Session& s, const glm::vec3& pos, std::function<void()> eachPass = {});
 void streamAround(Session& s, const glm::vec3& pos, int32_t radius);
 bool saveRunningWorld(Session& s);
 void saveInteractiveWorld(Session& s, bool flag);

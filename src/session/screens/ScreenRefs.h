@@ -54,6 +54,7 @@ struct OnlinePageState;
 struct PlayState;
 struct PlayerSkin;
 struct PromptBarState;
+struct PromptBarView;
 struct Settings;
 struct StoryState;
 struct WorldPagesState;
@@ -118,14 +119,12 @@ struct ScreenRefs {
     std::function<void(net::Client* client)> configureClient = nullptr;
     std::function<void(double now)> requestMissingChunks = nullptr;
     std::function<void(const std::vector<uint8_t>& blob)> applyWorldSyncBlob = nullptr;
-    std::function<net::PlayerSkinData(const PlayerSkin& skin)> localSkinData = nullptr;
     std::function<void()> endPlaySession = nullptr;
-    std::function<bool()> pageScreenOpen = nullptr;
     std::function<void(HudRenderer& hud, const InstrumentState& state, glm::vec2 pointer, double now)>
         drawInstrument = nullptr;
-    // The controller's prompt bar over a view that is covered or not, in a mode, in a vehicle or not.
-    std::function<void(HudRenderer& hud, const Input& input, PromptBarState& state, bool covered, GameMode mode,
-                       bool inVehicle, double now)>
+    // The controller's prompt bar over this frame's view of the game.
+    std::function<void(HudRenderer& hud, const Input& input, PromptBarState& state, const PromptBarView& view,
+                       double now)>
         drawControllerPromptBar = nullptr;
     // A screen's text drawn and recorded under its panel id; a mark without text recorded.
     std::function<void(int32_t panel, float x, float y, float scale, const glm::vec4& colour, const std::string& text)>

@@ -5,6 +5,7 @@
 #include "net/PlayerSkinData.h"
 #include "player/PlayerSkin.h"
 #include "render/PlayerSkinRenderer.h"
+#include "server/LocalPlayerState.h"
 #include "server/WorldSession.h"
 #include "session/screens/ScreenRefs.h"
 #include "session/state/FrameState.h"
@@ -34,9 +35,9 @@ bool applyImportedSkin(PlayerSkin skin, PlayerSkin& playerSkin, PlayerSkinRender
 void shareSkinWithSession(ScreenRefs& s)
 {
     if (s.world.host)
-        s.world.host->setLocalSkin(s.localSkinData(s.skin));
+        s.world.host->setLocalSkin(localSkinData(s.skin));
     if (s.frame.client)
-        s.frame.client->setLocalSkin(s.localSkinData(s.skin));
+        s.frame.client->setLocalSkin(localSkinData(s.skin));
 }
 
 } // namespace tevak2

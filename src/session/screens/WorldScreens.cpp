@@ -208,15 +208,16 @@ void drawEffects(ScreenRefs& s)
     }
 }
 
-
 // The gameplay prompt bar, then the action menu.
 void drawControllerPrompts(ScreenRefs& s)
 {
     FrameState& f = s.frame;
-    const bool covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) || s.chat.isOpen || f.instrument.open ||
-                         s.play.screens.bookcasePage || f.gameState != GameState::Playing;
-    s.drawControllerPromptBar(s.hud, s.input, f.screens.promptBar, covered, s.world.player.mode, s.world.bus.driving,
-                              s.world.now);
+    PromptBarView view;
+    view.covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) || s.chat.isOpen || f.instrument.open ||
+                   s.play.screens.bookcasePage || f.gameState != GameState::Playing;
+    view.mode = s.world.player.mode;
+    view.inVehicle = s.world.bus.driving;
+    s.drawControllerPromptBar(s.hud, s.input, f.screens.promptBar, view, s.world.now);
     if (s.play.screens.actionMenu.isOpen())
         s.play.screens.actionMenu.render(s.hud, s.input.padStyle, static_cast<float>(s.world.now));
 }
@@ -228,7 +229,7 @@ void drawControllerPrompts(ScreenRefs& s)
 void drawChat(ScreenRefs& s)
 {
     const bool covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) ||
-                         s.frame.gameState == GameState::Paused || s.pageScreenOpen() ||
+                         s.frame.gameState == GameState::Paused || pageScreenOpen(s.play.screens, s.modeGuide) ||
                          miniGameRuns(s.play.screens);
     s.chat.tick(s.modeGuide.open && !s.chat.isOpen ? 0.0f : s.world.stepLength);
     if (covered && !s.chat.isOpen)

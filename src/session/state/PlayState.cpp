@@ -1,10 +1,18 @@
 #include "session/state/PlayState.h"
 
+#include "session/state/ModeGuide.h"
+
 namespace tevak2 {
 
 bool miniGameRuns(const ScreenInputState& st)
 {
     return st.school.open() || st.pong.active || st.worldCup.open();
+}
+
+bool pageScreenOpen(const ScreenInputState& st, const ModeGuideState& guide)
+{
+    return st.stats.isOpen() || st.achievements.isOpen() || st.viewer.isOpen() || st.journal.isOpen() ||
+           st.bookcasePage || guide.open;
 }
 
 int32_t pollutionPhase(int32_t points)

@@ -41,6 +41,8 @@
 
 namespace tevak2 {
 
+struct ModeGuideState;
+
 // A sneak press while the handheld portal device is held: a short one that
 // nothing else interrupted flips the placement mode.
 struct SneakTap {
@@ -191,6 +193,10 @@ struct PlayState {
 
 // The school game, the pong game or the world-cup match runs.
 bool miniGameRuns(const ScreenInputState& st);
+// A screen that fills the view with its own text is open (stats, achievements,
+// crafting viewer, journal, the mode guide, the bookcase page): the chat lines,
+// hints and the frame-rate rows stay off it.
+bool pageScreenOpen(const ScreenInputState& screens, const ModeGuideState& guide);
 // The Jade pollution's phase for a chunk's points: 1 up to 1000, 2 up to 2000, 3 above.
 int32_t pollutionPhase(int32_t points);
 

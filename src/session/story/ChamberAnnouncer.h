@@ -9,7 +9,6 @@ namespace tevak2 {
 class AudioManager;
 class Chat;
 struct ChamberRunState;
-struct Session;
 struct WorldSession;
 
 // The run's bookkeeping of a request at window time now: true when line n (0

@@ -8,7 +8,6 @@
 
 namespace tevak2 {
 
-struct Session;
 struct WorldSession;
 
 void tickTechScanner(WorldSession& w, double now);

@@ -2,6 +2,7 @@
 
 #include "world/gen/Dodivuv.h"
 #include "game/sidemodes/DodivuvStory.h"
+#include "server/LocalPlayerState.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/SurvivalStep.h"
 #include "session/Session.h"

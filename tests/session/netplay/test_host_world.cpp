@@ -3,6 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
+#include "server/LocalPlayerState.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/HostWorld.h"
 #include "server/GuestEdits.h"
