@@ -207,4 +207,50 @@ TEST(ClientResults, SharedStateKeepsTheNewestVersions)
     EXPECT_EQ(s.client.drainArkReceipts().size(), 32u);
 }
 
+// The host's pages and receipts at their limits: seven chests a page, sockets
+// 0 to 5 and results 0 to 2; one past any of them refuses the record.
+TEST(ClientResults, ChestPagesAndGateReceiptsAtTheirLimits)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    const uint8_t dim = s.host.dimension;
+    const auto page = [dim](uint8_t count) {
+        ByteWriter w = ScriptedHost::packet(packet::ContainerStates);
+        w.u8(count);
+        for (uint8_t i = 0; i < count; ++i) {
+            w.u32(1);
+            w.u8(dim);
+            w.i32(i);
+            w.i32(60);
+            w.i32(0);
+            for (int slot = 0; slot < 27; ++slot)
+                writeItemStack(w, ItemStack());
+        }
+        return w.data;
+    };
+    s.deliver({page(8)});
+    EXPECT_TRUE(s.client.drainContainerStates().empty()) << "eight chests are one too many for a page";
+    s.deliver({page(7)});
+    EXPECT_EQ(s.client.drainContainerStates().size(), 7u);
+
+    ArkProgression::State gate;
+    gate.world = 3;
+    gate.revision = 1;
+    ByteWriter ark = ScriptedHost::packet(packet::ArkState);
+    ArkProgression::write(ark, gate, false);
+    s.deliver({ark.data});
+    const auto receipt = [](uint64_t transaction, uint8_t socket, uint8_t result) {
+        ByteWriter w = ScriptedHost::packet(packet::ArkDepositReceipt);
+        w.u64(3);
+        w.u64(transaction);
+        w.u8(socket);
+        w.u8(result);
+        return w.data;
+    };
+    s.deliver({receipt(1, 5, 2), receipt(2, 6, 0), receipt(3, 0, 3)});
+    const std::vector<ArkDepositReceipt> taken = s.client.drainArkReceipts();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].transaction, 1u);
+}
+
 } // namespace tevak2::net

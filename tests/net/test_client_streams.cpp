@@ -185,4 +185,22 @@ TEST(ClientStreams, ARefusedPredictedCrossingPutsTheClientBackInTheHostsWorld)
     EXPECT_EQ(s.client.queuedPortalTravels(), 0u);
 }
 
+// Another player's line that the host relays with its own sender number does
+// not count as an echo of this client's lines: those stay queued until echoed.
+TEST(ClientStreams, AnotherPlayersRelayedLineLeavesTheOwnQueue)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(s.client.sendChat("mine " + std::to_string(i)));
+    ASSERT_EQ(s.client.pendingChatCount(), 3u);
+    const uint8_t other = static_cast<uint8_t>(s.client.myId() + 1);
+    s.deliver({streamChat(1, "theirs", other, 3)});
+    EXPECT_EQ(s.client.pendingChatCount(), 3u);
+    s.deliver({streamChat(2, "mine 0", s.client.myId(), 1)});
+    EXPECT_EQ(s.client.pendingChatCount(), 2u);
+    EXPECT_EQ(s.client.drainChatLines(), (std::vector<std::string>{"theirs", "mine 0"}));
+}
+
 } // namespace tevak2::net
+

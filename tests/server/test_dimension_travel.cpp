@@ -11,6 +11,7 @@
 #include "entity/EntityManager.h"
 #include "server/DimensionTravel.h"
 #include "entity/Player.h"
+#include "player/PlayerController.h"
 #include "server/WorldEvents.h"
 #include "world/ChunkManager.h"
 #include "level/LevelData.h"
@@ -311,6 +312,7 @@ TEST(DimensionTravel, ClientAsksTheHostAndSilentTravelKeepsThePosition)
     EXPECT_EQ(r.active, DimId::Inferno);
     EXPECT_EQ(r.player.pos, there);
     EXPECT_FALSE(r.travel.status.requested);
+    EXPECT_FALSE(r.travel.status.travelling) << "following the host leaves no travel running";
     EXPECT_EQ(r.lastLine(), "[MULTIPLAYER] Entering the destination dimension.");
 
     r.refs.client = false;
@@ -319,8 +321,31 @@ TEST(DimensionTravel, ClientAsksTheHostAndSilentTravelKeepsThePosition)
     EXPECT_TRUE(travelToDimension(r.refs, DimId::Fractal, exact, false, JadeTravel::Cause::Ordinary, true));
     EXPECT_EQ(r.player.pos, exact) << "a silent travel keeps the exact position";
     EXPECT_EQ(r.screens, screens) << "and draws no screen";
+    EXPECT_FALSE(r.travel.status.travelling) << "nor leaves a travel running";
     EXPECT_TRUE(r.travel.fractalReturn.valid);
     EXPECT_EQ(r.travel.fractalReturn.dim, static_cast<uint8_t>(DimId::Inferno));
+}
+
+// A landing searched down a column (here in Jade) puts the feet on the floor,
+// and the player's controller moves with the player, there and back.
+TEST(DimensionTravel, ColumnLandingStandsOnTheFloorAndTheControllerFollows)
+{
+    TravelRig r("tevak2_travel_column");
+    PlayerController controller(r.player);
+    r.refs.controller = &controller;
+    r.standAt(24.5f, -16.5f);
+    const glm::vec3 home = r.player.pos;
+    ASSERT_TRUE(travelToDimension(r.refs, DimId::Jade, home, false, JadeTravel::Cause::Ordinary, false))
+        << r.lastLine();
+    Dimension& jade = r.dim(DimId::Jade);
+    EXPECT_TRUE(standable(jade.world, r.player.pos)) << "feet at " << r.player.pos.y;
+    EXPECT_EQ(controller.world, &jade.world);
+    EXPECT_EQ(controller.dimension, DimId::Jade);
+
+    ASSERT_TRUE(travelToDimension(r.refs, DimId::Overworld, home, false, JadeTravel::Cause::Release, false))
+        << r.lastLine();
+    EXPECT_EQ(controller.world, &r.dim(DimId::Overworld).world);
+    EXPECT_EQ(controller.dimension, DimId::Overworld);
 }
 
 TEST(DimensionTravel, TheSecondBuildsItsFloor)
