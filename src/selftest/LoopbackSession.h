@@ -19,7 +19,7 @@ class Host;
 namespace tevak2::selftest {
 
 inline constexpr char kLoopbackAddress[] = "127.0.0.1";
-inline constexpr char kSkipTestPort[] = "  (skipped: could not bind test port)";
+inline constexpr char kSkipTestPort[] = "could not bind test port";
 
 // A default player state with only its position set, built afresh every frame.
 net::PlayerState fixturePlayerState(const glm::vec3& pos);

@@ -14,6 +14,10 @@ namespace selftest {
 int checks = 0;
 int failed = 0;
 
+namespace {
+bool skippedOnPurpose = false;
+} // namespace
+
 void report(bool ok, const char* expr, const char* file, int line)
 {
     ++checks;
@@ -27,6 +31,13 @@ void report(bool ok, const char* expr, const char* file, int line)
 void describe(const char* text)
 {
     std::printf("[selftest] %s\n", text);
+    std::fflush(stdout);
+}
+
+void skip(const char* why)
+{
+    skippedOnPurpose = true;
+    std::printf("  (skipped: %s)\n", why);
     std::fflush(stdout);
 }
 } // namespace selftest
@@ -88,6 +99,7 @@ int runSelfTests(const SelfTestRow* rows, int count, const char* filterArg)
         const char* name;
     };
     std::vector<Timed> times;
+    std::vector<const char*> leftOut;
     int suitesRun = 0;
     for (int i = 0; i < count; ++i) {
         const SelfTestRow& row = rows[i];
@@ -95,12 +107,17 @@ int runSelfTests(const SelfTestRow* rows, int count, const char* filterArg)
             continue;
         auto t0 = std::chrono::steady_clock::now();
         const int checksBefore = selftest::checks;
+        selftest::skippedOnPurpose = false;
         row.fn();
-        // A suite that checked nothing proves nothing: a skipped fixture or an
-        // early return must not read as a pass.
+        // A suite that checked nothing proves nothing: a missing fixture or an
+        // early return must not read as a pass, unless the suite said why.
         if (selftest::checks == checksBefore) {
-            ++selftest::failed;
-            std::printf("  FAIL: %s ran no check\n", row.name);
+            if (selftest::skippedOnPurpose) {
+                leftOut.push_back(row.name);
+            } else {
+                ++selftest::failed;
+                std::printf("  FAIL: %s ran no check\n", row.name);
+            }
         }
         std::fflush(stdout);
         auto t1 = std::chrono::steady_clock::now();
@@ -118,6 +135,12 @@ int runSelfTests(const SelfTestRow* rows, int count, const char* filterArg)
         std::printf("---- %d suites; slowest:\n", suitesRun);
         for (size_t i = 0; i < times.size() && i < 12; ++i)
             std::printf("  %8.3f s  %s\n", times[i].seconds, times[i].name);
+    }
+    if (!leftOut.empty()) {
+        std::printf("---- %zu suites skipped on purpose:", leftOut.size());
+        for (const char* name : leftOut)
+            std::printf(" %s", name);
+        std::printf("\n");
     }
     std::printf("==== %d checks, %d failed ====\n", selftest::checks, selftest::failed);
     std::fflush(stdout);

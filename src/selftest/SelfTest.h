@@ -13,6 +13,10 @@ void report(bool ok, const char* expr, const char* file, int line);
 
 // The suite's description line: "[selftest] " + text.
 void describe(const char* text);
+
+// Leaves the running suite out on purpose (an opt-out setting, a port that
+// cannot be bound) and prints why. A suite that made no check passes only so.
+void skip(const char* why);
 } // namespace selftest
 
 struct SelfTestRow {

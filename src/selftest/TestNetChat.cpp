@@ -31,7 +31,7 @@ void testNetChat()
     selftest::describe("reliable multiplayer chat");
     net::Host host;
     if (!host.startDirect(selftest::kLoopbackAddress, 0, 909)) {
-        std::puts("  (skipped: could not bind chat test port)");
+        selftest::skip("could not bind chat test port");
         return;
     }
     const uint16_t port = host.transport().localPort();

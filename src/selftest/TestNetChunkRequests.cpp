@@ -18,7 +18,7 @@ void testNetChunkRequestValidation()
     selftest::describe("hostile chunk requests: coordinate + proximity bounds");
     net::Host host;
     if (!host.startDirect(selftest::kLoopbackAddress, 0, 4242)) {
-        std::puts(selftest::kSkipTestPort);
+        selftest::skip(selftest::kSkipTestPort);
         return;
     }
     net::Client client;
@@ -73,7 +73,7 @@ void testNetChunkTransferBound()
     selftest::describe("chunk transfers are bounded on progress, both sides");
     net::Host host;
     if (!host.startDirect(selftest::kLoopbackAddress, 0, 606)) {
-        std::puts(selftest::kSkipTestPort);
+        selftest::skip(selftest::kSkipTestPort);
         return;
     }
     const uint16_t port = host.transport().localPort();

@@ -38,7 +38,7 @@ void testNetChunkServing()
     selftest::describe("net on-demand chunk serving");
     net::Host host;
     if (!host.startDirect(selftest::kLoopbackAddress, 0, 13579)) {
-        std::puts(selftest::kSkipTestPort);
+        selftest::skip(selftest::kSkipTestPort);
         return;
     }
     const uint16_t port = host.transport().localPort();

@@ -31,7 +31,7 @@ void testNetCombat()
     selftest::describe("net combat (intents/hurt/loot)");
     net::Host host;
     if (!host.startDirect(selftest::kLoopbackAddress, 0, 99)) {
-        std::puts(selftest::kSkipTestPort);
+        selftest::skip(selftest::kSkipTestPort);
         return;
     }
     const uint16_t port = host.transport().localPort();

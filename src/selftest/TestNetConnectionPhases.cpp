@@ -86,7 +86,7 @@ void testNetConnectionPhases()
 
     net::Host phaseHost;
     if (!phaseHost.startDirect(selftest::kLoopbackAddress, 0, 77)) {
-        std::printf("%s\n", selftest::kSkipTestPort);
+        selftest::skip(selftest::kSkipTestPort);
         return;
     }
     const uint16_t hostPort = phaseHost.transport().localPort();
@@ -135,7 +135,7 @@ void testNetConnectionPhases()
 
     net::Host syncHost;
     if (!syncHost.startDirect(selftest::kLoopbackAddress, 0, 78)) {
-        std::printf("  (skipped: could not bind sync port)\n");
+        selftest::skip("could not bind sync port");
         return;
     }
     net::Client sc;

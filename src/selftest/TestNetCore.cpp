@@ -203,7 +203,7 @@ void testNet()
 
     net::Host host;
     if (!host.startDirect(selftest::kLoopbackAddress, 0, 4242)) {
-        std::puts(selftest::kSkipTestPort);
+        selftest::skip(selftest::kSkipTestPort);
         return;
     }
     const uint16_t port = host.transport().localPort();

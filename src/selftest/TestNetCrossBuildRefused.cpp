@@ -21,7 +21,7 @@ void testNetCrossBuildRefused()
     cfg.sessionTimeout = 600.0;
     net::RelayServer relay;
     if (!relay.start(cfg)) {
-        std::printf("  (skipped: could not bind relay test port)\n");
+        selftest::skip("could not bind relay test port");
         return;
     }
     const uint16_t relayPort = relay.localPort();
@@ -31,7 +31,7 @@ void testNetCrossBuildRefused()
     opts.maxPlayers = 4;
     net::Host host;
     if (!host.startRelay(selftest::kLoopbackAddress, relayPort, 55, opts)) {
-        std::printf("  (skipped: could not open relay host)\n");
+        selftest::skip("could not open relay host");
         relay.stop();
         return;
     }

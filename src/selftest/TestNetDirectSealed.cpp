@@ -96,7 +96,7 @@ void testNetDirectSealed()
     SealedLanRun run;
     run.clientState.pos = glm::vec3(1.0f, 80.0f, 1.0f);
     if (!run.host.startDirect("127.0.0.1", 0, 5150)) {
-        std::printf("  (skipped: could not bind test port)\n");
+        selftest::skip("could not bind test port");
         return;
     }
     const uint16_t port = run.host.transport().localPort();

@@ -32,7 +32,7 @@ void testNetIndependentDimensions()
     selftest::describe("net independent simultaneous dimensions");
     net::Host host;
     if (!host.startDirect(selftest::kLoopbackAddress, 0, 53669)) {
-        std::puts(selftest::kSkipTestPort);
+        selftest::skip(selftest::kSkipTestPort);
         return;
     }
     const uint16_t port = host.transport().localPort();

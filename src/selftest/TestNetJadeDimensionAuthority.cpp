@@ -40,7 +40,7 @@ void testNetJadeDimensionAuthority()
     selftest::describe("net Jade authority: mobs, gameplay, poses + containers");
     net::Host host;
     if (!host.startDirect(selftest::kLoopbackAddress, 0, 1245791301u)) {
-        std::puts(selftest::kSkipTestPort);
+        selftest::skip(selftest::kSkipTestPort);
         return;
     }
     const glm::vec3 jadeSpawn(100.5f, 70.0f, 100.5f);

@@ -51,7 +51,7 @@ void testNetPlayerSkins()
     net::Host host;
     host.setLocalSkin(skinSuiteRecord(hostSkin));
     if (!host.startDirect(selftest::kLoopbackAddress, 0, 910)) {
-        std::puts("  (skipped: could not bind skin test port)");
+        selftest::skip("could not bind skin test port");
         return;
     }
     const uint16_t port = host.transport().localPort();

@@ -50,13 +50,13 @@ bool punchSuiteStart(PunchSuiteSession& s, double sessionTimeout, uint32_t seed,
     cfg.port = 0;
     cfg.sessionTimeout = sessionTimeout;
     if (!s.relay.start(cfg)) {
-        std::printf("  (skipped: could not bind relay test port)\n");
+        selftest::skip("could not bind relay test port");
         return false;
     }
     net::RelaySessionOptions options;
     options.name = name;
     if (!s.host.startRelay("127.0.0.1", s.relayPort(), seed, options)) {
-        std::printf("  (skipped: could not open relay host)\n");
+        selftest::skip("could not open relay host");
         s.relay.stop();
         return false;
     }
@@ -254,7 +254,7 @@ void testNetIpv6Punchthrough()
     {
         net::UdpSocket probe;
         if (!probe.open(0, "") || !probe.dualStack()) {
-            std::printf("  (skipped: no IPv6 stack)\n");
+            selftest::skip("no IPv6 stack");
             return;
         }
     }
@@ -264,13 +264,13 @@ void testNetIpv6Punchthrough()
     cfg.port = 0;
     cfg.sessionTimeout = 30.0;
     if (!s.relay.start(cfg)) {
-        std::printf("  (skipped: could not bind IPv6 relay port)\n");
+        selftest::skip("could not bind IPv6 relay port");
         return;
     }
     net::RelaySessionOptions options;
     options.name = "v6";
     if (!s.host.startRelay("::1", s.relayPort(), 6006, options)) {
-        std::printf("  (skipped: could not open IPv6 relay host)\n");
+        selftest::skip("could not open IPv6 relay host");
         s.relay.stop();
         return;
     }

@@ -49,7 +49,7 @@ void testNetReconnect()
     selftest::describe("net self-heal (re-join after host timeout)");
     net::Host host;
     if (!host.startDirect("127.0.0.1", 0, 7)) {
-        std::printf("  (skipped: could not bind test port)\n");
+        selftest::skip("could not bind test port");
         return;
     }
     const uint16_t port = host.transport().localPort();
@@ -87,7 +87,7 @@ void testNetPlayerIdRecycling()
     selftest::describe("net player-id pool (no uint8 wrap, no aliasing a live client)");
     net::Host host;
     if (!host.startDirect("127.0.0.1", 0, 11)) {
-        std::printf("  (skipped: could not bind test port)\n");
+        selftest::skip("could not bind test port");
         return;
     }
     const uint16_t port = host.transport().localPort();

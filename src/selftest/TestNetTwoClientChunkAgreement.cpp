@@ -36,7 +36,7 @@ void testNetTwoClientChunkAgreement()
     selftest::describe("net two-client authoritative chunk agreement");
     net::Host host;
     if (!host.startDirect(selftest::kLoopbackAddress, 0, 24680)) {
-        std::puts(selftest::kSkipTestPort);
+        selftest::skip(selftest::kSkipTestPort);
         return;
     }
     const uint16_t port = host.transport().localPort();

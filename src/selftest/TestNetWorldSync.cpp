@@ -32,7 +32,7 @@ void testNetWorldSync()
     constexpr uint8_t kRevavAri = 3;
     net::Host host;
     if (!host.startDirect(selftest::kLoopbackAddress, 0, 7777)) {
-        std::puts(selftest::kSkipTestPort);
+        selftest::skip(selftest::kSkipTestPort);
         return;
     }
     const uint16_t port = host.transport().localPort();

@@ -116,7 +116,7 @@ void testRelayLoopback()
     cfg.requireSignedAccount = false;
     net::RelayServer relay;
     if (!relay.start(cfg)) {
-        std::printf("  (skipped: could not bind relay test port)\n");
+        selftest::skip("could not bind relay test port");
         return;
     }
     const uint16_t relayPort = relay.localPort();
@@ -216,7 +216,7 @@ void testNetRelayHealthAndFallback()
     cfg.sessionTimeout = 60.0;
     net::RelayServer relay;
     if (!relay.start(cfg)) {
-        std::printf("  (skipped: could not bind relay test port)\n");
+        selftest::skip("could not bind relay test port");
         return;
     }
     const uint16_t relayPort = relay.localPort();
@@ -228,7 +228,7 @@ void testNetRelayHealthAndFallback()
     options.maxPlayers = 4;
     net::Host host;
     if (!host.startRelay("127.0.0.1", relayPort, 4242, options)) {
-        std::printf("  (skipped: could not open relay host)\n");
+        selftest::skip("could not open relay host");
         return;
     }
     host.transport().punchEnabled = false;
@@ -285,7 +285,7 @@ void testNetRelayStallAndRejoin()
     cfg.peerTimeout = 600.0;
     net::RelayServer relay;
     if (!relay.start(cfg)) {
-        std::printf("  (skipped: could not bind relay test port)\n");
+        selftest::skip("could not bind relay test port");
         return;
     }
     const uint16_t relayPort = relay.localPort();
@@ -296,7 +296,7 @@ void testNetRelayStallAndRejoin()
         options.maxPlayers = 2;
         net::Host host;
         if (!host.startRelay("127.0.0.1", relayPort, 909, options)) {
-            std::printf("  (skipped: could not open relay host)\n");
+            selftest::skip("could not open relay host");
             return;
         }
         net::Client c;
@@ -338,7 +338,7 @@ void testNetRelayStallAndRejoin()
     options.maxPlayers = 2;
     net::Host host;
     if (!host.startRelay("127.0.0.1", relayPort, 910, options)) {
-        std::printf("  (skipped: could not reopen relay host)\n");
+        selftest::skip("could not reopen relay host");
         return;
     }
     host.transport().punchEnabled = false;
@@ -384,7 +384,7 @@ void testRelay32Players()
     cfg.sessionTimeout = 60.0;
     net::RelayServer relay;
     if (!relay.start(cfg)) {
-        std::printf("  (skipped: could not bind relay stress port)\n");
+        selftest::skip("could not bind relay stress port");
         return;
     }
     const uint16_t relayPort = relay.localPort();

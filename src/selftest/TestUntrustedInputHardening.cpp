@@ -338,7 +338,7 @@ void hardeningSealedRelaySession()
     cfg.peerTimeout = 120.0;
     net::RelayServer relay;
     if (!relay.start(cfg)) {
-        std::puts("  (skipped: could not bind relay test port)");
+        selftest::skip("could not bind relay test port");
         return;
     }
     const uint16_t relayPort = relay.localPort();
@@ -478,7 +478,7 @@ void hardeningDirectoryAndClaims()
     cfg.sessionTimeout = 30.0;
     net::RelayServer relay;
     if (!relay.start(cfg)) {
-        std::puts("  (skipped: could not bind relay test port)");
+        selftest::skip("could not bind relay test port");
         return;
     }
     const uint16_t relayPort = relay.localPort();

@@ -62,6 +62,11 @@ void oneCheck()
 
 void noCheck() {}
 
+void skipsOnPurpose()
+{
+    selftest::skip("a setting left it out");
+}
+
 } // namespace
 
 TEST(SelfTestRunner, ASuiteThatRanNoCheckFailsTheRun)
@@ -83,6 +88,35 @@ TEST(SelfTestRunner, ASuiteThatRanNoCheckFailsTheRun)
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(result, c.result) << c.filter << "\n" << out;
         EXPECT_EQ(out.find("skips ran no check") != std::string::npos, c.namesTheEmptySuite) << c.filter << "\n" << out;
+    }
+    selftest::checks = 0;
+    selftest::failed = 0;
+}
+
+TEST(SelfTestRunner, ASuiteSkippedOnPurposePassesAndIsNamed)
+{
+    struct Case {
+        const char* filter;
+        int result;
+        bool namesTheSkippedSuite;
+    };
+    // The empty suite after the skipped one shows that the mark does not carry over.
+    const SelfTestRow rows[] = {{"checks", oneCheck}, {"optout", skipsOnPurpose}, {"empty", noCheck}};
+    const Case cases[] = {
+        {"optout", 0, true},
+        {"checks,optout", 0, true},
+        {"optout,empty", 1, true},
+        {"checks", 0, false},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        const int result = runSelfTests(rows, 3, c.filter);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, c.result) << c.filter << "\n" << out;
+        EXPECT_EQ(out.find("skipped on purpose: optout") != std::string::npos, c.namesTheSkippedSuite) << c.filter << "\n"
+                                                                                                      << out;
+        EXPECT_EQ(out.find("optout ran no check"), std::string::npos) << c.filter << "\n" << out;
+        EXPECT_EQ(out.find("(skipped: a setting left it out)") != std::string::npos, c.namesTheSkippedSuite) << out;
     }
     selftest::checks = 0;
     selftest::failed = 0;
