@@ -11,6 +11,7 @@
 #include "inventory/Inventory.h"
 #include "player/PlayerController.h"
 #include "player/Survival.h"
+#include "ui/CatCreatorScreen.h"
 #include "world/Chunk.h"
 #include "world/GameRules.h"
 #include "world/gen/WorldGen.h"
@@ -143,6 +144,9 @@ void gearAndItemChecks()
             sticks += i.id == items::Stick ? i.count : 0;
         }
     CHECK(jadeSpadeRecipe != nullptr && ingots == 3 && sticks == 1);
+    uint32_t catColor = 0;
+    CHECK(CatCreatorScreen::parseHexColor("#12aBcF", catColor) && catColor == 0x12ABCFFFu);
+    CHECK(!CatCreatorScreen::parseHexColor("#12345", catColor));
 
     CHECK(!EntityManager::canStepJump(EntityType::DungeonSkitter));
     CHECK(mobDef(EntityType::DungeonSkitter).maxHealth == 1.0f);
