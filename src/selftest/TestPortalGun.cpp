@@ -522,9 +522,15 @@ void portalGunGeometry(World& w, const GunOpenings& o)
     World other;
     other.setBlock(0, 65, 10, BlockId::Stone);
     CHECK(Physics::boxCollides(w, body));
-    CHECK(!Physics::boxCollides(Physics::MoveContext(w, &hole, 1), body));
-    CHECK(Physics::boxCollides(other, body));
-    CHECK(Physics::boxCollides(w, body));
+    Physics::MoveContext carvedW(w);
+    carvedW.setPortalHoles(&w, &hole, 1);
+    CHECK(!Physics::boxCollides(carvedW, body));
+    // The holes lent for w open nothing in another world, even when handed to its context.
+    Physics::MoveContext carvedOther(other);
+    carvedOther.setPortalHoles(&w, &hole, 1);
+    CHECK(Physics::boxCollides(carvedOther, body));
+    carvedW.setPortalHoles(&w, nullptr, 0);
+    CHECK(Physics::boxCollides(carvedW, body));
 
     std::vector<Entity> targets(1);
     targets[0].type = EntityType::Buffalo;
@@ -533,7 +539,7 @@ void portalGunGeometry(World& w, const GunOpenings& o)
     targets[0].pos = {0, 64, 0};
     targets[0].size = {3, 3, 3};
     const EntityRayHit mobHit = raycastEntitySurface(targets, {5, 65.5f, 0}, {-1, 0, 0}, 10.0f);
-    CHECK(mobHit.hit && mobHit.netId == 77 && mobHit.normal.x > 0);
+    CHECK(mobHit.hit && mobHit.netId == 77 && mobHit.normal.x > 0.9f);
     PortalOpening mobPortal, smallMobPortal;
     CHECK(placePortalOnEntity(mobPortal, 0, 77, targets[0].pos, targets[0].size, mobHit.point,
                               glm::vec3(mobHit.normal), {-1, 0, 0}) == PortalPlacement::Placed);
