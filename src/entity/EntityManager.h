@@ -149,9 +149,6 @@ public:
     std::function<bool(Entity& boss, const ZuvovozCarInput& input, float dt)> zuvovozDriveCar;
     // Where the driver's seat of the boss's car is, at the car's own scale; unset: no seat muzzle.
     std::function<glm::vec3(const Entity& boss)> zuvovozCarSeat;
-    // The glob directions of one dislocator shot (the first along the aim) from
-    // the side modes' gun; empty or unset: a single glob along the aim.
-    std::function<std::vector<glm::vec3>(const glm::vec3& aim, float halfAngle, uint32_t seed)> dislocatorFan;
     std::function<void(const glm::ivec3& cell, BlockId old, uint8_t oldState)> onBlockBlasted;
     std::function<void(uint8_t playerId, float damage, const glm::vec3& pos)> onLeafBacklash;
     // The gel under a prop's feet (0 propulsion .. 4 lubricant, 5 none); none while empty.

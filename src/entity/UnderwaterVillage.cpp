@@ -7,6 +7,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
+#include "entity/Dislocator.h"
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
@@ -109,11 +110,7 @@ void EntityManager::spawnBloodGlob(const glm::vec3& pos, const glm::vec3& vel, u
 void EntityManager::fireDislocator(const glm::vec3& origin, const glm::vec3& aim, uint8_t owner, uint32_t shooter,
                                    float damageScale, float spread, uint32_t seed)
 {
-    std::vector<glm::vec3> fan;
-    if (dislocatorFan)
-        fan = dislocatorFan(aim, std::max(spread, 0.085f), seed);
-    if (fan.empty())
-        fan.push_back(aim);
+    const std::vector<glm::vec3> fan = dislocatorFanAt(aim, std::max(spread, 0.085f), seed);
     const float k = std::max(damageScale, 0.0f);
     for (size_t i = 0; i < fan.size(); ++i) {
         const glm::vec3 u = fan[i];

@@ -1,7 +1,7 @@
 #include "render/GunModels.h"
 #include "render/GunPainter.h"
 
-#include "game/sidemodes/Dislocator.h"
+#include "entity/Dislocator.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -5,7 +5,7 @@
 // entities and the player hold; the procedural gun models. One instance per
 // process, main thread only, drawing through the "entity" shader.
 
-#include "game/sidemodes/Dislocator.h"
+#include "entity/Dislocator.h"
 #include "player/ViewBob.h"
 #include "mobmodel/MobModel.h"
 #include "render/Texture.h"

@@ -14,7 +14,7 @@
 #include "entity/MobData.h"
 #include "entity/Player.h"
 #include "game/progression/CurseSoak.h"
-#include "game/sidemodes/Dislocator.h"
+#include "entity/Dislocator.h"
 #include "inventory/Inventory.h"
 #include "render/MobRenderer.h"
 #include "world/Chunk.h"
@@ -299,7 +299,6 @@ void wildlifeGlobsAndGunner()
         selftest::placePlayer(player, {0.5f, 11.0f, 6.5f});
         Inventory inventory;
         auto mobs = std::make_unique<EntityManager>(world, 45325u, DimId::Overworld);
-        mobs->dislocatorFan = dislocatorFanAt;
         float playerHurt = 0.0f;
         mobs->onPlayerHurt = [&playerHurt](float damage, const glm::vec3&) { playerHurt += damage; };
         Entity& pet = mobs->spawn(EntityType::Kith47, {0.5f, 11.0f, -2.5f});
@@ -325,7 +324,6 @@ void wildlifeGlobsAndGunner()
         selftest::placePlayer(player, {0.5f, 12.0f, 7.5f});
         Inventory inventory;
         auto mobs = std::make_unique<EntityManager>(world, 45281u, DimId::Overworld);
-        mobs->dislocatorFan = dislocatorFanAt;
         mobs->onPlayerHurt = [](float, const glm::vec3&) {};
         Entity& guard = mobs->spawn(EntityType::Boymoder, {0.5f, 13.0f, -5.0f});
         guard.health = 1000000.0f;

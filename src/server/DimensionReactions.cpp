@@ -17,7 +17,7 @@
 #include "world/GameRules.h"
 #include "world/MaterialSounds.h"
 #include "game/explosives/TntSystem.h"
-#include "game/sidemodes/Dislocator.h"
+#include "entity/Dislocator.h"
 #include "entity/VillagerLife.h"
 #include "server/SurvivalStep.h"
 #include "server/WorldEvents.h"
@@ -360,7 +360,6 @@ void installFireAndBlasts(const std::shared_ptr<HookState>& h)
 void installPlayerAndEffects(const std::shared_ptr<HookState>& h, EntityManager& em)
 {
     em.onPlayerHurt = [h](float amount, const glm::vec3& source) { playerHit(*h, amount, source); };
-    em.dislocatorFan = dislocatorFanAt;
     em.onElementalCurse = [h](uint8_t element, const glm::vec3&) { elementalCurse(*h, element); };
     em.onPlayerHitUnblockable = [h](float amount, const glm::vec3& source) { playerHit(*h, -std::fabs(amount), source); };
     // A remote shooter's backlash is the host's to send; here it hurts no one

@@ -7,7 +7,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "game/sidemodes/Dislocator.h"
+#include "entity/Dislocator.h"
 #include "player/UltraArsenal.h"
 #include "player/ViewBob.h"
 #include "render/GunModels.h"

@@ -5,7 +5,7 @@
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
-#include "game/sidemodes/Dislocator.h"
+#include "entity/Dislocator.h"
 #include "game/sidemodes/Shotgun.h"
 #include "net/Client.h"
 #include "player/PlayerController.h"

@@ -9,7 +9,7 @@
 #include "game/sidemodes/CarRadio.h"
 #include "game/sidemodes/Cars.h"
 #include "game/progression/CurseSoak.h"
-#include "game/sidemodes/Dislocator.h"
+#include "entity/Dislocator.h"
 #include "game/portalguns/JorvPortalShot.h"
 #include "collision/PortalOpening.h"
 #include "game/sidemodes/Shotgun.h"

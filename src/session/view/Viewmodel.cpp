@@ -3,7 +3,7 @@
 
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
-#include "game/sidemodes/Dislocator.h"
+#include "entity/Dislocator.h"
 #include "game/portalguns/PortalGun.h"
 #include "game/sidemodes/Shotgun.h"
 #include "server/WorldSession.h"

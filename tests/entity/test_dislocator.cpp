@@ -3,7 +3,7 @@
 
 #include "entity/BloodPools.h"
 #include "game/progression/CurseSoak.h"
-#include "game/sidemodes/Dislocator.h"
+#include "entity/Dislocator.h"
 
 #include <glm/geometric.hpp>
 

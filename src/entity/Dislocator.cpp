@@ -1,4 +1,4 @@
-#include "game/sidemodes/Dislocator.h"
+#include "entity/Dislocator.h"
 
 #include "util/Numeric.h"
 
