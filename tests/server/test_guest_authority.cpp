@@ -47,6 +47,7 @@ struct GuestAuthorityRig {
     void frame()
     {
         now += 0.02;
+        w.now = now;
         host().update(now, hostState);
         handleClientEdits(w);
         mallory.update(now, malloryState);
@@ -70,6 +71,13 @@ struct GuestAuthorityRig {
                frameUntil([this] { return mallory.worldEpoch() != 0 && witness.worldEpoch() != 0; }, 400);
     }
     // An echo goes out as the host's own block; a landed edit carries another.
+    bool anyAt(const std::vector<net::HostEdit>& edits, const glm::ivec3& cell) const
+    {
+        for (const net::HostEdit& e : edits)
+            if (glm::ivec3(e.x, e.y, e.z) == cell)
+                return true;
+        return false;
+    }
     bool seenBy(const std::vector<net::HostEdit>& edits, const glm::ivec3& cell, BlockId block) const
     {
         for (const net::HostEdit& e : edits)
@@ -139,4 +147,54 @@ TEST(GuestAuthority, ClaimedModeFarEditsAndStatedJumpsNeverLand)
     r.mallory.requestEdit(bedrock.x, bedrock.y, bedrock.z, 0, 0, 0xFFFF, 1);
     ASSERT_TRUE(r.frameUntil([&] { return r.seenBy(r.witnessed, bedrock, BlockId::Air); }, 300));
     EXPECT_EQ(r.world().getBlock(bedrock.x, bedrock.y, bedrock.z), BlockId::Air);
+}
+
+// A Survival guest places only what a Survival player can hold, from a hand
+// that places it, and fells only a tree within its reach; what the host
+// refuses goes back to the sender alone, so the witness never hears of it.
+TEST(GuestAuthority, SurvivalPlacementsAndFellsLandOnlyWhenTheHostBelievesThem)
+{
+    GuestAuthorityRig r;
+    r.malloryState.gameMode = 0;
+    ASSERT_TRUE(r.host().startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(r.join());
+    for (int y = 70; y <= 74; ++y)
+        r.world().setBlockWithState(4, y, 1, BlockId::WoodOak, 0x80);
+    for (int x = 5; x <= 25; ++x)
+        r.world().setBlockWithState(x, 74, 1, BlockId::LeavesOak, 0x80);
+    r.world().setBlockWithState(4, 70, 22, BlockId::WoodOak, 0x80); // a lone tree out of reach
+    r.frameUntil([] { return false; }, 20);
+
+    struct Ask {
+        const char* what;
+        glm::ivec3 cell;
+        BlockId block;
+        uint16_t held;
+        bool lands;
+    } asks[] = {
+        {"bedrock from bedrock", {3, 70, -4}, BlockId::Bedrock, itemOfBlock(BlockId::Bedrock), false},
+        {"bedrock from cobblestone", {3, 70, -5}, BlockId::Bedrock, itemOfBlock(BlockId::Cobblestone), false},
+        {"coal ore from coal ore", {2, 70, -5}, BlockId::CoalOre, itemOfBlock(BlockId::CoalOre), false},
+        {"cobblestone from cobblestone", {2, 70, -4}, BlockId::Cobblestone, itemOfBlock(BlockId::Cobblestone), true},
+        {"the far tip of a tree it fells", {25, 74, 1}, BlockId::Air, items::LeafAxe, true},
+        {"the next leaf of that fell", {24, 74, 1}, BlockId::Air, items::LeafAxe, true},
+        {"a lone tree out of reach", {4, 70, 22}, BlockId::Air, items::LeafAxe, false},
+        {"a far leaf with a plain axe", {23, 74, 1}, BlockId::Air, items::IronAxe, false},
+    };
+    for (const Ask& a : asks)
+        r.mallory.requestEdit(a.cell.x, a.cell.y, a.cell.z, static_cast<uint16_t>(a.block), 0, a.held, 0);
+    ASSERT_TRUE(r.frameUntil([&] { return r.mallory.pendingEditCount() == 0; }, 300));
+    ASSERT_TRUE(r.frameUntil([&] { return r.seenBy(r.witnessed, {2, 70, -4}, BlockId::Cobblestone); }, 300));
+    r.frameUntil([] { return false; }, 40);
+    for (const Ask& a : asks) {
+        const BlockId there = r.world().getBlock(a.cell.x, a.cell.y, a.cell.z);
+        if (a.lands) {
+            EXPECT_EQ(there, a.block) << a.what;
+            EXPECT_TRUE(r.seenBy(r.witnessed, a.cell, a.block)) << a.what;
+        } else {
+            EXPECT_NE(there, a.block) << a.what;
+            EXPECT_FALSE(r.anyAt(r.witnessed, a.cell)) << "the witness hears of a refusal: " << a.what;
+            EXPECT_TRUE(r.anyAt(r.toldMallory, a.cell)) << "the sender hears of its refusal: " << a.what;
+        }
+    }
 }
