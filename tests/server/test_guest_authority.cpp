@@ -9,7 +9,13 @@
 #include "dimension/Dimension.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "level/LevelData.h"
+#include "server/BlockChanges.h"
 #include "server/GuestEdits.h"
+#include "server/WorldEdits.h"
+#include "server/WorldEvents.h"
 #include "server/WorldSession.h"
 #include "world/gen/WorldGen.h"
 
@@ -197,4 +203,39 @@ TEST(GuestAuthority, SurvivalPlacementsAndFellsLandOnlyWhenTheHostBelievesThem)
             EXPECT_TRUE(r.anyAt(r.toldMallory, a.cell)) << "the sender hears of its refusal: " << a.what;
         }
     }
+}
+
+// A guest's game places from a stack it has already spent (its last block
+// leaves the hand empty) or from the offhand: its request names the block's
+// own item, and the host takes it.
+TEST(GuestAuthority, AGuestsLastBlockAndOffhandBlockLand)
+{
+    GuestAuthorityRig r;
+    r.malloryState.gameMode = 0;
+    ASSERT_TRUE(r.host().startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(r.join());
+    r.frameUntil([] { return false; }, 20);
+
+    Player player;
+    Inventory inventory;
+    LevelData level;
+    uint32_t seed = 5;
+    WorldEvents events;
+    WorldEdits edits;
+    net::Client* guest = &r.mallory;
+    Dimension* view = r.w.dimensions[0].get();
+    edits.client = [guest] { return guest; };
+    edits.currentDimension = [view] { return view; };
+    edits.currentDim = [] { return DimId::Overworld; };
+    edits.player = &player;
+    edits.inventory = &inventory;
+    BlockHookRefs hooks(edits, player, inventory, level, seed, events);
+
+    const glm::ivec3 last(2, 70, -4), offhand(3, 70, -4);
+    onBlockPlaced(hooks, last, BlockId::Cobblestone, 0); // the hand is empty by now
+    inventory.slot(inventory.selectedHotbar()) = ItemStack(items::IronSword, 1);
+    onBlockPlaced(hooks, offhand, BlockId::Planks, 0);
+    ASSERT_TRUE(r.frameUntil([&] { return r.seenBy(r.witnessed, offhand, BlockId::Planks); }, 300));
+    EXPECT_EQ(r.world().getBlock(last.x, last.y, last.z), BlockId::Cobblestone);
+    EXPECT_EQ(r.world().getBlock(offhand.x, offhand.y, offhand.z), BlockId::Planks);
 }
