@@ -338,7 +338,8 @@ void handleClientEdits(WorldSession& w)
         const bool guarded = d->world.editGuard && d->world.editGuard(cell);
         const glm::vec3 off = glm::vec3(cell) + glm::vec3(0.5f) - eye;
         const float d2 = glm::dot(off, off);
-        const bool felled = sender != nullptr && !guarded && d2 > editReach2(scale, false) &&
+        // Asked of near cells too: a fell's first request finds the tree whole.
+        const bool felled = sender != nullptr && !guarded &&
                             felledCell(w.hostPlayers.fellings, d->world, e, eye, scale, w.now);
         const float farthest2 = editReach2(scale, felled);
         if (!guarded && eyeOrNull != nullptr && d2 <= farthest2) {

@@ -22,8 +22,8 @@ constexpr double kHostEditsPerSecond = 30.0;
 constexpr double kFellingMargin = 3.0;
 // A guest felling one tree after another keeps the rest of the earlier ones.
 constexpr size_t kFellingsKept = 4;
-// The quickest a guest's game fells one tree after another.
-constexpr double kSearchInterval = 0.25;
+// Tree searches a guest may cause a second: more than its game fells trees.
+constexpr int kSearchesPerSecond = 4;
 
 std::tuple<int32_t, int32_t, int32_t> key(const glm::ivec3& c)
 {
@@ -71,9 +71,13 @@ bool felledCell(GuestFellings& fellings, const World& world, const net::ClientEd
     for (GuestFelling& f : mine)
         if (f.dimension == e.dimension && f.cells.erase(key(cell)) == 1)
             return true;
-    if (now - fells.lastSearch < kSearchInterval)
+    if (now - fells.searchWindow >= 1.0) {
+        fells.searchWindow = now;
+        fells.searches = 0;
+    }
+    if (fells.searches >= kSearchesPerSecond)
         return false;
-    fells.lastSearch = now;
+    ++fells.searches;
     const float reach2 = editReach2(bodyScale, false);
     glm::ivec3 aimed(0);
     if (!aimedCell(world, cell, eye, reach2, aimed))

@@ -30,11 +30,13 @@ struct GuestFelling {
     double until = 0.0;                  // host clock
 };
 
-// One guest's latest fells, oldest first, and when the host last searched a
-// tree for one (a search walks up to two trees, so a guest gets few).
+// One guest's latest fells, oldest first, and the host's searches of a tree
+// for one in the current second (a search walks up to two trees, so a guest
+// gets few).
 struct GuestFells {
     std::vector<GuestFelling> recent;
-    double lastSearch = -1.0e9;
+    double searchWindow = -1.0e9;
+    int searches = 0;
 };
 
 // By player id.
@@ -42,7 +44,8 @@ using GuestFellings = std::map<uint8_t, GuestFells>;
 
 // Whether the guest's request breaks a cell of a fell it made: a grown tree
 // cell, the leaf-heart axe in hand, the tree within its ordinary reach. Asked
-// only of cells beyond that reach.
+// of every break, so that a fell is known from its first cell, while the
+// tree is still whole.
 bool felledCell(GuestFellings& fellings, const World& world, const net::ClientEdit& edit, const glm::vec3& eye,
                 float bodyScale, double now);
 

@@ -9,6 +9,7 @@
 #include "dimension/Dimension.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "player/PlayerController.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
@@ -182,16 +183,26 @@ TEST(GuestAuthority, SurvivalPlacementsAndFellsLandOnlyWhenTheHostBelievesThem)
         {"bedrock from cobblestone", {3, 70, -5}, BlockId::Bedrock, itemOfBlock(BlockId::Cobblestone), false},
         {"coal ore from coal ore", {2, 70, -5}, BlockId::CoalOre, itemOfBlock(BlockId::CoalOre), false},
         {"cobblestone from cobblestone", {2, 70, -4}, BlockId::Cobblestone, itemOfBlock(BlockId::Cobblestone), true},
-        {"the far tip of a tree it fells", {25, 74, 1}, BlockId::Air, items::LeafAxe, true},
-        {"the next leaf of that fell", {24, 74, 1}, BlockId::Air, items::LeafAxe, true},
         {"a lone tree out of reach", {4, 70, 22}, BlockId::Air, items::LeafAxe, false},
         {"a far leaf with a plain axe", {23, 74, 1}, BlockId::Air, items::IronAxe, false},
     };
     for (const Ask& a : asks)
         r.mallory.requestEdit(a.cell.x, a.cell.y, a.cell.z, static_cast<uint16_t>(a.block), 0, a.held, 0);
+    // The fell of the tree, in the order the guest's game breaks it: near
+    // leaves first, which cuts the far ones off the trunk before they arrive.
+    const std::vector<glm::ivec3> fell = PlayerController::fellingCells(r.world(), {4, 74, 1});
+    ASSERT_EQ(fell.size(), size_t{26});
+    for (const glm::ivec3& c : fell)
+        if (c != glm::ivec3(23, 74, 1))
+            r.mallory.requestEdit(c.x, c.y, c.z, 0, 0, items::LeafAxe, 0);
     ASSERT_TRUE(r.frameUntil([&] { return r.mallory.pendingEditCount() == 0; }, 300));
     ASSERT_TRUE(r.frameUntil([&] { return r.seenBy(r.witnessed, {2, 70, -4}, BlockId::Cobblestone); }, 300));
     r.frameUntil([] { return false; }, 40);
+    for (const glm::ivec3& c : fell)
+        if (c != glm::ivec3(23, 74, 1)) {
+            EXPECT_EQ(r.world().getBlock(c.x, c.y, c.z), BlockId::Air) << "fell " << c.x << " " << c.y << " " << c.z;
+            EXPECT_TRUE(r.seenBy(r.witnessed, c, BlockId::Air)) << "fell " << c.x << " " << c.y << " " << c.z;
+        }
     for (const Ask& a : asks) {
         const BlockId there = r.world().getBlock(a.cell.x, a.cell.y, a.cell.z);
         if (a.lands) {

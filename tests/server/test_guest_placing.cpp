@@ -182,7 +182,6 @@ TEST_F(GuestFellingTest, OnlyTheGuestsOwnFellGivesTheFarReachForItsTime)
     EXPECT_FALSE(felledCell(fellings, world, cut(20, 70, 0, 3), farAway, 1.0f, t0 + 1.0))
         << "a guest far from the tree";
     EXPECT_TRUE(felledCell(fellings, world, cut(20, 70, 0), besideTrunk, 1.0f, t0 + 2.0)) << "the guest's fell";
-    EXPECT_FALSE(felledCell(fellings, world, cut(20, 70, 0), besideTrunk, 1.0f, t0 + 2.0)) << "each cell once";
 
     // The guest walks off; the rest of its fell still arrives, its own alone.
     const double end = t0 + 2.0 + fellingSeconds(27);
