@@ -42,6 +42,8 @@ TEST(SurvivalItems, TheUnobtainableBlocksAreWhatNoTableGives)
         EXPECT_FALSE(contains(never, b)) << "block " << static_cast<int>(b);
     EXPECT_TRUE(survivalObtainable(items::Coal)) << "coal ore's drop";
     EXPECT_TRUE(survivalObtainable(items::Pebble)) << "stone broken by hand";
+    EXPECT_FALSE(survivalObtainable(ITEM_NONE));
+    EXPECT_FALSE(survivalObtainable(static_cast<ItemId>(ItemRegistry::count())));
 
     // The set follows the tables: whatever a recipe or a breakable block gives
     // is obtainable, and an unobtainable block is neither.
@@ -135,6 +137,10 @@ TEST_F(GuestPlacing, OutsideCreativeTheHandMustHoldWhatPlacesTheBlock)
          EditVerdict::Place},
         {"an inferno portal from a sword", place(BlockId::InfernoPortal, items::IronSword, kSurvival),
          EditVerdict::Echo},
+        {"a dandelion from bone meal", place(BlockId::Dandelion, items::BoneMeal, kSurvival), EditVerdict::Place},
+        {"short grass from bone meal", place(BlockId::ShortGrass, items::BoneMeal, kSurvival), EditVerdict::Place},
+        {"short grass from a stick", place(BlockId::ShortGrass, items::Stick, kSurvival), EditVerdict::Echo},
+        {"bedrock from bone meal", place(BlockId::Bedrock, items::BoneMeal, kSurvival), EditVerdict::Echo},
         {"bedrock in Creative", place(BlockId::Bedrock, ITEM_NONE, kCreative), EditVerdict::Place},
         {"cobblestone in Adventure", place(BlockId::Cobblestone, cobble, kAdventure), EditVerdict::Echo},
     };
@@ -193,6 +199,15 @@ TEST_F(GuestFellingTest, OnlyTheGuestsOwnFellGivesTheFarReachForItsTime)
 
     world.setBlockWithState(5, 64, 0, BlockId::WoodOak, 0);
     EXPECT_FALSE(felledCell(fellings, world, cut(5, 64, 0), besideTrunk, 1.0f, end + 5.0)) << "a placed log";
+}
+
+// Each search walks up to two trees: a guest gets four a second, found or not.
+TEST_F(GuestFellingTest, AGuestCausesAtMostFourTreeSearchesASecond)
+{
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(felledCell(fellings, world, cut(20, 70, 0), farAway, 1.0f, 5.0 + 0.1 * i));
+    EXPECT_FALSE(felledCell(fellings, world, cut(20, 70, 0), besideTrunk, 1.0f, 5.5)) << "a fifth search";
+    EXPECT_TRUE(felledCell(fellings, world, cut(20, 70, 0), besideTrunk, 1.0f, 6.0)) << "the next second";
 }
 
 TEST_F(GuestFellingTest, TheHostJudgesAFarTreeCellByTheFellRecord)
