@@ -48,7 +48,6 @@ GameMode senderMode(uint8_t mode)
     return mode >= 10 ? GameMode::Adventure : static_cast<GameMode>(mode);
 }
 
-
 // The state rules of the few blocks whose state a guest may not choose freely.
 bool stateAllowed(BlockId requested, uint8_t state, BlockId current, uint8_t currentState)
 {

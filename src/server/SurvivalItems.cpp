@@ -129,11 +129,6 @@ const Obtainable& obtainable()
     return table;
 }
 
-bool blockItem(ItemId item)
-{
-    return item != 0 && item < kBlockCount && ItemRegistry::get(item).isBlock;
-}
-
 } // namespace
 
 bool survivalObtainable(ItemId item)
@@ -154,8 +149,9 @@ bool heldItemPlaces(ItemId held, BlockId block)
 {
     if (block == BlockId::Air)
         return false;
-    if (blockItem(held))
-        return PlayerController::placementBlockFor(blockOfItem(held)) == block && survivalObtainable(held);
+    const Obtainable& table = obtainable(); // fills the item registry first
+    if (held != 0 && held < kBlockCount && ItemRegistry::get(held).isBlock)
+        return PlayerController::placementBlockFor(blockOfItem(held)) == block && table.has(held);
     for (const ToolPlacement& t : kToolPlacements)
         if (t.item == held && t.block == block)
             return true;
