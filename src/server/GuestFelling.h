@@ -9,8 +9,8 @@
 
 #include <glm/vec3.hpp>
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <tuple>
@@ -27,7 +27,7 @@ struct ClientEdit;
 struct GuestFelling {
     uint8_t dimension = 0;
     std::set<std::tuple<int32_t, int32_t, int32_t>> cells; // not yet broken
-    double until = 0.0;                  // host clock
+    double until = 0.0; // host clock
 };
 
 // One guest's latest fells, oldest first, and the host's searches of a tree
