@@ -4,6 +4,7 @@
 #include "block/ItemRegistry.h"
 #include "block/SlabFill.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -252,6 +253,60 @@ std::vector<BlockDrop> blockDrops(BlockId block, uint8_t state, ItemId tool, std
     if (!r->anyTool && !harvestsDrops(block, tool))
         return {};
     return apply(*r, block, state, breaking, rng);
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+namespace {
+
+// The tools a rule can tell apart: a hand, a pickaxe of every tier and the
+// items a rule names.
+std::vector<BreakingTool> distinctTools()
+{
+    std::vector<BreakingTool> tools{BreakingTool{}};
+    for (int tier = 0; tier <= 15; ++tier)
+        tools.push_back({ITEM_NONE, true, tier});
+    for (ItemId named : {items::RubberPickaxe, items::WireStrippers, items::LunarPliers})
+        tools.push_back({named, ItemRegistry::get(named).tool == ToolType::Pickaxe, ItemRegistry::get(named).toolTier});
+    return tools;
+}
+
+} // namespace
+
+std::vector<ItemId> possibleDrops(BlockId block)
+{
+    const auto id = static_cast<std::size_t>(block);
+    const DropRule* r = id < kBlockCount ? rulesByBlock()[id] : nullptr;
+    std::vector<ItemId> out;
+    if (r == nullptr) {
+        out.push_back(itemOfBlock(block));
+    } else {
+        switch (r->kind) {
+        case DropKind::Nothing: break;
+        case DropKind::Gives:
+            if (r->hi > 0)
+                out.push_back(r->item);
+            break;
+        case DropKind::OneIn: out.insert(out.end(), {r->item, itemOfBlock(block)}); break;
+        case DropKind::Crop: out.insert(out.end(), {r->item, r->harvest}); break;
+        case DropKind::Rule: {
+            // A rule is code: its yields are read off many fixed draws for
+            // every tool it can tell apart (its rarest yield is 1 in 100).
+            std::mt19937 rng(0x5eed);
+            for (const BreakingTool& tool : distinctTools())
+                for (int draw = 0; draw < 400; ++draw)
+                    for (const BlockDrop& d : r->rule(block, 0, tool, rng))
+                        out.push_back(d.item);
+            break;
+        }
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    std::erase(out, ITEM_NONE);
+    return out;
 }
 
 } // namespace tevak2

@@ -28,4 +28,8 @@ bool harvestsDrops(BlockId block, ItemId held);
 // Each chance and count is its own draw from rng, in a fixed order.
 std::vector<BlockDrop> blockDrops(BlockId block, uint8_t state, ItemId tool, std::mt19937& rng);
 
+// Every item that breaking the block can yield with some tool and some draw,
+// ascending and each once.
+std::vector<ItemId> possibleDrops(BlockId block);
+
 } // namespace tevak2

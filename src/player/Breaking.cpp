@@ -186,6 +186,11 @@ bool PlayerController::fellableCell(const World& world, const glm::ivec3& cell)
     return grownTree(world, cell);
 }
 
+std::vector<glm::ivec3> PlayerController::fellingCells(const World& world, const glm::ivec3& start)
+{
+    return grownTree(world, start) ? collectTree(world, start) : std::vector<glm::ivec3>{};
+}
+
 bool PlayerController::canBreakInMode(GameMode mode, BlockId block, ItemId held, DimId dim, bool alternate)
 {
     if (dim == DimId::Crucible)

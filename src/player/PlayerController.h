@@ -196,6 +196,8 @@ public:
     static bool canHarvestDrop(BlockId block, ItemId held);
     // A cell of a grown tree, which a fell takes with the log that was broken.
     static bool fellableCell(const World& world, const glm::ivec3& cell);
+    // The cells a fell from that cell takes, in the order it breaks them.
+    static std::vector<glm::ivec3> fellingCells(const World& world, const glm::ivec3& start);
     static float miningSpeedFor(BlockId block, ItemId held);
     static float weaponDamageScale(ItemId held, DimId dim);
     float instantBreakInterval() const;

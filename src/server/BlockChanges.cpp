@@ -6,6 +6,7 @@
 #include "server/WorldEdits.h"
 #include "server/WorldEvents.h"
 #include "entity/Player.h"
+#include "player/PlayerController.h"
 #include "player/Survival.h"
 #include "inventory/Inventory.h"
 #include "world/BlockDebris.h"
@@ -26,6 +27,13 @@
 namespace tevak2 {
 
 namespace {
+
+// The item whose placement puts the block down (a torch lights as it goes).
+ItemId placingItem(BlockId block)
+{
+    const BlockId torch = BlockId::Torch;
+    return block == PlayerController::placementBlockFor(torch) ? itemOfBlock(torch) : itemOfBlock(block);
+}
 
 constexpr int kBreakingGround = 1;
 constexpr int kTimber = 2;
@@ -281,7 +289,9 @@ void onBlockPlaced(BlockHookRefs& r, const glm::ivec3& cell, BlockId block, uint
         static_cast<int>(d->generator().biomeAt(cell.x, cell.z)) == kIceBiome)
         unlockAchievement(kIceToMeetYou);
     countBridgeBlock(r, dim, cell, block);
-    r.edits.recordBlockEdit(dim, cell, block, state, 0);
+    // The hand's stack is spent before this hook (its last block leaves it
+    // empty, and the offhand may have placed): name the block's own item.
+    r.edits.recordBlockEdit(dim, cell, block, state, 0, placingItem(block));
     if (block == BlockId::SuperSuckyMachine && authoritative(r)) {
         const int n = r.vacuumAround ? r.vacuumAround(*d, cell) : 0;
         burst(r, centre, {0.72f, 0.92f, 1.0f}, 36, 3.2f);

@@ -9,6 +9,7 @@
 #include "server/GuestChecks.h"
 #include "server/HostTravel.h"
 #include "server/HeartCarving.h"
+#include "server/SurvivalItems.h"
 #include "server/WorldEdits.h"
 #include "server/WorldEvents.h"
 #include "server/WorldSession.h"
@@ -45,16 +46,6 @@ constexpr uint8_t kLockerPlaced = 0x40;
 GameMode senderMode(uint8_t mode)
 {
     return mode >= 10 ? GameMode::Adventure : static_cast<GameMode>(mode);
-}
-
-bool grownTreeCell(const World& world, const net::ClientEdit& e)
-{
-    return e.block == 0 && PlayerController::fellableCell(world, glm::ivec3(e.x, e.y, e.z));
-}
-
-bool emptyHand(uint16_t held)
-{
-    return held == ITEM_NONE || held == 0 || held >= ItemRegistry::count();
 }
 
 // The state rules of the few blocks whose state a guest may not choose freely.
@@ -114,7 +105,8 @@ float editReach2(float bodyScale, bool fellingTree)
     return reach * reach;
 }
 
-EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const glm::vec3* eye, float bodyScale)
+EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const glm::vec3* eye, float bodyScale,
+                            bool felled)
 {
     if (e.dimension >= kDimCount || e.block >= kBlockCount)
         return EditVerdict::Skip;
@@ -130,7 +122,7 @@ EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const 
                            static_cast<float>(e.z) + 0.5f);
     const glm::vec3 off = centre - *eye;
     const float d2 = glm::dot(off, off);
-    if (!(d2 <= editReach2(bodyScale, grownTreeCell(world, e))))
+    if (!(d2 <= editReach2(bodyScale, felled)))
         return EditVerdict::Echo;
     const auto requested = static_cast<BlockId>(e.block);
     // A use that no scripted interaction took changes nothing: its flag is not
@@ -145,9 +137,10 @@ EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const 
             return EditVerdict::Echo;
         if (!stateAllowed(requested, e.state, current, currentState))
             return EditVerdict::Echo;
-        // The guest's inventory is its own; the least the host asks outside
-        // Creative is that a new block came from a hand that held something.
-        if (mode != GameMode::Creative && requested != current && emptyHand(e.heldItem))
+        // The guest's inventory lives on the guest, so the hand is its claim:
+        // outside Creative the claim must be an item a Survival player can
+        // hold, and that item must place this block.
+        if (mode != GameMode::Creative && requested != current && !heldItemPlaces(e.heldItem, requested))
             return EditVerdict::Echo;
         const BlockDef& there = BlockRegistry::get(current);
         if (requested != current && !there.isAir() && !there.replaceable)
@@ -327,7 +320,6 @@ void handleClientEdits(WorldSession& w)
         const EditContextScope scope(w.edits, *d);
         const GameMode mode = senderMode(e.gameMode);
         const float scale = senderBodyScale(e.gameMode, pocketScaleOf(*d));
-        const float farthest2 = editReach2(scale, grownTreeCell(d->world, e));
         const net::PlayerState* sender = nullptr;
         for (const net::PlayerState& p : senders)
             if (p.playerId == e.clientId && p.dimension == e.dimension) {
@@ -345,6 +337,10 @@ void handleClientEdits(WorldSession& w)
         const bool guarded = d->world.editGuard && d->world.editGuard(cell);
         const glm::vec3 off = glm::vec3(cell) + glm::vec3(0.5f) - eye;
         const float d2 = glm::dot(off, off);
+        // Asked of near cells too: a fell's first request finds the tree whole.
+        const bool felled = sender != nullptr && !guarded &&
+                            felledCell(w.hostPlayers.fellings, d->world, e, eye, scale, w.now);
+        const float farthest2 = editReach2(scale, felled);
         if (!guarded && eyeOrNull != nullptr && d2 <= farthest2) {
             ScriptedEdit se{e, *d, mode, eyeOrNull};
             se.distance2 = d2;
@@ -368,7 +364,7 @@ void handleClientEdits(WorldSession& w)
             }
         }
 
-        switch (judgeClientEdit(e, d->world, eyeOrNull, scale)) {
+        switch (judgeClientEdit(e, d->world, eyeOrNull, scale, felled)) {
         case EditVerdict::Skip: break;
         case EditVerdict::Echo: echo(sink, e, *d, ITEM_NONE); break;
         case EditVerdict::Place:

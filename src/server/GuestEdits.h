@@ -54,9 +54,10 @@ enum class EditVerdict {
 };
 
 // eye: the sender's eye in the edit's dimension, or null when the sender is not there;
-// the edit's mode byte is the host's record of the sender.
+// the edit's mode byte is the host's record of the sender; felled: the cell is
+// one of a tree the sender is felling (the host's record of its fells).
 EditVerdict judgeClientEdit(const net::ClientEdit& edit, const World& world, const glm::vec3* eye,
-                            float bodyScale = 1.0f);
+                            float bodyScale = 1.0f, bool felled = false);
 // The farthest an edit may be from the sender's eye, squared: the game's longest
 // reach at that body scale and a latency margin, more for a felled tree's cells.
 float editReach2(float bodyScale, bool fellingTree);

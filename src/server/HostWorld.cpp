@@ -156,12 +156,8 @@ void replicateEdit(const HostSink& sink, uint8_t editor, uint32_t pocketInstance
 void revertClientEdit(const HostSink& sink, uint8_t editor, DimId dim, const glm::ivec3& cell, BlockId hostBlock,
                       uint8_t hostState)
 {
-    if (dim == DimId::Dungeon || dim == DimId::JorvPocket) {
-        if (sink.recordEditForClient)
-            sink.recordEditForClient(editor, dim, cell, hostBlock, hostState);
-    } else if (sink.recordEdit) {
-        sink.recordEdit(dim, cell, hostBlock, hostState);
-    }
+    if (sink.recordEditForClient)
+        sink.recordEditForClient(editor, dim, cell, hostBlock, hostState);
 }
 
 void creditLoot(const HostSink* sink, uint8_t player, ItemId item, int64_t count)
@@ -264,7 +260,10 @@ void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile,
     roster.transitionClient = [host](uint8_t player, DimId dim, const glm::vec3& pos) {
         host->transitionClient(player, static_cast<uint8_t>(dim), pos);
     };
-    roster.forget = [world](uint8_t player) { world->hostPlayers.rides.erase(player); };
+    roster.forget = [world](uint8_t player) {
+        world->hostPlayers.rides.erase(player);
+        world->hostPlayers.fellings.erase(player);
+    };
     HostCallbacks callbacks;
     callbacks.joined = [world, roster](uint8_t id, const std::string& name) {
         onPlayerJoined(world->hostPlayers, roster, id, name);

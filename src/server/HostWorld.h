@@ -7,6 +7,7 @@
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
+#include "server/GuestFelling.h"
 #include "world/ChunkPos.h"
 #include "world/DimId.h"
 
@@ -64,8 +65,8 @@ HostSink hostSink(net::Host& host);
 // dimension. pocketInstance: the active pocket's address.
 void replicateEdit(const HostSink& sink, uint8_t editor, uint32_t pocketInstance, DimId dim, const glm::ivec3& cell,
                    BlockId block, uint8_t state);
-// A refused edit: the host's own content of the cell, back to the editor (alone
-// in the dungeon and pocket worlds, else the whole dimension).
+// A refused edit: the host's own content of the cell, back to the editor alone;
+// nobody else saw the request, so nobody else needs the answer.
 void revertClientEdit(const HostSink& sink, uint8_t editor, DimId dim, const glm::ivec3& cell, BlockId hostBlock,
                       uint8_t hostState);
 // Loot for a remote player in pieces; nothing for no player, no item or no count.
@@ -95,6 +96,7 @@ struct HostPlayers {
     std::map<uint8_t, uint32_t> dungeonGroupOfPlayer;     // connected players in a run
     std::map<uint8_t, RemoteRide> rides;
     std::map<uint8_t, std::shared_ptr<Dimension>> pockets; // remote players' pocket worlds
+    GuestFellings fellings;                                // the trees guests are felling
 };
 
 // What joining and leaving reach of the game and the host.

@@ -22,6 +22,13 @@ ChunkPos chunkOf(const glm::ivec3& cell)
 
 void WorldEdits::recordBlockEdit(DimId dim, const glm::ivec3& cell, BlockId block, uint8_t state, uint32_t group) const
 {
+    const ItemId held = inventory ? inventory->slot(inventory->selectedHotbar()).id : ITEM_NONE;
+    recordBlockEdit(dim, cell, block, state, group, held);
+}
+
+void WorldEdits::recordBlockEdit(DimId dim, const glm::ivec3& cell, BlockId block, uint8_t state, uint32_t group,
+                                 ItemId madeWith) const
+{
     const auto id = static_cast<uint16_t>(block);
     if (net::Host* h = host ? host() : nullptr) {
         if (dim == DimId::JorvPocket) {
@@ -41,9 +48,8 @@ void WorldEdits::recordBlockEdit(DimId dim, const glm::ivec3& cell, BlockId bloc
         }
     }
     if (net::Client* c = client ? client() : nullptr) {
-        const ItemId held = inventory ? inventory->slot(inventory->selectedHotbar()).id : ITEM_NONE;
         const auto mode = static_cast<uint8_t>(player ? player->mode : GameMode::Survival);
-        c->requestEdit(cell.x, cell.y, cell.z, id, state, held, mode);
+        c->requestEdit(cell.x, cell.y, cell.z, id, state, madeWith, mode);
     }
 }
 

@@ -41,8 +41,12 @@ struct WorldEdits {
     Player* player = nullptr;
     Inventory* inventory = nullptr;
 
-    // Makes one change, already made locally, known to the other players.
+    // Makes one change, already made locally, known to the other players. A
+    // guest's request names the selected hotbar item, or the item that made the
+    // change when the caller knows it (the stack may be spent by then).
     void recordBlockEdit(DimId dim, const glm::ivec3& cell, BlockId block, uint8_t state, uint32_t group) const;
+    void recordBlockEdit(DimId dim, const glm::ivec3& cell, BlockId block, uint8_t state, uint32_t group,
+                         ItemId madeWith) const;
     void queueRelightAt(const glm::ivec3& cell) const;
     // The controller's remesh request.
     void remeshChunk(ChunkPos chunk) const;

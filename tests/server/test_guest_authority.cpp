@@ -9,7 +9,14 @@
 #include "dimension/Dimension.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "player/PlayerController.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "level/LevelData.h"
+#include "server/BlockChanges.h"
 #include "server/GuestEdits.h"
+#include "server/WorldEdits.h"
+#include "server/WorldEvents.h"
 #include "server/WorldSession.h"
 #include "world/gen/WorldGen.h"
 
@@ -47,6 +54,7 @@ struct GuestAuthorityRig {
     void frame()
     {
         now += 0.02;
+        w.now = now;
         host().update(now, hostState);
         handleClientEdits(w);
         mallory.update(now, malloryState);
@@ -70,6 +78,13 @@ struct GuestAuthorityRig {
                frameUntil([this] { return mallory.worldEpoch() != 0 && witness.worldEpoch() != 0; }, 400);
     }
     // An echo goes out as the host's own block; a landed edit carries another.
+    bool anyAt(const std::vector<net::HostEdit>& edits, const glm::ivec3& cell) const
+    {
+        for (const net::HostEdit& e : edits)
+            if (glm::ivec3(e.x, e.y, e.z) == cell)
+                return true;
+        return false;
+    }
     bool seenBy(const std::vector<net::HostEdit>& edits, const glm::ivec3& cell, BlockId block) const
     {
         for (const net::HostEdit& e : edits)
@@ -139,4 +154,99 @@ TEST(GuestAuthority, ClaimedModeFarEditsAndStatedJumpsNeverLand)
     r.mallory.requestEdit(bedrock.x, bedrock.y, bedrock.z, 0, 0, 0xFFFF, 1);
     ASSERT_TRUE(r.frameUntil([&] { return r.seenBy(r.witnessed, bedrock, BlockId::Air); }, 300));
     EXPECT_EQ(r.world().getBlock(bedrock.x, bedrock.y, bedrock.z), BlockId::Air);
+}
+
+// A Survival guest places only what a Survival player can hold, from a hand
+// that places it, and fells only a tree within its reach; what the host
+// refuses goes back to the sender alone, so the witness never hears of it.
+TEST(GuestAuthority, SurvivalPlacementsAndFellsLandOnlyWhenTheHostBelievesThem)
+{
+    GuestAuthorityRig r;
+    r.malloryState.gameMode = 0;
+    ASSERT_TRUE(r.host().startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(r.join());
+    for (int y = 70; y <= 74; ++y)
+        r.world().setBlockWithState(4, y, 1, BlockId::WoodOak, 0x80);
+    for (int x = 5; x <= 25; ++x)
+        r.world().setBlockWithState(x, 74, 1, BlockId::LeavesOak, 0x80);
+    r.world().setBlockWithState(4, 70, 22, BlockId::WoodOak, 0x80); // a lone tree out of reach
+    r.frameUntil([] { return false; }, 20);
+
+    struct Ask {
+        const char* what;
+        glm::ivec3 cell;
+        BlockId block;
+        uint16_t held;
+        bool lands;
+    } asks[] = {
+        {"bedrock from bedrock", {3, 70, -4}, BlockId::Bedrock, itemOfBlock(BlockId::Bedrock), false},
+        {"bedrock from cobblestone", {3, 70, -5}, BlockId::Bedrock, itemOfBlock(BlockId::Cobblestone), false},
+        {"coal ore from coal ore", {2, 70, -5}, BlockId::CoalOre, itemOfBlock(BlockId::CoalOre), false},
+        {"cobblestone from cobblestone", {2, 70, -4}, BlockId::Cobblestone, itemOfBlock(BlockId::Cobblestone), true},
+        {"a lone tree out of reach", {4, 70, 22}, BlockId::Air, items::LeafAxe, false},
+        {"a far leaf with a plain axe", {23, 74, 1}, BlockId::Air, items::IronAxe, false},
+    };
+    for (const Ask& a : asks)
+        r.mallory.requestEdit(a.cell.x, a.cell.y, a.cell.z, static_cast<uint16_t>(a.block), 0, a.held, 0);
+    // The fell of the tree, in the order the guest's game breaks it: near
+    // leaves first, which cuts the far ones off the trunk before they arrive.
+    const std::vector<glm::ivec3> fell = PlayerController::fellingCells(r.world(), {4, 74, 1});
+    ASSERT_EQ(fell.size(), size_t{26});
+    for (const glm::ivec3& c : fell)
+        if (c != glm::ivec3(23, 74, 1))
+            r.mallory.requestEdit(c.x, c.y, c.z, 0, 0, items::LeafAxe, 0);
+    ASSERT_TRUE(r.frameUntil([&] { return r.mallory.pendingEditCount() == 0; }, 300));
+    ASSERT_TRUE(r.frameUntil([&] { return r.seenBy(r.witnessed, {2, 70, -4}, BlockId::Cobblestone); }, 300));
+    r.frameUntil([] { return false; }, 40);
+    for (const glm::ivec3& c : fell)
+        if (c != glm::ivec3(23, 74, 1)) {
+            EXPECT_EQ(r.world().getBlock(c.x, c.y, c.z), BlockId::Air) << "fell " << c.x << " " << c.y << " " << c.z;
+            EXPECT_TRUE(r.seenBy(r.witnessed, c, BlockId::Air)) << "fell " << c.x << " " << c.y << " " << c.z;
+        }
+    for (const Ask& a : asks) {
+        const BlockId there = r.world().getBlock(a.cell.x, a.cell.y, a.cell.z);
+        if (a.lands) {
+            EXPECT_EQ(there, a.block) << a.what;
+            EXPECT_TRUE(r.seenBy(r.witnessed, a.cell, a.block)) << a.what;
+        } else {
+            EXPECT_NE(there, a.block) << a.what;
+            EXPECT_FALSE(r.anyAt(r.witnessed, a.cell)) << "the witness hears of a refusal: " << a.what;
+            EXPECT_TRUE(r.anyAt(r.toldMallory, a.cell)) << "the sender hears of its refusal: " << a.what;
+        }
+    }
+}
+
+// A guest's game places from a stack it has already spent (its last block
+// leaves the hand empty) or from the offhand: its request names the block's
+// own item, and the host takes it.
+TEST(GuestAuthority, AGuestsLastBlockAndOffhandBlockLand)
+{
+    GuestAuthorityRig r;
+    r.malloryState.gameMode = 0;
+    ASSERT_TRUE(r.host().startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(r.join());
+    r.frameUntil([] { return false; }, 20);
+
+    Player player;
+    Inventory inventory;
+    LevelData level;
+    uint32_t seed = 5;
+    WorldEvents events;
+    WorldEdits edits;
+    net::Client* guest = &r.mallory;
+    Dimension* view = r.w.dimensions[0].get();
+    edits.client = [guest] { return guest; };
+    edits.currentDimension = [view] { return view; };
+    edits.currentDim = [] { return DimId::Overworld; };
+    edits.player = &player;
+    edits.inventory = &inventory;
+    BlockHookRefs hooks(edits, player, inventory, level, seed, events);
+
+    const glm::ivec3 last(2, 70, -4), offhand(3, 70, -4);
+    onBlockPlaced(hooks, last, BlockId::Cobblestone, 0); // the hand is empty by now
+    inventory.slot(inventory.selectedHotbar()) = ItemStack(items::IronSword, 1);
+    onBlockPlaced(hooks, offhand, BlockId::Planks, 0);
+    ASSERT_TRUE(r.frameUntil([&] { return r.seenBy(r.witnessed, offhand, BlockId::Planks); }, 300));
+    EXPECT_EQ(r.world().getBlock(last.x, last.y, last.z), BlockId::Cobblestone);
+    EXPECT_EQ(r.world().getBlock(offhand.x, offhand.y, offhand.z), BlockId::Planks);
 }

@@ -81,14 +81,16 @@ void eatMushroom(PlayRefs& s)
     s.trip.consume(threshold, breakthroughAllowed, !breakthroughAllowed);
 }
 
-void recordPortalCells(PlayRefs& s, Dimension& d, const glm::ivec3& cell, const std::vector<glm::ivec3>& changed)
+// lit: the item that lit the frame, which the host asks of a portal's cells.
+void recordPortalCells(PlayRefs& s, Dimension& d, const glm::ivec3& cell, const std::vector<glm::ivec3>& changed,
+                       ItemId lit)
 {
     if (changed.empty())
         return;
     s.audio.play3D(SoundId::Place, glm::vec3(cell) + glm::vec3(0.5f), 0.9f);
     std::vector<glm::ivec2> chunks;
     for (const glm::ivec3& c : changed) {
-        s.world.edits.recordBlockEdit(s.world.activeDim, c, d.world.getBlock(c.x, c.y, c.z), 0, 0);
+        s.world.edits.recordBlockEdit(s.world.activeDim, c, d.world.getBlock(c.x, c.y, c.z), 0, 0, lit);
         const glm::ivec2 chunk(c.x >> 4, c.z >> 4);
         if (std::find(chunks.begin(), chunks.end(), chunk) == chunks.end()) {
             chunks.push_back(chunk);
@@ -216,7 +218,7 @@ void portalFrameUseBody(PlayRefs& s, const glm::ivec3& cell, int32_t kind)
     } else {
         changed = Portal::igniteInferno(d->world, cell);
     }
-    recordPortalCells(s, *d, cell, changed);
+    recordPortalCells(s, *d, cell, changed, kind == 1 ? items::EyeOfTheSecond : items::FlintAndSteel);
 }
 
 int32_t pickEntityBody(PlayRefs& s, const glm::vec3& eye, const glm::vec3& dir, float reach)

@@ -251,7 +251,9 @@ TEST_F(GuestEdits, VerdictsFollowTheSendersPlaceModeAndTheHostsWorld)
         {"bed with the use flag", edit(0, 65, 0, BlockId::Bed, 0x81, 0), &near, EditVerdict::Echo},
         {"current block state 6", edit(0, 65, 0, BlockId::ZodazedFall, 6, 0), &near, EditVerdict::Echo},
         {"new locker needs 0x40", edit(0, 65, 0, BlockId::ZodazedSchoolLocker, 0, 0), &near, EditVerdict::Echo},
-        {"new locker with 0x40", edit(0, 65, 0, BlockId::ZodazedSchoolLocker, 0x40, 0), &near, EditVerdict::Place},
+        {"new locker with 0x40",
+         edit(0, 65, 0, BlockId::ZodazedSchoolLocker, 0x40, 0, itemOfBlock(BlockId::ZodazedSchoolLocker)), &near,
+         EditVerdict::Place},
         {"break in creative", edit(0, 64, 0, BlockId::Air, 0, 1), &near, EditVerdict::Break},
         {"bedrock outside creative", edit(1, 64, 0, BlockId::Air, 0, 0), &near, EditVerdict::Echo},
         {"half body 3.2 blocks away", edit(0, 64, 0, BlockId::Air, 0, 5), &three, EditVerdict::Echo},
@@ -285,6 +287,7 @@ TEST_F(GuestEdits, ReachHandAndModeAreJudgedByTheHostsRecords)
         float distance; // from the cell's centre to the eye
         float scale;
         EditVerdict verdict;
+        bool felled = false; // the host's record of the sender's fells holds the cell
     } rows[] = {
         {"place 6 away", edit(0, 65, 0, BlockId::Dirt, 0, 0), 6.0f, 1.0f, EditVerdict::Place},
         {"place 18 away, the longest reach and margin", edit(0, 65, 0, BlockId::Dirt, 0, 0), 18.0f, 1.0f,
@@ -304,14 +307,17 @@ TEST_F(GuestEdits, ReachHandAndModeAreJudgedByTheHostsRecords)
          EditVerdict::Place},
         {"bedrock by a survival record", edit(1, 64, 0, BlockId::Air, 0, 0), 3.0f, 1.0f, EditVerdict::Echo},
         {"bedrock by a creative record", edit(1, 64, 0, BlockId::Air, 0, 1), 3.0f, 1.0f, EditVerdict::Break},
-        {"a felled tree's log 40 away", edit(0, 64, 40, BlockId::Air, 0, 0), 40.0f, 1.0f, EditVerdict::Break},
-        {"a felled tree's log 60 away", edit(0, 64, 60, BlockId::Air, 0, 0), 60.0f, 1.0f, EditVerdict::Echo},
+        {"a grown tree's log 20 away, felled by nobody", edit(0, 64, 40, BlockId::Air, 0, 0), 20.0f, 1.0f,
+         EditVerdict::Echo},
+        {"a felled tree's log 20 away", edit(0, 64, 40, BlockId::Air, 0, 0), 20.0f, 1.0f, EditVerdict::Break, true},
+        {"a felled tree's log 40 away", edit(0, 64, 40, BlockId::Air, 0, 0), 40.0f, 1.0f, EditVerdict::Break, true},
+        {"a felled tree's log 60 away", edit(0, 64, 60, BlockId::Air, 0, 0), 60.0f, 1.0f, EditVerdict::Echo, true},
         {"a placed log 20 away is no tree", edit(0, 64, 20, BlockId::Air, 0, 0), 20.0f, 1.0f, EditVerdict::Echo},
     };
     for (const Row& r : rows) {
         const glm::vec3 centre = glm::vec3(r.e.x, r.e.y, r.e.z) + glm::vec3(0.5f);
         const glm::vec3 eye = centre - glm::vec3(0.0f, 0.0f, r.distance);
-        EXPECT_EQ(judgeClientEdit(r.e, world, &eye, r.scale), r.verdict) << r.what;
+        EXPECT_EQ(judgeClientEdit(r.e, world, &eye, r.scale, r.felled), r.verdict) << r.what;
     }
 }
 

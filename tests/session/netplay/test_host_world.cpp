@@ -176,7 +176,7 @@ TEST(HostWorld, EditsAndLootGoToTheRightClients)
     revertClientEdit(sink, 4, DimId::Overworld, c, BlockId::Stone, 0);
     const std::vector<Sent> expected = {
         {'c', 4, 10, c, BlockId::Planks}, {'g', 0xAB, 13, c, BlockId::Planks}, {'d', 0, 1, c, BlockId::Planks},
-        {'c', 4, 13, c, BlockId::Stone},  {'d', 0, 0, c, BlockId::Stone},
+        {'c', 4, 13, c, BlockId::Stone},  {'c', 4, 0, c, BlockId::Stone}, // a refusal reaches its sender alone
     };
     EXPECT_EQ(sent, expected);
 
