@@ -66,6 +66,15 @@ void modeGuide(PlayRefs& s, Dimension& d)
     }
 }
 
+// The held line goes to the chat as its newest line once the guide is closed.
+void releaseHeldNotice(PlayRefs& s)
+{
+    if (s.modeGuide.open || s.frame.heldNotice.empty())
+        return;
+    s.chat.addLine(s.frame.heldNotice);
+    s.frame.heldNotice.clear();
+}
+
 // The heart armour's factors, recomputed every pass.
 void armour(PlayRefs& s, Dimension& d)
 {
@@ -242,6 +251,7 @@ void playPass(PlayRefs& s)
     if (!d)
         return;
     modeGuide(s, *d);
+    releaseHeldNotice(s);
     aveldraGift(s, *d);
     mushroomTrip(s, *d);
     d = currentDimension(s.world); // a breakthrough may have moved the player
