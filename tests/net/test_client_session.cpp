@@ -400,4 +400,22 @@ TEST(ClientSession, APortalTravelAnswerMovesTheClientAndStaleStatesStopWorldData
     EXPECT_EQ(s.client.drainPristineChunks(), (std::vector<ChunkPos>{{4, 4}}));
 }
 
+// A direct join that never hears its host says so in terms of that host and
+// the direct path; no relay was ever asked.
+TEST(ClientSession, ADirectJoinNobodyAnswersNamesTheDirectPath)
+{
+    UdpSocket silent;
+    ASSERT_TRUE(silent.open(0, "127.0.0.1"));
+    Client c;
+    ASSERT_TRUE(c.connect("127.0.0.1", silent.localPort(), "Joiner"));
+    const PlayerState local;
+    for (int i = 0; i < 40 && !c.connectionFailed(); ++i)
+        c.update(1.0 + 0.5 * i, local);
+    ASSERT_TRUE(c.connectionFailed());
+    const std::string reason = c.failureReason();
+    EXPECT_EQ(reason, "The host at 127.0.0.1:" + std::to_string(silent.localPort()) +
+                          " did not answer on the direct path");
+    EXPECT_EQ(reason.find("relay"), std::string::npos) << reason;
+}
+
 } // namespace tevak2::net

@@ -66,15 +66,6 @@ void modeGuide(PlayRefs& s, Dimension& d)
     }
 }
 
-// The held line goes to the chat as its newest line once the guide is closed.
-void releaseHeldNotice(PlayRefs& s)
-{
-    if (s.modeGuide.open || s.frame.heldNotice.empty())
-        return;
-    s.chat.addLine(s.frame.heldNotice);
-    s.frame.heldNotice.clear();
-}
-
 // The heart armour's factors, recomputed every pass.
 void armour(PlayRefs& s, Dimension& d)
 {
@@ -241,6 +232,14 @@ bool earlyEscape(PlayRefs& s)
     }
     s.input.keyConsumed[static_cast<size_t>(kKeyEscape)] = 1;
     return true;
+}
+
+void releaseHeldNotice(PlayRefs& s)
+{
+    if (s.modeGuide.open || s.frame.heldNotice.empty())
+        return;
+    s.chat.addLine(s.frame.heldNotice);
+    s.frame.heldNotice.clear();
 }
 
 void playPass(PlayRefs& s)
