@@ -322,7 +322,7 @@ TEST(ClientSession, AConnectToNoHostFailsAfterTenSeconds)
         client.update(now, local);
     EXPECT_EQ(client.phase(), ConnectionPhase::Failed);
     EXPECT_GT(now, 11.0);
-    EXPECT_NE(client.statusLine().find("Session not found"), std::string::npos);
+    EXPECT_NE(client.statusLine().find("did not answer on the direct path"), std::string::npos);
     client.disconnect();
     EXPECT_EQ(client.phase(), ConnectionPhase::Idle);
     EXPECT_TRUE(client.failureReason().empty());
