@@ -369,6 +369,7 @@ TEST(DirectIdentity, KeyFilesStartAfterStart)
             EXPECT_NE(said.find(std::string(kind.unreadableText) + " " + key.string() + " cannot be read"),
                       std::string::npos)
                 << said;
+            EXPECT_NE(said.find("(Is a directory)"), std::string::npos) << "with the system's reason: " << said;
             EXPECT_EQ(said.find("does not read back"), std::string::npos) << "not called damaged: " << said;
             EXPECT_TRUE(std::filesystem::is_directory(key)) << "left where it is";
             EXPECT_FALSE(std::filesystem::exists(saves / (std::string(kind.file) + ".damaged-1")));

@@ -215,6 +215,7 @@ TEST(HostChat, CommandLinesAndTheirAnswersReachTheirSenderAlone)
     // without a gap, and a late joiner starts after them.
     for (int i = 0; i < 130; ++i)
         b.host.tellChatLine(aliceId, "answer " + std::to_string(i));
+    alice.packets.clear();
     ReplGuest& late = b.join("Late");
     b.host.broadcastChatLine("after the answers");
     b.step(3);
@@ -229,6 +230,11 @@ TEST(HostChat, CommandLinesAndTheirAnswersReachTheirSenderAlone)
     for (int i = 0; i < 3; ++i)
         welcome.f32();
     EXPECT_EQ(lates.front().seq, welcome.u32() + 1) << "the late joiner's first line follows its welcome's number";
+    // Alice lost her three oldest unread answers to the trim; her next line keeps its own number.
+    const std::vector<ChatSeen> alices = chatLinesOf(alice);
+    ASSERT_FALSE(alices.empty());
+    EXPECT_EQ(alices.front().line, "answer 3");
+    EXPECT_EQ(alices.front().seq, 8u);
 }
 
 TEST(HostChat, RateWindowLogTrimAndLateJoiners)

@@ -183,6 +183,7 @@ TEST(JoinFlood, HonestJoinBesideHalfOpenHandshakesOfItsAddress)
 {
     const HalfOpenCase cases[] = {
         {"eight hellos from eight ports", 8, 0, false},
+        {"eight ports, each echoing its cookie", 8, 0, true},
         {"twenty hellos from twenty ports", 20, 0, false},
         {"2,000 a second from 16 ports", 16, 40, false},
         {"2,000 a second from 200 ports", 200, 40, false},
@@ -198,11 +199,22 @@ TEST(JoinFlood, HonestJoinBesideHalfOpenHandshakesOfItsAddress)
         testing::internal::CaptureStderr();
         double now = 1.0;
         constexpr double kStep = 0.02;
+        // A volley comes every 10 s of the host's clock, longer than a half-open
+        // handshake lives; an echoing one comes again with its cookies.
         const auto attack = [&](int step) {
             if (k.hellosPerStep > 0)
                 flood.burst(k.hellosPerStep, k.echo);
-            else if (step % 500 == 0) // every 10 s of the host's clock, longer than a half-open handshake lives
+            else if (step % 500 == 0 || (k.echo && step % 500 == 3))
                 flood.burst(static_cast<int>(k.ports), k.echo);
+        };
+        // The guests already in, kept talking: a seat once sealed is never the one pushed out.
+        std::vector<std::unique_ptr<DatagramTransport>> seated;
+        const std::string hi = "honest";
+        const auto keepTalking = [&] {
+            for (auto& g : seated) {
+                g->update(now);
+                g->send(Route{}, reinterpret_cast<const uint8_t*>(hi.data()), hi.size());
+            }
         };
         int step = 0;
         for (; step < 50; ++step) {
@@ -214,15 +226,17 @@ TEST(JoinFlood, HonestJoinBesideHalfOpenHandshakesOfItsAddress)
         // Two joins, the second after the volley has come back once more.
         for (int join = 0; join < 2; ++join) {
             SCOPED_TRACE(join);
-            DatagramTransport joiner;
+            seated.push_back(std::make_unique<DatagramTransport>());
+            DatagramTransport& joiner = *seated.back();
             ASSERT_TRUE(joiner.openDirectClient(target, host.hostFingerprint()));
             const double started = now;
             double heardAt = -1.0;
-            const std::string hi = "honest";
             for (int i = 0; i < 150 && heardAt < 0.0; ++i, ++step) {
                 now += kStep;
                 attack(step);
                 host.update(now);
+                for (size_t g = 0; g + 1 < seated.size(); ++g)
+                    seated[g]->update(now);
                 joiner.update(now);
                 if (joiner.relayReady())
                     joiner.send(Route{}, reinterpret_cast<const uint8_t*>(hi.data()), hi.size());
@@ -236,16 +250,22 @@ TEST(JoinFlood, HonestJoinBesideHalfOpenHandshakesOfItsAddress)
             }
             ASSERT_GE(heardAt, 0.0) << joiner.rejectionText();
             EXPECT_LT(heardAt - started, 1.0);
-            joiner.close();
             const int until = k.hellosPerStep > 0 ? 25 : 520; // past the next volley
             for (int i = 0; i < until; ++i, ++step) {
                 now += kStep;
                 attack(step);
+                keepTalking();
                 host.update(now);
+                uint8_t buf[64];
+                Route from;
+                while (host.recv(buf, sizeof buf, from) != 0) {
+                }
             }
         }
         testing::internal::GetCapturedStderr();
-        EXPECT_LE(host.peerCount(), 8u + 1u) << "one address holds at most eight half-open handshakes";
+        for (const auto& g : seated)
+            EXPECT_TRUE(host.hasPeer(g->localPeerId())) << "a sealed guest keeps its seat";
+        EXPECT_LE(host.peerCount(), 8u + seated.size()) << "one address holds at most eight half-open handshakes";
         EXPECT_GT(flood.sent(), k.ports - 1);
     }
 }
