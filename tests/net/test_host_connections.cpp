@@ -390,11 +390,21 @@ TEST(HostConnections, LookAlikePairsAndTheHostWordAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         JoiningPlayer p;
+        testing::internal::CaptureStderr();
         ASSERT_TRUE(p.client.connect("127.0.0.1", b.host.transport().localPort(), c.name));
         runUntil(b, {&first, &p}, [&] { return p.client.connected() || p.client.connectionFailed(); });
+        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(p.client.connected(), c.joins) << p.client.statusLine();
         if (!c.joins)
             EXPECT_EQ(p.client.statusLine(), refusalText(kRefusedNameTaken));
+        // A direct guest is logged by its address, joined or refused.
+        const size_t line = log.find(c.joins ? "joined from " : "the latest from ");
+        if (line != std::string::npos) {
+            const std::string tail = log.substr(line, log.find('\n', line) - line);
+            EXPECT_NE(tail.find("127.0.0.1:"), std::string::npos) << tail;
+            EXPECT_EQ(tail.find("relay-peer"), std::string::npos) << tail;
+        }
+        EXPECT_TRUE(!c.joins || line != std::string::npos) << log;
         p.client.disconnect();
     }
 }
