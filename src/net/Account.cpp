@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -88,10 +89,6 @@ std::string accountKeyPath()
     return paths::saveDir() + "/account.nsec";
 }
 
-std::string hostIdentityPath()
-{
-    return paths::saveDir() + "/host-identity.key";
-}
 
 std::string hostPinsPath()
 {
@@ -124,6 +121,11 @@ std::vector<std::pair<std::string, std::string>> readHostPins()
 }
 
 } // namespace
+
+std::string hostIdentityPath()
+{
+    return paths::saveDir() + "/host-identity.key";
+}
 
 std::string encodeBech32(const std::string& hrp, const std::array<uint8_t, 32>& data)
 {
@@ -268,17 +270,26 @@ void Identity::clear()
     std::remove(accountKeyPath().c_str());
 }
 
-KeyFile readKeyFile(const std::string& path, std::array<uint8_t, 32>& key)
+KeyFile readKeyFile(const std::string& path, std::array<uint8_t, 32>& key, std::string* why)
 {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !ec)
         return KeyFile::Missing;
+    errno = 0;
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return KeyFile::Damaged;
     uint8_t buf[33];
-    const size_t got = std::fread(buf, 1, sizeof buf, f);
-    std::fclose(f);
+    const size_t got = f != nullptr ? std::fread(buf, 1, sizeof buf, f) : 0;
+    // A file that cannot be opened or read says nothing of its bytes.
+    const bool failed = f == nullptr || std::ferror(f) != 0;
+    const int err = errno;
+    if (f != nullptr)
+        std::fclose(f);
+    if (failed) {
+        sodium_memzero(buf, sizeof buf);
+        if (why != nullptr)
+            *why = err != 0 ? std::strerror(err) : "read failed";
+        return KeyFile::Unreadable;
+    }
     const bool ok = got == 32 && std::any_of(buf, buf + 32, [](uint8_t b) { return b != 0; });
     if (ok)
         std::copy(buf, buf + 32, key.begin());
@@ -286,10 +297,19 @@ KeyFile readKeyFile(const std::string& path, std::array<uint8_t, 32>& key)
     return ok ? KeyFile::Read : KeyFile::Damaged;
 }
 
+namespace {
+
+std::string asideName(const std::string& path, int n)
+{
+    return path + ".damaged" + (n == 0 ? std::string() : "-" + std::to_string(n));
+}
+
+} // namespace
+
 std::string setKeyFileAside(const std::string& path)
 {
     for (int n = 0; n < 100; ++n) {
-        const std::string to = path + ".damaged" + (n == 0 ? std::string() : "-" + std::to_string(n));
+        const std::string to = asideName(path, n);
         std::error_code ec;
         if (std::filesystem::exists(to, ec) || ec)
             continue;
@@ -299,16 +319,35 @@ std::string setKeyFileAside(const std::string& path)
     return {};
 }
 
-KeyLoad loadOrCreateKeyFile(const std::string& path, bool replaceDamaged, std::array<uint8_t, 32>& key,
-                            std::string& aside)
+std::string damagedKeyCopy(const std::string& path)
 {
-    const KeyFile found = readKeyFile(path, key);
+    std::string newest;
+    for (int n = 0; n < 100; ++n) {
+        std::error_code ec;
+        if (std::filesystem::exists(asideName(path, n), ec) && !ec)
+            newest = asideName(path, n);
+    }
+    return newest;
+}
+
+KeyLoad loadOrCreateKeyFile(const std::string& path, bool replaceDamaged, std::array<uint8_t, 32>& key,
+                            std::string& aside, std::string& why)
+{
+    const KeyFile found = readKeyFile(path, key, &why);
     if (found == KeyFile::Read)
         return KeyLoad::Loaded;
+    // Never moved or written over: its owner can still mend the access.
+    if (found == KeyFile::Unreadable)
+        return KeyLoad::Unreadable;
     if (found == KeyFile::Damaged) {
         aside = setKeyFileAside(path);
         // A file that could not be moved is left as it is, never written over.
         if (!replaceDamaged || aside.empty())
+            return KeyLoad::Damaged;
+    } else {
+        // A damaged copy beside no key is a refusal not yet answered, not a first start.
+        aside = damagedKeyCopy(path);
+        if (!aside.empty() && !replaceDamaged)
             return KeyLoad::Damaged;
     }
     std::random_device dev("/dev/urandom");
@@ -322,14 +361,14 @@ KeyLoad loadOrCreateKeyFile(const std::string& path, bool replaceDamaged, std::a
     // Two hosts starting at once both write; both then use the key that won.
     if (kept)
         readKeyFile(path, key);
-    if (found == KeyFile::Damaged)
+    if (!aside.empty())
         return KeyLoad::Replaced;
     return kept ? KeyLoad::Created : KeyLoad::Unsaved;
 }
 
 KeyLoad HostIdentity::loadOrCreate(bool replaceDamaged)
 {
-    return loadOrCreateKeyFile(hostIdentityPath(), replaceDamaged, seed, aside);
+    return loadOrCreateKeyFile(hostIdentityPath(), replaceDamaged, seed, aside, problem);
 }
 
 std::string pinnedHostKey(const std::string& address)

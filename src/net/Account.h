@@ -68,35 +68,43 @@ public:
 
 // How a 32-byte key file read back.
 enum class KeyFile {
-    Read,    // the key
-    Missing, // no file: a first start
-    Damaged, // present but not exactly a 32-byte key that is not all zero
+    Read,       // the key
+    Missing,    // no file: a first start
+    Damaged,    // present but not exactly a 32-byte key that is not all zero
+    Unreadable, // present but could not be opened or read (access, a folder in its place)
 };
-KeyFile readKeyFile(const std::string& path, std::array<uint8_t, 32>& key);
+// why: the system's reason when Unreadable.
+KeyFile readKeyFile(const std::string& path, std::array<uint8_t, 32>& key, std::string* why = nullptr);
 // Renames a damaged key file to a free "<name>.damaged[-N]" beside it; the new
 // path, or empty when it could not be moved.
 std::string setKeyFileAside(const std::string& path);
+// The last "<name>.damaged[-N]" kept beside a key file; empty when there is none.
+std::string damagedKeyCopy(const std::string& path);
 
 // What became of a key file at start-up.
 enum class KeyLoad {
     Loaded,
     Created,  // none was there; a new one is kept
     Unsaved,  // a new one that could not be written lives for this run only
-    Damaged,  // the damaged file is kept aside and no key was made
-    Replaced, // the damaged file is kept aside and, as asked, a new key made
+    Damaged,    // the damaged file is kept aside (now, or by an earlier start) and no key was made
+    Replaced,   // the damaged file is kept aside and, as asked, a new key made
+    Unreadable, // the file is there but could not be read; it is left as it is
 };
 // Reads a key file, or makes a new key when there is none. A damaged file is
-// never overwritten: it is kept aside, and a new key is made only when asked.
-// aside: where the damaged file went.
+// never overwritten: it is kept aside, and a new key is made only when asked;
+// while a damaged copy lies beside a missing key, no key is made unasked.
+// aside: where the damaged file is; why: the system's reason when Unreadable.
 KeyLoad loadOrCreateKeyFile(const std::string& path, bool replaceDamaged, std::array<uint8_t, 32>& key,
-                            std::string& aside);
+                            std::string& aside, std::string& why);
 
 // The host's long-term identity: an Ed25519 seed kept owner-only in
 // "host-identity.key" beside the account. The direct handshake is signed with
 // it, and joiners compare its fingerprint with the invite or their pin.
+std::string hostIdentityPath();
 struct HostIdentity {
     std::array<uint8_t, 32> seed{};
-    std::string aside; // where a damaged key file was kept
+    std::string aside;   // where a damaged key file was kept
+    std::string problem; // why an unreadable key file could not be read
     KeyLoad loadOrCreate(bool replaceDamaged);
 };
 

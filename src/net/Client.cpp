@@ -225,6 +225,13 @@ void Client::failConnection(const std::string& reason, double now)
     m_welcomed = false;
 }
 
+std::string Client::unreachedText() const
+{
+    if (m_transport.mode() == DatagramTransport::Mode::DirectClient)
+        return "The host at " + m_transport.remote().str() + " did not answer on the direct path";
+    return "Session not found, or the relay did not answer";
+}
+
 std::string Client::rejectionReason() const
 {
     return m_joinRefusal != 0 ? refusalText(m_joinRefusal) : m_transport.rejectionText();
@@ -259,9 +266,7 @@ void Client::updatePhase(double now)
     switch (m_phase) {
     case ConnectionPhase::Resolving:
         if (in > kResolveLimit)
-            failConnection(m_welcomedOnce ? "Lost the tunnel to the host"
-                                          : "Session not found, or the relay did not answer",
-                           now);
+            failConnection(m_welcomedOnce ? "Lost the tunnel to the host" : unreachedText(), now);
         break;
     case ConnectionPhase::Handshaking:
         if (in > kHandshakeLimit)

@@ -343,6 +343,8 @@ public:
     ConnectionPhase phase() const { return m_phase; }
     void setPhase(ConnectionPhase phase, double now);
     void failConnection(const std::string& reason, double now);
+    // Why a first join found no route: the direct host or the relay, as dialled.
+    std::string unreachedText() const;
     void updatePhase(double now);
     void beginLifecycle();
     void sendJoin();

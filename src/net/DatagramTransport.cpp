@@ -284,6 +284,14 @@ bool DatagramTransport::hasPeer(uint32_t peerId) const
     return it != m_peers.end() && it->second.accepted;
 }
 
+std::string DatagramTransport::routeText(const Route& route) const
+{
+    auto it = route.viaRelay && m_mode == Mode::DirectHost ? m_peers.find(route.relayPeer) : m_peers.end();
+    if (it == m_peers.end())
+        return route.str();
+    return it->second.directAddress.str() + " (peer " + std::to_string(route.relayPeer) + ")";
+}
+
 void DatagramTransport::dropPeer(uint32_t peerId)
 {
     m_peers.erase(peerId);

@@ -70,6 +70,9 @@ public:
     bool broadcast(const uint8_t* bytes, size_t length);
 
     bool hasPeer(uint32_t peerId) const;
+    // Where a route's frames come from, for logs: the peer's address on a
+    // direct path, else its relay seat.
+    std::string routeText(const Route& route) const;
     void dropPeer(uint32_t peerId);
     bool kick(uint32_t peerId, bool ban);
     std::string installIdForPeer(uint32_t peerId) const;
@@ -80,6 +83,8 @@ public:
     bool relayReady() const { return m_ready; }
     bool relayUnreachable() const { return m_relayUnreachable; }
     const std::string& sessionCode() const { return m_sessionCode; }
+    // The address this transport dialled or registered at.
+    const Address& remote() const { return m_remote; }
     // The relay this transport registered or resolved at, as it was given.
     const std::string& relayHost() const { return m_relayHost; }
     uint16_t relayPort() const { return m_relayPort; }
@@ -180,6 +185,8 @@ private:
     bool spendHelloBudget(const Address& from);
     void refuseOldHello(const Key32& clientKey, const Address& from);
     bool admitHalfOpen(const Address& from, const Key32& clientKey, const uint8_t* nonce);
+    // Handshakes left half-open from any port of that address.
+    size_t halfOpenAt(const Address& from) const;
     bool checkHostIdentity(const Key32& identity);
     void refuse(uint8_t code, std::string detail);
     void noteRefusedFrame(uint32_t peerId);

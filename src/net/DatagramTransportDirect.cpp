@@ -2,9 +2,10 @@
 // that dial it. The host signs the whole handshake with its long-term identity
 // and the session keys are bound to that transcript, so a joiner that checks
 // the identity (against an invite's fingerprint or the key it pinned for the
-// address) cannot be keyed by anyone in between. Under a flood of hellos a
-// source first echoes a stateless cookie, and every proven source has its own
-// small hello budget, so one sender cannot lock the others out.
+// address) cannot be keyed by anyone in between. Under a flood of hellos, or
+// from an address that already holds a few half-open handshakes, a source first
+// echoes a stateless cookie, and every proven source has its own small hello
+// budget, so one sender cannot lock the others out.
 
 #include "net/DatagramTransport.h"
 
@@ -32,8 +33,12 @@ constexpr double kCookieSlice = 10.0;
 constexpr double kHelloBurst = 4.0;
 constexpr double kHelloRefill = 1.0;
 constexpr size_t kMaxHelloBudgets = 4096;
-// Half-open handshakes one address may hold (each of its ports holds at most one).
+// Half-open handshakes one address may hold (each of its ports holds at most
+// one); a new one pushes out the oldest, so no sender locks out the others
+// behind its address.
 constexpr size_t kHalfOpenPerAddress = 8;
+// An address already holding this many half-open must echo a cookie for another.
+constexpr size_t kHalfOpenBeforeCookie = 2;
 // Room for half-open handshakes beyond the sealed peers.
 constexpr size_t kHalfOpenSlack = 16;
 // Hellos of other protocols answered a second (each costs a key agreement).
@@ -124,6 +129,11 @@ bool DatagramTransport::loadHostIdentity()
                  "or start with --new-host-identity to make a new one (joiners who pinned the old one are refused)",
                  identity.aside.empty() ? "it could not be moved and is left as it is"
                                         : ("it is kept as " + identity.aside).c_str());
+        return false;
+    case account::KeyLoad::Unreadable:
+        logError("net: the host identity key %s cannot be read (%s); it is left as it is. The host does not start: "
+                 "let this user read it, or restore it",
+                 account::hostIdentityPath().c_str(), identity.problem.c_str());
         return false;
     case account::KeyLoad::Replaced:
         logWarn("net: the host identity key did not read back and is kept as %s; a new identity was made as asked, "
@@ -402,6 +412,14 @@ void DatagramTransport::refuseOldHello(const Key32& clientKey, const Address& fr
     m_socket.send(from, dgram.data(), dgram.size());
 }
 
+size_t DatagramTransport::halfOpenAt(const Address& from) const
+{
+    size_t n = 0;
+    for (const auto& [id, p] : m_peers)
+        n += !p.confirmed && p.directAddress.sameHost(from) ? 1 : 0;
+    return n;
+}
+
 bool DatagramTransport::admitHalfOpen(const Address& from, const Key32& clientKey, const uint8_t* nonce)
 {
     for (auto it = m_peers.begin(); it != m_peers.end(); ++it) {
@@ -422,11 +440,14 @@ bool DatagramTransport::admitHalfOpen(const Address& from, const Key32& clientKe
             break;
         }
     }
-    size_t halfOpenHere = 0;
-    for (const auto& [id, p] : m_peers)
-        halfOpenHere += !p.confirmed && p.directAddress.sameHost(from) ? 1 : 0;
-    if (halfOpenHere >= kHalfOpenPerAddress)
-        return false;
+    if (halfOpenAt(from) >= kHalfOpenPerAddress) {
+        auto oldest = m_peers.end();
+        for (auto it = m_peers.begin(); it != m_peers.end(); ++it)
+            if (!it->second.confirmed && it->second.directAddress.sameHost(from) &&
+                (oldest == m_peers.end() || it->second.lastHeard < oldest->second.lastHeard))
+                oldest = it;
+        m_peers.erase(oldest);
+    }
     if (m_peers.size() >= m_peerLimit + kHalfOpenSlack) {
         auto oldest = m_peers.end();
         for (auto it = m_peers.begin(); it != m_peers.end(); ++it)
@@ -456,7 +477,8 @@ void DatagramTransport::handleDirectHello(ByteReader& r, const Address& from)
         return;
     const Nonce clientNonce = readNonce(r);
     const uint8_t* cookie = r.remaining() >= kCookieBytes ? r.data + r.pos : nullptr;
-    if (loaded && (cookie == nullptr || !directCookieValid(from, cookie))) {
+    const bool crowded = halfOpenAt(from) >= kHalfOpenBeforeCookie;
+    if ((loaded || crowded) && (cookie == nullptr || !directCookieValid(from, cookie))) {
         // Costs the host one keyed hash and a reply no larger than the hello.
         const std::array<uint8_t, 16> fresh = directCookie(from, static_cast<int64_t>(m_now / kCookieSlice));
         ByteWriter w;

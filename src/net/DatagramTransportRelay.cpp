@@ -124,35 +124,33 @@ bool DatagramTransport::loadHostKey()
 {
     const std::string path = relayHostKeyPath();
     Key32 secret{};
-    const account::KeyFile found = account::readKeyFile(path, secret);
-    if (found == account::KeyFile::Read) {
-        const KeyPair kp = keyPairFromSecret(secret);
-        m_secretKey = kp.secret;
-        m_publicKey = kp.publicKey;
-        wipeKey(secret);
-        return true;
-    }
-    if (found == account::KeyFile::Damaged) {
-        const std::string aside = account::setKeyFileAside(path);
-        if (!m_replaceDamagedKeys || aside.empty()) {
-            logError("net: the relay host key does not read back; %s. The host does not start: restore the key, or "
-                     "start with --new-host-identity to make a new one",
-                     aside.empty() ? "it could not be moved and is left as it is" : ("it is kept as " + aside).c_str());
-            return false;
-        }
+    std::string aside, why;
+    switch (account::loadOrCreateKeyFile(path, m_replaceDamagedKeys, secret, aside, why)) {
+    case account::KeyLoad::Loaded:
+    case account::KeyLoad::Created: break;
+    case account::KeyLoad::Unsaved:
+        // This run's key still serves; the relay sees a new host next time.
+        logWarn("net: relay host key not kept at %s; the relay sees a new host next time", path.c_str());
+        break;
+    case account::KeyLoad::Damaged:
+        logError("net: the relay host key does not read back; %s. The host does not start: restore the key, or "
+                 "start with --new-host-identity to make a new one",
+                 aside.empty() ? "it could not be moved and is left as it is" : ("it is kept as " + aside).c_str());
+        return false;
+    case account::KeyLoad::Replaced:
         logWarn("net: the relay host key did not read back and is kept as %s; a new one was made as asked",
                 aside.c_str());
+        break;
+    case account::KeyLoad::Unreadable:
+        logError("net: the relay host key %s cannot be read (%s); it is left as it is. The host does not start: let "
+                 "this user read it, or restore it",
+                 path.c_str(), why.c_str());
+        return false;
     }
-    const KeyPair kp = makeKeyPair();
+    const KeyPair kp = keyPairFromSecret(secret);
     m_secretKey = kp.secret;
     m_publicKey = kp.publicKey;
-    // Kept for the next run; without it this run's key still serves, and the
-    // relay sees a new host next time.
-    std::vector<uint8_t> bytes(m_secretKey.begin(), m_secretKey.end());
-    std::string why;
-    if (!atomicSecretFileWrite(path, bytes, &why))
-        logWarn("net: relay host key not saved to %s: %s", path.c_str(), why.c_str());
-    wipeBytes(bytes.data(), bytes.size());
+    wipeKey(secret);
     return true;
 }
 

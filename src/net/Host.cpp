@@ -519,7 +519,8 @@ void Host::refuseJoin(const Route& route, uint8_t reason, const std::string& why
     ++m_refusedJoins;
     if (now - m_refusedJoinLogAt < 5.0)
         return;
-    logInfo("net: refused %u join(s); the latest from %s: %s", m_refusedJoins, route.str().c_str(), why.c_str());
+    logInfo("net: refused %u join(s); the latest from %s: %s", m_refusedJoins, m_transport.routeText(route).c_str(),
+            why.c_str());
     m_refusedJoins = 0;
     m_refusedJoinLogAt = now;
 }
@@ -591,6 +592,7 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     c.grantedMode = std::min<uint8_t>(m_rosterInfo.defaultGameMode, 9);
     c.state.gameMode = c.grantedMode;
     c.chatCursor = m_nextChatSeq == 0 ? 0 : m_nextChatSeq - 1;
+    c.chatWire = c.chatCursor;
     for (const auto& [owner, skin] : m_skins) {
         if (owner == id || !skin)
             continue;
@@ -602,7 +604,7 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     m_conns.emplace(key, std::move(c));
     m_connByRoute[route] = key;
     m_rosterDirty = true;
-    logInfo("net: client %u '%s' joined from %s", id, name.c_str(), route.str().c_str());
+    logInfo("net: client %u '%s' joined from %s", id, name.c_str(), m_transport.routeText(route).c_str());
     if (onClientJoined)
         onClientJoined(id, name);
     sendWelcome(m_conns.at(key));
@@ -610,8 +612,9 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
 
 bool Host::nameInUse(const std::string& name) const
 {
+    // The host's own name, and the word that names the host, are never a guest's.
     const std::string look = nameLook(name);
-    if (nameLook(m_localName) == look)
+    if (nameLook(m_localName) == look || nameLook("HOST") == look)
         return true;
     for (const auto& [key, c] : m_conns)
         if (nameLook(c.name) == look)
@@ -667,7 +670,7 @@ void Host::sendWelcome(const Conn& c)
     w.f32(c.worldSyncSpawn.x);
     w.f32(c.worldSyncSpawn.y);
     w.f32(c.worldSyncSpawn.z);
-    w.u32(c.chatCursor);
+    w.u32(c.chatWire);
     sendPacket(c.route, w.data.data(), w.data.size());
 }
 

@@ -240,6 +240,7 @@ public:
         uint8_t clientId = 0;
         uint32_t clientSeq = 0;
         std::string line;
+        uint8_t to = 0; // 0: every connection; else the one player it is for
     };
 
     // One connected client; owned by the host, touched on its thread only.
@@ -261,6 +262,8 @@ public:
         uint32_t rateCount = 0;
         glm::vec3 worldSyncSpawn{0.0f, 80.0f, 0.0f};
         uint32_t chatCursor = 0;
+        // The client numbers only the lines it is sent: its number of the line at chatCursor.
+        uint32_t chatWire = 0;
         bool awaitingSync = true;
         PlayerState state;
         uint32_t editCursor = 0;
@@ -521,6 +524,8 @@ public:
     uint8_t clientDimension(uint8_t client) const;
     uint32_t clientWorldEpoch(uint8_t client) const;
     void broadcastChatLine(const std::string& line);
+    // A line of the host for one guest alone (an answer to its command line).
+    void tellChatLine(uint8_t playerId, const std::string& line);
     // False for an id that names no connected player.
     bool kick(uint8_t id, bool ban);
     void sendHurt(uint8_t client, float damage, const glm::vec3& from, uint8_t sourceKind);

@@ -43,6 +43,11 @@ void sendSkinFrame(Host& host, const Route& to, const PlayerSkinData& skin, uint
     host.sendPacket(to, w.data.data(), w.data.size());
 }
 
+bool chatFor(const Host::ChatRecord& record, uint8_t playerId)
+{
+    return record.to == 0 || record.to == playerId;
+}
+
 } // namespace
 
 std::array<uint8_t, 16> Host::skinHash(const std::array<uint8_t, 64 * 64 * 4>& pixels, uint8_t model)
@@ -64,11 +69,26 @@ void Host::appendChatRecord(ChatRecord record)
     m_chatLog.push_back(std::move(record));
     // A client that never acknowledged a line leaving the log skips it.
     while (m_chatLog.size() > kChatLogLimit) {
-        const uint32_t oldest = m_chatLog.front().seq;
-        for (auto& [key, c] : m_conns)
-            c.chatCursor = std::max(c.chatCursor, oldest);
+        const ChatRecord& oldest = m_chatLog.front();
+        for (auto& [key, c] : m_conns) {
+            if (c.chatCursor >= oldest.seq)
+                continue;
+            c.chatCursor = oldest.seq;
+            c.chatWire += chatFor(oldest, c.playerId) ? 1 : 0;
+        }
         m_chatLog.pop_front();
     }
+}
+
+void Host::tellChatLine(uint8_t playerId, const std::string& line)
+{
+    std::string clean = sanitizeChatText(line, kChatShownBytes);
+    if (clean.empty() || playerId == 0 || connForPlayer(playerId) == nullptr)
+        return;
+    ChatRecord record;
+    record.line = std::move(clean);
+    record.to = playerId;
+    appendChatRecord(std::move(record));
 }
 
 void Host::broadcastChatLine(const std::string& line)
@@ -112,14 +132,18 @@ void Host::handleChatSend(Conn& c, ByteReader& r, double now)
     ++c.chatCount;
     c.lastChatSeq = clientSeq;
 
+    // A command line goes back to its sender alone: the others see what it
+    // does, never what was typed.
+    const bool command = text[0] == '/';
     ChatRecord record;
     record.clientId = c.playerId;
     record.clientSeq = clientSeq;
     record.line = "<" + sanitizeProfileText(c.name, 32) + "> " + text;
+    record.to = command ? c.playerId : 0;
     const std::string shown = record.line;
     appendChatRecord(std::move(record));
 
-    if (text[0] == '/' && m_commands.size() < kQueuedCommandLimit && now - c.lastCommandTime >= kCommandGap &&
+    if (command && m_commands.size() < kQueuedCommandLimit && now - c.lastCommandTime >= kCommandGap &&
         c.transitionCountdown == 0 && epoch == c.worldEpoch && dim == c.dimension) {
         c.lastCommandTime = now;
         InCommand cmd;
@@ -129,16 +153,25 @@ void Host::handleChatSend(Conn& c, ByteReader& r, double now)
         cmd.line = text;
         m_commands.push_back(std::move(cmd));
     }
-    if (onChat)
+    if (onChat && !command)
         onChat(c.playerId, shown);
 }
 
 void Host::handleChatAck(Conn& c, ByteReader& r, double now)
 {
-    const uint32_t seq = r.u32();
-    const uint32_t newest = m_nextChatSeq == 0 ? 0 : m_nextChatSeq - 1;
-    c.chatCursor = std::max(c.chatCursor, std::min(seq, newest));
+    const uint32_t wire = r.u32();
     c.lastHeard = now;
+    // The client's number counts only the lines it was sent; walk to the one it names.
+    uint32_t at = c.chatWire;
+    for (const ChatRecord& record : m_chatLog) {
+        if (at >= wire)
+            break;
+        if (record.seq <= c.chatCursor || !chatFor(record, c.playerId))
+            continue;
+        ++at;
+        c.chatCursor = record.seq;
+        c.chatWire = at;
+    }
 }
 
 void Host::pumpChat(Conn& c, double now)
@@ -146,11 +179,12 @@ void Host::pumpChat(Conn& c, double now)
     if (m_chatLog.empty() || (c.lastChatPump >= 0.0 && now - c.lastChatPump < kChatPumpGap))
         return;
     int sent = 0;
+    uint32_t wire = c.chatWire;
     for (const ChatRecord& record : m_chatLog) {
-        if (record.seq <= c.chatCursor)
+        if (record.seq <= c.chatCursor || !chatFor(record, c.playerId))
             continue;
         ByteWriter w = gamePacket(packet::ChatLine);
-        w.u32(record.seq);
+        w.u32(++wire);
         w.u8(record.clientId);
         w.u32(record.clientSeq);
         w.str(record.line);

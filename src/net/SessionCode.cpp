@@ -155,8 +155,9 @@ std::optional<ParsedInvite> parseInvite(const std::string& input, const std::str
 std::string directAddressText(const std::string& address, uint16_t port, const std::string& fingerprint)
 {
     std::string text = address + ":" + std::to_string(port);
+    // Grouped as every screen and log line shows it; a reader drops the dashes.
     if (!fingerprint.empty())
-        text += "?k=" + fingerprint;
+        text += "?k=" + groupedFingerprint(fingerprint);
     return text;
 }
 

@@ -521,11 +521,24 @@ bool plainPlayerName(const std::string& name)
 
 std::string nameLook(const std::string& name)
 {
-    std::string look;
-    look.reserve(name.size());
+    std::string folded;
+    folded.reserve(name.size());
     for (const char c : name) {
+        if (c == '_' || c == '-' || c == '.' || c == ' ')
+            continue; // a reader skips marks and gaps
         const char low = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        look += low == '0' ? 'o' : (low == '1' || low == 'i') ? 'l' : low;
+        folded += low == '0' ? 'o' : (low == '1' || low == 'i') ? 'l' : low;
+    }
+    std::string look;
+    look.reserve(folded.size());
+    for (size_t i = 0; i < folded.size(); ++i) {
+        const char next = i + 1 < folded.size() ? folded[i + 1] : '\0';
+        if ((folded[i] == 'r' && next == 'n') || (folded[i] == 'v' && next == 'v')) {
+            look += folded[i] == 'r' ? 'm' : 'w';
+            ++i;
+        } else {
+            look += folded[i];
+        }
     }
     return look;
 }

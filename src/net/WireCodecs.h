@@ -99,7 +99,8 @@ std::string sanitizeProfileText(const std::string& text, size_t limit);
 // (the game draws nothing else; no chat prefix, no invisible or look-alike form).
 bool plainPlayerName(const std::string& name);
 // What a name looks like, folded so that names a reader would take for the same
-// compare equal: case, and 0/o, 1/i/l.
+// compare equal: case, 0/o, 1/i/l, rn/m and vv/w, with marks ('_', '-', '.')
+// and spaces left out.
 std::string nameLook(const std::string& name);
 // The same, with runs of blanks and refused characters as one space between words, at most max bytes.
 std::string sanitizeChatText(const std::string& text, size_t max);

@@ -24,7 +24,8 @@ size_t countLine(const std::vector<std::string>& lines, const std::string& text)
 
 // Chat over a direct loopback session of a host and two clients: every line
 // exactly once, cleaned and prefixed; host lines unprefixed; commands once,
-// and never from a world the sender has left; the host's level values and a
+// seen and answered by their sender alone, and never from a world the sender
+// has left; the host's level values and a
 // peer's portal visual on the way.
 void testNetChat()
 {
@@ -108,8 +109,19 @@ void testNetChat()
     CHECK(countLine(a.drainChatLines(), "Server maintenance soon") == 1);
     CHECK(countLine(b.drainChatLines(), "Server maintenance soon") == 1);
 
+    hostLines.clear();
     CHECK(a.sendChat("/gamemode creative @s"));
     pump.frames(80);
+    host.tellChatLine(a.myId(), "[WORLD 1] Alice alone reads this");
+    host.broadcastChatLine("everyone reads this");
+    pump.frames(80);
+    // The command line and its answer reach the sender alone; Bob's lines go on after them.
+    const std::vector<std::string> aAfter = a.drainChatLines(), bAfter = b.drainChatLines();
+    CHECK(countLine(aAfter, "<Alice> /gamemode creative @s") == 1);
+    CHECK(countLine(aAfter, "[WORLD 1] Alice alone reads this") == 1);
+    CHECK(countLine(aAfter, "everyone reads this") == 1);
+    CHECK(bAfter == std::vector<std::string>{"everyone reads this"});
+    CHECK(hostLines.empty());
     const std::vector<net::InCommand> commands = host.drainCommands();
     CHECK(commands.size() == 1);
     if (!commands.empty()) {

@@ -44,7 +44,7 @@ void guestCommand(const net::InCommand& r, HostSide& host)
 {
     const std::string verb = verbOf(r.line);
     if (host.publicSession && !(host.guestSafe && host.guestSafe(verb))) {
-        host.broadcast(worldPrefix(r.client) + "Only the host can use " + verb + " on a public server.");
+        host.tell(r.client, worldPrefix(r.client) + "Only the host can use " + verb + " on a public server.");
         return;
     }
     if (verb == "/pvp") {
@@ -68,12 +68,13 @@ void guestCommand(const net::InCommand& r, HostSide& host)
     }
     if (!host.runCommand)
         return;
+    // What a command answers is its sender's to read; what it changes, everyone sees.
     const std::vector<std::string> replies = host.runCommand(r);
     for (size_t i = 0; i < replies.size() && i < kShownReplies; ++i)
-        host.broadcast(worldPrefix(r.client) + replies[i]);
+        host.tell(r.client, worldPrefix(r.client) + replies[i]);
     if (replies.size() > kShownReplies)
-        host.broadcast(worldPrefix(r.client) + "... " + std::to_string(replies.size() - kShownReplies) +
-                       " more lines not shown.");
+        host.tell(r.client, worldPrefix(r.client) + "... " + std::to_string(replies.size() - kShownReplies) +
+                                " more lines not shown.");
 }
 
 } // namespace
@@ -179,6 +180,7 @@ HostSide hostSide(WorldSession& w, net::Host& h, const GuestWorlds& worlds, bool
         w.events.say(line);
         h.broadcastChatLine(line);
     };
+    side.tell = [&h](uint8_t client, const std::string& line) { h.tellChatLine(client, line); };
     side.sameClientWorld = [&h](uint8_t a, uint8_t b) { return h.sameClientWorld(a, b); };
     side.sendHurt = [&h](uint8_t c, float d, const glm::vec3& from, uint8_t k) { h.sendHurt(c, d, from, k); };
     side.senderState = [&h](uint8_t client, uint8_t dim, glm::vec3& pos, uint16_t& held) {

@@ -28,6 +28,8 @@ struct HostSide {
     std::function<uint8_t(uint8_t client)> clientDimension;
     std::function<uint32_t(uint8_t client)> clientWorldEpoch;
     std::function<void(const std::string&)> broadcast;
+    // A line for one guest alone.
+    std::function<void(uint8_t client, const std::string&)> tell;
     std::function<bool(uint8_t a, uint8_t b)> sameClientWorld;
     std::function<void(uint8_t client, float damage, const glm::vec3& from, uint8_t kind)> sendHurt;
     // The sender's replicated position and held item in that dimension; false without one.

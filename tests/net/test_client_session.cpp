@@ -322,7 +322,7 @@ TEST(ClientSession, AConnectToNoHostFailsAfterTenSeconds)
         client.update(now, local);
     EXPECT_EQ(client.phase(), ConnectionPhase::Failed);
     EXPECT_GT(now, 11.0);
-    EXPECT_NE(client.statusLine().find("Session not found"), std::string::npos);
+    EXPECT_NE(client.statusLine().find("did not answer on the direct path"), std::string::npos);
     client.disconnect();
     EXPECT_EQ(client.phase(), ConnectionPhase::Idle);
     EXPECT_TRUE(client.failureReason().empty());
@@ -398,6 +398,24 @@ TEST(ClientSession, APortalTravelAnswerMovesTheClientAndStaleStatesStopWorldData
     s.step();
     s.deliver({pristine.data});
     EXPECT_EQ(s.client.drainPristineChunks(), (std::vector<ChunkPos>{{4, 4}}));
+}
+
+// A direct join that never hears its host says so in terms of that host and
+// the direct path; no relay was ever asked.
+TEST(ClientSession, ADirectJoinNobodyAnswersNamesTheDirectPath)
+{
+    UdpSocket silent;
+    ASSERT_TRUE(silent.open(0, "127.0.0.1"));
+    Client c;
+    ASSERT_TRUE(c.connect("127.0.0.1", silent.localPort(), "Joiner"));
+    const PlayerState local;
+    for (int i = 0; i < 40 && !c.connectionFailed(); ++i)
+        c.update(1.0 + 0.5 * i, local);
+    ASSERT_TRUE(c.connectionFailed());
+    const std::string reason = c.failureReason();
+    EXPECT_EQ(reason, "The host at 127.0.0.1:" + std::to_string(silent.localPort()) +
+                          " did not answer on the direct path");
+    EXPECT_EQ(reason.find("relay"), std::string::npos) << reason;
 }
 
 } // namespace tevak2::net

@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace tevak2::net {
 
 namespace {
@@ -284,6 +286,105 @@ TEST(DirectIdentity, ADamagedIdentityKeyStopsTheHostUnlessANewOneIsAsked)
     EXPECT_NE(asked.hostFingerprint(), intactPrint) << "a new identity, as asked";
     EXPECT_EQ(std::filesystem::file_size(keyPath), 32u);
     EXPECT_TRUE(std::filesystem::exists(saves / ("host-identity.key.damaged-" + std::to_string(n))));
+}
+
+// Both host keys, start after start: a missing key is made; a damaged one is
+// kept aside and the host refuses, and keeps refusing over plain restarts while
+// the damaged copy lies beside no key; only --new-host-identity makes a new key,
+// which the next plain start keeps. A key the host cannot read is reported as
+// such and left where it is, even when a new identity is asked for. The tests
+// may run as root, which reads a mode-000 file: a folder in the key's place is
+// the unreadable key then, and the mode-000 case runs only for other users.
+TEST(DirectIdentity, KeyFilesStartAfterStart)
+{
+    struct Kind {
+        const char* file;
+        const char* damagedText;
+        const char* unreadableText;
+        std::function<std::optional<std::string>(bool asked)> start; // the key's print; none: refused
+    };
+    const Kind kinds[] = {
+        {"host-identity.key", "host identity key does not read back", "host identity key",
+         [](bool asked) -> std::optional<std::string> {
+             DatagramTransport host;
+             host.setReplaceDamagedKeys(asked);
+             if (!host.openDirect(0, "127.0.0.1"))
+                 return std::nullopt;
+             return host.hostFingerprint();
+         }},
+        {"relay-host.key", "relay host key does not read back", "relay host key",
+         [](bool asked) -> std::optional<std::string> {
+             DatagramTransport host;
+             host.setReplaceDamagedKeys(asked);
+             if (!host.openRelayHost("127.0.0.1", 9, RelaySessionOptions{}))
+                 return std::nullopt;
+             return keyFingerprint(host.publicKey());
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.file);
+        testsupport::TempHome home("identity-starts");
+        const std::filesystem::path saves = testsupport::dataFolderOf(home.dir());
+        std::filesystem::create_directories(saves);
+        const std::filesystem::path key = saves / kind.file;
+        const std::filesystem::path aside = saves / (std::string(kind.file) + ".damaged");
+        const auto started = [&](bool asked, std::string& said) {
+            testing::internal::CaptureStderr();
+            std::optional<std::string> print = kind.start(asked);
+            said = testing::internal::GetCapturedStderr();
+            return print;
+        };
+        std::string said;
+
+        const std::optional<std::string> first = started(false, said);
+        ASSERT_TRUE(first.has_value()) << said;
+        EXPECT_EQ(std::filesystem::file_size(key), 32u) << "a first start makes and keeps a key";
+        EXPECT_EQ(started(false, said), first) << "and the next start reads it back";
+
+        std::ofstream(key, std::ios::binary | std::ios::app).put('x');
+        EXPECT_FALSE(started(false, said).has_value());
+        EXPECT_NE(said.find(kind.damagedText), std::string::npos) << said;
+        EXPECT_TRUE(std::filesystem::exists(aside));
+        for (int restart = 1; restart <= 3; ++restart) {
+            SCOPED_TRACE(restart);
+            EXPECT_FALSE(started(false, said).has_value()) << "a plain restart does not undo the refusal";
+            EXPECT_NE(said.find(kind.damagedText), std::string::npos) << said;
+            EXPECT_NE(said.find(aside.string()), std::string::npos) << "it names the copy: " << said;
+            EXPECT_NE(said.find("--new-host-identity"), std::string::npos) << said;
+            EXPECT_FALSE(std::filesystem::exists(key)) << "no key is made unasked";
+        }
+        const std::optional<std::string> renewed = started(true, said);
+        ASSERT_TRUE(renewed.has_value()) << said;
+        EXPECT_NE(renewed, first) << "a new identity, as asked";
+        EXPECT_TRUE(std::filesystem::exists(aside)) << "the damaged copy stays for its owner";
+        EXPECT_EQ(started(false, said), renewed) << "the new key holds on the next plain start";
+
+        // A folder in the key's place cannot be read, by root or anyone.
+        const std::filesystem::path keptKey = saves / "kept.key";
+        std::filesystem::rename(key, keptKey);
+        std::filesystem::create_directory(key);
+        for (bool asked : {false, true}) {
+            SCOPED_TRACE(asked);
+            EXPECT_FALSE(started(asked, said).has_value());
+            EXPECT_NE(said.find(std::string(kind.unreadableText) + " " + key.string() + " cannot be read"),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find("(Is a directory)"), std::string::npos) << "with the system's reason: " << said;
+            EXPECT_EQ(said.find("does not read back"), std::string::npos) << "not called damaged: " << said;
+            EXPECT_TRUE(std::filesystem::is_directory(key)) << "left where it is";
+            EXPECT_FALSE(std::filesystem::exists(saves / (std::string(kind.file) + ".damaged-1")));
+        }
+        std::filesystem::remove(key);
+        std::filesystem::rename(keptKey, key);
+        if (geteuid() != 0) {
+            std::filesystem::permissions(key, std::filesystem::perms::none);
+            EXPECT_FALSE(started(false, said).has_value());
+            EXPECT_NE(said.find("Permission denied"), std::string::npos) << said;
+            std::filesystem::permissions(key, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+            EXPECT_EQ(std::filesystem::file_size(key), 32u) << "an unreadable key is never moved or written over";
+        }
+        EXPECT_EQ(started(false, said), renewed) << "once readable again, the same key";
+    }
 }
 
 TEST(DirectIdentity, AReplayedHelloMakesNoSecondPeer)

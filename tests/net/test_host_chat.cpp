@@ -150,6 +150,93 @@ TEST(HostChat, ClientLinesAreCleanedPrefixedAndTakenOnce)
     EXPECT_EQ(lines.back().clientSeq, 0u);
 }
 
+// A guest's command line and the host's answers reach that guest alone: a
+// witness guest and the host's own chat see nothing of them, and each guest's
+// numbers stay gap-free, so the lines after them still arrive everywhere, through
+// a trim of the log and for a late joiner.
+TEST(HostChat, CommandLinesAndTheirAnswersReachTheirSenderAlone)
+{
+    ReplBench b;
+    ReplGuest& alice = b.join("Alice");
+    ReplGuest& bob = b.join("Bob");
+    std::vector<std::string> heard;
+    b.host.onChat = [&](uint8_t, const std::string& line) { heard.push_back(line); };
+    const uint8_t aliceId = chatConn(b, alice).playerId;
+    const auto numbers = [](const std::vector<ChatSeen>& lines) {
+        std::set<uint32_t> n;
+        for (const ChatSeen& l : lines)
+            n.insert(l.seq);
+        return n;
+    };
+    const auto texts = [](const std::vector<ChatSeen>& lines) {
+        std::set<std::string> t;
+        for (const ChatSeen& l : lines)
+            t.insert(l.line);
+        return t;
+    };
+
+    alice.sendGame(chatSendPacket(1, "/tp Bob"));
+    b.step(2);
+    b.host.tellChatLine(aliceId, "[WORLD 1] No such player: Bob");
+    b.step(2);
+    EXPECT_TRUE(heard.empty()) << "the host's chat is not told a guest's command line";
+    EXPECT_TRUE(chatLinesOf(bob).empty()) << "the witness sees neither the command nor its answer";
+    const std::vector<ChatSeen> own = chatLinesOf(alice);
+    EXPECT_EQ(texts(own), (std::set<std::string>{"<Alice> /tp Bob", "[WORLD 1] No such player: Bob"}));
+    EXPECT_EQ(numbers(own), (std::set<uint32_t>{1, 2}));
+    for (const ChatSeen& l : own)
+        if (l.line == "<Alice> /tp Bob")
+            EXPECT_EQ(l.clientSeq, 1u) << "the sender's echo confirms its line";
+
+    b.host.broadcastChatLine("everyone");
+    alice.sendGame(chatSendPacket(2, "hi all"));
+    b.step(3);
+    std::vector<ChatSeen> bobs = chatLinesOf(bob);
+    EXPECT_EQ(texts(bobs), (std::set<std::string>{"everyone", "<Alice> hi all"}));
+    EXPECT_EQ(numbers(bobs), (std::set<uint32_t>{1, 2})) << "the witness's numbers have no gap";
+    EXPECT_EQ(numbers(chatLinesOf(alice)), (std::set<uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(heard, std::vector<std::string>{"<Alice> hi all"});
+
+    // Acknowledged in each guest's own numbers, nothing is sent again.
+    for (auto [g, upTo] : {std::pair<ReplGuest*, uint32_t>{&alice, 4}, {&bob, 2}}) {
+        ByteWriter ack = gamePacket(packet::ChatAck);
+        ack.u32(upTo);
+        g->sendGame(ack.data);
+    }
+    b.step(2);
+    alice.packets.clear();
+    bob.packets.clear();
+    b.step(2, 0.15);
+    EXPECT_TRUE(chatLinesOf(alice).empty());
+    EXPECT_TRUE(chatLinesOf(bob).empty());
+    EXPECT_EQ(chatConn(b, bob).chatCursor, b.host.chatLog().back().seq);
+
+    // 130 answers for Alice push everything out of the log: Bob skips them
+    // without a gap, and a late joiner starts after them.
+    for (int i = 0; i < 130; ++i)
+        b.host.tellChatLine(aliceId, "answer " + std::to_string(i));
+    alice.packets.clear();
+    ReplGuest& late = b.join("Late");
+    b.host.broadcastChatLine("after the answers");
+    b.step(3);
+    bobs = chatLinesOf(bob);
+    EXPECT_EQ(texts(bobs), std::set<std::string>{"after the answers"});
+    EXPECT_EQ(numbers(bobs), std::set<uint32_t>{3});
+    const std::vector<ChatSeen> lates = chatLinesOf(late);
+    ASSERT_EQ(texts(lates), std::set<std::string>{"after the answers"});
+    ByteReader welcome(late.ofType(packet::Welcome).back().data() + 2, late.ofType(packet::Welcome).back().size() - 2);
+    welcome.u8();
+    welcome.u32();
+    for (int i = 0; i < 3; ++i)
+        welcome.f32();
+    EXPECT_EQ(lates.front().seq, welcome.u32() + 1) << "the late joiner's first line follows its welcome's number";
+    // Alice lost her three oldest unread answers to the trim; her next line keeps its own number.
+    const std::vector<ChatSeen> alices = chatLinesOf(alice);
+    ASSERT_FALSE(alices.empty());
+    EXPECT_EQ(alices.front().line, "answer 3");
+    EXPECT_EQ(alices.front().seq, 8u);
+}
+
 TEST(HostChat, RateWindowLogTrimAndLateJoiners)
 {
     ReplBench b;

@@ -6,6 +6,7 @@
 #include "net/Host.h"
 #include "net/RelayProtocol.h"
 #include "net/RelayServer.h"
+#include "net/WireCodecs.h"
 #include "support/TempHome.h"
 #include "world/ByteIO.h"
 
@@ -334,8 +335,9 @@ TEST(HostConnections, ANameOrItsLookAlikeIsRefusedWhileItIsInUse)
         bool joins;
     };
     const Case cases[] = {
-        {"alice", false}, {"ALICE", false}, {"al1ce", false}, {"aIice", false}, {"host", false},
-        {"h0st", false},  {"alicia", true},
+        {"alice", false},  {"ALICE", false},  {"al1ce", false}, {"aIice", false}, {"host", false},
+        {"h0st", false},   {"alicia", true},  {"alice.", false}, {"alice_", false}, {"a lice", false},
+        {"-a.l_i ce", false}, {"HOST", false}, {"alice2", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,6 +348,63 @@ TEST(HostConnections, ANameOrItsLookAlikeIsRefusedWhileItIsInUse)
         if (!c.joins) {
             EXPECT_EQ(p.client.statusLine(), refusalText(kRefusedNameTaken));
         }
+        p.client.disconnect();
+    }
+}
+
+// Names a reader takes for the same fold to one look; names that differ stay apart.
+TEST(HostConnections, NameLookFoldsWhatAReaderSkipsOver)
+{
+    const std::pair<const char*, const char*> same[] = {
+        {"Alice", "alice"},  {"al1ce", "alice"}, {"a.lice_", "alice"}, {"a lice", "alice"}, {"rnary", "mary"},
+        {"r n ary", "mary"}, {"vvendy", "wendy"}, {"v-vendy", "wendy"}, {"h0st", "HOST"},  {"rrn", "rm"},
+        {"vvv", "wv"},
+    };
+    for (const auto& [a, b] : same)
+        EXPECT_EQ(nameLook(a), nameLook(b)) << a << " / " << b;
+    const std::pair<const char*, const char*> apart[] = {{"alice", "alicia"}, {"mary", "marv"}, {"nr", "m"},
+                                                         {"wv", "vw"},       {"ann", "an"}};
+    for (const auto& [a, b] : apart)
+        EXPECT_NE(nameLook(a), nameLook(b)) << a << " / " << b;
+}
+
+// Letter pairs that pass for one letter, and the word that names the host
+// whatever the host is called.
+TEST(HostConnections, LookAlikePairsAndTheHostWordAreRefused)
+{
+    HostBench b;
+    b.host.setLocalProfile("mary", "", "");
+    ASSERT_TRUE(b.start());
+    JoiningPlayer first;
+    ASSERT_TRUE(first.client.connect("127.0.0.1", b.host.transport().localPort(), "wendy"));
+    runUntil(b, {&first}, [&] { return first.client.connected() || first.client.connectionFailed(); });
+    ASSERT_TRUE(first.client.connected());
+    struct Case {
+        const char* name;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"rnary", false}, {"RNARY", false}, {"vvendy", false}, {"VVendy", false}, {"HOST", false},
+        {"h.o.s.t", false}, {"H0ST", false}, {"harry", true}, {"marv", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JoiningPlayer p;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(p.client.connect("127.0.0.1", b.host.transport().localPort(), c.name));
+        runUntil(b, {&first, &p}, [&] { return p.client.connected() || p.client.connectionFailed(); });
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(p.client.connected(), c.joins) << p.client.statusLine();
+        if (!c.joins)
+            EXPECT_EQ(p.client.statusLine(), refusalText(kRefusedNameTaken));
+        // A direct guest is logged by its address, joined or refused.
+        const size_t line = log.find(c.joins ? "joined from " : "the latest from ");
+        if (line != std::string::npos) {
+            const std::string tail = log.substr(line, log.find('\n', line) - line);
+            EXPECT_NE(tail.find("127.0.0.1:"), std::string::npos) << tail;
+            EXPECT_EQ(tail.find("relay-peer"), std::string::npos) << tail;
+        }
+        EXPECT_TRUE(!c.joins || line != std::string::npos) << log;
         p.client.disconnect();
     }
 }

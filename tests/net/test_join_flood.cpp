@@ -28,13 +28,14 @@ struct HelloFlood {
     Address target;
     std::vector<uint8_t> cookie;
     uint64_t sent = 0, challenges = 0;
+    bool echo = true; // false: its answers go unread, as a spoofed source's would
 
     void burst(int count)
     {
         uint8_t buf[1500];
         Address from;
         for (int n; (n = socket.recv(buf, sizeof buf, from)) > 0;)
-            if (n == 18 && buf[1] == static_cast<uint8_t>(RelayMsg::CookieChallenge)) {
+            if (echo && n == 18 && buf[1] == static_cast<uint8_t>(RelayMsg::CookieChallenge)) {
                 cookie.assign(buf + 2, buf + 18);
                 ++challenges;
             }
@@ -128,6 +129,147 @@ TEST(JoinFlood, ThreeRealJoinsGetInDuringTwoThousandHellosASecond)
         EXPECT_TRUE(joiners[k]->send(Route{}, reinterpret_cast<const uint8_t*>(hi.data()), hi.size()));
     }
     EXPECT_LE(host.peerCount(), 3u + 2u) << "the flood holds at most the one handshake its port may leave half-open";
+}
+
+namespace {
+
+// Hellos from many ports of one address: fire and forget (a spoofed source, or
+// a sender that never reads), or echoing each port's cookie as a careful one.
+struct PortFlood {
+    std::vector<std::unique_ptr<HelloFlood>> ports;
+    size_t next = 0;
+
+    PortFlood(size_t count, const Address& target)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            ports.push_back(std::make_unique<HelloFlood>());
+            ports.back()->socket.open(0, "127.0.0.1");
+            ports.back()->target = target;
+        }
+    }
+    // Spread over the ports in turn; a port that echoes sends its latest cookie with each hello.
+    void burst(int count, bool echo)
+    {
+        for (int i = 0; i < count; ++i) {
+            HelloFlood& f = *ports[next++ % ports.size()];
+            f.echo = echo;
+            f.burst(1);
+        }
+    }
+    uint64_t sent() const
+    {
+        uint64_t n = 0;
+        for (const auto& f : ports)
+            n += f->sent;
+        return n;
+    }
+};
+
+struct HalfOpenCase {
+    const char* name;
+    size_t ports;       // ports of 127.0.0.1 the attacker sends from
+    int hellosPerStep;  // per 20 ms of the host's clock; 0: one volley of a hello a port, again every 10 s
+    bool echo;          // the attacker reads its cookies
+};
+
+} // namespace
+
+// An honest joiner on another port of the attacker's address is heard by the
+// host (its first sealed frame arrives) within 1 s of the host's clock, and
+// again after the attacker's volley comes back: the table makes room by
+// pushing out that address's oldest half-open handshake, and a crowded
+// address is asked for a cookie before it holds another.
+TEST(JoinFlood, HonestJoinBesideHalfOpenHandshakesOfItsAddress)
+{
+    const HalfOpenCase cases[] = {
+        {"eight hellos from eight ports", 8, 0, false},
+        {"eight ports, each echoing its cookie", 8, 0, true},
+        {"twenty hellos from twenty ports", 20, 0, false},
+        {"2,000 a second from 16 ports", 16, 40, false},
+        {"2,000 a second from 200 ports", 200, 40, false},
+        {"2,000 a second from one port echoing its cookie", 1, 40, true},
+    };
+    for (const HalfOpenCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        testsupport::TempHome home("join-half-open");
+        DatagramTransport host;
+        ASSERT_TRUE(host.openDirect(0, "127.0.0.1"));
+        const Address target = Address::resolve("127.0.0.1", host.localPort());
+        PortFlood flood(k.ports, target);
+        testing::internal::CaptureStderr();
+        double now = 1.0;
+        constexpr double kStep = 0.02;
+        // A volley comes every 10 s of the host's clock, longer than a half-open
+        // handshake lives; an echoing one comes again with its cookies.
+        const auto attack = [&](int step) {
+            if (k.hellosPerStep > 0)
+                flood.burst(k.hellosPerStep, k.echo);
+            else if (step % 500 == 0 || (k.echo && step % 500 == 3))
+                flood.burst(static_cast<int>(k.ports), k.echo);
+        };
+        // The guests already in, kept talking: a seat once sealed is never the one pushed out.
+        std::vector<std::unique_ptr<DatagramTransport>> seated;
+        const std::string hi = "honest";
+        const auto keepTalking = [&] {
+            for (auto& g : seated) {
+                g->update(now);
+                g->send(Route{}, reinterpret_cast<const uint8_t*>(hi.data()), hi.size());
+            }
+        };
+        int step = 0;
+        for (; step < 50; ++step) {
+            now += kStep;
+            attack(step);
+            host.update(now);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        if (!k.echo)
+            EXPECT_LE(host.peerCount(), 2u) << "a source that never proves its address holds two slots at most";
+        // Two joins, the second after the volley has come back once more.
+        for (int join = 0; join < 2; ++join) {
+            SCOPED_TRACE(join);
+            seated.push_back(std::make_unique<DatagramTransport>());
+            DatagramTransport& joiner = *seated.back();
+            ASSERT_TRUE(joiner.openDirectClient(target, host.hostFingerprint()));
+            const double started = now;
+            double heardAt = -1.0;
+            for (int i = 0; i < 150 && heardAt < 0.0; ++i, ++step) {
+                now += kStep;
+                attack(step);
+                host.update(now);
+                for (size_t g = 0; g + 1 < seated.size(); ++g)
+                    seated[g]->update(now);
+                joiner.update(now);
+                if (joiner.relayReady())
+                    joiner.send(Route{}, reinterpret_cast<const uint8_t*>(hi.data()), hi.size());
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                host.update(now);
+                uint8_t buf[64];
+                Route from;
+                for (int64_t n; (n = host.recv(buf, sizeof buf, from)) != 0;)
+                    if (n == static_cast<int64_t>(hi.size()) && from.relayPeer == joiner.localPeerId())
+                        heardAt = now;
+            }
+            ASSERT_GE(heardAt, 0.0) << joiner.rejectionText();
+            EXPECT_LT(heardAt - started, 1.0);
+            const int until = k.hellosPerStep > 0 ? 25 : 520; // past the next volley
+            for (int i = 0; i < until; ++i, ++step) {
+                now += kStep;
+                attack(step);
+                keepTalking();
+                host.update(now);
+                uint8_t buf[64];
+                Route from;
+                while (host.recv(buf, sizeof buf, from) != 0) {
+                }
+            }
+        }
+        testing::internal::GetCapturedStderr();
+        for (const auto& g : seated)
+            EXPECT_TRUE(host.hasPeer(g->localPeerId())) << "a sealed guest keeps its seat";
+        EXPECT_LE(host.peerCount(), 8u + seated.size()) << "one address holds at most eight half-open handshakes";
+        EXPECT_GT(flood.sent(), k.ports - 1);
+    }
 }
 
 TEST(JoinFlood, RefusedFramesAreLoggedOnceThenCountedPerInterval)

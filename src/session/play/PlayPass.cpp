@@ -234,6 +234,14 @@ bool earlyEscape(PlayRefs& s)
     return true;
 }
 
+void releaseHeldNotice(PlayRefs& s)
+{
+    if (s.modeGuide.open || s.frame.heldNotice.empty())
+        return;
+    s.chat.addLine(s.frame.heldNotice);
+    s.frame.heldNotice.clear();
+}
+
 void playPass(PlayRefs& s)
 {
     if (s.frame.gameState != GameState::Playing)
@@ -242,6 +250,7 @@ void playPass(PlayRefs& s)
     if (!d)
         return;
     modeGuide(s, *d);
+    releaseHeldNotice(s);
     aveldraGift(s, *d);
     mushroomTrip(s, *d);
     d = currentDimension(s.world); // a breakthrough may have moved the player

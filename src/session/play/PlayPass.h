@@ -22,9 +22,12 @@ enum class GameMode : int32_t;
 // Escape before the menus, in every state: a pause resumes, an overlay of play
 // closes. True when it took the press.
 bool earlyEscape(PlayRefs& s);
-// The steps of a playing pass after the menus: the mode guide, the shore's
-// gift, the mushroom trip, the armour and the pollution.
+// The steps of a playing pass after the menus: the mode guide, the held
+// notice, the shore's gift, the mushroom trip, the armour and the pollution.
 void playPass(PlayRefs& s);
+// A notice held back at world entry goes to the chat, as its newest line, once
+// the mode guide no longer covers it.
+void releaseHeldNotice(PlayRefs& s);
 
 // Rules over plain values
 

@@ -16,6 +16,7 @@
 #include "session/run/PlayWiring.h"
 #include "session/run/Present.h"
 #include "session/run/ScreenWiring.h"
+#include "session/run/SessionStart.h"
 #include "session/run/Startup.h"
 #include "session/run/StoryWiring.h"
 #include "session/run/ViewWiring.h"
@@ -203,6 +204,8 @@ void endEarly(Session& s)
 
 int runGame(const Args& args, const LoopDriver& driver, const SessionStaging& staging)
 {
+    if (auto status = forgetHostPinAlone(args))
+        return *status;
     Session session;
     session.staging = staging;
     if (driver.clock)

@@ -38,6 +38,7 @@
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -308,7 +309,8 @@ void openHostWorld(Session& s)
         logWarn("net: could not remember the hosted world %s", s.world.worldFolder.c_str());
 }
 
-void hostOnPort(Session& s)
+// False: the host could not start.
+bool hostOnPort(Session& s)
 {
     FrameState& f = s.frame;
     openHostWorld(s);
@@ -327,24 +329,27 @@ void hostOnPort(Session& s)
                 net::directAddressText("<your-ip>", static_cast<uint16_t>(s.world.args.hostPort),
                                        s.world.host->transport().hostFingerprint())
                     .c_str());
-        return;
+        return true;
     }
     s.world.host.reset();
-    logWarn("could not start host; staying in menu");
+    if (s.world.args.dedicated)
+        logError("net: the dedicated host cannot host on port %d (the reason is above); it stops with status 2",
+                 s.world.args.hostPort);
+    else
+        logWarn("could not start host; staying in menu");
+    return false;
 }
 
-// Nothing, or the exit status of a dedicated host whose relay session failed.
+// Nothing, or the exit status of a dedicated host that cannot host.
 std::optional<int> startNetworkSession(Session& s)
 {
-    if (!s.world.args.hostRelay.empty()) {
-        if (!hostThroughRelay(s) && s.world.args.dedicated) {
+    const bool hosting = !s.world.args.hostRelay.empty() || s.world.args.host;
+    if (hosting) {
+        const bool started = !s.world.args.hostRelay.empty() ? hostThroughRelay(s) : hostOnPort(s);
+        if (!started && s.world.args.dedicated) {
             s.frame.exitStatus = 2;
             return 2;
         }
-        return std::nullopt;
-    }
-    if (s.world.args.host) {
-        hostOnPort(s);
         return std::nullopt;
     }
     if (!s.world.args.invite.empty() && s.world.args.screenshot.empty()) {
@@ -394,6 +399,25 @@ void stageRain(Weather& weather)
     weather.changeTimer = 30.0f;
     for (int i = 0; i < 60; ++i)
         weather.update(0.3f, false);
+}
+
+std::optional<int> forgetHostPinAlone(const Args& args)
+{
+    if (args.forgetHostPin.empty() || !args.joinAddress.empty())
+        return std::nullopt;
+    const std::string& address = args.forgetHostPin;
+    if (account::pinnedHostKey(address).empty()) {
+        std::printf("No host identity is pinned for %s; nothing was forgotten.\n", address.c_str());
+        return 1;
+    }
+    if (!account::forgetHostPin(address)) {
+        std::printf("The pinned identity of %s could not be forgotten: the pins file was not written.\n",
+                    address.c_str());
+        return 1;
+    }
+    std::printf("Forgot the pinned identity of %s; the next join there is a first join and pins what answers.\n",
+                address.c_str());
+    return 0;
 }
 
 std::optional<int> startSession(Session& s)

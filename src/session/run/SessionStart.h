@@ -3,10 +3,17 @@
 // The staging rules of the session start that a command line sets.
 
 #include <cstdint>
+#include <optional>
 
 namespace tevak2 {
 
 class Weather;
+struct Args;
+
+// "--forget-host-pin ADDRESS" with no "--join": forgets that address's pinned
+// host identity, says on standard output what it did, and the run ends there
+// (0: forgotten; 1: none was pinned, or the pins could not be written).
+std::optional<int> forgetHostPinAlone(const Args& args);
 
 // The day clock a "--time" value starts at: its fractional part, or 0.3 when negative.
 float startTimeOfDay(float time);

@@ -52,6 +52,7 @@ void failJoin(ScreenRefs& s, const std::string& reason)
 {
     FrameState& f = s.frame;
     f.onlineStatusText = reason;
+    f.heldNotice.clear();
     f.client.reset();
     f.joinInProgress = false;
     s.world.interactiveRun = !captureRun(s);
@@ -70,9 +71,7 @@ void prepareJoinedWorld(ScreenRefs& s, net::Client& c)
     s.world.worldLoaded = true;
     f.welcomeHandled = true;
     logInfo("joined world (seed %u)", c.hostSeed());
-    const std::string notice = c.hostIdentityNotice();
-    if (!notice.empty())
-        s.chat.addLine(notice);
+    f.heldNotice = c.hostIdentityNotice();
 }
 
 // The host put this player in another dimension than the joined world's. A

@@ -116,6 +116,9 @@ struct FrameState {
     std::string pendingInviteText;
     std::string onlineStatusText;
     std::string pendingJoinAddress;
+    // A line held back at world entry (a first join's host check) until the
+    // mode guide no longer covers it, so that later lines cannot push it away unseen.
+    std::string heldNotice;
     bool joinInProgress = false;
     bool welcomeHandled = false;
     double joinStartTime = 0.0;

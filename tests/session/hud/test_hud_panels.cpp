@@ -10,8 +10,11 @@
 #include "session/hud/DiagnosticOverlay.h"
 #include "session/hud/HudPanels.h"
 #include "session/hud/HudRefs.h"
+#include "session/play/PlayPass.h"
+#include "session/play/PlayRefs.h"
 #include "session/play/ScreenInput.h"
 #include "session/run/HudWiring.h"
+#include "session/run/PlayWiring.h"
 #include "session/run/ScreenWiring.h"
 #include "session/Session.h"
 #include "session/story/StoryStep.h"
@@ -936,6 +939,31 @@ TEST(WorldScreensFrame, ChatWaitsUnderTheModeGuideAndShowsOnceItCloses)
     for (int i = 0; i < 40; ++i)
         drewChat(p);
     EXPECT_GT(p.s.chat.lines.back().age, 19.0f) << "with the guide closed the line ages again";
+}
+
+// The first join's host check is held back while the mode guide covers the
+// world, so the lines of world entry cannot push it out unseen; once the guide
+// closes it is the newest line of the chat.
+TEST(WorldScreensFrame, AHeldNoticeWaitsForTheModeGuideAndComesLast)
+{
+    Playing p;
+    p.s.frame.heldNotice = "[MULTIPLAYER] First join to this host. It answered as ABCDE-12345.";
+    p.s.modeGuide.open = true;
+    PlayRefs play = playRefs(p.s);
+    for (int i = 0; i < 5; ++i) {
+        releaseHeldNotice(play);
+        p.s.chat.addLine("[SPAWN] line " + std::to_string(i));
+        p.s.modeGuide.open = true; // nobody dismissed it
+    }
+    for (const auto& line : p.s.chat.lines)
+        EXPECT_EQ(line.text.find("First join"), std::string::npos) << "shown under the guide";
+    p.s.modeGuide.open = false;
+    releaseHeldNotice(play);
+    ASSERT_FALSE(p.s.chat.lines.empty());
+    EXPECT_EQ(p.s.chat.lines.back().text, "[MULTIPLAYER] First join to this host. It answered as ABCDE-12345.");
+    EXPECT_TRUE(p.s.frame.heldNotice.empty());
+    releaseHeldNotice(play);
+    EXPECT_EQ(p.s.chat.lines.size(), 6u) << "shown once";
 }
 
 TEST(WorldScreensFrame, ChatAndFrameRateGiveWayToMiniGamesAndTheInventory)

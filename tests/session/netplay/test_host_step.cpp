@@ -23,6 +23,7 @@ struct FakeHost {
     std::map<uint8_t, std::pair<uint8_t, uint32_t>> where; // client -> (dim, epoch)
     std::map<uint8_t, net::PlayerState> states;
     std::vector<std::string> broadcasts;
+    std::vector<std::pair<uint8_t, std::string>> told; // lines for one guest alone
     std::vector<std::string> ran;
     std::vector<std::pair<uint8_t, float>> hurts;
     std::vector<std::pair<uint32_t, float>> mobHits;
@@ -45,6 +46,7 @@ struct FakeHost {
         h.clientDimension = [this](uint8_t c) { return where.count(c) ? where[c].first : uint8_t(0); };
         h.clientWorldEpoch = [this](uint8_t c) { return where.count(c) ? where[c].second : 0u; };
         h.broadcast = [this](const std::string& l) { broadcasts.push_back(l); };
+        h.tell = [this](uint8_t c, const std::string& l) { told.push_back({c, l}); };
         h.sameClientWorld = [this](uint8_t, uint8_t) { return sameWorld; };
         h.sendHurt = [this](uint8_t c, float d, const glm::vec3&, uint8_t) { hurts.push_back({c, d}); };
         h.senderState = [this](uint8_t c, uint8_t dim, glm::vec3& pos, uint16_t& held) {
@@ -97,8 +99,9 @@ TEST(HostGuestCommands, StaleJadeAndDungeonLinesAreIgnored)
                         h);
     ASSERT_EQ(f.ran.size(), 1u);
     EXPECT_EQ(f.ran[0], "/time set night");
-    ASSERT_EQ(f.broadcasts.size(), 1u);
-    EXPECT_EQ(f.broadcasts[0], "[WORLD 3] reply 0");
+    ASSERT_EQ(f.told.size(), 1u);
+    EXPECT_EQ(f.told[0], (std::pair<uint8_t, std::string>{3, "[WORLD 3] reply 0"}));
+    EXPECT_TRUE(f.broadcasts.empty()) << "a command's answer is its sender's alone";
 }
 
 TEST(HostGuestCommands, PublicSessionRefusesUnsafeVerbsAndPvpFlips)
@@ -108,10 +111,12 @@ TEST(HostGuestCommands, PublicSessionRefusesUnsafeVerbsAndPvpFlips)
     HostSide pub = f.side(true);
     handleGuestCommands({line(2, 0, 1, "/GIVE player diamond 64"), line(2, 0, 1, "/pvp"), line(2, 0, 1, "/seed")},
                         pub);
-    ASSERT_EQ(f.broadcasts.size(), 3u);
-    EXPECT_EQ(f.broadcasts[0], "[WORLD 2] Only the host can use /give on a public server.");
-    EXPECT_EQ(f.broadcasts[1], "[WORLD 2] Only the host can use /pvp on a public server.");
-    EXPECT_EQ(f.broadcasts[2], "[WORLD 2] reply 0");
+    const std::vector<std::pair<uint8_t, std::string>> toSender = {
+        {2, "[WORLD 2] Only the host can use /give on a public server."},
+        {2, "[WORLD 2] Only the host can use /pvp on a public server."},
+        {2, "[WORLD 2] reply 0"}};
+    EXPECT_EQ(f.told, toSender) << "refusals and answers go to the sender alone";
+    EXPECT_TRUE(f.broadcasts.empty());
     EXPECT_FALSE(f.pvp);
 
     FakeHost g;
@@ -130,9 +135,10 @@ TEST(HostGuestCommands, AtMostTwelveRepliesThenACount)
     f.replies = 15;
     HostSide h = f.side(false);
     handleGuestCommands({line(1, 0, 1, "/probe")}, h);
-    ASSERT_EQ(f.broadcasts.size(), 13u);
-    EXPECT_EQ(f.broadcasts[11], "[WORLD 1] reply 11");
-    EXPECT_EQ(f.broadcasts[12], "[WORLD 1] ... 3 more lines not shown.");
+    ASSERT_EQ(f.told.size(), 13u);
+    EXPECT_EQ(f.told[11].second, "[WORLD 1] reply 11");
+    EXPECT_EQ(f.told[12].second, "[WORLD 1] ... 3 more lines not shown.");
+    EXPECT_TRUE(f.broadcasts.empty());
 }
 
 TEST(HostAttacks, DamageIsCappedByTheSendersOwnHeldItem)

@@ -7,6 +7,9 @@
 #include "session/state/GameState.h"
 #include "net/NetAddress.h"
 #include "session/run/SessionStart.h"
+#include "net/Account.h"
+#include "server/Args.h"
+#include "support/TempHome.h"
 #include "world/dynamics/Weather.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +139,40 @@ TEST(Present, SystemCursorHiddenUnderTheGamesOwnPointer)
     EXPECT_TRUE(systemCursorHidden(G::Title, false));
     EXPECT_TRUE(systemCursorHidden(G::Playing, true)) << "the inventory screen draws its own";
     EXPECT_FALSE(systemCursorHidden(G::Playing, false)) << "other screens of play use the system's";
+}
+
+} // namespace
+} // namespace tevak2
+
+namespace tevak2 {
+namespace {
+
+// "--forget-host-pin ADDRESS" on its own is a whole run: it forgets that pin
+// and says so, or says that none was there; beside "--join" it leaves the
+// forgetting to the join.
+TEST(SessionStartRules, ForgetHostPinAloneSaysWhatItDid)
+{
+    testsupport::TempHome home("forget-pin-alone");
+    ASSERT_TRUE(account::pinHostKey("10.0.0.2:4000", "ABCDE12345ABCDE12345ABCDE12345"));
+    ASSERT_TRUE(account::pinHostKey("10.0.0.3:4000", "FGHJK12345FGHJK12345FGHJK12345"));
+    Args args;
+    args.forgetHostPin = "10.0.0.2:4000";
+    args.joinAddress = "10.0.0.2:4000";
+    EXPECT_FALSE(forgetHostPinAlone(args).has_value()) << "a join forgets it itself";
+    EXPECT_FALSE(account::pinnedHostKey("10.0.0.2:4000").empty());
+    args.joinAddress.clear();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(forgetHostPinAlone(args), std::optional<int>(0));
+    const std::string forgot = testing::internal::GetCapturedStdout();
+    EXPECT_NE(forgot.find("Forgot the pinned identity of 10.0.0.2:4000"), std::string::npos) << forgot;
+    EXPECT_TRUE(account::pinnedHostKey("10.0.0.2:4000").empty());
+    EXPECT_FALSE(account::pinnedHostKey("10.0.0.3:4000").empty()) << "only the named address";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(forgetHostPinAlone(args), std::optional<int>(1));
+    const std::string none = testing::internal::GetCapturedStdout();
+    EXPECT_NE(none.find("No host identity is pinned for 10.0.0.2:4000"), std::string::npos) << none;
+    args.forgetHostPin.clear();
+    EXPECT_FALSE(forgetHostPinAlone(args).has_value()) << "without the option the game runs";
 }
 
 } // namespace

@@ -471,6 +471,57 @@ TEST(GameLoopWithoutDisplay, DedicatedHostWorldGoesOnAfterItsPlayerDies)
     fs::remove_all(home);
 }
 
+// A dedicated host that cannot host stops with status 2 and says why, hosting
+// directly or through a relay; nothing of its loop runs.
+TEST(GameLoopWithoutDisplay, DedicatedHostThatCannotHostExitsWithTheReason)
+{
+    struct Row {
+        const char* name;
+        const char* keyFile;
+        bool relay;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"direct, damaged identity key", "host-identity.key", false, "host identity key does not read back"},
+        {"relay, damaged relay key", "relay-host.key", true, "relay host key does not read back"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path home = freshTempDir("tevak2_loop_dedicated_cannot");
+        ScopedHome env(home);
+        const fs::path saves = testsupport::dataFolderOf(home);
+        fs::create_directories(saves);
+        std::ofstream(saves / row.keyFile, std::ios::binary) << "not a key";
+        Args args;
+        args.dedicated = true;
+        args.vsync = false;
+        if (row.relay) {
+            args.hostRelay = "127.0.0.1:9";
+        } else {
+            args.host = true;
+            args.hostPort = 0;
+        }
+        LoopDriver driver;
+        ScriptedClock clock{10.0};
+        driver.clock = [&clock] { return clock(); };
+        int passes = 0;
+        driver.afterFrame = [&](Session&) {
+            if (++passes > 2)
+                gShutdownRequested.store(true);
+        };
+        gShutdownRequested.store(false);
+        testing::internal::CaptureStderr();
+        const int status = runGame(args, driver, stagedRuns());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(passes, 0) << "no pass runs";
+        EXPECT_NE(said.find(row.reason), std::string::npos) << said;
+        EXPECT_NE(said.find("[error]"), std::string::npos) << said;
+        gShutdownRequested.store(false);
+        fs::remove_all(home);
+    }
+}
+
 // An interactive run with a world in play ends either through the close request
 // (the shut-down saves the world and the settings) or through a failed check,
 // which ends it at once with the check's status and writes nothing.
