@@ -287,6 +287,10 @@ TEST(InventoryDraw, SlotCountsAndBadges)
     drawSlot(cap.hud, items, 0, 0, 44, 44, ItemStack(id("stone"), 3), 2, false, true, 0, false, false, false);
     const std::vector<uitest::Shape> filled = cap.take();
     EXPECT_EQ(uitest::only(filled, "hud_icon").size(), 3u);
+    // Without a device texture for the block atlas the block keeps its flat tile.
+    const Texture none;
+    drawSlot(cap.hud, none, 0, 0, 44, 44, ItemStack(id("stone"), 3), 2, false, true, 0, false, false, false);
+    EXPECT_EQ(uitest::only(cap.take(), "hud_icon").size(), 1u);
     EXPECT_TRUE(filled.back().is("hud_quads"));
     EXPECT_EQ(filled.back().colour, kInvText); // the minus bar
     // A trash slot always shows the can on the red-brown well.

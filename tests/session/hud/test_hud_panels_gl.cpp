@@ -352,23 +352,26 @@ TEST_F(HudPanelsGl, PadPromptBarOverPlayAndClearOfFullScreens)
         const char* name;
         bool inCar;
         bool barShown;
-        void (*open)(ScreenInputState&);
+        void (*open)(Session&);
     };
     const Screen screens[] = {
-        {"play", false, true, [](ScreenInputState&) {}},
-        {"car", true, true, [](ScreenInputState&) {}},
-        {"stats", false, false, [](ScreenInputState& sc) { sc.stats.open(); }},
-        {"achievements", false, false, [](ScreenInputState& sc) { sc.achievements.open(0); }},
-        {"journal", false, false, [](ScreenInputState& sc) { sc.journal.open(); }},
-        {"viewer", false, false, [](ScreenInputState& sc) { sc.viewer.open(); }},
-        {"trade", false, false, [](ScreenInputState& sc) { sc.trade.open(1, 0, 0); }},
+        {"play", false, true, [](Session&) {}},
+        {"car", true, true, [](Session&) {}},
+        {"stats", false, false, [](Session& s) { s.play.screens.stats.open(); }},
+        {"achievements", false, false, [](Session& s) { s.play.screens.achievements.open(0); }},
+        {"journal", false, false, [](Session& s) { s.play.screens.journal.open(); }},
+        {"viewer", false, false, [](Session& s) { s.play.screens.viewer.open(); }},
+        {"trade", false, false, [](Session& s) { s.play.screens.trade.open(1, 0, 0); }},
+        {"chat", false, false, [](Session& s) { s.chat.isOpen = true; }},
+        {"instrument", false, false, [](Session& s) { s.frame.instrument.open = true; }},
+        {"mode_guide", false, false, [](Session& s) { s.modeGuide.open = true; }},
     };
     int onFootLeft = kHudW, carLeft = kHudW;
     for (const Screen& screen : screens) {
         Session s;
         playing(s);
         s.world.player.inVehicle = screen.inCar;
-        screen.open(s.play.screens);
+        screen.open(s);
         s.input.usingPad = false;
         const HudFrame without = draw(s, (std::string("pad_off_") + screen.name).c_str());
         s.input.usingPad = true;
