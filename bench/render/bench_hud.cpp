@@ -14,7 +14,9 @@ namespace {
 
 // CPU cost of one survival HUD frame (crosshair, attack meter, a full hotbar with
 // counts, offhand, hearts of a higher tier, hunger, stats line) on a device that
-// draws nothing. The argument picks the classic (1) or the lifted (0) hotbar.
+// draws nothing. The first argument picks the classic (1) or the lifted (0)
+// hotbar; the second gives the block atlas a device texture (1), so the block
+// items are drawn as cubes, or none (0), so they stay flat.
 void survivalHudFrame(benchmark::State& state)
 {
     BlockRegistry::init();
@@ -23,6 +25,8 @@ void survivalHudFrame(benchmark::State& state)
     HudRenderer hud;
     hud.init(device);
     Texture atlas;
+    if (state.range(1) != 0)
+        atlas.create2DArray(device, 16, 16, 256, nullptr, false, true);
     Player player;
     player.health = 57.0f;
     player.hunger = 13.0f;
@@ -40,7 +44,7 @@ void survivalHudFrame(benchmark::State& state)
         hud.renderHud(player, inventory, atlas, 0.6f, 0.0f, nullptr, false);
     }
 }
-BENCHMARK(survivalHudFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(survivalHudFrame)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

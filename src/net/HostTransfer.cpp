@@ -24,17 +24,11 @@ constexpr size_t kHostSyncFramePayload = 1179;
 constexpr size_t kHostChunkQueueLimit = 512;
 constexpr size_t kHostTransfersPerConn = 96;
 constexpr uint32_t kHostChunkWindow = 4;
-// A client reports its world-sync progress about every tenth of a second: the
-// window covers two ticks of its share so the transfer never idles between reports.
-constexpr uint32_t kHostSyncWindow = 32;
-// Per tick: frames for each connection with a transfer under way, at least
-// the floor and at most the cap in all.
-constexpr uint32_t kSyncFramesPerClient = 16;
-constexpr uint32_t kSyncFramesFloor = 64;
-constexpr uint32_t kSyncFramesCap = 256;
-constexpr uint32_t kChunkFramesPerClient = 8;
-constexpr uint32_t kChunkFramesFloor = 16;
-constexpr uint32_t kChunkFramesCap = 128;
+constexpr uint32_t kHostSyncWindow = 8;
+// Frames per network tick for all connections together, however many there
+// are: the host's upload stays near 100 KB a tick.
+constexpr uint32_t kSyncFramesPerTick = 64;
+constexpr uint32_t kChunkFramesPerTick = 16;
 constexpr double kHostResendAfter = 0.25;
 constexpr double kHostChunkStall = 8.0;
 constexpr int32_t kHostChunkCoordLimit = 1875000;
@@ -47,11 +41,10 @@ uint32_t hostFramesFor(size_t size, size_t payload)
 
 } // namespace
 
-TransferShares TransferShares::forTick(uint32_t takers, uint32_t perTaker, uint32_t floor, uint32_t cap)
+TransferShares TransferShares::forTick(uint32_t takers, uint32_t total)
 {
-    const uint64_t wanted = static_cast<uint64_t>(takers) * perTaker;
     TransferShares s;
-    s.left = static_cast<uint32_t>(std::clamp<uint64_t>(wanted, floor, std::max(floor, cap)));
+    s.left = total;
     s.takers = takers;
     return s;
 }
@@ -83,8 +76,8 @@ void dealTransferShares(const std::vector<Host::Conn*>& conns, TransferShares& s
         syncing += syncFramesPending(*c) ? 1 : 0;
         fetching += c->chunkTransfers.empty() ? 0 : 1;
     }
-    sync = TransferShares::forTick(syncing, kSyncFramesPerClient, kSyncFramesFloor, kSyncFramesCap);
-    chunks = TransferShares::forTick(fetching, kChunkFramesPerClient, kChunkFramesFloor, kChunkFramesCap);
+    sync = TransferShares::forTick(syncing, kSyncFramesPerTick);
+    chunks = TransferShares::forTick(fetching, kChunkFramesPerTick);
 }
 
 Host::Conn* Host::connForPlayer(uint8_t id)

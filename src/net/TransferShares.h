@@ -2,10 +2,9 @@
 
 // One network tick's frames for a kind of bulk transfer (whole-world syncs,
 // chunks), dealt out over the connections of the tick's pass. The tick's total
-// grows with the connections that have something to send, between a floor and
-// a cap, and each connection may take an equal part of what is still left: one
-// that needs less leaves the rest to those after it, and none waits for another
-// to finish. Main thread only.
+// is fixed, and each connection may take an equal part of what is still left:
+// one that needs less leaves the rest to those after it, and none waits for
+// another to finish. Main thread only.
 
 #include "net/Host.h"
 
@@ -18,8 +17,8 @@ struct TransferShares {
     uint32_t left = 0;   // frames still to deal out this tick
     uint32_t takers = 0; // connections with frames to send not yet served
 
-    // perTaker frames for each of takers connections, at least floor, at most cap.
-    static TransferShares forTick(uint32_t takers, uint32_t perTaker, uint32_t floor, uint32_t cap);
+    // total frames shared by takers connections.
+    static TransferShares forTick(uint32_t takers, uint32_t total);
     // The next taker's part: an equal share of what is left, at least one frame
     // while any is left.
     uint32_t grant() const;

@@ -171,7 +171,8 @@ bool readPortalOpening(ByteReader& r, PortalOpening& o)
     }
     o.anchorEntity = r.u32();
     o.anchorOffset = readVec3(r);
-    return true;
+    o.openT = 1.0f;
+    return validPortalOpening(o);
 }
 
 bool JorvPortalVisual::valid() const

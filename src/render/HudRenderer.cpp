@@ -1,6 +1,8 @@
 #include "render/HudRenderer.h"
 
+#include "block/BlockId.h"
 #include "block/ItemRegistry.h"
+#include "render/ItemMeshes.h"
 #include "render/Texture.h"
 #include "util/Numeric.h"
 
@@ -95,6 +97,25 @@ void sendHudHeldDraws(void* hud)
 }
 
 } // namespace
+
+// A block's icon faces are worked out once, the first time it is drawn.
+struct HudIsoIcons {
+    struct Icon {
+        int count = -1; // -1 not yet worked out; 0 flat icon
+        itemmodel::IsoQuad quads[6];
+    };
+    std::array<Icon, kBlockCount> byBlock;
+
+    const Icon& of(BlockId block)
+    {
+        Icon& icon = byBlock[static_cast<size_t>(block)];
+        if (icon.count < 0)
+            icon.count = itemmodel::isoBlockIcon(block, icon.quads);
+        return icon;
+    }
+};
+
+HudRenderer::HudRenderer() = default;
 
 HudRenderer::~HudRenderer()
 {
@@ -324,6 +345,17 @@ void HudRenderer::itemIcon(float x, float y, float w, float h, uint16_t item, co
     if (item == kNoItem)
         return;
     const ItemDef& def = ItemRegistry::get(item);
+    if (def.isBlock && blockAtlas.handle.id != 0 && static_cast<size_t>(def.blockId) < kBlockCount) {
+        if (!m_isoIcons)
+            m_isoIcons = std::make_unique<HudIsoIcons>();
+        const HudIsoIcons::Icon& iso = m_isoIcons->of(def.blockId);
+        for (int i = 0; i < iso.count; ++i) {
+            const itemmodel::IsoQuad& q = iso.quads[i];
+            iconQuad(x, y, w, h, q.pos, q.uv, static_cast<int>(q.layer), blockAtlas, q.shade);
+        }
+        if (iso.count > 0)
+            return;
+    }
     if (itemAtlas != nullptr && item < kItemAtlasLayers && itemAtlas->handle.id != 0) {
         icon(x, y, w, h, item, *itemAtlas, 1.0f);
         return;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct Player;
 struct UltraArsenal;
 
 // How much of each HUD group shows while the HUD dissolves: 1 shown, 0 gone.
+struct HudIsoIcons;
+
 struct HudVisibility {
     float hearts = 1.0f;
     float hunger = 1.0f;
@@ -39,7 +42,7 @@ struct HudVisibility {
 
 class HudRenderer {
 public:
-    HudRenderer() = default;
+    HudRenderer();
     HudRenderer(const HudRenderer&) = delete;
     HudRenderer& operator=(const HudRenderer&) = delete;
     ~HudRenderer();
@@ -162,6 +165,8 @@ private:
 
     std::vector<std::string> m_boxLines; // textBox scratch; keeps its capacity
     std::vector<float> m_held;           // solid vertices not yet sent; keeps its capacity
+    // Isometric faces of the block items drawn so far, by block: main thread.
+    std::unique_ptr<HudIsoIcons> m_isoIcons;
 };
 
 } // namespace tevak2

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace tevak2::net {
@@ -231,6 +233,87 @@ TEST(HostTravel, ImmediatePortalTravelNeedsAnArmedPreviewBetweenWorlds)
     within.id = 7;
     b.input(g, travelBytes(within));
     EXPECT_EQ(b.host.remoteStates()[0].pos, within.arrival);
+}
+
+// Openings that no portal could be are refused wherever the host reads them:
+// an immediate travel gets no reply and no check, a queued one is not queued,
+// a preparation is not taken.
+TEST(HostTravel, MalformedOpeningsAreRefusedByTheHost)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("forger");
+    int checks = 0;
+    b.host.portalTravelCheck = [&checks](uint8_t, const PortalOpening&, const PortalOpening&, const glm::vec3&) {
+        ++checks;
+        return true;
+    };
+    const glm::vec3 here(4.0f, 70.0f, -2.0f);
+    b.input(g, replInput(1, replState(here), 0));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        bool exitSide; // the fault is in the exit, else in the entrance
+        void (*spoil)(PortalOpening&, float, float);
+    };
+    const Case cases[] = {
+        {"NaN exit centre", true, [](PortalOpening& o, float n, float) { o.center.x = n; }},
+        {"infinite exit centre", true, [](PortalOpening& o, float, float i) { o.center.z = i; }},
+        {"exit above the world", true, [](PortalOpening& o, float, float) { o.center.y = 300.0f; }},
+        {"exit normal of length 2", true, [](PortalOpening& o, float, float) { o.normal = {0.0f, 0.0f, 2.0f}; }},
+        {"exit up off its cross", true, [](PortalOpening& o, float, float) { o.up = {0.0f, -1.0f, 0.0f}; }},
+        {"exit support far off", true,
+         [](PortalOpening& o, float, float) {
+             o.supportCount = 1;
+             o.supports[0] = glm::ivec3(o.center) + glm::ivec3(5, 0, 0);
+         }},
+        {"NaN entrance normal", false, [](PortalOpening& o, float n, float) { o.normal.y = n; }},
+        {"infinite entrance anchor offset", false,
+         [](PortalOpening& o, float, float i) { o.anchorOffset = {i, 0.0f, 0.0f}; }},
+    };
+    uint32_t id = 10;
+    uint32_t preparation = 20;
+    for (const Case& c : cases) {
+        TravelAsk ask;
+        ask.mode = 2;
+        ask.source = ask.target = 0;
+        ask.from = travelOpening(0, here + glm::vec3(1.0f, 0.0f, 0.0f));
+        ask.to = travelOpening(0, here + glm::vec3(2.0f, 0.0f, 0.0f));
+        c.spoil(c.exitSide ? ask.to : ask.from, nan, inf);
+        const glm::vec3 exit = ask.to.center;
+        // A sound arrival at the exit, or beside it where the exit has no place.
+        ask.arrival = std::isfinite(exit.x + exit.y + exit.z) ? exit : here + glm::vec3(2.0f, 0.0f, 0.0f);
+        const size_t replies = g.ofType(packet::DimensionTransition).size();
+        ask.id = ++id;
+        b.input(g, travelBytes(ask));
+        EXPECT_EQ(g.ofType(packet::DimensionTransition).size(), replies) << c.what << ": immediate travel";
+        ask.mode = 1;
+        ask.target = 1;
+        ask.to.dim = 1;
+        ask.id = ++id;
+        b.input(g, travelBytes(ask));
+        EXPECT_EQ(g.ofType(packet::DimensionTransition).size(), replies) << c.what << ": queued travel";
+        b.input(g, preparationBytes(1, ++preparation, ask.from, ask.to));
+        EXPECT_FALSE(b.host.portalPreparationCurrent(1, preparation)) << c.what << ": preparation";
+    }
+    EXPECT_EQ(checks, 0);
+    EXPECT_TRUE(b.host.drainWorldTravelRequests().empty());
+    EXPECT_TRUE(b.host.drainPortalPreparations().empty());
+
+    // The same requests with sound openings go through.
+    TravelAsk ask;
+    ask.mode = 2;
+    ask.from = travelOpening(0, here + glm::vec3(1.0f, 0.0f, 0.0f));
+    ask.to = travelOpening(0, here + glm::vec3(2.0f, 0.0f, 0.0f));
+    ask.source = ask.target = 0;
+    ask.arrival = ask.to.center;
+    ask.id = ++id;
+    b.input(g, travelBytes(ask));
+    ASSERT_FALSE(g.ofType(packet::DimensionTransition).empty());
+    EXPECT_EQ(g.ofType(packet::DimensionTransition).back()[6], 1);
+    EXPECT_EQ(checks, 1);
+    b.input(g, preparationBytes(1, ++preparation, ask.from, travelOpening(1, {50.0f, 60.0f, 50.0f})));
+    EXPECT_TRUE(b.host.portalPreparationCurrent(1, preparation));
 }
 
 TEST(HostTravel, PreparationsAreOrderedAndPreviewsStreamInAWindow)

@@ -62,7 +62,9 @@ TEST(WireCodecs, PortalOpeningsRoundTripAtTheirWireSize)
     o.address = 9;
     o.center = {1.5f, 70.0f, -2.5f};
     o.supportCount = 3;
-    o.supports[2] = {1, 69, -3};
+    o.supports[0] = {1, 69, -3};
+    o.supports[1] = {1, 70, -3};
+    o.supports[2] = {1, 69, -4};
     o.anchorEntity = 44;
     o.anchorOffset = {0.0f, 1.0f, 0.0f};
     o.anchorPending = 1; // not on the wire
@@ -74,6 +76,7 @@ TEST(WireCodecs, PortalOpeningsRoundTripAtTheirWireSize)
     ASSERT_TRUE(readPortalOpening(r, back));
     EXPECT_EQ(r.remaining(), 0u);
     o.anchorPending = 0;
+    o.openT = 1.0f; // a read opening stands fully open
     EXPECT_EQ(back, o);
     // Cut short, or more support cells than an opening has: refused.
     ByteReader cut(open.data.data(), 60);

@@ -3,6 +3,7 @@
 
 #include "support/GlTestSupport.h"
 #include "support/HudFrame.h"
+#include "block/BlockId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/Player.h"
@@ -15,8 +16,11 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace tevak2;
 
@@ -219,4 +223,64 @@ TEST_F(SurvivalHud, SolModesAndHiddenCrosshair)
     EXPECT_TRUE(hidden.background(kHudW / 2, 360));
     EXPECT_TRUE(hidden.background(kHudW / 2, 360 + 15));
     EXPECT_TRUE(hidden.background(45, 652)) << "an empty offhand draws nothing";
+}
+
+// A block item is drawn as a cube seen from above: the top face in full light,
+// the left at 0.82 and the right at 0.64 of the tile, the box's corners left
+// clear; a block that is no cube keeps its flat tile.
+TEST_F(SurvivalHud, BlockItemsAreCubesWithTheirFacesLit)
+{
+    const ItemDef& stone = ItemRegistry::get(static_cast<ItemId>(BlockId::Stone));
+    const ItemDef& torch = ItemRegistry::get(static_cast<ItemId>(BlockId::Torch));
+    ASSERT_TRUE(stone.isBlock);
+    int layers = torch.icon + 1;
+    for (uint16_t t : BlockRegistry::get(BlockId::Stone).tiles)
+        layers = std::max(layers, t + 1);
+    // Every layer one grey, so each face shows only its light.
+    std::vector<uint8_t> grey(static_cast<size_t>(16 * 16 * 4 * layers), 200);
+    for (size_t i = 3; i < grey.size(); i += 4)
+        grey[i] = 255;
+    Texture tiles;
+    tiles.create2DArray(*device, 16, 16, layers, grey.data(), false, true);
+
+    HudRenderer hud;
+    ASSERT_TRUE(hud.init(*device));
+    SurvivalFrame f;
+    device->beginFrame(kHudW, kHudH);
+    rhi::CommandEncoder& enc = device->beginPass({}, true, true, kBackground);
+    hud.begin(kHudW, kHudH, kHudW, kHudH);
+    for (int frame = 0; frame < 2; ++frame) // the second draw from the kept faces
+        hud.itemIcon(100, 100, 400, 400, stone.id, tiles);
+    hud.itemIcon(600, 100, 200, 200, torch.id, tiles);
+    device->readbackBackbuffer(kHudW, kHudH, f.px.data());
+    device->endPass(enc);
+    device->endFrame();
+    window->swapBuffers();
+    const std::string out = paths::exeDir() + "/survival_hud_iso_icons.png";
+    EXPECT_NE(stbi_write_png(out.c_str(), kHudW, kHudH, 3, f.px.data(), kHudW * 3), 0) << out;
+
+    // Where a face's centre lands in the box (0.06 + 0.88 p of its side).
+    auto inBox = [](float u, float v) { return glm::ivec2(100 + (0.06f + 0.88f * u) * 400, 100 + (0.06f + 0.88f * v) * 400); };
+    struct Face {
+        const char* name;
+        glm::vec2 centre;
+        int grey;
+    };
+    const Face faces[] = {{"top", {0.5f, 0.25f}, 200}, {"left", {0.25f, 0.625f}, 164}, {"right", {0.75f, 0.625f}, 128}};
+    for (const Face& face : faces) {
+        const glm::ivec2 p = inBox(face.centre.x, face.centre.y);
+        for (int dy = -6; dy <= 6; dy += 6)
+            for (int dx = -6; dx <= 6; dx += 6) {
+                const glm::ivec3 c = f.at(p.x + dx, p.y + dy);
+                EXPECT_NEAR(c.r, face.grey, 3) << face.name;
+                EXPECT_EQ(c.r, c.g) << face.name;
+            }
+    }
+    for (const glm::vec2 corner : {glm::vec2(0.08f, 0.05f), glm::vec2(0.92f, 0.05f), glm::vec2(0.05f, 0.95f),
+                                   glm::vec2(0.95f, 0.95f)}) {
+        const glm::ivec2 p = inBox(corner.x, corner.y);
+        EXPECT_TRUE(f.background(p.x, p.y)) << "the cube leaves the box's corner (" << corner.x << ", " << corner.y
+                                            << ") clear";
+    }
+    EXPECT_NEAR(f.at(605, 105).r, 200, 3) << "a torch fills its box with its flat tile";
 }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -232,9 +234,11 @@ TEST(CraftingViewer, AFrameDrawsAtMostTenRowIcons)
         v.render(cap.hud, atlas);
         const auto shapes = cap.take();
         EXPECT_FALSE(shapes.empty());
+        // A flat icon fills its 31-unit box; a block's cube has one top face
+        // 0.88 of the box wide.
         size_t icons = 0;
         for (const uitest::Shape& s : shapes)
-            icons += s.is("hud_icon") && s.w() > 30.5f && s.w() < 31.5f;
+            icons += s.is("hud_icon") && ((s.w() > 30.5f && s.w() < 31.5f) || std::abs(s.w() - 0.88f * 31.0f) < 0.3f);
         EXPECT_EQ(icons, c.icons) << c.query;
     }
 }

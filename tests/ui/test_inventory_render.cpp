@@ -8,8 +8,10 @@
 #include "support/UiCapture.h"
 #include "block/BlockRegistry.h"
 #include "block/CellFaces.h"
+#include "block/ItemRegistry.h"
 #include "render/AtlasBuilder.h"
 #include "render/HudRenderer.h"
+#include "render/ItemMeshes.h"
 #include "render/Texture.h"
 #include "crafting/Crafting.h"
 #include "inventory/Inventory.h"
@@ -280,10 +282,15 @@ TEST(InventoryDraw, SlotCountsAndBadges)
     EXPECT_EQ(cap.take().size(), 8u);
     drawSlot(cap.hud, items, 0, 0, 44, 44, ItemStack(), 0, false, false, 0, true, false, false);
     EXPECT_EQ(cap.take().size(), 4u);
-    // A filled slot with a tier and a deletion mark: card, icon, two badge disks and the mark.
+    // A filled slot with a tier and a deletion mark: card, icon (a cube's three
+    // faces), two badge disks and the mark.
     drawSlot(cap.hud, items, 0, 0, 44, 44, ItemStack(id("stone"), 3), 2, false, true, 0, false, false, false);
     const std::vector<uitest::Shape> filled = cap.take();
-    EXPECT_EQ(uitest::only(filled, "hud_icon").size(), 1u);
+    EXPECT_EQ(uitest::only(filled, "hud_icon").size(), 3u);
+    // Without a device texture for the block atlas the block keeps its flat tile.
+    const Texture none;
+    drawSlot(cap.hud, none, 0, 0, 44, 44, ItemStack(id("stone"), 3), 2, false, true, 0, false, false, false);
+    EXPECT_EQ(uitest::only(cap.take(), "hud_icon").size(), 1u);
     EXPECT_TRUE(filled.back().is("hud_quads"));
     EXPECT_EQ(filled.back().colour, kInvText); // the minus bar
     // A trash slot always shows the can on the red-brown well.
@@ -428,7 +435,12 @@ TEST_F(InventoryDrawGl, EveryKindOverTheWorldIsSavedAsAPicture)
                 }
             EXPECT_GE(seen.size(), 2u) << "slot at " << v.x << "," << v.y;
             // A mostly translucent icon (glass, a fluid) shows few opaque pixels, if any.
-            if (opaqueTexels > 0 && rig.screen.m_stageHoverItem == ITEM_NONE) {
+            // A block drawn as a cube shows its shaded block tiles instead (the
+            // survival HUD's picture tests its faces).
+            itemmodel::IsoQuad faces[6];
+            const ItemDef& def = ItemRegistry::get(v.st->id);
+            const bool cube = def.isBlock && itemmodel::isoBlockIcon(def.blockId, faces) > 0;
+            if (opaqueTexels > 0 && !cube && rig.screen.m_stageHoverItem == ITEM_NONE) {
                 EXPECT_GT(iconPixels, opaqueTexels >= 16 ? 8 : 0)
                     << "slot at " << v.x << "," << v.y << " shows item " << v.st->id;
             }

@@ -97,10 +97,11 @@ TripVisuals MushroomTrip::visuals() const
                  hallucTopTile(hallucSwapBlock(p.rock, BlockId::Stone, false))};
     v.swapFrom1 = {hallucTopTile(BlockId::Water), hallucTopTile(BlockId::Sand), hallucTopTile(BlockId::LeavesOak),
                    hallucTopTile(BlockId::Gravel)};
-    // The pocket profile names no foliage block of its own: leaves keep theirs.
+    // Leaves turn into the block the pocket builds its landmarks of.
     const BlockId rock = hallucSwapBlock(p.rock, BlockId::Gravel, false);
     v.swapTo1 = {hallucTopTile(hallucSwapBlock(p.fluid, BlockId::Water, true)),
-                 hallucTopTile(hallucSwapBlock(p.surface, BlockId::Sand, false)), hallucTopTile(BlockId::LeavesOak), hallucSideTile(rock)};
+                 hallucTopTile(hallucSwapBlock(p.surface, BlockId::Sand, false)),
+                 hallucTopTile(hallucSwapBlock(p.landmarkBlock, BlockId::LeavesOak, false)), hallucSideTile(rock)};
     v.swapTint = {p.sky[0], p.sky[1], p.sky[2]};
     v.swapAmount = 0.85f * swap;
     v.swapSeed = std::bit_cast<float>(m_swapSeed);

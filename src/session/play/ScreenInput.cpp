@@ -22,6 +22,7 @@
 #include "session/state/MenuCues.h"
 #include "session/state/ModeGuide.h"
 #include "session/state/PlayState.h"
+#include "session/state/VehicleSeat.h"
 #include "settings/Settings.h"
 #include "ui/InventoryScreen.h"
 #include "session/world/Streaming.h"
@@ -346,7 +347,9 @@ bool quickSearchStep(PlayRefs& s)
             q.query.pop_back();
     if (q.query != before)
         q.selected = 0;
-    q.aim = quickSearchAim(q.aim, in.mouseDelta + (in.usingPad ? 22.0f * in.rightStick : glm::vec2(0.0f)));
+    // The stick's y points up, the HUD's down.
+    const glm::vec2 stick = in.usingPad ? 22.0f * glm::vec2(in.leftStick.x, -in.leftStick.y) : glm::vec2(0.0f);
+    q.aim = quickSearchAim(q.aim, in.mouseDelta + stick);
     refreshQuickSearch(q, s.world.inventory);
     const int steps = in.scrollSteps();
     const int count = static_cast<int>(q.choices.size());
@@ -359,11 +362,14 @@ bool quickSearchStep(PlayRefs& s)
     return true;
 }
 
+bool inCar(const PlayRefs& s)
+{
+    return s.vehicleSeat.drivenCar >= 0;
+}
+
 bool inVehicle(const PlayRefs& s)
 {
-    // Vehicles arrive with the side modes; until then the player never sits in one.
-    (void)s;
-    return false;
+    return inCar(s) || s.world.bus.driving;
 }
 
 } // namespace
@@ -456,7 +462,7 @@ bool padMenuKeys(PlayRefs& s)
         return false;
     if (in.padPressed(kPadBack)) {
         s.play.screens.actionMenu.open(
-            buildControllerActions(s.settings, s.world.player.mode, inVehicle(s), in.keyLatched(kKeyLeftAlt)));
+            buildControllerActions(s.settings, s.world.player.mode, inCar(s), in.keyLatched(kKeyLeftAlt)));
         capturePointer(s.window, s.input, false);
         in.consumeCurrentPresses();
         chime(s, Chime::Rising);

@@ -573,14 +573,15 @@ void errorsState(ScreenRefs& s)
         s.hud.text(x + 24.0f, 96.0f + 13.0f * static_cast<float>(i), 0.9f, kWhite, kJokeErrors[i]);
     const bool ignore = s.ui.button(x + 24.0f, 590.0f, 300.0f, 44.0f, "IGNORE ALL ERRORS");
     const bool restart = s.ui.button(x + w - 384.0f, 590.0f, 360.0f, 44.0f, "RESTART GAME (FIXES EVERYTHING)");
+    // The chat is not drawn over the menus: the list itself says the restart failed.
+    if (f.restartFailed)
+        centredText(s, 648.0f, 1.0f, kRed, kRestartFailedLine);
     endMenuPage(s);
     if (ignore || s.input.keyPressed(kKeyEscape)) {
+        f.restartFailed = false;
         f.gameState = GameState::MainMenu;
-    } else if (restart) {
-        if (restartCurrentExecutable(paths::exeDir() + "/tevak2"))
-            s.window->setShouldClose(true);
-        else
-            logWarn("[ERRORS] Restart failed. The error menu has become self-aware.");
+    } else if (restart && restartFromErrors(paths::exeDir() + "/tevak2", s.chat, f)) {
+        s.window->setShouldClose(true);
     }
 }
 
@@ -698,6 +699,18 @@ void stageBootStartScreen(ScreenRefs& s)
         f.gameState = GameState::MainMenu;
         f.noticeFlag = false;
     }
+}
+
+const char* const kRestartFailedLine = "[ERRORS] Restart failed. The error menu has become self-aware.";
+
+bool restartFromErrors(const std::string& program, Chat& chat, FrameState& frame)
+{
+    if (restartCurrentExecutable(program))
+        return true;
+    logWarn("%s", kRestartFailedLine);
+    chat.addLine(kRestartFailedLine);
+    frame.restartFailed = true;
+    return false;
 }
 
 bool menuDispatch(ScreenRefs& s)

@@ -10,7 +10,9 @@
 
 namespace tevak2 {
 
+class Chat;
 class HudRenderer;
+struct FrameState;
 struct ScreenRefs;
 
 // A "--menu" start screen of the title flow: a boot name starts that shell's
@@ -19,6 +21,11 @@ void stageBootStartScreen(ScreenRefs& s);
 
 // True when the pass goes on to the world stages (playing, paused, dead).
 bool menuDispatch(ScreenRefs& s);
+
+// The error list's restart: starts the program again, or says in the chat and
+// on the list that it could not. True when the new copy started.
+bool restartFromErrors(const std::string& program, Chat& chat, FrameState& frame);
+extern const char* const kRestartFailedLine;
 
 // The first line of the start-up notice.
 extern const char* const kNoticeLine;

@@ -212,11 +212,13 @@ void drawEffects(ScreenRefs& s)
 void drawControllerPrompts(ScreenRefs& s)
 {
     FrameState& f = s.frame;
+    const ScreenInputState& sc = s.play.screens;
     PromptBarView view;
     view.covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) || s.chat.isOpen || f.instrument.open ||
-                   s.play.screens.bookcasePage || f.gameState != GameState::Playing;
+                   pageScreenOpen(sc, s.modeGuide) || sc.trade.isOpen() || sc.catCreator.isOpen() ||
+                   sc.actionMenu.isOpen() || miniGameRuns(sc) || f.gameState != GameState::Playing;
     view.mode = s.world.player.mode;
-    view.inVehicle = s.world.bus.driving;
+    view.inVehicle = s.world.player.inVehicle || s.world.bus.driving;
     s.drawControllerPromptBar(s.hud, s.input, f.screens.promptBar, view, s.world.now);
     if (s.play.screens.actionMenu.isOpen())
         s.play.screens.actionMenu.render(s.hud, s.input.padStyle, static_cast<float>(s.world.now));

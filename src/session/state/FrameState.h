@@ -90,6 +90,7 @@ struct FrameState {
     double hostAskedAt = -1.0;
     glm::vec3 loadingAnchor{0.0f}; // local loading streams around it
     double titleStartTime = 0.0;
+    bool restartFailed = false; // the error list's restart could not start the game again
     double noticeStartTime = -1.0;
     bool noticeFlag = false;
     // The boot of the shell: its clock's start (a capture may start it earlier

@@ -31,6 +31,9 @@ struct CubeMenuState {
     float yaw = 0.55f, pitch = -0.35f;
     float yawVelocity = 0.0f, pitchVelocity = 0.0f;
     int pauseSelected = 0;
+    // The keys or the pad moved the selection since the pointer last moved: a
+    // pointer resting over a row leaves the selection to them until it moves.
+    bool pauseKeyed = false;
 };
 
 CubeMenuState& cubeState()
@@ -326,6 +329,7 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int step
 void resetPauseMenu()
 {
     cubeState().pauseSelected = 0;
+    cubeState().pauseKeyed = false;
 }
 
 int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, bool accept, float opened)
@@ -356,6 +360,9 @@ int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, b
     if (step != 0) {
         st.pauseSelected = moveRow(st.pauseSelected, step, n, enabled);
         ui.noteHover("cubepause:item:" + std::to_string(st.pauseSelected));
+        st.pauseKeyed = true;
+    } else if (ui.mouseMoved) {
+        st.pauseKeyed = false;
     }
     const float wobble = reduced ? 0.0f : 0.1f * std::sin(0.35f * time);
     const CubeFrame frame = projectCube({W * 0.5f, 0.46f * H}, 0.65f * std::min(W, H), 0.28f + wobble, -0.2f);
@@ -369,34 +376,50 @@ int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, b
     }
     const glm::vec2 TL = mix2(p4, p5, 0.09f), TR = mix2(p4, p5, 0.91f), BL = mix2(p7, p6, 0.09f), BR = mix2(p7, p6, 0.91f);
     const float band = 0.6f / static_cast<float>(std::max(n, 1));
-    int result = 0;
+    struct RowQuad {
+        glm::vec2 A, B, C, D;
+        float x0, y0, x1, y1;
+        bool over;
+    };
+    RowQuad quads[Menus::kMaxEntries];
     for (int i = 0; i < n; ++i) {
         const float va = 0.27f + band * static_cast<float>(i) + 0.01f;
         const float vb = 0.27f + band * static_cast<float>(i + 1) - 0.01f;
-        const glm::vec2 A = mix2(TL, BL, va), B = mix2(TR, BR, va), C = mix2(TR, BR, vb), D = mix2(TL, BL, vb);
-        const float x0 = std::min({A.x, B.x, C.x, D.x}), x1 = std::max({A.x, B.x, C.x, D.x});
-        const float y0 = std::min({A.y, B.y, C.y, D.y}), y1 = std::max({A.y, B.y, C.y, D.y});
-        const bool over = ui.isHover(x0, y0, x1 - x0, y1 - y0);
-        if (over) {
+        RowQuad& q = quads[i];
+        q.A = mix2(TL, BL, va);
+        q.B = mix2(TR, BR, va);
+        q.C = mix2(TR, BR, vb);
+        q.D = mix2(TL, BL, vb);
+        q.x0 = std::min({q.A.x, q.B.x, q.C.x, q.D.x});
+        q.x1 = std::max({q.A.x, q.B.x, q.C.x, q.D.x});
+        q.y0 = std::min({q.A.y, q.B.y, q.C.y, q.D.y});
+        q.y1 = std::max({q.A.y, q.B.y, q.C.y, q.D.y});
+        q.over = ui.isHover(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0);
+        // The pointer's row, moving or resting, is the one lit and taking accept;
+        // the last such row wins where boxes overlap.
+        if (q.over && rows[i].enabled && !st.pauseKeyed)
+            st.pauseSelected = i;
+    }
+    int result = 0;
+    for (int i = 0; i < n; ++i) {
+        const RowQuad& q = quads[i];
+        const glm::vec2 A = q.A, B = q.B, C = q.C, D = q.D;
+        if (q.over)
             ui.noteHover("cubepause:item:" + std::to_string(i));
-            if (ui.mouseMoved && rows[i].enabled)
-                st.pauseSelected = i;
-        }
-        // The selection alone: a moving pointer selects, a resting one lights nothing.
         const bool lit = i == st.pauseSelected;
         hud.quad(A, B, C, D, lit ? glm::vec4(0.38f, 0.22f, 0.92f, 0.6f * a) : glm::vec4(0.03f, 0.02f, 0.08f, 0.48f * a));
         if (lit)
             strip(hud, A, B, 2.0f, glm::vec4(0.25f, 0.84f, 1.0f, 0.9f * a));
         else
             strip(hud, A, B, 1.0f, glm::vec4(0.5f, 0.3f, 1.0f, 0.3f * a));
-        const float s = std::min((x1 - x0 - 18.0f) / std::max(uidraw::textWidth(hud, rows[i].title, 1.0f), 1.0f),
+        const float s = std::min((q.x1 - q.x0 - 18.0f) / std::max(uidraw::textWidth(hud, rows[i].title, 1.0f), 1.0f),
                                  n < 6 ? 0.73f : 0.64f);
         const glm::vec2 mid = (A + B + C + D) * 0.25f;
         const glm::vec4 colour = !rows[i].enabled ? glm::vec4(0.34f, 0.35f, 0.44f, a)
                                  : lit            ? glm::vec4(0.94f, 0.96f, 1.0f, a)
                                                   : glm::vec4(0.58f, 0.60f, 0.74f, a);
         bootdraw::centredText(hud, mid.x, mid.y - 4.0f * s, s, colour, rows[i].title);
-        if (rows[i].enabled && ((lit && accept) || ui.clickedIn(x0, y0, x1 - x0, y1 - y0)))
+        if (rows[i].enabled && ((lit && accept) || ui.clickedIn(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0)))
             result = rows[i].action;
     }
     bootdraw::centredText(hud, W * 0.5f, H - 42.0f, 0.82f, glm::vec4(0.58f, 0.60f, 0.74f, a),

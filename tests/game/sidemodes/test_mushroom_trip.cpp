@@ -1,9 +1,12 @@
 #include "game/sidemodes/MushroomTrip.h"
 
 #include "block/BlockRegistry.h"
+#include "block/CellFaces.h"
+#include "world/gen/JorvGenome.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <set>
 #include <string>
@@ -187,4 +190,34 @@ TEST(MushroomTrip, ForageRollsAreStableAndShaped)
             EXPECT_EQ(MushroomTrip::forageDrop(9u, x, z), MushroomTrip::forageKind(9u, x, z) == 3);
             EXPECT_NE(MushroomTrip::infernoForageKind(9u, x, 40, z), 1);
         }
+}
+
+// The world swap borrows the leaf slot's tile from the pocket's landmark
+// block when that is a full cube with a top tile; leaves keep theirs otherwise.
+TEST(MushroomTrip, WorldSwapLeavesTakeThePocketsLandmarkBlock)
+{
+    BlockRegistry::init();
+    const float leaves = static_cast<float>(BlockRegistry::get(BlockId::LeavesOak).tiles[FACE_POS_Y]);
+    int swaps = 0, borrowed = 0;
+    for (uint32_t seed = 2; seed < 42; ++seed) {
+        MushroomTrip t;
+        t.debugSimulate(2.2f, false, seed);
+        TripVisuals v = t.visuals();
+        for (int k = 0; k < 600 && v.swapAmount <= 0.0f; ++k) {
+            t.tick(0.1f);
+            v = t.visuals();
+        }
+        if (v.swapAmount <= 0.0f)
+            continue;
+        ++swaps;
+        const JorvDimensionProfile p = jorvDimensionProfile(std::bit_cast<uint32_t>(v.swapSeed));
+        const BlockDef& mark = BlockRegistry::get(p.landmarkBlock);
+        const bool fits = mark.tiles[FACE_POS_Y] != 240 && mark.shape == BlockShape::Cube;
+        const float expected = fits ? static_cast<float>(mark.tiles[FACE_POS_Y]) : leaves;
+        EXPECT_EQ(v.swapFrom1.z, leaves) << "seed " << seed;
+        EXPECT_EQ(v.swapTo1.z, expected) << "seed " << seed;
+        borrowed += expected != leaves ? 1 : 0;
+    }
+    EXPECT_GE(swaps, 3);
+    EXPECT_GE(borrowed, 1) << "some swap shows another block where the leaves were";
 }

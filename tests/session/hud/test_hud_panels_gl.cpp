@@ -326,3 +326,63 @@ TEST_F(HudPanelsGl, TrailCardAndChamberCards)
     c.world.activeWorld.run.lift.update(7, 0.4f);
     draw(c, "chamber_cleared");
 }
+
+namespace {
+
+// The leftmost column of the prompt bar's corner where two frames differ;
+// kHudW when they agree.
+int promptCornerLeft(const HudFrame& a, const HudFrame& b)
+{
+    for (int x = kHudW - 440; x < kHudW - 6; ++x)
+        for (int y = 10; y < 52; ++y) {
+            const glm::ivec3 d = glm::abs(a.at(x, y) - b.at(x, y));
+            if (d.x + d.y + d.z > 12)
+                return x;
+        }
+    return kHudW;
+}
+
+} // namespace
+
+// A pad in hand puts the prompt bar in the top-right corner over play, "Get
+// out" in a car, and nothing over the screens that fill the view.
+TEST_F(HudPanelsGl, PadPromptBarOverPlayAndClearOfFullScreens)
+{
+    struct Screen {
+        const char* name;
+        bool inCar;
+        bool barShown;
+        void (*open)(Session&);
+    };
+    const Screen screens[] = {
+        {"play", false, true, [](Session&) {}},
+        {"car", true, true, [](Session&) {}},
+        {"stats", false, false, [](Session& s) { s.play.screens.stats.open(); }},
+        {"achievements", false, false, [](Session& s) { s.play.screens.achievements.open(0); }},
+        {"journal", false, false, [](Session& s) { s.play.screens.journal.open(); }},
+        {"viewer", false, false, [](Session& s) { s.play.screens.viewer.open(); }},
+        {"trade", false, false, [](Session& s) { s.play.screens.trade.open(1, 0, 0); }},
+        {"chat", false, false, [](Session& s) { s.chat.isOpen = true; }},
+        {"instrument", false, false, [](Session& s) { s.frame.instrument.open = true; }},
+        {"mode_guide", false, false, [](Session& s) { s.modeGuide.open = true; }},
+    };
+    int onFootLeft = kHudW, carLeft = kHudW;
+    for (const Screen& screen : screens) {
+        Session s;
+        playing(s);
+        s.world.player.inVehicle = screen.inCar;
+        screen.open(s);
+        s.input.usingPad = false;
+        const HudFrame without = draw(s, (std::string("pad_off_") + screen.name).c_str());
+        s.input.usingPad = true;
+        const HudFrame with = draw(s, (std::string("pad_on_") + screen.name).c_str());
+        const int left = promptCornerLeft(without, with);
+        EXPECT_EQ(left < kHudW, screen.barShown) << screen.name;
+        if (screen.inCar)
+            carLeft = left;
+        else if (screen.barShown)
+            onFootLeft = left;
+    }
+    // "Get out / Actions" takes less room than "Crafting / Inventory / Actions".
+    EXPECT_GT(carLeft, onFootLeft + 30);
+}

@@ -25,6 +25,7 @@
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/run/WorldStep.h"
+#include "ui/ControllerUi.h"
 #include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
 #include "world/ChunkManager.h"
@@ -296,6 +297,90 @@ TEST_F(PlayInputSteps, TheDisplayCaseShotgunComesLoadedOnceWithTwelveShells)
     s.world.level = level;
     s.world.worldState.shotgun = gun;
     s.world.player.difficulty = difficulty;
+}
+
+// The pad's own buttons in and out of each vehicle: X crafts only on foot,
+// the action list offers the car camera only in a car.
+TEST_F(PlayInputSteps, PadButtonsInAndOutOfEachVehicle)
+{
+    Session& s = *session;
+    ASSERT_TRUE(s.inventoryScreen);
+    const glm::vec3 start = s.world.player.pos;
+    struct Row {
+        const char* where;
+        int32_t car;
+        bool bus;
+        bool crafting;
+        bool carCamera;
+    };
+    const Row rows[] = {
+        {"on foot", -1, false, true, false},
+        {"in a car", 0, false, false, true},
+        {"on the bus", -1, true, false, false},
+    };
+    auto padPass = [&](int button) {
+        Input::PadReading pad;
+        if (button >= 0)
+            pad.buttons[static_cast<size_t>(button)] = 1;
+        s.input.scripted.pad = pad;
+        pass();
+    };
+    for (const Row& r : rows) {
+        Car car;
+        car.pos = start + glm::vec3(3.0f, 0.0f, 0.0f);
+        car.id = 7;
+        s.world.cars.assign(1, car);
+        s.vehicleSeat.drivenCar = r.car;
+        s.world.bus.driving = r.bus;
+        s.world.bus.pos = start;
+        s.world.bus.flying = false;
+        padPass(-1);
+        padPass(kPadX);
+        ASSERT_TRUE(s.input.usingPad) << r.where;
+        EXPECT_EQ(s.inventoryScreen->isOpen(), r.crafting) << r.where << ": X opens crafting";
+        s.inventoryScreen->close();
+        padPass(-1);
+        padPass(kPadBack);
+        ASSERT_TRUE(s.play.screens.actionMenu.isOpen()) << r.where;
+        const std::vector<padui::Action>& actions = s.play.screens.actionMenu.actions;
+        const bool camera = std::any_of(actions.begin(), actions.end(),
+                                        [](const padui::Action& a) { return a.label == "Car camera"; });
+        EXPECT_EQ(camera, r.carCamera) << r.where << ": the action list";
+        s.play.screens.actionMenu.open({});
+        s.vehicleSeat.drivenCar = -1;
+        s.world.bus.driving = false;
+        s.world.cars.clear();
+        padPass(-1);
+        s.world.player.pos = start;
+        s.world.player.syncCamera();
+    }
+
+    // The quick search's pointer follows the left stick, up being up.
+    QuickHotbarSearchState& q = s.play.screens.quick;
+    Input::PadReading pad;
+    pad.buttons[kPadX] = 1; // keeps the pad the active input
+    s.input.scripted.pad = pad;
+    s.input.scripted.captured = true; // as in play: the sticks move no menu pointer
+    pass({kKeyTab});
+    ASSERT_TRUE(q.active);
+    const glm::vec2 rest = q.aim;
+    pad.axes[3] = -1.0f; // the right stick up: not the pointer's
+    s.input.scripted.pad = pad;
+    pass({kKeyTab});
+    EXPECT_EQ(q.aim, rest);
+    pad.axes[3] = 0.0f;
+    pad.axes[1] = -1.0f; // the left stick up
+    s.input.scripted.pad = pad;
+    pass({kKeyTab});
+    EXPECT_LT(q.aim.y, rest.y - 15.0f) << "the pointer goes up with the stick";
+    EXPECT_NEAR(q.aim.x, rest.x, 0.01f);
+    s.input.scripted.pad.reset();
+    pass({kKeyTab, kKeyEscape});
+    pass();
+    EXPECT_FALSE(q.active);
+    s.input.scripted.captured = false;
+    s.world.player.pos = start;
+    s.world.player.syncCamera();
 }
 
 TEST_F(PlayInputSteps, TheBusGathersSpeedAndAnAirborneBusIsSetDownToLeave)

@@ -4,6 +4,9 @@
 
 #include "support/TempDir.h"
 #include "session/screens/ExtraGames.h"
+#include "session/screens/TitleFlow.h"
+#include "session/state/FrameState.h"
+#include "ui/Chat.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,28 @@ TEST(ExtraGames, RestartRunsTheAbsolutePathFromItsFolder)
     EXPECT_TRUE(restartCurrentExecutable("bin dir/prog"));
     fs::current_path(cwd);
     EXPECT_EQ(waitForFile(root / "bin dir/ran.txt"), (root / "bin dir").string() + "\n0\n");
+    fs::remove_all(root);
+}
+
+// The error list's restart that cannot start the game says so where the
+// player looks: a chat line and the flag the list shows it by.
+TEST(ExtraGames, AFailedRestartTellsThePlayer)
+{
+    const fs::path root = testsupport::freshTempDir("tevak2_restart_fail");
+    Chat chat;
+    FrameState frame;
+    EXPECT_FALSE(restartFromErrors((root / "missing").string(), chat, frame));
+    ASSERT_FALSE(chat.lines.empty());
+    EXPECT_EQ(chat.lines.back().text, kRestartFailedLine);
+    EXPECT_TRUE(frame.restartFailed);
+
+    writeProgram(root / "bin/prog");
+    Chat quiet;
+    FrameState started;
+    EXPECT_TRUE(restartFromErrors((root / "bin/prog").string(), quiet, started));
+    EXPECT_TRUE(quiet.lines.empty());
+    EXPECT_FALSE(started.restartFailed);
+    waitForFile(root / "bin/ran.txt");
     fs::remove_all(root);
 }
 

@@ -8,10 +8,15 @@
 #include "ui/Menus.h"
 #include "ui/bootshells/BootShells.h"
 
+#include <glm/common.hpp>
+#include <glm/vector_relational.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace tevak2;
 using uitest::kAway;
@@ -242,6 +247,78 @@ TEST(CubeBootMenu, PauseSkipsTheDisabledHostingRow)
     ASSERT_TRUE(rig.heard("cubepause:item:3"));
     pause(1, false);
     EXPECT_EQ(pause(0, true), MenuAction::QuitToMenu);
+}
+
+// One pause row is lit at a time, and it is the one accept takes: the row
+// under the pointer, resting or moving, until the keys move the selection.
+TEST(CubeBootMenu, OneLitPauseRowFollowsThePointerUntilTheKeysMove)
+{
+    ShellRig rig;
+    Menus::Entry entries[Menus::kMaxEntries];
+    const int n = Menus::pauseEntries(0, entries);
+    ASSERT_GE(n, 6);
+    auto pause = [&](glm::vec2 pointer, int step, bool accept) {
+        rig.begin(pointer);
+        return cubeboot::pauseMenu(rig.ui, rig.cap.hud, 0, rig.now, step, accept, 1.0f);
+    };
+    // The lit rows of the last frame: the row quads go out in row order, lit
+    // or unlit by their colour.
+    auto litRows = [&] {
+        std::vector<int> lit;
+        int row = 0;
+        for (const uitest::Shape& sh : rig.cap.dev.shapes) {
+            const glm::vec4 c = sh.colour;
+            const bool on = glm::all(glm::lessThan(glm::abs(c - glm::vec4(0.38f, 0.22f, 0.92f, 0.6f)), glm::vec4(0.002f)));
+            const bool off = glm::all(glm::lessThan(glm::abs(c - glm::vec4(0.03f, 0.02f, 0.08f, 0.48f)), glm::vec4(0.002f)));
+            if (on)
+                lit.push_back(row);
+            row += on || off ? 1 : 0;
+        }
+        EXPECT_EQ(row, n) << "one quad per row";
+        return lit;
+    };
+    std::vector<glm::vec2> rowAt;
+    float from = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const std::string id = "cubepause:item:" + std::to_string(i);
+        const std::optional<glm::vec2> at = rig.find(id, [&] {
+            cubeboot::pauseMenu(rig.ui, rig.cap.hud, 0, rig.now, 0, false, 1.0f);
+        }, 40, 4, from);
+        ASSERT_TRUE(at) << id;
+        rowAt.push_back(*at + glm::vec2(0.0f, 2.0f)); // inside the row, not on its edge
+        from = at->y;
+    }
+    cubeboot::resetPauseMenu();
+    struct Case {
+        const char* what;
+        int pointerRow; // -1: away
+        bool moving;
+        int step;
+        int lit;
+    };
+    const Case cases[] = {
+        {"the pointer away: the first row", -1, false, 0, 0},
+        {"resting over a row below the selection", 4, false, 0, 4},
+        {"the keys move on under the resting pointer", 4, false, 1, 5},
+        {"still resting: the keys' row holds", 4, false, 0, 5},
+        {"moving over a row above the selection", 2, true, 0, 2},
+        {"resting there", 2, false, 0, 2},
+        {"the keys move up", 2, false, -1, 1},
+        {"moving within the same row takes it back", 2, true, 0, 2},
+    };
+    glm::vec2 last = uitest::kAway;
+    for (const Case& c : cases) {
+        glm::vec2 at = c.pointerRow < 0 ? uitest::kAway : rowAt[static_cast<size_t>(c.pointerRow)];
+        if (c.moving && at == last)
+            at.x += 6.0f;
+        if (!c.moving)
+            pause(at, 0, false); // settle the pointer where it rests
+        last = at;
+        pause(at, c.step, false);
+        EXPECT_EQ(litRows(), std::vector<int>{c.lit}) << c.what;
+        EXPECT_EQ(pause(at, 0, true), entries[c.lit].action) << c.what << ": accept takes the lit row";
+    }
+    cubeboot::resetPauseMenu();
 }
 
 struct OrbitalRig : ShellRig {
