@@ -222,8 +222,15 @@ void draw_hud(SDL_Renderer* r, const Game* g)
     if (m.active_slot >= 0 && m.active_slot < HOTBAR_SLOTS && m.slots[m.active_slot].item != 0) {
         text_centred(r, 311, item_name(m.slots[m.active_slot].item), HUD_TEXT, 1);
     }
-    text(r, 10, 29, "E/(Y) INVENTORY  ESC/(START) PAUSE  1-0/(LB)(RB) HOTBAR", colour_rgba(141, 155, 162), 1);
-    text(r, 10, 39, "MINE LMB/(RT)  PLACE RMB/(LT)  AIM MOUSE/(RS)", colour_rgba(141, 155, 162), 1);
+    const char* const help[] = {"E/(Y) INVENTORY  ESC/(START) PAUSE  1-0/(LB)(RB) HOTBAR",
+                                "MINE LMB/(RT)  PLACE RMB/(LT)  AIM MOUSE/(RS)"};
+    // The grey help would vanish over stone and sand: each line gets a dark strip, as the hotbar's slots do.
+    for (int k = 0; k < 2; ++k) {
+        fill(r, 7, 27 + 10 * k, 6 * (int)strlen(help[k]) + 5, 11, colour_rgba(17, 22, 31, 200));
+    }
+    for (int k = 0; k < 2; ++k) {
+        text(r, 10, 29 + 10 * k, help[k], colour_rgba(141, 155, 162), 1);
+    }
     if (g->notice_timer > 0.0f) {
         text_centred(r, 48, g->notice, HUD_TEXT, 1);
     }

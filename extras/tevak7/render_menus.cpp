@@ -121,7 +121,9 @@ void render_pause(SDL_Renderer* r, const Game* g)
 {
     render_play(r, g);
     fill_rect(r, 0, 0, 1280, 720, colour_rgba(4, 4, 10, 200));
-    panel(r, 400, 160, 480, 400, colour_rgba(236, 226, 128, 230), 235);
+    // Nearly opaque, as the help's panel below: the dialogue box under the dimmed
+    // scene would show through behind "AUTO ADVANCE: OFF".
+    panel(r, 400, 160, 480, 400, colour_rgba(236, 226, 128, 230), 250);
     text_shadowed(r, 553, 196, "PAUSED", COL_WHITE, 5);
     for (int k = 0; k < pause_item_count(); ++k) {
         int y = 262 + 54 * k;

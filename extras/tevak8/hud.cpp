@@ -290,18 +290,32 @@ std::vector<NameTag> name_tag_layout(const Game& g, const Camera& cam)
     std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
         return a.followed != b.followed ? a.followed : a.distance < b.distance;
     });
+    // The round banner ("GO!") is drawn before the tags: none may cover it either.
+    std::vector<NameTag> taken;
+    if (g.bannerT > 0) {
+        const NameTag banner = banner_box(g, cam.width, cam.height);
+        taken.push_back(banner);
+    }
     std::vector<NameTag> placed;
     for (const Seen& s : seen) {
         const NameTag& t = s.tag;
         bool clear = true;
-        for (const NameTag& o : placed) {
+        for (const NameTag& o : taken) {
             clear = clear && (t.x + t.w <= o.x || o.x + o.w <= t.x || t.y + t.h <= o.y || o.y + o.h <= t.y);
         }
         if (clear) {
             placed.push_back(t);
+            taken.push_back(t);
         }
     }
     return placed;
+}
+
+NameTag banner_box(const Game& g, int width, int height)
+{
+    // Scale 4 glyphs of 7 rows, the shadow one scaled pixel below and right, and a pixel of margin.
+    const int w = hud_text_w(g.banner, 4);
+    return NameTag{-1, width / 2 - w / 2 - 1, height / 3 - 1, w + 4 + 2, 7 * 4 + 4 + 2};
 }
 
 void hud_fill_rect(FB& fb, int x, int y, int w, int h, Col col)

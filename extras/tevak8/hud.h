@@ -28,7 +28,10 @@ struct NameTag {
     int x, y, w, h;
 };
 // The tags drawn this frame: those of beans in view within 24 m, the followed
-// bean's first and then the nearer ones, each clear of those placed before it.
+// bean's first and then the nearer ones, each clear of those placed before it
+// and of the round banner while it shows.
 std::vector<NameTag> name_tag_layout(const Game& g, const Camera& cam);
+// The box the round banner's text covers on a window of that size (bean -1).
+NameTag banner_box(const Game& g, int width, int height);
 // The whole heads-up layer of the current phase; cam is the camera the scene used.
 void hud_draw(FB& fb, const Game& g, const Camera& cam);

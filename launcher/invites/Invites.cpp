@@ -196,6 +196,53 @@ bool runTool(const char* const* argv) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// What a program found on PATH prints, run with fixed arguments; nothing when it
+// could not run or failed.
+std::optional<std::string> toolOutput(const char* const* argv) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int rc = ::posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buf[512];
+    for (;;) {
+        const ssize_t n = rc == 0 ? ::read(out[0], buf, sizeof buf) : 0;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (text.size() < kMaxLinkBytes) text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    if (rc != 0) return std::nullopt;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return text;
+}
+
+// Names the entry the scheme's default.
+Registration nameDefault() {
+    const char* const argv[] = {"xdg-mime", "default", kEntryName, kScheme, nullptr};
+    if (!runTool(argv)) std::fprintf(stderr, "[warn]  invites: xdg-mime could not name the launcher the tevak2:// handler\n");
+    std::fprintf(stderr, "[info]  invites: this launcher now opens tevak2:// links\n");
+    return Registration::Registered;
+}
+
+// An entry that is already this launcher's (an install wrote it) becomes the
+// default only while the desktop names none: a handler the user chose stays.
+Registration nameDefaultIfUnset() {
+    const char* const argv[] = {"xdg-mime", "query", "default", kScheme, nullptr};
+    const std::optional<std::string> now = toolOutput(argv);
+    if (!now || now->find_first_not_of(" \t\r\n") != std::string::npos) return Registration::Kept;
+    return nameDefault();
+}
+
 }  // namespace
 
 std::optional<fs::path> socketPath() {
@@ -250,6 +297,7 @@ std::string desktopEntry(const fs::path& exe) {
            "Name=Tevak2 Launcher\n"
            "Comment=Installs, updates and starts Tevak2, and opens invite links\n"
            "Exec=\"" + exe.native() + "\" %u\n"
+           "Icon=tevak2\n"
            "Terminal=false\n"
            "Categories=Game;\n"
            "MimeType=" + kScheme + ";\n";
@@ -285,7 +333,7 @@ Registration registerScheme(const fs::path& exe) {
     {
         std::ifstream in(file, std::ios::binary);
         const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (now == entry) return Registration::Kept;
+        if (now == entry) return nameDefaultIfUnset();
         if (const std::optional<fs::path> owner = entryLauncher(now); owner && fs::is_regular_file(*owner, ec))
             return Registration::Kept;
     }
@@ -295,10 +343,7 @@ Registration registerScheme(const fs::path& exe) {
         return Registration::Failed;
     }
     // The desktop's own tool records the default; without it the entry still lists the scheme.
-    const char* const argv[] = {"xdg-mime", "default", kEntryName, kScheme, nullptr};
-    if (!runTool(argv)) std::fprintf(stderr, "[warn]  invites: xdg-mime could not name the launcher the tevak2:// handler\n");
-    std::fprintf(stderr, "[info]  invites: this launcher now opens tevak2:// links\n");
-    return Registration::Registered;
+    return nameDefault();
 }
 
 }  // namespace tevak2::launcher::invites

@@ -50,7 +50,9 @@ enum class Registration {
 
 // Writes the entry under the desktop's data folder ("applications") and names it
 // the scheme's default with xdg-mime, once: an entry that names a launcher still
-// present is kept, so the launcher that installed it stays the handler.
+// present is kept, so the launcher that installed it stays the handler. An entry
+// already this launcher's own (as an install into that folder writes it) is named
+// the default while the desktop names none.
 Registration registerScheme(const std::filesystem::path& exe);
 
 }  // namespace tevak2::launcher::invites

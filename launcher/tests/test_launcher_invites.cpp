@@ -23,11 +23,15 @@ std::string fileText(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A stand-in for the desktop's xdg-mime that records its arguments.
+// A stand-in for the desktop's xdg-mime that records its arguments and answers
+// a query with the default it was last given.
 fs::path fakeXdgMime(const fs::path& dir) {
     const fs::path bin = dir / "bin";
     fs::create_directories(bin);
-    std::ofstream(bin / "xdg-mime") << "#!/bin/sh\necho \"$@\" >> '" << (dir / "xdg-mime.log").string() << "'\n";
+    const std::string state = "'" + (dir / "xdg-mime.default").string() + "'";
+    std::ofstream(bin / "xdg-mime") << "#!/bin/sh\necho \"$@\" >> '" << (dir / "xdg-mime.log").string() << "'\n"
+                                    << "case \"$1\" in default) echo \"$2\" > " << state << " ;; query) cat " << state
+                                    << " 2>/dev/null || true ;; esac\n";
     fs::permissions(bin / "xdg-mime", fs::perms::owner_all);
     return bin;
 }
@@ -60,6 +64,7 @@ TEST(LauncherInvites, TheDesktopEntryQuotesThePathAndRefusesOnesItCannot) {
 
 // The entry names the launcher that installed it: later openings, other copies
 // and build trees leave it alone; only an entry whose launcher is gone is replaced.
+// An entry that is already the launcher's own becomes the default only while none is.
 TEST(LauncherInvites, TheHandlerIsRegisteredOnceByAnInstalledLauncher) {
     using R = invites::Registration;
     Scratch scratch;
@@ -74,6 +79,8 @@ TEST(LauncherInvites, TheHandlerIsRegisteredOnceByAnInstalledLauncher) {
     writeFile(buildTree / "CMakeCache.txt", "");
     const fs::path entry = scratch.dir() / "data/applications/tevak2-launcher.desktop";
     const std::string once = "default tevak2-launcher.desktop x-scheme-handler/tevak2\n";
+    const std::string query = "query default x-scheme-handler/tevak2\n";
+    const fs::path chosen = scratch.dir() / "xdg-mime.default";
 
     const struct {
         const char* name;
@@ -85,11 +92,16 @@ TEST(LauncherInvites, TheHandlerIsRegisteredOnceByAnInstalledLauncher) {
     } steps[] = {
         {"a test build before any install", [] {}, testBuild, R::NotInstalled, "", ""},
         {"the first installed launcher", [] {}, first, R::Registered, first, once},
-        {"its next opening", [] {}, first, R::Kept, first, once},
-        {"another copy", [] {}, second, R::Kept, first, once},
-        {"a test build", [] {}, testBuild, R::NotInstalled, first, once},
-        {"another copy once the first is gone", [&] { fs::remove(first); }, second, R::Registered, second, once + once},
-        {"a path the entry cannot hold", [] {}, "relative/launcher", R::Failed, second, once + once},
+        {"its next opening", [] {}, first, R::Kept, first, once + query},
+        {"another copy", [] {}, second, R::Kept, first, once + query},
+        {"a test build", [] {}, testBuild, R::NotInstalled, first, once + query},
+        {"another copy once the first is gone", [&] { fs::remove(first); }, second, R::Registered, second,
+         once + query + once},
+        {"a path the entry cannot hold", [] {}, "relative/launcher", R::Failed, second, once + query + once},
+        {"its own entry as an install wrote it, no default yet", [&] { fs::remove(chosen); }, second, R::Registered,
+         second, once + query + once + query + once},
+        {"its own entry, another handler chosen", [&] { writeFile(chosen, "other.desktop\n"); }, second, R::Kept,
+         second, once + query + once + query + once + query},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);

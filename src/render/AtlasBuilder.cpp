@@ -284,11 +284,38 @@ std::vector<uint8_t> AtlasBuilder::buildItemPixels(int& tileSize, int& layers)
     return buildItemPixelsInternal(tileSize, layers, true, true);
 }
 
+std::vector<uint8_t> AtlasBuilder::buildUploadPixels(int& tileSize, int& layers)
+{
+    std::vector<uint8_t> pixels = buildPixels(tileSize, layers);
+    const size_t texels = static_cast<size_t>(tileSize) * static_cast<size_t>(tileSize);
+    for (size_t layer = 0; layer < static_cast<size_t>(layers); ++layer) {
+        uint8_t* base = pixels.data() + layer * texels * 4;
+        uint64_t sum[3] = {0, 0, 0};
+        uint64_t weight = 0;
+        for (size_t i = 0; i < texels; ++i) {
+            const uint8_t* p = base + i * 4;
+            for (int c = 0; c < 3; ++c)
+                sum[c] += static_cast<uint64_t>(p[c]) * p[3];
+            weight += p[3];
+        }
+        if (weight == 0)
+            continue;
+        for (size_t i = 0; i < texels; ++i) {
+            uint8_t* p = base + i * 4;
+            if (p[3] != 0)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<uint8_t>((sum[c] + weight / 2) / weight);
+        }
+    }
+    return pixels;
+}
+
 Texture AtlasBuilder::build(rhi::Device& device)
 {
     int tileSize = 0;
     int layers = 0;
-    const std::vector<uint8_t> pixels = buildPixels(tileSize, layers);
+    const std::vector<uint8_t> pixels = buildUploadPixels(tileSize, layers);
     Texture texture;
     texture.create2DArray(device, tileSize, tileSize, layers, pixels.data(), true, true);
     return texture;

@@ -34,6 +34,10 @@ public:
     static std::vector<uint8_t> buildPixels(int& tileSize, int& layers);
     // Item atlas with block and item overrides; sets 16 and 979.
     static std::vector<uint8_t> buildItemPixels(int& tileSize, int& layers);
+    // The block atlas as `build` uploads it: `buildPixels` with every clear texel
+    // given the colour of its tile's visible ones (alpha stays 0), so that the mip
+    // levels blend a cut-out plant with its own colour, not with black.
+    static std::vector<uint8_t> buildUploadPixels(int& tileSize, int& layers);
     // The block atlas as a 2D array texture (mipmapped, nearest).
     static Texture build(rhi::Device& device);
     // The realistic atlas: one 128 x 128 picture per layer synthesised from the block

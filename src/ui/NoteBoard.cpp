@@ -112,7 +112,12 @@ void NoteBoard::layoutFree(const std::vector<uint16_t>& ids, std::vector<Spot>& 
             out[i].p = fanned(it->second, seenOf(ids[i])++);
             continue;
         }
-        const glm::vec2 cell = firstFreeCell(occupied);
+        // A cell remembered for an item not shown now still belongs to it: when
+        // that item comes back, the two notes would lie exactly on each other.
+        std::vector<glm::vec2> taken = occupied;
+        for (const auto& [owner, spot] : spots)
+            taken.push_back(spot);
+        const glm::vec2 cell = firstFreeCell(taken);
         out[i].p = cell;
         occupied.push_back(cell);
         if (name[0] != '\0') {

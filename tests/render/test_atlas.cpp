@@ -8,6 +8,7 @@
 #include "render/AtlasBuilder.h"
 #include "render/Texture.h"
 #include "painter/TilePainter.h"
+#include "render/rhi/Mipmaps.h"
 #include "render/rhi/Rhi.h"
 #include "render/rhi/gl/GlDevice.h"
 #include "platform/Window.h"
@@ -118,6 +119,49 @@ TEST(AtlasPixels, LayoutOfBothAtlases)
     EXPECT_EQ(tileSize, 16);
     EXPECT_EQ(layers, 979);
     EXPECT_EQ(items.size(), 979u * kLayer);
+}
+
+// The atlas as uploaded keeps every alpha and every visible texel; its first mip
+// level draws the plants' blades in their own colours, where the clear texels
+// between them, black before, halved the blades' light into dark streaks.
+TEST(AtlasPixels, UploadedCutOutTilesKeepTheirColourInTheirMipLevels)
+{
+    int tileSize = 0;
+    int layers = 0;
+    const std::vector<uint8_t> painted = AtlasBuilder::buildPixels(tileSize, layers);
+    const std::vector<uint8_t> uploaded = AtlasBuilder::buildUploadPixels(tileSize, layers);
+    ASSERT_EQ(uploaded.size(), painted.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < painted.size(); i += 4) {
+        ASSERT_EQ(uploaded[i + 3], painted[i + 3]) << "texel " << i / 4;
+        if (painted[i + 3] != 0)
+            ASSERT_EQ(std::memcmp(&uploaded[i], &painted[i], 3), 0) << "texel " << i / 4;
+        changed += std::memcmp(&uploaded[i], &painted[i], 3) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(changed, 0u);
+    const std::vector<rhi::MipLevel> mips = rhi::buildMipChain(tileSize, tileSize, layers, uploaded.data());
+    ASSERT_FALSE(mips.empty());
+    const auto luma = [](const uint8_t* p) { return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]; };
+    for (const Tile tile : {Tile::TallGrass, Tile::Flower, Tile::Sugarcane, Tile::Torch}) {
+        SCOPED_TRACE(static_cast<int>(tile));
+        const size_t layer = static_cast<size_t>(tile);
+        float darkest = 255.0f;
+        for (size_t i = 0; i < 256; ++i) {
+            const uint8_t* p = &painted[layer * kLayer + i * 4];
+            if (p[3] != 0)
+                darkest = std::min(darkest, luma(p));
+        }
+        const rhi::MipLevel& half = mips[0];
+        int drawn = 0;
+        for (size_t i = 0; i < static_cast<size_t>(half.width * half.height); ++i) {
+            const uint8_t* p = &half.rgba[(layer * half.width * half.height + i) * 4];
+            if (p[3] < 128)
+                continue; // the cut-out pass drops it
+            ++drawn;
+            EXPECT_GE(luma(p), 0.9f * darkest) << "texel " << i << " of the 8 x 8 level";
+        }
+        EXPECT_GT(drawn, 0);
+    }
 }
 
 TEST(TilePainter, PaintsOnlyItsOwnLayerTheSameWayEveryTime)
@@ -514,7 +558,15 @@ TEST(AtlasUpload, BlockAndItemArrayTextures)
         EXPECT_EQ(info.layers, 1069);
         int tileSize = 0;
         int layers = 0;
-        EXPECT_TRUE(info.level0 == AtlasBuilder::buildPixels(tileSize, layers)) << "uploaded texels differ";
+        EXPECT_TRUE(info.level0 == AtlasBuilder::buildUploadPixels(tileSize, layers)) << "uploaded texels differ";
+        // Against the painted atlas only the colour of clear texels differs.
+        const std::vector<uint8_t> painted = AtlasBuilder::buildPixels(tileSize, layers);
+        ASSERT_EQ(info.level0.size(), painted.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < painted.size(); i += 4)
+            differing += painted[i + 3] != 0 ? std::memcmp(&info.level0[i], &painted[i], 4) != 0
+                                             : info.level0[i + 3] != 0;
+        EXPECT_EQ(differing, 0u);
     }
 
     std::vector<uint8_t> itemPixels(5, 1);

@@ -26,6 +26,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <array>
 #include <functional>
 #include <set>
@@ -219,6 +221,37 @@ TEST(InventoryDraw, EveryKindKeepsItsPanesInsideAndDrawsEveryFilledSlot)
             const Texture items = captureAtlas(cap.dev);
             checkFrame(rig, cap, items);
         }
+    }
+}
+
+// A crafting tab under the pointer writes its name on the hint line under the
+// slots; with the pointer off every tab the line stays empty.
+TEST(InventoryDraw, AHoveredCraftTabNamesItselfOnTheHintLine)
+{
+    RenderRig rig(scenes()[0]);
+    uitest::CaptureHud cap;
+    const Texture items = captureAtlas(cap.dev);
+    const glm::vec2 size = cap.hud.size();
+    // The glyphs of the text drawn where the hint line's text starts; -1 for none.
+    const auto hintGlyphs = [&]() {
+        cap.take();
+        rig.screen.render(cap.hud, items, 2.0f);
+        const glm::vec4 pane = rig.screen.inventoryPanelRect();
+        for (const uitest::Shape& s : uitest::only(cap.take(), "hud_text"))
+            if (std::fabs(s.x0 - (pane.x + 16.0f)) < 6.0f && s.y0 > rig.screen.m_boundsMax.y + 8.0f &&
+                s.y0 < rig.screen.m_boundsMax.y + 30.0f)
+                return s.glyphs();
+        return -1;
+    };
+    EXPECT_EQ(hintGlyphs(), -1);
+    const std::vector<InventoryScreen::CraftTab> tabs = rig.screen.craftCategoryTabs(cap.hud, size);
+    ASSERT_EQ(tabs.size(), 7u);
+    for (const InventoryScreen::CraftTab& tab : tabs) {
+        SCOPED_TRACE(tab.label);
+        const glm::vec4 r = rig.screen.transformCraftRect(tab.rect, size);
+        rig.screen.m_pointer = {r.x + r.z / 2.0f, r.y + r.w / 2.0f};
+        EXPECT_STREQ(tab.label, InventoryScreen::craftCategoryName(tab.index));
+        EXPECT_EQ(hintGlyphs(), static_cast<int>(std::strlen(tab.label)));
     }
 }
 

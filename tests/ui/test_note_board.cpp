@@ -122,6 +122,41 @@ TEST(NoteBoard, FreePlacementRemembersEachItem)
     EXPECT_FLOAT_EQ(height, 0.0f);
 }
 
+// A new item never takes the cell remembered for one that is gone for now: once
+// that one is back, no note lies on another. Each step is one layout of the board.
+TEST(NoteBoard, FreePlacementKeepsTheCellsOfItemsAwayForNow)
+{
+    NoteBoard board;
+    float height = 0.0f;
+    const struct {
+        std::vector<const char*> held;
+    } steps[] = {
+        {{"tall_grass", "stone"}},
+        {{"stone"}},                            // the grass was placed
+        {{"bed", "bed", "stone"}},              // two beds given
+        {{"bed", "bed", "tall_grass", "stone"}}, // grass again
+        {{"dirt", "bed", "tall_grass"}},
+    };
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        SCOPED_TRACE(k);
+        std::vector<uint16_t> notes;
+        for (const char* n : steps[k].held) {
+            notes.push_back(item(n));
+            ASSERT_NE(notes.back(), ITEM_NONE) << n;
+        }
+        const std::vector<NoteBoard::Spot> spots = board.layout(notes, height);
+        ASSERT_EQ(spots.size(), notes.size());
+        for (size_t a = 0; a < spots.size(); ++a)
+            for (size_t b = a + 1; b < spots.size(); ++b)
+                if (notes[a] != notes[b]) {
+                    EXPECT_FALSE(std::fabs(spots[a].p.x - spots[b].p.x) < 34.0f &&
+                                 std::fabs(spots[a].p.y - spots[b].p.y) < 34.0f)
+                        << steps[k].held[a] << " and " << steps[k].held[b] << " share a cell";
+                }
+    }
+    EXPECT_EQ(board.spots.size(), 4u);
+}
+
 TEST(NoteBoard, GridAndStacks)
 {
     NoteBoard board;

@@ -434,6 +434,38 @@ TEST(Screens, KeysDriveTheScreens)
 }
 
 
+// The play screen's two help lines read over stone: around their letters the band
+// is far darker than the letters themselves.
+TEST(Hud, HelpLinesStandOutFromTheTerrain)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, VIEW_W, VIEW_H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    auto g = room();
+    g->screen = SCREEN_PLAY;
+    g->day_time = 0.47f;  // midday: no night over the stone
+    render_game(r, g.get(), nullptr);
+    SDL_RenderFlush(r);
+    const auto luma = [](uint32_t c) { return (299 * ((c >> 16) & 255) + 587 * ((c >> 8) & 255) + 114 * (c & 255)) / 1000; };
+    const uint32_t ink = 0x8D9BA2u;
+    long around = 0, count = 0, letters = 0;
+    for (int y = 29; y < 46; ++y) {
+        for (int x = 10; x < 330; ++x) {
+            const uint32_t c = ((const uint32_t*)surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFFu;
+            if (c == ink) {
+                ++letters;
+            } else {
+                around += luma(c);
+                ++count;
+            }
+        }
+    }
+    ASSERT_GT(letters, 300) << "the help is drawn";
+    ASSERT_GT(count, 0);
+    EXPECT_LT(around / count, (long)luma(ink) - 80) << "the help's band is as light as its letters";
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
+
 // The title's lantern hangs below its subtitle: in the subtitle's rows (108 to 121)
 // only the subtitle's mint and the night sky are drawn, never the lantern's colours.
 TEST(Title, LanternHangsClearOfTheSubtitle)

@@ -388,9 +388,10 @@ TEST(Drawing, EpisodeSynopsisAndProductionNoteStayInsideTheirPanels)
     EXPECT_EQ(count_from_column(s, COL_HINT, 1190, 286, 500), 0);
 }
 
-// The pause help sits on its own panel: the dialogue underneath, shown in full or
-// not at all, leaves that panel's pixels the same.
-TEST(Drawing, PauseHelpHidesTheDialogueUnderIt)
+// The pause menu's panel and the help's panel below it: the dialogue underneath,
+// shown in full or not at all, leaves their pixels the same to within a level of
+// rounding, so no line shows through behind "AUTO ADVANCE: OFF" or the help.
+TEST(Drawing, PausePanelsHideTheDialogueUnderThem)
 {
     Surface bare(1280, 720);
     Surface full(1280, 720);
@@ -402,19 +403,29 @@ TEST(Drawing, PauseHelpHidesTheDialogueUnderIt)
     g.play.shown = 511;
     render_game(full.r, &g);
     SDL_RenderFlush(full.r);
-    int worst = 0;
-    int differing = 0;
-    for (int y = 578; y < 652; ++y) {
-        for (int x = 212; x < 1068; ++x) {
-            const uint32_t a = bare.at(x, y), b = full.at(x, y);
-            int d = 0;
-            for (int shift = 0; shift < 24; shift += 8) {
-                d = std::max(d, abs((int)((a >> shift) & 255) - (int)((b >> shift) & 255)));
-            }
-            worst = std::max(worst, d);
-            differing += a != b;
-        }
-    }
     ASSERT_TRUE(g.play.text && strlen(g.play.text) > 40) << "the beat has a line that reaches the help's rows";
-    EXPECT_LE(worst, 8) << differing << " pixels differ";
+    const struct {
+        const char* name;
+        int x0, y0, x1, y1;
+    } panels[] = {
+        {"pause menu", 404, 164, 876, 556},
+        {"help", 212, 578, 1068, 652},
+    };
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.name);
+        int worst = 0;
+        int differing = 0;
+        for (int y = p.y0; y < p.y1; ++y) {
+            for (int x = p.x0; x < p.x1; ++x) {
+                const uint32_t a = bare.at(x, y), b = full.at(x, y);
+                int d = 0;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    d = std::max(d, abs((int)((a >> shift) & 255) - (int)((b >> shift) & 255)));
+                }
+                worst = std::max(worst, d);
+                differing += a != b;
+            }
+        }
+        EXPECT_LE(worst, 1) << differing << " pixels differ";
+    }
 }

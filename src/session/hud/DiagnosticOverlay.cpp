@@ -239,7 +239,9 @@ void stepOverlayKey(int32_t& overlayLevel, const Input& input, const Settings& s
 
 void drawDiagnosticOverlays(HudRefs& s)
 {
-    float y = kOverlayTop;
+    // The rows start under the tutorial's card, which sits at the top left too.
+    const float card = tutorialCardBottom(s);
+    float y = card > 0.0f ? card + 8.0f : kOverlayTop;
     const auto row = [&](const glm::vec4& colour, const std::string& text) {
         // A dark strip keeps the figures readable over a bright sky.
         s.hud.rect(kOverlayLeft - 4.0f, y - 2.0f, uidraw::textWidth(s.hud, text, kOverlayScale) + 8.0f, kOverlayRow,
@@ -248,7 +250,7 @@ void drawDiagnosticOverlays(HudRefs& s)
         y += kOverlayRow;
     };
     // A screen of its own text (the journal's title sits where the rows start), the
-    // inventory's top-left box and a mini-game's counters hide them.
+    // inventory's panes and a mini-game's counters hide them and the debug panels.
     const bool covered = pageScreenOpen(s.play.screens, s.modeGuide) || miniGameRuns(s.play.screens) ||
                          (s.inventoryScreen && s.inventoryScreen->isOpen());
     const int32_t level = covered ? 0 : s.frame.overlayLevel;
@@ -271,17 +273,18 @@ void drawDiagnosticOverlays(HudRefs& s)
                 row(kOverlayText, rows[i]);
         }
     }
-    if (s.debugSuite.showing(DebugView::Overview))
+    const auto shown = [&](DebugView view) { return !covered && s.debugSuite.showing(view); };
+    if (shown(DebugView::Overview))
         for (const std::string& r : overviewLines(s))
             row(kOverlayText, r);
-    const bool gpuTiming = s.debugSuite.showing(DebugView::GpuTiming);
-    if (gpuTiming || s.debugSuite.showing(DebugView::Renderer))
+    const bool gpuTiming = shown(DebugView::GpuTiming);
+    if (gpuTiming || shown(DebugView::Renderer))
         for (const std::string& r : rendererLines(s.device->backendName(), gpuTiming, s.device->gpuFrameMs()))
             row(kOverlayText, r);
-    if (s.debugSuite.showing(DebugView::ProfilerTable))
+    if (shown(DebugView::ProfilerTable))
         for (const std::string& r : profilerTableLines(FrameProfiler::get()))
             row(kOverlayText, r);
-    if (s.debugSuite.showing(DebugView::ProfilerPie)) {
+    if (shown(DebugView::ProfilerPie)) {
         const float w = s.hud.width;
         s.hud.rect(w - 430.0f, 8.0f, 422.0f, 258.0f, kOverlayBacking);
         DebugSuite::renderProfilerPie(s.hud, w - 320.0f, 118.0f, 88.0f, FrameProfiler::get());

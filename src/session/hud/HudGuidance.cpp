@@ -56,14 +56,14 @@ void promptCard(HudRefs& s, int32_t panel, const std::vector<std::string>& lines
     (void)x;
 }
 
-// Panel 28: the tutorial's stage card, or the finale lesson.
-void tutorialPanel(HudRefs& s)
+constexpr float kTutorialCardTop = 120.0f;
+
+// The tutorial's stage card, or the finale lesson; none outside a tutorial world or for a spectator.
+std::vector<std::string> tutorialLines(HudRefs& s)
 {
-    if (!TutorialWorld::isSeed(s.world.seed) || s.world.player.mode == GameMode::Spectator)
-        return;
-    HudRenderer& hud = s.hud;
-    const float x = 20, y = 120, w = 420;
     std::vector<std::string> lines;
+    if (!TutorialWorld::isSeed(s.world.seed) || s.world.player.mode == GameMode::Spectator)
+        return lines;
     if (TutorialWorld::inFinaleLessonArea(s.world.player.pos)) {
         lines.push_back("TUTORIAL  -  ZUVOVOZ SHARDS");
         for (int i = 0; i < 4; ++i)
@@ -74,7 +74,23 @@ void tutorialPanel(HudRefs& s)
         lines.push_back(tutorialHeader(stage, TutorialWorld::stageTitle(stage)));
         lines.push_back(TutorialWorld::stageInstruction(stage));
     }
-    hudDigitalFrame(hud, x, y, w, 16 + 22 * static_cast<float>(lines.size()), {0.4f, 0.9f, 0.6f, 0.9f},
+    return lines;
+}
+
+float tutorialCardHeight(size_t lineCount)
+{
+    return 16 + 22 * static_cast<float>(lineCount);
+}
+
+// Panel 28: the tutorial's stage card, or the finale lesson.
+void tutorialPanel(HudRefs& s)
+{
+    const std::vector<std::string> lines = tutorialLines(s);
+    if (lines.empty())
+        return;
+    HudRenderer& hud = s.hud;
+    const float x = 20, y = kTutorialCardTop, w = 420;
+    hudDigitalFrame(hud, x, y, w, tutorialCardHeight(lines.size()), {0.4f, 0.9f, 0.6f, 0.9f},
                     {0.01f, 0.04f, 0.03f, 0.82f});
     float ly = y + 8;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -338,6 +354,14 @@ void drawGuidancePanels(HudRefs& s)
     drawQuestLocators(s);
     drawTrailAndWorldGuides(s);
     asteroidPanel(s);
+}
+
+float tutorialCardBottom(HudRefs& s)
+{
+    if (s.frame.gameState != GameState::Playing)
+        return 0.0f;
+    const std::vector<std::string> lines = tutorialLines(s);
+    return lines.empty() ? 0.0f : kTutorialCardTop + tutorialCardHeight(lines.size());
 }
 
 } // namespace tevak2

@@ -149,6 +149,8 @@ void drawPortalPeekHint(HudRefs& s);
 void drawHudPanels(HudRefs& s);
 // The guidance group: panels 28 to 42 in their order.
 void drawGuidancePanels(HudRefs& s);
+// The bottom edge of the tutorial's card at the top left; 0 while it is not drawn.
+float tutorialCardBottom(HudRefs& s);
 // Panels of their own files, called in the order above.
 void drawOreGadgetPanel(HudRefs& s);
 void drawFishingPanel(HudRefs& s);

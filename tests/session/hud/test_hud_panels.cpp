@@ -966,6 +966,61 @@ TEST(WorldScreensFrame, AHeldNoticeWaitsForTheModeGuideAndComesLast)
     EXPECT_EQ(p.s.chat.lines.size(), 6u) << "shown once";
 }
 
+// The debug suite's rows start below the tutorial's card, and give way, with its
+// panels, to the inventory as the frame-rate rows do.
+TEST(WorldScreensFrame, DebugRowsClearTheTutorialCardAndGiveWayToTheInventory)
+{
+    const struct {
+        const char* name;
+        bool tutorial;
+        bool finale;   // beside the star altar: the six-line lesson card
+        bool inventory;
+    } cases[] = {
+        {"a plain world", false, false, false},
+        {"a tutorial stage", true, false, false},
+        {"the tutorial's finale lesson", true, true, false},
+        {"the inventory open", false, false, true},
+        {"the inventory open in the tutorial", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Playing p;
+        p.s.debugSuite.overlayVisible = true;
+        p.s.debugSuite.enabled.fill(false);
+        p.s.debugSuite.enabled[static_cast<size_t>(DebugView::Overview)] = true;
+        if (c.tutorial) {
+            p.s.world.seed = TutorialWorld::kSeed;
+            p.s.world.level.tutorialStage = 2;
+        }
+        if (c.finale)
+            p.s.world.player.pos = {0.5f, 66.0f, 56.5f};
+        if (c.inventory) {
+            p.s.inventoryScreen = std::make_unique<InventoryScreen>(p.s.world.inventory, p.s.settings);
+            p.s.inventoryScreen->open(false);
+        }
+        p.frame();
+        float cardBottom = 0.0f;
+        for (const HudLine& l : p.of(kPanelTutorial))
+            cardBottom = std::max(cardBottom, l.y + 22.0f);
+        EXPECT_EQ(cardBottom > 0.0f, c.tutorial) << "the tutorial's card";
+        if (c.finale)
+            EXPECT_EQ(p.of(kPanelTutorial).size(), 6u) << "the lesson card";
+        p.drawn.clear();
+        HudRefs h = hudRefs(p.s);
+        drawDiagnosticOverlays(h);
+        float top = std::numeric_limits<float>::max();
+        int rows = 0;
+        for (const HudLine& l : p.drawn)
+            if (l.text.rfind("TEVAK 2 DEBUG", 0) == 0 || l.text.rfind("TAP F3:", 0) == 0) {
+                top = std::min(top, l.y);
+                ++rows;
+            }
+        EXPECT_EQ(rows, c.inventory ? 0 : 2) << "the overview's first and last rows";
+        if (rows > 0)
+            EXPECT_GE(top, cardBottom) << "a debug row over the tutorial's card";
+    }
+}
+
 TEST(WorldScreensFrame, ChatAndFrameRateGiveWayToMiniGamesAndTheInventory)
 {
     const auto drew = [](Playing& p, const std::string& what, bool overlay) {
