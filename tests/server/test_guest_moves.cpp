@@ -1,0 +1,74 @@
+// The host's world on guests' stated moves: the body's way through the block
+// grid and whether a rise has anything to push off from.
+
+#include "server/GuestMoves.h"
+
+#include "net/PlayerState.h"
+#include "support/EntityTestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace tevak2 {
+
+namespace {
+
+net::PlayerState at(float x, float y, float z)
+{
+    net::PlayerState s;
+    s.pos = glm::vec3(x, y, z);
+    s.bodyShape = glm::vec3(1.0f);
+    return s;
+}
+
+} // namespace
+
+TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
+{
+    testsupport::initBlockTables();
+    World world;
+    const BlockId stone = static_cast<BlockId>(1);
+    // Ground at y 63, a hill x 10..14 up to y 70, a one-block step at x 20,
+    // a pillar of air above x 30 up to y 200 with nothing in it.
+    testsupport::fillCells(world, {-16, 60, -16}, {47, 63, 15}, stone);
+    testsupport::fillCells(world, {10, 64, -16}, {14, 70, 15}, stone);
+    testsupport::fillCells(world, {20, 64, -16}, {20, 64, 15}, stone);
+    testsupport::markGenerated(world);
+    struct Case {
+        const char* what;
+        glm::vec3 from, to;
+        net::MoveRefusal refusal;
+        bool supported;
+    };
+    const Case cases[] = {
+        {"walk on flat ground", {0.5f, 64.0f, 0.5f}, {0.8f, 64.0f, 0.5f}, net::MoveRefusal::None, true},
+        {"a long stride on flat ground", {0.5f, 64.0f, 0.5f}, {8.5f, 64.0f, 0.5f}, net::MoveRefusal::None, true},
+        {"into the hill", {8.5f, 64.0f, 0.5f}, {11.0f, 64.0f, 0.5f}, net::MoveRefusal::ThroughSolid, true},
+        {"straight through the hill", {8.5f, 64.0f, 0.5f}, {16.5f, 64.0f, 0.5f}, net::MoveRefusal::ThroughSolid,
+         true},
+        {"over the hill", {12.0f, 71.0f, 0.5f}, {12.6f, 71.0f, 0.5f}, net::MoveRefusal::None, true},
+        {"up the one-block step", {19.4f, 64.0f, 0.5f}, {20.1f, 65.0f, 0.5f}, net::MoveRefusal::None, true},
+        {"down off the step", {20.5f, 65.0f, 0.5f}, {21.5f, 64.0f, 0.5f}, net::MoveRefusal::None, true},
+        {"down into the ground", {0.5f, 64.0f, 0.5f}, {0.5f, 61.0f, 0.5f}, net::MoveRefusal::ThroughSolid, true},
+        {"a fall in open air", {30.5f, 120.0f, 0.5f}, {30.5f, 117.0f, 0.5f}, net::MoveRefusal::None, false},
+        {"a rise in open air", {30.5f, 80.0f, 0.5f}, {30.5f, 81.0f, 0.5f}, net::MoveRefusal::None, false},
+        {"out of chunks the host holds", {40.5f, 64.0f, 0.5f}, {80.5f, 64.0f, 0.5f}, net::MoveRefusal::None, true},
+    };
+    for (const Case& c : cases) {
+        const net::MoveWorldCheck w =
+            judgeWalkingMove(world, DimId::Overworld, at(c.from.x, c.from.y, c.from.z), at(c.to.x, c.to.y, c.to.z));
+        EXPECT_EQ(w.refusal, c.refusal) << c.what;
+        if (w.refusal == net::MoveRefusal::None)
+            EXPECT_EQ(w.supported, c.supported) << c.what;
+    }
+    // A body caught in a block placed on it may walk out.
+    testsupport::fillCells(world, {2, 64, 0}, {2, 65, 0}, stone);
+    EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, at(2.5f, 64.0f, 0.5f), at(3.6f, 64.0f, 0.5f)).refusal,
+              net::MoveRefusal::None);
+    // The overworld's gravity of 30 gives a cap-speed launch 60 blocks in 2 s.
+    const net::MoveWorldCheck open = judgeWalkingMove(world, DimId::Overworld, at(0.5f, 64.0f, 0.5f),
+                                                      at(0.5f, 64.0f, 0.5f));
+    EXPECT_FLOAT_EQ(open.launchRise, 60.0f);
+    EXPECT_DOUBLE_EQ(open.launchSeconds, 2.0);
+}
+
+} // namespace tevak2
