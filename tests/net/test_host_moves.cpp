@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <random>
 #include <string>
 
 namespace tevak2::net {
@@ -55,7 +59,93 @@ struct MoveBench {
     }
 };
 
+// One leg of a scripted guest's session: where it is, t seconds into the leg.
+struct Leg {
+    const char* what;
+    double seconds;
+    std::function<glm::vec3(const glm::vec3& start, double t)> at;
+    bool placedByHost = false; // the host teleports the guest to `at(start, 0)` first
+};
+
 } // namespace
+
+TEST(HostMoves, HonestMotionOverADirectAndALossyDelayedPathIsNeverSetBack)
+{
+    const auto along = [](glm::vec3 v) {
+        return [v](const glm::vec3& s, double t) { return s + v * static_cast<float>(t); };
+    };
+    const std::vector<Leg> legs = {
+        {"walk", 3.0, along({4.3f, 0.0f, 0.0f})},
+        {"sprint", 3.0, along({0.0f, 0.0f, 5.6f})},
+        {"swim", 2.0, along({2.0f, -0.5f, 2.0f})},
+        {"ride at the cap", 3.0, along({42.0f, 0.0f, 42.0f})},
+        {"host teleport into the air", 0.5, [](const glm::vec3&, double) { return glm::vec3(40.5f, 260.0f, 8.5f); },
+         true},
+        {"fall at the cap", 3.0, along({0.0f, -60.0f, 0.0f})},
+        {"launch", 2.5,
+         [](const glm::vec3& s, double t) {
+             const float u = static_cast<float>(std::min(t, 2.0));
+             return s + glm::vec3(0.0f, 60.0f * u - 15.0f * u * u, 0.0f);
+         }},
+        {"respawn", 0.5, [](const glm::vec3&, double) { return glm::vec3(-8.5f, 70.0f, 9.5f); }, true},
+        {"walk again", 2.0, along({-4.3f, 0.0f, 0.0f})},
+    };
+    for (const bool lossy : {false, true}) {
+        MoveBench m;
+        std::mt19937 rng(lossy ? 77u : 78u);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        // Inputs in flight: when the host hears them and what they say.
+        struct InFlight {
+            double due;
+            glm::vec3 pos;
+            uint32_t epoch;
+        };
+        std::deque<InFlight> flight;
+        glm::vec3 start = m.held();
+        int stated = 0, heard = 0;
+        testing::internal::CaptureStderr();
+        for (const Leg& leg : legs) {
+            if (leg.placedByHost) {
+                start = leg.at(start, 0.0);
+                ASSERT_TRUE(m.b.host.transitionClient(m.id, 0, start));
+            }
+            const double legStart = m.b.now;
+            double nextSend = m.b.now;
+            while (m.b.now - legStart < leg.seconds) {
+                // The guest adopts a new world once the host's word reaches it.
+                const uint32_t hostEpoch = m.b.host.clientWorldEpoch(m.id);
+                if (hostEpoch != m.epoch && m.b.now - legStart >= (lossy ? 0.2 : 0.05))
+                    m.epoch = hostEpoch;
+                if (m.b.now >= nextSend) {
+                    ++stated;
+                    nextSend = m.b.now + 1.0 / 60.0 + unit(rng) * (1.0 / 20.0 - 1.0 / 60.0);
+                    if (!lossy || unit(rng) >= 0.10)
+                        flight.push_back({m.b.now + (lossy ? 0.15 + unit(rng) * 0.03 : 0.0),
+                                          leg.at(start, m.b.now - legStart), m.epoch});
+                }
+                while (!flight.empty() && flight.front().due <= m.b.now) {
+                    m.g->sendGame(replInput(++m.seq, replState(flight.front().pos), 0, {}, flight.front().epoch));
+                    flight.pop_front();
+                    ++heard;
+                }
+                m.b.step(1, 0.01);
+                m.b.host.takeClientsAwaitingSync();
+            }
+            start = leg.at(start, leg.seconds);
+        }
+        for (int i = 0; i < 30 && !flight.empty(); ++i) {
+            m.g->sendGame(replInput(++m.seq, replState(flight.front().pos), 0, {}, flight.front().epoch));
+            flight.pop_front();
+            m.b.step(1, 0.02);
+        }
+        m.b.step(5, 0.02);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("set back"), std::string::npos) << (lossy ? "lossy: " : "direct: ") << log;
+        // The witness (every other player) sees the guest where it went.
+        EXPECT_LT(glm::distance(m.held(), start), 1.0f) << (lossy ? "lossy" : "direct");
+        EXPECT_GT(heard, stated / 2);
+    }
+}
 
 TEST(HostMoves, RefusedJumpsStayRefusedAndCarryNoEdits)
 {
