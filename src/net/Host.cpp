@@ -268,7 +268,7 @@ void Host::setBack(Conn& c, MoveRefusal why, double distance, double now)
     c.moveRefusals = 0;
     c.setBackAt = now;
     if (transitionClient(c.playerId, c.dimension, c.state.pos))
-        placeMove(c.moves, c.state.pos, true);
+        placeMove(c.moves, c.state.pos, true, now);
 }
 
 void Host::correctMode(Conn& c, uint8_t claimed, double now)
@@ -559,7 +559,7 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     // come before its first input, are judged from there.
     c.state.pos = local.pos;
     c.worldSyncSpawn = local.pos;
-    placeMove(c.moves, local.pos, false);
+    placeMove(c.moves, local.pos, false, now);
     c.grantedMode = std::min<uint8_t>(m_rosterInfo.defaultGameMode, 9);
     c.state.gameMode = c.grantedMode;
     c.chatCursor = m_nextChatSeq == 0 ? 0 : m_nextChatSeq - 1;

@@ -44,9 +44,12 @@ double moveReachFrom(const MoveSample& s, double now)
 MoveRefusal judgeMoveSpeed(const MoveRecord& r, const glm::vec3& record, const glm::vec3& stated, double now)
 {
     const double fromRecord = glm::distance(glm::dvec3(stated), glm::dvec3(record));
-    if (r.placed)
-        return fromRecord <= (r.placedBySetBack ? kSetBackReach : kPlacedReach) ? MoveRefusal::None
-                                                                                : MoveRefusal::FarFromPlacement;
+    if (r.placed) {
+        const double reach = r.placedBySetBack
+                                 ? kSetBackReach
+                                 : std::max(kPlacedReach, kMoveSpeed * std::clamp(now - r.placedAt, 0.0, kMoveWindow));
+        return fromRecord <= reach ? MoveRefusal::None : MoveRefusal::FarFromPlacement;
+    }
     for (const MoveSample& s : r.window)
         if (now - s.at <= kMoveWindow || &s == &r.window.back())
             if (glm::distance(glm::dvec3(stated), glm::dvec3(s.pos)) > moveReachFrom(s, now))
@@ -68,7 +71,6 @@ MoveRefusal judgeMoveRise(const MoveRecord& r, const glm::vec3& record, const gl
 void acceptMove(MoveRecord& r, const glm::vec3& stated, bool supported, double now)
 {
     r.placed = false;
-    r.placedBySetBack = false;
     if (supported) {
         r.supportY = stated.y;
         r.airborneSince = -1.0;
@@ -87,11 +89,12 @@ void refuseMove(MoveRecord& r, const glm::vec3& record, double now)
     trimWindow(r, now);
 }
 
-void placeMove(MoveRecord& r, const glm::vec3& pos, bool setBack)
+void placeMove(MoveRecord& r, const glm::vec3& pos, bool setBack, double now)
 {
     r.window.clear();
     r.placed = true;
     r.placedBySetBack = setBack;
+    r.placedAt = now;
     r.supportY = pos.y;
     r.airborneSince = -1.0;
 }

@@ -29,9 +29,11 @@ struct MoveRecord {
     // earns no distance.
     std::deque<MoveSample> window;
     // Set by a placement (join, travel, teleport, respawn, set-back): the next
-    // move is judged by its distance from the placement alone.
+    // move is judged by its distance from the placement alone, and a set-back
+    // earns no reach with time.
     bool placed = true;
     bool placedBySetBack = false;
+    double placedAt = 0.0;
     // The feet height of the last taken move with something to stand on, and
     // when the guest left it (negative: standing, swimming, climbing or riding).
     float supportY = 0.0f;
@@ -53,7 +55,7 @@ struct MoveWorldCheck {
 inline constexpr double kMoveSpeed = 60.0;      // the fall cap, and every vehicle's
 inline constexpr double kMoveWindow = 1.0;      // seconds of moves each input is judged against
 inline constexpr double kMoveSlack = 10.0;      // arrivals bunched by 1/6 s at the cap
-inline constexpr double kPlacedReach = 20.0;    // a host placement to the guest's first input
+inline constexpr double kPlacedReach = 20.0;    // a host placement to the guest's first input, at least
 inline constexpr double kSetBackReach = 12.0;   // a set-back to the guest's first input
 inline constexpr float kRiseSlack = 2.0f;       // a jump and a step above a launch's rise
 
@@ -62,7 +64,8 @@ double moveReachFrom(const MoveSample& s, double now);
 
 // Speed alone: refused when the stated place lies farther from any taken move
 // of the window than the cap allows since, or (after a placement) from the
-// placement than the placement's reach.
+// placement than its reach: 20 blocks or the cap for the time since (at most
+// a window's), and after a set-back a fixed few blocks.
 MoveRefusal judgeMoveSpeed(const MoveRecord& r, const glm::vec3& record, const glm::vec3& stated, double now);
 
 // The rise rule over the world's answer: refused when an unsupported guest
@@ -75,6 +78,6 @@ void acceptMove(MoveRecord& r, const glm::vec3& stated, bool supported, double n
 // The guest stays at record; the input's time is spent.
 void refuseMove(MoveRecord& r, const glm::vec3& record, double now);
 // The host put the guest at pos (join, travel, teleport, respawn, set-back).
-void placeMove(MoveRecord& r, const glm::vec3& pos, bool setBack);
+void placeMove(MoveRecord& r, const glm::vec3& pos, bool setBack, double now);
 
 } // namespace tevak2::net

@@ -266,7 +266,8 @@ void hardeningLevelSanity()
 
 void hardeningMoveAndInstallIds()
 {
-    // A guest last taken at x = 0 at time 0 (or placed there, or refused at 0.9 s).
+    // A guest last taken at x = 0 at time 0 (or placed or set back there at 0,
+    // or refused there at 0.9 s).
     struct Stated {
         bool placed, setBack, refusedLate;
         double now, x;
@@ -277,12 +278,15 @@ void hardeningMoveAndInstallIds()
                               Stated{false, false, false, 5.0, 70.1, net::MoveRefusal::TooFast},
                               Stated{false, false, true, 0.95, 50.0, net::MoveRefusal::TooFast},
                               Stated{false, false, true, 0.95, 12.9, net::MoveRefusal::None},
-                              Stated{true, false, false, 9.0, 19.9, net::MoveRefusal::None},
-                              Stated{true, false, false, 9.0, 20.1, net::MoveRefusal::FarFromPlacement},
+                              Stated{true, false, false, 0.1, 19.9, net::MoveRefusal::None},
+                              Stated{true, false, false, 0.1, 20.1, net::MoveRefusal::FarFromPlacement},
+                              Stated{true, false, false, 9.0, 59.9, net::MoveRefusal::None},
+                              Stated{true, false, false, 9.0, 60.1, net::MoveRefusal::FarFromPlacement},
+                              Stated{true, true, false, 9.0, 11.9, net::MoveRefusal::None},
                               Stated{true, true, false, 9.0, 12.1, net::MoveRefusal::FarFromPlacement}}) {
         net::MoveRecord r;
         const glm::vec3 origin(0.0f, 64.0f, 0.0f);
-        net::placeMove(r, origin, row.setBack);
+        net::placeMove(r, origin, row.setBack, 0.0);
         if (!row.placed) {
             net::acceptMove(r, origin, true, 0.0);
             if (row.refusedLate)

@@ -23,11 +23,15 @@ namespace {
 // The body's straight way is sampled this finely; a block is 1 wide.
 constexpr float kPathStep = 0.25f;
 // The body as the way is judged: inset so that touching and float noise are no
-// contact, and raised by a step so that stairs and ledges climbed between two
-// inputs are no wall.
+// contact, and its feet raised so that a step climbed between two inputs is no wall.
 constexpr float kSideInset = 0.1f;
 constexpr float kStepLift = 0.6f;
 constexpr float kTopInset = 0.1f;
+// The guest may crawl (0.8 of its 1.8 standing height), and no claimed shape
+// makes it smaller than a half-scale crawling body.
+constexpr float kCrawlShare = 0.8f / 1.8f;
+constexpr glm::vec3 kSmallestBody{0.3f, 0.4f, 0.3f};
+constexpr glm::vec3 kLargestBody{4.0f, 8.0f, 4.0f};
 // A body this close to a block below, beside or above it has something to push off.
 constexpr float kSupportReach = 0.3f;
 constexpr float kGroundReach = 0.6f;
@@ -44,8 +48,8 @@ bool loadedAt(const World& world, const glm::vec3& p)
 AABB wayBox(const glm::vec3& feet, const glm::vec3& size)
 {
     AABB b = AABB::fromFeet(feet, size);
-    b.min += glm::vec3(kSideInset, std::min(kStepLift, size.y * 0.5f), kSideInset);
-    b.max -= glm::vec3(kSideInset, kTopInset, kSideInset);
+    b.min += glm::vec3(kSideInset, std::min(kStepLift, size.y * 0.4f), kSideInset);
+    b.max -= glm::vec3(kSideInset, std::min(kTopInset, size.y * 0.1f), kSideInset);
     return b;
 }
 
@@ -55,7 +59,7 @@ bool wayFree(const World& world, const glm::vec3& a, const glm::vec3& b, const g
     const float length = glm::distance(a, b);
     const int samples = std::clamp(static_cast<int>(std::ceil(length / kPathStep)), 1, kMaxPathSamples);
     for (int i = 1; i <= samples; ++i)
-        if (Physics::boxCollides(world, wayBox(glm::mix(a, b, static_cast<float>(i) / samples), size)))
+        if (Physics::boxCollides(world, wayBox(glm::mix(a, b, static_cast<float>(i) / static_cast<float>(samples)), size)))
             return false;
     return true;
 }
@@ -72,10 +76,13 @@ bool supportedAt(const World& world, const glm::vec3& feet, const glm::vec3& siz
 
 glm::vec3 bodySizeOf(const net::PlayerState& s)
 {
-    const glm::vec3 size = s.bodySize();
-    const bool sane = std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(size.z) && size.x > 0.05f &&
-                      size.y > 0.05f && size.z > 0.05f;
-    return sane ? glm::min(size, glm::vec3(4.0f)) : glm::vec3(0.6f, 1.8f, 0.6f);
+    const glm::vec3 shape = s.bodyShape;
+    const bool stated = std::isfinite(shape.x) && std::isfinite(shape.y) && std::isfinite(shape.z) &&
+                        shape.x > 0.0f && shape.y > 0.0f && shape.z > 0.0f;
+    net::PlayerState body;
+    body.bodyShape = stated ? shape : glm::vec3(1.0f);
+    const glm::vec3 size = body.bodySize() * glm::vec3(1.0f, kCrawlShare, 1.0f);
+    return glm::clamp(size, kSmallestBody, kLargestBody);
 }
 
 } // namespace

@@ -27,11 +27,13 @@ struct Outcome {
     glm::vec3 record{0.0f};
 };
 
-MoveWorldCheck openAir(const glm::vec3&, const glm::vec3&)
+// Ground at y 64 and nothing to stand on above it; gravity 30.
+MoveWorldCheck openAir(const glm::vec3&, const glm::vec3& to)
 {
     MoveWorldCheck w;
     w.launchRise = 60.0f;
     w.launchSeconds = 2.0;
+    w.supported = to.y <= 64.5f;
     return w;
 }
 
@@ -45,7 +47,7 @@ Outcome drive(const Path& path, double seconds, double loss, double delay, doubl
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     MoveRecord r;
     glm::vec3 record = path(0.0);
-    placeMove(r, record, false);
+    placeMove(r, record, false, 0.0);
     Outcome out;
     double lastArrival = 0.0;
     glm::vec3 shift(0.0f); // a taken set-back moves the guest's path back to its record
@@ -64,7 +66,7 @@ Outcome drive(const Path& path, double seconds, double loss, double delay, doubl
             ++out.refused;
             refuseMove(r, record, now);
             if (takeSetBacks) {
-                placeMove(r, record, true);
+                placeMove(r, record, true, now);
                 shift = record - path(sent);
             }
             continue;
@@ -130,7 +132,7 @@ TEST(MoveJudge, TheJitterSlackIsGrantedOncePerWindowNotPerInput)
     // 60 + 20 x 9 blocks a second if each gap were judged alone.
     MoveRecord r;
     glm::vec3 record(0.0f, 64.0f, 0.0f);
-    placeMove(r, record, false);
+    placeMove(r, record, false, 0.0);
     acceptMove(r, record, true, 0.0);
     int taken = 0;
     for (int i = 1; i <= 100; ++i) {
@@ -194,6 +196,15 @@ TEST(MoveJudge, RisingWithNothingBelowStopsAtWhatALaunchCouldReach)
         EXPECT_LE(o.record.y, c.highest) << c.what;
         EXPECT_GT(o.refused, 0) << c.what;
     }
+    // A launch that keeps rising, slower and slower, for 1.8 s (under its
+    // world's rise, within its apex time and a window) and then falls for 5 s.
+    const Path launch = [](double t) {
+        const float u = static_cast<float>(t);
+        return glm::vec3(0.0f, u < 1.8f ? 64.0f + 14.0f * u - 3.5f * u * u : 78.2f - 8.0f * (u - 1.8f), 0.0f);
+    };
+    const Outcome honest = drive(launch, 6.8, 0.0, 0.0, 0.0, 13, sky);
+    EXPECT_EQ(honest.refused, 0);
+    EXPECT_LT(honest.record.y, 50.0f);
 }
 
 TEST(MoveJudge, PlacementsJudgeTheNextInputFromThePlacementAlone)
@@ -204,22 +215,26 @@ TEST(MoveJudge, PlacementsJudgeTheNextInputFromThePlacementAlone)
         float distance;
         MoveRefusal expected;
     };
-    // However long the guest waits, a placement grants its reach and no more.
-    for (const Case& c : {Case{false, 0.1, 6.0f, MoveRefusal::None}, Case{false, 30.0, 19.0f, MoveRefusal::None},
-                          Case{false, 30.0, 21.0f, MoveRefusal::FarFromPlacement},
+    // A host placement grants 20 blocks, or the cap for the time since (at most
+    // a window's worth); a set-back a fixed few blocks, however long the guest waits.
+    for (const Case& c : {Case{false, 0.1, 6.0f, MoveRefusal::None}, Case{false, 0.1, 19.0f, MoveRefusal::None},
+                          Case{false, 0.1, 21.0f, MoveRefusal::FarFromPlacement},
+                          Case{false, 0.5, 29.0f, MoveRefusal::None},
+                          Case{false, 30.0, 59.0f, MoveRefusal::None},
+                          Case{false, 30.0, 61.0f, MoveRefusal::FarFromPlacement},
                           Case{true, 0.1, 11.5f, MoveRefusal::None},
                           Case{true, 30.0, 12.5f, MoveRefusal::FarFromPlacement}}) {
         MoveRecord r;
         const glm::vec3 at(100.0f, 90.0f, -40.0f);
         acceptMove(r, glm::vec3(0.0f), true, 0.0);
-        placeMove(r, at, c.setBack);
+        placeMove(r, at, c.setBack, 0.0);
         EXPECT_EQ(judgeMoveSpeed(r, at, at - glm::vec3(0.0f, c.distance, 0.0f), c.sinceAt), c.expected)
             << c.setBack << " " << c.distance;
     }
     // A teleported guest falling from its placement keeps falling at the cap.
     MoveRecord r;
     const glm::vec3 at(0.0f, 200.0f, 0.0f);
-    placeMove(r, at, false);
+    placeMove(r, at, false, 0.0);
     glm::vec3 record = at;
     for (int i = 1; i <= 60; ++i) {
         const glm::vec3 stated = at - glm::vec3(0.0f, 6.0f + 3.0f * static_cast<float>(i - 1), 0.0f);

@@ -3,10 +3,17 @@
 
 #include "server/GuestMoves.h"
 
+#include "dimension/Dimension.h"
+#include "entity/Player.h"
+#include "net/Host.h"
 #include "net/PlayerState.h"
+#include "server/DimensionTable.h"
+#include "server/WorldSession.h"
 #include "support/EntityTestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tevak2 {
 
@@ -43,6 +50,8 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
         {"walk on flat ground", {0.5f, 64.0f, 0.5f}, {0.8f, 64.0f, 0.5f}, net::MoveRefusal::None, true},
         {"a long stride on flat ground", {0.5f, 64.0f, 0.5f}, {8.5f, 64.0f, 0.5f}, net::MoveRefusal::None, true},
         {"into the hill", {8.5f, 64.0f, 0.5f}, {11.0f, 64.0f, 0.5f}, net::MoveRefusal::ThroughSolid, true},
+        {"a short step into the hill", {9.6f, 64.0f, 0.5f}, {9.85f, 64.0f, 0.5f}, net::MoveRefusal::ThroughSolid,
+         true},
         {"straight through the hill", {8.5f, 64.0f, 0.5f}, {16.5f, 64.0f, 0.5f}, net::MoveRefusal::ThroughSolid,
          true},
         {"over the hill", {12.0f, 71.0f, 0.5f}, {12.6f, 71.0f, 0.5f}, net::MoveRefusal::None, true},
@@ -51,6 +60,8 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
         {"down into the ground", {0.5f, 64.0f, 0.5f}, {0.5f, 61.0f, 0.5f}, net::MoveRefusal::ThroughSolid, true},
         {"a fall in open air", {30.5f, 120.0f, 0.5f}, {30.5f, 117.0f, 0.5f}, net::MoveRefusal::None, false},
         {"a rise in open air", {30.5f, 80.0f, 0.5f}, {30.5f, 81.0f, 0.5f}, net::MoveRefusal::None, false},
+        {"clinging to the hill's side in the air", {9.5f, 69.0f, 0.5f}, {9.6f, 69.1f, 0.5f},
+         net::MoveRefusal::None, true},
         {"out of chunks the host holds", {40.5f, 64.0f, 0.5f}, {80.5f, 64.0f, 0.5f}, net::MoveRefusal::None, true},
     };
     for (const Case& c : cases) {
@@ -60,6 +71,18 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
         if (w.refusal == net::MoveRefusal::None)
             EXPECT_EQ(w.supported, c.supported) << c.what;
     }
+    // A body of no stated size, or a claimed sliver, is judged as a crawling body
+    // at least: it does not slip through the hill.
+    for (const glm::vec3 shape : {glm::vec3(0.0f), glm::vec3(0.01f), glm::vec3(NAN, 1.0f, 1.0f)}) {
+        net::PlayerState from = at(8.5f, 64.0f, 0.5f), to = at(16.5f, 64.0f, 0.5f);
+        from.bodyShape = to.bodyShape = shape;
+        EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, from, to).refusal, net::MoveRefusal::ThroughSolid)
+            << shape.x;
+    }
+    // A crawling body passes a tunnel one block high.
+    testsupport::fillCells(world, {-8, 65, 4}, {8, 70, 4}, stone);
+    EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, at(-6.5f, 64.0f, 4.5f), at(-5.5f, 64.0f, 4.5f)).refusal,
+              net::MoveRefusal::None);
     // A body caught in a block placed on it may walk out.
     testsupport::fillCells(world, {2, 64, 0}, {2, 65, 0}, stone);
     EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, at(2.5f, 64.0f, 0.5f), at(3.6f, 64.0f, 0.5f)).refusal,
@@ -69,6 +92,43 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
                                                       at(0.5f, 64.0f, 0.5f));
     EXPECT_FLOAT_EQ(open.launchRise, 60.0f);
     EXPECT_DOUBLE_EQ(open.launchSeconds, 2.0);
+}
+
+TEST(GuestMoves, TheHostJudgesWalkingModesByItsWorldAndBelievesNoMountItDoesNotHave)
+{
+    testsupport::initBlockTables();
+    WorldSession w;
+    w.host = std::make_unique<net::Host>();
+    installGuestMoveCheck(w);
+    ASSERT_TRUE(w.host->moveCheck);
+    Dimension* d = getOrCreateDimension(w, DimId::Overworld, false);
+    ASSERT_NE(d, nullptr);
+    testsupport::fillCells(d->world, {-16, 60, -16}, {15, 63, 15}, static_cast<BlockId>(1));
+    testsupport::fillCells(d->world, {4, 64, -16}, {6, 70, 15}, static_cast<BlockId>(1));
+    testsupport::markGenerated(d->world);
+    struct Case {
+        const char* what;
+        GameMode mode;
+        uint32_t vehicle, mount;
+        net::MoveRefusal refusal;
+    };
+    const Case cases[] = {
+        {"survival", GameMode::Survival, 0, 0, net::MoveRefusal::ThroughSolid},
+        {"adventure", GameMode::Adventure, 0, 0, net::MoveRefusal::ThroughSolid},
+        {"a claimed mount the host does not have", GameMode::Survival, 0, 4242, net::MoveRefusal::ThroughSolid},
+        {"creative flight", GameMode::Creative, 0, 0, net::MoveRefusal::None},
+        {"spectator", GameMode::Spectator, 0, 0, net::MoveRefusal::None},
+        {"driving", GameMode::Survival, 7, 0, net::MoveRefusal::None},
+    };
+    for (const Case& c : cases) {
+        net::PlayerState from = at(1.5f, 64.0f, 0.5f), to = at(9.5f, 64.0f, 0.5f);
+        from.playerId = to.playerId = 1;
+        to.ridingMob = c.mount;
+        EXPECT_EQ(w.host->moveCheck(from, to, static_cast<uint8_t>(c.mode), c.vehicle).refusal, c.refusal) << c.what;
+    }
+    net::PlayerState far = at(1.5f, 64.0f, 0.5f);
+    far.dimension = 15;
+    EXPECT_EQ(w.host->moveCheck(far, far, 0, 0).refusal, net::MoveRefusal::None) << "no dimension to judge in";
 }
 
 } // namespace tevak2
