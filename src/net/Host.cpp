@@ -238,7 +238,7 @@ bool Host::sendPacket(const Route& route, const uint8_t* bytes, size_t length)
     return m_transport.send(route, bytes, length);
 }
 
-MoveRefusal Host::judgeMove(Conn& c, const PlayerState& before, double now, bool& supported) const
+MoveRefusal Host::judgeMove(const Conn& c, const PlayerState& before, double now, bool& supported) const
 {
     supported = true;
     if (const MoveRefusal speed = judgeMoveSpeed(c.moves, before.pos, c.state.pos, now); speed != MoveRefusal::None)
@@ -259,7 +259,6 @@ void Host::setBack(Conn& c, MoveRefusal why, double distance, double now)
     if (c.awaitingSync || (c.syncing && !c.syncDone))
         return;
     ++c.moveRefusals;
-    c.lastRefusal = why;
     if (now - c.setBackAt < kSetBackInterval)
         return;
     logInfo("net: client %u set back to (%.1f, %.1f, %.1f): a move of %.1f blocks %s (%u refused since the last "

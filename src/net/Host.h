@@ -274,10 +274,9 @@ public:
         // host command set); every request is judged by it, never by the guest's byte.
         uint8_t grantedMode = 0;
         double modeToldAt = -100.0;
-        // The last set-back, and the refusals since it; the moves' own record is moves.
+        // The last set-back, and the moves refused since it.
         double setBackAt = -100.0;
         uint32_t moveRefusals = 0;
-        MoveRefusal lastRefusal = MoveRefusal::None;
 
         // Chat lines taken from this client and the pump of the log to it.
         uint32_t lastChatSeq = 0;
@@ -609,7 +608,7 @@ private:
     void handleInput(Conn& c, const uint8_t* body, size_t length, double now);
     // Why the new position is no move the guest could have made since the moves
     // the host took (or since the host placed it); None takes it.
-    MoveRefusal judgeMove(Conn& c, const PlayerState& before, double now, bool& supported) const;
+    MoveRefusal judgeMove(const Conn& c, const PlayerState& before, double now, bool& supported) const;
     // A refused move: the guest goes back where the host last saw it.
     void setBack(Conn& c, MoveRefusal why, double distance, double now);
     // The guest hears the mode the host gave it when its own byte says otherwise.
