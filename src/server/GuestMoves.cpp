@@ -76,9 +76,9 @@ bool supportedAt(const World& world, const glm::vec3& feet, const glm::vec3& siz
 
 glm::vec3 bodySizeOf(const net::PlayerState& s)
 {
+    // No shape (or NaN) stands for the standing body; the clamp below caps the rest.
     const glm::vec3 shape = s.bodyShape;
-    const bool stated = std::isfinite(shape.x) && std::isfinite(shape.y) && std::isfinite(shape.z) &&
-                        shape.x > 0.0f && shape.y > 0.0f && shape.z > 0.0f;
+    const bool stated = shape.x > 0.0f && shape.y > 0.0f && shape.z > 0.0f;
     net::PlayerState body;
     body.bodyShape = stated ? shape : glm::vec3(1.0f);
     const glm::vec3 size = body.bodySize() * glm::vec3(1.0f, kCrawlShare, 1.0f);

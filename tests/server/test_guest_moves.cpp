@@ -73,12 +73,19 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
     }
     // A body of no stated size, or a claimed sliver, is judged as a crawling body
     // at least: it does not slip through the hill.
-    for (const glm::vec3 shape : {glm::vec3(0.0f), glm::vec3(0.01f), glm::vec3(NAN, 1.0f, 1.0f)}) {
+    for (const glm::vec3 shape : {glm::vec3(0.0f), glm::vec3(0.01f), glm::vec3(NAN, 1.0f, 1.0f),
+                                  glm::vec3(INFINITY, 1.0f, 1.0f), glm::vec3(1.0f, 1.0f, NAN)}) {
         net::PlayerState from = at(8.5f, 64.0f, 0.5f), to = at(16.5f, 64.0f, 0.5f);
         from.bodyShape = to.bodyShape = shape;
         EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, from, to).refusal, net::MoveRefusal::ThroughSolid)
             << shape.x;
     }
+    // A swimmer in open water has something to push off from.
+    testsupport::fillCells(world, {30, 90, 0}, {31, 92, 1}, BlockId::Water);
+    const net::MoveWorldCheck swim =
+        judgeWalkingMove(world, DimId::Overworld, at(30.5f, 90.5f, 0.5f), at(30.6f, 91.0f, 0.5f));
+    EXPECT_EQ(swim.refusal, net::MoveRefusal::None);
+    EXPECT_TRUE(swim.supported);
     // A crawling body passes a tunnel one block high.
     testsupport::fillCells(world, {-8, 65, 4}, {8, 70, 4}, stone);
     EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, at(-6.5f, 64.0f, 4.5f), at(-5.5f, 64.0f, 4.5f)).refusal,
