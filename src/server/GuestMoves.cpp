@@ -4,6 +4,8 @@
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
+#include "game/sidemodes/BusDrive.h"
+#include "game/sidemodes/Cars.h"
 #include "net/Host.h"
 #include "player/PlayerController.h"
 #include "server/GameplayRequests.h"
@@ -36,6 +38,7 @@ constexpr glm::vec3 kLargestBody{4.0f, 8.0f, 4.0f};
 constexpr float kSupportReach = 0.3f;
 constexpr float kGroundReach = 0.6f;
 constexpr float kMountReach = 6.0f;
+constexpr uint32_t kBusId = 1;
 constexpr int kMaxPathSamples = 512;
 
 bool loadedAt(const World& world, const glm::vec3& p)
@@ -85,6 +88,17 @@ glm::vec3 bodySizeOf(const net::PlayerState& s)
     return glm::clamp(size, kSmallestBody, kLargestBody);
 }
 
+// Whether the host has this guest at the wheel of the vehicle its controls name.
+bool drivesFor(const WorldSession& w, uint8_t player, uint32_t vehicle)
+{
+    if (vehicle == kBusId && w.bus.active && w.bus.driver == player)
+        return true;
+    for (const Car& car : w.cars)
+        if (car.id == vehicle && car.driver == player)
+            return true;
+    return false;
+}
+
 } // namespace
 
 net::MoveWorldCheck judgeWalkingMove(const World& world, DimId dim, const net::PlayerState& from,
@@ -130,7 +144,7 @@ void installGuestMoveCheck(WorldSession& w)
         net::MoveWorldCheck taken;
         const bool walking = mode == static_cast<uint8_t>(GameMode::Survival) ||
                              mode == static_cast<uint8_t>(GameMode::Adventure);
-        if (!walking || vehicle != 0 || to.dimension >= kDimCount)
+        if (!walking || to.dimension >= kDimCount || (vehicle != 0 && drivesFor(*session, to.playerId, vehicle)))
             return taken;
         Dimension* d = requestDimension(*session, to.playerId, to.dimension);
         if (d == nullptr)

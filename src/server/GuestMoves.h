@@ -23,8 +23,8 @@ net::MoveWorldCheck judgeWalkingMove(const World& world, DimId dim, const net::P
                                      const net::PlayerState& to);
 
 // Puts the check on the session's host: guests in a walking mode (Survival,
-// Adventure) that neither ride a mount the host knows nor drive are judged by
-// it; other modes move by speed alone.
+// Adventure) are judged by it unless the host has them riding a mount near
+// them or at the wheel of the vehicle they drive; other modes move by speed alone.
 void installGuestMoveCheck(WorldSession& w);
 
 } // namespace tevak2

@@ -7,6 +7,7 @@
 #include "entity/Player.h"
 #include "net/Host.h"
 #include "net/PlayerState.h"
+#include "game/sidemodes/Cars.h"
 #include "server/DimensionTable.h"
 #include "server/WorldSession.h"
 #include "support/EntityTestWorld.h"
@@ -113,6 +114,10 @@ TEST(GuestMoves, TheHostJudgesWalkingModesByItsWorldAndBelievesNoMountItDoesNotH
     testsupport::fillCells(d->world, {-16, 60, -16}, {15, 63, 15}, static_cast<BlockId>(1));
     testsupport::fillCells(d->world, {4, 64, -16}, {6, 70, 15}, static_cast<BlockId>(1));
     testsupport::markGenerated(d->world);
+    Car car;
+    car.id = 300;
+    car.driver = 1;
+    w.cars.push_back(car);
     struct Case {
         const char* what;
         GameMode mode;
@@ -125,7 +130,8 @@ TEST(GuestMoves, TheHostJudgesWalkingModesByItsWorldAndBelievesNoMountItDoesNotH
         {"a claimed mount the host does not have", GameMode::Survival, 0, 4242, net::MoveRefusal::ThroughSolid},
         {"creative flight", GameMode::Creative, 0, 0, net::MoveRefusal::None},
         {"spectator", GameMode::Spectator, 0, 0, net::MoveRefusal::None},
-        {"driving", GameMode::Survival, 7, 0, net::MoveRefusal::None},
+        {"driving a car the host has it in", GameMode::Survival, 300, 0, net::MoveRefusal::None},
+        {"claimed driving", GameMode::Survival, 7, 0, net::MoveRefusal::ThroughSolid},
     };
     for (const Case& c : cases) {
         net::PlayerState from = at(1.5f, 64.0f, 0.5f), to = at(9.5f, 64.0f, 0.5f);
