@@ -22,11 +22,7 @@ namespace {
 
 constexpr uint32_t kDatagramsPerWindow = 240;
 constexpr double kClientSilence = 15.0;
-// A guest moves at most this fast in any mode, riding or falling, and is
-// credited at most this long a silence; refused moves are logged per interval.
-constexpr double kMoveSpeed = 60.0;
-constexpr double kMoveCreditSeconds = 1.0;
-constexpr double kMoveLogInterval = 5.0;
+// A guest refused again soon after a set-back is not set back again at once.
 constexpr double kSetBackInterval = 2.0;
 constexpr size_t kInputMinimum = 149;
 constexpr uint64_t kRouteFnvBasis = 14695981039346656037ull;
@@ -242,61 +238,36 @@ bool Host::sendPacket(const Route& route, const uint8_t* bytes, size_t length)
     return m_transport.send(route, bytes, length);
 }
 
-namespace {
-
-// Silence earns no distance past a second: a guest that holds its input back
-// (or whose stated moves keep failing) cannot bank a long jump.
-double allowanceOf(const Host::Conn& c, double now)
+MoveRefusal Host::judgeMove(const Conn& c, const PlayerState& before, double now, bool& supported) const
 {
-    const double floor = now - c.floorSpentAt >= 1.0 / 3.0 ? 20.0 : 2.0;
-    const double since = std::clamp(now - c.lastInputTime, 0.0, kMoveCreditSeconds);
-    return std::max(kMoveSpeed * since, floor);
+    supported = true;
+    if (const MoveRefusal speed = judgeMoveSpeed(c.moves, before.pos, c.state.pos, now); speed != MoveRefusal::None)
+        return speed;
+    if (!moveCheck)
+        return MoveRefusal::None;
+    const MoveWorldCheck world = moveCheck(before, c.state, c.grantedMode, c.vehicleControl.vehicle);
+    supported = world.supported;
+    if (world.refusal != MoveRefusal::None)
+        return world.refusal;
+    return judgeMoveRise(c.moves, before.pos, c.state.pos, world, now);
 }
 
-} // namespace
-
-double Host::moveAllowanceFor(double now, double sinceFloor)
-{
-    Conn c;
-    c.floorSpentAt = now - sinceFloor;
-    return allowanceOf(c, now);
-}
-
-double Host::moveAllowance(const Conn& c, double now) const
-{
-    return allowanceOf(c, now);
-}
-
-bool Host::movePlausible(const Conn& c, const PlayerState& before, double now) const
-{
-    const double d = glm::distance(glm::dvec3(c.state.pos), glm::dvec3(before.pos));
-    if (c.lastInputTime != 0.0)
-        return d <= moveAllowance(c, now);
-    // The first input after the host placed the guest starts near that place.
-    const double since = std::clamp(now - c.placedAt, 0.0, kMoveCreditSeconds);
-    return d <= std::max(kMoveSpeed * since, 20.0);
-}
-
-void Host::setBack(Conn& c, double distance, double now)
+void Host::setBack(Conn& c, MoveRefusal why, double distance, double now)
 {
     // A guest still loading its world states where it was before; that place is
     // not taken, and there is nothing to set back in yet.
     if (c.awaitingSync || (c.syncing && !c.syncDone))
         return;
     ++c.moveRefusals;
-    if (now - c.moveRefusalLogAt >= kMoveLogInterval) {
-        logInfo("net: client %u stated %u move(s) it could not have made, the latest %.1f blocks; set back to "
-                "(%.1f, %.1f, %.1f)",
-                c.playerId, c.moveRefusals, distance, c.state.pos.x, c.state.pos.y, c.state.pos.z);
-        c.moveRefusals = 0;
-        c.moveRefusalLogAt = now;
-    }
     if (now - c.setBackAt < kSetBackInterval)
         return;
+    logInfo("net: client %u set back to (%.1f, %.1f, %.1f): a move of %.1f blocks %s (%u refused since the last "
+            "set-back)",
+            c.playerId, c.state.pos.x, c.state.pos.y, c.state.pos.z, distance, moveRefusalText(why), c.moveRefusals);
+    c.moveRefusals = 0;
     c.setBackAt = now;
-    const double placedAt = now;
     if (transitionClient(c.playerId, c.dimension, c.state.pos))
-        c.placedAt = placedAt;
+        placeMove(c.moves, c.state.pos, true, now);
 }
 
 void Host::correctMode(Conn& c, uint8_t claimed, double now)
@@ -588,7 +559,7 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     // come before its first input, are judged from there.
     c.state.pos = local.pos;
     c.worldSyncSpawn = local.pos;
-    c.placedAt = now;
+    placeMove(c.moves, local.pos, false, now);
     c.grantedMode = std::min<uint8_t>(m_rosterInfo.defaultGameMode, 9);
     c.state.gameMode = c.grantedMode;
     c.chatCursor = m_nextChatSeq == 0 ? 0 : m_nextChatSeq - 1;
@@ -643,21 +614,25 @@ void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
     c.state.gameMode = c.grantedMode;
     correctMode(c, claimedMode, now);
     if (c.transitionCountdown == 0) {
-        const double d = glm::distance(glm::dvec3(c.state.pos), glm::dvec3(before.pos));
-        if (!movePlausible(c, before, now)) {
+        bool supported = true;
+        if (const MoveRefusal why = judgeMove(c, before, now, supported); why != MoveRefusal::None) {
+            const double d = glm::distance(glm::dvec3(c.state.pos), glm::dvec3(before.pos));
             c.state = before;
-            setBack(c, d, now);
+            refuseMove(c.moves, before.pos, now);
+            setBack(c, why, d, now);
             return;
         }
-        if (c.lastInputTime != 0.0 && d > std::max(kMoveSpeed * (now - c.lastInputTime), 2.0))
-            c.floorSpentAt = now;
+        acceptMove(c.moves, c.state.pos, supported, now);
     }
     c.state.health = std::clamp(c.state.health, 0.0f, 100.0f);
     c.state.maxHealth = std::clamp(c.state.maxHealth, 1.0f, 100.0f);
     c.lastInputSeq = seq;
+    // A discarded state earns no time: the first input the host takes after a
+    // placement is judged from the placement alone.
     if (c.transitionCountdown > 0)
         c.state = before;
-    c.lastInputTime = now;
+    else
+        c.lastInputTime = now;
     if (readEditRequests(c, r, now))
         readVehicleControls(c, r);
 }

@@ -12,6 +12,7 @@
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
 #include "net/MobState.h"
+#include "net/MoveJudge.h"
 #include "net/PlayerSkinData.h"
 #include "net/PlayerState.h"
 #include "net/SessionRecords.h"
@@ -254,7 +255,8 @@ public:
         std::string name, pronouns, politics;
         double lastHeard = 0.0;
         double lastInputTime = 0.0;
-        double floorSpentAt = 0.0;
+        // The moves the host took and where it last placed the guest itself.
+        MoveRecord moves;
         uint32_t lastPocketId = 0;
         double lastPocketTime = -100.0;
         uint32_t lastInputSeq = 0;
@@ -275,11 +277,8 @@ public:
         // host command set); every request is judged by it, never by the guest's byte.
         uint8_t grantedMode = 0;
         double modeToldAt = -100.0;
-        // Where the host last placed the guest itself (join, travel, teleport), and
-        // when: a first input after it must start near there.
-        double placedAt = 0.0;
+        // The last set-back, and the moves refused since it.
         double setBackAt = -100.0;
-        double moveRefusalLogAt = -100.0;
         uint32_t moveRefusals = 0;
 
         // Chat lines taken from this client and the pump of the log to it.
@@ -394,9 +393,6 @@ public:
     uint32_t maxPacketSent() const { return m_maxPacketSent; }
     // False, sending nothing, for a packet over kMaxPacket bytes.
     bool sendPacket(const Route& route, const uint8_t* bytes, size_t length);
-    // The largest step one accepted input may move a client, in blocks.
-    static double moveAllowanceFor(double now, double sinceFloor);
-    double moveAllowance(const Conn& c, double now) const;
     // The game mode the host gave a guest; nothing for an unknown player.
     std::optional<uint8_t> guestMode(uint8_t player) const;
     // Whether a client may enter the pocket now: a different pocket at most every 5 s.
@@ -490,6 +486,11 @@ public:
     void finishPortalPreparation(uint8_t player, uint32_t requestId, const std::vector<uint8_t>& payload);
     std::function<bool(uint8_t player, const PortalOpening& entered, const PortalOpening& left, const glm::vec3& at)>
         portalTravelCheck;
+    // The host's world on a guest's stated move (state from, state to, the mode
+    // the host gave it, the vehicle it drives); unset, every move is taken by
+    // speed alone.
+    std::function<MoveWorldCheck(const PlayerState& from, const PlayerState& to, uint8_t mode, uint32_t vehicle)>
+        moveCheck;
     // What the clients of each dimension see move this frame.
     void setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const CataclysmSnapshot& cataclysm,
                               const std::vector<MobState>& mobs);
@@ -610,11 +611,11 @@ private:
     // Whether the host or a guest goes by this name or one that looks like it.
     bool nameInUse(const std::string& name) const;
     void handleInput(Conn& c, const uint8_t* body, size_t length, double now);
-    // False when the new position is no move the guest could have made since the
-    // last one the host took (or since the host placed it).
-    bool movePlausible(const Conn& c, const PlayerState& before, double now) const;
+    // Why the new position is no move the guest could have made since the moves
+    // the host took (or since the host placed it); None takes it.
+    MoveRefusal judgeMove(const Conn& c, const PlayerState& before, double now, bool& supported) const;
     // A refused move: the guest goes back where the host last saw it.
-    void setBack(Conn& c, double distance, double now);
+    void setBack(Conn& c, MoveRefusal why, double distance, double now);
     // The guest hears the mode the host gave it when its own byte says otherwise.
     void correctMode(Conn& c, uint8_t claimed, double now);
     void sendWelcome(const Conn& c);

@@ -73,7 +73,7 @@ bool Host::transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos)
     c->state.pos = pos;
     c->state.jorvPortal = JorvPortalState{};
     c->lastInputTime = 0.0;
-    c->placedAt = m_lastUpdateTime;
+    placeMove(c->moves, pos, false, m_lastUpdateTime);
     c->worldSyncSpawn = pos;
     c->transitionCountdown = 12;
     c->worldEpoch = nextEpoch(c->worldEpoch);
@@ -184,6 +184,7 @@ void Host::handleImmediatePortalTravel(Conn& c, uint32_t id, uint8_t target, con
         } else if (!near) {
             c.state.pos = arrival;
             c.lastInputTime = now;
+            placeMove(c.moves, arrival, false, now);
         }
         c.lastTravelRequestId = id;
         c.lastHeard = now;

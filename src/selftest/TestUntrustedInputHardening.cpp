@@ -266,12 +266,34 @@ void hardeningLevelSanity()
 
 void hardeningMoveAndInstallIds()
 {
-    struct Allowance {
-        double now, gap, expected;
+    // A guest last taken at x = 0 at time 0 (or placed or set back there at 0,
+    // or refused there at 0.9 s).
+    struct Stated {
+        bool placed, setBack, refusedLate;
+        double now, x;
+        net::MoveRefusal expected;
     };
-    for (const Allowance& row : {Allowance{0.0, 10.0, 20.0}, Allowance{0.0, 0.0, 2.0}, Allowance{0.05, 0.05, 3.0},
-                                 Allowance{10.0, 10.0, 60.0}})
-        CHECK(net::Host::moveAllowanceFor(row.now, row.gap) == row.expected);
+    for (const Stated& row : {Stated{false, false, false, 0.1, 15.9, net::MoveRefusal::None},
+                              Stated{false, false, false, 0.1, 16.1, net::MoveRefusal::TooFast},
+                              Stated{false, false, false, 5.0, 70.1, net::MoveRefusal::TooFast},
+                              Stated{false, false, true, 0.95, 50.0, net::MoveRefusal::TooFast},
+                              Stated{false, false, true, 0.95, 12.9, net::MoveRefusal::None},
+                              Stated{true, false, false, 0.1, 19.9, net::MoveRefusal::None},
+                              Stated{true, false, false, 0.1, 20.1, net::MoveRefusal::FarFromPlacement},
+                              Stated{true, false, false, 9.0, 59.9, net::MoveRefusal::None},
+                              Stated{true, false, false, 9.0, 60.1, net::MoveRefusal::FarFromPlacement},
+                              Stated{true, true, false, 9.0, 11.9, net::MoveRefusal::None},
+                              Stated{true, true, false, 9.0, 12.1, net::MoveRefusal::FarFromPlacement}}) {
+        net::MoveRecord r;
+        const glm::vec3 origin(0.0f, 64.0f, 0.0f);
+        net::placeMove(r, origin, row.setBack, 0.0);
+        if (!row.placed) {
+            net::acceptMove(r, origin, true, 0.0);
+            if (row.refusedLate)
+                net::refuseMove(r, origin, 0.9);
+        }
+        CHECK(net::judgeMoveSpeed(r, origin, origin + glm::vec3(row.x, 0.0f, 0.0f), row.now) == row.expected);
+    }
 
     net::Key32 hostA{};
     net::Key32 hostB{};

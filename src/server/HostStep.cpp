@@ -5,6 +5,7 @@
 #include "dimension/Dimension.h"
 #include "server/DimensionTable.h"
 #include "server/GuestEdits.h"
+#include "server/GuestMoves.h"
 #include "server/HostAnswers.h"
 #include "server/HostPreviews.h"
 #include "server/HostReplication.h"
@@ -53,6 +54,7 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     answerAnimals(w, h, states, worlds);
     w.hostState.chunks.clear();
     stepHostPreviews(w, reach);
+    installGuestMoveCheck(w);
     return states;
 }
 

@@ -44,10 +44,10 @@ struct SoakClient {
     bool punched = false;
     uint64_t relayBytesAtPunch = 0;
     uint64_t relayBytesNow = 0;
-    // The host takes a stated position only as a move the guest could have made:
-    // each guest joins where the host stands and walks out to its own spot.
+    // Each guest joins where the host stands; the host places it at its own spot
+    // before its world arrives, and the guest states that place from then on.
     glm::vec3 at{0.5f, 64.0f, 0.5f};
-    double walkedAt = -1.0;
+    bool placed = false;
 };
 
 struct SoakRun {
@@ -104,19 +104,12 @@ net::PlayerState soakState(float x)
     return s;
 }
 
-// A walk at 40 blocks a second, well inside what the host allows, once the
-// world has arrived (moves stated while it loads are not taken).
-net::PlayerState soakWalk(SoakClient& c, double t)
+// The host's own teleport, as its "/tp" does it: the guest's next input starts
+// at the spot, and its world transfer follows the placement.
+void soakPlace(net::Host& host, SoakClient& c, uint8_t id)
 {
-    if (c.blobVerified) {
-        if (c.walkedAt >= 0.0) {
-            const float target = soakSpawnX(c.index);
-            const float step = static_cast<float>(std::min(t - c.walkedAt, 0.25)) * 40.0f;
-            c.at.x = c.at.x < target ? std::min(c.at.x + step, target) : std::max(c.at.x - step, target);
-        }
-        c.walkedAt = t;
-    }
-    return soakState(c.at.x);
+    c.at = glm::vec3(soakSpawnX(c.index), 64.0f, 0.5f);
+    c.placed = host.transitionClient(id, static_cast<uint8_t>(DimId::Overworld), c.at);
 }
 
 } // namespace
@@ -232,7 +225,9 @@ int runMultiplayerSoak(const SoakOptions& o)
     }
 
     uint32_t hostEdits = 0;
-    double nextHostEdit = 2.0;
+    // A placement starts a guest's edit log afresh, so the host authors its edits
+    // once every guest stands at its spot.
+    double nextHostEdit = -1.0;
     double nextProgress = 10.0;
     std::unordered_set<int32_t> receivedClientEdits;
     int duplicates = 0;
@@ -273,10 +268,26 @@ int runMultiplayerSoak(const SoakOptions& o)
     for (double t = elapsed(); t < o.durationSeconds; t = elapsed()) {
         stepHostSide(t);
         for (uint8_t id : host.takeClientsAwaitingSync()) {
+            SoakClient* waiting = nullptr;
+            for (const net::PlayerProfile& p : host.profiles())
+                for (SoakClient& c : clients)
+                    if (p.id == id && p.name == c.name)
+                        waiting = &c;
+            if (waiting != nullptr && !waiting->placed) {
+                soakPlace(host, *waiting, id);
+                continue;
+            }
             host.beginWorldSync(id, blob, 0.4f, 0.0f);
             syncStarted = true;
         }
-        if (t >= nextHostEdit) {
+        if (nextHostEdit < 0.0) {
+            bool allPlaced = true;
+            for (const SoakClient& c : clients)
+                allPlaced = allPlaced && c.placed;
+            if (allPlaced)
+                nextHostEdit = std::max(t, 2.0);
+        }
+        if (nextHostEdit >= 0.0 && t >= nextHostEdit) {
             host.recordEdit(static_cast<int32_t>(hostEdits), 40, 7, 12, 0);
             ++hostEdits;
             nextHostEdit = t + 0.5;
@@ -298,7 +309,7 @@ int runMultiplayerSoak(const SoakOptions& o)
             std::printf("  planted an item drop under soak0 at %.2f s\n", t);
         }
         for (SoakClient& c : clients) {
-            c.client->update(t, soakWalk(c, t));
+            c.client->update(t, soakState(c.at.x));
             if (c.client->phase() == net::ConnectionPhase::Live)
                 c.live = true;
             if (c.client->phase() == net::ConnectionPhase::Failed) {
@@ -322,7 +333,7 @@ int runMultiplayerSoak(const SoakOptions& o)
                     c.seenHostEdits.insert(e.x);
             }
             drainGrants(c);
-            if (c.live && t >= c.nextEditTime) {
+            if (c.live && c.blobVerified && t >= c.nextEditTime) {
                 c.nextEditTime = t + 0.7;
                 c.client->requestEdit(1000 * (c.index + 1) + static_cast<int32_t>(c.editsSent), 41, 9, 13, 0, 459, 0);
                 ++c.editsSent;
@@ -362,7 +373,7 @@ int runMultiplayerSoak(const SoakOptions& o)
         drainHostEdits();
         stepEntities(t);
         for (SoakClient& c : clients) {
-            c.client->update(t, soakWalk(c, t));
+            c.client->update(t, soakState(c.at.x));
             drainGrants(c);
             for (const net::HostEdit& e : c.client->drainEdits())
                 if (e.y == 40 && e.z == 7)

@@ -63,12 +63,12 @@ struct ReplEditRequest {
 };
 
 inline std::vector<uint8_t> replInput(uint32_t seq, const PlayerState& s, uint32_t ack,
-                               const std::vector<ReplEditRequest>& edits = {})
+                               const std::vector<ReplEditRequest>& edits = {}, uint32_t epoch = 1)
 {
     ByteWriter w;
     w.u8(kGamePacketMarker);
     w.u8(packet::Input);
-    w.u32(1);
+    w.u32(epoch);
     w.u8(0);
     w.u32(seq);
     writePlayerStateBody(w, s);

@@ -216,9 +216,8 @@ TEST(HostConnections, KickStopMovementAndPockets)
     EXPECT_TRUE(b.left.empty()) << "stop tells nobody";
     EXPECT_EQ(b.host.clientCount(), 0u);
 
-    EXPECT_EQ(Host::moveAllowanceFor(0.0, 1.0), 20.0);
-    EXPECT_EQ(Host::moveAllowanceFor(0.0, 0.2), 2.0);
     Host::Conn c;
+    EXPECT_TRUE(c.moves.placed) << "a new connection's first move is judged from where it joined";
     EXPECT_TRUE(b.host.allowPocket(c, 7, 0.0));
     EXPECT_FALSE(b.host.allowPocket(c, 8, 3.0));
     EXPECT_TRUE(b.host.allowPocket(c, 7, 3.0));

@@ -21,8 +21,9 @@ namespace {
 
 constexpr double kProbeTimeout = 30.0;
 constexpr double kAskPeriod = 0.5;
-// High in the air over the spawn, where no terrain or tree reaches.
-constexpr int32_t kProbeHeight = 200;
+// Just above the spawn the host names, in the air beside the host's own player:
+// the probe reaches it without a climb the host would refuse of a Survival guest.
+constexpr int32_t kProbeRise = 3;
 constexpr uint8_t kSurvival = 0;
 constexpr float kClimbSpeed = 30.0f; // blocks a second
 
@@ -33,7 +34,8 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 
 glm::ivec3 probeCell(const glm::vec3& spawn)
 {
-    return {static_cast<int32_t>(std::floor(spawn.x)) + 1, kProbeHeight, static_cast<int32_t>(std::floor(spawn.z))};
+    return {static_cast<int32_t>(std::floor(spawn.x)) + 1, static_cast<int32_t>(std::floor(spawn.y)) + kProbeRise,
+            static_cast<int32_t>(std::floor(spawn.z))};
 }
 
 net::PlayerState standingAt(const glm::vec3& pos)

@@ -1,0 +1,147 @@
+// The host's world on guests' stated moves: the body's way through the block
+// grid and whether a rise has anything to push off from.
+
+#include "server/GuestMoves.h"
+
+#include "dimension/Dimension.h"
+#include "entity/Player.h"
+#include "net/Host.h"
+#include "net/PlayerState.h"
+#include "game/sidemodes/Cars.h"
+#include "server/DimensionTable.h"
+#include "server/WorldSession.h"
+#include "support/EntityTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+net::PlayerState at(float x, float y, float z)
+{
+    net::PlayerState s;
+    s.pos = glm::vec3(x, y, z);
+    s.bodyShape = glm::vec3(1.0f);
+    return s;
+}
+
+} // namespace
+
+TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
+{
+    testsupport::initBlockTables();
+    World world;
+    const BlockId stone = static_cast<BlockId>(1);
+    // Ground at y 63, a hill x 10..14 up to y 70, a one-block step at x 20,
+    // a pillar of air above x 30 up to y 200 with nothing in it.
+    testsupport::fillCells(world, {-16, 60, -16}, {47, 63, 15}, stone);
+    testsupport::fillCells(world, {10, 64, -16}, {14, 70, 15}, stone);
+    testsupport::fillCells(world, {20, 64, -16}, {20, 64, 15}, stone);
+    testsupport::markGenerated(world);
+    struct Case {
+        const char* what;
+        glm::vec3 from, to;
+        net::MoveRefusal refusal;
+        bool supported;
+    };
+    const Case cases[] = {
+        {"walk on flat ground", {0.5f, 64.0f, 0.5f}, {0.8f, 64.0f, 0.5f}, net::MoveRefusal::None, true},
+        {"a long stride on flat ground", {0.5f, 64.0f, 0.5f}, {8.5f, 64.0f, 0.5f}, net::MoveRefusal::None, true},
+        {"into the hill", {8.5f, 64.0f, 0.5f}, {11.0f, 64.0f, 0.5f}, net::MoveRefusal::ThroughSolid, true},
+        {"a short step into the hill", {9.6f, 64.0f, 0.5f}, {9.85f, 64.0f, 0.5f}, net::MoveRefusal::ThroughSolid,
+         true},
+        {"straight through the hill", {8.5f, 64.0f, 0.5f}, {16.5f, 64.0f, 0.5f}, net::MoveRefusal::ThroughSolid,
+         true},
+        {"over the hill", {12.0f, 71.0f, 0.5f}, {12.6f, 71.0f, 0.5f}, net::MoveRefusal::None, true},
+        {"up the one-block step", {19.4f, 64.0f, 0.5f}, {20.1f, 65.0f, 0.5f}, net::MoveRefusal::None, true},
+        {"down off the step", {20.5f, 65.0f, 0.5f}, {21.5f, 64.0f, 0.5f}, net::MoveRefusal::None, true},
+        {"down into the ground", {0.5f, 64.0f, 0.5f}, {0.5f, 61.0f, 0.5f}, net::MoveRefusal::ThroughSolid, true},
+        {"a fall in open air", {30.5f, 120.0f, 0.5f}, {30.5f, 117.0f, 0.5f}, net::MoveRefusal::None, false},
+        {"a rise in open air", {30.5f, 80.0f, 0.5f}, {30.5f, 81.0f, 0.5f}, net::MoveRefusal::None, false},
+        {"clinging to the hill's side in the air", {9.5f, 69.0f, 0.5f}, {9.6f, 69.1f, 0.5f},
+         net::MoveRefusal::None, true},
+        {"out of chunks the host holds", {40.5f, 64.0f, 0.5f}, {80.5f, 64.0f, 0.5f}, net::MoveRefusal::None, true},
+    };
+    for (const Case& c : cases) {
+        const net::MoveWorldCheck w =
+            judgeWalkingMove(world, DimId::Overworld, at(c.from.x, c.from.y, c.from.z), at(c.to.x, c.to.y, c.to.z));
+        EXPECT_EQ(w.refusal, c.refusal) << c.what;
+        if (w.refusal == net::MoveRefusal::None)
+            EXPECT_EQ(w.supported, c.supported) << c.what;
+    }
+    // A body of no stated size, or a claimed sliver, is judged as a crawling body
+    // at least: it does not slip through the hill.
+    for (const glm::vec3 shape : {glm::vec3(0.0f), glm::vec3(0.01f), glm::vec3(NAN, 1.0f, 1.0f),
+                                  glm::vec3(INFINITY, 1.0f, 1.0f), glm::vec3(1.0f, 1.0f, NAN)}) {
+        net::PlayerState from = at(8.5f, 64.0f, 0.5f), to = at(16.5f, 64.0f, 0.5f);
+        from.bodyShape = to.bodyShape = shape;
+        EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, from, to).refusal, net::MoveRefusal::ThroughSolid)
+            << shape.x;
+    }
+    // A swimmer in open water has something to push off from.
+    testsupport::fillCells(world, {30, 90, 0}, {31, 92, 1}, BlockId::Water);
+    const net::MoveWorldCheck swim =
+        judgeWalkingMove(world, DimId::Overworld, at(30.5f, 90.5f, 0.5f), at(30.6f, 91.0f, 0.5f));
+    EXPECT_EQ(swim.refusal, net::MoveRefusal::None);
+    EXPECT_TRUE(swim.supported);
+    // A crawling body passes a tunnel one block high.
+    testsupport::fillCells(world, {-8, 65, 4}, {8, 70, 4}, stone);
+    EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, at(-6.5f, 64.0f, 4.5f), at(-5.5f, 64.0f, 4.5f)).refusal,
+              net::MoveRefusal::None);
+    // A body caught in a block placed on it may walk out.
+    testsupport::fillCells(world, {2, 64, 0}, {2, 65, 0}, stone);
+    EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, at(2.5f, 64.0f, 0.5f), at(3.6f, 64.0f, 0.5f)).refusal,
+              net::MoveRefusal::None);
+    // The overworld's gravity of 30 gives a cap-speed launch 60 blocks in 2 s.
+    const net::MoveWorldCheck open = judgeWalkingMove(world, DimId::Overworld, at(0.5f, 64.0f, 0.5f),
+                                                      at(0.5f, 64.0f, 0.5f));
+    EXPECT_FLOAT_EQ(open.launchRise, 60.0f);
+    EXPECT_DOUBLE_EQ(open.launchSeconds, 2.0);
+}
+
+TEST(GuestMoves, TheHostJudgesWalkingModesByItsWorldAndBelievesNoMountItDoesNotHave)
+{
+    testsupport::initBlockTables();
+    WorldSession w;
+    w.host = std::make_unique<net::Host>();
+    installGuestMoveCheck(w);
+    ASSERT_TRUE(w.host->moveCheck);
+    Dimension* d = getOrCreateDimension(w, DimId::Overworld, false);
+    ASSERT_NE(d, nullptr);
+    testsupport::fillCells(d->world, {-16, 60, -16}, {15, 63, 15}, static_cast<BlockId>(1));
+    testsupport::fillCells(d->world, {4, 64, -16}, {6, 70, 15}, static_cast<BlockId>(1));
+    testsupport::markGenerated(d->world);
+    Car car;
+    car.id = 300;
+    car.driver = 1;
+    w.cars.push_back(car);
+    struct Case {
+        const char* what;
+        GameMode mode;
+        uint32_t vehicle, mount;
+        net::MoveRefusal refusal;
+    };
+    const Case cases[] = {
+        {"survival", GameMode::Survival, 0, 0, net::MoveRefusal::ThroughSolid},
+        {"adventure", GameMode::Adventure, 0, 0, net::MoveRefusal::ThroughSolid},
+        {"a claimed mount the host does not have", GameMode::Survival, 0, 4242, net::MoveRefusal::ThroughSolid},
+        {"creative flight", GameMode::Creative, 0, 0, net::MoveRefusal::None},
+        {"spectator", GameMode::Spectator, 0, 0, net::MoveRefusal::None},
+        {"driving a car the host has it in", GameMode::Survival, 300, 0, net::MoveRefusal::None},
+        {"claimed driving", GameMode::Survival, 7, 0, net::MoveRefusal::ThroughSolid},
+    };
+    for (const Case& c : cases) {
+        net::PlayerState from = at(1.5f, 64.0f, 0.5f), to = at(9.5f, 64.0f, 0.5f);
+        from.playerId = to.playerId = 1;
+        to.ridingMob = c.mount;
+        EXPECT_EQ(w.host->moveCheck(from, to, static_cast<uint8_t>(c.mode), c.vehicle).refusal, c.refusal) << c.what;
+    }
+    net::PlayerState far = at(1.5f, 64.0f, 0.5f);
+    far.dimension = 15;
+    EXPECT_EQ(w.host->moveCheck(far, far, 0, 0).refusal, net::MoveRefusal::None) << "no dimension to judge in";
+}
+
+} // namespace tevak2
