@@ -224,17 +224,25 @@ TEST_F(LauncherManifest, TheReleaseToolSignsWhatTheLauncherAccepts) {
     EXPECT_NE(status, 0) << "an existing key is never overwritten";
 
     const fs::path archive = scratch.dir() / "build.tar.gz";
-    writeFile(archive, "archive bytes");
-    const std::string manifest = commandOutput(tool + " sign '" + secret.string() + "' 3.1.4 " + std::string(kPlatform) +
-                                                   " https://127.0.0.1/b.tar.gz '" + archive.string() + "'",
-                                               &status);
+    const std::string bytes = makeTarGz({fileEntry("tevak2", "#!/bin/sh\n", 0755), fileEntry("data.pak", "x")});
+    writeFile(archive, bytes);
+    const std::string signCommand = tool + " sign '" + secret.string() + "' 3.1.4 " + std::string(kPlatform) +
+                                    " https://127.0.0.1/b.tar.gz '" + archive.string() + "'";
+    const std::string manifest = commandOutput(signCommand, &status);
     ASSERT_EQ(status, 0);
     EnvGuard key(kReleaseKeyVariable, pub);
     const Result<Manifest> m = serveBody(manifest);
     ASSERT_TRUE(m) << m.error().fullText() << "\n" << manifest;
     EXPECT_EQ(m.value().version, "3.1.4");
-    EXPECT_EQ(m.value().sha256, sha256Hex("archive bytes"));
-    EXPECT_EQ(m.value().size, 13u);
+    EXPECT_EQ(m.value().sha256, sha256Hex(bytes));
+    EXPECT_EQ(m.value().size, bytes.size());
+    EXPECT_EQ(m.value().executableSha256, sha256Hex("#!/bin/sh\n")) << "the executable's digest is signed too";
+
+    // An archive without the game at its top is refused on the error stream, with a failing status.
+    writeFile(archive, makeTarGz({fileEntry("bin/tevak2", "#!/bin/sh\n", 0755)}));
+    EXPECT_EQ(commandOutput(signCommand + " 2>&1", &status),
+              "Error: " + archive.string() + ": The archive did not contain the game executable");
+    EXPECT_NE(status, 0);
 
     const fs::path tree = scratch.dir() / "checkout";
     fs::create_directories(tree / ".git");
