@@ -662,6 +662,39 @@ TEST_F(LauncherPlay, ReplayedOlderManifestsNeverDowngrade) {
     EXPECT_TRUE(startedRecord("1.0.0"));
 }
 
+// An install made before pointers carried the signed record is read as it is,
+// but vouched for only once a signed offer of its version matches its
+// executable; from then on a replayed older offer is refused.
+TEST_F(LauncherPlay, AnOldInstallIsVerifiedByTheSignedOfferOfItsVersion) {
+    const std::string three = makeTarGz({fileEntry("tevak2", gameFor("3.0.0"), 0755)});
+    const std::string two = makeTarGz({fileEntry("tevak2", gameFor("2.0.0"), 0755)});
+    for (const bool sameContent : {true, false}) {
+        SCOPED_TRACE(sameContent ? "the installed executable is the signed one" : "the installed executable differs");
+        fs::remove_all(scratch.dir() / "Tevak2");
+        fs::remove_all(records);
+        const fs::path dir = installBuild(root, "3.0.0", sameContent ? gameFor("3.0.0") : fakeGame(records / "old"));
+        writeFile(root / "current-linux.json", pointerJson(Build{"3.0.0", dir, std::string(128, 'a')}).value());
+        const Runtime rt = runtime();
+        EXPECT_FALSE(rt.current()->receipt) << "the second form vouches for nothing";
+        EXPECT_FALSE(rt.highestSigned());
+
+        offerManifest(signedManifest(fieldsFor("3.0.0", three)), three);
+        const int before = server.connections();
+        ASSERT_TRUE(play(rt));
+        EXPECT_TRUE(startedRecord("3.0.0"));
+        EXPECT_FALSE(awaitFileBriefly(records / "old"));
+        EXPECT_EQ(server.connections() - before, sameContent ? 1 : 2) << "a differing build is fetched again";
+        ASSERT_TRUE(rt.current()->receipt);
+        EXPECT_EQ(rt.highestSigned(), "3.0.0");
+
+        fs::remove_all(records);
+        offerManifest(signedManifest(fieldsFor("2.0.0", two)), two);
+        ASSERT_TRUE(play(rt));
+        EXPECT_TRUE(startedRecord("3.0.0"));
+        EXPECT_FALSE(fs::exists(root / "versions/2.0.0"));
+    }
+}
+
 // A new build is trusted once it has run, not once it has started: one that
 // ends with an error in its trial is marked bad and the previous build starts,
 // with the reason for the player; a clean quit is no error.
