@@ -92,6 +92,9 @@ Result<Receipt> install(const Runtime& rt, HttpClient& client, const Manifest& m
     std::error_code ec;
     fs::create_directories(rt.root / rt.versions, ec);
     if (ec) return makeError(ec.message());
+    // A link in its place would publish the build outside the install.
+    if (fs::symlink_status(rt.root / rt.versions, ec).type() != fs::file_type::directory)
+        return makeError("The install folder's \"" + rt.versions + "\" is not a folder of its own");
     UpdateFolder folder;
     if (Status s = folder.create(rt.root); !s) return s.error();
     if (Status s = folder.createArchiveFile(); !s) return s.error();

@@ -293,7 +293,7 @@ std::optional<std::string> Runtime::highestSigned() const {
     if (const auto text = readSmallFile(root / kHighestSignedName, kPointerMaxBytes)) consider(parseReceipt(*text));
     if (const auto text = readSmallFile(root / pointer, kPointerMaxBytes)) {
         const std::optional<Build> b = parsePointer(*text);
-        if (b && b->receipt && b->receipt->version == b->version) consider(b->receipt);
+        if (b) consider(b->receipt);
     }
     std::error_code ec;
     fs::directory_iterator it(root / kReceiptFolder, ec);

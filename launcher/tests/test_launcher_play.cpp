@@ -496,6 +496,79 @@ TEST_F(LauncherPlay, ThePointerIsBelievedOnlyWhenItsSignatureAndPlaceHold) {
     }
 }
 
+// A "versions" folder that is a link leads out of the install: nothing in it
+// starts, and nothing is published through it.
+TEST_F(LauncherPlay, ALinkedVersionsFolderIsOutsideTheInstall) {
+    const std::string newer = makeTarGz({fileEntry("tevak2", gameFor("4.0.0"), 0755)});
+    for (const bool offered : {true, false}) {
+        SCOPED_TRACE(offered ? "signed 4.0.0 offered" : "server down");
+        fs::remove_all(scratch.dir() / "Tevak2");
+        fs::remove_all(scratch.dir() / "elsewhere");
+        fs::remove_all(records);
+        installSigned("3.0.0");
+        fs::rename(root / "versions", scratch.dir() / "elsewhere");
+        fs::create_directory_symlink(scratch.dir() / "elsewhere", root / "versions");
+        if (offered) offer("4.0.0", newer);
+        else server.route("/m.json", notFound());
+        const Runtime rt = runtime();
+        EXPECT_FALSE(rt.current());
+        const Result<GameProcess> game = play(rt);
+        ASSERT_FALSE(game);
+        if (offered) {
+            EXPECT_EQ(game.error().message, "The install folder's \"versions\" is not a folder of its own");
+        }
+        EXPECT_FALSE(awaitFileBriefly(records / "3.0.0"));
+        EXPECT_FALSE(awaitFileBriefly(records / "4.0.0"));
+        EXPECT_FALSE(fs::exists(scratch.dir() / "elsewhere/4.0.0"));
+    }
+}
+
+// The seed build beside the launcher is vouched for by the launcher itself: an
+// older signed offer does not replace it.
+TEST_F(LauncherPlay, TheSeedHoldsBackAnOlderOffer) {
+    writeExecutable(scratch.dir() / "app/SeedRuntime/tevak2", fakeGame(records / "seed"));
+    offer("0.1.100", makeTarGz({fileEntry("tevak2", gameFor("0.1.100"), 0755)}));
+    const Runtime rt = runtime();
+    const Result<GameProcess> game = play(rt);
+    ASSERT_TRUE(game) << game.error().fullText();
+    EXPECT_EQ(statuses, texts({kStatusChecking, kStatusStarting}));
+    EXPECT_TRUE(startedRecord("seed"));
+    EXPECT_FALSE(fs::exists(root / "versions/0.1.100"));
+}
+
+// The record of the highest signed version stands on its own when the pointer,
+// the receipts and the build are lost, and a forged one is not believed.
+TEST_F(LauncherPlay, TheHighestSignedRecordStandsAlone) {
+    installSigned("2.5.0");
+    installSigned("3.0.0");
+    const std::string kept = readFile(root / "highest-signed.json");
+    fs::remove(root / "current-linux.json");
+    fs::remove_all(root / "signed");
+    fs::remove_all(root / "versions/3.0.0");
+    const std::string between = makeTarGz({fileEntry("tevak2", gameFor("2.6.0"), 0755)});
+    offer("2.6.0", between);
+    const Runtime rt = runtime();
+    EXPECT_EQ(rt.highestSigned(), "3.0.0");
+    Result<GameProcess> game = play(rt);
+    ASSERT_TRUE(game) << game.error().fullText();
+    EXPECT_TRUE(game.value().notice.starts_with("The update was not installed: The update server offers version "
+                                                "2.6.0, older than version 3.0.0 installed here before"))
+        << game.value().notice;
+    EXPECT_TRUE(startedRecord("2.5.0"));
+    EXPECT_FALSE(fs::exists(root / "versions/2.6.0"));
+
+    // Raised to a version no key signed, the record names nothing.
+    std::string forged = kept;
+    forged.replace(forged.find("\"3.0.0\""), 7, "\"9.0.0\"");
+    writeFile(root / "highest-signed.json", forged);
+    EXPECT_EQ(rt.highestSigned(), std::nullopt);
+    // A receipt of another version copied into a version's place vouches for nothing.
+    installSigned("3.0.0");
+    fs::copy_file(root / "signed/3.0.0", root / "signed/2.5.0", fs::copy_options::overwrite_existing);
+    EXPECT_FALSE(rt.receiptOf("2.5.0"));
+    EXPECT_TRUE(rt.receiptOf("3.0.0"));
+}
+
 // The executable is checked against its signed digest before each start: a
 // replaced one never runs, a damaged or planted build is set aside and fetched
 // again, and a deleted executable repairs itself on the next update.
@@ -519,8 +592,8 @@ TEST_F(LauncherPlay, AnInstalledBuildIsCheckedBeforeEachStart) {
          [&](LauncherPlay& f) { writeExecutable(f.root / "versions/3.0.0/tevak2", evil); }, "3.0.0", false, "3.0.0",
          changed + "The game started.", ""},
         {"replaced executable, server down",
-         [&](LauncherPlay& f) { writeExecutable(f.root / "versions/3.0.0/tevak2", evil); }, "", false, std::nullopt, "",
-         changed + "The update failed"},
+         [&](LauncherPlay& f) { writeExecutable(f.root / "versions/3.0.0/tevak2", evil); }, "", false, "seed",
+         changed + "The update was not installed: The update server is unavailable", ""},
         {"deleted executable", [](LauncherPlay& f) { fs::remove(f.root / "versions/3.0.0/tevak2"); }, "3.0.0", false,
          "3.0.0", "", ""},
         {"executable replaced by a folder",
@@ -534,6 +607,8 @@ TEST_F(LauncherPlay, AnInstalledBuildIsCheckedBeforeEachStart) {
         {"planted folder, offer of the first form",
          [&](LauncherPlay& f) { installBuild(f.root, "4.0.0", f.gameFor("4.0.0")); }, "4.0.0", true, "4.0.0", "", ""},
     };
+    // A seed build beside the launcher changes nothing of the check.
+    writeExecutable(scratch.dir() / "app/SeedRuntime/tevak2", fakeGame(records / "seed"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(scratch.dir() / "Tevak2");
@@ -561,6 +636,10 @@ TEST_F(LauncherPlay, AnInstalledBuildIsCheckedBeforeEachStart) {
         ASSERT_TRUE(game) << game.error().fullText();
         EXPECT_TRUE(game.value().notice.starts_with(c.notice)) << game.value().notice;
         EXPECT_TRUE(startedRecord(*c.started));
+        if (c.offered.empty()) {
+            EXPECT_FALSE(fs::exists(root / "versions/3.0.0"));
+            continue;
+        }
         EXPECT_EQ(server.connections() - before, 2) << "the build is fetched again";
         EXPECT_EQ(statuses, texts({kStatusChecking, kStatusDownloading, kStatusInstalling, kStatusStarting}));
         EXPECT_EQ(rt.current()->version, *c.started);
@@ -590,6 +669,18 @@ TEST_F(LauncherPlay, AReplacedBuildChosenFromTheListIsRefused) {
               "game executable does not match the signed digest");
     EXPECT_FALSE(awaitFileBriefly(records / "evil"));
     EXPECT_TRUE(rt.installed().empty());
+
+    // Nothing else to start and the server down: the error says what was set aside.
+    installSigned("3.0.0");
+    writeExecutable(root / "versions/3.0.0/tevak2", fakeGame(records / "evil"));
+    server.route("/m.json", notFound());
+    const Result<GameProcess> alone = play(rt);
+    ASSERT_FALSE(alone);
+    EXPECT_EQ(alone.error().fullText(),
+              "Version 3.0.0 was changed after it was installed: its game executable does not match the signed "
+              "digest; it was set aside to be fetched again. The update failed: The update server is unavailable: "
+              "HTTP status 404");
+    EXPECT_FALSE(awaitFileBriefly(records / "evil"));
 }
 
 // The highest signed version installed here is kept apart from the pointer: a
@@ -619,6 +710,10 @@ TEST_F(LauncherPlay, ReplayedOlderManifestsNeverDowngrade) {
          }, true},
         {"no pointer and the 3.0.0 folder gone", [](LauncherPlay& f) {
              fs::remove(f.root / "current-linux.json");
+         }, true},
+        {"only the pointer left of the records, the 3.0.0 folder gone", [](LauncherPlay& f) {
+             fs::remove_all(f.root / "signed");
+             fs::remove(f.root / "highest-signed.json");
          }, true},
     };
     for (const Case& c : cases) {

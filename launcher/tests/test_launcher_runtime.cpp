@@ -222,6 +222,12 @@ TEST_F(LauncherInstallFolder, InstalledAndCurrentFollowPointerFoldersAndSeed) {
              f.build("0.1.195");
          },
          "0.1.196", {"0.1.195"}},
+        {"seed older than the installed build",
+         [](auto& f) {
+             writeExecutable(f.self / "SeedRuntime" / "tevak2", "#!/bin/sh\n");
+             f.build("1.0.0");
+         },
+         "1.0.0", {"1.0.0"}},
         {"entries that are not builds",
          [](auto& f) {
              writeFile(f.root / "versions" / "1.2.3", "file");
