@@ -449,6 +449,9 @@ TEST_F(LauncherPlay, ThePointerIsBelievedOnlyWhenItsSignatureAndPlaceHold) {
              std::string forged = p;
              forged.replace(forged.find("\"3.0.0\""), 7, "\"" + top + "\"");
              forged.replace(forged.find("versions/3.0.0"), 14, "versions/" + top);
+             // The digest of the planted program too, so only the signature can tell.
+             const std::string digest = sha256Hex(f.gameFor("3.0.0"));
+             forged.replace(forged.find(digest), digest.size(), sha256Hex(f.gameFor("elsewhere")));
              writeFile(f.root / "current-linux.json", forged);
          }},
         {"signed pointer whose path climbs out",
@@ -670,6 +673,14 @@ TEST_F(LauncherPlay, AReplacedBuildChosenFromTheListIsRefused) {
     EXPECT_FALSE(awaitFileBriefly(records / "evil"));
     EXPECT_TRUE(rt.installed().empty());
 
+    // A copy of the build without its record, as a list made earlier holds it, is checked all the same.
+    installSigned("3.0.0");
+    writeExecutable(root / "versions/3.0.0/tevak2", fakeGame(records / "evil"));
+    const Result<GameProcess> bare = play(rt, Build{"3.0.0", root / "versions/3.0.0"});
+    ASSERT_FALSE(bare);
+    EXPECT_EQ(bare.error().fullText(), game.error().fullText());
+    EXPECT_FALSE(awaitFileBriefly(records / "evil"));
+
     // Nothing else to start and the server down: the error says what was set aside.
     installSigned("3.0.0");
     writeExecutable(root / "versions/3.0.0/tevak2", fakeGame(records / "evil"));
@@ -788,6 +799,34 @@ TEST_F(LauncherPlay, AnOldInstallIsVerifiedByTheSignedOfferOfItsVersion) {
         EXPECT_TRUE(startedRecord("3.0.0"));
         EXPECT_FALSE(fs::exists(root / "versions/2.0.0"));
     }
+}
+
+// Only a new build is on trial: the current one, once trusted, starts as it
+// always did, and a later crash does not mark it bad.
+TEST_F(LauncherPlay, ATrustedBuildIsNotPutOnTrialAgain) {
+    const fs::path marker = scratch.dir() / "ran-once";
+    const std::string game = "#!/bin/sh\nmkdir -p '" + records.string() + "'\nif [ -e '" + marker.string() + "' ]; then\n" +
+                             "  echo again > '" +
+                             (records / "3.0.0").string() + "'\n  sleep 0.3\n  exit 1\nfi\ntouch '" +
+                             marker.string() + "'\necho first > '" +
+                             (records / "3.0.0").string() + "'\nexec sleep 2\n";
+    const std::string archive = makeTarGz({fileEntry("tevak2", game, 0755)});
+    offer("3.0.0", archive);
+    Limits limits = fastLimits();
+    limits.trialPeriod = std::chrono::milliseconds(1500);
+    const Runtime rt = testRuntime(scratch.dir() / "app", limits);
+    ASSERT_TRUE(play(rt));
+    EXPECT_EQ(startedRecord("3.0.0"), "first\n");
+    ASSERT_EQ(rt.current()->version, "3.0.0");
+
+    fs::remove_all(records);
+    const Result<GameProcess> again = play(rt);
+    ASSERT_TRUE(again) << again.error().fullText();
+    EXPECT_EQ(startedRecord("3.0.0"), "again\n");
+    EXPECT_EQ(statuses, texts({kStatusChecking, kStatusStarting}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(rt.markedBad("3.0.0"));
+    EXPECT_EQ(rt.current()->version, "3.0.0");
 }
 
 // A new build is trusted once it has run, not once it has started: one that
