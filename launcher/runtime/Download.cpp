@@ -1,6 +1,8 @@
 #include "runtime/Download.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +22,8 @@ struct DigestFree {
 };
 using Digest = std::unique_ptr<EVP_MD_CTX, DigestFree>;
 
+}  // namespace
+
 bool sameDigest(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -29,7 +33,34 @@ bool sameDigest(std::string_view a, std::string_view b) {
     return true;
 }
 
-}  // namespace
+Result<std::string> fileSha256Hex(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return makeError("Could not read " + file.string(), systemText(errno));
+    struct stat st {};
+    Digest digest(EVP_MD_CTX_new());
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !digest ||
+        EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1) {
+        ::close(fd);
+        return makeError("Could not read " + file.string(), "not a regular file");
+    }
+    std::vector<unsigned char> buf(65536);
+    while (true) {
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return makeError("Could not read " + file.string(), systemText(err));
+        }
+        if (n == 0) break;
+        EVP_DigestUpdate(digest.get(), buf.data(), static_cast<size_t>(n));
+    }
+    ::close(fd);
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned len = 0;
+    EVP_DigestFinal_ex(digest.get(), md, &len);
+    return hexOf(std::span<const unsigned char>(md, len));
+}
 
 std::string sha256Hex(std::string_view bytes) {
     unsigned char md[EVP_MAX_MD_SIZE];

@@ -18,6 +18,14 @@ namespace {
 constexpr std::string_view kManifestMembers[] = {"version", "platform", "url", "sha256", "executable"};
 constexpr std::string_view kSignatureMember[] = {"signature"};
 constexpr std::string_view kSizeMember[] = {"size"};
+constexpr std::string_view kExecutableDigestMember[] = {"executable_sha256"};
+constexpr std::string_view kExecutableSignatureMember[] = {"executable_signature"};
+
+std::optional<std::string> optionalMember(std::string_view text, std::span<const std::string_view> member) {
+    Result<std::vector<std::string>> v = readStringRecord(text, RecordShape{"struct Manifest", member});
+    if (!v) return std::nullopt;
+    return std::move(v.value()[0]);
+}
 
 bool isHexDigest(std::string_view s) {
     if (s.size() != 64) return false;
@@ -74,7 +82,22 @@ Result<Manifest> parseManifest(std::string_view text, const Runtime& runtime) {
     const std::optional<std::uint64_t> bytes = sizeOf(size.value()[0]);
     if (!bytes) return makeError("Invalid update size");
     m.size = *bytes;
+
+    std::optional<std::string> exeDigest = optionalMember(text, kExecutableDigestMember);
+    std::optional<std::string> exeSignature = optionalMember(text, kExecutableSignatureMember);
+    if (!exeDigest && !exeSignature) return m;
+    if (!exeDigest || !exeSignature || !isHexDigest(*exeDigest))
+        return makeError("Invalid game executable checksum in the update manifest");
+    m.executableSha256 = std::move(*exeDigest);
+    m.executableSignature = std::move(*exeSignature);
+    if (!executableVouched(receiptOf(m, m.executableSha256), key.value()))
+        return makeError("The update manifest's executable signature does not match the release key");
     return m;
+}
+
+Receipt receiptOf(const Manifest& m, std::string_view executableSha256) {
+    return Receipt{m.version,     m.platform, m.url, m.sha256, std::to_string(m.size), m.executable, m.signature,
+                   std::string(executableSha256), m.executableSignature};
 }
 
 Result<Manifest> fetch_manifest(HttpClient& client, const Runtime& runtime) {

@@ -6,6 +6,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Http.h"
+#include "runtime/Receipt.h"
 #include "runtime/Runtime.h"
 
 namespace tevak2::launcher {
@@ -19,6 +20,10 @@ struct Manifest {
     // The archive's length in bytes; the download must be exactly this long.
     std::uint64_t size = 0;
     std::string signature;  // 128 hexadecimal digits
+    // The unpacked game executable's digest and its own signature; both empty
+    // in a manifest of the first form, which signs the archive alone.
+    std::string executableSha256 = {};
+    std::string executableSignature = {};
 };
 
 inline constexpr size_t kManifestMaxBytes = 65536;
@@ -29,5 +34,9 @@ std::string manifestUrl(const Runtime& runtime);
 // form, then its signature, then its members.
 Result<Manifest> parseManifest(std::string_view text, const Runtime& runtime);
 Result<Manifest> fetch_manifest(HttpClient& client, const Runtime& runtime);
+
+// The manifest's signed record, with the executable digest the install found
+// when the manifest signed none.
+Receipt receiptOf(const Manifest& m, std::string_view executableSha256);
 
 }  // namespace tevak2::launcher

@@ -81,64 +81,90 @@ std::chrono::milliseconds archiveDeadline(const Limits& l, std::uint64_t size) {
     return l.requestTimeout + std::chrono::milliseconds(static_cast<std::int64_t>(ms));
 }
 
-// Download, verify, unpack and publish the offered build as `target`.
-Status install(const Runtime& rt, HttpClient& client, const Manifest& manifest, const fs::path& target,
-               const StatusSink& sink) {
+void warn(const std::string& text) { std::fprintf(stderr, "[warn]  update: %s\n", text.c_str()); }
+
+// Download, verify, unpack and publish the offered build as `target`; gives
+// the signed record it was installed by.
+Result<Receipt> install(const Runtime& rt, HttpClient& client, const Manifest& manifest, const fs::path& target,
+                        const StatusSink& sink) {
     sink.post(kStatusDownloading);
     if (manifest.size > rt.limits.downloadCap) return makeError("The update download exceeds its size limit");
     std::error_code ec;
     fs::create_directories(rt.root / rt.versions, ec);
     if (ec) return makeError(ec.message());
+    // A link in its place would publish the build outside the install.
+    if (fs::symlink_status(rt.root / rt.versions, ec).type() != fs::file_type::directory)
+        return makeError("The install folder's \"" + rt.versions + "\" is not a folder of its own");
     UpdateFolder folder;
-    if (Status s = folder.create(rt.root); !s) return s;
-    if (Status s = folder.createArchiveFile(); !s) return s;
+    if (Status s = folder.create(rt.root); !s) return s.error();
+    if (Status s = folder.createArchiveFile(); !s) return s.error();
 
     Result<Response> response = get(client, manifest.url, archiveDeadline(rt.limits, manifest.size));
     if (!response) return response.error();
     if (Status s = download(std::move(response.value().body), folder.archiveFd(), manifest.sha256,
                             rt.limits.downloadCap, manifest.size);
         !s)
-        return s;
+        return s.error();
 
     sink.post(kStatusInstalling);
     const fs::path unpackDir = folder.path() / "runtime";
     if (::mkdir(unpackDir.c_str(), 0777) != 0) return makeError(systemText(errno));
     const UnpackLimits limits{rt.limits.entryCap, rt.limits.expansionBudget};
     if (Status s = unpack(folder.archiveFd(), unpackDir, archiveIsZip(rt.platform, manifest.url), limits); !s)
-        return s;
+        return s.error();
     if (!Runtime::usable(rt.executable, unpackDir))
         return makeError("The archive did not contain the game executable");
+    Result<std::string> digest = fileSha256Hex(unpackDir / rt.executable);
+    if (!digest) return digest.error();
+    if (!manifest.executableSha256.empty() && !sameDigest(manifest.executableSha256, digest.value()))
+        return makeError("The archive's game executable does not match its signed digest");
+    const Receipt receipt = receiptOf(manifest, manifest.executableSha256.empty() ? digest.value()
+                                                                                 : manifest.executableSha256);
 
+    // Whatever holds the version's place (a damaged build, a planted folder) moves aside first.
+    if (Status s = rt.setAside(manifest.version); !s) return s.error();
     if (::rename(unpackDir.c_str(), target.c_str()) != 0) {
         const int err = errno;
         // Another launcher may have published the same version a moment ago.
-        if (!Runtime::usable(rt.executable, target))
+        Build theirs{manifest.version, target, manifest.signature, receipt};
+        if (!rt.insideInstall(theirs) || !rt.checkInstalled(theirs))
             return makeError("Could not publish the verified game", systemText(err));
     }
     syncFolder(rt.root / rt.versions);
-    return success();
+    if (Status s = rt.saveReceipt(receipt); !s) return s.error();
+    if (Status s = rt.raiseHighestSigned(receipt); !s) return s.error();
+    return receipt;
 }
 
 // What the update attempt chose: a build to start and whether it is new, so
-// that it becomes current only once it has started.
+// that it becomes current only once it has run.
 struct Choice {
     Build build;
     bool fresh = false;
 };
 
-// A build newer than the signed offer holds the launcher back only when a
-// signed manifest (or the launcher itself, for the seed) vouched for it: a
-// forged top version installed by an older launcher must not pin it for good.
+bool vouched(const Runtime& rt, const Build& b) { return b.receipt || (rt.seed && b.path == rt.seed->path); }
+
+// A build as new as the signed offer or newer holds the launcher back only when
+// a verified record (or the launcher itself, for the seed) vouches for it: a
+// forged top version must not pin it for good.
 bool outranksOffer(const Runtime& rt, const Build& fallback, const Manifest& m) {
     if (!version_parts(fallback.version)) return false;
     const int order = compareVersions(fallback.version, m.version);
-    if (order == 0) return true;
     if (order < 0) return false;
-    const bool vouched = !fallback.signature.empty() || (rt.seed && fallback.path == rt.seed->path);
-    if (!vouched)
-        std::fprintf(stderr, "[warn]  update: installed version %s was never signed; the signed release is %s\n",
-                     fallback.version.c_str(), m.version.c_str());
-    return vouched;
+    if (vouched(rt, fallback)) return true;
+    if (order > 0)
+        warn("installed version " + fallback.version + " was never signed; the signed release is " + m.version);
+    return false;
+}
+
+// A folder already in the offered version's place is taken only when its
+// executable is the one the manifest signed.
+std::optional<Receipt> adoptable(const Runtime& rt, const Manifest& m, const fs::path& target) {
+    if (m.executableSha256.empty() || !rt.insideInstall(Build{m.version, target})) return std::nullopt;
+    Result<std::string> digest = fileSha256Hex(target / rt.executable);
+    if (!digest || !sameDigest(digest.value(), m.executableSha256)) return std::nullopt;
+    return receiptOf(m, m.executableSha256);
 }
 
 // Steps of the update attempt: the build to start, or the error that ended it.
@@ -149,32 +175,77 @@ Result<Choice> updateAttempt(const Runtime& rt, const std::optional<Build>& fall
     const Manifest& m = manifest.value();
 
     if (fallback && outranksOffer(rt, *fallback, m)) return Choice{*fallback, false};
+    // Kept apart from the pointer, so a lost or rewritten pointer opens no way back.
+    if (const std::optional<std::string> highest = rt.highestSigned();
+        highest && compareVersions(m.version, *highest) < 0)
+        return makeError("The update server offers version " + m.version + ", older than version " + *highest +
+                         " installed here before; it is not installed (an older version can be chosen from the "
+                         "version list)");
     if (rt.markedBad(m.version))
         return makeError("Version " + m.version + " did not start on this computer before; it is not tried again");
 
     const fs::path target = rt.root / rt.versions / m.version;
-    if (!Runtime::usable(rt.executable, target)) {
-        if (Status s = install(rt, client, m, target, sink); !s) return s.error();
+    std::optional<Receipt> receipt = adoptable(rt, m, target);
+    if (receipt) {
+        if (Status s = rt.saveReceipt(*receipt); !s) return s.error();
+        if (Status s = rt.raiseHighestSigned(*receipt); !s) return s.error();
+    } else {
+        Result<Receipt> installed = install(rt, client, m, target, sink);
+        if (!installed) return installed.error();
+        receipt = installed.value();
     }
-    return Choice{Build{m.version, target, m.signature}, true};
+    Build build{m.version, target, m.signature, receipt};
+    // The current build, now verified: it starts as it is, and the pointer stays.
+    const bool same = fallback && fallback->version == m.version && fallback->path == target;
+    return Choice{std::move(build), !same};
+}
+
+void markBadSaying(const Runtime& rt, const std::string& version) {
+    if (Status s = rt.markBad(version); !s)
+        warn("could not mark version " + version + " bad: " + s.error().fullText());
 }
 
 // Starts the build the attempt chose; a new one becomes current only once it
-// has started and stayed up past the start grace, and is marked bad otherwise.
-Result<GameProcess> startChoice(const Runtime& rt, const Choice& choice, const std::optional<std::string>& invite) {
+// has run through its trial without an error, and is marked bad otherwise.
+Result<GameProcess> startChoice(const Runtime& rt, const Choice& choice, const std::optional<std::string>& invite,
+                                const StatusSink& sink) {
     Result<GameProcess> started = startBuild(rt, choice.build, invite);
     if (!choice.fresh) return started;
     if (!started) {
-        if (Status s = rt.markBad(choice.build.version); !s)
-            std::fprintf(stderr, "[warn]  update: could not mark version %s bad: %s\n", choice.build.version.c_str(),
-                         s.error().fullText().c_str());
+        markBadSaying(rt, choice.build.version);
         return started.error().wrappedIn("Version " + choice.build.version + " did not start");
     }
-    // The game runs already: a pointer that cannot be written costs only the next start's choice.
+    sink.running();
+    if (Status s = watchFirstRun(started.value(), rt.limits.trialPeriod); !s) {
+        markBadSaying(rt, choice.build.version);
+        return s.error().wrappedIn("Version " + choice.build.version + " did not run");
+    }
+    // The game has run: a pointer that cannot be written costs only the next start's choice.
     if (Status s = rt.save_current(choice.build); !s)
-        std::fprintf(stderr, "[warn]  update: could not make version %s current: %s\n", choice.build.version.c_str(),
-                     s.error().fullText().c_str());
+        warn("could not make version " + choice.build.version + " current: " + s.error().fullText());
     return started;
+}
+
+// The current build, its executable checked against its signed digest; one that
+// fails is set aside (the update fetches it again) and the next one is tried.
+std::optional<Build> checkedCurrent(const Runtime& rt, std::vector<std::string>& notes) {
+    std::optional<Build> b = rt.current();
+    for (int tries = 0; b && tries < 4; ++tries) {
+        const Status s = rt.checkInstalled(*b);
+        if (s) return b;
+        const Status aside = rt.setAside(b->version);
+        notes.push_back(s.error().fullText() + (aside ? "; it was set aside to be fetched again" : ""));
+        warn(notes.back());
+        if (!aside) return std::nullopt;
+        b = rt.current();
+    }
+    return b && rt.checkInstalled(*b) ? b : std::nullopt;
+}
+
+std::string joined(const std::vector<std::string>& notes) {
+    std::string out;
+    for (const std::string& n : notes) out += n + ". ";
+    return out;
 }
 
 }  // namespace
@@ -183,20 +254,29 @@ Result<GameProcess> Runtime::play(std::optional<Build> requested, std::optional<
                                   const StatusSink& sink) const {
     if (requested) {
         sink.post(kStatusStartingInstalled);
-        return startBuild(*this, *requested, invite);
+        Build b = std::move(*requested);
+        if (!b.receipt && insideInstall(b)) b.receipt = receiptOf(b.version);
+        if (Status s = checkInstalled(b); !s) {
+            const Status aside = setAside(b.version);
+            return s.error().wrappedIn(aside ? "Version " + b.version + " was set aside to be fetched again"
+                                             : "Version " + b.version + " cannot be started");
+        }
+        return startBuild(*this, b, invite);
     }
     if (game) {
         sink.post(kStatusStartingLocal);
         return start(*game, invite, limits.startGrace);
     }
 
-    const std::optional<Build> fallback = current();
+    std::vector<std::string> notes;
+    const std::optional<Build> fallback = checkedCurrent(*this, notes);
     sink.post(kStatusChecking);
     Result<Choice> chosen = updateAttempt(*this, fallback, sink);
     Error failure;
     if (chosen) {
         sink.post(kStatusStarting);
-        Result<GameProcess> started = startChoice(*this, chosen.value(), invite);
+        Result<GameProcess> started = startChoice(*this, chosen.value(), invite, sink);
+        if (started && !notes.empty()) started.value().notice = joined(notes) + "The game started.";
         if (started || !chosen.value().fresh) return started;
         failure = started.error();
     } else {
@@ -204,13 +284,16 @@ Result<GameProcess> Runtime::play(std::optional<Build> requested, std::optional<
     }
 
     // Said on screen and in the log even when an installed build starts instead.
-    std::fprintf(stderr, "[warn]  update: not installed: %s\n", failure.fullText().c_str());
-    if (!fallback) return failure;
+    warn("not installed: " + failure.fullText());
+    if (!fallback) {
+        if (notes.empty()) return failure;
+        return failure.wrappedIn(joined(notes) + "The update failed");
+    }
     sink.post(kStatusFallback);
     Result<GameProcess> started = startBuild(*this, *fallback, invite);
     if (started) {
-        started.value().notice = "The update was not installed: " + failure.fullText() + ". Installed version " +
-                                 fallback->version + " started.";
+        started.value().notice = joined(notes) + "The update was not installed: " + failure.fullText() +
+                                 ". Installed version " + fallback->version + " started.";
         return started;
     }
     Error e = makeError("The update was unavailable: " + failure.fullText());

@@ -15,13 +15,20 @@ namespace tevak2::launcher {
 class StatusSink {
 public:
     StatusSink() = default;
-    explicit StatusSink(std::function<void(const std::string&)> onPost) : onPost_(std::move(onPost)) {}
+    explicit StatusSink(std::function<void(const std::string&)> onPost, std::function<void()> onRunning = {})
+        : onPost_(std::move(onPost)), onRunning_(std::move(onRunning)) {}
     void post(std::string_view text) const {
         if (onPost_) onPost_(std::string(text));
+    }
+    // A new build's game runs and is watched through its first minute; the
+    // window may step aside meanwhile.
+    void running() const {
+        if (onRunning_) onRunning_();
     }
 
 private:
     std::function<void(const std::string&)> onPost_;
+    std::function<void()> onRunning_;
 };
 
 inline constexpr std::string_view kStatusStartingInstalled = "Starting installed version\u2026";

@@ -10,7 +10,9 @@
 #include <cstdlib>
 
 #include "runtime/AtomicFile.h"
+#include "runtime/Download.h"
 #include "runtime/Json.h"
+#include "runtime/Signature.h"
 #include "runtime/Text.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +32,10 @@ constexpr std::string_view kBuildMembers[] = {"version", "path"};
 // Written since builds are installed from signed manifests; older pointers lack it.
 constexpr std::string_view kSignedBuildMembers[] = {"version", "path", "signature"};
 constexpr std::string_view kSignatureMember[] = {"signature"};
+// Third form: the whole signed record of the build, so it can be verified.
+constexpr std::string_view kVouchedBuildMembers[] = {"version",    "path",      "platform",          "url",
+                                                     "sha256",     "size",      "executable",        "signature",
+                                                     "executable_sha256", "executable_signature"};
 constexpr size_t kPointerMaxBytes = 65536;
 
 std::optional<fs::path> ownExecutable() {
@@ -148,9 +154,11 @@ std::vector<Build> Runtime::installed() const {
         std::error_code typeEc;
         // The entry's own type: a link to a folder is not a build.
         if (it->symlink_status(typeEc).type() != fs::file_type::directory) continue;
-        if (!usable(executable, it->path())) continue;
+        Build build{name, dir / name};
+        if (!insideInstall(build)) continue;
         if (markedBad(name)) continue;
-        builds.push_back(Build{name, dir / name});
+        build.receipt = receiptOf(name);
+        builds.push_back(std::move(build));
     }
     std::stable_sort(builds.begin(), builds.end(), [](const Build& a, const Build& b) {
         return compareVersions(a.version, b.version) > 0;
@@ -159,6 +167,13 @@ std::vector<Build> Runtime::installed() const {
 }
 
 std::optional<Build> parsePointer(std::string_view text) {
+    static constexpr RecordShape kVouchedShape{"struct Build", kVouchedBuildMembers};
+    if (Result<std::vector<std::string>> f = readStringRecord(text, kVouchedShape); f) {
+        std::vector<std::string>& v = f.value();
+        Receipt r{v[0], std::move(v[2]), std::move(v[3]), std::move(v[4]), std::move(v[5]),
+                  std::move(v[6]), v[7], std::move(v[8]), std::move(v[9])};
+        return Build{std::move(v[0]), fs::path(std::move(v[1])), std::move(v[7]), std::move(r)};
+    }
     static constexpr RecordShape kShape{"struct Build", kBuildMembers};
     Result<std::vector<std::string>> fields = readStringRecord(text, kShape);
     if (!fields) return std::nullopt;
@@ -170,6 +185,13 @@ std::optional<Build> parsePointer(std::string_view text) {
 }
 
 Result<std::string> pointerJson(const Build& build) {
+    if (build.receipt) {
+        const Receipt& r = *build.receipt;
+        const std::string values[] = {build.version, build.path.string(), r.platform,         r.url,
+                                      r.sha256,      r.size,              r.executable,       r.signature,
+                                      r.executableSha256, r.executableSignature};
+        return writeStringRecord(kVouchedBuildMembers, values);
+    }
     if (build.signature.empty()) {
         const std::string values[] = {build.version, build.path.string()};
         return writeStringRecord(kBuildMembers, values);
@@ -195,12 +217,25 @@ std::optional<Build> Runtime::current() const {
     std::optional<Build> candidate;
     if (const auto text = readSmallFile(root / pointer, kPointerMaxBytes)) {
         std::optional<Build> b = parsePointer(*text);
-        if (b && version_parts(b->version) && usable(executable, b->path) && !markedBad(b->version))
-            candidate = std::move(b);
+        if (b && version_parts(b->version) && insideInstall(*b) && !markedBad(b->version)) {
+            // A signed pointer that does not verify is forged or damaged: it names nothing.
+            if (b->receipt && (b->receipt->version != b->version || !vouches(*b->receipt))) b.reset();
+            else if (!b->receipt) b->receipt = receiptOf(b->version);
+            if (b) candidate = std::move(b);
+        }
     }
+    // While a signed build is installed and not marked bad, a build no verified
+    // record vouches for (planted, or named by a rewritten pointer) is never
+    // picked by itself.
+    std::vector<Build> builds = installed();
+    const bool signedInstall = std::any_of(builds.begin(), builds.end(), [](const Build& b) { return b.receipt; });
+    if (candidate && signedInstall && !candidate->receipt) candidate.reset();
     if (!candidate) {
-        std::vector<Build> builds = installed();
-        if (!builds.empty()) candidate = std::move(builds.front());
+        for (Build& b : builds) {
+            if (signedInstall && !b.receipt) continue;
+            candidate = std::move(b);
+            break;
+        }
     }
     if (!seed) return candidate;
     if (!candidate) return seed;
@@ -209,6 +244,99 @@ std::optional<Build> Runtime::current() const {
     if (seedValid && (!candidateValid || compareVersions(seed->version, candidate->version) > 0))
         return seed;
     return candidate;
+}
+
+bool Runtime::insideInstall(const Build& build) const {
+    if (!version_parts(build.version)) return false;
+    const fs::path expected = root / versions / build.version;
+    if (build.path.lexically_normal() != expected.lexically_normal()) return false;
+    std::error_code ec;
+    if (fs::symlink_status(expected, ec).type() != fs::file_type::directory) return false;
+    if (fs::symlink_status(expected / executable, ec).type() != fs::file_type::regular) return false;
+    // No folder on the way is a link out of the install either.
+    const fs::path real = fs::canonical(expected, ec);
+    if (ec) return false;
+    const fs::path realRoot = fs::canonical(root, ec);
+    return !ec && real == realRoot / versions / build.version;
+}
+
+bool Runtime::vouches(const Receipt& r) const {
+    if (!version_parts(r.version) || r.platform != platform || r.executable != executable) return false;
+    Result<ReleaseKey> key = releaseKeyFor(*this);
+    return key && receiptVouched(r, key.value());
+}
+
+std::optional<Receipt> Runtime::receiptOf(std::string_view version) const {
+    if (!version_parts(version)) return std::nullopt;
+    const auto text = readSmallFile(root / kReceiptFolder / std::string(version), kPointerMaxBytes);
+    if (!text) return std::nullopt;
+    std::optional<Receipt> r = parseReceipt(*text);
+    if (!r || r->version != version || !vouches(*r)) return std::nullopt;
+    return r;
+}
+
+Status Runtime::saveReceipt(const Receipt& r) const {
+    if (!version_parts(r.version)) return makeError("Invalid build version");
+    Result<std::string> json = receiptJson(r);
+    if (!json) return json.error();
+    std::error_code ec;
+    fs::create_directories(root / kReceiptFolder, ec);
+    if (ec) return makeError(ec.message());
+    return writeFileAtomically(root / kReceiptFolder / r.version, json.value());
+}
+
+std::optional<std::string> Runtime::highestSigned() const {
+    std::optional<std::string> best;
+    auto consider = [&](const std::optional<Receipt>& r) {
+        if (r && vouches(*r) && (!best || compareVersions(r->version, *best) > 0)) best = r->version;
+    };
+    if (const auto text = readSmallFile(root / kHighestSignedName, kPointerMaxBytes)) consider(parseReceipt(*text));
+    if (const auto text = readSmallFile(root / pointer, kPointerMaxBytes)) {
+        const std::optional<Build> b = parsePointer(*text);
+        if (b) consider(b->receipt);
+    }
+    std::error_code ec;
+    fs::directory_iterator it(root / kReceiptFolder, ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec))
+        consider(receiptOf(it->path().filename().string()));
+    return best;
+}
+
+Status Runtime::raiseHighestSigned(const Receipt& r) const {
+    const fs::path file = root / kHighestSignedName;
+    if (const auto text = readSmallFile(file, kPointerMaxBytes)) {
+        const std::optional<Receipt> kept = parseReceipt(*text);
+        if (kept && vouches(*kept) && compareVersions(kept->version, r.version) >= 0) return success();
+    }
+    Result<std::string> json = receiptJson(r);
+    if (!json) return json.error();
+    return writeFileAtomically(file, json.value());
+}
+
+Status Runtime::checkInstalled(const Build& build) const {
+    if ((seed && build.path == seed->path) || !build.receipt) return success();
+    const std::string named = "Version " + build.version;
+    if (!insideInstall(build)) return makeError(named + " does not lie inside the install folder");
+    Result<std::string> digest = fileSha256Hex(build.path / executable);
+    if (!digest) return digest.error().wrappedIn(named + " cannot be checked");
+    if (!sameDigest(build.receipt->executableSha256, digest.value())) return makeError(named + " was changed after it was installed: its game executable does not match the signed digest");
+    return success();
+}
+
+Status Runtime::setAside(std::string_view version) const {
+    if (!version_parts(version)) return makeError("Invalid build version");
+    const fs::path from = root / versions / std::string(version);
+    std::error_code ec;
+    if (fs::symlink_status(from, ec).type() == fs::file_type::not_found) return success();
+    fs::create_directories(root / kSetAsideFolder, ec);
+    if (ec) return makeError("Could not set aside version " + std::string(version), ec.message());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path to = root / kSetAsideFolder / (std::string(version) + "-" + randomSuffix());
+        if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) continue;
+        if (::rename(from.c_str(), to.c_str()) == 0) return success();
+        return makeError("Could not set aside version " + std::string(version), systemText(errno));
+    }
+    return makeError("Could not set aside version " + std::string(version));
 }
 
 Status Runtime::save_current(const Build& build) const {

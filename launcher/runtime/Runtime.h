@@ -14,15 +14,19 @@
 #include <vector>
 
 #include "runtime/Error.h"
+#include "runtime/Receipt.h"
 
 namespace tevak2::launcher {
 
 struct Build {
     std::string version;
     std::filesystem::path path;
-    // The signature of the release manifest it was installed from; empty for a
-    // build no signed manifest vouched for (installed by an older launcher).
+    // The signature of the release manifest it was installed from, as a pointer
+    // of the second form gives it; not checked, so it vouches for nothing.
     std::string signature = {};
+    // The signed record of the build, present only once its signature verified
+    // against the release key.
+    std::optional<Receipt> receipt = {};
 };
 
 // Caps and waits of an update run. The defaults are the product's; tests use
@@ -41,6 +45,9 @@ struct Limits {
     std::uint64_t expansionBudget = 8589934592ull;
     std::uint32_t entryCap = 50000;
     std::chrono::milliseconds startGrace{750};
+    // A new build that ends with an error this soon after it started is marked
+    // bad: the game tells the launcher nothing, so its exit status and time decide.
+    std::chrono::milliseconds trialPeriod{60000};
 };
 
 struct GameProcess;
@@ -86,6 +93,24 @@ struct Runtime {
     bool markedBad(std::string_view version) const;
     Status markBad(std::string_view version) const;
 
+    // A build folder lies inside the install: root/versions/<version>, a real
+    // folder (no link) holding a regular executable.
+    bool insideInstall(const Build& build) const;
+    // The record verifies against the release key and is for this platform and game.
+    bool vouches(const Receipt& receipt) const;
+    // The verified receipt of an installed version, if any.
+    std::optional<Receipt> receiptOf(std::string_view version) const;
+    Status saveReceipt(const Receipt& receipt) const;
+    // The highest version a verified record says was installed here: the record
+    // kept for it, the receipts and the pointer.
+    std::optional<std::string> highestSigned() const;
+    Status raiseHighestSigned(const Receipt& receipt) const;
+    // Checks an installed build's executable against its signed digest; a build
+    // without a verified record, the seed and a local game pass unchecked.
+    Status checkInstalled(const Build& build) const;
+    // Moves a build folder out of "versions" so a verified one can take its place.
+    Status setAside(std::string_view version) const;
+
     // Update (when no build is requested and no local game is set) and start
     // the game; defined with the update flow.
     Result<GameProcess> play(std::optional<Build> requested, std::optional<std::string> invite,
@@ -96,6 +121,11 @@ extern const std::string_view kPlatform;
 extern const std::string_view kPointerName;
 // Folder of bad-build marks inside the data folder: one empty file per version.
 inline constexpr std::string_view kBadFolder = "bad";
+// Folder of receipts, one per installed version; the record of the highest
+// signed version; the folder that damaged or unverified builds are moved into.
+inline constexpr std::string_view kReceiptFolder = "signed";
+inline constexpr std::string_view kHighestSignedName = "highest-signed.json";
+inline constexpr std::string_view kSetAsideFolder = "set-aside";
 inline constexpr std::string_view kSeedVersion = "0.1.196";
 
 std::optional<std::array<std::uint32_t, 3>> version_parts(std::string_view text);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "runtime/Receipt.h"
 #include "runtime/Runtime.h"
 
 #ifndef TEVAK2_RELEASE_PUBLIC_KEY
@@ -15,6 +16,7 @@ namespace tevak2::launcher {
 namespace {
 
 constexpr std::string_view kSignedHeader = "tevak2 release manifest 1\n";
+constexpr std::string_view kExecutableHeader = "tevak2 release executable 1\n";
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -23,12 +25,11 @@ int hexValue(char c) {
     return -1;
 }
 
-}  // namespace
-
-std::string signedBytes(std::span<const std::string> values) {
-    std::string out(kSignedHeader);
-    for (size_t i = 0; i < std::size(kSignedMembers) && i < values.size(); ++i) {
-        out += kSignedMembers[i];
+std::string linesOf(std::string_view header, std::span<const std::string_view> names,
+                    std::span<const std::string> values) {
+    std::string out(header);
+    for (size_t i = 0; i < names.size() && i < values.size(); ++i) {
+        out += names[i];
         out += ' ';
         out += std::to_string(values[i].size());
         out += ' ';
@@ -36,6 +37,25 @@ std::string signedBytes(std::span<const std::string> values) {
         out += '\n';
     }
     return out;
+}
+
+}  // namespace
+
+std::string signedBytes(std::span<const std::string> values) {
+    return linesOf(kSignedHeader, kSignedMembers, values);
+}
+
+std::string executableSignedBytes(std::span<const std::string> values) {
+    return linesOf(kExecutableHeader, kExecutableSignedMembers, values);
+}
+
+bool receiptVouched(const Receipt& r, const ReleaseKey& key) {
+    if (!signatureMatches(key, releaseBytes(r), r.signature)) return false;
+    return r.executableSignature.empty() || executableVouched(r, key);
+}
+
+bool executableVouched(const Receipt& r, const ReleaseKey& key) {
+    return !r.executableSignature.empty() && signatureMatches(key, executableBytes(r), r.executableSignature);
 }
 
 std::string hexOf(std::span<const unsigned char> bytes) {

@@ -5,6 +5,9 @@
 #include <string.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -46,6 +49,7 @@ Result<GameProcess> start(const fs::path& executable, const std::optional<std::s
     argv.push_back(nullptr);
 
     pid_t pid = -1;
+    const auto startedAt = std::chrono::steady_clock::now();
     const int err = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) return makeError("Could not start " + program, systemText(err));
@@ -55,7 +59,28 @@ Result<GameProcess> start(const fs::path& executable, const std::optional<std::s
     const pid_t r = ::waitpid(pid, &status, WNOHANG);
     if (r < 0) return makeError(systemText(errno));
     if (r == pid) return makeError("TEVAK 2 closed during startup (" + exitStatusText(status) + ")");
-    return GameProcess{pid};
+    return GameProcess{pid, {}, startedAt};
+}
+
+Status watchFirstRun(const GameProcess& game, std::chrono::milliseconds period) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = game.startedAt + period;
+    while (true) {
+        int status = 0;
+        const pid_t r = ::waitpid(game.pid, &status, WNOHANG);
+        if (r < 0) return makeError(systemText(errno));
+        if (r == game.pid) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return success();
+            const double ran = std::chrono::duration<double>(Clock::now() - game.startedAt).count();
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.1f", ran);
+            return makeError("TEVAK 2 closed with an error " + std::string(seconds) + " s after it started (" +
+                             exitStatusText(status) + ")");
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= until) return success();
+        std::this_thread::sleep_for(std::min<Clock::duration>(until - now, std::chrono::milliseconds(25)));
+    }
 }
 
 }  // namespace tevak2::launcher

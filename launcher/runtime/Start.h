@@ -17,10 +17,16 @@ struct GameProcess {
     pid_t pid = -1;
     // When an installed build started in place of an update: why the update was not installed.
     std::string notice = {};
+    std::chrono::steady_clock::time_point startedAt = {};
 };
 
 Result<GameProcess> start(const std::filesystem::path& executable, const std::optional<std::string>& invite,
                           std::chrono::milliseconds grace = std::chrono::milliseconds(750));
+
+// Watches the game until `period` after its start has passed: one that ends
+// with an error in that time fails with its status and the time it ran; a
+// clean exit (the player quit) passes.
+Status watchFirstRun(const GameProcess& game, std::chrono::milliseconds period);
 
 // "exit status: 3" or "signal: 9 (SIGKILL)" for a wait status.
 std::string exitStatusText(int waitStatus);

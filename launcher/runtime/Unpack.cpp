@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/AtomicFile.h"
+#include "runtime/Download.h"
 #include "runtime/Text.h"
 
 namespace fs = std::filesystem;
@@ -234,6 +235,31 @@ Status unpack(int fd, const fs::path& destination, bool zip, const UnpackLimits&
     Status s = zip ? unpackZip(fd, u, limits) : unpackTar(fd, u, limits);
     if (s) u.syncFolders();
     return s;
+}
+
+Result<std::string> executableSha256In(std::string_view archiveBytes, std::string_view executable) {
+    Reader a(archive_read_new());
+    archive_read_support_filter_gzip(a.get());
+    archive_read_support_format_tar(a.get());
+    archive_read_support_format_zip(a.get());
+    if (archive_read_open_memory(a.get(), archiveBytes.data(), archiveBytes.size()) != ARCHIVE_OK)
+        return readerError(a.get());
+    archive_entry* entry = nullptr;
+    int r = ARCHIVE_OK;
+    while ((r = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK || r == ARCHIVE_WARN) {
+        const char* name = archive_entry_pathname(entry);
+        Result<fs::path> path = entry_path(name ? name : "");
+        if (!path || path.value() != fs::path(std::string(executable)) || archive_entry_filetype(entry) != AE_IFREG)
+            continue;
+        std::string data;
+        char buf[65536];
+        la_ssize_t n = 0;
+        while ((n = archive_read_data(a.get(), buf, sizeof buf)) > 0) data.append(buf, static_cast<size_t>(n));
+        if (n < 0) return readerError(a.get());
+        return sha256Hex(data);
+    }
+    if (r != ARCHIVE_EOF) return readerError(a.get());
+    return makeError("The archive did not contain the game executable");
 }
 
 }  // namespace tevak2::launcher

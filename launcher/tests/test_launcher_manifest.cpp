@@ -166,6 +166,50 @@ TEST_F(LauncherManifest, SignaturesDecideBeforeAnyMember) {
 
 // The key setting replaces the built-in key for a private channel; a setting
 // that is not a key refuses every update instead of falling back.
+// The second form adds the game executable's digest under a signature of its
+// own; the first signature stays as it was, so older launchers still read it.
+TEST_F(LauncherManifest, TheExecutableDigestIsBelievedOnlyUnderItsSignature) {
+    const std::string exe(64, 'e');
+    ManifestFields f = fields();
+    f.executableSha256 = exe;
+    const std::string good = signedManifest(f);
+    const std::string notMatching = "The update manifest's executable signature does not match the release key";
+    const std::string invalid = "Invalid game executable checksum in the update manifest";
+    const std::string withoutSignature = good.substr(0, good.find(",\"executable_signature\"")) + "}";
+    const struct {
+        const char* name;
+        std::string body;
+        std::string message;  // empty: accepted with the digest; "first": accepted as the first form
+    } cases[] = {
+        {"signed", good, ""},
+        {"first form", signedManifest(fields()), "first"},
+        {"digest replaced", replaced(good, exe, std::string(64, 'f')), notMatching},
+        {"digest without its signature", withoutSignature, invalid},
+        {"signature without its digest", replaced(good, "\"executable_sha256\":\"" + exe + "\",", ""), invalid},
+        {"digest of 63 digits", signedManifest([&] {
+             ManifestFields g = f;
+             g.executableSha256.pop_back();
+             return g;
+         }()),
+         invalid},
+        {"executable signed by a stranger",
+         replaced(good, good.substr(good.find("\"executable_signature\":")),
+                  "\"executable_signature\":\"" + executableSignatureOf(f, &strangerSecret()) + "\"}"),
+         notMatching},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<Manifest> m = serveBody(c.body);
+        if (c.message.empty() || c.message == "first") {
+            ASSERT_TRUE(m) << m.error().fullText();
+            EXPECT_EQ(m.value().executableSha256, c.message.empty() ? exe : "");
+            continue;
+        }
+        ASSERT_FALSE(m);
+        EXPECT_EQ(m.error().message, c.message);
+    }
+}
+
 TEST_F(LauncherManifest, TheKeySettingReplacesTheReleaseKey) {
     const std::string stranger = signedManifest(fields(), &strangerSecret());
     unsigned char pub[32];
@@ -224,17 +268,25 @@ TEST_F(LauncherManifest, TheReleaseToolSignsWhatTheLauncherAccepts) {
     EXPECT_NE(status, 0) << "an existing key is never overwritten";
 
     const fs::path archive = scratch.dir() / "build.tar.gz";
-    writeFile(archive, "archive bytes");
-    const std::string manifest = commandOutput(tool + " sign '" + secret.string() + "' 3.1.4 " + std::string(kPlatform) +
-                                                   " https://127.0.0.1/b.tar.gz '" + archive.string() + "'",
-                                               &status);
+    const std::string bytes = makeTarGz({fileEntry("tevak2", "#!/bin/sh\n", 0755), fileEntry("data.pak", "x")});
+    writeFile(archive, bytes);
+    const std::string signCommand = tool + " sign '" + secret.string() + "' 3.1.4 " + std::string(kPlatform) +
+                                    " https://127.0.0.1/b.tar.gz '" + archive.string() + "'";
+    const std::string manifest = commandOutput(signCommand, &status);
     ASSERT_EQ(status, 0);
     EnvGuard key(kReleaseKeyVariable, pub);
     const Result<Manifest> m = serveBody(manifest);
     ASSERT_TRUE(m) << m.error().fullText() << "\n" << manifest;
     EXPECT_EQ(m.value().version, "3.1.4");
-    EXPECT_EQ(m.value().sha256, sha256Hex("archive bytes"));
-    EXPECT_EQ(m.value().size, 13u);
+    EXPECT_EQ(m.value().sha256, sha256Hex(bytes));
+    EXPECT_EQ(m.value().size, bytes.size());
+    EXPECT_EQ(m.value().executableSha256, sha256Hex("#!/bin/sh\n")) << "the executable's digest is signed too";
+
+    // An archive without the game at its top is refused on the error stream, with a failing status.
+    writeFile(archive, makeTarGz({fileEntry("bin/tevak2", "#!/bin/sh\n", 0755)}));
+    EXPECT_EQ(commandOutput(signCommand + " 2>&1", &status),
+              "Error: " + archive.string() + ": The archive did not contain the game executable");
+    EXPECT_NE(status, 0);
 
     const fs::path tree = scratch.dir() / "checkout";
     fs::create_directories(tree / ".git");

@@ -41,7 +41,8 @@ public:
                std::optional<std::string> sha = std::nullopt) {
         Route m;
         m.body = signedManifest({version, std::string(kPlatform), server.url("/build" + suffix),
-                                 sha.value_or(sha256Hex(archive)), std::to_string(archive.size())});
+                                 sha.value_or(sha256Hex(archive)), std::to_string(archive.size()), "tevak2",
+                                 executableDigestOf(archive)});
         server.route("/m.json", m);
         Route a;
         a.body = archive;
@@ -58,7 +59,7 @@ public:
     }
     ManifestFields fieldsFor(const std::string& version, const std::string& archive) {
         return {version, std::string(kPlatform), server.url("/build.tar.gz"), sha256Hex(archive),
-                std::to_string(archive.size())};
+                std::to_string(archive.size()), "tevak2", executableDigestOf(archive)};
     }
     std::optional<std::string> pointer() {
         return fs::exists(root / "current-linux.json") ? std::optional(readFile(root / "current-linux.json"))
@@ -69,6 +70,15 @@ public:
         for (const auto& e : fs::directory_iterator(root))
             if (e.path().filename().string().starts_with(".tmp")) out.push_back(e.path().filename());
         return out;
+    }
+    // A build installed the way this launcher installs one: offered signed,
+    // fetched, verified, run through its trial and made current.
+    void installSigned(const std::string& version) {
+        offer(version, makeTarGz({fileEntry("tevak2", gameFor(version), 0755)}));
+        const Result<GameProcess> game = runtime().play(std::nullopt, std::nullopt, StatusSink());
+        ASSERT_TRUE(game) << game.error().fullText();
+        ASSERT_TRUE(startedRecord(version));
+        fs::remove(records / version);
     }
     std::vector<std::string> installedVersions(const Runtime& rt) {
         std::vector<std::string> v;
@@ -81,6 +91,15 @@ Route notFound() {
     Route r;
     r.status = 404;
     return r;
+}
+
+// A program that would have started writes its record at once: a short wait shows it did not.
+bool awaitFileBriefly(const fs::path& path) {
+    for (int i = 0; i < 40; ++i) {
+        if (fs::exists(path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 std::vector<std::string> texts(std::initializer_list<std::string_view> list) {
@@ -96,7 +115,8 @@ TEST_F(LauncherPlay, VerifiedInstallFromTarAndZip) {
         const std::vector<ArchiveEntry> entries = {fileEntry("tevak2", gameFor("2.0.0"), 0755),
                                                    fileEntry("assets/pack.dat", "data", 0600),
                                                    fileEntry("lib/helper", "#!/bin/sh\n", 0700)};
-        offer("2.0.0", suffix == ".zip" ? makeZip(entries) : makeTarGz(entries), suffix);
+        const std::string archive = suffix == ".zip" ? makeZip(entries) : makeTarGz(entries);
+        offer("2.0.0", archive, suffix);
         const Runtime rt = runtime();
         const Result<GameProcess> game = play(rt);
         ASSERT_TRUE(game) << game.error().fullText();
@@ -104,10 +124,19 @@ TEST_F(LauncherPlay, VerifiedInstallFromTarAndZip) {
 
         const fs::path target = root / "versions" / "2.0.0";
         EXPECT_EQ(rt.current()->path, target);
-        // The pointer remembers the signature that vouched for the build.
-        ASSERT_EQ(rt.current()->signature.size(), kSignatureHexChars);
-        EXPECT_EQ(readFile(root / "current-linux.json"), R"({"version":"2.0.0","path":")" + target.string() +
-                                                            R"(","signature":")" + rt.current()->signature + R"("})");
+        // The pointer carries the whole signed record, so it can be verified again.
+        const std::optional<Build> current = rt.current();
+        ASSERT_TRUE(current && current->receipt);
+        const Receipt& r = *current->receipt;
+        ASSERT_EQ(r.signature.size(), kSignatureHexChars);
+        ASSERT_EQ(r.executableSignature.size(), kSignatureHexChars);
+        EXPECT_EQ(readFile(root / "current-linux.json"),
+                  R"({"version":"2.0.0","path":")" + target.string() + R"(","platform":")" + std::string(kPlatform) +
+                      R"(","url":")" + server.url("/build" + suffix) + R"(","sha256":")" +
+                      sha256Hex(archive) + R"(","size":")" + std::to_string(archive.size()) +
+                      R"(","executable":"tevak2","signature":")" + r.signature + R"(","executable_sha256":")" +
+                      sha256Hex(gameFor("2.0.0")) + R"(","executable_signature":")" + r.executableSignature +
+                      R"("})");
         struct stat st {};
         ::stat((target / "tevak2").c_str(), &st);
         EXPECT_EQ(st.st_mode & 07777, 0755u);
@@ -198,8 +227,7 @@ TEST_F(LauncherPlay, DecisionTable) {
          texts({kStatusChecking, kStatusStarting}), "2.0.0", "", 1},
         {"offered version older: no downgrade",
          [&](LauncherPlay& f) {
-             const fs::path three = f.oldBuild("3.0.0");
-             writeFile(f.root / "current-linux.json", pointerJson(Build{"3.0.0", three, std::string(128, 'a')}).value());
+             f.installSigned("3.0.0");
              f.offer("2.0.0", newer);
          },
          texts({kStatusChecking, kStatusStarting}), "3.0.0", "", 1},
@@ -395,6 +423,463 @@ TEST_F(LauncherPlay, ANewBuildIsTrustedOnlyOnceItStarts) {
                                             "computer before; it is not tried again. Installed version 1.0.0 started.");
             EXPECT_TRUE(startedRecord("1.0.0"));
         }
+    }
+}
+
+// The pointer names a build only when its signature verifies and the build
+// lies inside the install: a forged, cut or escaping pointer never starts
+// anything and never holds back a signed update.
+TEST_F(LauncherPlay, ThePointerIsBelievedOnlyWhenItsSignatureAndPlaceHold) {
+    const std::string top = "4294967295.0.0";
+    const std::string newer = makeTarGz({fileEntry("tevak2", gameFor("4.0.0"), 0755)});
+    const fs::path elsewhere = scratch.dir() / "elsewhere";
+    struct Case {
+        const char* name;
+        std::function<void(LauncherPlay&, const std::string& signedPointer)> tamper;
+    };
+    const Case cases[] = {
+        {"top version outside the install, signature \"x\"",
+         [&](LauncherPlay& f, const std::string&) {
+             writeFile(f.root / "current-linux.json",
+                       R"({"version":")" + top + R"(","path":")" + elsewhere.string() + R"(","signature":"x"})");
+         }},
+        {"signed pointer with its version raised",
+         [&](LauncherPlay& f, const std::string& p) {
+             installBuild(f.root, top, f.gameFor("elsewhere"));
+             std::string forged = p;
+             forged.replace(forged.find("\"3.0.0\""), 7, "\"" + top + "\"");
+             forged.replace(forged.find("versions/3.0.0"), 14, "versions/" + top);
+             // The digest of the planted program too, so only the signature can tell.
+             const std::string digest = sha256Hex(f.gameFor("3.0.0"));
+             forged.replace(forged.find(digest), digest.size(), sha256Hex(f.gameFor("elsewhere")));
+             writeFile(f.root / "current-linux.json", forged);
+         }},
+        {"signed pointer whose path climbs out",
+         [&](LauncherPlay& f, const std::string& p) {
+             std::string forged = p;
+             forged.replace(forged.find("versions/3.0.0"), 14, "versions/3.0.0/../../../../elsewhere");
+             writeFile(f.root / "current-linux.json", forged);
+         }},
+        {"signed pointer naming a linked folder",
+         [&](LauncherPlay& f, const std::string& p) {
+             fs::rename(f.root / "versions" / "3.0.0", f.scratch.dir() / "moved");
+             fs::create_directory_symlink(elsewhere, f.root / "versions" / "3.0.0");
+             writeFile(f.root / "current-linux.json", p);
+         }},
+        {"cut pointer", [](LauncherPlay& f, const std::string& p) {
+             writeFile(f.root / "current-linux.json", p.substr(0, p.size() / 2));
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool offered : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (offered ? ", signed 4.0.0 offered" : ", server down"));
+            fs::remove_all(scratch.dir() / "Tevak2");
+            fs::remove_all(scratch.dir() / "moved");
+            fs::remove_all(records);
+            installSigned("3.0.0");
+            writeExecutable(elsewhere / "tevak2", gameFor("elsewhere"));
+            c.tamper(*this, *pointer());
+            if (offered) offer("4.0.0", newer);
+            else server.route("/m.json", notFound());
+            const Runtime rt = runtime();
+            const Result<GameProcess> game = play(rt);
+            const bool linked = std::string(c.name).find("linked") != std::string::npos;
+            if (offered) {
+                ASSERT_TRUE(game) << game.error().fullText();
+                EXPECT_TRUE(startedRecord("4.0.0")) << "the signed update was held back";
+                EXPECT_EQ(rt.current()->version, "4.0.0");
+            } else if (linked) {
+                EXPECT_FALSE(game) << "no build inside the install is left to start";
+            } else {
+                ASSERT_TRUE(game) << game.error().fullText();
+                EXPECT_TRUE(startedRecord("3.0.0"));
+            }
+            EXPECT_FALSE(awaitFileBriefly(records / "elsewhere")) << "a program outside the install ran";
+        }
+    }
+}
+
+// A "versions" folder that is a link leads out of the install: nothing in it
+// starts, and nothing is published through it.
+TEST_F(LauncherPlay, ALinkedVersionsFolderIsOutsideTheInstall) {
+    const std::string newer = makeTarGz({fileEntry("tevak2", gameFor("4.0.0"), 0755)});
+    for (const bool offered : {true, false}) {
+        SCOPED_TRACE(offered ? "signed 4.0.0 offered" : "server down");
+        fs::remove_all(scratch.dir() / "Tevak2");
+        fs::remove_all(scratch.dir() / "elsewhere");
+        fs::remove_all(records);
+        installSigned("3.0.0");
+        fs::rename(root / "versions", scratch.dir() / "elsewhere");
+        fs::create_directory_symlink(scratch.dir() / "elsewhere", root / "versions");
+        if (offered) offer("4.0.0", newer);
+        else server.route("/m.json", notFound());
+        const Runtime rt = runtime();
+        EXPECT_FALSE(rt.current());
+        const Result<GameProcess> game = play(rt);
+        ASSERT_FALSE(game);
+        if (offered) {
+            EXPECT_EQ(game.error().message, "The install folder's \"versions\" is not a folder of its own");
+        }
+        EXPECT_FALSE(awaitFileBriefly(records / "3.0.0"));
+        EXPECT_FALSE(awaitFileBriefly(records / "4.0.0"));
+        EXPECT_FALSE(fs::exists(scratch.dir() / "elsewhere/4.0.0"));
+    }
+}
+
+// The seed build beside the launcher is vouched for by the launcher itself: an
+// older signed offer does not replace it.
+TEST_F(LauncherPlay, TheSeedHoldsBackAnOlderOffer) {
+    writeExecutable(scratch.dir() / "app/SeedRuntime/tevak2", fakeGame(records / "seed"));
+    offer("0.1.100", makeTarGz({fileEntry("tevak2", gameFor("0.1.100"), 0755)}));
+    const Runtime rt = runtime();
+    const Result<GameProcess> game = play(rt);
+    ASSERT_TRUE(game) << game.error().fullText();
+    EXPECT_EQ(statuses, texts({kStatusChecking, kStatusStarting}));
+    EXPECT_TRUE(startedRecord("seed"));
+    EXPECT_FALSE(fs::exists(root / "versions/0.1.100"));
+}
+
+// The record of the highest signed version stands on its own when the pointer,
+// the receipts and the build are lost, and a forged one is not believed.
+TEST_F(LauncherPlay, TheHighestSignedRecordStandsAlone) {
+    installSigned("2.5.0");
+    installSigned("3.0.0");
+    const std::string kept = readFile(root / "highest-signed.json");
+    fs::remove(root / "current-linux.json");
+    fs::remove_all(root / "signed");
+    fs::remove_all(root / "versions/3.0.0");
+    const std::string between = makeTarGz({fileEntry("tevak2", gameFor("2.6.0"), 0755)});
+    offer("2.6.0", between);
+    const Runtime rt = runtime();
+    EXPECT_EQ(rt.highestSigned(), "3.0.0");
+    Result<GameProcess> game = play(rt);
+    ASSERT_TRUE(game) << game.error().fullText();
+    EXPECT_TRUE(game.value().notice.starts_with("The update was not installed: The update server offers version "
+                                                "2.6.0, older than version 3.0.0 installed here before"))
+        << game.value().notice;
+    EXPECT_TRUE(startedRecord("2.5.0"));
+    EXPECT_FALSE(fs::exists(root / "versions/2.6.0"));
+
+    // Raised to a version no key signed, the record names nothing.
+    std::string forged = kept;
+    forged.replace(forged.find("\"3.0.0\""), 7, "\"9.0.0\"");
+    writeFile(root / "highest-signed.json", forged);
+    EXPECT_EQ(rt.highestSigned(), std::nullopt);
+    // A receipt of another version copied into a version's place vouches for nothing.
+    installSigned("3.0.0");
+    fs::copy_file(root / "signed/3.0.0", root / "signed/2.5.0", fs::copy_options::overwrite_existing);
+    EXPECT_FALSE(rt.receiptOf("2.5.0"));
+    EXPECT_TRUE(rt.receiptOf("3.0.0"));
+}
+
+// The executable is checked against its signed digest before each start: a
+// replaced one never runs, a damaged or planted build is set aside and fetched
+// again, and a deleted executable repairs itself on the next update.
+TEST_F(LauncherPlay, AnInstalledBuildIsCheckedBeforeEachStart) {
+    const std::string evil = fakeGame(records / "evil");
+    const std::string three = makeTarGz({fileEntry("tevak2", gameFor("3.0.0"), 0755)});
+    const std::string four = makeTarGz({fileEntry("tevak2", gameFor("4.0.0"), 0755)});
+    const std::string changed = "Version 3.0.0 was changed after it was installed: its game executable does not "
+                                "match the signed digest; it was set aside to be fetched again. ";
+    struct Case {
+        const char* name;
+        std::function<void(LauncherPlay&)> damage;
+        std::string offered;           // the version offered signed; empty: the server is down
+        bool firstForm = false;        // the offer is of the first manifest form (no executable digest)
+        std::optional<std::string> started;
+        std::string notice;            // how the started game's notice begins
+        std::string error;             // how the error begins when nothing started
+    };
+    const Case cases[] = {
+        {"replaced executable, same version offered",
+         [&](LauncherPlay& f) { writeExecutable(f.root / "versions/3.0.0/tevak2", evil); }, "3.0.0", false, "3.0.0",
+         changed + "The game started.", ""},
+        {"replaced executable, server down",
+         [&](LauncherPlay& f) { writeExecutable(f.root / "versions/3.0.0/tevak2", evil); }, "", false, "seed",
+         changed + "The update was not installed: The update server is unavailable", ""},
+        {"deleted executable", [](LauncherPlay& f) { fs::remove(f.root / "versions/3.0.0/tevak2"); }, "3.0.0", false,
+         "3.0.0", "", ""},
+        {"executable replaced by a folder",
+         [](LauncherPlay& f) {
+             fs::remove(f.root / "versions/3.0.0/tevak2");
+             fs::create_directories(f.root / "versions/3.0.0/tevak2/x");
+         },
+         "3.0.0", false, "3.0.0", "", ""},
+        {"planted folder of the offered version",
+         [&](LauncherPlay& f) { installBuild(f.root, "4.0.0", evil); }, "4.0.0", false, "4.0.0", "", ""},
+        {"planted folder, offer of the first form",
+         [&](LauncherPlay& f) { installBuild(f.root, "4.0.0", f.gameFor("4.0.0")); }, "4.0.0", true, "4.0.0", "", ""},
+    };
+    // A seed build beside the launcher changes nothing of the check.
+    writeExecutable(scratch.dir() / "app/SeedRuntime/tevak2", fakeGame(records / "seed"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratch.dir() / "Tevak2");
+        fs::remove_all(records);
+        installSigned("3.0.0");
+        c.damage(*this);
+        if (c.offered.empty()) {
+            server.route("/m.json", notFound());
+        } else {
+            const std::string& archive = c.offered == "3.0.0" ? three : four;
+            ManifestFields f = fieldsFor(c.offered, archive);
+            if (c.firstForm) f.executableSha256.clear();
+            offerManifest(signedManifest(f), archive);
+        }
+        const int before = server.connections();
+        const Runtime rt = runtime();
+        const Result<GameProcess> game = play(rt);
+        EXPECT_FALSE(awaitFileBriefly(records / "evil")) << "an executable other than the signed one ran";
+        if (!c.started) {
+            ASSERT_FALSE(game);
+            EXPECT_TRUE(game.error().fullText().starts_with(c.error)) << game.error().fullText();
+            EXPECT_FALSE(fs::exists(root / "versions/3.0.0"));
+            continue;
+        }
+        ASSERT_TRUE(game) << game.error().fullText();
+        EXPECT_TRUE(game.value().notice.starts_with(c.notice)) << game.value().notice;
+        EXPECT_TRUE(startedRecord(*c.started));
+        if (c.offered.empty()) {
+            EXPECT_FALSE(fs::exists(root / "versions/3.0.0"));
+            continue;
+        }
+        EXPECT_EQ(server.connections() - before, 2) << "the build is fetched again";
+        EXPECT_EQ(statuses, texts({kStatusChecking, kStatusDownloading, kStatusInstalling, kStatusStarting}));
+        EXPECT_EQ(rt.current()->version, *c.started);
+        EXPECT_EQ(rt.checkInstalled(*rt.current()).ok(), true);
+        EXPECT_FALSE(fs::is_empty(root / "set-aside")) << "the old folder is kept aside, not deleted";
+
+        // Repaired for good: the next start needs no download.
+        fs::remove_all(records);
+        const int again = server.connections();
+        ASSERT_TRUE(play(rt));
+        EXPECT_EQ(server.connections() - again, 1);
+        EXPECT_TRUE(startedRecord(*c.started));
+    }
+}
+
+// A build the player picks from the version list is checked the same way.
+TEST_F(LauncherPlay, AReplacedBuildChosenFromTheListIsRefused) {
+    installSigned("3.0.0");
+    writeExecutable(root / "versions/3.0.0/tevak2", fakeGame(records / "evil"));
+    const Runtime rt = runtime();
+    const std::vector<Build> list = rt.installed();
+    ASSERT_EQ(list.size(), 1u);
+    const Result<GameProcess> game = play(rt, list.front());
+    ASSERT_FALSE(game);
+    EXPECT_EQ(game.error().fullText(),
+              "Version 3.0.0 was set aside to be fetched again: Version 3.0.0 was changed after it was installed: its "
+              "game executable does not match the signed digest");
+    EXPECT_FALSE(awaitFileBriefly(records / "evil"));
+    EXPECT_TRUE(rt.installed().empty());
+
+    // A copy of the build without its record, as a list made earlier holds it, is checked all the same.
+    installSigned("3.0.0");
+    writeExecutable(root / "versions/3.0.0/tevak2", fakeGame(records / "evil"));
+    const Result<GameProcess> bare = play(rt, Build{"3.0.0", root / "versions/3.0.0"});
+    ASSERT_FALSE(bare);
+    EXPECT_EQ(bare.error().fullText(), game.error().fullText());
+    EXPECT_FALSE(awaitFileBriefly(records / "evil"));
+
+    // Nothing else to start and the server down: the error says what was set aside.
+    installSigned("3.0.0");
+    writeExecutable(root / "versions/3.0.0/tevak2", fakeGame(records / "evil"));
+    server.route("/m.json", notFound());
+    const Result<GameProcess> alone = play(rt);
+    ASSERT_FALSE(alone);
+    EXPECT_EQ(alone.error().fullText(),
+              "Version 3.0.0 was changed after it was installed: its game executable does not match the signed "
+              "digest; it was set aside to be fetched again. The update failed: The update server is unavailable: "
+              "HTTP status 404");
+    EXPECT_FALSE(awaitFileBriefly(records / "evil"));
+}
+
+// The highest signed version installed here is kept apart from the pointer: a
+// replayed older manifest is refused whatever became of the pointer, unless
+// the player picks the older build from the version list.
+TEST_F(LauncherPlay, ReplayedOlderManifestsNeverDowngrade) {
+    const std::string two = makeTarGz({fileEntry("tevak2", gameFor("2.0.0"), 0755)});
+    const std::string one = makeTarGz({fileEntry("tevak2", gameFor("1.0.0"), 0755)});
+    struct Case {
+        const char* name;
+        std::function<void(LauncherPlay&)> pointerDamage;
+        bool threeGone = false;  // the 3.0.0 folder was lost as well
+    };
+    const Case cases[] = {
+        {"pointer missing", [](LauncherPlay& f) { fs::remove(f.root / "current-linux.json"); }},
+        {"pointer cut", [](LauncherPlay& f) {
+             const std::string p = *f.pointer();
+             writeFile(f.root / "current-linux.json", p.substr(0, 40));
+         }},
+        {"pointer of the form written before signing", [](LauncherPlay& f) {
+             writeFile(f.root / "current-linux.json",
+                       R"({"version":"3.0.0","path":")" + (f.root / "versions/3.0.0").string() + R"("})");
+         }},
+        {"old pointer to 1.0.0 and the 3.0.0 folder gone", [](LauncherPlay& f) {
+             writeFile(f.root / "current-linux.json",
+                       R"({"version":"1.0.0","path":")" + (f.root / "versions/1.0.0").string() + R"("})");
+         }, true},
+        {"no pointer and the 3.0.0 folder gone", [](LauncherPlay& f) {
+             fs::remove(f.root / "current-linux.json");
+         }, true},
+        {"only the pointer left of the records, the 3.0.0 folder gone", [](LauncherPlay& f) {
+             fs::remove_all(f.root / "signed");
+             fs::remove(f.root / "highest-signed.json");
+         }, true},
+    };
+    for (const Case& c : cases) {
+        for (const std::string replayed : {"2.0.0", "1.0.0"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + replayed + " replayed");
+            fs::remove_all(scratch.dir() / "Tevak2");
+            fs::remove_all(records);
+            oldBuild("1.0.0");
+            installSigned("3.0.0");
+            if (c.threeGone) fs::remove_all(root / "versions/3.0.0");
+            c.pointerDamage(*this);
+            offerManifest(signedManifest(fieldsFor(replayed, replayed == "2.0.0" ? two : one)),
+                          replayed == "2.0.0" ? two : one);
+            const Runtime rt = runtime();
+            const Result<GameProcess> game = play(rt);
+            const std::string refusal = "The update server offers version " + replayed +
+                                        ", older than version 3.0.0 installed here before; it is not installed (an "
+                                        "older version can be chosen from the version list)";
+            if (!c.threeGone) {
+                ASSERT_TRUE(game) << game.error().fullText();
+                EXPECT_TRUE(startedRecord("3.0.0"));
+                EXPECT_EQ(statuses, texts({kStatusChecking, kStatusStarting}));
+            } else {
+                // Only 1.0.0 is left: it starts, and the player reads why the offer was refused.
+                ASSERT_TRUE(game) << game.error().fullText();
+                EXPECT_EQ(game.value().notice,
+                          "The update was not installed: " + refusal + ". Installed version 1.0.0 started.");
+                EXPECT_TRUE(startedRecord("1.0.0"));
+            }
+            EXPECT_FALSE(fs::exists(root / "versions/2.0.0"));
+            EXPECT_FALSE(awaitFileBriefly(records / "2.0.0"));
+            EXPECT_EQ(rt.highestSigned(), "3.0.0");
+        }
+    }
+
+    // The version list still lets the player go back on purpose.
+    fs::remove_all(records);
+    const Runtime rt = runtime();
+    const Result<GameProcess> chosen = play(rt, Build{"1.0.0", root / "versions/1.0.0"});
+    ASSERT_TRUE(chosen) << chosen.error().fullText();
+    EXPECT_TRUE(startedRecord("1.0.0"));
+}
+
+// An install made before pointers carried the signed record is read as it is,
+// but vouched for only once a signed offer of its version matches its
+// executable; from then on a replayed older offer is refused.
+TEST_F(LauncherPlay, AnOldInstallIsVerifiedByTheSignedOfferOfItsVersion) {
+    const std::string three = makeTarGz({fileEntry("tevak2", gameFor("3.0.0"), 0755)});
+    const std::string two = makeTarGz({fileEntry("tevak2", gameFor("2.0.0"), 0755)});
+    for (const bool sameContent : {true, false}) {
+        SCOPED_TRACE(sameContent ? "the installed executable is the signed one" : "the installed executable differs");
+        fs::remove_all(scratch.dir() / "Tevak2");
+        fs::remove_all(records);
+        const fs::path dir = installBuild(root, "3.0.0", sameContent ? gameFor("3.0.0") : fakeGame(records / "old"));
+        writeFile(root / "current-linux.json", pointerJson(Build{"3.0.0", dir, std::string(128, 'a')}).value());
+        const Runtime rt = runtime();
+        EXPECT_FALSE(rt.current()->receipt) << "the second form vouches for nothing";
+        EXPECT_FALSE(rt.highestSigned());
+
+        offerManifest(signedManifest(fieldsFor("3.0.0", three)), three);
+        const int before = server.connections();
+        ASSERT_TRUE(play(rt));
+        EXPECT_TRUE(startedRecord("3.0.0"));
+        EXPECT_FALSE(awaitFileBriefly(records / "old"));
+        EXPECT_EQ(server.connections() - before, sameContent ? 1 : 2) << "a differing build is fetched again";
+        ASSERT_TRUE(rt.current()->receipt);
+        EXPECT_EQ(rt.highestSigned(), "3.0.0");
+
+        fs::remove_all(records);
+        offerManifest(signedManifest(fieldsFor("2.0.0", two)), two);
+        ASSERT_TRUE(play(rt));
+        EXPECT_TRUE(startedRecord("3.0.0"));
+        EXPECT_FALSE(fs::exists(root / "versions/2.0.0"));
+    }
+}
+
+// Only a new build is on trial: the current one, once trusted, starts as it
+// always did, and a later crash does not mark it bad.
+TEST_F(LauncherPlay, ATrustedBuildIsNotPutOnTrialAgain) {
+    const fs::path marker = scratch.dir() / "ran-once";
+    const std::string game = "#!/bin/sh\nmkdir -p '" + records.string() + "'\nif [ -e '" + marker.string() + "' ]; then\n" +
+                             "  echo again > '" +
+                             (records / "3.0.0").string() + "'\n  sleep 0.3\n  exit 1\nfi\ntouch '" +
+                             marker.string() + "'\necho first > '" +
+                             (records / "3.0.0").string() + "'\nexec sleep 2\n";
+    const std::string archive = makeTarGz({fileEntry("tevak2", game, 0755)});
+    offer("3.0.0", archive);
+    Limits limits = fastLimits();
+    limits.trialPeriod = std::chrono::milliseconds(1500);
+    const Runtime rt = testRuntime(scratch.dir() / "app", limits);
+    ASSERT_TRUE(play(rt));
+    EXPECT_EQ(startedRecord("3.0.0"), "first\n");
+    ASSERT_EQ(rt.current()->version, "3.0.0");
+
+    fs::remove_all(records);
+    const Result<GameProcess> again = play(rt);
+    ASSERT_TRUE(again) << again.error().fullText();
+    EXPECT_EQ(startedRecord("3.0.0"), "again\n");
+    EXPECT_EQ(statuses, texts({kStatusChecking, kStatusStarting}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(rt.markedBad("3.0.0"));
+    EXPECT_EQ(rt.current()->version, "3.0.0");
+}
+
+// A new build is trusted once it has run, not once it has started: one that
+// ends with an error in its trial is marked bad and the previous build starts,
+// with the reason for the player; a clean quit is no error.
+TEST_F(LauncherPlay, ABuildIsTrustedOnlyOnceItHasRun) {
+    Limits limits = fastLimits();
+    limits.startGrace = std::chrono::milliseconds(750);
+    limits.trialPeriod = std::chrono::milliseconds(2500);
+    const struct {
+        const char* name;
+        std::string game;
+        std::string reason;  // how the reason begins; empty: trusted
+        std::string status;
+    } cases[] = {
+        {"exits with 3 at 0.5 s", "#!/bin/sh\nsleep 0.5\nexit 3\n",
+         "Version 2.0.0 did not start: TEVAK 2 closed during startup (", "exit status: 3)"},
+        {"exits with 1 at 1.2 s", "#!/bin/sh\nsleep 1.2\nexit 1\n",
+         "Version 2.0.0 did not run: TEVAK 2 closed with an error ", "exit status: 1)"},
+        {"crashes at 1.5 s", "#!/bin/sh\nsleep 1.5\nkill -SEGV $$\n",
+         "Version 2.0.0 did not run: TEVAK 2 closed with an error ", "signal: 11 (SIGSEGV))"},
+        {"the player quits at 1.2 s", "#!/bin/sh\nsleep 1.2\nexit 0\n", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratch.dir() / "Tevak2");
+        fs::remove_all(records);
+        installSigned("1.0.0");
+        const std::optional<std::string> before = pointer();
+        const std::string archive = makeTarGz({fileEntry("tevak2", c.game, 0755)});
+        offerManifest(signedManifest(fieldsFor("2.0.0", archive)), archive);
+        const Runtime rt = testRuntime(scratch.dir() / "app", limits);
+        int running = 0;
+        statuses.clear();
+        const Result<GameProcess> game =
+            rt.play(std::nullopt, kInvite, StatusSink([this](const std::string& s) { statuses.push_back(s); },
+                                                      [&running] { ++running; }));
+        ASSERT_TRUE(game) << game.error().fullText();
+        if (c.reason.empty()) {
+            EXPECT_TRUE(game.value().notice.empty()) << game.value().notice;
+            EXPECT_EQ(rt.current()->version, "2.0.0");
+            EXPECT_FALSE(rt.markedBad("2.0.0"));
+            EXPECT_EQ(running, 1);
+            continue;
+        }
+        const std::string& notice = game.value().notice;
+        EXPECT_TRUE(notice.starts_with("The update was not installed: " + c.reason)) << notice;
+        EXPECT_TRUE(notice.ends_with(c.status + ". Installed version 1.0.0 started.")) << notice;
+        EXPECT_TRUE(rt.markedBad("2.0.0"));
+        EXPECT_EQ(pointer(), before) << "a build that failed is never made current";
+        EXPECT_EQ(statuses.back(), kStatusFallback);
+        EXPECT_TRUE(startedRecord("1.0.0"));
+        EXPECT_EQ(rt.current()->version, "1.0.0");
     }
 }
 

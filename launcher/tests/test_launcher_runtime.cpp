@@ -102,6 +102,37 @@ TEST(LauncherPointer, TheSignatureIsAFormatStepBothWaysRead) {
     EXPECT_EQ(seenByOld.value(), (std::vector<std::string>{"1.4.2", "/v/1.4.2"}));
 }
 
+// The third form carries the whole signed record; the second and first still
+// read, and a reader of an older form reads the third as its own.
+TEST(LauncherPointer, TheSignedRecordIsTheThirdFormStep) {
+    const Receipt r{"1.4.2", "linux-x86_64", "https://h/b.tar.gz", std::string(64, 'a'), "304", "tevak2",
+                    std::string(128, 'b'), std::string(64, 'c'), std::string(128, 'd')};
+    const Build vouched{"1.4.2", "/v/1.4.2", r.signature, r};
+    const std::string text = pointerJson(vouched).value();
+    EXPECT_EQ(text, R"({"version":"1.4.2","path":"/v/1.4.2","platform":"linux-x86_64","url":"https://h/b.tar.gz",)"
+                    R"("sha256":")" + std::string(64, 'a') + R"(","size":"304","executable":"tevak2","signature":")" +
+                        std::string(128, 'b') + R"(","executable_sha256":")" + std::string(64, 'c') +
+                        R"(","executable_signature":")" + std::string(128, 'd') + R"("})");
+    const std::optional<Build> back = parsePointer(text);
+    ASSERT_TRUE(back && back->receipt);
+    EXPECT_EQ(back->path, fs::path("/v/1.4.2"));
+    EXPECT_EQ(receiptJson(*back->receipt).value(), receiptJson(r).value());
+    // Cut anywhere, it is no third-form pointer.
+    for (size_t n = 0; n < text.size(); ++n) {
+        const std::optional<Build> cut = parsePointer(text.substr(0, n));
+        EXPECT_FALSE(cut && cut->receipt) << n;
+    }
+    static constexpr std::string_view kSecondForm[] = {"version", "path", "signature"};
+    const Result<std::vector<std::string>> seenBySecond = readStringRecord(text, RecordShape{"struct Build", kSecondForm});
+    ASSERT_TRUE(seenBySecond);
+    EXPECT_EQ(seenBySecond.value(), (std::vector<std::string>{"1.4.2", "/v/1.4.2", std::string(128, 'b')}));
+    // The second form names a build but vouches for nothing.
+    const std::optional<Build> second = parsePointer(R"({"version":"1.4.2","path":"/v/1.4.2","signature":")" +
+                                                     std::string(128, 'b') + R"("})");
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->receipt);
+}
+
 class LauncherInstallFolder : public ::testing::Test {
 public:
     Scratch scratch;
@@ -191,6 +222,12 @@ TEST_F(LauncherInstallFolder, InstalledAndCurrentFollowPointerFoldersAndSeed) {
              f.build("0.1.195");
          },
          "0.1.196", {"0.1.195"}},
+        {"seed older than the installed build",
+         [](auto& f) {
+             writeExecutable(f.self / "SeedRuntime" / "tevak2", "#!/bin/sh\n");
+             f.build("1.0.0");
+         },
+         "1.0.0", {"1.0.0"}},
         {"entries that are not builds",
          [](auto& f) {
              writeFile(f.root / "versions" / "1.2.3", "file");
@@ -323,6 +360,7 @@ TEST(LauncherLimits, DefaultsAreTheProductValues) {
     EXPECT_EQ(l.expansionBudget, 8589934592ull);
     EXPECT_EQ(l.entryCap, 50000u);
     EXPECT_EQ(l.startGrace, std::chrono::milliseconds(750));
+    EXPECT_EQ(l.trialPeriod, std::chrono::minutes(1));
 }
 
 }  // namespace

@@ -111,5 +111,73 @@ TEST_F(LauncherWindow, CommandLineInviteStartsTheGameWithoutAClick) {
     EXPECT_EQ(*game, (root / "versions" / "2.0.0").string() + "\nargc:1\narg:" + kInvite + "\n");
 }
 
+// What the player reads in the window: the window steps aside while a new
+// build is on trial, comes back when that build failed with the reason, and a
+// replayed older release is refused in words.
+TEST_F(LauncherWindow, ABadBuildAndARefusedOfferAreToldInTheWindow) {
+    const std::string crashing = makeTarGz({fileEntry("tevak2", "#!/bin/sh\nsleep 1.2\nkill -SEGV $$\n", 0755)});
+    const std::string older = makeTarGz({fileEntry("tevak2", "#!/bin/sh\nexec sleep 2\n", 0755)});
+    auto serve = [&](const std::string& version, const std::string& archive) {
+        Route m;
+        m.body = signedManifestFor(version, server.url("/b.tar.gz"), archive);
+        server.route("/m.json", m);
+        Route a;
+        a.body = archive;
+        server.route("/b.tar.gz", a);
+    };
+    serve("2.0.0", crashing);
+    Limits limits = fastLimits();
+    limits.startGrace = 750ms;
+    limits.trialPeriod = 3000ms;
+
+    enum class Step { Start, BadBuild, Refusal, Done } step = Step::Start;
+    bool hiddenDuringTrial = false;
+    std::vector<std::string> told;
+    RunHooks hooks;
+    hooks.afterFrame = [&](Launcher& l, int) {
+        GLFWwindow* w = glfwGetCurrentContext();
+        if (l.busy() && !glfwGetWindowAttrib(w, GLFW_VISIBLE)) hiddenDuringTrial = true;
+        if (l.busy()) return;
+        switch (step) {
+        case Step::Start:
+            l.start(RepaintHandle(), std::nullopt);
+            step = Step::BadBuild;
+            break;
+        case Step::BadBuild:
+            if (!l.status.starts_with("The update was not installed")) break;
+            EXPECT_TRUE(glfwGetWindowAttrib(w, GLFW_VISIBLE)) << "the window came back to say why";
+            EXPECT_EQ(screenshotPng(kScreens / "launcher-bad-build.png", 920, 584), "");
+            told.push_back(l.status);
+            serve("1.5.0", older);
+            l.start(RepaintHandle(), std::nullopt);
+            step = Step::Refusal;
+            break;
+        case Step::Refusal:
+            if (!l.status.starts_with("The update was not installed")) break;
+            EXPECT_EQ(screenshotPng(kScreens / "launcher-refused-offer.png", 920, 584), "");
+            told.push_back(l.status);
+            step = Step::Done;
+            glfwSetWindowShouldClose(w, GLFW_TRUE);
+            break;
+        case Step::Done:
+            break;
+        }
+        glfwPostEmptyEvent();
+    };
+    const Status s = run(testRuntime(scratch.dir() / "app", limits), std::nullopt, hooks);
+    ASSERT_TRUE(s) << s.error().fullText();
+    ASSERT_EQ(step, Step::Done);
+    EXPECT_TRUE(hiddenDuringTrial);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(told[0].starts_with("The update was not installed: Version 2.0.0 did not run: TEVAK 2 closed with an "
+                                    "error "))
+        << told[0];
+    EXPECT_TRUE(told[0].ends_with(" s after it started (signal: 11 (SIGSEGV)). Installed version 1.0.0 started."))
+        << told[0];
+    EXPECT_EQ(told[1], "The update was not installed: The update server offers version 1.5.0, older than version "
+                       "2.0.0 installed here before; it is not installed (an older version can be chosen from the "
+                       "version list). Installed version 1.0.0 started.");
+}
+
 }  // namespace
 }  // namespace tevak2::launcher

@@ -20,14 +20,23 @@
 #include "runtime/Download.h"
 #include "runtime/Json.h"
 #include "runtime/Signature.h"
+#include "runtime/Unpack.h"
 
 namespace fs = std::filesystem;
 using namespace tevak2::launcher;
 
 namespace {
 
-constexpr std::string_view kManifestMembers[] = {"version", "platform", "url", "sha256", "size", "executable",
-                                                 "signature"};
+constexpr std::string_view kManifestMembers[] = {"version",   "platform",          "url",
+                                                 "sha256",    "size",              "executable",
+                                                 "signature", "executable_sha256", "executable_signature"};
+
+std::string signatureHex(const std::string& secret, const std::string& message) {
+    unsigned char sig[crypto_sign_BYTES];
+    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+                         reinterpret_cast<const unsigned char*>(secret.data()));
+    return hexOf(sig);
+}
 
 int usage() {
     std::fprintf(stderr,
@@ -91,13 +100,18 @@ int sign(const std::string& secret, char** args) {
         return 1;
     }
     const std::string archive((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string values[] = {version, platform, url, sha256Hex(archive), std::to_string(archive.size()), "tevak2"};
-    const std::string message = signedBytes(values);
-    unsigned char sig[crypto_sign_BYTES];
-    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
-                         reinterpret_cast<const unsigned char*>(secret.data()));
-    std::vector<std::string> all(std::begin(values), std::end(values));
-    all.push_back(hexOf(sig));
+    // The launcher checks the installed executable against this digest before each start.
+    const Result<std::string> exeDigest = executableSha256In(archive, "tevak2");
+    if (!exeDigest) {
+        std::fprintf(stderr, "Error: %s: %s\n", args[3], exeDigest.error().fullText().c_str());
+        return 1;
+    }
+    std::vector<std::string> all = {version, platform, url, sha256Hex(archive), std::to_string(archive.size()),
+                                    "tevak2"};
+    all.push_back(signatureHex(secret, signedBytes(all)));
+    const std::string exeValues[] = {all[0], all[1], all[2], all[3], all[4], all[5], exeDigest.value()};
+    all.push_back(exeDigest.value());
+    all.push_back(signatureHex(secret, executableSignedBytes(exeValues)));
     Result<std::string> json = writeStringRecord(kManifestMembers, all);
     if (!json) {
         std::fprintf(stderr, "Error: %s\n", json.error().fullText().c_str());

@@ -21,9 +21,11 @@ struct Finished {
     // The game was started, but not the update: why, for the player to read.
     std::optional<std::string> notice = {};
 };
+// A new build's game runs and is watched through its first minute.
+struct Running {};
 }  // namespace event
 
-using Event = std::variant<event::Status, event::Finished>;
+using Event = std::variant<event::Status, event::Finished, event::Running>;
 
 struct ChannelState {
     std::mutex mutex;

@@ -19,10 +19,15 @@ namespace {
 
 void runWorker(Runtime runtime, std::optional<Build> build, std::optional<std::string> invite, EventSender tx,
                RepaintHandle repaint) {
-    const StatusSink sink([&](const std::string& text) {
-        tx.send(event::Status{text});
-        repaint.request();
-    });
+    const StatusSink sink(
+        [&](const std::string& text) {
+            tx.send(event::Status{text});
+            repaint.request();
+        },
+        [&] {
+            tx.send(event::Running{});
+            repaint.request();
+        });
     Result<GameProcess> game = runtime.play(std::move(build), std::move(invite), sink);
     // On success the game runs on by itself: its handle is let go without waiting.
     event::Finished done;
@@ -96,12 +101,17 @@ void Launcher::receiveEvents(const FrameContext& frame) {
             status = s->text;
             continue;
         }
+        if (std::holds_alternative<event::Running>(*r.event)) {
+            if (frame.setVisible) frame.setVisible(false);
+            continue;
+        }
         const auto& done = std::get<event::Finished>(*r.event);
         if (!done.error && !done.notice) {
             if (frame.close) frame.close();
             return;
         }
         // A refused update stays on screen: the window waits for the player to read it.
+        if (frame.setVisible) frame.setVisible(true);
         status = done.error ? *done.error : *done.notice;
         worker.reset();
         refreshBuilds();

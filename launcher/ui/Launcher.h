@@ -35,6 +35,9 @@ struct CreationContext {
 struct FrameContext {
     RepaintHandle repaint;
     std::function<void()> close;
+    // Hides the window while a new build is on trial; shows it again to tell
+    // the player why that build was set aside.
+    std::function<void(bool)> setVisible = {};
 };
 
 inline constexpr std::string_view kStatusReady = "Ready";

@@ -112,7 +112,10 @@ Status runOpenGl(const WindowOptions& opt, bool& created, Runtime runtime, std::
         created = true;
         Launcher launcher = Launcher::create(CreationContext{uploadTexture, repaint}, std::move(runtime),
                                              std::move(invite));
-        const FrameContext frame{repaint, [w] { glfwSetWindowShouldClose(w, GLFW_TRUE); }};
+        const FrameContext frame{repaint, [w] { glfwSetWindowShouldClose(w, GLFW_TRUE); }, [w](bool shown) {
+                                     if (shown) glfwShowWindow(w);
+                                     else glfwHideWindow(w);
+                                 }};
         for (int n = 0; !glfwWindowShouldClose(w); ++n) {
             // The first frame goes at once; later ones wait for input or a repaint request.
             if (n > 0) waitForFrame(*repaint.state());

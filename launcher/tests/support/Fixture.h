@@ -85,6 +85,7 @@ inline Limits fastLimits() {
     Limits l;
     l.readTimeout = std::chrono::milliseconds(2000);
     l.startGrace = std::chrono::milliseconds(100);
+    l.trialPeriod = std::chrono::milliseconds(250);
     return l;
 }
 

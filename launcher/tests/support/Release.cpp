@@ -5,6 +5,7 @@
 #include "runtime/Download.h"
 #include "runtime/Json.h"
 #include "runtime/Runtime.h"
+#include "runtime/Unpack.h"
 
 namespace tevak2::launcher::test {
 
@@ -38,26 +39,44 @@ const std::string& strangerSecret() {
     return k.secret;
 }
 
-std::string signatureOf(const ManifestFields& f, const std::string* secret) {
+std::string signMessage(const std::string& message, const std::string* secret) {
     const std::string& sk = secret ? *secret : ownPair().secret;
-    const std::string values[] = {f.version, f.platform, f.url, f.sha256, f.size, f.executable};
-    const std::string message = signedBytes(values);
     unsigned char sig[crypto_sign_BYTES];
     crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
                          reinterpret_cast<const unsigned char*>(sk.data()));
     return hexOf(sig);
 }
 
+std::string signatureOf(const ManifestFields& f, const std::string* secret) {
+    const std::string values[] = {f.version, f.platform, f.url, f.sha256, f.size, f.executable};
+    return signMessage(signedBytes(values), secret);
+}
+
+std::string executableSignatureOf(const ManifestFields& f, const std::string* secret) {
+    const std::string values[] = {f.version, f.platform, f.url, f.sha256, f.size, f.executable, f.executableSha256};
+    return signMessage(executableSignedBytes(values), secret);
+}
+
 std::string signedManifest(const ManifestFields& f, const std::string* secret) {
-    static constexpr std::string_view kMembers[] = {"version", "platform", "url", "sha256", "size", "executable",
-                                                    "signature"};
-    const std::string values[] = {f.version, f.platform, f.url, f.sha256, f.size, f.executable, signatureOf(f, secret)};
-    Result<std::string> json = writeStringRecord(kMembers, values);
+    static constexpr std::string_view kMembers[] = {"version",   "platform",          "url",
+                                                    "sha256",    "size",              "executable",
+                                                    "signature", "executable_sha256", "executable_signature"};
+    const std::string values[] = {f.version, f.platform,         f.url,
+                                  f.sha256,  f.size,             f.executable,
+                                  signatureOf(f, secret), f.executableSha256, executableSignatureOf(f, secret)};
+    const size_t count = f.executableSha256.empty() ? 7 : 9;
+    Result<std::string> json = writeStringRecord(std::span(kMembers, count), std::span(values, count));
     return json ? json.value() : std::string();
 }
 
+std::string executableDigestOf(const std::string& archive) {
+    Result<std::string> d = executableSha256In(archive, "tevak2");
+    return d ? d.value() : std::string();
+}
+
 std::string signedManifestFor(const std::string& version, const std::string& url, const std::string& archive) {
-    return signedManifest({version, std::string(kPlatform), url, sha256Hex(archive), std::to_string(archive.size())});
+    return signedManifest({version, std::string(kPlatform), url, sha256Hex(archive), std::to_string(archive.size()),
+                           "tevak2", executableDigestOf(archive)});
 }
 
 }  // namespace tevak2::launcher::test

@@ -14,6 +14,8 @@ struct ManifestFields {
     std::string sha256;
     std::string size;
     std::string executable = "tevak2";
+    // Empty: a manifest of the first form, which signs the archive alone.
+    std::string executableSha256 = {};
 };
 
 // Made once per process.
@@ -23,11 +25,16 @@ std::string testReleaseKeyHex();
 const std::string& strangerSecret();
 
 // The manifest object with "size" and a "signature" over the fields, made with
-// `secret` (the test key's by default).
+// `secret` (the test key's by default), and the executable's digest with its
+// own signature when the fields name one.
 std::string signedManifest(const ManifestFields& f, const std::string* secret = nullptr);
 // The signature alone, for manifests of unusual forms.
 std::string signatureOf(const ManifestFields& f, const std::string* secret = nullptr);
-// The manifest that offers `archive` for this platform at `url`.
+std::string executableSignatureOf(const ManifestFields& f, const std::string* secret = nullptr);
+// The manifest that offers `archive` for this platform at `url`, signing the
+// digest of the game executable inside it.
 std::string signedManifestFor(const std::string& version, const std::string& url, const std::string& archive);
+// The digest of "tevak2" at the archive's top; empty when there is none.
+std::string executableDigestOf(const std::string& archive);
 
 }  // namespace tevak2::launcher::test
