@@ -272,6 +272,26 @@ std::optional<glm::vec3> dungeonExitArrival(WorldSession& w, uint8_t client, Dim
     return VoroRadeveve::safeReturnPosition(dest.world, run->sourceGate);
 }
 
+// A guest coming back to spawn wakes at the host's world spawn in the
+// overworld, standing on ground out of any fluid or block; false while the
+// terrain there is still being made (the trip then waits for it).
+bool respawnPlace(WorldSession& w, net::InWorldTravel& r, uint8_t target, Dimension& dest, glm::vec3& at)
+{
+    if (target == kTripOverworld) {
+        WorldRefs refs = worldOnlyRefs(w);
+        at = findNewWorldSpawn(refs);
+    }
+    if (!arrivalTerrainReady(dest, at)) {
+        r.toDim = target;
+        r.arrival = at;
+        r.arrivalGiven = 1;
+        waitForArrival(w.hostState.travel, r);
+        return false;
+    }
+    at = respawnStand(dest.world, at);
+    return true;
+}
+
 void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTravel r, const std::vector<net::PlayerState>& states)
 {
     if (travelRefused(r, ArkProgression::unlocked(w.level.progression)))
@@ -300,6 +320,8 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
         return;
     }
     glm::vec3 at = *arrival;
+    if (r.cause != 0 && r.fromDim != kTripDungeon && !respawnPlace(w, r, target, *dest, at))
+        return;
     if (!prepareArrival(w, reach, r, target, *dest, *source, who->yaw, at) || !tripPlaceable(at))
         return;
     if (!w.host->transitionClient(r.client, target, at))
