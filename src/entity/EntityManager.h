@@ -567,6 +567,9 @@ public:
     void ensureVillageResidents(Player& player, double time);
     void ensureBoymoderVillage(Player& player, double time);
     void trySpawn(Player& player, double time, bool night);
+    // A player waking at a point: no hostile creature (bosses and tamed ones
+    // aside) stays within radius of it, and no natural spawn comes until the given time.
+    void quietAroundWaking(const glm::vec3& at, float radius, double until);
     void tickSpawners(Player& player, double time);
 
 private:
@@ -646,6 +649,7 @@ private:
         std::unordered_set<uint64_t> garrisonedFortresses;
         std::unordered_set<uint64_t> populatedBoymoderVillages;
         bool scatlordPlaced = false;
+        double quietUntil = -1.0; // a waking player's grace
     };
     // The sewer's structures: the septic vault's tank and the one scatlord.
     void garrisonSewer(const Player& anchor);

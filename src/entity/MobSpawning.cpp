@@ -112,9 +112,17 @@ bool EntityManager::standingSpot(int x, int z, int top, int bottom, int& y) cons
     return false;
 }
 
+void EntityManager::quietAroundWaking(const glm::vec3& at, float radius, double until)
+{
+    m_spawn.quietUntil = std::max(m_spawn.quietUntil, until);
+    for (Entity& e : m_entities)
+        if (e.alive && isHostile(e.type) && !isBossMob(e.type) && !e.tamed && glm::distance(e.pos, at) <= radius)
+            e.alive = false;
+}
+
 void EntityManager::trySpawn(Player& player, double time, bool night)
 {
-    if (m_dim == DimId::Crucible)
+    if (m_dim == DimId::Crucible || time < m_spawn.quietUntil)
         return;
     const bool nightmare = difficulty == static_cast<uint8_t>(Difficulty::Nightmare);
     if (time - m_spawn.lastSpawnAttempt < spawnAttemptInterval(nightmare, m_anchors.size()))
