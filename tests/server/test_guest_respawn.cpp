@@ -1,10 +1,12 @@
 // A guest that asks to go back to spawn, against a real host on loopback: it
-// wakes at the host's world spawn, on ground, out of the lava poured there.
+// wakes at the host's world spawn, on ground, out of the lava poured there, with
+// no hostile creature beside it.
 
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "server/GameplayRequests.h"
@@ -95,6 +97,10 @@ TEST(GuestRespawn, WakesAtTheWorldSpawnOnDryGround)
     r.makeSpawnTerrain();
     r.world().setBlockWithState(0, g + 1, 0, BlockId::Lava, 0);
     r.world().setBlockWithState(0, g, 0, BlockId::Lava, 0);
+    EntityManager& mobs = *r.w.dimensions[0]->entities;
+    mobs.spawn(EntityType::Slime, glm::vec3(2.5f, g + 1.0f, 0.5f));
+    mobs.spawn(EntityType::Zombie, glm::vec3(0.5f, g + 1.0f, 3.5f));
+    mobs.spawn(EntityType::Zombie, glm::vec3(30.5f, g + 1.0f, 0.5f));
     ASSERT_TRUE(r.guest.requestWorldTravel(0, true));
     ASSERT_TRUE(r.frameUntil([&] { return r.guest.worldEpoch() != joined; }, 300)) << "the trip never came";
     const glm::vec3 at = r.hostViewOfGuest();
@@ -106,4 +112,10 @@ TEST(GuestRespawn, WakesAtTheWorldSpawnOnDryGround)
         const BlockDef& b = BlockRegistry::get(r.world().getBlock(feet.x, feet.y + up, feet.z));
         EXPECT_FALSE(b.solid || b.liquid) << "not inside a block or a fluid at height " << up;
     }
+    int near = 0, far = 0;
+    for (const Entity& e : mobs.entities())
+        if (e.alive)
+            (glm::distance(e.pos, at) < 16.0f ? near : far) += 1;
+    EXPECT_EQ(near, 0) << "no hostile waits beside the waking guest";
+    EXPECT_EQ(far, 1) << "one far off is left alone";
 }
