@@ -905,6 +905,7 @@ TEST(ClientResults, MessagesAdminActionsAndFeeds)
     EXPECT_EQ(p.mode, GameMode::Survival) << "no eleventh mode";
     applyAdminAction(p, inv, {1, 0, 0, 0});
     EXPECT_EQ(p.health, 0.0f);
+    EXPECT_EQ(p.lastHarm, HarmKind::Command) << "the death names no creature nearby";
     applyAdminAction(p, inv, {3, 0, 0, 0});
     EXPECT_EQ(inv.count(items::Lead), 0);
 
