@@ -129,8 +129,8 @@ TEST_F(SpawningTest, AttemptsArePacedAndCrucibleHasNone)
 }
 
 // A player waking at a point: the hostile creatures beside it go (a tame one
-// and one far off stay), and nothing spawns until the grace is over; a shorter
-// grace asked later does not cut it.
+// and one far off stay), and nothing spawns there until the grace is over; a
+// shorter grace asked later does not cut it, and a player far away keeps its spawns.
 TEST_F(SpawningTest, AWakingPlayerHasNoHostileBesideItAndNoSpawnsForItsGrace)
 {
     EntityManager m(world, 5, DimId::Overworld);
@@ -152,8 +152,14 @@ TEST_F(SpawningTest, AWakingPlayerHasNoHostileBesideItAndNoSpawnsForItsGrace)
     for (double t = 10.0; t < 15.0; t += 0.6)
         m.trySpawn(player, t, false);
     EXPECT_EQ(m.count(), 5u) << "no spawn inside the grace";
-    m.trySpawn(player, 15.0, false);
-    EXPECT_EQ(m.count(), 6u) << "spawning goes on after it";
+    m.trySpawn(player, 15.4, false);
+    EXPECT_EQ(m.count(), 6u) << "spawning goes on after it, at its own pace";
+
+    EntityManager elsewhere(world, 5, DimId::Overworld);
+    elsewhere.difficulty = static_cast<uint8_t>(Difficulty::Nightmare);
+    elsewhere.quietAroundWaking(bed + glm::vec3(200.0f, 0.0f, 0.0f), 16.0f, 15.0);
+    elsewhere.trySpawn(player, 10.0, false);
+    EXPECT_EQ(elsewhere.count(), 1u) << "a player far from the waking place keeps its spawns";
 }
 
 TEST_F(SpawningTest, SpawnersReleaseUpToFiveTaggedMobs)
