@@ -564,6 +564,11 @@ public:
     void ensureVillageResidents(Player& player, double time);
     void ensureBoymoderVillage(Player& player, double time);
     void trySpawn(Player& player, double time, bool night);
+    // A player waking at a point: no hostile creature (bosses and tamed ones
+    // aside) stays within radius of it, and until the given time no natural spawn
+    // comes for a player within kWakeQuietReach of it.
+    static constexpr float kWakeQuietReach = 64.0f;
+    void quietAroundWaking(const glm::vec3& at, float radius, double until);
     void tickSpawners(Player& player, double time);
 
 private:
@@ -643,6 +648,8 @@ private:
         std::unordered_set<uint64_t> garrisonedFortresses;
         std::unordered_set<uint64_t> populatedBoymoderVillages;
         bool scatlordPlaced = false;
+        double quietUntil = -1.0; // a waking player's grace, around quietAt
+        glm::vec3 quietAt{0.0f};
     };
     // The sewer's structures: the septic vault's tank and the one scatlord.
     void garrisonSewer(const Player& anchor);

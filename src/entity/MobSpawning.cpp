@@ -112,6 +112,15 @@ bool EntityManager::standingSpot(int x, int z, int top, int bottom, int& y) cons
     return false;
 }
 
+void EntityManager::quietAroundWaking(const glm::vec3& at, float radius, double until)
+{
+    m_spawn.quietAt = at;
+    m_spawn.quietUntil = std::max(m_spawn.quietUntil, until);
+    for (Entity& e : m_entities)
+        if (e.alive && isHostile(e.type) && !isBossMob(e.type) && !e.tamed && glm::distance(e.pos, at) <= radius)
+            e.alive = false;
+}
+
 void EntityManager::trySpawn(Player& player, double time, bool night)
 {
     if (m_dim == DimId::Crucible)
@@ -121,6 +130,9 @@ void EntityManager::trySpawn(Player& player, double time, bool night)
         return;
     m_spawn.lastSpawnAttempt = time;
     pickAnchor(player, m_spawn.spawnCursor);
+    // The grace quiets the waking place only: players elsewhere keep their spawns.
+    if (time < m_spawn.quietUntil && glm::distance(player.pos, m_spawn.quietAt) < kWakeQuietReach)
+        return;
     const bool peaceful = difficulty == static_cast<uint8_t>(Difficulty::Peaceful);
     if (m_dim == DimId::Poop && !peaceful)
         garrisonSewer(player);

@@ -88,6 +88,7 @@ void Input::onKey(int key, int action, int mods)
         const auto i = static_cast<size_t>(key);
         if (action == kRelease)
             keyStale[i] = 0;
+        keyLetGo[i] = action == kRelease ? 1 : 0;
         // The window reports a key's character right after the key itself.
         dropNextChar = keyStale[i] != 0 && action != kRelease;
         if (dropNextChar)
@@ -523,7 +524,7 @@ void Input::consumeCurrentPresses()
     for (size_t k = 0; k < keyNow.size(); ++k) {
         if (keyNow[k]) {
             keyConsumed[k] = 1;
-            keyStale[k] = 1;
+            keyStale[k] = keyLetGo[k] ? 0 : 1;
         }
     }
     for (size_t b = 0; b < mouseNow.size(); ++b) {
@@ -561,7 +562,7 @@ void dropFlagged(T& queue, std::vector<uint8_t>& flags)
 void Input::markHeldKeysStale()
 {
     for (size_t k = 0; k < keyNow.size(); ++k)
-        if (keyNow[k])
+        if (keyNow[k] && !keyLetGo[k])
             keyStale[k] = 1;
     dropFlagged(text, textRepeated);
     dropFlagged(keyEdits, editRepeated);

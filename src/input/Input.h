@@ -139,6 +139,9 @@ struct Input {
     // Down when the presses were last consumed (a screen opened): until released
     // its repeats edit and type nothing, so a key held in play never fills a field.
     std::array<uint8_t, kKeyCount> keyStale{};
+    // Let go by its last event: up, though the poll of a slow frame may still
+    // report the tap as down; such a key is not held and goes stale for nobody.
+    std::array<uint8_t, kKeyCount> keyLetGo{};
     bool dropNextChar = false; // the stale key's character that follows it
     std::array<uint8_t, kMouseButtons> mouseConsumed{};
     std::array<uint8_t, kKeyCount> heldKeys{}; // held down by script; never cleared here

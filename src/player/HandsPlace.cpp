@@ -202,7 +202,10 @@ bool PlayerController::placeOnTarget(int32_t slot, BlockId held)
         }
     }
 
-    const glm::ivec3 cell = hitCell + target.normal;
+    // A plant that placing may overwrite takes the block aimed at it, as its empty cell would.
+    const BlockDef& hitDef = BlockRegistry::get(hitBlock);
+    const bool intoPlant = hitDef.replaceable && !hitDef.liquid && hitDef.shape == BlockShape::Cross;
+    const glm::ivec3 cell = intoPlant ? hitCell : hitCell + target.normal;
     if (!cellTakesPlacement(cell))
         return false;
     if (block == BlockId::Bed)

@@ -51,6 +51,7 @@ const char* harmLine(HarmKind harm)
     case HarmKind::Fire: return "[DEATH] You burned in a fire.";
     case HarmKind::Lava: return "[DEATH] You burned in lava.";
     case HarmKind::Starfall: return "[DEATH] A starfall pulse struck you down.";
+    case HarmKind::Command: return "[DEATH] You died.";
     case HarmKind::Other: break;
     }
     return nullptr;

@@ -3,6 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
+#include "dimension/PortalArrival.h"
 #include "server/GuestChecks.h"
 #include "util/AABB.h"
 #include "world/Chunk.h"
@@ -95,6 +96,14 @@ std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t targ
     else if (r.fromDim == kInferno && target == kOverworld)
         scale = 8.0f;
     return glm::vec3(r.fromPos.x * scale, y, r.fromPos.z * scale);
+}
+
+glm::vec3 respawnStand(const World& world, const glm::vec3& arrival)
+{
+    constexpr int kStandRadius = 8;
+    constexpr int kStandReach = 48;
+    const Portal::SafeArrival stand = Portal::findSafeArrival(world, arrival, kStandRadius, kStandReach, -1);
+    return stand.found ? glm::vec3(stand.feet) + glm::vec3(0.5f, 0.0f, 0.5f) : arrival;
 }
 
 bool arrivalTerrainReady(const Dimension& d, const glm::vec3& at)

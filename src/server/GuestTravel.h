@@ -16,6 +16,7 @@
 namespace tevak2 {
 
 class Dimension;
+class World;
 
 // Trips the host never carries out: a plain trip out of Jade or a dungeon run,
 // any trip into a dungeon run or the sky world, the ark while it is locked, and
@@ -32,6 +33,11 @@ uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t);
 // terrainHeight is the target's ground height at a column.
 std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t target, const HostTravelState& t,
                                        const std::function<int(int x, int z)>& terrainHeight);
+
+// Where a guest coming back to spawn stands: the nearest cell to the arrival
+// with solid ground under it and two open cells free of fluid and fire above;
+// the arrival itself when no such cell is within reach.
+glm::vec3 respawnStand(const World& world, const glm::vec3& arrival);
 
 // Whether the 3 x 3 chunks around a point of the dimension are generated.
 bool arrivalTerrainReady(const Dimension& d, const glm::vec3& at);

@@ -12,6 +12,7 @@
 #include "server/WorldSave.h"
 #include "server/WorldSession.h"
 #include "server/HostPreviews.h"
+#include "server/Respawn.h"
 #include "game/portalguns/JorvPocket.h"
 #include "net/Host.h"
 #include "util/AABB.h"
@@ -40,6 +41,7 @@ constexpr uint8_t kTripDungeon = dimByte(DimId::Dungeon);
 constexpr uint8_t kTripZodazed = dimByte(DimId::Zodazed);
 constexpr uint8_t kTripPocket = dimByte(DimId::JorvPocket);
 constexpr float kTripCompanionReach = 48.0f;
+constexpr float kGuestWakeClearRadius = 16.0f;
 
 // Positions no world can hold: the transport refuses them too.
 bool tripPlaceable(const glm::vec3& p)
@@ -272,6 +274,29 @@ std::optional<glm::vec3> dungeonExitArrival(WorldSession& w, uint8_t client, Dim
     return VoroRadeveve::safeReturnPosition(dest.world, run->sourceGate);
 }
 
+// A guest coming back to spawn wakes at the host's world spawn in the
+// overworld, standing on ground out of any fluid or block, with no hostile
+// creature beside it; false while the terrain there is still being made (the
+// trip then waits for it).
+bool respawnPlace(WorldSession& w, net::InWorldTravel& r, uint8_t target, Dimension& dest, glm::vec3& at)
+{
+    if (target == kTripOverworld) {
+        WorldRefs refs = worldOnlyRefs(w);
+        at = findNewWorldSpawn(refs);
+    }
+    if (!arrivalTerrainReady(dest, at)) {
+        r.toDim = target;
+        r.arrival = at;
+        r.arrivalGiven = 1;
+        waitForArrival(w.hostState.travel, r);
+        return false;
+    }
+    at = respawnStand(dest.world, at);
+    if (dest.entities)
+        dest.entities->quietAroundWaking(at, kGuestWakeClearRadius, w.now + kWakeGraceSeconds);
+    return true;
+}
+
 void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTravel r, const std::vector<net::PlayerState>& states)
 {
     if (travelRefused(r, ArkProgression::unlocked(w.level.progression)))
@@ -300,6 +325,8 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
         return;
     }
     glm::vec3 at = *arrival;
+    if (r.cause != 0 && r.fromDim != kTripDungeon && !respawnPlace(w, r, target, *dest, at))
+        return;
     if (!prepareArrival(w, reach, r, target, *dest, *source, who->yaw, at) || !tripPlaceable(at))
         return;
     if (!w.host->transitionClient(r.client, target, at))

@@ -26,6 +26,7 @@ namespace {
 
 constexpr int32_t kRespawnCause = 3; // JadeTravel::Cause::Respawn
 constexpr int kLastChamberIndex = 23;
+constexpr float kWakeClearRadius = 16.0f;
 
 void standRespawnedAt(Player& p, const glm::vec3& at)
 {
@@ -50,7 +51,8 @@ void revivePlayer(Player& p, bool& fellOut)
     p.vel = glm::vec3(0.0f);
     p.flying = false;
     p.effects.clear();
-    p.hurtTime = p.invulnTime = p.zorvekGrabTime = p.burnTime = p.hitFromTime = 0.0f;
+    p.hurtTime = p.zorvekGrabTime = p.burnTime = p.hitFromTime = 0.0f;
+    p.invulnTime = kWakeGraceSeconds;
     p.stunTime = p.dodgeTime = p.rageTime = p.drownTimer = 0.0f;
     p.speedBoostTime = p.bigSpeedBoostTime = 0.0f;
     p.rageLevel = 0;
@@ -199,6 +201,8 @@ void respawnInWorld(RespawnRefs& r)
     if (!placed)
         respawnAtWorldSpawn(r);
     revivePlayer(w.player, r.fellOut);
+    if (Dimension* d = currentDimension(w); d != nullptr && d->entities)
+        d->entities->quietAroundWaking(w.player.pos, kWakeClearRadius, w.now + kWakeGraceSeconds);
 }
 
 } // namespace tevak2

@@ -32,7 +32,12 @@ struct RespawnRefs {
     std::function<glm::vec3()> home; // the world spawn in the overworld; empty: where the player is
 };
 
-// Whole again where the player stands: health, food, air and every clock.
+// A player who wakes has this long before any blow lands or any natural spawn
+// comes, and wakes with no hostile creature beside it: time to look and act.
+inline constexpr float kWakeGraceSeconds = 5.0f;
+
+// Whole again where the player stands: health, food, air and every clock, and
+// the waking grace.
 void revivePlayer(Player& p, bool& fellOut);
 
 // The world's respawn of the local player; a joined game asks its host instead.

@@ -128,6 +128,40 @@ TEST_F(SpawningTest, AttemptsArePacedAndCrucibleHasNone)
     EXPECT_EQ(c.count(), 0u);
 }
 
+// A player waking at a point: the hostile creatures beside it go (a tame one
+// and one far off stay), and nothing spawns there until the grace is over; a
+// shorter grace asked later does not cut it, and a player far away keeps its spawns.
+TEST_F(SpawningTest, AWakingPlayerHasNoHostileBesideItAndNoSpawnsForItsGrace)
+{
+    EntityManager m(world, 5, DimId::Overworld);
+    m.difficulty = static_cast<uint8_t>(Difficulty::Nightmare);
+    const glm::vec3 bed(0.5f, 65.0f, 0.5f);
+    m.mutableEntities().push_back(m.makeMob(K::Slime, bed + glm::vec3(1.0f, 0.0f, 0.0f)));
+    m.mutableEntities().push_back(m.makeMob(K::Zombie, bed + glm::vec3(0.0f, 0.0f, 12.0f)));
+    m.mutableEntities().push_back(m.makeMob(K::Zombie, bed + glm::vec3(40.0f, 0.0f, 0.0f)));
+    Entity tame = m.makeMob(K::Slime, bed + glm::vec3(-1.0f, 0.0f, 0.0f));
+    tame.tamed = true;
+    m.mutableEntities().push_back(tame);
+    m.mutableEntities().push_back(m.makeMob(K::Cow, bed + glm::vec3(0.0f, 0.0f, -2.0f)));
+    m.quietAroundWaking(bed, 16.0f, 15.0);
+    m.quietAroundWaking(bed, 16.0f, 11.0);
+    int alive = 0;
+    for (const Entity& e : m.entities())
+        alive += e.alive ? 1 : 0;
+    EXPECT_EQ(alive, 3) << "the far zombie, the tame slime and the cow";
+    for (double t = 10.0; t < 15.0; t += 0.6)
+        m.trySpawn(player, t, false);
+    EXPECT_EQ(m.count(), 5u) << "no spawn inside the grace";
+    m.trySpawn(player, 15.4, false);
+    EXPECT_EQ(m.count(), 6u) << "spawning goes on after it, at its own pace";
+
+    EntityManager elsewhere(world, 5, DimId::Overworld);
+    elsewhere.difficulty = static_cast<uint8_t>(Difficulty::Nightmare);
+    elsewhere.quietAroundWaking(bed + glm::vec3(200.0f, 0.0f, 0.0f), 16.0f, 15.0);
+    elsewhere.trySpawn(player, 10.0, false);
+    EXPECT_EQ(elsewhere.count(), 1u) << "a player far from the waking place keeps its spawns";
+}
+
 TEST_F(SpawningTest, SpawnersReleaseUpToFiveTaggedMobs)
 {
     EntityManager m(world, 9, DimId::Overworld);

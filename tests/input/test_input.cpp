@@ -376,6 +376,38 @@ TEST(Input, HeldKeyRepeatsTypeNothingOnceAScreenOpens)
     EXPECT_TRUE(in.consumeKeyEdits().empty());
 }
 
+// A slow frame: the opening key was tapped and let go before the poll, which
+// still reports it down; the same key pressed again in the next events types its
+// letter into the line (a chat opened with T, then "/tp").
+TEST(Input, AKeyLetGoBeforeTheScreenOpensTypesAgainAtOnce)
+{
+    constexpr int kT = 84, kSlash = 47, kP = 80;
+    for (const bool consume : {false, true}) {
+        SCOPED_TRACE(consume ? "consumed" : "marked");
+        Input in;
+        in.onKey(kT, 1, 0);
+        in.onChar('t');
+        in.onKey(kT, 0, 0);
+        in.scripted.keys[kT] = 1; // the poll's sticky report of the tap
+        in.beginFrame(0.0);
+        in.consumeText();
+        in.consumeKeyEdits();
+        if (consume)
+            in.consumeCurrentPresses();
+        else
+            in.markHeldKeysStale();
+        in.scripted.keys[kT] = 0;
+        for (const auto& [key, ch] : {std::pair{kSlash, '/'}, std::pair{kT, 't'}, std::pair{kP, 'p'}}) {
+            in.onKey(key, 1, 0);
+            in.onChar(static_cast<unsigned>(ch));
+            in.onKey(key, 0, 0);
+        }
+        in.beginFrame(0.2);
+        EXPECT_EQ(in.consumeText(), "/tp");
+        EXPECT_EQ(in.consumeKeyEdits().size(), 3u);
+    }
+}
+
 // Strokes of a key in one frame: every press and repeat the window reported,
 // a tap that went down and up between two frames included.
 TEST(Input, KeyStrokesCountTapsBetweenFrames)

@@ -246,6 +246,49 @@ TEST_F(HandsRig, SlabsMergeStairsFaceTheLookAndBedsNeedRoom)
     EXPECT_TRUE(inventory.slot(0).empty());
 }
 
+// A block or a bed aimed at a plant that placing may overwrite goes into the
+// plant's own cell, in Survival and Creative alike; a flower, which the block
+// table keeps, takes a block beside it like any other target.
+TEST_F(HandsRig, PlantsThatGiveWayTakeTheBlockAimedAtThem)
+{
+    const ItemId planks = itemOfBlock(BlockId::Planks), bed = itemOfBlock(BlockId::Bed);
+    struct Row {
+        const char* what;
+        GameMode mode;
+        BlockId plant;
+        ItemId held;
+        glm::ivec3 expect; // the cell the block or the bed's foot goes into
+    } rows[] = {
+        {"planks into tall grass, Survival", GameMode::Survival, BlockId::TallGrass, planks, {8, 64, 8}},
+        {"planks into tall grass, Creative", GameMode::Creative, BlockId::TallGrass, planks, {8, 64, 8}},
+        {"planks into short grass", GameMode::Survival, BlockId::ShortGrass, planks, {8, 64, 8}},
+        {"planks into a fern", GameMode::Survival, BlockId::Fern, planks, {8, 64, 8}},
+        {"a bed into tall grass", GameMode::Survival, BlockId::TallGrass, bed, {8, 64, 8}},
+        {"planks at a flower, beside it", GameMode::Creative, BlockId::Flower, planks, {8, 64, 9}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (int z = 6; z <= 10; ++z)
+            for (int y = 64; y <= 66; ++y)
+                world.setBlock(8, y, z, BlockId::Air);
+        world.setBlock(8, 64, 8, row.plant);
+        player.mode = row.mode;
+        player.flying = false;
+        inventory.slot(0) = ItemStack(row.held, 2);
+        // Looking toward -z at the plant's side from two cells away.
+        stand({8.5f, 64.0f, 10.5f}, {8.5f, 64.4f, 8.5f});
+        rightClick();
+        const BlockId want = row.held == bed ? BlockId::Bed : BlockId::Planks;
+        EXPECT_EQ(world.getBlock(row.expect.x, row.expect.y, row.expect.z), want);
+        if (want == BlockId::Bed)
+            EXPECT_EQ(world.getBlockState(row.expect.x, row.expect.y, row.expect.z) & 8, 0) << "the foot";
+        if (row.plant == BlockId::Flower)
+            EXPECT_EQ(world.getBlock(8, 64, 8), BlockId::Flower);
+        world.setBlock(8, 64, 7, BlockId::Air);
+        world.setBlock(8, 64, 9, BlockId::Air);
+    }
+}
+
 TEST(HandsRules, RepeatAndIntervalTables)
 {
     struct Case {

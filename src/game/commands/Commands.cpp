@@ -116,6 +116,7 @@ void cmdKill(const CommandWords& t, CommandCtx& ctx)
         return;
     }
     ctx.player->health = 0.0f;
+    ctx.player->lastHarm = HarmKind::Command;
     ctx.reply("Ouch.");
 }
 

@@ -160,7 +160,10 @@ std::string applyAdminAction(Player& p, Inventory& inv, const net::AdminAction& 
         p.eyeHeight = p.modeEyeHeight(false);
         p.syncCamera();
         return kAdminLine;
-    case Kind::Kill: p.health = 0.0f; return kAdminLine;
+    case Kind::Kill:
+        p.health = 0.0f;
+        p.lastHarm = HarmKind::Command;
+        return kAdminLine;
     case Kind::Heal:
         p.health = p.maxHealth;
         p.hunger = 20.0f;

@@ -108,7 +108,10 @@ bool applyToTarget(CommandRefs& s, const TargetCommandRequest& r, const Selected
                 s.travelTo(destination->dim, destination->position, false, 0, false);
             return true;
         case TargetCommandKind::GameMode: applyLocalGameMode(p, r.value); return true;
-        case TargetCommandKind::Kill: p.health = 0.0f; return true;
+        case TargetCommandKind::Kill:
+            p.health = 0.0f;
+            p.lastHarm = HarmKind::Command;
+            return true;
         case TargetCommandKind::Heal:
             p.health = p.maxHealth;
             p.hunger = p.maxHunger;

@@ -12,6 +12,7 @@
 #include "server/HostChunks.h"
 #include "server/HostRequests.h"
 #include "session/netplay/HostStep.h"
+#include "server/GuestTravel.h"
 #include "server/HostTravel.h"
 #include "server/HostVehicles.h"
 #include "session/state/HostStepState.h"
@@ -790,6 +791,52 @@ TEST(GuestTravel, PocketArrivalNeedsGroundRoomAndTerrain)
     EXPECT_FALSE(pocketArrivalReady(pocket, r));
 }
 
+TEST(GuestTravel, RespawnStandsOnDryGround)
+{
+    BlockRegistry::init();
+    struct Row {
+        const char* what;
+        std::vector<std::pair<glm::ivec3, BlockId>> cells;
+        glm::vec3 arrival;
+        glm::vec3 stand;
+    } rows[] = {
+        {"open ground stays", {}, {2.5f, 64.0f, 2.5f}, {2.5f, 64.0f, 2.5f}},
+        {"high in the air drops to the ground", {}, {2.5f, 78.0f, 2.5f}, {2.5f, 64.0f, 2.5f}},
+        {"lava at the feet", {{{2, 64, 2}, BlockId::Lava}}, {2.5f, 64.0f, 2.5f}, {2.5f, 64.0f, 1.5f}},
+        {"a lava pool under the arrival",
+         {{{2, 63, 2}, BlockId::Lava}, {{2, 62, 2}, BlockId::Lava}},
+         {2.5f, 64.0f, 2.5f},
+         {2.5f, 64.0f, 1.5f}},
+        {"water at the head", {{{2, 65, 2}, BlockId::Water}}, {2.5f, 64.0f, 2.5f}, {2.5f, 64.0f, 1.5f}},
+        {"inside a block", {{{2, 64, 2}, BlockId::Stone}}, {2.5f, 64.0f, 2.5f}, {2.5f, 64.0f, 1.5f}},
+    };
+    for (const Row& row : rows) {
+        Dimension d(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        for (int cz = -1; cz <= 1; ++cz)
+            for (int cx = -1; cx <= 1; ++cx) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                c->setState(Chunk::State::Generated);
+                d.world.insertChunk(c);
+            }
+        for (int z = -6; z <= 10; ++z)
+            for (int x = -6; x <= 10; ++x)
+                d.world.setBlockWithState(x, 63, z, BlockId::Stone, 0);
+        for (const auto& [cell, block] : row.cells)
+            d.world.setBlockWithState(cell.x, cell.y, cell.z, block, 0);
+        const glm::vec3 at = respawnStand(d.world, row.arrival);
+        EXPECT_EQ(at, row.stand) << row.what;
+        const glm::ivec3 feet(std::floor(at.x), std::floor(at.y), std::floor(at.z));
+        EXPECT_TRUE(BlockRegistry::get(d.world.getBlock(feet.x, feet.y - 1, feet.z)).solid) << row.what;
+        for (int up = 0; up < 2; ++up) {
+            const BlockDef& b = BlockRegistry::get(d.world.getBlock(feet.x, feet.y + up, feet.z));
+            EXPECT_FALSE(b.solid || b.liquid) << row.what;
+        }
+    }
+    Dimension empty(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+    EXPECT_EQ(respawnStand(empty.world, glm::vec3(0.5f, 70.0f, 0.5f)), glm::vec3(0.5f, 70.0f, 0.5f))
+        << "no terrain: the arrival stands";
+}
+
 TEST(RemoteWorlds, RidesAndPickups)
 {
     Fixture f;
@@ -858,6 +905,7 @@ TEST(ClientResults, MessagesAdminActionsAndFeeds)
     EXPECT_EQ(p.mode, GameMode::Survival) << "no eleventh mode";
     applyAdminAction(p, inv, {1, 0, 0, 0});
     EXPECT_EQ(p.health, 0.0f);
+    EXPECT_EQ(p.lastHarm, HarmKind::Command) << "the death names no creature nearby";
     applyAdminAction(p, inv, {3, 0, 0, 0});
     EXPECT_EQ(inv.count(items::Lead), 0);
 

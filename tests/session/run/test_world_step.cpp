@@ -7,6 +7,7 @@
 #include "session/run/WorldStep.h"
 #include "entity/Entity.h"
 #include "entity/Player.h"
+#include "game/commands/Commands.h"
 #include "server/DeathCause.h"
 #include "player/Survival.h"
 #include "session/play/PlayerMotion.h"
@@ -438,6 +439,9 @@ TEST(WorldStepDeath, TheLastHurtNamesItsCause)
     std::vector<Entity> slime(1);
     slime[0].type = EntityType::Slime;
     slime[0].pos = {0.5f, 64.0f, 1.2f};
+    std::vector<Entity> rabbit(1);
+    rabbit[0].type = EntityType::Rabbit;
+    rabbit[0].pos = {1.0f, 64.0f, 0.5f};
     const std::vector<Entity> none;
     const auto burnUntilDead = [](Player& p, BurnEnv env) {
         float tick = 0.0f;
@@ -523,6 +527,13 @@ TEST(WorldStepDeath, TheLastHurtNamesItsCause)
                  applySecondHazard(p, pulse, i * 0.1, 0.1f, last, false);
          },
          &slime, "[DEATH] A starfall pulse struck you down."},
+        {"the kill command beside a rabbit",
+         [](Player& p) {
+             CommandCtx ctx;
+             ctx.player = &p;
+             Commands::run("/kill", ctx);
+         },
+         &rabbit, "[DEATH] You died."},
     };
     for (const Case& c : cases) {
         Player p;
