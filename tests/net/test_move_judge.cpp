@@ -153,7 +153,7 @@ TEST(MoveJudge, TheJitterSlackIsGrantedOncePerWindowNotPerInput)
 
 TEST(MoveJudge, CreepingThroughAHillStaysWhereItWasLastTaken)
 {
-    // A hill of solid cells from x = 20 to 40; the creeper states moves at
+    // A hill of solid cells from x = 20 to 40; the slow guest states moves at
     // just under the rate straight through it, taking every set-back.
     const WorldAt hill = [](const glm::vec3& from, const glm::vec3& to) {
         MoveWorldCheck w = openAir(from, to);

@@ -36,7 +36,7 @@ struct AttackBench {
             return judgeWalkingMove(world, DimId::Overworld, from, to);
         };
         b.local.pos = glm::vec3(0.5f, 64.0f, 0.5f);
-        g = &b.join("creeper");
+        g = &b.join("inchworm");
         b.step(3);
         b.host.takeClientsAwaitingSync();
     }
