@@ -99,7 +99,7 @@ bool Friends::validPublicCode(const std::string& code)
     return decodeBech32(code, "t2pub", key);
 }
 
-bool Friends::load()
+bool Friends::load(std::string* refused)
 {
     const std::string path = friendsPath();
     std::ifstream in(path, std::ios::binary);
@@ -118,6 +118,8 @@ bool Friends::load()
     else
         logWarn("net: friends list %s is %s and could not be kept aside; started an empty list", path.c_str(),
                 why.c_str());
+    if (refused)
+        *refused = kept.empty() ? why : why + "; kept as " + kept;
     return false;
 }
 

@@ -65,6 +65,15 @@ bool saveSettingsShown(Session& s)
     return saveSettingsShown(r);
 }
 
+void tellStartProblem(Session& s, const std::string& text)
+{
+    constexpr double kShownSeconds = 15.0;
+    SkinBanner& banner = s.frame.skinMessage;
+    banner.text = banner.until > s.world.now && !banner.text.empty() ? banner.text + " / " + text : text;
+    banner.until = s.world.now + kShownSeconds;
+    s.chat.addLine("[START] " + text);
+}
+
 DimHookGame sessionHookGame(Session& s, DimId id)
 {
     ClientWorldRefs r = clientWorldRefs(s);

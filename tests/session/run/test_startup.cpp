@@ -319,6 +319,37 @@ TEST(Startup, DedicatedHostHasNoWindowNorDeviceAndSigtermRequestsShutdown)
     shutDown(s);
 }
 
+// A dedicated host told to keep its world where a file stands ends with status
+// 2 and the reason in the log, on a port and through a relay alike; the file stays.
+TEST(Startup, DedicatedHostWithNoWorldFolderEndsWithStatusTwo)
+{
+    const fs::path home = freshHome("tevak2_startup_no_world");
+    ScopedHome scoped(home);
+    const fs::path file = home / "world.txt";
+    std::ofstream(file) << "not a world";
+    for (const std::vector<std::string>& way :
+         {std::vector<std::string>{"--host", "0"}, std::vector<std::string>{"--host-relay", "0.0.0.0:9"}}) {
+        SCOPED_TRACE(way.front());
+        std::vector<std::string> words{"--dedicated", "--server-world", file.string()};
+        words.insert(words.end(), way.begin(), way.end());
+        Session s;
+        ASSERT_FALSE(run(s, words).has_value());
+        s.staging = stagedRuns();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(startSession(s), std::optional<int>(2));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("[error] the "), std::string::npos) << log;
+        EXPECT_NE(log.find(file.string() + " is not a folder and none can be made there; nothing is hosted"),
+                  std::string::npos)
+            << log;
+        EXPECT_FALSE(s.world.host);
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        shutDown(s, false);
+        EXPECT_EQ(bytesOf(file), std::vector<char>({'n', 'o', 't', ' ', 'a', ' ', 'w', 'o', 'r', 'l', 'd'}));
+    }
+}
+
 TEST(Startup, PresetOptionOverridesTheRunOnly)
 {
     if (!test::glDisplayAvailable())
