@@ -62,7 +62,8 @@ void applyWorkingSettings(Session& s)
         s.identity.load();
         std::string refused;
         if (!s.friends.load(&refused))
-            tellStartProblem(s, "FRIENDS LIST REFUSED (" + refused + "); IT STARTS EMPTY");
+            tellStartProblem(s, "FRIENDS LIST REFUSED AND KEPT ASIDE; IT STARTS EMPTY",
+                             "friends.cfg refused: " + refused + ". The list starts empty.");
     }
     if (s.world.args.dedicated) {
         w.vsync = false;

@@ -103,14 +103,15 @@ void stepSettings(Session& s)
 {
     std::string refused;
     if (s.world.interactiveRun && !s.loadedSettings.load({}, &refused))
-        tellStartProblem(s, "SETTINGS REFUSED (" + refused + "); THE DEFAULTS ARE USED");
+        tellStartProblem(s, "SETTINGS FILE REFUSED AND KEPT ASIDE; DEFAULTS IN USE",
+                         "settings.cfg refused: " + refused + ". The defaults are used.");
 }
 
 void saveSettingsTold(Session& s, const Settings& settings)
 {
     std::string why;
     if (!settings.save({}, &why))
-        tellStartProblem(s, "SETTINGS NOT SAVED: " + why);
+        tellStartProblem(s, "SETTINGS NOT SAVED: " + why, "Settings not saved: " + why + ". The previous file is kept.");
 }
 
 void stepLaunchCounter(Session& s)

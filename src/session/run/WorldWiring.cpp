@@ -65,13 +65,13 @@ bool saveSettingsShown(Session& s)
     return saveSettingsShown(r);
 }
 
-void tellStartProblem(Session& s, const std::string& text)
+void tellStartProblem(Session& s, const std::string& text, const std::string& detail)
 {
     constexpr double kShownSeconds = 15.0;
     SkinBanner& banner = s.frame.skinMessage;
     banner.text = banner.until > s.world.now && !banner.text.empty() ? banner.text + " / " + text : text;
     banner.until = s.world.now + kShownSeconds;
-    s.chat.addLine("[START] " + text);
+    s.chat.addLine("[START] " + detail);
 }
 
 DimHookGame sessionHookGame(Session& s, DimId id)

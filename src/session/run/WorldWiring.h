@@ -26,9 +26,10 @@ void streamAround(Session& s, const glm::vec3& pos, int32_t radius);
 bool saveRunningWorld(Session& s);
 void saveInteractiveWorld(Session& s, bool flag);
 bool saveSettingsShown(Session& s);
-// A file refused or not written while the game starts: shown in the banner at
-// the top of every screen for a while, and as a chat line for when a world opens.
-void tellStartProblem(Session& s, const std::string& text);
+// A file refused or not written while the game starts: the short text in the
+// banner at the top of every screen for a while, the detail as a chat line for
+// when a world opens.
+void tellStartProblem(Session& s, const std::string& text, const std::string& detail);
 DimHookGame sessionHookGame(Session& s, DimId id);
 // The scan is handed to the world pass for its outlines as well.
 void tickTechScanner(Session& s, double now);

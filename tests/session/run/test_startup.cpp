@@ -350,6 +350,58 @@ TEST(Startup, DedicatedHostWithNoWorldFolderEndsWithStatusTwo)
     }
 }
 
+// A refused settings file and friends list are shown to the player: the banner
+// at the top of every screen names both, and each leaves a chat line with its
+// reason for when a world opens; both files are kept aside.
+TEST(Startup, RefusedSettingsAndFriendsAreShownOnScreen)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_refused");
+    ScopedHome scoped(home);
+    const fs::path config = testsupport::configFolderOf(home);
+    fs::create_directories(config);
+    fs::create_directories(saveFolder(home));
+    std::ofstream(config / "settings.cfg", std::ios::binary) << "not settings at all";
+    std::ofstream(saveFolder(home) / "friends.cfg", std::ios::binary) << "#friends 3\nx\ty\t\n#end 1 00000000\n";
+    Session s;
+    ASSERT_FALSE(run(s, {"--rd", "3"}).has_value());
+    s.staging = stagedRuns();
+    ASSERT_FALSE(startSession(s).has_value());
+    EXPECT_NE(s.frame.skinMessage.text.find("SETTINGS FILE REFUSED AND KEPT ASIDE; DEFAULTS IN USE"), std::string::npos)
+        << s.frame.skinMessage.text;
+    EXPECT_NE(s.frame.skinMessage.text.find("FRIENDS LIST REFUSED AND KEPT ASIDE; IT STARTS EMPTY"), std::string::npos)
+        << s.frame.skinMessage.text;
+    EXPECT_GT(s.frame.skinMessage.until, s.world.now + 5.0);
+    std::string chat;
+    for (const Chat::Line& line : s.chat.lines)
+        chat += line.text + "\n";
+    EXPECT_NE(chat.find("[START] settings.cfg refused: "), std::string::npos) << chat;
+    EXPECT_NE(chat.find("[START] friends.cfg refused: damaged; kept as "), std::string::npos) << chat;
+    EXPECT_TRUE(fs::exists(config / "settings.cfg.damaged"));
+    EXPECT_TRUE(fs::exists(saveFolder(home) / "friends.cfg.damaged"));
+    shutDown(s, false);
+}
+
+// A settings save that fails while the game starts (the launch count) is shown
+// in the banner with the system's reason.
+TEST(Startup, FailedSettingsSaveAtStartIsShownOnScreen)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_not_saved");
+    ScopedHome scoped(home);
+    // A folder where the temporary file goes makes every save fail.
+    fs::create_directories(testsupport::configFolderOf(home) / "settings.cfg.tmp");
+    Session s;
+    ASSERT_FALSE(run(s, {"--rd", "3"}).has_value());
+    EXPECT_EQ(s.frame.skinMessage.text.rfind("SETTINGS NOT SAVED: ", 0), 0u) << s.frame.skinMessage.text;
+    EXPECT_NE(s.frame.skinMessage.text.find("Is a directory"), std::string::npos) << s.frame.skinMessage.text;
+    ASSERT_FALSE(s.chat.lines.empty());
+    EXPECT_EQ(s.chat.lines.back().text.rfind("[START] Settings not saved: ", 0), 0u) << s.chat.lines.back().text;
+    shutDown(s, false);
+}
+
 TEST(Startup, PresetOptionOverridesTheRunOnly)
 {
     if (!test::glDisplayAvailable())
