@@ -134,7 +134,7 @@ bool Friends::read(const std::string& text, std::string* why)
     };
     if (text.starts_with(kFriendsHeader)) {
         const size_t endAt = text.size() < 2 ? std::string::npos : text.rfind('\n', text.size() - 2);
-        if (text.back() != '\n' || endAt == std::string::npos || endAt + 1 < kFriendsHeader.size() ||
+        if (text.back() != '\n' || endAt == std::string::npos ||
             text.compare(endAt + 1, kFriendsEndStart.size(), kFriendsEndStart) != 0)
             return refuse("cut short");
         const std::string before = text.substr(0, endAt + 1);

@@ -368,6 +368,22 @@ TEST(FriendsList, EveryDamagedByteIsRefused)
     // "f0", "f1", "inv" and "f2": only bytes 32 and up that are no TAB or LF stay a field.
     EXPECT_EQ(before.taken, 9 * 223);
 
+    // A saved list of more entries than are read keeps the first 128; a hand-made
+    // line of the first step with a one-byte label and no second TAB is an entry.
+    Friends many;
+    for (int i = 0; i < 130; ++i) {
+        key[1] = static_cast<uint8_t>(i);
+        many.addPreview(encodeBech32("t2pub", key), "m");
+    }
+    ASSERT_TRUE(many.save());
+    Friends manyBack;
+    ASSERT_TRUE(manyBack.load());
+    EXPECT_EQ(manyBack.entries.size(), 128u);
+    Friends handMade;
+    EXPECT_TRUE(handMade.read(saved.entries[0].code + "\tB\n"));
+    ASSERT_EQ(handMade.entries.size(), 1u);
+    EXPECT_EQ(handMade.entries[0].label, "B");
+
     // A damaged file is kept aside with its reason, and the next save leaves the copy alone.
     std::string bad = whole;
     bad[20] = static_cast<char>(bad[20] == 'q' ? 'p' : 'q');

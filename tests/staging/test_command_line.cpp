@@ -124,6 +124,7 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         {{"--timespeed", "inf"}, 2, "tevak2: --timespeed inf: expected a finite number\n"},
         {{"--dim", "99"}, 2, "tevak2: --dim 99: expected a dimension name (inferno, end, second,"},
         {{"--host", "70000"}, 2, "tevak2: --host 70000: expected a port number from 1 to 65535\n"},
+        {{"--host", "65536"}, 2, "tevak2: --host 65536: expected a port number from 1 to 65535\n"},
         {{"--join", "10.0.0.5", "0"}, 2, "tevak2: --join 10.0.0.5 0: expected a port number from 1 to 65535\n"},
         {{"--join", "10.0.0.5", "-7"}, 2, "tevak2: unknown option -7\n"},
         {{"--rd"}, 2, "tevak2: --rd needs a value: --rd WHOLE (1 or more)\n"},
@@ -263,9 +264,14 @@ TEST(CommandLine, AMapOfNoPixelsIsRefusedAndAClampedSizeIsSaid)
             EXPECT_FALSE(fs::exists(map));
         }
         // The radius refuses the run, so only the size's word is looked at here.
-        const CommandLineOutcome r = runTevak2CommandLine({tool, map, "--pixels", "5", "--radius", "0"});
-        EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find("--pixels 5 is outside what this tool draws; "), std::string::npos) << r.err;
+        for (const char* pixels : {"5", "1"}) {
+            const CommandLineOutcome r = runTevak2CommandLine({tool, map, "--pixels", pixels, "--radius", "0"});
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find("--pixels " + std::string(pixels) + " is outside what this tool draws; "),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(r.err.find("is no size"), std::string::npos) << r.err;
+        }
         const CommandLineOutcome fits = runTevak2CommandLine({tool, map, "--pixels", "128", "--radius", "0"});
         EXPECT_EQ(fits.err.find("--pixels"), std::string::npos) << fits.err;
     }
