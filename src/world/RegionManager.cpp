@@ -293,6 +293,8 @@ RegionManager::Region& RegionManager::fetchRegion(std::unique_lock<std::mutex>& 
             region.damaged = unreadableFileAt(regionPath(rx, rz));
         }
         region.loaded = true;
+        if (region.damaged && m_everRefused.insert(regionPath(rx, rz)).second)
+            m_refused.push_back(regionPath(rx, rz));
     }
     return region;
 }
@@ -456,6 +458,12 @@ size_t RegionManager::cachedRegions() const
 {
     std::lock_guard<std::mutex> lock(m_mtx);
     return m_cache.size();
+}
+
+std::vector<std::string> RegionManager::takeRefusedFiles()
+{
+    std::lock_guard<std::mutex> lock(m_mtx);
+    return std::exchange(m_refused, {});
 }
 
 void RegionManager::writerLoop()

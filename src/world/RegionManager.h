@@ -69,6 +69,9 @@ public:
     // Non-blocking: true once the queue is written; retries failures once per settle.
     bool writesSettled();
     size_t cachedRegions() const;
+    // Any thread. The region files read as damaged since the last call, each
+    // path once for the life of the manager, for whoever can tell the player.
+    std::vector<std::string> takeRefusedFiles();
 
 private:
     // The loaded region (rx, rz), created and read from its file when it is not
@@ -87,6 +90,8 @@ private:
     // Regions whose file some thread is reading without mtx; never evicted
     // meanwhile, so a read that began before a write cannot bring back old bytes.
     std::unordered_map<int64_t, int> m_pendingReads; // guarded by mtx
+    std::vector<std::string> m_refused;              // guarded by mtx
+    std::unordered_set<std::string> m_everRefused;   // guarded by mtx
 
     std::thread m_writer;
 

@@ -1233,3 +1233,40 @@ TEST_F(RegionFiles, PlainStepOpensAndIsSealedByTheNextSave)
     EXPECT_EQ(sealed.records.size(), 2u);
     EXPECT_EQ(sealed.records[1], Bytes{2});
 }
+
+// Each file refused as damaged is handed on once, however often its region is
+// read again; a whole file, a missing one and a cut one are told apart.
+TEST_F(RegionFiles, RefusedFilesAreHandedOnOncePerPath)
+{
+    fs::create_directories(dir / "region");
+    {
+        RegionManager rm(folder());
+        Chunk c({32, 0});
+        c.setBlock(0, 0, 0, BlockId::Stone);
+        rm.saveChunk(c);
+        ASSERT_TRUE(rm.flushAndWait());
+    }
+    const Bytes foreign{'n', 'o', 't', ' ', 'a', ' ', 'r', 'e', 'g', 'i', 'o', 'n'};
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0), foreign));
+    const Bytes image = regionImage({{33, {2, 1}}});
+    ASSERT_TRUE(atomicFileWrite(regionFile(3, 0), Bytes(image.begin(), image.begin() + 5)));
+    testing::internal::CaptureStderr();
+    RegionManager rm(folder());
+    Chunk c({0, 0});
+    EXPECT_TRUE(rm.takeRefusedFiles().empty());
+    EXPECT_FALSE(rm.loadChunk({0, 0}, c));
+    EXPECT_FALSE(rm.loadChunk({1, 0}, c));
+    EXPECT_TRUE(rm.loadChunk({32, 0}, c));
+    EXPECT_FALSE(rm.loadChunk({64, 0}, c));
+    EXPECT_EQ(rm.takeRefusedFiles(), std::vector<std::string>{regionFile(0, 0)});
+    EXPECT_TRUE(rm.takeRefusedFiles().empty());
+    // Enough other regions to push the damaged one out of the cache and read it again.
+    for (int rx = 4; rx < 4 + static_cast<int>(RegionManager::kMaxCachedRegions) + 2; ++rx)
+        EXPECT_FALSE(rm.loadChunk({rx * 32, 0}, c));
+    EXPECT_FALSE(rm.loadChunk({0, 0}, c));
+    EXPECT_FALSE(rm.loadChunk({96, 0}, c));
+    EXPECT_TRUE(rm.loadChunk({32, 0}, c));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rm.takeRefusedFiles(), std::vector<std::string>{regionFile(3, 0)});
+    EXPECT_NE(log.find("bad region magic 0,0"), std::string::npos) << log;
+}

@@ -65,13 +65,27 @@ bool saveSettingsShown(Session& s)
     return saveSettingsShown(r);
 }
 
-void tellStartProblem(Session& s, const std::string& text, const std::string& detail)
+namespace {
+
+void showFileProblem(Session& s, const std::string& text, const std::string& chatLine)
 {
     constexpr double kShownSeconds = 15.0;
     SkinBanner& banner = s.frame.skinMessage;
     banner.text = banner.until > s.world.now && !banner.text.empty() ? banner.text + " / " + text : text;
     banner.until = s.world.now + kShownSeconds;
-    s.chat.addLine("[START] " + detail);
+    s.chat.addLine(chatLine);
+}
+
+} // namespace
+
+void tellStartProblem(Session& s, const std::string& text, const std::string& detail)
+{
+    showFileProblem(s, text, "[START] " + detail);
+}
+
+void tellWorldFileProblem(Session& s, const std::string& text, const std::string& detail)
+{
+    showFileProblem(s, text, "[WORLD] " + detail);
 }
 
 DimHookGame sessionHookGame(Session& s, DimId id)
