@@ -172,7 +172,8 @@ void chooseBootShell(Session& s)
 // A host's persistent world: reopened from its folder, or made there and
 // written at once so a restart finds it.
 // kind names it in the log: "cloud" through a relay, "hosted" on a port.
-// False, said in the log, when the folder cannot hold a world.
+// False, said in the log, when the folder cannot hold a world or its level
+// file is refused.
 bool openPersistentWorld(Session& s, const std::string& folder, const char* kind)
 {
     std::error_code ignored;
@@ -187,6 +188,18 @@ bool openPersistentWorld(Session& s, const std::string& folder, const char* kind
         warmUpChunksAt(s, s.world.player.pos);
         logInfo("restored persistent %s world '%s' from %s", kind, s.world.level.worldName.c_str(), folder.c_str());
         return true;
+    }
+    // A level file that is there but refused belongs to a world that still has
+    // its chunks and players: a new world must not be made over it.
+    const std::string levelPath = folder + "/level.dat";
+    if (fs::exists(fs::symlink_status(levelPath, ignored))) {
+        logError("the %s world %s is not opened: its level file was refused (the reason and the kept copy are "
+                 "logged above); no new world is made over it and nothing is hosted",
+                 kind, folder.c_str());
+        if (!s.world.args.dedicated)
+            tellStartProblem(s, "WORLD NOT HOSTED: ITS LEVEL FILE IS DAMAGED AND KEPT ASIDE",
+                             folder + "/level.dat refused; it is kept, and no new world is made over it.");
+        return false;
     }
     s.world.player.mode = GameMode::Survival;
     s.world.player.difficulty = Difficulty::Normal;

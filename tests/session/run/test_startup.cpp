@@ -350,6 +350,34 @@ TEST(Startup, DedicatedHostWithNoWorldFolderEndsWithStatusTwo)
     }
 }
 
+// A damaged level file under the world a dedicated host is told to keep is
+// refused: status 2 with the reason in the log, its bytes stay where they were
+// and a copy is kept; no new world is made over its chunks.
+TEST(Startup, DedicatedHostRefusesADamagedLevelFileAndKeepsIt)
+{
+    const fs::path home = freshHome("tevak2_startup_damaged_level");
+    ScopedHome scoped(home);
+    const fs::path world = home / "hosted";
+    fs::create_directories(world / "region");
+    const std::string damaged = "T2L? not a level file";
+    std::ofstream(world / "level.dat", std::ios::binary) << damaged;
+    Session s;
+    ASSERT_FALSE(run(s, {"--dedicated", "--server-world", world.string(), "--host", "0"}).has_value());
+    s.staging = stagedRuns();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(startSession(s), std::optional<int>(2));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("level.dat refused: "), std::string::npos) << log;
+    EXPECT_NE(log.find("[error] the hosted world " + world.string() + " is not opened"), std::string::npos) << log;
+    EXPECT_FALSE(s.world.host);
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    shutDown(s, false);
+    EXPECT_EQ(bytesOf(world / "level.dat"), std::vector<char>(damaged.begin(), damaged.end()));
+    EXPECT_EQ(bytesOf(world / "level.dat.damaged"), std::vector<char>(damaged.begin(), damaged.end()));
+    EXPECT_TRUE(fs::is_empty(world / "region"));
+}
+
 // A refused settings file and friends list are shown to the player: the banner
 // at the top of every screen names both, and each leaves a chat line with its
 // reason for when a world opens; both files are kept aside.
