@@ -71,7 +71,11 @@ void showFileProblem(Session& s, const std::string& text, const std::string& cha
 {
     constexpr double kShownSeconds = 15.0;
     SkinBanner& banner = s.frame.skinMessage;
-    banner.text = banner.until > s.world.now && !banner.text.empty() ? banner.text + " / " + text : text;
+    // A banner still up keeps its text, and says each problem once.
+    if (banner.until <= s.world.now || banner.text.empty())
+        banner.text = text;
+    else if (banner.text.find(text) == std::string::npos)
+        banner.text += " / " + text;
     banner.until = s.world.now + kShownSeconds;
     s.chat.addLine(chatLine);
 }

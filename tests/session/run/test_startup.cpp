@@ -350,32 +350,49 @@ TEST(Startup, DedicatedHostWithNoWorldFolderEndsWithStatusTwo)
     }
 }
 
-// A damaged level file under the world a dedicated host is told to keep is
-// refused: status 2 with the reason in the log, its bytes stay where they were
-// and a copy is kept; no new world is made over its chunks.
-TEST(Startup, DedicatedHostRefusesADamagedLevelFileAndKeepsIt)
+// A damaged level file under the world a host is told to keep is refused: no
+// new world is made over its chunks, its bytes stay where they were and a copy
+// is kept. A dedicated host ends with status 2 and the reason in the log; a
+// player's host is told in the banner and the chat.
+TEST(Startup, HostRefusesADamagedLevelFileAndKeepsIt)
 {
-    const fs::path home = freshHome("tevak2_startup_damaged_level");
-    ScopedHome scoped(home);
-    const fs::path world = home / "hosted";
-    fs::create_directories(world / "region");
-    const std::string damaged = "T2L? not a level file";
-    std::ofstream(world / "level.dat", std::ios::binary) << damaged;
-    Session s;
-    ASSERT_FALSE(run(s, {"--dedicated", "--server-world", world.string(), "--host", "0"}).has_value());
-    s.staging = stagedRuns();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(startSession(s), std::optional<int>(2));
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("level.dat refused: "), std::string::npos) << log;
-    EXPECT_NE(log.find("[error] the hosted world " + world.string() + " is not opened"), std::string::npos) << log;
-    EXPECT_FALSE(s.world.host);
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
-    shutDown(s, false);
-    EXPECT_EQ(bytesOf(world / "level.dat"), std::vector<char>(damaged.begin(), damaged.end()));
-    EXPECT_EQ(bytesOf(world / "level.dat.damaged"), std::vector<char>(damaged.begin(), damaged.end()));
-    EXPECT_TRUE(fs::is_empty(world / "region"));
+    for (const bool dedicated : {true, false}) {
+        SCOPED_TRACE(dedicated ? "dedicated" : "player");
+        if (!dedicated && !test::glDisplayAvailable())
+            continue;
+        const fs::path home = freshHome("tevak2_startup_damaged_level");
+        ScopedHome scoped(home);
+        const fs::path world = home / "hosted";
+        fs::create_directories(world / "region");
+        const std::string damaged = "T2L? not a level file";
+        std::ofstream(world / "level.dat", std::ios::binary) << damaged;
+        std::vector<std::string> words{"--server-world", world.string(), "--host", "0", "--rd", "3"};
+        if (dedicated)
+            words.insert(words.begin(), "--dedicated");
+        Session s;
+        ASSERT_FALSE(run(s, words).has_value());
+        s.staging = stagedRuns();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(startSession(s), dedicated ? std::optional<int>(2) : std::nullopt);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("level.dat refused: "), std::string::npos) << log;
+        EXPECT_NE(log.find("[error] the hosted world " + world.string() + " is not opened"), std::string::npos) << log;
+        EXPECT_FALSE(s.world.host);
+        if (dedicated) {
+            EXPECT_TRUE(s.frame.skinMessage.text.empty()) << s.frame.skinMessage.text;
+        } else {
+            EXPECT_EQ(s.frame.skinMessage.text, "WORLD NOT HOSTED: ITS LEVEL FILE IS DAMAGED AND KEPT ASIDE");
+            ASSERT_FALSE(s.chat.lines.empty());
+            EXPECT_EQ(s.chat.lines.back().text, "[START] " + world.string() +
+                                                    "/level.dat refused; it is kept, and no new world is made over it.");
+        }
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        shutDown(s, false);
+        EXPECT_EQ(bytesOf(world / "level.dat"), std::vector<char>(damaged.begin(), damaged.end()));
+        EXPECT_EQ(bytesOf(world / "level.dat.damaged"), std::vector<char>(damaged.begin(), damaged.end()));
+        EXPECT_TRUE(fs::is_empty(world / "region"));
+    }
 }
 
 // A refused settings file and friends list are shown to the player: the banner

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A world folder with a damaged region file at 0,0 and a whole one at 1,0.
+// A world folder with damaged region files at 0,0 and 2,0 and a whole one at 1,0.
 fs::path damagedWorld(const char* name)
 {
     const fs::path folder = testsupport::freshTempDir(name);
@@ -34,7 +34,9 @@ fs::path damagedWorld(const char* name)
         rm.saveChunk(c);
         EXPECT_TRUE(rm.flushAndWait());
     }
-    EXPECT_TRUE(atomicFileWrite((folder / "region" / "r.0.0.t2r").string(), std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'r', 'e', 'g', 'i', 'o', 'n'}));
+    const std::vector<uint8_t> foreign{'n', 'o', 't', ' ', 'a', ' ', 'r', 'e', 'g', 'i', 'o', 'n'};
+    EXPECT_TRUE(atomicFileWrite((folder / "region" / "r.0.0.t2r").string(), foreign));
+    EXPECT_TRUE(atomicFileWrite((folder / "region" / "r.2.0.t2r").string(), foreign));
     return folder;
 }
 
@@ -59,12 +61,13 @@ TEST(WorldEventDrain, RefusedRegionFileIsShownOnce)
             std::make_unique<Dimension>(DimId::Overworld, 7u, folder.string(), true, GenMode::Overworld, SuperflatConfig{});
         RegionManager& regions = *s.world.dimensions[0]->regions;
         Chunk c({0, 0});
+        // A banner whose time is up gives way.
+        s.frame.skinMessage = {"SKIN LOADED INTO CREATOR - SAVE TO APPLY", s.world.now - 1.0};
         testing::internal::CaptureStderr();
         // A whole file says nothing.
         EXPECT_TRUE(regions.loadChunk({32, 0}, c));
         drainWorldEvents(s);
         EXPECT_EQ(worldLines(s), 0u);
-        EXPECT_TRUE(s.frame.skinMessage.text.empty());
         EXPECT_FALSE(regions.loadChunk({0, 0}, c));
         EXPECT_FALSE(regions.loadChunk({1, 0}, c));
         drainWorldEvents(s);
@@ -73,7 +76,7 @@ TEST(WorldEventDrain, RefusedRegionFileIsShownOnce)
         EXPECT_NE(log.find("bad region magic 0,0"), std::string::npos) << log;
         if (dedicated) {
             EXPECT_EQ(worldLines(s), 0u);
-            EXPECT_TRUE(s.frame.skinMessage.text.empty());
+            EXPECT_LT(s.frame.skinMessage.until, s.world.now);
             continue;
         }
         ASSERT_EQ(worldLines(s), 1u);
@@ -83,5 +86,11 @@ TEST(WorldEventDrain, RefusedRegionFileIsShownOnce)
                       "when the world saves.");
         EXPECT_EQ(s.frame.skinMessage.text, "A REGION FILE IS DAMAGED; IT IS KEPT ASIDE AT THE NEXT SAVE");
         EXPECT_GT(s.frame.skinMessage.until, s.world.now + 5.0);
+        // A second damaged file while the banner is up: its own chat line, the banner says it once.
+        EXPECT_FALSE(regions.loadChunk({64, 0}, c));
+        drainWorldEvents(s);
+        ASSERT_EQ(worldLines(s), 2u);
+        EXPECT_EQ(s.chat.lines.back().text.rfind("[WORLD] " + (folder / "region" / "r.2.0.t2r").string(), 0), 0u);
+        EXPECT_EQ(s.frame.skinMessage.text, "A REGION FILE IS DAMAGED; IT IS KEPT ASIDE AT THE NEXT SAVE");
     }
 }
