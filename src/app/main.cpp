@@ -6,12 +6,13 @@
 #include "selftest/NetInterop.h"
 #include "selftest/SelfTest.h"
 #include "selftest/TopicRunners.h"
+#include "util/Log.h"
 
 using namespace tevak2;
 
 int main(int argc, char** argv)
 {
-    applyDeepLink(argc, argv);
+    const std::vector<std::string> dropped = applyDeepLink(argc, argv);
     SelfCheckRunners selfChecks{runSelfTests,    runLightingTests,    runCraftingTests, runPathfinderTests, runMobAiTests,
                                 runSecondTests,  runAchievementTests};
     selfChecks.tosko = runToskoTests;
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
     const CommandLine line = readCommandLine(argc, argv);
     if (line.verdict != CommandLineVerdict::Run)
         return answerCommandLine(line);
+    for (const std::string& warning : dropped)
+        logWarn("%s", warning.c_str());
     warnAboutCommandLine(line);
     return runGame(line.args, {}, stagedRuns());
 }

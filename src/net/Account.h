@@ -49,10 +49,14 @@ class Friends {
 public:
     static bool validPublicCode(const std::string& code);
     // Replaces the list by the file's; false, with the list empty, the file
-    // kept as "friends.cfg.damaged[-N]" and a warning line, when it is cut short.
-    bool load();
-    // The entries of a friends file's text; lines that name no valid code are skipped.
-    void read(const std::string& text);
+    // kept as "friends.cfg.damaged[-N]" and a warning line, when it is cut
+    // short or damaged (refused, when given, says which and where it is kept).
+    bool load(std::string* refused = nullptr);
+    // Replaces the list by the entries of a friends file's text; false, with
+    // the list empty and why set to "cut short" or "damaged", when the text is
+    // not a whole list. In a list without head line (hand-edited ones) lines
+    // that name no valid code are skipped.
+    bool read(const std::string& text, std::string* why = nullptr);
     // Replaces the friends file whole; false, with a warning line, when it could not be written.
     bool save() const;
     bool add(const std::string& code, const std::string& label);

@@ -4,6 +4,8 @@
 #include "util/Paths.h"
 #include "world/ByteIO.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -31,18 +33,62 @@ std::string friendsPath()
     return paths::saveDir() + "/friends.cfg";
 }
 
-// Files from this step on open with this line and close with the end line, so
-// that a cut file is told from a whole one; earlier builds skip both lines.
-const std::string kFriendsHeader = "#friends 2\n";
-const std::string kFriendsEnd = "#end\n";
+// Files of this step open with this line and close with an end line that
+// counts the entries and carries the checksum of every byte before it, so
+// that a damaged byte is told from data.
+const std::string kFriendsHeader = "#friends 3\n";
+// The step before: head and end lines alone, which tell only a cut file.
+const std::string kPlainFriendsHeader = "#friends 2\n";
+const std::string kPlainFriendsEnd = "#end\n";
+const std::string kFriendsEndStart = "#end ";
 
-// A file of an earlier build carries no lines of its own: it is whole when
-// every entry ends in its LF (an empty file is an empty list).
-bool wholeFriendsText(const std::string& text)
+std::string friendsEndLine(size_t count, const std::string& before)
 {
-    if (text.starts_with(kFriendsHeader))
-        return text.ends_with(kFriendsEnd);
-    return text.empty() || text.back() == '\n';
+    char line[48];
+    std::snprintf(line, sizeof line, "#end %zu %08x\n", count,
+                  static_cast<unsigned>(crc32(reinterpret_cast<const uint8_t*>(before.data()), before.size())));
+    return line;
+}
+
+// One entry line, LF not included; false when it names no entry.
+bool parseFriendLine(const std::string& line, Friend& f)
+{
+    const size_t tab1 = line.find('\t');
+    if (line.empty() || tab1 == std::string::npos || tab1 == 0)
+        return false;
+    const size_t tab2 = line.find('\t', tab1 + 1);
+    // The second field must exist: text after the first TAB, or a second TAB.
+    if (tab2 == std::string::npos && tab1 + 1 >= line.size())
+        return false;
+    f.code = line.substr(0, tab1);
+    f.label = line.substr(tab1 + 1, tab2 == std::string::npos ? std::string::npos : tab2 - tab1 - 1);
+    f.invite = tab2 == std::string::npos ? std::string() : line.substr(tab2 + 1);
+    return Friends::validPublicCode(f.code);
+}
+
+// The entry lines of body (each ending in LF); false at the first line that
+// is no entry as this build writes it: exactly two TABs and no other byte
+// below 32 (the fields are cleaned of them), a code that decodes.
+bool readWrittenLines(const std::string& body, std::vector<Friend>& entries, size_t& lines)
+{
+    lines = 0;
+    size_t at = 0;
+    while (at < body.size()) {
+        const size_t lf = body.find('\n', at);
+        if (lf == std::string::npos)
+            return false;
+        const std::string line = body.substr(at, lf - at);
+        Friend f;
+        const bool clean = std::all_of(line.begin(), line.end(),
+                                       [](char c) { return c == '\t' || static_cast<unsigned char>(c) >= 32; });
+        if (!clean || std::count(line.begin(), line.end(), '\t') != 2 || !parseFriendLine(line, f))
+            return false;
+        if (entries.size() < kFriendLimit)
+            entries.push_back(std::move(f));
+        ++lines;
+        at = lf + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -53,48 +99,76 @@ bool Friends::validPublicCode(const std::string& code)
     return decodeBech32(code, "t2pub", key);
 }
 
-bool Friends::load()
+bool Friends::load(std::string* refused)
 {
     const std::string path = friendsPath();
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     if (in.is_open())
         text << in.rdbuf();
-    if (wholeFriendsText(text.str())) {
-        read(text.str());
+    std::string why;
+    if (read(text.str(), &why))
         return true;
-    }
-    // A cut list is not taken for the whole one, which the next save would replace.
+    // A refused list is not taken for the whole one, which the next save would replace.
     entries.clear();
     const std::string kept = keepDamagedCopy(path);
     if (!kept.empty())
-        logWarn("net: friends list %s is cut short; kept it as %s and started an empty list", path.c_str(),
+        logWarn("net: friends list %s is %s; kept it as %s and started an empty list", path.c_str(), why.c_str(),
                 kept.c_str());
     else
-        logWarn("net: friends list %s is cut short and could not be kept aside; started an empty list", path.c_str());
+        logWarn("net: friends list %s is %s and could not be kept aside; started an empty list", path.c_str(),
+                why.c_str());
+    if (refused)
+        *refused = kept.empty() ? why : why + "; kept as " + kept;
     return false;
 }
 
-void Friends::read(const std::string& text)
+bool Friends::read(const std::string& text, std::string* why)
 {
     entries.clear();
+    auto refuse = [&](const char* reason) {
+        entries.clear();
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (text.starts_with(kFriendsHeader)) {
+        const size_t endAt = text.size() < 2 ? std::string::npos : text.rfind('\n', text.size() - 2);
+        if (text.back() != '\n' || endAt == std::string::npos ||
+            text.compare(endAt + 1, kFriendsEndStart.size(), kFriendsEndStart) != 0)
+            return refuse("cut short");
+        const std::string before = text.substr(0, endAt + 1);
+        size_t lines = 0;
+        if (!readWrittenLines(before.substr(kFriendsHeader.size()), entries, lines) ||
+            text.compare(endAt + 1, std::string::npos, friendsEndLine(lines, before)) != 0)
+            return refuse("damaged");
+        return true;
+    }
+    if (text.starts_with(kPlainFriendsHeader)) {
+        if (!text.ends_with(kPlainFriendsEnd) || text.size() < kPlainFriendsHeader.size() + kPlainFriendsEnd.size())
+            return refuse("cut short");
+        size_t lines = 0;
+        if (!readWrittenLines(text.substr(kPlainFriendsHeader.size(),
+                                          text.size() - kPlainFriendsHeader.size() - kPlainFriendsEnd.size()),
+                              entries, lines))
+            return refuse("damaged");
+        return true;
+    }
+    // A list of the first step may be edited by hand: lines that name no valid code are skipped.
+    if (!text.empty() && text.back() != '\n')
+        return refuse("cut short");
+    // An end line without a head line is a later step's list whose head line is damaged.
+    const size_t lastLine = text.size() < 2 ? std::string::npos : text.rfind('\n', text.size() - 2);
+    if (text.compare(lastLine == std::string::npos ? 0 : lastLine + 1, 4, "#end") == 0)
+        return refuse("damaged");
     std::istringstream in(text);
     std::string line;
     while (entries.size() < kFriendLimit && std::getline(in, line)) {
-        const size_t tab1 = line.find('\t');
-        if (line.empty() || tab1 == std::string::npos || tab1 == 0)
-            continue;
-        const size_t tab2 = line.find('\t', tab1 + 1);
-        // The second field must exist: text after the first TAB, or a second TAB.
-        if (tab2 == std::string::npos && tab1 + 1 >= line.size())
-            continue;
         Friend f;
-        f.code = line.substr(0, tab1);
-        f.label = line.substr(tab1 + 1, tab2 == std::string::npos ? std::string::npos : tab2 - tab1 - 1);
-        f.invite = tab2 == std::string::npos ? std::string() : line.substr(tab2 + 1);
-        if (validPublicCode(f.code))
+        if (parseFriendLine(line, f))
             entries.push_back(std::move(f));
     }
+    return true;
 }
 
 bool Friends::save() const
@@ -103,7 +177,7 @@ bool Friends::save() const
     for (const Friend& f : entries)
         text += f.code + '\t' + cleanField(f.label, kFriendLabelBytes) + '\t' +
                 cleanField(f.invite, kFriendInviteBytes) + '\n';
-    text += kFriendsEnd;
+    text += friendsEndLine(entries.size(), text);
     const std::string path = friendsPath();
     std::string why;
     if (atomicFileWrite(path, std::vector<uint8_t>(text.begin(), text.end()), {}, &why))

@@ -1,5 +1,8 @@
 #include "server/Args.h"
 
+#include "game/commands/CommandHandlers.h"
+#include "game/commands/Commands.h"
+#include "net/SessionCode.h"
 #include "settings/Settings.h"
 #include "util/Text.h"
 
@@ -48,6 +51,9 @@ enum class OptionValue {
     Backend,   // any text: a name the graphics layer does not know is warned about and "gl" is used
     Contrast,  // any text: other than "high" or "medium" is warned about and gives the normal contrast
     Word,      // text that is not empty: an empty one would be taken as not given
+    TextScale, // a finite decimal number: outside 1.0..1.6 is warned about and clamped
+    PlayerLimit, // a 32-bit whole number: outside 2..32 is warned about and clamped
+    Attribute, // an attribute name, then an optional value
 };
 
 struct OptionRow {
@@ -113,7 +119,7 @@ const OptionRow kOptions[] = {
     {"--preset", Take::Next, [](Args& a, const char* v, const char*) { a.preset = v; }, OptionValue::Preset},
     {"--rd", Take::Next, [](Args& a, const char* v, const char*) { a.rd = whole(v); a.rdGiven = true; }, OptionValue::Positive},
     {"--novsync", Take::None, [](Args& a, const char*, const char*) { a.vsync = false; }},
-    {"--text-scale", Take::Next, [](Args& a, const char* v, const char*) { a.textScale = std::clamp(number(v), 1.0f, 1.6f); }, OptionValue::Number},
+    {"--text-scale", Take::Next, [](Args& a, const char* v, const char*) { a.textScale = std::clamp(number(v), 1.0f, 1.6f); }, OptionValue::TextScale},
     {"--ui640", Take::None, [](Args& a, const char*, const char*) { a.ui640 = true; }},
     {"--ui-portrait", Take::None, [](Args& a, const char*, const char*) { a.uiPortrait = true; }},
     {"--screenshot", Take::Next, [](Args& a, const char* v, const char*) { a.screenshot = v; }, OptionValue::Path},
@@ -141,7 +147,7 @@ const OptionRow kOptions[] = {
     {"--story", Take::None, [](Args& a, const char*, const char*) { a.story = true; }},
     {"--no-story", Take::None, [](Args& a, const char*, const char*) { a.noStory = true; a.story = false; }},
     {"--hp", Take::Next, [](Args& a, const char* v, const char*) { a.hp = whole(v); }, OptionValue::Count},
-    {"--attribute", Take::Next, [](Args& a, const char* v, const char*) { a.attributes.emplace_back(v); }},
+    {"--attribute", Take::Next, [](Args& a, const char* v, const char*) { a.attributes.emplace_back(v); }, OptionValue::Attribute},
     {"--rain", Take::None, [](Args& a, const char*, const char*) { a.rain = true; }},
     {"--tornado", Take::None, [](Args& a, const char*, const char*) { a.tornado = true; }},
     {"--dim", Take::Next, [](Args& a, const char* v, const char*) { a.dim = v; }, OptionValue::Dimension},
@@ -171,7 +177,7 @@ const OptionRow kOptions[] = {
     {"--server-password", Take::Next, [](Args& a, const char* v, const char*) { a.serverPassword = v; }},
     {"--server-world", Take::Next, [](Args& a, const char* v, const char*) { a.serverWorld = v; }, OptionValue::Path},
     {"--server-seed", Take::Next, [](Args& a, const char* v, const char*) { a.serverSeed = unsignedValue(v); }, OptionValue::Unsigned},
-    {"--max-players", Take::Next, [](Args& a, const char* v, const char*) { a.maxPlayers = whole(v); }, OptionValue::Whole},
+    {"--max-players", Take::Next, [](Args& a, const char* v, const char*) { a.maxPlayers = whole(v); }, OptionValue::PlayerLimit},
     {"--public", Take::None, [](Args& a, const char*, const char*) { a.isPublic = true; }},
     {"--new-host-identity", Take::None, [](Args& a, const char*, const char*) { a.newHostIdentity = true; }},
 
@@ -549,6 +555,12 @@ const char* optionValueShape(OptionValue value)
         return "high|medium";
     case OptionValue::Word:
         return "TEXT";
+    case OptionValue::TextScale:
+        return "NUMBER (1.0-1.6)";
+    case OptionValue::PlayerLimit:
+        return "WHOLE (2-32)";
+    case OptionValue::Attribute:
+        return "ATTRIBUTE";
     }
     return "TEXT";
 }
@@ -569,7 +581,20 @@ std::string optionValueProblem(OptionValue value, const char* text)
     case OptionValue::Word:
         return text[0] != '\0' ? "" : "expected a value, not an empty one";
     case OptionValue::Whole:
+    case OptionValue::PlayerLimit:
         return argIsWhole(text, INT32_MIN, INT32_MAX) ? "" : "expected a whole number";
+    case OptionValue::TextScale:
+        return argIsNumber(text) ? "" : "expected a finite number";
+    case OptionValue::Attribute: {
+        const std::vector<std::string> words = Commands::tokenize(text);
+        if (words.empty())
+            return "expected an attribute name";
+        // The words /attribute takes besides the names.
+        for (const char* word : {"list", "reset", "yaw", "pitch", "rotation"})
+            if (words[0] == word)
+                return {};
+        return parseAttribute(words[0]) != AttributeId::COUNT ? "" : "unknown attribute " + words[0];
+    }
     case OptionValue::Count:
         return argIsWhole(text, 0, INT32_MAX) ? "" : "expected a whole number of 0 or more";
     case OptionValue::Positive:
@@ -619,6 +644,17 @@ std::string optionValueWarning(const OptionRow& row, const char* value)
         return std::string(row.name) + " " + value + ": expected gl, vulkan or metal; the GL back end is used";
     if (row.value == OptionValue::Contrast && std::strcmp(value, "high") != 0 && std::strcmp(value, "medium") != 0)
         return std::string(row.name) + " " + value + ": expected high or medium; the normal contrast is used";
+    if (row.value == OptionValue::TextScale) {
+        const float v = number(value);
+        if (v < 1.0f || v > 1.6f)
+            return std::string(row.name) + " " + value + ": outside 1.0 to 1.6; " + (v < 1.0f ? "1.0" : "1.6") +
+                   " is used";
+    }
+    if (row.value == OptionValue::PlayerLimit) {
+        const int32_t v = whole(value);
+        if (v < 2 || v > 32)
+            return std::string(row.name) + " " + value + ": outside 2 to 32; " + (v < 2 ? "2" : "32") + " is used";
+    }
     return {};
 }
 
@@ -694,6 +730,7 @@ Args parseArgs(int argc, const char* const* argv)
 CommandLine readCommandLine(int argc, const char* const* argv)
 {
     std::vector<std::string> warnings;
+    const char* link = nullptr;
     for (int i = 1; i < argc;) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0) {
@@ -703,8 +740,18 @@ CommandLine readCommandLine(int argc, const char* const* argv)
         }
         const OptionRow* row = findGameOption(arg);
         if (row == nullptr) {
-            if (!isLink(arg))
-                return refusedCommandLine(std::string(arg[0] == '-' ? "unknown option " : "unknown argument ") + arg);
+            if (!isLink(arg)) {
+                CommandLine refused =
+                    refusedCommandLine(std::string(arg[0] == '-' ? "unknown option " : "unknown argument ") + arg);
+                refused.unknownOption = arg;
+                return refused;
+            }
+            // The host and port do not matter here: only whether the link names a session.
+            if (beginsWith(arg, "tevak2://") && !net::parseInvite(decodeUriComponent(arg), "relay.invalid", 1))
+                return refusedCommandLine(std::string(arg) + ": not an invite link (tevak2://join/CODE)");
+            if (link != nullptr)
+                return refusedCommandLine(std::string("two invite links, ") + link + " and " + arg + ": give one");
+            link = arg;
             ++i;
             continue;
         }

@@ -242,6 +242,7 @@ struct CommandLine {
     CommandLineVerdict verdict = CommandLineVerdict::Run;
     Args args;           // filled when the verdict is Run
     std::string message; // the reason of a refusal
+    std::string unknownOption; // the option a refusal did not know, if that was the reason
     // Values the run takes but that the options' readers answer with their
     // default, each naming its option: logged before the run starts.
     std::vector<std::string> warnings;

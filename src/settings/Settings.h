@@ -142,7 +142,9 @@ struct Settings {
     // A file that does not start with the magic, is cut short or fails its
     // end marker is kept as "settings.cfg.damaged[-N]" and logged; the record
     // keeps its values. why, when given, receives the reason a save failed.
-    void load(const std::string& path = {});
+    // load returns false, with the reason in refused when given, for a file
+    // that was there and refused; true when it was read or there was none.
+    bool load(const std::string& path = {}, std::string* refused = nullptr);
     bool save(const std::string& path = {}, std::string* why = nullptr) const;
     // The reading of load over the bytes of a file; false, with the record
     // unchanged and the reason in why, when they do not start with the magic,

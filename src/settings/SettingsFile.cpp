@@ -340,7 +340,7 @@ bool Settings::save(const std::string& path, std::string* why) const
     return false;
 }
 
-void Settings::load(const std::string& path)
+bool Settings::load(const std::string& path, std::string* refused)
 {
     std::ifstream file(settingsPath(path), std::ios::binary);
     if (!file) {
@@ -351,7 +351,7 @@ void Settings::load(const std::string& path)
         if (playerName == "player")
             playerName += "-" + installId.substr(0, 4);
         clearRetiredRelay(*this);
-        return;
+        return true;
     }
     file.seekg(0, std::ios::end);
     const std::streamsize size = std::clamp<std::streamsize>(file.tellg(), 0, kMaxSettingsBytes);
@@ -373,7 +373,11 @@ void Settings::load(const std::string& path)
                     target.c_str(), why.c_str());
         installId = settingsdetail::newInstallId();
         clearRetiredRelay(*this);
+        if (refused)
+            *refused = kept.empty() ? why : why + "; kept as " + kept;
+        return false;
     }
+    return true;
 }
 
 bool Settings::readBytes(const uint8_t* bytes, size_t size)

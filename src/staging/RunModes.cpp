@@ -18,6 +18,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -243,6 +244,28 @@ void addModeLine(std::string& text, const char* option, const char* arguments)
     text += std::string("  ") + option + (arguments[0] != '\0' ? " " : "") + arguments + "\n";
 }
 
+// The arguments a mode of the table requires, for a mode that was given without
+// them and so was not run; nullptr for a name that is no mode.
+const char* modeArguments(const std::string& option)
+{
+    for (const ToolModeUsage& mode : kToolModesBeforeExports)
+        if (option == mode.option)
+            return mode.arguments;
+    for (const UnboundToolMode& mode : kUnboundBeforeSelfChecks)
+        if (option == mode.option)
+            return mode.arguments;
+    for (const SelfCheckOption& mode : kSelfCheckOptions)
+        if (option == mode.option)
+            return mode.arguments;
+    for (const UnboundToolMode& mode : kUnboundAfterSelfChecks)
+        if (option == mode.option)
+            return mode.arguments;
+    for (const ToolModeUsage& mode : kToolModesAfterWaterTest)
+        if (option == mode.option)
+            return mode.arguments;
+    return nullptr;
+}
+
 bool asksForHelp(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -254,20 +277,31 @@ bool asksForHelp(int argc, char** argv)
 
 } // namespace
 
-void applyDeepLink(int& argc, char**& argv)
+std::vector<std::string> applyDeepLink(int& argc, char**& argv)
 {
     static char* deepLinkArgv[3] = {nullptr, nullptr, nullptr};
+    std::vector<std::string> dropped;
     if (argc < 3)
-        return;
+        return dropped;
     for (int i = 1; i < argc; ++i) {
-        if (startsWithSchemeNoCase(argv[i])) {
-            deepLinkArgv[0] = argv[0];
-            deepLinkArgv[1] = argv[i];
-            argv = deepLinkArgv;
-            argc = 2;
-            return;
-        }
+        if (!startsWithSchemeNoCase(argv[i]))
+            continue;
+        std::string rest;
+        for (int k = 1; k < argc; ++k)
+            if (k != i)
+                rest += (rest.empty() ? "" : " ") + std::string(argv[k]);
+        bool secondLink = false;
+        for (int k = i + 1; k < argc; ++k)
+            secondLink = secondLink || startsWithSchemeNoCase(argv[k]);
+        dropped.push_back(std::string(secondLink ? "two links given; " : "") + argv[i] +
+                          " is the whole command line: ignoring " + rest);
+        deepLinkArgv[0] = argv[0];
+        deepLinkArgv[1] = argv[i];
+        argv = deepLinkArgv;
+        argc = 2;
+        return dropped;
     }
+    return dropped;
 }
 
 std::string usageText()
@@ -300,6 +334,8 @@ int answerCommandLine(const CommandLine& line)
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (const char* arguments = modeArguments(line.unknownOption))
+        return refuseCommandLine(line.unknownOption + " needs its values: " + line.unknownOption + " " + arguments);
     return refuseCommandLine(line.message);
 }
 

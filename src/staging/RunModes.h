@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
 struct CommandLine;
 
-// A "tevak2://" argument (scheme in any case) becomes the only argument.
-void applyDeepLink(int& argc, char**& argv);
+// A "tevak2://" argument (scheme in any case) becomes the only argument;
+// returns a warning naming what that dropped, or nothing when it dropped nothing.
+std::vector<std::string> applyDeepLink(int& argc, char**& argv);
 
 // The program's self-check entry points. The suites are a library that only
 // the program links, so it hands them in; a self-check mode whose runner is

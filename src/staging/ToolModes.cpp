@@ -58,6 +58,18 @@ bool mapRadiusAllowed(const char* tool, int radius)
     return false;
 }
 
+// A map of no pixels is refused; a size outside the tool's range is said and clamped.
+bool mapPixelsAllowed(const char* tool, int given, int used)
+{
+    if (given < 1) {
+        logError("%s: --pixels %d is no size: give a whole number of pixels, 1 or more", tool, given);
+        return false;
+    }
+    if (given != used)
+        logWarn("%s: --pixels %d is outside what this tool draws; %d is used", tool, given, used);
+    return true;
+}
+
 } // namespace
 
 int findOption(int argc, char** argv, const char* option, int needs)
@@ -104,6 +116,7 @@ std::optional<RiverMapRequest> parseRiverMapArgs(int argc, char** argv)
     readCenter(argc, argv, req.centerX, req.centerZ);
     readInt(argc, argv, "--radius", req.radius);
     readInt(argc, argv, "--pixels", req.pixels);
+    req.givenPixels = req.pixels;
     if (req.radius > 0)
         req.radius = std::max(req.radius, 128);
     req.pixels = std::clamp(req.pixels, 128, 2048);
@@ -137,6 +150,7 @@ std::optional<WorldMapRequest> parseWorldMapArgs(int argc, char** argv)
     readCenter(argc, argv, req.centerX, req.centerZ);
     readInt(argc, argv, "--radius", req.radius);
     readInt(argc, argv, "--pixels", req.pixels);
+    req.givenPixels = req.pixels;
     if (req.radius > 0)
         req.radius = std::max(req.radius, 64);
     req.pixels = std::clamp(req.pixels, 64, 4096);
@@ -157,9 +171,10 @@ std::optional<WorldgenBenchRequest> parseWorldgenBenchArgs(int argc, char** argv
 
 int runRiverGraphMap(const RiverMapRequest& req)
 {
-    if (!mapRadiusAllowed("river graph map", req.radius)) {
+    if (!mapPixelsAllowed("river graph map", req.givenPixels, req.pixels) ||
+        !mapRadiusAllowed("river graph map", req.radius)) {
         std::printf("failed to export river graph map: %s\n", req.path.c_str());
-        return req.radius < 1 ? 2 : 1;
+        return req.radius < 1 || req.givenPixels < 1 ? 2 : 1;
     }
     WorldGen gen(req.seed, kToolMode, SuperflatConfig{});
     bool ok = gen.exportRiverGraphMap(req.path, req.centerX, req.centerZ, req.radius, req.pixels);
@@ -197,10 +212,10 @@ int runProbeColumns(const ProbeColumnsRequest& req)
 
 int runWorldMap(const WorldMapRequest& req)
 {
-    if (!mapRadiusAllowed("world map", req.radius)) {
+    if (!mapPixelsAllowed("world map", req.givenPixels, req.pixels) || !mapRadiusAllowed("world map", req.radius)) {
         std::printf("failed to export world map: %s (seed=%u center=%d,%d radius=%d)\n", req.path.c_str(), req.seed,
                     req.centerX, req.centerZ, req.radius);
-        return req.radius < 1 ? 2 : 1;
+        return req.radius < 1 || req.givenPixels < 1 ? 2 : 1;
     }
     BlockRegistry::init();
     WorldGen gen(req.seed, kToolMode, SuperflatConfig{});

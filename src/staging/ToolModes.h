@@ -24,6 +24,7 @@ struct RiverMapRequest {
     int centerZ = 0;
     int radius = 4096; // at least 128; above kMaxMapRadius the tool refuses
     int pixels = 1024; // 128..2048
+    int givenPixels = 1024; // as the command line gave it, before clamping
 };
 
 struct ProbeColumnsRequest {
@@ -43,6 +44,7 @@ struct WorldMapRequest {
     int centerZ = 0;
     int radius = 4096; // at least 64; above kMaxMapRadius the tool refuses
     int pixels = 1024; // 64..4096
+    int givenPixels = 1024; // as the command line gave it, before clamping
     bool story = false;
 };
 

@@ -66,6 +66,14 @@ int64_t InventoryScreen::storageTotal(ItemId item) const
     return n;
 }
 
+void InventoryScreen::saveLayoutSettings()
+{
+    if (m_saveSettings)
+        m_saveSettings();
+    else
+        m_settings.save();
+}
+
 void InventoryScreen::placeNoteAtPointer(ItemId item)
 {
     const glm::vec2 origin = m_inventoryPivot +
@@ -173,7 +181,7 @@ void InventoryScreen::updateInner(Input& input, const HudRenderer& hud, glm::vec
     if (input.keyPressed(kKeyHome) ||
         (input.mousePressed(0) && !m_controllerActive && inside(kRecenterButton, m_pointer))) {
         recenter();
-        m_settings.save();
+        saveLayoutSettings();
         buildLayout(hud);
         computeBounds();
         input.consumeCurrentPresses();
@@ -443,7 +451,7 @@ void InventoryScreen::continuePaneGesture(const Input& input, const HudRenderer&
         return;
     // Written once per gesture, not while dragging.
     m_paneGesture = PaneNone;
-    m_settings.save();
+    saveLayoutSettings();
 }
 
 bool InventoryScreen::clickChipsAndTabs(const HudRenderer& hud, const SlotPointer& p)

@@ -160,6 +160,8 @@ public:
     glm::vec4 transformCraftRect(const glm::vec4& r, glm::vec2 size) const;
     // Default pane placement; ends pane gestures and slot drags. Saves nothing.
     void recenter();
+    // Writes the layout through m_saveSettings when the game installed it.
+    void saveLayoutSettings();
 
     // Rectangles derived from m_views and the pane transforms.
     void computeBounds();
@@ -292,6 +294,9 @@ public:
     std::function<void(const ItemStack&)> m_onDrop;
     std::function<void(uint16_t item, int count)> m_onCraft;
     std::function<void()> m_onClose;
+    // Writes the settings the layout changed and tells the player when that
+    // failed; empty: the settings are written without a word.
+    std::function<bool()> m_saveSettings;
 
     // Console crafting.
     bool m_consoleCrafting = false;

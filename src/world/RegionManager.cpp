@@ -23,7 +23,11 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint32_t kRegionMagic = 0x54325231; // "T2R1"
+// Each entry carries the checksum of its index, length and record, and the file
+// ends in the checksum of all before it. Two bytes apart from the plain step's
+// magic, so that no single damaged byte turns one step into the other.
+constexpr uint32_t kRegionMagic = 0x54325332;      // "T2S2"
+constexpr uint32_t kPlainRegionMagic = 0x54325231; // "T2R1": entries without checksums
 constexpr uint16_t kRegionChunks = 1024;
 
 // Something that is not an empty region sits at the path but could not be read.
@@ -141,42 +145,108 @@ std::vector<uint8_t> RegionManager::readRegionFile(int rx, int rz) const
     return readWholeFile(regionPath(rx, rz));
 }
 
+namespace {
+
+// One entry of a region file, read at r; false when it does not fit in the
+// bytes before end (the trailer of a sealed file lies past end).
+struct RegionEntry {
+    uint16_t index = 0;
+    size_t begin = 0; // the record's first byte
+    uint32_t length = 0;
+    bool sealOk = true; // a sealed entry's checksum matches
+};
+
+bool readRegionEntry(ByteReader& r, size_t end, bool sealed, RegionEntry& e)
+{
+    const size_t start = r.pos;
+    const size_t seal = sealed ? 4 : 0;
+    if (end < start || end - start < 6 + seal)
+        return false;
+    e.index = r.u16();
+    e.length = r.u32();
+    if (e.length > end - r.pos - seal)
+        return false;
+    e.begin = r.pos;
+    r.pos += e.length;
+    if (sealed)
+        e.sealOk = r.u32() == crc32(r.data + start, 6 + static_cast<size_t>(e.length));
+    return true;
+}
+
+} // namespace
+
 bool RegionManager::parseRegionBytes(Region& region, const std::vector<uint8_t>& bytes, int rx, int rz)
 {
     ByteReader r(bytes);
-    if (r.u32() != kRegionMagic) {
+    const uint32_t magic = r.u32();
+    if (magic != kRegionMagic && magic != kPlainRegionMagic) {
         logWarn("bad region magic %d,%d", rx, rz);
         return false;
     }
+    const bool sealed = magic == kRegionMagic;
     // A file cut inside its count is no empty region: the records it held are lost.
     if (r.remaining() < 2) {
         logWarn("region %d,%d: cut short before its record count", rx, rz);
         return false;
     }
+    // A sealed file ends in the checksum of everything before it.
+    if (sealed && bytes.size() < 10) {
+        logWarn("region %d,%d: cut short before its checksum", rx, rz);
+        return false;
+    }
+    const size_t end = sealed ? bytes.size() - 4 : bytes.size();
     const unsigned count = r.u16();
     bool whole = true;
-    for (unsigned i = 0; i < count; ++i) {
-        if (r.remaining() < 6) {
-            logWarn("region %d,%d: cut short after %u of %u records", rx, rz, i, count);
-            return false;
-        }
-        const uint16_t index = r.u16();
-        const uint32_t length = r.u32();
-        if (length > r.remaining()) {
-            logWarn("region %d,%d: entry %d is out of bounds, ignoring the rest", rx, rz, static_cast<int>(i));
-            return false;
+    std::unordered_set<uint16_t> seen;
+    // A record taken from a damaged file must not have been claimed by two entries.
+    auto take = [&](const RegionEntry& e, unsigned i) {
+        if (!e.sealOk) {
+            logWarn("region %d,%d: entry %u fails its checksum, skipping it", rx, rz, i);
+            whole = false;
+            return;
         }
         // A bad chunk index costs only its own record: its length still leads to the next entry.
-        if (index >= kRegionChunks) {
+        if (e.index >= kRegionChunks) {
             logWarn("region %d,%d: entry %d names chunk %u, skipping it", rx, rz, static_cast<int>(i),
-                    static_cast<unsigned>(index));
-            r.pos += length;
+                    static_cast<unsigned>(e.index));
             whole = false;
-            continue;
+            return;
         }
-        const uint8_t* begin = bytes.data() + r.pos;
-        region.records[index].assign(begin, begin + length);
-        r.pos += length;
+        if (!seen.insert(e.index).second) {
+            logWarn("region %d,%d: entry %u names chunk %u again", rx, rz, i, static_cast<unsigned>(e.index));
+            whole = false;
+        }
+        const uint8_t* begin = bytes.data() + e.begin;
+        region.records[e.index].assign(begin, begin + e.length);
+    };
+    for (unsigned i = 0; i < count; ++i) {
+        RegionEntry e;
+        const size_t at = r.pos;
+        if (!readRegionEntry(r, end, sealed, e)) {
+            if (end - at < (sealed ? 10u : 6u))
+                logWarn("region %d,%d: cut short after %u of %u records", rx, rz, i, count);
+            else
+                logWarn("region %d,%d: entry %d is out of bounds, ignoring the rest", rx, rz, static_cast<int>(i));
+            return false;
+        }
+        take(e, i);
+    }
+    if (r.pos != end) {
+        // Whole entries after the counted ones are records a damaged count left out.
+        logWarn("region %d,%d: %zu bytes follow its %u records", rx, rz, end - r.pos, count);
+        std::vector<RegionEntry> extra;
+        RegionEntry e;
+        while (r.pos < end && readRegionEntry(r, end, sealed, e) && e.sealOk)
+            extra.push_back(e);
+        if (r.pos == end) {
+            for (size_t k = 0; k < extra.size(); ++k)
+                take(extra[k], count + static_cast<unsigned>(k));
+        }
+        return false;
+    }
+    if (sealed && r.u32() != crc32(bytes.data(), end)) {
+        logWarn("region %d,%d: the file's checksum does not match", rx, rz);
+        return false;
     }
     return whole;
 }
@@ -223,6 +293,8 @@ RegionManager::Region& RegionManager::fetchRegion(std::unique_lock<std::mutex>& 
             region.damaged = unreadableFileAt(regionPath(rx, rz));
         }
         region.loaded = true;
+        if (region.damaged && m_everRefused.insert(regionPath(rx, rz)).second)
+            m_refused.push_back(regionPath(rx, rz));
     }
     return region;
 }
@@ -293,18 +365,21 @@ void RegionManager::evictColdRegions(int64_t keep)
 
 std::vector<uint8_t> RegionManager::regionImage(const Region& region)
 {
-    size_t total = 6;
+    size_t total = 10;
     for (const auto& [index, record] : region.records)
-        total += 6 + record.size();
+        total += 10 + record.size();
     ByteWriter w;
     w.data.reserve(total);
     w.u32(kRegionMagic);
     w.u16(static_cast<uint16_t>(region.records.size()));
     for (const auto& [index, record] : region.records) {
+        const size_t start = w.data.size();
         w.u16(index);
         w.u32(static_cast<uint32_t>(record.size()));
         w.data.insert(w.data.end(), record.begin(), record.end());
+        w.u32(crc32(w.data.data() + start, w.data.size() - start));
     }
+    w.u32(crc32(w.data.data(), w.data.size()));
     return std::move(w.data);
 }
 
@@ -383,6 +458,12 @@ size_t RegionManager::cachedRegions() const
 {
     std::lock_guard<std::mutex> lock(m_mtx);
     return m_cache.size();
+}
+
+std::vector<std::string> RegionManager::takeRefusedFiles()
+{
+    std::lock_guard<std::mutex> lock(m_mtx);
+    return std::exchange(m_refused, {});
 }
 
 void RegionManager::writerLoop()

@@ -46,10 +46,13 @@ public:
     std::string regionPath(int rx, int rz) const;
     // The whole file when it is a regular file of at most 1 GiB; empty otherwise.
     std::vector<uint8_t> readRegionFile(int rx, int rz) const;
-    // Fills the region's records from a file image; false when part of the file
-    // could not be understood (records read before and around the damage are kept).
+    // Fills the region's records from a file image of either step; false when
+    // the file is not whole: cut, a checksum that fails, or bytes after the
+    // counted records. Records that read cleanly before and around the damage
+    // are kept, and so are whole entries that a lowered count left out.
     static bool parseRegionBytes(Region& region, const std::vector<uint8_t>& bytes, int rx, int rz);
-    // The whole file image of a region: magic, record count, then every record.
+    // The whole file image of a region: magic, record count, every record with
+    // its checksum, then the checksum of the file.
     static std::vector<uint8_t> regionImage(const Region& region);
 
     // Any thread. True when a record for pos was found and decoded into chunk;
@@ -66,6 +69,9 @@ public:
     // Non-blocking: true once the queue is written; retries failures once per settle.
     bool writesSettled();
     size_t cachedRegions() const;
+    // Any thread. The region files read as damaged since the last call, each
+    // path once for the life of the manager, for whoever can tell the player.
+    std::vector<std::string> takeRefusedFiles();
 
 private:
     // The loaded region (rx, rz), created and read from its file when it is not
@@ -84,6 +90,8 @@ private:
     // Regions whose file some thread is reading without mtx; never evicted
     // meanwhile, so a read that began before a write cannot bring back old bytes.
     std::unordered_map<int64_t, int> m_pendingReads; // guarded by mtx
+    std::vector<std::string> m_refused;              // guarded by mtx
+    std::unordered_set<std::string> m_everRefused;   // guarded by mtx
 
     std::thread m_writer;
 

@@ -7,10 +7,12 @@
 #include "support/SaveFaults.h"
 #include "support/TempHome.h"
 #include "util/Paths.h"
+#include "world/ByteIO.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +29,16 @@ std::array<uint8_t, 32> countingBytes()
     for (size_t i = 0; i < b.size(); ++i)
         b[i] = static_cast<uint8_t>(i + 1);
     return b;
+}
+
+// The end line of a friends list of this step: the entry count and the
+// checksum of every byte before it.
+std::string friendsEnd(size_t count, const std::string& before)
+{
+    char line[48];
+    std::snprintf(line, sizeof line, "#end %zu %08x\n", count,
+                  static_cast<unsigned>(tevak2::crc32(reinterpret_cast<const uint8_t*>(before.data()), before.size())));
+    return line;
 }
 
 std::string readAll(const std::string& path)
@@ -159,7 +171,8 @@ TEST(FriendsList, FileLinesLimitsAndCleaning)
     EXPECT_EQ(friends.entries[1].invite, "inv\r");
     EXPECT_FALSE(friends.add(code, "dup"));
     ASSERT_TRUE(friends.setLabel(0, "Ann"));
-    EXPECT_EQ(readAll(path), "#friends 2\n" + code + "\tAnn\t\n" + code + "\tCR\tinv\n#end\n");
+    const std::string lines = "#friends 3\n" + code + "\tAnn\t\n" + code + "\tCR\tinv\n";
+    EXPECT_EQ(readAll(path), lines + friendsEnd(2, lines));
     EXPECT_FALSE(friends.setLabel(2, "x"));
     EXPECT_FALSE(friends.remove(2));
 
@@ -207,8 +220,10 @@ TEST(FriendsList, CutListsAreRefusedAndKeptAside)
     }
     ASSERT_TRUE(saved.save());
     const std::string whole = readAll(path);
-    const std::string earlier = whole.substr(11, whole.size() - 11 - 5);
-    ASSERT_EQ("#friends 2\n" + earlier + "#end\n", whole);
+    const std::string earlier = whole.substr(11, whole.size() - 11 - 16);
+    ASSERT_EQ("#friends 3\n" + earlier + friendsEnd(3, "#friends 3\n" + earlier), whole);
+    // The step before, with a head and an end line and no checksum.
+    const std::string plain = "#friends 2\n" + earlier + "#end\n";
 
     struct Case {
         std::string name;
@@ -219,7 +234,10 @@ TEST(FriendsList, CutListsAreRefusedAndKeptAside)
     std::vector<Case> cases;
     for (size_t len = 1; len < whole.size(); ++len)
         cases.push_back({"cut to " + std::to_string(len) + " bytes", whole.substr(0, len), 0, false});
+    for (size_t len = 1; len < plain.size(); ++len)
+        cases.push_back({"the step before cut to " + std::to_string(len) + " bytes", plain.substr(0, len), 0, false});
     cases.push_back({"whole", whole, 3, true});
+    cases.push_back({"the step before's whole list", plain, 3, true});
     cases.push_back({"an earlier build's whole list", earlier, 3, true});
     cases.push_back({"an earlier build's empty list", "", 0, true});
     for (size_t len : {earlier.size() - 1, earlier.size() / 2})
@@ -295,6 +313,94 @@ TEST(FriendsList, AFailedOrKilledSaveKeepsTheWholeList)
         }
         EXPECT_EQ(back.entries[2].label, "steady");
     });
+}
+
+
+// Every single-byte change of a saved list is refused and kept aside; in the
+// step before (no checksum) only a changed byte of a label or an invite reads
+// as whole, and no change there reads as a list with a friend less or another code.
+TEST(FriendsList, EveryDamagedByteIsRefused)
+{
+    testsupport::TempHome home("friends_flips");
+    const std::string path = paths::saveDir() + "/friends.cfg";
+    std::array<uint8_t, 32> key = countingBytes();
+    Friends saved;
+    for (int i = 0; i < 3; ++i) {
+        key[0] = static_cast<uint8_t>(i);
+        saved.addPreview(encodeBech32("t2pub", key), "f" + std::to_string(i));
+    }
+    saved.entries[1].invite = "inv";
+    ASSERT_TRUE(saved.save());
+    const std::string whole = readAll(path);
+    const std::string plain = "#friends 2\n" + whole.substr(11, whole.size() - 11 - 16) + "#end\n";
+
+    struct Tally {
+        int tried = 0, taken = 0, changedCode = 0, fewer = 0;
+    };
+    auto flipAll = [&](const std::string& text) {
+        Tally t;
+        for (size_t at = 0; at < text.size(); ++at) {
+            for (int v = 0; v < 256; ++v) {
+                if (static_cast<unsigned char>(text[at]) == v)
+                    continue;
+                std::string bad = text;
+                bad[at] = static_cast<char>(v);
+                Friends back;
+                ++t.tried;
+                if (!back.read(bad)) {
+                    EXPECT_TRUE(back.entries.empty());
+                    continue;
+                }
+                ++t.taken;
+                t.fewer += back.entries.size() != saved.entries.size();
+                for (size_t i = 0; i < back.entries.size() && i < saved.entries.size(); ++i)
+                    t.changedCode += back.entries[i].code != saved.entries[i].code;
+            }
+        }
+        return t;
+    };
+    const Tally sealed = flipAll(whole);
+    EXPECT_EQ(sealed.tried, static_cast<int>(whole.size()) * 255);
+    EXPECT_EQ(sealed.taken, 0);
+    const Tally before = flipAll(plain);
+    EXPECT_EQ(before.fewer, 0);
+    EXPECT_EQ(before.changedCode, 0);
+    // "f0", "f1", "inv" and "f2": only bytes 32 and up that are no TAB or LF stay a field.
+    EXPECT_EQ(before.taken, 9 * 223);
+
+    // A saved list of more entries than are read keeps the first 128; a hand-made
+    // line of the first step with a one-byte label and no second TAB is an entry.
+    Friends many;
+    for (int i = 0; i < 130; ++i) {
+        key[1] = static_cast<uint8_t>(i);
+        many.addPreview(encodeBech32("t2pub", key), "m");
+    }
+    ASSERT_TRUE(many.save());
+    Friends manyBack;
+    ASSERT_TRUE(manyBack.load());
+    EXPECT_EQ(manyBack.entries.size(), 128u);
+    Friends handMade;
+    EXPECT_TRUE(handMade.read(saved.entries[0].code + "\tB\n"));
+    ASSERT_EQ(handMade.entries.size(), 1u);
+    EXPECT_EQ(handMade.entries[0].label, "B");
+
+    // A damaged file is kept aside with its reason, and the next save leaves the copy alone.
+    std::string bad = whole;
+    bad[20] = static_cast<char>(bad[20] == 'q' ? 'p' : 'q');
+    {
+        std::ofstream f(path, std::ios::binary | std::ios::trunc);
+        f << bad;
+    }
+    Friends back;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(back.load());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(back.entries.empty());
+    EXPECT_NE(log.find("[warn]  net: friends list " + path + " is damaged; kept it as " + path + ".damaged"),
+              std::string::npos)
+        << log;
+    ASSERT_TRUE(back.add(saved.entries[0].code, "again"));
+    EXPECT_EQ(readAll(path + ".damaged"), bad);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ std::vector<std::string> usageSampleValueFor(const std::string& usageLine)
     const std::pair<const char*, const char*> shapes[] = {
         {" ADDRESS", "host.test"}, {" WHOLE", "1"},     {" PORT", "4000"},          {" UNSIGNED", "7"},
         {" NUMBER", "0.5"},        {" TEXT", "x"},      {" PATH", "x.png"},         {" DIMENSION", "inferno"},
-        {" ribbonmenu|", "orbital"}, {" fast|", "fancy"}, {" gl|", "gl"}, {" high|", "high"},
+        {" ATTRIBUTE", "scale 2"},   {" ribbonmenu|", "orbital"}, {" fast|", "fancy"}, {" gl|", "gl"}, {" high|", "high"},
     };
     for (const auto& [shape, value] : shapes) {
         if (usageLine.find(shape) != std::string::npos)
@@ -124,6 +124,7 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         {{"--timespeed", "inf"}, 2, "tevak2: --timespeed inf: expected a finite number\n"},
         {{"--dim", "99"}, 2, "tevak2: --dim 99: expected a dimension name (inferno, end, second,"},
         {{"--host", "70000"}, 2, "tevak2: --host 70000: expected a port number from 1 to 65535\n"},
+        {{"--host", "65536"}, 2, "tevak2: --host 65536: expected a port number from 1 to 65535\n"},
         {{"--join", "10.0.0.5", "0"}, 2, "tevak2: --join 10.0.0.5 0: expected a port number from 1 to 65535\n"},
         {{"--join", "10.0.0.5", "-7"}, 2, "tevak2: unknown option -7\n"},
         {{"--rd"}, 2, "tevak2: --rd needs a value: --rd WHOLE (1 or more)\n"},
@@ -148,7 +149,6 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         {{"--preset", "potato"}, kCommandLineStartsGame, ""},
         {{"--hp", "0"}, kCommandLineStartsGame, ""},
         {{"--pacing", "500"}, kCommandLineStartsGame, ""},
-        {{"--max-players", "99"}, kCommandLineStartsGame, ""},
         {{"--server-seed", "4294967297"}, kCommandLineStartsGame, ""},
         {{"--time", "-2"}, kCommandLineStartsGame, ""},
         {{"--trip-page", "40"}, kCommandLineStartsGame, ""},
@@ -159,6 +159,21 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         {{"--host", "--dedicated"}, kCommandLineStartsGame, ""},
         {{"--portal-ocean", "--mute"}, kCommandLineStartsGame, ""},
         {{"https://play.test/j/ABC%20D"}, kCommandLineStartsGame, ""},
+        {{"--attribute", "bogus"}, 2, "tevak2: --attribute bogus: unknown attribute bogus\n"},
+        {{"--attribute", "bogus 3"}, 2, "tevak2: --attribute bogus 3: unknown attribute bogus\n"},
+        {{"--attribute", ""}, 2, "tevak2: --attribute : expected an attribute name\n"},
+        {{"--attribute", "gravity 0.5"}, kCommandLineStartsGame, ""},
+        {{"--attribute", "list"}, kCommandLineStartsGame, ""},
+        {{"--max-players", "many"}, 2, "tevak2: --max-players many: expected a whole number\n"},
+        {{"--text-scale", "big"}, 2, "tevak2: --text-scale big: expected a finite number\n"},
+        {{"tevak2://garbage"}, 2, "tevak2: tevak2://garbage: not an invite link (tevak2://join/CODE)\n"},
+        {{"tevak2://join/"}, 2, "tevak2: tevak2://join/: not an invite link (tevak2://join/CODE)\n"},
+        {{"tevak2://join/ABCDEFGHJKLM"}, kCommandLineStartsGame, ""},
+        {{"https://play.test/j/ABCD", "https://play.test/j/EFGH"}, 2,
+         "tevak2: two invite links, https://play.test/j/ABCD and https://play.test/j/EFGH: give one\n"},
+        {{"--world-map"}, 2, "tevak2: --world-map needs its values: --world-map PATH [--seed N]"},
+        {{"--mute", "--probe-columns", "1", "2"}, 2, "tevak2: --probe-columns needs its values: --probe-columns X0 Z0"},
+        {{"--rivergraph-map"}, 2, "tevak2: --rivergraph-map needs its values: --rivergraph-map PATH"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.front() + (c.words.size() > 1 ? " " + c.words[1] : ""));
@@ -194,6 +209,16 @@ TEST(CommandLine, ValuesAnsweredWithADefaultAreWarnedAboutByName)
         {{"--dedicated", "--mute"}, "--dedicated without --host: nothing is hosted; add --host [PORT] to let players join"},
         {{"--dedicated", "--host", "27777"}, ""},
         {{"--host", "--dedicated"}, ""},
+        {{"--max-players", "99"}, "--max-players 99: outside 2 to 32; 32 is used"},
+        {{"--max-players", "99999"}, "--max-players 99999: outside 2 to 32; 32 is used"},
+        {{"--max-players", "0"}, "--max-players 0: outside 2 to 32; 2 is used"},
+        {{"--max-players", "-3"}, "--max-players -3: outside 2 to 32; 2 is used"},
+        {{"--max-players", "2"}, ""},
+        {{"--max-players", "32"}, ""},
+        {{"--text-scale", "-2"}, "--text-scale -2: outside 1.0 to 1.6; 1.0 is used"},
+        {{"--text-scale", "9"}, "--text-scale 9: outside 1.0 to 1.6; 1.6 is used"},
+        {{"--text-scale", "1.6"}, ""},
+        {{"--text-scale", "1"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.front() + " " + c.words[1]);
@@ -219,6 +244,37 @@ TEST(CommandLine, AMapRadiusThatIsNoRadiusIsRefused)
             EXPECT_NE(r.err.find("no radius"), std::string::npos) << r.err;
             EXPECT_FALSE(fs::exists(map));
         }
+    fs::remove_all(folder);
+}
+
+// A map of no pixels is refused before anything is drawn; a size outside the
+// tool's range is said with the size used.
+TEST(CommandLine, AMapOfNoPixelsIsRefusedAndAClampedSizeIsSaid)
+{
+    const fs::path folder = testsupport::freshTempDir("tevak2_map_pixels");
+    const std::string map = (folder / "m.png").string();
+    for (const char* tool : {"--world-map", "--rivergraph-map"}) {
+        for (const char* pixels : {"0", "-1", "abc"}) {
+            SCOPED_TRACE(std::string(tool) + " --pixels " + pixels);
+            const CommandLineOutcome r = runTevak2CommandLine({tool, map, "--pixels", pixels});
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find("--pixels " + std::string(pixels[0] == 'a' ? "0" : pixels) + " is no size"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_FALSE(fs::exists(map));
+        }
+        // The radius refuses the run, so only the size's word is looked at here.
+        for (const char* pixels : {"5", "1"}) {
+            const CommandLineOutcome r = runTevak2CommandLine({tool, map, "--pixels", pixels, "--radius", "0"});
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find("--pixels " + std::string(pixels) + " is outside what this tool draws; "),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(r.err.find("is no size"), std::string::npos) << r.err;
+        }
+        const CommandLineOutcome fits = runTevak2CommandLine({tool, map, "--pixels", "128", "--radius", "0"});
+        EXPECT_EQ(fits.err.find("--pixels"), std::string::npos) << fits.err;
+    }
     fs::remove_all(folder);
 }
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <optional>
 #include <string>
@@ -33,11 +34,21 @@ TEST(DeepLink, OnlyAFullSchemeReplacesALongerCommandLine)
         {{"tevak2", "--x", "tevak2:/join/X"}, {"tevak2", "--x", "tevak2:/join/X"}},
         {{"tevak2", "a", "b", "tevak2://first", "tevak2://second"}, {"tevak2", "tevak2://first"}},
     };
-    for (const Case& c : cases) {
+    // What a rewrite drops is said by name.
+    const char* const warnings[] = {
+        "TEVAK2://join/ABCDEFGHJKLM is the whole command line: ignoring --host",
+        "",
+        "",
+        "two links given; tevak2://first is the whole command line: ignoring a b tevak2://second",
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
         ArgvWords a(c.args);
         int argc = static_cast<int>(c.args.size());
         char** argv = a.ptrs.data();
-        applyDeepLink(argc, argv);
+        const std::vector<std::string> dropped = applyDeepLink(argc, argv);
+        EXPECT_EQ(dropped, warnings[k][0] == '\0' ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{warnings[k]});
         ASSERT_EQ(argc, static_cast<int>(c.expected.size()));
         for (int i = 0; i < argc; ++i)
             EXPECT_EQ(argv[i], c.expected[static_cast<size_t>(i)]);

@@ -223,6 +223,31 @@ TEST(InventoryInput, RecenterAndPaneGestures)
     r.frame();
 }
 
+// Both layout saves, the recentre and the end of a pane gesture, go through the
+// game's hook, which tells the player when the write failed.
+TEST(InventoryInput, LayoutSavesGoThroughTheGamesHook)
+{
+    InputRig r;
+    int saves = 0;
+    r.screen.m_saveSettings = [&saves] {
+        ++saves;
+        return false;
+    };
+    r.screen.open(false);
+    r.frame({.keysPressed = {kKeyHome}});
+    EXPECT_EQ(saves, 1);
+    r.layout();
+    const glm::vec4 panel = r.screen.inventoryPanelRect();
+    r.pointer = {panel.x + panel.z / 2, panel.y + 10};
+    r.frame({.left = true});
+    r.pointer += glm::vec2(-30, -20);
+    r.frame({.left = true, .leftHeld = true});
+    EXPECT_EQ(saves, 1);
+    r.frame();
+    EXPECT_EQ(saves, 2);
+    EXPECT_FALSE(std::filesystem::exists(r.home.settingsFile()));
+}
+
 TEST(InventoryInput, BoardEasingButtonsAndPiles)
 {
     InputRig r;

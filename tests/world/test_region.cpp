@@ -709,7 +709,7 @@ TEST_F(RegionFiles, ChunksOfOneRegionShareAFile)
     }
     const Bytes file = readFile(regionFile(-1, -1));
     ASSERT_GE(file.size(), 6u);
-    EXPECT_EQ(Bytes(file.begin(), file.begin() + 6), (Bytes{0x31, 0x52, 0x32, 0x54, 3, 0}));
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 6), (Bytes{0x32, 0x53, 0x32, 0x54, 3, 0}));
     EXPECT_FALSE(fs::exists(regionFile(-1, -1) + ".tmp"));
 
     RegionManager rm(folder());
@@ -1036,4 +1036,237 @@ TEST_F(RegionFiles, LeftoverTemporaryIsIgnoredAndReplaced)
     ASSERT_TRUE(reopened.loadChunk({0, 0}, back));
     EXPECT_EQ(back.getBlock(0, 9, 0), BlockId::Glass);
     EXPECT_EQ(back.getBlock(0, 0, 0), BlockId::Air);
+}
+
+namespace {
+
+// Three small records of the shapes a region holds: a one-run section, an
+// empty record and a section of two runs.
+RegionManager::Region smallRegion()
+{
+    RegionManager::Region region;
+    region.records[5] = {2, 1, 1, 0, 0, 0x10, 1, 0};
+    region.records[1023] = {};
+    region.records[40] = sectionZeroRecord({{4000, 1}, {96, 3}});
+    return region;
+}
+
+} // namespace
+
+// The sealed step: every single-byte change and every cut of a small file is
+// refused, and no record it yields differs from the one saved.
+TEST(RegionParse, SealedFileTellsEveryDamagedByteFromData)
+{
+    const RegionManager::Region saved = smallRegion();
+    const Bytes image = RegionManager::regionImage(saved);
+    RegionManager::Region back;
+    ASSERT_TRUE(RegionManager::parseRegionBytes(back, image, 0, 0));
+    EXPECT_EQ(back.records, saved.records);
+
+    testing::internal::CaptureStderr();
+    int taken = 0, changed = 0, tried = 0;
+    auto check = [&](const Bytes& bad) {
+        RegionManager::Region region;
+        taken += RegionManager::parseRegionBytes(region, bad, 0, 0);
+        for (const auto& [index, record] : region.records)
+            changed += saved.records.count(index) == 0 || saved.records.at(index) != record;
+        ++tried;
+    };
+    for (size_t at = 0; at < image.size(); ++at) {
+        for (int v = 0; v < 256; ++v) {
+            if (v == image[at])
+                continue;
+            Bytes bad = image;
+            bad[at] = static_cast<uint8_t>(v);
+            check(bad);
+        }
+        check(Bytes(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(at)));
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(tried, static_cast<int>(image.size()) * 256);
+    EXPECT_EQ(taken, 0);
+    EXPECT_EQ(changed, 0);
+}
+
+// The plain step an earlier build wrote carries no checksum: a changed byte
+// inside a record, or an index moved to a chunk the file does not hold, reads
+// as whole. Every other single-byte change (magic, count, lengths, an index
+// beyond the region or onto another record's) is refused, and no change loses
+// a record while reading as whole.
+TEST(RegionParse, PlainStepRefusesEveryDamagedFrameByte)
+{
+    const RegionManager::Region saved = smallRegion();
+    std::vector<Entry> entries;
+    for (const auto& [index, record] : saved.records)
+        entries.push_back({index, record});
+    const Bytes image = regionImage(entries);
+    RegionManager::Region back;
+    ASSERT_TRUE(RegionManager::parseRegionBytes(back, image, 0, 0));
+    EXPECT_EQ(back.records, saved.records);
+
+    // Which bytes are records and which are chunk indexes.
+    std::vector<char> kind(image.size(), 'f');
+    size_t at = 6;
+    for (const Entry& e : entries) {
+        kind[at] = kind[at + 1] = 'i';
+        for (size_t k = 0; k < e.record.size(); ++k)
+            kind[at + 6 + k] = 'r';
+        at += 6 + e.record.size();
+    }
+    testing::internal::CaptureStderr();
+    int frameTaken = 0, lostTaken = 0, bodyTaken = 0, indexTaken = 0;
+    for (size_t pos = 0; pos < image.size(); ++pos) {
+        for (int v = 0; v < 256; ++v) {
+            if (v == image[pos])
+                continue;
+            Bytes bad = image;
+            bad[pos] = static_cast<uint8_t>(v);
+            RegionManager::Region region;
+            if (!RegionManager::parseRegionBytes(region, bad, 0, 0))
+                continue;
+            lostTaken += region.records.size() != saved.records.size();
+            frameTaken += kind[pos] == 'f';
+            bodyTaken += kind[pos] == 'r';
+            indexTaken += kind[pos] == 'i';
+        }
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(frameTaken, 0);
+    EXPECT_EQ(lostTaken, 0);
+    EXPECT_EQ(bodyTaken, 255 * 36);
+    EXPECT_GT(indexTaken, 0);
+}
+
+// A played region of seven chunks in the plain step, one of them with 45
+// edited cells, whose count was lowered from 7 to 4: the file is refused and
+// every record still loads; the next save keeps the file aside and writes all
+// seven records in the sealed step, and the edits are there after a restart.
+TEST_F(RegionFiles, LoweredCountIsRefusedAndNothingIsLostBySaving)
+{
+    std::vector<Entry> entries;
+    for (int i = 0; i < 7; ++i) {
+        Chunk c({i, 2});
+        c.setBlock(0, 0, 0, BlockId::Bedrock);
+        for (int k = 0; i == 5 && k < 45; ++k)
+            c.setBlock(k % 16, 60 + k / 16, 3, BlockId::Planks);
+        entries.push_back({i + 64, serializeChunk(c)});
+    }
+    Bytes file = regionImage(entries);
+    struct Case {
+        const char* name;
+        uint16_t count;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"lowered", 4, "region 0,0: "},
+        {"raised", 9, "region 0,0: cut short after 7 of 9 records"},
+        {"zero", 0, "region 0,0: "},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        fs::remove_all(dir / "region");
+        fs::create_directories(dir / "region");
+        file[4] = static_cast<uint8_t>(tc.count);
+        ASSERT_TRUE(atomicFileWrite(regionFile(0, 0), file));
+        testing::internal::CaptureStderr();
+        {
+            RegionManager rm(folder());
+            for (int i = 0; i < 7; ++i) {
+                Chunk c({i, 2});
+                ASSERT_TRUE(rm.loadChunk({i, 2}, c)) << i;
+                EXPECT_EQ(c.getBlock(0, 0, 0), BlockId::Bedrock);
+            }
+            Chunk edit({6, 2});
+            ASSERT_TRUE(rm.loadChunk({6, 2}, edit));
+            edit.setBlock(1, 1, 1, BlockId::Glass);
+            rm.saveChunk(edit);
+            ASSERT_TRUE(rm.flushAndWait());
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(tc.warning), std::string::npos) << log;
+        EXPECT_NE(log.find("region: kept the damaged file as"), std::string::npos) << log;
+        EXPECT_EQ(readFile(regionFile(0, 0) + ".damaged"), file);
+
+        RegionManager::Region sealed;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(RegionManager::parseRegionBytes(sealed, readFile(regionFile(0, 0)), 0, 0));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(sealed.records.size(), 7u);
+        RegionManager rm(folder());
+        Chunk edited({5, 2});
+        ASSERT_TRUE(rm.loadChunk({5, 2}, edited));
+        int planks = 0;
+        for (int k = 0; k < 45; ++k)
+            planks += edited.getBlock(k % 16, 60 + k / 16, 3) == BlockId::Planks;
+        EXPECT_EQ(planks, 45);
+        Chunk glass({6, 2});
+        ASSERT_TRUE(rm.loadChunk({6, 2}, glass));
+        EXPECT_EQ(glass.getBlock(1, 1, 1), BlockId::Glass);
+    }
+}
+
+// A whole file of the plain step opens whole and its region is written again
+// in the sealed step, with no copy kept aside.
+TEST_F(RegionFiles, PlainStepOpensAndIsSealedByTheNextSave)
+{
+    Chunk a({0, 0});
+    a.setBlock(2, 3, 4, BlockId::Stone);
+    fs::create_directories(dir / "region");
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0), regionImage({{0, serializeChunk(a)}, {1, {2}}})));
+    testing::internal::CaptureStderr();
+    {
+        RegionManager rm(folder());
+        Chunk back({0, 0});
+        ASSERT_TRUE(rm.loadChunk({0, 0}, back));
+        EXPECT_EQ(back.getBlock(2, 3, 4), BlockId::Stone);
+        back.setBlock(5, 5, 5, BlockId::Glass);
+        rm.saveChunk(back);
+        ASSERT_TRUE(rm.flushAndWait());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(fs::exists(regionFile(0, 0) + ".damaged"));
+    const Bytes file = readFile(regionFile(0, 0));
+    ASSERT_GE(file.size(), 4u);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), (Bytes{0x32, 0x53, 0x32, 0x54}));
+    RegionManager::Region sealed;
+    ASSERT_TRUE(RegionManager::parseRegionBytes(sealed, file, 0, 0));
+    EXPECT_EQ(sealed.records.size(), 2u);
+    EXPECT_EQ(sealed.records[1], Bytes{2});
+}
+
+// Each file refused as damaged is handed on once, however often its region is
+// read again; a whole file, a missing one and a cut one are told apart.
+TEST_F(RegionFiles, RefusedFilesAreHandedOnOncePerPath)
+{
+    fs::create_directories(dir / "region");
+    {
+        RegionManager rm(folder());
+        Chunk c({32, 0});
+        c.setBlock(0, 0, 0, BlockId::Stone);
+        rm.saveChunk(c);
+        ASSERT_TRUE(rm.flushAndWait());
+    }
+    const Bytes foreign{'n', 'o', 't', ' ', 'a', ' ', 'r', 'e', 'g', 'i', 'o', 'n'};
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0), foreign));
+    const Bytes image = regionImage({{33, {2, 1}}});
+    ASSERT_TRUE(atomicFileWrite(regionFile(3, 0), Bytes(image.begin(), image.begin() + 5)));
+    testing::internal::CaptureStderr();
+    RegionManager rm(folder());
+    Chunk c({0, 0});
+    EXPECT_TRUE(rm.takeRefusedFiles().empty());
+    EXPECT_FALSE(rm.loadChunk({0, 0}, c));
+    EXPECT_FALSE(rm.loadChunk({1, 0}, c));
+    EXPECT_TRUE(rm.loadChunk({32, 0}, c));
+    EXPECT_FALSE(rm.loadChunk({64, 0}, c));
+    EXPECT_EQ(rm.takeRefusedFiles(), std::vector<std::string>{regionFile(0, 0)});
+    EXPECT_TRUE(rm.takeRefusedFiles().empty());
+    // Enough other regions to push the damaged one out of the cache and read it again.
+    for (int rx = 4; rx < 4 + static_cast<int>(RegionManager::kMaxCachedRegions) + 2; ++rx)
+        EXPECT_FALSE(rm.loadChunk({rx * 32, 0}, c));
+    EXPECT_FALSE(rm.loadChunk({0, 0}, c));
+    EXPECT_FALSE(rm.loadChunk({96, 0}, c));
+    EXPECT_TRUE(rm.loadChunk({32, 0}, c));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rm.takeRefusedFiles(), std::vector<std::string>{regionFile(3, 0)});
+    EXPECT_NE(log.find("bad region magic 0,0"), std::string::npos) << log;
 }

@@ -191,6 +191,7 @@ void installScreenDrop(Session& s)
         return;
     Session* session = &s;
     s.inventoryScreen->m_onDrop = [session](const ItemStack& stack) { throwStack(*session, stack); };
+    s.inventoryScreen->m_saveSettings = [session] { return saveSettingsShown(*session); };
 }
 
 // The hooks through which play reaches the other rooms, each over that room's

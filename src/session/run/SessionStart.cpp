@@ -61,7 +61,10 @@ void applyWorkingSettings(Session& s)
     Settings& w = s.settings;
     if (s.world.interactiveRun) {
         s.identity.load();
-        s.friends.load();
+        std::string refused;
+        if (!s.friends.load(&refused))
+            tellStartProblem(s, "FRIENDS LIST REFUSED AND KEPT ASIDE; IT STARTS EMPTY",
+                             "friends.cfg refused: " + refused + ". The list starts empty.");
     }
     if (s.world.args.dedicated) {
         w.vsync = false;
@@ -170,15 +173,34 @@ void chooseBootShell(Session& s)
 // A host's persistent world: reopened from its folder, or made there and
 // written at once so a restart finds it.
 // kind names it in the log: "cloud" through a relay, "hosted" on a port.
-void openPersistentWorld(Session& s, const std::string& folder, const char* kind)
+// False, said in the log, when the folder cannot hold a world or its level
+// file is refused.
+bool openPersistentWorld(Session& s, const std::string& folder, const char* kind)
 {
     std::error_code ignored;
     fs::create_directories(folder, ignored);
+    if (!fs::is_directory(folder, ignored)) {
+        logError("the %s world %s is not a folder and none can be made there; nothing is hosted", kind,
+                 folder.c_str());
+        return false;
+    }
     WorldRefs refs = worldRefs(s, s.world.worldState);
     if (loadWorld(refs, folder)) {
         warmUpChunksAt(s, s.world.player.pos);
         logInfo("restored persistent %s world '%s' from %s", kind, s.world.level.worldName.c_str(), folder.c_str());
-        return;
+        return true;
+    }
+    // A level file that is there but refused belongs to a world that still has
+    // its chunks and players: a new world must not be made over it.
+    const std::string levelPath = folder + "/level.dat";
+    if (fs::exists(fs::symlink_status(levelPath, ignored))) {
+        logError("the %s world %s is not opened: its level file was refused (the reason and the kept copy are "
+                 "logged above); no new world is made over it and nothing is hosted",
+                 kind, folder.c_str());
+        if (!s.world.args.dedicated)
+            tellStartProblem(s, "WORLD NOT HOSTED: ITS LEVEL FILE IS DAMAGED AND KEPT ASIDE",
+                             folder + "/level.dat refused; it is kept, and no new world is made over it.");
+        return false;
     }
     s.world.player.mode = GameMode::Survival;
     s.world.player.difficulty = Difficulty::Normal;
@@ -190,16 +212,22 @@ void openPersistentWorld(Session& s, const std::string& folder, const char* kind
     l.difficulty = 2;
     clearPerWorldRecords(l);
     s.world.worldLoaded = true;
-    saveWorld(refs);
+    if (!saveWorld(refs)) {
+        logError("the new %s world could not be written to %s; nothing is hosted", kind, folder.c_str());
+        return false;
+    }
     logInfo("created persistent %s world '%s' (seed %u) at %s", kind, l.worldName.c_str(), l.seed, folder.c_str());
+    return true;
 }
 
 // A persistent world hosted through a relay. False: the session could not start.
 bool hostThroughRelay(Session& s)
 {
     FrameState& f = s.frame;
-    openPersistentWorld(s, s.world.args.serverWorld.empty() ? paths::worldDir("public-server") : s.world.args.serverWorld,
-                        "cloud");
+    if (!openPersistentWorld(s, s.world.args.serverWorld.empty() ? paths::worldDir("public-server")
+                                                                 : s.world.args.serverWorld,
+                             "cloud"))
+        return false;
     std::string relayHost;
     uint16_t relayPort = kDefaultRelayPort;
     splitRelayEndpoint(s.world.args.hostRelay, relayHost, relayPort);
@@ -282,17 +310,19 @@ void joinInvite(Session& s)
 }
 
 // A dedicated host remembers its world so that the next start reopens it.
-void openHostWorld(Session& s)
+// False when the world to host could not be opened or made.
+bool openHostWorld(Session& s)
 {
     const std::string saveDir = paths::saveDir();
     const HostWorldChoice choice = chooseHostWorld(s.captureNetwork, s.world.args.dedicated, s.world.args.serverWorld,
                                                    s.world.args.dedicated ? lastHostedWorld(saveDir) : std::string());
     switch (choice.source) {
     case HostWorldSource::Staged:
-        return;
+        return true;
     case HostWorldSource::ServerWorld:
     case HostWorldSource::LastHosted:
-        openPersistentWorld(s, choice.folder, "hosted");
+        if (!openPersistentWorld(s, choice.folder, "hosted"))
+            return false;
         break;
     case HostWorldSource::NewHosted: {
         // A host started from the command line plays a world of its own under a new seed.
@@ -307,13 +337,15 @@ void openHostWorld(Session& s)
     }
     if (s.world.args.dedicated && !rememberHostedWorld(saveDir, s.world.worldFolder))
         logWarn("net: could not remember the hosted world %s", s.world.worldFolder.c_str());
+    return true;
 }
 
 // False: the host could not start.
 bool hostOnPort(Session& s)
 {
     FrameState& f = s.frame;
-    openHostWorld(s);
+    if (!openHostWorld(s))
+        return false;
     s.world.worldLoaded = true;
     s.world.host = std::make_unique<net::Host>();
     NetplayRefs netplay = netplayRefs(s);

@@ -101,8 +101,17 @@ void stepFreshInstallCheck(Session& s)
 
 void stepSettings(Session& s)
 {
-    if (s.world.interactiveRun)
-        s.loadedSettings.load();
+    std::string refused;
+    if (s.world.interactiveRun && !s.loadedSettings.load({}, &refused))
+        tellStartProblem(s, "SETTINGS FILE REFUSED AND KEPT ASIDE; DEFAULTS IN USE",
+                         "settings.cfg refused: " + refused + ". The defaults are used.");
+}
+
+void saveSettingsTold(Session& s, const Settings& settings)
+{
+    std::string why;
+    if (!settings.save({}, &why))
+        tellStartProblem(s, "SETTINGS NOT SAVED: " + why, "Settings not saved: " + why + ". The previous file is kept.");
 }
 
 void stepLaunchCounter(Session& s)
@@ -112,7 +121,7 @@ void stepLaunchCounter(Session& s)
     ++s.loadedSettings.launchCount;
     s.jokeScreen = drawJokeScreen(s.loadedSettings.launchCount);
     paths::ensureDir(paths::saveDir());
-    s.loadedSettings.save();
+    saveSettingsTold(s, s.loadedSettings);
 }
 
 // A dedicated host runs on a machine without a display: no window, no device.
@@ -312,7 +321,7 @@ void stepWorkingSettings(Session& s)
         if (s.window && Settings::potatoHardware(s.window->gpuName, threads)) {
             s.settings.graphicsPreset = "potato";
             s.settings.applyGraphicsPreset();
-            s.settings.save();
+            saveSettingsTold(s, s.settings);
             logInfo("first launch on low-end hardware (%s, %u threads): potato preset", s.window->gpuName.c_str(),
                     threads);
         }

@@ -65,6 +65,33 @@ bool saveSettingsShown(Session& s)
     return saveSettingsShown(r);
 }
 
+namespace {
+
+void showFileProblem(Session& s, const std::string& text, const std::string& chatLine)
+{
+    constexpr double kShownSeconds = 15.0;
+    SkinBanner& banner = s.frame.skinMessage;
+    // A banner still up keeps its text, and says each problem once.
+    if (banner.until <= s.world.now || banner.text.empty())
+        banner.text = text;
+    else if (banner.text.find(text) == std::string::npos)
+        banner.text += " / " + text;
+    banner.until = s.world.now + kShownSeconds;
+    s.chat.addLine(chatLine);
+}
+
+} // namespace
+
+void tellStartProblem(Session& s, const std::string& text, const std::string& detail)
+{
+    showFileProblem(s, text, "[START] " + detail);
+}
+
+void tellWorldFileProblem(Session& s, const std::string& text, const std::string& detail)
+{
+    showFileProblem(s, text, "[WORLD] " + detail);
+}
+
 DimHookGame sessionHookGame(Session& s, DimId id)
 {
     ClientWorldRefs r = clientWorldRefs(s);

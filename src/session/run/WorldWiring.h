@@ -26,6 +26,12 @@ void streamAround(Session& s, const glm::vec3& pos, int32_t radius);
 bool saveRunningWorld(Session& s);
 void saveInteractiveWorld(Session& s, bool flag);
 bool saveSettingsShown(Session& s);
+// A file refused or not written while the game starts: the short text in the
+// banner at the top of every screen for a while, the detail as a chat line for
+// when a world opens.
+void tellStartProblem(Session& s, const std::string& text, const std::string& detail);
+// The same for a world file refused while the world runs.
+void tellWorldFileProblem(Session& s, const std::string& text, const std::string& detail);
 DimHookGame sessionHookGame(Session& s, DimId id);
 // The scan is handed to the world pass for its outlines as well.
 void tickTechScanner(Session& s, double now);

@@ -319,6 +319,134 @@ TEST(Startup, DedicatedHostHasNoWindowNorDeviceAndSigtermRequestsShutdown)
     shutDown(s);
 }
 
+// A dedicated host told to keep its world where a file stands ends with status
+// 2 and the reason in the log, on a port and through a relay alike; the file stays.
+TEST(Startup, DedicatedHostWithNoWorldFolderEndsWithStatusTwo)
+{
+    const fs::path home = freshHome("tevak2_startup_no_world");
+    ScopedHome scoped(home);
+    const fs::path file = home / "world.txt";
+    std::ofstream(file) << "not a world";
+    for (const std::vector<std::string>& way :
+         {std::vector<std::string>{"--host", "0"}, std::vector<std::string>{"--host-relay", "0.0.0.0:9"}}) {
+        SCOPED_TRACE(way.front());
+        std::vector<std::string> words{"--dedicated", "--server-world", file.string()};
+        words.insert(words.end(), way.begin(), way.end());
+        Session s;
+        ASSERT_FALSE(run(s, words).has_value());
+        s.staging = stagedRuns();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(startSession(s), std::optional<int>(2));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("[error] the "), std::string::npos) << log;
+        EXPECT_NE(log.find(file.string() + " is not a folder and none can be made there; nothing is hosted"),
+                  std::string::npos)
+            << log;
+        EXPECT_FALSE(s.world.host);
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        shutDown(s, false);
+        EXPECT_EQ(bytesOf(file), std::vector<char>({'n', 'o', 't', ' ', 'a', ' ', 'w', 'o', 'r', 'l', 'd'}));
+    }
+}
+
+// A damaged level file under the world a host is told to keep is refused: no
+// new world is made over its chunks, its bytes stay where they were and a copy
+// is kept. A dedicated host ends with status 2 and the reason in the log; a
+// player's host is told in the banner and the chat.
+TEST(Startup, HostRefusesADamagedLevelFileAndKeepsIt)
+{
+    for (const bool dedicated : {true, false}) {
+        SCOPED_TRACE(dedicated ? "dedicated" : "player");
+        if (!dedicated && !test::glDisplayAvailable())
+            continue;
+        const fs::path home = freshHome("tevak2_startup_damaged_level");
+        ScopedHome scoped(home);
+        const fs::path world = home / "hosted";
+        fs::create_directories(world / "region");
+        const std::string damaged = "T2L? not a level file";
+        std::ofstream(world / "level.dat", std::ios::binary) << damaged;
+        std::vector<std::string> words{"--server-world", world.string(), "--host", "0", "--rd", "3"};
+        if (dedicated)
+            words.insert(words.begin(), "--dedicated");
+        Session s;
+        ASSERT_FALSE(run(s, words).has_value());
+        s.staging = stagedRuns();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(startSession(s), dedicated ? std::optional<int>(2) : std::nullopt);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("level.dat refused: "), std::string::npos) << log;
+        EXPECT_NE(log.find("[error] the hosted world " + world.string() + " is not opened"), std::string::npos) << log;
+        EXPECT_FALSE(s.world.host);
+        if (dedicated) {
+            EXPECT_TRUE(s.frame.skinMessage.text.empty()) << s.frame.skinMessage.text;
+        } else {
+            EXPECT_EQ(s.frame.skinMessage.text, "WORLD NOT HOSTED: ITS LEVEL FILE IS DAMAGED AND KEPT ASIDE");
+            ASSERT_FALSE(s.chat.lines.empty());
+            EXPECT_EQ(s.chat.lines.back().text, "[START] " + world.string() +
+                                                    "/level.dat refused; it is kept, and no new world is made over it.");
+        }
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        shutDown(s, false);
+        EXPECT_EQ(bytesOf(world / "level.dat"), std::vector<char>(damaged.begin(), damaged.end()));
+        EXPECT_EQ(bytesOf(world / "level.dat.damaged"), std::vector<char>(damaged.begin(), damaged.end()));
+        EXPECT_TRUE(fs::is_empty(world / "region"));
+    }
+}
+
+// A refused settings file and friends list are shown to the player: the banner
+// at the top of every screen names both, and each leaves a chat line with its
+// reason for when a world opens; both files are kept aside.
+TEST(Startup, RefusedSettingsAndFriendsAreShownOnScreen)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_refused");
+    ScopedHome scoped(home);
+    const fs::path config = testsupport::configFolderOf(home);
+    fs::create_directories(config);
+    fs::create_directories(saveFolder(home));
+    std::ofstream(config / "settings.cfg", std::ios::binary) << "not settings at all";
+    std::ofstream(saveFolder(home) / "friends.cfg", std::ios::binary) << "#friends 3\nx\ty\t\n#end 1 00000000\n";
+    Session s;
+    ASSERT_FALSE(run(s, {"--rd", "3"}).has_value());
+    s.staging = stagedRuns();
+    ASSERT_FALSE(startSession(s).has_value());
+    EXPECT_NE(s.frame.skinMessage.text.find("SETTINGS FILE REFUSED AND KEPT ASIDE; DEFAULTS IN USE"), std::string::npos)
+        << s.frame.skinMessage.text;
+    EXPECT_NE(s.frame.skinMessage.text.find("FRIENDS LIST REFUSED AND KEPT ASIDE; IT STARTS EMPTY"), std::string::npos)
+        << s.frame.skinMessage.text;
+    EXPECT_GT(s.frame.skinMessage.until, s.world.now + 5.0);
+    std::string chat;
+    for (const Chat::Line& line : s.chat.lines)
+        chat += line.text + "\n";
+    EXPECT_NE(chat.find("[START] settings.cfg refused: "), std::string::npos) << chat;
+    EXPECT_NE(chat.find("[START] friends.cfg refused: damaged; kept as "), std::string::npos) << chat;
+    EXPECT_TRUE(fs::exists(config / "settings.cfg.damaged"));
+    EXPECT_TRUE(fs::exists(saveFolder(home) / "friends.cfg.damaged"));
+    shutDown(s, false);
+}
+
+// A settings save that fails while the game starts (the launch count) is shown
+// in the banner with the system's reason.
+TEST(Startup, FailedSettingsSaveAtStartIsShownOnScreen)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_not_saved");
+    ScopedHome scoped(home);
+    // A folder where the temporary file goes makes every save fail.
+    fs::create_directories(testsupport::configFolderOf(home) / "settings.cfg.tmp");
+    Session s;
+    ASSERT_FALSE(run(s, {"--rd", "3"}).has_value());
+    EXPECT_EQ(s.frame.skinMessage.text.rfind("SETTINGS NOT SAVED: ", 0), 0u) << s.frame.skinMessage.text;
+    EXPECT_NE(s.frame.skinMessage.text.find("Is a directory"), std::string::npos) << s.frame.skinMessage.text;
+    ASSERT_FALSE(s.chat.lines.empty());
+    EXPECT_EQ(s.chat.lines.back().text.rfind("[START] Settings not saved: ", 0), 0u) << s.chat.lines.back().text;
+    shutDown(s, false);
+}
+
 TEST(Startup, PresetOptionOverridesTheRunOnly)
 {
     if (!test::glDisplayAvailable())

@@ -1,0 +1,96 @@
+// The session's half of the world's events: a region file refused as damaged is
+// shown to the player once, in the banner and as a chat line.
+
+#include "support/TempDir.h"
+
+#include "session/Session.h"
+#include "session/run/WorldEventDrain.h"
+#include "ui/Chat.h"
+#include "world/ByteIO.h"
+#include "world/Chunk.h"
+#include "world/RegionManager.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A world folder with damaged region files at 0,0 and 2,0 and a whole one at 1,0.
+fs::path damagedWorld(const char* name)
+{
+    const fs::path folder = testsupport::freshTempDir(name);
+    {
+        RegionManager rm(folder.string());
+        Chunk c({32, 0});
+        c.setBlock(0, 0, 0, BlockId::Stone);
+        rm.saveChunk(c);
+        EXPECT_TRUE(rm.flushAndWait());
+    }
+    const std::vector<uint8_t> foreign{'n', 'o', 't', ' ', 'a', ' ', 'r', 'e', 'g', 'i', 'o', 'n'};
+    EXPECT_TRUE(atomicFileWrite((folder / "region" / "r.0.0.t2r").string(), foreign));
+    EXPECT_TRUE(atomicFileWrite((folder / "region" / "r.2.0.t2r").string(), foreign));
+    return folder;
+}
+
+size_t worldLines(const Session& s)
+{
+    size_t n = 0;
+    for (const Chat::Line& line : s.chat.lines)
+        n += line.text.rfind("[WORLD] ", 0) == 0 ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(WorldEventDrain, RefusedRegionFileIsShownOnce)
+{
+    for (const bool dedicated : {false, true}) {
+        SCOPED_TRACE(dedicated ? "dedicated" : "player");
+        const fs::path folder = damagedWorld("tevak2_drain_region");
+        Session s;
+        s.world.args.dedicated = dedicated;
+        s.world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 7u, folder.string(), true, GenMode::Overworld, SuperflatConfig{});
+        RegionManager& regions = *s.world.dimensions[0]->regions;
+        Chunk c({0, 0});
+        // A banner whose time is up gives way.
+        s.frame.skinMessage = {"SKIN LOADED INTO CREATOR - SAVE TO APPLY", s.world.now - 1.0};
+        testing::internal::CaptureStderr();
+        // A whole file says nothing.
+        EXPECT_TRUE(regions.loadChunk({32, 0}, c));
+        drainWorldEvents(s);
+        EXPECT_EQ(worldLines(s), 0u);
+        EXPECT_FALSE(regions.loadChunk({0, 0}, c));
+        EXPECT_FALSE(regions.loadChunk({1, 0}, c));
+        drainWorldEvents(s);
+        drainWorldEvents(s);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("bad region magic 0,0"), std::string::npos) << log;
+        if (dedicated) {
+            EXPECT_EQ(worldLines(s), 0u);
+            EXPECT_LT(s.frame.skinMessage.until, s.world.now);
+            continue;
+        }
+        ASSERT_EQ(worldLines(s), 1u);
+        EXPECT_EQ(s.chat.lines.back().text,
+                  "[WORLD] " + (folder / "region" / "r.0.0.t2r").string() +
+                      " refused as damaged: the chunks that read whole are kept, and the file is kept as .damaged "
+                      "when the world saves.");
+        EXPECT_EQ(s.frame.skinMessage.text, "A REGION FILE IS DAMAGED; IT IS KEPT ASIDE AT THE NEXT SAVE");
+        EXPECT_GT(s.frame.skinMessage.until, s.world.now + 5.0);
+        // A second damaged file while the banner is up: its own chat line, the banner says it once.
+        EXPECT_FALSE(regions.loadChunk({64, 0}, c));
+        drainWorldEvents(s);
+        ASSERT_EQ(worldLines(s), 2u);
+        EXPECT_EQ(s.chat.lines.back().text.rfind("[WORLD] " + (folder / "region" / "r.2.0.t2r").string(), 0), 0u);
+        EXPECT_EQ(s.frame.skinMessage.text, "A REGION FILE IS DAMAGED; IT IS KEPT ASIDE AT THE NEXT SAVE");
+    }
+}
