@@ -529,8 +529,9 @@ TEST(DirectIdentity, AFirstJoinSaysSoAndShowsTheIdentityThatAnswered)
     };
     for (const Join& j : joins) {
         SCOPED_TRACE(j.what);
-        if (j.forgetFirst)
+        if (j.forgetFirst) {
             EXPECT_TRUE(account::forgetHostPin(addr.str()));
+        }
         DatagramTransport joiner;
         ASSERT_TRUE(joiner.openDirectClient(addr, j.given));
         ASSERT_TRUE(stepUntil(clock, {&host, &joiner}, [&] { return joiner.relayReady(); }));

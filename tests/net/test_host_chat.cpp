@@ -185,8 +185,9 @@ TEST(HostChat, CommandLinesAndTheirAnswersReachTheirSenderAlone)
     EXPECT_EQ(texts(own), (std::set<std::string>{"<Alice> /tp Bob", "[WORLD 1] No such player: Bob"}));
     EXPECT_EQ(numbers(own), (std::set<uint32_t>{1, 2}));
     for (const ChatSeen& l : own)
-        if (l.line == "<Alice> /tp Bob")
+        if (l.line == "<Alice> /tp Bob") {
             EXPECT_EQ(l.clientSeq, 1u) << "the sender's echo confirms its line";
+        }
 
     b.host.broadcastChatLine("everyone");
     alice.sendGame(chatSendPacket(2, "hi all"));

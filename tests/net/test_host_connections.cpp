@@ -394,8 +394,9 @@ TEST(HostConnections, LookAlikePairsAndTheHostWordAreRefused)
         runUntil(b, {&first, &p}, [&] { return p.client.connected() || p.client.connectionFailed(); });
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(p.client.connected(), c.joins) << p.client.statusLine();
-        if (!c.joins)
+        if (!c.joins) {
             EXPECT_EQ(p.client.statusLine(), refusalText(kRefusedNameTaken));
+        }
         // A direct guest is logged by its address, joined or refused.
         const size_t line = log.find(c.joins ? "joined from " : "the latest from ");
         if (line != std::string::npos) {

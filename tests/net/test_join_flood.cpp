@@ -223,8 +223,9 @@ TEST(JoinFlood, HonestJoinBesideHalfOpenHandshakesOfItsAddress)
             host.update(now);
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
-        if (!k.echo)
+        if (!k.echo) {
             EXPECT_LE(host.peerCount(), 2u) << "a source that never proves its address holds two slots at most";
+        }
         // Two joins, the second after the volley has come back once more.
         for (int join = 0; join < 2; ++join) {
             SCOPED_TRACE(join);

@@ -134,8 +134,9 @@ TEST(AtlasPixels, UploadedCutOutTilesKeepTheirColourInTheirMipLevels)
     size_t changed = 0;
     for (size_t i = 0; i < painted.size(); i += 4) {
         ASSERT_EQ(uploaded[i + 3], painted[i + 3]) << "texel " << i / 4;
-        if (painted[i + 3] != 0)
+        if (painted[i + 3] != 0) {
             ASSERT_EQ(std::memcmp(&uploaded[i], &painted[i], 3), 0) << "texel " << i / 4;
+        }
         changed += std::memcmp(&uploaded[i], &painted[i], 3) != 0 ? 1 : 0;
     }
     EXPECT_GT(changed, 0u);

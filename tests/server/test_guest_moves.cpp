@@ -69,8 +69,9 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
         const net::MoveWorldCheck w =
             judgeWalkingMove(world, DimId::Overworld, at(c.from.x, c.from.y, c.from.z), at(c.to.x, c.to.y, c.to.z));
         EXPECT_EQ(w.refusal, c.refusal) << c.what;
-        if (w.refusal == net::MoveRefusal::None)
+        if (w.refusal == net::MoveRefusal::None) {
             EXPECT_EQ(w.supported, c.supported) << c.what;
+        }
     }
     // A body of no stated size, or a claimed sliver, is judged as a crawling body
     // at least: it does not slip through the hill.

@@ -63,8 +63,9 @@ TEST(HostEdits, MeshesCopiedBeforeTheLightRepairAreDropped)
         stoneFloor(dim.world);
         ASSERT_TRUE(dim.cm->scheduleMesh({0, 0}, false));
         const bool edge = c.neighbour != ChunkPos{0, 0};
-        if (edge)
+        if (edge) {
             ASSERT_TRUE(dim.cm->scheduleMesh(c.neighbour, false));
+        }
         writeEdit(dim, c.cell.x, c.cell.y, c.cell.z, BlockId::Stone, 0, 0.0);
         for (const MeshResult& r : finishedMeshes(*dim.cm, edge ? 2 : 1))
             ADD_FAILURE() << "a mesh of chunk (" << r.pos.x << "," << r.pos.z << ") copied before the edit at x "

@@ -1003,8 +1003,9 @@ TEST(WorldScreensFrame, DebugRowsClearTheTutorialCardAndGiveWayToTheInventory)
         for (const HudLine& l : p.of(kPanelTutorial))
             cardBottom = std::max(cardBottom, l.y + 22.0f);
         EXPECT_EQ(cardBottom > 0.0f, c.tutorial) << "the tutorial's card";
-        if (c.finale)
+        if (c.finale) {
             EXPECT_EQ(p.of(kPanelTutorial).size(), 6u) << "the lesson card";
+        }
         p.drawn.clear();
         HudRefs h = hudRefs(p.s);
         drawDiagnosticOverlays(h);
@@ -1016,8 +1017,9 @@ TEST(WorldScreensFrame, DebugRowsClearTheTutorialCardAndGiveWayToTheInventory)
                 ++rows;
             }
         EXPECT_EQ(rows, c.inventory ? 0 : 2) << "the overview's first and last rows";
-        if (rows > 0)
+        if (rows > 0) {
             EXPECT_GE(top, cardBottom) << "a debug row over the tutorial's card";
+        }
     }
 }
 

@@ -317,8 +317,9 @@ TEST(UseActions, SpawnIsSetOnlyWhereTheRespawnWouldWake)
         bool bed = false;
         EXPECT_EQ(spawnAnchorUsable(r.world(), cell, bed), row.set) << "the respawn's own verdict";
         EXPECT_EQ(r.level.campfireSpawnX, row.set ? 0 : 5);
-        if (row.block == BlockId::Bed)
+        if (row.block == BlockId::Bed) {
             EXPECT_FLOAT_EQ(r.timeOfDay, row.set ? 0.25f : 0.8f) << "a refused bed skips no night";
+        }
     }
 }
 
