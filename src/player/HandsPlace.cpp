@@ -141,9 +141,13 @@ bool PlayerController::placeBed(int32_t slot, const glm::ivec3& foot)
     const uint8_t headState = static_cast<uint8_t>(2 * k + 8);
     if (!canEditLoadedCell(*world, foot) || !canEditLoadedCell(*world, head))
         return false;
-    if (!solidBelow(foot) || !solidBelow(head) || !cellTakesPlacement(head))
+    if (!solidBelow(foot) || !solidBelow(head))
         return false;
-    if (wouldHitPlayer(foot, BlockId::Bed, footState) || wouldHitPlayer(head, BlockId::Bed, headState))
+    if (!cellTakesPlacement(head) || wouldHitPlayer(head, BlockId::Bed, headState)) {
+        placeRefusal = "[BED] No room for the bed.";
+        return false;
+    }
+    if (wouldHitPlayer(foot, BlockId::Bed, footState))
         return false;
     if (!editBlock(foot, BlockId::Bed, footState))
         return false;
@@ -258,8 +262,11 @@ void PlayerController::placeStep(const Input& input, float dt, bool consumed)
             onPortalFrameUse(target.cell, 1);
         return;
     }
+    placeRefusal = nullptr;
     if (block != BlockId::Air && placeOnTarget(slot, block))
         placeCooldown = placeRepeatInterval(player, pressed);
+    else if (placeRefusal != nullptr && pressed && onPlaceRefused)
+        onPlaceRefused(placeRefusal);
 }
 
 } // namespace tevak2

@@ -99,6 +99,7 @@ public:
     std::function<void(uint32_t netId, const glm::vec3& vel, bool thrown)> solRelease;
     std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onBlockSmashed;
     std::function<void(const glm::vec3& from, const glm::vec3& vel, BlockId block)> onBlockThrown;
+    std::function<void(const char* line)> onPlaceRefused; // why a fresh press placed nothing
 
     Player& player;
     World* world = nullptr; // update does nothing while null
@@ -129,6 +130,7 @@ public:
     DimId dimension{};
     bool repeatPlace = true;
     float placeCooldown = 0.0f;
+    const char* placeRefusal = nullptr; // this frame's placement failed for a reason the player is told
     bool rolling = false; // wheels rolling on asphalt
     int32_t aoeSize = 1;
     double aoeShownUntil = -100.0;

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tevak2 {
@@ -244,6 +245,49 @@ TEST_F(HandsRig, SlabsMergeStairsFaceTheLookAndBedsNeedRoom)
     EXPECT_EQ(world.getBlockState(3, 64, 9), 4);
     EXPECT_EQ(world.getBlockState(3, 64, 8), 12);
     EXPECT_TRUE(inventory.slot(0).empty());
+}
+
+// A bed whose head cell is taken says why nothing was placed, once a press
+// however long the button is held; other failures and a placed bed say nothing.
+TEST_F(HandsRig, ABedWithNoRoomForItsHeadSaysSoOncePerPress)
+{
+    std::vector<std::string> lines;
+    controller.onPlaceRefused = [&lines](const char* line) { lines.emplace_back(line); };
+    struct Row {
+        const char* what;
+        BlockId head;      // put into the head cell (3, 64, 8)
+        BlockId underHead; // put under it
+        int heldFrames;
+        int lines;
+        bool placed;
+    } rows[] = {
+        {"stone in the head cell", BlockId::Stone, BlockId::Stone, 1, 1, false},
+        {"planks in the head cell, button held", BlockId::Planks, BlockId::Stone, 40, 1, false},
+        {"no floor under the head", BlockId::Air, BlockId::Air, 1, 0, false},
+        {"room for both halves", BlockId::Air, BlockId::Stone, 1, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        lines.clear();
+        world.setBlock(3, 64, 9, BlockId::Air);
+        world.setBlock(3, 64, 8, row.head);
+        world.setBlock(3, 63, 8, row.underHead);
+        inventory.slot(0) = ItemStack(itemOfBlock(BlockId::Bed), 1);
+        stand({3.5f, 64.0f, 12.5f}, {3.5f, 64.0f, 9.5f});
+        input.mouseNow[1] = 1;
+        input.mousePrev[1] = 0;
+        for (int i = 0; i < row.heldFrames; ++i) {
+            frame();
+            input.mousePrev[1] = 1;
+        }
+        input.mouseNow[1] = 0;
+        frame();
+        input.mousePrev[1] = 0;
+        ASSERT_EQ(lines.size(), static_cast<size_t>(row.lines));
+        if (row.lines > 0)
+            EXPECT_EQ(lines[0], "[BED] No room for the bed.");
+        EXPECT_EQ(world.getBlock(3, 64, 9) == BlockId::Bed, row.placed);
+    }
 }
 
 // A block or a bed aimed at a plant that placing may overwrite goes into the

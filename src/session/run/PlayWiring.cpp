@@ -157,6 +157,7 @@ void installPlayerHooks(Session& s)
     c.onPuff = [x] { puffBody(*x); };
     c.onSwordRushEnd = [x] { onControllerShake(*x); };
     c.onAte = [x](uint16_t item) { ateBody(*x, item); };
+    c.onPlaceRefused = [x](const char* line) { x->chat.addLine(line); };
 }
 
 // The controller's block changes go through the edit path.
