@@ -284,8 +284,9 @@ TEST_F(HandsRig, ABedWithNoRoomForItsHeadSaysSoOncePerPress)
         frame();
         input.mousePrev[1] = 0;
         ASSERT_EQ(lines.size(), static_cast<size_t>(row.lines));
-        if (row.lines > 0)
+        if (row.lines > 0) {
             EXPECT_EQ(lines[0], "[BED] No room for the bed.");
+        }
         EXPECT_EQ(world.getBlock(3, 64, 9) == BlockId::Bed, row.placed);
     }
 }
@@ -324,10 +325,12 @@ TEST_F(HandsRig, PlantsThatGiveWayTakeTheBlockAimedAtThem)
         rightClick();
         const BlockId want = row.held == bed ? BlockId::Bed : BlockId::Planks;
         EXPECT_EQ(world.getBlock(row.expect.x, row.expect.y, row.expect.z), want);
-        if (want == BlockId::Bed)
+        if (want == BlockId::Bed) {
             EXPECT_EQ(world.getBlockState(row.expect.x, row.expect.y, row.expect.z) & 8, 0) << "the foot";
-        if (row.plant == BlockId::Flower)
+        }
+        if (row.plant == BlockId::Flower) {
             EXPECT_EQ(world.getBlock(8, 64, 8), BlockId::Flower);
+        }
         world.setBlock(8, 64, 7, BlockId::Air);
         world.setBlock(8, 64, 9, BlockId::Air);
     }
