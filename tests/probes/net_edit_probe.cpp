@@ -95,6 +95,7 @@ int probe(const char* hostText, uint16_t port, const glm::ivec3* given)
     ProbeRead read;
     glm::vec3 standing(0.5f, 80.0f, 0.5f);
     bool climbing = false;
+    bool stated = false; // an input has gone to the host
     double lastStep = 0.0;
     for (double t = 0.0; t <= kProbeTimeout; t = secondsSince(start)) {
         // The cell follows the spawn the host's world sync names, the same in every run.
@@ -108,7 +109,10 @@ int probe(const char* hostText, uint16_t port, const glm::ivec3* given)
         // beside the cell, at a pace well inside what the host allows.
         if (spawnKnown) {
             if (!climbing) {
-                standing = client.worldSyncSpawn();
+                // A place already stated stays the start: a jump from it to the
+                // spawn would be refused, and the probe does not follow set-backs.
+                if (!stated)
+                    standing = client.worldSyncSpawn();
                 climbing = true;
             } else {
                 const glm::vec3 goal = glm::vec3(cell) + glm::vec3(-1.5f, -2.0f, 0.5f);
@@ -119,6 +123,7 @@ int probe(const char* hostText, uint16_t port, const glm::ivec3* given)
             lastStep = t;
         }
         client.update(t, standingAt(standing));
+        stated = stated || client.connected();
         const bool beside = spawnKnown && glm::distance(standing, glm::vec3(cell)) < 4.0f;
         if (client.phase() == net::ConnectionPhase::Failed) {
             std::fprintf(stderr, "NET_EDIT_PROBE_FAIL %s\n", client.failureReason().c_str());
