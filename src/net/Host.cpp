@@ -631,8 +631,6 @@ void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
     // placement is judged from the placement alone.
     if (c.transitionCountdown > 0)
         c.state = before;
-    else
-        c.lastInputTime = now;
     if (readEditRequests(c, r, now))
         readVehicleControls(c, r);
 }

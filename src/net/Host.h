@@ -254,7 +254,6 @@ public:
         uint8_t transitionCountdown = 0;
         std::string name, pronouns, politics;
         double lastHeard = 0.0;
-        double lastInputTime = 0.0;
         // The moves the host took and where it last placed the guest itself.
         MoveRecord moves;
         uint32_t lastPocketId = 0;

@@ -72,7 +72,6 @@ bool Host::transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos)
     c->state.dimension = dim;
     c->state.pos = pos;
     c->state.jorvPortal = JorvPortalState{};
-    c->lastInputTime = 0.0;
     placeMove(c->moves, pos, false, m_lastUpdateTime);
     c->worldSyncSpawn = pos;
     c->transitionCountdown = 12;
@@ -183,7 +182,6 @@ void Host::handleImmediatePortalTravel(Conn& c, uint32_t id, uint8_t target, con
             c.transitionCountdown = 0;
         } else if (!near) {
             c.state.pos = arrival;
-            c.lastInputTime = now;
             placeMove(c.moves, arrival, false, now);
         }
         c.lastTravelRequestId = id;
