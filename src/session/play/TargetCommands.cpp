@@ -41,13 +41,19 @@ std::vector<SelectedTarget> playerCandidates(CommandRefs& s)
     local.name = s.settings.playerName;
     out.push_back(local);
     if (s.world.host) {
+        // A guest is named as the roster shows it, so the host can type the name it read.
+        const std::vector<net::PlayerProfile> profiles = s.world.host->profiles();
         for (const net::PlayerState& p : s.world.host->remoteStates()) {
             SelectedTarget t;
             t.isPlayer = true;
             t.clientId = p.playerId;
             t.dim = static_cast<DimId>(p.dimension);
             t.position = p.pos;
-            t.name = "Player " + std::to_string(p.playerId);
+            for (const net::PlayerProfile& profile : profiles)
+                if (profile.id == p.playerId && !profile.name.empty())
+                    t.name = profile.name;
+            if (t.name.empty())
+                t.name = "Player " + std::to_string(p.playerId);
             out.push_back(t);
         }
     }

@@ -407,6 +407,58 @@ TEST_F(CommandSession, TargetSelectorsActOnThePlayerAndTheEntities)
         << "a guest never reaches this machine's player";
 }
 
+// The host names a guest by the name the roster and the join line show; a
+// guest's own line still reaches only itself.
+TEST_F(CommandSession, AHostFindsAGuestByTheNameItJoinedWith)
+{
+    Session& s = *session;
+    CommandRefs commands = commandRefs(playRefs(s));
+    Dimension* d = currentDimension(s.world);
+    ASSERT_NE(d, nullptr);
+    s.world.host = std::make_unique<net::Host>();
+    ASSERT_TRUE(s.world.host->startDirect("127.0.0.1", 0, s.world.seed));
+    net::Client guest;
+    double clock = 1.0;
+    ASSERT_TRUE(guest.connect("127.0.0.1", s.world.host->transport().localPort(), "quiet-fox"));
+    NetplayRefs netplay = netplayRefs(s);
+    const auto joined = [&] { return s.world.host->remoteStates().size() == 1; };
+    for (int i = 0; i < 300 && !joined(); ++i) {
+        clock += 0.05;
+        s.world.host->update(clock, buildLocalPlayerState(netplay));
+        net::PlayerState state;
+        state.pos = s.world.player.pos;
+        guest.update(clock, state);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(joined()) << "the guest joined and its state arrived";
+    const uint8_t id = s.world.host->remoteStates().front().playerId;
+
+    struct Case {
+        std::string targets;
+        uint8_t issuer;
+        int affected;
+    };
+    const Case cases[] = {
+        {"quiet-fox", 0, 1},
+        {"QUIET-FOX", 0, 1},
+        {"quiet", 0, 0},
+        {"Player " + std::to_string(id), 0, 0},
+        {"quiet-fox", id, 1},
+        {s.settings.playerName, id, 0},
+    };
+    for (const Case& c : cases) {
+        TargetCommandRequest r;
+        r.kind = TargetCommandKind::Xp;
+        r.targets = c.targets;
+        r.value = 1;
+        EXPECT_EQ(executeTargetCommand(commands, r, c.issuer, *d, d->id, s.world.player.pos).affected, c.affected)
+            << c.targets << " from " << static_cast<int>(c.issuer);
+    }
+    guest.disconnect();
+    s.world.host->stop();
+    s.world.host.reset();
+}
+
 // The other players of a session draw as player figures: a guest standing
 // three blocks in front of the hosting game's camera fills the middle of the
 // frame, where the same view without it shows the world behind.
