@@ -583,9 +583,14 @@ void Input::dropUnread()
 void Input::recoverAfterStall()
 {
     dropUnread();
+    keyStale.fill(0);
+    settleAfterSlowFrame();
+}
+
+void Input::settleAfterSlowFrame()
+{
     mouseDelta = glm::vec2(0.0f);
     keyConsumed.fill(0);
-    keyStale.fill(0);
     mouseConsumed.fill(0);
     padConsumed.fill(0);
     scrollAcc = 0.0;

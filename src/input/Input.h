@@ -112,6 +112,10 @@ struct Input {
     // reaches a text field that opens later.
     void dropUnread();
     void recoverAfterStall();
+    // After a frame slower than the stall limit: the mouse's jump goes, but what
+    // this frame's events typed stays for the line it opens or fills (a slow
+    // joining game loses no letter of a quick hand), and held keys stay stale.
+    void settleAfterSlowFrame();
     // 1..348 a key, kPulseMouseBase + b a mouse button: one fresh press next frame.
     void pulseKey(int code);
 

@@ -209,6 +209,13 @@ void command(PlayRefs& s, const std::string& line)
     static const char* const kWorldVerbs[] = {"/tp", "/teleport", "/time", "/weather", "/fill", "/tornado", "/summon"};
     if (s.frame.client) {
         const std::string verb = firstWord(lower);
+        // A joined player's mode is the host's to give: its own change goes there
+        // as a request for itself, so the host grants or refuses it instead of
+        // taking it back a moment later.
+        if ((verb == "/gamemode" || verb == "/gm") && Commands::tokenize(lower).size() == 2) {
+            s.chat.addLine(s.frame.client->sendChat(line + " @s") ? "World command sent." : "Could not send world command.");
+            return;
+        }
         for (const char* v : kWorldVerbs) {
             if (verb == v) {
                 s.chat.addLine(s.frame.client->sendChat(line) ? "World command sent." : "Could not send world command.");

@@ -244,13 +244,13 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
     if (textFieldHasKeyboard(s))
         spendTypingKeys(s.input);
     if (s.captureNetwork) {
-        s.input.recoverAfterStall();
+        s.input.settleAfterSlowFrame();
         s.input.consumeCurrentPresses();
     }
     droppedFiles(s);
     stepOverlayKey(s.frame.overlayLevel, s.input, s.settings, s.chat.isOpen, s.world.args.captureRun());
     if (s.world.frameDelta > kStallSeconds)
-        s.input.recoverAfterStall();
+        s.input.settleAfterSlowFrame();
 }
 
 } // namespace

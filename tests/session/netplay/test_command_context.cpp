@@ -10,6 +10,7 @@
 #include "game/commands/Commands.h"
 #include "server/Args.h"
 #include "session/netplay/ClientStep.h"
+#include "session/play/ChatInput.h"
 #include "session/play/CommandActions.h"
 #include "session/play/TargetCommands.h"
 #include "entity/EntityManager.h"
@@ -457,6 +458,56 @@ TEST_F(CommandSession, AHostFindsAGuestByTheNameItJoinedWith)
     guest.disconnect();
     s.world.host->stop();
     s.world.host.reset();
+}
+
+// A joined player's own game mode is the host's to give: "/gamemode creative"
+// goes to the host as a request for the sender alone and changes nothing here
+// until the host answers; other lines keep their way.
+TEST_F(CommandSession, AJoinedPlayersOwnModeChangeIsAskedOfTheHost)
+{
+    Session& s = *session;
+    net::Host host;
+    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, s.world.seed));
+    s.frame.client = std::make_unique<net::Client>();
+    ASSERT_TRUE(s.frame.client->connect("127.0.0.1", host.transport().localPort(), "asker"));
+    double clock = 1.0;
+    const auto step = [&] {
+        clock += 0.05;
+        host.update(clock, net::PlayerState{});
+        s.frame.client->update(clock, net::PlayerState{});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    for (int i = 0; i < 300 && host.remoteStates().empty(); ++i)
+        step();
+    ASSERT_FALSE(host.remoteStates().empty()) << "the client joined";
+
+    const GameMode before = s.world.player.mode;
+    struct Case {
+        const char* typed;
+        const char* sent; // empty: nothing reaches the host
+    };
+    const Case cases[] = {
+        {"/gamemode creative", "/gamemode creative @s"},
+        {"/GM spectator", "/GM spectator @s"},
+        {"/gamemode creative @a", "/gamemode creative @a"},
+        {"/tp 0 80 0", "/tp 0 80 0"},
+    };
+    PlayRefs play = playRefs(s);
+    for (const Case& c : cases) {
+        clock += 0.6; // the host takes one command line per half second
+        submitChatLine(play, c.typed);
+        std::vector<net::InCommand> got;
+        for (int i = 0; i < 200 && got.empty(); ++i) {
+            step();
+            got = host.drainCommands();
+        }
+        ASSERT_EQ(got.size(), 1u) << c.typed;
+        EXPECT_EQ(got.front().line, c.sent) << c.typed;
+        EXPECT_EQ(s.world.player.mode, before) << c.typed << ": no change before the host answers";
+    }
+    s.frame.client->disconnect();
+    s.frame.client.reset();
+    host.stop();
 }
 
 // The other players of a session draw as player figures: a guest standing
