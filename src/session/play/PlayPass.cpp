@@ -2,6 +2,7 @@
 
 #include "world/SoundId.h"
 #include "block/ItemIds.h"
+#include "session/play/ChatInput.h"
 #include "session/play/ScreenInput.h"
 #include "session/play/PlayInput.h"
 #include "session/state/KeyBindings.h"
@@ -46,6 +47,14 @@ void modeGuide(PlayRefs& s, Dimension& d)
         return;
     Input& in = s.input;
     if (s.modeGuide.open) {
+        // A player who asks for the chat wants to type: the guide gives way to
+        // the line, so no letter meant for it acts as a key in play.
+        const bool command = bindPressed(in, s.settings, Bind::Command);
+        if ((command || bindPressed(in, s.settings, Bind::OpenChat)) && !s.chat.isOpen) {
+            s.modeGuide.open = false;
+            openChatLine(s, command);
+            return;
+        }
         const bool dismiss = in.mousePressed(0) || in.mousePressed(1) || in.keyPressed(kKeyEscape) ||
                              in.keyPressed(kKeySpace) || in.keyPressed(kKeyEnter) || in.padPressed(kPadA) ||
                              in.padPressed(kPadB) || bindPressed(in, s.settings, Bind::ModeGuide);
