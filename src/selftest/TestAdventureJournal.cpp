@@ -90,6 +90,45 @@ void journalFoldChecks()
     CHECK(tracker.updateSince(30.0f, 0.2f, true) == 1.0f);
 }
 
+// Each event the world witnesses completes its own objectives and no others.
+void journalSignalChecks()
+{
+    struct SignalRule {
+        AQ quest;
+        int objective;
+        uint32_t signals; // any of these completes it
+    };
+    const SignalRule rules[] = {
+        {AQ::PinkTide, 0, JournalRaidDefeated},
+        {AQ::FluidEngineering, 0, JournalCurrentAimed},
+        {AQ::FluidEngineering, 1, JournalFluidMoved},
+        {AQ::VezavaLunch, 0, JournalVezavaDefeated},
+        {AQ::CagedBookcase, 0, JournalCageOpened | JournalVantoshDefeated},
+        {AQ::OverdueForever, 0, JournalVantoshDefeated},
+        {AQ::LiquidDispersal, 1, JournalGelSprayed},
+        {AQ::WellOiled, 0, JournalArmourLubricated},
+        {AQ::SqueakyClean, 0, JournalArmourWashed},
+        {AQ::TestingComplete, 0, JournalChamberComplete},
+        {AQ::ThinkWithPortals, 0, JournalChamberPortal},
+        {AQ::WeightedCube, 0, JournalCubeButton},
+        {AQ::BossRaid, 0, JournalRaidDefeated},
+        {AQ::BossVantosh, 0, JournalVantoshDefeated},
+        {AQ::BossSleepyStar, 0, JournalSleepyStarDefeated},
+        {AQ::BossFirehouse, 0, JournalFirehouseDefeated},
+        {AQ::LatteBottle, 0, JournalLatteBottled},
+        {AQ::ZodazedRoad, 0, journalVisited(12)},
+        {AQ::LatteGateway, 0, journalVisited(11)},
+        {AQ::TestingCenter, 0, journalVisited(14)},
+    };
+    const AdventureContext nowhere;
+    for (int bit = 0; bit < 32; ++bit) {
+        AdventureJournalState s;
+        s.signals = 1u << bit;
+        for (const SignalRule& r : rules)
+            CHECK(adventureObjectiveDone(s, nowhere, r.quest, r.objective) == ((r.signals & s.signals) != 0));
+    }
+}
+
 } // namespace
 
 void testAdventureJournal()
@@ -266,6 +305,7 @@ void testAdventureJournal()
     CHECK(updateAdventureJournal(early, route).empty());
 
     journalFoldChecks();
+    journalSignalChecks();
 }
 
 } // namespace tevak2
