@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tevak2 {
@@ -119,6 +120,13 @@ void journalSignalChecks()
         {AQ::ZodazedRoad, 0, journalVisited(12)},
         {AQ::LatteGateway, 0, journalVisited(11)},
         {AQ::TestingCenter, 0, journalVisited(14)},
+        {AQ::InfernoRoad, 0, journalVisited(1)},
+        {AQ::ScatlingRoad, 0, journalVisited(9)},
+        {AQ::SecondRoad, 0, journalVisited(2)},
+        {AQ::RevavAriRoad, 0, journalVisited(3)},
+        {AQ::JadeRoad, 0, journalVisited(4) | JournalHiatusShard},
+        {AQ::WeedRoad, 0, journalVisited(5)},
+        {AQ::Ark, 0, journalVisited(7)},
     };
     const AdventureContext nowhere;
     for (int bit = 0; bit < 32; ++bit) {
@@ -126,6 +134,32 @@ void journalSignalChecks()
         s.signals = 1u << bit;
         for (const SignalRule& r : rules)
             CHECK(adventureObjectiveDone(s, nowhere, r.quest, r.objective) == ((r.signals & s.signals) != 0));
+    }
+    // Standing in a dimension counts as having been there.
+    for (const auto& [quest, dim] : {std::pair{AQ::InfernoRoad, 1}, std::pair{AQ::WeedRoad, 5},
+                                     std::pair{AQ::ZodazedRoad, 12}, std::pair{AQ::Ark, 7}}) {
+        AdventureContext there;
+        there.dimension = dim;
+        CHECK(adventureObjectiveDone(AdventureJournalState{}, there, quest, 0));
+        there.dimension = dim + 1;
+        CHECK(!adventureObjectiveDone(AdventureJournalState{}, there, quest, 0));
+    }
+}
+
+// The quest table's shape: one text per objective and no counter past the last
+// objective.
+void journalTableChecks()
+{
+    AdventureContext rich;
+    for (uint16_t id = 1; id < 2048; ++id)
+        rich.materials[id] = 100000;
+    for (int q = 0; q < kAdventureQuestCount; ++q) {
+        const AdventureQuestDef& d = adventureQuestDef(static_cast<AQ>(q));
+        int texts = 0;
+        while (texts < 3 && d.objectiveText[static_cast<size_t>(texts)] != nullptr)
+            ++texts;
+        CHECK(d.objectiveCount == texts);
+        CHECK(adventureObjectiveCount(rich, static_cast<AQ>(q), d.objectiveCount).empty());
     }
 }
 
@@ -306,6 +340,7 @@ void testAdventureJournal()
 
     journalFoldChecks();
     journalSignalChecks();
+    journalTableChecks();
 }
 
 } // namespace tevak2
