@@ -157,6 +157,35 @@ void checkWholeTables()
     CHECK(BlockRegistry::get(BlockId::Obsidian).hardness == 50.0f);
 }
 
+// Stacks come in a few sizes, and a tool, weapon, armour piece or heart never
+// stacks; only the dungeon-ready gear mines inside a dungeon.
+void checkItemStacksAndJadeGear()
+{
+    bool sizesKnown = true;
+    bool singles = true;
+    for (int id = kBlockCount; id < ItemRegistry::count(); ++id) {
+        const ItemDef& d = ItemRegistry::get(static_cast<ItemId>(id));
+        const int m = d.maxStack;
+        sizesKnown &= m == 0 || m == 1 || m == 16 || m == 64 || m == 256 || m == 4096;
+        const bool gear = d.tool != ToolType::None || d.armorSlot != 0 || d.attackDamage > 3.0f;
+        singles &= !gear || m <= 1;
+    }
+    CHECK(sizesKnown);
+    CHECK(singles);
+    for (int k = 0; k < 10; ++k) {
+        CHECK(ItemRegistry::get(static_cast<ItemId>(items::FireHeart + k)).maxStack == 1);
+        CHECK(ItemRegistry::get(static_cast<ItemId>(items::FireGeode + k)).maxStack == 64);
+    }
+    for (ItemId native : {items::FirePickaxe, items::IceShovel, items::DuskSword, items::FoxbladeSword,
+                          items::LunarTrinityGift, items::JadeSpade})
+        CHECK(ItemRegistry::get(native).jadeNative);
+    for (int k = 2; k <= 10; ++k)
+        CHECK(!ItemRegistry::get(static_cast<ItemId>(items::FirePickaxe + k - 1)).jadeNative);
+    for (ItemId foreign : {items::FloatiteAxe, items::JorvsPortalGun, items::GoldenHelmet, items::DiamondPickaxe,
+                           items::DiamondSword})
+        CHECK(!ItemRegistry::get(foreign).jadeNative);
+}
+
 } // namespace
 
 void testRegistries()
@@ -166,6 +195,7 @@ void testRegistries()
     ItemRegistry::init();
     BlockRegistry::debugDump();
     checkWholeTables();
+    checkItemStacksAndJadeGear();
 
     // Block table.
     CHECK(BlockRegistry::count() == kBlockCount);
