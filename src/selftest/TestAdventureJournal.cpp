@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -146,8 +147,8 @@ void journalSignalChecks()
     }
 }
 
-// The quest table's shape: one text per objective and no counter past the last
-// objective.
+// The quest table's shape: one text per objective, no counter past the last
+// objective, and the late chapters' pages and prerequisites.
 void journalTableChecks()
 {
     AdventureContext rich;
@@ -160,6 +161,27 @@ void journalTableChecks()
             ++texts;
         CHECK(d.objectiveCount == texts);
         CHECK(adventureObjectiveCount(rich, static_cast<AQ>(q), d.objectiveCount).empty());
+    }
+    // The late chapters' pages and prerequisites.
+    struct LateQuest {
+        AQ quest;
+        int chapter;
+        std::vector<int> needs;
+    };
+    const LateQuest late[] = {
+        {AQ::LiquidDispersal, 11, {1}},     {AQ::WellOiled, 11, {67}},        {AQ::RenderTheFat, 11, {0}},
+        {AQ::Saponification, 11, {69}},     {AQ::SqueakyClean, 11, {68, 70}}, {AQ::TestingCenter, 12, {1}},
+        {AQ::TestingComplete, 12, {74, 75}}, {AQ::ThinkWithPortals, 12, {72}}, {AQ::WeightedCube, 12, {72}},
+        {AQ::BossRaid, 13, {1}},            {AQ::BossVantosh, 13, {76}},      {AQ::BossSleepyStar, 13, {77}},
+        {AQ::BossFirehouse, 13, {78}},      {AQ::JorvEndgame, 13, {73, 79}},  {AQ::RepulsionBatch, 14, {18}},
+        {AQ::LatteBottle, 14, {}},          {AQ::PropulsionBatch, 14, {81, 82}}, {AQ::SlipstreamBatch, 14, {83}},
+    };
+    for (const LateQuest& l : late) {
+        const AdventureQuestDef& d = adventureQuestDef(l.quest);
+        CHECK(d.chapter == l.chapter);
+        for (int p = 0; p < kAdventureQuestCount; ++p)
+            CHECK(adventureQuestRequires(d, static_cast<AQ>(p)) ==
+                  (std::find(l.needs.begin(), l.needs.end(), p) != l.needs.end()));
     }
 }
 
