@@ -634,6 +634,24 @@ void checkRecipeTableOrder()
     CHECK(craftingfigures::kRecipeRowCount == 233);
 }
 
+// An armour piece made of its material alone takes 5, 8, 7 or 4 of it: helmet,
+// chestplate, leggings, boots; every set has all four.
+void checkArmorCounts()
+{
+    static constexpr int kPieceCost[4] = {5, 8, 7, 4};
+    int pieces[4] = {};
+    for (const Recipe& r : Crafting::recipes()) {
+        const ItemDef& out = ItemRegistry::get(r.out.id);
+        if (out.armorSlot < 1 || out.armorSlot > 4 || r.in.size() != 1 || r.out.count != 1)
+            continue;
+        if (ItemRegistry::get(r.in[0].id).armorSlot != 0)
+            continue; // an upgrade of another piece
+        CHECK(r.in[0].count == kPieceCost[out.armorSlot - 1]);
+        ++pieces[out.armorSlot - 1];
+    }
+    CHECK(pieces[0] >= 4 && pieces[0] == pieces[1] && pieces[1] == pieces[2] && pieces[2] == pieces[3]);
+}
+
 } // namespace
 
 void testCrafting()
@@ -665,6 +683,7 @@ void testCrafting()
     checkNearMisses();
     checkInventoryStorage();
     checkForgeAvailability();
+    checkArmorCounts();
 }
 
 } // namespace tevak2

@@ -157,6 +157,62 @@ void checkWholeTables()
     CHECK(BlockRegistry::get(BlockId::Obsidian).hardness == 50.0f);
 }
 
+// Stacks come in a few sizes, and a tool, weapon, armour piece or heart never
+// stacks; only the dungeon-ready gear mines inside a dungeon.
+void checkItemStacksAndJadeGear()
+{
+    bool sizesKnown = true;
+    bool singles = true;
+    for (int id = kBlockCount; id < ItemRegistry::count(); ++id) {
+        const ItemDef& d = ItemRegistry::get(static_cast<ItemId>(id));
+        const int m = d.maxStack;
+        sizesKnown &= m == 0 || m == 1 || m == 16 || m == 64 || m == 256 || m == 4096;
+        const bool gear = d.tool != ToolType::None || d.armorSlot != 0 || d.attackDamage > 3.0f;
+        singles &= !gear || m <= 1;
+    }
+    CHECK(sizesKnown);
+    CHECK(singles);
+    for (int k = 0; k < 10; ++k) {
+        CHECK(ItemRegistry::get(static_cast<ItemId>(items::FireHeart + k)).maxStack == 1);
+        CHECK(ItemRegistry::get(static_cast<ItemId>(items::FireGeode + k)).maxStack == 64);
+    }
+    for (ItemId native : {items::FirePickaxe, items::IceShovel, items::DuskSword, items::FoxbladeSword,
+                          items::LunarTrinityGift, items::JadeSpade})
+        CHECK(ItemRegistry::get(native).jadeNative);
+    for (int k = 2; k <= 10; ++k)
+        CHECK(!ItemRegistry::get(static_cast<ItemId>(items::FirePickaxe + k - 1)).jadeNative);
+    for (ItemId foreign : {items::FloatiteAxe, items::JorvsPortalGun, items::GoldenHelmet, items::DiamondPickaxe,
+                           items::DiamondSword})
+        CHECK(!ItemRegistry::get(foreign).jadeNative);
+}
+
+// What eating each food gives: hunger, health, saturation and eating time.
+void checkFoodRows()
+{
+    struct Food {
+        int id, food, health;
+        float saturation, eatSeconds;
+    };
+    const Food foods[] = {
+        {478, 4, 16, 2.4f, 0.4f}, {479, 5, 15, 6.0f, 0.4f}, {489, 4, 16, 0.8f, 0.4f}, {490, 2, 18, 3.2f, 0.4f},
+        {512, 2, 18, 1.2f, 0.4f}, {513, 3, 17, 1.8f, 0.4f}, {514, 3, 17, 1.8f, 0.4f}, {515, 6, 14, 9.6f, 0.4f},
+        {518, 8, 12, 12.8f, 0.4f}, {519, 8, 12, 12.8f, 0.4f}, {520, 10, 10, 15.0f, 0.4f}, {521, 9, 11, 12.0f, 0.4f},
+        {525, 2, 18, 1.2f, 0.4f}, {526, 6, 14, 9.6f, 0.4f}, {529, 3, 17, 3.0f, 0.22f}, {535, 4, 16, 2.4f, 0.4f},
+        {540, 4, 0, 2.4f, 0.6f}, {541, 7, 13, 8.4f, 0.4f}, {544, 2, 12, 2.0f, 0.4f}, {545, 4, 20, 7.2f, 0.55f},
+        {546, 5, 14, 7.0f, 0.4f}, {554, 3, 8, 3.6f, 0.4f}, {573, 9, 16, 14.0f, 0.4f}, {581, 2, 18, 1.2f, 0.4f},
+        {671, 5, 4, 4.8f, 0.45f}, {672, 12, 6, 18.0f, 0.65f}, {687, 5, 1, 6.0f, 0.4f}, {690, 3, 2, 1.2f, 0.75f},
+        {692, 0, 0, 0.0f, 0.35f}, {696, 3, 0, 2.0f, 0.45f}, {697, 1, 0, 0.4f, 0.65f}, {700, 5, 2, 5.0f, 0.4f},
+        {705, 20, 20, 24.0f, 0.22f}, {707, 5, 4, 6.0f, 0.4f}, {709, 2, 2, 4.0f, 0.35f}, {713, 1, 20, 0.0f, 0.2f},
+        {717, 20, 20, 20.0f, 0.55f}, {723, 7, 13, 9.0f, 0.4f}, {724, 8, 12, 11.0f, 0.4f}, {725, 4, 16, 5.0f, 0.4f},
+        {734, 10, 5, 14.0f, 0.4f}, {889, 7, 3, 9.0f, 0.55f}, {936, 5, 3, 5.0f, 0.65f}, {958, 6, 2, 7.2f, 0.5f},
+    };
+    for (const Food& f : foods) {
+        const ItemDef& d = ItemRegistry::get(static_cast<ItemId>(f.id));
+        CHECK(d.foodPoints == f.food && d.healthPoints == f.health);
+        CHECK(std::fabs(d.saturation - f.saturation) < 1e-4f && std::fabs(d.eatSeconds - f.eatSeconds) < 1e-4f);
+    }
+}
+
 } // namespace
 
 void testRegistries()
@@ -166,6 +222,8 @@ void testRegistries()
     ItemRegistry::init();
     BlockRegistry::debugDump();
     checkWholeTables();
+    checkItemStacksAndJadeGear();
+    checkFoodRows();
 
     // Block table.
     CHECK(BlockRegistry::count() == kBlockCount);
