@@ -2,11 +2,18 @@
 // within two cells of each other sound as one source at their middle, and
 // anything farther apart, or of another kind, keeps its own.
 
+#include "support/AudioTestSupport.h"
+
+#include "audio/AudioManager.h"
+#include "block/BlockRegistry.h"
 #include "session/world/PortalSoundscape.h"
+#include "world/Chunk.h"
+#include "world/World.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace tevak2 {
@@ -53,6 +60,46 @@ TEST(PortalHumClusters, NearCellsOfOneKindMergeAndOthersStayApart)
             EXPECT_NE(scanner.sources()[0].pos, scanner.sources()[1].pos) << c.what;
         }
     }
+}
+
+TEST(PortalHumClusters, AGatewayUnderTheBuildLimitIsHeard)
+{
+    BlockRegistry::init();
+    for (int y : {12, 64, 250}) {
+        World w;
+        for (int cz = -3; cz <= 3; ++cz)
+            for (int cx = -3; cx <= 3; ++cx)
+                w.getOrCreateChunk(ChunkPos{cx, cz})->setState(Chunk::State::Stitched);
+        w.setBlock(3, y, 3, BlockId::InfernoPortal);
+        BlockPortalScanner scanner;
+        for (int frame = 0; frame < 5; ++frame)
+            scanner.step(w, {0.5f, static_cast<float>(y) - 20.0f, 0.5f}, 5);
+        ASSERT_EQ(scanner.sources().size(), 1u) << y;
+        EXPECT_EQ(scanner.sources()[0].pos, glm::vec3(3.5f, y + 0.5f, 3.5f)) << y;
+    }
+}
+
+TEST(PortalHumClusters, OneNearGatewayKeepsItsHumFrameAfterFrame)
+{
+    audiotest::ScratchDir sounds;
+    auto audio = std::make_unique<AudioManager>();
+    audio->initOffline(sounds.path.string(), true);
+    PortalSoundscape scape;
+    PortalSoundscape::Frame frame;
+    frame.dt = 1.0f / 60.0f;
+    frame.eye = {0.0f, 64.0f, 0.0f};
+    frame.sources.push_back({PortalHum::Inferno, {4.0f, 64.0f, 0.0f}, 1.0f});
+    for (int i = 0; i < 3; ++i)
+        scape.update(*audio, frame);
+    int used = 0;
+    for (const PortalSoundscape::Slot& slot : scape.slots())
+        if (slot.used) {
+            ++used;
+            EXPECT_EQ(slot.hum, PortalHum::Inferno);
+            EXPECT_EQ(slot.pos, frame.sources[0].pos);
+        }
+    EXPECT_EQ(used, 1);
+    audio->shutdown();
 }
 
 } // namespace
