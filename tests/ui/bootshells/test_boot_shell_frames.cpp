@@ -48,6 +48,22 @@ TEST(BootShellFrames, EveryShellValuePlaysItsOwnThemeOrTheRibbons)
     EXPECT_NE(whitespace::bootDuration(), ribbonmenu::bootDuration());
 }
 
+TEST(BootShellFrames, EveryCueATimelineReachesIsAnAudibleSound)
+{
+    for (int v : {1, 2, 3, 4, 5, 6, 7, 8, 10}) {
+        const BootShell shell = static_cast<BootShell>(v);
+        const int last = bootToneStep(shell, bootLength(shell));
+        for (int step = 0; step <= last; ++step)
+            for (const BootCue& cue : bootCues(shell, step)) {
+                EXPECT_GT(cue.fromHz, 20.0f) << v << ":" << step;
+                EXPECT_GT(cue.seconds, 0.0f) << v << ":" << step;
+                EXPECT_GT(cue.volume, 0.0f) << v << ":" << step;
+                if (cue.sweep)
+                    EXPECT_GT(cue.toHz, 20.0f) << v << ":" << step;
+            }
+    }
+}
+
 TEST(BootShellFrames, PiecesStandWhereTheirMomentPutsThem)
 {
     uitest::KitGuard guard;
@@ -122,6 +138,10 @@ TEST(BootShellFrames, ThePortalGlowsGreenFromRimToCore)
         EXPECT_GT(c.g, c.b) << i;
         EXPECT_GT(c.g, 0.5f) << i;
     }
+    // A deep green rim and a pale yellow-green core.
+    const glm::vec3 rim(shapes[0].colour), core(shapes[14].colour);
+    EXPECT_LT(glm::distance(rim, glm::vec3(0.273f, 0.641f, 0.125f)), 0.01f);
+    EXPECT_LT(glm::distance(core, glm::vec3(0.62f, 1.0f, 0.38f)), 0.01f);
 }
 
 TEST(BootShellFrames, TheTallAdventurersHairSpikesStandEven)
