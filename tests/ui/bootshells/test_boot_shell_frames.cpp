@@ -2,6 +2,7 @@
 // how far they reach and what colour they glow, and which theme each shell
 // value plays.
 
+#include "support/MenuRig.h"
 #include "support/UiCapture.h"
 #include "support/UiKitGuard.h"
 #include "render/TextRenderer.h"
@@ -160,6 +161,27 @@ TEST(BootShellFrames, TheTallAdventurersHairSpikesStandEven)
         ++spikes;
     }
     EXPECT_EQ(spikes, 9);
+}
+
+TEST(BootShellFrames, TheCubeHomeLightsADirectionOnlyUnderTheMovingPointer)
+{
+    uitest::MenuRig rig;
+    const TextFace faceBefore = TextRenderer::face();
+    auto frame = [&] { cubeboot::mainMenu(rig.ui, rig.cap.hud, false, rig.now, 0, 0, false, 0.0f, false); };
+    // Back to the home view, whatever was left open.
+    rig.begin();
+    cubeboot::mainMenu(rig.ui, rig.cap.hud, false, rig.now, 0, 0, false, 0.0f, true);
+    const auto over = rig.find("gc:direction:1", frame);
+    ASSERT_TRUE(over.has_value());
+    // The pointer moves off to a bare corner: nothing new lights.
+    for (const glm::vec2 at : {glm::vec2{4.0f, 4.0f}, glm::vec2{8.0f, 4.0f}}) {
+        rig.hovers.clear();
+        rig.begin(at);
+        frame();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FALSE(rig.heard("gc:direction:" + std::to_string(i))) << i;
+    }
+    TextRenderer::setFace(faceBefore);
 }
 
 TEST(BootShellFrames, TheWordmarkSetsLowerCaseAsCapitals)
