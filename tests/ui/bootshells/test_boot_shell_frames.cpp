@@ -184,6 +184,31 @@ TEST(BootShellFrames, TheCubeHomeLightsADirectionOnlyUnderTheMovingPointer)
     TextRenderer::setFace(faceBefore);
 }
 
+TEST(BootShellFrames, AReopenedCubePauseMenuFollowsTheRestingPointerAgain)
+{
+    uitest::MenuRig rig;
+    Menus::Entry entries[Menus::kMaxEntries];
+    ASSERT_GE(Menus::pauseEntries(0, entries), 4);
+    auto pause = [&](glm::vec2 pointer, int step, bool accept) {
+        rig.begin(pointer);
+        return cubeboot::pauseMenu(rig.ui, rig.cap.hud, 0, rig.now, step, accept, 1.0f);
+    };
+    cubeboot::resetPauseMenu();
+    const std::optional<glm::vec2> row3 = rig.find(
+        "cubepause:item:3", [&] { cubeboot::pauseMenu(rig.ui, rig.cap.hud, 0, rig.now, 0, false, 1.0f); });
+    ASSERT_TRUE(row3.has_value());
+    const glm::vec2 at = *row3 + glm::vec2(0.0f, 2.0f);
+    // The keys take over under the resting pointer, then the menu is closed.
+    pause(at, 0, false);
+    pause(at, 1, false);
+    cubeboot::resetPauseMenu();
+    // Opened again with the pointer resting on the row: that row is the one taken.
+    pause(at, 0, false);
+    pause(at, 0, false);
+    EXPECT_EQ(pause(at, 0, true), entries[3].action);
+    cubeboot::resetPauseMenu();
+}
+
 TEST(BootShellFrames, TheWordmarkSetsLowerCaseAsCapitals)
 {
     for (const char* pair : {"aA", "mM", "zZ"}) {
