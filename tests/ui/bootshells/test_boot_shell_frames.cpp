@@ -83,6 +83,18 @@ TEST(BootShellFrames, PiecesStandWhereTheirMomentPutsThem)
     EXPECT_GT(landed[0].y1, 0.5f * H);
     EXPECT_LT(landed[0].y1, 0.66f * H);
 
+    // Without its picture the blank room's closing logo is its title, set inside the logo's box.
+    whitespace::boot(cap.hud, 8.5f);
+    const float boxTop = 0.5f * H - 0.2f * W / 3.125f, boxBottom = 0.5f * H + 0.2f * W / 3.125f;
+    int titles = 0;
+    for (const uitest::Shape& s : uitest::only(cap.take(), "hud_text"))
+        if (s.glyphs() == 6) { // TEVAK 2: the space draws nothing
+            EXPECT_GE(s.y0, boxTop);
+            EXPECT_LE(s.y1, boxBottom);
+            ++titles;
+        }
+    EXPECT_GT(titles, 0);
+
     // The ribbons run from the left edge past the right one, each bright core
     // in the middle of its glow.
     ribbonmenu::boot(cap.hud, 2.2f);
