@@ -221,6 +221,27 @@ TEST(BootShellFrames, AReopenedCubePauseMenuFollowsTheRestingPointerAgain)
     cubeboot::resetPauseMenu();
 }
 
+TEST(BootShellFrames, TheCorvanelSplashSwellsFromItsRestingSize)
+{
+    uitest::MenuRig rig;
+    const TextFace faceBefore = TextRenderer::face();
+    // The tallest splash letter (yellow, one glyph a draw) of the title frame at a time.
+    auto splashHeight = [&](float time) {
+        rig.begin();
+        corvanel::mainMenu(rig.ui, rig.cap.hud, false, time, 0, 0, false, 0.0f);
+        float tallest = 0.0f;
+        for (const uitest::Shape& s : uitest::only(rig.cap.take(), "hud_text"))
+            if (s.glyphs() == 1 && s.colour == glm::vec4(1.0f, 1.0f, 0.0f, 1.0f))
+                tallest = std::max(tallest, s.h());
+        return tallest;
+    };
+    const float resting = splashHeight(0.0f);
+    const float swollen = splashHeight(0.5f * 3.14159265f / 7.4f);
+    ASSERT_GT(resting, 0.0f);
+    EXPECT_NEAR(swollen / resting, 1.1f, 0.03f);
+    TextRenderer::setFace(faceBefore);
+}
+
 TEST(BootShellFrames, TheWordmarkSetsLowerCaseAsCapitals)
 {
     for (const char* pair : {"aA", "mM", "zZ"}) {
