@@ -242,6 +242,20 @@ TEST(BootShellFrames, TheCorvanelSplashSwellsFromItsRestingSize)
     TextRenderer::setFace(faceBefore);
 }
 
+TEST(BootShellFrames, TheHerocardSlamsDownAfterTheFieldComesIn)
+{
+    struct Moment {
+        float t;
+        float fieldIn, slam;
+    };
+    for (const Moment& m : {Moment{0.2f, 0.0f, 1.0f}, Moment{0.4f, 1.0f, 1.0f}, Moment{0.55f, 1.0f, 0.5f},
+                            Moment{0.7f, 1.0f, 0.0f}, Moment{3.0f, 1.0f, 0.0f}}) {
+        const herocard::CardFrame f = herocard::frameAt(m.t);
+        EXPECT_NEAR(f.fieldIn, m.fieldIn, 1e-4f) << m.t;
+        EXPECT_NEAR(f.slam, m.slam, 1e-4f) << m.t;
+    }
+}
+
 TEST(BootShellFrames, TheWordmarkSetsLowerCaseAsCapitals)
 {
     for (const char* pair : {"aA", "mM", "zZ"}) {
