@@ -1,4 +1,4 @@
-// The portal hum sources of a sweep: gateway cells of one kind that reach
+// The portal hum sources of a scan: gateway cells of one kind that reach
 // within two cells of each other sound as one source at their middle, and
 // anything farther apart, or of another kind, keeps its own.
 
