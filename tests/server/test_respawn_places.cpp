@@ -1,14 +1,23 @@
-// Where a player who died in the world wakes: at the Jade arrival point while
+// Where a player who died in the world wakes: beside the gate of an open
+// dungeon run, at the Jade arrival point while
 // bound to Jade (travelling there first), at a bed or campfire that still
 // stands, or else at the world spawn, always whole.
 
 #include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
+#include "server/DimensionWiring.h"
 #include "server/Respawn.h"
 #include "server/WorldSession.h"
 
+#include "support/TempDir.h"
+#include "world/machines/JadeMachines.h"
+#include "world/machines/PowerGrid.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -91,6 +100,44 @@ TEST(RespawnPlaces, JadeArrivalPointOrWorldSpawn)
         else
             EXPECT_TRUE(said.empty()) << c.what << ": " << (said.empty() ? "" : said[0]);
     }
+}
+
+TEST(RespawnPlaces, ADeathInAnOpenDungeonRunReturnsBesideItsGateOnly)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const std::filesystem::path dir = testsupport::freshTempDir("tevak2_respawn_dungeon");
+    auto w = std::make_unique<WorldSession>();
+    w->worldFolder = dir.string();
+    w->dungeons.setFolder((dir / "fluid-dungeons").string());
+    w->activeDim = DimId::Jade;
+    Dimension* jade = getOrCreateDimension(*w, DimId::Jade, false);
+    ASSERT_NE(jade, nullptr);
+    const glm::ivec3 gate{4, 70, -3};
+    jade->containers.at(gate)[0] = ItemStack(items::FireGeode, 1);
+    PowerGrid::addElen(jade->containers.at(gate), 1500000, JadeMachines::elenCapacity(BlockId::DungeonGate));
+    ASSERT_NE(openDungeonRun(*w, gate), 0u);
+    w->activeDim = DimId::Dungeon;
+
+    bool fellOut = false;
+    std::vector<Trip> trips;
+    RespawnRefs r(*w, w->activeWorld, fellOut);
+    r.travel = [&](DimId to, const glm::vec3& at, int32_t cause) {
+        trips.push_back({to, at, cause});
+        return true;
+    };
+    r.home = [] { return glm::vec3(0.5f, 80.0f, 0.5f); };
+    respawnInWorld(r);
+    ASSERT_EQ(trips.size(), 1u) << "back to Jade, and no further";
+    EXPECT_EQ(trips[0].to, DimId::Jade);
+    EXPECT_EQ(trips[0].cause, 3);
+    EXPECT_LT(glm::distance(trips[0].at, glm::vec3(gate)), 8.0f);
+    bool told = false;
+    for (const WorldEvent& e : w->events.take())
+        told = told || e.text == "[DUNGEON] You keep your inventory as the collapsing maze returns you.";
+    EXPECT_TRUE(told);
+    w.reset();
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
