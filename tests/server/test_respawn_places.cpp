@@ -1,7 +1,7 @@
 // Where a player who died in the world wakes: beside the gate of an open
-// dungeon run, at the Jade arrival point while
-// bound to Jade (travelling there first), at a bed or campfire that still
-// stands, or else at the world spawn, always whole.
+// dungeon run, at the Jade arrival point while bound to Jade (travelling there
+// first), at a bed or campfire that still stands, or else at the world spawn,
+// always whole.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
