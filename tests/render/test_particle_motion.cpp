@@ -2,6 +2,7 @@
 #include "block/BlockRegistry.h"
 #include "render/ParticleSystem.h"
 #include "world/World.h"
+#include "world/dynamics/Tornado.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,33 @@ TEST(ParticleMotion, LifeCountsDownAndGravityPullsDown)
         EXPECT_LE(q.pos.y, 120.0f);
         if (c.gravity > 0.0f)
             EXPECT_LT(q.pos.y, 120.0f);
+    }
+}
+
+// Whatever its kind, a funnel's debris and streaks live long enough to be seen: none is born about to die.
+TEST(ParticleMotion, FunnelDebrisOfEveryKindLivesAtLeastHalfASecond)
+{
+    BlockRegistry::init();
+    RecordingDevice device;
+    ParticleSystem ps;
+    ASSERT_TRUE(ps.init(device));
+    for (uint8_t kind = 0; kind < static_cast<uint8_t>(TornadoKind::Count); ++kind) {
+        ps.particles.clear();
+        ps.funnels.clear();
+        TornadoState s;
+        s.phase = static_cast<uint8_t>(TornadoPhase::Active);
+        s.category = 3;
+        s.kind = kind;
+        s.visualSeed = 77;
+        s.pos = glm::vec3(0, 64, 0);
+        s.intensity = 1.0f;
+        for (int frame = 0; frame < 20; ++frame)
+            ps.spawnTornadoFunnel(s, 0.05 * frame);
+        ASSERT_GT(ps.particles.size(), 30u) << "kind " << int(kind);
+        for (const ParticleSystem::P& p : ps.particles) {
+            EXPECT_GE(p.life, 0.5f) << "kind " << int(kind);
+            EXPECT_EQ(p.life, p.maxLife);
+        }
     }
 }
 
