@@ -6,11 +6,19 @@
 #include "render/MobRenderer.h"
 #include "render/ParticleSystem.h"
 #include "render/Texture.h"
+#include "world/World.h"
+#include "world/dynamics/Fluid.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include <cstdint>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace tevak2 {
@@ -86,6 +94,49 @@ TEST(RenderBatches, MarkUploadsNeverOverrunTheirBuffer)
         ASSERT_GE(device.lastUpdatedBuffer, 1u);
         EXPECT_LE(device.lastUpdate.size(), device.bufferSizes[device.lastUpdatedBuffer - 1]) << quads << " quads";
     }
+}
+
+// A resting drop is a closed, regular twenty-sided ball: every edge joins exactly two of its triangles, and all edges
+// are equally long.
+TEST(RenderBatches, RestingDropsAreClosedRegularBalls)
+{
+    BlockRegistry::init();
+    RecordingDevice device;
+    ParticleSystem ps;
+    ASSERT_TRUE(ps.init(device));
+    World world;
+    Fluid fluid(world);
+    FluidParcel drop;
+    drop.pos = {0, 0, -20};
+    fluid.launchAt(drop, 0.0);
+    ps.renderFluids(fluid, glm::mat4(1.0f), glm::vec3(0.0f), glm::vec3(0.1f, 0.3f, 0.6f));
+    ASSERT_EQ(device.encoder.draws.size(), 1u);
+    ASSERT_EQ(device.lastUpdate.size(), 60u * 7u * sizeof(float));
+    const float* v = reinterpret_cast<const float*>(device.lastUpdate.data());
+    std::vector<glm::vec3> corners;
+    for (size_t i = 0; i < 60; ++i)
+        corners.push_back({v[i * 7], v[i * 7 + 1], v[i * 7 + 2]});
+    // Corners are compared by position, rounded to 1e-4.
+    auto key = [](const glm::vec3& p) {
+        return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+    };
+    std::map<std::pair<decltype(key(corners[0])), decltype(key(corners[0]))>, int> edges;
+    float shortest = 1e9f, longest = 0.0f;
+    for (size_t t = 0; t < 20; ++t)
+        for (size_t k = 0; k < 3; ++k) {
+            const glm::vec3 a = corners[t * 3 + k], b = corners[t * 3 + (k + 1) % 3];
+            auto ka = key(a), kb = key(b);
+            if (kb < ka)
+                std::swap(ka, kb);
+            ++edges[{ka, kb}];
+            shortest = std::min(shortest, glm::length(b - a));
+            longest = std::max(longest, glm::length(b - a));
+        }
+    EXPECT_EQ(edges.size(), 30u);
+    for (const auto& [edge, count] : edges)
+        EXPECT_EQ(count, 2);
+    EXPECT_GT(shortest, 0.0f);
+    EXPECT_NEAR(longest / shortest, 1.0f, 1e-3f);
 }
 
 } // namespace
