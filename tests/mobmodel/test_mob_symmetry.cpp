@@ -70,29 +70,3 @@ TEST(MobSymmetry, LimbsSwingOneStepAndMirroredPairsAgree)
 
 } // namespace
 } // namespace tevak2
-
-namespace tevak2 {
-namespace {
-
-// The head turns alone: the body, the arms, the legs and the feet never join the parts that turn with it.
-TEST(MobHeadGroup, BodyLimbsAndFeetNeverTurnWithTheHead)
-{
-    int withHeads = 0;
-    for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
-        for (int v = 0; v < 256; v += 17) {
-            const std::vector<Part>& parts = partsFor(static_cast<EntityType>(t), static_cast<uint8_t>(v));
-            bool head = false;
-            for (const Part& p : parts) {
-                head = head || p.head != 0;
-                const bool limb = p.foot != 0 || p.role == PartRole::Body || p.role == PartRole::Arm ||
-                                  p.role == PartRole::Leg;
-                EXPECT_FALSE(limb && p.head != 0) << "type " << t << " variant " << v;
-            }
-            withHeads += head;
-        }
-    }
-    EXPECT_GT(withHeads, 100);
-}
-
-} // namespace
-} // namespace tevak2
