@@ -1459,3 +1459,30 @@ TEST_F(HudRecording, SkinAvatarPartsStandTogetherAndOverlaysCoverTheirBase)
             }
         }
 }
+
+// Light text is told by its perceived brightness: a pale blue needs the outline as white does, a dim olive does not;
+// and a box with room for one line shows one line, elided.
+TEST_F(HudRecording, OutlineFollowsPerceivedBrightnessAndAOneLineBoxShowsOneLine)
+{
+    TextRenderer::setFace(TextFace::Sans);
+    const struct {
+        glm::vec4 colour;
+        float outline;
+    } cases[] = {
+        {{0.3f, 0.5f, 1.0f, 1}, 0.6f}, {{0.35f, 0.5f, 0.2f, 1}, 0.0f}, {{1.0f, 0.4f, 0.0f, 1}, 0.6f},
+        {{0.0f, 0.0f, 1.0f, 1}, 0.0f}, {{0.0f, 0.6f, 0.1f, 1}, 0.0f}, {{0.0f, 0.62f, 0.3f, 1}, 0.6f},
+    };
+    for (const auto& c : cases) {
+        dev.clear();
+        hud.text(0, 0, 1, c.colour, "Tevak");
+        ASSERT_FALSE(dev.draws.empty());
+        EXPECT_EQ(dev.draws.back().uniforms.at("uOutline").a, c.outline)
+            << c.colour.r << " " << c.colour.g << " " << c.colour.b;
+    }
+
+    const std::string text = "one two three four five six seven eight nine ten eleven twelve";
+    const float w = TextRenderer::measure("one two three", 1.0f) + 1.0f;
+    dev.clear();
+    hud.textBox(100, 200, w, 13, 1.0f, {1, 1, 1, 1}, text, false);
+    EXPECT_EQ(dev.draws.size(), 1u) << "one line's room";
+}
