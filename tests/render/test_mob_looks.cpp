@@ -83,5 +83,35 @@ TEST(MobLooks, OnlyTheHologramCatWearsItsCosmeticColour)
         EXPECT_EQ(accentOf(other, 0xFF0000FFu), accentOf(other, 0x0000FFFFu)) << static_cast<int>(other);
 }
 
+// A tosko cube stuck to a wall stands out from it; any other kind, and a tosko that is not stuck, stands upright.
+TEST(MobLooks, OnlyAStuckToskoCubeStandsOnItsWall)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    rendertest::RecordingDevice device;
+    MobRenderer renderer;
+    ASSERT_TRUE(renderer.init(device));
+    Texture atlas;
+    atlas.create2D(device, 16, 16, nullptr, true);
+    World world;
+    auto upOf = [&](EntityType type, bool stuck) {
+        Entity e;
+        e.type = type;
+        e.netId = 5;
+        e.pos = {0.5f, 64.0f, 0.5f};
+        e.size = glm::vec3(0.8f);
+        e.stickyTosko = stuck;
+        e.stickyUp = {1.0f, 0.0f, 0.0f};
+        device.encoder.clear();
+        std::vector<Entity> list{e};
+        renderer.render(list, glm::mat4(1.0f), world, 1.0f, 1.0, atlas, DynamicLightSet{}, true, e.pos, 0, nullptr);
+        EXPECT_FALSE(device.encoder.draws.empty());
+        return glm::normalize(glm::vec3(device.encoder.mat4s["uModel"][1]));
+    };
+    EXPECT_GT(upOf(EntityType::ToskoCube, true).x, 0.9f) << "stuck to a wall facing +x";
+    EXPECT_GT(upOf(EntityType::ToskoCube, false).y, 0.9f);
+    EXPECT_GT(upOf(EntityType::Zombie, true).y, 0.9f) << "only the tosko cube sticks";
+}
+
 } // namespace
 } // namespace tevak2
