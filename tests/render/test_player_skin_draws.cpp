@@ -1,11 +1,16 @@
 #include "render/PlayerSkinMesh.h"
 #include "render/PlayerSkinRenderer.h"
 #include "render/DynamicLights.h"
+#include "player/PlayerRagdoll.h"
+#include "softbody/SoftbodyLattice.h"
 #include "support/RecordingDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace tevak2 {
@@ -88,6 +93,37 @@ TEST(PlayerSkinDraws, APlayerIsSixPartsAndTheirOverlaysInsideTheMesh)
             EXPECT_EQ(parts, 12u);
         std::sort(firsts.begin(), firsts.end());
         EXPECT_TRUE(std::adjacent_find(firsts.begin(), firsts.end()) == firsts.end()) << "a part drawn twice";
+    }
+}
+
+// A soft ragdoll part is each face of its cuboid cut into a 4 x 4 grid of cells, two triangles each, every corner
+// textured from inside that part's cells of the skin net.
+TEST(PlayerSkinDraws, SoftRagdollPartsKeepToTheirOwnSkinCells)
+{
+    rendertest::RecordingDevice device;
+    PlayerSkinRenderer r;
+    ASSERT_TRUE(r.init(device));
+    std::array<SoftbodyLattice, kRagdollParts> lattices;
+    PlayerRagdollPose pose;
+    for (int i = 0; i < kRagdollParts; ++i) {
+        PlayerRagdollPose::Body& b = pose.body[static_cast<size_t>(i)];
+        b.center = glm::vec3(0.6f * static_cast<float>(i), 65.0f, 0.0f);
+        b.size = glm::vec3(0.45f, 0.675f, 0.225f);
+        lattices[static_cast<size_t>(i)].reset(b.center, b.size, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), 2);
+        b.lattice = &lattices[static_cast<size_t>(i)];
+    }
+    device.encoder.clear();
+    r.renderRagdoll(pose, glm::mat4(1.0f), 1.0f, DynamicLightSet{}, nullptr, 0, false, false);
+    // The last soft upload is the left leg's overlay, at (0, 48) in the net: 16 x 16 pixels.
+    const size_t floats = device.lastUpdate.size() / sizeof(float);
+    ASSERT_EQ(floats % 6, 0u);
+    EXPECT_EQ(floats / 6, 6u * 16u * 2u * 3u);
+    const float* v = reinterpret_cast<const float*>(device.lastUpdate.data());
+    for (size_t i = 0; i < floats; i += 6) {
+        EXPECT_GE(v[i + 3], 0.0f);
+        EXPECT_LE(v[i + 3], 16.0f / 64.0f + 1e-5f);
+        EXPECT_GE(v[i + 4], 48.0f / 64.0f - 1e-5f);
+        EXPECT_LE(v[i + 4], 1.0f + 1e-5f);
     }
 }
 
