@@ -64,7 +64,7 @@ TEST(HeldShapes, EverySoftBodyShapeIsAConnectedTetromino)
             cells.push_back(glm::vec3(d.model[3]));
         const float edge = glm::length(glm::vec3(device.enc.draws[0].model[0]));
         ASSERT_GT(edge, 0.0f);
-        // Grow the piece from its first cube through face neighbours; all four must be reached.
+        // Grow the shape from its first cube through face neighbours; all four must be reached.
         std::vector<bool> reached(4, false);
         reached[0] = true;
         for (int pass = 0; pass < 4; ++pass)
