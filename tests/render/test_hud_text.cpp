@@ -1397,3 +1397,92 @@ TEST(HudTextGl, LeanTextPipelinesMatchTheFullOne)
     EXPECT_GT(differing(frame(), full), 1000) << "small text through the one-sample pipeline";
     text.shrunkPipeline = shrunk;
 }
+
+// The skin avatar stands as a figure: the body under the head, the arms beside the body from its shoulders, the legs
+// under it side by side; each part's overlay layer covers exactly its base, in both models and from both sides.
+TEST_F(HudRecording, SkinAvatarPartsStandTogetherAndOverlaysCoverTheirBase)
+{
+    Texture skin;
+    skin.create2D(dev, 64, 64, nullptr, true);
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    for (const bool slim : {false, true})
+        for (const bool back : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (slim ? "slim" : "classic") << (back ? " back" : " front"));
+            dev.clear();
+            const float x = 100.0f, y = 50.0f, s = 2.0f;
+            hud.skinAvatar(skin, slim, x, y, s, back);
+            ASSERT_EQ(dev.draws.size(), 12u);
+            std::vector<Box> boxes;
+            for (const DrawRecord& d : dev.draws) {
+                ASSERT_EQ(d.vertices.size(), 24u);
+                Box b{1e9f, 1e9f, -1e9f, -1e9f};
+                for (size_t i = 0; i < 24; i += 4) {
+                    b.x0 = std::min(b.x0, d.vertices[i]);
+                    b.y0 = std::min(b.y0, d.vertices[i + 1]);
+                    b.x1 = std::max(b.x1, d.vertices[i]);
+                    b.y1 = std::max(b.y1, d.vertices[i + 1]);
+                }
+                boxes.push_back(b);
+            }
+            // Base then overlay: head, body, one arm, the other, one leg, the other.
+            for (size_t k = 0; k < 12; k += 2) {
+                EXPECT_EQ(boxes[k].x0, boxes[k + 1].x0) << "part " << k / 2;
+                EXPECT_EQ(boxes[k].y0, boxes[k + 1].y0) << "part " << k / 2;
+                EXPECT_EQ(boxes[k].x1, boxes[k + 1].x1) << "part " << k / 2;
+                EXPECT_EQ(boxes[k].y1, boxes[k + 1].y1) << "part " << k / 2;
+            }
+            const Box head = boxes[0], body = boxes[2], armA = boxes[4], armB = boxes[6], legA = boxes[8],
+                      legB = boxes[10];
+            const float arm = (slim ? 3.0f : 4.0f) * s;
+            EXPECT_EQ(head.y0, y);
+            EXPECT_EQ(head.x0, x + arm);
+            EXPECT_EQ(head.x1 - head.x0, 8 * s);
+            EXPECT_EQ(body.y0, head.y1);
+            EXPECT_EQ(body.x0, head.x0);
+            EXPECT_EQ(body.x1, head.x1);
+            EXPECT_EQ(body.y1 - body.y0, 12 * s);
+            EXPECT_EQ(armA.x1, body.x0);
+            EXPECT_EQ(armB.x0, body.x1);
+            for (const Box& a : {armA, armB}) {
+                EXPECT_EQ(a.y0, body.y0);
+                EXPECT_EQ(a.y1, body.y1);
+                EXPECT_EQ(a.x1 - a.x0, arm);
+            }
+            EXPECT_EQ(legA.x0, body.x0);
+            EXPECT_EQ(legA.x1, legB.x0);
+            EXPECT_EQ(legB.x1, body.x1);
+            for (const Box& l : {legA, legB}) {
+                EXPECT_EQ(l.y0, body.y1);
+                EXPECT_EQ(l.y1 - l.y0, 12 * s);
+            }
+        }
+}
+
+// Light text is told by its perceived brightness: a pale blue needs the outline as white does, a dim olive does not;
+// and a box with room for one line shows one line, elided.
+TEST_F(HudRecording, OutlineFollowsPerceivedBrightnessAndAOneLineBoxShowsOneLine)
+{
+    TextRenderer::setFace(TextFace::Sans);
+    const struct {
+        glm::vec4 colour;
+        float outline;
+    } cases[] = {
+        {{0.3f, 0.5f, 1.0f, 1}, 0.6f}, {{0.35f, 0.5f, 0.2f, 1}, 0.0f}, {{1.0f, 0.4f, 0.0f, 1}, 0.6f},
+        {{0.0f, 0.0f, 1.0f, 1}, 0.0f}, {{0.0f, 0.6f, 0.1f, 1}, 0.0f}, {{0.0f, 0.62f, 0.3f, 1}, 0.6f},
+    };
+    for (const auto& c : cases) {
+        dev.clear();
+        hud.text(0, 0, 1, c.colour, "Tevak");
+        ASSERT_FALSE(dev.draws.empty());
+        EXPECT_EQ(dev.draws.back().uniforms.at("uOutline").a, c.outline)
+            << c.colour.r << " " << c.colour.g << " " << c.colour.b;
+    }
+
+    const std::string text = "one two three four five six seven eight nine ten eleven twelve";
+    const float w = TextRenderer::measure("one two three", 1.0f) + 1.0f;
+    dev.clear();
+    hud.textBox(100, 200, w, 13, 1.0f, {1, 1, 1, 1}, text, false);
+    EXPECT_EQ(dev.draws.size(), 1u) << "one line's room";
+}

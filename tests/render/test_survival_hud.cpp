@@ -126,6 +126,8 @@ TEST_F(SurvivalHud, LiftedHotbarHeartsEnergyAndStats)
         EXPECT_GT(h.r, 150) << "red heart " << k;
         EXPECT_LT(h.g, 60) << "red heart " << k;
     }
+    const glm::ivec3 past = f.at(heart(10, row).x, heart(10, row).y);
+    EXPECT_FALSE(past.r > 150 && past.g < 60) << "a row holds ten hearts, not eleven";
     // Hunger 6.5: three full amber bars and a quarter of the fourth.
     const glm::ivec3 bar = f.at(kX0 + 286 + 18 * 2 + 7, row + 12);
     EXPECT_GT(bar.r, 200);
@@ -170,6 +172,8 @@ TEST_F(SurvivalHud, ClassicHotbarAndHungerIcons)
         EXPECT_GT(h.r, 200) << "pink heart " << k;
         EXPECT_GT(h.b, 150) << "pink heart " << k;
     }
+    const glm::ivec3 past = f.at(heart(10, row).x, heart(10, row).y);
+    EXPECT_FALSE(past.r > 200 && past.b > 150) << "a row holds ten hearts, not eleven";
     // Hunger discs run from the right: the rightmost four are full (brown), the others grey.
     const glm::ivec3 full = f.at(kX0 + 448 + 8, row + 8);
     const glm::ivec3 empty = f.at(kX0 + 448 - 18 * 6 + 8, row + 8);
