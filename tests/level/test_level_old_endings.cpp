@@ -1,6 +1,6 @@
 // Worlds saved by older versions end where that version's file ended: right
 // after the last group or section it knew. Such a file keeps every value up to
-// its last byte,.
+// its last byte.
 
 #include "support/TempDir.h"
 
