@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -79,4 +80,20 @@ TEST(LandmarkFootprint, ReadyOnceEveryChunkUnderTheFootprintIsGenerated)
         dim.world.insertChunk(chunk);
     }
     EXPECT_FALSE(ProgressionLandmarks::ready(dim, site));
+}
+
+TEST(LandmarkFootprint, TheSearchTakesSitesUpToTheWorldLimitAndNoneBeyond)
+{
+    const glm::ivec2 starts[] = {{30000000, 5},  {-30000000, 5}, {5, 30000000},
+                                 {5, -30000000}, {30000001, 5},  {5, -30000001}};
+    for (const glm::ivec2& start : starts) {
+        Dimension dim(DimId::Overworld, 3u, "", false, GenMode::Superflat, footprintFlat());
+        ArkProgression::SiteSearch cursor;
+        const ArkProgression::Site site = ProgressionLandmarks::locate(dim, start, false, cursor);
+        const bool inside = std::abs(start.x) <= 30000000 && std::abs(start.y) <= 30000000;
+        ASSERT_TRUE(site.valid) << start.x << "," << start.y;
+        EXPECT_EQ(glm::ivec2(site.pos.x, site.pos.z) == start, inside) << start.x << "," << start.y;
+        EXPECT_LE(std::abs(site.pos.x), 30000000);
+        EXPECT_LE(std::abs(site.pos.z), 30000000);
+    }
 }
