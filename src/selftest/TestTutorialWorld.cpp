@@ -94,6 +94,11 @@ void testTutorialWorld()
     CHECK(TutorialWorld::finaleLessonAltarPosition() == glm::ivec3(0, 65, 56));
     CHECK(TutorialWorld::inFinaleLessonArea({0.5f, 66.0f, 56.5f}));
     CHECK(!TutorialWorld::inFinaleLessonArea({20.0f, 66.0f, 56.5f}));
+    // The disc of radius 12 around (0.5, 56.5), its rim on all four sides, any height.
+    for (const glm::vec2 d : {glm::vec2(12.0f, 0.0f), glm::vec2(-12.0f, 0.0f), glm::vec2(0.0f, 12.0f), glm::vec2(0.0f, -12.0f)}) {
+        CHECK(TutorialWorld::inFinaleLessonArea({0.5f + d.x, 200.0f, 56.5f + d.y}));
+        CHECK(!TutorialWorld::inFinaleLessonArea({0.5f + d.x * 1.02f, 66.0f, 56.5f + d.y * 1.02f}));
+    }
 
     CHECK(tutorialContains(TutorialWorld::stageInstruction(5), "star altar"));
     CHECK(tutorialContains(TutorialWorld::finaleLessonLine(2), "six sockets"));
