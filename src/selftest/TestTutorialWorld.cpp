@@ -114,23 +114,23 @@ void testTutorialWorld()
     CHECK(cellar != nullptr);
     CHECK(cellar != nullptr && (*cellar)[0].id == items::DiamondSword);
 
-    // Every stocked container holds exactly its listed slots (item numbers of the item table).
+    // Every stocked container holds exactly its listed slots.
     struct Stock {
         glm::ivec3 pos;
         std::vector<std::pair<ItemId, int>> slots;
     };
     const Stock stocks[] = {
-        {{0, 65, -27}, {{5 /* planks */, 8}, {479 /* bread */, 4}, {25 /* torch */, 8}}},
-        {{-20, 65, -4}, {{8 /* oak_log */, 8}, {448 /* stick */, 8}}},
-        {{27, 65, -4}, {{449 /* coal */, 8}, {25 /* torch */, 12}, {478 /* apple */, 3}}},
-        {{0, 65, 10}, {{5 /* planks */, 16}, {4 /* cobblestone */, 16}}},
-        {{-21, 66, 105}, {{455 /* lapis_lazuli */, 12}, {561 /* compass */, 1}, {563 /* minimap */, 1}, {479 /* bread */, 8}}},
-        {{26, 66, 105}, {{454 /* cinnabar */, 16}, {451 /* iron_ingot */, 6}, {480 /* flint_and_steel */, 1}}},
-        {{0, 66, 129}, {{481 /* eye_of_the_second */, 4}, {484 /* emberkin_powder */, 8}, {452 /* gold_ingot */, 8}}},
-        {{70, 66, 101}, {{561 /* compass */, 1}, {515 /* cooked_fish */, 8}, {452 /* gold_ingot */, 4}}},
+        {{0, 65, -27}, {{itemOfBlock(BlockId::Planks), 8}, {items::Bread, 4}, {itemOfBlock(BlockId::Torch), 8}}},
+        {{-20, 65, -4}, {{itemOfBlock(BlockId::WoodOak), 8}, {items::Stick, 8}}},
+        {{27, 65, -4}, {{items::Coal, 8}, {itemOfBlock(BlockId::Torch), 12}, {items::Apple, 3}}},
+        {{0, 65, 10}, {{itemOfBlock(BlockId::Planks), 16}, {itemOfBlock(BlockId::Cobblestone), 16}}},
+        {{-21, 66, 105}, {{items::LapisDust, 12}, {items::Compass, 1}, {items::Minimap, 1}, {items::Bread, 8}}},
+        {{26, 66, 105}, {{items::CinnabarDust, 16}, {items::IronIngot, 6}, {items::FlintAndSteel, 1}}},
+        {{0, 66, 129}, {{items::EyeOfTheSecond, 4}, {items::EmberkinPowder, 8}, {items::GoldIngot, 8}}},
+        {{70, 66, 101}, {{items::Compass, 1}, {items::CookedFish, 8}, {items::GoldIngot, 4}}},
         {{31, 58, 123},
-         {{475 /* diamond_sword */, 1}, {460 /* diamond_pickaxe */, 1}, {502 /* diamond_helmet */, 1}, {503 /* diamond_chestplate */, 1},
-          {504 /* diamond_leggings */, 1}, {505 /* diamond_boots */, 1}}},
+         {{items::DiamondSword, 1}, {items::DiamondPickaxe, 1}, {items::DiamondHelmet, 1}, {items::DiamondChest, 1},
+          {items::DiamondLegs, 1}, {items::DiamondBoots, 1}}},
     };
     for (const Stock& st : stocks) {
         const ContainerStore::Slots* slots = store.get(st.pos);

@@ -19,14 +19,18 @@ using namespace tevak2;
 
 TEST(SavedMobLead, OnlyTheLeashableKindsComeBackOnTheirLead)
 {
-    std::set<int> leashable{0, 1, 2, 3, 6, 7, 8, 9, 13, 76, 77, 97, 99, 113, 132, 133, 134, 135};
-    for (int t = 39; t <= 73; ++t)
+    using K = EntityType;
+    std::set<int> leashable;
+    for (K k : {K::Cow, K::Pig, K::Sheep, K::Chicken, K::ToskoCube, K::Gubby, K::ArcticFox, K::Kith09, K::Walrus,
+                K::Therian, K::Wolfinia, K::Rabbit, K::Dungworm, K::Donkey, K::Feep, K::Fig, K::Fow, K::Fowl})
+        leashable.insert(static_cast<int>(k));
+    for (int t = static_cast<int>(K::Kith39); t <= static_cast<int>(K::Kith73); ++t)
         leashable.insert(t);
     for (int t = 0; t <= 255; ++t) {
         const bool expected = leashable.count(t) != 0;
         EXPECT_EQ(keepsLeadOnRestore(static_cast<uint8_t>(t)), expected) << "type " << t;
-        // 25 is a retired kind that reads the tosko cube's row.
-        if (t < 157 && t != 25)
+        // The retired kind reads the tosko cube's row.
+        if (t < static_cast<int>(K::COUNT) && t != static_cast<int>(K::LegacyOhioMob))
             EXPECT_EQ(isLeashableAnimal(static_cast<EntityType>(t)), expected) << "type " << t;
     }
 }
