@@ -15,19 +15,19 @@ using namespace tevak2;
 
 namespace {
 
-struct SpecLootRow {
+struct WantedLootRow {
     const char* item;
     int minCount, maxCount;
     float weight;
 };
 
-struct SpecLootTable {
+struct WantedLootTable {
     LootKind kind;
-    std::vector<SpecLootRow> rows;
+    std::vector<WantedLootRow> rows;
 };
 
 // clang-format off
-const SpecLootTable kKindTables[] = {
+const WantedLootTable kKindTables[] = {
     {LootKind::DungeonChest, {{"iron_ingot", 1, 4, 1.0f}, {"gold_ingot", 1, 3, 0.6f}, {"diamond", 1, 2, 0.25f}, {"bread", 1, 3, 0.8f}, {"apple", 1, 3, 0.6f}, {"bone", 1, 4, 1.0f}, {"gunpowder", 1, 4, 0.9f}, {"cinnabar", 1, 4, 0.7f}, {"iron_sword", 1, 1, 0.2f}, {"iron_helmet", 1, 1, 0.2f}, {"bow", 1, 1, 0.25f}, {"compass", 1, 1, 0.22f}}},
     {LootKind::VillageChest, {{"bread", 2, 5, 1.0f}, {"apple", 1, 4, 0.8f}, {"coal", 1, 5, 0.8f}, {"iron_ingot", 1, 3, 0.5f}, {"stick", 2, 6, 0.7f}, {"leather", 1, 3, 0.6f}, {"wooden_sword", 1, 1, 0.3f}, {"leather_chestplate", 1, 1, 0.25f}, {"flint", 1, 3, 0.4f}, {"homeroom_raid_activator", 1, 1, 0.18f}}},
     {LootKind::BunPalaceChest, {{"bun_palace", 1, 4, 1.0f}, {"bread", 1, 2, 0.4f}, {"raw_beef", 1, 3, 0.5f}, {"coal", 1, 3, 0.3f}}},
@@ -53,7 +53,7 @@ const SpecLootTable kKindTables[] = {
     {LootKind::GrandPurifierChest, {{"pre_flush_relic", 1, 1, 0.48f}, {"scatling_scrip", 6, 12, 1.0f}, {"raft_harpoon_kit", 1, 1, 0.34f}, {"raft_storage_kit", 1, 1, 0.45f}, {"methane_canister", 3, 8, 0.62f}, {"diamond", 2, 6, 0.42f}}},
     {LootKind::BisonStadiumChest, {{"coffee_cup", 2, 5, 1.0f}, {"book", 2, 6, 0.92f}, {"apple", 3, 8, 0.84f}, {"bread", 2, 6, 0.78f}, {"golden_apple", 1, 1, 0.1f}, {"retro_weed", 1, 3, 0.42f}, {"iron_ingot", 2, 5, 0.48f}, {"wool", 3, 10, 0.56f}}},
 };
-const std::vector<SpecLootRow> kElementTables[10] = {
+const std::vector<WantedLootRow> kElementTables[10] = {
     {{"coal", 2, 7, 1.0f}, {"gunpowder", 1, 4, 0.78f}, {"emberkin_powder", 1, 3, 0.48f}, {"cooked_beef", 1, 3, 0.55f}, {"magma", 1, 4, 0.64f}, {"fire_bricks", 2, 7, 0.52f}, {"fire_geode", 1, 1, 0.12f}, {"iron_ingot", 1, 4, 0.62f}},
     {{"bucket", 1, 1, 0.62f}, {"bread", 1, 4, 0.72f}, {"apple", 1, 4, 0.58f}, {"lapis_lazuli", 2, 7, 0.82f}, {"ice", 2, 6, 0.46f}, {"water_bricks", 2, 7, 0.52f}, {"water_geode", 1, 1, 0.12f}, {"iron_ingot", 1, 4, 0.62f}},
     {{"cinnabar", 2, 8, 1.0f}, {"iron_ingot", 1, 5, 0.78f}, {"gold_ingot", 1, 3, 0.48f}, {"coal", 2, 6, 0.62f}, {"block_of_cinnabar", 1, 2, 0.42f}, {"thunder_bricks", 2, 7, 0.52f}, {"thunder_geode", 1, 1, 0.12f}, {"compass", 1, 1, 0.32f}},
@@ -67,7 +67,7 @@ const std::vector<SpecLootRow> kElementTables[10] = {
 };
 // clang-format on
 
-void expectRows(const LootRows& got, const std::vector<SpecLootRow>& want, const std::string& table)
+void expectRows(const LootRows& got, const std::vector<WantedLootRow>& want, const std::string& table)
 {
     ASSERT_EQ(got.count, want.size()) << table;
     for (size_t i = 0; i < want.size(); ++i) {
@@ -84,7 +84,7 @@ void expectRows(const LootRows& got, const std::vector<SpecLootRow>& want, const
 TEST(LootRowsContent, EveryKindTableHoldsItsRowsInOrder)
 {
     ItemRegistry::init();
-    for (const SpecLootTable& t : kKindTables)
+    for (const WantedLootTable& t : kKindTables)
         expectRows(kindLootRows(t.kind), t.rows, "kind " + std::to_string(static_cast<int>(t.kind)));
 }
 
