@@ -281,6 +281,39 @@ void cirrusStationaryMobsAndLoot()
 
 } // namespace
 
+// The liminal rooms as built: walls with doors two cells wide, a hall's
+// pillars every six cells and the open ends of a corridor.
+void cirrusRoomShapes(const WorldGen& latteGen)
+{
+    int kinds[3] = {};
+    for (int cz = -12; cz <= 12; ++cz)
+        for (int cx = -12; cx <= 12; ++cx) {
+            latte::Room r;
+            if (!latte::roomAt(kCirrusSuiteSeed, cx, cz, r) || r.kind < 0 || r.kind > 2 || kinds[r.kind] >= 2)
+                continue;
+            ++kinds[r.kind];
+            const int y = r.floorY + 2;
+            const BlockId wall = r.kind == 1 ? BlockId::PoolTile : BlockId::LiminalWallpaper;
+            auto at = [&](int dx, int yy, int dz) { return cirrusWorldBlock(latteGen, {r.x + dx, yy, r.z + dz}); };
+            for (const int s : {-1, 1}) {
+                // Side walls beside the doors, and the doors two cells wide.
+                const bool openX = r.kind == 2 && r.halfX > r.halfZ, openZ = r.kind == 2 && r.halfZ > r.halfX;
+                CHECK(at(s * r.halfX, y, 3) == (openX ? BlockId::Air : wall));
+                CHECK(at(3, y, s * r.halfZ) == (openZ ? BlockId::Air : wall));
+                CHECK(at(s * r.halfX, y, r.halfZ) == (openX || openZ ? BlockId::Air : wall));
+                CHECK(at(r.halfX, y, s * r.halfZ) == (openX || openZ ? BlockId::Air : wall));
+                CHECK(at(s * r.halfX, y, 1) == BlockId::Air);
+                CHECK(at(1, y, s * r.halfZ) == BlockId::Air);
+                CHECK(at(s, y, s) == BlockId::Air);
+                if (r.kind == 0 && r.halfX > 6 && r.halfZ > 6) {
+                    CHECK(at(s * 6, y, s * 6) == wall);
+                    CHECK(at(s * 6, y, s * 5) == BlockId::Air);
+                }
+            }
+        }
+    CHECK(kinds[0] > 0 && kinds[1] > 0 && kinds[2] > 0);
+}
+
 void testCirrusDimension()
 {
     std::printf("[selftest] Liminal Latte Islands (the Cirrus's replacement) and legacy save compatibility\n");
@@ -290,6 +323,7 @@ void testCirrusDimension()
     cirrusGeneratorAndArrival(latteGen);
     cirrusIslandMap(latteGen);
     cirrusCageLiftAndBuildings(latteGen);
+    cirrusRoomShapes(latteGen);
     cirrusStationaryMobsAndLoot();
 }
 
