@@ -181,6 +181,17 @@ void hazardCosts()
     }
 }
 
+// Each search counts once in the thread's counters.
+void countsSearches()
+{
+    auto world = std::make_unique<World>();
+    fillCells(*world, {0, 64, 0}, {8, 64, 2}, BlockId::Stone);
+    Pathfinder::resetStats();
+    for (int i = 0; i < 3; ++i)
+        Pathfinder::findPath(*world, {1, 65, 1}, {7, 65, 1}, kDefaultWalker, 1000);
+    CHECK(Pathfinder::stats().queries == 3);
+}
+
 } // namespace
 
 void testPathfinder()
@@ -195,6 +206,7 @@ void testPathfinder()
     doorway();
     hallway();
     hazardCosts();
+    countsSearches();
 }
 
 } // namespace tevak2
