@@ -1,10 +1,12 @@
 // Edges of the shared entity rules: a joined game's player shoved out of the
 // host's copies from every side (and left alone by bodies it only touches),
 // the boss grab let go once its boss is gone, which ground grows daytime
-// creatures, and loose items carried along by a flying jet of water.
+// creatures, one weed-world resident per attempt, a tosko made sticky, and
+// loose items carried along by a flying jet of water.
 
 #include "support/EntityTestWorld.h"
 
+#include "block/ItemIds.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
@@ -124,6 +126,50 @@ TEST_F(EntityEdgeTest, DaytimeCreaturesAppearOnlyOnMeadowGround)
         }
         EXPECT_EQ(grown, c.grows ? 6u : 0u);
     }
+}
+
+// One spawn attempt in the weed world places one resident at most.
+TEST_F(EntityEdgeTest, AWeedWorldAttemptPlacesOneResident)
+{
+    World world;
+    fillCells(world, {-64, 64, -64}, {64, 64, 64}, BlockId::Grass);
+    testsupport::markGenerated(world);
+    Player player;
+    player.pos = {0.5f, 65.0f, 0.5f};
+    player.syncCamera();
+    size_t placed = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        EntityManager m(world, seed, DimId::Weed);
+        m.difficulty = static_cast<uint8_t>(Difficulty::Peaceful);
+        m.trySpawn(player, 10.0, false);
+        EXPECT_LE(m.count(), 1u) << seed;
+        placed += m.count();
+    }
+    EXPECT_GT(placed, 6u);
+}
+
+// A slimeball makes a tosko cube sticky with one burst of six hearts; a second
+// slimeball is kept.
+TEST_F(EntityEdgeTest, ASlimeballMakesAToskoStickyOnce)
+{
+    World world;
+    fillCells(world, {-8, 64, -8}, {8, 64, 8}, BlockId::Stone);
+    EntityManager m(world, 11, DimId::Overworld);
+    int hearts = 0;
+    m.onAffectionParticles = [&hearts](const glm::vec3&, int n) { hearts += n; };
+    m.spawn(K::ToskoCube, {1.5f, 65.0f, 0.5f});
+    Player player;
+    player.pos = {0.5f, 65.0f, 0.5f};
+    player.mode = GameMode::Survival;
+    Inventory inv;
+    inv.slot(inv.selectedHotbar()) = ItemStack(items::Slimeball, 2);
+    ASSERT_TRUE(m.interactEntity(0, player, inv));
+    EXPECT_TRUE(m.entities()[0].stickyTosko);
+    EXPECT_EQ(hearts, 6);
+    EXPECT_EQ(inv.count(items::Slimeball), 1);
+    m.interactEntity(0, player, inv);
+    EXPECT_EQ(hearts, 6);
+    EXPECT_EQ(inv.count(items::Slimeball), 1);
 }
 
 // A dropped item lying in a jet is lifted and goes the jet's way, whichever
