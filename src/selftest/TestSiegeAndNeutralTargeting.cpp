@@ -154,6 +154,35 @@ void testBlastlingNeutralTargeting()
     blastlingPicks(*w, p);
 }
 
+// Zombies and skeletons burn by day under sky light 14 and 15, not under 13.
+static void undeadBurnInOpenSky()
+{
+    struct Case {
+        EntityType kind;
+        uint8_t sky;
+        bool burns;
+    };
+    const Case cases[] = {{EntityType::Zombie, 15, true},  {EntityType::Zombie, 14, true},
+                          {EntityType::Zombie, 13, false}, {EntityType::Skeleton, 14, true},
+                          {EntityType::Skeleton, 13, false}};
+    for (const Case& c : cases) {
+        auto w = std::make_unique<World>();
+        selftest::fillCells(*w, {-8, 64, -8}, {8, 64, 8}, BlockId::Stone);
+        for (int y = 65; y <= 70; ++y)
+            for (int z = -8; z <= 8; ++z)
+                for (int x = -8; x <= 8; ++x)
+                    w->setSky(x, y, z, c.sky);
+        Player p = siegePlayer({0.5f, 65.0f, 40.5f}, GameMode::Creative);
+        Inventory inv;
+        EntityManager em(*w, 3131u, DimId::Overworld);
+        em.spawn(c.kind, {0.5f, 65.0f, 0.5f});
+        for (int k = 0; k < 5; ++k)
+            stepEntities(em, p, inv, 0.2f, 0.1 + 0.2 * k, false);
+        const Entity* e = siegeLastOfKind(em, c.kind);
+        CHECK(e != nullptr && (e->health < mobDef(c.kind).maxHealth) == c.burns);
+    }
+}
+
 void testSpidersNeutralDuringDay()
 {
     selftest::describe("spider daytime neutrality");
@@ -178,6 +207,7 @@ void testSpidersNeutralDuringDay()
             stepEntities(em, p, inv, 0.2f, 0.1 + 0.2 * k, c.night);
         CHECK((damage > 0.0f) == c.bites);
     }
+    undeadBurnInOpenSky();
 }
 
 } // namespace tevak2
