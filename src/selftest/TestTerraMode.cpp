@@ -135,6 +135,36 @@ void checkTerraStairRamp()
     CHECK(n.y > 0.6f);
 }
 
+// In deep water an idle swimmer sinks slowly and one holding jump rises.
+void checkTerraSwimming()
+{
+    struct Case {
+        bool jump;
+        bool rises;
+    };
+    for (const Case c : {Case{false, false}, {true, true}}) {
+        auto w = std::make_unique<World>();
+        for (int y = 50; y <= 70; ++y)
+            for (int z = 0; z <= 8; ++z)
+                for (int x = 0; x <= 8; ++x)
+                    w->setBlock(x, y, z, y == 50 ? BlockId::Stone : BlockId::Water);
+        Player p;
+        p.mode = GameMode::Terra;
+        p.size = {0.6f, 1.8f, 0.6f};
+        p.pos = {4.5f, 60.0f, 4.5f};
+        p.inLiquid = true;
+        TerraMoveset sm;
+        sm.onGround = false;
+        TerraInput in;
+        in.jumpHeld = c.jump;
+        for (int i = 0; i < 30; ++i) {
+            p.inLiquid = true;
+            sm.update(p, *w, in, kTerraCheckDt, 30.0f);
+        }
+        CHECK(c.rises ? p.pos.y > 60.5f : (p.pos.y < 60.0f && p.pos.y > 59.0f));
+    }
+}
+
 } // namespace
 
 void testTerraMode()
@@ -146,6 +176,7 @@ void testTerraMode()
     checkTerraPureMoves();
     checkTerraSteps();
     checkTerraStairRamp();
+    checkTerraSwimming();
 }
 
 } // namespace tevak2
