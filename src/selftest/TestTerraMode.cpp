@@ -61,6 +61,11 @@ void checkTerraPureMoves()
     const glm::vec3 aligned =
         TerraMoveset::airAccelerate({12.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 6.25f, 100.0f, kTerraCheckDt);
     CHECK(std::fabs(aligned.x - 12.0f) < 1e-4f);
+    // No wish in the air, no speed or no time leaves the velocity as it was.
+    const glm::vec3 coast(3.0f, -1.0f, 2.0f);
+    CHECK(TerraMoveset::airAccelerate(coast, glm::vec3(0.0f), 6.25f, 100.0f, kTerraCheckDt) == coast);
+    CHECK(TerraMoveset::airAccelerate(coast, {0.0f, 0.0f, 1.0f}, 0.0f, 100.0f, kTerraCheckDt) == coast);
+    CHECK(TerraMoveset::airAccelerate(coast, {0.0f, 0.0f, 1.0f}, 6.25f, 100.0f, 0.0f) == coast);
 
     v = TerraMoveset::applyFriction({8.0f, 0.0f, 0.0f}, 4.0f, 2.5f, kTerraCheckDt);
     CHECK(v.x > 7.0f && v.x < 8.0f);
