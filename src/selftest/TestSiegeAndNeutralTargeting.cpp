@@ -95,6 +95,37 @@ void testSkeletonBlastlingSiege()
     }
 }
 
+// What a blastling may pick besides the player: the nearest living mob that
+// is not itself, never a dead one or a flying object.
+static void blastlingPicks(World& w, const Player& p)
+{
+    struct Case {
+        EntityType nearKind;
+        bool nearAlive;
+        bool picksNear;
+    };
+    const Case cases[] = {
+        {EntityType::Zombie, true, true},
+        {EntityType::Zombie, false, false},
+        {EntityType::Arrow, true, false},
+    };
+    for (const Case& c : cases) {
+        EntityManager em(w, 13579u, DimId::Overworld);
+        em.spawn(EntityType::Blastling, {0.5f, 65.0f, 0.5f});
+        em.spawn(c.nearKind, {2.5f, 65.0f, 0.5f}).alive = c.nearAlive;
+        em.spawn(EntityType::Cow, {-5.5f, 65.0f, 0.5f});
+        glm::vec3 at(0.0f);
+        float d = 0.0f;
+        CHECK(em.findBlastlingTarget(em.entities()[0], p, false, at, d));
+        CHECK(at.x == (c.picksNear ? 2.5f : -5.5f));
+    }
+    EntityManager alone(w, 13580u, DimId::Overworld);
+    alone.spawn(EntityType::Blastling, {0.5f, 65.0f, 0.5f});
+    glm::vec3 at(0.0f);
+    float d = 0.0f;
+    CHECK(!alone.findBlastlingTarget(alone.entities()[0], p, false, at, d));
+}
+
 void testBlastlingNeutralTargeting()
 {
     selftest::describe("blastling neutral targeting");
@@ -120,6 +151,36 @@ void testBlastlingNeutralTargeting()
     CHECK(playerDamage == 0.0f);
     CHECK(!blastlingAlive);
     CHECK(!zombieAlive || zombieDamaged);
+    blastlingPicks(*w, p);
+}
+
+// Zombies and skeletons burn by day under sky light 14 and 15, not under 13.
+static void undeadBurnInOpenSky()
+{
+    struct Case {
+        EntityType kind;
+        uint8_t sky;
+        bool burns;
+    };
+    const Case cases[] = {{EntityType::Zombie, 15, true},  {EntityType::Zombie, 14, true},
+                          {EntityType::Zombie, 13, false}, {EntityType::Skeleton, 14, true},
+                          {EntityType::Skeleton, 13, false}};
+    for (const Case& c : cases) {
+        auto w = std::make_unique<World>();
+        selftest::fillCells(*w, {-8, 64, -8}, {8, 64, 8}, BlockId::Stone);
+        for (int y = 65; y <= 70; ++y)
+            for (int z = -8; z <= 8; ++z)
+                for (int x = -8; x <= 8; ++x)
+                    w->setSky(x, y, z, c.sky);
+        Player p = siegePlayer({0.5f, 65.0f, 40.5f}, GameMode::Creative);
+        Inventory inv;
+        EntityManager em(*w, 3131u, DimId::Overworld);
+        em.spawn(c.kind, {0.5f, 65.0f, 0.5f});
+        for (int k = 0; k < 5; ++k)
+            stepEntities(em, p, inv, 0.2f, 0.1 + 0.2 * k, false);
+        const Entity* e = siegeLastOfKind(em, c.kind);
+        CHECK(e != nullptr && (e->health < mobDef(c.kind).maxHealth) == c.burns);
+    }
 }
 
 void testSpidersNeutralDuringDay()
@@ -146,6 +207,7 @@ void testSpidersNeutralDuringDay()
             stepEntities(em, p, inv, 0.2f, 0.1 + 0.2 * k, c.night);
         CHECK((damage > 0.0f) == c.bites);
     }
+    undeadBurnInOpenSky();
 }
 
 } // namespace tevak2

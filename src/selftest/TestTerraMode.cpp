@@ -61,6 +61,11 @@ void checkTerraPureMoves()
     const glm::vec3 aligned =
         TerraMoveset::airAccelerate({12.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 6.25f, 100.0f, kTerraCheckDt);
     CHECK(std::fabs(aligned.x - 12.0f) < 1e-4f);
+    // No wish in the air, no speed or no time leaves the velocity as it was.
+    const glm::vec3 coast(3.0f, -1.0f, 2.0f);
+    CHECK(TerraMoveset::airAccelerate(coast, glm::vec3(0.0f), 6.25f, 100.0f, kTerraCheckDt) == coast);
+    CHECK(TerraMoveset::airAccelerate(coast, {0.0f, 0.0f, 1.0f}, 0.0f, 100.0f, kTerraCheckDt) == coast);
+    CHECK(TerraMoveset::airAccelerate(coast, {0.0f, 0.0f, 1.0f}, 6.25f, 100.0f, 0.0f) == coast);
 
     v = TerraMoveset::applyFriction({8.0f, 0.0f, 0.0f}, 4.0f, 2.5f, kTerraCheckDt);
     CHECK(v.x > 7.0f && v.x < 8.0f);
@@ -135,6 +140,36 @@ void checkTerraStairRamp()
     CHECK(n.y > 0.6f);
 }
 
+// In deep water an idle swimmer sinks slowly and one holding jump rises.
+void checkTerraSwimming()
+{
+    struct Case {
+        bool jump;
+        bool rises;
+    };
+    for (const Case c : {Case{false, false}, {true, true}}) {
+        auto w = std::make_unique<World>();
+        for (int y = 50; y <= 70; ++y)
+            for (int z = 0; z <= 8; ++z)
+                for (int x = 0; x <= 8; ++x)
+                    w->setBlock(x, y, z, y == 50 ? BlockId::Stone : BlockId::Water);
+        Player p;
+        p.mode = GameMode::Terra;
+        p.size = {0.6f, 1.8f, 0.6f};
+        p.pos = {4.5f, 60.0f, 4.5f};
+        p.inLiquid = true;
+        TerraMoveset sm;
+        sm.onGround = false;
+        TerraInput in;
+        in.jumpHeld = c.jump;
+        for (int i = 0; i < 30; ++i) {
+            p.inLiquid = true;
+            sm.update(p, *w, in, kTerraCheckDt, 30.0f);
+        }
+        CHECK(c.rises ? p.pos.y > 60.5f : (p.pos.y < 60.0f && p.pos.y > 59.0f));
+    }
+}
+
 } // namespace
 
 void testTerraMode()
@@ -146,6 +181,7 @@ void testTerraMode()
     checkTerraPureMoves();
     checkTerraSteps();
     checkTerraStairRamp();
+    checkTerraSwimming();
 }
 
 } // namespace tevak2
