@@ -115,6 +115,8 @@ TEST_F(BlockDropRulesTest, DrawnCountsStayInTheirRanges)
         {BlockId::SiliconCrystal, 0, items::SiliconPickaxe,
          {{{items::SiliconChunk, 1}}, {{items::SiliconChunk, 2}}, {{items::SiliconChunk, 3}}}},
         {BlockId::JungleLeaves, 0, ITEM_NONE, {{{items::CoffeeBeans, 1}}, {{blockItem(BlockId::JungleLeaves), 1}}}},
+        {BlockId::SakuraLeaves, 0, ITEM_NONE,
+         {{{items::GoldenApple, 1}}, {{items::Berry, 1}}, {{blockItem(BlockId::SakuraLeaves), 1}}}},
         {BlockId::ServerBlock, 0, harvestingPickaxe(BlockId::ServerBlock),
          {{{items::FABCOChip, 1}}, {{items::FABCOChip, 2}}, {{items::FABCOChip, 3}}}},
         {BlockId::NectarineOre, 0, items::IronPickaxe,

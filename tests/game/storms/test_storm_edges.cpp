@@ -1,0 +1,80 @@
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "entity/EntityManager.h"
+#include "game/storms/CataclysmSystem.h"
+#include "game/storms/TornadoSystem.h"
+#include "world/DimId.h"
+#include "world/World.h"
+#include "world/dynamics/FireSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+struct StormEdgeWorld {
+    World world;
+    EntityManager entities{world, 5u, DimId::RevavAri};
+    FireSystem fire{world, 5u};
+    TornadoSystem tornado{world, entities, fire, 0x5EEDu};
+    CataclysmSystem cataclysm{world, entities, fire, tornado, 0xCA7Au};
+};
+
+// A stone floor with its top at y over the chunks [-n, n) squared.
+void stoneFloor(World& w, int n, int y)
+{
+    for (int z = -16 * n; z < 16 * n; ++z)
+        for (int x = -16 * n; x < 16 * n; ++x)
+            w.setBlock(x, y, z, BlockId::Stone);
+}
+
+} // namespace
+
+// A tornado touches down on the ground under it and keeps following the
+// ground's height as it travels.
+TEST(TornadoSystemRun, ATornadoStandsOnTheGroundAndFollowsIt)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    StormEdgeWorld t;
+    stoneFloor(t.world, 5, 40);
+    t.tornado.forceStart({0.0f, 90.0f, 0.0f}, 0, 0.0f, TornadoKind::Cone, 0.0f);
+    const TornadoState& s = t.tornado.state;
+    ASSERT_EQ(s.phase, static_cast<uint8_t>(TornadoPhase::Active));
+    EXPECT_NEAR(s.pos.y, 41.0f, 0.01f);
+
+    stoneFloor(t.world, 5, 52);
+    for (int i = 0; i < 25; ++i)
+        t.tornado.tick(1.0 + i * 0.1, 0.1f, -1.0f, {}, nullptr);
+    ASSERT_EQ(s.phase, static_cast<uint8_t>(TornadoPhase::Active));
+    ASSERT_LT(std::max(std::abs(s.pos.x), std::abs(s.pos.z)), 80.0f);
+    EXPECT_NEAR(s.pos.y, 53.0f, 0.5f);
+}
+
+// A disaster is announced once when its countdown comes within the lead time,
+// and again after the countdown was put back beyond it.
+TEST(CataclysmSystemRun, AWarningComesAgainAfterTheCountdownWasPutBack)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    StormEdgeWorld d;
+    std::vector<float> warnings;
+    d.cataclysm.onWarning = [&](CataclysmKind k, float s) {
+        if (k == CataclysmKind::Tsunami)
+            warnings.push_back(s);
+    };
+    d.cataclysm.setCountdown(CataclysmKind::Tsunami, 20.0f);
+    d.cataclysm.tick(0.0, 0.1f, {0.0f, 64.0f, 0.0f}, nullptr);
+    d.cataclysm.tick(0.1, 0.1f, {0.0f, 64.0f, 0.0f}, nullptr);
+    EXPECT_EQ(warnings.size(), 1u);
+    d.cataclysm.setCountdown(CataclysmKind::Tsunami, 500.0f);
+    d.cataclysm.tick(0.2, 0.1f, {0.0f, 64.0f, 0.0f}, nullptr);
+    d.cataclysm.setCountdown(CataclysmKind::Tsunami, 20.0f);
+    d.cataclysm.tick(0.3, 0.1f, {0.0f, 64.0f, 0.0f}, nullptr);
+    EXPECT_EQ(warnings.size(), 2u);
+}
