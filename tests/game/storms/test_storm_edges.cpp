@@ -78,3 +78,47 @@ TEST(CataclysmSystemRun, AWarningComesAgainAfterTheCountdownWasPutBack)
     d.cataclysm.tick(0.3, 0.1f, {0.0f, 64.0f, 0.0f}, nullptr);
     EXPECT_EQ(warnings.size(), 2u);
 }
+
+// One pass of the flood raises each column of the front to the wave's height
+// there: 11 blocks scaled down across the front and against the travel,
+// at least 3, at most 11.
+TEST(CataclysmTerrain, OnePassStacksEachColumnToItsWaveHeight)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    StormEdgeWorld d;
+    for (int z = -200; z < 200; ++z)
+        for (int x = -100; x < 100; ++x)
+            d.world.setBlock(x, 40, z, BlockId::Stone);
+    d.cataclysm.startTsunami({0.0f, 41.0f, 0.0f});
+    const glm::vec3 F = d.cataclysm.tsunami().front;
+    const glm::vec3 dir = d.cataclysm.tsunami().direction;
+    ASSERT_GT(d.cataclysm.floodTsunamiFront(0.0, 0.4f), 0);
+
+    auto waveHeight = [](int w, int c) {
+        const float raw = 11.0f * (0.72f + 0.28f * (1.0f - std::abs(static_cast<float>(c)) / 7.0f)) *
+                          (0.55f + 0.45f * (1.0f - std::abs(static_cast<float>(w)) / 190.0f));
+        return std::clamp(static_cast<int>(std::lround(raw)), 3, 11);
+    };
+    int columns = 0;
+    for (int z = -200; z < 200; ++z)
+        for (int x = -100; x < 100; ++x) {
+            int water = 0;
+            for (int y = 41; y <= 60; ++y)
+                water += d.world.getBlock(x, y, z) == BlockId::Water;
+            if (water == 0)
+                continue;
+            ++columns;
+            bool matches = false;
+            for (int w = -190; w <= 190 && !matches; ++w)
+                for (int c = -6; c <= 6 && !matches; ++c) {
+                    const float fw = static_cast<float>(w);
+                    const float fc = static_cast<float>(c);
+                    const int cx = static_cast<int>(std::floor(F.x - dir.z * fw - dir.x * fc));
+                    const int cz = static_cast<int>(std::floor(F.z + dir.x * fw - dir.z * fc));
+                    matches = cx == x && cz == z && waveHeight(w, c) == water;
+                }
+            EXPECT_TRUE(matches) << "column " << x << "," << z << " holds " << water;
+        }
+    EXPECT_GE(columns, 4);
+}
