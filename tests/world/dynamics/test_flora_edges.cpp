@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -59,4 +60,35 @@ TEST(FloraSweep, GrassSpreadsToEveryCellAroundIt)
             if (dx != 0 || dz != 0)
                 around.insert({8 + dx, 8 + dz});
     EXPECT_EQ(at, around);
+}
+
+// Bone meal on a flower plants copies on the grass up to two cells away on
+// each side, the same reach along x and z.
+TEST(FloraRules, BoneMealOnAFlowerReachesTwoCellsEveryWay)
+{
+    BlockRegistry::init();
+    World w;
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x) {
+            w.setBlock(x, 9, z, BlockId::Stone);
+            w.setBlock(x, 10, z, BlockId::Grass);
+        }
+    w.setBlock(8, 11, 8, BlockId::Tulip);
+    int lo[2] = {0, 0};
+    int hi[2] = {0, 0};
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        Flora::TickOutput out;
+        Flora::applyBoneMeal(w, {8, 11, 8}, {}, seed, out);
+        for (const Flora::Edit& e : out.edits) {
+            const int d[2] = {e.pos.x - 8, e.pos.z - 8};
+            for (int a = 0; a < 2; ++a) {
+                lo[a] = std::min(lo[a], d[a]);
+                hi[a] = std::max(hi[a], d[a]);
+            }
+        }
+    }
+    for (int a = 0; a < 2; ++a) {
+        EXPECT_EQ(lo[a], -2) << "axis " << a;
+        EXPECT_EQ(hi[a], 2) << "axis " << a;
+    }
 }
