@@ -122,3 +122,41 @@ TEST(CataclysmTerrain, OnePassStacksEachColumnToItsWaveHeight)
         }
     EXPECT_GE(columns, 4);
 }
+
+// A strong tornado that breaks a block also breaks the blocks beside it on all
+// four sides and the one below it.
+TEST(TornadoSystemRun, ABrokenBlockTakesItsNeighboursOnEverySide)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    StormEdgeWorld t;
+    for (int z = -40; z < 40; ++z)
+        for (int x = -40; x < 40; ++x)
+            t.world.setBlock(x, 40, z, BlockId::Bedrock);
+    // Stone at the centre cell, beside it and below it; the side cells are
+    // capped with bedrock so that only the centre is open to the wind.
+    const glm::ivec3 centre(0, 41, 0);
+    const glm::ivec3 around[] = {{1, 41, 0}, {-1, 41, 0}, {0, 41, 1}, {0, 41, -1}, {0, 40, 0}};
+    t.world.setBlock(centre.x, centre.y, centre.z, BlockId::Stone);
+    for (const glm::ivec3& c : around) {
+        t.world.setBlock(c.x, c.y, c.z, BlockId::Stone);
+        if (c.y == 41)
+            t.world.setBlock(c.x, 42, c.z, BlockId::Bedrock);
+    }
+    TornadoState& s = t.tornado.state;
+    s.phase = static_cast<uint8_t>(TornadoPhase::Active);
+    s.category = 5;
+    s.kind = static_cast<uint8_t>(TornadoKind::Cone);
+    s.visualSeed = 12345u;
+    s.radius = s.targetRadius = 4.0f;
+    s.height = tornadoMatureHeight(5, TornadoKind::Cone);
+    s.intensity = 1.0f;
+    for (int k = 0; k < 64 && t.world.getBlock(centre.x, centre.y, centre.z) != BlockId::Air; ++k) {
+        const float a = 0.7f * static_cast<float>(k);
+        s.pos = glm::vec3(0.5f + 1.5f * std::cos(a), 41.0f, 0.5f + 1.5f * std::sin(a));
+        t.tornado.damageTerrain(static_cast<double>(k));
+    }
+    ASSERT_EQ(t.world.getBlock(centre.x, centre.y, centre.z), BlockId::Air);
+    for (const glm::ivec3& c : around)
+        EXPECT_EQ(t.world.getBlock(c.x, c.y, c.z), BlockId::Air) << c.x << "," << c.y << "," << c.z;
+}
