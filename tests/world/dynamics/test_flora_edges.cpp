@@ -92,3 +92,37 @@ TEST(FloraRules, BoneMealOnAFlowerReachesTwoCellsEveryWay)
         EXPECT_EQ(hi[a], 2) << "axis " << a;
     }
 }
+
+// Grass grows a new plant only while fewer than three stand within two cells of
+// it; a plant three cells away, on either side, does not count.
+TEST(FloraSweep, NewPlantsCountOnlyThePlantsWithinTwoCells)
+{
+    BlockRegistry::init();
+    struct Case {
+        int thirdDz;
+        bool grows;
+    };
+    const Case cases[] = {{3, true}, {-3, true}, {2, false}, {-2, false}};
+    for (const Case& c : cases) {
+        World w;
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                w.setBlock(x, 10, z, BlockId::Stone);
+        w.setBlock(8, 10, 8, BlockId::Grass);
+        for (const glm::ivec3& p : {glm::ivec3(6, 11, 8), glm::ivec3(10, 11, 8), glm::ivec3(8, 11, 8 + c.thirdDz)})
+            w.setBlock(p.x, p.y, p.z, BlockId::ShortGrass);
+        for (const ChunkPos& p : w.loadedKeys()) {
+            w.getChunk(p)->computeHeightmap();
+            w.getChunk(p)->setState(Chunk::State::Stitched);
+        }
+        FloraSystem f;
+        bool grew = false;
+        for (int s = 0; s < 6000 && !grew; ++s) {
+            Flora::TickOutput out;
+            f.sweepChunk(w, *w.getChunk({0, 0}), {}, out);
+            for (const Flora::Edit& e : out.edits)
+                grew |= e.pos == glm::ivec3(8, 11, 8) && e.expect == BlockId::Air;
+        }
+        EXPECT_EQ(grew, c.grows) << "third plant at dz " << c.thirdDz;
+    }
+}
