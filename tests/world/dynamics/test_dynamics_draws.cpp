@@ -32,3 +32,22 @@ TEST(BlastPhysics, ABodyInTheOpenIsFullyExposed)
         EXPECT_FLOAT_EQ(BlastPhysics::exposure(w, {0.5f, 64.5f, 0.5f}, body - half, body + half), 1.0f) << body.x;
     }
 }
+
+// A sight line exactly along a cell edge steps through the cell above before
+// the cell beside: an x and y crossing at the same distance takes y first.
+TEST(BlastPhysics, ASightLineAlongAnEdgeStepsUpFirst)
+{
+    BlockRegistry::init();
+    struct Case {
+        glm::ivec3 stone;
+        float exposure;
+    };
+    const Case cases[] = {{{0, 65, 0}, 0.0f}, {{1, 64, 0}, 1.0f}, {{0, 63, 0}, 1.0f}};
+    const glm::vec3 point(1.5f, 65.5f, 0.5f);
+    for (const Case& c : cases) {
+        World w;
+        w.setBlock(c.stone.x, c.stone.y, c.stone.z, BlockId::Stone);
+        EXPECT_FLOAT_EQ(BlastPhysics::exposure(w, {0.5f, 64.5f, 0.5f}, point, point), c.exposure)
+            << c.stone.x << "," << c.stone.y;
+    }
+}
