@@ -68,7 +68,8 @@ void testGenFluidSeeds()
     CHECK(scanned >= 120);
 
     // One lava cell in stone, opened to air on one side: below and each of the
-    // four sides start it flowing, above does not, nor air past the chunk edge.
+    // four sides start it flowing; above does not, nor air in the cell the far
+    // edge's neighbour would wrap to inside the chunk.
     struct Opening {
         glm::ivec3 lava;
         glm::ivec3 air;
@@ -81,6 +82,7 @@ void testGenFluidSeeds()
         {{8, 40, 15}, {8, 40, 14}, true}, {{8, 8, 8}, {8, 7, 8}, true},   {{8, 92, 8}, {8, 91, 8}, true},
         {{8, 7, 8}, {8, 6, 8}, false},   {{8, 93, 8}, {8, 92, 8}, false},  {{0, 40, 8}, {0, 150, 0}, false},
         {{15, 40, 8}, {0, 150, 0}, false}, {{8, 40, 0}, {0, 150, 0}, false}, {{8, 40, 15}, {0, 150, 0}, false},
+        {{15, 40, 8}, {0, 40, 9}, false},  {{8, 40, 15}, {8, 41, 0}, false},
     };
     for (const Opening& o : openings) {
         Chunk c(ChunkPos{-3, 5});
