@@ -157,3 +157,18 @@ TEST_F(BlockDropRulesTest, DoubleSlabsDropTwo)
     EXPECT_EQ(blockDrops(BlockId::PlanksSlab, 2, ITEM_NONE, rng), (Drops{{blockItem(BlockId::PlanksSlab), 2}}));
     EXPECT_EQ(blockDrops(BlockId::PlanksSlab, 1, ITEM_NONE, rng), (Drops{{blockItem(BlockId::PlanksSlab), 1}}));
 }
+
+// Sakura leaves give a golden apple one time in a hundred, else a berry one
+// time in twelve, else themselves.
+TEST_F(BlockDropRulesTest, SakuraLeavesKeepTheirShares)
+{
+    std::mt19937 rng(5);
+    std::map<ItemId, int> seen;
+    const int draws = 2400;
+    for (int i = 0; i < draws; ++i)
+        for (const auto& [item, count] : tally(blockDrops(BlockId::SakuraLeaves, 0, ITEM_NONE, rng)))
+            seen[item] += count;
+    EXPECT_NEAR(seen[items::GoldenApple], draws / 100, 14);
+    EXPECT_NEAR(seen[items::Berry], draws * 99 / 100 / 12, 50);
+    EXPECT_NEAR(seen[blockItem(BlockId::SakuraLeaves)], draws * 99 / 100 * 11 / 12, 60);
+}
