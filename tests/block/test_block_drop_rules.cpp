@@ -115,6 +115,8 @@ TEST_F(BlockDropRulesTest, DrawnCountsStayInTheirRanges)
         {BlockId::SiliconCrystal, 0, items::SiliconPickaxe,
          {{{items::SiliconChunk, 1}}, {{items::SiliconChunk, 2}}, {{items::SiliconChunk, 3}}}},
         {BlockId::JungleLeaves, 0, ITEM_NONE, {{{items::CoffeeBeans, 1}}, {{blockItem(BlockId::JungleLeaves), 1}}}},
+        {BlockId::SakuraLeaves, 0, ITEM_NONE,
+         {{{items::GoldenApple, 1}}, {{items::Berry, 1}}, {{blockItem(BlockId::SakuraLeaves), 1}}}},
         {BlockId::ServerBlock, 0, harvestingPickaxe(BlockId::ServerBlock),
          {{{items::FABCOChip, 1}}, {{items::FABCOChip, 2}}, {{items::FABCOChip, 3}}}},
         {BlockId::NectarineOre, 0, items::IronPickaxe,
@@ -154,4 +156,19 @@ TEST_F(BlockDropRulesTest, DoubleSlabsDropTwo)
     std::mt19937 rng(1);
     EXPECT_EQ(blockDrops(BlockId::PlanksSlab, 2, ITEM_NONE, rng), (Drops{{blockItem(BlockId::PlanksSlab), 2}}));
     EXPECT_EQ(blockDrops(BlockId::PlanksSlab, 1, ITEM_NONE, rng), (Drops{{blockItem(BlockId::PlanksSlab), 1}}));
+}
+
+// Sakura leaves give a golden apple one time in a hundred, else a berry one
+// time in twelve, else themselves.
+TEST_F(BlockDropRulesTest, SakuraLeavesKeepTheirShares)
+{
+    std::mt19937 rng(5);
+    std::map<ItemId, int> seen;
+    const int draws = 2400;
+    for (int i = 0; i < draws; ++i)
+        for (const auto& [item, count] : tally(blockDrops(BlockId::SakuraLeaves, 0, ITEM_NONE, rng)))
+            seen[item] += count;
+    EXPECT_NEAR(seen[items::GoldenApple], draws / 100, 14);
+    EXPECT_NEAR(seen[items::Berry], draws * 99 / 100 / 12, 50);
+    EXPECT_NEAR(seen[blockItem(BlockId::SakuraLeaves)], draws * 99 / 100 * 11 / 12, 60);
 }

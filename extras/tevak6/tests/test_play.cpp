@@ -316,3 +316,23 @@ TEST(Staging, ResultsAndFreeplayShowTheStagedRecord)
 }
 
 }  // namespace
+
+// The opponent sings each of its notes when the song reaches it, in its lane,
+// and never before.
+TEST(Judging, TheOpponentSingsEachNoteOnTime)
+{
+    Game& g = playing({{1.0f, 0.0f, LANE_RIGHT, PERFORMER_OPPONENT}, {2.0f, 0.0f, LANE_DOWN, PERFORMER_OPPONENT}});
+    g.play.last_opponent_lane = LANE_LEFT;
+    for (int i = 0; i < 10; ++i)
+        game_update(&g, 0.05f);
+    EXPECT_EQ(g.play.chart.notes[0].state, NOTE_PENDING);
+    for (int i = 0; i < 12; ++i)
+        game_update(&g, 0.05f);
+    EXPECT_EQ(g.play.chart.notes[0].state, NOTE_SUNG);
+    EXPECT_EQ(g.play.chart.notes[1].state, NOTE_PENDING);
+    EXPECT_EQ(g.play.last_opponent_lane, LANE_RIGHT);
+    for (int i = 0; i < 20; ++i)
+        game_update(&g, 0.05f);
+    EXPECT_EQ(g.play.chart.notes[1].state, NOTE_SUNG);
+    EXPECT_EQ(g.play.last_opponent_lane, LANE_DOWN);
+}

@@ -40,6 +40,23 @@ TEST(Keys, TitleIgnoresRepeatsQuitsOnEscapeAndShiftOnlyFastForwards)
     EXPECT_EQ(g.running, 0);
 }
 
+TEST(Keys, TheRecapActsOnConfirmKeysOnly)
+{
+    for (int32_t confirm : {SDLK_RETURN, SDLK_SPACE, SDLK_z}) {
+        Game& g = fresh();
+        playback_start(&g, 0, 4);
+        playback_skip_scene(&g);
+        ASSERT_EQ(g.screen, SCREEN_RECAP);
+        for (int32_t other : {SDLK_t, SDLK_q, SDLK_LSHIFT}) {
+            game_key_down(&g, other, 0);
+            EXPECT_EQ(g.screen, SCREEN_RECAP) << other;
+        }
+        game_key_down(&g, confirm, 0);
+        EXPECT_EQ(g.screen, SCREEN_PLAY) << confirm;
+        EXPECT_EQ(g.play.episode, 1) << "the recap's first item is the next episode";
+    }
+}
+
 TEST(Keys, CreditsScrollFasterWhileShiftIsHeld)
 {
     Game& g = fresh();

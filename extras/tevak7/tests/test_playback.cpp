@@ -193,6 +193,19 @@ TEST_F(PlaybackTest, SkippingTheLastSceneGoesToTheRecapWithItsCursor)
     }
 }
 
+TEST_F(PlaybackTest, SkippingAnEarlierSceneStartsTheNextOne)
+{
+    for (int episode = 0; episode < EPISODE_COUNT; ++episode) {
+        const int scenes = episode_def(episode)->scene_count;
+        for (int scene = 0; scene + 1 < scenes; ++scene) {
+            playback_start(&g, episode, scene);
+            playback_skip_scene(&g);
+            EXPECT_EQ(g.screen, SCREEN_PLAY) << episode << "/" << scene;
+            EXPECT_EQ(g.play.scene, scene + 1) << episode << "/" << scene;
+        }
+    }
+}
+
 TEST_F(PlaybackTest, EffectLevelsDecayAndTheFadeMovesWithoutOvershoot)
 {
     game_go(&g, SCREEN_PLAY, -1);

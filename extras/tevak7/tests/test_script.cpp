@@ -328,3 +328,30 @@ TEST(Script, LookupsClampOrFallBack)
 }
 
 }  // namespace
+
+// A row takes words up to exactly 52 columns with their spaces; one column
+// more moves the last word to the next row.
+TEST(Script, WrapFillsARowToItsLastColumn)
+{
+    const std::string w26a(26, 'a');
+    const std::string w25b(25, 'b');
+    const std::string w26b(26, 'b');
+    struct Case {
+        std::string text;
+        int rows;
+        std::string first;
+    };
+    const Case cases[] = {
+        {w26a + " " + w25b, 1, w26a + " " + w25b},
+        {w26a + " " + w26b, 2, w26a},
+        {std::string(52, 'c'), 1, std::string(52, 'c')},
+        {std::string(53, 'c'), -1, ""},
+    };
+    for (const Case& c : cases) {
+        char rows[4][WRAP_ROW_SIZE] = {};
+        EXPECT_EQ(text_wrap(c.text.c_str(), rows, 4), c.rows) << c.text;
+        if (c.rows > 0) {
+            EXPECT_EQ(std::string(rows[0]), c.first) << c.text;
+        }
+    }
+}

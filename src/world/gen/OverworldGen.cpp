@@ -479,7 +479,6 @@ struct OverworldChunk {
     void commitCells();
     void decorate();
     void placeRaidAltars();
-    void seedFlowingLava();
     void stampStoryTown();
     void stampOhioGates();
 
@@ -932,9 +931,10 @@ void OverworldChunk::placeRaidAltars()
     }
 }
 
-// Lava that can flow: air below it or beside it inside the chunk.
-void OverworldChunk::seedFlowingLava()
+void OverworldGenerator::seedFlowingLava(Chunk& chunk)
 {
+    const int X0 = chunk.pos().x * 16;
+    const int Z0 = chunk.pos().z * 16;
     bool lavaIn[6] = {};
     bool anyLava = false;
     for (int s = 0; s <= 92 / 16; ++s) {
@@ -1029,7 +1029,7 @@ void OverworldGenerator::generate(Chunk& chunk) const
     overworld.commitCells();
     overworld.decorate();
     overworld.placeRaidAltars();
-    overworld.seedFlowingLava();
+    seedFlowingLava(chunk);
     overworld.stampStoryTown();
     overworld.stampOhioGates();
 }

@@ -18,6 +18,9 @@ public:
     bool seashellAt(int x, int z) const;
     bool raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) const;
     bool safeSpawnColumn(int x, int z, int radius) const;
+    // Adds a fluid seed for each lava cell (y 8..92, at most 64) with air
+    // below it or beside it inside the chunk, so generated lava starts flowing.
+    static void seedFlowingLava(Chunk& chunk);
 
 private:
     const WorldGen& m_wg;
