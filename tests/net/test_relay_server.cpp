@@ -629,6 +629,20 @@ TEST(RelayServer, FriendsListingsShowTheSessionsOfTheKeysAsked)
         std::sort(listed.begin(), listed.end());
         EXPECT_EQ(listed, c.listed);
     }
+    // A public listing reads no keys, whatever follows its build.
+    ByteWriter q;
+    q.u16(kProtocolVersion);
+    q.u32(kBuildVersion);
+    q.u8(3);
+    std::vector<std::string> listed;
+    for (const auto& d : b.exchange(browser, RelayMsg::ListPublic, q.data)) {
+        if (d[1] != static_cast<uint8_t>(RelayMsg::Listing))
+            continue;
+        ByteReader r(d.data() + 2, d.size() - 2);
+        r.str();
+        listed.push_back(r.str());
+    }
+    EXPECT_EQ(listed, std::vector<std::string>{"open"});
 }
 
 // Re-keys and kicks come only from the session's host and reach only the

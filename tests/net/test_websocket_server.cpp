@@ -35,8 +35,10 @@ struct WsBench {
     double now = 1.0;
 
     std::vector<Address> senders;
-    // The client socket's receive buffer, set before it connects (0: the default).
+    // The client socket's receive buffer and segment size, set before it
+    // connects (0: the defaults); small ones keep the server's sends partial.
     int receiveBuffer = 0;
+    int segmentSize = 0;
 
     bool start(const std::vector<std::string>& proxies = {})
     {
@@ -57,6 +59,8 @@ struct WsBench {
         ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         if (receiveBuffer > 0)
             ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (segmentSize > 0)
+            ::setsockopt(s, IPPROTO_TCP, TCP_MAXSEG, &segmentSize, sizeof segmentSize);
         sockaddr_in from{};
         from.sin_family = AF_INET;
         from.sin_addr.s_addr = htonl(source);
@@ -392,6 +396,7 @@ TEST(WebSocketServer, ABacklogLargerThanTheSocketTakesArrivesWholeAndInOrder)
 {
     WsBench b;
     b.receiveBuffer = 4096;
+    b.segmentSize = 536;
     ASSERT_TRUE(b.start());
     ASSERT_TRUE(b.dial());
     ASSERT_TRUE(b.handshake());
