@@ -713,5 +713,48 @@ TEST(RelayServer, RekeysAndKicksGoFromTheHostToThePeerTheyName)
     }
 }
 
+// Under the cookie rule a host registers once it echoes the cookie, which
+// follows its account key's signature when it has an account.
+TEST(RelayServer, ACookieEchoedAfterTheAccountSignatureRegisters)
+{
+    struct Case {
+        const char* what;
+        bool account;
+        bool rightCookie;
+    };
+    const Case cases[] = {
+        {"no account", false, true},
+        {"an account and its signature", true, true},
+        {"no account, a wrong cookie", false, false},
+        {"an account, a wrong cookie", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RelayBench b;
+        RelayConfig cfg;
+        cfg.requireCookie = true;
+        cfg.requireSignedAccount = false;
+        ASSERT_TRUE(b.start(cfg));
+        UdpSocket host;
+        ASSERT_TRUE(host.open(0, "127.0.0.1"));
+        std::vector<uint8_t> body = registerBody("cookie", 4, true);
+        if (c.account) {
+            std::fill(body.end() - 32, body.end(), 0x5C);
+            body.insert(body.end(), 64, 0x33);
+        }
+        const auto first = b.exchange(host, RelayMsg::Register, body);
+        EXPECT_EQ(readRegistered(first).id, 0u) << "the first try is only challenged";
+        std::vector<uint8_t> cookie;
+        for (const auto& d : first)
+            if (d.size() == 18 && d[1] == static_cast<uint8_t>(RelayMsg::CookieChallenge))
+                cookie.assign(d.begin() + 2, d.end());
+        ASSERT_EQ(cookie.size(), 16u);
+        if (!c.rightCookie)
+            cookie[0] ^= 1;
+        body.insert(body.end(), cookie.begin(), cookie.end());
+        EXPECT_EQ(readRegistered(b.exchange(host, RelayMsg::Register, body)).id != 0, c.rightCookie);
+    }
+}
+
 } // namespace
 } // namespace tevak2::net
