@@ -756,5 +756,34 @@ TEST(RelayServer, ACookieEchoedAfterTheAccountSignatureRegisters)
     }
 }
 
+// A session name of up to 64 bytes is kept whole; a longer one is not registered.
+TEST(RelayServer, RegisteredNamesUpToSixtyFourBytes)
+{
+    for (const size_t length : {size_t{1}, size_t{63}, size_t{64}, size_t{65}}) {
+        SCOPED_TRACE(length);
+        RelayBench b;
+        ASSERT_TRUE(b.start());
+        UdpSocket host, browser;
+        ASSERT_TRUE(host.open(0, "127.0.0.1") && browser.open(0, "127.0.0.1"));
+        const std::string name(length, 'n');
+        const Registered s = readRegistered(b.exchange(host, RelayMsg::Register, registerBody(name, 4, true)));
+        EXPECT_EQ(s.id != 0, length <= 64);
+        if (s.id == 0)
+            continue;
+        ByteWriter q;
+        q.u16(kProtocolVersion);
+        q.u32(kBuildVersion);
+        std::vector<std::string> listed;
+        for (const auto& d : b.exchange(browser, RelayMsg::ListPublic, q.data)) {
+            if (d[1] != static_cast<uint8_t>(RelayMsg::Listing))
+                continue;
+            ByteReader r(d.data() + 2, d.size() - 2);
+            r.str();
+            listed.push_back(r.str());
+        }
+        EXPECT_EQ(listed, std::vector<std::string>{name});
+    }
+}
+
 } // namespace
 } // namespace tevak2::net
