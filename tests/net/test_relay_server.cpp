@@ -527,6 +527,7 @@ TEST(RelayServer, MetadataUpdatesAreWhatTheListingShows)
         {"more players than seats", "crowd", 0, 0, 5, 9, 5},
         {"seats above the cap", "big", 0, 0, 40, 33, 32},
         {"one seat", "solo", 0, 0, 1, 1, 2},
+        {"a 64-byte name", std::string(64, 'm'), 0, 0, 4, 1, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
