@@ -90,6 +90,82 @@ TEST(AccountCodes, RoundTripAndRefusals)
         EXPECT_EQ(decodeBech32(c.text, c.hrp, out), c.ok) << c.text;
 }
 
+// A Bech32 text of any 5-bit groups with a valid checksum, to offer the decoder
+// codes that pass the checksum but do not hold one 32-byte key.
+std::string checksummed(const std::string& hrp, const std::vector<uint8_t>& groups)
+{
+    static const char* alphabet = "qpzry9x8gf2tvdw0s3jn54khce6mua7l";
+    const uint32_t gen[5] = {0x3b6a57b2, 0x26508e6d, 0x1ea119fa, 0x3d4233dd, 0x2a1462b3};
+    std::vector<uint8_t> all;
+    for (char c : hrp)
+        all.push_back(static_cast<uint8_t>(c >> 5));
+    all.push_back(0);
+    for (char c : hrp)
+        all.push_back(static_cast<uint8_t>(c & 31));
+    all.insert(all.end(), groups.begin(), groups.end());
+    all.insert(all.end(), 6, 0);
+    uint32_t chk = 1;
+    for (uint8_t v : all) {
+        const uint32_t top = chk >> 25;
+        chk = ((chk & 0x1ffffff) << 5) ^ v;
+        for (int i = 0; i < 5; ++i)
+            chk ^= ((top >> i) & 1) ? gen[i] : 0;
+    }
+    chk ^= 1;
+    std::string out = hrp + "1";
+    for (uint8_t g : groups)
+        out += alphabet[g];
+    for (int i = 0; i < 6; ++i)
+        out += alphabet[(chk >> (5 * (5 - i))) & 31];
+    return out;
+}
+
+// The 5-bit groups of bytes, the last one padded with zero bits.
+std::vector<uint8_t> groupsOf(const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> out;
+    uint32_t acc = 0;
+    int bits = 0;
+    for (uint8_t b : bytes) {
+        acc = (acc << 8) | b;
+        bits += 8;
+        while (bits >= 5) {
+            bits -= 5;
+            out.push_back(static_cast<uint8_t>((acc >> bits) & 31));
+        }
+    }
+    if (bits > 0)
+        out.push_back(static_cast<uint8_t>((acc << (5 - bits)) & 31));
+    return out;
+}
+
+TEST(AccountCodes, ChecksummedCodesThatHoldNoWholeKeyAreRefused)
+{
+    const std::array<uint8_t, 32> key = countingBytes();
+    const std::vector<uint8_t> bytes(key.begin(), key.end());
+    ASSERT_EQ(checksummed("nsec", groupsOf(bytes)), encodeBech32("nsec", key));
+    std::vector<uint8_t> dirtyPad = groupsOf(bytes);
+    dirtyPad.back() |= 1;
+    std::vector<uint8_t> extraGroup = groupsOf(bytes);
+    extraGroup.push_back(0);
+    std::vector<uint8_t> shortKey(bytes.begin(), bytes.end() - 1), longKey = bytes;
+    longKey.push_back(33);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> groups;
+    };
+    const Case cases[] = {
+        {"31 bytes", groupsOf(shortKey)},
+        {"33 bytes", groupsOf(longKey)},
+        {"32 bytes with padding bits set", dirtyPad},
+        {"32 bytes and a spare group", extraGroup},
+    };
+    for (const Case& c : cases) {
+        std::array<uint8_t, 32> out{};
+        EXPECT_FALSE(decodeBech32(checksummed("nsec", c.groups), "nsec", out)) << c.name;
+    }
+}
+
 TEST(AccountIdentity, KeyFileIsOwnerOnlyCanonicalAndSignsForTheRelay)
 {
     testsupport::TempHome home("account_identity");

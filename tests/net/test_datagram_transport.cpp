@@ -539,4 +539,74 @@ TEST(RelayBanList, OnlyIdsAPeerCouldOfferAreKept)
     }
 }
 
+// A datagram longer than the transport takes is refused before anything in it
+// is read, even when the frame inside is fresh; the same frame at its own
+// length is then opened.
+TEST(DatagramTransport, AnOversizedDatagramIsRefusedThoughItsFrameIsFresh)
+{
+    TransportClock clock;
+    DatagramTransport host, client;
+    UdpTap tap;
+    ASSERT_TRUE(sealedDirectPair(clock, host, client, "127.0.0.1", &tap));
+    const std::vector<uint8_t> text = transportBytes("never seen before");
+    const size_t before = tap.seenToHost.size();
+    ASSERT_TRUE(client.send(Route{}, text.data(), text.size()));
+    for (int i = 0; i < 50 && tap.seenToHost.size() == before; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        tap.pump([](bool toHost) { return toHost; });
+    }
+    ASSERT_GT(tap.seenToHost.size(), before);
+    const std::vector<uint8_t> fresh = tap.seenToHost[before];
+    ASSERT_EQ(fresh[1], static_cast<uint8_t>(RelayMsg::Data));
+    std::vector<uint8_t> oversized = fresh;
+    oversized.resize(kMaxDatagram + 1, 0);
+    tap.injectToHost(oversized);
+    stepUntil(clock, {&host}, [] { return false; }, nullptr, nullptr, 3);
+    EXPECT_TRUE(drainTexts(host).empty());
+    tap.injectToHost(fresh);
+    std::vector<std::string> got;
+    stepUntil(clock, {&host}, [&] {
+        for (auto& s : drainTexts(host))
+            got.push_back(s);
+        return !got.empty();
+    }, nullptr, nullptr, 20);
+    EXPECT_EQ(got, std::vector<std::string>{"never seen before"});
+}
+
+// A relayed join offers a name of at most 32 bytes and a password of at most
+// 128; one longer is refused as malformed, whatever the password.
+TEST(DatagramTransport, RelayedJoinNamesAndPasswordsWithinTheirLengths)
+{
+    const std::string password(128, 'p');
+    struct Case {
+        const char* what;
+        std::string name, password;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {"a 32-byte name", std::string(32, 'n'), password, true},
+        {"a 33-byte name", std::string(33, 'n'), password, false},
+        {"a 128-byte password", "short", password, true},
+        {"a 129-byte password", "short", password + "p", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempHome home("relay-join-lengths");
+        TransportClock clock;
+        FakeRelay relay;
+        ASSERT_TRUE(relay.open("127.0.0.1"));
+        DatagramTransport host;
+        RelaySessionOptions opts;
+        opts.password = password;
+        ASSERT_TRUE(host.openRelayHost("127.0.0.1", relay.port(), opts));
+        ASSERT_TRUE(stepUntil(clock, {&host}, [&] { return host.relayReady(); }, nullptr, &relay));
+        DatagramTransport joiner;
+        ASSERT_TRUE(joiner.openRelayClient(*parseInvite(host.invite(), "", 0), c.password, c.name, "install-j"));
+        stepUntil(clock, {&host, &joiner}, [&] { return joiner.relayReady() || joiner.rejection() != 0; }, nullptr,
+                  &relay);
+        EXPECT_EQ(joiner.relayReady(), c.admitted) << joiner.rejectionText();
+        EXPECT_EQ(joiner.rejection() == 0, c.admitted) << joiner.rejectionText();
+    }
+}
+
 } // namespace tevak2::net

@@ -162,6 +162,48 @@ TEST(HostConnections, RefusedAndRepeatedJoins)
     EXPECT_EQ(c->politics, "pol");
 }
 
+// A repeated join from a seated guest takes the pronouns and politics it now
+// states, each on its own.
+TEST(HostConnections, ARepeatedJoinTakesTheProfileItNowStates)
+{
+    const auto profiled = [](const std::string& pronouns, const std::string& politics) {
+        ByteWriter w;
+        w.u8(kGamePacketMarker);
+        w.u8(1);
+        w.u8(kProtocolVersion);
+        w.str("seated");
+        w.str(pronouns);
+        w.str(politics);
+        return w.data;
+    };
+    struct Case {
+        const char* what;
+        std::string pronouns, politics;
+    };
+    const Case cases[] = {
+        {"the same again", "he/him", "left"},
+        {"new politics only", "he/him", "right"},
+        {"new pronouns only", "she/her", "right"},
+        {"both new", "they/them", "centre"},
+    };
+    HostBench b;
+    ASSERT_TRUE(b.start());
+    HostGuest& g = b.guest();
+    g.sendGame(profiled("he/him", "left"));
+    b.step(10);
+    ASSERT_EQ(g.welcomedAs(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.sendGame(profiled(c.pronouns, c.politics));
+        b.step(10);
+        const Host::Conn* conn = b.host.connForRoute(Route::peer(g.link.localPeerId()));
+        ASSERT_NE(conn, nullptr);
+        EXPECT_EQ(conn->playerId, 1);
+        EXPECT_EQ(conn->pronouns, c.pronouns);
+        EXPECT_EQ(conn->politics, c.politics);
+    }
+}
+
 TEST(HostConnections, RateLimitKeepAliveAndTimeOut)
 {
     HostBench b;

@@ -360,5 +360,431 @@ TEST(RelayServer, RateTableIsEmptiedUnderAFloodOfSources)
     EXPECT_LT(b.relay.rateEntryCount(), 1000u);
 }
 
+// A session with one joiner the host has let in, as peer 1.
+struct JoinedSession {
+    UdpSocket host, joiner;
+    Registered s;
+
+    bool open(RelayBench& b)
+    {
+        if (!host.open(0, "127.0.0.1") || !joiner.open(0, "127.0.0.1"))
+            return false;
+        s = readRegistered(b.exchange(host, RelayMsg::Register, registerBody("x", 8, false)));
+        if (resolveStatus(b.exchange(joiner, RelayMsg::Resolve, resolveBody(s.code))) != kRefusedNone)
+            return false;
+        ByteWriter join;
+        join.u64(s.id);
+        join.u32(1);
+        join.data.insert(join.data.end(), 32, 0x22);
+        join.u16(3);
+        join.data.insert(join.data.end(), {1, 2, 3});
+        b.exchange(joiner, RelayMsg::Join, join.data);
+        b.settle(host);
+        ByteWriter answer;
+        answer.u64(s.id);
+        answer.u32(1);
+        answer.u8(0);
+        answer.u16(0);
+        b.exchange(host, RelayMsg::HostAnswer, answer.data);
+        b.settle(joiner);
+        return b.relay.health().peers == 1;
+    }
+};
+
+std::vector<uint8_t> punchBody(uint64_t session, uint32_t peer, uint8_t stated, const std::vector<Address>& cands)
+{
+    ByteWriter w;
+    w.u64(session);
+    w.u32(peer);
+    w.u8(stated);
+    for (const Address& a : cands) {
+        w.data.insert(w.data.end(), a.bytes.begin(), a.bytes.end());
+        w.u16(a.port);
+    }
+    return w.data;
+}
+
+struct Introduction {
+    uint32_t peer = 0;
+    std::vector<Address> list;
+};
+
+std::vector<Introduction> introductions(const std::vector<std::vector<uint8_t>>& got)
+{
+    std::vector<Introduction> out;
+    for (const auto& d : got) {
+        if (d.size() < 15 || d[1] != static_cast<uint8_t>(RelayMsg::PunchIntroduction))
+            continue;
+        ByteReader r(d.data() + 2, d.size() - 2);
+        r.u64();
+        Introduction in;
+        in.peer = r.u32();
+        const size_t n = r.u8();
+        for (size_t i = 0; i < n && r.remaining() >= 18; ++i) {
+            Address a;
+            for (auto& byte : a.bytes)
+                byte = r.u8();
+            a.port = r.u16();
+            in.list.push_back(a);
+        }
+        out.push_back(in);
+    }
+    return out;
+}
+
+Address localAddress(const UdpSocket& s)
+{
+    return Address::resolve("127.0.0.1", s.localPort());
+}
+
+// Each side is told the other's seen address first, then the candidates that
+// side offered, eight in all at most; a request the relay cannot read whole, or
+// one naming more than eight, introduces no one.
+TEST(RelayServer, PunchRequestsIntroduceBothSidesWithinTheirBounds)
+{
+    std::vector<Address> nine;
+    for (uint16_t i = 0; i < 9; ++i)
+        nine.push_back(Address::resolve("10.0.0.1", static_cast<uint16_t>(4000 + i)));
+    const std::vector<Address> eight(nine.begin(), nine.begin() + 8);
+    const std::vector<Address> two(nine.begin(), nine.begin() + 2);
+    struct Case {
+        const char* name;
+        uint8_t stated;
+        std::vector<Address> sent;
+        bool introduced;
+    };
+    const Case cases[] = {
+        {"two candidates", 2, two, true},
+        {"eight candidates", 8, eight, true},
+        {"nine candidates", 9, nine, false},
+        {"three stated, two sent", 3, two, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelayBench b;
+        ASSERT_TRUE(b.start());
+        JoinedSession j;
+        ASSERT_TRUE(j.open(b));
+        const auto toJoiner =
+            introductions(b.exchange(j.joiner, RelayMsg::PunchRequest, punchBody(j.s.id, 1, c.stated, c.sent)));
+        const auto toHost = introductions(b.settle(j.host));
+        if (!c.introduced) {
+            EXPECT_TRUE(toJoiner.empty());
+            EXPECT_TRUE(toHost.empty());
+            continue;
+        }
+        ASSERT_EQ(toHost.size(), 1u);
+        EXPECT_EQ(toHost[0].peer, 1u);
+        std::vector<Address> expected{localAddress(j.joiner)};
+        for (size_t i = 0; i < c.sent.size() && expected.size() < 8; ++i)
+            expected.push_back(c.sent[i]);
+        EXPECT_EQ(toHost[0].list, expected);
+        ASSERT_EQ(toJoiner.size(), 1u);
+        EXPECT_EQ(toJoiner[0].peer, 1u);
+        EXPECT_EQ(toJoiner[0].list, std::vector<Address>{localAddress(j.host)});
+    }
+}
+
+// The host's own request introduces it to every joiner; a request for a peer
+// from another address, or for another session, introduces no one.
+TEST(RelayServer, PunchRequestsComeOnlyFromTheHostOrThePeerItself)
+{
+    RelayBench b;
+    ASSERT_TRUE(b.start());
+    JoinedSession j;
+    ASSERT_TRUE(j.open(b));
+    const Address offered = Address::resolve("10.0.0.9", 4100);
+    const auto toHost =
+        introductions(b.exchange(j.host, RelayMsg::PunchRequest, punchBody(j.s.id, 0, 1, {offered})));
+    const auto toJoiner = introductions(b.settle(j.joiner));
+    ASSERT_EQ(toJoiner.size(), 1u);
+    EXPECT_EQ(toJoiner[0].list, (std::vector<Address>{localAddress(j.host), offered}));
+    ASSERT_EQ(toHost.size(), 1u);
+    EXPECT_EQ(toHost[0].list, std::vector<Address>{localAddress(j.joiner)});
+    UdpSocket stranger;
+    ASSERT_TRUE(stranger.open(0, "127.0.0.1"));
+    EXPECT_TRUE(
+        introductions(b.exchange(stranger, RelayMsg::PunchRequest, punchBody(j.s.id, 1, 1, {offered}))).empty());
+    EXPECT_TRUE(introductions(b.settle(j.host)).empty());
+    EXPECT_TRUE(
+        introductions(b.exchange(j.joiner, RelayMsg::PunchRequest, punchBody(j.s.id + 1, 1, 1, {offered}))).empty());
+}
+
+// A host's metadata update is what the listing shows, seats clamped to 2..32;
+// the players are the relay's own count of seats taken, whatever the host says.
+TEST(RelayServer, MetadataUpdatesAreWhatTheListingShows)
+{
+    struct Case {
+        const char* name;
+        std::string title;
+        uint8_t password, pvp, maxPlayers, players;
+        uint8_t shownMax;
+    };
+    const Case cases[] = {
+        {"plain", "renamed", 1, 0, 6, 3, 6},
+        {"pvp, no password", "Arena", 0, 1, 12, 12, 12},
+        {"no players yet", "", 1, 1, 4, 0, 4},
+        {"more players than seats", "crowd", 0, 0, 5, 9, 5},
+        {"seats above the cap", "big", 0, 0, 40, 33, 32},
+        {"one seat", "solo", 0, 0, 1, 1, 2},
+        {"a 64-byte name", std::string(64, 'm'), 0, 0, 4, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelayBench b;
+        ASSERT_TRUE(b.start());
+        UdpSocket host, browser;
+        ASSERT_TRUE(host.open(0, "127.0.0.1") && browser.open(0, "127.0.0.1"));
+        const Registered s = readRegistered(b.exchange(host, RelayMsg::Register, registerBody("first", 8, false)));
+        ByteWriter m;
+        m.u64(s.id);
+        m.u16(static_cast<uint16_t>(c.title.size()));
+        m.data.insert(m.data.end(), c.title.begin(), c.title.end());
+        m.u8(1);
+        m.u8(c.password);
+        m.u8(c.pvp);
+        m.u8(c.maxPlayers);
+        m.u8(c.players);
+        b.exchange(host, RelayMsg::Metadata, m.data);
+        ByteWriter q;
+        q.u16(kProtocolVersion);
+        q.u32(kBuildVersion);
+        int listed = 0;
+        for (const auto& d : b.exchange(browser, RelayMsg::ListPublic, q.data)) {
+            if (d[1] != static_cast<uint8_t>(RelayMsg::Listing))
+                continue;
+            ++listed;
+            ByteReader r(d.data() + 2, d.size() - 2);
+            EXPECT_EQ(r.str(), s.code);
+            EXPECT_EQ(r.str(), c.title);
+            EXPECT_EQ(r.u8(), 1) << "the host alone";
+            EXPECT_EQ(r.u8(), c.shownMax);
+            EXPECT_EQ(r.u8(), c.password);
+            EXPECT_EQ(r.u8(), c.pvp);
+        }
+        EXPECT_EQ(listed, 1) << "the update made the session public";
+    }
+}
+
+// A friends listing holds the public sessions and the private ones whose
+// account key was asked for, up to 32 keys; a request that does not hold the
+// keys it states is not answered.
+TEST(RelayServer, FriendsListingsShowTheSessionsOfTheKeysAsked)
+{
+    RelayBench b;
+    RelayConfig cfg;
+    cfg.requireSignedAccount = false;
+    ASSERT_TRUE(b.start(cfg));
+    const auto keyOf = [](uint8_t v) {
+        Key32 k{};
+        k.fill(v);
+        return k;
+    };
+    const Key32 mine = keyOf(0x41), theirs = keyOf(0x42);
+    const auto registerAs = [&](UdpSocket& host, const std::string& name, bool isPublic, const Key32& account) {
+        std::vector<uint8_t> body = registerBody(name, 4, isPublic);
+        std::copy(account.begin(), account.end(), body.end() - 32);
+        return readRegistered(b.exchange(host, RelayMsg::Register, body)).id != 0;
+    };
+    UdpSocket a, m, t, browser;
+    ASSERT_TRUE(a.open(0, "127.0.0.1") && m.open(0, "127.0.0.1") && t.open(0, "127.0.0.1") &&
+                browser.open(0, "127.0.0.1"));
+    ASSERT_TRUE(registerAs(a, "open", true, Key32{}));
+    ASSERT_TRUE(registerAs(m, "mine", false, mine));
+    ASSERT_TRUE(registerAs(t, "theirs", false, theirs));
+    std::vector<Key32> many(31, keyOf(0x07));
+    many.push_back(theirs);
+    std::vector<Key32> tooMany = many;
+    tooMany.push_back(mine);
+    struct Case {
+        const char* name;
+        std::vector<Key32> keys;
+        int stated; // -1: the number of keys
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"one key", {mine}, -1, {"mine", "open"}},
+        {"both keys", {theirs, mine}, -1, {"mine", "open", "theirs"}},
+        {"no keys", {}, -1, {"open"}},
+        {"32 keys, the last one theirs", many, -1, {"open", "theirs"}},
+        {"33 keys", tooMany, -1, {}},
+        {"one key stated, none sent", {}, 1, {}},
+        {"two keys stated, one sent", {mine}, 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteWriter q;
+        q.u16(kProtocolVersion);
+        q.u32(kBuildVersion);
+        q.u8(static_cast<uint8_t>(c.stated < 0 ? c.keys.size() : static_cast<size_t>(c.stated)));
+        for (const Key32& k : c.keys)
+            q.data.insert(q.data.end(), k.begin(), k.end());
+        std::vector<std::string> listed;
+        for (const auto& d : b.exchange(browser, RelayMsg::ListFriends, q.data)) {
+            if (d[1] != static_cast<uint8_t>(RelayMsg::Listing))
+                continue;
+            ByteReader r(d.data() + 2, d.size() - 2);
+            r.str();
+            listed.push_back(r.str());
+        }
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, c.listed);
+    }
+    // A public listing reads no keys, whatever follows its build.
+    ByteWriter q;
+    q.u16(kProtocolVersion);
+    q.u32(kBuildVersion);
+    q.u8(3);
+    std::vector<std::string> listed;
+    for (const auto& d : b.exchange(browser, RelayMsg::ListPublic, q.data)) {
+        if (d[1] != static_cast<uint8_t>(RelayMsg::Listing))
+            continue;
+        ByteReader r(d.data() + 2, d.size() - 2);
+        r.str();
+        listed.push_back(r.str());
+    }
+    EXPECT_EQ(listed, std::vector<std::string>{"open"});
+}
+
+// Re-keys and kicks come only from the session's host and reach only the
+// established peer they name, with the host's bytes as they were sent.
+TEST(RelayServer, RekeysAndKicksGoFromTheHostToThePeerTheyName)
+{
+    const std::vector<uint8_t> sealed(40, 0x6B);
+    const auto rekeyBody = [&](uint64_t session, uint32_t peer, uint16_t stated) {
+        ByteWriter w;
+        w.u64(session);
+        w.u32(peer);
+        w.u16(stated);
+        w.data.insert(w.data.end(), sealed.begin(), sealed.end());
+        return w.data;
+    };
+    enum class From { Host, Stranger };
+    struct Case {
+        const char* name;
+        From from;
+        bool otherSession;
+        uint32_t peer;
+        uint16_t stated;
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"the host, for its peer", From::Host, false, 1, 40, true},
+        {"the host, a shorter length", From::Host, false, 1, 12, true},
+        {"another sender", From::Stranger, false, 1, 40, false},
+        {"a peer that is not there", From::Host, false, 2, 40, false},
+        {"more stated than sent", From::Host, false, 1, 41, false},
+        {"another session", From::Host, true, 1, 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelayBench b;
+        ASSERT_TRUE(b.start());
+        JoinedSession j;
+        ASSERT_TRUE(j.open(b));
+        UdpSocket stranger;
+        ASSERT_TRUE(stranger.open(0, "127.0.0.1"));
+        UdpSocket& sender = c.from == From::Host ? j.host : stranger;
+        const uint64_t session = c.otherSession ? j.s.id ^ 1 : j.s.id;
+        b.exchange(sender, RelayMsg::Rekey, rekeyBody(session, c.peer, c.stated));
+        std::vector<std::vector<uint8_t>> rekeys;
+        for (const auto& d : b.settle(j.joiner))
+            if (d[1] == static_cast<uint8_t>(RelayMsg::Rekey))
+                rekeys.push_back(d);
+        if (!c.arrives) {
+            EXPECT_TRUE(rekeys.empty());
+        } else {
+            ASSERT_EQ(rekeys.size(), 1u);
+            ByteWriter expected;
+            expected.u32(1);
+            expected.u16(c.stated);
+            expected.data.insert(expected.data.end(), sealed.begin(), sealed.begin() + c.stated);
+            EXPECT_EQ(std::vector<uint8_t>(rekeys[0].begin() + 2, rekeys[0].end()), expected.data);
+        }
+        ByteWriter kick;
+        kick.u64(session);
+        kick.u32(c.peer);
+        b.exchange(sender, RelayMsg::Kick, kick.data);
+        bool kicked = false;
+        for (const auto& d : b.settle(j.joiner))
+            kicked = kicked || d[1] == static_cast<uint8_t>(RelayMsg::Kick);
+        const bool kickLands = c.from == From::Host && !c.otherSession && c.peer == 1;
+        EXPECT_EQ(kicked, kickLands);
+        EXPECT_EQ(b.relay.health().peers, kickLands ? 0u : 1u);
+    }
+}
+
+// Under the cookie rule a host registers once it echoes the cookie, which
+// follows its account key's signature when it has an account.
+TEST(RelayServer, ACookieEchoedAfterTheAccountSignatureRegisters)
+{
+    struct Case {
+        const char* what;
+        bool account;
+        bool rightCookie;
+    };
+    const Case cases[] = {
+        {"no account", false, true},
+        {"an account and its signature", true, true},
+        {"no account, a wrong cookie", false, false},
+        {"an account, a wrong cookie", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RelayBench b;
+        RelayConfig cfg;
+        cfg.requireCookie = true;
+        cfg.requireSignedAccount = false;
+        ASSERT_TRUE(b.start(cfg));
+        UdpSocket host;
+        ASSERT_TRUE(host.open(0, "127.0.0.1"));
+        std::vector<uint8_t> body = registerBody("cookie", 4, true);
+        if (c.account) {
+            std::fill(body.end() - 32, body.end(), 0x5C);
+            body.insert(body.end(), 64, 0x33);
+        }
+        const auto first = b.exchange(host, RelayMsg::Register, body);
+        EXPECT_EQ(readRegistered(first).id, 0u) << "the first try is only challenged";
+        std::vector<uint8_t> cookie;
+        for (const auto& d : first)
+            if (d.size() == 18 && d[1] == static_cast<uint8_t>(RelayMsg::CookieChallenge))
+                cookie.assign(d.begin() + 2, d.end());
+        ASSERT_EQ(cookie.size(), 16u);
+        if (!c.rightCookie)
+            cookie[0] ^= 1;
+        body.insert(body.end(), cookie.begin(), cookie.end());
+        EXPECT_EQ(readRegistered(b.exchange(host, RelayMsg::Register, body)).id != 0, c.rightCookie);
+    }
+}
+
+// A session name of up to 64 bytes is kept whole; a longer one is not registered.
+TEST(RelayServer, RegisteredNamesUpToSixtyFourBytes)
+{
+    for (const size_t length : {size_t{1}, size_t{63}, size_t{64}, size_t{65}}) {
+        SCOPED_TRACE(length);
+        RelayBench b;
+        ASSERT_TRUE(b.start());
+        UdpSocket host, browser;
+        ASSERT_TRUE(host.open(0, "127.0.0.1") && browser.open(0, "127.0.0.1"));
+        const std::string name(length, 'n');
+        const Registered s = readRegistered(b.exchange(host, RelayMsg::Register, registerBody(name, 4, true)));
+        EXPECT_EQ(s.id != 0, length <= 64);
+        if (s.id == 0)
+            continue;
+        ByteWriter q;
+        q.u16(kProtocolVersion);
+        q.u32(kBuildVersion);
+        std::vector<std::string> listed;
+        for (const auto& d : b.exchange(browser, RelayMsg::ListPublic, q.data)) {
+            if (d[1] != static_cast<uint8_t>(RelayMsg::Listing))
+                continue;
+            ByteReader r(d.data() + 2, d.size() - 2);
+            r.str();
+            listed.push_back(r.str());
+        }
+        EXPECT_EQ(listed, std::vector<std::string>{name});
+    }
+}
+
 } // namespace
 } // namespace tevak2::net

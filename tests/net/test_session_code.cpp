@@ -43,6 +43,8 @@ TEST(SessionCode, AcceptedInviteForms)
         {"  <HTTPS://LINKS.EXAMPLE/j/abcd-2345-wxyz>  ", "relay.default", 25667, false},
         {"tevak2://join/ABCD2345WXYZ?r=a&r=[::1]:4000", "[::1]", 4000, true},
         {"ABCD2345WXYZ?r=just.a.host", "just.a.host", 25667, true},
+        {"relay.example:1#ABCD2345WXYZ", "relay.example", 1, true},
+        {"relay.example:65535#ABCD2345WXYZ", "relay.example", 65535, true},
     };
     for (const Case& c : cases) {
         const auto p = parseInvite(c.text, "relay.default", 25667);
@@ -63,6 +65,8 @@ TEST(SessionCode, RefusedInviteForms)
         "tevak2://join/NOTACODE",
         "tevak2://join/ABCD2345WXYZ?r=my.relay:99999",
         "tevak2://join/ABCD2345WXYZ?r=my.relay:0",
+        "relay.example:65536#ABCD2345WXYZ",
+        "relay.example:0#ABCD2345WXYZ",
         "relay.example:abc#ABCD2345WXYZ",
         "https://updates.example/manifest/current.json",
         "https://links.example",

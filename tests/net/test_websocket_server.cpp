@@ -35,6 +35,10 @@ struct WsBench {
     double now = 1.0;
 
     std::vector<Address> senders;
+    // The client socket's receive buffer and segment size, set before it
+    // connects (0: the defaults); small ones keep the server's sends partial.
+    int receiveBuffer = 0;
+    int segmentSize = 0;
 
     bool start(const std::vector<std::string>& proxies = {})
     {
@@ -53,6 +57,10 @@ struct WsBench {
         // Small frames go out at once rather than waiting for the previous one's acknowledgement.
         const int one = 1;
         ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (receiveBuffer > 0)
+            ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (segmentSize > 0)
+            ::setsockopt(s, IPPROTO_TCP, TCP_MAXSEG, &segmentSize, sizeof segmentSize);
         sockaddr_in from{};
         from.sin_family = AF_INET;
         from.sin_addr.s_addr = htonl(source);
@@ -378,4 +386,49 @@ TEST(WebSocketServer, ForgedClientAddressesDoNotLiftThePerClientCap)
 }
 
 } // namespace
+} // namespace tevak2::net
+
+namespace tevak2::net {
+
+// More queued than the socket takes at once: what is left goes out on later
+// passes from where the last send stopped, so every message arrives whole.
+TEST(WebSocketServer, ABacklogLargerThanTheSocketTakesArrivesWholeAndInOrder)
+{
+    WsBench b;
+    b.receiveBuffer = 4096;
+    b.segmentSize = 536;
+    ASSERT_TRUE(b.start());
+    ASSERT_TRUE(b.dial());
+    ASSERT_TRUE(b.handshake());
+    b.write(clientFrame(0x82, {0xB7, 1}));
+    b.pump();
+    ASSERT_EQ(b.senders.size(), 1u);
+    constexpr int kMessages = 150;
+    const auto body = [](int m) {
+        std::vector<uint8_t> p(1400);
+        for (size_t i = 0; i < p.size(); ++i)
+            p[i] = static_cast<uint8_t>(m * 7 + i * 13);
+        return p;
+    };
+    for (int m = 0; m < kMessages; ++m)
+        ASSERT_TRUE(b.server.send(b.senders[0], body(m).data(), 1400)) << m;
+    std::vector<uint8_t> got;
+    const size_t whole = kMessages * (4 + 1400);
+    for (int i = 0; i < 2000 && got.size() < whole; ++i) {
+        b.pump(1);
+        uint8_t buf[8192];
+        const ssize_t n = ::recv(b.fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0)
+            got.insert(got.end(), buf, buf + n);
+    }
+    ASSERT_EQ(got.size(), whole);
+    for (int m = 0; m < kMessages; ++m) {
+        const uint8_t* f = got.data() + static_cast<size_t>(m) * (4 + 1400);
+        ASSERT_EQ(f[0], 0x82) << m;
+        ASSERT_EQ(f[1], 126) << m;
+        ASSERT_EQ((f[2] << 8) | f[3], 1400) << m;
+        ASSERT_TRUE(std::equal(f + 4, f + 4 + 1400, body(m).begin())) << "message " << m;
+    }
+}
+
 } // namespace tevak2::net

@@ -2,7 +2,8 @@
 
 // A scripted rendezvous relay on loopback for transport tests: one session,
 // registration, code lookup with the build gate, join forwarding, data and
-// fan-out forwarding, heartbeats, kicks and re-keys. It checks nothing else.
+// fan-out forwarding, heartbeats, kicks, re-keys and punch introductions. It
+// checks nothing else.
 
 #include "net/RelayProtocol.h"
 #include "net/Socket.h"
@@ -26,6 +27,10 @@ public:
     // Stops answering (a relay gone silent) while set.
     bool silent = false;
     int registrations = 0;
+    // Punch requests heard; each is answered with an introduction to these
+    // candidates (none: left unanswered).
+    int punchRequests = 0;
+    std::vector<tevak2::net::Address> punchCandidates;
 
     void pump()
     {
@@ -133,6 +138,22 @@ private:
             w.data.insert(w.data.end(), body + 12, body + n);
             if (m_clients.count(peer))
                 sendTo(m_clients[peer], RelayMsg::Rekey, w.data);
+            break;
+        }
+        case RelayMsg::PunchRequest: {
+            ++punchRequests;
+            r.u64();
+            const uint32_t peer = r.u32();
+            if (punchCandidates.empty())
+                break;
+            w.u64(kSession);
+            w.u32(peer);
+            w.u8(static_cast<uint8_t>(punchCandidates.size()));
+            for (const tevak2::net::Address& a : punchCandidates) {
+                w.data.insert(w.data.end(), a.bytes.begin(), a.bytes.end());
+                w.u16(a.port);
+            }
+            sendTo(from, RelayMsg::PunchIntroduction, w.data);
             break;
         }
         default: break;
