@@ -114,6 +114,45 @@ TEST_F(MovesetRig, SolJumpChain)
     }
 }
 
+// Punches on the ground chain punch, punch, kick and round again while each comes
+// within 0.42 s of the last; a pause starts over. In the air the press dives once.
+TEST_F(MovesetRig, SolPunchComboAndAirDive)
+{
+    SolMoveset sol;
+    sol.reset(0.0f);
+    SolInput in;
+    for (int i = 0; i < 30; ++i)
+        sol.update(player, world, in, kMoveDt, kGravity);
+    const auto punch = [&]() {
+        for (int i = 0; i < 30; ++i) {
+            in.attackPressed = true;
+            const SolStepOut out = sol.update(player, world, in, kMoveDt, kGravity);
+            in.attackPressed = false;
+            if (out.newAction != SolAction::COUNT)
+                return out.newAction;
+        }
+        return SolAction::COUNT;
+    };
+    const SolAction chain[] = {SolAction::Punch1, SolAction::Punch2, SolAction::Kick, SolAction::Punch1};
+    for (SolAction want : chain)
+        EXPECT_EQ(punch(), want);
+    for (int i = 0; i < 40; ++i)
+        sol.update(player, world, in, kMoveDt, kGravity);
+    EXPECT_EQ(punch(), SolAction::Punch1);
+
+    for (int i = 0; i < 60; ++i)
+        sol.update(player, world, in, kMoveDt, kGravity);
+    in.jumpPressed = true;
+    in.jumpHeld = true;
+    sol.update(player, world, in, kMoveDt, kGravity);
+    in.jumpPressed = false;
+    for (int i = 0; i < 4; ++i)
+        sol.update(player, world, in, kMoveDt, kGravity);
+    in.attackPressed = true;
+    EXPECT_EQ(sol.update(player, world, in, kMoveDt, kGravity).newAction, SolAction::Dive);
+    EXPECT_NE(sol.update(player, world, in, kMoveDt, kGravity).newAction, SolAction::Dive);
+}
+
 // Long jumps: backwards from a standstill -13, compounding by 1.5 on every
 // repeat up to -200; forwards at 9 gives 13.5 and at 20 the cap of 22.
 TEST_F(MovesetRig, SolLongJumpSpeeds)
