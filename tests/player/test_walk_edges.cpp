@@ -20,6 +20,7 @@ namespace tevak2 {
 namespace {
 
 constexpr int kForward = 87; // W
+constexpr int kJump = 32;
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kFrames = 12;  // 0.2 s: short of every cap
 constexpr float kWalk = 4.3f;
@@ -44,10 +45,11 @@ protected:
         controller.inventory = &inventory;
     }
 
-    void frame(bool forward)
+    void frame(bool forward, bool jump = false)
     {
         input.keyPrev = input.keyNow;
         input.keyNow[kForward] = forward ? 1 : 0;
+        input.keyNow[kJump] = jump ? 1 : 0;
         clock += kDt;
         controller.update(input, kDt, false, clock, 0.12f);
     }
@@ -136,14 +138,12 @@ TEST_F(FlatWalk, ASingleJumpTapAfterARideDoesNotToggleFlight)
         frame(false);
     player.riding = false;
     frame(false);
-    input.keyNow[32] = 1;
-    frame(false);
+    frame(false, true);
     EXPECT_FALSE(player.flying);
-    input.keyNow[32] = 0;
-    frame(false);
-    input.keyNow[32] = 1;
-    frame(false);
-    EXPECT_TRUE(player.flying); // a real double tap still does
+    for (int i = 0; i < 10; ++i)
+        frame(false);
+    frame(false, true);
+    EXPECT_TRUE(player.flying); // a real double tap, off the ground, still does
 }
 
 TEST_F(FlatWalk, NoSwordChargeWithoutASwordAndTheButton)
