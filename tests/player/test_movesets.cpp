@@ -150,7 +150,37 @@ TEST_F(MovesetRig, SolPunchComboAndAirDive)
         sol.update(player, world, in, kMoveDt, kGravity);
     in.attackPressed = true;
     EXPECT_EQ(sol.update(player, world, in, kMoveDt, kGravity).newAction, SolAction::Dive);
+    // A second press mid-dive gives no second lift.
+    const float rising = player.vel.y;
+    sol.update(player, world, in, kMoveDt, kGravity);
+    EXPECT_LT(player.vel.y, rising);
+    EXPECT_EQ(sol.action, SolAction::Dive);
+}
+
+TEST_F(MovesetRig, SolAttackOnAWallSlideDoesNotDive)
+{
+    for (int y = 64; y < 80; ++y)
+        for (int z = -4; z <= 4; ++z)
+            world.setBlock(3, y, z, BlockId::Stone);
+    SolMoveset sol;
+    sol.reset(0.0f);
+    SolInput in;
+    in.move = {0.0f, 1.0f};
+    for (int i = 0; i < 10; ++i)
+        sol.update(player, world, in, kMoveDt, kGravity);
+    in.jumpPressed = true;
+    in.jumpHeld = true;
+    sol.update(player, world, in, kMoveDt, kGravity);
+    in.jumpPressed = false;
+    bool slid = false;
+    for (int i = 0; i < 120 && !slid; ++i) {
+        sol.update(player, world, in, kMoveDt, kGravity);
+        slid = sol.action == SolAction::WallSlide;
+    }
+    ASSERT_TRUE(slid);
+    in.attackPressed = true;
     EXPECT_NE(sol.update(player, world, in, kMoveDt, kGravity).newAction, SolAction::Dive);
+    EXPECT_NE(sol.action, SolAction::Dive);
 }
 
 // Long jumps: backwards from a standstill -13, compounding by 1.5 on every

@@ -1,5 +1,5 @@
 // Small player rules, each as a table: the platformer action kinds, the elemental
-// area step, ray casts that have no direction, and key names at their range ends.
+// area step, ray casts that have no direction, and the Ultra camera's lean.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
@@ -10,7 +10,6 @@
 #include "player/Raycast.h"
 #include "player/SolMoveset.h"
 #include "player/UltraMoveset.h"
-#include "settings/Settings.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 
@@ -96,21 +95,6 @@ TEST(PlayerRulesTables, ARayWithNoUsableDirectionHitsNothing)
         const RaycastHit hit = raycast(w, {0.5f, 64.0f, 0.5f}, dir, 8.0f, false);
         EXPECT_FALSE(hit.hit) << dir.x;
     }
-}
-
-TEST(PlayerRulesTables, KeyNamesAtTheEndsOfEachNamedRange)
-{
-    struct Name {
-        int code;
-        const char* text;
-    };
-    const Name names[] = {
-        {33, "!"},          {126, "~"},         {127, "KEY 127"},   {289, "KEY 289"}, {290, "F1"},
-        {314, "F25"},       {315, "KEY 315"},   {319, "KEY 319"},   {320, "NUM 0"},   {329, "NUM 9"},
-        {330, "KEY 330"},   {32, "SPACE"},      {31, "KEY 31"},
-    };
-    for (const Name& n : names)
-        EXPECT_EQ(Settings::keyName(n.code), n.text) << n.code;
 }
 
 TEST(PlayerRulesTables, TheUltraCameraLeansByWhatTheBodyIsDoing)

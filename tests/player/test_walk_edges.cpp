@@ -165,10 +165,13 @@ TEST_F(FlatWalk, NoSwordChargeWithoutASwordAndTheButton)
         controller.sword = SwordCharge();
         inventory = Inventory();
         inventory.slot(inventory.selectedHotbar()) = c.held == ItemId{} ? ItemStack() : ItemStack(c.held, 1);
-        for (int i = 0; i < 5; ++i)
-            frame(false);
-        input.mouseNow[1] = c.button ? 1 : 0;
         bool charged = false;
+        for (int i = 0; i < 5; ++i) {
+            frame(false);
+            charged |= controller.sword.active();
+        }
+        EXPECT_FALSE(charged) << c.what << ": before the button";
+        input.mouseNow[1] = c.button ? 1 : 0;
         for (int i = 0; i < 10; ++i) {
             input.mousePrev = input.mouseNow;
             frame(false);

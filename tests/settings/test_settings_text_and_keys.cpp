@@ -1,4 +1,5 @@
-// A text field saved empty: which ones the file clears and which keep the record's own value.
+// The settings record's text fields saved empty, and its keys: the names shown
+// for codes at the ends of each named range and the key each bind reads.
 
 #include "support/TempDir.h"
 #include "settings/Settings.h"
@@ -50,6 +51,35 @@ TEST(SettingsTextFields, AnEmptySavedFieldClearsOrKeepsAsEachFieldPromises)
         ASSERT_TRUE(reader.load(path)) << f.name;
         EXPECT_EQ(reader.*f.field, "abc") << f.name;
     }
+}
+
+TEST(SettingsKeys, KeyNamesAtTheEndsOfEachNamedRange)
+{
+    struct Name {
+        int code;
+        const char* text;
+    };
+    const Name names[] = {
+        {33, "!"},          {126, "~"},         {127, "KEY 127"},   {289, "KEY 289"}, {290, "F1"},
+        {314, "F25"},       {315, "KEY 315"},   {319, "KEY 319"},   {320, "NUM 0"},   {329, "NUM 9"},
+        {330, "KEY 330"},   {32, "SPACE"},      {31, "KEY 31"},
+    };
+    for (const Name& n : names)
+        EXPECT_EQ(Settings::keyName(n.code), n.text) << n.code;
+}
+
+TEST(SettingsKeys, EveryBindReadsItsOwnKeyAndNoneBeyond)
+{
+    Settings s;
+    for (int i = 0; i < kBindCount; ++i) {
+        const Bind b = static_cast<Bind>(i);
+        EXPECT_EQ(s.key(b), Settings::defaultKey(b)) << Settings::bindLabel(b);
+        EXPECT_NE(s.key(b), 0) << Settings::bindLabel(b);
+    }
+    s.keys[0] = 999;
+    EXPECT_EQ(s.key(static_cast<Bind>(0)), 999);
+    EXPECT_EQ(s.key(static_cast<Bind>(kBindCount)), 0);
+    EXPECT_EQ(s.key(static_cast<Bind>(-1)), 0);
 }
 
 } // namespace
