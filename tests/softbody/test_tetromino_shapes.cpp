@@ -1,10 +1,12 @@
-// Each tetromino body is its four blocks: the particle count of its node grid.
+// Each tetromino body is its four blocks, and a body built turned reads back its turn.
 
 #include "softbody/SoftbodyLattice.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
 
 namespace tevak2 {
 namespace {
@@ -26,6 +28,17 @@ TEST(TetrominoShapes, EachShapeHasTheNodesOfItsFourBlocks)
         l.resetShape({0.0f, 70.0f, 0.0f}, glm::vec3(0.5f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), s.shape);
         ASSERT_TRUE(l.ready()) << s.name;
         EXPECT_EQ(l.count(), s.particles) << s.name;
+    }
+}
+
+TEST(TetrominoShapes, ABodyBuiltTurnedReadsBackItsTurn)
+{
+    for (float degrees : {0.0f, 30.0f, 90.0f, 135.0f}) {
+        const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+        SoftbodyLattice l;
+        l.resetShape({0.0f, 70.0f, 0.0f}, glm::vec3(0.5f), turn, 3);
+        l.metrics();
+        EXPECT_NEAR(std::fabs(glm::dot(l.rotation, turn)), 1.0f, 1e-3f) << degrees;
     }
 }
 
