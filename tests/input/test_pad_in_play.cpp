@@ -9,7 +9,7 @@
 namespace tevak2 {
 namespace {
 
-TEST(PadBumpers, EachShoulderStepsItsOwnWayOncePerPress)
+TEST(PadInPlay, EachShoulderStepsItsOwnWayOncePerPress)
 {
     struct Case {
         const char* what;
