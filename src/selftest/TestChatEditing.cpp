@@ -81,6 +81,8 @@ void testChatEditing()
     chat.clearInput();
     chat.insert(std::string(Chat::kMaxInput + 9, 'a'));
     CHECK(chat.input().size() == Chat::kMaxInput);
+    chat.setLine(std::string(Chat::kMaxInput + 9, 'b'));
+    CHECK(chat.input().size() == Chat::kMaxInput);
     chat.setLine("abc");
     chat.moveEnd(false);
     chat.moveLeft(false, false);
