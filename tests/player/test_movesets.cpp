@@ -157,6 +157,34 @@ TEST_F(MovesetRig, SolPunchComboAndAirDive)
     EXPECT_EQ(sol.action, SolAction::Dive);
 }
 
+// Each flip turns the body at its own rate, all of them forward.
+TEST_F(MovesetRig, SolFlipsSpinAtTheirOwnRates)
+{
+    struct Flip {
+        SolAction action;
+        float degreesPerSecond;
+    };
+    const Flip flips[] = {
+        {SolAction::TripleJump, 470.0f},
+        {SolAction::Backflip, 430.0f},
+        {SolAction::SideFlip, 500.0f},
+        {SolAction::Rollout, 540.0f},
+    };
+    for (const Flip& fl : flips) {
+        SolMoveset sol;
+        sol.reset(0.0f);
+        player.pos = {0.5f, 80.0f, 0.5f};
+        player.vel = glm::vec3(0.0f);
+        player.onGround = false;
+        sol.onGround = false;
+        sol.action = fl.action;
+        sol.spinDeg = 0.0f;
+        sol.update(player, world, SolInput{}, kMoveDt, kGravity);
+        ASSERT_EQ(sol.action, fl.action) << solActionName(fl.action);
+        EXPECT_NEAR(sol.spinDeg, fl.degreesPerSecond * kMoveDt, 1e-3f) << solActionName(fl.action);
+    }
+}
+
 TEST_F(MovesetRig, SolAttackOnAWallSlideDoesNotDive)
 {
     for (int y = 64; y < 80; ++y)
