@@ -583,6 +583,31 @@ TEST_F(MovesetRig, TerraRampsAndWater)
     EXPECT_GE(player.vel.y, -6.0f);
 }
 
+// A run onto a ramp faster than walking surfs it: the body is off the ground on
+// the slope while it surfs, from either side.
+TEST_F(MovesetRig, TerraSurfsARampFasterThanWalking)
+{
+    for (int x = 2; x <= 8; ++x)
+        for (int z = -2; z <= 2; ++z)
+            world.setBlockWithState(x, 64, z, BlockId::StoneStairs, 0);
+    for (float speed : {12.0f, -12.0f}) {
+        SCOPED_TRACE(speed);
+        TerraMoveset t;
+        player.pos = {speed > 0.0f ? 0.5f : 10.5f, 64.0f, 0.5f};
+        player.vel = {speed, 0.0f, 0.0f};
+        player.onGround = true;
+        int surfed = 0;
+        for (int i = 0; i < 40; ++i) {
+            const TerraStepOut out = t.update(player, world, TerraInput{}, kMoveDt, kGravity);
+            if (out.surfing) {
+                ++surfed;
+                EXPECT_FALSE(player.onGround);
+            }
+        }
+        EXPECT_GE(surfed, 1);
+    }
+}
+
 // Each moveset mode starts its moveset afresh on every stay: the Terra step
 // resets on entry, and leaving any mode clears its set-up flag.
 TEST_F(MovesetRig, SwitchingModesStartsMovesetsAfresh)
