@@ -464,6 +464,7 @@ TEST(Input, TypedAfterAPressLeavesOutItsOwnLetterWhatCameBeforeAndRepeats)
         {"the slash of a command line", {{kSlash, 1, '/'}, {kH, 1, 'h'}}, kSlash, "h"},
         {"an opener without a letter", {{kF1, 1, 0}, {kH, 1, 'h'}, {kI, 1, 'i'}}, kF1, "hi"},
         {"no press of the opener", {{kH, 1, 'h'}}, kT, ""},
+        {"a letter with no key press of its own", {{kF1, 1, 0}, {kF1, 0, 0}, {0, -1, 'x'}}, kF1, "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

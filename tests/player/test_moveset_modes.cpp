@@ -49,6 +49,7 @@ struct Attack {
     float damage;
     glm::vec3 knockback;
     bool critical;
+    bool sweep;
 };
 
 // Stone up to y 63 over chunks -1..1; the player stands at (0.5, 64, 0.5)
@@ -83,8 +84,8 @@ protected:
             picks.push_back(reach);
             return creature;
         };
-        c.attackEntity = [this](int32_t e, float d, const glm::vec3& k, bool crit, bool) {
-            attacks.push_back({e, d, k, crit});
+        c.attackEntity = [this](int32_t e, float d, const glm::vec3& k, bool crit, bool sweep) {
+            attacks.push_back({e, d, k, crit, sweep});
         };
         c.solHit = [this](SolAction a, const glm::vec3& p, float power, float damage, float reach) {
             hits.push_back({static_cast<int>(a), p, power, damage, reach});
@@ -519,10 +520,46 @@ TEST_F(ModesRig, UltraWhiplashPullsTowardThePlayer)
     ASSERT_FALSE(attacks.empty());
     EXPECT_EQ(attacks[0].entity, 5);
     EXPECT_LT(attacks[0].knockback.x, -2.0f);
+    // A pull, not a strike: never a critical and never a sweep.
+    EXPECT_FALSE(attacks[0].critical);
+    EXPECT_FALSE(attacks[0].sweep);
     bool whiplash = false;
     for (const Hit& h : hits)
         whiplash |= h.action == static_cast<int>(UltraAction::Whiplash);
     EXPECT_TRUE(whiplash);
+}
+
+// The flags a moveset leaves on the player each frame: Ultra sprints only while
+// actually fast, and neither Ultra nor Sol ever leaves the body blocking.
+TEST_F(ModesRig, MovesetsSetSprintAndBlockFromWhatTheBodyDoes)
+{
+    struct Case {
+        const char* what;
+        GameMode mode;
+        bool forward;
+        bool sprinting;
+    };
+    const Case cases[] = {
+        {"ultra standing", GameMode::Ultra, false, false},
+        {"ultra running", GameMode::Ultra, true, true},
+        {"sol standing", GameMode::Sol, false, false},
+        {"terra standing", GameMode::Terra, false, false},
+    };
+    for (const Case& k : cases) {
+        player.mode = k.mode;
+        player.pos = {0.5f, 64.0f, 0.5f};
+        player.vel = glm::vec3(0.0f);
+        input.keyNow.fill(0);
+        frame(3);
+        input.keyNow[87] = k.forward ? 1 : 0; // W
+        for (int i = 0; i < 40; ++i) {
+            player.blocking = true;
+            frame();
+        }
+        EXPECT_EQ(player.sprinting, k.sprinting) << k.what;
+        EXPECT_FALSE(player.blocking) << k.what;
+        input.keyNow[87] = 0;
+    }
 }
 
 // What a grab may take: reach and cone, wider for birds, and how long each

@@ -114,6 +114,103 @@ TEST_F(MovesetRig, SolJumpChain)
     }
 }
 
+// Punches on the ground chain punch, punch, kick and round again while each comes
+// within 0.42 s of the last; a pause starts over. In the air the press dives once.
+TEST_F(MovesetRig, SolPunchComboAndAirDive)
+{
+    SolMoveset sol;
+    sol.reset(0.0f);
+    SolInput in;
+    for (int i = 0; i < 30; ++i)
+        sol.update(player, world, in, kMoveDt, kGravity);
+    const auto punch = [&]() {
+        for (int i = 0; i < 30; ++i) {
+            in.attackPressed = true;
+            const SolStepOut out = sol.update(player, world, in, kMoveDt, kGravity);
+            in.attackPressed = false;
+            if (out.newAction != SolAction::COUNT)
+                return out.newAction;
+        }
+        return SolAction::COUNT;
+    };
+    const SolAction chain[] = {SolAction::Punch1, SolAction::Punch2, SolAction::Kick, SolAction::Punch1};
+    for (SolAction want : chain)
+        EXPECT_EQ(punch(), want);
+    for (int i = 0; i < 40; ++i)
+        sol.update(player, world, in, kMoveDt, kGravity);
+    EXPECT_EQ(punch(), SolAction::Punch1);
+
+    for (int i = 0; i < 60; ++i)
+        sol.update(player, world, in, kMoveDt, kGravity);
+    in.jumpPressed = true;
+    in.jumpHeld = true;
+    sol.update(player, world, in, kMoveDt, kGravity);
+    in.jumpPressed = false;
+    for (int i = 0; i < 4; ++i)
+        sol.update(player, world, in, kMoveDt, kGravity);
+    in.attackPressed = true;
+    EXPECT_EQ(sol.update(player, world, in, kMoveDt, kGravity).newAction, SolAction::Dive);
+    // A second press mid-dive gives no second lift.
+    const float rising = player.vel.y;
+    sol.update(player, world, in, kMoveDt, kGravity);
+    EXPECT_LT(player.vel.y, rising);
+    EXPECT_EQ(sol.action, SolAction::Dive);
+}
+
+// Each flip turns the body at its own rate, all of them forward.
+TEST_F(MovesetRig, SolFlipsSpinAtTheirOwnRates)
+{
+    struct Flip {
+        SolAction action;
+        float degreesPerSecond;
+    };
+    const Flip flips[] = {
+        {SolAction::TripleJump, 470.0f},
+        {SolAction::Backflip, 430.0f},
+        {SolAction::SideFlip, 500.0f},
+        {SolAction::Rollout, 540.0f},
+    };
+    for (const Flip& fl : flips) {
+        SolMoveset sol;
+        sol.reset(0.0f);
+        player.pos = {0.5f, 80.0f, 0.5f};
+        player.vel = glm::vec3(0.0f);
+        player.onGround = false;
+        sol.onGround = false;
+        sol.action = fl.action;
+        sol.spinDeg = 0.0f;
+        sol.update(player, world, SolInput{}, kMoveDt, kGravity);
+        ASSERT_EQ(sol.action, fl.action) << solActionName(fl.action);
+        EXPECT_NEAR(sol.spinDeg, fl.degreesPerSecond * kMoveDt, 1e-3f) << solActionName(fl.action);
+    }
+}
+
+TEST_F(MovesetRig, SolAttackOnAWallSlideDoesNotDive)
+{
+    for (int y = 64; y < 80; ++y)
+        for (int z = -4; z <= 4; ++z)
+            world.setBlock(3, y, z, BlockId::Stone);
+    SolMoveset sol;
+    sol.reset(0.0f);
+    SolInput in;
+    in.move = {0.0f, 1.0f};
+    for (int i = 0; i < 10; ++i)
+        sol.update(player, world, in, kMoveDt, kGravity);
+    in.jumpPressed = true;
+    in.jumpHeld = true;
+    sol.update(player, world, in, kMoveDt, kGravity);
+    in.jumpPressed = false;
+    bool slid = false;
+    for (int i = 0; i < 120 && !slid; ++i) {
+        sol.update(player, world, in, kMoveDt, kGravity);
+        slid = sol.action == SolAction::WallSlide;
+    }
+    ASSERT_TRUE(slid);
+    in.attackPressed = true;
+    EXPECT_NE(sol.update(player, world, in, kMoveDt, kGravity).newAction, SolAction::Dive);
+    EXPECT_NE(sol.action, SolAction::Dive);
+}
+
 // Long jumps: backwards from a standstill -13, compounding by 1.5 on every
 // repeat up to -200; forwards at 9 gives 13.5 and at 20 the cap of 22.
 TEST_F(MovesetRig, SolLongJumpSpeeds)
@@ -484,6 +581,31 @@ TEST_F(MovesetRig, TerraRampsAndWater)
     for (int i = 0; i < 120; ++i)
         t.update(player, world, TerraInput{}, kMoveDt, kGravity);
     EXPECT_GE(player.vel.y, -6.0f);
+}
+
+// A run onto a ramp faster than walking surfs it: the body is off the ground on
+// the slope while it surfs, from either side.
+TEST_F(MovesetRig, TerraSurfsARampFasterThanWalking)
+{
+    for (int x = 2; x <= 8; ++x)
+        for (int z = -2; z <= 2; ++z)
+            world.setBlockWithState(x, 64, z, BlockId::StoneStairs, 0);
+    for (float speed : {12.0f, -12.0f}) {
+        SCOPED_TRACE(speed);
+        TerraMoveset t;
+        player.pos = {speed > 0.0f ? 0.5f : 10.5f, 64.0f, 0.5f};
+        player.vel = {speed, 0.0f, 0.0f};
+        player.onGround = true;
+        int surfed = 0;
+        for (int i = 0; i < 40; ++i) {
+            const TerraStepOut out = t.update(player, world, TerraInput{}, kMoveDt, kGravity);
+            if (out.surfing) {
+                ++surfed;
+                EXPECT_FALSE(player.onGround);
+            }
+        }
+        EXPECT_GE(surfed, 1);
+    }
 }
 
 // Each moveset mode starts its moveset afresh on every stay: the Terra step

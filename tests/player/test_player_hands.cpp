@@ -124,6 +124,39 @@ TEST_F(HandsRig, PlacesAgainstEveryFaceOfATarget)
     }
 }
 
+// A school sign hung on a side face turns to face out of that face.
+TEST_F(HandsRig, ASchoolSignFacesOutOfTheSideItHangsOn)
+{
+    const glm::ivec3 target(8, 68, 8);
+    struct Case {
+        glm::vec3 eye;
+        glm::ivec3 normal;
+        uint8_t state;
+    };
+    const Case cases[] = {
+        {{11.5f, 68.5f, 8.5f}, {1, 0, 0}, 32},
+        {{5.5f, 68.5f, 8.5f}, {-1, 0, 0}, 96},
+        {{8.5f, 68.5f, 11.5f}, {0, 0, 1}, 64},
+        {{8.5f, 68.5f, 5.5f}, {0, 0, -1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "face " << c.normal.x << "," << c.normal.z);
+        world.setBlock(target.x, target.y, target.z, BlockId::Stone);
+        const glm::ivec3 cell = target + c.normal;
+        world.setBlock(cell.x, cell.y, cell.z, BlockId::Air);
+        inventory.slot(0) = ItemStack(itemOfBlock(BlockId::ZodazedSchoolSign), 1);
+        player.flying = true;
+        stand(c.eye - glm::vec3(0.0f, player.eyeHeight, 0.0f), glm::vec3(target) + glm::vec3(0.5f) +
+                                                                 0.5f * glm::vec3(c.normal));
+        placed.clear();
+        rightClick();
+        ASSERT_FALSE(placed.empty());
+        EXPECT_EQ(placed.back().cell, cell);
+        EXPECT_EQ(placed.back().state, c.state);
+        world.setBlock(cell.x, cell.y, cell.z, BlockId::Air);
+    }
+}
+
 // Solid blocks are never placed into the player's own box; a torch, which
 // does not collide, is.
 TEST_F(HandsRig, RefusesASolidBlockInThePlayersBox)
