@@ -30,8 +30,9 @@ TEST(SavedMobLead, OnlyTheLeashableKindsComeBackOnTheirLead)
         const bool expected = leashable.count(t) != 0;
         EXPECT_EQ(keepsLeadOnRestore(static_cast<uint8_t>(t)), expected) << "type " << t;
         // The retired kind reads the tosko cube's row.
-        if (t < static_cast<int>(K::COUNT) && t != static_cast<int>(K::LegacyOhioMob))
+        if (t < static_cast<int>(K::COUNT) && t != static_cast<int>(K::LegacyOhioMob)) {
             EXPECT_EQ(isLeashableAnimal(static_cast<EntityType>(t)), expected) << "type " << t;
+        }
     }
 }
 

@@ -89,8 +89,9 @@ TEST(PlayerSkinDraws, APlayerIsSixPartsAndTheirOverlaysInsideTheMesh)
             firsts.push_back(d.first);
             ++parts;
         }
-        if (!prop)
+        if (!prop) {
             EXPECT_EQ(parts, 12u);
+        }
         std::sort(firsts.begin(), firsts.end());
         EXPECT_TRUE(std::adjacent_find(firsts.begin(), firsts.end()) == firsts.end()) << "a part drawn twice";
     }

@@ -231,8 +231,9 @@ TEST(UIToggles, OnACardTheToggleDropsItsPlateButKeepsItsStateWord)
         for (const Shape& x : s)
             plate = plate || (x.is("hud_quads") && std::fabs(x.x0 - 100) < 0.01f && std::fabs(x.x1 - 500) < 0.01f
                               && std::fabs(x.y1 - 140) < 0.01f);
-        if (skin == menukit::Skin::Ribbonmenu)
+        if (skin == menukit::Skin::Ribbonmenu) {
             EXPECT_EQ(plate, !flat);
+        }
         const std::vector<Shape> texts = only(s, "hud_text");
         ASSERT_EQ(texts.size(), 2u); // the label and the state word, on a card too
         EXPECT_EQ(texts[1].glyphs(), value ? 2 : 3) << "\"ON\" or \"OFF\" left of the switch";

@@ -202,8 +202,9 @@ TEST(MachineEdges, CatalogRowsAreWhatTheMachineMakes)
                         --fewer[k].count;
                         short_ = true;
                     }
-                if (short_)
+                if (short_) {
                     EXPECT_FALSE(JadeRecipes::hasInputs(fewer, r));
+                }
             }
         }
     }
