@@ -335,7 +335,7 @@ TEST(InventoryMarks, OnlyTheHubTouchesItsPageSlots)
                 in.keyNow[static_cast<size_t>(key)] = 1;
             rig.screen.update(in, rig.cap.hud, {-50.0f, -50.0f}, 1.0);
         }
-        EXPECT_TRUE(rig.container[21].empty());
+        EXPECT_EQ(rig.container[21].id, ITEM_NONE);
         EXPECT_EQ(rig.container[21].count, 0);
     }
 }
