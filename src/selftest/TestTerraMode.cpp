@@ -16,6 +16,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -170,6 +171,38 @@ void checkTerraSwimming()
     }
 }
 
+// A tapped jump leaves the ground and peaks at the same height whatever the frame rate.
+void checkTerraJumpFrameRates()
+{
+    float peakAt60 = 0.0f;
+    for (const float dt : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 250.0f, 1.0f / 1000.0f}) {
+        auto w = std::make_unique<World>();
+        for (int x = -4; x <= 4; ++x)
+            for (int z = 4; z <= 12; ++z)
+                w->setBlock(x, 64, z, BlockId::Stone);
+        Player p;
+        p.mode = GameMode::Terra;
+        p.size = {0.6f, 1.8f, 0.6f};
+        p.pos = {0.5f, 65.0f, 8.5f};
+        TerraMoveset sm;
+        TerraInput in;
+        for (int i = 0; i < 10; ++i)
+            sm.update(p, *w, in, kTerraCheckDt, 30.0f);
+        CHECK(p.onGround);
+        in.jumpPressed = true;
+        float peak = 0.0f;
+        const int steps = static_cast<int>(0.6f / dt);
+        for (int i = 0; i < steps; ++i) {
+            sm.update(p, *w, in, dt, 30.0f);
+            in.jumpPressed = false;
+            peak = std::max(peak, p.pos.y - 65.0f);
+        }
+        if (peakAt60 == 0.0f)
+            peakAt60 = peak;
+        CHECK(peak > 0.3f && std::fabs(peak - peakAt60) < 0.1f);
+    }
+}
+
 } // namespace
 
 void testTerraMode()
@@ -182,6 +215,7 @@ void testTerraMode()
     checkTerraSteps();
     checkTerraStairRamp();
     checkTerraSwimming();
+    checkTerraJumpFrameRates();
 }
 
 } // namespace tevak2
