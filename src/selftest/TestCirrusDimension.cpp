@@ -309,6 +309,14 @@ void cirrusRoomShapes(const WorldGen& latteGen)
                     CHECK(at(s * 6, y, s * 6) == wall);
                     CHECK(at(s * 6, y, s * 5) == BlockId::Air);
                 }
+                // Lights hang where both offsets are two past a multiple of four.
+                const int ceiling = r.floorY + r.height;
+                if (r.halfX > 2 && r.halfZ > 2) {
+                    CHECK(at(s * 2, ceiling, s * 2) == BlockId::FluorescentLight);
+                    CHECK(at(s * 2, ceiling, -s * 2) == BlockId::FluorescentLight);
+                    CHECK(at(s * 2, ceiling, 0) == BlockId::CeilingTile);
+                    CHECK(at(0, ceiling, s * 2) == BlockId::CeilingTile);
+                }
             }
         }
     CHECK(kinds[0] > 0 && kinds[1] > 0 && kinds[2] > 0);

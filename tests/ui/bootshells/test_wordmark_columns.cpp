@@ -1,0 +1,64 @@
+// A wordmark wider than one 64-column word keeps every letter whole: the last
+// letter of a repeated one is the letter alone, moved right by its pen; and the
+// font's letters are their pixel art grown four times, solid where it is solid.
+
+#include "ui/bootshells/HerocardFont.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+using namespace tevak2;
+
+namespace {
+
+// The pen offset at which `single` lies whole inside `word`, ending at its right edge.
+bool endsWith(const herocard::WordmarkLayout& word, const herocard::WordmarkLayout& single, int& at)
+{
+    at = word.width - single.width;
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < single.width; ++c)
+            if (word.lit(at + c, r) != single.lit(c, r))
+                return false;
+    return true;
+}
+
+} // namespace
+
+TEST(WordmarkColumns, TheLastLetterPastTheFirstWordIsWhole)
+{
+    for (const char* letter : {"H", "M", "O", "T", "W"}) {
+        const herocard::WordmarkLayout single = herocard::layoutWordmark(letter);
+        ASSERT_FALSE(single.empty) << letter;
+        std::string text = letter;
+        herocard::WordmarkLayout word = single;
+        while (word.width - single.width < 70) {
+            text += letter;
+            word = herocard::layoutWordmark(text);
+        }
+        int at = 0;
+        EXPECT_TRUE(endsWith(word, single, at)) << text << " at " << at;
+    }
+}
+
+TEST(WordmarkColumns, TheColonsDotsGrowIntoSolidBlocks)
+{
+    const herocard::WoodFont& font = herocard::woodFont();
+    const int g = font.index[static_cast<unsigned char>(':')];
+    ASSERT_GE(g, 0);
+    const std::array<uint64_t, 64>& rows = font.glyphs[static_cast<size_t>(g)];
+    int holes = 0, strays = 0;
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 40; ++c) {
+            const bool lit = (rows[static_cast<size_t>(r)] >> c & 1u) != 0;
+            const bool inUpperDot = r >= 14 && r <= 21 && c >= 14 && c <= 21;
+            const bool inLowerDot = r >= 42 && r <= 49 && c >= 14 && c <= 21;
+            const bool clear = r < 10 || (r > 25 && r < 38) || r > 53;
+            holes += (inUpperDot || inLowerDot) && !lit;
+            strays += clear && lit;
+        }
+    EXPECT_EQ(holes, 0);
+    EXPECT_EQ(strays, 0);
+}
