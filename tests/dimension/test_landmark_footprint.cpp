@@ -50,8 +50,9 @@ TEST(LandmarkFootprint, ASavedChunkRefusesTheSiteOnlyUnderTheFootprint)
         dim.regions->saveChunk(chunk);
         const ArkProgression::Site found = ProgressionLandmarks::locate(dim, site, false, 0, 0);
         EXPECT_EQ(found.valid, c.suits) << "saved chunk " << c.saved.x << "," << c.saved.z;
-        if (found.valid)
+        if (found.valid) {
             EXPECT_EQ(glm::ivec2(found.pos.x, found.pos.z), site);
+        }
         std::filesystem::remove_all(dir);
     }
 }

@@ -44,8 +44,9 @@ TEST(ParticleMotion, LifeCountsDownAndGravityPullsDown)
         EXPECT_NEAR(q.life, c.life - c.step, 1e-5f);
         EXPECT_NEAR(q.vel.y, -c.gravity * c.step, 1e-4f);
         EXPECT_LE(q.pos.y, 120.0f);
-        if (c.gravity > 0.0f)
+        if (c.gravity > 0.0f) {
             EXPECT_LT(q.pos.y, 120.0f);
+        }
     }
 }
 
