@@ -90,8 +90,9 @@ TEST(AudioPropsDigest, EveryEffectIsUnchangedAndAudible)
             int peak = 0;
             for (int16_t v : s.pcm)
                 peak = std::max(peak, std::abs(static_cast<int>(v)));
-            if (!s.pcm.empty())
+            if (!s.pcm.empty()) {
                 EXPECT_GT(peak, 300) << SoundBank::name(id); // no take is (near) silent
+            }
         }
     }
     EXPECT_EQ(all.h, 14209623138342865916ull);

@@ -62,8 +62,9 @@ TEST(LevelSectionValues, OnlyExistingDimensionsAndRealPointsStayValid)
         EXPECT_EQ(back.crucibleReturnValid, c.crucibleValid) << "dim " << c.dim << " z " << c.at.z;
         EXPECT_EQ(back.latteReturnDim, c.dim);
         EXPECT_EQ(back.crucibleReturnDim, c.dim);
-        if (c.latteValid)
+        if (c.latteValid) {
             EXPECT_EQ(back.latteReturnPoint, c.at);
+        }
     }
 }
 

@@ -60,10 +60,12 @@ TEST(MobSymmetry, LimbsSwingOneStepAndMirroredPairsAgree)
             EXPECT_EQ(badSwing, 0) << "type " << t << " variant " << v << ": a limb swings more than one walk step";
             EXPECT_EQ(badInk, 0) << "type " << t << " variant " << v << ": a colour channel outside 0..1";
             EXPECT_EQ(unequal, 0) << "type " << t << " variant " << v << ": the halves of a mirrored pair differ";
-            if (!listed(kTwoToneKinds, t))
+            if (!listed(kTwoToneKinds, t)) {
                 EXPECT_EQ(twoTone, 0) << "type " << t << " variant " << v << ": a mirrored pair in two colours";
-            if (!listed(kOneSidedKinds, t))
+            }
+            if (!listed(kOneSidedKinds, t)) {
                 EXPECT_EQ(lonely, 0) << "type " << t << " variant " << v << ": a part without its other half";
+            }
         }
     }
 }

@@ -334,8 +334,9 @@ TEST(FriendsList, CutListsAreRefusedAndKeptAside)
         const std::string log = testing::internal::GetCapturedStderr();
         if (c.taken) {
             ASSERT_EQ(back.entries.size(), c.entries);
-            if (c.entries > 0)
+            if (c.entries > 0) {
                 EXPECT_EQ(back.entries[2].label, "friend 2");
+            }
             EXPECT_EQ(log, "");
             continue;
         }

@@ -37,8 +37,9 @@ TEST(GuestBatteryPlacement, OnlyACreativeHandOnAReplaceableCellPlacesIt)
         EXPECT_TRUE(o.matched);
         EXPECT_EQ(o.write, c.placed);
         EXPECT_EQ(o.echo, !c.placed) << "a refused placement is sent back";
-        if (c.placed)
+        if (c.placed) {
             EXPECT_EQ(o.block, BlockId::CreativeBatteryBlock);
+        }
     }
 }
 
@@ -73,8 +74,9 @@ TEST(GuestSaplingPlacement, OnlyOnTilledGrassIntoACellThatMayBeOverwritten)
         EXPECT_TRUE(o.matched);
         EXPECT_EQ(o.write, c.planted);
         EXPECT_EQ(o.echo, !c.planted);
-        if (c.planted)
+        if (c.planted) {
             EXPECT_EQ(o.block, BlockId::BerrySapling);
+        }
     }
 }
 

@@ -27,8 +27,9 @@ TEST(CraftingViewerPages, EveryMatchHasAPageAndNoPageIsEmpty)
             SCOPED_TRACE(testing::Message() << a << b << ": " << n << " matches");
             EXPECT_GE(pages, 1);
             EXPECT_GE(pages * CraftingViewerScreen::kRowsPerPage, n);
-            if (n > 0)
+            if (n > 0) {
                 EXPECT_LT((pages - 1) * CraftingViewerScreen::kRowsPerPage, n);
+            }
             oneOver |= n > CraftingViewerScreen::kRowsPerPage && n % CraftingViewerScreen::kRowsPerPage == 1;
         }
     EXPECT_TRUE(oneOver);

@@ -59,8 +59,9 @@ TEST(BootShellFrames, EveryCueATimelineReachesIsAnAudibleSound)
                 EXPECT_GT(cue.fromHz, 20.0f) << v << ":" << step;
                 EXPECT_GT(cue.seconds, 0.0f) << v << ":" << step;
                 EXPECT_GT(cue.volume, 0.0f) << v << ":" << step;
-                if (cue.sweep)
+                if (cue.sweep) {
                     EXPECT_GT(cue.toHz, 20.0f) << v << ":" << step;
+                }
             }
     }
 }
