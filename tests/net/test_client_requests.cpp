@@ -173,4 +173,44 @@ TEST(ClientRequests, PreparedPortalTravelMovesTheClientAheadOfTheHost)
     EXPECT_EQ(s.client.queuedPortalTravels(), 1u);
 }
 
+// A gameplay request carries a place, a size and a heading; any of them not a
+// finite number is refused before it is queued.
+TEST(ClientRequests, GameplayRequestsNeedFinitePlaceSizeAndHeading)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const glm::vec3 place(1.0f, 64.0f, 1.0f);
+    const glm::vec3 size(1.0f);
+    struct Case {
+        const char* what;
+        glm::vec3 position;
+        glm::vec3 extent;
+        float angle;
+    };
+    const Case refused[] = {
+        {"a NaN place", {nan, 64.0f, 1.0f}, size, 0.0f},
+        {"a NaN size", place, {1.0f, nan, 1.0f}, 0.0f},
+        {"a NaN heading", place, size, nan},
+        {"an infinite heading", place, size, inf},
+        {"a NaN place and heading", {1.0f, nan, 1.0f}, size, nan},
+    };
+    for (const Case& c : refused)
+        EXPECT_FALSE(s.client.requestGameplay(1, 0, 0, ItemStack(), c.position, c.extent, c.angle)) << c.what;
+    EXPECT_TRUE(s.client.requestGameplay(1, 0, 0, ItemStack(), place, size, -3.0f));
+}
+
+// A container is sent from any row of the world, the top one included.
+TEST(ClientRequests, ContainersOnEveryRowOfTheWorldAreSent)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    const std::array<ItemStack, 27> slots{};
+    for (const int y : {0, 64, 255})
+        EXPECT_TRUE(s.client.updateContainer({3, y, -2}, slots, true)) << "row " << y;
+    for (const int y : {-1, 256})
+        EXPECT_FALSE(s.client.updateContainer({3, y, -2}, slots, true)) << "row " << y;
+}
+
 } // namespace tevak2::net

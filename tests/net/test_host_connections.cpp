@@ -536,4 +536,47 @@ TEST(HostConnections, DirectPathsOfRelayedClientsAreFoundByPlayerId)
     EXPECT_FALSE(host.clientDirectPath(id));
 }
 
+// The shortest join a host reads, a protocol byte and an empty name, is still
+// answered with why it is refused rather than left unanswered.
+TEST(HostConnections, TheShortestJoinIsToldWhyItIsRefused)
+{
+    struct Case {
+        uint8_t protocol;
+        uint8_t reason;
+    };
+    const Case cases[] = {
+        {static_cast<uint8_t>(kProtocolVersion + 1), kRefusedBuild},
+        {kProtocolVersion, kRefusedName},
+    };
+    HostBench b;
+    ASSERT_TRUE(b.start());
+    for (const Case& c : cases) {
+        HostGuest& g = b.guest();
+        const std::vector<uint8_t> join = joinPacket("", c.protocol);
+        ASSERT_EQ(join.size(), 5u);
+        g.sendGame(join);
+        bool told = false;
+        for (int i = 0; i < 100 && !told; ++i) {
+            b.step();
+            for (const auto& p : g.packets)
+                told = told || (p.size() == 3 && p[1] == packet::JoinRefused && p[2] == c.reason);
+        }
+        EXPECT_TRUE(told) << "protocol " << int(c.protocol);
+        EXPECT_EQ(g.welcomedAs(), 0);
+    }
+}
+
+// A host stopped and started again seats guests from the first id, as a fresh one does.
+TEST(HostConnections, ARestartedHostSeatsGuestsAgain)
+{
+    HostBench b;
+    ASSERT_TRUE(b.start());
+    EXPECT_EQ(b.join(b.guest(), "before"), 1);
+    b.host.stop();
+    b.guests.clear();
+    ASSERT_TRUE(b.start());
+    EXPECT_EQ(b.join(b.guest(), "after"), 1);
+    EXPECT_EQ(b.host.clientCount(), 1u);
+}
+
 } // namespace tevak2::net

@@ -1459,3 +1459,21 @@ TEST(ClientStepInbox, ACagedAnimalIsAskedForOnceUntilTheHostAnswers)
     EXPECT_FALSE(askCageRelease(*s.frame.client, pending, glm::vec3(0.5f, 65.05f, 0.5f), CagedAnimalData{}));
     EXPECT_EQ(pending, std::optional<CagedAnimalData>(cow)) << "the earlier release is kept";
 }
+
+// What the host took leaves the bag; the offhand pays only for a chisel stroke,
+// whatever it holds.
+TEST(ClientStepInbox, APaymentLeavesTheOffhandAloneUnlessItIsAChiselStroke)
+{
+    Session s;
+    NetplayRefs netplay = netplayRefs(s);
+    BlockRegistry::init();
+    ItemRegistry::init();
+    s.world.inventory.addCollected(items::Lead, 3);
+    s.world.inventory.offhand() = ItemStack(items::Berry, 2);
+    ClientInbox in;
+    in.results.push_back({1, 1, 1, items::Lead, 2, 0});
+    applyClientInbox(netplay, in);
+    EXPECT_EQ(s.world.inventory.count(items::Lead), 1);
+    EXPECT_EQ(s.world.inventory.offhand().id, items::Berry);
+    EXPECT_EQ(s.world.inventory.offhand().count, 2);
+}
