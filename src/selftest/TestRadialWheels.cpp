@@ -38,6 +38,17 @@ void testJorvTuningWheel()
     CHECK(JorvTuningWheel::sectorAt(c + glm::vec2(0, r), c, inner, outer, 8) == 4);
     CHECK(JorvTuningWheel::sectorAt(c + glm::vec2(-r, 0), c, inner, outer, 8) == 6);
     CHECK(JorvTuningWheel::sectorAt(c + glm::vec2(2 * outer, 0), c, inner, outer, 8) == -1);
+    // The ring reaches out to a quarter past the outer radius, both edges included.
+    struct RingEdge {
+        glm::vec2 d;
+        int sectors, sector;
+    };
+    const RingEdge edges[] = {
+        {{0, -125}, 8, 0}, {{125, 0}, 8, 2},  {{0, 125}, 8, 4},  {{-125, 0}, 8, 6}, {{0, -126}, 8, -1},
+        {{126, 0}, 8, -1}, {{0, -40}, 8, 0},  {{0, -39}, 8, -2}, {{0, -70}, 0, -1},
+    };
+    for (const RingEdge& e : edges)
+        CHECK(JorvTuningWheel::sectorAt(glm::vec2(500, 400) + e.d, {500, 400}, 40, 100, e.sectors) == e.sector);
 
     Inventory inventory;
     inventory.slot(0) = ItemStack(itemOfBlock(BlockId::JadeCrystal), 4);
