@@ -435,4 +435,26 @@ TEST(ChamberDevices, UseOnAButtonSetsTheCarriedCubeWhenTheSpotIsClear)
     }
 }
 
+// A player whose body overlaps a switch from any side holds it down; one a
+// little clear of each side does not.
+TEST(ChamberDevices, ASwitchIsHeldFromEverySideTheBodyOverlaps)
+{
+    const crucible::Chamber& c0 = crucible::chamber(0);
+    const glm::ivec3 b = c0.buttons[0].pos;
+    const struct {
+        float dx, dz;
+        bool pressed;
+    } cases[] = {
+        {0.5f, 0.5f, true},   {-0.2f, 0.5f, true},  {1.2f, 0.5f, true},   {0.5f, -0.2f, true},
+        {0.5f, 1.2f, true},   {-0.35f, 0.5f, false}, {1.35f, 0.5f, false}, {0.5f, -0.35f, false},
+        {0.5f, 1.35f, false},
+    };
+    for (const auto& t : cases) {
+        DeviceRig rig(0);
+        rig.stand({b.x + t.dx, static_cast<float>(b.y), b.z + t.dz});
+        rig.frame();
+        EXPECT_EQ(rig.state.run.pressedButtons, t.pressed ? 1u : 0u) << "offset " << t.dx << "," << t.dz;
+    }
+}
+
 } // namespace

@@ -499,9 +499,11 @@ TEST(ChamberRun, ContainmentReturnsToTheLastSafeSpot)
         glm::vec3 to;
         bool snapped;
         glm::vec3 safeAfter;
+        bool dead = false;
     };
     const Case cases[] = {
         {"fell out", true, false, false, below, true, inside},
+        {"a dead body is left where it fell", true, false, false, below, false, inside, true},
         {"not armed yet", false, false, false, below, false, inside},
         {"a spectator roams", true, false, true, below, false, inside},
         {"standing under the ceiling is inside", true, false, false, underCeiling, false, underCeiling},
@@ -518,6 +520,8 @@ TEST(ChamberRun, ContainmentReturnsToTheLastSafeSpot)
         r.player.gelWalking = c.gelWalking;
         if (c.spectator)
             r.player.mode = GameMode::Spectator;
+        if (c.dead)
+            r.player.health = 0.0f;
         r.player.pos = c.to;
         r.player.vel = glm::vec3(0.0f, -9.0f, 0.0f);
         r.frame();
