@@ -173,10 +173,11 @@ TEST(PunchPaths, ADeadPunchedPathFallsBackWhileRelayedFramesKeepComing)
         // Back on the relay, what the side sends arrives again.
         const std::string after = "after the fall-back";
         const auto* bytes = reinterpret_cast<const uint8_t*>(after.data());
-        if (hostSide)
+        if (hostSide) {
             ASSERT_TRUE(s.host.send(Route::peer(id), bytes, after.size()));
-        else
+        } else {
             ASSERT_TRUE(s.client.send(Route{}, bytes, after.size()));
+        }
         bool arrived = false;
         for (int i = 0; i < 20 && !arrived; ++i) {
             s.step();

@@ -95,10 +95,11 @@ TEST(RespawnPlaces, JadeArrivalPointOrWorldSpawn)
         for (const WorldEvent& e : w->events.take())
             if (!e.text.empty())
                 said.push_back(e.text);
-        if (*c.line)
+        if (*c.line) {
             EXPECT_EQ(said, std::vector<std::string>{c.line}) << c.what;
-        else
+        } else {
             EXPECT_TRUE(said.empty()) << c.what << ": " << (said.empty() ? "" : said[0]);
+        }
     }
 }
 
