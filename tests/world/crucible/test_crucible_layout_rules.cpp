@@ -58,7 +58,7 @@ protected:
 TEST_F(CrucibleLayoutRules, GelCoatsClingToSolidFaces)
 {
     int coats = 0;
-    for (int k = 0; k < kChambers; ++k) {
+    for (int k = 0; k < static_cast<int>(kChambers); ++k) {
         const Chamber& c = chamber(k);
         for (const Op& o : c.ops) {
             if (o.room || o.block != kAdhesion)
