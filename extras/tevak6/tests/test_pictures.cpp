@@ -4,6 +4,7 @@
 #include "figures.h"
 #include "game.h"
 #include "render.h"
+#include "songs.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,26 @@ TEST(Pictures, HowToPlayScreen)
     game_init(&g, 1);
     g.screen = SCREEN_TUTORIAL;
     check("how to play", picture([](SDL_Renderer* r) { render_game(r, &g); }), 0x31e371d366475123ull);
+}
+
+TEST(Pictures, EveryStageWithTheOpponentPosing)
+{
+    const uint64_t want[3] = {0xeb0eaab44baa6f0eull, 0x4e8e9a0dce767018ull, 0x16051ce3f9b43db0ull};
+    bool seen[3] = {false, false, false};
+    for (int song = 0; song < SONG_COUNT; ++song) {
+        const int theme = song_def(song)->theme;
+        if (theme < 0 || theme > 2 || seen[theme]) continue;
+        seen[theme] = true;
+        static Game g;
+        game_init(&g, 1);
+        game_start_song(&g, song, DIFFICULTY_NORMAL, 0, -1, 0, 0);
+        g.clock = 0.3f;
+        g.play.song_time = 10.0f;
+        g.play.last_opponent_lane = LANE_UP;
+        g.play.opponent_pose = 0.5f;
+        check("stage " + std::to_string(theme), picture([](SDL_Renderer* r) { render_game(r, &g); }), want[theme]);
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
 }
 
 }  // namespace
