@@ -38,17 +38,26 @@ TEST(Keys, JumpAndDiveKeysActOnlyWhileUnpaused)
     }
 }
 
-TEST(Keys, EnterAdvancesTheTitleButNotTheRace)
+TEST(Keys, EnterLeavesTheMenusAndRRestartsOnlyAStartedShow)
 {
-    static Game g;
-    g = Game{};
-    game_debug_scene(g, "title");
-    input_key(g, SDLK_RETURN);
-    EXPECT_NE(g.phase, Phase::Title);
-    g = Game{};
-    game_debug_scene(g, "race");
-    input_key(g, SDLK_RETURN);
-    EXPECT_EQ(g.phase, Phase::Race);
+    const struct {
+        const char* scene;
+        SDL_Keycode key;
+        Phase before, after;
+    } cases[] = {
+        {"title", SDLK_RETURN, Phase::Title, Phase::Intro},    {"title", SDLK_KP_ENTER, Phase::Title, Phase::Intro},
+        {"result", SDLK_RETURN, Phase::Result, Phase::Intro},
+        {"title", SDLK_r, Phase::Title, Phase::Title},         {"race", SDLK_r, Phase::Race, Phase::Intro},
+    };
+    for (const auto& c : cases) {
+        static Game g;
+        g = Game{};
+        game_debug_scene(g, c.scene);
+        SCOPED_TRACE(std::string(c.scene) + " " + SDL_GetKeyName(c.key));
+        ASSERT_EQ(g.phase, c.before);
+        input_key(g, c.key);
+        EXPECT_EQ(g.phase, c.after);
+    }
 }
 
 TEST(Sound, OneUpdateFillsTheQueueToItsTarget)
