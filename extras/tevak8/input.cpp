@@ -49,3 +49,24 @@ void input_movement(const uint8_t* keys, SDL_GameController* controller, InputSt
     in.moveX = clampf(x, -1, 1);
     in.moveZ = clampf(z, -1, 1);
 }
+
+void input_key(Game& g, SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_SPACE:
+        if (!g.paused) g.in.jump = true;
+        break;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        if (!g.paused) g.in.dive = true;
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (g.phase == Phase::Title || g.phase == Phase::Result || g.phase == Phase::Winner) game_advance_phase(g);
+        break;
+    case SDLK_r:
+        if (g.phase != Phase::Title) game_start_show(g);
+        break;
+    default: break;
+    }
+}

@@ -14,3 +14,6 @@ float input_stick(int value);
 
 // moveX and moveZ from WASD, the arrows and the left stick, clamped to -1..1.
 void input_movement(const uint8_t* keys, SDL_GameController* controller, InputState& in);
+
+// A key press that only touches the game: jump, dive, advancing a menu, restarting the show.
+void input_key(Game& g, SDL_Keycode key);

@@ -106,22 +106,8 @@ void handle_key(Session& s, SDL_Window* window, SDL_Keycode key)
             s.acc = 0;
         }
         break;
-    case SDLK_SPACE:
-        if (!g.paused) g.in.jump = true;
-        break;
     case SDLK_F11: t2pad_toggle_fullscreen(window); break;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-        if (!g.paused) g.in.dive = true;
-        break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        if (g.phase == Phase::Title || g.phase == Phase::Result || g.phase == Phase::Winner) game_advance_phase(g);
-        break;
-    case SDLK_r:
-        if (g.phase != Phase::Title) game_start_show(g);
-        break;
-    default: break;
+    default: input_key(g, key); break;
     }
 }
 
