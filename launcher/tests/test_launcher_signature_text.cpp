@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -178,6 +180,35 @@ TEST(LauncherSignatureText, DownloadMustBeExactlyItsSignedSize) {
         }
         ::close(fd);
     }
+}
+
+TEST(LauncherSignatureText, FileDigestReadsOnlyARegularFileWhole) {
+    Scratch scratch;
+    std::string big(200001, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {{"empty", ""}, {"one byte", "x"}, {"over several reads", big}};
+    for (const auto& c : files) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = scratch.dir() / c.name;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        const Result<std::string> sha = fileSha256Hex(file);
+        ASSERT_TRUE(sha) << sha.error().fullText();
+        EXPECT_EQ(sha.value(), sha256Hex(c.bytes));
+    }
+    std::filesystem::create_directory(scratch.dir() / "folder");
+    std::filesystem::create_symlink(scratch.dir() / "one byte", scratch.dir() / "link");
+    for (const char* name : {"folder", "link", "missing"}) {
+        SCOPED_TRACE(name);
+        const Result<std::string> sha = fileSha256Hex(scratch.dir() / name);
+        ASSERT_FALSE(sha);
+        EXPECT_EQ(sha.error().message, "Could not read " + (scratch.dir() / name).string());
+    }
+    const Result<std::string> folder = fileSha256Hex(scratch.dir() / "folder");
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.error().causes, std::vector<std::string>{"not a regular file"});
 }
 
 }  // namespace
