@@ -912,5 +912,20 @@ TEST_F(LauncherPlay, RequestedBuildAndLocalGameSkipTheUpdate) {
     EXPECT_EQ(server.connections(), 0);
 }
 
+// At the slowest allowed rate a large archive gets more time than the request alone, never less.
+TEST_F(LauncherPlay, SlowRateStretchesTheArchiveDeadline) {
+    oldBuild("1.0.0");
+    const std::string archive = makeTarGz({fileEntry("tevak2", gameFor("2.0.0"), 0755)});
+    ASSERT_GT(archive.size(), 100u);
+    offer("2.0.0", archive);
+    Limits limits = fastLimits();
+    limits.requestTimeout = std::chrono::milliseconds(30000);
+    limits.minArchiveRate = 1;
+    const Runtime rt = testRuntime(scratch.dir() / "app", limits);
+    const Result<GameProcess> game = play(rt);
+    ASSERT_TRUE(game) << game.error().fullText();
+    EXPECT_EQ(rt.current()->version, "2.0.0");
+}
+
 }  // namespace
 }  // namespace tevak2::launcher
