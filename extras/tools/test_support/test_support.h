@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -59,3 +60,10 @@ int finish(pid_t pid, int timeout_ms);
 // standard output and error.
 int run_program(const std::string& exe, const std::vector<std::string>& args, const std::string& work,
                 std::string* out, std::string* err, const std::vector<std::string>& extra_env = {});
+
+struct SDL_Renderer;
+
+// The FNV-1a hash of the colour of every pixel that paint draws on SDL's software
+// renderer over a width x height canvas cleared to black: a reference picture in
+// one number, the same on every run.
+uint64_t picture_hash(int width, int height, const std::function<void(SDL_Renderer*)>& paint);
