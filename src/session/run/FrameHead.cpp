@@ -244,7 +244,7 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
     if (textFieldHasKeyboard(s))
         spendTypingKeys(s.input);
     if (s.captureNetwork) {
-        s.input.settleAfterSlowFrame();
+        s.input.recoverAfterStall();
         s.input.consumeCurrentPresses();
     }
     droppedFiles(s);
