@@ -119,7 +119,7 @@ void hardeningFillAndGuestLines()
     }
 
     CHECK(Commands::guestSafe("/help") && Commands::guestSafe("/seed") && Commands::guestSafe("/dodivuv"));
-    for (const char* verb : {"/fill", "/kill", "/clear", "/gamemode", "/give", "/summon", "/tornado", "/tp", "/time",
+    for (const char* verb : {"/fill", "/kill", "/clear", "/gamemode", "/gm", "/give", "/summon", "/tornado", "/tp", "/time",
                              "/weather", "/gamerule", "/pvp", "/difficulty", "/dimension", "/effect"})
         CHECK(!Commands::guestSafe(verb));
 }
