@@ -418,21 +418,28 @@ TEST_F(CommandSession, AHostFindsAGuestByTheNameItJoinedWith)
     ASSERT_NE(d, nullptr);
     s.world.host = std::make_unique<net::Host>();
     ASSERT_TRUE(s.world.host->startDirect("127.0.0.1", 0, s.world.seed));
-    net::Client guest;
+    // Two guests, so each name has to be its own guest's.
+    net::Client guest, other;
     double clock = 1.0;
     ASSERT_TRUE(guest.connect("127.0.0.1", s.world.host->transport().localPort(), "quiet-fox"));
+    ASSERT_TRUE(other.connect("127.0.0.1", s.world.host->transport().localPort(), "loud-owl"));
     NetplayRefs netplay = netplayRefs(s);
-    const auto joined = [&] { return s.world.host->remoteStates().size() == 1; };
+    const auto joined = [&] { return s.world.host->remoteStates().size() == 2; };
     for (int i = 0; i < 300 && !joined(); ++i) {
         clock += 0.05;
         s.world.host->update(clock, buildLocalPlayerState(netplay));
         net::PlayerState state;
         state.pos = s.world.player.pos;
         guest.update(clock, state);
+        other.update(clock, state);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_TRUE(joined()) << "the guest joined and its state arrived";
-    const uint8_t id = s.world.host->remoteStates().front().playerId;
+    ASSERT_TRUE(joined()) << "both guests joined and their states arrived";
+    uint8_t id = 0;
+    for (const net::PlayerProfile& p : s.world.host->profiles())
+        if (p.name == "quiet-fox")
+            id = p.id;
+    ASSERT_NE(id, 0);
 
     struct Case {
         std::string targets;
@@ -442,6 +449,7 @@ TEST_F(CommandSession, AHostFindsAGuestByTheNameItJoinedWith)
     const Case cases[] = {
         {"quiet-fox", 0, 1},
         {"QUIET-FOX", 0, 1},
+        {"loud-owl", 0, 1},
         {"quiet", 0, 0},
         {"Player " + std::to_string(id), 0, 0},
         {"quiet-fox", id, 1},
@@ -456,6 +464,7 @@ TEST_F(CommandSession, AHostFindsAGuestByTheNameItJoinedWith)
             << c.targets << " from " << static_cast<int>(c.issuer);
     }
     guest.disconnect();
+    other.disconnect();
     s.world.host->stop();
     s.world.host.reset();
 }
