@@ -57,10 +57,11 @@ bool regularFile(const std::string& path)
 
 } // namespace
 
-std::vector<std::string> musicLibraryFiles()
+std::vector<std::string> musicLibraryFiles() { return musicLibraryFiles(paths::assetPath("music")); }
+
+std::vector<std::string> musicLibraryFiles(const std::string& folder)
 {
     std::vector<std::string> files;
-    const std::string folder = paths::assetPath("music");
     std::error_code ec;
     if (fs::is_directory(folder, ec)) {
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -72,7 +73,7 @@ std::vector<std::string> musicLibraryFiles()
         }
     }
     for (int i = 0; i < rovedurar::kSharedTrackCount; ++i) {
-        const std::string path = paths::assetPath(std::string("music/") + rovedurar::tracks[i].file);
+        const std::string path = folder + "/" + rovedurar::tracks[i].file;
         if (regularFile(path))
             files.push_back(path);
     }

@@ -23,6 +23,9 @@ enum class DimId : uint8_t;
 
 // Sorted full paths of the music files the installation carries.
 std::vector<std::string> musicLibraryFiles();
+// The same over a music folder laid out as the installation's: its own files but
+// the herocard theme, and the shared tracks found in their places.
+std::vector<std::string> musicLibraryFiles(const std::string& folder);
 
 struct MenuMusic {
     const Args& args;
