@@ -1,0 +1,167 @@
+// A joined game follows the host's word on its world, against a scripted host
+// on loopback: a new world epoch or another dimension named by the host moves
+// the player once, and the same word again moves nothing; the storms of the
+// host's stormy world are felt only while the host's word on that world is fresh.
+
+#include "net/ScriptedHost.h"
+
+#include "block/BlockRegistry.h"
+#include "entity/Player.h"
+#include "session/Session.h"
+#include "session/netplay/HostStep.h"
+#include "session/netplay/HostStorms.h"
+#include "session/netplay/NetplayRefs.h"
+#include "session/run/NetplayWiring.h"
+#include "session/state/HostStepState.h"
+#include "world/dynamics/Tornado.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+// A host dimension state with the storms record present and every storm calm.
+std::vector<uint8_t> calmStormsState(testsupport::ScriptedHost& host, uint8_t dim)
+{
+    ByteWriter w = testsupport::ScriptedHost::packet(net::packet::HostDimensionState);
+    w.u32(++host.stateSeq);
+    w.u32(host.epoch);
+    w.u8(dim);
+    net::writeVec3(w, {1.0f, 64.0f, 2.0f});
+    w.u8(1);
+    w.u8(0);
+    const glm::vec3 somewhere(0.0f, 64.0f, 0.0f);
+    w.u8(0); // hurricane
+    net::writeVec3(w, somewhere);
+    for (float f : {0.0f, 0.0f, 1.0f, 0.0f})
+        w.f32(f);
+    w.u32(0);
+    w.u8(0); // tsunami
+    net::writeVec3(w, somewhere);
+    net::writeVec3(w, {1.0f, 0.0f, 0.0f});
+    net::writeVec3(w, somewhere);
+    for (float f : {0.0f, 0.0f, 0.0f})
+        w.f32(f);
+    w.u32(0);
+    w.u8(0); // earthquake
+    net::writeVec3(w, somewhere);
+    for (float f : {0.0f, 0.0f, 0.0f, 0.0f})
+        w.f32(f);
+    w.u32(0);
+    w.u8(0); // no vehicles
+    return w.data;
+}
+
+struct HostMove {
+    DimId dim;
+    glm::vec3 pos;
+};
+
+} // namespace
+
+TEST(HostWord, TheHostsDimensionMovesThePlayerOncePerWord)
+{
+    BlockRegistry::init();
+    auto s = std::make_unique<Session>();
+    s->frame.client = std::make_unique<net::Client>();
+    testsupport::ScriptedHost host;
+    ASSERT_TRUE(host.start());
+    ASSERT_TRUE(s->frame.client->connect("127.0.0.1", host.port(), "guest"));
+    NetplayRefs refs = netplayRefs(*s);
+    std::vector<HostMove> moves;
+    refs.travelTo = [&](DimId to, const glm::vec3& at, bool, int32_t, bool) {
+        moves.push_back({to, at});
+        s->world.activeDim = to;
+        return true;
+    };
+    s->world.now = 1.0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n && s->frame.client; ++i) {
+            s->world.now += 0.02;
+            host.pump(s->world.now);
+            clientStep(refs);
+            std::this_thread::sleep_for(std::chrono::microseconds(150));
+        }
+    };
+    frames(1);
+    for (int i = 0; i < 200 && s->frame.client && s->frame.client->worldEpoch() != host.epoch; ++i)
+        frames(1);
+    ASSERT_TRUE(s->frame.client && s->frame.client->worldEpoch() == host.epoch);
+    frames(5);
+
+    struct Step {
+        const char* what;
+        uint8_t hostDim;
+        uint32_t epoch;
+        size_t moves; // in all, after the word
+        DimId at;
+    };
+    const Step steps[] = {
+        {"the first word of this world", 0, 1, 1, DimId::Overworld},
+        {"the same word again", 0, 1, 1, DimId::Overworld},
+        {"a new epoch of the same world", 0, 2, 2, DimId::Overworld},
+        {"another dimension", static_cast<uint8_t>(DimId::Inferno), 2, 3, DimId::Inferno},
+        {"that dimension's word again", static_cast<uint8_t>(DimId::Inferno), 2, 3, DimId::Inferno},
+    };
+    for (const Step& st : steps) {
+        host.dimension = st.hostDim;
+        host.epoch = st.epoch;
+        frames(6);
+        ASSERT_EQ(moves.size(), st.moves) << st.what;
+        EXPECT_EQ(moves.back().dim, st.at) << st.what;
+        EXPECT_EQ(moves.back().pos, glm::vec3(1.0f, 64.0f, 2.0f)) << st.what;
+    }
+}
+
+TEST(HostWord, StormsOfTheStormyWorldAreFeltOnlyOnTheHostsFreshWord)
+{
+    BlockRegistry::init();
+    Dimension stormy(DimId::RevavAri, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+    struct Case {
+        const char* what;
+        bool joined;
+        uint8_t wordOf; // the dimension the host's storms record speaks of
+        double later;   // seconds after the word
+        bool felt;
+    };
+    constexpr uint8_t kStormy = static_cast<uint8_t>(DimId::RevavAri);
+    const Case cases[] = {
+        {"the host's word on the stormy world", true, kStormy, 0.0, true},
+        {"that word gone stale", true, kStormy, net::kCataclysmSnapshotStaleSeconds + 0.5, false},
+        {"the host's word on another world", true, static_cast<uint8_t>(DimId::Overworld), 0.0, false},
+        {"no word from a host yet", false, 0, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        testsupport::ClientOnLoopback link;
+        if (c.joined) {
+            ASSERT_TRUE(link.join()) << c.what;
+            link.host.sendStates = false;
+            link.deliver({calmStormsState(link.host, c.wordOf)});
+        }
+        ClientStepState cs;
+        TornadoState far;
+        far.phase = 2;
+        far.category = 1;
+        far.pos = glm::vec3(400.0f, 64.0f, 400.0f);
+        cs.disasters.tornadoes = {far};
+        cs.tornadoPulses.fill(0.5f);
+        cs.tsunamiPulse = cs.quakePulse = 0.5f;
+        Player player;
+        player.pos = glm::vec3(0.5f, 70.0f, 0.5f);
+        float shake = 0.0f;
+        HostStormTarget target{link.client, cs, player, shake, link.now + c.later, 0.05f};
+        std::vector<TornadoState> shown;
+        feelHostStorms(target, stormy, shown);
+
+        EXPECT_EQ(shown.size(), c.felt ? 1u : 0u) << c.what;
+        EXPECT_EQ(cs.tornadoPulses[1], c.felt ? 0.0f : 0.5f) << c.what << ": a slot no tornado holds restarts";
+        EXPECT_EQ(cs.tsunamiPulse, c.felt ? 0.0f : 0.5f) << c.what << ": a calm sea restarts its clock";
+    }
+}
