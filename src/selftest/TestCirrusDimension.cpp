@@ -322,6 +322,47 @@ void cirrusRoomShapes(const WorldGen& latteGen)
     CHECK(kinds[0] > 0 && kinds[1] > 0 && kinds[2] > 0);
 }
 
+// Rooms dug into a rise: where the ground stood above a room's ceiling, it is
+// cut away for eight blocks over the ceiling, so no roof of earth buries it.
+void cirrusRoomsUnderARise()
+{
+    struct Rise {
+        uint32_t seed;
+        int cellX, cellZ;
+    };
+    // Located rooms whose ground rises 2 to 4 blocks above the ceiling: a
+    // hall and two corridors, in three worlds.
+    const Rise rises[] = {{0u, 6, -1}, {1u, -2, -10}, {20260702u, -8, 1}};
+    for (const Rise& rise : rises) {
+        latte::Room r;
+        CHECK(latte::roomAt(rise.seed, rise.cellX, rise.cellZ, r));
+        const int ceiling = r.floorY + r.height;
+        int buried = 0;
+        for (int x = r.x - r.halfX; x <= r.x + r.halfX; ++x)
+            for (int z = r.z - r.halfZ; z <= r.z + r.halfZ; ++z)
+                buried += latte::columnAt(rise.seed, x, z).height > ceiling ? 1 : 0;
+        CHECK(buried > 0);
+        const WorldGen gen(rise.seed, GenMode::Cirrus, SuperflatConfig{});
+        int covered = 0;
+        for (int cz = (r.z - r.halfZ) >> 4; cz <= (r.z + r.halfZ) >> 4; ++cz)
+            for (int cx = (r.x - r.halfX) >> 4; cx <= (r.x + r.halfX) >> 4; ++cx) {
+                const std::unique_ptr<Chunk> c = cirrusChunk(gen, cx, cz);
+                for (int lz = 0; lz < 16; ++lz)
+                    for (int lx = 0; lx < 16; ++lx) {
+                        const int x = cx * 16 + lx, z = cz * 16 + lz;
+                        if (std::abs(x - r.x) > r.halfX || std::abs(z - r.z) > r.halfZ)
+                            continue;
+                        for (int y = ceiling + 1; y <= ceiling + 8; ++y)
+                            covered += cirrusBlock(*c, lx, y, lz) != BlockId::Air ? 1 : 0;
+                    }
+            }
+        if (covered != 0)
+            std::printf("[selftest]   room at %d,%d of world %u: %d cells over its ceiling not cut\n", r.x, r.z,
+                        rise.seed, covered);
+        CHECK(covered == 0);
+    }
+}
+
 void testCirrusDimension()
 {
     std::printf("[selftest] Liminal Latte Islands (the Cirrus's replacement) and legacy save compatibility\n");
@@ -332,6 +373,7 @@ void testCirrusDimension()
     cirrusIslandMap(latteGen);
     cirrusCageLiftAndBuildings(latteGen);
     cirrusRoomShapes(latteGen);
+    cirrusRoomsUnderARise();
     cirrusStationaryMobsAndLoot();
 }
 

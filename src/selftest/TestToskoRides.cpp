@@ -3,12 +3,14 @@
 #include "selftest/Suites.h"
 
 #include "entity/Camera.h"
+#include "entity/RiddenTosko.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <memory>
 #include <vector>
@@ -62,6 +64,44 @@ void rideStep(ToskoRideScene& s, float dt, double now, bool night, const glm::ve
 }
 
 const Entity& rideMob(const ToskoRideScene& s) { return s.manager->entities()[0]; }
+
+// A sticky cube drifting onto the face it holds, a hair short of touching it
+// in one step, keeps no speed into that face: floor, wall or ceiling alike.
+void stickyCubeMeetsItsFace()
+{
+    struct Row {
+        const char* what;
+        glm::vec3 up;
+    };
+    const Row rows[] = {
+        {"floor", {0, 1, 0}}, {"wall on +x", {-1, 0, 0}}, {"wall on -z", {0, 0, 1}}, {"ceiling", {0, -1, 0}}};
+    for (const Row& row : rows) {
+        ToskoRideScene s;
+        buildToskoRide(s, {{{-3, 60, -3}, {3, 60, 3}}, {{3, 61, -3}, {3, 69, 3}}, {{-3, 61, -3}, {3, 69, -3}},
+                           {{-3, 70, -3}, {3, 70, 3}}},
+                       {0.5f, 61.0f, 0.5f}, 7u);
+        Entity& cube = mountToskoRide(s, {0.5f, 61.0f, 0.5f}, true);
+        cube.stickyUp = row.up;
+        const float gap = 0.04f;
+        const glm::vec3 half = cube.size * 0.5f;
+        if (row.up.y > 0.5f)
+            cube.pos = {0.5f, 61.0f + gap, 0.5f};
+        else if (row.up.y < -0.5f)
+            cube.pos = {0.5f, 70.0f - gap - cube.size.y, 0.5f};
+        else if (row.up.x < -0.5f)
+            cube.pos = {3.0f - gap - half.x, 64.0f, 0.5f};
+        else
+            cube.pos = {0.5f, 64.0f, -2.0f + gap + half.z};
+        cube.vel = -0.5f * row.up;
+        cube.wishDir = glm::vec3(0.0f);
+        stepRiddenToskoPhysics(*s.manager, cube, 0.01f);
+        const float into = glm::dot(cube.vel, row.up);
+        if (into < -1e-4f || !cube.onGround)
+            std::printf("[selftest]   sticky cube on its %s: speed into it %.3f\n", row.what, into);
+        CHECK(cube.onGround && into >= -1e-4f);
+        CHECK(glm::dot(cube.stickyUp, row.up) > 0.99f);
+    }
+}
 
 } // namespace
 
@@ -225,6 +265,7 @@ void testStickyToskoSurfaces()
     for (int i = 0; i < 25; ++i)
         p.camera.easeWorldUp({0.0f, 1.0f, 0.0f}, 0.05f, 3.0f);
     CHECK(p.camera.worldUp.y > 0.9f);
+    stickyCubeMeetsItsFace();
 }
 
 void testToskoEdgeWrap()
