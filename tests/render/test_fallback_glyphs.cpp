@@ -29,20 +29,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kChildFlag = "TEVAK2_FALLBACK_GLYPHS_CHILD";
-constexpr int kSize = 256;
+constexpr const char* kFallbackChildFlag = "TEVAK2_FALLBACK_GLYPHS_CHILD";
+constexpr int kGlyphView = 256;
 
-struct Ink {
-    int x0 = kSize, x1 = -1, y0 = kSize, y1 = -1;
+struct GlyphInk {
+    int x0 = kGlyphView, x1 = -1, y0 = kGlyphView, y1 = -1;
 };
 
 // Where the white ink of rows [r0, r1) lies across.
-Ink inkOf(const std::vector<uint8_t>& px, int r0, int r1)
+GlyphInk glyphInkOf(const std::vector<uint8_t>& px, int r0, int r1)
 {
-    Ink ink;
+    GlyphInk ink;
     for (int y = r0; y < r1; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            if (px[(static_cast<size_t>(y) * kSize + x) * 3] < 128)
+        for (int x = 0; x < kGlyphView; ++x) {
+            if (px[(static_cast<size_t>(y) * kGlyphView + x) * 3] < 128)
                 continue;
             ink.x0 = std::min(ink.x0, x);
             ink.x1 = std::max(ink.x1, x);
@@ -53,10 +53,10 @@ Ink inkOf(const std::vector<uint8_t>& px, int r0, int r1)
     return ink;
 }
 
-void drawInTheChild()
+void drawFallbackGlyphsInChild()
 {
     ASSERT_TRUE(test::glDisplayAvailable());
-    Window window(kSize, kSize, "fallback glyphs", false, true, false);
+    Window window(kGlyphView, kGlyphView, "fallback glyphs", false, true, false);
     rhi::SurfaceInfo surface{window.handle, window.fbWidth, window.fbHeight};
     std::unique_ptr<rhi::Device> device = rhi::createDevice(rhi::Backend::gl, surface);
     ASSERT_NE(device, nullptr);
@@ -64,24 +64,24 @@ void drawInTheChild()
     ASSERT_TRUE(text.init(*device));
     TextRenderer::setFace(TextFace::Sans);
     EXPECT_FLOAT_EQ(text.fieldPerTexel[0], 1.0f) << "the atlas file was found";
-    const glm::mat4 proj = glm::ortho(0.0f, float(kSize), float(kSize), 0.0f, -1.0f, 1.0f);
+    const glm::mat4 proj = glm::ortho(0.0f, float(kGlyphView), float(kGlyphView), 0.0f, -1.0f, 1.0f);
     for (const char* glyph : {"T", "t"}) {
-        device->beginFrame(kSize, kSize);
+        device->beginFrame(kGlyphView, kGlyphView);
         rhi::CommandEncoder& enc = device->beginPass({}, true, true, {0, 0, 0, 1});
-        text.setViewport(kSize, kSize);
+        text.setViewport(kGlyphView, kGlyphView);
         text.draw(proj, 40.0f, 20.0f, 20.0f, {1, 1, 1, 1}, glyph);
-        std::vector<uint8_t> px(kSize * kSize * 3);
-        device->readbackBackbuffer(kSize, kSize, px.data());
+        std::vector<uint8_t> px(kGlyphView * kGlyphView * 3);
+        device->readbackBackbuffer(kGlyphView, kGlyphView, px.data());
         device->endPass(enc);
         device->endFrame();
         window.swapBuffers();
 
-        const Ink all = inkOf(px, 0, kSize);
+        const GlyphInk all = glyphInkOf(px, 0, kGlyphView);
         ASSERT_GT(all.x1 - all.x0, 40) << glyph;
         ASSERT_GT(all.y1 - all.y0, 60) << glyph;
         const int tall = all.y1 - all.y0 + 1;
-        const Ink bar = inkOf(px, all.y0, all.y0 + tall / 14);
-        const Ink stem = inkOf(px, all.y0 + tall / 2, all.y1 + 1);
+        const GlyphInk bar = glyphInkOf(px, all.y0, all.y0 + tall / 14);
+        const GlyphInk stem = glyphInkOf(px, all.y0 + tall / 2, all.y1 + 1);
         const float barMid = 0.5f * (bar.x0 + bar.x1);
         const float stemMid = 0.5f * (stem.x0 + stem.x1);
         const float barWide = static_cast<float>(bar.x1 - bar.x0 + 1);
@@ -95,8 +95,8 @@ void drawInTheChild()
 
 TEST(FallbackGlyphs, AMissingAtlasDrawsEachBitmapColumnAFifthOfTheGlyph)
 {
-    if (std::getenv(kChildFlag) != nullptr) {
-        drawInTheChild();
+    if (std::getenv(kFallbackChildFlag) != nullptr) {
+        drawFallbackGlyphsInChild();
         return;
     }
     if (!test::glDisplayAvailable())
@@ -105,12 +105,12 @@ TEST(FallbackGlyphs, AMissingAtlasDrawsEachBitmapColumnAFifthOfTheGlyph)
     const fs::path dir = testsupport::freshTempDir("tevak2_fallback_glyphs");
     ASSERT_TRUE(testsupport::mirrorInstall(dir / "install", self, paths::baseDir(), {"assets/fonts/ui_text_sdf.png"}));
     fs::create_directories(dir / "home");
-    ::setenv(kChildFlag, "1", 1);
+    ::setenv(kFallbackChildFlag, "1", 1);
     const std::optional<int> status =
         testsupport::runInstalled(dir / "install" / self.filename(),
                                   {"--gtest_filter=FallbackGlyphs.AMissingAtlasDrawsEachBitmapColumnAFifthOfTheGlyph"},
                                   dir / "home", dir / "log.txt", std::chrono::seconds(60));
-    ::unsetenv(kChildFlag);
+    ::unsetenv(kFallbackChildFlag);
     std::ifstream in(dir / "log.txt");
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(status.has_value()) << log;

@@ -20,7 +20,7 @@ using namespace tevak2;
 
 namespace {
 
-constexpr uint32_t kSeed = 1337u;
+constexpr uint32_t kClimateSeed = 1337u;
 
 } // namespace
 
@@ -29,7 +29,7 @@ constexpr uint32_t kSeed = 1337u;
 // the humidity is the raw field's.
 TEST(ClimateBands, SlopesFacingTheWindAreWetterAndTheLeeIsDrier)
 {
-    WorldGen gen(kSeed);
+    WorldGen gen(kClimateSeed);
     int wetter = 0, drier = 0, unchanged = 0, wrong = 0;
     std::string firstWrong;
     for (int z = -3000; z <= 3000; z += 75) {
@@ -65,7 +65,7 @@ TEST(ClimateBands, SlopesFacingTheWindAreWetterAndTheLeeIsDrier)
 // the grove noise turns the damper half of it to forest, never the dry half.
 TEST(ClimateBands, TemperateDryLandIsPlainsWithGrovesOnlyWhereItIsDamp)
 {
-    WorldGen gen(kSeed);
+    WorldGen gen(kClimateSeed);
     struct Band {
         float below, above; // humidity range, clear of the biome jitter
         int plains = 0, forest = 0;
@@ -99,7 +99,7 @@ TEST(ClimateBands, TemperateDryLandIsPlainsWithGrovesOnlyWhereItIsDamp)
 TEST(WorldMapReport, TheSteepestStepIsTheFirstOfTheSteepest)
 {
     constexpr int kRadius = 64, kSize = 64;
-    WorldGen gen(kSeed);
+    WorldGen gen(kClimateSeed);
     struct Steepest {
         int step = 0, r = -1, c = -1, ties = 0;
     };
