@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,36 +63,66 @@ TEST(ClimateBands, SlopesFacingTheWindAreWetterAndTheLeeIsDrier)
     EXPECT_GT(unchanged, 100);
 }
 
-// Temperate land below the forests' humidity is open plains; only a grove of
-// the grove noise turns the damper half of it to forest, never the dry half.
-TEST(ClimateBands, TemperateDryLandIsPlainsWithGrovesOnlyWhereItIsDamp)
+// Land the climate decides takes the biomes of its band of temperature and
+// humidity (each band kept clear of the small jitter that frays the edges):
+// cold snow and its wet taiga, cool taiga and plains, the temperate swamps,
+// forests and plains (groves only where it is damp), the hot jungle, savanna,
+// forest and desert. Plains in the damp temperate band outnumber its groves.
+// Special regions, which name their own biome, are left out.
+TEST(ClimateBands, EachClimateBandTakesItsOwnBiomes)
 {
     WorldGen gen(kClimateSeed);
+    using B = Biome;
     struct Band {
-        float below, above; // humidity range, clear of the biome jitter
-        int plains = 0, forest = 0;
+        float t0, t1, u0, u1;
+        std::vector<Biome> allowed;
+        std::map<Biome, int> seen;
     };
-    Band bands[] = {{-0.6f, -0.07f}, {0.03f, 0.11f}};
+    Band bands[] = {
+        {-1.0f, -0.45f, -1.0f, 0.05f, {B::Snowy}, {}},
+        {-1.0f, -0.45f, 0.15f, 1.0f, {B::Snowy, B::Taiga}, {}},
+        {-0.35f, -0.17f, -0.03f, 1.0f, {B::Taiga}, {}},
+        {-0.35f, -0.17f, -1.0f, -0.13f, {B::Plains}, {}},
+        {-0.07f, 0.27f, 0.43f, 1.0f, {B::Swamp, B::Forest, B::BirchForest}, {}},
+        {-0.07f, 0.27f, 0.21f, 0.33f, {B::Forest, B::BirchForest}, {}},
+        {-0.07f, 0.27f, 0.03f, 0.11f, {B::Plains, B::Forest}, {}},
+        {-0.07f, 0.27f, -1.0f, -0.07f, {B::Plains}, {}},
+        {0.37f, 1.0f, 0.39f, 1.0f, {B::Jungle}, {}},
+        {0.37f, 0.47f, 0.09f, 0.29f, {B::Plains, B::Forest}, {}},
+        {0.57f, 1.0f, 0.09f, 0.29f, {B::Savanna}, {}},
+        {0.37f, 0.45f, -0.13f, -0.01f, {B::Savanna}, {}},
+        {0.37f, 0.45f, -1.0f, -0.23f, {B::Desert}, {}},
+    };
+    const std::set<Biome> climateBiomes = {B::Snowy, B::Taiga,  B::Plains,  B::Swamp, B::Forest,
+                                           B::BirchForest, B::Jungle, B::Savanna, B::Desert};
     for (int z = -6000; z <= 6000; z += 61) {
         for (int x = -6000; x <= 6000; x += 61) {
             const Biome b = gen.biomeAt(x, z);
-            if (b != Biome::Plains && b != Biome::Forest && b != Biome::BirchForest)
+            // A special region names its own biome whatever the climate.
+            if (climateBiomes.count(b) == 0 || gen.specialRegionAt(x, z).weight > 0.5f)
                 continue;
             const ClimateSample c = gen.climateAt(x, z);
-            if (c.temperature < -0.07f || c.temperature > 0.27f)
-                continue;
             for (Band& band : bands) {
-                if (c.humidity > band.below && c.humidity < band.above) {
-                    band.plains += b == Biome::Plains;
-                    band.forest += b != Biome::Plains;
-                }
+                if (c.temperature > band.t0 && c.temperature < band.t1 && c.humidity > band.u0 && c.humidity < band.u1)
+                    ++band.seen[b];
             }
         }
     }
-    EXPECT_GT(bands[0].plains, 100);
-    EXPECT_EQ(bands[0].forest, 0);
-    EXPECT_GT(bands[1].plains, 2 * bands[1].forest);
-    EXPECT_GT(bands[1].forest, 10);
+    for (const Band& band : bands) {
+        const std::string name = "t " + std::to_string(band.t0) + ".." + std::to_string(band.t1) + ", u " +
+                                 std::to_string(band.u0) + ".." + std::to_string(band.u1);
+        int total = 0;
+        for (const auto& [biome, count] : band.seen) {
+            total += count;
+            EXPECT_NE(std::find(band.allowed.begin(), band.allowed.end(), biome), band.allowed.end())
+                << name << ": " << count << " columns of " << WorldGen::biomeStats(biome).name;
+        }
+        for (Biome biome : band.allowed)
+            EXPECT_GT(band.seen.count(biome) ? band.seen.at(biome) : 0, 0) << name << ": no " << WorldGen::biomeStats(biome).name;
+        EXPECT_GT(total, 20) << name;
+    }
+    const Band& damp = bands[6];
+    EXPECT_GT(damp.seen.at(B::Plains), 2 * damp.seen.at(B::Forest));
 }
 
 // The report names the first pixel, in reading order, whose step to its left
