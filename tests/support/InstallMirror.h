@@ -1,0 +1,100 @@
+#pragma once
+
+// A game install in a scratch folder: a binary linked in beside "shaders" and
+// "assets" trees whose files link to the real ones, less the files named, so
+// that a run can be started on a damaged install and its exit status read.
+
+#include "support/ChildProcess.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace testsupport {
+
+namespace detail {
+
+inline bool mirrorTree(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& rel,
+                       const std::set<std::string>& omit)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    bool onTheWay = false;
+    for (const std::string& o : omit)
+        onTheWay = onTheWay || o.rfind(rel + "/", 0) == 0;
+    if (!onTheWay) {
+        fs::create_symlink(from, to, ec);
+        return !ec;
+    }
+    fs::create_directories(to, ec);
+    if (ec)
+        return false;
+    for (const fs::directory_entry& e : fs::directory_iterator(from, ec)) {
+        const std::string name = e.path().filename().string();
+        if (omit.count(rel + "/" + name) == 0 && !mirrorTree(e.path(), to / name, rel + "/" + name, omit))
+            return false;
+    }
+    return !ec;
+}
+
+} // namespace detail
+
+// Links `exe` into `dir` (a copy where a link cannot be made) and mirrors the
+// "shaders" and "assets" folders of `base` less `omit` ("assets/fonts/x.png").
+inline bool mirrorInstall(const std::filesystem::path& dir, const std::filesystem::path& exe,
+                          const std::filesystem::path& base, const std::set<std::string>& omit)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    fs::create_hard_link(exe, dir / exe.filename(), ec);
+    if (ec) {
+        ec.clear();
+        fs::copy_file(exe, dir / exe.filename(), ec);
+        if (ec)
+            return false;
+    }
+    return detail::mirrorTree(base / "shaders", dir / "shaders", "shaders", omit) &&
+           detail::mirrorTree(base / "assets", dir / "assets", "assets", omit);
+}
+
+// Runs the program with its output in `log` and HOME at `home`; its exit
+// status, or nullopt when it did not end by itself within `limit`.
+inline std::optional<int> runInstalled(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                       const std::filesystem::path& home, const std::filesystem::path& log,
+                                       std::chrono::milliseconds limit)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+        }
+        ::setenv("HOME", home.c_str(), 1);
+        std::vector<char*> argv;
+        std::string path = program.string();
+        argv.push_back(path.data());
+        std::vector<std::string> words(args);
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    const std::optional<int> status = waitForChild(child, limit);
+    if (!status || !WIFEXITED(*status))
+        return std::nullopt;
+    return WEXITSTATUS(*status);
+}
+
+} // namespace testsupport
