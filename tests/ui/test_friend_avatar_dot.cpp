@@ -1,0 +1,47 @@
+// A friend avatar's presence dot: on the avatar's lower right rim, in its dark
+// ring, green when online and grey otherwise; none without a presence.
+
+#include "support/UiCapture.h"
+#include "ui/FriendWidgets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+using uitest::CaptureHud;
+using uitest::Shape;
+
+TEST(FriendAvatar, ThePresenceDotSitsOnTheLowerRightRim)
+{
+    const glm::vec2 centre{200, 150};
+    for (const float r : {8.0f, 14.0f, 22.0f, 40.0f})
+        for (const int presence : {0, 1, 2, 5}) {
+            SCOPED_TRACE("radius " + std::to_string(r) + ", presence " + std::to_string(presence));
+            CaptureHud cap;
+            friendsui::avatar(cap.hud, centre.x, centre.y, r, "ada", "", presence);
+            const std::vector<Shape> s = cap.take();
+            ASSERT_GE(s.size(), 4u);
+            const Shape& face = s[1];
+            EXPECT_NEAR((face.x0 + face.x1) / 2, centre.x, 0.01f);
+            if (presence == 0) {
+                EXPECT_TRUE(s.back().is("hud_text")) << "the initial last: no dot";
+                continue;
+            }
+            const Shape& ring = s[s.size() - 2];
+            const Shape& dot = s.back();
+            ASSERT_TRUE(dot.is("hud_quads"));
+            const glm::vec2 d{(dot.x0 + dot.x1) / 2 - centre.x, (dot.y0 + dot.y1) / 2 - centre.y};
+            EXPECT_NEAR(d.x, d.y, 0.01f) << "on the diagonal";
+            EXPECT_NEAR(glm::length(d), r, 0.05f * r) << "on the rim";
+            EXPECT_NEAR(dot.w(), dot.h(), 0.01f);
+            EXPECT_GE(dot.w(), 5.0f - 0.01f) << "never smaller than 5 px";
+            EXPECT_NEAR((ring.x0 + ring.x1) / 2 - centre.x, d.x, 0.01f) << "the ring around the dot";
+            EXPECT_NEAR((ring.y0 + ring.y1) / 2 - centre.y, d.y, 0.01f);
+            EXPECT_NEAR(ring.w() - dot.w(), 4.0f, 0.01f);
+            EXPECT_NEAR(ring.h() - dot.h(), 4.0f, 0.01f);
+            EXPECT_LT(ring.colour.r + ring.colour.g + ring.colour.b, 0.3f);
+            EXPECT_EQ(dot.colour.g > 0.9f, presence == 2) << "green only when online";
+        }
+}
