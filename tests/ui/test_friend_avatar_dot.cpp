@@ -25,6 +25,12 @@ TEST(FriendAvatar, ThePresenceDotSitsOnTheLowerRightRim)
             ASSERT_GE(s.size(), 4u);
             const Shape& face = s[1];
             EXPECT_NEAR((face.x0 + face.x1) / 2, centre.x, 0.01f);
+            const Shape& initial = s[3];
+            ASSERT_TRUE(initial.is("hud_text"));
+            EXPECT_EQ(initial.glyphs(), 1);
+            EXPECT_NEAR((initial.x0 + initial.x1) / 2, centre.x, 0.1f * r) << "the initial in the middle";
+            EXPECT_GT(initial.y0, centre.y - r);
+            EXPECT_LT(initial.y1, centre.y + r);
             if (presence == 0) {
                 EXPECT_TRUE(s.back().is("hud_text")) << "the initial last: no dot";
                 continue;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ bool sameColour(const glm::vec4& a, const glm::vec4& b)
 glm::vec2 vert(const Shape& s, int i)
 {
     return {s.verts[static_cast<size_t>(2 * i)], s.verts[static_cast<size_t>(2 * i + 1)]};
+}
+
+// A rounded box's corner radius: where its top edge's straight run begins.
+float cornerRadius(const Shape& s)
+{
+    float left = s.x1;
+    for (size_t i = 0; i + 1 < s.verts.size(); i += 2)
+        if (std::fabs(s.verts[i + 1] - s.y0) < 1e-3f)
+            left = std::min(left, s.verts[i]);
+    return left - s.x0;
 }
 
 } // namespace
@@ -66,13 +77,15 @@ TEST(CompassBarDraw, TheFocusedMarkersLabelSitsCentredUnderIt)
         EXPECT_GT(plate->y0, diamond->y1) << "below the marker";
         EXPECT_GT(label->y0, plate->y0);
         EXPECT_LT(label->y1, plate->y1);
+        EXPECT_NEAR(cornerRadius(*plate), 6.0f, 0.01f);
     }
 }
 
 TEST(LocatorPanelDraw, TheArrowHeadSitsOnItsShaftAndPointsAlongTheBearing)
 {
     const glm::vec4 accent{0.2f, 0.85f, 0.35f, 1.0f};
-    for (const float t : {0.0f, 1.0f})
+    const glm::vec2 corner{1260, 80}; // the card's top right
+    for (const float t : {0.0f, 0.5f, 1.0f})
         for (const float bearing : {0.0f, 0.7f, 1.5707963f, -2.0f, 3.1415926f}) {
             SCOPED_TRACE("bearing " + std::to_string(bearing) + ", open " + std::to_string(t));
             CaptureHud cap;
@@ -82,18 +95,23 @@ TEST(LocatorPanelDraw, TheArrowHeadSitsOnItsShaftAndPointsAlongTheBearing)
             panel.hasTarget = true;
             panel.bearing = bearing;
             panel.distance = 120;
-            drawLocatorPanel(cap.hud, panel, 1260, 80, t, false);
+            drawLocatorPanel(cap.hud, panel, corner.x, corner.y, t, false);
             const std::vector<Shape> s = cap.take();
             std::vector<const Shape*> arrow;
             const Shape* disc = nullptr;
+            const Shape* plate = nullptr; // under the distance while the card opens
             for (const Shape& x : s) {
-                if (!x.is("hud_quads") || x.x0 < 1260 - 100)
+                if (!x.is("hud_quads") || x.x0 < corner.x - 100)
                     continue; // the card's accent bar is at its left
                 if (sameColour(x.colour, accent))
                     arrow.push_back(&x);
                 else if (disc == nullptr && arrow.empty())
                     disc = &x;
+                else if (arrow.size() == 2)
+                    plate = &x;
             }
+            ASSERT_TRUE(s.back().is("hud_text"));
+            const Shape& distance = s.back();
             ASSERT_NE(disc, nullptr);
             ASSERT_EQ(arrow.size(), 2u) << "the head and the shaft";
             const glm::vec2 c = vert(*disc, 0); // a fan's first vertex is its centre
@@ -117,5 +135,26 @@ TEST(LocatorPanelDraw, TheArrowHeadSitsOnItsShaftAndPointsAlongTheBearing)
             EXPECT_NEAR(across(front0), -across(front1), 0.02f);
             EXPECT_LT(std::fabs(across(front0)), std::fabs(across(left)));
             EXPECT_LT(along(vert(shaft, 2)), 0.0f) << "the tail behind the centre";
+            // The disc inside the card's band at its right, a lighter shade of the plate's own colour.
+            EXPECT_GE(disc->y0, corner.y);
+            EXPECT_LE(disc->y1, corner.y + 92);
+            EXPECT_LE(disc->x1, corner.x);
+            EXPECT_NEAR((disc->x0 + disc->x1) / 2, c.x, 0.05f);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_GT(disc->colour[k], panel.plate[k]);
+                EXPECT_LT(disc->colour[k], 3 * panel.plate[k]) << "channel " << k;
+            }
+            // The distance under the disc, centred; on a plate until the card is open.
+            EXPECT_NEAR((distance.x0 + distance.x1) / 2, c.x, 0.6f);
+            EXPECT_GT(distance.y0, disc->y1);
+            ASSERT_EQ(plate != nullptr, t < 0.99f);
+            if (plate != nullptr) {
+                EXPECT_NEAR((plate->x0 + plate->x1) / 2, c.x, 0.05f);
+                EXPECT_LT(plate->x0, distance.x0);
+                EXPECT_GT(plate->x1, distance.x1);
+                EXPECT_GE(plate->y0, disc->y1);
+                EXPECT_LT(plate->y0, distance.y0);
+                EXPECT_GT(plate->y1, distance.y1);
+            }
         }
 }

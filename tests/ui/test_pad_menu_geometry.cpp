@@ -1,11 +1,13 @@
 // The action menu's drawn rows against the rows the pointer picks, over
 // several screen shapes, and the drawn pointer's glyph.
 
+#include "support/RecordedText.h"
 #include "support/UiCapture.h"
 #include "ui/ControllerUi.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,18 @@ TEST(ActionMenuGeometry, EachDrawnRowIsTheRowThePointerPicks)
         std::vector<Shape> plates;
         const Shape* well = nullptr;
         std::vector<Shape> s = cap.take();
+        if (w == 1280) {
+            std::string boxes; // the menu's solid shapes, for the kept record
+            for (const Shape& x : s) {
+                if (!x.is("hud_quads"))
+                    continue;
+                char row[96];
+                std::snprintf(row, sizeof row, "%g,%g %gx%g  rgb %.2f %.2f %.2f\n", x.x0, x.y0, x.w(), x.h(), x.colour.r,
+                              x.colour.g, x.colour.b);
+                boxes += row;
+            }
+            testsupport::expectMatchesRecord("action_menu_boxes_1280", boxes);
+        }
         for (const Shape& x : s) {
             if (!x.is("hud_quads"))
                 continue;
@@ -72,6 +86,8 @@ TEST(ActionMenuGeometry, EachDrawnRowIsTheRowThePointerPicks)
             EXPECT_NEAR(p.w(), r.w, 0.01f) << "row " << i;
             EXPECT_NEAR(p.h(), r.h, 0.01f) << "row " << i;
             EXPECT_EQ(rgbIs(p, 0.98f, 0.98f, 0.98f), i == 4) << "row " << i << ": the selected row is the light one";
+            EXPECT_GE(p.x0, well->x0);
+            EXPECT_LE(p.x1, well->x1);
             EXPECT_GE(p.y0, well->y0);
             EXPECT_LE(p.y1, well->y1);
         }
@@ -104,5 +120,15 @@ TEST(PadPointer, TheWhiteArrowLiesInsideItsOutlineWithItsTipOnThePoint)
         }
         EXPECT_GT(arrow.h(), 20.0f);
         EXPECT_GT(arrow.w(), 12.0f);
+        std::string corners; // both quads' corners from the tip, for the kept record
+        for (const Shape* x : {&outline, &arrow}) {
+            for (int i : {0, 1, 2, 5}) {
+                char c[32];
+                std::snprintf(c, sizeof c, " %g,%g", vert(*x, i).x - tip.x, vert(*x, i).y - tip.y);
+                corners += c;
+            }
+            corners += "\n";
+        }
+        testsupport::expectMatchesRecord("pad_pointer_corners", corners);
     }
 }

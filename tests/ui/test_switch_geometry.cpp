@@ -2,6 +2,7 @@
 // draws one, switched off and switched on, over a few row heights.
 
 #include "support/MenuSkins.h"
+#include "support/RecordedText.h"
 #include "support/UiCapture.h"
 #include "support/UiKitGuard.h"
 #include "ui/MenuKit.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,7 @@ std::vector<Shape> switchShapes(menukit::Skin skin, float y, float h, bool on)
 TEST(UISwitches, TheKnobStaysInItsTrackAndMirrorsBetweenOffAndOn)
 {
     KitGuard guard;
+    std::string layout; // each switch's boxes, for the kept record
     for (const menukit::Skin skin : uitest::kAllSkins) {
         if (skin == menukit::Skin::Corvanel)
             continue; // its toggle is one line of text
@@ -60,6 +63,14 @@ TEST(UISwitches, TheKnobStaysInItsTrackAndMirrorsBetweenOffAndOn)
                              (on ? ", on" : ", off"));
                 const std::vector<Shape> sw = switchShapes(skin, y, h, on == 1);
                 ASSERT_GE(sw.size(), 2u);
+                layout += "skin " + std::to_string(static_cast<int>(skin)) + " row " + std::to_string(static_cast<int>(h)) +
+                          (on ? " on:" : " off:");
+                for (const Shape& x : sw) {
+                    char box[64];
+                    std::snprintf(box, sizeof box, " %g,%g %gx%g", x.x0, x.y0, x.w(), x.h());
+                    layout += box;
+                }
+                layout += "\n";
                 const Shape& track = sw.front();
                 const Shape& knob = sw.back();
                 EXPECT_NEAR(track.x1, 100 + 400 - 10, 0.01f) << "the track ends 10 px in from the row's end";
@@ -92,4 +103,5 @@ TEST(UISwitches, TheKnobStaysInItsTrackAndMirrorsBetweenOffAndOn)
             EXPECT_GT(knobStart[1], knobEnd[1]) << "on: the knob at the right";
         }
     }
+    testsupport::expectMatchesRecord("toggle_switch_boxes", layout);
 }

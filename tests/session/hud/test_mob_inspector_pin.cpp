@@ -52,11 +52,14 @@ TEST(MobInspectorPin, ThePinnedMobIsTheOneShown)
     const Entity zombie = mob(EntityType::Zombie, 5, 3);
     const Entity cow = mob(EntityType::Cow, 9, 6);
     const Entity deadPig = mob(EntityType::Pig, 12, 9, false);
+    Entity ahead = mob(EntityType::Cow, 21, 0.5f);
+    ahead.pos.z = 6.5f; // in the cross-hair
     struct Case {
         const char* name;
         std::vector<Entity> list;
         uint32_t pinned;
         const Entity* shown; // null: the hint
+        bool lookAhead = false;
     };
     const Case cases[] = {
         {"the cow pinned behind a zombie", {zombie, cow, deadPig}, 9, &cow},
@@ -65,6 +68,9 @@ TEST(MobInspectorPin, ThePinnedMobIsTheOneShown)
         {"a dead mob pinned", {zombie, deadPig, cow}, 12, nullptr},
         {"a mob no longer here", {zombie, cow}, 77, nullptr},
         {"nothing pinned", {zombie, cow}, 0, nullptr},
+        {"nothing pinned, a cow in sight", {zombie, ahead}, 0, &ahead, true},
+        {"a dead mob pinned, a cow in sight", {deadPig, ahead}, 12, &ahead, true},
+        {"the zombie pinned, a cow in sight", {ahead, zombie}, 5, &zombie, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,8 +80,9 @@ TEST(MobInspectorPin, ThePinnedMobIsTheOneShown)
         ASSERT_NE(d, nullptr);
         ASSERT_NE(d->entities, nullptr);
         d->entities->mutableEntities() = c.list;
-        s.world.player.pos = {0.5f, 64, 0.5f}; // the mobs stand 40 blocks away, out of the cross-hair
-        s.world.player.camera.pitch = 89.0f;
+        s.world.player.pos = {0.5f, 64, 0.5f}; // the others stand 40 blocks away, out of the cross-hair
+        s.world.player.camera.yaw = 90.0f;   // along +z
+        s.world.player.camera.pitch = c.lookAhead ? -8.0f : 89.0f;
         s.debugSuite.overlayVisible = true;
         s.debugSuite.enabled[static_cast<size_t>(DebugView::PathView)] = true;
         s.debugSuite.inspectedEntity = c.pinned;
