@@ -1,11 +1,13 @@
 // A friend avatar's presence dot: on the avatar's lower right rim, in its dark
 // ring, green when online and grey otherwise; none without a presence.
 
+#include "support/RecordedText.h"
 #include "support/UiCapture.h"
 #include "ui/FriendWidgets.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ using uitest::Shape;
 TEST(FriendAvatar, ThePresenceDotSitsOnTheLowerRightRim)
 {
     const glm::vec2 centre{200, 150};
+    std::string boxes; // each part's box from the centre, for the kept record
     for (const float r : {8.0f, 14.0f, 22.0f, 40.0f})
         for (const int presence : {0, 1, 2, 5}) {
             SCOPED_TRACE("radius " + std::to_string(r) + ", presence " + std::to_string(presence));
@@ -31,6 +34,14 @@ TEST(FriendAvatar, ThePresenceDotSitsOnTheLowerRightRim)
             EXPECT_NEAR((initial.x0 + initial.x1) / 2, centre.x, 0.1f * r) << "the initial in the middle";
             EXPECT_GT(initial.y0, centre.y - r);
             EXPECT_LT(initial.y1, centre.y + r);
+            char row[64];
+            std::snprintf(row, sizeof row, "radius %g presence %d:", r, presence);
+            boxes += row;
+            for (const Shape& x : s) {
+                std::snprintf(row, sizeof row, " %.2f,%.2f %.2fx%.2f", x.x0 - centre.x, x.y0 - centre.y, x.w(), x.h());
+                boxes += row;
+            }
+            boxes += "\n";
             if (presence == 0) {
                 EXPECT_TRUE(s.back().is("hud_text")) << "the initial last: no dot";
                 continue;
@@ -50,4 +61,5 @@ TEST(FriendAvatar, ThePresenceDotSitsOnTheLowerRightRim)
             EXPECT_LT(ring.colour.r + ring.colour.g + ring.colour.b, 0.3f);
             EXPECT_EQ(dot.colour.g > 0.9f, presence == 2) << "green only when online";
         }
+    testsupport::expectMatchesRecord("friend_avatar_boxes", boxes);
 }

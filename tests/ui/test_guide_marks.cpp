@@ -1,6 +1,7 @@
 // The compass bar's label under the marker straight ahead, and the locator
 // card's arrow: drawn where the marker and the bearing say, on either side.
 
+#include "support/RecordedText.h"
 #include "support/UiCapture.h"
 #include "ui/CompassBar.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,7 @@ TEST(CompassBarDraw, TheFocusedMarkersLabelSitsCentredUnderIt)
     const glm::vec4 labelPlate{0.12f, 0.13f, 0.16f, 0.88f};
     const glm::vec3 forward{0, 0, -1}, right{1, 0, 0};
     const glm::vec2 player{40, -70};
+    std::string boxes; // the plate and the label from the marker, for the kept record
     for (const float a : {-0.12f, -0.05f, 0.0f, 0.07f, 0.12f}) {
         SCOPED_TRACE("bearing " + std::to_string(a));
         CaptureHud cap;
@@ -78,7 +81,12 @@ TEST(CompassBarDraw, TheFocusedMarkersLabelSitsCentredUnderIt)
         EXPECT_GT(label->y0, plate->y0);
         EXPECT_LT(label->y1, plate->y1);
         EXPECT_NEAR(cornerRadius(*plate), 6.0f, 0.01f);
+        char row[128];
+        std::snprintf(row, sizeof row, "plate %.2f,%.2f %.2fx%.2f  label %.2f,%.2f %.2fx%.2f\n", plate->x0 - markerX,
+                      plate->y0, plate->w(), plate->h(), label->x0 - markerX, label->y0, label->w(), label->h());
+        boxes += row;
     }
+    testsupport::expectMatchesRecord("compass_focused_label", boxes);
 }
 
 TEST(LocatorPanelDraw, TheArrowHeadSitsOnItsShaftAndPointsAlongTheBearing)
