@@ -4,6 +4,7 @@
 #include "support/RecordedText.h"
 #include "support/UiCapture.h"
 #include "ui/FriendWidgets.h"
+#include "ui/UiDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,19 @@
 using namespace tevak2;
 using uitest::CaptureHud;
 using uitest::Shape;
+
+namespace {
+
+// Where a text was drawn from: its glyphs' box against the same text drawn at the origin.
+glm::vec2 textOrigin(const Shape& drawn, const std::string& text, float scale)
+{
+    CaptureHud ref;
+    ref.hud.text(0, 0, scale, {1, 1, 1, 1}, text);
+    const std::vector<Shape> s = ref.take();
+    return s.empty() ? glm::vec2{-1e6f} : glm::vec2{drawn.x0 - s[0].x0, drawn.y0 - s[0].y0};
+}
+
+} // namespace
 
 TEST(FriendAvatar, ThePresenceDotSitsOnTheLowerRightRim)
 {
@@ -38,7 +52,17 @@ TEST(FriendAvatar, ThePresenceDotSitsOnTheLowerRightRim)
             std::snprintf(row, sizeof row, "radius %g presence %d:", r, presence);
             boxes += row;
             for (const Shape& x : s) {
-                std::snprintf(row, sizeof row, " %.2f,%.2f %.2fx%.2f", x.x0 - centre.x, x.y0 - centre.y, x.w(), x.h());
+                if (x.is("hud_text")) {
+                    // The initial by where it is drawn from, less half its measured width, so the record does
+                    // not depend on the font's glyphs.
+                    const glm::vec2 from = textOrigin(x, "A", r / 11.0f);
+                    const float half = uidraw::textWidth(cap.hud, "A", r / 11.0f) / 2;
+                    std::snprintf(row, sizeof row, " text from %.2f,%.2f", from.x - (centre.x - half),
+                                  from.y - centre.y);
+                } else {
+                    std::snprintf(row, sizeof row, " %.2f,%.2f %.2fx%.2f", x.x0 - centre.x, x.y0 - centre.y, x.w(),
+                                  x.h());
+                }
                 boxes += row;
             }
             boxes += "\n";

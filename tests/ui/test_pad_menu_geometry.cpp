@@ -55,9 +55,13 @@ TEST(ActionMenuGeometry, EachDrawnRowIsTheRowThePointerPicks)
         const Shape* well = nullptr;
         std::vector<Shape> s = cap.take();
         if (w == 1280) {
-            std::string boxes; // the menu's solid shapes, for the kept record
+            // The panel and the list's solid shapes, for the kept record; the right column's glyphs and the
+            // prompt plate follow the font's widths and stay out.
+            const ActionMenu::Rect p = menu.panelRect({cap.hud.width, cap.hud.height});
+            const ActionMenu::Rect r0 = menu.rowRect({cap.hud.width, cap.hud.height}, 0);
+            std::string boxes;
             for (const Shape& x : s) {
-                if (!x.is("hud_quads"))
+                if (!x.is("hud_quads") || (x.x1 > r0.x + r0.w + 34 && x.w() < p.w && x.h() < p.h))
                     continue;
                 char row[96];
                 std::snprintf(row, sizeof row, "%g,%g %gx%g  rgb %.2f %.2f %.2f\n", x.x0, x.y0, x.w(), x.h(), x.colour.r,
