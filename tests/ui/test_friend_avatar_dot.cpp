@@ -1,6 +1,7 @@
 // A friend avatar's presence dot: on the avatar's lower right rim, in its dark
 // ring, green when online and grey otherwise; none without a presence.
 
+#include "support/DrawnText.h"
 #include "support/RecordedText.h"
 #include "support/UiCapture.h"
 #include "ui/FriendWidgets.h"
@@ -15,19 +16,7 @@
 using namespace tevak2;
 using uitest::CaptureHud;
 using uitest::Shape;
-
-namespace {
-
-// Where a text was drawn from: its glyphs' box against the same text drawn at the origin.
-glm::vec2 textOrigin(const Shape& drawn, const std::string& text, float scale)
-{
-    CaptureHud ref;
-    ref.hud.text(0, 0, scale, {1, 1, 1, 1}, text);
-    const std::vector<Shape> s = ref.take();
-    return s.empty() ? glm::vec2{-1e6f} : glm::vec2{drawn.x0 - s[0].x0, drawn.y0 - s[0].y0};
-}
-
-} // namespace
+using uitest::textOrigin;
 
 TEST(FriendAvatar, ThePresenceDotSitsOnTheLowerRightRim)
 {

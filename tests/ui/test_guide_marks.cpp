@@ -1,6 +1,7 @@
 // The compass bar's label under the marker straight ahead, and the locator
 // card's arrow: drawn where the marker and the bearing say, on either side.
 
+#include "support/DrawnText.h"
 #include "support/RecordedText.h"
 #include "support/UiCapture.h"
 #include "ui/CompassBar.h"
@@ -17,6 +18,7 @@
 using namespace tevak2;
 using uitest::CaptureHud;
 using uitest::Shape;
+using uitest::textOrigin;
 
 namespace {
 
@@ -29,15 +31,6 @@ bool sameColour(const glm::vec4& a, const glm::vec4& b)
 glm::vec2 vert(const Shape& s, int i)
 {
     return {s.verts[static_cast<size_t>(2 * i)], s.verts[static_cast<size_t>(2 * i + 1)]};
-}
-
-// Where a text was drawn from: its glyphs' box against the same text drawn at the origin.
-glm::vec2 textOrigin(const Shape& drawn, const std::string& text, float scale)
-{
-    CaptureHud ref;
-    ref.hud.text(0, 0, scale, {1, 1, 1, 1}, text);
-    const std::vector<Shape> s = ref.take();
-    return s.empty() ? glm::vec2{-1e6f} : glm::vec2{drawn.x0 - s[0].x0, drawn.y0 - s[0].y0};
 }
 
 // A rounded box's corner radius: where its top edge's straight run begins.
