@@ -158,14 +158,18 @@ void testDiscordPresence()
 
     const std::string socketPath = dir + "/discord-ipc-0";
     // The place name goes into the activity as a JSON string: quotes and
-    // backslashes in it are escaped.
+    // backslashes in it are escaped. The latest activity is the one shown,
+    // whether only its state or only its place changed since the one before.
     struct Shown {
+        const char* earlierDetails;
+        const char* earlierState;
         const char* details;
         const char* json;
     };
     const Shown shown[2] = {
-        {"Exploring the Overworld", "\"details\":\"Exploring the Overworld\""},
-        {"Exploring \"Pink\" C:\\tmp", "\"details\":\"Exploring \\\"Pink\\\" C:\\\\tmp\""},
+        {"Exploring the Overworld", "In a party", "Exploring the Overworld",
+         "\"details\":\"Exploring the Overworld\""},
+        {"Loading", " ", "Exploring \"Pink\" C:\\tmp", "\"details\":\"Exploring \\\"Pink\\\" C:\\\\tmp\""},
     };
     for (int mode = 0; mode <= 1; ++mode) {
         PresenceMockShared shared;
@@ -174,6 +178,7 @@ void testDiscordPresence()
         {
             DiscordPresence presence;
             presence.ipcDirectory = dir;
+            presence.updateActivity(shown[mode].earlierDetails, shown[mode].earlierState);
             presence.updateActivity(shown[mode].details, " ");
             presence.init("123456789012345678");
             for (int i = 0; i < 100 && presenceActivity(shared).empty(); ++i)

@@ -833,6 +833,7 @@ TEST(TextSampling, OnlySpansClearOfTheThresholdPickALeanPipeline)
         {1.1f, 7.0f, S::Shrunk},    {0.5f, 2.0f, S::Either},     {0.0f, 0.0f, S::Either},
         {nan, 0.5f, S::Either},     {0.5f, nan, S::Either},      {2.0f, 1.5f, S::Either},
         {INFINITY, 0.0f, S::Either}, {2.0f, INFINITY, S::Shrunk},
+        {1.0f - 1.0f / 64.0f, 1.0f - 1.0f / 64.0f, S::Unshrunk}, {1.0f + 1.0f / 64.0f, 1.0f + 1.0f / 64.0f, S::Either},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextRenderer::samplingFor(c.fewest, c.most), c.want) << c.fewest << " " << c.most;
