@@ -1,0 +1,50 @@
+// The text face and the menu look are process-wide, and a frame of the game sets
+// them from the screen it is on, so a test that runs frames leaves them changed;
+// every test starts with the ones the process started with, whatever ran before.
+
+#include "render/TextRenderer.h"
+#include "ui/MenuKit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tevak2;
+
+class ProcessStateReset : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestProgramStart(const ::testing::UnitTest&) override
+    {
+        face_ = TextRenderer::face();
+        skin_ = menukit::skin();
+        dark_ = menukit::materialDark();
+        contrast_ = menukit::materialContrast();
+        reduced_ = menukit::reducedMotion();
+        padPrompts_ = menukit::padPrompts();
+    }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        TextRenderer::setFace(face_);
+        menukit::setSkin(skin_);
+        menukit::configureTonal3(dark_, contrast_, reduced_);
+        menukit::setDreamscape(nullptr);
+        menukit::setHand(nullptr);
+        menukit::setCorvanelTiles(nullptr, nullptr);
+        menukit::setPadPrompts(padPrompts_);
+    }
+
+private:
+    TextFace face_ = TextFace::Sans;
+    menukit::Skin skin_ = menukit::Skin::Ribbonmenu;
+    bool dark_ = false;
+    int contrast_ = 0;
+    bool reduced_ = false;
+    bool padPrompts_ = false;
+};
+
+const bool kInstalled = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateReset);
+    return true;
+}();
+
+} // namespace
