@@ -375,6 +375,10 @@ TEST(AudioManager, TheDeviceOpensOrTheGameGoesOnSilent)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.driver);
         setenv("SDL_AUDIODRIVER", c.driver, 1);
+        // Sound takes a signal only where no one holds it; an earlier test in this
+        // process may have left the game's own stop handler in place.
+        for (const int sig : {SIGINT, SIGTERM})
+            std::signal(sig, SIG_DFL);
         auto audio = std::make_unique<AudioManager>();
         testing::internal::CaptureStderr();
         EXPECT_EQ(audio->init(), c.opens);
