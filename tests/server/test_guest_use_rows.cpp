@@ -1,0 +1,115 @@
+// Every scripted use a guest may ask of the host, tried in every dimension with
+// the item it needs, with another item and as a spectator: which dimension
+// takes it, what is refused, refunded and written, held against the kept table.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "server/GuestEdits.h"
+#include "support/GuestEditRig.h"
+#include "support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tevak2 {
+
+namespace {
+
+std::string outcomeText(const ScriptedOutcome& o)
+{
+    std::string s = o.echo ? "echo" : "-";
+    s += " refund " + std::to_string(o.refund);
+    if (o.write)
+        s += " write " + std::to_string(static_cast<int>(o.block)) + ":" + std::to_string(o.state);
+    if (o.writeAbove)
+        s += " above " + std::to_string(static_cast<int>(o.blockAbove));
+    for (const auto& [item, count] : o.grants)
+        s += " grant " + std::to_string(item) + "x" + std::to_string(count);
+    if (o.toRunGroup)
+        s += " run";
+    return s;
+}
+
+} // namespace
+
+TEST(GuestUseRows, EachUseIsTakenWhereAndWithWhatItShouldBe)
+{
+    const struct {
+        BlockId block;
+        ItemId held;
+    } uses[] = {
+        {BlockId::Wire, items::CreativeBattery},
+        {BlockId::ItemTransferWire, items::CreativeBattery},
+        {BlockId::CirrusTreasureChest, ITEM_NONE},
+        {BlockId::BronzeDungeonCore, ITEM_NONE},
+        {BlockId::SilverDungeonCore, ITEM_NONE},
+        {BlockId::GoldDungeonCore, ITEM_NONE},
+        {BlockId::JadeCityCatCreator, ITEM_NONE},
+        {BlockId::DungeonGate, ITEM_NONE},
+        {BlockId::LockedElementalChest, items::FireDungeonKey},
+        {BlockId::HomeroomAltar, items::HomeroomRaidActivator},
+        {BlockId::SleepyStarAltar, items::StarCrystal},
+        {BlockId::SewerPipeTerminal, ITEM_NONE},
+        {BlockId::MutantSlurryCrop, items::SepticFertilizer},
+        {BlockId::FloatingSlurryPlanter, items::SlurryBulb},
+        {BlockId::DungwormEgg, ITEM_NONE},
+        {BlockId::GrandPurifier, items::ClogHeart},
+        {BlockId::PumpStation, ITEM_NONE},
+        {BlockId::PreFlushPedestal, ITEM_NONE},
+        {BlockId::PipeValve, ITEM_NONE},
+        {BlockId::MethaneVent, items::EmptyCanister},
+        {BlockId::WateryStool, items::ScatlingRaft},
+        {BlockId::LavenderMarble, items::Saturator},
+        {BlockId::SakuraWood, items::Saturator},
+        {BlockId::SakuraGrass, items::FlintTiller},
+        {BlockId::BerrySapling, items::BerrySeeds},
+        {BlockId::GoldwoodSapling, items::GoldenAppleSeeds},
+        {BlockId::Bed, ITEM_NONE},
+        {BlockId::Fire, ITEM_NONE},
+        {BlockId::Stone, items::FirePickaxe},
+        {BlockId::Stone, items::IceShovel},
+    };
+    const ItemId other = items::WaterDungeonKey;
+    std::string text;
+    for (const auto& u : uses) {
+        const struct {
+            const char* name;
+            ItemId held;
+            GameMode mode;
+        } tries[] = {
+            {"held", u.held, GameMode::Survival},
+            {"other", other, GameMode::Survival},
+            {"creative", u.held, GameMode::Creative},
+            {"spectator", u.held, GameMode::Spectator},
+        };
+        for (const auto& t : tries) {
+            // One row per outcome: the dimensions that gave it.
+            std::vector<std::pair<std::string, std::string>> seen;
+            // One world for the row: a use writes only its outcome, and the
+            // mobs a use spawns are spawned in one dimension alone.
+            GuestUse use(DimId::Overworld, u.block, 0, t.held);
+            const uint8_t bare = static_cast<uint8_t>(use.edit.state & 0x3F);
+            for (int d = 0; d < kDimCount; ++d) {
+                use.edit.dimension = static_cast<uint8_t>(d);
+                use.edit.state = static_cast<uint8_t>(bare | (d == static_cast<int>(DimId::Poop) ? 0x40 : 0x80));
+                const ScriptedOutcome o = use.run(t.mode);
+                const std::string what = o.matched ? outcomeText(o) : "not matched";
+                auto at = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == what; });
+                if (at == seen.end())
+                    seen.push_back({what, std::to_string(d)});
+                else
+                    at->second += "," + std::to_string(d);
+            }
+            for (const auto& [what, dims] : seen)
+                text += std::to_string(static_cast<int>(u.block)) + " held " + std::to_string(t.held) + " " + t.name +
+                        " in " + dims + ": " + what + "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("guest_use_rows", text);
+}
+
+} // namespace tevak2
