@@ -96,8 +96,11 @@ TEST(GuestUseRows, EachUseIsTakenWhereAndWithWhatItShouldBe)
             for (int d = 0; d < kDimCount; ++d) {
                 use.edit.dimension = static_cast<uint8_t>(d);
                 use.edit.state = static_cast<uint8_t>(bare | (d == static_cast<int>(DimId::Poop) ? 0x40 : 0x80));
+                use.time = 0.9f;
                 const ScriptedOutcome o = use.run(t.mode);
-                const std::string what = o.matched ? outcomeText(o) : "not matched";
+                std::string what = o.matched ? outcomeText(o) : "not matched";
+                if (use.time != 0.9f)
+                    what += " clock " + std::to_string(use.time);
                 auto at = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == what; });
                 if (at == seen.end())
                     seen.push_back({what, std::to_string(d)});
