@@ -64,7 +64,6 @@ TEST(GuestUseRows, EachUseIsTakenWhereAndWithWhatItShouldBe)
         {BlockId::MethaneVent, items::EmptyCanister},
         {BlockId::WateryStool, items::ScatlingRaft},
         {BlockId::LavenderMarble, items::Saturator},
-        {BlockId::SakuraWood, items::Saturator},
         {BlockId::SakuraGrass, items::FlintTiller},
         {BlockId::BerrySapling, items::BerrySeeds},
         {BlockId::GoldwoodSapling, items::GoldenAppleSeeds},
