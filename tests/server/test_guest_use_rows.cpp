@@ -7,6 +7,7 @@
 #include "server/GuestEdits.h"
 #include "support/GuestEditRig.h"
 #include "support/RecordedText.h"
+#include "world/Chunk.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,47 @@ TEST(GuestUseRows, EachUseIsTakenWhereAndWithWhatItShouldBe)
         }
     }
     testsupport::expectMatchesRecord("guest_use_rows", text);
+}
+
+// Fire lit with flint and steel by every game mode that may build, into air;
+// on ashrock it never burns out.
+TEST(GuestUseRows, FireIsLitOnlyByABuildingModeAndLastsOnAshrock)
+{
+    const struct {
+        GameMode mode;
+        bool lit;
+    } modes[] = {
+        {GameMode::Survival, true},    {GameMode::Creative, true}, {GameMode::Adventure, false},
+        {GameMode::Spectator, false},  {GameMode::Scare, false},   {GameMode::DaloQuorrin, true},
+        {GameMode::Sol, true},         {GameMode::SolQuorrin, true}, {GameMode::Ultra, true},
+        {GameMode::Terra, true},
+    };
+    for (BlockId below : {BlockId::Stone, BlockId::Ashrock}) {
+        for (const auto& m : modes) {
+            GuestUse use(DimId::Overworld, BlockId::Air, 0, items::FlintAndSteel);
+            auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+            chunk->setState(Chunk::State::Stitched);
+            use.dim->world.insertChunk(chunk);
+            use.dim->world.setBlock(0, 63, 0, below);
+            use.edit.block = static_cast<uint16_t>(BlockId::Fire);
+            use.edit.state = 0;
+            const ScriptedOutcome o = use.run(m.mode);
+            EXPECT_TRUE(o.matched) << static_cast<int>(m.mode);
+            EXPECT_EQ(o.write, m.lit) << static_cast<int>(m.mode);
+            if (m.lit) {
+                EXPECT_EQ(o.block, BlockId::Fire);
+                EXPECT_EQ(o.state, below == BlockId::Ashrock ? 0x80 : 0) << static_cast<int>(m.mode);
+            }
+        }
+    }
+    // Without flint and steel nothing is lit.
+    GuestUse bare(DimId::Overworld, BlockId::Air, 0, items::Stick);
+    auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+    chunk->setState(Chunk::State::Stitched);
+    bare.dim->world.insertChunk(chunk);
+    bare.edit.block = static_cast<uint16_t>(BlockId::Fire);
+    bare.edit.state = 0;
+    EXPECT_FALSE(bare.run().write);
 }
 
 } // namespace tevak2
