@@ -80,22 +80,24 @@ TEST(GuestUseRows, EachUseIsTakenWhereAndWithWhatItShouldBe)
             const char* name;
             ItemId held;
             GameMode mode;
+            bool placing; // the block placed into air rather than used where it stands
         } tries[] = {
-            {"held", u.held, GameMode::Survival},
-            {"other", other, GameMode::Survival},
-            {"creative", u.held, GameMode::Creative},
-            {"spectator", u.held, GameMode::Spectator},
+            {"held", u.held, GameMode::Survival, false},
+            {"other", other, GameMode::Survival, false},
+            {"creative", u.held, GameMode::Creative, false},
+            {"spectator", u.held, GameMode::Spectator, false},
+            {"placing", u.held, GameMode::Survival, true},
         };
         for (const auto& t : tries) {
             // One row per outcome: the dimensions that gave it.
             std::vector<std::pair<std::string, std::string>> seen;
             // One world for the row: a use writes only its outcome, and the
             // mobs a use spawns are spawned in one dimension alone.
-            GuestUse use(DimId::Overworld, u.block, 0, t.held);
-            const uint8_t bare = static_cast<uint8_t>(use.edit.state & 0x3F);
+            GuestUse use(DimId::Overworld, t.placing ? BlockId::Air : u.block, 0, t.held);
+            use.edit.block = static_cast<uint16_t>(u.block);
             for (int d = 0; d < kDimCount; ++d) {
                 use.edit.dimension = static_cast<uint8_t>(d);
-                use.edit.state = static_cast<uint8_t>(bare | (d == static_cast<int>(DimId::Poop) ? 0x40 : 0x80));
+                use.edit.state = t.placing ? 0 : (d == static_cast<int>(DimId::Poop) ? 0x40 : 0x80);
                 use.time = 0.9f;
                 const ScriptedOutcome o = use.run(t.mode);
                 std::string what = o.matched ? outcomeText(o) : "not matched";
