@@ -1,0 +1,161 @@
+// Every scripted use a guest may ask of the host, tried in every dimension with
+// the item it needs, with another item and as a spectator: which dimension
+// takes it, what is refused, refunded and written, held against the kept table.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "server/GuestEdits.h"
+#include "support/GuestEditRig.h"
+#include "support/RecordedText.h"
+#include "world/Chunk.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tevak2 {
+
+namespace {
+
+std::string outcomeText(const ScriptedOutcome& o)
+{
+    std::string s = o.echo ? "echo" : "-";
+    s += " refund " + std::to_string(o.refund);
+    if (o.write)
+        s += " write " + std::to_string(static_cast<int>(o.block)) + ":" + std::to_string(o.state);
+    if (o.writeAbove)
+        s += " above " + std::to_string(static_cast<int>(o.blockAbove));
+    for (const auto& [item, count] : o.grants)
+        s += " grant " + std::to_string(item) + "x" + std::to_string(count);
+    if (o.toRunGroup)
+        s += " run";
+    return s;
+}
+
+} // namespace
+
+TEST(GuestUseRows, EachUseIsTakenWhereAndWithWhatItShouldBe)
+{
+    const struct {
+        BlockId block;
+        ItemId held;
+    } uses[] = {
+        {BlockId::Wire, items::CreativeBattery},
+        {BlockId::ItemTransferWire, items::CreativeBattery},
+        {BlockId::CirrusTreasureChest, ITEM_NONE},
+        {BlockId::BronzeDungeonCore, ITEM_NONE},
+        {BlockId::SilverDungeonCore, ITEM_NONE},
+        {BlockId::GoldDungeonCore, ITEM_NONE},
+        {BlockId::JadeCityCatCreator, ITEM_NONE},
+        {BlockId::DungeonGate, ITEM_NONE},
+        {BlockId::LockedElementalChest, items::FireDungeonKey},
+        {BlockId::HomeroomAltar, items::HomeroomRaidActivator},
+        {BlockId::SleepyStarAltar, items::StarCrystal},
+        {BlockId::SewerPipeTerminal, ITEM_NONE},
+        {BlockId::MutantSlurryCrop, items::SepticFertilizer},
+        {BlockId::FloatingSlurryPlanter, items::SlurryBulb},
+        {BlockId::DungwormEgg, ITEM_NONE},
+        {BlockId::GrandPurifier, items::ClogHeart},
+        {BlockId::PumpStation, ITEM_NONE},
+        {BlockId::PreFlushPedestal, ITEM_NONE},
+        {BlockId::PipeValve, ITEM_NONE},
+        {BlockId::MethaneVent, items::EmptyCanister},
+        {BlockId::WateryStool, items::ScatlingRaft},
+        {BlockId::LavenderMarble, items::Saturator},
+        {BlockId::SakuraGrass, items::FlintTiller},
+        {BlockId::BerrySapling, items::BerrySeeds},
+        {BlockId::GoldwoodSapling, items::GoldenAppleSeeds},
+        {BlockId::Bed, ITEM_NONE},
+        {BlockId::Fire, ITEM_NONE},
+        {BlockId::Stone, items::FirePickaxe},
+        {BlockId::Stone, items::IceShovel},
+    };
+    const ItemId other = items::WaterDungeonKey;
+    std::string text;
+    for (const auto& u : uses) {
+        const struct {
+            const char* name;
+            ItemId held;
+            GameMode mode;
+            bool placing; // the block placed into air rather than used where it stands
+        } tries[] = {
+            {"held", u.held, GameMode::Survival, false},
+            {"other", other, GameMode::Survival, false},
+            {"creative", u.held, GameMode::Creative, false},
+            {"spectator", u.held, GameMode::Spectator, false},
+            {"placing", u.held, GameMode::Survival, true},
+        };
+        for (const auto& t : tries) {
+            // One row per outcome: the dimensions that gave it.
+            std::vector<std::pair<std::string, std::string>> seen;
+            // One world for the row: a use writes only its outcome, and the
+            // mobs a use spawns are spawned in one dimension alone.
+            GuestUse use(DimId::Overworld, t.placing ? BlockId::Air : u.block, 0, t.held);
+            use.edit.block = static_cast<uint16_t>(u.block);
+            for (int d = 0; d < kDimCount; ++d) {
+                use.edit.dimension = static_cast<uint8_t>(d);
+                use.edit.state = t.placing ? 0 : (d == static_cast<int>(DimId::Poop) ? 0x40 : 0x80);
+                use.time = 0.9f;
+                const ScriptedOutcome o = use.run(t.mode);
+                std::string what = o.matched ? outcomeText(o) : "not matched";
+                if (use.time != 0.9f)
+                    what += " clock " + std::to_string(use.time);
+                auto at = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == what; });
+                if (at == seen.end())
+                    seen.push_back({what, std::to_string(d)});
+                else
+                    at->second += "," + std::to_string(d);
+            }
+            for (const auto& [what, dims] : seen)
+                text += std::to_string(static_cast<int>(u.block)) + " held " + std::to_string(t.held) + " " + t.name +
+                        " in " + dims + ": " + what + "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("guest_use_rows", text);
+}
+
+// Fire lit with flint and steel by every game mode that may build, into air;
+// on ashrock it never burns out.
+TEST(GuestUseRows, FireIsLitOnlyByABuildingModeAndLastsOnAshrock)
+{
+    const struct {
+        GameMode mode;
+        bool lit;
+    } modes[] = {
+        {GameMode::Survival, true},    {GameMode::Creative, true}, {GameMode::Adventure, false},
+        {GameMode::Spectator, false},  {GameMode::Scare, false},   {GameMode::DaloQuorrin, true},
+        {GameMode::Sol, true},         {GameMode::SolQuorrin, true}, {GameMode::Ultra, true},
+        {GameMode::Terra, true},
+    };
+    for (BlockId below : {BlockId::Stone, BlockId::Ashrock}) {
+        for (const auto& m : modes) {
+            GuestUse use(DimId::Overworld, BlockId::Air, 0, items::FlintAndSteel);
+            auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+            chunk->setState(Chunk::State::Stitched);
+            use.dim->world.insertChunk(chunk);
+            use.dim->world.setBlock(0, 63, 0, below);
+            use.edit.block = static_cast<uint16_t>(BlockId::Fire);
+            use.edit.state = 0;
+            const ScriptedOutcome o = use.run(m.mode);
+            EXPECT_TRUE(o.matched) << static_cast<int>(m.mode);
+            EXPECT_EQ(o.write, m.lit) << static_cast<int>(m.mode);
+            if (m.lit) {
+                EXPECT_EQ(o.block, BlockId::Fire);
+                EXPECT_EQ(o.state, below == BlockId::Ashrock ? 0x80 : 0) << static_cast<int>(m.mode);
+            }
+        }
+    }
+    // Without flint and steel nothing is lit.
+    GuestUse bare(DimId::Overworld, BlockId::Air, 0, items::Stick);
+    auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+    chunk->setState(Chunk::State::Stitched);
+    bare.dim->world.insertChunk(chunk);
+    bare.edit.block = static_cast<uint16_t>(BlockId::Fire);
+    bare.edit.state = 0;
+    EXPECT_FALSE(bare.run().write);
+}
+
+} // namespace tevak2
