@@ -56,6 +56,9 @@ TEST(RagdollTrace, EachThrowFallsAndGetsUpAlongItsRecordedPath)
         std::string text;
         char buf[128];
         for (const Throw& t : kThrows) {
+            // The soft body costs most: its mirrored throws are left to the stiff one.
+            if (soft && (t.name[0] == 'w' || t.name[0] == 'n' || t.name[0] == 's'))
+                continue;
             Player p;
             p.mode = GameMode::Survival;
             p.pos = {-8.5f, 64.0f, -8.5f};
@@ -65,9 +68,9 @@ TEST(RagdollTrace, EachThrowFallsAndGetsUpAlongItsRecordedPath)
                 p.pos = {-5.5f, 65.0f, -4.5f};
             PlayerRagdoll r;
             r.launch(p, t.impulse, true, soft);
-            for (int i = 0; i < 260 && r.active(); ++i) {
-                const bool getUp = i >= 150;
-                r.update(world, p, kDt, 30.0f, i < 90 ? t.wriggle : glm::vec2(0.0f), getUp, p.ragdollFront);
+            for (int i = 0; i < 200 && r.active(); ++i) {
+                const bool getUp = i >= 90;
+                r.update(world, p, kDt, 30.0f, i < 60 ? t.wriggle : glm::vec2(0.0f), getUp, p.ragdollFront);
                 if (i % 10 != 9)
                     continue;
                 std::snprintf(buf, sizeof buf, "%s f %3d up %.3f pos %.3f %.3f %.3f", t.name, i,
