@@ -158,5 +158,40 @@ TEST_F(PlacementStates, StairsBesideStairsTurnTheirRecordedCorners)
     testsupport::expectMatchesRecord("placement_stair_corners", text);
 }
 
+TEST_F(PlacementStates, SlabsMergeOnlyThroughTheirOpenFaceAndCurrentsTakeTheChosenTurn)
+{
+    struct Aim {
+        const char* name;
+        glm::vec3 feet;
+        glm::vec3 look;
+    };
+    // A slab hanging at 8,67,8, aimed at from above, below and on both halves of a side.
+    const Aim aims[] = {
+        {"top", {8.5f, 69.0f, 10.2f}, {8.5f, 67.5f, 8.5f}},
+        {"bottom", {8.5f, 64.0f, 9.6f}, {8.5f, 67.5f, 8.5f}},
+        {"side-low", {11.5f, 66.0f, 8.5f}, {9.0f, 67.25f, 8.5f}},
+        {"side-high", {11.5f, 66.0f, 8.5f}, {9.0f, 67.75f, 8.5f}},
+    };
+    std::string text;
+    for (const uint8_t kept : {0, 1, 2}) {
+        for (const Aim& a : aims) {
+            clearAround();
+            world.setBlockWithState(8, 67, 8, BlockId::StoneSlab, kept);
+            text += "slab " + std::to_string(kept) + " " + a.name + ":" + place(BlockId::StoneSlab, a.feet, a.look);
+            text += " now " + std::to_string(world.getBlockState(8, 67, 8)) + "\n";
+        }
+    }
+    for (int turn = 0; turn < 6; ++turn) {
+        controller.zodazedPlacementDirection = static_cast<uint8_t>(turn);
+        controller.compactPlacementDirection = static_cast<uint8_t>(5 - turn);
+        for (const BlockId b : {BlockId::ZodazedFall, BlockId::CompactZodazedFall}) {
+            clearAround();
+            text += std::string(BlockRegistry::get(b).name) + " turn " + std::to_string(turn) + ":" +
+                    place(b, {11.5f, 64.0f, 8.5f}, {8.5f, 64.0f, 8.5f}) + "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("placement_slabs_and_currents", text);
+}
+
 } // namespace
 } // namespace tevak2
