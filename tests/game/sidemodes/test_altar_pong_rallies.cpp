@@ -29,7 +29,7 @@ const Rally kRallies[] = {
     {"still", 30, "s", {0.5f, 0.5f}, {0.58f, 0.31f}},
     {"follows up", 20, "uus", {0.5f, 0.5f}, {0.58f, 0.31f}},
     {"follows down", 20, "dds", {0.5f, 0.5f}, {0.58f, -0.31f}},
-    {"sweeps", 45, "ud", {0.3f, 0.2f}, {-0.6f, 0.45f}},
+    {"swings", 45, "ud", {0.3f, 0.2f}, {-0.6f, 0.45f}},
     {"high serve", 25, "dsu", {0.7f, 0.9f}, {0.5f, 0.6f}},
     {"low serve", 25, "usd", {0.7f, 0.1f}, {-0.5f, -0.6f}},
 };
