@@ -51,8 +51,11 @@ struct Course {
                 world.insertChunk(chunk);
             }
         }
-        // Lane z = 0 along +x: ice, a pit two wide, then a wall; a pool on the lane z = -6.
+        // Lane z = 0 along +x: propulsion gel, ice, a pit two wide, then a wall; a pool on the
+        // lane z = -10.
         for (int z = -8; z <= 8; ++z) {
+            world.setBlock(1, 64, z, BlockId::GelPropulsion);
+            world.setBlock(2, 64, z, BlockId::GelPropulsion);
             for (int x = 3; x <= 5; ++x)
                 world.setBlock(x, 63, z, BlockId::Ice);
             for (int x = 9; x <= 10; ++x)
@@ -61,6 +64,10 @@ struct Course {
             for (int y = 64; y <= 70; ++y)
                 world.setBlock(16, y, z, BlockId::Stone);
         }
+        // Gel runways on the west side: propulsion on z 3..5, lubricant on z 6..7.
+        for (int x = -12; x <= -4; ++x)
+            for (int z = 3; z <= 7; ++z)
+                world.setBlock(x, 64, z, z <= 5 ? BlockId::GelPropulsion : BlockId::LubricantGel);
         for (int x = -6; x <= 6; ++x)
             for (int z = -12; z <= -9; ++z)
                 for (int y = 61; y <= 63; ++y)
@@ -239,6 +246,22 @@ TEST_F(MoveTrace, SwimmingAndFlyingTakeTheirRecordedPaths)
         auto c = std::make_unique<Course>();
         c->start(m.mode, {0.5f, 62.0f, -10.5f});
         testsupport::expectMatchesRecord(std::string("move_pool_") + m.name, c->run(script));
+    }
+}
+
+TEST_F(MoveTrace, GelRunwaysTakeTheirRecordedPaths)
+{
+    const std::vector<Step> script = {
+        {10, ""}, {50, "f"}, {20, "fs"}, {1, "fj"}, {20, "f"}, {20, "b"}, {20, ""}, {30, "fk"},
+    };
+    for (const ModeCase& m : kModes) {
+        for (const float z : {4.5f, 6.5f}) {
+            SCOPED_TRACE(m.name);
+            auto c = std::make_unique<Course>();
+            c->start(m.mode, {-12.5f, 64.0f, z});
+            testsupport::expectMatchesRecord(std::string("move_gel_") + (z < 5.0f ? "push_" : "slick_") + m.name,
+                                             c->run(script));
+        }
     }
 }
 

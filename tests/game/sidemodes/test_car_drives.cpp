@@ -38,10 +38,14 @@ struct Leg {
     const char* keys; // t throttle, b brake, h handbrake, n nitro
 };
 
+// Driving, drifting and braking, then a launch held and let go, one held and given up and one
+// too short.
 const Leg kScript[] = {
     {60, 0.0f, "t"},   {40, 0.0f, "tn"},  {30, 0.6f, "t"},   {20, -1.0f, "th"}, {20, 0.0f, "t"},
     {30, 1.0f, "th"},  {30, 0.0f, "tn"},  {40, 0.0f, "b"},   {60, 0.0f, "b"},   {30, -0.5f, "b"},
     {20, 0.0f, ""},    {90, 0.0f, "t"},   {60, 0.3f, "tn"},  {30, 0.0f, "h"},   {60, 0.0f, ""},
+    {50, 0.0f, "tb"},  {40, 0.0f, "t"},   {40, 0.0f, "b"},   {60, 0.0f, ""},    {50, 0.0f, "tb"},
+    {60, 0.0f, ""},    {20, 0.0f, "tb"},  {30, 0.0f, "t"},
 };
 
 std::string drive(int model, float yaw)
