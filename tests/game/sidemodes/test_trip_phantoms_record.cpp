@@ -1,0 +1,72 @@
+// The figures a strong trip brings: a fixed-seed trip at two strengths walked for a while beside
+// the player, every figure's place and heading and every line or sound it makes written out,
+// with the looks and visuals the trip gives at a few moments.
+
+#include "game/sidemodes/MushroomTrip.h"
+
+#include "support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace tevak2 {
+namespace {
+
+std::string tripRun(float intensity, bool comingDown)
+{
+    MushroomTrip trip(4242u);
+    trip.debugSimulate(intensity, comingDown, 99u);
+    const std::vector<std::string> history = {"anyone seen the lantern road", "the gold is under the fountain",
+                                              "meet at the kiln after dark", "who took my pickaxe"};
+    TripSenses senses;
+    senses.groundHeight = [](float x, float z) { return 64.0f + std::floor(0.1f * x + 0.05f * z); };
+    senses.playerName = "Wren";
+    std::string text;
+    char buf[200];
+    for (int frame = 0; frame < 1800; ++frame) {
+        senses.position = {0.02f * static_cast<float>(frame), 64.0f, 3.0f * std::sin(0.01f * frame)};
+        senses.forward = {std::cos(0.004f * frame), 0.0f, std::sin(0.004f * frame)};
+        senses.chatHistory = frame == 0 ? &history : nullptr;
+        for (const TripEvent& e : trip.update(1.0f / 20.0f, senses)) {
+            std::snprintf(buf, sizeof buf, "f %4d %s %d at %.2f,%.2f,%.2f gain %.3f ", frame,
+                          e.kind == TripEvent::ChatEvent ? "chat" : "sound", static_cast<int>(e.sound),
+                          static_cast<double>(e.pos.x), static_cast<double>(e.pos.y), static_cast<double>(e.pos.z),
+                          static_cast<double>(e.gain));
+            text += buf + e.text + "\n";
+        }
+        if (frame % 60 != 0)
+            continue;
+        std::snprintf(buf, sizeof buf, "f %4d intensity %.4f smooth %.4f load %.4f", frame,
+                      static_cast<double>(trip.intensity()), static_cast<double>(trip.smoothedIntensity()),
+                      static_cast<double>(trip.load()));
+        text += buf;
+        for (const TripPhantom& p : trip.phantoms()) {
+            std::snprintf(buf, sizeof buf, " | %u %s %.2f,%.2f,%.2f yaw %.1f v %.2f chat %.2f%s", p.id,
+                          p.name.c_str(), static_cast<double>(p.pos.x), static_cast<double>(p.pos.y),
+                          static_cast<double>(p.pos.z), static_cast<double>(p.yawDegrees),
+                          static_cast<double>(p.speed), static_cast<double>(p.chatTimer), p.leaving ? " leaving" : "");
+            text += buf;
+        }
+        const MobLook look = trip.mobLook(7u, 0.05 * frame);
+        const TripVisuals v = trip.visuals();
+        std::snprintf(buf, sizeof buf, " | look %.3f %.3f %.3f %d %.3f | swap %.3f post %.3f %.3f", static_cast<double>(look.scale.x),
+                      static_cast<double>(look.scale.y), static_cast<double>(look.scale.z), look.morph,
+                      static_cast<double>(look.hue), static_cast<double>(v.swapAmount),
+                      static_cast<double>(v.post.x), static_cast<double>(v.post.y));
+        text += std::string(buf) + "\n";
+    }
+    return text;
+}
+
+TEST(TripPhantomsRecord, AStrongTripsFiguresWalkAndTalkAsRecorded)
+{
+    std::string text = "strong\n" + tripRun(1.6f, false);
+    text += "overwhelming, coming down\n" + tripRun(2.6f, true);
+    testsupport::expectMatchesRecord("trip_phantoms", text);
+}
+
+} // namespace
+} // namespace tevak2
