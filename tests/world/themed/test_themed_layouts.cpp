@@ -3,6 +3,7 @@
 #include "world/gen/WorldGen.h"
 #include "world/themed/LatteIslands.h"
 #include "world/themed/SecondContent.h"
+#include "world/themed/SecondPlacement.h"
 #include "world/themed/TutorialWorld.h"
 
 #include "support/RecordedText.h"
@@ -44,6 +45,19 @@ std::string themedChunkRow(const char* label, const Chunk& c)
 }
 
 int chunkOf(int v) { return static_cast<int>(std::floor(static_cast<float>(v) / 16.0f)); }
+
+// One row for the generated chunks within `radius` chunks of a column.
+std::string themedWindowRow(const std::string& label, const WorldGen& gen, int x, int z, int radius)
+{
+    std::string rows;
+    for (int cz = chunkOf(z) - radius; cz <= chunkOf(z) + radius; ++cz)
+        for (int cx = chunkOf(x) - radius; cx <= chunkOf(x) + radius; ++cx) {
+            Chunk chunk({cx, cz});
+            gen.generateChunk(chunk);
+            rows += themedChunkRow(label.c_str(), chunk) + "\n";
+        }
+    return rows;
+}
 
 } // namespace
 
@@ -165,4 +179,42 @@ TEST(BuiltLayoutThemed, SecondZonesAndLandmarksKeepTheirLayout)
             out << themedChunkRow("ground", chunk) << "\n";
         }
     testsupport::expectMatchesRecord("themed_second_landmarks", out.str());
+}
+
+// Every terrain feature kind and every landmark kind of The Second, at the
+// first cell of each kind found round the origin (negative cells first), with
+// the generated chunks about it.
+TEST(BuiltLayoutThemed, SecondFeatureAndLandmarkKindsKeepTheirLayout)
+{
+    BlockRegistry::init();
+    constexpr uint32_t seed = 4242u;
+    const WorldGen gen(seed, GenMode::Second);
+    std::ostringstream out;
+    for (int kind = 0; kind < SecondPlacement::kFeatureKinds; ++kind) {
+        bool found = false;
+        for (int cz = -12; cz <= 12 && !found; ++cz)
+            for (int cx = -12; cx <= 12 && !found; ++cx) {
+                const SecondPlacement::FeatureSite f = SecondPlacement::featureSite(seed, cx, cz);
+                if (f.kind != kind)
+                    continue;
+                found = true;
+                out << "feature " << kind << " at " << f.x << " " << f.z << " level " << f.level << "\n";
+                out << themedWindowRow("feature " + std::to_string(kind), gen, f.x, f.z, 1);
+            }
+        EXPECT_TRUE(found) << "feature " << kind;
+    }
+    for (int kind = 0; kind < SecondPlacement::kLandmarkKinds; ++kind) {
+        bool found = false;
+        for (int cz = -8; cz <= 8 && !found; ++cz)
+            for (int cx = -8; cx <= 8 && !found; ++cx) {
+                const SecondPlacement::LandmarkSite l = SecondPlacement::landmarkSite(seed, cx, cz);
+                if (l.kind != kind)
+                    continue;
+                found = true;
+                out << "landmark " << kind << " at " << l.x << " " << l.z << " level " << l.level << "\n";
+                out << themedWindowRow("landmark " + std::to_string(kind), gen, l.x, l.z, 2);
+            }
+        EXPECT_TRUE(found) << "landmark " << kind;
+    }
+    testsupport::expectMatchesRecord("themed_second_kinds", out.str());
 }
