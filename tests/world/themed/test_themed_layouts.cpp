@@ -182,8 +182,9 @@ TEST(BuiltLayoutThemed, SecondZonesAndLandmarksKeepTheirLayout)
 }
 
 // Every terrain feature kind and every landmark kind of The Second, at the
-// first cell of each kind found round the origin (negative cells first), with
-// the generated chunks about it.
+// first cells of each kind found round the origin (negative cells first), with
+// the generated chunks about them: several of each, since a feature can stand
+// over open sky.
 TEST(BuiltLayoutThemed, SecondFeatureAndLandmarkKindsKeepTheirLayout)
 {
     BlockRegistry::init();
@@ -191,30 +192,30 @@ TEST(BuiltLayoutThemed, SecondFeatureAndLandmarkKindsKeepTheirLayout)
     const WorldGen gen(seed, GenMode::Second);
     std::ostringstream out;
     for (int kind = 0; kind < SecondPlacement::kFeatureKinds; ++kind) {
-        bool found = false;
-        for (int cz = -12; cz <= 12 && !found; ++cz)
-            for (int cx = -12; cx <= 12 && !found; ++cx) {
+        int found = 0;
+        for (int cz = -12; cz <= 12 && found < 4; ++cz)
+            for (int cx = -12; cx <= 12 && found < 4; ++cx) {
                 const SecondPlacement::FeatureSite f = SecondPlacement::featureSite(seed, cx, cz);
                 if (f.kind != kind)
                     continue;
-                found = true;
+                ++found;
                 out << "feature " << kind << " at " << f.x << " " << f.z << " level " << f.level << "\n";
-                out << themedWindowRow("feature " + std::to_string(kind), gen, f.x, f.z, 1);
+                out << themedWindowRow("feature " + std::to_string(kind), gen, f.x, f.z, 0);
             }
-        EXPECT_TRUE(found) << "feature " << kind;
+        EXPECT_EQ(found, 4) << "feature " << kind;
     }
     for (int kind = 0; kind < SecondPlacement::kLandmarkKinds; ++kind) {
-        bool found = false;
-        for (int cz = -8; cz <= 8 && !found; ++cz)
-            for (int cx = -8; cx <= 8 && !found; ++cx) {
+        int found = 0;
+        for (int cz = -8; cz <= 8 && found < 2; ++cz)
+            for (int cx = -8; cx <= 8 && found < 2; ++cx) {
                 const SecondPlacement::LandmarkSite l = SecondPlacement::landmarkSite(seed, cx, cz);
                 if (l.kind != kind)
                     continue;
-                found = true;
+                ++found;
                 out << "landmark " << kind << " at " << l.x << " " << l.z << " level " << l.level << "\n";
-                out << themedWindowRow("landmark " + std::to_string(kind), gen, l.x, l.z, 2);
+                out << themedWindowRow("landmark " + std::to_string(kind), gen, l.x, l.z, 1);
             }
-        EXPECT_TRUE(found) << "landmark " << kind;
+        EXPECT_EQ(found, 2) << "landmark " << kind;
     }
     testsupport::expectMatchesRecord("themed_second_kinds", out.str());
 }
