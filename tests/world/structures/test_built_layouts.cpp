@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace tevak2;
 
@@ -27,6 +28,7 @@ struct StampedCells {
     glm::ivec3 lo{INT_MAX};
     glm::ivec3 hi{INT_MIN};
     uint64_t digest = 0xCBF29CE484222325ull;
+    std::vector<glm::ivec3> chests;
 
     void add(int x, int y, int z, uint32_t block, uint32_t state)
     {
@@ -56,6 +58,8 @@ StampedCells stampedAround(const WorldGen& gen, int x, int z, int radius)
                         const uint8_t s = chunk.getBlockState(lx, y, lz);
                         if (b != BlockId::Air || s != 0)
                             f.add(cx * 16 + lx, y, cz * 16 + lz, static_cast<uint32_t>(b), s);
+                        if (b == BlockId::Chest)
+                            f.chests.push_back({cx * 16 + lx, y, cz * 16 + lz});
                     }
         }
     return f;
@@ -68,6 +72,17 @@ std::string layoutRow(const std::string& label, const glm::ivec3& at, const Stam
                   at.x, at.y, at.z, f.cells, f.lo.x, f.lo.y, f.lo.z, f.hi.x, f.hi.y, f.hi.z,
                   static_cast<unsigned long long>(f.digest));
     return text;
+}
+
+// The loot kind each stamped chest answers, and the cell above it (no chest).
+std::string chestRow(const WorldGen& gen, const StampedCells& f)
+{
+    std::ostringstream out;
+    out << "  chests:";
+    for (const glm::ivec3& c : f.chests)
+        out << " " << c.x << "," << c.y << "," << c.z << "=" << int(Structures::lootKindAt(gen, c)) << "/"
+            << int(Structures::lootKindAt(gen, c + glm::ivec3(0, 1, 0)));
+    return out.str();
 }
 
 using NearestQuery = bool (*)(const WorldGen&, int, int, glm::ivec3&);
@@ -126,7 +141,8 @@ TEST(BuiltLayoutRecords, EveryLandmarkStampsItsKeptLayout)
                 out << l.name << " from " << s.x << " " << s.y << ": none\n";
                 continue;
             }
-            out << layoutRow(l.name, at, stampedAround(gen, at.x, at.z, l.radius)) << "\n";
+            const StampedCells f = stampedAround(gen, at.x, at.z, l.radius);
+            out << layoutRow(l.name, at, f) << "\n" << chestRow(gen, f) << "\n";
         }
     }
     testsupport::expectMatchesRecord("built_landmarks", out.str());
@@ -141,7 +157,8 @@ TEST(BuiltLayoutRecords, SingleSitesAndScatteredRuinsStampTheirKeptLayout)
     BlockRegistry::init();
     std::ostringstream out;
     auto window = [&](const char* name, const WorldGen& gen, const glm::ivec3& at, int radius) {
-        out << layoutRow(name, at, stampedAround(gen, at.x, at.z, radius)) << "\n";
+        const StampedCells f = stampedAround(gen, at.x, at.z, radius);
+        out << layoutRow(name, at, f) << "\n" << chestRow(gen, f) << "\n";
     };
     const WorldGen weed(1337u, GenMode::Weed);
     glm::ivec3 at{0};
