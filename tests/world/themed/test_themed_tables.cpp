@@ -1,8 +1,12 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "world/ContainerStore.h"
 #include "world/gen/WorldGen.h"
+#include "world/themed/LatteIslands.h"
 #include "world/themed/ScatlingCampaign.h"
 #include "world/themed/ScatlingContent.h"
+#include "world/themed/SecondContent.h"
+#include "world/themed/TutorialWorld.h"
 
 #include "support/RecordedText.h"
 
@@ -102,4 +106,108 @@ TEST(BuiltLayoutTables, ScatlingSeaKeepsItsBiomesTidesCurrentsAndCatch)
     for (int n = -1; n <= 5; ++n)
         out << "armour with " << n << " valves: " << ScatlingContent::septicArmorForOpenValves(n) << "\n";
     testsupport::expectMatchesRecord("table_scatling_sea", out.str());
+}
+
+// The tutorial's texts and checks a player meets: each stage's title and
+// instruction (and the clamped ones past both ends), the finale lines, the
+// lesson area's edge on each side, and what the nine campus containers hold.
+TEST(BuiltLayoutTables, TutorialStagesAndContainersKeepTheirText)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream out;
+    for (int stage = -1; stage <= 6; ++stage)
+        out << "stage " << stage << ": " << TutorialWorld::stageTitle(stage) << " | "
+            << TutorialWorld::stageInstruction(stage) << "\n";
+    for (int line = -1; line <= 4; ++line)
+        out << "finale " << line << ": " << TutorialWorld::finaleLessonLine(line) << "\n";
+    const glm::ivec3 altar = TutorialWorld::finaleLessonAltarPosition();
+    out << "altar " << altar.x << " " << altar.y << " " << altar.z << "\n";
+    const glm::vec3 c(static_cast<float>(altar.x) + 0.5f, 0.0f, static_cast<float>(altar.z) + 0.5f);
+    for (const glm::vec3 d : {glm::vec3(11.9f, 0, 0), glm::vec3(12.1f, 0, 0), glm::vec3(-11.9f, 0, 0),
+                              glm::vec3(-12.1f, 0, 0), glm::vec3(0, 90, 11.9f), glm::vec3(0, 0, -12.1f),
+                              glm::vec3(8.4f, 0, -8.4f), glm::vec3(8.6f, 0, 8.6f)})
+        out << "lesson area " << d.x << " " << d.y << " " << d.z << ": " << TutorialWorld::inFinaleLessonArea(c + d)
+            << "\n";
+    ContainerStore store;
+    TutorialWorld::stockContainers(store);
+    std::map<std::string, std::string> held;
+    store.forEach([&](const glm::ivec3& p, const ContainerStore::Slots& slots) {
+        std::ostringstream row;
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (!slots[i].empty())
+                row << " " << i << ":" << ItemRegistry::get(slots[i].id).name << "x" << slots[i].count;
+        held[std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z)] = row.str();
+    });
+    for (const auto& [pos, row] : held)
+        out << "container " << pos << ":" << row << "\n";
+    testsupport::expectMatchesRecord("table_tutorial_stages", out.str());
+}
+
+// The Second's catalogue of named things and its zone names, past the last.
+TEST(BuiltLayoutTables, SecondCatalogueKeepsItsNames)
+{
+    std::ostringstream out;
+    for (int i = 0; i < SecondContent::thingCount(); ++i)
+        out << "thing " << i << ": " << SecondContent::things()[i].name << " "
+            << int(SecondContent::things()[i].category) << "\n";
+    for (int z = 0; z <= 16; ++z)
+        out << "zone " << z << ": " << SecondContent::zoneName(static_cast<SecondContent::Zone>(z)) << "\n";
+    testsupport::expectMatchesRecord("table_second_catalogue", out.str());
+}
+
+// The Latte places a player checks by walking: the cage's inside against its
+// walls, the coffins, the room chests and the causeway decks.
+TEST(BuiltLayoutTables, LattePlacesKeepTheirEdges)
+{
+    constexpr uint32_t seed = 0x1A77E5u;
+    std::ostringstream out;
+    const glm::ivec3 cage = latte::cageCenter(seed);
+    for (int dy = -1; dy <= latte::kCageHeight + 1; dy += 2) {
+        out << "cage dy " << dy << ":";
+        for (int dz = -7; dz <= 7; ++dz) {
+            out << " ";
+            for (int dx = -7; dx <= 7; ++dx)
+                out << (latte::insideCage(seed, cage.x + dx, cage.y + dy, cage.z + dz) ? '#' : '.');
+        }
+        out << "\n";
+    }
+    for (int z = -400; z <= 400; z += 8) {
+        std::string row;
+        for (int x = -400; x <= 400; x += 8)
+            row += latte::coffinAt(seed, x, z) ? 'c' : '.';
+        if (row.find('c') != std::string::npos)
+            out << "coffins z " << z << ": " << row << "\n";
+    }
+    for (int cz = -3; cz <= 3; ++cz)
+        for (int cx = -3; cx <= 3; ++cx) {
+            latte::Room r;
+            if (!latte::roomAt(seed, cx, cz, r))
+                continue;
+            out << "room " << cx << " " << cz << " chests:";
+            for (int dz = -r.halfZ - 1; dz <= r.halfZ + 1; ++dz)
+                for (int dx = -r.halfX - 1; dx <= r.halfX + 1; ++dx)
+                    for (int dy = 0; dy <= 2; ++dy)
+                        if (latte::roomChestAt(seed, {r.x + dx, r.floorY + dy, r.z + dz}))
+                            out << " " << dx << "," << dy << "," << dz;
+            out << "\n";
+        }
+    char text[64];
+    for (const int n : {0, 1}) {
+        out << "causeway " << n << " deck:";
+        for (float t = -0.1f; t <= 1.1f; t += 0.05f) {
+            std::snprintf(text, sizeof text, " %.2f", latte::causewaySurface(seed, n, t));
+            out << text;
+        }
+        out << "\n";
+    }
+    for (int z = latte::mapBounds().minZ; z < latte::mapBounds().maxZ; z += 64) {
+        out << "names z " << z << ":";
+        for (int x = latte::mapBounds().minX; x < latte::mapBounds().maxX; x += 64) {
+            const char* name = latte::islandNameAt(x, z);
+            out << " " << (name ? latte::labelIndex(name) : -1);
+        }
+        out << "\n";
+    }
+    testsupport::expectMatchesRecord("table_latte_places", out.str());
 }
