@@ -1,0 +1,194 @@
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "entity/EntityManager.h"
+#include "game/storms/AsteroidSystem.h"
+#include "game/storms/CataclysmSystem.h"
+#include "game/storms/TornadoSystem.h"
+#include "world/DimId.h"
+#include "world/World.h"
+#include "world/dynamics/FireSystem.h"
+#include "world/dynamics/Tornado.h"
+
+#include "support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+using namespace tevak2;
+
+namespace {
+
+struct StormRecordWorld {
+    World world;
+    EntityManager entities{world, 5u, DimId::RevavAri};
+    FireSystem fire{world, 5u};
+    TornadoSystem tornado{world, entities, fire, 0x5EEDu};
+    CataclysmSystem cataclysm{world, entities, fire, tornado, 0xCA7Au};
+    AsteroidSystem asteroid{world, entities, fire, 0xA57Eu};
+};
+
+// Ground over the chunks [-n, n) squared: stone to y 39, dirt, grass at 41, a
+// pond west of the origin, and plank posts every 9 blocks to be torn out.
+void stormGround(World& w, int n)
+{
+    for (int z = -16 * n; z < 16 * n; ++z)
+        for (int x = -16 * n; x < 16 * n; ++x) {
+            for (int y = 36; y <= 39; ++y)
+                w.setBlock(x, y, z, BlockId::Stone);
+            const bool pond = x >= -40 && x < -20 && z >= -10 && z < 10;
+            w.setBlock(x, 40, z, pond ? BlockId::Water : BlockId::Dirt);
+            w.setBlock(x, 41, z, pond ? BlockId::Water : BlockId::Grass);
+            if (!pond && x % 9 == 0 && z % 9 == 0)
+                for (int y = 42; y <= 44; ++y)
+                    w.setBlock(x, y, z, BlockId::Planks);
+        }
+}
+
+// Changed cells folded into a count and a digest, so a step's row moves with
+// any cell, block or state written.
+struct EditDigest {
+    int count = 0;
+    uint64_t digest = 0xCBF29CE484222325ull;
+    void add(const glm::ivec3& c, BlockId b, uint8_t s)
+    {
+        ++count;
+        for (const uint32_t v : {static_cast<uint32_t>(c.x), static_cast<uint32_t>(c.y), static_cast<uint32_t>(c.z),
+                                 static_cast<uint32_t>(b), static_cast<uint32_t>(s)}) {
+            digest ^= v;
+            digest *= 0x100000001B3ull;
+        }
+    }
+};
+
+std::string v3(const glm::vec3& v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f %.3f %.3f", v.x, v.y, v.z);
+    return text;
+}
+
+} // namespace
+
+// The wind of each kind and category on a ring of points round the funnel,
+// at two ages and both senses of rotation: every satellite vortex, the drag
+// along the track and the field's edge show in the samples.
+TEST(StormRecords, TornadoWindFieldKeepsItsSamples)
+{
+    std::ostringstream out;
+    for (int kind = 0; kind < static_cast<int>(TornadoKind::Count); ++kind)
+        for (const uint8_t category : {uint8_t{0}, uint8_t{3}, uint8_t{5}})
+            for (const float rotation : {1.0f, -1.0f}) {
+                TornadoState s;
+                s.phase = static_cast<uint8_t>(TornadoPhase::Active);
+                s.category = category;
+                s.kind = static_cast<uint8_t>(kind);
+                s.visualSeed = 12345u;
+                s.rotation = rotation;
+                s.pos = {10.0f, 60.0f, -20.0f};
+                s.velocity = {3.0f, 0.0f, 1.0f};
+                s.radius = tornadoMatureRadius(category, static_cast<TornadoKind>(kind));
+                s.height = tornadoMatureHeight(category, static_cast<TornadoKind>(kind));
+                s.intensity = 0.9f;
+                s.ageSeconds = 7.3f;
+                const float reach = tornadoReach(s);
+                out << "kind " << kind << " category " << int(category) << " rotation " << rotation << " radius "
+                    << s.radius << " reach " << reach << "\n";
+                for (const float f : {0.1f, 0.3f, 0.6f, 0.95f, 1.05f})
+                    for (int a = 0; a < 8; ++a) {
+                        const float angle = 0.785398f * static_cast<float>(a) + 0.2f;
+                        const glm::vec3 p = s.pos + glm::vec3(std::cos(angle) * f * reach, 3.0f,
+                                                              std::sin(angle) * f * reach);
+                        const TornadoWindSample w = sampleTornadoWind(s, p, 0.8f);
+                        char text[128];
+                        std::snprintf(text, sizeof text, "  %.2f/%d: %s s %.4f c %.4f %d\n", f, a,
+                                      v3(w.acceleration).c_str(), w.strength, w.core, w.affected ? 1 : 0);
+                        out << text;
+                    }
+            }
+    testsupport::expectMatchesRecord("storm_tornado_wind", out.str());
+}
+
+// A forced tornado of each kind over fixed ground, step by step: where it
+// goes, how it grows, and every block it changes.
+TEST(StormRecords, ForcedTornadoRunsKeepTheirTracksAndEdits)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream out;
+    for (const TornadoKind kind : {TornadoKind::Rope, TornadoKind::Wedge, TornadoKind::MultiVortex,
+                                   TornadoKind::RainWrapped, TornadoKind::Landspout}) {
+        StormRecordWorld t;
+        stormGround(t.world, 5);
+        EditDigest edits;
+        t.tornado.onBlockChanged = [&](const glm::ivec3& c, BlockId b, uint8_t s) { edits.add(c, b, s); };
+        t.tornado.forceStart({-12.0f, 90.0f, 6.0f}, 3, 0.0f, kind, 0.0f);
+        out << "kind " << int(kind) << "\n";
+        for (int i = 0; i < 30; ++i) {
+            const int changed = t.tornado.tick(1.0 + i * 0.1, 0.1f, -1.0f, {}, nullptr);
+            const TornadoState& s = t.tornado.state;
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "  %d: phase %d stage %d pos %s r %.3f h %.3f i %.3f left %.2f changed %d total %d %016llx "
+                          "mobs %zu\n",
+                          i, s.phase, s.stage, v3(s.pos).c_str(), s.radius, s.height, s.intensity,
+                          s.secondsRemaining, changed, edits.count, static_cast<unsigned long long>(edits.digest),
+                          t.entities.count() + t.entities.pending().size());
+            out << text;
+        }
+    }
+    testsupport::expectMatchesRecord("storm_tornado_runs", out.str());
+}
+
+// Every disaster forced at once over the same ground, and a falling rock:
+// their states, events and edits step by step.
+TEST(StormRecords, ForcedDisastersKeepTheirStatesAndEdits)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream out;
+    StormRecordWorld d;
+    stormGround(d.world, 5);
+    EditDigest edits;
+    d.cataclysm.onBlockChanged = [&](const glm::ivec3& c, BlockId b, uint8_t s) { edits.add(c, b, s); };
+    d.cataclysm.onEvent = [&](CataclysmKind k, bool started, float m) {
+        out << "  event " << int(k) << " " << started << " " << m << "\n";
+    };
+    const glm::vec3 focus{4.0f, 42.0f, -3.0f};
+    d.cataclysm.forceAll(focus);
+    d.cataclysm.startEarthquake(focus);
+    for (int i = 0; i < 30; ++i) {
+        const int changed = d.cataclysm.tick(2.0 + i * 0.1, 0.1f, focus, nullptr);
+        const HurricaneState& h = d.cataclysm.hurricane();
+        const TsunamiState& ts = d.cataclysm.tsunami();
+        const EarthquakeState& q = d.cataclysm.earthquake();
+        char text[400];
+        std::snprintf(text, sizeof text,
+                      "%d: eye %s r %.3f i %.3f | tsunami %s dir %s i %.3f | quake %s i %.3f | shake %.4f threat "
+                      "%.3f tornadoes %zu | changed %d total %d %016llx\n",
+                      i, v3(h.eye).c_str(), h.radius, h.intensity, v3(ts.front).c_str(), v3(ts.direction).c_str(),
+                      ts.intensity, v3(q.epicenter).c_str(), q.intensity, d.cataclysm.cameraShake(),
+                      d.cataclysm.stormThreat(), d.cataclysm.tornadoes().size(), changed, edits.count,
+                      static_cast<unsigned long long>(edits.digest));
+        out << text;
+        for (const TornadoState& s : d.cataclysm.tornadoes())
+            out << "  tornado " << v3(s.pos) << " r " << s.radius << "\n";
+    }
+    EditDigest rock;
+    d.asteroid.onBlockChanged = [&](const glm::ivec3& c, BlockId b, uint8_t s) { rock.add(c, b, s); };
+    d.asteroid.onPhase = [&](AsteroidSystem::Phase p, const glm::vec3& target) {
+        out << "  rock phase " << int(p) << " at " << v3(target) << "\n";
+    };
+    out << "rock started " << d.asteroid.forceStart({30.0f, 42.0f, 30.0f}, 1.0f) << "\n";
+    for (int i = 0; i < 25; ++i) {
+        const int changed = d.asteroid.tick(10.0 + i * 0.1, 0.1f, {30.0f, 42.0f, 30.0f}, nullptr);
+        char text[200];
+        std::snprintf(text, sizeof text, "rock %d: pos %s left %.2f crater %zu changed %d total %d %016llx\n", i,
+                      v3(d.asteroid.state().position).c_str(), d.asteroid.state().secondsRemaining,
+                      d.asteroid.craterCellsLeft(), changed, rock.count, static_cast<unsigned long long>(rock.digest));
+        out << text;
+    }
+    testsupport::expectMatchesRecord("storm_disaster_runs", out.str());
+}
