@@ -1,5 +1,6 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "game/storms/AsteroidSystem.h"
 #include "game/storms/CataclysmSystem.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace tevak2;
 
@@ -191,4 +193,28 @@ TEST(StormRecords, ForcedDisastersKeepTheirStatesAndEdits)
         out << text;
     }
     testsupport::expectMatchesRecord("storm_disaster_runs", out.str());
+}
+
+// The ground an earthquake fractures and the debris it throws, with where
+// each piece starts and how fast.
+TEST(StormRecords, EarthquakeFracturesKeepTheirCellsAndDebris)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    StormRecordWorld d;
+    stormGround(d.world, 5);
+    EditDigest edits;
+    d.cataclysm.onBlockChanged = [&](const glm::ivec3& c, BlockId b, uint8_t s) { edits.add(c, b, s); };
+    d.cataclysm.startEarthquake({-6.0f, 42.0f, 9.0f});
+    std::ostringstream out;
+    out << "epicentre " << v3(d.cataclysm.earthquake().epicenter) << "\n";
+    for (int i = 0; i < 6; ++i) {
+        const int removed = d.cataclysm.fractureEarthquakeTerrain(3.0 + i, 1.0f);
+        out << "pass " << i << ": removed " << removed << " total " << edits.count << " " << std::hex << edits.digest
+            << std::dec << "\n";
+    }
+    for (const std::vector<Entity>* list : {&d.entities.entities(), &d.entities.pending()})
+        for (const Entity& e : *list)
+            out << "debris " << int(e.type) << " at " << v3(e.pos) << " moving " << v3(e.vel) << "\n";
+    testsupport::expectMatchesRecord("storm_earthquake", out.str());
 }
