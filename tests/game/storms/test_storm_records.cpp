@@ -184,6 +184,7 @@ TEST(StormRecords, ForcedDisastersKeepTheirStatesAndEdits)
         out << "  rock phase " << int(p) << " at " << v3(target) << "\n";
     };
     out << "rock started " << d.asteroid.forceStart({30.0f, 42.0f, 30.0f}, 1.0f) << "\n";
+    int reported = 0;
     for (int i = 0; i < 25; ++i) {
         const int changed = d.asteroid.tick(10.0 + i * 0.1, 0.1f, {30.0f, 42.0f, 30.0f}, nullptr);
         char text[200];
@@ -191,7 +192,10 @@ TEST(StormRecords, ForcedDisastersKeepTheirStatesAndEdits)
                       v3(d.asteroid.state().position).c_str(), d.asteroid.state().secondsRemaining,
                       d.asteroid.craterCellsLeft(), changed, rock.count, static_cast<unsigned long long>(rock.digest));
         out << text;
+        reported += changed;
     }
+    // Each step answers the blocks it changed, the impact's own step too.
+    EXPECT_EQ(reported, rock.count);
     testsupport::expectMatchesRecord("storm_disaster_runs", out.str());
 }
 
