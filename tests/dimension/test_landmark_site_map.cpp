@@ -1,5 +1,6 @@
 #include "dimension/Dimension.h"
 #include "dimension/ProgressionLandmarks.h"
+#include "world/ContainerStore.h"
 #include "world/gen/WorldGen.h"
 
 #include "support/RecordedText.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 using namespace tevak2;
 
@@ -60,3 +62,48 @@ TEST(BuiltLayoutSites, GateSitesKeepTheirMap)
     }
     testsupport::expectMatchesRecord("landmark_gate_sites", out.str());
 }
+
+// The gate on flat worlds of each top block (solid ground only, never a liquid
+// or a layer of none), the Inferno's caves close round its first site, and
+// the Ark's return gate moving on through its candidates as each is touched.
+TEST(BuiltLayoutSites, FlatWorldsCavesAndArkCandidatesKeepTheirAnswers)
+{
+    std::ostringstream out;
+    struct Flat {
+        const char* name;
+        std::vector<SuperflatLayer> layers;
+    };
+    const Flat flats[] = {
+        {"grass", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Grass, 1}}},
+        {"water", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Water, 1}}},
+        {"lava", {{BlockId::Bedrock, 1}, {BlockId::Lava, 2}}},
+        {"sand", {{BlockId::Bedrock, 1}, {BlockId::Sand, 2}}},
+        {"glass", {{BlockId::Bedrock, 1}, {BlockId::Glass, 60}}},
+        {"torch", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Torch, 1}}},
+        {"empty top layer", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Water, 0}}},
+        {"tall", {{BlockId::Bedrock, 1}, {BlockId::Stone, 230}}},
+        {"none", {}},
+    };
+    for (const Flat& f : flats) {
+        SuperflatConfig c;
+        c.layers = f.layers;
+        Dimension flat(DimId::Overworld, 3u, "", false, GenMode::Superflat, c);
+        for (const glm::ivec2 column : {glm::ivec2{5, 5}, glm::ivec2{-37, -90}}) {
+            const ArkProgression::Site s = ProgressionLandmarks::locate(flat, column, false, 0, 0);
+            out << "flat " << f.name << " at " << column.x << " " << column.y << ": " << s.valid << " " << s.pos.y
+                << "\n";
+        }
+    }
+    Dimension inferno(DimId::Inferno, 4242u, "", false, GenMode::Overworld, SuperflatConfig{});
+    out << "caves\n" << siteMapRows(inferno, true, -276, -20, 4, 11);
+    Dimension ark(DimId::NoahsArk, 7u, "", false, GenMode::NoahsArk, SuperflatConfig{});
+    for (int i = 0; i < 13; ++i) {
+        const ArkProgression::Site s = ProgressionLandmarks::locateArkReturn(ark);
+        out << "ark return " << i << ": " << s.valid << " " << s.pos.x << " " << s.pos.y << " " << s.pos.z << "\n";
+        if (!s.valid)
+            break;
+        ark.containers.at(s.pos + glm::ivec3(0, 1, 0));
+    }
+    testsupport::expectMatchesRecord("landmark_flat_cave_ark", out.str());
+}
+
