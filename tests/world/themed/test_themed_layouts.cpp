@@ -131,6 +131,16 @@ TEST(BuiltLayoutThemed, LatteIslandsKeepTheirMapAndPlaces)
             places.push_back({"room", {r.x, r.floorY, r.z}});
             ++rooms;
         }
+    // Rooms far out on both sides, seen from the chunks of their lower edges,
+    // where a room reaches in from the cell beyond the chunk's own.
+    for (const int cz : {-12, -11, 4})
+        for (int cx = -14; cx <= 13; ++cx) {
+            latte::Room r;
+            if (!latte::roomAt(seed, cx, cz, r))
+                continue;
+            places.push_back({"far room x edge", {r.x - r.halfX, r.floorY, r.z}});
+            places.push_back({"far room z edge", {r.x, r.floorY, r.z - r.halfZ}});
+        }
     for (const Place& p : places) {
         out << p.name << " at " << p.at.x << " " << p.at.y << " " << p.at.z << "\n";
         Chunk chunk({chunkOf(p.at.x), chunkOf(p.at.z)});
