@@ -213,6 +213,25 @@ TEST(BuiltLayoutThemed, SecondFeatureAndLandmarkKindsKeepTheirLayout)
                 out << themedWindowRow("feature " + std::to_string(kind), gen, f.x, f.z, 0);
             }
         EXPECT_EQ(found, 4) << "feature " << kind;
+        // And the first site whose floating ground reaches just under its level,
+        // where what the feature digs or lays meets the ground.
+        bool grounded = false;
+        for (int cz = -30; cz <= 30 && !grounded; ++cz)
+            for (int cx = -30; cx <= 30 && !grounded; ++cx) {
+                const SecondPlacement::FeatureSite f = SecondPlacement::featureSite(seed, cx, cz);
+                if (f.kind != kind)
+                    continue;
+                Chunk chunk({chunkOf(f.x), chunkOf(f.z)});
+                gen.generateChunk(chunk);
+                const int lx = f.x - chunkOf(f.x) * 16;
+                const int lz = f.z - chunkOf(f.z) * 16;
+                if (chunk.getBlock(lx, f.level - 1, lz) == BlockId::Air && chunk.getBlock(lx, f.level - 2, lz) == BlockId::Air)
+                    continue;
+                grounded = true;
+                out << "grounded feature " << kind << " at " << f.x << " " << f.z << " level " << f.level << "\n";
+                out << themedChunkRow("grounded", chunk) << "\n";
+            }
+        out << "grounded feature " << kind << " found " << grounded << "\n";
     }
     for (int kind = 0; kind < SecondPlacement::kLandmarkKinds; ++kind) {
         int found = 0;
