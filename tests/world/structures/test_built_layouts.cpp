@@ -43,20 +43,26 @@ struct StampedCells {
     }
 };
 
-// The cells stamped into the chunks within `radius` chunks of the column.
+// The cells stamped into the chunks within `radius` chunks of the column. The
+// chunks start full of sponge, a block no structure uses, so the air a
+// building carves out shows as well as the blocks it lays.
 StampedCells stampedAround(const WorldGen& gen, int x, int z, int radius)
 {
     StampedCells f;
     for (int cz = (z >> 4) - radius; cz <= (z >> 4) + radius; ++cz)
         for (int cx = (x >> 4) - radius; cx <= (x >> 4) + radius; ++cx) {
             Chunk chunk({cx, cz});
+            for (int y = 1; y < 256; ++y)
+                for (int lz = 0; lz < 16; ++lz)
+                    for (int lx = 0; lx < 16; ++lx)
+                        chunk.setBlock(lx, y, lz, BlockId::Sponge);
             Structures::stamp(gen, chunk);
-            for (int y = 0; y < 256; ++y)
+            for (int y = 1; y < 256; ++y)
                 for (int lz = 0; lz < 16; ++lz)
                     for (int lx = 0; lx < 16; ++lx) {
                         const BlockId b = chunk.getBlock(lx, y, lz);
                         const uint8_t s = chunk.getBlockState(lx, y, lz);
-                        if (b != BlockId::Air || s != 0)
+                        if (b != BlockId::Sponge || s != 0)
                             f.add(cx * 16 + lx, y, cz * 16 + lz, static_cast<uint32_t>(b), s);
                         if (b == BlockId::Chest)
                             f.chests.push_back({cx * 16 + lx, y, cz * 16 + lz});

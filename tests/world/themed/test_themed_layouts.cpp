@@ -70,7 +70,12 @@ TEST(BuiltLayoutThemed, TutorialCampusChunksKeepTheirLayout)
     std::ostringstream out;
     for (int cz = -5; cz <= 10; ++cz)
         for (int cx = -7; cx <= 6; ++cx) {
+            // Full of sponge, which the campus never uses, so the air it carves shows.
             Chunk chunk({cx, cz});
+            for (int y = 1; y < 256; ++y)
+                for (int z = 0; z < 16; ++z)
+                    for (int x = 0; x < 16; ++x)
+                        chunk.setBlock(x, y, z, BlockId::Sponge);
             TutorialWorld::stamp(gen, chunk);
             out << themedChunkRow("campus", chunk) << "\n";
         }
