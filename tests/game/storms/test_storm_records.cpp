@@ -200,7 +200,7 @@ TEST(StormRecords, ForcedDisastersKeepTheirStatesAndEdits)
 }
 
 // The ground an earthquake fractures and the debris it throws, with where
-// each piece starts and how fast.
+// each bit of debris starts and how fast.
 TEST(StormRecords, EarthquakeFracturesKeepTheirCellsAndDebris)
 {
     BlockRegistry::init();
