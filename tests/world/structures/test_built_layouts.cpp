@@ -74,8 +74,8 @@ StampedCells stampedAround(const WorldGen& gen, int x, int z, int radius)
 std::string layoutRow(const std::string& label, const glm::ivec3& at, const StampedCells& f)
 {
     char text[256];
-    std::snprintf(text, sizeof text, "%s at %d %d %d: %d cells, box %d %d %d .. %d %d %d, digest %016llx", label.c_str(),
-                  at.x, at.y, at.z, f.cells, f.lo.x, f.lo.y, f.lo.z, f.hi.x, f.hi.y, f.hi.z,
+    std::snprintf(text, sizeof text, "%s at %d %d %d: %d cells, box %d %d %d .. %d %d %d, digest %016llx",
+                  label.c_str(), at.x, at.y, at.z, f.cells, f.lo.x, f.lo.y, f.lo.z, f.hi.x, f.hi.y, f.hi.z,
                   static_cast<unsigned long long>(f.digest));
     return text;
 }

@@ -79,13 +79,13 @@ TEST(BuiltLayoutTables, LandmarkCellsAndSurfaceSitesKeepTheirPlaces)
             out << " | castle " << at(Structures::jadeCastleInfo(inferno, cx, cz));
             out << " | fortress " << (Structures::zodazedFortressInfo(inferno, cx, cz, p) ? at(p) : "-");
             out << " | city " << (Structures::jadeCityInfo(jade, cx, cz, p) ? at(p) : "-");
-            out << " | palace "
-                << (Structures::cornPalaceInfo(poop, cx, cz, x, z, y, turn) ? at({x, y, z}) + " turn " + std::to_string(turn)
-                                                                             : "-");
+            const bool palace = Structures::cornPalaceInfo(poop, cx, cz, x, z, y, turn);
+            out << " | palace " << (palace ? at({x, y, z}) + " turn " + std::to_string(turn) : "-");
             out << " | stronghold " << (Structures::strongholdInfo(poop, cx, cz, p) ? at(p) : "-");
-            for (int kind = 0; kind <= 4; ++kind)
-                out << " | site " << kind << " "
-                    << (Structures::scatlingSiteInfo(poop, static_cast<ScatlingSiteKind>(kind), cx, cz, p) ? at(p) : "-");
+            for (int kind = 0; kind <= 4; ++kind) {
+                const bool site = Structures::scatlingSiteInfo(poop, static_cast<ScatlingSiteKind>(kind), cx, cz, p);
+                out << " | site " << kind << " " << (site ? at(p) : "-");
+            }
             out << "\n";
         }
     for (int kind = 0; kind <= 4; ++kind)

@@ -230,7 +230,8 @@ TEST(BuiltLayoutThemed, SecondFeatureAndLandmarkKindsKeepTheirLayout)
                 gen.generateChunk(chunk);
                 const int lx = f.x - chunkOf(f.x) * 16;
                 const int lz = f.z - chunkOf(f.z) * 16;
-                if (chunk.getBlock(lx, f.level - 1, lz) == BlockId::Air && chunk.getBlock(lx, f.level - 2, lz) == BlockId::Air)
+                if (chunk.getBlock(lx, f.level - 1, lz) == BlockId::Air &&
+                    chunk.getBlock(lx, f.level - 2, lz) == BlockId::Air)
                     continue;
                 grounded = true;
                 out << "grounded feature " << kind << " at " << f.x << " " << f.z << " level " << f.level << "\n";

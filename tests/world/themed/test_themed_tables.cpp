@@ -49,7 +49,8 @@ TEST(BuiltLayoutTables, ScatlingCampaignKeepsItsStagesJobsAndHauls)
     for (int i = 0; i < 13; ++i) {
         const ScatlingJob& j = ScatlingCampaign::currentJob(s);
         out << "job " << s.jobsCompleted << ": " << j.title << " wants " << j.wantedCount << " of "
-            << ItemRegistry::get(j.wanted).name << " for " << j.rewardCount << " of " << ItemRegistry::get(j.reward).name
+            << ItemRegistry::get(j.wanted).name << " for " << j.rewardCount << " of "
+            << ItemRegistry::get(j.reward).name
             << " and " << j.reputation << " reputation";
         ScatlingCampaign::countJobDone(s);
         out << " -> " << s.reputation << "\n";
