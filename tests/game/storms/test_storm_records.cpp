@@ -222,3 +222,53 @@ TEST(StormRecords, EarthquakeFracturesKeepTheirCellsAndDebris)
             out << "debris " << int(e.type) << " at " << v3(e.pos) << " moving " << v3(e.vel) << "\n";
     testsupport::expectMatchesRecord("storm_earthquake", out.str());
 }
+
+// Natural tornadoes at each weather: the second the first warning comes (one
+// in every check interval, after the opening cooldown), or none over an hour.
+TEST(StormRecords, NaturalTornadoesComeAtTheirWeathersRate)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream out;
+    for (const float storminess : {-1.0f, 0.0f, 0.3f, 0.31f, 0.65f, 0.66f, 1.0f}) {
+        StormRecordWorld t;
+        stormGround(t.world, 2);
+        int warnedAt = -1;
+        t.tornado.onPhase = [&](TornadoPhase phase, uint8_t) {
+            if (phase == TornadoPhase::Warning && warnedAt < 0)
+                warnedAt = 0;
+        };
+        for (int i = 0; i < 36000 && warnedAt < 0; ++i) {
+            t.tornado.tick(i * 0.1, 0.1f, storminess, {0.0f, 42.0f, 0.0f}, nullptr);
+            if (warnedAt == 0)
+                warnedAt = i;
+        }
+        out << "storminess " << storminess << ": every " << TornadoSystem::naturalCheckSeconds(storminess)
+            << " s, first warning at tick " << warnedAt << "\n";
+    }
+    testsupport::expectMatchesRecord("storm_natural_tornadoes", out.str());
+}
+
+// A disaster edits only loaded cells from height 1 to 255, and answers false
+// for a cell it leaves as it was.
+TEST(StormRecords, DisasterEditsKeepToTheLoadedHeights)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    StormRecordWorld d;
+    stormGround(d.world, 1);
+    const struct {
+        glm::ivec3 cell;
+        BlockId block;
+        bool changed;
+    } cases[] = {
+        {{3, 0, 3}, BlockId::Stone, false},    {{3, 1, 3}, BlockId::Stone, true},
+        {{3, 255, 3}, BlockId::Stone, true},   {{3, 256, 3}, BlockId::Stone, false},
+        {{3, 255, 3}, BlockId::Stone, false},  {{-16, 50, -16}, BlockId::Stone, true},
+        {{15, 50, 15}, BlockId::Stone, true},  {{16, 50, 0}, BlockId::Stone, false},
+        {{0, 50, -17}, BlockId::Stone, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(d.cataclysm.replaceLoaded(c.cell, c.block, 1.0), c.changed)
+            << c.cell.x << " " << c.cell.y << " " << c.cell.z;
+}
