@@ -2,6 +2,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
+#include "entity/Player.h"
 #include "game/storms/AsteroidSystem.h"
 #include "game/storms/CataclysmSystem.h"
 #include "game/storms/TornadoSystem.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -271,4 +274,69 @@ TEST(StormRecords, DisasterEditsKeepToTheLoadedHeights)
     for (const auto& c : cases)
         EXPECT_EQ(d.cataclysm.replaceLoaded(c.cell, c.block, 1.0), c.changed)
             << c.cell.x << " " << c.cell.y << " " << c.cell.z;
+}
+
+// How often each category and kind comes first from a natural watch, over many
+// seeds, in fair and in stormy weather: every threshold of the category table
+// moves a count.
+TEST(StormRecords, NaturalTornadoCategoriesKeepTheirShares)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream out;
+    for (const float storminess : {0.2f, 1.0f}) {
+        std::map<std::string, int> shares;
+        for (uint32_t seed = 1; seed <= 3000; ++seed) {
+            World world;
+            EntityManager entities{world, 5u, DimId::RevavAri};
+            FireSystem fire{world, 5u};
+            TornadoSystem tornado{world, entities, fire, seed};
+            bool warned = false;
+            tornado.onPhase = [&](TornadoPhase phase, uint8_t category) {
+                if (phase != TornadoPhase::Warning || warned)
+                    return;
+                warned = true;
+                ++shares["category " + std::to_string(category) + " kind " + std::to_string(tornado.state.kind)];
+            };
+            for (int i = 0; i < 40000 && !warned; ++i)
+                tornado.tick(i * 0.1, 0.1f, storminess, {0.0f, 42.0f, 0.0f}, nullptr);
+        }
+        out << "storminess " << storminess << ":";
+        for (const auto& [name, count] : shares)
+            out << " " << name << " " << count << ";";
+        out << "\n";
+    }
+    testsupport::expectMatchesRecord("storm_natural_categories", out.str());
+}
+
+// A disaster's push on a player: how much of the hurricane's reaches a player
+// under each sky light, in water, and not at all in the modes it spares; and
+// which kinds a system calls active, past the last kind too.
+TEST(StormRecords, DisasterPushesFollowCoverAndModes)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    StormRecordWorld d;
+    stormGround(d.world, 1);
+    d.cataclysm.startHurricane({0.0f, 42.0f, 0.0f});
+    CataclysmForce force = d.cataclysm.hurricaneForce();
+    force.intensity = 1.0f;
+    std::ostringstream out;
+    for (const int sky : {15, 14, 13, 0})
+        for (const bool water : {false, true})
+            for (const GameMode mode : {GameMode::Survival, GameMode::Creative, GameMode::Spectator}) {
+                Player p;
+                p.mode = mode;
+                p.pos = force.center + glm::vec3(force.radius * 0.4f, 0.0f, 3.0f);
+                p.pos.y = 42.0f;
+                const glm::ivec3 head(static_cast<int>(std::floor(p.pos.x)), 43, static_cast<int>(std::floor(p.pos.z)));
+                d.world.setBlock(head.x, head.y, head.z, water ? BlockId::Water : BlockId::Air);
+                d.world.setSky(head.x, head.y, head.z, static_cast<uint8_t>(sky));
+                const bool pushed = CataclysmSystem::applyPlayerForce(d.world, p, force, 0.1f);
+                out << "sky " << sky << " water " << water << " mode " << int(mode) << ": " << pushed << " "
+                    << v3(p.vel) << "\n";
+            }
+    for (int kind = 0; kind <= 3; ++kind)
+        out << "active " << kind << ": " << d.cataclysm.active(static_cast<CataclysmKind>(kind)) << "\n";
+    testsupport::expectMatchesRecord("storm_disaster_pushes", out.str());
 }
