@@ -36,7 +36,8 @@ struct StormRecordWorld {
 };
 
 // Ground over the chunks [-n, n) squared: stone to y 39, dirt, grass at 41, a
-// pond west of the origin, and plank posts every 9 blocks to be torn out.
+// pond west of the origin, plank posts every 9 blocks to be torn out and tufts
+// of tall grass standing on the ground between them.
 void stormGround(World& w, int n)
 {
     for (int z = -16 * n; z < 16 * n; ++z)
@@ -49,6 +50,8 @@ void stormGround(World& w, int n)
             if (!pond && x % 9 == 0 && z % 9 == 0)
                 for (int y = 42; y <= 44; ++y)
                     w.setBlock(x, y, z, BlockId::Planks);
+            else if (!pond && (x + 2 * z) % 5 == 0)
+                w.setBlock(x, 42, z, BlockId::TallGrass);
         }
 }
 
@@ -339,4 +342,33 @@ TEST(StormRecords, DisasterPushesFollowCoverAndModes)
     for (int kind = 0; kind <= 3; ++kind)
         out << "active " << kind << ": " << d.cataclysm.active(static_cast<CataclysmKind>(kind)) << "\n";
     testsupport::expectMatchesRecord("storm_disaster_pushes", out.str());
+}
+
+// The surface a tornado stands on: the topmost solid, water, lava or fire cell
+// of a column, never a plant or the air over it; -1 for an empty or unloaded column.
+TEST(StormRecords, TornadoSurfaceIsTheTopSolidOrLiquidCell)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    StormRecordWorld t;
+    stormGround(t.world, 1);
+    const struct {
+        BlockId top;
+        int y;
+        int surface;
+    } cases[] = {
+        {BlockId::Stone, 60, 60}, {BlockId::Water, 61, 61}, {BlockId::Lava, 62, 62},
+        {BlockId::Fire, 63, 63},  {BlockId::TallGrass, 64, 41}, {BlockId::Air, 65, 41},
+    };
+    ASSERT_EQ(t.world.getBlock(2, 42, 4), BlockId::TallGrass);
+    int x = 1;
+    for (const auto& c : cases) {
+        t.world.setBlock(x, c.y, 5, c.top);
+        EXPECT_EQ(t.tornado.surfaceY(x, 5), c.surface) << static_cast<int>(c.top);
+        x += 2;
+    }
+    for (int y = 36; y <= 42; ++y)
+        t.world.setBlock(13, y, 7, BlockId::Air);
+    EXPECT_EQ(t.tornado.surfaceY(13, 7), -1);
+    EXPECT_EQ(t.tornado.surfaceY(100, 5), -1);
 }
