@@ -372,3 +372,30 @@ TEST(StormRecords, TornadoSurfaceIsTheTopSolidOrLiquidCell)
     EXPECT_EQ(t.tornado.surfaceY(13, 7), -1);
     EXPECT_EQ(t.tornado.surfaceY(100, 5), -1);
 }
+
+// A hurricane alone over the fixed ground for a minute: what its winds strip
+// and throw as they strengthen, every ten seconds.
+TEST(StormRecords, HurricaneStripsKeepTheirCellsAndDebris)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    StormRecordWorld d;
+    stormGround(d.world, 5);
+    EditDigest edits;
+    d.cataclysm.onBlockChanged = [&](const glm::ivec3& c, BlockId b, uint8_t s) { edits.add(c, b, s); };
+    const glm::vec3 focus{4.0f, 42.0f, -3.0f};
+    d.cataclysm.startHurricane(focus);
+    std::ostringstream out;
+    for (int i = 1; i <= 600; ++i) {
+        d.cataclysm.tick(i * 0.1, 0.1f, focus, nullptr);
+        if (i % 100 != 0)
+            continue;
+        char text[200];
+        std::snprintf(text, sizeof text, "%d: eye %s i %.3f edits %d %016llx debris %zu\n", i,
+                      v3(d.cataclysm.hurricane().eye).c_str(), d.cataclysm.hurricane().intensity, edits.count,
+                      static_cast<unsigned long long>(edits.digest),
+                      d.entities.count() + d.entities.pending().size());
+        out << text;
+    }
+    testsupport::expectMatchesRecord("storm_hurricane", out.str());
+}
