@@ -399,3 +399,90 @@ TEST(StormRecords, HurricaneStripsKeepTheirCellsAndDebris)
     }
     testsupport::expectMatchesRecord("storm_hurricane", out.str());
 }
+
+// The schedule a new disaster system starts with for a few seeds, a hurricane
+// starting once its countdown runs out, the threat as each countdown nears its
+// lead, a tornado's wind on a player at points round it, a tornado running
+// into its mature stage, and a rock striking ground that is loaded only east
+// of the origin.
+TEST(StormRecords, SchedulesPlayerWindAndLongRunsKeepTheirValues)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream out;
+    for (const uint32_t seed : {1u, 0xCA7Au, 99999u}) {
+        World world;
+        EntityManager entities{world, 5u, DimId::RevavAri};
+        FireSystem fire{world, 5u};
+        TornadoSystem tornado{world, entities, fire, 0x5EEDu};
+        CataclysmSystem c{world, entities, fire, tornado, seed};
+        char text[128];
+        std::snprintf(text, sizeof text, "seed %u: hurricane %.2f tsunami %.2f quake %.2f threat %.4f\n", seed,
+                      c.countdown(CataclysmKind::Hurricane), c.countdown(CataclysmKind::Tsunami),
+                      c.countdown(CataclysmKind::Earthquake), c.stormThreat());
+        out << text;
+    }
+    StormRecordWorld d;
+    stormGround(d.world, 3);
+    int started = 0;
+    d.cataclysm.onEvent = [&](CataclysmKind k, bool s, float) { started += k == CataclysmKind::Hurricane && s; };
+    d.cataclysm.setCountdown(CataclysmKind::Tsunami, 900.0f);
+    for (const float left : {44.0f, 30.0f, 10.0f})
+        for (const CataclysmKind k : {CataclysmKind::Hurricane, CataclysmKind::Tsunami}) {
+            d.cataclysm.setCountdown(CataclysmKind::Hurricane, 900.0f);
+            d.cataclysm.setCountdown(CataclysmKind::Tsunami, 900.0f);
+            d.cataclysm.setCountdown(k, left);
+            out << "threat kind " << int(k) << " at " << left << ": " << d.cataclysm.stormThreat() << "\n";
+        }
+    d.cataclysm.setCountdown(CataclysmKind::Tsunami, 900.0f);
+    d.cataclysm.setCountdown(CataclysmKind::Hurricane, 0.3f);
+    for (int i = 0; i < 10; ++i)
+        d.cataclysm.tick(i * 0.1, 0.1f, {0.0f, 42.0f, 0.0f}, nullptr);
+    out << "hurricane started " << started << " active " << d.cataclysm.active(CataclysmKind::Hurricane) << "\n";
+
+    TornadoState s;
+    s.phase = static_cast<uint8_t>(TornadoPhase::Active);
+    s.category = 3;
+    s.kind = static_cast<uint8_t>(TornadoKind::Cone);
+    s.pos = {0.0f, 42.0f, 0.0f};
+    s.radius = tornadoMatureRadius(3, TornadoKind::Cone);
+    s.height = tornadoMatureHeight(3, TornadoKind::Cone);
+    s.intensity = 1.0f;
+    s.ageSeconds = 4.0f;
+    for (const glm::vec3 at : {glm::vec3(6.0f, 42.0f, 0.0f), glm::vec3(-12.0f, 42.0f, 5.0f), glm::vec3(0.0f, 50.0f, -20.0f)}) {
+        Player p;
+        p.pos = at;
+        const bool pushed = TornadoSystem::applyPlayerWind(d.world, p, s, 0.1f);
+        out << "player wind at " << v3(at) << ": " << pushed << " " << v3(p.vel) << "\n";
+    }
+
+    StormRecordWorld t;
+    stormGround(t.world, 5);
+    t.tornado.forceStart({0.0f, 90.0f, 0.0f}, 2, 0.0f, TornadoKind::Cone, 0.0f);
+    for (int i = 0; i < 900; ++i) {
+        t.tornado.tick(1.0 + i * 0.1, 0.1f, -1.0f, {}, nullptr);
+        if (i % 60 == 59) {
+            char text[160];
+            std::snprintf(text, sizeof text, "long run %d: phase %d stage %d pos %s r %.3f i %.4f\n", i,
+                          t.tornado.state.phase, t.tornado.state.stage, v3(t.tornado.state.pos).c_str(),
+                          t.tornado.state.radius, t.tornado.state.intensity);
+            out << text;
+        }
+    }
+
+    World east;
+    for (int z = 0; z < 32; ++z)
+        for (int x = 64; x < 96; ++x)
+            for (int y = 36; y <= 41; ++y)
+                east.setBlock(x, y, z, BlockId::Stone);
+    EntityManager entities{east, 5u, DimId::RevavAri};
+    FireSystem fire{east, 5u};
+    AsteroidSystem rock{east, entities, fire, 0xA57Eu};
+    EditDigest edits;
+    rock.onBlockChanged = [&](const glm::ivec3& c, BlockId b, uint8_t st) { edits.add(c, b, st); };
+    out << "east rock " << rock.forceStart({80.0f, 42.0f, 16.0f}, 0.5f) << " at " << v3(rock.state().target) << "\n";
+    for (int i = 0; i < 40; ++i)
+        rock.tick(1.0 + i * 0.1, 0.1f, {80.0f, 42.0f, 16.0f}, nullptr);
+    out << "east rock edits " << edits.count << " " << std::hex << edits.digest << std::dec << "\n";
+    testsupport::expectMatchesRecord("storm_schedules_and_runs", out.str());
+}
