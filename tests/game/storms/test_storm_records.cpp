@@ -449,7 +449,8 @@ TEST(StormRecords, SchedulesPlayerWindAndLongRunsKeepTheirValues)
     s.height = tornadoMatureHeight(3, TornadoKind::Cone);
     s.intensity = 1.0f;
     s.ageSeconds = 4.0f;
-    for (const glm::vec3 at : {glm::vec3(6.0f, 42.0f, 0.0f), glm::vec3(-12.0f, 42.0f, 5.0f), glm::vec3(0.0f, 50.0f, -20.0f)}) {
+    for (const glm::vec3 at :
+         {glm::vec3(6.0f, 42.0f, 0.0f), glm::vec3(-12.0f, 42.0f, 5.0f), glm::vec3(0.0f, 50.0f, -20.0f)}) {
         Player p;
         p.pos = at;
         const bool pushed = TornadoSystem::applyPlayerWind(d.world, p, s, 0.1f);
