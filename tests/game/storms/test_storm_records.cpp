@@ -335,9 +335,10 @@ TEST(StormRecords, DisasterPushesFollowCoverAndModes)
                 const glm::ivec3 head(static_cast<int>(std::floor(p.pos.x)), 43, static_cast<int>(std::floor(p.pos.z)));
                 d.world.setBlock(head.x, head.y, head.z, water ? BlockId::Water : BlockId::Air);
                 d.world.setSky(head.x, head.y, head.z, static_cast<uint8_t>(sky));
+                p.onGround = true;
                 const bool pushed = CataclysmSystem::applyPlayerForce(d.world, p, force, 0.1f);
                 out << "sky " << sky << " water " << water << " mode " << int(mode) << ": " << pushed << " "
-                    << v3(p.vel) << "\n";
+                    << v3(p.vel) << " wind time " << p.tornadoWindTime << " on ground " << p.onGround << "\n";
             }
     for (int kind = 0; kind <= 3; ++kind)
         out << "active " << kind << ": " << d.cataclysm.active(static_cast<CataclysmKind>(kind)) << "\n";
@@ -453,8 +454,16 @@ TEST(StormRecords, SchedulesPlayerWindAndLongRunsKeepTheirValues)
          {glm::vec3(6.0f, 42.0f, 0.0f), glm::vec3(-12.0f, 42.0f, 5.0f), glm::vec3(0.0f, 50.0f, -20.0f)}) {
         Player p;
         p.pos = at;
+        p.onGround = true;
         const bool pushed = TornadoSystem::applyPlayerWind(d.world, p, s, 0.1f);
-        out << "player wind at " << v3(at) << ": " << pushed << " " << v3(p.vel) << "\n";
+        out << "player wind at " << v3(at) << ": " << pushed << " " << v3(p.vel) << " wind time "
+            << p.tornadoWindTime << " on ground " << p.onGround << "\n";
+        // Contact hits for steps of each length, a clock half run out.
+        for (const float dt : {0.1f, 0.0f, -0.5f, NAN}) {
+            float clock = 0.5f;
+            const int hits = TornadoSystem::contactDamagePulses(s, at, true, true, dt, clock);
+            out << "  hits for step " << dt << ": " << hits << " clock " << clock << "\n";
+        }
     }
 
     StormRecordWorld t;
