@@ -105,14 +105,14 @@ int AsteroidSystem::tick(double now, float dt, const glm::vec3& focus, Player* p
                 onEffect(m_state.position, 0);
         }
         if (m_state.secondsRemaining <= 0.0f)
-            beginImpact(now, player);
+            return beginImpact(now, player);
         return 0;
     }
     case Phase::Impact: {
-        const int edits = drainCrater(now);
+        int edits = drainCrater(now);
         m_state.secondsRemaining = std::max(m_state.secondsRemaining - step, 0.0f);
         if (m_crater.empty())
-            finishImpact(now);
+            edits += finishImpact(now);
         return edits;
     }
     }
@@ -168,8 +168,9 @@ int AsteroidSystem::drainCrater(double now)
     return removed;
 }
 
-void AsteroidSystem::finishImpact(double now)
+int AsteroidSystem::finishImpact(double now)
 {
+    int set = 0;
     const int X = floorToInt(m_state.target.x);
     const int Y = floorToInt(m_state.target.y);
     const int Z = floorToInt(m_state.target.z);
@@ -183,16 +184,19 @@ void AsteroidSystem::finishImpact(double now)
             if (b != BlockId::Air && !canBreak(b))
                 continue;
             setCell(c, BlockId::Magma, now);
+            ++set;
             const glm::ivec3 up = c + glm::ivec3(0, 1, 0);
             if (up.y <= 255 && m_world.getBlock(up.x, up.y, up.z) == BlockId::Air) {
                 setCell(up, BlockId::Fire, now);
                 m_fire.schedule(up, now);
+                ++set;
             }
         }
     }
     m_state.phase = Phase::Idle;
     m_state.secondsRemaining = 0.0f;
     m_countdown = static_cast<float>(random() % 151u) + 150.0f;
+    return set;
 }
 
 } // namespace tevak2

@@ -1,0 +1,109 @@
+#include "dimension/Dimension.h"
+#include "dimension/ProgressionLandmarks.h"
+#include "world/ContainerStore.h"
+#include "world/gen/WorldGen.h"
+
+#include "support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+// One character per column tried on its own: '.' refused, else the gate's
+// ground height modulo 36 as a letter or digit, so a changed verdict or height
+// shows in the row of its column.
+std::string siteMapRows(Dimension& dim, bool inferno, int x0, int z0, int step, int count)
+{
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::ostringstream out;
+    for (int j = 0; j < count; ++j) {
+        const int z = z0 + j * step;
+        out << "z " << z << ": ";
+        for (int i = 0; i < count; ++i) {
+            const ArkProgression::Site s = ProgressionLandmarks::locate(dim, {x0 + i * step, z}, inferno, 0, 0);
+            out << (s.valid ? kDigits[((s.pos.y % 36) + 36) % 36] : '.');
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+} // namespace
+
+// Where the gate may stand, column by column on both sides of the origin, and
+// the sites the ring search settles on from there.
+TEST(BuiltLayoutSites, GateSitesKeepTheirMap)
+{
+    Dimension over(DimId::Overworld, 4242u, "", false, GenMode::Overworld, SuperflatConfig{});
+    std::ostringstream out;
+    out << siteMapRows(over, false, -620, -540, 40, 24);
+    for (const glm::ivec2 start : {glm::ivec2{0, 0}, glm::ivec2{-700, -900}, glm::ivec2{333, -47}}) {
+        const ArkProgression::Site s = ProgressionLandmarks::locate(over, start, false, 0, 12);
+        out << "search from " << start.x << " " << start.y << ": " << s.valid << " " << s.pos.x << " " << s.pos.y
+            << " " << s.pos.z << "\n";
+    }
+    Dimension inferno(DimId::Inferno, 4242u, "", false, GenMode::Overworld, SuperflatConfig{});
+    out << "inferno\n" << siteMapRows(inferno, true, -300, -260, 40, 12);
+    for (const glm::ivec2 start : {glm::ivec2{0, 0}, glm::ivec2{-500, -300}}) {
+        const ArkProgression::Site s = ProgressionLandmarks::locate(inferno, start, true, 0, 20);
+        out << "inferno search from " << start.x << " " << start.y << ": " << s.valid << " " << s.pos.x << " "
+            << s.pos.y << " " << s.pos.z << "\n";
+    }
+    for (const glm::ivec2 column : {glm::ivec2{0, 0}, glm::ivec2{-2000, 1500}, glm::ivec2{191, -193}}) {
+        glm::ivec3 raid{0};
+        const bool found = ProgressionLandmarks::nearestRaid(over.generator(), column, raid);
+        out << "raid from " << column.x << " " << column.y << ": " << found << " " << raid.x << " " << raid.y << " "
+            << raid.z << "\n";
+    }
+    testsupport::expectMatchesRecord("landmark_gate_sites", out.str());
+}
+
+// The gate on flat worlds of each top block (solid ground only, never a liquid
+// or a layer of none), the Inferno's caves close round its first site, and
+// the Ark's return gate moving on through its candidates as each is touched.
+TEST(BuiltLayoutSites, FlatWorldsCavesAndArkCandidatesKeepTheirAnswers)
+{
+    std::ostringstream out;
+    struct Flat {
+        const char* name;
+        std::vector<SuperflatLayer> layers;
+    };
+    const Flat flats[] = {
+        {"grass", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Grass, 1}}},
+        {"water", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Water, 1}}},
+        {"lava", {{BlockId::Bedrock, 1}, {BlockId::Lava, 2}}},
+        {"sand", {{BlockId::Bedrock, 1}, {BlockId::Sand, 2}}},
+        {"glass", {{BlockId::Bedrock, 1}, {BlockId::Glass, 60}}},
+        {"torch", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Torch, 1}}},
+        {"empty top layer", {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {BlockId::Water, 0}}},
+        {"tall", {{BlockId::Bedrock, 1}, {BlockId::Stone, 230}}},
+        {"none", {}},
+    };
+    for (const Flat& f : flats) {
+        SuperflatConfig c;
+        c.layers = f.layers;
+        Dimension flat(DimId::Overworld, 3u, "", false, GenMode::Superflat, c);
+        for (const glm::ivec2 column : {glm::ivec2{5, 5}, glm::ivec2{-37, -90}}) {
+            const ArkProgression::Site s = ProgressionLandmarks::locate(flat, column, false, 0, 0);
+            out << "flat " << f.name << " at " << column.x << " " << column.y << ": " << s.valid << " " << s.pos.y
+                << "\n";
+        }
+    }
+    Dimension inferno(DimId::Inferno, 4242u, "", false, GenMode::Overworld, SuperflatConfig{});
+    out << "caves\n" << siteMapRows(inferno, true, -276, -20, 4, 11);
+    Dimension ark(DimId::NoahsArk, 7u, "", false, GenMode::NoahsArk, SuperflatConfig{});
+    for (int i = 0; i < 13; ++i) {
+        const ArkProgression::Site s = ProgressionLandmarks::locateArkReturn(ark);
+        out << "ark return " << i << ": " << s.valid << " " << s.pos.x << " " << s.pos.y << " " << s.pos.z << "\n";
+        if (!s.valid)
+            break;
+        ark.containers.at(s.pos + glm::ivec3(0, 1, 0));
+    }
+    testsupport::expectMatchesRecord("landmark_flat_cave_ark", out.str());
+}
+
