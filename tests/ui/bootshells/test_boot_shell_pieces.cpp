@@ -1,0 +1,161 @@
+// Pieces of the start-up themes that come in sets: the name pills under the
+// orbital home icons, the specks of the card's splash, the canopy of every
+// block tree on the title terrain, and the pair of adventurers in each world.
+
+#include "support/MenuRig.h"
+#include "support/UiCapture.h"
+#include "support/UiKitGuard.h"
+#include "ui/MenuKit.h"
+#include "ui/bootshells/BootShells.h"
+
+#include <glm/vector_relational.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace tevak2;
+using uitest::Shape;
+
+namespace {
+
+bool rgbIs(const Shape& s, glm::vec3 rgb)
+{
+    return glm::all(glm::lessThan(glm::abs(glm::vec3(s.colour) - rgb), glm::vec3(1e-4f)));
+}
+
+bool near(float a, float b)
+{
+    return std::fabs(a - b) < 0.01f;
+}
+
+// Each home icon's name sits on a pill 1.7 F by 0.48 F, F = 0.13 H capped at
+// 96, inside a lighter rim 4 units wide on every side.
+TEST(BootShellPieces, EveryOrbitalNamePillSitsInsideAnEvenRim)
+{
+    uitest::MenuRig rig;
+    auto frame = [&](bool back) {
+        rig.begin();
+        return orbital::mainMenu(rig.ui, rig.cap.hud, false, rig.now, 0, 0, false, 5.0f, back);
+    };
+    for (int i = 0; i < 3 && orbital::panelOpen(); ++i)
+        frame(true);
+    ASSERT_FALSE(orbital::panelOpen());
+    frame(false);
+    const std::vector<Shape> shapes = rig.cap.take();
+    const float F = std::min(0.13f * rig.cap.hud.height, 96.0f);
+    int pills = 0;
+    for (const Shape& pill : shapes) {
+        if (!pill.is("hud_quads") || !near(pill.w(), 1.7f * F) || !near(pill.h(), 0.48f * F))
+            continue;
+        ++pills;
+        int rims = 0;
+        for (const Shape& rim : shapes)
+            if (rim.is("hud_quads") && near(rim.w(), pill.w() + 8.0f) && near(rim.h(), pill.h() + 8.0f) &&
+                near(rim.x0, pill.x0 - 4.0f) && std::fabs(rim.y0 - pill.y0) < F) {
+                EXPECT_NEAR(rim.y0, pill.y0 - 4.0f, 0.01f) << "pill at " << pill.x0 << "," << pill.y0;
+                ++rims;
+            }
+        EXPECT_EQ(rims, 1) << "pill at " << pill.x0 << "," << pill.y0;
+    }
+    EXPECT_EQ(pills, 4);
+}
+
+// The splash lands as a few specks and spreads into all of them; none is out
+// before the splash starts.
+TEST(BootShellPieces, TheCardSplashSpecksSpreadInAsItGrows)
+{
+    uitest::KitGuard guard;
+    uitest::CaptureHud cap;
+    const glm::vec3 red(0.612f, 0.043f, 0.055f);
+    auto splashShapes = [&](float t) {
+        herocard::card(cap.hud, t, "TEVAK 2");
+        int n = 0;
+        for (const Shape& s : cap.take())
+            n += s.is("hud_quads") && rgbIs(s, red) ? 1 : 0;
+        return n;
+    };
+    // Ten drops with five tail circles each, and 64 specks.
+    const int all = 10 * 6 + 64;
+    const float early = 1.03f, late = 3.0f;
+    ASSERT_GT(herocard::frameAt(early).splat, 0.0f);
+    ASSERT_LT(herocard::frameAt(early).splat, 0.02f);
+    ASSERT_EQ(herocard::frameAt(late).splat, 1.0f);
+    EXPECT_EQ(splashShapes(1.0f), 0);
+    const int first = splashShapes(early);
+    EXPECT_GE(first, 6) << "the first drop and its tail";
+    EXPECT_LT(first, 6 + 8) << "only the earliest specks";
+    EXPECT_EQ(splashShapes(late), all);
+}
+
+// A tree on the title terrain stands a trunk two tiles tall with a canopy of
+// three by two leaf tiles on top.
+TEST(BootShellPieces, EveryTitleTreeCarriesTwoRowsOfLeaves)
+{
+    uitest::MenuRig rig;
+    rig.begin();
+    corvanel::mainMenu(rig.ui, rig.cap.hud, false, 12.0f, 0, 0, false, 0.0f);
+    const std::vector<Shape> shapes = rig.cap.take();
+    int trees = 0;
+    for (const Shape& trunk : shapes) {
+        if (!trunk.is("hud_quads") || trunk.h() < 20.0f || !near(trunk.w(), 0.2f * trunk.h()))
+            continue;
+        const float T = 0.5f * trunk.h();
+        const float left = trunk.x0 - 0.3f * T; // the trunk's column
+        if (left + 2.0f * T < 0.0f || left - T > rig.cap.hud.width)
+            continue;
+        ++trees;
+        // The six canopy cells: a row of three on the trunk's top and one more above it.
+        for (int r = 1; r <= 2; ++r)
+            for (int c = -1; c <= 1; ++c) {
+                const float x = left + static_cast<float>(c) * T, y = trunk.y0 - static_cast<float>(r) * T;
+                bool leaf = false;
+                for (const Shape& s : shapes)
+                    leaf = leaf || (s.is("hud_quads") && s.colour.g > s.colour.r && s.colour.g > s.colour.b &&
+                                    near(s.x0, x) && near(s.y0, y) && near(s.w(), T) && near(s.h(), T));
+                EXPECT_TRUE(leaf) << "tree at " << left << " of tile " << T << ": no leaf " << c << " across, "
+                                  << r << " up";
+            }
+    }
+    EXPECT_GT(trees, 2);
+}
+
+// In every world of the voyage the tall adventurer and the short one sway
+// against each other.
+TEST(BootShellPieces, TheTwoAdventurersSwayOppositeWaysInEveryWorld)
+{
+    uitest::KitGuard guard;
+    menukit::configureTonal3(menukit::materialDark(), menukit::materialContrast(), false);
+    uitest::CaptureHud cap;
+    const float H = cap.hud.height;
+    const glm::vec3 trousers(0.075f, 0.1f, 0.15f);
+    // The left edge of each figure's near trouser leg, tall figure first.
+    auto legs = [&](float t, float out[2]) {
+        portalverse::boot(cap.hud, t);
+        int found = 0;
+        for (const Shape& s : cap.take()) {
+            if (!s.is("hud_quads") || !rgbIs(s, trousers) || s.colour.a < 0.99f)
+                continue;
+            const bool tall = near(s.h(), 0.35f * 0.73f * H);
+            const bool small = near(s.h(), 0.35f * 0.56f * H);
+            if (tall || small) {
+                out[tall ? 0 : 1] = s.x0;
+                ++found;
+            }
+        }
+        return found;
+    };
+    const float from = 2.15f, scene = 18.95f / 6.0f;
+    for (int k = 0; k < 6; ++k) {
+        const float t1 = from + scene * (k + 0.3f), t2 = from + scene * (k + 0.9f);
+        float a[2] = {0, 0}, b[2] = {0, 0};
+        ASSERT_EQ(legs(t1, a), 2) << "world " << k;
+        ASSERT_EQ(legs(t2, b), 2) << "world " << k;
+        const float tall = b[0] - a[0], small = b[1] - a[1];
+        EXPECT_GT(std::fabs(tall), 1.0f) << "world " << k;
+        EXPECT_NEAR(tall, -small, 0.05f) << "world " << k;
+    }
+}
+
+} // namespace
