@@ -1,4 +1,4 @@
-// Where the school cabinet's screens put their pieces, which sheet picture
+// Where the school cabinet's screens put what they show, which sheet picture
 // each billboard of the view shows, how near a wall a billboard still shows,
 // and which phases play the title melody.
 

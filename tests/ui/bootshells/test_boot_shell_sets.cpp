@@ -1,5 +1,5 @@
-// Pieces of the start-up themes that come in sets: the name pills under the
-// orbital home icons, the specks of the card's splash, the canopy of every
+// What the start-up themes draw in sets: the name pills under the
+// orbital home icons, the flecks of the card's splash, the canopy of every
 // block tree on the title terrain, and the pair of adventurers in each world.
 
 #include "support/MenuRig.h"
@@ -32,7 +32,7 @@ bool near(float a, float b)
 
 // Each home icon's name sits on a pill 1.7 F by 0.48 F, F = 0.13 H capped at
 // 96, inside a lighter rim 4 units wide on every side.
-TEST(BootShellPieces, EveryOrbitalNamePillSitsInsideAnEvenRim)
+TEST(BootShellSets, EveryOrbitalNamePillSitsInsideAnEvenRim)
 {
     uitest::MenuRig rig;
     auto frame = [&](bool back) {
@@ -62,9 +62,9 @@ TEST(BootShellPieces, EveryOrbitalNamePillSitsInsideAnEvenRim)
     EXPECT_EQ(pills, 4);
 }
 
-// The splash lands as a few specks and spreads into all of them; none is out
+// The splash lands as a few flecks and spreads into all of them; none is out
 // before the splash starts.
-TEST(BootShellPieces, TheCardSplashSpecksSpreadInAsItGrows)
+TEST(BootShellSets, TheCardSplashFlecksSpreadInAsItGrows)
 {
     uitest::KitGuard guard;
     uitest::CaptureHud cap;
@@ -76,7 +76,7 @@ TEST(BootShellPieces, TheCardSplashSpecksSpreadInAsItGrows)
             n += s.is("hud_quads") && rgbIs(s, red) ? 1 : 0;
         return n;
     };
-    // Ten drops with five tail circles each, and 64 specks.
+    // Ten drops with five tail circles each, and 64 flecks.
     const int all = 10 * 6 + 64;
     const float early = 1.03f, late = 3.0f;
     ASSERT_GT(herocard::frameAt(early).splat, 0.0f);
@@ -85,13 +85,13 @@ TEST(BootShellPieces, TheCardSplashSpecksSpreadInAsItGrows)
     EXPECT_EQ(splashShapes(1.0f), 0);
     const int first = splashShapes(early);
     EXPECT_GE(first, 6) << "the first drop and its tail";
-    EXPECT_LT(first, 6 + 8) << "only the earliest specks";
+    EXPECT_LT(first, 6 + 8) << "only the earliest flecks";
     EXPECT_EQ(splashShapes(late), all);
 }
 
 // A tree on the title terrain stands a trunk two tiles tall with a canopy of
 // three by two leaf tiles on top.
-TEST(BootShellPieces, EveryTitleTreeCarriesTwoRowsOfLeaves)
+TEST(BootShellSets, EveryTitleTreeCarriesTwoRowsOfLeaves)
 {
     uitest::MenuRig rig;
     rig.begin();
@@ -123,7 +123,7 @@ TEST(BootShellPieces, EveryTitleTreeCarriesTwoRowsOfLeaves)
 
 // In every world of the voyage the tall adventurer and the short one sway
 // against each other.
-TEST(BootShellPieces, TheTwoAdventurersSwayOppositeWaysInEveryWorld)
+TEST(BootShellSets, TheTwoAdventurersSwayOppositeWaysInEveryWorld)
 {
     uitest::KitGuard guard;
     menukit::configureTonal3(menukit::materialDark(), menukit::materialContrast(), false);
