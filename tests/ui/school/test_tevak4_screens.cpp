@@ -3,6 +3,7 @@
 // and which phases play the title melody.
 
 #include "support/AudioTestSupport.h"
+#include "support/RecordedText.h"
 #include "support/UiCapture.h"
 #include "audio/AudioManager.h"
 #include "input/Input.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace tevak2;
@@ -388,6 +391,93 @@ TEST(Tevak4Screens, ABillboardShowsOnlyClearOfTheWallBehindIt)
         HallwayView::billboardSource(shapes, stripW, &strips);
         EXPECT_EQ(strips > 0, r.shown) << r.where << " (" << strips << " strips)";
     }
+}
+
+// One drawn shape as a line: pipeline, box, colour and, for a picture, its
+// sheet rectangle in pixels.
+std::string shapeLine(const Shape& s)
+{
+    char line[256];
+    int n = std::snprintf(line, sizeof line, "%s %.2f %.2f %.2f %.2f rgba %.3f %.3f %.3f %.3f", s.pipeline.c_str(),
+                          s.x0, s.y0, s.x1, s.y1, s.colour.r, s.colour.g, s.colour.b, s.colour.a);
+    if (s.is("hud_image") && s.uvs.size() >= 4) {
+        float u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
+        for (size_t i = 0; i + 1 < s.uvs.size(); i += 2) {
+            u0 = std::min(u0, s.uvs[i]);
+            u1 = std::max(u1, s.uvs[i]);
+            v0 = std::min(v0, s.uvs[i + 1]);
+            v1 = std::max(v1, s.uvs[i + 1]);
+        }
+        std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " sheet %.2f %.2f %.2f %.2f",
+                      u0 * Tevak4Game::kSheetW, v0 * Tevak4Game::kSheetH, u1 * Tevak4Game::kSheetW,
+                      v1 * Tevak4Game::kSheetH);
+    }
+    return line;
+}
+
+// Everything the screens and the heads-up layer draw at one moment, each
+// shape a row, so that a moved box, a changed colour or a lost piece shows as
+// the rows it moved. The world view under the overlays is left out (the
+// billboard tests cover it).
+TEST(Tevak4Screens, EveryOverlayDrawsAsRecorded)
+{
+    SchoolFrame f;
+    f.g.debugBeginRun(100.0);
+    f.g.notebookCount = 7;
+    f.g.stamina = 40.0f;
+    f.g.slots[0] = Tevak4Game::ItemKind::EnergyBar;
+    f.g.slots[2] = Tevak4Game::ItemKind::SafetyScissors;
+    f.g.selectedSlot = 2;
+    f.g.detentionUntil = f.g.clock + 3.2;
+    f.g.speaker = "MR. HUE";
+    f.g.message = "I HEAR WALKING. LOUDLY.";
+    f.g.messageUntil = f.g.clock + 5.0;
+    f.g.questions[1] = {"7 - 2", 5, false};
+    f.g.questions[2] = {"9 + 4 - 6 x 2", 0, true};
+    f.g.questionIndex = 2;
+    f.g.answerText = "12";
+    f.g.wrongAnswers = 2;
+    f.g.detentions = 1;
+    f.g.lastAnswerTime = 101.9;
+    f.g.jumps = 3;
+    f.g.ropeStart = f.g.clock - 0.5;
+    f.g.lastJumpTime = 101.9;
+    f.g.escapeTime = 75.2;
+    f.g.phaseStart = 100.0;
+    f.g.prizePending = true;
+    f.g.menuIndex = 1;
+    std::string text;
+    const struct {
+        const char* name;
+        Phase phase;
+    } screens[] = {{"title", Phase::Title},       {"rules", Phase::HowTo},        {"heads-up", Phase::Playing},
+                   {"quiz", Phase::Quiz},         {"rope", Phase::JumpRope},      {"caught", Phase::GameOver},
+                   {"report card", Phase::Won}};
+    for (const auto& sc : screens) {
+        const std::vector<Shape> shapes = f.draw(sc.phase, 102.0);
+        // Over the world: from the heads-up layer's alarm frame or panel, or the veil of the caught screen.
+        size_t from = 0;
+        for (size_t i = 0; i < shapes.size() && sc.phase != Phase::Title && sc.phase != Phase::HowTo &&
+                           sc.phase != Phase::Won;
+             ++i) {
+            const Shape& s = shapes[i];
+            const bool panel = s.is("hud_quads") && std::fabs(s.x0 - 14.0f) < 1e-3f && std::fabs(s.y0 - 12.0f) < 1e-3f &&
+                               std::fabs(s.w() - 176.0f) < 1e-3f;
+            const bool veil = s.is("hud_quads") && s.x0 == 0.0f && s.y0 == 0.0f && std::fabs(s.x1 - f.W()) < 1e-3f &&
+                              std::fabs(s.y1 - f.H()) < 1e-3f && glm::vec3(s.colour) == glm::vec3(0.0f);
+            const bool alarm = s.is("hud_quads") && s.x0 == 0.0f && s.y0 == 0.0f && std::fabs(s.y1 - 26.0f) < 1e-3f &&
+                               std::fabs(s.colour.r - 0.7f) < 1e-4f;
+            if (panel || veil || alarm) {
+                from = i;
+                break;
+            }
+        }
+        EXPECT_TRUE(from > 0 || sc.phase == Phase::Title || sc.phase == Phase::HowTo || sc.phase == Phase::Won)
+            << sc.name;
+        for (size_t i = from; i < shapes.size(); ++i)
+            text += std::string(sc.name) + " " + std::to_string(i - from) + ": " + shapeLine(shapes[i]) + "\n";
+    }
+    testsupport::expectMatchesRecord("tevak4_screens", text);
 }
 
 // The fundamental between 300 and 900 Hz: the shortest lag whose
