@@ -3,6 +3,7 @@
 // block tree on the title terrain, and the pair of adventurers in each world.
 
 #include "support/MenuRig.h"
+#include "support/RecordedText.h"
 #include "support/UiCapture.h"
 #include "support/UiKitGuard.h"
 #include "ui/MenuKit.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace tevak2;
@@ -31,7 +34,9 @@ bool near(float a, float b)
 }
 
 // Each home icon's name sits on a pill 1.7 F by 0.48 F, F = 0.13 H capped at
-// 96, inside a lighter rim 4 units wide on every side.
+// 96, inside a rim 4 units wide on every side in the pill's colour lightened
+// (0.55 of it over 0.45 white), with a gloss strip 6 in from its sides and 3
+// below its top.
 TEST(BootShellSets, EveryOrbitalNamePillSitsInsideAnEvenRim)
 {
     uitest::MenuRig rig;
@@ -55,9 +60,20 @@ TEST(BootShellSets, EveryOrbitalNamePillSitsInsideAnEvenRim)
             if (rim.is("hud_quads") && near(rim.w(), pill.w() + 8.0f) && near(rim.h(), pill.h() + 8.0f) &&
                 near(rim.x0, pill.x0 - 4.0f) && std::fabs(rim.y0 - pill.y0) < F) {
                 EXPECT_NEAR(rim.y0, pill.y0 - 4.0f, 0.01f) << "pill at " << pill.x0 << "," << pill.y0;
+                const glm::vec3 light = 0.55f * glm::vec3(pill.colour) + glm::vec3(0.45f);
+                EXPECT_TRUE(rgbIs(rim, light)) << "pill at " << pill.x0 << "," << pill.y0;
                 ++rims;
             }
         EXPECT_EQ(rims, 1) << "pill at " << pill.x0 << "," << pill.y0;
+        int glosses = 0;
+        for (const Shape& gloss : shapes)
+            if (gloss.is("hud_quads") && near(gloss.w(), pill.w() - 12.0f) && near(gloss.h(), 0.182f * F) &&
+                std::fabs(gloss.y0 - pill.y0) < F && std::fabs(gloss.x0 - pill.x0) < F) {
+                EXPECT_NEAR(gloss.x0, pill.x0 + 6.0f, 0.01f) << "pill at " << pill.x0 << "," << pill.y0;
+                EXPECT_NEAR(gloss.y0, pill.y0 + 3.0f, 0.01f) << "pill at " << pill.x0 << "," << pill.y0;
+                ++glosses;
+            }
+        EXPECT_EQ(glosses, 1) << "pill at " << pill.x0 << "," << pill.y0;
     }
     EXPECT_EQ(pills, 4);
 }
@@ -89,40 +105,70 @@ TEST(BootShellSets, TheCardSplashFlecksSpreadInAsItGrows)
     EXPECT_EQ(splashShapes(late), all);
 }
 
+// Landed, the splash sprays up and to the right from the lower left and stays
+// on the screen; its drops and flecks keep the places recorded for them.
+TEST(BootShellSets, TheLandedSplashSpraysAcrossTheScreenAsRecorded)
+{
+    uitest::KitGuard guard;
+    uitest::CaptureHud cap;
+    const float W = cap.hud.width, H = cap.hud.height;
+    const glm::vec3 red(0.612f, 0.043f, 0.055f);
+    herocard::card(cap.hud, 3.0f, "TEVAK 2");
+    std::string rows;
+    int n = 0;
+    for (const Shape& s : cap.take()) {
+        if (!s.is("hud_quads") || !rgbIs(s, red))
+            continue;
+        const glm::vec2 c(0.5f * (s.x0 + s.x1), 0.5f * (s.y0 + s.y1));
+        EXPECT_TRUE(c.x > 0.0f && c.x < W && c.y > 0.0f && c.y < H) << "shape " << n << " at " << c.x << "," << c.y;
+        char line[160];
+        std::snprintf(line, sizeof line, "%d: %.2f %.2f %.2f %.2f alpha %.3f\n", n, s.x0, s.y0, s.x1, s.y1,
+                      s.colour.a);
+        rows += line;
+        ++n;
+    }
+    EXPECT_EQ(n, 124);
+    testsupport::expectMatchesRecord("herocard_splash", rows);
+}
+
 // A tree on the title terrain stands a trunk two tiles tall with a canopy of
-// three by two leaf tiles on top.
+// three by two leaf tiles on top, and no more.
 TEST(BootShellSets, EveryTitleTreeCarriesTwoRowsOfLeaves)
 {
     uitest::MenuRig rig;
     rig.begin();
     corvanel::mainMenu(rig.ui, rig.cap.hud, false, 12.0f, 0, 0, false, 0.0f);
     const std::vector<Shape> shapes = rig.cap.take();
+    auto leafy = [](const Shape& s) { return s.is("hud_quads") && s.colour.g > s.colour.r && s.colour.g > s.colour.b; };
     int trees = 0;
-    for (const Shape& trunk : shapes) {
-        if (!trunk.is("hud_quads") || trunk.h() < 20.0f || !near(trunk.w(), 0.2f * trunk.h()))
-            continue;
-        const float T = 0.5f * trunk.h();
-        const float left = trunk.x0 - 0.3f * T; // the trunk's column
-        if (left + 2.0f * T < 0.0f || left - T > rig.cap.hud.width)
-            continue;
-        ++trees;
-        // The six canopy cells: a row of three on the trunk's top and one more above it.
-        for (int r = 1; r <= 2; ++r)
-            for (int c = -1; c <= 1; ++c) {
-                const float x = left + static_cast<float>(c) * T, y = trunk.y0 - static_cast<float>(r) * T;
-                bool leaf = false;
-                for (const Shape& s : shapes)
-                    leaf = leaf || (s.is("hud_quads") && s.colour.g > s.colour.r && s.colour.g > s.colour.b &&
-                                    near(s.x0, x) && near(s.y0, y) && near(s.w(), T) && near(s.h(), T));
-                EXPECT_TRUE(leaf) << "tree at " << left << " of tile " << T << ": no leaf " << c << " across, "
-                                  << r << " up";
-            }
+    for (const float T : {28.0f, 52.0f}) {
+        int trunks = 0, leaves = 0;
+        for (const Shape& s : shapes)
+            leaves += leafy(s) && near(s.w(), T) && near(s.h(), T) ? 1 : 0;
+        for (const Shape& trunk : shapes) {
+            if (!trunk.is("hud_quads") || !near(trunk.h(), 2.0f * T) || !near(trunk.w(), 0.4f * T))
+                continue;
+            ++trunks;
+            const float left = trunk.x0 - 0.3f * T; // the trunk's column
+            // The six canopy cells: a row of three on the trunk's top and one more above it.
+            for (int r = 1; r <= 2; ++r)
+                for (int c = -1; c <= 1; ++c) {
+                    const float x = left + static_cast<float>(c) * T, y = trunk.y0 - static_cast<float>(r) * T;
+                    bool leaf = false;
+                    for (const Shape& s : shapes)
+                        leaf = leaf || (leafy(s) && near(s.x0, x) && near(s.y0, y) && near(s.w(), T) && near(s.h(), T));
+                    EXPECT_TRUE(leaf) << "tree at " << left << " of tile " << T << ": no leaf " << c << " across, "
+                                      << r << " up";
+                }
+        }
+        EXPECT_EQ(leaves, 6 * trunks) << "tile " << T;
+        trees += trunks;
     }
     EXPECT_GT(trees, 2);
 }
 
 // In every world of the voyage the tall adventurer and the short one sway
-// against each other.
+// against each other, and the tall one carries the device.
 TEST(BootShellSets, TheTwoAdventurersSwayOppositeWaysInEveryWorld)
 {
     uitest::KitGuard guard;
@@ -155,6 +201,12 @@ TEST(BootShellSets, TheTwoAdventurersSwayOppositeWaysInEveryWorld)
         const float tall = b[0] - a[0], small = b[1] - a[1];
         EXPECT_GT(std::fabs(tall), 1.0f) << "world " << k;
         EXPECT_NEAR(tall, -small, 0.05f) << "world " << k;
+        // Only the tall one holds the portal device, its green lamp lit.
+        portalverse::boot(cap.hud, t2);
+        int lamps = 0;
+        for (const Shape& s : cap.take())
+            lamps += s.is("hud_quads") && rgbIs(s, {0.46f, 0.96f, 0.18f}) && s.colour.a > 0.99f ? 1 : 0;
+        EXPECT_EQ(lamps, 1) << "world " << k;
     }
 }
 
