@@ -1,6 +1,7 @@
-// A chamber door is only moved once every chunk its doorway touches has been
-// generated: half a doorway never opens, nothing is written into a chunk that
-// is still missing, and peers are told of no edit until then.
+// Who moves a chamber door and when: only the host, only once every chunk
+// its doorway touches has been generated (half a doorway never opens, nothing
+// is written into a missing chunk, peers hear of no edit until then), and a
+// closing door waits for a body in its doorway but not for one beside it.
 
 #include "support/EntityTestWorld.h"
 
@@ -43,7 +44,7 @@ struct DoorwayRig {
     int chamber;
 
     // Chamber k with every chunk of its box generated except `missing`.
-    DoorwayRig(int k, ChunkPos missing) : chamber(k)
+    explicit DoorwayRig(int k, ChunkPos missing = {1 << 20, 1 << 20}) : chamber(k)
     {
         testsupport::initBlockTables();
         getOrCreateDimension(table, DimId::Crucible, false);
@@ -81,7 +82,7 @@ struct DoorwayRig {
     BlockId at(const glm::ivec3& c) { return wing().getBlock(c.x, c.y, c.z); }
 };
 
-TEST(ChamberDoorChunks, ADoorWaitsForEveryChunkOfItsDoorway)
+TEST(ChamberDoorways, ADoorWaitsForEveryChunkOfItsDoorway)
 {
     // Chamber 0's exit door stands at x 20, z -1 and 0: one chunk column in x,
     // two in z. Take away each of the two in turn.
@@ -113,6 +114,61 @@ TEST(ChamberDoorChunks, ADoorWaitsForEveryChunkOfItsDoorway)
         EXPECT_EQ(rig.edits.size(), 4u) << "z chunk " << missingZ;
         EXPECT_EQ(rig.state.run.openDoors, 1u) << "z chunk " << missingZ;
     }
+}
+
+glm::vec3 onSwitch(const crucible::Chamber& c)
+{
+    const glm::ivec3 b = c.buttons[0].pos;
+    return {b.x + 0.5f, static_cast<float>(b.y), b.z + 0.5f};
+}
+
+TEST(ChamberDoorways, AClosingDoorWaitsOnlyForABodyInsideItsDoorway)
+{
+    // Chamber 0's held exit door fills x 20 to 21, y 65 to 67, z -1 to 1; the
+    // subject's body is 0.6 wide, so feet 0.3 past a face touch it.
+    const crucible::Chamber& c0 = crucible::chamber(0);
+    const crucible::Door& door = c0.doors[0];
+    ASSERT_EQ(door.lo, glm::ivec3(20, 65, -1));
+    ASSERT_EQ(door.hi, glm::ivec3(20, 66, 0));
+    const struct {
+        const char* where;
+        glm::vec3 feet;
+        bool waits;
+    } rows[] = {
+        {"in the doorway", {20.5f, 65.0f, 0.0f}, true},
+        {"just clear of the -x face", {19.69f, 65.0f, 0.0f}, false},
+        {"a little through the -x face", {19.71f, 65.0f, 0.0f}, true},
+        {"just clear of the +x face", {21.31f, 65.0f, 0.0f}, false},
+        {"a little through the +x face", {21.29f, 65.0f, 0.0f}, true},
+        {"just clear of the -z face", {20.5f, 65.0f, -1.31f}, false},
+        {"a little through the -z face", {20.5f, 65.0f, -1.29f}, true},
+        {"just clear of the +z face", {20.5f, 65.0f, 1.31f}, false},
+        {"a little through the +z face", {20.5f, 65.0f, 1.29f}, true},
+        {"standing on its top", {20.5f, 67.0f, 0.0f}, false},
+    };
+    for (const auto& r : rows) {
+        DoorwayRig rig(0);
+        rig.player.pos = onSwitch(c0);
+        rig.frame();
+        ASSERT_EQ(rig.at(door.lo), BlockId::Air) << r.where << ": the held door opened";
+        rig.player.pos = r.feet;
+        rig.frame();
+        EXPECT_EQ(rig.at(door.lo), r.waits ? BlockId::Air : BlockId::CrucibleDoor) << r.where;
+        EXPECT_EQ(rig.state.run.openDoors, r.waits ? 1u : 0u) << r.where;
+    }
+}
+
+TEST(ChamberDoorways, AJoinedGameLeavesTheDoorsToItsHost)
+{
+    const crucible::Chamber& c0 = crucible::chamber(0);
+    DoorwayRig rig(0);
+    rig.refs.client = true;
+    rig.player.pos = onSwitch(c0);
+    for (int i = 0; i < 3; ++i)
+        rig.frame();
+    EXPECT_EQ(rig.at(c0.doors[0].lo), BlockId::CrucibleDoor);
+    EXPECT_EQ(rig.at(c0.doors[0].hi), BlockId::CrucibleDoor);
+    EXPECT_TRUE(rig.edits.empty());
 }
 
 } // namespace
