@@ -416,7 +416,7 @@ std::string shapeLine(const Shape& s)
 }
 
 // Everything the screens and the heads-up layer draw at one moment, each
-// shape a row, so that a moved box, a changed colour or a lost piece shows as
+// shape a row, so that a moved box, a changed colour or a lost shape shows as
 // the rows it moved. The world view under the overlays is left out (the
 // billboard tests cover it).
 TEST(Tevak4Screens, EveryOverlayDrawsAsRecorded)
