@@ -21,7 +21,8 @@ namespace tevak2::uitest {
 struct Shape {
     std::string pipeline; // "hud_quads", "hud_image", "hud_icon" or "hud_text"
     glm::vec4 colour{0.0f};
-    std::vector<float> verts; // x, y pairs (texture coordinates dropped)
+    std::vector<float> verts; // x, y pairs
+    std::vector<float> uvs;   // u, v pairs of a textured draw (empty for solid shapes)
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0; // bounding box
     bool is(const char* p) const { return pipeline == p; }
     float w() const { return x1 - x0; }
@@ -125,6 +126,10 @@ inline void CaptureEncoder::draw(uint32_t count, uint32_t first)
         const float x = src[i * stride], y = src[i * stride + 1];
         s.verts.push_back(x);
         s.verts.push_back(y);
+        if (s.pipeline != "hud_quads" && stride >= 4) {
+            s.uvs.push_back(src[i * stride + 2]);
+            s.uvs.push_back(src[i * stride + 3]);
+        }
         if (!any) {
             s.x0 = s.x1 = x;
             s.y0 = s.y1 = y;
