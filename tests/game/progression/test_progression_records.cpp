@@ -260,6 +260,20 @@ TEST(ProgressionRecords, OnlyRealDimensionsCountAsVisited)
     }
 }
 
+TEST(ProgressionRecords, WorkSeenEarlyCompletesEveryQuestInOneUpdate)
+{
+    // Some quests need a later-numbered one (the Sixfold step needs a Latte
+    // boss), so one update must keep going until nothing more completes.
+    AdventureJournalState state;
+    state.observed.fill(0xFF);
+    state.observedHi.fill(0xFF);
+    const std::vector<AdventureQuest> done = updateAdventureJournal(state, {});
+    EXPECT_EQ(done.size(), static_cast<size_t>(kAdventureQuestCount));
+    EXPECT_EQ(adventureQuestsCompleted(state), kAdventureQuestCount);
+    EXPECT_EQ(activeAdventureQuest(state), AdventureQuest::COUNT);
+    EXPECT_TRUE(updateAdventureJournal(state, {}).empty());
+}
+
 TEST(ProgressionRecords, MainPathInOrder)
 {
     std::ostringstream out;

@@ -62,6 +62,32 @@ TEST(TripLayers, ForageRollsOfAPatch)
     testsupport::expectMatchesRecord("trip_forage", out.str());
 }
 
+TEST(TripLayers, OnlySeedsBelowTwoShareAStream)
+{
+    // A zero state would stick at zero, so 0 and 1 both start the stream at 1.
+    const uint32_t layerOne = 1u ^ 0xA5F1C3E7u;
+    struct Case {
+        uint32_t a, b;
+        bool sameMain, sameLayer;
+    };
+    const Case cases[] = {
+        {0, 1, true, false},
+        {1, 2, false, false},
+        {layerOne, 0xA5F1C3E7u, false, true},
+        {layerOne, 0xA5F1C3E5u, false, false},
+    };
+    for (const Case& c : cases) {
+        MushroomTrip a(c.a), b(c.b);
+        EXPECT_EQ(a.rand01() == b.rand01(), c.sameMain) << c.a << " " << c.b;
+        EXPECT_EQ(a.layerRand01() == b.layerRand01(), c.sameLayer) << c.a << " " << c.b;
+        MushroomTrip sa, sb;
+        sa.debugSimulate(0.5f, false, c.a);
+        sb.debugSimulate(0.5f, false, c.b);
+        EXPECT_EQ(sa.rand01() == sb.rand01(), c.sameMain) << c.a << " " << c.b;
+        EXPECT_EQ(sa.layerRand01() == sb.layerRand01(), c.sameLayer) << c.a << " " << c.b;
+    }
+}
+
 TEST(TripLayers, LookupsPastTheLastLayerAnswerNothing)
 {
     int seen = 0;
