@@ -102,3 +102,17 @@ TEST(ArkLayouts, SiteSearchVisitsRingsInOrder)
     out << "\nend ring " << cursor.ring << " offset " << cursor.offset << "\n";
     testsupport::expectMatchesRecord("ark_site_search", out.str());
 }
+
+TEST(ArkLayouts, SiteSearchStartsAtItsFirstRing)
+{
+    // Ring r's first cell is its north-west corner, r cells of 32 blocks out.
+    const std::pair<int, glm::ivec2> cases[] = {{-1, {0, 0}}, {0, {0, 0}}, {1, {-32, -32}}, {2, {-64, -64}}};
+    for (const auto& [firstRing, cell] : cases) {
+        glm::ivec2 first{1 << 30};
+        ArkProgression::findSite({0, 0}, firstRing, 3, [&](glm::ivec2 c, glm::ivec3&) {
+            first = c;
+            return true;
+        });
+        EXPECT_EQ(first, cell) << firstRing;
+    }
+}
