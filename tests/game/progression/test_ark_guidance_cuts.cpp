@@ -1,5 +1,6 @@
 // A guidance record cut short at every length is refused and leaves the
-// reader's copy as it was; the whole record reads back as written.
+// reader's copy as it was, and a saved receipt is read only with a real
+// transaction, one of the six sockets and a decided result.
 #include "game/progression/ArkProgression.h"
 #include "world/ByteIO.h"
 
@@ -25,5 +26,31 @@ TEST(ArkGuidanceCuts, EveryShortRecordIsRefused)
         AP::Guidance g = untouched;
         EXPECT_FALSE(AP::readGuidance(r, g)) << cut;
         EXPECT_EQ(g, untouched) << cut;
+    }
+}
+
+TEST(ArkGuidanceCuts, ReceiptFieldsAtTheirLimits)
+{
+    using AP = ArkProgression;
+    struct Case {
+        uint64_t transaction;
+        uint8_t socket, result;
+        bool reads;
+    };
+    const Case cases[] = {
+        {0, 0, 1, false}, {1, 0, 1, true},  {7, 5, 2, true},  {7, 6, 1, false},
+        {7, 0, 0, false}, {7, 0, 2, true},  {7, 0, 3, false}, {~uint64_t{0}, 5, 1, true},
+    };
+    for (const Case& c : cases) {
+        AP::State s;
+        s.world = 5;
+        s.receipts.push_back({c.transaction, c.socket, static_cast<AP::Deposit>(c.result)});
+        ByteWriter w;
+        AP::write(w, s, true);
+        ByteReader r(w.data);
+        AP::State back;
+        back.world = 99;
+        EXPECT_EQ(AP::read(r, back, true), c.reads) << c.transaction << " " << int{c.socket} << " " << int{c.result};
+        EXPECT_EQ(back.world, c.reads ? 5u : 99u);
     }
 }
