@@ -97,9 +97,9 @@ TEST(ProgressionRecords, QuestRows)
     for (int q = 0; q < kAdventureQuestCount; ++q) {
         const AdventureQuestDef& d = adventureQuestDef(quest(q));
         out << q << " | " << d.heading << " | " << d.title << " | " << d.notes << " | objectives " << d.objectiveCount;
-        for (int k = 0; k < 3; ++k)
-            out << " [" << text(d.objectiveText[static_cast<size_t>(k)]) << " = " << d.objectives[static_cast<size_t>(k)].item
-                << " x" << d.objectives[static_cast<size_t>(k)].count << "]";
+        for (size_t k = 0; k < 3; ++k)
+            out << " [" << text(d.objectiveText[k]) << " = " << d.objectives[k].item << " x" << d.objectives[k].count
+                << "]";
         out << " | icon " << d.iconItem << " | " << d.reward << " | requires " << std::hex << d.requiresMask << " "
             << d.requiresHi << std::dec << " | node " << d.node[0] << "," << d.node[1] << " | chapter " << d.chapter
             << "\n";
