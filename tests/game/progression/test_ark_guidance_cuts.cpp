@@ -1,10 +1,13 @@
 // A guidance record cut short at every length is refused and leaves the
 // reader's copy as it was, and a saved receipt is read only with a real
-// transaction, one of the six sockets and a decided result.
+// transaction, one of the six sockets and a decided result; an offering is
+// reserved only for one of the six sockets.
 #include "game/progression/ArkProgression.h"
 #include "world/ByteIO.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 using namespace tevak2;
 
@@ -52,5 +55,16 @@ TEST(ArkGuidanceCuts, ReceiptFieldsAtTheirLimits)
         back.world = 99;
         EXPECT_EQ(AP::read(r, back, true), c.reads) << c.transaction << " " << int{c.socket} << " " << int{c.result};
         EXPECT_EQ(back.world, c.reads ? 5u : 99u);
+    }
+}
+
+TEST(ArkGuidanceCuts, ReserveTakesEachOfTheSixSocketsOnly)
+{
+    using AP = ArkProgression;
+    const std::array<uint32_t, 6> wallet{1, 1, 1, 1, 1, 1};
+    for (int socket : {-1, 0, 5, 6}) {
+        AP::Escrow e;
+        EXPECT_EQ(AP::reserve(e, 77, 9, socket, wallet, {}), socket >= 0 && socket <= 5) << socket;
+        EXPECT_EQ(e.active, socket >= 0 && socket <= 5) << socket;
     }
 }

@@ -1,5 +1,6 @@
 // The Latte guide for every mix of its four signals, the Revav Ari guide at the
-// fragment count where its text turns, and the shards the offering asks for.
+// fragment count where its text turns, the Scatling target of each stage and
+// the shards the offering asks for.
 #include "game/progression/DimensionGuides.h"
 #include "game/progression/ZorvekRitual.h"
 #include "world/gen/WorldGen.h"
@@ -78,4 +79,24 @@ TEST(GuideRecords, ShardsTheOfferingAsksFor)
     for (ItemId id : ids)
         out << id << "\n";
     testsupport::expectMatchesRecord("zorvek_shards", out.str());
+}
+
+TEST(GuideRecords, ScatlingTargetsByStage)
+{
+    // Outside Scatling there is no pump station and no purifier to point at.
+    const WorldGen poop(7u, GenMode::Poop);
+    const WorldGen other(12345u, GenMode::RevavAri);
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(1);
+    for (const WorldGen* gen : {&poop, &other})
+        for (int stage = -1; stage <= 4; ++stage) {
+            glm::vec3 target{-1.0f};
+            const bool found = scatlingCampaignTarget(*gen, stage, {100.5f, 70.0f, -300.5f}, target);
+            out << (gen == &poop ? "scatling" : "elsewhere") << " stage " << stage << ": ";
+            if (found)
+                out << target.x << " " << target.y << " " << target.z << "\n";
+            else
+                out << "none\n";
+        }
+    testsupport::expectMatchesRecord("scatling_targets", out.str());
 }

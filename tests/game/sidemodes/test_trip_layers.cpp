@@ -107,3 +107,16 @@ TEST(TripLayers, LookupsPastTheLastLayerAnswerNothing)
     // Some draws must hold the first layer, so a read one past the table sees live values.
     EXPECT_GT(seen, 0);
 }
+
+TEST(TripLayers, AZeroStepAfterTheFirstDoseSchedulesALayer)
+{
+    // The first dose leaves the schedule due now, so even a paused frame's
+    // zero step starts a base layer.
+    MushroomTrip t(3);
+    t.consume(5, false, false);
+    t.tick(0.0f);
+    float total = 0.0f;
+    for (int i = 0; i < kTripFxCount; ++i)
+        total += t.weight(static_cast<TripFx>(i));
+    EXPECT_GT(total, 0.0f);
+}
