@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -139,6 +141,39 @@ TEST(SpawnRecords, WhatSpawnPassesRaiseOnEachGround)
                 }
         }
     testsupport::expectMatchesRecord("spawn_passes", out.str());
+}
+
+// The sewer's lord waits on the first stool-floored cell of the rings 18 to 38
+// blocks out in steps of four, corner first; a ring between them or past
+// them holds none.
+TEST(SpawnRecords, TheSewerLordTakesTheFirstStoolRing)
+{
+    testsupport::initBlockTables();
+    for (int r : {14, 17, 18, 19, 20, 22, 26, 30, 34, 38, 39, 42}) {
+        SCOPED_TRACE(r);
+        World world;
+        testsupport::fillCells(world, {-44, 58, -44}, {44, 59, 44}, BlockId::Stone);
+        for (int z = -r; z <= r; ++z)
+            for (int x = -r; x <= r; ++x)
+                if (std::max(std::abs(x), std::abs(z)) == r)
+                    world.setBlock(x, 59, z, BlockId::WateryStool);
+        testsupport::markGenerated(world);
+        Player player;
+        player.pos = {0.5f, 65.0f, 0.5f};
+        player.syncCamera();
+        EntityManager m(world, 9u, DimId::Poop);
+        m.difficulty = static_cast<uint8_t>(Difficulty::Normal);
+        m.trySpawn(player, 10.0, false);
+        const Entity* lord = nullptr;
+        for (const Entity& e : m.entities())
+            if (e.type == EntityType::SterlingScatlord)
+                lord = &e;
+        const bool held = r >= 18 && r <= 38 && (r - 18) % 4 == 0;
+        ASSERT_EQ(lord != nullptr, held);
+        if (lord) {
+            EXPECT_EQ(lord->pos, glm::vec3(-r + 0.5f, 60.7f, -r + 0.5f));
+        }
+    }
 }
 
 } // namespace
