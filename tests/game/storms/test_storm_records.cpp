@@ -15,6 +15,7 @@
 #include "world/DimId.h"
 #include "world/World.h"
 #include "world/dynamics/FireSystem.h"
+#include "world/dynamics/Fluid.h"
 
 #include <gtest/gtest.h>
 
@@ -271,4 +272,34 @@ TEST(StormRecords, DisastersAndAStrikeOverABuiltField)
         }
     }
     testsupport::expectMatchesRecord("disaster_runs", out.str());
+}
+
+// A rope over a lake lifts its water whatever row the lake lies on, down to
+// the lowest one over the bedrock.
+TEST(StormRecords, ARopeLiftsALakeOnAnyRow)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    for (int row : {1, 2, 60}) {
+        SCOPED_TRACE(row);
+        World world;
+        EntityManager entities{world, 7u, DimId::Overworld};
+        FireSystem fire{world, 7u};
+        TornadoSystem tornado{world, entities, fire, 0xC0FFEEu};
+        for (int z = -24; z < 24; ++z)
+            for (int x = -24; x < 24; ++x) {
+                world.setBlock(x, row - 1, z, BlockId::Bedrock);
+                world.setBlockWithState(x, row, z, BlockId::Water, 0);
+            }
+        Fluid fluid(world);
+        tornado.fluid = &fluid;
+        tornado.forceStart({0.0f, row + 1.0f, 0.0f}, 1, 0.0f, TornadoKind::Rope, 0.0f);
+        int lifted = 0;
+        for (int i = 0; i < 60; ++i) {
+            lifted += tornado.tick(i * 0.1, 0.1f, -1.0f, {}, nullptr);
+            fluid.tick(i * 0.1, 1.0e9);
+        }
+        EXPECT_GE(lifted, 3);
+        EXPECT_GT(fluid.airborneVolume(BlockId::Water) + static_cast<int>(fluid.parcels().size()), 0);
+    }
 }
