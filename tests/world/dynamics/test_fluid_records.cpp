@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -207,4 +208,20 @@ TEST(FluidRecords, ParcelsThrownEveryWayLandAndPour)
         out << " " << fluidFigure(Fluid::headSpeed(24.0f, h));
     out << "\n";
     testsupport::expectMatchesRecord("fluid_parcels", out.str());
+}
+
+// A world keeps at most sixteen whirlpools; those placed past that are dropped.
+TEST(FluidRecords, WhirlpoolsStopAtSixteen)
+{
+    BlockRegistry::init();
+    World w;
+    Fluid f(w);
+    for (int i = 0; i < 20; ++i) {
+        FluidDrain d;
+        d.pos = {static_cast<float>(i * 10) + 0.5f, 61.5f, 0.5f};
+        d.surfaceY = 66.0f;
+        f.addDrain(d);
+        EXPECT_EQ(f.drains().size(), static_cast<size_t>(std::min(i + 1, 16)));
+    }
+    EXPECT_EQ(f.drains().back().pos.x, 150.5f);
 }
