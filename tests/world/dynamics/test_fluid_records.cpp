@@ -225,3 +225,30 @@ TEST(FluidRecords, WhirlpoolsStopAtSixteen)
     }
     EXPECT_EQ(f.drains().back().pos.x, 150.5f);
 }
+
+// A body of up to 48 cells feels the water it stands in; a bigger one none.
+TEST(FluidRecords, ThePushStopsPastFortyEightCells)
+{
+    BlockRegistry::init();
+    World w;
+    for (int y = 60; y <= 70; ++y)
+        for (int z = -6; z <= 6; ++z)
+            for (int x = -6; x <= 6; ++x)
+                w.setBlockWithState(x, y, z, y == 60 ? BlockId::Stone : BlockId::Water, 0);
+    Fluid f(w);
+    struct Case {
+        glm::vec3 feet, size;
+        int cells;
+    };
+    const Case cases[] = {
+        {{0.0f, 64.0f, 0.0f}, {3.8f, 3.0f, 3.8f}, 48}, {{0.0f, 64.0f, 0.0f}, {3.8f, 4.0f, 3.8f}, 64},
+        {{0.0f, 64.0f, 0.0f}, {5.8f, 2.0f, 3.8f}, 48}, {{0.0f, 64.0f, 0.0f}, {3.8f, 2.0f, 5.8f}, 48},
+        {{0.5f, 64.0f, 0.5f}, {6.0f, 0.9f, 6.0f}, 49}, {{0.0f, 64.0f, 0.0f}, {5.8f, 2.0f, 5.8f}, 72},
+        {{0.5f, 64.0f, 0.5f}, {0.6f, 1.8f, 0.6f}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cells);
+        const FluidPush p = f.pushAt(c.feet, c.size, 0.0);
+        EXPECT_EQ(p.drag, c.cells <= 48 ? 1.0f : 0.0f);
+    }
+}
