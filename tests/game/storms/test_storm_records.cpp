@@ -233,7 +233,9 @@ TEST(StormRecords, DisastersAndAStrikeOverABuiltField)
         p.pos = {3.0f, 41.0f, 2.0f};
         out << "disaster " << which << " hurricane " << stormVec(cataclysm.hurricane().eye) << " tsunami "
             << stormVec(cataclysm.tsunami().front) << " dir " << stormVec(cataclysm.tsunami().direction)
-            << " quake " << cataclysm.earthquake().active << "\n";
+            << " quake " << cataclysm.earthquake().active << " " << stormVec(cataclysm.earthquake().epicenter) << " m"
+            << stormFigure(cataclysm.earthquake().magnitude) << " d" << stormFigure(cataclysm.earthquake().duration)
+            << "\n";
         for (int i = 0; i < 120; ++i) {
             cataclysm.tick(i * 0.1, 0.1f, focus, &p);
             if (i % 20 == 19) {
