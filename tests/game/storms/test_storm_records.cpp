@@ -305,3 +305,25 @@ TEST(StormRecords, ARopeLiftsALakeOnAnyRow)
         EXPECT_GT(fluid.airborneVolume(BlockId::Water) + static_cast<int>(fluid.parcels().size()), 0);
     }
 }
+
+// A strike aims at the top of the ground from row 3 up to the highest row a
+// strike can see; ground lower than that is too shallow to strike.
+TEST(StormRecords, AStrikeFindsGroundFromRowThreeUp)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    for (int row : {1, 2, 3, 64, 253, 254}) {
+        SCOPED_TRACE(row);
+        World w;
+        for (int z = -48; z < 48; ++z)
+            for (int x = -48; x < 48; ++x)
+                w.setBlock(x, row, z, BlockId::Stone);
+        EntityManager em(w, 3u, DimId::Weed);
+        FireSystem fire(w, 3u);
+        AsteroidSystem a(w, em, fire, 0xA57E201Du);
+        ASSERT_EQ(a.forceStart({0.0f, row + 1.0f, 0.0f}, 1.0f), row >= 3);
+        if (row >= 3) {
+            EXPECT_EQ(a.state().target.y, row + 1.0f);
+        }
+    }
+}
