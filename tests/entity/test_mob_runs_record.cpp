@@ -70,7 +70,8 @@ void runKindsInto(std::ostringstream& out, bool provoked, bool night, int herd =
                 continue;
             out << "  " << int(e.type) << " at " << mobRunRound(e.pos.x) << "," << mobRunRound(e.pos.y) << ","
                 << mobRunRound(e.pos.z) << " hp " << mobRunRound(e.health) << " yaw " << std::lround(e.yaw)
-                << " v" << int(e.variant) << (e.angry ? " angry" : "") << (e.onGround ? " ground" : "") << "\n";
+                << " v" << int(e.variant) << " walk " << mobRunRound(e.walkPhase) << (e.angry ? " angry" : "")
+                << (e.onGround ? " ground" : "") << "\n";
         }
     }
 }
