@@ -14,6 +14,7 @@
 #include "game/storms/TornadoSystem.h"
 #include "world/DimId.h"
 #include "world/World.h"
+#include "world/dynamics/Cataclysm.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"
 
@@ -326,4 +327,54 @@ TEST(StormRecords, AStrikeFindsGroundFromRowThreeUp)
             EXPECT_EQ(a.state().target.y, row + 1.0f);
         }
     }
+}
+
+// The three disasters' fields on a ring of points at every distance, for both
+// spins and travel along both axes, with the definition they are built from.
+TEST(StormRecords, DisasterFieldsOnEverySide)
+{
+    std::ostringstream out;
+    const CataclysmDef& d = revavAriCataclysmDef();
+    const auto& h = d.hurricane;
+    const auto& t = d.tsunami;
+    const auto& q = d.earthquake;
+    out << "hurricane " << h.radius << " " << h.tangentialAccel << " " << h.inflowAccel << " " << h.liftAccel << " "
+        << h.terrainRate << " " << h.firstDelay << " " << h.firstRandom << " " << h.duration << " " << h.rearmDelay
+        << " " << h.rearmRandom << " " << h.peakIntensity << " " << h.warningLead << "\n";
+    out << "tsunami " << t.firstDelay << " " << t.firstRandom << " " << t.rearmDelay << " " << t.rearmRandom << " "
+        << t.warningLead << " " << t.speed << " " << t.halfDepth << " " << t.halfWidth << " " << t.height << " "
+        << t.pushAccel << " " << t.backwashAccel << " " << t.liftAccel << " " << t.contactDamage << " "
+        << t.duration << " " << t.terrainColumnsPerSecond << " " << t.columnsPerStep << "\n";
+    out << "earthquake " << q.radius << " " << q.magnitude << " " << q.shakeAccel << " " << q.heaveAccel << " "
+        << q.fractureRate << " " << q.contactDamage << " " << q.duration << "\n";
+    out << "tornadoes " << d.tornadoCount << " " << int(d.minTornadoCategory) << "-" << int(d.maxTornadoCategory) << " "
+        << d.tornadoFirstDelay << " " << d.tornadoFirstRandom << " " << d.tornadoRearmDelay << " "
+        << d.tornadoRearmRandom << " " << d.tornadoWarning << " " << d.tornadoApproachDistance << "\n";
+    for (uint8_t kind = 0; kind < 3; ++kind)
+        for (float spin : {1.0f, -1.0f})
+            for (const glm::vec3& dir : {glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, -1.0f)}) {
+                CataclysmForce f;
+                f.kind = kind;
+                f.center = {20.0f, 64.0f, -30.0f};
+                f.direction = dir;
+                f.radius = kind == 1 ? 40.0f : 90.0f;
+                f.width = 12.0f;
+                f.intensity = 0.8f;
+                f.spin = spin;
+                f.accelA = 30.0f;
+                f.accelB = 14.0f;
+                f.accelC = 9.0f;
+                f.ageSeconds = 2.5f;
+                f.seed = 4321u;
+                out << "field " << int(kind) << " spin " << spin << " dir " << stormVec(dir) << "\n";
+                for (float r : {0.0f, 3.0f, 10.0f, 30.0f, 60.0f, 89.0f, 95.0f})
+                    for (int b = 0; b < 8; ++b) {
+                        const float a = 0.785398f * static_cast<float>(b) + 0.2f;
+                        const glm::vec3 p = f.center + glm::vec3(std::cos(a) * r, 0.5f, std::sin(a) * r);
+                        const CataclysmSample s = sampleCataclysmForce(f, p, b == 5 ? 0.4f : 1.0f);
+                        out << "  " << r << " b" << b << " " << s.affected << " " << stormVec(s.acceleration) << " s"
+                            << stormFigure(s.strength) << "\n";
+                    }
+            }
+    testsupport::expectMatchesRecord("disaster_fields", out.str());
 }
