@@ -252,3 +252,30 @@ TEST(FluidRecords, ThePushStopsPastFortyEightCells)
         EXPECT_EQ(p.drag, c.cells <= 48 ? 1.0f : 0.0f);
     }
 }
+
+// Lava that pours through a link onto water hardens where it stands: a full
+// cell to obsidian, any less to cobblestone.
+TEST(FluidRecords, LavaLinkedOntoWaterHardensByItsVolume)
+{
+    BlockRegistry::init();
+    for (int volume = 1; volume <= 4; ++volume) {
+        SCOPED_TRACE(volume);
+        World w;
+        for (int x = -4; x <= 4; ++x)
+            for (int z = -4; z <= 4; ++z)
+                w.setBlock(x, 63, z, BlockId::Stone);
+        w.setBlock(0, 64, 0, BlockId::Stone);
+        Fluid f(w);
+        f.setVolume({0, 65, 0}, BlockId::Lava, volume, 0.0);
+        f.setVolume({3, 64, 3}, BlockId::Water, 16, 0.0);
+        f.cellLink = [](const glm::ivec3& cell, glm::ivec3& out) {
+            if (cell != glm::ivec3(0, 65, 0))
+                return false;
+            out = {3, 64, 3};
+            return true;
+        };
+        f.handle({{0, 65, 0}, 0.0}, 0.0);
+        f.flushEdits();
+        EXPECT_EQ(w.getBlock(0, 65, 0), volume == 4 ? BlockId::Obsidian : BlockId::Cobblestone);
+    }
+}
