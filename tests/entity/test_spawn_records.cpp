@@ -111,7 +111,7 @@ TEST(SpawnRecords, WhatSpawnPassesRaiseOnEachGround)
         for (BlockId ground : grounds) {
             World world;
             testsupport::fillCells(world, {-56, 60, -56}, {56, 63, 56}, BlockId::Stone);
-            testsupport::fillCells(world, {-56, 64, -56}, {56, 64, 56}, ground);
+            testsupport::fillCells(world, {-56, 63, -56}, {56, 64, 56}, ground);
             testsupport::fillCells(world, {-30, 64, 20}, {-20, 64, 30}, BlockId::Water);
             testsupport::markGenerated(world);
             for (int night = 0; night < 2; ++night)
@@ -139,6 +139,33 @@ TEST(SpawnRecords, WhatSpawnPassesRaiseOnEachGround)
                         out << " " << kind << "x" << n;
                     out << " at " << where << "\n";
                 }
+        }
+    // The sewer raises its residents from a stool floor two deep at row 61 or
+    // below; on the half of the floor without one an attempt moves on.
+    for (int night = 0; night < 2; ++night)
+        for (Difficulty diff : {Difficulty::Peaceful, Difficulty::Normal, Difficulty::Nightmare}) {
+            World world;
+            testsupport::fillCells(world, {-56, 50, -56}, {56, 61, 56}, BlockId::Stone);
+            testsupport::fillCells(world, {0, 60, -56}, {56, 61, 56}, BlockId::WateryStool);
+            testsupport::markGenerated(world);
+            Player player;
+            player.pos = {0.5f, 62.0f, 0.5f};
+            player.syncCamera();
+            EntityManager m(world, 0x5EB5u, DimId::Poop);
+            m.difficulty = static_cast<uint8_t>(diff);
+            std::map<int, int> raised;
+            int passes = 0;
+            for (int i = 1; i <= 40; ++i) {
+                m.trySpawn(player, 10.0 * i, night);
+                passes += m.entities().empty() ? 0 : 1;
+                for (const Entity& e : m.entities())
+                    ++raised[int(e.type)];
+                m.mutableEntities().clear();
+            }
+            out << "sewer" << (night ? " night" : " day") << " diff " << int(diff) << " passes " << passes << ":";
+            for (const auto& [kind, n] : raised)
+                out << " " << kind << "x" << n;
+            out << "\n";
         }
     testsupport::expectMatchesRecord("spawn_passes", out.str());
 }
