@@ -4,6 +4,8 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
 #include "server/GuestEdits.h"
 #include "support/GuestEditRig.h"
 #include "support/RecordedText.h"
@@ -39,6 +41,10 @@ std::string outcomeText(const ScriptedOutcome& o)
 
 TEST(GuestUseRows, EachUseIsTakenWhereAndWithWhatItShouldBe)
 {
+    // The game fills the item and recipe tables before any use; the heart tools
+    // carve by the furnace's recipes.
+    ItemRegistry::init();
+    Crafting::init();
     const struct {
         BlockId block;
         ItemId held;
