@@ -44,7 +44,9 @@ std::vector<float> poseFacings(float yaw, float pitch)
 TEST(CubeBootMenu, EachScreenTurnsItsOwnSideForward)
 {
     uitest::MenuRig rig;
-    menukit::configureTonal3(true, 0, true); // reduced motion: the cube snaps to its pose
+    const bool dark = menukit::materialDark(), reduced = menukit::reducedMotion();
+    const int contrast = menukit::materialContrast();
+    menukit::configureTonal3(dark, contrast, true); // reduced motion: the cube snaps to its pose
     auto menu = [&](int h, int v, bool accept, bool back) {
         rig.begin();
         cubeboot::mainMenu(rig.ui, rig.cap.hud, false, rig.now, h, v, accept, 0.0f, back);
@@ -80,5 +82,5 @@ TEST(CubeBootMenu, EachScreenTurnsItsOwnSideForward)
             EXPECT_NEAR(got[i], want[i], 1e-3f) << i;
     }
     menu(0, 0, false, true);
-    menukit::configureTonal3(true, 0, false);
+    menukit::configureTonal3(dark, contrast, reduced);
 }
