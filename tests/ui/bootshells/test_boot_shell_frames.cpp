@@ -70,6 +70,8 @@ TEST(BootShellFrames, PiecesStandWhereTheirMomentPutsThem)
 {
     uitest::KitGuard guard;
     uitest::CaptureHud cap;
+    // A game started earlier in this process lends the room its pictures.
+    whitespace::setArt({});
     const float W = cap.hud.width, H = cap.hud.height;
 
     // The blank room's grass block drops in from above and lands on its shadow.

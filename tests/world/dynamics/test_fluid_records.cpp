@@ -7,6 +7,7 @@
 
 #include "block/BlockRegistry.h"
 #include "world/World.h"
+#include "world/WorldClock.h"
 #include "world/dynamics/Fluid.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,16 @@ namespace {
 
 // Generous enough that no tick is cut short by the clock.
 constexpr double kFluidRecordBudgetMs = 1.0e9;
+
+// Fluid adds the process's world-clock offset to the times it is given; a
+// time-speed run earlier in the process moves it, so each record runs at zero.
+struct FluidClockAtZero {
+    double before = WorldClock::get().offset;
+    FluidClockAtZero() { WorldClock::get().offset = 0.0; }
+    ~FluidClockAtZero() { WorldClock::get().offset = before; }
+    FluidClockAtZero(const FluidClockAtZero&) = delete;
+    FluidClockAtZero& operator=(const FluidClockAtZero&) = delete;
+};
 
 std::string fluidFigure(float v)
 {
@@ -107,6 +118,7 @@ void fluidLayers(std::ostringstream& out, const World& w, int lo, int hi)
 TEST(FluidRecords, WaterAndLavaPouredIntoABasin)
 {
     BlockRegistry::init();
+    const FluidClockAtZero clock;
     std::ostringstream out;
     for (int scene = 0; scene < 3; ++scene) {
         World w;
@@ -154,6 +166,7 @@ TEST(FluidRecords, WaterAndLavaPouredIntoABasin)
 TEST(FluidRecords, ParcelsThrownEveryWayLandAndPour)
 {
     BlockRegistry::init();
+    const FluidClockAtZero clock;
     std::ostringstream out;
     World w;
     for (int z = -12; z <= 12; ++z)
