@@ -96,6 +96,12 @@ TEST(DodivuvStoryRecord, FiguresAndCameraStandWhereRecorded)
             }
             text += "\n";
         }
+        DodivuvState standing = s;
+        standing.ruins = 0;
+        text += "  standing:";
+        for (const Entity& e : Dodivuv::actors(standing, 0.0))
+            text += " " + std::to_string(static_cast<int>(e.type)) + "@" + vec(e.pos);
+        text += "\n";
         const int lines = static_cast<int>(Dodivuv::beat(stage).lines.size());
         for (int line : {0, lines / 2, lines - 1})
             text += "  line " + std::to_string(line) + " look " + vec(Dodivuv::cameraTarget(s, line)) + " from " +

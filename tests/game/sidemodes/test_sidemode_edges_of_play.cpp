@@ -1,0 +1,149 @@
+// Where the side modes' small rules change their answer: the pong paddles' reach to the last bit,
+// the bus's creep limit, the journey point held at the court's edge, and how strongly a trip bends
+// the world and its creatures at each strength, written out whole.
+
+#include "game/WeedPong.h"
+#include "game/sidemodes/BusDrive.h"
+#include "game/sidemodes/FractalJourney.h"
+#include "game/sidemodes/MushroomTrip.h"
+#include "input/Input.h"
+
+#include "support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace tevak2 {
+namespace {
+
+// A ball exactly the reach from the paddle's centre is met; the next float beyond it is not. A zero
+// step keeps the paddles and the ball where they are put.
+TEST(SidemodeEdgesOfPlay, APaddleMeetsABallExactlyAtItsReach)
+{
+    const float reach = 0.14f;
+    const float centre = 0.3f;
+    const float atReach = centre - reach;
+    ASSERT_EQ(centre - atReach, reach);
+    struct Case {
+        bool cpu;
+        float y;
+        bool met;
+    };
+    const Case cases[] = {{false, atReach, true}, {false, std::nextafter(atReach, 0.0f), false},
+                          {true, atReach, true}, {true, std::nextafter(atReach, 0.0f), false}};
+    for (const Case& c : cases) {
+        WeedPongState st;
+        startWeedPong(st, {0, 0, 0}, false);
+        st.playerY = st.cpuY = centre;
+        st.ball = {c.cpu ? 0.95f : 0.05f, c.y};
+        st.ballVel = {c.cpu ? 0.5f : -0.5f, 0.0f};
+        Input idle;
+        weedPongUpdate(st, idle, 0.0f);
+        const bool turned = c.cpu ? st.ballVel.x < 0.0f : st.ballVel.x > 0.0f;
+        EXPECT_EQ(turned, c.met) << (c.cpu ? "computer " : "player ") << c.y;
+        EXPECT_FLOAT_EQ(st.ball.x, c.met ? (c.cpu ? 0.905f : 0.095f) : (c.cpu ? 0.95f : 0.05f));
+    }
+}
+
+// Below the creep limit a coasting bus stops; at it, either way, it keeps rolling.
+TEST(SidemodeEdgesOfPlay, TheBusStopsOnlyBelowItsCreepLimit)
+{
+    BusWorldProbe probe;
+    probe.groundHeight = [](float, float, int) { return 65.0f; };
+    probe.solidAt = [](int, int y, int) { return y <= 64; };
+    struct Case {
+        float speed;
+        float after;
+    };
+    const Case cases[] = {{0.02f, 0.02f}, {-0.02f, -0.02f}, {0.0199f, 0.0f}, {-0.0199f, 0.0f}, {0.05f, 0.05f}};
+    for (const Case& c : cases) {
+        BusDriveState bus;
+        bus.pos = {0.0f, 65.0f, 0.0f};
+        bus.fuel = 100.0f;
+        bus.speed = c.speed;
+        BusDriveInput in;
+        in.throttle = 1.0f; // held, so no idle drag; the step is too short to change the speed
+        stepBus(bus, in, probe, 1e-30f);
+        EXPECT_EQ(bus.speed, c.after) << c.speed;
+    }
+}
+
+// A point dragged exactly onto the top or bottom edge and let go stays on that edge for the frame it
+// is let go, then heads back in: the edge turns it once, not twice.
+TEST(SidemodeEdgesOfPlay, AJourneyPointLetGoOnTheEdgeTurnsOnce)
+{
+    for (const float edge : {0.925f, 0.075f}) {
+        FractalJourney j;
+        j.update(68.0f, FractalJourney::Input{});
+        j.update(1.0f, FractalJourney::Input{});
+        const glm::vec2 start = j.ball();
+        FractalJourney::Input grab;
+        grab.mouseX = start.x;
+        grab.mouseY = start.y;
+        grab.mousePressed = grab.mouseDown = true;
+        j.update(1.0f / 60.0f, grab);
+        FractalJourney::Input drag = grab;
+        drag.mousePressed = false;
+        drag.mouseY = edge;
+        j.update(1.0f / 60.0f, drag);
+        ASSERT_FLOAT_EQ(j.ball().y, edge);
+        FractalJourney::Input letGo;
+        letGo.mouseX = start.x;
+        letGo.mouseY = edge;
+        letGo.mouseReleased = true;
+        j.update(1.0f / 60.0f, letGo);
+        EXPECT_FLOAT_EQ(j.ball().y, edge) << "let go on " << edge;
+        j.update(1.0f / 60.0f, FractalJourney::Input{});
+        EXPECT_LT(std::abs(j.ball().y - 0.5f), std::abs(edge - 0.5f)) << "after " << edge;
+    }
+}
+
+std::string fixed4(const float* v, int n)
+{
+    std::string out;
+    char buf[24];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(buf, sizeof buf, "%s%.4f", i ? "," : "", static_cast<double>(v[i]));
+        out += buf;
+    }
+    return out;
+}
+
+// What the world shader, the post pass and each creature are given at every strength of a trip, rising
+// and coming down, past the plain top of the scale too.
+TEST(SidemodeEdgesOfPlay, EachTripStrengthBendsTheWorldAndItsCreaturesAsRecorded)
+{
+    std::string text;
+    char buf[96];
+    for (const bool down : {false, true}) {
+        for (const float x : {0.1f, 0.3f, 0.6f, 0.9f, 1.3f, 2.2f}) {
+            MushroomTrip trip;
+            trip.debugSimulate(x, down, 7u);
+            const TripVisuals v = trip.visuals();
+            std::snprintf(buf, sizeof buf, "%s %.1f: smoothed %.4f load %.4f\n", down ? "down" : "up", static_cast<double>(x),
+                          static_cast<double>(trip.smoothedIntensity()), static_cast<double>(trip.load()));
+            text += buf;
+            text += "  world " + fixed4(&v.intensity, 1) + " | " + fixed4(&v.vertA.x, 4) + " | " + fixed4(&v.vertB.x, 4) +
+                    " | " + fixed4(&v.fragA.x, 4) + " | " + fixed4(&v.fragB.x, 4) + " | " + fixed4(&v.post.x, 4) + " | " +
+                    fixed4(&v.postB.x, 4) + "\n";
+            text += "  swap " + fixed4(&v.swapFrom0.x, 4) + " > " + fixed4(&v.swapTo0.x, 4) + " ; " +
+                    fixed4(&v.swapFrom1.x, 4) + " > " + fixed4(&v.swapTo1.x, 4) + " tint " + fixed4(&v.swapTint.x, 3) +
+                    " amount " + fixed4(&v.swapAmount, 1) + "\n";
+            for (const uint32_t id : {1u, 4242u}) {
+                for (const double t : {0.0, 7.3}) {
+                    const MobLook look = trip.mobLook(id, t);
+                    std::snprintf(buf, sizeof buf, "  mob %u at %.1f: morph %d hue %.4f scale ", id, t, look.morph,
+                                  static_cast<double>(look.hue));
+                    text += buf + fixed4(&look.scale.x, 3) + "\n";
+                }
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("trip_strength_looks", text);
+}
+
+} // namespace
+} // namespace tevak2
