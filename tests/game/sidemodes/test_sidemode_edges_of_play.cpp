@@ -2,15 +2,19 @@
 // the bus's creep limit, the journey point held at the court's edge, and how strongly a trip bends
 // the world and its creatures at each strength, written out whole.
 
+#include "game/SolGrab.h"
 #include "game/WeedPong.h"
 #include "game/sidemodes/BusDrive.h"
 #include "game/sidemodes/FractalJourney.h"
+#include "game/sidemodes/LunarRelics.h"
 #include "game/sidemodes/MushroomTrip.h"
 #include "input/Input.h"
 
 #include "support/RecordedText.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -99,6 +103,42 @@ TEST(SidemodeEdgesOfPlay, AJourneyPointLetGoOnTheEdgeTurnsOnce)
         j.update(1.0f / 60.0f, FractalJourney::Input{});
         EXPECT_LT(std::abs(j.ball().y - 0.5f), std::abs(edge - 0.5f)) << "after " << edge;
     }
+}
+
+// A lunge adds the same push along any way the player faces, up and down included.
+TEST(SidemodeEdgesOfPlay, ALungePushesTheSameAmountAlongEveryWay)
+{
+    const glm::vec3 v(1.0f, -2.0f, 0.5f);
+    for (const glm::vec3 way : {glm::vec3(0, 3, 0), glm::vec3(0, -1, 0), glm::vec3(2, 2, 0), glm::vec3(0, 1, -1),
+                                glm::vec3(-1, 4, 2), glm::vec3(0.5f, 0, 0)}) {
+        const glm::vec3 push = LunarTrinity::addLungeMomentum(v, way) - v;
+        EXPECT_NEAR(glm::length(push), 16.0f, 1e-3f) << way.x << "," << way.y << "," << way.z;
+        EXPECT_NEAR(glm::dot(glm::normalize(push), glm::normalize(way)), 1.0f, 1e-5f);
+    }
+}
+
+// A grab takes what lies within reach and inside the aim's cone, its edges included.
+TEST(SidemodeEdgesOfPlay, AGrabTakesWhatLiesOnTheEdgeOfReachAndAim)
+{
+    const glm::vec3 chest(0.0f), east(1.0f, 0.0f, 0.0f), point(0.0f);
+    struct Case {
+        glm::vec3 feet;
+        float reach;
+        float aimCos;
+        float want;
+    };
+    const Case cases[] = {
+        {{4, 0, 3}, 10.0f, 0.8f, 5.0f},                           // on the cone's edge: 4/5
+        {{4, 0, 3}, 10.0f, std::nextafter(0.8f, 1.0f), -1.0f},   // just outside it
+        {{4, 0, 3}, 5.0f, 0.8f, 5.0f},                            // on the reach
+        {{4, 0, 3}, std::nextafter(5.0f, 0.0f), 0.8f, -1.0f},    // just past it
+        {{0, 3, 0}, 10.0f, 0.99f, 3.0f},                          // straight overhead: no cone to leave
+        {{-4, 0, 3}, 10.0f, 0.0f, -1.0f},                         // behind
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(grabTargetDistance(chest, east, c.feet, point, c.reach, c.aimCos), c.want)
+            << c.feet.x << "," << c.feet.y << "," << c.feet.z << " reach " << c.reach << " cos " << c.aimCos;
+    EXPECT_EQ(grabTargetDistance(chest, glm::vec3(0, 1, 0), {4, 0, 3}, point, 10.0f, 0.99f), 5.0f); // aiming up
 }
 
 std::string fixed4(const float* v, int n)
