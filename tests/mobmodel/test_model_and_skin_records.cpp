@@ -1,9 +1,11 @@
 // Every finished box model of every kind and variant, written out as one row per
 // distinct model with a hash of all its parts, so a moved box, a changed colour,
-// flag or pivot anywhere shows as the model it belongs to.
+// flag or pivot anywhere shows as the model it belongs to; and how a skin picture
+// is read into the model it dresses.
 
 #include "block/EntityType.h"
 #include "mobmodel/MobModel.h"
+#include "player/PlayerSkin.h"
 #include "support/RecordedText.h"
 
 #include <glm/mat4x4.hpp>
@@ -15,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tevak2::mob_model_rows {
@@ -132,6 +135,51 @@ TEST(MobModelRecords, SlimesOfEveryEdgeAndPartRotations)
         out << buf;
     }
     testsupport::expectMatchesRecord("mob_model_slimes_and_turns", out.str());
+}
+
+// Which pixels decide the slim arms: each of the probe pixels and its neighbours alone,
+// in both layouts, and the sizes that are refused.
+TEST(PlayerSkinRecords, TheSlimProbeAndTheSizesASkinMayHave)
+{
+    std::ostringstream out;
+    for (const int h : {64, 32}) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(64) * 64 * 4, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (!(x >= 50 && y >= 16 && y < 32))
+                    rgba[(static_cast<size_t>(y) * 64 + x) * 4 + 3] = 255;
+        out << "height " << h << " probe clear: " << PlayerSkin::likelySlim(rgba.data(), 64, h) << "\n";
+        for (int y = 16; y < 32; ++y) {
+            out << "height " << h << " row " << y << ":";
+            for (int x = 50; x < 64; ++x) {
+                uint8_t& a = rgba[(static_cast<size_t>(y) * 64 + x) * 4 + 3];
+                a = 1;
+                PlayerSkin skin;
+                std::string error = "stale";
+                EXPECT_TRUE(PlayerSkin::fromRgba(rgba.data(), 64, h, skin, &error));
+                EXPECT_TRUE(error.empty());
+                const bool slim = PlayerSkin::likelySlim(rgba.data(), 64, h);
+                EXPECT_EQ(skin.model == PlayerSkin::Model::Slim, slim) << x << "," << y;
+                out << (slim ? " s" : " c");
+                a = 0;
+            }
+            out << "\n";
+        }
+    }
+    std::vector<uint8_t> blank(static_cast<size_t>(64) * 66 * 4, 0);
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+             {64, 64}, {64, 32}, {63, 64}, {65, 64}, {64, 31}, {64, 33}, {64, 63}, {64, 65}, {32, 32}, {0, 0}}) {
+        PlayerSkin skin;
+        std::string error;
+        const bool read = PlayerSkin::fromRgba(blank.data(), w, h, skin, &error);
+        out << "size " << w << "x" << h << ": slim " << PlayerSkin::likelySlim(blank.data(), w, h) << " read " << read
+            << " " << error << "\n";
+    }
+    PlayerSkin skin;
+    std::string error;
+    out << "no pixels: slim " << PlayerSkin::likelySlim(nullptr, 64, 64) << " read "
+        << PlayerSkin::fromRgba(nullptr, 64, 64, skin, &error) << " " << error << "\n";
+    testsupport::expectMatchesRecord("player_skin_probe", out.str());
 }
 
 } // namespace tevak2::mob_model_rows
