@@ -7,6 +7,7 @@
 #include "audio/MusicPlayer.h"
 #include "audio/ProceduralScore.h"
 #include "audio/SoundBank.h"
+#include "audio/SoundFontSynth.h"
 #include "support/AudioTestSupport.h"
 #include "support/RecordedText.h"
 
@@ -467,6 +468,75 @@ TEST(AudioRecords, TheMixOfAFixedScriptOverEverySource)
             out << buf;
         }
     testsupport::expectMatchesRecord("audio_mix_script", out.str());
+}
+
+// The instrument set shaped for music: a note of a program from every envelope rule, its
+// release, the drum and bank channels, the wheel, and a key released by hand.
+TEST(AudioRecords, TheShapedInstrumentSetForEveryEnvelopeRule)
+{
+    constexpr int kRate = 22050;
+    std::unique_ptr<SoundFontSynth> synth = SoundFontSynth::load(audiotest::kGeneralMidiFont, kRate);
+    ASSERT_TRUE(synth) << "scripts/setup.sh installs the SoundFont";
+    std::vector<int16_t> pcm(static_cast<size_t>(kRate) / 10 * 2);
+    std::ostringstream out;
+    const auto blocks = [&](int count) {
+        std::string row;
+        for (int i = 0; i < count; ++i) {
+            synth->render(pcm.data(), static_cast<uint32_t>(pcm.size() / 2));
+            row += " " + std::to_string(audiotest::peak(pcm.data(), pcm.size()));
+        }
+        return row;
+    };
+    for (const int program : {0, 7, 8, 15, 16, 45, 46, 47, 48, 55, 56, 79, 80, 87, 88, 103, 104, 127}) {
+        synth->setProgram(0, program, false);
+        synth->noteOn(0, 60, 0.8f);
+        out << "program " << program << ": held" << blocks(4);
+        synth->noteOff(0, 60);
+        out << " released" << blocks(6) << "\n";
+    }
+    synth->setProgram(9, 0, true);
+    synth->noteOn(9, 38, 1.0f);
+    out << "drum:" << blocks(4) << "\n";
+    synth->control(1, 0, 1);
+    synth->setProgram(1, 89, false);
+    synth->noteOn(1, 55, 0.7f);
+    out << "bank 1 pad:" << blocks(4);
+    synth->releaseKey(1, 55);
+    out << " released by hand" << blocks(4) << "\n";
+    synth->setProgram(2, 89, false);
+    synth->noteOn(2, 55, 0.7f);
+    synth->pitchWheel(2, 16383);
+    out << "bank 0 pad bent up:" << blocks(4);
+    synth->noteOffAll();
+    out << " all off" << blocks(6) << "\n";
+    synth->noteOn(16, 60, 1.0f);
+    synth->noteOn(-1, 60, 1.0f);
+    synth->control(16, 7, 100);
+    out << "outside the channels:" << blocks(2) << "\n";
+    testsupport::expectMatchesRecord("audio_soundfont_rules", out.str());
+}
+
+// Every take of every effect at the mixer's own rate, a row an effect: a changed recipe
+// names its effect, and rate-dependent limits show that a low rate hides.
+TEST(AudioRecords, EveryTakeOfEveryEffectAtTheMixRate)
+{
+    auto bank = std::make_unique<SoundBank>();
+    bank->generate(44100);
+    std::ostringstream out;
+    for (int i = 0; i <= kSoundCount; ++i) {
+        const SoundId id = static_cast<SoundId>(i);
+        out << i << " " << SoundBank::name(id) << (SoundBank::isLoopBed(id) ? " bed" : "") << ":";
+        for (const Sound& take : bank->variants(id)) {
+            char buf[48];
+            std::snprintf(buf, sizeof buf, " %zu/%d%s/%08x", take.pcm.size(), audiotest::peak(take.pcm.data(), take.pcm.size()),
+                          take.loop ? "/loop" : "",
+                          static_cast<unsigned>(fnv(reinterpret_cast<const uint8_t*>(take.pcm.data()), take.pcm.size() * 2) &
+                                                0xffffffffu));
+            out << buf;
+        }
+        out << "\n";
+    }
+    testsupport::expectMatchesRecord("audio_bank_44100", out.str());
 }
 
 } // namespace tevak2::audio_rows
