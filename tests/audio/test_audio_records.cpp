@@ -539,4 +539,50 @@ TEST(AudioRecords, EveryTakeOfEveryEffectAtTheMixRate)
     testsupport::expectMatchesRecord("audio_bank_44100", out.str());
 }
 
+// A whole phrase of the living score, section by section, into the next movement: the
+// later sections, the outro and the turn to the next movement only come after minutes.
+TEST(AudioRecords, TheLivingScoreThroughAWholePhrase)
+{
+    constexpr int kRate = 8000;
+    struct Run {
+        ProceduralScore::Context context;
+        float danger;
+    };
+    const Run runs[] = {{place(3, 2, 2), 0.0f}, {place(9, 1, 0xFF), 0.7f}};
+    std::ostringstream out;
+    for (const Run& run : runs) {
+        auto score = std::make_unique<ProceduralScore>();
+        score->prepareRate(kRate);
+        score->start(run.context);
+        score->ambience(0.0f, 0.0f, run.danger);
+        std::vector<int16_t> block(static_cast<size_t>(kRate) / 4 * 2);
+        uint64_t sectionHash = 1469598103934665603ull;
+        int sectionPeak = 0;
+        uint64_t lastBars = 0;
+        // Bounded: 70 bars at the slowest tempo are well under 400 seconds.
+        for (int b = 0; b < 4 * 400; ++b) {
+            std::fill(block.begin(), block.end(), int16_t(0));
+            score->render(block.data(), static_cast<uint32_t>(block.size() / 2), kRate, 1.0f, false);
+            sectionHash = fnv(reinterpret_cast<const uint8_t*>(block.data()), block.size() * 2, sectionHash);
+            sectionPeak = std::max(sectionPeak, audiotest::peak(block.data(), block.size()));
+            const ProceduralScore::Stats& st = score->stats();
+            if (st.bars / 8 != lastBars / 8) {
+                char buf[160];
+                std::snprintf(buf, sizeof buf,
+                              "dimension %d to bar %llu: %llu notes instruments %05x tempo %.2f peak %d pcm %016llx\n",
+                              run.context.dimension, static_cast<unsigned long long>(st.bars),
+                              static_cast<unsigned long long>(st.notes), st.instruments, st.tempo, sectionPeak,
+                              static_cast<unsigned long long>(sectionHash));
+                out << buf;
+                sectionHash = 1469598103934665603ull;
+                sectionPeak = 0;
+            }
+            lastBars = st.bars;
+            if (st.bars > 72)
+                break;
+        }
+    }
+    testsupport::expectMatchesRecord("audio_living_score_phrase", out.str());
+}
+
 } // namespace tevak2::audio_rows
