@@ -585,4 +585,33 @@ TEST(AudioRecords, TheLivingScoreThroughAWholePhrase)
     testsupport::expectMatchesRecord("audio_living_score_phrase", out.str());
 }
 
+// A change asked for mid-phrase waits for the boundary, then cuts what still sounds short;
+// a change of biome alone keeps the piece. Written a second at a time.
+TEST(AudioRecords, TheLivingScoreChangesPieceOnItsBoundary)
+{
+    constexpr int kRate = 8000;
+    const ProceduralScore::Context changes[] = {place(4, 7, 0xFF), place(3, 3, 5), place(3, 3, 0xFF, false, false, true)};
+    std::ostringstream out;
+    for (const ProceduralScore::Context& next : changes) {
+        auto score = std::make_unique<ProceduralScore>();
+        score->prepareRate(kRate);
+        score->start(place(3, 3, 0xFF));
+        std::vector<int16_t> second(static_cast<size_t>(kRate) * 2);
+        out << "to dimension " << int(next.dimension) << " biome " << int(next.biome) << " combat " << next.combat << ":";
+        for (int t = 0; t < 24; ++t) {
+            if (t == 3)
+                score->request(next);
+            std::fill(second.begin(), second.end(), int16_t(0));
+            score->render(second.data(), kRate, kRate, 1.0f, false);
+            char buf[32];
+            std::snprintf(buf, sizeof buf, " %d/%04x", audiotest::peak(second.data(), second.size()),
+                          static_cast<unsigned>(fnv(reinterpret_cast<const uint8_t*>(second.data()), second.size() * 2) & 0xffffu));
+            out << buf;
+        }
+        const ProceduralScore::Context& now = score->context();
+        out << " now dimension " << int(now.dimension) << " biome " << int(now.biome) << " combat " << now.combat << "\n";
+    }
+    testsupport::expectMatchesRecord("audio_living_score_changes", out.str());
+}
+
 } // namespace tevak2::audio_rows
