@@ -171,11 +171,14 @@ TEST(PainterRecords, KitPrimitivesOverTheirArguments)
     testsupport::expectMatchesRecord("painter_kit_primitives", out.str());
 }
 
-// The realistic kit's picture of the first tile of every family, and which family each
-// named tile takes.
+// The realistic kit's picture of the first tile of every family, of each kind of source
+// (opaque, cut out, translucent) a family meets, and which family each named tile takes.
 TEST(PainterRecords, RealisticPictureOfEveryFamily)
 {
     const std::vector<std::string> names = AtlasBuilder::blockTileNames();
+    std::vector<uint8_t> atlas(static_cast<size_t>(kTileCount) * 1024, 0);
+    for (int t = 0; t < kTileCount; ++t)
+        paintTile(atlas, static_cast<Tile>(t));
     std::ostringstream out;
     std::map<int, int> firstOf;
     for (int t = 0; t < static_cast<int>(names.size()); ++t) {
@@ -183,19 +186,17 @@ TEST(PainterRecords, RealisticPictureOfEveryFamily)
             continue;
         const int f = static_cast<int>(familyOf(names[t]));
         out << "tile " << t << " " << names[t] << " family " << f << "\n";
-        firstOf.emplace(f, t);
+        const Src src = readSrc(atlas.data() + static_cast<size_t>(t) * 1024);
+        firstOf.emplace(f * 4 + (src.cutout ? 1 : 0) + (src.translucent ? 2 : 0), t);
     }
-    std::vector<uint8_t> atlas(1024, 0);
     std::vector<uint8_t> picture(static_cast<size_t>(kRealisticPixels) * 4);
     std::vector<int> chosen;
-    for (const auto& [family, tile] : firstOf)
+    for (const auto& [kind, tile] : firstOf)
         chosen.push_back(tile);
     chosen.push_back(-1); // an unnamed layer is enlarged, not synthesised
     for (const int tile : chosen) {
-        std::vector<uint8_t> one(static_cast<size_t>(kTileCount) * 1024, 0);
         const int source = tile < 0 ? 1 : tile;
-        paintTile(one, static_cast<Tile>(source));
-        const uint8_t* layer = one.data() + static_cast<size_t>(source) * 1024;
+        const uint8_t* layer = atlas.data() + static_cast<size_t>(source) * 1024;
         synthesizeRealisticLayer(layer, tile < 0 ? std::string() : names[tile], source, picture.data());
         const Src src = readSrc(layer);
         char buf[160];
