@@ -200,15 +200,42 @@ std::vector<uint8_t> programPhrase(int program)
     b.noteOn(120, 9, 42, 90);
     b.noteOff(240, 0, 57);
     b.noteOn(0, 0, 64, 80);
-    b.noteOff(200, 0, 64);
-    b.event(400, {0xB0, 1, 0});
+    b.event(60, {0xE0, 0x00, 0x50});
+    b.noteOn(140, 0, 64, 0); // a note-on of velocity 0 ends the note
+    b.noteOn(0, 0, 52, 90);
+    b.noteOn(0, 0, 53, 90);
+    b.noteOff(200, 0, 52);
+    b.noteOff(0, 0, 53);
+    b.event(200, {0xB0, 1, 0});
     return b.bytes();
+}
+
+// More notes at once than the built-in synthesizer has voices, so the quietest is taken.
+std::vector<uint8_t> densePhrase()
+{
+    audiotest::SmfBuilder b;
+    b.program(0, 0, 90);
+    for (int k = 0; k < 70; ++k)
+        b.noteOn(k % 3 == 0 ? 20 : 0, 0, 30 + k, 40 + k);
+    b.event(480, {0xB0, 1, 0});
+    return b.bytes();
+}
+
+std::vector<int16_t> renderPlayer(MusicPlayer& mp, int rate, size_t frames, uint32_t block)
+{
+    std::vector<int16_t> pcm(frames * 2, 0);
+    for (size_t done = 0; done < frames;) {
+        const auto n = static_cast<uint32_t>(std::min<size_t>(block, frames - done));
+        mp.render(pcm.data() + done * 2, n, rate);
+        done += n;
+    }
+    return pcm;
 }
 
 TEST(AudioRecords, TheBuiltInSynthesizerForEveryProgramFamily)
 {
     std::ostringstream out;
-    for (const int program : {0, 7, 8, 15, 16, 31, 32, 39, 40, 79, 80, 87, 88, 103, 104, 127})
+    for (const int program : {0, 7, 8, 15, 16, 31, 32, 39, 40, 45, 46, 47, 48, 49, 50, 79, 80, 87, 88, 103, 104, 127})
         for (const int rate : {22050, 44100}) {
             MusicPlayer mp;
             mp.setVolume(0.8f);
@@ -235,6 +262,28 @@ TEST(AudioRecords, TheBuiltInSynthesizerForEveryProgramFamily)
             }
             out << "trip " << trip << " at " << rate << ":" << pcmRows(pcm, rate) << "\n";
         }
+    for (const bool low : {false, true}) {
+        MusicPlayer mp;
+        mp.setVolume(0.8f);
+        ASSERT_TRUE(mp.playMemory(programPhrase(0)));
+        mp.setLowNotesOnly(low); // a new piece plays whole until asked again
+        out << "low notes only " << low << ":" << pcmRows(renderPlayer(mp, 22050, 22050 * 6 / 5, 512), 22050) << "\n";
+    }
+    {
+        MusicPlayer mp;
+        mp.setVolume(0.8f);
+        ASSERT_TRUE(mp.playMemory(densePhrase()));
+        out << "dense:" << pcmRows(renderPlayer(mp, 22050, 22050, 512), 22050) << "\n";
+    }
+    // The same phrases through the instrument set: the velocity scale of each program.
+    for (const int program : {0, 46, 88}) {
+        MusicPlayer mp;
+        mp.setVolume(0.8f);
+        ASSERT_TRUE(mp.loadSoundFont(audiotest::kGeneralMidiFont));
+        ASSERT_TRUE(mp.playMemory(programPhrase(program)));
+        out << "instrument set program " << program << ":" << pcmRows(renderPlayer(mp, 22050, 22050 * 6 / 5, 700), 22050)
+            << "\n";
+    }
     testsupport::expectMatchesRecord("audio_builtin_synth", out.str());
 }
 
