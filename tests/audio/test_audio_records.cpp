@@ -1,6 +1,7 @@
 // The music choices and the composed music over every place they take, written
 // out as rows so a changed table entry, branch or note names its place.
 
+#include "audio/AudioFileStream.h"
 #include "audio/AudioManager.h"
 #include "audio/Chiptune.h"
 #include "audio/MidiFile.h"
@@ -8,6 +9,7 @@
 #include "audio/ProceduralScore.h"
 #include "audio/SoundBank.h"
 #include "audio/SoundFontSynth.h"
+#include "audio/WavFile.h"
 #include "support/AudioTestSupport.h"
 #include "support/RecordedText.h"
 
@@ -661,6 +663,65 @@ TEST(AudioRecords, TheLivingScoreChangesPieceOnItsBoundary)
         out << " now dimension " << int(now.dimension) << " biome " << int(now.biome) << " combat " << now.combat << "\n";
     }
     testsupport::expectMatchesRecord("audio_living_score_changes", out.str());
+}
+
+// Files of every channel count at rates around the output's, read in uneven pieces
+// across the decoder's chunk seams, then again after a rewind.
+TEST(AudioRecords, FilesOfEveryLayoutReadAtTheOutputRate)
+{
+    audiotest::ScratchDir dir;
+    std::ostringstream out;
+    for (const int channels : {1, 2, 3})
+        for (const int rate : {8000, 22050, 44100, 48000, 96000}) {
+            // Two and a half chunks of a different ramp on every channel.
+            const size_t frames = 2600;
+            std::vector<int16_t> pcm(frames * static_cast<size_t>(channels));
+            for (size_t f = 0; f < frames; ++f)
+                for (int c = 0; c < channels; ++c)
+                    pcm[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
+                        static_cast<int16_t>((static_cast<int>(f) * (7 + 5 * c)) % 20000 - 10000 + 3000 * c);
+            const std::string path = dir.file("in" + std::to_string(channels) + "_" + std::to_string(rate) + ".wav");
+            ASSERT_TRUE(writeWav(path, pcm.data(), pcm.size(), channels, rate));
+            for (const int want : {1, 2}) {
+                AudioFileStream s;
+                int error = -1;
+                ASSERT_TRUE(s.open(path, want, 44100, error)) << path;
+                EXPECT_FALSE(s.produced());
+                std::string rounds;
+                for (int round = 0; round < 2; ++round) {
+                    std::vector<int16_t> got;
+                    std::vector<int16_t> piece(static_cast<size_t>(997) * 2);
+                    std::string results;
+                    for (int k = 0; k < 400; ++k) {
+                        uint32_t n = 0;
+                        const uint32_t ask = static_cast<uint32_t>(k % 3 == 0 ? 997 : 13 + k % 50);
+                        const auto r = s.read(piece.data(), ask, n, error);
+                        got.insert(got.end(), piece.begin(), piece.begin() + static_cast<size_t>(n) * want);
+                        if (r != AudioFileStream::Read::Ok) {
+                            results = r == AudioFileStream::Read::End ? "end" : "error";
+                            break;
+                        }
+                    }
+                    char buf[96];
+                    std::snprintf(buf, sizeof buf, " %zu frames %s first %d last %d %08x", got.size() / want,
+                                  results.c_str(), got.empty() ? 0 : got.front(), got.empty() ? 0 : got.back(),
+                                  static_cast<unsigned>(fnv(reinterpret_cast<const uint8_t*>(got.data()), got.size() * 2) &
+                                                        0xffffffffu));
+                    rounds += buf;
+                    EXPECT_TRUE(s.produced());
+                    ASSERT_TRUE(s.rewind());
+                    EXPECT_FALSE(s.produced());
+                }
+                out << channels << " channels at " << rate << " as " << want << ":" << rounds << "\n";
+            }
+        }
+    AudioFileStream closed;
+    uint32_t n = 7;
+    int error = 5;
+    int16_t none[2];
+    EXPECT_EQ(closed.read(none, 1, n, error), AudioFileStream::Read::End);
+    EXPECT_EQ(n, 0u);
+    testsupport::expectMatchesRecord("audio_file_layouts", out.str());
 }
 
 } // namespace tevak2::audio_rows
