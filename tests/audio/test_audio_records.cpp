@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -722,6 +723,61 @@ TEST(AudioRecords, FilesOfEveryLayoutReadAtTheOutputRate)
     EXPECT_EQ(closed.read(none, 1, n, error), AudioFileStream::Read::End);
     EXPECT_EQ(n, 0u);
     testsupport::expectMatchesRecord("audio_file_layouts", out.str());
+}
+
+// A fixed evening of music: a playlist moving on, a delayed cross-fade to a stereo file,
+// a cue over it, the same cue again, the trip on a file, a piece of MIDI, and the stop.
+TEST(AudioRecords, AFixedEveningOfFilesPlaylistsFadesAndCues)
+{
+    audiotest::ScratchDir dir;
+    audiotest::writeMono(dir.file("a.wav"), audiotest::tone(35280, 220.0f, 0.5f));
+    audiotest::writeMono(dir.file("b.wav"), audiotest::tone(11025, 330.0f, 0.4f, 22050), 22050);
+    std::vector<int16_t> stereo(static_cast<size_t>(48000) * 2);
+    for (size_t i = 0; i < stereo.size(); i += 2) {
+        stereo[i] = static_cast<int16_t>(8000.0 * std::sin(6.2831853 * 440.0 * static_cast<double>(i / 2) / 48000.0));
+        stereo[i + 1] = static_cast<int16_t>(stereo[i] / 3);
+    }
+    audiotest::writeStereo(dir.file("c.wav"), std::vector<int16_t>(stereo), 48000);
+    audiotest::writeStereo(dir.file("cue.wav"), audiotest::tone(26460 * 2, 550.0f, 0.3f));
+    constexpr int kRate = 22050;
+    MusicPlayer mp;
+    mp.setVolume(0.7f);
+    std::ostringstream out;
+    const auto play = [&](const char* what, int tenths) {
+        out << what << ":";
+        std::vector<int16_t> block(static_cast<size_t>(kRate) / 10 * 2);
+        for (int t = 0; t < tenths; ++t) {
+            std::fill(block.begin(), block.end(), int16_t(0));
+            for (size_t done = 0; done < block.size() / 2;) {
+                const auto n = static_cast<uint32_t>(std::min<size_t>(441, block.size() / 2 - done));
+                mp.render(block.data() + done * 2, n, kRate);
+                done += n;
+            }
+            char buf[32];
+            std::snprintf(buf, sizeof buf, " %d/%04x", audiotest::peak(block.data(), block.size()),
+                          static_cast<unsigned>(fnv(reinterpret_cast<const uint8_t*>(block.data()), block.size() * 2) & 0xffffu));
+            out << buf;
+        }
+        const std::string file = mp.currentFile();
+        out << " playing " << mp.playing() << " file "
+            << (file.empty() ? std::string("(none)") : std::filesystem::path(file).filename().string()) << "\n";
+    };
+    mp.setPlaylist({dir.file("a.wav"), dir.file("b.wav")});
+    play("playlist", 24);
+    mp.scheduleTransition(300.0, dir.file("c.wav"));
+    play("fade to c", 22);
+    mp.playCue(dir.file("cue.wav"));
+    play("cue", 20);
+    mp.playCue(dir.file("cue.wav"));
+    play("the same cue", 5);
+    mp.setTripDistortion(0.6f);
+    play("cue tripping", 6);
+    mp.setTripDistortion(0.0f);
+    ASSERT_TRUE(mp.playMemory(audiotest::phrase()));
+    play("midi", 6);
+    mp.stop();
+    play("stopped", 2);
+    testsupport::expectMatchesRecord("audio_music_evening", out.str());
 }
 
 } // namespace tevak2::audio_rows
