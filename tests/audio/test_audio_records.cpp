@@ -511,6 +511,48 @@ TEST(AudioRecords, TheMixOfAFixedScriptOverEverySource)
             out << buf;
         }
     }
+    // Edges of hearing: a bed at its radius, an effect past the distance it still carries,
+    // slots and ids outside their tables, the menu themes and muting.
+    out << "loop at the radius: " << params(audio->loopAt({16, 0, 0}, 1.0f, 16.0f))
+        << "\nloop of no radius: " << params(audio->loopAt({1, 0, 0}, 1.0f, 0.0f)) << "\n";
+    audio->setListener({0, 0, 0}, {1, 0, 0}, {0, 0, -1});
+    out << "turned listener: " << params(audio->loopAt({0, 0, 4}, 1.0f, 16.0f)) << " / "
+        << params(audio->loopAt({-4, 0, 0}, 1.0f, 16.0f)) << "\n";
+    const auto blocksOf = [&](const char* what, int count) {
+        out << what << ":";
+        for (int i = 0; i < count; ++i) {
+            std::fill(pcm.begin(), pcm.end(), int16_t(0));
+            audio->mix(pcm.data(), kBlock);
+            out << " " << audiotest::peak(pcm.data(), pcm.size());
+        }
+        out << "\n";
+    };
+    audio->playMenuMusic(-1);
+    audio->setMusicVolume(0.0f);
+    blocksOf("quiet", 3);
+    audio->play3D(SoundId::Pickup, {0, 0, 70}, 1.0f);
+    blocksOf("too far", 3);
+    audio->play3D(SoundId::Pickup, {0, 0, 60}, 1.0f);
+    blocksOf("far", 3);
+    audio->setLoop(-1, SoundId::CrucibleHum, audio->loopAt({0, 0, 3}, 1.0f, 16.0f));
+    audio->setLoop(AudioManager::kLoopSlots, SoundId::CrucibleHum, audio->loopAt({0, 0, 3}, 1.0f, 16.0f));
+    audio->setLoop(2, static_cast<SoundId>(150), audio->loopAt({0, 0, 3}, 1.0f, 16.0f));
+    blocksOf("slots and ids outside", 3);
+    audio->setSfxVolume(1.0f);
+    audio->play(SoundId::Explode, 1.0f);
+    audio->mute();
+    blocksOf("muted", 3);
+    audio->setMasterVolume(1.0f);
+    blocksOf("unmuted", 3);
+    uint32_t state = 0;
+    out << "variations:";
+    for (int i = 0; i < 6; ++i) {
+        const auto [pitch, volume] = AudioManager::nextPlaybackVariation(state);
+        char buf[40];
+        std::snprintf(buf, sizeof buf, " %.5f/%.5f", pitch, volume);
+        out << buf;
+    }
+    out << "\n";
     for (const float sample : {-1.2f, -0.5f, 0.0f, 0.3f, 0.99f})
         for (const float amount : {0.0f, 0.5f, 1.0f}) {
             char buf[64];
