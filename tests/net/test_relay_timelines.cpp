@@ -1,0 +1,391 @@
+// The relay modes' control traffic over a scripted clock, written out whole:
+// when a host registers, retries, rebinds, backs off, beats its heart and
+// re-registers after the relay falls silent; and when a joiner resolves, joins
+// again and hears a refusal. A loopback relay of the test's own logs every
+// datagram and answers only while its script says so.
+
+#include "support/FakeRelay.h"
+#include "support/RecordedText.h"
+#include "support/TempHome.h"
+
+#include "net/DatagramTransport.h"
+#include "net/RelayDirectory.h"
+#include "net/RelayProtocol.h"
+#include "net/Socket.h"
+#include "world/ByteIO.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <string>
+#include <vector>
+
+namespace tevak2::net {
+namespace {
+
+class TimelineRelay {
+public:
+    bool open() { return m_socket.open(0, "127.0.0.1"); }
+    uint16_t port() const { return m_socket.localPort(); }
+
+    // Answers to each kind of message; unset kinds go unanswered.
+    std::function<std::vector<uint8_t>(RelayMsg, ByteReader&)> answer;
+    std::string log;
+
+    void pump(double now)
+    {
+        uint8_t buf[1500];
+        Address from;
+        for (int n; (n = m_socket.recv(buf, sizeof buf, from)) > 0;) {
+            if (m_firstPort == 0)
+                m_firstPort = from.port;
+            if (from.port != m_lastPort && m_lastPort != 0)
+                ++m_ports;
+            m_lastPort = from.port;
+            char line[96];
+            std::snprintf(line, sizeof line, "%7.2f port#%d code %d bytes %d\n", now, m_ports, buf[1], n);
+            log += line;
+            if (n < 2 || buf[0] != kRelayMarker || !answer)
+                continue;
+            ByteReader r(buf + 2, static_cast<size_t>(n) - 2);
+            const std::vector<uint8_t> reply = answer(static_cast<RelayMsg>(buf[1]), r);
+            if (!reply.empty())
+                m_socket.send(from, reply.data(), reply.size());
+        }
+    }
+
+private:
+    UdpSocket m_socket;
+    uint16_t m_firstPort = 0;
+    uint16_t m_lastPort = 0;
+    int m_ports = 0;
+};
+
+std::vector<uint8_t> relayReply(RelayMsg code, const std::vector<uint8_t>& body)
+{
+    ByteWriter w;
+    writeHeader(w, code);
+    w.data.insert(w.data.end(), body.begin(), body.end());
+    return w.data;
+}
+
+// Steps the transport and the relay on a clock of quarter seconds; the state is written each second.
+void runTimeline(DatagramTransport& t, TimelineRelay& relay, double from, double to, std::string& text)
+{
+    for (double now = from; now <= to; now += 0.25) {
+        t.update(now);
+        relay.pump(now);
+        t.update(now);
+        if (static_cast<int>(now * 4) % 4 == 0) {
+            char line[96];
+            std::snprintf(line, sizeof line, "%7.2f ready %d unreachable %d rejection %d session %llx\n", now,
+                          t.relayReady() ? 1 : 0, t.relayUnreachable() ? 1 : 0, t.rejection(),
+                          static_cast<unsigned long long>(t.sessionId()));
+            relay.log += line;
+        }
+    }
+    text += relay.log;
+    relay.log.clear();
+}
+
+TEST(RelayTimelines, AHostRegistersRetriesBacksOffBeatsAndComesBack)
+{
+    testsupport::TempHome home("relay-timeline-host");
+    TimelineRelay relay;
+    ASSERT_TRUE(relay.open());
+    bool answering = false;
+    std::string text;
+    relay.answer = [&](RelayMsg code, ByteReader& r) -> std::vector<uint8_t> {
+        if (code == RelayMsg::Register) {
+            const uint16_t protocol = r.u16();
+            const uint32_t build = r.u32();
+            std::string name;
+            readString(r, name, 200);
+            const uint8_t isPublic = r.u8(), password = r.u8(), pvp = r.u8(), seats = r.u8();
+            char line[160];
+            std::snprintf(line, sizeof line, "  register protocol %u build %u name %zu '%.8s' public %u password %u pvp %u seats %u rest %zu\n",
+                          protocol, build, name.size(), name.c_str(), isPublic, password, pvp, seats, r.remaining());
+            relay.log += line;
+        }
+        if (code == RelayMsg::Heartbeat) {
+            const uint64_t session = r.u64();
+            const uint32_t peer = r.u32();
+            const uint8_t players = r.u8();
+            char line[96];
+            std::snprintf(line, sizeof line, "  heartbeat %llx peer %u players %u\n",
+                          static_cast<unsigned long long>(session), peer, players);
+            relay.log += line;
+        }
+        if (!answering)
+            return {};
+        ByteWriter w;
+        if (code == RelayMsg::Register) {
+            w.u64(0x0102030405060708ull);
+            w.str("ABCD2345WXYZ");
+            return relayReply(RelayMsg::Registered, w.data);
+        }
+        if (code == RelayMsg::Heartbeat)
+            return relayReply(RelayMsg::Heartbeat, std::vector<uint8_t>(13, 0));
+        return {};
+    };
+    DatagramTransport host;
+    RelaySessionOptions options;
+    options.name = std::string(70, 'n');
+    options.password = "pw";
+    options.isPublic = true;
+    options.pvp = true;
+    options.maxPlayers = 40;
+    ASSERT_TRUE(host.openRelayHost("127.0.0.1", relay.port(), options));
+    // Unanswered: a register a second, a new port after each few, then one each backoff.
+    runTimeline(host, relay, 1.0, 40.0, text);
+    answering = true;
+    runTimeline(host, relay, 40.25, 62.0, text);
+    // The relay falls silent while the host is ready.
+    answering = false;
+    runTimeline(host, relay, 62.25, 75.0, text);
+    answering = true;
+    runTimeline(host, relay, 75.25, 80.0, text);
+    host.close();
+    relay.pump(80.0);
+    text += relay.log;
+    testsupport::expectMatchesRecord("relay_host_timeline", text);
+}
+
+TEST(RelayTimelines, AJoinerResolvesJoinsAgainAndHearsARefusal)
+{
+    testsupport::TempHome home("relay-timeline-client");
+    TimelineRelay relay;
+    ASSERT_TRUE(relay.open());
+    const KeyPair hostKeys = keyPairFromSecret(Key32{7, 7, 7});
+    int resolveAnswer = -1; // -1 silent, else the status sent back
+    std::string text;
+    relay.answer = [&](RelayMsg code, ByteReader& r) -> std::vector<uint8_t> {
+        if (code == RelayMsg::Resolve) {
+            std::string sessionCode;
+            readString(r, sessionCode, 64);
+            const uint16_t protocol = r.u16();
+            const uint32_t build = r.u32();
+            char line[128];
+            std::snprintf(line, sizeof line, "  resolve '%s' protocol %u build %u rest %zu\n", sessionCode.c_str(),
+                          protocol, build, r.remaining());
+            relay.log += line;
+            if (resolveAnswer < 0)
+                return {};
+            ByteWriter w;
+            w.u8(static_cast<uint8_t>(resolveAnswer));
+            if (resolveAnswer == 0) {
+                w.u64(0x0A0B0C0D0E0F1011ull);
+                w.u32(9);
+                writeKey(w, hostKeys.publicKey.data());
+            }
+            return relayReply(RelayMsg::Resolved, w.data);
+        }
+        if (code == RelayMsg::Join) {
+            const uint64_t session = r.u64();
+            const uint32_t peer = r.u32();
+            r.pos += 32;
+            const std::vector<uint8_t> frame = readFrame(r);
+            char line[128];
+            std::snprintf(line, sizeof line, "  join %llx peer %u frame %zu rest %zu\n",
+                          static_cast<unsigned long long>(session), peer, frame.size(), r.remaining());
+            relay.log += line;
+        }
+        return {};
+    };
+    ParsedInvite invite;
+    invite.relayHost = "127.0.0.1";
+    invite.relayPort = relay.port();
+    invite.code = "ABCD2345WXYZ";
+    DatagramTransport client;
+    ASSERT_TRUE(client.openRelayClient(invite, "pw", "Ann", "install-1"));
+    // Unheard: a resolve a second, a new port after each few, three new ports at most.
+    runTimeline(client, relay, 1.0, 24.0, text);
+    // Found: the join goes out, and again while its answer does not come.
+    resolveAnswer = 0;
+    runTimeline(client, relay, 24.25, 32.0, text);
+
+    // A code the relay does not know is refused at its first answer.
+    DatagramTransport lost;
+    resolveAnswer = kRefusedNotFound;
+    ASSERT_TRUE(lost.openRelayClient(invite, "", "Bob", ""));
+    runTimeline(lost, relay, 1.0, 6.0, text);
+    testsupport::expectMatchesRecord("relay_client_timeline", text);
+}
+
+// Every probe a joiner fires at the candidates the relay introduced, by the
+// joiner's clock: the five probes of an attempt, the hold-offs between
+// attempts, and the candidates an introduction may not name.
+TEST(RelayTimelines, PunchProbesAtEachOffsetAndTheHoldOffsBetween)
+{
+    testsupport::TempHome home("relay-timeline-punch");
+    testsupport::FakeRelay relay;
+    ASSERT_TRUE(relay.open("127.0.0.1"));
+    DatagramTransport host;
+    DatagramTransport client;
+    host.punchEnabled = false;
+    double now = 1.0;
+    const auto step = [&] {
+        now += 0.05;
+        relay.pump();
+        host.update(now);
+        client.update(now);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    };
+    RelaySessionOptions opts;
+    opts.name = "punch";
+    ASSERT_TRUE(host.openRelayHost("127.0.0.1", relay.port(), opts));
+    for (int i = 0; i < 200 && !host.relayReady(); ++i)
+        step();
+    const auto invite = parseInvite(host.invite(), "", 0);
+    ASSERT_TRUE(invite.has_value());
+    ASSERT_TRUE(client.openRelayClient(*invite, "", "c", "install-c"));
+    for (int i = 0; i < 200 && !(client.relayReady() && host.hasPeer(client.localPeerId())); ++i)
+        step();
+    ASSERT_TRUE(client.relayReady());
+
+    UdpSocket dead[2];
+    ASSERT_TRUE(dead[0].open(0, "127.0.0.1") && dead[1].open(0, "127.0.0.1"));
+    const Address deadAt[2] = {Address::resolve("127.0.0.1", dead[0].localPort()),
+                               Address::resolve("127.0.0.1", dead[1].localPort())};
+    Address portless = deadAt[0];
+    portless.port = 0;
+    relay.punchCandidates = {deadAt[0], Address{}, portless, deadAt[1]};
+    const double start = now;
+    int requests = relay.punchRequests;
+    std::string text;
+    char line[128];
+    for (int i = 0; i < 1300; ++i) {
+        step();
+        if (i == 900) {
+            // Nine candidates are more than an introduction may carry: all are passed over.
+            relay.punchCandidates.assign(9, deadAt[0]);
+            text += "nine candidates from here\n";
+        }
+        if (relay.punchRequests != requests) {
+            std::snprintf(line, sizeof line, "%6.2f request\n", now - start);
+            text += line;
+            requests = relay.punchRequests;
+        }
+        for (int k = 0; k < 2; ++k) {
+            uint8_t buf[1500];
+            Address from;
+            for (int n; (n = dead[k].recv(buf, sizeof buf, from)) > 0;) {
+                ByteReader r(buf + 2, static_cast<size_t>(n) - 2);
+                const uint64_t session = r.u64();
+                const uint32_t peer = r.u32();
+                const std::vector<uint8_t> frame = readFrame(r);
+                std::snprintf(line, sizeof line, "%6.2f probe at %d code %d bytes %d session %llx peer %u frame %zu\n",
+                              now - start, k, buf[1], n, static_cast<unsigned long long>(session), peer,
+                              frame.size());
+                text += line;
+            }
+        }
+    }
+    EXPECT_FALSE(client.hasDirectPath(client.localPeerId()));
+    testsupport::expectMatchesRecord("relay_punch_timeline", text);
+}
+
+// A directory query's bytes, what each listing datagram reads as (whole, cut at
+// each field, from another address), its ping and its time-out.
+TEST(RelayTimelines, DirectoryQueriesListingsAndTheirTimeOut)
+{
+    UdpSocket relay;
+    UdpSocket stranger;
+    ASSERT_TRUE(relay.open(0, "127.0.0.1") && stranger.open(0, "127.0.0.1"));
+    std::string text;
+    char line[192];
+    const auto heard = [&](Address& from) {
+        uint8_t buf[1500];
+        std::string got;
+        for (int n; (n = relay.recv(buf, sizeof buf, from)) > 0;) {
+            std::snprintf(line, sizeof line, "query code %d bytes %d:", buf[1], n);
+            got += line;
+            for (int i = 2; i < std::min(n, 12); ++i) {
+                std::snprintf(line, sizeof line, " %02x", buf[i]);
+                got += line;
+            }
+            if (n > 45) {
+                std::snprintf(line, sizeof line, " .. key byte %02x %02x", buf[13], buf[n - 1]);
+                got += line;
+            }
+            got += "\n";
+        }
+        return got;
+    };
+    const auto listing = [](const std::string& code, const std::string& name, size_t cut) {
+        ByteWriter w;
+        writeHeader(w, RelayMsg::Listing);
+        w.str(code);
+        w.str(name);
+        w.u8(3);
+        w.u8(8);
+        w.u8(1);
+        w.u8(0);
+        w.u16(kProtocolVersion);
+        w.u32(kBuildVersion);
+        for (int i = 0; i < 32; ++i)
+            w.u8(static_cast<uint8_t>(0x40 + i));
+        w.data.resize(std::min(w.data.size(), cut));
+        return w.data;
+    };
+    const auto send = [&](UdpSocket& from, const Address& to, const std::vector<uint8_t>& d) {
+        from.send(to, d.data(), d.size());
+    };
+
+    RelayDirectory dir;
+    EXPECT_FALSE(dir.query("", 1));
+    text += "no host: done " + std::to_string(dir.done() ? 1 : 0) + " '" + dir.error() + "'\n";
+    ASSERT_TRUE(dir.query("127.0.0.1", relay.localPort()));
+    dir.update(10.0);
+    Address client;
+    text += heard(client);
+    dir.update(10.1);
+    text += heard(client) + "asked once\n";
+    const std::string name = std::string("Good\x1b[31m ") + std::string(70, 'n');
+    // Whole, then cut inside each field: the code, name, seats, flags, versions and key.
+    for (size_t cut : {200u, 2u, 5u, 20u, 98u, 99u, 100u, 101u, 102u, 104u, 108u, 139u, 140u})
+        send(relay, client, listing("ABCD2345WXYZ", name, cut));
+    send(stranger, client, listing("FORGED000000", "x", 200));
+    ByteWriter end;
+    writeHeader(end, RelayMsg::EndOfList);
+    dir.update(10.2);
+    text += "before the end: done " + std::to_string(dir.done() ? 1 : 0) + "\n";
+    send(relay, client, end.data);
+    dir.update(10.2505);
+    text += "done " + std::to_string(dir.done() ? 1 : 0) + " error '" + dir.error() + "' listings " +
+            std::to_string(dir.listings().size()) + "\n";
+    for (const ServerListing& l : dir.listings()) {
+        std::snprintf(line, sizeof line, "  '%s' '%s' %u/%u password %d pvp %d ping %u protocol %u build %u key %02x %02x\n",
+                      l.code.c_str(), l.name.c_str(), l.players, l.maxPlayers, l.passwordRequired ? 1 : 0,
+                      l.pvp ? 1 : 0, l.pingMs, l.protocol, l.build, l.accountPublic[0], l.accountPublic[31]);
+        text += line;
+    }
+
+    // Friends: at most 32 keys go out; an unanswered query ends after ten seconds.
+    std::vector<std::array<uint8_t, 32>> keys(40);
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i].fill(static_cast<uint8_t>(i));
+    ASSERT_TRUE(dir.queryFriends("127.0.0.1", relay.localPort(), keys));
+    for (double now : {50.0, 55.0, 60.0, 60.01}) {
+        dir.update(now);
+        text += heard(client);
+        std::snprintf(line, sizeof line, "%.2f done %d error '%s'\n", now, dir.done() ? 1 : 0, dir.error().c_str());
+        text += line;
+    }
+    ASSERT_TRUE(dir.queryFriends("127.0.0.1", relay.localPort(), {keys[1]}));
+    dir.update(70.0);
+    text += heard(client);
+    send(relay, client, listing("ABCD2345WXYZ", "late", 200));
+    dir.update(80.5);
+    std::snprintf(line, sizeof line, "timed out with a listing: done %d error '%s' listings %zu\n", dir.done() ? 1 : 0,
+                  dir.error().c_str(), dir.listings().size());
+    text += line;
+    testsupport::expectMatchesRecord("relay_directory_queries", text);
+}
+
+} // namespace
+} // namespace tevak2::net

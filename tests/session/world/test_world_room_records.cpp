@@ -1,0 +1,294 @@
+// The world room's per-frame sweeps written out whole: the portal hum tables,
+// a scan over every kind of gateway at both height bounds of its reach, and a
+// scripted walk past many gateways with the gun in hand, slot by slot and
+// with what the mixer made of it.
+
+#include "support/AudioTestSupport.h"
+#include "support/RecordedText.h"
+
+#include "audio/AudioManager.h"
+#include "block/BlockRegistry.h"
+#include "dimension/Dimension.h"
+#include "render/ChunkArena.h"
+#include "entity/Player.h"
+#include "net/InterpBuffer.h"
+#include "net/SessionRecords.h"
+#include "render/ParticleSystem.h"
+#include "session/world/BurnSparks.h"
+#include "session/world/DimensionRenders.h"
+#include "session/world/Streaming.h"
+#include "session/world/PortalSoundscape.h"
+#include "world/Chunk.h"
+#include "world/World.h"
+#include "world/gen/GenMode.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+std::string roomFmt(const char* f, double a = 0, double b = 0, double c = 0, double d = 0, double e = 0, double g = 0)
+{
+    char buf[256];
+    std::snprintf(buf, sizeof buf, f, a, b, c, d, e, g);
+    return buf;
+}
+
+std::string roomSourcesText(const std::vector<PortalHumSource>& sources)
+{
+    std::string out;
+    for (const PortalHumSource& s : sources)
+        out += roomFmt("  hum %.0f at %.3f %.3f %.3f loud %.4f\n", static_cast<int>(s.hum), s.pos.x, s.pos.y, s.pos.z,
+                   s.loudness);
+    return out;
+}
+
+TEST(PortalHumRecords, EveryTableRowAndTheGuardsPastIt)
+{
+    BlockRegistry::init();
+    std::string text;
+    for (int b = 0; b < kBlockCount; ++b) {
+        const PortalHum hum = portalHumOfBlock(static_cast<BlockId>(b));
+        if (hum != PortalHum::COUNT)
+            text += roomFmt("block %.0f hums %.0f\n", b, static_cast<int>(hum));
+    }
+    for (int i = 0; i <= static_cast<int>(PortalHum::COUNT) + 1; ++i) {
+        const auto hum = static_cast<PortalHum>(i);
+        text += roomFmt("hum %.0f sound %.0f gain %.3f radius %.3f\n", i, static_cast<int>(portalHumSound(hum)),
+                    portalHumGain(hum), portalHumRadius(hum));
+    }
+    testsupport::expectMatchesRecord("portal_hum_rows", text);
+}
+
+World& roomReadyWorld(World& w, int lo, int hi)
+{
+    for (int cz = lo; cz <= hi; ++cz)
+        for (int cx = lo; cx <= hi; ++cx)
+            w.getOrCreateChunk(ChunkPos{cx, cz})->setState(Chunk::State::Stitched);
+    return w;
+}
+
+TEST(PortalHumRecords, AScanOverEveryGatewayKindAndBothHeightBounds)
+{
+    BlockRegistry::init();
+    const BlockId kinds[] = {BlockId::SecondPortal, BlockId::InfernoPortal, BlockId::JadeDimensionalGate,
+                             BlockId::DungeonGate, BlockId::CirrusPortal, BlockId::ZodazedPortal};
+    std::string text;
+    // Listener heights: mid-air, near the floor (reach clipped at 0) and high (reach clipped at the top).
+    for (int listenerY : {100, 20, 230}) {
+        World w;
+        roomReadyWorld(w, -4, 4);
+        // A chunk still generating is passed over; one just generated is swept.
+        w.getOrCreateChunk(ChunkPos{1, 1})->setState(Chunk::State::Generating);
+        w.getOrCreateChunk(ChunkPos{-1, 1})->setState(Chunk::State::Generated);
+        const int yLo = std::max(listenerY - 40, 0);
+        const int yHi = std::min(listenerY, 215) + 40;
+        int k = 0;
+        for (const BlockId kind : kinds) {
+            // Each kind in its own column of chunks, a cell at and one past each height bound.
+            const int x = -30 + 14 * k;
+            const int z = -20 + 7 * k;
+            for (int y : {yLo - 1, yLo, yHi, yHi + 1})
+                if (y >= 0 && y < 256)
+                    w.setBlock(x, y, z, kind);
+            ++k;
+        }
+        // Pairs at the merge distance and one past it, on each axis and both sides.
+        w.setBlock(2, listenerY, 2, BlockId::InfernoPortal);
+        w.setBlock(4, listenerY, 2, BlockId::InfernoPortal);
+        w.setBlock(-2, listenerY, 9, BlockId::CirrusPortal);
+        w.setBlock(-5, listenerY, 9, BlockId::CirrusPortal);
+        w.setBlock(7, listenerY, -9, BlockId::ZodazedPortal);
+        w.setBlock(7, listenerY, -11, BlockId::ZodazedPortal);
+        w.setBlock(7, listenerY, -14, BlockId::ZodazedPortal);
+        // In the skipped chunk, in the generated one, in the last column and outside the 5 x 5 columns.
+        w.setBlock(20, listenerY, 20, BlockId::SecondPortal);
+        w.setBlock(-12, listenerY, 20, BlockId::SecondPortal);
+        w.setBlock(44, listenerY, 0, BlockId::SecondPortal);
+        w.setBlock(48, listenerY, 0, BlockId::SecondPortal);
+        w.setBlock(-41, listenerY, 0, BlockId::SecondPortal);
+        w.setBlock(0, listenerY, -40, BlockId::SecondPortal);
+
+        BlockPortalScanner scanner;
+        const glm::vec3 listener{0.5f, static_cast<float>(listenerY) + 0.25f, 0.5f};
+        // Seven columns a frame: the sweep of 25 ends on the fourth call.
+        for (int frame = 0; frame < 5; ++frame) {
+            scanner.step(w, listener, 7);
+            text += roomFmt("listener y %.0f frame %.0f sources %.0f\n", listenerY, frame,
+                        static_cast<double>(scanner.sources().size()));
+        }
+        text += roomSourcesText(scanner.sources());
+    }
+    testsupport::expectMatchesRecord("portal_hum_scan", text);
+}
+
+TEST(PortalHumRecords, ClustersGrowAndMergeOnEverySide)
+{
+    std::string text;
+    const glm::ivec3 steps[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::ivec3& s : steps)
+        for (int gap : {2, 3}) {
+            BlockPortalScanner scanner;
+            // Two cells twice the gap apart, then one between: they join only when the gap is two.
+            scanner.addCell(PortalHum::Jade, {0, 64, 0});
+            scanner.addCell(PortalHum::Jade, glm::ivec3(0, 64, 0) + s * (2 * gap));
+            scanner.addCell(PortalHum::Jade, glm::ivec3(0, 64, 0) + s * gap);
+            scanner.addCell(PortalHum::Crucible, glm::ivec3(0, 64, 0) + s);
+            for (int i = 0; i < 12; ++i)
+                scanner.addCell(PortalHum::Jorv, {40 + (i % 3), 70, 40 + i / 3});
+            scanner.publish();
+            text += roomFmt("step %.0f %.0f %.0f gap %.0f\n", s.x, s.y, s.z, gap);
+            text += roomSourcesText(scanner.sources());
+        }
+    testsupport::expectMatchesRecord("portal_hum_clusters", text);
+}
+
+int64_t roomMixSum(AudioManager& audio, int64_t& left, int64_t& right)
+{
+    std::vector<int16_t> buf(2 * 512);
+    audio.mix(buf.data(), 512);
+    left = right = 0;
+    int64_t check = 0;
+    for (size_t i = 0; i < buf.size(); ++i) {
+        (i % 2 == 0 ? left : right) += std::abs(buf[i]);
+        check = check * 31 + buf[i];
+    }
+    return check;
+}
+
+TEST(PortalHumRecords, AWalkPastManyGatewaysWithTheGunInHand)
+{
+    audiotest::ScratchDir sounds;
+    auto audio = std::make_unique<AudioManager>();
+    audio->initOffline(sounds.path.string(), true);
+    audio->setMusicVolume(0.0f);
+    PortalSoundscape scape;
+
+    // A row of gateways along +x, some bunched beyond the candidate cap, some out of reach.
+    std::vector<PortalHumSource> sources;
+    for (int i = 0; i < 40; ++i) {
+        const auto hum = static_cast<PortalHum>(i % 8);
+        sources.push_back({hum, {static_cast<float>(i) * 1.5f, 64.0f + static_cast<float>(i % 3), (i % 2) * 3.0f},
+                           0.5f + 0.05f * static_cast<float>(i % 10)});
+    }
+    sources.push_back({PortalHum::Jade, {0.0f, 64.0f, 19.9f}, 1.0f});
+    sources.push_back({PortalHum::Jade, {0.0f, 64.0f, -20.0f}, 1.0f});
+
+    const HeldGun guns[] = {HeldGun::None, HeldGun::Crucible, HeldGun::Jorv, HeldGun::RevavAri, HeldGun::None};
+    const float dts[] = {1.0f / 60.0f, 0.0f, 0.5f, 1e-4f, 1.0f / 30.0f};
+    std::string text;
+    glm::vec3 eye{-10.0f, 64.0f, 1.0f};
+    for (int frame = 0; frame < 60; ++frame) {
+        PortalSoundscape::Frame f;
+        f.dt = dts[frame % 5];
+        // Walk on, then run back faster than the slots can follow.
+        eye.x += frame < 40 ? 1.2f : -4.0f;
+        f.eye = eye;
+        f.held = guns[(frame / 12) % 5];
+        f.speed = static_cast<float>(frame % 7);
+        f.onGround = frame % 3 != 0;
+        f.sources = sources;
+        if (frame % 9 == 4)
+            scape.onStep(*audio, f.held, frame % 2 == 0);
+        if (frame == 20)
+            scape.kick();
+        if (frame == 50)
+            f.sources.clear();
+        audio->setListener(eye, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        scape.update(*audio, f);
+        int64_t l = 0, r = 0;
+        const int64_t check = roomMixSum(*audio, l, r);
+        text += roomFmt("frame %.0f gun %.5f mix %.0f %.0f %.0f\n", frame, scape.gunGain(), static_cast<double>(l),
+                    static_cast<double>(r), static_cast<double>(check % 1000003));
+        for (const PortalSoundscape::Slot& s : scape.slots())
+            if (s.used)
+                text += roomFmt("  %.0f at %.2f %.2f %.2f loud %.2f", static_cast<int>(s.hum), s.pos.x, s.pos.y, s.pos.z,
+                            s.loudness) +
+                        roomFmt(" last %.3f doppler %.4f pitch %.5f\n", s.lastDistance, s.doppler, s.pitch);
+    }
+    audio->shutdown();
+    testsupport::expectMatchesRecord("portal_hum_walk", text);
+}
+
+TEST(StreamingRecords, ChunkCoverageOverEveryStateAndRadius)
+{
+    BlockRegistry::init();
+    auto d = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+    const ChunkPos centre{3, -2};
+    std::string text;
+    const auto counts = [&](int radius) {
+        const ChunkCoverage c = chunkCoverage(*d, centre, radius);
+        return roomFmt("r %.0f lit %.0f holes %.0f ungenerated %.0f total %.0f\n", radius, c.lit, c.holes,
+                       c.ungenerated, c.total);
+    };
+    // Nothing loaded, and then every state in a ring around the centre.
+    text += counts(0) + counts(1);
+    const Chunk::State states[] = {Chunk::State::Empty, Chunk::State::Generating, Chunk::State::Generated,
+                                   static_cast<Chunk::State>(3), Chunk::State::Stitched};
+    int k = 0;
+    for (int dz = -2; dz <= 2; ++dz)
+        for (int dx = -2; dx <= 2; ++dx, ++k) {
+            if (k % 6 == 5)
+                continue; // left missing
+            auto chunk = std::make_shared<Chunk>(ChunkPos{centre.x + dx, centre.z + dz});
+            chunk->setState(states[k % 5]);
+            d->world.insertChunk(chunk);
+        }
+    text += "no render records\n";
+    for (int r = 0; r <= 3; ++r)
+        text += counts(r);
+    ChunkRenderMap& renders = ensureChunkRenders(*d);
+    for (int dz = -2; dz <= 2; ++dz)
+        for (int dx = -2; dx <= 2; ++dx)
+            if ((dx + dz) % 2 == 0)
+                renders[ChunkPos{centre.x + dx, centre.z + dz}];
+    text += "every other chunk meshed\n";
+    for (int r = 0; r <= 3; ++r)
+        text += counts(r);
+    testsupport::expectMatchesRecord("streaming_chunk_coverage", text);
+}
+
+TEST(BurnSparkRecords, EveryBurnerOfTheFrameWhereItIsDrawn)
+{
+    Dimension dim(DimId::Overworld, 1, "", false, GenMode::Superflat, SuperflatConfig{});
+    std::string text;
+    for (const float burn : {0.0f, 0.5f}) {
+        Player local;
+        local.pos = {1.0f, 70.0f, 2.0f};
+        local.burnTime = burn;
+        std::vector<net::RemotePlayer> roster(6);
+        for (size_t i = 0; i < roster.size(); ++i) {
+            roster[i].id = static_cast<uint32_t>(i + 1);
+            roster[i].flags = static_cast<uint8_t>(i % 4);
+            roster[i].dim = static_cast<uint8_t>(i == 5 ? 1 : 0);
+            roster[i].pos = {10.0f * static_cast<float>(i), 64.0f, 0.0f};
+        }
+        net::InterpBuffer interp(0.1);
+        interp.push(3, {-5.0f, 60.0f, 1.0f}, 0.0f, 1.0);
+        interp.push(3, {-5.0f, 60.0f, 1.0f}, 0.0f, 2.0);
+        for (const bool withInterp : {false, true}) {
+            ParticleSystem particles;
+            burnSparksPass(particles, local, dim, {&roster, withInterp ? &interp : nullptr, 2.0, 0});
+            text += roomFmt("burn %.1f interp %.0f particles %.0f\n", burn, withInterp ? 1 : 0,
+                            static_cast<double>(particles.particles.size()));
+            for (const ParticleSystem::P& p : particles.particles)
+                text += roomFmt("  colour %.2f %.2f %.2f near %.0f %.2f %.0f\n", p.color.r, p.color.g, p.color.b,
+                                std::round(p.pos.x), p.pos.y, std::round(p.pos.z));
+        }
+        ParticleSystem none;
+        burnSparksPass(none, local, dim, {nullptr, nullptr, 2.0, 0});
+        text += roomFmt("no roster particles %.0f\n", static_cast<double>(none.particles.size()));
+    }
+    testsupport::expectMatchesRecord("burn_spark_bodies", text);
+}
+
+} // namespace
+} // namespace tevak2
