@@ -14,7 +14,11 @@
 #include "net/InterpBuffer.h"
 #include "net/SessionRecords.h"
 #include "render/ParticleSystem.h"
+#include "session/Session.h"
+#include "session/run/WorldWiring.h"
 #include "session/world/BurnSparks.h"
+#include "session/world/WorldDynamics.h"
+#include "world/dynamics/Tornado.h"
 #include "session/world/DimensionRenders.h"
 #include "session/world/Streaming.h"
 #include "session/world/PortalSoundscape.h"
@@ -288,6 +292,125 @@ TEST(BurnSparkRecords, EveryBurnerOfTheFrameWhereItIsDrawn)
         text += roomFmt("no roster particles %.0f\n", static_cast<double>(none.particles.size()));
     }
     testsupport::expectMatchesRecord("burn_spark_bodies", text);
+}
+
+// Every particle the frame's ambience leaves, summed: its count, where the
+// particles are and what colour they carry.
+std::string roomParticles(const ParticleSystem& particles)
+{
+    glm::vec3 at(0.0f), colour(0.0f);
+    for (const ParticleSystem::P& p : particles.particles) {
+        at += p.pos;
+        colour += p.color;
+    }
+    return roomFmt("particles %.0f at %.2f %.2f %.2f", static_cast<double>(particles.particles.size()), at.x, at.y,
+                   at.z) +
+           roomFmt(" colour %.2f %.2f %.2f\n", colour.r, colour.g, colour.b);
+}
+
+TEST(WorldDynamicsRecords, OpeningShimmersFunnelsAndTheEngineFrameByFrame)
+{
+    BlockRegistry::init();
+    auto s = std::make_unique<Session>();
+    s->world.stepLength = 0.05f;
+    ClientWorldRefs r = clientWorldRefs(*s);
+    auto d = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+    auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+    chunk->setState(Chunk::State::Stitched);
+    d->world.insertChunk(chunk);
+    d->world.setBlock(8, 5, 8, BlockId::Water);
+    s->world.player.pos = {0.0f, 64.0f, 0.0f};
+    const auto opening = [](bool open, int32_t dim, uint32_t address, glm::vec3 centre, glm::vec3 normal) {
+        PortalOpening o;
+        o.open = open ? 1 : 0;
+        o.dim = dim;
+        o.address = address;
+        o.center = centre;
+        o.normal = normal;
+        return o;
+    };
+    const int32_t here = static_cast<int32_t>(DimId::Overworld);
+    auto& pairs = s->world.portalGun.pairs;
+    // Both sides in reach; one at the edge of reach and one past it; closed, elsewhere and another instance.
+    pairs[0].p[0] = opening(true, here, 0, {10.0f, 64.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    pairs[0].p[1] = opening(true, here, 0, {0.0f, 64.0f, 47.9f}, {0.0f, 0.0f, -1.0f});
+    pairs[1].p[0] = opening(true, here, 0, {0.0f, 64.0f, -48.5f}, {0.0f, 0.0f, 1.0f});
+    pairs[1].p[1] = opening(true, here + 1, 0, {0.0f, 66.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    pairs[2].p[0] = opening(false, here, 0, {2.0f, 64.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    pairs[2].p[1] = opening(true, here, 7, {3.0f, 64.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    pairs[3].p[1] = opening(true, here, 0, {-20.0f, 70.0f, 5.0f}, {0.0f, -1.0f, 0.0f});
+
+    std::string text;
+    for (int frame = 0; frame < 12; ++frame) {
+        s->frame.frameCounter = frame;
+        s->world.clockStep.subSteps = frame % 3;
+        s->world.clockStep.subStepLength = 0.02f;
+        TornadoState t;
+        t.phase = static_cast<uint8_t>(frame % 3);
+        t.category = static_cast<uint8_t>(frame % 5);
+        t.pos = glm::vec3(8.5f, frame < 6 ? 5.0f : 6.0f, 8.5f);
+        t.intensity = 1.0f;
+        t.radius = t.targetRadius = 3.0f;
+        t.height = 20.0f;
+        s->play.inputShake = 0.1f * static_cast<float>(frame);
+        beforeActiveDimension(r);
+        afterActiveDimension(r, *d, {t});
+        text += roomFmt("frame %.0f shake %.2f input %.2f ", frame, s->play.cameraShake, s->play.inputShake) +
+                roomParticles(s->particles);
+    }
+    // The engine stops only when neither a car nor the bus is driven.
+    for (int k = 0; k < 8; ++k) {
+        s->play.enginePlaying = (k & 1) != 0;
+        s->vehicleSeat.drivenCar = (k & 2) != 0 ? 0 : -1;
+        s->world.bus.driving = (k & 4) != 0;
+        afterActiveDimension(r, *d, {});
+        text += roomFmt("engine %.0f car %.0f bus %.0f -> %.0f\n", k & 1, (k & 2) != 0 ? 0 : -1, (k & 4) != 0 ? 1 : 0,
+                        s->play.enginePlaying ? 1 : 0);
+    }
+    testsupport::expectMatchesRecord("world_dynamics_frames", text);
+}
+
+TEST(StreamingRecords, RainSplashesOnTheFirstSolidBlockBelow)
+{
+    BlockRegistry::init();
+    auto s = std::make_unique<Session>();
+    ClientWorldRefs r = clientWorldRefs(*s);
+    auto d = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+    roomReadyWorld(d->world, -2, 2);
+    // A floor at 60, a roof over one quarter at the top of the search and one just above it, and a
+    // hole in the floor over a pit floored at the bottom of the search and one just below it.
+    for (int z = -16; z < 32; ++z)
+        for (int x = -16; x < 32; ++x) {
+            const bool hole = x >= 14 && x < 21 && z >= 14 && z < 21;
+            if (!hole)
+                d->world.setBlock(x, 60, z, BlockId::Stone);
+            else
+                d->world.setBlock(x, x < 17 ? 54 : 53, z, BlockId::Stone);
+            if (x < 8 && z < 8)
+                d->world.setBlock(x, x < 0 ? 73 : 74, z, BlockId::Stone);
+        }
+    s->world.player.pos = {8.5f, 65.2f, 8.5f};
+    const StreamView view = streamView(r);
+    std::string text;
+    for (const float rain : {0.0f, 0.05f, 0.17f, 0.5f, 1.0f}) {
+        s->particles.particles.clear();
+        s->frame.splashRandom = 0x2545F491u;
+        s->world.weather.rainIntensity = rain;
+        for (int frame = 0; frame < 20; ++frame)
+            view.weatherMoved(*d);
+        int below = 0, floor = 0, roof = 0, pit = 0;
+        for (const ParticleSystem::P& p : s->particles.particles) {
+            const float y = std::round(p.pos.y - 1.1f);
+            below += y < 54.0f ? 1 : 0;
+            floor += y == 60.0f ? 1 : 0;
+            roof += y > 60.0f ? 1 : 0;
+            pit += y == 54.0f ? 1 : 0;
+        }
+        text += roomFmt("rain %.2f particles %.0f floor %.0f roof %.0f below %.0f pit %.0f ", rain,
+                        static_cast<double>(s->particles.particles.size()), floor, roof, below, pit) +
+                roomParticles(s->particles);
+    }
+    testsupport::expectMatchesRecord("streaming_rain_splashes", text);
 }
 
 } // namespace
