@@ -7,6 +7,7 @@
 #include "support/FakeRelay.h"
 #include "support/RecordedText.h"
 #include "support/TempHome.h"
+#include "support/UdpTap.h"
 
 #include "net/DatagramTransport.h"
 #include "net/RelayDirectory.h"
@@ -385,6 +386,75 @@ TEST(RelayTimelines, DirectoryQueriesListingsAndTheirTimeOut)
                   dir.error().c_str(), dir.listings().size());
     text += line;
     testsupport::expectMatchesRecord("relay_directory_queries", text);
+}
+
+// A direct join on a scripted clock through a tap that loses what the script
+// says: the hellos and new ports while the host is unheard, the handshake, a
+// host heard no more, and the host's idle peers going.
+TEST(RelayTimelines, ADirectJoinRetriesRedoesItsHandshakeAndIsForgotten)
+{
+    testsupport::TempHome home("direct-timeline");
+    DatagramTransport host;
+    ASSERT_TRUE(host.openDirect(0, "127.0.0.1"));
+    testsupport::UdpTap tap;
+    ASSERT_TRUE(tap.open("127.0.0.1", Address::resolve("127.0.0.1", host.localPort())));
+    DatagramTransport client;
+    ASSERT_TRUE(client.openDirectClient(tap.address()));
+    // What the tap loses, by the clock: [from, to) and the directions.
+    struct Loss {
+        double from, to;
+        bool toHost, toClient;
+    };
+    const Loss losses[] = {{0.0, 6.0, true, true}, {10.0, 20.0, false, true}, {25.0, 80.0, true, true}};
+    std::string text;
+    char line[128];
+    size_t seenHost = 0, seenClient = 0;
+    for (double now = 1.0; now <= 70.0; now += 0.25) {
+        client.update(now);
+        tap.pump([&](bool toHost) {
+            for (const Loss& l : losses)
+                if (now >= l.from && now < l.to && (toHost ? l.toHost : l.toClient))
+                    return true;
+            return false;
+        });
+        host.update(now);
+        tap.pump([&](bool toHost) {
+            for (const Loss& l : losses)
+                if (now >= l.from && now < l.to && (toHost ? l.toHost : l.toClient))
+                    return true;
+            return false;
+        });
+        client.update(now);
+        for (; seenHost < tap.seenToHost.size(); ++seenHost) {
+            const std::vector<uint8_t>& d = tap.seenToHost[seenHost];
+            std::snprintf(line, sizeof line, "%6.2f to host code %d bytes %zu\n", now, d.size() > 1 ? d[1] : -1,
+                          d.size());
+            text += line;
+        }
+        for (; seenClient < tap.seenToClient.size(); ++seenClient) {
+            const std::vector<uint8_t>& d = tap.seenToClient[seenClient];
+            std::snprintf(line, sizeof line, "%6.2f to client code %d bytes %zu\n", now, d.size() > 1 ? d[1] : -1,
+                          d.size());
+            text += line;
+        }
+        if (static_cast<int>(now * 4) % 4 == 0) {
+            // A ready joiner says something each second; the host reads what came.
+            if (client.relayReady()) {
+                const uint8_t ping[4] = {'p', 'i', 'n', 'g'};
+                client.send(Route{}, ping, sizeof ping);
+            }
+            int heard = 0;
+            uint8_t buf[1500];
+            Route from;
+            for (int64_t n; (n = host.recv(buf, sizeof buf, from)) != 0;)
+                heard += n > 0 ? 1 : 0;
+            std::snprintf(line, sizeof line, "%6.2f client ready %d peer %u rejection %d host peers %zu heard %d\n",
+                          now, client.relayReady() ? 1 : 0, client.localPeerId(), client.rejection(), host.peerCount(),
+                          heard);
+            text += line;
+        }
+    }
+    testsupport::expectMatchesRecord("direct_join_timeline", text);
 }
 
 } // namespace
