@@ -112,6 +112,23 @@ TEST(RelayTimelines, AHostRegistersRetriesBacksOffBeatsAndComesBack)
                           protocol, build, name.size(), name.c_str(), isPublic, password, pvp, seats, r.remaining());
             relay.log += line;
         }
+        if (code == RelayMsg::Metadata) {
+            const uint64_t session = r.u64();
+            std::string name;
+            readString(r, name, 200);
+            const uint8_t isPublic = r.u8(), password = r.u8(), pvp = r.u8(), seats = r.u8(), players = r.u8();
+            char line[160];
+            std::snprintf(line, sizeof line, "  metadata %llx name %zu public %u password %u pvp %u seats %u players %u rest %zu\n",
+                          static_cast<unsigned long long>(session), name.size(), isPublic, password, pvp, seats,
+                          players, r.remaining());
+            relay.log += line;
+        }
+        if (code == RelayMsg::Register && r.remaining() >= 128) {
+            char line[64];
+            std::snprintf(line, sizeof line, "  account %02x signature %02x\n", r.data[r.pos + 32 + 32 - 1],
+                          r.data[r.pos + 127]);
+            relay.log += line;
+        }
         if (code == RelayMsg::Heartbeat) {
             const uint64_t session = r.u64();
             const uint32_t peer = r.u32();
@@ -140,11 +157,31 @@ TEST(RelayTimelines, AHostRegistersRetriesBacksOffBeatsAndComesBack)
     options.isPublic = true;
     options.pvp = true;
     options.maxPlayers = 40;
+    options.accountPublic.fill(0x21);
+    options.signPresence = [](const std::vector<uint8_t>& message) {
+        std::array<uint8_t, 64> sig{};
+        sig.fill(static_cast<uint8_t>(message.size()));
+        return sig;
+    };
     ASSERT_TRUE(host.openRelayHost("127.0.0.1", relay.port(), options));
     // Unanswered: a register a second, a new port after each few, then one each backoff.
-    runTimeline(host, relay, 1.0, 40.0, text);
+    runTimeline(host, relay, 1.0, 20.0, text);
+    // Not ready yet: new details go out with the next registration only.
+    RelaySessionOptions renamed;
+    renamed.name = "Renamed";
+    renamed.maxPlayers = 6;
+    renamed.accountPublic.fill(0x21);
+    host.setMetadata(renamed, 3);
+    runTimeline(host, relay, 20.25, 40.0, text);
     answering = true;
-    runTimeline(host, relay, 40.25, 62.0, text);
+    runTimeline(host, relay, 40.25, 50.0, text);
+    // Ready: the details go to the relay at once; the signer given at the start is kept.
+    renamed.name = std::string(66, 'm');
+    renamed.password = "x";
+    renamed.pvp = true;
+    host.setMetadata(renamed, 4);
+    relay.pump(50.0);
+    runTimeline(host, relay, 50.25, 62.0, text);
     // The relay falls silent while the host is ready.
     answering = false;
     runTimeline(host, relay, 62.25, 75.0, text);
