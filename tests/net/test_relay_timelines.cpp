@@ -12,6 +12,7 @@
 #include "net/DatagramTransport.h"
 #include "net/RelayDirectory.h"
 #include "net/RelayProtocol.h"
+#include "net/RelayServer.h"
 #include "net/Socket.h"
 #include "world/ByteIO.h"
 
@@ -492,6 +493,100 @@ TEST(RelayTimelines, ADirectJoinRetriesRedoesItsHandshakeAndIsForgotten)
         }
     }
     testsupport::expectMatchesRecord("direct_join_timeline", text);
+}
+
+// A relayed session's life at the relay, second by second: registration, two
+// joins, forwarded traffic, a joiner that falls silent and one that leaves, a
+// host that falls silent; the relay's health answer along the way.
+TEST(RelayTimelines, ARelayedSessionsLifeAsTheRelayCountsIt)
+{
+    testsupport::TempHome home("relay-timeline-life");
+    RelayServer relay;
+    RelayConfig cfg;
+    cfg.port = 0;
+    cfg.bindHost = "127.0.0.1";
+    ASSERT_TRUE(relay.start(cfg));
+    const Address relayAt = Address::resolve("127.0.0.1", relay.localPort());
+    DatagramTransport host, a, b;
+    host.punchEnabled = a.punchEnabled = b.punchEnabled = false;
+    RelaySessionOptions opts;
+    opts.name = "life";
+    opts.maxPlayers = 3;
+    ASSERT_TRUE(host.openRelayHost("127.0.0.1", relay.localPort(), opts));
+    UdpSocket probe;
+    ASSERT_TRUE(probe.open(0, "127.0.0.1"));
+    std::string text;
+    char line[192];
+    bool aLive = true, bLive = true, hostLive = true;
+    for (double now = 1.0; now <= 52.0; now += 0.25) {
+        relay.update(now);
+        if (hostLive)
+            host.update(now);
+        if (aLive)
+            a.update(now);
+        if (bLive)
+            b.update(now);
+        relay.update(now);
+        if (now == 3.0) {
+            const auto invite = parseInvite(host.invite(), "", 0);
+            ASSERT_TRUE(invite.has_value());
+            ASSERT_TRUE(a.openRelayClient(*invite, "", "a", "install-a"));
+            ASSERT_TRUE(b.openRelayClient(*invite, "", "b", "install-b"));
+        }
+        if (now >= 8.0 && now < 11.0 && a.relayReady()) {
+            const uint8_t up[5] = {'h', 'e', 'l', 'l', 'o'};
+            a.send(Route{}, up, sizeof up);
+            host.broadcast(up, 3);
+        }
+        if (now == 9.0)
+            host.setMetadata(opts, 5);
+        if (now == 12.0)
+            bLive = false;
+        if (now == 32.0) {
+            a.close();
+            aLive = false;
+        }
+        if (now == 36.0)
+            hostLive = false;
+        uint8_t buf[1500];
+        Route from;
+        for (DatagramTransport* t : {&host, &a, &b})
+            while (t->recv(buf, sizeof buf, from) != 0) {
+            }
+        if (static_cast<int>(now * 4) % 4 != 0)
+            continue;
+        const RelayHealth h = relay.health();
+        const RelayServer::Session* s = relay.byCode(host.sessionCode());
+        std::snprintf(line, sizeof line,
+                      "%5.1f sessions %u peers %u reg %llu res %llu data %llu bytes %llu up %u players %d ready %d%d%d\n",
+                      now, h.sessions, h.peers, static_cast<unsigned long long>(h.registrations),
+                      static_cast<unsigned long long>(h.resolves), static_cast<unsigned long long>(h.dataForwarded),
+                      static_cast<unsigned long long>(h.bytesForwarded), h.uptime, s ? s->players : -1,
+                      host.relayReady() ? 1 : 0, a.relayReady() ? 1 : 0, b.relayReady() ? 1 : 0);
+        text += line;
+        if (static_cast<int>(now) % 10 == 0) {
+            const uint8_t ask[2] = {kRelayMarker, static_cast<uint8_t>(RelayMsg::Health)};
+            probe.send(relayAt, ask, sizeof ask);
+            relay.update(now);
+            Address src;
+            for (int n; (n = probe.recv(buf, sizeof buf, src)) > 0;) {
+                ByteReader r(buf + 2, static_cast<size_t>(n) - 2);
+                const uint32_t sessions = r.u32(), peers = r.u32();
+                const uint64_t reg = r.u64(), res = r.u64(), intro = r.u64(), data = r.u64(), bytes = r.u64();
+                const uint32_t up = r.u32();
+                const uint16_t protocol = r.u16();
+                const uint32_t build = r.u32();
+                std::snprintf(line, sizeof line,
+                              "  health code %d bytes %d: %u %u %llu %llu %llu %llu %llu %u %u %u\n", buf[1], n,
+                              sessions, peers, static_cast<unsigned long long>(reg),
+                              static_cast<unsigned long long>(res), static_cast<unsigned long long>(intro),
+                              static_cast<unsigned long long>(data), static_cast<unsigned long long>(bytes), up,
+                              protocol, build);
+                text += line;
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("relay_session_life", text);
 }
 
 } // namespace
