@@ -589,5 +589,76 @@ TEST(RelayTimelines, ARelayedSessionsLifeAsTheRelayCountsIt)
     testsupport::expectMatchesRecord("relay_session_life", text);
 }
 
+// A direct host under a flood of hellos asks for the cookie it handed out: a
+// hello without one, with a damaged one, with one of another address, with the
+// one of this time slice or the slice before, and one two slices old.
+TEST(RelayTimelines, ALoadedDirectHostTakesOnlyItsOwnRecentCookie)
+{
+    testsupport::TempHome home("direct-cookie");
+    DatagramTransport host;
+    ASSERT_TRUE(host.openDirect(0, "127.0.0.1"));
+    const Address hostAt = Address::resolve("127.0.0.1", host.localPort());
+    UdpSocket flood, joiner, other;
+    ASSERT_TRUE(flood.open(0, "127.0.0.1") && joiner.open(0, "127.0.0.1") && other.open(0, "127.0.0.1"));
+    std::array<uint8_t, 16> cookie{};
+    std::string text;
+    char line[96];
+    uint8_t who = 0;
+    const auto hello = [&](UdpSocket& from, double now, const uint8_t* withCookie) {
+        ByteWriter w;
+        writeHeader(w, RelayMsg::DirectHello);
+        ++who;
+        const KeyPair kp = keyPairFromSecret(Key32{who, 1, 2, 3});
+        writeKey(w, kp.publicKey.data());
+        w.u16(kProtocolVersion);
+        w.u32(kBuildVersion);
+        for (int i = 0; i < 16; ++i)
+            w.u8(static_cast<uint8_t>(who + i));
+        if (withCookie != nullptr)
+            w.data.insert(w.data.end(), withCookie, withCookie + 16);
+        from.send(hostAt, w.data.data(), w.data.size());
+        host.update(now);
+        uint8_t buf[1500];
+        Address src;
+        std::string got;
+        for (int n; (n = from.recv(buf, sizeof buf, src)) > 0;) {
+            std::snprintf(line, sizeof line, " code %d bytes %d", buf[1], n);
+            got += line;
+            if (buf[1] == static_cast<uint8_t>(RelayMsg::CookieChallenge) && n >= 18)
+                std::copy(buf + 2, buf + 18, cookie.begin());
+        }
+        return got.empty() ? std::string(" nothing") : got;
+    };
+    const auto ask = [&](UdpSocket& from, double now, const uint8_t* withCookie, const char* what) {
+        const std::string got = hello(from, now, withCookie);
+        std::snprintf(line, sizeof line, "%5.1f %s ->", now, what);
+        text += line + got + "\n";
+    };
+    const auto floodOf = [&](double now) {
+        int answered = 0;
+        for (int i = 0; i < 16; ++i)
+            answered += hello(flood, now, nullptr) == " nothing" ? 0 : 1;
+        std::snprintf(line, sizeof line, "%5.1f sixteen hellos, %d answered\n", now, answered);
+        text += line;
+    };
+    floodOf(9.5);
+    ask(joiner, 9.5, nullptr, "no cookie");
+    std::array<uint8_t, 16> damaged = cookie;
+    const std::array<uint8_t, 16> slice0 = cookie;
+    damaged[15] ^= 1;
+    ask(joiner, 9.6, damaged.data(), "a damaged cookie");
+    ask(other, 9.7, slice0.data(), "another address's cookie");
+    ask(joiner, 9.8, slice0.data(), "its cookie");
+    ask(joiner, 10.2, slice0.data(), "the last slice's cookie");
+    ask(joiner, 10.3, nullptr, "no cookie in the next slice");
+    const std::array<uint8_t, 16> slice1 = cookie;
+    floodOf(20.0);
+    ask(joiner, 20.1, slice0.data(), "a cookie two slices old");
+    ask(joiner, 20.2, slice1.data(), "the last slice's cookie");
+    // Once the flood is over a machine with handshakes still open is asked all the same.
+    ask(other, 22.5, nullptr, "no cookie once the flood is over");
+    testsupport::expectMatchesRecord("direct_cookie_hellos", text);
+}
+
 } // namespace
 } // namespace tevak2::net
