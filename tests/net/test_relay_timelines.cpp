@@ -660,5 +660,70 @@ TEST(RelayTimelines, ALoadedDirectHostTakesOnlyItsOwnRecentCookie)
     testsupport::expectMatchesRecord("direct_cookie_hellos", text);
 }
 
+// A relay that asks hosts for a cookie takes the one it handed that address
+// this minute or the minute before, and no other.
+TEST(RelayTimelines, ARelayTakesARegistrationCookieOfThisMinuteOrTheOneBefore)
+{
+    RelayServer relay;
+    RelayConfig cfg;
+    cfg.port = 0;
+    cfg.bindHost = "127.0.0.1";
+    cfg.requireCookie = true;
+    ASSERT_TRUE(relay.start(cfg));
+    const Address relayAt = Address::resolve("127.0.0.1", relay.localPort());
+    UdpSocket hosts[5];
+    for (UdpSocket& h : hosts)
+        ASSERT_TRUE(h.open(0, "127.0.0.1"));
+    std::array<std::array<uint8_t, 16>, 5> cookies{};
+    std::string text;
+    char line[96];
+    const auto reg = [&](int k, double now, const std::array<uint8_t, 16>* cookie, const char* what) {
+        ByteWriter w;
+        writeHeader(w, RelayMsg::Register);
+        w.u16(kProtocolVersion);
+        w.u32(kBuildVersion);
+        w.str("cookie");
+        w.u8(1);
+        w.u8(0);
+        w.u8(0);
+        w.u8(4);
+        w.data.insert(w.data.end(), 32, 0x11);
+        w.data.insert(w.data.end(), 32, 0);
+        if (cookie != nullptr)
+            w.data.insert(w.data.end(), cookie->begin(), cookie->end());
+        hosts[k].send(relayAt, w.data.data(), w.data.size());
+        relay.update(now);
+        uint8_t buf[1500];
+        Address src;
+        std::string got;
+        for (int n; (n = hosts[k].recv(buf, sizeof buf, src)) > 0;) {
+            std::snprintf(line, sizeof line, " code %d bytes %d", buf[1], n);
+            got += line;
+            if (buf[1] == static_cast<uint8_t>(RelayMsg::CookieChallenge) && n == 18)
+                std::copy(buf + 2, buf + 18, cookies[static_cast<size_t>(k)].begin());
+        }
+        std::snprintf(line, sizeof line, "%6.1f host %d %s ->", now, k, what);
+        text += line + (got.empty() ? std::string(" nothing") : got) + " sessions " +
+                std::to_string(relay.sessionCount()) + "\n";
+    };
+    reg(0, 30.0, nullptr, "no cookie");
+    const std::array<uint8_t, 16> first = cookies[0];
+    reg(0, 31.0, &first, "this minute's cookie");
+    reg(1, 59.0, nullptr, "no cookie");
+    reg(2, 59.0, nullptr, "no cookie");
+    std::array<uint8_t, 16> damaged = cookies[1];
+    damaged[0] ^= 0x80;
+    reg(1, 59.5, &damaged, "a damaged cookie");
+    const std::array<uint8_t, 16> second = cookies[1];
+    reg(1, 61.0, &second, "the minute before's cookie");
+    const std::array<uint8_t, 16> third = cookies[2];
+    reg(2, 121.0, &third, "a cookie two minutes old");
+    reg(3, 121.0, nullptr, "no cookie");
+    const std::array<uint8_t, 16> fourth = cookies[3];
+    reg(4, 121.5, &fourth, "another address's cookie");
+    reg(3, 121.6, &fourth, "its cookie");
+    testsupport::expectMatchesRecord("relay_register_cookies", text);
+}
+
 } // namespace
 } // namespace tevak2::net

@@ -15,6 +15,9 @@
 #include "net/SessionRecords.h"
 #include "render/ParticleSystem.h"
 #include "session/Session.h"
+#include "session/state/FrameState.h"
+#include "session/state/HostStepState.h"
+#include "world/gen/Dodivuv.h"
 #include "session/run/WorldWiring.h"
 #include "session/world/BurnSparks.h"
 #include "session/world/WorldDynamics.h"
@@ -29,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -411,6 +415,46 @@ TEST(StreamingRecords, RainSplashesOnTheFirstSolidBlockBelow)
                 roomParticles(s->particles);
     }
     testsupport::expectMatchesRecord("streaming_rain_splashes", text);
+}
+
+TEST(StreamingRecords, UnloadedChunksAreAskedForAgainAndTheStoryCameraLeadsOnlyInItsWorld)
+{
+    ClientChunkBook book;
+    for (int x = 0; x < 4; ++x) {
+        book.receivedChunks.insert(ChunkPos{x, 0});
+        book.pristineChunks.insert(ChunkPos{x, 1});
+        book.revalidateChunks.insert(ChunkPos{x, 0});
+        book.chunkRequestTimes[ChunkPos{x, 0}] = x;
+        book.chunkRequestTimes[ChunkPos{x, 1}] = x;
+    }
+    forgetUnloadedChunks(book, {ChunkPos{0, 0}, ChunkPos{1, 1}, ChunkPos{3, 0}, ChunkPos{9, 9}});
+    std::string text;
+    const auto listed = [](const auto& set) {
+        std::vector<std::pair<int, int>> v;
+        for (const auto& e : set) {
+            if constexpr (requires { e.first; })
+                v.emplace_back(e.first.x, e.first.z);
+            else
+                v.emplace_back(e.x, e.z);
+        }
+        std::sort(v.begin(), v.end());
+        std::string out;
+        for (const auto& [x, z] : v)
+            out += roomFmt(" %.0f,%.0f", x, z);
+        return out + "\n";
+    };
+    text += "received" + listed(book.receivedChunks) + "pristine" + listed(book.pristineChunks) + "revalidate" +
+            listed(book.revalidateChunks) + "requested" + listed(book.chunkRequestTimes);
+    DodivuvState dodivuv;
+    for (const DimId dim : {DimId::Overworld, DimId::Fractal})
+        for (const bool running : {false, true}) {
+            StoryScene scene;
+            scene.running = running;
+            const std::optional<glm::vec3> c = storySceneCentre(scene, dodivuv, dim);
+            text += roomFmt("dim %.0f running %.0f -> %.0f\n", static_cast<int>(dim), running ? 1 : 0,
+                            c.has_value() ? 1 : 0);
+        }
+    testsupport::expectMatchesRecord("streaming_book_and_story", text);
 }
 
 } // namespace
