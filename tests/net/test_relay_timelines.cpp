@@ -404,6 +404,11 @@ TEST(RelayTimelines, DirectoryQueriesListingsAndTheirTimeOut)
         text += line;
     }
 
+    // A finished query reads nothing more.
+    send(relay, client, listing("LATE00000000", "late", 200));
+    dir.update(10.5);
+    text += "after the end: listings " + std::to_string(dir.listings().size()) + "\n";
+
     // Friends: at most 32 keys go out; an unanswered query ends after ten seconds.
     std::vector<std::array<uint8_t, 32>> keys(40);
     for (size_t i = 0; i < keys.size(); ++i)
@@ -423,6 +428,10 @@ TEST(RelayTimelines, DirectoryQueriesListingsAndTheirTimeOut)
     std::snprintf(line, sizeof line, "timed out with a listing: done %d error '%s' listings %zu\n", dir.done() ? 1 : 0,
                   dir.error().c_str(), dir.listings().size());
     text += line;
+    send(relay, client, listing("LATE00000000", "late", 200));
+    send(relay, client, end.data);
+    dir.update(81.0);
+    text += "after the time-out: listings " + std::to_string(dir.listings().size()) + "\n";
     testsupport::expectMatchesRecord("relay_directory_queries", text);
 }
 
