@@ -19,6 +19,7 @@
 #include "session/state/HostStepState.h"
 #include "world/gen/Dodivuv.h"
 #include "session/run/WorldWiring.h"
+#include "session/travel/PortalPreviewStep.h"
 #include "session/world/BurnSparks.h"
 #include "session/world/WorldDynamics.h"
 #include "world/dynamics/Tornado.h"
@@ -455,6 +456,49 @@ TEST(StreamingRecords, UnloadedChunksAreAskedForAgainAndTheStoryCameraLeadsOnlyI
                             c.has_value() ? 1 : 0);
         }
     testsupport::expectMatchesRecord("streaming_book_and_story", text);
+}
+
+TEST(PortalPreviewRecords, StagedChunksTwoAFrameIntoTheDimensionTheyBelongTo)
+{
+    auto here = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+    auto there = std::make_unique<Dimension>(DimId::Fractal, 6, "", false, GenMode::Superflat, SuperflatConfig{});
+    PortalPreviewState st;
+    // Openings name their world by dim: 0 here, 8 there, anything else a world that is gone.
+    for (int i = 0; i < 9; ++i) {
+        PortalChunkStage c;
+        c.opening.dim = i % 3 == 0 ? 0 : i % 3 == 1 ? 8 : 3;
+        c.pos = ChunkPos{i, -i};
+        c.bytes.assign(static_cast<size_t>(i + 1), static_cast<uint8_t>(i));
+        st.staged.push_back(c);
+    }
+    const auto dimensionOf = [&](const PortalOpening& o) -> Dimension* {
+        return o.dim == 0 ? here.get() : o.dim == 8 ? there.get() : nullptr;
+    };
+    // The current world already holds chunks of even x.
+    const auto held = [](ChunkPos p) { return p.x % 2 == 0; };
+    std::string text;
+    for (int frame = 0; frame < 6; ++frame) {
+        std::string installs;
+        installStagedPreviewChunks(st, dimensionOf, here.get(), held,
+                                   [&](Dimension& d, ChunkPos p, const std::vector<uint8_t>& bytes) {
+                                       installs += roomFmt(" %.0f,%.0f (%.0f bytes)", p.x, p.z,
+                                                           static_cast<double>(bytes.size()));
+                                       installs += &d == here.get() ? " here" : " there";
+                                   });
+        size_t hereCount = st.installed.count(here.get()) ? st.installed[here.get()].size() : 0;
+        size_t thereCount = st.installed.count(there.get()) ? st.installed[there.get()].size() : 0;
+        text += roomFmt("frame %.0f staged %.0f installed here %.0f there %.0f:", frame,
+                        static_cast<double>(st.staged.size()), static_cast<double>(hereCount),
+                        static_cast<double>(thereCount)) +
+                installs + "\n";
+    }
+    // Without a way to find worlds nothing is installed and the queue still drains.
+    PortalPreviewState lost;
+    lost.staged.resize(3);
+    installStagedPreviewChunks(lost, {}, here.get(), held, {});
+    text += roomFmt("no finder: staged %.0f installed %.0f\n", static_cast<double>(lost.staged.size()),
+                    static_cast<double>(lost.installed.size()));
+    testsupport::expectMatchesRecord("portal_preview_installs", text);
 }
 
 } // namespace
