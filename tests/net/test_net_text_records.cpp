@@ -4,12 +4,14 @@
 // their bounds, sealed frames and the replay window, and account codes.
 
 #include "support/RecordedText.h"
+#include "support/TempHome.h"
 
 #include "net/Account.h"
 #include "net/Crypto.h"
 #include "net/NetAddress.h"
 #include "net/RelayProtocol.h"
 #include "net/SessionCode.h"
+#include "util/Paths.h"
 #include "util/PeerText.h"
 #include "world/ByteIO.h"
 
@@ -18,6 +20,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -473,6 +478,101 @@ TEST(NetTextRecords, FriendsTextsOfEveryStep)
         text += "\n";
     }
     testsupport::expectMatchesRecord("net_friends_texts", text);
+}
+
+TEST(NetTextRecords, KeyFilesSetAsideAndHostPinsOfEveryShape)
+{
+    testsupport::TempHome home("key-file-records");
+    namespace fs = std::filesystem;
+    const std::string dir = paths::saveDir();
+    fs::create_directories(dir);
+    std::string text;
+    const auto write = [](const std::string& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+    };
+    const char* kinds[] = {"read", "missing", "damaged", "unreadable"};
+    std::vector<uint8_t> key32(32, 7);
+    std::vector<uint8_t> zero32(32, 0);
+    std::vector<uint8_t> last(32, 0);
+    last[31] = 1;
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
+        {"31 bytes", std::vector<uint8_t>(31, 7)}, {"32 bytes", key32},   {"33 bytes", std::vector<uint8_t>(33, 7)},
+        {"all zero", zero32},                      {"last byte set", last}, {"empty", {}},
+    };
+    for (const auto& [what, bytes] : files) {
+        const std::string path = dir + "/probe.key";
+        write(path, bytes);
+        std::array<uint8_t, 32> key{};
+        key.fill(0xEE);
+        const account::KeyFile k = account::readKeyFile(path, key);
+        text += std::string(what) + " -> " + kinds[static_cast<int>(k)] + " " + netHex(key.data(), 2) + "\n";
+    }
+    std::array<uint8_t, 32> key{};
+    text += std::string("no file -> ") + kinds[static_cast<int>(account::readKeyFile(dir + "/none.key", key))] + "\n";
+    fs::create_directories(dir + "/folder.key");
+    std::string why;
+    const account::KeyFile folder = account::readKeyFile(dir + "/folder.key", key, &why);
+    text += std::string("a folder -> ") + kinds[static_cast<int>(folder)] + " why given " +
+            std::to_string(why.empty() ? 0 : 1) + "\n";
+
+    // Damaged copies are kept under the first free name; the newest is the one found.
+    const std::string path = dir + "/host.key";
+    const char* loads[] = {"loaded", "created", "unsaved", "damaged", "replaced", "unreadable"};
+    const auto load = [&](bool replace, const char* what) {
+        std::string aside, problem;
+        std::array<uint8_t, 32> k{};
+        const account::KeyLoad l = account::loadOrCreateKeyFile(path, replace, k, aside, problem);
+        std::error_code ec;
+        text += std::string(what) + " -> " + loads[static_cast<int>(l)] + " aside '" +
+                fs::path(aside).filename().string() + "' file " +
+                std::to_string(fs::exists(path, ec) ? fs::file_size(path, ec) : 0) + " newest copy '" +
+                fs::path(account::damagedKeyCopy(path)).filename().string() + "'\n";
+    };
+    load(false, "first start");
+    load(false, "second start");
+    write(path, std::vector<uint8_t>(5, 1));
+    load(false, "damaged, not replaced");
+    load(false, "missing beside a damaged copy");
+    load(true, "missing beside a damaged copy, replaced");
+    write(path, zero32);
+    load(true, "damaged again, replaced");
+    write(path, std::vector<uint8_t>(40, 1));
+    const std::string byHand = account::setKeyFileAside(path);
+    const std::string nothingLeft = account::setKeyFileAside(path);
+    text += "set aside by hand '" + fs::path(byHand).filename().string() + "' then '" +
+            fs::path(nothingLeft).filename().string() + "'\n";
+
+    // Host pins: the newest last, one per address, at most 256.
+    {
+        std::ofstream pins(dir + "/host-pins.txt");
+        pins << "nospace\n old.host FPOLD\nspaced host FPX\n" << "a0 FP0\n";
+    }
+    text += "read by hand: '" + account::pinnedHostKey("spaced host") + "' '" + account::pinnedHostKey("") + "' '" +
+            account::pinnedHostKey("a0") + "'\n";
+    const char* refused[][2] = {{"", "FP"}, {"h", ""}, {"h h", "FP"}, {"h", "F P"}, {"h\r", "FP"}, {"h", "FP\n"}};
+    for (const auto& r : refused)
+        text += "pin '" + netShown(r[0]) + "' '" + netShown(r[1]) + "' -> " +
+                std::to_string(account::pinHostKey(r[0], r[1]) ? 1 : 0) + "\n";
+    for (int i = 0; i < 258; ++i)
+        account::pinHostKey("a" + std::to_string(i), "FP" + std::to_string(i));
+    account::pinHostKey("a5", "FPnew");
+    text += "pins a0 '" + account::pinnedHostKey("a0") + "' a1 '" + account::pinnedHostKey("a1") + "' a2 '" +
+            account::pinnedHostKey("a2") + "' a5 '" + account::pinnedHostKey("a5") + "' a257 '" +
+            account::pinnedHostKey("a257") + "'\n";
+    const bool forgot = account::forgetHostPin("a7");
+    const bool forgotAgain = account::forgetHostPin("a7");
+    text += "forget a7 " + std::to_string(forgot ? 1 : 0) + " again " + std::to_string(forgotAgain ? 1 : 0) + " a7 '" +
+            account::pinnedHostKey("a7") + "'\n";
+    std::ifstream in(dir + "/host-pins.txt");
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string pins = all.str();
+    text += "file lines " + std::to_string(std::count(pins.begin(), pins.end(), '\n')) + " first '" +
+            pins.substr(0, pins.find('\n')) + "' last '" +
+            pins.substr(pins.rfind('\n', pins.size() - 2) + 1, pins.size() - pins.rfind('\n', pins.size() - 2) - 2) +
+            "'\n";
+    testsupport::expectMatchesRecord("net_key_files_and_pins", text);
 }
 
 } // namespace
