@@ -575,5 +575,56 @@ TEST(NetTextRecords, KeyFilesSetAsideAndHostPinsOfEveryShape)
     testsupport::expectMatchesRecord("net_key_files_and_pins", text);
 }
 
+TEST(NetTextRecords, AFriendsListEditedStepByStepAndTheFileEachStepLeaves)
+{
+    testsupport::TempHome home("friends-steps");
+    std::filesystem::create_directories(paths::saveDir());
+    const std::string path = paths::saveDir() + "/friends.cfg";
+    const std::string a = account::encodeBech32("t2pub", netKey(1));
+    const std::string b = account::encodeBech32("t2pub", netKey(2));
+    std::string shouted = b;
+    for (char& c : shouted)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    account::Friends f;
+    std::string text;
+    const auto step = [&](const std::string& what, bool result) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream file;
+        file << in.rdbuf();
+        text += what + " -> " + std::to_string(result ? 1 : 0) + " entries " + std::to_string(f.entries.size()) +
+                " find a " + std::to_string(f.find(a)) + " b " + std::to_string(f.find(shouted)) + "\n  file '" +
+                netShown(file.str()) + "'\n";
+    };
+    bool r = f.add("not a code", "x");
+    step("add a bad code", r);
+    r = f.add(a, std::string("Ann\x01\tLee") + std::string(50, 'e'));
+    step("add a", r);
+    r = f.add(" " + a + " ", "again");
+    step("add a again", r);
+    r = f.add(shouted, "Bob");
+    step("add b shouted", r);
+    r = f.setLabel(1, "Robert\n");
+    step("label b", r);
+    r = f.setLabel(2, "nobody");
+    step("label past the end", r);
+    r = f.setInvite(0, std::string(170, 'i') + "\x7f");
+    step("invite a", r);
+    r = f.setInvite(2, "x");
+    step("invite past the end", r);
+    f.addPreview("preview-code", "Pre\x02view");
+    text += "preview label '" + netShown(f.entries.back().label) + "'\n";
+    r = f.remove(2);
+    step("remove the preview", r);
+    r = f.remove(0);
+    step("remove a", r);
+    r = f.remove(1);
+    step("remove past the end", r);
+    account::Friends back;
+    r = back.load();
+    text += "load -> " + std::to_string(r ? 1 : 0) + " entries " + std::to_string(back.entries.size()) + " label '" +
+            (back.entries.empty() ? std::string() : back.entries[0].label) + "'\n";
+    testsupport::expectMatchesRecord("net_friends_steps", text);
+}
+
 } // namespace
 } // namespace tevak2::net
