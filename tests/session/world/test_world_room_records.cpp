@@ -14,7 +14,11 @@
 #include "net/InterpBuffer.h"
 #include "net/SessionRecords.h"
 #include "render/ParticleSystem.h"
+#include "audio/MusicPlayer.h"
+#include "server/Args.h"
+#include "game/sidemodes/FractalJourney.h"
 #include "session/Session.h"
+#include "session/world/Music.h"
 #include "session/state/FrameState.h"
 #include "session/state/HostStepState.h"
 #include "world/gen/Dodivuv.h"
@@ -37,6 +41,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -499,6 +505,88 @@ TEST(PortalPreviewRecords, StagedChunksTwoAFrameIntoTheDimensionTheyBelongTo)
     text += roomFmt("no finder: staged %.0f installed %.0f\n", static_cast<double>(lost.staged.size()),
                     static_cast<double>(lost.installed.size()));
     testsupport::expectMatchesRecord("portal_preview_installs", text);
+}
+
+TEST(MusicRecords, TheLibraryTakesTheSharedTracksAndNoOther)
+{
+    audiotest::ScratchDir dir;
+    namespace fs = std::filesystem;
+    for (int i = 0; i < rovedurar::kTrackCount; ++i) {
+        const fs::path file = dir.path / rovedurar::tracks[i].file;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "x";
+    }
+    std::string text;
+    for (const std::string& f : musicLibraryFiles(dir.path.string()))
+        text += fs::relative(f, dir.path).string() + "\n";
+    testsupport::expectMatchesRecord("music_library_shared_tracks", text);
+}
+
+TEST(MusicRecords, EveryMenuShellsMusicAndWhatItLeavesPlaying)
+{
+    audiotest::ScratchDir sounds;
+    auto audio = std::make_unique<AudioManager>();
+    audio->initOffline(sounds.path.string(), true);
+    audio->setMusicVolume(0.0f);
+    std::string text;
+    for (const bool capture : {false, true})
+        for (const bool silentOnly : {false, true})
+            for (const bool before : {false, true})
+                for (int shell : {0, 1, 2, 3, 9, 10, 11}) {
+                    Args args;
+                    args.screenshot = capture ? sounds.file("shot.png") : "";
+                    bool playing = before;
+                    MenuMusic menu{args, *audio, audio->music(), playing, sounds.file("missing-herocard.mp3"),
+                                   sounds.file("missing-whitespace.mp3")};
+                    audio->music().stop();
+                    audio->setEngine(true, 1.0f, 1.0f);
+                    setMenuMusic(menu, shell, silentOnly);
+                    text += roomFmt("capture %.0f only-when-silent %.0f playing %.0f shell %.0f -> playing %.0f", capture,
+                                    silentOnly, before, shell, playing ? 1 : 0) +
+                            roomFmt(" engine %.0f music %.0f\n", audio->engineSounding() ? 1 : 0,
+                                    audio->music().playing() ? 1 : 0);
+                }
+    audio->shutdown();
+    testsupport::expectMatchesRecord("music_menu_shells", text);
+}
+
+TEST(MusicRecords, EveryChoiceOfTheWorldsMusic)
+{
+    audiotest::ScratchDir sounds;
+    auto audio = std::make_unique<AudioManager>();
+    audio->initOffline(sounds.path.string(), true);
+    audio->setMusicVolume(0.0f);
+    Args args;
+    FractalJourney journey;
+    std::string text;
+    for (int theme = -1; theme <= 6; ++theme)
+        for (const bool fight : {false, true})
+            for (const bool speedrun : {false, true}) {
+                if (theme != 0 && (fight || speedrun) && theme != 1)
+                    continue;
+                int fractalTrack = 1;
+                uint8_t lastBiome = 77;
+                MusicChoice choice{args, *audio, audio->music(), journey, fractalTrack, lastBiome};
+                MusicPlace place{DimId::Overworld};
+                place.theme = theme;
+                place.speedrun = speedrun;
+                audio->music().stop();
+                chooseMusic(choice, place, fight, true);
+                text += roomFmt("theme %.0f fight %.0f speedrun %.0f -> music %.0f track %.0f biome %.0f", theme,
+                                fight, speedrun, audio->music().playing() ? 1 : 0, fractalTrack, lastBiome) +
+                        " cue '" + std::filesystem::path(audio->music().cueFile()).filename().string() + "'\n";
+            }
+    // The journey's songs: the first once, then nothing new until the track differs.
+    for (const int before : {-1, 0, 1}) {
+        int fractalTrack = before;
+        uint8_t lastBiome = 77;
+        MusicChoice choice{args, *audio, audio->music(), journey, fractalTrack, lastBiome};
+        MusicPlace place{DimId::Fractal};
+        chooseMusic(choice, place, true, false);
+        text += roomFmt("journey from %.0f -> track %.0f biome %.0f\n", before, fractalTrack, lastBiome);
+    }
+    audio->shutdown();
+    testsupport::expectMatchesRecord("music_world_choices", text);
 }
 
 } // namespace
