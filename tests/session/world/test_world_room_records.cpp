@@ -26,6 +26,7 @@
 #include "session/travel/PortalPreviewStep.h"
 #include "session/world/BurnSparks.h"
 #include "session/world/WorldDynamics.h"
+#include "world/dynamics/Fluid.h"
 #include "world/dynamics/Tornado.h"
 #include "session/world/DimensionRenders.h"
 #include "session/world/Streaming.h"
@@ -587,6 +588,39 @@ TEST(MusicRecords, EveryChoiceOfTheWorldsMusic)
     }
     audio->shutdown();
     testsupport::expectMatchesRecord("music_world_choices", text);
+}
+
+TEST(WorldDynamicsRecords, FoamOverStrongDrainsInReachAndAGurgleNowAndThen)
+{
+    BlockRegistry::init();
+    auto s = std::make_unique<Session>();
+    s->world.stepLength = 0.05f;
+    ClientWorldRefs r = clientWorldRefs(*s);
+    auto d = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+    ASSERT_TRUE(d->fluid);
+    s->world.player.pos = {0.0f, 64.0f, 0.0f};
+    const auto drain = [](glm::vec3 at, float rate) {
+        FluidDrain f;
+        f.pos = at;
+        f.surfaceY = at.y + 1.0f;
+        f.rate = rate;
+        return f;
+    };
+    // Strong and in reach; at the strength and at the reach; just weaker; just farther.
+    d->fluid->addDrain(drain({10.0f, 64.0f, 0.0f}, 30.0f));
+    d->fluid->addDrain(drain({0.0f, 64.0f, -20.0f}, 24.0f));
+    d->fluid->addDrain(drain({90.0f, 64.0f, 0.0f}, 40.0f));
+    d->fluid->addDrain(drain({-10.0f, 64.0f, 0.0f}, 23.9f));
+    d->fluid->addDrain(drain({0.0f, 64.0f, 90.5f}, 40.0f));
+    std::string text;
+    for (int frame = 0; frame < 10; ++frame) {
+        s->world.now = 0.5 * frame;
+        s->particles.particles.clear();
+        afterActiveDimension(r, *d, {});
+        text += roomFmt("now %.1f last gurgle %.1f ", s->world.now, s->play.lastFoamSound < -1.0 ? -1.0 : s->play.lastFoamSound) +
+                roomParticles(s->particles);
+    }
+    testsupport::expectMatchesRecord("world_dynamics_foam", text);
 }
 
 } // namespace
