@@ -23,7 +23,11 @@
 #include "session/state/HostStepState.h"
 #include "world/gen/Dodivuv.h"
 #include "session/run/WorldWiring.h"
+#include "net/Client.h"
+#include "session/run/TravelWiring.h"
+#include "session/travel/PortalCrossing.h"
 #include "session/travel/PortalPreviewStep.h"
+#include "session/travel/TravelRefs.h"
 #include "session/world/BurnSparks.h"
 #include "session/world/WorldDynamics.h"
 #include "world/dynamics/Fluid.h"
@@ -621,6 +625,50 @@ TEST(WorldDynamicsRecords, FoamOverStrongDrainsInReachAndAGurgleNowAndThen)
                 roomParticles(s->particles);
     }
     testsupport::expectMatchesRecord("world_dynamics_foam", text);
+}
+
+TEST(TravelRecords, APortalCrossingMadeAloneOrAskedOfTheHost)
+{
+    BlockRegistry::init();
+    struct Case {
+        const char* what;
+        bool joined;
+        int exit;
+        std::vector<int> crossings; // exit openings passed; the move's openings are given when not empty
+    };
+    const Case cases[] = {
+        {"no crossing", false, -1, {}},
+        {"alone, exit 0", false, 0, {}},
+        {"alone, exit 3", false, 3, {0, 3}},
+        {"joined, no crossing", true, -1, {0}},
+        {"joined, nothing passed", true, 1, {}},
+        {"joined, an exit below the openings", true, 1, {-1}},
+        {"joined, an exit past the openings", true, 1, {18}},
+        {"joined, the last opening", true, 1, {17}},
+    };
+    std::string text;
+    for (const Case& c : cases) {
+        auto s = std::make_unique<Session>();
+        s->world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        if (c.joined)
+            s->frame.client = std::make_unique<net::Client>();
+        s->world.player.pos = glm::vec3(4.5f, 70.0f, -3.5f);
+        s->world.activeWorld.run.lastPlayerPos = glm::vec3(-1.0f);
+        s->play.transitionEpoch = 99;
+        Physics::PortalMotion& m = s->play.motion;
+        m.exit = c.exit;
+        m.openings = c.crossings.empty() ? nullptr : s->world.portalGun.pairs.data();
+        for (int e : c.crossings)
+            m.crossings.push_back({e, glm::vec3(static_cast<float>(e))});
+        TravelRefs t = travelRefs(*s);
+        applyPortalCrossing(t);
+        const glm::vec3 last = s->world.activeWorld.run.lastPlayerPos;
+        text += std::string(c.what) +
+                roomFmt(": exit %.0f crossings %.0f epoch %.0f last %.1f %.1f %.1f\n", m.exit,
+                        static_cast<double>(m.crossings.size()), s->play.transitionEpoch, last.x, last.y, last.z);
+    }
+    testsupport::expectMatchesRecord("travel_portal_crossings", text);
 }
 
 } // namespace
