@@ -26,6 +26,8 @@
 #include "net/Client.h"
 #include "session/run/TravelWiring.h"
 #include "session/travel/PortalCrossing.h"
+#include "session/travel/Respawn.h"
+#include "ui/Chat.h"
 #include "session/travel/PortalPreviewStep.h"
 #include "session/travel/TravelRefs.h"
 #include "session/world/BurnSparks.h"
@@ -669,6 +671,39 @@ TEST(TravelRecords, APortalCrossingMadeAloneOrAskedOfTheHost)
                         static_cast<double>(m.crossings.size()), s->play.transitionEpoch, last.x, last.y, last.z);
     }
     testsupport::expectMatchesRecord("travel_portal_crossings", text);
+}
+
+TEST(TravelRecords, ARespawnAskedOfTheHostOrMadeHereInEveryKindOfWorld)
+{
+    BlockRegistry::init();
+    std::string text;
+    for (const bool joined : {false, true})
+        for (const DimId dim : {DimId::Overworld, DimId::Dungeon, DimId::Crucible, DimId::Inferno})
+            for (const bool jadeBound : {false, true}) {
+                auto s = std::make_unique<Session>();
+                s->world.dimensions[0] =
+                    std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+                s->world.activeDim = dim;
+                s->world.level.jadeBound = jadeBound;
+                if (joined)
+                    s->frame.client = std::make_unique<net::Client>();
+                s->world.player.pos = glm::vec3(40.0f, 90.0f, 40.0f);
+                s->world.player.health = 0.0f;
+                TravelRefs t = travelRefs(*s);
+                int warmUps = 0;
+                t.warmUpAt = [&warmUps](const glm::vec3&) {
+                    ++warmUps;
+                    return false;
+                };
+                t.newWorldSpawn = [] { return glm::vec3(3.5f, 70.0f, -2.5f); };
+                const bool ready = respawnPlayer(t);
+                text += roomFmt("joined %.0f dim %.0f jade %.0f -> ready %.0f warm-ups %.0f", joined, static_cast<int>(dim),
+                                jadeBound, ready ? 1 : 0, warmUps) +
+                        roomFmt(" alive %.0f chat lines %.0f at %.1f %.1f %.1f\n", s->world.player.health > 0.0f ? 1 : 0,
+                                static_cast<double>(s->chat.lines.size()), s->world.player.pos.x,
+                                s->world.player.pos.y, s->world.player.pos.z);
+            }
+    testsupport::expectMatchesRecord("travel_respawns", text);
 }
 
 } // namespace
