@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <chrono>
 #include <functional>
+#include <sstream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -732,6 +733,42 @@ TEST(RelayTimelines, ARelayTakesARegistrationCookieOfThisMinuteOrTheOneBefore)
     reg(4, 121.5, &fourth, "another address's cookie");
     reg(3, 121.6, &fourth, "its cookie");
     testsupport::expectMatchesRecord("relay_register_cookies", text);
+}
+
+// Refused datagrams are told once at once, then as one count per five seconds.
+TEST(RelayTimelines, RefusedDatagramsAreToldOnceThenCountedPerInterval)
+{
+    testsupport::TempHome home("refused-frames");
+    DatagramTransport host;
+    ASSERT_TRUE(host.openDirect(0, "127.0.0.1"));
+    const Address hostAt = Address::resolve("127.0.0.1", host.localPort());
+    UdpSocket stranger;
+    ASSERT_TRUE(stranger.open(0, "127.0.0.1"));
+    std::vector<uint8_t> forged = {kRelayMarker, static_cast<uint8_t>(RelayMsg::Data)};
+    forged.insert(forged.end(), 40, 0x33);
+    std::string text;
+    const double sends[] = {1.0, 1.5, 2.0, 3.0, 5.9, 6.0, 6.5, 10.9, 11.0, 11.1, 20.0, 26.0};
+    for (double now = 1.0; now <= 27.0; now += 0.5) {
+        int here = 0;
+        for (double t : sends)
+            if (t >= now - 0.25 && t < now + 0.25)
+                ++here;
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < here; ++i) {
+            stranger.send(hostAt, forged.data(), forged.size());
+            host.update(now);
+        }
+        host.update(now);
+        const std::string err = testing::internal::GetCapturedStderr();
+        std::istringstream lines(err);
+        for (std::string l; std::getline(lines, l);)
+            if (l.find("rejected") != std::string::npos) {
+                char at[16];
+                std::snprintf(at, sizeof at, "%5.1f ", now);
+                text += at + l + "\n";
+            }
+    }
+    testsupport::expectMatchesRecord("refused_datagram_lines", text);
 }
 
 } // namespace
