@@ -101,6 +101,8 @@ TEST(RelayTimelines, AHostRegistersRetriesBacksOffBeatsAndComesBack)
     TimelineRelay relay;
     ASSERT_TRUE(relay.open());
     bool answering = false;
+    bool stray = false;
+    uint64_t sessionId = 0x0102030405060708ull;
     std::string text;
     relay.answer = [&](RelayMsg code, ByteReader& r) -> std::vector<uint8_t> {
         if (code == RelayMsg::Register) {
@@ -143,9 +145,11 @@ TEST(RelayTimelines, AHostRegistersRetriesBacksOffBeatsAndComesBack)
         if (!answering)
             return {};
         ByteWriter w;
-        if (code == RelayMsg::Register) {
-            w.u64(0x0102030405060708ull);
-            w.str("ABCD2345WXYZ");
+        if (code == RelayMsg::Register || (code == RelayMsg::Heartbeat && stray)) {
+            // A stray registration of another session is not taken while this one stands.
+            w.u64(stray ? 0x1111111111111111ull : sessionId);
+            w.str(stray ? "ZZZZ2345WXYZ" : "ABCD2345WXYZ");
+            stray = false;
             return relayReply(RelayMsg::Registered, w.data);
         }
         if (code == RelayMsg::Heartbeat)
@@ -183,11 +187,13 @@ TEST(RelayTimelines, AHostRegistersRetriesBacksOffBeatsAndComesBack)
     renamed.pvp = true;
     host.setMetadata(renamed, 4);
     relay.pump(50.0);
+    stray = true;
     runTimeline(host, relay, 50.25, 62.0, text);
-    // The relay falls silent while the host is ready.
+    // The relay falls silent while the host is ready; it comes back with a new session.
     answering = false;
     runTimeline(host, relay, 62.25, 75.0, text);
     answering = true;
+    sessionId = 0x0807060504030201ull;
     runTimeline(host, relay, 75.25, 80.0, text);
     host.close();
     relay.pump(80.0);
