@@ -777,5 +777,46 @@ TEST(RelayTimelines, RefusedDatagramsAreToldOnceThenCountedPerInterval)
     testsupport::expectMatchesRecord("refused_datagram_lines", text);
 }
 
+// An answer to a direct hello whose signature does not hold is given three
+// seconds for a true one to come, from a clock's first moment on.
+TEST(RelayTimelines, AnUnverifiedDirectAnswerIsRefusedAfterItsGrace)
+{
+    testsupport::TempHome home("direct-unverified");
+    std::string text;
+    char line[160];
+    for (const double start : {0.0, 1.0}) {
+        UdpSocket fake;
+        ASSERT_TRUE(fake.open(0, "127.0.0.1"));
+        DatagramTransport client;
+        ASSERT_TRUE(client.openDirectClient(Address::resolve("127.0.0.1", fake.localPort())));
+        bool answered = false;
+        for (double now = start; now <= start + 4.0; now += 0.25) {
+            client.update(now);
+            uint8_t buf[1500];
+            Address from;
+            for (int n; (n = fake.recv(buf, sizeof buf, from)) > 0;) {
+                if (answered || buf[1] != static_cast<uint8_t>(RelayMsg::DirectHello))
+                    continue;
+                ByteWriter w;
+                writeHeader(w, RelayMsg::DirectAccept);
+                for (int i = 0; i < 32; ++i)
+                    w.u8(static_cast<uint8_t>(i + 1));
+                w.u64(7);
+                w.u32(1);
+                writeFrame(w, std::vector<uint8_t>(25, 9));
+                w.data.insert(w.data.end(), 16 + 32 + 64, 0x42);
+                fake.send(from, w.data.data(), w.data.size());
+                answered = true;
+            }
+            client.update(now);
+            std::snprintf(line, sizeof line, "%5.2f ready %d rejection %d\n", now, client.relayReady() ? 1 : 0,
+                          client.rejection());
+            text += line;
+        }
+        text += "  '" + client.rejectionText().substr(0, 44) + "'\n";
+    }
+    testsupport::expectMatchesRecord("direct_unverified_answer", text);
+}
+
 } // namespace
 } // namespace tevak2::net
