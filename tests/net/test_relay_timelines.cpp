@@ -818,5 +818,58 @@ TEST(RelayTimelines, AnUnverifiedDirectAnswerIsRefusedAfterItsGrace)
     testsupport::expectMatchesRecord("direct_unverified_answer", text);
 }
 
+// Away from the relay a joiner takes the host's fan-out only from the host's
+// punched address.
+TEST(RelayTimelines, FanOutOffTheRelayComesOnlyFromThePunchedAddress)
+{
+    testsupport::TempHome home("fan-out-path");
+    testsupport::FakeRelay relay;
+    ASSERT_TRUE(relay.open("127.0.0.1"));
+    DatagramTransport host, client;
+    host.punchEnabled = client.punchEnabled = false;
+    double now = 1.0;
+    const auto step = [&] {
+        now += 0.05;
+        relay.pump();
+        host.update(now);
+        client.update(now);
+    };
+    RelaySessionOptions opts;
+    opts.name = "fan-out";
+    ASSERT_TRUE(host.openRelayHost("127.0.0.1", relay.port(), opts));
+    for (int i = 0; i < 200 && !host.relayReady(); ++i)
+        step();
+    const auto invite = parseInvite(host.invite(), "", 0);
+    ASSERT_TRUE(invite.has_value());
+    ASSERT_TRUE(client.openRelayClient(*invite, "", "c", "install-c"));
+    for (int i = 0; i < 200 && !(client.relayReady() && host.hasPeer(client.localPeerId())); ++i)
+        step();
+    const uint32_t id = client.localPeerId();
+    ASSERT_TRUE(host.setDirectPath(id, Address::resolve("127.0.0.1", client.localPort())));
+    ASSERT_TRUE(client.setDirectPath(id, Address::resolve("127.0.0.1", host.localPort())));
+    UdpSocket stranger;
+    ASSERT_TRUE(stranger.open(0, "127.0.0.1"));
+    std::string text;
+    const auto heard = [&] {
+        std::string got;
+        uint8_t buf[1500];
+        Route from;
+        for (int64_t n; (n = client.recv(buf, sizeof buf, from)) != 0;)
+            if (n > 0)
+                got += " '" + std::string(reinterpret_cast<const char*>(buf), static_cast<size_t>(n)) + "'";
+        return got.empty() ? std::string(" nothing") : got;
+    };
+    const std::string path = "over the punched path";
+    host.broadcast(reinterpret_cast<const uint8_t*>(path.data()), path.size());
+    step();
+    text += "the host's fan-out:" + heard() + "\n";
+    const std::string forged = "from a stranger";
+    const std::vector<uint8_t> d = host.testForgedBroadcast(reinterpret_cast<const uint8_t*>(forged.data()), forged.size());
+    stranger.send(Address::resolve("127.0.0.1", client.localPort()), d.data(), d.size());
+    step();
+    text += "the same key from another address:" + heard() + "\n";
+    testsupport::expectMatchesRecord("fan_out_paths", text);
+}
+
 } // namespace
 } // namespace tevak2::net
