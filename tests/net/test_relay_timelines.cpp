@@ -871,5 +871,81 @@ TEST(RelayTimelines, FanOutOffTheRelayComesOnlyFromThePunchedAddress)
     testsupport::expectMatchesRecord("fan_out_paths", text);
 }
 
+// New details of a session as a listing read in the same pass shows them: seats
+// clamped to 2..32, players at least one and at most the seats, the name cleaned.
+TEST(RelayTimelines, ARelayListsASessionsNewDetailsWithinTheirBounds)
+{
+    RelayServer relay;
+    RelayConfig cfg;
+    cfg.port = 0;
+    cfg.bindHost = "127.0.0.1";
+    ASSERT_TRUE(relay.start(cfg));
+    const Address relayAt = Address::resolve("127.0.0.1", relay.localPort());
+    UdpSocket host, browser;
+    ASSERT_TRUE(host.open(0, "127.0.0.1") && browser.open(0, "127.0.0.1"));
+    const auto sendTo = [&](UdpSocket& from, RelayMsg code, const std::vector<uint8_t>& body) {
+        std::vector<uint8_t> d{kRelayMarker, static_cast<uint8_t>(code)};
+        d.insert(d.end(), body.begin(), body.end());
+        from.send(relayAt, d.data(), d.size());
+    };
+    ByteWriter reg;
+    reg.u16(kProtocolVersion);
+    reg.u32(kBuildVersion);
+    reg.str("first");
+    reg.u8(1);
+    reg.u8(0);
+    reg.u8(0);
+    reg.u8(8);
+    reg.data.insert(reg.data.end(), 64, 0);
+    sendTo(host, RelayMsg::Register, reg.data);
+    relay.update(1.0);
+    uint8_t buf[1500];
+    Address src;
+    uint64_t session = 0;
+    for (int n; (n = host.recv(buf, sizeof buf, src)) > 0;)
+        if (buf[1] == static_cast<uint8_t>(RelayMsg::Registered)) {
+            ByteReader r(buf + 2, static_cast<size_t>(n) - 2);
+            session = r.u64();
+        }
+    ASSERT_NE(session, 0u);
+    std::string text;
+    struct Case {
+        const char* name;
+        uint8_t seats, players;
+    };
+    const Case cases[] = {{"zero", 0, 0}, {"one seat", 1, 1}, {"two", 2, 5}, {"full", 32, 32}, {"big", 33, 40},
+                          {"huge", 255, 7}, {"bad\x1bname", 12, 0}};
+    double now = 2.0;
+    for (const Case& c : cases) {
+        ByteWriter m;
+        m.u64(session);
+        m.str(c.name);
+        m.u8(1);
+        m.u8(1);
+        m.u8(0);
+        m.u8(c.seats);
+        m.u8(c.players);
+        sendTo(host, RelayMsg::Metadata, m.data);
+        ByteWriter q;
+        q.u16(kProtocolVersion);
+        q.u32(kBuildVersion);
+        sendTo(browser, RelayMsg::ListPublic, q.data);
+        relay.update(now += 1.0);
+        for (int n; (n = browser.recv(buf, sizeof buf, src)) > 0;) {
+            if (buf[1] != static_cast<uint8_t>(RelayMsg::Listing))
+                continue;
+            ByteReader r(buf + 2, static_cast<size_t>(n) - 2);
+            r.str();
+            const std::string name = r.str();
+            const int players = r.u8(), seats = r.u8(), password = r.u8(), pvp = r.u8();
+            char line[128];
+            std::snprintf(line, sizeof line, "seats %d players %d -> '%s' %d/%d password %d pvp %d\n", c.seats,
+                          c.players, name.c_str(), players, seats, password, pvp);
+            text += line;
+        }
+    }
+    testsupport::expectMatchesRecord("relay_listed_details", text);
+}
+
 } // namespace
 } // namespace tevak2::net
