@@ -1,4 +1,4 @@
-// The world room's per-frame sweeps written out whole: the portal hum tables,
+// The world room's per-frame passes written out whole: the portal hum tables,
 // a scan over every kind of gateway at both height bounds of its reach, and a
 // scripted walk past many gateways with the gun in hand, slot by slot and
 // with what the mixer made of it.
@@ -141,7 +141,7 @@ TEST(PortalHumRecords, AScanOverEveryGatewayKindAndBothHeightBounds)
 
         BlockPortalScanner scanner;
         const glm::vec3 listener{0.5f, static_cast<float>(listenerY) + 0.25f, 0.5f};
-        // Seven columns a frame: the sweep of 25 ends on the fourth call.
+        // Seven columns a frame: the pass over 25 ends on the fourth call.
         for (int frame = 0; frame < 5; ++frame) {
             scanner.step(w, listener, 7);
             text += roomFmt("listener y %.0f frame %.0f sources %.0f\n", listenerY, frame,
