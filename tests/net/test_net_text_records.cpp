@@ -1,7 +1,8 @@
 // What the network's text and key helpers make of a table of good and bad
 // inputs, written out whole: relay and join addresses, session codes and every
 // invite form, peer text under each cap and gap rule, relay message fields at
-// their bounds, sealed frames and the replay window, and account codes.
+// their bounds, sealed frames and the replay window, account codes, key files
+// and host pins, and the friends list's texts and files.
 
 #include "support/RecordedText.h"
 #include "support/TempHome.h"

@@ -1,8 +1,9 @@
-// The relay modes' control traffic over a scripted clock, written out whole:
-// when a host registers, retries, rebinds, backs off, beats its heart and
-// re-registers after the relay falls silent; and when a joiner resolves, joins
-// again and hears a refusal. A loopback relay of the test's own logs every
-// datagram and answers only while its script says so.
+// The transport's control traffic over a scripted clock, written out whole:
+// a relay host's registration, retries, backoff, heartbeats and details; a
+// joiner's resolves and joins; punch probes; directory queries; a direct join
+// and the direct host's cookies; the relay server's view of a session's life,
+// its cookies and listings. Loopback relays of the tests' own log every
+// datagram and answer only while their script says so.
 
 #include "support/FakeRelay.h"
 #include "support/RecordedText.h"

@@ -1,7 +1,8 @@
-// The world room's per-frame passes written out whole: the portal hum tables,
-// a scan over every kind of gateway at both height bounds of its reach, and a
-// scripted walk past many gateways with the gun in hand, slot by slot and
-// with what the mixer made of it.
+// The world room's and travel's per-frame passes written out whole: the portal
+// hum tables, scans and a walk past many gateways with the gun in hand; chunk
+// coverage, rain splashes and the client's chunk book; burn sparks, ambience,
+// foam and engine upkeep; staged previews; the music choices; portal crossings
+// and respawns.
 
 #include "support/AudioTestSupport.h"
 #include "support/RecordedText.h"
