@@ -105,8 +105,15 @@ TEST(PortalHumRecords, AScanOverEveryGatewayKindAndBothHeightBounds)
     const BlockId kinds[] = {BlockId::SecondPortal, BlockId::InfernoPortal, BlockId::JadeDimensionalGate,
                              BlockId::DungeonGate, BlockId::CirrusPortal, BlockId::ZodazedPortal};
     std::string text;
-    // Listener heights: mid-air, near the floor (reach clipped at 0) and high (reach clipped at the top).
-    for (int listenerY : {100, 20, 230}) {
+    // Listener heights: mid-air, near the floor (reach clipped at 0) and high (reach clipped at the top);
+    // then mid-air off the origin's chunk on both axes.
+    struct Listener {
+        int y;
+        float x, z;
+    };
+    for (const Listener at : {Listener{100, 0.5f, 0.5f}, Listener{20, 0.5f, 0.5f}, Listener{230, 0.5f, 0.5f},
+                              Listener{100, 40.5f, -37.5f}}) {
+        const int listenerY = at.y;
         World w;
         roomReadyWorld(w, -4, 4);
         // A chunk still generating is passed over; one just generated is swept.
@@ -141,11 +148,11 @@ TEST(PortalHumRecords, AScanOverEveryGatewayKindAndBothHeightBounds)
         w.setBlock(0, listenerY, -40, BlockId::SecondPortal);
 
         BlockPortalScanner scanner;
-        const glm::vec3 listener{0.5f, static_cast<float>(listenerY) + 0.25f, 0.5f};
+        const glm::vec3 listener{at.x, static_cast<float>(listenerY) + 0.25f, at.z};
         // Seven columns a frame: the pass over 25 ends on the fourth call.
         for (int frame = 0; frame < 5; ++frame) {
             scanner.step(w, listener, 7);
-            text += roomFmt("listener y %.0f frame %.0f sources %.0f\n", listenerY, frame,
+            text += roomFmt("listener %.1f %.0f %.1f frame %.0f sources %.0f\n", at.x, listenerY, at.z, frame,
                         static_cast<double>(scanner.sources().size()));
         }
         text += roomSourcesText(scanner.sources());
