@@ -451,7 +451,8 @@ TEST_F(BlocksInAWorld, EveryShapedBlockDrawsItsModel)
         const BlockDef& d = BlockRegistry::get(static_cast<BlockId>(id));
         if (d.shape == BlockShape::Cube || d.shape == BlockShape::Empty || d.shape == BlockShape::Chiseled)
             continue;
-        for (uint8_t s = 0; s < 8; ++s)
+        // Facings and halves in the low bits, a stair's corner form above them.
+        for (uint8_t s : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 16, 24, 32, 40, 48, 56, 63})
             cells.push_back({static_cast<BlockId>(id), s});
     }
     // Cells two apart in x and z, layers two apart, so that every vertex lies
