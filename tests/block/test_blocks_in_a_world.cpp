@@ -5,6 +5,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "collision/GelWalk.h"
 #include "collision/LiquidGun.h"
 #include "collision/Physics.h"
 #include "collision/PortalOpening.h"
@@ -1076,6 +1077,74 @@ TEST_F(BlocksInAWorld, SectionsKeepEveryCellThroughEachStorageForm)
     os << "outside " << int(c.getBlock(0, -1, 0)) << int(c.getBlock(0, 256, 0)) << int(c.getBlockState(0, 256, 0))
        << "\n";
     testsupport::expectMatchesRecord("section_storage_forms", os.str());
+}
+
+TEST_F(BlocksInAWorld, WalkingOnAdhesionRoundARoomAndAPillar)
+{
+    // A stone room coated inside on every face, with a coated pillar whose
+    // outer corners the walker has to turn.
+    std::unique_ptr<World> w = emptyCentre();
+    const BlockId adhesion = static_cast<BlockId>(kFirstGelBlockId + static_cast<int>(GelKind::Adhesion));
+    auto solidAt = [](int x, int y, int z) {
+        const bool shell = x == 0 || x == 12 || y == 60 || y == 72 || z == 0 || z == 12;
+        const bool pillar = x >= 5 && x <= 7 && z >= 5 && z <= 7 && y <= 64;
+        return shell || pillar;
+    };
+    for (int y = 60; y <= 72; ++y)
+        for (int z = 0; z <= 12; ++z)
+            for (int x = 0; x <= 12; ++x)
+                if (solidAt(x, y, z))
+                    w->setBlock(x, y, z, BlockId::Stone);
+    const glm::ivec3 dirs[] = {{0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
+    for (int y = 61; y <= 71; ++y)
+        for (int z = 1; z <= 11; ++z)
+            for (int x = 1; x <= 11; ++x) {
+                if (solidAt(x, y, z))
+                    continue;
+                for (const glm::ivec3& d : dirs) {
+                    if (solidAt(x + d.x, y + d.y, z + d.z)) {
+                        w->setBlockWithState(x, y, z, adhesion, gelStateForDir(d));
+                        break;
+                    }
+                }
+            }
+    const glm::vec3 body{0.6f, 1.8f, 0.6f};
+    struct Script {
+        const char* name;
+        glm::vec3 start;
+        glm::vec3 wish;
+        int jumpAt;
+    };
+    const Script scripts[] = {
+        {"east", {2.5f, 61.0f, 2.5f}, {1, 0, 0}, -1},
+        {"climb", {2.5f, 61.0f, 2.5f}, {0.6f, 0.8f, 0}, -1},
+        {"west", {9.5f, 61.0f, 9.5f}, {-0.6f, 0.8f, 0}, -1},
+        {"north", {9.5f, 61.0f, 9.5f}, {0, 0.8f, -0.6f}, -1},
+        {"south", {2.5f, 61.0f, 2.5f}, {0, 0.8f, 0.6f}, -1},
+        {"pillar", {2.5f, 61.0f, 6.5f}, {0.8f, 0.6f, 0}, -1},
+        {"round", {6.5f, 65.0f, 6.5f}, {0.6f, -0.8f, 0.1f}, -1},
+        {"diag", {2.5f, 61.0f, 2.5f}, {0.5f, 0.5f, 0.7071f}, -1},
+        {"jump", {2.5f, 61.0f, 2.5f}, {0.6f, 0.8f, 0}, 12},
+        {"still", {2.5f, 61.0f, 2.5f}, {0, 0, 0}, 3},
+    };
+    std::ostringstream os;
+    for (const Script& sc : scripts) {
+        gelwalk::State st;
+        st.pos = sc.start;
+        st.walking = true;
+        os << sc.name << " grip=" << gelwalk::grip(*w, st.pos, st.up, 0.3f)
+           << " take=" << vecText(gelwalk::wallToTake(*w, st.pos, body, sc.wish)) << "\n";
+        for (int i = 1; i <= 90; ++i) {
+            st = gelwalk::step(*w, st, sc.wish, i == sc.jumpAt, 4.3f, 0.05f, body);
+            if (i % 6 == 0)
+                os << "  " << i << " " << vecText(st.pos) << " up " << vecText(st.up) << " v " << vecText(st.vel)
+                   << " " << st.walking << "\n";
+        }
+    }
+    os << "faces " << gelwalk::coatedFace(*w, {0, 65, 6}, {1, 0, 0}) << gelwalk::coatedFace(*w, {12, 65, 6}, {-1, 0, 0})
+       << gelwalk::coatedFace(*w, {6, 72, 6}, {0, -1, 0}) << gelwalk::coatedFace(*w, {6, 64, 6}, {0, 1, 0})
+       << gelwalk::coatedFace(*w, {6, 65, 6}, {0, 1, 0}) << "\n";
+    testsupport::expectMatchesRecord("gel_walk_room", os.str());
 }
 
 } // namespace tevak2::blockworld
