@@ -412,6 +412,17 @@ TEST_F(BlocksInAWorld, SnapshotsCopyEveryNeighbourCellAndMarkWires)
         w->setBlockWithState(-1, 77, i, BlockId::Gravel, static_cast<uint8_t>(i + 60));
         w->setBlockWithState(16, 78, i, BlockId::Dirt, static_cast<uint8_t>(i + 90));
     }
+    // Item wires along the -x seam, meeting a power wire, a machine, each other
+    // and wires in the neighbour; one stands alone in the sky.
+    const glm::ivec3 wires[] = {{0, 80, 5}, {0, 81, 5}, {1, 80, 5}, {0, 80, 6}, {15, 82, 15}, {8, 90, 8}};
+    for (const glm::ivec3& p : wires)
+        w->setBlock(p.x, p.y, p.z, BlockId::ItemTransferWire);
+    w->setBlock(-1, 80, 5, BlockId::ItemTransferWire);
+    w->setBlock(0, 79, 5, BlockId::Wire);
+    w->setBlock(0, 80, 4, BlockId::Refinery);
+    w->setBlock(16, 82, 15, BlockId::Wire);
+    w->setBlock(15, 82, 16, BlockId::CombustionChamber);
+    w->setBlock(15, 83, 15, BlockId::Stone);
     std::shared_ptr<ChunkSnapshot> snap = makeSnapshot(*w, {0, 0});
     ASSERT_TRUE(snap);
     int differ = 0;
@@ -429,6 +440,10 @@ TEST_F(BlocksInAWorld, SnapshotsCopyEveryNeighbourCellAndMarkWires)
             }
     EXPECT_EQ(differ, 0) << "first at " << first;
     std::ostringstream os;
+    os << "wires";
+    for (const glm::ivec3& p : wires)
+        os << " " << int(snap->wireMask(p.x, p.y, p.z));
+    os << " other " << int(snap->wireMask(0, 79, 5)) << "\n";
     for (int y : {-1, 256})
         os << "row " << y << " " << int(snap->block(3, y, 3)) << " " << int(snap->getSky(3, y, 3)) << " "
            << int(snap->getBlockLight(3, y, 3)) << " " << int(snap->state(3, y, 3)) << "\n";
@@ -557,7 +572,7 @@ TEST_F(BlocksInAWorld, EveryBlocksCollisionBoxesAndABodyMeetingItFromEachSide)
     std::map<std::string, int> firstWithLine;
     for (int id = 0; id < kBlockCount; ++id) {
         std::string stateZero;
-        for (uint8_t s : {uint8_t{0}, uint8_t{1}, uint8_t{2}, uint8_t{5}}) {
+        for (uint8_t s : {uint8_t{0}, uint8_t{1}, uint8_t{2}, uint8_t{3}, uint8_t{4}, uint8_t{5}, uint8_t{8}}) {
             w->setBlockWithState(8, 64, 8, static_cast<BlockId>(id), s);
             std::string line;
             for (const Approach& a : approaches) {
