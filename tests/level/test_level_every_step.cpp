@@ -390,6 +390,20 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
         ASSERT_TRUE(loadWorld(h.refs, dir.string()));
         os << "applied " << appliedPlayer(h) << "\n";
     }
+    // The folder check writes and removes a probe; a file where the folder
+    // should be fails with a reason. Leftover temporaries go on open.
+    std::string why;
+    EXPECT_TRUE(worldFolderWritable(dir.string(), why)) << why;
+    EXPECT_FALSE(fs::exists(dir / ".write-check"));
+    std::ofstream(dir / "blocker") << "x";
+    EXPECT_FALSE(worldFolderWritable((dir / "blocker").string(), why));
+    EXPECT_FALSE(why.empty());
+    fs::create_directories(dir / "region");
+    std::ofstream(dir / "region" / "r.0.0.t2r.tmp") << "x";
+    std::ofstream(dir / "keep.dat") << "x";
+    removeLeftoverTemporaries(dir.string());
+    EXPECT_FALSE(fs::exists(dir / "region" / "r.0.0.t2r.tmp"));
+    EXPECT_TRUE(fs::exists(dir / "keep.dat"));
     fs::remove_all(dir);
     testsupport::expectMatchesRecord("level_world_steps", os.str());
 }
@@ -480,6 +494,125 @@ TEST(LevelEveryStep, EveryCutAndChangedByteOfAWorldSyncPayload)
            << "," << bz << "\n";
     }
     testsupport::expectMatchesRecord("world_sync_payload", os.str());
+}
+
+namespace {
+
+std::string stacksText(const std::vector<ItemStack>& v)
+{
+    std::string out;
+    for (const ItemStack& s : v)
+        out += std::to_string(s.id) + "x" + std::to_string(s.count) + " ";
+    return out;
+}
+
+// A record of the old chamber layout with something of every kind the upgrade
+// looks at, in the chamber wing and outside it.
+LevelData oldLayoutRecord(int32_t activeDim, double px)
+{
+    LevelData d;
+    d.crucibleLayoutRevision = 1;
+    d.activeDim = activeDim;
+    d.px = px;
+    d.py = 70.0;
+    d.pz = 3.0;
+    d.yaw = 45.0f;
+    d.pitch = 10.0f;
+    d.crucibleChamberReached = 2;
+    for (size_t i = 0; i < d.inv.size(); ++i)
+        d.inv[i] = ItemStack(static_cast<ItemId>(items::Stick + static_cast<int>(i)), static_cast<int32_t>(i % 4 != 2));
+    for (int dim : {14, 0}) {
+        for (int type = 147; type <= 154; ++type) {
+            for (float homeY : {0.0f, 5.0f}) {
+                LevelData::SavedMob m;
+                m.dim = dim;
+                m.type = static_cast<uint8_t>(type);
+                m.homePos.y = homeY;
+                d.mobs.push_back(m);
+            }
+        }
+        LevelData::Grave g;
+        g.dim = dim;
+        g.x = dim;
+        g.slots = {ItemStack(items::Diamond, dim + 1), ItemStack(items::Coal, 0), ItemStack(ITEM_NONE, 4)};
+        d.graves.push_back(g);
+    }
+    d.portals.gun[0].p[0].open = 1;
+    d.portals.gun[0].p[0].dim = 14;
+    d.portals.gun[0].p[1].open = 1;
+    d.portals.gun[0].p[1].dim = 0;
+    d.portals.gun[3].p[1].open = 0;
+    d.portals.gun[3].p[1].dim = 14;
+    d.portals.gun[3].p[1].center.x = 9.0f;
+    d.lastDeathValid = true;
+    d.lastDeathDim = 14;
+    return d;
+}
+
+std::string upgraded(const LevelData& d)
+{
+    std::ostringstream os;
+    os << "rev=" << int(d.crucibleLayoutRevision) << " dim=" << d.activeDim << " pos=" << fixed3(d.px) << ","
+       << fixed3(d.py) << "," << fixed3(d.pz) << " look=" << fixed3(d.yaw) << "," << fixed3(d.pitch) << " mobs=";
+    for (const LevelData::SavedMob& m : d.mobs)
+        os << m.dim << ":" << int(m.type) << ":" << fixed3(m.homePos.y) << " ";
+    os << "graves=";
+    for (const LevelData::Grave& g : d.graves)
+        os << g.dim << " ";
+    os << "portals=" << int(d.portals.gun[0].p[0].open) << int(d.portals.gun[0].p[1].open)
+       << fixed3(d.portals.gun[3].p[1].center.x) << " death=" << d.lastDeathValid << " pack=" << stacksText(d.backpack);
+    return os.str();
+}
+
+} // namespace
+
+TEST(LevelEveryStep, TheOldChamberLayoutAndTheRetiredSkyblockAreUpgradedWhole)
+{
+    std::ostringstream os;
+    for (int32_t dim : {14, 0}) {
+        for (double px : {-100000.0, 0.0}) {
+            LevelData d = oldLayoutRecord(dim, px);
+            upgradeCrucibleLayout(d);
+            os << "old dim " << dim << " x " << px << ": " << upgraded(d) << "\n";
+            LevelData again = d;
+            upgradeCrucibleLayout(again);
+            EXPECT_TRUE(again == d) << "a second upgrade changes nothing";
+        }
+    }
+    // With a backpack already, the storage slots stay where they are.
+    LevelData packed = oldLayoutRecord(0, 0.0);
+    packed.backpack = {ItemStack(items::Apple, 2)};
+    upgradeCrucibleLayout(packed);
+    os << "packed " << upgraded(packed) << "\n";
+    // No grave in the wing: nothing joins the backpack.
+    LevelData noWing = oldLayoutRecord(0, 0.0);
+    noWing.graves.erase(noWing.graves.begin());
+    upgradeCrucibleLayout(noWing);
+    os << "nowing " << upgraded(noWing) << "\n";
+    LevelData current = oldLayoutRecord(14, 0.0);
+    current.crucibleLayoutRevision = 2;
+    const LevelData before = current;
+    upgradeCrucibleLayout(current);
+    EXPECT_TRUE(current == before);
+
+    for (const bool returnValid : {true, false}) {
+        for (int32_t dim : {6, 5, 7}) {
+            LevelData d;
+            d.activeDim = dim;
+            d.inv[0] = ItemStack(items::Diamond, 3);
+            d.inv[40] = ItemStack(items::Apple, 1);
+            d.inv[5] = ItemStack(items::Coal, 0);
+            d.backpack = {ItemStack(items::Stick, 9), ItemStack(ITEM_NONE, 2)};
+            d.skyblockReturnValid = returnValid;
+            d.skyblockReturnInv[1] = ItemStack(items::Bread, 4);
+            d.skyblockReturnBackpack = {ItemStack(items::Bone, 6)};
+            const bool retired = retireSkyblockSave(d);
+            os << "sky valid=" << returnValid << " dim " << dim << " retired=" << retired << " now=" << d.activeDim
+               << " inv0=" << d.inv[0].id << " inv1=" << d.inv[1].id << " pack=" << stacksText(d.backpack)
+               << " keep=" << d.skyblockReturnValid << ":" << d.skyblockReturnBackpack.size() << "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("level_layout_upgrades", os.str());
 }
 
 } // namespace tevak2::levelsteps
