@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <filesystem>
@@ -613,6 +614,100 @@ TEST(LevelEveryStep, TheOldChamberLayoutAndTheRetiredSkyblockAreUpgradedWhole)
         }
     }
     testsupport::expectMatchesRecord("level_layout_upgrades", os.str());
+}
+
+TEST(LevelEveryStep, TheLengthCountedSectionCutAtEveryLengthOfItsPayload)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    for (const char* file : {"level-T2MN.dat", "level-T2MO.dat"}) {
+        // The sample with every value of the section set apart from its default.
+        const std::vector<uint8_t> sample = sampleFile(file);
+        LevelData base;
+        std::string baseWhy;
+        ASSERT_TRUE(readLevelImage(sample.data(), sample.size(), base, baseWhy)) << baseWhy;
+        base.crucibleChamberReached = 3;
+        base.crucibleComplete = true;
+        base.crucibleLoanerOut = true;
+        base.gelSpray = {1.5f, 2.5f, 3.5f};
+        base.mainBossesDefeated = 0x12345;
+        base.latteReturnValid = true;
+        base.latteReturnDim = 11;
+        base.latteGateFound = true;
+        base.latteReturnPoint = {1.0f, 2.0f, 3.0f};
+        base.compass = ItemStack(items::Compass, 1);
+        base.compassPins = {2, 4};
+        base.crucibleReturnValid = true;
+        base.crucibleReturnDim = 3;
+        base.crucibleReturnPoint = {4.0f, 5.0f, 6.0f};
+        base.jadeProgress = 5;
+        base.selectedHotbar = 4;
+        ByteWriter image;
+        image.u32(levelfile::kCurrentMagic);
+        levelfile::writeBodyFirst(image, base);
+        levelfile::writeBodySecond(image, base);
+        levelfile::writeSections(image, base);
+        const std::vector<uint8_t>& body = image.data;
+        // The tag is stored as a little-endian word: its letters read backwards.
+        const std::string tag = "62PX";
+        const auto at = std::search(body.begin(), body.end(), tag.begin(), tag.end());
+        ASSERT_NE(at, body.end()) << file;
+        const size_t start = static_cast<size_t>(at - body.begin());
+        const uint32_t len = readU32(body, start + 4);
+        ASSERT_LE(start + 8 + len, body.size());
+        std::ostringstream os;
+        os << file << " payload " << len << " at " << start << "\n";
+        for (uint32_t keep = 0; keep <= len; ++keep) {
+            std::vector<uint8_t> cut(body.begin(), body.begin() + static_cast<long>(start + 4));
+            ByteWriter w;
+            w.u32(keep);
+            cut.insert(cut.end(), w.data.begin(), w.data.end());
+            cut.insert(cut.end(), body.begin() + static_cast<long>(start + 8),
+                       body.begin() + static_cast<long>(start + 8 + keep));
+            cut.insert(cut.end(), body.begin() + static_cast<long>(start + 8 + len), body.end());
+            LevelData d;
+            std::string why;
+            const bool read = readLevelImage(sealed(cut).data(), cut.size() + levelfile::kEndBytes, d, why);
+            os << "  keep " << keep << " " << (read ? "kept" : "refused") << " chamber=" << int(d.crucibleChamberReached)
+               << " done=" << d.crucibleComplete << " loaner=" << d.crucibleLoanerOut << " gel=" << fixed3(d.gelSpray[0])
+               << "," << fixed3(d.gelSpray[2]) << " bosses=" << d.mainBossesDefeated << " latte=" << d.latteReturnValid
+               << int(d.latteReturnDim) << d.latteGateFound << " compass=" << d.compass.id << ":" << d.compassPins.size()
+               << " ret=" << d.crucibleReturnValid << int(d.crucibleReturnDim) << " jade=" << int(d.jadeProgress)
+               << " sel=" << int(d.selectedHotbar) << " parts " << (read ? writtenParts(d) : "-") << "\n";
+        }
+        testsupport::expectMatchesRecord(std::string("level_xp_section_") + (file[9] == 'O' ? "o" : "n"), os.str());
+    }
+}
+
+TEST(LevelEveryStep, ANewWorldsSpawnForEachKindOfWorld)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_spawn");
+    std::ostringstream os;
+    struct Case {
+        GenMode mode;
+        uint32_t seed;
+        bool story;
+    };
+    const Case cases[] = {
+        {GenMode::Overworld, 1u, false}, {GenMode::Overworld, 4242u, false}, {GenMode::Overworld, 90210u, false},
+        {GenMode::Overworld, 1u, true},  {GenMode::Superflat, 7u, false},
+    };
+    for (const Case& c : cases) {
+        testsupport::WorldBundle g(c.seed, false);
+        g.genMode = c.mode;
+        g.state.savingEnabled = false;
+        resetGameSession(g.refs, c.seed, dir.string());
+        g.level.dodivuv.enabled = c.story;
+        const glm::vec3 at = findNewWorldSpawn(g.refs);
+        os << "mode " << int(c.mode) << " seed " << c.seed << " story " << c.story << " at " << fixed3(at.x) << ","
+           << fixed3(at.y) << "," << fixed3(at.z) << "\n";
+    }
+    testsupport::WorldBundle none(1u, false);
+    const glm::vec3 fallback = findNewWorldSpawn(none.refs);
+    os << "no overworld " << fixed3(fallback.x) << "," << fixed3(fallback.y) << "," << fixed3(fallback.z) << "\n";
+    fs::remove_all(dir);
+    testsupport::expectMatchesRecord("level_new_world_spawns", os.str());
 }
 
 } // namespace tevak2::levelsteps
