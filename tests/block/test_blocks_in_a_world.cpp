@@ -9,6 +9,7 @@
 #include "collision/LiquidGun.h"
 #include "collision/Physics.h"
 #include "collision/PortalOpening.h"
+#include "collision/StepUpMove.h"
 #include "world/Chunk.h"
 #include "world/ChunkMesher.h"
 #include "world/ChunkRecord.h"
@@ -569,6 +570,11 @@ TEST_F(BlocksInAWorld, EveryBlocksCollisionBoxesAndABodyMeetingItFromEachSide)
     };
     std::ostringstream moves;
     std::unique_ptr<World> w = emptyCentre();
+    // A floor for the walkers to stand on, open under the block for the one from below.
+    for (int z = 5; z <= 11; ++z)
+        for (int x = 5; x <= 11; ++x)
+            if (x != 8 || z != 8)
+                w->setBlock(x, 63, z, BlockId::Stone);
     std::map<std::string, int> firstWithLine;
     for (int id = 0; id < kBlockCount; ++id) {
         std::string stateZero;
@@ -581,10 +587,18 @@ TEST_F(BlocksInAWorld, EveryBlocksCollisionBoxesAndABodyMeetingItFromEachSide)
                 const MoveResult r = Physics::moveEntity(*w, pos, size, vel, a.delta);
                 glm::vec3 stepped{};
                 const bool up = Physics::tryStepUp(*w, a.start, size, a.delta * 0.6f, 0.6f, stepped);
+                // One short step of a walker on the floor from just before the block.
+                const glm::vec3 dir = a.delta / 1.5f;
+                glm::vec3 walked = a.start + dir * 0.7f;
+                glm::vec3 walkVel{0.0f, -1.0f, 0.0f};
+                const Physics::StepUpMoveResult sr =
+                    Physics::moveWithStepUp(*w, walked, size, walkVel, dir * 0.3f, 0.5f);
                 line += std::string(" ") + a.name + " " + fixed3(pos.x) + "," + fixed3(pos.y) + "," + fixed3(pos.z) +
                         " " + char('0' + r.onGround) + char('0' + r.hitX) + char('0' + r.hitY) + char('0' + r.hitZ) +
                         (vel.x == 0.0f ? "x" : "") + (vel.y == 0.0f ? "y" : "") + (vel.z == 0.0f ? "z" : "") +
-                        (up ? " step" : "");
+                        (up ? " step" : "") + " walk " + fixed3(walked.x) + "," + fixed3(walked.y) + "," +
+                        fixed3(walked.z) + (sr.stepped ? "s" : "") + (sr.grounded ? "g" : "") +
+                        (walkVel.y == 0.0f ? "y" : "");
             }
             const glm::vec3 inside{8.5f, 64.1f, 8.5f};
             const glm::vec3 current = Physics::zodazedCurrentVelocity(*w, inside, size);
