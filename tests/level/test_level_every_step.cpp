@@ -203,7 +203,8 @@ std::string appliedPlayer(testsupport::WorldBundle& g)
         os << "[" << c.id << "," << int(c.model) << "," << int(c.slot) << "," << fixed3(c.pos.z) << ","
            << fixed3(c.nitro) << "]";
     os << " time=" << fixed3(g.weather.timeOfDay) << " rain=" << fixed3(g.weather.rainIntensity) << ":"
-       << g.weather.raining << " dim=" << int(g.currentDim);
+       << g.weather.raining << " dim=" << int(g.currentDim) << " journal=" << g.state.journal.completed << ":"
+       << g.state.noQuestCompletedYet << ":" << fixed3(g.state.journalPendingTimer);
     return os.str();
 }
 
@@ -373,6 +374,7 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
     l.timeOfDay = 2.25;
     l.rainLevel = 1.75f;
     l.cars.push_back({7, 9, 3.0, 64.0, 8.0, 10.0f});
+    l.journalCompleted = 0;
     ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
     {
         testsupport::WorldBundle h(1u, true);
@@ -385,11 +387,35 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
     l.rainLevel = 0.25f;
     l.timeOfDay = -0.25;
     l.health = 3.0f;
+    l.journalCompleted = 0x5;
     ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
     {
         testsupport::WorldBundle h(1u, true);
         ASSERT_TRUE(loadWorld(h.refs, dir.string()));
         os << "applied " << appliedPlayer(h) << "\n";
+    }
+    // Shards paid since the level was saved leave the inventory once; those
+    // paid before stay paid and are not taken again.
+    {
+        testsupport::WorldBundle h(1u, true);
+        ASSERT_TRUE(loadWorld(h.refs, dir.string()));
+        const auto shards = ArkProgression::shards();
+        for (ItemId shard : shards)
+            if (shard != ITEM_NONE)
+                h.inventory.add(shard, 2);
+        h.level.progression.world = 77;
+        h.level.progression.deposited = 0x1;
+        h.level.progression.localPaid = 0x1;
+        ArkProgression::State paid = h.level.progression;
+        paid.deposited = 0x7;
+        paid.localPaid = 0x7;
+        ASSERT_TRUE(ArkProgression::save((dir / "progression.dat").string(), paid));
+        h.state.progressionLoadedFor.clear();
+        loadProgression(h.refs);
+        os << "paid " << int(h.level.progression.localPaid) << " left";
+        for (ItemId shard : shards)
+            os << " " << (shard == ITEM_NONE ? -1 : h.inventory.count(shard));
+        os << " loadedFor=" << (h.state.progressionLoadedFor == dir.string()) << "\n";
     }
     // The folder check writes and removes a probe; a file where the folder
     // should be fails with a reason. Leftover temporaries go on open.
