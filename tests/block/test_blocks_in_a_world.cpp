@@ -27,6 +27,7 @@
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -1174,6 +1175,74 @@ TEST_F(BlocksInAWorld, WalkingOnAdhesionRoundARoomAndAPillar)
        << gelwalk::coatedFace(*w, {6, 72, 6}, {0, -1, 0}) << gelwalk::coatedFace(*w, {6, 64, 6}, {0, 1, 0})
        << gelwalk::coatedFace(*w, {6, 65, 6}, {0, 1, 0}) << "\n";
     testsupport::expectMatchesRecord("gel_walk_room", os.str());
+}
+
+TEST_F(BlocksInAWorld, RelightsOfEachRadiusPlaceholdersAndTheHeightEnds)
+{
+    std::unique_ptr<World> ref = buildLightScene();
+    lightFromScratch(*ref);
+    std::ostringstream os;
+    // The centre relit alone, with its ring, and with two rings, from scratch.
+    for (int radius : {0, 1, 2}) {
+        std::unique_ptr<World> w = buildLightScene();
+        for (ChunkPos p : w->loadedKeys())
+            Lighting::computeChunk(*w->getChunk(p));
+        Lighting::computeRegion(*w, {0, 0}, radius);
+        os << "region r" << radius << " " << lightDifferences(*w, *ref) << "\n";
+        std::unique_ptr<World> st = buildLightScene();
+        for (ChunkPos p : st->loadedKeys())
+            Lighting::computeChunk(*st->getChunk(p));
+        Lighting::stitchBorders(*st, {0, 0}, radius);
+        os << "stitch r" << radius << " " << lightDifferences(*st, *ref) << "\n";
+    }
+    // A neighbour still below Generated takes no light and gives none; it is
+    // left as it was.
+    {
+        std::unique_ptr<World> w = buildLightScene();
+        w->getChunk({1, 0})->setState(Chunk::State::Empty);
+        for (ChunkPos p : w->loadedKeys())
+            Lighting::computeChunk(*w->getChunk(p));
+        w->getChunk({1, 0})->setState(Chunk::State::Empty);
+        for (int cz = -1; cz <= 1; ++cz)
+            for (int cx = -1; cx <= 1; ++cx)
+                Lighting::stitchBorders(*w, {cx, cz}, 1);
+        os << "placeholder state " << int(w->getChunk({1, 0})->state()) << " centre "
+           << int(w->getChunk({0, 0})->state()) << "\n"
+           << lightWindow(*w, 62, 62);
+    }
+    // Edits at the top and bottom of the world, and past them.
+    {
+        std::unique_ptr<World> w = buildLightScene();
+        lightFromScratch(*w);
+        for (int y : {255, 254, 0, 1, -1, 256}) {
+            const BlockId old = w->getBlock(4, y, 4);
+            const BlockId now = y % 2 ? BlockId::Lumenite : BlockId::Stone;
+            w->setBlock(4, y, 4, now);
+            Lighting::editLight(*w, 4, y, 4, old, now);
+            os << "edit y" << y << " " << int(w->getSky(4, y - 1, 4)) << int(w->getSky(5, y, 4)) << " "
+               << int(w->getBlockLight(5, y, 4)) << int(w->getBlockLight(4, y + 1, 4)) << "\n";
+        }
+        // An edit in a chunk that is not loaded changes nothing.
+        Lighting::editLight(*w, 400, 70, 400, BlockId::Air, BlockId::TorchLit);
+        os << "unloaded " << int(w->getBlockLight(400, 70, 400)) << "\n";
+        // Swapping blocks of the same light changes nothing either.
+        Lighting::editLight(*w, 8, 63, 8, BlockId::TorchLit, BlockId::TorchLit);
+        os << "same " << int(w->getBlockLight(8, 63, 8)) << "\n";
+    }
+    const bool was = Lighting::incrementalEnabled();
+    Lighting::setIncremental(false);
+    os << "incremental " << Lighting::incrementalEnabled();
+    Lighting::setIncremental(true);
+    os << Lighting::incrementalEnabled();
+    ::setenv("TEVAK2_FULL_RELIGHT", "1", 1);
+    Lighting::applyEnvironment();
+    os << Lighting::incrementalEnabled();
+    ::unsetenv("TEVAK2_FULL_RELIGHT");
+    Lighting::setIncremental(true);
+    Lighting::applyEnvironment();
+    os << Lighting::incrementalEnabled() << "\n";
+    Lighting::setIncremental(was);
+    testsupport::expectMatchesRecord("light_relights_and_ends", os.str());
 }
 
 } // namespace tevak2::blockworld
