@@ -410,8 +410,23 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
         paid.deposited = 0x7;
         paid.localPaid = 0x7;
         ASSERT_TRUE(ArkProgression::save((dir / "progression.dat").string(), paid));
+        // Saved gate bosses in the ark go with the payment; other mobs stay.
+        h.level.mobs.clear();
+        for (const auto& [dim, type] : {std::pair{DimId::NoahsArk, EntityType::Zorvek},
+                                        std::pair{DimId::NoahsArk, EntityType::Zuvovoz},
+                                        std::pair{DimId::NoahsArk, EntityType::Walrus},
+                                        std::pair{DimId::Overworld, EntityType::Zorvek}}) {
+            LevelData::SavedMob m;
+            m.dim = static_cast<int32_t>(dim);
+            m.type = static_cast<uint8_t>(type);
+            h.level.mobs.push_back(m);
+        }
         h.state.progressionLoadedFor.clear();
         loadProgression(h.refs);
+        os << "mobs";
+        for (const LevelData::SavedMob& m : h.level.mobs)
+            os << " " << m.dim << ":" << int(m.type);
+        os << "\n";
         os << "paid " << int(h.level.progression.localPaid) << " left";
         for (ItemId shard : shards)
             os << " " << (shard == ITEM_NONE ? -1 : h.inventory.count(shard));
