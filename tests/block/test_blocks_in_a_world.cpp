@@ -1021,6 +1021,17 @@ TEST_F(BlocksInAWorld, GelCoatsOnEveryFaceAndWhatABodyTouches)
                 break;
         }
     }
+    // Which blocks take a coat and which cells a coat may fill, every block in turn.
+    {
+        std::unique_ptr<World> w = emptyCentre();
+        std::string coatable, open;
+        for (int id = 0; id < kBlockCount; ++id) {
+            w->setBlock(8, 64, 8, static_cast<BlockId>(id));
+            coatable += gelCoatable(*w, {8, 64, 8}) ? '1' : '0';
+            open += gelCellOpen(*w, {8, 64, 8}) ? '1' : '0';
+        }
+        os << "coatable " << coatable << "\nopen " << open << "\n";
+    }
     float coat = 0.0f;
     os << "lube";
     for (int i = 0; i < 6; ++i) {
