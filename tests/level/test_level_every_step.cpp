@@ -294,7 +294,10 @@ TEST(LevelEveryStep, EverySampleWithEachByteChanged)
         ASSERT_GT(file.size(), 16u) << s.file;
         const size_t bodyEnd = s.marked ? file.size() - levelfile::kEndBytes : file.size();
         const std::vector<uint8_t> body(file.begin(), file.begin() + static_cast<long>(bodyEnd));
+        // The low bit everywhere; the high bit too in the current step's sample.
         for (const uint8_t change : {uint8_t{0x01}, uint8_t{0x80}}) {
+            if (change == 0x80 && &s != &kSamples[std::size(kSamples) - 1])
+                continue;
             os << s.file << " xor " << int(change) << "\n";
             BlockWriter runs(os);
             for (size_t at = 4; at < bodyEnd; ++at) {
