@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <filesystem>
@@ -752,6 +753,60 @@ TEST(LevelEveryStep, ANewWorldsSpawnForEachKindOfWorld)
     os << "no overworld " << fixed3(fallback.x) << "," << fixed3(fallback.y) << "," << fixed3(fallback.z) << "\n";
     fs::remove_all(dir);
     testsupport::expectMatchesRecord("level_new_world_spawns", os.str());
+}
+
+TEST(LevelEveryStep, SectionValuesAtTheEdgesOfWhatIsKept)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const std::vector<uint8_t> sample = sampleFile("level-T2MO.dat");
+    LevelData base;
+    std::string baseWhy;
+    ASSERT_TRUE(readLevelImage(sample.data(), sample.size(), base, baseWhy)) << baseWhy;
+    struct Case {
+        const char* name;
+        void (*set)(LevelData&);
+    };
+    const Case cases[] = {
+        {"speed-1", [](LevelData& d) { d.gameRules.creativeBlockBreakingSpeed = -1; }},
+        {"speed0", [](LevelData& d) { d.gameRules.creativeBlockBreakingSpeed = 0; }},
+        {"speed1", [](LevelData& d) { d.gameRules.creativeBlockBreakingSpeed = 1; }},
+        {"rules", [](LevelData& d) { d.gameRules.spawnMobs = false; d.gameRules.freezeTime = true; }},
+        {"latte14", [](LevelData& d) { d.latteReturnValid = true; d.latteReturnDim = 14; }},
+        {"latte15", [](LevelData& d) { d.latteReturnValid = true; d.latteReturnDim = 15; }},
+        {"lattenan", [](LevelData& d) { d.latteReturnValid = true; d.latteReturnPoint.y = std::nanf(""); }},
+        {"ret13", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnDim = 13; }},
+        {"ret14", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnDim = 14; }},
+        {"retfar", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnPoint.x = 1.5e9f; }},
+        {"retnear", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnPoint.z = -0.9e9f; }},
+        {"slot8", [](LevelData& d) { d.selectedHotbar = 8; }},
+        {"slot9", [](LevelData& d) { d.selectedHotbar = 9; }},
+        {"gel", [](LevelData& d) { d.gelSpray = {-1.0f, std::nanf(""), 0.25f}; }},
+        {"attr", [](LevelData& d) { d.attributes.v[0] = 1e9f; d.attributes.v[1] = -1e9f; d.attributes.v[2] = std::nanf(""); }},
+        {"pins", [](LevelData& d) { d.compass = ItemStack(items::Compass, 1); d.compassPins = {1, 2, 3, 4, 5, 6}; }},
+    };
+    std::ostringstream os;
+    for (const Case& c : cases) {
+        LevelData d = base;
+        c.set(d);
+        ByteWriter image;
+        image.u32(levelfile::kCurrentMagic);
+        levelfile::writeBodyFirst(image, d);
+        levelfile::writeBodySecond(image, d);
+        levelfile::writeSections(image, d);
+        const std::vector<uint8_t> file = sealed(image.data);
+        LevelData back;
+        std::string why;
+        const bool read = readLevelImage(file.data(), file.size(), back, why);
+        os << c.name << " " << (read ? "kept" : "refused") << " speed=" << back.gameRules.creativeBlockBreakingSpeed
+           << back.gameRules.spawnMobs << back.gameRules.freezeTime << " latte=" << back.latteReturnValid
+           << int(back.latteReturnDim) << " ret=" << back.crucibleReturnValid << int(back.crucibleReturnDim)
+           << " slot=" << int(back.selectedHotbar) << " gel=" << fixed3(back.gelSpray[0]) << ","
+           << fixed3(back.gelSpray[1]) << "," << fixed3(back.gelSpray[2]) << " attr=" << fixed3(back.attributes.v[0])
+           << "," << fixed3(back.attributes.v[1]) << "," << fixed3(back.attributes.v[2])
+           << " pins=" << back.compassPins.size() << "\n";
+    }
+    testsupport::expectMatchesRecord("level_section_edges", os.str());
 }
 
 } // namespace tevak2::levelsteps
