@@ -398,6 +398,18 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
         ASSERT_TRUE(loadWorld(h.refs, dir.string()));
         os << "applied " << appliedPlayer(h) << "\n";
     }
+    // A saved dimension past the table, the retired skyblock and a dungeon run
+    // open in the overworld; the test chambers reopen where they are.
+    for (int32_t dim : {15, 16, 10, 6, 14}) {
+        LevelData at = l;
+        at.activeDim = dim;
+        ASSERT_TRUE(saveLevel((dir / "level.dat").string(), at));
+        testsupport::WorldBundle h(1u, true);
+        ASSERT_TRUE(loadWorld(h.refs, dir.string()));
+        os << "reopen " << dim << " now " << int(h.currentDim) << " level " << h.level.activeDim << " built "
+           << (h.dimensions[static_cast<size_t>(std::clamp(dim, 0, kDimCount - 1))] != nullptr) << "\n";
+    }
+    ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
     // Shards paid since the level was saved leave the inventory once; those
     // paid before stay paid and are not taken again.
     {
