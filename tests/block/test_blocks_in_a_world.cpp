@@ -880,7 +880,7 @@ std::vector<PortalOpening> openingsOnEverySurface()
         o.right = glm::cross(o.up, o.normal);
         o.supportCount = 2;
         o.supports[0] = glm::ivec3(8, 64, 8);
-        o.supports[1] = glm::ivec3(glm::vec3(8.5f, 64.0f, 8.5f) - n + o.up) ;
+        o.supports[1] = glm::ivec3(glm::vec3(8.5f, 64.0f, 8.5f) - n + o.up);
         out.push_back(o);
     }
     return out;
@@ -1017,7 +1017,8 @@ TEST_F(BlocksInAWorld, GelCoatsOnEveryFaceAndWhatABodyTouches)
             const GelContact east = gelContactAt(*w, {13.65f, 59.0f, 8.5f}, 0.3f, 1.8f);
             os << " touch " << int(floor.floor) << int(floor.wall) << " " << int(wall.floor) << int(wall.wall) << ":"
                << wall.wallDir.x << " " << int(east.wall) << ":" << east.wallDir.x << "\n";
-            if (kind == 5)
+            // No coat at all needs one face only.
+            if (static_cast<GelKind>(kind) == GelKind::None)
                 break;
         }
     }
