@@ -1234,6 +1234,14 @@ TEST_F(BlocksInAWorld, RelightsOfEachRadiusPlaceholdersAndTheHeightEnds)
             os << "edit y" << y << " " << int(w->getSky(4, y - 1, 4)) << int(w->getSky(5, y, 4)) << " "
                << int(w->getBlockLight(5, y, 4)) << int(w->getBlockLight(4, y + 1, 4)) << "\n";
         }
+        // The top cells opened again take the sky from above the world.
+        for (int y : {255, 254}) {
+            const BlockId old = w->getBlock(4, y, 4);
+            w->setBlock(4, y, 4, BlockId::Air);
+            Lighting::editLight(*w, 4, y, 4, old, BlockId::Air);
+            os << "open y" << y << " " << int(w->getSky(4, y, 4)) << int(w->getSky(4, y - 1, 4)) << " "
+               << int(w->getBlockLight(4, y, 4)) << "\n";
+        }
         // An edit in a chunk that is not loaded changes nothing.
         Lighting::editLight(*w, 400, 70, 400, BlockId::Air, BlockId::TorchLit);
         os << "unloaded " << int(w->getBlockLight(400, 70, 400)) << "\n";
