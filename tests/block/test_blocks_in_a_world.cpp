@@ -1033,6 +1033,30 @@ TEST_F(BlocksInAWorld, GelCoatsOnEveryFaceAndWhatABodyTouches)
         }
         os << "coatable " << coatable << "\nopen " << open << "\n";
     }
+    // The sounds of a body landing on each coat, walking, sliding at speed,
+    // leaving and landing again soon after.
+    for (int kind = 0; kind <= 5; ++kind) {
+        GelAudioState st;
+        double lastBounce = -10.0;
+        struct Frame {
+            bool ground;
+            float speed;
+            float fall;
+            double at;
+        };
+        const Frame frames[] = {{true, 0.0f, 30.0f, 1.0}, {true, 2.0f, 0.0f, 1.2}, {true, 2.0f, 0.0f, 1.5},
+                                {true, 1.0f, 0.0f, 2.0},  {true, 4.0f, 0.0f, 2.1}, {true, 30.0f, 0.0f, 2.6},
+                                {false, 9.0f, 0.0f, 2.7}, {true, 9.0f, 2.0f, 2.8}, {false, 9.0f, 0.0f, 2.85},
+                                {true, 9.0f, 2.0f, 3.1}};
+        os << "audio " << kind;
+        for (const Frame& f : frames) {
+            const GelAudioEvents e =
+                gelAudioStep(st, static_cast<GelKind>(kind), f.ground, f.speed, f.fall, f.at, 0.34, lastBounce);
+            os << " [" << fixed3(e.squish) << " " << e.peel << e.bounce << e.stepped << " " << fixed3(e.slide) << ","
+               << fixed3(e.slidePitch) << "]";
+        }
+        os << " last=" << int(st.last) << "\n";
+    }
     float coat = 0.0f;
     os << "lube";
     for (int i = 0; i < 6; ++i) {
