@@ -462,6 +462,17 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
     removeLeftoverTemporaries(dir.string());
     EXPECT_FALSE(fs::exists(dir / "region" / "r.0.0.t2r.tmp"));
     EXPECT_TRUE(fs::exists(dir / "keep.dat"));
+    // Something that is no file where the level file belongs is moved aside
+    // under a name of its own; a missing level file needs nothing.
+    const fs::path odd = dir / "odd";
+    fs::create_directories(odd / "level.dat");
+    EXPECT_TRUE(setAsideUnreadableLevel(odd.string()));
+    EXPECT_FALSE(fs::exists(odd / "level.dat"));
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(odd))
+        aside += e.path().filename().string().rfind("level.dat.unreadable-", 0) == 0;
+    EXPECT_EQ(aside, 1);
+    EXPECT_TRUE(setAsideUnreadableLevel(odd.string()));
     fs::remove_all(dir);
     testsupport::expectMatchesRecord("level_world_steps", os.str());
 }
