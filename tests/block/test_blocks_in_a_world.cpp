@@ -900,7 +900,7 @@ TEST_F(BlocksInAWorld, PortalOpeningsOnEverySurfaceCarryWhatCrossesThem)
         std::string grid;
         for (float a : {-1.2f, -0.45f, 0.0f, 0.45f, 1.2f})
             for (float b : {-1.1f, -0.9f, 0.0f, 0.9f, 1.1f})
-                for (float c : {-0.9f, -0.01f, 0.01f, 0.5f}) {
+                for (float c : {-1.0f, -0.9f, -0.01f, 0.0f, 0.01f, 0.5f}) {
                     const glm::vec3 p = o.center + o.right * a + o.up * b + o.normal * c;
                     grid += char('0' + portalContains(o, p, 0.0f) + 2 * portalContains(o, p, 0.1f) +
                                  4 * portalSwallowed(o, p));
