@@ -1,0 +1,225 @@
+// Every row of the block and item tables, the tool tiers, the spawn eggs and
+// what each block yields for each tool, written out whole and held against
+// their records, so a changed value anywhere shows as the row it moved.
+
+#include "block/BlockDropRules.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "block/SpawnEggs.h"
+#include "block/TileTables.h"
+
+#include "support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tevak2::blockrecords {
+
+namespace {
+
+class BlockItemRecords : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+    }
+};
+
+std::string fixed3(float v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    return buf;
+}
+
+int num(auto v)
+{
+    return static_cast<int>(v);
+}
+
+std::string blockRow(int i)
+{
+    const BlockDef& d = BlockRegistry::get(static_cast<BlockId>(i));
+    std::ostringstream os;
+    os << i << " " << d.name << " id=" << num(d.id) << " sol=" << d.solid << " opq=" << d.opaque << " liq=" << d.liquid
+       << " rep=" << d.replaceable << " sel=" << d.selectable << " ori=" << d.oriented << " lit=" << num(d.lightEmission)
+       << " flt=" << num(d.lightFilter) << " fl=" << num(d.flammability) << " layer=" << num(d.layer)
+       << " shape=" << num(d.shape) << " air=" << d.isAir() << " hard=" << fixed3(d.hardness)
+       << " tool=" << num(d.bestTool) << " tier=" << num(d.minTier) << " sfx=" << num(d.sfxMaterial)
+       << " proof=" << BlockRegistry::explosionProof(static_cast<BlockId>(i)) << " tiles=";
+    for (int f = 0; f < 6; ++f)
+        os << (f ? "," : "") << d.tiles[f];
+    return os.str();
+}
+
+std::string itemRow(int i)
+{
+    const auto id = static_cast<ItemId>(i);
+    const ItemDef& d = ItemRegistry::get(id);
+    std::ostringstream os;
+    os << i << " " << d.name << " id=" << num(d.id) << " stack=" << d.maxStack << " block=" << d.isBlock << ":"
+       << num(d.blockId) << " tool=" << num(d.tool) << ":" << num(d.toolTier) << ":" << fixed3(d.toolSpeed)
+       << " jade=" << d.jadeNative << " el=" << num(d.element) << " icon=" << d.icon
+       << " atk=" << fixed3(d.attackDamage) << "/" << fixed3(d.attackSpeed) << " armor=" << num(d.armorSlot) << ":"
+       << num(d.armorPoints) << " shield=" << d.shield << " food=" << num(d.foodPoints) << ":"
+       << num(d.healthPoints) << ":" << fixed3(d.saturation) << ":" << fixed3(d.eatSeconds)
+       << " dev=" << d.developerOnly << " own=" << ownItemIcon(id) << " egg=" << isSpawnEggItem(id) << ":"
+       << num(entityForSpawnEgg(id)) << ":" << spawnEggName(id) << ":" << spawnEggIcon(id)
+       << " of=" << num(blockOfItem(id)) << " res=" << ItemRegistry::resourceId(id)
+       << " back=" << num(ItemRegistry::fromResourceId(ItemRegistry::resourceId(id)));
+    return os.str();
+}
+
+// The hand, then every item that is a tool, in id order.
+std::vector<ItemId> breakingTools()
+{
+    std::vector<ItemId> out{ITEM_NONE};
+    for (int i = 1; i < items::Count; ++i) {
+        if (ItemRegistry::get(static_cast<ItemId>(i)).tool != ToolType::None)
+            out.push_back(static_cast<ItemId>(i));
+    }
+    return out;
+}
+
+// What a block gives for one tool and state over a fixed run of draws: each
+// item with the least and most of it seen, and how often it came at all.
+std::string dropSummary(BlockId block, uint8_t state, ItemId tool)
+{
+    std::mt19937 rng(1234u + static_cast<unsigned>(block) * 7u);
+    struct Seen {
+        int lo = 1 << 30;
+        int hi = 0;
+        int times = 0;
+    };
+    std::map<int, Seen> seen;
+    constexpr int kDraws = 24;
+    for (int n = 0; n < kDraws; ++n) {
+        for (const BlockDrop& d : blockDrops(block, state, tool, rng)) {
+            Seen& s = seen[num(d.item)];
+            s.lo = std::min(s.lo, d.count);
+            s.hi = std::max(s.hi, d.count);
+            ++s.times;
+        }
+    }
+    std::ostringstream os;
+    for (const auto& [item, s] : seen)
+        os << item << "x" << s.lo << "-" << s.hi << "@" << s.times << " ";
+    return seen.empty() ? "-" : os.str();
+}
+
+} // namespace
+
+TEST_F(BlockItemRecords, EveryBlockRowAndTheRowsPastTheTable)
+{
+    std::ostringstream os;
+    for (int i = 0; i < kBlockCount; ++i)
+        os << blockRow(i) << "\n";
+    // Ids past the table read as air.
+    os << "past " << blockRow(kBlockCount) << "\n";
+    os << "far " << blockRow(0xffff) << "\n";
+    testsupport::expectMatchesRecord("block_table_rows", os.str());
+}
+
+TEST_F(BlockItemRecords, EveryItemRowAndTheRowsPastTheTable)
+{
+    std::ostringstream os;
+    for (int i = 0; i < items::Count; ++i)
+        os << itemRow(i) << "\n";
+    os << "past " << itemRow(items::Count) << "\n";
+    os << "far " << itemRow(0xffff) << "\n";
+    testsupport::expectMatchesRecord("item_table_rows", os.str());
+}
+
+TEST_F(BlockItemRecords, EveryTierAndEveryKindsEgg)
+{
+    std::ostringstream os;
+    for (int t = 0; t <= 17; ++t)
+        os << "tier " << t << " " << toolTierName(static_cast<uint8_t>(t)) << " rank="
+           << toolTierRank(static_cast<uint8_t>(t)) << " speed=" << fixed3(toolTierDefaultSpeed(static_cast<uint8_t>(t)))
+           << "\n";
+    for (int k = 0; k <= num(EntityType::COUNT) + 1; ++k)
+        os << "kind " << k << " egg=" << num(spawnEggForEntity(static_cast<EntityType>(k))) << "\n";
+    for (int i = -1; i <= items::SpawnEggCount; ++i)
+        os << "eggrow " << i << " item=" << num(spawnEggItemAt(i)) << "\n";
+    int at = 0;
+    for (const SpawnEggDef& egg : spawnEggDefs())
+        os << "egg " << at++ << " " << egg.name << " kind=" << num(egg.type) << " item=" << num(egg.item)
+           << " icon=" << tileIndex(egg.icon) << "\n";
+    testsupport::expectMatchesRecord("tiers_and_eggs", os.str());
+}
+
+TEST_F(BlockItemRecords, NamesInEveryCaseAndWithTheForeignPrefix)
+{
+    std::ostringstream os;
+    for (int i = 0; i < items::Count; ++i) {
+        const std::string name = ItemRegistry::get(static_cast<ItemId>(i)).name;
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        const int plain = num(ItemRegistry::byName(name));
+        const int loud = num(ItemRegistry::byName(upper));
+        const int foreign = num(ItemRegistry::byName("worldcore:" + name));
+        const int twice = num(ItemRegistry::byName("worldcore:worldcore:" + name));
+        if (plain != i || loud != i || foreign != i || twice != 0)
+            os << i << " " << name << " -> " << plain << " " << loud << " " << foreign << " " << twice << "\n";
+    }
+    for (const char* odd : {"", "worldcore:", "WorldCore:stone", "stone ", "no_such_item", "fire_pickaxe",
+                            "heatsync", "water_pickaxe", "zorvek_emerald_jade", "rubber_log"})
+        os << "'" << odd << "' -> " << num(ItemRegistry::byName(odd)) << " "
+           << num(ItemRegistry::fromResourceId(odd)) << "\n";
+    testsupport::expectMatchesRecord("item_names_resolved", os.str());
+}
+
+TEST_F(BlockItemRecords, WhatEveryBlockYieldsForEveryTool)
+{
+    const std::vector<ItemId> tools = breakingTools();
+    std::ostringstream os;
+    os << "tools";
+    for (ItemId t : tools)
+        os << " " << num(t);
+    os << "\n";
+    for (int b = 0; b < kBlockCount; ++b) {
+        const auto block = static_cast<BlockId>(b);
+        os << b << " harvest=";
+        for (ItemId t : tools)
+            os << (harvestsDrops(block, t) ? '1' : '0');
+        os << " possible=";
+        for (ItemId i : possibleDrops(block))
+            os << num(i) << ",";
+        os << "\n";
+        // Per state, a letter per tool naming its outcome in the legend after it;
+        // a state that yields as state 0 does is left out.
+        std::string first;
+        for (uint8_t state : {uint8_t{0}, uint8_t{1}, uint8_t{2}, uint8_t{3}, uint8_t{7}}) {
+            std::vector<std::string> legend;
+            std::string letters;
+            for (ItemId t : tools) {
+                const std::string d = dropSummary(block, state, t);
+                size_t k = 0;
+                while (k < legend.size() && legend[k] != d)
+                    ++k;
+                if (k == legend.size())
+                    legend.push_back(d);
+                letters += static_cast<char>('a' + k);
+            }
+            std::string line = letters;
+            for (size_t k = 0; k < legend.size(); ++k)
+                line += std::string(" ") + static_cast<char>('a' + k) + "=" + legend[k];
+            if (state == 0)
+                first = line;
+            else if (line == first)
+                continue;
+            os << "  s" << num(state) << " " << line << "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("block_drops_by_tool", os.str());
+}
+
+} // namespace tevak2::blockrecords

@@ -1,0 +1,1292 @@
+// Blocks placed in a small hand-built world: how light spreads from each kind
+// of source over every chunk seam, what a chunk record and a snapshot keep of
+// them, the shapes the mesher draws, and how a body collides with each block
+// from every side. Large results are written out and held against records.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "collision/GelWalk.h"
+#include "collision/LiquidGun.h"
+#include "collision/Physics.h"
+#include "collision/PortalOpening.h"
+#include "collision/StepUpMove.h"
+#include "world/Chunk.h"
+#include "world/ChunkMesher.h"
+#include "world/ChunkRecord.h"
+#include "world/ChunkSnapshot.h"
+#include "world/Lighting.h"
+#include "world/RegionManager.h"
+#include "world/World.h"
+
+#include "support/RecordedText.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace tevak2::blockworld {
+
+namespace {
+
+class BlocksInAWorld : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+    }
+};
+
+char hexDigit(int v)
+{
+    return "0123456789abcdef"[v & 15];
+}
+
+std::string fixed3(float v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    return buf;
+}
+
+uint64_t fnv(uint64_t h, uint64_t v)
+{
+    for (int i = 0; i < 8; ++i) {
+        h ^= (v >> (8 * i)) & 0xff;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+constexpr uint64_t kFnvStart = 1469598103934665603ull;
+
+// World cell setter used while building scenes before any light exists.
+void put(World& w, int x, int y, int z, BlockId id)
+{
+    w.setBlock(x, y, z, id);
+}
+
+// A 3 x 3 chunk neighbourhood around chunk 0,0 with a stone floor up to y 59
+// and a roof at y 70 over the centre that lets light in only through a few cells
+// at the seams; sources of every strength sit against each of the four seams
+// and across a section boundary.
+std::unique_ptr<World> buildLightScene()
+{
+    auto w = std::make_unique<World>();
+    for (int cz = -1; cz <= 1; ++cz) {
+        for (int cx = -1; cx <= 1; ++cx) {
+            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            for (int y = 0; y < 60; ++y)
+                for (int z = 0; z < 16; ++z)
+                    for (int x = 0; x < 16; ++x)
+                        c->setBlock(x, y, z, BlockId::Stone);
+            c->setState(Chunk::State::Generated);
+            w->insertChunk(c);
+        }
+    }
+    for (int z = -2; z < 18; ++z)
+        for (int x = -2; x < 18; ++x)
+            put(*w, x, 70, z, BlockId::Stone);
+    put(*w, 0, 70, 8, BlockId::Air);       // open over the -x seam
+    put(*w, 15, 70, 8, BlockId::Glass);    // glass over the +x seam
+    put(*w, 8, 70, 0, BlockId::LeavesOak); // leaves over the -z seam
+    put(*w, 8, 70, 15, BlockId::Water);    // water over the +z seam
+    put(*w, -1, 70, 4, BlockId::Air);      // open just outside, west
+    // Sources against each seam, inside and outside the centre.
+    put(*w, 0, 62, 3, BlockId::TorchLit);
+    put(*w, 15, 62, 12, BlockId::Lava);
+    put(*w, 5, 62, 0, BlockId::Lumenite);
+    put(*w, 10, 62, 15, BlockId::Magma);
+    put(*w, -1, 66, 12, BlockId::TorchLit);
+    put(*w, 16, 64, 2, BlockId::Lava);
+    put(*w, 3, 63, -1, BlockId::TorchLit);
+    put(*w, 12, 65, 16, BlockId::TorchLit);
+    put(*w, 8, 63, 8, BlockId::TorchLit); // just under the section boundary at 64
+    // A wall on the +x seam that stops half of what crosses it.
+    for (int y = 60; y < 70; ++y)
+        for (int z = 0; z < 8; ++z)
+            put(*w, 16, y, z, BlockId::Cobblestone);
+    // Filters below the roof: glass, leaves and water between the sources.
+    put(*w, 4, 61, 8, BlockId::Glass);
+    put(*w, 5, 61, 8, BlockId::LeavesOak);
+    put(*w, 6, 61, 8, BlockId::Water);
+    return w;
+}
+
+void lightFromScratch(World& w)
+{
+    for (ChunkPos p : w.loadedKeys())
+        Lighting::computeChunk(*w.getChunk(p));
+    for (int cz = -1; cz <= 1; ++cz)
+        for (int cx = -1; cx <= 1; ++cx)
+            Lighting::stitchBorders(w, {cx, cz}, 1);
+}
+
+// Sky and block light of the centre and three cells into each neighbour, a
+// row of hex digits per z, a block of rows per height.
+std::string lightWindow(const World& w, int y0, int y1)
+{
+    std::ostringstream os;
+    for (int y = y0; y <= y1; ++y) {
+        os << "y" << y << "\n";
+        for (int z = -3; z <= 18; ++z) {
+            std::string sky, blk;
+            for (int x = -3; x <= 18; ++x) {
+                sky += hexDigit(w.getSky(x, y, z));
+                blk += hexDigit(w.getBlockLight(x, y, z));
+            }
+            os << sky << " " << blk << "\n";
+        }
+    }
+    return os.str();
+}
+
+// Every cell where two worlds' light differs, up to a few.
+std::string lightDifferences(const World& a, const World& b)
+{
+    std::ostringstream os;
+    int shown = 0;
+    for (int y = 0; y < 256 && shown < 8; ++y)
+        for (int z = -16; z < 32 && shown < 8; ++z)
+            for (int x = -16; x < 32 && shown < 8; ++x)
+                if (a.getSky(x, y, z) != b.getSky(x, y, z) || a.getBlockLight(x, y, z) != b.getBlockLight(x, y, z)) {
+                    os << x << "," << y << "," << z << " sky " << int(a.getSky(x, y, z)) << "/"
+                       << int(b.getSky(x, y, z)) << " blk " << int(a.getBlockLight(x, y, z)) << "/"
+                       << int(b.getBlockLight(x, y, z)) << "; ";
+                    ++shown;
+                }
+    return os.str();
+}
+
+std::string boxText(const AABB& b)
+{
+    return fixed3(b.min.x) + "," + fixed3(b.min.y) + "," + fixed3(b.min.z) + ".." + fixed3(b.max.x) + "," +
+           fixed3(b.max.y) + "," + fixed3(b.max.z);
+}
+
+std::string collisionBoxes(BlockId id, uint8_t state)
+{
+    AABB boxes[Physics::kMaxBlockBoxes];
+    const int n = Physics::blockCollisionBoxes(id, state, {0, 0, 0}, boxes);
+    std::string out = std::to_string(n);
+    for (int i = 0; i < n; ++i)
+        out += " " + boxText(boxes[i]);
+    return out;
+}
+
+std::unique_ptr<World> emptyCentre()
+{
+    auto w = std::make_unique<World>();
+    for (int cz = -1; cz <= 1; ++cz)
+        for (int cx = -1; cx <= 1; ++cx) {
+            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            c->setState(Chunk::State::Stitched);
+            w->insertChunk(c);
+        }
+    return w;
+}
+
+} // namespace
+
+TEST_F(BlocksInAWorld, LightFromEverySourceCrossesEachSeam)
+{
+    std::unique_ptr<World> w = buildLightScene();
+    lightFromScratch(*w);
+    testsupport::expectMatchesRecord("light_across_seams", lightWindow(*w, 58, 72));
+
+    // Relighting the centre with its neighbours finds the same light.
+    std::unique_ptr<World> again = buildLightScene();
+    lightFromScratch(*again);
+    Lighting::computeRegion(*again, {0, 0}, 1);
+    EXPECT_EQ(lightDifferences(*w, *again), "");
+}
+
+TEST_F(BlocksInAWorld, EachEditRelightsAsIfLitFromScratch)
+{
+    struct Edit {
+        int x, y, z;
+        BlockId id;
+    };
+    // Each opens, closes, adds or removes something at a seam or a section edge.
+    const Edit edits[] = {
+        {15, 70, 8, BlockId::Air},        {0, 70, 8, BlockId::Stone},      {8, 70, 0, BlockId::Air},
+        {8, 70, 15, BlockId::Stone},      {0, 62, 3, BlockId::Air},        {15, 61, 12, BlockId::TorchLit},
+        {16, 64, 2, BlockId::Air},        {16, 65, 1, BlockId::Air},       {-1, 63, 8, BlockId::Lumenite},
+        {8, 64, 8, BlockId::Stone},       {8, 63, 8, BlockId::Air},        {0, 61, 0, BlockId::Lava},
+        {15, 66, 15, BlockId::TorchLit},  {15, 66, 15, BlockId::Cobblestone}, {4, 70, 4, BlockId::Glass},
+        {12, 65, 16, BlockId::Air},       {3, 63, -1, BlockId::Stone},     {7, 62, 7, BlockId::Magma},
+    };
+    std::unique_ptr<World> incr = buildLightScene();
+    lightFromScratch(*incr);
+    std::vector<Edit> done;
+    std::ostringstream seen;
+    for (const Edit& e : edits) {
+        const BlockId old = incr->getBlock(e.x, e.y, e.z);
+        incr->setBlock(e.x, e.y, e.z, e.id);
+        Lighting::editLight(*incr, e.x, e.y, e.z, old, e.id);
+        done.push_back(e);
+
+        std::unique_ptr<World> full = buildLightScene();
+        for (const Edit& d : done)
+            full->setBlock(d.x, d.y, d.z, d.id);
+        lightFromScratch(*full);
+        EXPECT_EQ(lightDifferences(*incr, *full), "")
+            << "after setting " << e.x << "," << e.y << "," << e.z << " to " << int(e.id);
+        seen << "edit " << e.x << "," << e.y << "," << e.z << " light " << int(incr->getLight(e.x, e.y, e.z)) << " "
+             << int(incr->getSky(e.x, e.y + 1, e.z)) << " " << int(incr->getBlockLight(e.x + 1, e.y, e.z)) << "\n";
+    }
+    testsupport::expectMatchesRecord("light_after_edits", seen.str() + lightWindow(*incr, 60, 71));
+}
+
+TEST_F(BlocksInAWorld, AnEditInsideOneChunkReportsItsOuterColumns)
+{
+    std::ostringstream os;
+    for (int x : {0, 1, 7, 14, 15}) {
+        for (int z : {0, 1, 8, 14, 15}) {
+            for (BlockId placed : {BlockId::TorchLit, BlockId::Stone}) {
+                Chunk c({0, 0});
+                for (int y = 0; y < 60; ++y)
+                    for (int zz = 0; zz < 16; ++zz)
+                        for (int xx = 0; xx < 16; ++xx)
+                            c.setBlock(xx, y, zz, BlockId::Stone);
+                for (int zz = 0; zz < 16; ++zz)
+                    for (int xx = 0; xx < 16; ++xx)
+                        c.setBlock(xx, 66, zz, BlockId::Stone);
+                Lighting::computeChunk(c);
+                const int y = 62;
+                const BlockId old = c.getBlock(x, y, z);
+                c.setBlock(x, y, z, placed);
+                const bool outer = Lighting::editLight(c, x, y, z, old, placed);
+                Chunk ref({0, 0});
+                for (int yy = 0; yy < 256; ++yy)
+                    for (int zz = 0; zz < 16; ++zz)
+                        for (int xx = 0; xx < 16; ++xx)
+                            if (c.getBlock(xx, yy, zz) != BlockId::Air)
+                                ref.setBlock(xx, yy, zz, c.getBlock(xx, yy, zz));
+                Lighting::computeChunk(ref);
+                int differ = 0;
+                uint64_t h = kFnvStart;
+                for (int yy = 56; yy < 72; ++yy)
+                    for (int zz = 0; zz < 16; ++zz)
+                        for (int xx = 0; xx < 16; ++xx) {
+                            differ += c.getSky(xx, yy, zz) != ref.getSky(xx, yy, zz) ||
+                                      c.getBlockLight(xx, yy, zz) != ref.getBlockLight(xx, yy, zz);
+                            h = fnv(h, c.getSky(xx, yy, zz) * 16u + c.getBlockLight(xx, yy, zz));
+                        }
+                EXPECT_EQ(differ, 0) << x << "," << z << " placed " << int(placed);
+                os << x << "," << z << " " << int(placed) << " outer=" << outer << " light=" << std::hex << h
+                   << std::dec << "\n";
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("light_chunk_edits", os.str());
+}
+
+TEST_F(BlocksInAWorld, ChunkRecordsKeepBlocksStatesAndOldIds)
+{
+    Chunk c({2, -3});
+    // Section 0 uniform, 1 a few kinds with states, 2 more kinds than a byte
+    // palette holds, 3 one block in air, the rest empty.
+    for (int y = 0; y < 16; ++y)
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                c.setBlock(x, y, z, BlockId::Bedrock);
+    for (int i = 0; i < 4096; i += 7) {
+        c.setBlock(i & 15, 16 + (i >> 8), (i >> 4) & 15, i % 3 ? BlockId::Dirt : BlockId::Grass);
+        c.setBlockState(i & 15, 16 + (i >> 8), (i >> 4) & 15, static_cast<uint8_t>(i % 5));
+    }
+    int k = 1;
+    for (int i = 0; i < 4096; ++i) {
+        c.setBlock(i & 15, 32 + (i >> 8), (i >> 4) & 15, static_cast<BlockId>(k));
+        // The two retired crop ids read back as the crop with its stage; the
+        // hand-written records below hold them.
+        do
+            k = k % (kBlockCount - 1) + 1;
+        while (k == static_cast<int>(BlockId::LegacySweetPotatoCrop1) || k == 72);
+    }
+    c.setBlock(5, 50, 9, BlockId::TorchLit);
+    c.setBlockState(5, 50, 9, 3);
+
+    c.computeHeightmap();
+    const std::vector<uint8_t> bytes = serializeChunk(c);
+    Chunk back({2, -3});
+    deserializeChunk(back, bytes);
+    int differ = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                differ += c.getBlock(x, y, z) != back.getBlock(x, y, z) ||
+                          c.getBlockState(x, y, z) != back.getBlockState(x, y, z);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(serializeChunk(back), bytes);
+    EXPECT_TRUE(back.hasAuthoritativeData());
+    EXPECT_FALSE(back.dirty());
+    EXPECT_EQ(back.height(5, 9), c.height(5, 9));
+
+    std::ostringstream os;
+    os << "size " << bytes.size() << "\n";
+    uint64_t h = kFnvStart;
+    for (uint8_t b : bytes)
+        h = fnv(h, b);
+    os << "hash " << std::hex << h << std::dec << "\nhead";
+    for (size_t i = 0; i < 48 && i < bytes.size(); ++i)
+        os << " " << int(bytes[i]);
+    os << "\n";
+    // Every cut of the record reads without harm; what it keeps is written out.
+    for (size_t cut = 0; cut <= bytes.size(); cut += (cut < 64 || cut + 64 > bytes.size()) ? 1 : 97) {
+        Chunk part({2, -3});
+        deserializeChunk(part, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
+        uint64_t ph = kFnvStart;
+        for (int y = 0; y < 64; ++y)
+            for (int z = 0; z < 16; ++z)
+                for (int x = 0; x < 16; ++x)
+                    ph = fnv(ph, static_cast<uint64_t>(part.getBlock(x, y, z)) * 256u + part.getBlockState(x, y, z));
+        os << "cut " << cut << " " << std::hex << ph << std::dec << "\n";
+    }
+    testsupport::expectMatchesRecord("chunk_record_bytes", os.str());
+}
+
+TEST_F(BlocksInAWorld, HandWrittenRecordsOfEachVersion)
+{
+    // Version, then per section: present, runs (length, id), has-states, runs (length, state).
+    auto section = [](std::vector<uint8_t>& b, std::vector<std::pair<int, int>> runs, bool withStateByte,
+                      std::vector<std::pair<int, int>> stateRuns) {
+        b.push_back(1);
+        b.push_back(static_cast<uint8_t>(runs.size()));
+        b.push_back(static_cast<uint8_t>(runs.size() >> 8));
+        for (auto [len, id] : runs) {
+            b.push_back(static_cast<uint8_t>(len));
+            b.push_back(static_cast<uint8_t>(len >> 8));
+            b.push_back(static_cast<uint8_t>(id));
+            b.push_back(static_cast<uint8_t>(id >> 8));
+        }
+        if (!withStateByte)
+            return;
+        b.push_back(stateRuns.empty() ? 0 : 1);
+        if (stateRuns.empty())
+            return;
+        b.push_back(static_cast<uint8_t>(stateRuns.size()));
+        b.push_back(static_cast<uint8_t>(stateRuns.size() >> 8));
+        for (auto [len, v] : stateRuns) {
+            b.push_back(static_cast<uint8_t>(len));
+            b.push_back(static_cast<uint8_t>(len >> 8));
+            b.push_back(static_cast<uint8_t>(v));
+        }
+    };
+    std::ostringstream os;
+    for (int version = 1; version <= 3; ++version) {
+        std::vector<uint8_t> b{static_cast<uint8_t>(version)};
+        // Old sweet potato ids, an unknown id, an empty run and a run past the end.
+        section(b, {{3, 71}, {2, 72}, {0, 1}, {4, 600}, {10, 4}, {5000, 3}}, version >= 2, {{7, 2}, {1, 9}});
+        b.push_back(0);
+        section(b, {{4096, 17}}, version >= 2, {});
+        Chunk c({0, 0});
+        c.setBlock(1, 1, 1, BlockId::Stone);
+        deserializeChunk(c, b);
+        os << "v" << version << ":";
+        for (int i = 0; i < 24; ++i)
+            os << " " << int(c.getBlock(i & 15, 0, i >> 4)) << "/" << int(c.getBlockState(i & 15, 0, i >> 4));
+        os << " | s1=" << int(c.getBlock(3, 20, 3)) << " s2=" << int(c.getBlock(3, 40, 3))
+           << " top=" << int(c.getBlock(15, 15, 15)) << " h=" << c.height(0, 0) << "," << c.height(15, 15) << "\n";
+    }
+    testsupport::expectMatchesRecord("chunk_record_versions", os.str());
+}
+
+TEST_F(BlocksInAWorld, SnapshotsCopyEveryNeighbourCellAndMarkWires)
+{
+    std::unique_ptr<World> w = buildLightScene();
+    lightFromScratch(*w);
+    // States and a different block on every border column of every neighbour.
+    for (int i = -1; i <= 16; ++i) {
+        w->setBlockWithState(i, 75, -1, BlockId::Planks, static_cast<uint8_t>(i + 2));
+        w->setBlockWithState(i, 76, 16, BlockId::Sand, static_cast<uint8_t>(i + 30));
+        w->setBlockWithState(-1, 77, i, BlockId::Gravel, static_cast<uint8_t>(i + 60));
+        w->setBlockWithState(16, 78, i, BlockId::Dirt, static_cast<uint8_t>(i + 90));
+    }
+    // Item wires along the -x seam, meeting a power wire, a machine, each other
+    // and wires in the neighbour; one stands alone in the sky.
+    const glm::ivec3 wires[] = {{0, 80, 5}, {0, 81, 5}, {1, 80, 5}, {0, 80, 6}, {15, 82, 15}, {8, 90, 8}};
+    for (const glm::ivec3& p : wires)
+        w->setBlock(p.x, p.y, p.z, BlockId::ItemTransferWire);
+    w->setBlock(-1, 80, 5, BlockId::ItemTransferWire);
+    w->setBlock(0, 79, 5, BlockId::Wire);
+    w->setBlock(0, 80, 4, BlockId::Refinery);
+    w->setBlock(16, 82, 15, BlockId::Wire);
+    w->setBlock(15, 82, 16, BlockId::CombustionChamber);
+    w->setBlock(15, 83, 15, BlockId::Stone);
+    std::shared_ptr<ChunkSnapshot> snap = makeSnapshot(*w, {0, 0});
+    ASSERT_TRUE(snap);
+    int differ = 0;
+    std::string first;
+    for (int y = 0; y < 256; ++y)
+        for (int z = -1; z <= 16; ++z)
+            for (int x = -1; x <= 16; ++x) {
+                const bool same = snap->block(x, y, z) == w->getBlock(x, y, z) &&
+                                  snap->state(x, y, z) == w->getBlockState(x, y, z) &&
+                                  snap->getSky(x, y, z) == w->getSky(x, y, z) &&
+                                  snap->getBlockLight(x, y, z) == w->getBlockLight(x, y, z);
+                if (!same && first.empty())
+                    first = std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z);
+                differ += !same;
+            }
+    EXPECT_EQ(differ, 0) << "first at " << first;
+    std::ostringstream os;
+    os << "wires";
+    for (const glm::ivec3& p : wires)
+        os << " " << int(snap->wireMask(p.x, p.y, p.z));
+    os << " other " << int(snap->wireMask(0, 79, 5)) << "\n";
+    for (int y : {-1, 256})
+        os << "row " << y << " " << int(snap->block(3, y, 3)) << " " << int(snap->getSky(3, y, 3)) << " "
+           << int(snap->getBlockLight(3, y, 3)) << " " << int(snap->state(3, y, 3)) << "\n";
+    // A chunk without neighbours reads air and open sky around it.
+    World lone;
+    auto c = std::make_shared<Chunk>(ChunkPos{5, 5});
+    c->setBlock(0, 10, 0, BlockId::Stone);
+    lone.insertChunk(c);
+    std::shared_ptr<ChunkSnapshot> alone = makeSnapshot(lone, {5, 5});
+    ASSERT_TRUE(alone);
+    os << "alone " << int(alone->block(-1, 10, 0)) << " " << int(alone->getSky(-1, 10, 0)) << " "
+       << int(alone->getSky(16, 10, 16)) << " " << int(alone->block(0, 10, 0)) << "\n";
+    os << "missing " << (makeSnapshot(lone, {9, 9}) ? "made" : "none") << "\n";
+    testsupport::expectMatchesRecord("snapshot_edges", os.str());
+}
+
+TEST_F(BlocksInAWorld, EveryShapedBlockDrawsItsModel)
+{
+    std::vector<std::pair<BlockId, uint8_t>> cells;
+    for (int id = 1; id < kBlockCount; ++id) {
+        const BlockDef& d = BlockRegistry::get(static_cast<BlockId>(id));
+        if (d.shape == BlockShape::Cube || d.shape == BlockShape::Empty || d.shape == BlockShape::Chiseled)
+            continue;
+        // Facings and halves in the low bits, a stair's corner form above them.
+        for (uint8_t s : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 16, 24, 32, 40, 48, 56, 63})
+            cells.push_back({static_cast<BlockId>(id), s});
+    }
+    // Cells two apart in x and z, layers two apart, so that every vertex lies
+    // nearest to the block it belongs to.
+    std::unique_ptr<World> w = emptyCentre();
+    std::vector<glm::ivec3> at;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const int slot = static_cast<int>(i % 49);
+        const glm::ivec3 p{1 + 2 * (slot % 7), 2 + 2 * static_cast<int>(i / 49), 1 + 2 * (slot / 7)};
+        ASSERT_LT(p.y, 250);
+        w->setBlockWithState(p.x, p.y, p.z, cells[i].first, cells[i].second);
+        at.push_back(p);
+    }
+    // Fences, walls and wires next to solid blocks and to each other.
+    std::vector<glm::ivec3> joined;
+    const int yj = at.back().y + 3;
+    int col = 0;
+    for (int id = 1; id < kBlockCount && col < 7; ++id) {
+        if (BlockRegistry::get(static_cast<BlockId>(id)).shape != BlockShape::Fence)
+            continue;
+        const int x = 1 + 2 * col++;
+        w->setBlock(x, yj, 4, static_cast<BlockId>(id));
+        w->setBlock(x, yj, 5, static_cast<BlockId>(id));
+        w->setBlock(x, yj, 3, BlockId::Stone);
+        joined.push_back({x, yj, 4});
+    }
+    const MeshData md = ChunkMesher::mesh(*w, {0, 0});
+    std::map<std::tuple<int, int, int>, std::pair<int, uint64_t>> perCell;
+    auto take = [&](const std::vector<ChunkVertex>& verts, int bucket) {
+        for (const ChunkVertex& v : verts) {
+            const int cx = static_cast<int>(std::floor((v.x() - 0.5f) / 2.0f)) * 2 + 1;
+            const int cz = static_cast<int>(std::floor((v.z() - 0.5f) / 2.0f)) * 2 + 1;
+            const int cy = static_cast<int>(std::floor((v.y() - 1.5f) / 2.0f)) * 2 + 2;
+            auto& [count, h] = perCell[{cx, cy, cz}];
+            ++count;
+            h = fnv(h ? h : kFnvStart, v.bits ^ (static_cast<uint64_t>(bucket) << 63));
+        }
+    };
+    take(md.opaque, 0);
+    take(md.transparent, 1);
+    std::ostringstream os;
+    os << "verts " << md.opaque.size() << " " << md.transparent.size() << " idx " << md.opaqueIdx.size() << " "
+       << md.transparentIdx.size() << " solid " << md.opaqueSolidIndices << "\n";
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const auto it = perCell.find({at[i].x, at[i].y, at[i].z});
+        os << int(cells[i].first) << "/" << int(cells[i].second) << " ";
+        if (it == perCell.end())
+            os << "nothing\n";
+        else
+            os << it->second.first << " " << std::hex << it->second.second << std::dec << "\n";
+    }
+    // Joined rows share cells with their neighbours: one line for the whole row.
+    uint64_t jh = kFnvStart;
+    int jn = 0;
+    for (const auto& [cell, v] : perCell) {
+        if (std::get<1>(cell) >= yj - 1) {
+            jh = fnv(jh, v.second);
+            jn += v.first;
+        }
+    }
+    os << "joined " << joined.size() << " " << jn << " " << std::hex << jh << std::dec << "\n";
+    for (int id = 1; id < kBlockCount; ++id) {
+        if (BlockRegistry::get(static_cast<BlockId>(id)).shape != BlockShape::Cross)
+            continue;
+        const PlantBox b = crossPlantBox(static_cast<BlockId>(id), 37, 64, -21);
+        os << "plant " << id << " " << fixed3(b.x0) << "," << fixed3(b.y0) << "," << fixed3(b.z0) << " "
+           << fixed3(b.x1) << "," << fixed3(b.y1) << "," << fixed3(b.z1) << "\n";
+    }
+    testsupport::expectMatchesRecord("shaped_block_models", os.str());
+}
+
+TEST_F(BlocksInAWorld, EveryBlocksCollisionBoxesAndABodyMeetingItFromEachSide)
+{
+    std::ostringstream boxes;
+    for (int id = 0; id <= kBlockCount; ++id) {
+        const std::string base = collisionBoxes(static_cast<BlockId>(id), 0);
+        boxes << id << " " << base;
+        for (int s = 1; s < 16; ++s) {
+            const std::string other = collisionBoxes(static_cast<BlockId>(id), static_cast<uint8_t>(s));
+            if (other != base)
+                boxes << " | s" << s << " " << other;
+        }
+        boxes << "\n";
+    }
+    testsupport::expectMatchesRecord("block_collision_boxes", boxes.str());
+
+    // A body of a player's size walks or falls at one block from each side.
+    const glm::vec3 size{0.6f, 1.8f, 0.6f};
+    struct Approach {
+        const char* name;
+        glm::vec3 start;
+        glm::vec3 delta;
+    };
+    const Approach approaches[] = {
+        {"-x", {6.9f, 64.0f, 8.5f}, {1.5f, 0.0f, 0.0f}},  {"+x", {10.1f, 64.0f, 8.5f}, {-1.5f, 0.0f, 0.0f}},
+        {"-z", {8.5f, 64.0f, 6.9f}, {0.0f, 0.0f, 1.5f}},  {"+z", {8.5f, 64.0f, 10.1f}, {0.0f, 0.0f, -1.5f}},
+        {"up", {8.5f, 66.2f, 8.5f}, {0.0f, -2.5f, 0.0f}}, {"dn", {8.5f, 61.5f, 8.5f}, {0.0f, 2.0f, 0.0f}},
+    };
+    std::ostringstream moves;
+    std::unique_ptr<World> w = emptyCentre();
+    // A floor for the walkers to stand on, open under the block for the one from below.
+    for (int z = 5; z <= 11; ++z)
+        for (int x = 5; x <= 11; ++x)
+            if (x != 8 || z != 8)
+                w->setBlock(x, 63, z, BlockId::Stone);
+    std::map<std::string, int> firstWithLine;
+    for (int id = 0; id < kBlockCount; ++id) {
+        std::string stateZero;
+        for (uint8_t s : {uint8_t{0}, uint8_t{1}, uint8_t{2}, uint8_t{3}, uint8_t{4}, uint8_t{5}, uint8_t{8}}) {
+            w->setBlockWithState(8, 64, 8, static_cast<BlockId>(id), s);
+            std::string line;
+            for (const Approach& a : approaches) {
+                glm::vec3 pos = a.start;
+                glm::vec3 vel = a.delta;
+                const MoveResult r = Physics::moveEntity(*w, pos, size, vel, a.delta);
+                glm::vec3 stepped{};
+                const bool up = Physics::tryStepUp(*w, a.start, size, a.delta * 0.6f, 0.6f, stepped);
+                // One short step of a walker on the floor from just before the block.
+                const glm::vec3 dir = a.delta / 1.5f;
+                glm::vec3 walked = a.start + dir * 0.7f;
+                glm::vec3 walkVel{0.0f, -1.0f, 0.0f};
+                const Physics::StepUpMoveResult sr =
+                    Physics::moveWithStepUp(*w, walked, size, walkVel, dir * 0.3f, 0.5f);
+                line += std::string(" ") + a.name + " " + fixed3(pos.x) + "," + fixed3(pos.y) + "," + fixed3(pos.z) +
+                        " " + char('0' + r.onGround) + char('0' + r.hitX) + char('0' + r.hitY) + char('0' + r.hitZ) +
+                        (vel.x == 0.0f ? "x" : "") + (vel.y == 0.0f ? "y" : "") + (vel.z == 0.0f ? "z" : "") +
+                        (up ? " step" : "") + " walk " + fixed3(walked.x) + "," + fixed3(walked.y) + "," +
+                        fixed3(walked.z) + (sr.stepped ? "s" : "") + (sr.grounded ? "g" : "") +
+                        (walkVel.y == 0.0f ? "y" : "");
+            }
+            const glm::vec3 inside{8.5f, 64.1f, 8.5f};
+            const glm::vec3 current = Physics::zodazedCurrentVelocity(*w, inside, size);
+            line += std::string(" in=") + char('0' + Physics::boxInLiquid(*w, inside, size)) +
+                    char('0' + Physics::feetInLiquid(*w, inside)) + " cur=" + fixed3(current.x) + "," +
+                    fixed3(current.y) + "," + fixed3(current.z) + "/" +
+                    fixed3(Physics::zodazedCurrent(*w, inside, size));
+            // A state that moves a body as state 0 does is left out, and a block
+            // that moves it as an earlier block does names that block.
+            if (s == 0) {
+                stateZero = line;
+                const auto seen = firstWithLine.find(line);
+                if (seen != firstWithLine.end()) {
+                    moves << id << " as " << seen->second << "\n";
+                    continue;
+                }
+                firstWithLine.emplace(line, id);
+            } else if (line == stateZero) {
+                continue;
+            }
+            moves << id << "/" << int(s) << line << "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("block_collision_moves", moves.str());
+}
+
+namespace {
+
+// Dirty, authoritative, mesh-dirty and fluid-only flags of the nine chunks,
+// one group of four per chunk in z, then x order; cleared afterwards.
+std::string chunkFlags(World& w)
+{
+    std::string out;
+    for (int cz = -1; cz <= 1; ++cz)
+        for (int cx = -1; cx <= 1; ++cx) {
+            std::shared_ptr<Chunk> c = w.getChunk({cx, cz});
+            out += c->dirty() ? 'd' : '.';
+            out += c->hasAuthoritativeData() ? 'a' : '.';
+            out += c->meshDirty() ? 'm' : '.';
+            out += c->fluidMeshOnly() ? 'f' : '.';
+            out += ' ';
+            c->setDirty(false);
+            c->setAuthoritative(false);
+            c->setMeshDirty(false);
+            c->setFluidMeshOnly(false);
+        }
+    return out;
+}
+
+} // namespace
+
+TEST_F(BlocksInAWorld, EachKindOfEditMarksTheChunksThatShowIt)
+{
+    std::unique_ptr<World> w = emptyCentre();
+    chunkFlags(*w);
+    std::ostringstream os;
+    auto note = [&](const std::string& what, uint64_t epochBefore) {
+        os << what << " epoch+" << (w->meshEpoch() - epochBefore) << " " << chunkFlags(*w) << "\n";
+    };
+    for (int lx : {0, 1, 14, 15}) {
+        for (int lz : {0, 1, 14, 15}) {
+            const std::string at = std::to_string(lx) + "," + std::to_string(lz);
+            uint64_t e = w->meshEpoch();
+            w->setBlock(lx, 40, lz, BlockId::Stone);
+            note("set " + at, e);
+            e = w->meshEpoch();
+            w->setBlock(lx, 40, lz, BlockId::Stone);
+            note("same " + at, e);
+            e = w->meshEpoch();
+            w->setBlockState(lx, 40, lz, 3);
+            note("state " + at, e);
+            e = w->meshEpoch();
+            w->setBlockWithState(lx, 41, lz, BlockId::Planks, 2);
+            note("with " + at, e);
+            e = w->meshEpoch();
+            const bool fluid = w->setFluidCell(lx, 42, lz, BlockId::Water, 4);
+            note("fluid " + at + " " + std::to_string(fluid), e);
+            e = w->meshEpoch();
+            const bool again = w->setFluidCell(lx, 42, lz, BlockId::Water, 5);
+            note("fluid-state " + at + " " + std::to_string(again), e);
+            e = w->meshEpoch();
+            const World::BlockChange batch[] = {{lx, 43, lz, BlockId::Sand, 1}, {lx + 16, 43, lz, BlockId::Sand, 0},
+                                                {lx, 300, lz, BlockId::Sand, 0}, {lx, 43, lz, BlockId::Sand, 1}};
+            const World::BlockBatchResult r = w->setBlocks(batch, false);
+            std::string chunks;
+            for (ChunkPos p : r.chunks)
+                chunks += std::to_string(p.x) + ":" + std::to_string(p.z) + ";";
+            note("batch " + at + " n=" + std::to_string(r.changes.size()) + " " + chunks, e);
+            for (int y = 40; y <= 43; ++y) {
+                w->setBlock(lx, y, lz, BlockId::Air);
+                w->setBlock(lx + 16, y, lz, BlockId::Air);
+            }
+            chunkFlags(*w);
+        }
+    }
+    // A water cell closed in by water on all six sides changes nothing on view.
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx)
+                w->setBlock(8 + dx, 50 + dy, 8 + dz, BlockId::Water);
+    chunkFlags(*w);
+    uint64_t e = w->meshEpoch();
+    os << "inner " << w->setFluidCell(8, 50, 8, BlockId::Water, 3) << " exposed "
+       << fluidCellExposed(*w, 8, 50, 8, BlockId::Water) << fluidCellExposed(*w, 8, 51, 8, BlockId::Water)
+       << fluidCellExposed(*w, 8, 50, 8, BlockId::Lava) << fluidCellExposed(*w, 8, 0, 8, BlockId::Water)
+       << fluidCellExposed(*w, 8, 255, 8, BlockId::Water) << fluidCellExposed(*w, 8, 50, 8, BlockId::Stone) << "\n";
+    note("inner", e);
+    // Out of height, a guarded cell and an ark gate block refuse every edit.
+    w->editGuard = [](const glm::ivec3& p) { return p.x == 3 && p.z == 3; };
+    w->setBlock(4, 60, 4, BlockId::ArkFrame);
+    chunkFlags(*w);
+    for (const glm::ivec3 p : {glm::ivec3{3, 60, 3}, glm::ivec3{4, 60, 4}, glm::ivec3{5, -1, 5}, glm::ivec3{5, 256, 5}}) {
+        e = w->meshEpoch();
+        w->setBlock(p.x, p.y, p.z, BlockId::Stone);
+        w->setBlockState(p.x, p.y, p.z, 1);
+        w->setBlockWithState(p.x, p.y, p.z, BlockId::Dirt, 1);
+        const bool f = w->setFluidCell(p.x, p.y, p.z, BlockId::Lava, 1);
+        const World::BlockChange one[] = {{p.x, p.y, p.z, BlockId::Gravel, 0}};
+        const size_t kept = w->setBlocks(one, false).changes.size();
+        const size_t forced = w->setBlocks(one, true).changes.size();
+        os << "refused " << p.x << "," << p.y << "," << p.z << " " << w->editRefused(p.x, p.y, p.z) << " block "
+           << int(w->getBlock(p.x, p.y, p.z)) << " fluid " << f << " batch " << kept << " forced " << forced;
+        note("", e);
+    }
+    // Reads outside the loaded chunks and outside the height.
+    os << "reads " << int(w->getSky(100, 10, 100)) << int(w->getSky(0, -1, 0)) << int(w->getSky(0, 256, 0)) << " "
+       << int(w->getBlockLight(0, -1, 0)) << int(w->getBlock(0, -1, 0)) << int(w->getBlockState(0, 256, 0)) << "\n";
+    testsupport::expectMatchesRecord("world_edit_marks", os.str());
+}
+
+namespace {
+
+std::string regionOutcome(const std::vector<uint8_t>& bytes)
+{
+    RegionManager::Region region;
+    const bool whole = RegionManager::parseRegionBytes(region, bytes, 3, -2);
+    std::map<uint16_t, const std::vector<uint8_t>*> sorted;
+    for (const auto& [index, record] : region.records)
+        sorted[index] = &record;
+    std::string out = whole ? "whole" : "part";
+    for (const auto& [index, record] : sorted) {
+        uint64_t h = kFnvStart;
+        for (uint8_t b : *record)
+            h = fnv(h, b);
+        out += " " + std::to_string(index) + ":" + std::to_string(record->size()) + ":" + std::to_string(h % 9973);
+    }
+    return out;
+}
+
+void appendU16(std::vector<uint8_t>& b, unsigned v)
+{
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void appendU32(std::vector<uint8_t>& b, uint32_t v)
+{
+    appendU16(b, v & 0xffff);
+    appendU16(b, v >> 16);
+}
+
+} // namespace
+
+TEST_F(BlocksInAWorld, RegionFilesOfBothStepsKeepWhatReadsCleanly)
+{
+    RegionManager::Region region;
+    region.records[5] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    region.records[1023] = {200, 201, 202};
+    region.records[40] = {};
+    const std::vector<uint8_t> sealed = RegionManager::regionImage(region);
+    // The older step: the same entries without their checksums or the file's.
+    std::vector<uint8_t> plain;
+    appendU32(plain, 0x54325231u);
+    appendU16(plain, 3);
+    for (const auto& [index, record] : std::map<uint16_t, std::vector<uint8_t>>(region.records.begin(), region.records.end())) {
+        appendU16(plain, index);
+        appendU32(plain, static_cast<uint32_t>(record.size()));
+        plain.insert(plain.end(), record.begin(), record.end());
+    }
+    // A plain file whose entry names a chunk past the region, and one naming a chunk twice.
+    std::vector<uint8_t> odd = plain;
+    odd[6] = 0x00;
+    odd[7] = 0x04;
+    std::vector<uint8_t> twice = plain;
+    twice[6] = 40;
+    twice[7] = 0;
+
+    std::ostringstream os;
+    os << "sealed";
+    for (uint8_t b : sealed)
+        os << " " << int(b);
+    os << "\nwhole " << regionOutcome(sealed) << " | " << regionOutcome(plain) << " | " << regionOutcome(odd)
+       << " | " << regionOutcome(twice) << "\n";
+    const std::vector<uint8_t>* const images[] = {&sealed, &plain};
+    for (const std::vector<uint8_t>* image : images) {
+        const char* step = image == &sealed ? "sealed" : "plain";
+        for (size_t cut = 0; cut < image->size(); ++cut)
+            os << step << " cut " << cut << " "
+               << regionOutcome(std::vector<uint8_t>(image->begin(), image->begin() + static_cast<long>(cut)))
+               << "\n";
+        for (size_t at = 0; at < image->size(); ++at) {
+            for (uint8_t change : {uint8_t{0x01}, uint8_t{0x80}}) {
+                std::vector<uint8_t> changed = *image;
+                changed[at] ^= change;
+                os << step << " xor " << at << "/" << int(change) << " " << regionOutcome(changed) << "\n";
+            }
+        }
+        // Bytes after the counted entries: a whole entry is taken, a part of one is not.
+        std::vector<uint8_t> longer = *image;
+        const size_t tail = image == &sealed ? 4 : 0;
+        const std::vector<uint8_t> extra = image == &sealed
+                                               ? std::vector<uint8_t>(sealed.begin() + 6, sealed.begin() + 6 + 10 + 12)
+                                               : std::vector<uint8_t>(plain.begin() + 6, plain.begin() + 6 + 6);
+        longer.insert(longer.end() - static_cast<long>(tail), extra.begin(), extra.end());
+        os << step << " longer " << regionOutcome(longer) << "\n";
+    }
+    testsupport::expectMatchesRecord("region_file_images", os.str());
+}
+
+TEST_F(BlocksInAWorld, ChunksSavedToRegionFilesLoadBackInAnotherManager)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = testsupport::freshTempDir("tevak2_block_regions");
+    const ChunkPos where[] = {{0, 0}, {31, 31}, {32, 0}, {-1, -1}, {-33, 64}};
+    {
+        RegionManager rm(dir.string());
+        for (ChunkPos p : where) {
+            Chunk c(p);
+            c.setBlock(p.x & 15, 10, p.z & 15, BlockId::Lumenite);
+            c.setBlock(1, 11, 2, BlockId::Planks);
+            c.setBlockState(1, 11, 2, 6);
+            rm.saveChunk(c);
+        }
+        ASSERT_TRUE(rm.flushAndWait());
+        EXPECT_EQ(rm.lastWriteFailure(), "");
+    }
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir / "region"))
+        files.push_back(e.path().filename().string() + ":" + std::to_string(fs::file_size(e.path())));
+    std::sort(files.begin(), files.end());
+    std::ostringstream os;
+    for (const std::string& f : files)
+        os << f << "\n";
+    RegionManager back(dir.string());
+    for (ChunkPos p : where) {
+        Chunk c(p);
+        ASSERT_TRUE(back.loadChunk(p, c)) << p.x << "," << p.z;
+        EXPECT_EQ(c.getBlock(p.x & 15, 10, p.z & 15), BlockId::Lumenite);
+        EXPECT_EQ(c.getBlock(1, 11, 2), BlockId::Planks);
+        EXPECT_EQ(c.getBlockState(1, 11, 2), 6);
+    }
+    Chunk none({5, 5});
+    EXPECT_FALSE(back.loadChunk({5, 5}, none));
+    EXPECT_TRUE(back.takeRefusedFiles().empty());
+    EXPECT_EQ(back.regionPath(-1, 2), dir.string() + "/region/r.-1.2.t2r");
+    fs::remove_all(dir);
+    testsupport::expectMatchesRecord("region_files_written", os.str());
+}
+
+namespace {
+
+std::string vecText(const glm::vec3& v)
+{
+    return fixed3(v.x) + "," + fixed3(v.y) + "," + fixed3(v.z);
+}
+
+// An opening on each kind of surface: a floor, a ceiling and the four walls.
+std::vector<PortalOpening> openingsOnEverySurface()
+{
+    const glm::vec3 normals[] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::vector<PortalOpening> out;
+    for (const glm::vec3& n : normals) {
+        PortalOpening o;
+        o.open = 1;
+        o.center = glm::vec3(8.5f, 64.0f, 8.5f) + n * 0.5f;
+        o.normal = n;
+        o.up = std::fabs(n.y) > 0.5f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        o.right = glm::cross(o.up, o.normal);
+        o.supportCount = 2;
+        o.supports[0] = glm::ivec3(8, 64, 8);
+        o.supports[1] = glm::ivec3(glm::vec3(8.5f, 64.0f, 8.5f) - n + o.up);
+        out.push_back(o);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(BlocksInAWorld, PortalOpeningsOnEverySurfaceCarryWhatCrossesThem)
+{
+    const std::vector<PortalOpening> all = openingsOnEverySurface();
+    const glm::vec3 size{0.6f, 1.8f, 0.6f};
+    std::ostringstream os;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const PortalOpening& o = all[i];
+        os << "opening " << i << " valid=" << validPortalOpening(o) << " hole=" << boxText(portalHole(o));
+        // Points on a grid around the opening, in its own frame.
+        std::string grid;
+        for (float a : {-1.2f, -0.45f, 0.0f, 0.45f, 1.2f})
+            for (float b : {-1.1f, -0.9f, 0.0f, 0.9f, 1.1f})
+                for (float c : {-1.0f, -0.9f, -0.01f, 0.0f, 0.01f, 0.5f}) {
+                    const glm::vec3 p = o.center + o.right * a + o.up * b + o.normal * c;
+                    grid += char('0' + portalContains(o, p, 0.0f) + 2 * portalContains(o, p, 0.1f) +
+                                 4 * portalSwallowed(o, p));
+                    grid += portalFacing(o, p) > 0.0f ? '+' : '-';
+                }
+        os << " grid=" << grid << "\n";
+        glm::vec3 ring[4];
+        portalOvalRing(o, 4, ring, 1.0f);
+        os << "  ring " << vecText(ring[0]) << " " << vecText(ring[1]) << " " << vecText(ring[2]) << " "
+           << vecText(ring[3]) << "\n";
+        // Moves through, beside and behind the opening.
+        const glm::vec3 moves[][2] = {{o.normal * 0.6f, -o.normal * 0.3f},
+                                      {o.normal * 0.6f + o.up * 0.7f, -o.normal * 0.3f + o.up * 0.7f},
+                                      {o.normal * 0.6f + o.right * 0.6f, -o.normal * 0.3f + o.right * 0.6f},
+                                      {-o.normal * 0.3f, o.normal * 0.6f},
+                                      {o.normal * 0.05f, -o.normal * 0.05f}};
+        for (const auto& m : moves) {
+            float tc = -1.0f, tb = -1.0f;
+            const bool centre = portalCenterCrossed(o, o.center + m[0], o.center + m[1], size, tc, 0.0f);
+            const bool body = portalBodyCrossed(o, o.center + m[0], o.center + m[1], glm::vec3(0.3f), tb, 0.0f);
+            os << "  move " << centre << body << portalStraddling(o, o.center + m[1], glm::vec3(0.4f))
+               << portalStraddleAllowed(o, o.center + m[1], glm::vec3(0.4f), 0.5f) << " " << fixed3(tc) << " "
+               << fixed3(tb) << "\n";
+        }
+        // Carried into every opening, the last one included.
+        for (size_t j = 0; j < all.size(); ++j) {
+            PortalTraveller tr;
+            tr.center = o.center + o.normal * 0.2f + o.up * 0.3f + o.right * 0.1f;
+            tr.vel = -o.normal * 2.0f + o.up * 0.5f;
+            tr.look = -o.normal;
+            const PortalTraveller out = portalTravel(o, all[j], tr, 0.05f);
+            const PortalTraveller body = portalTravelBody(o, all[j], tr, size);
+            const PortalTraveller part = portalTravelStraddle(o, all[j], tr, size);
+            os << "  to " << j << " " << vecText(out.center) << " " << vecText(out.vel) << " " << vecText(out.look)
+               << " | " << vecText(body.center) << " " << vecText(body.vel) << " | " << vecText(part.center) << " "
+               << vecText(part.vel) << " overlap=" << portalsOverlap(o, all[j]) << "\n";
+        }
+    }
+    // Which changes to a placed opening make it one that cannot be trusted.
+    const PortalOpening base = all[2];
+    struct Change {
+        const char* name;
+        void (*apply)(PortalOpening&);
+    };
+    const Change changes[] = {
+        {"closed", [](PortalOpening& o) { o.open = 0; o.center.x = 1e12f; }},
+        {"dim14", [](PortalOpening& o) { o.dim = 14; }},
+        {"dim15", [](PortalOpening& o) { o.dim = 15; }},
+        {"dim6", [](PortalOpening& o) { o.dim = 6; }},
+        {"dim-1", [](PortalOpening& o) { o.dim = -1; }},
+        {"far", [](PortalOpening& o) { o.center.x = 1.0e7f + 8.0f; }},
+        {"farneg", [](PortalOpening& o) { o.center.z = -1.0e7f - 8.0f; }},
+        {"y0", [](PortalOpening& o) { o.center.y = 0.0f; }},
+        {"y-", [](PortalOpening& o) { o.center.y = -0.01f; }},
+        {"y256", [](PortalOpening& o) { o.center.y = 256.0f; }},
+        {"y256+", [](PortalOpening& o) { o.center.y = 256.5f; }},
+        {"nan", [](PortalOpening& o) { o.center.y = std::nanf(""); }},
+        {"long", [](PortalOpening& o) { o.normal *= 1.01f; }},
+        {"tilt", [](PortalOpening& o) { o.right = glm::normalize(o.right + glm::vec3(0, 0.01f, 0)); }},
+        {"upflip", [](PortalOpening& o) { o.up = -o.up; }},
+        {"anchor", [](PortalOpening& o) { o.anchorOffset.x = std::nanf(""); }},
+        {"supports12", [](PortalOpening& o) { o.supportCount = 12; for (auto& c : o.supports) c = {8, 64, 8}; }},
+        {"supports13", [](PortalOpening& o) { o.supportCount = 13; }},
+        {"supportfar", [](PortalOpening& o) { o.supports[1] = {8, 64, 12}; }},
+        {"supportnear", [](PortalOpening& o) { o.supports[1] = {10, 65, 9}; }},
+    };
+    os << "valid";
+    for (const Change& c : changes) {
+        PortalOpening o = base;
+        c.apply(o);
+        os << " " << c.name << "=" << validPortalOpening(o);
+    }
+    os << "\n";
+    testsupport::expectMatchesRecord("portal_openings_everywhere", os.str());
+}
+
+TEST_F(BlocksInAWorld, GelCoatsOnEveryFaceAndWhatABodyTouches)
+{
+    std::ostringstream os;
+    for (int b = kFirstGelBlockId - 2; b <= kFirstGelBlockId + 6; ++b)
+        os << "kind " << b << " " << int(gelKindOfBlock(static_cast<uint16_t>(b))) << "\n";
+    for (int s = 0; s < 10; ++s) {
+        glm::vec3 lo, hi;
+        gelCoatBox(static_cast<uint8_t>(s), lo, hi);
+        const glm::ivec3 d = gelDir(static_cast<uint8_t>(s));
+        os << "state " << s << " dir " << d.x << "," << d.y << "," << d.z << " back "
+           << int(gelStateForDir(d)) << " floor " << gelOnFloor(static_cast<uint8_t>(s)) << " box " << vecText(lo)
+           << ".." << vecText(hi) << "\n";
+    }
+    os << "odd dir " << int(gelStateForDir({1, 1, 0})) << " " << int(gelStateForDir({0, 0, 0})) << "\n";
+    // A stone room: every face of it coated in turn by a hit at its middle.
+    const glm::ivec3 normals[] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int kind = 0; kind <= 5; ++kind) {
+        for (const glm::ivec3& n : normals) {
+            std::unique_ptr<World> w = emptyCentre();
+            for (int y = 58; y <= 70; ++y)
+                for (int z = 2; z <= 14; ++z)
+                    for (int x = 2; x <= 14; ++x)
+                        if (x == 2 || x == 14 || y == 58 || y == 70 || z == 2 || z == 14)
+                            w->setBlock(x, y, z, BlockId::Stone);
+            w->setBlock(7, 59, 8, BlockId::TorchLit);
+            const glm::ivec3 hit = glm::ivec3(8, 64, 8) - n * 6;
+            std::vector<GelSplat> splats;
+            gelSplatCells(*w, hit, n, static_cast<GelKind>(kind), 77u + static_cast<uint32_t>(kind), splats);
+            const std::vector<GelSplat> changed = applyGelSplats(*w, splats);
+            os << "splat " << kind << " n " << n.x << "," << n.y << "," << n.z << " hit " << gelCoatable(*w, hit)
+               << gelCellOpen(*w, hit + n) << gelCellOpen(*w, hit) << " cells";
+            for (const GelSplat& g : splats)
+                os << " " << g.cell.x << "," << g.cell.y << "," << g.cell.z << ":" << int(g.kind) << ":"
+                   << int(g.state);
+            os << " changed " << changed.size();
+            const GelContact floor = gelContactAt(*w, {8.5f, 59.0f, 8.5f}, 0.3f, 1.8f);
+            const GelContact wall = gelContactAt(*w, {3.35f, 59.0f, 8.5f}, 0.3f, 1.8f);
+            const GelContact east = gelContactAt(*w, {13.65f, 59.0f, 8.5f}, 0.3f, 1.8f);
+            os << " touch " << int(floor.floor) << int(floor.wall) << " " << int(wall.floor) << int(wall.wall) << ":"
+               << wall.wallDir.x << " " << int(east.wall) << ":" << east.wallDir.x << "\n";
+            // No coat at all needs one face only.
+            if (static_cast<GelKind>(kind) == GelKind::None)
+                break;
+        }
+    }
+    // Which blocks take a coat and which cells a coat may fill, every block in turn.
+    {
+        std::unique_ptr<World> w = emptyCentre();
+        std::string coatable, open;
+        for (int id = 0; id < kBlockCount; ++id) {
+            w->setBlock(8, 64, 8, static_cast<BlockId>(id));
+            coatable += gelCoatable(*w, {8, 64, 8}) ? '1' : '0';
+            open += gelCellOpen(*w, {8, 64, 8}) ? '1' : '0';
+        }
+        os << "coatable " << coatable << "\nopen " << open << "\n";
+    }
+    // The sounds of a body landing on each coat, walking, sliding at speed,
+    // leaving and landing again soon after.
+    for (int kind = 0; kind <= 5; ++kind) {
+        GelAudioState st;
+        double lastBounce = -10.0;
+        struct Frame {
+            bool ground;
+            float speed;
+            float fall;
+            double at;
+        };
+        const Frame frames[] = {{true, 0.0f, 30.0f, 1.0}, {true, 2.0f, 0.0f, 1.2}, {true, 2.0f, 0.0f, 1.5},
+                                {true, 1.0f, 0.0f, 2.0},  {true, 4.0f, 0.0f, 2.1}, {true, 30.0f, 0.0f, 2.6},
+                                {false, 9.0f, 0.0f, 2.7}, {true, 9.0f, 2.0f, 2.8}, {false, 9.0f, 0.0f, 2.85},
+                                {true, 9.0f, 2.0f, 3.1}};
+        os << "audio " << kind;
+        for (const Frame& f : frames) {
+            const GelAudioEvents e =
+                gelAudioStep(st, static_cast<GelKind>(kind), f.ground, f.speed, f.fall, f.at, 0.34, lastBounce);
+            os << " [" << fixed3(e.squish) << " " << e.peel << e.bounce << e.stepped << " " << fixed3(e.slide) << ","
+               << fixed3(e.slidePitch) << "]";
+        }
+        os << " last=" << int(st.last) << "\n";
+    }
+    float coat = 0.0f;
+    os << "lube";
+    for (int i = 0; i < 6; ++i) {
+        coatArmourWithLubricant(coat);
+        os << " " << fixed3(coat);
+    }
+    os << "\n";
+    testsupport::expectMatchesRecord("gel_coats_everywhere", os.str());
+}
+
+TEST_F(BlocksInAWorld, SectionsKeepEveryCellThroughEachStorageForm)
+{
+    std::ostringstream os;
+    auto form = [](const ChunkSection& sec) {
+        return std::string(sec.empty() ? "empty" : sec.idx ? "indexed" : sec.wide ? "wide" : "uniform") + " pal=" +
+               std::to_string(sec.palette.size()) + " nonAir=" + std::to_string(sec.nonAir) +
+               " states=" + (sec.states ? "1" : "0");
+    };
+    for (int kinds : {1, 2, 255, 256, 257, 300, 447}) {
+        ChunkSection sec;
+        auto idAt = [&](int i) { return static_cast<BlockId>(1 + (i * 7) % kinds); };
+        for (int i = 0; i < ChunkSection::VOL; ++i)
+            sec.set(i & 15, i >> 8, (i >> 4) & 15, idAt(i));
+        int wrong = 0;
+        for (int i = 0; i < ChunkSection::VOL; ++i)
+            wrong += sec.get(i & 15, i >> 8, (i >> 4) & 15) != idAt(i);
+        os << kinds << " set " << form(sec) << " wrong=" << wrong;
+        sec.compact();
+        for (int i = 0; i < ChunkSection::VOL; ++i)
+            wrong += sec.get(i & 15, i >> 8, (i >> 4) & 15) != idAt(i);
+        os << " | compact " << form(sec) << " wrong=" << wrong;
+        // Half the cells back to air, then all of them.
+        for (int i = 0; i < ChunkSection::VOL; i += 2)
+            sec.set(i & 15, i >> 8, (i >> 4) & 15, BlockId::Air);
+        sec.compact();
+        os << " | half " << form(sec);
+        sec.setState(3, 4, 5, 9);
+        sec.setState(3, 4, 6, 0);
+        os << " st=" << int(sec.getState(3, 4, 5)) << int(sec.getState(3, 4, 6));
+        for (int i = 0; i < ChunkSection::VOL; ++i)
+            sec.set(i & 15, i >> 8, (i >> 4) & 15, BlockId::Air);
+        sec.compact();
+        os << " | air " << form(sec) << "\n";
+        ChunkSection copy(sec);
+        os << "  copy " << form(copy) << "\n";
+    }
+    // The same through raw ids, uniform and mixed.
+    std::vector<uint16_t> raw(ChunkSection::VOL, static_cast<uint16_t>(BlockId::Sand));
+    ChunkSection fromRaw;
+    fromRaw.setBlocksFromRaw(raw.data());
+    os << "raw uniform " << form(fromRaw) << "\n";
+    raw[4095] = static_cast<uint16_t>(BlockId::Air);
+    raw[0] = static_cast<uint16_t>(BlockId::Stone);
+    fromRaw.setBlocksFromRaw(raw.data());
+    os << "raw mixed " << form(fromRaw) << " " << int(fromRaw.get(0, 0, 0)) << " " << int(fromRaw.get(15, 15, 15))
+       << "\n";
+    std::fill(raw.begin(), raw.end(), uint16_t{0});
+    fromRaw.setBlocksFromRaw(raw.data());
+    os << "raw air " << form(fromRaw) << "\n";
+    // Light fills and single cells.
+    ChunkSection lit;
+    lit.fillSky(7);
+    lit.fillBlockLight(3);
+    os << "fill " << int(lit.getSky(1, 2, 3)) << int(lit.getBlockLight(1, 2, 3)) << " arrays "
+       << (lit.skyLight != nullptr) << (lit.blockLight != nullptr);
+    lit.setSky(1, 2, 3, 12);
+    lit.setBlockLight(4, 5, 6, 9);
+    os << " cells " << int(lit.getSky(1, 2, 3)) << int(lit.getSky(0, 0, 0)) << int(lit.getBlockLight(4, 5, 6))
+       << int(lit.getBlockLight(0, 0, 0)) << "\n";
+    // Heights of columns topped at the bottom, at section edges and at the top.
+    Chunk c({0, 0});
+    const int tops[] = {0, 1, 15, 16, 17, 31, 32, 100, 254, 255};
+    for (int x = 0; x < 10; ++x)
+        c.setBlock(x, tops[x], 0, x % 2 ? BlockId::TorchLit : BlockId::Glass);
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x)
+            c.setBlock(x, 40, z, BlockId::Dirt);
+    c.section(2).compact();
+    c.computeHeightmap();
+    os << "heights";
+    for (int x = 0; x < 16; ++x)
+        os << " " << c.height(x, 0);
+    os << " | " << c.height(5, 5) << "\n";
+    os << "outside " << int(c.getBlock(0, -1, 0)) << int(c.getBlock(0, 256, 0)) << int(c.getBlockState(0, 256, 0))
+       << "\n";
+    testsupport::expectMatchesRecord("section_storage_forms", os.str());
+}
+
+TEST_F(BlocksInAWorld, WalkingOnAdhesionRoundARoomAndAPillar)
+{
+    // A stone room coated inside on every face, with a coated pillar whose
+    // outer corners the walker has to turn.
+    std::unique_ptr<World> w = emptyCentre();
+    const BlockId adhesion = static_cast<BlockId>(kFirstGelBlockId + static_cast<int>(GelKind::Adhesion));
+    auto solidAt = [](int x, int y, int z) {
+        const bool shell = x == 0 || x == 12 || y == 60 || y == 72 || z == 0 || z == 12;
+        const bool pillar = x >= 5 && x <= 7 && z >= 5 && z <= 7 && y <= 64;
+        return shell || pillar;
+    };
+    for (int y = 60; y <= 72; ++y)
+        for (int z = 0; z <= 12; ++z)
+            for (int x = 0; x <= 12; ++x)
+                if (solidAt(x, y, z))
+                    w->setBlock(x, y, z, BlockId::Stone);
+    const glm::ivec3 dirs[] = {{0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
+    for (int y = 61; y <= 71; ++y)
+        for (int z = 1; z <= 11; ++z)
+            for (int x = 1; x <= 11; ++x) {
+                if (solidAt(x, y, z))
+                    continue;
+                for (const glm::ivec3& d : dirs) {
+                    if (solidAt(x + d.x, y + d.y, z + d.z)) {
+                        w->setBlockWithState(x, y, z, adhesion, gelStateForDir(d));
+                        break;
+                    }
+                }
+            }
+    const glm::vec3 body{0.6f, 1.8f, 0.6f};
+    struct Script {
+        const char* name;
+        glm::vec3 start;
+        glm::vec3 wish;
+        int jumpAt;
+    };
+    const Script scripts[] = {
+        {"east", {2.5f, 61.0f, 2.5f}, {1, 0, 0}, -1},
+        {"climb", {2.5f, 61.0f, 2.5f}, {0.6f, 0.8f, 0}, -1},
+        {"west", {9.5f, 61.0f, 9.5f}, {-0.6f, 0.8f, 0}, -1},
+        {"north", {9.5f, 61.0f, 9.5f}, {0, 0.8f, -0.6f}, -1},
+        {"south", {2.5f, 61.0f, 2.5f}, {0, 0.8f, 0.6f}, -1},
+        {"pillar", {2.5f, 61.0f, 6.5f}, {0.8f, 0.6f, 0}, -1},
+        {"round", {6.5f, 65.0f, 6.5f}, {0.6f, -0.8f, 0.1f}, -1},
+        {"diag", {2.5f, 61.0f, 2.5f}, {0.5f, 0.5f, 0.7071f}, -1},
+        {"jump", {2.5f, 61.0f, 2.5f}, {0.6f, 0.8f, 0}, 12},
+        {"still", {2.5f, 61.0f, 2.5f}, {0, 0, 0}, 3},
+    };
+    std::ostringstream os;
+    for (const Script& sc : scripts) {
+        gelwalk::State st;
+        st.pos = sc.start;
+        st.walking = true;
+        os << sc.name << " grip=" << gelwalk::grip(*w, st.pos, st.up, 0.3f)
+           << " take=" << vecText(gelwalk::wallToTake(*w, st.pos, body, sc.wish)) << "\n";
+        for (int i = 1; i <= 90; ++i) {
+            st = gelwalk::step(*w, st, sc.wish, i == sc.jumpAt, 4.3f, 0.05f, body);
+            if (i % 6 == 0)
+                os << "  " << i << " " << vecText(st.pos) << " up " << vecText(st.up) << " v " << vecText(st.vel)
+                   << " " << st.walking << "\n";
+        }
+    }
+    os << "faces " << gelwalk::coatedFace(*w, {0, 65, 6}, {1, 0, 0}) << gelwalk::coatedFace(*w, {12, 65, 6}, {-1, 0, 0})
+       << gelwalk::coatedFace(*w, {6, 72, 6}, {0, -1, 0}) << gelwalk::coatedFace(*w, {6, 64, 6}, {0, 1, 0})
+       << gelwalk::coatedFace(*w, {6, 65, 6}, {0, 1, 0}) << "\n";
+    testsupport::expectMatchesRecord("gel_walk_room", os.str());
+}
+
+TEST_F(BlocksInAWorld, RelightsOfEachRadiusPlaceholdersAndTheHeightEnds)
+{
+    std::unique_ptr<World> ref = buildLightScene();
+    lightFromScratch(*ref);
+    std::ostringstream os;
+    // The centre relit alone, with its ring, and with two rings, from scratch.
+    for (int radius : {0, 1, 2}) {
+        std::unique_ptr<World> w = buildLightScene();
+        for (ChunkPos p : w->loadedKeys())
+            Lighting::computeChunk(*w->getChunk(p));
+        Lighting::computeRegion(*w, {0, 0}, radius);
+        os << "region r" << radius << " " << lightDifferences(*w, *ref) << "\n";
+        std::unique_ptr<World> st = buildLightScene();
+        for (ChunkPos p : st->loadedKeys())
+            Lighting::computeChunk(*st->getChunk(p));
+        Lighting::stitchBorders(*st, {0, 0}, radius);
+        os << "stitch r" << radius << " " << lightDifferences(*st, *ref) << "\n";
+    }
+    // A neighbour still below Generated takes no light and gives none; it is
+    // left as it was.
+    {
+        std::unique_ptr<World> w = buildLightScene();
+        w->getChunk({1, 0})->setState(Chunk::State::Empty);
+        for (ChunkPos p : w->loadedKeys())
+            Lighting::computeChunk(*w->getChunk(p));
+        w->getChunk({1, 0})->setState(Chunk::State::Empty);
+        for (int cz = -1; cz <= 1; ++cz)
+            for (int cx = -1; cx <= 1; ++cx)
+                Lighting::stitchBorders(*w, {cx, cz}, 1);
+        os << "placeholder state " << int(w->getChunk({1, 0})->state()) << " centre "
+           << int(w->getChunk({0, 0})->state()) << "\n"
+           << lightWindow(*w, 62, 62);
+    }
+    // Edits at the top and bottom of the world, and past them.
+    {
+        std::unique_ptr<World> w = buildLightScene();
+        lightFromScratch(*w);
+        for (int y : {255, 254, 0, 1, -1, 256}) {
+            const BlockId old = w->getBlock(4, y, 4);
+            const BlockId now = y % 2 ? BlockId::Lumenite : BlockId::Stone;
+            w->setBlock(4, y, 4, now);
+            Lighting::editLight(*w, 4, y, 4, old, now);
+            os << "edit y" << y << " " << int(w->getSky(4, y - 1, 4)) << int(w->getSky(5, y, 4)) << " "
+               << int(w->getBlockLight(5, y, 4)) << int(w->getBlockLight(4, y + 1, 4)) << "\n";
+        }
+        // The top cells opened again take the sky from above the world.
+        for (int y : {255, 254}) {
+            const BlockId old = w->getBlock(4, y, 4);
+            w->setBlock(4, y, 4, BlockId::Air);
+            Lighting::editLight(*w, 4, y, 4, old, BlockId::Air);
+            os << "open y" << y << " " << int(w->getSky(4, y, 4)) << int(w->getSky(4, y - 1, 4)) << " "
+               << int(w->getBlockLight(4, y, 4)) << "\n";
+        }
+        // An edit in a chunk that is not loaded changes nothing.
+        Lighting::editLight(*w, 400, 70, 400, BlockId::Air, BlockId::TorchLit);
+        os << "unloaded " << int(w->getBlockLight(400, 70, 400)) << "\n";
+        // Swapping blocks of the same light changes nothing either.
+        Lighting::editLight(*w, 8, 63, 8, BlockId::TorchLit, BlockId::TorchLit);
+        os << "same " << int(w->getBlockLight(8, 63, 8)) << "\n";
+    }
+    const bool was = Lighting::incrementalEnabled();
+    Lighting::setIncremental(false);
+    os << "incremental " << Lighting::incrementalEnabled();
+    Lighting::setIncremental(true);
+    os << Lighting::incrementalEnabled();
+    ::setenv("TEVAK2_FULL_RELIGHT", "1", 1);
+    Lighting::applyEnvironment();
+    os << Lighting::incrementalEnabled();
+    ::unsetenv("TEVAK2_FULL_RELIGHT");
+    Lighting::setIncremental(true);
+    Lighting::applyEnvironment();
+    os << Lighting::incrementalEnabled() << "\n";
+    Lighting::setIncremental(was);
+    testsupport::expectMatchesRecord("light_relights_and_ends", os.str());
+}
+
+} // namespace tevak2::blockworld

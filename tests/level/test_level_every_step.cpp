@@ -1,0 +1,835 @@
+// The level reader over every step and every cut: the old id tables of each
+// step written out whole, and what the reader keeps of each kept sample file
+// when it ends early or a byte changes, with the end marker sealed again so
+// that the reader's own checks, not the checksum, decide.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "level/LevelData.h"
+#include "level/LevelFile.h"
+#include "level/WorldSync.h"
+#include "world/ByteIO.h"
+#include "world/DimId.h"
+
+#include "support/RecordedText.h"
+#include "support/TempDir.h"
+#include "support/WorldBundle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace tevak2::levelsteps {
+
+namespace {
+
+uint64_t fnv(uint64_t h, const std::vector<uint8_t>& bytes)
+{
+    for (uint8_t b : bytes) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+constexpr uint64_t kFnvStart = 1469598103934665603ull;
+
+std::vector<uint8_t> sampleFile(const char* name)
+{
+    std::ifstream in(std::filesystem::path(TEVAK2_TEST_DATA_DIR) / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string stepName(uint32_t magic)
+{
+    std::string s(4, ' ');
+    for (int i = 0; i < 4; ++i)
+        s[static_cast<size_t>(i)] = static_cast<char>(magic >> (24 - 8 * i));
+    return s;
+}
+
+// Every four-letter tag of the form T2L? and T2M?, digits and capitals.
+std::vector<uint32_t> candidateTags()
+{
+    std::vector<uint32_t> out;
+    const std::string marks = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (char third : {'K', 'L', 'M', 'N'})
+        for (char fourth : marks)
+            out.push_back(0x54320000u | static_cast<uint32_t>(static_cast<uint8_t>(third)) << 8 |
+                          static_cast<uint8_t>(fourth));
+    return out;
+}
+
+// What the writer makes of a record, part by part, as hashes: a changed
+// value anywhere moves one of them.
+std::string writtenParts(const LevelData& d)
+{
+    ByteWriter first, second, sections;
+    levelfile::writeBodyFirst(first, d);
+    levelfile::writeBodySecond(second, d);
+    levelfile::writeSections(sections, d);
+    std::ostringstream os;
+    os << first.data.size() << ":" << std::hex << fnv(kFnvStart, first.data) << std::dec << " "
+       << second.data.size() << ":" << std::hex << fnv(kFnvStart, second.data) << std::dec << " "
+       << sections.data.size() << ":" << std::hex << fnv(kFnvStart, sections.data) << std::dec;
+    return os.str();
+}
+
+// The outcome of reading one image: refused with its reason, or the written parts.
+std::string outcome(const std::vector<uint8_t>& image)
+{
+    LevelData d;
+    std::string why;
+    if (!readLevelImage(image.data(), image.size(), d, why))
+        return "refused " + why.substr(0, why.find(" ("));
+    return "kept " + writtenParts(d);
+}
+
+uint32_t readU32(const std::vector<uint8_t>& b, size_t at)
+{
+    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+// The body of a file that ends in its marker, with the marker sealed anew over it.
+std::vector<uint8_t> sealed(std::vector<uint8_t> body)
+{
+    ByteWriter w;
+    w.data = std::move(body);
+    w.u32(levelfile::kEndTag);
+    w.u32(static_cast<uint32_t>(w.data.size() + 8));
+    w.u32(crc32(w.data.data(), w.data.size()));
+    return std::move(w.data);
+}
+
+// Cases in blocks of 32 consecutive positions, one line per block: how many
+// of each kind of outcome, and a hash over every outcome in order.
+class BlockWriter {
+public:
+    explicit BlockWriter(std::ostringstream& os) : m_os(os) {}
+    ~BlockWriter() { flush(); }
+    void add(size_t at, const std::string& what)
+    {
+        if (m_count > 0 && at / 32 != m_first / 32)
+            flush();
+        if (m_count == 0) {
+            m_first = at;
+            m_hash = kFnvStart;
+        }
+        ++m_count;
+        std::string kind = what.rfind("kept", 0) == 0 ? "kept" : what;
+        for (char& c : kind)
+            c = c == ' ' ? '_' : c;
+        m_kinds[kind] += 1;
+        m_hash = fnv(m_hash, std::vector<uint8_t>(what.begin(), what.end()));
+    }
+
+private:
+    void flush()
+    {
+        if (m_count == 0)
+            return;
+        m_os << "  " << m_first << "+" << m_count;
+        for (const auto& [kind, n] : m_kinds)
+            m_os << " " << kind << "=" << n;
+        m_os << " " << std::hex << m_hash << std::dec << "\n";
+        m_count = 0;
+        m_kinds.clear();
+    }
+    std::ostringstream& m_os;
+    size_t m_first = 0, m_count = 0;
+    uint64_t m_hash = kFnvStart;
+    std::map<std::string, int> m_kinds;
+};
+
+struct Sample {
+    const char* file;
+    bool marked; // ends in the end marker
+};
+
+std::string fixed3(double v)
+{
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+// The values the save steps take from the running world into the level record.
+std::string storedPlace(const LevelData& l)
+{
+    return "dim=" + std::to_string(l.activeDim) + " pos=" + fixed3(l.px) + "," + fixed3(l.py) + "," + fixed3(l.pz) +
+           " look=" + fixed3(l.yaw) + "," + fixed3(l.pitch) + " biome=" + std::to_string(l.lastBiome);
+}
+
+std::string storedPlayer(const LevelData& l)
+{
+    std::ostringstream os;
+    os << "hp=" << fixed3(l.health) << " food=" << fixed3(l.hunger) << " mode=" << l.gamemode
+       << " diff=" << l.difficulty << " xp=" << l.xp << " sat=" << fixed3(l.saturation) << " air=" << fixed3(l.air)
+       << " lube=" << fixed3(l.armorLube) << " sol=" << l.solLives << "/" << l.solKills << " stats="
+       << l.attackStat.level << "," << l.defenseStat.level << "," << l.speedStat.level << "," << l.healthStat.level
+       << "," << l.miningStat.level << " bus=" << l.busActive << ":" << fixed3(l.busX) << "," << fixed3(l.busY)
+       << "," << fixed3(l.busZ) << "," << fixed3(l.busYaw) << " cars=" << l.cars.size();
+    for (const LevelData::SavedCar& c : l.cars)
+        os << "[" << int(c.model) << "," << int(c.slot) << "," << fixed3(c.x) << "," << fixed3(c.yaw) << "]";
+    os << " time=" << fixed3(l.timeOfDay) << " rain=" << fixed3(l.rainLevel) << " sel=" << int(l.selectedHotbar)
+       << " seed=" << l.seed << " gen=" << l.worldGenMode << " layout=" << int(l.crucibleLayoutRevision)
+       << " kills=" << l.dungeonKills[0][0] << "," << l.dungeonKills[31][9] << " pack=" << l.backpack.size();
+    return os.str();
+}
+
+std::string appliedPlayer(testsupport::WorldBundle& g)
+{
+    const Player& p = g.player;
+    std::ostringstream os;
+    os << "pos=" << fixed3(p.pos.x) << "," << fixed3(p.pos.y) << "," << fixed3(p.pos.z) << " look="
+       << fixed3(p.camera.yaw) << "," << fixed3(p.camera.pitch) << " hp=" << fixed3(p.health) << "/"
+       << fixed3(p.maxHealth) << " food=" << fixed3(p.hunger) << " mode=" << int(p.mode)
+       << " diff=" << int(p.difficulty) << " xp=" << p.xp << " sol=" << p.solLives << "/" << p.solKills
+       << " sat=" << fixed3(p.saturation) << " lube=" << fixed3(p.lubricantCoat) << " air=" << fixed3(p.air)
+       << " sel=" << g.inventory.selected << " bus=" << g.bus.active << ":" << g.bus.driving << ":"
+       << fixed3(g.bus.pos.x) << "," << fixed3(g.bus.yaw) << " cars=";
+    for (const Car& c : g.cars)
+        os << "[" << c.id << "," << int(c.model) << "," << int(c.slot) << "," << fixed3(c.pos.z) << ","
+           << fixed3(c.nitro) << "]";
+    os << " time=" << fixed3(g.weather.timeOfDay) << " rain=" << fixed3(g.weather.rainIntensity) << ":"
+       << g.weather.raining << " dim=" << int(g.currentDim) << " journal=" << g.state.journal.completed << ":"
+       << g.state.noQuestCompletedYet << ":" << fixed3(g.state.journalPendingTimer);
+    return os.str();
+}
+
+const Sample kSamples[] = {
+    {"level-T2ML.dat", false},
+    {"level-T2MM.dat", true},
+    {"level-T2MN-before-openings.dat", true},
+    {"level-T2MN.dat", true},
+    {"level-T2MO.dat", true},
+};
+
+} // namespace
+
+TEST(LevelEveryStep, EachStepsIdTablesWhole)
+{
+    std::ostringstream os;
+    for (uint32_t magic : candidateTags()) {
+        const int step = levelfile::stepIndex(magic);
+        os << stepName(magic) << " step " << step;
+        if (step < 0) {
+            os << "\n";
+            continue;
+        }
+        // Ranges of ids that move by one amount, for items and for mob equipment.
+        for (const bool equipment : {false, true}) {
+            os << (equipment ? " equip" : " items");
+            int runStart = 0;
+            int runAdd = 0;
+            auto moved = [&](int id) {
+                const uint16_t to = equipment ? levelfile::renumberEquipment(magic, static_cast<uint16_t>(id))
+                                              : levelfile::renumberItem(magic, static_cast<uint16_t>(id));
+                return static_cast<int>(to) - id;
+            };
+            for (int id = 0; id <= 1200; ++id) {
+                const int add = moved(id);
+                if (id == 0) {
+                    runAdd = add;
+                } else if (add != runAdd) {
+                    os << " " << runStart << "+" << runAdd;
+                    runStart = id;
+                    runAdd = add;
+                }
+            }
+            os << " " << runStart << "+" << runAdd;
+            for (int id : {0xFFFD, 0xFFFE, 0xFFFF})
+                os << " " << id << ">" << (equipment ? levelfile::renumberEquipment(magic, static_cast<uint16_t>(id))
+                                                     : levelfile::renumberItem(magic, static_cast<uint16_t>(id)));
+        }
+        os << "\n";
+    }
+    for (uint32_t odd : {0u, 0x54324c35u, 0x54324d50u, 0x54334d30u, 0x55324d30u, 0xffffffffu})
+        os << std::hex << odd << std::dec << " step " << levelfile::stepIndex(odd) << " item 500>"
+           << levelfile::renumberItem(odd, 500) << " equip 500>" << levelfile::renumberEquipment(odd, 500) << "\n";
+    testsupport::expectMatchesRecord("level_step_ids", os.str());
+}
+
+TEST(LevelEveryStep, EverySampleReadWholeAndCutAtEveryByte)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream os;
+    for (const Sample& s : kSamples) {
+        const std::vector<uint8_t> file = sampleFile(s.file);
+        ASSERT_GT(file.size(), 16u) << s.file;
+        os << s.file << " " << file.size() << " whole: " << outcome(file) << "\n";
+        const size_t bodyEnd = s.marked ? file.size() - levelfile::kEndBytes : file.size();
+        if (s.marked) {
+            ASSERT_EQ(readU32(file, bodyEnd), levelfile::kEndTag) << s.file;
+        }
+        const std::vector<uint8_t> body(file.begin(), file.begin() + static_cast<long>(bodyEnd));
+        BlockWriter runs(os);
+        for (size_t cut = 4; cut < bodyEnd; ++cut) {
+            std::vector<uint8_t> part(body.begin(), body.begin() + static_cast<long>(cut));
+            runs.add(cut, outcome(s.marked ? sealed(std::move(part)) : part));
+        }
+    }
+    testsupport::expectMatchesRecord("level_samples_cut", os.str());
+}
+
+TEST(LevelEveryStep, EverySampleWithEachByteChanged)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream os;
+    for (const Sample& s : kSamples) {
+        const std::vector<uint8_t> file = sampleFile(s.file);
+        ASSERT_GT(file.size(), 16u) << s.file;
+        const size_t bodyEnd = s.marked ? file.size() - levelfile::kEndBytes : file.size();
+        const std::vector<uint8_t> body(file.begin(), file.begin() + static_cast<long>(bodyEnd));
+        // The low bit everywhere; the high bit too in the current step's sample.
+        for (const uint8_t change : {uint8_t{0x01}, uint8_t{0x80}}) {
+            if (change == 0x80 && &s != &kSamples[std::size(kSamples) - 1])
+                continue;
+            os << s.file << " xor " << int(change) << "\n";
+            BlockWriter runs(os);
+            for (size_t at = 4; at < bodyEnd; ++at) {
+                std::vector<uint8_t> changed = body;
+                changed[at] ^= change;
+                runs.add(at, outcome(s.marked ? sealed(std::move(changed)) : changed));
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("level_samples_changed", os.str());
+}
+
+TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_steps");
+    std::ostringstream os;
+    {
+        testsupport::WorldBundle g(5150u, true);
+        resetGameSession(g.refs, 5150u, dir.string());
+        createNewWorld(g.refs);
+        ASSERT_TRUE(g.worldLoaded);
+        g.player.pos = {-12.75f, 71.5f, 33.25f};
+        g.player.camera.yaw = 123.5f;
+        g.player.camera.pitch = -20.25f;
+        g.player.health = 7.5f;
+        g.player.hunger = 11.0f;
+        g.player.mode = GameMode::Creative;
+        g.player.difficulty = Difficulty::Hard;
+        g.player.xp = 321;
+        g.player.saturation = 2.5f;
+        g.player.air = 4.0f;
+        g.player.lubricantCoat = 0.375f;
+        g.player.solLives = -3;
+        g.player.solKills = 17;
+        g.player.attackStat.level = 2;
+        g.player.miningStat.level = 5;
+        g.bus.active = true;
+        g.bus.pos = {4.0f, 65.0f, -9.0f};
+        g.bus.yaw = 45.0f;
+        Car car;
+        car.model = 2;
+        car.slot = 3;
+        car.pos = {1.0f, 64.0f, 2.0f};
+        car.yaw = 90.0f;
+        g.cars.push_back(car);
+        g.weather.timeOfDay = 0.625f;
+        g.weather.rainIntensity = 0.5f;
+        g.inventory.selected = 5;
+        ASSERT_TRUE(saveWorld(g.refs));
+        os << "stored " << storedPlayer(g.level) << "\n";
+        // Where the save says the player is, from each dimension in turn.
+        for (int dim = 0; dim < kDimCount; ++dim) {
+            if (dim == static_cast<int>(DimId::Dungeon) || dim == static_cast<int>(DimId::JorvPocket))
+                continue;
+            g.currentDim = static_cast<DimId>(dim);
+            g.player.pos = {-12.75f, 71.5f, 33.25f};
+            ASSERT_TRUE(saveWorld(g.refs)) << dim;
+            os << "from " << dim << " " << storedPlace(g.level) << "\n";
+        }
+        g.currentDim = DimId::Overworld;
+        g.player.health = 0.0f;
+        ASSERT_TRUE(saveWorld(g.refs));
+        os << "dead " << storedPlayer(g.level) << "\n";
+    }
+    // Values beyond their ranges, as an edited or damaged file might hold them.
+    LevelData l;
+    ASSERT_TRUE(loadLevel((dir / "level.dat").string(), l));
+    l.activeDim = 0;
+    l.health = 55.0f;
+    l.gamemode = 12;
+    l.difficulty = 9;
+    l.solLives = 150;
+    l.armorLube = 1.5f;
+    l.air = 99.0f;
+    l.selectedHotbar = 40;
+    l.timeOfDay = 2.25;
+    l.rainLevel = 1.75f;
+    l.cars.push_back({7, 9, 3.0, 64.0, 8.0, 10.0f});
+    l.journalCompleted = 0;
+    ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
+    {
+        testsupport::WorldBundle h(1u, true);
+        ASSERT_TRUE(loadWorld(h.refs, dir.string()));
+        os << "applied " << appliedPlayer(h) << "\n";
+    }
+    l.gamemode = -1;
+    l.difficulty = -1;
+    l.nightmareLocked = true;
+    l.rainLevel = 0.25f;
+    l.timeOfDay = -0.25;
+    l.health = 3.0f;
+    l.journalCompleted = 0x5;
+    ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
+    {
+        testsupport::WorldBundle h(1u, true);
+        ASSERT_TRUE(loadWorld(h.refs, dir.string()));
+        os << "applied " << appliedPlayer(h) << "\n";
+    }
+    // A saved dimension past the table, the retired skyblock and a dungeon run
+    // open in the overworld; the test chambers reopen where they are.
+    for (int32_t dim : {15, 16, 10, 6, 14}) {
+        LevelData at = l;
+        at.activeDim = dim;
+        ASSERT_TRUE(saveLevel((dir / "level.dat").string(), at));
+        testsupport::WorldBundle h(1u, true);
+        ASSERT_TRUE(loadWorld(h.refs, dir.string()));
+        os << "reopen " << dim << " now " << int(h.currentDim) << " level " << h.level.activeDim << " built "
+           << (h.dimensions[static_cast<size_t>(std::clamp(dim, 0, kDimCount - 1))] != nullptr) << "\n";
+    }
+    ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
+    // Shards paid since the level was saved leave the inventory once; those
+    // paid before stay paid and are not taken again.
+    {
+        testsupport::WorldBundle h(1u, true);
+        ASSERT_TRUE(loadWorld(h.refs, dir.string()));
+        const auto shards = ArkProgression::shards();
+        for (ItemId shard : shards)
+            if (shard != ITEM_NONE)
+                h.inventory.add(shard, 2);
+        h.level.progression.world = 77;
+        h.level.progression.deposited = 0x1;
+        h.level.progression.localPaid = 0x1;
+        ArkProgression::State paid = h.level.progression;
+        paid.deposited = 0x7;
+        paid.localPaid = 0x7;
+        ASSERT_TRUE(ArkProgression::save((dir / "progression.dat").string(), paid));
+        // Saved gate bosses in the ark go with the payment; other mobs stay.
+        h.level.mobs.clear();
+        for (const auto& [dim, type] : {std::pair{DimId::NoahsArk, EntityType::Zorvek},
+                                        std::pair{DimId::NoahsArk, EntityType::Zuvovoz},
+                                        std::pair{DimId::NoahsArk, EntityType::Walrus},
+                                        std::pair{DimId::Overworld, EntityType::Zorvek}}) {
+            LevelData::SavedMob m;
+            m.dim = static_cast<int32_t>(dim);
+            m.type = static_cast<uint8_t>(type);
+            h.level.mobs.push_back(m);
+        }
+        h.state.progressionLoadedFor.clear();
+        loadProgression(h.refs);
+        os << "mobs";
+        for (const LevelData::SavedMob& m : h.level.mobs)
+            os << " " << m.dim << ":" << int(m.type);
+        os << "\n";
+        os << "paid " << int(h.level.progression.localPaid) << " left";
+        for (ItemId shard : shards)
+            os << " " << (shard == ITEM_NONE ? -1 : h.inventory.count(shard));
+        os << " loadedFor=" << (h.state.progressionLoadedFor == dir.string()) << "\n";
+    }
+    // The folder check writes and removes a probe; a file where the folder
+    // should be fails with a reason. Leftover temporaries go on open.
+    std::string why;
+    EXPECT_TRUE(worldFolderWritable(dir.string(), why)) << why;
+    EXPECT_FALSE(fs::exists(dir / ".write-check"));
+    std::ofstream(dir / "blocker") << "x";
+    EXPECT_FALSE(worldFolderWritable((dir / "blocker").string(), why));
+    EXPECT_FALSE(why.empty());
+    fs::create_directories(dir / "region");
+    std::ofstream(dir / "region" / "r.0.0.t2r.tmp") << "x";
+    std::ofstream(dir / "keep.dat") << "x";
+    removeLeftoverTemporaries(dir.string());
+    EXPECT_FALSE(fs::exists(dir / "region" / "r.0.0.t2r.tmp"));
+    EXPECT_TRUE(fs::exists(dir / "keep.dat"));
+    // Something that is no file where the level file belongs is moved aside
+    // under a name of its own; a missing level file needs nothing.
+    const fs::path odd = dir / "odd";
+    fs::create_directories(odd / "level.dat");
+    EXPECT_TRUE(setAsideUnreadableLevel(odd.string()));
+    EXPECT_FALSE(fs::exists(odd / "level.dat"));
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(odd))
+        aside += e.path().filename().string().rfind("level.dat.unreadable-", 0) == 0;
+    EXPECT_EQ(aside, 1);
+    EXPECT_TRUE(setAsideUnreadableLevel(odd.string()));
+    fs::remove_all(dir);
+    testsupport::expectMatchesRecord("level_world_steps", os.str());
+}
+
+namespace {
+
+std::string syncSummary(const WorldSyncPayload& p)
+{
+    std::ostringstream os;
+    os << "magic=" << p.hasMagic << " seed=" << p.seed << " genome=" << p.hasGenome << ":" << p.genome.size()
+       << " chunks=" << p.chunks.size() << " boxes=" << p.containers.size() << " graves=" << p.graves.size();
+    uint64_t h = kFnvStart;
+    auto mix = [&](uint64_t v) { h = fnv(h, std::vector<uint8_t>{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); };
+    for (const WorldSyncChunk& c : p.chunks) {
+        mix(static_cast<uint32_t>(c.pos.x));
+        mix(static_cast<uint32_t>(c.pos.z));
+        h = fnv(h, c.record);
+    }
+    for (const WorldSyncContainer& c : p.containers) {
+        mix(static_cast<uint32_t>(c.x) ^ static_cast<uint32_t>(c.y) << 8 ^ static_cast<uint32_t>(c.z) << 16);
+        for (const ItemStack& s : c.slots)
+            mix(static_cast<uint32_t>(s.id) | static_cast<uint32_t>(s.count) << 16 | uint32_t(s.caged.type) << 28);
+    }
+    for (const WorldSyncGrave& g : p.graves) {
+        mix(static_cast<uint32_t>(g.x) ^ static_cast<uint32_t>(g.y) << 8 ^ static_cast<uint32_t>(g.z) << 16);
+        for (const ItemStack& s : g.slots)
+            mix(static_cast<uint32_t>(s.id) | static_cast<uint32_t>(s.count) << 16);
+    }
+    os << " " << std::hex << h;
+    return os.str();
+}
+
+} // namespace
+
+TEST(LevelEveryStep, EveryCutAndChangedByteOfAWorldSyncPayload)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::vector<WorldSyncContainer> boxes(2);
+    boxes[0].x = -5;
+    boxes[0].y = 64;
+    boxes[0].z = 1000;
+    boxes[0].slots[0] = ItemStack(items::Diamond, 7);
+    boxes[0].slots[26] = ItemStack(items::Apple, 4096);
+    boxes[1].x = 123456;
+    boxes[1].y = 0;
+    boxes[1].z = -123456;
+    boxes[1].slots[13] = ItemStack(items::AnimalCage, 1);
+    boxes[1].slots[13].caged.type = 3;
+    std::vector<WorldSyncGrave> graves(2);
+    graves[0].x = 1;
+    graves[0].y = 255;
+    graves[0].z = 2;
+    graves[0].slots = {ItemStack(items::Stick, 3), ItemStack(items::Coal, 9)};
+    graves[1].x = -7;
+    graves[1].slots = {};
+    const std::vector<uint8_t> genome = {9, 8, 7, 6, 5};
+    const std::vector<uint8_t> bytes = buildWorldSync(0xCAFE1234u, genome, boxes, graves);
+    const WorldSyncPayload whole = readWorldSync(bytes);
+    EXPECT_TRUE(whole.containers == boxes);
+    // A grave with nothing in it is sent but not taken.
+    ASSERT_EQ(whole.graves.size(), 1u);
+    EXPECT_TRUE(whole.graves[0] == graves[0]);
+    EXPECT_EQ(whole.genome, genome);
+    std::ostringstream os;
+    os << "size " << bytes.size() << " " << std::hex << fnv(kFnvStart, bytes) << std::dec << "\nwhole "
+       << syncSummary(whole) << "\n";
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+        os << "cut " << cut << " "
+           << syncSummary(readWorldSync(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut))))
+           << "\n";
+    {
+        BlockWriter blocks(os);
+        for (size_t at = 0; at < bytes.size(); ++at) {
+            for (uint8_t change : {uint8_t{0x01}, uint8_t{0x80}}) {
+                std::vector<uint8_t> changed = bytes;
+                changed[at] ^= change;
+                blocks.add(at, "kept " + syncSummary(readWorldSync(changed)));
+            }
+        }
+    }
+    for (const auto& [x, y, z] : {std::tuple{0, 0, 0}, std::tuple{-1, 255, -1}, std::tuple{0x7fffff, 511, -0x800000},
+                                  std::tuple{-0x800000, 256, 0x7fffff}, std::tuple{0x800000, 512, -0x800001}}) {
+        const uint64_t key = packBlockKey(x, y, z);
+        int32_t bx = 0, by = 0, bz = 0;
+        unpackBlockKey(key, bx, by, bz);
+        os << "key " << x << "," << y << "," << z << " " << std::hex << key << std::dec << " " << bx << "," << by
+           << "," << bz << "\n";
+    }
+    testsupport::expectMatchesRecord("world_sync_payload", os.str());
+}
+
+namespace {
+
+std::string stacksText(const std::vector<ItemStack>& v)
+{
+    std::string out;
+    for (const ItemStack& s : v)
+        out += std::to_string(s.id) + "x" + std::to_string(s.count) + " ";
+    return out;
+}
+
+// A record of the old chamber layout with something of every kind the upgrade
+// looks at, in the chamber wing and outside it.
+LevelData oldLayoutRecord(int32_t activeDim, double px)
+{
+    LevelData d;
+    d.crucibleLayoutRevision = 1;
+    d.activeDim = activeDim;
+    d.px = px;
+    d.py = 70.0;
+    d.pz = 3.0;
+    d.yaw = 45.0f;
+    d.pitch = 10.0f;
+    d.crucibleChamberReached = 2;
+    for (size_t i = 0; i < d.inv.size(); ++i)
+        d.inv[i] = ItemStack(static_cast<ItemId>(items::Stick + static_cast<int>(i)), static_cast<int32_t>(i % 4 != 2));
+    for (int dim : {14, 0}) {
+        for (int type = 147; type <= 154; ++type) {
+            for (float homeY : {0.0f, 5.0f}) {
+                LevelData::SavedMob m;
+                m.dim = dim;
+                m.type = static_cast<uint8_t>(type);
+                m.homePos.y = homeY;
+                d.mobs.push_back(m);
+            }
+        }
+        LevelData::Grave g;
+        g.dim = dim;
+        g.x = dim;
+        g.slots = {ItemStack(items::Diamond, dim + 1), ItemStack(items::Coal, 0), ItemStack(ITEM_NONE, 4)};
+        d.graves.push_back(g);
+    }
+    d.portals.gun[0].p[0].open = 1;
+    d.portals.gun[0].p[0].dim = 14;
+    d.portals.gun[0].p[1].open = 1;
+    d.portals.gun[0].p[1].dim = 0;
+    d.portals.gun[3].p[1].open = 0;
+    d.portals.gun[3].p[1].dim = 14;
+    d.portals.gun[3].p[1].center.x = 9.0f;
+    d.lastDeathValid = true;
+    d.lastDeathDim = 14;
+    return d;
+}
+
+std::string upgraded(const LevelData& d)
+{
+    std::ostringstream os;
+    os << "rev=" << int(d.crucibleLayoutRevision) << " dim=" << d.activeDim << " pos=" << fixed3(d.px) << ","
+       << fixed3(d.py) << "," << fixed3(d.pz) << " look=" << fixed3(d.yaw) << "," << fixed3(d.pitch) << " mobs=";
+    for (const LevelData::SavedMob& m : d.mobs)
+        os << m.dim << ":" << int(m.type) << ":" << fixed3(m.homePos.y) << " ";
+    os << "graves=";
+    for (const LevelData::Grave& g : d.graves)
+        os << g.dim << " ";
+    os << "portals=" << int(d.portals.gun[0].p[0].open) << int(d.portals.gun[0].p[1].open)
+       << fixed3(d.portals.gun[3].p[1].center.x) << " death=" << d.lastDeathValid << " pack=" << stacksText(d.backpack);
+    return os.str();
+}
+
+} // namespace
+
+TEST(LevelEveryStep, TheOldChamberLayoutAndTheRetiredSkyblockAreUpgradedWhole)
+{
+    std::ostringstream os;
+    for (int32_t dim : {14, 0}) {
+        for (double px : {-100000.0, 0.0}) {
+            LevelData d = oldLayoutRecord(dim, px);
+            upgradeCrucibleLayout(d);
+            os << "old dim " << dim << " x " << px << ": " << upgraded(d) << "\n";
+            LevelData again = d;
+            upgradeCrucibleLayout(again);
+            EXPECT_TRUE(again == d) << "a second upgrade changes nothing";
+        }
+    }
+    // With a backpack already, the storage slots stay where they are.
+    LevelData packed = oldLayoutRecord(0, 0.0);
+    packed.backpack = {ItemStack(items::Apple, 2)};
+    upgradeCrucibleLayout(packed);
+    os << "packed " << upgraded(packed) << "\n";
+    // No grave in the wing: nothing joins the backpack.
+    LevelData noWing = oldLayoutRecord(0, 0.0);
+    noWing.graves.erase(noWing.graves.begin());
+    upgradeCrucibleLayout(noWing);
+    os << "nowing " << upgraded(noWing) << "\n";
+    LevelData current = oldLayoutRecord(14, 0.0);
+    current.crucibleLayoutRevision = 2;
+    const LevelData before = current;
+    upgradeCrucibleLayout(current);
+    EXPECT_TRUE(current == before);
+
+    for (const bool returnValid : {true, false}) {
+        for (int32_t dim : {6, 5, 7}) {
+            LevelData d;
+            d.activeDim = dim;
+            d.inv[0] = ItemStack(items::Diamond, 3);
+            d.inv[40] = ItemStack(items::Apple, 1);
+            d.inv[5] = ItemStack(items::Coal, 0);
+            d.backpack = {ItemStack(items::Stick, 9), ItemStack(ITEM_NONE, 2)};
+            d.skyblockReturnValid = returnValid;
+            d.skyblockReturnInv[1] = ItemStack(items::Bread, 4);
+            d.skyblockReturnBackpack = {ItemStack(items::Bone, 6)};
+            const bool retired = retireSkyblockSave(d);
+            os << "sky valid=" << returnValid << " dim " << dim << " retired=" << retired << " now=" << d.activeDim
+               << " inv0=" << d.inv[0].id << " inv1=" << d.inv[1].id << " pack=" << stacksText(d.backpack)
+               << " keep=" << d.skyblockReturnValid << ":" << d.skyblockReturnBackpack.size() << "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("level_layout_upgrades", os.str());
+}
+
+TEST(LevelEveryStep, TheLengthCountedSectionCutAtEveryLengthOfItsPayload)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    for (const char* file : {"level-T2MN.dat", "level-T2MO.dat"}) {
+        // The sample with every value of the section set apart from its default.
+        const std::vector<uint8_t> sample = sampleFile(file);
+        LevelData base;
+        std::string baseWhy;
+        ASSERT_TRUE(readLevelImage(sample.data(), sample.size(), base, baseWhy)) << baseWhy;
+        base.crucibleChamberReached = 3;
+        base.crucibleComplete = true;
+        base.crucibleLoanerOut = true;
+        base.gelSpray = {1.5f, 2.5f, 3.5f};
+        base.mainBossesDefeated = 0x12345;
+        base.latteReturnValid = true;
+        base.latteReturnDim = 11;
+        base.latteGateFound = true;
+        base.latteReturnPoint = {1.0f, 2.0f, 3.0f};
+        base.compass = ItemStack(items::Compass, 1);
+        base.compassPins = {2, 4};
+        base.crucibleReturnValid = true;
+        base.crucibleReturnDim = 3;
+        base.crucibleReturnPoint = {4.0f, 5.0f, 6.0f};
+        base.jadeProgress = 5;
+        base.selectedHotbar = 4;
+        ByteWriter image;
+        image.u32(levelfile::kCurrentMagic);
+        levelfile::writeBodyFirst(image, base);
+        levelfile::writeBodySecond(image, base);
+        levelfile::writeSections(image, base);
+        const std::vector<uint8_t>& body = image.data;
+        // The tag is stored as a little-endian word: its letters read backwards.
+        const std::string tag = "62PX";
+        const auto at = std::search(body.begin(), body.end(), tag.begin(), tag.end());
+        ASSERT_NE(at, body.end()) << file;
+        const size_t start = static_cast<size_t>(at - body.begin());
+        const uint32_t len = readU32(body, start + 4);
+        ASSERT_LE(start + 8 + len, body.size());
+        std::ostringstream os;
+        os << file << " payload " << len << " at " << start << "\n";
+        for (uint32_t keep = 0; keep <= len; ++keep) {
+            std::vector<uint8_t> cut(body.begin(), body.begin() + static_cast<long>(start + 4));
+            ByteWriter w;
+            w.u32(keep);
+            cut.insert(cut.end(), w.data.begin(), w.data.end());
+            cut.insert(cut.end(), body.begin() + static_cast<long>(start + 8),
+                       body.begin() + static_cast<long>(start + 8 + keep));
+            cut.insert(cut.end(), body.begin() + static_cast<long>(start + 8 + len), body.end());
+            LevelData d;
+            std::string why;
+            const bool read = readLevelImage(sealed(cut).data(), cut.size() + levelfile::kEndBytes, d, why);
+            os << "  keep " << keep << " " << (read ? "kept" : "refused") << " chamber=" << int(d.crucibleChamberReached)
+               << " done=" << d.crucibleComplete << " loaner=" << d.crucibleLoanerOut << " gel=" << fixed3(d.gelSpray[0])
+               << "," << fixed3(d.gelSpray[2]) << " bosses=" << d.mainBossesDefeated << " latte=" << d.latteReturnValid
+               << int(d.latteReturnDim) << d.latteGateFound << " compass=" << d.compass.id << ":" << d.compassPins.size()
+               << " ret=" << d.crucibleReturnValid << int(d.crucibleReturnDim) << " jade=" << int(d.jadeProgress)
+               << " sel=" << int(d.selectedHotbar) << " parts " << (read ? writtenParts(d) : "-") << "\n";
+        }
+        testsupport::expectMatchesRecord(std::string("level_xp_section_") + (file[9] == 'O' ? "o" : "n"), os.str());
+    }
+}
+
+TEST(LevelEveryStep, ANewWorldsSpawnForEachKindOfWorld)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_spawn");
+    std::ostringstream os;
+    struct Case {
+        GenMode mode;
+        uint32_t seed;
+        bool story;
+    };
+    const Case cases[] = {
+        {GenMode::Overworld, 1u, false}, {GenMode::Overworld, 4242u, false}, {GenMode::Overworld, 90210u, false},
+        {GenMode::Overworld, 1u, true},  {GenMode::Superflat, 7u, false},
+    };
+    for (const Case& c : cases) {
+        testsupport::WorldBundle g(c.seed, false);
+        g.genMode = c.mode;
+        g.state.savingEnabled = false;
+        resetGameSession(g.refs, c.seed, dir.string());
+        g.level.dodivuv.enabled = c.story;
+        const glm::vec3 at = findNewWorldSpawn(g.refs);
+        os << "mode " << int(c.mode) << " seed " << c.seed << " story " << c.story << " at " << fixed3(at.x) << ","
+           << fixed3(at.y) << "," << fixed3(at.z) << "\n";
+    }
+    testsupport::WorldBundle none(1u, false);
+    const glm::vec3 fallback = findNewWorldSpawn(none.refs);
+    os << "no overworld " << fixed3(fallback.x) << "," << fixed3(fallback.y) << "," << fixed3(fallback.z) << "\n";
+    fs::remove_all(dir);
+    testsupport::expectMatchesRecord("level_new_world_spawns", os.str());
+}
+
+TEST(LevelEveryStep, SectionValuesAtTheEdgesOfWhatIsKept)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const std::vector<uint8_t> sample = sampleFile("level-T2MO.dat");
+    LevelData base;
+    std::string baseWhy;
+    ASSERT_TRUE(readLevelImage(sample.data(), sample.size(), base, baseWhy)) << baseWhy;
+    struct Case {
+        const char* name;
+        void (*set)(LevelData&);
+    };
+    const Case cases[] = {
+        {"speed-1", [](LevelData& d) { d.gameRules.creativeBlockBreakingSpeed = -1; }},
+        {"speed0", [](LevelData& d) { d.gameRules.creativeBlockBreakingSpeed = 0; }},
+        {"speed1", [](LevelData& d) { d.gameRules.creativeBlockBreakingSpeed = 1; }},
+        {"rules", [](LevelData& d) { d.gameRules.spawnMobs = false; d.gameRules.freezeTime = true; }},
+        {"latte14", [](LevelData& d) { d.latteReturnValid = true; d.latteReturnDim = 14; }},
+        {"latte15", [](LevelData& d) { d.latteReturnValid = true; d.latteReturnDim = 15; }},
+        {"lattenan", [](LevelData& d) { d.latteReturnValid = true; d.latteReturnPoint.y = std::nanf(""); }},
+        {"ret13", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnDim = 13; }},
+        {"ret14", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnDim = 14; }},
+        {"retfar", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnPoint.x = 1.5e9f; }},
+        {"retnear", [](LevelData& d) { d.crucibleReturnValid = true; d.crucibleReturnPoint.z = -0.9e9f; }},
+        {"slot8", [](LevelData& d) { d.selectedHotbar = 8; }},
+        {"slot9", [](LevelData& d) { d.selectedHotbar = 9; }},
+        {"gel", [](LevelData& d) { d.gelSpray = {-1.0f, std::nanf(""), 0.25f}; }},
+        {"attr", [](LevelData& d) { d.attributes.v[0] = 1e9f; d.attributes.v[1] = -1e9f; d.attributes.v[2] = std::nanf(""); }},
+        {"pins", [](LevelData& d) { d.compass = ItemStack(items::Compass, 1); d.compassPins = {1, 2, 3, 4, 5, 6}; }},
+    };
+    std::ostringstream os;
+    for (const Case& c : cases) {
+        LevelData d = base;
+        c.set(d);
+        ByteWriter image;
+        image.u32(levelfile::kCurrentMagic);
+        levelfile::writeBodyFirst(image, d);
+        levelfile::writeBodySecond(image, d);
+        levelfile::writeSections(image, d);
+        const std::vector<uint8_t> file = sealed(image.data);
+        LevelData back;
+        std::string why;
+        const bool read = readLevelImage(file.data(), file.size(), back, why);
+        os << c.name << " " << (read ? "kept" : "refused") << " speed=" << back.gameRules.creativeBlockBreakingSpeed
+           << back.gameRules.spawnMobs << back.gameRules.freezeTime << " latte=" << back.latteReturnValid
+           << int(back.latteReturnDim) << " ret=" << back.crucibleReturnValid << int(back.crucibleReturnDim)
+           << " slot=" << int(back.selectedHotbar) << " gel=" << fixed3(back.gelSpray[0]) << ","
+           << fixed3(back.gelSpray[1]) << "," << fixed3(back.gelSpray[2]) << " attr=" << fixed3(back.attributes.v[0])
+           << "," << fixed3(back.attributes.v[1]) << "," << fixed3(back.attributes.v[2])
+           << " pins=" << back.compassPins.size() << "\n";
+    }
+    testsupport::expectMatchesRecord("level_section_edges", os.str());
+}
+
+} // namespace tevak2::levelsteps
