@@ -1,0 +1,302 @@
+// The play HUD's panels over a table of player states: what each state draws
+// through the panels, the diagnostic overlay and the player list, on a capture
+// device at two window widths, held whole against its kept record.
+
+#include "support/RecordedText.h"
+#include "support/UiCapture.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
+#include "dimension/Dimension.h"
+#include "server/DimensionTable.h"
+#include "session/Session.h"
+#include "session/hud/DiagnosticOverlay.h"
+#include "session/hud/HudPanels.h"
+#include "session/hud/HudRefs.h"
+#include "session/run/HudWiring.h"
+#include "session/state/GameState.h"
+#include "util/KeyCodes.h"
+#include "ui/CompassBar.h"
+#include "ui/GameModeWheel.h"
+#include "ui/HudFrames.h"
+#include "ui/HudNames.h"
+#include "ui/MenuKit.h"
+#include "ui/TextFit.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace hud_records {
+
+using uitest::CaptureDevice;
+using uitest::Shape;
+
+namespace {
+
+std::string shapesText(const std::vector<Shape>& shapes)
+{
+    std::string out;
+    char buf[160];
+    for (const Shape& s : shapes) {
+        double sum = 0;
+        for (size_t i = 0; i < s.verts.size(); ++i)
+            sum += s.verts[i] * (i % 2 ? 0.7 : 1.3);
+        std::snprintf(buf, sizeof buf, "%s %.2f,%.2f,%.2f,%.2f %.1f,%.1f %.1fx%.1f n%zu s%.1f\n", s.pipeline.c_str() + 4,
+                      s.colour.r, s.colour.g, s.colour.b, s.colour.a, s.x0, s.y0, s.w(), s.h(), s.verts.size() / 2,
+                      sum);
+        out += buf;
+    }
+    return out;
+}
+
+ItemId id(const char* name)
+{
+    return ItemRegistry::byName(name);
+}
+
+struct State {
+    const char* name;
+    std::function<void(Session&)> set;
+};
+
+std::vector<State> states()
+{
+    return {
+        {"plain", [](Session&) {}},
+        {"survival hurt", [](Session& s) {
+             s.world.player.mode = GameMode::Survival;
+             s.world.player.air = 4.0f;
+             s.world.player.burnTime = 2.0f;
+             s.world.inventory.armor(0) = ItemStack(id("iron_helmet"), 1);
+             s.world.inventory.armor(2) = ItemStack(id("diamond_leggings"), 1);
+         }},
+        {"held name", [](Session& s) {
+             s.world.inventory.slot(3) = ItemStack(id("diamond_sword"), 1);
+             s.frame.hudPanels.lastSlot = 0;
+             s.world.inventory.selected = 3;
+         }},
+        {"shotgun", [](Session& s) { s.world.inventory.slot(0) = ItemStack(items::Shotgun, 1); }},
+        {"liquid gun", [](Session& s) { s.world.inventory.slot(0) = ItemStack(items::LiquidDispersalGun, 1); }},
+        {"pocket gun", [](Session& s) { s.world.inventory.slot(0) = ItemStack(items::JorvsPortalGun, 1); }},
+        {"ore gadget", [](Session& s) { s.world.inventory.offhand() = ItemStack(items::OreGadget, 1); }},
+        {"time fast", [](Session& s) { s.frame.clock.speed = 4.0f; }},
+        {"time frozen", [](Session& s) {
+             s.frame.clock.speed = 0.0f;
+             s.world.inventory.offhand() = ItemStack(items::OreGadget, 1);
+         }},
+        {"speedrun", [](Session& s) { s.frame.speedrunStart = s.world.now - 83.25; }},
+        {"last death", [](Session& s) {
+             s.world.level.lastDeathValid = true;
+             s.world.level.lastDeathDim = 0;
+         }},
+        {"banners", [](Session& s) {
+             s.play.portalBannerUntil = s.world.now + 2.0;
+             s.play.portalSnap = true;
+             s.frame.hudPanels.noFunFlashUntil = s.world.now + 0.5;
+             s.frame.hudPanels.noFunTextUntil = s.world.now + 1.5;
+             s.world.worldState.saveProblem = "disk full";
+             s.modeGuide.actionBarUntil = s.world.now + 1.0;
+         }},
+        {"ragdoll hit", [](Session& s) {
+             s.world.player.ragdolled = true;
+             s.world.player.hitFromTime = 0.8f;
+             s.world.player.hitFrom = s.world.player.pos + glm::vec3(4, 0, 3);
+         }},
+        {"overlay", [](Session& s) {
+             s.frame.overlayLevel = 1;
+             s.frame.smoothedFps = 47.5;
+             s.world.player.mode = GameMode::Creative;
+         }},
+        {"overlay slow", [](Session& s) {
+             s.frame.overlayLevel = 1;
+             s.frame.smoothedFps = 12.0;
+             s.settings.rayTracing = true;
+         }},
+        {"player list", [](Session& s) { s.input.scripted.keys[kKeyTab] = 1; }},
+        {"paused", [](Session& s) {
+             s.frame.gameState = GameState::Paused;
+             s.frame.clock.speed = 2.0f;
+             s.world.inventory.slot(0) = ItemStack(items::Shotgun, 1);
+         }},
+    };
+}
+
+std::string drawState(const State& st, int width)
+{
+    Session s;
+    auto owned = std::make_unique<CaptureDevice>();
+    CaptureDevice& dev = *owned;
+    s.device = std::move(owned); // the session's HUD goes before its device
+    Dimension* d = getOrCreateDimension(s.world, DimId::Overworld, false);
+    EXPECT_NE(d, nullptr);
+    s.world.now = 500.0;
+    s.world.stepLength = 1.0f / 60.0f;
+    s.world.player.pos = {10.5f, 70, -20.5f};
+    s.world.player.camera.yaw = 30.0f;
+    s.world.player.camera.pitch = 89.0f;
+    s.world.player.mode = GameMode::Creative;
+    s.frame.gameState = GameState::Playing;
+    s.input.device = nullptr;
+    s.input.scripted.keys.fill(0);
+    s.input.scripted.mouse.fill(0);
+    st.set(s);
+    s.input.beginFrame(s.world.now);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(s.hud.init(dev));
+    testing::internal::GetCapturedStderr();
+    s.hud.oneDrawPerShape = true;
+    s.hud.begin(width, 720, width, 720);
+    dev.shapes.clear();
+    HudRefs h = hudRefs(s);
+    drawHudPanels(h);
+    std::string out = shapesText(dev.shapes) + "-- overlays\n";
+    dev.shapes.clear();
+    drawDiagnosticOverlays(h);
+    out += shapesText(dev.shapes);
+    dev.shapes.clear();
+    return out;
+}
+
+} // namespace
+
+TEST(HudRecords, EveryPlayerStateDrawsItsPanelsAsRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    std::string text;
+    for (const State& st : states())
+        for (const int width : {1280, 960}) {
+            SCOPED_TRACE(st.name);
+            text += "== " + std::string(st.name) + " " + std::to_string(width) + "\n" + drawState(st, width);
+        }
+    testsupport::expectMatchesRecord("hud_panel_draws", text);
+}
+
+// The HUD's name tables and small frames: every block's ore label and thumb
+// colour, every biome and dimension name one past each end, play times over
+// their unit edges, the compass bar's mapping, and each frame helper's draw.
+TEST(HudRecords, NameTablesFramesAndCompassAsRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::string text;
+    char buf[200];
+    auto colour = [&](const glm::vec4& c) {
+        std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.3f", c.r, c.g, c.b, c.a);
+        return std::string(buf);
+    };
+    for (int b = 0; b < kBlockCount; ++b)
+        text += "block " + std::to_string(b) + " ore " + colour(oreLabelColor(static_cast<BlockId>(b))) + " thumb " +
+                colour(blockThumbColor(static_cast<BlockId>(b))) + "\n";
+    for (int b = -2; b <= 80; ++b)
+        text += "biome " + std::to_string(b) + " " + biomeName(b) + "\n";
+    for (int d = 0; d <= 16; ++d)
+        text += "dim " + std::to_string(d) + " " + dimensionDisplayName(static_cast<uint8_t>(d)) + "\n";
+    for (const float t : {0.0f, 0.4f, 59.0f, 59.9f, 60.0f, 61.0f, 3599.0f, 3600.0f, 3661.0f, 86399.0f, 86400.0f, 90061.0f})
+        text += "time " + std::to_string(t) + " " + fmtPlaytime(t) + "\n";
+    std::array<uint8_t, 16> hash{};
+    for (size_t i = 0; i < hash.size(); ++i)
+        hash[i] = static_cast<uint8_t>(i * 37 + 5);
+    text += "skin " + skinCellText(hash, false) + " / " + skinCellText(hash, true) + "\n";
+    text += "counts " + formatBlockCounts({}) + " / " +
+            formatBlockCounts({{BlockId::Stone, 12}, {BlockId::Dirt, 1}, {BlockId::Air, 3}}) + "\n";
+    for (int a = -8; a <= 8; ++a) {
+        bool outside = false;
+        const float angle = static_cast<float>(a) * 0.25f;
+        const float pos = compassBarPosition(angle, &outside);
+        std::snprintf(buf, sizeof buf, "bar %.2f -> %.4f %d\n", angle, pos, outside ? 1 : 0);
+        text += buf;
+    }
+    for (const glm::vec3 f : {glm::vec3(0, 0, -1), glm::vec3(1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(-1, 0, 0),
+                              glm::vec3(0.6f, 0.3f, -0.6f), glm::vec3(0, 1, 0)}) {
+        const glm::vec3 right = glm::normalize(glm::vec3(-f.z, 0, f.x) + glm::vec3(1e-6f, 0, 0));
+        std::snprintf(buf, sizeof buf, "heading %.1f,%.1f,%.1f -> %.3f bearings %.3f %.3f %.3f\n", f.x, f.y, f.z,
+                      compassHeadingDegrees(f), locatorBearing(f, right, {10, 0}), locatorBearing(f, right, {0, -10}),
+                      locatorBearing(f, right, {-3, 4}));
+        text += buf;
+    }
+    for (const float d : {0.0f, 0.4f, 12.6f, 999.0f, 999.6f, 1000.0f, 1049.0f, 12345.0f})
+        text += "distance " + guideDistance(d) + "\n";
+    text += std::string("alt ") + altKeyLabel() + "\n";
+
+    uitest::CaptureHud cap;
+    const glm::vec4 accent{0.4f, 0.9f, 1, 0.9f}, fill{0.01f, 0.03f, 0.06f, 0.8f};
+    text += "-- frames\n";
+    hudDigitalFrame(cap.hud, 100, 50, 300, 28, accent, fill);
+    hudDigitalFrame(cap.hud, 10, 600, 12, 8, accent, fill);
+    float y = 40;
+    drawProfilerRow(cap.hud, y, accent, "world", 3.25, 11.5);
+    drawInspectorRow(cap.hud, 30, y, "speed 4", accent);
+    std::snprintf(buf, sizeof buf, "y %.1f\n", y);
+    text += buf;
+    for (const float left : {0.0f, 150.0f, 250.0f, 400.0f, 500.0f})
+        fillClippedRect(cap.hud, 200, 300, 100, 20, fill, left, 120);
+    drawWorldInfoRow(cap.hud, menukit::Icon::Game, "Seed", "12345", 300, y, 0.75f, 2.0f, accent, fill);
+    for (const float x : {100.0f, 900.0f, 1150.0f})
+        std::snprintf(buf, sizeof buf, "chip %.1f\n",
+                      drawInfoChip(cap.hud, menukit::Icon::Settings, "Peaceful", x, 400, 80, 1120, 0.9f, 1.5f)),
+            text += buf;
+    hudCenterText(cap.hud, 640, 500, 1.4f, accent, "CENTRED LINE");
+    std::snprintf(buf, sizeof buf, "fit %.3f %.3f %.3f\n", invFitScale(cap.hud, "SHORT", 400, 1.2f),
+                  invFitScale(cap.hud, "A MUCH LONGER LINE OF TEXT TO FIT", 120, 1.2f), invFitScale(cap.hud, "", 10, 1));
+    text += buf;
+    text += shapesText(cap.take());
+
+    text += "-- compass\n";
+    const std::vector<CompassMarker> markers = {
+        {{10, -60}, "HOME", {1, 1, 1}, 0},     {{60, 0}, "DEATH", {1, 0.3f, 0.3f}, 1},
+        {{-40, -40}, "GOAL", {1, 0.8f, 0.2f}, 2}, {{0, 80}, "BEHIND", {0.3f, 1, 0.3f}, 3},
+        {{5, -5000}, "FAR GATE", {0.6f, 0.4f, 1}, 4}, {{-70, 5}, "TRACK", {0.2f, 0.9f, 0.9f}, 6},
+    };
+    for (const glm::vec3 f : {glm::vec3(0, 0, -1), glm::vec3(0.7071f, 0, -0.7071f)}) {
+        const glm::vec3 right(-f.z, 0, f.x);
+        drawCompassBar(cap.hud, 640, 20, 600, f, right, {0, 0}, markers, {"PIN A", "PIN B"}, true);
+        drawCompassBar(cap.hud, 640, 20, 600, f, right, {0, 0}, {}, {"PIN A"}, false);
+        text += shapesText(cap.take()) + "--\n";
+    }
+    LocatorPanel panel;
+    panel.kicker = "QUEST";
+    panel.title = "FIND THE GATE";
+    panel.body = "North of the lake";
+    panel.footer = "Hold Alt";
+    panel.hasTarget = true;
+    panel.bearing = 0.6f;
+    panel.distance = 1234.0f;
+    for (const float t : {0.0f, 0.5f, 1.0f}) {
+        drawLocatorPanel(cap.hud, panel, 1260, 80, t, t < 0.6f);
+        text += shapesText(cap.take()) + "--\n";
+    }
+    panel.hasTarget = false;
+    drawLocatorPanel(cap.hud, panel, 1260, 80, 1.0f, false);
+    text += shapesText(cap.take());
+
+    text += "-- wheel\n";
+    for (const GameMode m : {GameMode::Survival, GameMode::Creative}) {
+        GameModeWheel wheel;
+        wheel.open(m, 10.0);
+        for (const glm::vec2 p : {glm::vec2(640, 360), glm::vec2(640, 200), glm::vec2(800, 360), glm::vec2(500, 500),
+                                  glm::vec2(1200, 700)}) {
+            const GameModeWheel::Result r = wheel.update(p, {1280, 720}, false, true, false, 10.5);
+            wheel.render(cap.hud);
+            std::snprintf(buf, sizeof buf, "at %.0f,%.0f hovered %d chosen %d closed %d\n", p.x, p.y, wheel.hovered,
+                          r.chosen ? 1 : 0, r.closed ? 1 : 0);
+            text += buf + shapesText(cap.take());
+        }
+        const GameModeWheel::Result r = wheel.update({800, 360}, {1280, 720}, false, false, false, 11.0);
+        std::snprintf(buf, sizeof buf, "released chosen %d mode %d open %d\n", r.chosen ? 1 : 0,
+                      static_cast<int>(r.mode), wheel.isOpen() ? 1 : 0);
+        text += buf;
+    }
+    testsupport::expectMatchesRecord("hud_names_frames_compass", text);
+}
+
+} // namespace hud_records

@@ -1,0 +1,429 @@
+// Every menu screen the frame loop dispatches, drawn on a capture device behind
+// a window with no client API: the whole draw list of each screen in each menu
+// look, at two window shapes, held against its kept record.
+
+#include "support/GlTestSupport.h"
+#include "support/MenuSkins.h"
+#include "support/RecordedText.h"
+#include "support/TempHome.h"
+#include "support/UiCapture.h"
+#include "support/UiKitGuard.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
+#include "platform/Window.h"
+#include "session/Session.h"
+#include "session/run/ScreenWiring.h"
+#include "session/screens/MenuScreens.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/screens/TitleFlow.h"
+#include "session/state/GameState.h"
+#include "ui/MenuKit.h"
+#include "ui/Menus.h"
+#include "ui/ControllerUi.h"
+#include "ui/SettingsPage.h"
+#include "ui/UIContext.h"
+#include "settings/Settings.h"
+#include "world/GameRules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace screen_records {
+
+using uitest::CaptureDevice;
+using uitest::Shape;
+
+namespace {
+
+std::string shapesText(const std::vector<Shape>& shapes, float clockRight = -1.0f)
+{
+    std::string out;
+    char buf[160];
+    for (const Shape& s : shapes) {
+        // The wall clock's digits change by the minute: only where it ends is kept.
+        if (s.is("hud_text") && std::abs(s.x1 - clockRight) < 8.0f && s.y0 < 60.0f) {
+            std::snprintf(buf, sizeof buf, "clock ends %.0f\n", clockRight);
+            out += buf;
+            continue;
+        }
+        double sum = 0;
+        for (size_t i = 0; i < s.verts.size(); ++i)
+            sum += s.verts[i] * (i % 2 ? 0.7 : 1.3);
+        std::snprintf(buf, sizeof buf, "%s %.2f,%.2f,%.2f,%.2f %.1f,%.1f %.1fx%.1f n%zu s%.1f\n", s.pipeline.c_str() + 4,
+                      s.colour.r, s.colour.g, s.colour.b, s.colour.a, s.x0, s.y0, s.w(), s.h(), s.verts.size() / 2,
+                      sum);
+        out += buf;
+    }
+    return out;
+}
+
+// A session whose screens draw into a capture device, its window holding no
+// client API; frames run on a fixed clock with the pointer off every widget.
+struct ScreenRig {
+    testsupport::TempHome home{"tevak2-screen-records"}; // no saves of the machine's own show
+    std::unique_ptr<Session> s = std::make_unique<Session>();
+    CaptureDevice* dev = nullptr;
+    double now = 40.0;
+
+    ScreenRig(int w, int h)
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        Crafting::init();
+        s->window.emplace(w, h, "screens", false, false, false);
+        s->window->width = w;
+        s->window->height = h;
+        s->window->fbWidth = w;
+        s->window->fbHeight = h;
+        auto d = std::make_unique<CaptureDevice>();
+        dev = d.get();
+        s->device = std::move(d);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(s->hud.init(*s->device));
+        testing::internal::GetCapturedStderr();
+        s->hud.oneDrawPerShape = true;
+        s->input.device = nullptr;
+        s->captureNetwork = true;
+        s->frame.noticeFlag = false;
+        s->frame.firstRun = false;
+    }
+    std::string frame(int32_t state)
+    {
+        s->frame.gameState = state;
+        s->input.scripted.cursor = {-400, -400};
+        s->input.scripted.mouse.fill(0);
+        s->input.scripted.keys.fill(0);
+        s->input.scripted.captured = true;
+        now += 1.0 / 60.0;
+        s->world.now = now;
+        s->input.beginFrame(now);
+        dev->shapes.clear();
+        ScreenRefs refs = screenRefs(*s);
+        refs.renderWorldView = [] {};
+        menuDispatch(refs);
+        std::string out = shapesText(dev->shapes, s->hud.width - 40.0f);
+        dev->shapes.clear();
+        return out;
+    }
+};
+
+struct Page {
+    const char* name;
+    int32_t state;
+};
+
+const Page kPages[] = {
+    {"main", GameState::MainMenu},       {"settings", GameState::SettingsMenu},
+    {"worlds", GameState::WorldList},    {"newworld", GameState::CreateWorld},
+    {"online", GameState::OnlinePlay},   {"account", GameState::Account},
+    {"skins", GameState::SkinCreator},   {"warning", GameState::PhotosensitivityWarning},
+    {"errors", GameState::ErrorsJoke},   {"piracy", GameState::PiracyJoke},
+};
+
+} // namespace
+
+TEST(ScreenRecords, EveryMenuScreenDrawsAsRecorded)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    std::string text;
+    for (const Page& p : kPages) {
+        for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(1024, 768)}) {
+            ScreenRig rig(size.x, size.y);
+            rig.frame(p.state);
+            text += "== " + std::string(p.name) + " " + std::to_string(size.x) + "\n" + rig.frame(p.state);
+        }
+    }
+    testsupport::expectMatchesRecord("menu_screen_draws", text);
+}
+
+namespace {
+
+std::string rowText(const settingsui::Row& r)
+{
+    char buf[160];
+    switch (r.kind) {
+    case settingsui::RowKind::Choice:
+        return "choice " + r.label + " = " + r.value + (r.back ? " <>" : "") + (r.action ? "" : " (none)");
+    case settingsui::RowKind::Toggle: return "toggle " + r.label + " = " + (r.flag && *r.flag ? "on" : "off");
+    case settingsui::RowKind::FloatSlider:
+        std::snprintf(buf, sizeof buf, " = %.3f in %.3f..%.3f by %.3f", r.real ? *r.real : -999.0f, r.realMin,
+                      r.realMax, r.realStep);
+        return "float " + r.label + buf;
+    case settingsui::RowKind::IntSlider:
+        return "int " + r.label + " = " + std::to_string(r.whole ? *r.whole : -999) + " in " +
+               std::to_string(r.wholeMin) + ".." + std::to_string(r.wholeMax);
+    }
+    return "?";
+}
+
+std::vector<settingsui::Row> pageRows(int page, const settingsui::Records& records, settingsui::KeyCapture& capture,
+                                      std::string* hint = nullptr)
+{
+    std::vector<settingsui::Row> rows;
+    settingsui::PageBuilder b(records, rows, capture);
+    settingsui::buildSettingsPage(page, b);
+    if (hint)
+        *hint = b.hint;
+    return rows;
+}
+
+} // namespace
+
+// Every settings page's rows, with and without a world open and with its rules
+// locked, and what stepping each cycler on and back does to the row's value.
+TEST(ScreenRecords, EverySettingsPageAndEachCyclersSteps)
+{
+    std::string text;
+    for (int page = -1; page <= 12; ++page)
+        text += "category " + std::to_string(page) + " " + std::to_string(settingsui::categoryOfPage(page)) + "\n";
+    for (const int world : {0, 1, 2}) {
+        for (int page = 0; page <= 12; ++page) {
+            Settings settings;
+            Difficulty difficulty = Difficulty::Normal;
+            bool keep = false, journal = true, rewards = false, day = true;
+            settingsui::Records records;
+            records.settings = &settings;
+            if (world > 0) {
+                records.difficulty = &difficulty;
+                records.keepItemsOnDeath = &keep;
+                records.adventureJournal = &journal;
+                records.chapterRewards = &rewards;
+                records.alwaysDay = &day;
+                records.rulesLocked = world == 2;
+            }
+            settingsui::KeyCapture capture;
+            std::string hint;
+            const std::vector<settingsui::Row> rows = pageRows(page, records, capture, &hint);
+            text += "== page " + std::to_string(page) + " world " + std::to_string(world) + " hint " + hint + "\n";
+            for (size_t i = 0; i < rows.size(); ++i) {
+                text += "  " + rowText(rows[i]) + "\n";
+                if (!rows[i].back || rows[i].label.find("Discord") != std::string::npos)
+                    continue;
+                std::string steps = "    steps:";
+                for (int k = 0; k < 3; ++k) {
+                    std::vector<settingsui::Row> again = pageRows(page, records, capture);
+                    again[i].action();
+                    steps += " " + pageRows(page, records, capture)[i].value;
+                }
+                for (int k = 0; k < 4; ++k) {
+                    std::vector<settingsui::Row> again = pageRows(page, records, capture);
+                    again[i].back();
+                    steps += " " + pageRows(page, records, capture)[i].value;
+                }
+                text += steps + "\n";
+            }
+            if (world == 1)
+                for (size_t i = 0; i < rows.size(); ++i)
+                    if (rows[i].kind == settingsui::RowKind::Choice && !rows[i].back && rows[i].action &&
+                        rows[i].label.rfind("Reset", 0) == 0) {
+                        settings.miningSpeed = 3.0f;
+                        pageRows(page, records, capture)[i].action();
+                        text += "  after " + rows[i].label + ":";
+                        for (const settingsui::Row& r : pageRows(page, records, capture))
+                            text += " | " + rowText(r);
+                        text += "\n";
+                    }
+        }
+    }
+    testsupport::expectMatchesRecord("settings_page_rows", text);
+}
+
+// The game-rules editor over each key from each row: where the selection and
+// scroll go, what the rules become, and the drawn editor in every menu look.
+TEST(ScreenRecords, GameRulesEditorKeysAndDraws)
+{
+    uitest::KitGuard guard;
+    struct Key {
+        const char* name;
+        int rowStep = 0, adjust = 0;
+        bool confirm = false, back = false;
+        int wheel = 0;
+    };
+    const Key keys[] = {{"down", 1},        {"up", -1},          {"right", 0, 1},         {"left", 0, -1},
+                        {"enter", 0, 0, true}, {"escape", 0, 0, false, true}, {"wheel down", 0, 0, false, false, -1},
+                        {"wheel up", 0, 0, false, false, 1}};
+    std::string text;
+    for (int start = 0; start <= 3; ++start)
+        for (const Key& k : keys) {
+            GameRules rules;
+            rules.freezeTime = start == 1;
+            Menus::GameRulesMenuState st;
+            st.list.selected = start;
+            st.scroll = start >= 2 ? 1 : 0;
+            st.text = std::to_string(rules.creativeBlockBreakingSpeed);
+            uitest::CaptureHud cap;
+            UIContext ui;
+            ui.begin(&cap.hud, {-500, -500}, false, false, 10.0f);
+            const int answer = Menus::gameRulesMenu(ui, cap.hud, rules, st, k.rowStep, k.adjust, k.confirm, k.back,
+                                                    k.wheel);
+            text += "from " + std::to_string(start) + " " + k.name + ": answer " + std::to_string(answer) + " sel " +
+                    std::to_string(st.list.selected) + " scroll " + std::to_string(st.scroll) + " rules " +
+                    std::to_string(rules.spawnMobs) + std::to_string(rules.freezeTime) + " " +
+                    std::to_string(rules.creativeBlockBreakingSpeed) + " text " + st.text + "\n";
+        }
+    for (const menukit::Skin skin : uitest::kAllSkins) {
+        menukit::setSkin(skin);
+        for (int sel = 0; sel <= 3; ++sel) {
+            GameRules rules;
+            Menus::GameRulesMenuState st;
+            st.list.selected = sel;
+            st.scroll = sel >= 2 ? 1 : 0;
+            st.text = "4";
+            uitest::CaptureHud cap;
+            UIContext ui;
+            ui.begin(&cap.hud, {-500, -500}, false, false, 10.0f);
+            Menus::gameRulesMenu(ui, cap.hud, rules, st, 0, 0, false, false, 0);
+            text += "== skin " + std::to_string(static_cast<int>(skin)) + " sel " + std::to_string(sel) + "\n" +
+                    shapesText(cap.take());
+        }
+    }
+    testsupport::expectMatchesRecord("game_rules_editor", text);
+}
+
+// Every widget in every menu look, away, hovered and pressed, with the kit's
+// colour table, shapes and icons, and the controller glyphs, prompt bars and
+// action menu: the whole draw list of each.
+TEST(WidgetRecords, EveryWidgetAndKitShapeInEveryLook)
+{
+    uitest::KitGuard guard;
+    std::string text;
+    char buf[160];
+    auto colour = [&](const glm::vec4& c) {
+        std::snprintf(buf, sizeof buf, " %.3f,%.3f,%.3f,%.3f", c.r, c.g, c.b, c.a);
+        return std::string(buf);
+    };
+    for (const menukit::Skin skin : uitest::kAllSkins) {
+        for (const bool dark : {false, true}) {
+            menukit::setSkin(skin);
+            menukit::configureTonal3(dark, dark ? 2 : 0, false);
+            text += "== skin " + std::to_string(static_cast<int>(skin)) + (dark ? " dark" : "") + " light " +
+                    std::to_string(menukit::lightBackground()) + "\ncolours";
+            for (int r = 0; r <= static_cast<int>(menukit::MaterialRole::Scrim); ++r)
+                text += colour(menukit::mdColor(static_cast<menukit::MaterialRole>(r), 0.5f));
+            for (const glm::vec4& c : {menukit::colTitle(), menukit::colText(), menukit::colBright(), menukit::colMuted(),
+                                       menukit::colDim(), menukit::colDisabled(), menukit::colAccent(),
+                                       menukit::colGlow(), menukit::colCaret(), menukit::colSelection(),
+                                       menukit::colIcon(0.0f), menukit::colIcon(0.5f), menukit::colIcon(2.0f),
+                                       menukit::colSurface()})
+                text += colour(c);
+            std::snprintf(buf, sizeof buf, "\nmotion %.4f %.4f %.4f %.4f\n", menukit::easeTo(0, 1, 0.1f, 8),
+                          menukit::enterT(1.0f, 2, 0.5f), menukit::enterT(0.0f, 0, 0.5f),
+                          menukit::enterT(9.0f, 1, 0.5f));
+            text += buf;
+            if (dark)
+                continue;
+            // Widgets: a first frame away, then hovered, then pressed.
+            for (int pass = 0; pass < 3; ++pass) {
+                uitest::CaptureHud cap;
+                UIContext ui;
+                const glm::vec2 at = pass == 0 ? glm::vec2(-500, -500) : glm::vec2(0, 0);
+                auto frame = [&](glm::vec2 p, float t) {
+                    ui.begin(&cap.hud, p, pass == 2, pass == 2, t);
+                };
+                bool on = pass == 1;
+                float real = 0.3f;
+                int whole = 4;
+                // At x 20: the Whitespace look's pointing hand, on its own clock, stays away.
+                const float rows[] = {100, 160, 220, 280, 340};
+                for (int w = 0; w < 5; ++w) {
+                    const glm::vec2 p = pass == 0 ? at : glm::vec2(220, rows[w] + 20);
+                    frame(p, 10.0f);
+                    cap.take();
+                    switch (w) {
+                    case 0: text += "button " + std::to_string(ui.button(20, rows[w], 400, 40, "Play")); break;
+                    case 1: text += "toggle " + std::to_string(ui.toggle(20, rows[w], 400, 40, "Vsync", on)); break;
+                    case 2:
+                        text += "choice " + std::to_string(ui.choiceRow(20, rows[w], 400, 40, "Mode", "Survival"));
+                        break;
+                    case 3:
+                        text += "sliderF " +
+                                std::to_string(ui.sliderF(20, rows[w], 400, 40, "Volume", real, 0.0f, 1.0f));
+                        break;
+                    case 4:
+                        text += "sliderI " + std::to_string(ui.sliderI(20, rows[w], 400, 40, "Distance", whole, 2, 32));
+                        break;
+                    }
+                    std::snprintf(buf, sizeof buf, " pass %d on %d real %.3f whole %d\n", pass, on ? 1 : 0, real, whole);
+                    text += buf + shapesText(cap.take());
+                }
+                ui.centerLabel(640, 600, 1.5f, "Centred");
+                text += shapesText(cap.take());
+            }
+            uitest::CaptureHud cap;
+            menukit::dottedLine(cap.hud, {10, 10}, {200, 60}, 4, {1, 1, 1, 1});
+            menukit::dottedArc(cap.hud, 300, 300, 50, 4, 0.5f, 2.0f, {1, 1, 1, 1});
+            menukit::roundRect(cap.hud, 20, 20, 200, 40, 8, {1, 0, 0, 1});
+            menukit::glass(cap.hud, 20, 80, 300, 40, 0.0f, 1.0f);
+            menukit::glass(cap.hud, 20, 130, 300, 40, 1.0f, 0.7f);
+            menukit::glow(cap.hud, 500, 300, 40, {0, 1, 1, 1}, 0.8f, 3.0f);
+            menukit::knob(cap.hud, 600, 300, 12, {1, 1, 0, 1});
+            for (int d = -1; d <= 2; ++d)
+                menukit::chevron(cap.hud, 700 + 20 * d, 300, 10, d, {1, 1, 1, 1});
+            menukit::header(cap.hud, 60, 40, 500, "MENU / SETTINGS", "Video", 4.0f, 0.5f);
+            menukit::header(cap.hud, 60, 40, 500, "", "Audio", 4.0f, 1.0f);
+            menukit::prompts(cap.hud, {{menukit::Pad::A, "Select"}, {menukit::Pad::B, "Back"}, {menukit::Pad::Y, "Info"}},
+                             1.0f);
+            menukit::tevakWindow(cap.hud, 100, 400, 300, 200, 1.0f, 0.8f);
+            menukit::person(cap.hud, 900, 300, 20, {1, 1, 1, 1});
+            text += "-- kit\n" + shapesText(cap.take());
+            menukit::backdrop(cap.hud, 7.0f, 1.0f);
+            text += "-- backdrop\n" + shapesText(cap.take());
+        }
+    }
+    menukit::setSkin(menukit::Skin::Ribbonmenu);
+    uitest::CaptureHud cap;
+    for (int i = -1; i <= menukit::kIconCount; ++i) {
+        menukit::icon(cap.hud, static_cast<menukit::Icon>(i), 100, 100, 16, {1, 1, 1, 1}, 1.5f);
+        text += "icon " + std::to_string(i) + "\n" + shapesText(cap.take());
+    }
+    for (const Input::PadStyle style : {Input::PadStyle::Standard, Input::PadStyle::Symbols, Input::PadStyle::Swapped,
+                                        static_cast<Input::PadStyle>(3)}) {
+        text += "== pad style " + std::to_string(static_cast<int>(style)) + "\n";
+        for (int g = 0; g <= static_cast<int>(padui::Glyph::Menu); ++g) {
+            const padui::Glyph glyph = static_cast<padui::Glyph>(g);
+            std::snprintf(buf, sizeof buf, " w %.2f\n", padui::glyphWidth(cap.hud, glyph, style, 24));
+            text += "glyph " + std::to_string(g) + " " + padui::glyphLabel(glyph, style) + buf;
+            padui::glyph(cap.hud, 100, 100, 24, glyph, style, 0.8f);
+            text += shapesText(cap.take());
+        }
+        const std::vector<padui::Prompt> bar = {{padui::Glyph::A, "Jump"}, {padui::Glyph::RT, "Use"},
+                                                {padui::Glyph::Dpad, "Hotbar"}, {padui::Glyph::Menu, "Pause"}};
+        std::snprintf(buf, sizeof buf, "bar %.2f %.2f\n", padui::promptBarWidth(cap.hud, bar, style, 22),
+                      padui::promptBar(cap.hud, 1260, 690, bar, style, 1.0f, 22));
+        text += buf + shapesText(cap.take());
+    }
+    for (const padui::MapRow& r : padui::gameplayButtonMap())
+        text += "map " + std::to_string(static_cast<int>(r.glyph)) + " " + r.action + "\n";
+    padui::pointer(cap.hud, {300, 200});
+    text += "-- pointer\n" + shapesText(cap.take());
+    padui::ActionMenu menu;
+    std::vector<padui::Action> actions;
+    for (int i = 0; i < 12; ++i)
+        actions.push_back({"Action " + std::to_string(i), i % 3 ? "" : "hint", i + 1, padui::Glyph::X, i % 2 == 0});
+    menu.open(actions);
+    for (const int downs : {0, 3, 10, 20}) {
+        padui::ActionMenu::Nav nav;
+        nav.down = true;
+        for (int k = 0; k < downs; ++k)
+            menu.navigate(nav, {-500, -500}, false);
+        menu.render(cap.hud, Input::PadStyle::Standard, 2.0f);
+        text += "menu sel " + std::to_string(menu.selected) + " scroll " + std::to_string(menu.scroll) + "\n" +
+                shapesText(cap.take());
+    }
+    padui::ActionMenu::Nav confirm;
+    confirm.confirm = true;
+    text += "chosen " + std::to_string(menu.navigate(confirm, {-500, -500}, false)) + " open " +
+            std::to_string(menu.isOpen()) + "\n";
+    testsupport::expectMatchesRecord("widget_kit_draws", text);
+}
+
+} // namespace screen_records
