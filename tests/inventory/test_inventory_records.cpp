@@ -15,6 +15,8 @@
 #include "render/Texture.h"
 #include "settings/Settings.h"
 #include "ui/InventoryScreen.h"
+#include "support/TempHome.h"
+#include "input/Input.h"
 #include "ui/ItemTips.h"
 #include "ui/CraftingViewerScreen.h"
 #include "ui/QuickHotbarSearch.h"
@@ -441,6 +443,55 @@ std::vector<Scene> scenes()
              c[0] = ItemStack(id("torch"), 11);
              s.openPouch(c.data());
          }},
+        {"hub",
+         [](InventoryScreen& s, std::array<ItemStack, 27>& c) {
+             JadeMachines::MachineOverview m;
+             m.x = 12;
+             m.y = 70;
+             m.z = -4;
+             m.block = BlockId::MachineManagementHub;
+             m.name = "West smelter";
+             m.busy = true;
+             m.craftsLeft = 3;
+             m.recipes.push_back({{{id("iron_ore"), 2}}, id("iron_ingot"), 2});
+             m.recipes.push_back({{}, id("coal"), 1});
+             JadeMachines::MachineOverview idle = m;
+             idle.name = "East press";
+             idle.busy = false;
+             idle.craftsLeft = 0;
+             c[23].count = 1;
+             c[24].count = 2;
+             s.openJadeMachine(c.data(), BlockId::MachineManagementHub, {m, idle, m});
+         }},
+        {"gamepad",
+         [](InventoryScreen& s, auto&) {
+             s.open(false);
+             s.m_padActive = true;
+             s.m_controllerActive = true;
+             s.m_controllerIndex = 0;
+         }},
+        {"pad keyboard",
+         [](InventoryScreen& s, auto&) {
+             s.open(true);
+             s.m_padActive = true;
+             s.m_padStyle = 1;
+             s.m_controllerActive = true;
+             s.m_controllerIndex = 0;
+             s.m_controllerKeyboardOpen = true;
+             s.m_keyboardKey = 12;
+         }},
+        {"pad chest",
+         [](InventoryScreen& s, std::array<ItemStack, 27>& c) {
+             c[5] = ItemStack(id("apple"), 3);
+             s.openChest(c.data());
+             s.m_padActive = true;
+             s.m_padStyle = 2;
+         }},
+        {"tipcard",
+         [](InventoryScreen& s, auto&) {
+             s.open(false);
+             s.m_stageHoverItem = id("diamond_sword");
+         }},
     };
 }
 
@@ -635,7 +686,8 @@ TEST(InventoryRecords, CraftingViewerCatalogueSearchesAndPages)
             text += "page " + std::to_string(step) + " -> " + std::to_string(viewer.pageIndex()) + " " +
                     viewer.footerText() + "\n";
         }
-        for (const int last : {0, 1}) {
+        for (const int last : {0, 1, 2}) {
+            viewer.setSearch(last == 2 ? "zzqx" : "");
             viewer.page(last ? 1000 : -1000);
             uitest::CaptureHud cap;
             const Texture items = captureAtlas(cap.dev);
@@ -727,6 +779,80 @@ TEST(InventoryRecords, QuickSearchChoicesRingAndEquip)
         text += "equip nothing " + std::to_string(closeQuickSearch(none, inv, 30.0, true)) + "\n";
     }
     testsupport::expectMatchesRecord("quick_search_ring", text);
+}
+
+// One frame of each key, pad button and wheel step through the screen's own
+// input on each open kind, the pointer over the first hotbar slot: what the
+// frame leaves open, selected, paged and moved.
+TEST(InventoryRecords, EveryKeyOnEveryOpenKind)
+{
+    testsupport::TempHome home("inventory-records-keys"); // layout writes land here
+    struct Key {
+        const char* name;
+        int key = -1;
+        int pad = -1;
+        double wheel = 0;
+        bool shift = false;
+        bool usingPad = false;
+    };
+    const Key keys[] = {
+        {"none"},        {"esc", 256},    {"enter", 257}, {"tab", 258},     {"back", 259},   {"right", 262},
+        {"left", 263},   {"down", 264},   {"up", 265},    {"pgup", 266},    {"pgdn", 267},   {"home", 268},
+        {"end", 269},    {"e", 69},       {"q", 81},      {"f", 70},        {"r", 82},       {"1", 49},
+        {"5", 53},       {"space", 32},   {"del", 261},   {"shift1", 49, -1, 0, true},
+        {"wheel+", -1, -1, 1},            {"wheel-", -1, -1, -1},
+        {"padA", -1, 0, 0, false, true},  {"padB", -1, 1, 0, false, true},  {"padX", -1, 2, 0, false, true},
+        {"padY", -1, 3, 0, false, true},  {"padLB", -1, 4, 0, false, true}, {"padRB", -1, 5, 0, false, true},
+        {"padBack", -1, 6, 0, false, true}, {"padStart", -1, 7, 0, false, true},
+        {"padUp", -1, 11, 0, false, true},  {"padRight", -1, 12, 0, false, true},
+        {"padDown", -1, 13, 0, false, true}, {"padLeft", -1, 14, 0, false, true},
+    };
+    HudRenderer hud;
+    hud.width = 1280;
+    hud.height = 720;
+    std::string text;
+    for (const Scene& scene : scenes()) {
+        text += "== " + std::string(scene.name) + "\n";
+        for (const Key& k : keys) {
+            ScreenRig rig(scene);
+            rig.screen.buildLayout(hud);
+            rig.screen.computeBounds();
+            glm::vec2 pointer{-50, -50};
+            for (const InventoryScreen::SlotView& v : rig.screen.m_views)
+                if (v.region == InventoryScreen::RegHotbar && !v.hidden) {
+                    pointer = {v.x + v.w / 2, v.y + v.h / 2};
+                    break;
+                }
+            double now = 3.0;
+            for (int f = 0; f < 2; ++f) {
+                Input in;
+                if (f == 0) {
+                    if (k.key >= 0)
+                        in.keyNow[static_cast<size_t>(k.key)] = 1;
+                    if (k.shift)
+                        in.keyNow[340] = in.keyPrev[340] = 1;
+                    if (k.pad >= 0)
+                        in.padNow[static_cast<size_t>(k.pad)] = 1;
+                    in.scrollAcc = k.wheel;
+                }
+                in.usingPad = k.usingPad;
+                now += 1.0 / 60.0;
+                if (rig.screen.consoleCraftingOpen())
+                    rig.screen.updateConsoleCraft(in, hud, now);
+                else if (rig.screen.isOpen())
+                    rig.screen.update(in, hud, pointer, now);
+            }
+            text += std::string("  ") + k.name + ": open " + std::to_string(rig.screen.isOpen()) + " console " +
+                    std::to_string(rig.screen.consoleCraftingOpen()) + " sel " +
+                    std::to_string(rig.screen.consoleSelectedRecipe()) + " cscroll " +
+                    std::to_string(rig.screen.m_consoleScroll) + " focus " +
+                    std::to_string(rig.screen.m_controllerIndex) + " pages " +
+                    std::to_string(rig.screen.m_storagePage) + "/" + std::to_string(rig.screen.m_creativePage) + "/" +
+                    std::to_string(rig.screen.m_hubPage) + " search '" + rig.screen.m_search + "' " + rig.contents() +
+                    "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("inventory_key_frames", text);
 }
 
 } // namespace inventory_records

@@ -14,7 +14,15 @@
 #include "platform/Window.h"
 #include "session/Session.h"
 #include "session/run/ScreenWiring.h"
+#include "session/screens/MenuNavigation.h"
 #include "session/screens/MenuScreens.h"
+#include "session/screens/WorldScreens.h"
+#include "session/state/StoryState.h"
+#include "dimension/Dimension.h"
+#include "entity/ActiveEffect.h"
+#include "entity/EntityManager.h"
+#include "server/DimensionTable.h"
+#include "ui/bootshells/BootShells.h"
 #include "session/screens/ScreenRefs.h"
 #include "session/screens/TitleFlow.h"
 #include "session/state/GameState.h"
@@ -30,6 +38,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +60,13 @@ std::string shapesText(const std::vector<Shape>& shapes, float clockRight = -1.0
         // The wall clock's digits change by the minute: only where it ends is kept.
         if (s.is("hud_text") && std::abs(s.x1 - clockRight) < 8.0f && s.y0 < 60.0f) {
             std::snprintf(buf, sizeof buf, "clock ends %.0f\n", clockRight);
+            out += buf;
+            continue;
+        }
+        // The Whitespace look's pointing hand bobs on the steady clock: only that it is drawn is kept.
+        if (s.is("hud_quads") && std::abs(s.colour.r - 0.86f) < 0.005f && std::abs(s.colour.g - 0.12f) < 0.005f &&
+            std::abs(s.colour.b - 0.12f) < 0.005f) {
+            std::snprintf(buf, sizeof buf, "hand dot %.2f\n", s.colour.a);
             out += buf;
             continue;
         }
@@ -95,9 +111,11 @@ struct ScreenRig {
         s->frame.noticeFlag = false;
         s->frame.firstRun = false;
     }
-    std::string frame(int32_t state)
+    std::string frame(int32_t state, const std::function<void(Session&)>& set = nullptr)
     {
         s->frame.gameState = state;
+        if (set)
+            set(*s);
         s->input.scripted.cursor = {-400, -400};
         s->input.scripted.mouse.fill(0);
         s->input.scripted.keys.fill(0);
@@ -424,6 +442,155 @@ TEST(WidgetRecords, EveryWidgetAndKitShapeInEveryLook)
     text += "chosen " + std::to_string(menu.navigate(confirm, {-500, -500}, false)) + " open " +
             std::to_string(menu.isOpen()) + "\n";
     testsupport::expectMatchesRecord("widget_kit_draws", text);
+}
+
+// The pages' other states: the world form of each type, the superflat editor's
+// choosers, the friends page's tabs, and the world list with its delete question.
+TEST(ScreenRecords, PageVariantsDrawAsRecorded)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    struct Variant {
+        const char* name;
+        int32_t state;
+        std::function<void(Session&)> set;
+    };
+    const Variant variants[] = {
+        {"skygrid form", GameState::CreateWorld, [](Session& s) { s.worldPages.form.worldType = 10; }},
+        {"superflat form", GameState::CreateWorld,
+         [](Session& s) {
+             s.worldPages.form.worldType = 11;
+             s.worldPages.form.focusedRow = 3;
+             s.worldPages.form.createProblem = "name taken";
+         }},
+        {"layers", GameState::CreateWorld,
+         [](Session& s) {
+             s.worldPages.form.worldType = 11;
+             s.worldPages.form.editors.layersOpen = true;
+         }},
+        {"block chooser", GameState::CreateWorld,
+         [](Session& s) {
+             s.worldPages.form.worldType = 11;
+             s.worldPages.form.editors.layersOpen = true;
+             s.worldPages.form.editors.blockOpen = true;
+             s.worldPages.form.editors.blockScroll = 30;
+             s.worldPages.form.editors.target = 1;
+         }},
+        {"biomes", GameState::CreateWorld,
+         [](Session& s) {
+             s.worldPages.form.worldType = 11;
+             s.worldPages.form.editors.layersOpen = true;
+             s.worldPages.form.editors.biomeOpen = true;
+             s.worldPages.form.editors.biomeScroll = 2;
+         }},
+        {"rules", GameState::CreateWorld, [](Session& s) { s.worldPages.form.rulesOpen = true; }},
+        {"online host", GameState::OnlinePlay, [](Session& s) { s.onlinePage.subPage = 1; }},
+        {"online join", GameState::OnlinePlay, [](Session& s) { s.onlinePage.subPage = 2; }},
+        {"online direct", GameState::OnlinePlay, [](Session& s) { s.onlinePage.subPage = 3; }},
+        {"worlds confirm", GameState::WorldList,
+         [](Session& s) {
+             s.worldPages.scanned = true;
+             s.worldPages.confirmOpen = true;
+             s.worldPages.confirmFocus = 1;
+         }},
+        {"settings from game", GameState::SettingsMenu,
+         [](Session& s) { s.frame.settingsReturnState = GameState::Paused; }},
+    };
+    std::string text;
+    for (const Variant& v : variants) {
+        ScreenRig rig(1280, 720);
+        rig.frame(v.state, v.set);
+        text += "== " + std::string(v.name) + "\n" + rig.frame(v.state);
+    }
+    testsupport::expectMatchesRecord("menu_page_variants", text);
+}
+
+// Over the world: the pause and death menus, and the screens drawn over play
+// (effects, the boss bar, the phase banner, the chat) over a table of states.
+TEST(ScreenRecords, PlayOverlaysPauseAndDeathDrawAsRecorded)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    std::string text;
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(1024, 768)}) {
+        ScreenRig rig(size.x, size.y);
+        Session& s = *rig.s;
+        s.frame.gameState = GameState::Paused;
+        auto draw = [&](const std::function<void(ScreenRefs&)>& paint) {
+            s.input.beginFrame(rig.now += 1.0 / 60.0);
+            s.world.now = rig.now;
+            rig.dev->shapes.clear();
+            ScreenRefs refs = screenRefs(s);
+            refs.renderWorldView = [] {};
+            refs.drawInstrument = [](HudRenderer&, const InstrumentState&, glm::vec2, double) {};
+            paint(refs);
+            std::string out = shapesText(rig.dev->shapes, s.hud.width - 40.0f);
+            rig.dev->shapes.clear();
+            return out;
+        };
+        for (const float since : {0.05f, 2.0f})
+            text += "== pause " + std::to_string(size.x) + " " + std::to_string(since) + "\n" +
+                    draw([&](ScreenRefs& r) { drawPauseState(r, since, false); });
+        s.frame.gameState = GameState::Dead;
+        for (const float since : {0.05f, 2.0f})
+            text += "== death " + std::to_string(size.x) + " " + std::to_string(since) + "\n" +
+                    draw([&](ScreenRefs& r) { drawDeathState(r, since); });
+        s.frame.gameState = GameState::Playing;
+        Dimension* d = getOrCreateDimension(s.world, DimId::Overworld, false);
+        ASSERT_NE(d, nullptr);
+        s.world.player.pos = {0.5f, 70, 0.5f};
+        s.hud.begin(size.x, size.y, size.x, size.y);
+        text += "== over plain " + std::to_string(size.x) + "\n" + draw([](ScreenRefs& r) { drawScreensOverWorld(r); });
+        addEffect(s.world.player.effects, EffectType::Poison, 12.0f, 0);
+        addEffect(s.world.player.effects, EffectType::Speed, 95.0f, 2);
+        addEffect(s.world.player.effects, EffectType::Regen, 1e9f, 1);
+        s.story.banner = "THE SKY FALLS";
+        s.story.bannerTimer = 2.0;
+        Entity boss;
+        boss.type = EntityType::Zorvek;
+        boss.pos = {10, 70, 0};
+        boss.health = 40;
+        boss.alive = true;
+        if (d->entities)
+            d->entities->mutableEntities() = {boss};
+        s.chat.addLine("first line");
+        s.chat.addLine("second line");
+        s.hud.begin(size.x, size.y, size.x, size.y);
+        text += "== over busy " + std::to_string(size.x) + "\n" + draw([](ScreenRefs& r) { drawScreensOverWorld(r); });
+        s.chat.isOpen = true;
+        s.story.bannerTimer = 0.2;
+        s.hud.begin(size.x, size.y, size.x, size.y);
+        text += "== over chat " + std::to_string(size.x) + "\n" + draw([](ScreenRefs& r) { drawScreensOverWorld(r); });
+    }
+    testsupport::expectMatchesRecord("play_overlay_draws", text);
+}
+
+// The scripted menu checks of capture runs: every script's steps and the log
+// line of each frame, passing and failing, and each shell's opening view.
+TEST(ScreenRecords, MenuNavigationScriptsWholly)
+{
+    std::string text;
+    for (const char* name : {"cubeboot-test", "orbital-test", "whitespace-test", "extras-test", "", "other"}) {
+        const MenuNavScript* sc = menuNavScript(name);
+        text += std::string("script '") + name + "' " + (sc ? sc->title : "none") + "\n";
+        if (!sc)
+            continue;
+        text += "  shell " + std::to_string(static_cast<int>(sc->shell)) + " slot " + std::to_string(sc->failureSlot) +
+                " steps " + std::to_string(sc->count) + "\n";
+        for (int i = 0; i < sc->count; ++i) {
+            const MenuNavStep& st = sc->steps[i];
+            char buf[200];
+            std::snprintf(buf, sizeof buf, "  %d side %d row %d sel %d back %d at %.0f,%.0f want %d view %d\n", i,
+                          st.side, st.row, st.select ? 1 : 0, st.back ? 1 : 0, st.pointerX, st.pointerY,
+                          st.expectedAction, st.expectedView);
+            text += buf;
+        }
+        text += "  " + menuNavLine(*sc, 0, 3, 1, false) + "\n  " + menuNavLine(*sc, sc->count - 1, 0, 2, true) + "\n";
+    }
+    for (int shell = -1; shell <= 12; ++shell)
+        text += "open view " + std::to_string(shell) + " " +
+                std::to_string(shellOpenView(static_cast<BootShell>(shell))) + "\n";
+    testsupport::expectMatchesRecord("menu_navigation_scripts", text);
 }
 
 } // namespace screen_records
