@@ -201,6 +201,8 @@ TEST(InventoryRecords, EveryItemThroughEveryMachine)
         }
         if (softbodyItemShape(item) != 0)
             row += " shape" + std::to_string(softbodyItemShape(item));
+        if (Inventory::isCompassItem(item))
+            row += " compass";
         text += row + "\n";
     }
     for (int shape = -1; shape <= 8; ++shape)
@@ -376,8 +378,27 @@ TEST(InventoryRecords, AddRemoveAndStorageOrder)
     text += "remove dirt 999 -> " + std::to_string(inv.remove(id("dirt"), 999)) + "\n";
     text += "count diamond " + std::to_string(inv.count(id("diamond"))) + "\n";
     dump("after removes");
+    const Inventory& shown = inv;
     for (int i = -1; i <= Inventory::kSlotCount; i += (i < 2 || i > 38 ? 1 : 9))
-        text += "slot " + std::to_string(i) + " " + stackText(inv.slot(i)) + "\n";
+        text += "slot " + std::to_string(i) + " " + stackText(inv.slot(i)) + " / " + stackText(shown.slot(i)) + "\n";
+    // Each favourite tier stepped up and down from each tier, and toggled.
+    for (const int dir : {1, -1}) {
+        Inventory fav;
+        const ItemId apple = id("apple");
+        fav.addToStorage(apple, 2);
+        text += std::string("tiers ") + (dir > 0 ? "up:" : "down:") + " unmarked " +
+                std::to_string(static_cast<int>(fav.cycleFavoriteTier(apple, dir)));
+        fav.toggleFavorite(apple);
+        for (int k = 0; k < 6; ++k) {
+            const int next = static_cast<int>(fav.cycleFavoriteTier(apple, dir));
+            text += " " + std::to_string(next) + "/" + std::to_string(static_cast<int>(fav.favoriteTier(apple)));
+        }
+        fav.toggleFavorite(apple);
+        text += " toggled " + std::to_string(static_cast<int>(fav.favoriteTier(apple)));
+        fav.toggleFavorite(apple);
+        text += " again " + std::to_string(static_cast<int>(fav.favoriteTier(apple))) + " none " +
+                std::to_string(static_cast<int>(fav.cycleFavoriteTier(ITEM_NONE, dir))) + "\n";
+    }
     for (const int kinds : {26, 27, 28, 54, 55}) {
         Inventory pages;
         pages.collectToHotbar = false;
@@ -425,6 +446,43 @@ std::vector<Scene> scenes()
              c[0] = ItemStack(id("iron_ore"), 4);
              c[5].count = 40;
              s.openTechMachine(c.data(), MachineMode::ElectricSmelter);
+         }},
+        {"derrick",
+         [](InventoryScreen& s, std::array<ItemStack, 27>& c) {
+             c[5].count = 30;
+             s.openTechMachine(c.data(), MachineMode::Derrick);
+         }},
+        {"refinery",
+         [](InventoryScreen& s, std::array<ItemStack, 27>& c) {
+             c[0] = ItemStack(id("oil_block"), 2);
+             s.openTechMachine(c.data(), MachineMode::Refinery);
+         }},
+        {"reactor",
+         [](InventoryScreen& s, std::array<ItemStack, 27>& c) {
+             c[0] = ItemStack(id("iron_ore"), 2);
+             c[1] = ItemStack(id("coal"), 1);
+             s.openFurnace(c.data(), MachineMode::Reactor);
+         }},
+        {"combustion",
+         [](InventoryScreen& s, std::array<ItemStack, 27>& c) {
+             c[1] = ItemStack(id("coal"), 5);
+             c[3].count = 400;
+             c[4].count = 800;
+             s.openFurnace(c.data(), MachineMode::Combustion);
+         }},
+        {"marble",
+         [](InventoryScreen& s, std::array<ItemStack, 27>& c) {
+             c[0] = ItemStack(id("cobblestone"), 6);
+             c[1] = ItemStack(id("oak_log"), 2);
+             c[5].count = 60;
+             s.openFurnace(c.data(), MachineMode::MarbleFurnace);
+         }},
+        {"odd gear",
+         [](InventoryScreen& s, auto&) {
+             s.m_inventory.armor(2) = ItemStack(id("stone"), 1); // a save's stray stack: worn, worth nothing
+             s.m_inventory.armor(3) = ItemStack(id("leather_boots"), 1);
+             s.m_inventory.compass() = ItemStack(items::Compass, 1);
+             s.open(false);
          }},
         {"foundry",
          [](InventoryScreen& s, std::array<ItemStack, 27>& c) {
@@ -486,6 +544,12 @@ std::vector<Scene> scenes()
              s.openChest(c.data());
              s.m_padActive = true;
              s.m_padStyle = 2;
+         }},
+        {"console scrolled",
+         [](InventoryScreen& s, auto&) {
+             s.openConsoleCrafting(false);
+             s.m_consoleScroll = 3;
+             s.m_consoleSelected = 10;
          }},
         {"tipcard",
          [](InventoryScreen& s, auto&) {
@@ -553,7 +617,14 @@ TEST(InventoryRecords, EveryOpenKindDrawsAsRecorded)
     std::string text;
     for (const glm::ivec2 window : {glm::ivec2(1280, 720), glm::ivec2(960, 720)}) {
         for (const Scene& scene : scenes()) {
+            // The narrow window shows how the panes give way; a few kinds say it.
+            const std::string name = scene.name;
+            if (window.x != 1280 && name != "survival" && name != "creative" && name != "console" && name != "chest" &&
+                name != "hub" && name != "table")
+                continue;
             for (const bool overSlot : {false, true}) {
+                if (overSlot && window.x != 1280)
+                    continue;
                 ScreenRig rig(scene);
                 uitest::CaptureHud cap;
                 cap.hud.begin(window.x, window.y, window.x, window.y);
@@ -812,17 +883,21 @@ TEST(InventoryRecords, EveryKeyOnEveryOpenKind)
     hud.height = 720;
     std::string text;
     for (const Scene& scene : scenes()) {
-        text += "== " + std::string(scene.name) + "\n";
+        for (const bool overContainer : {false, true}) {
+        text += "== " + std::string(scene.name) + (overContainer ? " over its first slot" : "") + "\n";
         for (const Key& k : keys) {
             ScreenRig rig(scene);
             rig.screen.buildLayout(hud);
             rig.screen.computeBounds();
             glm::vec2 pointer{-50, -50};
             for (const InventoryScreen::SlotView& v : rig.screen.m_views)
-                if (v.region == InventoryScreen::RegHotbar && !v.hidden) {
+                if (v.region == (overContainer ? InventoryScreen::RegContainer : InventoryScreen::RegHotbar) &&
+                    !v.hidden) {
                     pointer = {v.x + v.w / 2, v.y + v.h / 2};
                     break;
                 }
+            if (overContainer && pointer.x < 0)
+                continue;
             double now = 3.0;
             for (int f = 0; f < 2; ++f) {
                 Input in;
@@ -851,8 +926,61 @@ TEST(InventoryRecords, EveryKeyOnEveryOpenKind)
                     std::to_string(rig.screen.m_hubPage) + " search '" + rig.screen.m_search + "' " + rig.contents() +
                     "\n";
         }
+        }
     }
     testsupport::expectMatchesRecord("inventory_key_frames", text);
+}
+
+// A click at every point of a coarse grid over the window through the screen's
+// own input, on the main open kinds: what each click changed, whether items,
+// the open category, the pages or the panes' layout.
+TEST(InventoryRecords, AClickAcrossTheWholeWindow)
+{
+    testsupport::TempHome home("inventory-records-clicks");
+    HudRenderer hud;
+    hud.width = 1280;
+    hud.height = 720;
+    std::string text;
+    for (const Scene& scene : scenes()) {
+        const std::string name = scene.name;
+        if (name != "survival" && name != "table" && name != "creative" && name != "chest" && name != "hub" &&
+            name != "furnace")
+            continue;
+        auto summary = [](ScreenRig& rig) {
+            char buf[200];
+            std::snprintf(buf, sizeof buf, " open %d cat %d pages %d/%d/%d hub %d search %d scale %.3f,%.3f,%.3f at %.1f,%.1f",
+                          rig.screen.isOpen() ? 1 : 0, rig.screen.m_creativeCategory, rig.screen.m_storagePage,
+                          rig.screen.m_creativePage, rig.screen.m_hubPage, rig.screen.m_hubSelected,
+                          rig.screen.m_searchFocused ? 1 : 0, rig.settings.inventoryUiScale,
+                          rig.settings.craftingUiScale, rig.settings.equipmentUiScale, rig.screen.m_inventoryOffset.x,
+                          rig.screen.m_inventoryOffset.y);
+            return rig.contents() + buf;
+        };
+        // The frames with nothing pressed lay the panes out; only what a click adds is listed.
+        ScreenRig still(scene);
+        for (int f = 0; f < 2; ++f) {
+            Input in;
+            still.screen.update(in, hud, {-50, -50}, 3.0 + (f + 1) / 60.0);
+        }
+        const std::string untouched = summary(still);
+        text += "== " + name + " untouched:" + untouched + "\n";
+        for (float y = 20; y < 720; y += 40)
+            for (float x = 20; x < 1280; x += 40) {
+                ScreenRig rig(scene);
+                double now = 3.0;
+                for (int f = 0; f < 2; ++f) {
+                    Input in;
+                    in.mouseNow[0] = f == 0 ? 1 : 0;
+                    now += 1.0 / 60.0;
+                    if (rig.screen.isOpen())
+                        rig.screen.update(in, hud, {x, y}, now);
+                }
+                const std::string after = summary(rig);
+                if (after != untouched)
+                    text += fmt("  %.0f,%.0f:", x, y) + after + "\n";
+            }
+    }
+    testsupport::expectMatchesRecord("inventory_click_sweep", text);
 }
 
 } // namespace inventory_records

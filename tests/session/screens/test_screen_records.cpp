@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -290,12 +291,16 @@ TEST(ScreenRecords, GameRulesEditorKeysAndDraws)
         }
     for (const menukit::Skin skin : uitest::kAllSkins) {
         menukit::setSkin(skin);
-        for (int sel = 0; sel <= 3; ++sel) {
+        for (int sel = 0; sel <= 4; ++sel) {
             GameRules rules;
             Menus::GameRulesMenuState st;
-            st.list.selected = sel;
+            st.list.selected = std::min(sel, 3);
             st.scroll = sel >= 2 ? 1 : 0;
             st.text = "4";
+            if (sel == 4) { // a tick count that does not read as one
+                st.list.selected = 2;
+                st.text = "12x";
+            }
             uitest::CaptureHud cap;
             UIContext ui;
             ui.begin(&cap.hud, {-500, -500}, false, false, 10.0f);
@@ -439,8 +444,8 @@ TEST(WidgetRecords, EveryWidgetAndKitShapeInEveryLook)
     }
     padui::ActionMenu::Nav confirm;
     confirm.confirm = true;
-    text += "chosen " + std::to_string(menu.navigate(confirm, {-500, -500}, false)) + " open " +
-            std::to_string(menu.isOpen()) + "\n";
+    const int chosen = menu.navigate(confirm, {-500, -500}, false);
+    text += "chosen " + std::to_string(chosen) + " open " + std::to_string(menu.isOpen()) + "\n";
     testsupport::expectMatchesRecord("widget_kit_draws", text);
 }
 
@@ -591,6 +596,105 @@ TEST(ScreenRecords, MenuNavigationScriptsWholly)
         text += "open view " + std::to_string(shell) + " " +
                 std::to_string(shellOpenView(static_cast<BootShell>(shell))) + "\n";
     testsupport::expectMatchesRecord("menu_navigation_scripts", text);
+}
+
+// Where each widget answers: a click at each edge of its box and a sweep along
+// a choice row for the chevron that steps back, in every look, and the action
+// menu's row under the pointer down its whole panel.
+TEST(WidgetRecords, EveryWidgetAnswersAtItsEdges)
+{
+    uitest::KitGuard guard;
+    std::string text;
+    char buf[160];
+    for (const menukit::Skin skin : uitest::kAllSkins) {
+        menukit::setSkin(skin);
+        text += "== skin " + std::to_string(static_cast<int>(skin)) + "\n";
+        uitest::CaptureHud cap;
+        for (int w = 0; w < 5; ++w) {
+            text += std::to_string(w) + ":";
+            for (const float x : {19.0f, 20.0f, 21.0f, 219.0f, 419.0f, 420.0f, 421.0f})
+                for (const float y : {99.0f, 100.0f, 101.0f, 120.0f, 139.0f, 140.0f, 141.0f}) {
+                    if (x != 219.0f && y != 120.0f)
+                        continue;
+                    UIContext ui;
+                    ui.begin(&cap.hud, {x, y}, true, true, 10.0f);
+                    bool on = false;
+                    float real = 0.3f;
+                    int whole = 4;
+                    bool hit = false;
+                    switch (w) {
+                    case 0: hit = ui.button(20, 100, 400, 40, "Play"); break;
+                    case 1: hit = ui.toggle(20, 100, 400, 40, "Vsync", on); break;
+                    case 2: hit = ui.choiceRow(20, 100, 400, 40, "Mode", "Survival"); break;
+                    case 3: hit = ui.sliderF(20, 100, 400, 40, "Volume", real, 0.0f, 1.0f); break;
+                    case 4: hit = ui.sliderI(20, 100, 400, 40, "Distance", whole, 2, 32); break;
+                    }
+                    std::snprintf(buf, sizeof buf, " %.0f,%.0f=%d%s%s", x, y, hit ? 1 : 0, on ? "on" : "",
+                                  w == 2 && hit ? (ui.choiceStep < 0 ? "<" : ">") : "");
+                    text += buf;
+                    if (w >= 3) {
+                        std::snprintf(buf, sizeof buf, "(%.3f,%d)", real, whole);
+                        text += buf;
+                    }
+                    cap.take();
+                }
+            text += "\n";
+        }
+        text += "chevron sweep:";
+        for (float x = 200; x <= 424; x += 2) {
+            UIContext ui;
+            ui.begin(&cap.hud, {x, 120}, true, true, 10.0f);
+            if (ui.choiceRow(20, 100, 400, 40, "Mode", "Survival"))
+                text += ui.choiceStep < 0 ? "<" : ">";
+            else
+                text += ".";
+            cap.take();
+        }
+        text += "\n";
+    }
+    // Where the back chevron's reach starts and ends, to the half unit.
+    for (const float vw : {0.0f, 60.0f, 100.0f, 300.0f}) {
+        text += "chevron reach " + std::to_string(static_cast<int>(vw)) + ":";
+        bool was = false;
+        for (float px = 0; px <= 440; px += 0.5f) {
+            const bool in = UIContext::onChoiceBackChevron(20, 400, vw, px);
+            if (in != was) {
+                std::snprintf(buf, sizeof buf, " %s%.1f", in ? "from " : "to ", px);
+                text += buf;
+            }
+            was = in;
+        }
+        text += "\n";
+    }
+    for (const glm::vec2 view : {glm::vec2(1280, 720), glm::vec2(960, 720)}) {
+        padui::ActionMenu menu;
+        std::vector<padui::Action> actions;
+        for (int i = 0; i < 12; ++i)
+            actions.push_back({"Action " + std::to_string(i), "", i + 1, padui::Glyph::A, false});
+        menu.open(actions);
+        uitest::CaptureHud cap;
+        cap.hud.begin(static_cast<int>(view.x), 720, static_cast<int>(view.x), 720);
+        menu.render(cap.hud, Input::PadStyle::Standard, 1.0f);
+        const padui::ActionMenu::Rect panel = menu.panelRect(view);
+        std::snprintf(buf, sizeof buf, "panel %.1f,%.1f %.1fx%.1f rows", panel.x, panel.y, panel.w, panel.h);
+        text += buf;
+        for (int i = -1; i <= padui::ActionMenu::kVisibleRows; ++i) {
+            const padui::ActionMenu::Rect r = menu.rowRect(view, i);
+            std::snprintf(buf, sizeof buf, " %.1f,%.1f,%.1f,%.1f", r.x, r.y, r.w, r.h);
+            text += buf;
+        }
+        text += "\npicked:";
+        for (float y = panel.y - 10; y <= panel.y + panel.h + 10; y += 12) {
+            padui::ActionMenu::Nav nav;
+            nav.pointerMotion = 5.0f;
+            menu.selected = 0;
+            const int chosen = menu.navigate(nav, {panel.x + panel.w * 0.3f, y}, false);
+            text += " " + std::to_string(menu.selected) + (chosen ? "!" : "");
+        }
+        text += "\n";
+        cap.take();
+    }
+    testsupport::expectMatchesRecord("widget_hit_edges", text);
 }
 
 } // namespace screen_records
