@@ -245,6 +245,12 @@ TEST(InventoryRecords, EveryItemsTipCard)
         drawTipCard(cap.hud, anchor, {1280, 720}, sword);
         text += fmt("card at %.0f,%.0f\n", anchor.x, anchor.y) + shapesText(cap.take());
     }
+    // On screens too narrow for the card's usual width.
+    for (const float width : {300.0f, 345.0f, 346.0f, 347.0f, 400.0f}) {
+        uitest::CaptureHud cap;
+        drawTipCard(cap.hud, {width / 2, 100}, {width, 720}, sword);
+        text += fmt("card on %.0f\n", width) + shapesText(cap.take());
+    }
     testsupport::expectMatchesRecord("item_tip_cards", text);
 }
 

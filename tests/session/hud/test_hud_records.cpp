@@ -14,6 +14,10 @@
 #include "session/hud/HudPanels.h"
 #include "session/hud/HudRefs.h"
 #include "session/run/HudWiring.h"
+#include "session/hud/MobInspector.h"
+#include "session/hud/PlayerList.h"
+#include "level/LevelData.h"
+#include "block/BlockId.h"
 #include "session/state/GameState.h"
 #include "util/KeyCodes.h"
 #include "ui/CompassBar.h"
@@ -297,6 +301,128 @@ TEST(HudRecords, NameTablesFramesAndCompassAsRecorded)
         text += buf;
     }
     testsupport::expectMatchesRecord("hud_names_frames_compass", text);
+}
+
+// What the HUD's helpers make of their inputs, each over its edges: the lines,
+// labels and colours of every panel that has a text of its own.
+TEST(HudRecords, EveryPanelHelperOverItsEdges)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::string text;
+    char buf[200];
+    auto colour = [&](const glm::vec4& c) {
+        std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.3f", c.r, c.g, c.b, c.a);
+        return std::string(buf);
+    };
+    auto line = [&](const std::string& what, const std::string& v) { text += what + " = " + v + "\n"; };
+    for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f, 45.0f})
+        for (const glm::vec3 src : {glm::vec3(5, 70, 0), glm::vec3(0, 70, 5), glm::vec3(-3, 70, -3), glm::vec3(0, 70, 0)}) {
+            const glm::vec2 d = hitMarkerDirection({0, 70, 0}, yaw, src);
+            std::snprintf(buf, sizeof buf, "hit %.0f %.0f,%.0f -> %.3f,%.3f", yaw, src.x, src.z, d.x, d.y);
+            text += std::string(buf) + "\n";
+        }
+    line("peek", portalPeekHint(true, "SHIFT") + " | " + portalPeekHint(false, "SHIFT"));
+    for (const float sp : {0.0f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f, 10.0f})
+        line("time " + std::to_string(sp), timeBadgeText(sp, false) + " | " + timeBadgeText(sp, true) + " | " +
+                                                colour(timeBadgeColour(sp)));
+    line("vein", oreVeinLine("diamond ore", 10, -54, 300, 42));
+    for (const float sp : {-30.0f, -0.5f, 0.0f, 0.4f, 0.5f, 5.0f, 12.9f, 13.0f, 40.0f, 99.99f})
+        line("speed " + std::to_string(sp), speedBannerText(sp) + " | " + gearLetter(sp) + " | " + speedReadout(sp));
+    for (const float lc : {0.0f, 0.4f, 1.0f})
+        for (const bool boost : {false, true})
+            for (const bool drifting : {false, true})
+                line("car", carBoostLabel(lc, boost, drifting, 30.5f));
+    for (const bool pump : {false, true})
+        for (const bool reload : {false, true})
+            line("shotgun", shotgunLine(2, 14, 1, 3, pump, reload) + " | " + shotgunLine(0, 0, 0, 0, pump, reload));
+    for (int t = -1; t <= 4; ++t) {
+        std::string choices;
+        for (const std::string& c : heistPadChoices(t))
+            choices += c + "; ";
+        line("heist " + std::to_string(t), heistChoiceLine(t) + " | " + choices + heistNoticeTitle("car"));
+    }
+    for (int mode = -1; mode <= 6; ++mode)
+        line("ammo " + std::to_string(mode), liquidAmmoText(mode, false, 9, 23) + " | " + liquidAmmoText(mode, true, 0, 0));
+    for (int m = -1; m <= 11; ++m)
+        line("mode " + std::to_string(m), gameModeLabel(static_cast<GameMode>(m)));
+    line("current", currentLine("NORTH"));
+    for (const float h : {-1.0f, 0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 5.0f})
+        line("getup " + std::to_string(h), std::to_string(ragdollGetUpShare(h)));
+    for (const double t : {0.0, 59.9, 60.0, 3599.0, 3600.0, 7322.5})
+        line("speedrun", speedrunLine(t));
+    line("tutorial", tutorialHeader(3, "Craft") + " | " + tutorialHeader(0, ""));
+    line("building", buildingPrompt("House", false, "") + " | " + buildingPrompt("Tower", true, "Stone walls"));
+    line("villager", villagerPrompt("Ada", "Smith"));
+    for (const int c : {0, 1, 9, 24})
+        line("chamber", chamberHeader(c, c / 2) + " | " + chamberClearedTitle(c));
+    for (const float g : {-1.0f, 0.0f, 0.04f, 2.5f, 10.0f})
+        line("gate", chamberGateLine(g) + " | " + asteroidLine(g));
+    for (const float t : {-1.0f, 0.0f, 0.2f, 0.5f, 1.0f, 4.0f, 8.0f, 8.5f, 9.0f, 9.5f})
+        line("trail " + std::to_string(t), std::to_string(trailCardAlpha(t)));
+    line("journal", journalTrailTitle("Find the gate", 2) + " | " + journalMarkerName("Gate"));
+    for (int f = -1; f <= 5; ++f)
+        line("fish " + std::to_string(f), fishingLine(f));
+    line("carinfo", carInfoLine("Evco 3", "chase", "Radio 1"));
+    for (const bool unlocked : {false, true})
+        for (const bool over : {false, true}) {
+            std::string lines;
+            for (const BlockId b : {BlockId::Stone, static_cast<BlockId>(0)})
+                for (const std::string& l : arkGatePrompt(b, unlocked, over, "the Ark"))
+                    lines += l + "; ";
+            line("ark gate", lines);
+        }
+    for (int e = 0; e <= 4; ++e) {
+        std::string lines;
+        for (const std::string& l : arkAltarPrompt(static_cast<uint8_t>(e)))
+            lines += l + "; ";
+        line("altar " + std::to_string(e), lines);
+    }
+    int8_t seen = -1;
+    std::string starts;
+    for (const bool started : {false, false, true, true, false, true})
+        starts += campaignJustStarted(seen, started) ? "1" : "0";
+    line("campaign", starts);
+    for (int t = -1; t <= 12; ++t)
+        line("threat " + std::to_string(t), threatCardName(t));
+    for (int st = -1; st <= 8; ++st) {
+        const WinterStep w = winterQuestStep(st);
+        line("winter " + std::to_string(st), std::string(w.title ? w.title : "(null)") + " | " + (w.text ? w.text : "(null)"));
+    }
+    for (const size_t droppers : {size_t{0}, size_t{1}, size_t{2}})
+        for (const uint32_t pressed : {0u, 1u, 3u})
+            for (const bool carrying : {false, true})
+                line("step", chamberStepLine(droppers, pressed, carrying));
+    line("cleared", chamberClearedLine("Next room") + " | " + chamberClearedLine(nullptr));
+    for (const glm::vec2 d : {glm::vec2(0, 0), glm::vec2(2, 2), glm::vec2(3, 0), glm::vec2(-3, 0), glm::vec2(0, 3),
+                              glm::vec2(0, -3), glm::vec2(5, -9), glm::vec2(-2.5f, 2.5f)})
+        line("death dir", deathDirection(d.x, d.y));
+    line("death", lastDeathLine({0.5f, 64, 0.5f}, {10.7f, 60.2f, -30.1f}));
+    line("held", heldItemLabel("diamond_sword") + " | " + heldItemLabel(""));
+    for (const int b : {-1, 0, 8, 15, 16, 17, 95, 108, 137, 300}) {
+        const LiquidOverlay o = liquidOverlayFor(b);
+        std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.3f tile %d", o.r, o.g, o.b, o.a, o.tile);
+        line("liquid " + std::to_string(b), buf);
+    }
+    LevelData level;
+    level.campfireSpawnValid = true;
+    level.campfireSpawnDim = 0;
+    level.campfireSpawnX = 12;
+    level.campfireSpawnZ = -7;
+    level.lastDeathValid = true;
+    level.lastDeathDim = 1;
+    level.lastDeathX = 40;
+    level.lastDeathZ = 41;
+    for (int dim = 0; dim <= 2; ++dim) {
+        std::string marks;
+        for (const CompassMarker& m : worldMarkers(level, dim)) {
+            std::snprintf(buf, sizeof buf, "%s@%.1f,%.1f t%d; ", m.name.c_str(), m.pos.x, m.pos.y, m.type);
+            marks += buf;
+        }
+        line("markers " + std::to_string(dim), marks);
+    }
+    line("profile", playerProfileLine("a1b2", "she/her", "green") + " | " + playerProfileLine("", "", ""));
+    testsupport::expectMatchesRecord("hud_panel_helpers", text);
 }
 
 } // namespace hud_records

@@ -14,7 +14,16 @@
 #include "platform/Window.h"
 #include "session/Session.h"
 #include "session/run/ScreenWiring.h"
+#include "session/screens/AccountPage.h"
+#include "session/screens/JoinLoading.h"
 #include "session/screens/MenuNavigation.h"
+#include "session/screens/OnlineActions.h"
+#include "session/screens/OnlinePage.h"
+#include "session/screens/SuperflatEditor.h"
+#include "session/screens/WorldPages.h"
+#include "session/hud/DiagnosticOverlay.h"
+#include "net/Account.h"
+#include "net/RelayDirectory.h"
 #include "session/screens/MenuScreens.h"
 #include "session/screens/WorldScreens.h"
 #include "session/state/StoryState.h"
@@ -695,6 +704,175 @@ TEST(WidgetRecords, EveryWidgetAnswersAtItsEdges)
         cap.take();
     }
     testsupport::expectMatchesRecord("widget_hit_edges", text);
+}
+
+// What the screens' rules make of plain values, each over its edges: the
+// friends page's order, hints and address splitting, the account chips, the
+// world form's rows and seeds, the superflat editor's scrolling, the texts
+// over play and the overlay's lines.
+TEST(ScreenRecords, EveryPageRuleOverItsEdges)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::string text;
+    char buf[200];
+    auto line = [&](const std::string& what, const std::string& v) { text += what + " = " + v + "\n"; };
+    const std::vector<account::Friend> friends = {{"c1", "zed", ""}, {"c2", "Amy", ""}, {"c3", "bob", ""},
+                                                  {"c4", "amy", ""}};
+    for (const std::vector<bool>& present : {std::vector<bool>{false, false, false, false},
+                                             std::vector<bool>{true, false, false, true},
+                                             std::vector<bool>{false, true, true, false}, std::vector<bool>{}}) {
+        std::string order;
+        for (const size_t i : friendRowOrder(friends, present))
+            order += std::to_string(i) + " ";
+        line("order", order);
+    }
+    for (const size_t n : {size_t{0}, size_t{1}, size_t{2}, size_t{40}})
+        line("count " + std::to_string(n), friendCountText(n));
+    for (const bool a : {false, true})
+        for (const bool b : {false, true})
+            for (const auto& [x, y] : {std::pair<std::string, std::string>{"amy", "Bob"}, {"Bob", "amy"}, {"amy", "amy"}})
+                line("before " + std::to_string(a) + x + " " + std::to_string(b) + y, std::to_string(friendRowBefore(a, x, b, y)));
+    for (const bool capture : {false, true})
+        for (const bool valid : {false, true})
+            for (const size_t n : {size_t{0}, size_t{1}})
+                for (const char* relay : {"", "relay.example:25667"})
+                    line("query " + std::to_string(capture) + std::to_string(valid) + std::to_string(n) + relay,
+                         std::to_string(friendsQueryAllowed(capture, valid, n, relay)));
+    for (const bool q : {false, true})
+        for (const bool done : {false, true})
+            for (const double last : {-1.0, 0.0, 10.0})
+                for (const double now : {10.0, 39.9, 40.0, 40.1})
+                {
+                    std::snprintf(buf, sizeof buf, "repeat %d%d %.1f %.1f", q ? 1 : 0, done ? 1 : 0, last, now);
+                    line(buf, std::to_string(friendsQueryRepeatDue(q, done, last, now)));
+                }
+    for (const char* t : {"", "host", "host:25565", "a:b:7000", "host:", ":80", "host:99999", "host:12ab", "[::1]:9"}) {
+        std::string address;
+        int32_t port = 0;
+        splitDirectJoin(t, 25665, address, port);
+        const RelayAddress r = splitRelayAddress(t);
+        line(std::string("split '") + t + "'", address + " " + std::to_string(port) + " | relay " + r.host + " " +
+                                               std::to_string(r.port));
+    }
+    for (const char* bind : {"", "0.0.0.0", "192.0.2.7"})
+        line(std::string("lan ") + bind, lanAddress(bind, "198.51.100.1"));
+    for (const bool focused : {false, true})
+        for (int sub = -1; sub <= 4; ++sub)
+            line("escape " + std::to_string(focused) + " " + std::to_string(sub), std::to_string(onlineEscape(focused, sub)) + " | " + onlineStatusLine("", sub) + " | " +
+                               onlineStatusLine("Joined", sub));
+    net::ServerListing listing;
+    listing.name = "Castle";
+    listing.players = 3;
+    listing.maxPlayers = 8;
+    line("listing", listingLine(listing));
+    listing.passwordRequired = true;
+    listing.pvp = true;
+    listing.pingMs = 45;
+    line("listing", listingLine(listing));
+    listing.name = "";
+    line("listing", listingLine(listing));
+    bool armed = false;
+    std::string presses;
+    for (int i = 0; i < 4; ++i)
+        presses += secondPressConfirms(armed) ? "y" : "n";
+    line("second press", presses);
+    for (const char* field : {"", "pronouns", "politics"})
+        for (const char* chip : {"", "she/her", "they/them"})
+            line(std::string("chip ") + field + " " + chip, profileChipPressed(field, chip));
+    line("preview", profilePreview("Ada", "she/her", "green") + " | " + profilePreview("", "", "") + " | " +
+                        profilePreview("Bo", "", "left"));
+    for (const uint8_t type : {uint8_t{0}, uint8_t{1}, uint8_t{10}, uint8_t{11}, uint8_t{12}}) {
+        std::string rows;
+        for (const FormRow& r : newWorldRows(type))
+            rows += std::string(r.label) + ":" + std::to_string(r.kind) + " ";
+        line("form " + std::to_string(type), rows);
+    }
+    for (const char* t : {"", "0", "42", "4294967295", "4294967296", "-5", "hello", " 7"})
+        line(std::string("seed '") + t + "'", std::to_string(seedFromText(t, 1234u)));
+    for (const auto& [last, now] : {std::pair{-1.0, 5.0}, {5.0, 5.0}, {5.0, 5.016}, {5.0, 6.0}, {6.0, 5.0}}) {
+        std::snprintf(buf, sizeof buf, "%.4f", formAnimationStep(last, now));
+        line("anim", buf);
+    }
+    line("superflat", superflatSummary({{BlockId::Bedrock, 1}, {BlockId::Dirt, 3}, {BlockId::Grass, 1}}, 2) + " | " +
+                          superflatSummary({}, 0) + " | " + superflatSummary({{BlockId::Stone, 250}}, 99));
+    for (const int32_t sel : {-5, -1, 0, 3, 4, 9})
+        for (const size_t count : {size_t{0}, size_t{4}})
+            line("clamp " + std::to_string(sel) + " " + std::to_string(count), std::to_string(clampSelection(sel, count)));
+    for (const float h : {0.0f, 300.0f, 600.0f, 720.0f, 1080.0f})
+        line("rows shown " + std::to_string(h), std::to_string(worldRowsShown(h)));
+    line("row id", worldRowId("/saves/My World") + " | " + worldRowId(""));
+    const int blocks = static_cast<int>(chooserBlocks().size());
+    line("chooser", std::to_string(blocks) + " first " + blockLabel(chooserBlocks().front()) + " last " +
+                        blockLabel(chooserBlocks().back()));
+    for (const int off : {0, 5, 1000})
+        for (const int wheel : {-3, -1, 0, 1, 3, 100})
+            line("scroll " + std::to_string(off) + " " + std::to_string(wheel), std::to_string(scrollBlocks(off, wheel)) + " " + std::to_string(scrollLayers(off, wheel, 10)) +
+                               " " + std::to_string(scrollLayers(off, wheel, 3)) + " " +
+                               std::to_string(scrollBiomes(off, wheel, 4)));
+    for (const float h : {0.0f, 100.0f, 400.0f, 650.0f})
+        line("biome rows " + std::to_string(h), std::to_string(biomeRowsShown(h)));
+    for (const float px : {-10.0f, 0.0f, 10.0f, 50.0f, 99.0f, 100.0f, 150.0f})
+        line("layer height " + std::to_string(px), std::to_string(layerHeightAt(px, 0.0f, 100.0f)));
+    std::vector<SuperflatLayer> layers = {{BlockId::Stone, 1}};
+    std::string edits;
+    for (int i = 0; i < 30; ++i)
+        edits += addSuperflatLayer(layers) ? "+" : ".";
+    edits += " " + std::to_string(layers.size()) + " ";
+    for (const int i : {-1, 30, 0, 5})
+        edits += removeSuperflatLayer(layers, i) ? "-" : ".";
+    line("layers", edits + " " + std::to_string(layers.size()));
+    for (int b = -1; b <= 60; b += 7)
+        line("biome " + std::to_string(b), biomeLabel(b));
+    for (const float t : {-1.0f, 0.0f, 0.25f, 0.5f, 1.0f, 2.5f, 3.0f, 3.5f, 4.0f})
+        line("banner alpha " + std::to_string(t), std::to_string(phaseBannerAlpha(t)) + " toast " + std::to_string(achievementToastAlpha(t, false)) +
+                                 " " + std::to_string(achievementToastAlpha(t, true)));
+    for (const uint8_t e : {uint8_t{0}, uint8_t{1}, uint8_t{3}, uint8_t{200}})
+        for (const int amp : {0, 1, 4})
+            line("effect " + std::to_string(e) + " " + std::to_string(amp), effectRowText(e, amp, 65.5f, 0.0f) + " | " + effectRowText(e, amp, 1e9f, 2.5f));
+    StormView v;
+    line("storm", stormBannerLine(v));
+    v.threat = 0.6f;
+    line("storm", stormBannerLine(v));
+    v.hurricane = true;
+    line("storm", stormBannerLine(v));
+    v.hurricane = false;
+    v.countdowns[1] = 42.0f;
+    line("storm", stormBannerLine(v));
+    v.countdowns[2] = 5.0f;
+    line("storm", stormBannerLine(v));
+    for (const int alert : {0, 1, 2})
+        line("tornado " + std::to_string(alert), tornadoTitle(3, "CONE", alert));
+    for (int st = -1; st <= 4; ++st)
+        line("tornado phase " + std::to_string(st), tornadoPhaseWord(st));
+    for (const bool exposed : {false, true})
+        for (const int st : {0, 1, 2})
+            line("tornado detail " + std::to_string(exposed) + std::to_string(st), tornadoDetailLine(exposed, st, 120.4f, 33.0f));
+    line("credits font", creditsFontLine("Sans") + " | " + creditsFontLine(""));
+    for (const int level : {-1, 0, 1, 2, 3})
+        line("overlay next " + std::to_string(level), std::to_string(nextOverlayLevel(level)));
+    for (const double fps : {0.0, -1.0, 12.0, 29.9, 30.0, 59.9, 60.0, 144.0}) {
+        const glm::vec4 c = fpsColour(fps);
+        std::snprintf(buf, sizeof buf, " | %.2f,%.2f,%.2f", c.r, c.g, c.b);
+        line("fps", fpsLine(fps) + buf);
+    }
+    for (const size_t n : {size_t{0}, size_t{1}, size_t{5}})
+        line("hosting " + std::to_string(n), hostingLine(n));
+    line("net", clientNetLine(1234.5f, 87.0f, 0.2) + " | " + clientNetLine(0, 0, 12.0));
+    for (const float yaw : {-45.0f, 0.0f, 44.9f, 45.0f, 90.0f, 135.0f, 180.0f, 225.0f, 270.0f, 315.0f, 359.9f, 720.0f})
+        line("facing " + std::to_string(yaw), facingName(yaw));
+    for (const bool gpu : {false, true}) {
+        std::string lines;
+        for (const std::string& l : rendererLines("capture", gpu, 3.25))
+            lines += l + "; ";
+        line("renderer", lines);
+    }
+    for (const uint32_t done : {0u, 1u, 50u, 100u, 150u})
+        for (const uint32_t total : {0u, 100u})
+            line("join progress " + std::to_string(done) + "/" + std::to_string(total), std::to_string(joinProgress(done, total)));
+    for (int32_t st = -1; st <= 16; ++st)
+        line("transition " + std::to_string(st), std::to_string(takesMenuTransition(st)));
+    testsupport::expectMatchesRecord("page_rules", text);
 }
 
 } // namespace screen_records
