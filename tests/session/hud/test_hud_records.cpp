@@ -14,6 +14,7 @@
 #include "session/hud/HudPanels.h"
 #include "session/hud/HudRefs.h"
 #include "session/run/HudWiring.h"
+#include "game/sidemodes/Cars.h"
 #include "session/hud/MobInspector.h"
 #include "session/hud/PlayerList.h"
 #include "level/LevelData.h"
@@ -125,6 +126,27 @@ std::vector<State> states()
              s.settings.rayTracing = true;
          }},
         {"player list", [](Session& s) { s.input.scripted.keys[kKeyTab] = 1; }},
+        {"car", [](Session& s) {
+             Car car;
+             car.model = 1;
+             car.speed = 23.5f;
+             car.nitro = 40.0f;
+             car.rpm = 0.9f;
+             car.driftCharge = 0.3f;
+             car.boosting = true;
+             s.world.cars = {Car{}, car};
+             s.vehicleSeat.drivenCar = 1;
+         }},
+        {"heist car", [](Session& s) {
+             s.play.screens.heist.pending = true;
+             s.play.screens.heist.target = 1;
+         }},
+        {"heist stock pad", [](Session& s) {
+             s.play.screens.heist.pending = true;
+             s.play.screens.heist.target = 4;
+             s.input.usingPad = true;
+         }},
+        {"fishing charge", [](Session& s) { s.fishing.beginCharge(); }},
         {"paused", [](Session& s) {
              s.frame.gameState = GameState::Paused;
              s.frame.clock.speed = 2.0f;
