@@ -155,14 +155,15 @@ std::vector<State> states()
     };
 }
 
-std::string drawState(const State& st, int width)
+std::string drawState(const State& st, int width, DimId dim = DimId::Overworld)
 {
     Session s;
     auto owned = std::make_unique<CaptureDevice>();
     CaptureDevice& dev = *owned;
     s.device = std::move(owned); // the session's HUD goes before its device
-    Dimension* d = getOrCreateDimension(s.world, DimId::Overworld, false);
+    Dimension* d = getOrCreateDimension(s.world, dim, false);
     EXPECT_NE(d, nullptr);
+    s.world.activeDim = dim;
     s.world.now = 500.0;
     s.world.stepLength = 1.0f / 60.0f;
     s.world.player.pos = {10.5f, 70, -20.5f};
@@ -445,6 +446,24 @@ TEST(HudRecords, EveryPanelHelperOverItsEdges)
     }
     line("profile", playerProfileLine("a1b2", "she/her", "green") + " | " + playerProfileLine("", "", ""));
     testsupport::expectMatchesRecord("hud_panel_helpers", text);
+}
+
+// The guides each dimension shows over play: its own panels and banners with
+// the journal on, drawn for every dimension (and the guide state of a fresh
+// session in each).
+TEST(HudRecords, EveryDimensionDrawsItsGuides)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    const State journal{"journal on", [](Session& s) {
+                            s.world.level.journalEnabled = true;
+                            s.world.player.mode = GameMode::Survival;
+                        }};
+    std::string text;
+    for (int dim = 0; dim < kDimCount; ++dim)
+        text += "== dim " + std::to_string(dim) + "\n" + drawState(journal, 1280, static_cast<DimId>(dim));
+    testsupport::expectMatchesRecord("hud_dimension_guides", text);
 }
 
 } // namespace hud_records
