@@ -21,6 +21,7 @@
 #include "block/BlockId.h"
 #include "session/state/GameState.h"
 #include "util/KeyCodes.h"
+#include "world/WorldClock.h"
 #include "ui/CompassBar.h"
 #include "ui/GameModeWheel.h"
 #include "ui/HudFrames.h"
@@ -155,8 +156,17 @@ std::vector<State> states()
     };
 }
 
+// The world clock is the process's: each state starts from a fresh one and the
+// clock found before is put back after.
+struct ClockGuard {
+    WorldClock saved = WorldClock::get();
+    ClockGuard() { WorldClock::get() = WorldClock{}; }
+    ~ClockGuard() { WorldClock::get() = saved; }
+};
+
 std::string drawState(const State& st, int width, DimId dim = DimId::Overworld)
 {
+    ClockGuard clock;
     Session s;
     auto owned = std::make_unique<CaptureDevice>();
     CaptureDevice& dev = *owned;
