@@ -127,6 +127,20 @@ std::vector<State> states()
              s.settings.rayTracing = true;
          }},
         {"player list", [](Session& s) { s.input.scripted.keys[kKeyTab] = 1; }},
+        {"ark compass", [](Session& s) { s.world.inventory.slot(0) = ItemStack(static_cast<ItemId>(561), 1); }},
+        {"firehouse compass offhand", [](Session& s) {
+             s.world.inventory.offhand() = ItemStack(static_cast<ItemId>(583), 1);
+         }},
+        {"spent compasses", [](Session& s) { // ids left behind with nothing in them
+             s.world.inventory.slot(0) = ItemStack(static_cast<ItemId>(561), 0);
+             s.world.inventory.offhand() = ItemStack(static_cast<ItemId>(583), 0);
+         }},
+        {"spent stacks", [](Session& s) {
+             s.world.inventory.slot(0) = ItemStack(static_cast<ItemId>(561), 0);
+             s.world.inventory.offhand() = ItemStack(items::OreGadget, 0);
+             s.world.inventory.slot(1) = ItemStack(items::Shotgun, 0);
+             s.world.inventory.selected = 1;
+         }},
         {"car", [](Session& s) {
              Car car;
              car.model = 1;
