@@ -948,9 +948,12 @@ TEST(InventoryRecords, AClickAcrossTheWholeWindow)
     hud.height = 720;
     std::string text;
     for (const Scene& scene : scenes()) {
+      for (const bool holding : {false, true}) {
         const std::string name = scene.name;
         if (name != "survival" && name != "table" && name != "creative" && name != "chest" && name != "hub" &&
             name != "furnace")
+            continue;
+        if (holding && name != "survival" && name != "chest")
             continue;
         auto summary = [](ScreenRig& rig) {
             char buf[200];
@@ -960,19 +963,35 @@ TEST(InventoryRecords, AClickAcrossTheWholeWindow)
                           rig.screen.m_searchFocused ? 1 : 0, rig.settings.inventoryUiScale,
                           rig.settings.craftingUiScale, rig.settings.equipmentUiScale, rig.screen.m_inventoryOffset.x,
                           rig.screen.m_inventoryOffset.y);
-            return rig.contents() + buf;
+            std::string out = rig.contents() + buf + " board " + std::to_string(rig.screen.m_board.mode);
+            const auto spot = rig.screen.m_board.spots.find("bread");
+            if (spot != rig.screen.m_board.spots.end())
+                out += fmt(" bread note %.1f,%.1f", spot->second.x, spot->second.y);
+            return out;
         };
         // The frames with nothing pressed lay the panes out; only what a click adds is listed.
         ScreenRig still(scene);
+        if (holding) { // the hotbar's bread on the pointer, the board scrolled a little
+            std::swap(still.screen.m_cursor, still.inventory.slot(2));
+            for (int k = 1; k <= 60; ++k) // enough kinds that the board scrolls
+                still.inventory.addToStorage(static_cast<ItemId>(k), 1);
+            still.screen.m_boardScroll = 30.0f;
+        }
         for (int f = 0; f < 2; ++f) {
             Input in;
             still.screen.update(in, hud, {-50, -50}, 3.0 + (f + 1) / 60.0);
         }
         const std::string untouched = summary(still);
-        text += "== " + name + " untouched:" + untouched + "\n";
+        text += "== " + name + (holding ? " holding" : "") + " untouched:" + untouched + "\n";
         for (float y = 20; y < 720; y += 40)
             for (float x = 20; x < 1280; x += 40) {
                 ScreenRig rig(scene);
+                if (holding) {
+                    std::swap(rig.screen.m_cursor, rig.inventory.slot(2));
+                    for (int k = 1; k <= 60; ++k)
+                        rig.inventory.addToStorage(static_cast<ItemId>(k), 1);
+                    rig.screen.m_boardScroll = 30.0f;
+                }
                 double now = 3.0;
                 for (int f = 0; f < 2; ++f) {
                     Input in;
@@ -985,6 +1004,7 @@ TEST(InventoryRecords, AClickAcrossTheWholeWindow)
                 if (after != untouched)
                     text += fmt("  %.0f,%.0f:", x, y) + after + "\n";
             }
+      }
     }
     testsupport::expectMatchesRecord("inventory_click_sweep", text);
 }
