@@ -516,6 +516,15 @@ TEST(ScreenRecords, PageVariantsDrawAsRecorded)
         rig.frame(v.state, v.set);
         text += "== " + std::string(v.name) + "\n" + rig.frame(v.state);
     }
+    // The editor's panels on a squarer window, narrower than their widest.
+    for (const Variant& v : variants) {
+        const std::string name = v.name;
+        if (name != "layers" && name != "block chooser" && name != "biomes")
+            continue;
+        ScreenRig rig(1024, 768);
+        rig.frame(v.state, v.set);
+        text += "== " + name + " 1024\n" + rig.frame(v.state);
+    }
     testsupport::expectMatchesRecord("menu_page_variants", text);
 }
 
