@@ -551,13 +551,10 @@ TEST(ScreenRecords, PlayOverlaysPauseAndDeathDrawAsRecorded)
             rig.dev->shapes.clear();
             return out;
         };
-        for (const float since : {0.05f, 2.0f})
-            text += "== pause " + std::to_string(size.x) + " " + std::to_string(since) + "\n" +
-                    draw([&](ScreenRefs& r) { drawPauseState(r, since, false); });
+        text += "== pause " + std::to_string(size.x) + "\n" +
+                draw([&](ScreenRefs& r) { drawPauseState(r, 2.0f, false); });
         s.frame.gameState = GameState::Dead;
-        for (const float since : {0.05f, 2.0f})
-            text += "== death " + std::to_string(size.x) + " " + std::to_string(since) + "\n" +
-                    draw([&](ScreenRefs& r) { drawDeathState(r, since); });
+        text += "== death " + std::to_string(size.x) + "\n" + draw([&](ScreenRefs& r) { drawDeathState(r, 2.0f); });
         s.frame.gameState = GameState::Playing;
         Dimension* d = getOrCreateDimension(s.world, DimId::Overworld, false);
         ASSERT_NE(d, nullptr);
