@@ -527,6 +527,16 @@ std::vector<Scene> scenes()
              c[24].count = 2;
              s.openJadeMachine(c.data(), BlockId::MachineManagementHub, {m, idle, m});
          }},
+        {"empty battery",
+         [](InventoryScreen& s, std::array<ItemStack, 27>& c) {
+             s.openJadeMachine(c.data(), BlockId::YarnBattery, {});
+         }},
+        {"charged battery",
+         [](InventoryScreen& s, std::array<ItemStack, 27>& c) {
+             c[25].count = 12000;
+             c[26].count = 1;
+             s.openJadeMachine(c.data(), BlockId::ThunderBattery, {});
+         }},
         {"gamepad",
          [](InventoryScreen& s, auto&) {
              s.open(false);
