@@ -231,7 +231,7 @@ TEST(InventoryRecords, EveryItemsTipCard)
                 text += "  ! " + r.label + " " + colourText(r.color) + "\n";
         }
     }
-    for (const int v : {0, 1, 49, 50, 79, 80, 99, 100, 101, 120, 121, 150, 151, 200, 255}) {
+    for (const int v : {0, 1, 60, 74, 75, 100, 134, 135, 154, 169, 170, 188, 255}) {
         const TipRow r = traitRow("Speed", static_cast<uint8_t>(v));
         text += "trait " + std::to_string(v) + " " + r.label + " = " + r.value + " " + colourText(r.color) + "\n";
     }
