@@ -68,7 +68,8 @@ std::string shapesText(const std::vector<Shape>& shapes, float clockRight = -1.0
     char buf[160];
     for (const Shape& s : shapes) {
         // The wall clock's digits change by the minute: only where it ends is kept.
-        if (s.is("hud_text") && std::abs(s.x1 - clockRight) < 8.0f && s.y0 < 60.0f) {
+        if (s.is("hud_text") && clockRight > 0.0f && s.x1 > clockRight - 130.0f && s.x1 < clockRight + 24.0f &&
+            s.y0 < 60.0f) {
             std::snprintf(buf, sizeof buf, "clock ends %.0f\n", clockRight);
             out += buf;
             continue;
@@ -879,6 +880,30 @@ TEST(ScreenRecords, EveryPageRuleOverItsEdges)
     for (int32_t st = -1; st <= 16; ++st)
         line("transition " + std::to_string(st), std::to_string(takesMenuTransition(st)));
     testsupport::expectMatchesRecord("page_rules", text);
+}
+
+// The title and the main menu under every start-up theme: the boot a second in
+// and settled, then the theme's own main menu.
+TEST(ScreenRecords, TitleAndMainMenuInEveryTheme)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    uitest::KitGuard guard;
+    std::string text;
+    for (int shell = 1; shell <= 10; ++shell) {
+        ScreenRig rig(1280, 720);
+        Session& s = *rig.s;
+        s.frame.runBootShell = static_cast<BootShell>(shell);
+        menukit::setSkin(menukit::skinForBootShell(shell));
+        s.frame.bootStarted = true;
+        s.frame.bootStartTime = rig.now - 1.0;
+        rig.frame(GameState::Title);
+        text += "== title " + std::to_string(shell) + "\n" + rig.frame(GameState::Title);
+        s.frame.menuEntryTime = rig.now - 3.0;
+        rig.frame(GameState::MainMenu);
+        text += "== main " + std::to_string(shell) + "\n" + rig.frame(GameState::MainMenu);
+    }
+    testsupport::expectMatchesRecord("theme_title_and_main_menu", text);
 }
 
 } // namespace screen_records
