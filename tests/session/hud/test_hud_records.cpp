@@ -141,6 +141,17 @@ std::vector<State> states()
              s.world.inventory.slot(1) = ItemStack(items::Shotgun, 0);
              s.world.inventory.selected = 1;
          }},
+        {"compass worn", [](Session& s) {
+             s.world.inventory.compass() = ItemStack(items::Compass, 1);
+             s.world.level.journalEnabled = true;
+             s.world.level.campfireSpawnValid = true;
+             s.world.level.campfireSpawnX = 40;
+             s.world.level.campfireSpawnZ = -60;
+             s.world.level.lastDeathValid = true;
+             s.world.level.lastDeathX = -30;
+             s.world.level.lastDeathZ = -10;
+             s.world.player.camera.pitch = 0.0f;
+         }},
         {"car", [](Session& s) {
              Car car;
              car.model = 1;
