@@ -206,7 +206,7 @@ TEST(InventoryRecords, EveryItemThroughEveryMachine)
         text += row + "\n";
     }
     for (int shape = -1; shape <= 8; ++shape)
-        text += "piece " + std::to_string(shape) + " " +
+        text += "shape item " + std::to_string(shape) + " " +
                 ItemRegistry::get(softbodyItemForShape(static_cast<uint8_t>(shape))).name + "\n";
     testsupport::expectMatchesRecord("crafting_item_rules", text);
 }
@@ -1016,7 +1016,7 @@ TEST(InventoryRecords, AClickAcrossTheWholeWindow)
             }
       }
     }
-    testsupport::expectMatchesRecord("inventory_click_sweep", text);
+    testsupport::expectMatchesRecord("inventory_click_grid", text);
 }
 
 } // namespace inventory_records

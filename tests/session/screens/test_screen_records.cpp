@@ -614,7 +614,7 @@ TEST(ScreenRecords, MenuNavigationScriptsWholly)
     testsupport::expectMatchesRecord("menu_navigation_scripts", text);
 }
 
-// Where each widget answers: a click at each edge of its box and a sweep along
+// Where each widget answers: a click at each edge of its box and a pass along
 // a choice row for the chevron that steps back, in every look, and the action
 // menu's row under the pointer down its whole panel.
 TEST(WidgetRecords, EveryWidgetAnswersAtItsEdges)
@@ -656,7 +656,7 @@ TEST(WidgetRecords, EveryWidgetAnswersAtItsEdges)
                 }
             text += "\n";
         }
-        text += "chevron sweep:";
+        text += "chevron pass:";
         for (float x = 200; x <= 424; x += 2) {
             UIContext ui;
             ui.begin(&cap.hud, {x, 120}, true, true, 10.0f);
