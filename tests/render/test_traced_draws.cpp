@@ -585,8 +585,8 @@ TEST(TracedDraws, DynamicLightSelectionUploadAndFalloff)
             }
             out << "\n";
         }
-        set.add(camera + glm::vec3(60.0f, 0.0f, 0.0f), 10.0f, glm::vec3(1.0f), 1.0f, 9.0f);
-        set.add(camera + glm::vec3(58.9f, 0.0f, 0.0f), 10.0f, glm::vec3(1.0f), 1.0f, 9.0f);
+        set.add(camera + glm::vec3(58.1f, 0.0f, 0.0f), 10.0f, glm::vec3(1.0f), 1.0f, 9.0f);
+        set.add(camera + glm::vec3(0.0f, 0.0f, -57.9f), 10.0f, glm::vec3(1.0f), 1.0f, 9.0f);
         out << "far pair count " << set.count() << "\n";
         set.upload(device.enc, glm::vec3(1.0f, 60.0f, 2.0f));
         device.enc.note("upload", 0, 0, 0);
