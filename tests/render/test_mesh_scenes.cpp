@@ -470,6 +470,68 @@ TEST_F(MeshScenes, RunSelectionOfTheDenseSceneForEveryEye)
     testsupport::expectMatchesRecord("mesh_run_selection", out.str());
 }
 
+// The dense scene handed over twice into a render map, and each of its meshes
+// drawn whole, solid only and cut-out only, with and without base vertices;
+// then uploads whose run tables cannot be used.
+TEST_F(MeshScenes, HandOverAndDrawsOfTheDenseScene)
+{
+    const MeshData md = ChunkMesher::mesh(*denseScene());
+    WorldGen gen(1337);
+    std::ostringstream out;
+    for (bool baseVertex : {true, false}) {
+        rendertest::RecordingDevice device;
+        device.baseVertex = baseVertex;
+        ChunkArena arena(&device);
+        ChunkRenderMap renders;
+        for (ChunkPos pos : {ChunkPos{3, -2}, ChunkPos{3, -2}, ChunkPos{-40, 7}})
+            applyMeshResult(arena, gen, renders, pos, md);
+        out << "revision " << arena.meshRevision << " renders " << renders.size() << "\n";
+        for (ChunkPos pos : {ChunkPos{3, -2}, ChunkPos{-40, 7}}) {
+            const ChunkRender& r = renders.at(pos);
+            out << "at " << pos.x << "," << pos.z << " y " << r.opaqueMinY << ".." << r.opaqueMaxY << " "
+                << r.transparentMinY << ".." << r.transparentMaxY << " vis "
+                << hex(fnv(r.sectionVis.data(), sizeof r.sectionVis), 8) << " boxes "
+                << hex(fnv(r.opaqueRunBoxes.data(), sizeof r.opaqueRunBoxes), 8) << "\n";
+            for (int c = 0; c < 4; ++c)
+                out << "  tint " << c << " " << q3(r.waterTint[c]) << " " << q3(r.grassTint[c]) << " "
+                    << q3(r.foliageTint[c]) << "\n";
+            for (const ChunkMesh* m : {&r.opaque, &r.transparent}) {
+                device.encoder.clear();
+                const uint32_t all = m->draw(device.encoder);
+                const uint32_t solid = m->drawSolid(device.encoder);
+                const uint32_t cutout = m->drawCutout(device.encoder);
+                out << "  mesh solid " << m->solidIndices << " runs " << m->runs.size() << " span " << m->span.slab
+                    << " " << m->span.baseVertex << " " << m->span.firstIndex << " " << m->span.indexCount
+                    << " drawn " << all << " " << solid << " " << cutout << " |";
+                for (const rendertest::RecordedDraw& d : device.encoder.draws)
+                    out << " " << static_cast<int>(d.kind) << ":" << d.first << "+" << d.count << "@" << d.baseVertex;
+                out << "\n";
+            }
+        }
+        MeshRunTable bad = md.opaqueRuns;
+        bad[5] += 1;
+        ChunkMesh odd;
+        odd.upload(arena, md.opaque, md.opaqueIdx, 7, &bad);
+        out << "odd run kept " << odd.runs.size() << " solid " << odd.solidIndices << "\n";
+        std::swap(bad[5], bad[9]);
+        bad[5] -= 1;
+        odd.upload(arena, md.opaque, md.opaqueIdx, md.opaqueSolidIndices + 100000000u, &bad);
+        out << "unsorted run kept " << odd.runs.size() << " solid " << odd.solidIndices << "\n";
+        MeshRunTable shortTable = md.opaqueRuns;
+        shortTable.back() -= 3;
+        odd.upload(arena, md.opaque, md.opaqueIdx, 0, &shortTable);
+        out << "short run kept " << odd.runs.size() << "\n";
+        odd.upload(arena, md.opaque, {}, 0, nullptr);
+        out << "empty valid " << odd.span.valid << " pending " << arena.pending.size() << "\n";
+        ChunkMesh moved(std::move(renders.at(ChunkPos{3, -2}).opaque));
+        out << "moved " << moved.span.valid << " " << renders.at(ChunkPos{3, -2}).opaque.span.valid << "\n";
+        dropChunkRenders(arena, renders, {ChunkPos{-40, 7}, ChunkPos{99, 99}});
+        out << "dropped revision " << arena.meshRevision << " renders " << renders.size() << " pending "
+            << arena.pending.size() << "\n";
+    }
+    testsupport::expectMatchesRecord("mesh_hand_over", out.str());
+}
+
 std::string arenaState(const ChunkArena& arena)
 {
     std::ostringstream out;

@@ -134,6 +134,7 @@ public:
         buffers.emplace_back(size, 0);
         if (data != nullptr)
             std::memcpy(buffers.back().data(), data, size);
+        made.push_back("buffer " + std::to_string(size) + " " + (data != nullptr ? hex(fnv(data, size)) : "empty"));
         return {static_cast<uint32_t>(buffers.size())};
     }
     void updateBuffer(rhi::BufferHandle b, const void* data, size_t size) override
@@ -152,13 +153,39 @@ public:
         std::memcpy(buf.data() + offset, data, size);
     }
     void destroyBuffer(rhi::BufferHandle) override {}
-    rhi::TextureHandle createTexture(const rhi::TextureDesc&) override { return {++textures}; }
+    rhi::TextureHandle createTexture(const rhi::TextureDesc& d) override
+    {
+        const size_t texel = d.format == rhi::TextureFormat::RGBA8     ? 4
+                             : d.format == rhi::TextureFormat::RGB8    ? 3
+                             : d.format == rhi::TextureFormat::RGBA32F ? 16
+                                                                       : 0;
+        const size_t bytes = static_cast<size_t>(std::max(d.width, 0)) * static_cast<size_t>(std::max(d.height, 0)) *
+                             static_cast<size_t>(std::max(d.layers, 1)) * texel;
+        made.push_back("texture " + std::to_string(static_cast<int>(d.kind)) + " " +
+                       std::to_string(static_cast<int>(d.format)) + " " + std::to_string(d.width) + "x" +
+                       std::to_string(d.height) + "x" + std::to_string(d.layers) + " " +
+                       std::to_string(static_cast<int>(d.filter)) + std::to_string(static_cast<int>(d.wrap)) +
+                       std::to_string(d.mipmaps) + " " + (d.data != nullptr ? hex(fnv(d.data, bytes)) : "empty"));
+        return {++textures};
+    }
     void updateTexture(rhi::TextureHandle, const void*, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
     void destroyTexture(rhi::TextureHandle) override {}
     rhi::SamplerHandle createSampler(rhi::Filter, rhi::Wrap, bool) override { return {1}; }
     rhi::PipelineHandle createPipeline(const rhi::PipelineDesc& d) override
     {
         pipelineNames.push_back(d.name);
+        std::string row = "pipeline " + d.name + " " + std::to_string(d.stride) + " " +
+                          std::to_string(static_cast<int>(d.primitive)) + std::to_string(static_cast<int>(d.blend)) +
+                          std::to_string(static_cast<int>(d.depth)) + std::to_string(static_cast<int>(d.cull)) +
+                          std::to_string(d.depthBias) + " " + q(d.depthBiasFactor) + " " + q(d.depthBiasUnits) + " tag " +
+                          std::to_string(d.tag);
+        for (const rhi::VertexAttrib& a : d.attributes)
+            row += " a" + std::to_string(a.location) + ":" + std::to_string(a.components) + "/" +
+                   std::to_string(static_cast<int>(a.format)) + "@" + std::to_string(a.offset) +
+                   (a.normalized ? "n" : "");
+        for (const std::string& def : d.defines)
+            row += " #" + def;
+        made.push_back(row);
         return {static_cast<uint32_t>(pipelineNames.size())};
     }
     void destroyPipeline(rhi::PipelineHandle) override {}
@@ -198,8 +225,17 @@ public:
     TraceEncoder enc{*this};
     std::vector<std::vector<uint8_t>> buffers;
     std::vector<std::string> pipelineNames;
+    std::vector<std::string> made; // every buffer, texture and pipeline created, in order
     uint32_t textures = 0;
 };
+
+std::string madeText(const TraceDevice& d)
+{
+    std::string s;
+    for (const std::string& r : d.made)
+        s += r + "\n";
+    return s;
+}
 
 void TraceEncoder::note(const char* kind, uint32_t count, uint32_t first, int32_t base)
 {
@@ -287,6 +323,7 @@ TEST(TracedDraws, EveryEntityKindAndVariantWalking)
 {
     TraceRig rig;
     std::ostringstream out;
+    out << madeText(rig.device);
     for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
         for (uint8_t variant : {0, 1, 2, 3, 0x85}) {
             Entity e = mobAt(static_cast<EntityType>(t), variant, static_cast<uint32_t>(1000 + t * 8 + variant % 8));
@@ -312,6 +349,12 @@ TEST(TracedDraws, EveryItemHeldByAMobAndLyingLoose)
         Entity loose = mobAt(EntityType::Item, 0, 9);
         loose.itemId = static_cast<uint16_t>(item);
         out << " loose " << rig.walk(loose) << "\n";
+    }
+    rig.device.enc.coarse = false;
+    for (int item : {0, items::Count, items::Count + 1, 0xFFFF}) {
+        Entity loose = mobAt(EntityType::Item, 0, 9);
+        loose.itemId = static_cast<uint16_t>(item);
+        out << "no such item " << item << " loose " << rig.walk(loose) << "\n";
     }
     testsupport::expectMatchesRecord("traced_mob_items", out.str());
 }
@@ -600,7 +643,7 @@ TEST(TracedDraws, DynamicLightSelectionUploadAndFalloff)
         out << "  after limit 1: " << set.count() << "\n";
     }
     for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
-        for (int variant : {0, 1, 2, 3, 4, 255}) {
+        for (int variant : {0, 1, 2, 3, 4, 9, 10, 15, 19, 20, 255}) {
             DynamicLightSpec spec;
             if (dynamicLightForEntity(static_cast<EntityType>(t), static_cast<uint8_t>(variant), spec))
                 out << "glow " << t << " v" << variant << " r" << q(spec.radius) << " c" << q(spec.color.r) << ","
@@ -641,6 +684,7 @@ TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStep)
     ParticleSystem ps;
     ASSERT_TRUE(ps.init(device));
     World world;
+    const std::string made = madeText(device);
     for (int x = -8; x < 8; ++x)
         for (int z = -8; z < 8; ++z)
             world.setBlock(x, 63, z, BlockId::Stone);
@@ -693,11 +737,29 @@ TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStep)
         }
     }
     ps.funnels.clear();
+    TornadoState calm;
+    calm.phase = static_cast<uint8_t>(TornadoPhase::Active);
+    calm.category = 0;
+    calm.kind = 2;
+    calm.visualSeed = 5;
+    calm.pos = glm::vec3(-3.0f, 64.0f, 1.0f);
+    calm.radius = calm.targetRadius = 4.0f;
+    calm.height = 30.0f;
+    calm.intensity = 0.5f;
+    ps.spawnTornadoFunnel(calm, 0.0);
+    for (float density : {0.0f, 0.2f, 0.34f, 0.36f, 0.6f}) {
+        ps.density = density;
+        const size_t n = ps.buildFunnels(vp);
+        out << "density " << q(density) << " verts " << n << " "
+            << hex(fnv(ps.funnelVertices.data(), ps.funnelVertices.size() * sizeof(float))) << "\n";
+    }
+    ps.density = 1.0f;
+    ps.funnels.clear();
     ps.spawnTornadoFunnel(glm::vec3(4.0f, 64.0f, -2.0f), 1.0, 0.6f, 1);
     ps.spawnTornadoFunnel(glm::vec3(4.0f, 64.0f, -2.0f), 1.1, 0.7f, 3);
     out << "plain funnel count " << ps.funnels.size() << " verts " << ps.buildFunnels(vp) << "\n";
     ps.render(vp);
-    out << "render " << device.take() << "\n";
+    out << "render " << device.take() << "\n" << made;
     testsupport::expectMatchesRecord("traced_particles", out.str());
 }
 
@@ -715,6 +777,7 @@ TEST(TracedDraws, SurvivalHudFramesOfEveryModeAndState)
     Texture atlas;
     atlas.create2D(device, 16, 16, nullptr, true);
     std::ostringstream out;
+    out << madeText(device);
     struct Size {
         int fbW, fbH, layoutW, layoutH;
     };
