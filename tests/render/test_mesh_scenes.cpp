@@ -14,11 +14,13 @@
 #include "render/OcclusionDepth.h"
 #include "world/ChunkMesher.h"
 #include "world/ChunkSnapshot.h"
+#include "world/gen/GenMode.h"
 #include "world/gen/WorldGen.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -427,6 +429,17 @@ TEST(TintRecords, FarTerrainTilesWhole)
                 << q3(lo) << " .. " << q3(hi) << "\n";
         }
     }
+    for (int mode = 0; mode <= 16; ++mode) {
+        WorldGen gen(99, static_cast<GenMode>(mode));
+        for (ChunkPos tile : {ChunkPos{2, -3}, ChunkPos{-6, 5}}) {
+            const FarTerrainMesh mesh = buildFarTerrain(gen, tile, nullptr, colors.data());
+            out << "mode " << mode << " tile " << tile.x << "," << tile.z << " verts " << mesh.vertices.size() << " "
+                << hex(fnv(mesh.vertices.data(), mesh.vertices.size() * sizeof(FarTerrainVertex))) << "\n";
+        }
+    }
+    WorldGen gen(1337);
+    const std::atomic<bool> cancelled{true};
+    out << "cancelled " << buildFarTerrain(gen, ChunkPos{0, 0}, &cancelled, nullptr).vertices.size() << "\n";
     testsupport::expectMatchesRecord("far_terrain_tiles", out.str());
 }
 

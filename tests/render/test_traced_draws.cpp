@@ -15,25 +15,34 @@
 #include "inventory/Inventory.h"
 #include "render/DecalRenderer.h"
 #include "render/DynamicLights.h"
+#include "render/FarTerrain.h"
+#include "render/Culling.h"
 #include "render/HudRenderer.h"
 #include "render/ItemMeshes.h"
 #include "block/TileTables.h"
 #include "render/MobRenderer.h"
 #include "render/ParticleSystem.h"
 #include "render/PlayerSkinRenderer.h"
+#include "render/TextRenderer.h"
 #include "render/Texture.h"
+#include "settings/Settings.h"
 #include "world/World.h"
+#include "world/gen/GenMode.h"
+#include "world/gen/WorldGen.h"
 #include "world/dynamics/Tornado.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tevak2 {
@@ -168,8 +177,17 @@ public:
                        std::to_string(d.mipmaps) + " " + (d.data != nullptr ? hex(fnv(d.data, bytes)) : "empty"));
         return {++textures};
     }
-    void updateTexture(rhi::TextureHandle, const void*, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
-    void destroyTexture(rhi::TextureHandle) override {}
+    // The size of an update is not known here; callers that care give it.
+    void updateTexture(rhi::TextureHandle t, const void* data, int32_t x, int32_t y, int32_t w, int32_t h,
+                       int32_t layer) override
+    {
+        made.push_back("update texture " + std::to_string(t.id) + " at " + std::to_string(x) + "," + std::to_string(y) +
+                       " " + std::to_string(w) + "x" + std::to_string(h) + " layer " + std::to_string(layer) + " " +
+                       (data != nullptr && updateTexel > 0
+                            ? hex(fnv(data, static_cast<size_t>(w) * static_cast<size_t>(h) * updateTexel))
+                            : "-"));
+    }
+    void destroyTexture(rhi::TextureHandle t) override { made.push_back("destroy texture " + std::to_string(t.id)); }
     rhi::SamplerHandle createSampler(rhi::Filter, rhi::Wrap, bool) override { return {1}; }
     rhi::PipelineHandle createPipeline(const rhi::PipelineDesc& d) override
     {
@@ -197,8 +215,8 @@ public:
     void endPass(rhi::CommandEncoder&) override { sendHeldDraws(); }
     rhi::CommandEncoder& currentEncoder() override { return enc; }
     void endFrame() override {}
-    uint64_t frameIndex() const override { return 0; }
-    uint64_t completedFrameIndex() const override { return 0; }
+    uint64_t frameIndex() const override { return frame; }
+    uint64_t completedFrameIndex() const override { return completed; }
     void readbackBackbuffer(int32_t, int32_t, uint8_t*) override {}
     const char* backendName() const override { return "trace"; }
 
@@ -212,8 +230,10 @@ public:
     std::string pipelineName(uint32_t id) const { return id == 0 || id > pipelineNames.size() ? "-" : pipelineNames[id - 1]; }
 
     // The draws since the last call, as one row: how many and a hash of them all.
-    std::string take()
+    std::string take(bool sorted = false)
     {
+        if (sorted)
+            std::sort(enc.rows.begin(), enc.rows.end());
         uint64_t h = 1469598103934665603ull;
         for (const std::string& r : enc.rows)
             h = fnvText(r + "\n", h);
@@ -227,6 +247,9 @@ public:
     std::vector<std::string> pipelineNames;
     std::vector<std::string> made; // every buffer, texture and pipeline created, in order
     uint32_t textures = 0;
+    size_t updateTexel = 0; // bytes per texel of texture updates
+    uint64_t frame = 0;
+    uint64_t completed = 0;
 };
 
 std::string madeText(const TraceDevice& d)
@@ -799,7 +822,7 @@ TEST(TracedDraws, SurvivalHudFramesOfEveryModeAndState)
                 inventory.slot(5) = ItemStack(static_cast<ItemId>(300 + 97 * k), 5);
                 inventory.selected = (k * 3 + mode) % 9;
                 if (k % 2 == 1)
-                    inventory.offhand() = ItemStack(static_cast<ItemId>(BlockId::Dirt), 3);
+                    inventory.offhand() = ItemStack(static_cast<ItemId>(BlockId::Dirt), k == 1 ? 1 : k == 3 ? 2 : 64);
                 const bool classic = (k + mode) % 3 == 0;
                 const float dissolve = k == 4 ? 0.35f : k == 5 ? 0.8f : 0.0f;
                 hud.begin(size.fbW, size.fbH, size.layoutW, size.layoutH);
@@ -896,6 +919,14 @@ TEST(TracedDraws, TextAndShapesAtEverySizeAndShade)
     hud.imageSub(200, 10, 64, 32, image, {0.25f, 0.5f}, {0.75f, 1.0f}, colors[0]);
     hud.imageContain(270, 10, 100, 100, image, colors[0]);
     hud.imageContain(380, 10, 20, 100, image, colors[0]);
+    for (const glm::ivec2 size : {glm::ivec2(0, 32), glm::ivec2(64, 0), glm::ivec2(0, 0)}) {
+        Texture flat;
+        flat.handle = image.handle;
+        flat.width = size.x;
+        flat.height = size.y;
+        hud.imageContain(390, 20, 30, 60, flat, colors[2]);
+        flat.handle = {};
+    }
     hud.skinAvatar(image, false, 400, 10, 2.0f, false);
     hud.skinAvatar(image, true, 450, 10, 1.5f, true);
     hud.flush();
@@ -913,6 +944,151 @@ TEST(TracedDraws, TextAndShapesAtEverySizeAndShade)
     }
     hud.itemAtlas = nullptr;
     testsupport::expectMatchesRecord("traced_text_and_shapes", out.str());
+}
+
+// Lines in each of the four faces, laid out and drawn at sizes around the
+// sampling thresholds on surfaces of three sizes.
+TEST(TracedDraws, TextInEveryFaceAndSurface)
+{
+    TraceDevice device;
+    TextRenderer text;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(text.init(device));
+    testing::internal::GetCapturedStderr();
+    std::ostringstream out;
+    out << madeText(device);
+    const glm::mat4 proj = glm::ortho(0.0f, 1280.0f, 720.0f, 0.0f, -1.0f, 1.0f);
+    const std::string lines[] = {"Quick fox: 12,345 jumps!", "AVAWAY To Wa ff fi", "x", "",
+                                 "tab\tand \x01 high \xff bytes"};
+    const float sizes[] = {0.0f, -1.0f, 0.4f, 0.75f, 1.0f, 1.2f, 2.5f, 6.0f};
+    for (int face = 0; face < kTextFaceCount; ++face) {
+        TextRenderer::setFace(static_cast<TextFace>(face));
+        for (const std::string& line : lines) {
+            out << "face " << face << " '" << line << "'";
+            for (float size : sizes)
+                out << " " << q(TextRenderer::measure(line, size));
+            out << "\n  elide";
+            for (float w : {0.0f, 10.0f, 40.0f, 90.0f, 400.0f})
+                out << " [" << TextRenderer::elide(line, w, 1.3f) << "]";
+            out << "\n  wrap";
+            for (float w : {1.0f, 25.0f, 60.0f, 200.0f}) {
+                out << " |";
+                for (const std::string& l : TextRenderer::wrap(line + " and then some more words", w, 1.1f))
+                    out << "[" << l << "]";
+            }
+            out << "\n";
+        }
+        for (const glm::ivec2 surface : {glm::ivec2(0, 0), glm::ivec2(1280, 720), glm::ivec2(640, 360)}) {
+            text.setViewport(surface.x, surface.y);
+            for (float size : sizes) {
+                text.draw(proj, 20.25f, 33.5f, size, glm::vec4(0.9f, 0.8f, 0.1f, 1.0f), lines[0]);
+                text.draw(proj, 20.25f, 63.5f, size, glm::vec4(0.1f, 0.2f, 0.3f, 0.5f), lines[1]);
+                out << "  draw " << surface.x << "x" << surface.y << " " << q(size) << " " << device.take() << "\n";
+            }
+        }
+    }
+    TextRenderer::setFace(TextFace::Sans);
+    for (float fewest : {0.5f, 0.99f, 1.0f, 1.01f, 1.0156f, 1.02f, 2.0f})
+        for (float most : {0.5f, 0.99f, 1.0f, 1.01f, 2.0f})
+            out << "sampling " << q(fewest) << " " << q(most) << " "
+                << static_cast<int>(TextRenderer::samplingFor(fewest, most)) << "\n";
+    testsupport::expectMatchesRecord("traced_text_faces", out.str());
+}
+
+// The coverage mask of the far terrain for cameras and loaded sets that move,
+// repeat and reach past the mask's edges, with the device finishing frames
+// behind: every texture made and rewritten.
+TEST(TracedDraws, FarTerrainCoverageMasks)
+{
+    BlockRegistry::init();
+    TraceDevice device;
+    device.updateTexel = 16;
+    FarTerrain far;
+    ASSERT_TRUE(far.init(device));
+    std::ostringstream out;
+    out << madeText(device);
+    device.made.clear();
+    const glm::vec3 cameras[] = {{0, 70, 0}, {0, 70, 0}, {-17.5f, 40, 40.2f}, {-17.5f, 40, 40.2f}, {1000, 64, -3000},
+                                 {15.9f, 64, -0.1f}};
+    for (size_t k = 0; k < std::size(cameras); ++k) {
+        const glm::vec3 c = cameras[k];
+        const int cx = static_cast<int>(std::floor(c.x / 16.0f)), cz = static_cast<int>(std::floor(c.z / 16.0f));
+        std::vector<ChunkPos> loaded;
+        for (int dz = -70; dz <= 70; dz += 7)
+            for (int dx = -70; dx <= 70; dx += 5)
+                if ((dx + dz + static_cast<int>(k)) % 3 != 0 || k % 2 == 1)
+                    loaded.push_back({cx + dx, cz + dz});
+        for (int e : {-68, -69, 67, 68})
+            loaded.push_back({cx + e, cz + e});
+        if (k == 3)
+            loaded = {};
+        device.frame = k;
+        device.completed = k >= 2 ? k - 2 : 0;
+        far.prepareFrame(c, loaded);
+        if (k == 5)
+            far.prepareFrame(c, loaded);
+        out << "frame " << k << " uploads " << far.coverageUploads() << "\n" << madeText(device);
+        device.made.clear();
+    }
+    out << "modes";
+    for (int mode = 0; mode <= 16; ++mode)
+        out << " " << farTerrainMode(static_cast<uint8_t>(mode));
+    out << "\ncolours";
+    uint64_t h = 1469598103934665603ull;
+    for (const glm::vec3& c : far.tileColors())
+        h = fnvText(q(c.r) + q(c.g) + q(c.b), h);
+    out << " " << hex(h) << " first " << q(far.tileColors()[0].r) << "\n";
+    testsupport::expectMatchesRecord("traced_far_coverage", out.str());
+}
+
+// Far tiles built around a camera until none is missing, drawn through a
+// frustum, then left behind by a jump and dropped for a world without them.
+// The worker finishes in its own time; the tiles it leaves do not depend on it.
+TEST(TracedDraws, FarTerrainTilesBuiltAndDrawn)
+{
+    BlockRegistry::init();
+    const bool lowMemory = Settings::fullRenderCap() == Settings::kLowMemoryFullRenderDistance;
+    Settings::setLowMemoryActive(true);
+    TraceDevice device;
+    FarTerrain far;
+    ASSERT_TRUE(far.init(device));
+    WorldGen gen(1337);
+    std::ostringstream out;
+    const glm::vec3 cameras[] = {{40.0f, 80.0f, -20.0f}, {3000.0f, 80.0f, 700.0f}};
+    for (const glm::vec3& camera : cameras) {
+        for (int i = 0; i < 20000; ++i) {
+            far.update(gen, camera, 9);
+            if (!far.loading())
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        out << "built " << far.builtTiles() << " wanted " << far.wantedTiles() << " bytes " << far.gpuBytes()
+            << " loading " << far.loading() << "\n";
+        far.prepareFrame(camera, {});
+        Frustum frustum;
+        const glm::mat4 vp = glm::perspective(glm::radians(70.0f), 1.6f, 0.1f, 2000.0f) *
+                             glm::lookAt(camera, camera + glm::vec3(1.0f, -0.2f, 0.3f), glm::vec3(0, 1, 0));
+        frustum.extract(vp);
+        device.enc.rows.clear();
+        far.draw(vp, frustum, glm::vec3(16.0f, 0.0f, -32.0f), camera, glm::vec3(0.5f, 0.6f, 0.7f), 100.0f, 300.0f,
+                 0.02f);
+        out << "drawn " << device.take(true) << "\n";
+    }
+    far.update(gen, cameras[1], 64);
+    out << "past the cap: built " << far.builtTiles() << " wanted " << far.wantedTiles() << "\n";
+    Settings::setLowMemoryActive(false);
+    far.update(gen, cameras[1], 20);
+    out << "within the full distance: built " << far.builtTiles() << " wanted " << far.wantedTiles() << "\n";
+    Settings::setLowMemoryActive(true);
+    WorldGen jade(5, GenMode::Jade);
+    far.update(jade, cameras[1], 9);
+    out << "no far terrain: built " << far.builtTiles() << " wanted " << far.wantedTiles() << " loading "
+        << far.loading() << "\n";
+    out << "same generator " << FarTerrain::generatorMatches(gen, gen) << " "
+        << FarTerrain::generatorMatches(gen, jade) << " "
+        << FarTerrain::generatorMatches(gen, *FarTerrain::cloneGenerator(gen)) << "\n";
+    Settings::setLowMemoryActive(lowMemory);
+    testsupport::expectMatchesRecord("traced_far_tiles", out.str());
 }
 
 } // namespace
