@@ -27,6 +27,7 @@
 #include "render/Texture.h"
 #include "settings/Settings.h"
 #include "world/World.h"
+#include "world/dynamics/Fluid.h"
 #include "world/gen/GenMode.h"
 #include "world/gen/WorldGen.h"
 #include "world/dynamics/Tornado.h"
@@ -1089,6 +1090,52 @@ TEST(TracedDraws, FarTerrainTilesBuiltAndDrawn)
         << FarTerrain::generatorMatches(gen, *FarTerrain::cloneGenerator(gen)) << "\n";
     Settings::setLowMemoryActive(lowMemory);
     testsupport::expectMatchesRecord("traced_far_tiles", out.str());
+}
+
+// Airborne parcels of both liquids at every volume, moving and resting, near
+// and far; whirlpools over drains of every strength; both through the points
+// the renderer builds.
+TEST(TracedDraws, FluidParcelsAndWhirlpools)
+{
+    BlockRegistry::init();
+    TraceDevice device;
+    ParticleSystem ps;
+    ASSERT_TRUE(ps.init(device));
+    World world;
+    Fluid fluid(world);
+    for (int k = 0; k < 24; ++k) {
+        FluidParcel p;
+        p.fluid = k % 3 == 0 ? BlockId::Lava : BlockId::Water;
+        p.volume = p.fluid == BlockId::Lava ? 1 + k % 4 : 1 + k % 16;
+        p.pos = glm::vec3(2.0f * (k % 5) - 4.0f, 66.0f + 0.5f * (k % 3), -3.0f - 9.0f * k);
+        p.vel = k % 4 == 0 ? glm::vec3(0.0f) : glm::vec3(3.0f * (k % 3), -2.0f * (k % 2), 1.5f);
+        fluid.launchAt(p, 0.0);
+    }
+    const glm::vec3 eye(0.0f, 67.0f, 2.0f);
+    const glm::mat4 vp = glm::perspective(glm::radians(70.0f), 1.5f, 0.1f, 400.0f) *
+                         glm::lookAt(eye, eye + glm::vec3(0.0f, -0.1f, -1.0f), glm::vec3(0, 1, 0));
+    std::ostringstream out;
+    ps.renderFluids(fluid, vp, eye, glm::vec3(0.1f, 0.3f, 0.6f));
+    out << "parcels " << device.take() << "\n";
+    Fluid pools(world);
+    const float rates[] = {0.0f, 10.0f, 23.9f, 24.0f, 40.0f, 120.0f, 30.0f};
+    for (size_t k = 0; k < std::size(rates); ++k) {
+        FluidDrain d;
+        d.pos = glm::vec3(12.0f * k - 30.0f, 60.0f - k, -20.0f - 25.0f * (k % 3));
+        d.surfaceY = 64.0f;
+        d.rate = rates[k];
+        d.rotation = k % 2 == 0 ? 1.0f : -1.0f;
+        pools.addDrain(d);
+    }
+    for (float time : {0.0f, 1.7f}) {
+        ps.renderWhirlpools(pools, vp, eye, glm::vec3(0.2f, 0.4f, 0.5f), time);
+        out << "whirlpools " << q(time) << " " << device.take() << "\n";
+    }
+    ps.particles.clear();
+    for (const FluidDrain& d : pools.drains())
+        ps.spawnWhirlpoolFoam(d.pos, d.surfaceY, d.radius(), d.rotation * 2.0f, std::min(d.rate / 40.0f, 1.0f), 0.1f);
+    out << "foam " << particleRows(ps) << "\n";
+    testsupport::expectMatchesRecord("traced_fluids", out.str());
 }
 
 } // namespace
