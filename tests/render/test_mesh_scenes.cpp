@@ -189,6 +189,35 @@ TEST_F(MeshScenes, LiquidLevelsBesideEveryNeighbour)
     testsupport::expectMatchesRecord("mesh_liquid_levels", out.str());
 }
 
+// Every block's tile on every face in every state byte, and the boxes of the
+// cross plants at cells on both sides of the origin.
+TEST_F(MeshScenes, TilesOfEveryStateAndPlantBoxes)
+{
+    std::ostringstream out;
+    for (int id = 0; id < BlockRegistry::count(); ++id) {
+        const BlockId b = static_cast<BlockId>(id);
+        out << id;
+        for (int face = 0; face < 6; ++face)
+            out << " " << tileForState(b, 0, face);
+        uint64_t h = 1469598103934665603ull;
+        for (int state = 0; state < 256; ++state)
+            for (int face = 0; face < 6; ++face) {
+                const uint16_t t = tileForState(b, static_cast<uint8_t>(state), face);
+                h = fnv(&t, sizeof t, h);
+            }
+        out << " all " << hex(h, 12);
+        if (BlockRegistry::get(b).shape == BlockShape::Cross) {
+            for (const glm::ivec3 c : {glm::ivec3(0, 64, 0), glm::ivec3(-17, 3, 250), glm::ivec3(123456, 255, -987654)}) {
+                const PlantBox p = crossPlantBox(b, c.x, c.y, c.z);
+                out << " [" << q(p.x0) << " " << q(p.y0) << " " << q(p.z0) << " " << q(p.x1) << " " << q(p.y1) << " "
+                    << q(p.z1) << "]";
+            }
+        }
+        out << "\n";
+    }
+    testsupport::expectMatchesRecord("mesh_tiles_and_plants", out.str());
+}
+
 // Random blocks and states under a light field that varies cell by cell,
 // filling the padding of all four neighbours too, liquids among them.
 std::unique_ptr<ChunkSnapshot> denseScene()

@@ -779,6 +779,30 @@ TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStep)
     }
     ps.density = 1.0f;
     ps.funnels.clear();
+    for (int j = 0; j < 10; ++j) {
+        TornadoState big;
+        big.phase = static_cast<uint8_t>(TornadoPhase::Active);
+        big.category = 5;
+        big.kind = static_cast<uint8_t>(j % 2 == 0 ? 2 : 3);
+        big.visualSeed = 101u + 2u * static_cast<uint32_t>(j);
+        big.pos = glm::vec3(-40.0f + 9.0f * j, 64.0f, -60.0f - 5.0f * j);
+        big.intensity = 1.0f;
+        ps.spawnTornadoFunnel(big, 2.0);
+    }
+    const size_t crowded = ps.buildFunnels(vp);
+    out << "crowd of funnels " << ps.funnels.size() << " verts " << crowded << " "
+        << hex(fnv(ps.funnelVertices.data(), ps.funnelVertices.size() * sizeof(float))) << "\n";
+    ps.funnels.clear();
+    ps.particles.clear();
+    for (float life : {0.5f, 0.75f, 0.25f}) {
+        ParticleSystem::P p;
+        p.life = p.maxLife = life;
+        p.pos = glm::vec3(0.5f, 100.0f, 0.5f);
+        ps.push(p);
+    }
+    ps.update(world, 0.25f);
+    ps.update(world, 0.25f);
+    out << "after half a second " << particleRows(ps) << "\n";
     ps.spawnTornadoFunnel(glm::vec3(4.0f, 64.0f, -2.0f), 1.0, 0.6f, 1);
     ps.spawnTornadoFunnel(glm::vec3(4.0f, 64.0f, -2.0f), 1.1, 0.7f, 3);
     out << "plain funnel count " << ps.funnels.size() << " verts " << ps.buildFunnels(vp) << "\n";
