@@ -430,6 +430,21 @@ TEST(TintRecords, EveryBiomeAndBlockColour)
         const BiomeTints t = blendedBiomeTints(gen, x, z);
         out << "blend " << x << " " << z << " " << q3(t.water) << " " << q3(t.grass) << " " << q3(t.foliage) << "\n";
     }
+    // Columns near biome borders, where the nine samples differ.
+    int borders = 0;
+    for (int x = -3000; x < 3000 && borders < 40; x += 7) {
+        const int z = 3 * x - 700;
+        const Biome centre = gen.biomeAt(x, z);
+        bool mixed = false;
+        for (int dz : {-8, 0, 8})
+            for (int dx : {-8, 0, 8})
+                mixed = mixed || gen.biomeAt(x + dx, z + dz) != centre;
+        if (!mixed)
+            continue;
+        ++borders;
+        const BiomeTints t = blendedBiomeTints(gen, x, z);
+        out << "border " << x << " " << z << " " << q3(t.water) << " " << q3(t.grass) << " " << q3(t.foliage) << "\n";
+    }
     for (int mode = 0; mode < 24; ++mode)
         out << (farTerrainMode(static_cast<uint8_t>(mode)) ? '1' : '0');
     out << "\n";
