@@ -944,7 +944,7 @@ TEST(TracedDraws, TextAndShapesAtEverySizeAndShade)
     hud.imageSub(200, 10, 64, 32, image, {0.25f, 0.5f}, {0.75f, 1.0f}, colors[0]);
     hud.imageContain(270, 10, 100, 100, image, colors[0]);
     hud.imageContain(380, 10, 20, 100, image, colors[0]);
-    for (const glm::ivec2 size : {glm::ivec2(0, 32), glm::ivec2(64, 0), glm::ivec2(0, 0)}) {
+    for (const glm::ivec2 size : {glm::ivec2(0, 32), glm::ivec2(64, 0), glm::ivec2(0, 0), glm::ivec2(1, 32), glm::ivec2(32, 1)}) {
         Texture flat;
         flat.handle = image.handle;
         flat.width = size.x;
