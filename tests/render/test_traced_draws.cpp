@@ -27,6 +27,7 @@
 #include "render/Texture.h"
 #include "settings/Settings.h"
 #include "world/World.h"
+#include "world/machines/VoroRadeveve.h"
 #include "world/dynamics/Fluid.h"
 #include "world/gen/GenMode.h"
 #include "world/gen/WorldGen.h"
@@ -623,6 +624,23 @@ TEST(TracedDraws, LooseThingsCrowdsPoolsBlobsAndDecals)
         rows += q(v) + " ";
     out << "decals " << decals.batch.vertices.size() << " " << hex(fnvText(rows)) << "\n";
     testsupport::expectMatchesRecord("traced_loose_and_extras", out.str());
+}
+
+// An elemental fireball lights its surroundings in the colour it is drawn in,
+// its element's sky colour; the plain ones stay orange.
+TEST(TracedDraws, ElementalFireballsGlowInTheirElementsColour)
+{
+    DynamicLightSpec plain;
+    ASSERT_TRUE(dynamicLightForEntity(EntityType::Fireball, 0, plain));
+    for (int variant = 8; variant <= 21; ++variant) {
+        SCOPED_TRACE(variant);
+        DynamicLightSpec spec;
+        ASSERT_TRUE(dynamicLightForEntity(EntityType::Fireball, static_cast<uint8_t>(variant), spec));
+        EXPECT_FLOAT_EQ(spec.radius, 7.0f);
+        EXPECT_FLOAT_EQ(spec.intensity, 1.2f);
+        const glm::vec3 want = variant >= 10 && variant <= 19 ? VoroRadeveve::skyColor(variant - 10) : plain.color;
+        EXPECT_EQ(spec.color, want);
+    }
 }
 
 // Which lights a crowd keeps, in what order, what the shaders receive and how
