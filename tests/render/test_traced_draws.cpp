@@ -381,6 +381,11 @@ TEST(TracedDraws, EveryItemHeldByAMobAndLyingLoose)
         loose.itemId = static_cast<uint16_t>(item);
         out << "no such item " << item << " loose " << rig.walk(loose) << "\n";
     }
+    // An atlas with spare layers past the last item still extrudes no item past the table.
+    rig.pixels.resize(static_cast<size_t>(items::Count + 3) * 16 * 16 * 4, 255);
+    EXPECT_NE(rig.renderer.extrudedItem(static_cast<uint16_t>(items::Count - 1)), nullptr);
+    for (int item : {items::Count, items::Count + 1})
+        EXPECT_EQ(rig.renderer.extrudedItem(static_cast<uint16_t>(item)), nullptr) << item;
     testsupport::expectMatchesRecord("traced_mob_items", out.str());
 }
 
