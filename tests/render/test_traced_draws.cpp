@@ -354,6 +354,11 @@ TEST(TracedDraws, EveryEntityKindAndVariantWalking)
             Entity e = mobAt(static_cast<EntityType>(t), variant, static_cast<uint32_t>(1000 + t * 8 + variant % 8));
             out << t << " v" << int(variant) << " " << rig.walk(e) << "\n";
         }
+        Entity young = mobAt(static_cast<EntityType>(t), 0, static_cast<uint32_t>(3000 + t));
+        young.size *= 0.6f;
+        young.age = -200.0f;
+        young.grandparent = t % 2 == 1;
+        out << t << " young " << rig.walk(young) << "\n";
     }
     testsupport::expectMatchesRecord("traced_entities", out.str());
 }
