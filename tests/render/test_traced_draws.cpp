@@ -4,6 +4,8 @@
 // of a model shows as the rows of the scenes that moved.
 
 #include "support/RecordedText.h"
+#include "support/InstallMirror.h"
+#include "support/TempDir.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
@@ -26,6 +28,7 @@
 #include "render/TextRenderer.h"
 #include "render/Texture.h"
 #include "settings/Settings.h"
+#include "util/Paths.h"
 #include "world/World.h"
 #include "world/machines/VoroRadeveve.h"
 #include "world/dynamics/Fluid.h"
@@ -40,7 +43,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -1188,6 +1195,47 @@ TEST(TracedDraws, FluidParcelsAndWhirlpools)
         ps.spawnWhirlpoolFoam(d.pos, d.surfaceY, d.radius(), d.rotation * 2.0f, std::min(d.rate / 40.0f, 1.0f), 0.1f);
     out << "foam " << particleRows(ps) << "\n";
     testsupport::expectMatchesRecord("traced_fluids", out.str());
+}
+
+constexpr const char* kFallbackAtlasChild = "TEVAK2_FALLBACK_ATLAS_CHILD";
+
+// An install without the text atlas gets the built-in glyphs: the whole atlas
+// the renderer makes of them, from a copy of this program started on such an
+// install.
+TEST(TracedDraws, FallbackGlyphAtlasOfAnInstallWithoutTheFont)
+{
+    if (std::getenv(kFallbackAtlasChild) != nullptr) {
+        TraceDevice device;
+        TextRenderer text;
+        ASSERT_TRUE(text.init(device));
+        for (const std::string& r : device.made)
+            if (r.rfind("texture", 0) == 0)
+                std::printf("made %s\n", r.c_str());
+        std::printf("field %s\n", q(text.fieldPerTexel[0]).c_str());
+        return;
+    }
+    namespace fs = std::filesystem;
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const fs::path dir = testsupport::freshTempDir("tevak2_fallback_atlas");
+    ASSERT_TRUE(testsupport::mirrorInstall(dir / "install", self, paths::baseDir(), {"assets/fonts/ui_text_sdf.png"}));
+    fs::create_directories(dir / "home");
+    ::setenv(kFallbackAtlasChild, "1", 1);
+    const std::optional<int> status =
+        testsupport::runInstalled(dir / "install" / self.filename(),
+                                  {"--gtest_filter=TracedDraws.FallbackGlyphAtlasOfAnInstallWithoutTheFont"},
+                                  dir / "home", dir / "log.txt", std::chrono::seconds(60));
+    ::unsetenv(kFallbackAtlasChild);
+    std::ifstream in(dir / "log.txt");
+    std::string kept, log;
+    for (std::string line; std::getline(in, line);) {
+        log += line + "\n";
+        if (line.rfind("made ", 0) == 0 || line.rfind("field ", 0) == 0)
+            kept += line + "\n";
+    }
+    ASSERT_TRUE(status.has_value()) << log;
+    EXPECT_EQ(*status, 0) << log;
+    testsupport::expectMatchesRecord("traced_fallback_atlas", kept);
+    fs::remove_all(dir);
 }
 
 } // namespace
