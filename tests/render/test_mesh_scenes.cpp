@@ -348,6 +348,16 @@ TEST(ViewTestRecords, FrustumAndDepthGridOverAGridOfBoxes)
             out << "\n";
         }
     }
+    // Clip w taken straight from z: a corner at the smallest w trusted counts as
+    // seen, one just past it lets the box hide behind near tiles.
+    glm::mat4 wFromZ(0.0f);
+    wFromZ[0][0] = 1.0f;
+    wFromZ[1][1] = 1.0f;
+    wFromZ[2][3] = 1.0f;
+    OcclusionGrid nearTiles;
+    nearTiles.set(w, h, std::vector<float>(tiles.size(), 0.1f), wFromZ);
+    EXPECT_FALSE(nearTiles.hidden(glm::vec3(0.0f, 0.0f, 1.0e-3f), glm::vec3(1.0e-4f, 1.0e-4f, 1.0f)));
+    EXPECT_TRUE(nearTiles.hidden(glm::vec3(0.0f, 0.0f, 1.1e-3f), glm::vec3(1.0e-4f, 1.0e-4f, 1.0f)));
     out << "tiles for 0 1 8 9 " << OcclusionGrid::tilesFor(0) << OcclusionGrid::tilesFor(1)
         << OcclusionGrid::tilesFor(8) << OcclusionGrid::tilesFor(9) << "\n";
     testsupport::expectMatchesRecord("view_test_grids", out.str());
