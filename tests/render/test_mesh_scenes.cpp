@@ -185,7 +185,8 @@ TEST_F(MeshScenes, LiquidLevelsBesideEveryNeighbour)
             out << " " << hex(c[k].bits);
         out << "\n";
     });
-    out << "opaque quads " << md.opaqueIdx.size() / 6 << " " << hex(fnv(md.opaque.data(), md.opaque.size() * 8)) << "\n";
+    out << "opaque quads " << md.opaqueIdx.size() / 6 << " " << hex(fnv(md.opaque.data(), md.opaque.size() * 8))
+        << "\n";
     testsupport::expectMatchesRecord("mesh_liquid_levels", out.str());
 }
 
@@ -207,7 +208,8 @@ TEST_F(MeshScenes, TilesOfEveryStateAndPlantBoxes)
             }
         out << " all " << hex(h, 12);
         if (BlockRegistry::get(b).shape == BlockShape::Cross) {
-            for (const glm::ivec3 c : {glm::ivec3(0, 64, 0), glm::ivec3(-17, 3, 250), glm::ivec3(123456, 255, -987654)}) {
+            for (const glm::ivec3 c :
+                 {glm::ivec3(0, 64, 0), glm::ivec3(-17, 3, 250), glm::ivec3(123456, 255, -987654)}) {
                 const PlantBox p = crossPlantBox(b, c.x, c.y, c.z);
                 out << " [" << q(p.x0) << " " << q(p.y0) << " " << q(p.z0) << " " << q(p.x1) << " " << q(p.y1) << " "
                     << q(p.z1) << "]";

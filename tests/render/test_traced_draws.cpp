@@ -204,8 +204,8 @@ public:
         std::string row = "pipeline " + d.name + " " + std::to_string(d.stride) + " " +
                           std::to_string(static_cast<int>(d.primitive)) + std::to_string(static_cast<int>(d.blend)) +
                           std::to_string(static_cast<int>(d.depth)) + std::to_string(static_cast<int>(d.cull)) +
-                          std::to_string(d.depthBias) + " " + q(d.depthBiasFactor) + " " + q(d.depthBiasUnits) + " tag " +
-                          std::to_string(d.tag);
+                          std::to_string(d.depthBias) + " " + q(d.depthBiasFactor) + " " + q(d.depthBiasUnits) +
+                          " tag " + std::to_string(d.tag);
         for (const rhi::VertexAttrib& a : d.attributes)
             row += " a" + std::to_string(a.location) + ":" + std::to_string(a.components) + "/" +
                    std::to_string(static_cast<int>(a.format)) + "@" + std::to_string(a.offset) +
@@ -236,7 +236,10 @@ public:
         const std::vector<uint8_t>& b = buffers[id - 1];
         return fnv(b.data(), b.size());
     }
-    std::string pipelineName(uint32_t id) const { return id == 0 || id > pipelineNames.size() ? "-" : pipelineNames[id - 1]; }
+    std::string pipelineName(uint32_t id) const
+    {
+        return id == 0 || id > pipelineNames.size() ? "-" : pipelineNames[id - 1];
+    }
 
     // The draws since the last call, as one row: how many and a hash of them all.
     std::string take(bool sorted = false)
@@ -338,6 +341,12 @@ struct TraceRig {
     }
 };
 
+// The procedural models animate with the process clock.
+bool clockDriven(int item)
+{
+    return MobRenderer::itemGeometry(static_cast<uint16_t>(item)) == MobRenderer::ItemGeometry::Model;
+}
+
 Entity mobAt(EntityType type, uint8_t variant, uint32_t netId)
 {
     Entity e;
@@ -377,7 +386,7 @@ TEST(TracedDraws, EveryItemHeldByAMobAndLyingLoose)
     TraceRig rig;
     std::ostringstream out;
     for (int item = 1; item < items::Count; ++item) {
-        rig.device.enc.coarse = MobRenderer::itemGeometry(static_cast<uint16_t>(item)) == MobRenderer::ItemGeometry::Model;
+        rig.device.enc.coarse = clockDriven(item);
         Entity holder = mobAt(EntityType::Zombie, 0, 7);
         holder.equipMain = static_cast<uint16_t>(item);
         if (item % 5 == 0)
@@ -416,7 +425,7 @@ TEST(TracedDraws, EveryItemInTheFirstPersonHand)
     left.offset = glm::vec3(0.02f, -0.01f, 0.03f);
     left.weaponPulse = 0.5f;
     for (int item = 0; item < items::Count; ++item) {
-        rig.device.enc.coarse = MobRenderer::itemGeometry(static_cast<uint16_t>(item)) == MobRenderer::ItemGeometry::Model;
+        rig.device.enc.coarse = clockDriven(item);
         rig.renderer.renderHeld(1.6f, static_cast<uint16_t>(item), swing, rig.blocks);
         out << item << " right " << rig.device.take();
         rig.renderer.renderHeld(1.25f, static_cast<uint16_t>(item), left, rig.blocks);
@@ -625,7 +634,7 @@ TEST(TracedDraws, LooseThingsCrowdsPoolsBlobsAndDecals)
     out << "blobs " << rig.device.take() << "\n";
     rig.device.enc.unpinned.clear();
     for (int item = 1; item < items::Count; item += 7) {
-        rig.device.enc.coarse = MobRenderer::itemGeometry(static_cast<uint16_t>(item)) == MobRenderer::ItemGeometry::Model;
+        rig.device.enc.coarse = clockDriven(item);
         rig.renderer.renderItemAt(vp, glm::translate(glm::mat4(1.0f), glm::vec3(2, 65, 2)), static_cast<uint16_t>(item),
                                   rig.blocks, rig.lights, 0.75f);
         out << "placed " << item << " " << rig.device.take() << "\n";
@@ -681,7 +690,8 @@ TEST(TracedDraws, DynamicLightSelectionUploadAndFalloff)
             out << "limit " << limit << " add " << k << " count " << set.count();
             for (int i = 0; i < set.count(); ++i) {
                 const DynamicLightSet::Light& l = set.light(i);
-                out << " [" << q(l.position.x) << " " << q(l.position.y) << " " << q(l.position.z) << " r" << q(l.radius)
+                out << " [" << q(l.position.x) << " " << q(l.position.y) << " " << q(l.position.z) << " r"
+                    << q(l.radius)
                     << " c" << q(l.color.r) << "," << q(l.color.g) << "," << q(l.color.b) << " i" << q(l.intensity)
                     << " s" << q(l.score) << "]";
             }
@@ -888,7 +898,8 @@ TEST(TracedDraws, SurvivalHudFramesOfEveryModeAndState)
                 hud.begin(size.fbW, size.fbH, size.layoutW, size.layoutH);
                 hud.updateHotbar(classic, inventory.selectedHotbar(), 0.0f, true);
                 hud.alpha = 0.9f;
-                hud.renderHud(player, inventory, atlas, 0.25f * static_cast<float>(k), dissolve, nullptr, k == 3 && mode == 1);
+                hud.renderHud(player, inventory, atlas, 0.25f * static_cast<float>(k), dissolve, nullptr,
+                              k == 3 && mode == 1);
                 hud.flush();
                 out << size.fbW << "x" << size.fbH << " mode " << mode << " case " << k << " " << device.take()
                     << " alpha " << q(hud.alpha) << "\n";
@@ -979,7 +990,8 @@ TEST(TracedDraws, TextAndShapesAtEverySizeAndShade)
     hud.imageSub(200, 10, 64, 32, image, {0.25f, 0.5f}, {0.75f, 1.0f}, colors[0]);
     hud.imageContain(270, 10, 100, 100, image, colors[0]);
     hud.imageContain(380, 10, 20, 100, image, colors[0]);
-    for (const glm::ivec2 size : {glm::ivec2(0, 32), glm::ivec2(64, 0), glm::ivec2(0, 0), glm::ivec2(1, 32), glm::ivec2(32, 1)}) {
+    for (const glm::ivec2 size :
+         {glm::ivec2(0, 32), glm::ivec2(64, 0), glm::ivec2(0, 0), glm::ivec2(1, 32), glm::ivec2(32, 1)}) {
         Texture flat;
         flat.handle = image.handle;
         flat.width = size.x;
