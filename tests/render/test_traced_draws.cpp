@@ -402,6 +402,18 @@ TEST(TracedDraws, EveryItemHeldByAMobAndLyingLoose)
         loose.itemId = static_cast<uint16_t>(item);
         out << "no such item " << item << " loose " << rig.walk(loose) << "\n";
     }
+    // Without the atlas's pixels a sprite item is held as its flat icon.
+    rig.renderer.setItemAtlas(&rig.itemTex, nullptr, 16);
+    int flat = 0;
+    for (int item = 1; item < items::Count && flat < 6; ++item) {
+        if (MobRenderer::itemGeometry(static_cast<uint16_t>(item)) != MobRenderer::ItemGeometry::Sprite)
+            continue;
+        ++flat;
+        Entity holder = mobAt(EntityType::Villager, 0, 8);
+        holder.equipMain = static_cast<uint16_t>(item);
+        out << "flat " << item << " held " << rig.walk(holder) << "\n";
+    }
+    rig.renderer.setItemAtlas(&rig.itemTex, &rig.pixels, 16);
     // An atlas with spare layers past the last item still extrudes no item past the table.
     rig.pixels.resize(static_cast<size_t>(items::Count + 3) * 16 * 16 * 4, 255);
     EXPECT_NE(rig.renderer.extrudedItem(static_cast<uint16_t>(items::Count - 1)), nullptr);
