@@ -10,6 +10,7 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "entity/BloodPools.h"
+#include "game/sidemodes/MushroomTrip.h"
 #include "entity/Entity.h"
 #include "entity/MobData.h"
 #include "player/ViewBob.h"
@@ -625,6 +626,29 @@ TEST(TracedDraws, LooseThingsCrowdsPoolsBlobsAndDecals)
         out << "crowd " << q(p.daylight) << " " << p.fullbright << " " << p.distance << " " << p.boxes << " "
             << rig.device.take() << "\n";
     }
+    // A heavy trip: mobs squashed, recoloured and drawn as other kinds.
+    // The first seed whose trip turns mobs into other kinds.
+    uint32_t morphSeed = 1;
+    for (uint32_t seed = 1; seed < 500; ++seed) {
+        MushroomTrip probe;
+        probe.debugSimulate(1.0f, false, seed);
+        if (probe.strength(static_cast<TripFx>(20)) > 0.5f) {
+            morphSeed = seed;
+            break;
+        }
+    }
+    out << "morphing trip seed " << morphSeed << "\n";
+    for (float intensity : {0.4f, 1.0f}) {
+        MushroomTrip trip;
+        trip.debugSimulate(intensity, false, morphSeed);
+        rig.renderer.tripSource = &trip;
+        for (double clock : {3.0, 9.5}) {
+            rig.renderer.render(crowd, vp, rig.world, 1.0f, clock, rig.blocks, rig.lights, false, eye, 0, nullptr);
+            out << "trip " << q(intensity) << " at " << q(static_cast<float>(clock)) << " " << rig.device.take()
+                << "\n";
+        }
+        rig.renderer.tripSource = nullptr;
+    }
     std::vector<BloodPool> pools(3);
     for (size_t k = 0; k < pools.size(); ++k) {
         pools[k].pos = glm::vec3(1.0f + 2.0f * k, 64.01f, 2.0f);
@@ -828,7 +852,11 @@ TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStep)
     calm.height = 30.0f;
     calm.intensity = 0.5f;
     ps.spawnTornadoFunnel(calm, 0.0);
-    for (float density : {0.0f, 0.2f, 0.34f, 0.36f, 0.6f}) {
+    calm.kind = 3;
+    calm.visualSeed = 9;
+    calm.pos.x += 12.0f;
+    ps.spawnTornadoFunnel(calm, 0.0);
+    for (float density : {0.0f, 0.2f, 0.34f, 0.36f, 0.6f, 0.9f}) {
         ps.density = density;
         const size_t n = ps.buildFunnels(vp);
         out << "density " << q(density) << " verts " << n << " "
@@ -865,6 +893,12 @@ TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStep)
     out << "plain funnel count " << ps.funnels.size() << " verts " << ps.buildFunnels(vp) << "\n";
     ps.render(vp);
     out << "render " << device.take() << "\n" << made;
+    // Funnels wholly behind the camera give no vertices and no draw.
+    ps.particles.clear();
+    ps.funnels.clear();
+    ps.spawnTornadoFunnel(glm::vec3(0.0f, 64.0f, 200.0f), 1.0, 0.8f, 2);
+    ps.render(vp);
+    out << "behind " << ps.funnels.size() << " " << device.take() << "\n";
     testsupport::expectMatchesRecord("traced_particles", out.str());
 }
 
