@@ -296,6 +296,8 @@ TEST_F(MeshScenes, DenseLitSceneAcrossEverySeam)
             }
         out << "\n";
     }
+    out << "sections past the column " << ChunkMesher::sectionVisBits(*snap, -1) << " "
+        << ChunkMesher::sectionVisBits(*snap, 16) << "\n";
     testsupport::expectMatchesRecord("mesh_dense_scene", out.str());
 }
 
@@ -507,7 +509,8 @@ TEST_F(MeshScenes, RunSelectionOfTheDenseSceneForEveryEye)
     std::ostringstream out;
     out << "with runs " << sectionsWithRuns(md.opaqueRuns.data(), 0, 0) << " "
         << sectionsWithRuns(md.opaqueRuns.data(), 1, 1) << " " << sectionsWithRuns(md.opaqueRuns.data(), 0, 1) << "\n";
-    const float edges[] = {-1.0f, -0.01f, 0.0f, 0.01f, 8.0f, 15.99f, 16.0f, 16.01f, 17.0f};
+    const float edges[] = {-1.0f,  -kFacingMargin, -0.01f, 0.0f, 0.01f, 8.0f, 15.99f,
+                           16.0f, 16.01f,         16.0f + kFacingMargin, 17.0f};
     std::vector<glm::vec3> eyes;
     for (float a : edges) {
         eyes.push_back({a, 8.0f, 8.0f});
