@@ -3,6 +3,7 @@
 #include "block/EntityType.h"
 #include "entity/MobData.h"
 #include "render/rhi/Rhi.h"
+#include "world/machines/VoroRadeveve.h"
 
 #include <glm/glm.hpp>
 
@@ -112,6 +113,9 @@ bool dynamicLightForEntity(EntityType type, uint8_t variant, DynamicLightSpec& s
         spec.radius = row.radius;
         spec.color = row.color;
         spec.intensity = row.intensity;
+        // Elemental fireballs glow in their element's sky colour, as they are drawn.
+        if (type == EntityType::Fireball && variant >= 10 && variant <= 19)
+            spec.color = VoroRadeveve::skyColor(variant - 10);
         return true;
     }
     return false;
