@@ -7,6 +7,7 @@
 
 #include "block/BlockRegistry.h"
 #include "collision/PortalOpening.h"
+#include "entity/Entity.h"
 #include "game/chambers/CrucibleSolver.h"
 #include "game/portalguns/GelBlobs.h"
 #include "game/portalguns/JorvPocket.h"
@@ -410,6 +411,57 @@ TEST_F(CrucibleRecords, WhatTheSolverGridMakesOfEveryChamber)
     testsupport::expectMatchesRecord("crucible_solver_grids", t);
 }
 
+// The whole solve from other places in each chamber: standing on each button,
+// on the exit lift and by each dropper, with the device and without, and
+// with every door held open; what is reached there and why.
+TEST_F(CrucibleRecords, EveryChamberSolvedFromOtherStarts)
+{
+    std::string t;
+    for (int k = 0; k < kChambers; ++k) {
+        const Chamber& base = chamber(k);
+        std::vector<uint16_t> blocks;
+        std::vector<uint8_t> states;
+        blocksIn(base.lo, base.hi, blocks, states);
+        const glm::ivec3 size = base.hi - base.lo + glm::ivec3(1);
+        const CrucibleBlockSource source = [&](const glm::ivec3& p, uint8_t& state) {
+            const glm::ivec3 q = p - base.lo;
+            const auto i = static_cast<size_t>((q.y * size.z + q.z) * size.x + q.x);
+            state = states[i];
+            return blocks[i];
+        };
+        std::vector<std::pair<std::string, glm::vec3>> starts;
+        for (size_t b = 0; b < base.buttons.size() && b < 2; ++b)
+            starts.push_back({"button " + std::to_string(b), glm::vec3(base.buttons[b].pos) + glm::vec3(0.5f, 0.0f, 0.5f)});
+        starts.push_back({"lift", glm::vec3(base.lift) + glm::vec3(0.5f, 1.0f, 0.5f)});
+        if (!base.droppers.empty())
+            starts.push_back({"dropper", glm::floor(base.droppers[0].pos) + glm::vec3(0.5f, -2.0f, 0.5f)});
+        starts.push_back({"open doors", base.start});
+        for (const auto& [name, at] : starts) {
+            Chamber c = base;
+            c.start = at;
+            if (name == "open doors")
+                for (Door& d : c.doors)
+                    d.buttons = 0;
+            for (const bool device : {false, true}) {
+                if (device && !c.deviceAvailable)
+                    continue;
+                CrucibleSolveRules rules;
+                rules.oldGrillRule = device && k % 2 == 0;
+                const CrucibleSolveReport r = solveCrucibleRecord(c, source, device, rules);
+                Hash h;
+                for (const std::string& n : r.notes)
+                    for (const char ch : n)
+                        h.add(ch);
+                t += "chamber " + std::to_string(k) + " " + name + " " + v3(at) + (device ? " device" : "") + ": " +
+                     (r.solvable ? "solved" : "stuck") + (r.deviceUsed ? " used" : "") + " cells " +
+                     std::to_string(r.cells) + " notes " + std::to_string(r.notes.size()) + " " + h.hex() + " '" +
+                     r.reason + "'\n";
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("crucible_other_starts", t);
+}
+
 // A wall of panel blocks in the plane x = 10 (cells y 0..5, z -3..3), open
 // on both sides; probes aim at it from every side and at its corners.
 struct PanelWall {
@@ -758,6 +810,81 @@ TEST_F(GunRoom, ShotsCarriesDropsAndSamples)
                  std::to_string(jorvPocketAddress(seed, serial)) + " " +
                  jorvPocketDirectory("saves/w", jorvPocketAddress(seed, serial)) + "|" + jorvPocketDirectory("", 7) + "\n";
     testsupport::expectMatchesRecord("gun_room_shots", t);
+}
+
+// Each block id laid at three of the sampled spots around a place, and each
+// kind of creature standing near it: which the sample counts as plants, as
+// building blocks and as creatures, and the source each block and world gives.
+TEST_F(GunRoom, WhatASampleCountsOfEveryBlockAndCreature)
+{
+    std::string flora = "flora", built = "built", sources = "sources", mobs = "mobs";
+    const glm::ivec3 at(0, 40, 0);
+    const glm::ivec3 spots[3] = {{2, 0, 2}, {-4, 2, 6}, {8, 10, -8}};
+    for (int id = 1; id < 460; ++id) {
+        // A place of its own for each id: some blocks bring others with them.
+        World w;
+        for (const glm::ivec3& d : spots)
+            w.setBlock(at.x + d.x, at.y + d.y, at.z + d.z, static_cast<BlockId>(id));
+        const JorvSample s = sampleJorvEnvironment(w, nullptr, static_cast<DimId>(0), at, nullptr);
+        if (s.flora[0] != 0)
+            flora += " " + std::to_string(s.flora[0]);
+        if (s.built != 0)
+            built += " " + std::to_string(s.built);
+        sources += " " + std::to_string(jorvSourceForBlock(static_cast<uint16_t>(id), 200));
+    }
+    for (int type = 0; type < 170; ++type) {
+        std::vector<Entity> near(2);
+        near[0].type = static_cast<EntityType>(type);
+        near[0].pos = glm::vec3(at) + glm::vec3(3.0f, 0.0f, 0.0f);
+        near[1].type = EntityType::Cow;
+        near[1].pos = glm::vec3(at) + glm::vec3(31.0f, 0.0f, 5.0f);
+        const JorvSample s = sampleJorvEnvironment(world, nullptr, static_cast<DimId>(0), at, &near);
+        mobs += " " + std::to_string(s.mobs[0]) + "/" + std::to_string(s.mobs[1]);
+    }
+    std::string dims = "dims";
+    for (int d = 0; d < 24; ++d)
+        dims += " " + std::to_string(jorvSourceForDimension(static_cast<DimId>(d)));
+    testsupport::expectMatchesRecord("gun_room_sample_kinds", flora + "\n" + built + "\n" + sources + "\n" + mobs + "\n" + dims + "\n");
+}
+
+// Grounds of every relief around a place, each column a different height:
+// flat, rolling, ridged, spiky, flooded and hollow, in each kind of world.
+TEST_F(GunRoom, TheTerrainASampleReadsInEveryKindOfGround)
+{
+    std::string t;
+    const glm::ivec3 at(0, 60, 0);
+    // Column heights below the place as a function of the column's offsets.
+    const struct {
+        const char* name;
+        int (*height)(int dx, int dz);
+        BlockId top;
+    } grounds[] = {
+        {"flat", [](int, int) { return 59; }, BlockId::Stone},
+        {"rolling", [](int dx, int dz) { return 52 + (dx + 12) / 4 + (dz + 12) / 8; }, BlockId::Stone},
+        {"ridged", [](int dx, int dz) { return 50 + (dx + 12) / 2 + (dz == 12 ? 1 : 0); }, BlockId::Stone},
+        {"spiky", [](int dx, int dz) { return 40 + (dx + 12) + (dz + 12) / 4; }, BlockId::Stone},
+        {"corner", [](int dx, int dz) { return dx == 12 && dz == 12 ? 80 : dx == -12 && dz == -12 ? 44 : 56; },
+         BlockId::Stone},
+        {"edge", [](int dx, int dz) { return dx == -12 ? 75 : dz == 12 ? 58 : 57; }, BlockId::Stone},
+        {"flooded", [](int dx, int) { return dx < 8 ? 58 : 57; }, BlockId::Water},
+        {"half flooded", [](int dx, int dz) { return dx < 0 && dz < 4 ? 58 : 57; }, BlockId::Water},
+        {"hollow", [](int, int) { return 51; }, BlockId::Stone},
+        {"not quite hollow", [](int, int) { return 52; }, BlockId::Stone},
+    };
+    for (const auto& g : grounds) {
+        World w;
+        for (int dx = -12; dx <= 12; ++dx)
+            for (int dz = -12; dz <= 12; ++dz) {
+                const int h = g.height(dx, dz);
+                for (int y = std::max(h - 24, 0); y <= h; ++y)
+                    w.setBlock(at.x + dx, y, at.z + dz, y == h ? g.top : BlockId::Stone);
+            }
+        t += std::string(g.name) + ":";
+        for (int d : {0, 1, 4, 11, 12, 14})
+            t += " " + std::to_string(sampleJorvEnvironment(w, nullptr, static_cast<DimId>(d), at, nullptr).terrain);
+        t += "\n";
+    }
+    testsupport::expectMatchesRecord("gun_room_terrain", t);
 }
 
 } // namespace
