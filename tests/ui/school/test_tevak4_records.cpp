@@ -298,6 +298,83 @@ TEST(Tevak4Records, PilotedRunsFrameByFrame)
     testsupport::expectMatchesRecord("tevak4_runs", t);
 }
 
+// The run as beginRun lays it out, the two capture scenes, Escape from every
+// phase, and what each cell of the map is to rays, actors and doors.
+TEST(Tevak4Records, TheLaidOutRunScenesEscapesAndCells)
+{
+    std::string t;
+    auto state = [&](const char* name, const Game& g) {
+        t += std::string(name) + ": open " + std::to_string(g.open()) + " phase " +
+             std::to_string(static_cast<int>(g.phase())) + " menu " + std::to_string(g.menuIndex) + " rng " +
+             std::to_string(g.rng) + " p " + v2(g.player) + " yaw " + std::to_string(g.playerYaw) + " st " +
+             std::to_string(g.stamina) + " t " + v2(g.teacherPos) + (g.teacherAwake() ? "!" : "") + " pr " +
+             v2(g.principalPos) + " sk " + v2(g.skipsyPos) + " sw " + v2(g.sweeperPos) + "/" + v2(g.sweepDir) + "/" +
+             v2(g.sweeperHome) + " hb " + v2(g.hugbotPos) + " socks " + v2(g.socksPos) + " nb " +
+             std::to_string(g.notebooks()) + " slots " + std::to_string(static_cast<int>(g.slots[0])) +
+             std::to_string(static_cast<int>(g.slots[1])) + std::to_string(static_cast<int>(g.slots[2])) + " tone " +
+             std::to_string(g.nextToneTime) + " say " + g.speaker + ": " + g.message + "\n  notebooks";
+        for (const glm::ivec2 c : g.notebookCells)
+            t += " " + c2(c);
+        t += " exits";
+        for (const glm::ivec2 c : g.exitCells)
+            t += " " + c2(c);
+        t += " items";
+        for (const Game::FloorItem& i : g.floorItems)
+            t += " " + v2(i.pos) + "=" + std::to_string(static_cast<int>(i.kind));
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "\n  next steps %.2f %.2f %.2f %.2f %.2f %.2f\n", g.teacherNextStep,
+                      g.principalNext, g.skipsyNext, g.nextSweep, g.nextBully, g.hugbotTimers.chaseCooldownUntil);
+        t += buf;
+    };
+    for (const double now : {0.0, 10.0, 123.456}) {
+        Game g;
+        g.start(now, now > 5.0, {3, 4, 5});
+        state(("start " + std::to_string(now)).c_str(), g);
+        g.debugBeginRun(now + 1.0);
+        state("run", g);
+    }
+    Game g;
+    g.setupPreview(50.0, true);
+    state("title scene", g);
+    g.setupPreview(50.0, false);
+    state("play scene", g);
+    g.setupSocksPreview(50.0);
+    state("socks scene", g);
+    for (int ph = 0; ph <= 7; ++ph) {
+        Game e;
+        e.start(20.0);
+        e.menuIndex = 2;
+        e.curPhase = static_cast<Phase>(ph);
+        const bool closed = e.escape(21.0);
+        t += "escape from " + std::to_string(ph) + ": " + std::to_string(closed) + " open " + std::to_string(e.open()) +
+             " phase " + std::to_string(static_cast<int>(e.phase())) + " menu " + std::to_string(e.menuIndex) +
+             " tone " + std::to_string(e.nextToneTime) + "\n";
+    }
+    Game p;
+    p.start(20.0, true, {1, 1, 1});
+    t += "prize " + std::to_string(p.consumePrizePending()) + std::to_string(p.consumePrizePending()) + "\n";
+    Game c;
+    c.debugBeginRun(30.0);
+    c.debugGiveNotebooks(9);
+    t += "given " + std::to_string(c.notebooks()) + " awake " + std::to_string(c.teacherAwake()) + "\n";
+    c.debugGiveNotebooks(0);
+    c.teacherIsAwake = false;
+    for (int y = -1; y <= Game::kMapH; ++y) {
+        std::string row;
+        for (int x = -1; x <= Game::kMapW; ++x)
+            row += c.raySolid(x, y) ? (c.actorSolid(x, y) ? '#' : 'r') : (c.actorSolid(x, y) ? 'a' : (c.doorOpenAt({x, y}) ? 'o' : '.'));
+        t += row + "\n";
+    }
+    c.detentionUntil = c.clock + 5.0;
+    c.detentionDoor = Game::findGlyph('D', 0);
+    c.player = glm::vec2(c.detentionDoor) + 0.5f;
+    t += "detention door " + std::to_string(c.doorOpenAt(c.detentionDoor)) + std::to_string(c.raySolid(c.detentionDoor.x, c.detentionDoor.y)) + "\n";
+    for (float d : {0.0f, 1.0f, 8.0f, 15.9f, 16.0f, 30.0f})
+        t += "hear " + std::to_string(d) + " " + std::to_string(c.hearVol(c.player + glm::vec2(d, 0.0f), 0.8f)) + " " +
+             std::to_string(c.distToPlayer(c.player + glm::vec2(0.0f, d))) + "\n";
+    testsupport::expectMatchesRecord("tevak4_layout", t);
+}
+
 // The whole frame drawn from spread spots, each a row: shape counts and a
 // checksum of every shape drawn.
 TEST(Tevak4Records, TheViewFromSpotsAcrossTheFloor)
