@@ -7,6 +7,7 @@
 #include "support/MenuRig.h"
 #include "support/RecordedText.h"
 #include "render/TextRenderer.h"
+#include "render/Texture.h"
 #include "ui/MenuKit.h"
 #include "ui/bootshells/BootShells.h"
 
@@ -156,6 +157,8 @@ std::string fmt(const char* f, double a, double b = 0.0)
     return buf;
 }
 
+using PauseFrame = int (*)(UIContext&, HudRenderer&, int, float, int, bool, float);
+
 TEST(BootShellRecords, EveryBootFrameAcrossItsLength)
 {
     uitest::KitGuard guard;
@@ -180,6 +183,59 @@ TEST(BootShellRecords, EveryBootFrameAcrossItsLength)
         out.row("value " + std::to_string(v) + " t 2.2", cap.take());
     }
     testsupport::expectMatchesRecord("boot_shell_frames", out.text);
+}
+
+// A texture the capture device takes for a loaded picture.
+struct Picture {
+    Picture()
+    {
+        tex.handle.id = 7;
+        tex.width = tex.height = 64;
+    }
+    ~Picture() { tex.handle = {}; }
+    Texture tex;
+};
+
+// The same boots and pause menus once the pictures they borrow are loaded.
+TEST(BootShellRecords, EveryBootAndPauseMenuWithItsPictures)
+{
+    uitest::KitGuard guard;
+    uitest::CaptureHud cap;
+    Picture dream, hand, dirt, stone, title, logo;
+    menukit::setDreamscape(&dream.tex);
+    menukit::setHand(&hand.tex);
+    menukit::setCorvanelTiles(&dirt.tex, &stone.tex);
+    whitespace::setArt({&title.tex, &logo.tex});
+    FrameWriter out;
+    for (int v : {1, 2, 3, 4, 5, 6, 7, 10}) {
+        const BootShell shell = static_cast<BootShell>(v);
+        const float len = bootLength(shell);
+        for (int k = 0; k <= 12; ++k) {
+            const float t = len * static_cast<float>(k) / 11.0f;
+            drawBoot(cap.hud, shell, t, false);
+            out.row(std::string(bootShellName(shell)) + fmt(" t %.3f", t), cap.take());
+        }
+    }
+    const struct {
+        const char* name;
+        PauseFrame frame;
+        void (*reset)();
+    } themes[] = {{"orbital", orbital::pauseMenu, orbital::resetPauseMenu},
+                  {"cubeboot", cubeboot::pauseMenu, cubeboot::resetPauseMenu},
+                  {"corvanel", corvanel::pauseMenu, corvanel::resetPauseMenu},
+                  {"whitespace", whitespace::pauseMenu, whitespace::resetPauseMenu}};
+    for (const auto& th : themes) {
+        uitest::MenuRig rig;
+        th.reset();
+        for (int i = 0; i < 3; ++i) {
+            rig.begin();
+            th.frame(rig.ui, rig.cap.hud, 1, rig.now, i == 0 ? 0 : 1, false, 0.2f * static_cast<float>(i + 1));
+            out.row(std::string(th.name) + " step " + std::to_string(i), rig.cap.take());
+        }
+        th.reset();
+    }
+    whitespace::setArt({});
+    testsupport::expectMatchesRecord("boot_shell_pictures", out.text);
 }
 
 TEST(BootShellRecords, EveryCueStepAndTimelineMoment)
@@ -253,8 +309,6 @@ TEST(BootShellRecords, ChoiceAndNamesOverSeedsAndValues)
     }
     testsupport::expectMatchesRecord("boot_shell_choice", text);
 }
-
-using PauseFrame = int (*)(UIContext&, HudRenderer&, int, float, int, bool, float);
 
 TEST(BootShellRecords, EveryPauseMenuRowByRowForEveryRole)
 {
