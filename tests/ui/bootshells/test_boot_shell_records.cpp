@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -105,6 +106,8 @@ struct FrameWriter {
     std::string text;
     // The stone menu's splash line is picked once per process by whoever asks first.
     bool skipSplash = false;
+    // Shapes that show what earlier visits left behind (the blank room's bulb), left out.
+    std::function<bool(const uitest::Shape&, const std::string&)> skip;
 
     void row(const std::string& tag, const std::vector<uitest::Shape>& shapes)
     {
@@ -132,7 +135,11 @@ struct FrameWriter {
                 for (const std::string& r : read)
                     if (std::count(r.begin(), r.end(), '?') < std::count(best.begin(), best.end(), '?'))
                         best = r;
+                if (skip && skip(s, best))
+                    continue;
                 words += " |" + best;
+            } else if (skip && skip(s, "")) {
+                continue;
             }
             ++counts[kind];
             mix(kind);
@@ -460,6 +467,81 @@ TEST(BootShellRecords, TheCubeAndStoneMenusScreenByScreen)
         rig.begin(firstIcon);
         orbital::mainMenu(rig.ui, rig.cap.hud, false, rig.now, 0, 0, false, 5.0f, false);
     }
+
+    // The blank room: its root buttons and windows. Its bulb keeps its clicks
+    // for the process, so the glow, the unlocked row and the note are left out.
+    out.skip = [](const uitest::Shape& s, const std::string& text) {
+        if (s.is("hud_text"))
+            return text == "???" || text == "TEVAK3DELUXE" || text == "somethingturnedon.";
+        return s.is("hud_quads") && std::abs(s.colour.r - 1.0f) < 1e-4f && std::abs(s.colour.g - 0.86f) < 1e-4f &&
+               std::abs(s.colour.b - 0.32f) < 1e-4f;
+    };
+    whitespace::setArt({});
+    auto blank = [&](const std::string& what, int h, int v, bool accept, bool back, bool save) {
+        rig.begin();
+        const int r = whitespace::mainMenu(rig.ui, rig.cap.hud, save, rig.now, h, v, accept, back, 5.0f);
+        out.row("blank " + what + " window " + std::to_string(whitespace::openWindow()) + " -> " + std::to_string(r),
+                rig.cap.take());
+    };
+    for (int i = 0; i < 3; ++i) {
+        rig.begin();
+        whitespace::mainMenu(rig.ui, rig.cap.hud, false, rig.now, 0, 0, false, true, 5.0f);
+    }
+    ASSERT_FALSE(whitespace::windowOpen());
+    // The root buttons' middles; the pointer passing over NEW GAME selects it, whatever ran before.
+    const float ph = std::min(0.75f * W, 0.86f * H), pw = 4.0f * ph / 3.0f;
+    const float rootY = H - 44.0f - std::max(0.06f * H, 16.0f) + 22.0f;
+    const glm::vec2 rootButton[3] = {{(W - pw) * 0.5f + 0.228f * pw, rootY},
+                                     {(W - pw) * 0.5f + 0.504f * pw, rootY},
+                                     {(W - pw) * 0.5f + 0.773f * pw, rootY}};
+    rig.begin(rootButton[0]);
+    whitespace::mainMenu(rig.ui, rig.cap.hud, false, rig.now, 0, 0, false, false, 5.0f);
+    for (bool save : {false, true}) {
+        const std::string sv = save ? " save" : "";
+        blank("rest" + sv, 0, 0, false, false, save);
+        blank("right" + sv, 1, 0, false, false, save);
+        blank("accept" + sv, 0, 0, true, false, save);
+        blank("right" + sv, 1, 0, false, false, save);
+        blank("left" + sv, -1, 0, false, false, save);
+        blank("left" + sv, -1, 0, false, false, save);
+    }
+    blank("open", 0, 0, true, false, false);
+    for (int i = 0; i < 5; ++i) {
+        blank("row down", 0, 1, false, false, false);
+        blank("take", 0, 0, true, false, false);
+    }
+    blank("row up", 0, -1, false, false, false);
+    blank("right closes", 1, 0, false, false, false);
+    blank("right", 1, 0, false, false, false);
+    blank("open", 0, 0, true, false, false);
+    for (int i = 0; i < 3; ++i)
+        blank("row down", 0, 1, false, false, false);
+    blank("extras", 0, 0, true, false, false);
+    for (int i = 0; i < 3; ++i) {
+        blank("extras down", 0, 1, false, false, false);
+        blank("extras take", 0, 0, true, false, false);
+    }
+    blank("extras right", 1, 0, false, false, false);
+    blank("back to options", 0, 0, false, true, false);
+    blank("back", 0, 0, false, true, false);
+    // Clicking a root button opens its window, and closes it when it is already open.
+    auto click = [&](const std::string& what, int button) {
+        rig.begin(rootButton[button] + glm::vec2(1.0f, 0.0f));
+        rig.begin(rootButton[button], true);
+        const int r = whitespace::mainMenu(rig.ui, rig.cap.hud, false, rig.now, 0, 0, false, false, 5.0f);
+        out.row("blank click " + what + " window " + std::to_string(whitespace::openWindow()) + " -> " + std::to_string(r),
+                rig.cap.take());
+    };
+    click("options", 2);
+    click("options again", 2);
+    click("new game", 0);
+    click("options over it", 2);
+    click("continue", 1);
+    click("new game", 0);
+    click("new game again", 0);
+    rig.begin();
+    whitespace::mainMenu(rig.ui, rig.cap.hud, false, rig.now, 0, 0, false, true, 5.0f);
+    out.skip = nullptr;
     testsupport::expectMatchesRecord("boot_shell_menus", out.text);
 }
 
