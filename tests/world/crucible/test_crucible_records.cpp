@@ -411,9 +411,10 @@ TEST_F(CrucibleRecords, WhatTheSolverGridMakesOfEveryChamber)
     testsupport::expectMatchesRecord("crucible_solver_grids", t);
 }
 
-// The whole solve from other places in each chamber: standing on each button,
-// on the exit lift and by each dropper, with the device and without, and
-// with every door held open; what is reached there and why.
+// The whole solve from other places in each chamber and of its variants:
+// standing on each button, on the exit lift and by each dropper, with every
+// door held open, timed doors quicker and slower, doors that latch, no cubes
+// and platforms that stay put; with the device and without.
 TEST_F(CrucibleRecords, EveryChamberSolvedFromOtherStarts)
 {
     std::string t;
@@ -436,12 +437,44 @@ TEST_F(CrucibleRecords, EveryChamberSolvedFromOtherStarts)
         if (!base.droppers.empty())
             starts.push_back({"dropper", glm::floor(base.droppers[0].pos) + glm::vec3(0.5f, -2.0f, 0.5f)});
         starts.push_back({"open doors", base.start});
+        bool timed = false;
+        for (const Door& d : base.doors)
+            timed = timed || d.mode == DoorMode::Timed;
+        if (timed) {
+            starts.push_back({"quick doors", base.start});
+            starts.push_back({"slow doors", base.start});
+            // Where the timed doors' clocks stop being long enough, in steps of 4 %.
+            std::string edge;
+            for (int pct = 60; pct <= 140; pct += 4) {
+                Chamber c = base;
+                for (Door& d : c.doors)
+                    d.seconds *= static_cast<float>(pct) / 100.0f;
+                edge += solveCrucibleRecord(c, source, false, {}).solvable ? "S" : ".";
+            }
+            t += "chamber " + std::to_string(k) + " timed doors from 60 % to 140 %: " + edge + "\n";
+        }
+        if (!base.doors.empty())
+            starts.push_back({"latched doors", base.start});
+        if (!base.droppers.empty())
+            starts.push_back({"no cubes", base.start});
+        if (!base.platforms.empty())
+            starts.push_back({"still platforms", base.start});
         for (const auto& [name, at] : starts) {
             Chamber c = base;
             c.start = at;
-            if (name == "open doors")
-                for (Door& d : c.doors)
+            for (Door& d : c.doors) {
+                if (name == "open doors")
                     d.buttons = 0;
+                if (name == "quick doors" || name == "slow doors")
+                    d.seconds *= name == "quick doors" ? 0.6f : 1.5f;
+                if (name == "latched doors")
+                    d.mode = DoorMode::Latched;
+            }
+            if (name == "no cubes")
+                c.droppers.clear();
+            if (name == "still platforms")
+                for (Platform& pl : c.platforms)
+                    pl.travel = glm::ivec3(0);
             for (const bool device : {false, true}) {
                 if (device && !c.deviceAvailable)
                     continue;
