@@ -745,6 +745,43 @@ TEST_F(GunRoom, EveryLiquidOnEveryFace)
                     t += " | " + v3(sp.pos) + v3(sp.normal) + (sp.big ? "big" : "");
                 t += "\n";
             }
+    // A router that sends every crossing of x = 4 back to x = -4 going the same
+    // way: the blob loops until its hops run out; a parcel seen only in flight
+    // never coats; and a full gun spills no more droplets.
+    const GelPortalRouter loop = [](const glm::vec3& from, const glm::vec3& to, glm::vec3& pos, glm::mat3& rot) {
+        if (!(from.x < 4.0f && to.x >= 4.0f))
+            return GelPortalResult::None;
+        pos = glm::vec3(-4.0f, to.y, to.z);
+        rot = glm::mat3(1.0f);
+        return GelPortalResult::Routed;
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        LiquidGunState g;
+        GelBlob b;
+        b.pos = {-3.5f, 16.5f, 0.5f};
+        b.vel = {30.0f, 0.0f, 0.0f};
+        b.gravity = kind == 0 ? 0.5f : 16.0f;
+        b.mode = 1;
+        b.gel = GelKind::Repulsion;
+        b.visualOnly = kind == 1;
+        b.maxSpeed = kind == 0 ? 25.0f : 0.0f;
+        g.blobs.push_back(b);
+        if (kind == 2)
+            g.blobs.resize(kMaxGelBlobs - 2, b);
+        std::vector<GelSplat> splats;
+        std::vector<LiquidSplash> splashes;
+        std::string hops;
+        size_t most = 0;
+        for (int i = 0; i < 120 && !g.blobs.empty(); ++i) {
+            stepGelBlobs(g, world, 1.0f / 60.0f, 5u + static_cast<uint32_t>(i), splats, &splashes, &loop);
+            most = std::max(most, g.blobs.size());
+            if (i % 10 == 0 && !g.blobs.empty())
+                hops += " " + std::to_string(g.blobs.front().portalHops) + v3(g.blobs.front().pos);
+        }
+        t += "loop " + std::to_string(kind) + ": most " + std::to_string(most) + " splats " +
+             std::to_string(splats.size()) + " splashes " + std::to_string(splashes.size()) + " left " +
+             std::to_string(g.blobs.size()) + hops + "\n";
+    }
     LiquidGunState gun;
     GelBlob big;
     big.mode = 1;
