@@ -555,6 +555,18 @@ TEST_F(CrucibleRecords, APortalOnEveryFaceOfAWallAtItsEdges)
                              " look " + v3(look) + ": " + openingLine(r, o) + "\n";
                     }
         }
+    // A struck point reported off the face's plane (inside the block or in
+    // front of it) is brought onto it first.
+    for (int mode = 0; mode < 2; ++mode)
+        for (float off : {-0.3f, 0.2f})
+            for (int z : {-3, 0, 2}) {
+                const glm::vec3 hit(11.0f + off, 2.3f, z + 0.6f);
+                PortalOpening o;
+                const PortalPlacement r = placePortal(o, 0, {10, 2, z}, {1, 0, 0}, hit, {-1, 0, 0}, wall, {0, 1, 0},
+                                                      static_cast<PortalPlacementMode>(mode));
+                t += "off plane mode " + std::to_string(mode) + " " + f3(off) + " z " + std::to_string(z) + ": " +
+                     openingLine(r, o) + "\n";
+            }
     // Faces the wall does not hold, and a face that is no axis.
     for (const glm::ivec3 face : {glm::ivec3(0, 0, 1), glm::ivec3(0, 0, -1), glm::ivec3(0, 1, 0), glm::ivec3(0, 0, 0)}) {
         PortalOpening o;
@@ -859,7 +871,17 @@ TEST_F(GunRoom, ShotsCarriesDropsAndSamples)
     std::vector<JorvSample> list;
     std::string tune;
     for (int i = 0; i < 16; ++i) {
-        const JorvSample s = sampleFromBlock(static_cast<uint16_t>(1 + (i * 37) % 440));
+        JorvSample s = sampleFromBlock(static_cast<uint16_t>(1 + (i * 37) % 440));
+        if (i % 4 == 1) {
+            // A place sample: its world, ground, climate, plants and creatures.
+            s.dimension = static_cast<uint8_t>(i % 15);
+            s.source = jorvSourceForDimension(static_cast<DimId>(s.dimension));
+            s.terrain = static_cast<uint8_t>(i % 16);
+            s.temperature = static_cast<int8_t>(60 - 15 * i);
+            s.flora = {static_cast<uint16_t>(8 + i), 0, 0};
+            s.built = 4;
+            s.mobs = {static_cast<uint8_t>(i + 1), 3, 0};
+        }
         const int at = addJorvSample(list, i % 5 == 4 ? list.front() : s);
         const bool cycled = cycleJorvTuning(list, (i * 3) % 14 - 1);
         tune += " " + std::to_string(at) + (cycled ? "+" : "-") + std::to_string(jorvTunedCount(list));
@@ -868,6 +890,19 @@ TEST_F(GunRoom, ShotsCarriesDropsAndSamples)
     const JorvBias bias = jorvTuningBias(list);
     t += "  bias total " + f3(bias.total()) + " blocks " + std::to_string(bias.blocks.size()) + " mobs " +
          std::to_string(bias.mobs.size()) + " temperature " + f3(bias.temperature) + " pull " + f3(bias.temperaturePull) + "\n";
+    t += "  sources";
+    for (const float w : bias.source)
+        t += " " + f3(w);
+    t += "\n  terrain";
+    for (const float w : bias.terrain)
+        t += " " + f3(w);
+    t += "\n  blocks";
+    for (const BlockId b : bias.blocks)
+        t += " " + std::to_string(static_cast<int>(b));
+    t += " mobs";
+    for (const uint8_t m : bias.mobs)
+        t += " " + std::to_string(m);
+    t += "\n";
     clearJorvTuning(list);
     t += "  cleared " + std::to_string(list.size()) + " " + std::to_string(jorvTunedCount(list)) + "\n";
     for (uint16_t block = 0; block < 460; block += 9) {
