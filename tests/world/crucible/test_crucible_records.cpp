@@ -862,6 +862,19 @@ TEST_F(GunRoom, ShotsCarriesDropsAndSamples)
                 findPropDropSpot(world, wanted, {0.6f, 0.6f, 0.6f}, body, eye, bounded ? &bounds : nullptr);
             t += "drop " + v3(wanted) + " " + std::to_string(bounded) + ": " + (spot ? v3(*spot) : "none") + "\n";
         }
+    // Wanted spots buried in solid stone that leaves only the column x = -7
+    // free on that side of the room: the nearest free spot is three blocks off.
+    for (int x = -6; x <= 3; ++x)
+        for (int y = 11; y <= 17; ++y)
+            for (int z = -7; z <= -1; ++z)
+                world.setBlock(x, y, z, BlockId::Stone);
+    const glm::vec3 column(-6.5f, 13.3f, -4.0f);
+    for (const glm::vec3 wanted : {glm::vec3(-3.5f, 13.0f, -4.0f), glm::vec3(-3.9f, 12.0f, -5.1f), glm::vec3(-4.4f, 14.5f, -2.5f),
+                                   glm::vec3(-2.0f, 13.0f, -4.0f)})
+        for (const glm::vec3 size : {glm::vec3(0.6f), glm::vec3(0.3f, 0.5f, 0.3f)}) {
+            const std::optional<glm::vec3> spot = findPropDropSpot(world, wanted, size, body, column, nullptr);
+            t += "buried " + v3(wanted) + " " + v3(size) + ": " + (spot ? v3(*spot) : "none") + "\n";
+        }
     for (const glm::ivec3 p : {glm::ivec3(0, 11, 0), glm::ivec3(3, 12, 3), glm::ivec3(7, 17, 7), glm::ivec3(40, 70, 40)}) {
         const JorvSample s = sampleJorvEnvironment(world, nullptr, static_cast<DimId>(0), p, nullptr);
         t += "place " + i3(p) + ": " + describeJorvSample(s) + " / " + std::to_string(s.block) + " " +
