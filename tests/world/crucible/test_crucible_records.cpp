@@ -870,7 +870,7 @@ TEST_F(GunRoom, ShotsCarriesDropsAndSamples)
                 world.setBlock(x, y, z, BlockId::Stone);
     const glm::vec3 column(-6.5f, 13.3f, -4.0f);
     for (const glm::vec3 wanted : {glm::vec3(-3.5f, 13.0f, -4.0f), glm::vec3(-3.9f, 12.0f, -5.1f), glm::vec3(-4.4f, 14.5f, -2.5f),
-                                   glm::vec3(-2.0f, 13.0f, -4.0f)})
+                                   glm::vec3(-2.0f, 13.0f, -4.0f), glm::vec3(-3.0f, 13.0f, -4.0f)})
         for (const glm::vec3 size : {glm::vec3(0.6f), glm::vec3(0.3f, 0.5f, 0.3f)}) {
             const std::optional<glm::vec3> spot = findPropDropSpot(world, wanted, size, body, column, nullptr);
             t += "buried " + v3(wanted) + " " + v3(size) + ": " + (spot ? v3(*spot) : "none") + "\n";
