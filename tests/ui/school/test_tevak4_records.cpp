@@ -289,7 +289,7 @@ TEST(Tevak4Records, PilotedRunsFrameByFrame)
         for (int i = 0; i < (seed == 2 ? 4500 : 3000); ++i) {
             p.drive(dt);
             p.step(dt);
-            if (i % 12 == 0)
+            if (i % 20 == 0)
                 p.row();
         }
         p.log += std::string("prize ") + (p.g.consumePrizePending() ? "yes" : "no") + "\n";
