@@ -539,6 +539,18 @@ TEST(BootShellRecords, TheCubeAndStoneMenusScreenByScreen)
     click("continue", 1);
     click("new game", 0);
     click("new game again", 0);
+    // Any key keeps the room awake; twenty seconds without one bring up its question.
+    blank("settle", 0, 0, false, false, false);
+    for (int i = 0; i < 4; ++i) {
+        rig.now += 7.0f;
+        blank(i % 2 == 0 ? "across after a wait" : "down after a wait", i % 2 == 0 ? 1 : 0, i % 2 == 0 ? 0 : 1, false,
+              false, false);
+    }
+    rig.now += 21.0f;
+    blank("left alone", 0, 0, false, false, false);
+    rig.now += 1.5f;
+    blank("left alone longer", 0, 0, false, false, false);
+    blank("woken", 1, 0, false, false, false);
     rig.begin();
     whitespace::mainMenu(rig.ui, rig.cap.hud, false, rig.now, 0, 0, false, true, 5.0f);
     out.skip = nullptr;
