@@ -2,7 +2,7 @@
 // length, every pause menu row by row for each role, the cube and stone
 // menus' screens, and the cue, choice and name tables. A frame is one row:
 // its shape counts, a checksum of every shape and the texts it shows, so a
-// moved piece, a changed colour or a lost label shows as the frames it moved.
+// moved shape, a changed colour or a lost label shows as the frames it moved.
 
 #include "support/MenuRig.h"
 #include "support/RecordedText.h"
