@@ -1,6 +1,7 @@
 // Every start-up theme written out whole: each boot at moments across its
-// length, every pause menu row by row for each role, the cube and stone
-// menus' screens, and the cue, choice and name tables. A frame is one row:
+// length, every pause menu row by row for each role, both again with their
+// borrowed pictures loaded, the cube, stone, orbital and blank-room menus'
+// screens, and the cue, choice and name tables. A frame is one row:
 // its shape counts, a checksum of every shape and the texts it shows, so a
 // moved shape, a changed colour or a lost label shows as the frames it moved.
 
