@@ -468,6 +468,23 @@ TEST(BootShellRecords, TheCubeAndStoneMenusScreenByScreen)
         rig.begin(firstIcon);
         orbital::mainMenu(rig.ui, rig.cap.hud, false, rig.now, 0, 0, false, 5.0f, false);
     }
+    // Ten tracks: the music panel holds more rows than it shows and scrolls.
+    orbital::setTracks({"01  One", "02  Two", "03  Three", "04  Four", "05  Five", "06  Six", "07  Seven",
+                        "08  Eight", "09  Nine", "10  Ten"});
+    orbit("to music", 0, 1, false, false);
+    orbit("tracks open", 0, 0, true, false);
+    for (int i = 0; i < 14; ++i) {
+        rig.begin();
+        orbital::mainMenu(rig.ui, rig.cap.hud, false, rig.now, 0, 0, false, 5.0f, false);
+    }
+    for (int i = 0; i < 12; ++i)
+        orbit("tracks down", 0, 1, false, false);
+    for (int i = 0; i < 5; ++i)
+        orbit("tracks up", 0, -1, false, false);
+    orbit("tracks back", 0, 0, false, true);
+    orbital::setTracks({});
+    rig.begin(firstIcon);
+    orbital::mainMenu(rig.ui, rig.cap.hud, false, rig.now, 0, 0, false, 5.0f, false);
 
     // The blank room: its root buttons and windows. Its bulb keeps its clicks
     // for the process, so the glow, the unlocked row and the note are left out.
