@@ -1,0 +1,342 @@
+// Every option of the command line, each with a spread of values: what the run
+// record holds afterwards and what the checked reader says, held whole.
+
+#include "server/Args.h"
+#include "staging/ToolModes.h"
+
+#include "support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+// clang-format off
+#define ARGS_FIELDS(F) \
+    F(backend) F(raytrace) F(realistic) F(preset) F(rd) F(rdGiven) F(vsync) F(textScale) F(ui640) F(uiPortrait) \
+    F(screenshot) F(frames) F(benchFrames) F(benchHud) F(pacing) F(profile) F(fps) F(noOcclusion) F(mute) \
+    F(cleanCapture) F(faceSun) F(time) F(timeSpeed) F(timeSpeedPlayer) F(skygrid) F(tutorial) F(story) F(noStory) \
+    F(hp) F(attributes) F(rain) F(tornado) F(dim) F(structure) F(jorvAddr) F(jorvBias) F(jorvLegacy) F(host) \
+    F(hostPort) F(joinAddress) F(joinPort) F(invite) F(hostRelay) F(forgetHostPin) F(dedicated) F(serverName) \
+    F(serverPassword) F(serverWorld) F(serverSeed) F(maxPlayers) F(isPublic) F(newHostIdentity) F(menu) F(boot) \
+    F(materialDark) F(materialContrast) F(reduceMenuMotion) F(menuEnter) F(inv) F(craftMenu) F(consoleCraft) \
+    F(chest) F(creativeInv) F(quickSearch) F(padActions) F(pad) F(invLayout) F(settingsPart) F(classicHudPreview) \
+    F(fuelTooltip) F(cageTooltip) F(animalFeedTooltip) F(stats) F(craftingViewer) F(toolViewer) F(craftingSearch) \
+    F(forge) F(foundry) F(furnace) F(distiller) F(refinery) F(hubui) F(jadetech) F(techReadout) F(jadetut) \
+    F(achievement) F(achList) F(journal) F(journalPage) F(journalDimensions) F(trailIntro) F(compassBar) \
+    F(debugSuite) F(debugPalette) F(debugMob) F(thirdPerson) F(playerAnim) F(gaitTest) F(ragdollTest) \
+    F(ragdollGetUp) F(softbodyTest) F(fuzzySoftbody) F(tetrominoTest) F(wobbleToy) F(fist) F(weaponPose) \
+    F(weaponT) F(vmPose) F(heldPreview) F(mobCardPreview) F(itemRender) F(heldLight) F(liquidGun) F(liquidGel) \
+    F(portalGun) F(shotgun) F(attackBar) F(sol) F(solPose) F(solCarry) F(solQuorrin) F(solHand) F(ultra) \
+    F(ultraRank) F(terra) F(modeGuide) F(modeActionBar) F(noGuide) F(modeWheel) F(jorvWheel) F(stormWarn) \
+    F(toskoRide) F(bus) F(busFly) F(car) F(carCam) F(pcp) F(mushroom) F(mushroomDown) F(mushroomSeed) \
+    F(travelPreview) F(biomeBlendPreview) F(wildlife) F(mobs) F(mobGallery) F(family) F(neighbor) F(villagerLife) \
+    F(foxfire) F(tntDemo) F(chiselDemo) F(chatDemo) F(theftWarn) F(lube) F(liveSim) F(boss) F(wildfire) \
+    F(noahsArk) F(zorvekCut) F(dodivuv) F(dodivuvVista) F(dodivuvHud) F(tevak4) F(tevak4Title) F(tevak4Socks) \
+    F(trip) F(fractalLost) F(tripTime) F(tripPage) F(tripInventory) F(tripInteractive) F(streamTest) \
+    F(readbackCheck) F(resourceLifetimeCheck) F(shotgunAimCheck) F(portalNetCheck) F(fluidNetCheck) \
+    F(portalTravelCheck) F(portalCrossDim) F(portalCurrentScene) F(portalCurrent) F(portalWater) F(portalOcean) \
+    F(portalOceanGeyser) F(fluidStress) F(jorvPortal) F(portalPeek) F(portalStraddle) F(portalOrientation) \
+    F(windowWidth) F(windowHeight)
+// clang-format on
+
+std::string shown(bool v)
+{
+    return v ? "true" : "false";
+}
+std::string shown(int32_t v)
+{
+    return std::to_string(v);
+}
+std::string shown(uint32_t v)
+{
+    return std::to_string(v);
+}
+std::string shown(float v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(v));
+    return text;
+}
+std::string shown(const std::string& v)
+{
+    return "'" + v + "'";
+}
+std::string shown(const std::vector<std::string>& v)
+{
+    std::string out = "[";
+    for (const std::string& s : v)
+        out += "'" + s + "'";
+    return out + "]";
+}
+
+std::vector<std::pair<const char*, std::string>> fields(const Args& a)
+{
+    std::vector<std::pair<const char*, std::string>> out;
+#define ARGS_FIELD_TEXT(name) out.emplace_back(#name, shown(a.name));
+    ARGS_FIELDS(ARGS_FIELD_TEXT)
+#undef ARGS_FIELD_TEXT
+    return out;
+}
+#undef ARGS_FIELDS
+
+// The members that differ from a run given no options.
+std::string changes(const Args& a)
+{
+    static const std::vector<std::pair<const char*, std::string>> plain = fields(Args{});
+    const auto now = fields(a);
+    std::string out;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i].second != plain[i].second)
+            out += std::string(" ") + now[i].first + "=" + now[i].second;
+    return out;
+}
+
+std::string readText(const std::vector<std::string>& words)
+{
+    std::vector<const char*> argv{"tevak2"};
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
+    const CommandLine c = readCommandLine(static_cast<int>(argv.size()), argv.data());
+    std::string out;
+    switch (c.verdict) {
+    case CommandLineVerdict::Run:
+        out = "run";
+        break;
+    case CommandLineVerdict::Help:
+        out = "help";
+        break;
+    case CommandLineVerdict::Refused:
+        out = "refused '" + c.message + "'" + (c.unknownOption.empty() ? "" : " unknown " + c.unknownOption);
+        break;
+    }
+    for (const std::string& w : c.warnings)
+        out += " warn '" + w + "'";
+    return out;
+}
+
+std::string outcome(const std::vector<std::string>& words)
+{
+    std::vector<const char*> argv{"tevak2"};
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
+    const Args a = parseArgs(static_cast<int>(argv.size()), argv.data());
+    return "set" + changes(a) + "; read " + readText(words);
+}
+
+void recordLine(const std::vector<std::string>& words, std::string& out)
+{
+    for (const std::string& w : words)
+        out += "[" + w + "] ";
+    out += "\n    " + outcome(words) + "\n";
+}
+
+// Every occurrence of the value in the text named V, so values one option
+// treats alike share one row; a one-letter value is left as it is.
+std::string withValueNamed(std::string text, const std::string& value)
+{
+    if (value.size() < 2)
+        return text;
+    for (size_t at = text.find(value); at != std::string::npos; at = text.find(value, at + 1))
+        text.replace(at, value.size(), "V");
+    return text;
+}
+
+} // namespace
+
+TEST(ArgsRecord, EveryOptionWithEachKindOfValue)
+{
+    std::string out = optionUsageLines();
+    const char* const values[] = {"7", "0", "-2", "70000", "4294967297", "zq", "1.5", "1.2", "", "--mute"};
+    for (const std::string& name : optionNames()) {
+        out += name + "\n    alone: " + outcome({name}) + "\n";
+        std::vector<std::pair<std::string, std::string>> rows; // outcome, the values giving it
+        for (const char* v : values) {
+            const std::string o = withValueNamed(outcome({name, v}), v);
+            auto row = std::find_if(rows.begin(), rows.end(), [&o](const auto& r) { return r.first == o; });
+            if (row == rows.end())
+                rows.emplace_back(o, std::string("[") + v + "]");
+            else
+                row->second += std::string("[") + v + "]";
+        }
+        for (const auto& r : rows)
+            out += "    " + r.second + ": " + r.first + "\n";
+    }
+    testsupport::expectMatchesRecord("args_every_option", out);
+}
+
+TEST(ArgsRecord, WordsAndRulesAfterParsing)
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {},
+        {"--help"},
+        {"--mute", "--help", "--bogus"},
+        {"--bogus"},
+        {"stray"},
+        {"-"},
+        {"tevak2://join/ABCD-EFGH"},
+        {"tevak2://nope"},
+        {"tevak2://join/ABCD-EFGH", "tevak2://join/ABCD-EFGH"},
+        {"https://example.invalid/j/ABCD"},
+        {"--join", "10.0.0.1", "4000"},
+        {"--join", "10.0.0.1", "0"},
+        {"--join", "10.0.0.1", "65536"},
+        {"--join", "10.0.0.1", "-5"},
+        {"--join", "", "4000"},
+        {"--host", "65535"},
+        {"--host", "65536"},
+        {"--host", "-1"},
+        {"--portal-ocean", "geyser"},
+        {"--portal-ocean", "whirl"},
+        {"--portal-ocean", "ocean"},
+        {"--dedicated"},
+        {"--dedicated", "--host"},
+        {"--dedicated", "--host-relay", "relay"},
+        {"--dedicated", "--rd", "2", "--novsync", "--backend", "vulkan"},
+        {"--dedicated", "--rd", "9"},
+        {"--portal-current", "2"},
+        {"--portal-current", "2", "--frames", "40"},
+        {"--portal-current", "2", "--screenshot", "a.png"},
+        {"--portal-water"},
+        {"--fluid-stress"},
+        {"--screenshot", "a.png", "--frames", "0"},
+        {"--screenshot", "a.png", "--frames", "9"},
+        {"--screenshot", "/no/such/folder/a.png"},
+        {"--screenshot", "."},
+        {"--dodivuv", "3"},
+        {"--dodivuv", "3", "--no-story"},
+        {"--jadetut", "2"},
+        {"--jadetut", "2", "--dim", "inferno", "--struct", "tower"},
+        {"--jadetech"},
+        {"--refinery", "--dim", "bob"},
+        {"--hubui"},
+        {"--struct", "multiblock_guide"},
+        {"--struct", "asteroid_landing"},
+        {"--struct", "moon_asteroid"},
+        {"--struct", "inferno_forge"},
+        {"--struct", "inferno_forge", "--dim", "jade"},
+        {"--max-players", "1"},
+        {"--max-players", "2"},
+        {"--max-players", "32"},
+        {"--max-players", "33"},
+        {"--text-scale", "0.99"},
+        {"--text-scale", "1.0"},
+        {"--text-scale", "1.6"},
+        {"--text-scale", "1.61"},
+        {"--backend", "gl"},
+        {"--backend", "vk"},
+        {"--backend", "metal"},
+        {"--backend", "dx"},
+        {"--material-contrast", "medium"},
+        {"--material-contrast", "high"},
+        {"--material-contrast", "low"},
+        {"--preset", "fast"},
+        {"--preset", "fancy"},
+        {"--preset", "potato"},
+        {"--preset", "custom"},
+        {"--preset", "ultra"},
+        {"--wobbletoy"},
+        {"--inv", "--wobbletoy"},
+        {"--wobbletoy", "--inv"},
+        {"--attribute", "scale 2"},
+        {"--attribute", "list"},
+        {"--attribute", "rotation 1 2"},
+        {"--attribute", "bogus 2"},
+        {"--attribute", "  "},
+        {"--dim", "cirrus"},
+        {"--dim", "Cirrus"},
+        {"--dim", "jorv_pocket"},
+        {"--timespeed", "-0.5"},
+        {"--timespeed", "nan"},
+        {"--time", "inf"},
+        {"--server-seed", "-1"},
+        {"--server-seed", "18446744073709551616"},
+        {"--rd", "2147483648"},
+        {"--rd", "-2147483649"},
+        {"--mushroom", "nan"},
+        {"--mushroom", "1.25"},
+        {"--settings-part", "-4"},
+        {"--pacing", "0"},
+        {"--pacing", "1"},
+        {"--pacing", "120"},
+        {"--pacing", "121"},
+    };
+    std::string out;
+    for (const std::vector<std::string>& words : lines)
+        recordLine(words, out);
+    testsupport::expectMatchesRecord("args_rules", out);
+}
+
+// The terrain tools' own command lines: each request as read, over the edges of its clamps.
+TEST(ArgsRecord, TerrainToolRequests)
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {},
+        {"--rivergraph-map"},
+        {"--rivergraph-map", "r.png"},
+        {"--rivergraph-map", "r.png", "--seed", "42", "--center", "-100", "250", "--radius", "127", "--pixels", "127"},
+        {"--rivergraph-map", "r.png", "--radius", "0", "--pixels", "2049"},
+        {"--rivergraph-map", "r.png", "--radius", "128", "--pixels", "128"},
+        {"--rivergraph-map", "r.png", "--radius", "-5", "--pixels", "2048"},
+        {"--rivergraph-map", "a.png", "--rivergraph-map", "b.png", "--radius"},
+        {"--rivergraph-map", "r.png", "--center", "7"},
+        {"--world-map", "w.png"},
+        {"--world-map", "w.png", "--radius", "63", "--pixels", "63", "--story"},
+        {"--world-map", "w.png", "--radius", "64", "--pixels", "4097", "--seed", "x"},
+        {"--world-map", "w.png", "--radius", "0", "--pixels", "4096", "--seed", "4294967297"},
+        {"--world-map", "w.png", "--center", "99999999999", "-99999999999", "--pixels", "64"},
+        {"--probe-columns", "1", "2", "3", "4"},
+        {"--probe-columns", "1", "2", "3", "4", "0"},
+        {"--probe-columns", "-1", "-2", "30", "40", "4097", "--story", "--seed", "9"},
+        {"--probe-columns", "1", "2", "3", "4", "4096"},
+        {"--probe-columns", "a", "2b", "3", "4", "1"},
+        {"--bench-worldgen"},
+        {"--bench-worldgen", "--span", "0"},
+        {"--bench-worldgen", "--span", "65", "--seed", "7"},
+        {"--bench-worldgen", "--span", "64"},
+        {"--bench-worldgen", "--span", "1"},
+        {"--bench-worldgen", "--span"},
+        {"--story"},
+    };
+    std::string out;
+    for (const std::vector<std::string>& words : lines) {
+        std::vector<std::string> text{"tevak2"};
+        text.insert(text.end(), words.begin(), words.end());
+        std::vector<char*> argv;
+        for (std::string& w : text) {
+            argv.push_back(w.data());
+            out += w + " ";
+        }
+        const int argc = static_cast<int>(argv.size());
+        char** v = argv.data();
+        out += "\n";
+        if (const auto r = parseRiverMapArgs(argc, v))
+            out += "  river " + r->path + " seed " + std::to_string(r->seed) + " centre " + std::to_string(r->centerX) +
+                   "," + std::to_string(r->centerZ) + " radius " + std::to_string(r->radius) + " pixels " +
+                   std::to_string(r->pixels) + " given " + std::to_string(r->givenPixels) + "\n";
+        if (const auto r = parseWorldMapArgs(argc, v))
+            out += "  map " + r->path + " seed " + std::to_string(r->seed) + " centre " + std::to_string(r->centerX) +
+                   "," + std::to_string(r->centerZ) + " radius " + std::to_string(r->radius) + " pixels " +
+                   std::to_string(r->pixels) + " given " + std::to_string(r->givenPixels) +
+                   (r->story ? " story" : "") + "\n";
+        if (const auto r = parseProbeColumnsArgs(argc, v))
+            out += "  probe " + std::to_string(r->x0) + "," + std::to_string(r->z0) + " to " + std::to_string(r->x1) +
+                   "," + std::to_string(r->z1) + " steps " + std::to_string(r->steps) + " seed " +
+                   std::to_string(r->seed) + (r->story ? " story" : "") + "\n";
+        if (const auto r = parseWorldgenBenchArgs(argc, v))
+            out += "  bench seed " + std::to_string(r->seed) + " span " + std::to_string(r->span) + "\n";
+        out += "  flags story=" + std::to_string(hasFlag(argc, v, "--story")) +
+               " seed-at=" + std::to_string(findOption(argc, v, "--seed", 1)) + "\n";
+    }
+    for (const char* t : {"0", "-1", "12abc", "abc", "", "2147483648", "-2147483649", "  8", "+3"})
+        out += std::string("int [") + t + "] " + std::to_string(parseIntArg(t)) + " seed " +
+               std::to_string(parseSeedArg(t)) + "\n";
+    testsupport::expectMatchesRecord("tool_mode_requests", out);
+}
