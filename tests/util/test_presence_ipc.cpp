@@ -33,12 +33,16 @@ struct StandInClient {
     int listenFd = -1;
     int fd = -1;
 
-    explicit StandInClient(const char* name) : dir(testsupport::freshTempDir(name))
+    // socket: where below the folder the desktop program listens.
+    explicit StandInClient(const char* name, const char* socket = "discord-ipc-0")
+        : dir(testsupport::freshTempDir(name))
     {
+        const std::filesystem::path at = dir / socket;
+        std::filesystem::create_directories(at.parent_path());
         listenFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un sa{};
         sa.sun_family = AF_UNIX;
-        const std::string path = (dir / "discord-ipc-0").string();
+        const std::string path = at.string();
         std::strncpy(sa.sun_path, path.c_str(), sizeof sa.sun_path - 1);
         const bool bound = ::bind(listenFd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0;
         EXPECT_TRUE(bound && ::listen(listenFd, 1) == 0) << path;
@@ -225,25 +229,29 @@ TEST(PresenceIpc, HandshakeRefusalsSayWhy)
         const char* reply;
         DiscordPresence::Status status;
         const char* error;
+        const char* socket; // each place the desktop program may listen
     };
     const Row rows[] = {
         {2, "{\"code\":4000,\"message\":\"Invalid Client ID\"}", DiscordPresence::Status::Rejected,
          "Discord rejected application id 12345678901234567 (Invalid Client ID). Put a valid id in "
-         "discord_app_id.txt or TEVAK2_DISCORD_APP_ID."},
+         "discord_app_id.txt or TEVAK2_DISCORD_APP_ID.", "discord-ipc-9"},
         {2, "{\"code\": 4000}", DiscordPresence::Status::Rejected,
          "Discord rejected application id 12345678901234567 (invalid). Put a valid id in discord_app_id.txt or "
-         "TEVAK2_DISCORD_APP_ID."},
+         "TEVAK2_DISCORD_APP_ID.", "app/com.discordapp.Discord/discord-ipc-1"},
         {2, "{\"code\":4001,\"message\":\"no Client ID here\"}", DiscordPresence::Status::Rejected,
          "Discord rejected application id 12345678901234567 (no Client ID here). Put a valid id in "
-         "discord_app_id.txt or TEVAK2_DISCORD_APP_ID."},
+         "discord_app_id.txt or TEVAK2_DISCORD_APP_ID.", "snap.discord/discord-ipc-3"},
         {2, "{\"code\":1003,\"message\":\"busy\"}", DiscordPresence::Status::NotRunning,
-         "Discord closed the connection: busy"},
-        {2, "{\"code\":1003}", DiscordPresence::Status::NotRunning, "Discord closed the connection: 1003"},
-        {1, "{\"evt\":\"ERROR\"}", DiscordPresence::Status::NotRunning, "unexpected Discord handshake reply"},
-        {4, "{\"evt\":\"READY\"}", DiscordPresence::Status::NotRunning, "unexpected Discord handshake reply"},
+         "Discord closed the connection: busy", ".flatpak/com.discordapp.Discord/xdg-run/discord-ipc-0"},
+        {2, "{\"code\":1003}", DiscordPresence::Status::NotRunning, "Discord closed the connection: 1003",
+         "discord-ipc-5"},
+        {1, "{\"evt\":\"ERROR\"}", DiscordPresence::Status::NotRunning, "unexpected Discord handshake reply",
+         "discord-ipc-0"},
+        {4, "{\"evt\":\"READY\"}", DiscordPresence::Status::NotRunning, "unexpected Discord handshake reply",
+         "discord-ipc-0"},
     };
     for (const Row& r : rows) {
-        StandInClient client("tevak2_presence_refused");
+        StandInClient client("tevak2_presence_refused", r.socket);
         DiscordPresence presence;
         presence.ipcDirectory = client.dir.string();
         presence.init(kAppId);
