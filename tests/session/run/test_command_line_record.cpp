@@ -2,13 +2,18 @@
 // record holds afterwards and what the checked reader says, held whole.
 
 #include "server/Args.h"
+#include "staging/StagingNames.h"
+#include "staging/StartScreen.h"
 #include "staging/ToolModes.h"
+#include "world/DimId.h"
+#include "world/gen/JorvGenome.h"
 
 #include "support/RecordedText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -339,4 +344,75 @@ TEST(ArgsRecord, TerrainToolRequests)
         out += std::string("int [") + t + "] " + std::to_string(parseIntArg(t)) + " seed " +
                std::to_string(parseSeedArg(t)) + "\n";
     testsupport::expectMatchesRecord("tool_mode_requests", out);
+}
+
+// The names "--dim", "--struct", "--menu" and the pocket options take, each read whole.
+TEST(ArgsRecord, StagedNamesAndPocketOptions)
+{
+    std::string out;
+    auto dimText = [](std::optional<DimId> d) { return d ? std::to_string(static_cast<int>(*d)) : std::string("-"); };
+    for (const char* name :
+         {"inferno", "end", "second", "the_second", "happy_bob", "revavari", "bob", "jade", "weed", "noahsark", "ark",
+          "fractal", "fractal_world", "poop", "poop_dimension", "dungeon", "dungeon_gate", "latte", "liminal_latte",
+          "chicken_stars", "cirrus", "crucible", "crucible_labs", "zodazed", "the_zodazed", "jorv", "jorv_pocket",
+          "library", "observatory", "second_vault", "second_library", "second_observatory", "second_grand_vault",
+          "vault", "second_crater", "starfall_crater", "crater", "hairdryer_fields", "hairdryer", "lavender_cliffs",
+          "lavender", "Inferno", "overworld", "", "jorv_pocketx"}) {
+        out += std::string("name [") + name + "] as dim " + dimText(stagedDimensionFor(name, "")) + " as struct " +
+               dimText(stagedDimensionFor("", name)) + " with jade " + dimText(stagedDimensionFor("jade", name)) +
+               " sites " + std::to_string(isSecondSite(name)) + std::to_string(isHairdryerSite(name)) +
+               std::to_string(isLavenderSite(name)) + "\n";
+    }
+    for (int d = -1; d <= 15; ++d) {
+        const DimensionEntryHeights h =
+            dimensionEntryHeights(d < 0 ? std::nullopt : std::optional<DimId>(static_cast<DimId>(d)));
+        out += "heights " + std::to_string(d) + ": " + std::to_string(h.spawn) + " " + std::to_string(h.scanFrom) +
+               " " + std::to_string(h.fixedFloor) + "\n";
+    }
+    for (const char* t : {"0", "42", "0x10", "0X1f", "010", "08", "4294967295", "4294967296", "-1", " 1", "1 ", "",
+                          "0x", "abc", "99999999999999999999"}) {
+        const std::optional<uint32_t> a = parseStagedAddress(t);
+        out += std::string("address [") + t + "] " + (a ? std::to_string(*a) : std::string("-")) + "\n";
+    }
+    for (const char* t : {"", ",", "a", "a:3", "a:3,a:0.5", ":4", "zz:9", "a,b,c", "a:x", ",,a:1,,"}) {
+        JorvBias bias;
+        addStagedJorvBias(t, bias);
+        out += std::string("bias [") + t + "]";
+        for (float w : bias.source)
+            out += " " + shown(w);
+        out += "\n";
+    }
+    for (int i = 0; i < kJorvSourceCount; ++i) {
+        std::string name = jorvSourceName(static_cast<JorvSource>(i));
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        JorvBias bias;
+        addStagedJorvBias(name + ":1.5", bias);
+        out += "source " + name + " ->";
+        for (int k = 0; k < kJorvSourceCount; ++k)
+            if (bias.source[k] != 0.0f)
+                out += " " + std::to_string(k) + "=" + shown(bias.source[k]);
+        out += "\n";
+    }
+    for (const char* t : {"chamber", "chamber0", "chamber7_timer", "chamber23", "chamber24", "chamber-3", "chamber99x",
+                          "chamber_over", "xchamber5", "", "chamber3_route", "_route", "chamber3_routeB"})
+        out += std::string("chamber [") + t + "] " + std::to_string(stagedChamberIndex(t)) + " route " +
+               std::to_string(structEndsWith(t, "_route")) + "\n";
+    for (const char* t : {"school_room0", "school_room3", "school_room7", "school_room8", "school_room", ""})
+        for (uint32_t seed : {0u, 1u, 5u, 7u, 8u, 4294967295u})
+            out += std::string("school [") + t + "] seed " + std::to_string(seed) + " room " +
+                   std::to_string(stagedSchoolRoom(t, seed)) + "\n";
+    for (const char* menu :
+         {"warning", "notice", "opening", "opening-write", "opening-spiral", "opening-first-run", "splash1", "splash2",
+          "herocard", "herocard-slam", "dcboot", "dcboot-swirl", "rmboot", "rmboot-portal", "rmboot-cut",
+          "rmboot-chase", "gcboot", "gcboot-build", "mcboot", "wsboot", "wsboot-voxels", "ribbonboot",
+          "ribbonboot-warning", "mdboot", "mdboot-open", "video", "audio", "settings", "controls", "game",
+          "game-ingame", "display", "first-run-settings", "ragdoll", "physics", "lighting", "developer",
+          "developer-ingame", "pause", "jade-notice", "death", "solgameover", "skin", "gamerules", "gamerules-scroll",
+          "create", "create-flat", "create-grid", "superflat", "superflat-blocks", "superflat-biomes", "loading",
+          "load", "load-delete", "account", "account-new", "account-full", "friends", "friends-demo",
+          "multiplayer-host", "multiplayer-join", "multiplayer-direct", "errors", "antipiracy", "crystalcredits",
+          "credits", "tornado", "title", "", "Video", "nosuch"})
+        out += std::string("menu [") + menu + "] state " + std::to_string(startScreenState(menu)) + " known " +
+               std::to_string(knownStartScreen(menu)) + "\n";
+    testsupport::expectMatchesRecord("staged_names", out);
 }
