@@ -2,6 +2,11 @@
 // record holds afterwards and what the checked reader says, held whole.
 
 #include "server/Args.h"
+#include "entity/EntityManager.h"
+#include "server/DimensionTable.h"
+#include "session/Session.h"
+#include "staging/DemoStageSets.h"
+#include "support/LiveSession.h"
 #include "staging/StagingNames.h"
 #include "staging/StartScreen.h"
 #include "staging/ToolModes.h"
@@ -415,4 +420,107 @@ TEST(ArgsRecord, StagedNamesAndPocketOptions)
         out += std::string("menu [") + menu + "] state " + std::to_string(startScreenState(menu)) + " known " +
                std::to_string(knownStartScreen(menu)) + "\n";
     testsupport::expectMatchesRecord("staged_names", out);
+}
+
+namespace {
+
+// Blocks of the box around a stage column, a hash per layer, and the entities
+// from the given index on.
+std::string stageText(Session& s, const glm::ivec3& at, size_t firstEntity)
+{
+    std::string out;
+    const Player& p = s.world.player;
+    out += "  player " + shown(p.pos.x) + " " + shown(p.pos.y) + " " + shown(p.pos.z) + " look " +
+           shown(p.camera.yaw) + " " + shown(p.camera.pitch) + (p.flying ? " flying" : "") + " effects " +
+           std::to_string(p.effects.size()) + " penalty " + shown(p.maxHealthPenalty) + "\n  slots";
+    for (int i = 0; i < Inventory::kSlotCount; ++i) {
+        const ItemStack& st = s.world.inventory.slot(i);
+        if (!st.empty())
+            out += " " + std::to_string(i) + ":" + std::to_string(st.id) + "x" + std::to_string(st.count);
+    }
+    out += "\n";
+    Dimension& d = *currentDimension(s.world);
+    for (int y = at.y - 10; y <= at.y + 16; ++y) {
+        uint64_t h = 1469598103934665603ull;
+        int solid = 0;
+        for (int z = at.z - 20; z <= at.z + 20; ++z)
+            for (int x = at.x - 20; x <= at.x + 20; ++x) {
+                const auto b = static_cast<uint64_t>(d.world.getBlock(x, y, z));
+                solid += b != 0 ? 1 : 0;
+                h = (h ^ (b | static_cast<uint64_t>(d.world.getBlockState(x, y, z)) << 16)) * 1099511628211ull;
+            }
+        char line[64];
+        std::snprintf(line, sizeof line, "  y%+d %d %016llx\n", y - at.y, solid, static_cast<unsigned long long>(h));
+        out += line;
+    }
+    const std::vector<Entity>& list = d.entities->entities();
+    auto familyIndex = [&](uint32_t id) {
+        for (size_t i = firstEntity; i < list.size(); ++i)
+            if (id != 0 && list[i].familyId == id)
+                return static_cast<int>(i - firstEntity);
+        return -1;
+    };
+    for (size_t i = firstEntity; i < list.size(); ++i) {
+        const Entity& e = list[i];
+        out += "  entity " + std::to_string(static_cast<int>(e.type)) + " at " + shown(e.pos.x - at.x) + " " +
+               shown(e.pos.y - at.y) + " " + shown(e.pos.z - at.z) + " yaw " + shown(e.yaw) + " variant " +
+               std::to_string(e.variant) + " size " + shown(e.size.x) + " " + shown(e.size.y) + " main " +
+               std::to_string(e.equipMain) + "/" + std::to_string(e.displayMain) + " armour " +
+               std::to_string(e.equipArmor[0]) + "," + std::to_string(e.equipArmor[1]) + "," +
+               std::to_string(e.equipArmor[2]) + "," + std::to_string(e.equipArmor[3]) + " carries " +
+               std::to_string(e.inventory.size()) + " family " + std::to_string(e.familyGeneration) +
+               (e.grandparent ? "g" : "") + " parents " + std::to_string(familyIndex(e.parentFamilyA)) + "," +
+               std::to_string(familyIndex(e.parentFamilyB)) + " age " + shown(e.age) + " home " +
+               shown(e.homeRadius) + " life " + shown(e.lifetime) + "\n";
+    }
+    return out;
+}
+
+} // namespace
+
+// What each demo set switch stages over one column of a started game: the
+// blocks of its box, the pose, the hotbar and the creatures it places.
+TEST(ArgsRecord, DemoSetsEachSwitchStages)
+{
+    testsupport::LiveSession live("tevak2-demo-sets");
+    if (!live.session)
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    Session& s = *live.session;
+    const Args kept = s.world.args;
+    const glm::ivec3 at{static_cast<int>(std::floor(s.world.player.pos.x)) + 3, 60,
+                        static_cast<int>(std::floor(s.world.player.pos.z)) + 3};
+    struct Case {
+        const char* name;
+        void (*set)(Args&);
+    };
+    const Case cases[] = {
+        {"none", [](Args&) {}},
+        {"creature lineup", [](Args& a) { a.mobs = true; }},
+        {"family", [](Args& a) { a.family = true; }},
+        {"neighbour", [](Args& a) { a.neighbor = true; }},
+        {"gallery 0", [](Args& a) { a.mobs = true; a.mobGallery = 0; }},
+        {"gallery 99", [](Args& a) { a.mobs = true; a.mobGallery = 99; }},
+        {"wildlife fish", [](Args& a) { a.wildlife = "fish"; }},
+        {"wildlife boymoders", [](Args& a) { a.wildlife = "boymoders"; }},
+        {"wildlife gunmodel", [](Args& a) { a.wildlife = "gunmodel"; }},
+        {"wildlife pools", [](Args& a) { a.wildlife = "pools"; }},
+        {"wildlife other", [](Args& a) { a.wildlife = "deer"; }},
+        {"chisel", [](Args& a) { a.chiselDemo = true; }},
+        {"jade tech", [](Args& a) { a.jadetech = true; }},
+        {"jade tech readout", [](Args& a) { a.jadetech = a.techReadout = true; }},
+        {"explosives", [](Args& a) { a.tntDemo = true; }},
+    };
+    std::string out;
+    for (const Case& c : cases) {
+        s.world.args = kept;
+        c.set(s.world.args);
+        s.world.inventory.clearAll();
+        s.world.player.clearEffects();
+        s.world.player.maxHealthPenalty = 0.0f;
+        const size_t first = currentDimension(s.world)->entities->count();
+        const bool staged = stageDemoSet(s, at.x, at.y, at.z);
+        out += std::string(c.name) + (staged ? " staged" : " not staged") + "\n" + stageText(s, at, first);
+    }
+    s.world.args = kept;
+    testsupport::expectMatchesRecord("demo_sets", out);
 }
