@@ -97,6 +97,16 @@ struct StandInClient {
         return std::to_string(opcode) + ":" + payload;
     }
 
+    void sendHeader(uint32_t opcode, uint32_t length)
+    {
+        uint8_t header[8];
+        for (int i = 0; i < 4; ++i) {
+            header[i] = static_cast<uint8_t>(opcode >> (8 * i));
+            header[4 + i] = static_cast<uint8_t>(length >> (8 * i));
+        }
+        ASSERT_EQ(::send(fd, header, sizeof header, MSG_NOSIGNAL), 8);
+    }
+
     void send(uint32_t opcode, const std::string& payload)
     {
         uint8_t header[8];
@@ -289,6 +299,54 @@ TEST(PresenceIpc, EnvironmentIdWinsOverTheFileAndTheFallback)
     else
         ::unsetenv("TEVAK2_DISCORD_APP_ID");
     std::filesystem::remove_all(dir);
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+// A reply longer than any frame the client takes is no answer at all.
+TEST(PresenceIpc, AnOversizedReplyIsNoAnswer)
+{
+    StandInClient client("tevak2_presence_big");
+    DiscordPresence presence;
+    presence.ipcDirectory = client.dir.string();
+    presence.init(kAppId);
+    ASSERT_TRUE(client.accept());
+    client.readFrame();
+    client.sendHeader(1, 1048577);
+    EXPECT_TRUE(waitFor([&] { return !presence.lastError().empty(); }));
+    EXPECT_EQ(presence.lastError(), "Discord did not answer the handshake");
+    EXPECT_TRUE(waitFor([&] { return presence.status() == DiscordPresence::Status::NotRunning; }));
+    presence.shutdown();
+}
+
+// A socket path the address record cannot hold whole is passed over.
+TEST(PresenceIpc, SocketPathsUpToTheAddressLimitAreTried)
+{
+    for (const size_t length : {size_t{103}, size_t{104}}) {
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                          ("tevak2_presence_len." + std::to_string(::getpid()));
+        const std::string tail = "/discord-ipc-0";
+        const size_t used = dir.string().size() + 1 + tail.size();
+        ASSERT_LT(used, length);
+        const std::string pad(length - used, 'p');
+        const std::string relative = pad + tail;
+        StandInClient client("tevak2_presence_len", relative.c_str());
+        ASSERT_EQ((client.dir / relative).string().size(), length);
+        DiscordPresence presence;
+        presence.ipcDirectory = (client.dir / pad).string();
+        presence.init(kAppId);
+        if (length <= 103) {
+            ASSERT_TRUE(client.accept()) << length;
+            EXPECT_EQ(client.readFrame(), std::string("0:{\"v\":1,\"client_id\":\"") + kAppId + "\"}");
+        } else {
+            EXPECT_TRUE(waitFor([&] { return presence.status() == DiscordPresence::Status::NotRunning; }));
+            pollfd p{client.listenFd, POLLIN, 0};
+            EXPECT_EQ(::poll(&p, 1, 100), 0) << "a path of " << length << " bytes is not tried";
+        }
+        presence.shutdown();
+    }
 }
 
 } // namespace tevak2
