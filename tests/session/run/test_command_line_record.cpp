@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -440,7 +441,7 @@ std::string stageText(Session& s, const glm::ivec3& at, size_t firstEntity)
     }
     out += "\n";
     Dimension& d = *currentDimension(s.world);
-    for (int y = at.y - 10; y <= at.y + 16; ++y) {
+    for (int y = at.y - 10; y <= at.y + 24; ++y) {
         uint64_t h = 1469598103934665603ull;
         int solid = 0;
         for (int z = at.z - 20; z <= at.z + 20; ++z)
@@ -471,8 +472,27 @@ std::string stageText(Session& s, const glm::ivec3& at, size_t firstEntity)
                std::to_string(e.inventory.size()) + " family " + std::to_string(e.familyGeneration) +
                (e.grandparent ? "g" : "") + " parents " + std::to_string(familyIndex(e.parentFamilyA)) + "," +
                std::to_string(familyIndex(e.parentFamilyB)) + " age " + shown(e.age) + " home " +
-               shown(e.homeRadius) + " life " + shown(e.lifetime) + "\n";
+               shown(e.homeRadius) + " life " + shown(e.lifetime) + " burn " + shown(e.burnTime) +
+               (e.ridden ? " ridden" : "") + "\n";
     }
+    std::vector<std::pair<glm::ivec3, std::string>> boxes;
+    d.containers.forEach([&](const glm::ivec3& c, const ContainerStore::Slots& slots) {
+        std::string text;
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (!slots[i].empty())
+                text += " " + std::to_string(i) + ":" + std::to_string(slots[i].id) + "x" + std::to_string(slots[i].count);
+        boxes.emplace_back(c, text);
+    });
+    std::sort(boxes.begin(), boxes.end(), [](const auto& l, const auto& r) {
+        return std::tie(l.first.x, l.first.y, l.first.z) < std::tie(r.first.x, r.first.y, r.first.z);
+    });
+    for (const auto& [c, text] : boxes)
+        out += "  container " + std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z) + text + "\n";
+    if (s.world.bus.active)
+        out += "  bus " + shown(s.world.bus.pos.x - at.x) + " " + shown(s.world.bus.pos.z - at.z) + " yaw " +
+               shown(s.world.bus.yaw) + "\n";
+    if (p.riding)
+        out += "  riding\n";
     return out;
 }
 
@@ -510,6 +530,31 @@ TEST(ArgsRecord, DemoSetsEachSwitchStages)
         {"jade tech readout", [](Args& a) { a.jadetech = a.techReadout = true; }},
         {"explosives", [](Args& a) { a.tntDemo = true; }},
     };
+    struct Preview {
+        const char* name;
+        PreviewPhase phase;
+        void (*set)(Args&);
+    };
+    const Preview previews[] = {
+        {"item render off", PreviewPhase::ItemRender, [](Args&) {}},
+        {"item render", PreviewPhase::ItemRender, [](Args& a) { a.itemRender = true; }},
+        {"held preview", PreviewPhase::ItemRender, [](Args& a) { a.heldPreview = "diamond"; }},
+        {"held preview unknown", PreviewPhase::ItemRender, [](Args& a) { a.heldPreview = "no_such_item"; }},
+        {"mob card preview", PreviewPhase::ItemRender, [](Args& a) { a.mobCardPreview = "skeleton"; }},
+        {"wildfire", PreviewPhase::Scenery, [](Args& a) { a.wildfire = true; }},
+        {"bus", PreviewPhase::Scenery, [](Args& a) { a.bus = true; }},
+        {"tosko ride", PreviewPhase::Scenery, [](Args& a) { a.toskoRide = true; }},
+        {"jorv wheel", PreviewPhase::Screens, [](Args& a) { a.jorvWheel = true; }},
+        {"inventory", PreviewPhase::Screens, [](Args& a) { a.inv = true; }},
+        {"crafting", PreviewPhase::Screens, [](Args& a) { a.inv = a.craftMenu = true; }},
+        {"chest", PreviewPhase::Screens, [](Args& a) { a.inv = a.chest = true; }},
+        {"forge", PreviewPhase::Screens, [](Args& a) { a.forge = true; }},
+        {"foundry", PreviewPhase::Screens, [](Args& a) { a.foundry = true; }},
+        {"furnace", PreviewPhase::Screens, [](Args& a) { a.furnace = true; }},
+        {"distiller", PreviewPhase::Screens, [](Args& a) { a.distiller = true; }},
+        {"refinery", PreviewPhase::Screens, [](Args& a) { a.refinery = true; }},
+        {"hub", PreviewPhase::Screens, [](Args& a) { a.hubui = true; }},
+    };
     std::string out;
     for (const Case& c : cases) {
         s.world.args = kept;
@@ -521,6 +566,18 @@ TEST(ArgsRecord, DemoSetsEachSwitchStages)
         const bool staged = stageDemoSet(s, at.x, at.y, at.z);
         out += std::string(c.name) + (staged ? " staged" : " not staged") + "\n" + stageText(s, at, first);
     }
+    for (const Preview& c : previews) {
+        s.world.args = kept;
+        c.set(s.world.args);
+        s.world.inventory.clearAll();
+        s.world.player.riding = false;
+        s.world.bus.active = false;
+        const size_t first = currentDimension(s.world)->entities->count();
+        stagePreviewSwitches(s, at.x, at.y, at.z, c.phase);
+        out += std::string(c.name) + "\n" + stageText(s, at, first);
+    }
+    s.world.player.riding = false;
+    s.world.bus.active = false;
     s.world.args = kept;
     testsupport::expectMatchesRecord("demo_sets", out);
 }
