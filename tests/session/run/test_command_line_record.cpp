@@ -6,6 +6,7 @@
 #include "server/DimensionTable.h"
 #include "session/Session.h"
 #include "staging/DemoStageSets.h"
+#include "staging/OriginSets.h"
 #include "support/LiveSession.h"
 #include "staging/StagingNames.h"
 #include "staging/StartScreen.h"
@@ -578,6 +579,18 @@ TEST(ArgsRecord, DemoSetsEachSwitchStages)
     }
     s.world.player.riding = false;
     s.world.bus.active = false;
+    const WorldGen& gen = currentDimension(s.world)->generator();
+    const glm::ivec3 origin{0, gen.terrainHeightAt(0, 0), 0};
+    for (const char* name : {"", "multiblock_guide", "decor", "decor-back", "hud-air", "workshop", "machines",
+                             "shapes", "birds", "climate_birds", "oriel", "newcast", "Oriel"}) {
+        s.world.args = kept;
+        s.world.args.structure = name;
+        s.world.inventory.clearAll();
+        const size_t first = currentDimension(s.world)->entities->count();
+        const bool staged = stageOriginSet(s, gen);
+        out += std::string("origin set [") + name + "]" + (staged ? " staged" : " not staged") + "\n" +
+               stageText(s, origin, first);
+    }
     s.world.args = kept;
     testsupport::expectMatchesRecord("demo_sets", out);
 }
