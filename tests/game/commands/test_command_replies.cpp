@@ -1,10 +1,12 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "game/commands/CommandHandlers.h"
 #include "game/commands/Commands.h"
 #include "inventory/Inventory.h"
 #include "world/DimId.h"
+#include "world/World.h"
 #include "world/WorldClock.h"
 #include "world/dynamics/Weather.h"
 
@@ -473,6 +475,39 @@ TEST(CommandReplies, ReadersAndWordTablesOverTheirEdges)
         out += std::string("guest [") + w + "] " + (Commands::guestSafe(w) ? "yes" : "no") + " verb [" +
                Commands::verbOf(std::string(w).empty() || w[0] != '/' ? w : w + 1) + "]\n";
     testsupport::expectMatchesRecord("command_readers", out);
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+// A summon word spawns its kind where it may live, a soft body with its shape and fuzz.
+TEST(CommandReplies, SummonByNameSpawnsTheKindAndVariant)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    World world;
+    EntityManager entities(world, 9u, DimId::Overworld);
+    const glm::vec3 at(1.5f, 70.0f, -2.5f);
+    std::string out;
+    for (const char* word : {"cow", "corn_guard", "softbody_ball", "fuzzy_softbody_j", "softbody_z", "no_such_mob"}) {
+        const size_t before = entities.count();
+        const bool ok = Commands::summonByName(entities, DimId::Overworld, word, at);
+        out += std::string(word) + (ok ? " yes" : " no");
+        for (size_t i = before; i < entities.count(); ++i) {
+            const Entity& e = entities.entities()[i];
+            out += " " + std::to_string(static_cast<int>(e.type)) + "/" + std::to_string(e.variant) + " at " +
+                   vecText(e.pos);
+        }
+        out += "\n";
+    }
+    EXPECT_FALSE(Commands::summonByName(entities, DimId::NoahsArk, "cow", at));
+    EXPECT_EQ(out, "cow yes 0/0 at 1.500 70.000 -2.500\n"
+                   "corn_guard yes 98/0 at 1.500 70.000 -2.500\n"
+                   "softbody_ball yes 129/0 at 1.500 70.000 -2.500\n"
+                   "fuzzy_softbody_j yes 129/134 at 1.500 70.000 -2.500\n"
+                   "softbody_z yes 129/5 at 1.500 70.000 -2.500\n"
+                   "no_such_mob no\n");
 }
 
 } // namespace tevak2
