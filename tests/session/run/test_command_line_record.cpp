@@ -5,6 +5,7 @@
 #include "entity/EntityManager.h"
 #include "server/DimensionTable.h"
 #include "session/Session.h"
+#include "staging/DemoStage.h"
 #include "staging/DemoStageSets.h"
 #include "staging/OriginSets.h"
 #include "support/LiveSession.h"
@@ -592,5 +593,71 @@ TEST(ArgsRecord, DemoSetsEachSwitchStages)
                stageText(s, origin, first);
     }
     s.world.args = kept;
+    struct Scene {
+        const char* name;
+        bool atSessionStart; // else part of the preview chain
+        void (*set)(Args&);
+    };
+    const Scene scenes[] = {
+        {"boss", false, [](Args& a) { a.boss = true; }},
+        {"held light", false, [](Args& a) { a.heldLight = true; }},
+        {"lube", false, [](Args& a) { a.lube = true; }},
+        {"wobble toy", false, [](Args& a) { a.wobbleToy = true; }},
+        {"fist", false, [](Args& a) { a.itemRender = a.fist = true; }},
+        {"chat demo", false, [](Args& a) { a.chatDemo = true; }},
+        {"sol", true, [](Args& a) { a.sol = true; }},
+        {"sol quorrin", true, [](Args& a) { a.sol = a.solQuorrin = true; }},
+        {"ultra", true, [](Args& a) { a.ultra = true; }},
+        {"terra", true, [](Args& a) { a.terra = true; }},
+        {"hp 5", true, [](Args& a) { a.hp = 5; }},
+        {"hp 20", true, [](Args& a) { a.hp = 20; }},
+        {"hp 199", true, [](Args& a) { a.hp = 199; }},
+        {"hp 500", true, [](Args& a) { a.hp = 500; }},
+        {"foxfire", true, [](Args& a) { a.foxfire = true; }},
+        {"stats", true, [](Args& a) { a.stats = true; }},
+        {"stats hp 30", true, [](Args& a) { a.stats = true; a.hp = 30; }},
+        {"compass bar", true, [](Args& a) { a.compassBar = true; }},
+        {"pad ps", true, [](Args& a) { a.pad = "ps"; }},
+        {"pad switch", true, [](Args& a) { a.pad = "switch"; }},
+        {"pad other", true, [](Args& a) { a.pad = "xbox"; }},
+    };
+    for (const Scene& c : scenes) {
+        s.world.args = kept;
+        c.set(s.world.args);
+        s.world.inventory.clearAll();
+        Player& p = s.world.player;
+        p.mode = GameMode::Survival;
+        p.maxHealthBonus = 0.0f;
+        for (int k = 0; k < 5; ++k)
+            p.stat(static_cast<StatKind>(k)).level = 0;
+        p.applyStatBonuses();
+        p.health = p.maxHealth;
+        p.camera.pitch = 0.0f;
+        s.input.forcePadStyle = false;
+        const size_t chatLines = s.chat.lines.size();
+        const size_t first = currentDimension(s.world)->entities->count();
+        if (c.atSessionStart)
+            stageSessionStartScenes(s);
+        else
+            stagePreviews(s, at.x, at.y, at.z);
+        out += std::string(c.name) + "\n" + stageText(s, at, first);
+        out += "  mode " + std::to_string(static_cast<int>(p.mode)) + " health " + shown(p.health) + "/" +
+               shown(p.maxHealth) + " stats";
+        for (int k = 0; k < 5; ++k)
+            out += " " + std::to_string(p.stat(static_cast<StatKind>(k)).level);
+        out += " lube " + shown(p.lubricantCoat) + " pad " +
+               (s.input.forcePadStyle ? std::to_string(static_cast<int>(s.input.forcedPadStyle)) : std::string("-")) +
+               "\n";
+        for (size_t i = chatLines; i < s.chat.lines.size(); ++i)
+            out += "  chat " + s.chat.lines[i].text + "\n";
+        if (s.world.level.lastDeathValid)
+            out += "  compass home " + std::to_string(s.world.level.campfireSpawnX - at.x) + " " +
+                   std::to_string(s.world.level.campfireSpawnZ - at.z) + " death " +
+                   shown(static_cast<float>(s.world.level.lastDeathX) - at.x) + " " +
+                   shown(static_cast<float>(s.world.level.lastDeathZ) - at.z) + "\n";
+        s.world.level.lastDeathValid = false;
+    }
+    s.world.player.mode = GameMode::Survival;
+    s.input.forcePadStyle = false;
     testsupport::expectMatchesRecord("demo_sets", out);
 }
