@@ -5,9 +5,11 @@
 #include "entity/EntityManager.h"
 #include "server/DimensionTable.h"
 #include "session/Session.h"
+#include "softbody/SoftbodyLattice.h"
 #include "staging/DemoStage.h"
 #include "staging/DemoStageSets.h"
 #include "staging/OriginSets.h"
+#include "staging/StartupDemos.h"
 #include "support/LiveSession.h"
 #include "staging/StagingNames.h"
 #include "staging/StartScreen.h"
@@ -659,5 +661,31 @@ TEST(ArgsRecord, DemoSetsEachSwitchStages)
     }
     s.world.player.mode = GameMode::Survival;
     s.input.forcePadStyle = false;
+    const Case demos[] = {
+        {"third person", [](Args& a) { a.thirdPerson = true; }},
+        {"debug mob", [](Args& a) { a.debugMob = true; }},
+        {"ragdoll", [](Args& a) { a.ragdollTest = true; }},
+        {"ragdoll get up", [](Args& a) { a.ragdollTest = a.ragdollGetUp = true; }},
+        {"soft body", [](Args& a) { a.softbodyTest = true; }},
+        {"tetrominoes", [](Args& a) { a.softbodyTest = a.tetrominoTest = true; }},
+        {"fuzzy tetrominoes", [](Args& a) { a.softbodyTest = a.tetrominoTest = a.fuzzySoftbody = true; }},
+    };
+    const bool fuzzyKept = softbodyTune().fuzzy;
+    for (const Case& c : demos) {
+        s.world.args = kept;
+        c.set(s.world.args);
+        s.worldPassContext.camera.thirdPerson = false;
+        s.debugSuite.inspectedEntity = 0;
+        s.world.player.pos = glm::vec3(at) + glm::vec3(0.5f, 1.0f, 0.5f);
+        s.world.player.camera.yaw = 30.0f;
+        s.world.player.syncCamera();
+        const size_t first = currentDimension(s.world)->entities->count();
+        runStartupDemosBefore(s);
+        out += std::string(c.name) + (s.worldPassContext.camera.thirdPerson ? " third person" : "") +
+               (s.debugSuite.inspectedEntity != 0 ? " inspecting" : "") + (s.world.player.ragdolled ? " ragdolled" : "") +
+               "\n" + stageText(s, at, first);
+    }
+    softbodyTune().fuzzy = fuzzyKept;
+    s.worldPassContext.camera.thirdPerson = false;
     testsupport::expectMatchesRecord("demo_sets", out);
 }
