@@ -1,5 +1,6 @@
-// Every option of the command line, each with a spread of values: what the run
-// record holds afterwards and what the checked reader says, held whole.
+// What each command-line option does, held whole: the run record and the
+// checked reader for every option, the tool requests, the staged names, and
+// what each staging switch builds in a started game.
 
 #include "server/Args.h"
 #include "entity/EntityManager.h"
