@@ -15,6 +15,7 @@
 #include "staging/StagingNames.h"
 #include "staging/StartScreen.h"
 #include "staging/ToolModes.h"
+#include "staging/WaterTest.h"
 #include "world/DimId.h"
 #include "world/gen/JorvGenome.h"
 
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <tuple>
 #include <string>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -689,4 +691,32 @@ TEST(ArgsRecord, DemoSetsEachSwitchStages)
     softbodyTune().fuzzy = fuzzyKept;
     s.worldPassContext.camera.thirdPerson = false;
     testsupport::expectMatchesRecord("demo_sets", out);
+}
+
+// The "--watertest" run: each scenario's verdict and counts. The tick timings,
+// the queue's peak and the stress scenarios' counts depend on the machine and
+// the workers and are left out.
+TEST(ArgsRecord, WaterTestScenariosAsTheRunModeReportsThem)
+{
+    testing::internal::CaptureStderr();
+    const int failed = runWaterTest();
+    const std::string log = testing::internal::GetCapturedStderr();
+    std::string out = "failed " + std::to_string(failed) + "\n";
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("[watertest]") == std::string::npos)
+            continue;
+        const bool stress = line.find("-stress") != std::string::npos;
+        std::istringstream words(line);
+        std::string kept;
+        for (std::string w; words >> w;) {
+            const bool settled = w.rfind("finalPending=", 0) == 0 || w.rfind("retainedSlots=", 0) == 0;
+            const bool timing = w.rfind("avgTick=", 0) == 0 || w.rfind("maxTick=", 0) == 0 ||
+                                w.rfind("pendingPeak=", 0) == 0;
+            if (!timing && (settled || !stress || w.find('=') == std::string::npos))
+                kept += (kept.empty() ? "" : " ") + w;
+        }
+        out += kept + "\n";
+    }
+    testsupport::expectMatchesRecord("water_test_run", out);
 }
