@@ -7,6 +7,7 @@
 #include "server/DimensionTable.h"
 #include "session/Session.h"
 #include "softbody/SoftbodyLattice.h"
+#include "staging/CaptureStaging.h"
 #include "staging/DemoStage.h"
 #include "staging/DemoStageSets.h"
 #include "staging/OriginSets.h"
@@ -562,7 +563,9 @@ TEST(ArgsRecord, DemoSetsEachSwitchStages)
         {"refinery", PreviewPhase::Screens, [](Args& a) { a.refinery = true; }},
         {"hub", PreviewPhase::Screens, [](Args& a) { a.hubui = true; }},
     };
-    std::string out;
+    // The capture pose the start-up staged: the stage site found near the origin.
+    std::string out = "start " + shown(s.world.player.pos.x) + " " + shown(s.world.player.pos.y) + " " +
+                      shown(s.world.player.pos.z) + "\n";
     for (const Case& c : cases) {
         s.world.args = kept;
         c.set(s.world.args);
@@ -690,6 +693,15 @@ TEST(ArgsRecord, DemoSetsEachSwitchStages)
     }
     softbodyTune().fuzzy = fuzzyKept;
     s.worldPassContext.camera.thirdPerson = false;
+    for (const Case& c : {Case{"capture stream test", [](Args& a) { a.streamTest = true; }},
+                          Case{"capture with a stage to build", [](Args& a) { a.mobs = true; }}}) {
+        s.world.args = kept;
+        c.set(s.world.args);
+        const std::optional<int> status = stageCapture(s);
+        out += std::string(c.name) + " status " + (status ? std::to_string(*status) : std::string("-")) + " player " +
+               shown(s.world.player.pos.x) + " " + shown(s.world.player.pos.y) + " " + shown(s.world.player.pos.z) +
+               (s.world.player.flying ? " flying" : "") + "\n";
+    }
     testsupport::expectMatchesRecord("demo_sets", out);
 }
 
