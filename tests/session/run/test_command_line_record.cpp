@@ -2,8 +2,8 @@
 // checked reader for every option, the tool requests, the staged names, and
 // what each staging switch builds in a started game.
 
-#include "server/Args.h"
 #include "entity/EntityManager.h"
+#include "server/Args.h"
 #include "server/DimensionTable.h"
 #include "session/Session.h"
 #include "softbody/SoftbodyLattice.h"
@@ -11,15 +11,15 @@
 #include "staging/DemoStage.h"
 #include "staging/DemoStageSets.h"
 #include "staging/OriginSets.h"
-#include "staging/StartupDemos.h"
-#include "support/LiveSession.h"
 #include "staging/StagingNames.h"
 #include "staging/StartScreen.h"
+#include "staging/StartupDemos.h"
 #include "staging/ToolModes.h"
 #include "staging/WaterTest.h"
 #include "world/DimId.h"
 #include "world/gen/JorvGenome.h"
 
+#include "support/LiveSession.h"
 #include "support/RecordedText.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +27,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <tuple>
-#include <string>
 #include <sstream>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
