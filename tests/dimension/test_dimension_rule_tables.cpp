@@ -1,0 +1,243 @@
+#include "support/EntityTestWorld.h"
+
+#include "block/EntityType.h"
+#include "dimension/PortalArrival.h"
+#include "entity/ActiveEffect.h"
+#include "net/SessionRecords.h"
+#include "server/DimensionDynamics.h"
+#include "server/DimensionReactions.h"
+#include "world/Chunk.h"
+#include "world/World.h"
+#include "world/gen/WorldGen.h"
+
+#include "../support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+std::string f3(float v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+std::string v3(const glm::vec3& v)
+{
+    return f3(v.x) + "," + f3(v.y) + "," + f3(v.z);
+}
+
+} // namespace
+
+// The reaction rules of a dimension over every input they take apart: every mob
+// sound of every mob kind, every dust material, the hit rules over modes,
+// difficulties, blocking, armour and resistance, and the chat lines.
+TEST(DimensionRuleTables, ReactionsOverEveryCase)
+{
+    std::string text;
+    for (int s = 0; s <= 7; ++s) {
+        text += "sound " + std::to_string(s) + ":";
+        for (int e = 0; e <= static_cast<int>(EntityType::COUNT); ++e) {
+            MobSoundPlay play;
+            if (!mobSoundFor(static_cast<MobSound>(s), static_cast<EntityType>(e), play)) {
+                text += " -";
+                continue;
+            }
+            text += " " + std::to_string(static_cast<int>(play.first)) + "@" + f3(play.firstVolume);
+            if (play.second)
+                text += "+" + std::to_string(static_cast<int>(play.then)) + "@" + f3(play.thenVolume);
+        }
+        text += "\n";
+    }
+    for (int m = 0; m <= 15; ++m)
+        text += "dust " + std::to_string(m) + " " + v3(dustColour(static_cast<SfxMaterial>(m))) + "\n";
+    for (float power : {-1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f, 20.0f})
+        text += "boom " + f3(power) + " " + f3(boomVolume(power)) + "\n";
+    for (int mode = 0; mode <= 5; ++mode)
+        for (int difficulty = 0; difficulty <= 4; ++difficulty) {
+            text += "hit mode " + std::to_string(mode) + " difficulty " + std::to_string(difficulty) + ":";
+            for (float invuln : {0.0f, 0.5f})
+                for (bool blocking : {false, true})
+                    for (int armor : {0, 10, 20})
+                        for (int resistance : {-1, 0, 3})
+                            for (float amount : {-4.0f, 1.0f, 7.0f}) {
+                                HitTaker t;
+                                t.mode = static_cast<GameMode>(mode);
+                                t.difficulty = static_cast<Difficulty>(difficulty);
+                                t.invulnTime = invuln;
+                                t.blocking = blocking;
+                                t.armorPoints = armor;
+                                t.defenseBonus = armor / 10;
+                                t.resistance = resistance;
+                                text += " " + f3(hitDamage(t, amount));
+                            }
+            text += "\n";
+        }
+    for (int change : {-5, -1, 0, 1, 3})
+        for (int rep : {-1000, -200, -50, -1, 0, 1, 49, 50, 199, 200, 1000})
+            text += "standing " + std::to_string(change) + " " + std::to_string(rep) + " " +
+                    villageStandingLine(change, rep) + "\n";
+    for (int kind = 0; kind <= 3; ++kind)
+        for (float v : {0.0f, 1.5f, 9.99f, 61.0f})
+            text += "cataclysm " + std::to_string(kind) + " " + f3(v) + " [" + cataclysmWarningLine(kind, v) + "] [" +
+                    cataclysmCountdownLine(kind, v) + "]\n";
+    for (int element = 0; element <= 11; ++element) {
+        EffectType curse{};
+        const bool has = curseOfElement(static_cast<uint8_t>(element), curse);
+        text += "curse " + std::to_string(element) + " " + (has ? std::to_string(static_cast<int>(curse)) : "-") + "\n";
+    }
+    const std::vector<std::vector<glm::ivec3>> batches = {
+        {{0, 0, 0}},
+        {{-1, 5, -1}, {16, 5, 16}},
+        {{-40, 0, 7}, {100, 9, -33}, {3, 3, 3}},
+        {{15, 0, 15}, {16, 0, 16}, {47, 0, -17}},
+    };
+    for (const auto& cells : batches) {
+        const ChunkPos p = middleChunkOf(cells);
+        text += "middle " + std::to_string(p.x) + "," + std::to_string(p.z) + "\n";
+    }
+    std::vector<net::RemotePlayer> players(4);
+    const glm::vec3 at[] = {{0.5f, 64.0f, 0.5f}, {3.0f, 64.0f, 0.5f}, {0.5f, 70.0f, 0.5f}, {0.5f, 64.0f, 0.5f}};
+    const uint8_t dims[] = {0, 0, 0, 3};
+    for (int i = 0; i < 4; ++i) {
+        players[i].id = static_cast<uint8_t>(10 + i);
+        players[i].dim = dims[i];
+        players[i].pos = at[i];
+    }
+    for (int dim : {0, 3, 1}) {
+        for (float reach : {0.2f, 0.9f, 3.0f}) {
+            EntityManager::DebrisImpact impact;
+            impact.boxMin = glm::vec3(0.5f - reach, 64.0f, 0.5f - reach);
+            impact.boxMax = glm::vec3(0.5f + reach, 65.0f, 0.5f + reach);
+            text += "debris dim " + std::to_string(dim) + " reach " + f3(reach) + " victim " +
+                    std::to_string(debrisVictim(impact, players, static_cast<DimId>(dim))) + "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("dimension_reactions", text);
+}
+
+// The moving parts of a dimension's weather and events: the Weed car's clock
+// and its start, the storminess of every generator mode, asteroid victims, the
+// tornado's hurt clock and the raid's end.
+TEST(DimensionRuleTables, DynamicsOverEveryCase)
+{
+    std::string text;
+    for (int mode = 0; mode <= 17; ++mode) {
+        text += "storm mode " + std::to_string(mode) + ":";
+        for (bool pocket : {false, true})
+            for (uint8_t storm : {0, 1, 2})
+                for (float rain : {0.0f, 0.6f, 0.7f})
+                    for (float play : {0.0f, 900.0f, 5000.0f})
+                        text += " " + f3(tornadoStorminess(static_cast<uint32_t>(mode), pocket, storm, rain, play, 1200.0f));
+        text += "\n";
+    }
+    for (const glm::vec3& right : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0.6f, 0.3f, -0.8f),
+                                   glm::vec3(-3, 0, 4)}) {
+        glm::vec3 start{}, velocity{};
+        weedCarStart({10.0f, 64.0f, -5.0f}, right, start, velocity);
+        text += "car right " + v3(right) + " start " + v3(start) + " velocity " + v3(velocity) + "\n";
+    }
+    {
+        WeedCarClock clock;
+        text += "car clock:";
+        double now = 0.0;
+        for (int i = 0; i < 400; ++i) {
+            const glm::vec3 pos = i < 150 ? glm::vec3(0.0f) : (i < 160 ? glm::vec3(float(i), 0.0f, 0.0f) : glm::vec3(160.0f, 0.0f, 0.0f));
+            const bool allowed = i < 300 || i > 320;
+            now += 0.5;
+            if (clock.step(pos, 0.5f, now, allowed))
+                text += " " + std::to_string(i);
+        }
+        text += "\n";
+    }
+    std::vector<RemoteBody> bodies;
+    for (int i = 0; i < 6; ++i)
+        bodies.push_back({static_cast<uint8_t>(i + 1), static_cast<uint8_t>(i == 4 ? 0 : 5),
+                          glm::vec3(100.0f + 5.0f * i, 64.0f, 0.0f)});
+    for (const glm::vec3& impact : {glm::vec3(100, 64, 0), glm::vec3(114, 64, 0), glm::vec3(125, 60, 0)}) {
+        text += "asteroid " + v3(impact) + ":";
+        for (uint8_t id : asteroidVictims(bodies, impact))
+            text += " " + std::to_string(id);
+        text += "\n";
+    }
+    {
+        TornadoHurtClock hurts;
+        text += "tornado hurts:";
+        for (double now : {0.0, 0.5, 0.99, 1.0, 1.01, 2.5})
+            for (uint8_t id : {3, 200})
+                text += hurts.take(id, now) ? " 1" : " 0";
+        text += "\n";
+    }
+    {
+        RaidWatch raid;
+        text += "raid:";
+        for (int living : {0, 3, 2, 0, 0, 4, 0})
+            text += raid.step(living) ? " 1" : " 0";
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("dimension_dynamics", text);
+}
+
+// Arrivals and return gateways in generated ground of three kinds: the standing
+// place for a grid of targets, then the warps built at a few of them, every
+// written cell folded into the record.
+TEST(DimensionRuleTables, ArrivalsAndWarpsInGeneratedGround)
+{
+    testsupport::initBlockTables();
+    std::string text;
+    for (GenMode mode : {GenMode::Inferno, GenMode::Overworld, GenMode::Zodazed}) {
+        WorldGen gen(20261219u, mode);
+        World w;
+        for (int cz = -1; cz <= 1; ++cz)
+            for (int cx = -1; cx <= 1; ++cx) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                gen.generateChunk(*c);
+                c->setState(Chunk::State::Stitched);
+                w.insertChunk(c);
+            }
+        const int ceiling = mode == GenMode::Inferno ? Portal::kInfernoRoofSafeLimit : -1;
+        text += "mode " + std::to_string(static_cast<int>(mode)) + "\n";
+        std::vector<glm::ivec3> landings;
+        for (int z = -20; z <= 20; z += 10) {
+            text += " z " + std::to_string(z) + ":";
+            for (int x = -20; x <= 20; x += 10)
+                for (float y : {30.0f, 90.0f, 180.0f}) {
+                    const Portal::SafeArrival a = Portal::findSafeArrival(w, {x + 0.5f, y, z + 0.5f}, 8, 96, ceiling);
+                    text += a.found ? " " + std::to_string(a.feet.x) + "," + std::to_string(a.feet.y) + "," +
+                                          std::to_string(a.feet.z)
+                                    : " -";
+                    if (a.found && x == z && y == 90.0f)
+                        landings.push_back(a.feet);
+                }
+            text += "\n";
+        }
+        const glm::vec3 facings[] = {{1, 0, 0}, {0, 0, -1}, {-0.6f, 0, 0.8f}};
+        for (size_t i = 0; i < landings.size() && i < 3; ++i) {
+            const Portal::ReturnWarp warp = mode == GenMode::Zodazed
+                                                ? Portal::buildZodazedReturnWarp(w, landings[i], facings[i])
+                                                : Portal::buildInfernoReturnWarp(w, landings[i]);
+            uint64_t h = 0xcbf29ce484222325ull;
+            for (const glm::ivec3& c : warp.changed)
+                for (uint64_t v : {static_cast<uint64_t>(static_cast<uint32_t>(c.x)), static_cast<uint64_t>(c.y),
+                                   static_cast<uint64_t>(static_cast<uint32_t>(c.z)),
+                                   static_cast<uint64_t>(w.getBlock(c.x, c.y, c.z))})
+                    h = (h ^ v) * 0x100000001B3ull;
+            char hx[20];
+            std::snprintf(hx, sizeof hx, "%016llx", static_cast<unsigned long long>(h));
+            text += " warp from " + std::to_string(landings[i].x) + "," + std::to_string(landings[i].y) + "," +
+                    std::to_string(landings[i].z) + (warp.success ? " built" : " refused") + " cells " +
+                    std::to_string(warp.changed.size()) + " " + hx + " entry " + std::to_string(warp.entry.x) + "," +
+                    std::to_string(warp.entry.y) + "," + std::to_string(warp.entry.z) + "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("portal_arrivals", text);
+}
