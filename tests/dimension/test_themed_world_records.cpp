@@ -3,6 +3,9 @@
 #include "world/ContainerStore.h"
 #include "world/gen/WorldGen.h"
 #include "world/themed/LatteIslands.h"
+#include "world/themed/ScatlingCampaign.h"
+#include "world/themed/ScatlingCatch.h"
+#include "world/themed/ScatlingContent.h"
 #include "world/themed/SecondContent.h"
 #include "world/themed/SecondPlacement.h"
 #include "world/themed/TutorialWorld.h"
@@ -309,4 +312,70 @@ TEST(ThemedWorldRecords, SecondFeaturesLandmarksAndHazards)
         text += std::string("thing ") + std::to_string(i) + " " + SecondContent::things()[i].name + " " +
                 std::to_string(static_cast<int>(SecondContent::things()[i].category)) + "\n";
     testsupport::expectMatchesRecord("second_places", text);
+}
+
+// The sea's campaign over every shape of its record (pumps, the cup, each
+// purifier choice) and every job in the chain, and its content rules over a
+// grid of columns, the tide's whole cycle and every raft bit.
+TEST(ThemedWorldRecords, ScatlingSeaCampaignAndContent)
+{
+    std::string text;
+    for (int choice = 0; choice <= 2; ++choice)
+        for (bool clog : {false, true})
+            for (uint16_t pumps : {0, 1, 7, 8}) {
+                ScatlingCampaignState s;
+                s.purifierChoice = static_cast<uint8_t>(choice);
+                s.greatClogDefeated = clog;
+                s.pumpsRepaired = pumps;
+                text += "campaign choice " + std::to_string(choice) + " clog " + std::to_string(clog) + " pumps " +
+                        std::to_string(pumps) + " stage " + std::to_string(ScatlingCampaign::stage(s)) +
+                        (ScatlingCampaign::purifierReady(s) ? " ready" : "") +
+                        (ScatlingCampaign::started(s) ? " started" : "") + " current " +
+                        f3(ScatlingCampaign::currentScale(s)) + " hostile " + f3(ScatlingCampaign::hostileScale(s)) +
+                        "\n  " + ScatlingCampaign::stageTitle(s) + "\n  " + ScatlingCampaign::objective(s) + "\n  " +
+                        ScatlingCampaign::hint(s) + "\n  dredge";
+                std::map<int, int> hauls;
+                for (uint32_t n = 0; n < 3000; ++n)
+                    ++hauls[ScatlingCampaign::dredgeReward(77u, 40 - static_cast<int>(n % 50), static_cast<int>(n / 50),
+                                                           n, s)];
+                for (const auto& [item, count] : hauls)
+                    text += " " + std::to_string(item) + "x" + std::to_string(count);
+                text += "\n";
+            }
+    {
+        ScatlingCampaignState s;
+        s.reputation = 900;
+        for (int i = 0; i < 8; ++i) {
+            const ScatlingJob& j = ScatlingCampaign::currentJob(s);
+            text += "job " + std::to_string(s.jobsCompleted) + " " + j.title + " wants " + std::to_string(j.wanted) +
+                    "x" + std::to_string(j.wantedCount) + " gives " + std::to_string(j.reward) + "x" +
+                    std::to_string(j.rewardCount) + " rep " + std::to_string(j.reputation);
+            ScatlingCampaign::countJobDone(s);
+            text += " -> " + std::to_string(s.reputation) + "\n";
+        }
+    }
+    for (int bit : {0, 1, 2, 3, 4, 8, 16, 32, 64, 255})
+        text += "raft bit " + std::to_string(bit) + " kit " +
+                std::to_string(ScatlingCampaign::raftKitForBit(static_cast<uint8_t>(bit))) + " " +
+                ScatlingCampaign::raftUpgradeName(static_cast<uint8_t>(bit)) + "\n";
+    for (uint32_t seed : {4u, 2024u}) {
+        for (int z = -160; z <= 160; z += 32) {
+            text += "sea " + std::to_string(seed) + " z " + std::to_string(z) + ":";
+            for (int x = -160; x <= 160; x += 32) {
+                const glm::vec2 c = ScatlingContent::currentAt(seed, x, z, 33.0 + x);
+                text += " " + std::to_string(static_cast<int>(ScatlingContent::biomeAt(seed, x, z))) + "/" + f3(c.x) +
+                        "," + f3(c.y) + "/" + std::to_string(ScatlingContent::fishingReward(seed, x, z, 3u)) + "/" +
+                        std::to_string(ScatlingContent::fishingReward(seed, {x + 0.5f, 61.0f, z + 0.5f}, 1u));
+            }
+            text += "\n";
+        }
+    }
+    text += "tide";
+    for (double t = -15.0; t <= 255.0; t += 7.5)
+        text += " " + f3(ScatlingContent::tidePhase(t)) + "/" + std::to_string(ScatlingContent::tideOffset(t));
+    text += "\nseptic";
+    for (int n = -1; n <= 5; ++n)
+        text += " " + std::to_string(ScatlingContent::septicArmorForOpenValves(n));
+    text += "\n";
+    testsupport::expectMatchesRecord("scatling_sea", text);
 }

@@ -2,6 +2,7 @@
 #include "world/Chunk.h"
 #include "world/gen/Dodivuv.h"
 #include "world/gen/EndlessSchool.h"
+#include "world/gen/GenModeInfo.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 
@@ -192,8 +193,8 @@ TEST(GeneratedRecords, ColumnAnswersOverAWideGrid)
 {
     BlockRegistry::init();
     std::string text;
-    for (GenMode mode : {GenMode::Overworld, GenMode::Inferno, GenMode::Second, GenMode::RevavAri, GenMode::Jade,
-                         GenMode::Weed, GenMode::Zodazed, GenMode::JorvPocket, GenMode::Cirrus}) {
+    for (int modeNumber = 0; modeNumber <= kGenModeCount; ++modeNumber) {
+        const auto mode = static_cast<GenMode>(modeNumber);
         WorldGen gen(77u, mode);
         for (int z = -2400; z <= 2400; z += 600) {
             for (int x = -2400; x <= 2400; x += 600) {
@@ -207,6 +208,14 @@ TEST(GeneratedRecords, ColumnAnswersOverAWideGrid)
                         std::to_string(d.top) + "/" + std::to_string(d.bottom) + "/" +
                         std::to_string(d.extraUnderside) + "/" + std::to_string(d.surface) + "/" +
                         std::to_string(d.biome) + "\n";
+                if (mode == GenMode::Inferno) {
+                    const InfernoTerrain t = gen.infernoTerrainAt(x, z);
+                    text += "  inferno " + std::to_string(t.floorY) + " " + std::to_string(t.ceilingY) + " " +
+                            std::to_string(t.lavaY) + " " + std::to_string(t.ledgeY) + " " + f3(t.pillar) +
+                            (gen.infernoHairdryerRegionAt(x, z) ? " hairdryer\n" : "\n");
+                }
+                if (mode == GenMode::Weed)
+                    text += "  weed " + std::to_string(static_cast<int>(gen.weedBiomeAt(x, z))) + "\n";
                 if (mode != GenMode::Overworld)
                     continue;
                 const MacroTerrain m = gen.macroTerrainAt(x, z, true);
@@ -225,6 +234,18 @@ TEST(GeneratedRecords, ColumnAnswersOverAWideGrid)
             }
         }
     }
+    for (int b = 0; b <= static_cast<int>(Biome::COUNT); ++b) {
+        const BiomeStats& st = WorldGen::biomeStats(static_cast<Biome>(b));
+        text += "biome " + std::to_string(b) + " " + st.name + " " + f3(st.temperature) + " " + f3(st.humidity) + " " +
+                f3(st.roughness) + " " + f3(st.danger) + (st.aquatic ? " aquatic\n" : "\n");
+    }
+    for (int m = 0; m <= kGenModeCount; ++m) {
+        const GenModeInfo& info = genModeInfo(static_cast<GenMode>(m));
+        text += "mode row " + std::to_string(m) + " " + std::to_string(static_cast<int>(info.mode)) + " " +
+                std::to_string(static_cast<int>(info.climate)) + (info.overworldSurfaceRule ? " overworld\n" : "\n");
+    }
+    for (int c = 0; c <= 5; ++c)
+        text += std::string("climate ") + std::to_string(c) + " " + climateName(static_cast<Climate>(c)) + "\n";
     testsupport::expectMatchesRecord("generated_columns", text);
 }
 
@@ -360,9 +381,28 @@ TEST(GeneratedRecords, ThemedKindsAtTheirOwnPlaces)
             add(revav, "lair", lair.x, lair.y);
         }
     }
-    for (uint32_t address : {7u, 123456u, 0xdeadbeefu, 99u}) {
+    // Pockets picked so that every terrain, tree and landmark shape appears.
+    std::vector<uint32_t> addresses;
+    {
+        std::vector<int> have(3 * 256, 0);
+        for (uint32_t address = 1; address < 3000 && addresses.size() < 40; ++address) {
+            const JorvGenome g = jorvGenomeRoll(address, JorvBias{});
+            const int keys[] = {g.terrainA, 256 + g.treeA, 512 + g.landmarkShape};
+            bool fresh = false;
+            for (int k : keys)
+                if (!have[k]++)
+                    fresh = true;
+            if (fresh)
+                addresses.push_back(address);
+        }
+    }
+    for (uint32_t address : addresses) {
         WorldGen pocket(address, GenMode::JorvPocket);
-        pocket.setJorvGenome(jorvGenomeRoll(address, JorvBias{}));
+        const JorvGenome genome = jorvGenomeRoll(address, JorvBias{});
+        pocket.setJorvGenome(genome);
+        text += "genome terrain " + std::to_string(genome.terrainA) + "/" + std::to_string(genome.terrainB) +
+                " trees " + std::to_string(genome.treeA) + "/" + std::to_string(genome.treeB) + " landmark " +
+                std::to_string(genome.landmarkShape) + "\n";
         text += "pocket " + std::to_string(address) + " arrival " + std::to_string(pocket.jorvArrivalY()) + "\n";
         text += generatedRow(pocket, 0, 0);
         text += generatedRow(pocket, -5, 9);
@@ -382,4 +422,48 @@ TEST(GeneratedRecords, ThemedKindsAtTheirOwnPlaces)
             }
     }
     testsupport::expectMatchesRecord("generated_themed_places", text);
+}
+
+// The ark's ship cell by cell through its hull, a layered flat world, and old
+// chunks brought up to date in both kinds that migrate.
+TEST(GeneratedRecords, ArkFlatLayersAndOldChunks)
+{
+    BlockRegistry::init();
+    std::string text;
+    const WorldGen ark(31u, GenMode::NoahsArk);
+    for (int y = 40; y <= 110; y += 5) {
+        text += "ark y " + std::to_string(y) + ":";
+        for (int z = -60; z <= 60; z += 12) {
+            uint64_t h = 0xcbf29ce484222325ull;
+            for (int x = -120; x <= 120; x += 3)
+                h = fold(h, static_cast<uint16_t>(ark.arkBlockAt(x, y, z)));
+            char hx[20];
+            std::snprintf(hx, sizeof hx, "%08llx", static_cast<unsigned long long>(h & 0xffffffffu));
+            text += std::string(" ") + hx;
+        }
+        text += "\n";
+    }
+    SuperflatConfig flat;
+    flat.layers = {{BlockId::Bedrock, 1}, {BlockId::Stone, 40}, {BlockId::Sand, 2}, {BlockId::Air, 3},
+                   {BlockId::Glass, 1}};
+    flat.biome = Biome::Desert;
+    const WorldGen layered(5u, GenMode::Superflat, flat);
+    text += "flat biome " + std::to_string(static_cast<int>(layered.biomeAt(100, -100))) + " surface " +
+            std::to_string(layered.surfaceHeight(100, -100)) + "\n";
+    text += generatedRow(layered, -7, 4);
+    for (GenMode mode : {GenMode::Poop, GenMode::Overworld, GenMode::Inferno}) {
+        const WorldGen gen(12u, mode);
+        Chunk c(ChunkPos{0, 0});
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const BlockId kinds[] = {BlockId::MobSpawner, BlockId::Sludge, BlockId::CornGuardSpawner,
+                                         BlockId::Stone};
+                c.setBlock(x, y, (x + y) % 16, kinds[(x + y) % 4]);
+            }
+        const bool changed = gen.migrateLegacyChunk(c);
+        c.computeHeightmap();
+        text += "migrate mode " + std::to_string(static_cast<int>(mode)) + (changed ? " changed " : " kept ") +
+                chunkRow(c) + "\n";
+    }
+    testsupport::expectMatchesRecord("generated_ark_flat_old", text);
 }
