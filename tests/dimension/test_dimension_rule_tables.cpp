@@ -6,6 +6,9 @@
 #include "net/SessionRecords.h"
 #include "server/DimensionDynamics.h"
 #include "server/DimensionReactions.h"
+#include "server/PortalPreviews.h"
+#include "server/PortalSurface.h"
+#include "world/DimId.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
@@ -240,4 +243,65 @@ TEST(DimensionRuleTables, ArrivalsAndWarpsInGeneratedGround)
         }
     }
     testsupport::expectMatchesRecord("portal_arrivals", text);
+}
+
+// Where an opening may rest and stand, for every block kind under each of the
+// three placement switches, gel on each face of a wall with each state, and
+// which previews may be shown between every pair of dimensions.
+TEST(DimensionRuleTables, PortalSurfacesAndPreviewsOverEveryCase)
+{
+    testsupport::initBlockTables();
+    World w;
+    testsupport::fillCells(w, {0, 0, 0}, {63, 40, 31}, BlockId::Air);
+    testsupport::markGenerated(w);
+    const PortalSurfaceContext plain{&w, false, false}, anywhere{&w, true, false}, panels{&w, false, true};
+    std::string text;
+    for (int b = 0; b < kBlockCount; ++b) {
+        // Every kind stands alone, three cells from the next.
+        const glm::ivec3 at{(b % 16) * 4, 2 + (b / 16) % 10 * 3, (b / 160) * 8 + 2};
+        w.setBlock(at.x, at.y, at.z, static_cast<BlockId>(b));
+        if (b % 16 == 0)
+            text += "blocks " + std::to_string(b) + ":";
+        text += " ";
+        for (const PortalSurfaceContext* c : {&plain, &anywhere, &panels})
+            text += std::string(isPortalSurfaceCell(*c, at) ? "s" : "-") + (isOpenCell(*c, at) ? "o" : "-");
+        if (b % 16 == 15)
+            text += "\n";
+    }
+    text += "null " + std::to_string(isPortalSurfaceCell(PortalSurfaceContext{}, {0, 0, 0})) +
+            std::to_string(isOpenCell(PortalSurfaceContext{}, {0, 0, 0})) + "\n";
+    const glm::ivec3 offsets[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (BlockId wall : {BlockId::Glass, BlockId::Stone}) {
+        const glm::ivec3 c{30, 36, 20};
+        w.setBlock(c.x, c.y, c.z, wall);
+        for (const glm::ivec3& o : offsets) {
+            text += "gel wall " + std::to_string(static_cast<int>(wall)) + " side " + std::to_string(o.x) + "," +
+                    std::to_string(o.y) + "," + std::to_string(o.z) + ":";
+            for (uint8_t state = 0; state < 8; ++state) {
+                w.setBlock(c.x + o.x, c.y + o.y, c.z + o.z, BlockId::ConversionGel);
+                w.setBlockState(c.x + o.x, c.y + o.y, c.z + o.z, static_cast<uint8_t>(state | 8u));
+                text += std::string(" ") + (isPortalSurfaceCell(plain, c) ? "s" : "-") +
+                        (isPortalSurfaceCell(panels, c) ? "p" : "-");
+            }
+            w.setBlock(c.x + o.x, c.y + o.y, c.z + o.z, BlockId::Air);
+            text += "\n";
+        }
+    }
+    const PortalSurface surface = portalSurfaceOf(plain);
+    text += "surface " + std::to_string(surface.holdsPortal(surface.context, {30, 36, 20})) +
+            std::to_string(surface.isClear(surface.context, {30, 36, 20})) +
+            std::to_string(surface.isClear(surface.context, {30, 37, 20})) + "\n";
+    for (bool ark : {false, true})
+        for (int a = 0; a < kDimCount; ++a) {
+            text += "preview ark " + std::to_string(ark) + " from " + std::to_string(a) + ":";
+            for (int b = 0; b < kDimCount; ++b) {
+                PortalOpening near, far;
+                near.open = far.open = 1;
+                near.dim = a;
+                far.dim = b;
+                text += previewAllowed(near, far, ark) ? " 1" : " 0";
+            }
+            text += "\n";
+        }
+    testsupport::expectMatchesRecord("portal_surfaces", text);
 }

@@ -7,12 +7,15 @@
 #include "world/gen/WorldGen.h"
 
 #include "../../support/RecordedText.h"
+#include "../../support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -466,4 +469,41 @@ TEST(GeneratedRecords, ArkFlatLayersAndOldChunks)
                 chunkRow(c) + "\n";
     }
     testsupport::expectMatchesRecord("generated_ark_flat_old", text);
+}
+
+// Both exported maps read back from their files: size, channels, a checksum of
+// every pixel and every eighth pixel of a few rows.
+TEST(GeneratedRecords, ExportedMapsReadBackWhole)
+{
+    const std::filesystem::path dir = testsupport::freshTempDir("tevak2_generated_maps");
+    const WorldGen gen(2718u);
+    std::string text;
+    for (int which = 0; which < 2; ++which) {
+        const std::string path = (dir / (which == 0 ? "world.png" : "rivers.png")).string();
+        const bool ok = which == 0 ? gen.exportWorldMap(path, -300, 500, 1536, 64)
+                                   : gen.exportRiverGraphMap(path, -300, 500, 1536, 128);
+        ASSERT_TRUE(ok) << path;
+        int w = 0, h = 0, channels = 0;
+        unsigned char* px = stbi_load(path.c_str(), &w, &h, &channels, 0);
+        ASSERT_NE(px, nullptr) << path;
+        uint64_t sum = 0xcbf29ce484222325ull;
+        for (int i = 0; i < w * h * channels; ++i)
+            sum = fold(sum, px[i]);
+        char hx[20];
+        std::snprintf(hx, sizeof hx, "%016llx", static_cast<unsigned long long>(sum));
+        text += std::string(which == 0 ? "world" : "rivers") + " " + std::to_string(w) + "x" + std::to_string(h) +
+                " channels " + std::to_string(channels) + " " + hx + "\n";
+        for (int row = 0; row < h; row += h / 4) {
+            text += " row " + std::to_string(row) + ":";
+            for (int col = 0; col < w; col += 8) {
+                const unsigned char* p = px + (static_cast<size_t>(row) * w + col) * channels;
+                text += " " + std::to_string(p[0]) + "," + std::to_string(p[1 % channels]) + "," +
+                        std::to_string(p[2 % channels]);
+            }
+            text += "\n";
+        }
+        stbi_image_free(px);
+    }
+    std::filesystem::remove_all(dir);
+    testsupport::expectMatchesRecord("generated_maps", text);
 }
