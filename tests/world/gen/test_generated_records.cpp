@@ -187,6 +187,23 @@ TEST(GeneratedRecords, OverworldFeaturesAreCarvedTheSameWay)
                 text += "  portal y " + std::to_string(portal.y) + "\n";
         }
     }
+    // Every special region cell of a square, both seeds: which biome, where, how wide.
+    for (uint32_t seed : {1337u, 424242u}) {
+        WorldGen gen(seed);
+        for (int cz = -7; cz <= 7; ++cz) {
+            text += "regions " + std::to_string(seed) + " row " + std::to_string(cz) + ":";
+            for (int cx = -7; cx <= 7; ++cx) {
+                Biome b = Biome::Plains;
+                int rx = 0, rz = 0;
+                float radius = 0.0f;
+                text += gen.specialRegionCell(cx, cz, b, rx, rz, radius)
+                            ? " " + std::to_string(static_cast<int>(b)) + "@" + std::to_string(rx) + "," +
+                                  std::to_string(rz) + "r" + std::to_string(static_cast<int>(radius))
+                            : " -";
+            }
+            text += "\n";
+        }
+    }
     testsupport::expectMatchesRecord("generated_features", text);
 }
 
