@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -415,6 +416,16 @@ TEST(GeneratedRecords, ThemedKindsAtTheirOwnPlaces)
             if (fresh)
                 addresses.push_back(address);
         }
+        // And for every tree kind a pocket on ground that holds its trees.
+        for (int kind = 1; kind <= static_cast<int>(JorvTree::Biscotti); ++kind)
+            for (uint32_t address = 1; address < 3000; ++address) {
+                const JorvGenome g = jorvGenomeRoll(address, JorvBias{});
+                const bool ground = g.terrainA == 0 || g.terrainA == 2 || g.terrainA == 4 || g.terrainA == 6;
+                if (g.treeA == kind && g.treeDensity >= 0.25f && ground) {
+                    addresses.push_back(address);
+                    break;
+                }
+            }
     }
     for (uint32_t address : addresses) {
         WorldGen pocket(address, GenMode::JorvPocket);
@@ -425,6 +436,7 @@ TEST(GeneratedRecords, ThemedKindsAtTheirOwnPlaces)
                 std::to_string(genome.landmarkShape) + "\n";
         text += "pocket " + std::to_string(address) + " arrival " + std::to_string(pocket.jorvArrivalY()) + "\n";
         text += generatedRow(pocket, 0, 0);
+        text += generatedRow(pocket, 1, 1);
         text += generatedRow(pocket, -5, 9);
     }
     // The school's plan written column by column for two theme rotations.
@@ -523,4 +535,50 @@ TEST(GeneratedRecords, ExportedMapsReadBackWhole)
     }
     std::filesystem::remove_all(dir);
     testsupport::expectMatchesRecord("generated_maps", text);
+}
+
+// Every layer kind sampled where the lattice's own ties fall: on the diagonal,
+// where the two triangles of a cell meet, on whole lattice coordinates and
+// half steps in three dimensions, and on a plain grid over both signs.
+TEST(GeneratedRecords, NoiseOnTheLatticeTies)
+{
+    const NoiseDesc descs[] = {
+        {.seed = 11, .frequency = 1.0f},
+        {.seed = -3, .frequency = 0.013f},
+        {.seed = 404, .frequency = 0.021f, .fractal = FractalType::FBm, .octaves = 4},
+        {.seed = 9, .frequency = 0.0077f, .fractal = FractalType::Ridged, .octaves = 3, .lacunarity = 2.3f, .gain = 0.45f},
+    };
+    std::string text;
+    auto bits = [](float v) {
+        uint32_t u = 0;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    };
+    for (const NoiseDesc& d : descs) {
+        const NoiseLayer layer(d);
+        uint64_t diagonal = 0xcbf29ce484222325ull, half = diagonal, grid = diagonal, grid3 = diagonal;
+        std::string some;
+        for (int k = -300; k <= 300; ++k) {
+            const float v = 0.5f * static_cast<float>(k);
+            diagonal = fold(fold(diagonal, bits(layer.sample(v, v))), bits(layer.sample(v, -v)));
+            half = fold(fold(fold(half, bits(layer.sample(v, v, v))), bits(layer.sample(v, 0.5f, -v))),
+                        bits(layer.sample(0.25f * v, v, 0.0f)));
+            if (k % 60 == 0)
+                some += " " + f3(layer.sample(v, v)) + "/" + f3(layer.sample(v, v, v));
+        }
+        for (int z = -64; z <= 64; z += 4)
+            for (int x = -64; x <= 64; x += 4) {
+                grid = fold(grid, bits(layer.sample(static_cast<float>(x) * 3.7f, static_cast<float>(z) * 3.7f)));
+                grid3 = fold(grid3, bits(layer.sample(static_cast<float>(x) * 2.3f, static_cast<float>(z),
+                                                      static_cast<float>(x - z) * 1.9f)));
+            }
+        char hx[80];
+        std::snprintf(hx, sizeof hx, "%016llx %016llx %016llx %016llx", static_cast<unsigned long long>(diagonal),
+                      static_cast<unsigned long long>(half), static_cast<unsigned long long>(grid),
+                      static_cast<unsigned long long>(grid3));
+        text += "layer " + std::to_string(d.seed) + " " + hx + some + "\n";
+    }
+    text += "seeds " + std::to_string(noiseSeed(0u, 0u)) + " " + std::to_string(noiseSeed(0xffffffffu, 2u)) + " " +
+            std::to_string(noiseSeed(1337u, 0x9e3779b9u)) + "\n";
+    testsupport::expectMatchesRecord("generated_noise", text);
 }
