@@ -91,6 +91,11 @@ TEST(ThemedWorldRecords, TutorialCampusAndCourse)
     for (int cz = -4; cz <= 10; ++cz)
         for (int cx = -7; cx <= 6; ++cx) {
             Chunk c(ChunkPos{cx, cz});
+            // A marker fill, so that the cells the campus clears show too.
+            for (int y = 62; y <= 76; ++y)
+                for (int z = 0; z < 16; ++z)
+                    for (int x = 0; x < 16; ++x)
+                        c.setBlock(x, y, z, BlockId::Sponge);
             TutorialWorld::stamp(gen, c);
             text += "stamp " + std::to_string(cx) + "," + std::to_string(cz) + " " + chunkRow(c) + "\n";
         }
@@ -266,7 +271,30 @@ TEST(ThemedWorldRecords, SecondFeaturesLandmarksAndHazards)
             seen[f.kind] = true;
             ++found;
             text += "feature " + std::to_string(f.kind) + " at " + std::to_string(f.x) + "," +
-                    std::to_string(f.level) + "," + std::to_string(f.z) + " " + generatedRow(gen, f.x >> 4, f.z >> 4);
+                    std::to_string(f.level) + "," + std::to_string(f.z) + " loot";
+            for (int dy = 0; dy <= 2; ++dy)
+                text += " " + std::to_string(SecondContent::lootKindAt(seed, {f.x, f.level + dy, f.z}));
+            text += " " + generatedRow(gen, f.x >> 4, f.z >> 4);
+            // The hazards and bridges of the ground around the site, cell by cell.
+            for (int dz = -13; dz <= 13; ++dz) {
+                std::string row;
+                bool any = false;
+                for (int dx = -12; dx <= 12; ++dx) {
+                    const glm::vec3 p{f.x + dx + 0.5f, 64.0f, f.z + dz + 0.5f};
+                    const SecondContent::HazardSample h = SecondContent::hazardAt(seed, p);
+                    const int local = h.flags & (2 | 32 | 64 | 128);
+                    const bool bridge = SecondContent::bridgeAt(seed, f.x + dx, f.z + dz);
+                    any = any || local != 0 || bridge;
+                    char c[4];
+                    std::snprintf(c, sizeof c, "%02x", local);
+                    row += std::string(bridge ? "B" : ".") + c;
+                    if (h.flags & 2)
+                        row += "(" + std::to_string(static_cast<int>(h.pullCenter.x - f.x)) + "," +
+                               std::to_string(static_cast<int>(h.pullCenter.z - f.z)) + ")";
+                }
+                if (any)
+                    text += "  " + std::to_string(dz) + " " + row + "\n";
+            }
         }
     std::vector<bool> seenLandmark(SecondPlacement::kLandmarkKinds, false);
     found = 0;

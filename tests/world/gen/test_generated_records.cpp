@@ -279,6 +279,11 @@ TEST(GeneratedRecords, StoryTownStampsEveryChunkOfTheValley)
     for (int cz = -6; cz <= 5; ++cz) {
         for (int cx = -6; cx <= 18; ++cx) {
             Chunk c(ChunkPos{cx, cz});
+            // A marker fill, so that the cells the town clears show too.
+            for (int y = 70; y <= 100; ++y)
+                for (int z = 0; z < 16; ++z)
+                    for (int x = 0; x < 16; ++x)
+                        c.setBlock(x, y, z, BlockId::Sponge);
             Dodivuv::stamp(c);
             c.computeHeightmap();
             text += "chunk " + std::to_string(cx) + "," + std::to_string(cz) + " " + chunkRow(c) + "\n";
