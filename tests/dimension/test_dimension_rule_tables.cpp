@@ -1,6 +1,8 @@
 #include "support/EntityTestWorld.h"
+#include "support/TempDir.h"
 
 #include "block/EntityType.h"
+#include "dimension/Dimension.h"
 #include "dimension/PortalArrival.h"
 #include "entity/ActiveEffect.h"
 #include "net/SessionRecords.h"
@@ -12,6 +14,7 @@
 #include "world/Chunk.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
+#include "world/machines/VoroRadeveve.h"
 
 #include "../support/RecordedText.h"
 
@@ -19,6 +22,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -304,4 +308,53 @@ TEST(DimensionRuleTables, PortalSurfacesAndPreviewsOverEveryCase)
             text += "\n";
         }
     testsupport::expectMatchesRecord("portal_surfaces", text);
+}
+
+// Every key against the locked chest of every element's run: which opens it,
+// what the opened chest holds, and a locked chest without its contents, which
+// no key opens.
+TEST(DimensionRuleTables, DungeonKeysAgainstEveryElement)
+{
+    const std::filesystem::path dir = testsupport::freshTempDir("tevak2_dungeon_keys");
+    Dimension maze{DimId::Dungeon, 10u, "", false, GenMode::Dungeon, SuperflatConfig{}};
+    VoroRadeveve runs;
+    runs.setFolder(dir.string());
+    std::vector<uint16_t> keys;
+    for (int e = 0; e <= 10; ++e)
+        keys.push_back(VoroRadeveve::keyForElement(e));
+    keys.push_back(items::DawnDungeonKey);
+    keys.push_back(items::FireHeart);
+    std::string text;
+    for (int element = 0; element <= VoroRadeveve::kRainbowElement; ++element) {
+        const uint16_t stone =
+            element == VoroRadeveve::kRainbowElement ? items::RainbowStone : VoroRadeveve::stoneForElement(element);
+        const VoroRadeveve::CreateResult run = runs.create(maze, {4 + element, 70, 9}, stone, 1u + element);
+        ASSERT_TRUE(run.ok) << element;
+        Dimension& d = *run.dimension;
+        auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                chunk->setBlock(x, VoroRadeveve::kFloorY, z, BlockId::DungeonFloor);
+        chunk->setState(Chunk::State::Generated);
+        d.world.insertGeneratedChunk(chunk);
+        text += "element " + std::to_string(element) + " run " + std::to_string(run.element) + ":";
+        d.world.setBlock(4, 61, 4, BlockId::LockedElementalChest);
+        for (uint16_t key : keys) {
+            const bool bare = runs.unlockChest(d, {4, 61, 4}, key);
+            d.containers.at({4, 61, 4});
+            const bool opened = runs.unlockChest(d, {4, 61, 4}, key);
+            text += std::string(" ") + (bare ? "B" : "-") + (opened ? "o" : "-");
+            if (opened) {
+                const ContainerStore::Slots* slots = d.containers.get({4, 61, 4});
+                text += std::to_string(static_cast<int>(d.world.getBlockState(4, 61, 4))) + ":" +
+                        std::to_string((*slots)[0].id) + "x" + std::to_string((*slots)[0].count);
+            }
+            d.containers.erase({4, 61, 4});
+            d.world.setBlock(4, 61, 4, BlockId::LockedElementalChest);
+            d.world.setBlockState(4, 61, 4, 0);
+        }
+        text += "\n";
+    }
+    std::filesystem::remove_all(dir);
+    testsupport::expectMatchesRecord("dungeon_keys", text);
 }

@@ -250,6 +250,21 @@ TEST(ThemedWorldRecords, LatteIslandsMapAndPlaces)
         text += "\n";
     }
     text += "unknown index " + std::to_string(latte::labelIndex("nowhere")) + "\n";
+    // Which island every map cell is named for.
+    {
+        std::map<std::string, int> cells;
+        uint64_t named = 0xcbf29ce484222325ull;
+        for (int z = b.minZ; z < b.maxZ; z += 8)
+            for (int x = b.minX; x < b.maxX; x += 8) {
+                const char* name = latte::islandNameAt(x, z);
+                ++cells[name ? name : "(sea)"];
+                named = fold(named, name ? static_cast<uint64_t>(latte::labelIndex(name)) + 1 : 0);
+            }
+        text += "named cells " + hex(named);
+        for (const auto& [name, n] : cells)
+            text += " " + name + "=" + std::to_string(n);
+        text += "\n";
+    }
     testsupport::expectMatchesRecord("latte_islands", text);
 }
 
