@@ -3,6 +3,10 @@
 
 #include "block/EntityType.h"
 #include "dimension/Dimension.h"
+#include "dimension/ScatlingSystem.h"
+#include "block/ItemRegistry.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
 #include "dimension/PortalArrival.h"
 #include "entity/ActiveEffect.h"
 #include "net/SessionRecords.h"
@@ -357,4 +361,66 @@ TEST(DimensionRuleTables, DungeonKeysAgainstEveryElement)
     }
     std::filesystem::remove_all(dir);
     testsupport::expectMatchesRecord("dungeon_keys", text);
+}
+
+// The sea's frame step over two whole tide cycles on generated sea around the
+// arrival dock, the player afloat in it: every edit, event and hurt folded
+// into the record with the player's path and the ground left behind.
+TEST(DimensionRuleTables, SeaFramesOverTwoTideCycles)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    for (uint32_t seed : {77u, 5150u}) {
+        World world;
+        WorldGen gen(seed, GenMode::Poop);
+        for (int cz = -2; cz <= 1; ++cz)
+            for (int cx = -2; cx <= 1; ++cx) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                gen.generateChunk(*c);
+                c->setState(Chunk::State::Stitched);
+                world.insertChunk(c);
+            }
+        EntityManager entities{world, seed, DimId::Poop};
+        ScatlingSystem sea{world, entities, gen, seed ^ 0x5CA771E5u};
+        ScatlingCampaignState campaign;
+        campaign.pumpsRepaired = 2;
+        sea.setCampaign(campaign);
+        Player player;
+        player.pos = glm::vec3(-20.5f, 62.2f, -20.5f);
+        Inventory inventory;
+        uint64_t edits = 0xcbf29ce484222325ull;
+        int editCount = 0, hurts = 0;
+        std::string events;
+        sea.editHook = [&](const glm::ivec3& c, BlockId b, uint8_t st) {
+            ++editCount;
+            for (uint64_t v : {static_cast<uint64_t>(static_cast<uint32_t>(c.x)), static_cast<uint64_t>(c.y),
+                               static_cast<uint64_t>(static_cast<uint32_t>(c.z)), static_cast<uint64_t>(b),
+                               static_cast<uint64_t>(st)})
+                edits = (edits ^ v) * 0x100000001B3ull;
+        };
+        sea.eventHook = [&](ScatlingSystem::Event e, bool announce, const glm::vec3& pos) {
+            events += " " + std::to_string(static_cast<int>(e)) + (announce ? "!" : "") + "@" +
+                      std::to_string(static_cast<int>(std::floor(pos.x))) + "," +
+                      std::to_string(static_cast<int>(std::floor(pos.z)));
+        };
+        sea.hurtHook = [&](float damage, const glm::vec3&) { hurts += static_cast<int>(damage * 100.0f); };
+        std::string text = "seed " + std::to_string(seed) + "\n";
+        int returned = 0;
+        for (int i = 0; i < 480; ++i) {
+            // The player drifts over the whole patch, a column a frame.
+            player.pos = glm::vec3(-31.5f + static_cast<float>(i % 63), 62.2f, -31.5f + static_cast<float>((i * 7) % 63));
+            returned += sea.tick(0.5 * i, 0.5f, player, inventory);
+            if (i % 60 == 59) {
+                char hx[20];
+                std::snprintf(hx, sizeof hx, "%016llx", static_cast<unsigned long long>(edits));
+                text += " frame " + std::to_string(i) + " edits " + std::to_string(editCount) + "/" +
+                        std::to_string(returned) + " " + hx + " hurt " + std::to_string(hurts) + " push " +
+                        v3(player.vel) + " events" + events + "\n";
+                events.clear();
+                player.vel = glm::vec3(0.0f);
+            }
+        }
+        text += " dredged " + std::to_string(sea.dredgeCount()) + "\n";
+        testsupport::expectMatchesRecord("sea_frames_" + std::to_string(seed), text);
+    }
 }
