@@ -387,12 +387,21 @@ TEST(GeneratedRecords, ThemedKindsAtTheirOwnPlaces)
         int gx = 0, gz = 0, gy = 0;
         if (zodazed.zodazedLatteGateNear(900, -900, gx, gz, gy))
             add(zodazed, "latte gate y " + std::to_string(gy), gx, gz);
-        int sx = 0, sz = 0, schools = 0;
+        int sx = 0, sz = 0, schools = 0, firstX = 0, firstZ = 0;
         for (int z = -600; z <= 600 && schools < 2; z += 40)
             for (int x = -600; x <= 600 && schools < 2; x += 40)
-                if (zodazed.zodazedSchoolCenterAt(x, z, sx, sz) && ++schools) {
-                    add(zodazed, "school", sx, sz);
-                    text += generatedRow(zodazed, chunkOf(sx) - 3, chunkOf(sz) + 1);
+                if (zodazed.zodazedSchoolCenterAt(x, z, sx, sz) && !(schools == 1 && sx == firstX && sz == firstZ)) {
+                    text += "school at " + std::to_string(sx) + "," + std::to_string(sz) + "\n";
+                    if (schools++ == 0) {
+                        firstX = sx;
+                        firstZ = sz;
+                        // The whole school with its tower and path.
+                        for (int cz = chunkOf(sz - 24); cz <= chunkOf(sz + 24); ++cz)
+                            for (int cx = chunkOf(sx - 90); cx <= chunkOf(sx + 44); ++cx)
+                                text += generatedRow(zodazed, cx, cz);
+                    } else {
+                        text += generatedRow(zodazed, chunkOf(sx), chunkOf(sz));
+                    }
                 }
         for (int x = -2000; x <= 2000; x += 400)
             text += "zodazed height " + std::to_string(x) + " " + std::to_string(zodazed.zodazedHeight(x, 3 * x / 4)) +
