@@ -12,6 +12,10 @@
 #include "net/SessionRecords.h"
 #include "server/DimensionDynamics.h"
 #include "server/DimensionReactions.h"
+#include "server/DimensionTable.h"
+#include "server/DimensionTravel.h"
+#include "server/WorldEvents.h"
+#include "level/LevelData.h"
 #include "server/PortalPreviews.h"
 #include "server/PortalSurface.h"
 #include "world/DimId.h"
@@ -24,9 +28,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -423,4 +429,103 @@ TEST(DimensionRuleTables, SeaFramesOverTwoTideCycles)
         text += " dredged " + std::to_string(sea.dredgeCount()) + "\n";
         testsupport::expectMatchesRecord("sea_frames_" + std::to_string(seed), text);
     }
+}
+
+// Which travels a joined game asks its host for and which it refuses, with
+// the refusal's line: every source, target and cause, bound to Jade or not,
+// and the gate to the ark with its offerings ready or not and unlocked or not.
+TEST(DimensionRuleTables, TravelAdmissionOverEveryPair)
+{
+    std::array<std::unique_ptr<Dimension>, kDimCount> slots;
+    DimensionRuns runs;
+    LevelData level;
+    SuperflatConfig superflat;
+    DimensionTable table{slots, runs, level, 1337u, "", GenMode::Overworld, superflat, DimId::Overworld, false, {}, {}};
+    DimId active = DimId::Overworld;
+    Player player;
+    WorldEvents events;
+    TravelState travel;
+    DimensionTravelRefs refs{table, active, level, player, nullptr, events, travel};
+    refs.client = true;
+    bool sent = true, unlocked = false;
+    int refusals = 0;
+    refs.requestTravel = [&](DimId) { return sent; };
+    refs.arkUnlocked = [&] { return unlocked; };
+    refs.refusalSound = [&] { ++refusals; };
+    std::map<std::string, char> lines;
+    auto code = [&](const std::string& line) {
+        auto it = lines.find(line);
+        if (it == lines.end())
+            it = lines.emplace(line, static_cast<char>('A' + lines.size())).first;
+        return it->second;
+    };
+    std::string text;
+    auto travelRow = [&](const std::string& what, DimId from, JadeTravel::Cause cause, glm::vec3 pos) {
+        text += what + ":";
+        for (int target = 0; target <= kDimCount; ++target) {
+            active = from;
+            table.activeDim = from;
+            events.pending.clear();
+            travel.status = TravelStatus{};
+            const bool ok = travelToDimension(refs, static_cast<DimId>(target), pos, false, cause, true);
+            const std::string line = events.pending.empty() ? "" : events.pending.back().text;
+            text += std::string(" ") + (ok ? "+" : "-") + code(line) + (travel.status.requested ? "r" : "");
+        }
+        text += "\n";
+    };
+    for (bool bound : {false, true})
+        for (int from = 0; from < kDimCount; ++from)
+            for (int cause = 0; cause <= 5; ++cause) {
+                level.jadeBound = bound;
+                travelRow("bound " + std::to_string(bound) + " from " + std::to_string(from) + " cause " +
+                              std::to_string(cause),
+                          static_cast<DimId>(from), static_cast<JadeTravel::Cause>(cause), {0.5f, 70.0f, 0.5f});
+            }
+    level.jadeBound = false;
+    for (bool ready : {false, true})
+        for (bool open : {false, true})
+            for (GameMode mode : {GameMode::Survival, GameMode::Creative}) {
+                travel.arkOfferingsReady = ready;
+                unlocked = open;
+                player.mode = mode;
+                travelRow("ark ready " + std::to_string(ready) + " unlocked " + std::to_string(open) + " mode " +
+                              std::to_string(static_cast<int>(mode)),
+                          DimId::Overworld, JadeTravel::Cause::Ordinary, {0.5f, 70.0f, 0.5f});
+            }
+    sent = false;
+    travelRow("unsent", DimId::Overworld, JadeTravel::Cause::Ordinary, {0.5f, 70.0f, 0.5f});
+    // The host's own refusals, before anything is created.
+    refs.client = false;
+    travel.arkOfferingsReady = false;
+    player.mode = GameMode::Creative;
+    text += "host:";
+    for (DimId target : {DimId::NoahsArk, DimId::Skyblock, static_cast<DimId>(15)}) {
+        active = table.activeDim = DimId::Overworld;
+        events.pending.clear();
+        const bool ok = travelToDimension(refs, target, {0.5f, 70.0f, 0.5f}, false, JadeTravel::Cause::Ordinary, true);
+        text += std::string(" ") + (ok ? "+" : "-") + code(events.pending.empty() ? "" : events.pending.back().text);
+    }
+    level.jadeBound = true;
+    active = table.activeDim = DimId::Jade;
+    events.pending.clear();
+    const bool left = travelToDimension(refs, DimId::Weed, {0.5f, 70.0f, 0.5f}, false, JadeTravel::Cause::Respawn, true);
+    text += std::string(" ") + (left ? "+" : "-") + code(events.pending.empty() ? "" : events.pending.back().text) +
+            " slots " + std::to_string(std::count_if(slots.begin(), slots.end(), [](const auto& d) { return d != nullptr; })) +
+            "\n";
+    level.jadeBound = false;
+    refs.client = true;
+    text += "refusal sounds " + std::to_string(refusals) + "\n";
+    // A crucible travel from outside a chamber keeps the way back.
+    player.pos = glm::vec3(11.0f, 64.0f, -7.0f);
+    sent = true;
+    active = DimId::Weed;
+    table.activeDim = DimId::Weed;
+    travelToDimension(refs, DimId::Crucible, {9000.0f, 5.0f, 9000.0f}, false, JadeTravel::Cause::Ordinary, true);
+    text += "crucible return " + std::to_string(level.crucibleReturnValid) + " dim " +
+            std::to_string(level.crucibleReturnDim) + " at " + v3(level.crucibleReturnPoint) + "\n";
+    for (const auto& [line, c] : lines)
+        text += std::string(1, c) + " [" + line + "]\n";
+    for (int d = 0; d <= kDimCount; ++d)
+        text += "label " + std::to_string(d) + " " + travelLabel(static_cast<DimId>(d)) + "\n";
+    testsupport::expectMatchesRecord("travel_admission", text);
 }
