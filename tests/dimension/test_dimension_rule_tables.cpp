@@ -256,6 +256,35 @@ TEST(DimensionRuleTables, ArrivalsAndWarpsInGeneratedGround)
                     std::to_string(warp.entry.y) + "," + std::to_string(warp.entry.z) + "\n";
         }
     }
+    // A warp walked out over flat rock with fire, lava and glass about the start:
+    // what burns or flows is cleared, what stands is kept.
+    for (BlockId litter : {BlockId::Fire, BlockId::Lava, BlockId::Glass}) {
+        World flat;
+        testsupport::fillCells(flat, {-24, 56, -24}, {24, 63, 24}, BlockId::Stone);
+        testsupport::markGenerated(flat);
+        for (int z = -6; z <= 6; z += 2)
+            for (int x : {-6, -3, 3, 6})
+                flat.setBlock(x, 64 + (x + z + 12) % 2, z, litter);
+        for (const glm::ivec3& c : {glm::ivec3(0, 64, 2), glm::ivec3(0, 65, 3), glm::ivec3(1, 64, 1), glm::ivec3(-1, 65, 2)})
+            flat.setBlock(c.x, c.y, c.z, litter);
+        const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(flat, {0, 64, 0});
+        int left = 0;
+        for (int z = -6; z <= 6; z += 2)
+            for (int x : {-6, -3, 3, 6})
+                left += flat.getBlock(x, 64 + (x + z + 12) % 2, z) == litter;
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (const glm::ivec3& c : warp.changed)
+            for (uint64_t v : {static_cast<uint64_t>(static_cast<uint32_t>(c.x)), static_cast<uint64_t>(c.y),
+                               static_cast<uint64_t>(static_cast<uint32_t>(c.z)),
+                               static_cast<uint64_t>(flat.getBlock(c.x, c.y, c.z))})
+                h = (h ^ v) * 0x100000001B3ull;
+        char hx[20];
+        std::snprintf(hx, sizeof hx, "%016llx", static_cast<unsigned long long>(h));
+        text += "flat warp among " + std::to_string(static_cast<int>(litter)) + (warp.success ? " built" : " refused") +
+                " cells " + std::to_string(warp.changed.size()) + " " + hx + " entry " +
+                std::to_string(warp.entry.x) + "," + std::to_string(warp.entry.y) + "," +
+                std::to_string(warp.entry.z) + " left " + std::to_string(left) + "\n";
+    }
     testsupport::expectMatchesRecord("portal_arrivals", text);
 }
 
