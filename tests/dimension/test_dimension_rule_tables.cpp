@@ -12,6 +12,7 @@
 #include "net/SessionRecords.h"
 #include "server/DimensionDynamics.h"
 #include "server/DimensionReactions.h"
+#include "server/DimensionRestore.h"
 #include "server/DimensionTable.h"
 #include "server/DimensionTravel.h"
 #include "server/WorldEvents.h"
@@ -557,4 +558,94 @@ TEST(DimensionRuleTables, TravelAdmissionOverEveryPair)
     for (int d = 0; d <= kDimCount; ++d)
         text += "label " + std::to_string(d) + " " + travelLabel(static_cast<DimId>(d)) + "\n";
     testsupport::expectMatchesRecord("travel_admission", text);
+}
+
+// A level's saved state put back into fresh dimensions: every mob kind saved
+// alive and dead in three dimensions, riders beside their cubes, chests,
+// graves with empty stacks, and pollution, and a dimension that keeps its own.
+TEST(DimensionRuleTables, RestoringEveryKindIntoFreshDimensions)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    LevelData level;
+    for (int dim : {0, 1, 5})
+        for (int type = 0; type <= 160; ++type)
+            for (float health : {10.0f, 0.0f}) {
+                LevelData::SavedMob m;
+                m.dim = dim;
+                m.type = static_cast<uint8_t>(type);
+                m.health = health;
+                m.x = static_cast<float>(type % 16) * 3.0f;
+                m.y = 80.0f;
+                m.z = static_cast<float>(type / 16) * 3.0f;
+                level.mobs.push_back(m);
+            }
+    for (int i = 0; i < 3; ++i) {
+        LevelData::SavedMob rider;
+        rider.type = static_cast<uint8_t>(EntityType::Secondman);
+        rider.flags = i == 2 ? 0 : 16;
+        rider.health = 5.0f;
+        rider.x = 200.0f + 10.0f * i;
+        rider.y = 80.0f;
+        level.mobs.push_back(rider);
+        LevelData::SavedMob cube;
+        cube.type = static_cast<uint8_t>(EntityType::ToskoCube);
+        cube.health = 5.0f;
+        cube.x = 200.0f + 10.0f * i + (i == 1 ? 4.5f : 1.0f);
+        cube.y = 80.0f;
+        level.mobs.push_back(cube);
+    }
+    for (int dim : {0, 1}) {
+        LevelData::Chest c;
+        c.dim = dim;
+        c.x = 3 + dim;
+        c.slots[4] = ItemStack(items::Compass, 2 + dim);
+        level.chests.push_back(c);
+        LevelData::Grave g;
+        g.dim = dim;
+        g.z = 9;
+        g.slots = {ItemStack(items::Compass, 1), ItemStack(items::Compass, 0), ItemStack()};
+        level.graves.push_back(g);
+        LevelData::Grave empty;
+        empty.dim = dim;
+        empty.z = 12;
+        empty.slots = {ItemStack(items::Compass, 0)};
+        level.graves.push_back(empty);
+        level.pollution.push_back({dim, 2, -3, 1200});
+        level.pollution.push_back({dim, 4, 4, 0});
+    }
+    std::string text;
+    for (DimId id : {DimId::Overworld, DimId::Inferno, DimId::Weed}) {
+        for (bool own : {false, true}) {
+            Dimension d{id, 7u, "", false, GenMode::Overworld, SuperflatConfig{}};
+            d.jorvStateRestored = own;
+            d.pollution.setPoints({9, 9}, 50);
+            restoreDimensionState(level, d);
+            text += "dim " + std::to_string(static_cast<int>(id)) + (own ? " own" : "") + " mobs:";
+            for (const std::vector<Entity>* list : {&d.entities->entities(), &d.entities->pending()})
+                for (const Entity& e : *list) {
+                    text += " " + std::to_string(static_cast<int>(e.type));
+                    if (e.vehicleNetId != 0)
+                        text += "^" + std::to_string(static_cast<int>(d.entities->entityByNetId(e.vehicleNetId)->pos.x));
+                }
+            text += "\n containers " + std::to_string(d.containers.size());
+            d.containers.forEach([&](const glm::ivec3& p, const ContainerStore::Slots& slots) {
+                text += " " + std::to_string(p.x) + ":" + std::to_string(slots[4].count);
+            });
+            text += " graves " + std::to_string(d.graves.size());
+            d.graves.forEach([&](const glm::ivec3& p, const std::vector<ItemStack>& items) {
+                text += " " + std::to_string(p.z) + ":" + std::to_string(items.size());
+            });
+            text += " pollution";
+            d.pollution.forEach([&](const ChunkPos& c, int32_t points) {
+                text += " " + std::to_string(c.x) + "," + std::to_string(c.z) + "=" + std::to_string(points);
+            });
+            text += "\n";
+        }
+    }
+    text += "persistable";
+    for (int type = 0; type <= 160; ++type)
+        text += persistableMobKind(static_cast<uint8_t>(type)) ? " 1" : " 0";
+    text += "\n";
+    testsupport::expectMatchesRecord("dimension_restore", text);
 }
