@@ -453,6 +453,23 @@ TEST(GeneratedRecords, ThemedKindsAtTheirOwnPlaces)
         text += generatedRow(pocket, 1, 1);
         text += generatedRow(pocket, -5, 9);
     }
+    // A landmark of every shape: the chunks of one landmark cell of a pocket
+    // that places one in most cells.
+    for (int shape = 1; shape <= static_cast<int>(JorvLandmark::Arch); ++shape)
+        for (uint32_t address = 1; address < 5000; ++address) {
+            const JorvGenome g = jorvGenomeRoll(address, JorvBias{});
+            const bool ground = g.terrainA == 0 || g.terrainA == 2 || g.terrainA == 4;
+            if (g.landmarkShape != shape || g.landmarkChance < 3 || !ground)
+                continue;
+            WorldGen pocket(address, GenMode::JorvPocket);
+            pocket.setJorvGenome(g);
+            text += "landmark " + std::to_string(shape) + " pocket " + std::to_string(address) + " weirdness " +
+                    std::to_string(g.weirdness) + "\n";
+            for (int cz = 5; cz <= 7; ++cz)
+                for (int cx = 5; cx <= 7; ++cx)
+                    text += generatedRow(pocket, cx, cz);
+            break;
+        }
     // The school's plan written column by column for two theme rotations.
     for (uint32_t seed : {0u, 5u}) {
         for (int cz = -2; cz <= 1; ++cz)
