@@ -1,7 +1,9 @@
 #include "block/BlockRegistry.h"
 #include "world/Chunk.h"
 #include "world/ContainerStore.h"
+#include "world/World.h"
 #include "world/gen/WorldGen.h"
+#include "world/themed/GatewayFrames.h"
 #include "world/themed/LatteIslands.h"
 #include "world/themed/ScatlingCampaign.h"
 #include "world/themed/ScatlingCatch.h"
@@ -10,6 +12,7 @@
 #include "world/themed/SecondPlacement.h"
 #include "world/themed/TutorialWorld.h"
 
+#include "../support/EntityTestWorld.h"
 #include "../support/RecordedText.h"
 
 #include <gtest/gtest.h>
@@ -421,4 +424,69 @@ TEST(ThemedWorldRecords, ScatlingSeaCampaignAndContent)
         text += " " + std::to_string(ScatlingContent::septicArmorForOpenValves(n));
     text += "\n";
     testsupport::expectMatchesRecord("scatling_sea", text);
+}
+
+// Both gateway frames built at the smallest, largest and one-past sizes, along
+// x and along z, filled with each thing an opening may hold or blocked, with a
+// corner left out, and looked for from the middle and from a corner inside.
+TEST(ThemedWorldRecords, GatewayFramesOfEverySize)
+{
+    testsupport::initBlockTables();
+    World w;
+    testsupport::fillCells(w, {-2, 60, -2}, {30, 90, 30}, BlockId::Air);
+    std::string text;
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{1, 3}, {2, 2}, {2, 3}, {21, 21}, {22, 4}, {4, 22}};
+    for (BlockId frame : {BlockId::BlockOfLapisLazuli, BlockId::Lumenite}) {
+        const BlockId portal = frame == BlockId::Lumenite ? BlockId::CirrusPortal : BlockId::ZodazedPortal;
+        for (const glm::ivec3 across : {glm::ivec3(1, 0, 0), glm::ivec3(0, 0, 1)})
+            for (const Size& sz : sizes)
+                for (int fill = 0; fill < 6; ++fill) {
+                    // The other frame's rules are the same search: its fills only.
+                    if (frame == BlockId::Lumenite && (fill == 3 || fill == 5 || sz.w == 1 || sz.h == 22))
+                        continue;
+                    const glm::ivec3 origin{1, 62, 1};
+                    for (int col = -1; col <= sz.w; ++col)
+                        for (int row = -1; row <= sz.h; ++row) {
+                            const glm::ivec3 c = origin + across * col + glm::ivec3(0, row, 0);
+                            const bool rim = col < 0 || col == sz.w || row < 0 || row == sz.h;
+                            const bool corner = (col < 0 || col == sz.w) && (row < 0 || row == sz.h);
+                            BlockId b = BlockId::Air;
+                            if (rim)
+                                b = fill == 5 && corner && col < 0 && row < 0 ? BlockId::Air : frame;
+                            else if (fill == 1)
+                                b = BlockId::Water;
+                            else if (fill == 2)
+                                b = portal;
+                            else if (fill == 3 && col == sz.w - 1 && row == sz.h - 1)
+                                b = BlockId::Stone;
+                            else if (fill == 4 && col == 0 && row == 0)
+                                b = frame == BlockId::Lumenite ? BlockId::ZodazedPortal : BlockId::CirrusPortal;
+                            w.setBlock(c.x, c.y, c.z, b);
+                        }
+                    text += "frame " + std::to_string(static_cast<int>(frame)) + " along " + std::to_string(across.x) +
+                            " size " + std::to_string(sz.w) + "x" + std::to_string(sz.h) + " fill " +
+                            std::to_string(fill) + ":";
+                    std::vector<glm::ivec3> starts{origin + across * (sz.w / 2) + glm::ivec3(0, sz.h / 2, 0)};
+                    if (fill == 0)
+                        starts.push_back(origin);
+                    for (const glm::ivec3& start : starts) {
+                        const std::vector<glm::ivec3> cells = frame == BlockId::Lumenite
+                                                                  ? cirrusPortalInterior(w, start)
+                                                                  : zodazedPortalInterior(w, start);
+                        text += " " + std::to_string(cells.size());
+                        if (!cells.empty())
+                            text += "[" + cell(cells.front()) + " " + cell(cells.back()) + "]";
+                    }
+                    text += "\n";
+                    for (int col = -1; col <= sz.w; ++col)
+                        for (int row = -1; row <= sz.h; ++row) {
+                            const glm::ivec3 c = origin + across * col + glm::ivec3(0, row, 0);
+                            w.setBlock(c.x, c.y, c.z, BlockId::Air);
+                        }
+                }
+    }
+    testsupport::expectMatchesRecord("gateway_frames", text);
 }
