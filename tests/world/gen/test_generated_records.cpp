@@ -188,6 +188,25 @@ TEST(GeneratedRecords, OverworldFeaturesAreCarvedTheSameWay)
                 text += "  portal y " + std::to_string(portal.y) + "\n";
         }
     }
+    // Shells along the first stretch of beach met walking east, column by column.
+    {
+        WorldGen gen(1337u);
+        int bx = 0, bz = 0;
+        bool beach = false;
+        for (int z = -2000; z <= 2000 && !beach; z += 97)
+            for (int x = -3000; x <= 3000 && !beach; x += 7)
+                if (gen.biomeAt(x, z) == Biome::Beach) {
+                    beach = true;
+                    bx = x;
+                    bz = z;
+                }
+        text += "beach at " + std::to_string(bx) + "," + std::to_string(bz) + " shells";
+        for (int dz = -160; dz < 160; ++dz)
+            for (int dx = -160; dx < 160; ++dx)
+                if (gen.seashellAt(bx + dx, bz + dz))
+                    text += " " + std::to_string(dx) + "," + std::to_string(dz);
+        text += "\n";
+    }
     // Every special region cell of a square, both seeds: which biome, where, how wide.
     for (uint32_t seed : {1337u, 424242u}) {
         WorldGen gen(seed);
