@@ -632,3 +632,28 @@ TEST(GeneratedRecords, NoiseOnTheLatticeTies)
             std::to_string(noiseSeed(1337u, 0x9e3779b9u)) + "\n";
     testsupport::expectMatchesRecord("generated_noise", text);
 }
+
+// Every biome each kind grows, generated at the first column of it met on a
+// coarse grid: each biome's surface and decoration is in the record.
+TEST(GeneratedRecords, EveryBiomeOfEveryKindAtItsFirstColumn)
+{
+    BlockRegistry::init();
+    std::string text;
+    for (GenMode mode : {GenMode::Overworld, GenMode::Inferno, GenMode::Second, GenMode::RevavAri, GenMode::Jade,
+                         GenMode::Weed, GenMode::Poop, GenMode::Zodazed, GenMode::Cirrus, GenMode::NoahsArk}) {
+        const WorldGen gen(2468u, mode);
+        // The themed kinds' features stand on a sparse grid: two places each.
+        const int places = mode == GenMode::Overworld ? 1 : 2;
+        std::vector<int> seen(static_cast<size_t>(Biome::COUNT) + 1, 0);
+        for (int z = -2048; z <= 2048; z += 64)
+            for (int x = -2048; x <= 2048; x += 64) {
+                const auto b = static_cast<size_t>(gen.biomeAt(x, z));
+                if (b >= seen.size() || seen[b] >= places)
+                    continue;
+                ++seen[b];
+                text += "biome " + std::to_string(b) + " at " + std::to_string(x) + "," + std::to_string(z) + " " +
+                        generatedRow(gen, chunkOf(x), chunkOf(z));
+            }
+    }
+    testsupport::expectMatchesRecord("generated_biomes", text);
+}
