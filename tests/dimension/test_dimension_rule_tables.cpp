@@ -17,6 +17,7 @@
 #include "server/DimensionTravel.h"
 #include "server/WorldEvents.h"
 #include "level/LevelData.h"
+#include "server/PortalDimensions.h"
 #include "server/PortalPreviews.h"
 #include "server/PortalSurface.h"
 #include "world/DimId.h"
@@ -33,6 +34,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -648,4 +650,119 @@ TEST(DimensionRuleTables, RestoringEveryKindIntoFreshDimensions)
         text += persistableMobKind(static_cast<uint8_t>(type)) ? " 1" : " 0";
     text += "\n";
     testsupport::expectMatchesRecord("dimension_restore", text);
+}
+
+// The preview of a linked pair between two loaded worlds: which pair is chosen
+// at each distance, the payload built from both rings of chunks, the staging of
+// it whole and of each malformed form, and the host's crossing check over the
+// openings' supports and the arrival box.
+TEST(DimensionRuleTables, PreviewsAndCrossingsBetweenLoadedWorlds)
+{
+    testsupport::initBlockTables();
+    std::array<std::unique_ptr<Dimension>, kDimCount> slots;
+    DimensionRuns runs;
+    LevelData level;
+    SuperflatConfig superflat;
+    slots[0] = std::make_unique<Dimension>(DimId::Overworld, 3u, "", false, GenMode::Overworld, superflat);
+    slots[5] = std::make_unique<Dimension>(DimId::Weed, 4u, "", false, GenMode::Weed, superflat);
+    for (int d : {0, 5}) {
+        testsupport::fillCells(slots[d]->world, {-24, 60, -24}, {56, 63, 40}, BlockId::Stone);
+        testsupport::markGenerated(slots[d]->world);
+    }
+    DimensionTable table{slots, runs, level, 3u, "", GenMode::Overworld, superflat, DimId::Overworld, false, {}, {}};
+    auto opening = [](int dim, glm::vec3 centre) {
+        PortalOpening o;
+        o.open = 1;
+        o.dim = dim;
+        o.center = centre;
+        o.supportCount = 2;
+        o.supports[0] = glm::ivec3(glm::floor(centre)) - glm::ivec3(0, 2, 0);
+        o.supports[1] = glm::ivec3(glm::floor(centre)) - glm::ivec3(0, 3, 0);
+        return o;
+    };
+    PortalPairs pairs{};
+    pairs[2].p[0] = opening(0, {4.5f, 65.0f, 4.5f});
+    pairs[2].p[1] = opening(5, {20.5f, 65.0f, 8.5f});
+    pairs[5].p[0] = opening(0, {40.5f, 65.0f, 20.5f});
+    pairs[5].p[1] = opening(5, {-8.5f, 65.0f, 20.5f});
+    pairs[7].p[0] = opening(0, {10.5f, 65.0f, 10.5f}); // not linked
+    std::string text = "choose:";
+    for (const glm::vec3& player : {glm::vec3(4.5f, 65.0f, 4.5f), glm::vec3(36.0f, 65.0f, 20.0f),
+                                    glm::vec3(4.5f, 65.0f, -155.4f), glm::vec3(4.5f, 65.0f, -155.6f)}) {
+        PortalOpening near, far;
+        const int pick = choosePreviewPair(table, pairs, player, false, near, far);
+        text += " " + std::to_string(pick) + (pick >= 0 ? "/" + std::to_string(near.dim) + std::to_string(far.dim) : "");
+    }
+    text += "\n";
+    const PortalOpening& a = pairs[2].p[0];
+    const PortalOpening& b = pairs[2].p[1];
+    const std::vector<uint8_t> payload = buildPreviewPayload(table, a, b);
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint8_t v : payload)
+        h = (h ^ v) * 0x100000001B3ull;
+    char hx[20];
+    std::snprintf(hx, sizeof hx, "%016llx", static_cast<unsigned long long>(h));
+    text += "payload " + std::to_string(payload.size()) + " " + hx + " first " +
+            std::to_string(payload.empty() ? -1 : payload[0]) + "\n";
+    auto stage = [&](const char* what, const std::vector<uint8_t>& bytes, const PortalOpening& x, const PortalOpening& y) {
+        std::deque<PortalChunkStage> staged;
+        const bool ok = stagePreviewPayload(table, x, y, bytes, staged);
+        text += std::string("stage ") + what + " " + (ok ? "ok" : "refused") + " " + std::to_string(staged.size());
+        if (!staged.empty())
+            text += " " + std::to_string(staged.front().pos.x) + "," + std::to_string(staged.front().pos.z) + " .. " +
+                    std::to_string(staged.back().pos.x) + "," + std::to_string(staged.back().pos.z) + " dims " +
+                    std::to_string(staged.front().opening.dim) + std::to_string(staged.back().opening.dim);
+        text += "\n";
+    };
+    stage("whole", payload, a, b);
+    stage("empty", {}, a, b);
+    std::vector<uint8_t> bad = payload;
+    bad[0] = 17;
+    stage("count", bad, a, b);
+    bad = payload;
+    bad[1] = 3;
+    stage("dim", bad, a, b);
+    bad = payload;
+    bad[2] ^= 1;
+    stage("instance", bad, a, b);
+    // The first record's chunk x moved within the ring and one past it.
+    auto movedX = [&](int32_t x) {
+        std::vector<uint8_t> m = payload;
+        for (int i = 0; i < 4; ++i)
+            m[6 + i] = static_cast<uint8_t>(static_cast<uint32_t>(x) >> (8 * i));
+        return m;
+    };
+    stage("far chunk", movedX(-2), a, b);
+    stage("next chunk", movedX(1), a, b);
+    bad = payload;
+    bad.resize(payload.size() - 1);
+    stage("short", bad, a, b);
+    stage("swapped", payload, b, a);
+    text += "missing " + std::to_string(buildPreviewPayload(table, a, opening(3, {0.5f, 65.0f, 0.5f})).size()) + "\n";
+    text += "for opening:";
+    for (int dim : {-1, 0, 3, 5, 10, 13, 15}) {
+        PortalOpening o = opening(dim, {1.5f, 65.0f, 1.5f});
+        text += " " + std::to_string(dimensionForOpening(table, o) != nullptr);
+        o.open = 0;
+        text += std::to_string(dimensionForOpening(table, o) != nullptr);
+    }
+    text += " in " + std::to_string(openingInDimension(a, *slots[0], runs)) +
+            std::to_string(openingInDimension(a, *slots[5], runs)) +
+            std::to_string(openingInDimension(b, *slots[5], runs)) + "\n";
+    CrossingCheck check;
+    check.dimensionFor = [&](const PortalOpening& o) { return dimensionForOpening(table, o); };
+    text += "cross:";
+    for (const glm::vec3& q : {glm::vec3(20.5f, 64.0f, 8.5f), glm::vec3(20.5f, 63.5f, 8.5f), glm::vec3(20.5f, 70.0f, 8.5f)})
+        text += " " + std::to_string(remoteCrossingAllowed(check, a, b, q));
+    PortalOpening loose = b;
+    loose.supports[1] = glm::ivec3(20, 66, 8);
+    text += " loose " + std::to_string(remoteCrossingAllowed(check, a, loose, {20.5f, 64.0f, 8.5f}));
+    PortalOpening carried = a;
+    carried.anchorEntity = 77;
+    text += " carried " + std::to_string(remoteCrossingAllowed(check, carried, b, {20.5f, 64.0f, 8.5f}));
+    PortalOpening away = b;
+    away.center = glm::vec3(500.5f, 65.0f, 8.5f);
+    text += " unloaded " + std::to_string(remoteCrossingAllowed(check, a, away, {20.5f, 64.0f, 8.5f}));
+    text += " unhooked " + std::to_string(remoteCrossingAllowed(CrossingCheck{}, a, b, {20.5f, 64.0f, 8.5f})) + "\n";
+    testsupport::expectMatchesRecord("portal_previews", text);
 }
