@@ -429,11 +429,21 @@ TEST(GeneratedRecords, ThemedKindsAtTheirOwnPlaces)
     {
         WorldGen revav(515u, GenMode::RevavAri);
         int n = 0;
+        text += "lairs";
+        for (const glm::ivec2& lair : revav.revavAriLairsNear(200, -300, 2500))
+            text += " " + std::to_string(lair.x) + "," + std::to_string(lair.y);
+        text += "\n";
         for (const glm::ivec2& lair : revav.revavAriLairsNear(200, -300, 900)) {
             if (n++ >= 2)
                 break;
             add(revav, "lair", lair.x, lair.y);
         }
+        int lx = 0, lz = 0;
+        for (int r : {0, 50, 400, 900})
+            text += "lair within " + std::to_string(r) +
+                    (revav.revavAriLairCenterNear(-700, 450, r, lx, lz)
+                         ? " " + std::to_string(lx) + "," + std::to_string(lz) + "\n"
+                         : " none\n");
     }
     // Pockets picked so that every terrain, tree and landmark shape appears.
     std::vector<uint32_t> addresses;
