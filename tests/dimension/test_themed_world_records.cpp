@@ -168,6 +168,20 @@ TEST(ThemedWorldRecords, LatteIslandsMapAndPlaces)
                 land += c.land;
                 ++letters[c.letter];
             }
+        // One chunk where each letter of the map is first met, and one at its shore.
+        std::map<std::string, bool> firstOf;
+        for (int z = b.minZ; z < b.maxZ; z += 4 * stepZ)
+            for (int x = b.minX; x < b.maxX; x += 4 * stepX) {
+                const latte::LatteColumn c = latte::columnAt(seed, x, z);
+                const std::string key = std::string(1, c.letter) + (c.shore > 0.5f ? "shore" : "");
+                if (firstOf[key])
+                    continue;
+                firstOf[key] = true;
+                Chunk chunk(ChunkPos{x >> 4, z >> 4});
+                latte::generate(chunk, seed);
+                text += "letter " + key + " at " + std::to_string(x) + "," + std::to_string(z) + " " + chunkRow(chunk) +
+                        "\n";
+            }
         text += "seed " + std::to_string(seed) + " columns " + hex(columns) + " land " + std::to_string(land);
         for (const auto& [l, n] : letters)
             text += " " + std::string(1, l) + std::to_string(n);
