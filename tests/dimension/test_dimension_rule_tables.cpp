@@ -157,7 +157,8 @@ TEST(DimensionRuleTables, DynamicsOverEveryCase)
             for (uint8_t storm : {0, 1, 2})
                 for (float rain : {0.0f, 0.6f, 0.7f})
                     for (float play : {0.0f, 900.0f, 5000.0f})
-                        text += " " + f3(tornadoStorminess(static_cast<uint32_t>(mode), pocket, storm, rain, play, 1200.0f));
+                        text += " " + f3(tornadoStorminess(static_cast<uint32_t>(mode), pocket, storm, rain, play,
+                                                           1200.0f));
         text += "\n";
     }
     for (const glm::vec3& right : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0.6f, 0.3f, -0.8f),
@@ -171,7 +172,9 @@ TEST(DimensionRuleTables, DynamicsOverEveryCase)
         text += "car clock:";
         double now = 0.0;
         for (int i = 0; i < 400; ++i) {
-            const glm::vec3 pos = i < 150 ? glm::vec3(0.0f) : (i < 160 ? glm::vec3(float(i), 0.0f, 0.0f) : glm::vec3(160.0f, 0.0f, 0.0f));
+            // Still, then walking for five seconds, then still again.
+            const float x = i < 150 ? 0.0f : static_cast<float>(std::min(i, 160));
+            const glm::vec3 pos(x, 0.0f, 0.0f);
             const bool allowed = i < 300 || i > 320;
             now += 0.5;
             if (clock.step(pos, 0.5f, now, allowed))
@@ -268,7 +271,8 @@ TEST(DimensionRuleTables, ArrivalsAndWarpsInGeneratedGround)
         for (int z = -6; z <= 6; z += 2)
             for (int x : {-6, -3, 3, 6})
                 flat.setBlock(x, 64 + (x + z + 12) % 2, z, litter);
-        for (const glm::ivec3& c : {glm::ivec3(0, 64, 2), glm::ivec3(0, 65, 3), glm::ivec3(1, 64, 1), glm::ivec3(-1, 65, 2)})
+        for (const glm::ivec3& c :
+             {glm::ivec3(0, 64, 2), glm::ivec3(0, 65, 3), glm::ivec3(1, 64, 1), glm::ivec3(-1, 65, 2)})
             flat.setBlock(c.x, c.y, c.z, litter);
         const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(flat, {0, 64, 0});
         int left = 0;
@@ -446,7 +450,8 @@ TEST(DimensionRuleTables, SeaFramesOverTwoTideCycles)
         int returned = 0;
         for (int i = 0; i < 480; ++i) {
             // The player drifts over the whole patch, a column a frame.
-            player.pos = glm::vec3(-31.5f + static_cast<float>(i % 63), 62.2f, -31.5f + static_cast<float>((i * 7) % 63));
+            player.pos =
+                glm::vec3(-31.5f + static_cast<float>(i % 63), 62.2f, -31.5f + static_cast<float>((i * 7) % 63));
             returned += sea.tick(0.5 * i, 0.5f, player, inventory);
             if (i % 60 == 59) {
                 char hx[20];
@@ -540,9 +545,11 @@ TEST(DimensionRuleTables, TravelAdmissionOverEveryPair)
     level.jadeBound = true;
     active = table.activeDim = DimId::Jade;
     events.pending.clear();
-    const bool left = travelToDimension(refs, DimId::Weed, {0.5f, 70.0f, 0.5f}, false, JadeTravel::Cause::Respawn, true);
+    const bool left =
+        travelToDimension(refs, DimId::Weed, {0.5f, 70.0f, 0.5f}, false, JadeTravel::Cause::Respawn, true);
+    const auto made = std::count_if(slots.begin(), slots.end(), [](const auto& d) { return d != nullptr; });
     text += std::string(" ") + (left ? "+" : "-") + code(events.pending.empty() ? "" : events.pending.back().text) +
-            " slots " + std::to_string(std::count_if(slots.begin(), slots.end(), [](const auto& d) { return d != nullptr; })) +
+            " slots " + std::to_string(made) +
             "\n";
     level.jadeBound = false;
     refs.client = true;
@@ -628,7 +635,8 @@ TEST(DimensionRuleTables, RestoringEveryKindIntoFreshDimensions)
                 for (const Entity& e : *list) {
                     text += " " + std::to_string(static_cast<int>(e.type));
                     if (e.vehicleNetId != 0)
-                        text += "^" + std::to_string(static_cast<int>(d.entities->entityByNetId(e.vehicleNetId)->pos.x));
+                        text += "^" + std::to_string(static_cast<int>(
+                                          d.entities->entityByNetId(e.vehicleNetId)->pos.x));
                 }
             text += "\n containers " + std::to_string(d.containers.size());
             d.containers.forEach([&](const glm::ivec3& p, const ContainerStore::Slots& slots) {
@@ -691,7 +699,9 @@ TEST(DimensionRuleTables, PreviewsAndCrossingsBetweenLoadedWorlds)
                                     glm::vec3(4.5f, 65.0f, -155.4f), glm::vec3(4.5f, 65.0f, -155.6f)}) {
         PortalOpening near, far;
         const int pick = choosePreviewPair(table, pairs, player, false, near, far);
-        text += " " + std::to_string(pick) + (pick >= 0 ? "/" + std::to_string(near.dim) + std::to_string(far.dim) : "");
+        text += " " + std::to_string(pick);
+        if (pick >= 0)
+            text += "/" + std::to_string(near.dim) + std::to_string(far.dim);
     }
     text += "\n";
     const PortalOpening& a = pairs[2].p[0];
@@ -704,7 +714,8 @@ TEST(DimensionRuleTables, PreviewsAndCrossingsBetweenLoadedWorlds)
     std::snprintf(hx, sizeof hx, "%016llx", static_cast<unsigned long long>(h));
     text += "payload " + std::to_string(payload.size()) + " " + hx + " first " +
             std::to_string(payload.empty() ? -1 : payload[0]) + "\n";
-    auto stage = [&](const char* what, const std::vector<uint8_t>& bytes, const PortalOpening& x, const PortalOpening& y) {
+    auto stage = [&](const char* what, const std::vector<uint8_t>& bytes, const PortalOpening& x,
+                     const PortalOpening& y) {
         std::deque<PortalChunkStage> staged;
         const bool ok = stagePreviewPayload(table, x, y, bytes, staged);
         text += std::string("stage ") + what + " " + (ok ? "ok" : "refused") + " " + std::to_string(staged.size());
@@ -752,7 +763,8 @@ TEST(DimensionRuleTables, PreviewsAndCrossingsBetweenLoadedWorlds)
     CrossingCheck check;
     check.dimensionFor = [&](const PortalOpening& o) { return dimensionForOpening(table, o); };
     text += "cross:";
-    for (const glm::vec3& q : {glm::vec3(20.5f, 64.0f, 8.5f), glm::vec3(20.5f, 63.5f, 8.5f), glm::vec3(20.5f, 70.0f, 8.5f)})
+    for (const glm::vec3& q :
+         {glm::vec3(20.5f, 64.0f, 8.5f), glm::vec3(20.5f, 63.5f, 8.5f), glm::vec3(20.5f, 70.0f, 8.5f)})
         text += " " + std::to_string(remoteCrossingAllowed(check, a, b, q));
     PortalOpening loose = b;
     loose.supports[1] = glm::ivec3(20, 66, 8);

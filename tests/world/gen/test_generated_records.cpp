@@ -606,7 +606,8 @@ TEST(GeneratedRecords, NoiseOnTheLatticeTies)
         {.seed = 11, .frequency = 1.0f},
         {.seed = -3, .frequency = 0.013f},
         {.seed = 404, .frequency = 0.021f, .fractal = FractalType::FBm, .octaves = 4},
-        {.seed = 9, .frequency = 0.0077f, .fractal = FractalType::Ridged, .octaves = 3, .lacunarity = 2.3f, .gain = 0.45f},
+        {.seed = 9, .frequency = 0.0077f, .fractal = FractalType::Ridged, .octaves = 3, .lacunarity = 2.3f,
+         .gain = 0.45f},
     };
     std::string text;
     auto bits = [](float v) {
