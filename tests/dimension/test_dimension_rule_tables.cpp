@@ -8,6 +8,7 @@
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "dimension/PortalArrival.h"
+#include "dimension/ProgressionLandmarks.h"
 #include "entity/ActiveEffect.h"
 #include "net/SessionRecords.h"
 #include "server/DimensionDynamics.h"
@@ -777,4 +778,25 @@ TEST(DimensionRuleTables, PreviewsAndCrossingsBetweenLoadedWorlds)
     text += " unloaded " + std::to_string(remoteCrossingAllowed(check, a, away, {20.5f, 64.0f, 8.5f}));
     text += " unhooked " + std::to_string(remoteCrossingAllowed(CrossingCheck{}, a, b, {20.5f, 64.0f, 8.5f})) + "\n";
     testsupport::expectMatchesRecord("portal_previews", text);
+}
+
+// The raid altar nearest to columns far out on both signs of both axes.
+TEST(DimensionRuleTables, NearestRaidAltarFromSpreadColumns)
+{
+    BlockRegistry::init();
+    std::string text;
+    for (uint32_t seed : {1337u}) {
+        const WorldGen gen(seed);
+        for (const glm::ivec2 column : {glm::ivec2(-3000, 1700), glm::ivec2(2500, -2200)}) {
+            glm::ivec3 altar{0};
+            const bool found = ProgressionLandmarks::nearestRaid(gen, column, altar);
+            text += "seed " + std::to_string(seed) + " from " + std::to_string(column.x) + "," +
+                    std::to_string(column.y) +
+                    (found ? " altar " + std::to_string(altar.x) + "," + std::to_string(altar.y) + "," +
+                                 std::to_string(altar.z)
+                           : " none") +
+                    "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("nearest_raid_altars", text);
 }
