@@ -523,17 +523,19 @@ TEST(GeneratedRecords, ArkFlatLayersAndOldChunks)
     BlockRegistry::init();
     std::string text;
     const WorldGen ark(31u, GenMode::NoahsArk);
-    for (int y = 40; y <= 110; y += 5) {
-        text += "ark y " + std::to_string(y) + ":";
-        for (int z = -60; z <= 60; z += 12) {
-            uint64_t h = 0xcbf29ce484222325ull;
-            for (int x = -120; x <= 120; x += 3)
-                h = fold(h, static_cast<uint16_t>(ark.arkBlockAt(x, y, z)));
-            char hx[20];
-            std::snprintf(hx, sizeof hx, "%08llx", static_cast<unsigned long long>(h & 0xffffffffu));
-            text += std::string(" ") + hx;
-        }
-        text += "\n";
+    // Every cell of the ship's box and one past it, a layer a line.
+    for (int y = 50; y <= 105; ++y) {
+        uint64_t h = 0xcbf29ce484222325ull;
+        int ship = 0;
+        for (int z = -22; z <= 22; ++z)
+            for (int x = -62; x <= 56; ++x) {
+                const BlockId b = ark.arkBlockAt(x, y, z);
+                h = fold(h, static_cast<uint16_t>(b));
+                ship += static_cast<int>(b) < kBlockCount;
+            }
+        char hx[20];
+        std::snprintf(hx, sizeof hx, "%016llx", static_cast<unsigned long long>(h));
+        text += "ark y " + std::to_string(y) + " cells " + std::to_string(ship) + " " + hx + "\n";
     }
     SuperflatConfig flat;
     flat.layers = {{BlockId::Bedrock, 1}, {BlockId::Stone, 40}, {BlockId::Sand, 2}, {BlockId::Air, 3},
