@@ -4,6 +4,7 @@
 #include "world/gen/EndlessSchool.h"
 #include "world/gen/GenModeInfo.h"
 #include "world/gen/JorvGenome.h"
+#include "world/gen/JorvGenomeFile.h"
 #include "world/gen/WorldGen.h"
 
 #include "../../support/RecordedText.h"
@@ -669,4 +670,42 @@ TEST(GeneratedRecords, EveryBiomeOfEveryKindAtItsFirstColumn)
             }
     }
     testsupport::expectMatchesRecord("generated_biomes", text);
+}
+
+// Pockets rolled leaning hard toward each source: what they become (source,
+// biome, terrains, trees, surface) and their stored inputs, which read back
+// into the same roll.
+TEST(GeneratedRecords, PocketsRolledTowardEverySource)
+{
+    std::string text;
+    for (int source = 0; source < kJorvSourceCount; ++source) {
+        JorvBias bias;
+        bias.source[source] = 1.0f;
+        bias.terrain[source % kJorvTerrainCount] = 0.5f;
+        bias.blocks = {BlockId::Stone, BlockId::Sand};
+        bias.mobs = {3, 40};
+        bias.temperature = source % 2 == 0 ? 0.6f : -0.6f;
+        bias.temperaturePull = 2.0f;
+        text += "source " + std::to_string(source) + ":";
+        uint64_t inputs = 0xcbf29ce484222325ull;
+        for (uint32_t address = 1; address <= 12; ++address) {
+            const JorvGenome g = jorvGenomeRoll(address * 977u + static_cast<uint32_t>(source), bias);
+            text += " " + std::to_string(g.primary) + "/" + std::to_string(g.biome) + "/" +
+                    std::to_string(g.terrainA) + "," + std::to_string(g.terrainB) + "/" + std::to_string(g.treeA) +
+                    "/" + std::to_string(static_cast<int>(g.surface));
+            const std::vector<uint8_t> bytes = serializeJorvGenomeInputs(g);
+            for (uint8_t b : bytes)
+                inputs = fold(inputs, b);
+            JorvGenome back;
+            const bool read = deserializeJorvGenomeInputs(bytes.data(), bytes.size(), back);
+            if (!read || back.biome != g.biome || back.terrainA != g.terrainA || back.surface != g.surface)
+                text += "!";
+            if (address == 1)
+                text += "[" + std::to_string(bytes.size()) + "]";
+        }
+        char hx[20];
+        std::snprintf(hx, sizeof hx, "%016llx", static_cast<unsigned long long>(inputs));
+        text += std::string(" inputs ") + hx + "\n";
+    }
+    testsupport::expectMatchesRecord("generated_pocket_rolls", text);
 }
