@@ -249,7 +249,9 @@ TEST(ThemedWorldRecords, LatteIslandsMapAndPlaces)
                     coffinHash = fold(fold(coffinHash, static_cast<uint32_t>(x)), static_cast<uint32_t>(z));
                 }
         text += "coffins " + std::to_string(coffins) + " " + hex(coffinHash) + "\n";
-        for (const glm::ivec3& place : {latte::arrivalPoint(seed), cage, latte::crucibleLiftPos(seed)}) {
+        // The four chunks about the origin hold the arrival platform and its gateway.
+        for (const glm::ivec3& place : {latte::arrivalPoint(seed), glm::ivec3(-1, 0, -1), glm::ivec3(-1, 0, 1),
+                                        glm::ivec3(1, 0, -1), cage, latte::crucibleLiftPos(seed)}) {
             Chunk chunk(ChunkPos{place.x >> 4, place.z >> 4});
             latte::generate(chunk, seed);
             text += "place " + cell(place) + " " + chunkRow(chunk) + "\n";
