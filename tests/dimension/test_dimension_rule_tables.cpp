@@ -1,0 +1,802 @@
+#include "support/EntityTestWorld.h"
+#include "support/TempDir.h"
+
+#include "block/EntityType.h"
+#include "dimension/Dimension.h"
+#include "dimension/ScatlingSystem.h"
+#include "block/ItemRegistry.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "dimension/PortalArrival.h"
+#include "dimension/ProgressionLandmarks.h"
+#include "entity/ActiveEffect.h"
+#include "net/SessionRecords.h"
+#include "server/DimensionDynamics.h"
+#include "server/DimensionReactions.h"
+#include "server/DimensionRestore.h"
+#include "server/DimensionTable.h"
+#include "server/DimensionTravel.h"
+#include "server/WorldEvents.h"
+#include "level/LevelData.h"
+#include "server/PortalDimensions.h"
+#include "server/PortalPreviews.h"
+#include "server/PortalSurface.h"
+#include "world/DimId.h"
+#include "world/Chunk.h"
+#include "world/World.h"
+#include "world/gen/WorldGen.h"
+#include "world/machines/VoroRadeveve.h"
+
+#include "../support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+std::string f3(float v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+std::string v3(const glm::vec3& v)
+{
+    return f3(v.x) + "," + f3(v.y) + "," + f3(v.z);
+}
+
+} // namespace
+
+// The reaction rules of a dimension over every input they take apart: every mob
+// sound of every mob kind, every dust material, the hit rules over modes,
+// difficulties, blocking, armour and resistance, and the chat lines.
+TEST(DimensionRuleTables, ReactionsOverEveryCase)
+{
+    std::string text;
+    for (int s = 0; s <= 7; ++s) {
+        text += "sound " + std::to_string(s) + ":";
+        for (int e = 0; e <= static_cast<int>(EntityType::COUNT); ++e) {
+            MobSoundPlay play;
+            if (!mobSoundFor(static_cast<MobSound>(s), static_cast<EntityType>(e), play)) {
+                text += " -";
+                continue;
+            }
+            text += " " + std::to_string(static_cast<int>(play.first)) + "@" + f3(play.firstVolume);
+            if (play.second)
+                text += "+" + std::to_string(static_cast<int>(play.then)) + "@" + f3(play.thenVolume);
+        }
+        text += "\n";
+    }
+    for (int m = 0; m <= 15; ++m)
+        text += "dust " + std::to_string(m) + " " + v3(dustColour(static_cast<SfxMaterial>(m))) + "\n";
+    for (float power : {-1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f, 20.0f})
+        text += "boom " + f3(power) + " " + f3(boomVolume(power)) + "\n";
+    for (int mode = 0; mode <= 5; ++mode)
+        for (int difficulty = 0; difficulty <= 4; ++difficulty) {
+            text += "hit mode " + std::to_string(mode) + " difficulty " + std::to_string(difficulty) + ":";
+            for (float invuln : {0.0f, 0.5f})
+                for (bool blocking : {false, true})
+                    for (int armor : {0, 10, 20})
+                        for (int resistance : {-1, 0, 3})
+                            for (float amount : {-4.0f, 1.0f, 7.0f}) {
+                                HitTaker t;
+                                t.mode = static_cast<GameMode>(mode);
+                                t.difficulty = static_cast<Difficulty>(difficulty);
+                                t.invulnTime = invuln;
+                                t.blocking = blocking;
+                                t.armorPoints = armor;
+                                t.defenseBonus = armor / 10;
+                                t.resistance = resistance;
+                                text += " " + f3(hitDamage(t, amount));
+                            }
+            text += "\n";
+        }
+    for (int change : {-5, -1, 0, 1, 3})
+        for (int rep : {-1000, -200, -50, -1, 0, 1, 49, 50, 199, 200, 1000})
+            text += "standing " + std::to_string(change) + " " + std::to_string(rep) + " " +
+                    villageStandingLine(change, rep) + "\n";
+    for (int kind = 0; kind <= 3; ++kind)
+        for (float v : {0.0f, 1.5f, 9.99f, 61.0f})
+            text += "cataclysm " + std::to_string(kind) + " " + f3(v) + " [" + cataclysmWarningLine(kind, v) + "] [" +
+                    cataclysmCountdownLine(kind, v) + "]\n";
+    for (int element = 0; element <= 11; ++element) {
+        EffectType curse{};
+        const bool has = curseOfElement(static_cast<uint8_t>(element), curse);
+        text += "curse " + std::to_string(element) + " " + (has ? std::to_string(static_cast<int>(curse)) : "-") + "\n";
+    }
+    const std::vector<std::vector<glm::ivec3>> batches = {
+        {{0, 0, 0}},
+        {{-1, 5, -1}, {16, 5, 16}},
+        {{-40, 0, 7}, {100, 9, -33}, {3, 3, 3}},
+        {{15, 0, 15}, {16, 0, 16}, {47, 0, -17}},
+    };
+    for (const auto& cells : batches) {
+        const ChunkPos p = middleChunkOf(cells);
+        text += "middle " + std::to_string(p.x) + "," + std::to_string(p.z) + "\n";
+    }
+    std::vector<net::RemotePlayer> players(4);
+    const glm::vec3 at[] = {{0.5f, 64.0f, 0.5f}, {3.0f, 64.0f, 0.5f}, {0.5f, 70.0f, 0.5f}, {0.5f, 64.0f, 0.5f}};
+    const uint8_t dims[] = {0, 0, 0, 3};
+    for (int i = 0; i < 4; ++i) {
+        players[i].id = static_cast<uint8_t>(10 + i);
+        players[i].dim = dims[i];
+        players[i].pos = at[i];
+    }
+    for (int dim : {0, 3, 1}) {
+        for (float reach : {0.2f, 0.9f, 3.0f}) {
+            EntityManager::DebrisImpact impact;
+            impact.boxMin = glm::vec3(0.5f - reach, 64.0f, 0.5f - reach);
+            impact.boxMax = glm::vec3(0.5f + reach, 65.0f, 0.5f + reach);
+            text += "debris dim " + std::to_string(dim) + " reach " + f3(reach) + " victim " +
+                    std::to_string(debrisVictim(impact, players, static_cast<DimId>(dim))) + "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("dimension_reactions", text);
+}
+
+// The moving parts of a dimension's weather and events: the Weed car's clock
+// and its start, the storminess of every generator mode, asteroid victims, the
+// tornado's hurt clock and the raid's end.
+TEST(DimensionRuleTables, DynamicsOverEveryCase)
+{
+    std::string text;
+    for (int mode = 0; mode <= 17; ++mode) {
+        text += "storm mode " + std::to_string(mode) + ":";
+        for (bool pocket : {false, true})
+            for (uint8_t storm : {0, 1, 2})
+                for (float rain : {0.0f, 0.6f, 0.7f})
+                    for (float play : {0.0f, 900.0f, 5000.0f})
+                        text += " " + f3(tornadoStorminess(static_cast<uint32_t>(mode), pocket, storm, rain, play,
+                                                           1200.0f));
+        text += "\n";
+    }
+    for (const glm::vec3& right : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0.6f, 0.3f, -0.8f),
+                                   glm::vec3(-3, 0, 4)}) {
+        glm::vec3 start{}, velocity{};
+        weedCarStart({10.0f, 64.0f, -5.0f}, right, start, velocity);
+        text += "car right " + v3(right) + " start " + v3(start) + " velocity " + v3(velocity) + "\n";
+    }
+    {
+        WeedCarClock clock;
+        text += "car clock:";
+        double now = 0.0;
+        for (int i = 0; i < 400; ++i) {
+            // Still, then walking for five seconds, then still again.
+            const float x = i < 150 ? 0.0f : static_cast<float>(std::min(i, 160));
+            const glm::vec3 pos(x, 0.0f, 0.0f);
+            const bool allowed = i < 300 || i > 320;
+            now += 0.5;
+            if (clock.step(pos, 0.5f, now, allowed))
+                text += " " + std::to_string(i);
+        }
+        text += "\n";
+    }
+    std::vector<RemoteBody> bodies;
+    for (int i = 0; i < 6; ++i)
+        bodies.push_back({static_cast<uint8_t>(i + 1), static_cast<uint8_t>(i == 4 ? 0 : 5),
+                          glm::vec3(100.0f + 5.0f * i, 64.0f, 0.0f)});
+    for (const glm::vec3& impact : {glm::vec3(100, 64, 0), glm::vec3(114, 64, 0), glm::vec3(125, 60, 0)}) {
+        text += "asteroid " + v3(impact) + ":";
+        for (uint8_t id : asteroidVictims(bodies, impact))
+            text += " " + std::to_string(id);
+        text += "\n";
+    }
+    {
+        TornadoHurtClock hurts;
+        text += "tornado hurts:";
+        for (double now : {0.0, 0.5, 0.99, 1.0, 1.01, 2.5})
+            for (uint8_t id : {3, 200})
+                text += hurts.take(id, now) ? " 1" : " 0";
+        text += "\n";
+    }
+    {
+        RaidWatch raid;
+        text += "raid:";
+        for (int living : {0, 3, 2, 0, 0, 4, 0})
+            text += raid.step(living) ? " 1" : " 0";
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("dimension_dynamics", text);
+}
+
+// Arrivals and return gateways in generated ground of three kinds: the standing
+// place for a grid of targets, then the warps built at a few of them, every
+// written cell folded into the record.
+TEST(DimensionRuleTables, ArrivalsAndWarpsInGeneratedGround)
+{
+    testsupport::initBlockTables();
+    std::string text;
+    for (GenMode mode : {GenMode::Inferno, GenMode::Overworld, GenMode::Zodazed}) {
+        WorldGen gen(20261219u, mode);
+        World w;
+        for (int cz = -1; cz <= 1; ++cz)
+            for (int cx = -1; cx <= 1; ++cx) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                gen.generateChunk(*c);
+                c->setState(Chunk::State::Stitched);
+                w.insertChunk(c);
+            }
+        const int ceiling = mode == GenMode::Inferno ? Portal::kInfernoRoofSafeLimit : -1;
+        text += "mode " + std::to_string(static_cast<int>(mode)) + "\n";
+        std::vector<glm::ivec3> landings;
+        for (int z = -20; z <= 20; z += 10) {
+            text += " z " + std::to_string(z) + ":";
+            for (int x = -20; x <= 20; x += 10)
+                for (float y : {30.0f, 90.0f, 180.0f}) {
+                    const Portal::SafeArrival a = Portal::findSafeArrival(w, {x + 0.5f, y, z + 0.5f}, 8, 96, ceiling);
+                    text += a.found ? " " + std::to_string(a.feet.x) + "," + std::to_string(a.feet.y) + "," +
+                                          std::to_string(a.feet.z)
+                                    : " -";
+                    if (a.found && x == z && y == 90.0f)
+                        landings.push_back(a.feet);
+                }
+            text += "\n";
+        }
+        const glm::vec3 facings[] = {{1, 0, 0}, {0, 0, -1}, {-0.6f, 0, 0.8f}};
+        for (size_t i = 0; i < landings.size() && i < 3; ++i) {
+            const Portal::ReturnWarp warp = mode == GenMode::Zodazed
+                                                ? Portal::buildZodazedReturnWarp(w, landings[i], facings[i])
+                                                : Portal::buildInfernoReturnWarp(w, landings[i]);
+            uint64_t h = 0xcbf29ce484222325ull;
+            for (const glm::ivec3& c : warp.changed)
+                for (uint64_t v : {static_cast<uint64_t>(static_cast<uint32_t>(c.x)), static_cast<uint64_t>(c.y),
+                                   static_cast<uint64_t>(static_cast<uint32_t>(c.z)),
+                                   static_cast<uint64_t>(w.getBlock(c.x, c.y, c.z))})
+                    h = (h ^ v) * 0x100000001B3ull;
+            char hx[20];
+            std::snprintf(hx, sizeof hx, "%016llx", static_cast<unsigned long long>(h));
+            text += " warp from " + std::to_string(landings[i].x) + "," + std::to_string(landings[i].y) + "," +
+                    std::to_string(landings[i].z) + (warp.success ? " built" : " refused") + " cells " +
+                    std::to_string(warp.changed.size()) + " " + hx + " entry " + std::to_string(warp.entry.x) + "," +
+                    std::to_string(warp.entry.y) + "," + std::to_string(warp.entry.z) + "\n";
+        }
+    }
+    // A warp walked out over flat rock with fire, lava and glass about the start:
+    // what burns or flows is cleared, what stands is kept.
+    for (BlockId litter : {BlockId::Fire, BlockId::Lava, BlockId::Glass}) {
+        World flat;
+        testsupport::fillCells(flat, {-24, 56, -24}, {24, 63, 24}, BlockId::Stone);
+        testsupport::markGenerated(flat);
+        for (int z = -6; z <= 6; z += 2)
+            for (int x : {-6, -3, 3, 6})
+                flat.setBlock(x, 64 + (x + z + 12) % 2, z, litter);
+        for (const glm::ivec3& c :
+             {glm::ivec3(0, 64, 2), glm::ivec3(0, 65, 3), glm::ivec3(1, 64, 1), glm::ivec3(-1, 65, 2)})
+            flat.setBlock(c.x, c.y, c.z, litter);
+        const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(flat, {0, 64, 0});
+        int left = 0;
+        for (int z = -6; z <= 6; z += 2)
+            for (int x : {-6, -3, 3, 6})
+                left += flat.getBlock(x, 64 + (x + z + 12) % 2, z) == litter;
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (const glm::ivec3& c : warp.changed)
+            for (uint64_t v : {static_cast<uint64_t>(static_cast<uint32_t>(c.x)), static_cast<uint64_t>(c.y),
+                               static_cast<uint64_t>(static_cast<uint32_t>(c.z)),
+                               static_cast<uint64_t>(flat.getBlock(c.x, c.y, c.z))})
+                h = (h ^ v) * 0x100000001B3ull;
+        char hx[20];
+        std::snprintf(hx, sizeof hx, "%016llx", static_cast<unsigned long long>(h));
+        text += "flat warp among " + std::to_string(static_cast<int>(litter)) + (warp.success ? " built" : " refused") +
+                " cells " + std::to_string(warp.changed.size()) + " " + hx + " entry " +
+                std::to_string(warp.entry.x) + "," + std::to_string(warp.entry.y) + "," +
+                std::to_string(warp.entry.z) + " left " + std::to_string(left) + "\n";
+    }
+    testsupport::expectMatchesRecord("portal_arrivals", text);
+}
+
+// Where an opening may rest and stand, for every block kind under each of the
+// three placement switches, gel on each face of a wall with each state, and
+// which previews may be shown between every pair of dimensions.
+TEST(DimensionRuleTables, PortalSurfacesAndPreviewsOverEveryCase)
+{
+    testsupport::initBlockTables();
+    World w;
+    testsupport::fillCells(w, {0, 0, 0}, {63, 40, 31}, BlockId::Air);
+    testsupport::markGenerated(w);
+    const PortalSurfaceContext plain{&w, false, false}, anywhere{&w, true, false}, panels{&w, false, true};
+    std::string text;
+    for (int b = 0; b < kBlockCount; ++b) {
+        // Every kind stands alone, three cells from the next.
+        const glm::ivec3 at{(b % 16) * 4, 2 + (b / 16) % 10 * 3, (b / 160) * 8 + 2};
+        w.setBlock(at.x, at.y, at.z, static_cast<BlockId>(b));
+        if (b % 16 == 0)
+            text += "blocks " + std::to_string(b) + ":";
+        text += " ";
+        for (const PortalSurfaceContext* c : {&plain, &anywhere, &panels})
+            text += std::string(isPortalSurfaceCell(*c, at) ? "s" : "-") + (isOpenCell(*c, at) ? "o" : "-");
+        if (b % 16 == 15)
+            text += "\n";
+    }
+    text += "null " + std::to_string(isPortalSurfaceCell(PortalSurfaceContext{}, {0, 0, 0})) +
+            std::to_string(isOpenCell(PortalSurfaceContext{}, {0, 0, 0})) + "\n";
+    const glm::ivec3 offsets[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (BlockId wall : {BlockId::Glass, BlockId::Stone}) {
+        const glm::ivec3 c{30, 36, 20};
+        w.setBlock(c.x, c.y, c.z, wall);
+        for (const glm::ivec3& o : offsets) {
+            text += "gel wall " + std::to_string(static_cast<int>(wall)) + " side " + std::to_string(o.x) + "," +
+                    std::to_string(o.y) + "," + std::to_string(o.z) + ":";
+            for (uint8_t state = 0; state < 8; ++state) {
+                w.setBlock(c.x + o.x, c.y + o.y, c.z + o.z, BlockId::ConversionGel);
+                w.setBlockState(c.x + o.x, c.y + o.y, c.z + o.z, static_cast<uint8_t>(state | 8u));
+                text += std::string(" ") + (isPortalSurfaceCell(plain, c) ? "s" : "-") +
+                        (isPortalSurfaceCell(panels, c) ? "p" : "-");
+            }
+            w.setBlock(c.x + o.x, c.y + o.y, c.z + o.z, BlockId::Air);
+            text += "\n";
+        }
+    }
+    const PortalSurface surface = portalSurfaceOf(plain);
+    text += "surface " + std::to_string(surface.holdsPortal(surface.context, {30, 36, 20})) +
+            std::to_string(surface.isClear(surface.context, {30, 36, 20})) +
+            std::to_string(surface.isClear(surface.context, {30, 37, 20})) + "\n";
+    for (bool ark : {false, true})
+        for (int a = 0; a < kDimCount; ++a) {
+            text += "preview ark " + std::to_string(ark) + " from " + std::to_string(a) + ":";
+            for (int b = 0; b < kDimCount; ++b) {
+                PortalOpening near, far;
+                near.open = far.open = 1;
+                near.dim = a;
+                far.dim = b;
+                text += previewAllowed(near, far, ark) ? " 1" : " 0";
+            }
+            text += "\n";
+        }
+    testsupport::expectMatchesRecord("portal_surfaces", text);
+}
+
+// Every key against the locked chest of every element's run: which opens it,
+// what the opened chest holds, and a locked chest without its contents, which
+// no key opens.
+TEST(DimensionRuleTables, DungeonKeysAgainstEveryElement)
+{
+    const std::filesystem::path dir = testsupport::freshTempDir("tevak2_dungeon_keys");
+    Dimension maze{DimId::Dungeon, 10u, "", false, GenMode::Dungeon, SuperflatConfig{}};
+    VoroRadeveve runs;
+    runs.setFolder(dir.string());
+    std::vector<uint16_t> keys;
+    for (int e = 0; e <= 10; ++e)
+        keys.push_back(VoroRadeveve::keyForElement(e));
+    keys.push_back(items::DawnDungeonKey);
+    keys.push_back(items::FireHeart);
+    std::string text;
+    for (int element = 0; element <= VoroRadeveve::kRainbowElement; ++element) {
+        const uint16_t stone =
+            element == VoroRadeveve::kRainbowElement ? items::RainbowStone : VoroRadeveve::stoneForElement(element);
+        const VoroRadeveve::CreateResult run = runs.create(maze, {4 + element, 70, 9}, stone, 1u + element);
+        ASSERT_TRUE(run.ok) << element;
+        Dimension& d = *run.dimension;
+        auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                chunk->setBlock(x, VoroRadeveve::kFloorY, z, BlockId::DungeonFloor);
+        chunk->setState(Chunk::State::Generated);
+        d.world.insertGeneratedChunk(chunk);
+        text += "element " + std::to_string(element) + " run " + std::to_string(run.element) + ":";
+        d.world.setBlock(4, 61, 4, BlockId::LockedElementalChest);
+        for (uint16_t key : keys) {
+            const bool bare = runs.unlockChest(d, {4, 61, 4}, key);
+            d.containers.at({4, 61, 4});
+            const bool opened = runs.unlockChest(d, {4, 61, 4}, key);
+            text += std::string(" ") + (bare ? "B" : "-") + (opened ? "o" : "-");
+            if (opened) {
+                const ContainerStore::Slots* slots = d.containers.get({4, 61, 4});
+                text += std::to_string(static_cast<int>(d.world.getBlockState(4, 61, 4))) + ":" +
+                        std::to_string((*slots)[0].id) + "x" + std::to_string((*slots)[0].count);
+            }
+            d.containers.erase({4, 61, 4});
+            d.world.setBlock(4, 61, 4, BlockId::LockedElementalChest);
+            d.world.setBlockState(4, 61, 4, 0);
+        }
+        text += "\n";
+    }
+    std::filesystem::remove_all(dir);
+    testsupport::expectMatchesRecord("dungeon_keys", text);
+}
+
+// The sea's frame step over two whole tide cycles on generated sea around the
+// arrival dock, the player afloat in it: every edit, event and hurt folded
+// into the record with the player's path and the ground left behind.
+TEST(DimensionRuleTables, SeaFramesOverTwoTideCycles)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    for (uint32_t seed : {77u, 5150u}) {
+        World world;
+        WorldGen gen(seed, GenMode::Poop);
+        for (int cz = -2; cz <= 1; ++cz)
+            for (int cx = -2; cx <= 1; ++cx) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                gen.generateChunk(*c);
+                c->setState(Chunk::State::Stitched);
+                world.insertChunk(c);
+            }
+        EntityManager entities{world, seed, DimId::Poop};
+        ScatlingSystem sea{world, entities, gen, seed ^ 0x5CA771E5u};
+        ScatlingCampaignState campaign;
+        campaign.pumpsRepaired = 2;
+        sea.setCampaign(campaign);
+        Player player;
+        player.pos = glm::vec3(-20.5f, 62.2f, -20.5f);
+        Inventory inventory;
+        uint64_t edits = 0xcbf29ce484222325ull;
+        int editCount = 0, hurts = 0;
+        std::string events;
+        sea.editHook = [&](const glm::ivec3& c, BlockId b, uint8_t st) {
+            ++editCount;
+            for (uint64_t v : {static_cast<uint64_t>(static_cast<uint32_t>(c.x)), static_cast<uint64_t>(c.y),
+                               static_cast<uint64_t>(static_cast<uint32_t>(c.z)), static_cast<uint64_t>(b),
+                               static_cast<uint64_t>(st)})
+                edits = (edits ^ v) * 0x100000001B3ull;
+        };
+        sea.eventHook = [&](ScatlingSystem::Event e, bool announce, const glm::vec3& pos) {
+            events += " " + std::to_string(static_cast<int>(e)) + (announce ? "!" : "") + "@" +
+                      std::to_string(static_cast<int>(std::floor(pos.x))) + "," +
+                      std::to_string(static_cast<int>(std::floor(pos.z)));
+        };
+        sea.hurtHook = [&](float damage, const glm::vec3&) { hurts += static_cast<int>(damage * 100.0f); };
+        std::string text = "seed " + std::to_string(seed) + "\n";
+        int returned = 0;
+        for (int i = 0; i < 480; ++i) {
+            // The player drifts over the whole patch, a column a frame.
+            player.pos =
+                glm::vec3(-31.5f + static_cast<float>(i % 63), 62.2f, -31.5f + static_cast<float>((i * 7) % 63));
+            returned += sea.tick(0.5 * i, 0.5f, player, inventory);
+            if (i % 60 == 59) {
+                char hx[20];
+                std::snprintf(hx, sizeof hx, "%016llx", static_cast<unsigned long long>(edits));
+                text += " frame " + std::to_string(i) + " edits " + std::to_string(editCount) + "/" +
+                        std::to_string(returned) + " " + hx + " hurt " + std::to_string(hurts) + " push " +
+                        v3(player.vel) + " events" + events + "\n";
+                events.clear();
+                player.vel = glm::vec3(0.0f);
+            }
+        }
+        text += " dredged " + std::to_string(sea.dredgeCount()) + "\n";
+        testsupport::expectMatchesRecord("sea_frames_" + std::to_string(seed), text);
+    }
+}
+
+// Which travels a joined game asks its host for and which it refuses, with
+// the refusal's line: every source, target and cause, bound to Jade or not,
+// and the gate to the ark with its offerings ready or not and unlocked or not.
+TEST(DimensionRuleTables, TravelAdmissionOverEveryPair)
+{
+    std::array<std::unique_ptr<Dimension>, kDimCount> slots;
+    DimensionRuns runs;
+    LevelData level;
+    SuperflatConfig superflat;
+    DimensionTable table{slots, runs, level, 1337u, "", GenMode::Overworld, superflat, DimId::Overworld, false, {}, {}};
+    DimId active = DimId::Overworld;
+    Player player;
+    WorldEvents events;
+    TravelState travel;
+    DimensionTravelRefs refs{table, active, level, player, nullptr, events, travel};
+    refs.client = true;
+    bool sent = true, unlocked = false;
+    int refusals = 0;
+    refs.requestTravel = [&](DimId) { return sent; };
+    refs.arkUnlocked = [&] { return unlocked; };
+    refs.refusalSound = [&] { ++refusals; };
+    std::map<std::string, char> lines;
+    auto code = [&](const std::string& line) {
+        auto it = lines.find(line);
+        if (it == lines.end())
+            it = lines.emplace(line, static_cast<char>('A' + lines.size())).first;
+        return it->second;
+    };
+    std::string text;
+    auto travelRow = [&](const std::string& what, DimId from, JadeTravel::Cause cause, glm::vec3 pos) {
+        text += what + ":";
+        for (int target = 0; target <= kDimCount; ++target) {
+            active = from;
+            table.activeDim = from;
+            events.pending.clear();
+            travel.status = TravelStatus{};
+            const bool ok = travelToDimension(refs, static_cast<DimId>(target), pos, false, cause, true);
+            const std::string line = events.pending.empty() ? "" : events.pending.back().text;
+            text += std::string(" ") + (ok ? "+" : "-") + code(line) + (travel.status.requested ? "r" : "");
+        }
+        text += "\n";
+    };
+    for (bool bound : {false, true})
+        for (int from = 0; from < kDimCount; ++from)
+            for (int cause = 0; cause <= 5; ++cause) {
+                level.jadeBound = bound;
+                travelRow("bound " + std::to_string(bound) + " from " + std::to_string(from) + " cause " +
+                              std::to_string(cause),
+                          static_cast<DimId>(from), static_cast<JadeTravel::Cause>(cause), {0.5f, 70.0f, 0.5f});
+            }
+    level.jadeBound = false;
+    for (bool ready : {false, true})
+        for (bool open : {false, true})
+            for (GameMode mode : {GameMode::Survival, GameMode::Creative}) {
+                travel.arkOfferingsReady = ready;
+                unlocked = open;
+                player.mode = mode;
+                travelRow("ark ready " + std::to_string(ready) + " unlocked " + std::to_string(open) + " mode " +
+                              std::to_string(static_cast<int>(mode)),
+                          DimId::Overworld, JadeTravel::Cause::Ordinary, {0.5f, 70.0f, 0.5f});
+            }
+    sent = false;
+    travelRow("unsent", DimId::Overworld, JadeTravel::Cause::Ordinary, {0.5f, 70.0f, 0.5f});
+    // The host's own refusals, before anything is created.
+    refs.client = false;
+    travel.arkOfferingsReady = false;
+    player.mode = GameMode::Creative;
+    text += "host:";
+    for (DimId target : {DimId::NoahsArk, DimId::Skyblock, static_cast<DimId>(15)}) {
+        active = table.activeDim = DimId::Overworld;
+        events.pending.clear();
+        const bool ok = travelToDimension(refs, target, {0.5f, 70.0f, 0.5f}, false, JadeTravel::Cause::Ordinary, true);
+        text += std::string(" ") + (ok ? "+" : "-") + code(events.pending.empty() ? "" : events.pending.back().text);
+    }
+    level.jadeBound = true;
+    active = table.activeDim = DimId::Jade;
+    events.pending.clear();
+    const bool left =
+        travelToDimension(refs, DimId::Weed, {0.5f, 70.0f, 0.5f}, false, JadeTravel::Cause::Respawn, true);
+    const auto made = std::count_if(slots.begin(), slots.end(), [](const auto& d) { return d != nullptr; });
+    text += std::string(" ") + (left ? "+" : "-") + code(events.pending.empty() ? "" : events.pending.back().text) +
+            " slots " + std::to_string(made) +
+            "\n";
+    level.jadeBound = false;
+    refs.client = true;
+    text += "refusal sounds " + std::to_string(refusals) + "\n";
+    // A crucible travel from outside a chamber keeps the way back.
+    player.pos = glm::vec3(11.0f, 64.0f, -7.0f);
+    sent = true;
+    active = DimId::Weed;
+    table.activeDim = DimId::Weed;
+    travelToDimension(refs, DimId::Crucible, {9000.0f, 5.0f, 9000.0f}, false, JadeTravel::Cause::Ordinary, true);
+    text += "crucible return " + std::to_string(level.crucibleReturnValid) + " dim " +
+            std::to_string(level.crucibleReturnDim) + " at " + v3(level.crucibleReturnPoint) + "\n";
+    for (const auto& [line, c] : lines)
+        text += std::string(1, c) + " [" + line + "]\n";
+    for (int d = 0; d <= kDimCount; ++d)
+        text += "label " + std::to_string(d) + " " + travelLabel(static_cast<DimId>(d)) + "\n";
+    testsupport::expectMatchesRecord("travel_admission", text);
+}
+
+// A level's saved state put back into fresh dimensions: every mob kind saved
+// alive and dead in three dimensions, riders beside their cubes, chests,
+// graves with empty stacks, and pollution, and a dimension that keeps its own.
+TEST(DimensionRuleTables, RestoringEveryKindIntoFreshDimensions)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    LevelData level;
+    for (int dim : {0, 1, 5})
+        for (int type = 0; type <= 160; ++type)
+            for (float health : {10.0f, 0.0f}) {
+                LevelData::SavedMob m;
+                m.dim = dim;
+                m.type = static_cast<uint8_t>(type);
+                m.health = health;
+                m.x = static_cast<float>(type % 16) * 3.0f;
+                m.y = 80.0f;
+                m.z = static_cast<float>(type / 16) * 3.0f;
+                level.mobs.push_back(m);
+            }
+    for (int i = 0; i < 3; ++i) {
+        LevelData::SavedMob rider;
+        rider.type = static_cast<uint8_t>(EntityType::Secondman);
+        rider.flags = i == 2 ? 0 : 16;
+        rider.health = 5.0f;
+        rider.x = 200.0f + 10.0f * i;
+        rider.y = 80.0f;
+        level.mobs.push_back(rider);
+        LevelData::SavedMob cube;
+        cube.type = static_cast<uint8_t>(EntityType::ToskoCube);
+        cube.health = 5.0f;
+        cube.x = 200.0f + 10.0f * i + (i == 1 ? 4.5f : 1.0f);
+        cube.y = 80.0f;
+        level.mobs.push_back(cube);
+    }
+    for (int dim : {0, 1}) {
+        LevelData::Chest c;
+        c.dim = dim;
+        c.x = 3 + dim;
+        c.slots[4] = ItemStack(items::Compass, 2 + dim);
+        level.chests.push_back(c);
+        LevelData::Grave g;
+        g.dim = dim;
+        g.z = 9;
+        g.slots = {ItemStack(items::Compass, 1), ItemStack(items::Compass, 0), ItemStack()};
+        level.graves.push_back(g);
+        LevelData::Grave empty;
+        empty.dim = dim;
+        empty.z = 12;
+        empty.slots = {ItemStack(items::Compass, 0)};
+        level.graves.push_back(empty);
+        level.pollution.push_back({dim, 2, -3, 1200});
+        level.pollution.push_back({dim, 4, 4, 0});
+    }
+    std::string text;
+    for (DimId id : {DimId::Overworld, DimId::Inferno, DimId::Weed}) {
+        for (bool own : {false, true}) {
+            Dimension d{id, 7u, "", false, GenMode::Overworld, SuperflatConfig{}};
+            d.jorvStateRestored = own;
+            d.pollution.setPoints({9, 9}, 50);
+            restoreDimensionState(level, d);
+            text += "dim " + std::to_string(static_cast<int>(id)) + (own ? " own" : "") + " mobs:";
+            for (const std::vector<Entity>* list : {&d.entities->entities(), &d.entities->pending()})
+                for (const Entity& e : *list) {
+                    text += " " + std::to_string(static_cast<int>(e.type));
+                    if (e.vehicleNetId != 0)
+                        text += "^" + std::to_string(static_cast<int>(
+                                          d.entities->entityByNetId(e.vehicleNetId)->pos.x));
+                }
+            text += "\n containers " + std::to_string(d.containers.size());
+            d.containers.forEach([&](const glm::ivec3& p, const ContainerStore::Slots& slots) {
+                text += " " + std::to_string(p.x) + ":" + std::to_string(slots[4].count);
+            });
+            text += " graves " + std::to_string(d.graves.size());
+            d.graves.forEach([&](const glm::ivec3& p, const std::vector<ItemStack>& items) {
+                text += " " + std::to_string(p.z) + ":" + std::to_string(items.size());
+            });
+            text += " pollution";
+            d.pollution.forEach([&](const ChunkPos& c, int32_t points) {
+                text += " " + std::to_string(c.x) + "," + std::to_string(c.z) + "=" + std::to_string(points);
+            });
+            text += "\n";
+        }
+    }
+    text += "persistable";
+    for (int type = 0; type <= 160; ++type)
+        text += persistableMobKind(static_cast<uint8_t>(type)) ? " 1" : " 0";
+    text += "\n";
+    testsupport::expectMatchesRecord("dimension_restore", text);
+}
+
+// The preview of a linked pair between two loaded worlds: which pair is chosen
+// at each distance, the payload built from both rings of chunks, the staging of
+// it whole and of each malformed form, and the host's crossing check over the
+// openings' supports and the arrival box.
+TEST(DimensionRuleTables, PreviewsAndCrossingsBetweenLoadedWorlds)
+{
+    testsupport::initBlockTables();
+    std::array<std::unique_ptr<Dimension>, kDimCount> slots;
+    DimensionRuns runs;
+    LevelData level;
+    SuperflatConfig superflat;
+    slots[0] = std::make_unique<Dimension>(DimId::Overworld, 3u, "", false, GenMode::Overworld, superflat);
+    slots[5] = std::make_unique<Dimension>(DimId::Weed, 4u, "", false, GenMode::Weed, superflat);
+    for (int d : {0, 5}) {
+        testsupport::fillCells(slots[d]->world, {-24, 60, -24}, {56, 63, 40}, BlockId::Stone);
+        testsupport::markGenerated(slots[d]->world);
+    }
+    DimensionTable table{slots, runs, level, 3u, "", GenMode::Overworld, superflat, DimId::Overworld, false, {}, {}};
+    auto opening = [](int dim, glm::vec3 centre) {
+        PortalOpening o;
+        o.open = 1;
+        o.dim = dim;
+        o.center = centre;
+        o.supportCount = 2;
+        o.supports[0] = glm::ivec3(glm::floor(centre)) - glm::ivec3(0, 2, 0);
+        o.supports[1] = glm::ivec3(glm::floor(centre)) - glm::ivec3(0, 3, 0);
+        return o;
+    };
+    PortalPairs pairs{};
+    pairs[2].p[0] = opening(0, {4.5f, 65.0f, 4.5f});
+    pairs[2].p[1] = opening(5, {20.5f, 65.0f, 8.5f});
+    pairs[5].p[0] = opening(0, {40.5f, 65.0f, 20.5f});
+    pairs[5].p[1] = opening(5, {-8.5f, 65.0f, 20.5f});
+    pairs[7].p[0] = opening(0, {10.5f, 65.0f, 10.5f}); // not linked
+    std::string text = "choose:";
+    for (const glm::vec3& player : {glm::vec3(4.5f, 65.0f, 4.5f), glm::vec3(36.0f, 65.0f, 20.0f),
+                                    glm::vec3(4.5f, 65.0f, -155.4f), glm::vec3(4.5f, 65.0f, -155.6f)}) {
+        PortalOpening near, far;
+        const int pick = choosePreviewPair(table, pairs, player, false, near, far);
+        text += " " + std::to_string(pick);
+        if (pick >= 0)
+            text += "/" + std::to_string(near.dim) + std::to_string(far.dim);
+    }
+    text += "\n";
+    const PortalOpening& a = pairs[2].p[0];
+    const PortalOpening& b = pairs[2].p[1];
+    const std::vector<uint8_t> payload = buildPreviewPayload(table, a, b);
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint8_t v : payload)
+        h = (h ^ v) * 0x100000001B3ull;
+    char hx[20];
+    std::snprintf(hx, sizeof hx, "%016llx", static_cast<unsigned long long>(h));
+    text += "payload " + std::to_string(payload.size()) + " " + hx + " first " +
+            std::to_string(payload.empty() ? -1 : payload[0]) + "\n";
+    auto stage = [&](const char* what, const std::vector<uint8_t>& bytes, const PortalOpening& x,
+                     const PortalOpening& y) {
+        std::deque<PortalChunkStage> staged;
+        const bool ok = stagePreviewPayload(table, x, y, bytes, staged);
+        text += std::string("stage ") + what + " " + (ok ? "ok" : "refused") + " " + std::to_string(staged.size());
+        if (!staged.empty())
+            text += " " + std::to_string(staged.front().pos.x) + "," + std::to_string(staged.front().pos.z) + " .. " +
+                    std::to_string(staged.back().pos.x) + "," + std::to_string(staged.back().pos.z) + " dims " +
+                    std::to_string(staged.front().opening.dim) + std::to_string(staged.back().opening.dim);
+        text += "\n";
+    };
+    stage("whole", payload, a, b);
+    stage("empty", {}, a, b);
+    std::vector<uint8_t> bad = payload;
+    bad[0] = 17;
+    stage("count", bad, a, b);
+    bad = payload;
+    bad[1] = 3;
+    stage("dim", bad, a, b);
+    bad = payload;
+    bad[2] ^= 1;
+    stage("instance", bad, a, b);
+    // The first record's chunk x moved within the ring and one past it.
+    auto movedX = [&](int32_t x) {
+        std::vector<uint8_t> m = payload;
+        for (int i = 0; i < 4; ++i)
+            m[6 + i] = static_cast<uint8_t>(static_cast<uint32_t>(x) >> (8 * i));
+        return m;
+    };
+    stage("far chunk", movedX(-2), a, b);
+    stage("next chunk", movedX(1), a, b);
+    bad = payload;
+    bad.resize(payload.size() - 1);
+    stage("short", bad, a, b);
+    stage("swapped", payload, b, a);
+    text += "missing " + std::to_string(buildPreviewPayload(table, a, opening(3, {0.5f, 65.0f, 0.5f})).size()) + "\n";
+    text += "for opening:";
+    for (int dim : {-1, 0, 3, 5, 10, 13, 15}) {
+        PortalOpening o = opening(dim, {1.5f, 65.0f, 1.5f});
+        text += " " + std::to_string(dimensionForOpening(table, o) != nullptr);
+        o.open = 0;
+        text += std::to_string(dimensionForOpening(table, o) != nullptr);
+    }
+    text += " in " + std::to_string(openingInDimension(a, *slots[0], runs)) +
+            std::to_string(openingInDimension(a, *slots[5], runs)) +
+            std::to_string(openingInDimension(b, *slots[5], runs)) + "\n";
+    CrossingCheck check;
+    check.dimensionFor = [&](const PortalOpening& o) { return dimensionForOpening(table, o); };
+    text += "cross:";
+    for (const glm::vec3& q :
+         {glm::vec3(20.5f, 64.0f, 8.5f), glm::vec3(20.5f, 63.5f, 8.5f), glm::vec3(20.5f, 70.0f, 8.5f)})
+        text += " " + std::to_string(remoteCrossingAllowed(check, a, b, q));
+    PortalOpening loose = b;
+    loose.supports[1] = glm::ivec3(20, 66, 8);
+    text += " loose " + std::to_string(remoteCrossingAllowed(check, a, loose, {20.5f, 64.0f, 8.5f}));
+    PortalOpening carried = a;
+    carried.anchorEntity = 77;
+    text += " carried " + std::to_string(remoteCrossingAllowed(check, carried, b, {20.5f, 64.0f, 8.5f}));
+    PortalOpening away = b;
+    away.center = glm::vec3(500.5f, 65.0f, 8.5f);
+    text += " unloaded " + std::to_string(remoteCrossingAllowed(check, a, away, {20.5f, 64.0f, 8.5f}));
+    text += " unhooked " + std::to_string(remoteCrossingAllowed(CrossingCheck{}, a, b, {20.5f, 64.0f, 8.5f})) + "\n";
+    testsupport::expectMatchesRecord("portal_previews", text);
+}
+
+// The raid altar nearest to columns far out on both signs of both axes.
+TEST(DimensionRuleTables, NearestRaidAltarFromSpreadColumns)
+{
+    BlockRegistry::init();
+    std::string text;
+    for (uint32_t seed : {1337u}) {
+        const WorldGen gen(seed);
+        for (const glm::ivec2 column : {glm::ivec2(-3000, 1700), glm::ivec2(2500, -2200)}) {
+            glm::ivec3 altar{0};
+            const bool found = ProgressionLandmarks::nearestRaid(gen, column, altar);
+            text += "seed " + std::to_string(seed) + " from " + std::to_string(column.x) + "," +
+                    std::to_string(column.y) +
+                    (found ? " altar " + std::to_string(altar.x) + "," + std::to_string(altar.y) + "," +
+                                 std::to_string(altar.z)
+                           : " none") +
+                    "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("nearest_raid_altars", text);
+}
