@@ -68,7 +68,7 @@ uint32_t packLaser(const glm::vec3& dir, float length, bool locked)
         pitchCode = 255;
     else
         pitchCode = static_cast<uint32_t>(std::lround((pitch + 90.0f) / 180.0f * 255.0f));
-    const long len = std::clamp(std::lround(length * 32.0f), 0l, 4095l);
+    const long len = std::clamp(std::lround(length * 32.0f), 0l, 4064l);
     return yawCode | pitchCode << 10 | static_cast<uint32_t>(len) << 18 | (locked ? kLaserLockedBit : 0u) |
            kLaserShownBit;
 }
