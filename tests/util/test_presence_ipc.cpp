@@ -301,6 +301,38 @@ TEST(PresenceIpc, EnvironmentIdWinsOverTheFileAndTheFallback)
     std::filesystem::remove_all(dir);
 }
 
+// With no folder given, the runtime folder is searched first; temporary-folder variables that are
+// unset or empty are passed over.
+TEST(PresenceIpc, TheRuntimeFolderIsFoundPastUnsetAndEmptyFolderVariables)
+{
+    const char* names[] = {"XDG_RUNTIME_DIR", "TMPDIR", "TMP", "TEMP"};
+    std::string saved[4];
+    bool had[4];
+    for (int i = 0; i < 4; ++i) {
+        const char* v = std::getenv(names[i]);
+        had[i] = v != nullptr;
+        saved[i] = v ? v : "";
+    }
+    {
+        StandInClient client("tevak2_presence_env");
+        ::setenv("XDG_RUNTIME_DIR", client.dir.c_str(), 1);
+        ::unsetenv("TMPDIR");
+        ::setenv("TMP", "", 1);
+        ::unsetenv("TEMP");
+        DiscordPresence presence;
+        presence.init(kAppId);
+        ASSERT_TRUE(client.accept());
+        EXPECT_EQ(client.readFrame(), std::string("0:{\"v\":1,\"client_id\":\"") + kAppId + "\"}");
+        presence.shutdown();
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (had[i])
+            ::setenv(names[i], saved[i].c_str(), 1);
+        else
+            ::unsetenv(names[i]);
+    }
+}
+
 } // namespace tevak2
 
 namespace tevak2 {
