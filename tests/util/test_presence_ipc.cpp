@@ -116,8 +116,9 @@ struct StandInClient {
             header[4 + i] = static_cast<uint8_t>(length >> (8 * i));
         }
         ASSERT_EQ(::send(fd, header, sizeof header, MSG_NOSIGNAL), 8);
-        if (!payload.empty())
+        if (!payload.empty()) {
             ASSERT_EQ(::send(fd, payload.data(), payload.size(), MSG_NOSIGNAL), static_cast<ssize_t>(payload.size()));
+        }
     }
 };
 
