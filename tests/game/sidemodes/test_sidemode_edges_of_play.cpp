@@ -2,6 +2,7 @@
 // the bus's creep limit, the journey point held at the court's edge, and how strongly a trip bends
 // the world and its creatures at each strength, written out whole.
 
+#include "block/BlockRegistry.h"
 #include "game/SolGrab.h"
 #include "game/WeedPong.h"
 #include "game/sidemodes/BusDrive.h"
@@ -156,6 +157,7 @@ std::string fixed4(const float* v, int n)
 // and coming down, past the plain top of the scale too.
 TEST(SidemodeEdgesOfPlay, EachTripStrengthBendsTheWorldAndItsCreaturesAsRecorded)
 {
+    BlockRegistry::init(); // the swap reads the blocks' tiles
     std::string text;
     char buf[96];
     for (const bool down : {false, true}) {
@@ -182,6 +184,19 @@ TEST(SidemodeEdgesOfPlay, EachTripStrengthBendsTheWorldAndItsCreaturesAsRecorded
             }
         }
     }
+    // The world swap, for the trips whose pocket it takes its blocks from.
+    int swaps = 0;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        MushroomTrip trip;
+        trip.debugSimulate(2.6f, false, seed);
+        const TripVisuals v = trip.visuals();
+        if (v.swapAmount <= 0.0f)
+            continue;
+        ++swaps;
+        text += "swap seed " + std::to_string(seed) + ": " + fixed4(&v.swapTo0.x, 4) + " ; " + fixed4(&v.swapTo1.x, 4) +
+                " tint " + fixed4(&v.swapTint.x, 3) + "\n";
+    }
+    EXPECT_GT(swaps, 3);
     testsupport::expectMatchesRecord("trip_strength_looks", text);
 }
 
