@@ -60,16 +60,9 @@ std::string fixed3(float v)
     return buf;
 }
 
-uint64_t fnv(uint64_t h, uint64_t v)
-{
-    for (int i = 0; i < 8; ++i) {
-        h ^= (v >> (8 * i)) & 0xff;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+using testsupport::recordHashValue;
 
-constexpr uint64_t kFnvStart = 1469598103934665603ull;
+constexpr uint64_t kFnvStart = testsupport::kRecordHashStart;
 
 // World cell setter used while building scenes before any light exists.
 void put(World& w, int x, int y, int z, BlockId id)
@@ -282,7 +275,7 @@ TEST_F(BlocksInAWorld, AnEditInsideOneChunkReportsItsOuterColumns)
                         for (int xx = 0; xx < 16; ++xx) {
                             differ += c.getSky(xx, yy, zz) != ref.getSky(xx, yy, zz) ||
                                       c.getBlockLight(xx, yy, zz) != ref.getBlockLight(xx, yy, zz);
-                            h = fnv(h, c.getSky(xx, yy, zz) * 16u + c.getBlockLight(xx, yy, zz));
+                            h = recordHashValue(h, c.getSky(xx, yy, zz) * 16u + c.getBlockLight(xx, yy, zz));
                         }
                 EXPECT_EQ(differ, 0) << x << "," << z << " placed " << int(placed);
                 os << x << "," << z << " " << int(placed) << " outer=" << outer << " light=" << std::hex << h
@@ -338,7 +331,7 @@ TEST_F(BlocksInAWorld, ChunkRecordsKeepBlocksStatesAndOldIds)
     os << "size " << bytes.size() << "\n";
     uint64_t h = kFnvStart;
     for (uint8_t b : bytes)
-        h = fnv(h, b);
+        h = recordHashValue(h, b);
     os << "hash " << std::hex << h << std::dec << "\nhead";
     for (size_t i = 0; i < 48 && i < bytes.size(); ++i)
         os << " " << int(bytes[i]);
@@ -351,7 +344,7 @@ TEST_F(BlocksInAWorld, ChunkRecordsKeepBlocksStatesAndOldIds)
         for (int y = 0; y < 64; ++y)
             for (int z = 0; z < 16; ++z)
                 for (int x = 0; x < 16; ++x)
-                    ph = fnv(ph, static_cast<uint64_t>(part.getBlock(x, y, z)) * 256u + part.getBlockState(x, y, z));
+                    ph = recordHashValue(ph, static_cast<uint64_t>(part.getBlock(x, y, z)) * 256u + part.getBlockState(x, y, z));
         os << "cut " << cut << " " << std::hex << ph << std::dec << "\n";
     }
     testsupport::expectMatchesRecord("chunk_record_bytes", os.str());
@@ -506,7 +499,7 @@ TEST_F(BlocksInAWorld, EveryShapedBlockDrawsItsModel)
             const int cy = static_cast<int>(std::floor((v.y() - 1.5f) / 2.0f)) * 2 + 2;
             auto& [count, h] = perCell[{cx, cy, cz}];
             ++count;
-            h = fnv(h ? h : kFnvStart, v.bits ^ (static_cast<uint64_t>(bucket) << 63));
+            h = recordHashValue(h ? h : kFnvStart, v.bits ^ (static_cast<uint64_t>(bucket) << 63));
         }
     };
     take(md.opaque, 0);
@@ -527,7 +520,7 @@ TEST_F(BlocksInAWorld, EveryShapedBlockDrawsItsModel)
     int jn = 0;
     for (const auto& [cell, v] : perCell) {
         if (std::get<1>(cell) >= yj - 1) {
-            jh = fnv(jh, v.second);
+            jh = recordHashValue(jh, v.second);
             jn += v.first;
         }
     }
@@ -743,7 +736,7 @@ std::string regionOutcome(const std::vector<uint8_t>& bytes)
     for (const auto& [index, record] : sorted) {
         uint64_t h = kFnvStart;
         for (uint8_t b : *record)
-            h = fnv(h, b);
+            h = recordHashValue(h, b);
         out += " " + std::to_string(index) + ":" + std::to_string(record->size()) + ":" + std::to_string(h % 9973);
     }
     return out;

@@ -34,16 +34,9 @@ namespace tevak2::levelsteps {
 
 namespace {
 
-uint64_t fnv(uint64_t h, const std::vector<uint8_t>& bytes)
-{
-    for (uint8_t b : bytes) {
-        h ^= b;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+uint64_t fnv(uint64_t h, const std::vector<uint8_t>& bytes) { return testsupport::recordHash(bytes.data(), bytes.size(), h); }
 
-constexpr uint64_t kFnvStart = 1469598103934665603ull;
+constexpr uint64_t kFnvStart = testsupport::kRecordHashStart;
 
 std::vector<uint8_t> sampleFile(const char* name)
 {
@@ -485,7 +478,7 @@ std::string syncSummary(const WorldSyncPayload& p)
     os << "magic=" << p.hasMagic << " seed=" << p.seed << " genome=" << p.hasGenome << ":" << p.genome.size()
        << " chunks=" << p.chunks.size() << " boxes=" << p.containers.size() << " graves=" << p.graves.size();
     uint64_t h = kFnvStart;
-    auto mix = [&](uint64_t v) { h = fnv(h, std::vector<uint8_t>{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); };
+    auto mix = [&](uint64_t v) { h = testsupport::recordHashValue(h, v, 4); };
     for (const WorldSyncChunk& c : p.chunks) {
         mix(static_cast<uint32_t>(c.pos.x));
         mix(static_cast<uint32_t>(c.pos.z));

@@ -55,7 +55,7 @@ TEST(BreakingTables, EveryBlockBreaksAndDropsAsRecordedForEachTool)
             // Most tools mine most blocks at the plain rate; only the others are listed, by tool.
             const float speed = PlayerController::miningSpeedFor(block, h);
             if (speed != 1.0f) {
-                char buf[24];
+                char buf[64];
                 std::snprintf(buf, sizeof buf, " %zu=%.2f", k, static_cast<double>(speed));
                 speeds += buf;
             }

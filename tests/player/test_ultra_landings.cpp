@@ -62,8 +62,9 @@ TEST(UltraLandings, EachWayOfComingDownIsSafeOrNotAsItShouldBe)
             landing = u.update(p, world, in, 1.0f / 60.0f, 30.0f);
         }
         ASSERT_TRUE(landing.landed);
-        if (!c.water) // water takes the fall as the body enters it
+        if (!c.water) { // water takes the fall as the body enters it
             EXPECT_GT(landing.fallDistance, 3.5f);
+        }
         EXPECT_EQ(landing.landSafe, c.safe) << ultraActionName(u.action);
     }
 }

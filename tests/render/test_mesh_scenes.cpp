@@ -34,15 +34,8 @@ namespace tevak2 {
 namespace meshscenes {
 namespace {
 
-uint64_t fnv(const void* data, size_t size, uint64_t h = 1469598103934665603ull)
-{
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+using testsupport::kRecordHashStart;
+using testsupport::recordHash;
 
 std::string hex(uint64_t h, int digits = 16)
 {
@@ -67,12 +60,12 @@ std::string q3(const glm::vec3& v)
 // hash of their four corners' bits in order.
 struct QuadSum {
     size_t quads = 0;
-    uint64_t hash = 1469598103934665603ull;
+    uint64_t hash = kRecordHashStart;
     void add(const ChunkVertex* c)
     {
         ++quads;
         for (int k = 0; k < 4; ++k)
-            hash = fnv(&c[k].bits, sizeof c[k].bits, hash);
+            hash = recordHash(&c[k].bits, sizeof c[k].bits, hash);
     }
     std::string text() const { return std::to_string(quads) + ":" + hex(hash, 8); }
 };
@@ -185,7 +178,7 @@ TEST_F(MeshScenes, LiquidLevelsBesideEveryNeighbour)
             out << " " << hex(c[k].bits);
         out << "\n";
     });
-    out << "opaque quads " << md.opaqueIdx.size() / 6 << " " << hex(fnv(md.opaque.data(), md.opaque.size() * 8))
+    out << "opaque quads " << md.opaqueIdx.size() / 6 << " " << hex(recordHash(md.opaque.data(), md.opaque.size() * 8))
         << "\n";
     testsupport::expectMatchesRecord("mesh_liquid_levels", out.str());
 }
@@ -200,11 +193,11 @@ TEST_F(MeshScenes, TilesOfEveryStateAndPlantBoxes)
         out << id;
         for (int face = 0; face < 6; ++face)
             out << " " << tileForState(b, 0, face);
-        uint64_t h = 1469598103934665603ull;
+        uint64_t h = kRecordHashStart;
         for (int state = 0; state < 256; ++state)
             for (int face = 0; face < 6; ++face) {
                 const uint16_t t = tileForState(b, static_cast<uint8_t>(state), face);
-                h = fnv(&t, sizeof t, h);
+                h = recordHash(&t, sizeof t, h);
             }
         out << " all " << hex(h, 12);
         if (BlockRegistry::get(b).shape == BlockShape::Cross) {
@@ -279,8 +272,8 @@ TEST_F(MeshScenes, DenseLitSceneAcrossEverySeam)
     out << "vertices " << md.opaque.size() << " " << md.transparent.size() << " solid " << md.opaqueSolidIndices
         << " y " << md.opaqueMinY << ".." << md.opaqueMaxY << " " << md.transparentMinY << ".."
         << md.transparentMaxY << "\n";
-    out << "opaque idx " << hex(fnv(md.opaqueIdx.data(), md.opaqueIdx.size() * 4)) << " transparent idx "
-        << hex(fnv(md.transparentIdx.data(), md.transparentIdx.size() * 4)) << "\n";
+    out << "opaque idx " << hex(recordHash(md.opaqueIdx.data(), md.opaqueIdx.size() * 4)) << " transparent idx "
+        << hex(recordHash(md.transparentIdx.data(), md.transparentIdx.size() * 4)) << "\n";
     for (int section = 0; section < kMeshSections; ++section) {
         out << "section " << section << " vis " << md.sectionVis[static_cast<size_t>(section)] << " bits "
             << ChunkMesher::sectionVisBits(*snap, section) << " runs";
@@ -483,7 +476,7 @@ TEST(TintRecords, FarTerrainTilesWhole)
                 hi = glm::max(hi, v.pos);
             }
             out << "seed " << seed << " tile " << tile.x << "," << tile.z << " verts " << mesh.vertices.size() << " "
-                << hex(fnv(mesh.vertices.data(), mesh.vertices.size() * sizeof(FarTerrainVertex))) << " box "
+                << hex(recordHash(mesh.vertices.data(), mesh.vertices.size() * sizeof(FarTerrainVertex))) << " box "
                 << q3(lo) << " .. " << q3(hi) << "\n";
         }
     }
@@ -492,7 +485,7 @@ TEST(TintRecords, FarTerrainTilesWhole)
         for (ChunkPos tile : {ChunkPos{2, -3}, ChunkPos{-6, 5}}) {
             const FarTerrainMesh mesh = buildFarTerrain(gen, tile, nullptr, colors.data());
             out << "mode " << mode << " tile " << tile.x << "," << tile.z << " verts " << mesh.vertices.size() << " "
-                << hex(fnv(mesh.vertices.data(), mesh.vertices.size() * sizeof(FarTerrainVertex))) << "\n";
+                << hex(recordHash(mesh.vertices.data(), mesh.vertices.size() * sizeof(FarTerrainVertex))) << "\n";
         }
     }
     WorldGen gen(1337);
@@ -530,7 +523,7 @@ TEST_F(MeshScenes, RunSelectionOfTheDenseSceneForEveryEye)
                     << (eye ? q3(*eye) : std::string("none")) << " -> " << n << " in " << firsts.size() - 1;
                 for (size_t k = 1; k < firsts.size() && k < 6; ++k)
                     out << " " << firsts[k] << "+" << counts[k];
-                out << " " << hex(fnv(firsts.data(), firsts.size() * 4) ^ fnv(counts.data(), counts.size() * 4), 8)
+                out << " " << hex(recordHash(firsts.data(), firsts.size() * 4) ^ recordHash(counts.data(), counts.size() * 4), 8)
                     << "\n";
             }
     auto hideOdd = [](const void*, int run) { return run % 2 == 1; };
@@ -538,7 +531,7 @@ TEST_F(MeshScenes, RunSelectionOfTheDenseSceneForEveryEye)
     const glm::vec3 eye(8.0f, 20.0f, 8.0f);
     out << "hidden odd runs -> "
         << selectMeshRuns(md.opaqueRuns.data(), 0, 1, 0xFFFF, &eye, 0, firsts, counts, hideOdd, nullptr) << " in "
-        << firsts.size() << " " << hex(fnv(firsts.data(), firsts.size() * 4), 8) << "\n";
+        << firsts.size() << " " << hex(recordHash(firsts.data(), firsts.size() * 4), 8) << "\n";
     testsupport::expectMatchesRecord("mesh_run_selection", out.str());
 }
 
@@ -562,8 +555,8 @@ TEST_F(MeshScenes, HandOverAndDrawsOfTheDenseScene)
             const ChunkRender& r = renders.at(pos);
             out << "at " << pos.x << "," << pos.z << " y " << r.opaqueMinY << ".." << r.opaqueMaxY << " "
                 << r.transparentMinY << ".." << r.transparentMaxY << " vis "
-                << hex(fnv(r.sectionVis.data(), sizeof r.sectionVis), 8) << " boxes "
-                << hex(fnv(r.opaqueRunBoxes.data(), sizeof r.opaqueRunBoxes), 8) << "\n";
+                << hex(recordHash(r.sectionVis.data(), sizeof r.sectionVis), 8) << " boxes "
+                << hex(recordHash(r.opaqueRunBoxes.data(), sizeof r.opaqueRunBoxes), 8) << "\n";
             for (int c = 0; c < 4; ++c)
                 out << "  tint " << c << " " << q3(r.waterTint[c]) << " " << q3(r.grassTint[c]) << " "
                     << q3(r.foliageTint[c]) << "\n";

@@ -59,19 +59,12 @@ namespace tevak2 {
 namespace traceddraws {
 namespace {
 
-uint64_t fnv(const void* data, size_t size, uint64_t h = 1469598103934665603ull)
-{
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+using testsupport::kRecordHashStart;
+using testsupport::recordHash;
 
-uint64_t fnvText(const std::string& s, uint64_t h = 1469598103934665603ull)
+uint64_t fnvText(const std::string& s, uint64_t h = kRecordHashStart)
 {
-    return fnv(s.data(), s.size(), h);
+    return recordHash(s.data(), s.size(), h);
 }
 
 // Four decimals: the same build reproduces them exactly, and no constant of a
@@ -153,7 +146,7 @@ public:
         buffers.emplace_back(size, 0);
         if (data != nullptr)
             std::memcpy(buffers.back().data(), data, size);
-        made.push_back("buffer " + std::to_string(size) + " " + (data != nullptr ? hex(fnv(data, size)) : "empty"));
+        made.push_back("buffer " + std::to_string(size) + " " + (data != nullptr ? hex(recordHash(data, size)) : "empty"));
         return {static_cast<uint32_t>(buffers.size())};
     }
     void updateBuffer(rhi::BufferHandle b, const void* data, size_t size) override
@@ -184,7 +177,7 @@ public:
                        std::to_string(static_cast<int>(d.format)) + " " + std::to_string(d.width) + "x" +
                        std::to_string(d.height) + "x" + std::to_string(d.layers) + " " +
                        std::to_string(static_cast<int>(d.filter)) + std::to_string(static_cast<int>(d.wrap)) +
-                       std::to_string(d.mipmaps) + " " + (d.data != nullptr ? hex(fnv(d.data, bytes)) : "empty"));
+                       std::to_string(d.mipmaps) + " " + (d.data != nullptr ? hex(recordHash(d.data, bytes)) : "empty"));
         return {++textures};
     }
     // The size of an update is not known here; callers that care give it.
@@ -194,7 +187,7 @@ public:
         made.push_back("update texture " + std::to_string(t.id) + " at " + std::to_string(x) + "," + std::to_string(y) +
                        " " + std::to_string(w) + "x" + std::to_string(h) + " layer " + std::to_string(layer) + " " +
                        (data != nullptr && updateTexel > 0
-                            ? hex(fnv(data, static_cast<size_t>(w) * static_cast<size_t>(h) * updateTexel))
+                            ? hex(recordHash(data, static_cast<size_t>(w) * static_cast<size_t>(h) * updateTexel))
                             : "-"));
     }
     void destroyTexture(rhi::TextureHandle t) override { made.push_back("destroy texture " + std::to_string(t.id)); }
@@ -235,7 +228,7 @@ public:
         if (id == 0 || id > buffers.size())
             return 0;
         const std::vector<uint8_t>& b = buffers[id - 1];
-        return fnv(b.data(), b.size());
+        return recordHash(b.data(), b.size());
     }
     std::string pipelineName(uint32_t id) const
     {
@@ -247,7 +240,7 @@ public:
     {
         if (sorted)
             std::sort(enc.rows.begin(), enc.rows.end());
-        uint64_t h = 1469598103934665603ull;
+        uint64_t h = kRecordHashStart;
         for (const std::string& r : enc.rows)
             h = fnvText(r + "\n", h);
         std::string out = std::to_string(enc.rows.size()) + " " + hex(h);
@@ -534,7 +527,7 @@ TEST(TracedDraws, DerivedPosesAndSpeciesMotionsOfEveryKind)
     for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
         MobRenderer::MobAnim anim;
         Entity e = mobAt(static_cast<EntityType>(t), 0, 11);
-        uint64_t h = 1469598103934665603ull;
+        uint64_t h = kRecordHashStart;
         std::string last;
         for (int frame = 0; frame < 30; ++frame) {
             const float f = static_cast<float>(frame);
@@ -760,7 +753,7 @@ TEST(TracedDraws, DynamicLightSelectionUploadAndFalloff)
 
 std::string particleRows(const ParticleSystem& ps)
 {
-    uint64_t h = 1469598103934665603ull;
+    uint64_t h = kRecordHashStart;
     glm::vec3 lo(1e9f), hi(-1e9f);
     float life = 0.0f;
     for (const ParticleSystem::P& p : ps.particles) {
@@ -836,7 +829,7 @@ TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStep)
                 ps.update(world, 0.05f);
             }
             const size_t n = ps.buildFunnels(vp);
-            const uint64_t fh = fnv(ps.funnelVertices.data(), ps.funnelVertices.size() * sizeof(float));
+            const uint64_t fh = recordHash(ps.funnelVertices.data(), ps.funnelVertices.size() * sizeof(float));
             out << "funnel kind " << int(kind) << " cat " << int(category) << " verts " << n << " " << hex(fh)
                 << " particles " << particleRows(ps) << "\n";
         }
@@ -860,7 +853,7 @@ TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStep)
         ps.density = density;
         const size_t n = ps.buildFunnels(vp);
         out << "density " << q(density) << " verts " << n << " "
-            << hex(fnv(ps.funnelVertices.data(), ps.funnelVertices.size() * sizeof(float))) << "\n";
+            << hex(recordHash(ps.funnelVertices.data(), ps.funnelVertices.size() * sizeof(float))) << "\n";
     }
     ps.density = 1.0f;
     ps.funnels.clear();
@@ -876,7 +869,7 @@ TEST(TracedDraws, ParticleSpawnersAndFunnelsStepByStep)
     }
     const size_t crowded = ps.buildFunnels(vp);
     out << "crowd of funnels " << ps.funnels.size() << " verts " << crowded << " "
-        << hex(fnv(ps.funnelVertices.data(), ps.funnelVertices.size() * sizeof(float))) << "\n";
+        << hex(recordHash(ps.funnelVertices.data(), ps.funnelVertices.size() * sizeof(float))) << "\n";
     ps.funnels.clear();
     ps.particles.clear();
     for (float life : {0.5f, 0.75f, 0.25f}) {
@@ -1152,7 +1145,7 @@ TEST(TracedDraws, FarTerrainCoverageMasks)
     for (int mode = 0; mode <= 16; ++mode)
         out << " " << farTerrainMode(static_cast<uint8_t>(mode));
     out << "\ncolours";
-    uint64_t h = 1469598103934665603ull;
+    uint64_t h = kRecordHashStart;
     for (const glm::vec3& c : far.tileColors())
         h = fnvText(q(c.r) + q(c.g) + q(c.b), h);
     out << " " << hex(h) << " first " << q(far.tileColors()[0].r) << "\n";

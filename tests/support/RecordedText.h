@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,30 @@
 #include <gtest/gtest.h>
 
 namespace testsupport {
+
+// The running hash records write in place of a large output: byte by byte, so a
+// hash can be carried on over the next piece.
+inline constexpr uint64_t kRecordHashStart = 1469598103934665603ull;
+
+inline uint64_t recordHash(const void* data, size_t size, uint64_t h = kRecordHashStart)
+{
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// A value's bytes from the lowest up, the same on every machine.
+inline uint64_t recordHashValue(uint64_t h, uint64_t v, int bytes = 8)
+{
+    for (int i = 0; i < bytes; ++i) {
+        h ^= (v >> (8 * i)) & 0xff;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
 
 // A content table or a built layout written out line by line and held against
 // the copy kept in tests/data/records/. A row that changes on purpose is

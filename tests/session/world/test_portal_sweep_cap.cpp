@@ -33,8 +33,9 @@ TEST(PortalSweepCap, CellsPastTheCapAreNotCounted)
         scanner.step(w, {0.5f, 64.0f, 0.5f}, 25);
         ASSERT_EQ(scanner.sources().size(), c.sources) << c.wallCells;
         EXPECT_EQ(scanner.sources()[0].hum, PortalHum::Inferno) << c.wallCells;
-        if (c.sources == 2)
+        if (c.sources == 2) {
             EXPECT_EQ(scanner.sources()[1].hum, PortalHum::Second) << c.wallCells;
+        }
     }
 }
 
