@@ -3,6 +3,7 @@
 // crossings, previews and dimension requests as the host hears them.
 
 #include "net/ScriptedHost.h"
+#include "net/Host.h"
 #include "support/GlTestSupport.h"
 #include "support/RecordedText.h"
 #include "support/TempDir.h"
@@ -10,6 +11,7 @@
 
 #include "block/BlockRegistry.h"
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
 #include "platform/Window.h"
 #include "render/ChunkArena.h"
 #include "session/Session.h"
@@ -236,6 +238,41 @@ TEST(TravelScreenWhole, ServesTheNetworkAtItsPaceAndWritesThePreviewOnce)
     ASSERT_TRUE(r.draw(0.4f, "a capture"));
     EXPECT_FALSE(std::filesystem::exists(picture)) << "only a preview run writes it";
     std::filesystem::remove_all(dir);
+}
+
+// A host behind the travel screen keeps the mobs of the player's dimension
+// moving for its guests there, and no other dimension's.
+TEST(TravelScreenWhole, AHostKeepsItsDimensionsMobsMovingBehindTheScreen)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    std::string text;
+    for (const DimId dim : {DimId::Overworld, DimId::Inferno}) {
+        TravelScreenRig r;
+        Session& s = *r.s;
+        s.world.dimensions[static_cast<size_t>(DimId::Inferno)] = flatWorld(DimId::Inferno);
+        s.world.activeDim = dim;
+        s.world.player.pos = glm::vec3(0.5f, 65.0f, 0.5f);
+        Dimension& d = *s.world.dimensions[static_cast<size_t>(dim)];
+        ASSERT_TRUE(d.entities);
+        d.entities->spawn(EntityType::Cow, glm::vec3(3.0f, 65.0f, 1.0f));
+        d.entities->spawn(EntityType::Pig, glm::vec3(-6.0f, 65.0f, 2.0f)).alive = false;
+        d.entities->spawn(EntityType::Pig, glm::vec3(9.0f, 65.0f, -4.0f));
+        s.world.host = std::make_unique<net::Host>();
+        ASSERT_TRUE(s.world.host->startDirect("127.0.0.1", 0, 5));
+        r.now = 30.0;
+        ASSERT_TRUE(r.draw(0.5f, "x"));
+        for (const DimId shown : {DimId::Overworld, DimId::Inferno}) {
+            const net::Host::ReplicatedWorld& w = s.world.host->dimensionWorld(static_cast<uint8_t>(shown));
+            text += travelFmt("in %.0f, world of %.0f: mobs %.0f", static_cast<int>(dim), static_cast<int>(shown),
+                              static_cast<double>(w.mobs.size()));
+            for (const net::MobState& m : w.mobs)
+                text += travelFmt(" [type %.0f at %.1f %.1f %.1f]", m.type, m.pos.x, m.pos.y, m.pos.z);
+            text += "\n";
+        }
+        text += travelFmt("served at %.1f\n", s.world.travel.lastNetService);
+    }
+    testsupport::expectMatchesRecord("travel_screen_host", text);
 }
 
 // A session joined to a scripted host over loopback.
