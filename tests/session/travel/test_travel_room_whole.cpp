@@ -4,6 +4,7 @@
 
 #include "net/ScriptedHost.h"
 #include "net/Host.h"
+#include "support/EntityTestWorld.h"
 #include "support/GlTestSupport.h"
 #include "support/RecordedText.h"
 #include "support/TempDir.h"
@@ -19,6 +20,8 @@
 #include "session/travel/PortalCrossing.h"
 #include "session/travel/PortalPreviewStep.h"
 #include "session/travel/Respawn.h"
+#include "session/travel/SessionPortals.h"
+#include "server/PortalDimensions.h"
 #include "session/travel/TravelScreen.h"
 #include "level/LevelData.h"
 #include "ui/Chat.h"
@@ -489,6 +492,80 @@ TEST(JoinedTravelWhole, ADeathAsksTheHostForTheRightSpawn)
                 travelPacketText(r.host.last(net::packet::Travel));
     }
     testsupport::expectMatchesRecord("travel_joined_respawns", text);
+}
+
+// The hooks a portal's far dimension is loaded with: a joined game marks it a
+// client's world and takes the host's pocket genomes; both install the game's
+// hooks; an unloaded dimension's installed previews are forgotten, no other's.
+TEST(SessionPortalsWhole, TheHooksAFarDimensionIsLoadedWith)
+{
+    BlockRegistry::init();
+    std::string text;
+    for (const bool joined : {false, true}) {
+        auto s = std::make_unique<Session>();
+        s->world.dimensions[0] = flatWorld(DimId::Overworld);
+        if (joined)
+            s->frame.client = std::make_unique<net::Client>();
+        TravelRefs t = travelRefs(*s);
+        const PortalDimensionHooks hooks = portalDimensionHooks(t);
+        auto far = flatWorld(DimId::Inferno);
+        ASSERT_TRUE(hooks.install);
+        hooks.install(*far);
+        s->hostState.previews.installed[far.get()].insert({1, 1});
+        s->hostState.previews.installed[s->world.dimensions[0].get()].insert({2, 2});
+        ASSERT_TRUE(hooks.forget);
+        hooks.forget(*far);
+        text += travelFmt("joined %.0f: client world %.0f boss car hooked %.0f genomes %.0f", joined,
+                          far->cm->clientWorld, static_cast<bool>(far->entities->zuvovozDriveCar),
+                          static_cast<bool>(hooks.genomeFor)) +
+                travelFmt(" previews left %.0f of it, %.0f of the overworld\n",
+                          static_cast<double>(s->hostState.previews.installed.count(far.get())),
+                          static_cast<double>(s->hostState.previews.installed.count(s->world.dimensions[0].get())));
+    }
+    testsupport::expectMatchesRecord("travel_portal_dimension_hooks", text);
+}
+
+// A cow walked into a linked opening is carried to the far side by a game of
+// its own, never by a joined client (its host moves mobs); the holes the
+// openings cut follow the pairs.
+TEST(SessionPortalsWhole, MobsCrossOnlyInAGameOfItsOwn)
+{
+    testsupport::initBlockTables();
+    std::string text;
+    for (const bool joined : {false, true}) {
+        auto s = std::make_unique<Session>();
+        for (const DimId id : {DimId::Overworld, DimId::Inferno}) {
+            auto d = flatWorld(id);
+            testsupport::fillCells(d->world, {-20, 60, -20}, {20, 63, 20}, BlockId::Stone);
+            testsupport::markGenerated(d->world);
+            s->world.dimensions[static_cast<size_t>(id)] = std::move(d);
+        }
+        if (joined)
+            s->frame.client = std::make_unique<net::Client>();
+        PortalOpening a = openingAt(0, {0.5f, 65.0f, 0.5f});
+        a.up = glm::vec3(0.0f, 1.0f, 0.0f);
+        a.right = glm::cross(a.up, a.normal);
+        PortalOpening b = openingAt(1, {10.5f, 65.0f, 0.5f});
+        b.normal = {1.0f, 0.0f, 0.0f};
+        b.up = glm::vec3(0.0f, 1.0f, 0.0f);
+        b.right = glm::cross(b.up, b.normal);
+        s->world.portalGun.pairs[0].p[0] = a;
+        s->world.portalGun.pairs[0].p[1] = b;
+        EntityManager& here = *s->world.dimensions[0]->entities;
+        Entity& cow = here.spawn(EntityType::Cow, glm::vec3(0.0f));
+        cow.pos = glm::vec3(0.5f, 65.0f - cow.size.y * 0.5f, 0.2f);
+        cow.vel = glm::vec3(0.0f, 0.0f, -2.0f);
+        TravelRefs t = travelRefs(*s);
+        moveEntitiesThroughPortals(t);
+        updatePortalHoles(t);
+        size_t there = 0;
+        for (const Entity& e : s->world.dimensions[1]->entities->entities())
+            there += e.alive ? 1 : 0;
+        text += travelFmt("joined %.0f: cow here alive %.0f, mobs there %.0f, portal holes %.0f\n", joined,
+                          here.entities()[0].alive, static_cast<double>(there),
+                          static_cast<double>(s->world.activeWorld.portalHoles.size()));
+    }
+    testsupport::expectMatchesRecord("travel_mobs_through_portals", text);
 }
 
 } // namespace

@@ -1,25 +1,38 @@
 // The world room's hooks driven whole: an open hub screen following its
 // machines, and the boss's car driven through the session's dimension hooks.
 
+#include "support/AudioTestSupport.h"
 #include "support/RecordedText.h"
 
+#include "audio/AudioManager.h"
+#include "audio/MusicPlayer.h"
 #include "block/BlockRegistry.h"
 #include "crafting/Crafting.h"
 #include "dimension/Dimension.h"
 #include "entity/Entity.h"
+#include "game/sidemodes/FractalJourney.h"
 #include "inventory/Inventory.h"
+#include "render/ChunkArena.h"
+#include "render/rhi/ArenaTestDevice.h"
+#include "server/Args.h"
 #include "server/DimensionReactions.h"
 #include "session/Session.h"
 #include "session/run/WorldWiring.h"
 #include "session/world/DimensionReactions.h"
+#include "session/world/DimensionRenders.h"
+#include "session/world/LandingWarmup.h"
+#include "session/world/Music.h"
 #include "session/world/Streaming.h"
 #include "settings/Settings.h"
 #include "ui/InventoryScreen.h"
+#include "world/gen/WorldGen.h"
 #include "world/machines/JadeMachines.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,7 +164,137 @@ TEST(BossCarWhole, TheBossDrivesItsCarThroughTheSessionsHooks)
         blocked += game.driveBossCar(boss, in, d, 1.0f / 20.0f) ? 1 : 0;
     }
     text += wholeFmt("wall: blocked frames %.0f ", blocked) + bossText(boss) + "\n";
+    // Steps of one to five blocks across the way: a car looks for the ground
+    // only so far above and below it (a bus further).
+    for (int step = 1; step <= 5; ++step) {
+        auto field = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        for (int z = -6; z <= 6; ++z)
+            for (int x = 6; x <= 30; ++x)
+                for (int y = 5; y < 5 + step; ++y)
+                    field->world.setBlock(x, y, z, BlockId::Stone);
+        Entity climber;
+        climber.pos = glm::vec3(0.5f, 5.0f, 0.5f);
+        for (int frame = 0; frame < 30; ++frame) {
+            EntityManager::ZuvovozCarInput in;
+            in.forward = true;
+            game.driveBossCar(climber, in, *field, 1.0f / 20.0f);
+        }
+        text += wholeFmt("a step of %.0f: ", step) + bossText(climber) + "\n";
+    }
+    // Dropped from high over a raised floor, frame by frame: far above it the
+    // car takes the terrain's height for the ground until the floor is in reach.
+    for (int z = 10; z <= 40; ++z)
+        for (int x = -10; x <= 40; ++x)
+            d.world.setBlock(x, 5, z, BlockId::Stone);
+    for (const float high : {14.0f, 16.0f}) {
+        Entity dropped;
+        dropped.pos = glm::vec3(0.5f, high, 20.5f);
+        text += wholeFmt("dropped from %.0f:", high);
+        for (int frame = 0; frame < 16; ++frame) {
+            EntityManager::ZuvovozCarInput in;
+            in.forward = frame < 8;
+            game.driveBossCar(dropped, in, d, 1.0f / 20.0f);
+            text += wholeFmt(" %.3f", dropped.pos.y);
+        }
+        text += "\n";
+    }
     testsupport::expectMatchesRecord("world_boss_car", text);
+}
+
+// The session's warm-up around the player: nothing without an arena; the plan
+// follows the run's distance, a travel draws its screen through the travel
+// hooks at the meshed share, each pass runs the owner's step, and a benchmark's
+// warm-up that settles stays complete.
+TEST(LandingWarmupWhole, TheSessionsWarmUpForEveryKindOfRun)
+{
+    BlockRegistry::init();
+    struct Case {
+        const char* what;
+        bool arena;
+        bool travelling;
+        bool drawHook;
+        int bench;
+        int rd;
+    };
+    const Case cases[] = {
+        {"no arena", false, false, false, 0, 2},
+        {"a plain warm-up", true, false, false, 0, 2},
+        {"a travel with the travel screen", true, true, true, 0, 2},
+        {"a travel with no screen hook", true, true, false, 0, 1},
+        {"a benchmark", true, false, false, 5, 1},
+    };
+    std::string text;
+    for (const Case& c : cases) {
+        auto s = std::make_unique<Session>();
+        s->world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        rhi::ArenaTestDevice device;
+        if (c.arena)
+            s->arena = std::make_unique<ChunkArena>(&device);
+        s->world.args.rd = c.rd;
+        s->world.args.benchFrames = c.bench;
+        s->world.travel.status.travelling = c.travelling;
+        s->frame.bench.warmupComplete = true;
+        int screens = 0;
+        float lastProgress = -1.0f;
+        std::string status;
+        if (c.drawHook)
+            s->world.travelHooks.drawScreen = [&](float progress, const char* line) {
+                ++screens;
+                lastProgress = progress;
+                status = line;
+                return true;
+            };
+        int passes = 0;
+        ClientWorldRefs refs = clientWorldRefs(*s);
+        const bool idle = warmUpChunksAt(refs, glm::vec3(8.5f, 70.0f, 8.5f), [&passes] { ++passes; });
+        const ChunkRenderMap* renders = chunkRendersOf(*s->world.dimensions[0]);
+        text += std::string(c.what) +
+                wholeFmt(": idle %.0f passes from ten %.0f screen each pass %.0f last progress %.2f meshes %.0f", idle,
+                         passes >= 10, screens > 0 && screens == passes, lastProgress,
+                         renders ? static_cast<double>(renders->size()) : -1.0) +
+                wholeFmt(" bench complete %.0f", s->frame.bench.warmupComplete) + " '" + status + "'\n";
+        // The meshes go back to the arena before it goes, and it before its device.
+        ensureChunkRenders(*s->world.dimensions[0]).clear();
+        s->arena.reset();
+    }
+    testsupport::expectMatchesRecord("world_session_warmups", text);
+}
+
+// The world's music reads the biome under the player from the dimension's own
+// generator (x and z each their own), keeps it, and passes it on unless the
+// whitespace look asks for its own; with no dimension nothing is kept.
+TEST(MusicWhole, TheBiomeUnderThePlayerChoosesTheWorldsMusic)
+{
+    BlockRegistry::init();
+    audiotest::ScratchDir sounds;
+    auto audio = std::make_unique<AudioManager>();
+    audio->initOffline(sounds.path.string(), true);
+    audio->setMusicVolume(0.0f);
+    auto d = std::make_unique<Dimension>(DimId::Overworld, 4242, "", false, GenMode::Overworld, SuperflatConfig{});
+    Args args;
+    FractalJourney journey;
+    std::string text;
+    const glm::vec3 spots[] = {{0.5f, 70.0f, 0.5f},       {-0.5f, 70.0f, 0.5f},      {3000.5f, 70.0f, -7000.5f},
+                               {-7000.5f, 70.0f, 3000.5f}, {12000.5f, 70.0f, 900.5f}, {900.5f, 70.0f, 12000.5f}};
+    for (const bool withDimension : {false, true})
+        for (const glm::vec3& at : spots)
+            for (const bool whitespace : {false, true}) {
+                int fractalTrack = 0;
+                uint8_t lastBiome = 77;
+                MusicChoice choice{args, *audio, audio->music(), journey, fractalTrack, lastBiome};
+                MusicPlace place{DimId::Overworld, withDimension ? d.get() : nullptr, at};
+                audio->music().stop();
+                chooseMusic(choice, place, false, whitespace);
+                const int expectBiome = withDimension ? static_cast<int>(d->generator().biomeAt(static_cast<int>(std::floor(at.x)),
+                                                                              static_cast<int>(std::floor(at.z))))
+                                                      : -1;
+                text += wholeFmt("dimension %.0f at %.1f %.1f whitespace %.0f -> kept biome %.0f (ground %.0f) track %.0f",
+                                 withDimension, at.x, at.z, whitespace, lastBiome, expectBiome, fractalTrack) +
+                        " file '" + std::filesystem::path(audio->music().currentFile()).filename().string() + "'\n";
+            }
+    audio->shutdown();
+    testsupport::expectMatchesRecord("world_music_biomes", text);
 }
 
 } // namespace
