@@ -219,7 +219,7 @@ TEST(LandingWarmupWhole, TheSessionsWarmUpForEveryKindOfRun)
     const Case cases[] = {
         {"no arena", false, false, false, 0, 2},
         {"a plain warm-up", true, false, false, 0, 2},
-        {"a travel with the travel screen", true, true, true, 0, 2},
+        {"a travel with the travel screen", true, true, true, 0, 4},
         {"a travel with no screen hook", true, true, false, 0, 1},
         {"a benchmark", true, false, false, 5, 1},
     };
