@@ -15,14 +15,17 @@
 #include "entity/EntityManager.h"
 #include "platform/Window.h"
 #include "render/ChunkArena.h"
+#include "render/rhi/ArenaTestDevice.h"
 #include "session/Session.h"
 #include "session/run/TravelWiring.h"
+#include "session/travel/JorvCrossing.h"
 #include "session/travel/PortalCrossing.h"
 #include "session/travel/PortalPreviewStep.h"
 #include "session/travel/Respawn.h"
 #include "session/travel/SessionPortals.h"
 #include "server/PortalDimensions.h"
 #include "session/travel/TravelScreen.h"
+#include "session/world/DimensionRenders.h"
 #include "level/LevelData.h"
 #include "ui/Chat.h"
 
@@ -566,6 +569,57 @@ TEST(SessionPortalsWhole, MobsCrossOnlyInAGameOfItsOwn)
                           static_cast<double>(s->world.activeWorld.portalHoles.size()));
     }
     testsupport::expectMatchesRecord("travel_mobs_through_portals", text);
+}
+
+
+// The pocket's door home, opened by the session beside an arrival, then walked
+// through: a game of its own takes the player home at once; a joined one
+// travels and keeps the arrival for the host's transfer.
+TEST(JorvCrossingWhole, AWalkHomeThroughThePocketsDoor)
+{
+    BlockRegistry::init();
+    std::string text;
+    for (const bool joined : {false, true}) {
+        rhi::ArenaTestDevice device;
+        auto s = std::make_unique<Session>();
+        s->arena = std::make_unique<ChunkArena>(&device); // the landing warms up
+        s->world.dimensions[0] = flatWorld(DimId::Overworld);
+        s->world.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flatWorld(DimId::JorvPocket);
+        s->world.activeDim = DimId::JorvPocket;
+        if (joined)
+            s->frame.client = std::make_unique<net::Client>();
+        LevelData& level = s->world.level;
+        level.jorvReturnValid = true;
+        level.jorvReturnDim = 0;
+        level.jorvReturnX = 20.5;
+        level.jorvReturnY = 5.0;
+        level.jorvReturnZ = -3.5;
+        TravelRefs t = travelRefs(*s);
+        openJorvHomePortal(t, glm::vec3(0.5f, 65.0f, 0.5f), 7);
+        const PortalOpening& o = s->play.jorvShot.opening;
+        text += travelFmt("joined %.0f door: open %.0f dim %.0f address %.0f home %.0f", joined, o.open, o.dim,
+                          o.address, s->play.jorvShot.returnHome) +
+                travelFmt(" at %.2f %.2f %.2f facing %.0f %.0f", o.center.x, o.center.y, o.center.z, o.normal.z,
+                          o.right.x) +
+                travelFmt(" world kept %.0f\n", s->play.jorvShot.world == &s->world.dimensions[static_cast<size_t>(DimId::JorvPocket)]->world);
+        Player& p = s->world.player;
+        p.pos = o.center + glm::vec3(0.0f, -p.size.y * 0.5f, 0.3f);
+        p.vel = glm::vec3(0.0f, 0.0f, 3.0f);
+        s->play.lastJorvCentre = o.center + glm::vec3(0.0f, 0.0f, -0.5f);
+        s->world.now = 10.0;
+        jorvShotStep(t);
+        const glm::vec3 a = s->play.jorvArrival;
+        text += travelFmt("  walked through: dim %.0f at %.2f %.2f %.2f", static_cast<int>(s->world.activeDim), p.pos.x,
+                          p.pos.y, p.pos.z) +
+                travelFmt(" arrival kept %.2f %.2f %.2f pending %.0f", a.x, a.y, a.z,
+                          s->hostState.client.arrival.pending) +
+                travelFmt(" door open %.0f\n", s->play.jorvShot.opening.open);
+        for (std::unique_ptr<Dimension>& d : s->world.dimensions)
+            if (d)
+                ensureChunkRenders(*d).clear();
+        s->arena.reset();
+    }
+    testsupport::expectMatchesRecord("travel_jorv_home", text);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "audio/AudioManager.h"
 #include "audio/MusicPlayer.h"
 #include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
 #include "dimension/Dimension.h"
 #include "entity/Entity.h"
@@ -23,6 +25,8 @@
 #include "session/world/LandingWarmup.h"
 #include "session/world/Music.h"
 #include "session/world/Streaming.h"
+#include "session/world/TechScanner.h"
+#include "net/Client.h"
 #include "settings/Settings.h"
 #include "ui/InventoryScreen.h"
 #include "world/gen/WorldGen.h"
@@ -295,6 +299,67 @@ TEST(MusicWhole, TheBiomeUnderThePlayerChoosesTheWorldsMusic)
             }
     audio->shutdown();
     testsupport::expectMatchesRecord("world_music_biomes", text);
+}
+
+
+// A world system's break through the session's hooks: a game of its own drops
+// the block's items (when asked) and a chest's contents; a joined client waits
+// for its host's result and drops nothing.
+TEST(DimensionReactionsWhole, ASystemBreakDropsOnlyInAGameOfItsOwn)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::string text;
+    for (const bool joined : {false, true})
+        for (const bool drop : {false, true})
+            for (const BlockId block : {BlockId::Planks, BlockId::Chest}) {
+                auto s = std::make_unique<Session>();
+                s->world.dimensions[0] =
+                    std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+                Dimension& d = *s->world.dimensions[0];
+                if (joined)
+                    s->frame.client = std::make_unique<net::Client>();
+                s->world.dropRandom.seed(9);
+                const glm::ivec3 pos(2, 66, 3);
+                d.world.setBlock(pos.x, pos.y, pos.z, block);
+                if (block == BlockId::Chest)
+                    d.containers.at(pos)[4] = ItemStack(items::Coal, 5);
+                ClientWorldRefs refs = clientWorldRefs(*s);
+                const DimHookGame game = sessionHookGame(refs, DimId::Overworld);
+                ASSERT_TRUE(game.breakHandler);
+                game.breakHandler(d, pos, block, 0, drop);
+                text += wholeFmt("joined %.0f drop %.0f block %.0f -> items", joined, drop, static_cast<int>(block));
+                for (const Entity& e : d.entities->pending())
+                    text += wholeFmt(" [%.0f x%.0f]", e.item.id, e.item.count);
+                text += "\n";
+            }
+    testsupport::expectMatchesRecord("world_system_breaks", text);
+}
+
+// The session's tech scanner holds a tutorial run's stage where it was put
+// and lets any other run's stage advance on what the player carries.
+TEST(TechScannerWhole, ATutorialRunHoldsItsStage)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::string text;
+    for (const int tutorial : {-2, -1, 0, 3}) {
+        auto s = std::make_unique<Session>();
+        s->world.dimensions[static_cast<size_t>(DimId::Jade)] =
+            std::make_unique<Dimension>(DimId::Jade, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        s->world.activeDim = DimId::Jade;
+        s->world.args.jadetut = tutorial;
+        s->world.player.pos = glm::vec3(0.5f, 300.0f, 0.5f);
+        s->world.level.jadeTechStage = 0;
+        s->world.inventory.add(748, 1);
+        tickTechScanner(s->world, 2.0);
+        text += wholeFmt("tutorial %.0f: stage %.0f surveyed %.0f", tutorial, s->world.level.jadeTechStage,
+                         s->world.techScanner.signals.survey);
+        for (const std::string& line : techReadout(s->world, "on"))
+            text += " '" + line + "'";
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("world_tech_tutorial", text);
 }
 
 } // namespace
