@@ -167,6 +167,9 @@ TEST(TravelScreenWhole, DrawnOnlyWithEverythingInPlaceAndNotInABench)
     }
     testsupport::expectMatchesRecord("travel_screen_gates", text);
     std::filesystem::remove_all(dir);
+    // A preview with no screenshot path has nowhere to write.
+    EXPECT_FALSE(std::filesystem::exists("-loading.png"));
+    std::filesystem::remove("-loading.png");
 }
 
 // What the screen shows through a travel: the title, the progress at and past

@@ -24,6 +24,7 @@
 #include "session/world/DimensionRenders.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Music.h"
+#include "session/world/PortalSoundscape.h"
 #include "session/world/Streaming.h"
 #include "session/world/TechScanner.h"
 #include "net/Client.h"
@@ -360,6 +361,36 @@ TEST(TechScannerWhole, ATutorialRunHoldsItsStage)
         text += "\n";
     }
     testsupport::expectMatchesRecord("world_tech_tutorial", text);
+}
+
+
+// The hum's doppler follows a listener moving less than three blocks in a
+// frame, and sets no pitch for a jump of three blocks or more.
+TEST(PortalHumWhole, TheDopplerFollowsOnlyASteadyApproach)
+{
+    audiotest::ScratchDir sounds;
+    auto audio = std::make_unique<AudioManager>();
+    audio->initOffline(sounds.path.string(), true);
+    audio->setMusicVolume(0.0f);
+    PortalSoundscape scape;
+    const std::vector<PortalHumSource> sources{{PortalHum::Jade, {0.0f, 64.0f, 0.0f}, 1.0f}};
+    std::string text;
+    // Distances 20, 18, 15, 11.5, 9.5, 6.5 and back to 9.5: steps of 2, 3, 3.5, 2, 3 and -3.
+    for (const float z : {20.0f, 18.0f, 15.0f, 11.5f, 9.5f, 6.5f, 9.5f}) {
+        PortalSoundscape::Frame f;
+        f.dt = 0.25f;
+        f.eye = glm::vec3(0.0f, 64.0f, z);
+        f.sources = sources;
+        audio->setListener(f.eye, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        scape.update(*audio, f);
+        text += wholeFmt("at %.1f:", z);
+        for (const PortalSoundscape::Slot& s : scape.slots())
+            if (s.used)
+                text += wholeFmt(" last %.3f doppler %.5f", s.lastDistance, s.doppler);
+        text += "\n";
+    }
+    audio->shutdown();
+    testsupport::expectMatchesRecord("world_hum_doppler", text);
 }
 
 } // namespace
