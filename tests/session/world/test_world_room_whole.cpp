@@ -25,7 +25,9 @@
 #include "session/world/LandingWarmup.h"
 #include "session/world/Music.h"
 #include "session/world/PortalSoundscape.h"
+#include "session/state/FrameState.h"
 #include "session/world/Streaming.h"
+#include "world/ChunkManager.h"
 #include "session/world/TechScanner.h"
 #include "net/Client.h"
 #include "settings/Settings.h"
@@ -40,6 +42,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace tevak2 {
@@ -391,6 +395,60 @@ TEST(PortalHumWhole, TheDopplerFollowsOnlyASteadyApproach)
     }
     audio->shutdown();
     testsupport::expectMatchesRecord("world_hum_doppler", text);
+}
+
+
+// The session's streaming hooks: an anchored dimension's turn uploads its
+// budget of finished meshes, a stalled frame only four more; machine ticks
+// rebuild the open hub of the player's dimension.
+TEST(StreamViewWhole, TheSessionsStreamingHooks)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    std::string text;
+    for (const bool stalled : {false, true}) {
+        rhi::ArenaTestDevice device;
+        auto s = std::make_unique<Session>();
+        s->arena = std::make_unique<ChunkArena>(&device);
+        s->world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        Dimension& d = *s->world.dimensions[0];
+        const glm::vec3 spot(8.5f, 70.0f, 8.5f);
+        for (int i = 0; i < 20000 && d.cm->waitingResults() < 25; ++i) {
+            d.cm->update(spot, 2, 64);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_GE(d.cm->waitingResults(), 25u);
+        s->frame.stalled = stalled;
+        s->frame.smoothedFps = 30.0;
+        s->world.frameDelta = 1.0 / 30.0;
+        ClientWorldRefs refs = clientWorldRefs(*s);
+        const StreamView v = streamView(refs);
+        v.syncMeshes(d, 3);
+        const size_t synced = ensureChunkRenders(d).size();
+        if (stalled)
+            v.uploadActive(d);
+        text += wholeFmt("stalled %.0f: a turn of 3 meshes %.0f", stalled, static_cast<double>(synced)) +
+                (stalled ? wholeFmt(", then a stalled upload %.0f\n", static_cast<double>(ensureChunkRenders(d).size()))
+                         : std::string("\n"));
+        ensureChunkRenders(d).clear();
+        s->arena.reset();
+    }
+    {
+        auto s = std::make_unique<Session>();
+        s->world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        Dimension& d = *s->world.dimensions[0];
+        const glm::ivec3 hub(1, 66, 1);
+        d.world.setBlock(hub.x, hub.y, hub.z, BlockId::MachineManagementHub);
+        s->inventoryScreen = std::make_unique<InventoryScreen>(s->world.inventory, s->settings);
+        s->inventoryScreen->openJadeMachine(d.containers.at(hub).data(), BlockId::MachineManagementHub, sevenMachines());
+        ClientWorldRefs refs = clientWorldRefs(*s);
+        const int before = s->inventoryScreen->hubOverviewPageCount();
+        streamView(refs).machinesTicked();
+        text += wholeFmt("machines ticked: hub pages %.0f -> %.0f\n", before, s->inventoryScreen->hubOverviewPageCount());
+    }
+    testsupport::expectMatchesRecord("world_stream_hooks", text);
 }
 
 } // namespace
