@@ -3,6 +3,7 @@
 
 #include "support/AudioTestSupport.h"
 #include "support/RecordedText.h"
+#include "support/TempDir.h"
 
 #include "audio/AudioManager.h"
 #include "audio/MusicPlayer.h"
@@ -26,11 +27,13 @@
 #include "session/world/Music.h"
 #include "session/world/PortalSoundscape.h"
 #include "session/state/FrameState.h"
+#include "session/world/SessionServices.h"
 #include "session/world/Streaming.h"
 #include "world/ChunkManager.h"
 #include "session/world/TechScanner.h"
 #include "net/Client.h"
 #include "settings/Settings.h"
+#include "ui/Chat.h"
 #include "ui/InventoryScreen.h"
 #include "world/gen/WorldGen.h"
 #include "world/machines/JadeMachines.h"
@@ -449,6 +452,35 @@ TEST(StreamViewWhole, TheSessionsStreamingHooks)
         text += wholeFmt("machines ticked: hub pages %.0f -> %.0f\n", before, s->inventoryScreen->hubOverviewPageCount());
     }
     testsupport::expectMatchesRecord("world_stream_hooks", text);
+}
+
+
+// A save that fails speaks in the chat only for a loaded world that keeps its
+// saves; the interactive save runs only in an interactive run.
+TEST(SessionServicesWhole, AFailedSaveSpeaksOnlyForALoadedWorldThatSaves)
+{
+    std::string text;
+    for (const bool loaded : {false, true})
+        for (const bool saving : {false, true})
+            for (const bool interactive : {false, true}) {
+                const std::filesystem::path dir = testsupport::freshTempDir("tevak2-services-whole");
+                std::filesystem::create_directories(dir / "level.dat.tmp"); // the level file cannot be written
+                auto s = std::make_unique<Session>();
+                s->world.worldFolder = dir.string();
+                s->world.worldLoaded = loaded;
+                s->world.worldState.savingEnabled = saving;
+                s->world.interactiveRun = interactive;
+                ClientWorldRefs r = clientWorldRefs(*s);
+                saveInteractiveWorld(r, false);
+                const size_t afterInteractive = s->chat.lines.size();
+                const bool saved = saveRunningWorld(r);
+                text += wholeFmt("loaded %.0f saving %.0f interactive %.0f: interactive lines %.0f, saved %.0f, lines %.0f",
+                                 loaded, saving, interactive, static_cast<double>(afterInteractive), saved,
+                                 static_cast<double>(s->chat.lines.size())) +
+                        (s->chat.lines.empty() ? std::string() : " '" + s->chat.lines.back().text + "'") + "\n";
+                std::filesystem::remove_all(dir);
+            }
+    testsupport::expectMatchesRecord("world_failed_saves", text);
 }
 
 } // namespace
