@@ -1,0 +1,487 @@
+// The world room's hooks driven whole: an open hub screen following its
+// machines, and the boss's car driven through the session's dimension hooks.
+
+#include "support/AudioTestSupport.h"
+#include "support/RecordedText.h"
+#include "support/TempDir.h"
+
+#include "audio/AudioManager.h"
+#include "audio/MusicPlayer.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
+#include "dimension/Dimension.h"
+#include "entity/Entity.h"
+#include "game/sidemodes/FractalJourney.h"
+#include "inventory/Inventory.h"
+#include "render/ChunkArena.h"
+#include "render/rhi/ArenaTestDevice.h"
+#include "server/Args.h"
+#include "server/DimensionReactions.h"
+#include "session/Session.h"
+#include "session/run/WorldWiring.h"
+#include "session/world/DimensionReactions.h"
+#include "session/world/DimensionRenders.h"
+#include "session/world/LandingWarmup.h"
+#include "session/world/Music.h"
+#include "session/world/PortalSoundscape.h"
+#include "session/state/FrameState.h"
+#include "session/world/SessionServices.h"
+#include "session/world/Streaming.h"
+#include "world/ChunkManager.h"
+#include "session/world/TechScanner.h"
+#include "net/Client.h"
+#include "settings/Settings.h"
+#include "ui/Chat.h"
+#include "ui/InventoryScreen.h"
+#include "world/gen/WorldGen.h"
+#include "world/machines/JadeMachines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+std::string wholeFmt(const char* f, double a = 0, double b = 0, double c = 0, double d = 0, double e = 0,
+                     double g = 0, double h = 0, double i = 0)
+{
+    char buf[320];
+    std::snprintf(buf, sizeof buf, f, a, b, c, d, e, g, h, i);
+    return buf;
+}
+
+std::vector<JadeMachines::MachineOverview> sevenMachines()
+{
+    std::vector<JadeMachines::MachineOverview> out(7);
+    for (int i = 0; i < 7; ++i) {
+        out[static_cast<size_t>(i)].x = 100 + i;
+        out[static_cast<size_t>(i)].y = 64;
+    }
+    return out;
+}
+
+// The open screen's overview is rebuilt from the world (a lone hub: one page)
+// only while the screen shows the hub whose container it holds and the hub's
+// block still stands; else the seven machines it opened with stay (three pages).
+TEST(OpenHubWhole, AnOpenHubFollowsItsMachinesWhileItsBlockStands)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    struct Case {
+        const char* what;
+        bool open;
+        bool hubBlock;        // the hub's block stands at the container
+        bool containerSlots;  // the screen shows the container's own slots
+        bool hubScreen;       // the screen was opened as the hub
+        bool hasDimension;
+    };
+    const Case cases[] = {
+        {"an open hub over its standing block", true, true, true, true, true},
+        {"a closed screen", false, true, true, true, true},
+        {"the hub's block broken", true, false, true, true, true},
+        {"slots of no container", true, true, false, true, true},
+        {"another machine's screen", true, true, true, false, true},
+        {"no dimension", true, true, true, true, false},
+    };
+    const glm::ivec3 hub(3, 66, -5);
+    std::string text;
+    for (const Case& c : cases) {
+        auto d = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        d->world.setBlock(hub.x, hub.y, hub.z, c.hubBlock ? BlockId::MachineManagementHub : BlockId::Stone);
+        ContainerStore::Slots& slots = d->containers.at(hub);
+        ContainerStore::Slots loose{};
+        Inventory inventory;
+        Settings settings;
+        InventoryScreen screen(inventory, settings);
+        ItemStack* shown = c.containerSlots ? slots.data() : loose.data();
+        if (c.hubScreen)
+            screen.openJadeMachine(shown, BlockId::MachineManagementHub, sevenMachines());
+        else
+            screen.openChest(shown);
+        if (!c.open)
+            screen.close();
+        const int before = screen.hubOverviewPageCount();
+        rebuildOpenHub(&screen, c.hasDimension ? d.get() : nullptr);
+        text += std::string(c.what) + wholeFmt(": pages %.0f -> %.0f\n", before, screen.hubOverviewPageCount());
+    }
+    testsupport::expectMatchesRecord("world_open_hub", text);
+}
+
+std::string bossText(const Entity& b)
+{
+    return wholeFmt("pos %.3f %.3f %.3f yaw %.3f speed %.3f steer %.3f", b.pos.x, b.pos.y, b.pos.z, b.yaw, b.carSpeed,
+                    b.carSteer) +
+           wholeFmt(" pitch %.3f roll %.3f nitro %.3f gear %.0f", b.carState.pitch, b.carState.roll, b.carCondition,
+                    b.carGear);
+}
+
+// The session's hooks drive the boss's car with the side modes' physics on
+// the boss's own fields: throttle, steering both ways, the handbrake and the
+// boost, each field carried from frame to frame, the gear's other bits kept;
+// and the seat follows the car.
+TEST(BossCarWhole, TheBossDrivesItsCarThroughTheSessionsHooks)
+{
+    BlockRegistry::init();
+    auto s = std::make_unique<Session>();
+    s->world.dimensions[0] =
+        std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+    Dimension& d = *s->world.dimensions[0];
+    ClientWorldRefs refs = clientWorldRefs(*s);
+    const DimHookGame game = sessionHookGame(refs, DimId::Overworld);
+    ASSERT_TRUE(game.driveBossCar && game.bossCarSeat);
+
+    std::string text;
+    for (const uint8_t gear : {uint8_t{0}, uint8_t{6}, uint8_t{7}}) {
+        Entity boss;
+        boss.pos = glm::vec3(0.5f, 4.0f, 0.5f);
+        boss.yaw = 0.3f;
+        boss.carGear = gear;
+        boss.carCondition = 60.0f;
+        text += wholeFmt("gear %.0f start ", gear) + bossText(boss) + "\n";
+        for (int frame = 0; frame < 40; ++frame) {
+            EntityManager::ZuvovozCarInput in;
+            in.forward = frame < 30;
+            in.steer = frame < 10 ? 0.0f : frame < 20 ? 1.0f : -0.6f;
+            in.handbrake = frame >= 25 && frame < 28;
+            in.boost = frame >= 5 && frame < 15;
+            const bool crashed = game.driveBossCar(boss, in, d, 1.0f / 20.0f);
+            if (frame % 4 == 3 || crashed) {
+                const glm::vec3 seat = game.bossCarSeat(boss);
+                text += wholeFmt("  %.0f crashed %.0f ", frame, crashed) + bossText(boss) +
+                        wholeFmt(" seat %.3f %.3f %.3f\n", seat.x, seat.y, seat.z);
+            }
+        }
+    }
+    // Into a wall: the step says the car is blocked.
+    for (int z = -3; z <= 3; ++z)
+        for (int y = 3; y <= 8; ++y)
+            d.world.setBlock(6, y, z, BlockId::Stone);
+    Entity boss;
+    boss.pos = glm::vec3(0.5f, 4.0f, 0.5f);
+    boss.yaw = 0.0f;
+    int blocked = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        EntityManager::ZuvovozCarInput in;
+        in.forward = true;
+        blocked += game.driveBossCar(boss, in, d, 1.0f / 20.0f) ? 1 : 0;
+    }
+    text += wholeFmt("wall: blocked frames %.0f ", blocked) + bossText(boss) + "\n";
+    // Steps of one to five blocks across the way: a car looks for the ground
+    // only so far above and below it (a bus further).
+    for (int step = 1; step <= 5; ++step) {
+        auto field = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        for (int z = -6; z <= 6; ++z)
+            for (int x = 6; x <= 30; ++x)
+                for (int y = 5; y < 5 + step; ++y)
+                    field->world.setBlock(x, y, z, BlockId::Stone);
+        Entity climber;
+        climber.pos = glm::vec3(0.5f, 5.0f, 0.5f);
+        for (int frame = 0; frame < 30; ++frame) {
+            EntityManager::ZuvovozCarInput in;
+            in.forward = true;
+            game.driveBossCar(climber, in, *field, 1.0f / 20.0f);
+        }
+        text += wholeFmt("a step of %.0f: ", step) + bossText(climber) + "\n";
+    }
+    // Dropped from high over a raised floor, frame by frame: far above it the
+    // car takes the terrain's height for the ground until the floor is in reach.
+    for (int z = 10; z <= 40; ++z)
+        for (int x = -10; x <= 40; ++x)
+            d.world.setBlock(x, 5, z, BlockId::Stone);
+    for (const float high : {14.0f, 16.0f}) {
+        Entity dropped;
+        dropped.pos = glm::vec3(0.5f, high, 20.5f);
+        text += wholeFmt("dropped from %.0f:", high);
+        for (int frame = 0; frame < 16; ++frame) {
+            EntityManager::ZuvovozCarInput in;
+            in.forward = frame < 8;
+            game.driveBossCar(dropped, in, d, 1.0f / 20.0f);
+            text += wholeFmt(" %.3f", dropped.pos.y);
+        }
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("world_boss_car", text);
+}
+
+// The session's warm-up around the player: nothing without an arena; the plan
+// follows the run's distance, a travel draws its screen through the travel
+// hooks at the meshed share, each pass runs the owner's step, and a benchmark's
+// warm-up that settles stays complete.
+TEST(LandingWarmupWhole, TheSessionsWarmUpForEveryKindOfRun)
+{
+    BlockRegistry::init();
+    struct Case {
+        const char* what;
+        bool arena;
+        bool travelling;
+        bool drawHook;
+        int bench;
+        int rd;
+    };
+    const Case cases[] = {
+        {"no arena", false, false, false, 0, 2},
+        {"a plain warm-up", true, false, false, 0, 2},
+        {"a travel with the travel screen", true, true, true, 0, 4},
+        {"a travel with no screen hook", true, true, false, 0, 1},
+        {"a benchmark", true, false, false, 5, 1},
+    };
+    std::string text;
+    for (const Case& c : cases) {
+        auto s = std::make_unique<Session>();
+        s->world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        rhi::ArenaTestDevice device;
+        if (c.arena)
+            s->arena = std::make_unique<ChunkArena>(&device);
+        s->world.args.rd = c.rd;
+        s->world.args.benchFrames = c.bench;
+        s->world.travel.status.travelling = c.travelling;
+        s->frame.bench.warmupComplete = true;
+        int screens = 0;
+        float lastProgress = -1.0f;
+        std::string status;
+        if (c.drawHook)
+            s->world.travelHooks.drawScreen = [&](float progress, const char* line) {
+                ++screens;
+                lastProgress = progress;
+                status = line;
+                return true;
+            };
+        int passes = 0;
+        ClientWorldRefs refs = clientWorldRefs(*s);
+        const bool idle = warmUpChunksAt(refs, glm::vec3(8.5f, 70.0f, 8.5f), [&passes] { ++passes; });
+        const ChunkRenderMap* renders = chunkRendersOf(*s->world.dimensions[0]);
+        text += std::string(c.what) +
+                wholeFmt(": idle %.0f passes from ten %.0f screen each pass %.0f last progress %.2f meshes %.0f", idle,
+                         passes >= 10, screens > 0 && screens == passes, lastProgress,
+                         renders ? static_cast<double>(renders->size()) : -1.0) +
+                wholeFmt(" bench complete %.0f", s->frame.bench.warmupComplete) + " '" + status + "'\n";
+        // The meshes go back to the arena before it goes, and it before its device.
+        ensureChunkRenders(*s->world.dimensions[0]).clear();
+        s->arena.reset();
+    }
+    testsupport::expectMatchesRecord("world_session_warmups", text);
+}
+
+// The world's music reads the biome under the player from the dimension's own
+// generator (x and z each their own), keeps it, and passes it on unless the
+// whitespace look asks for its own; with no dimension nothing is kept.
+TEST(MusicWhole, TheBiomeUnderThePlayerChoosesTheWorldsMusic)
+{
+    BlockRegistry::init();
+    audiotest::ScratchDir sounds;
+    auto audio = std::make_unique<AudioManager>();
+    audio->initOffline(sounds.path.string(), true);
+    audio->setMusicVolume(0.0f);
+    auto d = std::make_unique<Dimension>(DimId::Overworld, 4242, "", false, GenMode::Overworld, SuperflatConfig{});
+    Args args;
+    FractalJourney journey;
+    std::string text;
+    const glm::vec3 spots[] = {{0.5f, 70.0f, 0.5f},       {-0.5f, 70.0f, 0.5f},      {3000.5f, 70.0f, -7000.5f},
+                               {-7000.5f, 70.0f, 3000.5f}, {12000.5f, 70.0f, 900.5f}, {900.5f, 70.0f, 12000.5f}};
+    for (const bool withDimension : {false, true})
+        for (const glm::vec3& at : spots)
+            for (const bool whitespace : {false, true}) {
+                int fractalTrack = 0;
+                uint8_t lastBiome = 77;
+                MusicChoice choice{args, *audio, audio->music(), journey, fractalTrack, lastBiome};
+                MusicPlace place{DimId::Overworld, withDimension ? d.get() : nullptr, at};
+                audio->music().stop();
+                chooseMusic(choice, place, false, whitespace);
+                const int expectBiome = withDimension ? static_cast<int>(d->generator().biomeAt(static_cast<int>(std::floor(at.x)),
+                                                                              static_cast<int>(std::floor(at.z))))
+                                                      : -1;
+                text += wholeFmt("dimension %.0f at %.1f %.1f whitespace %.0f -> kept biome %.0f (ground %.0f) track %.0f",
+                                 withDimension, at.x, at.z, whitespace, lastBiome, expectBiome, fractalTrack) +
+                        " file '" + std::filesystem::path(audio->music().currentFile()).filename().string() + "'\n";
+            }
+    audio->shutdown();
+    testsupport::expectMatchesRecord("world_music_biomes", text);
+}
+
+
+// A world system's break through the session's hooks: a game of its own drops
+// the block's items (when asked) and a chest's contents; a joined client waits
+// for its host's result and drops nothing.
+TEST(DimensionReactionsWhole, ASystemBreakDropsOnlyInAGameOfItsOwn)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::string text;
+    for (const bool joined : {false, true})
+        for (const bool drop : {false, true})
+            for (const BlockId block : {BlockId::Planks, BlockId::Chest}) {
+                auto s = std::make_unique<Session>();
+                s->world.dimensions[0] =
+                    std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+                Dimension& d = *s->world.dimensions[0];
+                if (joined)
+                    s->frame.client = std::make_unique<net::Client>();
+                s->world.dropRandom.seed(9);
+                const glm::ivec3 pos(2, 66, 3);
+                d.world.setBlock(pos.x, pos.y, pos.z, block);
+                if (block == BlockId::Chest)
+                    d.containers.at(pos)[4] = ItemStack(items::Coal, 5);
+                ClientWorldRefs refs = clientWorldRefs(*s);
+                const DimHookGame game = sessionHookGame(refs, DimId::Overworld);
+                ASSERT_TRUE(game.breakHandler);
+                game.breakHandler(d, pos, block, 0, drop);
+                text += wholeFmt("joined %.0f drop %.0f block %.0f -> items", joined, drop, static_cast<int>(block));
+                for (const Entity& e : d.entities->pending())
+                    text += wholeFmt(" [%.0f x%.0f]", e.item.id, e.item.count);
+                text += "\n";
+            }
+    testsupport::expectMatchesRecord("world_system_breaks", text);
+}
+
+// The session's tech scanner holds a tutorial run's stage where it was put
+// and lets any other run's stage advance on what the player carries.
+TEST(TechScannerWhole, ATutorialRunHoldsItsStage)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::string text;
+    for (const int tutorial : {-2, -1, 0, 3}) {
+        auto s = std::make_unique<Session>();
+        s->world.dimensions[static_cast<size_t>(DimId::Jade)] =
+            std::make_unique<Dimension>(DimId::Jade, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        s->world.activeDim = DimId::Jade;
+        s->world.args.jadetut = tutorial;
+        s->world.player.pos = glm::vec3(0.5f, 300.0f, 0.5f);
+        s->world.level.jadeTechStage = 0;
+        s->world.inventory.add(748, 1);
+        tickTechScanner(s->world, 2.0);
+        text += wholeFmt("tutorial %.0f: stage %.0f surveyed %.0f", tutorial, s->world.level.jadeTechStage,
+                         s->world.techScanner.signals.survey);
+        for (const std::string& line : techReadout(s->world, "on"))
+            text += " '" + line + "'";
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("world_tech_tutorial", text);
+}
+
+
+// The hum's doppler follows a listener moving less than three blocks in a
+// frame, and sets no pitch for a jump of three blocks or more.
+TEST(PortalHumWhole, TheDopplerFollowsOnlyASteadyApproach)
+{
+    audiotest::ScratchDir sounds;
+    auto audio = std::make_unique<AudioManager>();
+    audio->initOffline(sounds.path.string(), true);
+    audio->setMusicVolume(0.0f);
+    PortalSoundscape scape;
+    const std::vector<PortalHumSource> sources{{PortalHum::Jade, {0.0f, 64.0f, 0.0f}, 1.0f}};
+    std::string text;
+    // Distances 20, 18, 15, 11.5, 9.5, 6.5 and back to 9.5: steps of 2, 3, 3.5, 2, 3 and -3.
+    for (const float z : {20.0f, 18.0f, 15.0f, 11.5f, 9.5f, 6.5f, 9.5f}) {
+        PortalSoundscape::Frame f;
+        f.dt = 0.25f;
+        f.eye = glm::vec3(0.0f, 64.0f, z);
+        f.sources = sources;
+        audio->setListener(f.eye, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        scape.update(*audio, f);
+        text += wholeFmt("at %.1f:", z);
+        for (const PortalSoundscape::Slot& s : scape.slots())
+            if (s.used)
+                text += wholeFmt(" last %.3f doppler %.5f", s.lastDistance, s.doppler);
+        text += "\n";
+    }
+    audio->shutdown();
+    testsupport::expectMatchesRecord("world_hum_doppler", text);
+}
+
+
+// The session's streaming hooks: an anchored dimension's turn uploads its
+// budget of finished meshes, a stalled frame only four more; machine ticks
+// rebuild the open hub of the player's dimension.
+TEST(StreamViewWhole, TheSessionsStreamingHooks)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    std::string text;
+    for (const bool stalled : {false, true}) {
+        rhi::ArenaTestDevice device;
+        auto s = std::make_unique<Session>();
+        s->arena = std::make_unique<ChunkArena>(&device);
+        s->world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        Dimension& d = *s->world.dimensions[0];
+        const glm::vec3 spot(8.5f, 70.0f, 8.5f);
+        for (int i = 0; i < 20000 && d.cm->waitingResults() < 25; ++i) {
+            d.cm->update(spot, 2, 64);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_GE(d.cm->waitingResults(), 25u);
+        s->frame.stalled = stalled;
+        s->frame.smoothedFps = 30.0;
+        s->world.frameDelta = 1.0 / 30.0;
+        ClientWorldRefs refs = clientWorldRefs(*s);
+        const StreamView v = streamView(refs);
+        v.syncMeshes(d, 3);
+        const size_t synced = ensureChunkRenders(d).size();
+        if (stalled)
+            v.uploadActive(d);
+        text += wholeFmt("stalled %.0f: a turn of 3 meshes %.0f", stalled, static_cast<double>(synced)) +
+                (stalled ? wholeFmt(", then a stalled upload %.0f\n", static_cast<double>(ensureChunkRenders(d).size()))
+                         : std::string("\n"));
+        ensureChunkRenders(d).clear();
+        s->arena.reset();
+    }
+    {
+        auto s = std::make_unique<Session>();
+        s->world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        Dimension& d = *s->world.dimensions[0];
+        const glm::ivec3 hub(1, 66, 1);
+        d.world.setBlock(hub.x, hub.y, hub.z, BlockId::MachineManagementHub);
+        s->inventoryScreen = std::make_unique<InventoryScreen>(s->world.inventory, s->settings);
+        s->inventoryScreen->openJadeMachine(d.containers.at(hub).data(), BlockId::MachineManagementHub, sevenMachines());
+        ClientWorldRefs refs = clientWorldRefs(*s);
+        const int before = s->inventoryScreen->hubOverviewPageCount();
+        streamView(refs).machinesTicked();
+        text += wholeFmt("machines ticked: hub pages %.0f -> %.0f\n", before, s->inventoryScreen->hubOverviewPageCount());
+    }
+    testsupport::expectMatchesRecord("world_stream_hooks", text);
+}
+
+
+// A save that fails speaks in the chat only for a loaded world that keeps its
+// saves; the interactive save runs only in an interactive run.
+TEST(SessionServicesWhole, AFailedSaveSpeaksOnlyForALoadedWorldThatSaves)
+{
+    std::string text;
+    for (const bool loaded : {false, true})
+        for (const bool saving : {false, true})
+            for (const bool interactive : {false, true}) {
+                const std::filesystem::path dir = testsupport::freshTempDir("tevak2-services-whole");
+                std::filesystem::create_directories(dir / "level.dat.tmp"); // the level file cannot be written
+                auto s = std::make_unique<Session>();
+                s->world.worldFolder = dir.string();
+                s->world.worldLoaded = loaded;
+                s->world.worldState.savingEnabled = saving;
+                s->world.interactiveRun = interactive;
+                ClientWorldRefs r = clientWorldRefs(*s);
+                saveInteractiveWorld(r, false);
+                const size_t afterInteractive = s->chat.lines.size();
+                const bool saved = saveRunningWorld(r);
+                text += wholeFmt("loaded %.0f saving %.0f interactive %.0f: interactive lines %.0f, saved %.0f, lines %.0f",
+                                 loaded, saving, interactive, static_cast<double>(afterInteractive), saved,
+                                 static_cast<double>(s->chat.lines.size())) +
+                        (s->chat.lines.empty() ? std::string() : " '" + s->chat.lines.back().text + "'") + "\n";
+                std::filesystem::remove_all(dir);
+            }
+    testsupport::expectMatchesRecord("world_failed_saves", text);
+}
+
+} // namespace
+} // namespace tevak2
