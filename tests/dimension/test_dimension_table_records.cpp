@@ -5,6 +5,7 @@
 
 #include "support/EntityTestWorld.h"
 
+#include "dimension/PortalArrival.h"
 #include "game/portalguns/PortalFluid.h"
 #include "server/DimensionRestore.h"
 #include "server/PortalDimensions.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -588,6 +591,188 @@ TEST(DimensionTableRecords, RestoringVaultsOrdersAndStoresWhole)
         }
     }
     testsupport::expectMatchesRecord("dimension_restore_vaults", text);
+}
+
+namespace {
+
+// Whole chunks cx0..cx1 x cz0..cz1 of ground four deep with its top at top,
+// stitched; every other chunk stays unloaded.
+void layChunks(World& w, glm::ivec2 lo, glm::ivec2 hi, int top, BlockId ground)
+{
+    for (int z = lo.y * 16; z < (hi.y + 1) * 16; ++z)
+        for (int x = lo.x * 16; x < (hi.x + 1) * 16; ++x)
+            for (int y = top - 3; y <= top; ++y)
+                w.setBlock(x, y, z, ground);
+    for (const ChunkPos& p : w.loadedKeys())
+        w.getChunk(p)->setState(Chunk::State::Stitched);
+}
+
+std::string cellsText(const World& w, const std::vector<glm::ivec3>& cells)
+{
+    std::string out;
+    for (const glm::ivec3& c : cells)
+        out += " " + std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z) + "=" +
+               std::to_string(static_cast<int>(w.getBlock(c.x, c.y, c.z)));
+    return out;
+}
+
+} // namespace
+
+// The Inferno's return warp walked from starts in open ground, by the edge of
+// the loaded ground, among fire, lava and walls, over a drop and under the
+// roof limit; every cell it writes, recorded.
+TEST(PortalArrivalGrid, InfernoWarpsOverLaidScenes)
+{
+    testsupport::initBlockTables();
+    struct Scene {
+        const char* what;
+        int top;
+        std::function<void(World&)> dress;
+        std::vector<glm::ivec3> starts;
+    };
+    const Scene scenes[] = {
+        {"open", 60, [](World&) {}, {{16, 61, 16}, {0, 61, 0}, {31, 61, 5}, {5, 61, 31}}},
+        {"fire and lava", 60,
+         [](World& w) {
+             for (int z = 10; z <= 22; ++z)
+                 for (int x = 10; x <= 22; ++x) {
+                     if ((x + z) % 3 == 0)
+                         w.setBlock(x, 61, z, BlockId::Fire);
+                     else if ((x * 7 + z) % 5 == 0)
+                         w.setBlock(x, 60, z, BlockId::Lava);
+                 }
+             w.setBlock(16, 61, 16, BlockId::Air);
+         },
+         {{16, 61, 16}}},
+        {"walled corridor", 60,
+         [](World& w) {
+             for (int x = 8; x <= 24; ++x)
+                 for (int y = 61; y <= 63; ++y) {
+                     w.setBlock(x, y, 15, BlockId::Stone);
+                     w.setBlock(x, y, 17, BlockId::Stone);
+                 }
+             for (int y = 61; y <= 63; ++y)
+                 w.setBlock(12, y, 16, BlockId::Glass);
+         },
+         {{16, 61, 16}}},
+        {"ledge over a drop", 60,
+         [](World& w) {
+             for (int z = 0; z < 32; ++z)
+                 for (int x = 17; x < 32; ++x)
+                     for (int y = 57; y <= 60; ++y)
+                         w.setBlock(x, y, z, BlockId::Air);
+         },
+         {{16, 61, 16}, {17, 61, 16}}},
+        {"under the roof limit", 226, [](World&) {}, {{16, 227, 16}, {16, 229, 16}}},
+    };
+    std::string text;
+    for (const Scene& s : scenes) {
+        World w;
+        layChunks(w, {0, 0}, {1, 1}, s.top, BlockId::Ashrock);
+        s.dress(w);
+        for (const glm::ivec3& start : s.starts) {
+            const Portal::ReturnWarp r = Portal::buildInfernoReturnWarp(w, start);
+            text += std::string(s.what) + " from " + std::to_string(start.x) + "," + std::to_string(start.y) + "," +
+                    std::to_string(start.z) + ": " + (r.success ? "built" : "none") + " entry " +
+                    std::to_string(r.entry.x) + "," + std::to_string(r.entry.y) + "," + std::to_string(r.entry.z) +
+                    " wrote" + cellsText(w, r.changed) + "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("portal_arrival_inferno_warps", text);
+}
+
+// The Zodazed gateway behind a traveller facing each way (and the ties between
+// them), in open turf, by the edge of the loaded ground, against stone it may
+// not cut and with the nearest sites blocked.
+TEST(PortalArrivalGrid, ZodazedGatewaysEveryWay)
+{
+    testsupport::initBlockTables();
+    const glm::vec3 facings[] = {{1, 0, 0},  {-1, 0, 0}, {0, 0, 1},   {0, 0, -1},
+                                 {1, 0, 1},  {-1, 0, -1}, {0.6f, 0, -0.5f}, {0, 1, 0}};
+    struct Scene {
+        const char* what;
+        std::function<void(World&)> dress;
+        glm::ivec3 feet;
+    };
+    const Scene scenes[] = {
+        {"open", [](World&) {}, {16, 61, 16}},
+        {"by the unloaded edge", [](World&) {}, {2, 61, 2}},
+        {"stone behind", [](World& w) {
+             for (int z = 8; z <= 24; ++z)
+                 for (int y = 60; y <= 64; ++y)
+                     w.setBlock(14, y, z, BlockId::Stone);
+         }, {16, 61, 16}},
+        {"near sites blocked", [](World& w) {
+             for (int d = 1; d <= 5; ++d)
+                 for (int o = -3; o <= 3; ++o)
+                     w.setBlock(16 - d, 64, 16 + o, BlockId::Obsidian);
+         }, {16, 61, 16}},
+    };
+    std::string text;
+    for (const Scene& s : scenes)
+        for (const glm::vec3& f : facings) {
+            World w;
+            layChunks(w, {0, 0}, {1, 1}, 60, BlockId::ZodazedStone);
+            s.dress(w);
+            const Portal::ReturnWarp r = Portal::buildZodazedReturnWarp(w, s.feet, f);
+            text += std::string(s.what) + " facing " + std::to_string(f.x) + "," + std::to_string(f.z) + ": " +
+                    (r.success ? "built" : "none") + cellsText(w, r.changed) + "\n";
+        }
+    testsupport::expectMatchesRecord("portal_arrival_zodazed_gates", text);
+}
+
+// The safe standing place nearest each target over a stepped ground with
+// fire, a portal, a pit and a tower, at the edges of the radius, reach and
+// ceiling.
+TEST(PortalArrivalGrid, SafeArrivalsOverAGrid)
+{
+    testsupport::initBlockTables();
+    World w;
+    layChunks(w, {0, 0}, {1, 1}, 60, BlockId::Stone);
+    for (int z = 0; z < 32; ++z)
+        for (int x = 20; x < 32; ++x)
+            w.setBlock(x, 61, z, BlockId::Stone);
+    for (int y = 61; y <= 70; ++y)
+        w.setBlock(8, y, 8, BlockId::Stone);
+    w.setBlock(9, 61, 8, BlockId::Fire);
+    w.setBlock(8, 61, 9, BlockId::InfernoPortal);
+    for (int y = 57; y <= 60; ++y)
+        w.setBlock(4, y, 20, BlockId::Air);
+    w.setBlock(4, 56, 20, BlockId::Air);
+    std::string text;
+    for (int z : {-2, 0, 8, 9, 20, 31, 33})
+        for (int x : {-2, 0, 4, 8, 9, 19, 20, 31, 33}) {
+            text += "target " + std::to_string(x) + "," + std::to_string(z) + ":";
+            for (float y : {50.0f, 61.0f, 71.0f, 200.0f}) {
+                const Portal::SafeArrival a = Portal::findSafeArrival(w, glm::vec3(x + 0.5f, y, z + 0.5f), 4, 96, -1);
+                text += a.found ? " " + std::to_string(a.feet.x) + "," + std::to_string(a.feet.y) + "," +
+                                      std::to_string(a.feet.z)
+                                : std::string(" none");
+            }
+            text += "\n";
+        }
+    struct Limits {
+        int radius, reach, ceiling;
+        float y;
+    };
+    const Limits limits[] = {{0, 96, -1, 61.0f}, {1, 96, -1, 61.0f}, {16, 96, -1, 61.0f}, {17, 96, -1, 61.0f},
+                             {-1, 96, -1, 61.0f}, {3, 0, -1, 61.0f}, {3, 1, -1, 62.0f}, {3, 256, -1, 61.0f},
+                             {3, 257, -1, 61.0f}, {3, 96, 1, 61.0f}, {3, 96, 2, 61.0f}, {3, 96, 61, 61.0f},
+                             {3, 96, 62, 61.0f}, {3, 96, 253, 61.0f}, {3, 96, 254, 61.0f}, {3, 9, -1, 71.0f},
+                             {3, 10, -1, 71.0f}};
+    for (const Limits& l : limits) {
+        const Portal::SafeArrival a = Portal::findSafeArrival(w, glm::vec3(14.5f, l.y, 14.5f), l.radius, l.reach,
+                                                              l.ceiling);
+        text += "limits " + std::to_string(l.radius) + " " + std::to_string(l.reach) + " " + std::to_string(l.ceiling) +
+                " at " + std::to_string(l.y) + ": " +
+                (a.found ? std::to_string(a.feet.x) + "," + std::to_string(a.feet.y) + "," + std::to_string(a.feet.z)
+                         : std::string("none")) +
+                "\n";
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    text += "not finite: " + std::to_string(Portal::findSafeArrival(w, glm::vec3(nan, 61.0f, 4.0f), 4, 96, -1).found) +
+            std::to_string(Portal::findSafeArrival(w, glm::vec3(4.0f, nan, 4.0f), 4, 96, -1).found) + "\n";
+    testsupport::expectMatchesRecord("portal_arrival_safe_grid", text);
 }
 
 } // namespace tevak2::dimension_table_records

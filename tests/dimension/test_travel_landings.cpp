@@ -5,16 +5,28 @@
 
 #include "support/EntityTestWorld.h"
 
+#include "collision/PortalMotion.h"
+#include "dimension/ScatlingSystem.h"
+#include "entity/ActiveEffect.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
+#include "game/explosives/TntSystem.h"
+#include "game/storms/AsteroidSystem.h"
+#include "game/storms/CataclysmSystem.h"
+#include "game/storms/TornadoSystem.h"
+#include "inventory/Inventory.h"
 #include "level/LevelData.h"
-#include "collision/PortalMotion.h"
+#include "server/DimensionReactions.h"
 #include "server/DimensionTravel.h"
+#include "server/DimensionWiring.h"
 #include "server/PlayerTravel.h"
 #include "server/PortalCrossing.h"
-#include "server/WorldSession.h"
 #include "server/WorldEvents.h"
+#include "server/WorldSession.h"
+#include "world/dynamics/FireSystem.h"
+#include "world/dynamics/Fluid.h"
 #include "world/gen/WorldGen.h"
+#include "world/themed/LatteIslands.h"
 
 #include "../support/RecordedText.h"
 
@@ -418,6 +430,370 @@ TEST(TravelLandings, PortalCrossingsThroughTheSession)
             std::to_string(w->level.zodazedReturnDim) + " status start " + f3(w->travel.status.startTime) + "\n";
     text += eventsText(w->events);
     testsupport::expectMatchesRecord("travel_session_crossings", text);
+}
+
+// A Jade landing adds its gate home two cells east unless one already stands
+// within six cells across and three up or down; one past each edge counts as
+// none.
+TEST(TravelLandings, AJadeGateIsAddedOnlyWhereNoneStandsNear)
+{
+    const glm::ivec3 offsets[] = {{6, 0, 0},  {7, 0, 0},  {-6, 0, 0}, {-7, 0, 0}, {0, 0, 6},  {0, 0, 7},
+                                  {0, 0, -6}, {0, 0, -7}, {3, 3, 0},  {3, 4, 0},  {-3, -3, 2}, {-3, -4, 2}};
+    std::string text;
+    for (const glm::ivec3& o : offsets) {
+        Rig r;
+        Dimension& jade = *getOrCreateDimension(r.table, DimId::Jade, false);
+        r.lay(jade, 8, 8);
+        const glm::ivec3 landing(8, kPadTop + 1, 8);
+        const glm::ivec3 old = landing + o;
+        jade.world.setBlock(old.x, old.y, old.z, BlockId::JadeDimensionalGate);
+        text += r.step("old gate at " + i3(o), DimId::Jade, kThere, false, Cause::Ordinary, false, false);
+        text += "  east of the landing " +
+                std::to_string(static_cast<int>(jade.world.getBlock(landing.x + 2, landing.y, landing.z))) + "\n";
+    }
+    testsupport::expectMatchesRecord("travel_jade_gates", text);
+}
+
+// The hooks every dimension of a session gets as it is created, and where each
+// kill is heard: the player's own dimension only, the watched creature and
+// Vantosh's cage (both edges of its reach), a maze run of its own and one past.
+TEST(DimensionWiringRecords, KillsHeardFromEveryDimension)
+{
+    testsupport::initBlockTables();
+    auto w = std::make_unique<WorldSession>();
+    std::string heard;
+    w->playerDimensionKill = [&](EntityType t, const glm::vec3& at, int killer) {
+        heard += " heard " + std::to_string(static_cast<int>(t)) + "@" + v3(at) + " by " + std::to_string(killer);
+    };
+    w->attachView = [&](Dimension& d, DimId id, bool run, uint32_t group) {
+        heard += " view " + std::to_string(static_cast<int>(id)) + "/" + std::to_string(d.seed) + " run " +
+                 std::to_string(run) + " group " + std::to_string(group);
+    };
+    LevelData::FlowingCell waiting;
+    waiting.dimension = 1;
+    waiting.cell = glm::ivec3(3, 64, 3);
+    w->level.flowingCells = {waiting};
+    std::string text;
+    for (int id = 0; id < kDimCount; ++id) {
+        heard.clear();
+        Dimension* d = getOrCreateDimension(*w, static_cast<DimId>(id), false);
+        text += "made " + std::to_string(id) + ":" + heard + " killed-hook " +
+                std::to_string(static_cast<bool>(d->entities->onMobKilled)) + " quest " +
+                std::to_string(static_cast<bool>(d->entities->winterQuestReady)) +
+                std::to_string(static_cast<bool>(d->entities->winterQuestOpenAt)) + " waiting " +
+                std::to_string(d->resumeFlow.size()) + " routes " +
+                std::to_string(static_cast<bool>(d->fluid->cellPortal)) + "\n";
+    }
+    Dimension& latte = *w->dimensions[static_cast<size_t>(DimId::Latte)];
+    const glm::ivec3 lock = latte::cageLockPos(latte.seed);
+    const glm::vec3 cage = glm::vec3(latte::cageCenter(latte.seed));
+    for (int id = 0; id < kDimCount; ++id) {
+        Dimension& d = *w->dimensions[static_cast<size_t>(id)];
+        for (DimId active : {static_cast<DimId>(id), id == 0 ? DimId::Inferno : DimId::Overworld}) {
+            w->activeDim = active;
+            for (int killer : {-1, 0, 2})
+                for (EntityType type : {EntityType::Cow, EntityType::Vezava, EntityType::Vantosh}) {
+                    heard.clear();
+                    w->level.journalSignals = 0;
+                    d.entities->onMobKilled(type, cage + glm::vec3(1.0f, 0.0f, 0.0f), killer);
+                    w->events.pending.clear();
+                    if (!heard.empty() || w->level.journalSignals != 0)
+                        text += "kill in " + std::to_string(id) + " from " + std::to_string(static_cast<int>(active)) +
+                                " type " + std::to_string(static_cast<int>(type)) + " by " + std::to_string(killer) +
+                                ":" + heard + " signals " + std::to_string(w->level.journalSignals) + "\n";
+                }
+        }
+    }
+    for (float reach : {0.0f, 95.9f, 96.0f}) {
+        for (DimId active : {DimId::Latte, DimId::Overworld}) {
+            latte.world.setBlockWithState(lock.x, lock.y, lock.z, BlockId::VantoshCageLock, 0);
+            w->activeDim = active;
+            w->level.journalSignals = 0;
+            latte.entities->onMobKilled(EntityType::Vantosh, cage + glm::vec3(0.0f, 0.0f, reach), 0);
+            text += "vantosh at " + f3(reach) + " from " + std::to_string(static_cast<int>(active)) + ": signals " +
+                    std::to_string(w->level.journalSignals) + " lock " +
+                    std::to_string(static_cast<int>(latte.world.getBlockState(lock.x, lock.y, lock.z))) + "\n";
+            for (const WorldEvent& e : w->events.take())
+                text += "  says " + e.text + "\n";
+        }
+    }
+
+    // A handler is put back only where the current dimension lost its own.
+    w->activeDim = DimId::Weed;
+    Dimension& weed = *w->dimensions[static_cast<size_t>(DimId::Weed)];
+    weed.entities->onMobKilled = nullptr;
+    ensureKillHandler(*w);
+    heard.clear();
+    weed.entities->onMobKilled(EntityType::Cow, glm::vec3(1.0f), 0);
+    text += "handler again:" + heard + "\n";
+
+    // Maze runs: a run's kills are heard only inside the maze that is running.
+    auto run = std::make_shared<Dimension>(DimId::Dungeon, 77u, "", false, GenMode::Overworld, SuperflatConfig{});
+    auto other = std::make_shared<Dimension>(DimId::Dungeon, 78u, "", false, GenMode::Overworld, SuperflatConfig{});
+    for (uint32_t group : {0u, 4u}) {
+        heard.clear();
+        wireDungeonDimension(*w, run, group);
+        wireDungeonDimension(*w, other, group);
+        text += "run group " + std::to_string(group) + ":" + heard + "\n";
+        for (bool running : {false, true})
+            for (DimId active : {DimId::Dungeon, DimId::Jade})
+                for (int killer : {-1, 0, 1}) {
+                    w->dimensionRuns.dungeonRun = running ? run : nullptr;
+                    w->activeDim = active;
+                    heard.clear();
+                    run->entities->onMobKilled(EntityType::Cow, glm::vec3(2.0f), killer);
+                    other->entities->onMobKilled(EntityType::Pig, glm::vec3(3.0f), killer);
+                    text += "  running " + std::to_string(running) + " in " + std::to_string(static_cast<int>(active)) +
+                            " by " + std::to_string(killer) + ":" + heard + "\n";
+                }
+    }
+    w->dimensionRuns.dungeonRun = nullptr;
+    testsupport::expectMatchesRecord("dimension_wiring_kills", text);
+}
+
+namespace {
+
+std::string effectsText(const Player& p)
+{
+    std::string out;
+    for (const ActiveEffect& e : p.effects)
+        out += " " + std::to_string(static_cast<int>(e.type)) + "/" + std::to_string(e.amplifier);
+    return out;
+}
+
+} // namespace
+
+// Every reaction a dimension's systems report, fired once each through the
+// hooks the game installs, in the four dimensions whose optional systems
+// differ: the sounds, dust and lines told, the edits replicated, the blocks
+// handed to the break handler, and what the hits and curses did to the player.
+TEST(DimensionReactionRecords, EveryHookOfEveryKindOfDimension)
+{
+    testsupport::initBlockTables();
+    std::string text;
+    for (DimId id : {DimId::Overworld, DimId::RevavAri, DimId::Poop, DimId::Weed}) {
+        Dimension d{id, 21u, "", false, GenMode::Overworld, SuperflatConfig{}};
+        Player player;
+        player.pos = glm::vec3(4.5f, 70.0f, 4.5f);
+        Inventory inventory;
+        WorldEvents events;
+        std::string calls;
+        DimHookGame game;
+        GameRules rules;
+        game.rules = &rules;
+        game.player = &player;
+        game.inventory = &inventory;
+        game.events = &events;
+        game.clock = [] { return 5.0; };
+        game.replicate = [&](const glm::ivec3& p, BlockId b, uint8_t s) {
+            calls += " replicate " + i3(p) + "=" + std::to_string(static_cast<int>(b)) + "/" + std::to_string(s);
+        };
+        game.breakHandler = [&](Dimension& in, const glm::ivec3& p, BlockId b, uint8_t s, bool drop) {
+            calls += " break " + std::to_string(in.seed) + " " + i3(p) + "=" + std::to_string(static_cast<int>(b)) +
+                     "/" + std::to_string(s) + (drop ? " drop" : "");
+        };
+        game.openPouch = [&](EntityManager* em, uint32_t netId, const ItemStack& s) {
+            calls += " pouch " + std::to_string(em == d.entities.get()) + " " + std::to_string(netId) + " " +
+                     std::to_string(s.id) + "x" + std::to_string(s.count);
+        };
+        game.debrisCheck = [&](const EntityManager::DebrisImpact&) {
+            calls += " debris";
+            return true;
+        };
+        setupDimCallbacks(d, game);
+        text += "dim " + std::to_string(static_cast<int>(id)) + " spawning rule " +
+                std::to_string(d.entities->mobSpawningRule == &rules.spawnMobs) + "\n";
+        const auto fire = [&](const std::string& what, const std::function<void()>& f) {
+            calls.clear();
+            f();
+            text += " " + what + ":" + calls + "\n" + eventsText(events);
+        };
+        EntityManager& em = *d.entities;
+        const glm::ivec3 cell(3, 65, -2);
+        fire("blasted", [&] { em.onBlockBlasted(cell, BlockId::Stone, 2); });
+        fire("mob broke", [&] { em.onMobBrokeBlock(cell, BlockId::Glass); });
+        fire("mob placed", [&] { em.onMobPlacedBlock(cell, BlockId::Planks); });
+        fire("mob cracked", [&] { em.onMobBlockCrack(cell, BlockId::Dirt, 0.5f); });
+        fire("explosion", [&] { em.onExplosion(glm::vec3(1.0f, 2.0f, 3.0f)); });
+        fire("pickup", [&] { em.onPickupSound(); });
+        fire("affection", [&] { em.onAffectionParticles(glm::vec3(1.0f), 7); });
+        fire("chat", [&] { em.onChatLine("a line"); });
+        for (int s = 0; s <= 6; ++s)
+            fire("mob sound " + std::to_string(s), [&] {
+                em.onMobSound(static_cast<MobSound>(s), EntityType::Zombie, glm::vec3(2.0f));
+                em.onMobSound(static_cast<MobSound>(s), EntityType::Cow, glm::vec3(2.0f));
+            });
+        fire("debris", [&] { calls += em.onDebrisImpact ? std::to_string(em.onDebrisImpact({})) : "unset"; });
+        fire("ignite", [&] { calls += std::to_string(em.onIgniteTnt(cell)); });
+        fire("pouch", [&] { em.onOpenPouch(9, ItemStack(items::Compass, 2)); });
+        fire("backlash", [&] { em.onLeafBacklash(1, 3.0f, glm::vec3(0.0f)); });
+        if (d.tnt) {
+            fire("tnt destroyed", [&] {
+                d.tnt->onBlockDestroyed(cell, BlockId::Stone, 1, true);
+                d.tnt->onBlockChanged(cell, BlockId::Air);
+            });
+            fire("tnt edits", [&] {
+                d.tnt->onEdits({});
+                d.tnt->onEdits({{{0, 60, 0}, BlockId::Air, false}, {{40, 61, -20}, BlockId::Dirt, true}});
+            });
+            fire("fuse", [&] { d.tnt->onFuseTick(glm::vec3(1.0f), glm::vec3(0.5f)); });
+            for (int n : {8, 48, 200})
+                fire("flash " + std::to_string(n), [&] { d.tnt->onFlash(glm::vec3(1.0f), glm::vec3(0.9f), n, 2.0f); });
+            fire("boom", [&] { d.tnt->onBoom(glm::vec3(3.0f), 4.0f, 10.0f); });
+        }
+        fire("fluid edit", [&] { d.fluid->onEdit(cell, BlockId::Water, 3); });
+        fire("fire changed", [&] { d.fire->onBlockChanged(cell, BlockId::Fire, 1); });
+        for (float away : {0.0f, 13.9f, 14.1f, 31.9f, 32.1f})
+            for (bool crackle : {false, true})
+                fire("flicker " + f3(away) + (crackle ? " crackle" : ""), [&] {
+                    d.fire->onFlicker(glm::ivec3(glm::floor(player.eyePos() + glm::vec3(away, -0.65f, 0.0f) -
+                                                            glm::vec3(0.5f, 0.0f, 0.5f))),
+                                      crackle);
+                });
+        fire("tornado changed", [&] { d.tornado->onBlockChanged(cell, BlockId::Air, 0); });
+        if (d.cataclysm) {
+            fire("cataclysm changed", [&] { d.cataclysm->onBlockChanged(cell, BlockId::Water, 0); });
+            for (int k = 0; k <= 2; ++k)
+                fire("cataclysm " + std::to_string(k), [&] {
+                    d.cataclysm->onEvent(static_cast<CataclysmKind>(k), false, 2.0f);
+                    d.cataclysm->onEvent(static_cast<CataclysmKind>(k), true, 2.0f);
+                    d.cataclysm->onWarning(static_cast<CataclysmKind>(k), 30.0f);
+                });
+        }
+        if (d.scatling) {
+            fire("scatling edit", [&] { d.scatling->editHook(cell, BlockId::Water, 0); });
+            for (int e = 0; e <= 4; ++e)
+                for (bool announce : {false, true})
+                    fire("scatling event " + std::to_string(e) + (announce ? " told" : ""), [&] {
+                        d.scatling->eventHook(static_cast<ScatlingSystem::Event>(e), announce, glm::vec3(1.0f));
+                    });
+            fire("scatling hurt", [&] { d.scatling->hurtHook(2.0f, glm::vec3(0.0f, 70.0f, 4.5f)); });
+        }
+        if (d.asteroids) {
+            fire("asteroid changed", [&] { d.asteroids->onBlockChanged(cell, BlockId::Air, 0); });
+            for (int ph = 0; ph <= 2; ++ph)
+                fire("asteroid phase " + std::to_string(ph),
+                     [&] { d.asteroids->onPhase(static_cast<AsteroidSystem::Phase>(ph), glm::vec3(5.0f)); });
+            for (float away : {159.0f, 161.0f})
+                for (uint8_t effect : {0, 1})
+                    fire("asteroid effect " + f3(away) + " " + std::to_string(effect), [&] {
+                        d.asteroids->onEffect(player.eyePos() + glm::vec3(0.0f, 0.0f, away), effect);
+                    });
+        }
+        text += "  player after " + v3(player.pos) + " vel " + v3(player.vel) + " health " + f3(player.health) + "\n";
+    }
+    testsupport::expectMatchesRecord("dimension_reaction_hooks", text);
+}
+
+// Hits and curses on the local player through the installed hooks: every mode,
+// blocking, armour of resistance, an unblockable blow, a blow from the
+// player's own cell, on the ground and in the air, the boots' lightning and
+// the charm held in either hand.
+TEST(DimensionReactionRecords, HitsAndCursesOnThePlayer)
+{
+    testsupport::initBlockTables();
+    Dimension d{DimId::Overworld, 5u, "", false, GenMode::Overworld, SuperflatConfig{}};
+    Player player;
+    Inventory inventory;
+    WorldEvents events;
+    DimHookGame game;
+    game.player = &player;
+    game.inventory = &inventory;
+    game.events = &events;
+    setupDimCallbacks(d, game);
+    EntityManager& em = *d.entities;
+    struct Hit {
+        const char* what;
+        GameMode mode;
+        bool blocking, ground, resistance, boots, unblockable;
+        float amount;
+        glm::vec3 from;
+    };
+    const Hit hits[] = {
+        {"plain", GameMode::Survival, false, false, false, false, false, 4.0f, {0.5f, 70.0f, 0.5f}},
+        {"on the ground", GameMode::Survival, false, true, false, false, false, 4.0f, {6.5f, 70.0f, 4.5f}},
+        {"blocking", GameMode::Survival, true, true, false, false, false, 4.0f, {6.5f, 70.0f, 4.5f}},
+        {"resisting", GameMode::Survival, false, false, true, false, false, 4.0f, {4.5f, 70.0f, 0.5f}},
+        {"creative", GameMode::Creative, false, false, false, false, false, 4.0f, {0.5f, 70.0f, 0.5f}},
+        {"from its own cell", GameMode::Survival, false, true, false, false, false, 3.0f, {4.5f, 70.0f, 4.5f}},
+        {"unblockable", GameMode::Survival, true, true, false, false, true, 5.0f, {6.5f, 70.0f, 4.5f}},
+        {"nothing", GameMode::Survival, false, false, false, false, false, 0.0f, {0.5f, 70.0f, 0.5f}},
+    };
+    std::string text;
+    for (const Hit& h : hits)
+        for (int round = 0; round < (h.boots ? 6 : 1); ++round) {
+            player = Player{};
+            player.pos = glm::vec3(4.5f, 70.0f, 4.5f);
+            player.mode = h.mode;
+            player.blocking = h.blocking;
+            player.onGround = h.ground;
+            if (h.resistance)
+                player.addEffect(EffectType::Resistance, 10.0f, 1);
+            inventory.slot(39) = h.boots ? ItemStack(items::BootsOfTheThunderHeart, 1) : ItemStack();
+            if (h.unblockable)
+                em.onPlayerHitUnblockable(h.amount, h.from);
+            else
+                em.onPlayerHurt(h.amount, h.from);
+            text += std::string(h.what) + ": health " + f3(player.health) + " vel " + v3(player.vel) + " hurt " +
+                    f3(player.hurtTime) + " from " + v3(player.hitFrom) + "\n" + eventsText(events);
+        }
+    for (int round = 0; round < 8; ++round) {
+        player = Player{};
+        player.pos = glm::vec3(4.5f, 70.0f, 4.5f);
+        inventory.slot(39) = ItemStack(items::BootsOfTheThunderHeart, 1);
+        em.onPlayerHurt(round == 7 ? 15.0f : 4.0f, glm::vec3(0.5f, 70.0f, 0.5f));
+        text += "booted " + std::to_string(round) + ": health " + f3(player.health) + "\n" + eventsText(events);
+    }
+    inventory.slot(39) = ItemStack();
+    for (int hand = 0; hand < 3; ++hand)
+        for (int element = 0; element <= 10; ++element) {
+            player = Player{};
+            inventory.slot(inventory.selectedHotbar()) =
+                hand == 1 ? ItemStack(items::CharmOfTheShinyHeart, 1) : ItemStack();
+            inventory.slot(40) = hand == 2 ? ItemStack(items::CharmOfTheShinyHeart, 1) : ItemStack();
+            em.onElementalCurse(static_cast<uint8_t>(element), glm::vec3(0.0f));
+            text += "curse " + std::to_string(element) + " charm " + std::to_string(hand) + ":" + effectsText(player) +
+                    " burn " + f3(player.burnTime) + "\n";
+        }
+    testsupport::expectMatchesRecord("dimension_reaction_hits", text);
+}
+
+// The session's hook game: its clock, edits recorded for the dimension's id,
+// no host to hear debris; and the village standing told only in the
+// dimension the player stands in.
+TEST(DimensionReactionRecords, TheSessionsHookGame)
+{
+    testsupport::initBlockTables();
+    auto w = std::make_unique<WorldSession>();
+    Dimension* inferno = getOrCreateDimension(*w, DimId::Inferno, false);
+    getOrCreateDimension(*w, DimId::Overworld, false);
+    const DimHookGame game = worldHookGame(*w, DimId::Inferno);
+    std::string text = "rules " + std::to_string(game.rules == &w->level.gameRules) + " player " +
+                       std::to_string(game.player == &w->player) + " inventory " +
+                       std::to_string(game.inventory == &w->inventory) + " events " +
+                       std::to_string(game.events == &w->events) + " clock " + f3(static_cast<float>(game.clock()));
+    w->clock = [] { return 12.5; };
+    text += "," + f3(static_cast<float>(game.clock())) + " debris " + std::to_string(game.debrisCheck({})) + "\n";
+    setupDimCallbacks(*inferno, game);
+    inferno->entities->onMobPlacedBlock(glm::ivec3(1, 2, 3), BlockId::Planks);
+    text += eventsText(w->events);
+    installReputationHook(*w, DimId::Inferno);
+    installReputationHook(*w, static_cast<DimId>(15));
+    installReputationHook(*w, DimId::Second);
+    for (DimId active : {DimId::Inferno, DimId::Overworld})
+        for (const char* reason : {"trade", "caught", "theft", "hit"})
+            for (int change : {3, -40}) {
+                w->activeDim = active;
+                inferno->entities->onReputationChange(change, reason);
+                text += "standing " + std::to_string(static_cast<int>(active)) + " " + reason + " " +
+                        std::to_string(change) + ": " + std::to_string(w->level.villagerReputation) + " thefts " +
+                        std::to_string(w->level.villagerThefts) + "\n" + eventsText(w->events);
+            }
+    w->level.villagerThefts = 0xFFFF;
+    w->activeDim = DimId::Inferno;
+    inferno->entities->onReputationChange(-1, "theft");
+    text += "thefts at the cap " + std::to_string(w->level.villagerThefts) + "\n";
+    testsupport::expectMatchesRecord("dimension_reaction_session", text);
 }
 
 } // namespace tevak2::travel_landings
