@@ -9,6 +9,7 @@
 #include "game/portalguns/PortalFluid.h"
 #include "server/DimensionRestore.h"
 #include "server/PortalDimensions.h"
+#include "server/PortalPreviews.h"
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
 
@@ -773,6 +774,33 @@ TEST(PortalArrivalGrid, SafeArrivalsOverAGrid)
     text += "not finite: " + std::to_string(Portal::findSafeArrival(w, glm::vec3(nan, 61.0f, 4.0f), 4, 96, -1).found) +
             std::to_string(Portal::findSafeArrival(w, glm::vec3(4.0f, nan, 4.0f), 4, 96, -1).found) + "\n";
     testsupport::expectMatchesRecord("portal_arrival_safe_grid", text);
+}
+
+// The preview pair chosen from players about a row of openings where the
+// nearest ones belong to pairs that are not linked: only linked pairs count,
+// whichever of their sides is here, and each pair's far side comes with it.
+TEST(DimensionTableRecords, PreviewPairsAmongUnlinkedNeighbours)
+{
+    Game g;
+    PortalPairs pairs{};
+    pairs[0].p[0] = openingAt(0, {40.0f, 70.0f, 0.0f}, 0, kNormals[2]);
+    pairs[0].p[1] = openingAt(1, {1.0f, 60.0f, 1.0f}, 0, kNormals[2]);
+    pairs[1].p[0] = openingAt(0, {2.0f, 70.0f, 0.0f}, 0, kNormals[2]); // its partner is not placed
+    pairs[2].p[1] = openingAt(0, {-3.0f, 70.0f, 0.0f}, 0, kNormals[2]);
+    pairs[3].p[0] = openingAt(12, {5.0f, 80.0f, 5.0f}, 0, kNormals[2]);
+    pairs[3].p[1] = openingAt(0, {-60.0f, 70.0f, 0.0f}, 0, kNormals[2]);
+    pairs[8].p[0] = openingAt(0, {0.0f, 70.0f, 1.0f}, 0, kNormals[2]); // the last slot, unlinked too
+    std::string text;
+    for (float x : {-100.0f, -60.0f, -20.0f, -3.0f, 0.0f, 2.0f, 21.0f, 40.0f, 199.0f, 201.0f}) {
+        PortalOpening near, far;
+        const int best = choosePreviewPair(g.t, pairs, glm::vec3(x, 70.0f, 0.0f), true, near, far);
+        text += "player at " + f3(x) + ": pair " + std::to_string(best);
+        if (best >= 0)
+            text += " near " + v3(near.center) + " in " + std::to_string(near.dim) + " far " + v3(far.center) +
+                    " in " + std::to_string(far.dim);
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("portal_dimension_previews", text);
 }
 
 } // namespace tevak2::dimension_table_records

@@ -2,6 +2,8 @@
 // (landing, following the host, silent), over hand-laid ground: where the
 // player stands, what the level and the travel state keep, the lines said, the
 // hooks called and every cell the landing changed, recorded whole per step.
+// Beside it what a session wires into its dimensions: portal crossings, the
+// kills heard, the reactions of each kind of dimension and its fixed steps.
 
 #include "support/EntityTestWorld.h"
 
@@ -16,13 +18,16 @@
 #include "game/storms/TornadoSystem.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
+#include "server/DimensionDynamics.h"
 #include "server/DimensionReactions.h"
 #include "server/DimensionTravel.h"
 #include "server/DimensionWiring.h"
 #include "server/PlayerTravel.h"
 #include "server/PortalCrossing.h"
+#include "server/RemoteWorlds.h"
 #include "server/WorldEvents.h"
 #include "server/WorldSession.h"
+#include "server/WorldStepFacts.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"
 #include "world/gen/WorldGen.h"
@@ -250,6 +255,9 @@ struct Rig {
 };
 
 const glm::vec3 kThere(8.5f, 70.0f, 8.5f);
+// Not the default world seed: the landmark answers a session's generator
+// leaves behind are kept per world, and other tests ask that one cold.
+constexpr uint32_t kSessionSeed = 4242u;
 const glm::vec3 kHome(8.5f, 61.0f, 8.5f);
 
 } // namespace
@@ -355,6 +363,7 @@ TEST(TravelLandings, PortalCrossingsThroughTheSession)
 {
     testsupport::initBlockTables();
     auto w = std::make_unique<WorldSession>();
+    w->seed = kSessionSeed;
     getOrCreateDimension(*w, DimId::Overworld, false);
     const auto table = [&w] { return dimensionTable(*w); };
     struct Case {
@@ -461,6 +470,7 @@ TEST(DimensionWiringRecords, KillsHeardFromEveryDimension)
 {
     testsupport::initBlockTables();
     auto w = std::make_unique<WorldSession>();
+    w->seed = kSessionSeed;
     std::string heard;
     w->playerDimensionKill = [&](EntityType t, const glm::vec3& at, int killer) {
         heard += " heard " + std::to_string(static_cast<int>(t)) + "@" + v3(at) + " by " + std::to_string(killer);
@@ -765,6 +775,7 @@ TEST(DimensionReactionRecords, TheSessionsHookGame)
 {
     testsupport::initBlockTables();
     auto w = std::make_unique<WorldSession>();
+    w->seed = kSessionSeed;
     Dimension* inferno = getOrCreateDimension(*w, DimId::Inferno, false);
     getOrCreateDimension(*w, DimId::Overworld, false);
     const DimHookGame game = worldHookGame(*w, DimId::Inferno);
@@ -794,6 +805,97 @@ TEST(DimensionReactionRecords, TheSessionsHookGame)
     inferno->entities->onReputationChange(-1, "theft");
     text += "thefts at the cap " + std::to_string(w->level.villagerThefts) + "\n";
     testsupport::expectMatchesRecord("dimension_reaction_session", text);
+}
+
+// A fixed run of the active dimension's step in each kind of dimension on laid
+// ground, with a raid that ends halfway: the lines, sounds and shakes told,
+// the mobs there, the player's state and the clocks the step keeps.
+TEST(DimensionDynamicsRecords, FixedStepsOfEachKindOfDimension)
+{
+    testsupport::initBlockTables();
+    std::string text;
+    for (DimId id : {DimId::Overworld, DimId::Weed, DimId::RevavAri, DimId::Poop, DimId::Inferno}) {
+        for (GameMode mode : {GameMode::Survival, GameMode::Creative}) {
+            auto w = std::make_unique<WorldSession>();
+            w->seed = kSessionSeed;
+            Dimension& d = *getOrCreateDimension(*w, id, false);
+            w->activeDim = id;
+            for (int z = -24; z <= 40; ++z)
+                for (int x = -24; x <= 40; ++x)
+                    for (int y = kPadTop - 2; y <= kPadTop; ++y)
+                        d.world.setBlock(x, y, z, BlockId::Stone);
+            testsupport::markGenerated(d.world);
+            w->player.mode = mode;
+            w->player.pos = glm::vec3(8.5f, kPadTop + 1.0f, 8.5f);
+            w->player.syncCamera();
+            w->stepLength = 0.05f;
+            Entity& raider = d.entities->spawn(EntityType::HomeroomRaider, glm::vec3(20.5f, kPadTop + 1.0f, 8.5f));
+            const uint32_t raiderId = raider.netId;
+            WorldStepFacts facts;
+            RemoteStandIns standIns;
+            std::map<std::string, int> told;
+            for (int step = 0; step < 240; ++step) {
+                w->now = 100.0 + 0.05 * step;
+                w->clockStep = WorldClock::Step{w->now - 0.05, w->now, 0.0, 0.05f, 1, 0.05f, 0.05f};
+                if (step == 120)
+                    if (Entity* e = d.entities->entityByNetId(raiderId))
+                        e->alive = false;
+                std::vector<TornadoState> tornadoes;
+                stepActiveDimension(*w, d, facts, standIns, nullptr, tornadoes);
+                for (const WorldEvent& e : w->events.take())
+                    ++told[std::to_string(static_cast<int>(e.kind)) + " " + e.text + " " +
+                           std::to_string(static_cast<int>(e.sound))];
+            }
+            std::map<int, int> mobs;
+            for (const Entity& e : d.entities->entities())
+                mobs[static_cast<int>(e.type)] += e.alive ? 1 : 0;
+            text += "dim " + std::to_string(static_cast<int>(id)) + " mode " + std::to_string(static_cast<int>(mode)) +
+                    ": player " + v3(w->player.pos) + " health " + f3(w->player.health) + " difficulty " +
+                    std::to_string(static_cast<int>(w->player.difficulty)) + " car still " +
+                    f3(w->dynamics.weedCar.still) + " last " + f3(w->dynamics.weedCar.lastCar) + " raid " +
+                    std::to_string(w->dynamics.raid.running) + " shard " +
+                    std::to_string(w->inventory.count(items::ZuvovozShardOverworld)) + "\n  mobs";
+            for (const auto& [type, n] : mobs)
+                text += " " + std::to_string(type) + "x" + std::to_string(n);
+            text += "\n";
+            for (const auto& [line, n] : told)
+                text += "  told " + line + " x" + std::to_string(n) + "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("dimension_dynamics_steps", text);
+}
+
+// A ridden harpoon raft against hostiles placed all around it, on it and at
+// the edge of its reach: what each one keeps of health and push after a step.
+TEST(ScatlingRaftRecords, HarpoonPushesOverAGridOfHostiles)
+{
+    testsupport::initBlockTables();
+    World world;
+    WorldGen gen{77u, GenMode::Poop};
+    EntityManager entities{world, 77u, DimId::Poop};
+    ScatlingSystem sea{world, entities, gen, 0x5CA771E5u};
+    Player player;
+    player.pos = glm::vec3(-300.5f, 90.0f, -300.5f);
+    Inventory inventory;
+    const glm::vec3 at(30.5f, 62.5f, 30.5f);
+    for (int z = -5; z <= 5; ++z)
+        for (int x = -5; x <= 5; ++x)
+            world.setBlock(30 + x, 62, 30 + z, BlockId::WateryStool);
+    Entity& raft = entities.spawn(EntityType::ScatlingRaft, at);
+    raft.variant = 4;
+    raft.ridden = true;
+    const glm::vec3 offsets[] = {{0.0f, 0.0f, 0.0f},   {1.0f, 0.0f, 0.0f},  {-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
+                                 {0.0f, 0.0f, -1.0f},  {0.0f, 1.0f, 0.0f},  {2.2f, 0.0f, 2.2f},  {2.3f, 0.0f, 2.3f},
+                                 {-3.19f, 0.0f, 0.0f}, {0.0f, 0.0f, 3.21f}};
+    for (const glm::vec3& o : offsets)
+        entities.spawn(EntityType::Zombie, at + o).vel = glm::vec3(0.0f);
+    entities.spawn(EntityType::Cow, at + glm::vec3(1.0f, 0.0f, 1.0f)).vel = glm::vec3(0.0f);
+    sea.applyMotion(30.0, 0.1f, player, inventory);
+    std::string text;
+    for (const Entity& e : entities.entities())
+        text += std::to_string(static_cast<int>(e.type)) + " at " + v3(e.pos - at) + ": health " + f3(e.health) +
+                " vel " + v3(e.vel) + "\n";
+    testsupport::expectMatchesRecord("scatling_harpoon_grid", text);
 }
 
 } // namespace tevak2::travel_landings
