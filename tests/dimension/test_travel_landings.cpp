@@ -886,7 +886,8 @@ TEST(ScatlingRaftRecords, HarpoonPushesOverAGridOfHostiles)
     raft.ridden = true;
     const glm::vec3 offsets[] = {{0.0f, 0.0f, 0.0f},   {1.0f, 0.0f, 0.0f},  {-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
                                  {0.0f, 0.0f, -1.0f},  {0.0f, 1.0f, 0.0f},  {2.2f, 0.0f, 2.2f},  {2.3f, 0.0f, 2.3f},
-                                 {-3.19f, 0.0f, 0.0f}, {0.0f, 0.0f, 3.21f}};
+                                 {-3.19f, 0.0f, 0.0f}, {0.0f, 0.0f, 3.21f}, {0.0f, 3.3f, 0.0f}, {0.0f, -3.3f, 0.0f},
+                                 {3.0f, 1.5f, 0.0f},   {1.5f, 2.5f, 1.5f}};
     for (const glm::vec3& o : offsets)
         entities.spawn(EntityType::Zombie, at + o).vel = glm::vec3(0.0f);
     entities.spawn(EntityType::Cow, at + glm::vec3(1.0f, 0.0f, 1.0f)).vel = glm::vec3(0.0f);
