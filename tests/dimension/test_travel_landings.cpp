@@ -684,7 +684,7 @@ TEST(DimensionReactionRecords, EveryHookOfEveryKindOfDimension)
             for (int ph = 0; ph <= 2; ++ph)
                 fire("asteroid phase " + std::to_string(ph),
                      [&] { d.asteroids->onPhase(static_cast<AsteroidSystem::Phase>(ph), glm::vec3(5.0f)); });
-            for (float away : {159.0f, 161.0f})
+            for (float away : {159.0f, 160.0f, 160.2f, 161.0f})
                 for (uint8_t effect : {0, 1})
                     fire("asteroid effect " + f3(away) + " " + std::to_string(effect), [&] {
                         d.asteroids->onEffect(player.eyePos() + glm::vec3(0.0f, 0.0f, away), effect);
