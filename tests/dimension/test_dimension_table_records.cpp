@@ -6,6 +6,7 @@
 #include "support/EntityTestWorld.h"
 
 #include "dimension/PortalArrival.h"
+#include "dimension/PortalFrames.h"
 #include "game/portalguns/PortalFluid.h"
 #include "server/DimensionRestore.h"
 #include "server/PortalDimensions.h"
@@ -39,6 +40,11 @@ std::string f3(float v)
 std::string v3(const glm::vec3& v)
 {
     return f3(v.x) + "," + f3(v.y) + "," + f3(v.z);
+}
+
+std::string i3(const glm::ivec3& v)
+{
+    return std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
 }
 
 PortalOpening openingAt(int32_t dim, glm::vec3 centre, uint32_t address, glm::vec3 normal)
@@ -801,6 +807,122 @@ TEST(DimensionTableRecords, PreviewPairsAmongUnlinkedNeighbours)
         text += "\n";
     }
     testsupport::expectMatchesRecord("portal_dimension_previews", text);
+}
+
+namespace {
+
+// An obsidian outline around a w x h inside whose low corner is at, upright
+// along x (or along z), on a world of air.
+void obsidianFrame(World& w, const glm::ivec3& at, int width, int height, bool alongZ)
+{
+    for (int v = -1; v <= height; ++v)
+        for (int u = -1; u <= width; ++u) {
+            if (u >= 0 && u < width && v >= 0 && v < height)
+                continue;
+            const glm::ivec3 c = alongZ ? at + glm::ivec3(0, v, u) : at + glm::ivec3(u, v, 0);
+            w.setBlock(c.x, c.y, c.z, BlockId::Obsidian);
+        }
+}
+
+std::string litText(const std::vector<glm::ivec3>& lit)
+{
+    if (lit.empty())
+        return "none";
+    return std::to_string(lit.size()) + " first " + i3(lit.front()) + " last " + i3(lit.back());
+}
+
+} // namespace
+
+// Inferno frames of the smallest, largest and one-past inside, in both
+// upright planes, lit from a corner and the far corner of the inside; with a
+// stone in the outline, a gap to the open and the inside not clear.
+TEST(PortalFrameGrid, InfernoFramesOfEverySize)
+{
+    testsupport::initBlockTables();
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{1, 1}, {1, 2}, {2, 1}, {2, 3}, {8, 10}, {10, 8}, {9, 9}, {1, 80}, {1, 81}, {4, 20}, {5, 16}};
+    std::string text;
+    for (const Size& s : sizes)
+        for (bool alongZ : {false, true})
+            for (int from = 0; from < 2; ++from) {
+                World w;
+                const glm::ivec3 at(3, 64, -5);
+                obsidianFrame(w, at, s.width, s.height, alongZ);
+                const glm::ivec3 far = alongZ ? glm::ivec3(0, s.height - 1, s.width - 1)
+                                              : glm::ivec3(s.width - 1, s.height - 1, 0);
+                const glm::ivec3 start = at + (from == 0 ? glm::ivec3(0) : far);
+                text += std::to_string(s.width) + "x" + std::to_string(s.height) + (alongZ ? " along z" : " along x") +
+                        " from " + i3(start) + ": " + litText(Portal::igniteInferno(w, start)) + "\n";
+            }
+    struct Flaw {
+        const char* what;
+        glm::ivec3 cell;
+        BlockId block;
+    };
+    const Flaw flaws[] = {
+        {"stone in the outline", {5, 63, 0}, BlockId::Stone},
+        {"a gap to the open", {2, 65, 0}, BlockId::Air},
+        {"a corner missing", {2, 63, 0}, BlockId::Air},
+        {"the inside not clear", {4, 66, 0}, BlockId::Dirt},
+        {"a portal already", {3, 64, 0}, BlockId::InfernoPortal},
+    };
+    for (const Flaw& f : flaws)
+        for (const glm::ivec3& start : {glm::ivec3(3, 64, 0), glm::ivec3(5, 67, 0)}) {
+            World w;
+            obsidianFrame(w, {3, 64, 0}, 3, 4, false);
+            w.setBlock(f.cell.x, f.cell.y, f.cell.z, f.block);
+            text += std::string(f.what) + " from " + i3(start) + ": " + litText(Portal::igniteInferno(w, start)) + "\n";
+        }
+    testsupport::expectMatchesRecord("portal_frames_inferno", text);
+}
+
+// The Second's ring activated from every cell of a 7 x 7 square about it:
+// whole, with each of its twelve frames missing in turn, and with each inside
+// cell blocked or already open.
+TEST(PortalFrameGrid, SecondRingsFromEveryCell)
+{
+    testsupport::initBlockTables();
+    const glm::ivec3 c(10, 70, -10);
+    std::vector<glm::ivec3> frames;
+    for (int d = -1; d <= 1; ++d) {
+        frames.push_back(c + glm::ivec3(-2, 0, d));
+        frames.push_back(c + glm::ivec3(2, 0, d));
+        frames.push_back(c + glm::ivec3(d, 0, -2));
+        frames.push_back(c + glm::ivec3(d, 0, 2));
+    }
+    std::string text;
+    const auto scan = [&](const std::string& what, const std::function<void(World&)>& change) {
+        text += what + ":";
+        for (int dz = -3; dz <= 3; ++dz) {
+            text += " ";
+            for (int dx = -3; dx <= 3; ++dx) {
+                World w;
+                for (const glm::ivec3& f : frames)
+                    w.setBlock(f.x, f.y, f.z, BlockId::SecondPortalFrame);
+                change(w);
+                const std::vector<glm::ivec3> opened = Portal::activateSecond(w, c + glm::ivec3(dx, 0, dz));
+                text += std::to_string(opened.size());
+            }
+        }
+        text += "\n";
+    };
+    scan("whole", [](World&) {});
+    for (const glm::ivec3& f : frames)
+        scan("without " + i3(f - c), [f](World& w) { w.setBlock(f.x, f.y, f.z, BlockId::Stone); });
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const glm::ivec3 in = c + glm::ivec3(dx, 0, dz);
+            scan("blocked " + i3(in - c), [in](World& w) { w.setBlock(in.x, in.y, in.z, BlockId::Dirt); });
+            scan("open " + i3(in - c), [in](World& w) { w.setBlock(in.x, in.y, in.z, BlockId::SecondPortal); });
+        }
+    scan("corners filled", [&](World& w) {
+        for (int sz : {-2, 2})
+            for (int sx : {-2, 2})
+                w.setBlock(c.x + sx, c.y, c.z + sz, BlockId::SecondPortalFrame);
+    });
+    testsupport::expectMatchesRecord("portal_frames_second", text);
 }
 
 } // namespace tevak2::dimension_table_records
