@@ -4,9 +4,11 @@
 // and the rim's visibility, each recorded whole.
 
 #include "support/EntityTestWorld.h"
+#include "support/TempDir.h"
 
 #include "dimension/PortalArrival.h"
 #include "dimension/PortalFrames.h"
+#include "entity/EntityManager.h"
 #include "game/portalguns/PortalFluid.h"
 #include "server/DimensionRestore.h"
 #include "server/PortalDimensions.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <set>
@@ -923,6 +926,60 @@ TEST(PortalFrameGrid, SecondRingsFromEveryCell)
                 w.setBlock(c.x + sx, c.y, c.z + sz, BlockId::SecondPortalFrame);
     });
     testsupport::expectMatchesRecord("portal_frames_second", text);
+}
+
+// A pocket's state file read back over every kind number, alive and dead, and
+// every flag bit of a machine order: only kinds the pocket can hold come back,
+// nothing past the last kind, and the kept bits land on the right flags.
+TEST(DimensionTableRecords, PocketStateFileOverEveryKind)
+{
+    testsupport::initBlockTables();
+    namespace fs = std::filesystem;
+    const fs::path root = testsupport::freshTempDir("tevak2_pocket_kinds");
+    const std::string folder = (root / "pocket").string();
+    fs::create_directories(folder);
+    LevelData saved;
+    saved.seed = 0x4321u;
+    saved.activeDim = static_cast<int32_t>(DimId::JorvPocket);
+    for (int type = 0; type <= 255; ++type)
+        for (float health : {5.0f, 0.0f}) {
+            LevelData::SavedMob m;
+            m.dim = static_cast<int32_t>(DimId::JorvPocket);
+            m.type = static_cast<uint8_t>(type);
+            m.health = health;
+            m.x = static_cast<float>(type % 16) * 2.0f;
+            m.y = 90.0f;
+            m.z = static_cast<float>(type / 16) * 2.0f;
+            saved.mobs.push_back(m);
+        }
+    for (uint8_t flags = 0; flags < 8; ++flags) {
+        LevelData::SavedMachineControl c;
+        c.hubX = 1;
+        c.machineX = flags;
+        c.recipe = flags + 1;
+        c.amount = 3;
+        c.completed = flags;
+        c.flags = flags;
+        c.name = "n" + std::to_string(flags);
+        saved.machineControls.push_back(c);
+    }
+    ASSERT_TRUE(saveLevel(folder + "/state.dat", saved));
+    std::string text;
+    {
+        Dimension pocket(DimId::JorvPocket, 0x4321u, folder, true, GenMode::Overworld, SuperflatConfig{});
+        text += "restored " + std::to_string(pocket.jorvStateRestored) + " kinds";
+        for (const std::vector<Entity>* list : {&pocket.entities->entities(), &pocket.entities->pending()})
+            for (const Entity& e : *list)
+                text += " " + std::to_string(static_cast<int>(e.type));
+        text += "\n";
+        for (const AutomationVaultStore::MachineControl& c : pocket.automationVaults.controls({1, 0, 0}))
+            text += "order " + std::to_string(c.machine.x) + " r" + std::to_string(c.recipe) + " c" +
+                    std::to_string(c.completed) + " " + c.name + " " + std::to_string(c.configured) +
+                    std::to_string(c.active) + std::to_string(c.repeating) + "\n";
+        pocket.statePath.clear();
+    }
+    fs::remove_all(root);
+    testsupport::expectMatchesRecord("pocket_state_kinds", text);
 }
 
 } // namespace tevak2::dimension_table_records
