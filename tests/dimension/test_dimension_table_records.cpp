@@ -6,6 +6,7 @@
 #include "support/EntityTestWorld.h"
 #include "support/TempDir.h"
 
+#include "block/BlockId.h"
 #include "dimension/PortalArrival.h"
 #include "dimension/PortalFrames.h"
 #include "entity/EntityManager.h"
@@ -13,6 +14,7 @@
 #include "server/DimensionRestore.h"
 #include "server/PortalDimensions.h"
 #include "server/PortalPreviews.h"
+#include "server/PortalSurface.h"
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
 
@@ -980,6 +982,29 @@ TEST(DimensionTableRecords, PocketStateFileOverEveryKind)
     }
     fs::remove_all(root);
     testsupport::expectMatchesRecord("pocket_state_kinds", text);
+}
+
+// Conversion gel on the east face of a cell of every block kind: only a solid
+// cube that is no liquid becomes a surface through it, in the plain and the
+// panels-only rules alike.
+TEST(DimensionTableRecords, GelOnEveryKindOfBlock)
+{
+    testsupport::initBlockTables();
+    World w;
+    const PortalSurfaceContext plain{&w, false, false}, panels{&w, false, true};
+    std::string text;
+    for (int b = 0; b < kBlockCount; ++b) {
+        const glm::ivec3 at{(b % 32) * 3, 10 + (b / 32) * 3, 0};
+        w.setBlock(at.x, at.y, at.z, static_cast<BlockId>(b));
+        w.setBlock(at.x + 1, at.y, at.z, BlockId::ConversionGel);
+        w.setBlockState(at.x + 1, at.y, at.z, 2u | 8u);
+        if (b % 32 == 0)
+            text += "blocks " + std::to_string(b) + ": ";
+        text += std::string(isPortalSurfaceCell(plain, at) ? "s" : "-") + (isPortalSurfaceCell(panels, at) ? "p" : "-");
+        if (b % 32 == 31 || b + 1 == kBlockCount)
+            text += "\n";
+    }
+    testsupport::expectMatchesRecord("portal_surface_gel_kinds", text);
 }
 
 } // namespace tevak2::dimension_table_records

@@ -865,37 +865,46 @@ TEST(DimensionDynamicsRecords, FixedStepsOfEachKindOfDimension)
     testsupport::expectMatchesRecord("dimension_dynamics_steps", text);
 }
 
-// A ridden harpoon raft against hostiles placed all around it, on it and at
-// the edge of its reach: what each one keeps of health and push after a step.
+// A harpoon raft against hostiles placed all around it, on it and at the edge
+// of its reach, ridden or not, and a ridden raft without the harpoon: what
+// each one keeps of health and push after a step.
 TEST(ScatlingRaftRecords, HarpoonPushesOverAGridOfHostiles)
 {
     testsupport::initBlockTables();
-    World world;
-    WorldGen gen{77u, GenMode::Poop};
-    EntityManager entities{world, 77u, DimId::Poop};
-    ScatlingSystem sea{world, entities, gen, 0x5CA771E5u};
-    Player player;
-    player.pos = glm::vec3(-300.5f, 90.0f, -300.5f);
-    Inventory inventory;
-    const glm::vec3 at(30.5f, 62.5f, 30.5f);
-    for (int z = -5; z <= 5; ++z)
-        for (int x = -5; x <= 5; ++x)
-            world.setBlock(30 + x, 62, 30 + z, BlockId::WateryStool);
-    Entity& raft = entities.spawn(EntityType::ScatlingRaft, at);
-    raft.variant = 4;
-    raft.ridden = true;
-    const glm::vec3 offsets[] = {{0.0f, 0.0f, 0.0f},   {1.0f, 0.0f, 0.0f},  {-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
-                                 {0.0f, 0.0f, -1.0f},  {0.0f, 1.0f, 0.0f},  {2.2f, 0.0f, 2.2f},  {2.3f, 0.0f, 2.3f},
-                                 {-3.19f, 0.0f, 0.0f}, {0.0f, 0.0f, 3.21f}, {0.0f, 3.3f, 0.0f}, {0.0f, -3.3f, 0.0f},
-                                 {3.0f, 1.5f, 0.0f},   {1.5f, 2.5f, 1.5f}};
-    for (const glm::vec3& o : offsets)
-        entities.spawn(EntityType::Zombie, at + o).vel = glm::vec3(0.0f);
-    entities.spawn(EntityType::Cow, at + glm::vec3(1.0f, 0.0f, 1.0f)).vel = glm::vec3(0.0f);
-    sea.applyMotion(30.0, 0.1f, player, inventory);
+    struct Raft {
+        uint8_t variant;
+        bool ridden;
+    };
     std::string text;
-    for (const Entity& e : entities.entities())
-        text += std::to_string(static_cast<int>(e.type)) + " at " + v3(e.pos - at) + ": health " + f3(e.health) +
-                " vel " + v3(e.vel) + "\n";
+    for (const Raft& r : {Raft{4, true}, Raft{4, false}, Raft{0, true}}) {
+        World world;
+        WorldGen gen{77u, GenMode::Poop};
+        EntityManager entities{world, 77u, DimId::Poop};
+        ScatlingSystem sea{world, entities, gen, 0x5CA771E5u};
+        Player player;
+        player.pos = glm::vec3(-300.5f, 90.0f, -300.5f);
+        Inventory inventory;
+        const glm::vec3 at(30.5f, 62.5f, 30.5f);
+        for (int z = -5; z <= 5; ++z)
+            for (int x = -5; x <= 5; ++x)
+                world.setBlock(30 + x, 62, 30 + z, BlockId::WateryStool);
+        Entity& raft = entities.spawn(EntityType::ScatlingRaft, at);
+        raft.variant = r.variant;
+        raft.ridden = r.ridden;
+        const glm::vec3 offsets[] = {
+            {0.0f, 0.0f, 0.0f},   {1.0f, 0.0f, 0.0f},   {-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
+            {0.0f, 0.0f, -1.0f},  {0.0f, 1.0f, 0.0f},   {2.2f, 0.0f, 2.2f},  {2.3f, 0.0f, 2.3f},
+            {-3.19f, 0.0f, 0.0f}, {0.0f, 0.0f, 3.21f},  {0.0f, 3.3f, 0.0f},  {0.0f, -3.3f, 0.0f},
+            {3.0f, 1.5f, 0.0f},   {1.5f, 2.5f, 1.5f}};
+        for (const glm::vec3& o : offsets)
+            entities.spawn(EntityType::Zombie, at + o).vel = glm::vec3(0.0f);
+        entities.spawn(EntityType::Cow, at + glm::vec3(1.0f, 0.0f, 1.0f)).vel = glm::vec3(0.0f);
+        sea.applyMotion(30.0, 0.1f, player, inventory);
+        text += "raft " + std::to_string(r.variant) + (r.ridden ? " ridden" : "") + "\n";
+        for (const Entity& e : entities.entities())
+            text += "  " + std::to_string(static_cast<int>(e.type)) + " at " + v3(e.pos - at) + ": health " +
+                    f3(e.health) + " vel " + v3(e.vel) + "\n";
+    }
     testsupport::expectMatchesRecord("scatling_harpoon_grid", text);
 }
 
