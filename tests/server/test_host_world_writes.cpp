@@ -1,0 +1,73 @@
+// The host's own block write at every seam of the chunk grid: a fluid level
+// change stays on the fluid path only inside a loaded chunk, a solid write
+// queues its own chunk's light, and nothing happens for the block already there.
+
+#include "block/BlockRegistry.h"
+#include "dimension/Dimension.h"
+#include "server/HostWorld.h"
+#include "support/RecordedText.h"
+#include "world/Chunk.h"
+#include "world/Lighting.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace tevak2;
+
+TEST(HostWorldWrites, EachWriteAtTheChunkSeamsTakesItsOwnChunksPath)
+{
+    BlockRegistry::init();
+    const bool incremental = Lighting::incrementalEnabled();
+    Lighting::setIncremental(false);
+    struct Case {
+        const char* what;
+        glm::ivec3 cell;
+        BlockId block;
+        uint8_t state;
+    };
+    const Case cases[] = {
+        {"water at the low seam of chunk 1", {16, 65, 5}, BlockId::Water, 0},
+        {"water inside chunk 1", {20, 65, 8}, BlockId::Water, 3},
+        {"lava at the high seam of chunk 1", {31, 65, 15}, BlockId::Lava, 0},
+        {"water into chunk 2, not loaded", {32, 65, 5}, BlockId::Water, 0},
+        {"water into chunk 0, not loaded", {15, 65, 5}, BlockId::Water, 0},
+        {"water into chunk -1", {-1, 65, -1}, BlockId::Water, 0},
+        {"water at the far corner of chunk -1", {-16, 65, -16}, BlockId::Water, 0},
+        {"water past chunk -1", {-17, 65, -1}, BlockId::Water, 0},
+        {"stone inside chunk 1", {20, 65, 8}, BlockId::Stone, 0},
+        {"stone at the high seam of chunk 1", {31, 66, 0}, BlockId::Stone, 0},
+        {"stone at the low seam of chunk 1", {16, 66, 12}, BlockId::Stone, 0},
+        {"stone into chunk -1", {-8, 66, -8}, BlockId::Stone, 2},
+        {"the same stone again", {-8, 66, -8}, BlockId::Stone, 2},
+        {"the same stone, another state", {-8, 66, -8}, BlockId::Stone, 3},
+    };
+    Dimension dim(DimId::Overworld, 7, "", false, GenMode::Superflat, SuperflatConfig{});
+    for (const ChunkPos cp : {ChunkPos{1, 0}, ChunkPos{-1, -1}}) {
+        auto chunk = std::make_shared<Chunk>(cp);
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                chunk->setBlock(x, 64, z, BlockId::Stone);
+        Lighting::computeChunk(*chunk);
+        chunk->setState(Chunk::State::Stitched);
+        dim.world.insertChunk(chunk);
+    }
+    std::string text;
+    for (const Case& c : cases) {
+        const size_t before = dim.world.pendingRelights();
+        writeEdit(dim, c.cell.x, c.cell.y, c.cell.z, c.block, c.state, 1.0);
+        text += std::string(c.what) + ": " + std::to_string(static_cast<int>(dim.world.getBlock(c.cell.x, c.cell.y, c.cell.z))) +
+                ":" + std::to_string(dim.world.getBlockState(c.cell.x, c.cell.y, c.cell.z)) + " relights +" +
+                std::to_string(dim.world.pendingRelights() - before) + "\n";
+        // Each relight is taken before the next write, so each write's own queue
+        // shows; the light under the cell tells which chunk was relit.
+        while (dim.world.pendingRelights() > 0 && dim.world.processRelights(4) > 0) {
+        }
+        text += "  light under " + std::to_string(dim.world.getSky(c.cell.x, c.cell.y - 1, c.cell.z)) + "/" +
+                std::to_string(dim.world.getBlockLight(c.cell.x, c.cell.y - 1, c.cell.z)) + "\n";
+    }
+    Lighting::setIncremental(incremental);
+    testsupport::expectMatchesRecord("host_world_writes", text);
+}
