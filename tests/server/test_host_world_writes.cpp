@@ -1,9 +1,14 @@
 // The host's own block write at every seam of the chunk grid: a fluid level
 // change stays on the fluid path only inside a loaded chunk, a solid write
 // queues its own chunk's light, and nothing happens for the block already there.
+// A guest's story choice line at both edges of each number's range. And every
+// trip between every pair of worlds (and one past the table), plain and as an
+// exit, refused or sent where it goes.
 
 #include "block/BlockRegistry.h"
 #include "dimension/Dimension.h"
+#include "server/GuestTravel.h"
+#include "server/HostAnswers.h"
 #include "server/HostWorld.h"
 #include "support/RecordedText.h"
 #include "world/Chunk.h"
@@ -12,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -70,4 +76,60 @@ TEST(HostWorldWrites, EachWriteAtTheChunkSeamsTakesItsOwnChunksPath)
     }
     Lighting::setIncremental(incremental);
     testsupport::expectMatchesRecord("host_world_writes", text);
+}
+
+TEST(HostWorldWrites, AStoryChoiceIsReadAtBothEdgesOfEachRange)
+{
+    struct Row {
+        const char* line;
+        bool ok;
+        uint32_t revision;
+        int32_t choice;
+    } rows[] = {
+        {"/dodivuv 0 0", true, 0, 0},
+        {"/dodivuv 4294967295 2147483647", true, 4294967295u, 2147483647},
+        {"/dodivuv 7 -2147483648", true, 7, -2147483647 - 1},
+        {"/dodivuv 7 2147483648", false, 0, 0},
+        {"/dodivuv 7 -2147483649", false, 0, 0},
+        {"/dodivuv 4294967296 0", false, 0, 0},
+        {"/dodivuv -1 0", false, 0, 0},
+        {"/dodivuv 3 1 extra words", true, 3, 1},
+    };
+    for (const Row& r : rows) {
+        uint32_t revision = 11;
+        int32_t choice = 12;
+        EXPECT_EQ(parseStoryChoice(r.line, revision, choice), r.ok) << r.line;
+        EXPECT_EQ(revision, r.ok ? r.revision : 11u) << r.line;
+        EXPECT_EQ(choice, r.ok ? r.choice : 12) << r.line;
+    }
+}
+
+TEST(HostWorldWrites, EveryTripBetweenEveryPairOfWorldsIsRefusedOrSentAsRecorded)
+{
+    const HostTravelState none;
+    std::string text;
+    for (int cause = 0; cause <= 1; ++cause)
+        for (int ark = 0; ark <= 1; ++ark)
+            for (int from = 0; from <= kDimCount; ++from) {
+                text += "cause " + std::to_string(cause) + " ark " + std::to_string(ark) + " from " +
+                        std::to_string(from) + ":";
+                for (int to = 0; to <= kDimCount; ++to) {
+                    net::InWorldTravel r;
+                    r.fromDim = static_cast<uint8_t>(from);
+                    r.toDim = static_cast<uint8_t>(to);
+                    r.cause = static_cast<uint8_t>(cause);
+                    text += travelRefused(r, ark != 0) ? " -" : " " + std::to_string(travelTarget(r, none));
+                }
+                text += "\n";
+            }
+    net::InWorldTravel far;
+    far.fromPos.x = std::numeric_limits<float>::infinity();
+    net::InWorldTravel crowded;
+    crowded.footing.resize(256);
+    net::InWorldTravel full;
+    full.footing.resize(255);
+    text += "unplaceable origin " + std::to_string(travelRefused(far, true)) + ", 256 footing cells " +
+            std::to_string(travelRefused(crowded, true)) + ", 255 footing cells " +
+            std::to_string(travelRefused(full, true)) + "\n";
+    testsupport::expectMatchesRecord("host_trip_grid", text);
 }
