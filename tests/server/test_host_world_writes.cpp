@@ -3,7 +3,8 @@
 // queues its own chunk's light, and nothing happens for the block already there.
 // A guest's story choice line at both edges of each number's range. And every
 // trip between every pair of worlds (and one past the table), plain and as an
-// exit, refused or sent where it goes.
+// exit, refused or sent where it goes, and where each one arrives with and
+// without the guest's stored returns.
 
 #include "block/BlockRegistry.h"
 #include "dimension/Dimension.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -132,4 +134,58 @@ TEST(HostWorldWrites, EveryTripBetweenEveryPairOfWorldsIsRefusedOrSentAsRecorded
             std::to_string(travelRefused(crowded, true)) + ", 255 footing cells " +
             std::to_string(travelRefused(full, true)) + "\n";
     testsupport::expectMatchesRecord("host_trip_grid", text);
+}
+
+TEST(HostWorldWrites, EveryTripArrivesWhereRecordedWithAndWithoutItsReturns)
+{
+    HostTravelState kept;
+    const uint8_t pocket = static_cast<uint8_t>(DimId::JorvPocket);
+    kept.zodazedReturns[3] = {2, {11.0f, 70.0f, -3.0f}};
+    kept.fractalReturns[3] = {1, {-40.0f, 90.0f, 8.0f}};
+    kept.pocketReturns[3] = {5, {7.5f, 66.0f, 7.5f}};
+    kept.zodazedReturns[4] = {1, {1.0f, 1.0f, 1.0f}}; // another guest's
+    const auto height = [](int x, int z) { return 60 + (x & 7) + (z & 3); };
+    auto at = [](const std::optional<glm::vec3>& a) {
+        if (!a)
+            return std::string("none");
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f", a->x, a->y, a->z);
+        return std::string(buf);
+    };
+    std::string text;
+    const HostTravelState bare;
+    const HostTravelState* states[] = {&bare, &kept};
+    for (const HostTravelState* t : states) {
+        const HostTravelState& state = *t;
+        for (int cause = 0; cause <= 1; ++cause)
+            for (int from = 0; from < kDimCount; ++from) {
+                text += std::string(t == &kept ? "kept" : "bare") + " cause " + std::to_string(cause) + " from " +
+                        std::to_string(from) + ":";
+                for (int to = 0; to < kDimCount; ++to) {
+                    net::InWorldTravel r;
+                    r.client = 3;
+                    r.fromDim = static_cast<uint8_t>(from);
+                    r.toDim = static_cast<uint8_t>(to);
+                    r.cause = static_cast<uint8_t>(cause);
+                    r.fromPos = {-16.5f, 70.0f, 24.25f};
+                    if (travelRefused(r, true))
+                        continue;
+                    const uint8_t target = travelTarget(r, state);
+                    text += " " + std::to_string(to) + ">" + std::to_string(target) + "@" +
+                            at(travelArrival(r, target, state, height));
+                }
+                text += "\n";
+            }
+    }
+    net::InWorldTravel given;
+    given.pocketFlag = 1;
+    given.arrival = {3.0f, 4.0f, 5.0f};
+    text += "a given arrival " + at(travelArrival(given, pocket, kept, height));
+    given.arrival.y = std::numeric_limits<float>::quiet_NaN();
+    text += ", not a number " + at(travelArrival(given, pocket, kept, height));
+    net::InWorldTravel fromJade;
+    fromJade.fromDim = static_cast<uint8_t>(DimId::Jade);
+    fromJade.cause = 1;
+    text += ", no height " + at(travelArrival(fromJade, fromJade.fromDim, kept, nullptr)) + "\n";
+    testsupport::expectMatchesRecord("host_trip_arrivals", text);
 }
