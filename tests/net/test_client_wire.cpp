@@ -2,10 +2,10 @@
 // for byte, with the local refusals beside them; the handshake and download
 // time limits on a game clock already far along when the client starts; what
 // it takes from a scripted stream of host messages (the world's clock, weather,
-// rules and quest, edit pages, pristine chunks, the tornado), each field at both
-// sides of its range; and the motion smoothing over a scripted stream of
-// samples: steps, teleports at the limit, late and repeated samples, rest and
-// the ring's wrap.
+// rules and quest, edit pages, pristine chunks, the tornado, container states),
+// each field at both sides of its range; and the motion smoothing over a
+// scripted stream of samples: steps, teleports at the limit, late and repeated
+// samples, rest and the ring's wrap.
 
 #include "ScriptedHost.h"
 
@@ -148,6 +148,31 @@ std::vector<uint8_t> incomingPristine(const ScriptedHost& h, int32_t x, int32_t 
     return w.data;
 }
 
+struct IncomingContainer {
+    uint32_t version;
+    int dimShift;
+    glm::ivec3 pos;
+    uint16_t item;
+};
+
+std::vector<uint8_t> incomingContainers(const ScriptedHost& h, int announced, const std::vector<IncomingContainer>& list,
+                                        size_t extra = 0)
+{
+    ByteWriter w = ScriptedHost::packet(packet::ContainerStates);
+    w.u8(static_cast<uint8_t>(announced));
+    for (const IncomingContainer& c : list) {
+        w.u32(c.version);
+        w.u8(static_cast<uint8_t>(h.dimension + c.dimShift));
+        w.i32(c.pos.x);
+        w.i32(c.pos.y);
+        w.i32(c.pos.z);
+        for (int i = 0; i < 27; ++i)
+            writeItemStack(w, i == 0 ? ItemStack(c.item, 3) : i == 26 ? ItemStack(c.item, 64) : ItemStack());
+    }
+    w.data.resize(w.data.size() + extra, 0);
+    return w.data;
+}
+
 std::string incomingView(Client& c, double now)
 {
     std::string s = "  env " + std::string(c.worldEnvironmentFresh(now) ? "fresh" : "none") + " time " +
@@ -170,6 +195,16 @@ std::string incomingView(Client& c, double now)
     s += "\n  tornado " + std::to_string(t.phase) + " " + std::to_string(t.kind) + " " + incomingFloat(t.pos.x) + "," +
          incomingFloat(t.pos.y) + "," + incomingFloat(t.pos.z) + " r " + incomingFloat(t.radius) + " v " +
          incomingFloat(t.velocity.x) + "\n";
+    const std::vector<ContainerState> boxes = c.drainContainerStates();
+    if (!boxes.empty()) {
+        s += "  containers";
+        for (const ContainerState& b : boxes)
+            s += " [v" + std::to_string(b.version) + " d" + std::to_string(b.dim) + " " + std::to_string(b.pos.x) +
+                 "," + std::to_string(b.pos.y) + "," + std::to_string(b.pos.z) + " " + std::to_string(b.slots[0].id) +
+                 "x" + std::to_string(b.slots[0].count) + " " + std::to_string(b.slots[26].id) + "x" +
+                 std::to_string(b.slots[26].count) + "]";
+        s += "\n";
+    }
     return s;
 }
 
@@ -481,6 +516,21 @@ TEST(ClientIncoming, EachHostMessageIsTakenWholeOrLeftAsRecorded)
         {"the same pristine chunk", incomingPristine(h, 3, -3)},
         {"a pristine chunk of another epoch", incomingPristine(h, 4, 4, 1)},
         {"a far pristine chunk", incomingPristine(h, -2147483647, 2147483647)},
+        {"two containers", incomingContainers(h, 2, {{5, 0, {1, 64, -1}, 4}, {1, 0, {1, 65, -1}, 9}})},
+        {"an older version", incomingContainers(h, 1, {{4, 0, {1, 64, -1}, 7}})},
+        {"the same version", incomingContainers(h, 1, {{5, 0, {1, 64, -1}, 7}})},
+        {"a newer version", incomingContainers(h, 1, {{6, 0, {1, 64, -1}, 7}})},
+        {"version 0", incomingContainers(h, 1, {{0, 0, {2, 64, 2}, 7}})},
+        {"another dimension", incomingContainers(h, 1, {{9, 1, {2, 64, 2}, 7}})},
+        {"dimension 15", incomingContainers(h, 1, {{9, 15, {2, 64, 2}, 7}})},
+        {"one of two in another dimension", incomingContainers(h, 2, {{9, 0, {3, 64, 3}, 7}, {9, 1, {4, 64, 4}, 7}})},
+        {"none announced", incomingContainers(h, 0, {{9, 0, {5, 64, 5}, 7}})},
+        {"eight announced", incomingContainers(h, 8, {{9, 0, {5, 64, 5}, 7}})},
+        {"fewer than announced", incomingContainers(h, 2, {{9, 0, {5, 64, 5}, 7}})},
+        {"a byte left over", incomingContainers(h, 1, {{9, 0, {5, 64, 5}, 7}}, 1)},
+        {"seven at once", incomingContainers(h, 7, {{1, 0, {0, 0, 0}, 1}, {1, 0, {0, 1, 0}, 2}, {1, 0, {0, 2, 0}, 3},
+                                                     {1, 0, {0, 3, 0}, 4}, {1, 0, {0, 4, 0}, 5}, {1, 0, {0, 5, 0}, 6},
+                                                     {1, 0, {0, 255, 0}, 7}})},
     };
     std::string text;
     // A quarter second a message: the world state reads fresh only in the row that took it.

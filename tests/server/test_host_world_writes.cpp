@@ -4,13 +4,16 @@
 // A guest's story choice line at both edges of each number's range. And every
 // trip between every pair of worlds (and one past the table), plain and as an
 // exit, refused or sent where it goes, and where each one arrives with and
-// without the guest's stored returns.
+// without the guest's stored returns. And the planted rows of the scripted
+// uses (saplings and fire) asked by every game mode.
 
 #include "block/BlockRegistry.h"
 #include "dimension/Dimension.h"
 #include "server/GuestTravel.h"
 #include "server/HostAnswers.h"
 #include "server/HostWorld.h"
+#include "block/ItemIds.h"
+#include "support/GuestEditRig.h"
 #include "support/RecordedText.h"
 #include "world/Chunk.h"
 #include "world/Lighting.h"
@@ -188,4 +191,46 @@ TEST(HostWorldWrites, EveryTripArrivesWhereRecordedWithAndWithoutItsReturns)
     fromJade.cause = 1;
     text += ", no height " + at(travelArrival(fromJade, fromJade.fromDim, kept, nullptr)) + "\n";
     testsupport::expectMatchesRecord("host_trip_arrivals", text);
+}
+
+TEST(HostWorldWrites, EachPlantedUseIsTakenByTheModesThatMayBuild)
+{
+    const GameMode modes[] = {GameMode::Survival, GameMode::Creative,    GameMode::Adventure, GameMode::Spectator,
+                              GameMode::Scare,    GameMode::DaloQuorrin, GameMode::Sol,       GameMode::SolQuorrin,
+                              GameMode::Ultra,    GameMode::Terra};
+    const struct {
+        const char* what;
+        BlockId block;
+        ItemId held;
+        DimId dim;
+        BlockId below;
+    } uses[] = {
+        {"berry sapling", BlockId::BerrySapling, items::BerrySeeds, DimId::Jade, BlockId::TilledSakuraGrass},
+        {"goldwood sapling", BlockId::GoldwoodSapling, items::GoldenAppleSeeds, DimId::Jade,
+         BlockId::TilledSakuraGrass},
+        {"goldwood sapling, berry seeds", BlockId::GoldwoodSapling, items::BerrySeeds, DimId::Jade,
+         BlockId::TilledSakuraGrass},
+        {"goldwood sapling on grass", BlockId::GoldwoodSapling, items::GoldenAppleSeeds, DimId::Jade,
+         BlockId::SakuraGrass},
+        {"berry sapling in the overworld", BlockId::BerrySapling, items::BerrySeeds, DimId::Overworld,
+         BlockId::TilledSakuraGrass},
+        {"fire", BlockId::Fire, items::FlintAndSteel, DimId::Overworld, BlockId::Stone},
+    };
+    std::string text;
+    for (const auto& u : uses) {
+        text += std::string(u.what) + ":";
+        for (GameMode m : modes) {
+            GuestUse use(u.dim, BlockId::Air, 0, u.held);
+            use.dim->world.setBlock(0, 63, 0, u.below);
+            use.edit.block = static_cast<uint16_t>(u.block);
+            use.edit.state = 0;
+            const ScriptedOutcome o = use.run(m);
+            text += " " + std::to_string(static_cast<int>(m)) + "=";
+            text += !o.matched ? "none" : o.write ? "write " + std::to_string(static_cast<int>(o.block)) : "echo";
+            if (o.refund != ITEM_NONE)
+                text += "+" + std::to_string(o.refund);
+        }
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("host_planted_uses", text);
 }
