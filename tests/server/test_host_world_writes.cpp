@@ -1,0 +1,236 @@
+// The host's own block write at every seam of the chunk grid: a fluid level
+// change stays on the fluid path only inside a loaded chunk, a solid write
+// queues its own chunk's light, and nothing happens for the block already there.
+// A guest's story choice line at both edges of each number's range. And every
+// trip between every pair of worlds (and one past the table), plain and as an
+// exit, refused or sent where it goes, and where each one arrives with and
+// without the guest's stored returns. And the planted rows of the scripted
+// uses (saplings and fire) asked by every game mode.
+
+#include "block/BlockRegistry.h"
+#include "dimension/Dimension.h"
+#include "server/GuestTravel.h"
+#include "server/HostAnswers.h"
+#include "server/HostWorld.h"
+#include "block/ItemIds.h"
+#include "support/GuestEditRig.h"
+#include "support/RecordedText.h"
+#include "world/Chunk.h"
+#include "world/Lighting.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+
+using namespace tevak2;
+
+TEST(HostWorldWrites, EachWriteAtTheChunkSeamsTakesItsOwnChunksPath)
+{
+    BlockRegistry::init();
+    const bool incremental = Lighting::incrementalEnabled();
+    Lighting::setIncremental(false);
+    struct Case {
+        const char* what;
+        glm::ivec3 cell;
+        BlockId block;
+        uint8_t state;
+    };
+    const Case cases[] = {
+        {"water at the low seam of chunk 1", {16, 65, 5}, BlockId::Water, 0},
+        {"water inside chunk 1", {20, 65, 8}, BlockId::Water, 3},
+        {"lava at the high seam of chunk 1", {31, 65, 15}, BlockId::Lava, 0},
+        {"water into chunk 2, not loaded", {32, 65, 5}, BlockId::Water, 0},
+        {"water into chunk 0, not loaded", {15, 65, 5}, BlockId::Water, 0},
+        {"water into chunk -1", {-1, 65, -1}, BlockId::Water, 0},
+        {"water at the far corner of chunk -1", {-16, 65, -16}, BlockId::Water, 0},
+        {"water past chunk -1", {-17, 65, -1}, BlockId::Water, 0},
+        {"stone inside chunk 1", {20, 65, 8}, BlockId::Stone, 0},
+        {"stone at the high seam of chunk 1", {31, 66, 0}, BlockId::Stone, 0},
+        {"stone at the low seam of chunk 1", {16, 66, 12}, BlockId::Stone, 0},
+        {"stone into chunk -1", {-8, 66, -8}, BlockId::Stone, 2},
+        {"the same stone again", {-8, 66, -8}, BlockId::Stone, 2},
+        {"the same stone, another state", {-8, 66, -8}, BlockId::Stone, 3},
+    };
+    Dimension dim(DimId::Overworld, 7, "", false, GenMode::Superflat, SuperflatConfig{});
+    for (const ChunkPos cp : {ChunkPos{1, 0}, ChunkPos{-1, -1}}) {
+        auto chunk = std::make_shared<Chunk>(cp);
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                chunk->setBlock(x, 64, z, BlockId::Stone);
+        Lighting::computeChunk(*chunk);
+        chunk->setState(Chunk::State::Stitched);
+        dim.world.insertChunk(chunk);
+    }
+    std::string text;
+    for (const Case& c : cases) {
+        const size_t before = dim.world.pendingRelights();
+        writeEdit(dim, c.cell.x, c.cell.y, c.cell.z, c.block, c.state, 1.0);
+        text += std::string(c.what) + ": " + std::to_string(static_cast<int>(dim.world.getBlock(c.cell.x, c.cell.y, c.cell.z))) +
+                ":" + std::to_string(dim.world.getBlockState(c.cell.x, c.cell.y, c.cell.z)) + " relights +" +
+                std::to_string(dim.world.pendingRelights() - before) + "\n";
+        // Each relight is taken before the next write, so each write's own queue
+        // shows; the light under the cell tells which chunk was relit.
+        while (dim.world.pendingRelights() > 0 && dim.world.processRelights(4) > 0) {
+        }
+        text += "  light under " + std::to_string(dim.world.getSky(c.cell.x, c.cell.y - 1, c.cell.z)) + "/" +
+                std::to_string(dim.world.getBlockLight(c.cell.x, c.cell.y - 1, c.cell.z)) + "\n";
+    }
+    Lighting::setIncremental(incremental);
+    testsupport::expectMatchesRecord("host_world_writes", text);
+}
+
+TEST(HostWorldWrites, AStoryChoiceIsReadAtBothEdgesOfEachRange)
+{
+    struct Row {
+        const char* line;
+        bool ok;
+        uint32_t revision;
+        int32_t choice;
+    } rows[] = {
+        {"/dodivuv 0 0", true, 0, 0},
+        {"/dodivuv 4294967295 2147483647", true, 4294967295u, 2147483647},
+        {"/dodivuv 7 -2147483648", true, 7, -2147483647 - 1},
+        {"/dodivuv 7 2147483648", false, 0, 0},
+        {"/dodivuv 7 -2147483649", false, 0, 0},
+        {"/dodivuv 4294967296 0", false, 0, 0},
+        {"/dodivuv -1 0", false, 0, 0},
+        {"/dodivuv 3 1 extra words", true, 3, 1},
+    };
+    for (const Row& r : rows) {
+        uint32_t revision = 11;
+        int32_t choice = 12;
+        EXPECT_EQ(parseStoryChoice(r.line, revision, choice), r.ok) << r.line;
+        EXPECT_EQ(revision, r.ok ? r.revision : 11u) << r.line;
+        EXPECT_EQ(choice, r.ok ? r.choice : 12) << r.line;
+    }
+}
+
+TEST(HostWorldWrites, EveryTripBetweenEveryPairOfWorldsIsRefusedOrSentAsRecorded)
+{
+    const HostTravelState none;
+    std::string text;
+    for (int cause = 0; cause <= 1; ++cause)
+        for (int ark = 0; ark <= 1; ++ark)
+            for (int from = 0; from <= kDimCount; ++from) {
+                text += "cause " + std::to_string(cause) + " ark " + std::to_string(ark) + " from " +
+                        std::to_string(from) + ":";
+                for (int to = 0; to <= kDimCount; ++to) {
+                    net::InWorldTravel r;
+                    r.fromDim = static_cast<uint8_t>(from);
+                    r.toDim = static_cast<uint8_t>(to);
+                    r.cause = static_cast<uint8_t>(cause);
+                    text += travelRefused(r, ark != 0) ? " -" : " " + std::to_string(travelTarget(r, none));
+                }
+                text += "\n";
+            }
+    net::InWorldTravel far;
+    far.fromPos.x = std::numeric_limits<float>::infinity();
+    net::InWorldTravel crowded;
+    crowded.footing.resize(256);
+    net::InWorldTravel full;
+    full.footing.resize(255);
+    text += "unplaceable origin " + std::to_string(travelRefused(far, true)) + ", 256 footing cells " +
+            std::to_string(travelRefused(crowded, true)) + ", 255 footing cells " +
+            std::to_string(travelRefused(full, true)) + "\n";
+    testsupport::expectMatchesRecord("host_trip_grid", text);
+}
+
+TEST(HostWorldWrites, EveryTripArrivesWhereRecordedWithAndWithoutItsReturns)
+{
+    HostTravelState kept;
+    const uint8_t pocket = static_cast<uint8_t>(DimId::JorvPocket);
+    kept.zodazedReturns[3] = {2, {11.0f, 70.0f, -3.0f}};
+    kept.fractalReturns[3] = {1, {-40.0f, 90.0f, 8.0f}};
+    kept.pocketReturns[3] = {5, {7.5f, 66.0f, 7.5f}};
+    kept.zodazedReturns[4] = {1, {1.0f, 1.0f, 1.0f}}; // another guest's
+    const auto height = [](int x, int z) { return 60 + (x & 7) + (z & 3); };
+    auto at = [](const std::optional<glm::vec3>& a) {
+        if (!a)
+            return std::string("none");
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f", a->x, a->y, a->z);
+        return std::string(buf);
+    };
+    std::string text;
+    const HostTravelState bare;
+    const HostTravelState* states[] = {&bare, &kept};
+    for (const HostTravelState* t : states) {
+        const HostTravelState& state = *t;
+        for (int cause = 0; cause <= 1; ++cause)
+            for (int from = 0; from < kDimCount; ++from) {
+                text += std::string(t == &kept ? "kept" : "bare") + " cause " + std::to_string(cause) + " from " +
+                        std::to_string(from) + ":";
+                for (int to = 0; to < kDimCount; ++to) {
+                    net::InWorldTravel r;
+                    r.client = 3;
+                    r.fromDim = static_cast<uint8_t>(from);
+                    r.toDim = static_cast<uint8_t>(to);
+                    r.cause = static_cast<uint8_t>(cause);
+                    r.fromPos = {-16.5f, 70.0f, 24.25f};
+                    if (travelRefused(r, true))
+                        continue;
+                    const uint8_t target = travelTarget(r, state);
+                    text += " " + std::to_string(to) + ">" + std::to_string(target) + "@" +
+                            at(travelArrival(r, target, state, height));
+                }
+                text += "\n";
+            }
+    }
+    net::InWorldTravel given;
+    given.pocketFlag = 1;
+    given.arrival = {3.0f, 4.0f, 5.0f};
+    text += "a given arrival " + at(travelArrival(given, pocket, kept, height));
+    given.arrival.y = std::numeric_limits<float>::quiet_NaN();
+    text += ", not a number " + at(travelArrival(given, pocket, kept, height));
+    net::InWorldTravel fromJade;
+    fromJade.fromDim = static_cast<uint8_t>(DimId::Jade);
+    fromJade.cause = 1;
+    text += ", no height " + at(travelArrival(fromJade, fromJade.fromDim, kept, nullptr)) + "\n";
+    testsupport::expectMatchesRecord("host_trip_arrivals", text);
+}
+
+TEST(HostWorldWrites, EachPlantedUseIsTakenByTheModesThatMayBuild)
+{
+    const GameMode modes[] = {GameMode::Survival, GameMode::Creative,    GameMode::Adventure, GameMode::Spectator,
+                              GameMode::Scare,    GameMode::DaloQuorrin, GameMode::Sol,       GameMode::SolQuorrin,
+                              GameMode::Ultra,    GameMode::Terra};
+    const struct {
+        const char* what;
+        BlockId block;
+        ItemId held;
+        DimId dim;
+        BlockId below;
+    } uses[] = {
+        {"berry sapling", BlockId::BerrySapling, items::BerrySeeds, DimId::Jade, BlockId::TilledSakuraGrass},
+        {"goldwood sapling", BlockId::GoldwoodSapling, items::GoldenAppleSeeds, DimId::Jade,
+         BlockId::TilledSakuraGrass},
+        {"goldwood sapling, berry seeds", BlockId::GoldwoodSapling, items::BerrySeeds, DimId::Jade,
+         BlockId::TilledSakuraGrass},
+        {"goldwood sapling on grass", BlockId::GoldwoodSapling, items::GoldenAppleSeeds, DimId::Jade,
+         BlockId::SakuraGrass},
+        {"berry sapling in the overworld", BlockId::BerrySapling, items::BerrySeeds, DimId::Overworld,
+         BlockId::TilledSakuraGrass},
+        {"fire", BlockId::Fire, items::FlintAndSteel, DimId::Overworld, BlockId::Stone},
+    };
+    std::string text;
+    for (const auto& u : uses) {
+        text += std::string(u.what) + ":";
+        for (GameMode m : modes) {
+            GuestUse use(u.dim, BlockId::Air, 0, u.held);
+            use.dim->world.setBlock(0, 63, 0, u.below);
+            use.edit.block = static_cast<uint16_t>(u.block);
+            use.edit.state = 0;
+            const ScriptedOutcome o = use.run(m);
+            text += " " + std::to_string(static_cast<int>(m)) + "=";
+            text += !o.matched ? "none" : o.write ? "write " + std::to_string(static_cast<int>(o.block)) : "echo";
+            if (o.refund != ITEM_NONE)
+                text += "+" + std::to_string(o.refund);
+        }
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("host_planted_uses", text);
+}
