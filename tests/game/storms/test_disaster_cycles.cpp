@@ -1,0 +1,210 @@
+// Disasters over their whole cycle, held against a record: the schedule each
+// seed draws, the warnings as each countdown comes within its lead, a
+// hurricane and a tsunami from start to end and re-arming, and what they do
+// to a player of each mode standing in their way.
+
+#include "support/RecordedText.h"
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
+#include "game/storms/CataclysmSystem.h"
+#include "game/storms/TornadoSystem.h"
+#include "world/DimId.h"
+#include "world/World.h"
+#include "world/dynamics/FireSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <sstream>
+#include <string>
+
+using namespace tevak2;
+
+namespace {
+
+struct CycleWorld {
+    explicit CycleWorld(uint32_t seed) : cataclysm{world, entities, fire, tornado, seed} {}
+    World world;
+    EntityManager entities{world, 5u, DimId::RevavAri};
+    FireSystem fire{world, 5u};
+    TornadoSystem tornado{world, entities, fire, 0x5EEDu};
+    CataclysmSystem cataclysm;
+};
+
+std::string f3(float v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", std::abs(v) < 0.0005f ? 0.0f : v);
+    return text;
+}
+
+std::string p3(const glm::vec3& v) { return f3(v.x) + " " + f3(v.y) + " " + f3(v.z); }
+
+std::string stateLine(const CataclysmSystem& c)
+{
+    const HurricaneState& h = c.hurricane();
+    const TsunamiState& t = c.tsunami();
+    std::string s = "H " + std::to_string(c.active(CataclysmKind::Hurricane)) + " cd " +
+                    f3(c.countdown(CataclysmKind::Hurricane)) + " eye " + p3(h.eye) + " r " + f3(h.radius) + " i " +
+                    f3(h.intensity) + " rot " + f3(h.rotation) + " age " + f3(h.ageSeconds) + " | T " +
+                    std::to_string(c.active(CataclysmKind::Tsunami)) + " cd " + f3(c.countdown(CataclysmKind::Tsunami)) +
+                    " front " + p3(t.front) + " dir " + p3(t.direction) + " i " + f3(t.intensity) + " left " +
+                    f3(t.secondsRemaining) + " | Q " + std::to_string(c.active(CataclysmKind::Earthquake)) + " cd " +
+                    f3(c.countdown(CataclysmKind::Earthquake)) + " | threat " + f3(c.stormThreat()) + " shake " +
+                    f3(c.cameraShake()) + " storm " + std::to_string(c.stormActive()) + " tornadoes " +
+                    std::to_string(c.tornadoes().size());
+    for (const TornadoState& s2 : c.tornadoes())
+        s += " [" + std::to_string(s2.phase) + " c" + std::to_string(s2.category) + " k" + std::to_string(s2.kind) +
+             " " + p3(s2.pos) + "]";
+    return s;
+}
+
+} // namespace
+
+// The schedule every seed starts with, the first seeds folded together, and
+// countdowns set to the odd values a command may give.
+TEST(DisasterCycles, EachSeedsScheduleAndTheCountdownsItTakes)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream out;
+    for (const uint32_t seed : {0u, 1u, 2u, 3u, 0x80000000u, 0xFFFFFFFFu}) {
+        CycleWorld d(seed);
+        out << "seed " << seed << ": " << stateLine(d.cataclysm) << "\n";
+    }
+    CycleWorld d(7u);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float s : {-5.0f, 0.0f, 12.5f, nan, inf})
+        for (const CataclysmKind k : {CataclysmKind::Hurricane, CataclysmKind::Tsunami, CataclysmKind::Earthquake}) {
+            d.cataclysm.setCountdown(CataclysmKind::Hurricane, 500.0f);
+            d.cataclysm.setCountdown(CataclysmKind::Tsunami, 500.0f);
+            d.cataclysm.setCountdown(k, s);
+            out << "set " << int(k) << " to " << s << ": hurricane " << f3(d.cataclysm.countdown(CataclysmKind::Hurricane))
+                << " tsunami " << f3(d.cataclysm.countdown(CataclysmKind::Tsunami)) << " threat "
+                << f3(d.cataclysm.stormThreat()) << "\n";
+        }
+    testsupport::expectMatchesRecord("disaster_schedules", out.str());
+}
+
+// A hurricane and a tsunami brought near and run to their end and re-arming,
+// over a survival player in their way: every warning, start and end, the
+// states each second and the hurts and pushes the player takes.
+TEST(DisasterCycles, AHurricaneAndATsunamiFromWarningToReArming)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream out;
+    for (const uint32_t seed : {2u, 0xCA7Au}) {
+        CycleWorld d(seed);
+        for (int z = -16; z < 16; ++z)
+            for (int x = -16; x < 16; ++x)
+                d.world.setBlock(x, 40, z, BlockId::Stone);
+        Player p;
+        p.mode = GameMode::Survival;
+        p.pos = {0.5f, 41.0f, 0.5f};
+        p.onGround = true;
+        int step = 0;
+        d.cataclysm.onWarning = [&](CataclysmKind k, float t) {
+            out << "  s" << step << " warning " << int(k) << " in " << f3(t) << "\n";
+        };
+        d.cataclysm.onEvent = [&](CataclysmKind k, bool started, float m) {
+            out << "  s" << step << " event " << int(k) << " " << started << " " << f3(m) << "\n";
+        };
+        float hurt = 0.0f;
+        int hurts = 0;
+        d.entities.onPlayerHurt = [&](float dmg, const glm::vec3&) {
+            hurt += dmg;
+            ++hurts;
+        };
+        d.cataclysm.setCountdown(CataclysmKind::Hurricane, 47.0f);
+        d.cataclysm.setCountdown(CataclysmKind::Tsunami, 31.0f);
+        out << "seed " << seed << "\n";
+        for (; step < 1300; ++step) {
+            const glm::vec3 focus = p.pos;
+            d.cataclysm.tick(step * 0.1, 0.1f, focus, &p);
+            if (step % 10 == 0 || (d.cataclysm.active(CataclysmKind::Tsunami) && step % 2 == 0)) {
+                out << " " << step << ": " << stateLine(d.cataclysm) << " | v " << p3(p.vel) << " wind "
+                    << f3(p.tornadoWindTime) << " hurts " << hurts << " " << f3(hurt) << "\n";
+            }
+            p.vel = glm::vec3(0.0f);
+            p.tornadoWindTime = 0.0f;
+        }
+    }
+    testsupport::expectMatchesRecord("disaster_cycles", out.str());
+}
+
+// Each mode's player inside a tsunami's front and a hurricane's ring: only
+// those the rules let be hurt are hurt, and only those not flying free are
+// pushed; steps of no length, a negative and a too-long one.
+TEST(DisasterCycles, EveryModeInTheWavesPathAndEveryStepLength)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream out;
+    for (int m = 0; m <= kGameModeCount; ++m) {
+        for (const float dt : {0.1f, 0.0f, -0.1f, 0.5f, std::numeric_limits<float>::quiet_NaN()}) {
+            CycleWorld d(0xCA7Au);
+            for (int z = -16; z < 16; ++z)
+                for (int x = -16; x < 16; ++x)
+                    d.world.setBlock(x, 40, z, BlockId::Stone);
+            Player p;
+            p.mode = static_cast<GameMode>(m);
+            p.pos = {0.5f, 41.0f, 0.5f};
+            int hurts = 0;
+            d.entities.onPlayerHurt = [&](float, const glm::vec3&) { ++hurts; };
+            d.cataclysm.startHurricane(p.pos);
+            d.cataclysm.startTsunami(p.pos);
+            int edits = 0;
+            for (int i = 0; i < 40; ++i)
+                edits += d.cataclysm.tick(i * 0.1, i < 20 ? 0.1f : dt, p.pos, &p);
+            out << "mode " << m << " dt " << dt << ": v " << p3(p.vel) << " wind " << f3(p.tornadoWindTime)
+                << " ground " << p.onGround << " hurts " << hurts << " edits " << edits << " front "
+                << p3(d.cataclysm.tsunami().front) << " age " << f3(d.cataclysm.hurricane().ageSeconds) << "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("disaster_modes", out.str());
+}
+
+// With the hurricane and the tsunami put far off, each seed's first tornado
+// comes when its own countdown runs out: the warning, the threat rising over
+// the lead, and the funnel it starts (place, category, kind) for a few steps.
+TEST(DisasterCycles, TheFirstTornadoOfEachSeedAndItsWarning)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream out;
+    for (const uint32_t seed : {2u, 0xCA7Au}) {
+        CycleWorld d(seed);
+        for (int z = -16; z < 16; ++z)
+            for (int x = -16; x < 16; ++x)
+                d.world.setBlock(x, 40, z, BlockId::Stone);
+        d.cataclysm.setCountdown(CataclysmKind::Hurricane, 9000.0f);
+        d.cataclysm.setCountdown(CataclysmKind::Tsunami, 9000.0f);
+        int step = 0;
+        d.cataclysm.onWarning = [&](CataclysmKind k, float t) {
+            out << "  s" << step << " warning " << int(k) << " in " << f3(t) << "\n";
+        };
+        out << "seed " << seed << "\n";
+        const glm::vec3 focus{0.5f, 41.0f, 0.5f};
+        int started = -1;
+        float lastThreat = 0.0f;
+        for (; step < 6000 && (started < 0 || step < started + 40); ++step) {
+            d.cataclysm.tick(step * 0.1, 0.1f, focus, nullptr);
+            const float threat = d.cataclysm.stormThreat();
+            if (started < 0 && !d.cataclysm.tornadoes().empty())
+                started = step;
+            if (std::abs(threat - lastThreat) > 0.1f || (started >= 0 && (step - started) % 8 == 0)) {
+                out << " " << step << ": " << stateLine(d.cataclysm) << "\n";
+                lastThreat = threat;
+            }
+        }
+        out << " started at " << started << "\n";
+    }
+    testsupport::expectMatchesRecord("disaster_first_tornado", out.str());
+}
