@@ -136,14 +136,18 @@ TEST(ChargeRecords, FuseBlinksFlashesBangsAndShakeStepByStep)
         BlockId block;
         float fuse;
         glm::vec3 listener;
+        float dt;
     };
+    // Steps of 0.017 s and 0.043 s tell the blink's shortest and longest
+    // spacing from a little more or less.
     const Case cases[] = {
-        {"tnt near", BlockId::Tnt, -1.0f, {6.5f, 64.0f, 0.5f}},
-        {"tnt far", BlockId::Tnt, -1.0f, {0.5f, 64.0f, 120.5f}},
-        {"lightning on top", BlockId::LightningTnt, -1.0f, {0.5f, 63.1f, 0.5f}},
-        {"nuclear short fuse", BlockId::NuclearTnt, 0.6f, {-30.5f, 64.0f, 0.5f}},
-        {"cluster zero fuse", BlockId::ClusterTnt, 0.0f, {10.5f, 64.0f, 10.5f}},
-        {"black hole", BlockId::BlackHoleTnt, 1.2f, {0.5f, 64.0f, -16.5f}},
+        {"tnt near", BlockId::Tnt, -1.0f, {6.5f, 64.0f, 0.5f}, 0.05f},
+        {"tnt far", BlockId::Tnt, -1.0f, {0.5f, 64.0f, 120.5f}, 0.043f},
+        {"lightning on top", BlockId::LightningTnt, -1.0f, {0.5f, 63.1f, 0.5f}, 0.017f},
+        {"nuclear short fuse", BlockId::NuclearTnt, 0.6f, {-30.5f, 64.0f, 0.5f}, 0.05f},
+        {"nuclear own fuse", BlockId::NuclearTnt, -1.0f, {-30.5f, 64.0f, 0.5f}, 0.017f},
+        {"cluster zero fuse", BlockId::ClusterTnt, 0.0f, {10.5f, 64.0f, 10.5f}, 0.05f},
+        {"black hole", BlockId::BlackHoleTnt, 1.2f, {0.5f, 64.0f, -16.5f}, 0.043f},
     };
     std::ostringstream out;
     for (const Case& c : cases) {
@@ -158,8 +162,8 @@ TEST(ChargeRecords, FuseBlinksFlashesBangsAndShakeStepByStep)
         rig.log << "  lit " << lit << "\n";
         rig.listEntities();
         int lastVariant = -1;
-        for (int i = 0; i < 200 && (rig.tnt.activeCount() > 0 || rig.tnt.cameraShake() > 0.0f || i < 20); ++i) {
-            rig.run(1);
+        for (int i = 0; i < 700 && (rig.tnt.activeCount() > 0 || rig.tnt.cameraShake() > 0.0f || i < 20); ++i) {
+            rig.run(1, c.dt);
             for (const Entity& e : rig.entities.entities())
                 if (e.type == EntityType::PrimedTnt && e.alive && int(e.variant) != lastVariant &&
                     rig.step % 10 == 0) {
@@ -345,15 +349,16 @@ void craterDiff(std::ostringstream& out, const World& before, const World& after
             << cellText(g.hi) << " sum " << g.sum << "\n";
 }
 
-// Stone under grass, a stone-brick half wall on the +x side only, a planks
-// wall behind the charge on -z, and a pool on +z.
+// Stone under grass strewn with obsidian that no charge breaks, a stone-brick
+// half wall on the +x side only, a planks wall behind the charge on -z, and a
+// pool on +z.
 void halfWallSite(World& w, int top)
 {
     for (int z = -16; z <= 16; ++z)
         for (int x = -16; x <= 16; ++x) {
             for (int y = std::max(top - 6, 0); y < top; ++y)
                 w.setBlock(x, y, z, BlockId::Stone);
-            w.setBlock(x, top, z, BlockId::Grass);
+            w.setBlock(x, top, z, (x + 2 * z) % 5 == 0 ? BlockId::Obsidian : BlockId::Grass);
         }
     for (int y = top + 1; y <= std::min(top + 6, 255); ++y) {
         for (int z = -6; z <= 6; ++z)
