@@ -208,3 +208,50 @@ TEST(DisasterCycles, TheFirstTornadoOfEachSeedAndItsWarning)
     }
     testsupport::expectMatchesRecord("disaster_first_tornado", out.str());
 }
+
+// Over a checker of loaded and unloaded chunks on both sides of the origin,
+// each column's tornado surface, and the hurricane's push on a player at
+// points over both kinds of chunk, in the open and under a roof.
+TEST(DisasterCycles, SurfacesAndPushesOverACheckerOfLoadedChunks)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream out;
+    CycleWorld d(5u);
+    const BlockId tops[] = {BlockId::Stone, BlockId::Water, BlockId::Lava, BlockId::Fire, BlockId::TallGrass,
+                            BlockId::Planks, BlockId::Air};
+    for (int cz = -3; cz < 3; ++cz)
+        for (int cx = -3; cx < 3; ++cx) {
+            if (((cx + cz) & 1) != 0)
+                continue;
+            for (int z = cz * 16; z < cz * 16 + 16; ++z)
+                for (int x = cx * 16; x < cx * 16 + 16; ++x) {
+                    const int h = 40 + ((x * 7 + z * 3) & 7);
+                    d.world.setBlock(x, h - 1, z, BlockId::Stone);
+                    d.world.setBlock(x, h, z, tops[static_cast<unsigned>(x * 5 + z * 11) % 7]);
+                }
+        }
+    for (int z = -48; z < 48; z += 5) {
+        out << "z " << z << ":";
+        for (int x = -48; x < 48; x += 3)
+            out << " " << d.tornado.surfaceY(x, z);
+        out << "\n";
+    }
+    for (int x = -4; x <= 4; ++x)
+        d.world.setBlock(x, 60, 3, BlockId::Stone);
+    d.cataclysm.startHurricane({0.0f, 41.0f, 0.0f});
+    for (int i = 0; i < 50; ++i)
+        d.cataclysm.tick(i * 0.1, 0.1f, {0.0f, 41.0f, 0.0f}, nullptr);
+    const CataclysmForce force = d.cataclysm.hurricaneForce();
+    for (const glm::vec3 at : {glm::vec3(0.5f, 49.0f, 3.5f), glm::vec3(0.5f, 49.0f, 8.5f), glm::vec3(20.5f, 49.0f, 3.5f),
+                               glm::vec3(-12.5f, 49.0f, -20.5f), glm::vec3(-20.5f, 49.0f, -12.5f),
+                               glm::vec3(40.5f, 49.0f, 40.5f), glm::vec3(-40.5f, 49.0f, 40.5f)}) {
+        Player p;
+        p.mode = GameMode::Survival;
+        p.pos = at;
+        const bool pushed = CataclysmSystem::applyPlayerForce(d.world, p, force, 0.1f);
+        out << "push at " << p3(at) << ": " << pushed << " v " << p3(p.vel) << " wind " << f3(p.tornadoWindTime)
+            << "\n";
+    }
+    testsupport::expectMatchesRecord("disaster_checker_surfaces", out.str());
+}

@@ -390,12 +390,21 @@ TEST(ChargeRecords, EveryKindsCraterCellByCellByAHalfWall)
         rig.world.setBlock(cell.x, cell.y, cell.z, s.id);
         before.setBlock(cell.x, cell.y, cell.z, s.id);
         rig.listener.pos = {0.5f, float(top) + 1.0f, 40.5f};
+        int destroyed = 0, yields = 0;
+        uint64_t yieldHash = testsupport::kRecordHashStart;
+        rig.tnt.onBlockDestroyed = [&](const glm::ivec3& at, BlockId old, uint8_t, bool y) {
+            ++destroyed;
+            yields += y;
+            for (int v : {at.x, at.y, at.z, int(old), int(y)})
+                yieldHash = testsupport::recordHashValue(yieldHash, static_cast<uint32_t>(v), 4);
+        };
         const bool lit = rig.tnt.ignite(cell, 0.05f);
         rig.run(3);
         const BlastReport& r = rig.tnt.lastBlast();
         out << s.name << " top " << top << " lit " << lit << " reach " << fig(r.reach) << " conf "
             << fig(r.confinement) << " sub " << r.submerged << " rays " << r.rays << " destroyed " << r.destroyed
             << " ejected " << r.ejected << " yielded " << r.yielded << " chained " << r.chained << "\n";
+        out << "  lost " << destroyed << " yields " << yields << " " << std::hex << yieldHash << std::dec << "\n";
         out << rig.log.str();
         craterDiff(out, before, rig.world, cell, 18);
     };
@@ -754,4 +763,76 @@ TEST(FluidSeamRecords, PoursOnEachSideOfTheChunkSeams)
         }
     }
     testsupport::expectMatchesRecord("fluid_seams", out.str());
+}
+
+// The cell rules' queries over columns of every height up to the roof of
+// the world, partial tops and neighbours at each reach, for both fluids:
+// what a cell takes, the way downhill, a column's units and a mouth's head.
+TEST(FluidSeamRecords, RuleQueriesOverColumnsOfEveryHeight)
+{
+    BlockRegistry::init();
+    const SeamClockAtZero clock;
+    std::ostringstream out;
+    World w;
+    for (int z = -4; z <= 40; ++z)
+        for (int x = -4; x <= 40; ++x)
+            w.setBlock(x, 100, z, BlockId::Stone);
+    Fluid f(w);
+    // Columns along x: heights 1, 2, 63, 64, 65, 70, one standing from y 200 to the roof.
+    const struct {
+        int x;
+        int y0;
+        int cells;
+        int top;
+    } columns[] = {{0, 101, 1, 16}, {4, 101, 2, 9}, {8, 101, 63, 16}, {12, 101, 64, 16},
+                   {16, 101, 65, 3}, {20, 101, 70, 16}, {24, 200, 56, 16}};
+    for (const BlockId fluid : {BlockId::Water, BlockId::Lava}) {
+        const int full = Fluid::fullVolume(fluid);
+        for (const auto& c : columns) {
+            const int z = fluid == BlockId::Water ? 0 : 20;
+            for (int i = 0; i < c.cells; ++i)
+                f.setVolume({c.x, c.y0 + i, z}, fluid, i + 1 == c.cells ? std::min(c.top, full) : full, 0.0);
+            const glm::ivec3 base(c.x, c.y0, z);
+            out << int(fluid) << " column x" << c.x << " from " << c.y0 << " cells " << c.cells << ": units "
+                << f.columnUnits(base, fluid) << " from mid " << f.columnUnits(base + glm::ivec3(0, c.cells / 2, 0), fluid)
+                << " head";
+            for (int limit : {1, 2, 8, 64, 300})
+                out << " " << f.waterHead(base, fluid, limit);
+            out << " around " << f.headAround(base, fluid) << " beside";
+            for (const glm::ivec3 d : {glm::ivec3(1, 0, 0), glm::ivec3(-2, 0, 0), glm::ivec3(0, 0, 3),
+                                       glm::ivec3(0, 0, -3), glm::ivec3(3, -1, 0), glm::ivec3(0, -2, 2),
+                                       glm::ivec3(1, 0, 1), glm::ivec3(0, 0, 4)})
+                out << " " << f.headAround(base + d, fluid);
+            out << " mouth " << f.mouthHead(base + glm::ivec3(0, 0, 1), fluid) << "\n";
+        }
+    }
+    out << "unloaded mouth " << f.mouthHead({500, 101, 500}, BlockId::Water) << " around "
+        << f.headAround({500, 101, 500}, BlockId::Water) << "\n";
+    // What a cell takes: every block beside water and lava, out of the world and unloaded.
+    out << "receives";
+    for (int i = 0; i < kBlockCount; ++i) {
+        w.setBlock(30, 101, 30, static_cast<BlockId>(i));
+        out << " " << canReceive(w, {30, 101, 30}, BlockId::Water) << canReceive(w, {30, 101, 30}, BlockId::Lava);
+    }
+    w.setBlock(30, 101, 30, BlockId::Air);
+    out << "\nedges " << canReceive(w, {30, -1, 30}, BlockId::Water) << canReceive(w, {30, 0, 30}, BlockId::Water)
+        << canReceive(w, {30, 255, 30}, BlockId::Water) << canReceive(w, {30, 256, 30}, BlockId::Water)
+        << canReceive(w, {500, 101, 500}, BlockId::Water) << " loaded " << hasLoadedChunk(w, {30, 101, 30})
+        << hasLoadedChunk(w, {500, 101, 500}) << hasLoadedChunk(w, {-4, 101, -4}) << hasLoadedChunk(w, {-17, 101, 0})
+        << "\n";
+    // The way downhill from a ledge to holes at each distance and on each side.
+    for (int z = 32; z <= 40; ++z)
+        for (int x = 28; x <= 40; ++x)
+            w.setBlock(x, 101, z, BlockId::Stone);
+    for (const glm::ivec3 hole : {glm::ivec3(35, 101, 36), glm::ivec3(36, 101, 36), glm::ivec3(37, 101, 36),
+                                  glm::ivec3(38, 101, 36), glm::ivec3(39, 101, 36)}) {
+        w.setBlock(hole.x, hole.y, hole.z, BlockId::Air);
+        out << "hole " << cellText(hole) << ":";
+        for (const glm::ivec3 from : {glm::ivec3(34, 102, 36), glm::ivec3(36, 102, 33), glm::ivec3(36, 102, 39),
+                                      glm::ivec3(40, 102, 36), glm::ivec3(31, 102, 36)})
+            out << " " << downhillDistance(w, from, BlockId::Water) << "/" << downhillDistance(w, from, BlockId::Lava);
+        out << "\n";
+        w.setBlock(hole.x, hole.y, hole.z, BlockId::Stone);
+    }
+    testsupport::expectMatchesRecord("fluid_rule_queries", out.str());
 }
