@@ -836,3 +836,57 @@ TEST(FluidSeamRecords, RuleQueriesOverColumnsOfEveryHeight)
     }
     testsupport::expectMatchesRecord("fluid_rule_queries", out.str());
 }
+
+// A pool four deep over a shaft, its mouth in the open, at a chunk's corner
+// and with wet pockets beside the shaft's top: the whirlpools that form,
+// their rate and reach as the shaft fills, and the pull round them.
+TEST(FluidSeamRecords, WhirlpoolsOverShaftsFromBirthToEmpty)
+{
+    BlockRegistry::init();
+    const SeamClockAtZero clock;
+    std::ostringstream out;
+    for (const glm::ivec3 mouth : {glm::ivec3(4, 60, 4), glm::ivec3(16, 60, 0), glm::ivec3(4, 60, -20)}) {
+        World w;
+        for (int z = mouth.z - 5; z <= mouth.z + 5; ++z)
+            for (int x = mouth.x - 5; x <= mouth.x + 5; ++x)
+                for (int y = 48; y <= 66; ++y) {
+                    const bool rim = std::abs(x - mouth.x) == 5 || std::abs(z - mouth.z) == 5;
+                    if (rim || y <= 60 || y == 48)
+                        w.setBlock(x, y, z, BlockId::Stone);
+                }
+        for (int y = 49; y <= 60; ++y)
+            w.setBlock(mouth.x, y, mouth.z, BlockId::Air);
+        Fluid f(w);
+        if (mouth.z < 0)
+            for (int dx : {-1, 1})
+                f.setVolume({mouth.x + dx, 60, mouth.z}, BlockId::Water, 16, 0.0);
+        for (int z = mouth.z - 4; z <= mouth.z + 4; ++z)
+            for (int x = mouth.x - 4; x <= mouth.x + 4; ++x)
+                for (int y = 61; y <= 64; ++y)
+                    f.setVolume({x, y, z}, BlockId::Water, 16, 0.0);
+        out << "mouth " << cellText(mouth) << "\n";
+        for (int i = 1; i <= 70; ++i) {
+            f.tick(0.05 * i, 1.0e9);
+            if (i % 10 != 0 && i > 5)
+                continue;
+            int units = 0;
+            for (int z = mouth.z - 4; z <= mouth.z + 4; ++z)
+                for (int x = mouth.x - 4; x <= mouth.x + 4; ++x)
+                    for (int y = 49; y <= 65; ++y)
+                        units += volumeAt(w, {x, y, z}, BlockId::Water);
+            out << " t" << i << " units " << units << " pending " << f.pending() << " drains " << f.drains().size()
+                << "\n";
+            for (const FluidDrain& d : f.drains())
+                out << "  drain " << vec(d.pos) << " surface " << fig(d.surfaceY) << " rate " << fig(d.rate) << " rot "
+                    << fig(d.rotation) << " drained " << fig(d.drained) << " radius " << fig(d.radius())
+                    << " strength " << fig(d.strength()) << "\n";
+            for (const glm::ivec3 o : {glm::ivec3(0, 1, 0), glm::ivec3(2, 1, 0), glm::ivec3(-2, 2, 1),
+                                       glm::ivec3(0, 3, -3)}) {
+                const glm::ivec3 c = mouth + o;
+                const FluidPush p = f.pushAt(glm::vec3(c) + glm::vec3(0.5f, 0.0f, 0.5f), {0.6f, 1.8f, 0.6f}, 0.05 * i);
+                out << "  push " << cellText(o) << " " << vec(p.current) << " d" << fig(p.drag) << "\n";
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("fluid_whirlpools", out.str());
+}
