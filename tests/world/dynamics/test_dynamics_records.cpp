@@ -16,7 +16,9 @@
 #include "world/World.h"
 #include "world/WorldClock.h"
 #include "world/dynamics/ChiselCarving.h"
+#include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"
+#include "block/ItemIds.h"
 
 #include <gtest/gtest.h>
 
@@ -881,7 +883,8 @@ TEST(FluidSeamRecords, WhirlpoolsOverShaftsFromBirthToEmpty)
                     << fig(d.rotation) << " drained " << fig(d.drained) << " radius " << fig(d.radius())
                     << " strength " << fig(d.strength()) << "\n";
             for (const glm::ivec3 o : {glm::ivec3(0, 1, 0), glm::ivec3(2, 1, 0), glm::ivec3(-2, 2, 1),
-                                       glm::ivec3(0, 3, -3)}) {
+                                       glm::ivec3(0, 3, -3), glm::ivec3(4, 1, 4), glm::ivec3(-4, 3, 0),
+                                       glm::ivec3(0, 1, -4), glm::ivec3(0, -3, 0), glm::ivec3(1, 5, 1)}) {
                 const glm::ivec3 c = mouth + o;
                 const FluidPush p = f.pushAt(glm::vec3(c) + glm::vec3(0.5f, 0.0f, 0.5f), {0.6f, 1.8f, 0.6f}, 0.05 * i);
                 out << "  push " << cellText(o) << " " << vec(p.current) << " d" << fig(p.drag) << "\n";
@@ -889,4 +892,81 @@ TEST(FluidSeamRecords, WhirlpoolsOverShaftsFromBirthToEmpty)
         }
     }
     testsupport::expectMatchesRecord("fluid_whirlpools", out.str());
+}
+
+// Lighting a fire: every kind of cell, in reach and just past it on each
+// axis, with and without the striker and the right to build.
+TEST(FireRecords, IgnitionAtEveryKindOfCellAndTheEdgeOfReach)
+{
+    BlockRegistry::init();
+    World w;
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x)
+            w.setBlock(x, 63, z, BlockId::Stone);
+    w.setBlock(3, 64, 4, BlockId::TallGrass);
+    w.setBlock(3, 64, 5, BlockId::Water);
+    w.setBlock(3, 64, 6, BlockId::Planks);
+    w.setBlock(3, 64, 7, BlockId::Fire);
+    std::ostringstream out;
+    const glm::ivec3 cells[] = {{3, 64, 3}, {3, 64, 4}, {3, 64, 5}, {3, 64, 6}, {3, 64, 7},  {3, 63, 3},
+                                {3, -1, 3}, {3, 0, 3},  {3, 255, 3}, {3, 256, 3}, {20, 64, 3}, {-1, 64, 3}};
+    const glm::vec3 offsets[] = {{0.0f, 0.0f, 0.0f},  {4.5f, 0.0f, 0.0f}, {-4.5f, 0.0f, 0.0f}, {0.0f, 4.5f, 0.0f},
+                                 {0.0f, -4.5f, 0.0f}, {0.0f, 0.0f, 4.5f}, {0.0f, 0.0f, -4.5f}, {4.51f, 0.0f, 0.0f},
+                                 {3.2f, 3.2f, 0.0f},  {0.0f, 3.19f, -3.19f}};
+    for (const glm::ivec3& c : cells) {
+        out << "cell " << cellText(c) << ":";
+        for (const glm::vec3& o : offsets) {
+            const glm::vec3 eye = glm::vec3(c) + glm::vec3(0.5f) + o;
+            out << " " << validFireIgnition(w, c, eye, items::FlintAndSteel, true, 4.5f);
+        }
+        const glm::vec3 eye = glm::vec3(c) + glm::vec3(0.5f, 1.0f, 0.5f);
+        out << " | other item " << validFireIgnition(w, c, eye, items::FlintAndSteel + 1, true)
+            << " not allowed " << validFireIgnition(w, c, eye, items::FlintAndSteel, false) << " default reach "
+            << validFireIgnition(w, c, eye + glm::vec3(5.9f, 0.0f, 0.0f), items::FlintAndSteel, true)
+            << validFireIgnition(w, c, eye + glm::vec3(6.1f, 0.0f, 0.0f), items::FlintAndSteel, true) << "\n";
+    }
+    testsupport::expectMatchesRecord("fire_ignition", out.str());
+}
+
+// A gust from a fire in every direction, over fuel at each distance and one
+// past its reach, at the edge of loaded ground and from a cell that holds no
+// fire; each fire age rolls its own chance.
+TEST(FireRecords, GustsInEveryDirectionOverFuelAtEachDistance)
+{
+    BlockRegistry::init();
+    const SeamClockAtZero clock;
+    std::ostringstream out;
+    const glm::ivec3 dirs[] = {{1, 0, 0},  {-1, 0, 0}, {0, 0, 1},  {0, 0, -1}, {1, 0, 1},
+                               {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1}, {0, 1, 0},  {0, 0, 0}, {2, 0, 0}};
+    for (const glm::ivec3& start : {glm::ivec3(8, 64, 8), glm::ivec3(1, 64, 1), glm::ivec3(14, 64, 14)}) {
+        for (uint8_t age = 0; age < 6; ++age) {
+            out << "fire " << cellText(start) << " age " << int(age) << ":";
+            for (const glm::ivec3& d : dirs) {
+                World w;
+                for (int z = 0; z < 16; ++z)
+                    for (int x = 0; x < 16; ++x)
+                        w.setBlock(x, 63, z, BlockId::Stone);
+                for (int k = 1; k <= 4; ++k) {
+                    const glm::ivec3 c = start + d * k;
+                    if (c.x >= 0 && c.x < 16 && c.z >= 0 && c.z < 16 && c.y < 256)
+                        w.setBlock(c.x, c.y, c.z, k == 2 ? BlockId::Stone : BlockId::Planks);
+                }
+                w.setBlockWithState(start.x, start.y, start.z, BlockId::Fire, age);
+                FireSystem fire(w, 77u);
+                const bool lit = fire.windGust(start, d, 0.0);
+                int where = 0;
+                for (int k = 1; k <= 4; ++k) {
+                    const glm::ivec3 c = start + d * k;
+                    if (c.y < 256 && w.getBlock(c.x, c.y, c.z) == BlockId::Fire)
+                        where = k;
+                }
+                out << " " << lit << where;
+            }
+            World bare;
+            bare.setBlock(8, 63, 8, BlockId::Stone);
+            FireSystem none(bare, 77u);
+            out << " | no fire " << none.windGust({8, 64, 8}, {1, 0, 0}, 0.0) << "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("fire_gusts", out.str());
 }
