@@ -45,6 +45,8 @@ std::string f3(float v)
 
 std::string p3(const glm::vec3& v) { return f3(v.x) + " " + f3(v.y) + " " + f3(v.z); }
 
+std::string fig(float v) { return f3(v); }
+
 std::string stateLine(const CataclysmSystem& c)
 {
     const HurricaneState& h = c.hurricane();
@@ -254,4 +256,37 @@ TEST(DisasterCycles, SurfacesAndPushesOverACheckerOfLoadedChunks)
             << "\n";
     }
     testsupport::expectMatchesRecord("disaster_checker_surfaces", out.str());
+}
+
+// Each disaster's field sampled with either sense of spin and none, at its
+// centre, inside, at its edge and outside, in the open and half sheltered.
+TEST(DisasterCycles, EveryFieldWithEachSpinInsideAndOut)
+{
+    std::ostringstream out;
+    for (uint8_t kind = 0; kind <= 3; ++kind)
+        for (float spin : {-1.0f, 0.0f, 1.0f}) {
+            CataclysmForce f;
+            f.kind = kind;
+            f.center = {10.0f, 40.0f, -5.0f};
+            f.direction = {0.6f, 0.0f, 0.8f};
+            f.radius = 60.0f;
+            f.width = 12.0f;
+            f.intensity = 0.8f;
+            f.spin = spin;
+            f.accelA = 18.0f;
+            f.accelB = 8.0f;
+            f.accelC = 3.0f;
+            f.ageSeconds = 7.5f;
+            f.seed = 99u;
+            out << "kind " << int(kind) << " spin " << fig(spin) << ":";
+            for (const glm::vec3 o : {glm::vec3(0.0f), glm::vec3(20.0f, 1.0f, 0.0f), glm::vec3(0.0f, 1.0f, -35.0f),
+                                      glm::vec3(59.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, 61.0f),
+                                      glm::vec3(-8.0f, 0.0f, 6.0f), glm::vec3(300.0f, 0.0f, 0.0f)})
+                for (float exposure : {1.0f, 0.16f}) {
+                    const CataclysmSample s = sampleCataclysmForce(f, f.center + o, exposure);
+                    out << " [" << s.affected << " " << p3(s.acceleration) << " " << f3(s.strength) << "]";
+                }
+            out << "\n";
+        }
+    testsupport::expectMatchesRecord("disaster_field_spins", out.str());
 }

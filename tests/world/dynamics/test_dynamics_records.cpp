@@ -16,7 +16,9 @@
 #include "world/World.h"
 #include "world/WorldClock.h"
 #include "world/dynamics/ChiselCarving.h"
+#include "world/dynamics/BlastPhysics.h"
 #include "world/dynamics/FireSystem.h"
+#include "world/dynamics/Flora.h"
 #include "world/dynamics/Fluid.h"
 #include "block/ItemIds.h"
 
@@ -969,4 +971,105 @@ TEST(FireRecords, GustsInEveryDirectionOverFuelAtEachDistance)
         }
     }
     testsupport::expectMatchesRecord("fire_gusts", out.str());
+}
+
+// Every biome's flower and ground cover for every roll, folded into runs, so
+// each weight of each table shows; a patch value at each step and past 1.
+TEST(FloraRecords, EveryBiomesFlowersAndCoverAtEveryRoll)
+{
+    BlockRegistry::init();
+    std::ostringstream out;
+    auto runs = [&](auto pick) {
+        int last = -1, n = 0;
+        for (uint32_t roll = 0; roll <= 100; ++roll) {
+            const int b = int(pick(roll));
+            if (b != last && n > 0) {
+                out << " " << last << "x" << n;
+                n = 0;
+            }
+            last = b;
+            ++n;
+        }
+        out << " " << last << "x" << n;
+    };
+    for (int biome = 0; biome <= 66; ++biome) {
+        const Biome bi = static_cast<Biome>(biome);
+        out << "biome " << biome << " flowers";
+        runs([&](uint32_t r) { return Flora::pickFlower(bi, r); });
+        out << " | cover";
+        runs([&](uint32_t r) { return Flora::pickGroundCover(bi, r); });
+        out << " | patch";
+        for (float t : {-0.1f, 0.0f, 0.2f, 0.339f, 0.34f, 0.5f, 0.64f, 0.8f, 0.84f, 0.999f, 1.0f, 1.5f})
+            out << " " << int(Flora::patchFlower(bi, t));
+        out << "\n";
+    }
+    testsupport::expectMatchesRecord("flora_pick_tables", out.str());
+}
+
+// The harm, pressure and charge figures at and about their edges, and what a
+// body's box sees of a blast, how a cell is shut in and when a point is wet.
+TEST(BlastFigureRecords, HarmPressureExposureAndConfinementAtTheirEdges)
+{
+    BlockRegistry::init();
+    std::ostringstream out;
+    for (float radius : {0.5f, 4.0f, 7.0f, 20.0f}) {
+        out << "radius " << fig(radius) << ":";
+        for (float d : {-1.0f, 0.0f, 0.05f, 0.3f, 1.0f, 0.5f * radius, radius - 0.01f, radius, radius + 0.01f})
+            out << " " << fig(BlastPhysics::harmFraction(d, radius));
+        out << " | kPa";
+        for (float d : {0.0f, 0.05f, 1.0f, radius})
+            out << " " << fig(BlastPhysics::overpressureKPa(d, BlastPhysics::chargeKgFor(radius)));
+        out << " kg " << fig(BlastPhysics::chargeKgFor(radius)) << "\n";
+    }
+    out << "kg small " << fig(1000.0f * BlastPhysics::chargeKgFor(0.0f)) << " " << fig(1000.0f * BlastPhysics::chargeKgFor(0.5f))
+        << " " << fig(1000.0f * BlastPhysics::chargeKgFor(0.6f)) << " pressure of nothing "
+        << fig(BlastPhysics::overpressureKPa(1.0f, 0.0f)) << "\n";
+    World w;
+    for (int z = -8; z <= 8; ++z)
+        for (int x = -8; x <= 8; ++x)
+            w.setBlock(x, 63, z, BlockId::Stone);
+    for (int y = 64; y <= 67; ++y)
+        for (int z = -3; z <= 3; ++z)
+            w.setBlock(3, y, z, BlockId::Stone);
+    for (int y = 64; y <= 66; ++y)
+        w.setBlock(-3, y, 0, BlockId::Glass);
+    w.setBlock(0, 64, 5, BlockId::Water);
+    w.setBlock(0, 65, 5, BlockId::Water);
+    const glm::vec3 centre(0.5f, 64.5f, 0.5f);
+    for (const glm::vec3 at : {glm::vec3(5.0f, 64.0f, 0.2f), glm::vec3(5.0f, 64.0f, 3.2f), glm::vec3(5.0f, 64.0f, 4.0f),
+                               glm::vec3(-5.0f, 64.0f, 0.2f), glm::vec3(0.2f, 64.0f, 6.0f), glm::vec3(0.2f, 68.5f, -5.0f),
+                               glm::vec3(1.0f, 64.0f, 1.0f)})
+        out << "exposure at " << vec(at) << " " << fig(BlastPhysics::exposure(w, centre, at, at + glm::vec3(0.6f, 1.8f, 0.6f)))
+            << "\n";
+    auto cell = [&](const glm::ivec3& c) { return fig(BlastPhysics::confinement(w, c)); };
+    out << "confinement open " << cell({0, 64, 0}) << " by the wall " << cell({2, 64, 0}) << " in the ground "
+        << cell({0, 62, 0}) << " under " << cell({0, 63, 0}) << " at the glass " << cell({-2, 65, 0}) << " in water "
+        << cell({0, 64, 5}) << " unloaded " << cell({100, 64, 100}) << "\n";
+    out << "submerged";
+    for (const glm::vec3 p : {glm::vec3(0.5f, 64.5f, 5.5f), glm::vec3(0.5f, 65.9f, 5.5f), glm::vec3(0.5f, 66.1f, 5.5f),
+                              glm::vec3(0.5f, 64.5f, 4.5f), glm::vec3(0.5f, 63.5f, 5.5f)})
+        out << " " << BlastPhysics::submerged(w, p);
+    out << "\n";
+    testsupport::expectMatchesRecord("blast_figures", out.str());
+}
+
+// The scan for primed charges nobody lit here runs every half second: one
+// spawned just after a scan is taken up at the next and not before.
+TEST(ChargeRecords, OrphansAreTakenUpAtEachHalfSecondsScan)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    ChargeRig rig;
+    rig.quietEdits = true;
+    rig.listener.pos = {0.5f, 64.0f, 30.5f};
+    std::ostringstream out;
+    rig.run(1, 0.25f);
+    rig.entities.spawnPrimedTnt({0.5f, 64.0f, 0.5f}, BlockId::SakuraTnt, 4.0f);
+    for (int i = 0; i < 4; ++i) {
+        rig.run(1, 0.25f);
+        out << "step " << rig.step << " active " << rig.tnt.activeCount() << "\n";
+        if (i == 1)
+            rig.entities.spawnPrimedTnt({4.5f, 64.0f, 0.5f}, BlockId::Tnt, 4.0f);
+    }
+    testsupport::expectMatchesRecord("charge_orphan_scans", out.str());
 }
