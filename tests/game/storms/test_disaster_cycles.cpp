@@ -290,3 +290,63 @@ TEST(DisasterCycles, EveryFieldWithEachSpinInsideAndOut)
         }
     testsupport::expectMatchesRecord("disaster_field_spins", out.str());
 }
+
+// The first natural tornado of each seed with the weather exactly at the
+// line between fair and stormy: category and kind as fair weather picks them.
+TEST(DisasterCycles, TheFirstNaturalTornadoAtTheLineBetweenFairAndStormy)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream out;
+    for (uint32_t seed = 1; seed <= 48; ++seed) {
+        CycleWorld d(seed);
+        TornadoSystem tornado{d.world, d.entities, d.fire, seed};
+        int warnedAt = -1;
+        int step = 0;
+        tornado.onPhase = [&](TornadoPhase phase, uint8_t category) {
+            if (phase == TornadoPhase::Warning && warnedAt < 0) {
+                warnedAt = step;
+                out << " " << int(category) << "/" << int(tornado.state.kind);
+            }
+        };
+        for (; step < 40000 && warnedAt < 0; ++step)
+            tornado.tick(step * 0.1, 0.1f, 0.3f, {0.0f, 42.0f, 0.0f}, nullptr);
+        if (seed % 12 == 0)
+            out << "\n";
+    }
+    testsupport::expectMatchesRecord("disaster_natural_line", out.str());
+}
+
+// A hurricane over wide ground strewn with posts: what its strips take,
+// second by second, wherever round the player they land.
+TEST(DisasterCycles, HurricaneStripsOverWideGround)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::ostringstream out;
+    CycleWorld d(0xCA7Au);
+    for (int z = -112; z < 112; ++z)
+        for (int x = -112; x < 112; ++x) {
+            d.world.setBlock(x, 40, z, BlockId::Dirt);
+            d.world.setBlock(x, 41, z, BlockId::Grass);
+            if ((x * 3 + z * 7) % 11 == 0)
+                d.world.setBlock(x, 42, z, BlockId::Planks);
+        }
+    uint64_t digest = testsupport::kRecordHashStart;
+    int edits = 0;
+    d.cataclysm.onBlockChanged = [&](const glm::ivec3& c, BlockId b, uint8_t st) {
+        ++edits;
+        for (int v : {c.x, c.y, c.z, int(b), int(st)})
+            digest = testsupport::recordHashValue(digest, static_cast<uint32_t>(v), 4);
+    };
+    d.cataclysm.setCountdown(CataclysmKind::Tsunami, 9000.0f);
+    const glm::vec3 focus{0.5f, 42.0f, 0.5f};
+    d.cataclysm.startHurricane(focus);
+    for (int i = 1; i <= 300; ++i) {
+        d.cataclysm.tick(i * 0.1, 0.1f, focus, nullptr);
+        if (i % 20 == 0)
+            out << "t" << i << " edits " << edits << " " << std::hex << digest << std::dec << " i "
+                << f3(d.cataclysm.hurricane().intensity) << "\n";
+    }
+    testsupport::expectMatchesRecord("disaster_wide_strips", out.str());
+}
