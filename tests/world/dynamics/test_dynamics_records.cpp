@@ -1035,6 +1035,7 @@ TEST(BlastFigureRecords, HarmPressureExposureAndConfinementAtTheirEdges)
         w.setBlock(-3, y, 0, BlockId::Glass);
     w.setBlock(0, 64, 5, BlockId::Water);
     w.setBlock(0, 65, 5, BlockId::Water);
+    w.setBlock(0, 64, 7, BlockId::Water);
     const glm::vec3 centre(0.5f, 64.5f, 0.5f);
     for (const glm::vec3 at : {glm::vec3(5.0f, 64.0f, 0.2f), glm::vec3(5.0f, 64.0f, 3.2f), glm::vec3(5.0f, 64.0f, 4.0f),
                                glm::vec3(-5.0f, 64.0f, 0.2f), glm::vec3(0.2f, 64.0f, 6.0f), glm::vec3(0.2f, 68.5f, -5.0f),
@@ -1047,7 +1048,8 @@ TEST(BlastFigureRecords, HarmPressureExposureAndConfinementAtTheirEdges)
         << cell({0, 64, 5}) << " unloaded " << cell({100, 64, 100}) << "\n";
     out << "submerged";
     for (const glm::vec3 p : {glm::vec3(0.5f, 64.5f, 5.5f), glm::vec3(0.5f, 65.9f, 5.5f), glm::vec3(0.5f, 66.1f, 5.5f),
-                              glm::vec3(0.5f, 64.5f, 4.5f), glm::vec3(0.5f, 63.5f, 5.5f)})
+                              glm::vec3(0.5f, 64.5f, 4.5f), glm::vec3(0.5f, 63.5f, 5.5f), glm::vec3(0.5f, 62.5f, 5.5f),
+                              glm::vec3(0.5f, 63.5f, 7.5f), glm::vec3(0.5f, 62.5f, 7.5f)})
         out << " " << BlastPhysics::submerged(w, p);
     out << "\n";
     testsupport::expectMatchesRecord("blast_figures", out.str());
@@ -1072,4 +1074,41 @@ TEST(ChargeRecords, OrphansAreTakenUpAtEachHalfSecondsScan)
             rig.entities.spawnPrimedTnt({4.5f, 64.0f, 0.5f}, BlockId::Tnt, 4.0f);
     }
     testsupport::expectMatchesRecord("charge_orphan_scans", out.str());
+}
+
+// Bone meal on turf over many seeds, in open ground, beside cover and plants,
+// on a slope and over a biome with dead bushes: every plant it would set.
+TEST(FloraRecords, BoneMealOnTurfOverManySeeds)
+{
+    BlockRegistry::init();
+    World w;
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x) {
+            const int top = 10 + (x >= 11 ? 1 : 0);
+            for (int y = 8; y <= top; ++y)
+                w.setBlock(x, y, z, y == top ? BlockId::Grass : BlockId::Dirt);
+        }
+    w.setBlock(6, 11, 8, BlockId::TallGrass);
+    w.setBlock(9, 11, 6, BlockId::Dandelion);
+    w.setBlock(5, 11, 5, BlockId::Stone);
+    std::ostringstream out;
+    const Flora::BiomeAt savanna = [](int x, int) { return static_cast<Biome>(x < 8 ? 62 : 3); };
+    for (const glm::ivec3 at : {glm::ivec3(8, 10, 8), glm::ivec3(10, 10, 8), glm::ivec3(6, 10, 8)})
+        for (int b = 0; b < 2; ++b) {
+            out << "at " << cellText(at) << (b ? " savanna/forest" : " plains") << ":";
+            uint64_t h = testsupport::kRecordHashStart;
+            int total = 0;
+            for (uint32_t seed = 1; seed <= 24; ++seed) {
+                Flora::TickOutput o;
+                const bool did = Flora::applyBoneMeal(w, at, b ? savanna : Flora::BiomeAt{}, seed, o);
+                total += static_cast<int>(o.edits.size());
+                if (seed <= 4)
+                    out << " " << did << "/" << o.edits.size();
+                for (const Flora::Edit& e : o.edits)
+                    for (int v : {e.pos.x, e.pos.y, e.pos.z, int(e.expect), int(e.block)})
+                        h = testsupport::recordHashValue(h, static_cast<uint32_t>(v), 4);
+            }
+            out << " total " << total << " " << std::hex << h << std::dec << "\n";
+        }
+    testsupport::expectMatchesRecord("flora_bone_meal_turf", out.str());
 }
