@@ -68,5 +68,80 @@ TEST(TripPhantomsRecord, AStrongTripsFiguresWalkAndTalkAsRecorded)
     testsupport::expectMatchesRecord("trip_phantoms", text);
 }
 
+// A trip worn off in its own time: every figure joins while it is strong and goes as it fades,
+// some in sight of the player and some behind, each arrival and leaving written with the count.
+TEST(TripPhantomsRecord, FiguresLeaveInSightAndBehindAsTheTripWearsOff)
+{
+    MushroomTrip trip(777u);
+    trip.debugSimulate(1.9f, false, 31u);
+    TripSenses senses;
+    senses.position = {0.0f, 64.0f, 0.0f};
+    senses.groundHeight = [](float, float) { return 64.0f; };
+    std::string text;
+    char buf[160];
+    int joined = 0;
+    int left = 0;
+    for (int step = 0; step < 1400 && trip.load() > 0.0f; ++step) {
+        // The player turns slowly on the spot, so figures leave both in view and out of it.
+        const float yaw = 0.01f * static_cast<float>(step);
+        senses.forward = {std::cos(yaw), 0.0f, std::sin(yaw)};
+        trip.tick(0.25f);
+        for (const TripEvent& e : trip.update(0.25f, senses)) {
+            if (e.kind != TripEvent::ChatEvent)
+                continue;
+            const bool joins = e.text.find(" joined the game") != std::string::npos;
+            const bool leaves = e.text.find(" left the game") != std::string::npos;
+            if (!joins && !leaves)
+                continue;
+            joined += joins ? 1 : 0;
+            left += leaves ? 1 : 0;
+            std::snprintf(buf, sizeof buf, "step %4d smooth %.3f ", step, static_cast<double>(trip.smoothedIntensity()));
+            text += buf + e.text + "\n";
+        }
+        if (step % 40 != 0)
+            continue;
+        int leaving = 0;
+        std::string near;
+        for (const TripPhantom& p : trip.phantoms()) {
+            leaving += p.leaving ? 1 : 0;
+            std::snprintf(buf, sizeof buf, " %u:%.1f%s", p.id, static_cast<double>(p.leaveTimer), p.leaving ? "L" : "");
+            near += buf;
+        }
+        std::snprintf(buf, sizeof buf, "step %4d smooth %.3f figures %zu leaving %d down %d |", step,
+                      static_cast<double>(trip.smoothedIntensity()), trip.phantoms().size(), leaving,
+                      trip.comingDown() ? 1 : 0);
+        text += buf + near + "\n";
+    }
+    EXPECT_GT(joined, 2);
+    EXPECT_GT(left, 0);
+    EXPECT_TRUE(trip.phantoms().empty()) << "every figure has gone once the trip wore off";
+    testsupport::expectMatchesRecord("trip_phantoms_leaving", text);
+}
+
+// The names a crowd of figures takes, each from its own trip: every way a name is built, from
+// words of every length the chat knows.
+TEST(TripPhantomsRecord, ACrowdOfFiguresTakesTheRecordedNames)
+{
+    std::string text;
+    TripSenses senses;
+    senses.staged = true;
+    senses.position = {10.0f, 70.0f, -5.0f};
+    senses.forward = {0.0f, 0.0f, 1.0f};
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        MushroomTrip trip(seed * 7919u);
+        trip.debugSimulate(2.9f, false, seed);
+        trip.update(0.05f, senses);
+        std::string row = "seed " + std::to_string(seed) + ":";
+        char buf[96];
+        for (const TripPhantom& p : trip.phantoms()) {
+            std::snprintf(buf, sizeof buf, " %s%s@%.1f,%.1f", p.name.c_str(), p.slim ? "/slim" : "",
+                          static_cast<double>(p.pos.x), static_cast<double>(p.pos.z));
+            row += buf;
+        }
+        text += row + "\n";
+    }
+    testsupport::expectMatchesRecord("trip_phantom_names", text);
+}
+
 } // namespace
 } // namespace tevak2
