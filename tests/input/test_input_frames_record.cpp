@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -403,6 +404,77 @@ TEST(InputFrames, StickDirectionNameAndPasteRulesOverTables)
         text += std::string("paste -> ") + (ok ? "1" : "0") + " '" + field + "'\n";
     }
     testsupport::expectMatchesRecord("input_frames_rules", text);
+}
+
+// A window's device over a fixed session: the cursor asked for only while captured or after a
+// change of mode, the pointer the stick moves handed back to the window, and the pad let go.
+TEST(InputFrames, AWindowsDeviceSessionReadsAsRecorded)
+{
+    struct Window {
+        double time = 0.0;
+        bool captured = false;
+        glm::dvec2 cursor{50.0, 40.0};
+        int asked = 0;
+        std::string moves;
+        bool pad = false;
+        float stickX = 0.0f;
+        std::string slots;
+    } w;
+    Input in;
+    auto device = std::make_unique<Input::Device>();
+    device->time = [&] { return w.time; };
+    device->keyDown = [&](int k) { return k == 32 && w.time > 0.25 && w.time < 0.35; };
+    device->mouseDown = [&](int b) { return b == 0 && w.time > 0.45 && w.time < 0.55; };
+    device->cursorCaptured = [&] { return w.captured; };
+    device->cursor = [&] {
+        ++w.asked;
+        return w.cursor;
+    };
+    device->moveCursor = [&](glm::dvec2 p) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, " %.2f,%.2f", p.x, p.y);
+        w.moves += buf;
+    };
+    device->windowSize = [] { return glm::ivec2(100, 80); };
+    device->readPad = [&](int32_t& slot, Input::PadReading& reading) {
+        w.slots += " " + std::to_string(slot);
+        if (!w.pad)
+            return false;
+        slot = 2;
+        reading.name = "DualShock 4";
+        reading.axes[0] = w.stickX;
+        return true;
+    };
+    in.device = std::move(device);
+    std::string text;
+    const std::vector<Step> steps = {
+        {"free", [](Input&) {}},
+        {"free moved by events", [&](Input& i) { w.cursor = {60.0, 40.0}, i.reportedPos = {55.0, 41.0}; }},
+        {"captured", [&](Input&) { w.captured = true; }},
+        {"captured moved", [&](Input&) { w.cursor = {64.0, 44.0}; }},
+        {"free again", [&](Input&) { w.captured = false; }},
+        {"free after", [&](Input&) { w.cursor = {10.0, 10.0}; }},
+        {"pad joins", [&](Input&) { w.pad = true, w.stickX = 0.5f; }},
+        {"pad pushes", [&](Input&) {}},
+        {"pad pushes", [&](Input&) {}},
+        {"pad pushes to the edge", [&](Input&) {}},
+        {"pad rests", [&](Input&) { w.stickX = 0.0f; }},
+        {"pad gone", [&](Input&) { w.pad = false; }},
+        {"after", [&](Input&) {}},
+    };
+    for (const Step& s : steps) {
+        s.act(in);
+        w.asked = 0;
+        w.moves.clear();
+        w.slots.clear();
+        in.beginFrame();
+        text += frameRow(fmt("%.2f ", w.time) + s.what + " asked " + std::to_string(w.asked) + " moved" + w.moves +
+                             " slots" + w.slots,
+                         in);
+        w.time += 0.1;
+    }
+    in.device = nullptr;
+    testsupport::expectMatchesRecord("input_frames_device", text);
 }
 
 } // namespace tevak2::inputframes

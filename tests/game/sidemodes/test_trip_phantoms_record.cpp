@@ -143,5 +143,47 @@ TEST(TripPhantomsRecord, ACrowdOfFiguresTakesTheRecordedNames)
     testsupport::expectMatchesRecord("trip_phantom_names", text);
 }
 
+// Figures beside a player who stands with no ground under them and one who runs off: the staged
+// trip's figures in view, the stragglers turning back, and those left far behind dropped.
+TEST(TripPhantomsRecord, FiguresBesideAStandingAndARunningPlayerReadAsRecorded)
+{
+    std::string text;
+    for (const bool running : {false, true}) {
+        MushroomTrip trip(5150u);
+        trip.debugSimulate(running ? 2.2f : 1.4f, false, 17u);
+        TripSenses senses;
+        senses.staged = !running;
+        senses.playerName = running ? "" : "Oska";
+        senses.forward = {0.0f, 0.0f, -1.0f};
+        if (running)
+            senses.groundHeight = [](float x, float z) { return 60.0f + 0.25f * std::floor(0.2f * (x - z)); };
+        text += running ? "running\n" : "standing\n";
+        char buf[160];
+        for (int step = 0; step < 600; ++step) {
+            senses.position = {running ? 0.35f * static_cast<float>(step) : 2.0f, 64.0f, -1.0f};
+            for (const TripEvent& e : trip.update(0.1f, senses)) {
+                std::snprintf(buf, sizeof buf, "step %3d %s %d at %.2f,%.2f,%.2f gain %.3f ", step,
+                              e.kind == TripEvent::ChatEvent ? "chat" : "sound", static_cast<int>(e.sound),
+                              static_cast<double>(e.pos.x), static_cast<double>(e.pos.y), static_cast<double>(e.pos.z),
+                              static_cast<double>(e.gain));
+                text += buf + e.text + "\n";
+            }
+            if (step % 25 != 0)
+                continue;
+            std::snprintf(buf, sizeof buf, "step %3d", step);
+            text += buf;
+            for (const TripPhantom& p : trip.phantoms()) {
+                std::snprintf(buf, sizeof buf, " | %u %.2f,%.2f,%.2f yaw %.1f v %.2f walk %.2f%s", p.id,
+                              static_cast<double>(p.pos.x), static_cast<double>(p.pos.y), static_cast<double>(p.pos.z),
+                              static_cast<double>(p.yawDegrees), static_cast<double>(p.speed),
+                              static_cast<double>(p.walkPhase), p.leaving ? " leaving" : "");
+                text += buf;
+            }
+            text += "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("trip_phantoms_standing_and_running", text);
+}
+
 } // namespace
 } // namespace tevak2
