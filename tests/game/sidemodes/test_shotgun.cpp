@@ -158,5 +158,29 @@ TEST(BulletHoleRing, FullRingOverwritesTheOldestAndKeepsItsSlots)
     EXPECT_EQ(BulletHoles::fade(holes.holes()[0]), 0.0f);
 }
 
+// Shells taken out of the inventory while the tube fills: the next shell time finds no reserve
+// and ends the reload without loading, for buckshot and for drill shells alike.
+TEST(PumpShotgun, AReserveEmptiedMidReloadLoadsNothingMore)
+{
+    for (const bool drills : {false, true}) {
+        ShotgunState s = shotgunLoaded(1);
+        int reserve = drills ? 0 : 6;
+        int drill = drills ? 6 : 0;
+        shotgunBeginReload(s, reserve, drill);
+        ASSERT_EQ(s.phase, ShotgunPhase::Reload);
+        int loaded = 0;
+        for (int i = 0; i < 600 && s.phase == ShotgunPhase::Reload; ++i) {
+            const ShotgunTick t = tickShotgun(s, 1.0f / 60.0f, reserve, drill);
+            loaded += t.shellLoaded ? 1 : 0;
+            if (loaded == 1)
+                reserve = drill = 0; // taken away after the first shell
+        }
+        EXPECT_EQ(s.phase, ShotgunPhase::Idle) << drills;
+        EXPECT_EQ(loaded, 1) << drills;
+        EXPECT_EQ(s.shells, 2) << drills;
+        EXPECT_EQ(s.drillShells, drills ? 1 : 0);
+    }
+}
+
 } // namespace
 } // namespace tevak2
