@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -72,49 +74,67 @@ TEST(TripPhantomsRecord, AStrongTripsFiguresWalkAndTalkAsRecorded)
 // some in sight of the player and some behind, each arrival and leaving written with the count.
 TEST(TripPhantomsRecord, FiguresLeaveInSightAndBehindAsTheTripWearsOff)
 {
-    MushroomTrip trip(777u);
-    trip.debugSimulate(1.9f, false, 31u);
-    TripSenses senses;
-    senses.position = {0.0f, 64.0f, 0.0f};
-    senses.groundHeight = [](float, float) { return 64.0f; };
     std::string text;
-    char buf[160];
-    int joined = 0;
-    int left = 0;
-    for (int step = 0; step < 1400 && trip.load() > 0.0f; ++step) {
-        // The player turns slowly on the spot, so figures leave both in view and out of it.
-        const float yaw = 0.01f * static_cast<float>(step);
-        senses.forward = {std::cos(yaw), 0.0f, std::sin(yaw)};
-        trip.tick(0.25f);
-        for (const TripEvent& e : trip.update(0.25f, senses)) {
-            if (e.kind != TripEvent::ChatEvent)
+    // Turning: figures come from behind and leave both in view and out of it. Staged, looking one
+    // way and walking after them: they stand in front and walk off in sight.
+    for (const bool staged : {false, true}) {
+        MushroomTrip trip(777u);
+        trip.debugSimulate(1.9f, false, 31u);
+        TripSenses senses;
+        senses.staged = staged;
+        senses.position = {0.0f, 64.0f, 0.0f};
+        senses.groundHeight = [](float, float) { return 64.0f; };
+        char buf[160];
+        int joined = 0;
+        int left = 0;
+        std::vector<uint32_t> before;
+        text += staged ? "staged, looking one way\n" : "turning\n";
+        for (int step = 0; step < 1400 && trip.load() > 0.0f; ++step) {
+            const float yaw = staged ? 0.3f : 0.01f * static_cast<float>(step);
+            senses.forward = {std::cos(yaw), 0.0f, std::sin(yaw)};
+            if (staged)
+                senses.position = senses.forward * (0.5f * static_cast<float>(step)) + glm::vec3(0.0f, 64.0f, 0.0f);
+            trip.tick(0.25f);
+            for (const TripEvent& e : trip.update(0.25f, senses)) {
+                if (e.kind != TripEvent::ChatEvent)
+                    continue;
+                const bool joins = e.text.find(" joined the game") != std::string::npos;
+                const bool leaves = e.text.find(" left the game") != std::string::npos;
+                if (!joins && !leaves)
+                    continue;
+                joined += joins ? 1 : 0;
+                left += leaves ? 1 : 0;
+                std::snprintf(buf, sizeof buf, "step %4d smooth %.3f ", step,
+                              static_cast<double>(trip.smoothedIntensity()));
+                text += buf + e.text + "\n";
+            }
+            // Every figure gone, on the step it went, whether it said so or not.
+            std::vector<uint32_t> now;
+            for (const TripPhantom& p : trip.phantoms())
+                now.push_back(p.id);
+            for (const uint32_t id : before)
+                if (std::find(now.begin(), now.end(), id) == now.end())
+                    text += "step " + std::to_string(step) + " gone " + std::to_string(id) + "\n";
+            before = now;
+            if (step % 40 != 0)
                 continue;
-            const bool joins = e.text.find(" joined the game") != std::string::npos;
-            const bool leaves = e.text.find(" left the game") != std::string::npos;
-            if (!joins && !leaves)
-                continue;
-            joined += joins ? 1 : 0;
-            left += leaves ? 1 : 0;
-            std::snprintf(buf, sizeof buf, "step %4d smooth %.3f ", step, static_cast<double>(trip.smoothedIntensity()));
-            text += buf + e.text + "\n";
+            int leaving = 0;
+            std::string near;
+            for (const TripPhantom& p : trip.phantoms()) {
+                leaving += p.leaving ? 1 : 0;
+                std::snprintf(buf, sizeof buf, " %u:%.1f%s", p.id, static_cast<double>(p.leaveTimer),
+                              p.leaving ? "L" : "");
+                near += buf;
+            }
+            std::snprintf(buf, sizeof buf, "step %4d smooth %.3f figures %zu leaving %d down %d |", step,
+                          static_cast<double>(trip.smoothedIntensity()), trip.phantoms().size(), leaving,
+                          trip.comingDown() ? 1 : 0);
+            text += buf + near + "\n";
         }
-        if (step % 40 != 0)
-            continue;
-        int leaving = 0;
-        std::string near;
-        for (const TripPhantom& p : trip.phantoms()) {
-            leaving += p.leaving ? 1 : 0;
-            std::snprintf(buf, sizeof buf, " %u:%.1f%s", p.id, static_cast<double>(p.leaveTimer), p.leaving ? "L" : "");
-            near += buf;
-        }
-        std::snprintf(buf, sizeof buf, "step %4d smooth %.3f figures %zu leaving %d down %d |", step,
-                      static_cast<double>(trip.smoothedIntensity()), trip.phantoms().size(), leaving,
-                      trip.comingDown() ? 1 : 0);
-        text += buf + near + "\n";
+        EXPECT_GT(joined, 2) << staged;
+        EXPECT_GT(left, 0) << staged;
+        EXPECT_TRUE(trip.phantoms().empty()) << "every figure has gone once the trip wore off";
     }
-    EXPECT_GT(joined, 2);
-    EXPECT_GT(left, 0);
-    EXPECT_TRUE(trip.phantoms().empty()) << "every figure has gone once the trip wore off";
     testsupport::expectMatchesRecord("trip_phantoms_leaving", text);
 }
 
