@@ -182,5 +182,32 @@ TEST(PumpShotgun, AReserveEmptiedMidReloadLoadsNothingMore)
     }
 }
 
+// An aim no longer than the shortest one counted is no aim and fires along -z; one just past it
+// is kept, in each way.
+TEST(PumpShotgun, AnAimAtTheShortestLengthFiresAlongMinusZAndOnePastItIsKept)
+{
+    const glm::vec3 shortest(1e-4f, 0.0f, 0.0f);
+    ASSERT_EQ(glm::length(shortest), 1e-4f);
+    struct Case {
+        glm::vec3 aim;
+        glm::vec3 along;
+    };
+    const Case cases[] = {
+        {shortest, {0.0f, 0.0f, -1.0f}},
+        {glm::vec3(0.0f, -1e-4f, 0.0f), {0.0f, 0.0f, -1.0f}},
+        {glm::vec3(2e-4f, 0.0f, 0.0f), {1.0f, 0.0f, 0.0f}},
+        {glm::vec3(0.0f, -2e-4f, 0.0f), {0.0f, -1.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        ShotgunState s = shotgunLoaded(1, 1);
+        uint32_t seed = 3;
+        std::vector<glm::vec3> pellets;
+        bool drill = false;
+        ASSERT_TRUE(shotgunFire(s, c.aim, seed, pellets, &drill));
+        ASSERT_TRUE(drill);
+        EXPECT_LT(glm::length(pellets[0] - c.along), 1e-6f) << c.aim.x << " " << c.aim.y;
+    }
+}
+
 } // namespace
 } // namespace tevak2
