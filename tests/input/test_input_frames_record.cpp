@@ -94,41 +94,54 @@ TEST(InputFrames, KeyboardAndMouseSessionReadsAsRecorded)
     in.scripted.windowSize = {800, 600};
     const std::vector<Step> steps = {
         {"rest", [](Input&) {}},
-        {"keys at the polled ends", [](Input& i) { i.scripted.keys[31] = 1, i.scripted.keys[32] = 1, i.scripted.keys[348] = 1; }},
+        {"keys at the polled ends", [](Input& i) {
+             i.scripted.keys[31] = 1;
+             i.scripted.keys[32] = 1;
+             i.scripted.keys[348] = 1;
+         }},
         {"held", [](Input&) {}},
         {"one let go", [](Input& i) { i.scripted.keys[32] = 0; }},
         {"consumed", [](Input& i) { i.consumeCurrentPresses(); }},
         {"consumed still held", [](Input&) {}},
-        {"all let go", [](Input& i) { i.scripted.keys[348] = 0, i.scripted.keys[31] = 0; }},
+        {"all let go", [](Input& i) { i.scripted.keys[348] = 0; i.scripted.keys[31] = 0; }},
         {"left alt", [](Input& i) { i.scripted.keys[kKeyLeftAlt] = 1; }},
-        {"right alt", [](Input& i) { i.scripted.keys[kKeyLeftAlt] = 0, i.scripted.keys[kKeyRightAlt] = 1; }},
-        {"alt latched", [](Input& i) { i.scripted.keys[kKeyRightAlt] = 0, i.toggleAltLatch(); }},
+        {"right alt", [](Input& i) { i.scripted.keys[kKeyLeftAlt] = 0; i.scripted.keys[kKeyRightAlt] = 1; }},
+        {"alt latched", [](Input& i) { i.scripted.keys[kKeyRightAlt] = 0; i.toggleAltLatch(); }},
         {"alt unlatched", [](Input& i) { i.toggleAltLatch(); }},
-        {"held by the script", [](Input& i) { i.heldKeys[87] = 1, i.heldMouse[2] = 1; }},
-        {"forced", [](Input& i) { i.heldKeys[87] = 0, i.heldMouse[2] = 0, i.forcedKeys[69] = 1; }},
+        {"held by the script", [](Input& i) { i.heldKeys[87] = 1; i.heldMouse[2] = 1; }},
+        {"forced", [](Input& i) { i.heldKeys[87] = 0; i.heldMouse[2] = 0; i.forcedKeys[69] = 1; }},
         {"forced off", [](Input& i) { i.forcedKeys[69] = 0; }},
         {"every mouse button", [](Input& i) { i.scripted.mouse.fill(1); }},
-        {"first and last let go", [](Input& i) { i.scripted.mouse[0] = 0, i.scripted.mouse[7] = 0; }},
+        {"first and last let go", [](Input& i) { i.scripted.mouse[0] = 0; i.scripted.mouse[7] = 0; }},
         {"consumed buttons", [](Input& i) { i.consumeCurrentPresses(); }},
         {"buttons let go", [](Input& i) { i.scripted.mouse.fill(0); }},
         {"moved 3", [](Input& i) { i.scripted.cursor = {3.0, 0.0}; }},
         {"moved 1 and 2.5", [](Input& i) { i.scripted.cursor = {4.0, 2.5}; }},
         {"moved far", [](Input& i) { i.scripted.cursor = {-20.0, 900.0}; }},
         {"click away from the cursor", [](Input& i) {
-             i.onMouseButton(1, 1, 11.0, 12.0), i.onMouseButton(8, 1, 1.0, 1.0), i.onMouseButton(-1, 1, 2.0, 2.0);
-             i.onMouseButton(0, 0, 5.0, 5.0), i.scripted.mouse[1] = 1;
+             i.onMouseButton(1, 1, 11.0, 12.0);
+             i.onMouseButton(8, 1, 1.0, 1.0);
+             i.onMouseButton(-1, 1, 2.0, 2.0);
+             i.onMouseButton(0, 0, 5.0, 5.0);
+             i.scripted.mouse[1] = 1;
          }},
         {"click held", [](Input&) {}},
         {"click let go, last button clicked", [](Input& i) {
-             i.scripted.mouse[1] = 0, i.onMouseButton(7, 1, 70.0, 71.0), i.scripted.mouse[7] = 1;
+             i.scripted.mouse[1] = 0;
+             i.onMouseButton(7, 1, 70.0, 71.0);
+             i.scripted.mouse[7] = 1;
          }},
-        {"captured", [](Input& i) { i.scripted.mouse[7] = 0, i.scripted.captured = true, i.scripted.cursor = {100.0, 100.0}; }},
+        {"captured", [](Input& i) {
+             i.scripted.mouse[7] = 0;
+             i.scripted.captured = true;
+             i.scripted.cursor = {100.0, 100.0};
+         }},
         {"captured moved 1", [](Input& i) { i.scripted.cursor = {101.0, 100.0}; }},
         {"captured moved 1.5", [](Input& i) { i.scripted.cursor = {101.5, 101.0}; }},
-        {"captured click", [](Input& i) { i.onMouseButton(0, 1, 1.0, 1.0), i.scripted.mouse[0] = 1; }},
-        {"scrolled", [](Input& i) { i.scripted.mouse[0] = 0, i.onScroll(1.25), i.onScroll(-0.5); }},
-        {"settled", [](Input& i) { i.scripted.keys[65] = 1, i.consumeCurrentPresses(), i.settleAfterSlowFrame(); }},
-        {"stalled", [](Input& i) { i.consumeCurrentPresses(), i.recoverAfterStall(); }},
+        {"captured click", [](Input& i) { i.onMouseButton(0, 1, 1.0, 1.0); i.scripted.mouse[0] = 1; }},
+        {"scrolled", [](Input& i) { i.scripted.mouse[0] = 0; i.onScroll(1.25); i.onScroll(-0.5); }},
+        {"settled", [](Input& i) { i.scripted.keys[65] = 1; i.consumeCurrentPresses(); i.settleAfterSlowFrame(); }},
+        {"stalled", [](Input& i) { i.consumeCurrentPresses(); i.recoverAfterStall(); }},
     };
     std::string text = runSteps(in, steps);
 
@@ -149,7 +162,7 @@ TEST(InputFrames, KeyboardAndMouseSessionReadsAsRecorded)
         {"after", [](Input&) {}},
         {"pulse on a held key", [](Input& i) { i.scripted.keys[74] = 1; }},
         {"held", [](Input& i) { i.pulseKey(74); }},
-        {"consumed then pulsed", [](Input& i) { i.consumeCurrentPresses(), i.pulseKey(74); }},
+        {"consumed then pulsed", [](Input& i) { i.consumeCurrentPresses(); i.pulseKey(74); }},
     };
     text += runSteps(pulsed, pulses, 10.0);
     testsupport::expectMatchesRecord("input_frames_keyboard_mouse", text);
@@ -265,29 +278,41 @@ TEST(InputFrames, PadSticksRepeatsAndPointerReadAsRecorded)
         {"rest", [](Input& i) { i.scripted.pad = pad("Wireless Controller PS4"); }},
         {"right", [](Input& i) { i.scripted.pad->axes[0] = 1.0f; }},
         {"right again", [](Input&) {}},
-        {"up", [](Input& i) { i.scripted.pad->axes[0] = 0.0f, i.scripted.pad->axes[1] = -1.0f; }},
-        {"up left", [](Input& i) { i.scripted.pad->axes[0] = -0.8f, i.scripted.pad->axes[1] = -0.8f; }},
-        {"left far", [](Input& i) { i.scripted.pad->axes[0] = -1.0f, i.scripted.pad->axes[1] = 0.0f; }},
+        {"up", [](Input& i) { i.scripted.pad->axes[0] = 0.0f; i.scripted.pad->axes[1] = -1.0f; }},
+        {"up left", [](Input& i) { i.scripted.pad->axes[0] = -0.8f; i.scripted.pad->axes[1] = -0.8f; }},
+        {"left far", [](Input& i) { i.scripted.pad->axes[0] = -1.0f; i.scripted.pad->axes[1] = 0.0f; }},
         {"left far again", [](Input&) {}},
-        {"down", [](Input& i) { i.scripted.pad->axes[0] = 0.0f, i.scripted.pad->axes[1] = 1.0f; }},
+        {"down", [](Input& i) { i.scripted.pad->axes[0] = 0.0f; i.scripted.pad->axes[1] = 1.0f; }},
         {"down again", [](Input&) {}},
         {"down again", [](Input&) {}},
-        {"right stick", [](Input& i) { i.scripted.pad->axes[1] = 0.0f, i.scripted.pad->axes[2] = 0.5f, i.scripted.pad->axes[3] = -0.3f; }},
-        {"right stick small", [](Input& i) { i.scripted.pad->axes[2] = 0.1f, i.scripted.pad->axes[3] = 0.1f; }},
-        {"left stick small", [](Input& i) { i.scripted.pad->axes[2] = 0.0f, i.scripted.pad->axes[3] = 0.0f, i.scripted.pad->axes[0] = 0.3f; }},
-        {"pad back on", [](Input& i) { i.scripted.pad->axes[0] = 0.0f, i.scripted.pad->buttons[kPadX] = 1; }},
-        {"mouse nudged 3", [](Input& i) { i.scripted.cursor.x += 2.0, i.scripted.cursor.y -= 1.0; }},
-        {"mouse nudged 3.5", [](Input& i) { i.scripted.cursor.x -= 2.0, i.scripted.cursor.y += 1.5; }},
+        {"right stick", [](Input& i) {
+             i.scripted.pad->axes[1] = 0.0f;
+             i.scripted.pad->axes[2] = 0.5f;
+             i.scripted.pad->axes[3] = -0.3f;
+         }},
+        {"right stick small", [](Input& i) { i.scripted.pad->axes[2] = 0.1f; i.scripted.pad->axes[3] = 0.1f; }},
+        {"left stick small", [](Input& i) {
+             i.scripted.pad->axes[2] = 0.0f;
+             i.scripted.pad->axes[3] = 0.0f;
+             i.scripted.pad->axes[0] = 0.3f;
+         }},
+        {"pad back on", [](Input& i) { i.scripted.pad->axes[0] = 0.0f; i.scripted.pad->buttons[kPadX] = 1; }},
+        {"mouse nudged 3", [](Input& i) { i.scripted.cursor.x += 2.0; i.scripted.cursor.y -= 1.0; }},
+        {"mouse nudged 3.5", [](Input& i) { i.scripted.cursor.x -= 2.0; i.scripted.cursor.y += 1.5; }},
         {"pad again", [](Input& i) { i.scripted.pad->buttons[kPadX] = 0; }},
         {"pad again", [](Input& i) { i.scripted.pad->buttons[kPadX] = 1; }},
-        {"captured nudged 1", [](Input& i) { i.scripted.captured = true, i.scripted.cursor.x += 1.0; }},
-        {"captured nudged 1.5", [](Input& i) { i.scripted.cursor.x -= 1.0, i.scripted.cursor.y -= 0.5; }},
-        {"free again", [](Input& i) { i.scripted.captured = false, i.scripted.pad->buttons[kPadX] = 0; }},
+        {"captured nudged 1", [](Input& i) { i.scripted.captured = true; i.scripted.cursor.x += 1.0; }},
+        {"captured nudged 1.5", [](Input& i) { i.scripted.cursor.x -= 1.0; i.scripted.cursor.y -= 0.5; }},
+        {"free again", [](Input& i) { i.scripted.captured = false; i.scripted.pad->buttons[kPadX] = 0; }},
         {"mouse nudged", [](Input& i) { i.scripted.cursor.x += 4.0; }},
         {"start", [](Input& i) { i.scripted.pad->buttons[kPadStart] = 1; }},
-        {"bumpers", [](Input& i) { i.scripted.pad->buttons[kPadStart] = 0, i.scripted.pad->buttons[kPadLeftBumper] = 1, i.scripted.pad->buttons[kPadRightBumper] = 1; }},
+        {"bumpers", [](Input& i) {
+             i.scripted.pad->buttons[kPadStart] = 0;
+             i.scripted.pad->buttons[kPadLeftBumper] = 1;
+             i.scripted.pad->buttons[kPadRightBumper] = 1;
+         }},
         {"nameless", [](Input& i) { i.scripted.pad = Input::PadReading{}; }},
-        {"forced style", [](Input& i) { i.forcePadStyle = true, i.forcedPadStyle = Input::PadStyle::Swapped; }},
+        {"forced style", [](Input& i) { i.forcePadStyle = true; i.forcedPadStyle = Input::PadStyle::Swapped; }},
         {"gone", [](Input& i) { i.scripted.pad.reset(); }},
     };
     text += runSteps(in, steps);
@@ -388,7 +413,8 @@ TEST(InputFrames, StickDirectionNameAndPasteRulesOverTables)
                              "PS3 pad", "ps4", "PS5 Controller", "Nintendo Switch Pro Controller", "Switch",
                              "Pro Controller", "Joy-Con (L)", "JOYCON pair", "Xbox 360 Controller", "8BitDo SN30",
                              "Sonyx", "PS 4"}) {
-        text += std::string("style '") + name + "' " + std::to_string(static_cast<int>(Input::styleForName(name))) + "\n";
+        text += std::string("style '") + name + "' " +
+                std::to_string(static_cast<int>(Input::styleForName(name))) + "\n";
     }
     struct Paste {
         const char* start;
@@ -449,12 +475,12 @@ TEST(InputFrames, AWindowsDeviceSessionReadsAsRecorded)
     std::string text;
     const std::vector<Step> steps = {
         {"free", [](Input&) {}},
-        {"free moved by events", [&](Input& i) { w.cursor = {60.0, 40.0}, i.reportedPos = {55.0, 41.0}; }},
+        {"free moved by events", [&](Input& i) { w.cursor = {60.0, 40.0}; i.reportedPos = {55.0, 41.0}; }},
         {"captured", [&](Input&) { w.captured = true; }},
         {"captured moved", [&](Input&) { w.cursor = {64.0, 44.0}; }},
         {"free again", [&](Input&) { w.captured = false; }},
         {"free after", [&](Input&) { w.cursor = {10.0, 10.0}; }},
-        {"pad joins", [&](Input&) { w.pad = true, w.stickX = 0.5f; }},
+        {"pad joins", [&](Input&) { w.pad = true; w.stickX = 0.5f; }},
         {"pad pushes", [&](Input&) {}},
         {"pad pushes", [&](Input&) {}},
         {"pad pushes to the edge", [&](Input&) {}},
