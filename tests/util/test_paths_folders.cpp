@@ -1,5 +1,6 @@
 // Program, data and save folders.
 
+#include "support/RecordedText.h"
 #include "support/TempDir.h"
 #include "support/TempHome.h"
 #include "util/Paths.h"
@@ -160,4 +161,48 @@ TEST(Paths, BuildFolderFindsDataInTheSourceTree)
     EXPECT_TRUE(fs::exists(paths::shaderPath("hud_solid.vert"))) << paths::shaderPath("hud_solid.vert");
     EXPECT_EQ(paths::shaderPath("msl/x.metal"), base + "/shaders/msl/x.metal");
     EXPECT_EQ(paths::assetPath("fonts/ui_text_sdf.png"), base + "/assets/fonts/ui_text_sdf.png");
+}
+
+// Every mix of a desktop folder variable, HOME and the account's home, set, empty or relative,
+// for both folders the rule picks, with the rule it says it used.
+TEST(Paths, EveryMixOfFolderVariablesPicksItsFolderAndSaysWhy)
+{
+    std::string text;
+    for (const char* xdg : {"", "rel", "/x"}) {
+        for (const char* home : {"", "/h"}) {
+            for (const char* account : {"", "acct", "/a"}) {
+                std::string rule;
+                const std::string save = paths::saveDirFrom(home, account, xdg, "/e", rule);
+                text += std::string("save xdg '") + xdg + "' home '" + home + "' account '" + account + "' -> " + save +
+                        " by " + rule + "\n";
+                const std::string config =
+                    paths::userFolderFrom(home, account, xdg, "/e", "XDG_CONFIG_HOME", ".config", rule);
+                text += "  config -> " + config + " by " + rule + "\n";
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("paths_folder_rules", text);
+}
+
+// A name cut at 64 bytes through a character of every length, at every place the cut can fall.
+TEST(Paths, ACutThroughACharacterOfEveryLengthDropsItWhole)
+{
+    std::string text;
+    for (const char* ch : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+        for (size_t before = 58; before <= 64; ++before) {
+            const std::string name = std::string(before, 'x') + ch + "yz";
+            const std::string out = paths::safeWorldFolderName(name);
+            text += std::to_string(std::char_traits<char>::length(ch)) + "-byte after " + std::to_string(before) +
+                    ": " + std::to_string(out.size()) + " bytes, ends";
+            for (size_t i = out.size() >= 4 ? out.size() - 4 : 0; i < out.size(); ++i)
+                text += " " + std::to_string(static_cast<unsigned char>(out[i]));
+            text += "\n";
+        }
+    }
+    for (const std::string& name : {std::string(64, 'x'), std::string(65, 'x'), std::string(63, 'x') + ".",
+                                    std::string(64, 'x') + "\xC3\xA9", std::string("\x80\x80"), std::string(" . a . "),
+                                    std::string("\x1f\x20\x7e\x7f"), std::string("a\"b*c/d:e<f>g?h\\i|j")}) {
+        text += "'" + paths::safeWorldFolderName(name) + "'\n";
+    }
+    testsupport::expectMatchesRecord("paths_world_folder_cuts", text);
 }

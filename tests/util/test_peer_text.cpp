@@ -3,8 +3,12 @@
 
 #include "util/PeerText.h"
 
+#include "support/RecordedText.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace tevak2 {
@@ -45,6 +49,57 @@ TEST(PeerText, HostileTextComesOutCleanInBothModes)
         EXPECT_TRUE(peerTextClean(dropped)) << "cleaning is final";
         EXPECT_TRUE(peerTextClean(spaced));
     }
+}
+
+namespace {
+
+// The code point cp written in n bytes, overlong when n is more than it needs.
+std::string encodedIn(uint32_t cp, int n)
+{
+    if (n == 1)
+        return std::string(1, static_cast<char>(cp));
+    static constexpr unsigned char kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    std::string out(static_cast<size_t>(n), '\0');
+    for (int k = n - 1; k > 0; --k) {
+        out[static_cast<size_t>(k)] = static_cast<char>(0x80 | (cp & 0x3F));
+        cp >>= 6;
+    }
+    out[0] = static_cast<char>(kLead[n] | cp);
+    return out;
+}
+
+} // namespace
+
+// Each code point either side of every edge the cleaner knows, in its own length and one longer:
+// the smallest of each length, the surrogates, the last code point, and every refused range.
+TEST(PeerText, EveryEdgeOfTheCodePointRulesKeepsOrDropsAsRecorded)
+{
+    const uint32_t points[] = {0x00,   0x1F,   0x20,   0x7E,   0x7F,   0x80,   0x9F,   0xA0,    0x7FF,
+                               0x800,  0x61B,  0x61C,  0x61D,  0xD7FF, 0xD800, 0xDFFF, 0xE000,  0x200D,
+                               0x200E, 0x200F, 0x2010, 0x2027, 0x2028, 0x202E, 0x202F, 0x2065,  0x2066,
+                               0x2069, 0x206A, 0xFFFF, 0x10000, 0x10FFFF, 0x110000, 0x1FFFFF};
+    std::string text;
+    char buf[32];
+    for (const uint32_t cp : points) {
+        std::snprintf(buf, sizeof buf, "U+%04X:", cp);
+        std::string row = buf;
+        const int need = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+        for (int n = need; n <= 4 && n <= need + 1; ++n) {
+            const std::string in = "a" + encodedIn(cp, n) + "b";
+            const std::string dropped = cleanPeerText(in, 16);
+            const std::string spaced = cleanPeerText(in, 16, PeerTextGaps::OneSpace);
+            row += " in " + std::to_string(n) + " -> " + std::to_string(dropped.size()) + "/" +
+                   std::to_string(spaced.size()) + (peerTextClean(in) ? " clean" : " unclean");
+        }
+        text += row + "\n";
+    }
+    // The gap and the cut meeting at the limit, one short of it and one past.
+    for (size_t max = 2; max <= 7; ++max) {
+        const std::string in = "ab \x01 cd\xC3\xA9";
+        text += "max " + std::to_string(max) + " '" + cleanPeerText(in, max, PeerTextGaps::OneSpace) + "' '" +
+                cleanPeerText(in, max) + "'\n";
+    }
+    testsupport::expectMatchesRecord("peer_text_code_point_edges", text);
 }
 
 } // namespace tevak2

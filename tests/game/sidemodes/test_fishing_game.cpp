@@ -135,3 +135,29 @@ TEST(FishingGame, UpdateStepIsClamped)
     EXPECT_EQ(FishingGame::rewardForError(0.0f, 0.0f), 0);
     EXPECT_NEAR(FishingGame::timingMarker(-3.0f, 1.0f), 0.0f, 1e-6f);
 }
+
+// In steps of a sixteenth of a second, which add up exactly: the bite ends on the step that reaches
+// its 3.5 s window, and the result clears on the step that uses up its second.
+TEST(FishingGame, TheBiteAndTheResultEndOnTheStepThatMeetsThemExactly)
+{
+    auto w = fishingTestPond(3, 20);
+    FishingGame g;
+    fishingTestCharge(g, 0.8f);
+    ASSERT_TRUE(g.cast(*w, glm::vec3(0.5f, 70.0f, 0.5f), glm::vec3(1.0f, -0.25f, 0.0f), 77u));
+    int guard = 0;
+    while (g.phase() == FishingGame::Phase::Waiting && guard++ < 200)
+        g.update(0.0625f);
+    ASSERT_EQ(g.phase(), FishingGame::Phase::Bite);
+    for (int k = 1; k <= 55; ++k) {
+        g.update(0.0625f);
+        ASSERT_EQ(g.phase(), FishingGame::Phase::Bite) << k;
+    }
+    g.update(0.0625f);
+    ASSERT_EQ(g.phase(), FishingGame::Phase::Resolved) << "the 56th step reaches 3.5 s";
+    for (int k = 1; k <= 15; ++k) {
+        g.update(0.0625f);
+        ASSERT_EQ(g.phase(), FishingGame::Phase::Resolved) << k;
+    }
+    g.update(0.0625f);
+    EXPECT_EQ(g.phase(), FishingGame::Phase::Idle) << "the 16th step uses up the result's second";
+}

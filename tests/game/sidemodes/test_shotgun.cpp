@@ -158,5 +158,56 @@ TEST(BulletHoleRing, FullRingOverwritesTheOldestAndKeepsItsSlots)
     EXPECT_EQ(BulletHoles::fade(holes.holes()[0]), 0.0f);
 }
 
+// Shells taken out of the inventory while the tube fills: the next shell time finds no reserve
+// and ends the reload without loading, for buckshot and for drill shells alike.
+TEST(PumpShotgun, AReserveEmptiedMidReloadLoadsNothingMore)
+{
+    for (const bool drills : {false, true}) {
+        ShotgunState s = shotgunLoaded(1);
+        int reserve = drills ? 0 : 6;
+        int drill = drills ? 6 : 0;
+        shotgunBeginReload(s, reserve, drill);
+        ASSERT_EQ(s.phase, ShotgunPhase::Reload);
+        int loaded = 0;
+        for (int i = 0; i < 600 && s.phase == ShotgunPhase::Reload; ++i) {
+            const ShotgunTick t = tickShotgun(s, 1.0f / 60.0f, reserve, drill);
+            loaded += t.shellLoaded ? 1 : 0;
+            if (loaded == 1)
+                reserve = drill = 0; // taken away after the first shell
+        }
+        EXPECT_EQ(s.phase, ShotgunPhase::Idle) << drills;
+        EXPECT_EQ(loaded, 1) << drills;
+        EXPECT_EQ(s.shells, 2) << drills;
+        EXPECT_EQ(s.drillShells, drills ? 1 : 0);
+    }
+}
+
+// An aim no longer than the shortest one counted is no aim and fires along -z; one just past it
+// is kept, in each way.
+TEST(PumpShotgun, AnAimAtTheShortestLengthFiresAlongMinusZAndOnePastItIsKept)
+{
+    const glm::vec3 shortest(1e-4f, 0.0f, 0.0f);
+    ASSERT_EQ(glm::length(shortest), 1e-4f);
+    struct Case {
+        glm::vec3 aim;
+        glm::vec3 along;
+    };
+    const Case cases[] = {
+        {shortest, {0.0f, 0.0f, -1.0f}},
+        {glm::vec3(0.0f, -1e-4f, 0.0f), {0.0f, 0.0f, -1.0f}},
+        {glm::vec3(2e-4f, 0.0f, 0.0f), {1.0f, 0.0f, 0.0f}},
+        {glm::vec3(0.0f, -2e-4f, 0.0f), {0.0f, -1.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        ShotgunState s = shotgunLoaded(1, 1);
+        uint32_t seed = 3;
+        std::vector<glm::vec3> pellets;
+        bool drill = false;
+        ASSERT_TRUE(shotgunFire(s, c.aim, seed, pellets, &drill));
+        ASSERT_TRUE(drill);
+        EXPECT_LT(glm::length(pellets[0] - c.along), 1e-6f) << c.aim.x << " " << c.aim.y;
+    }
+}
+
 } // namespace
 } // namespace tevak2

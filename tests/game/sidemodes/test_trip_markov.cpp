@@ -71,3 +71,20 @@ TEST(TripMarkov, GeneratorStepAndCorpusBounds)
         ASSERT_GE(TripMarkov::tokenize(line).size(), 2u) << i;
     }
 }
+
+// A single chain of eight words, asked for every length: the opening pair always, then one more
+// word for each the caller allows, until the chain ends.
+TEST(TripMarkov, EveryLengthAskedOfAChainComesOutThatLong)
+{
+    TripMarkov m;
+    m.addLine("one two three four five six seven eight");
+    const char* const expected[] = {
+        "one two", "one two", "one two", "one two", "one two three", "one two three four", "one two three four five",
+        "one two three four five six", "one two three four five six seven", "one two three four five six seven eight",
+        "one two three four five six seven eight",
+    };
+    for (int maxWords = -1; maxWords <= 9; ++maxWords) {
+        uint32_t state = 11;
+        EXPECT_EQ(m.generate(state, maxWords), expected[maxWords + 1]) << maxWords;
+    }
+}
