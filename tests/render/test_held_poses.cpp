@@ -1,0 +1,266 @@
+// The first-person hand over whole motions: every item held through a whole swing in either hand and facing
+// every way, the bare arm of both body models in every pose, and decals laid on every kind of face. Each
+// scene is one row with a hash of every uniform and draw it issued, so a moved box, tone or angle of any
+// item shows as the items whose rows moved.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "player/ViewBob.h"
+#include "render/DecalRenderer.h"
+#include "render/MobRenderer.h"
+#include "render/PlayerSkinRenderer.h"
+#include "render/Texture.h"
+#include "support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+using testsupport::recordHash;
+
+// Folds every uniform value and draw into one running hash; values are rounded so that the
+// record holds across compilers.
+class HashingEncoder final : public rhi::CommandEncoder {
+public:
+    void bindPipeline(rhi::PipelineHandle p) override { word("pipe", static_cast<int64_t>(p.id)); }
+    void bindVertexBuffer(rhi::BufferHandle b) override { word("vbuf", static_cast<int64_t>(b.id)); }
+    void bindIndexBuffer(rhi::BufferHandle b, rhi::IndexType) override { word("ibuf", static_cast<int64_t>(b.id)); }
+    void bindTexture(uint32_t slot, rhi::TextureHandle t, rhi::SamplerHandle) override
+    {
+        word("tex", static_cast<int64_t>(slot * 1000 + t.id));
+    }
+    void setUniformInt(const char* n, int32_t v) override { word(n, v); }
+    void setUniformFloat(const char* n, float v) override { values(n, &v, 1); }
+    void setUniformVec2(const char* n, const glm::vec2& v) override { values(n, &v.x, 2); }
+    void setUniformVec3(const char* n, const glm::vec3& v) override { values(n, &v.x, 3); }
+    void setUniformVec4(const char* n, const glm::vec4& v) override { values(n, &v.x, 4); }
+    void setUniformMat4(const char* n, const glm::mat4& v) override { values(n, &v[0][0], 16); }
+    void draw(uint32_t count, uint32_t first) override
+    {
+        ++draws;
+        word("draw", static_cast<int64_t>(count) * 100000 + first);
+    }
+    void drawIndexed(uint32_t count, uint32_t first) override
+    {
+        ++draws;
+        word("drawi", static_cast<int64_t>(count) * 100000 + first);
+    }
+    void drawIndexedBaseVertex(uint32_t count, uint32_t first, int32_t base) override
+    {
+        ++draws;
+        word("drawb", static_cast<int64_t>(count) * 100000 + first + base * 7);
+    }
+
+    // Only what is drawn and how often: for models that move with the process clock.
+    bool coarse = false;
+    uint64_t hash = testsupport::kRecordHashStart;
+    int draws = 0;
+
+    std::string take()
+    {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%d %016llx", draws, static_cast<unsigned long long>(hash));
+        hash = testsupport::kRecordHashStart;
+        draws = 0;
+        return buf;
+    }
+
+private:
+    void word(const char* n, int64_t v)
+    {
+        if (coarse && std::strncmp(n, "draw", 4) != 0 && std::strcmp(n, "pipe") != 0)
+            return;
+        hash = recordHash(n, std::strlen(n), hash);
+        hash = testsupport::recordHashValue(hash, static_cast<uint64_t>(v));
+    }
+    void values(const char* n, const float* v, int count)
+    {
+        if (coarse)
+            return;
+        hash = recordHash(n, std::strlen(n), hash);
+        for (int i = 0; i < count; ++i) {
+            const double r = std::isfinite(v[i]) ? std::round(static_cast<double>(v[i]) * 1000.0) : 1e12;
+            hash = testsupport::recordHashValue(hash, static_cast<uint64_t>(static_cast<int64_t>(r)));
+        }
+    }
+};
+
+class HashingDevice final : public rhi::Device {
+public:
+    rhi::BufferHandle createBuffer(rhi::BufferKind, rhi::BufferUsage, size_t, const void*) override { return {++ids}; }
+    void updateBuffer(rhi::BufferHandle, const void*, size_t) override {}
+    void updateBufferRange(rhi::BufferHandle, const void*, size_t, size_t) override {}
+    void destroyBuffer(rhi::BufferHandle) override {}
+    rhi::TextureHandle createTexture(const rhi::TextureDesc&) override { return {++ids}; }
+    void updateTexture(rhi::TextureHandle, const void*, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+    void destroyTexture(rhi::TextureHandle) override {}
+    rhi::SamplerHandle createSampler(rhi::Filter, rhi::Wrap, bool) override { return {++ids}; }
+    rhi::PipelineHandle createPipeline(const rhi::PipelineDesc&) override { return {++ids}; }
+    void destroyPipeline(rhi::PipelineHandle) override {}
+    rhi::RenderTargetHandle createRenderTarget(const rhi::RenderTargetDesc&) override { return {++ids}; }
+    void resizeRenderTarget(rhi::RenderTargetHandle, int32_t, int32_t) override {}
+    rhi::TextureHandle renderTargetColor(rhi::RenderTargetHandle) override { return {}; }
+    bool beginFrame(int32_t, int32_t) override { return true; }
+    rhi::CommandEncoder& beginPass(rhi::RenderTargetHandle, bool, bool, const glm::vec4&) override { return enc; }
+    void endPass(rhi::CommandEncoder&) override { sendHeldDraws(); }
+    rhi::CommandEncoder& currentEncoder() override { return enc; }
+    void endFrame() override {}
+    uint64_t frameIndex() const override { return 0; }
+    uint64_t completedFrameIndex() const override { return 0; }
+    void readbackBackbuffer(int32_t, int32_t, uint8_t*) override {}
+    const char* backendName() const override { return "hashing"; }
+
+    HashingEncoder enc;
+    uint32_t ids = 0;
+};
+
+// A synthetic item atlas with holes, so that sprite items extrude.
+std::vector<uint8_t> holedAtlas()
+{
+    std::vector<uint8_t> px(static_cast<size_t>(items::Count) * 16 * 16 * 4);
+    for (int item = 0; item < items::Count; ++item)
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                uint8_t* p = &px[((static_cast<size_t>(item) * 16 + y) * 16 + x) * 4];
+                p[0] = static_cast<uint8_t>(x * 16 + item);
+                p[1] = static_cast<uint8_t>(y * 16);
+                p[2] = static_cast<uint8_t>(item * 7);
+                p[3] = x >= 2 + item % 3 && x <= 13 && y >= 1 && (x + y + item) % 5 != 0 ? 255 : 0;
+            }
+    return px;
+}
+
+HandPose poseAt(float swing, bool left, int direction)
+{
+    HandPose p;
+    p.swing = swing;
+    p.leftHand = left;
+    p.heldDirection = direction;
+    p.pitchDeg = left ? -9.0f : 14.0f;
+    p.yawDeg = left ? 6.0f : -11.0f;
+    p.rollDeg = 3.0f;
+    p.offset = glm::vec3(0.03f, -0.02f, left ? 0.05f : -0.04f);
+    p.weaponPulse = swing;
+    p.orange = left;
+    return p;
+}
+
+TEST(HeldPoses, EveryItemThroughAWholeSwingInEitherHandFacingEveryWay)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    HashingDevice device;
+    MobRenderer renderer;
+    ASSERT_TRUE(renderer.init(device));
+    Texture blocks;
+    blocks.create2D(device, 16, 16, nullptr, true);
+    Texture itemTex;
+    itemTex.create2D(device, 16, 16, nullptr, true);
+    std::vector<uint8_t> pixels = holedAtlas();
+    std::string text;
+    const float swings[] = {-0.5f, 0.0f, 0.15f, 0.5f, 0.85f, 1.0f, 1.5f};
+    for (int pass = 0; pass < 2; ++pass) {
+        // Without the atlas every sprite and chair is drawn from its icon instead.
+        renderer.setItemAtlas(pass == 0 ? &itemTex : nullptr, pass == 0 ? &pixels : nullptr, 16);
+        std::vector<int> list;
+        for (int item = 0; item <= items::Count; ++item)
+            list.push_back(item);
+        list.push_back(0xFFFF);
+        for (const int item : list) {
+            const bool model = item < items::Count &&
+                               MobRenderer::itemGeometry(static_cast<uint16_t>(item)) == MobRenderer::ItemGeometry::Model;
+            device.enc.coarse = model;
+            device.enc.take();
+            std::string row = (pass == 0 ? "atlas " : "icons ") + std::to_string(item) + ":";
+            for (const bool left : {false, true}) {
+                for (const float s : swings)
+                    renderer.renderHeld(1.6f, static_cast<uint16_t>(item), poseAt(s, left, -1), blocks);
+                row += " " + device.enc.take();
+            }
+            for (int direction = -1; direction <= 7; ++direction)
+                renderer.renderHeld(1.6f, static_cast<uint16_t>(item), poseAt(0.4f, false, direction), blocks);
+            row += " facing " + device.enc.take();
+            text += row + "\n";
+        }
+    }
+    device.enc.coarse = false;
+    testsupport::expectMatchesRecord("held_poses_items", text);
+}
+
+TEST(HeldPoses, TheBareArmOfBothModelsInEveryPoseAndHand)
+{
+    HashingDevice device;
+    PlayerSkinRenderer r;
+    ASSERT_TRUE(r.init(device));
+    std::string text;
+    for (const PlayerSkin::Model model : {PlayerSkin::Model::Classic, PlayerSkin::Model::Slim}) {
+        PlayerSkin skin = PlayerSkin::makeDefault();
+        skin.model = model;
+        r.setActiveSkin(skin);
+        device.enc.take();
+        for (const bool left : {false, true}) {
+            for (const float s : {0.0f, 0.25f, 0.5f, 1.0f}) {
+                const HandPose pose = poseAt(s, left, -1);
+                r.renderFirstPersonArm(1.5f, pose);
+                const std::string arm = device.enc.take();
+                r.renderFirstPersonArmAt(1.25f, glm::mat4(1.0f), left);
+                const std::string atRest = device.enc.take();
+                glm::mat4 frame = handPoseMatrix(pose);
+                frame[3][0] += 0.1f;
+                r.renderFirstPersonArmAt(1.25f, frame, left);
+                text += std::string(model == PlayerSkin::Model::Slim ? "slim" : "classic") +
+                        (left ? " left " : " right ") + std::to_string(s) + ": arm " + arm + " at " + atRest +
+                        " framed " + device.enc.take() + "\n";
+            }
+        }
+    }
+    r.renderFirstPersonArm(1.5f, HandPose{});
+    text += "zero pose " + device.enc.take() + "\n";
+    testsupport::expectMatchesRecord("held_poses_arms", text);
+}
+
+TEST(HeldPoses, DecalsOnEveryFaceAndAtTheirThresholds)
+{
+    struct Mark {
+        const char* name;
+        glm::vec3 normal;
+        float size, alpha;
+    } const marks[] = {
+        {"up", {0, 1, 0}, 0.5f, 0.8f},         {"down", {0, -1, 0}, 0.5f, 0.8f},
+        {"east", {1, 0, 0}, 0.3f, 0.5f},       {"west", {-1, 0, 0}, 0.3f, 0.5f},
+        {"south", {0, 0, 1}, 0.25f, 1.0f},     {"north", {0, 0, -1}, 0.25f, 1.0f},
+        {"long up", {0, 4, 0}, 0.4f, 0.3f},    {"slope", {1, 1, 0}, 0.4f, 0.6f},
+        {"steep", {0.3f, 0.95f, 0}, 0.4f, 0.6f}, {"shallow", {0.5f, 0.85f, 0.1f}, 0.4f, 0.6f},
+        {"no normal", {0, 0, 0}, 0.4f, 0.6f},  {"tiny normal", {0.00005f, 0, 0}, 0.4f, 0.6f},
+        {"small normal", {0.0002f, 0, 0}, 0.4f, 0.6f},
+        {"least size", {0, 1, 0}, 0.0001f, 0.6f}, {"just above least size", {0, 1, 0}, 0.00011f, 0.6f},
+        {"least alpha", {0, 1, 0}, 0.4f, 0.01f},  {"just above least alpha", {0, 1, 0}, 0.4f, 0.0101f},
+        {"nan size", {0, 1, 0}, std::nanf(""), 0.6f}, {"nan alpha", {0, 1, 0}, 0.4f, std::nanf("")},
+    };
+    DecalRenderer decals;
+    std::string text;
+    for (const Mark& m : marks) {
+        decals.begin();
+        decals.add(glm::vec3(2.0f, 65.0f, -3.0f), m.normal, m.size, m.alpha);
+        text += std::string(m.name) + ": " + std::to_string(decals.batch.vertices.size() / 6) + " vertices";
+        for (size_t i = 0; i < decals.batch.vertices.size(); ++i) {
+            char buf[24];
+            std::snprintf(buf, sizeof buf, "%s%.4f", i % 6 == 0 ? " |" : " ",
+                          static_cast<double>(decals.batch.vertices[i]) + 0.0);
+            text += buf;
+        }
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("held_poses_decals", text);
+}
+
+} // namespace
+} // namespace tevak2
