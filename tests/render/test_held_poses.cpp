@@ -6,12 +6,18 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "entity/Entity.h"
+#include "entity/MobData.h"
 #include "player/ViewBob.h"
 #include "render/DecalRenderer.h"
+#include "render/DynamicLights.h"
 #include "render/MobRenderer.h"
 #include "render/PlayerSkinRenderer.h"
 #include "render/Texture.h"
 #include "support/RecordedText.h"
+#include "world/World.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <gtest/gtest.h>
 
@@ -260,6 +266,91 @@ TEST(HeldPoses, DecalsOnEveryFaceAndAtTheirThresholds)
         text += "\n";
     }
     testsupport::expectMatchesRecord("held_poses_decals", text);
+}
+
+Entity mobOf(EntityType type, glm::vec3 pos, uint32_t netId)
+{
+    Entity e;
+    e.type = type;
+    e.netId = netId;
+    e.size = mobDef(type).size;
+    e.yaw = 40.0f;
+    e.pos = pos;
+    e.health = 5.0f;
+    return e;
+}
+
+TEST(HeldPoses, EveryKindUnderEveryLightAndAtTheEdgeOfSight)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    HashingDevice device;
+    MobRenderer renderer;
+    ASSERT_TRUE(renderer.init(device));
+    Texture blocks;
+    blocks.create2D(device, 16, 16, nullptr, true);
+    World world;
+    for (int x = -2; x <= 14; ++x)
+        world.setBlock(x, 60, 0, BlockId::Stone);
+    const glm::vec3 eye(0.5f, 66.0f, -6.0f);
+    const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 1.5f, 0.05f, 300.0f) *
+                         glm::lookAt(eye, glm::vec3(0.5f, 64.0f, 0.5f), glm::vec3(0, 1, 0));
+    DynamicLightSet lights;
+    lights.begin(eye);
+    struct Light {
+        int sky, block;
+        float daylight;
+        bool fullbright;
+    } const shades[] = {
+        {15, 0, 1.0f, false}, {15, 0, 0.3f, false}, {0, 0, 1.0f, false}, {0, 15, 0.2f, false},
+        {7, 9, 0.5f, false},  {12, 3, 0.1f, false}, {0, 0, 0.0f, true},
+    };
+    std::string text;
+    for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
+        text += std::to_string(t) + ":";
+        for (const Light& l : shades) {
+            world.setSky(0, 64, 0, static_cast<uint8_t>(l.sky));
+            world.setBlockLight(0, 64, 0, static_cast<uint8_t>(l.block));
+            std::vector<Entity> list{mobOf(static_cast<EntityType>(t), {0.5f, 63.6f, 0.5f}, 11)};
+            renderer.render(list, vp, world, l.daylight, 2.0, blocks, lights, l.fullbright, eye, 0, nullptr);
+            text += " " + device.enc.take();
+        }
+        text += "\n";
+    }
+    // A mob exactly at the draw distance is drawn; a step past it, or dead, is not.
+    for (const float reach : {9.5f, 10.0f, 10.5f}) {
+        std::vector<Entity> list{mobOf(EntityType::Zombie, eye + glm::vec3(0.0f, 0.0f, reach), 12)};
+        renderer.render(list, vp, world, 1.0f, 2.0, blocks, lights, false, eye, 10, nullptr);
+        text += "zombie at " + std::to_string(reach) + " of 10: " + device.enc.take() + "\n";
+        renderer.render(list, vp, world, 1.0f, 2.0, blocks, lights, false, eye, 0, nullptr);
+        text += "  without a limit: " + device.enc.take() + "\n";
+        list[0].alive = false;
+        renderer.render(list, vp, world, 1.0f, 2.0, blocks, lights, false, eye, 0, nullptr);
+        text += "  dead: " + device.enc.take() + "\n";
+    }
+    std::vector<MobRenderer::GlowBox> glows(2);
+    glows[0].color = {1.0f, 0.5f, 0.2f, 0.8f};
+    glows[1].model = glm::translate(glm::mat4(1.0f), glm::vec3(1, 64, 2));
+    glows[1].color = {0.2f, 0.9f, 1.0f, 0.4f};
+    const std::vector<MobRenderer::GlowBox> none;
+    const std::vector<MobRenderer::GlowBox>* const sets[] = {&none, &glows};
+    for (const std::vector<MobRenderer::GlowBox>* g : sets) {
+        renderer.render({}, vp, world, 1.0f, 2.0, blocks, lights, false, eye, 0, g);
+        text += "glow boxes " + std::to_string(g->size()) + ": " + device.enc.take() + "\n";
+    }
+    // The see-through kinds pulse with the clock.
+    for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
+        if ((mobDef(static_cast<EntityType>(t)).drawing.flags & MobLookFlag::Prop) == 0)
+            continue;
+        text += "prop " + std::to_string(t) + ":";
+        for (const double clock : {0.0, 0.4, 1.3, 2.9}) {
+            std::vector<Entity> list{mobOf(static_cast<EntityType>(t), {0.5f, 63.6f, 0.5f}, 13 + t)};
+            renderer.render(list, vp, world, 1.0f, clock, blocks, lights, false, eye, 0, nullptr);
+            text += " " + device.enc.take();
+        }
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("held_poses_mob_light", text);
 }
 
 } // namespace
