@@ -280,7 +280,13 @@ TEST(ProgressionScreens, JournalDrivenByKeysClicksWheelAndDrags)
         if (!adventureQuestInChapter(static_cast<AdventureQuest>(q), screen.page))
             continue;
         const glm::vec2 p = screen.position(static_cast<uint8_t>(q));
-        run({"node edge", {}, true, false, 0, {p.x + 28 * screen.zoom, p.y + 27 * screen.zoom}});
+        const float z = screen.zoom;
+        const uint8_t other = static_cast<uint8_t>(q == 0 ? 1 : 0);
+        const glm::vec2 corners[] = {{29.5f, 28.5f}, {-29.5f, -28.5f}, {-28.5f, -27.5f}, {28.5f, 27.5f}};
+        for (const glm::vec2 c : corners) {
+            screen.selected = other;
+            run({"node corner", {}, true, false, 0, p + c * z});
+        }
         run({"track key", {84}});
         run({"pin key", {80}});
     }
