@@ -1,7 +1,7 @@
-// The first-person hand over whole motions: every item held through a whole swing in either hand and facing
-// every way, the bare arm of both body models in every pose, and decals laid on every kind of face. Each
-// scene is one row with a hash of every uniform and draw it issued, so a moved box, tone or angle of any
-// item shows as the items whose rows moved.
+// Whole motions and lights: every item held through a whole swing in either hand and facing every way, the
+// bare arm of both body models in every pose, decals on every kind of face, every mob kind under every light
+// and standing or grazing over time, and plain funnels. Each scene is one row with a hash of every uniform
+// and draw it issued, so a moved box, tone or angle shows as the rows of the things that moved.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
@@ -12,6 +12,7 @@
 #include "render/DecalRenderer.h"
 #include "render/DynamicLights.h"
 #include "render/MobRenderer.h"
+#include "render/ParticleSystem.h"
 #include "render/PlayerSkinRenderer.h"
 #include "render/Texture.h"
 #include "support/RecordedText.h"
@@ -351,6 +352,65 @@ TEST(HeldPoses, EveryKindUnderEveryLightAndAtTheEdgeOfSight)
         text += "\n";
     }
     testsupport::expectMatchesRecord("held_poses_mob_light", text);
+}
+
+
+// The plain funnel a caller asks for by place, strength and category is an active cone of that category.
+TEST(HeldPoses, PlainFunnelsOfEveryCategoryAndStrength)
+{
+    std::string text;
+    for (int category = 0; category <= 7; ++category) {
+        for (const float intensity : {0.005f, 0.01f, 0.02f, 0.7f}) {
+            ParticleSystem ps;
+            ps.spawnTornadoFunnel(glm::vec3(3.0f, 64.0f, -2.0f), 1.5, intensity, static_cast<uint8_t>(category));
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "cat %d strength %.3f:", category, static_cast<double>(intensity));
+            text += buf;
+            for (const ParticleSystem::FunnelVisual& v : ps.funnels) {
+                char row[320];
+                std::snprintf(row, sizeof row,
+                              " phase %d cat %d kind %d stage %d seed %u rot %.3f pos %.3f,%.3f,%.3f r %.3f/%.3f h %.3f"
+                              " i %.3f t %.3f hold %.3f",
+                              v.phase, v.category, v.kind, v.stage, v.visualSeed, static_cast<double>(v.rotation),
+                              static_cast<double>(v.pos.x), static_cast<double>(v.pos.y), static_cast<double>(v.pos.z),
+                              static_cast<double>(v.radius), static_cast<double>(v.targetRadius),
+                              static_cast<double>(v.height), static_cast<double>(v.intensity), v.lastTime,
+                              static_cast<double>(v.holdTime));
+                text += row;
+            }
+            text += "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("held_poses_plain_funnels", text);
+}
+
+// Every kind standing still, grazing and not, over four seconds: its pose frame by frame, for two ids.
+TEST(HeldPoses, EveryKindStandingAndGrazingOverTime)
+{
+    std::string text;
+    for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
+        for (const uint8_t graze : {uint8_t{0}, uint8_t{1}}) {
+            for (const uint32_t id : {7u, 1500u}) {
+                Entity e = mobOf(static_cast<EntityType>(t), {0.5f, 64.0f, 0.5f}, id);
+                e.grazePose = graze;
+                MobRenderer::MobAnim state;
+                uint64_t h = testsupport::kRecordHashStart;
+                for (int frame = 0; frame <= 80; ++frame) {
+                    const MobRenderer::MobPose p = MobRenderer::animateMob(state, e, 10.0 + 0.05 * frame, 0.4f, false);
+                    for (const float f : {p.yaw, p.swing, p.bob, p.hop, p.sway, p.headYaw, p.headPitch})
+                        h = testsupport::recordHashValue(
+                            h, static_cast<uint64_t>(static_cast<int64_t>(std::round(static_cast<double>(f) * 1e4))));
+                }
+                char buf[48];
+                std::snprintf(buf, sizeof buf, " %016llx", static_cast<unsigned long long>(h));
+                if (graze == 0 && id == 7u)
+                    text += std::to_string(t) + ":";
+                text += buf;
+            }
+        }
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("held_poses_still_mobs", text);
 }
 
 } // namespace
