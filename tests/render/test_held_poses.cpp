@@ -413,5 +413,44 @@ TEST(HeldPoses, EveryKindStandingAndGrazingOverTime)
     testsupport::expectMatchesRecord("held_poses_still_mobs", text);
 }
 
+
+// With every mob skin loaded, each textured part binds the skin its own texture number names (or its kind's),
+// and an old mob is drawn untextured.
+TEST(HeldPoses, EveryKindWithEverySkinLoaded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    HashingDevice device;
+    MobRenderer renderer;
+    ASSERT_TRUE(renderer.init(device));
+    const uint8_t px[16] = {};
+    for (size_t i = 0; i < renderer.mobTextures.size(); ++i) {
+        renderer.mobTextures[i].create2D(device, 2, 2, px, true);
+        renderer.mobTextureLoaded[i] = true;
+    }
+    Texture blocks;
+    blocks.create2D(device, 16, 16, nullptr, true);
+    World world;
+    const glm::vec3 eye(0.5f, 66.0f, -6.0f);
+    const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 1.5f, 0.05f, 300.0f) *
+                         glm::lookAt(eye, glm::vec3(0.5f, 64.0f, 0.5f), glm::vec3(0, 1, 0));
+    DynamicLightSet lights;
+    lights.begin(eye);
+    std::string text;
+    for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
+        text += std::to_string(t) + ":";
+        for (const bool old : {false, true}) {
+            std::vector<Entity> list{mobOf(static_cast<EntityType>(t), {0.5f, 64.0f, 0.5f}, 21)};
+            list[0].grandparent = old;
+            renderer.render(list, vp, world, 1.0f, 2.0, blocks, lights, true, eye, 0, nullptr);
+            text += " " + device.enc.take();
+        }
+        text += "\n";
+    }
+    for (size_t i = 0; i < renderer.mobTextures.size(); ++i)
+        renderer.mobTextureLoaded[i] = false;
+    testsupport::expectMatchesRecord("held_poses_skinned_mobs", text);
+}
+
 } // namespace
 } // namespace tevak2
