@@ -452,5 +452,43 @@ TEST(HeldPoses, EveryKindWithEverySkinLoaded)
     testsupport::expectMatchesRecord("held_poses_skinned_mobs", text);
 }
 
+
+// One animation state carried across a change of kind, teleports of 4 blocks and more, long and backward steps:
+// what it keeps and what starts afresh.
+TEST(HeldPoses, AnimationStateAcrossKindChangesTeleportsAndGaps)
+{
+    struct Step {
+        const char* name;
+        EntityType type;
+        float x;
+        double now;
+    } const steps[] = {
+        {"start", EntityType::Zombie, 0.5f, 10.0},        {"walk", EntityType::Zombie, 0.7f, 10.05},
+        {"walk on", EntityType::Zombie, 0.9f, 10.1},      {"becomes a pig", EntityType::Pig, 1.1f, 10.15},
+        {"pig walks", EntityType::Pig, 1.3f, 10.2},       {"jumps 4 blocks", EntityType::Pig, 5.3f, 10.25},
+        {"walks", EntityType::Pig, 5.5f, 10.3},           {"jumps 4.5 blocks", EntityType::Pig, 10.0f, 10.35},
+        {"walks", EntityType::Pig, 10.2f, 10.4},          {"after 0.25 s", EntityType::Pig, 10.4f, 10.65},
+        {"after 0.375 s", EntityType::Pig, 10.6f, 11.025}, {"walks", EntityType::Pig, 10.8f, 11.075},
+        {"back in time", EntityType::Pig, 11.0f, 11.0},   {"walks", EntityType::Pig, 11.2f, 11.05},
+    };
+    MobRenderer::MobAnim state;
+    std::string text;
+    for (const Step& s : steps) {
+        Entity e = mobOf(s.type, {s.x, 64.0f, 0.5f}, 33);
+        e.yaw = 40.0f + 10.0f * s.x;
+        const MobRenderer::MobPose p = MobRenderer::animateMob(state, e, s.now, 0.4f, false);
+        char row[256];
+        std::snprintf(row, sizeof row,
+                      "%s: type %d valid %d yaw %.3f speed %.3f gait %.3f phase %.3f still %.3f | pose %.4f %.4f "
+                      "%.4f %.4f %.4f\n",
+                      s.name, state.type, state.valid, static_cast<double>(state.yaw), static_cast<double>(state.speed),
+                      static_cast<double>(state.gait), static_cast<double>(state.phase),
+                      static_cast<double>(state.stillTime), static_cast<double>(p.yaw), static_cast<double>(p.swing),
+                      static_cast<double>(p.bob), static_cast<double>(p.sway), static_cast<double>(p.headYaw));
+        text += row;
+    }
+    testsupport::expectMatchesRecord("held_poses_animation_resets", text);
+}
+
 } // namespace
 } // namespace tevak2
