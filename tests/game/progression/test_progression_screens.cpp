@@ -1,0 +1,342 @@
+// The progression screens as drawn and as driven: the stats and achievements overlays shape by shape in
+// every state a row can be in, and the journal with every quest selected and through a script of keys,
+// clicks, wheel turns and drags, so a moved row, bar, colour, label or hit box shows as the rows it moved.
+
+#include "entity/Player.h"
+#include "game/progression/AdventureJournal.h"
+#include "input/Input.h"
+#include "ui/AchievementsScreen.h"
+#include "ui/AdventureJournalScreen.h"
+#include "ui/MenuKit.h"
+#include "ui/StatsScreen.h"
+
+#include "render/Texture.h"
+#include "support/RecordedText.h"
+#include "support/UiCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+std::string shapeLine(const uitest::Shape& s)
+{
+    double uv = 0.0;
+    for (size_t i = 0; i < s.uvs.size(); ++i)
+        uv += static_cast<double>(s.uvs[i]) * static_cast<double>(i % 7 + 1);
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%s %.2f,%.2f,%.2f,%.2f box %.1f,%.1f,%.1f,%.1f n %zu uv %.3f\n",
+                  s.pipeline.c_str() + 4, static_cast<double>(s.colour.r), static_cast<double>(s.colour.g),
+                  static_cast<double>(s.colour.b), static_cast<double>(s.colour.a), static_cast<double>(s.x0),
+                  static_cast<double>(s.y0), static_cast<double>(s.x1), static_cast<double>(s.y1), s.verts.size() / 2,
+                  uv);
+    return buf;
+}
+
+// A frame too long to list: its shape count and a hash of every shape's line.
+std::string frameSummary(const std::vector<uitest::Shape>& shapes)
+{
+    uint64_t h = testsupport::kRecordHashStart;
+    for (const uitest::Shape& s : shapes) {
+        const std::string line = shapeLine(s);
+        h = testsupport::recordHash(line.data(), line.size(), h);
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "shapes %zu hash %016llx", shapes.size(), static_cast<unsigned long long>(h));
+    return buf;
+}
+
+std::string fixed(float v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    return buf;
+}
+
+TEST(ProgressionScreens, StatsRowsAtEveryLevelAndBonusEdge)
+{
+    std::string text;
+    for (int kind = -1; kind <= 5; ++kind) {
+        text += "bonus " + std::to_string(kind) + ":";
+        for (int level : {-1, 0, 1, 2, 3, 7, 99, 179, 180, 181})
+            text += " " + StatsScreen::bonusText(kind, level);
+        text += "\n";
+    }
+    for (int level : {-1, 0, 1, 2, 50, 179, 180, 200}) {
+        text += "progress " + std::to_string(level) + ":";
+        for (float xp : {-5.0f, 0.0f, 13.0f, 25.9f, 26.0f, 52.0f, 1000.0f, 400000.0f})
+            text += " " + fixed(StatsScreen::progress(level, xp));
+        text += "\n";
+    }
+
+    struct Look {
+        const char* name;
+        int levels[5];
+        float xp[5];
+    } const looks[] = {
+        {"fresh", {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+        {"training", {1, 7, 50, 179, 2}, {10.5f, 300.0f, 9999.0f, 100.0f, 77.0f}},
+        {"mastered", {180, 180, 179, 180, 0}, {0, 5, 330000.0f, 0, 26.0f}},
+    };
+    for (const Look& look : looks) {
+        uitest::CaptureHud cap;
+        Player player;
+        for (int i = 0; i < 5; ++i) {
+            player.stat(static_cast<StatKind>(i)).level = look.levels[i];
+            player.stat(static_cast<StatKind>(i)).xp = look.xp[i];
+        }
+        StatsScreen screen;
+        screen.render(cap.hud, player, "K CLOSES");
+        text += std::string(look.name) + " closed: " + std::to_string(cap.take().size()) + " shapes\n";
+        screen.open();
+        screen.render(cap.hud, player, "K CLOSES");
+        const std::vector<uitest::Shape> shapes = cap.take();
+        text += std::string(look.name) + " open: " + std::to_string(shapes.size()) + " shapes\n";
+        for (const uitest::Shape& s : shapes)
+            text += "  " + shapeLine(s);
+    }
+    testsupport::expectMatchesRecord("progression_stats_screen", text);
+}
+
+TEST(ProgressionScreens, AchievementsEveryPageSkinAndWidth)
+{
+    std::string text;
+    struct Words {
+        const char* name;
+        uint64_t bits, high;
+    } const words[] = {
+        {"none", 0, 0},
+        {"sol run only", 1ull << 49, 0},
+        {"alternate", 0xAAAAAAAAAAAAAAAAull, 0x1},
+        {"all", ~0ull, ~0ull},
+    };
+    Texture atlas;
+    uitest::CaptureHud cap;
+    for (int skin : {0, 1, 3}) {
+        menukit::setSkin(static_cast<menukit::Skin>(skin));
+        for (int width : {1280, 900}) {
+            for (const Words& w : words) {
+                for (int page = -1; page <= 4; ++page) {
+                    if (skin != 0 && (page != 0 || width != 1280))
+                        continue;
+                    cap.hud.begin(width, 720, width, 720);
+                    cap.take();
+                    AchievementsScreen screen;
+                    screen.render(cap.hud, atlas, w.bits, w.high, "J CLOSES");
+                    const size_t closed = cap.take().size();
+                    screen.shown = true;
+                    screen.page = page;
+                    screen.render(cap.hud, atlas, w.bits, w.high, "J CLOSES");
+                    const std::vector<uitest::Shape> shapes = cap.take();
+                    text += "skin " + std::to_string(skin) + " width " + std::to_string(width) + " " + w.name +
+                            " page " + std::to_string(page) + " -> " + std::to_string(screen.page) + " closed " +
+                            std::to_string(closed) + " " + frameSummary(shapes) + "\n";
+                    if (skin == 0 && width == 1280 && (page == 0 || page == 3) && w.bits == 0xAAAAAAAAAAAAAAAAull)
+                        for (const uitest::Shape& s : shapes)
+                            text += "  " + shapeLine(s);
+                }
+            }
+        }
+    }
+    menukit::setSkin(menukit::Skin::Ribbonmenu);
+    AchievementsScreen screen;
+    screen.open(-3);
+    text += "open -3 -> " + std::to_string(screen.page);
+    screen.open(9);
+    text += ", open 9 -> " + std::to_string(screen.page);
+    for (int d : {-1, 1, 1, 2, -4, 5}) {
+        screen.turnPage(d);
+        text += ", turn " + std::to_string(d) + " -> " + std::to_string(screen.page);
+    }
+    text += "\nslots:";
+    for (int slot = -1; slot <= AchievementsScreen::kShown; ++slot)
+        text += " " + std::to_string(AchievementsScreen::slotAchievement(slot));
+    text += "\n";
+    testsupport::expectMatchesRecord("progression_achievements_screen", text);
+}
+
+AdventureJournalState halfDoneJournal()
+{
+    AdventureJournalState state;
+    state.completed = 0x5A5A5A5A5A5A5A5Aull;
+    state.completedHi = 0x0F0F0Full;
+    state.signals = 0x00FF00FFu;
+    for (size_t i = 0; i < state.observed.size(); i += 3)
+        state.observed[i] = static_cast<uint8_t>(i * 5 + 1);
+    return state;
+}
+
+std::string journalLine(const AdventureJournalScreen& s)
+{
+    std::string out = "page " + std::to_string(s.page) + " sel " + std::to_string(s.selected) + " zoom " +
+                      fixed(s.zoom) + " pan " + fixed(s.pan.x) + "," + fixed(s.pan.y) + " fit " +
+                      std::to_string(s.needsFit) + " drag " + std::to_string(s.dragging) + " track " +
+                      std::to_string(s.trackRequest) + " pin " + std::to_string(s.pinRequest);
+    return out;
+}
+
+TEST(ProgressionScreens, JournalWithEveryQuestSelected)
+{
+    Texture atlas;
+    const AdventureJournalState state = halfDoneJournal();
+    AdventureContext context;
+    context.shards = 0x05;
+    context.carriesCompass = true;
+    context.dimension = 2;
+    context.materials[3] = 2;
+    std::string text;
+    uitest::CaptureHud cap;
+    for (int q = 0; q <= kAdventureQuestCount; ++q) {
+        cap.hud.begin(1280, 720, 1280, 720);
+        cap.take();
+        AdventureJournalScreen screen;
+        screen.open(static_cast<AdventureQuest>(q));
+        screen.pins = {static_cast<uint8_t>(q % 3 == 0 ? q : (q + 7) % kAdventureQuestCount), 5};
+        screen.maxPins = 2 + static_cast<uint64_t>(q % 2);
+        context.guidance.target = static_cast<ArkProgression::Target>(q % 5);
+        context.guidance.discovered = static_cast<uint8_t>(q % 3 == 0 ? 0xFF : 0x0A);
+        Input idle;
+        screen.update(idle, cap.hud, {-50, -50});
+        screen.render(cap.hud, atlas, state, context);
+        const std::vector<uitest::Shape> shapes = cap.take();
+        text += "quest " + std::to_string(q) + " " + journalLine(screen) + " button " + fixed(screen.pinButton[0]) +
+                "," + fixed(screen.pinButton[1]) + "," + fixed(screen.pinButton[2]) + "," +
+                fixed(screen.pinButton[3]) + " " + frameSummary(shapes) + "\n  links";
+        for (const AdventureJournalLink& l : screen.links)
+            text += " " + std::to_string(l.quest) + "@" + fixed(l.x) + "," + fixed(l.y) + "," + fixed(l.w) + "," +
+                    fixed(l.h);
+        text += "\n  nav";
+        for (const glm::vec2 d : {glm::vec2{-1, 0}, glm::vec2{1, 0}, glm::vec2{0, -1}, glm::vec2{0, 1}}) {
+            AdventureJournalScreen probe = screen;
+            probe.navigate(d);
+            text += " " + std::to_string(probe.selected);
+        }
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("progression_journal_quests", text);
+}
+
+struct ScriptStep {
+    const char* name;
+    std::vector<int> keys;
+    bool click = false;
+    bool held = false;
+    double wheel = 0;
+    glm::vec2 mouse{-50, -50};
+};
+
+TEST(ProgressionScreens, JournalDrivenByKeysClicksWheelAndDrags)
+{
+    Texture atlas;
+    const AdventureJournalState state = halfDoneJournal();
+    AdventureContext context;
+    uitest::CaptureHud cap;
+    AdventureJournalScreen screen;
+    screen.open(static_cast<AdventureQuest>(24));
+    screen.maxPins = 1;
+    context.guidance.discovered = 0xFF;
+    std::string text;
+    auto run = [&](const ScriptStep& step) {
+        Input in;
+        for (const int k : step.keys)
+            in.keyNow[static_cast<size_t>(k)] = 1;
+        in.mouseNow[0] = (step.click || step.held) ? 1 : 0;
+        in.mousePrev[0] = step.held ? 1 : 0;
+        in.scrollAcc = step.wheel;
+        screen.trackRequest = -1;
+        screen.pinRequest = -1;
+        screen.update(in, cap.hud, step.mouse);
+        screen.render(cap.hud, atlas, state, context);
+        cap.take();
+        text += std::string(step.name) + ": " + journalLine(screen) + "\n";
+    };
+    run({"first frame fits", {}});
+    const float d = (1280.0f - 64) / 8;
+    for (int k = 0; k < kAdventureChapterCount; ++k) {
+        const float x = 32 + static_cast<float>(k % 8) * d;
+        const float y = k < 8 ? 77.0f : 111.0f;
+        const int other = (k + 7) % kAdventureChapterCount;
+        screen.selectPage(other);
+        run({"tab near corner", {}, true, false, 0, {x, y}});
+        screen.selectPage(other);
+        run({"tab far corner", {}, true, false, 0, {x + d - 8, y + 28}});
+        screen.selectPage(other);
+        run({"past the tab", {}, true, false, 0, {x + d - 7.5f, y + 28.5f}});
+    }
+    const int keys[] = {49, 50, 51, 52, 53, 54, 55, 56, 57, 48, 45, 61, 92, 91, 93};
+    for (const int k : keys) {
+        run({"page key", {k}});
+        run({"right", {262}});
+        run({"down", {264}});
+        run({"left", {263}});
+        run({"up", {265}});
+    }
+    run({"page 3", {51}});
+    for (int q = 0; q < kAdventureQuestCount; ++q) {
+        if (!adventureQuestInChapter(static_cast<AdventureQuest>(q), screen.page))
+            continue;
+        const glm::vec2 p = screen.position(static_cast<uint8_t>(q));
+        const float z = screen.zoom;
+        const uint8_t other = static_cast<uint8_t>(q == 0 ? 1 : 0);
+        const glm::vec2 corners[] = {{29.5f, 28.5f}, {-29.5f, -28.5f}, {-28.5f, -27.5f}, {28.5f, 27.5f}};
+        for (const glm::vec2 c : corners) {
+            screen.selected = other;
+            run({"node corner", {}, true, false, 0, p + c * z});
+        }
+        run({"track key", {84}});
+        run({"pin key", {80}});
+    }
+    run({"wheel in", {}, false, false, 2, {400, 400}});
+    run({"wheel out", {}, false, false, -7, {500, 300}});
+    run({"wheel out of canvas", {}, false, false, 3, {1270, 700}});
+    run({"home", {268}});
+    run({"press empty canvas", {}, true, false, 0, {40, 170}});
+    run({"drag", {}, false, true, 0, {90, 230}});
+    run({"drag on", {}, false, true, 0, {60, 200}});
+    run({"release", {}, false, false, 0, {60, 200}});
+    run({"moved after release", {}, false, false, 0, {10, 20}});
+    if (!screen.links.empty()) {
+        const AdventureJournalLink l = screen.links.front();
+        run({"link", {}, true, false, 0, {l.x + l.w - 1, l.y + l.h - 1}});
+    }
+    screen.pins = {static_cast<uint8_t>(screen.selected)};
+    run({"pin again unpins", {80}});
+    screen.pins = {0};
+    run({"pins full", {80}});
+    screen.open(static_cast<AdventureQuest>(1));
+    run({"quest 1 untracked", {84}});
+    run({"bar left edge", {}, true, false, 0, {32, 720 - 102}});
+    run({"bar right edge", {}, true, false, 0, {1280 - 32, 720 - 64}});
+    run({"left of the bar", {}, true, false, 0, {31.5f, 640}});
+    run({"right of the bar", {}, true, false, 0, {1248.5f, 640}});
+    run({"above the bar", {}, true, false, 0, {600, 720 - 102.5f}});
+    run({"below the bar", {}, true, false, 0, {600, 720 - 63.5f}});
+    context.guidance.target = ArkProgression::Target::Gate;
+    run({"tracked now", {}});
+    run({"quest 1 tracked stops", {84}});
+    run({"bar stops", {}, true, false, 0, {600, 640}});
+    run({"to quest 0", {263}});
+    run({"quest 0 stops", {84}});
+    context.guidance.target = ArkProgression::Target::Forge;
+    run({"tracking another", {}});
+    run({"quest 0 stops the other", {84}});
+    run({"back to quest 1", {262}});
+    run({"quest 1 over another", {84}});
+    context.guidance.discovered = 0;
+    context.guidance.target = ArkProgression::Target::None;
+    run({"undiscovered", {}});
+    run({"undiscovered track", {84}});
+    context.guidance.target = ArkProgression::Target::Gate;
+    run({"jade page", {56}});
+    run({"jade track", {84}});
+    screen.close();
+    run({"closed", {49}});
+    testsupport::expectMatchesRecord("progression_journal_script", text);
+}
+
+} // namespace
+} // namespace tevak2

@@ -1,0 +1,494 @@
+// Whole motions and lights: every item held through a whole swing in either hand and facing every way, the
+// bare arm of both body models in every pose, decals on every kind of face, every mob kind under every light
+// and standing or grazing over time, and plain funnels. Each scene is one row with a hash of every uniform
+// and draw it issued, so a moved box, tone or angle shows as the rows of the things that moved.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "entity/Entity.h"
+#include "entity/MobData.h"
+#include "player/ViewBob.h"
+#include "render/DecalRenderer.h"
+#include "render/DynamicLights.h"
+#include "render/MobRenderer.h"
+#include "render/ParticleSystem.h"
+#include "render/PlayerSkinRenderer.h"
+#include "render/Texture.h"
+#include "support/RecordedText.h"
+#include "world/World.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+using testsupport::recordHash;
+
+// Folds every uniform value and draw into one running hash; values are rounded so that the
+// record holds across compilers.
+class HashingEncoder final : public rhi::CommandEncoder {
+public:
+    void bindPipeline(rhi::PipelineHandle p) override { word("pipe", static_cast<int64_t>(p.id)); }
+    void bindVertexBuffer(rhi::BufferHandle b) override { word("vbuf", static_cast<int64_t>(b.id)); }
+    void bindIndexBuffer(rhi::BufferHandle b, rhi::IndexType) override { word("ibuf", static_cast<int64_t>(b.id)); }
+    void bindTexture(uint32_t slot, rhi::TextureHandle t, rhi::SamplerHandle) override
+    {
+        word("tex", static_cast<int64_t>(slot * 1000 + t.id));
+    }
+    void setUniformInt(const char* n, int32_t v) override { word(n, v); }
+    void setUniformFloat(const char* n, float v) override { values(n, &v, 1); }
+    void setUniformVec2(const char* n, const glm::vec2& v) override { values(n, &v.x, 2); }
+    void setUniformVec3(const char* n, const glm::vec3& v) override { values(n, &v.x, 3); }
+    void setUniformVec4(const char* n, const glm::vec4& v) override { values(n, &v.x, 4); }
+    void setUniformMat4(const char* n, const glm::mat4& v) override { values(n, &v[0][0], 16); }
+    void draw(uint32_t count, uint32_t first) override
+    {
+        ++draws;
+        word("draw", static_cast<int64_t>(count) * 100000 + first);
+    }
+    void drawIndexed(uint32_t count, uint32_t first) override
+    {
+        ++draws;
+        word("drawi", static_cast<int64_t>(count) * 100000 + first);
+    }
+    void drawIndexedBaseVertex(uint32_t count, uint32_t first, int32_t base) override
+    {
+        ++draws;
+        word("drawb", static_cast<int64_t>(count) * 100000 + first + base * 7);
+    }
+
+    // Only what is drawn and how often: for models that move with the process clock.
+    bool coarse = false;
+    uint64_t hash = testsupport::kRecordHashStart;
+    int draws = 0;
+
+    std::string take()
+    {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%d %016llx", draws, static_cast<unsigned long long>(hash));
+        hash = testsupport::kRecordHashStart;
+        draws = 0;
+        return buf;
+    }
+
+private:
+    void word(const char* n, int64_t v)
+    {
+        if (coarse && std::strncmp(n, "draw", 4) != 0 && std::strcmp(n, "pipe") != 0)
+            return;
+        hash = recordHash(n, std::strlen(n), hash);
+        hash = testsupport::recordHashValue(hash, static_cast<uint64_t>(v));
+    }
+    void values(const char* n, const float* v, int count)
+    {
+        if (coarse)
+            return;
+        hash = recordHash(n, std::strlen(n), hash);
+        for (int i = 0; i < count; ++i) {
+            const double r = std::isfinite(v[i]) ? std::round(static_cast<double>(v[i]) * 1000.0) : 1e12;
+            hash = testsupport::recordHashValue(hash, static_cast<uint64_t>(static_cast<int64_t>(r)));
+        }
+    }
+};
+
+class HashingDevice final : public rhi::Device {
+public:
+    rhi::BufferHandle createBuffer(rhi::BufferKind, rhi::BufferUsage, size_t, const void*) override { return {++ids}; }
+    void updateBuffer(rhi::BufferHandle, const void*, size_t) override {}
+    void updateBufferRange(rhi::BufferHandle, const void*, size_t, size_t) override {}
+    void destroyBuffer(rhi::BufferHandle) override {}
+    rhi::TextureHandle createTexture(const rhi::TextureDesc&) override { return {++ids}; }
+    void updateTexture(rhi::TextureHandle, const void*, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+    void destroyTexture(rhi::TextureHandle) override {}
+    rhi::SamplerHandle createSampler(rhi::Filter, rhi::Wrap, bool) override { return {++ids}; }
+    rhi::PipelineHandle createPipeline(const rhi::PipelineDesc&) override { return {++ids}; }
+    void destroyPipeline(rhi::PipelineHandle) override {}
+    rhi::RenderTargetHandle createRenderTarget(const rhi::RenderTargetDesc&) override { return {++ids}; }
+    void resizeRenderTarget(rhi::RenderTargetHandle, int32_t, int32_t) override {}
+    rhi::TextureHandle renderTargetColor(rhi::RenderTargetHandle) override { return {}; }
+    bool beginFrame(int32_t, int32_t) override { return true; }
+    rhi::CommandEncoder& beginPass(rhi::RenderTargetHandle, bool, bool, const glm::vec4&) override { return enc; }
+    void endPass(rhi::CommandEncoder&) override { sendHeldDraws(); }
+    rhi::CommandEncoder& currentEncoder() override { return enc; }
+    void endFrame() override {}
+    uint64_t frameIndex() const override { return 0; }
+    uint64_t completedFrameIndex() const override { return 0; }
+    void readbackBackbuffer(int32_t, int32_t, uint8_t*) override {}
+    const char* backendName() const override { return "hashing"; }
+
+    HashingEncoder enc;
+    uint32_t ids = 0;
+};
+
+// A synthetic item atlas with holes, so that sprite items extrude.
+std::vector<uint8_t> holedAtlas()
+{
+    std::vector<uint8_t> px(static_cast<size_t>(items::Count) * 16 * 16 * 4);
+    for (int item = 0; item < items::Count; ++item)
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                uint8_t* p = &px[((static_cast<size_t>(item) * 16 + y) * 16 + x) * 4];
+                p[0] = static_cast<uint8_t>(x * 16 + item);
+                p[1] = static_cast<uint8_t>(y * 16);
+                p[2] = static_cast<uint8_t>(item * 7);
+                p[3] = x >= 2 + item % 3 && x <= 13 && y >= 1 && (x + y + item) % 5 != 0 ? 255 : 0;
+            }
+    return px;
+}
+
+HandPose poseAt(float swing, bool left, int direction)
+{
+    HandPose p;
+    p.swing = swing;
+    p.leftHand = left;
+    p.heldDirection = direction;
+    p.pitchDeg = left ? -9.0f : 14.0f;
+    p.yawDeg = left ? 6.0f : -11.0f;
+    p.rollDeg = 3.0f;
+    p.offset = glm::vec3(0.03f, -0.02f, left ? 0.05f : -0.04f);
+    p.weaponPulse = swing;
+    p.orange = left;
+    return p;
+}
+
+TEST(HeldPoses, EveryItemThroughAWholeSwingInEitherHandFacingEveryWay)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    HashingDevice device;
+    MobRenderer renderer;
+    ASSERT_TRUE(renderer.init(device));
+    Texture blocks;
+    blocks.create2D(device, 16, 16, nullptr, true);
+    Texture itemTex;
+    itemTex.create2D(device, 16, 16, nullptr, true);
+    std::vector<uint8_t> pixels = holedAtlas();
+    std::string text;
+    const float swings[] = {-0.5f, 0.0f, 0.15f, 0.5f, 0.85f, 1.0f, 1.5f};
+    for (int pass = 0; pass < 2; ++pass) {
+        // Without the atlas every sprite and chair is drawn from its icon instead.
+        renderer.setItemAtlas(pass == 0 ? &itemTex : nullptr, pass == 0 ? &pixels : nullptr, 16);
+        std::vector<int> list;
+        for (int item = 0; item <= items::Count; ++item)
+            list.push_back(item);
+        list.push_back(0xFFFF);
+        for (const int item : list) {
+            const bool model = item < items::Count &&
+                               MobRenderer::itemGeometry(static_cast<uint16_t>(item)) == MobRenderer::ItemGeometry::Model;
+            device.enc.coarse = model;
+            device.enc.take();
+            std::string row = (pass == 0 ? "atlas " : "icons ") + std::to_string(item) + ":";
+            for (const bool left : {false, true}) {
+                for (const float s : swings)
+                    renderer.renderHeld(1.6f, static_cast<uint16_t>(item), poseAt(s, left, -1), blocks);
+                row += " " + device.enc.take();
+            }
+            for (int direction = -1; direction <= 7; ++direction)
+                renderer.renderHeld(1.6f, static_cast<uint16_t>(item), poseAt(0.4f, false, direction), blocks);
+            row += " facing " + device.enc.take();
+            text += row + "\n";
+        }
+    }
+    device.enc.coarse = false;
+    testsupport::expectMatchesRecord("held_poses_items", text);
+}
+
+TEST(HeldPoses, TheBareArmOfBothModelsInEveryPoseAndHand)
+{
+    HashingDevice device;
+    PlayerSkinRenderer r;
+    ASSERT_TRUE(r.init(device));
+    std::string text;
+    for (const PlayerSkin::Model model : {PlayerSkin::Model::Classic, PlayerSkin::Model::Slim}) {
+        PlayerSkin skin = PlayerSkin::makeDefault();
+        skin.model = model;
+        r.setActiveSkin(skin);
+        device.enc.take();
+        for (const bool left : {false, true}) {
+            for (const float s : {0.0f, 0.25f, 0.5f, 1.0f}) {
+                const HandPose pose = poseAt(s, left, -1);
+                r.renderFirstPersonArm(1.5f, pose);
+                const std::string arm = device.enc.take();
+                r.renderFirstPersonArmAt(1.25f, glm::mat4(1.0f), left);
+                const std::string atRest = device.enc.take();
+                glm::mat4 frame = handPoseMatrix(pose);
+                frame[3][0] += 0.1f;
+                r.renderFirstPersonArmAt(1.25f, frame, left);
+                text += std::string(model == PlayerSkin::Model::Slim ? "slim" : "classic") +
+                        (left ? " left " : " right ") + std::to_string(s) + ": arm " + arm + " at " + atRest +
+                        " framed " + device.enc.take() + "\n";
+            }
+        }
+    }
+    r.renderFirstPersonArm(1.5f, HandPose{});
+    text += "zero pose " + device.enc.take() + "\n";
+    testsupport::expectMatchesRecord("held_poses_arms", text);
+}
+
+TEST(HeldPoses, DecalsOnEveryFaceAndAtTheirThresholds)
+{
+    struct Mark {
+        const char* name;
+        glm::vec3 normal;
+        float size, alpha;
+    } const marks[] = {
+        {"up", {0, 1, 0}, 0.5f, 0.8f},         {"down", {0, -1, 0}, 0.5f, 0.8f},
+        {"east", {1, 0, 0}, 0.3f, 0.5f},       {"west", {-1, 0, 0}, 0.3f, 0.5f},
+        {"south", {0, 0, 1}, 0.25f, 1.0f},     {"north", {0, 0, -1}, 0.25f, 1.0f},
+        {"long up", {0, 4, 0}, 0.4f, 0.3f},    {"slope", {1, 1, 0}, 0.4f, 0.6f},
+        {"steep", {0.3f, 0.95f, 0}, 0.4f, 0.6f}, {"shallow", {0.5f, 0.85f, 0.1f}, 0.4f, 0.6f},
+        {"no normal", {0, 0, 0}, 0.4f, 0.6f},  {"tiny normal", {0.00005f, 0, 0}, 0.4f, 0.6f},
+        {"small normal", {0.0002f, 0, 0}, 0.4f, 0.6f},
+        {"least size", {0, 1, 0}, 0.0001f, 0.6f}, {"just above least size", {0, 1, 0}, 0.00011f, 0.6f},
+        {"least alpha", {0, 1, 0}, 0.4f, 0.01f},  {"just above least alpha", {0, 1, 0}, 0.4f, 0.0101f},
+        {"nan size", {0, 1, 0}, std::nanf(""), 0.6f}, {"nan alpha", {0, 1, 0}, 0.4f, std::nanf("")},
+    };
+    DecalRenderer decals;
+    std::string text;
+    for (const Mark& m : marks) {
+        decals.begin();
+        decals.add(glm::vec3(2.0f, 65.0f, -3.0f), m.normal, m.size, m.alpha);
+        text += std::string(m.name) + ": " + std::to_string(decals.batch.vertices.size() / 6) + " vertices";
+        for (size_t i = 0; i < decals.batch.vertices.size(); ++i) {
+            char buf[24];
+            std::snprintf(buf, sizeof buf, "%s%.4f", i % 6 == 0 ? " |" : " ",
+                          static_cast<double>(decals.batch.vertices[i]) + 0.0);
+            text += buf;
+        }
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("held_poses_decals", text);
+}
+
+Entity mobOf(EntityType type, glm::vec3 pos, uint32_t netId)
+{
+    Entity e;
+    e.type = type;
+    e.netId = netId;
+    e.size = mobDef(type).size;
+    e.yaw = 40.0f;
+    e.pos = pos;
+    e.health = 5.0f;
+    return e;
+}
+
+TEST(HeldPoses, EveryKindUnderEveryLightAndAtTheEdgeOfSight)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    HashingDevice device;
+    MobRenderer renderer;
+    ASSERT_TRUE(renderer.init(device));
+    Texture blocks;
+    blocks.create2D(device, 16, 16, nullptr, true);
+    World world;
+    for (int x = -2; x <= 14; ++x)
+        world.setBlock(x, 60, 0, BlockId::Stone);
+    const glm::vec3 eye(0.5f, 66.0f, -6.0f);
+    const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 1.5f, 0.05f, 300.0f) *
+                         glm::lookAt(eye, glm::vec3(0.5f, 64.0f, 0.5f), glm::vec3(0, 1, 0));
+    DynamicLightSet lights;
+    lights.begin(eye);
+    struct Light {
+        int sky, block;
+        float daylight;
+        bool fullbright;
+    } const shades[] = {
+        {15, 0, 1.0f, false}, {15, 0, 0.3f, false}, {0, 0, 1.0f, false}, {0, 15, 0.2f, false},
+        {7, 9, 0.5f, false},  {12, 3, 0.1f, false}, {0, 0, 0.0f, true},
+    };
+    std::string text;
+    for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
+        text += std::to_string(t) + ":";
+        for (const Light& l : shades) {
+            world.setSky(0, 64, 0, static_cast<uint8_t>(l.sky));
+            world.setBlockLight(0, 64, 0, static_cast<uint8_t>(l.block));
+            std::vector<Entity> list{mobOf(static_cast<EntityType>(t), {0.5f, 63.6f, 0.5f}, 11)};
+            renderer.render(list, vp, world, l.daylight, 2.0, blocks, lights, l.fullbright, eye, 0, nullptr);
+            text += " " + device.enc.take();
+        }
+        text += "\n";
+    }
+    // A mob exactly at the draw distance is drawn; a step past it, or dead, is not.
+    for (const float reach : {9.5f, 10.0f, 10.5f}) {
+        std::vector<Entity> list{mobOf(EntityType::Zombie, eye + glm::vec3(0.0f, 0.0f, reach), 12)};
+        renderer.render(list, vp, world, 1.0f, 2.0, blocks, lights, false, eye, 10, nullptr);
+        text += "zombie at " + std::to_string(reach) + " of 10: " + device.enc.take() + "\n";
+        renderer.render(list, vp, world, 1.0f, 2.0, blocks, lights, false, eye, 0, nullptr);
+        text += "  without a limit: " + device.enc.take() + "\n";
+        list[0].alive = false;
+        renderer.render(list, vp, world, 1.0f, 2.0, blocks, lights, false, eye, 0, nullptr);
+        text += "  dead: " + device.enc.take() + "\n";
+    }
+    std::vector<MobRenderer::GlowBox> glows(2);
+    glows[0].color = {1.0f, 0.5f, 0.2f, 0.8f};
+    glows[1].model = glm::translate(glm::mat4(1.0f), glm::vec3(1, 64, 2));
+    glows[1].color = {0.2f, 0.9f, 1.0f, 0.4f};
+    const std::vector<MobRenderer::GlowBox> none;
+    const std::vector<MobRenderer::GlowBox>* const sets[] = {&none, &glows};
+    for (const std::vector<MobRenderer::GlowBox>* g : sets) {
+        renderer.render({}, vp, world, 1.0f, 2.0, blocks, lights, false, eye, 0, g);
+        text += "glow boxes " + std::to_string(g->size()) + ": " + device.enc.take() + "\n";
+    }
+    // The see-through kinds pulse with the clock.
+    for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
+        if ((mobDef(static_cast<EntityType>(t)).drawing.flags & MobLookFlag::Prop) == 0)
+            continue;
+        text += "prop " + std::to_string(t) + ":";
+        for (const double clock : {0.0, 0.4, 1.3, 2.9}) {
+            std::vector<Entity> list{mobOf(static_cast<EntityType>(t), {0.5f, 63.6f, 0.5f}, 13 + t)};
+            renderer.render(list, vp, world, 1.0f, clock, blocks, lights, false, eye, 0, nullptr);
+            text += " " + device.enc.take();
+        }
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("held_poses_mob_light", text);
+}
+
+
+// The plain funnel a caller asks for by place, strength and category is an active cone of that category.
+TEST(HeldPoses, PlainFunnelsOfEveryCategoryAndStrength)
+{
+    std::string text;
+    for (int category = 0; category <= 7; ++category) {
+        for (const float intensity : {0.005f, 0.01f, 0.02f, 0.7f}) {
+            ParticleSystem ps;
+            ps.spawnTornadoFunnel(glm::vec3(3.0f, 64.0f, -2.0f), 1.5, intensity, static_cast<uint8_t>(category));
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "cat %d strength %.3f:", category, static_cast<double>(intensity));
+            text += buf;
+            for (const ParticleSystem::FunnelVisual& v : ps.funnels) {
+                char row[320];
+                std::snprintf(row, sizeof row,
+                              " phase %d cat %d kind %d stage %d seed %u rot %.3f pos %.3f,%.3f,%.3f r %.3f/%.3f h %.3f"
+                              " i %.3f t %.3f hold %.3f",
+                              v.phase, v.category, v.kind, v.stage, v.visualSeed, static_cast<double>(v.rotation),
+                              static_cast<double>(v.pos.x), static_cast<double>(v.pos.y), static_cast<double>(v.pos.z),
+                              static_cast<double>(v.radius), static_cast<double>(v.targetRadius),
+                              static_cast<double>(v.height), static_cast<double>(v.intensity), v.lastTime,
+                              static_cast<double>(v.holdTime));
+                text += row;
+            }
+            text += "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("held_poses_plain_funnels", text);
+}
+
+// Every kind standing still, grazing and not, over four seconds: its pose frame by frame, for two ids.
+TEST(HeldPoses, EveryKindStandingAndGrazingOverTime)
+{
+    std::string text;
+    for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
+        for (const uint8_t graze : {uint8_t{0}, uint8_t{1}}) {
+            for (const uint32_t id : {7u, 1500u}) {
+                Entity e = mobOf(static_cast<EntityType>(t), {0.5f, 64.0f, 0.5f}, id);
+                e.grazePose = graze;
+                MobRenderer::MobAnim state;
+                uint64_t h = testsupport::kRecordHashStart;
+                for (int frame = 0; frame <= 80; ++frame) {
+                    const MobRenderer::MobPose p = MobRenderer::animateMob(state, e, 10.0 + 0.05 * frame, 0.4f, false);
+                    for (const float f : {p.yaw, p.swing, p.bob, p.hop, p.sway, p.headYaw, p.headPitch})
+                        h = testsupport::recordHashValue(
+                            h, static_cast<uint64_t>(static_cast<int64_t>(std::round(static_cast<double>(f) * 1e4))));
+                }
+                char buf[48];
+                std::snprintf(buf, sizeof buf, " %016llx", static_cast<unsigned long long>(h));
+                if (graze == 0 && id == 7u)
+                    text += std::to_string(t) + ":";
+                text += buf;
+            }
+        }
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("held_poses_still_mobs", text);
+}
+
+
+// With every mob skin loaded, each textured part binds the skin its own texture number names (or its kind's),
+// and an old mob is drawn untextured.
+TEST(HeldPoses, EveryKindWithEverySkinLoaded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    HashingDevice device;
+    MobRenderer renderer;
+    ASSERT_TRUE(renderer.init(device));
+    const uint8_t px[16] = {};
+    for (size_t i = 0; i < renderer.mobTextures.size(); ++i) {
+        renderer.mobTextures[i].create2D(device, 2, 2, px, true);
+        renderer.mobTextureLoaded[i] = true;
+    }
+    Texture blocks;
+    blocks.create2D(device, 16, 16, nullptr, true);
+    World world;
+    const glm::vec3 eye(0.5f, 66.0f, -6.0f);
+    const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 1.5f, 0.05f, 300.0f) *
+                         glm::lookAt(eye, glm::vec3(0.5f, 64.0f, 0.5f), glm::vec3(0, 1, 0));
+    DynamicLightSet lights;
+    lights.begin(eye);
+    std::string text;
+    for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
+        text += std::to_string(t) + ":";
+        for (const bool old : {false, true}) {
+            std::vector<Entity> list{mobOf(static_cast<EntityType>(t), {0.5f, 64.0f, 0.5f}, 21)};
+            list[0].grandparent = old;
+            renderer.render(list, vp, world, 1.0f, 2.0, blocks, lights, true, eye, 0, nullptr);
+            text += " " + device.enc.take();
+        }
+        text += "\n";
+    }
+    for (size_t i = 0; i < renderer.mobTextures.size(); ++i)
+        renderer.mobTextureLoaded[i] = false;
+    testsupport::expectMatchesRecord("held_poses_skinned_mobs", text);
+}
+
+
+// One animation state carried across a change of kind, teleports of 4 blocks and more, long and backward steps:
+// what it keeps and what starts afresh.
+TEST(HeldPoses, AnimationStateAcrossKindChangesTeleportsAndGaps)
+{
+    struct Step {
+        const char* name;
+        EntityType type;
+        float x;
+        double now;
+    } const steps[] = {
+        {"start", EntityType::Zombie, 0.5f, 10.0},        {"walk", EntityType::Zombie, 0.7f, 10.05},
+        {"walk on", EntityType::Zombie, 0.9f, 10.1},      {"becomes a pig", EntityType::Pig, 1.1f, 10.15},
+        {"pig walks", EntityType::Pig, 1.3f, 10.2},       {"jumps 4 blocks", EntityType::Pig, 5.3f, 10.25},
+        {"walks", EntityType::Pig, 5.5f, 10.3},           {"jumps 4.5 blocks", EntityType::Pig, 10.0f, 10.35},
+        {"walks", EntityType::Pig, 10.2f, 10.4},          {"after 0.25 s", EntityType::Pig, 10.4f, 10.65},
+        {"after 0.375 s", EntityType::Pig, 10.6f, 11.025}, {"walks", EntityType::Pig, 10.8f, 11.075},
+        {"back in time", EntityType::Pig, 11.0f, 11.0},   {"walks", EntityType::Pig, 11.2f, 11.05},
+    };
+    MobRenderer::MobAnim state;
+    std::string text;
+    for (const Step& s : steps) {
+        Entity e = mobOf(s.type, {s.x, 64.0f, 0.5f}, 33);
+        e.yaw = 40.0f + 10.0f * s.x;
+        const MobRenderer::MobPose p = MobRenderer::animateMob(state, e, s.now, 0.4f, false);
+        char row[256];
+        std::snprintf(row, sizeof row,
+                      "%s: type %d valid %d yaw %.3f speed %.3f gait %.3f phase %.3f still %.3f | pose %.4f %.4f "
+                      "%.4f %.4f %.4f\n",
+                      s.name, state.type, state.valid, static_cast<double>(state.yaw), static_cast<double>(state.speed),
+                      static_cast<double>(state.gait), static_cast<double>(state.phase),
+                      static_cast<double>(state.stillTime), static_cast<double>(p.yaw), static_cast<double>(p.swing),
+                      static_cast<double>(p.bob), static_cast<double>(p.sway), static_cast<double>(p.headYaw));
+        text += row;
+    }
+    testsupport::expectMatchesRecord("held_poses_animation_resets", text);
+}
+
+} // namespace
+} // namespace tevak2
