@@ -1,0 +1,343 @@
+// Every kind, provoked and carrying building stuff, after a player it cannot
+// simply walk up to: on a pillar, shut in a stone box, down a pit, and far
+// off walking away. Where each mob and what it fires stands, what it has done
+// to the player and which cells it dug or built, written twice a run. A step
+// of any brain's choice, of the path it takes round a wall, or of the way a
+// mob digs, pillars or bridges shows as the rows it moved.
+
+#include "support/EntityTestWorld.h"
+#include "support/RecordedText.h"
+
+#include "block/ItemIds.h"
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
+#include "entity/RiddenTosko.h"
+#include "inventory/Inventory.h"
+#include "world/DimId.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace tevak2 {
+namespace {
+
+struct BrainSituation {
+    const char* name;
+    glm::vec3 player;
+    glm::vec3 playerWalk;
+    bool night;
+    float mobHealth;
+    bool provoked;
+    uint8_t difficulty;
+};
+
+struct BrainScene {
+    World world;
+    Player player;
+    Inventory inventory;
+};
+
+float situationRound(float v) { return std::round(v * 100.0f) / 100.0f; }
+
+void buildBrainSituation(World& w, int which)
+{
+    testsupport::fillCells(w, {-16, 58, -16}, {30, 63, 16}, BlockId::Stone);
+    switch (which) {
+    case 0: // a pillar three high
+        testsupport::fillCells(w, {6, 64, 0}, {6, 66, 0}, BlockId::Stone);
+        break;
+    case 1: // a closed box round the player, roof and all
+        testsupport::fillCells(w, {5, 64, -2}, {9, 67, 2}, BlockId::Stone);
+        testsupport::fillCells(w, {6, 64, -1}, {8, 65, 1}, BlockId::Air);
+        break;
+    case 2: // a pit three deep
+        testsupport::fillCells(w, {5, 61, -1}, {8, 63, 1}, BlockId::Air);
+        break;
+    case 3: // open ground with a low ridge on the way
+        testsupport::fillCells(w, {10, 64, -6}, {10, 64, 6}, BlockId::Cobblestone);
+        break;
+    case 4: // a high wall between, open round its ends
+        testsupport::fillCells(w, {5, 64, -5}, {5, 68, 5}, BlockId::Stone);
+        break;
+    default: // a tree, a few ores and a crafting table
+        testsupport::fillCells(w, {4, 64, 4}, {4, 68, 4}, BlockId::WoodOak);
+        testsupport::fillCells(w, {3, 69, 3}, {5, 70, 5}, BlockId::LeavesOak);
+        testsupport::fillCells(w, {-5, 64, 3}, {-5, 64, 3}, BlockId::CoalOre);
+        testsupport::fillCells(w, {-5, 63, -4}, {-4, 63, -4}, BlockId::IronOre);
+        testsupport::fillCells(w, {2, 64, -5}, {2, 64, -5}, BlockId::CraftingTable);
+        break;
+    }
+    testsupport::markGenerated(w);
+}
+
+// The cells of the arena round the start that now differ from the built scene.
+void writeBrainEdits(std::ostringstream& out, const World& now, int which)
+{
+    World fresh;
+    buildBrainSituation(fresh, which);
+    int changed = 0;
+    uint64_t h = testsupport::kRecordHashStart;
+    for (int y = 58; y <= 70; ++y)
+        for (int z = -12; z <= 12; ++z)
+            for (int x = -12; x <= 14; ++x) {
+                const BlockId b = now.getBlock(x, y, z);
+                if (b == fresh.getBlock(x, y, z))
+                    continue;
+                ++changed;
+                h = testsupport::recordHashValue(h, static_cast<uint64_t>(static_cast<uint32_t>(x * 73 + y * 7919 + z)));
+                h = testsupport::recordHashValue(h, static_cast<uint64_t>(b), 2);
+            }
+    out << " cells " << changed;
+    if (changed > 0)
+        out << " #" << std::hex << h << std::dec;
+}
+
+void writeSituationBodies(std::ostringstream& out, const EntityManager& m)
+{
+    for (const Entity& e : m.entities()) {
+        if (!e.alive)
+            continue;
+        out << "  " << int(e.type) << " at " << situationRound(e.pos.x) << "," << situationRound(e.pos.y) << ","
+            << situationRound(e.pos.z) << " v " << situationRound(e.vel.x) << "," << situationRound(e.vel.y) << ","
+            << situationRound(e.vel.z) << " hp " << situationRound(e.health) << " yaw " << std::lround(e.yaw)
+            << " hold " << e.equipMain << " bag " << e.inventory.size() << (e.angry ? " angry" : "")
+            << (e.onGround ? " ground" : "") << "\n";
+    }
+}
+
+void runSituation(std::ostringstream& out, int which, const BrainSituation& sit)
+{
+    const int count = static_cast<int>(EntityType::COUNT);
+    for (int i = 0; i < count; ++i) {
+        const EntityType t = static_cast<EntityType>(i);
+        BrainScene s;
+        buildBrainSituation(s.world, which);
+        s.player.mode = GameMode::Survival;
+        s.player.difficulty = static_cast<Difficulty>(sit.difficulty);
+        s.player.pos = sit.player;
+        s.player.syncCamera();
+        int dim = 0;
+        while (dim < 14 && !EntityManager::canExistInDimension(t, static_cast<DimId>(dim)))
+            ++dim;
+        EntityManager m(s.world, 0x517A0000u + static_cast<uint32_t>(which * 1000 + i), static_cast<DimId>(dim));
+        Entity& mob = m.spawn(t, {0.5f, 64.0f, 0.5f});
+        if (sit.provoked) {
+            mob.angry = true;
+            mob.alert = 30.0f;
+        }
+        mob.health *= sit.mobHealth;
+        EntityManager::addMobItem(mob, static_cast<uint16_t>(BlockId::Cobblestone), 24);
+        EntityManager::addMobItem(mob, static_cast<uint16_t>(BlockId::Dirt), 12);
+        out << i << " " << sit.name << " in " << dim << "\n";
+        for (int step = 0; step < 80; ++step) {
+            s.player.vel = sit.playerWalk;
+            s.player.pos += sit.playerWalk * 0.05f;
+            s.player.camera.yaw = 180.0f;
+            s.player.syncCamera();
+            m.update(s.player, s.inventory, 0.05f, 0.05 * (step + 1), sit.night, true, false, {},
+                     sit.night ? 0.9f : 0.5f);
+            if (step % 40 == 39) {
+                out << " t " << (step + 1) / 20 << " player hp " << situationRound(s.player.health) << " at "
+                    << situationRound(s.player.pos.x) << "," << situationRound(s.player.pos.y) << ","
+                    << situationRound(s.player.pos.z);
+                writeBrainEdits(out, s.world, which);
+                out << "\n";
+                writeSituationBodies(out, m);
+            }
+        }
+    }
+}
+
+TEST(BrainSituationsRecord, EveryKindAfterAPlayerOnAPillarInABoxDownAPitAndFarOff)
+{
+    testsupport::initBlockTables();
+    const BrainSituation situations[] = {
+        {"pillar", {6.5f, 67.0f, 0.5f}, {0.0f, 0.0f, 0.0f}, false, 1.0f, true, 2},
+        {"boxed", {7.5f, 64.0f, 0.5f}, {0.0f, 0.0f, 0.0f}, true, 1.0f, true, 2},
+        {"pit", {6.5f, 61.0f, 0.5f}, {0.0f, 0.0f, 0.0f}, false, 0.4f, true, 2},
+        {"far", {24.5f, 64.0f, 0.5f}, {1.5f, 0.0f, 0.2f}, true, 0.6f, true, 2},
+        {"calm behind a wall at nightmare", {12.5f, 64.0f, 0.5f}, {0.0f, 0.0f, 0.5f}, false, 1.0f, false, 4},
+    };
+    std::ostringstream out;
+    for (int which = 0; which < 5; ++which)
+        runSituation(out, which, situations[which]);
+    testsupport::expectMatchesRecord("brain_situations", out.str());
+}
+
+// A mixed pack round a player, in the open, shut in a stone box and up on a
+// pillar, by day and by night: who is sent where, who digs, sieges or waits,
+// written every two seconds with the cells they changed.
+TEST(BrainSituationsRecord, AMixedPackWorksTogetherAfterAPlayerInTheOpenBoxedAndUpAPillar)
+{
+    testsupport::initBlockTables();
+    const EntityType pack[] = {EntityType::Skeleton,  EntityType::Zombie, EntityType::Zombie,
+                               EntityType::Zombie,    EntityType::Spider, EntityType::Spider,
+                               EntityType::Blastling, EntityType::Secondman, EntityType::Skeleton};
+    const int layouts[] = {3, 1, 0};
+    const glm::vec3 players[] = {{14.5f, 64.0f, 0.5f}, {7.5f, 64.0f, 0.5f}, {6.5f, 67.0f, 0.5f}};
+    std::ostringstream out;
+    for (int l = 0; l < 3; ++l)
+        for (const bool night : {false, true}) {
+            BrainScene s;
+            buildBrainSituation(s.world, layouts[l]);
+            s.player.mode = GameMode::Survival;
+            s.player.pos = players[l];
+            s.player.syncCamera();
+            EntityManager m(s.world, 0xFACC0000u + static_cast<uint32_t>(l * 2 + night), DimId::Overworld);
+            for (size_t k = 0; k < std::size(pack); ++k) {
+                const float a = 0.7f * static_cast<float>(k);
+                Entity& e = m.spawn(pack[k], {-4.0f + 3.0f * std::cos(a), 64.0f, 3.0f * std::sin(a)});
+                EntityManager::addMobItem(e, static_cast<uint16_t>(BlockId::Dirt), 8);
+                if (k == 0)
+                    e.alert = 10.0f;
+            }
+            out << "layout " << layouts[l] << (night ? " night" : " day") << "\n";
+            for (int step = 0; step < 120; ++step) {
+                m.update(s.player, s.inventory, 0.05f, 0.05 * (step + 1), night, true, false, {}, night ? 0.9f : 0.5f);
+                if (step % 40 == 39) {
+                    out << " t " << (step + 1) / 20 << " player hp " << situationRound(s.player.health);
+                    writeBrainEdits(out, s.world, layouts[l]);
+                    out << "\n";
+                    writeSituationBodies(out, m);
+                }
+            }
+        }
+    testsupport::expectMatchesRecord("brain_pack_work", out.str());
+}
+
+// Calm crafting mobs at night with the player far off, beside a tree, a few
+// ores, a crafting table and loose stuff on the floor: what each picks up,
+// fells, mines and makes, written every five seconds with the cells changed.
+TEST(BrainSituationsRecord, CalmCraftersGatherMineAndMakeAtTheirOwnPace)
+{
+    testsupport::initBlockTables();
+    const EntityType crafters[] = {EntityType::Zombie, EntityType::Skeleton, EntityType::Secondman,
+                                   EntityType::Zuvovoz};
+    std::ostringstream out;
+    for (const EntityType kind : crafters) {
+        BrainScene s;
+        buildBrainSituation(s.world, -1);
+        s.player.mode = GameMode::Survival;
+        s.player.pos = {29.5f, 64.0f, 15.5f};
+        s.player.syncCamera();
+        EntityManager m(s.world, 0xC2AF0000u + static_cast<uint32_t>(kind), DimId::Overworld);
+        const uint32_t id = m.spawn(kind, {0.5f, 64.0f, 0.5f}).netId;
+        m.spawnDrop({-2.5f, 64.2f, 1.5f}, static_cast<uint16_t>(BlockId::WoodOak), 3);
+        m.spawnDrop({1.5f, 64.2f, -3.5f}, items::Stick, 4);
+        m.spawnDrop({3.5f, 64.2f, -1.5f}, items::IronIngot, 3);
+        out << int(kind) << "\n";
+        for (int step = 0; step < 300; ++step) {
+            m.update(s.player, s.inventory, 0.05f, 0.05 * (step + 1), true, true, false, {}, 0.9f);
+            if (step % 100 != 99)
+                continue;
+            out << " t " << (step + 1) / 20;
+            writeBrainEdits(out, s.world, -1);
+            if (const Entity* e = m.entityByNetId(id)) {
+                out << " at " << situationRound(e->pos.x) << "," << situationRound(e->pos.y) << ","
+                    << situationRound(e->pos.z) << " mining " << e->isMining << " work " << e->hasWorkTarget << " "
+                    << e->workTarget.x << "," << e->workTarget.y << "," << e->workTarget.z << " felling "
+                    << e->felling << " hold " << e->equipMain << " wear " << e->equipArmor[0] << ","
+                    << e->equipArmor[1] << "," << e->equipArmor[2] << "," << e->equipArmor[3] << " bag";
+                for (const ItemStack& st : e->inventory)
+                    out << " " << st.id << "x" << st.count;
+            }
+            out << " loose";
+            for (const Entity& o : m.entities())
+                if (o.alive && o.type == EntityType::DroppedItem)
+                    out << " " << o.itemId << "@" << std::lround(o.pos.x) << "," << std::lround(o.pos.z);
+            out << "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("brain_crafters_at_work", out.str());
+}
+
+// Each mount ridden over a course of a step, a two-block rise, a wall, a lava
+// patch and a drop, steered with a turn and a few jumps, then let down between
+// walls: the mount's path, pace and spring and where the rider stands.
+TEST(BrainSituationsRecord, EachMountRiddenOverTheCourseAndLetDownBetweenWalls)
+{
+    testsupport::initBlockTables();
+    struct Mount {
+        EntityType type;
+        uint8_t variant;
+        bool sticky;
+    };
+    const Mount mounts[] = {{EntityType::ToskoCube, 0, false}, {EntityType::ToskoCube, 0, true},
+                            {EntityType::Dungworm, 0, false},  {EntityType::ScatlingRaft, 0, false},
+                            {EntityType::ScatlingRaft, 2, false}, {EntityType::Donkey, 0, false},
+                            {EntityType::Cow, 0, false}};
+    std::ostringstream out;
+    for (const Mount& mt : mounts) {
+        BrainScene s;
+        testsupport::fillCells(s.world, {-4, 56, -8}, {40, 63, 8}, BlockId::Stone);
+        testsupport::fillCells(s.world, {6, 64, -8}, {8, 64, 8}, BlockId::Stone);
+        testsupport::fillCells(s.world, {12, 64, -8}, {14, 65, 8}, BlockId::Stone);
+        testsupport::fillCells(s.world, {18, 63, -8}, {20, 63, 8}, BlockId::Lava);
+        testsupport::fillCells(s.world, {24, 57, -8}, {40, 63, 8}, BlockId::Air);
+        testsupport::fillCells(s.world, {28, 58, -3}, {28, 61, 3}, BlockId::Stone);
+        testsupport::markGenerated(s.world);
+        EntityManager m(s.world, 0x21DE0000u + static_cast<uint32_t>(mt.type), DimId::Overworld);
+        const uint32_t id = m.spawn(mt.type, {0.5f, 64.0f, 0.5f}).netId;
+        m.update(s.player, s.inventory, 0.05f, 0.05, false, true, false, {}, 0.5f);
+        Entity* mount = m.entityByNetId(id);
+        ASSERT_NE(mount, nullptr);
+        mount->tamed = true;
+        mount->ridden = true;
+        mount->variant = mt.variant;
+        mount->stickyTosko = mt.sticky;
+        mount->stickyUp = mt.sticky ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(0.0f);
+        mount->onGround = true;
+        Player& rider = s.player;
+        rider.mode = GameMode::Survival;
+        m.syncRider(*mount, rider, 0.05f);
+        out << int(mt.type) << " v" << int(mt.variant) << (mt.sticky ? " sticky" : "") << "\n";
+        for (int step = 0; step < 160; ++step) {
+            rider.camera.yaw = step < 120 ? 0.0f : 60.0f;
+            const float yaw = glm::radians(rider.camera.yaw);
+            rider.rideVelocity = glm::vec3(std::cos(yaw), 0.0f, std::sin(yaw)) * (step < 100 ? 5.0f : 9.0f);
+            rider.rideJump = step % 37 == 20;
+            m.stepRiddenTosko(*mount, rider, 0.05f);
+            if (!mount->ridden)
+                break;
+            stepRiddenToskoPhysics(m, *mount, 0.05f);
+            m.syncRider(*mount, rider, 0.05f);
+            if (step % 10 == 9)
+                out << " " << step << " at " << situationRound(mount->pos.x) << "," << situationRound(mount->pos.y)
+                    << "," << situationRound(mount->pos.z) << " v " << situationRound(mount->vel.x) << ","
+                    << situationRound(mount->vel.y) << "," << situationRound(mount->vel.z) << " yaw "
+                    << std::lround(mount->yaw) << " spring " << situationRound(mount->springBoost) << " up "
+                    << situationRound(mount->stickyUp.x) << "," << situationRound(mount->stickyUp.y) << ","
+                    << situationRound(mount->stickyUp.z) << (mount->onGround ? " ground" : "") << " rider "
+                    << situationRound(rider.pos.x) << "," << situationRound(rider.pos.y) << ","
+                    << situationRound(rider.pos.z) << "\n";
+        }
+        // Let down in a one-wide lane, facing along it and across it, and with the rider crouching.
+        for (int way = 0; way < 3; ++way) {
+            testsupport::fillCells(s.world, {-4, 64, -8}, {4, 66, 8}, BlockId::Air);
+            testsupport::fillCells(s.world, {-4, 64, -2}, {4, 66, -1}, BlockId::Stone);
+            testsupport::fillCells(s.world, {-4, 64, 2}, {4, 66, 3}, BlockId::Stone);
+            mount->pos = {0.5f, 64.0f, 0.5f};
+            mount->ridden = true;
+            mount->alive = true;
+            rider.camera.yaw = way == 1 ? 90.0f : 0.0f;
+            rider.camera.pitch = 0.0f;
+            rider.sneaking = way == 2;
+            rider.syncCamera();
+            if (way == 2)
+                m.stepRiddenTosko(*mount, rider, 0.05f);
+            else
+                m.dismount(*mount, rider);
+            out << " down " << way << " rider " << situationRound(rider.pos.x) << "," << situationRound(rider.pos.y)
+                << "," << situationRound(rider.pos.z) << " riding " << rider.riding << " ridden " << mount->ridden
+                << "\n";
+            rider.sneaking = false;
+        }
+    }
+    testsupport::expectMatchesRecord("brain_ride_course", out.str());
+}
+
+} // namespace
+} // namespace tevak2
