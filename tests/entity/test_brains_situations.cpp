@@ -339,5 +339,115 @@ TEST(BrainSituationsRecord, EachMountRiddenOverTheCourseAndLetDownBetweenWalls)
     testsupport::expectMatchesRecord("brain_ride_course", out.str());
 }
 
+// A village under water: its guards, its Winter and her pets, an intruder, a
+// tamed companion and a cow, with the player off at the edge. The pets are
+// hurt, then Winter, then the player walks in: who turns on whom, where each
+// stands and what the guards fire, written every two seconds.
+TEST(BrainSituationsRecord, AVillageUnderWaterMindsItsPetsItsGuestsAndIntruders)
+{
+    testsupport::initBlockTables();
+    std::ostringstream out;
+    for (const bool dry : {false, true}) {
+        BrainScene s;
+        testsupport::fillCells(s.world, {-24, 58, -24}, {24, 63, 24}, BlockId::Stone);
+        if (!dry)
+            testsupport::fillCells(s.world, {-24, 64, -24}, {24, 72, 24}, BlockId::Water);
+        testsupport::fillCells(s.world, {-3, 64, 6}, {3, 67, 6}, BlockId::Stone);
+        testsupport::markGenerated(s.world);
+        s.player.mode = GameMode::Survival;
+        s.player.pos = {18.5f, 65.0f, 0.5f};
+        s.player.syncCamera();
+        EntityManager m(s.world, dry ? 0x7111A6E1u : 0x7111A6E0u, DimId::Overworld);
+        const glm::vec3 home(0.5f, 64.0f, 0.5f);
+        struct Resident {
+            EntityType type;
+            glm::vec3 at;
+            uint8_t variant;
+        };
+        const Resident residents[] = {
+            {EntityType::Winter, {1.5f, 64.0f, 1.5f}, 0},       {EntityType::Boymoder, {6.5f, 64.0f, -4.5f}, 0},
+            {EntityType::Boymoder, {-6.5f, 64.0f, -4.5f}, 0},   {EntityType::Boymoder, {-5.5f, 64.0f, 9.5f}, 0},
+            {EntityType::Boymoder, {7.5f, 64.0f, 9.5f}, 0},     {EntityType::Kith47, {3.5f, 64.0f, 1.5f}, 0x40},
+            {EntityType::Kith47, {-2.5f, 64.0f, 0.5f}, 0x40},   {EntityType::Kith47, {0.5f, 64.0f, -3.5f}, 0x60},
+            {EntityType::Kith47, {0.5f, 64.0f, 20.5f}, 0x40},   {EntityType::Zombie, {-12.5f, 64.0f, -10.5f}, 0},
+            {EntityType::Wolfinia, {10.5f, 64.0f, 3.5f}, 0},    {EntityType::Cow, {-9.5f, 64.0f, 2.5f}, 0},
+        };
+        std::vector<uint32_t> ids;
+        for (const Resident& r : residents) {
+            Entity& e = m.spawn(r.type, r.at);
+            e.variant = r.variant;
+            e.homePos = home;
+            e.homeRadius = r.type == EntityType::Boymoder ? 18.0f : 10.0f;
+            if (r.type == EntityType::Wolfinia)
+                e.tamed = true;
+            ids.push_back(e.netId);
+        }
+        out << (dry ? "dry" : "under water") << "\n";
+        for (int step = 0; step < 160; ++step) {
+            if (step == 40 || step == 60) {
+                if (Entity* pet = m.entityByNetId(ids[step == 40 ? 5 : 6]))
+                    pet->hurtTime = 0.5f;
+            }
+            if (step == 80)
+                if (Entity* winter = m.entityByNetId(ids[0]))
+                    winter->hurtTime = 0.5f;
+            if (step >= 100) {
+                s.player.pos.x -= 0.2f;
+                s.player.syncCamera();
+            }
+            m.update(s.player, s.inventory, 0.05f, 0.05 * (step + 1), false, true, false, {}, 0.5f);
+            if (step % 40 == 39) {
+                out << "t " << (step + 1) / 20 << " player hp " << situationRound(s.player.health) << " at "
+                    << situationRound(s.player.pos.x) << "\n";
+                for (const Entity& e : m.entities()) {
+                    if (!e.alive)
+                        continue;
+                    out << "  " << int(e.type) << " v" << int(e.variant) << " at " << situationRound(e.pos.x) << ","
+                        << situationRound(e.pos.y) << "," << situationRound(e.pos.z) << " hp "
+                        << situationRound(e.health) << " yaw " << std::lround(e.yaw) << " alert "
+                        << situationRound(e.alert) << " cd " << situationRound(e.shootCd)
+                        << (e.angry ? " angry" : "") << "\n";
+                }
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("brain_village_minds", out.str());
+}
+
+// How far each kind notices a player it sees, at each difficulty, on both
+// sides of the sight reach and the nightmare reach.
+TEST(BrainSituationsRecord, NoticingOnBothSidesOfEachReach)
+{
+    testsupport::initBlockTables();
+    const EntityType kinds[] = {EntityType::Zombie,    EntityType::Skeleton, EntityType::Spider,
+                                EntityType::Blastling, EntityType::Cow,      EntityType::Secondman};
+    std::ostringstream out;
+    for (const float reach : {31.99f, 32.0f, 63.99f, 64.0f})
+        for (const Difficulty diff : {Difficulty::Normal, Difficulty::Nightmare})
+            for (const bool night : {false, true}) {
+                out << "reach " << reach << " diff " << int(diff) << (night ? " night" : " day") << ":";
+                for (const EntityType kind : kinds) {
+                    BrainScene s;
+                    testsupport::fillCells(s.world, {-2, 62, -2}, {68, 63, 2}, BlockId::Stone);
+                    testsupport::markGenerated(s.world);
+                    s.player.mode = GameMode::Survival;
+                    s.player.pos = {0.5f + reach, 64.0f, 0.5f};
+                    s.player.syncCamera();
+                    EntityManager m(s.world, 0x0B5E0000u, DimId::Overworld);
+                    const uint32_t id = m.spawn(kind, {0.5f, 64.0f, 0.5f}).netId;
+                    m.flushPending();
+                    m.entityByNetId(id)->angry = kind == EntityType::Cow;
+                    m.difficulty = static_cast<uint8_t>(diff);
+                    m.stepAI(*m.entityByNetId(id), s.player, s.inventory, 0.05f, 0.05, night, true,
+                             night ? 0.9f : 0.5f);
+                    const Entity* e = m.entityByNetId(id);
+                    out << " " << int(kind) << ":" << situationRound(e->alert) << "/"
+                        << situationRound(e->focusPos.x) << (e->angry ? "a" : "");
+                }
+                out << "\n";
+            }
+    testsupport::expectMatchesRecord("brain_noticing_reach", out.str());
+}
+
 } // namespace
 } // namespace tevak2

@@ -11,9 +11,11 @@
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
 #include "entity/NeighborBrain.h"
+#include "entity/Player.h"
 #include "entity/ThrowDamage.h"
 #include "entity/VillagerLife.h"
 #include "entity/ZuvovozTactics.h"
+#include "inventory/Inventory.h"
 #include "world/dynamics/Cataclysm.h"
 #include "world/dynamics/Tornado.h"
 #include "world/DimId.h"
@@ -433,6 +435,164 @@ TEST(BrainTablesRecord, VillagerLifeOverEveryBlockIdentityAndHour)
         out << "reputation " << r << " " << VL::clampReputation(r) << " " << VL::reputationName(r) << " prosperity "
             << VL::prosperityName(r) << "\n";
     testsupport::expectMatchesRecord("brain_villager_life", out.str());
+}
+
+std::string brainBodyText(const Entity& e)
+{
+    std::ostringstream s;
+    s << int(e.type) << " v" << int(e.variant) << " at " << brainVec(e.pos) << " vel " << brainVec(e.vel) << " size "
+      << brainVec(e.size) << " hp " << brainFixed(e.health) << " dmg " << brainFixed(e.projectileDamage) << " owner "
+      << int(e.ownerPlayer) << " shooter " << e.shooterNetId << " wish " << brainVec(e.wishDir)
+      << (e.backlashArmed ? " backlash" : "") << (e.alive ? "" : " gone");
+    return s.str();
+}
+
+TEST(BrainTablesRecord, EveryShotAndVolleyAndEachSummonsRule)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-8, 60, -8}, {8, 63, 8}, BlockId::Stone);
+    testsupport::markGenerated(world);
+    EntityManager m(world, 5, DimId::Overworld);
+    std::ostringstream out;
+    const glm::vec3 at(0.5f, 65.0f, 0.5f);
+    m.spawnArrow(at, {3.0f, 1.0f, 0.0f}, 1, 2, 7.5f, true);
+    m.spawnArrow(at, {0.0f, 0.0f, -3.0f}, 0, 0, 40.0f, false);
+    m.spawnArrow(at, {0.0f, 0.0f, -3.0f}, 0, 0, -2.0f, false);
+    m.spawnArrow(at, {0.0f, 0.0f, -3.0f}, 0, 0, NAN, false);
+    m.spawnPebble(at, {1.0f, 2.0f, 3.0f}, 2, 4.0f, true);
+    m.spawnPebble(at, {1.0f, 2.0f, 3.0f}, 2, 4.0f, false);
+    m.spawnTwilightShard(at, {0.0f, 5.0f, 0.0f}, 3, 30.0f);
+    m.spawnFireball(at, {2.0f, 0.0f, 2.0f}, 12, 77, true);
+    m.spawnFireball(at, {2.0f, 0.0f, 2.0f}, 0, 0, false);
+    for (int v = 30; v <= 44; ++v)
+        out << "ultra " << v << " "
+            << m.spawnUltraProjectile(static_cast<uint8_t>(v), at, {0.0f, 0.0f, 9.0f},
+                                      v == 35 ? 400.0f : v == 38 ? NAN : 20.0f + v, 1)
+            << "\n";
+    for (const glm::vec3 aim : {glm::vec3(30.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, -10.0f),
+                                glm::vec3(0.0f, 60.0f, 0.0f), glm::vec3(20.0f, 20.0f, 60.0f),
+                                glm::vec3(0.05f, 0.0f, 0.05f), glm::vec3(NAN, 0.0f, 1.0f)}) {
+        m.spawnMintVolley(at, aim, 1, 6.0f);
+        m.spawnLunarVolley(at, aim, 2, 8.0f);
+    }
+    for (const Entity& e : m.pending())
+        out << brainBodyText(e) << "\n";
+    m.flushPending();
+    m.setUltraRocketsFrozen(true);
+    out << "frozen";
+    for (const Entity& e : m.entities())
+        if (e.variant == 39 || e.variant == 38)
+            out << " " << int(e.variant) << ":" << brainVec(e.vel) << "/" << brainVec(e.wishDir);
+    m.setUltraRocketsFrozen(false);
+    out << "\nthawed";
+    for (const Entity& e : m.entities())
+        if (e.variant == 39 || e.variant == 38)
+            out << " " << int(e.variant) << ":" << brainVec(e.vel) << "/" << brainVec(e.wishDir);
+    out << "\n";
+    m.mutableEntities().clear();
+
+    // Spirits: one of each kind per target, a new call retiring the owner's old one.
+    const uint32_t cow = m.spawn(EntityType::Cow, {3.5f, 64.0f, 0.5f}).netId;
+    const uint32_t pig = m.spawn(EntityType::Pig, {-3.5f, 64.0f, 0.5f}).netId;
+    const uint32_t cat = m.spawn(EntityType::HologramCat, {0.5f, 64.0f, 3.5f}).netId;
+    const uint32_t cat2 = m.spawn(EntityType::HologramCat, {0.5f, 64.0f, -3.5f}).netId;
+    m.flushPending();
+    m.entityByNetId(cat2)->ownerPlayer = 2;
+    const uint32_t drop = [&] {
+        m.spawnDrop({0.5f, 64.0f, 0.5f}, items::Stick, 1);
+        m.flushPending();
+        return m.entities().back().netId;
+    }();
+    out << "trinity on cow " << m.summonSpiritTrinity(at, cow, 1) << " again " << m.summonSpiritTrinity(at, cow, 1)
+        << " on pig " << m.summonSpiritTrinity(at, pig, 1) << " by another " << m.summonSpiritTrinity(at, pig, 2)
+        << "\n";
+    m.flushPending();
+    const uint32_t spirit = m.summonSpiritWolf(at, cow, 3);
+    m.flushPending();
+    out << "wolf " << (spirit != 0) << " on a spirit " << m.summonSpiritWolf(at, spirit, 3) << " on none "
+        << m.summonSpiritWolf(at, 0, 3) << " on a stick " << m.summonSpiritWolf(at, drop, 3) << " on nobody "
+        << m.summonSpiritWolf(at, 99999, 3) << " not a spirit kind "
+        << m.summonSpiritGuardian(EntityType::Cow, at, cow, 3) << "\n";
+    out << "cats on cow " << m.commandHologramCats(cow, 0) << " for 2 " << m.commandHologramCats(pig, 2) << " for 5 "
+        << m.commandHologramCats(pig, 5) << " on a cat " << m.commandHologramCats(cat, 0) << " on none "
+        << m.commandHologramCats(0, 0) << " on a stick " << m.commandHologramCats(drop, 0) << "\n";
+    int hairballs = 0;
+    for (int i = 0; i < 40; ++i)
+        hairballs += m.petHologramCat(cat) ? 1 : 0;
+    out << "pets " << hairballs << " pet a cow " << m.petHologramCat(cow) << " pet none " << m.petHologramCat(0)
+        << "\n";
+    m.flushPending();
+    for (const Entity& e : m.entities())
+        out << " " << brainBodyText(e) << " target " << e.spiritTarget << (e.shielded ? " shielded" : "")
+            << (e.tamed ? " tamed" : "") << (e.angry ? " angry" : "") << " idle " << brainFixed(e.idleTimer) << "\n";
+    // The spirits and the sent cats go after their quarries.
+    Player player;
+    player.mode = GameMode::Survival;
+    player.pos = {-6.5f, 64.0f, -6.5f};
+    player.syncCamera();
+    Inventory inventory;
+    for (int step = 0; step < 60; ++step)
+        m.update(player, inventory, 0.05f, 0.05 * (step + 1), false, true, false, {}, 0.5f);
+    for (const Entity& e : m.entities())
+        if (e.alive)
+            out << " after " << int(e.type) << " v" << int(e.variant) << " at " << brainVec(e.pos) << " hp "
+                << brainFixed(e.health) << " target " << e.spiritTarget << (e.angry ? " angry" : "") << "\n";
+    out << "player hp " << brainFixed(player.health) << "\n";
+    testsupport::expectMatchesRecord("brain_shots_and_summons", out.str());
+}
+
+TEST(BrainTablesRecord, EveryKindGrabbedCarriedAndThrown)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-8, 60, -8}, {8, 63, 8}, BlockId::Stone);
+    testsupport::markGenerated(world);
+    std::ostringstream out;
+    const int count = static_cast<int>(EntityType::COUNT);
+    for (int k = 0; k < count; ++k) {
+        EntityManager m(world, 9, DimId::Overworld);
+        m.spawn(EntityType::Cow, {3.5f, 64.0f, 3.5f});
+        const uint32_t id = m.spawn(static_cast<EntityType>(k), {0.5f, 64.0f, 0.5f}).netId;
+        m.flushPending();
+        Entity& e = m.mutableEntities()[1];
+        e.path.push_back({1, 64, 1});
+        e.leashed = true;
+        e.fuse = 1.0f;
+        e.alert = 2.0f;
+        e.vel = {1.0f, 0.0f, 0.0f};
+        out << k << " grab " << m.grabMob(1) << m.grabMob(1);
+        out << " carry " << m.carryMobByNetId(id, {2.0f, 66.0f, 2.0f}, 45.0f) << " at " << brainVec(e.pos) << " yaw "
+            << brainFixed(e.yaw) << " path " << e.path.size() << " leash " << e.leashed << " fuse "
+            << brainFixed(e.fuse);
+        const glm::vec3 throwVel = k % 2 ? glm::vec3(0.0f, 1.0f, -5.9f) : glm::vec3(4.0f, 3.0f, 4.0f);
+        out << " throw " << m.releaseMobByNetId(id, throwVel) << m.releaseMobByNetId(id, throwVel) << " vel "
+            << brainVec(e.vel) << " yaw " << brainFixed(e.yaw) << " impact " << brainFixed(e.thrownTime)
+            << (e.angry ? " angry" : "") << " alert " << brainFixed(e.alert) << "\n";
+    }
+    EntityManager m(world, 9, DimId::Overworld);
+    const uint32_t id = m.spawn(EntityType::Pig, {0.5f, 64.0f, 0.5f}).netId;
+    m.flushPending();
+    out << "edges " << m.grabMob(-1) << m.grabMob(1) << m.carryMobByNetId(0, {}, 0.0f)
+        << m.carryMobByNetId(id, {}, 0.0f) << m.releaseMobByNetId(0, {}) << m.releaseMobByNetId(id, {});
+    m.mutableEntities()[0].ridden = true;
+    out << m.grabMob(0);
+    m.mutableEntities()[0].ridden = false;
+    m.mutableEntities()[0].vehicleNetId = 5;
+    out << m.grabMob(0);
+    m.mutableEntities()[0].vehicleNetId = 0;
+    out << m.grabMob(0);
+    m.carryMob(0, {1.0f, 70.0f, 1.0f}, 10.0f);
+    m.carryMob(1, {1.0f, 70.0f, 1.0f}, 10.0f);
+    m.carryMob(-1, {1.0f, 70.0f, 1.0f}, 10.0f);
+    m.releaseMob(0, {0.0f, 0.0f, 0.0f});
+    m.releaseMob(0, {9.0f, 0.0f, 0.0f});
+    const Entity& pig = m.entities()[0];
+    out << " pig " << brainVec(pig.pos) << " yaw " << brainFixed(pig.yaw) << " impact " << brainFixed(pig.thrownTime)
+        << " held " << pig.heldByPlayer;
+    m.mutableEntities()[0].alive = false;
+    out << " dead " << m.grabMob(0) << "\n";
+    testsupport::expectMatchesRecord("brain_grab_and_throw", out.str());
 }
 
 } // namespace
