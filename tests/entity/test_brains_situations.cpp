@@ -14,11 +14,13 @@
 #include "entity/RiddenTosko.h"
 #include "inventory/Inventory.h"
 #include "world/DimId.h"
+#include "world/gen/WorldGen.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace tevak2 {
@@ -73,11 +75,9 @@ void buildBrainSituation(World& w, int which)
     testsupport::markGenerated(w);
 }
 
-// The cells of the arena round the start that now differ from the built scene.
-void writeBrainEdits(std::ostringstream& out, const World& now, int which)
+// The cells of the arena round the start that differ between two worlds.
+void writeCellChanges(std::ostringstream& out, const World& now, const World& fresh)
 {
-    World fresh;
-    buildBrainSituation(fresh, which);
     int changed = 0;
     uint64_t h = testsupport::kRecordHashStart;
     for (int y = 58; y <= 70; ++y)
@@ -93,6 +93,14 @@ void writeBrainEdits(std::ostringstream& out, const World& now, int which)
     out << " cells " << changed;
     if (changed > 0)
         out << " #" << std::hex << h << std::dec;
+}
+
+// The cells that now differ from the built scene.
+void writeBrainEdits(std::ostringstream& out, const World& now, int which)
+{
+    World fresh;
+    buildBrainSituation(fresh, which);
+    writeCellChanges(out, now, fresh);
 }
 
 void writeSituationBodies(std::ostringstream& out, const EntityManager& m)
@@ -447,6 +455,123 @@ TEST(BrainSituationsRecord, NoticingOnBothSidesOfEachReach)
                 out << "\n";
             }
     testsupport::expectMatchesRecord("brain_noticing_reach", out.str());
+}
+
+// Spawn passes with each dimension's own generator behind them, at three
+// places far apart, on four grounds by day and by night: the biome, zone and
+// structure rules that only a generator answers.
+TEST(BrainSituationsRecord, SpawnPassesWithEachDimensionsGeneratorAtThreePlaces)
+{
+    testsupport::initBlockTables();
+    const BlockId grounds[] = {BlockId::Grass, BlockId::Snow, BlockId::ZodazedTurf, BlockId::WateryStool};
+    const glm::ivec2 places[] = {{0, 0}, {2400, -1700}, {-6100, 4300}};
+    std::ostringstream out;
+    for (int d = 0; d < kDimCount; ++d) {
+        const DimId dim = static_cast<DimId>(d);
+        WorldGen gen(4242u, dimInfo(dim).mode, SuperflatConfig{});
+        for (const glm::ivec2 at : places)
+            for (const BlockId ground : grounds) {
+                World world;
+                const glm::ivec3 lo(at.x - 40, 58, at.y - 40);
+                const glm::ivec3 hi(at.x + 40, 63, at.y + 40);
+                testsupport::fillCells(world, lo, hi, BlockId::Stone);
+                testsupport::fillCells(world, {lo.x, 63, lo.z}, {hi.x, 64, hi.z}, ground);
+                testsupport::fillCells(world, {at.x - 20, 64, at.y + 12}, {at.x - 10, 65, at.y + 22},
+                                       BlockId::Water);
+                testsupport::markGenerated(world);
+                for (const bool night : {false, true}) {
+                    Player player;
+                    player.pos = {at.x + 0.5f, 65.0f, at.y + 0.5f};
+                    player.syncCamera();
+                    EntityManager m(world, 0x6E40u + static_cast<uint32_t>(d), dim);
+                    m.setWorldGen(&gen);
+                    std::map<int, int> raised;
+                    long long where = 0;
+                    for (int i = 1; i <= 30; ++i) {
+                        m.trySpawn(player, 10.0 * i, night);
+                        for (const Entity& e : m.entities()) {
+                            ++raised[int(e.type) * 256 + e.variant];
+                            where += static_cast<long long>((e.pos.x - at.x) * 3.0f + e.pos.y * 5.0f +
+                                                            (e.pos.z - at.y) * 7.0f);
+                        }
+                        m.mutableEntities().clear();
+                    }
+                    if (raised.empty())
+                        continue;
+                    out << "dim " << d << " at " << at.x << "," << at.y << " ground " << int(ground)
+                        << (night ? " night" : " day") << ":";
+                    for (const auto& [kind, n] : raised)
+                        out << " " << kind / 256 << "v" << kind % 256 << "x" << n;
+                    out << " at " << where << "\n";
+                }
+            }
+    }
+    testsupport::expectMatchesRecord("brain_spawns_with_generators", out.str());
+}
+
+// Each boss against a player at a grid of ranges and heights, whole and worn
+// down: what it chose, where it went, what it fired and what it did to the
+// player, written at the end of three seconds.
+TEST(BrainSituationsRecord, EachBossAtEveryRangeAndHeightWholeAndWornDown)
+{
+    testsupport::initBlockTables();
+    const EntityType bosses[] = {EntityType::Zuvovoz,    EntityType::Zorvek,          EntityType::Vantosh,
+                                 EntityType::SepticTank, EntityType::SterlingScatlord, EntityType::Vezava,
+                                 EntityType::SleepyStar, EntityType::HomeroomRaider,  EntityType::DungeonBrute};
+    std::ostringstream out;
+    for (const EntityType boss : bosses)
+        for (const float range : {2.0f, 7.0f, 15.0f, 21.0f, 30.0f})
+            for (const int rise : {-4, 0, 3})
+                for (const float worn : {1.0f, 0.3f}) {
+                    const int px = static_cast<int>(range);
+                    const auto build = [&](World& w) {
+                        testsupport::fillCells(w, {-12, 56, -12}, {44, 63, 12}, BlockId::Stone);
+                        if (rise > 0)
+                            testsupport::fillCells(w, {px, 64, 0}, {px, 63 + rise, 0}, BlockId::Stone);
+                        else if (rise < 0)
+                            testsupport::fillCells(w, {px - 1, 60, -1}, {px + 1, 63, 1}, BlockId::Air);
+                        testsupport::markGenerated(w);
+                    };
+                    BrainScene s;
+                    build(s.world);
+                    s.player.mode = GameMode::Survival;
+                    s.player.pos = {px + 0.5f, 64.0f + static_cast<float>(rise), 0.5f};
+                    s.player.syncCamera();
+                    int dim = 0;
+                    while (dim < 14 && !EntityManager::canExistInDimension(boss, static_cast<DimId>(dim)))
+                        ++dim;
+                    EntityManager m(s.world, 0xB055u + static_cast<uint32_t>(boss), static_cast<DimId>(dim));
+                    const uint32_t id = m.spawn(boss, {0.5f, 64.0f, 0.5f}).netId;
+                    m.flushPending();
+                    Entity* e = m.entityByNetId(id);
+                    e->angry = true;
+                    e->alert = 30.0f;
+                    e->health *= worn;
+                    for (int step = 0; step < 60; ++step)
+                        m.update(s.player, s.inventory, 0.05f, 0.05 * (step + 1), false, true, false, {}, 0.5f);
+                    out << int(boss) << " range " << range << " rise " << rise << " worn " << worn << ": player hp "
+                        << situationRound(s.player.health) << " at " << situationRound(s.player.pos.x) << ","
+                        << situationRound(s.player.pos.y) << " others " << m.entities().size();
+                    if (const Entity* b = m.entityByNetId(id))
+                        out << " boss at " << situationRound(b->pos.x) << "," << situationRound(b->pos.y) << ","
+                            << situationRound(b->pos.z) << " hp " << situationRound(b->health) << " v"
+                            << int(b->variant) << " timer " << situationRound(b->tacticTimer) << " hold " << b->equipMain
+                            << (b->shielded ? " shielded" : "") << (b->alive ? "" : " dead");
+                    int shots = 0;
+                    long long where = 0;
+                    for (const Entity& o : m.entities())
+                        if (o.netId != id && o.alive) {
+                            ++shots;
+                            where += static_cast<long long>(o.pos.x * 3.0f + o.pos.y * 5.0f + o.pos.z * 7.0f) +
+                                     static_cast<long long>(o.type) * 1000;
+                        }
+                    out << " besides " << shots << " #" << where;
+                    World fresh;
+                    build(fresh);
+                    writeCellChanges(out, s.world, fresh);
+                    out << "\n";
+                }
+    testsupport::expectMatchesRecord("brain_boss_grid", out.str());
 }
 
 } // namespace

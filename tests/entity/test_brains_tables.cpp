@@ -582,9 +582,14 @@ TEST(BrainTablesRecord, EveryKindGrabbedCarriedAndThrown)
     out << m.grabMob(0);
     m.mutableEntities()[0].vehicleNetId = 0;
     out << m.grabMob(0);
-    m.carryMob(0, {1.0f, 70.0f, 1.0f}, 10.0f);
-    m.carryMob(1, {1.0f, 70.0f, 1.0f}, 10.0f);
-    m.carryMob(-1, {1.0f, 70.0f, 1.0f}, 10.0f);
+    // The first in the list answers to its netId as well as any other.
+    out << m.carryMobByNetId(id, {1.0f, 70.0f, 1.0f}, 10.0f);
+    m.carryMob(1, {1.0f, 80.0f, 1.0f}, 20.0f);
+    m.carryMob(-1, {1.0f, 80.0f, 1.0f}, 20.0f);
+    m.releaseMob(1, {0.0f, 0.0f, 0.0f});
+    m.releaseMob(-1, {0.0f, 0.0f, 0.0f});
+    out << m.releaseMobByNetId(id, {0.0f, 0.0f, 9.0f}) << m.grabMob(0);
+    m.carryMob(0, {2.0f, 70.0f, 2.0f}, 30.0f);
     m.releaseMob(0, {0.0f, 0.0f, 0.0f});
     m.releaseMob(0, {9.0f, 0.0f, 0.0f});
     const Entity& pig = m.entities()[0];
