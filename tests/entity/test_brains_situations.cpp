@@ -400,13 +400,13 @@ TEST(BrainSituationsRecord, AVillageUnderWaterMindsItsPetsItsGuestsAndIntruders)
                 if (Entity* winter = m.entityByNetId(ids[0]))
                     winter->hurtTime = 0.5f;
             if (step >= 100) {
-                s.player.pos.x -= 0.2f;
+                s.player.pos += glm::vec3(-0.15f, 0.0f, 0.1f);
                 s.player.syncCamera();
             }
             m.update(s.player, s.inventory, 0.05f, 0.05 * (step + 1), false, true, false, {}, 0.5f);
-            if (step % 40 == 39) {
+            if (step % 20 == 19) {
                 out << "t " << (step + 1) / 20 << " player hp " << situationRound(s.player.health) << " at "
-                    << situationRound(s.player.pos.x) << "\n";
+                    << situationRound(s.player.pos.x) << "," << situationRound(s.player.pos.z) << "\n";
                 for (const Entity& e : m.entities()) {
                     if (!e.alive)
                         continue;
