@@ -430,8 +430,8 @@ TEST(BrainTablesRecord, VillagerLifeOverEveryBlockIdentityAndHour)
                           0.8199f, 0.82f, 0.9f, 1.25f, 1.7f, -0.75f, -0.2f, NAN})
         out << " " << int(VL::routineAt(f));
     out << "\n";
-    for (const int r : {-1000, -101, -100, -99, -61, -60, -59, -21, -20, -19, -1, 0, 1, 19, 20, 21, 49, 50, 51, 79, 80,
-                        81, 99, 100, 101, 1000})
+    for (const int r : {-1000, -101, -100, -99, -61, -60, -59, -21, -20, -19, -1, 0, 1, 19, 20, 21, 49, 50, 51, 59, 60,
+                        61, 79, 80, 81, 99, 100, 101, 149, 150, 399, 400, 749, 750, 1000})
         out << "reputation " << r << " " << VL::clampReputation(r) << " " << VL::reputationName(r) << " prosperity "
             << VL::prosperityName(r) << "\n";
     testsupport::expectMatchesRecord("brain_villager_life", out.str());
