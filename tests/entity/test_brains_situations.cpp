@@ -22,6 +22,7 @@
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <string>
 
 namespace tevak2 {
 namespace {
@@ -34,6 +35,7 @@ struct BrainSituation {
     float mobHealth;
     bool provoked;
     uint8_t difficulty;
+    bool targetable = true;
 };
 
 struct BrainScene {
@@ -116,6 +118,44 @@ void writeSituationBodies(std::ostringstream& out, const EntityManager& m)
     }
 }
 
+// What the mobs of a scene did through the manager's hooks: hits on the
+// player, sounds, chat, blocks broken, cracked and placed, kills and hearts,
+// tallied and written at each record point.
+struct SceneLog {
+    std::map<std::string, int> tally;
+
+    void attach(EntityManager& m)
+    {
+        const auto note = [this](const std::string& what) { ++tally[what]; };
+        m.onPlayerHurt = [note](float d, const glm::vec3&) { note("hurt " + std::to_string(std::lround(d * 100.0f))); };
+        m.onPlayerHitUnblockable = [note](float d, const glm::vec3&) {
+            note("unblockable " + std::to_string(std::lround(d * 100.0f)));
+        };
+        m.onMobSound = [note](MobSound s, EntityType t, const glm::vec3&) {
+            note("sound " + std::to_string(int(s)) + "/" + std::to_string(int(t)));
+        };
+        m.onChatLine = [note](const std::string& line) { note("chat " + line); };
+        m.onMobBrokeBlock = [note](const glm::ivec3&, BlockId b) { note("broke " + std::to_string(int(b))); };
+        m.onMobPlacedBlock = [note](const glm::ivec3&, BlockId b) { note("placed " + std::to_string(int(b))); };
+        m.onMobBlockCrack = [note](const glm::ivec3&, BlockId b, float) { note("crack " + std::to_string(int(b))); };
+        m.onMobKilled = [note](EntityType t, const glm::vec3&, int killer) {
+            note("killed " + std::to_string(int(t)) + " by " + std::to_string(killer));
+        };
+        m.onAffectionParticles = [note](const glm::vec3&, int n) { note("hearts " + std::to_string(n)); };
+        m.onExplosion = [note](const glm::vec3&) { note("explosion"); };
+    }
+
+    void write(std::ostringstream& out)
+    {
+        if (tally.empty())
+            return;
+        out << " did";
+        for (const auto& [what, n] : tally)
+            out << " [" << what << " x" << n << "]";
+        tally.clear();
+    }
+};
+
 void runSituation(std::ostringstream& out, int which, const BrainSituation& sit)
 {
     const int count = static_cast<int>(EntityType::COUNT);
@@ -131,6 +171,8 @@ void runSituation(std::ostringstream& out, int which, const BrainSituation& sit)
         while (dim < 14 && !EntityManager::canExistInDimension(t, static_cast<DimId>(dim)))
             ++dim;
         EntityManager m(s.world, 0x517A0000u + static_cast<uint32_t>(which * 1000 + i), static_cast<DimId>(dim));
+        SceneLog log;
+        log.attach(m);
         Entity& mob = m.spawn(t, {0.5f, 64.0f, 0.5f});
         if (sit.provoked) {
             mob.angry = true;
@@ -145,13 +187,14 @@ void runSituation(std::ostringstream& out, int which, const BrainSituation& sit)
             s.player.pos += sit.playerWalk * 0.05f;
             s.player.camera.yaw = 180.0f;
             s.player.syncCamera();
-            m.update(s.player, s.inventory, 0.05f, 0.05 * (step + 1), sit.night, true, false, {},
+            m.update(s.player, s.inventory, 0.05f, 0.05 * (step + 1), sit.night, sit.targetable, false, {},
                      sit.night ? 0.9f : 0.5f);
             if (step % 40 == 39) {
                 out << " t " << (step + 1) / 20 << " player hp " << situationRound(s.player.health) << " at "
                     << situationRound(s.player.pos.x) << "," << situationRound(s.player.pos.y) << ","
                     << situationRound(s.player.pos.z);
                 writeBrainEdits(out, s.world, which);
+                log.write(out);
                 out << "\n";
                 writeSituationBodies(out, m);
             }
@@ -168,10 +211,11 @@ TEST(BrainSituationsRecord, EveryKindAfterAPlayerOnAPillarInABoxDownAPitAndFarOf
         {"pit", {6.5f, 61.0f, 0.5f}, {0.0f, 0.0f, 0.0f}, false, 0.4f, true, 2},
         {"far", {24.5f, 64.0f, 0.5f}, {1.5f, 0.0f, 0.2f}, true, 0.6f, true, 2},
         {"calm behind a wall at nightmare", {12.5f, 64.0f, 0.5f}, {0.0f, 0.0f, 0.5f}, false, 1.0f, false, 4},
+        {"provoked by one it may not touch", {4.5f, 64.0f, 2.5f}, {0.0f, 0.0f, 0.0f}, false, 1.0f, true, 4, false},
     };
     std::ostringstream out;
-    for (int which = 0; which < 5; ++which)
-        runSituation(out, which, situations[which]);
+    for (int which = 0; which < 6; ++which)
+        runSituation(out, which < 5 ? which : 3, situations[which]);
     testsupport::expectMatchesRecord("brain_situations", out.str());
 }
 
@@ -195,6 +239,8 @@ TEST(BrainSituationsRecord, AMixedPackWorksTogetherAfterAPlayerInTheOpenBoxedAnd
             s.player.pos = players[l];
             s.player.syncCamera();
             EntityManager m(s.world, 0xFACC0000u + static_cast<uint32_t>(l * 2 + night), DimId::Overworld);
+            SceneLog log;
+            log.attach(m);
             for (size_t k = 0; k < std::size(pack); ++k) {
                 const float a = 0.7f * static_cast<float>(k);
                 Entity& e = m.spawn(pack[k], {-4.0f + 3.0f * std::cos(a), 64.0f, 3.0f * std::sin(a)});
@@ -208,6 +254,7 @@ TEST(BrainSituationsRecord, AMixedPackWorksTogetherAfterAPlayerInTheOpenBoxedAnd
                 if (step % 40 == 39) {
                     out << " t " << (step + 1) / 20 << " player hp " << situationRound(s.player.health);
                     writeBrainEdits(out, s.world, layouts[l]);
+                    log.write(out);
                     out << "\n";
                     writeSituationBodies(out, m);
                 }
@@ -232,6 +279,8 @@ TEST(BrainSituationsRecord, CalmCraftersGatherMineAndMakeAtTheirOwnPace)
         s.player.pos = {29.5f, 64.0f, 15.5f};
         s.player.syncCamera();
         EntityManager m(s.world, 0xC2AF0000u + static_cast<uint32_t>(kind), DimId::Overworld);
+        SceneLog log;
+        log.attach(m);
         const uint32_t id = m.spawn(kind, {0.5f, 64.0f, 0.5f}).netId;
         m.spawnDrop({-2.5f, 64.2f, 1.5f}, static_cast<uint16_t>(BlockId::WoodOak), 3);
         m.spawnDrop({1.5f, 64.2f, -3.5f}, items::Stick, 4);
@@ -243,6 +292,7 @@ TEST(BrainSituationsRecord, CalmCraftersGatherMineAndMakeAtTheirOwnPace)
                 continue;
             out << " t " << (step + 1) / 20;
             writeBrainEdits(out, s.world, -1);
+            log.write(out);
             if (const Entity* e = m.entityByNetId(id)) {
                 out << " at " << situationRound(e->pos.x) << "," << situationRound(e->pos.y) << ","
                     << situationRound(e->pos.z) << " mining " << e->isMining << " work " << e->hasWorkTarget << " "
@@ -366,6 +416,8 @@ TEST(BrainSituationsRecord, AVillageUnderWaterMindsItsPetsItsGuestsAndIntruders)
         s.player.pos = {18.5f, 65.0f, 0.5f};
         s.player.syncCamera();
         EntityManager m(s.world, dry ? 0x7111A6E1u : 0x7111A6E0u, DimId::Overworld);
+        SceneLog log;
+        log.attach(m);
         const glm::vec3 home(0.5f, 64.0f, 0.5f);
         struct Resident {
             EntityType type;
@@ -406,7 +458,9 @@ TEST(BrainSituationsRecord, AVillageUnderWaterMindsItsPetsItsGuestsAndIntruders)
             m.update(s.player, s.inventory, 0.05f, 0.05 * (step + 1), false, true, false, {}, 0.5f);
             if (step % 20 == 19) {
                 out << "t " << (step + 1) / 20 << " player hp " << situationRound(s.player.health) << " at "
-                    << situationRound(s.player.pos.x) << "," << situationRound(s.player.pos.z) << "\n";
+                    << situationRound(s.player.pos.x) << "," << situationRound(s.player.pos.z);
+                log.write(out);
+                out << "\n";
                 for (const Entity& e : m.entities()) {
                     if (!e.alive)
                         continue;
@@ -541,6 +595,8 @@ TEST(BrainSituationsRecord, EachBossAtEveryRangeAndHeightWholeAndWornDown)
                     while (dim < 14 && !EntityManager::canExistInDimension(boss, static_cast<DimId>(dim)))
                         ++dim;
                     EntityManager m(s.world, 0xB055u + static_cast<uint32_t>(boss), static_cast<DimId>(dim));
+                    SceneLog log;
+                    log.attach(m);
                     const uint32_t id = m.spawn(boss, {0.5f, 64.0f, 0.5f}).netId;
                     m.flushPending();
                     Entity* e = m.entityByNetId(id);
@@ -569,6 +625,7 @@ TEST(BrainSituationsRecord, EachBossAtEveryRangeAndHeightWholeAndWornDown)
                     World fresh;
                     build(fresh);
                     writeCellChanges(out, s.world, fresh);
+                    log.write(out);
                     out << "\n";
                 }
     testsupport::expectMatchesRecord("brain_boss_grid", out.str());

@@ -497,8 +497,11 @@ TEST(BrainTablesRecord, EveryShotAndVolleyAndEachSummonsRule)
     const uint32_t pig = m.spawn(EntityType::Pig, {-3.5f, 64.0f, 0.5f}).netId;
     const uint32_t cat = m.spawn(EntityType::HologramCat, {0.5f, 64.0f, 3.5f}).netId;
     const uint32_t cat2 = m.spawn(EntityType::HologramCat, {0.5f, 64.0f, -3.5f}).netId;
+    const uint32_t lone = m.spawn(EntityType::HologramCat, {0.5f, 64.0f, -40.5f}).netId;
     m.flushPending();
     m.entityByNetId(cat2)->ownerPlayer = 2;
+    m.entityByNetId(cat2)->variant = 1;
+    m.entityByNetId(lone)->ownerPlayer = 3;
     const uint32_t drop = [&] {
         m.spawnDrop({0.5f, 64.0f, 0.5f}, items::Stick, 1);
         m.flushPending();
