@@ -12,6 +12,7 @@
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "entity/RiddenTosko.h"
+#include "entity/VillagerLife.h"
 #include "inventory/Inventory.h"
 #include "world/DimId.h"
 #include "world/gen/WorldGen.h"
@@ -629,6 +630,71 @@ TEST(BrainSituationsRecord, EachBossAtEveryRangeAndHeightWholeAndWornDown)
                     out << "\n";
                 }
     testsupport::expectMatchesRecord("brain_boss_grid", out.str());
+}
+
+// Villagers worked one brain step at a time (no dimension keeps the kind, so
+// they are stepped directly): each profession at each hour of the day, alone,
+// as a couple, with a young one and a grandparent, and provoked by a player
+// behind a wall. What each one wants, holds and faces, who was born and which
+// cells were broken.
+TEST(BrainSituationsRecord, VillagersThroughTheDayAtHomeCourtingAndProvoked)
+{
+    testsupport::initBlockTables();
+    std::ostringstream out;
+    const float hours[] = {0.1f, 0.25f, 0.5f, 0.72f, 0.8f};
+    for (int prof = 0; prof < 6; ++prof)
+        for (const float hour : hours)
+            for (int company = 0; company < 4; ++company) {
+                BrainScene s;
+                testsupport::fillCells(s.world, {-24, 60, -24}, {40, 63, 24}, BlockId::Dirt);
+                testsupport::fillCells(s.world, {1, 64, -3}, {1, 65, 3}, BlockId::Planks);
+                testsupport::markGenerated(s.world);
+                s.player.pos = {2.5f, 64.0f, 0.5f};
+                s.player.syncCamera();
+                EntityManager m(s.world, 0x7111u + static_cast<uint32_t>(prof * 40 + company), DimId::Overworld);
+                SceneLog log;
+                log.attach(m);
+                const uint32_t family =
+                    VillagerLife::identityWithProfession(static_cast<VillagerProfession>(prof), 100u + prof * 7u);
+                const auto villager = [&](const glm::vec3& at, uint32_t fam, float age) {
+                    Entity e = m.makeMob(EntityType::Villager, at);
+                    e.onGround = true;
+                    e.netId = 1000 + static_cast<uint32_t>(m.entities().size());
+                    e.familyId = fam;
+                    e.homePos = {0.5f, 64.0f, 0.5f};
+                    e.homeRadius = 54.0f;
+                    e.breedCooldown = 0.0f;
+                    e.age = age;
+                    m.mutableEntities().push_back(e);
+                };
+                villager({0.5f, 64.0f, 0.5f}, family, 0.0f);
+                if (company == 1)
+                    villager({-0.2f, 64.0f, 1.3f}, family + 1, 0.0f);
+                if (company == 2)
+                    villager({-3.5f, 64.0f, 1.5f}, family + 2, -20.0f);
+                if (company == 3) {
+                    m.mutableEntities()[0].angry = true;
+                    m.mutableEntities()[0].alert = 20.0f;
+                }
+                for (int step = 0; step < 30; ++step)
+                    for (size_t k = 0; k < m.entities().size(); ++k)
+                        m.stepAI(m.mutableEntities()[k], s.player, s.inventory, 0.1f, 0.1 * step, hour > 0.78f, true,
+                                 hour);
+                out << "prof " << prof << " hour " << hour << " company " << company << ":";
+                for (const Entity& e : m.entities())
+                    out << " [" << int(e.type) << " wish " << situationRound(e.wishDir.x) << ","
+                        << situationRound(e.wishDir.z) << " yaw " << std::lround(e.yaw) << " hold " << e.displayMain
+                        << " focus " << situationRound(e.focusPos.x) << "," << situationRound(e.focusPos.z)
+                        << " breed " << std::lround(e.breedCooldown) << (e.angry ? " angry" : "") << "]";
+                out << " born " << m.pending().size();
+                World fresh;
+                testsupport::fillCells(fresh, {-24, 60, -24}, {40, 63, 24}, BlockId::Dirt);
+                testsupport::fillCells(fresh, {1, 64, -3}, {1, 65, 3}, BlockId::Planks);
+                writeCellChanges(out, s.world, fresh);
+                log.write(out);
+                out << "\n";
+            }
+    testsupport::expectMatchesRecord("brain_villagers", out.str());
 }
 
 } // namespace
