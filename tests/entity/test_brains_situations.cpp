@@ -16,6 +16,7 @@
 #include "inventory/Inventory.h"
 #include "world/DimId.h"
 #include "world/gen/WorldGen.h"
+#include "world/structures/Structures.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -695,6 +696,51 @@ TEST(BrainSituationsRecord, VillagersThroughTheDayAtHomeCourtingAndProvoked)
                 out << "\n";
             }
     testsupport::expectMatchesRecord("brain_villagers", out.str());
+}
+
+// The inferno fortress is garrisoned once, from its six corners that stand
+// open, only while all six corner chunks are in, and with three guards fewer in
+// peace; a second pass or guards already at home add none.
+TEST(BrainSituationsRecord, TheInfernoFortressIsGarrisonedOnceFromItsOpenCorners)
+{
+    testsupport::initBlockTables();
+    WorldGen gen(4242u, GenMode::Inferno, SuperflatConfig{});
+    glm::ivec3 f(0);
+    ASSERT_TRUE(Structures::nearestZodazedFortress(gen, 0, 0, f));
+    std::ostringstream out;
+    for (int setup = 0; setup < 4; ++setup) {
+        World world;
+        const int reach = setup == 3 ? 20 : 40;
+        testsupport::fillCells(world, {f.x - reach, f.y - 3, f.z - reach}, {f.x + reach, f.y, f.z + reach},
+                               BlockId::Stone);
+        // One corner roofed over and one hollowed out underneath.
+        testsupport::fillCells(world, {f.x + 7, f.y + 2, f.z + 7}, {f.x + 7, f.y + 2, f.z + 7}, BlockId::Stone);
+        testsupport::fillCells(world, {f.x - 24, f.y, f.z - 24}, {f.x - 24, f.y, f.z - 24}, BlockId::Air);
+        testsupport::markGenerated(world);
+        Player player;
+        player.pos = {f.x + 0.5f, f.y + 1.0f, f.z + 0.5f};
+        player.syncCamera();
+        EntityManager m(world, 0xF0E7u, DimId::Inferno);
+        m.setWorldGen(&gen);
+        m.difficulty = static_cast<uint8_t>(setup == 1 ? Difficulty::Peaceful : Difficulty::Normal);
+        m.trySpawn(player, 10.0, false);
+        m.flushPending();
+        if (setup == 2) {
+            for (Entity& e : m.mutableEntities())
+                if (e.type != EntityType::TumbleBean && e.type != EntityType::Emberkin)
+                    e.alive = false;
+            m.trySpawn(player, 20.0, false);
+            m.flushPending();
+        }
+        out << "setup " << setup << " fortress " << f.x << "," << f.y << "," << f.z << ":";
+        for (const Entity& e : m.entities())
+            if (e.alive && (e.type == EntityType::TumbleBean || e.type == EntityType::Emberkin))
+                out << " " << int(e.type) << "@" << situationRound(e.pos.x - f.x) << ","
+                    << situationRound(e.pos.y - f.y) << "," << situationRound(e.pos.z - f.z) << " home "
+                    << situationRound(e.homeRadius);
+        out << "\n";
+    }
+    testsupport::expectMatchesRecord("brain_fortress_garrison", out.str());
 }
 
 } // namespace
