@@ -743,5 +743,42 @@ TEST(BrainSituationsRecord, TheInfernoFortressIsGarrisonedOnceFromItsOpenCorners
     testsupport::expectMatchesRecord("brain_fortress_garrison", out.str());
 }
 
+// The sewer's septic vault gets its tank once, only with the player within 70
+// blocks and the vault's chunk in, and never in peace.
+TEST(BrainSituationsRecord, TheSepticVaultGetsItsTankOnceWhenThePlayerIsNear)
+{
+    testsupport::initBlockTables();
+    WorldGen gen(4242u, GenMode::Poop, SuperflatConfig{});
+    glm::ivec3 v(0);
+    ASSERT_TRUE(Structures::nearestSepticVault(gen, 0, 0, v));
+    std::ostringstream out;
+    for (const int off : {0, 69, 71})
+        for (const bool peaceful : {false, true}) {
+            World world;
+            testsupport::fillCells(world, {v.x - 8, 50, v.z - 8}, {v.x + 8, 52, v.z + 8}, BlockId::Stone);
+            testsupport::fillCells(world, {v.x + off - 8, 50, v.z - 8}, {v.x + off + 8, 52, v.z + 8},
+                                   BlockId::Stone);
+            testsupport::markGenerated(world);
+            Player player;
+            player.pos = {v.x + off + 0.5f, 53.0f, v.z + 0.5f};
+            player.syncCamera();
+            EntityManager m(world, 0x5E97u, DimId::Poop);
+            m.setWorldGen(&gen);
+            m.difficulty = static_cast<uint8_t>(peaceful ? Difficulty::Peaceful : Difficulty::Normal);
+            m.trySpawn(player, 10.0, false);
+            m.trySpawn(player, 20.0, false);
+            m.flushPending();
+            out << "vault " << v.x << "," << v.y << "," << v.z << " player +" << off << (peaceful ? " peaceful" : "")
+                << ":";
+            for (const Entity& e : m.entities())
+                if (e.type == EntityType::SepticTank)
+                    out << " tank@" << situationRound(e.pos.x - v.x) << "," << situationRound(e.pos.y - v.y) << ","
+                        << situationRound(e.pos.z - v.z) << " home " << situationRound(e.homePos.x - v.x) << ","
+                        << situationRound(e.homePos.y - v.y) << " r " << situationRound(e.homeRadius);
+            out << " of " << m.entities().size() << "\n";
+        }
+    testsupport::expectMatchesRecord("brain_septic_vault", out.str());
+}
+
 } // namespace
 } // namespace tevak2
