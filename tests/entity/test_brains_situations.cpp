@@ -91,7 +91,8 @@ void writeCellChanges(std::ostringstream& out, const World& now, const World& fr
                 if (b == fresh.getBlock(x, y, z))
                     continue;
                 ++changed;
-                h = testsupport::recordHashValue(h, static_cast<uint64_t>(static_cast<uint32_t>(x * 73 + y * 7919 + z)));
+                const auto at = static_cast<uint32_t>(x * 73 + y * 7919 + z);
+                h = testsupport::recordHashValue(h, static_cast<uint64_t>(at));
                 h = testsupport::recordHashValue(h, static_cast<uint64_t>(b), 2);
             }
     out << " cells " << changed;
@@ -534,6 +535,8 @@ TEST(BrainSituationsRecord, SpawnPassesWithEachDimensionsGeneratorAtThreePlaces)
                 testsupport::fillCells(world, {lo.x, 63, lo.z}, {hi.x, 64, hi.z}, ground);
                 testsupport::fillCells(world, {at.x - 20, 64, at.y + 12}, {at.x - 10, 65, at.y + 22},
                                        BlockId::Water);
+                // A low roof over one quarter, where raised spawns fall back to the ground.
+                testsupport::fillCells(world, {at.x + 4, 66, at.y + 4}, {at.x + 40, 66, at.y + 40}, BlockId::Stone);
                 testsupport::markGenerated(world);
                 for (const bool night : {false, true}) {
                     Player player;
@@ -613,7 +616,8 @@ TEST(BrainSituationsRecord, EachBossAtEveryRangeAndHeightWholeAndWornDown)
                     if (const Entity* b = m.entityByNetId(id))
                         out << " boss at " << situationRound(b->pos.x) << "," << situationRound(b->pos.y) << ","
                             << situationRound(b->pos.z) << " hp " << situationRound(b->health) << " v"
-                            << int(b->variant) << " timer " << situationRound(b->tacticTimer) << " hold " << b->equipMain
+                            << int(b->variant) << " timer " << situationRound(b->tacticTimer) << " hold "
+                            << b->equipMain
                             << (b->shielded ? " shielded" : "") << (b->alive ? "" : " dead");
                     int shots = 0;
                     long long where = 0;
@@ -778,6 +782,85 @@ TEST(BrainSituationsRecord, TheSepticVaultGetsItsTankOnceWhenThePlayerIsNear)
             out << " of " << m.entities().size() << "\n";
         }
     testsupport::expectMatchesRecord("brain_septic_vault", out.str());
+}
+
+// Vantosh calls its court every few seconds until the court is full, faster and
+// larger when worn down: thirty seconds of the fight whole and at 40%, the
+// court and what was said written every three seconds.
+TEST(BrainSituationsRecord, VantoshCallsItsCourtUntilItIsFull)
+{
+    testsupport::initBlockTables();
+    std::ostringstream out;
+    for (const float worn : {1.0f, 0.4f}) {
+        BrainScene s;
+        testsupport::fillCells(s.world, {-30, 58, -30}, {30, 63, 30}, BlockId::Stone);
+        testsupport::markGenerated(s.world);
+        s.player.mode = GameMode::Survival;
+        s.player.pos = {14.5f, 64.0f, 0.5f};
+        s.player.syncCamera();
+        int dim = 0;
+        while (dim < 14 && !EntityManager::canExistInDimension(EntityType::Vantosh, static_cast<DimId>(dim)))
+            ++dim;
+        EntityManager m(s.world, 0x7A7705u, static_cast<DimId>(dim));
+        SceneLog log;
+        log.attach(m);
+        const uint32_t id = m.spawn(EntityType::Vantosh, {0.5f, 64.0f, 0.5f}).netId;
+        m.flushPending();
+        m.entityByNetId(id)->health *= worn;
+        m.entityByNetId(id)->angry = true;
+        for (int step = 0; step < 300; ++step) {
+            m.update(s.player, s.inventory, 0.1f, 0.1 * (step + 1), false, true, false, {}, 0.5f);
+            if (step % 30 != 29)
+                continue;
+            std::map<int, int> court;
+            for (const Entity& e : m.entities())
+                if (e.alive && e.netId != id)
+                    ++court[int(e.type)];
+            out << "worn " << worn << " t " << (step + 1) / 10 << " court";
+            for (const auto& [kind, n] : court)
+                out << " " << kind << "x" << n;
+            if (const Entity* v = m.entityByNetId(id))
+                out << " boss hp " << situationRound(v->health) << (v->shielded ? " shielded" : "");
+            log.write(out);
+            out << "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("brain_vantosh_court", out.str());
+}
+
+// What the thief takes from a player carrying one other stack beside a little
+// beef: only food is ever taken, the largest stack of it, from the hotbar or
+// the storage.
+TEST(BrainSituationsRecord, TheThiefTakesOnlyFoodAndTheLargestStackOfIt)
+{
+    testsupport::initBlockTables();
+    const uint16_t others[] = {items::Stick,   items::Diamond, items::IronIngot,  items::Leather,
+                               items::WoodSword, items::Bread, items::SweetPotato, items::Garlic};
+    std::ostringstream out;
+    for (const uint16_t other : others)
+        for (const bool stored : {false, true}) {
+            BrainScene s;
+            testsupport::fillCells(s.world, {-12, 63, -12}, {12, 64, 12}, BlockId::Stone);
+            testsupport::markGenerated(s.world);
+            s.player.mode = GameMode::Survival;
+            s.player.pos = {0.5f, 65.0f, 0.5f};
+            s.player.syncCamera();
+            if (stored)
+                *s.inventory.storagePointers()[2] = ItemStack(other, 30);
+            else
+                s.inventory.slot(1) = ItemStack(other, 30);
+            s.inventory.slot(0) = ItemStack(items::CookedBeef, 5);
+            EntityManager m(s.world, 0x7E2Au, DimId::Overworld);
+            SceneLog log;
+            log.attach(m);
+            m.spawn(EntityType::Vezava, {1.3f, 65.0f, 0.5f}).onGround = true;
+            m.update(s.player, s.inventory, 0.05f, 0.05, false, true, false, {}, 0.5f);
+            out << "beside " << other << (stored ? " stored" : " in hand") << ": left " << s.inventory.count(other)
+                << " beef " << s.inventory.count(items::CookedBeef);
+            log.write(out);
+            out << "\n";
+        }
+    testsupport::expectMatchesRecord("brain_thief_takes", out.str());
 }
 
 } // namespace

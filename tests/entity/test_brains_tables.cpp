@@ -178,7 +178,7 @@ TEST(BrainTablesRecord, WhatACraftingMobMakesOfEveryPack)
     Entity bag;
     std::string steps;
     for (int round = 0; round < 20; ++round) {
-        const bool put = EntityManager::addMobItem(bag, static_cast<uint16_t>(600 + round % 3 * 0), round < 3 ? 50 : 64);
+        const bool put = EntityManager::addMobItem(bag, 600, round < 3 ? 50 : 64);
         steps += put ? '+' : '-';
         EntityManager::addMobItem(bag, static_cast<uint16_t>(700 + round), round % 4);
     }
@@ -300,6 +300,9 @@ TEST(BrainTablesRecord, StormsCarryEachKindByWhereItStands)
             m.applyCataclysmForce(f, 0.05f);
             m.applyCataclysmForce(f, 0.4f);
             m.applyCataclysmForce(f, -1.0f);
+            // Long enough for the strongest to meet each field's speed caps.
+            for (int i = 0; i < 40; ++i)
+                m.applyCataclysmForce(f, 0.1f);
         }
         out << "field " << field << "\n";
         for (const Entity& e : m.entities())
@@ -361,13 +364,15 @@ TEST(BrainTablesRecord, ANeighbourBrainLearnsEachPlayersHabits)
                 glm::vec3 den(0.0f), cut(0.0f);
                 const bool hasDen = brain.denPoint(den);
                 const bool hasCut = brain.cutoffPoint(pos, vel, cut);
-                out << " " << step << " conf " << brainFixed(brain.confidence()) << " breach " << brainFixed(brain.breach())
+                out << " " << step << " conf " << brainFixed(brain.confidence()) << " breach "
+                    << brainFixed(brain.breach())
                     << " flank " << brainFixed(brain.flank()) << " spread " << brainFixed(brain.spread()) << " trap "
                     << brainFixed(brain.trap()) << " patience " << brainFixed(brain.patience()) << " route "
                     << brainFixed(brain.routeConfidence()) << " ambush " << brainFixed(brain.ambush()) << " climb "
                     << brainFixed(brain.climbCounter()) << " dig " << brainFixed(brain.digCounter()) << " shelter "
                     << brainFixed(brain.shelterTell()) << " ranged " << brainFixed(brain.rangedTell()) << " melee "
-                    << brainFixed(brain.meleeTell()) << " pressure " << brainFixed(brain.pressure()) << " den " << hasDen
+                    << brainFixed(brain.meleeTell()) << " pressure " << brainFixed(brain.pressure()) << " den "
+                    << hasDen
                     << " " << brainVec(den) << " cut " << hasCut << " " << brainVec(cut) << "\n";
             }
         }
@@ -390,7 +395,8 @@ TEST(BrainTablesRecord, ANeighbourBrainLearnsEachPlayersHabits)
     crowd.bumpRoute({-40.0f, 64.0f, 0.0f}, 0.1f);
     crowd.bumpRoute({-80.0f, 64.0f, 0.0f}, 2.0f);
     for (const NeighborBrain::RouteCell& r : crowd.routes)
-        out << "crowd " << r.active << " " << r.cell.x << "," << r.cell.y << "," << r.cell.z << " " << brainFixed(r.weight)
+        out << "crowd " << r.active << " " << r.cell.x << "," << r.cell.y << "," << r.cell.z << " "
+            << brainFixed(r.weight)
             << "\n";
     out << "approach " << brainFixed(NeighborBrain::approach(1.0f, 3.0f, 0.5f, 2.0f)) << " "
         << brainFixed(NeighborBrain::approach(1.0f, 3.0f, -1.0f, 2.0f)) << " "
