@@ -609,5 +609,29 @@ TEST(BrainTablesRecord, EveryKindGrabbedCarriedAndThrown)
     testsupport::expectMatchesRecord("brain_grab_and_throw", out.str());
 }
 
+// A cell the world's edit guard keeps is not broken, drops nothing and tells
+// no one; the cell beside it breaks and drops its block.
+TEST(BrainTablesRecord, AMobBreaksNoCellTheEditGuardKeeps)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-4, 60, -4}, {4, 64, 4}, BlockId::Stone);
+    testsupport::markGenerated(world);
+    world.editGuard = [](const glm::ivec3& c) { return c == glm::ivec3(1, 64, 1); };
+    EntityManager m(world, 3, DimId::Overworld);
+    int told = 0;
+    m.onMobBrokeBlock = [&told](const glm::ivec3&, BlockId) { ++told; };
+    EXPECT_FALSE(m.tryMobBreakBlock({1, 64, 1}, true));
+    EXPECT_EQ(world.getBlock(1, 64, 1), BlockId::Stone);
+    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(m.pending().empty());
+    EXPECT_TRUE(m.tryMobBreakBlock({2, 64, 1}, true));
+    EXPECT_EQ(world.getBlock(2, 64, 1), BlockId::Air);
+    EXPECT_EQ(told, 1);
+    ASSERT_EQ(m.pending().size(), 1u);
+    EXPECT_EQ(m.pending()[0].itemId, static_cast<uint16_t>(BlockId::Stone));
+    world.editGuard = nullptr;
+}
+
 } // namespace
 } // namespace tevak2
