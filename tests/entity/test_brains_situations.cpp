@@ -863,5 +863,31 @@ TEST(BrainSituationsRecord, TheThiefTakesOnlyFoodAndTheLargestStackOfIt)
     testsupport::expectMatchesRecord("brain_thief_takes", out.str());
 }
 
+// Spawning looks for ground within thirty blocks above and below the player:
+// under a sky roof far overhead the night's mobs come on the floor, never on
+// the roof.
+TEST(BrainSituationsRecord, SpawnsKeepWithinThirtyBlocksOfThePlayersHeight)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-56, 60, -56}, {56, 63, 56}, BlockId::Stone);
+    testsupport::fillCells(world, {-56, 120, -56}, {56, 120, 56}, BlockId::Stone);
+    testsupport::markGenerated(world);
+    Player player;
+    player.pos = {0.5f, 64.0f, 0.5f};
+    player.syncCamera();
+    EntityManager m(world, 0x7009u, DimId::Overworld);
+    int floor = 0;
+    int roof = 0;
+    for (int i = 1; i <= 30; ++i) {
+        m.trySpawn(player, 10.0 * i, true);
+        for (const Entity& e : m.entities())
+            ++(e.pos.y > 100.0f ? roof : floor);
+        m.mutableEntities().clear();
+    }
+    EXPECT_GT(floor, 0);
+    EXPECT_EQ(roof, 0);
+}
+
 } // namespace
 } // namespace tevak2
