@@ -1,0 +1,447 @@
+// Every kind met by a player's hands and blows, held against records: each
+// held item offered twice (plain, sneaking from behind with a stack of two,
+// creative), a blow, a sweep and a kill with everything dropped, and the
+// traits an animal is born with, inherits, yields and keeps in a cage.
+
+#include "support/EntityTestWorld.h"
+#include "support/RecordedText.h"
+
+#include "block/ItemIds.h"
+#include "entity/ActiveEffect.h"
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "world/DimId.h"
+#include "world/World.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+float handRound(float v) { return std::round(v * 100.0f) / 100.0f; }
+
+int firstDimOf(EntityType t)
+{
+    int dim = 0;
+    while (dim < kDimCount - 1 && !EntityManager::canExistInDimension(t, static_cast<DimId>(dim)))
+        ++dim;
+    return dim;
+}
+
+struct HandsLog {
+    std::string events;
+};
+
+void listen(EntityManager& m, HandsLog& log)
+{
+    m.onChatLine = [&log](const std::string& line) { log.events += " say[" + line + "]"; };
+    m.onPickupSound = [&log] { log.events += " pickup"; };
+    m.onAffectionParticles = [&log](const glm::vec3& at, int n) {
+        log.events += " love" + std::to_string(n) + "@" + std::to_string(handRound(at.y)).substr(0, 5);
+    };
+    m.onReputationChange = [&log](int d, const std::string& why) {
+        log.events += " rep" + std::to_string(d) + why;
+    };
+    m.onOpenPouch = [&log](uint32_t, const ItemStack& s) { log.events += " pouch" + std::to_string(s.id); };
+    m.onMobSound = [&log](MobSound s, EntityType t, const glm::vec3&) {
+        log.events += " sound" + std::to_string(int(s)) + "/" + std::to_string(int(t));
+    };
+    m.onMobKilled = [&log](EntityType t, const glm::vec3&, int killer) {
+        log.events += " killed" + std::to_string(int(t)) + "by" + std::to_string(killer);
+    };
+}
+
+void writeBody(std::ostringstream& out, const Entity& e)
+{
+    out << int(e.type) << (e.alive ? "" : " dead") << " hp " << handRound(e.health) << " v" << int(e.variant)
+        << (e.tamed ? " tamed" : "") << (e.leashed ? " leashed" : "") << (e.ridden ? " ridden" : "")
+        << (e.angry ? " angry" : "") << (e.stickyTosko ? " sticky" : "") << (e.specialUsed ? " used" : "")
+        << " alert " << handRound(e.alert) << " love " << handRound(e.inLove) << " age " << handRound(e.age)
+        << " rest " << handRound(e.breedCooldown) << " hurt " << handRound(e.hurtTime) << " steroid "
+        << int(e.steroidStacks) << " special " << handRound(e.specialCd) << " focus " << handRound(e.focusPos.x)
+        << "," << handRound(e.focusPos.z) << " at " << handRound(e.pos.x) << "," << handRound(e.pos.y) << ","
+        << handRound(e.pos.z) << " vel " << handRound(e.vel.x) << "," << handRound(e.vel.y) << ","
+        << handRound(e.vel.z) << " size " << handRound(e.size.x) << "," << handRound(e.size.y) << " yaw "
+        << std::lround(e.yaw) << " panic " << handRound(e.panicTime) << " flee " << handRound(e.fleeDir.x) << ","
+        << handRound(e.fleeDir.z) << " wish " << handRound(e.wishDir.x) << "," << handRound(e.wishDir.z);
+    if (e.itemId != ITEM_NONE)
+        out << " item " << e.itemId << "x" << e.itemCount;
+    if (e.xpValue != 0)
+        out << " xp " << e.xpValue;
+}
+
+std::string inventoryText(const Inventory& inv)
+{
+    std::string s;
+    for (int i = 0; i < Inventory::kSlotCount; ++i) {
+        const ItemStack& st = inv.slot(i);
+        if (st.empty())
+            continue;
+        s += " " + std::to_string(i) + ":" + std::to_string(st.id) + "x" + std::to_string(st.count);
+        if (st.caged.hasAnimal())
+            s += "[" + std::to_string(int(st.caged.type)) + "]";
+    }
+    return s;
+}
+
+struct HandScene {
+    World world;
+    Player player;
+    Inventory inventory;
+};
+
+void offerTo(std::ostringstream& out, HandScene& s, EntityType t, int i, ItemId item, int style)
+{
+    const int dim = firstDimOf(t);
+    EntityManager m(s.world, 0xAD0E0000u + static_cast<uint32_t>(i), static_cast<DimId>(dim));
+    HandsLog log;
+    listen(m, log);
+    m.spawn(t, {0.5f, 64.0f, 0.5f});
+    m.flushPending();
+    Entity& mob = m.mutableEntities().front();
+    mob.yaw = 0.0f;
+    s.player = Player{};
+    s.inventory = Inventory{};
+    s.player.mode = style == 2 ? GameMode::Creative : GameMode::Survival;
+    s.player.sneaking = style == 1;
+    s.player.pos = {style == 1 ? -1.5f : 2.5f, 64.0f, 0.5f};
+    s.player.syncCamera();
+    if (item != ITEM_NONE)
+        s.inventory.slot(s.inventory.selectedHotbar()) = ItemStack(item, style == 1 ? 2 : 1);
+    const std::string before = inventoryText(s.inventory);
+    std::ostringstream first;
+    writeBody(first, m.entities().front());
+    const std::string start = first.str();
+    std::string rows;
+    for (int round = 0; round < 2; ++round) {
+        log.events.clear();
+        const bool used = m.interactEntity(0, s.player, s.inventory);
+        m.flushPending();
+        std::ostringstream row;
+        row << "  #" << round << (used ? " used" : " no") << log.events << " |" << inventoryText(s.inventory)
+            << (s.player.riding ? " riding" : "") << "\n";
+        for (const Entity& e : m.entities()) {
+            row << "   ";
+            writeBody(row, e);
+            row << "\n";
+        }
+        rows += row.str();
+    }
+    std::ostringstream after;
+    writeBody(after, m.entities().front());
+    const bool quiet = rows.find(" used") == std::string::npos && rows.find("say[") == std::string::npos &&
+                       after.str() == start && inventoryText(s.inventory) == before && m.entities().size() == 1;
+    if (quiet)
+        return;
+    out << i << " holding " << item << " style " << style << "\n" << rows;
+}
+
+TEST(KindsHandsRecord, EveryKindOfferedEachHeldItemTwice)
+{
+    testsupport::initBlockTables();
+    HandScene s;
+    testsupport::fillCells(s.world, {-8, 60, -8}, {8, 63, 8}, BlockId::Stone);
+    testsupport::markGenerated(s.world);
+    const ItemId offered[] = {ITEM_NONE,
+                              items::Emerald,
+                              items::Lead,
+                              items::Bucket,
+                              items::Apple,
+                              items::Slimeball,
+                              items::HedgeTrimmers,
+                              static_cast<ItemId>(BlockId::EphedraSinica),
+                              items::SteroidShot,
+                              items::EmptyAnimalCage,
+                              items::Clampy,
+                              items::GubbyMeat,
+                              items::Berry,
+                              static_cast<ItemId>(BlockId::Corn),
+                              static_cast<ItemId>(items::RaftStorageKit - 1),
+                              items::RaftStorageKit,
+                              items::RaftArmorKit,
+                              items::RaftDredgingKit,
+                              static_cast<ItemId>(items::RaftDredgingKit + 1)};
+    std::ostringstream out;
+    const int count = static_cast<int>(EntityType::COUNT);
+    for (int i = 0; i < count; ++i) {
+        const EntityType t = static_cast<EntityType>(i);
+        std::vector<ItemId> items(std::begin(offered), std::end(offered));
+        const ItemId food = EntityManager::breedingFood(t);
+        if (food != ITEM_NONE && std::find(items.begin(), items.end(), food) == items.end())
+            items.push_back(food);
+        for (const ItemId item : items) {
+            for (int style = 0; style < 3; ++style)
+                offerTo(out, s, t, i, item, style);
+        }
+    }
+    testsupport::expectMatchesRecord("kinds_hands", out.str());
+}
+
+TEST(KindsHandsRecord, EveryKindStruckSweptAndKilledWithItsDrops)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-8, 60, -8}, {8, 63, 8}, BlockId::Stone);
+    testsupport::markGenerated(world);
+    std::ostringstream out;
+    const int count = static_cast<int>(EntityType::COUNT);
+    for (int i = 0; i < count; ++i) {
+        const EntityType t = static_cast<EntityType>(i);
+        EntityManager m(world, 0xB10E0000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimOf(t)));
+        HandsLog log;
+        listen(m, log);
+        m.spawn(t, {0.5f, 64.0f, 0.5f});
+        m.spawn(EntityType::Pig, {1.7f, 64.0f, 0.5f});
+        m.flushPending();
+        out << i << " armour " << m.mobArmorPoints(m.entities().front()) << "\n";
+        const struct {
+            float amount;
+            glm::vec3 knock;
+            bool sweep;
+            int credit;
+        } blows[] = {{3.0f, {1, 0, 0}, false, -1}, {2.0f, {0, 0, -1}, true, 0}, {0.5f, {0, 0, 0}, false, 1}};
+        m.mutableEntities().front().onGround = true;
+        for (int k = 0; k < 5; ++k) {
+            const auto& b = blows[k % 3];
+            Entity& target = m.mutableEntities().front();
+            if (k == 3)
+                target.effects = {{EffectType::Resistance, 5.0f, 1, 0.0f}, {EffectType::Resistance, 0.0f, 6, 0.0f}};
+            if (k == 4)
+                target.shielded = true;
+            log.events.clear();
+            m.damageEntity(0, b.amount, b.knock, b.sweep, b.credit);
+            m.flushPending();
+            out << " blow " << b.amount << (b.sweep ? " sweep" : "") << log.events << "\n";
+            for (const Entity& e : m.entities()) {
+                out << "   ";
+                writeBody(out, e);
+                out << "\n";
+            }
+        }
+        m.mutableEntities().front().shielded = false;
+        Entity shot;
+        shot.backlashArmed = true;
+        shot.shooterNetId = m.entities().front().netId;
+        m.applyProjectileLeafBacklash(shot, 4.0f);
+        m.applyProjectileLeafBacklash(shot, 4.0f);
+        out << " backlash hp " << handRound(m.entities().front().health) << "\n";
+        log.events.clear();
+        if (m.entities().front().alive)
+            m.killMob(0, 0);
+        m.flushPending();
+        out << " kill" << log.events << "\n";
+        for (const Entity& e : m.entities()) {
+            out << "   ";
+            writeBody(out, e);
+            out << "\n";
+        }
+        for (const auto& loot : m.drainCreditedLoot())
+            out << "  credited " << loot.player << " " << loot.item << "x" << loot.count << " xp " << loot.experience
+                << "\n";
+    }
+    EntityManager m(world, 3, DimId::Overworld);
+    float unblockable = 0.0f;
+    int leafPlayer = -1;
+    m.onPlayerHitUnblockable = [&unblockable](float d, const glm::vec3&) { unblockable += d; };
+    m.onLeafBacklash = [&leafPlayer](uint8_t who, float d, const glm::vec3&) { leafPlayer = who * 100 + int(d * 10); };
+    for (const uint8_t owner : {uint8_t{0}, uint8_t{3}}) {
+        Entity shot;
+        shot.backlashArmed = true;
+        shot.ownerPlayer = owner;
+        m.applyProjectileLeafBacklash(shot, 6.0f);
+        m.applyProjectileLeafBacklash(shot, 6.0f);
+        Entity unarmed;
+        m.applyProjectileLeafBacklash(unarmed, 6.0f);
+        Entity nothing;
+        nothing.backlashArmed = true;
+        m.applyProjectileLeafBacklash(nothing, 0.0f);
+    }
+    Entity lost;
+    lost.backlashArmed = true;
+    lost.shooterNetId = 999;
+    m.applyProjectileLeafBacklash(lost, 6.0f);
+    out << "backlash to player " << unblockable << " to player three " << leafPlayer << "\n";
+    testsupport::expectMatchesRecord("kinds_blows", out.str());
+}
+
+std::string traitsText(const AnimalTraits& t)
+{
+    return std::to_string(t.meatYield) + "," + std::to_string(t.moveSpeed) + "," + std::to_string(t.bodySize) + "," +
+           std::to_string(t.agingSpeed) + "," + std::to_string(t.ephedrineYield) + "," +
+           std::to_string(t.manureRate);
+}
+
+TEST(KindsHandsRecord, TraitsBornInheritedYieldedAndCaged)
+{
+    testsupport::initBlockTables();
+    std::ostringstream out;
+    const int count = static_cast<int>(EntityType::COUNT);
+    for (int b = 0; b <= static_cast<int>(Biome::COUNT); ++b) {
+        out << "biome " << b;
+        for (const DimId d : {DimId::Overworld, DimId::Jade, DimId::Poop, DimId::Inferno})
+            out << " " << traitsText(EntityManager::wildAnimalTraits(EntityType::Cow, d, static_cast<Biome>(b), 77));
+        out << "\n";
+    }
+    for (const uint32_t seed : {0u, 1u, 0xFFFFFFFFu, 0x12345678u}) {
+        out << "seed " << seed << " "
+            << traitsText(EntityManager::wildAnimalTraits(EntityType::Pig, DimId::Overworld, Biome::Desert, seed))
+            << "\n";
+    }
+    AnimalTraits low;
+    low.meatYield = 40;
+    low.moveSpeed = 41;
+    low.bodySize = 60;
+    low.agingSpeed = 200;
+    low.ephedrineYield = 220;
+    low.manureRate = 90;
+    AnimalTraits high;
+    high.meatYield = 220;
+    high.moveSpeed = 150;
+    high.bodySize = 180;
+    high.agingSpeed = 45;
+    high.ephedrineYield = 40;
+    high.manureRate = 130;
+    for (uint32_t seed = 0; seed < 48; ++seed) {
+        const uint32_t s = seed * 2246822519u + 7u;
+        out << "child " << seed << " " << traitsText(EntityManager::inheritAnimalTraits(low, high, s)) << " "
+            << traitsText(EntityManager::inheritAnimalTraits(high, low, s)) << "\n";
+    }
+    // Draws with the rare mutation bits clear, so both signs of a mutation show.
+    for (uint32_t x = 0, found = 0; x < 200000 && found < 6; ++x) {
+        const AnimalTraits c = EntityManager::inheritAnimalTraits(AnimalTraits{}, AnimalTraits{}, x);
+        const AnimalTraits d = EntityManager::inheritAnimalTraits(AnimalTraits{}, AnimalTraits{}, x ^ 1u);
+        if (c.meatYield < 92 || c.meatYield > 108) {
+            out << "mutated " << x << " " << traitsText(c) << " " << traitsText(d) << "\n";
+            ++found;
+        }
+    }
+    for (int v = 0; v < 256; v += 15)
+        out << "multiplier " << v << " " << EntityManager::traitMultiplier(static_cast<uint8_t>(v)) << "\n";
+    World world;
+    testsupport::fillCells(world, {-8, 60, -8}, {8, 63, 8}, BlockId::Stone);
+    testsupport::markGenerated(world);
+    for (int i = 0; i < count; ++i) {
+        const EntityType t = static_cast<EntityType>(i);
+        EntityManager m(world, 0xCA9E0000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimOf(t)));
+        m.spawn(t, {0.5f, 64.0f, 0.5f});
+        m.flushPending();
+        Entity& e = m.mutableEntities().front();
+        out << i << " food " << EntityManager::breedingFood(t) << " ephedra " << EntityManager::ephedraDamage(t)
+            << " urine " << EntityManager::ephedrineProduction(e) << " meat";
+        for (const int base : {0, 1, 3})
+            for (const uint32_t r : {0u, 0x7FFFu, 0xFFFFu})
+                out << " " << EntityManager::meatDropCount(e, base, r);
+        out << " traits " << traitsText(e.traits) << " from " << int(e.traitOriginDimension) << "/"
+            << int(e.traitOriginBiome);
+        out << " feed " << int(m.feedAnimal(0)) << "," << int(m.feedAnimal(0));
+        out << " steroid " << m.applySteroid(0) << " " << handRound(e.size.x) << "," << handRound(e.size.y) << " "
+            << traitsText(e.traits);
+        CagedAnimalData cage;
+        const bool caught = m.captureAnimal(0, cage);
+        out << " cage " << caught;
+        if (caught) {
+            out << " [" << int(cage.type) << " f" << int(cage.flags) << " v" << int(cage.variant) << " g"
+                << int(cage.familyGeneration) << " hp " << handRound(cage.health) << " age " << handRound(cage.age)
+                << " " << traitsText(cage.traits) << "]";
+            const Entity* back = m.releaseAnimal(cage, {3.5f, 64.0f, 3.5f});
+            if (back != nullptr) {
+                out << " back ";
+                std::ostringstream body;
+                writeBody(body, *back);
+                out << body.str() << " " << traitsText(back->traits);
+            }
+        }
+        out << "\n";
+    }
+    testsupport::expectMatchesRecord("kinds_traits", out.str());
+}
+
+// The companions that follow a player through a portal and where each lands,
+// for arrivals on open ground, against a wall, over water, in mid-air and
+// walled in, to a plain world and to one that turns raiders away.
+TEST(KindsHandsRecord, CompanionsFollowingThroughEachKindOfArrival)
+{
+    testsupport::initBlockTables();
+    std::ostringstream out;
+    for (int arrival = 0; arrival < 5; ++arrival) {
+        for (const DimId to : {DimId::Overworld, DimId::Poop}) {
+            for (const uint8_t owner : {uint8_t{0}, uint8_t{1}}) {
+                World from;
+                testsupport::fillCells(from, {-60, 60, -10}, {10, 63, 10}, BlockId::Stone);
+                testsupport::markGenerated(from);
+                World there;
+                testsupport::fillCells(there, {-12, 60, -12}, {12, 63, 12}, BlockId::Stone);
+                if (arrival == 1)
+                    testsupport::fillCells(there, {-1, 64, -12}, {1, 70, 12}, BlockId::Stone);
+                if (arrival == 2)
+                    testsupport::fillCells(there, {-3, 63, -3}, {3, 63, 3}, BlockId::Water);
+                if (arrival == 3)
+                    testsupport::fillCells(there, {-12, 60, -12}, {12, 63, 12}, BlockId::Air);
+                if (arrival == 4)
+                    testsupport::fillCells(there, {-12, 58, -12}, {12, 72, 12}, BlockId::Stone);
+                testsupport::markGenerated(there);
+                EntityManager src(from, 0xC0A70000u, DimId::Overworld);
+                EntityManager dst(there, 0xC0A80000u, to);
+                dst.spawn(EntityType::Sheep, {0.5f, 64.0f, 0.5f});
+                const struct {
+                    EntityType type;
+                    glm::vec3 at;
+                    int how; // 0 none, 1 ridden, 2 tamed, 3 leashed, 4 the ride
+                    uint8_t owner;
+                } crowd[] = {{EntityType::Donkey, {1.5f, 64, 0.5f}, 1, 0},   {EntityType::ToskoCube, {3.5f, 64, 0.5f}, 2, 0},
+                             {EntityType::ToskoCube, {-50.5f, 64, 0.5f}, 2, 0}, {EntityType::Pig, {5.5f, 64, 2.5f}, 3, 0},
+                             {EntityType::Cow, {5.5f, 64, -2.5f}, 3, 1},    {EntityType::Villager, {-2.5f, 64, 0.5f}, 3, 0},
+                             {EntityType::HomeroomRaider, {-4.5f, 64, 3.5f}, 3, 0},
+                             {EntityType::Zombie, {-4.5f, 64, -3.5f}, 0, 0}, {EntityType::Chicken, {7.5f, 64, 0.5f}, 4, 1},
+                             {EntityType::ToskoCube, {8.5f, 64, 5.5f}, 1, 1}, {EntityType::Pig, {2.5f, 64, 6.5f}, 0, 0}};
+                uint32_t ride = 0;
+                for (const auto& c : crowd) {
+                    Entity& e = src.spawn(c.type, c.at);
+                    e.ownerPlayer = c.owner;
+                    e.ridden = c.how == 1;
+                    e.tamed = c.how == 2;
+                    e.leashed = c.how == 3;
+                    e.vel = {1.0f, 2.0f, 3.0f};
+                    e.wishDir = {1.0f, 0.0f, 0.0f};
+                    e.vehicleNetId = 9;
+                    e.stickyUp = {1.0f, 0.0f, 0.0f};
+                    e.health = 3.5f;
+                    if (c.how == 4)
+                        ride = e.netId;
+                }
+                src.mutableEntities().back().alive = false;
+                src.mutableEntities().back().leashed = true;
+                const auto moved = src.transferCompanionsTo(dst, {0.5f, 64.0f, 0.5f}, {0.5f, 64.0f, 0.5f}, owner, ride);
+                out << "arrival " << arrival << " to " << int(to) << " owner " << int(owner) << " moved";
+                for (const auto& [a, b] : moved)
+                    out << " " << a << "->" << b;
+                out << "\n";
+                for (const Entity& e : src.entities())
+                    out << "  left " << int(e.type) << (e.alive ? "" : " gone") << (e.ridden ? " ridden" : "")
+                        << (e.leashed ? " leashed" : "") << "\n";
+                for (const Entity& e : dst.entities()) {
+                    out << "  there ";
+                    writeBody(out, e);
+                    out << " home " << handRound(e.homePos.x) << "," << handRound(e.homePos.z) << " wish "
+                        << handRound(e.wishDir.x) << " ride " << e.vehicleNetId << " up " << handRound(e.stickyUp.x)
+                        << (e.onGround ? " ground" : "") << "\n";
+                }
+            }
+        }
+    }
+    World alone;
+    EntityManager self(alone, 1, DimId::Overworld);
+    out << "to itself " << self.transferCompanionsTo(self, {}, {}, 0, 0).size() << "\n";
+    testsupport::expectMatchesRecord("kinds_companions", out.str());
+}
+
+} // namespace
+} // namespace tevak2

@@ -1,0 +1,411 @@
+// Held against records: what a body's ground probes say about a step, a
+// wall, each depth of drop and each liquid on one side only, in eight
+// directions; every kind under each kind of blast and every block in a
+// blast's reach; the loose things a manager throws out; and the camera's
+// frame for each look and up axis.
+
+#include "support/EntityTestWorld.h"
+#include "support/RecordedText.h"
+
+#include "block/ItemIds.h"
+#include "entity/ActiveEffect.h"
+#include "entity/Camera.h"
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "world/DimId.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+namespace tevak2 {
+namespace {
+
+float probeRound(float v)
+{
+    const float r = std::round(v * 1000.0f) / 1000.0f;
+    return r == 0.0f ? 0.0f : r;
+}
+
+std::string vecText(const glm::vec3& v)
+{
+    std::ostringstream s;
+    s << probeRound(v.x) << "," << probeRound(v.y) << "," << probeRound(v.z);
+    return s.str();
+}
+
+int firstDimFor(EntityType t)
+{
+    int dim = 0;
+    while (dim < kDimCount - 1 && !EntityManager::canExistInDimension(t, static_cast<DimId>(dim)))
+        ++dim;
+    return dim;
+}
+
+// A stone floor with its top at y = 63; the feature fills the half x >= 1
+// (or z <= -1), from the floor's edge out to eight blocks.
+void buildFeature(World& w, int feature, bool alongZ)
+{
+    testsupport::fillCells(w, {-10, 56, -10}, {10, 63, 10}, BlockId::Stone);
+    const glm::ivec3 lo = alongZ ? glm::ivec3{-10, 0, -8} : glm::ivec3{1, 0, -10};
+    const glm::ivec3 hi = alongZ ? glm::ivec3{10, 0, -1} : glm::ivec3{8, 0, 10};
+    auto box = [&](int y0, int y1, BlockId id) {
+        testsupport::fillCells(w, {lo.x, y0, lo.z}, {hi.x, y1, hi.z}, id);
+    };
+    switch (feature) {
+    case 1: box(64, 64, BlockId::Stone); break;
+    case 2: box(64, 65, BlockId::Stone); break;
+    case 3: box(64, 67, BlockId::Stone); break;
+    case 4: box(63, 63, BlockId::Air); break;
+    case 5: box(62, 63, BlockId::Air); break;
+    case 6: box(60, 63, BlockId::Air); break;
+    case 7: box(58, 63, BlockId::Air); break;
+    case 8: box(56, 63, BlockId::Air); break;
+    case 9: box(63, 63, BlockId::Water); break;
+    case 10: box(63, 63, BlockId::Lava); break;
+    case 11: box(61, 62, BlockId::Air); box(61, 61, BlockId::Lava); box(63, 63, BlockId::Air); break;
+    default: break;
+    }
+    testsupport::markGenerated(w);
+}
+
+TEST(KindsProbesRecord, EveryGroundProbeFacingEachFeatureInEightDirections)
+{
+    testsupport::initBlockTables();
+    const EntityType bodies[] = {EntityType::Zombie, EntityType::Pig, EntityType::Slime, EntityType::ToskoCube,
+                                 EntityType::Spider};
+    std::ostringstream out;
+    for (int feature = 0; feature <= 11; ++feature) {
+        for (const bool alongZ : {false, true}) {
+            World w;
+            buildFeature(w, feature, alongZ);
+            EntityManager m(w, 0x9F0BE000u + static_cast<uint32_t>(feature), DimId::Overworld);
+            out << "feature " << feature << (alongZ ? " -z" : " +x") << "\n";
+            for (const EntityType t : bodies) {
+                Entity e = m.makeMob(t, {0.5f, 64.0f, 0.5f});
+                e.onGround = true;
+                // Both ways round an obstacle: the side a body tries first follows its id.
+                e.netId = static_cast<uint32_t>(&t - bodies) + 1;
+                for (int ridden = 0; ridden < 2; ++ridden) {
+                    e.ridden = ridden == 1;
+                    out << " " << int(t) << (e.ridden ? " ridden" : "") << " size " << vecText(e.size) << " drop "
+                        << EntityManager::navMaxDrop(e) << "\n";
+                    for (int d = 0; d < 8; ++d) {
+                        const float a = 0.7853982f * static_cast<float>(d);
+                        const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
+                        Entity lifted = e;
+                        const bool lift = m.tryStepLift(lifted, dir);
+                        Entity steered = e;
+                        const glm::vec3 wish = m.smartGroundWish(steered, dir, 2.0f);
+                        out << "  " << d << " step " << m.groundStepClear(e, dir) << " up "
+                            << m.groundStepUpClear(e, dir) << " drop " << m.groundDropClear(e, dir) << " line "
+                            << m.groundLineClear(e, e.pos + dir * 4.0f) << " safe";
+                        for (const int maxDrop : {1, 3})
+                            for (const bool wet : {false, true})
+                                out << m.footingSafe(e, dir, maxDrop, wet);
+                        out << " lift " << lift << " " << vecText(lifted.pos) << " " << vecText(lifted.vel)
+                            << " wish " << vecText(wish) << " " << vecText(steered.pos) << " sight "
+                            << m.hasLineOfSight({0.5f, 65.5f, 0.5f}, glm::vec3(0.5f, 65.5f, 0.5f) + dir * 5.0f)
+                            << m.hasLineOfSight({0.5f, 64.2f, 0.5f}, glm::vec3(0.5f, 64.2f, 0.5f) + dir * 3.0f)
+                            << "\n";
+                    }
+                }
+                // Nudged against the feature's side, and sunk a little into the floor.
+                for (const glm::vec3& at : {glm::vec3(0.5f, 64.0f, 0.5f), glm::vec3(0.68f, 64.0f, 0.32f),
+                                            glm::vec3(0.5f, 63.95f, 0.5f), glm::vec3(0.5f, 64.3f, 0.5f)}) {
+                    Entity s = e;
+                    s.pos = at;
+                    out << "  sticky " << vecText(at) << " " << vecText(m.findStickySurface(s, {0, 1, 0})) << " "
+                        << vecText(m.findStickySurface(s, {1, 0, 0})) << " "
+                        << vecText(m.findStickySurface(s, {0, 0, -1})) << " "
+                        << vecText(m.findStickySurface(s, {0, 0, 0})) << "\n";
+                }
+            }
+            Entity hopper = m.makeMob(EntityType::Zombie, {0.5f, 64.0f, 0.5f});
+            for (int k = 0; k < 3; ++k) {
+                const bool went = m.teleport(hopper, {0.5f, 64.0f, 0.5f});
+                out << " teleport " << went << " " << vecText(hopper.pos) << "\n";
+            }
+        }
+    }
+    const float turns[][4] = {{0, 90, 90, 0.5f},    {0, 90, 90, 2.0f},   {350, 10, 30, 0.25f}, {10, 350, 30, 0.25f},
+                              {-170, 170, 100, 1},  {170, -170, 5, 1},   {0, 180, 90, 1},      {0, -180, 90, 1},
+                              {45, 45, 90, 1},      {0, 90, -30, 1},     {720, 0, 10, 1},      {-540, 30, 400, 1}};
+    for (const auto& t : turns) {
+        float yaw = t[0];
+        const float left = EntityManager::yawTurnToward(yaw, t[1], t[2], t[3]);
+        out << "turn " << t[0] << " to " << t[1] << " at " << t[2] << "x" << t[3] << " -> " << probeRound(yaw)
+            << " left " << probeRound(left) << "\n";
+    }
+    testsupport::expectMatchesRecord("kinds_probes", out.str());
+}
+
+TEST(KindsProbesRecord, EveryKindUnderEachKindOfBlast)
+{
+    testsupport::initBlockTables();
+    World w;
+    testsupport::fillCells(w, {-10, 56, -10}, {10, 63, 10}, BlockId::Stone);
+    testsupport::markGenerated(w);
+    std::ostringstream out;
+    const int count = static_cast<int>(EntityType::COUNT);
+    for (int i = 0; i < count; ++i) {
+        const EntityType t = static_cast<EntityType>(i);
+        for (int how = 0; how < 5; ++how) {
+            EntityManager m(w, 0xB1A50000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimFor(t)));
+            m.spawn(t, {2.1f, 64.0f, -1.4f});
+            m.spawn(t, {0.5f, 64.0f, 0.5f});
+            m.flushPending();
+            Player p;
+            p.mode = GameMode::Survival;
+            p.pos = {-2.5f, 64.0f, 1.5f};
+            float hurt = 0.0f;
+            int sounds = 0;
+            int kills = 0;
+            m.onPlayerHurt = [&hurt](float d, const glm::vec3&) { hurt += d; };
+            m.onMobSound = [&sounds](MobSound, EntityType, const glm::vec3&) { ++sounds; };
+            m.onMobKilled = [&kills](EntityType, const glm::vec3&, int) { ++kills; };
+            const glm::vec3 centre(0.3f, 64.4f, 0.2f);
+            switch (how) {
+            case 0: m.applyExplosionDamage(p, nullptr, centre, 6.0f, 12.0f, true); break;
+            case 1: m.applyExplosionDamage(p, &m.entities()[1], centre, 6.0f, 40.0f, false); break;
+            case 2: m.blast(p, centre, 6.0f, 9.0f, 14.0f, false); break;
+            case 3: m.blast(p, centre, 6.0f, 3.0f, 8.0f, true); break;
+            default: m.blastWave(p, centre, 6.0f, 10.0f, 11.0f, false, 1.0f); break;
+            }
+            m.flushPending();
+            out << i << " blast " << how << " player " << probeRound(hurt) << " " << vecText(p.vel) << " sounds "
+                << sounds << " kills " << kills << "\n";
+            for (const Entity& e : m.entities())
+                out << "  " << int(e.type) << (e.alive ? "" : " dead") << " hp " << probeRound(e.health) << " v "
+                    << vecText(e.vel) << " wish " << vecText(e.wishDir) << " idle " << probeRound(e.idleTimer)
+                    << " hurt " << probeRound(e.hurtTime) << (e.angry ? " angry" : "") << "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("kinds_blasts", out.str());
+}
+
+TEST(KindsProbesRecord, EveryBlockInABlastsReachAndTheLooseThingsThrownOut)
+{
+    testsupport::initBlockTables();
+    std::ostringstream out;
+    for (int id = 0; id < kBlockCount; ++id) {
+        World w;
+        testsupport::fillCells(w, {-3, 61, -3}, {3, 67, 3}, static_cast<BlockId>(id));
+        int blasted = 0;
+        int edited = 0;
+        int ignited = 0;
+        EntityManager m(w, 7, DimId::Overworld);
+        m.onBlockBlasted = [&blasted](const glm::ivec3&, BlockId, uint8_t) { ++blasted; };
+        m.onChunkEdited = [&edited](const ChunkPos&) { ++edited; };
+        m.onIgniteTnt = [&ignited](const glm::ivec3& c) { return c.x == 2 && c.y == 64 && ++ignited > 0; };
+        m.explode({0.5f, 64.5f, 0.5f}, 2.5f);
+        int left = 0;
+        for (int y = 61; y <= 67; ++y)
+            for (int z = -3; z <= 3; ++z)
+                for (int x = -3; x <= 3; ++x)
+                    left += w.getBlock(x, y, z) == static_cast<BlockId>(id) ? 1 : 0;
+        out << id << " blasted " << blasted << " left " << left << " chunks " << edited << " lit " << ignited << "\n";
+    }
+    for (const float r : {0.0f, -1.0f, NAN, 1.0f, 1.5f}) {
+        World w;
+        testsupport::fillCells(w, {-3, 61, -3}, {3, 67, 3}, BlockId::Dirt);
+        int blasted = 0;
+        int booms = 0;
+        EntityManager m(w, 7, DimId::Overworld);
+        m.onBlockBlasted = [&blasted](const glm::ivec3&, BlockId, uint8_t) { ++blasted; };
+        m.onExplosion = [&booms](const glm::vec3&) { ++booms; };
+        m.explode({-0.5f, 64.5f, -0.5f}, r);
+        out << "radius " << r << " blasted " << blasted << " booms " << booms << "\n";
+    }
+    World w;
+    testsupport::fillCells(w, {-6, 60, -6}, {6, 63, 6}, BlockId::Stone);
+    testsupport::markGenerated(w);
+    EntityManager m(w, 0x1005E000u, DimId::Overworld);
+    for (const int xp : {0, 1, 2, 3, 7, 16, 17, 40, 150})
+        m.spawnXp({0.5f, 64.0f, 0.5f}, xp);
+    m.spawnTornadoDebris({1.5f, 66.0f, 0.5f}, BlockId::Dirt, {30.0f, 2.0f, -40.0f});
+    m.spawnTornadoDebris({1.5f, 66.0f, 0.5f}, BlockId::Sand, {1.0f, 0.0f, 1.0f});
+    m.spawnThrownBlock({0.5f, 65.0f, 1.5f}, {3.0f, 4.0f, -2.0f}, BlockId::Stone, 2);
+    m.spawnThrownBlock({0.5f, 65.0f, 1.5f}, {3.0f, 4.0f, -2.0f}, BlockId::Water, 0);
+    m.spawnBlastEjecta({-1.5f, 64.0f, 0.5f}, BlockId::Cobblestone, {2.0f, 6.0f, 1.0f});
+    m.spawnPrimedTnt({2.5f, 64.0f, 2.5f}, BlockId::Tnt, 2.5f);
+    m.spawnDrop({0.5f, 64.0f, -1.5f}, items::Apple, 3);
+    m.spawnDrop({0.5f, 64.0f, -1.5f}, items::Emerald, 2, {1.0f, 2.0f, 0.5f});
+    m.flushPending();
+    out << "debris " << m.tornadoDebrisCount() << "\n";
+    for (const Entity& e : m.entities())
+        out << " " << int(e.type) << " at " << vecText(e.pos) << " v " << vecText(e.vel) << " size "
+            << vecText(e.size) << " item " << e.itemId << "x" << e.itemCount << " xp " << e.xpValue << " fuse "
+            << probeRound(e.fuse) << " life " << probeRound(e.lifetime) << " debris " << e.debris << " "
+            << probeRound(e.debrisLife) << " thrown " << e.thrownBlock << " owner " << int(e.ownerPlayer)
+            << " delay " << probeRound(e.pickupDelay) << "\n";
+    testsupport::expectMatchesRecord("kinds_blast_blocks", out.str());
+}
+
+// Every kind put in each state a body can be in and stepped three seconds,
+// written each second: burning in the open and in the rain, in water and in
+// lava, a baby, led on a lead by a player walking off, under each set of
+// effects, held, seated on a vehicle, thrown, stunned, and nearly dead and
+// burning.
+TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
+{
+    testsupport::initBlockTables();
+    World w;
+    testsupport::fillCells(w, {-10, 58, -10}, {10, 63, 10}, BlockId::Stone);
+    testsupport::fillCells(w, {-9, 62, -9}, {-5, 64, -5}, BlockId::Water);
+    testsupport::fillCells(w, {5, 62, -9}, {9, 63, -5}, BlockId::Lava);
+    testsupport::markGenerated(w);
+    std::ostringstream out;
+    const int count = static_cast<int>(EntityType::COUNT);
+    for (int i = 0; i < count; ++i) {
+        const EntityType t = static_cast<EntityType>(i);
+        for (int state = 0; state < 12; ++state) {
+            EntityManager m(w, 0x57A70000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimFor(t)));
+            Player p;
+            p.mode = GameMode::Survival;
+            p.pos = {0.5f, 64.0f, 6.5f};
+            p.syncCamera();
+            Inventory inv;
+            int sounds = 0;
+            m.onMobSound = [&sounds](MobSound, EntityType, const glm::vec3&) { ++sounds; };
+            glm::vec3 at(0.5f, 64.0f, 0.5f);
+            if (state == 2)
+                at = {-7.0f, 63.0f, -7.0f};
+            if (state == 3)
+                at = {7.0f, 64.0f, -7.0f};
+            Entity& e = m.spawn(t, at);
+            switch (state) {
+            case 0:
+            case 1: e.burnTime = 5.0f; break;
+            case 4: e.age = -30.0f; break;
+            case 5:
+                e.tamed = true;
+                e.leashed = true;
+                break;
+            case 6:
+                e.effects = {{EffectType::Poison, 9.0f, 1, 0.0f},
+                             {EffectType::Speed, 9.0f, 0, 0.0f},
+                             {EffectType::Levitation, 1.2f, 0, 0.0f}};
+                break;
+            case 7:
+                e.health = 6.0f;
+                e.effects = {{EffectType::Cancer, 2.0f, 0, 0.0f},    {EffectType::Regen, 9.0f, 2, 0.0f},
+                             {EffectType::DungeonFire, 1.0f, 0, 0.0f}, {EffectType::DungeonIce, 9.0f, 0, 0.0f},
+                             {EffectType::DungeonThunder, 9.0f, 0, 0.0f}, {EffectType::DungeonWater, 9.0f, 0, 0.0f},
+                             {EffectType::DungeonDusk, 9.0f, 0, 0.0f}};
+                break;
+            case 8: e.heldByPlayer = true; break;
+            case 9: e.vehicleNetId = 77; break;
+            case 10:
+                e.thrownTime = 1.0f;
+                e.vel = {6.0f, 5.0f, -3.0f};
+                break;
+            default:
+                e.stunTime = state == 11 ? 1.0f : 0.0f;
+                e.health = state == 11 ? 0.5f : e.health;
+                e.burnTime = state == 11 ? 3.0f : 0.0f;
+                break;
+            }
+            m.flushPending();
+            out << i << " state " << state << "\n";
+            for (int step = 0; step < 30; ++step) {
+                if (state == 5)
+                    p.pos = {0.5f + 0.25f * static_cast<float>(step), 64.0f, 6.5f};
+                m.update(p, inv, 0.1f, 0.1 * (step + 1), false, true, state == 1, {}, 0.5f);
+                if (step % 10 != 9)
+                    continue;
+                out << " t " << (step + 1) / 10 << " sounds " << sounds << " player " << probeRound(p.health) << "\n";
+                for (const Entity& b : m.entities()) {
+                    if (!b.alive)
+                        continue;
+                    out << "  " << int(b.type) << " at " << vecText(b.pos) << " v " << vecText(b.vel) << " hp "
+                        << probeRound(b.health) << " burn " << probeRound(b.burnTime) << " age " << probeRound(b.age)
+                        << " fx " << b.effects.size() << " flash " << probeRound(b.thunderFlash) << " walk "
+                        << probeRound(b.walkPhase) << " hurt " << probeRound(b.hurtTime) << " size " << vecText(b.size)
+                        << (b.leashed ? " leashed" : "") << (b.onGround ? " ground" : "");
+                    if (b.itemId != ITEM_NONE)
+                        out << " item " << b.itemId << "x" << b.itemCount;
+                    out << "\n";
+                }
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("kinds_states", out.str());
+}
+
+std::string matText(const glm::mat4& mat)
+{
+    std::string s;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            s += " " + std::to_string(probeRound(mat[c][r])).substr(0, 6);
+    return s;
+}
+
+TEST(KindsProbesRecord, TheCameraFrameForEachLookAndUpAxis)
+{
+    std::ostringstream out;
+    const glm::vec3 ups[] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, -1}, {0.6f, 0.8f, 0}, {0, 0, 0}};
+    const float looks[][2] = {{-90, 0}, {0, 0}, {90, 30}, {180, -45}, {45, 89}, {-135, -89}, {30, 60}};
+    for (const bool surface : {false, true}) {
+        for (const glm::vec3& up : ups) {
+            for (const auto& l : looks) {
+                Camera c;
+                c.pos = {1.0f, 2.0f, 3.0f};
+                c.worldUp = up;
+                c.surfaceFrame = surface;
+                c.yaw = l[0];
+                c.pitch = l[1];
+                c.viewOffset = {0.1f, -0.2f, 0.3f};
+                c.viewRollDeg = 7.0f;
+                out << (surface ? "surface " : "steep ") << vecText(up) << " look " << l[0] << "," << l[1]
+                    << " front " << vecText(c.front()) << " right " << vecText(c.right()) << " up " << vecText(c.up())
+                    << "\n  view" << matText(c.view()) << "\n";
+            }
+        }
+    }
+    Camera c;
+    for (const float aspect : {1.777f, 0.0f, -2.0f, 0.5f})
+        out << "proj " << aspect << matText(c.proj(aspect, 0.1f, 500.0f)) << "\n";
+    c.fovDeg = 100.0f;
+    out << "proj wide" << matText(c.proj(1.0f, 0.05f, 100.0f)) << "\n";
+    Camera look;
+    look.yaw = 0.0f;
+    const float adds[][2] = {{10, 20}, {-400, 50}, {30, 40}, {0, -200}, {725, 10}, {-10, 95}};
+    for (const auto& a : adds) {
+        look.addLook(a[0], a[1]);
+        out << "add " << a[0] << "," << a[1] << " -> " << probeRound(look.yaw) << "," << probeRound(look.pitch) << "\n";
+    }
+    const glm::vec3 targets[] = {{10, 90, 8}, {8, 100, 8}, {8, 80, 8}, {5, 90, 12}, {8, 90, 8}, {-3, 95, -4}};
+    for (const glm::vec3& t : targets) {
+        Camera a;
+        a.lookAt(t);
+        Camera b;
+        b.worldUp = {1, 0, 0};
+        b.lookAt(t);
+        out << "at " << vecText(t) << " -> " << probeRound(a.yaw) << "," << probeRound(a.pitch) << " tilted "
+            << probeRound(b.yaw) << "," << probeRound(b.pitch) << " " << vecText(b.front()) << "\n";
+    }
+    for (const glm::vec3& target : {glm::vec3(1, 0, 0), glm::vec3(0, -1, 0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0)}) {
+        Camera e;
+        e.yaw = 30.0f;
+        e.pitch = 20.0f;
+        out << "ease to " << vecText(target);
+        for (int step = 0; step < 6; ++step) {
+            e.easeWorldUp(target, 0.1f, 4.0f);
+            out << " | " << vecText(e.worldUp) << " " << vecText(e.front());
+        }
+        e.easeWorldUp(target, 10.0f, 4.0f);
+        out << " | end " << vecText(e.worldUp) << " " << vecText(e.front()) << "\n";
+    }
+    testsupport::expectMatchesRecord("kinds_camera", out.str());
+}
+
+} // namespace
+} // namespace tevak2
