@@ -9,12 +9,17 @@
 
 #include "block/ItemIds.h"
 #include "entity/ActiveEffect.h"
+#include "entity/BirdSpecies.h"
+#include "entity/BloodPools.h"
 #include "entity/Camera.h"
+#include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
+#include "entity/FishSpecies.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "world/DimId.h"
 #include "world/World.h"
+#include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +28,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -337,6 +343,275 @@ TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
         }
     }
     testsupport::expectMatchesRecord("kinds_states", out.str());
+}
+
+std::string colourText(const glm::vec3& c) { return vecText(c); }
+
+// Every kind's family rules, swim, bounce, jump and dimensions, every block's
+// standing with mobs, every climate's and water's species for each roll,
+// every effect's colour alone and mixed, and a few blood pools through their
+// whole life.
+TEST(KindsProbesRecord, EveryKindBlockSpeciesEffectAndPoolRule)
+{
+    testsupport::initBlockTables();
+    std::ostringstream out;
+    const int count = static_cast<int>(EntityType::COUNT);
+    for (int i = -1; i <= count; ++i) {
+        const auto from = entityTypeFromNumber(i);
+        out << "number " << i << " -> " << (from ? int(*from) : -1) << "\n";
+    }
+    for (int i = 0; i < count; ++i) {
+        const EntityType t = static_cast<EntityType>(i);
+        out << i << " canon " << int(canonicalEntityType(t)) << " rules " << isPassive(t) << isHostile(t)
+            << isBossMob(t) << isMobType(t) << hasAnimalGenetics(t) << isCageableAnimal(t) << isLeashableAnimal(t)
+            << isTameable(t) << isAquatic(t) << isFencedLivestock(t) << hasMobFamily(t) << " swim " << mustSwim(t)
+            << " bounce " << isBouncyGroundMob(t) << " jump " << probeRound(jumpSpeedOf(t)) << " stepjump "
+            << EntityManager::canStepJump(t) << " shotcd " << probeRound(EntityManager::initialProjectileCooldown(t))
+            << " dims ";
+        for (int d = 0; d < kDimCount; ++d)
+            out << EntityManager::canExistInDimension(t, static_cast<DimId>(d));
+        out << "\n";
+    }
+    for (int tactic = 0; tactic <= 8; ++tactic)
+        out << "tactic " << tactic << " " << neighborTacticName(static_cast<NeighborTactic>(tactic)) << "\n";
+    for (int id = 0; id < kBlockCount; ++id) {
+        const BlockId b = static_cast<BlockId>(id);
+        out << "block " << id << " mine " << EntityManager::canMobMineBlock(b) << " build "
+            << EntityManager::canMobBuildWith(b) << " place " << EntityManager::canMobPlaceBlock(b) << " log "
+            << EntityManager::isTreeLog(b) << " leaf " << EntityManager::isTreeLeaf(b) << "\n";
+    }
+    for (int c = 0; c <= 6; ++c) {
+        out << "climate " << c;
+        for (uint32_t roll = 0; roll < 11; ++roll)
+            out << " " << int(birdSpeciesForClimate(static_cast<Climate>(c), roll));
+        out << "\n";
+    }
+    for (int b = 0; b <= kBirdSpeciesCount; ++b) {
+        const BirdSpecies& s = birdSpecies(static_cast<uint8_t>(b));
+        out << "bird " << b << " " << s.name << " " << s.climate << " " << colourText(s.body) << " "
+            << colourText(s.wing) << " " << colourText(s.accent) << " " << probeRound(s.scale) << "\n";
+    }
+    for (const bool salt : {false, true}) {
+        out << (salt ? "salt" : "fresh");
+        for (uint32_t roll = 0; roll < 82; ++roll)
+            out << " " << int(fishSpeciesForWater(salt, roll));
+        out << "\n";
+    }
+    for (int f = 0; f <= kFishSpeciesCount; ++f)
+        out << "fish " << f << " " << fishSpecies(static_cast<uint8_t>(f)).name << "\n";
+    for (int fx = 0; fx <= 21; ++fx) {
+        Entity e;
+        addEffect(e.effects, static_cast<EffectType>(fx), 5.0f, 0);
+        addEffect(e.effects, static_cast<EffectType>(fx), 3.0f, 2);
+        addEffect(e.effects, EffectType::Speed, 1.0f, 0);
+        Entity expired;
+        expired.effects = {{static_cast<EffectType>(fx), 0.0f, 0, 0.0f}};
+        out << "effect " << fx << " " << colourText(effectColor(static_cast<EffectType>(fx))) << " mixed "
+            << colourText(e.averageEffectColor()) << " kept " << e.effects.size() << " " << probeRound(e.effects[0].timeLeft)
+            << " x" << e.effects[0].amplifier << " expired " << colourText(expired.averageEffectColor()) << "\n";
+    }
+    for (const uint32_t tint : {0x66F7FFFFu, 0x10203000u, 0xFF800001u, 0u}) {
+        Entity e;
+        e.effectTint = tint;
+        out << "tint " << tint << " " << colourText(e.averageEffectColor()) << "\n";
+    }
+    BloodPools pools;
+    pools.add({0.5f, 64.0f, 0.5f}, 0.4f, 0.0f);
+    pools.add({0.7f, 64.0f, 0.5f}, 0.3f, 0.0f);
+    pools.add({3.5f, 64.0f, 0.5f}, 1.0f, 60.0f);
+    pools.add({-3.5f, 64.0f, -2.5f}, 2.5f, 10.0f);
+    for (int step = 0; step < 9; ++step) {
+        out << "pools t " << step * 10;
+        for (const BloodPool& p : pools.pools())
+            out << " [" << vecText(p.pos) << " r " << probeRound(p.radius) << " age " << probeRound(p.age) << " live "
+                << probeRound(BloodPools::liveRadius(p)) << " fade " << probeRound(BloodPools::fade(p)) << "]";
+        out << " in";
+        for (const glm::vec3& at : {glm::vec3(0.5f, 64.0f, 0.5f), glm::vec3(1.1f, 64.0f, 0.5f),
+                                    glm::vec3(3.5f, 64.0f, 0.5f), glm::vec3(4.4f, 64.0f, 0.5f),
+                                    glm::vec3(-3.5f, 64.0f, -1.0f), glm::vec3(0.5f, 66.0f, 0.5f)})
+            out << pools.standingIn(at);
+        out << "\n";
+        pools.update(10.0f);
+    }
+    testsupport::expectMatchesRecord("kinds_tables", out.str());
+}
+
+// Every kind standing in the way of each missile a player or a mob can loose,
+// and each missile flown into a wall from four sides and at the player: what
+// each body and the missile are left with a second and a half later.
+TEST(KindsProbesRecord, EveryKindInTheWayOfEachMissile)
+{
+    testsupport::initBlockTables();
+    World w;
+    testsupport::fillCells(w, {-12, 58, -12}, {12, 63, 12}, BlockId::Stone);
+    testsupport::markGenerated(w);
+    struct Shot {
+        EntityType type;
+        uint8_t variant;
+        bool byMob;
+    };
+    std::vector<Shot> shots = {{EntityType::Arrow, 0, false},     {EntityType::Arrow, 2, false},
+                               {EntityType::Arrow, 4, false},     {EntityType::Arrow, 5, false},
+                               {EntityType::Arrow, 0, true},      {EntityType::Fireball, 0, false},
+                               {EntityType::Fireball, 12, false}, {EntityType::Fireball, 20, true},
+                               {EntityType::Projectile, 9, true}};
+    for (int v = 0; v <= 44; ++v)
+        if (v <= 10 || v >= 31)
+            shots.push_back({EntityType::Projectile, static_cast<uint8_t>(v), false});
+    std::ostringstream out;
+    const int count = static_cast<int>(EntityType::COUNT);
+    auto fly = [&](EntityManager& m, Player& p, int steps) {
+        Inventory inv;
+        for (int step = 0; step < steps; ++step)
+            m.update(p, inv, 0.05f, 0.05 * (step + 1), false, true, false, {}, 0.5f);
+    };
+    auto listen = [](EntityManager& m, std::string& log) {
+        m.onPlayerHurt = [&log](float d, const glm::vec3&) { log += " hurt" + std::to_string(probeRound(d)).substr(0, 5); };
+        m.onMobSound = [&log](MobSound s, EntityType t, const glm::vec3&) {
+            log += " sound" + std::to_string(int(s)) + "/" + std::to_string(int(t));
+        };
+        m.onProjectileEffect = [&log](uint8_t fx, const glm::vec3&) { log += " effect" + std::to_string(fx); };
+        m.onExplosion = [&log](const glm::vec3& at) { log += " boom " + vecText(at); };
+    };
+    auto write = [&out](const EntityManager& m) {
+        for (const Entity& e : m.entities())
+            out << "  " << int(e.type) << (e.alive ? "" : " gone") << " v" << int(e.variant) << " at " << vecText(e.pos)
+                << " vel " << vecText(e.vel) << " hp " << probeRound(e.health) << " life " << probeRound(e.lifetime)
+                << (e.angry ? " angry" : "") << "\n";
+    };
+    for (int i = 0; i < count; ++i) {
+        const EntityType t = static_cast<EntityType>(i);
+        for (const Shot& s : shots) {
+            EntityManager m(w, 0x5407E000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimFor(t)));
+            std::string log;
+            listen(m, log);
+            m.spawn(t, {0.5f, 64.0f, 0.5f});
+            const uint32_t from = s.byMob ? m.spawn(EntityType::Skeleton, {-10.5f, 64.0f, -10.5f}).netId : 0;
+            Entity& shot = m.spawn(s.type, {-4.5f, 64.6f, 0.6f});
+            shot.shooterNetId = from;
+            shot.variant = s.variant;
+            shot.vel = {18.0f, 1.0f, 0.0f};
+            shot.projectileDamage = 4.0f;
+            m.flushPending();
+            Player p;
+            p.mode = GameMode::Survival;
+            p.pos = {0.5f, 64.0f, 9.5f};
+            p.syncCamera();
+            fly(m, p, 12);
+            m.flushPending();
+            out << i << " shot " << int(s.type) << "/" << int(s.variant) << (s.byMob ? " mob" : "") << log << "\n";
+            write(m);
+        }
+    }
+    const glm::vec3 sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Shot& s : shots) {
+        for (const glm::vec3& side : sides) {
+            World walled;
+            testsupport::fillCells(walled, {-12, 58, -12}, {12, 63, 12}, BlockId::Stone);
+            testsupport::fillCells(walled, {-3, 64, -3}, {3, 68, 3}, BlockId::Dirt);
+            testsupport::fillCells(walled, {-2, 64, -2}, {2, 68, 2}, BlockId::Air);
+            testsupport::markGenerated(walled);
+            EntityManager m(walled, 0x3A11E000u, DimId::Overworld);
+            std::string log;
+            listen(m, log);
+            Entity& shot = m.spawn(s.type, glm::vec3(0.5f, 65.2f, 0.5f));
+            shot.variant = s.variant;
+            shot.vel = side * 14.0f + glm::vec3(0.0f, 0.5f, 0.0f);
+            shot.projectileDamage = 3.0f;
+            m.flushPending();
+            Player p;
+            p.mode = GameMode::Survival;
+            p.pos = {9.5f, 64.0f, 9.5f};
+            fly(m, p, 10);
+            out << "wall " << int(s.type) << "/" << int(s.variant) << " " << vecText(side) << log << "\n";
+            write(m);
+            int broken = 0;
+            for (int y = 64; y <= 68; ++y)
+                for (int z = -3; z <= 3; ++z)
+                    for (int x = -3; x <= 3; ++x)
+                        broken += (std::abs(x) == 3 || std::abs(z) == 3) && walled.getBlock(x, y, z) == BlockId::Air;
+            out << "  broken " << broken << "\n";
+        }
+        EntityManager m(w, 0xA7A7E000u, DimId::Overworld);
+        std::string log;
+        listen(m, log);
+        Entity& archer = m.spawn(EntityType::Skeleton, {-8.5f, 64.0f, -8.5f});
+        const uint32_t from = archer.netId;
+        Entity& shot = m.spawn(s.type, {-4.5f, 64.8f, 0.5f});
+        shot.variant = s.variant;
+        shot.vel = {18.0f, 1.0f, 0.0f};
+        shot.projectileDamage = 3.0f;
+        shot.shooterNetId = from;
+        shot.ownerPlayer = 0;
+        m.flushPending();
+        Player p;
+        p.mode = GameMode::Survival;
+        p.pos = {0.5f, 64.0f, 0.5f};
+        p.syncCamera();
+        fly(m, p, 12);
+        out << "at player " << int(s.type) << "/" << int(s.variant) << log << " player hp " << probeRound(p.health)
+            << " v " << vecText(p.vel) << "\n";
+        write(m);
+    }
+    testsupport::expectMatchesRecord("kinds_missiles", out.str());
+}
+
+// A nearly full stack with two smaller ones on opposite sides of it, in each
+// of the thirteen pairs of neighbouring cells: which one it takes first and
+// what is left of the other; and the drops that never merge.
+TEST(KindsProbesRecord, DropsMergeInTheOrderTheyLieAround)
+{
+    testsupport::initBlockTables();
+    World w;
+    testsupport::fillCells(w, {-6, 58, -6}, {6, 61, 6}, BlockId::Stone);
+    testsupport::markGenerated(w);
+    std::ostringstream out;
+    auto settle = [&out](EntityManager& m) {
+        Player p;
+        p.mode = GameMode::Survival;
+        p.pos = {40.5f, 90.0f, 40.5f};
+        Inventory inv;
+        m.update(p, inv, 0.001f, 0.001, false, true, false, {}, 0.5f);
+        for (const Entity& e : m.entities())
+            out << " [" << vecText(e.pos) << " " << e.itemId << "x" << e.itemCount << " " << e.item.count << "]";
+        out << "\n";
+    };
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dz = -1; dz <= 1; ++dz) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const glm::ivec3 d(dx, dy, dz);
+                if (d == glm::ivec3(0) || dx * 9 + dy * 3 + dz > 0)
+                    continue;
+                const glm::vec3 step = glm::vec3(d) * (0.95f / glm::length(glm::vec3(d)));
+                EntityManager m(w, 0x3E96E000u, DimId::Overworld);
+                const glm::vec3 at(0.5f, 62.5f, 0.5f);
+                const int full = ItemRegistry::get(items::Emerald).maxStack;
+                m.spawnDrop(at, items::Emerald, full - 4, glm::vec3(0.0f));
+                m.spawnDrop(at + step, items::Emerald, 3, glm::vec3(0.0f));
+                m.spawnDrop(at - step, items::Emerald, 5, glm::vec3(0.0f));
+                m.flushPending();
+                out << "pair " << dx << "," << dy << "," << dz;
+                settle(m);
+            }
+        }
+    }
+    for (int odd = 0; odd < 6; ++odd) {
+        EntityManager m(w, 0x3E96F000u, DimId::Overworld);
+        const glm::vec3 at(0.5f, 62.5f, 0.5f);
+        m.spawnDrop(at, odd == 1 ? items::Lead : items::Apple, 10, glm::vec3(0.0f));
+        m.spawnDrop(at + glm::vec3(odd == 2 ? 1.05f : 0.4f, 0.0f, 0.0f), odd == 0 ? items::Berry : items::Apple, 4,
+                    glm::vec3(0.0f));
+        const int full = ItemRegistry::get(items::Apple).maxStack;
+        m.spawnDrop(at + glm::vec3(0.0f, 0.0f, 0.3f), items::Apple, odd == 3 ? full - 1 : 2, glm::vec3(0.0f));
+        m.flushPending();
+        if (odd == 4)
+            m.mutableEntities().back().debris = true;
+        if (odd == 5)
+            m.mutableEntities().front().itemCount = full;
+        out << "apart " << odd;
+        settle(m);
+    }
+    testsupport::expectMatchesRecord("kinds_drop_merges", out.str());
 }
 
 std::string matText(const glm::mat4& mat)
