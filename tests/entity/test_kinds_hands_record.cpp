@@ -443,5 +443,129 @@ TEST(KindsHandsRecord, CompanionsFollowingThroughEachKindOfArrival)
     testsupport::expectMatchesRecord("kinds_companions", out.str());
 }
 
+// Boiler bots hunting a buffalo from each range, healthy and worn, in the
+// open and behind a wall; one meeting a player with and without a stick of
+// memory; and buffalo herds of each size calving, with calves, a sterile
+// bull, a dead one and a pig among them.
+TEST(KindsHandsRecord, BoilerBotsHuntingBuffaloAndHerdsCalving)
+{
+    testsupport::initBlockTables();
+    std::ostringstream out;
+    auto body = [&out](const EntityManager& m) {
+        for (const Entity& e : m.entities()) {
+            out << "   ";
+            writeBody(out, e);
+            out << " cd " << handRound(e.breedCooldown) << "\n";
+        }
+    };
+    for (const float range : {5.0f, 8.5f, 15.0f, 30.0f, 50.0f}) {
+        for (int setup = 0; setup < 3; ++setup) {
+            World w;
+            testsupport::fillCells(w, {-40, 56, -12}, {40, 63, 12}, BlockId::Stone);
+            if (setup == 2)
+                testsupport::fillCells(w, {-3, 64, -12}, {-2, 80, 12}, BlockId::Dirt);
+            testsupport::markGenerated(w);
+            EntityManager m(w, 0xB01E0000u, DimId::Overworld);
+            HandsLog log;
+            listen(m, log);
+            Entity& bot = m.spawn(EntityType::BoilerBot, {range - 20.0f, 64.0f, 0.5f});
+            if (setup == 1)
+                bot.health = 60.0f;
+            m.spawn(EntityType::Buffalo, {-20.0f, 64.0f, 1.5f});
+            m.flushPending();
+            Player p;
+            p.mode = GameMode::Survival;
+            p.pos = {30.5f, 64.0f, 10.5f};
+            Inventory inv;
+            out << "range " << range << " setup " << setup << "\n";
+            for (int step = 0; step < 40; ++step) {
+                m.update(p, inv, 0.1f, 0.1 * (step + 1), false, true, false, {}, 0.5f);
+                if (step % 10 == 9) {
+                    out << "  t " << step + 1 << log.events << "\n";
+                    log.events.clear();
+                    body(m);
+                }
+            }
+            int dug = 0;
+            for (int y = 64; y <= 80; ++y)
+                for (int z = -12; z <= 12; ++z)
+                    dug += setup == 2 && w.getBlock(-3, y, z) == BlockId::Air;
+            out << "  dug " << dug << "\n";
+        }
+    }
+    for (const bool ram : {false, true}) {
+        World w;
+        testsupport::fillCells(w, {-12, 56, -12}, {12, 63, 12}, BlockId::Stone);
+        testsupport::markGenerated(w);
+        EntityManager m(w, 0xB01F0000u, DimId::Overworld);
+        HandsLog log;
+        listen(m, log);
+        m.spawn(EntityType::BoilerBot, {0.5f, 64.0f, 0.5f});
+        Player p;
+        p.mode = GameMode::Survival;
+        p.pos = {2.0f, 64.0f, 0.5f};
+        p.syncCamera();
+        Inventory inv;
+        if (ram)
+            inv.add(items::Ram, 2);
+        float hurt = 0.0f;
+        m.onPlayerHurt = [&hurt](float d, const glm::vec3&) { hurt += d; };
+        for (int step = 0; step < 30; ++step)
+            m.update(p, inv, 0.1f, 0.1 * (step + 1), false, true, false, {}, 0.5f);
+        out << "ram " << ram << log.events << " hurt " << handRound(hurt) << " |" << inventoryText(inv) << "\n";
+        for (const Entity& e : m.entities()) {
+            out << "   ";
+            writeBody(out, e);
+            for (const ItemStack& s : e.inventory)
+                out << " has " << s.id << "x" << s.count;
+            out << "\n";
+        }
+    }
+    for (const int herd : {1, 2, 3, 23, 24}) {
+        for (int mix = 0; mix < 4; ++mix) {
+            World w;
+            testsupport::fillCells(w, {-16, 56, -16}, {16, 63, 16}, BlockId::Stone);
+            testsupport::markGenerated(w);
+            EntityManager m(w, 0xB0FF0000u, DimId::Overworld);
+            HandsLog log;
+            listen(m, log);
+            if (mix == 3) {
+                Entity& dead = m.spawn(EntityType::Buffalo, {0.5f, 64.0f, 2.5f});
+                dead.alive = false;
+                m.spawn(EntityType::Pig, {1.5f, 64.0f, 0.5f});
+            }
+            for (int k = 0; k < herd; ++k) {
+                const float sx = herd > 3 ? static_cast<float>(k % 5) * 2.0f - 4.0f : static_cast<float>(k) * 3.0f;
+                const float sz = herd > 3 ? static_cast<float>(k / 5) * 2.0f - 4.0f : 0.0f;
+                Entity& b = m.spawn(EntityType::Buffalo, {sx + 0.5f, 64.0f, sz + 0.5f});
+                b.breedCooldown = k == 0 ? 0.05f : 0.0f;
+                b.age = 0.0f;
+                if (mix == 1 && k == 1)
+                    b.age = -40.0f;
+                if (mix == 2 && k == 1)
+                    b.steroidStacks = 1;
+            }
+            m.flushPending();
+            Player p;
+            p.mode = GameMode::Survival;
+            p.pos = {14.5f, 64.0f, 14.5f};
+            Inventory inv;
+            for (int step = 0; step < 4; ++step)
+                m.update(p, inv, 0.1f, 0.1 * (step + 1), false, true, false, {}, 0.5f);
+            int calves = 0;
+            int grown = 0;
+            for (const Entity& e : m.entities()) {
+                if (e.alive && e.type == EntityType::Buffalo)
+                    (e.age < 0.0f ? calves : grown) += 1;
+            }
+            out << "herd " << herd << " mix " << mix << " grown " << grown << " calves " << calves << log.events
+                << "\n";
+            if (herd <= 3)
+                body(m);
+        }
+    }
+    testsupport::expectMatchesRecord("kinds_boiler_buffalo", out.str());
+}
+
 } // namespace
 } // namespace tevak2

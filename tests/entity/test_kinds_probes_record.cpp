@@ -158,12 +158,20 @@ TEST(KindsProbesRecord, EveryKindUnderEachKindOfBlast)
     World w;
     testsupport::fillCells(w, {-10, 56, -10}, {10, 63, 10}, BlockId::Stone);
     testsupport::markGenerated(w);
+    // Posts that shade one side of each body from the charge, and the player's.
+    World posted;
+    testsupport::fillCells(posted, {-10, 56, -10}, {10, 63, 10}, BlockId::Stone);
+    testsupport::fillCells(posted, {1, 64, -2}, {1, 66, -2}, BlockId::Stone);
+    testsupport::fillCells(posted, {-1, 64, 1}, {-1, 66, 1}, BlockId::Stone);
+    testsupport::fillCells(posted, {0, 66, 0}, {0, 66, 0}, BlockId::Stone);
+    testsupport::markGenerated(posted);
     std::ostringstream out;
     const int count = static_cast<int>(EntityType::COUNT);
     for (int i = 0; i < count; ++i) {
         const EntityType t = static_cast<EntityType>(i);
-        for (int how = 0; how < 5; ++how) {
-            EntityManager m(w, 0xB1A50000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimFor(t)));
+        for (int how = 0; how < 7; ++how) {
+            EntityManager m(how < 5 ? w : posted, 0xB1A50000u + static_cast<uint32_t>(i),
+                            static_cast<DimId>(firstDimFor(t)));
             m.spawn(t, {2.1f, 64.0f, -1.4f});
             m.spawn(t, {0.5f, 64.0f, 0.5f});
             m.flushPending();
@@ -182,7 +190,8 @@ TEST(KindsProbesRecord, EveryKindUnderEachKindOfBlast)
             case 1: m.applyExplosionDamage(p, &m.entities()[1], centre, 6.0f, 40.0f, false); break;
             case 2: m.blast(p, centre, 6.0f, 9.0f, 14.0f, false); break;
             case 3: m.blast(p, centre, 6.0f, 3.0f, 8.0f, true); break;
-            default: m.blastWave(p, centre, 6.0f, 10.0f, 11.0f, false, 1.0f); break;
+            case 4: m.blastWave(p, centre, 6.0f, 10.0f, 11.0f, false, 1.0f); break;
+            default: m.blastWave(p, centre, 6.0f, 10.0f, 11.0f, how == 6, 0.7f); break;
             }
             m.flushPending();
             out << i << " blast " << how << " player " << probeRound(hurt) << " " << vecText(p.vel) << " sounds "
@@ -257,8 +266,8 @@ TEST(KindsProbesRecord, EveryBlockInABlastsReachAndTheLooseThingsThrownOut)
 // Every kind put in each state a body can be in and stepped three seconds,
 // written each second: burning in the open and in the rain, in water and in
 // lava, a baby, led on a lead by a player walking off, under each set of
-// effects, held, seated on a vehicle, thrown, stunned, and nearly dead and
-// burning.
+// effects, held, seated on a vehicle, thrown, stunned, nearly dead and
+// burning, and provoked by a player running past close by and far off.
 TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
 {
     testsupport::initBlockTables();
@@ -271,7 +280,7 @@ TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
     const int count = static_cast<int>(EntityType::COUNT);
     for (int i = 0; i < count; ++i) {
         const EntityType t = static_cast<EntityType>(i);
-        for (int state = 0; state < 12; ++state) {
+        for (int state = 0; state < 14; ++state) {
             EntityManager m(w, 0x57A70000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimFor(t)));
             Player p;
             p.mode = GameMode::Survival;
@@ -312,6 +321,11 @@ TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
                 e.thrownTime = 1.0f;
                 e.vel = {6.0f, 5.0f, -3.0f};
                 break;
+            case 12:
+            case 13:
+                e.angry = true;
+                e.alert = 30.0f;
+                break;
             default:
                 e.stunTime = state == 11 ? 1.0f : 0.0f;
                 e.health = state == 11 ? 0.5f : e.health;
@@ -323,6 +337,13 @@ TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
             for (int step = 0; step < 30; ++step) {
                 if (state == 5)
                     p.pos = {0.5f + 0.25f * static_cast<float>(step), 64.0f, 6.5f};
+                if (state >= 12) {
+                    // Close by, then far off, crossing the mob's view at a run.
+                    const float reach = state == 12 ? 3.0f : 16.0f;
+                    p.pos = {-4.0f + 0.3f * static_cast<float>(step), 64.0f, 0.5f + reach};
+                    p.vel = {6.0f, 0.0f, 0.0f};
+                    p.syncCamera();
+                }
                 m.update(p, inv, 0.1f, 0.1 * (step + 1), false, true, state == 1, {}, 0.5f);
                 if (step % 10 != 9)
                     continue;
