@@ -8,6 +8,7 @@
 
 #include "block/ItemIds.h"
 #include "entity/ActiveEffect.h"
+#include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
@@ -108,10 +109,15 @@ void offerTo(std::ostringstream& out, HandScene& s, EntityType t, int i, ItemId 
     m.flushPending();
     Entity& mob = m.mutableEntities().front();
     mob.yaw = 0.0f;
+    // A villager read from an old save stands until its first frame.
+    mob.alive = true;
+    if (t == EntityType::Villager)
+        for (const float x : {-20.5f, 29.0f})
+            m.spawn(EntityType::Villager, {x, 64.0f, 0.5f}).alive = true;
     s.player = Player{};
     s.inventory = Inventory{};
     s.player.mode = style == 2 ? GameMode::Creative : GameMode::Survival;
-    s.player.sneaking = style == 1;
+    s.player.sneaking = style == 1 || style == 3;
     s.player.pos = {style == 1 ? -1.5f : 2.5f, 64.0f, 0.5f};
     s.player.syncCamera();
     if (item != ITEM_NONE)
@@ -178,7 +184,7 @@ TEST(KindsHandsRecord, EveryKindOfferedEachHeldItemTwice)
         if (food != ITEM_NONE && std::find(items.begin(), items.end(), food) == items.end())
             items.push_back(food);
         for (const ItemId item : items) {
-            for (int style = 0; style < 3; ++style)
+            for (int style = 0; style < (t == EntityType::Villager ? 4 : 3); ++style)
                 offerTo(out, s, t, i, item, style);
         }
     }
@@ -565,6 +571,174 @@ TEST(KindsHandsRecord, BoilerBotsHuntingBuffaloAndHerdsCalving)
         }
     }
     testsupport::expectMatchesRecord("kinds_boiler_buffalo", out.str());
+}
+
+// Every kind as it is made, born to two parents and spawned in each world;
+// pressed against a player from each side, from above and from below; and
+// four bodies dropped onto and walked into every block.
+TEST(KindsHandsRecord, EveryKindMadeBornPressedAndEveryBlockStoodOn)
+{
+    testsupport::initBlockTables();
+    std::ostringstream out;
+    World world;
+    testsupport::fillCells(world, {-8, 56, -8}, {8, 63, 8}, BlockId::Stone);
+    testsupport::markGenerated(world);
+    for (int d = 0; d < kDimCount; ++d) {
+        EntityManager m(world, 5, static_cast<DimId>(d));
+        out << "dim " << d << " fall " << handRound(m.fallFactor()) << "\n";
+    }
+    const int count = static_cast<int>(EntityType::COUNT);
+    for (int i = 0; i <= count; ++i) {
+        const EntityType t = static_cast<EntityType>(i);
+        EntityManager m(world, 0x3AD30000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimOf(t)));
+        const Entity e = m.makeMob(t, {2.3f, 64.0f, -3.7f});
+        out << i << " made ";
+        writeBody(out, e);
+        out << " shot " << handRound(e.shootCd) << " phase " << handRound(e.animPhase) << "," << handRound(e.idlePhase)
+            << " family " << e.familyId << " traits " << traitsText(e.traits) << " manure " << handRound(e.manureTimer)
+            << " home " << handRound(e.homePos.x) << " radius " << handRound(e.homeRadius) << " armour "
+            << m.mobArmorPoints(e) << " fuse " << handRound(e.fuse) << "\n";
+        if (i == count)
+            break;
+        Entity& a = m.spawn(t, {0.5f, 64.0f, 0.5f});
+        a.familyGeneration = 3;
+        a.traits.bodySize = 200;
+        Entity& b = m.spawn(t, {2.5f, 64.0f, 0.5f});
+        b.familyGeneration = 7;
+        b.traits.bodySize = 60;
+        m.flushPending();
+        const Entity& pa = m.entities()[0];
+        const Entity& pb = m.entities()[1];
+        const Entity baby = m.makeBaby(t, m.birthPoint(pa, pb), &pa, &pb);
+        const Entity orphan = m.makeBaby(t, {0.5f, 64.0f, 4.5f}, &pa, nullptr);
+        out << "  baby ";
+        writeBody(out, baby);
+        out << " family " << baby.familyId << " of " << baby.parentFamilyA << "+" << baby.parentFamilyB << " gen "
+            << int(baby.familyGeneration) << " traits " << traitsText(baby.traits) << " from "
+            << int(baby.traitOriginBiome) << " orphan gen " << int(orphan.familyGeneration) << " "
+            << traitsText(orphan.traits) << " size " << handRound(orphan.size.y) << " alive " << pa.alive;
+        EntityManager sea(world, 1, DimId::Poop);
+        out << sea.spawn(t, {0, 64, 0}).alive << "\n";
+        const glm::vec3 sides[] = {{0.7f, 0, 0}, {-0.7f, 0, 0}, {0, 0, 0.7f}, {0, 0, -0.7f}, {0.2f, 0, 0.1f}};
+        for (int s = 0; s < 7; ++s) {
+            EntityManager pm(world, 0x9E550000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimOf(t)));
+            Entity& mob = pm.spawn(t, {0.5f, 64.0f, 0.5f});
+            mob.vel = glm::vec3(0.0f);
+            const glm::vec3 size = entityBodySize(mob);
+            pm.flushPending();
+            Player p;
+            p.mode = GameMode::Survival;
+            if (s < 5)
+                p.pos = glm::vec3(0.5f, 64.0f, 0.5f) + sides[s];
+            else if (s == 5)
+                p.pos = {0.6f, 64.0f + size.y - 0.05f, 0.5f};
+            else
+                p.pos = {0.6f, 64.0f - 1.2f, 0.5f};
+            p.vel = {1.0f, -2.0f, 0.5f};
+            pm.resolvePlayerMobCollisions(p, 0.05f);
+            const Entity& after = pm.entities().front();
+            out << "  press " << s << " player " << handRound(p.pos.x) << "," << handRound(p.pos.y) << ","
+                << handRound(p.pos.z) << " v " << handRound(p.vel.x) << "," << handRound(p.vel.y) << ","
+                << handRound(p.vel.z) << (p.onGround ? " ground" : "") << " mob " << handRound(after.pos.x) << ","
+                << handRound(after.pos.z) << " v " << handRound(after.vel.x) << "," << handRound(after.vel.z) << "\n";
+        }
+    }
+    const EntityType bodies[] = {EntityType::Zombie, EntityType::Pig, EntityType::Slime, EntityType::Chicken};
+    for (int id = 0; id < kBlockCount; ++id) {
+        World w;
+        testsupport::fillCells(w, {-4, 58, -4}, {4, 62, 4}, BlockId::Stone);
+        testsupport::fillCells(w, {0, 63, 0}, {0, 63, 0}, static_cast<BlockId>(id));
+        testsupport::markGenerated(w);
+        EntityManager m(w, 11, DimId::Overworld);
+        Player p;
+        p.pos = {30.5f, 64.0f, 30.5f};
+        out << "block " << id;
+        for (const EntityType t : bodies) {
+            for (const bool walk : {false, true}) {
+                Entity e = m.makeMob(t, walk ? glm::vec3(-1.2f, 63.0f, 0.5f) : glm::vec3(0.5f, 65.5f, 0.5f));
+                for (int step = 0; step < 16; ++step) {
+                    e.wishDir = walk ? glm::vec3(2.5f, 0.0f, 0.0f) : glm::vec3(0.0f);
+                    m.stepPhysics(e, p, 0.05f);
+                }
+                out << " " << handRound(e.pos.x) << "," << handRound(e.pos.y) << (e.onGround ? "g" : "");
+            }
+        }
+        out << "\n";
+    }
+    testsupport::expectMatchesRecord("kinds_bodies", out.str());
+}
+
+// Every kind in each family scene for two seconds: a grandparent with its
+// grandchildren near and far (a grown one nearer than a calf), lured by its
+// food and shied from an empty hand, a courting pair and a calf behind its
+// parent.
+TEST(KindsHandsRecord, EveryKindInEachFamilyScene)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-24, 56, -24}, {24, 63, 24}, BlockId::Stone);
+    testsupport::markGenerated(world);
+    std::ostringstream out;
+    const int count = static_cast<int>(EntityType::COUNT);
+    for (int i = 0; i < count; ++i) {
+        const EntityType t = static_cast<EntityType>(i);
+        if (!isPassive(t) && !hasAnimalGenetics(t))
+            continue;
+        for (int scene = 0; scene < 8; ++scene) {
+            EntityManager m(world, 0xFA310000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimOf(t)));
+            HandsLog log;
+            listen(m, log);
+            Player p;
+            p.mode = GameMode::Survival;
+            p.pos = {0.5f, 64.0f, 20.5f};
+            Inventory inv;
+            Entity& elder = m.spawn(t, {0.5f, 64.0f, 0.5f});
+            elder.grandparent = scene < 4;
+            elder.familyId = 50;
+            elder.breedCooldown = 100.0f;
+            if (scene < 4) {
+                Entity& child = m.spawn(t, {-12.5f, 64.0f, -12.5f});
+                child.familyId = 51;
+                child.parentFamilyA = 50;
+                child.breedCooldown = 100.0f;
+                const float far[] = {6.0f, 2.5f, 10.0f, 15.0f};
+                Entity& calf = m.spawn(t, {0.5f + far[scene], 64.0f, 0.5f});
+                calf.familyId = 52;
+                calf.parentFamilyB = 51;
+                calf.age = -100.0f;
+                if (scene == 0) {
+                    Entity& grown = m.spawn(t, {0.5f, 64.0f, 2.5f});
+                    grown.familyId = 53;
+                    grown.parentFamilyA = 51;
+                    grown.breedCooldown = 100.0f;
+                }
+            } else if (scene == 4 || scene == 5) {
+                p.pos = {scene == 4 ? 5.5f : 1.9f, 64.0f, 0.5f};
+                const ItemId food = EntityManager::breedingFood(t);
+                if (scene == 4 && food != ITEM_NONE)
+                    inv.slot(inv.selectedHotbar()) = ItemStack(food, 1);
+            } else if (scene == 6) {
+                elder.breedCooldown = 0.0f;
+                elder.inLove = 10.0f;
+                Entity& mate = m.spawn(t, {3.5f, 64.0f, 0.5f});
+                mate.breedCooldown = 0.0f;
+                mate.inLove = 10.0f;
+            } else {
+                elder.age = -60.0f;
+                m.spawn(t, {6.5f, 64.0f, 2.5f}).breedCooldown = 100.0f;
+            }
+            m.flushPending();
+            for (int step = 0; step < 20; ++step)
+                m.update(p, inv, 0.1f, 0.1 * (step + 1), false, true, false, {}, 0.5f);
+            out << i << " scene " << scene << log.events << "\n";
+            for (const Entity& e : m.entities()) {
+                out << "   ";
+                writeBody(out, e);
+                out << " family " << e.familyId << "\n";
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("kinds_families", out.str());
 }
 
 } // namespace

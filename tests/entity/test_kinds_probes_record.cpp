@@ -19,6 +19,7 @@
 #include "inventory/Inventory.h"
 #include "world/DimId.h"
 #include "world/World.h"
+#include "world/machines/ElementalGear.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
@@ -267,7 +268,8 @@ TEST(KindsProbesRecord, EveryBlockInABlastsReachAndTheLooseThingsThrownOut)
 // written each second: burning in the open and in the rain, in water and in
 // lava, a baby, led on a lead by a player walking off, under each set of
 // effects, held, seated on a vehicle, thrown, stunned, nearly dead and
-// burning, and provoked by a player running past close by and far off.
+// burning, provoked by a player running past close by and far off, beside
+// another player, and led or left by an owner who is another player.
 TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
 {
     testsupport::initBlockTables();
@@ -280,7 +282,7 @@ TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
     const int count = static_cast<int>(EntityType::COUNT);
     for (int i = 0; i < count; ++i) {
         const EntityType t = static_cast<EntityType>(i);
-        for (int state = 0; state < 14; ++state) {
+        for (int state = 0; state < 18; ++state) {
             EntityManager m(w, 0x57A70000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimFor(t)));
             Player p;
             p.mode = GameMode::Survival;
@@ -289,6 +291,12 @@ TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
             Inventory inv;
             int sounds = 0;
             m.onMobSound = [&sounds](MobSound, EntityType, const glm::vec3&) { ++sounds; };
+            std::string remote;
+            m.onRemotePlayerHit = [&remote](uint8_t who, float d, const glm::vec3&, uint8_t kind) {
+                remote += " " + std::to_string(who) + ":" + std::to_string(probeRound(d)).substr(0, 5) + "/" +
+                          std::to_string(kind);
+            };
+            std::vector<EntityManager::ActivityAnchor> anchors;
             glm::vec3 at(0.5f, 64.0f, 0.5f);
             if (state == 2)
                 at = {-7.0f, 63.0f, -7.0f};
@@ -323,8 +331,16 @@ TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
                 break;
             case 12:
             case 13:
+            case 14:
+            case 17:
                 e.angry = true;
                 e.alert = 30.0f;
+                break;
+            case 15:
+            case 16:
+                e.tamed = true;
+                e.leashed = true;
+                e.ownerPlayer = static_cast<uint8_t>(state - 13);
                 break;
             default:
                 e.stunTime = state == 11 ? 1.0f : 0.0f;
@@ -337,17 +353,30 @@ TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
             for (int step = 0; step < 30; ++step) {
                 if (state == 5)
                     p.pos = {0.5f + 0.25f * static_cast<float>(step), 64.0f, 6.5f};
-                if (state >= 12) {
+                anchors.clear();
+                if (state >= 14) {
+                    // Another player: beside the mob, or its owner walking off, or a small one holding a torch.
+                    EntityManager::ActivityAnchor a;
+                    a.playerId = 2;
+                    a.gameMode = state == 17 ? 5u : 0u;
+                    a.pos = state == 14 || state == 17 ? glm::vec3(2.5f, 64.0f, 1.5f)
+                                                       : glm::vec3(2.5f + 0.4f * static_cast<float>(step), 64.0f, 0.5f);
+                    a.heldItem = state == 17 ? static_cast<uint16_t>(BlockId::Torch) : ITEM_NONE;
+                    anchors.push_back(a);
+                    p.pos = {0.5f, 64.0f, 9.5f};
+                } else if (state >= 12) {
                     // Close by, then far off, crossing the mob's view at a run.
                     const float reach = state == 12 ? 3.0f : 16.0f;
                     p.pos = {-4.0f + 0.3f * static_cast<float>(step), 64.0f, 0.5f + reach};
                     p.vel = {6.0f, 0.0f, 0.0f};
                     p.syncCamera();
                 }
-                m.update(p, inv, 0.1f, 0.1 * (step + 1), false, true, state == 1, {}, 0.5f);
+                m.update(p, inv, 0.1f, 0.1 * (step + 1), false, true, state == 1, anchors, 0.5f);
                 if (step % 10 != 9)
                     continue;
-                out << " t " << (step + 1) / 10 << " sounds " << sounds << " player " << probeRound(p.health) << "\n";
+                out << " t " << (step + 1) / 10 << " sounds " << sounds << " player " << probeRound(p.health)
+                    << (remote.empty() ? "" : " remote") << remote << "\n";
+                remote.clear();
                 for (const Entity& b : m.entities()) {
                     if (!b.alive)
                         continue;
@@ -633,6 +662,99 @@ TEST(KindsProbesRecord, DropsMergeInTheOrderTheyLieAround)
         settle(m);
     }
     testsupport::expectMatchesRecord("kinds_drop_merges", out.str());
+}
+
+// Drops and orbs round a player at the edges of each reach, with nothing, a
+// magnet and an elemental tool in hand, a full pack, a dead player, another
+// player and a collecting zombie near; and every kind far off, fallen out of
+// the world, tamed or led.
+TEST(KindsProbesRecord, PickupsAtEachReachAndWhoDespawns)
+{
+    testsupport::initBlockTables();
+    World w;
+    testsupport::fillCells(w, {-12, 56, -12}, {12, 63, 12}, BlockId::Stone);
+    testsupport::markGenerated(w);
+    std::ostringstream out;
+    uint16_t elemental = ITEM_NONE;
+    for (int id = 256; id < 4096 && elemental == ITEM_NONE; ++id)
+        if (ElementalGear::isElementalTool(static_cast<uint16_t>(id)))
+            elemental = static_cast<uint16_t>(id);
+    const glm::vec3 spots[] = {{1.4f, 0.0f, 0.0f}, {-1.4f, 0.0f, 0.3f}, {0.2f, 0.0f, 1.6f}, {0.0f, 0.0f, -1.6f},
+                               {3.2f, 0.0f, 0.0f}, {0.0f, 0.0f, -3.4f}, {5.0f, 0.0f, 5.0f}, {0.5f, 2.4f, 0.0f},
+                               {0.0f, -1.3f, 0.2f}, {0.3f, 0.3f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    for (int hand = 0; hand < 7; ++hand) {
+        EntityManager m(w, 0x91C40000u, DimId::Overworld);
+        int sounds = 0;
+        m.onPickupSound = [&sounds] { ++sounds; };
+        Player p;
+        p.mode = GameMode::Survival;
+        p.pos = {0.5f, 64.0f, 0.5f};
+        p.syncCamera();
+        Inventory inv;
+        if (hand == 1)
+            inv.slot(inv.selectedHotbar()) = ItemStack(items::MagnetRod, 1);
+        if (hand == 2)
+            inv.offhand() = ItemStack(elemental, 1);
+        if (hand == 3)
+            for (int k = 0; k < Inventory::kSlotCount; ++k)
+                inv.slot(k) = ItemStack(items::Clampy, 1);
+        if (hand == 4)
+            p.health = 0.0f;
+        std::vector<EntityManager::ActivityAnchor> anchors;
+        if (hand == 5) {
+            EntityManager::ActivityAnchor a;
+            a.playerId = 4;
+            a.pos = {4.5f, 64.0f, 0.5f};
+            anchors.push_back(a);
+        }
+        if (hand == 6)
+            m.spawn(EntityType::Zombie, {5.5f, 64.0f, 0.5f});
+        for (const glm::vec3& at : spots) {
+            m.spawnDrop(p.pos + at + glm::vec3(0.0f, 0.6f, 0.0f), items::Apple, 3, glm::vec3(0.0f));
+            m.spawnXp(p.pos + at + glm::vec3(0.0f, 1.0f, 0.0f), 2);
+        }
+        m.flushPending();
+        for (Entity& e : m.mutableEntities()) {
+            e.pickupDelay = 0.0f;
+            e.vel = glm::vec3(0.0f);
+        }
+        m.mutableEntities().back().pickupDelay = 1.0f;
+        for (int step = 0; step < 2; ++step)
+            m.update(p, inv, 0.02f, 0.02 * (step + 1), false, true, false, anchors, 0.5f);
+        out << "hand " << hand << " sounds " << sounds << " xp " << p.xp << " apples " << inv.count(items::Apple);
+        for (const auto& r : m.drainRemotePickups())
+            out << " to " << r.playerId << ":" << r.stack.id << "x" << r.stack.count;
+        out << "\n";
+        for (const Entity& e : m.entities()) {
+            out << "  " << int(e.type) << " at " << vecText(e.pos) << " item " << e.itemId << "x" << e.itemCount
+                << " xp " << e.xpValue;
+            for (const ItemStack& s : e.inventory)
+                out << " has " << s.id << "x" << s.count;
+            out << "\n";
+        }
+    }
+    const int count = static_cast<int>(EntityType::COUNT);
+    for (int i = 0; i < count; ++i) {
+        const EntityType t = static_cast<EntityType>(i);
+        out << i << " stays";
+        for (int how = 0; how < 6; ++how) {
+            EntityManager m(w, 0xDE590000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimFor(t)));
+            Entity& e = m.spawn(t, how == 4 ? glm::vec3(0.5f, -12.0f, 0.5f) : glm::vec3(0.5f, 64.0f, 0.5f));
+            e.tamed = how == 2;
+            e.leashed = how == 3;
+            e.stunTime = how == 5 ? 1.0f : 0.0f;
+            m.flushPending();
+            Player p;
+            p.mode = GameMode::Survival;
+            p.pos = how == 0 ? glm::vec3(100.5f, 64.0f, 0.5f)
+                             : (how == 4 ? glm::vec3(0.5f, 64.0f, 0.5f) : glm::vec3(0.5f, 64.0f, 111.0f));
+            Inventory inv;
+            m.update(p, inv, 0.05f, 0.05, false, true, false, {}, 0.5f);
+            out << " " << m.count();
+        }
+        out << "\n";
+    }
+    testsupport::expectMatchesRecord("kinds_pickups", out.str());
 }
 
 std::string matText(const glm::mat4& mat)
