@@ -486,9 +486,10 @@ TEST(KindsProbesRecord, EveryKindBlockSpeciesEffectAndPoolRule)
     testsupport::expectMatchesRecord("kinds_tables", out.str());
 }
 
-// Every kind standing in the way of each missile a player or a mob can loose,
-// and each missile flown into a wall from four sides and at the player: what
-// each body and the missile are left with a second and a half later.
+// Every kind standing in the way of each missile a player or a mob can loose
+// and of a rolled ball, cube and charge, and each of them flown into a wall
+// from four sides and at the player: what
+// each body and the missile are left with a little over half a second on.
 TEST(KindsProbesRecord, EveryKindInTheWayOfEachMissile)
 {
     testsupport::initBlockTables();
@@ -504,7 +505,8 @@ TEST(KindsProbesRecord, EveryKindInTheWayOfEachMissile)
                                {EntityType::Arrow, 4, false},     {EntityType::Arrow, 5, false},
                                {EntityType::Arrow, 0, true},      {EntityType::Fireball, 0, false},
                                {EntityType::Fireball, 12, false}, {EntityType::Fireball, 20, true},
-                               {EntityType::Projectile, 9, true}};
+                               {EntityType::Projectile, 9, true},  {EntityType::PhysicsBall, 0, false},
+                               {EntityType::ChamberCube, 0, false}, {EntityType::PrimedTnt, 0, false}};
     for (int v = 0; v <= 44; ++v)
         if (v <= 10 || v >= 31)
             shots.push_back({EntityType::Projectile, static_cast<uint8_t>(v), false});
@@ -523,6 +525,20 @@ TEST(KindsProbesRecord, EveryKindInTheWayOfEachMissile)
         m.onProjectileEffect = [&log](uint8_t fx, const glm::vec3&) { log += " effect" + std::to_string(fx); };
         m.onExplosion = [&log](const glm::vec3& at) { log += " boom " + vecText(at); };
     };
+    // An Ultra shot is made by its own spawner, which gives it its shape and its piercing health.
+    auto loose = [](EntityManager& m, const Shot& s, const glm::vec3& at, const glm::vec3& vel,
+                    float power) -> Entity& {
+        if (s.type == EntityType::Projectile && isUltraProjectileVariant(s.variant) &&
+            m.spawnUltraProjectile(s.variant, at, vel, power, 0)) {
+            m.flushPending();
+            return m.mutableEntities().back();
+        }
+        Entity& shot = m.spawn(s.type, at);
+        shot.variant = s.variant;
+        shot.vel = vel;
+        shot.projectileDamage = power;
+        return shot;
+    };
     auto write = [&out](const EntityManager& m) {
         for (const Entity& e : m.entities())
             out << "  " << int(e.type) << (e.alive ? "" : " gone") << " v" << int(e.variant) << " at " << vecText(e.pos)
@@ -537,11 +553,8 @@ TEST(KindsProbesRecord, EveryKindInTheWayOfEachMissile)
             listen(m, log);
             m.spawn(t, {0.5f, 64.0f, 0.5f});
             const uint32_t from = s.byMob ? m.spawn(EntityType::Skeleton, {-10.5f, 64.0f, -10.5f}).netId : 0;
-            Entity& shot = m.spawn(s.type, {-4.5f, 64.6f, 0.6f});
+            Entity& shot = loose(m, s, {-4.5f, 64.6f, 0.6f}, {18.0f, 1.0f, 0.0f}, 4.0f);
             shot.shooterNetId = from;
-            shot.variant = s.variant;
-            shot.vel = {18.0f, 1.0f, 0.0f};
-            shot.projectileDamage = 4.0f;
             m.flushPending();
             Player p;
             p.mode = GameMode::Survival;
@@ -564,10 +577,7 @@ TEST(KindsProbesRecord, EveryKindInTheWayOfEachMissile)
             EntityManager m(walled, 0x3A11E000u, DimId::Overworld);
             std::string log;
             listen(m, log);
-            Entity& shot = m.spawn(s.type, glm::vec3(0.5f, 65.2f, 0.5f));
-            shot.variant = s.variant;
-            shot.vel = side * 14.0f + glm::vec3(0.0f, 0.5f, 0.0f);
-            shot.projectileDamage = 3.0f;
+            loose(m, s, glm::vec3(0.5f, 65.2f, 0.5f), side * 14.0f + glm::vec3(0.0f, 0.5f, 0.0f), 3.0f);
             m.flushPending();
             Player p;
             p.mode = GameMode::Survival;
@@ -587,10 +597,7 @@ TEST(KindsProbesRecord, EveryKindInTheWayOfEachMissile)
         listen(m, log);
         Entity& archer = m.spawn(EntityType::Skeleton, {-8.5f, 64.0f, -8.5f});
         const uint32_t from = archer.netId;
-        Entity& shot = m.spawn(s.type, {-4.5f, 64.8f, 0.5f});
-        shot.variant = s.variant;
-        shot.vel = {18.0f, 1.0f, 0.0f};
-        shot.projectileDamage = 3.0f;
+        Entity& shot = loose(m, s, {-4.5f, 64.8f, 0.5f}, {18.0f, 1.0f, 0.0f}, 3.0f);
         shot.shooterNetId = from;
         shot.ownerPlayer = 0;
         m.flushPending();
@@ -755,6 +762,64 @@ TEST(KindsProbesRecord, PickupsAtEachReachAndWhoDespawns)
         out << "\n";
     }
     testsupport::expectMatchesRecord("kinds_pickups", out.str());
+}
+
+// Every kind ridden by the player steering ahead and jumping, seated on a
+// tosko cube and on a pig, and met in a peaceful world; and players watching
+// in each mode.
+TEST(KindsProbesRecord, EveryKindRiddenSeatedAndInAPeacefulWorld)
+{
+    testsupport::initBlockTables();
+    World w;
+    testsupport::fillCells(w, {-16, 56, -16}, {16, 63, 16}, BlockId::Stone);
+    testsupport::fillCells(w, {6, 64, -16}, {6, 64, 16}, BlockId::Stone);
+    testsupport::markGenerated(w);
+    std::ostringstream out;
+    const int count = static_cast<int>(EntityType::COUNT);
+    for (int i = 0; i < count; ++i) {
+        const EntityType t = static_cast<EntityType>(i);
+        for (int how = 0; how < 4; ++how) {
+            EntityManager m(w, 0x41DE0000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimFor(t)));
+            Player p;
+            p.mode = GameMode::Survival;
+            p.pos = {0.5f, 65.5f, 0.5f};
+            p.syncCamera();
+            Inventory inv;
+            if (how == 3)
+                p.difficulty = Difficulty::Peaceful;
+            uint32_t seat = 0;
+            if (how == 1)
+                seat = m.spawn(EntityType::ToskoCube, {-4.5f, 64.0f, 0.5f}).netId;
+            if (how == 2)
+                seat = m.spawn(EntityType::Pig, {-4.5f, 64.0f, 0.5f}).netId;
+            Entity& e = m.spawn(t, {0.5f, 64.0f, 0.5f});
+            e.vehicleNetId = seat;
+            if (how == 0) {
+                e.tamed = true;
+                e.ridden = true;
+                p.riding = true;
+            }
+            if (how == 1)
+                m.mutableEntities().front().vel = {2.0f, 0.0f, 1.0f};
+            m.flushPending();
+            for (int step = 0; step < 20; ++step) {
+                if (how == 0) {
+                    p.camera.yaw = 0.0f;
+                    p.moveInput = {0.0f, 1.0f};
+                    p.rideVelocity = {4.0f, 0.0f, 0.0f};
+                    p.rideJump = step == 5;
+                    p.jumpInput = step == 5;
+                }
+                m.update(p, inv, 0.1f, 0.1 * (step + 1), false, true, false, {}, 0.5f);
+            }
+            out << i << " how " << how << " player " << vecText(p.pos) << (p.riding ? " riding" : "") << "\n";
+            for (const Entity& b : m.entities())
+                out << "  " << int(b.type) << " at " << vecText(b.pos) << " v " << vecText(b.vel) << " yaw "
+                    << probeRound(b.yaw) << (b.ridden ? " ridden" : "") << " seat " << (b.vehicleNetId != 0)
+                    << (b.onGround ? " ground" : "") << "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("kinds_riding", out.str());
 }
 
 std::string matText(const glm::mat4& mat)
