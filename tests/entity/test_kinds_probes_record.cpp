@@ -269,7 +269,8 @@ TEST(KindsProbesRecord, EveryBlockInABlastsReachAndTheLooseThingsThrownOut)
 // lava, a baby, led on a lead by a player walking off, under each set of
 // effects, held, seated on a vehicle, thrown, stunned, nearly dead and
 // burning, provoked by a player running past close by and far off, beside
-// another player, and led or left by an owner who is another player.
+// another player, led or left by an owner who is another player, passed by
+// a player carrying food, provoked by one it may not target, and armed.
 TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
 {
     testsupport::initBlockTables();
@@ -282,7 +283,7 @@ TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
     const int count = static_cast<int>(EntityType::COUNT);
     for (int i = 0; i < count; ++i) {
         const EntityType t = static_cast<EntityType>(i);
-        for (int state = 0; state < 18; ++state) {
+        for (int state = 0; state < 21; ++state) {
             EntityManager m(w, 0x57A70000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimFor(t)));
             Player p;
             p.mode = GameMode::Survival;
@@ -336,6 +337,21 @@ TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
                 e.angry = true;
                 e.alert = 30.0f;
                 break;
+            case 18:
+                inv.slot(Inventory::STORAGE_BASE + 4) = ItemStack(items::Apple, 5);
+                inv.slot(2) = ItemStack(items::Apple, 2);
+                inv.offhand() = ItemStack(items::Berry, 9);
+                break;
+            case 19:
+                inv.offhand() = ItemStack(items::Apple, 1);
+                e.angry = true;
+                e.alert = 30.0f;
+                break;
+            case 20:
+                e.angry = true;
+                e.alert = 30.0f;
+                e.equipMain = items::HedgeTrimmers;
+                break;
             case 15:
             case 16:
                 e.tamed = true;
@@ -354,7 +370,7 @@ TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
                 if (state == 5)
                     p.pos = {0.5f + 0.25f * static_cast<float>(step), 64.0f, 6.5f};
                 anchors.clear();
-                if (state >= 14) {
+                if (state >= 14 && state <= 17) {
                     // Another player: beside the mob, or its owner walking off, or a small one holding a torch.
                     EntityManager::ActivityAnchor a;
                     a.playerId = 2;
@@ -366,12 +382,12 @@ TEST(KindsProbesRecord, EveryKindInEachStateForThreeSeconds)
                     p.pos = {0.5f, 64.0f, 9.5f};
                 } else if (state >= 12) {
                     // Close by, then far off, crossing the mob's view at a run.
-                    const float reach = state == 12 ? 3.0f : 16.0f;
+                    const float reach = state == 13 ? 16.0f : 3.0f;
                     p.pos = {-4.0f + 0.3f * static_cast<float>(step), 64.0f, 0.5f + reach};
                     p.vel = {6.0f, 0.0f, 0.0f};
                     p.syncCamera();
                 }
-                m.update(p, inv, 0.1f, 0.1 * (step + 1), false, true, state == 1, anchors, 0.5f);
+                m.update(p, inv, 0.1f, 0.1 * (step + 1), false, state != 19, state == 1, anchors, 0.5f);
                 if (step % 10 != 9)
                     continue;
                 out << " t " << (step + 1) / 10 << " sounds " << sounds << " player " << probeRound(p.health)
@@ -609,6 +625,27 @@ TEST(KindsProbesRecord, EveryKindInTheWayOfEachMissile)
         out << "at player " << int(s.type) << "/" << int(s.variant) << log << " player hp " << probeRound(p.health)
             << " v " << vecText(p.vel) << "\n";
         write(m);
+    }
+    // How long each lasts in open air, held where it was loosed so that only its clock runs.
+    for (const Shot& s : shots) {
+        EntityManager m(w, 0x11FE0000u, DimId::Overworld);
+        const uint32_t id = loose(m, s, {0.5f, 120.0f, 0.5f}, {1.0f, 0.0f, 0.0f}, 1.0f).netId;
+        m.flushPending();
+        Player p;
+        p.mode = GameMode::Survival;
+        p.pos = {0.5f, 64.0f, 30.5f};
+        Inventory inv;
+        int lasted = 0;
+        for (int step = 0; step < 160; ++step) {
+            m.update(p, inv, 0.1f, 0.1 * (step + 1), false, true, false, {}, 0.5f);
+            Entity* e = m.entityByNetId(id);
+            if (e == nullptr || !e->alive)
+                break;
+            e->pos = {0.5f, 120.0f, 0.5f};
+            e->vel = {1.0f, 0.0f, 0.0f};
+            ++lasted;
+        }
+        out << "lasts " << int(s.type) << "/" << int(s.variant) << " " << lasted << "\n";
     }
     testsupport::expectMatchesRecord("kinds_missiles", out.str());
 }
