@@ -574,7 +574,8 @@ TEST(KindsHandsRecord, BoilerBotsHuntingBuffaloAndHerdsCalving)
 }
 
 // Every kind as it is made, born to two parents and spawned in each world;
-// pressed against a player from each side, from above and from below; and
+// pressed against a player from each side, centred, from above and from
+// below, live and as another game's snapshot; and
 // four bodies dropped onto and walked into every block.
 TEST(KindsHandsRecord, EveryKindMadeBornPressedAndEveryBlockStoodOn)
 {
@@ -619,8 +620,12 @@ TEST(KindsHandsRecord, EveryKindMadeBornPressedAndEveryBlockStoodOn)
             << traitsText(orphan.traits) << " size " << handRound(orphan.size.y) << " alive " << pa.alive;
         EntityManager sea(world, 1, DimId::Poop);
         out << sea.spawn(t, {0, 64, 0}).alive << "\n";
-        const glm::vec3 sides[] = {{0.7f, 0, 0}, {-0.7f, 0, 0}, {0, 0, 0.7f}, {0, 0, -0.7f}, {0.2f, 0, 0.1f}};
-        for (int s = 0; s < 7; ++s) {
+        const glm::vec3 sides[] = {{0.7f, 0, 0},     {-0.7f, 0, 0}, {0, 0, 0.7f}, {0, 0, -0.7f},
+                                   {0.2f, 0, 0.1f}, {0, 0, 0},     {0.1f, 0, 0.2f}};
+        for (int s = 0; s < 18; ++s) {
+            // The live list, then a snapshot of another game's bodies (every side once more).
+            const bool snapshot = s >= 9;
+            const int side = s % 9;
             EntityManager pm(world, 0x9E550000u + static_cast<uint32_t>(i), static_cast<DimId>(firstDimOf(t)));
             Entity& mob = pm.spawn(t, {0.5f, 64.0f, 0.5f});
             mob.vel = glm::vec3(0.0f);
@@ -628,16 +633,19 @@ TEST(KindsHandsRecord, EveryKindMadeBornPressedAndEveryBlockStoodOn)
             pm.flushPending();
             Player p;
             p.mode = GameMode::Survival;
-            if (s < 5)
-                p.pos = glm::vec3(0.5f, 64.0f, 0.5f) + sides[s];
-            else if (s == 5)
+            if (side < 7)
+                p.pos = glm::vec3(0.5f, 64.0f, 0.5f) + sides[side];
+            else if (side == 7)
                 p.pos = {0.6f, 64.0f + size.y - 0.05f, 0.5f};
             else
                 p.pos = {0.6f, 64.0f - 1.2f, 0.5f};
             p.vel = {1.0f, -2.0f, 0.5f};
-            pm.resolvePlayerMobCollisions(p, 0.05f);
+            if (snapshot)
+                pm.resolvePlayerSnapshotCollisions(p, pm.entities(), 0.05f);
+            else
+                pm.resolvePlayerMobCollisions(p, 0.05f);
             const Entity& after = pm.entities().front();
-            out << "  press " << s << " player " << handRound(p.pos.x) << "," << handRound(p.pos.y) << ","
+            out << "  press " << side << (snapshot ? " snapshot" : "") << " player " << handRound(p.pos.x) << "," << handRound(p.pos.y) << ","
                 << handRound(p.pos.z) << " v " << handRound(p.vel.x) << "," << handRound(p.vel.y) << ","
                 << handRound(p.vel.z) << (p.onGround ? " ground" : "") << " mob " << handRound(after.pos.x) << ","
                 << handRound(after.pos.z) << " v " << handRound(after.vel.x) << "," << handRound(after.vel.z) << "\n";

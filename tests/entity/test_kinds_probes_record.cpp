@@ -56,7 +56,8 @@ int firstDimFor(EntityType t)
 }
 
 // A stone floor with its top at y = 63; the feature fills the half x >= 1
-// (or z <= -1), from the floor's edge out to eight blocks.
+// (or z <= -1), from the floor's edge out to eight blocks: a step, a wall,
+// drops, pools in the floor, a lava pit, and puddles lying on the floor.
 void buildFeature(World& w, int feature, bool alongZ)
 {
     testsupport::fillCells(w, {-10, 56, -10}, {10, 63, 10}, BlockId::Stone);
@@ -77,6 +78,8 @@ void buildFeature(World& w, int feature, bool alongZ)
     case 9: box(63, 63, BlockId::Water); break;
     case 10: box(63, 63, BlockId::Lava); break;
     case 11: box(61, 62, BlockId::Air); box(61, 61, BlockId::Lava); box(63, 63, BlockId::Air); break;
+    case 12: box(64, 64, BlockId::Lava); break;
+    case 13: box(64, 64, BlockId::Water); break;
     default: break;
     }
     testsupport::markGenerated(w);
@@ -88,7 +91,7 @@ TEST(KindsProbesRecord, EveryGroundProbeFacingEachFeatureInEightDirections)
     const EntityType bodies[] = {EntityType::Zombie, EntityType::Pig, EntityType::Slime, EntityType::ToskoCube,
                                  EntityType::Spider};
     std::ostringstream out;
-    for (int feature = 0; feature <= 11; ++feature) {
+    for (int feature = 0; feature <= 13; ++feature) {
         for (const bool alongZ : {false, true}) {
             World w;
             buildFeature(w, feature, alongZ);
