@@ -1,7 +1,10 @@
 // Every kind met by a player's hands and blows, held against records: each
 // held item offered twice (plain, sneaking from behind with a stack of two,
-// creative), a blow, a sweep and a kill with everything dropped, and the
-// traits an animal is born with, inherits, yields and keeps in a cage.
+// creative, and a villager sneaked on from the front), a blow, a sweep and a
+// kill with everything dropped, the traits an animal is born with, inherits,
+// yields and keeps in a cage; companions through a portal, boiler bots and
+// buffalo herds, how each kind is made, born and pressed on a player, bodies
+// on every block, and the farm animals' family scenes.
 
 #include "support/EntityTestWorld.h"
 #include "support/RecordedText.h"

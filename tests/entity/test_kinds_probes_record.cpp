@@ -1,8 +1,10 @@
 // Held against records: what a body's ground probes say about a step, a
 // wall, each depth of drop and each liquid on one side only, in eight
 // directions; every kind under each kind of blast and every block in a
-// blast's reach; the loose things a manager throws out; and the camera's
-// frame for each look and up axis.
+// blast's reach; the loose things a manager throws out; every kind in each
+// state, in the way of each missile, ridden and seated; the kinds', blocks',
+// species' and effects' rules; drops merging and picked up; and the
+// camera's frame for each look and up axis.
 
 #include "support/EntityTestWorld.h"
 #include "support/RecordedText.h"
