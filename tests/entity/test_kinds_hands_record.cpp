@@ -374,13 +374,14 @@ TEST(KindsHandsRecord, TraitsBornInheritedYieldedAndCaged)
 }
 
 // The companions that follow a player through a portal and where each lands,
-// for arrivals on open ground, against a wall, over water, in mid-air and
-// walled in, to a plain world and to one that turns raiders away.
+// for arrivals on open ground, against a wall, over water, in mid-air,
+// walled in and walled in but for a trench at the edge of the search, to a
+// plain world and to one that turns raiders away.
 TEST(KindsHandsRecord, CompanionsFollowingThroughEachKindOfArrival)
 {
     testsupport::initBlockTables();
     std::ostringstream out;
-    for (int arrival = 0; arrival < 5; ++arrival) {
+    for (int arrival = 0; arrival < 6; ++arrival) {
         for (const DimId to : {DimId::Overworld, DimId::Poop}) {
             for (const uint8_t owner : {uint8_t{0}, uint8_t{1}}) {
                 World from;
@@ -394,8 +395,13 @@ TEST(KindsHandsRecord, CompanionsFollowingThroughEachKindOfArrival)
                     testsupport::fillCells(there, {-3, 63, -3}, {3, 63, 3}, BlockId::Water);
                 if (arrival == 3)
                     testsupport::fillCells(there, {-12, 60, -12}, {12, 63, 12}, BlockId::Air);
-                if (arrival == 4)
+                if (arrival >= 4)
                     testsupport::fillCells(there, {-12, 58, -12}, {12, 72, 12}, BlockId::Stone);
+                // Walled in but for a trench round the arrival, as far out as a companion is looked for.
+                if (arrival == 5)
+                    for (int d = -5; d <= 5; ++d)
+                        for (const glm::ivec2 c : {glm::ivec2(d, -5), glm::ivec2(d, 5), glm::ivec2(-5, d), glm::ivec2(5, d)})
+                            testsupport::fillCells(there, {c.x, 64, c.y}, {c.x, 66, c.y}, BlockId::Air);
                 testsupport::markGenerated(there);
                 EntityManager src(from, 0xC0A70000u, DimId::Overworld);
                 EntityManager dst(there, 0xC0A80000u, to);
