@@ -252,6 +252,11 @@ TEST(KindsHandsRecord, EveryKindStruckSweptAndKilledWithItsDrops)
             writeBody(out, e);
             out << "\n";
         }
+        // A kind carrying the marked variant bit: only the one that is spared by it stays.
+        m.spawn(t, {3.5f, 64.0f, 3.5f}).variant = 0x21;
+        const int marked = static_cast<int>(m.entities().size()) - 1;
+        m.killMob(marked, 0);
+        out << " marked " << m.entities()[static_cast<size_t>(marked)].alive << "\n";
         for (const auto& loot : m.drainCreditedLoot())
             out << "  credited " << loot.player << " " << loot.item << "x" << loot.count << " xp " << loot.experience
                 << "\n";

@@ -526,6 +526,8 @@ TEST(KindsProbesRecord, EveryKindInTheWayOfEachMissile)
                                {EntityType::Arrow, 4, false},     {EntityType::Arrow, 5, false},
                                {EntityType::Arrow, 0, true},      {EntityType::Fireball, 0, false},
                                {EntityType::Fireball, 12, false}, {EntityType::Fireball, 20, true},
+                               {EntityType::Fireball, 9, false},  {EntityType::Fireball, 10, false},
+                               {EntityType::Fireball, 19, false},
                                {EntityType::Projectile, 9, true},  {EntityType::PhysicsBall, 0, false},
                                {EntityType::ChamberCube, 0, false}, {EntityType::PrimedTnt, 0, false}};
     for (int v = 0; v <= 44; ++v)
