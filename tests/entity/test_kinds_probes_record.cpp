@@ -146,6 +146,12 @@ TEST(KindsProbesRecord, EveryGroundProbeFacingEachFeatureInEightDirections)
             }
         }
     }
+    // With nowhere to land every attempt is spent; the next draw shows how many.
+    World nowhere;
+    EntityManager lost(nowhere, 0x7E1E0000u, DimId::Overworld);
+    Entity stray = lost.makeMob(EntityType::Zombie, {0.5f, 64.0f, 0.5f});
+    const bool landed = lost.teleport(stray, {0.5f, 64.0f, 0.5f});
+    out << "teleport nowhere " << landed << " next draw " << lost.rng() << "\n";
     const float turns[][4] = {{0, 90, 90, 0.5f},    {0, 90, 90, 2.0f},   {350, 10, 30, 0.25f}, {10, 350, 30, 0.25f},
                               {-170, 170, 100, 1},  {170, -170, 5, 1},   {0, 180, 90, 1},      {0, -180, 90, 1},
                               {45, 45, 90, 1},      {0, 90, -30, 1},     {720, 0, 10, 1},      {-540, 30, 400, 1}};
