@@ -1,9 +1,11 @@
-// The text face and the menu look are process-wide, and a frame of the game sets
-// them from the screen it is on, so a test that runs frames leaves them changed;
-// every test starts with the ones the process started with, whatever ran before.
+// The text face, the menu look and the world clock are process-wide, and a frame
+// of the game sets them from the screen it is on (the clock from its time speed),
+// so a test that runs frames leaves them changed; every test starts with the ones
+// the process started with, whatever ran before.
 
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
+#include "world/WorldClock.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@ public:
         contrast_ = menukit::materialContrast();
         reduced_ = menukit::reducedMotion();
         padPrompts_ = menukit::padPrompts();
+        clock_ = WorldClock::get();
     }
     void OnTestStart(const ::testing::TestInfo&) override
     {
@@ -31,6 +34,7 @@ public:
         menukit::setHand(nullptr);
         menukit::setCorvanelTiles(nullptr, nullptr);
         menukit::setPadPrompts(padPrompts_);
+        WorldClock::get() = clock_;
     }
 
 private:
@@ -40,6 +44,7 @@ private:
     int contrast_ = 0;
     bool reduced_ = false;
     bool padPrompts_ = false;
+    WorldClock clock_;
 };
 
 const bool kInstalled = [] {
