@@ -4,6 +4,7 @@
 // the process started with, whatever ran before.
 
 #include "render/TextRenderer.h"
+#include "ui/bootshells/BootShells.h"
 #include "ui/MenuKit.h"
 #include "world/WorldClock.h"
 
@@ -33,6 +34,8 @@ public:
         menukit::setDreamscape(nullptr);
         menukit::setHand(nullptr);
         menukit::setCorvanelTiles(nullptr, nullptr);
+        // A session hands the blank room its pictures and frees them with itself.
+        whitespace::setArt({});
         menukit::setPadPrompts(padPrompts_);
         WorldClock::get() = clock_;
     }
