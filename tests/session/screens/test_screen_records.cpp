@@ -5,6 +5,7 @@
 #include "support/GlTestSupport.h"
 #include "support/MenuSkins.h"
 #include "support/RecordedText.h"
+#include "support/TempDir.h"
 #include "support/TempHome.h"
 #include "support/UiCapture.h"
 #include "support/UiKitGuard.h"
@@ -908,6 +909,55 @@ TEST(ScreenRecords, TitleAndMainMenuInEveryTheme)
         text += "== main " + std::to_string(shell) + "\n" + rig.frame(GameState::MainMenu);
     }
     testsupport::expectMatchesRecord("theme_title_and_main_menu", text);
+}
+
+// Every theme's boot plays each step's cues on the frame that step begins, and
+// only then: silence before the first cue, a sound as each cued step opens.
+TEST(ScreenRecords, EveryBootCueIsHeardAsItsStepBegins)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    uitest::KitGuard guard;
+    const std::filesystem::path sounds = testsupport::freshTempDir("tevak2-boot-cues");
+    constexpr double kStep = 0.05;
+    constexpr uint32_t kSamples = 2205; // one frame at the mix rate
+    std::vector<int16_t> buf(2 * kSamples);
+    for (int shell = 1; shell <= 10; ++shell) {
+        const BootShell theme = static_cast<BootShell>(shell);
+        ScreenRig rig(1280, 720);
+        Session& s = *rig.s;
+        s.audio.initOffline(sounds.string(), false);
+        s.audio.setMusicVolume(0.0f);
+        s.frame.runBootShell = theme;
+        menukit::setSkin(menukit::skinForBootShell(shell));
+        s.frame.bootStarted = true;
+        s.frame.bootStartTime = rig.now + 1.0 / 60.0;
+        s.frame.bootCueStep = -1;
+        int lastStep = -1, cuedSteps = 0;
+        for (int i = 0; i < 400; ++i) {
+            const float t = static_cast<float>(i * kStep);
+            if (bootComplete(theme, t))
+                break;
+            rig.now = s.frame.bootStartTime + i * kStep - 1.0 / 60.0;
+            rig.frame(GameState::Title);
+            s.audio.mix(buf.data(), kSamples);
+            long loud = 0;
+            for (const int16_t v : buf)
+                loud += std::abs(static_cast<int>(v));
+            const int step = bootToneStep(theme, t);
+            const bool opens = step != lastStep;
+            lastStep = step;
+            if (opens && !bootCues(theme, step).empty()) {
+                ++cuedSteps;
+                EXPECT_GT(loud, 0) << "theme " << shell << " step " << step << " at " << t << " s is silent";
+            }
+            if (cuedSteps == 0) {
+                EXPECT_EQ(loud, 0) << "theme " << shell << " sounds at " << t << " s before its first cue";
+            }
+        }
+        EXPECT_GT(cuedSteps, 0) << "theme " << shell;
+    }
+    std::filesystem::remove_all(sounds);
 }
 
 } // namespace screen_records
