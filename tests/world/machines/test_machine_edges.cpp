@@ -1,7 +1,7 @@
 // Machine rules at their edges: recipe thresholds and the catalog the hub shows,
 // a hub order's smallest amount and what the hub feeds each member, the powered
 // steps' length, the drill's memory, the slots a guest may write, the scan's
-// reach and a dungeon gate's exit at the world's floor.
+// reach and bars, and a dungeon gate's exit at the world's floor.
 #include "block/BlockRegistry.h"
 #include "crafting/Crafting.h"
 #include "support/Items.h"
@@ -311,6 +311,73 @@ TEST(MachineEdges, ScanReachIsACubeOnEveryAxis)
         cs.at(at);
         const TechScan::ScanResult r = TechScan::scan(w, cs, centre, {INT32_MIN, 0, 0});
         EXPECT_EQ(r.machines, c.seen ? 1 : 0) << c.offset.x << " " << c.offset.y << " " << c.offset.z;
+    }
+}
+
+// A running machine's scan bar fills exactly on the tick the machine itself finishes.
+TEST(MachineEdges, ScanBarFillsOnTheTickEachPoweredMachineFinishes)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    World w;
+    ContainerStore cs;
+    const glm::ivec3 gen(0, 64, 0);
+    w.setBlock(gen.x, gen.y, gen.z, BlockId::CombustionChamber);
+    for (int x = 1; x <= 7; ++x)
+        w.setBlock(x, 64, 0, BlockId::Wire);
+    for (int y = 60; y >= 57; --y)
+        w.setBlock(2, y, 1, BlockId::OilBlock);
+    cs.at(gen);
+    struct Case {
+        BlockId block;
+        glm::ivec3 pos;
+        ItemStack input;
+    };
+    const Case cases[] = {
+        {BlockId::OilDerrick, {2, 64, 1}, {}},
+        {BlockId::Refinery, {4, 64, 1}, stackOf(itemOfBlock(BlockId::OilBlock), 4)},
+        {BlockId::ElectricSmelter, {6, 64, 1}, stackOf(itemOfBlock(BlockId::IronOre), 4)},
+    };
+    for (const Case& c : cases) {
+        w.setBlock(c.pos.x, c.pos.y, c.pos.z, c.block);
+        ContainerStore::Slots& s = cs.at(c.pos);
+        s[0] = c.input;
+        PowerGrid::setElen(s, 100000);
+    }
+    const auto step = [&](const Case& c, ContainerStore::Slots& s) {
+        if (c.block == BlockId::OilDerrick)
+            return PoweredMachines::tickDerrick(s, w, c.pos).produced;
+        return c.block == BlockId::Refinery ? PoweredMachines::tickRefinery(s).produced
+                                            : PoweredMachines::tickSmelter(s).produced;
+    };
+    const auto nodeAt = [&](const glm::ivec3& pos) {
+        const TechScan::ScanResult r = TechScan::scan(w, cs, gen, {INT32_MIN, 0, 0});
+        for (const TechScan::Node& n : r.nodes)
+            if (n.pos == pos)
+                return n;
+        ADD_FAILURE() << "no node at " << pos.x;
+        return TechScan::Node{};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.block));
+        ContainerStore::Slots& s = cs.at(c.pos);
+        int ticks = 0;
+        int lastProgress = -1;
+        int total = -1;
+        while (ticks < 200) {
+            const TechScan::Node before = nodeAt(c.pos);
+            ASSERT_EQ(before.state, static_cast<uint8_t>(TechScan::MachineState::Running));
+            EXPECT_TRUE(before.live);
+            EXPECT_EQ(before.progress, ticks);
+            lastProgress = before.progress;
+            total = before.total;
+            ++ticks;
+            if (step(c, s))
+                break;
+        }
+        EXPECT_EQ(total, ticks);
+        EXPECT_EQ(lastProgress, total - 1);
+        EXPECT_EQ(nodeAt(c.pos).progress, 0);
     }
 }
 
