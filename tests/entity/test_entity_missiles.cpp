@@ -395,5 +395,72 @@ TEST_F(MissileTest, SpiritsAndHologramCats)
     EXPECT_FALSE(m.petHologramCat(zombieA));
 }
 
+TEST_F(MissileTest, AHologramCatKeepsByThePlayerOrGoesForItsQuarry)
+{
+    player.mode = GameMode::Survival;
+    player.pos = {0.0f, 61.0f, 0.0f};
+    Inventory inventory;
+    struct Case {
+        float x;
+        bool walks, teleported;
+    };
+    const Case cases[] = {{0.0f, false, false},  {2.79f, false, false}, {2.8f, true, false},  {2.81f, true, false},
+                          {31.9f, true, false},  {32.0f, true, false},  {32.01f, false, true}, {39.5f, false, true}};
+    for (const Case& c : cases) {
+        EntityManager m(world, 4, DimId::Overworld);
+        const uint32_t other = m.spawn(K::HologramCat, {-4.0f, 61.0f, 3.0f}).netId;
+        Entity& cat = m.spawn(K::HologramCat, {c.x, 61.0f, 0.0f});
+        // A cat is never a quarry; the stale mark is dropped with the anger.
+        cat.spiritTarget = other;
+        cat.angry = true;
+        m.stepAI(cat, player, inventory, 0.05f, 0.0, false, true, 0.3f);
+        const float flat = std::hypot(cat.pos.x - player.pos.x, cat.pos.z - player.pos.z);
+        EXPECT_EQ(cat.spiritTarget, 0u) << c.x;
+        EXPECT_FALSE(cat.angry) << c.x;
+        const bool moved = glm::distance(cat.pos, glm::vec3(c.x, 61.0f, 0.0f)) > 1.0f;
+        EXPECT_EQ(moved, c.teleported) << c.x;
+        if (c.teleported) {
+            EXPECT_LT(flat, 24.0f) << c.x << ": lands near the player";
+        }
+        if (c.walks) {
+            EXPECT_LT(cat.wishDir.x, 0.0f) << c.x << ": heads for the player";
+        } else {
+            EXPECT_EQ(cat.wishDir, glm::vec3(0.0f)) << c.x;
+        }
+    }
+
+    // A sent cat goes for its quarry: a biter closes in and bites, a spitter
+    // keeps its distance and spits while the quarry is in range.
+    struct Hunt {
+        bool spitter;
+        float x;
+        bool walks, hits;
+    };
+    const Hunt hunts[] = {{false, 1.0f, false, true}, {false, 1.3f, true, true},  {false, 1.4f, true, false},
+                          {false, 6.0f, true, false}, {true, 2.9f, false, false}, {true, 3.0f, false, true},
+                          {true, 6.9f, false, true},  {true, 7.1f, true, true},   {true, 24.0f, true, true},
+                          {true, 24.2f, true, false}};
+    for (const Hunt& h : hunts) {
+        EntityManager m(world, 4, DimId::Overworld);
+        const uint32_t quarry = m.spawn(K::Zombie, {h.x, 61.0f, 0.0f}).netId;
+        m.flushPending();
+        Entity& cat = m.spawn(K::HologramCat, {0.0f, 61.0f, 0.0f});
+        cat.variant = h.spitter ? 1 : 0;
+        cat.spiritTarget = quarry;
+        const float before = m.entityByNetId(quarry)->health;
+        const size_t shots = m.pending().size();
+        m.stepAI(cat, player, inventory, 0.05f, 0.0, false, true, 0.3f);
+        EXPECT_EQ(cat.spiritTarget, quarry) << h.x;
+        EXPECT_EQ(cat.wishDir.x > 0.0f, h.walks) << h.x;
+        if (h.spitter) {
+            EXPECT_EQ(m.pending().size() > shots, h.hits) << h.x;
+            EXPECT_EQ(cat.shootCd > 0.0f, h.hits) << h.x;
+        } else {
+            EXPECT_EQ(m.entityByNetId(quarry)->health < before, h.hits) << h.x;
+            EXPECT_EQ(cat.attackCooldown > 0.0f, h.hits) << h.x;
+        }
+    }
+}
+
 } // namespace
 } // namespace tevak2

@@ -1,7 +1,8 @@
 // Values of the tagged sections that a load checks: where leaving the Latte
 // islands and the test chambers puts the player back survives only while its
-// dimension exists and its point is real, and a placement direction out of
-// range is saved as one a load accepts.
+// dimension exists and its point is real, a placement direction out of
+// range is saved as one a load accepts, and the shard gate's record comes
+// back whole once the world has one.
 
 #include "support/TempDir.h"
 
@@ -78,4 +79,33 @@ TEST(LevelSectionValues, PlacementDirectionsAreSavedAsOneOfTheSixFaces)
         EXPECT_EQ(back.zodazedPlacementDirection, dir % 6) << dir;
         EXPECT_EQ(back.compactPlacementDirection, dir % 6) << dir;
     }
+}
+
+TEST(LevelSectionValues, TheGateRecordAndItsGuidanceComeBackWhole)
+{
+    using Ark = ArkProgression;
+    LevelData d;
+    d.progression.world = 0x1234'5678'9abc'def0ull;
+    d.progression.revision = 41;
+    d.progression.gateway = {true, {-300, 64, 1200}};
+    d.progression.forge = {true, {17, 40, -9}};
+    d.progression.deposited = 63;
+    d.progression.localPaid = 0x25;
+    d.progression.encounter = static_cast<uint8_t>(Ark::Encounter::Complete);
+    d.progression.busAwarded = true;
+    d.progression.gatewayBuilt = true;
+    d.progression.receipts = {{7, 0, Ark::Deposit::Accepted}, {~0ull, 5, Ark::Deposit::Rejected}};
+    d.guidance.target = Ark::Target::Return;
+    d.guidance.route = 1;
+    d.guidance.discovered = 0x1e;
+    d.guidance.raid = {true, {5, 70, 5}};
+    const LevelData back = savedAndLoaded(d);
+    EXPECT_EQ(back.progression, d.progression);
+    EXPECT_EQ(back.guidance, d.guidance);
+
+    // A world without a gate record keeps no guidance either.
+    d.progression.world = 0;
+    const LevelData none = savedAndLoaded(d);
+    EXPECT_EQ(none.progression, Ark::State{});
+    EXPECT_EQ(none.guidance, Ark::Guidance{});
 }
