@@ -1,4 +1,4 @@
-// Small player rules, each as a table: the platformer action kinds, the elemental
+// Small player rules, each as a table: the platformer and Ultra action kinds, the elemental
 // area step, ray casts that have no direction, and the Ultra camera's lean.
 
 #include "block/BlockRegistry.h"
@@ -50,6 +50,29 @@ TEST(PlayerRulesTables, EachPlatformerActionIsAerialOrOffensiveAsItPlays)
     for (const Row& r : rows) {
         EXPECT_EQ(solActionAerial(r.action), r.aerial) << solActionName(r.action);
         EXPECT_EQ(solActionOffensive(r.action), r.offensive) << solActionName(r.action);
+    }
+}
+
+TEST(PlayerRulesTables, EachUltraActionIsAerialOrOffensiveAsItPlays)
+{
+    struct Row {
+        UltraAction action;
+        bool aerial;
+        bool offensive;
+    };
+    const Row rows[] = {
+        {UltraAction::Idle, false, false},     {UltraAction::Walk, false, false},
+        {UltraAction::Run, false, false},      {UltraAction::Slide, false, false},
+        {UltraAction::Dash, true, false},      {UltraAction::Jump, true, false},
+        {UltraAction::LongJump, true, false},  {UltraAction::WallJump, true, false},
+        {UltraAction::Slam, true, true},       {UltraAction::SlamLand, false, false},
+        {UltraAction::Punch, true, true},      {UltraAction::Parry, true, true},
+        {UltraAction::Whiplash, true, true},   {UltraAction::COUNT, false, false},
+    };
+    static_assert(std::size(rows) == 14);
+    for (const Row& r : rows) {
+        EXPECT_EQ(ultraActionAerial(r.action), r.aerial) << ultraActionName(r.action);
+        EXPECT_EQ(ultraActionOffensive(r.action), r.offensive) << ultraActionName(r.action);
     }
 }
 

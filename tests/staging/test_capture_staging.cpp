@@ -14,11 +14,17 @@
 #include "staging/WaterTest.h"
 #include "world/DimId.h"
 #include "world/gen/JorvGenome.h"
+#include "world/gen/WorldGen.h"
+#include "dimension/Dimension.h"
+#include "session/Session.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
 
 using namespace tevak2;
 
@@ -240,4 +246,49 @@ TEST(CaptureStaging, CompassPlacesSitAroundTheLevelFront)
     EXPECT_NEAR(level.lastDeathX, 10.0 + 80.0, 1e-3);
     EXPECT_NEAR(level.lastDeathZ, 20.0 + 70.0, 1e-3);
     EXPECT_EQ(level.lastDeathDim, 0);
+}
+
+// A biome's name poses the capture over a column of that biome, found from the
+// origin; a name of no biome is left to the scenes after it.
+TEST(CaptureStaging, BiomeNamesPoseOverTheirOwnBiome)
+{
+    Session s;
+    s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 1234, "", false, GenMode::Overworld,
+                                                        SuperflatConfig{});
+    s.world.activeDim = DimId::Overworld;
+    const WorldGen& gen = s.world.dimensions[0]->generator();
+    struct Case {
+        const char* name;
+        Biome biome;
+        const char* scene; // the kind of vista the log names
+    };
+    const Case cases[] = {
+        {"plains", Biome::Plains, "landscape"},
+        {"desert", Biome::Desert, "landscape"},
+        {"river", Biome::River, "biome"},
+        {"kelp", Biome::KelpForest, "biome"},
+    };
+    for (const Case& c : cases) {
+        s.world.args = Args{};
+        s.world.args.screenshot = "capture.png";
+        s.world.args.structure = c.name;
+        s.world.player.flying = false;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(stageCaptureScene(s)) << c.name;
+        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string head = std::string(c.name) + " " + c.scene + " vista: (";
+        const size_t at = log.find(head);
+        ASSERT_NE(at, std::string::npos) << c.name << ": " << log;
+        int x = 0, z = 0;
+        ASSERT_EQ(std::sscanf(log.c_str() + at + head.size(), "%d,%d", &x, &z), 2) << log;
+        EXPECT_EQ(gen.biomeAt(x, z), c.biome) << c.name << " at " << x << "," << z;
+        EXPECT_NE(log.find("found=1"), std::string::npos) << log;
+        EXPECT_TRUE(s.world.player.flying) << c.name;
+    }
+    s.world.args = Args{};
+    s.world.args.screenshot = "capture.png";
+    s.world.args.structure = "shapes";
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(stageCaptureScene(s));
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("vista"), std::string::npos);
 }

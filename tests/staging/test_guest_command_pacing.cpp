@@ -3,13 +3,18 @@
 // as plain chat, so lines queued in one frame are shown but mostly never run;
 // lines paced by guestCommandDue all run.
 
+#include "dimension/Dimension.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "session/Session.h"
+#include "session/state/GameState.h"
 #include "staging/NetworkChecks.h"
+#include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -89,6 +94,83 @@ TEST(GuestCommandPacing, DueOnlyAfterTheEchoAndTheSpacing)
     EXPECT_DOUBLE_EQ(echoedAt, 10.2);
     EXPECT_FALSE(guestCommandDue(0, 10.7, echoedAt));
     EXPECT_TRUE(guestCommandDue(0, 10.85, echoedAt));
+}
+
+// The water check starts only in a joined game that is playing: not while the
+// world loads, not without the option, a connected client or a world, and not
+// again once done. Its first step closes the mode guide, notes its start and
+// sends the basin's floor; past its time limit it fails.
+TEST(GuestCommandPacing, WaterCheckStartsOnlyInAJoinedGameThatIsPlaying)
+{
+    net::Host host;
+    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, 31));
+    auto joined = std::make_unique<net::Client>();
+    ASSERT_TRUE(joined->connect("127.0.0.1", host.transport().localPort(), "builder"));
+    net::PlayerState state;
+    state.pos = {4.0f, 70.0f, -2.0f};
+    double now = 1.0;
+    for (int i = 0; i < 400 && !joined->connected(); ++i) {
+        now += 0.05;
+        host.update(now, state);
+        joined->update(now, state);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(joined->connected());
+
+    Session s;
+    s.frame.client = std::move(joined);
+    const double at = 100.0;
+    struct Case {
+        const char* name;
+        int32_t gameState;
+        bool option;
+        int32_t phase;
+        int client;     // 0 none, 1 the joined one, 2 one that never connected
+        bool world;
+        double started; // the check's start before the step, negative: not yet
+        int32_t result;
+        bool starts;    // closes the guide and notes its start
+        int32_t fills;
+    };
+    const Case cases[] = {
+        {"playing", GameState::Playing, true, 0, 1, true, -1.0, 0, true, 1},
+        {"loading", GameState::Loading, true, 0, 1, true, -1.0, 0, false, 0},
+        {"paused", GameState::Paused, true, 0, 1, true, -1.0, 0, true, 1},
+        {"no option", GameState::Playing, false, 0, 1, true, -1.0, 0, false, 0},
+        {"done", GameState::Playing, true, 3, 1, true, -1.0, 0, false, 0},
+        {"no client", GameState::Playing, true, 0, 0, true, -1.0, 0, false, 0},
+        {"not connected", GameState::Playing, true, 0, 2, true, -1.0, 0, false, 0},
+        {"no world", GameState::Playing, true, 0, 1, false, -1.0, 0, true, 0},
+        {"at the limit", GameState::Playing, true, 0, 1, true, at - 30.0, 0, true, 1},
+        {"past the limit", GameState::Playing, true, 0, 1, true, at - 30.01, -1, true, 0},
+    };
+    std::unique_ptr<net::Client> kept;
+    std::unique_ptr<net::Client> idle = std::make_unique<net::Client>();
+    for (const Case& c : cases) {
+        s.world.dimensions[0].reset();
+        if (c.world)
+            s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat,
+                                                                SuperflatConfig{});
+        s.world.activeDim = DimId::Overworld;
+        if (s.frame.client)
+            (s.frame.client->connected() ? kept : idle) = std::move(s.frame.client);
+        if (c.client != 0)
+            s.frame.client = std::move(c.client == 1 ? kept : idle);
+        s.world.args.fluidNetCheck = c.option;
+        s.frame.gameState = c.gameState;
+        s.play.fluidCheck = FluidNetCheck{};
+        s.play.fluidCheck.phase = c.phase;
+        s.play.fluidCheck.startTime = c.started;
+        s.modeGuide.open = true;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(fluidNetworkQaStep(s, at), c.result) << c.name;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("timed out") != std::string::npos, c.result < 0) << c.name << ": " << log;
+        EXPECT_EQ(!s.modeGuide.open, c.starts) << c.name;
+        EXPECT_EQ(s.play.fluidCheck.startTime, c.starts && c.started < 0.0 ? at : c.started) << c.name;
+        EXPECT_EQ(s.play.fluidCheck.fillsSent, c.fills) << c.name;
+    }
+    s.world.dimensions[0].reset();
 }
 
 } // namespace

@@ -461,6 +461,79 @@ TEST(WhitespaceMenu, RootWindowsExtrasAndTheBulb)
     EXPECT_FALSE(whitespace::windowOpen());
 }
 
+// Every row of the three windows, walked with the keys: what accepting it
+// answers, or the window it opens. The extras' last row is locked until the
+// bulb is lit, which lasts for the process, so either state is accepted.
+TEST(WhitespaceMenu, EachWindowRowAnswersItsOwnAction)
+{
+    BlankRig rig;
+    rig.menu(0, 0, false, true, false);
+    rig.menu(0, 0, false, true, false);
+    ASSERT_FALSE(whitespace::windowOpen());
+    auto openFromRoot = [&](const std::string& root) {
+        rig.ui.lastHover.clear();
+        for (int i = 0; i < 3 && rig.ui.lastHover != "ws:" + root; ++i)
+            rig.menu(1, 0, false, false, false);
+        rig.menu(0, 0, true, false, false);
+    };
+    // "label answer" for each row of the open window, from its first row down.
+    auto rowsOf = [&]() {
+        const int window = whitespace::openWindow();
+        std::vector<std::string> rows;
+        rig.menu(0, -1, false, false, false);
+        rig.menu(0, 1, false, false, false);
+        for (int i = 0; i < 6; ++i) {
+            const std::string label = rig.ui.lastHover.substr(std::string("ws:row:").size());
+            if (i > 0 && rows[0].rfind(label + " ", 0) == 0)
+                break;
+            const int answer = rig.menu(0, 0, true, false, false);
+            const int opened = whitespace::openWindow();
+            rows.push_back(label + (opened != window ? " opens " + std::to_string(opened) : " " + std::to_string(answer)));
+            if (opened != window) {
+                rig.menu(0, 0, false, true, false);
+                for (int j = 0; j < i; ++j)
+                    rig.menu(0, 1, false, false, false);
+            }
+            rig.menu(0, 1, false, false, false);
+        }
+        return rows;
+    };
+    auto row = [](const char* label, int answer) { return std::string(label) + " " + std::to_string(answer); };
+
+    openFromRoot("NEW GAME");
+    ASSERT_EQ(whitespace::openWindow(), 1);
+    EXPECT_EQ(rowsOf(), (std::vector<std::string>{row("NEW WORLD", MenuAction::NewGame),
+                                                  row("TUTORIAL", MenuAction::Tutorial),
+                                                  row("SPEEDRUN", MenuAction::Speedrun),
+                                                  row("MULTIPLAYER", MenuAction::Link)}));
+    rig.menu(0, 0, false, true, false);
+    openFromRoot("OPTIONS");
+    ASSERT_EQ(whitespace::openWindow(), 2);
+    EXPECT_EQ(rowsOf(), (std::vector<std::string>{row("SETTINGS", MenuAction::OpenSettings),
+                                                  row("ACCOUNT", MenuAction::Account),
+                                                  row("SKIN CREATOR", MenuAction::SkinCreator), "EXTRAS opens 3",
+                                                  row("ERRORS (37)", MenuAction::Errors),
+                                                  row("QUIT", MenuAction::Quit)}));
+    rig.menu(0, 0, false, true, false);
+    openFromRoot("OPTIONS");
+    for (int i = 0; i < 3; ++i)
+        rig.menu(0, 1, false, false, false);
+    rig.menu(0, 0, true, false, false);
+    ASSERT_EQ(whitespace::openWindow(), 3);
+    std::vector<std::string> extras = rowsOf();
+    ASSERT_EQ(extras.size(), 5u);
+    const std::string last = extras.back();
+    EXPECT_TRUE(last == row("? ? ?", 0) || last == row("TEVAK 3 DELUXE", MenuAction::FirstExtra)) << last;
+    extras.pop_back();
+    EXPECT_EQ(extras, (std::vector<std::string>{row("TEVAK 5", MenuAction::FirstExtra + 1),
+                                                row("TEVAK 6", MenuAction::FirstExtra + 2),
+                                                row("TEVAK 7", MenuAction::FirstExtra + 3),
+                                                row("TEVAK 8", MenuAction::LastExtra)}));
+    rig.menu(0, 0, false, true, false);
+    rig.menu(0, 0, false, true, false);
+    EXPECT_FALSE(whitespace::windowOpen());
+}
+
 TEST(WhitespaceMenu, PauseAsClientSkipsTheConnectedRow)
 {
     ShellRig rig;
