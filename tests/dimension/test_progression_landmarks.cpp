@@ -314,3 +314,34 @@ TEST(ProgressionLandmarks, WaitingSiteCheckGeneratesNothingOnTheCallerAndMatches
         EXPECT_FALSE(ProgressionLandmarks::locate(d, {f.x, f.z}, c.inferno, 0, 0).valid);
     }
 }
+
+// The forge's cave must be open for ten cells above its floor, and no more:
+// these sites have cave rock overhanging a corner of the clearance, eleven
+// above the floor where they are taken, ten above it where the site is refused.
+TEST(ProgressionLandmarks, InfernoClearanceIsTenCellsHigh)
+{
+    struct Case {
+        uint32_t seed;
+        glm::ivec3 site;
+        glm::ivec2 corner;
+        int blockedAt;
+        bool taken;
+    };
+    const Case cases[] = {
+        {3u, {6542, 14, 2576}, {6550, 2569}, 11, true},
+        {3u, {6552, 15, 2584}, {6560, 2577}, 11, true},
+        {1u, {-6462, 17, 2570}, {-6454, 2563}, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site.x);
+        Dimension inferno(DimId::Inferno, c.seed, "", false, GenMode::Overworld, SuperflatConfig{});
+        Chunk corner(ChunkPos{c.corner.x >> 4, c.corner.y >> 4});
+        inferno.generator().generateChunk(corner);
+        EXPECT_EQ(corner.getBlock(c.corner.x & 15, c.site.y + c.blockedAt, c.corner.y & 15), BlockId::Ashrock);
+        EXPECT_EQ(corner.getBlock(c.corner.x & 15, c.site.y + c.blockedAt - 1, c.corner.y & 15), BlockId::Air);
+        const ArkProgression::Site s = ProgressionLandmarks::locate(inferno, {c.site.x, c.site.z}, true, 0, 0);
+        ASSERT_EQ(s.valid, c.taken);
+        if (c.taken)
+            EXPECT_EQ(s.pos, c.site);
+    }
+}

@@ -316,6 +316,69 @@ TEST(HostTravel, MalformedOpeningsAreRefusedByTheHost)
     EXPECT_TRUE(b.host.portalPreparationCurrent(1, preparation));
 }
 
+// Every condition a preparation must meet, each broken alone on a request that
+// is otherwise sound, in the order a client could send them: a refused one
+// leaves the current preparation as it was.
+TEST(HostTravel, APreparationIsTakenOnlyWhenEveryConditionHolds)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("preparer");
+    const glm::vec3 here(4.0f, 70.0f, -2.0f);
+    b.input(g, replInput(1, replState(here), 0));
+    const PortalOpening exit = travelOpening(1, {50.0f, 60.0f, 50.0f});
+    struct Case {
+        const char* what;
+        uint32_t epoch;
+        uint32_t id;
+        PortalOpening entrance, exit;
+        bool taken;
+    };
+    const auto at = [&](float dx) { return travelOpening(0, here + glm::vec3(dx, 0.0f, 0.0f)); };
+    const float justBeyond = std::nextafter(here.x + 160.0f, 1e9f) - here.x;
+    PortalOpening shut = at(1.0f);
+    shut.open = 0;
+    PortalOpening exitShut = exit;
+    exitShut.open = 0;
+    PortalOpening exitCarried = exit;
+    exitCarried.anchorEntity = 2;
+    const Case cases[] = {
+        {"id 0", 1, 0, at(1.0f), exit, false},
+        {"a sound request", 1, 10, at(1.0f), exit, true},
+        {"entrance at the edge of reach", 1, 11, at(160.0f), exit, true},
+        {"entrance just beyond reach", 1, 12, at(justBeyond), exit, false},
+        {"entrance shut", 1, 12, shut, exit, false},
+        {"exit shut", 1, 12, at(1.0f), exitShut, false},
+        {"exit carried by an entity", 1, 12, at(1.0f), exitCarried, false},
+        {"an old world epoch", 0, 12, at(1.0f), exit, false},
+        {"entrance in another world", 1, 12, travelOpening(1, here), exit, false},
+        {"the same id again", 1, 11, at(1.0f), exit, false},
+        {"a newer id", 1, 12, at(1.0f), exit, true},
+        {"a pocket exit", 1, 13, at(1.0f), travelOpening(13, {8.0f, 64.0f, 8.0f}, 7), true},
+        {"another pocket soon after", 1, 14, at(1.0f), travelOpening(13, {8.0f, 64.0f, 8.0f}, 8), false},
+        {"the same pocket again", 1, 14, at(1.0f), travelOpening(13, {8.0f, 64.0f, 8.0f}, 7), true},
+        {"an id far ahead, past the wrap", 1, 0x80000000u + 10u, at(1.0f), exit, true},
+        {"an id that wrapped round", 1, 3, at(1.0f), exit, true},
+    };
+    uint32_t current = 0;
+    size_t taken = 0;
+    for (const Case& c : cases) {
+        b.input(g, preparationBytes(c.epoch, c.id, c.entrance, c.exit));
+        if (c.taken) {
+            current = c.id;
+            ++taken;
+        }
+        if (current != 0)
+            EXPECT_TRUE(b.host.portalPreparationCurrent(1, current)) << c.what;
+        const std::vector<InPortalPrepare> queued = b.host.drainPortalPreparations();
+        ASSERT_EQ(queued.size(), c.taken ? 1u : 0u) << c.what;
+        if (c.taken) {
+            EXPECT_EQ(queued[0].requestId, c.id) << c.what;
+            EXPECT_EQ(queued[0].second.dim, c.exit.dim) << c.what;
+        }
+    }
+    EXPECT_EQ(taken, 7u);
+}
+
 TEST(HostTravel, PreparationsAreOrderedAndPreviewsStreamInAWindow)
 {
     ReplBench b;

@@ -1,3 +1,4 @@
+#include "audio/AudioManager.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "session/world/PortalSoundscape.h"
@@ -53,6 +54,46 @@ TEST(PortalSoundscapeScan, HumAndGunTables)
     EXPECT_EQ(portalHumSound(PortalHum::Zodazed), SoundId::PortalHumZodazed);
     EXPECT_EQ(heldGunOf(items::JorvsPortalGun), HeldGun::Jorv);
     EXPECT_EQ(heldGunOf(items::Stick), HeldGun::None);
+}
+
+// A gun already in hand when the soundscape starts (a world joined, the
+// soundscape reset) hums at its resting level; only a change of hands plays
+// the equip sound and kicks the hum.
+TEST(PortalSoundscapeGun, OnlyAChangeOfHandsKicksTheHumNotTheGunHeldAtTheStart)
+{
+    AudioManager audio;
+    const auto frame = [](HeldGun held) {
+        PortalSoundscape::Frame f;
+        f.dt = 0.05f;
+        f.onGround = true;
+        f.held = held;
+        return f;
+    };
+    for (const HeldGun gun : {HeldGun::Crucible, HeldGun::Jorv, HeldGun::RevavAri}) {
+        SCOPED_TRACE(static_cast<int>(gun));
+        const HeldGun other = gun == HeldGun::Jorv ? HeldGun::Crucible : HeldGun::Jorv;
+        PortalSoundscape scape;
+        scape.update(audio, frame(gun));
+        const float resting = scape.gunGain();
+        EXPECT_GT(resting, 0.0f);
+        for (int i = 0; i < 200; ++i)
+            scape.update(audio, frame(gun));
+        EXPECT_NEAR(scape.gunGain(), resting, resting * 1e-4f) << "the first frame carried no kick";
+
+        scape.update(audio, frame(HeldGun::None));
+        EXPECT_EQ(scape.gunGain(), 0.0f);
+        scape.update(audio, frame(gun));
+        EXPECT_GT(scape.gunGain(), resting * 1.2f) << "taking the gun up again kicks its hum";
+        for (int i = 0; i < 200; ++i)
+            scape.update(audio, frame(other));
+        scape.update(audio, frame(gun));
+        EXPECT_GT(scape.gunGain(), resting * 1.2f) << "a swap from another gun kicks it too";
+
+        scape.reset();
+        EXPECT_EQ(scape.gunGain(), 0.0f);
+        scape.update(audio, frame(gun));
+        EXPECT_NEAR(scape.gunGain(), resting, resting * 1e-4f) << "after a reset the gun in hand starts at rest";
+    }
 }
 
 } // namespace
