@@ -341,7 +341,8 @@ TEST(ProgressionLandmarks, InfernoClearanceIsTenCellsHigh)
         EXPECT_EQ(corner.getBlock(c.corner.x & 15, c.site.y + c.blockedAt - 1, c.corner.y & 15), BlockId::Air);
         const ArkProgression::Site s = ProgressionLandmarks::locate(inferno, {c.site.x, c.site.z}, true, 0, 0);
         ASSERT_EQ(s.valid, c.taken);
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ(s.pos, c.site);
+        }
     }
 }

@@ -367,8 +367,9 @@ TEST(HostTravel, APreparationIsTakenOnlyWhenEveryConditionHolds)
             current = c.id;
             ++taken;
         }
-        if (current != 0)
+        if (current != 0) {
             EXPECT_TRUE(b.host.portalPreparationCurrent(1, current)) << c.what;
+        }
         const std::vector<InPortalPrepare> queued = b.host.drainPortalPreparations();
         ASSERT_EQ(queued.size(), c.taken ? 1u : 0u) << c.what;
         if (c.taken) {

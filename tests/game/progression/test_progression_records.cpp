@@ -230,8 +230,9 @@ TEST(ProgressionRecords, ObjectiveLookupsRefuseIndicesOutsideTheQuest)
             const bool inside = q < kAdventureQuestCount && k >= 0 && k < n;
             EXPECT_EQ(adventureObjectiveDone(all, context, quest(q), k), inside) << q << "." << k;
             EXPECT_EQ(adventureObjectiveDone(seen, context, quest(q), k), inside) << q << "." << k;
-            if (!inside)
+            if (!inside) {
                 EXPECT_EQ(adventureObjectiveCount(context, quest(q), k), "") << q << "." << k;
+            }
         }
     }
     EXPECT_EQ(adventureObjectiveCount(context, quest(20), 0), "7 / 20");
