@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -173,6 +174,22 @@ inline std::vector<Shape> only(const std::vector<Shape>& shapes, const char* pip
         if (s.is(pipeline))
             out.push_back(s);
     return out;
+}
+
+// One line a shape for records: pipeline, colour, box, vertex count and a
+// weighted sum of its texture coordinates.
+inline std::string shapeRow(const Shape& s)
+{
+    double uv = 0.0;
+    for (size_t i = 0; i < s.uvs.size(); ++i)
+        uv += static_cast<double>(s.uvs[i]) * static_cast<double>(i % 7 + 1);
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%s %.2f,%.2f,%.2f,%.2f box %.1f,%.1f,%.1f,%.1f n %zu uv %.3f\n",
+                  s.pipeline.c_str() + 4, static_cast<double>(s.colour.r), static_cast<double>(s.colour.g),
+                  static_cast<double>(s.colour.b), static_cast<double>(s.colour.a), static_cast<double>(s.x0),
+                  static_cast<double>(s.y0), static_cast<double>(s.x1), static_cast<double>(s.y1), s.verts.size() / 2,
+                  uv);
+    return buf;
 }
 
 } // namespace tevak2::uitest

@@ -18,20 +18,6 @@
 namespace tevak2 {
 namespace {
 
-std::string shapeRow(const uitest::Shape& s)
-{
-    double uv = 0.0;
-    for (size_t i = 0; i < s.uvs.size(); ++i)
-        uv += static_cast<double>(s.uvs[i]) * static_cast<double>(i % 7 + 1);
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "%s %.2f,%.2f,%.2f,%.2f box %.1f,%.1f,%.1f,%.1f n %zu uv %.3f\n",
-                  s.pipeline.c_str() + 4, static_cast<double>(s.colour.r), static_cast<double>(s.colour.g),
-                  static_cast<double>(s.colour.b), static_cast<double>(s.colour.a), static_cast<double>(s.x0),
-                  static_cast<double>(s.y0), static_cast<double>(s.x1), static_cast<double>(s.y1), s.verts.size() / 2,
-                  uv);
-    return buf;
-}
-
 TEST(JournalScreenDraws, EveryChapterDrawsAsRecordedBareAndHalfDone)
 {
     Texture atlas;
@@ -60,7 +46,7 @@ TEST(JournalScreenDraws, EveryChapterDrawsAsRecordedBareAndHalfDone)
                     adventureChapterName(page) + "\" selected " + std::to_string(screen.selected) + " shapes " +
                     std::to_string(shapes.size()) + "\n";
             for (const uitest::Shape& s : shapes)
-                text += "  " + shapeRow(s);
+                text += "  " + uitest::shapeRow(s);
         }
     }
     testsupport::expectMatchesRecord("journal_screen_draws", text);

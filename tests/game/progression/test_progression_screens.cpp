@@ -23,26 +23,12 @@
 namespace tevak2 {
 namespace {
 
-std::string shapeLine(const uitest::Shape& s)
-{
-    double uv = 0.0;
-    for (size_t i = 0; i < s.uvs.size(); ++i)
-        uv += static_cast<double>(s.uvs[i]) * static_cast<double>(i % 7 + 1);
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "%s %.2f,%.2f,%.2f,%.2f box %.1f,%.1f,%.1f,%.1f n %zu uv %.3f\n",
-                  s.pipeline.c_str() + 4, static_cast<double>(s.colour.r), static_cast<double>(s.colour.g),
-                  static_cast<double>(s.colour.b), static_cast<double>(s.colour.a), static_cast<double>(s.x0),
-                  static_cast<double>(s.y0), static_cast<double>(s.x1), static_cast<double>(s.y1), s.verts.size() / 2,
-                  uv);
-    return buf;
-}
-
 // A frame too long to list: its shape count and a hash of every shape's line.
 std::string frameSummary(const std::vector<uitest::Shape>& shapes)
 {
     uint64_t h = testsupport::kRecordHashStart;
     for (const uitest::Shape& s : shapes) {
-        const std::string line = shapeLine(s);
+        const std::string line = uitest::shapeRow(s);
         h = testsupport::recordHash(line.data(), line.size(), h);
     }
     char buf[64];
@@ -97,7 +83,7 @@ TEST(ProgressionScreens, StatsRowsAtEveryLevelAndBonusEdge)
         const std::vector<uitest::Shape> shapes = cap.take();
         text += std::string(look.name) + " open: " + std::to_string(shapes.size()) + " shapes\n";
         for (const uitest::Shape& s : shapes)
-            text += "  " + shapeLine(s);
+            text += "  " + uitest::shapeRow(s);
     }
     testsupport::expectMatchesRecord("progression_stats_screen", text);
 }
@@ -137,7 +123,7 @@ TEST(ProgressionScreens, AchievementsEveryPageSkinAndWidth)
                             std::to_string(closed) + " " + frameSummary(shapes) + "\n";
                     if (skin == 0 && width == 1280 && (page == 0 || page == 3) && w.bits == 0xAAAAAAAAAAAAAAAAull)
                         for (const uitest::Shape& s : shapes)
-                            text += "  " + shapeLine(s);
+                            text += "  " + uitest::shapeRow(s);
                 }
             }
         }
