@@ -1,0 +1,259 @@
+// The world folder's own steps: removing a world from the saves folder, the
+// running world's save and progression writes, and the rules a world is
+// opened under (its terrain kind, the tutorial seeds, an older terrain mark).
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "game/progression/ArkProgression.h"
+#include "level/LevelData.h"
+#include "server/WorldFolders.h"
+#include "server/WorldSave.h"
+#include "server/WorldSession.h"
+#include "world/themed/TutorialWorld.h"
+
+#include "support/RecordedText.h"
+#include "support/TempDir.h"
+#include "support/WorldBundle.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tevak2::foldersteps {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WorldFolderDelete, EachKindOfEntryIsRemovedOrRefusedWithItsReason)
+{
+    const fs::path root = testsupport::freshTempDir("tevak2_folder_delete");
+    const fs::path saves = root / "saves";
+    fs::create_directories(root / "outside");
+    std::ofstream(root / "outside" / "keep.txt") << "z";
+    fs::create_directories(saves / "a" / "region");
+    std::ofstream(saves / "a" / "region" / "r.0.0.t2r") << "x";
+    fs::create_directory_symlink(root / "outside", saves / "a" / "inner-link");
+    fs::create_directories(saves / "b" / "nested");
+    fs::create_directories(saves / "c");
+    fs::create_directories(saves / "d");
+    std::ofstream(saves / "file.dat") << "f";
+    fs::create_directory_symlink(root / "outside", saves / "link");
+    fs::create_directory_symlink(saves, root / "saves-link");
+
+    const std::string missing = std::strerror(ENOENT);
+    struct Case {
+        fs::path savesFolder;
+        fs::path folder;
+        bool removed;
+        std::string error;
+        fs::path gone; // what the call must have removed, or must have kept
+    };
+    const Case cases[] = {
+        {saves, saves / "a", true, "", saves / "a"},
+        {saves, saves / "link", false, "not a folder", saves / "link"},
+        {saves, saves / "file.dat", false, "not a folder", saves / "file.dat"},
+        {saves, saves / "missing", false, missing, {}},
+        {saves, saves / "b" / "nested", false, "outside the saves folder", saves / "b" / "nested"},
+        {saves, root / "outside", false, "outside the saves folder", root / "outside"},
+        {saves, saves, false, "outside the saves folder", saves},
+        {saves, saves / "b" / "..", false, "outside the saves folder", saves / "b"},
+        {saves, saves / ".", false, "outside the saves folder", saves / "b"},
+        {saves, saves / ".." / "outside", false, "outside the saves folder", root / "outside"},
+        {saves, saves / "b" / ".." / "c", true, "", saves / "c"},
+        {root / "saves-link", saves / "d", true, "", saves / "d"},
+        // A saves folder the system cannot even look up refuses everything.
+        {root / std::string(300, 'x') / "saves", saves / "b", false, std::strerror(ENAMETOOLONG), saves / "b"},
+    };
+    for (const Case& c : cases) {
+        std::string error = "before";
+        const bool ok = deleteWorldFolder(c.savesFolder.string(), c.folder.string(), error);
+        EXPECT_EQ(ok, c.removed) << c.folder;
+        EXPECT_EQ(ok ? std::string("before") : error, ok ? std::string("before") : c.error) << c.folder;
+        if (!c.gone.empty())
+            EXPECT_EQ(fs::exists(fs::symlink_status(c.gone)), !c.removed) << c.folder;
+    }
+    // A link inside a removed world goes as a link; what it points at stays.
+    EXPECT_TRUE(fs::exists(root / "outside" / "keep.txt"));
+    EXPECT_TRUE(fs::is_directory(saves / "b" / "nested"));
+    fs::remove_all(root);
+}
+
+std::string folderStepFileText(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(WorldSaveSteps, TheRunningWorldIsWrittenOnlyWhenLoadedAndSaysWhyItWasNot)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const fs::path dir = testsupport::freshTempDir("tevak2_running_save");
+    WorldSession w;
+    w.worldFolder = dir.string();
+    w.level.worldName = "first";
+    int asked = 0;
+    auto refsOf = [&w, &asked] {
+        ++asked;
+        return worldOnlyRefs(w);
+    };
+
+    // Saving switched off passes without asking for anything, loaded or not.
+    w.worldState.savingEnabled = false;
+    EXPECT_TRUE(saveRunningWorld(w, refsOf));
+    w.worldLoaded = true;
+    EXPECT_TRUE(saveRunningWorld(w, refsOf));
+    EXPECT_TRUE(saveRunningWorld(w));
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(fs::exists(dir / "level.dat"));
+
+    // Before a world is loaded there is nothing to write.
+    w.worldState.savingEnabled = true;
+    w.worldLoaded = false;
+    EXPECT_FALSE(saveRunningWorld(w, refsOf));
+    EXPECT_FALSE(saveRunningWorld(w));
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(fs::exists(dir / "level.dat"));
+
+    w.worldLoaded = true;
+    ASSERT_TRUE(saveRunningWorld(w, refsOf));
+    EXPECT_EQ(asked, 1);
+    const std::string first = folderStepFileText(dir / "level.dat");
+    ASSERT_FALSE(first.empty());
+
+    // A failed write keeps the previous file and leaves its reason.
+    w.level.worldName = "second";
+    fs::create_directories(dir / "level.dat.tmp");
+    EXPECT_FALSE(saveRunningWorld(w, refsOf));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(w.worldState.saveProblem, "level.dat: cannot create the file: Is a directory");
+    EXPECT_EQ(folderStepFileText(dir / "level.dat"), first);
+    EXPECT_FALSE(saveRunningWorld(w));
+
+    fs::remove_all(dir / "level.dat.tmp");
+    EXPECT_TRUE(saveRunningWorld(w));
+    EXPECT_EQ(w.worldState.saveProblem, "");
+    LevelData read;
+    ASSERT_TRUE(loadLevel((dir / "level.dat").string(), read));
+    EXPECT_EQ(read.worldName, "second");
+    fs::remove_all(dir);
+}
+
+TEST(WorldSaveSteps, TheProgressionIsWrittenBesideTheLevelOrOnlyHeld)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_progression_save");
+    std::ofstream(dir / "blocker") << "x";
+    ArkProgression::State state;
+    state.world = 77;
+    state.deposited = 0x5;
+    state.localPaid = 0x1;
+    struct Case {
+        std::string folder;
+        bool saving;
+        bool written; // the call's answer
+        bool onDisk;
+    };
+    const Case cases[] = {
+        {dir.string(), true, true, true},
+        {dir.string(), false, true, false},
+        {"", true, true, false},
+        {(dir / "blocker").string(), true, false, false},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir / "progression.dat");
+        WorldSession w;
+        w.worldFolder = c.folder;
+        w.worldState.savingEnabled = c.saving;
+        const std::string at = c.folder + "/" + std::to_string(c.saving);
+        EXPECT_EQ(saveWorldProgression(w, state), c.written) << at;
+        // A write that failed leaves the level's record as it was.
+        EXPECT_EQ(w.level.progression == state, c.written) << at;
+        EXPECT_EQ(fs::exists(dir / "progression.dat"), c.onDisk) << at;
+        if (c.onDisk) {
+            ArkProgression::State back;
+            ASSERT_TRUE(ArkProgression::load((dir / "progression.dat").string(), back)) << at;
+            EXPECT_TRUE(back == state) << at;
+        }
+    }
+    fs::remove_all(dir);
+}
+
+TEST(WorldOpenRules, TheTerrainKindTheTutorialSeedsAndAnOlderTerrainMarkOnOpen)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const fs::path dir = testsupport::freshTempDir("tevak2_open_rules");
+    struct Case {
+        uint32_t seed;
+        uint32_t genMode;
+        uint32_t flatBiome;
+        uint32_t genVersion;
+    };
+    const Case cases[] = {
+        {TutorialWorld::kSeed, static_cast<uint32_t>(GenMode::Superflat), 65, 24},
+        {TutorialWorld::kLegacySeed, static_cast<uint32_t>(GenMode::Superflat), 66, 23},
+        {TutorialWorld::kSeed + 1, static_cast<uint32_t>(GenMode::Superflat), 1, 23},
+        {TutorialWorld::kSeed - 1, static_cast<uint32_t>(GenMode::Skygrid), 0, 25},
+        {4242u, static_cast<uint32_t>(GenMode::Inferno), 0, 24},
+    };
+    std::ostringstream os;
+    for (const Case& c : cases) {
+        LevelData l;
+        l.seed = c.seed;
+        l.worldGenMode = c.genMode;
+        l.superflatBiome = c.flatBiome;
+        l.worldGenVersion = c.genVersion;
+        l.difficulty = 3;
+        l.journalEnabled = false;
+        l.keepItemsOnDeath = false;
+        l.alwaysDay = false;
+        l.journalRewardsEnabled = false;
+        l.timeOfDay = 0.125;
+        l.px = 0.5;
+        l.py = 80.0;
+        l.pz = 0.5;
+        ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
+        testsupport::WorldBundle h(1u, true);
+        ASSERT_TRUE(loadWorld(h.refs, dir.string()));
+        int oldTerrainLines = 0;
+        for (const std::string& line : h.said())
+            oldTerrainLines += line.rfind("[WORLDGEN] ", 0) == 0;
+        os << "seed " << c.seed << " gen " << c.genMode << "/" << c.flatBiome << " v" << c.genVersion << ": mode "
+           << int(h.genMode) << " flat " << int(h.superflat.biome) << " diff " << int(h.player.difficulty) << "/"
+           << h.level.difficulty << " journal " << h.level.journalEnabled << h.level.journalRewardsEnabled
+           << " keep " << h.level.keepItemsOnDeath << " day " << h.level.alwaysDay << " time "
+           << h.weather.timeOfDay << " told " << oldTerrainLines << "\n";
+    }
+    fs::remove_all(dir);
+    testsupport::expectMatchesRecord("level_open_rules", os.str());
+}
+
+TEST(WorldOpenRules, ACreatedWorldStartsWithoutTheRecordsOfTheLastOne)
+{
+    LevelData l;
+    l.chests.emplace_back();
+    l.graves.emplace_back();
+    l.pollution.emplace_back();
+    l.automationVaults.emplace_back();
+    l.machineControls.emplace_back();
+    l.mobs.emplace_back();
+    l.playTime = 12.5f;
+    l.lastBiome = 7;
+    l.worldName = "kept";
+    clearPerWorldRecords(l);
+    EXPECT_TRUE(l.chests.empty() && l.graves.empty() && l.pollution.empty() && l.automationVaults.empty() &&
+                l.machineControls.empty());
+    EXPECT_EQ(l.playTime, 0.0f);
+    EXPECT_EQ(l.lastBiome, -1);
+    EXPECT_EQ(l.mobs.size(), 1u);
+    EXPECT_EQ(l.worldName, "kept");
+}
+
+} // namespace
+} // namespace tevak2::foldersteps
