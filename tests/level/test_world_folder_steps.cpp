@@ -6,6 +6,7 @@
 #include "block/ItemRegistry.h"
 #include "game/progression/ArkProgression.h"
 #include "level/LevelData.h"
+#include "server/DimensionTable.h"
 #include "server/WorldFolders.h"
 #include "server/WorldSave.h"
 #include "server/WorldSession.h"
@@ -232,6 +233,84 @@ TEST(WorldOpenRules, TheTerrainKindTheTutorialSeedsAndAnOlderTerrainMarkOnOpen)
     }
     fs::remove_all(dir);
     testsupport::expectMatchesRecord("level_open_rules", os.str());
+}
+
+TEST(WorldOpenRules, ASavedDungeonRunReopensOnlyWhenItCanBeResumed)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const fs::path dir = testsupport::freshTempDir("tevak2_open_dungeon");
+    const std::string id = "abcdefghij0123456789";
+    struct Case {
+        int32_t dim;
+        bool valid;
+        uint8_t element;
+        std::string instance;
+    };
+    const Case cases[] = {
+        {10, true, 3, id},        {10, false, 3, id},         {0, true, 3, id},
+        {10, true, 10, id},       {10, true, 11, id},         {10, true, 3, id.substr(1)},
+        {10, true, 3, id + "x"},  {10, true, 3, "abcdefghij012345678-"},
+    };
+    std::ostringstream os;
+    for (const Case& c : cases) {
+        LevelData l;
+        l.seed = 3u;
+        l.worldGenMode = static_cast<uint32_t>(GenMode::Superflat);
+        l.activeDim = c.dim;
+        l.px = 4.5;
+        l.py = 61.0;
+        l.pz = 4.5;
+        l.dungeonResumeValid = c.valid;
+        l.dungeonElement = c.element;
+        l.dungeonSeed = 0xBEEFu;
+        l.dungeonInstanceId = c.instance;
+        l.dungeonSourceX = 12;
+        l.dungeonSourceY = 70;
+        l.dungeonSourceZ = -30;
+        for (int32_t chestDim : {10, 0}) {
+            LevelData::Chest chest;
+            chest.dim = chestDim;
+            chest.x = 3;
+            chest.y = 61;
+            chest.z = 5;
+            chest.slots[2] = ItemStack(items::Diamond, 4 + chestDim);
+            l.chests.push_back(chest);
+        }
+        ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
+        testsupport::WorldBundle h(1u, true);
+        ASSERT_TRUE(loadWorld(h.refs, dir.string()));
+        const std::shared_ptr<Dimension>& run = h.runs.dungeonRun;
+        os << "dim " << c.dim << " valid " << c.valid << " element " << int(c.element) << " id " << c.instance
+           << ": now " << int(h.currentDim) << " run " << (run != nullptr);
+        if (run) {
+            const auto* slots = run->containers.get({3, 61, 5});
+            os << " group " << (h.runs.dungeonGroup != 0) << " seed " << run->seed << " chest "
+               << (slots ? (*slots)[2].count : -1);
+        }
+        os << "\n";
+    }
+    fs::remove_all(dir);
+    testsupport::expectMatchesRecord("level_open_dungeon_runs", os.str());
+}
+
+TEST(WorldOpenRules, ASpawnSearchKeepsOutOfTheStoryTownItsTerrainHolds)
+{
+    std::ostringstream os;
+    for (const uint32_t seed : {1u, TutorialWorld::kSeed}) {
+        for (const bool townTerrain : {false, true}) {
+            testsupport::WorldBundle g(seed, false);
+            g.genMode = GenMode::Overworld;
+            g.state.savingEnabled = false;
+            resetGameSession(g.refs, seed, "");
+            g.overworld().generator().dodivuvTerrain.store(townTerrain, std::memory_order_release);
+            g.level.dodivuv.enabled = false;
+            const glm::vec3 at = findNewWorldSpawn(g.refs);
+            os << "seed " << seed << " town terrain " << townTerrain << " at " << at.x << "," << at.y << "," << at.z
+               << "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("level_spawn_beside_the_town", os.str());
 }
 
 TEST(WorldOpenRules, ACreatedWorldStartsWithoutTheRecordsOfTheLastOne)
