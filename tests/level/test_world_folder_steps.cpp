@@ -6,6 +6,7 @@
 #include "block/ItemRegistry.h"
 #include "game/progression/ArkProgression.h"
 #include "level/LevelData.h"
+#include "inventory/Inventory.h"
 #include "server/DimensionTable.h"
 #include "server/WorldFolders.h"
 #include "server/WorldSave.h"
@@ -18,12 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tevak2::foldersteps {
@@ -144,6 +147,114 @@ TEST(WorldSaveSteps, TheRunningWorldIsWrittenOnlyWhenLoadedAndSaysWhyItWasNot)
     ASSERT_TRUE(loadLevel((dir / "level.dat").string(), read));
     EXPECT_EQ(read.worldName, "second");
     fs::remove_all(dir);
+}
+
+std::string inventoryText(const Inventory& inv)
+{
+    std::ostringstream os;
+    for (int i = 0; i < Inventory::kSlotCount; ++i)
+        if (inv.slot(i).count > 0)
+            os << " " << i << ":" << inv.slot(i).id << "x" << inv.slot(i).count;
+    os << " store";
+    for (const ItemStack& s : inv.storage())
+        if (s.count > 0)
+            os << " " << s.id << "x" << s.count;
+    std::vector<std::pair<ItemId, int>> favourites;
+    for (const auto& [id, tier] : inv.favorites())
+        favourites.emplace_back(id, static_cast<int>(tier));
+    std::sort(favourites.begin(), favourites.end());
+    os << " fav";
+    for (const auto& [id, tier] : favourites)
+        os << " " << id << ":" << tier;
+    os << " booty " << inv.booty().id << "x" << inv.booty().count << " compass " << inv.compass().id << " sel "
+       << inv.selected;
+    return os.str();
+}
+
+std::string levelInventoryText(const LevelData& l)
+{
+    std::ostringstream os;
+    for (size_t i = 0; i < l.inv.size(); ++i)
+        if (l.inv[i].count > 0)
+            os << " " << i << ":" << l.inv[i].id << "x" << l.inv[i].count;
+    os << " pack";
+    for (const ItemStack& s : l.backpack)
+        os << " " << s.id << "x" << s.count;
+    os << " fav";
+    std::vector<std::pair<ItemId, int>> favourites;
+    for (const ItemStack& s : l.favorites)
+        favourites.emplace_back(s.id, s.count);
+    std::sort(favourites.begin(), favourites.end());
+    for (const auto& [id, tier] : favourites)
+        os << " " << id << ":" << tier;
+    os << " booty " << l.booty.id << "x" << l.booty.count << " compass " << l.compass.id << " sel "
+       << int(l.selectedHotbar);
+    return os.str();
+}
+
+TEST(WorldSaveSteps, TheWholeInventoryGoesIntoTheLevelAndComesBack)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const fs::path dir = testsupport::freshTempDir("tevak2_inventory_steps");
+    std::ostringstream os;
+    {
+        testsupport::WorldBundle g(77u, true);
+        resetGameSession(g.refs, 77u, dir.string());
+        createNewWorld(g.refs);
+        Inventory& inv = g.inventory;
+        inv.clearAll();
+        for (int i = 0; i < Inventory::kHotbarSize; ++i)
+            inv.slot(i) = ItemStack(static_cast<ItemId>(items::Apple + i), 1 + i);
+        for (int i = Inventory::ARMOR_BASE; i < Inventory::OFFHAND; ++i)
+            inv.slot(i) = ItemStack(static_cast<ItemId>(items::Diamond + i), 1);
+        inv.offhand() = ItemStack(items::Bread, 5);
+        inv.booty() = ItemStack(items::Bone, 2);
+        inv.compass() = ItemStack(items::SecondCompass, 1);
+        // A selection past either end of the hotbar is saved as its nearest slot.
+        for (int selected : {12, -2}) {
+            inv.selected = selected;
+            ASSERT_TRUE(saveWorld(g.refs));
+            os << "selected " << selected << " stored " << int(g.level.selectedHotbar) << "\n";
+        }
+        inv.selected = 7;
+        inv.loadStorage({ItemStack(items::Stick, 9), ItemStack(items::Coal, 3), ItemStack(ITEM_NONE, 4)});
+        inv.loadFavorites(std::vector<std::pair<ItemId, Inventory::FavoriteTier>>{
+            {items::Apple, Inventory::FavoriteTier::Gold}, {items::Coal, Inventory::FavoriteTier::Platinum}});
+        ASSERT_TRUE(saveWorld(g.refs));
+        os << "stored" << levelInventoryText(g.level) << "\n";
+    }
+    LevelData l;
+    ASSERT_TRUE(loadLevel((dir / "level.dat").string(), l));
+    {
+        testsupport::WorldBundle h(1u, true);
+        ASSERT_TRUE(loadWorld(h.refs, dir.string()));
+        os << "opened" << inventoryText(h.inventory) << "\n";
+    }
+    // A save from before the backpack keeps its storage in the level's own
+    // slots; favourite tiers past the ends and a compass slot holding no
+    // compass are mended on open.
+    l.backpack.clear();
+    l.inv[Inventory::STORAGE_BASE] = ItemStack(items::Stick, 6);
+    l.inv[Inventory::ARMOR_BASE - 1] = ItemStack(items::Coal, 2);
+    l.inv[20] = ItemStack(items::Bone, 0);
+    l.favorites = {ItemStack(items::Apple, 0), ItemStack(items::Bread, 7), ItemStack(items::Bone, 2)};
+    l.compass = ItemStack(items::Apple, 1);
+    l.selectedHotbar = 12;
+    ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
+    for (const ItemId compass : {items::Compass, items::FirehouseCompass}) {
+        testsupport::WorldBundle h(1u, true);
+        ASSERT_TRUE(loadWorld(h.refs, dir.string()));
+        os << "older" << inventoryText(h.inventory) << "\n";
+        l.compass = ItemStack(compass, 1);
+        l.selectedHotbar = 8;
+        ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
+    }
+    testsupport::WorldBundle h(1u, true);
+    ASSERT_TRUE(loadWorld(h.refs, dir.string()));
+    os << "older" << inventoryText(h.inventory) << "\n";
+    fs::remove_all(dir);
+    testsupport::expectMatchesRecord("level_inventory_steps", os.str());
 }
 
 TEST(WorldSaveSteps, TheProgressionIsWrittenBesideTheLevelOrOnlyHeld)
