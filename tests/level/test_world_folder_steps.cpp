@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -379,6 +380,7 @@ TEST(WorldOpenRules, ASavedDungeonRunReopensOnlyWhenItCanBeResumed)
         l.dungeonSourceX = 12;
         l.dungeonSourceY = 70;
         l.dungeonSourceZ = -30;
+        l.dungeonKills[5][2] = 9;
         for (int32_t chestDim : {10, 0}) {
             LevelData::Chest chest;
             chest.dim = chestDim;
@@ -399,7 +401,33 @@ TEST(WorldOpenRules, ASavedDungeonRunReopensOnlyWhenItCanBeResumed)
             os << " group " << (h.runs.dungeonGroup != 0) << " seed " << run->seed << " chest "
                << (slots ? (*slots)[2].count : -1);
         }
+        // Saved again: the run to resume is kept only from inside it, the kill
+        // counts of every player slot always.
+        std::array<uint32_t, 10> kills{};
+        kills[9] = 31;
+        h.dungeons.setPlayerKills(31, kills);
+        ASSERT_TRUE(saveWorld(h.refs));
+        const LevelData& saved = h.level;
+        os << " kills " << h.dungeons.playerKills(5)[2] << " saved " << saved.dungeonResumeValid;
+        if (saved.dungeonResumeValid)
+            os << " " << int(saved.dungeonElement) << " " << saved.dungeonSeed << " " << saved.dungeonInstanceId << " "
+               << saved.dungeonSourceX << "," << saved.dungeonSourceY << "," << saved.dungeonSourceZ;
+        os << " kills " << saved.dungeonKills[5][2] << "," << saved.dungeonKills[31][9];
+        if (run) {
+            h.currentDim = DimId::Overworld;
+            ASSERT_TRUE(saveWorld(h.refs));
+            os << " away " << saved.dungeonResumeValid;
+        }
         os << "\n";
+    }
+    // A tool's world keeps no runs: in the dungeon's slot it saves no run either.
+    {
+        testsupport::WorldBundle bare(3u, false);
+        resetGameSession(bare.refs, 3u, dir.string());
+        createNewWorld(bare.refs);
+        bare.currentDim = DimId::Dungeon;
+        ASSERT_TRUE(saveWorld(bare.refs));
+        os << "no runs saved " << bare.level.dungeonResumeValid << "\n";
     }
     fs::remove_all(dir);
     testsupport::expectMatchesRecord("level_open_dungeon_runs", os.str());
