@@ -4,6 +4,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "game/portalguns/JorvSample.h"
 #include "game/progression/ArkProgression.h"
 #include "level/LevelData.h"
 #include "inventory/Inventory.h"
@@ -11,6 +12,7 @@
 #include "server/WorldFolders.h"
 #include "server/WorldSave.h"
 #include "server/WorldSession.h"
+#include "world/themed/ScatlingCampaign.h"
 #include "world/themed/TutorialWorld.h"
 
 #include "support/RecordedText.h"
@@ -256,6 +258,66 @@ TEST(WorldSaveSteps, TheWholeInventoryGoesIntoTheLevelAndComesBack)
     os << "older" << inventoryText(h.inventory) << "\n";
     fs::remove_all(dir);
     testsupport::expectMatchesRecord("level_inventory_steps", os.str());
+}
+
+TEST(WorldSaveSteps, TheCampaignComesBackWithEachKnownChoiceAndNoOther)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_campaign_steps");
+    std::ostringstream os;
+    for (int choice : {0, 1, 2, 3, 255}) {
+        LevelData l;
+        l.scatlingCampaign.reputation = 999;
+        l.scatlingCampaign.jobsCompleted = 65535;
+        l.scatlingCampaign.pumpsRepaired = 1;
+        l.scatlingCampaign.relicsRecovered = 255;
+        l.scatlingCampaign.purifierChoice = static_cast<uint8_t>(choice);
+        l.scatlingCampaign.greatClogDefeated = choice % 2 == 1;
+        ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
+        LevelData back;
+        ASSERT_TRUE(loadLevel((dir / "level.dat").string(), back));
+        const ScatlingCampaignState& s = back.scatlingCampaign;
+        os << "choice " << choice << ": " << s.reputation << " " << s.jobsCompleted << " " << s.pumpsRepaired << " "
+           << int(s.relicsRecovered) << " " << int(s.purifierChoice) << " " << s.greatClogDefeated << "\n";
+    }
+    fs::remove_all(dir);
+    EXPECT_EQ(os.str(), "choice 0: 999 65535 1 255 0 0\n"
+                        "choice 1: 999 65535 1 255 1 1\n"
+                        "choice 2: 999 65535 1 255 2 0\n"
+                        "choice 3: 999 65535 1 255 0 1\n"
+                        "choice 255: 999 65535 1 255 0 1\n");
+}
+
+TEST(WorldSaveSteps, TheHeldPlaceSamplesComeBackWithTheirTuningKeptInRange)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_sample_steps");
+    LevelData l;
+    for (int i = 0; i < 14; ++i) {
+        JorvSample s;
+        // Only blocks are kept; 448 is past the last of them.
+        s.block = static_cast<uint16_t>(i == 5 ? 448 : 436 + i);
+        s.dimension = static_cast<uint8_t>(i % 4);
+        s.biome = static_cast<uint8_t>(250 + i % 6);
+        s.source = static_cast<uint8_t>(i % 3);
+        s.terrain = static_cast<uint8_t>(i);
+        s.temperature = static_cast<int8_t>(-100 + 15 * i);
+        s.weight = static_cast<uint8_t>(i % 6);
+        s.fromInventory = static_cast<uint8_t>(i % 2);
+        s.flora = {static_cast<uint16_t>(i), 416, static_cast<uint16_t>(65535 - i)};
+        s.built = static_cast<uint16_t>(1000 + i);
+        s.mobs = {static_cast<uint8_t>(i), 0, 255};
+        l.jorvSamples.push_back(s);
+    }
+    ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
+    LevelData back;
+    ASSERT_TRUE(loadLevel((dir / "level.dat").string(), back));
+    std::ostringstream os;
+    for (const JorvSample& s : back.jorvSamples)
+        os << s.block << " " << int(s.dimension) << " " << int(s.biome) << " " << int(s.source) << " "
+           << int(s.terrain) << " " << int(s.temperature) << " w" << int(s.weight) << " " << int(s.fromInventory)
+           << " " << s.flora[0] << "," << s.flora[1] << "," << s.flora[2] << " " << s.built << " " << int(s.mobs[0])
+           << "," << int(s.mobs[1]) << "," << int(s.mobs[2]) << "\n";
+    fs::remove_all(dir);
+    testsupport::expectMatchesRecord("level_held_place_samples", os.str());
 }
 
 TEST(WorldSaveSteps, TheProgressionIsWrittenBesideTheLevelOrOnlyHeld)
