@@ -1,0 +1,212 @@
+#include "block/BlockRegistry.h"
+#include "world/Chunk.h"
+#include "world/gen/GenModeInfo.h"
+#include "world/gen/WorldGen.h"
+
+#include "../../support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+// A chunk as one line: a hash of every cell and state, one hash per quarter
+// (so a diff says which corner moved), the kinds met and the four corner heights.
+std::string scatterRow(Chunk& c)
+{
+    uint64_t whole = testsupport::kRecordHashStart;
+    uint64_t quarter[4] = {whole, whole, whole, whole};
+    std::map<int, int> counts;
+    for (int y = 0; y < 256; ++y)
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x) {
+                const uint64_t cell = static_cast<uint64_t>(static_cast<uint16_t>(c.getBlock(x, y, z))) |
+                                      (static_cast<uint64_t>(c.getBlockState(x, y, z)) << 16);
+                whole = testsupport::recordHashValue(whole, cell, 3);
+                uint64_t& q = quarter[(x >> 3) + 2 * (z >> 3)];
+                q = testsupport::recordHashValue(q, cell, 3);
+                ++counts[static_cast<uint16_t>(c.getBlock(x, y, z))];
+            }
+    for (int i = 0; i < 256; ++i)
+        whole = testsupport::recordHashValue(whole, static_cast<uint64_t>(c.heightmap()[i]), 2);
+    for (const glm::ivec3& s : c.takeFluidSeeds())
+        whole = testsupport::recordHashValue(
+            whole, (static_cast<uint64_t>(static_cast<uint32_t>(s.x)) << 32) ^ static_cast<uint32_t>(s.z) ^
+                       (static_cast<uint64_t>(s.y) << 20));
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%016llx q %04llx %04llx %04llx %04llx kinds %zu h %d %d %d %d",
+                  static_cast<unsigned long long>(whole), static_cast<unsigned long long>(quarter[0] & 0xffff),
+                  static_cast<unsigned long long>(quarter[1] & 0xffff),
+                  static_cast<unsigned long long>(quarter[2] & 0xffff),
+                  static_cast<unsigned long long>(quarter[3] & 0xffff), counts.size(), c.heightmap()[0],
+                  c.heightmap()[15], c.heightmap()[240], c.heightmap()[255]);
+    return buf;
+}
+
+} // namespace
+
+// Every world kind over chunks strewn far and wide, on both signs, and a
+// block of three by three neighbours, so that rare features and the ones
+// reaching over a chunk seam both land in some recorded chunk.
+TEST(GeneratedScatter, EveryKindOverChunksFarAndWide)
+{
+    BlockRegistry::init();
+    std::vector<ChunkPos> spots;
+    uint32_t r = 0x2545F491u;
+    auto next = [&r](int span) {
+        r = r * 1664525u + 1013904223u;
+        return static_cast<int>((r >> 8) % static_cast<uint32_t>(2 * span + 1)) - span;
+    };
+    for (int i = 0; i < 20; ++i) {
+        const int span = i < 10 ? 120 : 4000;
+        const int cx = next(span);
+        spots.push_back({cx, next(span)});
+    }
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx)
+            spots.push_back({-37 + dx, 58 + dz});
+
+    std::string text;
+    for (int m = 0; m < kGenModeCount; ++m) {
+        WorldGen gen(4242u, static_cast<GenMode>(m));
+        for (ChunkPos p : spots) {
+            Chunk c(p);
+            gen.generateChunk(c);
+            text += "mode " + std::to_string(m) + " chunk " + std::to_string(p.x) + "," + std::to_string(p.z) + " " +
+                    scatterRow(c) + "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("generated_scatter", text);
+}
+
+namespace {
+
+std::string fixed3(float v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+} // namespace
+
+// The overworld's placed features asked cell by cell over a square on both
+// signs: where each volcano, spring, altar and slot stands and how it is shaped.
+TEST(GeneratedScatter, OverworldFeatureCellsOfASquare)
+{
+    BlockRegistry::init();
+    std::string text;
+    for (uint32_t seed : {4242u, 77u}) {
+        const WorldGen gen(seed);
+        for (int cz = -6; cz <= 6; ++cz) {
+            for (int cx = -6; cx <= 6; ++cx) {
+                std::string row;
+                WorldGen::Volcano v;
+                if (gen.volcanoCell(cx, cz, v))
+                    row += " volcano " + std::to_string(v.cx) + "," + std::to_string(v.cz) + " " + fixed3(v.coneR) +
+                           " " + fixed3(v.craterR) + " " + fixed3(v.height) + " " + fixed3(v.craterDepth) + " " +
+                           fixed3(v.baseY) + " " + std::to_string(v.lavaY);
+                WorldGen::CliffSpring s;
+                if (gen.cliffSpringCell(cx, cz, s))
+                    row += " spring " + std::to_string(s.x) + "," + std::to_string(s.z) + " top " +
+                           std::to_string(s.topY) + " dir " + std::to_string(s.dirX) + "," + std::to_string(s.dirZ) +
+                           " foot " + std::to_string(s.footX) + "," + std::to_string(s.footY) + "," +
+                           std::to_string(s.footZ) + " w " + std::to_string(s.width);
+                glm::ivec3 altar{};
+                if (gen.raidAltarAtCell(cx, cz, altar))
+                    row += " altar " + std::to_string(altar.x) + "," + std::to_string(altar.y) + "," +
+                           std::to_string(altar.z);
+                glm::ivec3 portal{};
+                if (gen.ohioPortalCenter(cx, cz, portal))
+                    row += " portal " + std::to_string(portal.x) + "," + std::to_string(portal.y) + "," +
+                           std::to_string(portal.z);
+                int px = 0, pz = 0;
+                if (gen.rudovovPatchCenter(cx, cz, px, pz))
+                    row += " heap " + std::to_string(px) + "," + std::to_string(pz);
+                if (!row.empty())
+                    text += "seed " + std::to_string(seed) + " cell " + std::to_string(cx) + "," +
+                            std::to_string(cz) + row + "\n";
+            }
+        }
+        // Springs are rarer: a sparse wider square, and the chunks the first few pour into.
+        int poured = 0;
+        for (int cz = -60; cz <= 60; cz += 4) {
+            for (int cx = -60; cx <= 60; cx += 4) {
+                WorldGen::CliffSpring s;
+                if (!gen.cliffSpringCell(cx, cz, s))
+                    continue;
+                text += "seed " + std::to_string(seed) + " spring cell " + std::to_string(cx) + "," +
+                        std::to_string(cz) + " at " + std::to_string(s.x) + "," + std::to_string(s.z) + " top " +
+                        std::to_string(s.topY) + " dir " + std::to_string(s.dirX) + "," + std::to_string(s.dirZ) +
+                        " foot " + std::to_string(s.footX) + "," + std::to_string(s.footY) + "," +
+                        std::to_string(s.footZ) + " w " + std::to_string(s.width) + "\n";
+                if (poured++ >= 3)
+                    continue;
+                std::vector<ChunkPos> chunks{{s.x >> 4, s.z >> 4}};
+                const ChunkPos below{(s.footX + 4 * s.dirX) >> 4, (s.footZ + 4 * s.dirZ) >> 4};
+                if (below.x != chunks[0].x || below.z != chunks[0].z)
+                    chunks.push_back(below);
+                for (ChunkPos p : chunks) {
+                    Chunk c(p);
+                    gen.generateChunk(c);
+                    text += "  chunk " + std::to_string(p.x) + "," + std::to_string(p.z) + " " + scatterRow(c) + "\n";
+                }
+            }
+        }
+        // Slots cut into the ground along two crossing lines of columns.
+        for (int axis = 0; axis < 2; ++axis) {
+            text += "seed " + std::to_string(seed) + (axis == 0 ? " slots along x:" : " slots along z:");
+            for (int t = -3000; t <= 3000; t += 3) {
+                const int x = axis == 0 ? t : 211;
+                const int z = axis == 0 ? -173 : t;
+                int ravine = 0, rift = 0;
+                const bool r = gen.ravineSlot(x, z, ravine);
+                const bool f = gen.faultRiftSlot(x, z, rift);
+                if (r || f)
+                    text += " " + std::to_string(t) + (r ? "r" + std::to_string(ravine) : "") +
+                            (f ? "f" + std::to_string(rift) : "");
+            }
+            text += "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("generated_feature_cells", text);
+}
+
+// A chunk at the middle and one near the rim of the first region of each
+// special kind met over a wide square: their ores, caverns, ice and ground
+// are laid only inside such regions.
+TEST(GeneratedScatter, EverySpecialRegionKindAtItsMiddleAndRim)
+{
+    BlockRegistry::init();
+    std::string text;
+    const WorldGen gen(4242u);
+    std::map<int, int> seen;
+    for (int cz = -12; cz <= 12; ++cz) {
+        for (int cx = -12; cx <= 12; ++cx) {
+            Biome b = Biome::Plains;
+            int rx = 0, rz = 0;
+            float radius = 0.0f;
+            if (!gen.specialRegionCell(cx, cz, b, rx, rz, radius) || seen[static_cast<int>(b)]++ > 0)
+                continue;
+            text += "region " + std::to_string(static_cast<int>(b)) + " cell " + std::to_string(cx) + "," +
+                    std::to_string(cz) + " at " + std::to_string(rx) + "," + std::to_string(rz) + " r " +
+                    fixed3(radius) + "\n";
+            const int rim = static_cast<int>(radius * 0.75f);
+            for (ChunkPos p : {ChunkPos{rx >> 4, rz >> 4}, ChunkPos{(rx + rim) >> 4, (rz - rim / 2) >> 4}}) {
+                Chunk c(p);
+                gen.generateChunk(c);
+                text += "  chunk " + std::to_string(p.x) + "," + std::to_string(p.z) + " " + scatterRow(c) + "\n";
+            }
+        }
+    }
+    for (const auto& [biome, count] : seen)
+        text += "kind " + std::to_string(biome) + " cells " + std::to_string(count) + "\n";
+    testsupport::expectMatchesRecord("generated_region_chunks", text);
+}
