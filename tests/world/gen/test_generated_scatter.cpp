@@ -210,3 +210,30 @@ TEST(GeneratedScatter, EverySpecialRegionKindAtItsMiddleAndRim)
         text += "kind " + std::to_string(biome) + " cells " + std::to_string(count) + "\n";
     testsupport::expectMatchesRecord("generated_region_chunks", text);
 }
+
+// The fiery kind's groves, grottos and dunes grow only on the rare floors the
+// lava leaves dry: the first few such chunks of each, walking out from the origin.
+TEST(GeneratedScatter, InfernoFeaturesOnTheirDryFloors)
+{
+    BlockRegistry::init();
+    const WorldGen gen(4242u, GenMode::Inferno);
+    std::string text;
+    for (Biome wanted : {Biome::EmberGrove, Biome::LumeniteGrotto, Biome::SoulDunes}) {
+        int found = 0;
+        for (int j = -120; j <= 120 && found < 4; ++j) {
+            for (int i = -120; i <= 120 && found < 4; i += 3) {
+                const int x = 12 * i + 5, z = 12 * j + 5;
+                const InfernoTerrain t = gen.infernoTerrainAt(x, z);
+                if (t.lavaY >= t.floorY || gen.biomeAt(x, z) != wanted)
+                    continue;
+                ++found;
+                Chunk c(ChunkPos{x >> 4, z >> 4});
+                gen.generateChunk(c);
+                text += "biome " + std::to_string(static_cast<int>(wanted)) + " floor " + std::to_string(t.floorY) +
+                        " lava " + std::to_string(t.lavaY) + " chunk " + std::to_string(x >> 4) + "," +
+                        std::to_string(z >> 4) + " " + scatterRow(c) + "\n";
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("generated_inferno_floors", text);
+}
