@@ -1,12 +1,14 @@
 #include "block/BlockRegistry.h"
 #include "world/Chunk.h"
 #include "world/gen/GenModeInfo.h"
+#include "world/gen/JadeFeatures.h"
 #include "world/gen/WorldGen.h"
 
 #include "../../support/RecordedText.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -236,4 +238,91 @@ TEST(GeneratedScatter, InfernoFeaturesOnTheirDryFloors)
         }
     }
     testsupport::expectMatchesRecord("generated_inferno_floors", text);
+}
+
+// The Jade world's grid features cell by cell over a square on both signs:
+// each hash test, and whether the clearance tests let it be built.
+TEST(GeneratedScatter, JadeFeatureCellsOfASquare)
+{
+    BlockRegistry::init();
+    const WorldGen gen(4242u, GenMode::Jade);
+    std::string text;
+    for (int j = -14; j <= 14; ++j) {
+        text += "pits row " + std::to_string(j) + ":";
+        for (int i = -14; i <= 14; ++i) {
+            jade::VibraphonePit pit;
+            if (!jade::vibraphonePitCandidate(gen, i, j, pit)) {
+                text += " -";
+                continue;
+            }
+            text += " " + std::to_string(pit.cx) + "," + std::to_string(pit.cz) + "/" + std::to_string(pit.ri) + "/" +
+                    std::to_string(pit.ro) + "/" + std::to_string(pit.depth) +
+                    (jade::vibraphonePitValid(gen, pit) ? "v" : "");
+        }
+        text += "\n";
+    }
+    for (int j = -8; j <= 8; ++j) {
+        for (int i = -8; i <= 8; ++i) {
+            std::string row;
+            int x = 0, z = 0;
+            if (jade::cityCandidate(gen, i, j, x, z))
+                row += " city " + std::to_string(x) + "," + std::to_string(z) + (jade::cityClear(gen, x, z) ? "c" : "");
+            if (jade::oilFieldCandidate(gen, i, j, x, z))
+                row += " oil " + std::to_string(x) + "," + std::to_string(z);
+            jade::CliffSlab slabs[jade::kSlabsPerCell];
+            jade::buildCellSlabs(gen, i, j, slabs);
+            uint64_t h = testsupport::kRecordHashStart;
+            for (const jade::CliffSlab& s : slabs) {
+                h = testsupport::recordHashValue(h, static_cast<uint32_t>(s.cx), 4);
+                h = testsupport::recordHashValue(h, static_cast<uint32_t>(s.cz), 4);
+                h = testsupport::recordHashValue(h, static_cast<uint32_t>(std::lround(s.cosA * 1000.0f)), 4);
+                h = testsupport::recordHashValue(h, static_cast<uint32_t>(std::lround(s.sinA * 1000.0f)), 4);
+                h = testsupport::recordHashValue(h, static_cast<uint32_t>(s.halfLength), 4);
+                h = testsupport::recordHashValue(h, static_cast<uint32_t>(s.halfWidth), 4);
+                h = testsupport::recordHashValue(h, static_cast<uint32_t>(s.raise), 4);
+            }
+            char hex[24];
+            std::snprintf(hex, sizeof hex, " slabs %016llx", static_cast<unsigned long long>(h));
+            row += hex;
+            text += "cell " + std::to_string(i) + "," + std::to_string(j) + row + "\n";
+        }
+    }
+    // The per-chunk tests over a square of chunks.
+    for (int cz = -40; cz <= 40; ++cz) {
+        for (int cx = -40; cx <= 40; ++cx) {
+            std::string row;
+            jade::FlintBoulder f;
+            if (jade::flintBoulderOf(gen, cx, cz, f))
+                row += " flint " + std::to_string(f.px) + "," + std::to_string(f.pz) + " " + std::to_string(f.a) +
+                       "/" + std::to_string(f.c) + " " + std::to_string(f.offX) + "," + std::to_string(f.offZ) +
+                       " base " + std::to_string(f.base);
+            jade::SiliconCluster s;
+            if (jade::siliconClusterOf(gen, cx, cz, s))
+                row += " silicon " + std::to_string(s.px) + "," + std::to_string(s.pz) + " " + std::to_string(s.s) +
+                       " " + std::to_string(s.h);
+            jade::KineticGeode g;
+            if (jade::kineticGeodeOf(gen, cx, cz, g))
+                row += " geode " + std::to_string(g.gx) + "," + std::to_string(g.gy) + "," + std::to_string(g.gz) +
+                       " " + std::to_string(g.e);
+            for (int k = 0; k < 10; ++k) {
+                jade::ElementalOre o;
+                if (jade::elementalOreOf(gen, cx, cz, k, o))
+                    row += " ore" + std::to_string(k) + " " + std::to_string(static_cast<int>(o.ore)) + " " +
+                           std::to_string(o.x) + "," + std::to_string(o.z) + " " + std::to_string(o.y0);
+            }
+            if (!row.empty())
+                text += "chunk " + std::to_string(cx) + "," + std::to_string(cz) + row + "\n";
+        }
+    }
+    // Cliff raises, shell ore and conductive bits along a line of columns.
+    text += "cliff raise:";
+    for (int x = -3000; x <= 3000; x += 7)
+        if (const int r = jade::cliffRaiseAt(gen, x, 401 - x / 3); r != 0)
+            text += " " + std::to_string(x) + ":" + std::to_string(r);
+    text += "\nshell and conductive:";
+    for (int i = -40; i <= 40; ++i)
+        text += " " + std::to_string(jade::kineticShellOre(4242u, i, 30 + i, -2 * i)) +
+                std::to_string(jade::conductiveHash(4242u, 3 * i, 20 - i, i) & 0xffu);
+    text += "\n";
+    testsupport::expectMatchesRecord("generated_jade_cells", text);
 }
