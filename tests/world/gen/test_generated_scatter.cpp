@@ -326,3 +326,39 @@ TEST(GeneratedScatter, JadeFeatureCellsOfASquare)
     text += "\n";
     testsupport::expectMatchesRecord("generated_jade_cells", text);
 }
+
+// The floating islands' falls: found through the island cells' own hash (a
+// third of the islands pour one), each recorded with the chunk it pours into
+// and the chunk's neighbours to the east and south.
+TEST(GeneratedScatter, ZodazedIslandFallsWhereTheyPour)
+{
+    BlockRegistry::init();
+    const WorldGen gen(4242u, GenMode::Zodazed);
+    constexpr uint32_t kIslandCellSalt = 0xF0BE5701u;
+    std::string text;
+    int falls = 0;
+    for (int cz = -3; cz <= 3 && falls < 5; ++cz) {
+        for (int cx = -3; cx <= 3 && falls < 5; ++cx) {
+            const uint32_t h = gen.cellHash(cx, cz, kIslandCellSalt);
+            if (h % 3u != 0)
+                continue;
+            ++falls;
+            const int x = 96 * cx + 16 + static_cast<int>((h >> 3) & 63u);
+            const int z = 96 * cz + 16 + static_cast<int>((h >> 11) & 63u);
+            const ChunkPos at{x >> 4, z >> 4};
+            for (ChunkPos p : {at, ChunkPos{at.x + 1, at.z}, ChunkPos{at.x, at.z + 1}}) {
+                Chunk c(p);
+                gen.generateChunk(c);
+                int poured = 0;
+                for (int y = 0; y < 256; ++y)
+                    for (int lz = 0; lz < 16; ++lz)
+                        for (int lx = 0; lx < 16; ++lx)
+                            poured += c.getBlock(lx, y, lz) == BlockId::ZodazedFall;
+                text += "island " + std::to_string(cx) + "," + std::to_string(cz) + " chunk " + std::to_string(p.x) +
+                        "," + std::to_string(p.z) + " fall cells " + std::to_string(poured) + " " + scatterRow(c) +
+                        "\n";
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("generated_zodazed_falls", text);
+}
