@@ -362,3 +362,51 @@ TEST(GeneratedScatter, ZodazedIslandFallsWhereTheyPour)
     }
     testsupport::expectMatchesRecord("generated_zodazed_falls", text);
 }
+
+// The altars and the Ohio gates stamped over the ground: the chunk each stands
+// in and its neighbours, so both the middle and the clipped edges are held,
+// and for a gate every chunk its causeway climbs through.
+TEST(GeneratedScatter, AltarsAndGatesAcrossTheirChunks)
+{
+    BlockRegistry::init();
+    const WorldGen gen(4242u);
+    std::string text;
+    auto record = [&](const std::string& what, int x, int z) {
+        Chunk c(ChunkPos{x >> 4, z >> 4});
+        gen.generateChunk(c);
+        text += "  " + what + " chunk " + std::to_string(x >> 4) + "," + std::to_string(z >> 4) + " " +
+                scatterRow(c) + "\n";
+    };
+    int altars = 0;
+    for (int cz = -6; cz <= 6 && altars < 3; ++cz) {
+        for (int cx = -6; cx <= 6 && altars < 3; ++cx) {
+            glm::ivec3 a{};
+            if (!gen.raidAltarAtCell(cx, cz, a))
+                continue;
+            ++altars;
+            text += "altar " + std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.z) + "\n";
+            record("middle", a.x, a.z);
+            for (int side : {-6, 6}) {
+                if ((a.x + side) >> 4 != a.x >> 4)
+                    record("side x" + std::to_string(side), a.x + side, a.z);
+                if ((a.z + side) >> 4 != a.z >> 4)
+                    record("side z" + std::to_string(side), a.x, a.z + side);
+            }
+        }
+    }
+    int gates = 0;
+    for (int cz = -40; cz <= 40 && gates < 2; ++cz) {
+        for (int cx = -40; cx <= 40 && gates < 2; ++cx) {
+            glm::ivec3 g{};
+            if (!gen.ohioPortalCenter(cx, cz, g))
+                continue;
+            ++gates;
+            text += "gate " + std::to_string(g.x) + "," + std::to_string(g.y) + "," + std::to_string(g.z) + "\n";
+            for (int dx = -16; dx <= 64; dx += 16)
+                record("along " + std::to_string(dx), g.x + dx, g.z);
+            record("north", g.x, g.z - 8);
+            record("south", g.x, g.z + 8);
+        }
+    }
+    testsupport::expectMatchesRecord("generated_altars_gates", text);
+}
