@@ -288,6 +288,7 @@ TEST(GeneratedScatter, JadeFeatureCellsOfASquare)
         }
     }
     // The per-chunk tests over a square of chunks.
+    std::vector<ChunkPos> built;
     for (int cz = -40; cz <= 40; ++cz) {
         for (int cx = -40; cx <= 40; ++cx) {
             std::string row;
@@ -312,7 +313,15 @@ TEST(GeneratedScatter, JadeFeatureCellsOfASquare)
             }
             if (!row.empty())
                 text += "chunk " + std::to_string(cx) + "," + std::to_string(cz) + row + "\n";
+            if (!row.empty() && built.size() < 6)
+                built.push_back({cx, cz});
         }
+    }
+    // The first few of those chunks generated, so each feature is seen laid into the ground.
+    for (ChunkPos p : built) {
+        Chunk c(p);
+        gen.generateChunk(c);
+        text += "built " + std::to_string(p.x) + "," + std::to_string(p.z) + " " + scatterRow(c) + "\n";
     }
     // Cliff raises, shell ore and conductive bits along a line of columns.
     text += "cliff raise:";
