@@ -138,6 +138,24 @@ TEST(DecorStamps, EveryPassInEveryBiome)
                             "\n";
                 }
             }
+            {
+                // A pond needs a flat square of ground, which few random centres meet: every
+                // centre of each cell, with low bits that pass the biome's chance and pick the
+                // smallest pond, so any flat square of the chunk gets its pond.
+                Chunk c(p);
+                fill(c, ground);
+                decor::Stamper st(c);
+                for (int cz = gen::floorDiv(st.z0 - 12, 37); cz <= gen::floorDiv(st.z0 + 27, 37); ++cz)
+                    for (int cx = gen::floorDiv(st.x0 - 12, 37); cx <= gen::floorDiv(st.x0 + 27, 37); ++cx)
+                        for (uint32_t b = 0; b < 25; ++b)
+                            for (uint32_t a = 0; a < 25; ++a) {
+                                uint32_t h = (b << 16) | (a << 8);
+                                while ((h >> 3) % 3u != 0 || h % 100u >= 8u)
+                                    ++h;
+                                decor::pondCell(st, gen, cx, cz, h);
+                            }
+                text += "  ponds " + stampedRow(c, ground) + "\n";
+            }
             for (bool empty : {true, false}) {
                 Chunk c(p);
                 const Cells& before = empty ? blank : ground;
