@@ -84,7 +84,7 @@ uint32_t spread(uint32_t i)
 }
 
 // A pass over the grid cells of size `size` that a chunk's stamps can come
-// from, each cell with a hash of the sweep in place of its own.
+// from, each cell with a hash of this round in place of its own.
 template <class Pass>
 void overCells(decor::Stamper& st, const WorldGen& gen, int size, uint32_t round, Pass&& pass)
 {
@@ -98,7 +98,7 @@ void overCells(decor::Stamper& st, const WorldGen& gen, int size, uint32_t round
 
 // Every biome's trees, shrubs, ponds, water plants and ground cover, each
 // pass stamped on its own into an empty chunk and into the generated one at
-// the first column of the biome, with hashes swept in place of the cells' own.
+// the first column of the biome, with a run of hashes in place of the cells' own.
 TEST(DecorStamps, EveryPassInEveryBiome)
 {
     BlockRegistry::init();
