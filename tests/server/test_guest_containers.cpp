@@ -1,0 +1,164 @@
+// A guest's container contents over a real loopback session: which blocks the
+// host shares, what it keeps of what the guest sent, the loot a natural store
+// rolls when a guest opens it first, and what every player of the world hears.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "dimension/Dimension.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "server/HostVehicles.h"
+#include "server/WorldSession.h"
+#include "support/RecordedText.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+using GuestSlots = std::array<ItemStack, 27>;
+
+struct ContainerSession {
+    testsupport::TempHome home{"guest_containers"};
+    WorldSession w;
+    net::Client client;
+    net::PlayerState hostState, guestState;
+    std::vector<net::ContainerState> heard;
+    double now = 1.0;
+
+    ContainerSession()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        w.seed = 4242;
+        w.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, w.seed, "", false, GenMode::Superflat,
+                                                      SuperflatConfig{});
+        w.host = std::make_unique<net::Host>();
+        hostState.pos = guestState.pos = {4.5f, 65.5f, -2.5f};
+    }
+    void frame()
+    {
+        now += 0.02;
+        w.host->update(now, hostState);
+        handleContainerUpdates(w);
+        client.update(now, guestState);
+        for (net::ContainerState& c : client.drainContainerStates())
+            heard.push_back(c);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    bool frameUntil(const std::function<bool()>& done, int frames)
+    {
+        for (int i = 0; i < frames && !done(); ++i)
+            frame();
+        return done();
+    }
+};
+
+std::string guestSlotsText(const GuestSlots& s)
+{
+    std::string t;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (!s[i].empty())
+            t += " " + std::to_string(i) + "=" + std::to_string(s[i].id) + "x" + std::to_string(s[i].count);
+    return t.empty() ? " empty" : t;
+}
+
+GuestSlots guestSomeSlots(int seed)
+{
+    GuestSlots s{};
+    s[0] = ItemStack(items::Coal, seed);
+    s[2] = ItemStack(items::Stick, 3);
+    s[3] = ItemStack(static_cast<ItemId>(BlockId::Planks), 9);
+    s[5] = ItemStack(items::Coal, 1);
+    s[26] = ItemStack(items::Stick, 60);
+    return s;
+}
+
+} // namespace
+
+TEST(GuestContainers, EachSharedBlockKeepsAndSendsWhatItShould)
+{
+    ContainerSession s;
+    ASSERT_TRUE(s.w.host->startDirect("127.0.0.1", 0, 3));
+    ASSERT_TRUE(s.client.connect("127.0.0.1", s.w.host->transport().localPort(), "guest"));
+    ASSERT_TRUE(s.frameUntil([&] { return s.client.connected() && s.client.worldEpoch() != 0; }, 1500));
+    // The host judges reach from where it last heard the guest stand.
+    ASSERT_TRUE(s.frameUntil(
+        [&] {
+            for (const net::PlayerState& p : s.w.host->remoteStates())
+                if (p.pos == s.guestState.pos)
+                    return true;
+            return false;
+        },
+        500));
+    Dimension& d = *s.w.dimensions[0];
+    // Each case is followed by a chest whose coal counts the cases, so a case
+    // that sends nothing is read once the marker behind it has arrived.
+    const glm::ivec3 marker{5, 64, -3};
+    d.world.setBlock(marker.x, marker.y, marker.z, BlockId::Chest);
+    const struct {
+        const char* name;
+        BlockId block;
+        uint8_t state;
+        glm::ivec3 pos;
+        GuestSlots slots;
+        bool readOnly;
+    } cases[] = {
+        {"a chest opened first", BlockId::Chest, 0, {2, 65, -4}, GuestSlots{}, true},
+        {"the chest written", BlockId::Chest, 0, {2, 65, -4}, guestSomeSlots(4), false},
+        {"the chest written the same again", BlockId::Chest, 0, {2, 65, -4}, guestSomeSlots(4), false},
+        {"the chest opened again", BlockId::Chest, 0, {2, 65, -4}, GuestSlots{}, true},
+        {"a locker opened first", BlockId::ZodazedSchoolLocker, 0, {6, 65, -4}, GuestSlots{}, true},
+        {"a school's own locker opened first", BlockId::ZodazedSchoolLocker, 0x80, {6, 66, -4}, GuestSlots{}, true},
+        {"a placed locker opened first", BlockId::ZodazedSchoolLocker, 0x40 | 0x80, {6, 67, -4}, GuestSlots{}, true},
+        {"an elemental chest written", BlockId::ElementalChest, 0, {3, 65, -1}, guestSomeSlots(2), false},
+        {"a foundry written", BlockId::MetalFoundry, 0, {3, 65, 0}, guestSomeSlots(7), false},
+        {"stone", BlockId::Stone, 0, {3, 66, 0}, guestSomeSlots(7), false},
+        {"a hub opened", BlockId::MachineManagementHub, 0, {5, 65, 1}, GuestSlots{}, true},
+        {"the hub written", BlockId::MachineManagementHub, 0, {5, 65, 1}, guestSomeSlots(5), false},
+        {"a chest at the reach east", BlockId::Chest, 0, {12, 65, -3}, guestSomeSlots(8), false},
+        {"a chest at the reach west", BlockId::Chest, 0, {-4, 65, -3}, guestSomeSlots(9), false},
+        {"a chest past the reach", BlockId::Chest, 0, {13, 65, -3}, guestSomeSlots(10), false},
+        {"a chest at the reach south", BlockId::Chest, 0, {4, 65, -11}, guestSomeSlots(11), false},
+        {"a chest past the reach north", BlockId::Chest, 0, {4, 65, 6}, guestSomeSlots(12), false},
+    };
+    std::string text;
+    int count = 0;
+    for (const auto& c : cases) {
+        d.world.setBlockWithState(c.pos.x, c.pos.y, c.pos.z, c.block, c.state);
+        s.heard.clear();
+        ASSERT_TRUE(s.client.updateContainer(c.pos, c.slots, c.readOnly)) << c.name;
+        s.frame();
+        GuestSlots mark{};
+        mark[0] = ItemStack(items::Coal, ++count);
+        ASSERT_TRUE(s.client.updateContainer(marker, mark, false));
+        auto marked = [&] {
+            for (const net::ContainerState& h : s.heard)
+                if (h.pos == marker && h.slots[0].count == count)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(s.frameUntil(marked, 1500)) << c.name;
+        text += c.name;
+        text += ":";
+        for (const net::ContainerState& h : s.heard)
+            if (h.pos != marker)
+                text += "\n  heard dim " + std::to_string(h.dim) + " at " + std::to_string(h.pos.x) + "," +
+                        std::to_string(h.pos.y) + "," + std::to_string(h.pos.z) + ":" + guestSlotsText(h.slots);
+        const ContainerStore::Slots* kept = d.containers.get(c.pos);
+        text += "\n  kept:" + (kept != nullptr ? guestSlotsText(*kept) : std::string(" none")) + "\n";
+    }
+    testsupport::expectMatchesRecord("guest_container_updates", text);
+}
+
+} // namespace tevak2
