@@ -2,25 +2,36 @@
 // whole: after every vehicle action of one script, the answer and every field
 // of the bus, each car, the dealership's taken slots and the heists it
 // started; every kind of shot as the host makes it; a caged record's every
-// field at both edges.
+// field at both edges; what each scripted use does to the world, its mobs and
+// the sewer campaign.
 
+#include "block/BlockRegistry.h"
 #include "block/CagedAnimalData.h"
 #include "block/EntityType.h"
 #include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
 #include "world/gen/WorldGen.h"
 #include "entity/EntityManager.h"
 #include "net/Host.h"
 #include "server/HostRequests.h"
+#include "game/explosives/TntSystem.h"
 #include "game/sidemodes/Cars.h"
+#include "level/LevelData.h"
+#include "server/GuestEdits.h"
 #include "server/GuestVehicles.h"
 #include "support/RecordedText.h"
+#include "world/Chunk.h"
+#include "world/themed/ScatlingCampaign.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -288,6 +299,265 @@ TEST(GuestAnimalRecords, ACagedRecordIsJudgedFieldByFieldAtBothEdges)
             kinds += std::to_string(type) + " ";
     }
     testsupport::expectMatchesRecord("guest_cageable_kinds", kinds + "\n");
+}
+
+namespace {
+
+// One use of the block at (0, 64, 0) of a fresh dimension, as the host judges it.
+struct UseRig {
+    std::unique_ptr<Dimension> dim;
+    LevelData level;
+    ScriptedReach reach;
+    net::ClientEdit edit;
+    glm::vec3 eye{0.5f, 66.0f, 2.5f};
+    bool eyeThere = true;
+    float reach2 = 36.0f;
+    float yaw = 33.0f;
+    uint32_t seed = 0;
+    float time = 0.5f;
+    GameMode mode = GameMode::Survival;
+
+    UseRig(DimId where, BlockId block, uint8_t state, ItemId held, bool placing = false)
+        : dim(std::make_unique<Dimension>(where, 9u, "", false, GenMode::Superflat, SuperflatConfig{}))
+    {
+        BlockRegistry::init();
+        auto c = std::make_shared<Chunk>(ChunkPos{0, 0});
+        c->setState(Chunk::State::Stitched);
+        dim->world.insertChunk(c);
+        dim->world.setBlockWithState(0, 64, 0, placing ? BlockId::Air : block, placing ? 0 : state);
+        reach.level = &level;
+        reach.localDim = DimId::Poop;
+        edit.dimension = static_cast<uint8_t>(where);
+        edit.x = 0, edit.y = 64, edit.z = 0;
+        edit.block = static_cast<uint16_t>(block);
+        edit.state = placing ? 0 : static_cast<uint8_t>(state | (where == DimId::Poop ? 0x40 : 0x80));
+        edit.heldItem = held;
+    }
+    ScriptedOutcome run()
+    {
+        ScriptedEdit e{edit, *dim, mode, eyeThere ? &eye : nullptr};
+        const glm::vec3 off = glm::vec3(0.5f, 64.5f, 0.5f) - eye;
+        e.distance2 = glm::dot(off, off);
+        e.reach2 = reach2;
+        e.current = dim->world.getBlock(0, 64, 0);
+        e.currentState = dim->world.getBlockState(0, 64, 0);
+        e.replicatedHeld = edit.heldItem;
+        e.senderYaw = yaw;
+        e.worldSeed = seed;
+        e.timeOfDay = &time;
+        e.senderPos = eye - glm::vec3(0.0f, 1.62f, 0.0f);
+        e.reach = &reach;
+        return scriptedInteraction(e);
+    }
+};
+
+std::string useOutcome(const ScriptedOutcome& o)
+{
+    if (!o.matched)
+        return "not matched";
+    std::string s = o.echo ? "echo" : "-";
+    if (o.refund != ITEM_NONE)
+        s += " refund " + std::to_string(o.refund);
+    if (o.write)
+        s += " write " + std::to_string(static_cast<int>(o.block)) + ":" + std::to_string(o.state);
+    if (o.writeAbove)
+        s += " above " + std::to_string(static_cast<int>(o.blockAbove));
+    for (const auto& [item, count] : o.grants)
+        s += " grant " + std::to_string(item) + "x" + std::to_string(count);
+    if (o.toRunGroup)
+        s += " run";
+    return s;
+}
+
+std::string useAftermath(UseRig& r)
+{
+    std::string s;
+    EntityManager& em = *r.dim->entities;
+    std::vector<const Entity*> all;
+    for (const Entity& m : em.entities())
+        all.push_back(&m);
+    for (const Entity& m : em.pending())
+        all.push_back(&m);
+    for (const Entity* m : all) {
+        s += "\n    mob " + std::to_string(static_cast<int>(m->type)) + " at " + yardNum(m->pos.x) + "," +
+             yardNum(m->pos.y) + "," + yardNum(m->pos.z) + " yaw " + yardNum(m->yaw);
+        if (m->homeRadius != 0.0f)
+            s += " home " + yardNum(m->homePos.x) + "," + yardNum(m->homePos.y) + "," + yardNum(m->homePos.z) +
+                 " r " + yardNum(m->homeRadius);
+        if (m->angry)
+            s += " angry for " + yardNum(m->alert) + " at " + yardNum(m->focusPos.x) + "," + yardNum(m->focusPos.y) +
+                 "," + yardNum(m->focusPos.z);
+    }
+    const ScatlingCampaignState& c = r.level.scatlingCampaign;
+    if (!(c == ScatlingCampaignState{}))
+        s += "\n    campaign reputation " + std::to_string(c.reputation) + " pumps " + std::to_string(c.pumpsRepaired) +
+             " relics " + std::to_string(c.relicsRecovered) + " purifier " + std::to_string(c.purifierChoice);
+    if (r.time != 0.5f)
+        s += "\n    clock " + yardNum(r.time);
+    if (const ContainerStore::Slots* slots = r.dim->containers.get({0, 64, 0})) {
+        int filled = 0;
+        for (const ItemStack& st : *slots)
+            filled += st.empty() ? 0 : 1;
+        s += "\n    container of " + std::to_string(filled) + " stacks";
+    }
+    if (r.dim->tnt && r.dim->tnt->activeCount() != 0)
+        s += "\n    lit charges " + std::to_string(r.dim->tnt->activeCount());
+    return s;
+}
+
+struct UseCase {
+    const char* name;
+    DimId dim;
+    BlockId block;
+    uint8_t state;
+    ItemId held;
+    std::function<void(UseRig&)> prep;
+    bool placing = false;
+};
+
+} // namespace
+
+TEST(GuestUseEffects, WhatEveryUseDoesToTheWorldItsMobsAndTheCampaign)
+{
+    ItemRegistry::init();
+    auto none = [](UseRig&) {};
+    auto spectator = [](UseRig& r) { r.mode = GameMode::Spectator; };
+    auto creative = [](UseRig& r) { r.mode = GameMode::Creative; };
+    auto clogBeaten = [](UseRig& r) { r.level.scatlingCampaign.greatClogDefeated = true; };
+    auto at = [](float t) { return [t](UseRig& r) { r.time = t; }; };
+    auto living = [](EntityType type, glm::vec3 pos) {
+        return [type, pos](UseRig& r) { r.dim->entities->spawn(type, pos); };
+    };
+    const ItemId none0 = ITEM_NONE;
+    const std::vector<UseCase> cases = {
+        {"star altar", DimId::RevavAri, BlockId::SleepyStarAltar, 0, items::StarCrystal, none},
+        {"star altar, a star about", DimId::RevavAri, BlockId::SleepyStarAltar, 0, items::StarCrystal,
+         living(EntityType::SleepyStar, {30, 70, 30})},
+        {"star altar, no crystal", DimId::RevavAri, BlockId::SleepyStarAltar, 0, items::Stick, none},
+        {"cat creator", DimId::Jade, BlockId::JadeCityCatCreator, 0, none0, none},
+        {"cat creator, a cat on it", DimId::Jade, BlockId::JadeCityCatCreator, 0, none0,
+         living(EntityType::VESPIR, {0.5f, 65.5f, 0.5f})},
+        {"cat creator, a cat beside it", DimId::Jade, BlockId::JadeCityCatCreator, 0, none0,
+         living(EntityType::VESPIR, {1.51f, 64.5f, 0.5f})},
+        {"dungworm egg", DimId::Poop, BlockId::DungwormEgg, 0, none0, none},
+        {"valve shut", DimId::Poop, BlockId::PipeValve, 0, none0, none},
+        {"valve open", DimId::Poop, BlockId::PipeValve, 1, none0, none},
+        {"valve in state 6", DimId::Poop, BlockId::PipeValve, 6, none0, none},
+        {"methane vent", DimId::Poop, BlockId::MethaneVent, 0, items::EmptyCanister, none},
+        {"methane vent spent", DimId::Poop, BlockId::MethaneVent, 1, items::EmptyCanister, none},
+        {"watery stool", DimId::Poop, BlockId::WateryStool, 0, items::ScatlingRaft, none},
+        {"slurry crop fed", DimId::Poop, BlockId::MutantSlurryCrop, 0, items::SepticFertilizer, none},
+        {"slurry crop fed at stage 1", DimId::Poop, BlockId::MutantSlurryCrop, 5, items::SepticFertilizer, none},
+        {"slurry crop by hand", DimId::Poop, BlockId::MutantSlurryCrop, 0, none0, none},
+        {"slurry crop with a stick", DimId::Poop, BlockId::MutantSlurryCrop, 2, items::Stick, none},
+        {"slurry crop grown, seed 0", DimId::Poop, BlockId::MutantSlurryCrop, 2, none0, none},
+        {"slurry crop grown, seed 1", DimId::Poop, BlockId::MutantSlurryCrop, 3, none0,
+         [](UseRig& r) { r.seed = 1; }},
+        {"slurry crop grown and fed, seed 5", DimId::Poop, BlockId::MutantSlurryCrop, 6, items::SepticFertilizer,
+         [](UseRig& r) { r.seed = 5; }},
+        {"slurry planter", DimId::Poop, BlockId::FloatingSlurryPlanter, 0, items::SlurryBulb, none},
+        {"slurry planter under tall grass", DimId::Poop, BlockId::FloatingSlurryPlanter, 0, items::SlurryBulb,
+         [](UseRig& r) { r.dim->world.setBlock(0, 65, 0, BlockId::TallGrass); }},
+        {"slurry planter under stone", DimId::Poop, BlockId::FloatingSlurryPlanter, 0, items::SlurryBulb,
+         [](UseRig& r) { r.dim->world.setBlock(0, 65, 0, BlockId::Stone); }},
+        {"marble saturated", DimId::Jade, BlockId::LavenderMarble, 0, items::Saturator, none},
+        {"log saturated", DimId::Jade, BlockId::SakuraWood, 0, items::Saturator, none},
+        {"grass tilled", DimId::Jade, BlockId::SakuraGrass, 0, items::FlintTiller, none},
+        {"grass tilled in another world", DimId::Overworld, BlockId::SakuraGrass, 0, items::FlintTiller, none},
+        {"bed at 0.5", DimId::Overworld, BlockId::Bed, 0, none0, none},
+        {"bed at 0.22", DimId::Overworld, BlockId::Bed, 0, none0, at(0.22f)},
+        {"bed at 0.23", DimId::Overworld, BlockId::Bed, 0, none0, at(0.23f)},
+        {"bed at 0.71", DimId::Overworld, BlockId::Bed, 0, none0, at(0.71f)},
+        {"bed at 0.72", DimId::Overworld, BlockId::Bed, 0, none0, at(0.72f)},
+        {"bed in the second world", DimId::Second, BlockId::Bed, 0, none0, at(0.9f)},
+        {"bronze core", DimId::Latte, BlockId::BronzeDungeonCore, 0, none0, none},
+        {"silver core", DimId::Latte, BlockId::SilverDungeonCore, 0, none0, none},
+        {"gold core", DimId::Latte, BlockId::GoldDungeonCore, 0, none0, none},
+        {"gold core woken", DimId::Latte, BlockId::GoldDungeonCore, 1, none0, none},
+        {"gold core, its warden about", DimId::Latte, BlockId::GoldDungeonCore, 0, none0,
+         living(EntityType::SolarWarden, {40, 80, 40})},
+        {"treasure 0", DimId::Latte, BlockId::CirrusTreasureChest, 0, none0, none},
+        {"treasure 1", DimId::Latte, BlockId::CirrusTreasureChest, 1, none0, none},
+        {"treasure 3", DimId::Latte, BlockId::CirrusTreasureChest, 3, none0, none},
+        {"treasure claimed", DimId::Latte, BlockId::CirrusTreasureChest, 4, none0, none},
+        {"raid altar", DimId::Overworld, BlockId::HomeroomAltar, 0, items::HomeroomRaidActivator, none},
+        {"raid altar, a raid on", DimId::Overworld, BlockId::HomeroomAltar, 0, items::HomeroomRaidActivator,
+         living(EntityType::HomeroomRaider, {20, 65, 20})},
+        {"battery placed in creative", DimId::Overworld, BlockId::CreativeBatteryBlock, 0, items::CreativeBattery,
+         creative, true},
+        {"battery placed in survival", DimId::Overworld, BlockId::CreativeBatteryBlock, 0, items::CreativeBattery,
+         none, true},
+        {"battery placed into water", DimId::Overworld, BlockId::CreativeBatteryBlock, 0, items::CreativeBattery,
+         [](UseRig& r) {
+             r.mode = GameMode::Creative;
+             r.dim->world.setBlock(0, 64, 0, BlockId::Water);
+         },
+         true},
+        {"battery on a wire in creative", DimId::Overworld, BlockId::Wire, 0, items::CreativeBattery, creative},
+        {"battery on a wire in survival", DimId::Overworld, BlockId::Wire, 0, items::CreativeBattery, none},
+        {"battery on an item wire", DimId::Latte, BlockId::ItemTransferWire, 0, items::CreativeBattery, creative},
+        {"locked chest with a key, no run", DimId::Dungeon, BlockId::LockedElementalChest, 0, items::FireDungeonKey,
+         none},
+        {"locked chest with a stick", DimId::Dungeon, BlockId::LockedElementalChest, 0, items::Stick, none},
+        {"gate with nothing to open", DimId::Jade, BlockId::DungeonGate, 0, none0, none},
+        {"pipe terminal", DimId::Poop, BlockId::SewerPipeTerminal, 0, none0, none},
+        {"purifier before the clog", DimId::Poop, BlockId::GrandPurifier, 0, items::ClogHeart, none},
+        {"purifier", DimId::Poop, BlockId::GrandPurifier, 0, items::ClogHeart, clogBeaten},
+        {"purifier decided", DimId::Poop, BlockId::GrandPurifier, 0, items::ClogHeart,
+         [](UseRig& r) {
+             r.level.scatlingCampaign.greatClogDefeated = true;
+             r.level.scatlingCampaign.purifierChoice = 2;
+         }},
+        {"pump", DimId::Poop, BlockId::PumpStation, 0, none0, none},
+        {"pump near the top", DimId::Poop, BlockId::PumpStation, 0, none0,
+         [](UseRig& r) {
+             r.level.scatlingCampaign.reputation = 995;
+             r.level.scatlingCampaign.pumpsRepaired = 0xFFFF;
+         }},
+        {"pump repaired", DimId::Poop, BlockId::PumpStation, 1, none0, none},
+        {"pump, the host away", DimId::Poop, BlockId::PumpStation, 0, none0,
+         [](UseRig& r) { r.reach.localDim = DimId::Overworld; }},
+        {"pump by a spectator", DimId::Poop, BlockId::PumpStation, 0, none0, spectator},
+        {"pedestal", DimId::Poop, BlockId::PreFlushPedestal, 0, none0, none},
+        {"pedestal by a spectator, relics full", DimId::Poop, BlockId::PreFlushPedestal, 0, none0,
+         [](UseRig& r) {
+             r.mode = GameMode::Spectator;
+             r.level.scatlingCampaign.relicsRecovered = 255;
+             r.level.scatlingCampaign.reputation = 990;
+         }},
+        {"pedestal, no level", DimId::Poop, BlockId::PreFlushPedestal, 0, none0,
+         [](UseRig& r) { r.reach.level = nullptr; }},
+        {"valve at the reach", DimId::Poop, BlockId::PipeValve, 0, none0,
+         [](UseRig& r) { r.reach2 = glm::dot(glm::vec3(0.5f, 64.5f, 0.5f) - r.eye, glm::vec3(0.5f, 64.5f, 0.5f) - r.eye); }},
+        {"valve past the reach", DimId::Poop, BlockId::PipeValve, 0, none0, [](UseRig& r) { r.reach2 = 5.0f; }},
+        {"valve with no eye", DimId::Poop, BlockId::PipeValve, 0, none0, [](UseRig& r) { r.eyeThere = false; }},
+        {"valve by a spectator", DimId::Poop, BlockId::PipeValve, 0, none0, spectator},
+        {"valve without the sewer's flag", DimId::Poop, BlockId::PipeValve, 0, none0,
+         [](UseRig& r) { r.edit.state = 0x80; }},
+        {"valve of another state", DimId::Poop, BlockId::PipeValve, 0, none0,
+         [](UseRig& r) { r.edit.state = 0x41; }},
+        {"tnt lit", DimId::Overworld, BlockId::Tnt, 0, items::FlintAndSteel, none},
+        {"tnt by hand", DimId::Overworld, BlockId::Tnt, 0, items::Stick, none},
+        {"tnt by a spectator", DimId::Overworld, BlockId::Tnt, 0, items::FlintAndSteel, spectator},
+        {"tnt past the reach", DimId::Overworld, BlockId::Tnt, 0, items::FlintAndSteel,
+         [](UseRig& r) { r.reach2 = 5.0f; }},
+        {"cow egg in air", DimId::Overworld, BlockId::Air, 0, items::CowSpawnEgg, none},
+        {"cow egg by a spectator", DimId::Overworld, BlockId::Air, 0, items::CowSpawnEgg, spectator},
+        {"cow egg with no eye", DimId::Overworld, BlockId::Air, 0, items::CowSpawnEgg,
+         [](UseRig& r) { r.eyeThere = false; }},
+        {"cow egg on stone", DimId::Overworld, BlockId::Stone, 0, items::CowSpawnEgg, none},
+        {"cow egg in a run above its floor", DimId::Dungeon, BlockId::Air, 0, items::CowSpawnEgg, none},
+        {"void cow egg in the overworld", DimId::Overworld, BlockId::Air, 0, items::VoidCowSpawnEgg, none},
+        {"stone by hand", DimId::Overworld, BlockId::Stone, 0, items::Stick, none},
+    };
+    std::string text;
+    for (const UseCase& c : cases) {
+        UseRig r(c.dim, c.block, c.state, c.held, c.placing);
+        c.prep(r);
+        const ScriptedOutcome o = r.run();
+        text += std::string(c.name) + ": " + useOutcome(o) + useAftermath(r) + "\n";
+    }
+    testsupport::expectMatchesRecord("guest_use_effects", text);
 }
 
 } // namespace tevak2
