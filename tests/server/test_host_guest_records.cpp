@@ -3,7 +3,7 @@
 // of the bus, each car, the dealership's taken slots and the heists it
 // started; every kind of shot as the host makes it; a caged record's every
 // field at both edges; what each scripted use does to the world, its mobs and
-// the sewer campaign.
+// the sewer campaign; every guest command line and blow as the host answers it.
 
 #include "block/BlockRegistry.h"
 #include "block/CagedAnimalData.h"
@@ -19,6 +19,7 @@
 #include "game/sidemodes/Cars.h"
 #include "level/LevelData.h"
 #include "server/GuestEdits.h"
+#include "server/HostAnswers.h"
 #include "server/GuestVehicles.h"
 #include "support/RecordedText.h"
 #include "world/Chunk.h"
@@ -558,6 +559,171 @@ TEST(GuestUseEffects, WhatEveryUseDoesToTheWorldItsMobsAndTheCampaign)
         text += std::string(c.name) + ": " + useOutcome(o) + useAftermath(r) + "\n";
     }
     testsupport::expectMatchesRecord("guest_use_effects", text);
+}
+
+namespace {
+
+// A host side that writes down every call the answers make of it.
+struct AnsweringHost {
+    std::string log;
+    bool pvp = true;
+    HostSide side;
+
+    explicit AnsweringHost(bool publicSession)
+    {
+        side.clientDimension = [](uint8_t c) { return static_cast<uint8_t>(c == 4 ? 2 : 0); };
+        side.clientWorldEpoch = [](uint8_t c) { return c == 9 ? 0u : 7u; };
+        side.broadcast = [this](const std::string& line) { log += "  broadcast \"" + line + "\"\n"; };
+        side.tell = [this](uint8_t c, const std::string& line) {
+            log += "  tell " + std::to_string(c) + " \"" + line + "\"\n";
+        };
+        side.sameClientWorld = [](uint8_t a, uint8_t b) { return (a % 2) == (b % 2); };
+        side.sendHurt = [this](uint8_t c, float d, const glm::vec3& from, uint8_t kind) {
+            log += "  hurt " + std::to_string(c) + " by " + yardNum(d) + " from " + yardNum(from.x) + "," +
+                   yardNum(from.y) + "," + yardNum(from.z) + " kind " + std::to_string(kind) + "\n";
+        };
+        // Client 8 has no place anywhere; the others stand in the world they name.
+        side.senderState = [](uint8_t c, uint8_t, glm::vec3& pos, uint16_t& held) {
+            if (c == 8)
+                return false;
+            pos = glm::vec3(static_cast<float>(c), 64.0f, -1.0f);
+            held = c == 5 ? 590 : c == 6 ? items::LunarTrinityGift : items::Stick;
+            return true;
+        };
+        side.runCommand = [this](const net::InCommand& r) {
+            log += "  run \"" + r.line + "\"\n";
+            std::vector<std::string> out;
+            // "/run N" answers N lines; any other line one.
+            const size_t n = r.line.rfind("/run ", 0) == 0 ? static_cast<size_t>(std::stoi(r.line.substr(5))) : 1;
+            for (size_t i = 0; i < n; ++i)
+                out.push_back("line " + std::to_string(i));
+            return out;
+        };
+        side.guestSafe = [](const std::string& verb) { return verb == "/say"; };
+        side.damageMob = [this](uint8_t dim, uint32_t id, float d, const glm::vec3& hit, bool crit, uint8_t c) {
+            log += "  mob " + std::to_string(id) + " in " + std::to_string(dim) + " takes " + yardNum(d) + " at " +
+                   yardNum(hit.x) + "," + yardNum(hit.y) + "," + yardNum(hit.z) + (crit ? " critical" : "") +
+                   " from " + std::to_string(c) + "\n";
+            return true;
+        };
+        side.removeProjectile = [this](uint8_t dim, uint32_t id) {
+            log += "  shot " + std::to_string(id) + " removed in " + std::to_string(dim) + "\n";
+        };
+        side.hurtHostPlayer = [this](uint8_t dim, const glm::vec3& from, float d) {
+            log += "  host player in " + std::to_string(dim) + " hurt by " + yardNum(d) + " from " +
+                   yardNum(from.x) + "\n";
+        };
+        side.advanceStory = [this](uint8_t c, uint32_t revision, int32_t choice) {
+            log += "  story of " + std::to_string(c) + " at " + std::to_string(revision) + " takes " +
+                   std::to_string(choice) + "\n";
+        };
+        side.publicSession = publicSession;
+        side.pvp = &pvp;
+    }
+};
+
+} // namespace
+
+TEST(GuestAnswerRecords, EveryCommandLineAndBlowAsTheHostAnswersIt)
+{
+    const struct {
+        const char* name;
+        uint8_t client, dim;
+        uint32_t epoch;
+        const char* line;
+    } lines[] = {
+        {"a plain line", 2, 0, 7, "/run 0"},
+        {"two replies", 2, 0, 7, "/run 2"},
+        {"twelve replies", 2, 0, 7, "/run 12"},
+        {"thirteen replies", 2, 0, 7, "/run 13"},
+        {"twenty replies", 2, 0, 7, "/run 20"},
+        {"an older epoch", 2, 0, 6, "/run 1"},
+        {"a client of no world", 9, 0, 0, "/run 1"},
+        {"another world than its own", 4, 0, 7, "/run 1"},
+        {"in its own second world", 4, 2, 7, "/run 1"},
+        {"a sender with no place", 8, 0, 7, "/run 1"},
+        {"pvp", 2, 0, 7, "/pvp"},
+        {"pvp again, shouted", 2, 0, 7, "/PvP now"},
+        {"a story choice", 2, 0, 7, "/dodivuv 3 -2"},
+        {"a story choice, mixed case", 2, 0, 7, "/DoDivuv 4 1"},
+        {"a story choice cut short", 2, 0, 7, "/dodivuv 3"},
+        {"a story choice by one with no place", 8, 0, 7, "/dodivuv 3 1"},
+    };
+    const uint8_t otherWorlds[] = {4, 10};
+    for (const bool isPublic : {false, true}) {
+        AnsweringHost h(isPublic);
+        for (const auto& l : lines) {
+            h.log += std::string(isPublic ? "public, " : "private, ") + l.name + ":\n";
+            handleGuestCommands({net::InCommand{l.client, l.dim, l.epoch, l.line}}, h.side);
+        }
+        h.log += "safe verb on this session:\n";
+        handleGuestCommands({net::InCommand{2, 0, 7, "/say hi"}}, h.side);
+        for (const uint8_t d : otherWorlds) {
+            // The Jade and run worlds take no lines, even from a guest standing there.
+            h.side.clientDimension = [d](uint8_t) { return d; };
+            h.log += "a line in world " + std::to_string(d) + ":\n";
+            handleGuestCommands({net::InCommand{2, d, 7, "/run 1"}}, h.side);
+        }
+        h.log += "a story choice outside the overworld:\n";
+        h.side.clientDimension = [](uint8_t) { return static_cast<uint8_t>(2); };
+        handleGuestCommands({net::InCommand{2, 2, 7, "/dodivuv 3 1"}}, h.side);
+        testsupport::expectMatchesRecord(isPublic ? "guest_lines_public" : "guest_lines_private", h.log);
+    }
+
+    AnsweringHost h(false);
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        uint8_t client, kind;
+        uint32_t target;
+        float damage;
+        glm::vec3 hit;
+        bool critical;
+        bool pvp;
+    } blows[] = {
+        {"a mob", 2, 0, 77, 12.5f, {1, 65, 2}, true, true},
+        {"a mob, hard", 2, 0, 77, 41.0f, {1, 65, 2}, false, true},
+        {"a mob, hard with the tail", 5, 0, 77, 300.0f, {1, 65, 2}, false, true},
+        {"a mob, within the tail's cap", 5, 0, 77, 249.0f, {1, 65, 2}, false, true},
+        {"a mob, hard with the gift", 6, 0, 77, 260.0f, {1, 65, 2}, false, true},
+        {"a mob, no damage", 2, 0, 77, 0.0f, {1, 65, 2}, false, true},
+        {"a mob, less than none", 2, 0, 77, -3.0f, {1, 65, 2}, false, true},
+        {"a mob, NaN damage", 2, 0, 77, NAN, {1, 65, 2}, false, true},
+        {"a mob, endless damage", 2, 0, 77, inf, {1, 65, 2}, false, true},
+        {"a mob, hit at NaN", 2, 0, 77, 5.0f, {1, NAN, 2}, false, true},
+        {"a mob, by one with no place", 8, 0, 77, 5.0f, {1, 65, 2}, false, true},
+        {"a player", 2, 1, 4, 7.0f, {}, false, true},
+        {"a player, hard", 2, 1, 4, 90.0f, {}, false, true},
+        {"the host's player", 2, 1, 0, 7.0f, {}, false, true},
+        {"a player in another world", 2, 1, 3, 7.0f, {}, false, true},
+        {"itself", 2, 1, 2, 7.0f, {}, false, true},
+        {"player 255", 3, 1, 255, 7.0f, {}, false, true},
+        {"player 256", 2, 1, 256, 7.0f, {}, false, true},
+        {"a player, no damage", 2, 1, 4, 0.0f, {}, false, true},
+        {"a player with pvp off", 2, 1, 4, 7.0f, {}, false, false},
+        {"a shot", 2, 2, 501, 0.0f, {}, false, true},
+        {"a shot by one with no place", 8, 2, 501, 0.0f, {}, false, true},
+        {"kind 3", 2, 3, 77, 5.0f, {}, false, true},
+    };
+    for (const auto& b : blows) {
+        h.pvp = b.pvp;
+        h.log += std::string(b.name) + ":\n";
+        net::InAttack a;
+        a.client = b.client;
+        a.dim = 0;
+        a.kind = b.kind;
+        a.target = b.target;
+        a.damage = b.damage;
+        a.hit = b.hit;
+        a.critical = b.critical;
+        handleAttacks({a}, h.side);
+    }
+    h.side.pvp = nullptr;
+    h.log += "a player with no pvp switch:\n";
+    handleAttacks({net::InAttack{2, 0, 1, 4, 7.0f, {}, false}}, h.side);
+    h.log += "pvp with no switch:\n";
+    handleGuestCommands({net::InCommand{2, 0, 7, "/pvp"}}, h.side);
+    testsupport::expectMatchesRecord("guest_blows", h.log);
 }
 
 } // namespace tevak2
