@@ -1,22 +1,30 @@
-// A guest's container contents over a real loopback session: which blocks the
-// host shares, what it keeps of what the guest sent, the loot a natural store
-// rolls when a guest opens it first, and what every player of the world hears.
+// A guest's containers and vehicles over a real loopback session: which blocks
+// the host shares, what it keeps of what the guest sent, the loot a natural
+// store rolls when a guest opens it first, what every player of the world
+// hears, and the host's car and bus as a guest drives them.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
+#include "game/sidemodes/BusDrive.h"
+#include "game/sidemodes/Cars.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "server/HostVehicles.h"
 #include "server/WorldSession.h"
 #include "support/RecordedText.h"
 #include "support/TempHome.h"
+#include "world/Chunk.h"
+#include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +59,7 @@ struct ContainerSession {
         now += 0.02;
         w.host->update(now, hostState);
         handleContainerUpdates(w);
+        handleVehicleActions(w);
         client.update(now, guestState);
         for (net::ContainerState& c : client.drainContainerStates())
             heard.push_back(c);
@@ -159,6 +168,120 @@ TEST(GuestContainers, EachSharedBlockKeepsAndSendsWhatItShould)
         text += "\n  kept:" + (kept != nullptr ? guestSlotsText(*kept) : std::string(" none")) + "\n";
     }
     testsupport::expectMatchesRecord("guest_container_updates", text);
+}
+
+namespace {
+
+std::string driveNum(float v)
+{
+    char b[24];
+    std::snprintf(b, sizeof b, "%.3f", static_cast<double>(v));
+    return b;
+}
+
+std::string carRow(const Car& c)
+{
+    return "car " + std::to_string(c.id) + " driver " + std::to_string(c.driver) + " at " + driveNum(c.pos.x) + "," +
+           driveNum(c.pos.y) + "," + driveNum(c.pos.z) + " yaw " + driveNum(c.yaw) + " speed " + driveNum(c.speed) +
+           " steer " + driveNum(c.steer) + " rpm " + driveNum(c.rpm) + " nitro " + driveNum(c.nitro) +
+           (c.boosting ? " boosting" : "");
+}
+
+std::string busRow(const BusDriveState& b)
+{
+    return "bus driver " + std::to_string(b.driver) + " at " + driveNum(b.pos.x) + "," + driveNum(b.pos.y) + "," +
+           driveNum(b.pos.z) + " yaw " + driveNum(b.yaw) + " speed " + driveNum(b.speed) + " vy " + driveNum(b.vy) +
+           " fuel " + driveNum(b.fuel) + (b.flying ? " flying" : "") + (b.boosting ? " boosting" : "");
+}
+
+} // namespace
+
+TEST(GuestContainers, AGuestDrivesTheHostsCarAndBusOverSteps)
+{
+    ContainerSession s;
+    s.w.stepLength = 0.05f;
+    Dimension& d = *s.w.dimensions[0];
+    for (int cz = -1; cz <= 1; ++cz)
+        for (int cx = -1; cx <= 3; ++cx) {
+            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            c->setState(Chunk::State::Stitched);
+            d.world.insertChunk(c);
+        }
+    // A floor at 63 and along +x a step up, a drop of 5 and a drop of 9.
+    for (int z = -16; z < 16; ++z)
+        for (int x = -16; x < 64; ++x) {
+            const int top = x >= 40 ? 50 : x >= 28 ? 59 : x >= 18 ? 64 : 63;
+            for (int y = 45; y <= top; ++y)
+                d.world.setBlock(x, y, z, BlockId::Stone);
+        }
+    Car car;
+    car.id = 7;
+    car.pos = glm::vec3(6.0f, 64.0f, -2.5f);
+    s.w.cars.push_back(car);
+    s.w.bus.active = true;
+    s.w.bus.pos = glm::vec3(2.0f, 64.0f, -2.5f);
+    s.w.bus.fuel = 50.0f;
+    ASSERT_TRUE(s.w.host->startDirect("127.0.0.1", 0, 3));
+    ASSERT_TRUE(s.client.connect("127.0.0.1", s.w.host->transport().localPort(), "guest"));
+    ASSERT_TRUE(s.frameUntil([&] { return s.client.connected() && s.client.worldEpoch() != 0; }, 1500));
+    ASSERT_TRUE(s.frameUntil(
+        [&] {
+            for (const net::PlayerState& p : s.w.host->remoteStates())
+                if (p.pos == s.guestState.pos)
+                    return true;
+            return false;
+        },
+        500));
+    std::vector<net::VehicleResult> results;
+    auto ask = [&](uint8_t action, uint32_t vehicle) {
+        results.clear();
+        EXPECT_TRUE(s.client.requestVehicle(action, vehicle, glm::vec3(0.0f), 0.0f, 0));
+        s.frameUntil(
+            [&] {
+                for (const net::VehicleResult& r : s.client.drainVehicleResults())
+                    results.push_back(r);
+                return !results.empty();
+            },
+            1500);
+        return !results.empty() && results.back().ok;
+    };
+    // The host steps what the guest drives only once it holds the guest's
+    // latest control, a fixed number of steps, so the record does not follow
+    // the link's timing.
+    std::string text;
+    auto drive = [&](const char* name, uint32_t vehicle, float steer, int8_t throttle, uint8_t flags, int steps) {
+        s.client.setVehicleInput(vehicle, steer, throttle, flags);
+        const bool heard = s.frameUntil(
+            [&] {
+                for (const net::InVehicleControl& c : s.w.host->vehicleControls())
+                    if (c.vehicle == vehicle && c.throttle == static_cast<float>(throttle) && c.flags == flags &&
+                        (std::fabs(c.steer - steer) < 1e-3f || std::fabs(c.steer - std::clamp(steer, -1.0f, 1.0f)) < 1e-3f))
+                        return true;
+                return false;
+            },
+            1500);
+        text += std::string(name) + (heard ? "" : " (control never heard)") + ":\n";
+        for (int i = 1; i <= steps; ++i) {
+            stepGuestVehicles(s.w);
+            if (i % 5 == 0 || i == steps)
+                text += "  " + std::to_string(i) + " " + (vehicle == 1 ? busRow(s.w.bus) : carRow(s.w.cars[0])) + "\n";
+        }
+    };
+    text += std::string("enter the car: ") + (ask(0, 7) ? "ok" : "refused") + "\n";
+    drive("full ahead", 7, 0.0f, 1, 0, 80);
+    drive("ahead, steering right past the stop", 7, 3.0f, 1, 0, 10);
+    drive("ahead on nitro", 7, -0.5f, 1, 2, 10);
+    drive("braking", 7, 0.0f, -1, 0, 10);
+    drive("the handbrake", 7, 0.0f, 0, 1, 10);
+    drive("another vehicle's control", 9, 0.0f, 1, 0, 5);
+    text += std::string("leave the car: ") + (ask(1, 7) ? "ok" : "refused") + "\n";
+    drive("full ahead out of the car", 7, 0.0f, 1, 0, 5);
+    text += std::string("enter the bus: ") + (ask(0, 1) ? "ok" : "refused") + "\n";
+    drive("the bus ahead", 1, 0.0f, 1, 0, 30);
+    drive("the bus boosting and lifting", 1, 0.2f, 1, 2 | 4, 20);
+    drive("the bus braking", 1, 0.0f, 0, 1, 20);
+    drive("the bus in reverse", 1, -4.0f, -1, 0, 10);
+    testsupport::expectMatchesRecord("guest_vehicle_drives", text);
 }
 
 } // namespace tevak2

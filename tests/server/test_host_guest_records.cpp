@@ -3,7 +3,8 @@
 // of the bus, each car, the dealership's taken slots and the heists it
 // started; every kind of shot as the host makes it; a caged record's every
 // field at both edges; what each scripted use does to the world, its mobs and
-// the sewer campaign; every guest command line and blow as the host answers it.
+// the sewer campaign; every guest command line and blow as the host answers it,
+// and the world's hooks of a guest's command context.
 
 #include "block/BlockRegistry.h"
 #include "block/CagedAnimalData.h"
@@ -15,14 +16,19 @@
 #include "entity/EntityManager.h"
 #include "net/Host.h"
 #include "server/HostRequests.h"
+#include "server/WorldSession.h"
 #include "game/explosives/TntSystem.h"
 #include "game/sidemodes/Cars.h"
 #include "level/LevelData.h"
+#include "game/commands/Commands.h"
+#include "game/storms/TornadoSystem.h"
+#include "server/GuestCommands.h"
 #include "server/GuestEdits.h"
 #include "server/HostAnswers.h"
 #include "server/GuestVehicles.h"
 #include "support/RecordedText.h"
 #include "world/Chunk.h"
+#include "world/dynamics/Tornado.h"
 #include "world/themed/ScatlingCampaign.h"
 
 #include <glm/geometric.hpp>
@@ -724,6 +730,94 @@ TEST(GuestAnswerRecords, EveryCommandLineAndBlowAsTheHostAnswersIt)
     h.log += "pvp with no switch:\n";
     handleGuestCommands({net::InCommand{2, 0, 7, "/pvp"}}, h.side);
     testsupport::expectMatchesRecord("guest_blows", h.log);
+}
+
+TEST(GuestCommandRecords, TheWorldsHooksOfAGuestsContextAndALineRunThroughThem)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    WorldSession w;
+    w.seed = 321;
+    w.level.nightmareLocked = true;
+    w.dimensions[0] =
+        std::make_unique<Dimension>(DimId::Overworld, w.seed, "", false, GenMode::Superflat, SuperflatConfig{});
+    Dimension& d = *w.dimensions[0];
+    for (int cz = -1; cz <= 1; ++cz)
+        for (int cx = -1; cx <= 1; ++cx) {
+            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            c->setState(Chunk::State::Stitched);
+            d.world.insertChunk(c);
+        }
+    std::string text;
+    CommandCtx ctx;
+    fillGuestWorldContext(w, ctx, GuestCommand{2, 0, {1.0f, 65.0f, 1.0f}});
+    text += std::string("weather is the world's: ") + (ctx.weather == &w.weather ? "yes" : "no") + ", seed " +
+            std::to_string(ctx.seed) + ", difficulty " + (ctx.difficultyLocked ? "locked" : "open") +
+            ", fill limit " + std::to_string(ctx.fillLimit) + "\n";
+    for (const int dim : {-1, 0, 14, 15})
+        text += "travel to " + std::to_string(dim) + " with no host: " +
+                (ctx.travelToDimension(dim) ? "taken" : "refused") + "\n";
+    ctx.teleport(glm::vec3(5.0f, 70.0f, 5.0f));
+    ctx.setBlock({3, 64, -3}, BlockId::Stone, 2);
+    ctx.setBlock({-20, 64, 5}, BlockId::Planks, 0);
+    text += "set: " + std::to_string(static_cast<int>(d.world.getBlock(3, 64, -3))) + ":" +
+            std::to_string(d.world.getBlockState(3, 64, -3)) + " and " +
+            std::to_string(static_cast<int>(d.world.getBlock(-20, 64, 5))) + "\n";
+    for (const uint8_t kind : {0, 1, 5, 6, 255}) {
+        w.weather.raining = false;
+        w.weather.changeTimer = 500.0f;
+        const bool started = ctx.startTornado(glm::vec3(10.0f, 64.0f, -6.0f), 3, kind);
+        const TornadoState& t = d.tornado->state;
+        text += "tornado of kind " + std::to_string(kind) + ": " + (started ? "started" : "refused") +
+                ", raining " + (w.weather.raining ? "yes" : "no") + " for " + yardNum(w.weather.changeTimer) +
+                ", phase " + std::to_string(t.phase) + " category " + std::to_string(t.category) + " kind " +
+                std::to_string(t.kind) + "\n";
+    }
+    text += std::string("summon a cow: ") + (ctx.summon("cow", glm::vec3(1.5f, 65.0f, 1.5f)) ? "yes" : "no") +
+            ", a nothing: " + (ctx.summon("nothing at all", glm::vec3(1.5f, 65.0f, 1.5f)) ? "yes" : "no") + "\n";
+    d.entities->flushPending();
+    for (const Entity& e : d.entities->entities())
+        text += "  mob " + std::to_string(static_cast<int>(e.type)) + " at " + yardNum(e.pos.x) + "," +
+                yardNum(e.pos.y) + "," + yardNum(e.pos.z) + "\n";
+
+    // A guest in another world: no tornado there, and nothing set or summoned
+    // in a pocket the host holds no record of.
+    for (const uint8_t dim : {1, 13}) {
+        CommandCtx other;
+        fillGuestWorldContext(w, other, GuestCommand{2, dim, {}});
+        w.weather.raining = false;
+        const size_t mobs = d.entities->entities().size();
+        text += "in world " + std::to_string(dim) + ": tornado " +
+                (other.startTornado(glm::vec3(0.0f, 64.0f, 0.0f), 1, 0) ? "started" : "refused") + ", raining " +
+                (w.weather.raining ? "yes" : "no");
+        if (dim == 13) {
+            other.setBlock({4, 64, 4}, BlockId::Stone, 0);
+            text += ", summon " + std::string(other.summon("cow", glm::vec3(0.0f, 65.0f, 0.0f)) ? "yes" : "no") +
+                    ", set at 4,64,4 in the overworld " +
+                    std::to_string(static_cast<int>(d.world.getBlock(4, 64, 4)));
+        }
+        text += ", overworld mobs " + std::to_string(d.entities->entities().size() - mobs) + " more\n";
+    }
+
+    // A whole line: the client's hook sees the guest, the fill its limit.
+    const char* lines[] = {"/fill 0 66 0 1 66 1 stone", "/fill 0 0 0 31 31 32 stone", "/seed"};
+    for (const char* line : lines) {
+        std::string hooked;
+        const std::vector<std::string> replies =
+            runGuestCommand(w, net::InCommand{2, 0, 7, line}, [&hooked](CommandCtx&, const GuestCommand& g) {
+                hooked = std::to_string(g.client) + " in " + std::to_string(g.dim);
+            });
+        text += std::string(line) + " (hook saw " + hooked + "):";
+        for (const std::string& r : replies)
+            text += " \"" + r + "\"";
+        text += "\n";
+    }
+    int filled = 0;
+    for (int z = -1; z <= 2; ++z)
+        for (int x = -1; x <= 2; ++x)
+            filled += d.world.getBlock(x, 66, z) == BlockId::Stone ? 1 : 0;
+    text += "stone at y 66: " + std::to_string(filled) + "\n";
+    testsupport::expectMatchesRecord("guest_command_context", text);
 }
 
 } // namespace tevak2
