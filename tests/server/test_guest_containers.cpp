@@ -1,7 +1,8 @@
 // A guest's containers and vehicles over a real loopback session: which blocks
 // the host shares, what it keeps of what the guest sent, the loot a natural
 // store rolls when a guest opens it first, what every player of the world
-// hears, and the host's car and bus as a guest drives them.
+// hears, the host's car and bus as a guest drives them, and the crossings a
+// joined guest asks of its host.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
@@ -9,15 +10,20 @@
 #include "dimension/Dimension.h"
 #include "game/sidemodes/BusDrive.h"
 #include "game/sidemodes/Cars.h"
+#include "collision/PortalMotion.h"
+#include "collision/PortalOpening.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "net/ScriptedHost.h"
 #include "server/HostVehicles.h"
+#include "session/travel/PortalCrossing.h"
 #include "server/WorldSession.h"
 #include "support/RecordedText.h"
 #include "support/TempHome.h"
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -282,6 +288,45 @@ TEST(GuestContainers, AGuestDrivesTheHostsCarAndBusOverSteps)
     drive("the bus braking", 1, 0.0f, 0, 1, 20);
     drive("the bus in reverse", 1, -4.0f, -1, 0, 10);
     testsupport::expectMatchesRecord("guest_vehicle_drives", text);
+}
+
+// A joined guest's crossings are asked of the host only while every exit is
+// one of the openings: a list with an exit outside them asks for none.
+TEST(GuestContainers, ACrossingListWithAnExitOutsideTheOpeningsAsksForNone)
+{
+    const struct {
+        const char* name;
+        std::vector<int> exits;
+        bool asked;
+    } cases[] = {
+        {"a crossing within the world", {1}, true},
+        {"an exit below the openings first", {-1, 1}, false},
+        {"an exit past the openings first", {18, 1}, false},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempHome home{"guest_crossings"};
+        testsupport::ClientOnLoopback r;
+        ASSERT_TRUE(r.join()) << c.name;
+        std::array<PortalPair, Physics::PortalMotion::kPairs> pairs{};
+        for (PortalOpening* o : {&pairs[0].p[0], &pairs[0].p[1]}) {
+            o->open = 1;
+            o->dim = 0;
+            o->normal = {0.0f, 0.0f, 1.0f};
+            o->right = {1.0f, 0.0f, 0.0f};
+            o->up = glm::cross(o->normal, o->right);
+            o->openT = 1.0f;
+        }
+        pairs[0].p[0].center = {0.5f, 65.0f, 0.5f};
+        pairs[0].p[1].center = {10.5f, 65.0f, 0.5f};
+        Physics::PortalMotion m;
+        m.openings = pairs.data();
+        for (int e : c.exits)
+            m.crossings.push_back({e, glm::vec3(10.5f, 65.0f, 1.5f)});
+        EXPECT_EQ(requestCrossings(r.client, m), c.asked) << c.name;
+        EXPECT_EQ(r.client.queuedPortalTravels(), c.asked ? 1u : 0u) << c.name;
+        r.step(3);
+        EXPECT_EQ(r.host.last(net::packet::Travel) != nullptr, c.asked) << c.name;
+    }
 }
 
 } // namespace tevak2
