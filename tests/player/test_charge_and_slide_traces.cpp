@@ -1,0 +1,258 @@
+// The sword rush, the crouch slide and the wheels stepped frame by frame over fixed scripts, each
+// frame's whole state written out: a changed time, rate, cap or a turn to the wrong side shows as the
+// rows it moved.
+
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "player/SlideWheels.h"
+#include "player/SwordCharge.h"
+
+#include "support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+constexpr float kDt = 1.0f / 20.0f;
+
+std::string fmt(const char* f, double a, double b)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, a, b);
+    return buf;
+}
+
+std::string chargeRow(int frame, bool started, const SwordCharge& c)
+{
+    const glm::vec3 v = c.velocity();
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "%3d %s phase %d t %.3f rushed %.3f cool %.3f %s%s%s dir %.4f %.4f meter %.3f vel %.3f %.3f\n",
+                  frame, started ? "GO" : "--", static_cast<int>(c.phase), static_cast<double>(c.phaseTime),
+                  static_cast<double>(c.rushed), static_cast<double>(c.cooldown), c.needRelease ? "R" : "-",
+                  c.landedHit ? "H" : "-", c.active() ? "A" : "-", static_cast<double>(c.direction.x),
+                  static_cast<double>(c.direction.y), static_cast<double>(c.meter()), static_cast<double>(v.x),
+                  static_cast<double>(v.z));
+    return buf;
+}
+
+// One script step: frames, the button, the view's yaw in degrees (or a straight-up view), a wall,
+// and an end of the rush by a strike or a miss after the step.
+struct ChargeStep {
+    int frames;
+    bool held;
+    float yawDeg;
+    bool wall = false;
+    int endRush = -1; // -1 none, 0 a miss, 1 a strike
+    bool straightUp = false;
+};
+
+std::string runCharge(const std::vector<ChargeStep>& script, float dt = kDt)
+{
+    SwordCharge c;
+    std::string text;
+    int frame = 0;
+    for (const ChargeStep& s : script) {
+        for (int i = 0; i < s.frames; ++i, ++frame) {
+            const float r = s.yawDeg * 0.017453292f;
+            const glm::vec3 view = s.straightUp ? glm::vec3(0.0f, 1.0f, 0.0f)
+                                                : glm::vec3(std::cos(r), -0.3f, std::sin(r)) * 2.0f;
+            const bool started = c.update(s.held, view, s.wall, dt);
+            text += chargeRow(frame, started, c);
+        }
+        if (s.endRush >= 0) {
+            c.endRush(s.endRush == 1);
+            text += "end " + std::to_string(s.endRush) + " " + chargeRow(frame, false, c);
+        }
+    }
+    return text;
+}
+
+TEST(ChargeAndSlideTraces, TheSwordChargesRushesTurnsAndRecoversAsRecorded)
+{
+    struct Script {
+        const char* name;
+        std::vector<ChargeStep> steps;
+    };
+    const std::vector<Script> scripts = {
+        // Let go before the charge fills; then a full charge released mid-rush and held through the cooldown.
+        {"released", {{3, true, 0.0f}, {2, false, 0.0f}, {6, true, 30.0f}, {8, true, 30.0f}, {2, false, 30.0f},
+                      {30, true, 30.0f}, {4, false, 30.0f}, {10, true, 30.0f}}},
+        // Rushing while the view swings one way and then the other, past the turn rate and within it.
+        {"steered", {{6, true, 0.0f}, {10, true, 90.0f}, {10, true, -90.0f}, {6, true, -85.0f}, {6, true, 179.0f},
+                     {1, false, 0.0f}}},
+        // A wall met in the rush's first tenth of a second is ignored, one met later ends it.
+        {"walls", {{5, true, 45.0f}, {3, true, 45.0f, true}, {4, true, 45.0f}, {2, true, 45.0f, true}, {20, false, 45.0f}}},
+        // Held to the end of the longest rush.
+        {"timeout", {{70, true, -135.0f}, {2, true, -135.0f}, {5, false, 0.0f}}},
+        // A strike and a miss end the rush; ending when idle does nothing.
+        {"struck", {{1, false, 0.0f, false, 1}, {8, true, 60.0f, false, 1}, {3, true, 60.0f}, {30, false, 60.0f},
+                    {8, true, 200.0f, false, 0}, {30, false, 0.0f}, {3, true, 10.0f, false, 0}}},
+        // Looking straight up keeps the last direction.
+        {"upward", {{2, true, 120.0f}, {8, true, 0.0f, false, -1, true}, {1, false, 0.0f}}},
+    };
+    std::string text;
+    for (const Script& s : scripts) {
+        text += std::string(s.name) + "\n" + runCharge(s.steps);
+    }
+    // A step back in time counts as none.
+    text += "backwards\n" + runCharge({{4, true, 0.0f}}, -0.1f);
+    for (const float rush : {-1.0f, 0.0f, 0.75f, 1.5f, 1.51f, 3.0f})
+        text += fmt("scale %.2f -> %.4f\n", static_cast<double>(rush),
+                    static_cast<double>(SwordCharge::damageScale(rush)));
+    // The items that charge: every sword and nothing past the table.
+    ItemRegistry::init();
+    text += "swords:";
+    for (int id = 0; id <= items::Count; ++id) {
+        if (isSwordItem(static_cast<ItemId>(id)))
+            text += std::string(" ") + ItemRegistry::get(static_cast<ItemId>(id)).name;
+    }
+    text += isSwordItem(ITEM_NONE) ? " none\n" : "\n";
+    testsupport::expectMatchesRecord("charge_sword_rush", text);
+}
+
+std::string slideRow(const char* what, bool on, const Slide::State& s)
+{
+    char buf[192];
+    std::snprintf(buf, sizeof buf, "%-8s %s %s t %.3f cool %.2f up %.3f v %.4f %.4f\n", what, on ? "on " : "off",
+                  s.active ? "A" : "-", static_cast<double>(s.time), static_cast<double>(s.cooldown),
+                  static_cast<double>(s.uphillTime), static_cast<double>(s.velocity.x),
+                  static_cast<double>(s.velocity.y));
+    return buf;
+}
+
+TEST(ChargeAndSlideTraces, SlidesStartSteerClimbDropAndJumpOutAsRecorded)
+{
+    constexpr float kSprint = 5.6f;
+    constexpr float kBase = 4.3f;
+    std::string text;
+    // Starting speeds: standing still, slower and faster than the sprint, past the cap, on each side.
+    for (const glm::vec2 v : {glm::vec2(0.0f), glm::vec2(2.0f, 0.0f), glm::vec2(0.0f, -5.6f), glm::vec2(-8.0f, 6.0f),
+                              glm::vec2(30.0f, -1.0f)}) {
+        Slide::State s;
+        Slide::start(s, v.x, v.y, kSprint);
+        text += slideRow("start", s.active, s);
+    }
+
+    // One scripted slide per case: the wish, the ground, the key, a slope every few frames, a jump at the end.
+    struct Case {
+        const char* name;
+        glm::vec2 start;
+        glm::vec2 wish;
+        bool onGround;
+        float dyEvery4; // a change of the feet height every fourth frame
+        int frames;
+        int sneakUntil; // the key is let go after this frame
+        bool jump;
+    };
+    const Case cases[] = {
+        {"flat", {5.6f, 0.0f}, {0.0f, 0.0f}, true, 0.0f, 30, 99, false},
+        {"steerL", {5.6f, 0.0f}, {0.0f, 1.0f}, true, 0.0f, 12, 99, false},
+        {"steerR", {5.6f, 0.0f}, {0.0f, -1.0f}, true, 0.0f, 12, 99, false},
+        {"airborne", {0.0f, 6.0f}, {1.0f, 0.0f}, false, 0.0f, 30, 99, false},
+        {"let go", {6.0f, 0.0f}, {0.0f, 0.0f}, true, 0.0f, 6, 3, false},
+        {"downhill", {-5.6f, 0.0f}, {-1.0f, 0.0f}, true, -0.5f, 30, 99, false},
+        {"uphill", {0.0f, -5.6f}, {0.0f, 0.0f}, true, 0.5f, 12, 99, false},
+        {"jump early", {5.6f, 0.0f}, {0.0f, 0.0f}, true, 0.0f, 4, 99, true},
+        {"jump late", {5.6f, 0.0f}, {0.0f, 0.0f}, true, 0.0f, 10, 99, true},
+        {"jump climb", {5.6f, 0.0f}, {0.0f, 0.0f}, true, 0.25f, 4, 99, true},
+        {"jump fast", {18.0f, 0.0f}, {0.0f, 0.0f}, true, -2.0f, 4, 99, true},
+    };
+    for (const Case& c : cases) {
+        text += std::string(c.name) + "\n";
+        Slide::State s;
+        Slide::start(s, c.start.x, c.start.y, kSprint);
+        for (int f = 1; f <= c.frames && s.active; ++f) {
+            if (c.dyEvery4 != 0.0f && f % 4 == 0) {
+                Slide::slope(s, c.dyEvery4, kSprint);
+                text += slideRow("  slope", s.active, s);
+            }
+            const bool on = Slide::step(s, f <= c.sneakUntil, c.onGround, c.wish.x, c.wish.y, kBase, kDt);
+            text += slideRow("  step", on, s);
+        }
+        if (c.jump) {
+            float mult = -1.0f;
+            const glm::vec2 out = Slide::jumpOut(s, kSprint, &mult);
+            text += fmt("  jump x%.2f %.4f", static_cast<double>(mult), static_cast<double>(out.x)) +
+                    fmt(" %.4f\n", static_cast<double>(out.y), 0.0) + slideRow("  after", s.active, s);
+        }
+    }
+    // In the air a slide keeps its speed until its time is up, at 1.25 s and not before.
+    Slide::State air;
+    Slide::start(air, 6.0f, 0.0f, kSprint);
+    for (int i = 0; i < 6 && air.active; ++i)
+        text += slideRow("air", Slide::step(air, true, false, 0.0f, 0.0f, kBase, 0.25f), air);
+    // An idle slide neither steps nor slopes; a stopped one jumps out with nothing.
+    Slide::State idle;
+    text += slideRow("idle", Slide::step(idle, true, true, 1.0f, 0.0f, kBase, kDt), idle);
+    Slide::slope(idle, -1.0f, kSprint);
+    text += slideRow("idle dy", idle.active, idle);
+    idle.active = true;
+    const glm::vec2 none = Slide::jumpOut(idle, kSprint, nullptr);
+    text += fmt("stopped jump %.4f %.4f\n", static_cast<double>(none.x), static_cast<double>(none.y)) +
+            slideRow("", idle.active, idle);
+    testsupport::expectMatchesRecord("charge_slide", text);
+}
+
+TEST(ChargeAndSlideTraces, WheelsRollCoastAndSteerInTheAirAsRecorded)
+{
+    struct Kind {
+        const char* name;
+        Wheels::Tuning t;
+    };
+    const Kind kinds[] = {{"skateboard", Wheels::kSkateboard}, {"rollerblades", Wheels::kRollerblades},
+                          {"none", Wheels::kNone}};
+    std::string text;
+    for (const Kind& k : kinds) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%s speed x%.2f grip %.2f coast %.2f jump x%.2f\n", k.name,
+                      static_cast<double>(k.t.speedFactor), static_cast<double>(k.t.grip),
+                      static_cast<double>(k.t.coast), static_cast<double>(k.t.jumpFactor));
+        text += buf;
+        glm::vec2 v(0.0f);
+        for (int f = 0; f < 60; ++f) {
+            // Push along +x, then turn to -z, let go and coast, then a push past the cap from a fast start.
+            glm::vec2 wish = f < 20 ? glm::vec2(1.0f, 0.0f) : f < 30 ? glm::vec2(0.0f, -3.0f) : glm::vec2(0.0f);
+            if (f == 45)
+                v = glm::vec2(-20.0f, 0.0f);
+            if (f >= 45)
+                wish = glm::vec2(-1.0f, 1.0f);
+            v = Wheels::step(k.t, v, wish, 4.3f * k.t.speedFactor, kDt);
+            if (f % 3 == 2) {
+                std::snprintf(buf, sizeof buf, "  %2d %.4f %.4f\n", f, static_cast<double>(v.x), static_cast<double>(v.y));
+                text += buf;
+            }
+        }
+        const glm::vec2 frozen = Wheels::step(k.t, glm::vec2(1.0f, 2.0f), glm::vec2(1.0f, 0.0f), 4.0f, 0.0f);
+        text += fmt("  no time %.4f %.4f\n", static_cast<double>(frozen.x), static_cast<double>(frozen.y));
+    }
+    // Steering in the air turns the momentum toward the wish on either side and keeps its speed.
+    for (const glm::vec2 wish : {glm::vec2(0.0f, 1.0f), glm::vec2(0.0f, -1.0f), glm::vec2(-1.0f, 0.0f), glm::vec2(0.0f)}) {
+        glm::vec2 v(6.0f, 0.0f);
+        text += fmt("air wish %.0f %.0f:", static_cast<double>(wish.x), static_cast<double>(wish.y));
+        for (int f = 0; f < 24; ++f) {
+            v = Wheels::steerAirMomentum(v, wish * 2.0f, kDt);
+            if (f % 6 == 5)
+                text += fmt(" %.4f,%.4f", static_cast<double>(v.x), static_cast<double>(v.y));
+        }
+        text += "\n";
+    }
+    const glm::vec2 big = Wheels::steerAirMomentum(glm::vec2(3.0f, 4.0f), glm::vec2(-1.0f, 0.0f), 2.0f);
+    const glm::vec2 still = Wheels::steerAirMomentum(glm::vec2(0.0f), glm::vec2(1.0f, 0.0f), kDt);
+    const glm::vec2 paused = Wheels::steerAirMomentum(glm::vec2(3.0f, 4.0f), glm::vec2(-1.0f, 0.0f), 0.0f);
+    const glm::vec2 reverse = Wheels::steerAirMomentum(glm::vec2(3.0f, 0.0f), glm::vec2(-1.0f, 0.0f), 0.8f);
+    text += fmt("long step %.4f %.4f\n", static_cast<double>(big.x), static_cast<double>(big.y));
+    text += fmt("still %.4f %.4f\n", static_cast<double>(still.x), static_cast<double>(still.y));
+    text += fmt("paused %.4f %.4f\n", static_cast<double>(paused.x), static_cast<double>(paused.y));
+    text += fmt("reversed %.4f %.4f\n", static_cast<double>(reverse.x), static_cast<double>(reverse.y));
+    testsupport::expectMatchesRecord("charge_wheels", text);
+}
+
+} // namespace
+} // namespace tevak2
