@@ -2,10 +2,18 @@
 // frame's whole state written out: a changed time, rate, cap or a turn to the wrong side shows as the
 // rows it moved.
 
+#include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "entity/Player.h"
+#include "input/Input.h"
+#include "inventory/Inventory.h"
+#include "player/PlayerController.h"
 #include "player/SlideWheels.h"
 #include "player/SwordCharge.h"
+#include "world/Chunk.h"
+#include "world/World.h"
+#include "world/gen/WorldGen.h"
 
 #include "support/RecordedText.h"
 
@@ -13,6 +21,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +124,84 @@ TEST(ChargeAndSlideTraces, TheSwordChargesRushesTurnsAndRecoversAsRecorded)
     }
     text += isSwordItem(ITEM_NONE) ? " none\n" : "\n";
     testsupport::expectMatchesRecord("charge_sword_rush", text);
+}
+
+// The controller's rush in open air, free flight and into a wall: a wall met in one frame must not
+// end a later rush that meets none.
+TEST(ChargeAndSlideTraces, ARushThroughTheControllerEndsOnlyAtAWallOrTheRelease)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    SuperflatConfig flat;
+    flat.layers = {{BlockId::Bedrock, 1}, {BlockId::Stone, 63}};
+    WorldGen gen(77, GenMode::Superflat, flat);
+    World world;
+    for (int cx = 0; cx < 4; ++cx) {
+        auto chunk = std::make_shared<Chunk>(ChunkPos{cx, 0});
+        gen.generateChunk(*chunk);
+        chunk->setState(Chunk::State::Stitched);
+        world.insertChunk(chunk);
+    }
+    for (int z = 0; z < 16; ++z)
+        for (int y = 64; y <= 66; ++y)
+            world.setBlock(44, y, z, BlockId::Stone);
+
+    struct Case {
+        const char* what;
+        bool noclip;
+        float yaw;
+        bool afterWall; // straight after the rush into the wall, its cooldown let run out
+    };
+    const Case cases[] = {
+        {"open ground", false, 180.0f, false},
+        {"free flight", true, 180.0f, false},
+        {"into the wall", false, 0.0f, false},
+        {"flight after the wall", true, 180.0f, true},
+    };
+    std::string text;
+    Player player;
+    Inventory inventory;
+    PlayerController controller{player};
+    controller.world = &world;
+    controller.inventory = &inventory;
+    Input input;
+    double clock = 0.0;
+    for (const Case& c : cases) {
+        if (!c.afterWall)
+            controller.sword = SwordCharge();
+        player = Player();
+        player.pos = {40.5f, 64.0f, 8.5f};
+        player.fallStartY = 64.0f;
+        player.camera.yaw = c.yaw;
+        player.camera.pitch = 0.0f;
+        controller.noclip = c.noclip;
+        inventory = Inventory();
+        inventory.slot(inventory.selectedHotbar()) = ItemStack(items::IronSword, 1);
+        input.keyNow.fill(0);
+        input.keyPrev.fill(0);
+        input.mouseNow.fill(0);
+        input.mousePrev.fill(0);
+        if (c.afterWall) {
+            for (int i = 0; i < 120; ++i) {
+                clock += kDt;
+                controller.update(input, kDt, false, clock, 0.12f);
+            }
+        }
+        text += c.what;
+        for (int i = 0; i < 40; ++i) {
+            input.mousePrev = input.mouseNow;
+            input.mouseNow[1] = i < 36 ? 1 : 0;
+            clock += kDt;
+            controller.update(input, kDt, false, clock, 0.12f);
+            text += controller.sword.rushing() ? " R" : controller.sword.active() ? " c" : " .";
+        }
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " x %.2f rushed %.2f\n", static_cast<double>(player.pos.x),
+                      static_cast<double>(controller.sword.rushed));
+        text += buf;
+    }
+    controller.noclip = false;
+    testsupport::expectMatchesRecord("charge_controller_rush", text);
 }
 
 std::string slideRow(const char* what, bool on, const Slide::State& s)
