@@ -126,22 +126,28 @@ TEST(ChargeAndSlideTraces, TheSwordChargesRushesTurnsAndRecoversAsRecorded)
     testsupport::expectMatchesRecord("charge_sword_rush", text);
 }
 
-// The controller's rush in open air, free flight and into a wall: a wall met in one frame must not
-// end a later rush that meets none.
-TEST(ChargeAndSlideTraces, ARushThroughTheControllerEndsOnlyAtAWallOrTheRelease)
+// Stone to y 63 over x 0..63, z 0..15.
+void layFlatStone(World& world)
 {
     BlockRegistry::init();
     ItemRegistry::init();
     SuperflatConfig flat;
     flat.layers = {{BlockId::Bedrock, 1}, {BlockId::Stone, 63}};
     WorldGen gen(77, GenMode::Superflat, flat);
-    World world;
     for (int cx = 0; cx < 4; ++cx) {
         auto chunk = std::make_shared<Chunk>(ChunkPos{cx, 0});
         gen.generateChunk(*chunk);
         chunk->setState(Chunk::State::Stitched);
         world.insertChunk(chunk);
     }
+}
+
+// The controller's rush in open air, free flight and into a wall: a wall met in one frame must not
+// end a later rush that meets none.
+TEST(ChargeAndSlideTraces, ARushThroughTheControllerEndsOnlyAtAWallOrTheRelease)
+{
+    World world;
+    layFlatStone(world);
     for (int z = 0; z < 16; ++z)
         for (int y = 64; y <= 66; ++y)
             world.setBlock(44, y, z, BlockId::Stone);
@@ -202,6 +208,36 @@ TEST(ChargeAndSlideTraces, ARushThroughTheControllerEndsOnlyAtAWallOrTheRelease)
     }
     controller.noclip = false;
     testsupport::expectMatchesRecord("charge_controller_rush", text);
+}
+
+// A gust carries the body: while the wind lasts walking only eases toward the wish, and once it has
+// blown out (and only then) the body stops at once.
+TEST(ChargeAndSlideTraces, AGustCarriesTheBodyUntilItBlowsOut)
+{
+    World world;
+    layFlatStone(world);
+    Player player;
+    Inventory inventory;
+    PlayerController controller{player};
+    controller.world = &world;
+    controller.inventory = &inventory;
+    Input input;
+    player.pos = {20.5f, 64.0f, 8.5f};
+    player.fallStartY = 64.0f;
+    player.onGround = true;
+    player.vel = {9.0f, 0.0f, 0.0f};
+    player.tornadoWindTime = 0.3f;
+    std::string text;
+    double clock = 0.0;
+    for (int i = 0; i < 10; ++i) {
+        clock += kDt;
+        controller.update(input, kDt, false, clock, 0.12f);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%d wind %.3f x %.3f vx %.3f\n", i, static_cast<double>(player.tornadoWindTime),
+                      static_cast<double>(player.pos.x), static_cast<double>(player.vel.x));
+        text += buf;
+    }
+    testsupport::expectMatchesRecord("charge_gust", text);
 }
 
 std::string slideRow(const char* what, bool on, const Slide::State& s)
