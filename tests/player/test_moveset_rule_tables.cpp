@@ -1,10 +1,13 @@
 // The small rules of the two platforming movesets walked over every row, both sides of each threshold
-// and one past each table: ranks, style points and decay, the parry cone, the body readouts, names,
-// the angle wrap, tuning, wall kicks, the follow camera, the long-jump speed and every pose.
+// and one past each table: ranks, style points and decay, the parry cone, the body readouts, the
+// whiplash pull, names, the angle wrap, tuning, wall kicks, the follow camera, the long-jump speed and
+// every pose; and the ragdoll's measures of a body pulled apart.
 
 #include "entity/Player.h"
+#include "player/PlayerRagdoll.h"
 #include "player/SolMoveset.h"
 #include "player/UltraMoveset.h"
+#include "world/World.h"
 
 #include "support/RecordedText.h"
 
@@ -155,6 +158,37 @@ TEST(MovesetRuleTables, UltraBodyReadoutsAndParryConeAsRecorded)
     testsupport::expectMatchesRecord("moveset_ultra_readouts", text);
 }
 
+// The whiplash pulls the body along the line from its eye to the hook, whichever side the hook is on.
+TEST(MovesetRuleTables, TheWhiplashPullsTheBodyTowardItsHook)
+{
+    World world;
+    struct Hook {
+        const char* name;
+        glm::vec3 fromEye;
+    };
+    const Hook hooks[] = {{"east", {6.0f, 0.0f, 0.0f}}, {"west", {-6.0f, 0.0f, 0.0f}}, {"north", {0.0f, 0.0f, -6.0f}},
+                          {"south up", {0.0f, 3.0f, 4.0f}}, {"below", {0.0f, -6.0f, 0.0f}}};
+    for (const Hook& h : hooks) {
+        SCOPED_TRACE(h.name);
+        Player p;
+        p.mode = GameMode::Ultra;
+        p.pos = {100.5f, 120.0f, -40.5f};
+        p.vel = glm::vec3(0.0f);
+        p.onGround = false;
+        p.refreshBodyShape();
+        UltraMoveset m;
+        m.onGround = false;
+        UltraInput in;
+        in.whiplashPressed = true;
+        in.whiplashPoint = p.pos + glm::vec3(0.0f, p.eyeHeight, 0.0f) + h.fromEye;
+        const UltraStepOut out = m.update(p, world, in, 1.0f / 60.0f, 0.0f);
+        EXPECT_TRUE(out.whiplashFired);
+        const glm::vec3 pull = glm::normalize(h.fromEye);
+        EXPECT_GT(glm::dot(glm::normalize(p.vel), pull), 0.99f) << p.vel.x << " " << p.vel.y << " " << p.vel.z;
+        EXPECT_NEAR(glm::length(p.vel), 22.0f, 1.5f);
+    }
+}
+
 TEST(MovesetRuleTables, PlatformerNamesWrapTuningKicksAndCameraAsRecorded)
 {
     std::string text = "actions:";
@@ -260,6 +294,38 @@ TEST(MovesetRuleTables, EveryPlatformerPoseAlongItsClockAsRecorded)
         }
     }
     testsupport::expectMatchesRecord("moveset_sol_poses", text);
+}
+
+// Each limb pulled off its joint, and each body resized, shows in the ragdoll's measures by its own amount.
+TEST(MovesetRuleTables, TheRagdollMeasuresSeeEachLimbPulledOff)
+{
+    Player p;
+    p.pos = {0.5f, 64.0f, 0.5f};
+    p.camera.yaw = 30.0f;
+    PlayerRagdoll r;
+    r.launch(p, glm::vec3(0.0f), false, false);
+    ASSERT_TRUE(r.active());
+    EXPECT_LT(r.maximumJointError(), 1e-3f);
+    EXPECT_LT(r.maximumAttachmentError(), 1e-3f);
+    EXPECT_LT(r.maximumPoseColliderMismatch(), 1e-5f);
+    for (int part = 0; part < kRagdollParts; ++part) {
+        SCOPED_TRACE(part);
+        PlayerRagdoll::Body& body = r.bodies[static_cast<size_t>(part)];
+        const PlayerRagdoll::Body kept = body;
+        body.center += glm::vec3(0.0f, 0.0f, 0.4f);
+        if (part == static_cast<int>(RagdollPart::Torso)) {
+            // Moving the torso moves every joint off its limb.
+            EXPECT_GT(r.maximumAttachmentError(), 0.39f);
+        } else {
+            EXPECT_NEAR(r.maximumAttachmentError(), 0.4f, 0.01f);
+            // Pulled sideways, the limb also sits further from its joint than its half length.
+            EXPECT_GT(r.maximumJointError(), 0.05f);
+        }
+        body = kept;
+        body.size += glm::vec3(0.3f, 0.0f, 0.0f);
+        EXPECT_NEAR(r.maximumPoseColliderMismatch(), 0.3f, 1e-4f);
+        body = kept;
+    }
 }
 
 } // namespace
