@@ -1,6 +1,6 @@
-// The sword rush, the crouch slide and the wheels stepped frame by frame over fixed scripts, each
-// frame's whole state written out: a changed time, rate, cap or a turn to the wrong side shows as the
-// rows it moved.
+// The sword rush, the crouch slide, the wheels, a gust and the walk on adhesion gel stepped frame by
+// frame over fixed scripts, each frame's whole state written out: a changed time, rate, cap or a turn
+// to the wrong side shows as the rows it moved.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
@@ -11,6 +11,7 @@
 #include "player/PlayerController.h"
 #include "player/SlideWheels.h"
 #include "player/SwordCharge.h"
+#include "settings/Settings.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
@@ -238,6 +239,156 @@ TEST(ChargeAndSlideTraces, AGustCarriesTheBodyUntilItBlowsOut)
         text += buf;
     }
     testsupport::expectMatchesRecord("charge_gust", text);
+}
+
+// Coming back through the void, only a body rolling on wheels keeps its ground speed, and only if it
+// is moving at all.
+TEST(ChargeAndSlideTraces, AVoidWrapKeepsOnlyARollingBodysSpeed)
+{
+    struct Case {
+        bool rolling;
+        float speed;
+        bool kept;
+    };
+    const Case cases[] = {
+        {false, 0.0f, false}, {false, 3.0f, false}, {true, 0.2f, false}, {true, 0.25f, true}, {true, 3.0f, true},
+    };
+    for (const Case& c : cases) {
+        Player player;
+        PlayerController controller{player};
+        controller.rolling = c.rolling;
+        player.vel = {0.6f * c.speed, -30.0f, -0.8f * c.speed};
+        player.onGround = true;
+        player.hurtTime = 1.0f;
+        player.addEffect(EffectType::Poison, 10.0f, 0);
+        player.addEffect(EffectType::Speed, 10.0f, 0);
+        controller.resetAfterSecondVoidWrap(90.0f);
+        SCOPED_TRACE(std::to_string(c.rolling) + " " + std::to_string(c.speed));
+        EXPECT_FLOAT_EQ(player.vel.x, c.kept ? 0.6f * c.speed : 0.0f);
+        EXPECT_FLOAT_EQ(player.vel.z, c.kept ? -0.8f * c.speed : 0.0f);
+        EXPECT_EQ(player.vel.y, 0.0f);
+        EXPECT_EQ(player.pos.y, 90.0f);
+        EXPECT_EQ(player.fallStartY, 90.0f);
+        EXPECT_FALSE(player.onGround);
+        EXPECT_TRUE(player.fallDamageNegated);
+        EXPECT_FALSE(player.hasEffect(EffectType::Poison));
+        EXPECT_TRUE(player.hasEffect(EffectType::Speed));
+        EXPECT_EQ(player.hurtTime, 0.0f);
+        EXPECT_TRUE(player.secondVoidRecovery);
+    }
+}
+
+// The speed banner is for a backwards long jump only: running, jumping and long-jumping forwards raise none.
+TEST(ChargeAndSlideTraces, PlatformerMovesRaiseNoSpeedBannerWithoutABackwardsLongJump)
+{
+    World world;
+    layFlatStone(world);
+    Player player;
+    Inventory inventory;
+    PlayerController controller{player};
+    controller.world = &world;
+    controller.inventory = &inventory;
+    int banners = 0;
+    controller.onSpeedBanner = [&banners](float) { ++banners; };
+    player.mode = GameMode::Sol;
+    player.pos = {30.5f, 64.0f, 8.5f};
+    player.fallStartY = 64.0f;
+    player.onGround = true;
+    player.camera.yaw = 0.0f;
+    player.camera.pitch = 0.0f;
+    player.refreshBodyShape();
+    Input input;
+    double clock = 0.0;
+    for (int i = 0; i < 90; ++i) {
+        input.keyPrev = input.keyNow;
+        input.keyNow.fill(0);
+        input.keyNow[Settings::defaultKey(Bind::MoveForward)] = 1;
+        input.keyNow[Settings::defaultKey(Bind::Sneak)] = i >= 40 && i < 44 ? 1 : 0;
+        input.keyNow[Settings::defaultKey(Bind::Jump)] = i == 20 || i == 42 ? 1 : 0;
+        clock += 1.0 / 60.0;
+        controller.update(input, 1.0 / 60.0, false, clock, 0.12f);
+    }
+    EXPECT_GT(glm::length(glm::vec2(player.pos.x - 30.5f, player.pos.z - 8.5f)), 3.0f) << "the body ran";
+    EXPECT_EQ(banners, 0);
+}
+
+void layCells(World& world, glm::ivec3 lo, glm::ivec3 hi, BlockId b, uint8_t state)
+{
+    for (int y = lo.y; y <= hi.y; ++y)
+        for (int z = lo.z; z <= hi.z; ++z)
+            for (int x = lo.x; x <= hi.x; ++x)
+                world.setBlockWithState(x, y, z, b, state);
+}
+
+// A metal room with adhesion gel up its east wall and along part of its ceiling: walked into, the
+// body takes the wall, then the ceiling, and lets go with a jump.
+TEST(ChargeAndSlideTraces, AWalkUpTheGelWallAndAlongTheCeilingAsRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    constexpr BlockId kMetal = static_cast<BlockId>(400);
+    constexpr BlockId kAdhesion = static_cast<BlockId>(412);
+    World room;
+    layCells(room, {-2, 64, -4}, {12, 64, 4}, kMetal, 0);
+    layCells(room, {-2, 76, -4}, {12, 76, 4}, kMetal, 0);
+    layCells(room, {10, 65, -4}, {10, 75, 4}, kMetal, 0);
+    layCells(room, {-2, 65, -4}, {-2, 75, 4}, kMetal, 0);
+    layCells(room, {9, 65, -3}, {9, 75, 3}, kAdhesion, 3);
+    layCells(room, {3, 75, -3}, {8, 75, 3}, kAdhesion, 1);
+    for (int cz = -1; cz <= 0; ++cz)
+        for (int cx = -1; cx <= 0; ++cx)
+            if (const std::shared_ptr<Chunk> c = room.getChunk({cx, cz}))
+                c->setState(Chunk::State::Generated);
+
+    struct Gait {
+        const char* name;
+        bool sprint;
+        bool sneak;
+        bool dusk;
+    };
+    const Gait gaits[] = {{"walk", false, false, false}, {"sprint", true, false, false},
+                          {"sneak", false, true, false}, {"dusk", false, false, true}};
+    std::string text;
+    for (const Gait& g : gaits) {
+        Player player;
+        Inventory inventory;
+        PlayerController controller{player};
+        controller.world = &room;
+        controller.inventory = &inventory;
+        Input input;
+        player.pos = {7.5f, 65.0f, 0.5f};
+        player.fallStartY = 65.0f;
+        player.camera.yaw = 0.0f;
+        player.camera.pitch = 0.0f;
+        if (g.dusk)
+            player.addEffect(EffectType::DungeonDusk, 100.0f, 0);
+        text += std::string(g.name) + "\n";
+        double clock = 0.0;
+        for (int i = 0; i < 330; ++i) {
+            input.keyPrev = input.keyNow;
+            input.keyNow.fill(0);
+            const bool jump = i == 300;
+            input.keyNow[Settings::defaultKey(Bind::MoveForward)] = i < 300 ? 1 : 0;
+            input.keyNow[Settings::defaultKey(Bind::Jump)] = jump ? 1 : 0;
+            input.keyNow[Settings::defaultKey(Bind::Sprint)] = g.sprint ? 1 : 0;
+            input.keyNow[Settings::defaultKey(Bind::Sneak)] = g.sneak ? 1 : 0;
+            clock += 1.0 / 60.0;
+            controller.update(input, 1.0 / 60.0, false, clock, 0.12f);
+            if (i % 10 == 0 || jump) {
+                char buf[200];
+                std::snprintf(buf, sizeof buf, "%3d pos %.3f %.3f %.3f vel %.3f %.3f %.3f up %.0f %.0f %.0f %s%s%s%s%s\n",
+                              i, static_cast<double>(player.pos.x), static_cast<double>(player.pos.y),
+                              static_cast<double>(player.pos.z), static_cast<double>(player.vel.x),
+                              static_cast<double>(player.vel.y), static_cast<double>(player.vel.z),
+                              static_cast<double>(player.gelUp.x), static_cast<double>(player.gelUp.y),
+                              static_cast<double>(player.gelUp.z), player.gelWalking ? "W" : "-",
+                              player.onGround ? "G" : "-", player.sprinting ? "S" : "-", player.sneaking ? "K" : "-",
+                              player.camera.surfaceFrame ? "F" : "-");
+                text += buf;
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("charge_gel_walk", text);
 }
 
 std::string slideRow(const char* what, bool on, const Slide::State& s)
