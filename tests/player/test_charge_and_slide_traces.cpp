@@ -312,6 +312,35 @@ TEST(ChargeAndSlideTraces, PlatformerMovesRaiseNoSpeedBannerWithoutABackwardsLon
     EXPECT_EQ(banners, 0);
 }
 
+// Fast motion is held back by how far the loaded ground reaches the way it goes: each of the four ways
+// reaches a different distance here, so a mirrored side shows.
+TEST(ChargeAndSlideTraces, FastMotionIsCappedByTheLoadedGroundAheadOnEachSide)
+{
+    World world;
+    const glm::ivec2 loaded[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {-1, 0}, {0, 1}, {0, 2}};
+    for (const glm::ivec2& c : loaded) {
+        auto chunk = std::make_shared<Chunk>(ChunkPos{c.x, c.y});
+        chunk->setState(Chunk::State::Generated);
+        world.insertChunk(chunk);
+    }
+    Player player;
+    PlayerController controller{player};
+    controller.world = &world;
+    player.pos = {8.5f, 70.0f, 8.5f};
+    std::string text;
+    for (const glm::vec2 dir : {glm::vec2(1.0f, 0.0f), glm::vec2(-1.0f, 0.0f), glm::vec2(0.0f, 1.0f),
+                                glm::vec2(0.0f, -1.0f), glm::vec2(0.6f, 0.8f)}) {
+        text += fmt("way %.1f %.1f:", static_cast<double>(dir.x), static_cast<double>(dir.y));
+        for (const float speed : {5.0f, 8.0f, 8.5f, 25.0f, 45.0f, 60.0f}) {
+            const glm::vec2 v = controller.governStreamingSpeed(dir * speed);
+            text += fmt(" %.2f", static_cast<double>(glm::length(v)), 0.0);
+            EXPECT_NEAR(glm::dot(v, dir), glm::length(v), 1e-4f) << "the heading is kept";
+        }
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("charge_streaming_caps", text);
+}
+
 void layCells(World& world, glm::ivec3 lo, glm::ivec3 hi, BlockId b, uint8_t state)
 {
     for (int y = lo.y; y <= hi.y; ++y)

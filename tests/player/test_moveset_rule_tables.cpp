@@ -3,10 +3,12 @@
 // whiplash pull, names, the angle wrap, tuning, wall kicks, the follow camera, the long-jump speed and
 // every pose; and the ragdoll's measures of a body pulled apart.
 
+#include "collision/Physics.h"
 #include "entity/Player.h"
 #include "player/PlayerRagdoll.h"
 #include "player/SolMoveset.h"
 #include "player/UltraMoveset.h"
+#include "world/Chunk.h"
 #include "world/World.h"
 
 #include "support/RecordedText.h"
@@ -24,6 +26,13 @@ std::string f3(float v)
 {
     char buf[32];
     std::snprintf(buf, sizeof buf, " %.3f", static_cast<double>(v));
+    return buf;
+}
+
+std::string fmt2(const char* f, float v, const char* tail)
+{
+    char buf[48];
+    std::snprintf(buf, sizeof buf, f, static_cast<double>(v), tail);
     return buf;
 }
 
@@ -187,6 +196,35 @@ TEST(MovesetRuleTables, TheWhiplashPullsTheBodyTowardItsHook)
         EXPECT_GT(glm::dot(glm::normalize(p.vel), pull), 0.99f) << p.vel.x << " " << p.vel.y << " " << p.vel.z;
         EXPECT_NEAR(glm::length(p.vel), 22.0f, 1.5f);
     }
+}
+
+// The short hull: a slide and a slam always take it, any other move only when the full body has no room.
+TEST(MovesetRuleTables, EachUltraMoveTakesItsHullInTheOpenAndUnderALowCeiling)
+{
+    World world;
+    auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+    chunk->setState(Chunk::State::Generated);
+    chunk->setBlock(8, 65, 8, BlockId::Stone);
+    world.insertChunk(chunk);
+    const Physics::MoveContext moves(world);
+    std::string text;
+    for (const float z : {3.5f, 8.5f}) {
+        text += z < 5.0f ? "open:" : "low ceiling:";
+        for (int a = 0; a < 13; ++a) {
+            for (const bool crouched : {false, true}) {
+                Player p;
+                p.mode = GameMode::Ultra;
+                p.pos = {8.5f, 64.0f, z};
+                UltraMoveset m;
+                m.action = static_cast<UltraAction>(a);
+                m.crouched = crouched;
+                m.applyStance(p, moves);
+                text += fmt2(" %.1f%s", p.size.y, m.crouched ? "c" : "");
+            }
+        }
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("moveset_ultra_hulls", text);
 }
 
 TEST(MovesetRuleTables, PlatformerNamesWrapTuningKicksAndCameraAsRecorded)
