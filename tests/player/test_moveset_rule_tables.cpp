@@ -227,6 +227,69 @@ TEST(MovesetRuleTables, EachUltraMoveTakesItsHullInTheOpenAndUnderALowCeiling)
     testsupport::expectMatchesRecord("moveset_ultra_hulls", text);
 }
 
+// A jump chains into the next only while the landing's short window lasts; once it has run out, even
+// at a run, the next jump is a plain first jump again.
+TEST(MovesetRuleTables, AJumpChainsOnlyWithinTheLandingWindow)
+{
+    World world;
+    for (int cz = -1; cz <= 1; ++cz) {
+        for (int cx = -1; cx <= 4; ++cx) {
+            auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            for (int z = 0; z < 16; ++z)
+                for (int x = 0; x < 16; ++x)
+                    chunk->setBlock(x, 63, z, BlockId::Stone);
+            chunk->setState(Chunk::State::Stitched);
+            world.insertChunk(chunk);
+        }
+    }
+    constexpr float kDt = 1.0f / 60.0f;
+    constexpr float kGravity = 32.0f;
+    // Frames run on the ground after each landing before the next press: inside the window, then past it.
+    struct Case {
+        const char* what;
+        int waitAfterFirst;
+        int waitAfterSecond;
+        SolAction second;
+        SolAction third;
+    };
+    const Case cases[] = {
+        {"chained", 0, 0, SolAction::DoubleJump, SolAction::TripleJump},
+        {"second late", 30, 0, SolAction::Jump, SolAction::DoubleJump},
+        {"third late", 0, 30, SolAction::DoubleJump, SolAction::Jump},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player p;
+        p.mode = GameMode::Sol;
+        p.pos = {-8.5f, 64.0f, 0.5f};
+        p.onGround = true;
+        p.refreshBodyShape();
+        SolMoveset sol;
+        sol.reset(0.0f);
+        SolInput in;
+        in.move = {0.0f, 1.0f};
+        for (int i = 0; i < 60; ++i)
+            sol.update(p, world, in, kDt, kGravity);
+        const int waits[3] = {0, c.waitAfterFirst, c.waitAfterSecond};
+        SolAction got[3] = {SolAction::COUNT, SolAction::COUNT, SolAction::COUNT};
+        for (int jump = 0; jump < 3; ++jump) {
+            for (int i = 0; i < waits[jump]; ++i)
+                sol.update(p, world, in, kDt, kGravity);
+            in.jumpPressed = true;
+            in.jumpHeld = true;
+            sol.update(p, world, in, kDt, kGravity);
+            got[jump] = sol.action;
+            in.jumpPressed = false;
+            in.jumpHeld = false;
+            for (int i = 0; i < 240 && !(sol.onGround && i > 2); ++i)
+                sol.update(p, world, in, kDt, kGravity);
+        }
+        EXPECT_STREQ(solActionName(got[0]), "JUMP");
+        EXPECT_STREQ(solActionName(got[1]), solActionName(c.second));
+        EXPECT_STREQ(solActionName(got[2]), solActionName(c.third));
+    }
+}
+
 TEST(MovesetRuleTables, PlatformerNamesWrapTuningKicksAndCameraAsRecorded)
 {
     std::string text = "actions:";
