@@ -341,6 +341,48 @@ TEST(ChargeAndSlideTraces, FastMotionIsCappedByTheLoadedGroundAheadOnEachSide)
     testsupport::expectMatchesRecord("charge_streaming_caps", text);
 }
 
+// A fast-paced punch wears the block under the cross-hair within its reach and a little past it, and
+// leaves one beyond alone.
+TEST(ChargeAndSlideTraces, AFastPacedPunchWearsTheAimedBlockOnlyWithinItsReach)
+{
+    std::string text;
+    for (const int ahead : {1, 2, 3, 4, 5}) {
+        World world;
+        layFlatStone(world);
+        const glm::ivec3 cell(20 + ahead, 65, 8);
+        world.setBlock(cell.x, cell.y, cell.z, BlockId::Stone);
+        Player player;
+        Inventory inventory;
+        PlayerController controller{player};
+        controller.world = &world;
+        controller.inventory = &inventory;
+        player.mode = GameMode::Ultra;
+        player.pos = {20.5f, 64.0f, 8.5f};
+        player.fallStartY = 64.0f;
+        player.onGround = true;
+        player.camera.yaw = 0.0f;
+        player.camera.pitch = 0.0f;
+        player.refreshBodyShape();
+        Input input;
+        double clock = 0.0;
+        bool worn = false;
+        for (int i = 0; i < 30; ++i) {
+            input.keyPrev = input.keyNow;
+            input.keyNow.fill(0);
+            input.keyNow[70] = i == 5 ? 1 : 0;
+            clock += 1.0 / 60.0;
+            controller.update(input, 1.0 / 60.0, false, clock, 0.12f);
+            worn = worn || controller.punchCell == cell;
+        }
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%d ahead: aimed %s worn %s block %s\n", ahead,
+                      controller.target.hit && controller.target.cell == cell ? "yes" : "no", worn ? "yes" : "no",
+                      world.getBlock(cell.x, cell.y, cell.z) == BlockId::Stone ? "stands" : "gone");
+        text += buf;
+    }
+    testsupport::expectMatchesRecord("charge_ultra_punch_reach", text);
+}
+
 void layCells(World& world, glm::ivec3 lo, glm::ivec3 hi, BlockId b, uint8_t state)
 {
     for (int y = lo.y; y <= hi.y; ++y)

@@ -1,13 +1,14 @@
 // The small rules of the two platforming movesets walked over every row, both sides of each threshold
 // and one past each table: ranks, style points and decay, the parry cone, the body readouts, the
 // whiplash pull, names, the angle wrap, tuning, wall kicks, the follow camera, the long-jump speed and
-// every pose; and the ragdoll's measures of a body pulled apart.
+// every pose; the ragdoll's measures of a body pulled apart, and the soft shapes moved whole.
 
 #include "collision/Physics.h"
 #include "entity/Player.h"
 #include "player/PlayerRagdoll.h"
 #include "player/SolMoveset.h"
 #include "player/UltraMoveset.h"
+#include "softbody/SoftbodyLattice.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 
@@ -426,6 +427,33 @@ TEST(MovesetRuleTables, TheRagdollMeasuresSeeEachLimbPulledOff)
         body.size += glm::vec3(0.3f, 0.0f, 0.0f);
         EXPECT_NEAR(r.maximumPoseColliderMismatch(), 0.3f, 1e-4f);
         body = kept;
+    }
+}
+
+// Moved whole, every shape carries each of its points by exactly the move, edges and corners included:
+// the blend of a point's nodes always sums to one, even where the shape has no node at a corner.
+TEST(MovesetRuleTables, EveryShapesPointsFollowItsBodyMovedWhole)
+{
+    const glm::vec3 move(0.75f, -1.5f, 2.25f);
+    for (int shape = -1; shape <= 7; ++shape) {
+        SCOPED_TRACE(shape);
+        SoftbodyLattice l;
+        if (shape < 0)
+            l.reset({1.0f, 70.0f, -2.0f}, {1.0f, 1.0f, 1.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), 3);
+        else
+            l.resetShape({1.0f, 70.0f, -2.0f}, {1.0f, 1.0f, 1.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), shape);
+        ASSERT_GT(l.count(), 0);
+        float worst = 0.0f;
+        for (float z = -0.5f; z <= 0.51f; z += 0.25f)
+            for (float y = -0.5f; y <= 0.51f; y += 0.25f)
+                for (float x = -0.5f; x <= 0.51f; x += 0.25f) {
+                    const glm::vec3 q(x, y, z);
+                    const glm::vec3 before = l.deformPoint(q);
+                    l.translate(move);
+                    worst = std::max(worst, glm::length(l.deformPoint(q) - before - move));
+                    l.translate(-move);
+                }
+        EXPECT_LT(worst, 1e-4f);
     }
 }
 
