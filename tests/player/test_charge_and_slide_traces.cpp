@@ -5,6 +5,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "collision/LiquidGun.h"
 #include "entity/Player.h"
 #include "input/Input.h"
 #include "inventory/Inventory.h"
@@ -460,6 +461,46 @@ TEST(ChargeAndSlideTraces, AWalkUpTheGelWallAndAlongTheCeilingAsRecorded)
         }
     }
     testsupport::expectMatchesRecord("charge_gel_walk", text);
+}
+
+// Adhesion gel underfoot grips even a body coated slick: let go of the keys, it stops as on bare
+// ground, where on stone the coat would carry it on.
+TEST(ChargeAndSlideTraces, AdhesionUnderfootStopsACoatedBody)
+{
+    std::string text;
+    for (const bool adhesion : {false, true}) {
+        World world;
+        layFlatStone(world);
+        for (int x = 10; x <= 40; ++x)
+            for (int z = 0; z < 16; ++z)
+                world.setBlockWithState(x, 64, z, adhesion ? static_cast<BlockId>(412) : BlockId::Stone, 0);
+        Player player;
+        Inventory inventory;
+        PlayerController controller{player};
+        controller.world = &world;
+        controller.inventory = &inventory;
+        player.pos = {20.5f, 65.0f, 8.5f};
+        player.fallStartY = 65.0f;
+        player.onGround = true;
+        player.lubricated = true;
+        player.camera.yaw = 0.0f;
+        player.camera.pitch = 0.0f;
+        Input input;
+        double clock = 0.0;
+        for (int i = 0; i < 40; ++i) {
+            input.keyPrev = input.keyNow;
+            input.keyNow.fill(0);
+            input.keyNow[Settings::defaultKey(Bind::MoveForward)] = i < 20 ? 1 : 0;
+            clock += 1.0 / 60.0;
+            controller.update(input, 1.0 / 60.0, false, clock, 0.12f);
+        }
+        const GelContact gc = gelContactAt(world, player.pos, player.size.x * 0.5f, player.size.y);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s floor %d: x %.3f vx %.3f\n", adhesion ? "adhesion" : "stone",
+                      static_cast<int>(gc.floor), static_cast<double>(player.pos.x), static_cast<double>(player.vel.x));
+        text += buf;
+    }
+    testsupport::expectMatchesRecord("charge_coated_on_adhesion", text);
 }
 
 std::string slideRow(const char* what, bool on, const Slide::State& s)
