@@ -1,0 +1,257 @@
+// The survival rules walked over every mode, difficulty, guard and rage level, and the attribute and
+// name tables over every row and one past: each step's whole body state is written out, so a changed
+// threshold, rate, cap or guard shows as the rows it moved.
+
+#include "block/BlockId.h"
+#include "entity/Player.h"
+#include "player/Survival.h"
+#include "world/DimId.h"
+
+#include "support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace tevak2 {
+namespace {
+
+std::string bodyRow(const char* what, const Player& p)
+{
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "%-22s hp %.3f food %.2f harm %d invuln %.2f hurt %.2f rage %d %.2f %s heal %.2f hungry %.2f\n",
+                  what, static_cast<double>(p.health), static_cast<double>(p.hunger), static_cast<int>(p.lastHarm),
+                  static_cast<double>(p.invulnTime), static_cast<double>(p.hurtTime), p.rageLevel,
+                  static_cast<double>(p.rageTime), p.rageHold ? "held" : "free", static_cast<double>(p.healTimer),
+                  static_cast<double>(p.hungerTimer));
+    return buf;
+}
+
+TEST(SurvivalLedger, BlowsAndFallsInEveryModeAndUnderEachGuard)
+{
+    std::string text;
+    for (int m = 0; m < kGameModeCount; ++m) {
+        Player p;
+        p.mode = static_cast<GameMode>(m);
+        text += std::string(gmName(p.mode)) + "\n";
+        char what[64];
+        std::snprintf(what, sizeof what, "  blow 4 -> %.2f", static_cast<double>(Survival::damage(p, 4.0f, HarmKind::Lava)));
+        text += bodyRow(what, p);
+        Survival::onLanded(p, 6.0f, 0.0f);
+        text += bodyRow("  fell 6", p);
+    }
+
+    // Each fall distance around the safe height, with the fall attribute at several values.
+    for (const float attr : {0.0f, 0.5f, 1.0f, 2.5f}) {
+        for (const float fall : {0.0f, 2.99f, 3.0f, 3.01f, 4.0f, 7.5f, 22.0f, 23.0f, 24.0f}) {
+            Player p;
+            p.attributes.set(AttributeId::FallDamage, attr);
+            Survival::onLanded(p, fall, 0.0f);
+            char what[64];
+            std::snprintf(what, sizeof what, "x%.1f fell %.2f", static_cast<double>(attr), static_cast<double>(fall));
+            text += bodyRow(what, p);
+        }
+    }
+    {
+        Player p;
+        Survival::onLanded(p, std::numeric_limits<float>::quiet_NaN(), 0.0f);
+        text += bodyRow("fell nan", p);
+    }
+
+    // The guards: each absorbs a fall; the floor holds only a body above it.
+    struct Guard {
+        const char* what;
+        float invuln;
+        bool noFall;
+        bool negated;
+        float startHealth;
+        float floor;
+        float rage;
+    };
+    const Guard guards[] = {
+        {"invulnerable", 0.5f, false, false, 20.0f, 0.0f, 0.0f},
+        {"boots", 0.0f, true, false, 20.0f, 0.0f, 0.0f},
+        {"negated once", 0.0f, false, true, 20.0f, 0.0f, 0.0f},
+        {"floor 2 above", 0.0f, false, false, 20.0f, 2.0f, 0.0f},
+        {"floor 2 at", 0.0f, false, false, 2.0f, 2.0f, 0.0f},
+        {"floor 5 below", 0.0f, false, false, 3.0f, 5.0f, 0.0f},
+        {"floor 30 over", 0.0f, false, false, 20.0f, 30.0f, 0.0f},
+        {"raged", 0.0f, false, false, 20.0f, 0.0f, 10.0f},
+        {"raged floor 4", 0.0f, false, false, 20.0f, 4.0f, 10.0f},
+    };
+    for (const Guard& g : guards) {
+        Player p;
+        p.invulnTime = g.invuln;
+        p.noFallDamage = g.noFall;
+        p.fallDamageNegated = g.negated;
+        p.health = g.startHealth;
+        p.rageTime = g.rage;
+        p.rageLevel = g.rage > 0.0f ? 1 : 0;
+        Survival::onLanded(p, 12.0f, g.floor);
+        text += bodyRow(g.what, p);
+        // The negation was for one landing: the next fall hurts unless another guard holds.
+        Survival::onLanded(p, 5.0f, 0.0f);
+        text += bodyRow("  then fell 5", p);
+        const float blow = Survival::damage(p, 3.0f, HarmKind::Burning);
+        char what[64];
+        std::snprintf(what, sizeof what, "  then blow 3 -> %.2f", static_cast<double>(blow));
+        text += bodyRow(what, p);
+    }
+
+    // A blow that takes nothing leaves the blame where it was.
+    {
+        Player p;
+        p.lastHarm = HarmKind::Drowning;
+        Survival::damage(p, 0.0f, HarmKind::Fire);
+        text += bodyRow("blow 0", p);
+        Survival::damage(p, -2.0f, HarmKind::Fire);
+        text += bodyRow("blow -2", p);
+        Survival::damage(p, 25.0f);
+        text += bodyRow("blow 25", p);
+    }
+    testsupport::expectMatchesRecord("survival_blows", text);
+}
+
+TEST(SurvivalLedger, RageDosesScaleBlowsHoldAtOneAndWearOff)
+{
+    std::string text;
+    for (const int level : {0, 1, 2, 5}) {
+        for (const float blow : {2.0f, 6.0f, 7.0f, 19.0f, 30.0f}) {
+            Player p;
+            p.rageTime = 1.0f;
+            p.rageLevel = static_cast<uint8_t>(level);
+            Survival::damage(p, blow, HarmKind::Starfall);
+            char what[64];
+            std::snprintf(what, sizeof what, "level %d blow %.0f", level, static_cast<double>(blow));
+            text += bodyRow(what, p);
+        }
+    }
+
+    // Doses: the first starts a minute at level one, each later one adds a level and a minute, to caps.
+    Player p;
+    p.rageHold = true;
+    for (int dose = 1; dose <= 7; ++dose) {
+        Survival::takePcpDose(p);
+        char what[64];
+        std::snprintf(what, sizeof what, "dose %d", dose);
+        text += bodyRow(what, p);
+    }
+    p.health = 4.0f;
+    Survival::damage(p, 2.0f);
+    text += bodyRow("held blow", p);
+    // Ten-second ticks to the end: the hold keeps the body at one health while it lasts.
+    for (int i = 0; i < 32 && p.rageTime > 0.0f; ++i) {
+        Survival::tick(p, 10.0f);
+        if (i % 4 == 0 || p.rageTime <= 0.0f)
+            text += bodyRow("tick 10", p);
+    }
+    Survival::takePcpDose(p);
+    text += bodyRow("fresh dose", p);
+
+    // Peaceful healing waits while the hold lasts.
+    Player calm;
+    calm.difficulty = Difficulty::Peaceful;
+    calm.health = 1.0f;
+    calm.rageTime = 2.5f;
+    calm.rageLevel = 1;
+    calm.rageHold = true;
+    for (int i = 0; i < 12; ++i) {
+        Survival::tick(calm, 0.5f);
+        text += bodyRow("peaceful held", calm);
+    }
+    testsupport::expectMatchesRecord("survival_rage", text);
+}
+
+TEST(SurvivalLedger, HungerAndHealingOverTimeForEachDifficulty)
+{
+    struct Start {
+        const char* what;
+        float hunger;
+        float health;
+        bool nutrition;
+    };
+    const Start starts[] = {
+        {"fed hurt", 18.0f, 12.0f, false}, {"nearly fed", 17.5f, 12.0f, false}, {"full", 20.0f, 20.0f, false},
+        {"starving", 0.0f, 12.0f, false},  {"starving low", 0.0f, 0.5f, false}, {"nourished", 19.0f, 15.0f, true},
+    };
+    std::string text;
+    for (int d = 0; d <= kDifficultyCount; ++d) {
+        for (const Start& s : starts) {
+            Player p;
+            p.difficulty = static_cast<Difficulty>(d);
+            p.hunger = s.hunger;
+            p.health = s.health;
+            p.lastHarm = HarmKind::Lava;
+            if (s.nutrition)
+                p.addEffect(EffectType::Nutrition, 1000.0f, 0);
+            text += std::string(difficultyName(p.difficulty)) + " " + s.what + "\n";
+            // Quarter-second steps over 64 s, a row every 8 s.
+            for (int i = 1; i <= 256; ++i) {
+                Survival::tick(p, 0.25f);
+                if (i % 32 == 0)
+                    text += bodyRow("", p);
+            }
+        }
+    }
+    // Outside the survival rules the body is kept whole; a step back in time counts as none.
+    for (const GameMode mode : {GameMode::Creative, GameMode::Spectator}) {
+        Player p;
+        p.mode = mode;
+        p.health = 3.0f;
+        p.hunger = 2.0f;
+        p.invulnTime = 1.0f;
+        Survival::tick(p, 0.5f);
+        text += bodyRow(gmName(mode), p);
+    }
+    Player back;
+    back.invulnTime = 1.0f;
+    back.healTimer = 2.0f;
+    Survival::tick(back, -5.0f);
+    text += bodyRow("negative step", back);
+    testsupport::expectMatchesRecord("survival_hunger", text);
+}
+
+TEST(SurvivalLedger, AttributeAndNameTablesOverEveryRowAndOnePast)
+{
+    std::string text;
+    for (int i = 0; i <= kAttributeCount; ++i) {
+        const auto id = static_cast<AttributeId>(i);
+        const AttributeDef& d = attributeDef(id);
+        char buf[256];
+        std::snprintf(buf, sizeof buf, "%2d %-21s def %.4f min %.4f max %.4f \"%s\" set:", i, d.name,
+                      static_cast<double>(d.def), static_cast<double>(d.min), static_cast<double>(d.max),
+                      d.description);
+        text += buf;
+        PlayerAttributes a;
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        for (const float v : {-1000.0f, d.min - 0.01f, d.min, 0.5f, d.max, d.max + 0.01f, 5000.0f, nan, inf}) {
+            const bool ok = a.set(id, v);
+            std::snprintf(buf, sizeof buf, " %s%.4f", ok ? "" : "!", static_cast<double>(a.get(id)));
+            text += buf;
+        }
+        text += a.isDefault() ? " default" : " changed";
+        a.reset();
+        text += a.isDefault() ? " reset\n" : " not reset\n";
+    }
+    for (int m = -1; m <= kGameModeCount; ++m) {
+        const auto mode = static_cast<GameMode>(m);
+        text += std::to_string(m) + " " + gmName(mode) + " '" + gmCommandWord(mode) + "'\n";
+    }
+    for (int e = 0; e <= kEffectTypeCount; ++e)
+        text += std::to_string(e) + " " + effectName(static_cast<EffectType>(e)) + "\n";
+    for (int d = 0; d < kDimCount; ++d) {
+        text += std::to_string(d) + " air:";
+        for (const BlockId liquid : {BlockId::Water, BlockId::WateryStool, BlockId::Lava})
+            text += Survival::liquidConsumesAir(static_cast<DimId>(d), liquid) ? " used" : " kept";
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("player_tables", text);
+}
+
+} // namespace
+} // namespace tevak2
