@@ -3,6 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/Player.h"
+#include "server/BlockDrops.h"
 #include "server/DimensionWiring.h"
 #include "server/HostWorld.h"
 #include "server/HostBreakEffects.h"
@@ -273,6 +274,9 @@ void applyBreak(WorldSession& w, const HostSink& sink, const net::ClientEdit& e,
     brk.playerId = e.clientId;
     applyClientEditEffects(ctx, brk, old, oldState);
     writeCell(w, d, cell, BlockId::Air, 0);
+    // A carved block's volume is handed back only once its cell is overwritten.
+    if (old == BlockId::ChiseledBlock)
+        dropChiselMaterials(d, cell, e.clientId != 0 && e.gameMode != 1);
 }
 
 // The runs, the host's moves of its guests and the sewer campaign, as the

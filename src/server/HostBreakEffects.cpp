@@ -70,8 +70,6 @@ void applyClientEditEffects(HostBreakContext& ctx, const ClientBreak& edit, Bloc
     const bool creative = edit.gameMode == 1;
     if (remote || oldBlock == BlockId::ZodazedSchoolLocker)
         spillContainer(ctx.dim, cell, oldBlock, oldState, true, ctx.worldSeed);
-    if (oldBlock == BlockId::ChiseledBlock)
-        dropChiselMaterials(ctx.dim, cell, remote && !creative);
     if (!remote || creative)
         return;
     EntityManager* em = ctx.dim.entities.get();

@@ -38,9 +38,9 @@ struct HostBreakContext {
     std::function<void(const glm::ivec3&, BlockId, uint8_t)> recordRemoval;
 };
 
-// Spilled containers, chisel materials, the block's drops and a grave's items
-// (not in creative), the other half of beds and doors, and the respawn anchor
-// the block held.
+// Spilled containers, the block's drops and a grave's items (not in creative),
+// the other half of beds and doors, and the respawn anchor the block held. A
+// carved block's materials come after its cell is overwritten, with the break.
 void applyClientEditEffects(HostBreakContext& ctx, const ClientBreak& edit, BlockId oldBlock, uint8_t oldState);
 
 } // namespace tevak2

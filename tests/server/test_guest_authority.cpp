@@ -7,6 +7,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "player/PlayerController.h"
@@ -18,12 +19,14 @@
 #include "server/WorldEdits.h"
 #include "server/WorldEvents.h"
 #include "server/WorldSession.h"
+#include "world/Chisel.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -249,4 +252,39 @@ TEST(GuestAuthority, AGuestsLastBlockAndOffhandBlockLand)
     ASSERT_TRUE(r.frameUntil([&] { return r.seenBy(r.witnessed, offhand, BlockId::Planks); }, 300));
     EXPECT_EQ(r.world().getBlock(last.x, last.y, last.z), BlockId::Cobblestone);
     EXPECT_EQ(r.world().getBlock(offhand.x, offhand.y, offhand.z), BlockId::Planks);
+}
+
+// A guest's break of a carved block drops the materials it was carved from,
+// as the host's own break does; in creative it drops none and keeps nothing
+// behind for a later break of that cell to hand out.
+TEST(GuestAuthority, AGuestsBreakOfACarvedBlockDropsItsMaterials)
+{
+    for (const uint8_t mode : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(mode == 0 ? "survival" : "creative");
+        GuestAuthorityRig r;
+        r.malloryState.gameMode = mode;
+        ASSERT_TRUE(r.host().startDirect("127.0.0.1", 0, 5));
+        r.host().setSessionInfo({255, mode}); // the mode the host grants its guests
+        ASSERT_TRUE(r.join());
+        const glm::ivec3 cell(3, 70, -3);
+        BitVolume v;
+        v.palette = {BlockId::Air, BlockId::Stone, BlockId::Planks};
+        for (int i = 0; i < BitVolume::kBits; ++i)
+            v.bits[i] = static_cast<uint8_t>(i % 3);
+        r.world().setChisel(cell.x, cell.y, cell.z, v, 0);
+        r.frameUntil([] { return false; }, 20);
+        r.mallory.requestEdit(cell.x, cell.y, cell.z, 0, 0, ITEM_NONE, 0);
+        ASSERT_TRUE(r.frameUntil([&] { return r.world().getBlock(cell.x, cell.y, cell.z) == BlockId::Air; }, 300));
+        std::map<ItemId, int> dropped;
+        const EntityManager& em = *r.w.dimensions[0]->entities;
+        for (const auto* list : {&em.entities(), &em.pending()})
+            for (const Entity& e : *list)
+                if (e.type == EntityType::DroppedItem)
+                    dropped[e.item.id] += e.item.count;
+        const std::map<ItemId, int> expect = mode == 0 ? std::map<ItemId, int>{{itemOfBlock(BlockId::Stone), 1},
+                                                                                {itemOfBlock(BlockId::Planks), 1}}
+                                                       : std::map<ItemId, int>{};
+        EXPECT_EQ(dropped, expect);
+        EXPECT_FALSE(r.world().takeBrokenChisel(cell.x, cell.y, cell.z)) << "the volume was handed back";
+    }
 }

@@ -186,16 +186,6 @@ TEST(HostBreakRecords, EveryBlockThatLeavesMoreThanItselfByEachBreaker)
     };
     cases.push_back({"chest", DimId::Overworld, BlockId::Chest, 0, ITEM_NONE, chest});
     cases.push_back({"school locker", DimId::Overworld, BlockId::ZodazedSchoolLocker, 0, ITEM_NONE, chest});
-    cases.push_back({"chiseled", DimId::Overworld, BlockId::ChiseledBlock, 0, ITEM_NONE,
-                     [](BreakRig& r, const glm::ivec3& c) {
-                         BitVolume v;
-                         v.palette = {BlockId::Air, BlockId::Stone, BlockId::Planks};
-                         for (int i = 0; i < BitVolume::kBits; ++i)
-                             v.bits[i] = static_cast<uint8_t>(i % 3);
-                         r.dim.world.setChisel(c.x, c.y, c.z, v, 0);
-                         // The carved volume is handed back once the cell has been overwritten.
-                         r.set(c, BlockId::Air);
-                     }});
     cases.push_back({"second cloud", DimId::Overworld, BlockId::Secondcloud, 0, ITEM_NONE, nothing});
     cases.push_back({"planks by hand", DimId::Overworld, BlockId::Planks, 0, ITEM_NONE, nothing});
     cases.push_back({"stone by hand", DimId::Overworld, BlockId::Stone, 0, ITEM_NONE, nothing});
