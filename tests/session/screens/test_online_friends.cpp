@@ -11,6 +11,7 @@
 #include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
 #include "net/Account.h"
+#include "net/RelayDirectory.h"
 #include "platform/Window.h"
 #include "session/Session.h"
 #include "session/run/ScreenWiring.h"
@@ -269,6 +270,18 @@ TEST(OnlineFriends, TheFriendsPageDrawsEachStateAsRecorded)
              r.account();
              r.befriend(1, "zed");
              r.s->onlinePage.addCode = codeOf(1);
+         }},
+        {"friends query out", [](PageRig& r) {
+             r.account();
+             r.befriend(1, "zed");
+             r.s->onlinePage.directory = std::make_unique<net::RelayDirectory>();
+             r.s->onlinePage.friendsQuery = true;
+         }},
+        {"public list query out", [](PageRig& r) {
+             r.account();
+             r.befriend(1, "zed");
+             r.s->onlinePage.directory = std::make_unique<net::RelayDirectory>();
+             r.s->onlinePage.friendsQuery = false;
          }},
         {"status", [](PageRig& r) {
              r.account();
