@@ -1,0 +1,272 @@
+// Where the title flow's keys and the pause and death answers lead: each main
+// menu row confirmed from the keyboard, the warning, joke and splash screens
+// left by their keys, and every pause, death and Jade notice answer carried
+// out, each on a fresh session behind a window with no client API.
+
+#include "support/GlTestSupport.h"
+#include "support/TempHome.h"
+#include "support/UiCapture.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
+#include "platform/Window.h"
+#include "session/Session.h"
+#include "session/run/ScreenWiring.h"
+#include "session/screens/MenuScreens.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/screens/TitleFlow.h"
+#include "session/state/GameState.h"
+#include "ui/Menus.h"
+#include "util/KeyCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace title_pause_paths {
+
+namespace {
+
+struct Rig {
+    testsupport::TempHome home{"tevak2-title-paths"};
+    std::unique_ptr<Session> s = std::make_unique<Session>();
+    double now = 40.0;
+
+    explicit Rig(int32_t state)
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        Crafting::init();
+        s->window.emplace(1280, 720, "paths", false, false, false);
+        s->window->width = s->window->fbWidth = 1280;
+        s->window->height = s->window->fbHeight = 720;
+        s->device = std::make_unique<uitest::CaptureDevice>();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(s->hud.init(*s->device));
+        testing::internal::GetCapturedStderr();
+        s->input.device = nullptr;
+        s->captureNetwork = true;
+        s->frame.noticeFlag = false;
+        s->frame.firstRun = false;
+        s->frame.gameState = state;
+        s->frame.previousState = state;
+        s->frame.menuEntryTime = 0.0;
+    }
+    // One pass of the menu dispatch with a key down (or none).
+    void pass(int key = -1)
+    {
+        s->input.scripted.cursor = {-400, -400};
+        s->input.scripted.mouse.fill(0);
+        s->input.scripted.keys.fill(0);
+        if (key >= 0)
+            s->input.scripted.keys[static_cast<size_t>(key)] = 1;
+        s->input.scripted.captured = false;
+        now += 1.0 / 60.0;
+        s->world.now = now;
+        s->input.beginFrame(now);
+        ScreenRefs refs = screenRefs(*s);
+        refs.renderWorldView = [] {};
+        menuDispatch(refs);
+    }
+    // A key pressed afresh and let go.
+    void press(int key)
+    {
+        pass(key);
+        pass();
+    }
+    std::string state() const
+    {
+        const FrameState& f = s->frame;
+        return "state " + std::to_string(f.gameState) + " back " + std::to_string(f.settingsReturnState) + " warn " +
+               std::to_string(f.warningReturnState) + " tutorial " + std::to_string(f.tutorialPending) + " close " +
+               std::to_string(s->window->shouldClose()) + " accepted " +
+               std::to_string(s->settings.photosensitivityAccepted);
+    }
+};
+
+} // namespace
+
+// The default main menu's rows by category, each confirmed with Enter: the
+// screen it opens and what it leaves for the way back. CONTINUE without a
+// world is disabled, so the game rows open on NEW GAME; the extras and the
+// speedrun start programs and worlds and are left out.
+TEST(TitlePausePaths, EachMainMenuRowOpensItsScreen)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    struct Case {
+        int side, row;
+        int32_t want;
+    };
+    const Case cases[] = {
+        {0, 0, GameState::CreateWorld},       {0, 1, GameState::PhotosensitivityWarning},
+        {1, 0, GameState::OnlinePlay},
+        {1, 1, GameState::Account},           {2, 0, GameState::SettingsMenu},
+        {3, 0, GameState::SkinCreator},       {4, 0, GameState::ErrorsJoke},
+        {4, 1, GameState::MainMenu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side << " row " << c.row);
+        Rig rig(GameState::MainMenu);
+        for (int i = 0; i < 3; ++i)
+            rig.pass();
+        for (int i = 0; i < c.side; ++i)
+            rig.press(kKeyRight);
+        for (int i = 0; i < c.row; ++i)
+            rig.press(kKeyDown);
+        for (int i = 0; i < 40; ++i) // the rows ease into place before they take a press
+            rig.pass();
+        rig.pass(kKeyEnter);
+        EXPECT_EQ(rig.s->frame.gameState, c.want) << rig.state();
+        const bool quit = c.side == 4 && c.row == 1;
+        EXPECT_EQ(rig.s->window->shouldClose(), quit);
+        if (c.want == GameState::SettingsMenu)
+            EXPECT_EQ(rig.s->frame.settingsReturnState, GameState::MainMenu);
+        if (c.want == GameState::PhotosensitivityWarning) {
+            EXPECT_TRUE(rig.s->frame.tutorialPending);
+            EXPECT_EQ(rig.s->frame.warningReturnState, GameState::MainMenu);
+        }
+        if (c.want == GameState::ErrorsJoke)
+            EXPECT_DOUBLE_EQ(rig.s->frame.menuEntryTime, rig.now);
+    }
+    // Escape on the menu closes the game; the stone menu keeps its Escape.
+    Rig plain(GameState::MainMenu);
+    plain.pass();
+    plain.pass(kKeyEscape);
+    EXPECT_TRUE(plain.s->window->shouldClose());
+    EXPECT_EQ(plain.s->frame.gameState, GameState::MainMenu);
+    Rig stone(GameState::MainMenu);
+    stone.s->frame.runBootShell = BootShell::CubeBoot;
+    stone.pass();
+    stone.pass(kKeyEscape);
+    EXPECT_FALSE(stone.s->window->shouldClose());
+}
+
+// The warning is accepted by Enter or Space and returns where it was asked
+// from; the piracy joke goes on to the title; the error list goes back on
+// Escape; the first run's splash runs its ten seconds or ends on a key.
+TEST(TitlePausePaths, WarningJokesAndSplashLeaveByTheirKeys)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    for (const int key : {kKeyEnter, kKeySpace, kKeyA}) {
+        Rig rig(GameState::PhotosensitivityWarning);
+        rig.s->frame.warningReturnState = GameState::Account;
+        rig.s->settings.photosensitivityAccepted = false;
+        rig.pass();
+        rig.pass(key);
+        const bool accepts = key != kKeyA;
+        EXPECT_EQ(rig.s->frame.gameState, accepts ? GameState::Account : GameState::PhotosensitivityWarning) << key;
+        EXPECT_EQ(rig.s->settings.photosensitivityAccepted, accepts) << key;
+    }
+    for (const int key : {kKeyEnter, kKeySpace}) {
+        Rig rig(GameState::PiracyJoke);
+        rig.pass();
+        rig.pass(key);
+        const bool leaves = key == kKeyEnter;
+        EXPECT_EQ(rig.s->frame.gameState, leaves ? GameState::Title : GameState::PiracyJoke) << key;
+        if (leaves)
+            EXPECT_DOUBLE_EQ(rig.s->frame.titleStartTime, rig.now);
+    }
+    {
+        Rig rig(GameState::ErrorsJoke);
+        rig.s->frame.restartFailed = true;
+        rig.pass();
+        EXPECT_EQ(rig.s->frame.gameState, GameState::ErrorsJoke);
+        rig.pass(kKeyEscape);
+        EXPECT_EQ(rig.s->frame.gameState, GameState::MainMenu);
+        EXPECT_FALSE(rig.s->frame.restartFailed);
+    }
+    // The splash on its own clock: still up just before ten seconds, the main
+    // menu from ten on; a key after the grace ends it at once.
+    for (const bool skip : {false, true}) {
+        Rig rig(GameState::Title);
+        rig.s->frame.firstRun = true;
+        rig.s->frame.titleStartTime = -100.0;
+        int passes = 0;
+        while (rig.s->frame.gameState == GameState::Title && passes < 700) {
+            rig.pass(skip && passes == 30 ? kKeyEnter : -1);
+            ++passes;
+        }
+        EXPECT_EQ(rig.s->frame.gameState, GameState::MainMenu) << skip;
+        EXPECT_FALSE(rig.s->frame.firstRun);
+        EXPECT_EQ(rig.s->frame.bootPhase, 0u);
+        if (skip)
+            EXPECT_EQ(passes, 31);
+        else
+            EXPECT_NEAR(passes, 601, 1);
+    }
+}
+
+// Every answer of the pause menu, the death menu and the Jade notice from a
+// fresh pause: the state it leaves and what it opens.
+TEST(TitlePausePaths, EveryPauseDeathAndJadeAnswer)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    struct Case {
+        const char* menu;
+        int answer;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {"pause", MenuAction::None, GameState::Paused},
+        {"pause", MenuAction::Resume, GameState::Playing},
+        {"pause", MenuAction::Save, GameState::Paused},
+        {"pause", MenuAction::QuitToMenu, GameState::MainMenu},
+        {"pause", MenuAction::OpenSettings, GameState::SettingsMenu},
+        {"pause", MenuAction::ModeGuide, GameState::Playing},
+        {"pause", MenuAction::Quit, GameState::Paused},
+        {"death", MenuAction::None, GameState::Dead},
+        {"death", MenuAction::Resume, GameState::Playing},
+        {"death", MenuAction::QuitToMenu, GameState::MainMenu},
+        {"death", MenuAction::Save, GameState::Dead},
+        {"forfeit", MenuAction::Resume, GameState::MainMenu},
+        {"jade", MenuAction::None, GameState::Paused},
+        {"jade", MenuAction::CloseSettings, GameState::Playing},
+        {"jade", MenuAction::ClaimJadeShard, GameState::Playing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.menu << " " << c.answer);
+        const bool death = c.menu[0] == 'd' || c.menu[0] == 'f';
+        Rig rig(death ? GameState::Dead : GameState::Paused);
+        Session& s = *rig.s;
+        s.world.now = rig.now;
+        s.world.player.mode = GameMode::Adventure;
+        s.frame.hostAsked = MenuAction::HostOnline;
+        s.frame.hostAskedAt = rig.now;
+        s.frame.jadeNotice = c.menu[0] == 'j';
+        s.frame.solForfeit = c.menu[0] == 'f';
+        s.frame.graceTimer = 0.0f;
+        ScreenRefs refs = screenRefs(s);
+        if (death)
+            deathAnswer(refs, c.answer);
+        else
+            applyPauseAnswer(refs, {c.answer, c.menu[0] == 'j'});
+        EXPECT_EQ(s.frame.gameState, c.state);
+        EXPECT_FALSE(s.frame.jadeNotice && c.answer != MenuAction::None);
+        const bool asked = death || (c.menu[0] == 'p' && c.answer == MenuAction::None) || c.menu[0] == 'j';
+        EXPECT_EQ(s.frame.hostAsked, asked ? MenuAction::HostOnline : 0) << "any other answer takes the question back";
+        if (c.menu[0] == 'p' && c.answer == MenuAction::OpenSettings)
+            EXPECT_EQ(s.frame.settingsReturnState, GameState::Paused);
+        if (c.menu[0] == 'p' && c.answer == MenuAction::ModeGuide) {
+            EXPECT_TRUE(s.modeGuide.open);
+            EXPECT_EQ(s.modeGuide.guideMode, static_cast<int32_t>(GameMode::Adventure));
+        } else {
+            EXPECT_FALSE(s.modeGuide.open);
+        }
+        if (c.menu[0] == 'j' && c.answer != MenuAction::None)
+            EXPECT_FLOAT_EQ(s.frame.graceTimer, 3.0f);
+        if (c.menu[0] == 'f') {
+            EXPECT_FALSE(s.frame.solForfeit);
+            EXPECT_FALSE(s.world.worldLoaded);
+        }
+        EXPECT_EQ(s.frame.pauseSavedAt >= 0.0, false) << "no save outside a played run";
+    }
+}
+
+} // namespace title_pause_paths
