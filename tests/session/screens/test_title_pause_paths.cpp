@@ -4,6 +4,7 @@
 // out, each on a fresh session behind a window with no client API.
 
 #include "support/GlTestSupport.h"
+#include "support/RecordedText.h"
 #include "support/TempHome.h"
 #include "support/UiCapture.h"
 #include "block/BlockRegistry.h"
@@ -15,12 +16,16 @@
 #include "session/screens/MenuScreens.h"
 #include "session/screens/ScreenRefs.h"
 #include "session/screens/TitleFlow.h"
+#include "session/screens/WorldPages.h"
 #include "session/state/GameState.h"
 #include "ui/Menus.h"
 #include "util/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,9 +36,26 @@ namespace title_pause_paths {
 
 namespace {
 
+std::string shapesText(const std::vector<uitest::Shape>& shapes)
+{
+    std::string out;
+    char buf[160];
+    for (const uitest::Shape& s : shapes) {
+        double sum = 0;
+        for (size_t i = 0; i < s.verts.size(); ++i)
+            sum += s.verts[i] * (i % 2 ? 0.7 : 1.3);
+        std::snprintf(buf, sizeof buf, "%s %.2f,%.2f,%.2f,%.2f %.1f,%.1f %.1fx%.1f n%zu s%.1f\n", s.pipeline.c_str() + 4,
+                      s.colour.r, s.colour.g, s.colour.b, s.colour.a, s.x0, s.y0, s.w(), s.h(), s.verts.size() / 2,
+                      sum);
+        out += buf;
+    }
+    return out;
+}
+
 struct Rig {
     testsupport::TempHome home{"tevak2-title-paths"};
     std::unique_ptr<Session> s = std::make_unique<Session>();
+    uitest::CaptureDevice* dev = nullptr;
     double now = 40.0;
 
     explicit Rig(int32_t state)
@@ -44,10 +66,13 @@ struct Rig {
         s->window.emplace(1280, 720, "paths", false, false, false);
         s->window->width = s->window->fbWidth = 1280;
         s->window->height = s->window->fbHeight = 720;
-        s->device = std::make_unique<uitest::CaptureDevice>();
+        auto d = std::make_unique<uitest::CaptureDevice>();
+        dev = d.get();
+        s->device = std::move(d);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(s->hud.init(*s->device));
         testing::internal::GetCapturedStderr();
+        s->hud.oneDrawPerShape = true;
         s->input.device = nullptr;
         s->captureNetwork = true;
         s->frame.noticeFlag = false;
@@ -70,7 +95,18 @@ struct Rig {
         s->input.beginFrame(now);
         ScreenRefs refs = screenRefs(*s);
         refs.renderWorldView = [] {};
+        refs.startTutorialWorld = [this](double) { ++tutorialsStarted; };
         menuDispatch(refs);
+    }
+    int tutorialsStarted = 0;
+    // The whole draw of one pass with no key down.
+    std::string drawn()
+    {
+        dev->shapes.clear();
+        pass();
+        std::string out = shapesText(dev->shapes);
+        dev->shapes.clear();
+        return out;
     }
     // A key pressed afresh and let go.
     void press(int key)
@@ -162,6 +198,18 @@ TEST(TitlePausePaths, WarningJokesAndSplashLeaveByTheirKeys)
         const bool accepts = key != kKeyA;
         EXPECT_EQ(rig.s->frame.gameState, accepts ? GameState::Account : GameState::PhotosensitivityWarning) << key;
         EXPECT_EQ(rig.s->settings.photosensitivityAccepted, accepts) << key;
+    }
+    {
+        Rig rig(GameState::PhotosensitivityWarning);
+        rig.s->frame.warningReturnState = GameState::MainMenu;
+        rig.s->frame.tutorialPending = true;
+        rig.pass();
+        EXPECT_EQ(rig.tutorialsStarted, 0);
+        rig.pass(kKeyEnter);
+        EXPECT_EQ(rig.tutorialsStarted, 1) << "the tutorial asked for starts once the warning is read";
+        EXPECT_FALSE(rig.s->frame.tutorialPending);
+        rig.press(kKeyEnter);
+        EXPECT_EQ(rig.tutorialsStarted, 1);
     }
     for (const int key : {kKeyEnter, kKeySpace}) {
         Rig rig(GameState::PiracyJoke);
@@ -267,6 +315,140 @@ TEST(TitlePausePaths, EveryPauseDeathAndJadeAnswer)
         }
         EXPECT_EQ(s.frame.pauseSavedAt >= 0.0, false) << "no save outside a played run";
     }
+}
+
+// The notice, the warning, the jokes, the splash on its clock and the pause
+// menu with each of its notes and the Jade notice, drawn whole; what the pause
+// frame answers with no key and with Escape.
+TEST(TitlePausePaths, NoticeWarningJokesSplashAndPauseNotesDrawAsRecorded)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    std::string text;
+    {
+        Rig rig(GameState::Title);
+        rig.s->frame.noticeFlag = true;
+        rig.s->frame.noticeStartTime = -1.0;
+        text += "== notice\n" + rig.drawn();
+    }
+    {
+        Rig rig(GameState::PhotosensitivityWarning);
+        text += "== warning\n" + rig.drawn();
+    }
+    {
+        Rig rig(GameState::PiracyJoke);
+        text += "== piracy\n" + rig.drawn();
+    }
+    for (const bool failed : {false, true}) {
+        Rig rig(GameState::ErrorsJoke);
+        rig.s->frame.restartFailed = failed;
+        text += "== errors " + std::to_string(failed) + "\n" + rig.drawn();
+    }
+    {
+        Rig rig(GameState::Title);
+        rig.s->frame.firstRun = true;
+        for (const int at : {1, 300, 590}) {
+            while (rig.s->world.now < 40.0 + at / 60.0)
+                rig.pass();
+            text += "== splash " + std::to_string(at) + "\n" + rig.drawn();
+        }
+    }
+    struct Pause {
+        const char* name;
+        std::function<void(Session&, double)> set;
+    };
+    const Pause pauses[] = {
+        {"plain", [](Session&, double) {}},
+        {"not saved", [](Session& s, double) { s.world.worldState.saveProblem = "disk full"; }},
+        {"saved", [](Session& s, double now) { s.frame.pauseSavedAt = now - 2.9; }},
+        {"saved long ago", [](Session& s, double now) { s.frame.pauseSavedAt = now - 3.1; }},
+        {"host asked", [](Session& s, double now) {
+             s.frame.hostAsked = MenuAction::HostDirect;
+             s.frame.hostAskedAt = now - 5.9;
+         }},
+        {"host asked long ago", [](Session& s, double now) {
+             s.frame.hostAsked = MenuAction::HostDirect;
+             s.frame.hostAskedAt = now - 6.1;
+         }},
+        {"jade", [](Session& s, double) { s.frame.jadeNotice = true; }},
+    };
+    size_t menuShapes = 0;
+    for (const Pause& p : pauses) {
+        for (const bool back : {false, true}) {
+            Rig rig(GameState::Paused);
+            Session& s = *rig.s;
+            rig.pass();
+            s.world.now = rig.now += 1.0 / 60.0;
+            p.set(s, rig.now);
+            s.input.beginFrame(rig.now);
+            rig.dev->shapes.clear();
+            ScreenRefs refs = screenRefs(s);
+            const PauseAnswer answer = drawPauseState(refs, 2.0f, back);
+            text += "== pause " + std::string(p.name) + (back ? " back" : "") + " answers " +
+                    std::to_string(answer.code) + " jade " + std::to_string(answer.jadeNotice) + "\n";
+            // The menu itself is the same under every note: only what is drawn after it is kept.
+            if (!back) {
+                std::vector<uitest::Shape>& shapes = rig.dev->shapes;
+                if (menuShapes == 0)
+                    menuShapes = shapes.size();
+                text += std::to_string(shapes.size()) + " shapes\n";
+                if (shapes.size() >= menuShapes)
+                    shapes.erase(shapes.begin(), shapes.begin() + static_cast<std::ptrdiff_t>(menuShapes));
+                text += shapesText(shapes);
+            }
+            rig.dev->shapes.clear();
+        }
+    }
+    testsupport::expectMatchesRecord("title_paths_draws", text);
+}
+
+// The new world form walked from the keyboard for each world type: every row
+// focused with Down, stepped Right once and Left twice, and Enter pressed on
+// each switch and page row; the form's values after each key, and Escape back
+// to the main menu at the end.
+TEST(TitlePausePaths, TheNewWorldFormFollowsItsKeysRowByRow)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    std::string text;
+    for (const uint8_t type : {uint8_t{0}, uint8_t{10}, uint8_t{11}}) {
+        Rig rig(GameState::CreateWorld);
+        NewWorldForm& f = rig.s->worldPages.form;
+        f.worldType = type;
+        const auto values = [&](const std::string& what) {
+            text += what + ": mode " + std::to_string(f.gameMode) + " diff " + std::to_string(f.difficulty) + " type " +
+                    std::to_string(f.worldType) + " switches " + std::to_string(f.journal) +
+                    std::to_string(f.journalRewards) + std::to_string(f.alwaysDay) + std::to_string(f.keepItemsOnDeath) +
+                    std::to_string(f.story) + " open " + std::to_string(f.rulesOpen) +
+                    std::to_string(f.editors.layersOpen) + std::to_string(f.editors.biomeOpen) + " row " +
+                    std::to_string(f.focusedRow) + " state " + std::to_string(rig.s->frame.gameState) + "\n";
+        };
+        text += "== type " + std::to_string(type) + "\n";
+        rig.pass();
+        const size_t n = newWorldRows(f.worldType).size();
+        for (size_t i = 0; i < n + 1; ++i) {
+            const std::vector<FormRow> rows = newWorldRows(f.worldType);
+            const FormRow row = rows[static_cast<size_t>(f.focusedRow) % rows.size()];
+            const std::string name = row.label;
+            rig.press(kKeyRight);
+            values(name + " right");
+            rig.press(kKeyLeft);
+            rig.press(kKeyLeft);
+            values(name + " left left");
+            if (row.kind == 2 || row.kind == 3) {
+                rig.press(kKeyEnter);
+                values(name + " enter");
+                f.rulesOpen = false;
+                f.editors = SuperflatEditorState{};
+            }
+            rig.press(kKeyDown);
+        }
+        rig.press(kKeyUp);
+        values("up");
+        rig.press(kKeyEscape);
+        values("escape");
+    }
+    testsupport::expectMatchesRecord("new_world_form_keys", text);
 }
 
 } // namespace title_pause_paths
