@@ -350,4 +350,60 @@ TEST(OnlineFriends, ClicksAndEscapesMoveThePageAlong)
     testsupport::expectMatchesRecord("online_friends_clicks", text);
 }
 
+// The account page from signed out to signed in and out again, by its buttons:
+// each press's status and state, the chips toggled on and off, Escape with a
+// field focused and without, and the page drawn signed out and signed in.
+TEST(OnlineFriends, TheAccountPageSignsInCopiesAndSignsOutByItsButtons)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    PageRig rig;
+    Session& s = *rig.s;
+    s.frame.gameState = GameState::Account;
+    s.accountPage.returnState = GameState::OnlinePlay;
+    const float x = kPageX, w = 760.0f;
+    std::string text = "== signed out\n" + rig.pass() + rig.pass();
+    std::vector<std::string> got;
+    const auto note = [&](const char* what) {
+        got.push_back(std::string(what) + ": key " + std::to_string(s.identity.hasKey) + " copied " +
+                      std::to_string(s.accountPage.copied) + " armed " + std::to_string(s.accountPage.copySecretArmed) +
+                      std::to_string(s.accountPage.signOutArmed) + " pronouns " + s.settings.playerPronouns +
+                      " politics " + s.settings.playerPolitics + " state " + std::to_string(s.frame.gameState) +
+                      " | " + s.accountPage.status);
+    };
+    s.accountPage.importText = "nsec1notakey";
+    rig.click({x + w - 65, 156 + 132 + 17});
+    note("import");
+    rig.click({x + 110, 156 + 30 + 18});
+    note("create");
+    text += "== signed in\n" + rig.pass();
+    const float by = 156 + 118 + 72 + 17;
+    rig.click({x + 110, 156 + 64 + 17});
+    note("copy code");
+    rig.click({x + 12 + 110, by});
+    note("copy key once");
+    rig.click({x + 12 + 110, by});
+    note("copy key twice");
+    rig.click({x + 248 + 100, by});
+    note("sign out once");
+    rig.click({x + 248 + 100, by});
+    note("sign out twice");
+    rig.click({x + 10, 404 + 80 + 13});
+    note("first pronoun chip");
+    rig.click({x + 10, 404 + 112 + 13});
+    note("first politics chip");
+    rig.click({x + 10, 404 + 80 + 13});
+    note("first pronoun chip again");
+    s.accountPage.focused = 2;
+    rig.escape();
+    note("escape focused");
+    rig.escape();
+    note("escape");
+    std::string lines;
+    for (const std::string& line : got)
+        lines += line + "\n";
+    testsupport::expectMatchesRecord("account_page_buttons", lines);
+    testsupport::expectMatchesRecord("account_page_draws", text);
+}
+
 } // namespace online_friends

@@ -8,6 +8,7 @@
 #include "support/TempHome.h"
 #include "support/UiCapture.h"
 #include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
 #include "platform/Window.h"
@@ -371,23 +372,37 @@ TEST(TitlePausePaths, NoticeWarningJokesSplashAndPauseNotesDrawAsRecorded)
              s.frame.hostAskedAt = now - 6.1;
          }},
         {"jade", [](Session& s, double) { s.frame.jadeNotice = true; }},
+        {"jade shard signal", [](Session& s, double) {
+             s.frame.jadeNotice = true;
+             s.world.worldState.journal.signals = 1u << 19;
+         }},
+        {"jade shard in hand", [](Session& s, double) {
+             s.frame.jadeNotice = true;
+             s.world.inventory.offhand() = ItemStack(items::ZuvovozShardJade, 1);
+         }},
+        {"jade shard in the bag", [](Session& s, double) {
+             s.frame.jadeNotice = true;
+             s.world.inventory.slot(20) = ItemStack(items::ZuvovozShardJade, 1);
+         }},
     };
     size_t menuShapes = 0;
     for (const Pause& p : pauses) {
-        for (const bool back : {false, true}) {
+        for (const int mode : {0, 1, 2}) { // no key, Escape, Enter
+            const bool back = mode == 1;
             Rig rig(GameState::Paused);
             Session& s = *rig.s;
             rig.pass();
             s.world.now = rig.now += 1.0 / 60.0;
             p.set(s, rig.now);
+            s.input.scripted.keys[kKeyEnter] = mode == 2 ? 1 : 0;
             s.input.beginFrame(rig.now);
             rig.dev->shapes.clear();
             ScreenRefs refs = screenRefs(s);
             const PauseAnswer answer = drawPauseState(refs, 2.0f, back);
-            text += "== pause " + std::string(p.name) + (back ? " back" : "") + " answers " +
+            text += "== pause " + std::string(p.name) + (mode == 1 ? " back" : mode == 2 ? " enter" : "") + " answers " +
                     std::to_string(answer.code) + " jade " + std::to_string(answer.jadeNotice) + "\n";
             // The menu itself is the same under every note: only what is drawn after it is kept.
-            if (!back) {
+            if (mode == 0) {
                 std::vector<uitest::Shape>& shapes = rig.dev->shapes;
                 if (menuShapes == 0)
                     menuShapes = shapes.size();
