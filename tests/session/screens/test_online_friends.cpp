@@ -376,6 +376,7 @@ TEST(OnlineFriends, TheAccountPageSignsInCopiesAndSignsOutByItsButtons)
     note("import");
     rig.click({x + 110, 156 + 30 + 18});
     note("create");
+    s.identity.publicKey = keyOf(200); // a made key is random: the code drawn is the rig's own
     text += "== signed in\n" + rig.pass();
     const float by = 156 + 118 + 72 + 17;
     rig.click({x + 110, 156 + 64 + 17});
