@@ -12,6 +12,7 @@
 #include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
 #include "platform/Window.h"
+#include "net/Host.h"
 #include "session/Session.h"
 #include "session/run/ScreenWiring.h"
 #include "session/screens/MenuScreens.h"
@@ -447,6 +448,9 @@ TEST(TitlePausePaths, TheNewWorldFormFollowsItsKeysRowByRow)
             const std::string name = row.label;
             rig.press(kKeyRight);
             values(name + " right");
+            // The focused mode's tagline stands under the form.
+            if (type == 0 && name == "GAME MODE")
+                text += rig.drawn();
             rig.press(kKeyLeft);
             rig.press(kKeyLeft);
             values(name + " left left");
@@ -464,6 +468,36 @@ TEST(TitlePausePaths, TheNewWorldFormFollowsItsKeysRowByRow)
         values("escape");
     }
     testsupport::expectMatchesRecord("new_world_form_keys", text);
+}
+
+// HOST DIRECT IP confirmed on the loopback address: the world opens there and
+// the chat names that address; an address of no interface here opens nothing.
+TEST(TitlePausePaths, HostingDirectNamesTheBoundAddressOrWhyNot)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    for (const char* bind : {"127.0.0.1", "203.0.113.7"}) {
+        SCOPED_TRACE(bind);
+        Rig rig(GameState::Paused);
+        Session& s = *rig.s;
+        s.world.now = rig.now;
+        s.settings.bindAddress = bind;
+        s.settings.hostPort = 0;
+        ScreenRefs refs = screenRefs(s);
+        pauseAnswer(refs, MenuAction::HostDirect);
+        pauseAnswer(refs, MenuAction::HostDirect);
+        ASSERT_FALSE(s.chat.lines.empty());
+        const std::string line = s.chat.lines.back().text;
+        const bool opens = std::string(bind) == "127.0.0.1";
+        EXPECT_EQ(static_cast<bool>(s.world.host), opens);
+        EXPECT_EQ(s.frame.gameState, opens ? GameState::Playing : GameState::Paused);
+        if (opens)
+            EXPECT_EQ(line.rfind("CURRENT WORLD HOSTED AT 127.0.0.1:0", 0), 0u) << line;
+        else
+            EXPECT_EQ(line, "Could not bind 203.0.113.7:0; configure Advanced Direct-IP first");
+        if (s.world.host)
+            s.world.host->stop();
+    }
 }
 
 } // namespace title_pause_paths
