@@ -19,6 +19,8 @@
 #include "session/screens/ScreenRefs.h"
 #include "session/screens/TitleFlow.h"
 #include "session/screens/WorldPages.h"
+#include "session/screens/WorldScreens.h"
+#include "session/state/StoryState.h"
 #include "session/state/GameState.h"
 #include "ui/Menus.h"
 #include "util/KeyCodes.h"
@@ -498,6 +500,47 @@ TEST(TitlePausePaths, HostingDirectNamesTheBoundAddressOrWhyNot)
         if (s.world.host)
             s.world.host->stop();
     }
+}
+
+// The final boss's card over play: each boss's opening card as it fades in,
+// stands and fades out, and the defeat card; none once its time is over.
+TEST(TitlePausePaths, TheFinalBossCardsOverPlayAsRecorded)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    struct Card {
+        const char* name;
+        bool fight;
+        EntityType boss;
+        double intro, defeat;
+    };
+    const Card cards[] = {
+        {"zorvek fading in", true, EntityType::Zorvek, 6.3, 0.0},
+        {"zorvek standing", true, EntityType::Zorvek, 3.0, 0.0},
+        {"zuvovoz fading out", true, EntityType::Zuvovoz, 0.3, 0.0},
+        {"zuvovoz defeated", false, EntityType::Zuvovoz, 0.0, 2.5},
+        {"zorvek defeated", false, EntityType::Zorvek, 0.0, 2.5},
+        {"over", true, EntityType::Zuvovoz, 0.0, 0.0},
+    };
+    std::string text;
+    for (const Card& c : cards) {
+        Rig rig(GameState::Playing);
+        Session& s = *rig.s;
+        s.story.fight = c.fight;
+        s.story.bossType = c.boss;
+        s.story.introTimer = c.intro;
+        s.story.defeatTimer = c.defeat;
+        s.world.now = rig.now;
+        s.input.beginFrame(rig.now);
+        s.hud.begin(1280, 720, 1280, 720);
+        rig.dev->shapes.clear();
+        ScreenRefs refs = screenRefs(s);
+        refs.renderWorldView = [] {};
+        drawScreensOverWorld(refs);
+        text += "== " + std::string(c.name) + "\n" + shapesText(rig.dev->shapes);
+        rig.dev->shapes.clear();
+    }
+    testsupport::expectMatchesRecord("final_boss_cards", text);
 }
 
 } // namespace title_pause_paths
