@@ -1,0 +1,410 @@
+// The online page's friends list on a session drawing into a capture device:
+// the list's answers as friends are added, renamed and removed, the whole draw
+// of the friends page in each state, and the clicks and escapes that move the
+// page along.
+
+#include "support/GlTestSupport.h"
+#include "support/RecordedText.h"
+#include "support/TempHome.h"
+#include "support/UiCapture.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
+#include "net/Account.h"
+#include "net/RelayDirectory.h"
+#include "platform/Window.h"
+#include "session/Session.h"
+#include "session/run/ScreenWiring.h"
+#include "session/screens/OnlinePage.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/screens/TitleFlow.h"
+#include "session/state/GameState.h"
+#include "util/KeyCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace online_friends {
+
+using uitest::CaptureDevice;
+using uitest::Shape;
+
+namespace {
+
+std::string codeOf(uint8_t seed)
+{
+    std::array<uint8_t, 32> key{};
+    for (size_t i = 0; i < key.size(); ++i)
+        key[i] = static_cast<uint8_t>(seed * 31 + i * 7);
+    return account::encodeBech32("t2pub", key);
+}
+
+std::array<uint8_t, 32> keyOf(uint8_t seed)
+{
+    std::array<uint8_t, 32> key{};
+    for (size_t i = 0; i < key.size(); ++i)
+        key[i] = static_cast<uint8_t>(seed * 31 + i * 7);
+    return key;
+}
+
+std::string shapesText(const std::vector<Shape>& shapes)
+{
+    std::string out;
+    char buf[160];
+    for (const Shape& s : shapes) {
+        double sum = 0;
+        for (size_t i = 0; i < s.verts.size(); ++i)
+            sum += s.verts[i] * (i % 2 ? 0.7 : 1.3);
+        std::snprintf(buf, sizeof buf, "%s %.2f,%.2f,%.2f,%.2f %.1f,%.1f %.1fx%.1f n%zu s%.1f\n", s.pipeline.c_str() + 4,
+                      s.colour.r, s.colour.g, s.colour.b, s.colour.a, s.x0, s.y0, s.w(), s.h(), s.verts.size() / 2,
+                      sum);
+        out += buf;
+    }
+    return out;
+}
+
+// The online page at 1280 x 720 behind a window with no client API, its own
+// account and friends list in a scratch home; frames run on a fixed clock.
+struct PageRig {
+    testsupport::TempHome home{"tevak2-online-friends"};
+    std::unique_ptr<Session> s = std::make_unique<Session>();
+    CaptureDevice* dev = nullptr;
+    double now = 40.0;
+
+    PageRig()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        Crafting::init();
+        s->window.emplace(1280, 720, "online", false, false, false);
+        s->window->width = s->window->fbWidth = 1280;
+        s->window->height = s->window->fbHeight = 720;
+        auto d = std::make_unique<CaptureDevice>();
+        dev = d.get();
+        s->device = std::move(d);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(s->hud.init(*s->device));
+        testing::internal::GetCapturedStderr();
+        s->hud.oneDrawPerShape = true;
+        s->input.device = nullptr;
+        s->captureNetwork = true;
+        s->frame.noticeFlag = false;
+        s->frame.firstRun = false;
+        s->frame.gameState = GameState::OnlinePlay;
+        s->frame.menuEntryTime = 0.0;
+        s->onlinePage.loaded = true; // the rig's own account and list, not the home's
+        s->onlinePage.relayText = "127.0.0.1:9";
+        s->settings.playerName = "Tamsin";
+    }
+    void account()
+    {
+        s->identity.hasKey = true;
+        s->identity.publicKey = keyOf(200);
+    }
+    void befriend(uint8_t seed, const std::string& label, const std::string& invite = {})
+    {
+        ASSERT_TRUE(s->friends.add(codeOf(seed), label));
+        s->friends.entries.back().invite = invite;
+    }
+    // One pass with the pointer at a point, the button held or not, a key down.
+    std::string pass(glm::vec2 at = {-400, -400}, bool down = false, int key = -1)
+    {
+        s->input.scripted.cursor = {at.x, at.y};
+        s->input.scripted.mouse.fill(0);
+        s->input.scripted.mouse[0] = down ? 1 : 0;
+        s->input.scripted.keys.fill(0);
+        if (key >= 0)
+            s->input.scripted.keys[static_cast<size_t>(key)] = 1;
+        s->input.scripted.captured = false;
+        now += 1.0 / 60.0;
+        s->world.now = now;
+        s->input.beginFrame(now);
+        dev->shapes.clear();
+        ScreenRefs refs = screenRefs(*s);
+        refs.renderWorldView = [] {};
+        menuDispatch(refs);
+        std::string out = shapesText(dev->shapes);
+        dev->shapes.clear();
+        return out;
+    }
+    // Escape pressed afresh: a key held over passes presses once.
+    void escape()
+    {
+        pass();
+        pass({-400, -400}, false, kKeyEscape);
+    }
+    void click(glm::vec2 at)
+    {
+        pass(at, false);
+        pass(at, true);
+        pass(at, false);
+    }
+    std::string state() const
+    {
+        const OnlinePageState& p = s->onlinePage;
+        std::string out = "state " + std::to_string(s->frame.gameState) + " sub " + std::to_string(p.subPage) +
+                          " focus " + std::to_string(static_cast<int>(p.focused)) + " friends";
+        for (const account::Friend& f : s->friends.entries)
+            out += " " + (f.label.empty() ? std::string("-") : f.label);
+        out += " | " + s->frame.onlineStatusText + " | " + s->frame.pendingInviteText + " | " + p.removeArmed.substr(0, 12);
+        return out;
+    }
+};
+
+// The friends page's layout at 1280 x 720: the list column and the side panel.
+constexpr float kPageX = 153.6f, kListW = 471.0f, kSideX = kPageX + kListW + 20.0f, kTop = 226.0f;
+constexpr float kFirstRow = kTop + 150.0f;
+
+glm::vec2 rowPill(int row, float fromRight, float w)
+{
+    return {kPageX + kListW - fromRight + w / 2, kFirstRow + 46.0f * static_cast<float>(row) + 20.0f};
+}
+
+} // namespace
+
+TEST(OnlineFriends, CodesAreHintedAddedRenamedAndRemovedInTurn)
+{
+    testsupport::TempHome home{"tevak2-online-friend-list"};
+    account::Friends friends;
+    const std::string a = codeOf(1), b = codeOf(2);
+    std::vector<std::string> got;
+    got.push_back(friendCodeHint(friends, ""));
+    got.push_back(friendCodeHint(friends, "t2pub1notacode"));
+    got.push_back(friendCodeHint(friends, a));
+    got.push_back(addOrRenameFriend(friends, "t2pub1notacode", "X"));
+    got.push_back(addOrRenameFriend(friends, a, "Ash"));
+    got.push_back(friendCodeHint(friends, a));
+    got.push_back(addOrRenameFriend(friends, a, "Ashling"));
+    got.push_back(addOrRenameFriend(friends, b, ""));
+    got.push_back(removeFriend(friends, 2));
+    got.push_back(removeFriend(friends, 1));
+    got.push_back(removeFriend(friends, 0));
+    got.push_back(removeFriend(friends, 0));
+    const std::vector<std::string> want = {
+        "Codes start with t2pub1. Paste with Cmd/Ctrl+V.",
+        "Not a valid friend code yet.",
+        "Looks good.",
+        "That is not a friend code. They start with t2pub1.",
+        "Friend added",
+        "Already on your list. ADD renames them.",
+        "Nickname updated",
+        "Friend added",
+        "",
+        "Friend removed from your friends",
+        "Ashling removed from your friends",
+        "",
+    };
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(friends.entries.empty());
+
+    // The list holds 128: the 128th goes in, the 129th is refused, a rename still works.
+    for (int i = 0; i < 127; ++i)
+        ASSERT_EQ(addOrRenameFriend(friends, codeOf(static_cast<uint8_t>(i + 3)), ""), "Friend added") << i;
+    EXPECT_EQ(addOrRenameFriend(friends, a, ""), "Friend added");
+    EXPECT_EQ(friends.entries.size(), 128u);
+    EXPECT_EQ(addOrRenameFriend(friends, b, ""), "Your friends list is full (128)");
+    EXPECT_EQ(addOrRenameFriend(friends, a, "Ash"), "Nickname updated");
+    EXPECT_EQ(friendCountText(0), "0 FRIENDS");
+    EXPECT_EQ(friendCountText(1), "1 FRIEND");
+    EXPECT_EQ(friendCountText(2), "2 FRIENDS");
+}
+
+TEST(OnlineFriends, TheFriendsPageDrawsEachStateAsRecorded)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    struct Variant {
+        const char* name;
+        std::function<void(PageRig&)> set;
+    };
+    const Variant variants[] = {
+        {"no account", [](PageRig&) {}},
+        {"no relay", [](PageRig& r) {
+             r.account();
+             r.s->onlinePage.relayText.clear();
+             r.s->settings.relayAddress.clear();
+             r.s->settings.relayPort = 0;
+         }},
+        {"nobody yet", [](PageRig& r) { r.account(); }},
+        {"friends", [](PageRig& r) {
+             r.account();
+             r.s->settings.playerPronouns = "they/them";
+             r.befriend(1, "zed");
+             r.befriend(2, "Bryn", "ABCDEF123456");
+             r.befriend(3, "");
+             r.befriend(4, "Ash");
+             net::ServerListing l;
+             l.name = "Ash's cave";
+             l.players = 2;
+             l.maxPlayers = 6;
+             l.pingMs = 12;
+             l.accountPublic = keyOf(1);
+             r.s->onlinePage.demoListings.push_back(l);
+             r.s->onlinePage.removeArmed = codeOf(4);
+             r.s->onlinePage.codeCopied = true;
+         }},
+        {"search match", [](PageRig& r) {
+             r.account();
+             r.befriend(1, "zed");
+             r.befriend(2, "Bryn");
+             r.s->onlinePage.search = "BR";
+         }},
+        {"search none", [](PageRig& r) {
+             r.account();
+             r.befriend(1, "zed");
+             r.s->onlinePage.search = "qq";
+         }},
+        {"long list", [](PageRig& r) {
+             r.account();
+             for (uint8_t i = 0; i < 9; ++i)
+                 r.befriend(static_cast<uint8_t>(10 + i), std::string(1, static_cast<char>('a' + i)));
+         }},
+        {"add hint", [](PageRig& r) {
+             r.account();
+             r.befriend(1, "zed");
+             r.s->onlinePage.addCode = codeOf(1);
+         }},
+        {"friends query out", [](PageRig& r) {
+             r.account();
+             r.befriend(1, "zed");
+             r.s->onlinePage.directory = std::make_unique<net::RelayDirectory>();
+             r.s->onlinePage.friendsQuery = true;
+         }},
+        {"public list query out", [](PageRig& r) {
+             r.account();
+             r.befriend(1, "zed");
+             r.s->onlinePage.directory = std::make_unique<net::RelayDirectory>();
+             r.s->onlinePage.friendsQuery = false;
+         }},
+        {"status", [](PageRig& r) {
+             r.account();
+             r.s->frame.onlineStatusText = "Friend added";
+         }},
+    };
+    std::string text;
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        PageRig rig;
+        v.set(rig);
+        rig.pass();
+        text += "== " + std::string(v.name) + "\n" + rig.pass();
+    }
+    testsupport::expectMatchesRecord("online_friends_page", text);
+}
+
+TEST(OnlineFriends, ClicksAndEscapesMoveThePageAlong)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    PageRig rig;
+    rig.account();
+    rig.befriend(1, "Ash", "ABCDEF123456");
+    rig.befriend(2, "Bryn");
+    std::vector<std::string> got;
+    const glm::vec2 remove = rowPill(0, 280, 90), copy = rowPill(0, 184, 70), join = rowPill(0, 106, 96);
+    rig.pass();
+    rig.click(join);
+    got.push_back("join " + rig.state());
+    rig.click(copy);
+    got.push_back("copy " + rig.state());
+    rig.click(remove);
+    got.push_back("arm " + rig.state());
+    rig.click(remove);
+    got.push_back("remove " + rig.state());
+    // Bryn is the only row left: no JOIN pill without an invite.
+    rig.s->frame.pendingInviteText.clear();
+    rig.click(join);
+    got.push_back("no invite " + rig.state());
+    // Adding from the side panel clears the fields once the friend is in.
+    rig.s->onlinePage.addCode = codeOf(3);
+    rig.s->onlinePage.addNickname = "Cass";
+    rig.click({kSideX + 60, kTop + 84 + 152 + 17});
+    got.push_back("add " + rig.state() + " fields " + rig.s->onlinePage.addCode + rig.s->onlinePage.addNickname);
+    rig.s->onlinePage.addCode = "t2pub1nope";
+    rig.click({kSideX + 60, kTop + 84 + 152 + 17});
+    got.push_back("add bad " + rig.state() + " fields " + rig.s->onlinePage.addCode);
+    rig.s->onlinePage.addCode.clear();
+    // The three pills open their sub-pages; escape walks back out.
+    rig.click({kPageX + 20, 134});
+    got.push_back("host " + rig.state());
+    rig.escape();
+    got.push_back("escape " + rig.state());
+    rig.s->onlinePage.subPage = 3;
+    rig.s->onlinePage.focused = OnlineField::Relay;
+    rig.escape();
+    got.push_back("escape focused " + rig.state());
+    rig.escape();
+    got.push_back("escape direct " + rig.state());
+    rig.escape();
+    got.push_back("escape friends " + rig.state());
+    std::string text;
+    for (const std::string& line : got)
+        text += line + "\n";
+    testsupport::expectMatchesRecord("online_friends_clicks", text);
+}
+
+// The account page from signed out to signed in and out again, by its buttons:
+// each press's status and state, the chips toggled on and off, Escape with a
+// field focused and without, and the page drawn signed out and signed in.
+TEST(OnlineFriends, TheAccountPageSignsInCopiesAndSignsOutByItsButtons)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    PageRig rig;
+    Session& s = *rig.s;
+    s.frame.gameState = GameState::Account;
+    s.accountPage.returnState = GameState::OnlinePlay;
+    const float x = kPageX, w = 760.0f;
+    std::string text = "== signed out\n" + rig.pass() + rig.pass();
+    std::vector<std::string> got;
+    const auto note = [&](const char* what) {
+        got.push_back(std::string(what) + ": key " + std::to_string(s.identity.hasKey) + " copied " +
+                      std::to_string(s.accountPage.copied) + " armed " + std::to_string(s.accountPage.copySecretArmed) +
+                      std::to_string(s.accountPage.signOutArmed) + " pronouns " + s.settings.playerPronouns +
+                      " politics " + s.settings.playerPolitics + " state " + std::to_string(s.frame.gameState) +
+                      " | " + s.accountPage.status);
+    };
+    s.accountPage.importText = "nsec1notakey";
+    rig.click({x + w - 65, 156 + 132 + 17});
+    note("import");
+    rig.click({x + 110, 156 + 30 + 18});
+    note("create");
+    s.identity.publicKey = keyOf(200); // a made key is random: the code drawn is the rig's own
+    text += "== signed in\n" + rig.pass();
+    const float by = 156 + 118 + 72 + 17;
+    rig.click({x + 110, 156 + 64 + 17});
+    note("copy code");
+    rig.click({x + 12 + 110, by});
+    note("copy key once");
+    rig.click({x + 12 + 110, by});
+    note("copy key twice");
+    rig.click({x + 248 + 100, by});
+    note("sign out once");
+    rig.click({x + 248 + 100, by});
+    note("sign out twice");
+    rig.click({x + 10, 404 + 80 + 13});
+    note("first pronoun chip");
+    rig.click({x + 10, 404 + 112 + 13});
+    note("first politics chip");
+    rig.click({x + 10, 404 + 80 + 13});
+    note("first pronoun chip again");
+    s.accountPage.focused = 2;
+    rig.escape();
+    note("escape focused");
+    rig.escape();
+    note("escape");
+    std::string lines;
+    for (const std::string& line : got)
+        lines += line + "\n";
+    testsupport::expectMatchesRecord("account_page_buttons", lines);
+    testsupport::expectMatchesRecord("account_page_draws", text);
+}
+
+} // namespace online_friends
