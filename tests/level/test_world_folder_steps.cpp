@@ -82,8 +82,9 @@ TEST(WorldFolderDelete, EachKindOfEntryIsRemovedOrRefusedWithItsReason)
         const bool ok = deleteWorldFolder(c.savesFolder.string(), c.folder.string(), error);
         EXPECT_EQ(ok, c.removed) << c.folder;
         EXPECT_EQ(ok ? std::string("before") : error, ok ? std::string("before") : c.error) << c.folder;
-        if (!c.gone.empty())
+        if (!c.gone.empty()) {
             EXPECT_EQ(fs::exists(fs::symlink_status(c.gone)), !c.removed) << c.folder;
+        }
     }
     // A link inside a removed world goes as a link; what it points at stays.
     EXPECT_TRUE(fs::exists(root / "outside" / "keep.txt"));

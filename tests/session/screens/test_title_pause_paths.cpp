@@ -164,14 +164,16 @@ TEST(TitlePausePaths, EachMainMenuRowOpensItsScreen)
         EXPECT_EQ(rig.s->frame.gameState, c.want) << rig.state();
         const bool quit = c.side == 4 && c.row == 1;
         EXPECT_EQ(rig.s->window->shouldClose(), quit);
-        if (c.want == GameState::SettingsMenu)
+        if (c.want == GameState::SettingsMenu) {
             EXPECT_EQ(rig.s->frame.settingsReturnState, GameState::MainMenu);
+        }
         if (c.want == GameState::PhotosensitivityWarning) {
             EXPECT_TRUE(rig.s->frame.tutorialPending);
             EXPECT_EQ(rig.s->frame.warningReturnState, GameState::MainMenu);
         }
-        if (c.want == GameState::ErrorsJoke)
+        if (c.want == GameState::ErrorsJoke) {
             EXPECT_DOUBLE_EQ(rig.s->frame.menuEntryTime, rig.now);
+        }
     }
     // Escape on the menu closes the game; the stone menu keeps its Escape.
     Rig plain(GameState::MainMenu);
@@ -221,8 +223,9 @@ TEST(TitlePausePaths, WarningJokesAndSplashLeaveByTheirKeys)
         rig.pass(key);
         const bool leaves = key == kKeyEnter;
         EXPECT_EQ(rig.s->frame.gameState, leaves ? GameState::Title : GameState::PiracyJoke) << key;
-        if (leaves)
+        if (leaves) {
             EXPECT_DOUBLE_EQ(rig.s->frame.titleStartTime, rig.now);
+        }
     }
     {
         Rig rig(GameState::ErrorsJoke);
@@ -303,16 +306,18 @@ TEST(TitlePausePaths, EveryPauseDeathAndJadeAnswer)
         EXPECT_FALSE(s.frame.jadeNotice && c.answer != MenuAction::None);
         const bool asked = death || (c.menu[0] == 'p' && c.answer == MenuAction::None) || c.menu[0] == 'j';
         EXPECT_EQ(s.frame.hostAsked, asked ? MenuAction::HostOnline : 0) << "any other answer takes the question back";
-        if (c.menu[0] == 'p' && c.answer == MenuAction::OpenSettings)
+        if (c.menu[0] == 'p' && c.answer == MenuAction::OpenSettings) {
             EXPECT_EQ(s.frame.settingsReturnState, GameState::Paused);
+        }
         if (c.menu[0] == 'p' && c.answer == MenuAction::ModeGuide) {
             EXPECT_TRUE(s.modeGuide.open);
             EXPECT_EQ(s.modeGuide.guideMode, static_cast<int32_t>(GameMode::Adventure));
         } else {
             EXPECT_FALSE(s.modeGuide.open);
         }
-        if (c.menu[0] == 'j' && c.answer != MenuAction::None)
+        if (c.menu[0] == 'j' && c.answer != MenuAction::None) {
             EXPECT_FLOAT_EQ(s.frame.graceTimer, 3.0f);
+        }
         if (c.menu[0] == 'f') {
             EXPECT_FALSE(s.frame.solForfeit);
             EXPECT_FALSE(s.world.worldLoaded);

@@ -205,8 +205,12 @@ struct RowsRig {
         EXPECT_TRUE(s.hud.init(dev));
         testing::internal::GetCapturedStderr();
         s.hud.oneDrawPerShape = true;
-        for (const char* name : {"alpha", "beta", "gamma"})
-            s.worldPages.worlds.push_back(WorldEntry{std::string("saves/") + name, name});
+        for (const char* name : {"alpha", "beta", "gamma"}) {
+            WorldEntry e;
+            e.path = std::string("saves/") + name;
+            e.name = name;
+            s.worldPages.worlds.push_back(std::move(e));
+        }
         s.worldPages.selected = 0;
         s.worldPages.scanned = true;
     }
