@@ -5,6 +5,7 @@
 #include "world/ContainerStore.h"
 #include "world/World.h"
 #include "world/machines/AutomationVaultStore.h"
+#include "world/machines/CombustionChamber.h"
 #include "world/machines/JadeMachines.h"
 #include "world/machines/MachineRecipeBook.h"
 #include "world/machines/MachineSlots.h"
@@ -15,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <glm/common.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -540,7 +543,14 @@ TEST(JadeRecipeRuns, EveryHubMemberFedEveryItemAndCollected)
                     collected += " " + std::to_string(i);
             collected += " vault " + std::to_string(vaults.count(hub, pebble));
         }
-        text += std::to_string(v) + " fed" + (fed.empty() ? " -" : fed) + " | collected" + collected + "\n";
+        // Stone, a chest and the wire's open sides never join the network.
+        w.setBlock(1, 65, 0, BlockId::Stone);
+        w.setBlock(1, 63, 0, BlockId::Chest);
+        std::string members;
+        for (const glm::ivec3& p : JadeMachines::scanAutomationNetwork(w, hub))
+            members += " " + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);
+        text += std::to_string(v) + " fed" + (fed.empty() ? " -" : fed) + " | collected" + collected + " | shown " +
+                std::to_string(cs.at(hub)[JadeMachines::kBatteryModeSlot].count) + " members" + members + "\n";
         JadeMachines::forgetWorld(w);
     }
     testsupport::expectMatchesRecord("jade_hub_members_fed", text);
@@ -643,6 +653,67 @@ TEST(JadeRecipeRuns, VaultScriptOverTwoHubs)
     v.adoptShownPage({77, 0, 0}, adopted);
     step("adopted on an unknown hub");
     testsupport::expectMatchesRecord("jade_vault_script", text);
+}
+
+// Each item in a combustion chamber's fuel slot: what it takes, how long one
+// burns and the elen it gives; runs of equal rows by item id.
+TEST(JadeRecipeRuns, EveryItemInACombustionChamber)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    std::string text;
+    std::string run;
+    int runStart = 0;
+    for (int item = 0; item <= ItemRegistry::count(); ++item) {
+        std::string row;
+        if (item < ItemRegistry::count()) {
+            std::array<ItemStack, 27> s{};
+            s[1] = stackOf(static_cast<ItemId>(item), 2);
+            const bool first = CombustionChamber::tick(s);
+            const bool second = CombustionChamber::tick(s);
+            row = std::to_string(first) + std::to_string(second) + " left " + std::to_string(s[1].count) + " burn " +
+                  std::to_string(CombustionChamber::burnTicksRemaining(s)) + "/" +
+                  std::to_string(CombustionChamber::maxBurnTicks(s)) + " elen " +
+                  std::to_string(CombustionChamber::elen(s));
+        }
+        if (item == 0 || row != run) {
+            if (item > 0)
+                text += std::to_string(runStart) + "-" + std::to_string(item - 1) + " " + run + "\n";
+            runStart = item;
+            run = row;
+        }
+    }
+    // A burn in progress runs out on its last tick and takes the next fuel item.
+    std::array<ItemStack, 27> s{};
+    s[1] = stackOf(items::Coal, 2);
+    std::string marks = "coal:";
+    for (int t = 1; t <= 3300; ++t) {
+        const bool on = CombustionChamber::tick(s);
+        if (t == 1 || t == 1599 || t == 1600 || t == 1601 || t == 3199 || t == 3200 || t == 3201 || t == 3300)
+            marks += " " + std::to_string(t) + ":" + std::to_string(on) + "/" + std::to_string(s[1].count) + "/" +
+                     std::to_string(CombustionChamber::burnTicksRemaining(s)) + "/" +
+                     std::to_string(CombustionChamber::elen(s));
+    }
+    testsupport::expectMatchesRecord("combustion_chamber_fuels", text + marks + "\n");
+}
+
+// The facing a placed machine takes for a viewer looking along each direction,
+// the axes and the exact diagonals included.
+TEST(JadeRecipeRuns, FacingForEveryViewDirection)
+{
+    std::string text;
+    for (int deg = 0; deg < 360; deg += 15) {
+        const float a = glm::radians(static_cast<float>(deg));
+        glm::vec3 f(std::sin(a), 0.0f, std::cos(a));
+        if (deg % 90 == 0)
+            f = glm::vec3(deg == 90 ? 1.0f : deg == 270 ? -1.0f : 0.0f, 0.0f, deg == 0 ? 1.0f : deg == 180 ? -1.0f : 0.0f);
+        if (deg % 90 == 45)
+            f = glm::vec3(deg < 180 ? 1.0f : -1.0f, 0.0f, deg == 45 || deg == 315 ? 1.0f : -1.0f);
+        text += " " + std::to_string(deg) + ":" + std::to_string(JadeMachines::facingForView(f));
+    }
+    text += " up:" + std::to_string(JadeMachines::facingForView({0.0f, 1.0f, 0.0f}));
+    text += " -0:" + std::to_string(JadeMachines::facingForView({-0.0f, -1.0f, -0.0f}));
+    testsupport::expectMatchesRecord("jade_machine_facings", text + "\n");
 }
 
 } // namespace
