@@ -18,6 +18,7 @@
 #include <glm/common.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -714,6 +715,62 @@ TEST(JadeRecipeRuns, FacingForEveryViewDirection)
     text += " up:" + std::to_string(JadeMachines::facingForView({0.0f, 1.0f, 0.0f}));
     text += " -0:" + std::to_string(JadeMachines::facingForView({-0.0f, -1.0f, -0.0f}));
     testsupport::expectMatchesRecord("jade_machine_facings", text + "\n");
+}
+
+// The hub's command slots for each command kind, an unknown kind left alone,
+// the twenty-tick cycle and its changed flag, and the vaults holding controls.
+TEST(JadeRecipeRuns, HubCommandsAndTheMovingCycle)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    World w;
+    ContainerStore cs;
+    AutomationVaultStore vaults;
+    const glm::ivec3 hub{0, 64, 0}, chips{2, 64, 0};
+    w.setBlock(hub.x, hub.y, hub.z, BlockId::MachineManagementHub);
+    w.setBlock(1, 64, 0, BlockId::ItemTransferWire);
+    w.setBlock(chips.x, chips.y, chips.z, BlockId::ChipManufacturer);
+    cs.at(hub);
+    cs.at(chips);
+    std::string text;
+    for (int kind = 1; kind <= 4; ++kind) {
+        ItemStack stacks[27];
+        JadeMachines::queueHubCommand(stacks, static_cast<JadeMachines::HubCommandType>(kind), 2, 64, 0, 300, 0, true,
+                                      "NAME");
+        text += "kind " + std::to_string(kind) + ": 25 " + std::to_string(stacks[25].id) + "/" +
+                std::to_string(stacks[25].caged.type) + "/" + std::to_string(stacks[25].caged.variant) + "/" +
+                std::to_string(stacks[25].caged.flags) + " 26 " + std::to_string(stacks[26].id) + "\n";
+    }
+    // An unknown kind stays queued and changes nothing.
+    JadeMachines::queueHubCommand(cs.at(hub).data(), static_cast<JadeMachines::HubCommandType>(4), 2, 64, 0, 0, 1,
+                                  false, "");
+    const bool unknown = JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub));
+    text += "unknown: changed " + std::to_string(unknown) + " kept " + std::to_string(cs.at(hub)[25].id) +
+            " configured " + std::to_string(JadeMachines::machineOrder(vaults, hub, chips).configured) + "\n";
+    cs.at(hub)[25] = ItemStack();
+    vaults.add(hub, items::SiliconChunk, 3);
+    std::string cycle = "cycle:";
+    for (int t = 2; t <= 42; ++t) {
+        const bool changed = JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub));
+        if (changed || t == 19 || t == 20 || t == 21 || t == 40)
+            cycle += " " + std::to_string(t) + ":" + std::to_string(changed) + "/" +
+                     std::to_string(cs.at(chips)[0].count) + "/" + std::to_string(cs.at(hub)[20].count);
+    }
+    text += cycle + "\n";
+    vaults.setOrder(hub, chips, 0, 1, false);
+    vaults.setOrder({9, 64, 9}, {8, 64, 8}, 0, 1, false);
+    vaults.add({5, 64, 5}, items::Rubber, 1);
+    std::vector<std::string> owners;
+    vaults.forEachControls([&](const glm::ivec3& h, const std::vector<AutomationVaultStore::MachineControl>& c) {
+        owners.push_back(std::to_string(h.x) + "x" + std::to_string(c.size()));
+    });
+    std::sort(owners.begin(), owners.end());
+    text += "controls:";
+    for (const std::string& o : owners)
+        text += " " + o;
+    text += "\n";
+    JadeMachines::forgetWorld(w);
+    testsupport::expectMatchesRecord("jade_hub_commands", text);
 }
 
 } // namespace
