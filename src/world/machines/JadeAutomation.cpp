@@ -196,7 +196,7 @@ bool memberTakes(BlockId member, ItemId item, int& first, int& last)
         last = 1;
         return any({oil, itemOfBlock(BlockId::LavenderMarble), itemOfBlock(BlockId::SakuraWood), items::Berry});
     case BlockId::RubberExtractor:
-        return item == itemOfBlock(BlockId::RubberLog);
+        return item == itemOfBlock(BlockId::RubberWood);
     case BlockId::RubberRefiner:
         last = 1;
         return item == items::Rubber;

@@ -20,6 +20,8 @@ using Summary = JadeMachines::MachineRecipeSummary;
 constexpr ItemId kJadeOilItem = itemOfBlock(BlockId::OilBlock);
 constexpr ItemId kSakuraLogItem = itemOfBlock(BlockId::SakuraWood);
 constexpr ItemId kJadeTransferWireItem = itemOfBlock(BlockId::ItemTransferWire);
+// The saturated log's item is the rubber wood one: block 237's own item is retired and no slot holds it.
+constexpr ItemId kRubberLogItem = itemOfBlock(BlockId::RubberWood);
 constexpr ItemId kFirstStoneOre = itemOfBlock(BlockId::FireGeodeOre);
 constexpr ItemId kLastStoneOre = itemOfBlock(BlockId::IceGeodeOre);
 constexpr ItemId kFirstUpgradable = items::SakuraPickaxe;
@@ -156,10 +158,10 @@ JadeRecipe automaticRecipe(const World& world, const glm::ivec3& pos, BlockId ty
             return fixedJadeRecipe({{items::Berry, 1}, {itemOfBlock(BlockId::LavenderMarble), 1}},
                                {{itemOfBlock(BlockId::SoftLavenderMarble), 1}});
         if (n(kJadeOilItem) >= 1 && n(kSakuraLogItem) >= 1)
-            return fixedJadeRecipe({{kJadeOilItem, 1}, {kSakuraLogItem, 1}}, {{itemOfBlock(BlockId::RubberLog), 1}});
+            return fixedJadeRecipe({{kJadeOilItem, 1}, {kSakuraLogItem, 1}}, {{kRubberLogItem, 1}});
         return {};
     case BlockId::RubberExtractor:
-        return fixedJadeRecipe({{itemOfBlock(BlockId::RubberLog), 1}}, {{items::Rubber, 2}});
+        return fixedJadeRecipe({{kRubberLogItem, 1}}, {{items::Rubber, 2}});
     case BlockId::RubberRefiner:
         return fixedJadeRecipe({{items::Rubber, 2}}, {{items::RubberIngot, 1}});
     case BlockId::SiliconFrameConstructor:
@@ -281,10 +283,10 @@ std::vector<Summary> buildCatalog(BlockId id)
     switch (id) {
     case BlockId::SaturationChamber:
         row({{items::Berry, 1}, {itemOfBlock(BlockId::LavenderMarble), 1}}, itemOfBlock(BlockId::SoftLavenderMarble), 1);
-        row({{kJadeOilItem, 1}, {kSakuraLogItem, 1}}, itemOfBlock(BlockId::RubberLog), 1);
+        row({{kJadeOilItem, 1}, {kSakuraLogItem, 1}}, kRubberLogItem, 1);
         break;
     case BlockId::RubberExtractor:
-        row({{itemOfBlock(BlockId::RubberLog), 1}}, items::Rubber, 2);
+        row({{kRubberLogItem, 1}}, items::Rubber, 2);
         break;
     case BlockId::RubberRefiner:
         row({{items::Rubber, 2}}, items::RubberIngot, 1);

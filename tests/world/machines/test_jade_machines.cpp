@@ -67,7 +67,7 @@ TEST(JadeRecipeRules, ChoicesAndOutputRoom)
     EXPECT_EQ(r.outputs[0].item, itemOfBlock(BlockId::SoftLavenderMarble));
     sat[1] = ItemStack{};
     r = JadeRecipes::processorRecipe(w, {0, 64, 0}, BlockId::SaturationChamber, sat, none);
-    EXPECT_EQ(r.outputs[0].item, itemOfBlock(BlockId::RubberLog));
+    EXPECT_EQ(r.outputs[0].item, itemOfBlock(BlockId::RubberWood));
 
     ContainerStore::Slots frame{};
     frame[0] = stackOf(items::SiliconChunk, 3);

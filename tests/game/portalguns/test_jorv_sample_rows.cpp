@@ -1,0 +1,276 @@
+#include "block/BlockRegistry.h"
+#include "block/EntityType.h"
+#include "entity/Entity.h"
+#include "game/portalguns/JorvPocket.h"
+#include "game/portalguns/JorvSample.h"
+#include "support/RecordedText.h"
+#include "world/World.h"
+#include "world/gen/JorvGenome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+std::string sampleRow(const JorvSample& s)
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "block %u dim %u src %u terrain %u flora %u,%u,%u built %u mobs %u,%u,%u inv %u",
+                  s.block, s.dimension, s.source, s.terrain, s.flora[0], s.flora[1], s.flora[2], s.built, s.mobs[0],
+                  s.mobs[1], s.mobs[2], s.fromInventory);
+    return buf;
+}
+
+// Every block id's source (with two fallbacks, so the fall-through shows) and
+// its plant and building marks, written as runs of equal rows.
+TEST(JorvSampleRows, EveryBlockAndDimensionClassified)
+{
+    std::string text;
+    auto classOf = [](int id) {
+        const JorvSample s = sampleFromBlock(static_cast<uint16_t>(id));
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "src %u/%u flora %d built %d", jorvSourceForBlock(uint16_t(id), 0),
+                      jorvSourceForBlock(uint16_t(id), 12), s.flora[0] == id ? 1 : 0, s.built == id ? 1 : 0);
+        EXPECT_EQ(s.source, jorvSourceForBlock(uint16_t(id), 0));
+        EXPECT_EQ(s.fromInventory, 1);
+        return std::string(buf);
+    };
+    int runStart = 0;
+    std::string run = classOf(0);
+    for (int id = 1; id <= kBlockCount + 1; ++id) {
+        const std::string now = id <= kBlockCount ? classOf(id) : std::string();
+        if (now == run)
+            continue;
+        text += std::to_string(runStart) + "-" + std::to_string(id - 1) + " " + run + "\n";
+        runStart = id;
+        run = now;
+    }
+    for (int d = -1; d <= kDimCount; ++d)
+        text += "dim " + std::to_string(d) + " src " +
+                std::to_string(jorvSourceForDimension(static_cast<DimId>(static_cast<uint8_t>(d)))) + "\n";
+    testsupport::expectMatchesRecord("jorv_sample_classes", text);
+}
+
+// The ground the survey reads: one column per offset, its top at base + rise,
+// stone down to a floor well below the scan.
+struct Ground {
+    World world;
+    void column(int x, int z, int top, BlockId b = BlockId::Stone, int depth = 48)
+    {
+        for (int y = top; y >= std::max(top - depth, 0); --y)
+            world.setBlock(x, y, z, y == top ? b : BlockId::Stone);
+    }
+    void flat(int base)
+    {
+        for (int dx = -12; dx <= 12; dx += 4)
+            for (int dz = -12; dz <= 12; dz += 4)
+                column(dx, dz, base);
+    }
+};
+
+TEST(JorvSampleRows, TerrainSurveyAtEachThresholdAndDimension)
+{
+    BlockRegistry::init();
+    std::string text;
+    auto survey = [&](const std::string& label, Ground& g, const glm::ivec3& at) {
+        for (int d = 0; d < kDimCount; ++d) {
+            const JorvSample s = sampleJorvEnvironment(g.world, nullptr, static_cast<DimId>(d), at, nullptr);
+            text += (d == 0 ? label + ":" : std::string()) + " " + std::to_string(s.terrain);
+        }
+        text += "\n";
+    };
+    // Relief: one column raised, the rest flat; the survey's window reaches 24
+    // above and 40 below the gun.
+    for (int rise : {0, 1, 2, 3, 4, 9, 10, 13, 14, 24, 27, 28, 40}) {
+        Ground g;
+        g.flat(60);
+        g.column(12, -12, 60 + rise);
+        survey("rise " + std::to_string(rise), g, {0, 61, 0});
+    }
+    for (int drop : {2, 3, 13, 14, 27, 28, 40, 41}) {
+        Ground g;
+        g.flat(60);
+        g.column(-12, 12, 60 - drop);
+        survey("drop " + std::to_string(drop), g, {0, 61, 0});
+    }
+    // A column above the window is read at the window's top.
+    {
+        Ground g;
+        g.flat(60);
+        g.column(4, 4, 100);
+        survey("above window", g, {0, 61, 0});
+    }
+    // Liquid tops: more than 11 of the 49 make an archipelago.
+    for (int wet : {11, 12}) {
+        for (BlockId liquid : {BlockId::Water, static_cast<BlockId>(16), static_cast<BlockId>(137)}) {
+            Ground g;
+            g.flat(60);
+            int n = 0;
+            for (int dx = -12; dx <= 12 && n < wet; dx += 4)
+                for (int dz = -12; dz <= 12 && n < wet; dz += 4, ++n)
+                    g.column(dx, dz, 60, liquid);
+            survey("liquid " + std::to_string(static_cast<int>(liquid)) + " x" + std::to_string(wet), g, {0, 61, 0});
+        }
+    }
+    // Hollow ground under the gun: eight open cells of the sixteen below.
+    for (int open : {7, 8, 16}) {
+        Ground g;
+        g.flat(60);
+        for (int y = 0; y < open; ++y)
+            g.world.setBlock(0, 60 - y, 0, BlockId::Air);
+        survey("hollow " + std::to_string(open), g, {0, 61, 0});
+    }
+    {
+        Ground g;
+        survey("empty at 0", g, {0, 0, 0});
+        survey("empty at 30", g, {0, 30, 0});
+        g.flat(3);
+        survey("low floor at 8", g, {0, 8, 0});
+        Ground high;
+        high.flat(250);
+        high.column(8, 8, 255);
+        survey("high at 251", high, {0, 251, 0});
+    }
+    testsupport::expectMatchesRecord("jorv_terrain_survey", text);
+}
+
+TEST(JorvSampleRows, PlantAndBuildingCensusWithinTheBox)
+{
+    BlockRegistry::init();
+    Ground g;
+    g.flat(60);
+    const BlockId poppy = static_cast<BlockId>(36), dandelion = static_cast<BlockId>(35);
+    const BlockId fern = static_cast<BlockId>(9), bush = static_cast<BlockId>(10);
+    // Ranked by count, ties to the lower id: fern 3, bush 3, poppy 2, dandelion 1.
+    for (const glm::ivec3 p : {glm::ivec3{2, 61, 2}, {-8, 61, 8}, {8, 71, -8}})
+        g.world.setBlock(p.x, p.y, p.z, bush);
+    for (const glm::ivec3 p : {glm::ivec3{4, 61, 2}, {-8, 55, -8}, {0, 63, 0}})
+        g.world.setBlock(p.x, p.y, p.z, fern);
+    for (const glm::ivec3 p : {glm::ivec3{6, 61, 6}, {-2, 61, 4}})
+        g.world.setBlock(p.x, p.y, p.z, poppy);
+    g.world.setBlock(2, 61, -6, dandelion);
+    // Past the box or between its sample points: never counted.
+    for (const glm::ivec3 p : {glm::ivec3{10, 61, 0}, {0, 61, -10}, {0, 73, 0}, {0, 53, 0}, {1, 61, 0}, {0, 62, 0}})
+        g.world.setBlock(p.x, p.y, p.z, dandelion);
+    g.world.setBlock(-4, 61, -4, BlockId::Cobblestone);
+    g.world.setBlock(-4, 63, -4, static_cast<BlockId>(5));
+    g.world.setBlock(-6, 63, -4, static_cast<BlockId>(5));
+
+    std::string text;
+    const JorvSample s = sampleJorvEnvironment(g.world, nullptr, DimId::Overworld, {0, 61, 0}, nullptr);
+    text += sampleRow(s) + "\n";
+    // The gun's own block decides the source ahead of the dimension.
+    g.world.setBlock(0, 61, 0, static_cast<BlockId>(375));
+    text += sampleRow(sampleJorvEnvironment(g.world, nullptr, DimId::Inferno, {0, 61, 0}, nullptr)) + "\n";
+    g.world.setBlock(0, 61, 0, BlockId::Air);
+    text += sampleRow(sampleJorvEnvironment(g.world, nullptr, DimId::Inferno, {0, 61, 0}, nullptr)) + "\n";
+    testsupport::expectMatchesRecord("jorv_census", text);
+}
+
+// Which kinds count as the creatures of a place, by distance and order.
+TEST(JorvSampleRows, CreaturesOfEveryKindAndDistance)
+{
+    World empty;
+    std::string kept, refused;
+    for (int t = 0; t <= static_cast<int>(EntityType::COUNT); ++t) {
+        std::vector<Entity> one(1);
+        one[0].type = static_cast<EntityType>(t);
+        one[0].pos = {3, 64, 0};
+        const JorvSample s = sampleJorvEnvironment(empty, nullptr, DimId::Overworld, {0, 64, 0}, &one);
+        (s.mobs[0] != 0 ? kept : refused) += " " + std::to_string(t);
+        if (s.mobs[0] != 0)
+            EXPECT_EQ(s.mobs[0], t + 1) << t;
+    }
+    std::string text = "kept" + kept + "\nrefused" + refused + "\n";
+
+    std::vector<Entity> crowd(8);
+    const EntityType kinds[8] = {EntityType::Pig,   EntityType::Cow,   EntityType::Sheep, EntityType::Pig,
+                                 EntityType::Chicken, EntityType::Cow, EntityType::Sheep, EntityType::Chicken};
+    const float dist[8] = {31.9f, 20.0f, 32.0f, 1.0f, 2.0f, 5.0f, 0.5f, 3.0f};
+    for (int i = 0; i < 8; ++i) {
+        crowd[static_cast<size_t>(i)].type = kinds[i];
+        crowd[static_cast<size_t>(i)].pos = {dist[i], 64.0f, 0.0f};
+    }
+    crowd[6].alive = false;
+    text += sampleRow(sampleJorvEnvironment(empty, nullptr, DimId::Overworld, {0, 64, 0}, &crowd)) + "\n";
+    crowd[3].pos = {0.0f, 64.0f, 40.0f};
+    crowd[4].pos = {0.0f, 96.0f, 0.0f};
+    text += sampleRow(sampleJorvEnvironment(empty, nullptr, DimId::Overworld, {0, 64, 0}, &crowd)) + "\n";
+    testsupport::expectMatchesRecord("jorv_creatures", text);
+}
+
+std::string biasRow(const JorvBias& b)
+{
+    std::string row;
+    char buf[48];
+    for (int i = 0; i < kJorvSourceCount; ++i)
+        if (b.source[i] != 0.0f) {
+            std::snprintf(buf, sizeof buf, " s%d=%.3f", i, b.source[i]);
+            row += buf;
+        }
+    for (int i = 0; i < kJorvTerrainCount; ++i)
+        if (b.terrain[i] != 0.0f) {
+            std::snprintf(buf, sizeof buf, " t%d=%.3f", i, b.terrain[i]);
+            row += buf;
+        }
+    row += " blocks";
+    for (BlockId id : b.blocks)
+        row += " " + std::to_string(static_cast<int>(id));
+    row += " mobs";
+    for (uint8_t m : b.mobs)
+        row += " " + std::to_string(m);
+    std::snprintf(buf, sizeof buf, " temp %.3f pull %.3f", b.temperature, b.temperaturePull);
+    return row + buf;
+}
+
+TEST(JorvSampleRows, TuningBiasAndTextsOverEveryWeight)
+{
+    BlockRegistry::init();
+    auto place = [](uint16_t block, uint8_t dim, uint8_t source, uint8_t terrain, int8_t temp) {
+        JorvSample s;
+        s.block = block;
+        s.dimension = dim;
+        s.source = source;
+        s.terrain = terrain;
+        s.temperature = temp;
+        s.flora = {9, 0, 36};
+        s.built = 4;
+        s.mobs = {1, 0, 5};
+        return s;
+    };
+    const std::vector<JorvSample> base{
+        place(2, 0, 0, 2, 60),                                       // at home
+        place(341, static_cast<uint8_t>(DimId::Inferno), 2, 15, -80), // away from home
+        place(375, static_cast<uint8_t>(DimId::Latte), 1, 16, 100),  // terrain past the table
+        place(0, 3, 12, 255, -100),                                  // source past the table
+        sampleFromBlock(119),
+    };
+    std::string text;
+    for (size_t who = 0; who < base.size(); ++who)
+        for (uint8_t w = 0; w <= 4; ++w) {
+            std::vector<JorvSample> list = base;
+            list[who].weight = w;
+            text += "sample " + std::to_string(who) + " weight " + std::to_string(w) + ":" +
+                    biasRow(jorvTuningBias(list)) + " | " + describeJorvTuning(list) + "\n";
+        }
+    std::vector<JorvSample> all = base;
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i].weight = static_cast<uint8_t>(1 + i % 3);
+    text += "all:" + biasRow(jorvTuningBias(all)) + " | " + describeJorvTuning(all) + "\n";
+    for (int src = 0; src <= kJorvSourceCount; ++src)
+        for (int t : {0, kJorvTerrainCount - 1, kJorvTerrainCount, 255}) {
+            JorvSample s;
+            s.block = 2;
+            s.source = static_cast<uint8_t>(src);
+            s.terrain = static_cast<uint8_t>(t);
+            text += describeJorvSample(s) + "\n";
+        }
+    testsupport::expectMatchesRecord("jorv_tuning_bias", text);
+}
+
+} // namespace
+} // namespace tevak2
