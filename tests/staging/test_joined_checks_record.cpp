@@ -1,0 +1,187 @@
+// The joined game's water check run whole over loopback: a host takes the
+// guest's command lines, the test plays the host's replication into the
+// guest's world, and every phase change, line sent and verdict is recorded.
+
+#include "dimension/Dimension.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "session/Session.h"
+#include "session/state/GameState.h"
+#include "staging/NetworkChecks.h"
+#include "support/RecordedText.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace tevak2 {
+namespace {
+
+// The replicated water over the 7 x 7 inside, row by row: cellsA cells of
+// unitsA, then cellsB of unitsB; raised cells sit two above the floor.
+struct WaterPour {
+    int cellsA, unitsA, cellsB, unitsB, raised;
+};
+
+struct WaterScenario {
+    const char* name;
+    bool replicate;     // the host's fills reach the guest's world
+    double waterDelay;  // seconds from the water line to the water showing
+    WaterPour pour;
+    double flickerAt;   // seconds after the water shows that one cell is gone for a frame; negative never
+};
+
+void pourFloor(World& w, const glm::ivec3& base, const WaterPour& pour, bool oneGone)
+{
+    int n = 0;
+    const int cells = pour.cellsA + pour.cellsB - (oneGone ? 1 : 0);
+    for (int z = -3; z <= 3; ++z)
+        for (int x = -3; x <= 3; ++x, ++n) {
+            const int units = n < pour.cellsA ? pour.unitsA : pour.unitsB;
+            const bool wet = n < cells;
+            const int y = base.y + (n >= cells - pour.raised ? 3 : 1);
+            w.setBlock(base.x + x, base.y + 1, base.z + z, BlockId::Air);
+            w.setBlock(base.x + x, base.y + 3, base.z + z, BlockId::Air);
+            if (wet)
+                w.setBlockWithState(base.x + x, y, base.z + z, BlockId::Water,
+                                    static_cast<uint8_t>(units == 16 ? 255 : 16 - units));
+        }
+}
+
+// "/fill x1 y1 z1 x2 y2 z2 block" done in the guest's world as the host would
+// replicate it; the water line is left to the scenario.
+bool replicateFill(World& w, const std::string& line, bool& water)
+{
+    int a[6] = {};
+    char block[32] = {};
+    if (std::sscanf(line.c_str(), "/fill %d %d %d %d %d %d %31s", &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], block) != 7)
+        return false;
+    water = std::string(block) == "water";
+    if (water)
+        return true;
+    const BlockId id = std::string(block) == "stone" ? BlockId::Stone : BlockId::Air;
+    for (int y = a[1]; y <= a[4]; ++y)
+        for (int z = a[2]; z <= a[5]; ++z)
+            for (int x = a[0]; x <= a[3]; ++x)
+                w.setBlock(x, y, z, id);
+    return true;
+}
+
+std::string runWaterScenario(const WaterScenario& sc)
+{
+    net::Host host;
+    if (!host.startDirect("127.0.0.1", 0, 31))
+        return "no host\n";
+    auto client = std::make_unique<net::Client>();
+    if (!client->connect("127.0.0.1", host.transport().localPort(), "builder"))
+        return "no client\n";
+    net::Client* guest = client.get(); // the session owns it once joined
+    net::PlayerState state;
+    state.pos = {4.0f, 70.0f, -2.0f};
+    double now = 1.0;
+    auto pump = [&] {
+        host.update(now, state);
+        guest->update(now, state);
+    };
+    for (int i = 0; i < 400 && !client->connected(); ++i) {
+        now += 0.05;
+        pump();
+    }
+    if (!client->connected())
+        return "not joined\n";
+
+    Session s;
+    s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat,
+                                                        SuperflatConfig{});
+    s.world.activeDim = DimId::Overworld;
+    s.world.args.fluidNetCheck = true;
+    s.frame.gameState = GameState::Playing;
+    s.frame.client = std::move(client);
+    World& w = s.world.dimensions[0]->world;
+
+    const double begun = now;
+    auto at = [&](double t) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%.2f", t - begun);
+        return std::string(b);
+    };
+    std::string out = std::string("== ") + sc.name + "\n";
+    int32_t phase = -1, result = 0;
+    double waterShowsAt = -1.0;
+    bool flickered = false;
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 900 && result == 0; ++frame) {
+        now += 0.05;
+        pump();
+        for (const net::InCommand& c : host.drainCommands()) {
+            out += "t " + at(now) + " host runs " + c.line + "\n";
+            bool water = false;
+            if (sc.replicate && replicateFill(w, c.line, water) && water)
+                waterShowsAt = now + sc.waterDelay;
+        }
+        if (waterShowsAt >= 0.0 && now >= waterShowsAt) {
+            pourFloor(w, s.play.fluidCheck.base, sc.pour, false);
+            waterShowsAt = -1.0;
+            if (sc.flickerAt >= 0.0)
+                waterShowsAt = -2.0 - (now + sc.flickerAt);
+        } else if (waterShowsAt < -1.0 && now >= -2.0 - waterShowsAt && !flickered) {
+            pourFloor(w, s.play.fluidCheck.base, sc.pour, true);
+            flickered = true;
+        } else if (flickered && waterShowsAt < -1.0) {
+            pourFloor(w, s.play.fluidCheck.base, sc.pour, false);
+            waterShowsAt = -1.0;
+        }
+        result = fluidNetworkQaStep(s, now);
+        const FluidNetCheck& q = s.play.fluidCheck;
+        if (q.phase != phase) {
+            phase = q.phase;
+            out += "t " + at(now) + " phase " + std::to_string(phase) + " fills " + std::to_string(q.fillsSent) +
+                   " settle " + (q.settleTime < 0.0 ? std::string("-") : at(q.settleTime)) + "\n";
+        }
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    const FluidNetCheck& q = s.play.fluidCheck;
+    const Player& p = s.world.player;
+    char pose[160];
+    std::snprintf(pose, sizeof pose, "player %.2f %.2f %.2f look %.2f %.2f mode %d%s\n", p.pos.x - q.base.x,
+                  p.pos.y - q.base.y, p.pos.z - q.base.z, p.camera.yaw, p.camera.pitch, static_cast<int>(p.mode),
+                  p.flying ? " flying" : "");
+    out += pose;
+    out += "result " + std::to_string(result) + " at " + at(now) + " phase " + std::to_string(q.phase) +
+           " fill at " + at(q.fillTime) + "\n";
+    size_t from = 0;
+    while (from < log.size()) {
+        const size_t end = log.find('\n', from);
+        out += "log " + log.substr(from, end - from) + "\n";
+        from = end == std::string::npos ? log.size() : end + 1;
+    }
+    s.world.dimensions[0].reset();
+    return out;
+}
+
+} // namespace
+
+TEST(JoinedChecks, TheWaterCheckRunsEachReplicationToItsVerdict)
+{
+    const WaterScenario scenarios[] = {
+        {"settles at once", true, 0.2, {48, 9, 0, 0, 0}, -1.0},
+        {"settles just in time", true, 4.75, {48, 9, 0, 0, 0}, -1.0},
+        {"settles late", true, 5.3, {48, 9, 0, 0, 0}, -1.0},
+        {"one cell short of the volume", true, 0.2, {47, 9, 0, 0, 0}, -1.0},
+        {"full cells make up the volume", true, 0.2, {27, 16, 0, 0, 0}, -1.0},
+        {"forty wet cells", true, 0.2, {32, 11, 8, 10, 0}, -1.0},
+        {"thirty-nine wet cells", true, 0.2, {36, 11, 3, 12, 0}, -1.0},
+        {"one cell held up above the floor", true, 0.2, {48, 9, 0, 0, 1}, -1.0},
+        {"flickers while holding", true, 0.2, {48, 9, 0, 0, 0}, 0.5},
+        {"the basin never shows", false, 0.0, {0, 0, 0, 0, 0}, -1.0},
+    };
+    std::string text;
+    for (const WaterScenario& sc : scenarios)
+        text += runWaterScenario(sc);
+    testsupport::expectMatchesRecord("joined_water_check", text);
+}
+
+} // namespace tevak2
