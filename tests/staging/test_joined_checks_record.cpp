@@ -32,6 +32,7 @@ struct WaterScenario {
     double waterDelay;  // seconds from the water line to the water showing
     WaterPour pour;
     double flickerAt;   // seconds after the water shows that one cell is gone for a frame; negative never
+    bool rimClutter = false; // blocks stand on the rim, which the check leaves alone
 };
 
 void pourFloor(World& w, const glm::ivec3& base, const WaterPour& pour, bool oneGone)
@@ -121,6 +122,11 @@ std::string runWaterScenario(const WaterScenario& sc)
             bool water = false;
             if (sc.replicate && replicateFill(w, c.line, water) && water)
                 waterShowsAt = now + sc.waterDelay;
+            if (sc.rimClutter && c.line.find(" air") != std::string::npos)
+                for (const glm::ivec3 d : {glm::ivec3(-4, 2, 0), glm::ivec3(4, 2, 0), glm::ivec3(0, 2, -4),
+                                           glm::ivec3(0, 2, 4), glm::ivec3(-4, 5, -4)})
+                    w.setBlock(s.play.fluidCheck.base.x + d.x, s.play.fluidCheck.base.y + d.y,
+                               s.play.fluidCheck.base.z + d.z, BlockId::Stone);
         }
         if (waterShowsAt >= 0.0 && now >= waterShowsAt) {
             pourFloor(w, s.play.fluidCheck.base, sc.pour, false);
@@ -134,7 +140,13 @@ std::string runWaterScenario(const WaterScenario& sc)
             pourFloor(w, s.play.fluidCheck.base, sc.pour, false);
             waterShowsAt = -1.0;
         }
-        result = fluidNetworkQaStep(s, now);
+        s.world.now = now;
+        s.frame.frameCounter = 1000 + frame;
+        networkChecks(s);
+        if (s.frame.endAtOnce)
+            result = -1;
+        else if (s.world.args.frames != 0)
+            result = 1;
         const FluidNetCheck& q = s.play.fluidCheck;
         if (q.phase != phase) {
             phase = q.phase;
@@ -151,7 +163,14 @@ std::string runWaterScenario(const WaterScenario& sc)
                   p.flying ? " flying" : "");
     out += pose;
     out += "result " + std::to_string(result) + " at " + at(now) + " phase " + std::to_string(q.phase) +
-           " fill at " + at(q.fillTime) + "\n";
+           " fill at " + at(q.fillTime) + " exit " + std::to_string(s.frame.exitStatus) + " frames " +
+           std::to_string(s.world.args.frames) + " of " + std::to_string(s.frame.frameCounter) + "\n";
+    int right = 0;
+    for (int y = 0; y <= 8; ++y)
+        for (int z = -4; z <= 4; ++z)
+            for (int x = -4; x <= 4; ++x)
+                right += basinCellRight(w, q.base, q.base + glm::ivec3(x, y, z)) ? 1 : 0;
+    out += "basin cells as expected " + std::to_string(right) + "\n";
     size_t from = 0;
     while (from < log.size()) {
         const size_t end = log.find('\n', from);
@@ -176,6 +195,7 @@ TEST(JoinedChecks, TheWaterCheckRunsEachReplicationToItsVerdict)
         {"thirty-nine wet cells", true, 0.2, {36, 11, 3, 12, 0}, -1.0},
         {"one cell held up above the floor", true, 0.2, {48, 9, 0, 0, 1}, -1.0},
         {"flickers while holding", true, 0.2, {48, 9, 0, 0, 0}, 0.5},
+        {"blocks stand on the rim", true, 0.2, {48, 9, 0, 0, 0}, -1.0, true},
         {"the basin never shows", false, 0.0, {0, 0, 0, 0, 0}, -1.0},
     };
     std::string text;
