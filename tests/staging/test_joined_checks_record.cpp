@@ -9,10 +9,12 @@
 #include "session/state/GameState.h"
 #include "staging/NetworkChecks.h"
 #include "support/RecordedText.h"
+#include "collision/PortalOpening.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -181,7 +183,104 @@ std::string runWaterScenario(const WaterScenario& sc)
     return out;
 }
 
+std::string openingText(const PortalOpening& o)
+{
+    char b[160];
+    std::snprintf(b, sizeof b, "%s at %.2f %.2f %.2f normal %.0f %.0f %.0f dim %d open %.1f", o.open ? "open" : "shut",
+                  o.center.x, o.center.y, o.center.z, o.normal.x, o.normal.y, o.normal.z, o.dim, o.openT);
+    return b;
+}
+
+// The portal check over a stone floor with a wall ahead, stepped until it
+// ends: its gate, the fixture it places, each approach and crossing.
+std::string runPortalCheck(const char* name, bool floor, bool wall)
+{
+    net::Host host;
+    auto client = std::make_unique<net::Client>();
+    if (!host.startDirect("127.0.0.1", 0, 31) ||
+        !client->connect("127.0.0.1", host.transport().localPort(), "walker"))
+        return "no link\n";
+    net::Client* guest = client.get();
+    net::PlayerState state;
+    state.pos = {4.0f, 70.0f, -2.0f};
+    double now = 1.0;
+    for (int i = 0; i < 400 && !guest->connected(); ++i) {
+        now += 0.05;
+        host.update(now, state);
+        guest->update(now, state);
+    }
+    if (!guest->connected())
+        return "not joined\n";
+    Session s;
+    s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat,
+                                                        SuperflatConfig{});
+    s.world.activeDim = DimId::Overworld;
+    s.world.args.portalNetCheck = true;
+    s.frame.gameState = GameState::Playing;
+    s.frame.client = std::move(client);
+    World& w = s.world.dimensions[0]->world;
+    const glm::vec3 sync = guest->worldSyncPosition();
+    const glm::ivec3 base(static_cast<int>(std::floor(sync.x - 3.5f)), static_cast<int>(std::floor(sync.y)),
+                          static_cast<int>(std::floor(sync.z - 3.5f)));
+    for (int z = -12; z <= 10; ++z)
+        for (int x = -10; x <= 8; ++x)
+            for (int y = -2; y <= 6; ++y) {
+                const bool ground = floor && y <= -1;
+                const bool face = wall && z <= -7 && y <= 5;
+                w.setBlock(base.x + x, base.y + y, base.z + z, ground || face ? BlockId::Stone : BlockId::Air);
+            }
+    std::string out = std::string("== ") + name + "\n";
+    const double begun = now;
+    int32_t phase = -1, crossings = 0, result = 0;
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 1400 && result == 0; ++frame) {
+        now += 0.05;
+        host.update(now, state);
+        guest->update(now, state);
+        result = portalNetworkQaStep(s, now);
+        const PortalNetCheck& q = s.play.portalCheck;
+        if (q.phase != phase || q.crossings != crossings) {
+            phase = q.phase;
+            crossings = q.crossings;
+            const Player& p = s.world.player;
+            char b[200];
+            std::snprintf(b, sizeof b, "t %.2f phase %d crossings %d expect %d dim %d player %.2f %.2f %.2f look %.1f %.1f\n",
+                          now - begun, q.phase, q.crossings, q.expectedDim, static_cast<int>(s.world.activeDim),
+                          p.pos.x - base.x, p.pos.y - base.y, p.pos.z - base.z, p.camera.yaw, p.camera.pitch);
+            out += b;
+        }
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    char b[96];
+    std::snprintf(b, sizeof b, "result %d at %.2f mode %d slot %d selected %d\n", result, now - begun,
+                  static_cast<int>(s.world.player.mode), static_cast<int>(s.world.inventory.slot(0).id),
+                  s.world.inventory.selected);
+    out += b;
+    for (int side = 0; side < 2; ++side)
+        out += "opening " + std::to_string(side) + " " + openingText(s.world.portalGun.pairs[8].p[side]) + "\n";
+    size_t from = 0;
+    while (from < log.size()) {
+        const size_t end = log.find('\n', from);
+        const std::string line = log.substr(from, end - from);
+        // The fixture line names the join position in world cells.
+        if (line.find("portal network QA") != std::string::npos)
+            out += "log " + line + "\n";
+        from = end == std::string::npos ? log.size() : end + 1;
+    }
+    for (auto& d : s.world.dimensions)
+        d.reset();
+    return out;
+}
+
 } // namespace
+
+TEST(JoinedChecks, ThePortalCheckPlacesItsFixtureAndWalksEachCrossing)
+{
+    std::string text = runPortalCheck("floor and wall", true, true);
+    text += runPortalCheck("no wall", true, false);
+    text += runPortalCheck("no floor", false, true);
+    testsupport::expectMatchesRecord("joined_portal_check", text);
+}
 
 TEST(JoinedChecks, TheWaterCheckRunsEachReplicationToItsVerdict)
 {
