@@ -192,7 +192,7 @@ std::string openingText(const PortalOpening& o)
 }
 
 // The portal check over a stone floor with a wall ahead, stepped until it
-// ends: its gate, the fixture it places, each approach and crossing.
+// ends: its gate, the fixture it places and the first approach and crossing.
 std::string runPortalCheck(const char* name, bool floor, bool wall)
 {
     net::Host host;
@@ -262,7 +262,7 @@ std::string runPortalCheck(const char* name, bool floor, bool wall)
     while (from < log.size()) {
         const size_t end = log.find('\n', from);
         const std::string line = log.substr(from, end - from);
-        // The fixture line names the join position in world cells.
+        // The check's own lines only: the network layer's name ports and identities.
         if (line.find("portal network QA") != std::string::npos)
             out += "log " + line + "\n";
         from = end == std::string::npos ? log.size() : end + 1;
@@ -274,7 +274,7 @@ std::string runPortalCheck(const char* name, bool floor, bool wall)
 
 } // namespace
 
-TEST(JoinedChecks, ThePortalCheckPlacesItsFixtureAndWalksEachCrossing)
+TEST(JoinedChecks, ThePortalCheckPlacesItsFixtureAndWalksTheFirstCrossing)
 {
     std::string text = runPortalCheck("floor and wall", true, true);
     text += runPortalCheck("no wall", true, false);

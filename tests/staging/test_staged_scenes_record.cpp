@@ -301,6 +301,15 @@ TEST(StagedSets, EveryCaptureSceneFramesItsOwnView)
         const std::string log = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
         text += std::string("== ") + c.dim + "/" + c.structure + "\n" + sceneText(*s, staged, log);
     }
+    // No scene asked: the stage site by the shore near the origin.
+    Args args;
+    args.screenshot = "capture.png";
+    std::unique_ptr<Session> s = sceneSession(args);
+    testing::internal::CaptureStderr();
+    const std::optional<int> status = stageCapture(*s);
+    const std::string log = testing::internal::GetCapturedStderr();
+    text += std::string("== shore stage site status ") + (status ? std::to_string(*status) : "-") + "\n" +
+            sceneText(*s, true, log);
     testsupport::expectMatchesRecord("staged_capture_scenes", text);
 }
 
