@@ -182,8 +182,9 @@ TEST(JorvSampleRows, CreaturesOfEveryKindAndDistance)
         one[0].pos = {3, 64, 0};
         const JorvSample s = sampleJorvEnvironment(empty, nullptr, DimId::Overworld, {0, 64, 0}, &one);
         (s.mobs[0] != 0 ? kept : refused) += " " + std::to_string(t);
-        if (s.mobs[0] != 0)
+        if (s.mobs[0] != 0) {
             EXPECT_EQ(s.mobs[0], t + 1) << t;
+        }
     }
     std::string text = "kept" + kept + "\nrefused" + refused + "\n";
 

@@ -1006,8 +1006,8 @@ TEST(ClientStepInbox, HostResultsReachTheLocalGame)
     s.world.inventory.addCollected(items::Berry, 2);
 
     ClientInbox in;
-    in.results.push_back({1, 1, 1, items::Lead, 2, 0});    // a drop the host took: two leads leave
-    in.results.push_back({2, 1, 0, items::Lead, 1, 0});    // refused: nothing leaves
+    in.results.push_back({1, 1, 1, items::Lead, 2, 0, {}});    // a drop the host took: two leads leave
+    in.results.push_back({2, 1, 0, items::Lead, 1, 0, {}});    // refused: nothing leaves
     in.admin.push_back({6, 0, 5, 0});                       // give of item 0
     in.edits.push_back({5, 1, 70, 1, static_cast<uint16_t>(BlockId::Stone), 0});      // loaded: at once
     in.edits.push_back({6, 40, 70, 1, static_cast<uint16_t>(BlockId::Stone), 0});     // chunk (2,0) missing
@@ -1471,7 +1471,7 @@ TEST(ClientStepInbox, APaymentLeavesTheOffhandAloneUnlessItIsAChiselStroke)
     s.world.inventory.addCollected(items::Lead, 3);
     s.world.inventory.offhand() = ItemStack(items::Berry, 2);
     ClientInbox in;
-    in.results.push_back({1, 1, 1, items::Lead, 2, 0});
+    in.results.push_back({1, 1, 1, items::Lead, 2, 0, {}});
     applyClientInbox(netplay, in);
     EXPECT_EQ(s.world.inventory.count(items::Lead), 1);
     EXPECT_EQ(s.world.inventory.offhand().id, items::Berry);
