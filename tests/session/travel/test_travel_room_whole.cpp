@@ -18,6 +18,7 @@
 #include "render/rhi/ArenaTestDevice.h"
 #include "session/Session.h"
 #include "session/run/TravelWiring.h"
+#include "session/run/WorldWiring.h"
 #include "session/travel/JorvCrossing.h"
 #include "session/travel/PortalCrossing.h"
 #include "session/travel/PortalPreviewStep.h"
@@ -25,7 +26,9 @@
 #include "session/travel/SessionPortals.h"
 #include "server/PortalDimensions.h"
 #include "session/travel/TravelScreen.h"
+#include "session/world/ClientWorldRefs.h"
 #include "session/world/DimensionRenders.h"
+#include "session/world/LandingWarmup.h"
 #include "level/LevelData.h"
 #include "ui/Chat.h"
 
@@ -610,6 +613,15 @@ TEST(JorvCrossingWhole, AWalkHomeThroughThePocketsDoor)
         p.vel = glm::vec3(0.0f, 0.0f, 3.0f);
         s->play.lastJorvCentre = o.center + glm::vec3(0.0f, 0.0f, -0.5f);
         s->world.now = 10.0;
+        if (!joined) {
+            // The home landing is made ahead, so the crossing's own warm-up finds it
+            // ready however slowly the machine's workers run.
+            s->world.activeDim = DimId::Overworld;
+            ClientWorldRefs refs = clientWorldRefs(*s);
+            for (int i = 0; i < 20 && !warmUpChunksAt(refs, glm::vec3(20.5f, 5.0f, -3.5f), {}); ++i) {
+            }
+            s->world.activeDim = DimId::JorvPocket;
+        }
         jorvShotStep(t);
         const glm::vec3 a = s->play.jorvArrival;
         text += travelFmt("  walked through: dim %.0f at %.2f %.2f %.2f", static_cast<int>(s->world.activeDim), p.pos.x,

@@ -255,6 +255,10 @@ TEST(LandingWarmupWhole, TheSessionsWarmUpForEveryKindOfRun)
                 ++screens;
                 lastProgress = progress;
                 status = line;
+                // A real travel screen presents a frame each pass: the chunk workers get that
+                // time, however busy the machine is.
+                for (int k = 0; k < 20 && s->world.dimensions[0]->cm->busy(); ++k)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 return true;
             };
         int passes = 0;
