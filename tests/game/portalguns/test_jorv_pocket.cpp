@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -87,6 +88,34 @@ TEST(JorvPortalShotFlight, OpensInAirAtRangeAndAboveAFloor)
     ASSERT_TRUE(shot.opening.open);
     EXPECT_NEAR(shot.opening.center.y, 2.025f, 1e-4f) << "the lowest candidate touches the floor, the next is free";
     EXPECT_NEAR(shot.opening.center.z, -8.0f, 1e-3f);
+}
+
+// However the frame times add up, a shot through open air opens at its full
+// range on the first tick that reaches it. The last row's third frame ends the
+// flight a thousandth short of the range, which counts as arrived rather than
+// costing one more sliver of a step.
+TEST(JorvPortalShotFlight, OpensAtFullRangeWhateverTheFrameTimes)
+{
+    BlockRegistry::init();
+    World air;
+    struct Case {
+        std::vector<float> frames;
+        float rest;
+        int openingTick;
+    };
+    for (const Case& c : {Case{{}, 0.05f, 5}, Case{{}, 0.1f, 3}, Case{{}, 0.5f, 3}, Case{{}, 0.016f, 14},
+                          Case{{0.1f, 0.1f, 0x1.6ba234p-6f}, 0.016f, 3}}) {
+        JorvPortalShot shot;
+        shot.fire({0.5f, 5.5f, 0.5f}, {0, 0, -1}, 0, false, 1.0f);
+        int openedAt = 0;
+        for (int t = 1; t <= 40 && openedAt == 0; ++t) {
+            const size_t i = static_cast<size_t>(t - 1);
+            if (shot.tick(air, i < c.frames.size() ? c.frames[i] : c.rest))
+                openedAt = t;
+        }
+        EXPECT_EQ(openedAt, c.openingTick) << c.frames.size() << " set frames, then " << c.rest;
+        EXPECT_NEAR(shot.opening.center.z, 0.5f - 8.0f, 2e-3f) << c.frames.size() << " set frames, then " << c.rest;
+    }
 }
 
 TEST(JorvPortalShotFlight, NoRoomMeansNoPortal)

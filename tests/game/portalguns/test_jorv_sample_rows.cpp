@@ -171,6 +171,34 @@ TEST(JorvSampleRows, PlantAndBuildingCensusWithinTheBox)
     testsupport::expectMatchesRecord("jorv_census", text);
 }
 
+// A lone plant is counted on every face and corner of the census box and
+// nowhere just past it or between its sample points.
+TEST(JorvSampleRows, LonePlantAtEachEdgeOfTheCensusBox)
+{
+    BlockRegistry::init();
+    const BlockId fern = static_cast<BlockId>(9);
+    const glm::ivec3 at{0, 64, 0};
+    struct Case {
+        glm::ivec3 off;
+        bool counted;
+    };
+    for (const Case c : {Case{{8, 0, 0}, true},     Case{{-8, 0, 0}, true},    Case{{0, 0, 8}, true},
+                         Case{{0, 0, -8}, true},    Case{{0, 10, 0}, true},    Case{{0, -6, 0}, true},
+                         Case{{8, 10, 8}, true},    Case{{-8, -6, -8}, true},  Case{{8, -6, -8}, true},
+                         Case{{-8, 10, 8}, true},   Case{{10, 0, 0}, false},   Case{{-10, 0, 0}, false},
+                         Case{{0, 0, 10}, false},   Case{{0, 0, -10}, false},  Case{{0, 12, 0}, false},
+                         Case{{0, -8, 0}, false},   Case{{7, 0, 0}, false},    Case{{0, 0, -7}, false},
+                         Case{{0, 9, 0}, false}}) {
+        World w;
+        const glm::ivec3 p = at + c.off;
+        w.setBlock(p.x, p.y, p.z, fern);
+        const JorvSample s = sampleJorvEnvironment(w, nullptr, DimId::Overworld, at, nullptr);
+        EXPECT_EQ(s.flora[0], c.counted ? static_cast<uint16_t>(fern) : 0u)
+            << c.off.x << "," << c.off.y << "," << c.off.z;
+        EXPECT_EQ(s.flora[1], 0u);
+    }
+}
+
 // Which kinds count as the creatures of a place, by distance and order.
 TEST(JorvSampleRows, CreaturesOfEveryKindAndDistance)
 {

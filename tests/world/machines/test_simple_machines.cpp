@@ -62,6 +62,49 @@ TEST(FurnaceStep, FullOutputResetsProgressAndTakesNoFuel)
     EXPECT_EQ(s[3].count, 0);
 }
 
+// One fuel item lasts its burn time to the tick; the next is taken only on the
+// tick after the fire reached zero, and a spent fire never goes below zero.
+TEST(FurnaceStep, FuelBurnsDownOneTickAtATimeAndTheNextIsLitOnceSpent)
+{
+    setUpSimpleMachineTables();
+    const ItemId planks = itemOfBlock(BlockId::Planks);
+    const int burn = Crafting::getBurnTime(planks);
+    ASSERT_GT(burn, 1);
+    ContainerStore::Slots s{};
+    s[0] = stackOf(itemOfBlock(BlockId::IronOre), 16);
+    s[1] = stackOf(planks, 4);
+    for (int t = 1; t <= 2 * (burn + 1) + 1; ++t) {
+        Furnace::tick(BlockId::Furnace, s);
+        const int lit = (t - 1) / (burn + 1);
+        ASSERT_EQ(s[3].count, burn - (t - 1) % (burn + 1)) << "tick " << t;
+        ASSERT_EQ(s[1].count, 3 - lit) << "tick " << t;
+        ASSERT_EQ(s[4].count, burn) << "tick " << t;
+    }
+
+    struct Case {
+        const char* what;
+        int ore, fuel, burnLeft, progress;
+        int burnLeftAfter, fuelAfter, progressAfter;
+    };
+    const ItemId ore = itemOfBlock(BlockId::IronOre);
+    for (const Case c : {Case{"nothing to cook, fire runs down", 0, 3, 2, 0, 1, 3, 0},
+                         Case{"nothing to cook, spent fire stays out", 0, 3, 0, 0, 0, 3, 0},
+                         Case{"last ember still cooks", 1, 0, 1, 40, 0, 0, 41},
+                         Case{"no fire and no fuel loses progress", 1, 0, 0, 40, 0, 0, 0}}) {
+        ContainerStore::Slots m{};
+        if (c.ore > 0)
+            m[0] = stackOf(ore, c.ore);
+        if (c.fuel > 0)
+            m[1] = stackOf(planks, c.fuel);
+        m[3] = stackOf(1, c.burnLeft);
+        m[5] = stackOf(1, c.progress);
+        Furnace::tick(BlockId::Furnace, m);
+        EXPECT_EQ(m[3].count, c.burnLeftAfter) << c.what;
+        EXPECT_EQ(m[1].count, c.fuelAfter) << c.what;
+        EXPECT_EQ(m[5].count, c.progressAfter) << c.what;
+    }
+}
+
 TEST(FurnaceStep, DistillerDistilsWhatTheFurnaceRefuses)
 {
     setUpSimpleMachineTables();
