@@ -12,6 +12,7 @@
 #include "render/FarTerrain.h"
 #include "render/FarTerrainColors.h"
 #include "render/OcclusionDepth.h"
+#include "settings/Settings.h"
 #include "world/ChunkMesher.h"
 #include "world/ChunkSnapshot.h"
 #include "world/gen/GenMode.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +30,7 @@
 #include <sstream>
 #include <type_traits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tevak2 {
@@ -673,6 +676,57 @@ TEST(ArenaRecords, UploadsFreesAndFramesStepByStep)
         out << "binds " << device.encoder.vertexBinds.size() << " " << device.encoder.indexBinds.size() << "\n";
     }
     testsupport::expectMatchesRecord("arena_steps", out.str());
+}
+
+// Far tiles built around a camera, then one tile's step east: exactly the
+// tiles left behind give their vertex buffers back, the kept ones stay drawn,
+// and clearing gives back the rest.
+TEST(ArenaRecords, FarTilesLeftBehindFreeTheirBuffers)
+{
+    BlockRegistry::init();
+    struct LowMemory { // far tiles start past the low-memory full distance; process-wide
+        bool was = Settings::fullRenderCap() == Settings::kLowMemoryFullRenderDistance;
+        LowMemory() { Settings::setLowMemoryActive(true); }
+        ~LowMemory() { Settings::setLowMemoryActive(was); }
+    } lowMemory;
+    rendertest::RecordingDevice device;
+    {
+        FarTerrain far;
+        ASSERT_TRUE(far.init(device));
+        const uint32_t firstTileBuffer = static_cast<uint32_t>(device.bufferSizes.size()) + 1;
+        WorldGen gen(1337);
+        const glm::vec3 camera(40.0f, 80.0f, -20.0f);
+        for (int i = 0; i < 20000 && (i == 0 || far.loading()); ++i) {
+            far.update(gen, camera, 9);
+            if (far.loading())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(far.loading());
+        const size_t built = far.builtTiles();
+        const uint64_t bytes = far.gpuBytes();
+        const uint32_t madeAround = static_cast<uint32_t>(device.bufferSizes.size()) + 1;
+        ASSERT_EQ(madeAround - firstTileBuffer, built) << "a buffer for each tile";
+        EXPECT_TRUE(device.destroyed.empty());
+
+        far.update(gen, camera + glm::vec3(FarTerrain::kTileSize, 0, 0), 9);
+        const size_t kept = far.builtTiles();
+        ASSERT_GT(kept, 0u);
+        ASSERT_LT(kept, built);
+        EXPECT_EQ(device.destroyed.size(), built - kept);
+        uint64_t freed = 0;
+        for (uint32_t id : device.destroyed) {
+            EXPECT_GE(id, firstTileBuffer);
+            EXPECT_LT(id, madeAround) << "only tiles built before the step";
+            freed += device.bufferSizes[id - 1];
+        }
+        EXPECT_EQ(freed, bytes - far.gpuBytes());
+
+        far.clear();
+        EXPECT_EQ(far.gpuBytes(), 0u);
+        EXPECT_EQ(far.builtTiles(), 0u);
+        for (uint32_t id = firstTileBuffer; id < madeAround; ++id)
+            EXPECT_EQ(device.destroyed.count(id), 1u) << "tile buffer " << id;
+    }
 }
 
 } // namespace

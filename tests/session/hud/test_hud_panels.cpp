@@ -5,6 +5,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "dimension/Dimension.h"
 #include "game/commands/Commands.h"
 #include "session/run/FramePacing.h"
 #include "session/hud/DiagnosticOverlay.h"
@@ -16,6 +17,7 @@
 #include "session/run/HudWiring.h"
 #include "session/run/PlayWiring.h"
 #include "session/run/ScreenWiring.h"
+#include "server/DimensionTable.h"
 #include "session/Session.h"
 #include "session/story/StoryStep.h"
 #include "session/screens/WorldScreens.h"
@@ -27,6 +29,7 @@
 #include "ui/CompassBar.h"
 #include "level/LevelData.h"
 #include "ui/UiDraw.h"
+#include "world/Chunk.h"
 #include "world/World.h"
 #include "world/themed/TutorialWorld.h"
 
@@ -623,6 +626,77 @@ TEST(HudPanelFrame, PositionsFollowTheLayout)
     ASSERT_EQ(badge.size(), 1u);
     EXPECT_NEAR(badge[0].x + uidraw::textWidth(p.s.hud, badge[0].text, 1.0f) + 12, 1280 - 16, 0.01);
     EXPECT_FLOAT_EQ(badge[0].y, 24);
+}
+
+// A fall block of the current kind aimed at with either fall item in either hand
+// names the way its state points; any other aim or hand shows nothing.
+TEST(HudPanelFrame, CurrentPanelNamesTheAimedFallsDirection)
+{
+    const glm::ivec3 aimed{2, 64, 3};
+    struct Case {
+        const char* name;
+        BlockId block;
+        uint8_t state;
+        bool offhand;
+        BlockId item;
+        std::string want; // empty: no panel
+    };
+    const Case cases[] = {
+        {"down", BlockId::ZodazedFall, 0, false, BlockId::ZodazedFall, "CURRENT: DOWN   SHIFT TO TURN"},
+        {"up", BlockId::ZodazedFall, 1, false, BlockId::ZodazedFall, "CURRENT: UP   SHIFT TO TURN"},
+        {"north", BlockId::ZodazedFall, 2, false, BlockId::ZodazedFall, "CURRENT: NORTH   SHIFT TO TURN"},
+        {"south", BlockId::CompactZodazedFall, 3, false, BlockId::ZodazedFall, "CURRENT: SOUTH   SHIFT TO TURN"},
+        {"west", BlockId::ZodazedFall, 4, true, BlockId::CompactZodazedFall, "CURRENT: WEST   SHIFT TO TURN"},
+        {"east", BlockId::CompactZodazedFall, 5, true, BlockId::ZodazedFall, "CURRENT: EAST   SHIFT TO TURN"},
+        {"state past the six ways", BlockId::ZodazedFall, 6, false, BlockId::CompactZodazedFall,
+         "CURRENT: DOWN   SHIFT TO TURN"},
+        {"highest state", BlockId::CompactZodazedFall, 11, false, BlockId::ZodazedFall,
+         "CURRENT: EAST   SHIFT TO TURN"},
+        {"aim at another block", BlockId::Stone, 2, false, BlockId::ZodazedFall, ""},
+        {"another item in hand", BlockId::ZodazedFall, 2, false, BlockId::Stone, ""},
+        {"another item in the off-hand", BlockId::ZodazedFall, 2, true, BlockId::Stone, ""},
+    };
+    for (const Case& c : cases) {
+        for (float width : {1280.0f, 1707.0f}) {
+            SCOPED_TRACE(std::string(c.name) + " at width " + std::to_string(width));
+            Playing p;
+            ASSERT_NE(getOrCreateDimension(p.s.world, DimId::Overworld, false), nullptr);
+            Dimension* d = currentDimension(p.s.world);
+            ASSERT_NE(d, nullptr);
+            auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+            chunk->setState(Chunk::State::Stitched);
+            d->world.insertChunk(chunk);
+            d->world.setBlockWithState(aimed.x, aimed.y, aimed.z, c.block, c.state);
+            p.s.play.hit.hit = true;
+            p.s.play.hit.cell = aimed;
+            const ItemStack stack{itemOfBlock(c.item), 3};
+            if (c.offhand)
+                p.s.world.inventory.offhand() = stack;
+            else
+                p.hold(stack.id, stack.count);
+            p.s.hud.width = width;
+            p.s.hud.height = 720;
+            p.frame();
+            const std::vector<HudLine> lines = p.of(kPanelCurrent);
+            if (c.want.empty()) {
+                EXPECT_TRUE(lines.empty());
+                continue;
+            }
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].text, c.want);
+            EXPECT_FLOAT_EQ(lines[0].y, 400) << "just under the cross-hair";
+            EXPECT_NEAR(lines[0].x + uidraw::textWidth(p.s.hud, lines[0].text, 1.0f) / 2, width / 2, 0.01) << "centred";
+
+            // Not while ragdolled, nor with nothing under the aim.
+            p.s.world.player.ragdolled = true;
+            p.frame();
+            EXPECT_TRUE(p.of(kPanelCurrent).empty());
+            p.s.world.player.ragdolled = false;
+            p.s.play.hit.hit = false;
+            p.frame();
+            EXPECT_TRUE(p.of(kPanelCurrent).empty());
+        }
+    }
 }
 
 TEST(HudPanelFrame, LastDeathLineStacksUnderTheCompassLine)
