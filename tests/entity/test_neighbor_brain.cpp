@@ -1,4 +1,5 @@
-// The neighbour model: tells, route memory, weights and the tactics it drives.
+// The neighbour model: tells, route memory, weights and the tactics it drives,
+// and the climbing, burrowing and trapping a hunting mob does from them.
 
 #include "support/EntityTestWorld.h"
 
@@ -11,6 +12,11 @@
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -118,6 +124,146 @@ TEST(NeighborBrain, OverworldManagerWatchesAndHuntersClimbAfterPillars)
     EXPECT_GE(z.vel.y, 8.5f);
     EXPECT_EQ(z.neighborTactic, static_cast<uint8_t>(NeighborTactic::Climb));
     EXPECT_FALSE(m.tickNeighborConstruction(z, player, 2.0f, true)) << "the cooldown holds";
+}
+
+// One hunting zombie on a stone floor and the player around it: which of
+// climbing, burrowing and trapping it takes, and what each leaves behind.
+TEST(NeighborBrain, ConstructionClimbsBurrowsAndTrapsOnlyWhenEveryRuleHolds)
+{
+    testsupport::initBlockTables();
+    struct Case {
+        const char* what;
+        glm::vec3 player;
+        float distance;
+        float climb = 0.0f, dig = 0.0f;
+        bool trapping = false;
+        glm::vec3 playerVel{0.0f};
+        // The scene's changes from a grounded zombie with 4 cobblestone.
+        DimId dim = DimId::Overworld;
+        EntityType type = EntityType::Zombie;
+        bool hunting = true, onGround = true, carries = true, mining = false;
+        float cooldown = 0.0f;
+        BlockId floor = BlockId::Stone;
+        std::vector<glm::ivec3> filled = {};
+        // What it did.
+        bool used = false;
+        NeighborTactic tactic = NeighborTactic::Direct;
+        float actionCd = 0.0f;
+        int cobbleLeft = 4;
+        std::optional<glm::ivec3> placed = std::nullopt;
+    };
+    const glm::vec3 above(0.5f, 67.5f, 3.5f), below(0.5f, 62.0f, 2.5f), level(0.5f, 65.0f, 3.5f);
+    const glm::vec3 runner(5.5f, 65.0f, 0.5f), east(4.0f, 0.0f, 0.0f);
+    const glm::ivec3 ahead(8, 65, 0);
+    const auto climbs = [](Case c) {
+        c.used = true;
+        c.tactic = NeighborTactic::Climb;
+        c.actionCd = 0.35f;
+        return c;
+    };
+    const auto burrows = [](Case c) {
+        c.used = true;
+        c.tactic = NeighborTactic::Burrow;
+        return c;
+    };
+    const auto traps = [](Case c, glm::ivec3 at) {
+        c.tactic = NeighborTactic::Trap;
+        c.actionCd = 1.1f;
+        c.cobbleLeft = 3;
+        c.placed = at;
+        return c;
+    };
+    const auto with = [](Case c, const std::function<void(Case&)>& change) {
+        change(c);
+        return c;
+    };
+    const Case climbing{"the player 2.5 above, 4.9 away", above, 4.9f, 0.85f};
+    const Case digging{"the player 3 below, 3.9 away", below, 3.9f, 0.0f, 0.85f};
+    const Case trapping{"a running player 5 away", runner, 5.0f, 0.0f, 0.0f, true, east};
+    const Case cases[] = {
+        climbs(climbing),
+        with(climbing, [](Case& c) { c.what = "5 away is too far to climb"; c.distance = 5.0f; }),
+        with(climbing, [&](Case& c) { c.what = "exactly 2 above is no pillar"; c.player.y = 67.0f; }),
+        with(climbing, [](Case& c) { c.what = "a climb tell of 0.5 is not enough"; c.climb = 0.5f; }),
+        with(climbing, [](Case& c) { c.what = "in the air"; c.onGround = false; }),
+        with(climbing, [](Case& c) { c.what = "nothing to pillar with"; c.carries = false; c.cobbleLeft = 0; }),
+        with(climbing, [](Case& c) { c.what = "in another world"; c.dim = DimId::Second; }),
+        with(climbing, [](Case& c) { c.what = "not hunting"; c.hunting = false; }),
+        with(climbing, [](Case& c) { c.what = "a pig"; c.type = EntityType::Pig; }),
+        with(climbing, [](Case& c) { c.what = "still cooling down"; c.cooldown = 0.1f; c.actionCd = 0.1f; }),
+        with(climbing, [](Case& c) { c.what = "already mining"; c.mining = true; }),
+        burrows(digging),
+        with(digging, [](Case& c) { c.what = "4 away is too far to dig"; c.distance = 4.0f; }),
+        with(digging, [&](Case& c) { c.what = "exactly 2.5 below"; c.player.y = 62.5f; }),
+        with(digging, [&](Case& c) { c.what = "the player level with it"; c.player = level; }),
+        with(digging, [](Case& c) { c.what = "a dig tell of 0.5 is not enough"; c.dig = 0.5f; }),
+        with(digging, [&](Case& c) {
+            c.what = "bedrock underfoot: nothing dug and no trap either";
+            c.floor = BlockId::Bedrock;
+            c.trapping = true;
+            c.playerVel = east;
+        }),
+        traps(trapping, ahead),
+        traps(with(trapping, [&](Case& c) { c.what = "the cell ahead taken"; c.filled = {ahead}; }),
+              ahead + glm::ivec3(0, 1, 0)),
+        with(trapping, [&](Case& c) {
+            c.what = "both cells ahead taken";
+            c.filled = {ahead, ahead + glm::ivec3(0, 1, 0)};
+            c.actionCd = 0.7f;
+        }),
+        traps(with(trapping, [](Case& c) { c.what = "running at exactly 2"; c.playerVel = {2.0f, 0.0f, 0.0f}; }),
+              glm::ivec3(8, 65, 0)),
+        with(trapping, [](Case& c) { c.what = "walking at 1.9"; c.playerVel = {1.9f, 0.0f, 0.0f}; }),
+        with(trapping, [](Case& c) { c.what = "1.8 away is too near"; c.distance = 1.8f; }),
+        with(trapping, [](Case& c) { c.what = "8 away is too far"; c.distance = 8.0f; }),
+        with(trapping, [](Case& c) { c.what = "no trapping learnt"; c.trapping = false; }),
+        with(trapping, [](Case& c) { c.what = "nothing to trap with"; c.carries = false; c.cobbleLeft = 0; }),
+    };
+    for (const Case& c : cases) {
+        World world;
+        testsupport::fillCells(world, {-8, 64, -8}, {8, 64, 8}, BlockId::Stone);
+        world.setBlock(0, 64, 0, c.floor);
+        for (const glm::ivec3& cell : c.filled)
+            world.setBlock(cell.x, cell.y, cell.z, BlockId::Stone);
+        testsupport::markGenerated(world);
+        EntityManager m(world, 1, c.dim);
+        m.neighborBrain.climbTell = c.climb;
+        m.neighborBrain.digTell = c.dig;
+        if (c.trapping) {
+            m.neighborBrain.runTell = 1.0f;
+            m.neighborBrain.shelterTellValue = 1.0f;
+            m.neighborBrain.observedSeconds = 3.0f;
+        }
+        Player player;
+        player.pos = c.player;
+        player.vel = c.playerVel;
+        Entity z = m.makeMob(c.type, {0.5f, 65.0f, 0.5f});
+        z.onGround = c.onGround;
+        z.isMining = c.mining;
+        z.actionCd = c.cooldown;
+        z.wishDir = {1.0f, 0.0f, 0.0f};
+        if (c.carries)
+            z.inventory.emplace_back(static_cast<uint16_t>(BlockId::Cobblestone), 4);
+
+        EXPECT_EQ(m.tickNeighborConstruction(z, player, c.distance, c.hunting), c.used) << c.what;
+        EXPECT_EQ(z.neighborTactic, static_cast<uint8_t>(c.tactic)) << c.what;
+        EXPECT_FLOAT_EQ(z.actionCd, c.actionCd) << c.what;
+        const bool climbed = c.tactic == NeighborTactic::Climb, dug = c.tactic == NeighborTactic::Burrow;
+        EXPECT_EQ(z.vel.y >= 8.5f, climbed) << c.what;
+        EXPECT_EQ(z.isMining, c.mining || dug) << c.what;
+        if (dug) {
+            EXPECT_EQ(z.miningTarget, glm::ivec3(0, 64, 0)) << c.what;
+            EXPECT_FLOAT_EQ(z.miningProgress, 0.0f) << c.what;
+        }
+        EXPECT_EQ(z.wishDir == glm::vec3(0.0f), climbed || dug) << c.what << ": it stops to work";
+        const int cobble = z.inventory.empty() ? 0 : z.inventory.front().count;
+        EXPECT_EQ(cobble, c.cobbleLeft) << c.what;
+        for (const glm::ivec3& cell : {ahead, ahead + glm::ivec3(0, 1, 0)}) {
+            const bool taken = std::find(c.filled.begin(), c.filled.end(), cell) != c.filled.end();
+            const BlockId want = c.placed == cell ? BlockId::Cobblestone : taken ? BlockId::Stone : BlockId::Air;
+            EXPECT_EQ(world.getBlock(cell.x, cell.y, cell.z), want) << c.what << " at y " << cell.y;
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The sealed datagram transport over loopback: the direct handshake on IPv4 and
 // IPv6, sealed payloads both ways, a table of damaged and replayed datagrams on
 // the wire (all refused, the session still usable), foreign keys, refusals, the
-// handshake retry and restart, and the relay modes against a scripted relay.
+// handshake retry and restart, the relay modes against a scripted relay, and
+// which sends are refused.
 
 #include "net/DatagramTransport.h"
 #include "net/RelayProtocol.h"
@@ -607,6 +608,60 @@ TEST(DatagramTransport, RelayedJoinNamesAndPasswordsWithinTheirLengths)
         EXPECT_EQ(joiner.relayReady(), c.admitted) << joiner.rejectionText();
         EXPECT_EQ(joiner.rejection() == 0, c.admitted) << joiner.rejectionText();
     }
+}
+
+// Send says whether a sealed datagram left: what has no sealed peer to take it,
+// or no path to it while the relay is out of reach, is refused and sends nothing.
+TEST(DatagramTransport, SendIsRefusedWhenNoSealedPeerOrPathTakesIt)
+{
+    testsupport::TempHome home("relay-send");
+    TransportClock clock;
+    DatagramTransport host, a, b;
+    ASSERT_TRUE(sealedDirectPair(clock, host, a, "127.0.0.1"));
+    ASSERT_TRUE(b.openDirectClient(Address::resolve("127.0.0.1", host.localPort())));
+    ASSERT_TRUE(stepUntil(clock, {&host, &a, &b}, [&] { return b.relayReady(); }));
+    const std::vector<uint8_t> text = transportBytes("hello");
+    const auto sent = [&](DatagramTransport& t, uint32_t peer, size_t length = 5) {
+        const uint64_t before = t.directGameBytes() + t.relayGameBytes();
+        const std::vector<uint8_t> bytes(length, 'x');
+        const bool ok = t.send(Route::peer(peer), length == 5 ? text.data() : bytes.data(), length);
+        EXPECT_EQ(t.directGameBytes() + t.relayGameBytes() > before, ok) << "peer " << peer << ": sent what it said";
+        return ok;
+    };
+    EXPECT_TRUE(sent(host, a.localPeerId()));
+    EXPECT_TRUE(sent(host, b.localPeerId()));
+    EXPECT_FALSE(sent(host, 9)) << "no such peer";
+    EXPECT_FALSE(sent(host, a.localPeerId(), kMaxDatagram + 1));
+    host.dropPeer(b.localPeerId());
+    EXPECT_FALSE(sent(host, b.localPeerId())) << "a dropped peer";
+    EXPECT_TRUE(sent(host, a.localPeerId())) << "the other one is still there";
+    std::vector<std::string> atA;
+    stepUntil(clock, {&host, &a}, [&] {
+        for (auto& t : drainTexts(a))
+            atA.push_back(t);
+        return atA.size() >= 2;
+    });
+    EXPECT_EQ(atA, (std::vector<std::string>{"hello", "hello"}));
+
+    // A relay host whose relay went quiet reaches a relayed guest only over a punched path.
+    FakeRelay relay;
+    ASSERT_TRUE(relay.open("127.0.0.1"));
+    DatagramTransport relayHost, guest;
+    ASSERT_TRUE(relayHost.openRelayHost("127.0.0.1", relay.port(), RelaySessionOptions{}));
+    ASSERT_TRUE(stepUntil(clock, {&relayHost}, [&] { return relayHost.relayReady(); }, nullptr, &relay));
+    ASSERT_TRUE(guest.openRelayClient(*parseInvite(relayHost.invite(), "", 0), "", "g", "install-g"));
+    ASSERT_TRUE(stepUntil(clock, {&relayHost, &guest}, [&] { return guest.relayReady(); }, nullptr, &relay));
+    const uint32_t seat = guest.localPeerId();
+    EXPECT_TRUE(sent(relayHost, seat));
+    EXPECT_TRUE(sent(guest, 0)) << "a guest's route names no peer";
+    relay.silent = true;
+    clock.now += 7.0;
+    relayHost.update(clock.now);
+    ASSERT_FALSE(relayHost.relayReady());
+    ASSERT_TRUE(relayHost.hasPeer(seat));
+    EXPECT_FALSE(sent(relayHost, seat)) << "the relay is out of reach";
+    ASSERT_TRUE(relayHost.setDirectPath(seat, Address::resolve("127.0.0.1", guest.localPort())));
+    EXPECT_TRUE(sent(relayHost, seat)) << "the punched path";
 }
 
 } // namespace tevak2::net

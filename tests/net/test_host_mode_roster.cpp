@@ -1,5 +1,6 @@
 // A guest learns the host player's game mode from the roster page, so a mode
-// change has to reach it on the next network tick, not the periodic refresh.
+// change has to reach it on the next network tick, not the periodic refresh;
+// its own mode is the host's record, told back when it claims another.
 
 #include "HostLoopback.h"
 #include "net/Host.h"
@@ -72,6 +73,66 @@ TEST(HostModeRoster, AChangedModeIsSentOnTheNextTickAndAnUnchangedOneIsNot)
         EXPECT_EQ(g.ofType(packet::RosterPage).size() > before, c.sent) << c.what;
         EXPECT_EQ(h->defaultMode, c.mode) << c.what;
         EXPECT_EQ(h->spawnBiome, 255) << c.what;
+    }
+}
+
+// A guest's input that claims a mode other than the host's record is answered
+// with the recorded mode, at most once every 2 s however often the claim comes.
+TEST(HostModeCorrection, AWrongClaimIsAnsweredWithTheGrantedModeAtMostEveryTwoSeconds)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("guest");
+    ASSERT_FALSE(g.ofType(packet::Welcome).empty());
+    b.step(3);
+    b.host.takeClientsAwaitingSync();
+    const uint8_t id = 1;
+
+    struct Step {
+        const char* what;
+        double at;
+        uint8_t claimed;
+        bool answered;
+        int grant = -1; // the host's command gives this mode first
+    };
+    const Step steps[] = {
+        {"the granted mode", 4.0, 0, false},
+        {"a first wrong claim is answered at once", 4.5, 1, true},
+        {"half a second later", 5.0, 1, false},
+        {"the granted mode again", 6.0, 0, false},
+        {"1.99 s after the answer", 6.49, 1, false},
+        {"2 s after the answer", 6.5, 1, true},
+        {"another wrong mode, 2 s on", 8.5, 2, true},
+        {"0.1 s after", 8.6, 1, false},
+        {"the mode a host command just gave", 9.0, 1, false, 1},
+        {"the old mode, 2 s after the last answer", 10.5, 0, true},
+    };
+    uint32_t seq = 0;
+    uint8_t granted = 0;
+    for (const Step& s : steps) {
+        if (s.grant >= 0) {
+            b.host.sendAdminAction(id, AdminAction{static_cast<uint8_t>(AdminActionKind::GameMode), s.grant, 0, 0});
+            granted = static_cast<uint8_t>(s.grant);
+        }
+        const size_t queued = b.host.pendingEvents(id);
+        PlayerState state = replState(b.local.pos);
+        state.gameMode = s.claimed;
+        g.sendGame(replInput(++seq, state, 0));
+        b.now = s.at;
+        b.step(3, 0.0);
+        EXPECT_EQ(b.host.pendingEvents(id) - queued, s.answered ? 1u : 0u) << s.what;
+        EXPECT_EQ(b.host.guestMode(id), granted) << s.what << ": the claim changes no record";
+        if (!s.answered)
+            continue;
+        b.step(3, 0.02);
+        // The newest envelope carries the answer: its sequence, then the action with its own id.
+        const std::vector<std::vector<uint8_t>> told = g.ofType(packet::ReliableEnvelope);
+        ASSERT_FALSE(told.empty()) << s.what;
+        ByteReader r(told.back().data() + 6, told.back().size() - 6);
+        EXPECT_EQ(r.u8(), kGamePacketMarker) << s.what;
+        EXPECT_EQ(r.u8(), packet::AdminAction) << s.what;
+        r.u32();
+        EXPECT_EQ(r.u8(), static_cast<uint8_t>(AdminActionKind::GameMode)) << s.what;
+        EXPECT_EQ(r.u32(), granted) << s.what;
     }
 }
 
