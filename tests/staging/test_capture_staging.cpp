@@ -16,6 +16,7 @@
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 #include "dimension/Dimension.h"
+#include "entity/Camera.h"
 #include "session/Session.h"
 
 #include <glm/geometric.hpp>
@@ -147,6 +148,60 @@ TEST(StartupChecks, BiomeBlendPairs)
     EXPECT_FALSE(biomeBlendPairPasses(2, 3, 66, 67));
     EXPECT_FALSE(biomeBlendPairPasses(2, 2, 70, 70)); // one tint: no border to see
     EXPECT_FALSE(biomeBlendPairPasses(2, 1, 70, 70));
+}
+
+// The check walks the chunk-border grid row by row from (-2048,-2048) and poses
+// the camera at the first border that passes; a world with no such border fails
+// the run, and outside the overworld the check is not made.
+TEST(StartupChecks, BiomeBlendCheckPosesAtTheFirstChunkBorder)
+{
+    struct Case {
+        GenMode mode;
+        DimId active;
+        std::optional<int> status;
+        const char* line; // the log line's head, empty for none
+    };
+    const Case cases[] = {
+        {GenMode::Overworld, DimId::Overworld, std::nullopt, "biome blend QA: biomes "},
+        {GenMode::Superflat, DimId::Overworld, 1, "biome blend QA: no suitable border found"},
+        {GenMode::Overworld, DimId::Inferno, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        s.world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 1234, "", false, c.mode, SuperflatConfig{});
+        s.world.activeDim = c.active;
+        s.world.args.biomeBlendPreview = true;
+        const glm::vec3 start = s.world.player.pos;
+        testing::internal::CaptureStderr();
+        const std::optional<int> status = runStartupChecks(s);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << static_cast<int>(c.mode);
+        if (*c.line == '\0') {
+            EXPECT_EQ(log.find("biome blend"), std::string::npos) << log;
+            continue;
+        }
+        const size_t at = log.find(c.line);
+        ASSERT_NE(at, std::string::npos) << log;
+        if (c.status) {
+            EXPECT_EQ(s.world.player.pos, start);
+            continue;
+        }
+        int a = 0, b = 0, x = 0, z = 0;
+        ASSERT_EQ(std::sscanf(log.c_str() + at, "biome blend QA: biomes %d/%d boundary %d,%d", &a, &b, &x, &z), 4)
+            << log;
+        EXPECT_EQ(x, -2032);
+        EXPECT_EQ(z, -1984);
+        const WorldGen& gen = s.world.dimensions[0]->generator();
+        const int ha = gen.terrainHeightAt(x, z), hb = gen.terrainHeightAt(x + 16, z);
+        EXPECT_EQ(a, static_cast<int>(gen.biomeAt(x, z)));
+        EXPECT_EQ(b, static_cast<int>(gen.biomeAt(x + 16, z)));
+        EXPECT_TRUE(biomeBlendPairPasses(a, b, ha, hb));
+        EXPECT_EQ(s.world.player.pos, glm::vec3(x + 26.0f, std::max(ha, hb) + 18.0f, z + 26.0f));
+        const Camera& cam = s.world.player.camera;
+        const glm::vec3 toBorder = glm::normalize(glm::vec3(x + 8.0f, ha + 1.0f, z) - cam.pos);
+        EXPECT_GT(glm::dot(cam.front(), toBorder), 0.9999f);
+    }
 }
 
 TEST(StartScreen, MenuNamesOpenTheirScreen)
