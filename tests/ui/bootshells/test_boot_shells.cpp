@@ -321,6 +321,67 @@ TEST(CubeBootMenu, OneLitPauseRowFollowsThePointerUntilTheKeysMove)
     cubeboot::resetPauseMenu();
 }
 
+// A click takes the enabled row whose drawn quad it lands in and nothing
+// beside the quads, on each side of every row, for each role's rows. The
+// quads lean and their boxes overlap, so only points in one box, or in none,
+// are probed; the clock stands still so the cube does not turn between frames.
+TEST(CubeBootMenu, APauseClickTakesOnlyTheRowItLandsIn)
+{
+    ShellRig rig;
+    for (int role : {0, 1, 2}) {
+        Menus::Entry entries[Menus::kMaxEntries];
+        const int n = Menus::pauseEntries(role, entries);
+        auto pause = [&](glm::vec2 pointer, bool click) {
+            rig.begin(pointer, click);
+            return cubeboot::pauseMenu(rig.ui, rig.cap.hud, role, 7.0f, 0, false, 1.0f);
+        };
+        cubeboot::resetPauseMenu();
+        pause(kAway, false);
+        // The row quads go out in row order, lit or unlit by their colour.
+        std::vector<uitest::Shape> boxes;
+        for (const uitest::Shape& sh : rig.cap.dev.shapes) {
+            const glm::vec3 c = sh.colour;
+            const bool on = glm::all(glm::lessThan(glm::abs(c - glm::vec3(0.38f, 0.22f, 0.92f)), glm::vec3(0.002f)));
+            const bool off = glm::all(glm::lessThan(glm::abs(c - glm::vec3(0.03f, 0.02f, 0.08f)), glm::vec3(0.002f)));
+            if (sh.is("hud_quads") && (on || off))
+                boxes.push_back(sh);
+        }
+        ASSERT_EQ(static_cast<int>(boxes.size()), n) << role;
+        auto boxesAt = [&](glm::vec2 p) {
+            int in = 0;
+            for (const uitest::Shape& b : boxes)
+                in += p.x >= b.x0 - 0.5f && p.x <= b.x1 + 0.5f && p.y >= b.y0 - 0.5f && p.y <= b.y1 + 0.5f;
+            return in;
+        };
+        int inside = 0, outside = 0;
+        for (int i = 0; i < n; ++i) {
+            const uitest::Shape& b = boxes[static_cast<size_t>(i)];
+            const glm::vec2 mid{(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f};
+            const int want = entries[i].enabled ? entries[i].action : 0;
+            EXPECT_EQ(pause(mid, true), want) << role << ":" << i << " centre";
+            EXPECT_EQ(pause(mid, false), 0) << role << ":" << i << " no click";
+            for (const glm::vec2 p : {glm::vec2{b.x0 + 3.0f, mid.y}, glm::vec2{b.x1 - 3.0f, mid.y},
+                                      glm::vec2{mid.x, b.y0 + 1.0f}, glm::vec2{mid.x, b.y1 - 1.0f}}) {
+                if (boxesAt(p) != 1)
+                    continue;
+                ++inside;
+                EXPECT_EQ(pause(p, true), want) << role << ":" << i << " inside at " << p.x << "," << p.y;
+            }
+            for (const glm::vec2 p : {glm::vec2{b.x0 - 3.0f, mid.y}, glm::vec2{b.x1 + 3.0f, mid.y},
+                                      glm::vec2{b.x1 + 40.0f, mid.y}, glm::vec2{mid.x, b.y0 - 3.0f},
+                                      glm::vec2{mid.x, b.y1 + 3.0f}}) {
+                if (boxesAt(p) != 0)
+                    continue;
+                ++outside;
+                EXPECT_EQ(pause(p, true), 0) << role << ":" << i << " beside at " << p.x << "," << p.y;
+            }
+        }
+        EXPECT_GE(inside, n) << role;
+        EXPECT_GE(outside, 2 * n) << role;
+    }
+    cubeboot::resetPauseMenu();
+}
+
 struct OrbitalRig : ShellRig {
     int menu(int a, int b, bool confirm, bool back, bool save = false)
     {
