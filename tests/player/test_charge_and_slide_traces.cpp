@@ -503,6 +503,75 @@ TEST(ChargeAndSlideTraces, AdhesionUnderfootStopsACoatedBody)
     testsupport::expectMatchesRecord("charge_coated_on_adhesion", text);
 }
 
+// An airborne body pressed against a coated wall on each of the four sides, with a block jutting out
+// behind it that the body lying on the wall must clear: it is lifted in tenths over twelve tries and
+// set with its back on the wall face; a jut that only the thirteenth would clear, or a bare wall,
+// leaves it falling as it was.
+TEST(ChargeAndSlideTraces, TakingACoatedWallLiftsTheBodyOverAJutInTwelveTries)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    constexpr BlockId kMetal = static_cast<BlockId>(400);
+    constexpr BlockId kAdhesion = static_cast<BlockId>(kFirstGelBlockId + 3);
+    constexpr int kJutRow = 68;
+    struct Case {
+        int lift; // tries the jut blocks; the body sits 0.1 higher for each
+        bool coated;
+        bool taken;
+    };
+    const Case cases[] = {{0, true, true},   {1, true, true},   {6, true, true},
+                          {11, true, true},  {12, true, false}, {0, false, false}};
+    const glm::ivec3 sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::ivec3& d : sides) {
+        const int axis = d.x != 0 ? 0 : 2;
+        const int across = 2 - axis;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "wall toward " << d.x << "," << d.z << " lift " << c.lift
+                                            << (c.coated ? "" : " bare"));
+            World world;
+            const glm::ivec3 cell(5, 0, 5);
+            glm::ivec3 lo = cell + d, hi = cell + d;
+            lo[across] -= 1;
+            hi[across] += 1;
+            layCells(world, {lo.x, 65, lo.z}, {hi.x, 75, hi.z}, kMetal, 0);
+            if (c.coated)
+                layCells(world, {lo.x - d.x, 65, lo.z - d.z}, {hi.x - d.x, 75, hi.z - d.z}, kAdhesion,
+                         gelStateForDir(d));
+            world.setBlock(cell.x - d.x, kJutRow, cell.z - d.z, kMetal);
+            layCells(world, {0, 64, 0}, {10, 64, 10}, kMetal, 0);
+            if (const std::shared_ptr<Chunk> chunk = world.getChunk({0, 0}))
+                chunk->setState(Chunk::State::Generated);
+
+            Player player;
+            PlayerController controller{player};
+            controller.world = &world;
+            const float face = static_cast<float>(cell[axis] + (d[axis] > 0 ? 1 : 0));
+            glm::vec3 start(5.5f, static_cast<float>(kJutRow) + 1.03f - 0.1f * static_cast<float>(c.lift), 5.5f);
+            start[axis] = face - 0.35f * static_cast<float>(d[axis]);
+            player.pos = start;
+            player.vel = {0.0f, -3.0f, 0.0f};
+            player.camera.yaw = std::atan2(static_cast<float>(d.z), static_cast<float>(d.x)) * 57.29578f;
+            player.camera.pitch = 0.0f;
+            Input input;
+            input.keyNow[Settings::defaultKey(Bind::MoveForward)] = 1;
+
+            EXPECT_EQ(controller.doGelWalk(input, 1.0f / 60.0f), c.taken);
+            EXPECT_EQ(player.gelWalking, c.taken);
+            if (!c.taken) {
+                EXPECT_EQ(player.pos, start);
+                EXPECT_EQ(player.vel, glm::vec3(0.0f, -3.0f, 0.0f));
+                continue;
+            }
+            EXPECT_EQ(player.gelUp, -glm::vec3(d));
+            EXPECT_NEAR(player.pos[axis], face, 1e-3f);
+            EXPECT_NEAR(player.pos.y, start.y + 0.32f + 0.1f * static_cast<float>(c.lift), 1e-3f);
+            EXPECT_FLOAT_EQ(player.pos[across], start[across]);
+            EXPECT_NEAR(glm::length(player.vel), 0.0f, 1e-4f);
+            EXPECT_TRUE(player.onGround);
+        }
+    }
+}
+
 std::string slideRow(const char* what, bool on, const Slide::State& s)
 {
     char buf[192];
