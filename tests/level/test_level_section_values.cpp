@@ -1,17 +1,25 @@
 // Values of the tagged sections that a load checks: where leaving the Latte
 // islands and the test chambers puts the player back survives only while its
 // dimension exists and its point is real, a placement direction out of
-// range is saved as one a load accepts, and the shard gate's record comes
-// back whole once the world has one.
+// range is saved as one a load accepts, the shard gate's record comes back
+// whole once the world has one, and the winter quest's record loads only whole
+// and in range.
 
 #include "support/TempDir.h"
 
 #include "level/LevelData.h"
+#include "level/LevelFile.h"
+#include "world/ByteIO.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace tevak2;
 
@@ -26,6 +34,22 @@ LevelData savedAndLoaded(const LevelData& d)
     EXPECT_TRUE(loadLevel(path, back));
     std::filesystem::remove_all(dir);
     return back;
+}
+
+// The file saveLevel would write, cut to its first `keep` body bytes and sealed again.
+std::vector<uint8_t> sealedImage(const LevelData& d, size_t keep = SIZE_MAX)
+{
+    using namespace levelfile;
+    ByteWriter w;
+    w.u32(kCurrentMagic);
+    writeBodyFirst(w, d);
+    writeBodySecond(w, d);
+    writeSections(w, d);
+    w.data.resize(std::min(keep, w.data.size()));
+    w.u32(kEndTag);
+    w.u32(static_cast<uint32_t>(w.data.size() + 8));
+    w.u32(crc32(w.data.data(), w.data.size()));
+    return std::move(w.data);
 }
 
 } // namespace
@@ -108,4 +132,67 @@ TEST(LevelSectionValues, TheGateRecordAndItsGuidanceComeBackWhole)
     const LevelData none = savedAndLoaded(d);
     EXPECT_EQ(none.progression, Ark::State{});
     EXPECT_EQ(none.guidance, Ark::Guidance{});
+}
+
+TEST(LevelSectionValues, TheWinterQuestComesBackOnlyWholeAndInRange)
+{
+    constexpr int32_t far = 1000000000;
+    struct Case {
+        uint8_t stage;
+        std::array<int32_t, 3> village;
+        bool loads;
+    };
+    const Case cases[] = {
+        {0, {0, 0, 0}, true},
+        {1, {0, 64, 0}, true},
+        {5, {far, 11, -far}, true},
+        {3, {-far, 255, far}, true},
+        {6, {0, 64, 0}, false},
+        {255, {0, 64, 0}, false},
+        {2, {far + 1, 64, 0}, false},
+        {2, {-far - 1, 64, 0}, false},
+        {2, {0, 64, far + 1}, false},
+        {2, {0, 64, -far - 1}, false},
+        {2, {0, 10, 0}, false},
+        {2, {0, 256, 0}, false},
+    };
+    const WinterQuest::State before{4, {7, 70, 7}};
+    // With the record last in the file, and with flowing cells after it.
+    for (const bool flowing : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "stage " << int{c.stage} << " at " << c.village[0] << ","
+                                            << c.village[1] << "," << c.village[2] << (flowing ? " then flow" : ""));
+            LevelData d;
+            d.winterQuest = {c.stage, c.village};
+            if (flowing)
+                d.flowingCells.push_back({0, 0, {1, 64, 1}});
+            const std::vector<uint8_t> image = sealedImage(d);
+            LevelData back;
+            back.winterQuest = before;
+            std::string why;
+            ASSERT_EQ(readLevelImage(image.data(), image.size(), back, why), c.loads) << why;
+            EXPECT_EQ(back.winterQuest, c.loads ? d.winterQuest : before);
+            if (c.loads) {
+                EXPECT_EQ(back.flowingCells, d.flowingCells);
+            }
+        }
+    }
+
+    // Cut anywhere inside the record: one stage byte and twelve village bytes follow its tag.
+    LevelData d;
+    d.winterQuest = {3, {-40, 70, 900}};
+    const std::vector<uint8_t> whole = sealedImage(d);
+    ByteWriter t;
+    t.u32(levelfile::tag("WTR1"));
+    const auto found = std::search(whole.begin(), whole.end(), t.data.begin(), t.data.end());
+    ASSERT_NE(found, whole.end());
+    const size_t afterTag = static_cast<size_t>(found - whole.begin()) + 4;
+    for (size_t kept = 0; kept <= 13; ++kept) {
+        SCOPED_TRACE(testing::Message() << kept << " bytes of the record");
+        const std::vector<uint8_t> image = sealedImage(d, afterTag + kept);
+        LevelData back;
+        std::string why;
+        ASSERT_EQ(readLevelImage(image.data(), image.size(), back, why), kept == 13) << why;
+        EXPECT_EQ(back.winterQuest, kept == 13 ? d.winterQuest : WinterQuest::State{});
+    }
 }

@@ -324,6 +324,107 @@ TEST_F(HandsRig, ABedWithNoRoomForItsHeadSaysSoOncePerPress)
     }
 }
 
+// A school door takes its lower cell and the one above, on a solid floor,
+// clear of the player's box; refused, it spends nothing and says nothing, and
+// the held button places it on the very next frame once there is room.
+TEST_F(HandsRig, ADoorNeedsTwoFreeCellsOnAFloorAndARefusalLeavesTheButtonReady)
+{
+    std::vector<std::string> lines;
+    controller.onPlaceRefused = [&lines](const char* line) { lines.emplace_back(line); };
+    const BlockId door = BlockId::ZodazedSchoolDoor;
+    const glm::vec3 standFeet(8.5f, 64.0f, 12.5f), floorAim(8.5f, 64.0f, 9.5f);
+    struct Row {
+        const char* what;
+        int lift;      // the whole scene raised by this many cells
+        BlockId upper; // put into the upper cell (8, 65, 9)
+        bool floor;    // without one the aim is the side of a block at (8, 64, 8)
+        int guarded;   // the world refuses edits of 0 no cell, 1 the lower, 2 the upper
+        glm::vec3 feet;
+        bool placed;
+        float height = 1.0f; // the player's body height attribute
+    } rows[] = {
+        {"room for both halves", 0, BlockId::Air, true, 0, standFeet, true},
+        {"tall grass above gives way", 0, BlockId::TallGrass, true, 0, standFeet, true},
+        {"stone above", 0, BlockId::Stone, true, 0, standFeet, false},
+        {"no floor under the door", 0, BlockId::Air, false, 0, standFeet, false},
+        {"the upper half above the world's top", 191, BlockId::Air, true, 0, standFeet, false},
+        {"the upper cell refuses edits", 0, BlockId::Air, true, 2, standFeet, false},
+        {"the lower cell refuses edits", 0, BlockId::Air, true, 1, standFeet, false},
+        {"the body in the lower half", 0, BlockId::Air, true, 0, {8.5f, 64.0f, 10.1f}, false},
+        {"the head in the upper half only", 0, BlockId::Air, true, 0, {8.5f, 65.1f, 10.1f}, false},
+        {"a short body in the lower half only", 0, BlockId::Air, true, 0, {8.5f, 64.0f, 10.1f}, false, 0.5f},
+    };
+    const auto clearScene = [&] {
+        world.editGuard = nullptr;
+        for (const int y : {64, 65, 66, 254, 255, 256})
+            world.setBlock(8, y, 9, BlockId::Air);
+        world.setBlock(8, 64, 8, BlockId::Air);
+        world.setBlock(8, 63, 9, BlockId::Stone);
+    };
+    const auto standAt = [&](const glm::vec3& feet, const glm::vec3& look) {
+        player.flying = true;
+        player.vel = glm::vec3(0.0f);
+        stand(feet, look);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        clearScene();
+        const glm::ivec3 lower(8, 64 + row.lift, 9), upper = lower + glm::ivec3(0, 1, 0);
+        world.setBlock(lower.x, lower.y - 1, lower.z, row.floor ? BlockId::Stone : BlockId::Air);
+        world.setBlock(upper.x, upper.y, upper.z, row.upper);
+        glm::vec3 look = floorAim;
+        if (!row.floor) {
+            world.setBlock(8, 64, 8, BlockId::Stone);
+            look = {8.5f, 64.5f, 9.0f};
+        }
+        if (row.guarded != 0) {
+            const glm::ivec3 refused = row.guarded == 1 ? lower : upper;
+            world.editGuard = [refused](const glm::ivec3& c) { return c == refused; };
+        }
+        const glm::vec3 lift(0.0f, static_cast<float>(row.lift), 0.0f);
+        ASSERT_TRUE(player.attributes.set(AttributeId::Height, row.height));
+        standAt(row.feet + lift, look + lift);
+        inventory.slot(0) = ItemStack(itemOfBlock(door), 3);
+        placed.clear();
+        lines.clear();
+
+        input.mouseNow[1] = 1;
+        input.mousePrev[1] = 0;
+        frame();
+        input.mousePrev[1] = 1;
+        EXPECT_TRUE(lines.empty());
+        if (row.placed) {
+            EXPECT_EQ(world.getBlock(lower.x, lower.y, lower.z), door);
+            EXPECT_EQ(world.getBlockState(lower.x, lower.y, lower.z), 2); // facing -z
+            EXPECT_EQ(world.getBlock(upper.x, upper.y, upper.z), door);
+            EXPECT_EQ(world.getBlockState(upper.x, upper.y, upper.z), 10);
+            ASSERT_EQ(placed.size(), 2u);
+            EXPECT_EQ(placed[0].cell, lower);
+            EXPECT_EQ(placed[0].state, 2);
+            EXPECT_EQ(placed[1].cell, upper);
+            EXPECT_EQ(placed[1].state, 10);
+            EXPECT_EQ(inventory.slot(0).count, 2);
+        } else {
+            EXPECT_EQ(world.getBlock(lower.x, lower.y, lower.z), BlockId::Air);
+            EXPECT_EQ(world.getBlock(upper.x, upper.y, upper.z), row.upper);
+            EXPECT_TRUE(placed.empty());
+            EXPECT_EQ(inventory.slot(0).count, 3);
+            // Room made while the button stays down: the next frame places it.
+            clearScene();
+            ASSERT_TRUE(player.attributes.set(AttributeId::Height, 1.0f));
+            standAt(standFeet, floorAim);
+        }
+        frame();
+        EXPECT_EQ(world.getBlock(8, 64, 9), door);
+        EXPECT_EQ(world.getBlock(8, 65, 9), door);
+        EXPECT_EQ(placed.size(), 2u);
+        EXPECT_EQ(inventory.slot(0).count, 2);
+        input.mouseNow[1] = 0;
+        frame();
+        input.mousePrev[1] = 0;
+    }
+}
+
 // A block or a bed aimed at a plant that placing may overwrite goes into the
 // plant's own cell, in Survival and Creative alike; a flower, which the block
 // table keeps, takes a block beside it like any other target.
