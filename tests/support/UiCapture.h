@@ -192,4 +192,27 @@ inline std::string shapeRow(const Shape& s)
     return buf;
 }
 
+// A shape as a record row: pipeline, colour, box and a weighted sum of its
+// vertices, so a moved or reshaped shape changes its row.
+inline std::string shapeSumRow(const Shape& s)
+{
+    double sum = 0;
+    for (size_t i = 0; i < s.verts.size(); ++i)
+        sum += s.verts[i] * (i % 2 ? 0.7 : 1.3);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s %.2f,%.2f,%.2f,%.2f %.1f,%.1f %.1fx%.1f n%zu s%.1f\n", s.pipeline.c_str() + 4,
+                  static_cast<double>(s.colour.r), static_cast<double>(s.colour.g), static_cast<double>(s.colour.b),
+                  static_cast<double>(s.colour.a), static_cast<double>(s.x0), static_cast<double>(s.y0),
+                  static_cast<double>(s.w()), static_cast<double>(s.h()), s.verts.size() / 2, sum);
+    return buf;
+}
+
+inline std::string shapesSumText(const std::vector<Shape>& shapes)
+{
+    std::string out;
+    for (const Shape& s : shapes)
+        out += shapeSumRow(s);
+    return out;
+}
+
 } // namespace tevak2::uitest

@@ -41,22 +41,6 @@ using uitest::Shape;
 
 namespace {
 
-std::string shapesText(const std::vector<Shape>& shapes)
-{
-    std::string out;
-    char buf[160];
-    for (const Shape& s : shapes) {
-        double sum = 0;
-        for (size_t i = 0; i < s.verts.size(); ++i)
-            sum += s.verts[i] * (i % 2 ? 0.7 : 1.3);
-        std::snprintf(buf, sizeof buf, "%s %.2f,%.2f,%.2f,%.2f %.1f,%.1f %.1fx%.1f n%zu s%.1f\n", s.pipeline.c_str() + 4,
-                      s.colour.r, s.colour.g, s.colour.b, s.colour.a, s.x0, s.y0, s.w(), s.h(), s.verts.size() / 2,
-                      sum);
-        out += buf;
-    }
-    return out;
-}
-
 struct ClockGuard {
     WorldClock saved = WorldClock::get();
     ClockGuard() { WorldClock::get() = WorldClock{}; }
@@ -108,7 +92,7 @@ std::string drawState(DimId dim, const std::function<void(Session&)>& set)
     dev.shapes.clear();
     HudRefs h = hudRefs(s);
     drawHudPanels(h);
-    std::string out = shapesText(dev.shapes);
+    std::string out = uitest::shapesSumText(dev.shapes);
     dev.shapes.clear();
     return out;
 }

@@ -47,22 +47,6 @@ using uitest::Shape;
 
 namespace {
 
-std::string shapesText(const std::vector<Shape>& shapes)
-{
-    std::string out;
-    char buf[160];
-    for (const Shape& s : shapes) {
-        double sum = 0;
-        for (size_t i = 0; i < s.verts.size(); ++i)
-            sum += s.verts[i] * (i % 2 ? 0.7 : 1.3);
-        std::snprintf(buf, sizeof buf, "%s %.2f,%.2f,%.2f,%.2f %.1f,%.1f %.1fx%.1f n%zu s%.1f\n", s.pipeline.c_str() + 4,
-                      s.colour.r, s.colour.g, s.colour.b, s.colour.a, s.x0, s.y0, s.w(), s.h(), s.verts.size() / 2,
-                      sum);
-        out += buf;
-    }
-    return out;
-}
-
 ItemId id(const char* name)
 {
     return ItemRegistry::byName(name);
@@ -219,10 +203,10 @@ std::string drawState(const State& st, int width, DimId dim = DimId::Overworld)
     dev.shapes.clear();
     HudRefs h = hudRefs(s);
     drawHudPanels(h);
-    std::string out = shapesText(dev.shapes) + "-- overlays\n";
+    std::string out = uitest::shapesSumText(dev.shapes) + "-- overlays\n";
     dev.shapes.clear();
     drawDiagnosticOverlays(h);
-    out += shapesText(dev.shapes);
+    out += uitest::shapesSumText(dev.shapes);
     dev.shapes.clear();
     return out;
 }
@@ -311,7 +295,7 @@ TEST(HudRecords, NameTablesFramesAndCompassAsRecorded)
     std::snprintf(buf, sizeof buf, "fit %.3f %.3f %.3f\n", invFitScale(cap.hud, "SHORT", 400, 1.2f),
                   invFitScale(cap.hud, "A MUCH LONGER LINE OF TEXT TO FIT", 120, 1.2f), invFitScale(cap.hud, "", 10, 1));
     text += buf;
-    text += shapesText(cap.take());
+    text += uitest::shapesSumText(cap.take());
 
     text += "-- compass\n";
     const std::vector<CompassMarker> markers = {
@@ -323,7 +307,7 @@ TEST(HudRecords, NameTablesFramesAndCompassAsRecorded)
         const glm::vec3 right(-f.z, 0, f.x);
         drawCompassBar(cap.hud, 640, 20, 600, f, right, {0, 0}, markers, {"PIN A", "PIN B"}, true);
         drawCompassBar(cap.hud, 640, 20, 600, f, right, {0, 0}, {}, {"PIN A"}, false);
-        text += shapesText(cap.take()) + "--\n";
+        text += uitest::shapesSumText(cap.take()) + "--\n";
     }
     LocatorPanel panel;
     panel.kicker = "QUEST";
@@ -335,11 +319,11 @@ TEST(HudRecords, NameTablesFramesAndCompassAsRecorded)
     panel.distance = 1234.0f;
     for (const float t : {0.0f, 0.5f, 1.0f}) {
         drawLocatorPanel(cap.hud, panel, 1260, 80, t, t < 0.6f);
-        text += shapesText(cap.take()) + "--\n";
+        text += uitest::shapesSumText(cap.take()) + "--\n";
     }
     panel.hasTarget = false;
     drawLocatorPanel(cap.hud, panel, 1260, 80, 1.0f, false);
-    text += shapesText(cap.take());
+    text += uitest::shapesSumText(cap.take());
 
     text += "-- wheel\n";
     for (const GameMode m : {GameMode::Survival, GameMode::Creative}) {
@@ -351,7 +335,7 @@ TEST(HudRecords, NameTablesFramesAndCompassAsRecorded)
             wheel.render(cap.hud);
             std::snprintf(buf, sizeof buf, "at %.0f,%.0f hovered %d chosen %d closed %d\n", p.x, p.y, wheel.hovered,
                           r.chosen ? 1 : 0, r.closed ? 1 : 0);
-            text += buf + shapesText(cap.take());
+            text += buf + uitest::shapesSumText(cap.take());
         }
         const GameModeWheel::Result r = wheel.update({800, 360}, {1280, 720}, false, false, false, 11.0);
         std::snprintf(buf, sizeof buf, "released chosen %d mode %d open %d\n", r.chosen ? 1 : 0,

@@ -54,22 +54,6 @@ std::array<uint8_t, 32> keyOf(uint8_t seed)
     return key;
 }
 
-std::string shapesText(const std::vector<Shape>& shapes)
-{
-    std::string out;
-    char buf[160];
-    for (const Shape& s : shapes) {
-        double sum = 0;
-        for (size_t i = 0; i < s.verts.size(); ++i)
-            sum += s.verts[i] * (i % 2 ? 0.7 : 1.3);
-        std::snprintf(buf, sizeof buf, "%s %.2f,%.2f,%.2f,%.2f %.1f,%.1f %.1fx%.1f n%zu s%.1f\n", s.pipeline.c_str() + 4,
-                      s.colour.r, s.colour.g, s.colour.b, s.colour.a, s.x0, s.y0, s.w(), s.h(), s.verts.size() / 2,
-                      sum);
-        out += buf;
-    }
-    return out;
-}
-
 // The online page at 1280 x 720 behind a window with no client API, its own
 // account and friends list in a scratch home; frames run on a fixed clock.
 struct PageRig {
@@ -130,7 +114,7 @@ struct PageRig {
         ScreenRefs refs = screenRefs(*s);
         refs.renderWorldView = [] {};
         menuDispatch(refs);
-        std::string out = shapesText(dev->shapes);
+        std::string out = uitest::shapesSumText(dev->shapes);
         dev->shapes.clear();
         return out;
     }

@@ -82,13 +82,7 @@ std::string shapesText(const std::vector<Shape>& shapes, float clockRight = -1.0
             out += buf;
             continue;
         }
-        double sum = 0;
-        for (size_t i = 0; i < s.verts.size(); ++i)
-            sum += s.verts[i] * (i % 2 ? 0.7 : 1.3);
-        std::snprintf(buf, sizeof buf, "%s %.2f,%.2f,%.2f,%.2f %.1f,%.1f %.1fx%.1f n%zu s%.1f\n", s.pipeline.c_str() + 4,
-                      s.colour.r, s.colour.g, s.colour.b, s.colour.a, s.x0, s.y0, s.w(), s.h(), s.verts.size() / 2,
-                      sum);
-        out += buf;
+        out += uitest::shapeSumRow(s);
     }
     return out;
 }

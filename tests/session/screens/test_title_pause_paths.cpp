@@ -40,22 +40,6 @@ namespace title_pause_paths {
 
 namespace {
 
-std::string shapesText(const std::vector<uitest::Shape>& shapes)
-{
-    std::string out;
-    char buf[160];
-    for (const uitest::Shape& s : shapes) {
-        double sum = 0;
-        for (size_t i = 0; i < s.verts.size(); ++i)
-            sum += s.verts[i] * (i % 2 ? 0.7 : 1.3);
-        std::snprintf(buf, sizeof buf, "%s %.2f,%.2f,%.2f,%.2f %.1f,%.1f %.1fx%.1f n%zu s%.1f\n", s.pipeline.c_str() + 4,
-                      s.colour.r, s.colour.g, s.colour.b, s.colour.a, s.x0, s.y0, s.w(), s.h(), s.verts.size() / 2,
-                      sum);
-        out += buf;
-    }
-    return out;
-}
-
 struct Rig {
     testsupport::TempHome home{"tevak2-title-paths"};
     std::unique_ptr<Session> s = std::make_unique<Session>();
@@ -108,7 +92,7 @@ struct Rig {
     {
         dev->shapes.clear();
         pass();
-        std::string out = shapesText(dev->shapes);
+        std::string out = uitest::shapesSumText(dev->shapes);
         dev->shapes.clear();
         return out;
     }
@@ -417,7 +401,7 @@ TEST(TitlePausePaths, NoticeWarningJokesSplashAndPauseNotesDrawAsRecorded)
                 text += std::to_string(shapes.size()) + " shapes\n";
                 if (shapes.size() >= menuShapes)
                     shapes.erase(shapes.begin(), shapes.begin() + static_cast<std::ptrdiff_t>(menuShapes));
-                text += shapesText(shapes);
+                text += uitest::shapesSumText(shapes);
             }
             rig.dev->shapes.clear();
         }
@@ -542,7 +526,7 @@ TEST(TitlePausePaths, TheFinalBossCardsOverPlayAsRecorded)
         ScreenRefs refs = screenRefs(s);
         refs.renderWorldView = [] {};
         drawScreensOverWorld(refs);
-        text += "== " + std::string(c.name) + "\n" + shapesText(rig.dev->shapes);
+        text += "== " + std::string(c.name) + "\n" + uitest::shapesSumText(rig.dev->shapes);
         rig.dev->shapes.clear();
     }
     testsupport::expectMatchesRecord("final_boss_cards", text);
