@@ -317,6 +317,11 @@ void stageCrossDimension(Session& s, const glm::ivec3& c)
     PortalOpening& moving = pair.p[current ? 0 : 1];
     moving.dim = static_cast<int32_t>(DimId::Zodazed);
     const int x = c.x, g = c.y, z = c.z;
+    // The room is carved into made ground: an edit to a chunk not made yet is lost
+    // and the chunk comes later as the generator's own stone.
+    s.world.activeDim = DimId::Zodazed;
+    warmUpChunksAt(s, glm::vec3(static_cast<float>(x), static_cast<float>(g), static_cast<float>(z)));
+    s.world.activeDim = source;
     CheckEdits e{dest, {}};
     const BlockId turf = static_cast<BlockId>(338), zstone = static_cast<BlockId>(340);
     for (int dz = -8; dz <= 8; ++dz)
