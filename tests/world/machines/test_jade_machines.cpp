@@ -68,6 +68,13 @@ TEST(JadeRecipeRules, ChoicesAndOutputRoom)
     sat[1] = ItemStack{};
     r = JadeRecipes::processorRecipe(w, {0, 64, 0}, BlockId::SaturationChamber, sat, none);
     EXPECT_EQ(r.outputs[0].item, itemOfBlock(BlockId::RubberWood));
+    // Oil alone or a log alone chooses nothing, berries or not.
+    for (const size_t gone : {size_t{2}, size_t{3}}) {
+        ContainerStore::Slots half = sat;
+        half[gone] = ItemStack{};
+        EXPECT_FALSE(JadeRecipes::processorRecipe(w, {0, 64, 0}, BlockId::SaturationChamber, half, none).valid)
+            << "slot " << gone << " empty";
+    }
 
     ContainerStore::Slots frame{};
     frame[0] = stackOf(items::SiliconChunk, 3);
