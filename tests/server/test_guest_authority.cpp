@@ -27,6 +27,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <string>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -256,13 +257,19 @@ TEST(GuestAuthority, AGuestsLastBlockAndOffhandBlockLand)
 
 // A guest's break of a carved block drops the materials it was carved from,
 // as the host's own break does; in creative it drops none and keeps nothing
-// behind for a later break of that cell to hand out.
+// behind for a later break of that cell to hand out. The mode is the one the
+// host granted, whatever the guest claims, and the break sent again drops
+// nothing more.
 TEST(GuestAuthority, AGuestsBreakOfACarvedBlockDropsItsMaterials)
 {
-    for (const uint8_t mode : {uint8_t{0}, uint8_t{1}}) {
-        SCOPED_TRACE(mode == 0 ? "survival" : "creative");
+    struct Case {
+        uint8_t granted, claimed;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{1, 0}, Case{0, 1}}) {
+        const uint8_t mode = c.granted;
+        SCOPED_TRACE("granted " + std::to_string(c.granted) + " claimed " + std::to_string(c.claimed));
         GuestAuthorityRig r;
-        r.malloryState.gameMode = mode;
+        r.malloryState.gameMode = c.claimed;
         ASSERT_TRUE(r.host().startDirect("127.0.0.1", 0, 5));
         r.host().setSessionInfo({255, mode}); // the mode the host grants its guests
         ASSERT_TRUE(r.join());
@@ -275,6 +282,9 @@ TEST(GuestAuthority, AGuestsBreakOfACarvedBlockDropsItsMaterials)
         r.frameUntil([] { return false; }, 20);
         r.mallory.requestEdit(cell.x, cell.y, cell.z, 0, 0, ITEM_NONE, 0);
         ASSERT_TRUE(r.frameUntil([&] { return r.world().getBlock(cell.x, cell.y, cell.z) == BlockId::Air; }, 300));
+        r.mallory.requestEdit(cell.x, cell.y, cell.z, 0, 0, ITEM_NONE, 0);
+        ASSERT_TRUE(r.frameUntil([&] { return r.mallory.pendingEditCount() == 0; }, 300));
+        r.frameUntil([] { return false; }, 10);
         std::map<ItemId, int> dropped;
         const EntityManager& em = *r.w.dimensions[0]->entities;
         for (const auto* list : {&em.entities(), &em.pending()})
