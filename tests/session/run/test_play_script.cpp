@@ -35,6 +35,7 @@
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
+#include "world/ChunkManager.h"
 #include "world/WorldClock.h"
 #include "world/themed/TutorialWorld.h"
 #include "block/ItemIds.h"
@@ -50,6 +51,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +59,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tevak2 {
@@ -2098,6 +2101,11 @@ TEST(PlayScript, GalleryOfTheLaterCreatureFamilies)
             return;
         const int f = pass - gs.playStart;
         gs.frame = f;
+        // A real frame gives the chunk workers its time: the floor and the rows stand in chunks they remesh,
+        // however busy the machine is.
+        if (const Dimension* d = currentDimension(s.world); d != nullptr && d->cm)
+            for (int k = 0; k < 20 && d->cm->busy(); ++k)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Player& p = s.world.player;
         if (f == 1) {
             s.frame.hudPanels.trailCardShown = true;
