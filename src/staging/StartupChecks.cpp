@@ -33,6 +33,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <random>
 #include <set>
 
 namespace tevak2 {
@@ -380,9 +382,15 @@ bool checkPortalTravel(Session& s, const glm::ivec3& c)
 {
     LevelData saved;
     saved.portals.gun = s.world.portalGun.pairs;
-    const std::string path = s.world.worldFolder + ".level.dat";
+    // A scratch file in the temporary folder, gone once read back: never beside the saves or in the working folder.
+    std::error_code ec;
+    const std::string path = (std::filesystem::temp_directory_path(ec) /
+                              ("tevak2-portal-check-" + std::to_string(std::random_device{}()) + ".level.dat"))
+                                 .string();
     LevelData loaded;
-    if (!saveLevel(path, saved) || !loadLevel(path, loaded))
+    const bool reloaded = saveLevel(path, saved) && loadLevel(path, loaded);
+    std::filesystem::remove(path, ec);
+    if (!reloaded)
         return false;
     s.world.portalGun.pairs = loaded.portals.gun;
     Dimension& d = *currentDimension(s.world);
