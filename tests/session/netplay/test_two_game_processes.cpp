@@ -388,6 +388,8 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     const int hostStatus = *hostWaited;
 
     EXPECT_TRUE(WIFEXITED(walkerStatus) && WEXITSTATUS(walkerStatus) == 0) << "walker status " << walkerStatus;
+    EXPECT_TRUE(WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << "the host saves and exits on SIGTERM, status "
+                                                                        << hostStatus;
     EXPECT_TRUE(seen.placedHeard) << "the walker placed its block";
     EXPECT_TRUE(seen.blockSeen) << "the watcher's world got the block";
     std::printf("two games: the block reached the watcher %.3f s after the walker saw it placed\n",
