@@ -49,6 +49,7 @@ constexpr uint32_t kTwoGamesSeed = 424242;
 constexpr int kTwoGamesKeyW = 87;
 constexpr int kTwoGamesKeyS = 83;
 constexpr int kTwoGamesKeyD = 68;
+constexpr int kTwoGamesKeySpace = 32;
 constexpr int kTwoGamesRejoinFrames = 300;
 constexpr double kTwoGamesDeadline = 45.0; // seconds of wall time for one game run
 
@@ -200,12 +201,15 @@ int runTwoGamesWalker(const std::filesystem::path& root, uint16_t port, int toWa
                 p.syncCamera();
                 walkFrom = s.world.now + 1.0;
             }
-            // Clear of its own block first, then on past it.
+            // Clear of its own block first, then on past it, hopping up the steps round spawn: a host
+            // started from the command line makes its world under a fresh seed, so the ground differs each run.
             const double t = walkFrom >= 0.0 ? s.world.now - walkFrom : -1.0;
             if (t >= 0.0 && t < 0.8)
                 s.input.scripted.keys[kTwoGamesKeyD] = 1;
             if (t >= 0.8 && t < 3.2)
                 s.input.scripted.keys[kTwoGamesKeyW] = 1;
+            if (t >= 0.0 && t < 3.2)
+                s.input.scripted.keys[kTwoGamesKeySpace] = 1;
             if (t >= 3.2 && !walkedSaid) {
                 walkedSaid = true;
                 twoGamesSay(toWatcher, "walked");
