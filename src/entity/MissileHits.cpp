@@ -149,7 +149,12 @@ void EntityManager::strikeWithArrow(Entity& e, Player& player, float dt)
                                                                                              : 4.0f * power;
     bool playerHit = false;
     const int hit = firstStruckAlong(
-        e, dt, [&](const Entity& o) { return !buffaloOnly || canonicalEntityType(o.type) == K::Buffalo; },
+        e, dt,
+        [&](const Entity& o) {
+            if (e.shooterNetId != 0 && o.netId == e.shooterNetId)
+                return false;
+            return !buffaloOnly || canonicalEntityType(o.type) == K::Buffalo;
+        },
         buffaloOnly ? nullptr : &player, playerHit);
     if (hit >= 0) {
         if (deflects(e, m_entities[static_cast<size_t>(hit)]))

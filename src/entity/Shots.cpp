@@ -56,11 +56,12 @@ Entity& EntityManager::queueShot(EntityType type, const glm::vec3& pos, const gl
 }
 
 void EntityManager::spawnArrow(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, uint8_t variant,
-                               float power, bool leafBacklash)
+                               float power, bool leafBacklash, uint32_t shooterNetId)
 {
     Entity& e = queueShot(K::Arrow, pos, vel, ownerPlayer, power);
     e.variant = variant;
     e.backlashArmed = leafBacklash;
+    e.shooterNetId = shooterNetId;
 }
 
 void EntityManager::spawnPebble(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, float power,

@@ -233,7 +233,8 @@ void fireZuvovozShotgun(EntityManager& mobs, Entity& e, const Player& player)
         const float a = (mobs.uniform() - 0.5f) * 0.115f;
         const float b = (mobs.uniform() - 0.5f) * 0.085f;
         const glm::vec3 w = glm::normalize(f + a * r + b * u);
-        mobs.spawnArrow(muzzle + 0.78f * w, 48.0f * w, 0, 5, e.mirroredAttackMultiplier, false);
+        // The muzzle lies inside the enlarged body: the pellets pass out through it.
+        mobs.spawnArrow(muzzle + 0.78f * w, 48.0f * w, 0, 5, e.mirroredAttackMultiplier, false, e.netId);
     }
     if (mobs.onMobSound)
         mobs.onMobSound(MobSound::Shot, e.type, e.pos);
