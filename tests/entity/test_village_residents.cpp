@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -232,6 +233,74 @@ TEST(VillageResidents, ASettlementGetsItsTraderOnlyWhenNoneIsNearAndItsGroundIsT
         out << c.name << ":\n" << residentsOf(m, s);
     }
     testsupport::expectMatchesRecord("settlement_trader", out.str());
+}
+
+// Spawn passes over grounds laid where the generator answers the snowy, purple
+// ice, blank room and cursed biomes, by day and by night, in the open, under
+// a low roof and in bands of shade: the biome-bound passives, birds and the cube packs.
+TEST(VillageResidents, SpawnPassesOnTheColdAndCursedBiomesOwnGrounds)
+{
+    testsupport::initBlockTables();
+    const WorldGen gen(4242u, GenMode::Overworld, SuperflatConfig{});
+    struct Place {
+        Biome biome;
+        BlockId ground;
+    };
+    const Place places[] = {{Biome::Snowy, BlockId::Snow},        {Biome::PurpleIce, BlockId::PurpleIce},
+                            {Biome::PurpleIce, BlockId::Snow},    {Biome::BlankRoom, BlockId::Snow},
+                            {Biome::Ohio, BlockId::OhioGrass},    {Biome::Ohio, BlockId::CursedDirt},
+                            {Biome::Snowy, BlockId::Grass}};
+    std::ostringstream out;
+    for (const Place& p : places) {
+        // The first column of the biome, walking out from the origin in rings 64 apart.
+        glm::ivec2 at(0);
+        bool found = false;
+        for (int r = 0; r <= 120 && !found; ++r)
+            for (int i = -r; i <= r && !found; ++i)
+                for (const glm::ivec2 c : {glm::ivec2(i, -r), glm::ivec2(i, r), glm::ivec2(-r, i), glm::ivec2(r, i)})
+                    if (!found && gen.biomeAt(c.x * 64, c.y * 64) == p.biome) {
+                        at = c * 64;
+                        found = true;
+                    }
+        ASSERT_TRUE(found) << int(p.biome);
+        for (const int cover : {0, 1, 2}) {
+            World world;
+            testsupport::fillCells(world, {at.x - 24, 60, at.y - 24}, {at.x + 24, 63, at.y + 24}, BlockId::Stone);
+            testsupport::fillCells(world, {at.x - 24, 64, at.y - 24}, {at.x + 24, 64, at.y + 24}, p.ground);
+            if (cover == 1)
+                testsupport::fillCells(world, {at.x - 24, 67, at.y - 24}, {at.x + 24, 67, at.y + 24}, BlockId::Stone);
+            // Shade in bands of every sky level, so dark and light cells lie side by side.
+            if (cover == 2)
+                for (int z = at.y - 24; z <= at.y + 24; ++z)
+                    for (int x = at.x - 24; x <= at.x + 24; ++x)
+                        world.setSky(x, 65, z, static_cast<uint8_t>((x - at.x + 24 + z - at.y + 24) % 16));
+            testsupport::markGenerated(world);
+            for (const bool night : {false, true}) {
+                Player player;
+                player.pos = {at.x + 0.5f, 65.0f, at.y + 0.5f};
+                player.syncCamera();
+                EntityManager m(world, 0x0C0Du, DimId::Overworld);
+                m.setWorldGen(&gen);
+                std::map<int, int> raised;
+                long long where = 0;
+                for (int i = 1; i <= 40; ++i) {
+                    m.trySpawn(player, 10.0 * i, night);
+                    for (const Entity& e : m.entities()) {
+                        ++raised[int(e.type) * 256 + e.variant];
+                        where += static_cast<long long>((e.pos.x - at.x) * 3.0f + e.pos.y * 5.0f +
+                                                        (e.pos.z - at.y) * 7.0f);
+                    }
+                    m.mutableEntities().clear();
+                }
+                out << "biome " << int(p.biome) << " ground " << int(p.ground) << (cover == 0 ? " open" : cover == 1 ? " roofed" : " shaded")
+                    << (night ? " night" : " day") << ":";
+                for (const auto& [kind, n] : raised)
+                    out << " " << kind / 256 << "v" << kind % 256 << "x" << n;
+                out << " at " << where << "\n";
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("spawn_cold_and_cursed", out.str());
 }
 
 } // namespace
