@@ -1,0 +1,117 @@
+// The mirroring boss's pursuit car over a course of players: one standing far
+// off, one running away, one who comes close, one up a pillar, a crash, a
+// player it may not chase and a seat muzzle; what it asked of the car, when it
+// fired from the seat and when it got out, held against the record.
+
+#include "support/EntityTestWorld.h"
+#include "support/RecordedText.h"
+
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "world/DimId.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace tevak2 {
+namespace {
+
+struct CarCase {
+    const char* name;
+    glm::vec3 start;             // the player's
+    glm::vec3 run = glm::vec3(0.0f);       // the player's steady velocity
+    int closeAt = -1;            // the step the player appears 9 blocks ahead of the boss
+    int crashAt = -1;            // the step the car reports a crash
+    bool seat = false;           // a seat muzzle hook is set
+    GameMode mode = GameMode::Survival;
+    float pillar = 0.0f;         // the player's stand above the floor
+    float health = 0.0f;         // the boss's health to start with, when set
+};
+
+TEST(BossCarCourse, WhatTheCarIsAskedAndWhenTheBossFiresFromItOrLeavesIt)
+{
+    testsupport::initBlockTables();
+    const CarCase cases[] = {
+        {"standing 48 off", {50.5f, 64.0f, 0.5f}},
+        {"running away", {30.5f, 64.0f, 6.5f}, {7.0f, 0.0f, 0.0f}},
+        {"running away, with a seat", {30.5f, 64.0f, -6.5f}, {7.0f, 0.0f, 0.0f}, -1, -1, true},
+        {"comes close", {50.5f, 64.0f, 0.5f}, glm::vec3(0.0f), 8},
+        {"up a pillar", {50.5f, 64.0f, 0.5f}, glm::vec3(0.0f), 8, -1, false, GameMode::Survival, 5.0f},
+        {"a crash", {50.5f, 64.0f, 0.5f}, glm::vec3(0.0f), -1, 6},
+        {"behind it", {-46.5f, 64.0f, 3.5f}},
+        {"not to be chased", {50.5f, 64.0f, 0.5f}, glm::vec3(0.0f), -1, -1, false, GameMode::Creative},
+        {"worn down", {50.5f, 64.0f, 0.5f}, glm::vec3(0.0f), -1, -1, false, GameMode::Survival, 0.0f, 6.0f},
+    };
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(2);
+    for (const CarCase& c : cases) {
+        World world;
+        testsupport::fillCells(world, {-60, 60, -24}, {90, 63, 24}, BlockId::Stone);
+        testsupport::markGenerated(world);
+        Player p;
+        p.mode = c.mode;
+        p.pos = c.start;
+        p.syncCamera();
+        Inventory inv;
+        EntityManager m(world, 0xCA5u, DimId::Overworld);
+        int step = 0;
+        std::ostringstream asked;
+        m.zuvovozDriveCar = [&](Entity& boss, const EntityManager::ZuvovozCarInput& in, float dt) {
+            asked << " " << std::lround(in.steer * 100.0f) << (in.forward ? "f" : "") << (in.handbrake ? "h" : "")
+                  << (in.boost ? "b" : "");
+            boss.carSpeed = std::min(boss.carSpeed + (in.forward ? 14.0f : -6.0f) * dt, in.boost ? 26.0f : 18.0f);
+            boss.yaw += in.steer * 70.0f * dt;
+            const float yaw = glm::radians(boss.yaw);
+            boss.pos += glm::vec3(std::cos(yaw), 0.0f, std::sin(yaw)) * boss.carSpeed * dt;
+            return step == c.crashAt;
+        };
+        if (c.seat)
+            m.zuvovozCarSeat = [](const Entity& boss) { return boss.pos + glm::vec3(0.8f, 1.2f, -0.4f); };
+        Entity& fresh = m.spawn(EntityType::Zuvovoz, {2.5f, 64.0f, 0.5f});
+        if (c.health > 0.0f)
+            fresh.health = c.health;
+        out << c.name << ":\n";
+        for (step = 0; step < 40; ++step) {
+            if (step == c.closeAt) {
+                const Entity& boss = m.entities()[0];
+                p.pos = boss.pos + glm::vec3(9.0f, c.pillar, 0.0f);
+                if (c.pillar > 0.0f)
+                    testsupport::fillCells(world, glm::ivec3(p.pos) - glm::ivec3(0, 5, 0),
+                                           glm::ivec3(p.pos) - glm::ivec3(0, 1, 0), BlockId::Stone);
+            }
+            p.vel = c.run;
+            p.pos += c.run * 0.05f;
+            p.onGround = true;
+            p.syncCamera();
+            m.update(p, inv, 0.05f, 1.0 + 0.05 * step, false, true, false, {}, 0.5f);
+            if (step % 4 != 3)
+                continue;
+            const Entity& boss = m.entities()[0];
+            int shots = 0;
+            glm::vec3 firstShot(0.0f);
+            for (const std::vector<Entity>* list : {&m.entities(), &m.pending()})
+                for (const Entity& e : *list)
+                    if (e.alive && e.type != EntityType::Zuvovoz) {
+                        if (shots == 0)
+                            firstShot = e.pos - boss.pos;
+                        ++shots;
+                    }
+            out << "  " << step << " boss " << boss.pos.x << "," << boss.pos.y << "," << boss.pos.z << " yaw "
+                << std::lround(boss.yaw) << " v" << int(boss.variant) << " car " << boss.carSpeed << " vel "
+                << boss.vel.x << "," << boss.vel.z << " hp " << boss.health << " held " << boss.equipMain << " shoot "
+                << boss.shootCd << " retry " << boss.zuvovozDriveRetry << " stuck " << boss.stuckTime << " tactic "
+                << boss.tacticTimer << " shots " << shots << " first " << firstShot.x << "," << firstShot.y << ","
+                << firstShot.z << " asked" << asked.str() << "\n";
+            asked.str("");
+        }
+    }
+    testsupport::expectMatchesRecord("boss_car_course", out.str());
+}
+
+} // namespace
+} // namespace tevak2
