@@ -8,6 +8,7 @@
 
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
+#include "entity/ZuvovozTactics.h"
 #include "inventory/Inventory.h"
 #include "world/DimId.h"
 #include "world/World.h"
@@ -111,6 +112,98 @@ TEST(BossCarCourse, WhatTheCarIsAskedAndWhenTheBossFiresFromItOrLeavesIt)
         }
     }
     testsupport::expectMatchesRecord("boss_car_course", out.str());
+}
+
+// One step of a boss already at the wheel, with the player at each edge of the
+// rules that keep it driving, make it fire from the seat or send it out of the
+// car, and at each edge of the car's handbrake and boost.
+TEST(BossCarCourse, OneStepAtTheWheelAtEachEdgeOfItsRules)
+{
+    testsupport::initBlockTables();
+    const float sprint = mirrorZuvovozStats(Player{}).sprintSpeed;
+    struct Row {
+        const char* name;
+        float dist;
+        float rise = 0.0f;
+        float closing = 0.0f; // the player's speed toward the boss
+        float bearing = 0.0f; // degrees off the car's heading
+        float carSpeed = 0.0f;
+        float shootCd = 0.0f;
+        bool driving;   // still at the wheel after the step
+        bool fired;
+        float cross = 0.0f; // the player's speed across the line to the boss
+    };
+    const Row rows[] = {
+        {"exactly 10.5 off", 10.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, true},
+        {"just inside 10.5", 10.49f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false, false},
+        {"inside 10.5, drawing off at the cut", 10.49f, 0.0f, -0.28f * sprint, 0.0f, 0.0f, 0.0f, false, false},
+        {"inside 10.5, drawing off faster", 10.49f, 0.0f, -0.3f * sprint, 0.0f, 0.0f, 0.0f, true, true},
+        {"exactly 7.5, drawing off faster", 7.5f, 0.0f, -0.3f * sprint, 0.0f, 0.0f, 0.0f, true, true},
+        {"just inside 7.5, drawing off faster", 7.49f, 0.0f, -0.3f * sprint, 0.0f, 0.0f, 0.0f, false, false},
+        {"just inside 27", 26.99f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, true},
+        {"exactly 27", 27.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, false},
+        {"the gun not ready", 20.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.2f, true, false},
+        {"3.25 up, just inside 18", 17.99f, 3.25f, 0.0f, 0.0f, 0.0f, 0.0f, false, false},
+        {"3.25 up, exactly 18", 18.0f, 3.25f, 0.0f, 0.0f, 0.0f, 0.0f, true, true},
+        {"3.15 up, inside 18", 15.0f, 3.15f, 0.0f, 0.0f, 0.0f, 0.0f, true, true},
+        {"boost: exactly 28 ahead", 28.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, false},
+        {"boost: 28.5 ahead", 28.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, false},
+        {"boost: 28.5, 17 off", 28.5f, 0.0f, 0.0f, 17.0f, 0.0f, 0.0f, true, false},
+        {"boost: 28.5, 19 off", 28.5f, 0.0f, 0.0f, -19.0f, 0.0f, 0.0f, true, false},
+        {"handbrake: 61 off at 9", 20.0f, 0.0f, 0.0f, 61.0f, 9.0f, 0.0f, true, true},
+        {"handbrake: 63 off at 9", 20.0f, 0.0f, 0.0f, -63.0f, 9.0f, 0.0f, true, true},
+        {"handbrake: 63 off at 7.9", 20.0f, 0.0f, 0.0f, 63.0f, 7.9f, 0.0f, true, true},
+        {"handbrake: 63 off backing at 9", 20.0f, 0.0f, 0.0f, 63.0f, -9.0f, 0.0f, true, true},
+        {"forward: 111 off", 20.0f, 0.0f, 0.0f, 111.0f, 0.0f, 0.0f, true, true},
+        {"forward: 113 off", 20.0f, 0.0f, 0.0f, -113.0f, 0.0f, 0.0f, true, true},
+        {"steer: 38 off", 20.0f, 0.0f, 0.0f, 38.0f, 0.0f, 0.0f, true, true},
+        {"steer: 50 off", 20.0f, 0.0f, 0.0f, -50.0f, 0.0f, 0.0f, true, true},
+        {"led: crossing, the car standing", 20.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, true, 4.0f},
+        {"led: crossing, the car at 24", 20.0f, 0.0f, 0.0f, 0.0f, 24.0f, 0.0f, true, true, -4.0f},
+    };
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(3);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        World world;
+        testsupport::fillCells(world, {-4, 60, -40}, {40, 63, 40}, BlockId::Stone);
+        if (r.rise > 0.0f)
+            testsupport::fillCells(world, {static_cast<int>(r.dist), 64, 0}, {static_cast<int>(r.dist) + 1, 66, 1},
+                                   BlockId::Stone);
+        testsupport::markGenerated(world);
+        Player p;
+        p.mode = GameMode::Survival;
+        p.pos = {0.5f + r.dist, 64.0f + r.rise, 0.5f};
+        p.vel = {-r.closing, 0.0f, r.cross};
+        p.onGround = true;
+        p.syncCamera();
+        Inventory inv;
+        EntityManager m(world, 0xCA6u, DimId::Overworld);
+        std::ostringstream asked;
+        m.zuvovozDriveCar = [&](Entity&, const EntityManager::ZuvovozCarInput& in, float) {
+            asked << " steer " << in.steer << (in.forward ? " forward" : "") << (in.handbrake ? " handbrake" : "")
+                  << (in.boost ? " boost" : "");
+            return false;
+        };
+        Entity& boss = m.spawn(EntityType::Zuvovoz, {0.5f, 64.0f, 0.5f});
+        boss.variant = 0x80 | static_cast<uint8_t>(ZuvovozTactic::Drive);
+        boss.tacticTimer = 0.3f;
+        boss.yaw = -r.bearing;
+        boss.carSpeed = r.carSpeed;
+        boss.shootCd = r.shootCd;
+        m.update(p, inv, 0.05f, 1.0, false, true, false, {}, 0.5f);
+        const Entity& after = m.entities()[0];
+        int shots = 0;
+        for (const std::vector<Entity>* list : {&m.entities(), &m.pending()})
+            for (const Entity& e : *list)
+                shots += e.alive && e.type != EntityType::Zuvovoz ? 1 : 0;
+        EXPECT_EQ((after.variant & 0x80) != 0, r.driving);
+        EXPECT_EQ(shots > 0, r.fired);
+        out << r.name << ": v" << int(after.variant) << " car " << after.carSpeed << " timer " << after.tacticTimer
+            << " shoot " << after.shootCd << " shots " << shots << " held " << after.equipMain << asked.str() << "\n";
+    }
+    testsupport::expectMatchesRecord("boss_car_edges", out.str());
 }
 
 } // namespace
