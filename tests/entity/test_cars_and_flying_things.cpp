@@ -1,7 +1,9 @@
 // The mirroring boss's pursuit car over a course of players: one standing far
 // off, one running away, one who comes close, one up a pillar, a crash, a
 // player it may not chase and a seat muzzle; what it asked of the car, when it
-// fired from the seat and when it got out, held against the record.
+// fired from the seat and when it got out, held against the record. Then
+// things in flight: storm debris and thrown blocks, bodies that
+// fall out of the world, and every kind running from a scaring player.
 
 #include "support/EntityTestWorld.h"
 #include "support/RecordedText.h"
@@ -204,6 +206,175 @@ TEST(BossCarCourse, OneStepAtTheWheelAtEachEdgeOfItsRules)
             << " shoot " << after.shootCd << " shots " << shots << " held " << after.equipMain << asked.str() << "\n";
     }
     testsupport::expectMatchesRecord("boss_car_edges", out.str());
+}
+
+// Loose blocks flying from a storm or a throw, sent at a player in each mode,
+// at a mob, at a catching hook and at bare ground, at speeds about the cut
+// where they start to hurt: what each struck, for how much, and how each came
+// to rest.
+TEST(FlyingThingsRecord, BlocksAndThrownMobsAtEachTargetAndSpeed)
+{
+    testsupport::initBlockTables();
+    struct Target {
+        const char* name;
+        GameMode mode;
+        bool mob;       // a zombie stands in the way
+        int hook;       // 0 no catching hook, 1 a hook that takes the hit, 2 one that lets it pass
+        bool player;    // the player stands in the way
+    };
+    const Target targets[] = {
+        {"a survival player", GameMode::Survival, false, 0, true},
+        {"a creative player", GameMode::Creative, false, 0, true},
+        {"a spectating player", static_cast<GameMode>(4), false, 0, true},
+        {"a zombie", GameMode::Survival, true, 0, false},
+        {"a hook that takes it", GameMode::Survival, true, 1, false},
+        {"a hook that lets it pass", GameMode::Survival, true, 2, false},
+        {"nothing", GameMode::Survival, false, 0, false},
+    };
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(2);
+    for (int what = 0; what < 2; ++what)
+        for (const Target& t : targets)
+            for (const float speed : {5.9f, 6.9f, 7.1f, 11.9f, 12.1f, 30.0f}) {
+                World world;
+                testsupport::fillCells(world, {-8, 60, -6}, {30, 63, 6}, BlockId::Stone);
+                testsupport::markGenerated(world);
+                Player p;
+                p.mode = t.mode;
+                p.pos = t.player ? glm::vec3(3.5f, 64.0f, 0.5f) : glm::vec3(-6.5f, 64.0f, 4.5f);
+                p.syncCamera();
+                Inventory inv;
+                EntityManager m(world, 0xF1u, DimId::Overworld);
+                std::string events;
+                m.onPlayerHurt = [&](float d, const glm::vec3& at) {
+                    events += " hurt " + std::to_string(std::lround(d * 100.0f)) + " from " +
+                              std::to_string(std::lround(at.x * 10.0f));
+                };
+                m.onMobSound = [&](MobSound s, EntityType k, const glm::vec3&) {
+                    events += " sound " + std::to_string(int(s)) + "/" + std::to_string(int(k));
+                };
+                m.onMobKilled = [&](EntityType k, const glm::vec3&, int by) {
+                    events += " killed " + std::to_string(int(k)) + " by " + std::to_string(by);
+                };
+                if (t.hook != 0)
+                    m.onDebrisImpact = [&](const EntityManager::DebrisImpact& d) {
+                        events += " caught " + std::to_string(std::lround(d.damage * 100.0f)) + " box " +
+                                  std::to_string(std::lround(d.boxMin.x * 10.0f)) + ".." +
+                                  std::to_string(std::lround(d.boxMax.x * 10.0f));
+                        return t.hook == 1;
+                    };
+                if (t.mob)
+                    m.spawn(EntityType::Zombie, {3.5f, 64.0f, 0.5f});
+                // One off the line of flight, which nothing may strike.
+                m.spawn(EntityType::Cow, {3.5f, 64.0f, 3.5f});
+                const glm::vec3 from(0.5f, 64.6f, 0.5f);
+                const glm::vec3 vel(speed, 0.0f, 0.0f);
+                if (what == 0)
+                    m.spawnTornadoDebris(from, BlockId::Stone, vel);
+                else
+                    m.spawnThrownBlock(from, vel, BlockId::Cobblestone, 1);
+                m.flushPending();
+                for (int step = 0; step < 16; ++step)
+                    m.update(p, inv, 0.05f, 1.0 + 0.05 * step, false, true, false, {}, 0.5f);
+                out << (what == 0 ? "storm stone" : "thrown cobble") << " at " << t.name
+                    << " " << speed << ":" << events << "\n";
+                for (const Entity& e : m.entities())
+                    out << "  " << int(e.type) << (e.alive ? "" : " gone") << " at " << e.pos.x << "," << e.pos.y
+                        << "," << e.pos.z << " vel " << e.vel.x << "," << e.vel.z << " hp " << e.health
+                        << (e.debris ? " debris" : "") << (e.thrownBlock ? " thrown" : "") << " wait "
+                        << e.pickupDelay << " cd " << e.debrisHitCd << " window " << e.thrownTime << "\n";
+            }
+    testsupport::expectMatchesRecord("flying_things", out.str());
+}
+
+// A body that falls out of the bottom of the world, or dies under its rider:
+// the rider is let go, and the dough creature alone is brought back up.
+TEST(FlyingThingsRecord, FallingOutOfTheWorldOrDyingUnderTheRider)
+{
+    testsupport::initBlockTables();
+    struct Row {
+        EntityType kind;
+        float y;
+        float health;
+        bool ridden;
+    };
+    const Row rows[] = {
+        {EntityType::Donkey, -10.5f, 20.0f, true},  {EntityType::Donkey, -10.5f, 20.0f, false},
+        {EntityType::Donkey, -9.5f, 20.0f, true},   {EntityType::Donkey, 64.0f, 0.0f, true},
+        {EntityType::Tevak8dos, -10.5f, 20.0f, true}, {EntityType::Tevak8dos, -10.5f, 20.0f, false},
+        {EntityType::Tevak8dos, -9.5f, 20.0f, false}, {EntityType::Zombie, -10.5f, 20.0f, false},
+    };
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(2);
+    for (const Row& r : rows) {
+        World world;
+        testsupport::fillCells(world, {-4, 60, -4}, {4, 63, 4}, BlockId::Stone);
+        testsupport::markGenerated(world);
+        Player p;
+        p.pos = {2.5f, 64.0f, 0.5f};
+        p.syncCamera();
+        Inventory inv;
+        EntityManager m(world, 0xFA11u, DimId::Overworld);
+        Entity& e = m.spawn(r.kind, {0.5f, r.y, 0.5f});
+        e.tamed = true;
+        e.health = r.health;
+        e.ridden = r.ridden;
+        p.riding = r.ridden;
+        m.update(p, inv, 0.05f, 1.0, false, true, false, {}, 0.5f);
+        const Entity& after = m.entities().front();
+        out << int(r.kind) << " at " << r.y << " hp " << r.health << (r.ridden ? " ridden" : "") << ": "
+            << (after.alive ? "alive" : "gone") << " at " << after.pos.x << "," << after.pos.y << "," << after.pos.z
+            << (after.ridden ? " ridden" : "") << (p.riding ? " rider on" : " rider off") << "\n";
+    }
+    testsupport::expectMatchesRecord("fallen_bodies", out.str());
+}
+
+// Every kind once beside a player in the scaring mode, near, at the edge of its
+// reach and past it, on the ground, in water and in the air: which way each
+// runs, how fast and whether it hops.
+TEST(FlyingThingsRecord, EveryKindRunsFromAScaringPlayerWithinReach)
+{
+    testsupport::initBlockTables();
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(2);
+    const int count = static_cast<int>(EntityType::COUNT);
+    for (int i = 0; i < count; ++i) {
+        const EntityType t = static_cast<EntityType>(i);
+        int dim = 0;
+        while (dim < 14 && !EntityManager::canExistInDimension(t, static_cast<DimId>(dim)))
+            ++dim;
+        std::string row;
+        for (const float away : {5.0f, 17.9f, 18.0f}) {
+            World world;
+            testsupport::fillCells(world, {-24, 56, -6}, {24, 63, 6}, BlockId::Stone);
+            testsupport::fillCells(world, {-3, 60, -3}, {3, 63, 3}, BlockId::Water);
+            testsupport::markGenerated(world);
+            Player p;
+            p.mode = GameMode::Scare;
+            p.pos = {0.5f - away, 64.0f, 0.5f};
+            p.syncCamera();
+            Inventory inv;
+            EntityManager m(world, 0x5CA0u + static_cast<uint32_t>(i), static_cast<DimId>(dim));
+            Entity& e = m.spawn(t, {0.5f, 64.0f, 0.5f});
+            e.angry = true;
+            e.alert = 20.0f;
+            e.onGround = true;
+            m.update(p, inv, 0.05f, 1.0, false, true, false, {}, 0.5f);
+            const Entity& after = m.entities().front();
+            std::ostringstream cell;
+            cell.setf(std::ios::fixed);
+            cell.precision(2);
+            cell << " | " << after.wishDir.x << "," << after.wishDir.y << "," << after.wishDir.z << " up "
+                 << after.vel.y << " yaw " << std::lround(after.yaw) << (after.angry ? " angry" : "") << " alert "
+                 << after.alert;
+            row += cell.str();
+        }
+        out << i << row << "\n";
+    }
+    testsupport::expectMatchesRecord("scared_kinds", out.str());
 }
 
 } // namespace
