@@ -3,7 +3,8 @@
 // player it may not chase and a seat muzzle; what it asked of the car, when it
 // fired from the seat and when it got out, held against the record. Then
 // things in flight: storm debris and thrown blocks, bodies that
-// fall out of the world, and every kind running from a scaring player.
+// fall out of the world, every kind running from a scaring player, slime
+// sizes and a box cleared of bodies.
 
 #include "support/EntityTestWorld.h"
 #include "support/RecordedText.h"
@@ -375,6 +376,45 @@ TEST(FlyingThingsRecord, EveryKindRunsFromAScaringPlayerWithinReach)
         out << i << row << "\n";
     }
     testsupport::expectMatchesRecord("scared_kinds", out.str());
+}
+
+// A slime's body and health by its size byte, and a cleared box that takes the
+// living bodies and the flying blocks not yet let in on its edges, and leaves
+// those just outside.
+TEST(FlyingThingsRecord, SlimeSizesAndABoxClearedOfBodiesUpToItsEdges)
+{
+    testsupport::initBlockTables();
+    World world;
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(3);
+    {
+        EntityManager m(world, 3u, DimId::Overworld);
+        for (int v = 0; v <= 5; ++v) {
+            Entity e;
+            e.type = EntityType::Slime;
+            e.variant = static_cast<uint8_t>(v);
+            m.applySlimeSize(e);
+            out << "slime " << v << " edge " << e.size.x << "," << e.size.y << "," << e.size.z << " hp " << e.health
+                << "\n";
+        }
+    }
+    EntityManager m(world, 3u, DimId::Overworld);
+    const glm::vec2 spots[] = {{-4.0f, 0.0f},  {-4.01f, 0.0f}, {6.0f, 0.0f},  {6.01f, 0.0f}, {0.0f, -2.0f},
+                               {0.0f, -2.01f}, {0.0f, 3.0f},   {0.0f, 3.01f}, {6.0f, 3.0f}, {-4.0f, -2.0f}};
+    for (const glm::vec2 s : spots)
+        m.spawn(EntityType::Cow, {s.x, 64.0f, s.y});
+    m.flushPending();
+    for (const glm::vec2 s : spots)
+        m.spawnTornadoDebris({s.x, 64.0f, s.y}, BlockId::Stone, glm::vec3(0.0f));
+    ASSERT_EQ(m.pending().size(), std::size(spots));
+    m.despawnInHorizontalBounds(-4.0f, 6.0f, -2.0f, 3.0f);
+    for (const Entity& e : m.entities())
+        out << "living " << int(e.type) << " at " << e.pos.x << "," << e.pos.z << (e.alive ? " kept" : " cleared")
+            << "\n";
+    for (const Entity& e : m.pending())
+        out << "waiting " << int(e.type) << " at " << e.pos.x << "," << e.pos.z << " kept\n";
+    testsupport::expectMatchesRecord("slimes_and_cleared_box", out.str());
 }
 
 } // namespace

@@ -269,11 +269,14 @@ TEST(VillageResidents, SpawnPassesOnTheColdAndCursedBiomesOwnGrounds)
             testsupport::fillCells(world, {at.x - 24, 64, at.y - 24}, {at.x + 24, 64, at.y + 24}, p.ground);
             if (cover == 1)
                 testsupport::fillCells(world, {at.x - 24, 67, at.y - 24}, {at.x + 24, 67, at.y + 24}, BlockId::Stone);
-            // Shade in bands of every sky level, so dark and light cells lie side by side.
+            // Shade in bands of every sky level, crossed by bands of every lamp
+            // level, so dark and lit cells lie side by side.
             if (cover == 2)
                 for (int z = at.y - 24; z <= at.y + 24; ++z)
-                    for (int x = at.x - 24; x <= at.x + 24; ++x)
+                    for (int x = at.x - 24; x <= at.x + 24; ++x) {
                         world.setSky(x, 65, z, static_cast<uint8_t>((x - at.x + 24 + z - at.y + 24) % 16));
+                        world.setBlockLight(x, 65, z, static_cast<uint8_t>((x - at.x + 24) / 3 % 12));
+                    }
             testsupport::markGenerated(world);
             for (const bool night : {false, true}) {
                 Player player;
