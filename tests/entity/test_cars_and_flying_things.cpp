@@ -213,7 +213,7 @@ TEST(BossCarCourse, OneStepAtTheWheelAtEachEdgeOfItsRules)
 // at a mob, at a catching hook and at bare ground, at speeds about the cut
 // where they start to hurt: what each struck, for how much, and how each came
 // to rest.
-TEST(FlyingThingsRecord, BlocksAndThrownMobsAtEachTargetAndSpeed)
+TEST(FlyingThingsRecord, BlocksAtEachTargetAndSpeed)
 {
     testsupport::initBlockTables();
     struct Target {
@@ -415,6 +415,34 @@ TEST(FlyingThingsRecord, SlimeSizesAndABoxClearedOfBodiesUpToItsEdges)
     for (const Entity& e : m.pending())
         out << "waiting " << int(e.type) << " at " << e.pos.x << "," << e.pos.z << " kept\n";
     testsupport::expectMatchesRecord("slimes_and_cleared_box", out.str());
+}
+
+// A sticky body feels a surface only along a normal at least half a unit long,
+// and only when the box moved that far against it meets a block.
+TEST(FlyingThingsRecord, AStickyBodyFeelsOnlyTheSurfaceItIsPressedAgainst)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-3, 63, -3}, {3, 63, 3}, BlockId::Stone);
+    testsupport::fillCells(world, {1, 64, -3}, {1, 66, 3}, BlockId::Stone);
+    testsupport::markGenerated(world);
+    EntityManager m(world, 4u, DimId::Overworld);
+    Entity& e = m.spawn(EntityType::ToskoCube, {0.5f, 64.0f, 0.5f});
+    e.size = glm::vec3(0.8f);
+    struct Row {
+        glm::vec3 normal;
+        float distance;
+        bool touches;
+    };
+    const Row rows[] = {
+        {{-1.0f, 0.0f, 0.0f}, 0.15f, true},  {{-1.0f, 0.0f, 0.0f}, 0.05f, false},
+        {{-0.5f, 0.0f, 0.0f}, 0.3f, true},   {{-0.49f, 0.0f, 0.0f}, 0.4f, false},
+        {{1.0f, 0.0f, 0.0f}, 0.15f, false},  {{0.0f, 1.0f, 0.0f}, 0.05f, true},
+        {{0.0f, -1.0f, 0.0f}, 0.15f, false}, {{0.0f, 0.0f, 0.0f}, 0.15f, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(m.stickySurfaceContact(e, r.normal, r.distance), r.touches)
+            << r.normal.x << "," << r.normal.y << "," << r.normal.z << " by " << r.distance;
 }
 
 } // namespace
