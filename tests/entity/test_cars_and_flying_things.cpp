@@ -209,7 +209,7 @@ TEST(BossCarCourse, OneStepAtTheWheelAtEachEdgeOfItsRules)
     testsupport::expectMatchesRecord("boss_car_edges", out.str());
 }
 
-// Loose blocks flying from a storm or a throw, sent at a player in each mode,
+// Loose blocks flying from a storm or a throw, sent at a player in three modes,
 // at a mob, at a catching hook and at bare ground, at speeds about the cut
 // where they start to hurt: what each struck, for how much, and how each came
 // to rest.
@@ -226,7 +226,7 @@ TEST(FlyingThingsRecord, BlocksAtEachTargetAndSpeed)
     const Target targets[] = {
         {"a survival player", GameMode::Survival, false, 0, true},
         {"a creative player", GameMode::Creative, false, 0, true},
-        {"a spectating player", static_cast<GameMode>(4), false, 0, true},
+        {"a scaring player", GameMode::Scare, false, 0, true},
         {"a zombie", GameMode::Survival, true, 0, false},
         {"a hook that takes it", GameMode::Survival, true, 1, false},
         {"a hook that lets it pass", GameMode::Survival, true, 2, false},
