@@ -253,6 +253,20 @@ const Plan kLanes[] = {
          "####################",
      },
      {}},
+    {"repulsion bounces past a block at the feet or the head of the flight",
+     1,
+     {
+         "..........#..........#..........#",
+         "..........#..........#..........#",
+         "..........#..........#......#...#",
+         "..........#......#...#..........#",
+         "..........#..........#..........#",
+         "........###........###........###",
+         "........###........###........###",
+         "S...^...###S...^...###S...^...###",
+         "#################################",
+     },
+     {}},
 };
 
 // Rooms in three dimensions: bounces sideways, adhesion walls, grills and platforms.
@@ -511,6 +525,129 @@ TEST_F(SolverRuleMaps, DoorsCubesPlatformsAndGelOverTheRounds)
         t += std::string(name) + ": " + reportLine(solveCrucibleRecord(chamber, source(), false, {}));
     }
     testsupport::expectMatchesRecord("solver_door_rounds", t);
+}
+
+
+// A floor room and a ledge against the back wall: two panels in the front
+// wall, two in the ledge's wall, two in the floor and two in the ceiling;
+// a propulsion run up to the front wall and repulsion coats by the floor panels.
+const std::vector<std::string> kPortalRoomRows = {
+    "#########", "#########", "#########", "######P##", "#########", "######P##",
+    "#########", "#########", "#########", "#########", "#########", "#########",
+    "#########", ".........", ".........", ".........", ".........", ".........",
+    ".........", ".........", ".........", ".........", ".........", "####P####",
+    "#########", ".........", ".........", ".........", ".........", ".........",
+    ".........", ".........", ".........", ".........", ".........", "####P####",
+    "#########", ".........", ".........", ".........", ".........", ".........",
+    ".........", ".........", ".........", ".........", ".........", "#########",
+    "#########", ".........", ".........", ".........", ".........", ".........",
+    ".........", ".........", ".........", ".........", ".........", "#########",
+    "#########", ".........", ".........", ".........", ".........", ".........",
+    ".........", ".........", "#########", "#########", "#########", "#########",
+    "#########", ".........", ".........", ".........", ".........", ".........",
+    ".........", ".........", "#########", "#########", "#########", "#########",
+    "#########", ".........", ".........", ".........", ".........", ".........",
+    ".........", ".........", "#########", "#########", "#########", "#########",
+    "#########", ".........", ".........", ".........", ".........", ".........",
+    ".........", ".........", "#########", "#########", "#########", "#########",
+    "####P####", ".......^.", ".........", ".........", ".........", ".........",
+    ".........", ".........", "#########", "#########", "#########", "#########",
+    "####P####", ".......#^", "....>....", "..S.>....", "....>....", ".........",
+    ".........", ".........", "#########", "#########", "#########", "#########",
+    "#########", "#########", "##P###P##", "#########", "#########", "#########",
+    "#########", "#########", "#########", "#########", "#########", "#########",
+};
+
+const Plan kPortalRooms[] = {
+    {"panels on every side of a room with a ledge", 12, kPortalRoomRows, {}},
+    {"the same with a grill across the room", 12, kPortalRoomRows,
+     [](crucible::Chamber& c) { c.grills.push_back({{0, 1, 5}, {8, 10, 5}}); }},
+    {"the same with a fixed pair from the floor to the ledge", 12, kPortalRoomRows,
+     [](crucible::Chamber& c) {
+         c.hasFixedPortals = true;
+         c.fixedPortals[0] = {{2, 0, 2}, {0, 1, 0}};
+         c.fixedPortals[1] = {{4, 10, 11}, {0, 0, -1}};
+     }},
+    {"the same with a fixed pair from the ceiling to the front wall", 12, kPortalRoomRows,
+     [](crucible::Chamber& c) {
+         c.hasFixedPortals = true;
+         c.fixedPortals[0] = {{6, 11, 5}, {0, -1, 0}};
+         c.fixedPortals[1] = {{4, 2, 0}, {0, 0, 1}};
+     }},
+    {"the same with a fixed pair into the wall", 12, kPortalRoomRows,
+     [](crucible::Chamber& c) {
+         c.hasFixedPortals = true;
+         c.fixedPortals[0] = {{2, 0, 2}, {0, 1, 0}};
+         c.fixedPortals[1] = {{4, 10, 11}, {0, 0, 1}};
+     }},
+};
+
+TEST_F(SolverRuleMaps, PortalsBetweenFloorWallAndCeilingPanels)
+{
+    std::string t;
+    for (const Plan& p : kPortalRooms) {
+        t += reachMaps(p, true);
+        CrucibleSolveRules old;
+        old.oldGrillRule = true;
+        Solver s(chamber, source(), true, old);
+        const ReachedCells r = s.reach(starts, true);
+        t += "carry with the device by the old grill rule, " + std::to_string(std::count(r.begin(), r.end(), uint8_t{1})) +
+             " cells" + (s.deviceUsed ? ", device used" : "") + "\n" + map(s, r);
+    }
+    // Each face: whether a wall portal fits with its lower half at the face's
+    // cell or the one below, and every standing cell it is seen from.
+    build(kPortalRooms[0]);
+    Solver s(chamber, source(), true, {});
+    crucible::ReachedCells one(s.blocks.size(), 0);
+    for (const crucible::PanelFace& f : s.faces) {
+        char head[96];
+        std::snprintf(head, sizeof head, "face %d,%d,%d to %d,%d,%d fits %d%d seen from", f.cell.x, f.cell.y, f.cell.z,
+                      f.normal.x, f.normal.y, f.normal.z, s.wallPortalFits(f, f.cell.y - 1),
+                      s.wallPortalFits(f, f.cell.y));
+        t += head;
+        int count = 0;
+        uint64_t h = testsupport::kRecordHashStart;
+        for (int i = 0; i < static_cast<int>(one.size()); ++i) {
+            const int x = i % width, z = (i / width) % depth, y = i / (width * depth);
+            if (!s.standable({x, y, z}, false))
+                continue;
+            one[static_cast<size_t>(i)] = 1;
+            if (s.seen(f, one)) {
+                ++count;
+                h = testsupport::recordHashValue(h, static_cast<uint64_t>(i), 4);
+            }
+            one[static_cast<size_t>(i)] = 0;
+        }
+        char tail[64];
+        std::snprintf(tail, sizeof tail, " %d cells %016llx\n", count, static_cast<unsigned long long>(h));
+        t += tail;
+    }
+    // A wall of door blocks over the ledge's edge hides its panels from the
+    // floor: the search again on one solver as the door opens, shuts, opens
+    // and a platform fills a cell.
+    build(kPortalRooms[0]);
+    for (int y = 7; y <= 10; ++y)
+        for (int x = 0; x < width; ++x)
+            cells[at({x, y, 7})] = {403, 0};
+    chamber.doors.push_back({{0, 7, 7}, {8, 10, 7}});
+    Solver d(chamber, source(), true, {});
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"shut", [] {}},
+        {"opened", [&] { d.doorOpen[0] = 1; }},
+        {"shut again", [&] { d.doorOpen[0] = 0; }},
+        {"opened again", [&] { d.doorOpen[0] = 1; }},
+        {"a platform in the door", [&] { d.blocked[static_cast<size_t>(d.index({4, 8, 7}))] = 1; }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        for (const bool carry : {false, true}) {
+            const ReachedCells r = d.reach(starts, carry);
+            t += std::string("door ") + name + (carry ? ", carry " : ", walk ") +
+                 std::to_string(std::count(r.begin(), r.end(), uint8_t{1})) + " cells" +
+                 (d.deviceUsed ? ", device used" : "") + "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("solver_portal_rooms", t);
 }
 
 } // namespace
