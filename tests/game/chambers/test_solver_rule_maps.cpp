@@ -429,7 +429,8 @@ std::string reportLine(const CrucibleSolveReport& r)
 }
 
 // A room cut in two by a wall with a door: the start side holds a switch, a
-// socket and the pedestal spot, the lift is behind the door.
+// socket, the pedestal spot and two floor panels, one in a far corner and one
+// by the door; the lift is behind the door.
 const Plan kDoorRoom = {
     "door room",
     5,
@@ -439,13 +440,56 @@ const Plan kDoorRoom = {
         "......#......", "......#......", "......D......", "......#......", "......#......",
         "......#......", "......#......", "......D......", "......#......", "......#......",
         "......#......", ".S....#......", "......D......", "...b..#......", "......#......",
-        "#############", "#############", "#############", "#############", "##########L##",
+        "#############", "P############", "####P########", "#############", "##########L##",
     },
     [](crucible::Chamber& c) {
         c.doors.push_back({{6, 1, 2}, {6, 3, 2}});
         c.buttons.push_back({{3, 1, 3}, crucible::ButtonKind::Switch});
         c.buttons.push_back({{1, 1, 3}, crucible::ButtonKind::Socket});
     }};
+
+// A ledge, a pit no jump clears and the lift's ledge beyond, along x and along
+// z: a propulsion pipe over the ledge's third cell paints the run up.
+const Plan kPipeLanes[] = {
+    {"along x",
+     3,
+     {
+        "...............", "...............", "...............",
+        "...............", "...............", "...............",
+        "...............", "S..............", "...............",
+        "#####.......###", "#####.......#L#", "#####.......###",
+        "#####.......###", "#####.......###", "#####.......###",
+        "#####.......###", "#####.......###", "#####.......###",
+        "###############", "###############", "###############",
+     },
+     [](crucible::Chamber& c) { c.gelSources.push_back({{2.5f, 6.5f, 1.5f}, {0.0f, -1.0f, 0.0f}, 0}); }},
+    {"along z",
+     15,
+     {
+        "...", "...", "...", "...", "...",
+        "...", "...", "...", "...", "...",
+        "...", "...", "...", "...", "...",
+        "...", "...", "...", "...", "...",
+        "...", "...", "...", "...", "...",
+        "...", "...", "...", "...", "...",
+        ".S.", "...", "...", "...", "...",
+        "...", "...", "...", "...", "...",
+        "...", "...", "...", "...", "...",
+        "###", "###", "###", "###", "###",
+        "...", "...", "...", "...", "...",
+        "...", "...", "###", "#L#", "###",
+        "###", "###", "###", "###", "###",
+        "...", "...", "...", "...", "...",
+        "...", "...", "###", "###", "###",
+        "###", "###", "###", "###", "###",
+        "...", "...", "...", "...", "...",
+        "...", "...", "###", "###", "###",
+        "###", "###", "###", "###", "###",
+        "###", "###", "###", "###", "###",
+        "###", "###", "###", "###", "###",
+     },
+     [](crucible::Chamber& c) { c.gelSources.push_back({{1.5f, 6.5f, 2.5f}, {0.0f, -1.0f, 0.0f}, 0}); }},
+};
 
 TEST_F(SolverRuleMaps, DoorsCubesPlatformsAndGelOverTheRounds)
 {
@@ -554,6 +598,24 @@ TEST_F(SolverRuleMaps, DoorsCubesPlatformsAndGelOverTheRounds)
         change(chamber);
         t += std::string(name) + ": " + reportLine(solveCrucibleRecord(chamber, source(), false, {}));
     }
+    for (const Plan& p : kPipeLanes) {
+        build(p);
+        t += std::string("a run up piped ") + p.name + ": " + reportLine(solveCrucibleRecord(chamber, source(), false, {}));
+        chamber.gelSources.clear();
+        t += std::string("no pipe ") + p.name + ": " + reportLine(solveCrucibleRecord(chamber, source(), false, {}));
+    }
+    // The switch moved to the far corner: eight steps to the door, or one to
+    // the corner's panel, one through and two from the panel by the door.
+    for (const bool device : {false, true})
+        for (const float seconds : {0.8f, 0.85f, 1.0f, 1.6f, 1.7f}) {
+            build(kDoorRoom);
+            timed(seconds)(chamber);
+            chamber.buttons[0].pos = {0, 1, 0};
+            char name[64];
+            std::snprintf(name, sizeof name, "timed %.2f s from the corner%s: ", static_cast<double>(seconds),
+                          device ? " with the device" : "");
+            t += name + reportLine(solveCrucibleRecord(chamber, source(), device, {}));
+        }
     testsupport::expectMatchesRecord("solver_door_rounds", t);
 }
 
