@@ -622,8 +622,8 @@ TEST_F(SolverRuleMaps, DoorsCubesPlatformsAndGelOverTheRounds)
 
 // A floor room and a ledge against the back wall: panels in the front wall
 // (one pair with a propulsion run up to it), in the ledge's wall, in the floor
-// (one plain, one by a repulsion coat on a step, one by a repulsion pad) and in
-// the ceiling. Walled off beside it, a floor panel among shelves of heights 2
+// (one plain, one by a repulsion coat on a step, one by a repulsion pad, one in
+// a corner under a block, entered from the side) and in the ceiling. Walled off beside it, a floor panel among shelves of heights 2
 // to 8: the shelves a throw out of it lands on tell its speed.
 const std::vector<std::string> kPortalRoomRows = {
     "###############", "###############", "###############", "######P########",
@@ -654,13 +654,13 @@ const std::vector<std::string> kPortalRoomRows = {
     ".........#.....", ".........#.....", ".........#.....", ".........#....#",
     "##########.....", "##########.....", "##########.....", "###############",
     "##P#P##########", ".......^.#.....", ".........#.....", ".........##....",
-    ".........#.....", ".........#.....", ".........#.....", ".........#.....",
+    ".........#.....", ".........#.....", ".........#.....", "#........#.....",
     "##########.....", "##########.....", "##########.....", "###############",
     "##P#P##########", ".^.....#.#.....", "....>....#.....", "....>....#.....",
-    "....>....#.....", "...S.....#.....", ".........#.....", ".........#.....",
+    "....>....#.....", "...S.....#.....", "#........#.....", ".........#.....",
     "##########.....", "##########.....", "##########.....", "###############",
     "###############", "###############", "######P########", "##P############",
-    "###############", "######P#####P##", "###############", "###############",
+    "###############", "######P#####P##", "###############", "P##############",
     "###############", "###############", "###############", "###############",
 };
 
@@ -751,7 +751,7 @@ TEST_F(SolverRuleMaps, PortalsBetweenFloorWallAndCeilingPanels)
     // throw out of it reaches.
     const crucible::FixedPortal entrances[] = {
         {{6, 0, 5}, {0, 1, 0}}, {{6, 0, 2}, {0, 1, 0}}, {{2, 0, 3}, {0, 1, 0}}, {{4, 1, 0}, {0, 0, 1}},
-        {{2, 1, 0}, {0, 0, 1}}, {{6, 11, 3}, {0, -1, 0}}, {{4, 9, 11}, {0, 0, -1}},
+        {{2, 1, 0}, {0, 0, 1}}, {{6, 11, 3}, {0, -1, 0}}, {{4, 9, 11}, {0, 0, -1}}, {{0, 0, 7}, {0, 1, 0}},
     };
     for (const crucible::FixedPortal& e : entrances) {
         build(kPortalRooms[0]);
@@ -765,7 +765,11 @@ TEST_F(SolverRuleMaps, PortalsBetweenFloorWallAndCeilingPanels)
         for (const bool carry : {false, true}) {
             Solver s(chamber, source(), false, {});
             const ReachedCells r = s.reach(starts, carry);
-            t += carry ? "\n  carry" : "\n  walk";
+            int floor = 0;
+            for (int z = 0; z < depth; ++z)
+                for (int x = 10; x < width; ++x)
+                    floor += r[static_cast<size_t>(s.index({x, 1, z}))];
+            t += std::string(carry ? "\n  carry, floor " : "\n  walk, floor ") + std::to_string(floor) + ", shelves";
             for (int y = 2; y < height; ++y)
                 for (int z = 0; z < depth; ++z)
                     for (int x = 10; x < width; ++x)
