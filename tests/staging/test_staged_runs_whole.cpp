@@ -1,0 +1,295 @@
+// The staged runs' whole outputs: the terrain tools' lines, the reports at a
+// run's end and the start-up checks that walk a play path, held as records.
+
+#include "block/BlockRegistry.h"
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "game/progression/ArkProgression.h"
+#include "server/Args.h"
+#include "session/Session.h"
+#include "staging/RunReports.h"
+#include "staging/StartupChecks.h"
+#include "staging/ToolModes.h"
+#include "support/ArgvWords.h"
+#include "support/RecordedText.h"
+#include "support/TempDir.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+// What a tool run printed, with the one timed figure blanked out.
+std::string toolRunText(const std::vector<std::string>& words)
+{
+    test::ArgvWords a(words);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const std::optional<int> status = runTerrainToolMode(a.argc(), a.argv());
+    std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    out = std::regex_replace(out, std::regex("[0-9.]+ ms/chunk"), "_ ms/chunk");
+    std::string text = "$";
+    for (size_t i = 1; i < words.size(); ++i)
+        text += " " + words[i];
+    text += "\nstatus " + (status ? std::to_string(*status) : std::string("none")) + "\n" + out;
+    if (!err.empty())
+        text += "stderr: " + err;
+    return text + "\n";
+}
+
+} // namespace
+
+// Every terrain tool through the one dispatch, each with the options that
+// shape its result: the columns probed along a line (both ends, a reversed
+// line, the step count's bounds, the story terrain), a bench digest, and the
+// maps drawn at their smallest sizes.
+TEST(ToolRunsWhole, EveryTerrainToolPrintsItsResult)
+{
+    const std::filesystem::path dir = testsupport::freshTempDir("tevak2_tool_runs");
+    const std::string world = (dir / "world.png").string();
+    const std::string river = (dir / "river.png").string();
+    const std::vector<std::vector<std::string>> runs = {
+        {"tevak2", "--probe-columns", "-300", "40", "500", "-260", "4", "--seed", "1234"},
+        {"tevak2", "--probe-columns", "-300", "40", "500", "-260", "4", "--seed", "1234", "--story"},
+        {"tevak2", "--probe-columns", "500", "-260", "-300", "40", "2", "--seed", "77"},
+        {"tevak2", "--probe-columns", "10", "10", "13", "10", "0"},
+        {"tevak2", "--probe-columns", "-7", "3", "-7", "9", "-4", "--seed", "abc"},
+        {"tevak2", "--probe-columns", "1", "2", "3", "4"},
+        {"tevak2", "--bench-worldgen", "--span", "1", "--seed", "99"},
+        {"tevak2", "--bench-worldgen", "--span", "0", "--seed", "4294967295"},
+        {"tevak2", "--world-map", world, "--radius", "64", "--pixels", "64", "--seed", "5"},
+        {"tevak2", "--world-map", world, "--radius", "10", "--pixels", "32", "--seed", "5", "--center", "900", "-40",
+         "--story"},
+        {"tevak2", "--rivergraph-map", river, "--radius", "128", "--pixels", "128", "--seed", "5"},
+        {"tevak2", "--rivergraph-map", river, "--radius", "20", "--pixels", "100", "--center", "-3000", "700"},
+        {"tevak2", "--world-map"},
+        {"tevak2", "--seed", "5"},
+    };
+    std::string text;
+    for (const std::vector<std::string>& words : runs)
+        text += toolRunText(words);
+    for (const std::string& path : {world, river})
+        text += path.substr(dir.string().size()) + (std::filesystem::exists(path) ? " written\n" : " missing\n");
+    std::string shown = text;
+    for (size_t at; (at = shown.find(dir.string())) != std::string::npos;)
+        shown.replace(at, dir.string().size(), "DIR");
+    testsupport::expectMatchesRecord("tool_runs_terrain", shown);
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+struct WaterCell {
+    glm::ivec3 at;
+    uint8_t state;
+};
+
+// Water at both sides of every face of the boxes the reports count, each cell
+// with its own depth so a moved face shows in the sums.
+const WaterCell kBasinWater[] = {
+    {{-6, 0, -6}, 0},  {{-7, 0, 0}, 1},   {{1, 0, 0}, 4},   {{0, 0, 0}, 2},   {{6, 11, 6}, 255},
+    {{6, 12, 6}, 8},   {{7, 0, 0}, 3},    {{0, -1, 0}, 5},  {{0, 0, 7}, 6},   {{0, 0, -7}, 7},
+    {{6, 35, -6}, 9},  {{6, 36, 0}, 10},  {{2, 3, 4}, 16},  {{-1, 5, 1}, 20}, {{5, 0, -5}, 11},
+    {{-5, 11, 5}, 12}, {{-24, 0, -24}, 13}, {{48, 27, 23}, 14}, {{-1, 27, 23}, 15}, {{-25, 0, 0}, 0},
+    {{49, 0, 0}, 1},   {{0, 28, 0}, 2},   {{0, 0, 24}, 3},  {{0, 0, -25}, 4},  {{-8, 0, -8}, 5},
+    {{8, 11, 8}, 6},   {{-9, 0, 0}, 7},   {{0, 12, 0}, 8},  {{-5, 0, -5}, 9},  {{5, 11, 5}, 10},
+};
+
+void pourWater(World& w, const glm::ivec3& origin)
+{
+    for (const WaterCell& c : kBasinWater) {
+        const glm::ivec3 p = origin + c.at;
+        w.setBlock(p.x, p.y, p.z, BlockId::Water);
+        w.setBlockState(p.x, p.y, p.z, c.state);
+    }
+}
+
+struct EndReportCase {
+    const char* name;
+    void (*arm)(Session&);
+};
+
+} // namespace
+
+// The reports a run prints at its end, for each capture that asks for one and
+// for none: the water counted in each box, the stream samples, the residency
+// lines and the menu walk's verdict.
+TEST(EndReportsWhole, EveryCaptureReportsWhatItMeasured)
+{
+    BlockRegistry::init();
+    const EndReportCase cases[] = {
+        {"plain", [](Session& s) { s.world.args.rd = 3; }},
+        {"far", [](Session& s) { s.world.args.rd = 90; }},
+        {"bench without frames",
+         [](Session& s) {
+             s.world.args.benchFrames = 5;
+             s.world.args.menu = "cubeboot-test";
+             s.frame.menuCheckFailures = {3, 4, 5};
+         }},
+        {"stream test",
+         [](Session& s) {
+             s.world.args.streamTest = true;
+             s.frame.streamTestMs = {4.0, 1.0, 9.0, 2.0, 3.0};
+             s.world.args.menu = "orbital-test";
+             s.frame.menuCheckFailures = {3, 4, 5};
+         }},
+        {"stream test without samples",
+         [](Session& s) {
+             s.world.args.streamTest = true;
+             s.world.args.menu = "whitespace-test";
+         }},
+        {"stream samples without the test",
+         [](Session& s) {
+             s.frame.streamTestMs = {4.0};
+             s.world.args.menu = "extras-test";
+         }},
+        {"portal water",
+         [](Session& s) {
+             s.world.args.portalWater = true;
+             s.world.args.menu = "extras-test";
+             s.frame.extrasCheckFinished = true;
+         }},
+        {"portal water with a current",
+         [](Session& s) {
+             s.world.args.portalWater = true;
+             s.world.args.portalCurrent = 0;
+         }},
+        {"portal water across worlds",
+         [](Session& s) {
+             s.world.args.portalWater = true;
+             s.world.args.portalCrossDim = true;
+         }},
+        {"portal ocean", [](Session& s) { s.world.args.portalOcean = true; }},
+        {"fluid stress", [](Session& s) { s.world.args.fluidStress = true; }},
+        {"fluid stress over no ground",
+         [](Session& s) {
+             s.world.args.fluidStress = true;
+             s.world.player.pos = {300.5f, 90.0f, 300.5f};
+         }},
+    };
+    std::string text;
+    for (const EndReportCase& c : cases) {
+        auto s = std::make_unique<Session>();
+        s->world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 1234, "", false, GenMode::Overworld,
+                                                             SuperflatConfig{});
+        s->world.dimensions[static_cast<size_t>(DimId::Zodazed)] =
+            std::make_unique<Dimension>(DimId::Zodazed, 1234, "", false, GenMode::Overworld, SuperflatConfig{});
+        s->world.activeDim = DimId::Overworld;
+        s->world.player.pos = {0.5f, 80.0f, 0.5f};
+        World& w = s->world.dimensions[0]->world;
+        w.setBlock(0, 63, 0, BlockId::Stone);
+        s->frame.fluidSite.basin = {0, 64, 0};
+        s->frame.fluidSite.destination = {40, 70, -40};
+        pourWater(w, {0, 64, 0});
+        pourWater(s->world.dimensions[static_cast<size_t>(DimId::Zodazed)]->world, {40, 70, -40});
+        pourWater(w, {300, 63, 300});
+        s->frame.fluidStats.peakQueue = 17;
+        s->frame.fluidStats.slowestMs = 2.5;
+        s->frame.fluidStats.transfers = 6;
+        s->frame.fluidStats.edits = 8;
+        s->frame.frameCounter = 42;
+        c.arm(*s);
+        testing::internal::CaptureStderr();
+        runEndReports(*s);
+        text += std::string("== ") + c.name + "\n" + testing::internal::GetCapturedStderr();
+        text += "extras failures " + std::to_string(s->frame.menuCheckFailures[2]) + "\n";
+    }
+    testsupport::expectMatchesRecord("end_reports_captures", text);
+}
+
+namespace {
+
+std::unique_ptr<Session> runsWholeSession(const Args& args)
+{
+    auto s = std::make_unique<Session>();
+    s->world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 1234, "", false, GenMode::Overworld,
+                                                         SuperflatConfig{});
+    s->world.activeDim = DimId::Overworld;
+    s->world.args = args;
+    return s;
+}
+
+std::string runsWholeF3(float v)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%.3f", static_cast<double>(v));
+    return b;
+}
+
+std::string runsWholeV3(const glm::vec3& v)
+{
+    return runsWholeF3(v.x) + "," + runsWholeF3(v.y) + "," + runsWholeF3(v.z);
+}
+
+// Where the player ended, in which world, and what stands around it.
+std::string runsWholeOutcome(Session& s, const std::optional<int>& status, const std::string& log)
+{
+    std::string t = "status " + (status ? std::to_string(*status) : std::string("-")) + " dim " +
+                    std::to_string(static_cast<int>(s.world.activeDim)) + "\n";
+    const Player& p = s.world.player;
+    t += "player " + runsWholeV3(p.pos) + " vel " + runsWholeV3(p.vel) + " look " + runsWholeV3(p.camera.front()) +
+         " health " + runsWholeF3(p.health) + (p.flying ? " flying" : "") + "\n";
+    for (const Dimension* d : {currentDimension(s.world)})
+        if (d != nullptr && d->entities)
+            for (const Entity& e : d->entities->entities())
+                if (e.alive)
+                    t += "mob " + std::to_string(static_cast<int>(e.type)) + " at " + runsWholeV3(e.pos) +
+                         (e.leashed ? " leashed" : "") + (e.tamed ? " tamed" : "") + "\n";
+    const ArkProgression::State& st = s.world.level.progression;
+    t += "encounter " + std::to_string(st.encounter) + " deposited " + std::to_string(st.deposited) + " return " +
+         std::to_string(st.arkReturn.valid) + "\n";
+    for (const PortalOpening& o : s.world.portalGun.pairs[0].p)
+        if (o.open)
+            t += "opening " + runsWholeV3(o.center) + " normal " + runsWholeV3(o.normal) + " dim " +
+                 std::to_string(o.dim) + "\n";
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        t += "log " + line + "\n";
+    return t;
+}
+
+} // namespace
+
+// The two start-up checks that walk a whole play path: the portal pair saved,
+// read back and crossed both ways with two companions, and the Ark
+// progression's offerings, fight, reload and way home.
+TEST(StartupChecksWhole, ThePortalTravelCheckAndTheProgressionPlaytestWalkTheirPaths)
+{
+    const std::filesystem::path dir = testsupport::freshTempDir("tevak2_startup_paths");
+    struct Case {
+        const char* name;
+        void (*arm)(Args&);
+    };
+    const Case cases[] = {
+        {"portal travel", [](Args& a) { a.portalGun = a.portalTravelCheck = true; }},
+        {"portal travel across worlds", [](Args& a) { a.portalGun = a.portalTravelCheck = a.portalCrossDim = true; }},
+        {"playtest", [](Args& a) { a.structure = "progression_playtest", a.screenshot = "capture.png"; }},
+        {"playtest without a capture", [](Args& a) { a.structure = "progression_playtest"; }},
+    };
+    std::string text;
+    for (const Case& c : cases) {
+        Args args;
+        c.arm(args);
+        std::unique_ptr<Session> s = runsWholeSession(args);
+        s->world.worldFolder = (dir / "world").string();
+        s->frame.lastFrameTime = 12.5;
+        testing::internal::CaptureStderr();
+        const std::optional<int> status = runStartupChecks(*s);
+        const std::string log = testing::internal::GetCapturedStderr();
+        text += std::string("== ") + c.name + "\n" + runsWholeOutcome(*s, status, log);
+    }
+    std::filesystem::remove_all(dir);
+    testsupport::expectMatchesRecord("startup_check_paths", text);
+}
