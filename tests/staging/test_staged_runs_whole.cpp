@@ -7,7 +7,9 @@
 #include "game/progression/ArkProgression.h"
 #include "server/Args.h"
 #include "session/Session.h"
+#include "staging/DemoStage.h"
 #include "staging/RunReports.h"
+#include "staging/StartScreen.h"
 #include "staging/StartupChecks.h"
 #include "staging/ToolModes.h"
 #include "support/ArgvWords.h"
@@ -91,28 +93,41 @@ TEST(ToolRunsWhole, EveryTerrainToolPrintsItsResult)
 
 namespace {
 
-struct WaterCell {
-    glm::ivec3 at;
-    uint8_t state;
+struct WaterBox {
+    glm::ivec3 lo, hi;
 };
 
-// Water at both sides of every face of the boxes the reports count, each cell
-// with its own depth so a moved face shows in the sums.
-const WaterCell kBasinWater[] = {
-    {{-6, 0, -6}, 0},  {{-7, 0, 0}, 1},   {{1, 0, 0}, 4},   {{0, 0, 0}, 2},   {{6, 11, 6}, 255},
-    {{6, 12, 6}, 8},   {{7, 0, 0}, 3},    {{0, -1, 0}, 5},  {{0, 0, 7}, 6},   {{0, 0, -7}, 7},
-    {{6, 35, -6}, 9},  {{6, 36, 0}, 10},  {{2, 3, 4}, 16},  {{-1, 5, 1}, 20}, {{5, 0, -5}, 11},
-    {{-5, 11, 5}, 12}, {{-24, 0, -24}, 13}, {{48, 27, 23}, 14}, {{-1, 27, 23}, 15}, {{-25, 0, 0}, 0},
-    {{49, 0, 0}, 1},   {{0, 28, 0}, 2},   {{0, 0, 24}, 3},  {{0, 0, -25}, 4},  {{-8, 0, -8}, 5},
-    {{8, 11, 8}, 6},   {{-9, 0, 0}, 7},   {{0, 12, 0}, 8},  {{-5, 0, -5}, 9},  {{5, 11, 5}, 10},
+// The boxes the reports count water in, about their origin: the portal
+// chamber (both heights) and its far half, the far world's basin, the ocean's
+// basin, and the stress basin with its pit.
+const WaterBox kReportBoxes[] = {
+    {{-6, 0, -6}, {6, 11, 6}},     {{-6, 0, -6}, {6, 35, 6}},      {{1, 0, -6}, {6, 11, 6}},
+    {{1, 0, -6}, {6, 35, 6}},      {{-8, 0, -8}, {8, 11, 8}},      {{-5, 0, -5}, {5, 11, 5}},
+    {{-24, 0, -24}, {48, 27, 23}}, {{-24, 0, -24}, {-1, 27, 23}},
 };
 
+// Water just inside and just outside every face of every box, each cell with
+// its own depth, so a face moved by one shows in the sums.
 void pourWater(World& w, const glm::ivec3& origin)
 {
-    for (const WaterCell& c : kBasinWater) {
-        const glm::ivec3 p = origin + c.at;
+    int k = 0;
+    for (const WaterBox& box : kReportBoxes)
+        for (int axis = 0; axis < 3; ++axis)
+            for (int side = 0; side < 2; ++side)
+                for (int outside = 0; outside < 2; ++outside) {
+                    glm::ivec3 p = box.lo + 1;
+                    const int face = side == 0 ? box.lo[axis] : box.hi[axis];
+                    p[axis] = face + (outside == 0 ? 0 : side == 0 ? -1 : 1);
+                    p += origin;
+                    const uint8_t state = static_cast<uint8_t>(++k * 7 % 15);
+                    w.setBlock(p.x, p.y, p.z, BlockId::Water);
+                    w.setBlockState(p.x, p.y, p.z, k % 11 == 0 ? 255 : state);
+                }
+    // Levels past the deepest count as none.
+    for (const auto& [at, state] : {std::pair{glm::ivec3(2, 3, 2), 16}, std::pair{glm::ivec3(3, 4, 3), 20}}) {
+        const glm::ivec3 p = origin + at;
         w.setBlock(p.x, p.y, p.z, BlockId::Water);
-        w.setBlockState(p.x, p.y, p.z, c.state);
+        w.setBlockState(p.x, p.y, p.z, static_cast<uint8_t>(state));
     }
 }
 
@@ -292,4 +307,113 @@ TEST(StartupChecksWhole, ThePortalTravelCheckAndTheProgressionPlaytestWalkTheirP
     }
     std::filesystem::remove_all(dir);
     testsupport::expectMatchesRecord("startup_check_paths", text);
+}
+
+// Every start page a capture can open by name, and names it does not know:
+// the state it opens in and what each page was made to show.
+TEST(StartScreenWhole, EveryStartPageOpensWhatItNames)
+{
+    const char* const menus[] = {
+        "", "main", "nothing-such", "cubeboot-test", "warning", "notice", "opening", "splash2", "herocard",
+        "dcboot", "mdboot-open", "video", "audio", "settings", "controls", "game", "game-ingame", "display",
+        "first-run-settings", "ragdoll", "physics", "lighting", "developer", "developer-ingame", "pause",
+        "jade-notice", "death", "solgameover", "skin", "gamerules", "gamerules-scroll", "create", "create-flat",
+        "create-grid", "superflat", "superflat-blocks", "superflat-biomes", "loading", "load", "load-delete",
+        "account", "account-new", "account-full", "friends", "multiplayer-host", "multiplayer-join",
+        "multiplayer-direct", "errors", "antipiracy", "crystalcredits",
+    };
+    std::string text;
+    for (const char* menu : menus) {
+        for (const int part : {0, 2}) {
+            if (part != 0 && std::string(menu) != "video" && std::string(menu) != "display")
+                continue;
+            Args args;
+            args.menu = menu;
+            args.settingsPart = part;
+            std::unique_ptr<Session> s = runsWholeSession(args);
+            s->frame.gameState = -7;
+            testing::internal::CaptureStderr();
+            stageStartScreen(*s);
+            const std::string log = testing::internal::GetCapturedStderr();
+            const NewWorldForm& form = s->worldPages.form;
+            const auto& settings = s->menus.settings;
+            char b[512];
+            std::snprintf(b, sizeof b,
+                          "[%s] part %d: state %d notice %d jade %d online %d rules %d/%d type %d settings %d/%d "
+                          "pending %d/%d dev %d shell %d return %d delete %d editors %d%d%d account %d%d mode %d "
+                          "lives %d anchor %s bookcase %d\n",
+                          menu, part, s->frame.gameState, s->frame.noticeFlag, s->frame.jadeNotice,
+                          s->onlinePage.subPage, form.rulesOpen, form.rulesPage.scroll, form.worldType, settings.page,
+                          settings.part, settings.pendingPage, settings.pendingPart, s->settings.developerMode,
+                          s->settings.bootShell, s->frame.settingsReturnState, s->worldPages.confirmOpen,
+                          form.editors.layersOpen, form.editors.blockOpen, form.editors.biomeOpen,
+                          s->accountPage.newVariant, s->accountPage.fullVariant,
+                          static_cast<int>(s->world.player.mode), s->world.player.solLives,
+                          runsWholeV3(s->frame.loadingAnchor).c_str(), s->play.screens.bookcasePage);
+            text += b;
+            if (!log.empty())
+                text += "  log " + log;
+        }
+    }
+    testsupport::expectMatchesRecord("start_screen_pages", text);
+}
+
+// The session-start stages that open a screen or set a story beat: the
+// screens each opens, the stage it stores, and the pose a story beat frames.
+TEST(SessionStartWhole, EachStartStageOpensItsScreenOrFramesItsBeat)
+{
+    struct Case {
+        const char* name;
+        void (*arm)(Args&);
+    };
+    const Case cases[] = {
+        {"nothing", [](Args&) {}},
+        {"crafting viewer", [](Args& a) { a.craftingViewer = true; }},
+        {"tool viewer", [](Args& a) { a.toolViewer = true; }},
+        {"viewer with a search", [](Args& a) { a.craftingViewer = true, a.craftingSearch = "plank"; }},
+        {"achievements", [](Args& a) { a.achList = true; }},
+        {"trail intro", [](Args& a) { a.trailIntro = true; }},
+        {"quick search", [](Args& a) { a.quickSearch = true, a.screenshot = "capture.png"; }},
+        {"quick search without a capture", [](Args& a) { a.quickSearch = true; }},
+        {"jade stage", [](Args& a) { a.jadetut = 3; }},
+        {"jade stage past the last", [](Args& a) { a.jadetut = 9; }},
+        {"story beat 0", [](Args& a) { a.dodivuv = 0; }},
+        {"story beat 5", [](Args& a) { a.dodivuv = 5; }},
+        {"story beat 28", [](Args& a) { a.dodivuv = 28; }},
+        {"story beat with its hud", [](Args& a) { a.dodivuv = 5, a.dodivuvHud = true; }},
+        {"pad actions", [](Args& a) { a.padActions = true; }},
+    };
+    std::string text;
+    for (const Case& c : cases) {
+        Args args;
+        c.arm(args);
+        std::unique_ptr<Session> s = runsWholeSession(args);
+        s->world.player.pos = {0.5f, 80.0f, 0.5f};
+        s->world.player.syncCamera();
+        s->world.now = 40.0;
+        s->world.inventory.add(static_cast<ItemId>(5), 3);
+        testing::internal::CaptureStderr();
+        stageSessionStartScenes(*s);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const CraftingViewerScreen& viewer = s->play.screens.viewer;
+        const QuickHotbarSearchState& quick = s->play.screens.quick;
+        const LevelData& level = s->world.level;
+        char b[512];
+        std::snprintf(b, sizeof b,
+                      "%s: viewer %d view %d search [%s] shown %zu/%zu achievements %d page %d bits %llx/%llx trail "
+                      "%d %.1f quick %d choices %zu jade %d story %d stage %d robbed %d actions %d\n",
+                      c.name, viewer.isOpen(), viewer.view(), viewer.search().c_str(), viewer.filteredEntryCount(),
+                      viewer.entryCount(), s->play.screens.achievements.isOpen(), s->play.screens.achievements.page,
+                      static_cast<unsigned long long>(level.achievements),
+                      static_cast<unsigned long long>(level.achievementsHigh), s->frame.hudPanels.trailCardShown,
+                      s->frame.hudPanels.trailCardStart, quick.active, quick.choices.size(), level.jadeTechStage,
+                      level.dodivuv.enabled, level.dodivuv.stage, level.dodivuvConfiscated,
+                      s->play.screens.actionMenu.isOpen());
+        text += b;
+        text += "  player " + runsWholeV3(s->world.player.pos) + " look " + runsWholeV3(s->world.player.camera.front()) +
+                "\n";
+        if (!log.empty())
+            text += "  log " + log;
+    }
+    testsupport::expectMatchesRecord("session_start_stages", text);
 }
