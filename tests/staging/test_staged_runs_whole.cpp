@@ -1,12 +1,15 @@
-// The staged runs' whole outputs: the terrain tools' lines, the reports at a
-// run's end and the start-up checks that walk a play path, held as records.
+// The staged runs' whole outputs, held as records: the terrain tools' lines,
+// the reports at a run's end, the start-up checks that walk a play path, the
+// start pages and session-start stages, and the chamber captures.
 
 #include "block/BlockRegistry.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "game/progression/ArkProgression.h"
 #include "server/Args.h"
+#include "server/ChamberQa.h"
 #include "session/Session.h"
+#include "staging/CaptureStaging.h"
 #include "staging/DemoStage.h"
 #include "staging/RunReports.h"
 #include "staging/StartScreen.h"
@@ -16,6 +19,8 @@
 #include "support/RecordedText.h"
 #include "support/TempDir.h"
 #include "world/World.h"
+#include "world/crucible/CrucibleChambers.h"
+#include "world/crucible/CrucibleSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -365,6 +370,7 @@ TEST(SessionStartWhole, EachStartStageOpensItsScreenOrFramesItsBeat)
     struct Case {
         const char* name;
         void (*arm)(Args&);
+        bool away = false; // starts in the Inferno
     };
     const Case cases[] = {
         {"nothing", [](Args&) {}},
@@ -381,6 +387,7 @@ TEST(SessionStartWhole, EachStartStageOpensItsScreenOrFramesItsBeat)
         {"story beat 5", [](Args& a) { a.dodivuv = 5; }},
         {"story beat 28", [](Args& a) { a.dodivuv = 28; }},
         {"story beat with its hud", [](Args& a) { a.dodivuv = 5, a.dodivuvHud = true; }},
+        {"story beat away from home", [](Args& a) { a.dodivuv = 5; }, true},
         {"pad actions", [](Args& a) { a.padActions = true; }},
     };
     std::string text;
@@ -388,6 +395,11 @@ TEST(SessionStartWhole, EachStartStageOpensItsScreenOrFramesItsBeat)
         Args args;
         c.arm(args);
         std::unique_ptr<Session> s = runsWholeSession(args);
+        if (c.away) {
+            s->world.dimensions[static_cast<size_t>(DimId::Inferno)] =
+                std::make_unique<Dimension>(DimId::Inferno, 1234, "", false, GenMode::Inferno, SuperflatConfig{});
+            s->world.activeDim = DimId::Inferno;
+        }
         s->world.player.pos = {0.5f, 80.0f, 0.5f};
         s->world.player.syncCamera();
         s->world.now = 40.0;
@@ -410,10 +422,60 @@ TEST(SessionStartWhole, EachStartStageOpensItsScreenOrFramesItsBeat)
                       level.dodivuv.enabled, level.dodivuv.stage, level.dodivuvConfiscated,
                       s->play.screens.actionMenu.isOpen());
         text += b;
-        text += "  player " + runsWholeV3(s->world.player.pos) + " look " + runsWholeV3(s->world.player.camera.front()) +
+        text += "  dim " + std::to_string(static_cast<int>(s->world.activeDim)) + " player " + runsWholeV3(s->world.player.pos) + " look " + runsWholeV3(s->world.player.camera.front()) +
                 "\n";
         if (!log.empty())
             text += "  log " + log;
     }
     testsupport::expectMatchesRecord("session_start_stages", text);
+}
+
+// The chamber captures whose framing depends on what the chamber holds: for
+// each kind, the first and the last chamber that holds it, so the framing
+// branch really runs, and a pocket address that is no number.
+TEST(CaptureScenesWhole, EachChamberCaptureFramesWhatItsChamberHolds)
+{
+    struct Kind {
+        const char* suffix;
+        bool (*holds)(int);
+    };
+    const Kind kinds[] = {
+        {"_pipe", [](int i) { return !crucible::chamber(i).gelSources.empty(); }},
+        {"_timer", [](int i) { return !crucible::timerSigns(i).empty(); }},
+        {"_button", [](int i) { return !crucible::chamber(i).buttons.empty(); }},
+        {"_turret", [](int i) { return !crucible::chamber(i).turrets.empty(); }},
+        {"_shield", [](int i) { return !crucible::chamber(i).turrets.empty(); }},
+    };
+    std::vector<std::pair<std::string, std::string>> scenes;
+    for (const Kind& k : kinds) {
+        int first = -1, last = -1;
+        for (int i = 0; i < crucible::kChambers; ++i)
+            if (k.holds(i)) {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        ASSERT_GE(first, 0) << k.suffix;
+        for (const int i : {first, last})
+            if (i == first || last != first)
+                scenes.emplace_back("crucible_labs", "chamber" + std::to_string(i) + k.suffix);
+    }
+    scenes.emplace_back("jorv_pocket", "");
+    std::string text;
+    for (const auto& [dim, structure] : scenes) {
+        Args args;
+        args.screenshot = "capture.png";
+        args.dim = dim;
+        args.structure = structure;
+        if (dim == "jorv_pocket")
+            args.jorvAddr = "pocket";
+        std::unique_ptr<Session> s = runsWholeSession(args);
+        testing::internal::CaptureStderr();
+        const bool staged = stageCaptureScene(*s);
+        const std::string log = testing::internal::GetCapturedStderr();
+        text += "== " + dim + " " + structure + (staged ? " staged" : " not staged") + " timer " +
+                std::to_string(s->world.activeWorld.qa.timerStart) + (s->world.player.onGround ? " grounded" : "") +
+                " mode " + std::to_string(static_cast<int>(s->world.player.mode)) + "\n" +
+                runsWholeOutcome(*s, std::nullopt, log);
+    }
+    testsupport::expectMatchesRecord("capture_chamber_framings", text);
 }
