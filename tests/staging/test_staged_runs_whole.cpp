@@ -284,7 +284,8 @@ std::string runsWholeOutcome(Session& s, const std::optional<int>& status, const
 
 // The two start-up checks that walk a whole play path: the portal pair saved,
 // read back and crossed both ways with two companions, and the Ark
-// progression's offerings, fight, reload and way home.
+// progression's offerings, fight, reload and way home; and the forge capture,
+// which travels to the Inferno first.
 TEST(StartupChecksWhole, ThePortalTravelCheckAndTheProgressionPlaytestWalkTheirPaths)
 {
     const std::filesystem::path dir = testsupport::freshTempDir("tevak2_startup_paths");
@@ -297,13 +298,14 @@ TEST(StartupChecksWhole, ThePortalTravelCheckAndTheProgressionPlaytestWalkTheirP
         {"portal travel across worlds", [](Args& a) { a.portalGun = a.portalTravelCheck = a.portalCrossDim = true; }},
         {"playtest", [](Args& a) { a.structure = "progression_playtest", a.screenshot = "capture.png"; }},
         {"playtest without a capture", [](Args& a) { a.structure = "progression_playtest"; }},
+        {"forge capture", [](Args& a) { a.structure = "inferno_forge", a.screenshot = "capture.png"; }},
     };
     std::string text;
     for (const Case& c : cases) {
         Args args;
         c.arm(args);
         std::unique_ptr<Session> s = runsWholeSession(args);
-        s->world.worldFolder = (dir / "world").string();
+        s->world.worldFolder = (dir / std::to_string(&c - cases)).string();
         s->frame.lastFrameTime = 12.5;
         testing::internal::CaptureStderr();
         const std::optional<int> status = runStartupChecks(*s);
