@@ -1,0 +1,184 @@
+// The host's whole pass against a guest on loopback: what the guest sees of
+// the world it steps (seed, clock, rain, the world sync, the mobs around it,
+// the chunks it asks for) and where the guest's trips between worlds take it.
+
+#include "block/BlockId.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "server/HostStep.h"
+#include "server/WorldSession.h"
+#include "support/RecordedText.h"
+#include "world/Chunk.h"
+#include "world/World.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+std::string fixed(float v)
+{
+    char s[32];
+    std::snprintf(s, sizeof s, "%.2f", static_cast<double>(v));
+    return s;
+}
+
+std::string vec(const glm::vec3& v)
+{
+    return fixed(v.x) + " " + fixed(v.y) + " " + fixed(v.z);
+}
+
+struct SteppedHostRig {
+    WorldSession w;
+    net::Client guest;
+    net::PlayerState guestState;
+    std::vector<std::string> chat;
+    double now = 1.0;
+
+    SteppedHostRig()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        w.seed = 4242;
+        for (DimId id : {DimId::Overworld, DimId::Fractal, DimId::Jade, DimId::Inferno})
+            w.dimensions[static_cast<size_t>(id)] =
+                std::make_unique<Dimension>(id, w.seed, "", false, GenMode::Superflat, SuperflatConfig{});
+        w.host = std::make_unique<net::Host>();
+        w.player.pos = {40.0f, 70.0f, 40.0f};
+        w.weather.timeOfDay = 0.375f;
+        w.weather.rainIntensity = 0.25f;
+        guestState.pos = {4.0f, 70.0f, -2.0f};
+    }
+    Dimension& dim(DimId id) { return *w.dimensions[static_cast<size_t>(id)]; }
+    void frame()
+    {
+        now += 0.05;
+        w.now = now;
+        w.stepLength = 0.05f;
+        stepHost(w, dedicatedHostFacts(w));
+        // The guest stands where the host last put it.
+        for (const net::PlayerState& p : w.host->remoteStates())
+            if (p.playerId == guest.myId())
+                guestState.pos = p.pos;
+        guest.update(now, guestState);
+        for (const std::string& l : guest.drainChatLines())
+            chat.push_back(l);
+        std::this_thread::sleep_for(std::chrono::microseconds(150));
+    }
+    bool frameUntil(const std::function<bool()>& done, int frames)
+    {
+        for (int i = 0; i < frames && !done(); ++i)
+            frame();
+        return done();
+    }
+    bool join()
+    {
+        return w.host->startDirect("127.0.0.1", 0, 5) &&
+               guest.connect("127.0.0.1", w.host->transport().localPort(), "guest") &&
+               frameUntil([this] { return guest.worldEpoch() != 0 && guest.worldSyncReady(); }, 400);
+    }
+};
+
+} // namespace
+
+TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
+{
+    SteppedHostRig r;
+    Dimension& over = r.dim(DimId::Overworld);
+    // Mobs near the guest, one near the host's own player, one far from both.
+    over.entities->spawn(EntityType::Cow, {36.5f, 65.0f, 42.5f});
+    over.entities->spawn(EntityType::Pig, {2.5f, 65.0f, 3.5f});
+    over.entities->spawn(EntityType::Sheep, {41.5f, 65.0f, 38.5f});
+    over.entities->spawn(EntityType::Chicken, {900.5f, 65.0f, 900.5f});
+    // An edited chunk is sent whole; an untouched one as made from the seed.
+    over.world.setBlock(35, 66, 37, BlockId::Cobblestone);
+    over.world.getChunk(ChunkPos{2, 2})->setState(Chunk::State::Stitched);
+    ASSERT_TRUE(r.join());
+    r.frameUntil([] { return false; }, 10);
+
+    std::string text = "welcome " + std::to_string(r.guest.welcomeReceived()) + " seed " +
+                       std::to_string(r.guest.hostSeed()) + " dim " + std::to_string(r.guest.sourceDimension()) + "\n";
+    text += "sync time " + fixed(r.guest.worldSyncTimeOfDay()) + " rain " + fixed(r.guest.worldSyncRain()) +
+            " bytes " + std::to_string(!r.guest.takeWorldSyncBlob().empty()) + "\n";
+    text += "environment fresh " + std::to_string(r.guest.worldEnvironmentFresh(r.now)) + " time " +
+            fixed(static_cast<float>(r.guest.environmentTime())) + " rain " +
+            fixed(r.guest.environmentRain()) + "\n";
+
+    // The guest stands in chunk (2, 2): a chunk past its reach is not answered.
+    r.guest.requestChunks({ChunkPos{2, 2}, ChunkPos{3, 1}, ChunkPos{2, 131}, ChunkPos{-126, 2}});
+    std::vector<net::ChunkBlob> blobs;
+    std::vector<ChunkPos> pristine;
+    r.frameUntil(
+        [&] {
+            for (net::ChunkBlob& b : r.guest.drainChunks())
+                blobs.push_back(std::move(b));
+            for (const ChunkPos& p : r.guest.drainPristineChunks())
+                pristine.push_back(p);
+            return blobs.size() + pristine.size() >= 2;
+        },
+        200);
+    r.frameUntil([] { return false; }, 10);
+    for (net::ChunkBlob& b : r.guest.drainChunks())
+        blobs.push_back(std::move(b));
+    for (const ChunkPos& p : r.guest.drainPristineChunks())
+        pristine.push_back(p);
+    for (const net::ChunkBlob& b : blobs)
+        text += "chunk " + std::to_string(b.cp.x) + " " + std::to_string(b.cp.z) + " bytes " +
+                std::to_string(!b.bytes.empty()) + "\n";
+    for (const ChunkPos& p : pristine)
+        text += "pristine " + std::to_string(p.x) + " " + std::to_string(p.z) + "\n";
+
+    std::vector<std::string> mobs;
+    for (const net::MobState& m : r.guest.mobSnapshot())
+        mobs.push_back("mob type " + std::to_string(m.type) + " dim " + std::to_string(m.dimension) + " at " +
+                       vec(m.pos) + "\n");
+    std::sort(mobs.begin(), mobs.end());
+    for (const std::string& m : mobs)
+        text += m;
+    testsupport::expectMatchesRecord("host_step_guest_view", text);
+}
+
+// Trips a guest asks for, one after another from where the last one left it:
+// where the host puts it, which trips it refuses, and what the chat says.
+TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItWhereItWas)
+{
+    SteppedHostRig r;
+    ASSERT_TRUE(r.join());
+    const struct Trip {
+        DimId to;
+        bool spawn;
+    } trips[] = {
+        {DimId::Fractal, false}, {DimId::Jade, false},     {DimId::Overworld, false}, {DimId::Jade, false},
+        {DimId::Overworld, false}, {DimId::NoahsArk, false}, {DimId::Dungeon, false},  {DimId::Jade, true},
+        {DimId::Jade, false},      {DimId::Overworld, true},
+    };
+    std::string text;
+    for (const Trip& t : trips) {
+        const uint32_t before = r.guest.transitionEpoch();
+        const bool asked = r.guest.requestWorldTravel(static_cast<uint8_t>(t.to), t.spawn);
+        r.frameUntil([&] { return r.guest.transitionEpoch() != before; }, 60);
+        r.frameUntil([] { return false; }, 20);
+        text += "to " + std::to_string(static_cast<int>(t.to)) + (t.spawn ? " spawn" : "") + " asked " +
+                std::to_string(asked) + ": host puts it in " +
+                std::to_string(r.w.host->clientDimension(r.guest.myId())) + " at " + vec(r.guestState.pos) +
+                ", it thinks " + std::to_string(r.guest.sourceDimension()) + "\n";
+    }
+    for (const std::string& l : r.chat)
+        text += "chat " + l + "\n";
+    testsupport::expectMatchesRecord("host_step_guest_trips", text);
+}
