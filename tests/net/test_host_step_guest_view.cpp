@@ -4,6 +4,7 @@
 
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
@@ -55,7 +56,7 @@ struct SteppedHostRig {
         BlockRegistry::init();
         ItemRegistry::init();
         w.seed = 4242;
-        for (DimId id : {DimId::Overworld, DimId::Fractal, DimId::Jade, DimId::Inferno})
+        for (DimId id : {DimId::Overworld, DimId::Fractal, DimId::Jade, DimId::Inferno, DimId::Zodazed})
             w.dimensions[static_cast<size_t>(id)] =
                 std::make_unique<Dimension>(id, w.seed, "", false, GenMode::Superflat, SuperflatConfig{});
         w.host = std::make_unique<net::Host>();
@@ -101,14 +102,20 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
     SteppedHostRig r;
     Dimension& over = r.dim(DimId::Overworld);
     // Mobs near the guest, one near the host's own player, one far from both.
-    over.entities->spawn(EntityType::Cow, {36.5f, 65.0f, 42.5f});
-    over.entities->spawn(EntityType::Pig, {2.5f, 65.0f, 3.5f});
-    over.entities->spawn(EntityType::Sheep, {41.5f, 65.0f, 38.5f});
-    over.entities->spawn(EntityType::Chicken, {900.5f, 65.0f, 900.5f});
+    const uint32_t cow = over.entities->spawn(EntityType::Cow, {41.5f, 70.0f, 41.5f}).netId;
+    const uint32_t pig = over.entities->spawn(EntityType::Pig, {52.5f, 70.0f, 40.5f}).netId;
+    over.entities->spawn(EntityType::Sheep, {201.5f, 70.0f, 198.5f});
+    // More mobs than one snapshot carries: those nearest the guest and the host's
+    // own player (which moves away once the guest has joined) go first.
+    for (int i = 0; i < 60; ++i)
+        over.entities->spawn(EntityType::Chicken, {205.0f + static_cast<float>(i), 70.0f, 200.0f});
+    for (int i = 0; i < 60; ++i)
+        over.entities->spawn(EntityType::Fish, {40.0f, 70.0f, 60.0f + static_cast<float>(i)});
     // An edited chunk is sent whole; an untouched one as made from the seed.
     over.world.setBlock(35, 66, 37, BlockId::Cobblestone);
     over.world.getChunk(ChunkPos{2, 2})->setState(Chunk::State::Stitched);
     ASSERT_TRUE(r.join());
+    r.w.player.pos = {200.0f, 70.0f, 200.0f};
     r.frameUntil([] { return false; }, 10);
 
     std::string text = "welcome " + std::to_string(r.guest.welcomeReceived()) + " seed " +
@@ -143,13 +150,45 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
     for (const ChunkPos& p : pristine)
         text += "pristine " + std::to_string(p.x) + " " + std::to_string(p.z) + "\n";
 
+    // The fish and chickens as the farthest of each row taken.
+    int fish = 0, chickens = 0;
+    float farthestFish = 0.0f, farthestChicken = 0.0f;
     std::vector<std::string> mobs;
-    for (const net::MobState& m : r.guest.mobSnapshot())
-        mobs.push_back("mob type " + std::to_string(m.type) + " dim " + std::to_string(m.dimension) + " at " +
-                       vec(m.pos) + "\n");
+    for (const net::MobState& m : r.guest.mobSnapshot()) {
+        if (m.type == static_cast<uint8_t>(EntityType::Fish)) {
+            ++fish;
+            farthestFish = std::max(farthestFish, m.pos.z);
+        } else if (m.type == static_cast<uint8_t>(EntityType::Chicken)) {
+            ++chickens;
+            farthestChicken = std::max(farthestChicken, m.pos.x);
+        } else {
+            mobs.push_back("mob type " + std::to_string(m.type) + " dim " + std::to_string(m.dimension) + " at " +
+                           vec(m.pos) + "\n");
+        }
+    }
     std::sort(mobs.begin(), mobs.end());
     for (const std::string& m : mobs)
         text += m;
+    text += "fish " + std::to_string(fish) + " to z " + fixed(farthestFish) + ", chickens " +
+            std::to_string(chickens) + " to x " + fixed(farthestChicken) + "\n";
+
+    // The cow beside the guest may be caged; the pig out of its reach may not.
+    r.guestState.held = items::EmptyAnimalCage;
+    r.frameUntil([] { return false; }, 5);
+    std::vector<net::CageCaptureGrant> caged;
+    for (const uint32_t id : {cow, pig}) {
+        r.guest.requestCageCapture(id);
+        r.frameUntil(
+            [&] {
+                for (const net::CageCaptureGrant& g : r.guest.drainCageCaptures())
+                    caged.push_back(g);
+                return !caged.empty() && caged.size() == (id == cow ? 1u : 2u);
+            },
+            100);
+    }
+    for (const net::CageCaptureGrant& g : caged)
+        text += "cage " + std::to_string(g.ok) + " type " + std::to_string(g.animal.type) + "\n";
+    text += "cow left in the world " + std::to_string(over.entities->indexOfNetId(cow) >= 0) + "\n";
     testsupport::expectMatchesRecord("host_step_guest_view", text);
 }
 
@@ -163,7 +202,8 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
         DimId to;
         bool spawn;
     } trips[] = {
-        {DimId::Fractal, false}, {DimId::Jade, false},     {DimId::Overworld, false}, {DimId::Jade, false},
+        {DimId::Fractal, false}, {DimId::Jade, false},     {DimId::Inferno, false},   {DimId::Overworld, false},
+        {DimId::Zodazed, false}, {DimId::Jade, false},     {DimId::Overworld, false}, {DimId::Jade, false},
         {DimId::Overworld, false}, {DimId::NoahsArk, false}, {DimId::Dungeon, false},  {DimId::Jade, true},
         {DimId::Jade, false},      {DimId::Overworld, true},
     };
@@ -171,7 +211,7 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
     for (const Trip& t : trips) {
         const uint32_t before = r.guest.transitionEpoch();
         const bool asked = r.guest.requestWorldTravel(static_cast<uint8_t>(t.to), t.spawn);
-        r.frameUntil([&] { return r.guest.transitionEpoch() != before; }, 60);
+        r.frameUntil([&] { return r.guest.transitionEpoch() != before; }, 200);
         r.frameUntil([] { return false; }, 20);
         text += "to " + std::to_string(static_cast<int>(t.to)) + (t.spawn ? " spawn" : "") + " asked " +
                 std::to_string(asked) + ": host puts it in " +
@@ -180,5 +220,7 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
     }
     for (const std::string& l : r.chat)
         text += "chat " + l + "\n";
+    text += "first inferno trip kept " + std::to_string(r.w.level.infernoReturnValid) + " from " +
+            vec({r.w.level.infernoReturnX, r.w.level.infernoReturnY, r.w.level.infernoReturnZ}) + "\n";
     testsupport::expectMatchesRecord("host_step_guest_trips", text);
 }
