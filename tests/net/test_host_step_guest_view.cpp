@@ -197,6 +197,17 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
 TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItWhereItWas)
 {
     SteppedHostRig r;
+    // Made ground under the first trip into the Inferno, an eighth of the way from the overworld.
+    Dimension& inferno = r.dim(DimId::Inferno);
+    for (int cz = -1; cz <= 1; ++cz)
+        for (int cx = -1; cx <= 1; ++cx) {
+            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            c->setState(Chunk::State::Stitched);
+            inferno.world.insertChunk(c);
+        }
+    for (int z = -16; z < 32; ++z)
+        for (int x = -16; x < 32; ++x)
+            inferno.world.setBlock(x, 70, z, BlockId::Stone);
     ASSERT_TRUE(r.join());
     const struct Trip {
         DimId to;
@@ -211,7 +222,10 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
     for (const Trip& t : trips) {
         const uint32_t before = r.guest.transitionEpoch();
         const bool asked = r.guest.requestWorldTravel(static_cast<uint8_t>(t.to), t.spawn);
-        r.frameUntil([&] { return r.guest.transitionEpoch() != before; }, 200);
+        // A trip that lands is followed by the new world's sync, taken as the game takes it.
+        if (r.frameUntil([&] { return r.guest.transitionEpoch() != before; }, 200) &&
+            r.frameUntil([&] { return r.guest.worldSyncReady(); }, 200))
+            r.guest.takeWorldSyncBlob();
         r.frameUntil([] { return false; }, 20);
         text += "to " + std::to_string(static_cast<int>(t.to)) + (t.spawn ? " spawn" : "") + " asked " +
                 std::to_string(asked) + ": host puts it in " +
@@ -220,6 +234,16 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
     }
     for (const std::string& l : r.chat)
         text += "chat " + l + "\n";
+    // The return gate built at the Inferno arrival, on the made ground.
+    for (int y = 70; y <= 76; ++y)
+        for (int z = -2; z <= 12; ++z)
+            for (int x = -2; x <= 12; ++x) {
+                const BlockId b = inferno.world.getBlock(x, y, z);
+                if (b != BlockId::Air && !(y == 70 && b == BlockId::Stone))
+                    text += "gate " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + " " +
+                            std::to_string(static_cast<int>(b)) + ":" +
+                            std::to_string(inferno.world.getBlockState(x, y, z)) + "\n";
+            }
     text += "first inferno trip kept " + std::to_string(r.w.level.infernoReturnValid) + " from " +
             vec({r.w.level.infernoReturnX, r.w.level.infernoReturnY, r.w.level.infernoReturnZ}) + "\n";
     testsupport::expectMatchesRecord("host_step_guest_trips", text);
