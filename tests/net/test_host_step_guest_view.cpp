@@ -66,6 +66,15 @@ struct SteppedHostRig {
         guestState.pos = {4.0f, 70.0f, -2.0f};
     }
     Dimension& dim(DimId id) { return *w.dimensions[static_cast<size_t>(id)]; }
+    // The ways back the host keeps for its guests, and their pockets and waiting trips.
+    std::string travelTables() const
+    {
+        const HostTravelState& t = w.hostState.travel;
+        return "; back from fractal " + std::to_string(t.fractalReturns.size()) + " inferno " +
+               std::to_string(t.infernoReturns.size()) + " zodazed " + std::to_string(t.zodazedReturns.size()) +
+               " pocket " + std::to_string(t.pocketReturns.size()) + ", pockets " +
+               std::to_string(w.hostPlayers.pockets.size()) + ", waiting " + std::to_string(t.pending.size());
+    }
     void frame()
     {
         now += 0.05;
@@ -105,6 +114,7 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
     const uint32_t cow = over.entities->spawn(EntityType::Cow, {41.5f, 70.0f, 41.5f}).netId;
     const uint32_t pig = over.entities->spawn(EntityType::Pig, {52.5f, 70.0f, 40.5f}).netId;
     over.entities->spawn(EntityType::Sheep, {201.5f, 70.0f, 198.5f});
+    const uint32_t sheep = over.entities->spawn(EntityType::Sheep, {38.5f, 70.0f, 40.5f}).netId;
     // More mobs than one snapshot carries: those nearest the guest and the host's
     // own player (which moves away once the guest has joined) go first.
     for (int i = 0; i < 60; ++i)
@@ -186,6 +196,22 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
             },
             100);
     }
+    // Feed for the sheep beside the guest; the pig stays out of reach.
+    r.guestState.held = items::AnimalFeed;
+    r.frameUntil([] { return false; }, 5);
+    std::vector<uint8_t> fed;
+    for (const uint32_t id : {sheep, pig}) {
+        r.guest.requestAnimalFeed(id);
+        r.frameUntil(
+            [&] {
+                for (const uint8_t f : r.guest.drainAnimalFeedResults())
+                    fed.push_back(f);
+                return fed.size() == (id == sheep ? 1u : 2u);
+            },
+            100);
+    }
+    for (const uint8_t f : fed)
+        text += "fed " + std::to_string(f) + "\n";
     for (const net::CageCaptureGrant& g : caged)
         text += "cage " + std::to_string(g.ok) + " type " + std::to_string(g.animal.type) + "\n";
     text += "cow left in the world " + std::to_string(over.entities->indexOfNetId(cow) >= 0) + "\n";
@@ -230,7 +256,7 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
         text += "to " + std::to_string(static_cast<int>(t.to)) + (t.spawn ? " spawn" : "") + " asked " +
                 std::to_string(asked) + ": host puts it in " +
                 std::to_string(r.w.host->clientDimension(r.guest.myId())) + " at " + vec(r.guestState.pos) +
-                ", it thinks " + std::to_string(r.guest.sourceDimension()) + "\n";
+                ", it thinks " + std::to_string(r.guest.sourceDimension()) + r.travelTables() + "\n";
     }
     for (const std::string& l : r.chat)
         text += "chat " + l + "\n";
