@@ -215,6 +215,28 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
     for (const net::CageCaptureGrant& g : caged)
         text += "cage " + std::to_string(g.ok) + " type " + std::to_string(g.animal.type) + "\n";
     text += "cow left in the world " + std::to_string(over.entities->indexOfNetId(cow) >= 0) + "\n";
+
+    // Blows: an ordinary one, one past what a bare hand may deal, one at nothing.
+    r.guestState.held = 0xFFFF;
+    r.frameUntil([] { return false; }, 5);
+    r.guest.sendAttack(0, sheep, 3.0f, {1.0f, 0.0f, 0.0f}, false);
+    r.guest.sendAttack(0, pig, 1000.0f, {0.0f, 0.0f, 1.0f}, false);
+    r.guest.sendAttack(0, 999999, 3.0f, {0.0f, 0.0f, 1.0f}, false);
+    r.frameUntil([] { return false; }, 10);
+    for (const uint32_t id : {sheep, pig}) {
+        const int i = over.entities->indexOfNetId(id);
+        ASSERT_GE(i, 0);
+        const Entity& e = over.entities->entities()[static_cast<size_t>(i)];
+        text += "struck type " + std::to_string(static_cast<int>(e.type)) + " health " + fixed(e.health) +
+                " pushed " + vec(e.vel) + "\n";
+    }
+
+    // A command the guest may run, answered to it alone.
+    r.chat.clear();
+    ASSERT_TRUE(r.guest.sendChat("/seed"));
+    r.frameUntil([&] { return !r.chat.empty(); }, 100);
+    for (const std::string& l : r.chat)
+        text += "told " + l + "\n";
     testsupport::expectMatchesRecord("host_step_guest_view", text);
 }
 
