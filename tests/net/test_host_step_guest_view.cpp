@@ -6,11 +6,14 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "collision/PortalOpening.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "server/HostStep.h"
+#include "server/HostWorld.h"
+#include "server/WorldEvents.h"
 #include "server/WorldSession.h"
 #include "support/RecordedText.h"
 #include "world/Chunk.h"
@@ -295,4 +298,106 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
     text += "first inferno trip kept " + std::to_string(r.w.level.infernoReturnValid) + " from " +
             vec({r.w.level.infernoReturnX, r.w.level.infernoReturnY, r.w.level.infernoReturnZ}) + "\n";
     testsupport::expectMatchesRecord("host_step_guest_trips", text);
+}
+
+namespace {
+
+PortalOpening openingAt(DimId dim, const glm::vec3& centre)
+{
+    PortalOpening o;
+    o.open = 1;
+    o.dim = static_cast<int32_t>(dim);
+    o.center = centre;
+    return o;
+}
+
+// Made ground of 3 x 3 chunks around a cell, stone up to y 69.
+void madeGround(Dimension& d, int cx0, int cz0)
+{
+    for (int cz = cz0 - 1; cz <= cz0 + 1; ++cz)
+        for (int cx = cx0 - 1; cx <= cx0 + 1; ++cx) {
+            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            c->setState(Chunk::State::Stitched);
+            d.world.insertChunk(c);
+            for (int z = 0; z < 16; ++z)
+                for (int x = 0; x < 16; ++x)
+                    d.world.setBlock(cx * 16 + x, 69, cz * 16 + z, BlockId::Stone);
+        }
+}
+
+} // namespace
+
+// A guest's view through a portal pair into another world, answered whole once
+// the ground around both ends is there; a crossing the host prepared takes the
+// guest through, one it did not is refused, and a pair into a run is never previewed.
+TEST(HostStepGuestView, APreparedPairIsPreviewedAndCrossedAndOthersAreNot)
+{
+    SteppedHostRig r;
+    madeGround(r.dim(DimId::Overworld), 2, 2);
+    madeGround(r.dim(DimId::Inferno), 0, 1);
+    ASSERT_TRUE(r.join());
+    r.frameUntil([] { return false; }, 10);
+
+    PortalOpening here = openingAt(DimId::Overworld, {41.5f, 71.0f, 40.5f});
+    here.supportCount = 1;
+    here.supports[0] = glm::ivec3(41, 69, 40);
+    const PortalOpening there = openingAt(DimId::Inferno, {4.5f, 71.0f, 20.5f});
+    const PortalOpening nowhere = openingAt(DimId::Inferno, {900.5f, 71.0f, 0.5f});
+    const PortalOpening run = openingAt(DimId::Dungeon, {4.5f, 71.0f, 20.5f});
+
+    std::string text;
+    const auto preview = [&](const char* what, const PortalOpening& far) {
+        r.guest.preparePortal(here, far);
+        std::vector<net::PortalPreview> got;
+        r.frameUntil(
+            [&] {
+                for (net::PortalPreview& p : r.guest.drainPortalPreviews())
+                    got.push_back(std::move(p));
+                return !got.empty();
+            },
+            40);
+        text += std::string(what) + ": previews " + std::to_string(got.size());
+        for (const net::PortalPreview& p : got)
+            text += " bytes " + std::to_string(p.bytes.size()) + " chunks " +
+                    std::to_string(p.bytes.empty() ? 0 : p.bytes[0]) + " prepared " +
+                    std::to_string(r.guest.portalPrepared(here, far));
+        text += "\n";
+    };
+    preview("into a run", run);
+    preview("to ground not made", nowhere);
+    preview("to the inferno", there);
+
+    const auto cross = [&](const char* what, const PortalOpening& far, const glm::vec3& arrival) {
+        const bool asked = r.guest.requestPortalTravel(here, far, arrival, true);
+        r.frameUntil([] { return false; }, 20);
+        text += std::string(what) + ": asked " + std::to_string(asked) + ", host puts it in " +
+                std::to_string(r.w.host->clientDimension(r.guest.myId())) + " at " + vec(r.guestState.pos) + "\n";
+    };
+    cross("unprepared pair", nowhere, nowhere.center);
+    cross("prepared pair", there, {4.5f, 70.0f, 21.5f});
+    testsupport::expectMatchesRecord("host_step_guest_portal", text);
+}
+
+// The roster the game gives its host: joins and leaves said to everyone, and a
+// guest that left from inside a run since ended comes back beside the run's gate.
+TEST(HostStepGuestView, AGuestBackFromAnEndedRunRejoinsBesideItsGateAndTheRosterSaysSo)
+{
+    SteppedHostRig r;
+    configureHost(r.w, r.w.host.get(), HostProfile{"host", "", "", 0}, net::PlayerSkinData{});
+    r.w.hostPlayers.pendingDungeonRejoins["guest"] = HostPlayers::Rejoin{99, glm::ivec3(30, 75, 50)};
+    ASSERT_TRUE(r.join());
+    r.frameUntil([] { return false; }, 20);
+    std::string text = "rejoined in " + std::to_string(r.w.host->clientDimension(r.guest.myId())) + " at " +
+                       vec(r.guestState.pos) + ", still pending " +
+                       std::to_string(r.w.hostPlayers.pendingDungeonRejoins.size()) + "\n";
+    r.w.hostPlayers.fellings[r.guest.myId()];
+    r.guest.disconnect();
+    r.frameUntil([] { return false; }, 20);
+    text += "fellings kept " + std::to_string(r.w.hostPlayers.fellings.size()) + "\n";
+    for (const std::string& l : r.chat)
+        text += "chat " + l + "\n";
+    for (const WorldEvent& e : r.w.events.take())
+        if (e.kind == WorldEventKind::Chat)
+            text += "said " + e.text + "\n";
+    testsupport::expectMatchesRecord("host_step_guest_rejoin", text);
 }
