@@ -6,12 +6,14 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "world/ContainerStore.h"
 #include "dimension/Dimension.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "server/GuestEdits.h"
 #include "server/WorldSession.h"
 #include "support/RecordedText.h"
+#include "world/machines/JadeMachines.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@ constexpr uint8_t kSewer = static_cast<uint8_t>(DimId::Poop);
 constexpr uint8_t kSewerUse = 0x40;
 
 struct SewerHostRig {
+    uint8_t here;
     WorldSession w;
     net::Client sender, witness;
     net::PlayerState hostState, senderState, witnessState;
@@ -39,18 +42,17 @@ struct SewerHostRig {
     std::vector<net::LootGrant> given;
     double now = 1.0;
 
-    SewerHostRig()
+    explicit SewerHostRig(DimId where = DimId::Poop) : here(static_cast<uint8_t>(where))
     {
         BlockRegistry::init();
         ItemRegistry::init();
-        w.dimensions[kSewer] =
-            std::make_unique<Dimension>(DimId::Poop, 5, "", false, GenMode::Superflat, SuperflatConfig{});
-        w.activeDim = DimId::Poop;
+        w.dimensions[here] = std::make_unique<Dimension>(where, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        w.activeDim = where;
         w.host = std::make_unique<net::Host>();
         hostState.pos = senderState.pos = witnessState.pos = {4.0f, 70.0f, -2.0f};
-        hostState.dimension = kSewer;
+        hostState.dimension = here;
     }
-    World& world() { return w.dimensions[kSewer]->world; }
+    World& world() { return w.dimensions[here]->world; }
     void frame()
     {
         now += 0.02;
@@ -167,4 +169,46 @@ TEST(GuestScriptedWrites, EachSewerUseWritesItsOwnCellOrTheOneAboveAndNothingAro
     EXPECT_EQ(r.world().getBlock(1, 71, -2), BlockId::MutantSlurryCrop);
     EXPECT_EQ(r.world().getBlock(1, 70, -2), BlockId::FloatingSlurryPlanter);
     EXPECT_EQ(r.world().getBlock(4, 71, 1), BlockId::Stone);
+}
+
+// In the overworld: a bed used at night brings the host's morning once, a bed by
+// day leaves the clock; a machine a guest places keeps its type in its
+// container, any other block gets none.
+TEST(GuestScriptedWrites, ABedSkipsOnlyTheNightAndAPlacedMachineKeepsItsType)
+{
+    SewerHostRig r(DimId::Overworld);
+    ASSERT_TRUE(r.w.host->startDirect("127.0.0.1", 0, 5));
+    ASSERT_TRUE(r.join());
+    BlockId machine = BlockId::Air;
+    for (int b = 1; b < kBlockCount && machine == BlockId::Air; ++b)
+        if (JadeMachines::isMachine(static_cast<BlockId>(b)))
+            machine = static_cast<BlockId>(b);
+    ASSERT_NE(machine, BlockId::Air);
+    const glm::ivec3 bed(2, 70, -3), machineCell(6, 70, -2), dirtCell(5, 70, 0);
+    r.world().setBlock(bed.x, bed.y, bed.z, BlockId::Bed);
+    r.frameUntil([] { return false; }, 10);
+
+    std::string text;
+    for (const float time : {0.9f, 0.5f, 0.1f}) {
+        r.w.weather.timeOfDay = time;
+        r.w.level.timeOfDay = time;
+        r.sender.requestEdit(bed.x, bed.y, bed.z, static_cast<uint16_t>(BlockId::Bed), 0x80, ITEM_NONE, 0);
+        r.frameUntil([&] { return r.sender.pendingEditCount() == 0; }, 200);
+        r.frameUntil([] { return false; }, 10);
+        text += "bed at " + std::to_string(time) + ": weather " + std::to_string(r.w.weather.timeOfDay) +
+                " level " + std::to_string(r.w.level.timeOfDay) + "\n";
+    }
+    for (const auto& [cell, block] : {std::pair{machineCell, machine}, std::pair{dirtCell, BlockId::Dirt}}) {
+        r.sender.requestEdit(cell.x, cell.y, cell.z, static_cast<uint16_t>(block), 0, itemOfBlock(block), 0);
+        r.frameUntil([&] { return r.sender.pendingEditCount() == 0; }, 200);
+        r.frameUntil([] { return false; }, 10);
+        const ContainerStore::Slots* slots = r.w.dimensions[0]->containers.get(cell);
+        text += "placed " + std::to_string(static_cast<int>(block) == static_cast<int>(machine) ? 1 : 0) + " " +
+                std::to_string(r.world().getBlock(cell.x, cell.y, cell.z) == block) + " container " +
+                std::to_string(slots != nullptr) + " type " +
+                std::to_string(slots != nullptr ? static_cast<int>(JadeMachines::rememberedType(*slots)) : -1) +
+                " is the block " +
+                std::to_string(slots != nullptr && JadeMachines::rememberedType(*slots) == block) + "\n";
+    }
+    testsupport::expectMatchesRecord("guest_bed_and_machine", text);
 }
