@@ -1,0 +1,391 @@
+// The models the mesher builds for carved blocks, wires, stairs and furniture
+// in every state, and the storage and lighting of sections that hold one block
+// throughout. Large results are written out and held against records.
+
+#include "block/BlockRegistry.h"
+#include "block/EntityKindName.h"
+#include "block/ItemRegistry.h"
+#include "block/SpawnEggs.h"
+#include "world/Chisel.h"
+#include "world/Chunk.h"
+#include "world/ChunkMesher.h"
+#include "world/ChunkSnapshot.h"
+#include "world/Lighting.h"
+#include "world/machines/PowerGrid.h"
+
+#include "support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace tevak2::carvedmodels {
+
+namespace {
+
+using testsupport::recordHashValue;
+
+class CarvedAndJoinedModels : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+    }
+};
+
+constexpr uint64_t kPositionBits = (1ull << 34) - 1;
+
+// A vertex with its position taken relative to a cell, so one model hashes
+// alike wherever it stands.
+uint64_t relativeVertex(const ChunkVertex& v, int cx, int cy, int cz)
+{
+    const uint64_t rx = static_cast<uint64_t>(std::lround((v.x() - cx) * 32.0f) + 64);
+    const uint64_t ry = static_cast<uint64_t>(std::lround((v.y() - cy) * 32.0f) + 64);
+    const uint64_t rz = static_cast<uint64_t>(std::lround((v.z() - cz) * 32.0f) + 64);
+    return (v.bits & ~kPositionBits) ^ rx ^ (rz << 10) ^ (ry << 20);
+}
+
+struct Shape {
+    int triangles = 0;
+    uint64_t hash = testsupport::kRecordHashStart;
+};
+
+// Every triangle of both buckets, in index order, as the cell its first
+// corner is nearest to sees it; cells lie two apart on every axis.
+std::map<std::tuple<int, int, int>, Shape> trianglesByCell(const MeshData& md)
+{
+    std::map<std::tuple<int, int, int>, Shape> out;
+    auto take = [&](const std::vector<ChunkVertex>& verts, const std::vector<uint32_t>& idx, uint64_t bucket) {
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            const ChunkVertex& a = verts[idx[i]];
+            const int cx = static_cast<int>(std::floor((a.x() - 0.5f) / 2.0f)) * 2 + 1;
+            const int cy = static_cast<int>(std::floor((a.y() - 1.5f) / 2.0f)) * 2 + 2;
+            const int cz = static_cast<int>(std::floor((a.z() - 0.5f) / 2.0f)) * 2 + 1;
+            Shape& s = out[{cx, cy, cz}];
+            ++s.triangles;
+            s.hash = recordHashValue(s.hash, bucket);
+            for (int k = 0; k < 3; ++k)
+                s.hash = recordHashValue(s.hash, relativeVertex(verts[idx[i + k]], cx, cy, cz));
+        }
+    };
+    take(md.opaque, md.opaqueIdx, 0);
+    take(md.transparent, md.transparentIdx, 1);
+    return out;
+}
+
+// The whole mesh of one snapshot: counts per face axis and a hash of every
+// triangle in order.
+std::string wholeMesh(const MeshData& md)
+{
+    int axes[4] = {0, 0, 0, 0};
+    uint64_t h = testsupport::kRecordHashStart;
+    for (size_t i = 0; i + 2 < md.opaqueIdx.size(); i += 3) {
+        ++axes[md.opaque[md.opaqueIdx[i]].faceAxis()];
+        for (int k = 0; k < 3; ++k)
+            h = recordHashValue(h, md.opaque[md.opaqueIdx[i + k]].bits);
+    }
+    for (uint32_t i : md.transparentIdx)
+        h = recordHashValue(h, md.transparent[i].bits ^ (1ull << 63));
+    std::ostringstream os;
+    os << md.opaque.size() << "v " << md.opaqueIdx.size() / 3 << "t axes " << axes[0] << "," << axes[1] << ","
+       << axes[2] << "," << axes[3] << " clear " << md.transparentIdx.size() / 3 << " " << std::hex << h;
+    return os.str();
+}
+
+struct Snap {
+    std::unique_ptr<ChunkSnapshot> snap = std::make_unique<ChunkSnapshot>();
+
+    void set(int x, int y, int z, BlockId id, uint8_t state = 0)
+    {
+        const int i = ChunkSnapshot::paddedIndex(x, y, z);
+        snap->blocks[i] = id;
+        snap->states[i] = state;
+    }
+    // Light that differs from cell to cell, so a model lit from the wrong
+    // cell shows.
+    void mottleLight()
+    {
+        for (int i = 0; i < ChunkSnapshot::kCells; ++i) {
+            const uint32_t h = static_cast<uint32_t>(i) * 2654435761u;
+            snap->skyLight[i] = static_cast<uint8_t>((h >> 8) & 15);
+            snap->blockLight[i] = static_cast<uint8_t>((h >> 16) & 15);
+        }
+    }
+};
+
+TEST_F(CarvedAndJoinedModels, EveryStairAndFurnitureStateDrawsItsModel)
+{
+    // Stairs take facing, upside-down and corner form from the low six bits;
+    // the wall panels look at bits five and six as well.
+    std::vector<std::pair<BlockId, int>> cells;
+    bool oneStair = false;
+    for (int id = 1; id < kBlockCount; ++id) {
+        const BlockDef& d = BlockRegistry::get(static_cast<BlockId>(id));
+        if (d.shape == BlockShape::Stairs && !oneStair) {
+            oneStair = true;
+            for (int s = 0; s < 64; ++s)
+                cells.push_back({static_cast<BlockId>(id), s});
+        } else if (d.shape == BlockShape::Furniture) {
+            for (int s = 0; s < 128; ++s)
+                cells.push_back({static_cast<BlockId>(id), s});
+        }
+    }
+    ASSERT_TRUE(oneStair);
+    std::ostringstream os;
+    size_t done = 0;
+    while (done < cells.size()) {
+        // 7 x 7 cells a layer, layers two apart: a snapshot holds 882.
+        Snap s;
+        std::vector<std::tuple<int, int, int>> at;
+        const size_t first = done;
+        for (; done < cells.size() && done - first < 49 * 18; ++done) {
+            const int slot = static_cast<int>((done - first) % 49);
+            const int x = 1 + 2 * (slot % 7);
+            const int y = 2 + 2 * static_cast<int>((done - first) / 49);
+            const int z = 1 + 2 * (slot / 7);
+            s.set(x, y, z, cells[done].first, static_cast<uint8_t>(cells[done].second));
+            at.push_back({x, y, z});
+        }
+        const auto byCell = trianglesByCell(ChunkMesher::mesh(*s.snap));
+        EXPECT_EQ(byCell.size(), at.size());
+        // A state is written only where its model differs from the state before.
+        uint64_t last = 0;
+        for (size_t i = first; i < done; ++i) {
+            const auto it = byCell.find(at[i - first]);
+            const Shape shape = it == byCell.end() ? Shape{} : it->second;
+            if (cells[i].second == 0 || shape.hash != last)
+                os << int(cells[i].first) << "/" << cells[i].second << " " << shape.triangles << " " << std::hex
+                   << shape.hash << std::dec << "\n";
+            last = shape.hash;
+        }
+    }
+    testsupport::expectMatchesRecord("stair_and_furniture_states", os.str());
+}
+
+TEST_F(CarvedAndJoinedModels, WiresAndFencesReachWhatTheyJoinOnEachSide)
+{
+    // Neighbour on side d (bit d of an item wire's mask): -x +x -y +y -z +z is
+    // not the order of the bits, which follow the neighbour faces.
+    const int steps[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+    const uint8_t bits[] = {PowerGrid::WirePosX, PowerGrid::WireNegX, PowerGrid::WirePosY,
+                            PowerGrid::WireNegY, PowerGrid::WirePosZ, PowerGrid::WireNegZ};
+    struct Case {
+        std::string name;
+        std::function<void(Snap&)> build;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"wire alone", [](Snap& s) { s.set(8, 64, 8, BlockId::Wire); }});
+    cases.push_back({"item wire alone", [](Snap& s) { s.set(8, 64, 8, BlockId::ItemTransferWire); }});
+    for (int d = 0; d < 6; ++d) {
+        const int* st = steps[d];
+        cases.push_back({"wire beside wire " + std::to_string(d), [st](Snap& s) {
+                             s.set(8, 64, 8, BlockId::Wire);
+                             s.set(8 + st[0], 64 + st[1], 8 + st[2], BlockId::Wire);
+                         }});
+        cases.push_back({"wire beside battery " + std::to_string(d), [st](Snap& s) {
+                             s.set(8, 64, 8, BlockId::Wire);
+                             s.set(8 + st[0], 64 + st[1], 8 + st[2], BlockId::CreativeBatteryBlock);
+                         }});
+        cases.push_back({"wire beside stone " + std::to_string(d), [st](Snap& s) {
+                             s.set(8, 64, 8, BlockId::Wire);
+                             s.set(8 + st[0], 64 + st[1], 8 + st[2], BlockId::Stone);
+                         }});
+        cases.push_back({"item wire beside battery " + std::to_string(d), [st](Snap& s) {
+                             s.set(8, 64, 8, BlockId::ItemTransferWire);
+                             s.set(8 + st[0], 64 + st[1], 8 + st[2], BlockId::CreativeBatteryBlock);
+                         }});
+        cases.push_back({"item wire beside wire " + std::to_string(d), [st](Snap& s) {
+                             s.set(8, 64, 8, BlockId::ItemTransferWire);
+                             s.set(8 + st[0], 64 + st[1], 8 + st[2], BlockId::Wire);
+                         }});
+        const uint8_t bit = bits[d];
+        cases.push_back({"item wire mask " + std::to_string(bit), [bit](Snap& s) {
+                             s.set(8, 64, 8, BlockId::ItemTransferWire);
+                             s.snap->wireMasks[ChunkSnapshot::paddedIndex(8, 64, 8)] = bit;
+                         }});
+    }
+    // Fences join fences and full cubes, glass too, on the four sides, and
+    // nothing above or below.
+    std::vector<BlockId> fences;
+    for (int id = 1; id < kBlockCount; ++id)
+        if (BlockRegistry::get(static_cast<BlockId>(id)).shape == BlockShape::Fence)
+            fences.push_back(static_cast<BlockId>(id));
+    ASSERT_FALSE(fences.empty());
+    for (int d = 0; d < 6; ++d) {
+        const int* st = steps[d];
+        for (const BlockId n : {fences.front(), BlockId::Stone, BlockId::Glass, BlockId::LeavesOak}) {
+            cases.push_back({"fence beside " + std::to_string(int(n)) + " " + std::to_string(d), [st, n, &fences](Snap& s) {
+                                 s.set(8, 64, 8, fences.front());
+                                 s.set(8 + st[0], 64 + st[1], 8 + st[2], n);
+                             }});
+        }
+    }
+    cases.push_back({"wire in a star", [&steps](Snap& s) {
+                         s.set(8, 64, 8, BlockId::Wire);
+                         for (const auto& st : steps)
+                             s.set(8 + st[0], 64 + st[1], 8 + st[2], BlockId::Wire);
+                     }});
+    std::ostringstream os;
+    for (const Case& c : cases) {
+        Snap s;
+        c.build(s);
+        s.mottleLight();
+        os << c.name << ": " << wholeMesh(ChunkMesher::mesh(*s.snap)) << "\n";
+    }
+    testsupport::expectMatchesRecord("wire_and_fence_joins", os.str());
+}
+
+std::shared_ptr<BitVolume> volumeOf(std::vector<BlockId> palette, const std::function<uint8_t(int, int, int)>& bit)
+{
+    auto v = std::make_shared<BitVolume>();
+    v->palette = std::move(palette);
+    for (int y = 0; y < 16; ++y)
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                v->bits[BitVolume::index(x, y, z)] = bit(x, y, z);
+    return v;
+}
+
+TEST_F(CarvedAndJoinedModels, CarvedVolumesMergeTheirFacesAndHideOnlyCoveredBoundaries)
+{
+    const std::vector<BlockId> mixed = {BlockId::Air, BlockId::Stone, BlockId::Grass, BlockId::WoodOak};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 24;
+    };
+    std::vector<std::pair<uint8_t, uint8_t>> sparse(4096);
+    for (auto& cell : sparse)
+        cell = {static_cast<uint8_t>(next()), static_cast<uint8_t>(next())};
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<const BitVolume> volume;
+        bool covered; // opaque cubes on -x, -y and +z; glass on +x; leaves on -z
+    };
+    const Case cases[] = {
+        {"missing", nullptr, false},
+        {"blocks of four", volumeOf(mixed, [](int x, int y, int z) { return ((x >> 2) + (y >> 2) + (z >> 2)) % 4; }),
+         false},
+        {"blocks of four covered",
+         volumeOf(mixed, [](int x, int y, int z) { return ((x >> 2) + (y >> 2) + (z >> 2)) % 4; }), true},
+        {"sparse", volumeOf(mixed, [&](int x, int y, int z) {
+             const auto& c = sparse[BitVolume::index(x, y, z)];
+             return c.first < 80 ? static_cast<uint8_t>(1 + c.second % 3) : uint8_t{0};
+         }),
+         false},
+        {"full stone covered", volumeOf({BlockId::Air, BlockId::Stone}, [](int, int, int) { return 1; }), true},
+        {"full grass open", volumeOf({BlockId::Air, BlockId::Grass}, [](int, int, int) { return 1; }), false},
+        {"ramp", volumeOf(mixed, [](int x, int y, int z) { return y <= x && z < 12 ? (z < 6 ? 1 : 3) : 0; }), true},
+        {"bottom slab", volumeOf(mixed, [](int, int y, int) { return y < 5 ? 2 : 0; }), true},
+        {"one corner bit", volumeOf(mixed, [](int x, int y, int z) { return x == 15 && y == 15 && z == 15; }),
+         false},
+        {"past the palette", volumeOf({BlockId::Air, BlockId::Stone}, [](int x, int, int z) {
+             return static_cast<uint8_t>((x + z) % 3 == 0 ? 7 : (x + z) % 3 == 1 ? 1 : 2);
+         }),
+         false},
+    };
+    std::ostringstream os;
+    for (const Case& c : cases) {
+        Snap s;
+        s.set(8, 64, 8, BlockId::ChiseledBlock);
+        if (c.covered) {
+            s.set(7, 64, 8, BlockId::Stone);
+            s.set(8, 63, 8, BlockId::Dirt);
+            s.set(8, 64, 9, BlockId::Cobblestone);
+            s.set(9, 64, 8, BlockId::Glass);
+            s.set(8, 64, 7, BlockId::LeavesOak);
+        }
+        s.mottleLight();
+        if (c.volume)
+            s.snap->chisels[Chunk::cellKey(8, 64, 8)] = c.volume;
+        os << c.name << ": " << wholeMesh(ChunkMesher::mesh(*s.snap)) << "\n";
+    }
+    // A volume read from a short file: fewer bits than cells meshes nothing.
+    {
+        Snap s;
+        s.set(8, 64, 8, BlockId::ChiseledBlock);
+        auto shortVolume = std::make_shared<BitVolume>();
+        shortVolume->palette = {BlockId::Air, BlockId::Stone};
+        shortVolume->bits.assign(BitVolume::kBits - 1, 1);
+        s.snap->chisels[Chunk::cellKey(8, 64, 8)] = shortVolume;
+        s.snap->chisels[Chunk::cellKey(2, 64, 2)] = nullptr;
+        s.set(2, 64, 2, BlockId::ChiseledBlock);
+        os << "short and empty: " << wholeMesh(ChunkMesher::mesh(*s.snap)) << "\n";
+    }
+    testsupport::expectMatchesRecord("carved_volumes", os.str());
+}
+
+TEST_F(CarvedAndJoinedModels, OneBlockSectionsCompactCopyAndLight)
+{
+    // A section of one block throughout keeps it through compact and copy.
+    for (const BlockId id : {BlockId::Air, BlockId::Stone, BlockId::Lumenite}) {
+        ChunkSection s;
+        if (id != BlockId::Air) {
+            s.palette = {id};
+            s.nonAir = ChunkSection::VOL;
+        } else {
+            s.palette = {BlockId::Air};
+        }
+        s.compact();
+        EXPECT_EQ(s.empty(), id == BlockId::Air);
+        EXPECT_EQ(s.nonAir, id == BlockId::Air ? 0 : ChunkSection::VOL);
+        EXPECT_EQ(s.get(3, 9, 14), id);
+
+        ChunkSection mixed;
+        mixed.set(1, 2, 3, BlockId::Dirt);
+        mixed.setState(1, 2, 3, 5);
+        mixed = s;
+        EXPECT_EQ(mixed.get(1, 2, 3), id);
+        EXPECT_EQ(mixed.getState(1, 2, 3), 0);
+        EXPECT_EQ(mixed.nonAir, s.nonAir);
+        ChunkSection& self = mixed;
+        mixed = self;
+        EXPECT_EQ(mixed.get(0, 0, 0), id);
+    }
+
+    // Light over a column whose sections are one opaque block and one
+    // glowing block throughout.
+    auto c = std::make_shared<Chunk>(ChunkPos{0, 0});
+    for (int y = 0; y < 80; ++y)
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                c->setBlock(x, y, z, y < 32 ? BlockId::Stone : y < 48 ? BlockId::Air : y < 64 ? BlockId::Lumenite
+                                                                                     : BlockId::Glass);
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x)
+            c->setBlock(x, 40, z, BlockId::Stone);
+    c->compact();
+    Lighting::computeChunk(*c);
+    std::ostringstream os;
+    for (int y = 28; y < 84; ++y) {
+        os << y << ":";
+        for (int x : {0, 7, 15})
+            os << " " << int(c->getSky(x, y, 7)) << "/" << int(c->getBlockLight(x, y, 7));
+        os << "\n";
+    }
+    testsupport::expectMatchesRecord("one_block_sections_light", os.str());
+}
+
+TEST_F(CarvedAndJoinedModels, EveryKindsNameFromItsEgg)
+{
+    std::ostringstream os;
+    for (int t = 0; t <= static_cast<int>(EntityType::COUNT); ++t) {
+        const auto type = static_cast<EntityType>(t);
+        os << t << " '" << entityKindName(type) << "' " << spawnEggForEntity(type) << "\n";
+    }
+    testsupport::expectMatchesRecord("kind_names_from_eggs", os.str());
+}
+
+} // namespace
+
+} // namespace tevak2::carvedmodels
