@@ -1,6 +1,7 @@
 // The models the mesher builds for carved blocks, wires, stairs and furniture
-// in every state, and the storage and lighting of sections that hold one block
-// throughout. Large results are written out and held against records.
+// in every state, the storage and lighting of sections that hold one block
+// throughout, and saves that cannot finish or have nothing to write. Large
+// results are written out and held against records.
 
 #include "block/BlockRegistry.h"
 #include "block/EntityKindName.h"
@@ -8,16 +9,25 @@
 #include "block/SpawnEggs.h"
 #include "world/Chisel.h"
 #include "world/Chunk.h"
+#include "world/ByteIO.h"
+#include "world/ChunkManager.h"
 #include "world/ChunkMesher.h"
 #include "world/ChunkSnapshot.h"
 #include "world/Lighting.h"
+#include "world/RegionManager.h"
+#include "world/World.h"
 #include "world/machines/PowerGrid.h"
 
 #include "support/RecordedText.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -26,6 +36,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace tevak2::carvedmodels {
 
@@ -384,6 +396,121 @@ TEST_F(CarvedAndJoinedModels, EveryKindsNameFromItsEgg)
         os << t << " '" << entityKindName(type) << "' " << spawnEggForEntity(type) << "\n";
     }
     testsupport::expectMatchesRecord("kind_names_from_eggs", os.str());
+}
+
+TEST(StorageEdges, SavingDirtyChunksWritesOnlyMadeOnesAndClearsTheirMark)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const std::filesystem::path dir = testsupport::freshTempDir("tevak2-save-dirty");
+    struct Case {
+        ChunkPos pos;
+        Chunk::State state;
+        bool dirty;
+        bool saved;
+    };
+    const Case cases[] = {
+        {{0, 0}, Chunk::State::Generated, true, true},   {{1, 0}, Chunk::State::Stitched, true, true},
+        {{2, 0}, Chunk::State::Generating, true, false}, {{3, 0}, Chunk::State::Empty, true, false},
+        {{4, 0}, Chunk::State::Generated, false, false}, {{-1, -1}, Chunk::State::Stitched, false, false},
+    };
+    {
+        World world;
+        RegionManager regions(dir.string());
+        ChunkManager cm(world, 1, GenMode::Superflat, 1, SuperflatConfig{});
+        for (const Case& c : cases) {
+            auto chunk = std::make_shared<Chunk>(c.pos);
+            chunk->setBlock(2, 3, 4, BlockId::Lumenite);
+            chunk->setState(c.state);
+            chunk->setDirty(c.dirty);
+            world.insertChunk(chunk);
+        }
+        // Without region files nothing is written and every mark stays.
+        cm.saveDirty();
+        for (const Case& c : cases)
+            EXPECT_EQ(world.getChunk(c.pos)->dirty(), c.dirty);
+        cm.regions = &regions;
+        cm.saveDirty();
+        ASSERT_TRUE(regions.flushAndWait());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.pos.x);
+            EXPECT_EQ(world.getChunk(c.pos)->dirty(), c.dirty && !c.saved);
+            Chunk back(c.pos);
+            EXPECT_EQ(regions.loadChunk(c.pos, back), c.saved);
+            EXPECT_EQ(back.getBlock(2, 3, 4), c.saved ? BlockId::Lumenite : BlockId::Air);
+        }
+        cm.regions = nullptr;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+bool startsWith(const std::string& s, const char* prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
+
+TEST(StorageEdges, WritesThatCannotFinishSayWhyAndLeaveTheOldFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = testsupport::freshTempDir("tevak2-unfinished-writes");
+    const std::string path = (dir / "kept.bin").string();
+    const std::vector<uint8_t> old = {1, 2, 3};
+    ASSERT_TRUE(atomicFileWrite(path, old));
+    auto contents = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+
+    // A folder squatting on the temporary's name: a secret write cannot clear
+    // it, a plain one cannot open it, and a stream refuses every later step.
+    fs::create_directories(path + ".tmp/inner");
+    std::string why;
+    EXPECT_FALSE(atomicSecretFileWrite(path, {9, 9}, &why));
+    EXPECT_TRUE(startsWith(why, "cannot remove the old temporary file: ")) << why;
+    why.clear();
+    EXPECT_FALSE(atomicFileWrite(path, {9, 9}, {}, &why));
+    EXPECT_TRUE(startsWith(why, "cannot create the file: ")) << why;
+    {
+        AtomicFileStream s(path);
+        const uint8_t b = 5;
+        EXPECT_FALSE(s.ok());
+        EXPECT_FALSE(s.write(&b, 1));
+        EXPECT_FALSE(s.commit());
+    }
+    EXPECT_TRUE(fs::is_directory(path + ".tmp/inner"));
+    EXPECT_EQ(contents(), old);
+    fs::remove_all(path + ".tmp");
+
+    // A write past the process's file size limit fails part way: the
+    // temporary goes and the old file stays. The limit is put back at once.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    ASSERT_TRUE(before.rlim_max == RLIM_INFINITY || before.rlim_max > 8192);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    bool wrote = true;
+    bool okAfter = true;
+    bool committed = true;
+    why.clear();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    {
+        AtomicFileStream s(path);
+        const std::vector<uint8_t> big(10000, 7);
+        wrote = s.write(big.data(), big.size());
+        okAfter = s.ok();
+        committed = s.commit();
+        why = s.why();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(wrote);
+    EXPECT_FALSE(okAfter);
+    EXPECT_FALSE(committed);
+    EXPECT_TRUE(startsWith(why, "cannot write: ")) << why;
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(contents(), old);
+    fs::remove_all(dir);
 }
 
 } // namespace

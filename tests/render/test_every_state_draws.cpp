@@ -1,7 +1,8 @@
 // Draw streams of the entity renderer for the states the walking records leave
 // out: the higher fighting and flight variants of every kind, the frosted look,
-// a cube stuck to each wall, the held disloc gun and items drawn without their
-// atlas pixels. One row per scene, held against a record.
+// a cube stuck to each wall, the held dislocator and items drawn without their
+// atlas pixels, one row per scene held against a record; the mesh of every
+// liquid kind, and funnels at the particle cap.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
@@ -10,8 +11,12 @@
 #include "entity/MobData.h"
 #include "render/DynamicLights.h"
 #include "render/MobRenderer.h"
+#include "render/ParticleSystem.h"
 #include "render/Texture.h"
+#include "world/ChunkMesher.h"
+#include "world/ChunkSnapshot.h"
 #include "world/World.h"
+#include "world/dynamics/Tornado.h"
 
 #include "support/RecordedText.h"
 
@@ -22,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -268,6 +274,95 @@ TEST(EveryStateDraws, StuckCubesHeldDislocatorsAndItemsWithoutTheirPixels)
         out << "no atlas loose " << item << " " << rig.draw(loose, 2.25) << "\n";
     }
     testsupport::expectMatchesRecord("stuck_held_and_flat_items", out.str());
+}
+
+// Each liquid the mesher draws as a surface, in a pool of every level beside
+// stone, glass and air: the whole mesh of each.
+TEST(EveryLiquidMesh, EachMeshedLiquidInAPoolOfEveryLevel)
+{
+    BlockRegistry::init();
+    std::ostringstream out;
+    for (const BlockId liquid :
+         {BlockId::Water, BlockId::Lava, BlockId::Sludge, BlockId::SulfuricWater, BlockId::WateryStool}) {
+        auto snap = std::make_unique<ChunkSnapshot>();
+        auto put = [&](int x, int y, int z, BlockId id, uint8_t state) {
+            const int i = ChunkSnapshot::paddedIndex(x, y, z);
+            snap->blocks[i] = id;
+            snap->states[i] = state;
+            snap->skyLight[i] = static_cast<uint8_t>((x + 3 * z) % 16);
+            snap->blockLight[i] = static_cast<uint8_t>((2 * x + z + y) % 16);
+        };
+        for (int z = 2; z < 8; ++z)
+            for (int x = 2; x < 8; ++x) {
+                put(x, 19, z, BlockId::Stone, 0);
+                put(x, 20, z, liquid, static_cast<uint8_t>((x * 3 + z) % 9));
+            }
+        put(4, 21, 4, liquid, 8);
+        put(1, 20, 4, BlockId::Glass, 0);
+        put(8, 20, 5, BlockId::Stone, 0);
+        const MeshData md = ChunkMesher::mesh(*snap);
+        EXPECT_FALSE(md.transparent.empty()) << int(liquid);
+        uint64_t h = testsupport::kRecordHashStart;
+        for (uint32_t i : md.transparentIdx)
+            h = testsupport::recordHashValue(h, md.transparent[i].bits);
+        for (uint32_t i : md.opaqueIdx)
+            h = testsupport::recordHashValue(h, md.opaque[i].bits ^ 1);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%d: %zu+%zu vertices %zu+%zu indices %016llx", int(liquid),
+                      md.transparent.size(), md.opaque.size(), md.transparentIdx.size(), md.opaqueIdx.size(),
+                      static_cast<unsigned long long>(h));
+        out << buf << "\n";
+    }
+    testsupport::expectMatchesRecord("every_liquid_pool", out.str());
+}
+
+// A funnel state with any field not a number shows nothing; one at the
+// particle cap drops the oldest particles to make room for its debris.
+TEST(EveryStateDraws, FunnelsRefuseBrokenStatesAndMakeRoomAtTheCap)
+{
+    BlockRegistry::init();
+    Device device;
+    ParticleSystem ps;
+    ASSERT_TRUE(ps.init(device));
+    auto active = [] {
+        TornadoState s;
+        s.phase = static_cast<uint8_t>(TornadoPhase::Active);
+        s.category = 2;
+        s.visualSeed = 91;
+        s.pos = glm::vec3(0, 64, 0);
+        s.intensity = 0.8f;
+        return s;
+    };
+    const float nan = std::nanf("");
+    for (int field = 0; field < 13; ++field) {
+        TornadoState s = active();
+        float* fields[] = {&s.rotation, &s.pos.x,  &s.pos.y,        &s.pos.z,     &s.velocity.x,
+                           &s.velocity.y, &s.velocity.z, &s.radius, &s.targetRadius, &s.height,
+                           &s.intensity, &s.secondsRemaining, &s.ageSeconds};
+        *fields[field] = nan;
+        ps.spawnTornadoFunnel(s, 1.0);
+        EXPECT_TRUE(ps.funnels.empty()) << "field " << field;
+        EXPECT_TRUE(ps.particles.empty()) << "field " << field;
+    }
+    ps.spawnTornadoFunnel(active(), 1.0);
+    ASSERT_EQ(ps.funnels.size(), 1u);
+    const size_t debris = ps.particles.size();
+    ASSERT_GE(debris, 2u);
+    ps.particles.clear();
+    ps.funnels.clear();
+    ParticleSystem::P old;
+    old.life = old.maxLife = 50.0f;
+    for (size_t i = 0; i + 1 < ParticleSystem::kMaxParticles; ++i) {
+        old.pos.x = static_cast<float>(i);
+        ps.particles.push_back(old);
+    }
+    ps.spawnTornadoFunnel(active(), 1.0);
+    ASSERT_EQ(ps.particles.size(), ParticleSystem::kMaxParticles);
+    // The same debris as on an empty sky, after the newest of the old ones.
+    const size_t kept = ParticleSystem::kMaxParticles - debris;
+    EXPECT_EQ(ps.particles[0].pos.x, static_cast<float>(ParticleSystem::kMaxParticles - 1 - kept));
+    EXPECT_EQ(ps.particles[kept - 1].pos.x, static_cast<float>(ParticleSystem::kMaxParticles - 2));
+    EXPECT_NE(ps.particles[kept].life, 50.0f);
 }
 
 } // namespace
