@@ -1,12 +1,16 @@
 // The models the mesher builds for carved blocks, wires, stairs and furniture
 // in every state, the storage and lighting of sections that hold one block
-// throughout, and saves that cannot finish or have nothing to write. Large
+// throughout, saves that cannot finish or have nothing to write, gel coats'
+// relighting, portal openings' overlap, and the tables' row comments. Large
 // results are written out and held against records.
 
 #include "block/BlockRegistry.h"
 #include "block/EntityKindName.h"
 #include "block/ItemRegistry.h"
+#include "block/ItemIds.h"
 #include "block/SpawnEggs.h"
+#include "collision/LiquidGun.h"
+#include "collision/PortalOpening.h"
 #include "world/Chisel.h"
 #include "world/Chunk.h"
 #include "world/ByteIO.h"
@@ -32,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -511,6 +516,130 @@ TEST(StorageEdges, WritesThatCannotFinishSayWhyAndLeaveTheOldFile)
     EXPECT_FALSE(fs::exists(path + ".tmp"));
     EXPECT_EQ(contents(), old);
     fs::remove_all(dir);
+}
+
+TEST(StorageEdges, GelSplatsRelightIncrementallyOrQueueEachChunkOnce)
+{
+    BlockRegistry::init();
+    const bool was = Lighting::incrementalEnabled();
+    for (const bool incremental : {true, false}) {
+        SCOPED_TRACE(incremental);
+        Lighting::setIncremental(incremental);
+        World w;
+        for (int x = -3; x <= 19; ++x)
+            for (int z = 0; z < 3; ++z)
+                w.setBlock(x, 10, z, BlockId::Stone);
+        const size_t queuedBefore = w.pendingRelights();
+        const std::vector<GelSplat> splats = {
+            {{1, 11, 1}, GelKind::Adhesion, 0},   {{2, 11, 1}, GelKind::Repulsion, 0},
+            {{-1, 11, 1}, GelKind::Propulsion, 0}, {{17, 11, 1}, GelKind::Lubricant, 0},
+            {{2, 11, 1}, GelKind::Conversion, 0},
+        };
+        const std::vector<GelSplat> out = applyGelSplats(w, splats);
+        ASSERT_EQ(out.size(), 4u);
+        EXPECT_EQ(w.getBlock(2, 11, 1), static_cast<BlockId>(411));
+        EXPECT_EQ(w.getBlock(17, 11, 1), static_cast<BlockId>(413));
+        // Three chunks changed: each queued once when light is not kept up edit by edit.
+        EXPECT_EQ(w.pendingRelights() - queuedBefore, incremental ? 0u : 3u);
+    }
+    Lighting::setIncremental(was);
+}
+
+TEST(StorageEdges, OpeningsOverlapOnlyOnOnePlaneWithinTheirRectangles)
+{
+    PortalOpening a;
+    a.open = 1;
+    a.center = {0.0f, 64.0f, 0.0f};
+    struct Case {
+        const char* name;
+        void (*change)(PortalOpening&);
+        bool overlap;
+    };
+    const Case cases[] = {
+        {"same", [](PortalOpening&) {}, true},
+        {"closed", [](PortalOpening& b) { b.open = 0; }, false},
+        {"other world", [](PortalOpening& b) { b.dim = 1; }, false},
+        {"other instance", [](PortalOpening& b) { b.address = 3; }, false},
+        {"facing back", [](PortalOpening& b) { b.normal = {0, 0, -1}; b.right = {-1, 0, 0}; }, true},
+        {"across", [](PortalOpening& b) { b.normal = {1, 0, 0}; b.right = {0, 0, -1}; }, false},
+        {"a little out", [](PortalOpening& b) { b.center.z += 0.07f; }, true},
+        {"out of plane", [](PortalOpening& b) { b.center.z += 0.09f; }, false},
+        {"beside, touching", [](PortalOpening& b) { b.center.x += 0.96f; }, true},
+        {"beside, apart", [](PortalOpening& b) { b.center.x -= 0.99f; }, false},
+        {"above, touching", [](PortalOpening& b) { b.center.y += 1.96f; }, true},
+        {"above, apart", [](PortalOpening& b) { b.center.y -= 1.99f; }, false},
+        {"lying, touching",
+         [](PortalOpening& b) { b.up = {1, 0, 0}; b.right = {0, -1, 0}; b.center.x += 1.45f; }, true},
+        {"lying, apart", [](PortalOpening& b) { b.up = {1, 0, 0}; b.right = {0, -1, 0}; b.center.x += 1.49f; },
+         false},
+        {"lying, above", [](PortalOpening& b) { b.up = {1, 0, 0}; b.right = {0, -1, 0}; b.center.y += 1.45f; },
+         true},
+        {"lying, over", [](PortalOpening& b) { b.up = {1, 0, 0}; b.right = {0, -1, 0}; b.center.y += 1.52f; },
+         false},
+    };
+    for (const Case& c : cases) {
+        PortalOpening b = a;
+        c.change(b);
+        EXPECT_EQ(portalsOverlap(a, b), c.overlap) << c.name;
+        EXPECT_EQ(portalsOverlap(b, a), c.overlap) << c.name << ", the other way";
+    }
+    PortalOpening shut = a;
+    shut.open = 0;
+    EXPECT_FALSE(portalsOverlap(shut, a));
+
+    // Only a linked pair's opening, open, in the world asked about and on
+    // blocks makes the blocks behind it passable.
+    for (int bits = 0; bits < 16; ++bits) {
+        PortalPair pair;
+        pair.p[0] = a;
+        pair.p[1] = a;
+        pair.p[1].open = (bits & 1) ? 1 : 0;
+        PortalOpening o = a;
+        o.open = (bits & 2) ? 1 : 0;
+        o.dim = (bits & 4) ? 0 : 2;
+        o.anchorEntity = (bits & 8) ? 0 : 17;
+        EXPECT_EQ(portalCarvesCollision(pair, o, 0), bits == 15) << bits;
+    }
+}
+
+// Each row of the block and item tables carries its id in a comment, which is
+// what a reader goes by when adding a row: every one names the row it is on.
+TEST(StorageEdges, EveryTableRowsIdCommentNamesItsOwnRow)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const std::filesystem::path src = std::filesystem::path(TEVAK2_TEST_DATA_DIR) / ".." / ".." / "src" / "block";
+    const std::regex row(R"re(^\s*\{/\*\s*(\d+)\s*\*/\s*"([a-z0-9_]+)")re");
+    struct Table {
+        const char* file;
+        size_t rows;
+        std::string (*nameOf)(int);
+    };
+    const Table tables[] = {
+        {"BlockTable.cpp", static_cast<size_t>(kBlockCount),
+         [](int id) { return std::string(BlockRegistry::get(static_cast<BlockId>(id)).name); }},
+        {"ItemTable.cpp", static_cast<size_t>(items::Count - kBlockCount - items::SpawnEggCount),
+         [](int id) { return std::string(ItemRegistry::get(static_cast<ItemId>(id)).name); }},
+    };
+    for (const Table& t : tables) {
+        std::ifstream in(src / t.file);
+        ASSERT_TRUE(in) << t.file;
+        size_t seen = 0;
+        int last = -1;
+        int lineNo = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNo;
+            std::smatch m;
+            if (!std::regex_search(line, m, row))
+                continue;
+            const int id = std::stoi(m[1].str());
+            ++seen;
+            EXPECT_GT(id, last) << t.file << ":" << lineNo;
+            last = id;
+            EXPECT_EQ(t.nameOf(id), m[2].str()) << t.file << ":" << lineNo << " says row " << id;
+        }
+        EXPECT_EQ(seen, t.rows) << t.file;
+    }
 }
 
 } // namespace
