@@ -587,6 +587,22 @@ TEST(StorageEdges, OpeningsOverlapOnlyOnOnePlaneWithinTheirRectangles)
     shut.open = 0;
     EXPECT_FALSE(portalsOverlap(shut, a));
 
+    // The rectangle holds its edges; a margin widens it on every side.
+    struct Point {
+        glm::vec3 offset;
+        float margin;
+        bool inside;
+    };
+    const Point points[] = {
+        {{0.5f, 0, 0}, 0, true},       {{-0.5f, 0, 0}, 0, true},    {{0, 1, 0}, 0, true},
+        {{0, -1, 0}, 0, true},         {{0.5f, 1, 0.3f}, 0, true},  {{0.5625f, 0, 0}, 0, false},
+        {{0, -1.0625f, 0}, 0, false},  {{0.5625f, 0, 0}, 0.0625f, true}, {{0, 1.0625f, 0}, 0.0625f, true},
+        {{0.625f, 0, 0}, 0.0625f, false}, {{0, -1.125f, 0}, 0.0625f, false},
+    };
+    for (const Point& p : points)
+        EXPECT_EQ(portalContains(a, a.center + p.offset, p.margin), p.inside)
+            << p.offset.x << "," << p.offset.y << " margin " << p.margin;
+
     // Only a linked pair's opening, open, in the world asked about and on
     // blocks makes the blocks behind it passable.
     for (int bits = 0; bits < 16; ++bits) {
