@@ -619,8 +619,10 @@ TEST(StorageEdges, OpeningsOverlapOnlyOnOnePlaneWithinTheirRectangles)
 }
 
 // Each row of the block and item tables carries its id in a comment, which is
-// what a reader goes by when adding a row: every one names the row it is on.
-TEST(StorageEdges, EveryTableRowsIdCommentNamesItsOwnRow)
+// what a reader goes by when adding a row: every one names the row it is on. A
+// block's flag cells are read as "not 0": one written as anything but 0 or 1
+// is a value slipped in from another column.
+TEST(StorageEdges, EveryTableRowsIdCommentAndFlagCellsSayWhatTheRowIs)
 {
     BlockRegistry::init();
     ItemRegistry::init();
@@ -630,12 +632,13 @@ TEST(StorageEdges, EveryTableRowsIdCommentNamesItsOwnRow)
         const char* file;
         size_t rows;
         std::string (*nameOf)(int);
+        bool blocks;
     };
     const Table tables[] = {
         {"BlockTable.cpp", static_cast<size_t>(kBlockCount),
-         [](int id) { return std::string(BlockRegistry::get(static_cast<BlockId>(id)).name); }},
+         [](int id) { return std::string(BlockRegistry::get(static_cast<BlockId>(id)).name); }, true},
         {"ItemTable.cpp", static_cast<size_t>(items::Count - kBlockCount - items::SpawnEggCount),
-         [](int id) { return std::string(ItemRegistry::get(static_cast<ItemId>(id)).name); }},
+         [](int id) { return std::string(ItemRegistry::get(static_cast<ItemId>(id)).name); }, false},
     };
     for (const Table& t : tables) {
         std::ifstream in(src / t.file);
@@ -653,6 +656,18 @@ TEST(StorageEdges, EveryTableRowsIdCommentNamesItsOwnRow)
             EXPECT_GT(id, last) << t.file << ":" << lineNo;
             last = id;
             EXPECT_EQ(t.nameOf(id), m[2].str()) << t.file << ":" << lineNo << " says row " << id;
+            if (!t.blocks)
+                continue;
+            // The six flag cells after the name: each written 0 or 1, as the block reads it.
+            std::istringstream cells(m.suffix().str());
+            std::string cell;
+            std::getline(cells, cell, ',');
+            const BlockDef& d = BlockRegistry::get(static_cast<BlockId>(id));
+            const bool flags[] = {d.solid, d.opaque, d.liquid, d.replaceable, d.selectable, d.oriented};
+            for (int k = 0; k < 6; ++k) {
+                ASSERT_TRUE(std::getline(cells, cell, ',')) << t.file << ":" << lineNo;
+                EXPECT_EQ(std::stoi(cell), flags[k] ? 1 : 0) << t.file << ":" << lineNo << " flag " << k;
+            }
         }
         EXPECT_EQ(seen, t.rows) << t.file;
     }
