@@ -1,8 +1,8 @@
 // The models the mesher builds for carved blocks, wires, stairs and furniture
 // in every state, the storage and lighting of sections that hold one block
 // throughout, saves that cannot finish or have nothing to write, gel coats'
-// relighting, portal openings' overlap, and the tables' row comments. Large
-// results are written out and held against records.
+// relighting, portal openings' overlap, tilted boxes in a heap and the tables'
+// row comments. Large results are written out and held against records.
 
 #include "block/BlockRegistry.h"
 #include "block/EntityKindName.h"
@@ -10,6 +10,7 @@
 #include "block/ItemIds.h"
 #include "block/SpawnEggs.h"
 #include "collision/LiquidGun.h"
+#include "collision/PortalMotion.h"
 #include "collision/PortalOpening.h"
 #include "world/Chisel.h"
 #include "world/Chunk.h"
@@ -33,6 +34,8 @@
 #include <fstream>
 #include <iterator>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -671,6 +674,46 @@ TEST(StorageEdges, EveryTableRowsIdCommentAndFlagCellsSayWhatTheRowIs)
         }
         EXPECT_EQ(seen, t.rows) << t.file;
     }
+}
+
+// Tilted boxes of many sizes thrown into a rough heap of blocks: where each
+// comes to rest, its velocity and what it touched, all written out.
+TEST(StorageEdges, TiltedBoxesThrownIntoARoughHeap)
+{
+    BlockRegistry::init();
+    World world;
+    for (int y = 60; y <= 66; ++y)
+        for (int z = -5; z <= 5; ++z)
+            for (int x = -5; x <= 5; ++x) {
+                const uint32_t h = (static_cast<uint32_t>(x + 16) * 73856093u) ^
+                                   (static_cast<uint32_t>(y) * 19349663u) ^ (static_cast<uint32_t>(z + 16) * 83492791u);
+                if (y == 60 || (h >> 7) % 100 < static_cast<uint32_t>(70 - 10 * (y - 60)))
+                    world.setBlock(x, y, z, BlockId::Stone);
+            }
+    uint32_t seed = 99;
+    auto unit = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    auto f4 = [](float v) {
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(v) + 0.0);
+        return std::string(std::strcmp(buf, "-0.0000") == 0 ? "0.0000" : buf);
+    };
+    std::ostringstream os;
+    for (int k = 0; k < 80; ++k) {
+        Physics::OrientedBox box;
+        box.size = {0.3f + 1.2f * unit(), 0.3f + 1.2f * unit(), 0.3f + 1.2f * unit()};
+        box.rotation = glm::quat(unit() - 0.5f, unit() - 0.5f, unit() - 0.5f, unit() - 0.5f);
+        box.center = {8.0f * unit() - 4.0f, 66.5f + 2.0f * unit(), 8.0f * unit() - 4.0f};
+        glm::vec3 vel{6.0f * unit() - 3.0f, -8.0f * unit(), 6.0f * unit() - 3.0f};
+        const glm::vec3 delta{3.0f * unit() - 1.5f, -4.0f * unit() - 0.5f, 3.0f * unit() - 1.5f};
+        const MoveResult r = Physics::moveOrientedBox(world, box, vel, delta);
+        os << k << " " << f4(box.center.x) << "," << f4(box.center.y) << "," << f4(box.center.z) << " v "
+           << f4(vel.x) << "," << f4(vel.y) << "," << f4(vel.z) << " " << r.hitX << r.hitY << r.hitZ << r.onGround
+           << " " << Physics::orientedBoxCollides(world, box) << "\n";
+    }
+    testsupport::expectMatchesRecord("tilted_boxes_in_a_heap", os.str());
 }
 
 } // namespace
