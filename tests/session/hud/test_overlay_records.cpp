@@ -1,0 +1,172 @@
+// The diagnostic overlay over a table of states no play draw reaches on its
+// own: the Jade pollution line and viewer across each phase's edges, every
+// debug view alone on a profiler of fixed frames, and the network line of a
+// client still connecting. Drawn on a capture device and held whole.
+
+#include "support/RecordedText.h"
+#include "support/UiCapture.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "dimension/Dimension.h"
+#include "net/Client.h"
+#include "server/DimensionTable.h"
+#include "session/Session.h"
+#include "session/hud/DiagnosticOverlay.h"
+#include "session/hud/HudRefs.h"
+#include "session/run/HudWiring.h"
+#include "session/state/GameState.h"
+#include "util/FrameProfiler.h"
+#include "world/WorldClock.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace overlay_records {
+
+namespace {
+
+// The profiler and the world clock are the process's: each case starts from
+// fresh ones and the ones found before are put back after.
+struct ProcessGuard {
+    WorldClock clock = WorldClock::get();
+    FrameProfiler profiler = FrameProfiler::get();
+    ProcessGuard()
+    {
+        WorldClock::get() = WorldClock{};
+        FrameProfiler::get() = FrameProfiler{};
+    }
+    ~ProcessGuard()
+    {
+        WorldClock::get() = clock;
+        FrameProfiler::get() = profiler;
+    }
+};
+
+// Three closed frames with set zone times and counters, the last the slowest.
+void fixedFrames()
+{
+    FrameProfiler& p = FrameProfiler::get();
+    for (int f = 1; f <= 3; ++f) {
+        for (int32_t z = 0; z < FrameProfiler::kZoneCount; ++z)
+            p.zoneMs[static_cast<size_t>(z)] = 0.25 * (z + 1) * f;
+        p.counters[FrameProfiler::ChunkDraws] = 100 * f;
+        p.counters[FrameProfiler::FrustumCulled] = 40 * f;
+        p.counters[FrameProfiler::OcclusionCulled] = 7 * f;
+        p.counters[FrameProfiler::Triangles] = 123456 * f;
+        p.beginFrame();
+    }
+}
+
+std::string drawOverlay(DimId dim, const std::function<void(Session&)>& set)
+{
+    ProcessGuard guard;
+    Session s;
+    auto owned = std::make_unique<uitest::CaptureDevice>();
+    uitest::CaptureDevice& dev = *owned;
+    s.device = std::move(owned);
+    EXPECT_NE(getOrCreateDimension(s.world, dim, false), nullptr);
+    s.world.activeDim = dim;
+    s.world.now = 500.0;
+    s.world.player.pos = {10.5f, 70, -20.5f};
+    s.world.player.camera.yaw = 30.0f;
+    s.world.player.camera.pitch = -12.5f;
+    s.frame.gameState = GameState::Playing;
+    s.frame.smoothedFps = 59.6;
+    s.input.device = nullptr;
+    set(s);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(s.hud.init(dev));
+    testing::internal::GetCapturedStderr();
+    s.hud.oneDrawPerShape = true;
+    s.hud.begin(1280, 720, 1280, 720);
+    dev.shapes.clear();
+    std::vector<HudLine> said;
+    s.frame.hudPanels.record = &said;
+    HudRefs h = hudRefs(s);
+    drawDiagnosticOverlays(h);
+    std::string out = uitest::shapesSumText(dev.shapes);
+    for (const HudLine& l : said)
+        out += "say " + l.text + "\n";
+    dev.shapes.clear();
+    return out;
+}
+
+void showOnly(Session& s, DebugView view)
+{
+    s.debugSuite.overlayVisible = true;
+    s.debugSuite.enabled.fill(false);
+    s.debugSuite.enabled[static_cast<size_t>(view)] = true;
+}
+
+} // namespace
+
+TEST(OverlayRecords, PollutionDebugViewsAndTheNetLineAsRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Case {
+        std::string name;
+        DimId dim;
+        std::function<void(Session&)> set;
+    };
+    std::vector<Case> cases;
+    // Both sides of each phase edge, the bar's empty and full ends and past full.
+    for (const int32_t points : {0, 1000, 1001, 2000, 2001, 3000, 4500}) {
+        cases.push_back({"jade viewer " + std::to_string(points), DimId::Jade, [points](Session& s) {
+                             s.frame.overlayLevel = 1;
+                             s.play.pass.pollutionPoints = points;
+                             s.world.inventory.slot(s.world.inventory.selected) = ItemStack(items::PollutionViewer, 1);
+                         }});
+    }
+    cases.push_back({"jade line without the viewer", DimId::Jade, [](Session& s) {
+                         s.frame.overlayLevel = 1;
+                         s.play.pass.pollutionPoints = 1500;
+                     }});
+    cases.push_back({"jade viewer, overlay closed", DimId::Jade, [](Session& s) {
+                         s.play.pass.pollutionPoints = 2500;
+                         s.world.inventory.slot(s.world.inventory.selected) = ItemStack(items::PollutionViewer, 1);
+                     }});
+    cases.push_back({"viewer outside the jade world", DimId::Overworld, [](Session& s) {
+                         s.frame.overlayLevel = 1;
+                         s.play.pass.pollutionPoints = 2500;
+                         s.world.inventory.slot(s.world.inventory.selected) = ItemStack(items::PollutionViewer, 1);
+                     }});
+    cases.push_back({"profiler level", DimId::Overworld, [](Session& s) {
+                         fixedFrames();
+                         s.frame.overlayLevel = 2;
+                     }});
+    const std::pair<const char*, DebugView> views[] = {
+        {"overview", DebugView::Overview},         {"profiler table", DebugView::ProfilerTable},
+        {"profiler pie", DebugView::ProfilerPie},  {"gpu timing", DebugView::GpuTiming},
+        {"renderer", DebugView::Renderer},
+    };
+    for (const auto& [name, view] : views) {
+        const DebugView v = view;
+        cases.push_back({std::string("view ") + name, DimId::Overworld, [v](Session& s) {
+                             fixedFrames();
+                             showOnly(s, v);
+                         }});
+    }
+    cases.push_back({"views hidden by the overlay key", DimId::Overworld, [](Session& s) {
+                         fixedFrames();
+                         showOnly(s, DebugView::Overview);
+                         s.debugSuite.overlayVisible = false;
+                     }});
+    cases.push_back({"client connecting", DimId::Overworld,
+                     [](Session& s) { s.frame.client = std::make_unique<net::Client>(); }});
+    std::string text;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text += "== " + c.name + "\n" + drawOverlay(c.dim, c.set);
+    }
+    testsupport::expectMatchesRecord("diagnostic_overlay_views", text);
+}
+
+} // namespace overlay_records
