@@ -9,14 +9,17 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "server/DimensionTable.h"
 #include "session/Session.h"
 #include "session/hud/DiagnosticOverlay.h"
+#include "session/hud/HudPanels.h"
 #include "session/hud/HudRefs.h"
 #include "session/run/HudWiring.h"
 #include "session/state/GameState.h"
 #include "util/FrameProfiler.h"
+#include "world/machines/TechScan.h"
 #include "world/WorldClock.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +67,7 @@ void fixedFrames()
     }
 }
 
-std::string drawOverlay(DimId dim, const std::function<void(Session&)>& set)
+std::string drawOn(DimId dim, const std::function<void(Session&)>& set, void (*draw)(HudRefs&))
 {
     ProcessGuard guard;
     Session s;
@@ -90,7 +93,7 @@ std::string drawOverlay(DimId dim, const std::function<void(Session&)>& set)
     std::vector<HudLine> said;
     s.frame.hudPanels.record = &said;
     HudRefs h = hudRefs(s);
-    drawDiagnosticOverlays(h);
+    draw(h);
     std::string out = uitest::shapesSumText(dev.shapes);
     for (const HudLine& l : said)
         out += "say " + l.text + "\n";
@@ -164,9 +167,56 @@ TEST(OverlayRecords, PollutionDebugViewsAndTheNetLineAsRecorded)
     std::string text;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        text += "== " + c.name + "\n" + drawOverlay(c.dim, c.set);
+        text += "== " + c.name + "\n" + drawOn(c.dim, c.set, drawDiagnosticOverlays);
     }
     testsupport::expectMatchesRecord("diagnostic_overlay_views", text);
+}
+
+// The scanner's state words over the machines in view, and the card naming
+// the villager under the cross-hair. Words sit at each machine's projected
+// place; a machine behind the eye or past a screen edge gets none, and so do
+// the scan's other nodes.
+TEST(OverlayRecords, ScanWordsAndTheVillagerCardAsRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    auto place = [](Session& s) {
+        s.world.player.camera.yaw = 0.0f; // along +x
+        s.world.player.camera.pitch = 0.0f;
+        s.world.player.syncCamera();
+    };
+    auto at = [](const Session& s, float ahead, float side, float rise) {
+        const glm::vec3 eye = s.world.player.eyePos();
+        return glm::ivec3(glm::floor(eye + glm::vec3(ahead, rise, side)));
+    };
+    std::string text = "== scan\n" + drawOn(DimId::Overworld, [&](Session& s) {
+        place(s);
+        TechScanState& scan = s.world.techScanner.scan;
+        scan.active = true;
+        for (uint8_t state = 0; state <= 4; ++state)
+            scan.nodes.push_back({at(s, 12.0f, -6.0f + 3.0f * state, -1.0f + 0.5f * state), 2, state});
+        scan.nodes.push_back({at(s, -8.0f, 0.0f, 0.0f), 2, 4});  // behind the eye
+        scan.nodes.push_back({at(s, 4.0f, -40.0f, 0.0f), 2, 3}); // far past the left edge
+        scan.nodes.push_back({at(s, 4.0f, 40.0f, 0.0f), 2, 3});  // and the right
+        scan.nodes.push_back({at(s, 3.0f, 0.0f, 14.0f), 2, 1});  // above the top
+        scan.nodes.push_back({at(s, 10.0f, 0.0f, 0.0f), 0, 0});  // a source
+        scan.nodes.push_back({at(s, 10.0f, 1.0f, 0.0f), 1, 0});  // a cable
+    }, drawGuidancePanels);
+    text += "== scan off\n" + drawOn(DimId::Overworld, [&](Session& s) {
+        place(s);
+        s.world.techScanner.scan.nodes.push_back({at(s, 12.0f, 0.0f, 0.0f), 2, 4});
+    }, drawGuidancePanels);
+    for (const float ahead : {2.5f, 9.0f}) {
+        text += "== villager " + std::to_string(ahead).substr(0, 3) + " ahead\n" +
+                drawOn(DimId::Overworld, [&](Session& s) {
+                    place(s);
+                    Dimension* d = currentDimension(s.world);
+                    ASSERT_TRUE(d && d->entities);
+                    // A villager comes with its village; one spawned alone is born dead.
+                    d->entities->spawn(EntityType::Villager, s.world.player.pos + glm::vec3(ahead, 0.0f, 0.0f)).alive = true;
+                }, drawGuidancePanels);
+    }
+    testsupport::expectMatchesRecord("guidance_scan_villager", text);
 }
 
 } // namespace overlay_records
