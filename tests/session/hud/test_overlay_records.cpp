@@ -199,6 +199,18 @@ TEST(OverlayRecords, ScanWordsAndTheVillagerCardAsRecorded)
         scan.nodes.push_back({at(s, 4.0f, -40.0f, 0.0f), 2, 3}); // far past the left edge
         scan.nodes.push_back({at(s, 4.0f, 40.0f, 0.0f), 2, 3});  // and the right
         scan.nodes.push_back({at(s, 3.0f, 0.0f, 14.0f), 2, 1});  // above the top
+        // Machines across each screen edge, near enough apart to land on both
+        // sides of the margin a word may still hang over.
+        for (const float ahead : {11.0f, 12.0f, 13.0f}) {
+            for (float off = 11.0f; off <= 18.0f; off += 1.0f) {
+                scan.nodes.push_back({at(s, ahead, off, 0.0f), 2, 4});
+                scan.nodes.push_back({at(s, ahead, -off, 0.0f), 2, 4});
+            }
+            for (float off = 6.0f; off <= 11.0f; off += 1.0f) {
+                scan.nodes.push_back({at(s, ahead, 0.0f, off), 2, 3});
+                scan.nodes.push_back({at(s, ahead, 0.0f, -off), 2, 3});
+            }
+        }
         scan.nodes.push_back({at(s, 10.0f, 0.0f, 0.0f), 0, 0});  // a source
         scan.nodes.push_back({at(s, 10.0f, 1.0f, 0.0f), 1, 0});  // a cable
     }, drawGuidancePanels);
