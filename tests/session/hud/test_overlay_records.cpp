@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -218,14 +219,32 @@ TEST(OverlayRecords, ScanWordsAndTheVillagerCardAsRecorded)
         place(s);
         s.world.techScanner.scan.nodes.push_back({at(s, 12.0f, 0.0f, 0.0f), 2, 4});
     }, drawGuidancePanels);
-    for (const float ahead : {2.5f, 9.0f}) {
-        text += "== villager " + std::to_string(ahead).substr(0, 3) + " ahead\n" +
-                drawOn(DimId::Overworld, [&](Session& s) {
+    // The talk card within reach only; the field notes further out, short or
+    // in full, with the health bar at the creature's share.
+    struct Creature {
+        EntityType type;
+        float ahead;
+        bool details;
+        float health; // share of the kind's most
+    };
+    const Creature creatures[] = {
+        {EntityType::Villager, 2.5f, false, 1.0f}, {EntityType::Villager, 9.0f, false, 1.0f},
+        {EntityType::Villager, 60.0f, false, 1.0f}, {EntityType::Villager, 2.5f, true, 1.0f},
+        {EntityType::Cow, 3.0f, true, 0.5f},         {EntityType::Sipling, 4.0f, false, 0.25f},
+    };
+    for (const Creature& c : creatures) {
+        char name[80];
+        std::snprintf(name, sizeof name, "== creature %d at %.1f%s health %.2f\n", static_cast<int>(c.type), c.ahead,
+                      c.details ? " details" : "", c.health);
+        text += name + drawOn(DimId::Overworld, [&](Session& s) {
                     place(s);
+                    if (c.details)
+                        s.world.args.vmPose = "details";
                     Dimension* d = currentDimension(s.world);
                     ASSERT_TRUE(d && d->entities);
-                    // A villager comes with its village; one spawned alone is born dead.
-                    d->entities->spawn(EntityType::Villager, s.world.player.pos + glm::vec3(ahead, 0.0f, 0.0f)).alive = true;
+                    Entity& e = d->entities->spawn(c.type, s.world.player.pos + glm::vec3(c.ahead, 0.0f, 0.0f));
+                    e.alive = true; // a villager comes with its village; one spawned alone is born dead
+                    e.health *= c.health;
                 }, drawGuidancePanels);
     }
     testsupport::expectMatchesRecord("guidance_scan_villager", text);
