@@ -96,8 +96,11 @@ std::string drawOn(DimId dim, const std::function<void(Session&)>& set, void (*d
     HudRefs h = hudRefs(s);
     draw(h);
     std::string out = uitest::shapesSumText(dev.shapes);
-    for (const HudLine& l : said)
-        out += "say " + l.text + "\n";
+    for (const HudLine& l : said) {
+        char at[48];
+        std::snprintf(at, sizeof at, "say %d %.1f,%.1f ", l.panel, l.x, l.y);
+        out += at + l.text + "\n";
+    }
     dev.shapes.clear();
     return out;
 }
@@ -247,6 +250,12 @@ TEST(OverlayRecords, ScanWordsAndTheVillagerCardAsRecorded)
                     e.health *= c.health;
                 }, drawGuidancePanels);
     }
+    // A locator with a target marks its bearing under its card.
+    text += "== scatling sea locator\n" + drawOn(DimId::Poop, [&](Session& s) {
+        place(s);
+        s.frame.hudPanels.campaignValid = true;
+        s.frame.hudPanels.campaignTarget = s.world.player.pos + glm::vec3(30.0f, 0.0f, 40.0f);
+    }, drawGuidancePanels);
     testsupport::expectMatchesRecord("guidance_scan_villager", text);
 }
 
