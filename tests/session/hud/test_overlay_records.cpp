@@ -259,4 +259,39 @@ TEST(OverlayRecords, ScanWordsAndTheVillagerCardAsRecorded)
     testsupport::expectMatchesRecord("guidance_scan_villager", text);
 }
 
+// The compass lines at the top right for what is held where: the eye of the
+// Second in the off hand (the stronghold of the Scatling world, not while the
+// dislocator is held), the firehouse compass in the Jade world and outside it,
+// and the Ark compass towards a landmark not yet found.
+TEST(OverlayRecords, CompassLinesForEachHeldFinderAsRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Case {
+        const char* name;
+        DimId dim;
+        ItemId held, offhand;
+    };
+    const ItemId none = 0;
+    const Case cases[] = {
+        {"eye of the second", DimId::Overworld, none, items::EyeOfTheSecond},
+        {"eye with the dislocator held", DimId::Overworld, items::CervicalDislocator, items::EyeOfTheSecond},
+        {"firehouse compass in the jade world", DimId::Jade, static_cast<ItemId>(583), none},
+        {"firehouse compass in the off hand, jade", DimId::Jade, none, static_cast<ItemId>(583)},
+        {"ark compass in the jade world", DimId::Jade, static_cast<ItemId>(561), none},
+    };
+    std::string text;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text += std::string("== ") + c.name + "\n" + drawOn(c.dim, [&](Session& s) {
+                    s.frame.hudPanels.lastSlot = s.world.inventory.selected; // no slot change to announce
+                    if (c.held != none)
+                        s.world.inventory.slot(s.world.inventory.selected) = ItemStack(c.held, 1);
+                    if (c.offhand != none)
+                        s.world.inventory.offhand() = ItemStack(c.offhand, 1);
+                }, drawHudPanels);
+    }
+    testsupport::expectMatchesRecord("hud_compass_lines", text);
+}
+
 } // namespace overlay_records
