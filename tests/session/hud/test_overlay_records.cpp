@@ -19,6 +19,7 @@
 #include "session/run/HudWiring.h"
 #include "session/state/GameState.h"
 #include "util/FrameProfiler.h"
+#include "util/KeyCodes.h"
 #include "world/machines/TechScan.h"
 #include "world/WorldClock.h"
 
@@ -168,6 +169,13 @@ TEST(OverlayRecords, PollutionDebugViewsAndTheNetLineAsRecorded)
                      }});
     cases.push_back({"client connecting", DimId::Overworld,
                      [](Session& s) { s.frame.client = std::make_unique<net::Client>(); }});
+    // The player list held open by its key.
+    cases.push_back({"player list", DimId::Overworld, [](Session& s) {
+                         s.settings.playerName = "Ada";
+                         s.input.scripted.keys.fill(0);
+                         s.input.scripted.keys[kKeyTab] = 1;
+                         s.input.beginFrame(s.world.now);
+                     }});
     std::string text;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
