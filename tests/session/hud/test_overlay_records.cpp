@@ -169,13 +169,18 @@ TEST(OverlayRecords, PollutionDebugViewsAndTheNetLineAsRecorded)
                      }});
     cases.push_back({"client connecting", DimId::Overworld,
                      [](Session& s) { s.frame.client = std::make_unique<net::Client>(); }});
-    // The player list held open by its key.
-    cases.push_back({"player list", DimId::Overworld, [](Session& s) {
-                         s.settings.playerName = "Ada";
-                         s.input.scripted.keys.fill(0);
-                         s.input.scripted.keys[kKeyTab] = 1;
-                         s.input.beginFrame(s.world.now);
-                     }});
+    // The player list held open by its key: alone, and on a client with no roster yet.
+    for (const bool client : {false, true}) {
+        cases.push_back({client ? "player list, client connecting" : "player list", DimId::Overworld,
+                         [client](Session& s) {
+                             if (client)
+                                 s.frame.client = std::make_unique<net::Client>();
+                             s.settings.playerName = "Ada";
+                             s.input.scripted.keys.fill(0);
+                             s.input.scripted.keys[kKeyTab] = 1;
+                             s.input.beginFrame(s.world.now);
+                         }});
+    }
     std::string text;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
