@@ -188,7 +188,7 @@ struct ClickMap {
     // Columns at the given fractions of the width, then a row across the
     // screen through each band the columns met that answers something other
     // than the empty screen.
-    void sweep(std::initializer_list<float> columns)
+    void survey(std::initializer_list<float> columns)
     {
         const float W = hud.width, H = hud.height;
         const std::string empty = probe(kAway);
@@ -255,9 +255,9 @@ TEST(BootShellClicks, TheCubeHomeListsAndPauseAnswerWhereTheirRowsStand)
         screen = s;
         map.open(std::string(withSave ? "save " : "") + "screen " + std::to_string(s));
         if (s < 0)
-            map.sweep({0.1f, 0.25f, 0.5f, 0.76f});
+            map.survey({0.1f, 0.25f, 0.5f, 0.76f});
         else
-            map.sweep({0.1f, 0.62f});
+            map.survey({0.1f, 0.62f});
     }
     keys(0, 0, false, true);
 
@@ -266,7 +266,7 @@ TEST(BootShellClicks, TheCubeHomeListsAndPauseAnswerWhereTheirRowsStand)
     for (const int role : {0, 1, 2}) {
         map.frame = [&] { return cubeboot::pauseMenu(map.ui, map.hud, role, 7.0f, 0, false, 1.0f); };
         map.open("pause role " + std::to_string(role));
-        map.sweep({0.5f});
+        map.survey({0.5f});
     }
     cubeboot::resetPauseMenu();
     testsupport::expectMatchesRecord("boot_shell_cube_clicks", map.text);
@@ -327,7 +327,7 @@ TEST(BootShellClicks, TheOrbitalIconsPanelsAndPauseAnswerWhereTheyStand)
     for (const int p : {0, 1, 2, 3, 4}) {
         panel = p;
         map.open("panel " + std::to_string(p));
-        map.sweep(p == 0 ? std::initializer_list<float>{0.38f, 0.62f} : std::initializer_list<float>{0.5f});
+        map.survey(p == 0 ? std::initializer_list<float>{0.38f, 0.62f} : std::initializer_list<float>{0.5f});
     }
     panel = 0;
     map.enter();
@@ -337,7 +337,7 @@ TEST(BootShellClicks, TheOrbitalIconsPanelsAndPauseAnswerWhereTheyStand)
     for (const int role : {0, 1}) {
         map.frame = [&] { return orbital::pauseMenu(map.ui, map.hud, role, map.now, 0, false, 5.0f); };
         map.open("pause role " + std::to_string(role));
-        map.sweep({0.5f});
+        map.survey({0.5f});
     }
     orbital::setTracks({});
     orbital::resetPauseMenu();
@@ -353,13 +353,13 @@ TEST(BootShellClicks, TheStoneMenuAndPauseAnswerWhereTheirButtonsStand)
     for (const bool save : {false, true}) {
         map.frame = [&] { return corvanel::mainMenu(map.ui, map.hud, save, map.now, 0, 0, false, 5.0f); };
         map.open(save ? "main save" : "main");
-        map.sweep({0.42f, 0.58f});
+        map.survey({0.42f, 0.58f});
     }
     map.enter = [] { corvanel::resetPauseMenu(); };
     for (const int role : {0, 1}) {
         map.frame = [&] { return corvanel::pauseMenu(map.ui, map.hud, role, map.now, 0, false, 5.0f); };
         map.open("pause role " + std::to_string(role));
-        map.sweep({0.5f});
+        map.survey({0.5f});
     }
     corvanel::resetPauseMenu();
     testsupport::expectMatchesRecord("boot_shell_stone_clicks", map.text);
@@ -407,7 +407,7 @@ TEST(BootShellClicks, TheBlankRoomButtonsWindowsAndPauseAnswerWhereTheyStand)
         save = withSave;
         window = w;
         map.open(std::string(withSave ? "save " : "") + "window " + std::to_string(w));
-        map.sweep({0.2f, 0.3f, 0.56f, 0.7f, 0.8f});
+        map.survey({0.2f, 0.3f, 0.56f, 0.7f, 0.8f});
     }
     window = 0;
     map.enter();
@@ -418,7 +418,7 @@ TEST(BootShellClicks, TheBlankRoomButtonsWindowsAndPauseAnswerWhereTheyStand)
     for (const int role : {0, 1}) {
         map.frame = [&] { return whitespace::pauseMenu(map.ui, map.hud, role, map.now, 0, false, 5.0f); };
         map.open("pause role " + std::to_string(role));
-        map.sweep({0.15f});
+        map.survey({0.15f});
     }
     whitespace::resetPauseMenu();
     testsupport::expectMatchesRecord("boot_shell_blank_room_clicks", map.text);
