@@ -307,4 +307,23 @@ TEST(OverlayRecords, CompassLinesForEachHeldFinderAsRecorded)
     testsupport::expectMatchesRecord("hud_compass_lines", text);
 }
 
+// The dealership's notice for every target, with the keyboard's choice line or
+// the pad's prompt bar under the card (two or three choices).
+TEST(OverlayRecords, EveryHeistNoticeWithKeysAndWithAPad)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::string text;
+    for (uint8_t target = 1; target <= 4; ++target)
+        for (const bool pad : {false, true}) {
+            text += "== target " + std::to_string(target) + (pad ? " pad" : " keys") + "\n" +
+                    drawOn(DimId::Overworld, [&](Session& s) {
+                        s.play.screens.heist.pending = true;
+                        s.play.screens.heist.target = target;
+                        s.input.usingPad = pad;
+                    }, drawHeistNotice);
+        }
+    testsupport::expectMatchesRecord("hud_heist_notices", text);
+}
+
 } // namespace overlay_records
