@@ -666,4 +666,29 @@ TEST(CorvanelMenu, SplashRowsAndPause)
     EXPECT_TRUE(rig.heard("cvpause:Save and Quit to Title"));
 }
 
+// The splash is set letter by letter along its slant: each letter starts
+// where the one before ends, never a whole line further on.
+TEST(CorvanelMenu, TheSplashLettersFollowOneAnother)
+{
+    ShellRig rig;
+    for (const float at : {1.0f, 2.3f}) {
+        rig.begin();
+        corvanel::mainMenu(rig.ui, rig.cap.hud, false, at, 0, 0, false, 0.0f);
+        std::vector<uitest::Shape> letters;
+        for (const uitest::Shape& sh : rig.cap.dev.shapes)
+            if (sh.is("hud_text") && glm::all(glm::lessThan(glm::abs(sh.colour - glm::vec4(1, 1, 0, 1)), glm::vec4(1e-4f))))
+                letters.push_back(sh);
+        ASSERT_GE(letters.size(), 8u) << at;
+        float widest = 0.0f;
+        for (const uitest::Shape& l : letters)
+            widest = std::max(widest, l.w());
+        for (size_t i = 1; i < letters.size(); ++i) {
+            const float step = letters[i].x0 - letters[i - 1].x0;
+            EXPECT_GT(step, -0.5f) << at << " letter " << i;
+            EXPECT_LT(step, 2.0f * widest) << at << " letter " << i;
+            EXPECT_LT(letters[i].y0, letters[i - 1].y1) << at << " letter " << i << " climbs the slant";
+        }
+    }
+}
+
 } // namespace

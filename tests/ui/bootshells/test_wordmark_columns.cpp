@@ -62,3 +62,31 @@ TEST(WordmarkColumns, TheColonsDotsGrowIntoSolidBlocks)
     EXPECT_EQ(holes, 0);
     EXPECT_EQ(strays, 0);
 }
+
+// Nothing reads as lit outside the layout: past the last column, where the
+// next row's first word would be read, above the first row or below the last.
+TEST(WordmarkColumns, NothingIsLitOutsideTheLayout)
+{
+    const herocard::WordmarkLayout word = herocard::layoutWordmark("TEVAK 2");
+    ASSERT_FALSE(word.empty);
+    int litRow = -1, litCol = -1;
+    for (int r = 1; r < 64 && litRow < 0; ++r)
+        for (int c = 0; c < word.width && litRow < 0; ++c)
+            if (word.lit(c, r)) {
+                litRow = r;
+                litCol = c;
+            }
+    ASSERT_GE(litRow, 1);
+    const int wrap = 64 * word.wordsPerRow;
+    const std::array<std::array<int, 2>, 7> outside = {{
+        {word.width, litRow},
+        {wrap + litCol, litRow - 1}, // the word after the row's last is the next row's first
+        {-1, litRow},
+        {-64 + litCol, litRow + 1},
+        {litCol, -1},
+        {litCol, 64},
+        {litCol, 64 + litRow},
+    }};
+    for (const auto& [c, r] : outside)
+        EXPECT_FALSE(word.lit(c, r)) << c << "," << r;
+}
