@@ -8,10 +8,16 @@
 #include "world/machines/AutomationVaultStore.h"
 #include "world/machines/JadeMachines.h"
 #include "world/machines/JadeRecipes.h"
+#include "world/machines/MachineSimulation.h"
 #include "world/machines/MachineSlots.h"
+#include "world/machines/PowerGrid.h"
+#include "world/machines/VoroRadeveve.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +167,212 @@ TEST(JadeHubViews, ProductsFillMatchingStacksThenEmptySlotsUpToTheLimit)
         text += std::string(k.name) + ": fits " + std::to_string(fits) + " |" + outputSlots(s) + "\n";
     }
     testsupport::expectMatchesRecord("jade_product_placement", text);
+}
+
+std::string figure(float v)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%.3f", static_cast<double>(v));
+    return b;
+}
+
+// Every element, the two past either end and the rainbow, through each lookup;
+// each answer fed back through its inverse.
+TEST(JadeHubViews, EveryRunElementThroughEveryLookup)
+{
+    BlockRegistry::init();
+    std::string text;
+    for (int e = -1; e <= 11; ++e) {
+        const ItemId stone = VoroRadeveve::stoneForElement(e);
+        const ItemId key = VoroRadeveve::keyForElement(e);
+        const BlockId brick = VoroRadeveve::brickForElement(e);
+        const glm::vec3 sky = VoroRadeveve::skyColor(e);
+        text += std::to_string(e) + " " + VoroRadeveve::elementName(e) + " stone " + std::to_string(stone) + "/" +
+                std::to_string(VoroRadeveve::elementForStone(stone)) + "/" +
+                std::to_string(VoroRadeveve::elenCostForStone(stone)) + " key " + std::to_string(key) + "/" +
+                std::to_string(VoroRadeveve::elementForKey(key)) + " heart " +
+                std::to_string(VoroRadeveve::heartForElement(e)) + " loot " +
+                std::to_string(VoroRadeveve::signatureLootForElement(e)) + " brick " +
+                std::to_string(static_cast<int>(brick)) + "/" + std::to_string(VoroRadeveve::elementForBrick(brick)) +
+                " sky " + figure(sky.x) + "," + figure(sky.y) + "," + figure(sky.z) + "\n";
+    }
+    text += "rainbow stone " + std::to_string(VoroRadeveve::elementForStone(items::RainbowStone)) + "/" +
+            std::to_string(VoroRadeveve::elenCostForStone(items::RainbowStone)) + " brick past ten " +
+            std::to_string(VoroRadeveve::elementForBrick(
+                static_cast<BlockId>(static_cast<int>(BlockId::FireElementalBrick) + 10))) +
+            " below " +
+            std::to_string(VoroRadeveve::elementForBrick(
+                static_cast<BlockId>(static_cast<int>(BlockId::FireElementalBrick) - 1))) +
+            "\n";
+    testsupport::expectMatchesRecord("run_element_lookups", text);
+}
+
+// The floor's state names the element under a player; a mob needs that floor
+// and three free cells over it; a player leaving a run lands on the nearest
+// dry, solid-floored pair of cells around the gate.
+TEST(JadeHubViews, RunFloorSpawnCellsAndTheSafeReturn)
+{
+    BlockRegistry::init();
+    constexpr int floorY = VoroRadeveve::kFloorY;
+    std::string text = "floor";
+    {
+        World w;
+        for (int s = 0; s <= 12; ++s)
+            w.setBlockWithState(s, floorY, 0, BlockId::DungeonFloor, static_cast<uint8_t>(s));
+        w.setBlockWithState(13, floorY, 0, BlockId::Stone, 3);
+        for (int x = 0; x <= 13; ++x)
+            text += " " + std::to_string(VoroRadeveve::detectElement(w, {x + 0.7f, floorY + 1.0f, 0.2f}));
+        text += " neg " + std::to_string(VoroRadeveve::detectElement(w, {-0.3f, floorY + 1.0f, 0.2f}));
+        text += "\nspawn";
+        // Columns 0..4: open, then blocked at +1, +2, +3 and by water at +3; 5 is off the floor.
+        for (int x = 0; x <= 5; ++x)
+            w.setBlock(x, floorY, 2, x == 5 ? BlockId::Stone : BlockId::DungeonFloor);
+        w.setBlock(1, floorY + 1, 2, BlockId::Stone);
+        w.setBlock(2, floorY + 2, 2, BlockId::Stone);
+        w.setBlock(3, floorY + 3, 2, BlockId::Stone);
+        w.setBlock(4, floorY + 3, 2, BlockId::Water);
+        w.setBlock(0, floorY + 4, 2, BlockId::Stone);
+        for (int x = 0; x <= 5; ++x)
+            text += " " + std::to_string(VoroRadeveve::validMobSpawnCell(w, x, 2));
+    }
+    text += "\n";
+    const glm::ivec3 gate{0, 70, 0};
+    const auto land = [&](const char* name, const std::function<void(World&)>& build) {
+        World w;
+        build(w);
+        const glm::vec3 p = VoroRadeveve::safeReturnPosition(w, gate);
+        text += std::string("return ") + name + " " + figure(p.x) + "," + figure(p.y) + "," + figure(p.z) + "\n";
+    };
+    const auto slab = [](World& w, int y, int r) {
+        for (int x = -r; x <= r; ++x)
+            for (int z = -r; z <= r; ++z)
+                w.setBlock(x, y, z, BlockId::Stone);
+    };
+    land("nothing solid", [](World&) {});
+    land("floor at the gate", [&](World& w) { slab(w, 70, 9); });
+    land("floor one up", [&](World& w) { slab(w, 71, 9); });
+    land("floor two up", [&](World& w) { slab(w, 72, 9); });
+    land("floor one down", [&](World& w) { slab(w, 69, 9); });
+    land("floor three up", [&](World& w) { slab(w, 73, 9); });
+    land("floor two down", [&](World& w) { slab(w, 68, 9); });
+    land("floor four up", [&](World& w) { slab(w, 74, 9); });
+    land("gate walled in", [&](World& w) {
+        slab(w, 70, 9);
+        for (int y = 71; y <= 73; ++y)
+            for (int x = -1; x <= 1; ++x)
+                for (int z = -1; z <= 1; ++z)
+                    w.setBlock(x, y, z, BlockId::Stone);
+    });
+    land("one ledge far east", [&](World& w) { w.setBlock(8, 70, 0, BlockId::Stone); });
+    land("one ledge far west", [&](World& w) { w.setBlock(-8, 70, 3, BlockId::Stone); });
+    land("one ledge too far", [&](World& w) { w.setBlock(9, 70, 0, BlockId::Stone); });
+    land("ledges east and west", [&](World& w) {
+        w.setBlock(3, 70, 1, BlockId::Stone);
+        w.setBlock(-3, 70, 1, BlockId::Stone);
+    });
+    land("ledges north and south", [&](World& w) {
+        w.setBlock(2, 70, 3, BlockId::Stone);
+        w.setBlock(2, 70, -3, BlockId::Stone);
+    });
+    land("flooded floor", [&](World& w) {
+        slab(w, 70, 1);
+        for (int x = -1; x <= 1; ++x)
+            for (int z = -1; z <= 1; ++z)
+                w.setBlock(x, 71, z, BlockId::Water);
+    });
+    land("low headroom", [&](World& w) {
+        slab(w, 70, 0);
+        w.setBlock(0, 72, 0, BlockId::Stone);
+        w.setBlock(2, 70, 0, BlockId::Stone);
+    });
+    testsupport::expectMatchesRecord("run_floor_and_return", text);
+}
+
+// A gate is ready once a stone sits in its first slot; a plain stone needs a
+// million elen, the rainbow stone ten million.
+TEST(JadeHubViews, GateReadinessByStoneAndCharge)
+{
+    BlockRegistry::init();
+    const glm::ivec3 gate{4, 64, 4};
+    std::string text;
+    const auto check = [&](const char* name, ItemId item, int64_t elen) {
+        ContainerStore cs;
+        if (item != ITEM_NONE || elen >= 0) {
+            ContainerStore::Slots& s = cs.at(gate);
+            if (item != ITEM_NONE)
+                s[0] = stackOf(item, 1);
+            PowerGrid::setElen(s, std::max<int64_t>(elen, 0));
+        }
+        const VoroRadeveve::GateReadiness r = VoroRadeveve::gateReadiness(cs, gate);
+        text += std::string(name) + ": element " + std::to_string(r.element) + " charged " +
+                std::to_string(r.gateCharged) + " rainbow " + std::to_string(r.rainbowCharged) + "\n";
+    };
+    check("no container", ITEM_NONE, -1);
+    check("empty slot", ITEM_NONE, 5000000);
+    check("not a stone", items::Coal, 5000000);
+    check("fire short", items::FireGeode, 999999);
+    check("fire exact", items::FireGeode, 1000000);
+    check("ice exact", items::IceGeode, 1000000);
+    check("past ice", items::IceGeode + 1, 1000000);
+    check("rainbow plain charge", items::RainbowStone, 9999999);
+    check("rainbow full charge", items::RainbowStone, 10000000);
+    check("rainbow uncharged", items::RainbowStone, 0);
+    testsupport::expectMatchesRecord("run_gate_readiness", text);
+}
+
+std::string stackList(const std::vector<ItemStack>& v)
+{
+    std::string out;
+    for (const ItemStack& s : v)
+        out += " " + std::to_string(s.id) + "x" + std::to_string(s.count);
+    return out.empty() ? " -" : out;
+}
+
+// Slot i holds item base + i, i + 1 of it.
+ContainerStore::Slots patterned(ItemId base, int countBase)
+{
+    ContainerStore::Slots s{};
+    for (int i = 0; i < 27; ++i)
+        s[static_cast<size_t>(i)] = stackOf(static_cast<ItemId>(base + i), countBase + i);
+    return s;
+}
+
+// For every block: which slots a client's copy may overwrite, and what
+// breaking it drops and leaves behind.
+TEST(JadeHubViews, EveryBlocksClientMergeAndBreakingDrops)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    std::string text;
+    const glm::ivec3 at{3, 64, 3};
+    for (int v = 0; v < kBlockCount; ++v) {
+        const auto b = static_cast<BlockId>(v);
+        const bool shared = MachineSimulation::isSharedContainerBlock(b);
+        const bool holds = MachineSimulation::holdsContainer(b);
+        if (!shared && !holds)
+            continue;
+        text += std::to_string(v) + " " + BlockRegistry::get(b).name + (shared ? " shared" : "") +
+                (holds ? " holds" : "");
+        ContainerStore::Slots mine = patterned(items::Coal, 1);
+        ContainerStore::Slots theirs = patterned(items::Coal, 40);
+        theirs[JadeMachines::kOutputLimitSlot].count = 0x8000 | 7;
+        const bool changed = MachineSimulation::mergeClientSlots(b, mine, theirs);
+        text += " | merge " + std::to_string(changed) + ":";
+        for (int i = 0; i < 27; ++i)
+            if (mine[static_cast<size_t>(i)].count != i + 1)
+                text += " " + std::to_string(i) + "=" + std::to_string(mine[static_cast<size_t>(i)].count);
+        ContainerStore cs;
+        cs.at(at) = patterned(items::Coal, 1);
+        AutomationVaultStore vaults;
+        vaults.add(at, items::Rubber, 70000);
+        vaults.add(at, items::Berry, 3);
+        const std::vector<ItemStack> drops = MachineSimulation::takeBrokenContents(b, at, cs, &vaults);
+        text += " | drops" + stackList(drops) + " | left " + std::to_string(cs.get(at) != nullptr) + " vault " +
+                std::to_string(vaults.count(at, items::Rubber)) + "\n";
+    }
+    text += "breakDrops of a plain block:" + stackList(MachineSimulation::breakDrops(BlockId::Stone, patterned(1, 1))) +
+            "\n";
+    testsupport::expectMatchesRecord("block_merge_and_break", text);
 }
 
 } // namespace
