@@ -1,0 +1,191 @@
+// Places of the themed worlds: the school's double doors in every facing and
+// every broken shape, the sewer floor under a player, and which island owns
+// each cell of the Latte map.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "dimension/ScatlingSystem.h"
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "world/DimId.h"
+#include "world/gen/WorldGen.h"
+#include "support/RecordedText.h"
+#include "world/World.h"
+#include "world/themed/LatteIslands.h"
+#include "world/themed/SchoolDoor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+struct DoorCase {
+    const char* name;
+    BlockId lower;
+    uint8_t lowerState;
+    BlockId upper;
+    uint8_t upperState;
+    bool hitUpper;
+    bool open;
+};
+
+TEST(ThemedPlaces, SchoolDoorOpensAndClosesBothHalvesOrNothing)
+{
+    BlockRegistry::init();
+    using SchoolDoor::kOpen;
+    using SchoolDoor::kUpper;
+    constexpr BlockId D = BlockId::ZodazedSchoolDoor;
+    std::vector<DoorCase> cases;
+    for (uint8_t facing = 0; facing < 4; ++facing)
+        for (int hit = 0; hit < 2; ++hit)
+            for (int open = 0; open < 2; ++open)
+                cases.push_back({"whole", D, static_cast<uint8_t>(facing | (open ? 0 : kOpen)), D,
+                                 static_cast<uint8_t>(facing | kUpper | (open ? 0 : kOpen)), hit != 0, open != 0});
+    const DoorCase broken[] = {
+        {"no upper half", D, 1, BlockId::Air, 0, false, true},
+        {"stone above", D, 1, BlockId::Stone, kUpper | 1, false, true},
+        {"two lower halves", D, 1, D, 1, false, true},
+        {"upper hit over an upper", D, kUpper | 1, D, kUpper | 1, true, true},
+        {"facings differ", D, 1, D, kUpper | 2, false, true},
+        {"facings differ from above", D, 2, D, kUpper | 1, true, true},
+        {"not a door", BlockId::Stone, 0, D, kUpper, false, true},
+        {"already open", D, kOpen | 3, D, kUpper | kOpen | 3, false, true},
+        {"already shut", D, 3, D, kUpper | 3, true, false},
+    };
+    cases.insert(cases.end(), std::begin(broken), std::end(broken));
+    std::string text;
+    const glm::ivec3 base{2, 70, -3};
+    for (const DoorCase& k : cases) {
+        World w;
+        w.setBlockWithState(base.x, base.y, base.z, k.lower, k.lowerState);
+        w.setBlockWithState(base.x, base.y + 1, base.z, k.upper, k.upperState);
+        std::string writes;
+        const bool done = SchoolDoor::setOpen(w, base + glm::ivec3(0, k.hitUpper ? 1 : 0, 0), k.open,
+                                              [&](const glm::ivec3& c, BlockId b, uint8_t s) {
+                                                  writes += " " + std::to_string(c.y - base.y) + ":" +
+                                                            std::to_string(static_cast<int>(b)) + "/" +
+                                                            std::to_string(s);
+                                              });
+        text += std::string(k.name) + " " + std::to_string(k.lowerState) + "/" + std::to_string(k.upperState) +
+                (k.hitUpper ? " from above" : " from below") + (k.open ? " open" : " shut") + ": " +
+                std::to_string(done) + " now " + std::to_string(w.getBlockState(base.x, base.y, base.z)) + "/" +
+                std::to_string(w.getBlockState(base.x, base.y + 1, base.z)) + " writes" + (writes.empty() ? " -" : writes) +
+                "\n";
+    }
+    // Without a listener the door still moves.
+    World w;
+    w.setBlockWithState(0, 64, 0, D, 2);
+    w.setBlockWithState(0, 65, 0, D, kUpper | 2);
+    text += "unheard " + std::to_string(SchoolDoor::setOpen(w, {0, 65, 0}, true, nullptr)) + " " +
+            std::to_string(w.getBlockState(0, 64, 0)) + "/" + std::to_string(w.getBlockState(0, 65, 0)) + "\n";
+    testsupport::expectMatchesRecord("school_door_states", text);
+}
+
+// Each cell of the map, read at its centre block, belongs to the island whose
+// label is nearest on its own landmass; every label finds its shore cell.
+TEST(ThemedPlaces, LatteMapCellsOwnedByEachIsland)
+{
+    const latte::MapBounds b = latte::mapBounds();
+    std::map<std::string, int> cells;
+    int none = 0;
+    uint64_t sequence = testsupport::kRecordHashStart;
+    for (int z = b.minZ + 4; z < b.maxZ; z += 8)
+        for (int x = b.minX + 4; x < b.maxX; x += 8) {
+            const char* name = latte::islandNameAt(x, z);
+            const int8_t index = static_cast<int8_t>(name == nullptr ? -1 : latte::labelIndex(name));
+            sequence = testsupport::recordHash(&index, 1, sequence);
+            if (name == nullptr)
+                ++none;
+            else
+                ++cells[name];
+        }
+    std::string text = "bounds " + std::to_string(b.minX) + "," + std::to_string(b.minZ) + " " +
+                       std::to_string(b.maxX) + "," + std::to_string(b.maxZ) + " unnamed " + std::to_string(none) +
+                       " order " + std::to_string(sequence) + "\n";
+    for (int i = 0; i < latte::islandCount(); ++i) {
+        const glm::ivec2 l = latte::islandLabelBlock(i);
+        const char* at = latte::islandNameAt(l.x, l.y);
+        text += std::to_string(i) + " " + latte::islandName(i) + " label " + std::to_string(l.x) + "," +
+                std::to_string(l.y) + " names " + (at != nullptr ? at : "-") + " cells " +
+                std::to_string(cells[latte::islandName(i)]) + "\n";
+    }
+    testsupport::expectMatchesRecord("latte_island_cells", text);
+}
+
+// What the sewer floor does to a player standing on it, for each mode: a belt
+// pushes along its facing, a compactor bites at most once in 0.65 s, a popcorn
+// geyser throws a kernel at most once in 4 s.
+TEST(ThemedPlaces, SewerFloorPushesBitesAndPopsByMode)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::string text;
+    const auto fixed = [](float v) {
+        char b[24];
+        std::snprintf(b, sizeof b, "%.3f", static_cast<double>(v));
+        return std::string(b);
+    };
+    for (const GameMode mode : {GameMode::Survival, GameMode::Creative, GameMode::Spectator}) {
+        text += "mode " + std::to_string(static_cast<int>(mode)) + "\n belts";
+        for (uint8_t facing = 0; facing < 8; ++facing) {
+            World world;
+            WorldGen gen{77u, GenMode::Poop};
+            EntityManager entities{world, 77u, DimId::Poop};
+            ScatlingSystem sea{world, entities, gen, 0x5CA771E5u};
+            Player player;
+            Inventory inventory;
+            world.setBlockWithState(4, 63, 4, BlockId::Conveyor, facing);
+            player.mode = mode;
+            player.pos = glm::vec3(4.5f, 64.0f, 4.5f);
+            player.vel = glm::vec3(0.0f);
+            sea.applyMotion(5.0, 0.1f, player, inventory);
+            text += " " + fixed(player.vel.x) + "," + fixed(player.vel.z);
+        }
+        for (const BlockId where : {BlockId::GarbageCompactor, BlockId::PopcornGeyser}) {
+            for (const int inside : {0, 1}) {
+                if (where == BlockId::PopcornGeyser && inside == 1)
+                    continue;
+                World world;
+                WorldGen gen{77u, GenMode::Poop};
+                EntityManager entities{world, 77u, DimId::Poop};
+                ScatlingSystem sea{world, entities, gen, 0x5CA771E5u};
+                Player player;
+                Inventory inventory;
+                world.setBlock(4, inside ? 64 : 63, 4, where);
+                player.mode = mode;
+                player.pos = glm::vec3(4.5f, 64.0f, 4.5f);
+                std::string bites;
+                sea.hurtHook = [&](float damage, const glm::vec3& at) {
+                    bites += " " + fixed(damage) + "@" + fixed(at.x) + "," + fixed(at.y) + "," + fixed(at.z);
+                };
+                std::string times;
+                for (const double t : {10.0, 10.6, 10.7, 11.3, 11.4, 13.0, 14.0, 14.1, 18.2}) {
+                    const size_t before = entities.entities().size() + entities.pending().size();
+                    player.pos = glm::vec3(4.5f, 64.0f, 4.5f);
+                    player.vel = glm::vec3(0.0f);
+                    player.onGround = true;
+                    sea.applyMotion(t, 0.05f, player, inventory);
+                    if (entities.entities().size() + entities.pending().size() != before)
+                        times += " drop@" + fixed(static_cast<float>(t));
+                    if (player.vel.y > 1.0f)
+                        times += " lift@" + fixed(static_cast<float>(t));
+                }
+                text += "\n " + std::string(where == BlockId::GarbageCompactor ? "compactor" : "popcorn") +
+                        (inside ? " inside" : " under") + ":" + (bites.empty() ? " no bites" : bites) +
+                        (times.empty() ? " -" : times);
+            }
+        }
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("sewer_floor_effects", text);
+}
+
+} // namespace
+} // namespace tevak2
