@@ -7,6 +7,7 @@
 #include "world/World.h"
 #include "world/machines/AutomationVaultStore.h"
 #include "world/machines/JadeMachines.h"
+#include "world/machines/JadePollution.h"
 #include "world/machines/JadeRecipes.h"
 #include "world/machines/MachineSimulation.h"
 #include "world/machines/MachineSlots.h"
@@ -373,6 +374,143 @@ TEST(JadeHubViews, EveryBlocksClientMergeAndBreakingDrops)
     text += "breakDrops of a plain block:" + stackList(MachineSimulation::breakDrops(BlockId::Stone, patterned(1, 1))) +
             "\n";
     testsupport::expectMatchesRecord("block_merge_and_break", text);
+}
+
+// Points in, points and phase out, for both ends of each phase and of the
+// ledger; then one fold over chunks that pollute, clean, only recover and
+// sit at the cap, and a cleared ledger that forgets even its half-done fold.
+TEST(JadeHubViews, PollutionLedgerPointsPhasesAndOneFold)
+{
+    const int32_t max = JadePollution::kMaxPoints;
+    JadePollution ledger;
+    std::string text = "set";
+    int x = 0;
+    for (const int32_t p : {-5, 0, 1, 999, 1000, 1001, 1002, 2000, 2001, 2002, max - 1, max, max + 1, 1 << 30}) {
+        const ChunkPos c{x++, -3};
+        ledger.setPoints(c, p);
+        text += " " + std::to_string(p) + ":" + std::to_string(ledger.points(c)) + "/" + std::to_string(ledger.phase(c));
+    }
+    text += "\nactive " + std::to_string(ledger.activeChunkCount()) + " unknown " +
+            std::to_string(ledger.points({99, 99})) + "/" + std::to_string(ledger.phase({99, 99})) + "\nlisted";
+    std::vector<std::pair<int, int32_t>> listed;
+    ledger.forEach([&](const ChunkPos& c, int32_t p) { listed.push_back({c.x, p}); });
+    std::sort(listed.begin(), listed.end());
+    for (const auto& [cx, p] : listed)
+        text += " " + std::to_string(cx) + ":" + std::to_string(p);
+    ledger.setPoints({3, -3}, 0);
+    text += "\nzeroed " + std::to_string(ledger.activeChunkCount()) + "\n";
+
+    ledger.clear();
+    const ChunkPos polluted{0, 0}, cleaned{1, 0}, idle{2, 0}, capped{3, 0}, fresh{4, 0};
+    ledger.setPoints(cleaned, 10);
+    ledger.setPoints(idle, 10);
+    ledger.setPoints(capped, max);
+    ledger.sampleMachineTick({fresh}, {});
+    ledger.clear();
+    ledger.setPoints(cleaned, 10);
+    ledger.setPoints(idle, 10);
+    ledger.setPoints(capped, max);
+    std::vector<JadePollution::Heartbeat> beats;
+    int calls = 0;
+    while (beats.empty() && calls < 40) {
+        ++calls;
+        beats = ledger.sampleMachineTick({polluted, polluted, capped}, {cleaned, cleaned});
+    }
+    std::sort(beats.begin(), beats.end(), [](const auto& a, const auto& b) { return a.chunk.x < b.chunk.x; });
+    text += "fold after " + std::to_string(calls) + ":";
+    for (const JadePollution::Heartbeat& h : beats)
+        text += " " + std::to_string(h.chunk.x) + ":" + std::to_string(h.points) + "/" +
+                std::to_string(ledger.points(h.chunk));
+    text += " active " + std::to_string(ledger.activeChunkCount()) + "\n";
+    testsupport::expectMatchesRecord("pollution_ledger", text);
+}
+
+// One of each kind the machine tick drives, in chunks of their own, over fixed
+// ticks: what each tick reports (runs of equal ticks folded) and every slot
+// left at the end.
+TEST(JadeHubViews, MachineTickOverOneOfEachKind)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    World w;
+    ContainerStore cs;
+    const auto place = [&](const glm::ivec3& at, BlockId b) -> ContainerStore::Slots& {
+        w.setBlock(at.x, at.y, at.z, b);
+        return cs.at(at);
+    };
+    {
+        ContainerStore::Slots& s = place({0, 64, 0}, BlockId::Furnace);
+        s[0] = stackOf(itemOfBlock(BlockId::IronOre), 2);
+        s[1] = stackOf(items::Coal, 1);
+    }
+    {
+        ContainerStore::Slots& s = place({1, 64, 0}, BlockId::MetalFoundry);
+        s[0] = stackOf(items::Coal, 4);
+        s[1] = stackOf(items::IronIngot, 1);
+        s[3] = stackOf(items::LavaBucket, 1);
+    }
+    place({2, 64, 0}, BlockId::CombustionChamber)[1] = stackOf(items::Coal, 1);
+    w.setBlock(16, 58, 0, BlockId::OilBlock);
+    PowerGrid::setElen(place({16, 70, 0}, BlockId::OilDerrick), 480);
+    {
+        ContainerStore::Slots& s = place({17, 64, 0}, BlockId::Refinery);
+        s[0] = stackOf(itemOfBlock(BlockId::OilBlock), 2);
+        PowerGrid::setElen(s, 480);
+    }
+    {
+        ContainerStore::Slots& s = place({18, 64, 0}, BlockId::ElectricSmelter);
+        s[0] = stackOf(itemOfBlock(BlockId::IronOre), 1);
+        PowerGrid::setElen(s, 1000);
+    }
+    place({32, 64, 0}, BlockId::OilCombustionChamber)[0] = stackOf(itemOfBlock(BlockId::OilBlock), 1);
+    place({48, 64, 16}, BlockId::CarbonCell);
+    {
+        ContainerStore::Slots& s = place({64, 64, 0}, BlockId::RubberExtractor);
+        s[0] = stackOf(itemOfBlock(BlockId::RubberWood), 1);
+        PowerGrid::setElen(s, JadeMachines::elenCapacity(BlockId::RubberExtractor));
+    }
+    const auto chunks = [](const std::vector<ChunkPos>& v) {
+        std::string out;
+        for (const ChunkPos& c : v)
+            out += " " + std::to_string(c.x) + "," + std::to_string(c.z);
+        return out.empty() ? std::string(" -") : out;
+    };
+    std::string text, last;
+    int from = 1;
+    const auto flush = [&](int to) {
+        if (!last.empty())
+            text += std::to_string(from) + "-" + std::to_string(to) + ":" + last + "\n";
+    };
+    for (int t = 1; t <= 240; ++t) {
+        const MachineSimulation::TickResult r = MachineSimulation::tick(w, cs, nullptr);
+        std::string drained;
+        for (const auto& d : r.drainedOil)
+            drained += " " + std::to_string(d.pos.x) + "," + std::to_string(d.pos.y) + "," + std::to_string(d.pos.z);
+        const std::string sig = " changed " + std::to_string(r.changedContainers.size()) + " drained" +
+                                (drained.empty() ? " -" : drained) + " rubber " + std::to_string(r.refinedRubber) +
+                                " elen " + std::to_string(r.transferredElen) + " polluting" +
+                                chunks(r.pollutingChunks) + " cleaning" + chunks(r.cleaningChunks);
+        if (sig != last) {
+            flush(t - 1);
+            last = sig;
+            from = t;
+        }
+    }
+    flush(240);
+    std::vector<std::string> left;
+    cs.forEach([&](const glm::ivec3& pos, const ContainerStore::Slots& s) {
+        std::string slots;
+        for (int i = 0; i < 27; ++i)
+            if (s[static_cast<size_t>(i)].count != 0)
+                slots += " " + std::to_string(i) + ":" + std::to_string(s[static_cast<size_t>(i)].id) + "x" +
+                         std::to_string(s[static_cast<size_t>(i)].count);
+        left.push_back("at " + std::to_string(pos.x) + "," + std::to_string(pos.y) + "," + std::to_string(pos.z) +
+                       slots + "\n");
+    });
+    std::sort(left.begin(), left.end());
+    for (const std::string& l : left)
+        text += l;
+    testsupport::expectMatchesRecord("machine_tick_each_kind", text);
 }
 
 } // namespace
