@@ -469,6 +469,12 @@ TEST(JadeHubViews, MachineTickOverOneOfEachKind)
         s[0] = stackOf(itemOfBlock(BlockId::RubberWood), 1);
         PowerGrid::setElen(s, JadeMachines::elenCapacity(BlockId::RubberExtractor));
     }
+    {
+        ContainerStore::Slots& s = place({80, 64, 0}, BlockId::ChipManufacturer);
+        s[0] = stackOf(items::SiliconChunk, 1);
+        PowerGrid::setElen(s, JadeMachines::elenCapacity(BlockId::ChipManufacturer));
+        MachineSlots::setState(s[JadeMachines::kProgressSlot], JadeMachines::recipeTicks(BlockId::ChipManufacturer) - 30);
+    }
     const auto chunks = [](const std::vector<ChunkPos>& v) {
         std::string out;
         for (const ChunkPos& c : v)

@@ -1,14 +1,17 @@
 // Places of the themed worlds: the school's double doors in every facing and
-// every broken shape, the sewer floor under a player, and which island owns
-// each cell of the Latte map.
+// every broken shape, the sewer floor under a player, which island owns each
+// cell of the Latte map, and which dimension each id stands for.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "dimension/Dimension.h"
 #include "dimension/ScatlingSystem.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
+#include "level/LevelData.h"
+#include "server/DimensionTable.h"
 #include "world/DimId.h"
 #include "world/gen/WorldGen.h"
 #include "support/RecordedText.h"
@@ -19,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -185,6 +190,76 @@ TEST(ThemedPlaces, SewerFloorPushesBitesAndPopsByMode)
         text += "\n";
     }
     testsupport::expectMatchesRecord("sewer_floor_effects", text);
+}
+
+// Which dimension each id reads as current, with and without a held pocket and
+// a running dungeon, what get-or-create hands out for them, and each one's
+// instance number.
+TEST(DimensionTableViews, CurrentDimensionAndInstanceForEveryId)
+{
+    BlockRegistry::init();
+    std::array<std::unique_ptr<Dimension>, kDimCount> slots;
+    DimensionRuns runs;
+    LevelData level;
+    const SuperflatConfig flat;
+    DimensionTable t{slots, runs, level, 7u, "", GenMode::Overworld, flat, DimId::Overworld, false, {}, {}};
+    std::string text = "wired";
+    t.wire = [&](DimId d) { text += " " + std::to_string(static_cast<int>(d)); };
+    for (const DimId d : {DimId::Overworld, DimId::Inferno, DimId::Dungeon, DimId::JorvPocket, DimId::Overworld})
+        getOrCreateDimension(t, d, false);
+    Dimension pocket(DimId::JorvPocket, 99u, "", false, GenMode::Overworld, flat);
+    const auto dungeon = std::make_shared<Dimension>(DimId::Dungeon, 5u, "", false, GenMode::Overworld, flat);
+    const auto name = [&](const Dimension* d) -> std::string {
+        if (d == nullptr)
+            return "null";
+        if (d == &pocket)
+            return "pocket";
+        if (d == dungeon.get())
+            return "run";
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (slots[i].get() == d)
+                return "slot" + std::to_string(i);
+        return "other";
+    };
+    const auto walk = [&](const char* label) {
+        text += std::string("\n") + label + ":";
+        for (int id = 0; id <= kDimCount + 1; ++id) {
+            t.activeDim = static_cast<DimId>(id);
+            text += " " + std::to_string(id) + "=" + name(currentDimension(t));
+        }
+    };
+    walk("alone");
+    runs.pocket = &pocket;
+    runs.dungeonRun = dungeon;
+    runs.dungeonGroup = 42;
+    walk("held");
+    text += "\nmade:";
+    for (const DimId active : {DimId::Overworld, DimId::Dungeon}) {
+        t.activeDim = active;
+        for (const int id : {0, 10, 13, 15, 40})
+            text += " " + std::to_string(static_cast<int>(active)) + "/" + std::to_string(id) + "=" +
+                    name(getOrCreateDimension(t, static_cast<DimId>(id), false));
+    }
+    text += "\ninstance: run " + std::to_string(dimensionInstanceId(runs, *dungeon)) + " dungeon slot " +
+            std::to_string(dimensionInstanceId(runs, *slots[10])) + " pocket " +
+            std::to_string(dimensionInstanceId(runs, pocket)) + " pocket slot " +
+            std::to_string(dimensionInstanceId(runs, *slots[13]) == slots[13]->seed) + " overworld " +
+            std::to_string(dimensionInstanceId(runs, *slots[0])) + " inferno " +
+            std::to_string(dimensionInstanceId(runs, *slots[1]));
+    runs.dungeonGroup = 0;
+    text += " run without a group " + std::to_string(dimensionInstanceId(runs, *dungeon));
+
+    LevelData fresh;
+    const uint32_t first = levelPocketAddress(fresh, 7u);
+    const uint32_t again = levelPocketAddress(fresh, 8u);
+    LevelData kept;
+    kept.jorvPocketSerial = 3;
+    kept.jorvPocketSeed = 1234;
+    text += "\naddress: fresh serial " + std::to_string(fresh.jorvPocketSerial) + " nonzero " +
+            std::to_string(first != 0) + " kept " + std::to_string(again == first) + " preset " +
+            std::to_string(levelPocketAddress(kept, 7u)) + " serial " + std::to_string(kept.jorvPocketSerial) +
+            " table pocket " + std::to_string(slots[13]->seed == level.jorvPocketSeed) + "\n";
+    testsupport::expectMatchesRecord("dimension_table_views", text);
 }
 
 } // namespace
