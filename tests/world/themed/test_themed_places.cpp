@@ -12,9 +12,11 @@
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
 #include "server/DimensionTable.h"
+#include "world/machines/VoroRadeveve.h"
 #include "world/DimId.h"
 #include "world/gen/WorldGen.h"
 #include "support/RecordedText.h"
+#include "support/TempDir.h"
 #include "world/World.h"
 #include "world/themed/LatteIslands.h"
 #include "world/themed/SchoolDoor.h"
@@ -23,6 +25,7 @@
 
 #include <cstdio>
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -202,7 +205,8 @@ TEST(DimensionTableViews, CurrentDimensionAndInstanceForEveryId)
     DimensionRuns runs;
     LevelData level;
     const SuperflatConfig flat;
-    DimensionTable t{slots, runs, level, 7u, "", GenMode::Overworld, flat, DimId::Overworld, false, {}, {}};
+    const std::filesystem::path folder = testsupport::freshTempDir("tevak2_dimtable");
+    DimensionTable t{slots, runs, level, 7u, folder.string(), GenMode::Overworld, flat, DimId::Overworld, false, {}, {}};
     std::string text = "wired";
     t.wire = [&](DimId d) { text += " " + std::to_string(static_cast<int>(d)); };
     for (const DimId d : {DimId::Overworld, DimId::Inferno, DimId::Dungeon, DimId::JorvPocket, DimId::Overworld})
@@ -258,8 +262,55 @@ TEST(DimensionTableViews, CurrentDimensionAndInstanceForEveryId)
     text += "\naddress: fresh serial " + std::to_string(fresh.jorvPocketSerial) + " nonzero " +
             std::to_string(first != 0) + " kept " + std::to_string(again == first) + " preset " +
             std::to_string(levelPocketAddress(kept, 7u)) + " serial " + std::to_string(kept.jorvPocketSerial) +
-            " table pocket " + std::to_string(slots[13]->seed == level.jorvPocketSeed) + "\n";
+            " table pocket " + std::to_string(slots[13]->seed == level.jorvPocketSeed) + " pocket keeps files " +
+            std::to_string(!slots[13]->statePath.empty()) + "\n";
+    for (auto& d : slots)
+        d.reset();
+    std::filesystem::remove_all(folder);
     testsupport::expectMatchesRecord("dimension_table_views", text);
+}
+
+// A level left inside a dungeon run reopens it on load, with the run's chests
+// back in it; any other level, or a run that cannot reopen, changes nothing.
+TEST(DimensionTableViews, ASavedDungeonRunReopensOnlyWhenLeftInIt)
+{
+    BlockRegistry::init();
+    const SuperflatConfig flat;
+    std::string text;
+    for (int k = 0; k < 4; ++k) {
+        std::array<std::unique_ptr<Dimension>, kDimCount> slots;
+        DimensionRuns runs;
+        LevelData level;
+        level.activeDim = static_cast<int32_t>(k == 0 ? DimId::Overworld : DimId::Dungeon);
+        level.dungeonResumeValid = k != 1;
+        level.dungeonElement = 3;
+        level.dungeonSeed = 77u;
+        level.dungeonInstanceId = k == 2 ? "short" : "ABCDEFGHJKLMNPQRSTUV";
+        level.dungeonSourceX = 12;
+        level.dungeonSourceY = 61;
+        level.dungeonSourceZ = -4;
+        LevelData::Chest inRun{static_cast<int32_t>(DimId::Dungeon), 3, 61, 5, {}};
+        inRun.slots[2] = ItemStack(items::Coal, 9);
+        LevelData::Chest outside{0, 3, 61, 6, {}};
+        outside.slots[0] = ItemStack(items::Coal, 1);
+        level.chests = {inRun, outside};
+        DimensionTable t{slots, runs, level, 7u, "", GenMode::Overworld, flat, DimId::Overworld, false, {}, {}};
+        VoroRadeveve dungeons;
+        std::string wired = "-";
+        const bool reopened = restoreDungeonRun(t, dungeons, [&](const std::shared_ptr<Dimension>& d, uint32_t id) {
+            wired = std::to_string(static_cast<int>(d->id)) + "/" + std::to_string(id);
+        });
+        text += "case " + std::to_string(k) + ": " + std::to_string(reopened) + " active " +
+                std::to_string(static_cast<int>(t.activeDim)) + " group " + std::to_string(runs.dungeonGroup) +
+                " wired " + wired + " open " + std::to_string(dungeons.openRunIds().size());
+        if (runs.dungeonRun) {
+            const ContainerStore::Slots* a = runs.dungeonRun->containers.get({3, 61, 5});
+            text += " chest " + (a != nullptr ? std::to_string((*a)[2].count) : std::string("none")) + " other " +
+                    std::to_string(runs.dungeonRun->containers.get({3, 61, 6}) != nullptr);
+        }
+        text += "\n";
+    }
+    testsupport::expectMatchesRecord("dungeon_run_reopen", text);
 }
 
 } // namespace
