@@ -17,6 +17,7 @@
 #include "world/gen/WorldGen.h"
 #include "support/RecordedText.h"
 #include "support/TempDir.h"
+#include "world/ChunkManager.h"
 #include "world/World.h"
 #include "world/themed/LatteIslands.h"
 #include "world/themed/SchoolDoor.h"
@@ -264,6 +265,19 @@ TEST(DimensionTableViews, CurrentDimensionAndInstanceForEveryId)
             std::to_string(levelPocketAddress(kept, 7u)) + " serial " + std::to_string(kept.jorvPocketSerial) +
             " table pocket " + std::to_string(slots[13]->seed == level.jorvPocketSeed) + " pocket keeps files " +
             std::to_string(!slots[13]->statePath.empty()) + "\n";
+    // Only a table that keeps files gives its dimensions region files, and never the dungeon.
+    std::array<std::unique_ptr<Dimension>, kDimCount> saving;
+    DimensionTable files{saving, runs, level, 7u, folder.string(), GenMode::Overworld, flat, DimId::Overworld, true,
+                         {}, {}};
+    text += "region files: without";
+    for (const size_t i : {size_t{0}, size_t{1}, size_t{10}})
+        text += " " + std::to_string(slots[i]->cm->regions != nullptr);
+    text += " with";
+    for (const DimId d : {DimId::Overworld, DimId::Inferno, DimId::Dungeon})
+        text += " " + std::to_string(getOrCreateDimension(files, d, false)->cm->regions != nullptr);
+    text += "\n";
+    for (auto& d : saving)
+        d.reset();
     for (auto& d : slots)
         d.reset();
     std::filesystem::remove_all(folder);
