@@ -474,6 +474,16 @@ TEST(JadeHubViews, MachineTickOverOneOfEachKind)
         s[0] = stackOf(items::SiliconChunk, 1);
         PowerGrid::setElen(s, JadeMachines::elenCapacity(BlockId::ChipManufacturer));
         MachineSlots::setState(s[JadeMachines::kProgressSlot], JadeMachines::recipeTicks(BlockId::ChipManufacturer) - 30);
+        // Armed by its hub: one product disarms it.
+        MachineSlots::setState(s[JadeMachines::kBatteryModeSlot], 1);
+    }
+    {
+        // Any other count in the arm slot is left alone.
+        ContainerStore::Slots& s = place({96, 64, 0}, BlockId::ChipManufacturer);
+        s[0] = stackOf(items::SiliconChunk, 1);
+        PowerGrid::setElen(s, JadeMachines::elenCapacity(BlockId::ChipManufacturer));
+        MachineSlots::setState(s[JadeMachines::kProgressSlot], JadeMachines::recipeTicks(BlockId::ChipManufacturer) - 30);
+        MachineSlots::setState(s[JadeMachines::kBatteryModeSlot], 2);
     }
     const auto chunks = [](const std::vector<ChunkPos>& v) {
         std::string out;

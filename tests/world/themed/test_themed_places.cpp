@@ -327,5 +327,50 @@ TEST(DimensionTableViews, ASavedDungeonRunReopensOnlyWhenLeftInIt)
     testsupport::expectMatchesRecord("dungeon_run_reopen", text);
 }
 
+// Every event the sea reports, with its announce flag and place: the tide
+// turning, the vents opening and closing, and a ridden dredging raft's hauls,
+// at most one in fourteen seconds.
+TEST(ThemedPlaces, SeaEventsWithTheirAnnounceFlagsAndPlaces)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const auto fixed = [](double v) {
+        char b[24];
+        std::snprintf(b, sizeof b, "%.2f", v);
+        return std::string(b);
+    };
+    World world;
+    WorldGen gen{77u, GenMode::Poop};
+    EntityManager entities{world, 77u, DimId::Poop};
+    ScatlingSystem sea{world, entities, gen, 0x5CA771E5u};
+    Player player;
+    Inventory inventory;
+    player.mode = GameMode::Survival;
+    player.pos = glm::vec3(-300.5f, 90.0f, -300.5f);
+    std::string text;
+    double now = 0.0;
+    sea.eventHook = [&](ScatlingSystem::Event ev, bool announce, const glm::vec3& at) {
+        text += fixed(now) + " event " + std::to_string(static_cast<int>(ev)) + " announce " +
+                std::to_string(announce) + " at " + fixed(at.x) + "," + fixed(at.y) + "," + fixed(at.z) + "\n";
+    };
+    for (int i = 0; i <= 240; ++i) {
+        now = 0.5 * i;
+        sea.tick(now, 0.05f, player, inventory);
+    }
+    for (int z = 38; z <= 42; ++z)
+        for (int x = 38; x <= 42; ++x)
+            world.setBlock(x, 62, z, BlockId::WateryStool);
+    Entity& raft = entities.spawn(EntityType::ScatlingRaft, {40.5f, 62.5f, 40.5f});
+    raft.variant = 32;
+    raft.vel = glm::vec3(0.0f);
+    raft.ridden = true;
+    for (const double t : {200.0, 200.1, 213.9, 214.1, 228.0, 228.2}) {
+        now = t;
+        sea.applyMotion(t, 0.05f, player, inventory);
+    }
+    text += "dredged " + std::to_string(sea.dredgeCount()) + "\n";
+    testsupport::expectMatchesRecord("sea_events", text);
+}
+
 } // namespace
 } // namespace tevak2
