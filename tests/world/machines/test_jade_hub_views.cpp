@@ -529,5 +529,41 @@ TEST(JadeHubViews, MachineTickOverOneOfEachKind)
     testsupport::expectMatchesRecord("machine_tick_each_kind", text);
 }
 
+// The name a hub leaves in its member rides through the member's work: after
+// a product the guest still reads it, for an armed member and an unarmed one.
+TEST(JadeHubViews, AMirroredNameOutlivesTheMembersProducts)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    const glm::ivec3 hub{0, 64, 0}, chips{2, 64, 0};
+    for (const bool armed : {false, true}) {
+        World w;
+        JadeMachines::forgetWorld(w);
+        ContainerStore cs;
+        AutomationVaultStore vaults;
+        w.setBlock(hub.x, hub.y, hub.z, BlockId::MachineManagementHub);
+        w.setBlock(1, 64, 0, BlockId::ItemTransferWire);
+        w.setBlock(chips.x, chips.y, chips.z, BlockId::ChipManufacturer);
+        cs.at(hub);
+        if (armed)
+            cs.at(hub)[JadeMachines::kOutputLimitSlot].count |= 0x8000;
+        vaults.renameMachine(hub, chips, "ETCHER");
+        hubCycle(w, cs, vaults, hub);
+        JadeMachines::Slots& s = cs.at(chips);
+        const ItemStack carrier = s[JadeMachines::kBatteryModeSlot];
+        s[0] = stackOf(items::SiliconChunk, 1);
+        PowerGrid::setElen(s, JadeMachines::elenCapacity(BlockId::ChipManufacturer));
+        MachineSlots::setState(s[JadeMachines::kProgressSlot], JadeMachines::recipeTicks(BlockId::ChipManufacturer) - 1);
+        const JadeMachines::TickOutcome o = JadeMachines::tickOne(w, cs, chips, BlockId::ChipManufacturer, s, nullptr);
+        EXPECT_TRUE(o.produced) << armed;
+        EXPECT_TRUE(s[JadeMachines::kBatteryModeSlot] == carrier) << armed;
+        const AutomationVaultStore none;
+        const auto guest = JadeMachines::machineManagementOverview(w, cs, none, hub);
+        ASSERT_EQ(guest.size(), 1u);
+        EXPECT_EQ(guest[0].name, "ETCHER") << armed;
+        JadeMachines::forgetWorld(w);
+    }
+}
+
 } // namespace
 } // namespace tevak2
