@@ -565,5 +565,42 @@ TEST(JadeHubViews, AMirroredNameOutlivesTheMembersProducts)
     }
 }
 
+// Sources with nothing remembered yet (first tick after they are placed) feed
+// a wired consumer by what the world shows: a chamber, a generator, a battery
+// set to output, and not a battery set to charge.
+TEST(JadeHubViews, FreshSourcesFeedTheGridByTheirBlock)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    std::string text;
+    for (const BlockId source : {BlockId::CombustionChamber, BlockId::OilCombustionChamber, BlockId::YarnBattery,
+                                 BlockId::HairballBattery}) {
+        for (const bool output : {true, false}) {
+            if (!JadeMachines::isBattery(source) && !output)
+                continue;
+            World w;
+            ContainerStore cs;
+            w.setBlock(0, 64, 0, source);
+            for (int x = 1; x <= 3; ++x)
+                w.setBlock(x, 64, 0, BlockId::Wire);
+            w.setBlock(4, 64, 0, BlockId::Refinery);
+            ContainerStore::Slots& s = cs.at({0, 64, 0});
+            PowerGrid::setElen(s, 1000);
+            if (JadeMachines::isBattery(source)) {
+                JadeMachines::setBatteryMode(s.data(), output ? JadeMachines::BatteryMode::Output
+                                                              : JadeMachines::BatteryMode::Charge);
+                JadeMachines::setBatteryOutputLimit(s.data(), 40);
+            }
+            cs.at({4, 64, 0});
+            const int64_t moved = PowerGrid::tick(w, cs);
+            text += std::string(BlockRegistry::get(source).name) + (output ? " output" : " charge") + ": moved " +
+                    std::to_string(moved) + " left " + std::to_string(PowerGrid::elen(*cs.get({0, 64, 0}))) +
+                    " consumer " + std::to_string(PowerGrid::elen(*cs.get({4, 64, 0}))) + "\n";
+            PowerGrid::forgetWorld(w);
+        }
+    }
+    testsupport::expectMatchesRecord("fresh_grid_sources", text);
+}
+
 } // namespace
 } // namespace tevak2
