@@ -599,6 +599,26 @@ TEST(JadeHubViews, FreshSourcesFeedTheGridByTheirBlock)
             PowerGrid::forgetWorld(w);
         }
     }
+    // A generator across a chunk edge whose own chunk is gone still feeds by the
+    // type it remembers.
+    for (const bool remembered : {true, false}) {
+        World w;
+        ContainerStore cs;
+        w.setBlock(15, 64, 0, BlockId::OilCombustionChamber);
+        for (int x = 16; x <= 18; ++x)
+            w.setBlock(x, 64, 0, BlockId::Wire);
+        w.setBlock(19, 64, 0, BlockId::Refinery);
+        ContainerStore::Slots& s = cs.at({15, 64, 0});
+        PowerGrid::setElen(s, 1000);
+        if (remembered)
+            JadeMachines::rememberType(s, BlockId::OilCombustionChamber);
+        cs.at({19, 64, 0});
+        w.removeChunk(ChunkPos{0, 0});
+        const int64_t moved = PowerGrid::tick(w, cs);
+        text += std::string("unloaded generator") + (remembered ? " remembered" : " forgotten") + ": moved " +
+                std::to_string(moved) + " consumer " + std::to_string(PowerGrid::elen(*cs.get({19, 64, 0}))) + "\n";
+        PowerGrid::forgetWorld(w);
+    }
     testsupport::expectMatchesRecord("fresh_grid_sources", text);
 }
 
