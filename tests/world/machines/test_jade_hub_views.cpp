@@ -622,5 +622,42 @@ TEST(JadeHubViews, FreshSourcesFeedTheGridByTheirBlock)
     testsupport::expectMatchesRecord("fresh_grid_sources", text);
 }
 
+// The drill works with the first pickaxe among its inputs, wherever it sits,
+// and with nothing else.
+TEST(JadeHubViews, TheDrillTakesTheFirstPickaxeAndNothingElse)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    const glm::ivec3 at{0, 64, 0};
+    struct Case {
+        const char* name;
+        std::vector<ItemId> inputs;
+        ItemId tool; // ITEM_NONE: no recipe
+    };
+    const Case cases[] = {
+        {"pickaxe alone", {items::FirePickaxe}, items::FirePickaxe},
+        {"coal before the pickaxe", {items::Coal, items::FirePickaxe}, items::FirePickaxe},
+        {"axe before the pickaxe", {items::SakuraPickaxe + 1, items::FirePickaxe}, items::FirePickaxe},
+        {"axe alone", {items::SakuraPickaxe + 1}, ITEM_NONE},
+        {"coal alone", {items::Coal}, ITEM_NONE},
+        {"nothing", {}, ITEM_NONE},
+    };
+    for (const Case& k : cases) {
+        World w;
+        w.setBlock(at.x, at.y - 1, at.z, BlockId::FireGeodeOre);
+        JadeMachines::Slots s{};
+        for (size_t i = 0; i < k.inputs.size(); ++i)
+            s[i] = stackOf(k.inputs[i], 1);
+        const JadeRecipe r =
+            JadeRecipes::processorRecipe(w, at, BlockId::OreMiningDrill, s, JadeMachines::MachineOrder{});
+        EXPECT_EQ(r.valid, k.tool != ITEM_NONE) << k.name;
+        if (k.tool != ITEM_NONE) {
+            ASSERT_EQ(r.inputCount, 1) << k.name;
+            EXPECT_EQ(r.inputs[0].item, k.tool) << k.name;
+            EXPECT_FALSE(r.inputs[0].consume) << k.name;
+        }
+    }
+}
+
 } // namespace
 } // namespace tevak2
