@@ -19,6 +19,7 @@
 #include "support/TempDir.h"
 #include "world/ChunkManager.h"
 #include "world/World.h"
+#include "world/themed/GatewayFrames.h"
 #include "world/themed/LatteIslands.h"
 #include "world/themed/SchoolDoor.h"
 
@@ -370,6 +371,39 @@ TEST(ThemedPlaces, SeaEventsWithTheirAnnounceFlagsAndPlaces)
     }
     text += "dredged " + std::to_string(sea.dredgeCount()) + "\n";
     testsupport::expectMatchesRecord("sea_events", text);
+}
+
+// A gateway frame needs every cell of its ring, the four corners too, in
+// either plane and for both kinds; one cell missing anywhere finds nothing.
+TEST(ThemedPlaces, GatewayFramesNeedEveryRingCellCornersIncluded)
+{
+    BlockRegistry::init();
+    struct Kind {
+        BlockId frame;
+        std::vector<glm::ivec3> (*find)(const World&, const glm::ivec3&);
+    };
+    const Kind kinds[] = {{BlockId::BlockOfLapisLazuli, zodazedPortalInterior},
+                          {BlockId::Lumenite, cirrusPortalInterior}};
+    constexpr int w = 2, h = 3;
+    const glm::ivec3 origin{4, 65, -6};
+    for (const Kind& k : kinds)
+        for (const glm::ivec3 across : {glm::ivec3(1, 0, 0), glm::ivec3(0, 0, 1)}) {
+            std::vector<glm::ivec3> ring;
+            for (int col = -1; col <= w; ++col)
+                for (int row = -1; row <= h; ++row)
+                    if (col == -1 || col == w || row == -1 || row == h)
+                        ring.push_back(origin + across * col + glm::ivec3(0, row, 0));
+            for (int gone = -1; gone < static_cast<int>(ring.size()); ++gone) {
+                World world;
+                for (int i = 0; i < static_cast<int>(ring.size()); ++i)
+                    if (i != gone)
+                        world.setBlock(ring[static_cast<size_t>(i)].x, ring[static_cast<size_t>(i)].y,
+                                       ring[static_cast<size_t>(i)].z, k.frame);
+                const std::vector<glm::ivec3> cells = k.find(world, origin + glm::ivec3(0, 1, 0));
+                EXPECT_EQ(cells.size(), gone < 0 ? size_t{w * h} : size_t{0})
+                    << static_cast<int>(k.frame) << " across " << across.x << " without ring cell " << gone;
+            }
+        }
 }
 
 } // namespace
