@@ -403,6 +403,16 @@ TEST(ThemedPlaces, GatewayFramesNeedEveryRingCellCornersIncluded)
                 EXPECT_EQ(cells.size(), gone < 0 ? size_t{w * h} : size_t{0})
                     << static_cast<int>(k.frame) << " across " << across.x << " without ring cell " << gone;
             }
+            // The opening may hold air, water or its own portal, nothing else.
+            for (const BlockId fill : {BlockId::Water, BlockId::Stone}) {
+                World world;
+                for (const glm::ivec3& c : ring)
+                    world.setBlock(c.x, c.y, c.z, k.frame);
+                const glm::ivec3 top = origin + across * (w - 1) + glm::ivec3(0, h - 1, 0);
+                world.setBlock(top.x, top.y, top.z, fill);
+                EXPECT_EQ(k.find(world, origin).size(), fill == BlockId::Water ? size_t{w * h} : size_t{0})
+                    << static_cast<int>(k.frame) << " across " << across.x << " filled " << static_cast<int>(fill);
+            }
         }
 }
 
