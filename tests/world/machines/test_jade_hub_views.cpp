@@ -1,0 +1,663 @@
+#include "block/BlockRegistry.h"
+#include "crafting/Crafting.h"
+#include "support/Items.h"
+#include "support/RecordedText.h"
+#include "world/Chunk.h"
+#include "world/ContainerStore.h"
+#include "world/World.h"
+#include "world/machines/AutomationVaultStore.h"
+#include "world/machines/JadeMachines.h"
+#include "world/machines/JadePollution.h"
+#include "world/machines/JadeRecipes.h"
+#include "world/machines/MachineSimulation.h"
+#include "world/machines/MachineSlots.h"
+#include "world/machines/PowerGrid.h"
+#include "world/machines/VoroRadeveve.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+using test::stackOf;
+
+// One full hub cycle; the hub then shows how many members it serves.
+int hubCycle(const World& w, ContainerStore& cs, AutomationVaultStore& vaults, const glm::ivec3& hub)
+{
+    for (int t = 0; t < 20; ++t)
+        JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub));
+    return MachineSlots::stateCount(cs.at(hub)[JadeMachines::kBatteryModeSlot]);
+}
+
+// The member list follows every change of the network, but a hub whose own
+// chunk cannot be read keeps the members it last saw.
+TEST(JadeHubViews, MembersFollowTheNetworkAndOutliveAnUnreadableHub)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    World w;
+    JadeMachines::forgetWorld(w);
+    ContainerStore cs;
+    AutomationVaultStore vaults;
+    const glm::ivec3 hub{0, 64, 0};
+    w.setBlock(hub.x, hub.y, hub.z, BlockId::MachineManagementHub);
+    w.setBlock(1, 64, 0, BlockId::ItemTransferWire);
+    cs.at(hub);
+    std::vector<int> seen;
+    seen.push_back(hubCycle(w, cs, vaults, hub));
+    w.setBlock(2, 64, 0, BlockId::ChipManufacturer);
+    seen.push_back(hubCycle(w, cs, vaults, hub));
+    w.setBlock(1, 64, 1, BlockId::Refinery);
+    seen.push_back(hubCycle(w, cs, vaults, hub));
+    w.setBlock(2, 64, 0, BlockId::Air);
+    w.setBlock(1, 64, 1, BlockId::Air);
+    seen.push_back(hubCycle(w, cs, vaults, hub));
+    w.setBlock(2, 64, 0, BlockId::ChipManufacturer);
+    w.setBlock(1, 64, 1, BlockId::Refinery);
+    seen.push_back(hubCycle(w, cs, vaults, hub));
+    w.removeChunk(ChunkPos{0, 0});
+    w.setBlock(100, 64, 100, BlockId::Stone); // a new revision, the hub's chunk still gone
+    seen.push_back(hubCycle(w, cs, vaults, hub));
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 0, 2, 2}));
+    JadeMachines::forgetWorld(w);
+}
+
+// A guest without the vault reads each order back from the mirror the hub left
+// in the machine, and sees the same row as the host, for every order state.
+TEST(JadeHubViews, MirroredOrderRowsMatchTheHostsForEveryState)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    const glm::ivec3 hub{0, 64, 0}, furnace{2, 64, 0};
+    for (int bits = 0; bits < 4; ++bits) {
+        World w;
+        JadeMachines::forgetWorld(w);
+        ContainerStore cs;
+        AutomationVaultStore vaults;
+        w.setBlock(hub.x, hub.y, hub.z, BlockId::MachineManagementHub);
+        w.setBlock(1, 64, 0, BlockId::ItemTransferWire);
+        w.setBlock(furnace.x, furnace.y, furnace.z, BlockId::ElectricFurnace);
+        cs.at(hub);
+        cs.at(furnace);
+        AutomationVaultStore::MachineControl c;
+        c.machine = furnace;
+        c.recipe = 3;
+        c.amount = 5;
+        c.completed = 2;
+        c.configured = true;
+        c.active = (bits & 1) != 0;
+        c.repeating = (bits & 2) != 0;
+        vaults.setControls(hub, {c});
+        hubCycle(w, cs, vaults, hub);
+        const AutomationVaultStore none;
+        const auto host = JadeMachines::machineManagementOverview(w, cs, vaults, hub);
+        const auto guest = JadeMachines::machineManagementOverview(w, cs, none, hub);
+        ASSERT_EQ(host.size(), 1u);
+        ASSERT_EQ(guest.size(), 1u);
+        const auto row = [](const JadeMachines::MachineOverview& r) {
+            return std::to_string(r.busy) + " " + std::to_string(r.repeating) + " " +
+                   std::to_string(r.currentRecipe) + " " + std::to_string(r.craftsLeft);
+        };
+        EXPECT_EQ(row(guest[0]), row(host[0])) << "active " << c.active << " repeating " << c.repeating;
+        EXPECT_EQ(host[0].busy, c.active);
+        EXPECT_EQ(host[0].craftsLeft, c.repeating ? -1 : 3);
+        JadeMachines::forgetWorld(w);
+    }
+}
+
+std::string outputSlots(const JadeMachines::Slots& s)
+{
+    std::string out;
+    for (int i = JadeMachines::kOutputFirst; i <= JadeMachines::kOutputLast; ++i)
+        out += " " + (s[static_cast<size_t>(i)].count > 0 ? std::to_string(s[static_cast<size_t>(i)].id) + "x" +
+                                                                std::to_string(s[static_cast<size_t>(i)].count)
+                                                          : std::string("-"));
+    return out;
+}
+
+// Products top up matching stacks to their item's limit before opening empty
+// slots; what does not fit in all eight refuses the whole recipe.
+TEST(JadeHubViews, ProductsFillMatchingStacksThenEmptySlotsUpToTheLimit)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    const ItemId geode = items::FireGeode;
+    const ItemId heart = items::FireHeart;
+    const int geodeCap = ItemRegistry::get(geode).maxStack;
+    ASSERT_LT(geodeCap, 4096);
+    ASSERT_EQ(ItemRegistry::get(heart).maxStack, 1);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<ItemId, int>> outputs;
+        int geodeInFirst; // geodes already in the first output slot
+        bool otherSlotsFull;
+    };
+    const Case cases[] = {
+        {"top up then open", {{geode, 5}}, geodeCap - 3, false},
+        {"exact top up", {{geode, 3}}, geodeCap - 3, false},
+        {"into empty", {{geode, geodeCap + 1}}, 0, false},
+        {"single stacks", {{heart, 3}}, 0, false},
+        {"two products", {{geode, 2}, {heart, 1}}, geodeCap - 1, false},
+        {"full but one top up", {{geode, 1}}, geodeCap - 1, true},
+        {"full no room", {{geode, 2}}, geodeCap - 1, true},
+        {"all eight of geodes", {{geode, geodeCap * 8}}, 0, false},
+        {"one past eight of geodes", {{geode, geodeCap * 8 + 1}}, 0, false},
+        {"itemless fills eight", {{ITEM_NONE, 4096 * 8}}, 0, false},
+        {"itemless one past eight", {{ITEM_NONE, 4096 * 8 + 1}}, 0, false},
+        {"zero count", {{geode, 0}}, 0, true},
+    };
+    std::string text;
+    for (const Case& k : cases) {
+        JadeMachines::Slots s{};
+        if (k.geodeInFirst > 0)
+            s[JadeMachines::kOutputFirst] = stackOf(geode, k.geodeInFirst);
+        if (k.otherSlotsFull)
+            for (int i = JadeMachines::kOutputFirst + 1; i <= JadeMachines::kOutputLast; ++i)
+                s[static_cast<size_t>(i)] = stackOf(items::Berry, ItemRegistry::get(items::Berry).maxStack);
+        JadeRecipe r;
+        for (const auto& [item, n] : k.outputs)
+            r.addOutput(item, n);
+        const bool fits = JadeRecipes::outputsFit(s, r);
+        JadeRecipes::addProducts(s, r);
+        text += std::string(k.name) + ": fits " + std::to_string(fits) + " |" + outputSlots(s) + "\n";
+    }
+    testsupport::expectMatchesRecord("jade_product_placement", text);
+}
+
+std::string figure(float v)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%.3f", static_cast<double>(v));
+    return b;
+}
+
+// Every element, the two past either end and the rainbow, through each lookup;
+// each answer fed back through its inverse.
+TEST(JadeHubViews, EveryRunElementThroughEveryLookup)
+{
+    BlockRegistry::init();
+    std::string text;
+    for (int e = -1; e <= 11; ++e) {
+        const ItemId stone = VoroRadeveve::stoneForElement(e);
+        const ItemId key = VoroRadeveve::keyForElement(e);
+        const BlockId brick = VoroRadeveve::brickForElement(e);
+        const glm::vec3 sky = VoroRadeveve::skyColor(e);
+        text += std::to_string(e) + " " + VoroRadeveve::elementName(e) + " stone " + std::to_string(stone) + "/" +
+                std::to_string(VoroRadeveve::elementForStone(stone)) + "/" +
+                std::to_string(VoroRadeveve::elenCostForStone(stone)) + " key " + std::to_string(key) + "/" +
+                std::to_string(VoroRadeveve::elementForKey(key)) + " heart " +
+                std::to_string(VoroRadeveve::heartForElement(e)) + " loot " +
+                std::to_string(VoroRadeveve::signatureLootForElement(e)) + " brick " +
+                std::to_string(static_cast<int>(brick)) + "/" + std::to_string(VoroRadeveve::elementForBrick(brick)) +
+                " sky " + figure(sky.x) + "," + figure(sky.y) + "," + figure(sky.z) + "\n";
+    }
+    text += "rainbow stone " + std::to_string(VoroRadeveve::elementForStone(items::RainbowStone)) + "/" +
+            std::to_string(VoroRadeveve::elenCostForStone(items::RainbowStone)) + " brick past ten " +
+            std::to_string(VoroRadeveve::elementForBrick(
+                static_cast<BlockId>(static_cast<int>(BlockId::FireElementalBrick) + 10))) +
+            " below " +
+            std::to_string(VoroRadeveve::elementForBrick(
+                static_cast<BlockId>(static_cast<int>(BlockId::FireElementalBrick) - 1))) +
+            "\n";
+    testsupport::expectMatchesRecord("run_element_lookups", text);
+}
+
+// The floor's state names the element under a player; a mob needs that floor
+// and three free cells over it; a player leaving a run lands on the nearest
+// dry, solid-floored pair of cells around the gate.
+TEST(JadeHubViews, RunFloorSpawnCellsAndTheSafeReturn)
+{
+    BlockRegistry::init();
+    constexpr int floorY = VoroRadeveve::kFloorY;
+    std::string text = "floor";
+    {
+        World w;
+        for (int s = 0; s <= 12; ++s)
+            w.setBlockWithState(s, floorY, 0, BlockId::DungeonFloor, static_cast<uint8_t>(s));
+        w.setBlockWithState(13, floorY, 0, BlockId::Stone, 3);
+        for (int x = 0; x <= 13; ++x)
+            text += " " + std::to_string(VoroRadeveve::detectElement(w, {x + 0.7f, floorY + 1.0f, 0.2f}));
+        text += " neg " + std::to_string(VoroRadeveve::detectElement(w, {-0.3f, floorY + 1.0f, 0.2f}));
+        text += "\nspawn";
+        // Columns 0..4: open, then blocked at +1, +2, +3 and by water at +3; 5 is off the floor.
+        for (int x = 0; x <= 5; ++x)
+            w.setBlock(x, floorY, 2, x == 5 ? BlockId::Stone : BlockId::DungeonFloor);
+        w.setBlock(1, floorY + 1, 2, BlockId::Stone);
+        w.setBlock(2, floorY + 2, 2, BlockId::Stone);
+        w.setBlock(3, floorY + 3, 2, BlockId::Stone);
+        w.setBlock(4, floorY + 3, 2, BlockId::Water);
+        w.setBlock(0, floorY + 4, 2, BlockId::Stone);
+        for (int x = 0; x <= 5; ++x)
+            text += " " + std::to_string(VoroRadeveve::validMobSpawnCell(w, x, 2));
+    }
+    text += "\n";
+    const glm::ivec3 gate{0, 70, 0};
+    const auto land = [&](const char* name, const std::function<void(World&)>& build) {
+        World w;
+        build(w);
+        const glm::vec3 p = VoroRadeveve::safeReturnPosition(w, gate);
+        text += std::string("return ") + name + " " + figure(p.x) + "," + figure(p.y) + "," + figure(p.z) + "\n";
+    };
+    const auto slab = [](World& w, int y, int r) {
+        for (int x = -r; x <= r; ++x)
+            for (int z = -r; z <= r; ++z)
+                w.setBlock(x, y, z, BlockId::Stone);
+    };
+    land("nothing solid", [](World&) {});
+    land("floor at the gate", [&](World& w) { slab(w, 70, 9); });
+    land("floor one up", [&](World& w) { slab(w, 71, 9); });
+    land("floor two up", [&](World& w) { slab(w, 72, 9); });
+    land("floor one down", [&](World& w) { slab(w, 69, 9); });
+    land("floor three up", [&](World& w) { slab(w, 73, 9); });
+    land("floor two down", [&](World& w) { slab(w, 68, 9); });
+    land("floor four up", [&](World& w) { slab(w, 74, 9); });
+    land("gate walled in", [&](World& w) {
+        slab(w, 70, 9);
+        for (int y = 71; y <= 73; ++y)
+            for (int x = -1; x <= 1; ++x)
+                for (int z = -1; z <= 1; ++z)
+                    w.setBlock(x, y, z, BlockId::Stone);
+    });
+    land("one ledge far east", [&](World& w) { w.setBlock(8, 70, 0, BlockId::Stone); });
+    land("one ledge far west", [&](World& w) { w.setBlock(-8, 70, 3, BlockId::Stone); });
+    land("one ledge too far", [&](World& w) { w.setBlock(9, 70, 0, BlockId::Stone); });
+    land("ledges east and west", [&](World& w) {
+        w.setBlock(3, 70, 1, BlockId::Stone);
+        w.setBlock(-3, 70, 1, BlockId::Stone);
+    });
+    land("ledges north and south", [&](World& w) {
+        w.setBlock(2, 70, 3, BlockId::Stone);
+        w.setBlock(2, 70, -3, BlockId::Stone);
+    });
+    land("flooded floor", [&](World& w) {
+        slab(w, 70, 1);
+        for (int x = -1; x <= 1; ++x)
+            for (int z = -1; z <= 1; ++z)
+                w.setBlock(x, 71, z, BlockId::Water);
+    });
+    land("low headroom", [&](World& w) {
+        slab(w, 70, 0);
+        w.setBlock(0, 72, 0, BlockId::Stone);
+        w.setBlock(2, 70, 0, BlockId::Stone);
+    });
+    testsupport::expectMatchesRecord("run_floor_and_return", text);
+}
+
+// A gate is ready once a stone sits in its first slot; a plain stone needs a
+// million elen, the rainbow stone ten million.
+TEST(JadeHubViews, GateReadinessByStoneAndCharge)
+{
+    BlockRegistry::init();
+    const glm::ivec3 gate{4, 64, 4};
+    std::string text;
+    const auto check = [&](const char* name, ItemId item, int64_t elen) {
+        ContainerStore cs;
+        if (item != ITEM_NONE || elen >= 0) {
+            ContainerStore::Slots& s = cs.at(gate);
+            if (item != ITEM_NONE)
+                s[0] = stackOf(item, 1);
+            PowerGrid::setElen(s, std::max<int64_t>(elen, 0));
+        }
+        const VoroRadeveve::GateReadiness r = VoroRadeveve::gateReadiness(cs, gate);
+        text += std::string(name) + ": element " + std::to_string(r.element) + " charged " +
+                std::to_string(r.gateCharged) + " rainbow " + std::to_string(r.rainbowCharged) + "\n";
+    };
+    check("no container", ITEM_NONE, -1);
+    check("empty slot", ITEM_NONE, 5000000);
+    check("not a stone", items::Coal, 5000000);
+    check("fire short", items::FireGeode, 999999);
+    check("fire exact", items::FireGeode, 1000000);
+    check("ice exact", items::IceGeode, 1000000);
+    check("past ice", items::IceGeode + 1, 1000000);
+    check("rainbow plain charge", items::RainbowStone, 9999999);
+    check("rainbow full charge", items::RainbowStone, 10000000);
+    check("rainbow uncharged", items::RainbowStone, 0);
+    testsupport::expectMatchesRecord("run_gate_readiness", text);
+}
+
+std::string stackList(const std::vector<ItemStack>& v)
+{
+    std::string out;
+    for (const ItemStack& s : v)
+        out += " " + std::to_string(s.id) + "x" + std::to_string(s.count);
+    return out.empty() ? " -" : out;
+}
+
+// Slot i holds item base + i, i + 1 of it.
+ContainerStore::Slots patterned(ItemId base, int countBase)
+{
+    ContainerStore::Slots s{};
+    for (int i = 0; i < 27; ++i)
+        s[static_cast<size_t>(i)] = stackOf(static_cast<ItemId>(base + i), countBase + i);
+    return s;
+}
+
+// For every block: which slots a client's copy may overwrite, and what
+// breaking it drops and leaves behind.
+TEST(JadeHubViews, EveryBlocksClientMergeAndBreakingDrops)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    std::string text;
+    const glm::ivec3 at{3, 64, 3};
+    for (int v = 0; v < kBlockCount; ++v) {
+        const auto b = static_cast<BlockId>(v);
+        const bool shared = MachineSimulation::isSharedContainerBlock(b);
+        const bool holds = MachineSimulation::holdsContainer(b);
+        if (!shared && !holds)
+            continue;
+        text += std::to_string(v) + " " + BlockRegistry::get(b).name + (shared ? " shared" : "") +
+                (holds ? " holds" : "");
+        ContainerStore::Slots mine = patterned(items::Coal, 1);
+        ContainerStore::Slots theirs = patterned(items::Coal, 40);
+        theirs[JadeMachines::kOutputLimitSlot].count = 0x8000 | 7;
+        const bool changed = MachineSimulation::mergeClientSlots(b, mine, theirs);
+        text += " | merge " + std::to_string(changed) + ":";
+        for (int i = 0; i < 27; ++i)
+            if (mine[static_cast<size_t>(i)].count != i + 1)
+                text += " " + std::to_string(i) + "=" + std::to_string(mine[static_cast<size_t>(i)].count);
+        ContainerStore cs;
+        cs.at(at) = patterned(items::Coal, 1);
+        AutomationVaultStore vaults;
+        vaults.add(at, items::Rubber, 70000);
+        vaults.add(at, items::Berry, 3);
+        const std::vector<ItemStack> drops = MachineSimulation::takeBrokenContents(b, at, cs, &vaults);
+        text += " | drops" + stackList(drops) + " | left " + std::to_string(cs.get(at) != nullptr) + " vault " +
+                std::to_string(vaults.count(at, items::Rubber)) + "\n";
+    }
+    text += "breakDrops of a plain block:" + stackList(MachineSimulation::breakDrops(BlockId::Stone, patterned(1, 1))) +
+            "\n";
+    testsupport::expectMatchesRecord("block_merge_and_break", text);
+}
+
+// Points in, points and phase out, for both ends of each phase and of the
+// ledger; then one fold over chunks that pollute, clean, only recover and
+// sit at the cap, and a cleared ledger that forgets even its half-done fold.
+TEST(JadeHubViews, PollutionLedgerPointsPhasesAndOneFold)
+{
+    const int32_t max = JadePollution::kMaxPoints;
+    JadePollution ledger;
+    std::string text = "set";
+    int x = 0;
+    for (const int32_t p : {-5, 0, 1, 999, 1000, 1001, 1002, 2000, 2001, 2002, max - 1, max, max + 1, 1 << 30}) {
+        const ChunkPos c{x++, -3};
+        ledger.setPoints(c, p);
+        text += " " + std::to_string(p) + ":" + std::to_string(ledger.points(c)) + "/" + std::to_string(ledger.phase(c));
+    }
+    text += "\nactive " + std::to_string(ledger.activeChunkCount()) + " unknown " +
+            std::to_string(ledger.points({99, 99})) + "/" + std::to_string(ledger.phase({99, 99})) + "\nlisted";
+    std::vector<std::pair<int, int32_t>> listed;
+    ledger.forEach([&](const ChunkPos& c, int32_t p) { listed.push_back({c.x, p}); });
+    std::sort(listed.begin(), listed.end());
+    for (const auto& [cx, p] : listed)
+        text += " " + std::to_string(cx) + ":" + std::to_string(p);
+    ledger.setPoints({3, -3}, 0);
+    text += "\nzeroed " + std::to_string(ledger.activeChunkCount()) + "\n";
+
+    ledger.clear();
+    const ChunkPos polluted{0, 0}, cleaned{1, 0}, idle{2, 0}, capped{3, 0}, fresh{4, 0};
+    ledger.setPoints(cleaned, 10);
+    ledger.setPoints(idle, 10);
+    ledger.setPoints(capped, max);
+    ledger.sampleMachineTick({fresh}, {});
+    ledger.clear();
+    ledger.setPoints(cleaned, 10);
+    ledger.setPoints(idle, 10);
+    ledger.setPoints(capped, max);
+    std::vector<JadePollution::Heartbeat> beats;
+    int calls = 0;
+    while (beats.empty() && calls < 40) {
+        ++calls;
+        beats = ledger.sampleMachineTick({polluted, polluted, capped}, {cleaned, cleaned});
+    }
+    std::sort(beats.begin(), beats.end(), [](const auto& a, const auto& b) { return a.chunk.x < b.chunk.x; });
+    text += "fold after " + std::to_string(calls) + ":";
+    for (const JadePollution::Heartbeat& h : beats)
+        text += " " + std::to_string(h.chunk.x) + ":" + std::to_string(h.points) + "/" +
+                std::to_string(ledger.points(h.chunk));
+    text += " active " + std::to_string(ledger.activeChunkCount()) + "\n";
+    testsupport::expectMatchesRecord("pollution_ledger", text);
+}
+
+// One of each kind the machine tick drives, in chunks of their own, over fixed
+// ticks: what each tick reports (runs of equal ticks folded) and every slot
+// left at the end.
+TEST(JadeHubViews, MachineTickOverOneOfEachKind)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    World w;
+    ContainerStore cs;
+    const auto place = [&](const glm::ivec3& at, BlockId b) -> ContainerStore::Slots& {
+        w.setBlock(at.x, at.y, at.z, b);
+        return cs.at(at);
+    };
+    {
+        ContainerStore::Slots& s = place({0, 64, 0}, BlockId::Furnace);
+        s[0] = stackOf(itemOfBlock(BlockId::IronOre), 2);
+        s[1] = stackOf(items::Coal, 1);
+    }
+    {
+        ContainerStore::Slots& s = place({1, 64, 0}, BlockId::MetalFoundry);
+        s[0] = stackOf(items::Coal, 4);
+        s[1] = stackOf(items::IronIngot, 1);
+        s[3] = stackOf(items::LavaBucket, 1);
+    }
+    place({2, 64, 0}, BlockId::CombustionChamber)[1] = stackOf(items::Coal, 1);
+    w.setBlock(16, 58, 0, BlockId::OilBlock);
+    PowerGrid::setElen(place({16, 70, 0}, BlockId::OilDerrick), 480);
+    {
+        ContainerStore::Slots& s = place({17, 64, 0}, BlockId::Refinery);
+        s[0] = stackOf(itemOfBlock(BlockId::OilBlock), 2);
+        PowerGrid::setElen(s, 480);
+    }
+    {
+        ContainerStore::Slots& s = place({18, 64, 0}, BlockId::ElectricSmelter);
+        s[0] = stackOf(itemOfBlock(BlockId::IronOre), 1);
+        PowerGrid::setElen(s, 1000);
+    }
+    place({32, 64, 0}, BlockId::OilCombustionChamber)[0] = stackOf(itemOfBlock(BlockId::OilBlock), 1);
+    place({48, 64, 16}, BlockId::CarbonCell);
+    {
+        ContainerStore::Slots& s = place({64, 64, 0}, BlockId::RubberExtractor);
+        s[0] = stackOf(itemOfBlock(BlockId::RubberWood), 1);
+        PowerGrid::setElen(s, JadeMachines::elenCapacity(BlockId::RubberExtractor));
+    }
+    {
+        ContainerStore::Slots& s = place({80, 64, 0}, BlockId::ChipManufacturer);
+        s[0] = stackOf(items::SiliconChunk, 1);
+        PowerGrid::setElen(s, JadeMachines::elenCapacity(BlockId::ChipManufacturer));
+        MachineSlots::setState(s[JadeMachines::kProgressSlot], JadeMachines::recipeTicks(BlockId::ChipManufacturer) - 30);
+        // Armed by its hub: one product disarms it.
+        MachineSlots::setState(s[JadeMachines::kBatteryModeSlot], 1);
+    }
+    {
+        // Any other count in the arm slot is left alone.
+        ContainerStore::Slots& s = place({96, 64, 0}, BlockId::ChipManufacturer);
+        s[0] = stackOf(items::SiliconChunk, 1);
+        PowerGrid::setElen(s, JadeMachines::elenCapacity(BlockId::ChipManufacturer));
+        MachineSlots::setState(s[JadeMachines::kProgressSlot], JadeMachines::recipeTicks(BlockId::ChipManufacturer) - 30);
+        MachineSlots::setState(s[JadeMachines::kBatteryModeSlot], 2);
+    }
+    const auto chunks = [](const std::vector<ChunkPos>& v) {
+        std::string out;
+        for (const ChunkPos& c : v)
+            out += " " + std::to_string(c.x) + "," + std::to_string(c.z);
+        return out.empty() ? std::string(" -") : out;
+    };
+    std::string text, last;
+    int from = 1;
+    const auto flush = [&](int to) {
+        if (!last.empty())
+            text += std::to_string(from) + "-" + std::to_string(to) + ":" + last + "\n";
+    };
+    for (int t = 1; t <= 240; ++t) {
+        const MachineSimulation::TickResult r = MachineSimulation::tick(w, cs, nullptr);
+        std::string drained;
+        for (const auto& d : r.drainedOil)
+            drained += " " + std::to_string(d.pos.x) + "," + std::to_string(d.pos.y) + "," + std::to_string(d.pos.z);
+        const std::string sig = " changed " + std::to_string(r.changedContainers.size()) + " drained" +
+                                (drained.empty() ? " -" : drained) + " rubber " + std::to_string(r.refinedRubber) +
+                                " elen " + std::to_string(r.transferredElen) + " polluting" +
+                                chunks(r.pollutingChunks) + " cleaning" + chunks(r.cleaningChunks);
+        if (sig != last) {
+            flush(t - 1);
+            last = sig;
+            from = t;
+        }
+    }
+    flush(240);
+    std::vector<std::string> left;
+    cs.forEach([&](const glm::ivec3& pos, const ContainerStore::Slots& s) {
+        std::string slots;
+        for (int i = 0; i < 27; ++i)
+            if (s[static_cast<size_t>(i)].count != 0)
+                slots += " " + std::to_string(i) + ":" + std::to_string(s[static_cast<size_t>(i)].id) + "x" +
+                         std::to_string(s[static_cast<size_t>(i)].count);
+        left.push_back("at " + std::to_string(pos.x) + "," + std::to_string(pos.y) + "," + std::to_string(pos.z) +
+                       slots + "\n");
+    });
+    std::sort(left.begin(), left.end());
+    for (const std::string& l : left)
+        text += l;
+    testsupport::expectMatchesRecord("machine_tick_each_kind", text);
+}
+
+// The name a hub leaves in its member rides through the member's work: after
+// a product the guest still reads it, for an armed member and an unarmed one.
+TEST(JadeHubViews, AMirroredNameOutlivesTheMembersProducts)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    const glm::ivec3 hub{0, 64, 0}, chips{2, 64, 0};
+    for (const bool armed : {false, true}) {
+        World w;
+        JadeMachines::forgetWorld(w);
+        ContainerStore cs;
+        AutomationVaultStore vaults;
+        w.setBlock(hub.x, hub.y, hub.z, BlockId::MachineManagementHub);
+        w.setBlock(1, 64, 0, BlockId::ItemTransferWire);
+        w.setBlock(chips.x, chips.y, chips.z, BlockId::ChipManufacturer);
+        cs.at(hub);
+        if (armed)
+            cs.at(hub)[JadeMachines::kOutputLimitSlot].count |= 0x8000;
+        vaults.renameMachine(hub, chips, "ETCHER");
+        hubCycle(w, cs, vaults, hub);
+        JadeMachines::Slots& s = cs.at(chips);
+        const ItemStack carrier = s[JadeMachines::kBatteryModeSlot];
+        s[0] = stackOf(items::SiliconChunk, 1);
+        PowerGrid::setElen(s, JadeMachines::elenCapacity(BlockId::ChipManufacturer));
+        MachineSlots::setState(s[JadeMachines::kProgressSlot], JadeMachines::recipeTicks(BlockId::ChipManufacturer) - 1);
+        const JadeMachines::TickOutcome o = JadeMachines::tickOne(w, cs, chips, BlockId::ChipManufacturer, s, nullptr);
+        EXPECT_TRUE(o.produced) << armed;
+        EXPECT_TRUE(s[JadeMachines::kBatteryModeSlot] == carrier) << armed;
+        const AutomationVaultStore none;
+        const auto guest = JadeMachines::machineManagementOverview(w, cs, none, hub);
+        ASSERT_EQ(guest.size(), 1u);
+        EXPECT_EQ(guest[0].name, "ETCHER") << armed;
+        JadeMachines::forgetWorld(w);
+    }
+}
+
+// Sources with nothing remembered yet (first tick after they are placed) feed
+// a wired consumer by what the world shows: a chamber, a generator, a battery
+// set to output, and not a battery set to charge.
+TEST(JadeHubViews, FreshSourcesFeedTheGridByTheirBlock)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    std::string text;
+    for (const BlockId source : {BlockId::CombustionChamber, BlockId::OilCombustionChamber, BlockId::YarnBattery,
+                                 BlockId::HairballBattery}) {
+        for (const bool output : {true, false}) {
+            if (!JadeMachines::isBattery(source) && !output)
+                continue;
+            World w;
+            ContainerStore cs;
+            w.setBlock(0, 64, 0, source);
+            for (int x = 1; x <= 3; ++x)
+                w.setBlock(x, 64, 0, BlockId::Wire);
+            w.setBlock(4, 64, 0, BlockId::Refinery);
+            ContainerStore::Slots& s = cs.at({0, 64, 0});
+            PowerGrid::setElen(s, 1000);
+            if (JadeMachines::isBattery(source)) {
+                JadeMachines::setBatteryMode(s.data(), output ? JadeMachines::BatteryMode::Output
+                                                              : JadeMachines::BatteryMode::Charge);
+                JadeMachines::setBatteryOutputLimit(s.data(), 40);
+            }
+            cs.at({4, 64, 0});
+            const int64_t moved = PowerGrid::tick(w, cs);
+            text += std::string(BlockRegistry::get(source).name) + (output ? " output" : " charge") + ": moved " +
+                    std::to_string(moved) + " left " + std::to_string(PowerGrid::elen(*cs.get({0, 64, 0}))) +
+                    " consumer " + std::to_string(PowerGrid::elen(*cs.get({4, 64, 0}))) + "\n";
+            PowerGrid::forgetWorld(w);
+        }
+    }
+    // A generator across a chunk edge whose own chunk is gone still feeds by the
+    // type it remembers.
+    for (const bool remembered : {true, false}) {
+        World w;
+        ContainerStore cs;
+        w.setBlock(15, 64, 0, BlockId::OilCombustionChamber);
+        for (int x = 16; x <= 18; ++x)
+            w.setBlock(x, 64, 0, BlockId::Wire);
+        w.setBlock(19, 64, 0, BlockId::Refinery);
+        ContainerStore::Slots& s = cs.at({15, 64, 0});
+        PowerGrid::setElen(s, 1000);
+        if (remembered)
+            JadeMachines::rememberType(s, BlockId::OilCombustionChamber);
+        cs.at({19, 64, 0});
+        w.removeChunk(ChunkPos{0, 0});
+        const int64_t moved = PowerGrid::tick(w, cs);
+        text += std::string("unloaded generator") + (remembered ? " remembered" : " forgotten") + ": moved " +
+                std::to_string(moved) + " consumer " + std::to_string(PowerGrid::elen(*cs.get({19, 64, 0}))) + "\n";
+        PowerGrid::forgetWorld(w);
+    }
+    testsupport::expectMatchesRecord("fresh_grid_sources", text);
+}
+
+// The drill works with the first pickaxe among its inputs, wherever it sits,
+// and with nothing else.
+TEST(JadeHubViews, TheDrillTakesTheFirstPickaxeAndNothingElse)
+{
+    BlockRegistry::init();
+    Crafting::init();
+    const glm::ivec3 at{0, 64, 0};
+    struct Case {
+        const char* name;
+        std::vector<ItemId> inputs;
+        ItemId tool; // ITEM_NONE: no recipe
+    };
+    const Case cases[] = {
+        {"pickaxe alone", {items::FirePickaxe}, items::FirePickaxe},
+        {"coal before the pickaxe", {items::Coal, items::FirePickaxe}, items::FirePickaxe},
+        {"axe before the pickaxe", {items::SakuraPickaxe + 1, items::FirePickaxe}, items::FirePickaxe},
+        {"axe alone", {items::SakuraPickaxe + 1}, ITEM_NONE},
+        {"coal alone", {items::Coal}, ITEM_NONE},
+        {"nothing", {}, ITEM_NONE},
+    };
+    for (const Case& k : cases) {
+        World w;
+        w.setBlock(at.x, at.y - 1, at.z, BlockId::FireGeodeOre);
+        JadeMachines::Slots s{};
+        for (size_t i = 0; i < k.inputs.size(); ++i)
+            s[i] = stackOf(k.inputs[i], 1);
+        const JadeRecipe r =
+            JadeRecipes::processorRecipe(w, at, BlockId::OreMiningDrill, s, JadeMachines::MachineOrder{});
+        EXPECT_EQ(r.valid, k.tool != ITEM_NONE) << k.name;
+        if (k.tool != ITEM_NONE) {
+            ASSERT_EQ(r.inputCount, 1) << k.name;
+            EXPECT_EQ(r.inputs[0].item, k.tool) << k.name;
+            EXPECT_FALSE(r.inputs[0].consume) << k.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace tevak2
