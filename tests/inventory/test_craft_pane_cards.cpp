@@ -1,0 +1,165 @@
+// The crafting pane beside the inventory drawn for each station and tab: its empty-tab notes, and
+// the card each recipe note shows under the pointer (what it needs against what is held, one line
+// of "any one" where several recipes make the same thing, the station of a dimension path).
+
+#include "support/UiCapture.h"
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
+#include "inventory/Inventory.h"
+#include "render/Texture.h"
+#include "settings/Settings.h"
+#include "ui/InventoryScreen.h"
+
+#include "support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iterator>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+ItemId id(const char* name) { return ItemRegistry::byName(name); }
+
+Texture blankAtlas(rhi::Device& device)
+{
+    Texture t;
+    std::vector<uint8_t> px(16 * 16 * 4 * 2, 255);
+    t.create2DArray(device, 16, 16, 2, px.data(), false, true);
+    return t;
+}
+
+// The frame's shapes as one hash, with the count of text drawn in the short-of colour.
+std::string frameRow(const std::vector<uitest::Shape>& shapes)
+{
+    uint64_t h = testsupport::kRecordHashStart;
+    int texts = 0, glyphs = 0, shortTexts = 0;
+    for (const uitest::Shape& s : shapes) {
+        const std::string row = uitest::shapeRow(s);
+        h = testsupport::recordHash(row.data(), row.size(), h);
+        if (s.is("hud_text")) {
+            ++texts;
+            glyphs += s.glyphs();
+            if (s.colour.g > 0.41f && s.colour.g < 0.43f && s.colour.r > 0.99f)
+                ++shortTexts;
+        }
+    }
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "shapes %zu texts %d glyphs %d short %d hash %016llx", shapes.size(), texts, glyphs,
+                  shortTexts, static_cast<unsigned long long>(h));
+    return buf;
+}
+
+struct Stock {
+    const char* name;
+    std::vector<std::pair<const char*, int>> items;
+};
+
+struct Station {
+    const char* name;
+    std::function<void(InventoryScreen&)> open;
+};
+
+TEST(CraftPaneCards, EveryNoteUnderThePointerShowsTheRecordedCard)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    const Stock stocks[] = {
+        {"bare", {}},
+        {"woodsman", {{"oak_log", 3}, {"oak_planks", 5}, {"stick", 3}, {"cobblestone", 2}}},
+        {"smith", {{"iron_ingot", 4}, {"stick", 2}, {"coal", 1}, {"oak_planks", 2}, {"diamond", 1}}},
+        {"lamplighter", {{"stick", 1}, {"cobblestone", 7}}},
+    };
+    const Station stations[] = {
+        {"hand", [](InventoryScreen& s) { s.open(false); }},
+        {"table", [](InventoryScreen& s) { s.open(true); }},
+        {"forge", [](InventoryScreen& s) { s.openInfernoForge(); }},
+    };
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    const std::vector<Recipe>& table = Crafting::recipes();
+    std::string text;
+    for (const Stock& stock : stocks)
+        for (const Station& station : stations)
+            for (const int tab : {0, 1, 3}) {
+                Inventory inventory;
+                Settings settings;
+                for (const auto& [name, count] : stock.items)
+                    inventory.addToStorage(id(name), count);
+                InventoryScreen screen{inventory, settings};
+                station.open(screen);
+                screen.m_craftCategory = tab;
+                screen.rebuildCraftLists();
+                screen.m_pointer = {-50.0f, -50.0f};
+                cap.take();
+                screen.render(cap.hud, items, 1.0f);
+                text += std::string(stock.name) + " at " + station.name + " tab " + std::to_string(tab) + ": " +
+                        frameRow(cap.take()) + "\n";
+                const std::vector<InventoryScreen::CraftCell> cells = screen.craftCells(cap.hud);
+                for (const InventoryScreen::CraftCell& c : cells) {
+                    if (c.path != (tab == 1))
+                        continue; // the paths tab holds the paths' cards
+                    screen.m_pointer = {c.rect.x + 0.5f * c.rect.z, c.rect.y + 0.5f * c.rect.w};
+                    screen.render(cap.hud, items, 1.0f);
+                    const std::string out = c.recipe >= 0 && c.recipe < static_cast<int>(table.size())
+                                                ? ItemRegistry::get(table[static_cast<size_t>(c.recipe)].out.id).name
+                                                : "-";
+                    text += "  " + out + (c.ready ? " ready" : "") + (c.path ? " path" : "") + ": " +
+                            frameRow(cap.take()) + "\n";
+                }
+            }
+    testsupport::expectMatchesRecord("craft_pane_cards", text);
+}
+
+// A growing hoard at a crafting table fills the pane past its rows, and the rail's reach follows
+// the count of notes.
+TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRecordedRail)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    const char* hoard[] = {"oak_log",   "oak_planks", "stick",     "cobblestone", "iron_ingot", "coal",
+                           "gold_ingot", "diamond",    "string",    "redstone",    "sand",       "glass",
+                           "wool",       "leather",    "feather",   "flint",       "paper",      "gunpowder",
+                           "clay_ball",  "bone",       "wheat",     "sugar",       "egg",        "slimeball"};
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    // The whole hoard grown one material at a time, then each material alone beside a few basics,
+    // then the whole hoard searched for each letter.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    std::string text;
+    for (const int pass : {0, 1, 2})
+        for (size_t k = 0; k < (pass == 2 ? letters.size() : std::size(hoard)); ++k) {
+            Inventory inventory;
+            Settings settings;
+            for (size_t i = 0; i < std::size(hoard); ++i)
+                if (pass == 2 || (pass == 0 ? i <= k : (i == k || i < 4)))
+                    inventory.addToStorage(id(hoard[i]), 64);
+            InventoryScreen screen{inventory, settings};
+            screen.open(true);
+            if (pass == 2)
+                screen.m_search = letters.substr(k, 1);
+            screen.m_craftScroll = 1; // the thumb sits at 1 / reach down the rail
+            screen.m_pointer = {-50.0f, -50.0f};
+            cap.take();
+            screen.render(cap.hud, items, 1.0f);
+            const size_t notes =
+                screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size();
+            const std::string what = pass == 0   ? std::string("up to ") + hoard[k]
+                                     : pass == 1 ? std::string("basics and ") + hoard[k]
+                                                 : "all, searched " + letters.substr(k, 1);
+            text += what + ": notes " + std::to_string(notes) +
+                    " " + frameRow(cap.take()) + "\n";
+        }
+    testsupport::expectMatchesRecord("craft_pane_hoard", text);
+}
+
+} // namespace
+} // namespace tevak2
