@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <functional>
@@ -159,6 +161,84 @@ TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRecordedRail)
                     " " + frameRow(cap.take()) + "\n";
         }
     testsupport::expectMatchesRecord("craft_pane_hoard", text);
+}
+
+// A search that matches nothing empties every tab, and the pane says why for the tab and station.
+TEST(CraftPaneCards, AnEmptyTabTellsWhyForEachTabAndStation)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    std::string text;
+    for (const bool atTable : {false, true})
+        for (int tab = 0; tab < 7; ++tab) {
+            Inventory inventory;
+            Settings settings;
+            inventory.addToStorage(id("oak_log"), 8);
+            InventoryScreen screen{inventory, settings};
+            screen.open(atTable);
+            screen.m_craftCategory = tab;
+            screen.m_search = "qqqq";
+            screen.m_pointer = {-50.0f, -50.0f};
+            cap.take();
+            screen.render(cap.hud, items, 1.0f);
+            EXPECT_EQ(screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size(), 0u);
+            text += std::string(atTable ? "table" : "hand") + " tab " + std::to_string(tab) + ": " +
+                    frameRow(cap.take()) + "\n";
+        }
+    testsupport::expectMatchesRecord("craft_pane_empty_tabs", text);
+}
+
+// Every machine's recipe guide, each recipe under the pointer with and without its input held, on
+// each page: the card names the process, the input, what is held, and the fuel, power or catalyst.
+TEST(CraftPaneCards, EachMachineRecipeUnderThePointerShowsTheRecordedCard)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    std::string text;
+    for (int m = 0; m <= static_cast<int>(MachineMode::Derrick); ++m) {
+        const auto mode = static_cast<MachineMode>(m);
+        const std::vector<MachineRecipe> recipes = Crafting::machineRecipes(mode);
+        for (const bool held : {false, true}) {
+            Inventory inventory;
+            Settings settings;
+            if (held)
+                for (const MachineRecipe& r : recipes)
+                    inventory.addToStorage(r.input, 3);
+            std::array<ItemStack, 27> slots{};
+            slots[25].count = 12000; // a part-full buffer on the powered machines
+            InventoryScreen screen{inventory, settings};
+            screen.openFurnace(slots.data(), mode);
+            const int pages = std::max((static_cast<int>(recipes.size()) + 7) / 8, 1);
+            text += "mode " + std::to_string(m) + (held ? " held" : " bare") + " recipes " +
+                    std::to_string(recipes.size()) + "\n";
+            for (int page = 0; page <= pages; ++page) {
+                screen.m_machineRecipeScroll = page; // one past the last page holds at the last
+                screen.m_pointer = {-50.0f, -50.0f};
+                cap.take();
+                screen.render(cap.hud, items, 1.0f);
+                text += "  page " + std::to_string(page) + " shown " + std::to_string(screen.m_machineRecipeScroll) +
+                        ": " + frameRow(cap.take()) + "\n";
+                if (page == pages)
+                    break;
+                const glm::vec4 g = screen.machineGuideRect();
+                const float s = screen.m_inventoryScale;
+                for (int k = 0; k < 8 && page * 8 + k < static_cast<int>(recipes.size()); ++k) {
+                    screen.m_pointer = {g.x + 122.0f * s + 26.0f * s * static_cast<float>(k) + 11.0f * s,
+                                        g.y + 0.5f * g.w};
+                    screen.render(cap.hud, items, 1.0f);
+                    const MachineRecipe& r = recipes[static_cast<size_t>(page * 8 + k)];
+                    text += "    " + std::string(ItemRegistry::get(r.output).name) + ": " + frameRow(cap.take()) + "\n";
+                }
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("craft_machine_cards", text);
 }
 
 } // namespace
