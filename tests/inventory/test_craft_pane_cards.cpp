@@ -191,8 +191,9 @@ TEST(CraftPaneCards, AnEmptyTabTellsWhyForEachTabAndStation)
     testsupport::expectMatchesRecord("craft_pane_empty_tabs", text);
 }
 
-// Every machine's recipe guide, each recipe under the pointer with and without its input held, on
-// each page: the card names the process, the input, what is held, and the fuel, power or catalyst.
+// Every machine's gauges idle and burning, and its recipe guide with each recipe under the pointer,
+// with and without its input held, on each page: the card names the process, the input, what is
+// held, and the fuel, power or catalyst.
 TEST(CraftPaneCards, EachMachineRecipeUnderThePointerShowsTheRecordedCard)
 {
     BlockRegistry::init();
@@ -204,18 +205,28 @@ TEST(CraftPaneCards, EachMachineRecipeUnderThePointerShowsTheRecordedCard)
     for (int m = 0; m <= static_cast<int>(MachineMode::Derrick); ++m) {
         const auto mode = static_cast<MachineMode>(m);
         const std::vector<MachineRecipe> recipes = Crafting::machineRecipes(mode);
-        for (const bool held : {false, true}) {
+        // Idle and empty; the inputs held and the buffer part full; burning with high buffer words.
+        for (const int state : {0, 1, 2}) {
+            const bool held = state >= 1;
             Inventory inventory;
             Settings settings;
             if (held)
                 for (const MachineRecipe& r : recipes)
                     inventory.addToStorage(r.input, 3);
             std::array<ItemStack, 27> slots{};
-            slots[25].count = 12000; // a part-full buffer on the powered machines
+            slots[25].count = state == 0 ? 0 : 12000;
+            if (state == 2) {
+                slots[3].count = 300; // the burn left and its whole, in both layouts
+                slots[4].count = 1200;
+                slots[5].count = 40;
+                slots[23].count = 500;
+                slots[24].count = 800;
+                slots[26].count = 1;
+            }
             InventoryScreen screen{inventory, settings};
             screen.openFurnace(slots.data(), mode);
             const int pages = std::max((static_cast<int>(recipes.size()) + 7) / 8, 1);
-            text += "mode " + std::to_string(m) + (held ? " held" : " bare") + " recipes " +
+            text += "mode " + std::to_string(m) + " state " + std::to_string(state) + " recipes " +
                     std::to_string(recipes.size()) + "\n";
             for (int page = 0; page <= pages; ++page) {
                 screen.m_machineRecipeScroll = page; // one past the last page holds at the last
