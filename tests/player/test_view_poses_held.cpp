@@ -1,7 +1,19 @@
 // The named demo poses of the view bob, each with the camera and both hands it gives (mid-swing
-// too, as matrices), and the hand's sway when the view turns across the back of the compass.
+// too, as matrices), and the hand's sway when the view turns across the back of the compass; and a
+// body walking off a ledge and on over asphalt and water in each piece of gear that changes a step.
 
 #include "player/ViewBob.h"
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "entity/Player.h"
+#include "input/Input.h"
+#include "inventory/Inventory.h"
+#include "player/PlayerController.h"
+#include "settings/Settings.h"
+#include "world/Chunk.h"
+#include "world/World.h"
 
 #include "support/RecordedText.h"
 
@@ -9,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace tevak2 {
@@ -94,6 +107,130 @@ TEST(ViewPosesHeld, TheHandSwaysAgainstATurnAcrossTheBackOfTheCompass)
         text += "\n";
     }
     testsupport::expectMatchesRecord("view_turn_sway", text);
+}
+
+// A platform six high with a sneak-edge, a drop, an asphalt strip, a pool and a wall beyond, walked
+// by a survival body wearing one piece of gear (or under one effect) at a time.
+struct GearCourse {
+    GearCourse()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        for (int cz = -1; cz <= 1; ++cz)
+            for (int cx = -1; cx <= 1; ++cx) {
+                auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                for (int z = 0; z < 16; ++z)
+                    for (int x = 0; x < 16; ++x)
+                        for (int y = 56; y <= 63; ++y)
+                            chunk->setBlock(x, y, z, BlockId::Stone);
+                chunk->setState(Chunk::State::Stitched);
+                world.insertChunk(chunk);
+            }
+        // Forward at yaw 0 is -z.
+        for (int x = -4; x <= 4; ++x) {
+            for (int z = -1; z <= 3; ++z)
+                for (int y = 64; y <= 69; ++y)
+                    world.setBlock(x, y, z, BlockId::Stone);
+            for (int z = -12; z <= -6; ++z)
+                world.setBlock(x, 63, z, BlockId::Asphalt);
+            for (int z = -18; z <= -14; ++z)
+                for (int y = 61; y <= 63; ++y)
+                    world.setBlock(x, y, z, BlockId::Water);
+            for (int y = 64; y <= 70; ++y)
+                world.setBlock(x, y, -23, BlockId::Stone);
+        }
+        controller.world = &world;
+        controller.inventory = &inventory;
+        player.mode = GameMode::Survival;
+        player.pos = {0.5f, 70.0f, 0.5f};
+        player.fallStartY = player.pos.y;
+        player.onGround = true;
+        player.refreshBodyShape();
+    }
+
+    void press(const char* keys)
+    {
+        input.keyPrev = input.keyNow;
+        input.keyNow.fill(0);
+        for (const char* k = keys; *k; ++k) {
+            const Bind b = *k == 'f' ? Bind::MoveForward : *k == 'j' ? Bind::Jump : *k == 'k' ? Bind::Sneak
+                                                                                        : Bind::Sprint;
+            input.keyNow[Settings::defaultKey(b)] = 1;
+        }
+    }
+
+    World world;
+    Inventory inventory;
+    Player player;
+    PlayerController controller{player};
+    Input input;
+};
+
+struct Gear {
+    const char* name;
+    void (*wear)(GearCourse&);
+};
+
+TEST(GearWalks, EachPieceOfGearWalksTheLedgeCourseAlongItsRecordedPath)
+{
+    const Gear gear[] = {
+        {"none", [](GearCourse&) {}},
+        {"skateboard", [](GearCourse& c) { c.inventory.offhand() = ItemStack(items::Skateboard, 1); }},
+        {"rollerblades", [](GearCourse& c) { c.inventory.armor(3) = ItemStack(items::Rollerblades, 1); }},
+        {"ice_shovel", [](GearCourse& c) {
+             c.inventory.slot(0) = ItemStack(items::IceShovel, 1);
+             c.player.addEffect(EffectType::DungeonIce, 30.0f, 0);
+         }},
+        {"dungeon_ice", [](GearCourse& c) { c.player.addEffect(EffectType::DungeonIce, 30.0f, 0); }},
+        {"water_helmet", [](GearCourse& c) { c.inventory.armor(0) = ItemStack(items::HelmetOfTheWaterHeart, 1); }},
+        {"shiny_charm", [](GearCourse& c) { c.inventory.offhand() = ItemStack(items::CharmOfTheShinyHeart, 1); }},
+        {"floating_boots", [](GearCourse& c) { c.inventory.armor(3) = ItemStack(items::FloatingFoxBoots, 1); }},
+        {"cloud_glider", [](GearCourse& c) { c.inventory.offhand() = ItemStack(items::CloudGlider, 1); }},
+        {"gilded_plume", [](GearCourse& c) { c.inventory.offhand() = ItemStack(items::GildedPlume, 1); }},
+        {"balloon", [](GearCourse& c) { c.inventory.offhand() = ItemStack(items::Kith73Balloon, 1); }},
+        {"levitation", [](GearCourse& c) { c.player.addEffect(EffectType::Levitation, 1.0f, 0); }},
+        {"dusk", [](GearCourse& c) { c.player.addEffect(EffectType::DungeonDusk, 30.0f, 0); }},
+        {"dawn", [](GearCourse& c) { c.player.addEffect(EffectType::DungeonDawn, 30.0f, 0); }},
+        {"hurt", [](GearCourse& c) { c.player.hurtTime = 0.5f; }},
+        {"drift", [](GearCourse& c) { c.player.driftTime = 0.6f; }},
+    };
+    struct Stretch {
+        int frames;
+        const char* keys;
+    };
+    // Sneak to the edge, drop off it holding jump, press jump in the air, then run the asphalt,
+    // the pool and into the wall.
+    const Stretch script[] = {
+        {6, ""}, {80, "fk"}, {4, ""}, {24, "fj"}, {1, "f"}, {1, "fj"}, {1, "f"}, {1, "fj"}, {1, "f"}, {1, "fj"},
+        {30, "f"}, {1, "fj"}, {30, "fs"}, {10, "fsj"}, {50, "f"}, {20, ""},
+    };
+    constexpr double kDt = 1.0 / 60.0;
+    std::string text;
+    char buf[256];
+    for (const Gear& g : gear) {
+        auto c = std::make_unique<GearCourse>();
+        g.wear(*c);
+        text += std::string(g.name) + "\n";
+        double clock = 0.0;
+        int frame = 0;
+        for (const Stretch& s : script)
+            for (int i = 0; i < s.frames; ++i, ++frame) {
+                c->press(s.keys);
+                clock += kDt;
+                c->controller.update(c->input, kDt, false, clock, 0.12f);
+                if (frame % 4 != 0)
+                    continue;
+                const Player& p = c->player;
+                std::snprintf(buf, sizeof buf, " %3d pos %.3f %.3f %.3f vel %.3f %.3f %.3f %s%s%s%s hp %.2f air %d\n",
+                              frame, static_cast<double>(p.pos.x), static_cast<double>(p.pos.y),
+                              static_cast<double>(p.pos.z), static_cast<double>(p.vel.x),
+                              static_cast<double>(p.vel.y), static_cast<double>(p.vel.z), p.onGround ? "G" : "-",
+                              p.inLiquid ? "L" : "-", p.sneaking ? "K" : "-", p.noFallDamage ? "N" : "-",
+                              static_cast<double>(p.health), p.airJumps);
+                text += buf;
+            }
+    }
+    testsupport::expectMatchesRecord("gear_ledge_course", text);
 }
 
 } // namespace
