@@ -1,6 +1,7 @@
 // The crafting pane beside the inventory drawn for each station and tab: its empty-tab notes, and
 // the card each recipe note shows under the pointer (what it needs against what is held, one line
-// of "any one" where several recipes make the same thing, the station of a dimension path).
+// of "any one" where several recipes make the same thing, the station of a dimension path); and the
+// inventory's slot guards and the lists a save loads back into it.
 
 #include "support/UiCapture.h"
 
@@ -250,6 +251,93 @@ TEST(CraftPaneCards, EachMachineRecipeUnderThePointerShowsTheRecordedCard)
         }
     }
     testsupport::expectMatchesRecord("craft_machine_cards", text);
+}
+
+std::string stackText(const ItemStack& s)
+{
+    return s.empty() ? "-" : std::string(ItemRegistry::get(s.id).name) + "x" + std::to_string(s.count);
+}
+
+std::string storageText(const Inventory& inv)
+{
+    std::string text = std::to_string(inv.storage().size()) + ":";
+    for (const ItemStack& s : inv.storage())
+        if (!s.empty())
+            text += " " + stackText(s);
+    return text;
+}
+
+// Every slot index from one before the hotbar to one past the offhand, read, written and taken one
+// from; the storage and favourites as a save loads them back; a pick-up of an empty or unstackable
+// stack.
+TEST(InventoryGuards, EverySlotIndexAndLoadedListLandsWhereRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::string text;
+    for (const int index : {-1, 0, 8, Inventory::STORAGE_BASE, Inventory::STORAGE_BASE + 1, Inventory::ARMOR_BASE - 1,
+                            Inventory::ARMOR_BASE, Inventory::OFFHAND - 1, Inventory::OFFHAND, Inventory::OFFHAND + 1}) {
+        Inventory inv;
+        inv.slot(index) = ItemStack(id("apple"), 2);
+        const bool first = inv.removeOne(index);
+        const std::string after = stackText(inv.slot(index));
+        const bool second = inv.removeOne(index);
+        const bool third = inv.removeOne(index);
+        text += "slot " + std::to_string(index) + ": took " + std::to_string(first) + std::to_string(second) +
+                std::to_string(third) + " left " + after + " then " + stackText(inv.slot(index)) + " hotbar0 " +
+                stackText(inv.slot(0)) + " offhand " + stackText(inv.offhand()) + " storage " + storageText(inv) +
+                "\n";
+    }
+    {
+        Inventory inv;
+        inv.storageSlot(-1) = ItemStack(id("stone"), 5);
+        inv.storageSlot(30) = ItemStack(id("dirt"), 3);
+        const Inventory& view = inv;
+        text += "storage slot -1 and 30: " + storageText(inv) + " reads " + stackText(view.storageSlot(-1)) + " " +
+                stackText(view.storageSlot(30)) + " " + stackText(view.storageSlot(31)) + "\n";
+    }
+    for (const size_t n : {size_t{0}, size_t{3}, size_t{27}, size_t{40}}) {
+        std::vector<ItemStack> saved(n);
+        for (size_t i = 0; i < n; i += 2)
+            saved[i] = ItemStack(id(i % 4 == 0 ? "torch" : "stick"), static_cast<int>(i) + 1);
+        Inventory inv;
+        inv.loadStorage(saved);
+        text += "load " + std::to_string(n) + ": " + storageText(inv) + "\n";
+    }
+    {
+        Inventory inv;
+        for (const char* name : {"stone", "diamond", "apple", "torch"})
+            inv.addToStorage(id(name), 4);
+        inv.loadFavorites(std::vector<ItemId>{id("torch"), ITEM_NONE, id("apple")});
+        text += "favourites by id: " + storageText(inv) + " tiers " +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("torch")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("apple")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("stone")))) + "\n";
+        inv.loadFavorites(std::vector<std::pair<ItemId, Inventory::FavoriteTier>>{
+            {id("diamond"), Inventory::FavoriteTier::None},
+            {id("stone"), static_cast<Inventory::FavoriteTier>(3)},
+            {ITEM_NONE, Inventory::FavoriteTier::Gold},
+            {id("apple"), static_cast<Inventory::FavoriteTier>(2)}});
+        text += "favourites by tier: " + storageText(inv) + " tiers " +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("diamond")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("stone")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("apple")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("torch")))) + "\n";
+    }
+    for (const bool toHotbar : {false, true}) {
+        Inventory inv;
+        inv.collectToHotbar = toHotbar;
+        const int emptyLeft = inv.addCollected(ItemStack(id("apple"), 0));
+        const int emptyStored = inv.addToStorage(ItemStack(ITEM_NONE, 4));
+        const int swords = inv.addCollected(ItemStack(id("diamond_sword"), 2));
+        const int stored = inv.addToStorage(ItemStack(id("iron_sword"), 3));
+        const int apples = inv.addCollected(ItemStack(id("apple"), 70));
+        text += std::string("collect ") + (toHotbar ? "to hotbar" : "to storage") + ": left " +
+                std::to_string(emptyLeft) + " " + std::to_string(emptyStored) + " " + std::to_string(swords) + " " +
+                std::to_string(stored) + " " + std::to_string(apples) + " hotbar " + stackText(inv.slot(0)) + " " +
+                stackText(inv.slot(1)) + " " + stackText(inv.slot(2)) + " storage " + storageText(inv) + "\n";
+    }
+    testsupport::expectMatchesRecord("inventory_slot_guards", text);
 }
 
 } // namespace

@@ -166,6 +166,13 @@ struct GearCourse {
     Input input;
 };
 
+void fly(GearCourse& c)
+{
+    c.player.mode = GameMode::Creative;
+    c.player.flying = true;
+    c.player.refreshBodyShape();
+}
+
 struct Gear {
     const char* name;
     void (*wear)(GearCourse&);
@@ -191,18 +198,31 @@ TEST(GearWalks, EachPieceOfGearWalksTheLedgeCourseAlongItsRecordedPath)
         {"levitation", [](GearCourse& c) { c.player.addEffect(EffectType::Levitation, 1.0f, 0); }},
         {"dusk", [](GearCourse& c) { c.player.addEffect(EffectType::DungeonDusk, 30.0f, 0); }},
         {"dawn", [](GearCourse& c) { c.player.addEffect(EffectType::DungeonDawn, 30.0f, 0); }},
-        {"hurt", [](GearCourse& c) { c.player.hurtTime = 0.5f; }},
-        {"drift", [](GearCourse& c) { c.player.driftTime = 0.6f; }},
+        {"speed_stat", [](GearCourse& c) { c.player.speedStat.level = 5; }},
+        {"repulsion_pad", [](GearCourse& c) {
+             for (int x = -4; x <= 4; ++x)
+                 for (int z = -5; z <= -3; ++z)
+                     c.world.setBlock(x, 63, z, BlockId::GelRepulsion);
+         }},
+        {"flying", [](GearCourse& c) { fly(c); }},
+        {"flying_hurt", [](GearCourse& c) {
+             fly(c);
+             c.player.hurtTime = 4.0f;
+         }},
+        {"flying_drift", [](GearCourse& c) {
+             fly(c);
+             c.player.driftTime = 4.0f;
+         }},
     };
     struct Stretch {
         int frames;
         const char* keys;
     };
-    // Sneak to the edge, drop off it holding jump, press jump in the air, then run the asphalt,
-    // the pool and into the wall.
+    // Sneak to the edge, drop off it holding jump, press jump in the air, then run the asphalt and
+    // slide on it, cross the pool and climb out to the wall.
     const Stretch script[] = {
         {6, ""}, {80, "fk"}, {4, ""}, {24, "fj"}, {1, "f"}, {1, "fj"}, {1, "f"}, {1, "fj"}, {1, "f"}, {1, "fj"},
-        {30, "f"}, {1, "fj"}, {30, "fs"}, {10, "fsj"}, {50, "f"}, {20, ""},
+        {30, "f"}, {1, "fj"}, {20, "fs"}, {1, "fsk"}, {16, "fsk"}, {10, "fsj"}, {50, "f"}, {30, "fj"}, {20, ""},
     };
     constexpr double kDt = 1.0 / 60.0;
     std::string text;
@@ -231,6 +251,60 @@ TEST(GearWalks, EachPieceOfGearWalksTheLedgeCourseAlongItsRecordedPath)
             }
     }
     testsupport::expectMatchesRecord("gear_ledge_course", text);
+}
+
+// A portal's throw carries each kind of body: thrown before its first step or after it has walked,
+// at a run in each direction and at a crawl too slow to keep.
+TEST(GearWalks, APortalThrowCarriesEachModeAlongItsRecordedArc)
+{
+    struct ModeCase {
+        const char* name;
+        GameMode mode;
+        bool flying;
+    };
+    const ModeCase modes[] = {
+        {"survival", GameMode::Survival, false}, {"creative_flying", GameMode::Creative, true},
+        {"sol", GameMode::Sol, false},           {"ultra", GameMode::Ultra, false},
+        {"terra", GameMode::Terra, false},
+    };
+    const glm::vec3 throws[] = {{9.0f, 4.0f, 0.0f}, {0.0f, 4.0f, -9.0f}, {-6.0f, 2.0f, 6.0f}, {0.1f, 0.0f, 0.1f}};
+    constexpr double kDt = 1.0 / 60.0;
+    std::string text;
+    char buf[256];
+    for (const ModeCase& m : modes)
+        for (const bool walkedFirst : {false, true})
+            for (const glm::vec3& v : throws) {
+                auto c = std::make_unique<GearCourse>();
+                c->player.mode = m.mode;
+                c->player.pos = {0.5f, 64.0f, 12.5f};
+                c->player.flying = m.flying;
+                c->player.refreshBodyShape();
+                double clock = 0.0;
+                c->press("");
+                if (walkedFirst)
+                    for (int i = 0; i < 3; ++i)
+                        c->controller.update(c->input, kDt, false, clock += kDt, 0.12f);
+                c->player.vel = v;
+                c->player.onGround = false;
+                c->controller.launchPortalMomentum(v);
+                std::snprintf(buf, sizeof buf, "%s %s throw %.1f %.1f %.1f: momentum %d\n", m.name,
+                              walkedFirst ? "walked" : "fresh", static_cast<double>(v.x), static_cast<double>(v.y),
+                              static_cast<double>(v.z), c->controller.hasPortalMomentum());
+                text += buf;
+                for (int frame = 0; frame < 48; ++frame) {
+                    c->controller.update(c->input, kDt, false, clock += kDt, 0.12f);
+                    if (frame % 6 != 0)
+                        continue;
+                    const Player& p = c->player;
+                    std::snprintf(buf, sizeof buf, "  %2d pos %.3f %.3f %.3f vel %.3f %.3f %.3f %s%s momentum %d\n", frame,
+                                  static_cast<double>(p.pos.x), static_cast<double>(p.pos.y),
+                                  static_cast<double>(p.pos.z), static_cast<double>(p.vel.x),
+                                  static_cast<double>(p.vel.y), static_cast<double>(p.vel.z), p.onGround ? "G" : "-",
+                                  p.flying ? "F" : "-", c->controller.hasPortalMomentum());
+                    text += buf;
+                }
+            }
+    testsupport::expectMatchesRecord("portal_throw_modes", text);
 }
 
 } // namespace
