@@ -116,7 +116,7 @@ struct GearCourse {
     {
         BlockRegistry::init();
         ItemRegistry::init();
-        for (int cz = -1; cz <= 1; ++cz)
+        for (int cz = -2; cz <= 1; ++cz)
             for (int cx = -1; cx <= 1; ++cx) {
                 auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
                 for (int z = 0; z < 16; ++z)
@@ -133,11 +133,10 @@ struct GearCourse {
                     world.setBlock(x, y, z, BlockId::Stone);
             for (int z = -12; z <= -6; ++z)
                 world.setBlock(x, 63, z, BlockId::Asphalt);
-            for (int z = -18; z <= -14; ++z)
-                for (int y = 61; y <= 63; ++y)
-                    world.setBlock(x, y, z, BlockId::Water);
+            for (int z = -17; z <= -14; ++z)
+                world.setBlock(x, 63, z, BlockId::Water);
             for (int y = 64; y <= 70; ++y)
-                world.setBlock(x, y, -23, BlockId::Stone);
+                world.setBlock(x, y, -21, BlockId::Stone);
         }
         controller.world = &world;
         controller.inventory = &inventory;
@@ -173,6 +172,21 @@ void fly(GearCourse& c)
     c.player.refreshBodyShape();
 }
 
+// Under the foot of the drop, and on the far wall past the pool.
+void repulsionPad(GearCourse& c)
+{
+    for (int x = -4; x <= 4; ++x)
+        for (int z = -5; z <= -3; ++z)
+            c.world.setBlock(x, 63, z, BlockId::GelRepulsion);
+}
+
+void repulsionWall(GearCourse& c)
+{
+    for (int x = -4; x <= 4; ++x)
+        for (int y = 64; y <= 70; ++y)
+            c.world.setBlock(x, y, -20, BlockId::GelRepulsion);
+}
+
 struct Gear {
     const char* name;
     void (*wear)(GearCourse&);
@@ -199,10 +213,20 @@ TEST(GearWalks, EachPieceOfGearWalksTheLedgeCourseAlongItsRecordedPath)
         {"dusk", [](GearCourse& c) { c.player.addEffect(EffectType::DungeonDusk, 30.0f, 0); }},
         {"dawn", [](GearCourse& c) { c.player.addEffect(EffectType::DungeonDawn, 30.0f, 0); }},
         {"speed_stat", [](GearCourse& c) { c.player.speedStat.level = 5; }},
-        {"repulsion_pad", [](GearCourse& c) {
-             for (int x = -4; x <= 4; ++x)
-                 for (int z = -5; z <= -3; ++z)
-                     c.world.setBlock(x, 63, z, BlockId::GelRepulsion);
+        {"repulsion_pad", [](GearCourse& c) { repulsionPad(c); }},
+        {"repulsion_wall", [](GearCourse& c) { repulsionWall(c); }},
+        {"terra", [](GearCourse& c) { c.player.mode = GameMode::Terra; }},
+        {"terra_repulsion_pad", [](GearCourse& c) {
+             c.player.mode = GameMode::Terra;
+             repulsionPad(c);
+         }},
+        {"terra_repulsion_wall", [](GearCourse& c) {
+             c.player.mode = GameMode::Terra;
+             repulsionWall(c);
+         }},
+        {"ultra_repulsion_pad", [](GearCourse& c) {
+             c.player.mode = GameMode::Ultra;
+             repulsionPad(c);
          }},
         {"flying", [](GearCourse& c) { fly(c); }},
         {"flying_hurt", [](GearCourse& c) {
@@ -222,7 +246,7 @@ TEST(GearWalks, EachPieceOfGearWalksTheLedgeCourseAlongItsRecordedPath)
     // slide on it, cross the pool and climb out to the wall.
     const Stretch script[] = {
         {6, ""}, {80, "fk"}, {4, ""}, {24, "fj"}, {1, "f"}, {1, "fj"}, {1, "f"}, {1, "fj"}, {1, "f"}, {1, "fj"},
-        {30, "f"}, {1, "fj"}, {20, "fs"}, {1, "fsk"}, {16, "fsk"}, {10, "fsj"}, {50, "f"}, {30, "fj"}, {20, ""},
+        {30, "f"}, {1, "fj"}, {20, "fs"}, {1, "fsk"}, {16, "fsk"}, {10, "fsj"}, {50, "f"}, {30, "fj"}, {40, "f"}, {20, ""},
     };
     constexpr double kDt = 1.0 / 60.0;
     std::string text;
