@@ -5,6 +5,7 @@
 
 #include "support/UiCapture.h"
 
+#include "block/BlockId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
@@ -12,6 +13,7 @@
 #include "render/Texture.h"
 #include "settings/Settings.h"
 #include "ui/InventoryScreen.h"
+#include "world/machines/JadeMachines.h"
 
 #include "support/RecordedText.h"
 
@@ -251,6 +253,44 @@ TEST(CraftPaneCards, EachMachineRecipeUnderThePointerShowsTheRecordedCard)
         }
     }
     testsupport::expectMatchesRecord("craft_machine_cards", text);
+}
+
+// Every machine of the jade grid open on its own screen, idle and at work, at two moments of the
+// progress bar's glint.
+TEST(CraftPaneCards, EveryJadeMachineScreenDrawsAsRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    std::string text;
+    for (int b = 0; b < kBlockCount; ++b) {
+        const auto block = static_cast<BlockId>(b);
+        if (!JadeMachines::isMachine(block) || block == BlockId::MachineManagementHub)
+            continue;
+        for (const bool working : {false, true}) {
+            Inventory inventory;
+            Settings settings;
+            std::array<ItemStack, 27> slots{};
+            if (working) {
+                slots[20].count = 7; // progress ticks
+                slots[25].count = 1500;
+                slots[26].count = 1;
+            }
+            InventoryScreen screen{inventory, settings};
+            screen.openJadeMachine(slots.data(), block, {});
+            screen.m_pointer = {-50.0f, -50.0f};
+            text += std::string(BlockRegistry::get(block).name) + (working ? " working" : " idle") + ":";
+            for (const float clock : {1.0f, 3.7f}) {
+                cap.take();
+                screen.render(cap.hud, items, clock);
+                text += " " + frameRow(cap.take());
+            }
+            text += "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("craft_jade_machine_screens", text);
 }
 
 std::string stackText(const ItemStack& s)
