@@ -224,6 +224,10 @@ TEST(GearWalks, EachPieceOfGearWalksTheLedgeCourseAlongItsRecordedPath)
              c.player.mode = GameMode::Terra;
              repulsionWall(c);
          }},
+        {"terra_weightless", [](GearCourse& c) {
+             c.player.mode = GameMode::Terra;
+             c.player.gravityScale = 0.0f;
+         }},
         {"ultra_repulsion_pad", [](GearCourse& c) {
              c.player.mode = GameMode::Ultra;
              repulsionPad(c);
