@@ -1,6 +1,6 @@
 // The named demo poses of the view bob, each with the camera and both hands it gives (mid-swing
 // too, as matrices), and the hand's sway when the view turns across the back of the compass; and a
-// body walking off a ledge and on over asphalt and water in each piece of gear that changes a step.
+// body walking off a ledge and on over asphalt and water in each kind of gear that changes a step.
 
 #include "player/ViewBob.h"
 
@@ -110,7 +110,7 @@ TEST(ViewPosesHeld, TheHandSwaysAgainstATurnAcrossTheBackOfTheCompass)
 }
 
 // A platform six high with a sneak-edge, a drop, an asphalt strip, a pool and a wall beyond, walked
-// by a survival body wearing one piece of gear (or under one effect) at a time.
+// by a survival body wearing one kind of gear (or under one effect) at a time.
 struct GearCourse {
     GearCourse()
     {
@@ -192,7 +192,7 @@ struct Gear {
     void (*wear)(GearCourse&);
 };
 
-TEST(GearWalks, EachPieceOfGearWalksTheLedgeCourseAlongItsRecordedPath)
+TEST(GearWalks, EachKindOfGearWalksTheLedgeCourseAlongItsRecordedPath)
 {
     const Gear gear[] = {
         {"none", [](GearCourse&) {}},
