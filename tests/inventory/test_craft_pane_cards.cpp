@@ -293,6 +293,40 @@ TEST(CraftPaneCards, EveryJadeMachineScreenDrawsAsRecorded)
     testsupport::expectMatchesRecord("craft_jade_machine_screens", text);
 }
 
+// The console crafting screen on every tab, bare and stocked, at hand and at a table, with the
+// keyboard's hints and with the pad's prompt bar.
+TEST(CraftPaneCards, TheConsoleCraftingScreenDrawsEachTabAsRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    std::string text;
+    for (const bool stocked : {false, true})
+        for (const bool atTable : {false, true})
+            for (const bool pad : {false, true})
+                for (int tab = 0; tab < 7; ++tab) {
+                    Inventory inventory;
+                    Settings settings;
+                    if (stocked)
+                        for (const char* name : {"oak_log", "stick", "cobblestone", "iron_ingot", "coal"})
+                            inventory.addToStorage(id(name), 16);
+                    InventoryScreen screen{inventory, settings};
+                    screen.openConsoleCrafting(atTable);
+                    screen.m_padActive = pad;
+                    screen.m_craftCategory = tab;
+                    screen.rebuildConsoleList();
+                    screen.m_pointer = {-50.0f, -50.0f};
+                    cap.take();
+                    screen.render(cap.hud, items, 1.0f);
+                    text += std::string(stocked ? "stocked" : "bare") + (atTable ? " table" : " hand") +
+                            (pad ? " pad" : " keys") + " tab " + std::to_string(tab) + " list " +
+                            std::to_string(screen.m_consoleList.size()) + ": " + frameRow(cap.take()) + "\n";
+                }
+    testsupport::expectMatchesRecord("craft_console_tabs", text);
+}
+
 std::string stackText(const ItemStack& s)
 {
     return s.empty() ? "-" : std::string(ItemRegistry::get(s.id).name) + "x" + std::to_string(s.count);
