@@ -1,0 +1,418 @@
+// The crafting pane beside the inventory drawn for each station and tab: its empty-tab notes, and
+// the card each recipe note shows under the pointer (what it needs against what is held, one line
+// of "any one" where several recipes make the same thing, the station of a dimension path); and the
+// inventory's slot guards and the lists a save loads back into it.
+
+#include "support/UiCapture.h"
+
+#include "block/BlockId.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
+#include "inventory/Inventory.h"
+#include "render/Texture.h"
+#include "settings/Settings.h"
+#include "ui/InventoryScreen.h"
+#include "world/machines/JadeMachines.h"
+
+#include "support/RecordedText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <iterator>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+ItemId id(const char* name) { return ItemRegistry::byName(name); }
+
+Texture blankAtlas(rhi::Device& device)
+{
+    Texture t;
+    std::vector<uint8_t> px(16 * 16 * 4 * 2, 255);
+    t.create2DArray(device, 16, 16, 2, px.data(), false, true);
+    return t;
+}
+
+// The frame's shapes as one hash, with the count of text drawn in the short-of colour.
+std::string frameRow(const std::vector<uitest::Shape>& shapes)
+{
+    uint64_t h = testsupport::kRecordHashStart;
+    int texts = 0, glyphs = 0, shortTexts = 0;
+    for (const uitest::Shape& s : shapes) {
+        const std::string row = uitest::shapeRow(s);
+        h = testsupport::recordHash(row.data(), row.size(), h);
+        if (s.is("hud_text")) {
+            ++texts;
+            glyphs += s.glyphs();
+            if (s.colour.g > 0.41f && s.colour.g < 0.43f && s.colour.r > 0.99f)
+                ++shortTexts;
+        }
+    }
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "shapes %zu texts %d glyphs %d short %d hash %016llx", shapes.size(), texts, glyphs,
+                  shortTexts, static_cast<unsigned long long>(h));
+    return buf;
+}
+
+struct Stock {
+    const char* name;
+    std::vector<std::pair<const char*, int>> items;
+};
+
+struct Station {
+    const char* name;
+    std::function<void(InventoryScreen&)> open;
+};
+
+TEST(CraftPaneCards, EveryNoteUnderThePointerShowsTheRecordedCard)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    const Stock stocks[] = {
+        {"bare", {}},
+        {"woodsman", {{"oak_log", 3}, {"oak_planks", 5}, {"stick", 3}, {"cobblestone", 2}}},
+        {"smith", {{"iron_ingot", 4}, {"stick", 2}, {"coal", 1}, {"oak_planks", 2}, {"diamond", 1}}},
+        {"lamplighter", {{"stick", 1}, {"cobblestone", 7}}},
+    };
+    const Station stations[] = {
+        {"hand", [](InventoryScreen& s) { s.open(false); }},
+        {"table", [](InventoryScreen& s) { s.open(true); }},
+        {"forge", [](InventoryScreen& s) { s.openInfernoForge(); }},
+    };
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    const std::vector<Recipe>& table = Crafting::recipes();
+    std::string text;
+    for (const Stock& stock : stocks)
+        for (const Station& station : stations)
+            for (const int tab : {0, 1, 3}) {
+                Inventory inventory;
+                Settings settings;
+                for (const auto& [name, count] : stock.items)
+                    inventory.addToStorage(id(name), count);
+                InventoryScreen screen{inventory, settings};
+                station.open(screen);
+                screen.m_craftCategory = tab;
+                screen.rebuildCraftLists();
+                screen.m_pointer = {-50.0f, -50.0f};
+                cap.take();
+                screen.render(cap.hud, items, 1.0f);
+                text += std::string(stock.name) + " at " + station.name + " tab " + std::to_string(tab) + ": " +
+                        frameRow(cap.take()) + "\n";
+                const std::vector<InventoryScreen::CraftCell> cells = screen.craftCells(cap.hud);
+                for (const InventoryScreen::CraftCell& c : cells) {
+                    if (c.path != (tab == 1))
+                        continue; // the paths tab holds the paths' cards
+                    screen.m_pointer = {c.rect.x + 0.5f * c.rect.z, c.rect.y + 0.5f * c.rect.w};
+                    screen.render(cap.hud, items, 1.0f);
+                    const std::string out = c.recipe >= 0 && c.recipe < static_cast<int>(table.size())
+                                                ? ItemRegistry::get(table[static_cast<size_t>(c.recipe)].out.id).name
+                                                : "-";
+                    text += "  " + out + (c.ready ? " ready" : "") + (c.path ? " path" : "") + ": " +
+                            frameRow(cap.take()) + "\n";
+                }
+            }
+    testsupport::expectMatchesRecord("craft_pane_cards", text);
+}
+
+// A growing hoard at a crafting table fills the pane past its rows, and the rail's reach follows
+// the count of notes.
+TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRecordedRail)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    const char* hoard[] = {"oak_log",   "oak_planks", "stick",     "cobblestone", "iron_ingot", "coal",
+                           "gold_ingot", "diamond",    "string",    "redstone",    "sand",       "glass",
+                           "wool",       "leather",    "feather",   "flint",       "paper",      "gunpowder",
+                           "clay_ball",  "bone",       "wheat",     "sugar",       "egg",        "slimeball"};
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    // The whole hoard grown one material at a time, then each material alone beside a few basics,
+    // then the whole hoard searched for each letter.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    std::string text;
+    for (const int pass : {0, 1, 2})
+        for (size_t k = 0; k < (pass == 2 ? letters.size() : std::size(hoard)); ++k) {
+            Inventory inventory;
+            Settings settings;
+            for (size_t i = 0; i < std::size(hoard); ++i)
+                if (pass == 2 || (pass == 0 ? i <= k : (i == k || i < 4)))
+                    inventory.addToStorage(id(hoard[i]), 64);
+            InventoryScreen screen{inventory, settings};
+            screen.open(true);
+            if (pass == 2)
+                screen.m_search = letters.substr(k, 1);
+            screen.m_craftScroll = 1; // the thumb sits at 1 / reach down the rail
+            screen.m_pointer = {-50.0f, -50.0f};
+            cap.take();
+            screen.render(cap.hud, items, 1.0f);
+            const size_t notes =
+                screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size();
+            const std::string what = pass == 0   ? std::string("up to ") + hoard[k]
+                                     : pass == 1 ? std::string("basics and ") + hoard[k]
+                                                 : "all, searched " + letters.substr(k, 1);
+            text += what + ": notes " + std::to_string(notes) +
+                    " " + frameRow(cap.take()) + "\n";
+        }
+    testsupport::expectMatchesRecord("craft_pane_hoard", text);
+}
+
+// A search that matches nothing empties every tab, and the pane says why for the tab and station.
+TEST(CraftPaneCards, AnEmptyTabTellsWhyForEachTabAndStation)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    std::string text;
+    for (const bool atTable : {false, true})
+        for (int tab = 0; tab < 7; ++tab) {
+            Inventory inventory;
+            Settings settings;
+            inventory.addToStorage(id("oak_log"), 8);
+            InventoryScreen screen{inventory, settings};
+            screen.open(atTable);
+            screen.m_craftCategory = tab;
+            screen.m_search = "qqqq";
+            screen.m_pointer = {-50.0f, -50.0f};
+            cap.take();
+            screen.render(cap.hud, items, 1.0f);
+            EXPECT_EQ(screen.m_craftReady.size() + screen.m_craftNearUnique.size() + screen.m_craftPaths.size(), 0u);
+            text += std::string(atTable ? "table" : "hand") + " tab " + std::to_string(tab) + ": " +
+                    frameRow(cap.take()) + "\n";
+        }
+    testsupport::expectMatchesRecord("craft_pane_empty_tabs", text);
+}
+
+// Every machine's gauges idle and burning, and its recipe guide with each recipe under the pointer,
+// with and without its input held, on each page: the card names the process, the input, what is
+// held, and the fuel, power or catalyst.
+TEST(CraftPaneCards, EachMachineRecipeUnderThePointerShowsTheRecordedCard)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    std::string text;
+    for (int m = 0; m <= static_cast<int>(MachineMode::Derrick); ++m) {
+        const auto mode = static_cast<MachineMode>(m);
+        const std::vector<MachineRecipe> recipes = Crafting::machineRecipes(mode);
+        // Idle and empty; the inputs held and the buffer part full; burning with high buffer words.
+        for (const int state : {0, 1, 2}) {
+            const bool held = state >= 1;
+            Inventory inventory;
+            Settings settings;
+            if (held)
+                for (const MachineRecipe& r : recipes)
+                    inventory.addToStorage(r.input, 3);
+            std::array<ItemStack, 27> slots{};
+            slots[25].count = state == 0 ? 0 : 12000;
+            if (state == 2) {
+                slots[3].count = 300; // the burn left and its whole, in both layouts
+                slots[4].count = 1200;
+                slots[5].count = 40;
+                slots[23].count = 500;
+                slots[24].count = 800;
+                slots[26].count = 1;
+            }
+            InventoryScreen screen{inventory, settings};
+            screen.openFurnace(slots.data(), mode);
+            const int pages = std::max((static_cast<int>(recipes.size()) + 7) / 8, 1);
+            text += "mode " + std::to_string(m) + " state " + std::to_string(state) + " recipes " +
+                    std::to_string(recipes.size()) + "\n";
+            for (int page = 0; page <= pages; ++page) {
+                screen.m_machineRecipeScroll = page; // one past the last page holds at the last
+                screen.m_pointer = {-50.0f, -50.0f};
+                cap.take();
+                screen.render(cap.hud, items, 1.0f);
+                text += "  page " + std::to_string(page) + " shown " + std::to_string(screen.m_machineRecipeScroll) +
+                        ": " + frameRow(cap.take()) + "\n";
+                if (page == pages)
+                    break;
+                const glm::vec4 g = screen.machineGuideRect();
+                const float s = screen.m_inventoryScale;
+                for (int k = 0; k < 8 && page * 8 + k < static_cast<int>(recipes.size()); ++k) {
+                    screen.m_pointer = {g.x + 122.0f * s + 26.0f * s * static_cast<float>(k) + 11.0f * s,
+                                        g.y + 0.5f * g.w};
+                    screen.render(cap.hud, items, 1.0f);
+                    const MachineRecipe& r = recipes[static_cast<size_t>(page * 8 + k)];
+                    text += "    " + std::string(ItemRegistry::get(r.output).name) + ": " + frameRow(cap.take()) + "\n";
+                }
+            }
+        }
+    }
+    testsupport::expectMatchesRecord("craft_machine_cards", text);
+}
+
+// Every machine of the jade grid open on its own screen, idle and at work, at two moments of the
+// progress bar's glint.
+TEST(CraftPaneCards, EveryJadeMachineScreenDrawsAsRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    std::string text;
+    for (int b = 0; b < kBlockCount; ++b) {
+        const auto block = static_cast<BlockId>(b);
+        if (!JadeMachines::isMachine(block) || block == BlockId::MachineManagementHub)
+            continue;
+        for (const bool working : {false, true}) {
+            Inventory inventory;
+            Settings settings;
+            std::array<ItemStack, 27> slots{};
+            if (working) {
+                slots[20].count = 7; // progress ticks
+                slots[25].count = 1500;
+                slots[26].count = 1;
+            }
+            InventoryScreen screen{inventory, settings};
+            screen.openJadeMachine(slots.data(), block, {});
+            screen.m_pointer = {-50.0f, -50.0f};
+            text += std::string(BlockRegistry::get(block).name) + (working ? " working" : " idle") + ":";
+            for (const float clock : {1.0f, 3.7f}) {
+                cap.take();
+                screen.render(cap.hud, items, clock);
+                text += " " + frameRow(cap.take());
+            }
+            text += "\n";
+        }
+    }
+    testsupport::expectMatchesRecord("craft_jade_machine_screens", text);
+}
+
+// The console crafting screen on every tab, bare and stocked, at hand and at a table, with the
+// keyboard's hints and with the pad's prompt bar.
+TEST(CraftPaneCards, TheConsoleCraftingScreenDrawsEachTabAsRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Crafting::init();
+    uitest::CaptureHud cap;
+    const Texture items = blankAtlas(cap.dev);
+    std::string text;
+    for (const bool stocked : {false, true})
+        for (const bool atTable : {false, true})
+            for (const bool pad : {false, true})
+                for (int tab = 0; tab < 7; ++tab) {
+                    Inventory inventory;
+                    Settings settings;
+                    if (stocked)
+                        for (const char* name : {"oak_log", "stick", "cobblestone", "iron_ingot", "coal"})
+                            inventory.addToStorage(id(name), 16);
+                    InventoryScreen screen{inventory, settings};
+                    screen.openConsoleCrafting(atTable);
+                    screen.m_padActive = pad;
+                    screen.m_craftCategory = tab;
+                    screen.rebuildConsoleList();
+                    screen.m_pointer = {-50.0f, -50.0f};
+                    cap.take();
+                    screen.render(cap.hud, items, 1.0f);
+                    text += std::string(stocked ? "stocked" : "bare") + (atTable ? " table" : " hand") +
+                            (pad ? " pad" : " keys") + " tab " + std::to_string(tab) + " list " +
+                            std::to_string(screen.m_consoleList.size()) + ": " + frameRow(cap.take()) + "\n";
+                }
+    testsupport::expectMatchesRecord("craft_console_tabs", text);
+}
+
+std::string stackText(const ItemStack& s)
+{
+    return s.empty() ? "-" : std::string(ItemRegistry::get(s.id).name) + "x" + std::to_string(s.count);
+}
+
+std::string storageText(const Inventory& inv)
+{
+    std::string text = std::to_string(inv.storage().size()) + ":";
+    for (const ItemStack& s : inv.storage())
+        if (!s.empty())
+            text += " " + stackText(s);
+    return text;
+}
+
+// Every slot index from one before the hotbar to one past the offhand, read, written and taken one
+// from; the storage and favourites as a save loads them back; a pick-up of an empty or unstackable
+// stack.
+TEST(InventoryGuards, EverySlotIndexAndLoadedListLandsWhereRecorded)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    std::string text;
+    for (const int index : {-1, 0, 8, Inventory::STORAGE_BASE, Inventory::STORAGE_BASE + 1, Inventory::ARMOR_BASE - 1,
+                            Inventory::ARMOR_BASE, Inventory::OFFHAND - 1, Inventory::OFFHAND, Inventory::OFFHAND + 1}) {
+        Inventory inv;
+        inv.slot(index) = ItemStack(id("apple"), 2);
+        const bool first = inv.removeOne(index);
+        const std::string after = stackText(inv.slot(index));
+        const bool second = inv.removeOne(index);
+        const bool third = inv.removeOne(index);
+        text += "slot " + std::to_string(index) + ": took " + std::to_string(first) + std::to_string(second) +
+                std::to_string(third) + " left " + after + " then " + stackText(inv.slot(index)) + " hotbar0 " +
+                stackText(inv.slot(0)) + " offhand " + stackText(inv.offhand()) + " storage " + storageText(inv) +
+                "\n";
+    }
+    {
+        Inventory inv;
+        inv.storageSlot(-1) = ItemStack(id("stone"), 5);
+        inv.storageSlot(30) = ItemStack(id("dirt"), 3);
+        const Inventory& view = inv;
+        text += "storage slot -1 and 30: " + storageText(inv) + " reads " + stackText(view.storageSlot(-1)) + " " +
+                stackText(view.storageSlot(30)) + " " + stackText(view.storageSlot(31)) + "\n";
+    }
+    for (const size_t n : {size_t{0}, size_t{3}, size_t{27}, size_t{40}}) {
+        std::vector<ItemStack> saved(n);
+        for (size_t i = 0; i < n; i += 2)
+            saved[i] = ItemStack(id(i % 4 == 0 ? "torch" : "stick"), static_cast<int>(i) + 1);
+        Inventory inv;
+        inv.loadStorage(saved);
+        text += "load " + std::to_string(n) + ": " + storageText(inv) + "\n";
+    }
+    {
+        Inventory inv;
+        for (const char* name : {"stone", "diamond", "apple", "torch"})
+            inv.addToStorage(id(name), 4);
+        inv.loadFavorites(std::vector<ItemId>{id("torch"), ITEM_NONE, id("apple")});
+        text += "favourites by id: " + storageText(inv) + " tiers " +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("torch")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("apple")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("stone")))) + "\n";
+        inv.loadFavorites(std::vector<std::pair<ItemId, Inventory::FavoriteTier>>{
+            {id("diamond"), Inventory::FavoriteTier::None},
+            {id("stone"), static_cast<Inventory::FavoriteTier>(3)},
+            {ITEM_NONE, Inventory::FavoriteTier::Gold},
+            {id("apple"), static_cast<Inventory::FavoriteTier>(2)}});
+        text += "favourites by tier: " + storageText(inv) + " tiers " +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("diamond")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("stone")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("apple")))) +
+                std::to_string(static_cast<int>(inv.favoriteTier(id("torch")))) + "\n";
+    }
+    for (const bool toHotbar : {false, true}) {
+        Inventory inv;
+        inv.collectToHotbar = toHotbar;
+        const int emptyLeft = inv.addCollected(ItemStack(id("apple"), 0));
+        const int emptyStored = inv.addToStorage(ItemStack(ITEM_NONE, 4));
+        const int swords = inv.addCollected(ItemStack(id("diamond_sword"), 2));
+        const int stored = inv.addToStorage(ItemStack(id("iron_sword"), 3));
+        const int apples = inv.addCollected(ItemStack(id("apple"), 70));
+        text += std::string("collect ") + (toHotbar ? "to hotbar" : "to storage") + ": left " +
+                std::to_string(emptyLeft) + " " + std::to_string(emptyStored) + " " + std::to_string(swords) + " " +
+                std::to_string(stored) + " " + std::to_string(apples) + " hotbar " + stackText(inv.slot(0)) + " " +
+                stackText(inv.slot(1)) + " " + stackText(inv.slot(2)) + " storage " + storageText(inv) + "\n";
+    }
+    testsupport::expectMatchesRecord("inventory_slot_guards", text);
+}
+
+} // namespace
+} // namespace tevak2
