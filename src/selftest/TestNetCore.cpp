@@ -413,7 +413,7 @@ void testNet()
         CHECK(asked[0].count == 3);
     }
     if (!asked.empty())
-        host.sendGameplayResult(me, {asked[0].id, asked[0].kind, 1, items::Diamond, 3, 0});
+        host.sendGameplayResult(me, {asked[0].id, asked[0].kind, 1, items::Diamond, 3, 0, {}});
     pump.frames(8);
     const std::vector<net::GameplayResult> results = client.drainGameplayResults();
     CHECK(results.size() == 1);

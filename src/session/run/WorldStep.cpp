@@ -199,7 +199,6 @@ void movementSounds(Session& s, Dimension& d, bool gelStep)
 // does the held gun.
 void portalSounds(Session& s, Dimension& d)
 {
-    FrameState& f = s.frame;
     const Player& p = s.world.player;
     const glm::vec3 eye = p.eyePos();
     s.portalScanner.step(d.world, eye, 5);
