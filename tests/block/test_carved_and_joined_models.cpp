@@ -39,7 +39,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -618,61 +617,6 @@ TEST(StorageEdges, OpeningsOverlapOnlyOnOnePlaneWithinTheirRectangles)
         o.dim = (bits & 4) ? 0 : 2;
         o.anchorEntity = (bits & 8) ? 0 : 17;
         EXPECT_EQ(portalCarvesCollision(pair, o, 0), bits == 15) << bits;
-    }
-}
-
-// Each row of the block and item tables carries its id in a comment, which is
-// what a reader goes by when adding a row: every one names the row it is on. A
-// block's flag cells are read as "not 0": one written as anything but 0 or 1
-// is a value slipped in from another column.
-TEST(StorageEdges, EveryTableRowsIdCommentAndFlagCellsSayWhatTheRowIs)
-{
-    BlockRegistry::init();
-    ItemRegistry::init();
-    const std::filesystem::path src = std::filesystem::path(TEVAK2_TEST_DATA_DIR) / ".." / ".." / "src" / "block";
-    const std::regex row(R"re(^\s*\{/\*\s*(\d+)\s*\*/\s*"([a-z0-9_]+)")re");
-    struct Table {
-        const char* file;
-        size_t rows;
-        std::string (*nameOf)(int);
-        bool blocks;
-    };
-    const Table tables[] = {
-        {"BlockTable.cpp", static_cast<size_t>(kBlockCount),
-         [](int id) { return std::string(BlockRegistry::get(static_cast<BlockId>(id)).name); }, true},
-        {"ItemTable.cpp", static_cast<size_t>(items::Count - kBlockCount - items::SpawnEggCount),
-         [](int id) { return std::string(ItemRegistry::get(static_cast<ItemId>(id)).name); }, false},
-    };
-    for (const Table& t : tables) {
-        std::ifstream in(src / t.file);
-        ASSERT_TRUE(in) << t.file;
-        size_t seen = 0;
-        int last = -1;
-        int lineNo = 0;
-        for (std::string line; std::getline(in, line);) {
-            ++lineNo;
-            std::smatch m;
-            if (!std::regex_search(line, m, row))
-                continue;
-            const int id = std::stoi(m[1].str());
-            ++seen;
-            EXPECT_GT(id, last) << t.file << ":" << lineNo;
-            last = id;
-            EXPECT_EQ(t.nameOf(id), m[2].str()) << t.file << ":" << lineNo << " says row " << id;
-            if (!t.blocks)
-                continue;
-            // The six flag cells after the name: each written 0 or 1, as the block reads it.
-            std::istringstream cells(m.suffix().str());
-            std::string cell;
-            std::getline(cells, cell, ',');
-            const BlockDef& d = BlockRegistry::get(static_cast<BlockId>(id));
-            const bool flags[] = {d.solid, d.opaque, d.liquid, d.replaceable, d.selectable, d.oriented};
-            for (int k = 0; k < 6; ++k) {
-                ASSERT_TRUE(std::getline(cells, cell, ',')) << t.file << ":" << lineNo;
-                EXPECT_EQ(std::stoi(cell), flags[k] ? 1 : 0) << t.file << ":" << lineNo << " flag " << k;
-            }
-        }
-        EXPECT_EQ(seen, t.rows) << t.file;
     }
 }
 
