@@ -131,7 +131,7 @@ TEST(CraftPaneCards, AHoardPastThePaneRowsDrawsTheRecordedRail)
     ItemRegistry::init();
     Crafting::init();
     const char* hoard[] = {"oak_log",   "oak_planks", "stick",     "cobblestone", "iron_ingot", "coal",
-                           "gold_ingot", "diamond",    "string",    "redstone",    "sand",       "glass",
+                           "gold_ingot", "diamond",    "string",    "lapis_lazuli", "sand",       "glass",
                            "wool",       "leather",    "feather",   "flint",       "paper",      "gunpowder",
                            "clay_ball",  "bone",       "wheat",     "sugar",       "egg",        "slimeball"};
     uitest::CaptureHud cap;
