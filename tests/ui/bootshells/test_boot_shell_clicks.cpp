@@ -6,7 +6,7 @@
 
 #include "render/HudRenderer.h"
 #include "render/TextRenderer.h"
-#include "render/rhi/Rhi.h"
+#include "render/rhi/ArenaTestDevice.h"
 #include "support/RecordedText.h"
 #include "support/UiKitGuard.h"
 #include "ui/UIContext.h"
@@ -27,53 +27,6 @@ using namespace tevak2;
 namespace {
 
 constexpr glm::vec2 kAway{-500.0f, -500.0f};
-
-// Only the answers are read here, never what is drawn: a device that keeps nothing.
-class NullEncoder final : public rhi::CommandEncoder {
-public:
-    void bindPipeline(rhi::PipelineHandle) override {}
-    void bindVertexBuffer(rhi::BufferHandle) override {}
-    void bindIndexBuffer(rhi::BufferHandle, rhi::IndexType) override {}
-    void bindTexture(uint32_t, rhi::TextureHandle, rhi::SamplerHandle) override {}
-    void setUniformInt(const char*, int32_t) override {}
-    void setUniformFloat(const char*, float) override {}
-    void setUniformVec2(const char*, const glm::vec2&) override {}
-    void setUniformVec3(const char*, const glm::vec3&) override {}
-    void setUniformVec4(const char*, const glm::vec4&) override {}
-    void setUniformMat4(const char*, const glm::mat4&) override {}
-    void draw(uint32_t, uint32_t) override {}
-    void drawIndexed(uint32_t, uint32_t) override {}
-    void drawIndexedBaseVertex(uint32_t, uint32_t, int32_t) override {}
-};
-
-class NullDevice final : public rhi::Device {
-public:
-    rhi::BufferHandle createBuffer(rhi::BufferKind, rhi::BufferUsage, size_t, const void*) override { return {++ids}; }
-    void updateBuffer(rhi::BufferHandle, const void*, size_t) override {}
-    void updateBufferRange(rhi::BufferHandle, const void*, size_t, size_t) override {}
-    void destroyBuffer(rhi::BufferHandle) override {}
-    rhi::TextureHandle createTexture(const rhi::TextureDesc&) override { return {++ids}; }
-    void updateTexture(rhi::TextureHandle, const void*, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
-    void destroyTexture(rhi::TextureHandle) override {}
-    rhi::SamplerHandle createSampler(rhi::Filter, rhi::Wrap, bool) override { return {}; }
-    rhi::PipelineHandle createPipeline(const rhi::PipelineDesc&) override { return {++ids}; }
-    void destroyPipeline(rhi::PipelineHandle) override {}
-    rhi::RenderTargetHandle createRenderTarget(const rhi::RenderTargetDesc&) override { return {}; }
-    void resizeRenderTarget(rhi::RenderTargetHandle, int32_t, int32_t) override {}
-    rhi::TextureHandle renderTargetColor(rhi::RenderTargetHandle) override { return {}; }
-    bool beginFrame(int32_t, int32_t) override { return true; }
-    rhi::CommandEncoder& beginPass(rhi::RenderTargetHandle, bool, bool, const glm::vec4&) override { return enc; }
-    void endPass(rhi::CommandEncoder&) override {}
-    rhi::CommandEncoder& currentEncoder() override { return enc; }
-    void endFrame() override {}
-    uint64_t frameIndex() const override { return 0; }
-    uint64_t completedFrameIndex() const override { return 0; }
-    void readbackBackbuffer(int32_t, int32_t, uint8_t*) override {}
-    const char* backendName() const override { return "null"; }
-
-    NullEncoder enc;
-    uint32_t ids = 0;
-};
 
 struct ClickMap {
     ClickMap()
@@ -100,7 +53,8 @@ struct ClickMap {
     }
 
     uitest::KitGuard guard;
-    NullDevice dev;
+    // Only the answers are read here, never what is drawn.
+    rhi::ArenaTestDevice dev;
     HudRenderer hud;
     UIContext ui;
     std::vector<std::string> hovers;
