@@ -275,6 +275,7 @@ TEST(CraftPaneCards, EveryJadeMachineScreenDrawsAsRecorded)
             std::array<ItemStack, 27> slots{};
             if (working) {
                 slots[20].count = 7; // progress ticks
+                slots[21].count = 1; // a controller's structure formed
                 slots[25].count = 1500;
                 slots[26].count = 1;
             }
