@@ -5,6 +5,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/MusicPlayer.h"
+#include "audio/ProceduralScore.h"
 #include "game/sidemodes/FractalJourney.h"
 #include "server/Args.h"
 #include "session/world/Music.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,48 @@ TEST(MusicPlaces, AWorldPlaysItsOwnSongsAndTheWhitespaceKeepsItsQuiet)
         EXPECT_EQ(own, !whitespace) << (whitespace ? "the whitespace: " : "the world: ") << now;
     }
     audio->shutdown();
+}
+
+// A fight, or a speedrun, plays the procedural score in its combat form, the same piece as asked of the
+// player directly, and not the calm form.
+TEST(MusicPlaces, AFightPlaysTheCombatScore)
+{
+    audiotest::ScratchDir sounds;
+    auto heard = [&](const std::function<void(AudioManager&)>& start) {
+        auto audio = std::make_unique<AudioManager>();
+        audio->initOffline(sounds.path.string(), false);
+        start(*audio);
+        audio->music().setVolume(1.0f);
+        std::vector<int16_t> out(2u * 44100u, 0);
+        audio->music().render(out.data(), 44100u, 44100);
+        audio->shutdown();
+        return out;
+    };
+    auto asked = [&](bool combat) {
+        return heard([combat](AudioManager& audio) {
+            ProceduralScore::Context c;
+            c.seed = 0; // no world in this place
+            c.dimension = static_cast<uint8_t>(DimId::Overworld);
+            c.biome = 255;
+            c.combat = combat;
+            audio.music().playProcedural(c);
+        });
+    };
+    const std::vector<int16_t> combat = asked(true);
+    ASSERT_NE(combat, asked(false)) << "the combat form sounds apart from the calm one";
+    for (const bool speedrun : {false, true}) {
+        const std::vector<int16_t> chosen = heard([speedrun](AudioManager& audio) {
+            Args args;
+            FractalJourney journey;
+            int fractalTrack = -1;
+            uint8_t lastBiome = 255;
+            MusicChoice choice{args, audio, audio.music(), journey, fractalTrack, lastBiome};
+            MusicPlace place{DimId::Overworld};
+            place.speedrun = speedrun;
+            chooseMusic(choice, place, !speedrun, false);
+        });
+        EXPECT_EQ(chosen, combat) << (speedrun ? "a speedrun" : "a fight");
+    }
 }
 
 TEST(MusicPlaces, OnlyTheWhitespaceShellsMenuPlaysItsThemeFile)
