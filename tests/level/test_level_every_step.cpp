@@ -371,6 +371,9 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
     l.timeOfDay = 2.25;
     l.rainLevel = 1.75f;
     l.cars.push_back({7, 9, 3.0, 64.0, 8.0, 10.0f});
+    // The last model kept and the first past the three there are.
+    l.cars.push_back({2, 1, 5.0, 64.0, 8.0, 20.0f});
+    l.cars.push_back({3, 2, 7.0, 64.0, 8.0, 30.0f});
     l.journalCompleted = 0;
     ASSERT_TRUE(saveLevel((dir / "level.dat").string(), l));
     {
