@@ -22,7 +22,10 @@
 #include "session/state/GameState.h"
 #include "util/KeyCodes.h"
 #include "world/WorldClock.h"
+#include "player/PlayerController.h"
+#include "player/SwordCharge.h"
 #include "ui/CompassBar.h"
+#include "ui/InventoryScreen.h"
 #include "ui/GameModeWheel.h"
 #include "ui/HudFrames.h"
 #include "ui/HudNames.h"
@@ -157,6 +160,22 @@ std::vector<State> states()
              s.input.usingPad = true;
          }},
         {"fishing charge", [](Session& s) { s.fishing.beginCharge(); }},
+        {"sword charging", [](Session& s) {
+             s.world.inventory.slot(0) = ItemStack(items::IronSword, 1);
+             s.world.inventory.selected = 0;
+             s.controller = std::make_unique<PlayerController>(s.world.player);
+             s.controller->sword.phase = SwordCharge::Phase::Charging;
+             s.controller->sword.phaseTime = 0.11f;
+         }},
+        {"sword charging, inventory open", [](Session& s) {
+             s.world.inventory.slot(0) = ItemStack(items::IronSword, 1);
+             s.world.inventory.selected = 0;
+             s.controller = std::make_unique<PlayerController>(s.world.player);
+             s.controller->sword.phase = SwordCharge::Phase::Charging;
+             s.controller->sword.phaseTime = 0.11f;
+             s.inventoryScreen = std::make_unique<InventoryScreen>(s.world.inventory, s.settings);
+             s.inventoryScreen->open(false);
+         }},
         {"paused", [](Session& s) {
              s.frame.gameState = GameState::Paused;
              s.frame.clock.speed = 2.0f;
