@@ -292,3 +292,46 @@ TEST(FluidRecords, LavaLinkedOntoWaterHardensByItsVolume)
         EXPECT_EQ(w.getBlock(0, 65, 0), volume == 4 ? BlockId::Obsidian : BlockId::Cobblestone);
     }
 }
+
+// Water linked from a walled cell to another walled cell pours half its difference, and the source comes up
+// again only once the flow's delay has passed: the far cell is emptied by hand after each pour, and the
+// record holds when each next pour comes, tick by tick.
+TEST(FluidRecords, WaterLinkedAcrossPoursAgainOnlyAfterItsDelay)
+{
+    BlockRegistry::init();
+    FluidClockAtZero clock;
+    World w;
+    for (int x = -6; x <= 6; ++x)
+        for (int z = -3; z <= 3; ++z)
+            w.setBlock(x, 63, z, BlockId::Stone);
+    for (const glm::ivec3 c : {glm::ivec3(-4, 64, 0), glm::ivec3(4, 64, 0)})
+        for (const glm::ivec3 n : {glm::ivec3(1, 0, 0), glm::ivec3(-1, 0, 0), glm::ivec3(0, 0, 1), glm::ivec3(0, 0, -1)})
+            w.setBlock(c.x + n.x, c.y, c.z + n.z, BlockId::Stone);
+    Fluid f(w);
+    f.cellLink = [](const glm::ivec3& cell, glm::ivec3& out) {
+        if (cell != glm::ivec3(-4, 64, 0))
+            return false;
+        out = {4, 64, 0};
+        return true;
+    };
+    f.setVolume({-4, 64, 0}, BlockId::Water, 16, 0.0);
+    f.enqueue({-4, 64, 0}, 0.0);
+    std::string text;
+    int last = 16;
+    for (int step = 0; step <= 120; ++step) {
+        const double t = 0.005 * step;
+        f.tick(t, kFluidRecordBudgetMs);
+        f.flushEdits();
+        const int from = volumeAt(w, {-4, 64, 0}, BlockId::Water);
+        const int to = volumeAt(w, {4, 64, 0}, BlockId::Water);
+        if (from != last || to != 0)
+            text += "t " + fluidFigure(static_cast<float>(t)) + " from " + std::to_string(from) + " to " +
+                    std::to_string(to) + "\n";
+        last = from;
+        if (to != 0) {
+            f.setVolume({4, 64, 0}, BlockId::Water, 0, t);
+            f.flushEdits();
+        }
+    }
+    testsupport::expectMatchesRecord("fluid_linked_pour", text);
+}
