@@ -1228,13 +1228,23 @@ TEST(TracedDraws, FluidParcelsAndWhirlpools)
     ps.renderFluids(fluid, vp, eye, glm::vec3(0.1f, 0.3f, 0.6f));
     out << "parcels " << device.take() << "\n";
     Fluid pools(world);
-    const float rates[] = {0.0f, 10.0f, 23.9f, 24.0f, 40.0f, 120.0f, 30.0f};
+    // Seven strong enough within reach: the four nearest are drawn.
+    const float rates[] = {0.0f, 10.0f, 23.9f, 24.0f, 40.0f, 120.0f, 30.0f, 60.0f, 80.0f};
     for (size_t k = 0; k < std::size(rates); ++k) {
         FluidDrain d;
         d.pos = glm::vec3(12.0f * k - 30.0f, 60.0f - k, -20.0f - 25.0f * (k % 3));
         d.surfaceY = 64.0f;
         d.rate = rates[k];
         d.rotation = k % 2 == 0 ? 1.0f : -1.0f;
+        pools.addDrain(d);
+    }
+    {
+        // Near the eye, high over its pool: among the four nearest.
+        FluidDrain d;
+        d.pos = glm::vec3(0.0f, 75.0f, 30.0f);
+        d.surfaceY = 64.0f;
+        d.rate = 50.0f;
+        d.rotation = 1.0f;
         pools.addDrain(d);
     }
     for (float time : {0.0f, 1.7f}) {
