@@ -1,5 +1,6 @@
 // The final boss's shotgun volley on foot: its pellets leave from inside its own
-// enlarged body, so they must pass through the boss and strike what lies ahead.
+// enlarged body, so they must pass through the boss and strike what lies ahead;
+// and the blocks it builds its traps of.
 
 #include "support/EntityTestWorld.h"
 
@@ -94,6 +95,46 @@ TEST(BossVolley, PelletsPassThroughTheBossAndStrikeWhatLiesAhead)
         EXPECT_EQ(blocked.bossHealthAfter, blocked.bossHealthBefore);
         EXPECT_LT(blocked.standerHealthAfter, blocked.standerHealthBefore) << "a zombie in the line takes the pellets";
     }
+}
+
+// A boss on a ledge over a player close below traps them: one block from what it carries at each action, and
+// never more than one at once.
+TEST(BossTrap, OneBlockAnActionFromWhatItCarries)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-12, 60, -12}, {12, 63, 12}, BlockId::Stone);
+    testsupport::fillCells(world, {-3, 64, -3}, {0, 67, 3}, BlockId::Stone); // the ledge
+    testsupport::markGenerated(world);
+    Player p;
+    p.mode = GameMode::Survival;
+    Inventory inv;
+    EntityManager m(world, 0x7A9u, DimId::Overworld);
+    m.spawn(EntityType::Zuvovoz, {-1.5f, 68.0f, 0.5f});
+    m.flushPending();
+    auto carried = [&m] {
+        const Entity& boss = m.entities()[0];
+        return EntityManager::countMobItem(boss, static_cast<uint16_t>(BlockId::Cobblestone)) +
+               EntityManager::countMobItem(boss, static_cast<uint16_t>(BlockId::Planks));
+    };
+    int placed = 0;
+    int mostAtOnce = 0;
+    int before = -1;
+    for (int step = 0; step < 40; ++step) {
+        p.pos = {2.5f, 64.0f, 0.5f};
+        p.vel = glm::vec3(0.0f);
+        p.onGround = true;
+        p.syncCamera();
+        m.update(p, inv, 0.05f, 1.0 + 0.05 * step, false, true, false, {}, 0.5f);
+        const int now = carried();
+        if (before >= 0 && now < before) {
+            placed += before - now;
+            mostAtOnce = std::max(mostAtOnce, before - now);
+        }
+        before = now;
+    }
+    EXPECT_GT(placed, 0) << "the boss builds its trap";
+    EXPECT_EQ(mostAtOnce, 1) << "one block an action";
 }
 
 } // namespace
