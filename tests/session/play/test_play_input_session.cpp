@@ -157,7 +157,7 @@ TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheR
     Session& s = *session;
     const glm::vec3 start = s.world.player.pos;
     Car far, a, b;
-    far.pos = start + glm::vec3(3.7f, 0.0f, 0.0f); // just beyond reach
+    far.pos = start + glm::vec3(4.6f, 0.0f, 0.0f); // just beyond reach
     a.pos = start + glm::vec3(0.0f, 0.0f, 2.0f);
     b.pos = start + glm::vec3(0.0f, 0.0f, -2.0f); // as near as a: the earlier one wins
     far.id = 300, a.id = 301, b.id = 302;
@@ -208,6 +208,115 @@ TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheR
     EXPECT_NEAR(s.world.player.fallStartY, s.world.player.pos.y, 1.0f) << "no fall damage from the door";
     s.world.player.pos = start;
     s.world.cars.clear();
+}
+
+// A car is entered within 4.5 blocks, the nearest that is free or the
+// player's own; a car a guest drives is passed over.
+TEST_F(PlayInputSteps, UseEntersTheNearestFreeCarWithinReach)
+{
+    Session& s = *session;
+    const glm::vec3 start = s.world.player.pos;
+    struct Row {
+        const char* what;
+        float nearDistance;
+        uint8_t nearDriver;
+        int entered; // index of the car entered, -1 none
+    };
+    const Row rows[] = {
+        {"at 4.4 blocks", 4.4f, kNoDriver, 0},
+        {"at 4.6 blocks", 4.6f, kNoDriver, -1},
+        {"a guest's car is passed over", 1.0f, 3, 1},
+        {"the player's own", 1.0f, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Car nearCar, other;
+        nearCar.pos = start + glm::vec3(0.0f, 0.0f, row.nearDistance);
+        nearCar.driver = row.nearDriver;
+        nearCar.id = 400;
+        other.pos = start + glm::vec3(0.0f, 0.0f, row.nearDistance < 3.0f ? -3.0f : -40.0f);
+        other.id = 401;
+        s.world.cars = {nearCar, other};
+        s.world.player.pos = start;
+        s.input.scripted.mouse[1] = 1;
+        pass();
+        s.input.scripted.mouse[1] = 0;
+        EXPECT_EQ(s.vehicleSeat.drivenCar, row.entered);
+        if (s.vehicleSeat.drivenCar >= 0)
+            pass({key(Bind::OpenInventory)});
+        pass();
+        s.world.cars.clear();
+    }
+    s.world.player.pos = start;
+}
+
+// The vehicles' uses keep their places in the one order of use actions: a bed
+// in reach is used before a car beside the player is entered, and while the
+// player drives, the drive ends the pass before any bed is used.
+TEST_F(PlayInputSteps, VehiclesTakeTheirPlacesInTheUseOrder)
+{
+    Session& s = *session;
+    Dimension* d = currentDimension(s.world);
+    ASSERT_NE(d, nullptr);
+    const glm::vec3 start = s.world.player.pos;
+    const LevelData level = s.world.level;
+    s.world.player.pos.y = groundY();
+    s.world.player.syncCamera();
+    const glm::vec3 feet = s.world.player.pos;
+    const glm::ivec3 bed(static_cast<int>(std::floor(feet.x)) + 2, static_cast<int>(std::floor(feet.y)),
+                         static_cast<int>(std::floor(feet.z)));
+    // The bed, its head, and the clear cells above both the respawn asks for.
+    const glm::ivec3 cells[] = {bed, bed + glm::ivec3(0, 0, 1), bed + glm::ivec3(0, 1, 0), bed + glm::ivec3(0, 2, 0),
+                                bed + glm::ivec3(0, 1, 1), bed + glm::ivec3(0, 2, 1)};
+    std::vector<std::pair<BlockId, uint8_t>> kept;
+    for (const glm::ivec3& c : cells)
+        kept.emplace_back(d->world.getBlock(c.x, c.y, c.z), d->world.getBlockState(c.x, c.y, c.z));
+    for (const glm::ivec3& c : cells)
+        d->world.setBlockWithState(c.x, c.y, c.z, BlockId::Air, 0);
+    d->world.setBlockWithState(bed.x, bed.y, bed.z, BlockId::Bed, 0);
+    d->world.setBlockWithState(bed.x, bed.y, bed.z + 1, BlockId::Bed, 8);
+    const glm::vec3 to = glm::vec3(bed) + glm::vec3(0.5f, 0.3f, 0.5f) - s.world.player.eyePos();
+    s.world.player.camera.yaw = glm::degrees(std::atan2(to.z, to.x));
+    s.world.player.camera.pitch = glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)));
+    s.world.player.syncCamera();
+    const float yaw = s.world.player.camera.yaw, pitch = s.world.player.camera.pitch;
+    Car car;
+    car.pos = feet - glm::vec3(2.0f, 0.0f, 0.0f);
+    car.id = 410;
+    s.world.cars = {car};
+    const auto use = [&] {
+        s.world.player.pos = feet;
+        s.world.player.camera.yaw = yaw;
+        s.world.player.camera.pitch = pitch;
+        s.world.player.syncCamera();
+        s.input.scripted.mouse[1] = 1;
+        pass();
+        s.input.scripted.mouse[1] = 0;
+    };
+
+    s.world.level.campfireSpawnValid = false;
+    use();
+    EXPECT_TRUE(s.world.level.campfireSpawnValid) << "the bed comes first";
+    EXPECT_EQ(s.world.level.campfireSpawnX, bed.x);
+    EXPECT_EQ(s.vehicleSeat.drivenCar, -1) << "the car waits for a use with no bed in front";
+
+    s.world.level.campfireSpawnValid = false;
+    s.vehicleSeat.drivenCar = 0;
+    s.world.player.inVehicle = true;
+    use();
+    EXPECT_FALSE(s.world.level.campfireSpawnValid) << "driving ends the pass first";
+    EXPECT_EQ(s.vehicleSeat.drivenCar, 0);
+    EXPECT_LT(glm::length(s.world.player.pos - (s.world.cars[0].pos + glm::vec3(0.0f, 0.9f, 0.0f))), 0.1f)
+        << "the driver sits in the seat";
+    pass({key(Bind::OpenInventory)});
+    pass();
+
+    for (size_t i = 0; i < kept.size(); ++i)
+        d->world.setBlockWithState(cells[i].x, cells[i].y, cells[i].z, kept[i].first, kept[i].second);
+    s.world.cars.clear();
+    s.world.level = level;
+    s.world.player.pos = start;
+    s.world.player.syncCamera();
 }
 
 TEST_F(PlayInputSteps, AShowroomCarWarnsFirstAndStealingLocksTheWorldOnce)
