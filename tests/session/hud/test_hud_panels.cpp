@@ -343,6 +343,22 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
              p.s.world.inventory.slot(4) = ItemStack{items::WaterBucket, 1};
          },
          kPanelLiquidGun, "WATER 4 SHOTS"},
+        {"liquid gun with gel left in its tank",
+         [](Playing& p) {
+             p.hold(items::LiquidDispersalGun);
+             p.s.play.gunMode = 1;
+             p.s.world.level.gelSpray[1] = 7.0f;
+             p.s.world.inventory.slot(4) = ItemStack{items::RepulsionGel, 2};
+         },
+         kPanelLiquidGun, "REPULSION GEL 27 SPRAYS"},
+        {"liquid gun's lubricant",
+         [](Playing& p) {
+             p.hold(items::LiquidDispersalGun);
+             p.s.play.gunMode = 4;
+             p.s.world.level.gelSpray[2] = 3.0f;
+             p.s.world.inventory.slot(4) = ItemStack{items::SlipstreamLubricant, 1};
+         },
+         kPanelLiquidGun, "LUBRICANT 13 SPRAYS"},
         {"game mode label",
          [](Playing& p) {
              p.s.modeGuide.hudMode = static_cast<int32_t>(GameMode::Terra);
