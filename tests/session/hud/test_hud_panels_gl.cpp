@@ -107,6 +107,7 @@ TEST_F(HudPanelsGl, PanelsOverPlay)
     playing(s);
     s.world.inventory.slot(s.world.inventory.selected) = ItemStack{items::Shotgun, 1};
     s.world.inventory.slot(5) = ItemStack{items::ShotgunShell, 24};
+    s.world.worldState.shotgun.shells = 4; // loaded: the cross-hair shows it ready
     s.world.inventory.offhand() = ItemStack{items::Compass, 1};
     s.world.inventory.armor(1) = ItemStack{items::GoldenChestplate, 1};
     s.world.level.lastDeathValid = true;
