@@ -26,6 +26,8 @@
 #include "session/world/Streaming.h"
 #include "session/run/WorldStep.h"
 #include "ui/ControllerUi.h"
+#include "net/Client.h"
+#include "net/Host.h"
 #include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
 #include "world/ChunkManager.h"
@@ -247,6 +249,72 @@ TEST_F(PlayInputSteps, UseEntersTheNearestFreeCarWithinReach)
         pass();
         s.world.cars.clear();
     }
+    s.world.player.pos = start;
+}
+
+// A joined player's use asks the host for the nearest car that is free or its
+// own within 4.5 blocks; a car another player drives is passed over, and a car
+// out of reach is not asked for.
+TEST_F(PlayInputSteps, AGuestAsksTheHostForTheNearestFreeCarInReach)
+{
+    Session& s = *session;
+    net::Host host;
+    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, s.world.seed));
+    s.frame.client = std::make_unique<net::Client>();
+    ASSERT_TRUE(s.frame.client->connect("127.0.0.1", host.transport().localPort(), "driver"));
+    double clock = 1.0;
+    const auto step = [&] {
+        clock += 0.05;
+        host.update(clock, net::PlayerState{});
+        s.frame.client->update(clock, net::PlayerState{});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    for (int i = 0; i < 300 && host.remoteStates().empty(); ++i)
+        step();
+    ASSERT_FALSE(host.remoteStates().empty()) << "the guest joined";
+    for (int i = 0; i < 40; ++i)
+        step(); // the host's word on its world, which a vehicle request names
+    const glm::vec3 start = s.world.player.pos;
+    const uint8_t self = s.frame.client->localId;
+    struct Row {
+        const char* what;
+        float freeAt, otherAt; // blocks from the player; the other car is another guest's
+        bool asked;
+    };
+    const Row rows[] = {
+        {"a free car beside another's", 4.4f, 1.0f, true},
+        {"only another's in reach", 6.0f, 1.0f, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Car free, other;
+        free.id = 500;
+        free.pos = start + glm::vec3(row.freeAt, 0.0f, 0.0f);
+        other.id = 501;
+        other.driver = static_cast<uint8_t>(self + 1);
+        other.pos = start + glm::vec3(0.0f, 0.0f, row.otherAt);
+        s.world.cars = {free, other};
+        s.world.player.pos = start;
+        s.input.scripted.mouse[1] = 1;
+        pass();
+        s.input.scripted.mouse[1] = 0;
+        pass();
+        std::vector<net::InVehicleAction> asked;
+        for (int i = 0; i < 60 && asked.empty(); ++i) {
+            step();
+            asked = host.drainVehicleActions();
+        }
+        ASSERT_EQ(asked.size(), row.asked ? 1u : 0u);
+        if (row.asked) {
+            EXPECT_EQ(asked[0].action, 0);
+            EXPECT_EQ(asked[0].vehicle, 500u);
+        }
+        EXPECT_EQ(s.vehicleSeat.drivenCar, -1) << "the seat is the host's to give";
+    }
+    s.world.cars.clear();
+    s.frame.client->disconnect();
+    s.frame.client.reset();
+    host.stop();
     s.world.player.pos = start;
 }
 

@@ -445,6 +445,7 @@ TEST(UseActions, AMultiblockControllerOpensOnlyWhenItsStructureIsWhole)
         uint8_t state; // the controller's, its facing in the low two bits
         bool dropOne;  // one block of the structure taken away again
         bool opens;
+        bool joined = false; // a guest's copy of the world
     };
     const Row rows[] = {
         {"heart assembler", BlockId::HeartAssemblerController, 0, 0, false, true},
@@ -453,10 +454,13 @@ TEST(UseActions, AMultiblockControllerOpensOnlyWhenItsStructureIsWhole)
         {"frame assembler", BlockId::FrameAssemblerController, 2, 2, false, true},
         {"frame assembler built for another facing", BlockId::FrameAssemblerController, 2, 0, false, false},
         {"the bare controller", BlockId::ElectricAlloyerController, -1, 0, false, false},
+        {"a guest's whole structure", BlockId::HeartAssemblerController, 3, 3, false, true, true},
+        {"a guest's unfinished one", BlockId::HeartAssemblerController, 3, 3, true, false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Rig r(DimId::Jade);
+        r.joined = row.joined;
         const glm::ivec3 cell(0, kFloor + 4, 0);
         if (row.builtFor >= 0) {
             std::vector<StructurePreviewCell> cells = JadeMachines::structurePreview(row.controller, row.builtFor);
