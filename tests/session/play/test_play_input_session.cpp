@@ -16,6 +16,7 @@
 #include "session/run/WorldEventDrain.h"
 #include "session/state/GameState.h"
 #include "session/state/KeyBindings.h"
+#include "server/DimensionTable.h"
 #include "server/HostWorld.h"
 #include "session/state/HostStepState.h"
 #include "session/play/PlayInput.h"
@@ -30,6 +31,7 @@
 #include "net/Host.h"
 #include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
+#include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 
@@ -316,6 +318,46 @@ TEST_F(PlayInputSteps, AGuestAsksTheHostForTheNearestFreeCarInReach)
     s.frame.client.reset();
     host.stop();
     s.world.player.pos = start;
+}
+
+// Away from the overworld the vehicles take no use: a chest there still opens.
+TEST_F(PlayInputSteps, OutsideTheOverworldAUsePassesTheVehiclesBy)
+{
+    Session& s = *session;
+    const DimId before = s.world.activeDim;
+    const glm::vec3 start = s.world.player.pos;
+    Dimension* jade = getOrCreateDimension(s.world, DimId::Jade, false);
+    ASSERT_NE(jade, nullptr);
+    s.world.activeDim = DimId::Jade;
+    const glm::ivec3 feet(0, 80, 0);
+    for (int cx = -1; cx <= 0; ++cx)
+        for (int cz = -1; cz <= 0; ++cz)
+            if (!jade->world.getChunk({cx, cz})) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                c->setState(Chunk::State::Generated);
+                jade->world.insertChunk(c);
+            }
+    jade->world.setBlock(feet.x + 2, feet.y, feet.z, BlockId::Chest);
+    s.world.player.pos = glm::vec3(feet) + glm::vec3(0.5f, 0.0f, 0.5f);
+    s.world.player.flying = true;
+    s.world.player.camera.yaw = 0.0f; // along +x, at the chest
+    s.world.player.camera.pitch = -25.0f;
+    s.world.player.syncCamera();
+    Car car;
+    car.pos = s.world.player.pos + glm::vec3(-2.0f, 0.0f, 0.0f); // would be in reach in the overworld
+    s.world.cars = {car};
+    s.input.scripted.mouse[1] = 1;
+    pass();
+    s.input.scripted.mouse[1] = 0;
+    ASSERT_TRUE(s.inventoryScreen);
+    EXPECT_TRUE(s.inventoryScreen->isOpen()) << "the chest opened";
+    EXPECT_EQ(s.vehicleSeat.drivenCar, -1);
+    s.inventoryScreen->close();
+    s.world.cars.clear();
+    s.world.activeDim = before;
+    s.world.player.pos = start;
+    s.world.player.syncCamera();
+    pass();
 }
 
 // The vehicles' uses keep their places in the one order of use actions: a bed

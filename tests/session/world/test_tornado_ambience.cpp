@@ -200,6 +200,35 @@ TEST(TornadoAmbience, DrainFoamTurnsWithTheDrainsStrength)
     }
 }
 
+// Only the strong drains within 90 blocks foam.
+TEST(TornadoAmbience, DrainFoamOnlyNearStrongDrains)
+{
+    struct Case {
+        const char* what;
+        float rate, away;
+        bool foams;
+    };
+    const Case cases[] = {
+        {"strong and near", 100.0f, 80.0f, true},
+        {"strong and far", 100.0f, 100.0f, false},
+        {"weak and near", 23.9f, 10.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AmbienceRig rig;
+        rig.d->fluid = std::make_unique<Fluid>(rig.d->world);
+        FluidDrain drain;
+        drain.pos = glm::vec3(8.5f, 4.5f, 8.5f);
+        drain.surfaceY = 10.0f;
+        drain.rate = c.rate;
+        rig.d->fluid->addDrain(drain);
+        rig.s->world.player.pos = drain.pos + glm::vec3(c.away, 0.0f, 0.0f);
+        rig.s->world.stepLength = 1.0f;
+        rig.frame(TornadoState{});
+        EXPECT_EQ(rig.s->particles.particles.empty(), !c.foams);
+    }
+}
+
 // A joined game draws the host's tornado through the same steps its frame
 // takes: the host's word on the storm joins the frame's list, and a forming
 // funnel shows faint.
