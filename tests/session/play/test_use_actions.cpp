@@ -549,6 +549,10 @@ TEST(UseActions, RawFoodGoesOntoTheCampfireUntilItsFourSlotsAreTaken)
         const ContainerStore::Slots* slots = r.dim->containers.get(cell);
         EXPECT_TRUE(slots == nullptr || !Campfire::hasFood(*slots));
         EXPECT_EQ(r.held(), ItemStack(items::Apple, 3));
+        r.hold(items::Biomass, 2);
+        ASSERT_TRUE(r.use(2.0));
+        EXPECT_TRUE(r.screen->isOpen()) << "biomass opens the fire's furnace screen";
+        EXPECT_EQ(r.held(), ItemStack(items::Biomass, 2));
     }
     {
         SCOPED_TRACE("a joined game asks the host");

@@ -15,6 +15,7 @@
 #include "session/Session.h"
 #include "session/view/WorldPass.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,6 +38,7 @@ protected:
     struct Seen {
         int surfaces = 0;
         int lights = 0;
+        glm::vec3 firstLight{0.0f};
     };
     static Seen look(Dimension& dim, const PortalGunState& gun)
     {
@@ -70,6 +72,8 @@ protected:
         for (const rendertest::RecordedDraw& d : device.encoder.draws)
             seen.surfaces += d.pipeline == portals.portalPipeline.id;
         seen.lights = f.lights.count();
+        if (seen.lights > 0)
+            seen.firstLight = f.lights.light(0).position;
         return seen;
     }
 
@@ -101,7 +105,9 @@ TEST_F(InstancePortals, AnOpeningShowsOnlyInThePocketItWasOpenedIn)
     gun.pairs[1].p[0] = opening(DimId::Overworld, 0, 5.0f);     // the overworld's
     const Seen seen = look(pocket, gun);
     EXPECT_EQ(seen.surfaces, 1);
-    EXPECT_EQ(seen.lights, 1);
+    ASSERT_EQ(seen.lights, 1);
+    const PortalOpening& lit = gun.pairs[0].p[0];
+    EXPECT_LT(glm::length(seen.firstLight - (lit.center + lit.normal * 0.55f)), 1e-4f) << "just out of its surface";
 }
 
 TEST_F(InstancePortals, AnOpeningShowsOnlyInTheDungeonRunItWasOpenedIn)
