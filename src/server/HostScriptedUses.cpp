@@ -41,7 +41,6 @@ constexpr uint8_t kEverlastingFire = 0x80;
 // Refund rule of the locked chest: the held item, when it is a dungeon key.
 constexpr ItemId kHeldKey = 0xFFFE;
 constexpr uint8_t kGateContainerKind = 3;
-constexpr int kMostSanitation = 999;
 
 struct Row {
     BlockId block;
@@ -374,11 +373,6 @@ ScatlingCampaignState* campaignOf(const ScriptedEdit& e)
     return e.reach != nullptr && e.reach->level != nullptr ? &e.reach->level->scatlingCampaign : nullptr;
 }
 
-uint16_t raisedSanitation(uint16_t score, int by)
-{
-    return static_cast<uint16_t>(std::min<int>(score + by, kMostSanitation));
-}
-
 // A pipe terminal rides the sender to the nearest landmark of the network.
 bool pipeTerminal(const ScriptedEdit& e, ScriptedOutcome& o)
 {
@@ -414,9 +408,7 @@ bool pumpStation(const ScriptedEdit& e, ScriptedOutcome& o)
 {
     if (!sewerStationReady(e))
         return false;
-    ScatlingCampaignState& c = *campaignOf(e);
-    c.pumpsRepaired = static_cast<uint16_t>(std::min<int>(c.pumpsRepaired + 1, 0xFFFF));
-    c.reputation = raisedSanitation(c.reputation, 10);
+    ScatlingCampaign::countPumpRepaired(*campaignOf(e));
     return setState(e, o, BlockId::PumpStation, 1);
 }
 
@@ -424,9 +416,7 @@ bool preFlushPedestal(const ScriptedEdit& e, ScriptedOutcome& o)
 {
     if (!sewerStationReady(e))
         return false;
-    ScatlingCampaignState& c = *campaignOf(e);
-    c.relicsRecovered = static_cast<uint8_t>(std::min<int>(c.relicsRecovered + 1, 255));
-    c.reputation = raisedSanitation(c.reputation, 12);
+    ScatlingCampaign::countRelicRecovered(*campaignOf(e));
     o.grants.push_back({items::PreFlushRelic, 1});
     return setState(e, o, BlockId::PreFlushPedestal, 1);
 }

@@ -205,8 +205,10 @@ int32_t placeFixture(Session& s, net::Client& c, const Dimension& d)
                         PortalPlacementMode::Free) != PortalPlacement::Placed)
             return 0; // tried again next pass
     }
-    checkOpening(s, 0).openT = 1.0f;
-    checkOpening(s, 1).openT = 1.0f;
+    for (int side = 0; side < 2; ++side) {
+        checkOpening(s, side).openT = 1.0f;
+        checkOpening(s, side).address = dimensionInstanceId(s.world.dimensionRuns, d);
+    }
     s.world.inventory.slot(0) = ItemStack(items::PortalGun, 1);
     s.world.inventory.selected = 0;
     s.world.player.mode = GameMode::Creative;

@@ -18,6 +18,7 @@
 #include "server/PortalSurface.h"
 #include "session/play/PlayerMotion.h"
 #include "session/play/PortalShot.h"
+#include "server/DimensionTable.h"
 #include "server/DimensionWiring.h"
 #include "entity/EntityManager.h"
 #include "collision/PortalMotion.h"
@@ -177,6 +178,8 @@ void placeCheckOpening(Session& s, int colour, const glm::ivec3& cell, const glm
         return;
     }
     made.openT = 1.0f;
+    // As a shot would: an opening in a pocket or a dungeon run belongs to that instance.
+    made.address = dimensionInstanceId(s.world.dimensionRuns, d);
     stagedOpening(s, colour) = made;
 }
 

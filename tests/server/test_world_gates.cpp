@@ -169,22 +169,44 @@ TEST(ViewTarget, PostEffectsAndTargetSize)
     EXPECT_TRUE(with([](PostEffectInputs& in) { in.vignette = -0.2f; }));
     EXPECT_TRUE(with([](PostEffectInputs& in) { in.exposure = 1.2f; }));
     EXPECT_TRUE(with([](PostEffectInputs& in) { in.tonemap = true; }));
-    EXPECT_TRUE(with([](PostEffectInputs& in) { in.tripLevel = 1; }));
-    EXPECT_FALSE(with([](PostEffectInputs& in) { in.damageTint = std::numeric_limits<float>::quiet_NaN(); }));
+    EXPECT_TRUE(with([](PostEffectInputs& in) { in.pcp = 0.5f; }));
+    EXPECT_TRUE(with([](PostEffectInputs& in) { in.mono = 0.01f; }));
+    EXPECT_FALSE(with([](PostEffectInputs& in) { in.mono = 0.0009f; }));
+    EXPECT_TRUE(with([](PostEffectInputs& in) { in.bloom = 0.3f; }));
+    EXPECT_TRUE(with([](PostEffectInputs& in) { in.renderScale = 0.75f; }));
+    EXPECT_FALSE(with([](PostEffectInputs& in) { in.renderScale = 0.9995f; }));
+    EXPECT_FALSE(with([](PostEffectInputs& in) { in.renderScale = std::numeric_limits<float>::quiet_NaN(); }));
+    EXPECT_FALSE(with([](PostEffectInputs& in) { in.mono = std::numeric_limits<float>::quiet_NaN(); }));
     EXPECT_FALSE(with([](PostEffectInputs& in) {
         in.fractal = true;
         in.tonemap = true;
         in.moonBlend = 1.0f;
     }));
-    EXPECT_FLOAT_EQ(tripStrength(1, 0), 0.25f * 0.7f);
-    EXPECT_FLOAT_EQ(tripStrength(2, 3), 0.5f);
-    EXPECT_FLOAT_EQ(tripStrength(9, 9), 1.0f);
-    EXPECT_FLOAT_EQ(tripStrength(-3, 1), 0.0f);
+    EXPECT_FLOAT_EQ(pcpStrength(1.0f, 0), 0.25f * 0.7f);
+    EXPECT_FLOAT_EQ(pcpStrength(2.0f, 3), 0.5f);
+    EXPECT_FLOAT_EQ(pcpStrength(60.0f, 1), 1.0f);
+    EXPECT_FLOAT_EQ(pcpStrength(0.0f, 5), 0.0f) << "no haze once the effect has run out";
+    EXPECT_FLOAT_EQ(pcpStrength(-3.0f, 1), 0.0f);
     EXPECT_EQ(postTargetSize(1280, 720, 0.5f), glm::ivec2(640, 360));
     EXPECT_EQ(postTargetSize(1280, 720, 0.1f), glm::ivec2(320, 180));
     EXPECT_EQ(postTargetSize(1280, 720, 3.0f), glm::ivec2(1280, 720));
     EXPECT_EQ(postTargetSize(0, 2, 0.25f), glm::ivec2(1, 1));
     EXPECT_EQ(postTargetSize(100, 100, std::nanf("")), glm::ivec2(100, 100));
+}
+
+// The blank room's grey eases in at 2.5 a second and out again, and a trace of
+// it is dropped.
+TEST(ViewTarget, TheBlankRoomsGreyEasesInAndOut)
+{
+    float b = 0.0f;
+    b = stepMonoBlend(b, true, 0.1f);
+    EXPECT_FLOAT_EQ(b, 0.25f);
+    b = stepMonoBlend(b, true, 1.0f);
+    EXPECT_FLOAT_EQ(b, 1.0f) << "a long frame lands on the goal";
+    b = stepMonoBlend(b, false, 0.2f);
+    EXPECT_FLOAT_EQ(b, 0.5f);
+    EXPECT_FLOAT_EQ(stepMonoBlend(0.00204f, false, 0.01f), 0.0f) << "below 0.002 is none";
+    EXPECT_FLOAT_EQ(stepMonoBlend(std::numeric_limits<float>::quiet_NaN(), true, 0.1f), 0.25f);
 }
 
 TEST(WorldStepSurvival, SecondAirRabbitCurseAndDeathRecord)

@@ -16,6 +16,9 @@
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 #include "dimension/Dimension.h"
+#include "game/portalguns/PortalGun.h"
+#include "server/DimensionTable.h"
+#include "server/WorldSession.h"
 #include "entity/Camera.h"
 #include "session/Session.h"
 
@@ -346,4 +349,30 @@ TEST(CaptureStaging, BiomeNamesPoseOverTheirOwnBiome)
     testing::internal::CaptureStderr();
     EXPECT_TRUE(stageCaptureScene(s));
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("vista"), std::string::npos);
+}
+
+// The portal chamber staged in a Jorv pocket opens its portals in that pocket,
+// as a shot fired there would, so the pocket's view shows them.
+TEST(StartupChecks, APortalChamberInAPocketOpensItsPortalsThere)
+{
+    Session s;
+    s.world.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 1234, "", false, GenMode::Overworld,
+                                                        SuperflatConfig{});
+    auto pocket = std::make_unique<Dimension>(DimId::JorvPocket, 4242, "", false, GenMode::Overworld,
+                                              SuperflatConfig{});
+    s.world.dimensionRuns.pocket = pocket.get();
+    s.world.activeDim = DimId::JorvPocket;
+    s.world.args.portalGun = true;
+    s.world.player.pos = glm::vec3(0.5f, 90.0f, 0.5f);
+    testing::internal::CaptureStderr();
+    runStartupChecks(s);
+    testing::internal::GetCapturedStderr();
+    const PortalPair& pair = s.world.portalGun.pairs[0];
+    ASSERT_TRUE(pair.linked());
+    for (const PortalOpening& o : pair.p) {
+        EXPECT_EQ(o.dim, static_cast<int32_t>(DimId::JorvPocket));
+        EXPECT_EQ(o.address, dimensionInstanceId(s.world.dimensionRuns, *pocket));
+        EXPECT_EQ(o.address, 4242u);
+    }
+    s.world.dimensionRuns.pocket = nullptr;
 }

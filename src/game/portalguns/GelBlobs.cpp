@@ -1,5 +1,6 @@
 #include "game/portalguns/GelBlobs.h"
 
+#include "block/ItemIds.h"
 #include "player/Raycast.h"
 #include "util/Numeric.h"
 
@@ -15,16 +16,18 @@ struct LiquidModeRow {
     const char* name;
     glm::vec3 colour;
     GelKind coat;
+    ItemId ammo; // the item a spent tank takes one of; ITEM_NONE: none
+    int8_t tank; // its shot budget in the level's gel tanks; -1: none
 };
 
 const LiquidModeRow kLiquidModeRows[7] = {
-    {"PROPULSION GEL", {1.00f, 0.53f, 0.08f}, GelKind::Propulsion},
-    {"REPULSION GEL", {0.15f, 0.55f, 1.00f}, GelKind::Repulsion},
-    {"CONVERSION GEL", {0.93f, 0.93f, 0.95f}, GelKind::Conversion},
-    {"ADHESION GEL", {0.59f, 0.27f, 0.80f}, GelKind::Adhesion},
-    {"LUBRICANT", {0.87f, 0.93f, 0.61f}, GelKind::Lubricant},
-    {"WATER", {0.25f, 0.50f, 0.95f}, GelKind::None},
-    {"LAVA", {1.00f, 0.38f, 0.05f}, GelKind::None},
+    {"PROPULSION GEL", {1.00f, 0.53f, 0.08f}, GelKind::Propulsion, items::PropulsionGel, 0},
+    {"REPULSION GEL", {0.15f, 0.55f, 1.00f}, GelKind::Repulsion, items::RepulsionGel, 1},
+    {"CONVERSION GEL", {0.93f, 0.93f, 0.95f}, GelKind::Conversion, ITEM_NONE, -1},
+    {"ADHESION GEL", {0.59f, 0.27f, 0.80f}, GelKind::Adhesion, ITEM_NONE, -1},
+    {"LUBRICANT", {0.87f, 0.93f, 0.61f}, GelKind::Lubricant, items::SlipstreamLubricant, 2},
+    {"WATER", {0.25f, 0.50f, 0.95f}, GelKind::None, ITEM_NONE, -1},
+    {"LAVA", {1.00f, 0.38f, 0.05f}, GelKind::None, ITEM_NONE, -1},
 };
 
 constexpr float kDropletDragRate = 1.6f;
@@ -52,6 +55,16 @@ const char* liquidModeName(uint8_t mode)
 glm::vec3 liquidModeColor(uint8_t mode)
 {
     return mode < 7 ? kLiquidModeRows[mode].colour : glm::vec3(1.0f);
+}
+
+ItemId liquidModeAmmo(uint8_t mode)
+{
+    return mode < 7 ? kLiquidModeRows[mode].ammo : ITEM_NONE;
+}
+
+int liquidModeTank(uint8_t mode)
+{
+    return mode < 7 ? kLiquidModeRows[mode].tank : -1;
 }
 
 GelKind gelOfLiquidMode(uint8_t mode)

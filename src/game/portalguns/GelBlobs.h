@@ -5,6 +5,7 @@
 // splashes the caller turns into sound and particles. The world is only read;
 // the caller writes the splats with applyGelSplats.
 
+#include "block/ItemIds.h"
 #include "collision/LiquidGun.h"
 
 #include <glm/mat3x3.hpp>
@@ -25,6 +26,11 @@ const char* liquidModeName(uint8_t mode);
 glm::vec3 liquidModeColor(uint8_t mode);
 // The coat a blob of that mode writes; None for water, lava and unknown modes.
 GelKind gelOfLiquidMode(uint8_t mode);
+// The gels that need ammunition (propulsion, repulsion, lubricant): the item
+// one spent tank takes, and that tank's index in the level's three gel tanks.
+// ITEM_NONE and -1 for the other modes.
+ItemId liquidModeAmmo(uint8_t mode);
+int liquidModeTank(uint8_t mode);
 
 inline constexpr size_t kMaxGelBlobs = 420;
 inline constexpr int kMaxGelPortalHops = 6;

@@ -63,6 +63,8 @@ public:
     bool active(CataclysmKind kind) const;
     // Seconds until the next disaster of a kind; negative when none is scheduled.
     float countdown(CataclysmKind kind) const;
+    // Seconds until the next tornadoes touch down; negative while some are out.
+    float tornadoCountdown() const { return m_tornadoes.empty() ? m_tornadoCountdown : -1.0f; }
     void setCountdown(CataclysmKind kind, float seconds);
     // The tornado states of the current storms, in order.
     const std::vector<TornadoState>& tornadoes() const { return m_tornadoes; }

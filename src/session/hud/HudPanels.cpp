@@ -7,7 +7,9 @@
 #include "game/progression/ArkProgression.h"
 #include "game/commands/Commands.h"
 #include "game/portalguns/JorvSample.h"
+#include "game/portalguns/GelBlobs.h"
 #include "game/portalguns/PortalGun.h"
+#include "level/LevelData.h"
 #include "game/sidemodes/Shotgun.h"
 #include "server/DimensionTable.h"
 #include "session/hud/HudRefs.h"
@@ -204,9 +206,11 @@ void burningAndLiquid(HudRefs& s)
         return;
     const glm::ivec3 eye = blockPos(s.world.player.eyePos());
     const BlockId block = d->world.getBlock(eye.x, eye.y, eye.z);
-    if (!BlockRegistry::get(block).liquid)
+    // The water curse keeps the eye under water out of any liquid too.
+    const bool liquid = BlockRegistry::get(block).liquid;
+    if (!liquid && !s.world.player.hasEffect(EffectType::DungeonWater))
         return;
-    const LiquidOverlay o = liquidOverlayFor(static_cast<int>(block));
+    const LiquidOverlay o = liquidOverlayFor(static_cast<int>(liquid ? block : BlockId::Water));
     hud.rect(0, 0, W, H, {o.r, o.g, o.b, o.a});
     hud.alpha = 0.52f;
     for (float y = -96 - std::fmod(10 * now, 96.0f); y < H + 96; y += 96)
@@ -324,7 +328,16 @@ void weaponCrosshairPanel(HudRefs& s)
     // The spread's half angle over the vertical field of view gives the ring's radius.
     const float fov = glm::radians(std::max(s.settings.fov, 1.0f));
     const float radius = std::max(10.0f, std::tan(spread) / std::tan(fov / 2) * hud.height / 2);
-    hud.weaponCrosshair({hud.width / 2, hud.height / 2}, radius, !shotgun, false, false, false, spread, true);
+    // The arcs take the colours of the gun's portals: green for the pocket gun,
+    // and on the device a pip for each opening of the hand's pair that is open.
+    const HeldGun gun = heldGunOf(held);
+    const bool green = gun == HeldGun::Jorv;
+    const int slot = s.world.inventory.selectedHotbar();
+    const PortalPair& pair = s.world.portalGun.pairs[static_cast<size_t>(((slot % 9) + 9) % 9)];
+    const bool leftPip = gun == HeldGun::Crucible && pair.p[0].open;
+    const bool rightPip = gun == HeldGun::Crucible && pair.p[1].open;
+    const bool ready = !shotgun || shotgunCanFire(s.world.worldState.shotgun);
+    hud.weaponCrosshair({hud.width / 2, hud.height / 2}, radius, !shotgun, green, leftPip, rightPip, spread, ready);
     hudMark(s, kPanelWeaponCrosshair, hud.width / 2, hud.height / 2, shotgun ? "ring" : "arcs");
 }
 
@@ -488,21 +501,25 @@ void liquidGunPanel(HudRefs& s)
 {
     if (heldId(s.world.inventory) != items::LiquidDispersalGun || inventoryOpen(s) || s.world.player.mode == GameMode::Spectator)
         return;
-    static const char* const kGels[5] = {"bottled_propulsion_gel", "bottled_repulsion_gel", "bottled_conversion_gel",
-                                         "bottled_adhesion_gel", "bottled_lubricant_gel"};
     const int mode = s.play.gunMode;
+    int loaded = 0;
     int carried = 0;
     if (mode < 5) {
-        const ItemId gel = ItemRegistry::fromResourceId(kGels[mode]);
+        // What is left in the tank, and what the carried gel would refill it with.
+        const int tank = liquidModeTank(static_cast<uint8_t>(mode));
+        const ItemId gel = liquidModeAmmo(static_cast<uint8_t>(mode));
+        if (tank >= 0)
+            loaded = static_cast<int>(std::floor(std::max(s.world.level.gelSpray[static_cast<size_t>(tank)], 0.0f)));
         carried = gel != ITEM_NONE ? s.world.inventory.count(gel) : 0;
     } else {
+        const LiquidGunState& gun = s.world.portalGun.liquid;
+        loaded = std::max(mode == 5 ? gun.waterCharges : gun.lavaCharges, 0);
         carried = s.world.inventory.count(mode == 5 ? items::WaterBucket : items::LavaBucket);
     }
-    // What the gun holds lands with the gun: nothing is loaded until then.
     std::string name = liquidModeName(static_cast<uint8_t>(mode));
     for (char& c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::string ammo = liquidAmmoText(mode, s.world.player.mode == GameMode::Creative, 0, carried);
+    const std::string ammo = liquidAmmoText(mode, s.world.player.mode == GameMode::Creative, loaded, carried);
     HudRenderer& hud = s.hud;
     const glm::vec3 c = liquidModeColor(static_cast<uint8_t>(mode));
     const float x = hud.width - 284, y = hud.height - 118;

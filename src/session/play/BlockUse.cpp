@@ -25,9 +25,11 @@
 #include "world/Bed.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"
+#include "world/machines/Campfire.h"
 #include "world/machines/JadeMachines.h"
 #include "level/LevelData.h"
 #include "world/machines/PoweredMachines.h"
+#include "world/themed/ScatlingCampaign.h"
 #include "world/themed/SchoolDoor.h"
 
 #include <algorithm>
@@ -262,7 +264,7 @@ bool sewerStations(UseContext& c)
             askHost(c, true, "[PUMP] Sending the repair to the host...");
         else {
             use::writeCell(c, c.hit.cell, block, 1);
-            camp.pumpsRepaired = static_cast<uint16_t>(std::min<int>(camp.pumpsRepaired + 1, 0xFFFF));
+            ScatlingCampaign::countPumpRepaired(camp);
             use::say(c, "[SCATLING] STEP 1 COMPLETE. The Pipe Terminal beside this pump starts the Sewer World Cup.");
             use::burst(c, glm::vec3(c.hit.cell) + glm::vec3(0.5f, 1.0f, 0.5f), {0.5f, 0.8f, 0.4f}, 38);
             use::sound(c, SoundId::Place, 0.9f);
@@ -275,7 +277,7 @@ bool sewerStations(UseContext& c)
             askHost(c, true, "[RELIC] Asking the host to recover it...");
         else {
             use::writeCell(c, c.hit.cell, block, 1);
-            camp.relicsRecovered = static_cast<uint8_t>(std::min<int>(camp.relicsRecovered + 1, 255));
+            ScatlingCampaign::countRelicRecovered(camp);
             c.inventory.addCollected(items::PreFlushRelic, 1);
             use::say(c, "[RELIC] Pre-Flush artifact recovered and logged.");
             use::sound(c, SoundId::Pickup, 0.9f);
@@ -404,12 +406,35 @@ bool yogaBucket(UseContext& c)
 
 // Campfires
 
+// One raw food onto the fire's first free slot; a full fire takes nothing and
+// keeps the food in hand. A client asks the host.
+void cookingFood(UseContext& c, ItemId food)
+{
+    if (c.client) {
+        askHost(c, false, nullptr);
+        return;
+    }
+    ContainerStore::Slots* slots = c.dim.containers.get(c.hit.cell);
+    if (!slots) {
+        c.dim.containers.set(c.hit.cell, ContainerStore::Slots{});
+        slots = c.dim.containers.get(c.hit.cell);
+    }
+    if (!Campfire::addFood(*slots, food))
+        return;
+    use::spendHeld(c);
+    use::sound(c, SoundId::Place, 0.55f);
+}
+
 bool campfire(UseContext& c)
 {
     const BlockId block = hitBlock(c);
     if (block != BlockId::Campfire && block != BlockId::CampfireLit)
         return false;
     const ItemStack& held = c.heldStack();
+    if (!held.empty() && Campfire::cookResult(held.id) != ITEM_NONE) {
+        cookingFood(c, held.id);
+        return true;
+    }
     if (held.empty() && block == BlockId::CampfireLit) {
         bool bed = false;
         if (!spawnAnchorUsable(c.dim.world, c.hit.cell, bed)) {
@@ -429,7 +454,6 @@ bool campfire(UseContext& c)
         use::openContainer(c, [&](ItemStack* slots) { c.screen->openFurnace(slots, MachineMode::Reactor); });
         return true;
     }
-    // Cooking on the fire comes with the campfire's recipes.
     return false;
 }
 
@@ -437,12 +461,14 @@ bool campfire(UseContext& c)
 
 bool gadgetFactoryOrMultiblock(UseContext& c, BlockId block)
 {
-    if (block == BlockId::GadgetFactoryFront && !use::gadgetFactoryComplete(c.dim.world, c.hit.cell)) {
+    if (block == BlockId::GadgetFactoryFront && !JadeMachines::gadgetFactoryComplete(c.dim.world, c.hit.cell)) {
         use::say(c, "[GADGET FACTORY] Missing rear block. Place a Gadget Factory Rear directly beside this front "
                     "before loading a recipe.");
         return true;
     }
-    if (JadeMachines::isMultiblockController(block)) {
+    // The controller's state keeps the facing it was placed with.
+    if (JadeMachines::isMultiblockController(block) &&
+        !JadeMachines::structureComplete(c.dim.world, c.hit.cell, block, hitState(c) & 3)) {
         use::say(c, "[MULTIBLOCK] Structure incomplete. Shift-right-click its item on the ground for a hologram.");
         return true;
     }

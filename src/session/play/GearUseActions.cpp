@@ -61,25 +61,18 @@ bool spectator(const UseContext& c)
     return c.player.mode == GameMode::Spectator;
 }
 
-struct GelAmmo {
-    ItemId item;
-    const char* empty;
-};
-// Modes 0, 1 and 4 shoot the gels that need ammunition.
-GelAmmo gelAmmo(uint8_t mode)
+// What an empty tank of modes 0, 1 and 4 says when no ammunition is carried.
+const char* gelAmmoMissing(uint8_t mode)
 {
     switch (mode) {
     case 0:
-        return {items::PropulsionGel, "[LIQUID DISPERSAL] Out of propulsion gel. Boil bottled latte water into powder, "
-                                      "then mix it into repulsion gel."};
+        return "[LIQUID DISPERSAL] Out of propulsion gel. Boil bottled latte water into powder, then mix it into "
+               "repulsion gel.";
     case 1:
-        return {items::RepulsionGel, "[LIQUID DISPERSAL] Out of repulsion gel. Craft 30 from Zodazed bark, Zodazed "
-                                     "soil, a Numeral Sol and compact Zodazed fall."};
-    case 4:
-        return {items::SlipstreamLubricant,
-                "[LIQUID DISPERSAL] Out of slipstream lubricant. Cut propulsion gel with second stone."};
+        return "[LIQUID DISPERSAL] Out of repulsion gel. Craft 30 from Zodazed bark, Zodazed soil, a Numeral Sol and "
+               "compact Zodazed fall.";
     default:
-        return {ITEM_NONE, nullptr};
+        return "[LIQUID DISPERSAL] Out of slipstream lubricant. Cut propulsion gel with second stone.";
     }
 }
 
@@ -128,18 +121,19 @@ bool liquidGunFire(UseContext& c)
         c.inventory.addCollected(items::Bucket, 1);
         return true;
     }
-    const GelAmmo ammo = gelAmmo(mode);
-    if (ammo.item != ITEM_NONE) {
-        float& tank = c.level.gelSpray[mode == 4 ? 2 : mode];
+    const ItemId ammo = liquidModeAmmo(mode);
+    const int tankIndex = liquidModeTank(mode);
+    if (ammo != ITEM_NONE && tankIndex >= 0) {
+        float& tank = c.level.gelSpray[static_cast<size_t>(tankIndex)];
         const bool creative = c.player.mode == GameMode::Creative;
         const auto takeGelUnit = [&] {
             if (creative)
                 return true;
-            return c.inventory.remove(ammo.item, 1) == 1;
+            return c.inventory.remove(ammo, 1) == 1;
         };
         const bool drawn = drawGelVolley(tank, takeGelUnit);
         if (!drawn) {
-            use::say(c, ammo.empty);
+            use::say(c, gelAmmoMissing(mode));
             return true;
         }
     }

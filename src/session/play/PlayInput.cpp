@@ -622,10 +622,13 @@ bool worldInput(PlayRefs& s)
     pickBlock(s, *d);
     jorvWheel(s);
     liquidGunMode(s);
-    if (vehicleUse(s) || sessionUseActions(s)) {
-        s.play.useEnded = true;
+    bool drove = false;
+    if (sessionUseActions(s, &drove)) {
+        // A driven pass still steps the body, as one without a press does.
+        s.play.useEnded = !drove;
         return true;
     }
+    // Without a press the use order never ran: the car or bus is driven here.
     if (drivingStep(s))
         return true;
     hotbarAndDrops(s, *d);

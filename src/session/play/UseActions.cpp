@@ -28,6 +28,8 @@
 #include "server/HeartCarving.h"
 #include "session/play/HeldWeapons.h"
 #include "session/play/ScreenInput.h"
+#include "session/play/VehicleDriving.h"
+#include "session/state/VehicleSeat.h"
 #include "game/WeedPong.h"
 #include "net/Client.h"
 #include "render/ParticleSystem.h"
@@ -167,17 +169,6 @@ void openContainer(UseContext& c, const std::function<void(ItemStack* slots)>& o
     sound3D(c, SoundId::Place, c.hit.cell, 0.5f);
 }
 
-bool gadgetFactoryComplete(const World& world, const glm::ivec3& front)
-{
-    static constexpr glm::ivec3 kSides[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const glm::ivec3& d : kSides) {
-        const glm::ivec3 c = front + d;
-        if (world.getBlock(c.x, c.y, c.z) == BlockId::GadgetFactoryRear)
-            return true;
-    }
-    return false;
-}
-
 } // namespace use
 
 bool runUseActions(UseContext& c)
@@ -185,6 +176,7 @@ bool runUseActions(UseContext& c)
     using namespace userows;
     const auto item = [&c](ItemGroup g) { return heldItemAction(c, g); };
     const auto block = [&c](BlockGroup g) { return blockUseAction(c, g); };
+    const auto hook = [](const std::function<bool()>& step) { return step && step(); };
     // The one order: the first action that applies ends the pass.
     return
         // Guns, soap and lubricant.
@@ -192,8 +184,8 @@ bool runUseActions(UseContext& c)
         lubricant(c) ||
         // The cage lock and the test chambers.
         vantoshCageLock(c) || crucibleButton(c) || block(BlockGroup::Pedestal) || item(ItemGroup::TestCube) ||
-        // The chisel and the handheld portal device (driving follows in the input step).
-        item(ItemGroup::ChiselTip) || chiselCarve(c) || portalDeviceShot(c) ||
+        // The chisel, the handheld portal device and the car or bus the player sits in.
+        item(ItemGroup::ChiselTip) || chiselCarve(c) || portalDeviceShot(c) || hook(c.drive) ||
         // The gate, the forge, the Ark and the tutorial's finale.
         gateSockets(c) || block(BlockGroup::Forge) || arkGate(c) || arkAltar(c) || tutorialAltar(c) ||
         // Doors, currents, beds, the sewer world, the map and the cage.
@@ -204,8 +196,9 @@ bool runUseActions(UseContext& c)
         // The weed world's props and altars, bottles and buckets.
         nesEmulator(c) || block(BlockGroup::Props) || item(ItemGroup::RetroWeed) || weedFunAltar(c) ||
         item(ItemGroup::Tailless) || block(BlockGroup::Altars) || homeroomAltar(c) || item(ItemGroup::Liquids) ||
-        // Carving tools, balls and the bus.
-        elementalTools(c) || item(ItemGroup::Balls) || clampy(c) ||
+        // Carving tools, balls, the cars, the bus and the dealership.
+        elementalTools(c) || item(ItemGroup::Balls) || hook(c.enterCar) || clampy(c) ||
+        hook(c.dealershipTargets) || hook(c.boardBus) ||
         // The Eye, jumps, shots, throws and dashes.
         eyeOfTheSecond(c) || item(ItemGroup::Throwing) ||
         // Torches, seeds, paths and campfires.
@@ -298,6 +291,9 @@ void bindSessionHooks(PlayRefs& s, UseContext& c)
         });
     };
     c.startWorldCup = [&s] { s.play.screens.worldCup.start(); };
+    c.enterCar = [&s] { return enterNearbyCar(s); };
+    c.dealershipTargets = [&s] { return walkingInOverworld(s) && s.dealershipUse && s.dealershipUse(); };
+    c.boardBus = [&s] { return boardNearbyBus(s); };
     // The bus key puts the bus down facing the player and seats them at the wheel.
     c.placeBus = [&s](const glm::vec3& at, float yaw) {
         s.world.bus.active = true;
@@ -319,7 +315,7 @@ void bindSessionHooks(PlayRefs& s, UseContext& c)
 
 } // namespace
 
-bool sessionUseActions(PlayRefs& s)
+bool sessionUseActions(PlayRefs& s, bool* drove)
 {
     Dimension* d = currentDimension(s.world);
     if (!d)
@@ -345,7 +341,7 @@ bool sessionUseActions(PlayRefs& s)
     c.attackPressed = attackPressed;
     c.attackHeld = attackHeld;
     c.sneak = sneakHeld(s.input, s.settings);
-    c.inVehicle = s.world.bus.driving;
+    c.inVehicle = s.world.bus.driving || s.vehicleSeat.drivenCar >= 0;
     c.gamepad = s.input.usingPad;
     c.timeOfDay = &s.world.weather.timeOfDay;
     c.dashTimer = &s.play.dashTimer;
@@ -361,8 +357,12 @@ bool sessionUseActions(PlayRefs& s)
         if (Dimension* jade = getOrCreateDimension(s.world, DimId::Jade, true))
             c.jade = &jade->world;
     bindSessionHooks(s, c);
+    bool driving = false;
+    c.drive = [&s, &driving] { return driving = drivingStep(s); };
     if (!runUseActions(c))
         return false;
+    if (drove)
+        *drove = driving;
     // The press did its work: the hands neither place from it nor repeat
     // while it is held (the cooldown restarts once the button is released).
     if (s.controller) {

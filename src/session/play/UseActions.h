@@ -108,6 +108,13 @@ struct UseContext {
     std::function<void(uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw)> requestVehicle;
     // The bus put down and boarded at a spot; false when it cannot be.
     std::function<bool(const glm::vec3& at, float yaw)> placeBus;
+    // The vehicles' steps at their places in the order: the car or bus the
+    // player sits in driven; a car in reach entered; the dealership's targets;
+    // the placed bus in reach boarded. Each true when it applied.
+    std::function<bool()> drive;
+    std::function<bool()> enterCar;
+    std::function<bool()> dealershipTargets;
+    std::function<bool()> boardBus;
     // The carving step of an elemental tool's plan.
     std::function<void(const glm::ivec3& cell, uint16_t item)> carve;
     std::function<void()> openCraftingViewer;
@@ -174,8 +181,9 @@ bool blockUseAction(UseContext& c, BlockGroup group);
 // Every action in the fixed order; true when one applied.
 bool runUseActions(UseContext& c);
 
-// Play's context of this pass (requires an active dimension).
-bool sessionUseActions(PlayRefs& s);
+// Play's context of this pass (requires an active dimension); drove, when
+// given, tells whether the action that applied was the driving step.
+bool sessionUseActions(PlayRefs& s, bool* drove = nullptr);
 
 // Rules over plain values
 

@@ -12,8 +12,6 @@
 
 namespace tevak2 {
 
-class World;
-
 namespace use {
 
 BlockId hitBlock(const UseContext& c);
@@ -36,8 +34,6 @@ void travelTo(UseContext& c, DimId target, const glm::vec3& arrival);
 // releases the pointer and plays the opening sound at the block.
 void openContainer(UseContext& c, const std::function<void(ItemStack* slots)>& open);
 void afterScreen(UseContext& c);
-// The gadget factory's front has its rear block beside it.
-bool gadgetFactoryComplete(const World& world, const glm::ivec3& front);
 
 } // namespace use
 } // namespace tevak2

@@ -36,7 +36,7 @@ namespace {
 constexpr uint32_t kBusId = 1;
 constexpr uint8_t kEnterAction = static_cast<uint8_t>(net::VehicleAction::Enter);
 constexpr uint8_t kLeaveAction = 1;
-constexpr float kCarReachSq = 12.96f;
+constexpr float kCarReachSq = 4.5f * 4.5f;
 constexpr float kBusReachSq = 4.5f * 4.5f;
 
 float stickAxis(float stick, bool plus, bool minus)
@@ -182,11 +182,13 @@ int8_t throttleSign(float throttle)
     return throttle > 0.08f ? 1 : (throttle < -0.08f ? -1 : 0);
 }
 
-int nearestCar(const std::vector<Car>& cars, const glm::vec3& feet)
+int nearestCar(const std::vector<Car>& cars, const glm::vec3& feet, uint8_t self)
 {
     int best = -1;
     float bestSq = kCarReachSq;
     for (size_t i = 0; i < cars.size(); ++i) {
+        if (cars[i].driver != kNoDriver && cars[i].driver != self)
+            continue;
         const float dx = cars[i].pos.x - feet.x, dz = cars[i].pos.z - feet.z;
         const float d = dx * dx + dz * dz;
         if (d < bestSq) {
@@ -218,27 +220,36 @@ void enterCar(PlayRefs& s, int index)
                    " - W/S drive, A/D steer, CTRL nitro, SHIFT handbrake, C camera, R radio, E exit.");
 }
 
-bool vehicleUse(PlayRefs& s)
+bool walkingInOverworld(const PlayRefs& s)
 {
     if (!s.play.usePressed || s.vehicleSeat.drivenCar >= 0 || s.world.bus.driving)
         return false;
     const Dimension* d = currentDimension(s.world);
-    if (d == nullptr || d->id != DimId::Overworld)
+    return d != nullptr && d->id == DimId::Overworld;
+}
+
+bool enterNearbyCar(PlayRefs& s)
+{
+    if (!walkingInOverworld(s))
         return false;
-    const int car = nearestCar(s.world.cars, s.world.player.pos);
-    if (car >= 0) {
-        const Car& c = s.world.cars[static_cast<size_t>(car)];
-        if (s.frame.client)
-            s.frame.client->requestVehicle(kEnterAction, c.id, c.pos, c.yaw, 0);
-        else
-            enterCar(s, car);
-        return true;
-    }
-    if (s.dealershipUse())
-        return true;
+    const uint8_t self = s.frame.client ? s.frame.client->localId : 0;
+    const int car = nearestCar(s.world.cars, s.world.player.pos, self);
+    if (car < 0)
+        return false;
+    const Car& c = s.world.cars[static_cast<size_t>(car)];
+    if (s.frame.client)
+        s.frame.client->requestVehicle(kEnterAction, c.id, c.pos, c.yaw, 0);
+    else
+        enterCar(s, car);
+    return true;
+}
+
+bool boardNearbyBus(PlayRefs& s)
+{
+    if (!walkingInOverworld(s))
+        return false;
     const BusDriveState& bus = s.world.bus;
     const float dx = bus.pos.x - s.world.player.pos.x, dz = bus.pos.z - s.world.player.pos.z;
-    // Alone or hosting, a bus a guest drives is not free.
     const bool guestDrives = !s.frame.client && bus.driver != kNoDriver && bus.driver != 0;
     if (!bus.active || dx * dx + dz * dz > kBusReachSq || guestDrives)
         return false;

@@ -23,10 +23,15 @@ struct Settings;
 // pass ends.
 bool drivingStep(PlayRefs& s);
 
-// The use action while walking: a car in reach is entered (a joined game asks
-// the host), else the dealership's triggers, else the placed bus within 4.5
-// blocks is boarded; true when one applied.
-bool vehicleUse(PlayRefs& s);
+// The vehicles' use actions need the use press, a player who drives nothing
+// and the overworld.
+bool walkingInOverworld(const PlayRefs& s);
+// A car in reach, free or the player's own, is entered (a joined game asks
+// the host); true when one was.
+bool enterNearbyCar(PlayRefs& s);
+// The placed bus within 4.5 blocks is boarded (a joined game asks the host);
+// alone or hosting, a bus a guest drives is not free. True when it was.
+bool boardNearbyBus(PlayRefs& s);
 
 // The inventory key while the player sits in a car or drives the bus: leaves
 // it (a joined game tells the host first). True when it did.
@@ -35,9 +40,9 @@ bool stepOutOfVehicle(PlayRefs& s);
 // Getting in: an index outside the list does nothing.
 void enterCar(PlayRefs& s, int index);
 
-// The car within 3.6 blocks horizontally nearest the feet (the earlier of two
-// as near), or -1.
-int nearestCar(const std::vector<Car>& cars, const glm::vec3& feet);
+// The car within 4.5 blocks horizontally nearest the feet (the earlier of two
+// as near) that is free or driven by self, or -1.
+int nearestCar(const std::vector<Car>& cars, const glm::vec3& feet, uint8_t self = 0);
 
 // The car's controls from the binds and the left stick: Sneak or Jump is the
 // handbrake, Sprint the nitro.

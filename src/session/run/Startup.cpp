@@ -18,6 +18,7 @@
 #include "session/run/TravelWiring.h"
 #include "server/Superflat.h"
 #include "platform/InputWindow.h"
+#include "server/DimensionTable.h"
 #include "server/DimensionWiring.h"
 #include "player/PlayerController.h"
 #include "player/SolMoveset.h"
@@ -583,6 +584,8 @@ void stepWorldPass(Session& s)
     c.bus = &s.world.bus;
     c.trip = &s.trip;
     c.portalGun = &s.world.portalGun;
+    // A dungeon run's or a pocket's openings and lights show only in that instance.
+    c.instanceOf = [session](const Dimension& d) { return dimensionInstanceId(session->world.dimensionRuns, d); };
     c.fishing = &s.fishing;
     s.worldPass = std::make_unique<WorldPass>(c);
 }

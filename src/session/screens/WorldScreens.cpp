@@ -198,12 +198,13 @@ void drawEffects(ScreenRefs& s)
         if (e.timeLeft <= 0.0f)
             continue;
         const glm::vec3 c = effectColor(e.type);
-        const std::string text = effectRowText(static_cast<uint8_t>(e.type), e.amplifier, e.timeLeft, 0.0f);
+        const std::string text =
+            effectRowText(static_cast<uint8_t>(e.type), e.amplifier, e.timeLeft, p.maxHealthPenalty);
         const float w = uidraw::textWidth(hud, text, 0.85f) + 40;
         const float x = hud.width - w - 16;
         hudDigitalFrame(hud, x, y, w, 26, {c.r, c.g, c.b, 0.9f}, {0.01f, 0.02f, 0.04f, 0.8f});
         hud.rect(x + 12, y + 8, 10, 10, {c.r, c.g, c.b, 1});
-        hud.text(x + 28, y + 6, 0.85f, {0.94f, 0.96f, 1, 1}, text);
+        s.hudSay(kScreenEffects, x + 28, y + 6, 0.85f, {0.94f, 0.96f, 1, 1}, text);
         y += 32;
     }
 }
@@ -299,8 +300,7 @@ void drawStormNotices(ScreenRefs& s, Dimension& d)
         v.tsunami = c.active(CataclysmKind::Tsunami);
         v.countdowns[0] = c.countdown(CataclysmKind::Hurricane);
         v.countdowns[1] = c.countdown(CataclysmKind::Tsunami);
-        // The funnel cloud's countdown is the single tornado's.
-        v.countdowns[2] = single && single->phase == 0 ? -1.0f : -1.0f;
+        v.countdowns[2] = c.tornadoCountdown();
         const std::string line = stormBannerLine(v);
         if (!line.empty()) {
             const float w = std::min(W - 24, 440.0f), x = (W - w) / 2, y = 102 - 20;

@@ -191,6 +191,7 @@ struct FrameState {
     bool solForfeit = false; // the last Sol life was spent this frame
     bool postTarget = false; // the player's view goes to the post-effect target
     bool postNeeded = false; // some post effect is asked for this frame
+    float monoBlend = 0.0f;  // the blank room's grey, 0..1, eased once a frame
     CaptureWeaponPose capturePose; // the weapon state a capture's viewmodel pose forces
     int32_t peekTarget = -1;       // the opening peeked through (0..17), -1 none
     bool hideViewmodel = false;    // an overlay asks for no hands this frame; cleared when read

@@ -4,6 +4,7 @@
 #include "render/DynamicLights.h"
 #include "render/Texture.h"
 #include "render/rhi/Rhi.h"
+#include "world/gen/JorvGenome.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +79,14 @@ float chunkAmbientBase(DimId dim, float pocketAmbient)
     if (id == 13)
         return pocketAmbient;
     return id >= 0 && id < 15 ? kAmbientBase[id] : kAmbientBase[0];
+}
+
+float pocketAmbientBase(const JorvGenome* genome)
+{
+    constexpr float kLegacyPocketAmbient = 0.14f;
+    if (genome == nullptr || genome->version < 2 || !std::isfinite(genome->ambientLight))
+        return kLegacyPocketAmbient;
+    return genome->ambientLight;
 }
 
 float chunkAmbient(DimId dim, float pocketAmbient, float boost, bool fullbright)

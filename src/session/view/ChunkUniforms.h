@@ -15,6 +15,7 @@ namespace tevak2 {
 
 class DynamicLightSet;
 class Texture;
+struct JorvGenome;
 struct SkyParams;
 enum class DimId : uint8_t;
 
@@ -65,6 +66,9 @@ bool chunkFogIsLinear(bool submerged, int32_t fogMode);
 bool chunkViewIsLean(const ChunkTripUniforms& trip, int32_t dynamicLights);
 // The ambient floor of a dimension before the player's boost.
 float chunkAmbientBase(DimId dim, float pocketAmbient);
+// A Jorv pocket's floor: its genome's own from version 2 on, 0.14 for a legacy
+// genome or none.
+float pocketAmbientBase(const JorvGenome* genome);
 // min(base + boost, 0.8), or 1 for a fullbright player.
 float chunkAmbient(DimId dim, float pocketAmbient, float boost, bool fullbright);
 // 0.5 for the opaque pass, 0 for the translucent one. The chunk pipeline is bound.

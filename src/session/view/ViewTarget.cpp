@@ -19,10 +19,20 @@ void stepRagdollCamera(RagdollCamera& state, bool ragdolled, bool defaultThird, 
     state.wasRagdolled = ragdolled;
 }
 
-float tripStrength(int32_t level, int32_t stage)
+float pcpStrength(float seconds, int32_t doses)
 {
-    const float s = static_cast<float>(level) * 0.25f * (0.55f + 0.15f * static_cast<float>(std::max(stage, 1)));
+    if (!(seconds > 0.0f))
+        return 0.0f;
+    const float s = seconds * 0.25f * (0.55f + 0.15f * static_cast<float>(std::max(doses, 1)));
     return std::clamp(s, 0.0f, 1.0f);
+}
+
+float stepMonoBlend(float blend, bool blankRoom, float dt)
+{
+    const float step = std::isfinite(dt) ? std::clamp(2.5f * dt, 0.0f, 1.0f) : 0.0f;
+    const float from = std::isfinite(blend) ? blend : 0.0f;
+    const float next = from + ((blankRoom ? 1.0f : 0.0f) - from) * step;
+    return next < 0.002f ? 0.0f : next;
 }
 
 bool postEffectsNeeded(const PostEffectInputs& in)
@@ -30,14 +40,16 @@ bool postEffectsNeeded(const PostEffectInputs& in)
     if (in.fractal)
         return false;
     constexpr float kEps = 0.001f;
-    const float amounts[] = {in.damageTint,
+    const float amounts[] = {in.mono,
                              in.tripVisual,
-                             tripStrength(in.tripLevel, in.tripStage),
+                             in.pcp,
                              in.moonBlend,
                              in.sunBlend,
                              std::abs(in.exposure - 1.0f),
                              std::abs(in.warmth),
-                             std::abs(in.vignette)};
+                             std::abs(in.vignette),
+                             in.bloom,
+                             1.0f - in.renderScale};
     for (const float a : amounts) {
         // A value that is not a number asks for nothing.
         if (a > kEps)

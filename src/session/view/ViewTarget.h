@@ -19,21 +19,26 @@ void stepRagdollCamera(RagdollCamera& state, bool ragdolled, bool defaultThird, 
 
 struct PostEffectInputs {
     bool fractal = false; // the fractal dimension draws without them
-    float damageTint = 0.0f;
+    float mono = 0.0f;    // the grey of the blank room, eased in and out
     float tripVisual = 0.0f;
-    int32_t tripLevel = 0;
-    int32_t tripStage = 0;
+    float pcp = 0.0f;     // the PCP haze, pcpStrength of the player's dose
     float moonBlend = 0.0f;
     float sunBlend = 0.0f;
     float exposure = 1.0f;
     float warmth = 0.0f;
     float vignette = 0.0f;
+    float bloom = 0.0f;
+    float renderScale = 1.0f;
     bool tonemap = false;
     bool rayTracing = false; // the setting on and the device able
 };
 
-// The trip's strength: level x 0.25 x (0.55 + 0.15 x max(stage, 1)), within 0..1.
-float tripStrength(int32_t level, int32_t stage);
+// The PCP haze while the effect lasts: seconds x 0.25 x (0.55 + 0.15 x
+// max(doses, 1)), within 0..1; 0 once the seconds have run out.
+float pcpStrength(float seconds, int32_t doses);
+// The grey's blend after one frame: min(2.5 x dt, 1) of the way to 1 in the
+// blank room and to 0 elsewhere; a blend below 0.002 is 0.
+float stepMonoBlend(float blend, bool blankRoom, float dt);
 bool postEffectsNeeded(const PostEffectInputs& in);
 // The post-effect target: the window scaled by the render scale (0.25..1), at
 // least one pixel each way.

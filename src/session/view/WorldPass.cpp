@@ -18,6 +18,7 @@
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"
 #include "world/machines/JadeMachines.h"
+#include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 #include "world/World.h"
 
@@ -400,6 +401,7 @@ void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
     in.sky = &f.sky;
     in.fullbright = ctx.player->fullbright;
     in.dim = f.renderId;
+    in.pocketAmbient = pocketAmbientBase(f.renderDim->generator().jorvGenome().get());
     in.ambientBoost = ctx.settings != nullptr ? ctx.settings->ambientBoost : 0.0f;
     in.lightingStyle = ctx.settings != nullptr ? std::clamp(ctx.settings->lightingStyle, 0, 2) : 1;
     in.fogMode = ctx.settings != nullptr ? ctx.settings->fogMode : 1;

@@ -112,13 +112,12 @@ void portalLights(WorldPassContext& ctx, WorldPassFrame& f)
     if (ctx.portalGun == nullptr)
         return;
     const int id = static_cast<int>(f.renderId);
-    const uint32_t instance = id == 13 ? f.renderDim->seed : 0u;
+    const uint32_t instance = ctx.instanceOf ? ctx.instanceOf(*f.renderDim) : 0u;
     static const glm::vec3 kColours[2] = {{0.3f, 0.68f, 1.0f}, {1.0f, 0.56f, 0.12f}};
     for (const PortalPair& pair : ctx.portalGun->pairs) {
         for (int side = 0; side < 2; ++side) {
             const PortalOpening& o = pair.p[side];
-            // Dungeon instances are matched by the dungeon owner once it lands; every opening there reads as 0.
-            if (!o.open || o.dim != id || (id == 13 && o.address != instance))
+            if (!o.open || o.dim != id || o.address != instance)
                 continue;
             f.lights.add(o.center + o.normal * 0.55f, 9.5f, kColours[side], o.openT * 0.85f, 40.0f);
         }

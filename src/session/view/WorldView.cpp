@@ -20,8 +20,12 @@
 #include "session/view/ViewTarget.h"
 #include "session/view/Viewmodel.h"
 #include "dimension/Dimension.h"
+#include "entity/Player.h"
+#include "world/gen/WorldGen.h"
 #include "game/sidemodes/Shotgun.h"
 #include "util/PassClock.h"
+
+#include <cmath>
 
 namespace tevak2 {
 
@@ -38,18 +42,32 @@ namespace {
 PostEffectInputs postInputs(ViewRefs& s)
 {
     const Dimension* d = currentDimension(s.world);
+    const Player& p = s.world.player;
     PostEffectInputs in;
     in.fractal = d != nullptr && d->id == DimId::Fractal;
-    in.damageTint = s.frame.effects.hurtFlash;
+    in.mono = s.frame.monoBlend;
     in.tripVisual = s.tripLook.intensity;
-    in.moonBlend = s.world.player.moonCurseBlend;
-    in.sunBlend = s.world.player.sunCurseBlend;
+    in.pcp = pcpStrength(p.rageTime, p.rageLevel);
+    in.moonBlend = p.moonCurseBlend;
+    in.sunBlend = p.sunCurseBlend;
     in.exposure = s.settings.exposure;
     in.warmth = s.settings.warmth;
     in.vignette = s.settings.vignette;
+    in.bloom = s.settings.bloom;
+    in.renderScale = s.settings.renderScale;
     in.tonemap = s.settings.tonemap;
     in.rayTracing = s.settings.rayTracing && s.device->supportsRayTracing();
     return in;
+}
+
+// The blank room's grey follows the player in and out of it, once a frame.
+void stepMono(ViewRefs& s)
+{
+    const Dimension* d = currentDimension(s.world);
+    const glm::vec3 p = s.world.player.pos;
+    const bool blank = d != nullptr && d->generator().biomeAt(static_cast<int>(std::floor(p.x)),
+                                                              static_cast<int>(std::floor(p.z))) == Biome::BlankRoom;
+    s.frame.monoBlend = stepMonoBlend(s.frame.monoBlend, blank, s.world.stepLength);
 }
 
 // The ragdoll's camera, then whether the view needs post effects: when it does
@@ -75,9 +93,9 @@ void resolvePostEffects(ViewRefs& s)
     const PostEffectInputs in = postInputs(s);
     const Settings& st = s.settings;
     const TripVisuals& trip = s.tripLook;
-    s.postFx.resolve(in.damageTint, in.tonemap ? 1.0f : 0.0f, in.tripVisual, tripStrength(in.tripLevel, in.tripStage),
-                     static_cast<float>(s.world.now), in.sunBlend - in.moonBlend,
-                     glm::vec4(st.exposure, st.bloom, st.warmth, st.vignette), trip.post, trip.postB);
+    s.postFx.resolve(in.mono, in.tonemap ? 1.0f : 0.0f, in.tripVisual, in.pcp, static_cast<float>(s.world.now),
+                     in.sunBlend - in.moonBlend, glm::vec4(st.exposure, st.bloom, st.warmth, st.vignette), trip.post,
+                     trip.postB);
 }
 
 // A capture that names a viewmodel pose forces that weapon state and holds the
@@ -118,6 +136,7 @@ void renderWorldView(ViewRefs& s)
     c.camera.inGame = s.frame.gameState == GameState::Playing;
     c.camera.drivenCar = s.vehicleSeat.drivenCar;
     c.camera.carCameraMode = &s.play.carCamera;
+    stepMono(s);
     viewTarget(s);
     if (s.frame.gameState == GameState::Playing) {
         captureViewPose(s);

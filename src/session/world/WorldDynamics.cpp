@@ -33,19 +33,46 @@ constexpr float kFoamStrength = 24.0f;
 constexpr float kFoamReach = 90.0f;
 constexpr double kFoamSoundGap = 1.5;
 constexpr float kPortalAmbienceReach = 48.0f;
+constexpr float kFunnelSightReach = 1.35f; // times the tornado's wind reach
+constexpr float kFunnelSightFloor = 280.0f;
+constexpr float kWarningFunnelIntensity = 0.45f;
+constexpr int kWaterColumnScan = 8;
 
-// The funnels of the frame's tornadoes, and a waterspout where one stands on water.
+// The top of the water a funnel's base stands in or just over, when there is.
+bool waterSurfaceUnder(const World& world, const glm::vec3& base, float& surface)
+{
+    const int x = static_cast<int>(std::floor(base.x)), z = static_cast<int>(std::floor(base.z));
+    int y = static_cast<int>(std::floor(base.y));
+    if (world.getBlock(x, y, z) != BlockId::Water) {
+        --y;
+        if (world.getBlock(x, y, z) != BlockId::Water)
+            return false;
+    }
+    for (int up = 0; up < kWaterColumnScan && world.getBlock(x, y + 1, z) == BlockId::Water; ++up)
+        ++y;
+    surface = static_cast<float>(y + 1);
+    return true;
+}
+
+// The funnels of the frame's tornadoes near enough to be seen (a forming one
+// faint), and a waterspout where one that has touched down stands on water.
 void tornadoAmbience(ClientWorldRefs& s, const Dimension& d, const std::vector<TornadoState>& tornadoes)
 {
+    const glm::vec3 player = s.world.player.pos;
     for (const TornadoState& t : tornadoes) {
-        if (t.phase == 0)
+        if (t.phase == static_cast<uint8_t>(TornadoPhase::Idle))
             continue;
-        s.particles.spawnTornadoFunnel(t, s.world.now);
-        const glm::ivec3 base(static_cast<int>(std::floor(t.pos.x)), static_cast<int>(std::floor(t.pos.y)),
-                              static_cast<int>(std::floor(t.pos.z)));
-        if (t.phase == 2 && (d.world.getBlock(base.x, base.y, base.z) == BlockId::Water ||
-                             d.world.getBlock(base.x, base.y - 1, base.z) == BlockId::Water))
-            s.particles.spawnWaterspout(t.pos, 2.0f + 0.5f * t.category, 1.0f, 1.0f, s.world.stepLength);
+        const float seen = std::max(kFunnelSightReach * tornadoReach(t), kFunnelSightFloor);
+        if (glm::length(glm::vec2(t.pos.x - player.x, t.pos.z - player.z)) >= seen)
+            continue;
+        TornadoState shown = t;
+        if (t.phase == static_cast<uint8_t>(TornadoPhase::Warning))
+            shown.intensity *= kWarningFunnelIntensity;
+        s.particles.spawnTornadoFunnel(shown, s.world.now);
+        float surface = 0.0f;
+        if (t.phase == static_cast<uint8_t>(TornadoPhase::Active) && waterSurfaceUnder(d.world, t.pos, surface))
+            s.particles.spawnWaterspout({t.pos.x, surface, t.pos.z}, std::max(0.55f * t.radius, 2.0f), t.rotation,
+                                        t.intensity, s.world.stepLength);
     }
 }
 
@@ -57,7 +84,7 @@ void drainAmbience(ClientWorldRefs& s, const Dimension& d)
     for (const FluidDrain& drain : d.fluid->drains()) {
         if (drain.rate < kFoamStrength || glm::length(drain.pos - s.world.player.pos) > kFoamReach)
             continue;
-        s.particles.spawnWhirlpoolFoam(drain.pos, drain.surfaceY, drain.radius(), drain.rotation, drain.rate,
+        s.particles.spawnWhirlpoolFoam(drain.pos, drain.surfaceY, drain.radius(), drain.rotation, drain.strength(),
                                        s.world.stepLength);
         if (s.world.now - s.play.lastFoamSound >= kFoamSoundGap) {
             s.audio.play3D(SoundId::Splash, drain.pos, 0.3f);

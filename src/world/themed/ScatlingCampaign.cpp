@@ -39,6 +39,18 @@ void countJobDone(ScatlingCampaignState& state)
     ++state.jobsCompleted;
 }
 
+void countPumpRepaired(ScatlingCampaignState& state)
+{
+    state.pumpsRepaired = static_cast<uint16_t>(std::min<int>(state.pumpsRepaired + 1, 0xFFFF));
+    state.reputation = static_cast<uint16_t>(std::min(state.reputation + 10, kReputationCap));
+}
+
+void countRelicRecovered(ScatlingCampaignState& state)
+{
+    state.relicsRecovered = static_cast<uint8_t>(std::min<int>(state.relicsRecovered + 1, 255));
+    state.reputation = static_cast<uint16_t>(std::min(state.reputation + 12, kReputationCap));
+}
+
 int stage(const ScatlingCampaignState& state)
 {
     if (state.purifierChoice != 0)

@@ -43,6 +43,12 @@ namespace ScatlingCampaign {
 const ScatlingJob& currentJob(const ScatlingCampaignState& state);
 // The record after the current job is handed in: reputation (capped) and count.
 void countJobDone(ScatlingCampaignState& state);
+// A pump station brought back to pressure: its count, and the sanitation score
+// (the reputation) up by 10, capped.
+void countPumpRepaired(ScatlingCampaignState& state);
+// A pre-flush relic recovered: its count (stopping at 255), and the sanitation
+// score up by 12, capped.
+void countRelicRecovered(ScatlingCampaignState& state);
 
 // 0 repair a pump, 1 win the cup, 2 start the purifier, 3 the sea is restored.
 int stage(const ScatlingCampaignState& state);

@@ -6,6 +6,8 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
+#include "entity/Player.h"
+#include "game/storms/CataclysmSystem.h"
 #include "game/commands/Commands.h"
 #include "session/run/FramePacing.h"
 #include "session/hud/DiagnosticOverlay.h"
@@ -341,6 +343,22 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
              p.s.world.inventory.slot(4) = ItemStack{items::WaterBucket, 1};
          },
          kPanelLiquidGun, "WATER 4 SHOTS"},
+        {"liquid gun with gel left in its tank",
+         [](Playing& p) {
+             p.hold(items::LiquidDispersalGun);
+             p.s.play.gunMode = 1;
+             p.s.world.level.gelSpray[1] = 7.0f;
+             p.s.world.inventory.slot(4) = ItemStack{items::RepulsionGel, 2};
+         },
+         kPanelLiquidGun, "REPULSION GEL 27 SPRAYS"},
+        {"liquid gun's lubricant",
+         [](Playing& p) {
+             p.hold(items::LiquidDispersalGun);
+             p.s.play.gunMode = 4;
+             p.s.world.level.gelSpray[2] = 3.0f;
+             p.s.world.inventory.slot(4) = ItemStack{items::SlipstreamLubricant, 1};
+         },
+         kPanelLiquidGun, "LUBRICANT 13 SPRAYS"},
         {"game mode label",
          [](Playing& p) {
              p.s.modeGuide.hudMode = static_cast<int32_t>(GameMode::Terra);
@@ -939,6 +957,48 @@ TEST(WorldScreensFrame, PhaseBannerShowsWhileItsTimeRuns)
     p.drawn.clear();
     drawScreensOverWorld(p.screens);
     EXPECT_TRUE(p.of(kScreenBoss).empty()) << "the banner's time is up";
+}
+
+// In Revav Ari, with no tornado alert up, the banner names the funnel cloud
+// while its countdown is the soonest of the three storms'.
+TEST(WorldScreensFrame, TheStormBannerNamesTheComingFunnelCloud)
+{
+    Playing p;
+    Dimension* d = getOrCreateDimension(p.s.world, DimId::RevavAri, false);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->cataclysm);
+    p.s.world.activeDim = DimId::RevavAri;
+    CataclysmSystem& c = *d->cataclysm;
+    // The first tornadoes come before the first hurricane and tsunami: wait
+    // until their lead-in begins.
+    double now = 0.0;
+    for (int i = 0; i < 10000 && !(c.stormThreat() > 0.0f); ++i)
+        c.tick(now += 0.1, 0.1f, glm::vec3(0.5f, 70.0f, 0.5f), nullptr);
+    ASSERT_GT(c.stormThreat(), 0.0f);
+    ASSERT_GE(c.tornadoCountdown(), 0.0f);
+    ASSERT_LT(c.tornadoCountdown(), c.countdown(CataclysmKind::Hurricane));
+    ASSERT_LT(c.tornadoCountdown(), c.countdown(CataclysmKind::Tsunami));
+    drawScreensOverWorld(p.screens);
+    const std::vector<HudLine> shown = p.of(kScreenStorm);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].text, "STORM WARNING: FUNNEL CLOUD IN " +
+                                 std::to_string(static_cast<int>(std::ceil(c.tornadoCountdown()))) + " S");
+}
+
+// The effect row of the rabbit curse counts the hearts it took; the others
+// name their strength and seconds.
+TEST(WorldScreensFrame, EffectRowsCountTheRabbitCursesHearts)
+{
+    Playing p;
+    Player& pl = p.s.world.player;
+    pl.addEffect(EffectType::RabbitCurse, 1e9f, 0);
+    pl.maxHealthPenalty = 6.0f;
+    pl.addEffect(EffectType::Speed, 12.3f, 0);
+    drawScreensOverWorld(p.screens);
+    std::vector<std::string> rows;
+    for (const HudLine& l : p.of(kScreenEffects))
+        rows.push_back(l.text);
+    EXPECT_EQ(rows, (std::vector<std::string>{"RABBIT CURSE -6 HEARTS  ", "SPEED  13s"}));
 }
 
 // A world opens with the hand at rest: no swing yet, so whatever is held is

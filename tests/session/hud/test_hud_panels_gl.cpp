@@ -28,6 +28,11 @@
 #include "util/Paths.h"
 #include "world/World.h"
 #include "dimension/Dimension.h"
+#include "entity/Player.h"
+#include "game/portalguns/PortalGun.h"
+#include "server/DimensionTable.h"
+
+#include <glm/gtx/string_cast.hpp>
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -102,6 +107,7 @@ TEST_F(HudPanelsGl, PanelsOverPlay)
     playing(s);
     s.world.inventory.slot(s.world.inventory.selected) = ItemStack{items::Shotgun, 1};
     s.world.inventory.slot(5) = ItemStack{items::ShotgunShell, 24};
+    s.world.worldState.shotgun.shells = 4; // loaded: the cross-hair shows it ready
     s.world.inventory.offhand() = ItemStack{items::Compass, 1};
     s.world.inventory.armor(1) = ItemStack{items::GoldenChestplate, 1};
     s.world.level.lastDeathValid = true;
@@ -303,6 +309,80 @@ TEST_F(HudPanelsGl, SideActivityPanels)
     car.play.screens.heist.pending = true;
     car.play.screens.heist.target = 1;
     draw(car, "car_heist_fishing");
+}
+
+// The aimed weapons' cross-hair as the frame draws it: the device's arcs in its
+// portals' colours with a pip for each open portal of the hand's pair, the
+// pocket gun's arcs green, and the shotgun's dot amber until it can fire.
+TEST_F(HudPanelsGl, WeaponCrossHairShowsTheGunsState)
+{
+    if (!device)
+        GTEST_SKIP() << "no OpenGL 4.1 display";
+    const glm::ivec3 blue(20, 166, 255), orange(255, 122, 15), green(102, 255, 25), amber(255, 184, 71),
+        white(255, 255, 255);
+    const auto near = [](const glm::ivec3& a, const glm::ivec3& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 60;
+    };
+    const int cx = kHudW / 2, cy = kHudH / 2;
+    // The arcs' radius is 13 for the portal guns; a pip reaches 3 beyond it,
+    // where the arc's own line does not.
+    const glm::ivec2 leftArc(cx - 13, cy), leftPip(cx - 16, cy), rightPip(cx + 15, cy);
+    struct Row {
+        const char* name;
+        ItemId held;
+        bool blue, orange; // the hand's pair's openings
+        int shells;
+        glm::ivec3 arc;    // on the left arc; (-1) none drawn there
+        bool pipLeft, pipRight;
+        glm::ivec3 dot;
+    };
+    const Row rows[] = {
+        {"crosshair_device", items::PortalGun, false, false, 0, blue, false, false, white},
+        {"crosshair_device_pair", items::PortalGun, true, true, 0, blue, true, true, white},
+        {"crosshair_device_blue", items::PortalGun, true, false, 0, blue, true, false, white},
+        {"crosshair_pocket_gun", items::JorvsPortalGun, false, false, 0, green, false, false, white},
+        {"crosshair_shotgun_empty", items::Shotgun, false, false, 0, glm::ivec3(-1), false, false, amber},
+        {"crosshair_shotgun_loaded", items::Shotgun, false, false, 4, glm::ivec3(-1), false, false, white},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Session s;
+        playing(s);
+        const int slot = s.world.inventory.selected;
+        s.world.inventory.slot(slot) = ItemStack{row.held, 1};
+        s.world.portalGun.pairs[static_cast<size_t>(slot % 9)].p[0].open = row.blue;
+        s.world.portalGun.pairs[static_cast<size_t>(slot % 9)].p[1].open = row.orange;
+        s.world.worldState.shotgun.shells = row.shells;
+        const HudFrame f = draw(s, row.name);
+        if (row.arc.r >= 0) {
+            EXPECT_TRUE(near(f.at(leftArc.x, leftArc.y), row.arc)) << glm::to_string(f.at(leftArc.x, leftArc.y));
+        }
+        EXPECT_EQ(near(f.at(leftPip.x, leftPip.y), blue), row.pipLeft) << glm::to_string(f.at(leftPip.x, leftPip.y));
+        EXPECT_EQ(near(f.at(rightPip.x, rightPip.y), orange), row.pipRight)
+            << glm::to_string(f.at(rightPip.x, rightPip.y));
+        EXPECT_TRUE(near(f.at(cx, cy), row.dot)) << glm::to_string(f.at(cx, cy));
+    }
+}
+
+// Under a water curse the view is washed in water like under the sea, out of
+// any liquid too; without it the air stays clear.
+TEST_F(HudPanelsGl, AWaterCurseDrawsTheWaterOverlay)
+{
+    if (!device)
+        GTEST_SKIP() << "no OpenGL 4.1 display";
+    glm::ivec3 sky[2];
+    for (int cursed = 0; cursed < 2; ++cursed) {
+        Session s;
+        playing(s);
+        ASSERT_NE(getOrCreateDimension(s.world, DimId::Overworld, false), nullptr);
+        s.world.activeDim = DimId::Overworld;
+        if (cursed)
+            s.world.player.addEffect(EffectType::DungeonWater, 10.0f, 0);
+        const HudFrame f = draw(s, cursed ? "water_curse" : "water_curse_none");
+        sky[cursed] = f.at(40, 200);
+    }
+    EXPECT_LT(sky[1].r, sky[0].r - 20) << glm::to_string(sky[0]) << " " << glm::to_string(sky[1]);
+    EXPECT_NE(sky[1], sky[0]);
 }
 
 TEST_F(HudPanelsGl, TrailCardAndChamberCards)

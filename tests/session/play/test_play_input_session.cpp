@@ -16,6 +16,7 @@
 #include "session/run/WorldEventDrain.h"
 #include "session/state/GameState.h"
 #include "session/state/KeyBindings.h"
+#include "server/DimensionTable.h"
 #include "server/HostWorld.h"
 #include "session/state/HostStepState.h"
 #include "session/play/PlayInput.h"
@@ -26,8 +27,11 @@
 #include "session/world/Streaming.h"
 #include "session/run/WorldStep.h"
 #include "ui/ControllerUi.h"
+#include "net/Client.h"
+#include "net/Host.h"
 #include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
+#include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 
@@ -157,7 +161,7 @@ TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheR
     Session& s = *session;
     const glm::vec3 start = s.world.player.pos;
     Car far, a, b;
-    far.pos = start + glm::vec3(3.7f, 0.0f, 0.0f); // just beyond reach
+    far.pos = start + glm::vec3(4.6f, 0.0f, 0.0f); // just beyond reach
     a.pos = start + glm::vec3(0.0f, 0.0f, 2.0f);
     b.pos = start + glm::vec3(0.0f, 0.0f, -2.0f); // as near as a: the earlier one wins
     far.id = 300, a.id = 301, b.id = 302;
@@ -208,6 +212,221 @@ TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheR
     EXPECT_NEAR(s.world.player.fallStartY, s.world.player.pos.y, 1.0f) << "no fall damage from the door";
     s.world.player.pos = start;
     s.world.cars.clear();
+}
+
+// A car is entered within 4.5 blocks, the nearest that is free or the
+// player's own; a car a guest drives is passed over.
+TEST_F(PlayInputSteps, UseEntersTheNearestFreeCarWithinReach)
+{
+    Session& s = *session;
+    const glm::vec3 start = s.world.player.pos;
+    struct Row {
+        const char* what;
+        float nearDistance;
+        uint8_t nearDriver;
+        int entered; // index of the car entered, -1 none
+    };
+    const Row rows[] = {
+        {"at 4.4 blocks", 4.4f, kNoDriver, 0},
+        {"at 4.6 blocks", 4.6f, kNoDriver, -1},
+        {"a guest's car is passed over", 1.0f, 3, 1},
+        {"the player's own", 1.0f, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Car nearCar, other;
+        nearCar.pos = start + glm::vec3(0.0f, 0.0f, row.nearDistance);
+        nearCar.driver = row.nearDriver;
+        nearCar.id = 400;
+        other.pos = start + glm::vec3(0.0f, 0.0f, row.nearDistance < 3.0f ? -3.0f : -40.0f);
+        other.id = 401;
+        s.world.cars = {nearCar, other};
+        s.world.player.pos = start;
+        s.input.scripted.mouse[1] = 1;
+        pass();
+        s.input.scripted.mouse[1] = 0;
+        EXPECT_EQ(s.vehicleSeat.drivenCar, row.entered);
+        if (s.vehicleSeat.drivenCar >= 0)
+            pass({key(Bind::OpenInventory)});
+        pass();
+        s.world.cars.clear();
+    }
+    s.world.player.pos = start;
+}
+
+// A joined player's use asks the host for the nearest car that is free or its
+// own within 4.5 blocks; a car another player drives is passed over, and a car
+// out of reach is not asked for.
+TEST_F(PlayInputSteps, AGuestAsksTheHostForTheNearestFreeCarInReach)
+{
+    Session& s = *session;
+    net::Host host;
+    ASSERT_TRUE(host.startDirect("127.0.0.1", 0, s.world.seed));
+    s.frame.client = std::make_unique<net::Client>();
+    ASSERT_TRUE(s.frame.client->connect("127.0.0.1", host.transport().localPort(), "driver"));
+    double clock = 1.0;
+    const auto step = [&] {
+        clock += 0.05;
+        host.update(clock, net::PlayerState{});
+        s.frame.client->update(clock, net::PlayerState{});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    for (int i = 0; i < 300 && host.remoteStates().empty(); ++i)
+        step();
+    ASSERT_FALSE(host.remoteStates().empty()) << "the guest joined";
+    for (int i = 0; i < 40; ++i)
+        step(); // the host's word on its world, which a vehicle request names
+    const glm::vec3 start = s.world.player.pos;
+    const uint8_t self = s.frame.client->localId;
+    struct Row {
+        const char* what;
+        float freeAt, otherAt; // blocks from the player; the other car is another guest's
+        bool asked;
+    };
+    const Row rows[] = {
+        {"a free car beside another's", 4.4f, 1.0f, true},
+        {"only another's in reach", 6.0f, 1.0f, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Car free, other;
+        free.id = 500;
+        free.pos = start + glm::vec3(row.freeAt, 0.0f, 0.0f);
+        other.id = 501;
+        other.driver = static_cast<uint8_t>(self + 1);
+        other.pos = start + glm::vec3(0.0f, 0.0f, row.otherAt);
+        s.world.cars = {free, other};
+        s.world.player.pos = start;
+        s.input.scripted.mouse[1] = 1;
+        pass();
+        s.input.scripted.mouse[1] = 0;
+        pass();
+        std::vector<net::InVehicleAction> asked;
+        for (int i = 0; i < 60 && asked.empty(); ++i) {
+            step();
+            asked = host.drainVehicleActions();
+        }
+        ASSERT_EQ(asked.size(), row.asked ? 1u : 0u);
+        if (row.asked) {
+            EXPECT_EQ(asked[0].action, 0);
+            EXPECT_EQ(asked[0].vehicle, 500u);
+        }
+        EXPECT_EQ(s.vehicleSeat.drivenCar, -1) << "the seat is the host's to give";
+    }
+    s.world.cars.clear();
+    s.frame.client->disconnect();
+    s.frame.client.reset();
+    host.stop();
+    s.world.player.pos = start;
+}
+
+// Away from the overworld the vehicles take no use: a chest there still opens.
+TEST_F(PlayInputSteps, OutsideTheOverworldAUsePassesTheVehiclesBy)
+{
+    Session& s = *session;
+    const DimId before = s.world.activeDim;
+    const glm::vec3 start = s.world.player.pos;
+    Dimension* jade = getOrCreateDimension(s.world, DimId::Jade, false);
+    ASSERT_NE(jade, nullptr);
+    s.world.activeDim = DimId::Jade;
+    const glm::ivec3 feet(0, 80, 0);
+    for (int cx = -1; cx <= 0; ++cx)
+        for (int cz = -1; cz <= 0; ++cz)
+            if (!jade->world.getChunk({cx, cz})) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                c->setState(Chunk::State::Generated);
+                jade->world.insertChunk(c);
+            }
+    jade->world.setBlock(feet.x + 2, feet.y, feet.z, BlockId::Chest);
+    s.world.player.pos = glm::vec3(feet) + glm::vec3(0.5f, 0.0f, 0.5f);
+    s.world.player.flying = true;
+    s.world.player.camera.yaw = 0.0f; // along +x, at the chest
+    s.world.player.camera.pitch = -25.0f;
+    s.world.player.syncCamera();
+    Car car;
+    car.pos = s.world.player.pos + glm::vec3(-2.0f, 0.0f, 0.0f); // would be in reach in the overworld
+    s.world.cars = {car};
+    s.input.scripted.mouse[1] = 1;
+    pass();
+    s.input.scripted.mouse[1] = 0;
+    ASSERT_TRUE(s.inventoryScreen);
+    EXPECT_TRUE(s.inventoryScreen->isOpen()) << "the chest opened";
+    EXPECT_EQ(s.vehicleSeat.drivenCar, -1);
+    s.inventoryScreen->close();
+    s.world.cars.clear();
+    s.world.activeDim = before;
+    s.world.player.pos = start;
+    s.world.player.syncCamera();
+    pass();
+}
+
+// The vehicles' uses keep their places in the one order of use actions: a bed
+// in reach is used before a car beside the player is entered, and while the
+// player drives, the drive ends the pass before any bed is used.
+TEST_F(PlayInputSteps, VehiclesTakeTheirPlacesInTheUseOrder)
+{
+    Session& s = *session;
+    Dimension* d = currentDimension(s.world);
+    ASSERT_NE(d, nullptr);
+    const glm::vec3 start = s.world.player.pos;
+    const LevelData level = s.world.level;
+    s.world.player.pos.y = groundY();
+    s.world.player.syncCamera();
+    const glm::vec3 feet = s.world.player.pos;
+    const glm::ivec3 bed(static_cast<int>(std::floor(feet.x)) + 2, static_cast<int>(std::floor(feet.y)),
+                         static_cast<int>(std::floor(feet.z)));
+    // The bed, its head, and the clear cells above both the respawn asks for.
+    const glm::ivec3 cells[] = {bed, bed + glm::ivec3(0, 0, 1), bed + glm::ivec3(0, 1, 0), bed + glm::ivec3(0, 2, 0),
+                                bed + glm::ivec3(0, 1, 1), bed + glm::ivec3(0, 2, 1)};
+    std::vector<std::pair<BlockId, uint8_t>> kept;
+    for (const glm::ivec3& c : cells)
+        kept.emplace_back(d->world.getBlock(c.x, c.y, c.z), d->world.getBlockState(c.x, c.y, c.z));
+    for (const glm::ivec3& c : cells)
+        d->world.setBlockWithState(c.x, c.y, c.z, BlockId::Air, 0);
+    d->world.setBlockWithState(bed.x, bed.y, bed.z, BlockId::Bed, 0);
+    d->world.setBlockWithState(bed.x, bed.y, bed.z + 1, BlockId::Bed, 8);
+    const glm::vec3 to = glm::vec3(bed) + glm::vec3(0.5f, 0.3f, 0.5f) - s.world.player.eyePos();
+    s.world.player.camera.yaw = glm::degrees(std::atan2(to.z, to.x));
+    s.world.player.camera.pitch = glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)));
+    s.world.player.syncCamera();
+    const float yaw = s.world.player.camera.yaw, pitch = s.world.player.camera.pitch;
+    Car car;
+    car.pos = feet - glm::vec3(2.0f, 0.0f, 0.0f);
+    car.id = 410;
+    s.world.cars = {car};
+    const auto use = [&] {
+        s.world.player.pos = feet;
+        s.world.player.camera.yaw = yaw;
+        s.world.player.camera.pitch = pitch;
+        s.world.player.syncCamera();
+        s.input.scripted.mouse[1] = 1;
+        pass();
+        s.input.scripted.mouse[1] = 0;
+    };
+
+    s.world.level.campfireSpawnValid = false;
+    use();
+    EXPECT_TRUE(s.world.level.campfireSpawnValid) << "the bed comes first";
+    EXPECT_EQ(s.world.level.campfireSpawnX, bed.x);
+    EXPECT_EQ(s.vehicleSeat.drivenCar, -1) << "the car waits for a use with no bed in front";
+
+    s.world.level.campfireSpawnValid = false;
+    s.vehicleSeat.drivenCar = 0;
+    s.world.player.inVehicle = true;
+    use();
+    EXPECT_FALSE(s.world.level.campfireSpawnValid) << "driving ends the pass first";
+    EXPECT_EQ(s.vehicleSeat.drivenCar, 0);
+    EXPECT_LT(glm::length(s.world.player.pos - (s.world.cars[0].pos + glm::vec3(0.0f, 0.9f, 0.0f))), 0.1f)
+        << "the driver sits in the seat";
+    pass({key(Bind::OpenInventory)});
+    pass();
+
+    for (size_t i = 0; i < kept.size(); ++i)
+        d->world.setBlockWithState(cells[i].x, cells[i].y, cells[i].z, kept[i].first, kept[i].second);
+    s.world.cars.clear();
+    s.world.level = level;
+    s.world.player.pos = start;
+    s.world.player.syncCamera();
 }
 
 TEST_F(PlayInputSteps, AShowroomCarWarnsFirstAndStealingLocksTheWorldOnce)

@@ -24,7 +24,9 @@
 #include "settings/Settings.h"
 #include "world/Chunk.h"
 #include "dimension/Dimension.h"
+#include "world/machines/Campfire.h"
 #include "world/machines/ElementalGear.h"
+#include "world/machines/JadeMachines.h"
 #include "world/dynamics/FloraSystem.h"
 #include "level/LevelData.h"
 #include "world/themed/SchoolDoor.h"
@@ -397,6 +399,174 @@ TEST(UseActions, SewerAndAltarBlocks)
         r.fixedHit = hit;
         r.use();
         row.check(r, cell);
+    }
+}
+
+// The pump and the pedestal raise the sewer's sanitation score for the player
+// who uses them alone or as the host, as the host's rows do for a guest.
+TEST(UseActions, SewerStationsRaiseSanitationToItsCap)
+{
+    struct Row {
+        const char* name;
+        BlockId block;
+        uint16_t before, after;
+    };
+    const Row rows[] = {
+        {"pump", BlockId::PumpStation, 0, 10},
+        {"pump near the cap", BlockId::PumpStation, 995, 999},
+        {"pedestal", BlockId::PreFlushPedestal, 40, 52},
+        {"pedestal near the cap", BlockId::PreFlushPedestal, 990, 999},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig r(DimId::Poop);
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, row.block, 0);
+        r.level.scatlingCampaign.reputation = row.before;
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = cell;
+        r.fixedHit->normal = {0, 0, -1};
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.level.scatlingCampaign.reputation, row.after);
+        EXPECT_TRUE(r.use(2.0));
+        EXPECT_EQ(r.level.scatlingCampaign.reputation, row.after) << "a used station adds nothing more";
+    }
+}
+
+// A multiblock controller opens its machine once every block of its structure
+// stands where the controller's facing puts it; until then it only says so.
+TEST(UseActions, AMultiblockControllerOpensOnlyWhenItsStructureIsWhole)
+{
+    struct Row {
+        const char* name;
+        BlockId controller;
+        int builtFor;  // the facing the structure is built for
+        uint8_t state; // the controller's, its facing in the low two bits
+        bool dropOne;  // one block of the structure taken away again
+        bool opens;
+        bool joined = false; // a guest's copy of the world
+    };
+    const Row rows[] = {
+        {"heart assembler", BlockId::HeartAssemblerController, 0, 0, false, true},
+        {"heart assembler turned", BlockId::HeartAssemblerController, 1, 1, false, true},
+        {"heart assembler with a block missing", BlockId::HeartAssemblerController, 0, 0, true, false},
+        {"frame assembler", BlockId::FrameAssemblerController, 2, 2, false, true},
+        {"frame assembler built for another facing", BlockId::FrameAssemblerController, 2, 0, false, false},
+        {"the bare controller", BlockId::ElectricAlloyerController, -1, 0, false, false},
+        {"a guest's whole structure", BlockId::HeartAssemblerController, 3, 3, false, true, true},
+        {"a guest's unfinished one", BlockId::HeartAssemblerController, 3, 3, true, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig r(DimId::Jade);
+        r.joined = row.joined;
+        const glm::ivec3 cell(0, kFloor + 4, 0);
+        if (row.builtFor >= 0) {
+            std::vector<StructurePreviewCell> cells = JadeMachines::structurePreview(row.controller, row.builtFor);
+            std::erase_if(cells, [](const StructurePreviewCell& p) { return p.expected == BlockId::Air; });
+            for (const StructurePreviewCell& p : cells)
+                r.put(cell + p.offset, p.expected);
+            if (row.dropOne)
+                for (const StructurePreviewCell& p : cells)
+                    if (p.offset != glm::ivec3(0)) {
+                        r.put(cell + p.offset, BlockId::Air);
+                        break;
+                    }
+        }
+        r.put(cell, row.controller, row.state);
+        if (!row.opens && row.builtFor >= 0 && !row.dropOne) {
+            ASSERT_FALSE(JadeMachines::structureComplete(r.world(), cell, row.controller, row.state & 3))
+                << "the shape must differ between the two facings";
+        }
+        r.hold(ITEM_NONE);
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = cell;
+        r.fixedHit->normal = {0, 0, -1};
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.screen->isOpen(), row.opens);
+        EXPECT_EQ(r.said("[MULTIBLOCK] Structure incomplete."), !row.opens);
+    }
+}
+
+// The gadget factory's rear may sit on any of the front's six sides.
+TEST(UseActions, AGadgetFactoryOpensWithItsRearOnAnySide)
+{
+    const glm::ivec3 sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::ivec3& side : sides) {
+        SCOPED_TRACE(::testing::Message() << side.x << " " << side.y << " " << side.z);
+        Rig r(DimId::Jade);
+        const glm::ivec3 cell(0, kFloor + 3, 0);
+        r.put(cell, BlockId::GadgetFactoryFront);
+        r.put(cell + side, BlockId::GadgetFactoryRear);
+        r.hold(ITEM_NONE);
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = cell;
+        r.fixedHit->normal = {0, 0, -1};
+        ASSERT_TRUE(r.use());
+        EXPECT_TRUE(r.screen->isOpen());
+        EXPECT_FALSE(r.said("[GADGET FACTORY] Missing rear block."));
+    }
+}
+
+// Raw food goes onto a campfire, lit or not, one per use into its four food
+// slots; a full fire takes nothing and the food stays in hand (it is not
+// eaten either). What cannot cook is left to the other actions.
+TEST(UseActions, RawFoodGoesOntoTheCampfireUntilItsFourSlotsAreTaken)
+{
+    for (const BlockId fire : {BlockId::CampfireLit, BlockId::Campfire}) {
+        SCOPED_TRACE(static_cast<int>(fire));
+        Rig r;
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, fire);
+        r.hold(items::RawBeef, 6);
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = cell;
+        r.fixedHit->normal = {0, 1, 0};
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(r.use(1.0 + i)) << "use " << i;
+        const ContainerStore::Slots* slots = r.dim->containers.get(cell);
+        ASSERT_NE(slots, nullptr);
+        for (int i = 0; i < Campfire::kFoodSlots; ++i)
+            EXPECT_EQ((*slots)[static_cast<size_t>(Campfire::kFoodSlotBase + i)], ItemStack(items::RawBeef, 1));
+        EXPECT_TRUE(Campfire::hasFood(*slots));
+        EXPECT_EQ(r.held(), ItemStack(items::RawBeef, 2)) << "four went on; the fifth stayed in hand";
+        EXPECT_FALSE(r.level.campfireSpawnValid) << "food in hand sets no spawn";
+    }
+    {
+        SCOPED_TRACE("what does not cook");
+        Rig r;
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, BlockId::CampfireLit);
+        r.hold(items::Apple, 3);
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = cell;
+        r.use();
+        const ContainerStore::Slots* slots = r.dim->containers.get(cell);
+        EXPECT_TRUE(slots == nullptr || !Campfire::hasFood(*slots));
+        EXPECT_EQ(r.held(), ItemStack(items::Apple, 3));
+        r.hold(items::Biomass, 2);
+        ASSERT_TRUE(r.use(2.0));
+        EXPECT_TRUE(r.screen->isOpen()) << "biomass opens the fire's furnace screen";
+        EXPECT_EQ(r.held(), ItemStack(items::Biomass, 2));
+    }
+    {
+        SCOPED_TRACE("a joined game asks the host");
+        Rig r;
+        r.joined = true;
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, BlockId::CampfireLit);
+        r.hold(items::RawFish, 2);
+        r.fixedHit = RaycastHit{};
+        r.fixedHit->hit = true;
+        r.fixedHit->cell = cell;
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.dim->containers.get(cell), nullptr) << "the host's fire, not this copy";
+        EXPECT_EQ(r.held(), ItemStack(items::RawFish, 2));
     }
 }
 

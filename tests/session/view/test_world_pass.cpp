@@ -17,6 +17,7 @@
 #include "game/sidemodes/FractalJourney.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"
+#include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 #include "world/machines/JadeMachines.h"
 
@@ -513,5 +514,36 @@ TEST(TextureExport, SafeItemNames)
                           Case{"ok-name_1", 4, "ok-name_1"}, Case{"../up", 5, "___up"}}) {
         item.name = c.name;
         EXPECT_EQ(AtlasBuilder::safeItemName(item, c.id), c.safe);
+    }
+}
+
+// A Jorv pocket is lit from the ambient floor its genome rolled; a legacy
+// genome keeps 0.14.
+TEST(WorldPass, APocketIsLitByItsGenomesAmbient)
+{
+    const JorvGenome rolled = jorvGenomeRoll(0x5EED1234u, JorvBias{});
+    JorvGenome legacy = rolled;
+    legacy.version = 1;
+    struct Case {
+        const char* what;
+        const JorvGenome* genome;
+        float ambient;
+    };
+    const Case cases[] = {
+        {"rolled", &rolled, rolled.ambientLight},
+        {"legacy", &legacy, 0.14f},
+    };
+    ASSERT_NE(rolled.ambientLight, 0.14f) << "a roll the legacy floor cannot pass for";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PassRig rig;
+        Dimension pocket(DimId::JorvPocket, 7, "", false, GenMode::Overworld, SuperflatConfig{});
+        pocket.generator().setJorvGenome(*c.genome);
+        rig.ctx.currentDimension = [&] { return &pocket; };
+        rig.settings.ambientBoost = 0.0f;
+        rig.player.fullbright = false;
+        (*rig.pass)(SkyParams{}, {});
+        ASSERT_EQ(rig.device.encoder.floats.count("uAmbient"), 1u);
+        EXPECT_FLOAT_EQ(rig.device.encoder.floats["uAmbient"], c.ambient);
     }
 }
