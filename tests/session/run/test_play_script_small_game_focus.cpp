@@ -1,8 +1,9 @@
 // The game on an X server of its own with no window manager, as a player meets
-// it after a small game: the real tevak8 is started as the Extras row starts it
-// and quits on a real Escape, which leaves the keyboard focus with nobody. Then
-// a click on the game's window gives its keys back, and in a world entered
-// afterwards the real pointer turns the view, before and after a pause.
+// it around the small games: each is the real program started as its Extras row
+// starts it. Quitting tevak8 with a real Escape leaves the keyboard focus with
+// nobody; then a click on the game's window gives its keys back, and in a world
+// entered afterwards the real pointer turns the view, before and after a pause.
+// With a small game open, a click on either window moves the keys to it.
 
 #include "session/Session.h"
 #include "session/run/GameLoop.h"
@@ -19,7 +20,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -27,49 +27,73 @@
 namespace tevak2 {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kFocusEnter = 257, kFocusEscape = 256, kFocusUp = 265, kFocusDown = 264, kFocusAnyKey = 65;
 constexpr int kFocusPassLimit = 6000;
 constexpr auto kFocusTimeLimit = std::chrono::seconds(240);
-constexpr int kTevak8Row = 4; // of the Extras rows
+constexpr int kTevak8Row = 4; // of the Extras rows; 1 to 4 are the SDL games
 
-// The real small game, from the folder the game's own search looks in.
+// Where the game itself looks for the small games: beside its executable.
 ExtraSearchDirs smallGameDirs()
 {
-    const fs::path exe = TEVAK2_TEST_SMALL_GAME; // <build>/extras/tevak8/tevak8
-    return {exe.parent_path().parent_path().parent_path().string(), "", ""};
+    return {TEVAK2_TEST_GAME_DIR, "", ""};
 }
 
-// Starts tevak8 as the Extras row does, waits for its window to take the focus
-// and quits it with Escape typed into it; false with the reason on failure.
-bool playAndQuitSmallGame(std::string& why)
+// Polls an xdotool query every 50 ms for up to 5 s until it prints `want`
+// (or, with an empty `want`, until it prints anything); what it printed last.
+std::string awaitXdotool(const std::string& query, const std::string& want = "")
 {
-    if (!launchExtraFrom(kExtraGames[kTevak8Row], smallGameDirs())) {
-        why = "tevak8 did not start";
-        return false;
+    std::string got;
+    for (int i = 0; i < 100; ++i) {
+        got = testsupport::xdotoolOutput(query);
+        if (want.empty() ? !got.empty() : got == want)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    const std::string id = testsupport::xdotoolOutput("search --sync --onlyvisible --name '^TEVAK 8$'");
-    if (id.empty()) {
-        why = "no TEVAK 8 window";
-        return false;
+    return got;
+}
+
+// Starts a small game as its Extras row does and waits for its window to have
+// the focus; its window id, or empty with the reason.
+std::string startSmallGame(int row, std::string& why)
+{
+    const ExtraGame& game = kExtraGames[row];
+    if (!launchExtraFrom(game, smallGameDirs())) {
+        why = std::string(game.title) + " did not start";
+        return "";
     }
-    bool focused = false;
-    for (int i = 0; i < 100 && !focused; ++i) {
-        focused = testsupport::xdotoolOutput("getwindowfocus") == id;
-        if (!focused)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string id = testsupport::xdotoolOutput("search --sync --onlyvisible --name '^" +
+                                                      std::string(game.title) + "'");
+    if (id.empty() || id.find('\n') != std::string::npos) {
+        why = std::string("no single window of ") + game.title;
+        return "";
     }
-    if (!focused) {
-        why = "TEVAK 8 never had the focus";
-        return false;
+    if (awaitXdotool("getwindowfocus", id) != id) {
+        why = std::string(game.title) + " never had the focus";
+        return "";
     }
-    testsupport::xdotool("key Escape"); // the title quits on Escape
+    return id;
+}
+
+// Waits until the window is gone; false after 10 s.
+bool windowGone(const std::string& id)
+{
     for (int i = 0; i < 200; ++i) {
-        if (testsupport::xdotoolOutput("search --onlyvisible --name '^TEVAK 8$'").empty())
+        if (!testsupport::xdotool("getwindowname " + id))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    return false;
+}
+
+// Starts tevak8 and quits it with Escape typed into it; false with the reason on failure.
+bool playAndQuitSmallGame(std::string& why)
+{
+    const std::string id = startSmallGame(kTevak8Row, why);
+    if (id.empty())
+        return false;
+    testsupport::xdotool("key Escape"); // the title quits on Escape
+    if (windowGone(id))
+        return true;
     why = "TEVAK 8 did not quit on Escape";
     return false;
 }
@@ -241,6 +265,62 @@ TEST(PlaySmallGameFocus, ThePointerTurnsTheViewInAWorldEnteredAfterASmallGame)
     EXPECT_NEAR(yawTurned(r.yaw1, r.yawPaused), 0.0f, 0.5f);
     EXPECT_NEAR(yawTurned(r.yawPaused, r.yawResumed), 0.0f, 0.5f) << "RESUME changed the view";
     EXPECT_GT(std::fabs(yawTurned(r.yawResumed, r.yaw2)), 5.0f) << "the pointer did not turn the view after RESUME";
+}
+
+// One small game's round: the game's window and the small game's are clicked in turn.
+struct ClickRound {
+    std::string id; // the small game's window
+    int clickedMainAt = -1;
+    bool mainTookKeys = false, smallTookKeys = false, closed = false;
+};
+
+// With the small game open: a click on the strip of the game's window above it, then, once
+// the game has the focus, a click on the part of the small game below the game's window.
+bool clickBetween(Session& s, ClickRound& r, int pass)
+{
+    if (r.clickedMainAt < 0) {
+        testsupport::xdotool("mousemove 10 140 click 1");
+        r.clickedMainAt = pass;
+        return false;
+    }
+    if (!s.window->focused && pass < r.clickedMainAt + 60)
+        return false;
+    r.mainTookKeys = s.window->focused;
+    testsupport::xdotool("mousemove 1000 600 click 1");
+    r.smallTookKeys = awaitXdotool("getwindowfocus", r.id) == r.id;
+    testsupport::xdotool("windowkill " + r.id);
+    r.closed = windowGone(r.id);
+    return true;
+}
+
+TEST(PlaySmallGameFocus, AClickMovesTheKeysBetweenTheGameAndEverySmallGame)
+{
+    if (!testsupport::xdotoolInstalled())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    testsupport::PrivateDisplay display;
+    ASSERT_TRUE(display.ready());
+    ClickRound rounds[4];
+    std::string why;
+    int row = 1;
+    runOnPrivateDisplay("small_game_clicks", [&](Session& s, int pass) {
+        if (!atMainMenu(s, pass))
+            return true;
+        ClickRound& r = rounds[row - 1];
+        if (r.id.empty()) {
+            r.id = startSmallGame(row, why);
+            return !r.id.empty();
+        }
+        if (!clickBetween(s, r, pass))
+            return true;
+        return r.closed && ++row <= 4;
+    });
+    ASSERT_TRUE(why.empty()) << why;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kExtraGames[i + 1].title);
+        EXPECT_TRUE(rounds[i].mainTookKeys) << "a click on the game's window left the keys with the small game";
+        EXPECT_TRUE(rounds[i].smallTookKeys) << "a click on the small game left the keys with the game";
+        EXPECT_TRUE(rounds[i].closed);
+    }
 }
 
 } // namespace
