@@ -32,6 +32,7 @@ void t2pad_focus_on_click(const SDL_Event* ev)
     }
     SDL_Window* window = SDL_GetWindowFromID(ev->button.windowID);
     if (window && !(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS)) {
+        SDL_RaiseWindow(window);
         SDL_SetWindowInputFocus(window);
     }
 }

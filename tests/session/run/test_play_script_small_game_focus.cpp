@@ -271,7 +271,7 @@ TEST(PlaySmallGameFocus, ThePointerTurnsTheViewInAWorldEnteredAfterASmallGame)
 struct ClickRound {
     std::string id; // the small game's window
     int clickedMainAt = -1;
-    bool mainTookKeys = false, smallTookKeys = false, closed = false;
+    bool mainTookKeys = false, smallTookKeys = false, smallInFront = false, closed = false;
 };
 
 // With the small game open: a click on the strip of the game's window above it, then, once
@@ -288,6 +288,11 @@ bool clickBetween(Session& s, ClickRound& r, int pass)
     r.mainTookKeys = s.window->focused;
     testsupport::xdotool("mousemove 1000 600 click 1");
     r.smallTookKeys = awaitXdotool("getwindowfocus", r.id) == r.id;
+    // Over the part the game's window covered until then.
+    testsupport::xdotool("mousemove 320 250");
+    const std::string under = testsupport::xdotoolOutput("getmouselocation --shell");
+    const std::string last = "WINDOW=" + r.id; // the last line
+    r.smallInFront = under.size() >= last.size() && under.compare(under.size() - last.size(), last.size(), last) == 0;
     testsupport::xdotool("windowkill " + r.id);
     r.closed = windowGone(r.id);
     return true;
@@ -319,6 +324,7 @@ TEST(PlaySmallGameFocus, AClickMovesTheKeysBetweenTheGameAndEverySmallGame)
         SCOPED_TRACE(kExtraGames[i + 1].title);
         EXPECT_TRUE(rounds[i].mainTookKeys) << "a click on the game's window left the keys with the small game";
         EXPECT_TRUE(rounds[i].smallTookKeys) << "a click on the small game left the keys with the game";
+        EXPECT_TRUE(rounds[i].smallInFront) << "the clicked small game stayed behind the game";
         EXPECT_TRUE(rounds[i].closed);
     }
 }
