@@ -3,7 +3,8 @@
 // starts it. Quitting tevak8 with a real Escape leaves the keyboard focus with
 // nobody; then a click on the game's window gives its keys back, and in a world
 // entered afterwards the real pointer turns the view, before and after a pause.
-// With a small game open, a click on either window moves the keys to it.
+// With a small game open, a click on either window moves the keys to it, and a
+// clicked small game comes to the front.
 
 #include "session/Session.h"
 #include "session/run/GameLoop.h"
