@@ -25,6 +25,18 @@ void t2pad_toggle_fullscreen(SDL_Window* window)
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void t2pad_focus_on_click(const SDL_Event* ev)
+{
+    if (ev->type != SDL_MOUSEBUTTONDOWN) {
+        return;
+    }
+    SDL_Window* window = SDL_GetWindowFromID(ev->button.windowID);
+    if (window && !(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS)) {
+        SDL_RaiseWindow(window);
+        SDL_SetWindowInputFocus(window);
+    }
+}
+
 bool t2pad_display_ready(const char* game_name)
 {
     const char* asked = getenv("SDL_VIDEODRIVER");

@@ -16,3 +16,9 @@ bool t2pad_display_ready(const char* game_name);
 
 // Between a window and desktop full screen.
 void t2pad_toggle_fullscreen(SDL_Window* window);
+
+// A click on a window without the keyboard focus raises it and asks for the
+// focus: without a window manager nobody else hands it over, and the keys would
+// stay with the window that took it last (the main game's, in front). Call with
+// every event; other events pass untouched.
+void t2pad_focus_on_click(const SDL_Event* ev);

@@ -142,6 +142,7 @@ bool run_frames(Game* g, InputState* in, const Options& o, int frame_limit, cons
         in->frame.place_pressed = 0;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            t2pad_focus_on_click(&e);
             input_event(in, g, e, v.window, frame_limit > 0);
         }
         t2pad_tick(&in->pad);

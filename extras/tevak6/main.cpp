@@ -39,6 +39,7 @@ void handle_events(Game* g, T2Pad* pad, SDL_Window* window)
 {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        t2pad_focus_on_click(&ev);
         if (t2pad_handle(pad, &ev)) {
             continue;
         }

@@ -115,6 +115,7 @@ void handle_events(Session& s, SDL_Window* window)
 {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        t2pad_focus_on_click(&ev);
         if (t2pad_handle(&s.pad, &ev)) {
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "input/Input.h"
 #include "platform/PadMappings.h"
+#include "platform/Window.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -17,6 +18,9 @@ constexpr int kLastPadSlot = 15;
 
 void onMouseButtonCb(GLFWwindow* w, int button, int action, int)
 {
+    // A click is where a player comes back to the window after another one closed.
+    if (action == GLFW_PRESS)
+        takeFocusUnderPointer(w);
     if (gAttached == nullptr)
         return;
     double x = 0.0, y = 0.0;

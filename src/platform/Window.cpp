@@ -218,6 +218,8 @@ void Window::setFullscreen(bool on)
 void Window::setCursorCaptured(bool on)
 {
     cursorCaptured = on;
+    if (on)
+        takeFocusUnderPointer(handle);
     glfwSetInputMode(handle, GLFW_CURSOR, on ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
     if (on && glfwRawMouseMotionSupported())
         glfwSetInputMode(handle, GLFW_RAW_MOUSE_MOTION, GLFW_TRUE);
@@ -267,6 +269,12 @@ std::optional<std::string> clipboardText(GLFWwindow* window)
 void setClipboardText(GLFWwindow* window, const std::string& text)
 {
     glfwSetClipboardString(window, text.c_str());
+}
+
+void takeFocusUnderPointer(GLFWwindow* window)
+{
+    if (glfwGetWindowAttrib(window, GLFW_FOCUSED) == 0 && glfwGetWindowAttrib(window, GLFW_HOVERED) != 0)
+        glfwFocusWindow(window);
 }
 
 } // namespace tevak2

@@ -62,4 +62,10 @@ public:
 std::optional<std::string> clipboardText(GLFWwindow* window);
 void setClipboardText(GLFWwindow* window, const std::string& text);
 
+// Asks for the keyboard focus when the window lacks it and is the topmost one
+// under the pointer. Without a window manager nobody gives the focus back once
+// another program's window (a small game's) has closed, and the window system
+// holds the pointer only for a focused window.
+void takeFocusUnderPointer(GLFWwindow* window);
+
 } // namespace tevak2

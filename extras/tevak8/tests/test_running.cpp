@@ -1,0 +1,140 @@
+// The player's bean runs forward on W or Up held, through the same key mapping
+// the window uses, on every kind of ground of the heat course; holding forward
+// alone walks it off the start pad into the gap, where it falls and is put back
+// at the start, and a jump at the edge carries it over; and a player who holds
+// forward, keeps to the middle and jumps the gap and the sweeper bars finishes
+// the heat among the qualifiers.
+#include "game.h"
+#include "input.h"
+#include "selftest_support.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <string>
+
+namespace {
+
+constexpr double kTick = 1.0 / 60.0;
+
+// One tick as the window runs it: the pressed keys, the held keys, then the game tick.
+void run_tick(Game& g, const uint8_t* keys, bool jump)
+{
+    if (jump) input_key(g, SDLK_SPACE);
+    input_movement(keys, nullptr, g.in);
+    game_update(g, kTick);
+}
+
+// A lone bean standing on the ground at (x, z), settled for a few ticks.
+Game standing_bean(float x, float z)
+{
+    Game g = solo_bean(x, 5, z);
+    g.beans[0].pos.y = course_ground_at(g.course, x, z, 50).y;
+    uint8_t none[512] = {};
+    for (int i = 0; i < 10; ++i) run_tick(g, none, false);
+    return g;
+}
+
+TEST(Running, HeldForwardKeyRunsTheBeanAlongEveryGround)
+{
+    const struct {
+        const char* ground;
+        float x, z;
+        float atLeast;  // units forward in 0.35 s
+    } grounds[] = {
+        {"start pad", 0, 3, 1.6f},
+        {"spinner runway", 0, 14.5f, 1.6f},
+        {"landing before the table", 0, 30.5f, 1.6f},
+        {"table", 0, 34, 1.4f},
+        {"slider runway", 0, 44.5f, 1.6f},
+        {"belt, against its run", 0, 61.5f, 0.7f},
+        {"steps", 0, 74.2f, 1.4f},
+        {"finish platform", 0, 80.9f, 1.6f},
+    };
+    const SDL_Scancode forward[] = {SDL_SCANCODE_W, SDL_SCANCODE_UP};
+    for (const auto& c : grounds) {
+        for (SDL_Scancode key : forward) {
+            SCOPED_TRACE(std::string(c.ground) + " with " + SDL_GetScancodeName(key));
+            Game g = standing_bean(c.x, c.z);
+            ASSERT_TRUE(g.beans[0].grounded);
+            uint8_t keys[512] = {};
+            keys[key] = 1;
+            const float z0 = g.beans[0].pos.z;
+            int grounded = 0;
+            for (int i = 0; i < 21; ++i) {
+                run_tick(g, keys, false);
+                grounded += g.beans[0].grounded;
+            }
+            EXPECT_GT(g.beans[0].pos.z - z0, c.atLeast);
+            EXPECT_GE(grounded, 19) << "it ran, not jumped";
+            EXPECT_NEAR(g.beans[0].yaw, 0.0f, 0.3f) << "it faces along the course";
+        }
+    }
+}
+
+TEST(Running, TheGapAfterTheStartPadIsJumped)
+{
+    for (bool jump : {false, true}) {
+        SCOPED_TRACE(jump ? "jumping at the edge" : "only holding forward");
+        Game g = standing_bean(0, 3);
+        uint8_t keys[512] = {};
+        keys[SDL_SCANCODE_W] = 1;
+        bool fell = false, jumped = false;
+        float furthestOnGround = 0, putBackAt = -1;
+        for (int i = 0; i < 150; ++i) {
+            const Bean& b = g.beans[0];
+            const bool atEdge = jump && !jumped && b.grounded && b.pos.z > 9.3f;
+            jumped = jumped || atEdge;
+            const float y = b.pos.y;
+            run_tick(g, keys, atEdge);
+            fell = fell || g.beans[0].pos.y < -1;
+            if (y < -4 && g.beans[0].pos.y > -1 && putBackAt < 0) putBackAt = g.beans[0].pos.z;
+            if (g.beans[0].grounded) furthestOnGround = fmaxf(furthestOnGround, g.beans[0].pos.z);
+        }
+        const Bean& b = g.beans[0];
+        if (jump) {
+            EXPECT_FALSE(fell);
+            EXPECT_GE(b.cp, 1) << "over the gap onto the spinner runway";
+            EXPECT_GT(furthestOnGround, 16);
+        } else {
+            EXPECT_TRUE(fell) << "walked off the pad's end";
+            EXPECT_EQ(b.cp, 0);
+            EXPECT_LT(furthestOnGround, 10.5f) << "never stood on the runway";
+            EXPECT_NEAR(putBackAt, 3, 0.01f) << "put back at the start";
+        }
+    }
+}
+
+TEST(Running, APlayerHoldingForwardAndJumpingTheGapsQualifies)
+{
+    static Game g;
+    g = Game{};
+    game_start_show(g);
+    uint8_t keys[512] = {};
+    keys[SDL_SCANCODE_W] = 1;
+    bool qualified = false;
+    for (int i = 0; i < 60 * 60 && g.phase != Phase::Result; ++i) {
+        bool jump = false;
+        keys[SDL_SCANCODE_A] = keys[SDL_SCANCODE_D] = 0;
+        if (g.phase == Phase::Race && !g.beans.empty()) {
+            const Bean& b = g.beans[g.playerIdx];
+            // Back to the middle with A or D, a jump at the pad's edge and before each sweeper bar.
+            keys[SDL_SCANCODE_A] = b.pos.x > 0.6f;
+            keys[SDL_SCANCODE_D] = b.pos.x < -0.6f;
+            jump = b.grounded && b.pos.z > 9.3f && b.pos.z < 10.4f;
+            for (const Obst& o : g.course.obsts) {
+                const float ahead = o.pos.z - b.pos.z;
+                jump = jump || (o.kind == ObstKind::Spinner && b.grounded && ahead > 0.3f && ahead < 1.6f);
+            }
+        }
+        run_tick(g, keys, jump);
+        qualified = qualified || (!g.beans.empty() && g.beans[g.playerIdx].qualified);
+    }
+    EXPECT_EQ(g.phase, Phase::Result);
+    EXPECT_TRUE(qualified);
+    EXPECT_TRUE(g.playerQualifiedLast);
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+// The game on an X server of its own with no window manager, as a player meets
+// it around the small games: each is the real program started as its Extras row
+// starts it. Quitting tevak8 with a real Escape leaves the keyboard focus with
+// nobody; then a click on the game's window gives its keys back, and in a world
+// entered afterwards the real pointer turns the view, before and after a pause.
+// With a small game open, a click on either window moves the keys to it, and a
+// clicked small game comes to the front.
+
+#include "session/Session.h"
+#include "session/run/GameLoop.h"
+#include "session/screens/ExtraGames.h"
+#include "session/screens/WorldPages.h"
+#include "session/state/GameState.h"
+#include "server/Args.h"
+#include "staging/StagedRuns.h"
+#include "support/PlayWindow.h"
+#include "support/PrivateDisplay.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace tevak2 {
+namespace {
+
+constexpr int kFocusEnter = 257, kFocusEscape = 256, kFocusUp = 265, kFocusDown = 264, kFocusAnyKey = 65;
+constexpr int kFocusPassLimit = 6000;
+constexpr auto kFocusTimeLimit = std::chrono::seconds(240);
+constexpr int kTevak8Row = 4; // of the Extras rows; 1 to 4 are the SDL games
+
+// Where the game itself looks for the small games: beside its executable.
+ExtraSearchDirs smallGameDirs()
+{
+    return {TEVAK2_TEST_GAME_DIR, "", ""};
+}
+
+// Polls an xdotool query every 50 ms for up to 5 s until it prints `want`
+// (or, with an empty `want`, until it prints anything); what it printed last.
+std::string awaitXdotool(const std::string& query, const std::string& want = "")
+{
+    std::string got;
+    for (int i = 0; i < 100; ++i) {
+        got = testsupport::xdotoolOutput(query);
+        if (want.empty() ? !got.empty() : got == want)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return got;
+}
+
+// Starts a small game as its Extras row does and waits for its window to have
+// the focus; its window id, or empty with the reason.
+std::string startSmallGame(int row, std::string& why)
+{
+    const ExtraGame& game = kExtraGames[row];
+    if (!launchExtraFrom(game, smallGameDirs())) {
+        why = std::string(game.title) + " did not start";
+        return "";
+    }
+    const std::string id = testsupport::xdotoolOutput("search --sync --onlyvisible --name '^" +
+                                                      std::string(game.title) + "'");
+    if (id.empty() || id.find('\n') != std::string::npos) {
+        why = std::string("no single window of ") + game.title;
+        return "";
+    }
+    if (awaitXdotool("getwindowfocus", id) != id) {
+        why = std::string(game.title) + " never had the focus";
+        return "";
+    }
+    return id;
+}
+
+// Waits until the window is gone; false after 10 s.
+bool windowGone(const std::string& id)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (!testsupport::xdotool("getwindowname " + id))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Starts tevak8 and quits it with Escape typed into it; false with the reason on failure.
+bool playAndQuitSmallGame(std::string& why)
+{
+    const std::string id = startSmallGame(kTevak8Row, why);
+    if (id.empty())
+        return false;
+    testsupport::xdotool("key Escape"); // the title quits on Escape
+    if (windowGone(id))
+        return true;
+    why = "TEVAK 8 did not quit on Escape";
+    return false;
+}
+
+// Yaw change in degrees, the short way round.
+float yawTurned(float from, float to)
+{
+    return std::remainder(to - from, 360.0f);
+}
+
+bool typedKey(const Input& in, int key)
+{
+    for (uint64_t edit : in.keyEdits)
+        if (static_cast<int>(edit & 0xffffffffu) == key)
+            return true;
+    return false;
+}
+
+// Runs the game on the private display with the agent called after each
+// pass's events; the loop ends when the agent says so or at the limits.
+int runOnPrivateDisplay(const char* homeName, const std::function<bool(Session&, int pass)>& agent)
+{
+    testsupport::TempHome home(homeName);
+    Args args;
+    testsupport::usePlayWindow(args);
+    args.vsync = false;
+    args.rd = 2;
+    args.boot = "ribbonmenu";
+    int pass = 0;
+    const auto start = std::chrono::steady_clock::now();
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        s.settings.gameModeHints = false;
+        s.frame.renderDistance = std::min(s.frame.renderDistance, 2);
+        if (!agent(s, pass))
+            s.window->setShouldClose(true);
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        if (pass > kFocusPassLimit || std::chrono::steady_clock::now() - start > kFocusTimeLimit)
+            s.window->setShouldClose(true);
+    };
+    return runGame(args, driver, stagedRuns());
+}
+
+// Past the title with a key now and then; true once on the main menu.
+bool atMainMenu(Session& s, int pass)
+{
+    if (s.frame.gameState == GameState::Title && pass % 15 == 14)
+        s.input.pulseKey(kFocusAnyKey);
+    return s.frame.gameState == GameState::MainMenu;
+}
+
+TEST(PlaySmallGameFocus, AClickAfterASmallGameGivesTheMenusTheirKeysBack)
+{
+    if (!testsupport::xdotoolInstalled())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    testsupport::PrivateDisplay display;
+    ASSERT_TRUE(display.ready());
+    std::string why;
+    bool quitChild = false, keyArrived = false;
+    int clickedAt = -1;
+    runOnPrivateDisplay("small_game_keys", [&](Session& s, int pass) {
+        if (clickedAt < 0) {
+            if (!atMainMenu(s, pass))
+                return true;
+            // The pointer rests on an empty corner of the game's window.
+            testsupport::xdotool("mousemove 20 340");
+            quitChild = playAndQuitSmallGame(why);
+            if (!quitChild)
+                return false;
+            testsupport::xdotool("click 1");
+            clickedAt = pass;
+            return true;
+        }
+        if (pass == clickedAt + 10)
+            testsupport::xdotool("key Down");
+        keyArrived = keyArrived || typedKey(s.input, kFocusDown);
+        return !keyArrived && pass < clickedAt + 60;
+    });
+    ASSERT_TRUE(quitChild) << why;
+    EXPECT_TRUE(keyArrived) << "a key typed after the click never reached the game";
+}
+
+struct LookRun {
+    bool quitChild = false;
+    std::string why;
+    int playFrom = -1;
+    float yaw0 = 0.0f, yaw1 = 0.0f, yawPaused = 0.0f, yawResumed = 0.0f, yaw2 = 0.0f;
+    bool paused = false, resumed = false, done = false;
+};
+
+// Through NEW GAME and the form's CREATE WORLD with the game's own key presses.
+void towardAWorld(Session& s, int pass)
+{
+    if (pass % 10 != 0)
+        return;
+    if (s.frame.gameState == GameState::MainMenu) {
+        s.input.pulseKey(kFocusEnter); // NEW GAME is the first row
+    } else if (s.frame.gameState == GameState::CreateWorld) {
+        const NewWorldForm& form = s.worldPages.form;
+        const bool onCreate = newWorldRows(form.worldType)[static_cast<size_t>(form.focusedRow)].kind == 4;
+        s.input.pulseKey(onCreate ? kFocusEnter : kFocusUp);
+    }
+}
+
+// In play: the pointer moves right, the game pauses and resumes, the pointer moves again.
+bool lookAround(Session& s, LookRun& r, int t)
+{
+    float& yaw = s.world.player.camera.yaw;
+    if (t == 30)
+        r.yaw0 = yaw;
+    if (t >= 31 && t <= 33)
+        testsupport::xdotool("mousemove_relative -- 60 0");
+    if (t == 60) {
+        r.yaw1 = yaw;
+        s.input.pulseKey(kFocusEscape);
+    }
+    if (t == 80) {
+        r.paused = s.frame.gameState == GameState::Paused;
+        r.yawPaused = yaw;
+        s.input.pulseKey(kFocusEnter); // RESUME
+    }
+    if (t == 100) {
+        r.resumed = s.frame.gameState == GameState::Playing;
+        r.yawResumed = yaw;
+    }
+    if (t >= 101 && t <= 103)
+        testsupport::xdotool("mousemove_relative -- 60 0");
+    if (t == 130) {
+        r.yaw2 = yaw;
+        r.done = true;
+        return false;
+    }
+    return true;
+}
+
+TEST(PlaySmallGameFocus, ThePointerTurnsTheViewInAWorldEnteredAfterASmallGame)
+{
+    if (!testsupport::xdotoolInstalled())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    testsupport::PrivateDisplay display;
+    ASSERT_TRUE(display.ready());
+    LookRun r;
+    bool childDone = false;
+    runOnPrivateDisplay("small_game_look", [&](Session& s, int pass) {
+        if (!childDone) {
+            if (!atMainMenu(s, pass))
+                return true;
+            // The pointer rests over the game's window, and nothing clicks it afterwards.
+            testsupport::xdotool("mousemove 320 180");
+            r.quitChild = playAndQuitSmallGame(r.why);
+            childDone = true;
+            return r.quitChild;
+        }
+        if (s.frame.gameState != GameState::Playing && r.playFrom < 0) {
+            towardAWorld(s, pass);
+            return true;
+        }
+        if (r.playFrom < 0)
+            r.playFrom = pass;
+        return lookAround(s, r, pass - r.playFrom);
+    });
+    ASSERT_TRUE(r.quitChild) << r.why;
+    ASSERT_TRUE(r.done) << "no world was played";
+    EXPECT_GT(std::fabs(yawTurned(r.yaw0, r.yaw1)), 5.0f) << "the pointer did not turn the view";
+    EXPECT_TRUE(r.paused);
+    EXPECT_TRUE(r.resumed);
+    EXPECT_NEAR(yawTurned(r.yaw1, r.yawPaused), 0.0f, 0.5f);
+    EXPECT_NEAR(yawTurned(r.yawPaused, r.yawResumed), 0.0f, 0.5f) << "RESUME changed the view";
+    EXPECT_GT(std::fabs(yawTurned(r.yawResumed, r.yaw2)), 5.0f) << "the pointer did not turn the view after RESUME";
+}
+
+// One small game's round: the game's window and the small game's are clicked in turn.
+struct ClickRound {
+    std::string id; // the small game's window
+    int clickedMainAt = -1;
+    bool mainTookKeys = false, smallTookKeys = false, smallInFront = false, closed = false;
+};
+
+// With the small game open: a click on the strip of the game's window above it, then, once
+// the game has the focus, a click on the part of the small game below the game's window.
+bool clickBetween(Session& s, ClickRound& r, int pass)
+{
+    if (r.clickedMainAt < 0) {
+        testsupport::xdotool("mousemove 10 140 click 1");
+        r.clickedMainAt = pass;
+        return false;
+    }
+    if (!s.window->focused && pass < r.clickedMainAt + 60)
+        return false;
+    r.mainTookKeys = s.window->focused;
+    testsupport::xdotool("mousemove 1000 600 click 1");
+    r.smallTookKeys = awaitXdotool("getwindowfocus", r.id) == r.id;
+    // Over the part the game's window covered until then.
+    testsupport::xdotool("mousemove 320 250");
+    const std::string under = testsupport::xdotoolOutput("getmouselocation --shell");
+    const std::string last = "WINDOW=" + r.id; // the last line
+    r.smallInFront = under.size() >= last.size() && under.compare(under.size() - last.size(), last.size(), last) == 0;
+    testsupport::xdotool("windowkill " + r.id);
+    r.closed = windowGone(r.id);
+    return true;
+}
+
+TEST(PlaySmallGameFocus, AClickMovesTheKeysBetweenTheGameAndEverySmallGame)
+{
+    if (!testsupport::xdotoolInstalled())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    testsupport::PrivateDisplay display;
+    ASSERT_TRUE(display.ready());
+    ClickRound rounds[4];
+    std::string why;
+    int row = 1;
+    runOnPrivateDisplay("small_game_clicks", [&](Session& s, int pass) {
+        if (!atMainMenu(s, pass))
+            return true;
+        ClickRound& r = rounds[row - 1];
+        if (r.id.empty()) {
+            r.id = startSmallGame(row, why);
+            return !r.id.empty();
+        }
+        if (!clickBetween(s, r, pass))
+            return true;
+        return r.closed && ++row <= 4;
+    });
+    ASSERT_TRUE(why.empty()) << why;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kExtraGames[i + 1].title);
+        EXPECT_TRUE(rounds[i].mainTookKeys) << "a click on the game's window left the keys with the small game";
+        EXPECT_TRUE(rounds[i].smallTookKeys) << "a click on the small game left the keys with the game";
+        EXPECT_TRUE(rounds[i].smallInFront) << "the clicked small game stayed behind the game";
+        EXPECT_TRUE(rounds[i].closed);
+    }
+}
+
+} // namespace
+} // namespace tevak2

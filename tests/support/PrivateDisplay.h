@@ -1,0 +1,106 @@
+#pragma once
+
+// An X server of the test's own, without a window manager, for the play tests
+// that move the real pointer and pass the keyboard focus between programs: on
+// the display a whole test run shares, other tests' windows would take the
+// focus in between. Xvfb picks a free display number and writes it to a pipe.
+// The pointer and keys are driven through the server with xdotool.
+
+#include "support/ChildProcess.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        if (const char* old = std::getenv("DISPLAY"))
+            m_saved = old;
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                ::dup2(null, 0);
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+            }
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (m_pid > 0 && readableWithin(fds[0], std::chrono::seconds(10)) && ::read(fds[0], &c, 1) == 1 &&
+               c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+            return;
+        m_name = ":" + number;
+        setenv("DISPLAY", m_name.c_str(), 1);
+    }
+    ~PrivateDisplay()
+    {
+        if (m_saved)
+            setenv("DISPLAY", m_saved->c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            waitForChild(m_pid, std::chrono::seconds(5));
+        }
+    }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    bool ready() const { return !m_name.empty(); }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+    std::optional<std::string> m_saved;
+};
+
+// One xdotool command on the current display, bounded in time; true when it succeeded.
+inline bool xdotool(const std::string& args)
+{
+    return std::system(("timeout 20 xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// What an xdotool command printed, without the trailing newline; empty on failure.
+inline std::string xdotoolOutput(const std::string& args)
+{
+    std::string out;
+    FILE* p = ::popen(("timeout 20 xdotool " + args + " 2>/dev/null").c_str(), "r");
+    if (p == nullptr)
+        return out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p) != nullptr)
+        out += buf;
+    ::pclose(p);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+inline bool xdotoolInstalled()
+{
+    return std::system("command -v xdotool >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0;
+}
+
+} // namespace testsupport
