@@ -2,7 +2,9 @@
 // of delay and up to 50 ms of jitter) stays joined through ten transitions a
 // minute apart on a scripted clock: teleports it asks for with /tp, set-backs
 // of moves the host refuses, respawns and trips to another world. Each lands
-// with a world sync of its own, measured from its own start.
+// with a world sync of its own, measured from its own start. With
+// TEVAK2_REAL_TIME_LOSSY set the same run also goes on the wall clock (ten
+// real minutes), which is a run made by hand, not in CI.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,7 +37,8 @@ struct LossyTransitionRig {
     net::Client guest;
     net::PlayerState guestState;
     std::optional<glm::vec3> stated; // a place the guest claims, whatever the host says
-    double now = 1.0;
+    double now = 1.0, startedAt = 1.0;
+    bool realTime = false; // the wall clock instead of the scripted one
     bool everFailed = false;
     std::string failure;
 
@@ -50,9 +54,20 @@ struct LossyTransitionRig {
         w.player.pos = {40.0f, 70.0f, 40.0f};
         guestState.pos = {4.0f, 70.0f, -2.0f};
     }
+    static double wallClock()
+    {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    }
     void frame(double dt)
     {
-        now += dt;
+        if (realTime) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(dt));
+            dt = wallClock() - now;
+            now += dt;
+        } else {
+            now += dt;
+        }
         w.now = now;
         w.stepLength = static_cast<float>(dt);
         stepHost(w, dedicatedHostFacts(w));
@@ -71,7 +86,8 @@ struct LossyTransitionRig {
             everFailed = true;
             failure = guest.failureReason();
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(120));
+        if (!realTime)
+            std::this_thread::sleep_for(std::chrono::microseconds(120));
     }
     bool frameUntil(const std::function<bool()>& done, int frames, double dt = 0.05)
     {
@@ -91,11 +107,10 @@ struct LossyTransitionRig {
 
 enum class Transition { Teleport, SetBack, Respawn, Travel };
 
-} // namespace
-
-TEST(LossyTransitions, AGuestOnAPoorPathStaysJoinedThroughTenTransitionsOverTenMinutes)
+// Ten transitions of every kind, each after a minute and more of play at the
+// idle step (seconds a frame).
+void tenTransitions(LossyTransitionRig& r, double idleStep)
 {
-    LossyTransitionRig r;
     ASSERT_TRUE(r.join()) << r.failure;
     const Transition kinds[] = {Transition::Teleport, Transition::SetBack, Transition::Respawn, Transition::Travel,
                                 Transition::Teleport, Transition::Travel,  Transition::SetBack, Transition::Respawn,
@@ -103,7 +118,7 @@ TEST(LossyTransitions, AGuestOnAPoorPathStaysJoinedThroughTenTransitionsOverTenM
     int landed = 0;
     for (const Transition kind : kinds) {
         // A minute and more of play since the last sync, at five frames a second.
-        r.frameUntil([] { return false; }, 325, 0.2);
+        r.frameUntil([] { return false; }, static_cast<int>(65.0 / idleStep), idleStep);
         ASSERT_FALSE(r.everFailed) << r.failure;
         const uint32_t before = r.guest.transitionEpoch();
         const uint8_t dim = r.w.host->clientDimension(r.guest.myId());
@@ -127,6 +142,24 @@ TEST(LossyTransitions, AGuestOnAPoorPathStaysJoinedThroughTenTransitionsOverTenM
         landed += moved && synced;
     }
     EXPECT_EQ(landed, 10);
-    EXPECT_GT(r.now, 600.0);
+    EXPECT_GT(r.now - r.startedAt, 600.0);
     EXPECT_GT(r.link.dropped, 100u) << "the path did lose datagrams";
+}
+
+} // namespace
+
+TEST(LossyTransitions, AGuestOnAPoorPathStaysJoinedThroughTenTransitionsOverTenMinutes)
+{
+    LossyTransitionRig r;
+    tenTransitions(r, 0.2);
+}
+
+TEST(LossyTransitions, TheSameOnTheWallClock)
+{
+    if (std::getenv("TEVAK2_REAL_TIME_LOSSY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_REAL_TIME_LOSSY to play ten real minutes over the poor path";
+    LossyTransitionRig r;
+    r.realTime = true;
+    r.now = r.startedAt = LossyTransitionRig::wallClock();
+    tenTransitions(r, 1.0 / 60.0);
 }
