@@ -16,11 +16,13 @@
 #include "net/Host.h"
 #include "session/hud/PlayerList.h"
 #include "session/play/ChatInput.h"
+#include "session/hud/HudRefs.h"
 #include "session/run/HudWiring.h"
 #include "session/run/ScreenWiring.h"
 #include "session/screens/MenuScreens.h"
 #include "session/state/GameState.h"
 #include "ui/Chat.h"
+#include "ui/HudNames.h"
 #include "ui/Menus.h"
 #include "world/GraveStore.h"
 #include "world/World.h"
@@ -30,6 +32,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -74,6 +77,13 @@ bool near(const std::optional<glm::vec3>& at, const glm::vec3& want, float withi
 size_t countOf(const std::vector<std::string>& lines, const std::string& line)
 {
     return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+// The lines from the first that equals first on (none when it is not there).
+std::vector<std::string> fromLine(const std::vector<std::string>& lines, const std::string& first)
+{
+    const auto at = std::find(lines.begin(), lines.end(), first);
+    return {at, lines.end()};
 }
 
 // A line typed into the chat and sent with Enter, as the chat step submits it.
@@ -124,6 +134,13 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
     };
     const glm::vec3 actorTo(6.5f, 5.0f, 4.5f), hostTo(-6.5f, 5.0f, 4.5f);
     size_t cowsBefore = 0;
+    std::vector<std::string> helpAlone;
+    const auto modeOnHost = [&host](uint8_t id) {
+        for (const net::PlayerState& p : host.world.host->remoteStates())
+            if (p.playerId == id)
+                return static_cast<GameMode>(p.gameMode);
+        return GameMode::Spectator;
+    };
     const auto cows = [&] {
         size_t n = 0;
         for (const Entity& e : rig.hostEntities().entities())
@@ -177,11 +194,45 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
          }},
         {"/summon, alone", false, "/summon cow ~ ~ ~-3", [&] { return cows() == cowsBefore + 1; },
          [&](const Seen&) {}},
+        {"/help, joined: answered at home as alone", true, "/help", [] { return true; },
+         [&](const Seen& s) {
+             EXPECT_EQ(fromLine(s.actor, "Commands:"), helpAlone) << "the same help as the host's player reads";
+             EXPECT_TRUE(s.witness.empty());
+         }},
+        {"/gamemode, joined: the host grants it", true, "/gamemode creative",
+         [&] { return actor.world.player.mode == GameMode::Creative && modeOnHost(a) == GameMode::Creative; },
+         [&](const Seen& s) {
+             EXPECT_EQ(countOf(s.actor, "World command sent."), 1u);
+             EXPECT_EQ(countOf(s.witness, "<actor> /gamemode creative @s"), 1u);
+         }},
+        {"/gamemode, alone", false, "/gamemode creative", [&] { return host.world.player.mode == GameMode::Creative; },
+         [&](const Seen& s) { EXPECT_EQ(countOf(s.host, std::string("Game mode set to ") + gmName(GameMode::Creative)), 1u); }},
+        {"/time, joined: the host's clock and everyone's", true, "/time set 0.75",
+         [&] {
+             return std::fabs(host.world.weather.timeOfDay - 0.75f) < 0.01f &&
+                    std::fabs(witness.frame.client->environmentTime() - 0.75) < 0.01;
+         },
+         [&](const Seen& s) { EXPECT_EQ(countOf(s.witness, "<actor> /time set 0.75"), 1u); }},
+        {"/pvp, joined: the host flips it and says so to all", true, "/pvp", [&] { return host.play.pvp; },
+         [&](const Seen& s) {
+             EXPECT_EQ(countOf(s.actor, "PvP change requested."), 1u);
+             EXPECT_EQ(countOf(s.actor, "PvP enabled."), 1u);
+             EXPECT_EQ(countOf(s.witness, "PvP enabled."), 1u);
+         }},
+        {"/pvp, alone", false, "/pvp", [&] { return !host.play.pvp; },
+         [&](const Seen& s) { EXPECT_EQ(countOf(s.host, "PvP disabled"), 1u); }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         rig.passes(10);
         cowsBefore = cows();
+        if (r.line == "/help" && helpAlone.empty()) {
+            // The host's player alone first: the lines the guest must read too.
+            const size_t mark = host.chat.transcript().size();
+            say(rig, host, "/help");
+            helpAlone = fromLine(JoinedPlayRig::linesSince(host, mark), "Commands:");
+            ASSERT_GT(helpAlone.size(), 12u);
+        }
         const ChatMarks marks(rig);
         say(rig, r.joined ? actor : host, r.line);
         EXPECT_TRUE(rig.passesUntil(r.landed, 300)) << "the world's answer never came";
@@ -359,5 +410,61 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         EXPECT_EQ(t.s.frame.gameState, GameState::Playing);
         EXPECT_EQ(t.s.world.player.health, t.s.world.player.maxHealth) << "the trip hurt the player";
         r.check(t);
+    }
+}
+
+// What each of the three games shows of the session and of the others: the
+// player list's world line and rows, and where another player stands and
+// what it holds.
+TEST(JoinedTravelRows, EveryGameShowsTheSameSessionAndPlayers)
+{
+    JoinedPlayRig rig;
+    ASSERT_TRUE(rig.join());
+    Session& host = rig.host();
+    Session& actor = rig.actor();
+    Session& witness = rig.witness();
+    JoinedPlayRig::hold(actor, ItemStack(items::DiamondSword, 1));
+    rig.passesUntil([&] { return witness.frame.client->sessionInfo().spawnBiome != 255; }, 600);
+    rig.passes(60);
+    HudRefs hostHud = hudRefs(host);
+    const std::string worldLine = playerListWorldLine(hostHud);
+    EXPECT_EQ(worldLine.find("UNKNOWN"), std::string::npos) << worldLine;
+
+    struct Viewer {
+        Session& s;
+        const char* own;                // the viewer's own row
+        std::vector<std::string> others; // the names of the other rows, sorted
+    };
+    const Viewer viewers[] = {
+        {host, "host (YOU, HOST)", {"actor", "witness"}},
+        {actor, "actor (YOU)", {"host (HOST)", "witness"}},
+        {witness, "witness (YOU)", {"actor", "host (HOST)"}},
+    };
+    for (const Viewer& v : viewers) {
+        SCOPED_TRACE(v.own);
+        HudRefs hud = hudRefs(v.s);
+        EXPECT_EQ(playerListWorldLine(hud), worldLine) << "every list names the same spawn biome and mode";
+        const std::vector<PlayerListRow> rows = playerListRows(hud);
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0].nameLine.rfind(std::string(v.own) + "   LV 0   OVERWORLD   20/20 HP", 0), 0u)
+            << rows[0].nameLine;
+        std::vector<std::string> others;
+        for (size_t i = 1; i < rows.size(); ++i)
+            others.push_back(rows[i].nameLine.substr(0, rows[i].nameLine.find("   ")));
+        std::sort(others.begin(), others.end());
+        EXPECT_EQ(others, v.others);
+        for (const PlayerListRow& r : rows)
+            EXPECT_NE(r.nameLine.find("   OVERWORLD   20/20 HP"), std::string::npos) << r.nameLine;
+    }
+    // The others see the actor where it stands, with its sword in hand.
+    const uint8_t a = idOf(actor);
+    for (Session* g : {&host, &witness}) {
+        EXPECT_TRUE(near(seenAt(*g, a), actor.world.player.pos, 0.3f));
+        bool heldSeen = false;
+        const std::vector<net::PlayerState> states =
+            g->world.host ? g->world.host->remoteStates() : g->frame.client->playerStates();
+        for (const net::PlayerState& p : states)
+            heldSeen = heldSeen || (p.playerId == a && p.held == items::DiamondSword);
+        EXPECT_TRUE(heldSeen);
     }
 }
