@@ -239,6 +239,23 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
         rig.passes(30);
         r.check(chatSince(rig, marks));
     }
+    // On a public session a verb that is not guest-safe is refused to its
+    // sender alone: the witness reads neither the line nor the refusal.
+    {
+        SCOPED_TRACE("/tp, joined, on a public session");
+        host.world.args.isPublic = true;
+        const glm::vec3 before = actor.world.player.pos;
+        rig.passes(10);
+        const ChatMarks marks(rig);
+        say(rig, actor, "/tp 12.5 5 12.5");
+        rig.passes(90);
+        const Seen s = chatSince(rig, marks);
+        EXPECT_EQ(countOf(s.actor, "<actor> /tp 12.5 5 12.5"), 1u);
+        EXPECT_EQ(countOf(s.actor, world + "Only the host can use /tp on a public server."), 1u);
+        EXPECT_TRUE(s.witness.empty());
+        EXPECT_TRUE(near(seenAt(host, a), before));
+        host.world.args.isPublic = false;
+    }
     // Every summoned cow is in the host's world, and each guest sees them all.
     rig.passes(30);
     for (Session* g : {&actor, &witness}) {
