@@ -213,6 +213,9 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
                     std::fabs(witness.frame.client->environmentTime() - 0.75) < 0.01;
          },
          [&](const Seen& s) { EXPECT_EQ(countOf(s.witness, "<actor> /time set 0.75"), 1u); }},
+        {"/tp of a guest by the host", false, "/tp actor 3.5 5 -3.5",
+         [&] { return near(seenAt(actor, a), {3.5f, 5.0f, -3.5f}) && near(seenAt(witness, a), {3.5f, 5.0f, -3.5f}); },
+         [&](const Seen&) { EXPECT_TRUE(near(seenAt(host, a), {3.5f, 5.0f, -3.5f})); }},
         {"/pvp, joined: the host flips it and says so to all", true, "/pvp", [&] { return host.play.pvp; },
          [&](const Seen& s) {
              EXPECT_EQ(countOf(s.actor, "PvP change requested."), 1u);
@@ -224,7 +227,9 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        rig.passes(10);
+        // A second after the last row: a line typed in the moment a trip
+        // lands belongs to the world it left and is not run.
+        rig.passes(60);
         cowsBefore = cows();
         if (r.line == "/help" && helpAlone.empty()) {
             // The host's player alone first: the lines the guest must read too.
