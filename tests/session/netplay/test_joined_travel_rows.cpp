@@ -41,7 +41,8 @@
 using namespace tevak2;
 using testsupport::JoinedPlayRig;
 
-namespace {
+// Named, not anonymous: a unity batch joins this file to its neighbours.
+namespace joined_travel_rows {
 
 // Where one game's record puts a player: the host's own, a remote's state on
 // the host, or a guest's copy of another player.
@@ -111,8 +112,6 @@ Seen chatSince(JoinedPlayRig& rig, const ChatMarks& m)
     return {JoinedPlayRig::linesSince(rig.host(), m.host), JoinedPlayRig::linesSince(rig.actor(), m.actor),
             JoinedPlayRig::linesSince(rig.witness(), m.witness)};
 }
-
-} // namespace
 
 // Chat and command lines: what each player reads and what lands in the world.
 TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
@@ -271,8 +270,6 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
     }
 }
 
-namespace {
-
 // Passes to wait for what the host's workers make (a dimension's first
 // chunks, a landing): plenty on a loaded machine, nothing once it is there.
 constexpr int kPatience = 6000;
@@ -300,7 +297,133 @@ GraveSeen graveNear(Session& s, const glm::vec3& at)
     return g;
 }
 
-} // namespace
+struct Trip {
+    JoinedPlayRig& rig;
+    Session& s;     // the player who acts
+    Session& other; // a game that watches it: the witness, or a guest when the host acts alone
+    glm::vec3 diedAt{0.0f};
+    std::vector<std::string> lines;
+};
+
+Session& hostOf(Trip& t)
+{
+    return t.rig.host();
+}
+
+// Dies holding five sticks, reads the death screen for two seconds, respawns.
+void dieAndRespawn(Trip& t)
+{
+    for (Session* g : {&t.rig.host(), &t.rig.actor(), &t.rig.witness()})
+        g->world.level.keepItemsOnDeath = false;
+    JoinedPlayRig::hold(t.s, ItemStack(items::Stick, 5));
+    t.rig.passes(5);
+    t.diedAt = t.s.world.player.pos;
+    t.s.world.player.health = 0.0f;
+    t.rig.passesUntil([&] { return t.s.frame.gameState == GameState::Dead; }, 60);
+    t.rig.passes(120);
+    ScreenRefs screens = screenRefs(t.s);
+    deathAnswer(screens, MenuAction::Resume);
+}
+
+bool atSpawn(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    const glm::vec3 spawn(0.5f, 5.0f, 0.5f);
+    // Alone the player wakes on top of its own grave.
+    return t.s.frame.gameState == GameState::Playing && t.s.world.activeDim == DimId::Overworld &&
+           near(seenAt(hostOf(t), id), spawn, 2.5f) && near(seenAt(t.other, id), spawn, 2.5f);
+}
+
+int sticksCarried(Trip& t)
+{
+    return t.s.world.inventory.count(items::Stick);
+}
+
+void toInferno(Trip& t)
+{
+    say(t.rig, t.s, "/dimension 1");
+}
+
+bool inInferno(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    return t.s.world.activeDim == DimId::Inferno && seenAt(hostOf(t), id, DimId::Inferno).has_value() &&
+           !seenAt(t.other, id).has_value();
+}
+
+void toInfernoAndBack(Trip& t)
+{
+    toInferno(t);
+    t.rig.passesUntil([&] { return inInferno(t); }, kPatience);
+    t.rig.passes(180); // a look round before going back
+    say(t.rig, t.s, "/dimension 0");
+}
+
+bool home(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    const std::optional<glm::vec3> at = seenAt(hostOf(t), id);
+    return t.s.world.activeDim == DimId::Overworld && at && t.s.world.player.onGround &&
+           near(seenAt(t.other, id), *at, 1.0f);
+}
+
+// Blue on the wall ahead, orange on the wall behind, then a walk into the blue one.
+void crossOwnPortals(Trip& t)
+{
+    say(t.rig, t.rig.host(), "/fill -3 5 -9 3 8 -9 stone");
+    say(t.rig, t.rig.host(), "/fill -3 5 9 3 8 9 stone");
+    const World& own = t.s.world.dimensions[0]->world;
+    t.rig.passesUntil([&] { return own.getBlock(3, 8, -9) == BlockId::Stone && own.getBlock(3, 8, 9) == BlockId::Stone; },
+                      kPatience);
+    JoinedPlayRig::hold(t.s, ItemStack(items::PortalGun, 1));
+    PortalPair& pair = t.s.world.portalGun.pairs[static_cast<size_t>(t.s.world.inventory.selectedHotbar())];
+    JoinedPlayRig::standAt(t.s, {0.5f, 5.0f, -4.5f}, {0.5f, 5.3f, -9.0f});
+    t.rig.passes(2);
+    t.rig.click(t.s, 0);
+    t.rig.passesUntil([&] { return pair.p[0].open != 0; }, 60);
+    t.rig.passes(30);
+    JoinedPlayRig::standAt(t.s, {0.5f, 5.0f, 4.5f}, {0.5f, 5.3f, 9.0f});
+    t.rig.passes(2);
+    t.rig.click(t.s, 1);
+    t.rig.passesUntil([&] { return pair.p[1].open != 0; }, 60);
+    t.rig.passes(30);
+    EXPECT_TRUE(pair.linked());
+    JoinedPlayRig::standAt(t.s, {0.5f, 5.0f, -6.5f}, {0.5f, 6.0f, -9.0f});
+    t.rig.game(t.s).heldKeys.insert(87);
+    t.rig.passesUntil([&] { return t.s.world.player.pos.z > 0.0f; }, 120);
+    t.rig.passes(20);
+    t.rig.game(t.s).heldKeys.erase(87);
+}
+
+bool outOfOrange(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    const glm::vec3 at = t.s.world.player.pos;
+    return at.z > 0.0f && at.z < 8.5f && near(seenAt(hostOf(t), id), at, 1.0f) && near(seenAt(t.other, id), at, 1.0f);
+}
+
+void graveKept(Trip& t)
+{
+    EXPECT_EQ(sticksCarried(t), 0);
+    const GraveSeen g = graveNear(hostOf(t), t.diedAt);
+    EXPECT_TRUE(g.block);
+    EXPECT_EQ(g.stacks, 1u);
+}
+
+void nothingKept(Trip& t)
+{
+    EXPECT_EQ(countOf(t.lines, "[MULTIPLAYER] Shared return-to-spawn requested."), 1u);
+    EXPECT_EQ(sticksCarried(t), 5) << "no grave in the host's world can hold it";
+    EXPECT_FALSE(graveNear(hostOf(t), t.diedAt).block);
+    EXPECT_FALSE(graveNear(t.s, t.diedAt).block) << "no grave in the guest's copy alone";
+}
+
+void askedTheHost(Trip& t)
+{
+    EXPECT_EQ(countOf(t.lines, "[MULTIPLAYER] Dimension travel requested."), 1u);
+}
+
+void nothing(Trip&) {}
 
 // Trips the player makes: a respawn after a death, travel to another
 // dimension and back, and a walk through its own linked portal pair. Each
@@ -310,111 +433,20 @@ GraveSeen graveNear(Session& s, const glm::vec3& at)
 // between dimensions are the single-player path of DimensionTravel.*.
 TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
 {
-    struct Trip {
-        JoinedPlayRig& rig;
-        Session& s;     // the player who acts
-        Session& other; // a game that watches it: the witness, or a guest when the host acts alone
-        glm::vec3 diedAt{0.0f};
-        std::vector<std::string> lines;
-    };
     struct Row {
         const char* name;
         bool joined;
-        std::function<void(Trip&)> act;    // what the player does, through the game's own paths
-        std::function<bool(Trip&)> landed; // where it must be once done
-        std::function<void(Trip&)> check;  // its own chat, its pockets and the host's world
+        void (*act)(Trip&);    // what the player does, through the game's own paths
+        bool (*landed)(Trip&); // where it must be once done
+        void (*check)(Trip&);  // its own chat, its pockets and the host's world
     };
-    const auto host = [](Trip& t) -> Session& { return t.rig.host(); };
-    const auto die = [](Trip& t) {
-        for (Session* g : {&t.rig.host(), &t.rig.actor(), &t.rig.witness()})
-            g->world.level.keepItemsOnDeath = false;
-        JoinedPlayRig::hold(t.s, ItemStack(items::Stick, 5));
-        t.rig.passes(5);
-        t.diedAt = t.s.world.player.pos;
-        t.s.world.player.health = 0.0f;
-        t.rig.passesUntil([&] { return t.s.frame.gameState == GameState::Dead; }, 60);
-        t.rig.passes(120); // the death screen is read
-        ScreenRefs screens = screenRefs(t.s);
-        deathAnswer(screens, MenuAction::Resume);
-    };
-    const auto atSpawn = [host](Trip& t) {
-        const uint8_t id = idOf(t.s);
-        const glm::vec3 spawn(0.5f, 5.0f, 0.5f);
-        // Alone the player wakes on top of its own grave.
-        return t.s.frame.gameState == GameState::Playing && t.s.world.activeDim == DimId::Overworld &&
-               near(seenAt(host(t), id), spawn, 2.5f) && near(seenAt(t.other, id), spawn, 2.5f);
-    };
-    const auto carried = [](Trip& t) { return t.s.world.inventory.count(items::Stick); };
-    const auto toInferno = [](Trip& t) { say(t.rig, t.s, "/dimension 1"); };
-    const auto inInferno = [host](Trip& t) {
-        const uint8_t id = idOf(t.s);
-        return t.s.world.activeDim == DimId::Inferno && seenAt(host(t), id, DimId::Inferno).has_value() &&
-               !seenAt(t.other, id).has_value();
-    };
-    const auto backHome = [toInferno, inInferno](Trip& t) {
-        toInferno(t);
-        t.rig.passesUntil([&] { return inInferno(t); }, kPatience);
-        t.rig.passes(180); // a look round before going back
-        say(t.rig, t.s, "/dimension 0");
-    };
-    const auto home = [host](Trip& t) {
-        const uint8_t id = idOf(t.s);
-        const std::optional<glm::vec3> at = seenAt(host(t), id);
-        return t.s.world.activeDim == DimId::Overworld && at && t.s.world.player.onGround &&
-               near(seenAt(t.other, id), *at, 1.0f);
-    };
-    // Blue on the wall ahead, orange on the wall behind, then a walk into the blue one.
-    const auto crossPortals = [](Trip& t) {
-        say(t.rig, t.rig.host(), "/fill -3 5 -9 3 8 -9 stone");
-        say(t.rig, t.rig.host(), "/fill -3 5 9 3 8 9 stone");
-        const World& own = t.s.world.dimensions[0]->world;
-        t.rig.passesUntil([&] { return own.getBlock(3, 8, -9) == BlockId::Stone && own.getBlock(3, 8, 9) == BlockId::Stone; },
-                          kPatience);
-        JoinedPlayRig::hold(t.s, ItemStack(items::PortalGun, 1));
-        PortalPair& pair = t.s.world.portalGun.pairs[static_cast<size_t>(t.s.world.inventory.selectedHotbar())];
-        JoinedPlayRig::standAt(t.s, {0.5f, 5.0f, -4.5f}, {0.5f, 5.3f, -9.0f});
-        t.rig.passes(2);
-        t.rig.click(t.s, 0);
-        t.rig.passesUntil([&] { return pair.p[0].open != 0; }, 60);
-        t.rig.passes(30);
-        JoinedPlayRig::standAt(t.s, {0.5f, 5.0f, 4.5f}, {0.5f, 5.3f, 9.0f});
-        t.rig.passes(2);
-        t.rig.click(t.s, 1);
-        t.rig.passesUntil([&] { return pair.p[1].open != 0; }, 60);
-        t.rig.passes(30);
-        EXPECT_TRUE(pair.linked());
-        JoinedPlayRig::standAt(t.s, {0.5f, 5.0f, -6.5f}, {0.5f, 6.0f, -9.0f});
-        t.rig.game(t.s).heldKeys.insert(87);
-        t.rig.passesUntil([&] { return t.s.world.player.pos.z > 0.0f; }, 120);
-        t.rig.passes(20);
-        t.rig.game(t.s).heldKeys.erase(87);
-    };
-    const auto outOfOrange = [host](Trip& t) {
-        const uint8_t id = idOf(t.s);
-        const glm::vec3 at = t.s.world.player.pos;
-        return at.z > 0.0f && at.z < 8.5f && near(seenAt(host(t), id), at, 1.0f) && near(seenAt(t.other, id), at, 1.0f);
-    };
-    const auto nothing = [](Trip&) {};
     const Row rows[] = {
-        {"a death and a respawn, joined: nothing it carried is lost", true, die, atSpawn,
-         [carried, host](Trip& t) {
-             EXPECT_EQ(countOf(t.lines, "[MULTIPLAYER] Shared return-to-spawn requested."), 1u);
-             EXPECT_EQ(carried(t), 5) << "no grave in the host's world can hold it";
-             EXPECT_FALSE(graveNear(host(t), t.diedAt).block);
-             EXPECT_FALSE(graveNear(t.s, t.diedAt).block) << "no grave in the guest's copy alone";
-         }},
-        {"a death and a respawn, alone: a grave keeps it", false, die, atSpawn,
-         [carried, host](Trip& t) {
-             EXPECT_EQ(carried(t), 0);
-             const GraveSeen g = graveNear(host(t), t.diedAt);
-             EXPECT_TRUE(g.block);
-             EXPECT_EQ(g.stacks, 1u);
-         }},
-        {"to the Inferno, joined", true, toInferno, inInferno,
-         [](Trip& t) { EXPECT_EQ(countOf(t.lines, "[MULTIPLAYER] Dimension travel requested."), 1u); }},
-        {"to the Inferno and back, joined", true, backHome, home, nothing},
-        {"through its own portals, joined", true, crossPortals, outOfOrange, nothing},
-        {"through its own portals, alone", false, crossPortals, outOfOrange, nothing},
+        {"a death and a respawn, joined: nothing it carried is lost", true, dieAndRespawn, atSpawn, nothingKept},
+        {"a death and a respawn, alone: a grave keeps it", false, dieAndRespawn, atSpawn, graveKept},
+        {"to the Inferno, joined", true, toInferno, inInferno, askedTheHost},
+        {"to the Inferno and back, joined", true, toInfernoAndBack, home, nothing},
+        {"through its own portals, joined", true, crossOwnPortals, outOfOrange, nothing},
+        {"through its own portals, alone", false, crossOwnPortals, outOfOrange, nothing},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -490,3 +522,5 @@ TEST(JoinedTravelRows, EveryGameShowsTheSameSessionAndPlayers)
         EXPECT_TRUE(heldSeen);
     }
 }
+
+} // namespace joined_travel_rows
