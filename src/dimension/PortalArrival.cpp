@@ -197,6 +197,17 @@ struct WarpWalk {
 
 } // namespace
 
+int columnLandingFeet(const World& world, int x, int z, float y)
+{
+    const int ty = static_cast<int>(y);
+    for (int head = ty + 26; head - 2 >= ty - 60; --head) {
+        const auto free = [&](int cy) { return !world.isSolid(x, cy, z) && !world.isLiquid(x, cy, z); };
+        if (world.isSolid(x, head - 2, z) && free(head - 1) && free(head))
+            return head - 1;
+    }
+    return -1;
+}
+
 SafeArrival findSafeArrival(const World& world, const glm::vec3& target, int radius, int reach, int ceiling)
 {
     SafeArrival best;

@@ -34,6 +34,11 @@ struct ReturnWarp {
 // never with the feet above the ceiling (negative: 253).
 SafeArrival findSafeArrival(const World& world, const glm::vec3& target, int radius, int reach, int ceiling);
 
+// The feet height of the first two free cells (neither solid nor liquid) over a
+// solid floor in the column, scanning down from 26 above the height to a floor
+// 60 below it; -1 for none.
+int columnLandingFeet(const World& world, int x, int z, float y);
+
 // A 2 x 3 portal in an obsidian frame at the end of a short walk from start.
 ReturnWarp buildInfernoReturnWarp(World& world, const glm::ivec3& start);
 

@@ -211,6 +211,9 @@ void Client::setPhase(ConnectionPhase phase, double now)
     logInfo("net: %s -> %s", connectionPhaseName(m_phase), connectionPhaseName(phase));
     m_phase = phase;
     m_phaseSince = now;
+    // Each download is measured from its own start, not from the last one's.
+    if (phase == ConnectionPhase::Syncing)
+        m_syncProgressSince = -1.0;
 }
 
 void Client::failConnection(const std::string& reason, double now)
@@ -410,6 +413,7 @@ void Client::resetWorldSyncReception()
     m_worldSyncSpawn = glm::vec3(0.0f, 80.0f, 0.0f);
     m_syncStatusSentAt = -1.0;
     m_syncStatusDirty = false;
+    m_syncProgressSince = -1.0;
 }
 
 void Client::clearCataclysm()

@@ -568,6 +568,9 @@ public:
     std::function<void(uint8_t player, const std::string& name)> onClientJoined;
     std::function<void(uint8_t player, const std::string& name)> onClientLeft;
     std::function<void(uint8_t player, const std::string& line)> onChat;
+    // Whether the game will refuse a guest's command line (the text as cleaned);
+    // a refused line, like its refusal, stays with its sender. Unset, none is.
+    std::function<bool(uint8_t player, const std::string& line)> commandRefused;
     // The host player's profile and skin as every client sees them.
     void setLocalProfile(const std::string& name, const std::string& pronouns, const std::string& politics);
     void setLocalSkin(const PlayerSkinData& skin);

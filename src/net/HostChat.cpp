@@ -132,14 +132,15 @@ void Host::handleChatSend(Conn& c, ByteReader& r, double now)
     ++c.chatCount;
     c.lastChatSeq = clientSeq;
 
-    // A command line goes back to its sender alone: the others see what it
-    // does, never what was typed.
+    // Every player reads a guest's line, commands too; a command the game will
+    // refuse goes back to its sender alone, as its refusal does.
     const bool command = text[0] == '/';
     ChatRecord record;
     record.clientId = c.playerId;
     record.clientSeq = clientSeq;
     record.line = "<" + sanitizeProfileText(c.name, 32) + "> " + text;
-    record.to = command ? c.playerId : 0;
+    record.to = command && commandRefused && commandRefused(c.playerId, text) ? c.playerId : 0;
+    const bool shownToAll = record.to == 0;
     const std::string shown = record.line;
     appendChatRecord(std::move(record));
 
@@ -153,7 +154,7 @@ void Host::handleChatSend(Conn& c, ByteReader& r, double now)
         cmd.line = text;
         m_commands.push_back(std::move(cmd));
     }
-    if (onChat && !command)
+    if (onChat && shownToAll)
         onChat(c.playerId, shown);
 }
 

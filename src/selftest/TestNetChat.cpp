@@ -23,10 +23,10 @@ size_t countLine(const std::vector<std::string>& lines, const std::string& text)
 } // namespace
 
 // Chat over a direct loopback session of a host and two clients: every line
-// exactly once, cleaned and prefixed; host lines unprefixed; commands once,
-// seen and answered by their sender alone, and never from a world the sender
-// has left; the host's level values and a
-// peer's portal visual on the way.
+// exactly once, cleaned and prefixed; host lines unprefixed; command lines
+// seen by everyone but those the game refuses, run once and never from a
+// world the sender has left; a line told to one guest reaches it alone; the
+// host's level values and a peer's portal visual on the way.
 void testNetChat()
 {
     selftest::describe("reliable multiplayer chat");
@@ -115,13 +115,14 @@ void testNetChat()
     host.tellChatLine(a.myId(), "[WORLD 1] Alice alone reads this");
     host.broadcastChatLine("everyone reads this");
     pump.frames(80);
-    // The command line and its answer reach the sender alone; Bob's lines go on after them.
+    // Everyone reads a command line; a line told to one reaches that one alone,
+    // and Bob's lines go on after it with no gap.
     const std::vector<std::string> aAfter = a.drainChatLines(), bAfter = b.drainChatLines();
     CHECK(countLine(aAfter, "<Alice> /gamemode creative @s") == 1);
     CHECK(countLine(aAfter, "[WORLD 1] Alice alone reads this") == 1);
     CHECK(countLine(aAfter, "everyone reads this") == 1);
-    CHECK(bAfter == std::vector<std::string>{"everyone reads this"});
-    CHECK(hostLines.empty());
+    CHECK((bAfter == std::vector<std::string>{"<Alice> /gamemode creative @s", "everyone reads this"}));
+    CHECK(countLine(hostLines, "<Alice> /gamemode creative @s") == 1);
     const std::vector<net::InCommand> commands = host.drainCommands();
     CHECK(commands.size() == 1);
     if (!commands.empty()) {
@@ -131,6 +132,18 @@ void testNetChat()
     }
     pump.frames(80);
     CHECK(host.drainCommands().empty());
+
+    // A line the game will refuse goes back to its sender alone, and is still
+    // handed to the game, which tells the sender why.
+    hostLines.clear();
+    host.commandRefused = [](uint8_t, const std::string& line) { return line.rfind("/give", 0) == 0; };
+    CHECK(a.sendChat("/give @s diamond 64"));
+    pump.frames(80);
+    CHECK(countLine(a.drainChatLines(), "<Alice> /give @s diamond 64") == 1);
+    CHECK(b.drainChatLines().empty());
+    CHECK(hostLines.empty());
+    CHECK(host.drainCommands().size() == 1);
+    host.commandRefused = nullptr;
 
     // Typed in the world the sender is about to leave: never run.
     CHECK(a.sendChat("/setblock ~ ~ ~ stone"));

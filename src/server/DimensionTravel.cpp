@@ -292,19 +292,6 @@ void buildSecondFloor(Dimension& d, int s, int q)
     Lighting::computeRegion(d.world, ChunkPos{s >> 4, q >> 4}, 1);
 }
 
-// The feet height of the first two free cells over a solid floor, scanning down
-// from 26 above the requested height to a floor 60 below it; -1 for none.
-int scanColumn(const World& w, int s, int q, float y)
-{
-    const int ty = static_cast<int>(y);
-    for (int head = ty + 26; head - 2 >= ty - 60; --head) {
-        const auto free = [&](int cy) { return !w.isSolid(s, cy, q) && !w.isLiquid(s, cy, q); };
-        if (w.isSolid(s, head - 2, q) && free(head - 1) && free(head))
-            return head - 1;
-    }
-    return -1;
-}
-
 // The landing cell; U < 0 for none.
 glm::ivec3 landingCell(DimensionTravelRefs& r, Dimension& d, DimId target, const glm::vec3& pos, bool infernoToOverworld)
 {
@@ -322,7 +309,7 @@ glm::ivec3 landingCell(DimensionTravelRefs& r, Dimension& d, DimId target, const
             r.warmUp(glm::vec3(c.x + 0.5f, 63.0f, c.z + 0.5f));
         c.y = 63;
     } else {
-        c.y = scanColumn(d.world, c.x, c.z, pos.y);
+        c.y = Portal::columnLandingFeet(d.world, c.x, c.z, pos.y);
     }
     return c;
 }

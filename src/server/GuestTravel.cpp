@@ -27,6 +27,8 @@ constexpr uint8_t kFractal = dimByte(DimId::Fractal);
 constexpr uint8_t kDungeon = dimByte(DimId::Dungeon);
 constexpr uint8_t kZodazed = dimByte(DimId::Zodazed);
 constexpr uint8_t kPocket = dimByte(DimId::JorvPocket);
+constexpr uint8_t kSecond = dimByte(DimId::Second);
+constexpr uint8_t kCrucible = dimByte(DimId::Crucible);
 constexpr size_t kMostFooting = 255;
 
 
@@ -105,6 +107,42 @@ glm::vec3 respawnStand(const World& world, const glm::vec3& arrival)
     const Portal::SafeArrival stand = Portal::findSafeArrival(world, arrival, kStandRadius, kStandReach, -1);
     return stand.found ? glm::vec3(stand.feet) + glm::vec3(0.5f, 0.0f, 0.5f) : arrival;
 }
+
+bool arrivalLandsByScan(const net::InWorldTravel& r, uint8_t target, const HostTravelState& t)
+{
+    if (r.cause != 0 || r.pocketFlag != 0)
+        return false;
+    // Those that build or keep their own arrival, and those that take no search.
+    for (const uint8_t own : {kInferno, kArk, kFractal, kCrucible, kZodazed, kPocket, kSecond, kDungeon})
+        if (target == own || (own == kArk && r.fromDim == kArk))
+            return false;
+    // A stored way back is a place the guest stood.
+    if (r.fromDim == kZodazed && t.zodazedReturns.count(r.client) != 0)
+        return false;
+    if (r.fromDim == kFractal && t.fractalReturns.count(r.client) != 0)
+        return false;
+    if (r.fromDim == kPocket)
+        if (const auto it = t.pocketReturns.find(r.client); it != t.pocketReturns.end() && it->second.dim == target)
+            return false;
+    return true;
+}
+
+glm::vec3 guestLanding(const World& world, const glm::vec3& arrival, bool infernoReturn, int groundHeight)
+{
+    const int x = static_cast<int>(std::floor(arrival.x)), z = static_cast<int>(std::floor(arrival.z));
+    if (infernoReturn) {
+        const Portal::SafeArrival a = Portal::findSafeArrival(world, arrival, 16, 96, -1);
+        if (a.found)
+            return glm::vec3(a.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
+    }
+    const int feet = Portal::columnLandingFeet(world, x, z, arrival.y);
+    if (feet >= 0)
+        return glm::vec3(static_cast<float>(x) + 0.5f, static_cast<float>(feet), static_cast<float>(z) + 0.5f);
+    // Ground far below or above the set height: stand on the terrain there.
+    return respawnStand(world, glm::vec3(static_cast<float>(x) + 0.5f, static_cast<float>(groundHeight + 1),
+                                         static_cast<float>(z) + 0.5f));
+}
+
 
 bool arrivalTerrainReady(const Dimension& d, const glm::vec3& at)
 {

@@ -34,6 +34,19 @@ uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t);
 std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t target, const HostTravelState& t,
                                        const std::function<int(int x, int z)>& terrainHeight);
 
+// Whether a trip's arrival is the bare point of the request (its x and z, a set
+// height) that a landing must still be found for, as a player travelling alone
+// gets one: not an exit, a pocket trip, a way back the host stored, nor a
+// dimension that builds, keeps or takes its arrival as given.
+bool arrivalLandsByScan(const net::InWorldTravel& r, uint8_t target, const HostTravelState& t);
+
+// The landing for such an arrival: back from the Inferno the nearest safe
+// standing place within 16 columns, else (and for every other dimension) two
+// free cells over a floor in the arrival's column; with neither, a standing
+// place near the terrain's height there (groundHeight, the generator's). Only
+// loaded chunks are read.
+glm::vec3 guestLanding(const World& world, const glm::vec3& arrival, bool infernoReturn, int groundHeight);
+
 // Where a guest coming back to spawn stands: the nearest cell to the arrival
 // with solid ground under it and two open cells free of fluid and fire above;
 // the arrival itself when no such cell is within reach.

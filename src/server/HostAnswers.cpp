@@ -43,7 +43,7 @@ std::string worldPrefix(uint8_t client)
 void guestCommand(const net::InCommand& r, HostSide& host)
 {
     const std::string verb = verbOf(r.line);
-    if (host.publicSession && !(host.guestSafe && host.guestSafe(verb))) {
+    if (guestCommandRefused(host.publicSession, host.guestSafe, r.line)) {
         host.tell(r.client, worldPrefix(r.client) + "Only the host can use " + verb + " on a public server.");
         return;
     }
@@ -68,13 +68,13 @@ void guestCommand(const net::InCommand& r, HostSide& host)
     }
     if (!host.runCommand)
         return;
-    // What a command answers is its sender's to read; what it changes, everyone sees.
+    // Every player reads what a guest's command answers, cut to a dozen lines.
     const std::vector<std::string> replies = host.runCommand(r);
     for (size_t i = 0; i < replies.size() && i < kShownReplies; ++i)
-        host.tell(r.client, worldPrefix(r.client) + replies[i]);
+        host.broadcast(worldPrefix(r.client) + replies[i]);
     if (replies.size() > kShownReplies)
-        host.tell(r.client, worldPrefix(r.client) + "... " + std::to_string(replies.size() - kShownReplies) +
-                                " more lines not shown.");
+        host.broadcast(worldPrefix(r.client) + "... " + std::to_string(replies.size() - kShownReplies) +
+                       " more lines not shown.");
 }
 
 } // namespace
@@ -94,6 +94,24 @@ bool parseStoryChoice(const std::string& line, uint32_t& revision, int32_t& choi
 bool publicSession(bool dedicated, bool cloudPublic, bool openedPublic)
 {
     return dedicated || cloudPublic || openedPublic;
+}
+
+bool guestCommandRefused(bool publicSession, const std::function<bool(const std::string&)>& guestSafe,
+                         const std::string& line)
+{
+    return publicSession && !(guestSafe && guestSafe(verbOf(line)));
+}
+
+void installGuestCommandRule(WorldSession& w, net::Host& h)
+{
+    if (h.commandRefused)
+        return;
+    WorldSession* world = &w;
+    net::Host* host = &h;
+    h.commandRefused = [world, host](uint8_t, const std::string& line) {
+        return guestCommandRefused(publicSession(world->args.dedicated, world->args.isPublic, host->isPublic()),
+                                   Commands::guestSafe, line);
+    };
 }
 
 float allowedAttackDamage(float requested, uint16_t heldItem)

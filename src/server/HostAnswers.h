@@ -61,6 +61,15 @@ void handleGuestCommands(const std::vector<net::InCommand>& commands, HostSide& 
 // public, or a hosted session listed publicly.
 bool publicSession(bool dedicated, bool cloudPublic, bool openedPublic);
 
+// A guest's line that the host refuses to run: a verb that is not guest-safe on
+// a public session. Its line and its refusal stay with the sender.
+bool guestCommandRefused(bool publicSession, const std::function<bool(const std::string&)>& guestSafe,
+                         const std::string& line);
+
+// Installs on the host the refusal rule of this world's session, which the
+// host asks of every command line a guest sends.
+void installGuestCommandRule(WorldSession& w, net::Host& h);
+
 // The damage a guest's blow may deal: at most 40, or 250 with the two heavy
 // weapons in hand; never negative, never a number that is not finite.
 float allowedAttackDamage(float requested, uint16_t heldItem);

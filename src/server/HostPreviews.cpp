@@ -147,6 +147,11 @@ void stepHostPreviews(WorldSession& w, const GuestRequestReach& reach)
             continue;
         }
         h.finishPortalPreparation(it->player, it->requestId, payload);
+        // The guest may cross while this pair is its latest: the chunks at
+        // both openings stay streamed until then.
+        const uint8_t player = it->player;
+        std::erase_if(st.answered, [player](const net::InPortalPrepare& p) { return p.player == player; });
+        st.answered.push_back(*it);
         it = st.pending.erase(it);
     }
     for (auto it = st.hostPockets.begin(); it != st.hostPockets.end();) {

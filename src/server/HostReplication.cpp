@@ -11,9 +11,12 @@
 #include "server/HostRequests.h"
 #include "server/MobReplication.h"
 #include "server/VehicleStates.h"
+#include "server/WorldSave.h"
+#include "server/WorldFiles.h"
 #include "server/WorldSession.h"
 #include "server/WorldSyncBlob.h"
 #include "world/dynamics/Tornado.h"
+#include "world/gen/WorldGen.h"
 
 #include <cmath>
 #include <optional>
@@ -33,6 +36,19 @@ std::optional<glm::vec3> senderIn(const std::vector<net::PlayerState>& states, u
 }
 
 } // namespace
+
+void publishSpawnBiome(WorldSession& w, net::Host& h)
+{
+    net::Host::SessionInfo info = h.sessionInfo();
+    if (info.spawnBiome != 255 || !w.dimensions[0])
+        return;
+    WorldRefs refs = worldOnlyRefs(w);
+    const glm::vec3 spawn = findNewWorldSpawn(refs);
+    info.spawnBiome = static_cast<uint8_t>(w.dimensions[0]->generator().biomeAt(static_cast<int>(std::floor(spawn.x)),
+                                                                                static_cast<int>(std::floor(spawn.z))));
+    h.setSessionInfo(info);
+    h.markRosterDirty();
+}
 
 Dimension* guestDimension(const HostPlayers& players, const VoroRadeveve& runs, uint8_t client, uint8_t dim,
                           const std::function<Dimension*(DimId)>& shared)

@@ -32,6 +32,10 @@ using GuestWorlds = std::function<Dimension*(uint8_t client, uint8_t dim)>;
 Dimension* guestDimension(const HostPlayers& players, const VoroRadeveve& runs, uint8_t client, uint8_t dim,
                           const std::function<Dimension*(DimId)>& shared);
 
+// The biome at the world spawn, found once per session while the session's
+// byte is still unset (255), so every player list can name it.
+void publishSpawnBiome(WorldSession& w, net::Host& h);
+
 // Mobs around the players of each world, its tornado and cataclysm, the
 // overworld's vehicles, and each guest's own run and pocket; only when the
 // host's snapshot clock is due.

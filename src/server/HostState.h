@@ -42,6 +42,7 @@ struct HostTravelState {
 // The portal previews the host prepares for its guests.
 struct HostPreviewState {
     std::vector<net::InPortalPrepare> pending;                               // asks not answered yet
+    std::vector<net::InPortalPrepare> answered; // answered asks, one a guest, kept while still its latest
     std::map<uint8_t, std::pair<PortalOpening, PortalOpening>> previews; // each guest's latest
     std::map<uint32_t, std::shared_ptr<Dimension>> hostPockets;            // pockets made for previews
 };

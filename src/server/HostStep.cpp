@@ -23,6 +23,8 @@ bool hostExchange(WorldSession& w, const HostStepFacts& f)
     net::Host* h = w.host.get();
     if (h == nullptr || !f.playing)
         return false;
+    publishSpawnBiome(w, *h);
+    installGuestCommandRule(w, *h);
     publishSnapshots(w, *h);
     replicateWorldState(w, *h, [&w]() -> const Dimension* { return currentDimension(w); });
     h->update(w.now, f.local);

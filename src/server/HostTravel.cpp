@@ -183,6 +183,17 @@ bool prepareArrival(WorldSession& w, const GuestRequestReach& reach, net::InWorl
         }
     } else if (target == kTripPocket && r.fromDim != kTripFractal) {
         arrival = glm::vec3(0.5f, static_cast<float>(dest.generator().jorvArrivalY()) + 1.01f, 0.5f);
+    } else if (arrivalLandsByScan(r, target, t)) {
+        // The bare point of the request may be in the air or in the ground.
+        if (!arrivalTerrainReady(dest, arrival)) {
+            r.arrival = arrival;
+            r.arrivalGiven = 1;
+            waitForArrival(t, r);
+            return false;
+        }
+        const int ground = dest.generator().terrainHeightAt(static_cast<int>(std::floor(arrival.x)),
+                                                            static_cast<int>(std::floor(arrival.z)));
+        arrival = guestLanding(dest.world, arrival, r.fromDim == kTripInferno && target == kTripOverworld, ground);
     }
     if (hasTripCompanions(source, r.client, r.fromPos) && !arrivalTerrainReady(dest, arrival)) {
         r.arrival = arrival;

@@ -288,6 +288,8 @@ PortalAnchors keepPortalDimensionsLoaded(DimensionTable& t, const PortalPairs& p
         }
     if (hooks.hosting && hooks.preparations != nullptr)
         anchorPreparations(t, *hooks.preparations, hooks.preparationCurrent, anchors);
+    if (hooks.hosting && hooks.answered != nullptr)
+        anchorPreparations(t, *hooks.answered, hooks.preparationCurrent, anchors);
     return anchors;
 }
 

@@ -90,6 +90,8 @@ struct PortalDimensionHooks {
     // A host's pending preparations: stale ones (as the transport judges them)
     // are dropped, the others keep the chunks around their openings generated.
     std::vector<PortalPreparation>* preparations = nullptr;
+    // Its answered ones, kept the same way while still each guest's latest.
+    std::vector<PortalPreparation>* answered = nullptr;
     std::function<bool(uint8_t player, uint32_t request)> preparationCurrent;
     // A pocket about to be unloaded: what is kept about it elsewhere goes.
     std::function<void(Dimension&)> forget;

@@ -2,6 +2,7 @@
 
 #include "entity/EntityManager.h"
 #include "collision/Physics.h"
+#include "collision/PortalOpening.h"
 #include "world/ByteIO.h"
 #include "world/Chunk.h"
 #include "dimension/Dimension.h"
@@ -180,7 +181,14 @@ bool remoteCrossingAllowed(const CrossingCheck& c, const PortalOpening& a, const
     if (da == nullptr || db == nullptr || !openingStands(*da, a) || !openingStands(*db, b))
         return false;
     const AABB body{glm::vec3(q.x - 0.3f, q.y, q.z - 0.3f), glm::vec3(q.x + 0.3f, q.y + 1.8f, q.z + 0.3f)};
-    return !Physics::boxCollides(Physics::MoveContext(db->world), body);
+    // A body that walks through comes out still part-way in the exit's wall,
+    // whose cells the pair opens for it as the guest's own physics does.
+    AABB holes[2];
+    int holeCount = 0;
+    holes[holeCount++] = portalHole(b);
+    if (da == db)
+        holes[holeCount++] = portalHole(a);
+    return !Physics::boxCollides(Physics::MoveContext(db->world, holes, holeCount), body);
 }
 
 } // namespace tevak2

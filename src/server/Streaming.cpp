@@ -382,6 +382,7 @@ void keepPortalDimensionsLoaded(WorldSession& w, PortalDimensionHooks hooks)
     hooks.persistent = !w.args.captureRun();
     if (net::Host* host = w.host.get()) {
         hooks.preparations = &w.hostState.previews.pending;
+        hooks.answered = &w.hostState.previews.answered;
         hooks.preparationCurrent = [host](uint8_t player, uint32_t request) {
             return host->portalPreparationCurrent(player, request);
         };

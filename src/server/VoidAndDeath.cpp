@@ -35,7 +35,7 @@ VoidDeath playerVoidRules(WorldSession& w, Dimension& d, PlayerController* contr
     return VoidDeath::Died;
 }
 
-DeathOutcome settlePlayerDeath(WorldSession& w, Dimension& d, bool fellOut)
+DeathOutcome settlePlayerDeath(WorldSession& w, Dimension& d, bool fellOut, bool joined)
 {
     // The cause is read before the grave and the lines change anything.
     const std::string cause = d.entities ? deathCauseLine(w.player, d.entities->entities()) : deathCauseLine(w.player, {});
@@ -43,7 +43,9 @@ DeathOutcome settlePlayerDeath(WorldSession& w, Dimension& d, bool fellOut)
     if (!fellOut)
         o.lines.insert(o.lines.begin(), cause);
     // A dungeon run lets the player keep everything; the chambers never reach here.
-    if (!o.solLifeLost && !w.level.keepItemsOnDeath && d.id != DimId::Dungeon && d.id != DimId::Crucible)
+    // A joined player keeps what it carries: a grave would stand in its own copy
+    // of the world alone, which the host's world never takes.
+    if (!o.solLifeLost && !w.level.keepItemsOnDeath && !joined && d.id != DimId::Dungeon && d.id != DimId::Crucible)
         buryInventoryInGrave(w, currentDimension(w));
     for (const std::string& line : o.lines)
         w.events.say(line);

@@ -29,9 +29,9 @@ enum class VoidDeath : uint8_t {
 VoidDeath playerVoidRules(WorldSession& w, Dimension& d, PlayerController* controller, bool joined, bool& fellOut);
 
 // The world's part of a death the rules reported: the Sol lives and the items,
-// which go into a grave unless the world, a dungeon run or the chambers keep them;
-// its lines go out as world events.
-DeathOutcome settlePlayerDeath(WorldSession& w, Dimension& d, bool fellOut);
+// which go into a grave unless the world, a dungeon run or the chambers keep
+// them, or the player is joined to a host; its lines go out as world events.
+DeathOutcome settlePlayerDeath(WorldSession& w, Dimension& d, bool fellOut, bool joined);
 
 // A forfeited Sol world: its folder in the saves folder is deleted once
 // (deleted tells; a failed delete is logged, not retried) and it is never saved.

@@ -150,17 +150,19 @@ TEST(HostChat, ClientLinesAreCleanedPrefixedAndTakenOnce)
     EXPECT_EQ(lines.back().clientSeq, 0u);
 }
 
-// A guest's command line and the host's answers reach that guest alone: a
-// witness guest and the host's own chat see nothing of them, and each guest's
-// numbers stay gap-free, so the lines after them still arrive everywhere, through
-// a trim of the log and for a late joiner.
-TEST(HostChat, CommandLinesAndTheirAnswersReachTheirSenderAlone)
+// A guest's command line that the game refuses, and a line told to one guest,
+// reach that guest alone: a witness guest and the host's own chat see nothing
+// of them, and each guest's numbers stay gap-free, so the lines after them
+// still arrive everywhere, through a trim of the log and for a late joiner. A
+// command line the game runs is everyone's to read.
+TEST(HostChat, RefusedCommandLinesAndToldLinesReachTheirGuestAlone)
 {
     ReplBench b;
     ReplGuest& alice = b.join("Alice");
     ReplGuest& bob = b.join("Bob");
     std::vector<std::string> heard;
     b.host.onChat = [&](uint8_t, const std::string& line) { heard.push_back(line); };
+    b.host.commandRefused = [](uint8_t, const std::string& line) { return line.rfind("/tp", 0) == 0; };
     const uint8_t aliceId = chatConn(b, alice).playerId;
     const auto numbers = [](const std::vector<ChatSeen>& lines) {
         std::set<uint32_t> n;
@@ -236,6 +238,16 @@ TEST(HostChat, CommandLinesAndTheirAnswersReachTheirSenderAlone)
     ASSERT_FALSE(alices.empty());
     EXPECT_EQ(alices.front().line, "answer 3");
     EXPECT_EQ(alices.front().seq, 8u);
+
+    heard.clear();
+    for (ReplGuest* g : {&alice, &bob, &late})
+        g->packets.clear();
+    alice.sendGame(chatSendPacket(3, "/seed"));
+    b.step(3);
+    // (Alice's own copy waits behind her unread answers.)
+    for (ReplGuest* g : {&bob, &late})
+        EXPECT_EQ(texts(chatLinesOf(*g)).count("<Alice> /seed"), 1u) << "a command the game runs is read by all";
+    EXPECT_EQ(heard, std::vector<std::string>{"<Alice> /seed"});
 }
 
 TEST(HostChat, RateWindowLogTrimAndLateJoiners)

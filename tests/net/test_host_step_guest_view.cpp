@@ -12,6 +12,9 @@
 #include "net/Client.h"
 #include "net/Host.h"
 #include "server/HostStep.h"
+#include "server/PortalDimensions.h"
+#include "server/Streaming.h"
+#include "world/ChunkManager.h"
 #include "server/HostWorld.h"
 #include "server/WorldEvents.h"
 #include "server/WorldSession.h"
@@ -21,6 +24,8 @@
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -400,4 +405,36 @@ TEST(HostStepGuestView, AGuestBackFromAnEndedRunRejoinsBesideItsGateAndTheRoster
         if (e.kind == WorldEventKind::Chat)
             text += "said " + e.text + "\n";
     testsupport::expectMatchesRecord("host_step_guest_rejoin", text);
+}
+
+// The chunks behind a pair the host has answered stay streamed while the pair
+// is the guest's latest ask, so the far side is still there when it crosses;
+// a newer ask lets them go.
+TEST(HostStepGuestView, AnAnsweredPairKeepsItsFarSideStreamedUntilTheGuestAsksAgain)
+{
+    SteppedHostRig r;
+    madeGround(r.dim(DimId::Overworld), 2, 2);
+    madeGround(r.dim(DimId::Inferno), 0, 1);
+    ASSERT_TRUE(r.join());
+    r.frameUntil([] { return false; }, 10);
+    PortalOpening here = openingAt(DimId::Overworld, {41.5f, 71.0f, 40.5f});
+    here.supportCount = 1;
+    here.supports[0] = glm::ivec3(41, 69, 40);
+    const PortalOpening there = openingAt(DimId::Inferno, {4.5f, 71.0f, 20.5f});
+    const auto anchoredAt = [&r](const glm::vec3& at) {
+        keepPortalDimensionsLoaded(r.w, PortalDimensionHooks{});
+        for (const ChunkManager::StreamAnchor& a : r.w.extraAnchors[&r.dim(DimId::Inferno)])
+            if (glm::distance(a.position, at) < 0.01f)
+                return true;
+        return false;
+    };
+    r.guest.preparePortal(here, there);
+    bool previewed = false;
+    ASSERT_TRUE(r.frameUntil([&] { return previewed = previewed || !r.guest.drainPortalPreviews().empty(); }, 400));
+    r.frameUntil([] { return false; }, 20);
+    EXPECT_TRUE(anchoredAt(there.center)) << "answered, and still the guest's pair";
+    const PortalOpening elsewhere = openingAt(DimId::Inferno, {8.5f, 71.0f, 20.5f});
+    r.guest.preparePortal(here, elsewhere);
+    r.frameUntil([] { return false; }, 20);
+    EXPECT_FALSE(anchoredAt(there.center)) << "the guest asked for another pair";
 }

@@ -10,6 +10,7 @@
 #include "net/Host.h"
 #include "net/RelayServer.h"
 #include "net/Socket.h"
+#include "support/LossyLink.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -26,102 +27,7 @@ namespace tevak2::net {
 
 namespace {
 
-// Forwards between a client (which dials it) and the host.
-class LossyLink {
-public:
-    explicit LossyLink(uint32_t seed) : m_random(seed) {}
-
-    bool open(const Address& host)
-    {
-        m_host = host;
-        if (!m_front.open(0, "127.0.0.1") || !m_back.open(0, "127.0.0.1"))
-            return false;
-        m_listen = Address::resolve("127.0.0.1", m_front.localPort());
-        return true;
-    }
-    uint16_t port() const { return m_listen.port; }
-
-    void pump()
-    {
-        ++m_pumps;
-        uint8_t buf[1500];
-        Address from;
-        for (int n; (n = m_front.recv(buf, sizeof buf, from)) > 0;) {
-            m_client = from;
-            if (m_first.empty())
-                m_first.assign(buf, buf + n);
-            carry(true, buf, static_cast<size_t>(n));
-        }
-        if (m_pumps == kReplayFirstAt && !m_first.empty())
-            deliver(true, m_first.data(), m_first.size());
-        for (int n; (n = m_back.recv(buf, sizeof buf, from)) > 0;)
-            carry(false, buf, static_cast<size_t>(n));
-        for (auto it = m_held.begin(); it != m_held.end();) {
-            if (it->releaseAt > m_pumps) {
-                ++it;
-                continue;
-            }
-            deliver(it->toHost, it->bytes.data(), it->bytes.size());
-            it = m_held.erase(it);
-        }
-    }
-
-    uint32_t dropped = 0, truncated = 0, duplicated = 0, reordered = 0;
-
-private:
-    static constexpr uint64_t kReplayFirstAt = 100;
-
-    struct Held {
-        bool toHost = false;
-        std::vector<uint8_t> bytes;
-        uint64_t releaseAt = 0;
-    };
-
-    void carry(bool toHost, const uint8_t* bytes, size_t n)
-    {
-        const uint32_t roll = m_random() % 10;
-        switch (roll) {
-        case 0: ++dropped; return;
-        case 1:
-            if (n > 1) {
-                ++truncated;
-                deliver(toHost, bytes, 1 + m_random() % (n - 1));
-                return;
-            }
-            break;
-        case 2:
-            ++duplicated;
-            deliver(toHost, bytes, n);
-            hold(toHost, bytes, n, 64);
-            return;
-        case 3:
-            ++reordered;
-            hold(toHost, bytes, n, 16);
-            return;
-        default: break;
-        }
-        deliver(toHost, bytes, n);
-    }
-    // Held back up to `span` pumps, so it arrives behind datagrams sent after it.
-    void hold(bool toHost, const uint8_t* bytes, size_t n, uint32_t span)
-    {
-        m_held.push_back(Held{toHost, std::vector<uint8_t>(bytes, bytes + n), m_pumps + 1 + m_random() % span});
-    }
-    void deliver(bool toHost, const uint8_t* bytes, size_t n)
-    {
-        if (toHost)
-            m_back.send(m_host, bytes, n);
-        else if (m_client.valid())
-            m_front.send(m_client, bytes, n);
-    }
-
-    std::mt19937 m_random;
-    UdpSocket m_front, m_back;
-    Address m_host, m_listen, m_client;
-    std::deque<Held> m_held;
-    std::vector<uint8_t> m_first;
-    uint64_t m_pumps = 0;
-};
+using testsupport::LossyLink;
 
 struct Received {
     std::set<std::pair<int32_t, int32_t>> cells;

@@ -149,12 +149,8 @@ bool playerListHeld(const HudRefs& s)
     return s.input.keyDown(kKeyTab) && !s.chat.isOpen && !s.play.screens.quick.active;
 }
 
-void drawPlayerList(HudRefs& s)
+std::string playerListWorldLine(HudRefs& s)
 {
-    if (!playerListHeld(s))
-        return;
-    HudRenderer& hud = s.hud;
-    const std::vector<PlayerListRow> rows = playerListRows(s);
     int spawnBiome = -1;
     uint8_t defaultMode = static_cast<uint8_t>(s.world.player.mode);
     if (s.world.host) {
@@ -166,6 +162,15 @@ void drawPlayerList(HudRefs& s)
     } else {
         spawnBiome = soloSpawnBiome(s);
     }
+    return "SPAWN BIOME  " + biomeName(spawnBiome) + "     DEFAULT GAMEMODE  " + gmName(static_cast<GameMode>(defaultMode));
+}
+
+void drawPlayerList(HudRefs& s)
+{
+    if (!playerListHeld(s))
+        return;
+    HudRenderer& hud = s.hud;
+    const std::vector<PlayerListRow> rows = playerListRows(s);
     const float w = std::min(kPlayerListWidth, hud.width - 40.0f);
     const float x = (hud.width - w) * 0.5f;
     const float h = 70.0f + static_cast<float>(rows.size()) * 2.0f * kPlayerListLine + 10.0f;
@@ -178,8 +183,7 @@ void drawPlayerList(HudRefs& s)
         y += kPlayerListLine;
     };
     line("SESSION  /  PLAYERS " + std::to_string(rows.size()), 1.2f, kPlayerListAccent);
-    line("SPAWN BIOME  " + biomeName(spawnBiome) + "     DEFAULT GAMEMODE  " + gmName(static_cast<GameMode>(defaultMode)),
-         0.9f, kPlayerListDetail);
+    line(playerListWorldLine(s), 0.9f, kPlayerListDetail);
     y += 14.0f;
     for (const PlayerListRow& r : rows) {
         line(r.nameLine, 1.0f, kPlayerListName);

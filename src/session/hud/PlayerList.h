@@ -36,6 +36,9 @@ std::string playerNameLine(const std::string& name, unsigned level, const std::s
 std::string playerProfileLine(const std::string& skinCell, const std::string& pronouns, const std::string& politics);
 
 std::vector<PlayerListRow> playerListRows(HudRefs& s);
+// "SPAWN BIOME  " + the biome at the world spawn + "     DEFAULT GAMEMODE  " + the mode:
+// the host's session bytes when hosting or joined, the world's own alone.
+std::string playerListWorldLine(HudRefs& s);
 // Tab held while chat and the quick hotbar search are closed.
 bool playerListHeld(const HudRefs& s);
 void drawPlayerList(HudRefs& s);

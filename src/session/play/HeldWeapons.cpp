@@ -16,6 +16,9 @@
 #include "game/portalguns/PortalGun.h"
 #include "server/DimensionTable.h"
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "net/Client.h"
+#include "session/state/FrameState.h"
 
 #include <glm/geometric.hpp>
 
@@ -183,6 +186,25 @@ void followPortalGunSlots(std::array<PortalPair, 9>& pairs, std::array<bool, 9>&
     }
 }
 
+bool anyAttachedPortal(const std::array<PortalPair, 9>& pairs)
+{
+    for (const PortalPair& pair : pairs)
+        for (const PortalOpening& o : pair.p)
+            if (o.open && (o.anchorEntity != 0 || o.anchorPending))
+                return true;
+    return false;
+}
+
+std::vector<PortalProp> portalPropsOf(const std::vector<Entity>& entities)
+{
+    std::vector<PortalProp> props;
+    props.reserve(entities.size());
+    for (const Entity& e : entities)
+        if (e.netId != 0)
+            props.push_back({e.netId, e.pos, e.alive});
+    return props;
+}
+
 void followAttachedPortals(std::array<PortalPair, 9>& pairs, const std::vector<PortalProp>& props, int32_t dim,
                            uint32_t group)
 {
@@ -236,11 +258,18 @@ void heldWeaponsStep(PlayRefs& s, bool blank)
     for (int i = 0; i < 9; ++i)
         guns[static_cast<size_t>(i)] = s.world.inventory.slot(i).id == items::PortalGun;
     followPortalGunSlots(s.world.portalGun.pairs, s.play.portalGunSlots, guns);
-    // The props a portal may ride on come with the dimension's prop list.
+    if (!anyAttachedPortal(s.world.portalGun.pairs))
+        return;
+    // A portal rides on whatever the shot struck: on a joined game the host's
+    // creatures as mirrored here, else the dimension's own.
     const uint32_t group = d->id == DimId::JorvPocket ? d->seed
                            : d->id == DimId::Dungeon  ? s.world.dimensionRuns.dungeonGroup
                                                       : 0;
-    followAttachedPortals(s.world.portalGun.pairs, {}, static_cast<int32_t>(d->id), group);
+    const std::vector<Entity>* carriers = s.frame.client ? &s.frame.client->entities
+                                          : d->entities   ? &d->entities->entities()
+                                                          : nullptr;
+    if (carriers != nullptr)
+        followAttachedPortals(s.world.portalGun.pairs, portalPropsOf(*carriers), static_cast<int32_t>(d->id), group);
 }
 
 } // namespace tevak2

@@ -14,6 +14,7 @@
 namespace tevak2 {
 
 class Inventory;
+struct Entity;
 struct PortalPair;
 enum class GameMode : int32_t;
 struct PlayRefs;
@@ -46,6 +47,10 @@ struct PortalProp {
     glm::vec3 pos{0.0f};
     bool live = false;
 };
+// Whether any opening rides on a prop (or waits to find its prop).
+bool anyAttachedPortal(const std::array<PortalPair, 9>& pairs);
+// The props an opening may ride on: every entity with a network id.
+std::vector<PortalProp> portalPropsOf(const std::vector<Entity>& entities);
 // Openings attached to a prop move with it: a pending one first finds its prop
 // by position (within 0.15 of where its offset says); only the openings of the
 // player's dimension and instance group are touched.

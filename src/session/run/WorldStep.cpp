@@ -303,7 +303,7 @@ void voidAndDeath(Session& s, Dimension& d)
     closeOverlays(s);
     NetplayRefs netplay = netplayRefs(s);
     leaveVehicle(netplay);
-    const DeathOutcome o = settlePlayerDeath(s.world, d, s.frame.fellOut);
+    const DeathOutcome o = settlePlayerDeath(s.world, d, s.frame.fellOut, s.frame.client != nullptr);
     if (o.solLifeLost)
         s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
     s.frame.solForfeit = o.forfeit;

@@ -1,6 +1,6 @@
 // The host's handling of what guests send, against a fake session: guest
-// command lines (stale ones, Jade and dungeon lines, public-session refusals,
-// PvP, the reply cap) and blows (damage caps by the sender's own held item,
+// command lines (stale ones, Jade and dungeon lines, public-session refusals
+// told to their sender, answers every player reads, PvP, the reply cap) and blows (damage caps by the sender's own held item,
 // senders outside the claimed world, PvP and same-world rules), and the
 // invite line.
 
@@ -99,9 +99,8 @@ TEST(HostGuestCommands, StaleJadeAndDungeonLinesAreIgnored)
                         h);
     ASSERT_EQ(f.ran.size(), 1u);
     EXPECT_EQ(f.ran[0], "/time set night");
-    ASSERT_EQ(f.told.size(), 1u);
-    EXPECT_EQ(f.told[0], (std::pair<uint8_t, std::string>{3, "[WORLD 3] reply 0"}));
-    EXPECT_TRUE(f.broadcasts.empty()) << "a command's answer is its sender's alone";
+    EXPECT_EQ(f.broadcasts, std::vector<std::string>{"[WORLD 3] reply 0"}) << "every player reads the answer";
+    EXPECT_TRUE(f.told.empty());
 }
 
 TEST(HostGuestCommands, PublicSessionRefusesUnsafeVerbsAndPvpFlips)
@@ -113,10 +112,9 @@ TEST(HostGuestCommands, PublicSessionRefusesUnsafeVerbsAndPvpFlips)
                         pub);
     const std::vector<std::pair<uint8_t, std::string>> toSender = {
         {2, "[WORLD 2] Only the host can use /give on a public server."},
-        {2, "[WORLD 2] Only the host can use /pvp on a public server."},
-        {2, "[WORLD 2] reply 0"}};
-    EXPECT_EQ(f.told, toSender) << "refusals and answers go to the sender alone";
-    EXPECT_TRUE(f.broadcasts.empty());
+        {2, "[WORLD 2] Only the host can use /pvp on a public server."}};
+    EXPECT_EQ(f.told, toSender) << "refusals go to the sender alone";
+    EXPECT_EQ(f.broadcasts, std::vector<std::string>{"[WORLD 2] reply 0"}) << "a safe verb's answer reaches everyone";
     EXPECT_FALSE(f.pvp);
 
     FakeHost g;
@@ -135,10 +133,10 @@ TEST(HostGuestCommands, AtMostTwelveRepliesThenACount)
     f.replies = 15;
     HostSide h = f.side(false);
     handleGuestCommands({line(1, 0, 1, "/probe")}, h);
-    ASSERT_EQ(f.told.size(), 13u);
-    EXPECT_EQ(f.told[11].second, "[WORLD 1] reply 11");
-    EXPECT_EQ(f.told[12].second, "[WORLD 1] ... 3 more lines not shown.");
-    EXPECT_TRUE(f.broadcasts.empty());
+    ASSERT_EQ(f.broadcasts.size(), 13u);
+    EXPECT_EQ(f.broadcasts[11], "[WORLD 1] reply 11");
+    EXPECT_EQ(f.broadcasts[12], "[WORLD 1] ... 3 more lines not shown.");
+    EXPECT_TRUE(f.told.empty());
 }
 
 TEST(HostAttacks, DamageIsCappedByTheSendersOwnHeldItem)

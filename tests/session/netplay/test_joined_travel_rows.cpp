@@ -1,0 +1,526 @@
+// A joined player's chat, commands, trips and what the others see of it, row
+// by row against a loopback host with a second guest as witness: the acting
+// guest goes through the game's own chat line, death menu and world input,
+// and the same action by the host's player alone in that world is the
+// single-player path it is compared with. Each row says what must hold on the
+// host's world, for the witness and in the player's own chat.
+
+#include "support/JoinedPlayRig.h"
+
+#include "block/BlockId.h"
+#include "block/ItemIds.h"
+#include "collision/PortalOpening.h"
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "session/hud/PlayerList.h"
+#include "session/play/ChatInput.h"
+#include "session/hud/HudRefs.h"
+#include "session/run/HudWiring.h"
+#include "session/run/ScreenWiring.h"
+#include "session/screens/MenuScreens.h"
+#include "session/state/GameState.h"
+#include "ui/Chat.h"
+#include "ui/HudNames.h"
+#include "ui/Menus.h"
+#include "world/GraveStore.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+using testsupport::JoinedPlayRig;
+
+// Named, not anonymous: a unity batch joins this file to its neighbours.
+namespace joined_travel_rows {
+
+// Where one game's record puts a player: the host's own, a remote's state on
+// the host, or a guest's copy of another player.
+std::optional<glm::vec3> seenAt(Session& viewer, uint8_t player, DimId dim = DimId::Overworld)
+{
+    if (viewer.world.host) {
+        if (player == 0)
+            return viewer.world.player.pos;
+        for (const net::PlayerState& p : viewer.world.host->remoteStates())
+            if (p.playerId == player && p.dimension == static_cast<uint8_t>(dim))
+                return p.pos;
+        return std::nullopt;
+    }
+    const net::Client& c = *viewer.frame.client;
+    if (player == c.myId())
+        return viewer.world.player.pos;
+    for (const net::PlayerState& p : c.playerStates())
+        if (p.playerId == player && p.dimension == static_cast<uint8_t>(dim))
+            return p.pos;
+    return std::nullopt;
+}
+
+uint8_t idOf(Session& s)
+{
+    return s.frame.client ? s.frame.client->myId() : 0;
+}
+
+bool near(const std::optional<glm::vec3>& at, const glm::vec3& want, float within = 0.6f)
+{
+    return at && glm::distance(*at, want) <= within;
+}
+
+size_t countOf(const std::vector<std::string>& lines, const std::string& line)
+{
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+// The lines from the first that equals first on (none when it is not there).
+std::vector<std::string> fromLine(const std::vector<std::string>& lines, const std::string& first)
+{
+    const auto at = std::find(lines.begin(), lines.end(), first);
+    return {at, lines.end()};
+}
+
+// A line typed into the chat and sent with Enter, as the chat step submits it.
+void say(JoinedPlayRig& rig, Session& s, const std::string& line)
+{
+    submitChatLine(*rig.game(s).play, line);
+}
+
+// The three games' chat transcripts from a mark on.
+struct ChatMarks {
+    size_t host, actor, witness;
+    explicit ChatMarks(JoinedPlayRig& rig)
+        : host(rig.host().chat.transcript().size()), actor(rig.actor().chat.transcript().size()),
+          witness(rig.witness().chat.transcript().size())
+    {
+    }
+};
+
+struct Seen {
+    std::vector<std::string> host, actor, witness;
+};
+
+Seen chatSince(JoinedPlayRig& rig, const ChatMarks& m)
+{
+    return {JoinedPlayRig::linesSince(rig.host(), m.host), JoinedPlayRig::linesSince(rig.actor(), m.actor),
+            JoinedPlayRig::linesSince(rig.witness(), m.witness)};
+}
+
+// Chat and command lines: what each player reads and what lands in the world.
+TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
+{
+    JoinedPlayRig rig;
+    ASSERT_TRUE(rig.join());
+    Session& host = rig.host();
+    Session& actor = rig.actor();
+    Session& witness = rig.witness();
+    const uint8_t a = idOf(actor);
+    const std::string world = "[WORLD " + std::to_string(a) + "] ";
+
+    struct Row {
+        const char* name;
+        bool joined;     // the actor types it; else the host's player alone
+        std::string line;
+        std::function<bool()> landed;               // the world's answer, once it is there
+        std::function<void(const Seen&)> check;     // what each player read
+    };
+    const glm::vec3 actorTo(6.5f, 5.0f, 4.5f), hostTo(-6.5f, 5.0f, 4.5f);
+    size_t cowsBefore = 0;
+    std::vector<std::string> helpAlone;
+    const auto modeOnHost = [&host](uint8_t id) {
+        for (const net::PlayerState& p : host.world.host->remoteStates())
+            if (p.playerId == id)
+                return static_cast<GameMode>(p.gameMode);
+        return GameMode::Spectator;
+    };
+    const auto cows = [&] {
+        size_t n = 0;
+        for (const Entity& e : rig.hostEntities().entities())
+            n += e.alive && e.type == EntityType::Cow;
+        return n;
+    };
+    const Row rows[] = {
+        {"a chat line, joined", true, "hello there", [] { return true; },
+         [&](const Seen& s) {
+             EXPECT_EQ(countOf(s.host, "<actor> hello there"), 1u);
+             EXPECT_EQ(countOf(s.actor, "<actor> hello there"), 1u);
+             EXPECT_EQ(countOf(s.witness, "<actor> hello there"), 1u);
+         }},
+        {"a chat line, alone", false, "hi all", [] { return true; },
+         [&](const Seen& s) {
+             EXPECT_EQ(countOf(s.host, "<host> hi all"), 1u);
+             EXPECT_EQ(countOf(s.actor, "<host> hi all"), 1u);
+             EXPECT_EQ(countOf(s.witness, "<host> hi all"), 1u);
+         }},
+        {"/seed, joined: answered at home", true, "/seed", [] { return true; },
+         [&](const Seen& s) {
+             EXPECT_EQ(countOf(s.actor, "Seed: 5"), 1u);
+             EXPECT_TRUE(s.witness.empty());
+         }},
+        {"/seed, alone", false, "/seed", [] { return true; },
+         [&](const Seen& s) {
+             EXPECT_EQ(countOf(s.host, "Seed: 5"), 1u);
+             EXPECT_TRUE(s.witness.empty());
+         }},
+        {"/tp, joined: the host moves the guest", true, "/tp 6.5 5 4.5",
+         [&] { return near(seenAt(host, a), actorTo) && near(seenAt(witness, a), actorTo); },
+         [&](const Seen& s) {
+             EXPECT_TRUE(near(seenAt(actor, a), actorTo, 0.6f)) << "the guest stands where the host put it";
+             EXPECT_EQ(countOf(s.actor, "World command sent."), 1u);
+             EXPECT_EQ(countOf(s.actor, world + "Teleported"), 1u);
+             EXPECT_EQ(countOf(s.witness, "<actor> /tp 6.5 5 4.5"), 1u);
+             EXPECT_EQ(countOf(s.witness, world + "Teleported"), 1u) << "the others read the answer";
+             EXPECT_EQ(countOf(s.host, world + "Teleported"), 1u);
+         }},
+        {"/tp, alone", false, "/tp -6.5 5 4.5",
+         [&] { return near(seenAt(actor, 0), hostTo) && near(seenAt(witness, 0), hostTo); },
+         [&](const Seen& s) {
+             EXPECT_TRUE(near(seenAt(host, 0), hostTo));
+             EXPECT_EQ(countOf(s.host, "Teleported"), 1u);
+         }},
+        {"/summon, joined: the cow is the host's", true, "/summon cow ~ ~ ~-3",
+         [&] { return cows() == cowsBefore + 1; },
+         [&](const Seen& s) {
+             EXPECT_EQ(countOf(s.actor, "World command sent."), 1u);
+             EXPECT_EQ(countOf(s.witness, "<actor> /summon cow ~ ~ ~-3"), 1u);
+         }},
+        {"/summon, alone", false, "/summon cow ~ ~ ~-3", [&] { return cows() == cowsBefore + 1; },
+         [&](const Seen&) {}},
+        {"/help, joined: answered at home as alone", true, "/help", [] { return true; },
+         [&](const Seen& s) {
+             EXPECT_EQ(fromLine(s.actor, "Commands:"), helpAlone) << "the same help as the host's player reads";
+             EXPECT_TRUE(s.witness.empty());
+         }},
+        {"/gamemode, joined: the host grants it", true, "/gamemode creative",
+         [&] { return actor.world.player.mode == GameMode::Creative && modeOnHost(a) == GameMode::Creative; },
+         [&](const Seen& s) {
+             EXPECT_EQ(countOf(s.actor, "World command sent."), 1u);
+             EXPECT_EQ(countOf(s.witness, "<actor> /gamemode creative @s"), 1u);
+         }},
+        {"/gamemode, alone", false, "/gamemode creative", [&] { return host.world.player.mode == GameMode::Creative; },
+         [&](const Seen& s) { EXPECT_EQ(countOf(s.host, std::string("Game mode set to ") + gmName(GameMode::Creative)), 1u); }},
+        {"/time, joined: the host's clock and everyone's", true, "/time set 0.75",
+         [&] {
+             return std::fabs(host.world.weather.timeOfDay - 0.75f) < 0.01f &&
+                    std::fabs(witness.frame.client->environmentTime() - 0.75) < 0.01;
+         },
+         [&](const Seen& s) { EXPECT_EQ(countOf(s.witness, "<actor> /time set 0.75"), 1u); }},
+        {"/tp of a guest by the host", false, "/tp actor 3.5 5 -3.5",
+         [&] { return near(seenAt(actor, a), {3.5f, 5.0f, -3.5f}) && near(seenAt(witness, a), {3.5f, 5.0f, -3.5f}); },
+         [&](const Seen&) { EXPECT_TRUE(near(seenAt(host, a), {3.5f, 5.0f, -3.5f})); }},
+        {"/pvp, joined: the host flips it and says so to all", true, "/pvp", [&] { return host.play.pvp; },
+         [&](const Seen& s) {
+             EXPECT_EQ(countOf(s.actor, "PvP change requested."), 1u);
+             EXPECT_EQ(countOf(s.actor, "PvP enabled."), 1u);
+             EXPECT_EQ(countOf(s.witness, "PvP enabled."), 1u);
+         }},
+        {"/pvp, alone", false, "/pvp", [&] { return !host.play.pvp; },
+         [&](const Seen& s) { EXPECT_EQ(countOf(s.host, "PvP disabled"), 1u); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        // A second after the last row: a line typed in the moment a trip
+        // lands belongs to the world it left and is not run.
+        rig.passes(60);
+        cowsBefore = cows();
+        if (r.line == "/help" && helpAlone.empty()) {
+            // The host's player alone first: the lines the guest must read too.
+            const size_t mark = host.chat.transcript().size();
+            say(rig, host, "/help");
+            helpAlone = fromLine(JoinedPlayRig::linesSince(host, mark), "Commands:");
+            ASSERT_GT(helpAlone.size(), 12u);
+        }
+        const ChatMarks marks(rig);
+        say(rig, r.joined ? actor : host, r.line);
+        EXPECT_TRUE(rig.passesUntil(r.landed, 300)) << "the world's answer never came";
+        rig.passes(30);
+        r.check(chatSince(rig, marks));
+    }
+    // On a public session a verb that is not guest-safe is refused to its
+    // sender alone: the witness reads neither the line nor the refusal.
+    {
+        SCOPED_TRACE("/tp, joined, on a public session");
+        host.world.args.isPublic = true;
+        const glm::vec3 before = actor.world.player.pos;
+        rig.passes(10);
+        const ChatMarks marks(rig);
+        say(rig, actor, "/tp 12.5 5 12.5");
+        rig.passes(90);
+        const Seen s = chatSince(rig, marks);
+        EXPECT_EQ(countOf(s.actor, "<actor> /tp 12.5 5 12.5"), 1u);
+        EXPECT_EQ(countOf(s.actor, world + "Only the host can use /tp on a public server."), 1u);
+        EXPECT_TRUE(s.witness.empty());
+        EXPECT_TRUE(near(seenAt(host, a), before));
+        host.world.args.isPublic = false;
+    }
+    // Every summoned cow is in the host's world, and each guest sees them all.
+    rig.passes(30);
+    for (Session* g : {&actor, &witness}) {
+        size_t mirrored = 0;
+        for (const Entity& e : g->frame.client->entities)
+            mirrored += e.type == EntityType::Cow;
+        EXPECT_EQ(mirrored, cows());
+    }
+}
+
+// Passes to wait for what the host's workers make (a dimension's first
+// chunks, a landing): plenty on a loaded machine, nothing once it is there.
+constexpr int kPatience = 6000;
+
+// The grave a death left in a game's copy of the overworld near a place: its
+// cell and what it holds; none when there is no gravestone there.
+struct GraveSeen {
+    bool block = false;
+    size_t stacks = 0;
+};
+
+GraveSeen graveNear(Session& s, const glm::vec3& at)
+{
+    GraveSeen g;
+    Dimension& d = *s.world.dimensions[0];
+    const glm::ivec3 c(glm::floor(at));
+    for (int y = c.y - 2; y <= c.y + 2; ++y)
+        for (int z = c.z - 2; z <= c.z + 2; ++z)
+            for (int x = c.x - 2; x <= c.x + 2; ++x)
+                if (d.world.getBlock(x, y, z) == BlockId::Gravestone) {
+                    g.block = true;
+                    if (const std::vector<ItemStack>* held = d.graves.get({x, y, z}))
+                        g.stacks = held->size();
+                }
+    return g;
+}
+
+struct Trip {
+    JoinedPlayRig& rig;
+    Session& s;     // the player who acts
+    Session& other; // a game that watches it: the witness, or a guest when the host acts alone
+    glm::vec3 diedAt{0.0f};
+    std::vector<std::string> lines;
+};
+
+Session& hostOf(Trip& t)
+{
+    return t.rig.host();
+}
+
+// Dies holding five sticks, reads the death screen for two seconds, respawns.
+void dieAndRespawn(Trip& t)
+{
+    for (Session* g : {&t.rig.host(), &t.rig.actor(), &t.rig.witness()})
+        g->world.level.keepItemsOnDeath = false;
+    JoinedPlayRig::hold(t.s, ItemStack(items::Stick, 5));
+    t.rig.passes(5);
+    t.diedAt = t.s.world.player.pos;
+    t.s.world.player.health = 0.0f;
+    t.rig.passesUntil([&] { return t.s.frame.gameState == GameState::Dead; }, 60);
+    t.rig.passes(120);
+    ScreenRefs screens = screenRefs(t.s);
+    deathAnswer(screens, MenuAction::Resume);
+}
+
+bool atSpawn(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    const glm::vec3 spawn(0.5f, 5.0f, 0.5f);
+    // Alone the player wakes on top of its own grave.
+    return t.s.frame.gameState == GameState::Playing && t.s.world.activeDim == DimId::Overworld &&
+           near(seenAt(hostOf(t), id), spawn, 2.5f) && near(seenAt(t.other, id), spawn, 2.5f);
+}
+
+int sticksCarried(Trip& t)
+{
+    return t.s.world.inventory.count(items::Stick);
+}
+
+void toInferno(Trip& t)
+{
+    say(t.rig, t.s, "/dimension 1");
+}
+
+bool inInferno(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    return t.s.world.activeDim == DimId::Inferno && seenAt(hostOf(t), id, DimId::Inferno).has_value() &&
+           !seenAt(t.other, id).has_value();
+}
+
+void toInfernoAndBack(Trip& t)
+{
+    toInferno(t);
+    t.rig.passesUntil([&] { return inInferno(t); }, kPatience);
+    t.rig.passes(180); // a look round before going back
+    say(t.rig, t.s, "/dimension 0");
+}
+
+bool home(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    const std::optional<glm::vec3> at = seenAt(hostOf(t), id);
+    return t.s.world.activeDim == DimId::Overworld && at && t.s.world.player.onGround &&
+           near(seenAt(t.other, id), *at, 1.0f);
+}
+
+// Blue on the wall ahead, orange on the wall behind, then a walk into the blue one.
+void crossOwnPortals(Trip& t)
+{
+    say(t.rig, t.rig.host(), "/fill -3 5 -9 3 8 -9 stone");
+    say(t.rig, t.rig.host(), "/fill -3 5 9 3 8 9 stone");
+    const World& own = t.s.world.dimensions[0]->world;
+    t.rig.passesUntil([&] { return own.getBlock(3, 8, -9) == BlockId::Stone && own.getBlock(3, 8, 9) == BlockId::Stone; },
+                      kPatience);
+    JoinedPlayRig::hold(t.s, ItemStack(items::PortalGun, 1));
+    PortalPair& pair = t.s.world.portalGun.pairs[static_cast<size_t>(t.s.world.inventory.selectedHotbar())];
+    JoinedPlayRig::standAt(t.s, {0.5f, 5.0f, -4.5f}, {0.5f, 5.3f, -9.0f});
+    t.rig.passes(2);
+    t.rig.click(t.s, 0);
+    t.rig.passesUntil([&] { return pair.p[0].open != 0; }, 60);
+    t.rig.passes(30);
+    JoinedPlayRig::standAt(t.s, {0.5f, 5.0f, 4.5f}, {0.5f, 5.3f, 9.0f});
+    t.rig.passes(2);
+    t.rig.click(t.s, 1);
+    t.rig.passesUntil([&] { return pair.p[1].open != 0; }, 60);
+    t.rig.passes(30);
+    EXPECT_TRUE(pair.linked());
+    JoinedPlayRig::standAt(t.s, {0.5f, 5.0f, -6.5f}, {0.5f, 6.0f, -9.0f});
+    t.rig.game(t.s).heldKeys.insert(87);
+    t.rig.passesUntil([&] { return t.s.world.player.pos.z > 0.0f; }, 120);
+    t.rig.passes(20);
+    t.rig.game(t.s).heldKeys.erase(87);
+}
+
+bool outOfOrange(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    const glm::vec3 at = t.s.world.player.pos;
+    return at.z > 0.0f && at.z < 8.5f && near(seenAt(hostOf(t), id), at, 1.0f) && near(seenAt(t.other, id), at, 1.0f);
+}
+
+void graveKept(Trip& t)
+{
+    EXPECT_EQ(sticksCarried(t), 0);
+    const GraveSeen g = graveNear(hostOf(t), t.diedAt);
+    EXPECT_TRUE(g.block);
+    EXPECT_EQ(g.stacks, 1u);
+}
+
+void nothingKept(Trip& t)
+{
+    EXPECT_EQ(countOf(t.lines, "[MULTIPLAYER] Shared return-to-spawn requested."), 1u);
+    EXPECT_EQ(sticksCarried(t), 5) << "no grave in the host's world can hold it";
+    EXPECT_FALSE(graveNear(hostOf(t), t.diedAt).block);
+    EXPECT_FALSE(graveNear(t.s, t.diedAt).block) << "no grave in the guest's copy alone";
+}
+
+void askedTheHost(Trip& t)
+{
+    EXPECT_EQ(countOf(t.lines, "[MULTIPLAYER] Dimension travel requested."), 1u);
+}
+
+void nothing(Trip&) {}
+
+// Trips the player makes: a respawn after a death, travel to another
+// dimension and back, and a walk through its own linked portal pair. Each
+// lands where the host's world says, for the player and for the witness, as
+// the same trip of the host's player alone does, and leaves the player
+// unhurt. Every row plays in a session of its own. The host's own trips
+// between dimensions are the single-player path of DimensionTravel.*.
+TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
+{
+    struct Row {
+        const char* name;
+        bool joined;
+        void (*act)(Trip&);    // what the player does, through the game's own paths
+        bool (*landed)(Trip&); // where it must be once done
+        void (*check)(Trip&);  // its own chat, its pockets and the host's world
+    };
+    const Row rows[] = {
+        {"a death and a respawn, joined: nothing it carried is lost", true, dieAndRespawn, atSpawn, nothingKept},
+        {"a death and a respawn, alone: a grave keeps it", false, dieAndRespawn, atSpawn, graveKept},
+        {"to the Inferno, joined", true, toInferno, inInferno, askedTheHost},
+        {"to the Inferno and back, joined", true, toInfernoAndBack, home, nothing},
+        {"through its own portals, joined", true, crossOwnPortals, outOfOrange, nothing},
+        {"through its own portals, alone", false, crossOwnPortals, outOfOrange, nothing},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        JoinedPlayRig rig;
+        ASSERT_TRUE(rig.join());
+        Trip t{rig, r.joined ? rig.actor() : rig.host(), r.joined ? rig.witness() : rig.actor(), glm::vec3(0.0f), {}};
+        rig.passes(10);
+        const size_t mark = t.s.chat.transcript().size();
+        r.act(t);
+        EXPECT_TRUE(rig.passesUntil([&] { return r.landed(t); }, kPatience)) << "it never landed";
+        // Four seconds on: where it landed it stands, unhurt.
+        rig.passes(240);
+        t.lines = JoinedPlayRig::linesSince(t.s, mark);
+        EXPECT_TRUE(r.landed(t)) << "it did not stay where it landed";
+        EXPECT_EQ(t.s.frame.gameState, GameState::Playing);
+        EXPECT_EQ(t.s.world.player.health, t.s.world.player.maxHealth) << "the trip hurt the player";
+        r.check(t);
+    }
+}
+
+// What each of the three games shows of the session and of the others: the
+// player list's world line and rows, and where another player stands and
+// what it holds.
+TEST(JoinedTravelRows, EveryGameShowsTheSameSessionAndPlayers)
+{
+    JoinedPlayRig rig;
+    ASSERT_TRUE(rig.join());
+    Session& host = rig.host();
+    Session& actor = rig.actor();
+    Session& witness = rig.witness();
+    JoinedPlayRig::hold(actor, ItemStack(items::DiamondSword, 1));
+    rig.passesUntil([&] { return witness.frame.client->sessionInfo().spawnBiome != 255; }, 600);
+    rig.passes(60);
+    HudRefs hostHud = hudRefs(host);
+    const std::string worldLine = playerListWorldLine(hostHud);
+    EXPECT_EQ(worldLine.find("UNKNOWN"), std::string::npos) << worldLine;
+
+    struct Viewer {
+        Session& s;
+        const char* own;                // the viewer's own row
+        std::vector<std::string> others; // the names of the other rows, sorted
+    };
+    const Viewer viewers[] = {
+        {host, "host (YOU, HOST)", {"actor", "witness"}},
+        {actor, "actor (YOU)", {"host (HOST)", "witness"}},
+        {witness, "witness (YOU)", {"actor", "host (HOST)"}},
+    };
+    for (const Viewer& v : viewers) {
+        SCOPED_TRACE(v.own);
+        HudRefs hud = hudRefs(v.s);
+        EXPECT_EQ(playerListWorldLine(hud), worldLine) << "every list names the same spawn biome and mode";
+        const std::vector<PlayerListRow> rows = playerListRows(hud);
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0].nameLine.rfind(std::string(v.own) + "   LV 0   OVERWORLD   20/20 HP", 0), 0u)
+            << rows[0].nameLine;
+        std::vector<std::string> others;
+        for (size_t i = 1; i < rows.size(); ++i)
+            others.push_back(rows[i].nameLine.substr(0, rows[i].nameLine.find("   ")));
+        std::sort(others.begin(), others.end());
+        EXPECT_EQ(others, v.others);
+        for (const PlayerListRow& r : rows)
+            EXPECT_NE(r.nameLine.find("   OVERWORLD   20/20 HP"), std::string::npos) << r.nameLine;
+    }
+    // The others see the actor where it stands, with its sword in hand.
+    const uint8_t a = idOf(actor);
+    for (Session* g : {&host, &witness}) {
+        EXPECT_TRUE(near(seenAt(*g, a), actor.world.player.pos, 0.3f));
+        bool heldSeen = false;
+        const std::vector<net::PlayerState> states =
+            g->world.host ? g->world.host->remoteStates() : g->frame.client->playerStates();
+        for (const net::PlayerState& p : states)
+            heldSeen = heldSeen || (p.playerId == a && p.held == items::DiamondSword);
+        EXPECT_TRUE(heldSeen);
+    }
+}
+
+} // namespace joined_travel_rows
