@@ -1,0 +1,190 @@
+#include "server/GuestContainers.h"
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "net/Host.h"
+#include "server/GuestChecks.h"
+#include "server/HostRequests.h"
+#include "world/World.h"
+#include "world/machines/JadeMachines.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tevak2 {
+
+namespace {
+
+// The net layer's reach for containers, measured from the feet to the block centre.
+constexpr float kContainerReach = 8.0f;
+// Points of the cell a look may end on: its centre, its face centres, near its corners.
+constexpr float kFace = 0.499f;
+constexpr float kCorner = 0.45f;
+constexpr int kMostCellsOnALine = 64;
+
+bool blocksSight(const World& world, const glm::ivec3& c)
+{
+    const BlockDef& def = BlockRegistry::get(world.getBlock(c.x, c.y, c.z));
+    return def.solid && def.shape == BlockShape::Cube;
+}
+
+// Walks the cells from a to b; true when it comes into the target before any
+// full solid cell (the cell a starts in does not count: the eye stands there).
+bool lineReaches(const World& world, const glm::vec3& a, const glm::vec3& b, const glm::ivec3& target)
+{
+    glm::ivec3 cell = cellOf(a);
+    if (cell == target)
+        return true;
+    const glm::vec3 d = b - a;
+    glm::ivec3 step(0);
+    glm::vec3 tMax(std::numeric_limits<float>::infinity()), tDelta(std::numeric_limits<float>::infinity());
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0.0f)
+            continue;
+        step[i] = d[i] > 0.0f ? 1 : -1;
+        const float boundary = static_cast<float>(cell[i] + (step[i] > 0 ? 1 : 0));
+        tMax[i] = (boundary - a[i]) / d[i];
+        tDelta[i] = std::abs(1.0f / d[i]);
+    }
+    for (int n = 0; n < kMostCellsOnALine; ++n) {
+        int axis = 0;
+        if (tMax.y < tMax[axis])
+            axis = 1;
+        if (tMax.z < tMax[axis])
+            axis = 2;
+        if (tMax[axis] > 1.0f)
+            return true;
+        cell[axis] += step[axis];
+        tMax[axis] += tDelta[axis];
+        if (cell == target)
+            return true;
+        if (blocksSight(world, cell))
+            return false;
+    }
+    return false;
+}
+
+bool chestKind(BlockId b)
+{
+    return b == BlockId::Chest || b == BlockId::ElementalChest || b == BlockId::ZodazedSchoolLocker;
+}
+
+// A machine keeps its progress and settings in its upper slots; those are no items.
+bool itemSlot(BlockId block, size_t slot)
+{
+    return chestKind(block) || slot < static_cast<size_t>(JadeMachines::kProgressSlot);
+}
+
+bool toldThere(const std::vector<ContainerSlots>& told, size_t slot, const ItemStack& stack)
+{
+    for (const ContainerSlots& t : told)
+        if (t[slot] == stack)
+            return true;
+    return false;
+}
+
+ContainerRefusal judgeStack(const ItemStack& s, const ContainerSender& sender)
+{
+    if (s.empty())
+        return ContainerRefusal::None;
+    if (s.id >= ItemRegistry::count() || s.count > static_cast<int32_t>(ItemRegistry::get(s.id).maxStack))
+        return ContainerRefusal::OverStack;
+    if (!sender.creative && !(sender.couldHold && sender.couldHold(s.id)))
+        return ContainerRefusal::NotHoldable;
+    if (s.hasCagedAnimal() && (s.id != items::AnimalCage || !cagedRecordValid(s.caged)))
+        return ContainerRefusal::BadCage;
+    return ContainerRefusal::None;
+}
+
+ContainerRefusal judgeReach(const net::ContainerUpdate& u, const ContainerSender& sender)
+{
+    if (!sender.present || !finiteVec(sender.pos))
+        return ContainerRefusal::SenderAbsent;
+    const glm::vec3 centre = glm::vec3(u.pos) + glm::vec3(0.5f);
+    if (!(glm::distance(centre, sender.pos) <= kContainerReach))
+        return ContainerRefusal::OutOfReach;
+    return ContainerRefusal::None;
+}
+
+} // namespace
+
+const char* containerRefusalText(ContainerRefusal r)
+{
+    switch (r) {
+    case ContainerRefusal::None: return "taken";
+    case ContainerRefusal::SenderAbsent: return "the host does not see the guest in that world";
+    case ContainerRefusal::OutOfReach: return "the container is out of the guest's reach";
+    case ContainerRefusal::OutOfSight: return "the guest cannot see the container";
+    case ContainerRefusal::NotOpen: return "the guest has not opened that container";
+    case ContainerRefusal::OverStack: return "a slot holds more than one stack of its item";
+    case ContainerRefusal::NotHoldable: return "a slot holds an item a Survival player cannot hold";
+    case ContainerRefusal::BadCage: return "a slot holds a cage no animal could be in";
+    }
+    return "refused";
+}
+
+bool containerInSight(const World& world, const glm::vec3& eye, const glm::ivec3& cell)
+{
+    if (!finiteVec(eye))
+        return false;
+    const glm::vec3 centre = glm::vec3(cell) + glm::vec3(0.5f);
+    std::vector<glm::vec3> ends{centre};
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float side : {-kFace, kFace}) {
+            glm::vec3 p = centre;
+            p[axis] += side;
+            ends.push_back(p);
+        }
+    for (const float x : {-kCorner, kCorner})
+        for (const float y : {-kCorner, kCorner})
+            for (const float z : {-kCorner, kCorner})
+                ends.push_back(centre + glm::vec3(x, y, z));
+    for (const glm::vec3& end : ends)
+        if (lineReaches(world, eye, end, cell))
+            return true;
+    return false;
+}
+
+ContainerRefusal judgeContainerOpen(GuestContainers& open, const net::ContainerUpdate& u, const World& world,
+                                    const ContainerSender& sender)
+{
+    if (const ContainerRefusal r = judgeReach(u, sender); r != ContainerRefusal::None)
+        return r;
+    if (!containerInSight(world, sender.pos + glm::vec3(0.0f, sender.eyeHeight, 0.0f), u.pos))
+        return ContainerRefusal::OutOfSight;
+    open[u.client] = GuestOpenContainer{u.dim, u.pos, u.slots};
+    return ContainerRefusal::None;
+}
+
+ContainerRefusal judgeContainerChange(GuestContainers& open, const net::ContainerUpdate& u, BlockId block,
+                                      const ContainerSlots& stored, const std::vector<ContainerSlots>& told,
+                                      const ContainerSender& sender, ContainerSlots& taken)
+{
+    if (const ContainerRefusal r = judgeReach(u, sender); r != ContainerRefusal::None)
+        return r;
+    const auto it = open.find(u.client);
+    if (it == open.end() || it->second.dim != u.dim || it->second.pos != u.pos)
+        return ContainerRefusal::NotOpen;
+    GuestOpenContainer& mine = it->second;
+    taken = stored;
+    ContainerRefusal verdict = ContainerRefusal::None;
+    for (size_t i = 0; i < u.slots.size(); ++i) {
+        const ItemStack& s = u.slots[i];
+        // Unchanged since the guest's last word, already so, or what it was shown.
+        if (s == mine.sent[i] || s == stored[i] || toldThere(told, i, s))
+            continue;
+        if (itemSlot(block, i))
+            if (const ContainerRefusal r = judgeStack(s, sender); r != ContainerRefusal::None && verdict == ContainerRefusal::None)
+                verdict = r;
+        taken[i] = s;
+    }
+    mine.sent = u.slots;
+    if (verdict != ContainerRefusal::None)
+        taken = stored;
+    return verdict;
+}
+
+} // namespace tevak2
