@@ -24,6 +24,7 @@ constexpr float kContainerReach = 8.0f;
 constexpr float kFace = 0.499f;
 constexpr float kCorner = 0.45f;
 constexpr int kMostCellsOnALine = 64;
+constexpr float kTrail = 0.6f;
 
 bool blocksSight(const World& world, const glm::ivec3& c)
 {
@@ -153,7 +154,14 @@ ContainerRefusal judgeContainerOpen(GuestContainers& open, const net::ContainerU
 {
     if (const ContainerRefusal r = judgeReach(u, sender); r != ContainerRefusal::None)
         return r;
-    if (!containerInSight(world, sender.pos + glm::vec3(0.0f, sender.eyeHeight, 0.0f), u.pos))
+    // The host's view of the guest trails it by its path: the eye is looked
+    // for a step around where the host last saw it.
+    const glm::vec3 eye = sender.pos + glm::vec3(0.0f, sender.eyeHeight, 0.0f);
+    bool seen = false;
+    for (const glm::vec3& step : {glm::vec3(0.0f), glm::vec3(kTrail, 0.0f, 0.0f), glm::vec3(-kTrail, 0.0f, 0.0f),
+                                  glm::vec3(0.0f, 0.0f, kTrail), glm::vec3(0.0f, 0.0f, -kTrail)})
+        seen = seen || containerInSight(world, eye + step, u.pos);
+    if (!seen)
         return ContainerRefusal::OutOfSight;
     open[u.client] = GuestOpenContainer{u.dim, u.pos, u.slots};
     return ContainerRefusal::None;
