@@ -127,9 +127,9 @@ namespace {
 const char* dropRefusal(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
                         uint8_t mode)
 {
-    if (r.item == ITEM_NONE || r.item != sender.heldItem || r.count < 1 || r.count > kMostDropped)
+    if (r.item == ITEM_NONE || r.item != sender.heldItem || r.count < 1 || r.item >= ItemRegistry::count())
         return "the stack is not what the guest holds";
-    if (r.item >= ItemRegistry::count() || r.count > static_cast<int32_t>(ItemRegistry::get(r.item).maxStack))
+    if (r.count > kMostDropped || r.count > static_cast<int32_t>(ItemRegistry::get(r.item).maxStack))
         return "more than one stack of the item";
     if (mode != kCreative && !senderCouldHold(world, r.item))
         return "an item a Survival player cannot hold";
