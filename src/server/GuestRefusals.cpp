@@ -3,6 +3,7 @@
 #include "util/Log.h"
 
 #include <iterator>
+#include <tuple>
 
 namespace tevak2 {
 
@@ -16,7 +17,7 @@ void noteGuestRefusal(GuestRefusalLog& log, uint8_t guest, GuestRequestKind kind
                       double now)
 {
     ++log.total;
-    GuestRefusalLog::Entry& e = log.entries[{guest, static_cast<int>(kind)}];
+    GuestRefusalLog::Entry& e = log.entries[{guest, static_cast<int>(kind), why}];
     if (now - e.loggedAt < kLogInterval) {
         ++e.unlogged;
         return;
@@ -32,7 +33,7 @@ void noteGuestRefusal(GuestRefusalLog& log, uint8_t guest, GuestRequestKind kind
 void forgetGuestRefusals(GuestRefusalLog& log, uint8_t guest)
 {
     for (auto it = log.entries.begin(); it != log.entries.end();)
-        it = it->first.first == guest ? log.entries.erase(it) : std::next(it);
+        it = std::get<0>(it->first) == guest ? log.entries.erase(it) : std::next(it);
 }
 
 } // namespace tevak2

@@ -1,12 +1,13 @@
 #pragma once
 
 // The host's log of what it refused a guest: one line per refusal, naming the
-// guest, the request and the reason, at most one line a second per guest and
-// kind, the refusals in between counted into the next. Main thread only.
+// guest, the request and the reason, at most one line a second per guest, kind
+// and reason, the like refusals in between counted into the next. Main thread only.
 
 #include <cstdint>
 #include <map>
-#include <utility>
+#include <string>
+#include <tuple>
 
 namespace tevak2 {
 
@@ -15,7 +16,7 @@ struct GuestRefusalLog {
         double loggedAt = -1.0e9;
         uint32_t unlogged = 0; // refused since the last line
     };
-    std::map<std::pair<uint8_t, int>, Entry> entries; // by guest and request kind
+    std::map<std::tuple<uint8_t, int, std::string>, Entry> entries; // by guest, request kind and reason
     uint64_t total = 0;                              // every refusal noted
 };
 
