@@ -7,6 +7,7 @@
 #include "block/SpawnEggs.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
+#include "inventory/Inventory.h"
 #include "net/Host.h"
 #include "server/GuestChecks.h"
 #include "server/HostRequests.h"
@@ -129,7 +130,8 @@ const char* dropRefusal(const net::GameplayRequest& r, const GameplaySender& sen
 {
     if (r.item == ITEM_NONE || r.item != sender.heldItem || r.count < 1 || r.item >= ItemRegistry::count())
         return "the stack is not what the guest holds";
-    if (r.count > kMostDropped || r.count > static_cast<int32_t>(ItemRegistry::get(r.item).maxStack))
+    // A stack as large as an inventory's storage holds one.
+    if (r.count > kMostDropped || r.count > Inventory::storageMaxStackFor(r.item))
         return "more than one stack of the item";
     if (mode != kCreative && !senderCouldHold(world, r.item))
         return "an item a Survival player cannot hold";

@@ -2,6 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
+#include "inventory/Inventory.h"
 #include "net/Host.h"
 #include "server/GuestChecks.h"
 #include "server/HostRequests.h"
@@ -91,7 +92,8 @@ ContainerRefusal judgeStack(const ItemStack& s, const ContainerSender& sender)
 {
     if (s.empty())
         return ContainerRefusal::None;
-    if (s.id >= ItemRegistry::count() || s.count > static_cast<int32_t>(ItemRegistry::get(s.id).maxStack))
+    // No slot holds more than an inventory's storage holds of one item.
+    if (s.id >= ItemRegistry::count() || s.count > Inventory::storageMaxStackFor(s.id))
         return ContainerRefusal::OverStack;
     if (!sender.creative && !(sender.couldHold && sender.couldHold(s.id)))
         return ContainerRefusal::NotHoldable;

@@ -71,6 +71,8 @@ std::vector<RequestRow> requestRows(uint8_t guestId)
          "the stack is not what the guest holds"},
         {"cobblestone x 64 from a hand of cobblestone", nullptr, kDropKind, itemOfBlock(BlockId::Cobblestone),
          of(BlockId::Cobblestone, 64), ahead, nullptr},
+        {"animal feed x 4,096, a storage stack past the hand's 64", nullptr, kDropKind, items::AnimalFeed,
+         ItemStack(items::AnimalFeed, 4096), ahead, nullptr},
         {"bedrock the host gave",
          [guestId](Rig& r) {
              r.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
