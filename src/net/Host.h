@@ -416,9 +416,13 @@ public:
     // Whether the host has given a guest that item in this session.
     bool gaveItem(uint8_t player, uint16_t item) const;
     // The states of one container sent to a guest within the last `within`
-    // seconds, and the newest one however old, oldest first.
-    std::vector<std::array<ItemStack, 27>> containerStatesTold(uint8_t player, uint8_t dim, const glm::ivec3& pos,
-                                                               double now, double within) const;
+    // seconds, and the newest one however old, oldest first, each with when it went.
+    struct ContainerTold {
+        double at = 0.0;
+        std::array<ItemStack, 27> slots{};
+    };
+    std::vector<ContainerTold> containerStatesTold(uint8_t player, uint8_t dim, const glm::ivec3& pos, double now,
+                                                   double within) const;
     // Whether a client may enter the pocket now: a different pocket at most every 5 s.
     bool allowPocket(Conn& c, uint32_t pocket, double now);
     uint32_t networkTick() const { return m_networkTick; }

@@ -76,10 +76,10 @@ void rememberTold(std::deque<Host::Conn::ToldContainer>& told, const Host::Conn:
 
 } // namespace
 
-std::vector<std::array<ItemStack, 27>> Host::containerStatesTold(uint8_t player, uint8_t dim, const glm::ivec3& pos,
-                                                                 double now, double within) const
+std::vector<Host::ContainerTold> Host::containerStatesTold(uint8_t player, uint8_t dim, const glm::ivec3& pos,
+                                                          double now, double within) const
 {
-    std::vector<std::array<ItemStack, 27>> out;
+    std::vector<ContainerTold> out;
     const Conn* c = connForPlayer(player);
     if (c == nullptr)
         return out;
@@ -88,11 +88,11 @@ std::vector<std::array<ItemStack, 27>> Host::containerStatesTold(uint8_t player,
         if (t.dim != dim || t.pos != pos)
             continue;
         if (now - t.at <= within)
-            out.push_back(t.slots);
+            out.push_back({t.at, t.slots});
         newest = &t;
     }
     if (newest != nullptr && now - newest->at > within)
-        out.push_back(newest->slots);
+        out.push_back({newest->at, newest->slots});
     return out;
 }
 

@@ -80,12 +80,14 @@ bool itemSlot(BlockId block, size_t slot)
     return chestKind(block) || slot < static_cast<size_t>(JadeMachines::kProgressSlot);
 }
 
-bool toldThere(const std::vector<ContainerSlots>& told, size_t slot, const ItemStack& stack)
+// The newest state shown no earlier than `since` whose slot held the stack; a negative time for none.
+double toldThere(const std::vector<ToldContainer>& told, size_t slot, const ItemStack& stack, double since)
 {
-    for (const ContainerSlots& t : told)
-        if (t[slot] == stack)
-            return true;
-    return false;
+    double newest = -1.0;
+    for (const ToldContainer& t : told)
+        if (t.at >= since && t.slots[slot] == stack)
+            newest = std::max(newest, t.at);
+    return newest;
 }
 
 ContainerRefusal judgeStack(const ItemStack& s, const ContainerSender& sender)
@@ -165,12 +167,17 @@ ContainerRefusal judgeContainerOpen(GuestContainers& open, const net::ContainerU
         seen = seen || containerInSight(world, eye + step, u.pos);
     if (!seen)
         return ContainerRefusal::OutOfSight;
-    open[u.client] = GuestOpenContainer{u.dim, u.pos, u.slots};
+    GuestOpenContainer opened;
+    opened.dim = u.dim;
+    opened.pos = u.pos;
+    opened.sent = u.slots;
+    opened.seenAt.fill(-1.0e9);
+    open[u.client] = opened;
     return ContainerRefusal::None;
 }
 
 ContainerRefusal judgeContainerChange(GuestContainers& open, const net::ContainerUpdate& u, BlockId block,
-                                      const ContainerSlots& stored, const std::vector<ContainerSlots>& told,
+                                      const ContainerSlots& stored, const std::vector<ToldContainer>& told,
                                       const ContainerSender& sender, ContainerSlots& taken)
 {
     if (const ContainerRefusal r = judgeReach(u, sender); r != ContainerRefusal::None)
@@ -183,8 +190,13 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
     ContainerRefusal verdict = ContainerRefusal::None;
     for (size_t i = 0; i < u.slots.size(); ++i) {
         const ItemStack& s = u.slots[i];
+        // What the guest was shown comes back from its game: no change of its
+        // own, and nothing shown before it can come back after it.
+        const double shown = toldThere(told, i, s, mine.seenAt[i]);
+        if (shown >= 0.0)
+            mine.seenAt[i] = shown;
         // Unchanged since the guest's last word, already so, or what it was shown.
-        if (s == mine.sent[i] || s == stored[i] || toldThere(told, i, s))
+        if (s == mine.sent[i] || s == stored[i] || shown >= 0.0)
             continue;
         if (itemSlot(block, i))
             if (const ContainerRefusal r = judgeStack(s, sender); r != ContainerRefusal::None && verdict == ContainerRefusal::None)

@@ -30,11 +30,20 @@ struct ContainerUpdate;
 
 using ContainerSlots = std::array<ItemStack, 27>;
 
-// The container a guest has open, and the contents it last sent of it.
+// The container a guest has open, the contents it last sent of it, and per
+// slot when the newest state it has sent back of that slot was shown to it
+// (what it was shown before that is no longer on its way back).
 struct GuestOpenContainer {
     uint8_t dim = 0;
     glm::ivec3 pos{0};
     ContainerSlots sent{};
+    std::array<double, 27> seenAt{};
+};
+
+// A state the host showed the guest, and when.
+struct ToldContainer {
+    double at = 0.0;
+    ContainerSlots slots{};
 };
 using GuestContainers = std::map<uint8_t, GuestOpenContainer>; // by player id
 
@@ -71,7 +80,7 @@ ContainerRefusal judgeContainerOpen(GuestContainers& open, const net::ContainerU
 // changes in them (for the block's merge to take from); refused, nothing of it
 // is taken. `told` are the states the host recently showed that guest.
 ContainerRefusal judgeContainerChange(GuestContainers& open, const net::ContainerUpdate& u, BlockId block,
-                                      const ContainerSlots& stored, const std::vector<ContainerSlots>& told,
+                                      const ContainerSlots& stored, const std::vector<ToldContainer>& told,
                                       const ContainerSender& sender, ContainerSlots& taken);
 
 } // namespace tevak2

@@ -126,7 +126,9 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     ContainerStore::Slots* stored = d.containers.get(u.pos);
     const ContainerStore::Slots before = stored != nullptr ? *stored : ContainerStore::Slots{};
     ContainerSlots taken{};
-    const std::vector<ContainerSlots> told = h.containerStatesTold(u.client, u.dim, u.pos, w.now, kEchoSeconds);
+    std::vector<ToldContainer> told;
+    for (const net::Host::ContainerTold& t : h.containerStatesTold(u.client, u.dim, u.pos, w.now, kEchoSeconds))
+        told.push_back({t.at, t.slots});
     const ContainerRefusal why = judgeContainerChange(open, u, block, before, told, sender, taken);
     if (why != ContainerRefusal::None) {
         refuseContainer(w, u, why);

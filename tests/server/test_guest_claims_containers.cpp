@@ -172,6 +172,26 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
                           {5, of(BlockId::Planks, 7)}, {7, ItemStack(items::Coal, 4)}, {8, ItemStack(items::Stick, 1)}});
          },
          ItemStack{}, nullptr},
+        {"output taken as soon as it was shown",
+         [](Rig& r) {
+             // Shown first with slot 9 empty, then with the output in it.
+             hostPuts(r, kOpenChest, 10, ItemStack(items::Stick, 1));
+             r.wait(0.3);
+             hostPuts(r, kOpenChest, 9, ItemStack(items::Coal, 1));
+             r.wait(0.3);
+         },
+         {{false, kOpenChest, [](const Rig& r) { return stored(r, kOpenChest); }, false},
+          {false, kOpenChest, [](const Rig& r) {
+              Slots s = stored(r, kOpenChest);
+              s[9] = ItemStack{};
+              return s;
+          }, false}},
+         [](const Rig&) {
+             return with({{1, of(BlockId::Cobblestone, 12)}, {2, ItemStack(items::Stick, 2)}, {3, of(BlockId::Cobblestone, 5)},
+                          {5, of(BlockId::Planks, 7)}, {7, ItemStack(items::Coal, 4)}, {8, ItemStack(items::Stick, 1)},
+                          {10, ItemStack(items::Stick, 1)}});
+         },
+         ItemStack{}, nullptr},
         {"bedrock the host gave", [guestId](Rig& r) {
              r.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 itemOfBlock(BlockId::Bedrock), 64, 0});
