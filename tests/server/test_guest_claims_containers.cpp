@@ -59,6 +59,7 @@ struct ContainerRow {
 constexpr glm::ivec3 kOpenChest{4, 70, 3};
 constexpr glm::ivec3 kSealedChest{6, 70, -4};
 constexpr glm::ivec3 kOtherChest{-3, 70, 3};
+constexpr glm::ivec3 kHub{-3, 70, -2};
 const Slots kStart = with({{3, of(BlockId::Cobblestone, 5)}});
 
 Slots stored(const Rig& r, const glm::ivec3& pos)
@@ -192,6 +193,10 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
                           {10, ItemStack(items::Stick, 1)}});
          },
          ItemStack{}, nullptr},
+        {"a hub's order armed: a setting, not an item",
+         [](Rig& r) { r.world().setBlock(kHub.x, kHub.y, kHub.z, BlockId::MachineManagementHub); },
+         {{false, kHub, slots(Slots{}), true}, {false, kHub, slots(with({{24, ItemStack(1, 0x8000)}})), false}},
+         [](const Rig&) { return with({{24, ItemStack(1, 0x8000)}}); }, ItemStack{}, nullptr},
         {"bedrock the host gave", [guestId](Rig& r) {
              r.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 itemOfBlock(BlockId::Bedrock), 64, 0});

@@ -33,6 +33,7 @@ struct EditRow {
     double gap;                                              // seconds from those to the claim
     std::vector<EditAsk> asks;                               // the claim
     const char* refusal;                                     // the log's reason; null: every ask lands
+    size_t firstRefused = 0;                                 // the asks before this one land
 };
 
 void fill(World& w, const glm::ivec3& from, const glm::ivec3& to, BlockId b)
@@ -139,6 +140,20 @@ TEST(GuestClaimsEdits, EachClaimLandsOnlyWhenASurvivalPlayerThereCouldMakeIt)
         {"a steel pickaxe's square of obsidian after the pick's time",
          [](auto& g) { fill(g.world(), {-1, 70, 4}, {1, 72, 4}, BlockId::Obsidian); }, {}, 4.5,
          opening({-1, 70, 4}, {1, 72, 4}, BlockId::Air, items::SteelPickaxe), nullptr},
+        {"obsidian behind the square and past its edge with it",
+         [](auto& g) {
+             fill(g.world(), {-1, 70, 4}, {1, 72, 4}, BlockId::Obsidian);
+             g.world().setBlock(0, 71, 5, BlockId::Obsidian);
+             g.world().setBlock(2, 71, 4, BlockId::Obsidian);
+         },
+         {}, 4.5,
+         [] {
+             std::vector<EditAsk> asks = opening({-1, 70, 4}, {1, 72, 4}, BlockId::Air, items::SteelPickaxe);
+             asks.push_back({{0, 71, 5}, BlockId::Air, 0, items::SteelPickaxe});
+             asks.push_back({{2, 71, 4}, BlockId::Air, 0, items::SteelPickaxe});
+             return asks;
+         }(),
+         "sooner than the guest's hand breaks that block", 9},
     };
     for (const EditRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -163,7 +178,7 @@ TEST(GuestClaimsEdits, EachClaimLandsOnlyWhenASurvivalPlayerThereCouldMakeIt)
         for (size_t i = 0; i < row.asks.size(); ++i) {
             const EditAsk& a = row.asks[i];
             const BlockId now = r.world().getBlock(a.cell.x, a.cell.y, a.cell.z);
-            if (row.refusal == nullptr) {
+            if (row.refusal == nullptr || i < row.firstRefused) {
                 EXPECT_EQ(now, a.block) << "ask " << i;
                 EXPECT_TRUE(r.heard(r.toldWitness, a.cell, a.block)) << "the witness sees ask " << i;
                 continue;
