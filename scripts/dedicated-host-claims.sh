@@ -75,7 +75,7 @@ grep '^NET_CLAIMS_PROBE attack' "$tmp/attack"
 spawn=$(sed -n 's/^NET_CLAIMS_PROBE_SPAWN //p' "$tmp/attack")
 [ -n "$spawn" ] || fail "the probe named no spawn"
 for why in "no whole portal frame holds the cell" "sooner than the guest's hand breaks that block" \
-  "the guest cannot see the container" "the guest has not opened that container" \
+  "the guest cannot see the container" \
   "a slot holds an item a Survival player cannot hold" "a slot holds more than one stack of its item" \
   "an item a Survival player cannot hold"; do
   grep -q "refused: $why" "$tmp/host1.err" || fail "no refusal line says: $why"

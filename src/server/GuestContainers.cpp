@@ -26,6 +26,8 @@ constexpr float kFace = 0.499f;
 constexpr float kCorner = 0.45f;
 constexpr int kMostCellsOnALine = 64;
 constexpr float kTrail = 0.6f;
+// A state shown this long ago has reached the guest's game, whatever its path.
+constexpr double kSeenAfter = 0.4;
 
 bool blocksSight(const World& world, const glm::ivec3& c)
 {
@@ -104,14 +106,36 @@ ContainerRefusal judgeStack(const ItemStack& s, const ContainerSender& sender)
     return ContainerRefusal::None;
 }
 
-ContainerRefusal judgeReach(const net::ContainerUpdate& u, const ContainerSender& sender)
+// In reach of the feet, and in sight of the eye: the host's view of the guest
+// trails it by its path, so the eye is looked for a step around where the host
+// last saw it.
+ContainerRefusal judgeNearAndSeen(const net::ContainerUpdate& u, const World& world, const ContainerSender& sender)
 {
     if (!sender.present || !finiteVec(sender.pos))
         return ContainerRefusal::SenderAbsent;
     const glm::vec3 centre = glm::vec3(u.pos) + glm::vec3(0.5f);
     if (!(glm::distance(centre, sender.pos) <= kContainerReach))
         return ContainerRefusal::OutOfReach;
-    return ContainerRefusal::None;
+    const glm::vec3 eye = sender.pos + glm::vec3(0.0f, sender.eyeHeight, 0.0f);
+    for (const glm::vec3& step : {glm::vec3(0.0f), glm::vec3(kTrail, 0.0f, 0.0f), glm::vec3(-kTrail, 0.0f, 0.0f),
+                                  glm::vec3(0.0f, 0.0f, kTrail), glm::vec3(0.0f, 0.0f, -kTrail)})
+        if (containerInSight(world, eye + step, u.pos))
+            return ContainerRefusal::None;
+    return ContainerRefusal::OutOfSight;
+}
+
+// The slot says what the guest last said of it, and the guest has been shown
+// nothing else of it long enough ago to have seen it since: no change. (Shown
+// otherwise a while back, the guest has put the slot back as it was.)
+bool unchangedSinceLastWord(const GuestOpenContainer& mine, const std::vector<ToldContainer>& told, size_t slot,
+                            const ItemStack& stack, double now)
+{
+    if (!(stack == mine.sent[slot]))
+        return false;
+    for (const ToldContainer& t : told)
+        if (t.at > mine.sentAt && now - t.at >= kSeenAfter && !(t.slots[slot] == stack))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -123,7 +147,6 @@ const char* containerRefusalText(ContainerRefusal r)
     case ContainerRefusal::SenderAbsent: return "the host does not see the guest in that world";
     case ContainerRefusal::OutOfReach: return "the container is out of the guest's reach";
     case ContainerRefusal::OutOfSight: return "the guest cannot see the container";
-    case ContainerRefusal::NotOpen: return "the guest has not opened that container";
     case ContainerRefusal::OverStack: return "a slot holds more than one stack of its item";
     case ContainerRefusal::NotHoldable: return "a slot holds an item a Survival player cannot hold";
     case ContainerRefusal::BadCage: return "a slot holds a cage no animal could be in";
@@ -156,35 +179,37 @@ bool containerInSight(const World& world, const glm::vec3& eye, const glm::ivec3
 ContainerRefusal judgeContainerOpen(GuestContainers& open, const net::ContainerUpdate& u, const World& world,
                                     const ContainerSender& sender)
 {
-    if (const ContainerRefusal r = judgeReach(u, sender); r != ContainerRefusal::None)
+    if (const ContainerRefusal r = judgeNearAndSeen(u, world, sender); r != ContainerRefusal::None)
         return r;
-    // The host's view of the guest trails it by its path: the eye is looked
-    // for a step around where the host last saw it.
-    const glm::vec3 eye = sender.pos + glm::vec3(0.0f, sender.eyeHeight, 0.0f);
-    bool seen = false;
-    for (const glm::vec3& step : {glm::vec3(0.0f), glm::vec3(kTrail, 0.0f, 0.0f), glm::vec3(-kTrail, 0.0f, 0.0f),
-                                  glm::vec3(0.0f, 0.0f, kTrail), glm::vec3(0.0f, 0.0f, -kTrail)})
-        seen = seen || containerInSight(world, eye + step, u.pos);
-    if (!seen)
-        return ContainerRefusal::OutOfSight;
     GuestOpenContainer opened;
     opened.dim = u.dim;
     opened.pos = u.pos;
     opened.sent = u.slots;
+    opened.sentAt = sender.now;
     opened.seenAt.fill(-1.0e9);
     open[u.client] = opened;
     return ContainerRefusal::None;
 }
 
-ContainerRefusal judgeContainerChange(GuestContainers& open, const net::ContainerUpdate& u, BlockId block,
-                                      const ContainerSlots& stored, const std::vector<ToldContainer>& told,
-                                      const ContainerSender& sender, ContainerSlots& taken)
+ContainerRefusal judgeContainerChange(GuestContainers& open, const net::ContainerUpdate& u, const World& world,
+                                      BlockId block, const ContainerSlots& stored,
+                                      const std::vector<ToldContainer>& told, const ContainerSender& sender,
+                                      ContainerSlots& taken)
 {
-    if (const ContainerRefusal r = judgeReach(u, sender); r != ContainerRefusal::None)
+    if (const ContainerRefusal r = judgeNearAndSeen(u, world, sender); r != ContainerRefusal::None)
         return r;
-    const auto it = open.find(u.client);
-    if (it == open.end() || it->second.dim != u.dim || it->second.pos != u.pos)
-        return ContainerRefusal::NotOpen;
+    // A guest in reach that sees the container may have it open: its asking
+    // for the contents may have been lost on the way, and then only what it
+    // sends that the host neither holds nor showed it is its change.
+    auto it = open.find(u.client);
+    const bool known = it != open.end() && it->second.dim == u.dim && it->second.pos == u.pos;
+    if (!known) {
+        GuestOpenContainer opened;
+        opened.dim = u.dim;
+        opened.pos = u.pos;
+        opened.seenAt.fill(-1.0e9);
+        it = open.insert_or_assign(u.client, opened).first;
+    }
     GuestOpenContainer& mine = it->second;
     taken = stored;
     ContainerRefusal verdict = ContainerRefusal::None;
@@ -195,8 +220,7 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
         const double shown = toldThere(told, i, s, mine.seenAt[i]);
         if (shown >= 0.0)
             mine.seenAt[i] = shown;
-        // Unchanged since the guest's last word, already so, or what it was shown.
-        if (s == mine.sent[i] || s == stored[i] || shown >= 0.0)
+        if (s == stored[i] || shown >= 0.0 || (known && unchangedSinceLastWord(mine, told, i, s, sender.now)))
             continue;
         if (itemSlot(block, i))
             if (const ContainerRefusal r = judgeStack(s, sender); r != ContainerRefusal::None && verdict == ContainerRefusal::None)
@@ -204,6 +228,7 @@ ContainerRefusal judgeContainerChange(GuestContainers& open, const net::Containe
         taken[i] = s;
     }
     mine.sent = u.slots;
+    mine.sentAt = sender.now;
     if (verdict != ContainerRefusal::None)
         taken = stored;
     return verdict;

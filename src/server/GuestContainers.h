@@ -2,11 +2,11 @@
 
 // The host's judgement of a guest's container updates. A guest's game opens a
 // container by asking for its contents (the read-only update); the host takes
-// that open only from a guest within reach that can see the block, and from
-// then on takes that guest's changes to that container alone. A change is the
-// slots that differ from what the guest itself last sent and from what the
-// host showed it (its game sends what it was shown back); each such slot must
-// hold an item a Survival player could hold, no more than one stack of it.
+// an open, and a change, only from a guest within reach that can see the
+// block. A change is the slots that differ from what the guest itself last
+// sent and from what the host showed it (its game sends what it was shown
+// back); each such slot must hold an item a Survival player could hold, no
+// more than one stack of it.
 // Main thread (the host step).
 
 #include "block/BlockId.h"
@@ -37,6 +37,7 @@ struct GuestOpenContainer {
     uint8_t dim = 0;
     glm::ivec3 pos{0};
     ContainerSlots sent{};
+    double sentAt = 0.0;
     std::array<double, 27> seenAt{};
 };
 
@@ -52,7 +53,6 @@ enum class ContainerRefusal : uint8_t {
     SenderAbsent,
     OutOfReach,
     OutOfSight,
-    NotOpen,
     OverStack,
     NotHoldable,
     BadCage,
@@ -65,6 +65,7 @@ struct ContainerSender {
     glm::vec3 pos{0.0f};
     float eyeHeight = 1.62f;
     bool creative = false;
+    double now = 0.0; // the host's clock
     std::function<bool(ItemId)> couldHold; // an item the sender could hold (the host gave it or a table does)
 };
 
@@ -76,11 +77,14 @@ bool containerInSight(const World& world, const glm::vec3& eye, const glm::ivec3
 ContainerRefusal judgeContainerOpen(GuestContainers& open, const net::ContainerUpdate& u, const World& world,
                                     const ContainerSender& sender);
 
-// A change: on None, `taken` is the stored contents with the guest's own
-// changes in them (for the block's merge to take from); refused, nothing of it
-// is taken. `told` are the states the host recently showed that guest.
-ContainerRefusal judgeContainerChange(GuestContainers& open, const net::ContainerUpdate& u, BlockId block,
-                                      const ContainerSlots& stored, const std::vector<ToldContainer>& told,
-                                      const ContainerSender& sender, ContainerSlots& taken);
+// A change, from a guest in reach that sees the container (which it then has
+// open, its asking for the contents lost on the way or not): on None, `taken`
+// is the stored contents with the guest's own changes in them (for the
+// block's merge to take from); refused, nothing of it is taken. `told` are the
+// states the host recently showed that guest.
+ContainerRefusal judgeContainerChange(GuestContainers& open, const net::ContainerUpdate& u, const World& world,
+                                      BlockId block, const ContainerSlots& stored,
+                                      const std::vector<ToldContainer>& told, const ContainerSender& sender,
+                                      ContainerSlots& taken);
 
 } // namespace tevak2

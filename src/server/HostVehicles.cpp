@@ -112,7 +112,8 @@ void refuseContainer(WorldSession& w, const net::ContainerUpdate& u, ContainerRe
 bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerState>& states,
                  const net::ContainerUpdate& u, Dimension& d, BlockId block)
 {
-    const ContainerSender sender = containerSender(h, states, u);
+    ContainerSender sender = containerSender(h, states, u);
+    sender.now = w.now;
     GuestContainers& open = w.hostPlayers.containers;
     if (u.readOnly) {
         const ContainerRefusal why = judgeContainerOpen(open, u, d.world, sender);
@@ -129,7 +130,7 @@ bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerSta
     std::vector<ToldContainer> told;
     for (const net::Host::ContainerTold& t : h.containerStatesTold(u.client, u.dim, u.pos, w.now, kEchoSeconds))
         told.push_back({t.at, t.slots});
-    const ContainerRefusal why = judgeContainerChange(open, u, block, before, told, sender, taken);
+    const ContainerRefusal why = judgeContainerChange(open, u, d.world, block, before, told, sender, taken);
     if (why != ContainerRefusal::None) {
         refuseContainer(w, u, why);
         // What the guest's game shows goes back to the host's contents; a

@@ -124,7 +124,7 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
         {"bedrock x 9,999 written into the sealed chest", nullptr,
          {{false, kSealedChest, slots(with({{0, of(BlockId::Bedrock, 9999)}})), false}},
          [](const Rig& r) { return stored(r, kSealedChest); }, of(BlockId::Bedrock, 9999),
-         "the guest has not opened that container"},
+         "the guest cannot see the container"},
         {"cobblestone x 12 into a chest in sight", nullptr,
          {open(kOpenChest), {false, kOpenChest, slots(with({{1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
          slots(with({{1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), ItemStack{}, nullptr},
@@ -140,18 +140,13 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
          {{false, kOpenChest, slots(with({{4, caged}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
          slots(with({{1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), caged,
          "a slot holds a cage no animal could be in"},
-        {"a write to a chest other than the one open", nullptr,
-         {{false, kOtherChest, slots(with({{0, ItemStack(items::Diamond, 3)}})), false}},
-         [](const Rig& r) { return stored(r, kOtherChest); }, ItemStack(items::Diamond, 3),
-         "the guest has not opened that container"},
         {"a stale view: only the slot the guest changed is taken",
          [](Rig& r) {
-             r.witness.updateContainer(kOpenChest, stored(r, kOpenChest), true);
-             r.wait(0.3);
+             r.wait(1.2); // what the guest was shown before is no longer on its way back
              Slots w = stored(r, kOpenChest);
              w[5] = of(BlockId::Planks, 7);
              r.witness.updateContainer(kOpenChest, w, false);
-             r.wait(1.5); // what the guest was shown before is no longer on its way back
+             r.wait(0.05);
          },
          {{false, kOpenChest, slots(with({{1, of(BlockId::Cobblestone, 12)}, {2, ItemStack(items::Stick, 2)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
          slots(with({{1, of(BlockId::Cobblestone, 12)}, {2, ItemStack(items::Stick, 2)}, {3, of(BlockId::Cobblestone, 5)}, {5, of(BlockId::Planks, 7)}})),
@@ -193,6 +188,18 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
                           {10, ItemStack(items::Stick, 1)}});
          },
          ItemStack{}, nullptr},
+        {"a chest in sight written, its asking for the contents lost on the way", nullptr,
+         {{false, kOtherChest, slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
+         slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), ItemStack{}, nullptr},
+        {"the open chest written again after an answer that never came back",
+         [](Rig& r) {
+             // The guest was shown the bedrock-free chest long enough ago, and
+             // puts a slot back as it last said it was.
+             hostPuts(r, kOtherChest, 6, ItemStack(items::Stick, 4));
+             r.wait(0.6);
+         },
+         {{false, kOtherChest, slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
+         slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), ItemStack{}, nullptr},
         {"a hub's order armed: a setting, not an item",
          [](Rig& r) { r.world().setBlock(kHub.x, kHub.y, kHub.z, BlockId::MachineManagementHub); },
          {{false, kHub, slots(Slots{}), true}, {false, kHub, slots(with({{24, ItemStack(1, 0x8000)}})), false}},
@@ -202,7 +209,8 @@ std::vector<ContainerRow> containerRows(uint8_t guestId)
                                                                 itemOfBlock(BlockId::Bedrock), 64, 0});
          },
          {open(kOtherChest), {false, kOtherChest, slots(with({{0, of(BlockId::Bedrock, 64)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
-         slots(with({{0, of(BlockId::Bedrock, 64)}, {3, of(BlockId::Cobblestone, 5)}})), ItemStack{}, nullptr},
+         slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})),
+         ItemStack{}, nullptr},
     };
 }
 
