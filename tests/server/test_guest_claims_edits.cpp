@@ -2,7 +2,8 @@
 // field the guest sets, what it claims with it, and the host's answer. A
 // refused edit reaches neither the host's world nor the witness, goes back to
 // the guest as the host's own block and is one log line naming its reason;
-// what a Survival player there could do lands and the witness sees it.
+// what a Survival player there could do lands and the witness sees it. The
+// same rows hold on a private and a public session.
 
 #include "support/GuestClaimsRig.h"
 
@@ -91,9 +92,12 @@ ItemId itemOf(BlockId b)
 
 } // namespace
 
-TEST(GuestClaimsEdits, EachClaimLandsOnlyWhenASurvivalPlayerThereCouldMakeIt)
+namespace {
+
+void runEditRows(bool publicSession)
 {
-    testsupport::GuestClaimsRig r;
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    testsupport::GuestClaimsRig r(publicSession);
     ASSERT_TRUE(r.join());
     const uint8_t guestId = r.guest.myId();
     const std::vector<EditRow> rows = {
@@ -193,6 +197,14 @@ TEST(GuestClaimsEdits, EachClaimLandsOnlyWhenASurvivalPlayerThereCouldMakeIt)
             EXPECT_EQ(log.find("refused"), std::string::npos) << log;
         r.wait(1.1); // one refusal line a second
     }
+}
+
+} // namespace
+
+TEST(GuestClaimsEdits, EachClaimLandsOnlyWhenASurvivalPlayerThereCouldMakeIt)
+{
+    runEditRows(false);
+    runEditRows(true);
 }
 
 } // namespace tevak2
