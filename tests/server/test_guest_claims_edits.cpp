@@ -94,13 +94,9 @@ ItemId itemOf(BlockId b)
 
 namespace {
 
-void runEditRows(bool publicSession)
+std::vector<EditRow> editRows(uint8_t guestId)
 {
-    SCOPED_TRACE(publicSession ? "public" : "private");
-    testsupport::GuestClaimsRig r(publicSession);
-    ASSERT_TRUE(r.join());
-    const uint8_t guestId = r.guest.myId();
-    const std::vector<EditRow> rows = {
+    return {
         {"flint and steel lights an inferno portal in mid-air", nullptr, {}, 0.0,
          {{{3, 71, 3}, BlockId::InfernoPortal, 0, items::FlintAndSteel}}, "no whole portal frame holds the cell"},
         {"flint and steel lights a frame with a gap", [](auto& g) { infernoFrame(g.world(), -3, false); }, {}, 0.0,
@@ -159,7 +155,14 @@ void runEditRows(bool publicSession)
          }(),
          "sooner than the guest's hand breaks that block", 9},
     };
-    for (const EditRow& row : rows) {
+}
+
+void runEditRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    testsupport::GuestClaimsRig r(publicSession);
+    ASSERT_TRUE(r.join());
+    for (const EditRow& row : editRows(r.guest.myId())) {
         SCOPED_TRACE(row.what);
         if (row.build)
             row.build(r);
