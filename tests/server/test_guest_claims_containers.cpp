@@ -254,10 +254,12 @@ void runContainerRows(bool publicSession)
             // A refused change of a container the host keeps goes back to its
             // contents; one it never made stays unmade, its loot still to roll.
             const bool kept = r.overworld().containers.get(last.pos) != nullptr;
-            if (!last.readOnly && kept)
+            if (!last.readOnly && kept) {
                 EXPECT_TRUE(heardContents(r.guestHeard, last.pos, row.kept(r)));
-            if (!kept)
+            }
+            if (!kept) {
                 EXPECT_TRUE(r.guestHeard.empty() && r.witnessHeard.empty());
+            }
         } else {
             EXPECT_EQ(log.find("refused"), std::string::npos) << log;
             EXPECT_TRUE(heardContents(r.witnessHeard, last.pos, row.kept(r))) << "the witness hears the change";

@@ -194,10 +194,11 @@ void runEditRows(bool publicSession)
             EXPECT_FALSE(r.heard(r.toldWitness, a.cell, a.block)) << "the witness hears nothing of ask " << i;
             EXPECT_TRUE(r.heard(r.toldGuest, a.cell, was[i])) << "the guest is told the host's block for ask " << i;
         }
-        if (row.refusal != nullptr)
+        if (row.refusal != nullptr) {
             EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
-        else
+        } else {
             EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+        }
         r.wait(1.1); // one refusal line a second
     }
 }

@@ -120,10 +120,11 @@ void runRequestRows(bool publicSession)
             EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
         } else {
             EXPECT_TRUE(done);
-            if (chisel)
+            if (chisel) {
                 EXPECT_EQ(cellAfter, BlockId::ChiseledBlock);
-            else
+            } else {
                 EXPECT_EQ(dropsOf(r, row.stack.id), before + 1);
+            }
             EXPECT_EQ(log.find("refused"), std::string::npos) << log;
         }
         r.wait(1.1); // one refusal line a second

@@ -100,9 +100,13 @@ TEST(SurvivalItems, APlacementNoSurvivalBreakUndoesIsOneARuleGives)
             if (!heldItemPlaces(static_cast<ItemId>(h), block) || BlockRegistry::get(block).hardness >= 0.0f)
                 continue;
             EXPECT_TRUE(contains(given, block)) << "item " << h << " places block " << b;
-            for (DimId dim : {DimId::Overworld, DimId::Zodazed})
-                if (block == BlockId::InfernoPortal || block == BlockId::SecondPortal || block == BlockId::ZodazedPortal)
+            const bool portal =
+                block == BlockId::InfernoPortal || block == BlockId::SecondPortal || block == BlockId::ZodazedPortal;
+            for (DimId dim : {DimId::Overworld, DimId::Zodazed}) {
+                if (portal) {
                     EXPECT_FALSE(portalPlacementHolds(empty, dim, {0, 64, 0}, block)) << "a portal in the open, block " << b;
+                }
+            }
         }
     EXPECT_TRUE(survivalHoldable(items::WaterBucket)) << "filled from the sea, in no table";
     EXPECT_FALSE(survivalHoldable(itemOfBlock(BlockId::Bedrock)));
