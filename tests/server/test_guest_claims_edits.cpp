@@ -212,3 +212,31 @@ TEST(GuestClaimsEdits, EachClaimLandsOnlyWhenASurvivalPlayerThereCouldMakeIt)
 }
 
 } // namespace tevak2
+
+namespace tevak2 {
+
+// A placement that waited behind a burst of edits for the host's rate is
+// timed from when the guest could have made it, not from when the host took
+// it: the guest's break after the bare hand's time lands.
+TEST(GuestClaimsEdits, APlacementHeldBackByTheRateIsTimedFromWhenTheGuestMadeIt)
+{
+    testsupport::GuestClaimsRig r;
+    ASSERT_TRUE(r.join());
+    r.wait(8.0); // the guest's mining clock is full
+    // Past two of the host's one-second windows of edits.
+    for (int n = 0; n < 75; ++n)
+        r.guest.requestEdit(-12 + n % 7, 70, -10 + n / 7, static_cast<uint16_t>(BlockId::Dirt), 0,
+                            itemOfBlock(BlockId::Dirt), 0);
+    const glm::ivec3 cell{1, 70, -2};
+    r.guest.requestEdit(cell.x, cell.y, cell.z, static_cast<uint16_t>(BlockId::Obsidian), 0,
+                        itemOfBlock(BlockId::Obsidian), 0);
+    r.wait(6.5);
+    ASSERT_EQ(r.world().getBlock(cell.x, cell.y, cell.z), BlockId::Obsidian) << "the placement was taken";
+    ASSERT_EQ(r.world().getBlock(-8, 70, 0), BlockId::Dirt) << "the burst was taken";
+    r.guest.requestEdit(cell.x, cell.y, cell.z, 0, 0, ITEM_NONE, 0);
+    ASSERT_TRUE(r.settleEdits());
+    EXPECT_EQ(r.world().getBlock(cell.x, cell.y, cell.z), BlockId::Air);
+    EXPECT_TRUE(r.heard(r.toldWitness, cell, BlockId::Air));
+}
+
+} // namespace tevak2
