@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,6 +83,14 @@ struct Probe {
             g.chunks[{blob.cp.x, blob.cp.z}] = chunk.get();
             chunkStore.push_back(std::move(chunk));
         }
+    }
+    // Runs until done holds or the time is up; whether it held.
+    bool runUntil(const std::function<bool()>& done, double seconds)
+    {
+        const double until = now() + seconds;
+        while (now() < until && !done())
+            run(0.02);
+        return done();
     }
     void run(double seconds)
     {
@@ -172,7 +181,13 @@ int attack(const char* host, uint16_t port)
     edit(p.attacker, c.open, BlockId::Chest, itemOfBlock(BlockId::Chest));
     p.run(0.9);
     edit(p.attacker, c.obsidian, BlockId::Air, ITEM_NONE);
-    p.run(2.0);
+    p.run(1.0);
+    // The chests stand before anything is asked of them: the host takes a
+    // guest's edits at its own rate, and a busy machine is slower still.
+    if (!p.runUntil([&] { return heardEdit(p.witness, c.sealed, BlockId::Chest) && heardEdit(p.witness, c.open, BlockId::Chest); }, 15.0)) {
+        std::fprintf(stderr, "NET_CLAIMS_PROBE_FAIL the chests were never placed\n");
+        return 4;
+    }
 
     Slots slots{};
     p.attacker.client.updateContainer(c.sealed, slots, true);
@@ -182,7 +197,12 @@ int attack(const char* host, uint16_t port)
     p.run(0.3);
     slots = Slots{};
     p.attacker.client.updateContainer(c.open, slots, true);
-    p.run(0.3);
+    p.runUntil([&] {
+        for (const net::ContainerState& st : p.attacker.containers)
+            if (st.pos == c.open)
+                return true;
+        return false;
+    }, 10.0);
     slots[0] = ItemStack(itemOfBlock(BlockId::Bedrock), 64);
     p.attacker.client.updateContainer(c.open, slots, false);
     p.run(0.3);
