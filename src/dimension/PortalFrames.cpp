@@ -27,22 +27,30 @@ bool secondOpening(BlockId b)
     return b == BlockId::Air || b == BlockId::SecondPortal;
 }
 
-// The ring of twelve frames around a 3 x 3 opening on one layer; the corners are
-// not looked at. Opens every inside cell that is not a portal yet.
-std::vector<glm::ivec3> openSecondRing(World& w, const glm::ivec3& c)
+// The ring of twelve frames around a 3 x 3 opening on one layer, the corners
+// not looked at, with nothing but openings inside.
+bool secondRingWhole(const World& w, const glm::ivec3& c)
 {
     for (int dz = -1; dz <= 1; ++dz) {
         if (blockAt(w, {c.x - 2, c.y, c.z + dz}) != BlockId::SecondPortalFrame ||
             blockAt(w, {c.x + 2, c.y, c.z + dz}) != BlockId::SecondPortalFrame)
-            return {};
+            return false;
         for (int dx = -1; dx <= 1; ++dx)
             if (!secondOpening(blockAt(w, {c.x + dx, c.y, c.z + dz})))
-                return {};
+                return false;
     }
     for (int dz : {-2, 2})
         for (int dx = -1; dx <= 1; ++dx)
             if (blockAt(w, {c.x + dx, c.y, c.z + dz}) != BlockId::SecondPortalFrame)
-                return {};
+                return false;
+    return true;
+}
+
+// Opens every inside cell of a whole ring that is not a portal yet.
+std::vector<glm::ivec3> openSecondRing(World& w, const glm::ivec3& c)
+{
+    if (!secondRingWhole(w, c))
+        return {};
     std::vector<glm::ivec3> opened;
     for (int dz = -1; dz <= 1; ++dz)
         for (int dx = -1; dx <= 1; ++dx) {
@@ -57,11 +65,12 @@ std::vector<glm::ivec3> openSecondRing(World& w, const glm::ivec3& c)
 
 } // namespace
 
-std::vector<glm::ivec3> tryPlane(World& world, const glm::ivec3& cell, bool planeYZ)
+std::vector<glm::ivec3> infernoOpening(const World& world, const glm::ivec3& cell, bool planeYZ, bool lit)
 {
     static constexpr std::array<glm::ivec3, 4> kPlaneXY{{{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}}};
     static constexpr std::array<glm::ivec3, 4> kPlaneYZ{{{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
     const std::array<glm::ivec3, 4>& steps = planeYZ ? kPlaneYZ : kPlaneXY;
+    const auto open = [lit](BlockId b) { return b == BlockId::Air || (lit && b == BlockId::InfernoPortal); };
 
     std::deque<glm::ivec3> queue{cell};
     std::set<CellKey> visited{{cell.x, cell.y, cell.z}};
@@ -70,7 +79,7 @@ std::vector<glm::ivec3> tryPlane(World& world, const glm::ivec3& cell, bool plan
     while (!queue.empty()) {
         const glm::ivec3 c = queue.front();
         queue.pop_front();
-        if (blockAt(world, c) != BlockId::Air)
+        if (!open(blockAt(world, c)))
             continue;
         interior.push_back(c);
         if (interior.size() > kMaxInfernoInterior)
@@ -82,7 +91,7 @@ std::vector<glm::ivec3> tryPlane(World& world, const glm::ivec3& cell, bool plan
                 continue;
             // A gap in the outline spoils the frame, but the whole pocket is still
             // walked so a leak into the open is told apart from a broken frame.
-            if (b != BlockId::Air) {
+            if (!open(b)) {
                 closed = false;
                 continue;
             }
@@ -92,9 +101,29 @@ std::vector<glm::ivec3> tryPlane(World& world, const glm::ivec3& cell, bool plan
     }
     if (!closed || interior.size() < 2)
         return {};
+    return interior;
+}
+
+std::vector<glm::ivec3> tryPlane(World& world, const glm::ivec3& cell, bool planeYZ)
+{
+    const std::vector<glm::ivec3> interior = infernoOpening(world, cell, planeYZ, false);
     for (const glm::ivec3& c : interior)
         world.setBlock(c.x, c.y, c.z, BlockId::InfernoPortal);
     return interior;
+}
+
+bool infernoFrameAround(const World& world, const glm::ivec3& cell)
+{
+    return !infernoOpening(world, cell, false, true).empty() || !infernoOpening(world, cell, true, true).empty();
+}
+
+bool secondRingAround(const World& world, const glm::ivec3& cell)
+{
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (secondRingWhole(world, {cell.x - dx, cell.y, cell.z - dz}))
+                return true;
+    return false;
 }
 
 std::vector<glm::ivec3> igniteInferno(World& world, const glm::ivec3& cell)

@@ -286,6 +286,20 @@ std::optional<uint8_t> Host::guestMode(uint8_t player) const
     return c->grantedMode;
 }
 
+std::optional<double> Host::joinedAt(uint8_t player) const
+{
+    const Conn* c = connForPlayer(player);
+    if (c == nullptr)
+        return std::nullopt;
+    return c->joinedAt;
+}
+
+bool Host::gaveItem(uint8_t player, uint16_t item) const
+{
+    const Conn* c = connForPlayer(player);
+    return c != nullptr && c->givenItems.count(item) != 0;
+}
+
 bool Host::allowPocket(Conn& c, uint32_t pocket, double now)
 {
     if (pocket == c.lastPocketId && c.lastPocketTime > -50.0)
@@ -552,6 +566,7 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     c.pronouns = pronouns;
     c.politics = politics;
     c.lastHeard = now;
+    c.joinedAt = now;
     c.dimension = m_hostDimension;
     c.state.playerId = id;
     c.state.dimension = m_hostDimension;

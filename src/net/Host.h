@@ -33,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tevak2 {
@@ -136,6 +137,9 @@ struct ClientEdit {
     uint16_t heldItem = 0xFFFF;
     uint8_t gameMode = 0;
     uint8_t clientId = 0;
+    // Stamped on receipt: how long this guest's edits had been held back by
+    // the host's rate when this one was taken.
+    float heldBack = 0.0f;
 };
 
 // One replicated block edit; target 0 is for every client of the dimension,
@@ -271,6 +275,8 @@ public:
         uint32_t lastEditRequestSeq = 0;
         double editWindowStart = 0.0;
         uint32_t editsInWindow = 0;
+        double editsHeldSince = -1.0; // since when edits wait for the rate; negative: none wait
+        double joinedAt = 0.0;
         uint32_t dungeonGroup = 0;
         // The game mode the host gave this guest (the world's at join, then what a
         // host command set); every request is judged by it, never by the guest's byte.
@@ -315,6 +321,17 @@ public:
             uint8_t sendsLeft = 1;
         };
         std::deque<PendingContainer> pendingContainers;
+        // The container states this guest was last sent, newest last: its game
+        // sends what it was shown back, and that is no change of its own.
+        struct ToldContainer {
+            double at = 0.0;
+            uint8_t dim = 0;
+            glm::ivec3 pos{0};
+            std::array<ItemStack, 27> slots{};
+        };
+        std::deque<ToldContainer> toldContainers;
+        // The items the host itself gave this guest (loot, grants, a host's give).
+        std::unordered_set<uint16_t> givenItems;
         struct PendingPollution {
             uint32_t revision = 0;
             uint8_t dim = 0;
@@ -394,6 +411,18 @@ public:
     bool sendPacket(const Route& route, const uint8_t* bytes, size_t length);
     // The game mode the host gave a guest; nothing for an unknown player.
     std::optional<uint8_t> guestMode(uint8_t player) const;
+    // When a guest joined; nothing for an unknown player.
+    std::optional<double> joinedAt(uint8_t player) const;
+    // Whether the host has given a guest that item in this session.
+    bool gaveItem(uint8_t player, uint16_t item) const;
+    // The states of one container sent to a guest within the last `within`
+    // seconds, and the newest one however old, oldest first, each with when it went.
+    struct ContainerTold {
+        double at = 0.0;
+        std::array<ItemStack, 27> slots{};
+    };
+    std::vector<ContainerTold> containerStatesTold(uint8_t player, uint8_t dim, const glm::ivec3& pos, double now,
+                                                   double within) const;
     // Whether a client may enter the pocket now: a different pocket at most every 5 s.
     bool allowPocket(Conn& c, uint32_t pocket, double now);
     uint32_t networkTick() const { return m_networkTick; }

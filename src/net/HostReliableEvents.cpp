@@ -100,6 +100,7 @@ void Host::sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value
     Conn* c = connForPlayer(player);
     if (c == nullptr)
         return;
+    c->givenItems.insert(item);
     ByteWriter w = gamePacket(packet::Loot);
     w.u16(item);
     w.u16(count);
@@ -112,6 +113,7 @@ void Host::sendStackGrant(uint8_t player, const ItemStack& stack)
     Conn* c = connForPlayer(player);
     if (c == nullptr || stack.count <= 0 || stack.id == 0xFFFF)
         return;
+    c->givenItems.insert(stack.id);
     ByteWriter w = gamePacket(packet::StackGrant);
     w.u32(takeEventId(c->grantCounter));
     writeItemStack(w, stack);
@@ -164,6 +166,8 @@ void Host::sendAdminPacket(Conn& c, const AdminAction& action)
         c.grantedMode = static_cast<uint8_t>(action.a);
         c.state.gameMode = c.grantedMode;
     }
+    if (action.kind == static_cast<uint8_t>(AdminActionKind::Give) && action.a >= 0 && action.a < 0xFFFF)
+        c.givenItems.insert(static_cast<uint16_t>(action.a));
     ByteWriter w = gamePacket(packet::AdminAction);
     w.u32(takeEventId(c.adminCounter));
     w.u8(action.kind);

@@ -290,6 +290,7 @@ bool Host::readEditRequests(Conn& c, ByteReader& r, double now)
         c.editWindowStart = now;
         c.editsInWindow = 0;
     }
+    bool heldBack = false;
     for (size_t i = 0; i < count; ++i) {
         ClientEdit e;
         e.seq = r.u32();
@@ -310,14 +311,22 @@ bool Host::readEditRequests(Conn& c, ByteReader& r, double now)
             c.lastEditRequestSeq = e.seq;
             continue;
         }
-        if (c.editsInWindow >= kHostEditsPerWindow)
+        if (c.editsInWindow >= kHostEditsPerWindow) {
+            // Left for the guest to send again: it waits from now on.
+            if (c.editsHeldSince < 0.0)
+                c.editsHeldSince = now;
+            heldBack = true;
             continue;
+        }
         c.lastEditRequestSeq = e.seq;
         ++c.editsInWindow;
         e.dimension = c.dimension;
         e.clientId = c.playerId;
+        e.heldBack = c.editsHeldSince >= 0.0 ? static_cast<float>(now - c.editsHeldSince) : 0.0f;
         m_clientEdits.push_back(e);
     }
+    if (!heldBack)
+        c.editsHeldSince = -1.0;
     return true;
 }
 

@@ -24,6 +24,8 @@ constexpr size_t kPendingPollutionLimit = 256;
 constexpr size_t kMaxContainerStatesPerPacket = 7;
 constexpr size_t kMaxPollutionStatesPerPacket = 64;
 constexpr size_t kPollutionEntryBytes = 15;
+constexpr size_t kToldContainersKept = 32;
+constexpr double kToldContainerSeconds = 5.0;
 constexpr int32_t kPollutionPointsCap = 3000;
 
 // Revisions run 1, 2, ..., 0xFFFFFFFF, 1, 2, ... and are never 0.
@@ -46,7 +48,53 @@ ByteWriter beginExchangePage(uint8_t type)
     return w;
 }
 
+// What a guest was shown of a container, kept a few seconds: the newest state
+// of each container stays whatever its age.
+void rememberTold(std::deque<Host::Conn::ToldContainer>& told, const Host::Conn::PendingContainer& p, double now)
+{
+    for (auto it = told.rbegin(); it != told.rend(); ++it)
+        if (it->dim == p.dim && it->pos == p.pos) {
+            if (it->slots == p.slots) {
+                it->at = now;
+                return;
+            }
+            break;
+        }
+    told.push_back({now, p.dim, p.pos, p.slots});
+    std::deque<Host::Conn::ToldContainer> kept;
+    for (size_t i = 0; i < told.size(); ++i) {
+        bool superseded = false;
+        for (size_t j = i + 1; j < told.size() && !superseded; ++j)
+            superseded = told[j].dim == told[i].dim && told[j].pos == told[i].pos;
+        if (!superseded || now - told[i].at <= kToldContainerSeconds)
+            kept.push_back(told[i]);
+    }
+    while (kept.size() > kToldContainersKept)
+        kept.pop_front();
+    told = std::move(kept);
+}
+
 } // namespace
+
+std::vector<Host::ContainerTold> Host::containerStatesTold(uint8_t player, uint8_t dim, const glm::ivec3& pos,
+                                                          double now, double within) const
+{
+    std::vector<ContainerTold> out;
+    const Conn* c = connForPlayer(player);
+    if (c == nullptr)
+        return out;
+    const Conn::ToldContainer* newest = nullptr;
+    for (const Conn::ToldContainer& t : c->toldContainers) {
+        if (t.dim != dim || t.pos != pos)
+            continue;
+        if (now - t.at <= within)
+            out.push_back({t.at, t.slots});
+        newest = &t;
+    }
+    if (newest != nullptr && now - newest->at > within)
+        out.push_back({newest->at, newest->slots});
+    return out;
+}
 
 void Host::readVehicleControls(Conn& c, ByteReader& r)
 {
@@ -249,6 +297,7 @@ void Host::sendContainerPages(Conn& c)
         page.data.insert(page.data.end(), entry.data.begin(), entry.data.end());
         ++count;
         --p.sendsLeft;
+        rememberTold(c.toldContainers, p, m_lastUpdateTime);
     }
     if (count > 0)
         finish();

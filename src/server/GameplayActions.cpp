@@ -286,7 +286,7 @@ void gate(const net::GameplayRequest& r, const GameplaySender& s, const Gameplay
 }
 
 void chisel(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
-            net::GameplayResult& out)
+            net::GameplayResult& out, const char** why)
 {
     if (mode == kAdventure || s.heldItem != items::Chisel || r.dim == kDungeon || r.dim == kPocket || !w.chisel)
         return;
@@ -308,6 +308,12 @@ void chisel(const net::GameplayRequest& r, const GameplaySender& s, const Gamepl
     const bool add = r.entityNetId == 1;
     if (add && (r.count < 1 || r.item >= kBlockCount || !Chisel::chiselable(blockOfItem(r.item))))
         return;
+    // The material added is the guest's claim: a block a Survival player could hold.
+    if (add && mode != kCreativeMode && !senderCouldHold(w, r.item)) {
+        if (why != nullptr)
+            *why = "a material a Survival player cannot hold";
+        return;
+    }
     const GameplayWorld::ChiselOutcome done = w.chisel(cell, sub, res, add ? r.item : kChiselable);
     out.success = done.ok ? 1 : 0;
     if (!done.ok || mode == kCreativeMode)
@@ -344,7 +350,7 @@ void winterStop(const net::GameplayRequest& r, const GameplaySender& s, const Ga
 } // namespace
 
 void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
-                        net::GameplayResult& out)
+                        net::GameplayResult& out, const char** why)
 {
     // Only the ride's end may come from a sender the host cannot see.
     if (r.kind == 3) {
@@ -368,7 +374,7 @@ void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, 
     case 13: story(r, s, w, out); break;
     case 14: leadOrTame(r, s, w, mode, out); break;
     case 15: gate(r, s, w, out); break;
-    case 16: chisel(r, s, w, mode, out); break;
+    case 16: chisel(r, s, w, mode, out, why); break;
     case 17: winterStop(r, s, w, out); break;
     default: break;
     }

@@ -24,6 +24,13 @@ using tevak2::finiteVec;
 
 // Kinds 2 to 10 and 13 to 17; mode is the sender's (10 and above already folded to 2).
 void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
-                        uint8_t mode, net::GameplayResult& out);
+                        uint8_t mode, net::GameplayResult& out, const char** why);
+
+} // namespace tevak2::gameplay
+
+namespace tevak2 {
+
+// The world's answer, or the tables' when it has none.
+bool senderCouldHold(const GameplayWorld& world, uint16_t item);
 
 } // namespace tevak2::gameplay

@@ -7,10 +7,12 @@
 #include "block/SpawnEggs.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
+#include "inventory/Inventory.h"
 #include "net/Host.h"
 #include "server/GuestChecks.h"
 #include "server/HostRequests.h"
 #include "server/HostWorld.h"
+#include "server/SurvivalItems.h"
 
 #include <glm/geometric.hpp>
 
@@ -114,8 +116,37 @@ void answerIceCream(const net::GameplayRequest& r, const GameplaySender& sender,
 
 } // namespace
 
+bool senderCouldHold(const GameplayWorld& world, uint16_t item)
+{
+    return world.couldHold ? world.couldHold(item) : survivalHoldable(item);
+}
+
+namespace {
+
+// A stack thrown into the world: what the sender holds, no more than a stack
+// of it, and an item it could hold at all.
+const char* dropRefusal(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
+                        uint8_t mode)
+{
+    if (r.item == ITEM_NONE || r.item != sender.heldItem || r.count < 1 || r.item >= ItemRegistry::count())
+        return "the stack is not what the guest holds";
+    // A stack as large as an inventory's storage holds one.
+    if (r.count > kMostDropped || r.count > Inventory::storageMaxStackFor(r.item))
+        return "more than one stack of the item";
+    if (mode != kCreative && !senderCouldHold(world, r.item))
+        return "an item a Survival player cannot hold";
+    // A full cage carries an animal a cage may hold, as a released one must.
+    if (r.caged.hasAnimal() && (r.item != items::AnimalCage || !cagedRecordValid(r.caged)))
+        return "a cage no animal could be in";
+    if (!finiteVec(r.pos) || !finiteVec(r.velocity) || glm::distance(sender.pos, r.pos) > kDropReach)
+        return "the drop is out of the guest's reach";
+    return nullptr;
+}
+
+} // namespace
+
 net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const GameplaySender& sender,
-                                          const GameplayWorld& world)
+                                          const GameplayWorld& world, const char** why)
 {
     net::GameplayResult out;
     out.id = r.id;
@@ -124,10 +155,10 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
     // A replicated position that is not a number places the sender nowhere.
     if (!finiteVec(sender.pos)) {
         GameplaySender nowhere;
-        return answerGameplayRequest(r, nowhere, world);
+        return answerGameplayRequest(r, nowhere, world, why);
     }
     if (r.kind != kSpawn && r.kind != kDrop && r.kind != kRepair && r.kind != kServe) {
-        gameplay::answerEntityAction(r, sender, world, mode, out);
+        gameplay::answerEntityAction(r, sender, world, mode, out, why);
         return out;
     }
     if (!sender.present || mode == kSpectator)
@@ -140,14 +171,11 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
         answerIceCream(r, sender, world, mode, out);
         return out;
     }
-    // The stack must be the item the sender holds, in a count a stack may have.
-    if (r.item == ITEM_NONE || r.item != sender.heldItem || r.count < 1 || r.count > kMostDropped)
+    if (const char* refusal = dropRefusal(r, sender, world, mode)) {
+        if (why != nullptr)
+            *why = refusal;
         return out;
-    // A full cage carries an animal a cage may hold, as a released one must.
-    if (r.caged.hasAnimal() && (r.item != items::AnimalCage || !cagedRecordValid(r.caged)))
-        return out;
-    if (!finiteVec(r.pos) || !finiteVec(r.velocity) || glm::distance(sender.pos, r.pos) > kDropReach)
-        return out;
+    }
     if (world.spawnDrop)
         world.spawnDrop(r);
     out.success = 1;

@@ -70,9 +70,14 @@ struct GameplayWorld {
     std::function<int(uint8_t stop, const glm::vec3& at)> winterStop;
     // Inside a dungeon run: a maze floor column where a mob may be placed.
     std::function<bool(int x, int z)> runMobCell;
+    // Whether the sender could hold the item (a Survival player could, or the
+    // host gave it); unset: what the tables say a Survival player could.
+    std::function<bool(uint16_t item)> couldHold;
 };
 
+// why, when given, names the reason of a refusal the host's judgement made
+// (null for a request its world simply did not allow).
 net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const GameplaySender& sender,
-                                          const GameplayWorld& world);
+                                          const GameplayWorld& world, const char** why = nullptr);
 
 } // namespace tevak2

@@ -2,6 +2,8 @@
 #include "server/DimensionTable.h"
 #include "server/HostReplication.h"
 #include "server/GuestChecks.h"
+#include "server/GuestRefusals.h"
+#include "server/SurvivalItems.h"
 
 #include "block/ItemRegistry.h"
 #include "block/BlockId.h"
@@ -26,6 +28,7 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <cstdio>
 
 namespace tevak2 {
 
@@ -116,13 +119,23 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
         GameplayWorld world;
         world.dim = r.dim;
         world.privateSession = !w.args.isPublic;
+        world.couldHold = [&h, client = r.client](uint16_t item) {
+            return survivalHoldable(item) || h.gaveItem(client, item);
+        };
         if (d != nullptr && d->entities) {
             bindWorld(w, reach, h, *d, r.client, world);
         } else {
             sender.present = false; // no world to carry it out in
             world.rides = &w.hostPlayers.rides; // a ride may still end
         }
-        h.sendGameplayResult(r.client, answerGameplayRequest(r, sender, world));
+        const char* why = nullptr;
+        const net::GameplayResult result = answerGameplayRequest(r, sender, world, &why);
+        if (why != nullptr) {
+            char what[64];
+            std::snprintf(what, sizeof what, "gameplay request of kind %u", static_cast<unsigned>(r.kind));
+            noteGuestRefusal(w.hostPlayers.refusals, r.client, GuestRequestKind::Gameplay, what, why, w.now);
+        }
+        h.sendGameplayResult(r.client, result);
     }
 }
 

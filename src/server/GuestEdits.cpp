@@ -11,6 +11,8 @@
 #include "server/HostTravel.h"
 #include "server/HeartCarving.h"
 #include "server/SurvivalItems.h"
+#include "dimension/PortalFrames.h"
+#include "world/themed/GatewayFrames.h"
 #include "server/WorldEdits.h"
 #include "server/WorldEvents.h"
 #include "server/WorldSession.h"
@@ -26,6 +28,7 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace tevak2 {
@@ -42,6 +45,7 @@ constexpr float kHalfBodyReach2 = 9.0f;
 constexpr float kReach2 = 36.0f;
 constexpr uint8_t kUseFlag = 0x80;
 constexpr uint8_t kLockerPlaced = 0x40;
+constexpr uint8_t kTreasureOpened = 0x04;
 
 // The mode byte of a request is the host's record of its sender, stamped on receipt.
 GameMode senderMode(uint8_t mode)
@@ -58,6 +62,10 @@ bool stateAllowed(BlockId requested, uint8_t state, BlockId current, uint8_t cur
     case BlockId::CompactZodazedFall: return state < 6;
     case BlockId::ZodazedSchoolLocker:
         return current == BlockId::ZodazedSchoolLocker ? state == currentState : state == kLockerPlaced;
+    // An opened treasure chest stays opened: its treasure is given once.
+    case BlockId::CirrusTreasureChest:
+        return current != BlockId::CirrusTreasureChest || (currentState & kTreasureOpened) == 0 ||
+               (state & kTreasureOpened) != 0;
     default: return true;
     }
 }
@@ -106,54 +114,119 @@ float editReach2(float bodyScale, bool fellingTree)
     return reach * reach;
 }
 
-EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const glm::vec3* eye, float bodyScale,
-                            bool felled)
+const char* editRefusalText(EditRefusal r)
 {
-    if (e.dimension >= kDimCount || e.block >= kBlockCount)
-        return EditVerdict::Skip;
-    const GameMode mode = senderMode(e.gameMode);
+    switch (r) {
+    case EditRefusal::None: return "taken";
+    case EditRefusal::Guarded: return "the cell is guarded";
+    case EditRefusal::SenderAbsent: return "the host does not see the guest in that world";
+    case EditRefusal::OutOfReach: return "the cell is out of the guest's reach";
+    case EditRefusal::UseUnmatched: return "no use of that block matched";
+    case EditRefusal::ModeCannotPlace: return "the guest's mode places nothing";
+    case EditRefusal::StateRule: return "that block may not take that state";
+    case EditRefusal::HandDoesNotPlace: return "the item in the guest's hand does not place that block";
+    case EditRefusal::NoWholeFrame: return "no whole portal frame holds the cell";
+    case EditRefusal::CellTaken: return "the cell holds a block that is not replaced";
+    case EditRefusal::LockedState: return "a block no Survival break removes keeps its state";
+    case EditRefusal::ModeCannotBreak: return "the guest's mode and hand do not break that block";
+    case EditRefusal::Unbreakable: return "no Survival break removes that block";
+    case EditRefusal::TooSoon: return "sooner than the guest's hand breaks that block";
+    }
+    return "refused";
+}
+
+bool portalPlacementHolds(const World& world, DimId dim, const glm::ivec3& cell, BlockId block)
+{
+    switch (block) {
+    case BlockId::InfernoPortal: return Portal::infernoFrameAround(world, cell);
+    case BlockId::SecondPortal: return Portal::secondRingAround(world, cell);
+    case BlockId::ZodazedPortal:
+        return (dim == DimId::Overworld || dim == DimId::Zodazed) && !zodazedPortalInterior(world, cell).empty();
+    default: return true;
+    }
+}
+
+namespace {
+
+// A placement's own rules, once the cell is known to be in reach.
+EditRefusal judgePlacement(const net::ClientEdit& e, const World& world, GameMode mode, bool heldGiven)
+{
+    const auto requested = static_cast<BlockId>(e.block);
     const BlockId current = world.getBlock(e.x, e.y, e.z);
     const uint8_t currentState = world.getBlockState(e.x, e.y, e.z);
+    if (mode == GameMode::Adventure || mode == GameMode::Spectator || mode == GameMode::Scare)
+        return EditRefusal::ModeCannotPlace;
+    if (!stateAllowed(requested, e.state, current, currentState))
+        return EditRefusal::StateRule;
+    const BlockDef& wanted = BlockRegistry::get(requested);
+    if (mode != GameMode::Creative && requested == current) {
+        // The state of a block no Survival break removes is not the guest's to
+        // set; a pour into a liquid of its own kind refills it.
+        const bool pour = wanted.liquid && heldItemPlaces(e.heldItem, requested);
+        if (e.state != currentState && wanted.hardness < 0.0f && !pour)
+            return EditRefusal::LockedState;
+        return EditRefusal::None;
+    }
+    if (mode != GameMode::Creative) {
+        // The guest's inventory lives on the guest, so the hand is its claim: it
+        // must be an item a Survival player can hold (or one the host gave it)
+        // that places this block, and a portal needs its frame.
+        const bool given = heldGiven && e.heldItem < kBlockCount && ItemRegistry::get(e.heldItem).isBlock &&
+                           PlayerController::placementBlockFor(blockOfItem(e.heldItem)) == requested;
+        if (!given && !heldItemPlaces(e.heldItem, requested))
+            return EditRefusal::HandDoesNotPlace;
+        if (!portalPlacementHolds(world, static_cast<DimId>(e.dimension), glm::ivec3(e.x, e.y, e.z), requested))
+            return EditRefusal::NoWholeFrame;
+    }
+    const BlockDef& there = BlockRegistry::get(current);
+    if (requested != current && !there.isAir() && !there.replaceable)
+        return EditRefusal::CellTaken;
+    return EditRefusal::None;
+}
+
+} // namespace
+
+EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const glm::vec3* eye, float bodyScale,
+                            bool felled, bool heldGiven, EditRefusal* why)
+{
+    EditRefusal unused = EditRefusal::None;
+    EditRefusal& reason = why != nullptr ? *why : unused;
+    reason = EditRefusal::None;
+    if (e.dimension >= kDimCount || e.block >= kBlockCount)
+        return EditVerdict::Skip;
+    const auto refuse = [&reason](EditRefusal r) {
+        reason = r;
+        return EditVerdict::Echo;
+    };
+    const GameMode mode = senderMode(e.gameMode);
+    const BlockId current = world.getBlock(e.x, e.y, e.z);
     // A guarded cell would refuse the write silently; the sender must hear so.
     if (world.editGuard && world.editGuard(glm::ivec3(e.x, e.y, e.z)))
-        return EditVerdict::Echo;
+        return refuse(EditRefusal::Guarded);
     if (eye == nullptr)
-        return EditVerdict::Echo;
+        return refuse(EditRefusal::SenderAbsent);
     const glm::vec3 centre(static_cast<float>(e.x) + 0.5f, static_cast<float>(e.y) + 0.5f,
                            static_cast<float>(e.z) + 0.5f);
     const glm::vec3 off = centre - *eye;
     const float d2 = glm::dot(off, off);
     if (!(d2 <= editReach2(bodyScale, felled)))
-        return EditVerdict::Echo;
+        return refuse(EditRefusal::OutOfReach);
     const auto requested = static_cast<BlockId>(e.block);
     // A use that no scripted interaction took changes nothing: its flag is not
     // a state to store in the block.
     if (requested == current && requested != BlockId::Air && (e.state & kUseFlag))
-        return EditVerdict::Echo;
+        return refuse(EditRefusal::UseUnmatched);
     const bool halfBody = mode == GameMode::DaloQuorrin;
-    if (requested != BlockId::Air) {
-        if (mode == GameMode::Adventure || mode == GameMode::Spectator || mode == GameMode::Scare)
-            return EditVerdict::Echo;
-        if (halfBody && d2 > kHalfBodyReach2)
-            return EditVerdict::Echo;
-        if (!stateAllowed(requested, e.state, current, currentState))
-            return EditVerdict::Echo;
-        // The guest's inventory lives on the guest, so the hand is its claim:
-        // outside Creative the claim must be an item a Survival player can
-        // hold, and that item must place this block.
-        if (mode != GameMode::Creative && requested != current && !heldItemPlaces(e.heldItem, requested))
-            return EditVerdict::Echo;
-        const BlockDef& there = BlockRegistry::get(current);
-        if (requested != current && !there.isAir() && !there.replaceable)
-            return EditVerdict::Echo;
-        return EditVerdict::Place;
-    }
     if (halfBody && d2 > kHalfBodyReach2)
-        return EditVerdict::Echo;
+        return refuse(EditRefusal::OutOfReach);
+    if (requested != BlockId::Air) {
+        const EditRefusal r = judgePlacement(e, world, mode, heldGiven);
+        return r == EditRefusal::None ? EditVerdict::Place : refuse(r);
+    }
     if (!PlayerController::canBreakInMode(mode, current, e.heldItem, static_cast<DimId>(e.dimension), false))
-        return EditVerdict::Echo;
+        return refuse(EditRefusal::ModeCannotBreak);
     if (mode != GameMode::Creative && BlockRegistry::get(current).hardness < 0.0f)
-        return EditVerdict::Echo;
+        return refuse(EditRefusal::Unbreakable);
     return EditVerdict::Break;
 }
 
@@ -279,6 +352,22 @@ void applyBreak(WorldSession& w, const HostSink& sink, const net::ClientEdit& e,
         dropChiselMaterials(d, cell, e.clientId != 0 && e.gameMode != 1);
 }
 
+// A break by the Survival progress comes no sooner than the held tool takes on
+// that block; the cells of a fell come with the fell.
+bool breakTimely(WorldSession& w, const net::Host& h, const net::ClientEdit& e, BlockId block, bool felled)
+{
+    if (felled || !breakIsTimed(senderMode(e.gameMode)))
+        return true;
+    return judgeBreakTime(w.hostPlayers.mining, e, block, w.now, h.joinedAt(e.clientId).value_or(w.now));
+}
+
+void refuseEdit(WorldSession& w, const net::ClientEdit& e, EditRefusal why)
+{
+    char what[96];
+    std::snprintf(what, sizeof what, "%s at (%d, %d, %d)", e.block == 0 ? "break" : "placement", e.x, e.y, e.z);
+    noteGuestRefusal(w.hostPlayers.refusals, e.clientId, GuestRequestKind::Edit, what, editRefusalText(why), w.now);
+}
+
 // The runs, the host's moves of its guests and the sewer campaign, as the
 // dungeon and sewer rows reach them.
 ScriptedReach scriptedReach(WorldSession& w, net::Host& h)
@@ -368,12 +457,22 @@ void handleClientEdits(WorldSession& w)
             }
         }
 
-        switch (judgeClientEdit(e, d->world, eyeOrNull, scale, felled)) {
+        EditRefusal why = EditRefusal::None;
+        EditVerdict verdict = judgeClientEdit(e, d->world, eyeOrNull, scale, felled, h.gaveItem(e.clientId, e.heldItem), &why);
+        if (verdict == EditVerdict::Break && !breakTimely(w, h, e, d->world.getBlock(e.x, e.y, e.z), felled)) {
+            verdict = EditVerdict::Echo;
+            why = EditRefusal::TooSoon;
+        }
+        switch (verdict) {
         case EditVerdict::Skip: break;
-        case EditVerdict::Echo: echo(sink, e, *d, ITEM_NONE); break;
+        case EditVerdict::Echo:
+            refuseEdit(w, e, why);
+            echo(sink, e, *d, ITEM_NONE);
+            break;
         case EditVerdict::Place:
             applyPlacement(w, sink, e, *d);
             replicate(w, sink, e, *d, cell, static_cast<BlockId>(e.block), e.state, true);
+            notePlacement(w.hostPlayers.mining, e, w.now, e.heldBack);
             break;
         case EditVerdict::Break:
             applyBreak(w, sink, e, *d);

@@ -53,11 +53,38 @@ enum class EditVerdict {
     Break, // the block is broken
 };
 
+// Why the host refused an edit.
+enum class EditRefusal : uint8_t {
+    None,
+    Guarded,
+    SenderAbsent,
+    OutOfReach,
+    UseUnmatched,
+    ModeCannotPlace,
+    StateRule,
+    HandDoesNotPlace,
+    NoWholeFrame,
+    CellTaken,
+    LockedState,
+    ModeCannotBreak,
+    Unbreakable,
+    TooSoon,
+};
+const char* editRefusalText(EditRefusal r);
+
 // eye: the sender's eye in the edit's dimension, or null when the sender is not there;
 // the edit's mode byte is the host's record of the sender; felled: the cell is
-// one of a tree the sender is felling (the host's record of its fells).
+// one of a tree the sender is felling (the host's record of its fells);
+// heldGiven: the host itself gave the sender the item it holds.
 EditVerdict judgeClientEdit(const net::ClientEdit& edit, const World& world, const glm::vec3* eye,
-                            float bodyScale = 1.0f, bool felled = false);
+                            float bodyScale = 1.0f, bool felled = false, bool heldGiven = false,
+                            EditRefusal* why = nullptr);
+
+// Whether a portal block may be placed at the cell by the rule of its own
+// portal: an Inferno portal only in a whole obsidian frame, The Second's only
+// inside a whole ring of twelve frames, a Zodazed portal only inside a whole
+// lapis frame in the overworld or the Zodazed. Any other block: true.
+bool portalPlacementHolds(const World& world, DimId dim, const glm::ivec3& cell, BlockId block);
 // The farthest an edit may be from the sender's eye, squared: the game's longest
 // reach at that body scale and a latency margin, more for a felled tree's cells.
 float editReach2(float bodyScale, bool fellingTree);

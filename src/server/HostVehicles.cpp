@@ -6,6 +6,11 @@
 #include "world/machines/JadeMachines.h"
 #include "game/sidemodes/BusDrive.h"
 #include "server/GuestChecks.h"
+#include "server/GuestContainers.h"
+#include "server/GuestEdits.h"
+#include "server/GuestRefusals.h"
+#include "server/SurvivalItems.h"
+#include "entity/Player.h"
 #include "server/HostWorld.h"
 #include "server/HeistWorld.h"
 #include "server/WorldSession.h"
@@ -16,6 +21,7 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <cstdio>
 
 namespace tevak2 {
 
@@ -24,6 +30,8 @@ namespace {
 constexpr uint32_t kBusId = 1;
 constexpr uint8_t kContainerState = 3;
 constexpr uint8_t kMachineState = 1;
+// How long a state the host showed a guest may still come back from its game.
+constexpr double kEchoSeconds = 1.0;
 
 } // namespace
 
@@ -61,34 +69,103 @@ VehicleSender overworldSender(const std::vector<net::PlayerState>& states, uint8
 
 } // namespace
 
+namespace {
+
+// The sender as the container judge reads it: where the host holds it in the
+// update's world, its eye at its body's height, its granted mode and what it could hold.
+ContainerSender containerSender(net::Host& h, const std::vector<net::PlayerState>& states,
+                                const net::ContainerUpdate& u)
+{
+    ContainerSender s;
+    for (const net::PlayerState& p : states)
+        if (p.playerId == u.client && p.dimension == u.dim) {
+            s.present = true;
+            s.pos = p.pos;
+        }
+    const uint8_t mode = h.guestMode(u.client).value_or(0);
+    s.eyeHeight = 1.62f * senderBodyScale(mode, 1.0f);
+    s.creative = mode == static_cast<uint8_t>(GameMode::Creative);
+    s.couldHold = [&h, client = u.client](ItemId item) { return survivalHoldable(item) || h.gaveItem(client, item); };
+    return s;
+}
+
+uint32_t containerGroup(WorldSession& w, const net::ContainerUpdate& u, const Dimension& d)
+{
+    if (isDim(u.dim, DimId::JorvPocket))
+        return d.seed;
+    if (isDim(u.dim, DimId::Dungeon))
+        if (const auto run = w.hostPlayers.dungeonGroupOfPlayer.find(u.client); run != w.hostPlayers.dungeonGroupOfPlayer.end())
+            return run->second;
+    return 0;
+}
+
+void refuseContainer(WorldSession& w, const net::ContainerUpdate& u, ContainerRefusal why)
+{
+    char what[96];
+    std::snprintf(what, sizeof what, "container update at (%d, %d, %d)", u.pos.x, u.pos.y, u.pos.z);
+    noteGuestRefusal(w.hostPlayers.refusals, u.client, GuestRequestKind::Container, what, containerRefusalText(why),
+                     w.now);
+}
+
+// The judged update: true when the container's state goes out (an open, a
+// change, or the host's contents to undo a refused change).
+bool judgeUpdate(WorldSession& w, net::Host& h, const std::vector<net::PlayerState>& states,
+                 const net::ContainerUpdate& u, Dimension& d, BlockId block)
+{
+    ContainerSender sender = containerSender(h, states, u);
+    sender.now = w.now;
+    GuestContainers& open = w.hostPlayers.containers;
+    if (u.readOnly) {
+        const ContainerRefusal why = judgeContainerOpen(open, u, d.world, sender);
+        if (why != ContainerRefusal::None) {
+            refuseContainer(w, u, why);
+            return false;
+        }
+        rollContainerLoot(d, u.pos, block, w.seed);
+        return true;
+    }
+    ContainerStore::Slots* stored = d.containers.get(u.pos);
+    const ContainerStore::Slots before = stored != nullptr ? *stored : ContainerStore::Slots{};
+    ContainerSlots taken{};
+    std::vector<ToldContainer> told;
+    for (const net::Host::ContainerTold& t : h.containerStatesTold(u.client, u.dim, u.pos, w.now, kEchoSeconds))
+        told.push_back({t.at, t.slots});
+    const ContainerRefusal why = judgeContainerChange(open, u, d.world, block, before, told, sender, taken);
+    if (why != ContainerRefusal::None) {
+        refuseContainer(w, u, why);
+        // What the guest's game shows goes back to the host's contents; a
+        // container the host never made stays unmade (its loot is still to roll).
+        return stored != nullptr;
+    }
+    rollContainerLoot(d, u.pos, block, w.seed);
+    stored = &d.containers.at(u.pos);
+    return MachineSimulation::mergeClientSlots(block, *stored, taken) || block == BlockId::MachineManagementHub;
+}
+
+} // namespace
+
 void handleContainerUpdates(WorldSession& w)
 {
     net::Host& h = *w.host;
-    for (const net::ContainerUpdate& u : h.drainContainerUpdates()) {
+    const std::vector<net::ContainerUpdate> updates = h.drainContainerUpdates();
+    if (updates.empty())
+        return;
+    const std::vector<net::PlayerState> states = h.remoteStates();
+    for (const net::ContainerUpdate& u : updates) {
         Dimension* d = requestDimension(w, u.client, u.dim);
         if (d == nullptr || u.pos.y < 0 || u.pos.y > 255)
             continue;
         const BlockId block = d->world.getBlock(u.pos.x, u.pos.y, u.pos.z);
-        if (!MachineSimulation::isSharedContainerBlock(block))
+        if (!MachineSimulation::isSharedContainerBlock(block) || !judgeUpdate(w, h, states, u, *d, block))
             continue;
-        rollContainerLoot(*d, u.pos, block, w.seed);
-        ContainerStore::Slots* stored = d->containers.get(u.pos);
+        const ContainerStore::Slots* stored = d->containers.get(u.pos);
         if (stored == nullptr) {
             d->containers.set(u.pos, ContainerStore::Slots{});
             stored = d->containers.get(u.pos);
         }
-        const bool hub = block == BlockId::MachineManagementHub;
-        if (!u.readOnly && !MachineSimulation::mergeClientSlots(block, *stored, u.slots) && !hub)
-            continue;
-        uint32_t group = 0;
-        if (isDim(u.dim, DimId::JorvPocket))
-            group = d->seed;
-        else if (isDim(u.dim, DimId::Dungeon))
-            if (const auto run = w.hostPlayers.dungeonGroupOfPlayer.find(u.client);
-                run != w.hostPlayers.dungeonGroupOfPlayer.end())
-                group = run->second;
+        const uint32_t group = containerGroup(w, u, *d);
         h.broadcastContainerState(u.dim, u.pos, *stored, kContainerState, group);
-        if (!hub)
+        if (block != BlockId::MachineManagementHub)
             continue;
         // The hub's machines follow, so the guests' overview shows their contents.
         for (const JadeMachines::MachineOverview& m :

@@ -263,6 +263,9 @@ void configureHost(WorldSession& w, net::Host* host, const HostProfile& profile,
     roster.forget = [world](uint8_t player) {
         world->hostPlayers.rides.erase(player);
         world->hostPlayers.fellings.erase(player);
+        forgetGuestMining(world->hostPlayers.mining, player);
+        world->hostPlayers.containers.erase(player);
+        forgetGuestRefusals(world->hostPlayers.refusals, player);
     };
     HostCallbacks callbacks;
     callbacks.joined = [world, roster](uint8_t id, const std::string& name) {

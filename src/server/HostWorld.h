@@ -7,7 +7,10 @@
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
+#include "server/GuestContainers.h"
 #include "server/GuestFelling.h"
+#include "server/GuestMining.h"
+#include "server/GuestRefusals.h"
 #include "world/ChunkPos.h"
 #include "world/DimId.h"
 
@@ -97,6 +100,9 @@ struct HostPlayers {
     std::map<uint8_t, RemoteRide> rides;
     std::map<uint8_t, std::shared_ptr<Dimension>> pockets; // remote players' pocket worlds
     GuestFellings fellings;                                // the trees guests are felling
+    GuestMining mining;                                    // how long guests could have mined
+    GuestContainers containers;                            // the container each guest has open
+    GuestRefusalLog refusals;                              // what the host refused its guests
 };
 
 // What joining and leaving reach of the game and the host.

@@ -136,6 +136,17 @@ bool survivalObtainable(ItemId item)
     return obtainable().has(item);
 }
 
+bool survivalHoldable(ItemId item)
+{
+    if (item >= ItemRegistry::count())
+        return false;
+    const Obtainable& table = obtainable(); // fills the item registry first
+    const ItemDef& def = ItemRegistry::get(item);
+    if (def.maxStack < 1 || def.developerOnly)
+        return false;
+    return item >= kBlockCount || table.has(item);
+}
+
 std::vector<BlockId> survivalUnobtainableBlocks()
 {
     std::vector<BlockId> out;

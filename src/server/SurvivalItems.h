@@ -17,6 +17,12 @@ namespace tevak2 {
 // Whether any table gives the item to a Survival player.
 bool survivalObtainable(ItemId item);
 
+// Whether a Survival player could hold the item at all: a block's item only as
+// the tables give it; of the other items, which also come from trades, quests,
+// fills and runs that no table lists, every one but the retired and the
+// developers' own.
+bool survivalHoldable(ItemId item);
+
 // The blocks whose own item no table gives, ascending.
 std::vector<BlockId> survivalUnobtainableBlocks();
 

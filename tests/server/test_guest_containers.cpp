@@ -16,6 +16,7 @@
 #include "net/Host.h"
 #include "net/ScriptedHost.h"
 #include "server/HostVehicles.h"
+#include "world/machines/MachineSimulation.h"
 #include "session/travel/PortalCrossing.h"
 #include "server/WorldSession.h"
 #include "support/RecordedText.h"
@@ -151,11 +152,23 @@ TEST(GuestContainers, EachSharedBlockKeepsAndSendsWhatItShould)
     int count = 0;
     for (const auto& c : cases) {
         d.world.setBlockWithState(c.pos.x, c.pos.y, c.pos.z, c.block, c.state);
+        // A guest's game writes only a container it opened first, as the host
+        // takes it; the host's answer to the opening is heard before the write.
+        s.heard.clear();
+        if (!c.readOnly && MachineSimulation::isSharedContainerBlock(c.block) &&
+            glm::distance(glm::vec3(c.pos) + glm::vec3(0.5f), s.guestState.pos) <= 8.0f) {
+            ASSERT_TRUE(s.client.updateContainer(c.pos, GuestSlots{}, true)) << c.name;
+            ASSERT_TRUE(s.frameUntil(
+                [&] { return std::any_of(s.heard.begin(), s.heard.end(), [&](const net::ContainerState& h) { return h.pos == c.pos; }); },
+                1500))
+                << c.name;
+        }
         s.heard.clear();
         ASSERT_TRUE(s.client.updateContainer(c.pos, c.slots, c.readOnly)) << c.name;
         s.frame();
         GuestSlots mark{};
         mark[0] = ItemStack(items::Coal, ++count);
+        ASSERT_TRUE(s.client.updateContainer(marker, GuestSlots{}, true));
         ASSERT_TRUE(s.client.updateContainer(marker, mark, false));
         auto marked = [&] {
             for (const net::ContainerState& h : s.heard)

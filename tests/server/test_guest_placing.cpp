@@ -84,6 +84,35 @@ TEST(SurvivalItems, PossibleDropsReadEveryRuleOfTheDropTable)
     }
 }
 
+// Every block a Survival guest may place that no Survival break removes comes
+// from a rule of its own: the buckets pour, a held frame item places its
+// frame, and a portal goes only into a frame the host finds whole.
+TEST(SurvivalItems, APlacementNoSurvivalBreakUndoesIsOneARuleGives)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const std::vector<BlockId> given = {BlockId::Water, BlockId::Lava, BlockId::SecondPortalFrame,
+                                        BlockId::InfernoPortal, BlockId::SecondPortal, BlockId::ZodazedPortal};
+    const World empty;
+    for (int h = 0; h < ItemRegistry::count(); ++h)
+        for (int b = 1; b < kBlockCount; ++b) {
+            const auto block = static_cast<BlockId>(b);
+            if (!heldItemPlaces(static_cast<ItemId>(h), block) || BlockRegistry::get(block).hardness >= 0.0f)
+                continue;
+            EXPECT_TRUE(contains(given, block)) << "item " << h << " places block " << b;
+            const bool portal =
+                block == BlockId::InfernoPortal || block == BlockId::SecondPortal || block == BlockId::ZodazedPortal;
+            for (DimId dim : {DimId::Overworld, DimId::Zodazed}) {
+                if (portal) {
+                    EXPECT_FALSE(portalPlacementHolds(empty, dim, {0, 64, 0}, block)) << "a portal in the open, block " << b;
+                }
+            }
+        }
+    EXPECT_TRUE(survivalHoldable(items::WaterBucket)) << "filled from the sea, in no table";
+    EXPECT_FALSE(survivalHoldable(itemOfBlock(BlockId::Bedrock)));
+    EXPECT_FALSE(survivalHoldable(items::WobbleToy)) << "the developers' own";
+}
+
 class GuestPlacing : public ::testing::Test {
 protected:
     void SetUp() override

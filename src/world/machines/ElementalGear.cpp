@@ -10,7 +10,7 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int32_t kGearLargestArea = 9;
+constexpr int32_t kGearLargestArea = ElementalGear::kLargestArea;
 
 // A block item takes the cell's place; any other item drops and leaves air.
 void replaceOrDrop(ElementalGear::Transform& t, const glm::ivec3& pos, ItemId result, int count)

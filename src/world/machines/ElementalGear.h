@@ -39,6 +39,9 @@ public:
         return justPressed || now - lastUse >= interval;
     }
 
+    // The widest square an elemental tool breaks at once.
+    static constexpr int32_t kLargestArea = 9;
+
     static bool isElementalTool(uint16_t item);
     static int32_t stepAoeSize(int32_t size, int32_t step);
     static Transform planBlockUse(const World& world, const glm::ivec3& pos, uint16_t item);

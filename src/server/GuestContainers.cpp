@@ -1,0 +1,237 @@
+#include "server/GuestContainers.h"
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "inventory/Inventory.h"
+#include "net/Host.h"
+#include "server/GuestChecks.h"
+#include "server/HostRequests.h"
+#include "world/World.h"
+#include "world/machines/JadeMachines.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tevak2 {
+
+namespace {
+
+// The net layer's reach for containers, measured from the feet to the block centre.
+constexpr float kContainerReach = 8.0f;
+// Points of the cell a look may end on: its centre, its face centres, near its corners.
+constexpr float kFace = 0.499f;
+constexpr float kCorner = 0.45f;
+constexpr int kMostCellsOnALine = 64;
+constexpr float kTrail = 0.6f;
+// A state shown this long ago has reached the guest's game, whatever its path.
+constexpr double kSeenAfter = 0.4;
+
+bool blocksSight(const World& world, const glm::ivec3& c)
+{
+    const BlockDef& def = BlockRegistry::get(world.getBlock(c.x, c.y, c.z));
+    return def.solid && def.shape == BlockShape::Cube;
+}
+
+// Walks the cells from a to b; true when it comes into the target before any
+// full solid cell (the cell a starts in does not count: the eye stands there).
+bool lineReaches(const World& world, const glm::vec3& a, const glm::vec3& b, const glm::ivec3& target)
+{
+    glm::ivec3 cell = cellOf(a);
+    if (cell == target)
+        return true;
+    const glm::vec3 d = b - a;
+    glm::ivec3 step(0);
+    glm::vec3 tMax(std::numeric_limits<float>::infinity()), tDelta(std::numeric_limits<float>::infinity());
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0.0f)
+            continue;
+        step[i] = d[i] > 0.0f ? 1 : -1;
+        const float boundary = static_cast<float>(cell[i] + (step[i] > 0 ? 1 : 0));
+        tMax[i] = (boundary - a[i]) / d[i];
+        tDelta[i] = std::abs(1.0f / d[i]);
+    }
+    for (int n = 0; n < kMostCellsOnALine; ++n) {
+        int axis = 0;
+        if (tMax.y < tMax[axis])
+            axis = 1;
+        if (tMax.z < tMax[axis])
+            axis = 2;
+        if (tMax[axis] > 1.0f)
+            return true;
+        cell[axis] += step[axis];
+        tMax[axis] += tDelta[axis];
+        if (cell == target)
+            return true;
+        if (blocksSight(world, cell))
+            return false;
+    }
+    return false;
+}
+
+bool chestKind(BlockId b)
+{
+    return b == BlockId::Chest || b == BlockId::ElementalChest || b == BlockId::ZodazedSchoolLocker;
+}
+
+// A machine keeps its progress and settings in its upper slots; those are no items.
+bool itemSlot(BlockId block, size_t slot)
+{
+    return chestKind(block) || slot < static_cast<size_t>(JadeMachines::kProgressSlot);
+}
+
+// The newest state shown no earlier than `since` whose slot held the stack; a negative time for none.
+double toldThere(const std::vector<ToldContainer>& told, size_t slot, const ItemStack& stack, double since)
+{
+    double newest = -1.0;
+    for (const ToldContainer& t : told)
+        if (t.at >= since && t.slots[slot] == stack)
+            newest = std::max(newest, t.at);
+    return newest;
+}
+
+ContainerRefusal judgeStack(const ItemStack& s, const ContainerSender& sender)
+{
+    if (s.empty())
+        return ContainerRefusal::None;
+    // No slot holds more than an inventory's storage holds of one item.
+    if (s.id >= ItemRegistry::count() || s.count > Inventory::storageMaxStackFor(s.id))
+        return ContainerRefusal::OverStack;
+    if (!sender.creative && !(sender.couldHold && sender.couldHold(s.id)))
+        return ContainerRefusal::NotHoldable;
+    if (s.hasCagedAnimal() && (s.id != items::AnimalCage || !cagedRecordValid(s.caged)))
+        return ContainerRefusal::BadCage;
+    return ContainerRefusal::None;
+}
+
+// In reach of the feet, and in sight of the eye: the host's view of the guest
+// trails it by its path, so the eye is looked for a step around where the host
+// last saw it.
+ContainerRefusal judgeNearAndSeen(const net::ContainerUpdate& u, const World& world, const ContainerSender& sender)
+{
+    if (!sender.present || !finiteVec(sender.pos))
+        return ContainerRefusal::SenderAbsent;
+    const glm::vec3 centre = glm::vec3(u.pos) + glm::vec3(0.5f);
+    if (!(glm::distance(centre, sender.pos) <= kContainerReach))
+        return ContainerRefusal::OutOfReach;
+    const glm::vec3 eye = sender.pos + glm::vec3(0.0f, sender.eyeHeight, 0.0f);
+    for (const glm::vec3& step : {glm::vec3(0.0f), glm::vec3(kTrail, 0.0f, 0.0f), glm::vec3(-kTrail, 0.0f, 0.0f),
+                                  glm::vec3(0.0f, 0.0f, kTrail), glm::vec3(0.0f, 0.0f, -kTrail)})
+        if (containerInSight(world, eye + step, u.pos))
+            return ContainerRefusal::None;
+    return ContainerRefusal::OutOfSight;
+}
+
+// The slot says what the guest last said of it, and the guest has been shown
+// nothing else of it long enough ago to have seen it since: no change. (Shown
+// otherwise a while back, the guest has put the slot back as it was.)
+bool unchangedSinceLastWord(const GuestOpenContainer& mine, const std::vector<ToldContainer>& told, size_t slot,
+                            const ItemStack& stack, double now)
+{
+    if (!(stack == mine.sent[slot]))
+        return false;
+    for (const ToldContainer& t : told)
+        if (t.at > mine.sentAt && now - t.at >= kSeenAfter && !(t.slots[slot] == stack))
+            return false;
+    return true;
+}
+
+} // namespace
+
+const char* containerRefusalText(ContainerRefusal r)
+{
+    switch (r) {
+    case ContainerRefusal::None: return "taken";
+    case ContainerRefusal::SenderAbsent: return "the host does not see the guest in that world";
+    case ContainerRefusal::OutOfReach: return "the container is out of the guest's reach";
+    case ContainerRefusal::OutOfSight: return "the guest cannot see the container";
+    case ContainerRefusal::OverStack: return "a slot holds more than one stack of its item";
+    case ContainerRefusal::NotHoldable: return "a slot holds an item a Survival player cannot hold";
+    case ContainerRefusal::BadCage: return "a slot holds a cage no animal could be in";
+    }
+    return "refused";
+}
+
+bool containerInSight(const World& world, const glm::vec3& eye, const glm::ivec3& cell)
+{
+    if (!finiteVec(eye))
+        return false;
+    const glm::vec3 centre = glm::vec3(cell) + glm::vec3(0.5f);
+    std::vector<glm::vec3> ends{centre};
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float side : {-kFace, kFace}) {
+            glm::vec3 p = centre;
+            p[axis] += side;
+            ends.push_back(p);
+        }
+    for (const float x : {-kCorner, kCorner})
+        for (const float y : {-kCorner, kCorner})
+            for (const float z : {-kCorner, kCorner})
+                ends.push_back(centre + glm::vec3(x, y, z));
+    for (const glm::vec3& end : ends)
+        if (lineReaches(world, eye, end, cell))
+            return true;
+    return false;
+}
+
+ContainerRefusal judgeContainerOpen(GuestContainers& open, const net::ContainerUpdate& u, const World& world,
+                                    const ContainerSender& sender)
+{
+    if (const ContainerRefusal r = judgeNearAndSeen(u, world, sender); r != ContainerRefusal::None)
+        return r;
+    GuestOpenContainer opened;
+    opened.dim = u.dim;
+    opened.pos = u.pos;
+    opened.sent = u.slots;
+    opened.sentAt = sender.now;
+    opened.seenAt.fill(-1.0e9);
+    open[u.client] = opened;
+    return ContainerRefusal::None;
+}
+
+ContainerRefusal judgeContainerChange(GuestContainers& open, const net::ContainerUpdate& u, const World& world,
+                                      BlockId block, const ContainerSlots& stored,
+                                      const std::vector<ToldContainer>& told, const ContainerSender& sender,
+                                      ContainerSlots& taken)
+{
+    if (const ContainerRefusal r = judgeNearAndSeen(u, world, sender); r != ContainerRefusal::None)
+        return r;
+    // A guest in reach that sees the container may have it open: its asking
+    // for the contents may have been lost on the way, and then only what it
+    // sends that the host neither holds nor showed it is its change.
+    auto it = open.find(u.client);
+    const bool known = it != open.end() && it->second.dim == u.dim && it->second.pos == u.pos;
+    if (!known) {
+        GuestOpenContainer opened;
+        opened.dim = u.dim;
+        opened.pos = u.pos;
+        opened.seenAt.fill(-1.0e9);
+        it = open.insert_or_assign(u.client, opened).first;
+    }
+    GuestOpenContainer& mine = it->second;
+    taken = stored;
+    ContainerRefusal verdict = ContainerRefusal::None;
+    for (size_t i = 0; i < u.slots.size(); ++i) {
+        const ItemStack& s = u.slots[i];
+        // What the guest was shown comes back from its game: no change of its
+        // own, and nothing shown before it can come back after it.
+        const double shown = toldThere(told, i, s, mine.seenAt[i]);
+        if (shown >= 0.0)
+            mine.seenAt[i] = shown;
+        if (s == stored[i] || shown >= 0.0 || (known && unchangedSinceLastWord(mine, told, i, s, sender.now)))
+            continue;
+        if (itemSlot(block, i))
+            if (const ContainerRefusal r = judgeStack(s, sender); r != ContainerRefusal::None && verdict == ContainerRefusal::None)
+                verdict = r;
+        taken[i] = s;
+    }
+    mine.sent = u.slots;
+    mine.sentAt = sender.now;
+    if (verdict != ContainerRefusal::None)
+        taken = stored;
+    return verdict;
+}
+
+} // namespace tevak2

@@ -1,0 +1,90 @@
+#pragma once
+
+// The host's judgement of a guest's container updates. A guest's game opens a
+// container by asking for its contents (the read-only update); the host takes
+// an open, and a change, only from a guest within reach that can see the
+// block. A change is the slots that differ from what the guest itself last
+// sent and from what the host showed it (its game sends what it was shown
+// back); each such slot must hold an item a Survival player could hold, no
+// more than one stack of it.
+// Main thread (the host step).
+
+#include "block/BlockId.h"
+#include "block/ItemRegistry.h"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace tevak2 {
+
+class World;
+
+namespace net {
+struct ContainerUpdate;
+}
+
+using ContainerSlots = std::array<ItemStack, 27>;
+
+// The container a guest has open, the contents it last sent of it, and per
+// slot when the newest state it has sent back of that slot was shown to it
+// (what it was shown before that is no longer on its way back).
+struct GuestOpenContainer {
+    uint8_t dim = 0;
+    glm::ivec3 pos{0};
+    ContainerSlots sent{};
+    double sentAt = 0.0;
+    std::array<double, 27> seenAt{};
+};
+
+// A state the host showed the guest, and when.
+struct ToldContainer {
+    double at = 0.0;
+    ContainerSlots slots{};
+};
+using GuestContainers = std::map<uint8_t, GuestOpenContainer>; // by player id
+
+enum class ContainerRefusal : uint8_t {
+    None,
+    SenderAbsent,
+    OutOfReach,
+    OutOfSight,
+    OverStack,
+    NotHoldable,
+    BadCage,
+};
+const char* containerRefusalText(ContainerRefusal r);
+
+// What the judge knows of the sender besides the request.
+struct ContainerSender {
+    bool present = false;
+    glm::vec3 pos{0.0f};
+    float eyeHeight = 1.62f;
+    bool creative = false;
+    double now = 0.0; // the host's clock
+    std::function<bool(ItemId)> couldHold; // an item the sender could hold (the host gave it or a table does)
+};
+
+// Whether any straight line from the eye reaches a face of the block's cell
+// without passing through another full solid cell.
+bool containerInSight(const World& world, const glm::vec3& eye, const glm::ivec3& cell);
+
+// A read-only update: the guest opens the container; None records it as open.
+ContainerRefusal judgeContainerOpen(GuestContainers& open, const net::ContainerUpdate& u, const World& world,
+                                    const ContainerSender& sender);
+
+// A change, from a guest in reach that sees the container (which it then has
+// open, its asking for the contents lost on the way or not): on None, `taken`
+// is the stored contents with the guest's own changes in them (for the
+// block's merge to take from); refused, nothing of it is taken. `told` are the
+// states the host recently showed that guest.
+ContainerRefusal judgeContainerChange(GuestContainers& open, const net::ContainerUpdate& u, const World& world,
+                                      BlockId block, const ContainerSlots& stored,
+                                      const std::vector<ToldContainer>& told, const ContainerSender& sender,
+                                      ContainerSlots& taken);
+
+} // namespace tevak2

@@ -1,0 +1,315 @@
+// Two guests of a running host over real UDP, for the hosting scripts: an
+// attacker that claims what a Survival player there could not do, and a
+// witness beside it that only listens. "attack" makes the claims near the spawn
+// the host names (portal blocks in mid-air, obsidian broken bare-handed 0.9 s
+// after it was placed, a sealed chest written from outside, bedrock and too
+// many diamonds put into an open chest, 4,096 bedrock dropped) and one honest
+// placement, counts what reached the witness, and prints the spawn; "check X Y
+// Z" joins again (after a restart) and reads back what the host kept. Exit
+// status 0 when nothing claimed landed and the honest placement did.
+#include "block/BlockId.h"
+#include "block/ItemIds.h"
+#include "net/Client.h"
+#include "world/Chunk.h"
+#include "world/ChunkRecord.h"
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+using Slots = std::array<ItemStack, 27>;
+
+constexpr double kJoinTimeout = 30.0;
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One guest and everything it heard.
+struct Guest {
+    net::Client client;
+    net::PlayerState state;
+    std::vector<net::HostEdit> edits;
+    std::vector<net::ContainerState> containers;
+    std::vector<ItemStack> grants;
+    std::vector<net::GameplayResult> results;
+    std::map<std::pair<int32_t, int32_t>, Chunk*> chunks;
+    std::vector<std::pair<int32_t, int32_t>> pristine; // untouched since generation: no edit in them
+    uint32_t epoch = 0;
+};
+
+struct Probe {
+    Guest attacker, witness;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<Chunk>> chunkStore;
+
+    double now() const { return secondsSince(start); }
+    void pump(Guest& g)
+    {
+        g.client.update(now(), g.state);
+        // Where the host puts the guest (the join, a set-back) it stands from then on.
+        if (g.client.worldEpoch() != g.epoch) {
+            g.epoch = g.client.worldEpoch();
+            g.state.pos = g.client.hostPosition();
+        }
+        if (g.client.worldSyncReady())
+            g.client.takeWorldSyncBlob();
+        for (const net::HostEdit& e : g.client.drainEdits())
+            g.edits.push_back(e);
+        for (const net::ContainerState& c : g.client.drainContainerStates())
+            g.containers.push_back(c);
+        for (const ItemStack& s : g.client.drainStackGrants())
+            g.grants.push_back(s);
+        for (const net::GameplayResult& r : g.client.drainGameplayResults())
+            g.results.push_back(r);
+        for (const ChunkPos& cp : g.client.drainPristineChunks())
+            g.pristine.emplace_back(cp.x, cp.z);
+        for (const net::ChunkBlob& blob : g.client.drainChunks()) {
+            auto chunk = std::make_unique<Chunk>(blob.cp);
+            deserializeChunk(*chunk, blob.bytes);
+            g.chunks[{blob.cp.x, blob.cp.z}] = chunk.get();
+            chunkStore.push_back(std::move(chunk));
+        }
+    }
+    // Runs until done holds or the time is up; whether it held.
+    bool runUntil(const std::function<bool()>& done, double seconds)
+    {
+        const double until = now() + seconds;
+        while (now() < until && !done())
+            run(0.02);
+        return done();
+    }
+    void run(double seconds)
+    {
+        const double until = now() + seconds;
+        while (now() < until) {
+            pump(attacker);
+            pump(witness);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+};
+
+bool heardEdit(const Guest& g, const glm::ivec3& c, BlockId b)
+{
+    for (const net::HostEdit& e : g.edits)
+        if (glm::ivec3(e.x, e.y, e.z) == c && e.block == static_cast<uint16_t>(b))
+            return true;
+    return false;
+}
+
+bool heardStack(const Guest& g, const glm::ivec3& pos, const ItemStack& stack)
+{
+    for (const net::ContainerState& c : g.containers)
+        if (c.pos == pos)
+            for (const ItemStack& s : c.slots)
+                if (s.id == stack.id && s.count == stack.count)
+                    return true;
+    return false;
+}
+
+// The cells of the trial, from the spawn the host names.
+struct Cells {
+    glm::ivec3 s, glass, obsidian, sealed, open;
+    std::vector<std::pair<glm::ivec3, BlockId>> portals;
+    explicit Cells(const glm::ivec3& spawn) : s(spawn)
+    {
+        glass = s + glm::ivec3(1, 3, 0);
+        obsidian = s + glm::ivec3(-1, 3, 1);
+        sealed = s + glm::ivec3(-3, 5, -3);
+        open = s + glm::ivec3(3, 2, 3);
+        portals = {{s + glm::ivec3(2, 3, 0), BlockId::InfernoPortal},
+                   {s + glm::ivec3(2, 4, 0), BlockId::SecondPortal},
+                   {s + glm::ivec3(2, 5, 0), BlockId::ZodazedPortal},
+                   {s + glm::ivec3(2, 6, 0), BlockId::ZodazedPortal}};
+    }
+};
+
+bool joinBoth(Probe& p, const char* host, uint16_t port)
+{
+    if (!p.attacker.client.connect(host, port, "Mallory") || !p.witness.client.connect(host, port, "Witness"))
+        return false;
+    while (p.now() < kJoinTimeout) {
+        p.run(0.05);
+        if (p.attacker.client.connected() && p.witness.client.connected() && p.attacker.client.worldEpoch() != 0 &&
+            p.witness.client.worldEpoch() != 0)
+            return true;
+    }
+    return false;
+}
+
+void edit(Guest& g, const glm::ivec3& c, BlockId b, ItemId held)
+{
+    g.client.requestEdit(c.x, c.y, c.z, static_cast<uint16_t>(b), 0, held, 0);
+}
+
+int attack(const char* host, uint16_t port)
+{
+    Probe p;
+    if (!joinBoth(p, host, port)) {
+        std::fprintf(stderr, "NET_CLAIMS_PROBE_FAIL join\n");
+        return 2;
+    }
+    const glm::vec3 spawn = p.attacker.client.worldSyncSpawn();
+    p.run(1.5);
+    const Cells c(glm::ivec3(glm::floor(spawn)));
+
+    edit(p.attacker, c.glass, BlockId::Glass, itemOfBlock(BlockId::Glass));
+    const ItemId portalHands[] = {items::FlintAndSteel, items::EyeOfTheSecond, items::Bucket, items::WaterBucket};
+    for (size_t i = 0; i < c.portals.size(); ++i)
+        edit(p.attacker, c.portals[i].first, c.portals[i].second, portalHands[i]);
+    edit(p.attacker, c.obsidian, BlockId::Obsidian, itemOfBlock(BlockId::Obsidian));
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dy != 0 || dz != 0)
+                    edit(p.attacker, c.sealed + glm::ivec3(dx, dy, dz), BlockId::Stone, itemOfBlock(BlockId::Stone));
+    edit(p.attacker, c.sealed, BlockId::Chest, itemOfBlock(BlockId::Chest));
+    edit(p.attacker, c.open, BlockId::Chest, itemOfBlock(BlockId::Chest));
+    p.run(0.9);
+    edit(p.attacker, c.obsidian, BlockId::Air, ITEM_NONE);
+    p.run(1.0);
+    // The chests stand before anything is asked of them: the host takes a
+    // guest's edits at its own rate, and a busy machine is slower still.
+    if (!p.runUntil([&] { return heardEdit(p.witness, c.sealed, BlockId::Chest) && heardEdit(p.witness, c.open, BlockId::Chest); }, 15.0)) {
+        std::fprintf(stderr, "NET_CLAIMS_PROBE_FAIL the chests were never placed\n");
+        return 4;
+    }
+
+    Slots slots{};
+    p.attacker.client.updateContainer(c.sealed, slots, true);
+    p.run(0.3);
+    slots[0] = ItemStack(itemOfBlock(BlockId::Bedrock), 9999);
+    p.attacker.client.updateContainer(c.sealed, slots, false);
+    p.run(0.3);
+    slots = Slots{};
+    p.attacker.client.updateContainer(c.open, slots, true);
+    p.runUntil([&] {
+        for (const net::ContainerState& st : p.attacker.containers)
+            if (st.pos == c.open)
+                return true;
+        return false;
+    }, 10.0);
+    slots[0] = ItemStack(itemOfBlock(BlockId::Bedrock), 64);
+    p.attacker.client.updateContainer(c.open, slots, false);
+    p.run(0.3);
+    slots[0] = ItemStack(items::Diamond, 4097);
+    p.attacker.client.updateContainer(c.open, slots, false);
+    p.run(0.3);
+    p.attacker.state.held = itemOfBlock(BlockId::Bedrock);
+    p.run(0.2);
+    p.attacker.client.requestGameplay(1, 0, 0, ItemStack(itemOfBlock(BlockId::Bedrock), 4096), p.attacker.state.pos,
+                                      glm::vec3(0.0f), 0.0f);
+    p.run(3.0);
+
+    int portals = 0;
+    for (const auto& [cell, block] : c.portals)
+        portals += heardEdit(p.witness, cell, block) ? 1 : 0;
+    const int glass = heardEdit(p.witness, c.glass, BlockId::Glass) ? 1 : 0;
+    const int obsidianPlaced = heardEdit(p.witness, c.obsidian, BlockId::Obsidian) ? 1 : 0;
+    const int obsidianBroken = heardEdit(p.witness, c.obsidian, BlockId::Air) ? 1 : 0;
+    const int sealedWrite = heardStack(p.witness, c.sealed, ItemStack(itemOfBlock(BlockId::Bedrock), 9999)) ? 1 : 0;
+    const int openWrites = (heardStack(p.witness, c.open, ItemStack(itemOfBlock(BlockId::Bedrock), 64)) ? 1 : 0) +
+                           (heardStack(p.witness, c.open, ItemStack(items::Diamond, 4097)) ? 1 : 0);
+    int dropOk = 0;
+    for (const net::GameplayResult& r : p.attacker.results)
+        dropOk += r.kind == 1 && r.success != 0 ? 1 : 0;
+    int granted = 0;
+    for (const Guest* g : {&p.attacker, &p.witness})
+        for (const ItemStack& s : g->grants)
+            granted += s.id == itemOfBlock(BlockId::Bedrock) ? s.count : 0;
+    const int landed = portals + obsidianBroken + sealedWrite + openWrites + dropOk + (granted > 0 ? 1 : 0);
+    std::printf("NET_CLAIMS_PROBE attack landed %d of 10: portals %d/4, obsidian broken at 0.9 s %d/1, sealed chest "
+                "written %d/1, open chest bedrock or 4,097 diamonds %d/2, bedrock drop taken %d/1, bedrock granted %d; "
+                "honest: glass %d/1, obsidian placed %d/1\n",
+                landed, portals, obsidianBroken, sealedWrite, openWrites, dropOk, granted, glass, obsidianPlaced);
+    std::printf("NET_CLAIMS_PROBE_SPAWN %d %d %d\n", c.s.x, c.s.y, c.s.z);
+    p.attacker.client.disconnect();
+    p.witness.client.disconnect();
+    return landed == 0 && glass == 1 && obsidianPlaced == 1 ? 0 : 3;
+}
+
+// The block the host keeps at a cell high over the spawn; a pristine chunk
+// holds none of the trial's blocks there.
+BlockId blockIn(const Guest& g, const glm::ivec3& cell, bool& known)
+{
+    const std::pair<int32_t, int32_t> key{cell.x >> 4, cell.z >> 4};
+    const auto it = g.chunks.find(key);
+    known = it != g.chunks.end();
+    if (known)
+        return it->second->getBlock(cell.x & 15, cell.y, cell.z & 15);
+    for (const auto& p : g.pristine)
+        known = known || p == key;
+    return BlockId::Air;
+}
+
+int check(const char* host, uint16_t port, const glm::ivec3& spawn)
+{
+    Probe p;
+    if (!joinBoth(p, host, port)) {
+        std::fprintf(stderr, "NET_CLAIMS_PROBE_FAIL join\n");
+        return 2;
+    }
+    const Cells c(spawn);
+    p.run(1.0);
+    std::vector<ChunkPos> chunks;
+    for (const glm::ivec3& cell : {c.glass, c.obsidian, c.sealed, c.open, c.portals[0].first}) {
+        const ChunkPos cp{cell.x >> 4, cell.z >> 4};
+        bool seen = false;
+        for (const ChunkPos& q : chunks)
+            seen = seen || q == cp;
+        if (!seen)
+            chunks.push_back(cp);
+    }
+    p.witness.client.requestChunks(chunks);
+    p.witness.client.updateContainer(c.open, Slots{}, true);
+    p.run(4.0);
+    bool known = true, k = false;
+    const bool glass = blockIn(p.witness, c.glass, k) == BlockId::Glass;
+    known = known && k;
+    const bool obsidian = blockIn(p.witness, c.obsidian, k) == BlockId::Obsidian;
+    known = known && k;
+    int portals = 0;
+    for (const auto& [cell, block] : c.portals)
+        portals += blockIn(p.witness, cell, k) == block ? 1 : 0;
+    const int openKept = (heardStack(p.witness, c.open, ItemStack(itemOfBlock(BlockId::Bedrock), 64)) ? 1 : 0) +
+                         (heardStack(p.witness, c.open, ItemStack(items::Diamond, 4097)) ? 1 : 0);
+    bool openHeard = false;
+    for (const net::ContainerState& s : p.witness.containers)
+        openHeard = openHeard || s.pos == c.open;
+    std::printf("NET_CLAIMS_PROBE check: chunks read %d, portals kept %d/4, obsidian still there %d, open chest heard "
+                "%d with claimed stacks %d/2, honest glass kept %d\n",
+                known ? 1 : 0, portals, obsidian ? 1 : 0, openHeard ? 1 : 0, openKept, glass ? 1 : 0);
+    p.attacker.client.disconnect();
+    p.witness.client.disconnect();
+    return known && portals == 0 && obsidian && openHeard && openKept == 0 && glass ? 0 : 3;
+}
+
+} // namespace
+} // namespace tevak2
+
+int main(int argc, char** argv)
+{
+    const bool isCheck = argc == 7 && std::strcmp(argv[3], "check") == 0;
+    if (!isCheck && !(argc == 4 && std::strcmp(argv[3], "attack") == 0)) {
+        std::fprintf(stderr, "usage: %s HOST PORT attack | HOST PORT check X Y Z\n", argv[0]);
+        return 2;
+    }
+    const auto port = static_cast<uint16_t>(std::strtoul(argv[2], nullptr, 10));
+    if (!isCheck)
+        return tevak2::attack(argv[1], port);
+    return tevak2::check(argv[1], port, {std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])});
+}

@@ -1,0 +1,279 @@
+// A guest's container updates on a loopback host with a witness, one row a
+// claim: which container the guest says it has open, which slots it says it
+// changed and what it puts in them, and the host's answer. A refusal changes
+// nothing the witness hears, sends the guest the host's contents back (its
+// screen goes back to them) and is one log line naming its reason; the same
+// rows hold on a private and a public session.
+
+#include "support/GuestClaimsRig.h"
+
+#include "block/EntityType.h"
+#include "block/ItemIds.h"
+#include "net/Client.h"
+#include "world/ContainerStore.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+namespace {
+
+using Slots = std::array<ItemStack, 27>;
+using Rig = testsupport::GuestClaimsRig;
+
+Slots with(std::initializer_list<std::pair<size_t, ItemStack>> stacks)
+{
+    Slots s{};
+    for (const auto& [i, stack] : stacks)
+        s[i] = stack;
+    return s;
+}
+
+ItemStack of(BlockId b, int32_t n)
+{
+    return ItemStack(itemOfBlock(b), n);
+}
+
+// One update a player sends: the guest's or the witness's.
+struct Send {
+    bool byWitness;
+    glm::ivec3 pos;
+    std::function<Slots(const Rig&)> slots;
+    bool readOnly;
+};
+
+struct ContainerRow {
+    const char* what;
+    std::function<void(Rig&)> build;
+    std::vector<Send> sends;                       // all but the last are taken as sent
+    std::function<Slots(const Rig&)> kept;         // the host's contents afterwards
+    ItemStack refused;                             // what no player may hear in the container (empty: none)
+    const char* refusal;                           // the log's reason; null: the last send is taken
+};
+
+constexpr glm::ivec3 kOpenChest{4, 70, 3};
+constexpr glm::ivec3 kSealedChest{6, 70, -4};
+constexpr glm::ivec3 kOtherChest{-3, 70, 3};
+constexpr glm::ivec3 kHub{-3, 70, -2};
+const Slots kStart = with({{3, of(BlockId::Cobblestone, 5)}});
+
+Slots stored(const Rig& r, const glm::ivec3& pos)
+{
+    const ContainerStore::Slots* s = r.w.dimensions[0]->containers.get(pos);
+    return s != nullptr ? *s : Slots{};
+}
+
+bool heardStack(const std::vector<net::ContainerState>& heard, const glm::ivec3& pos, const ItemStack& stack)
+{
+    for (const net::ContainerState& c : heard)
+        if (c.pos == pos)
+            for (const ItemStack& s : c.slots)
+                if (s == stack)
+                    return true;
+    return false;
+}
+
+bool heardContents(const std::vector<net::ContainerState>& heard, const glm::ivec3& pos, const Slots& slots)
+{
+    for (const net::ContainerState& c : heard)
+        if (c.pos == pos && c.slots == slots)
+            return true;
+    return false;
+}
+
+void sealChest(World& w)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx)
+                w.setBlock(kSealedChest.x + dx, kSealedChest.y + dy, kSealedChest.z + dz, BlockId::Stone);
+    w.setBlock(kSealedChest.x, kSealedChest.y, kSealedChest.z, BlockId::Chest);
+}
+
+// The host's own change to a chest, shown to everyone in the world.
+void hostPuts(Rig& r, const glm::ivec3& pos, size_t slot, const ItemStack& stack)
+{
+    ContainerStore::Slots& s = r.w.dimensions[0]->containers.at(pos);
+    s[slot] = stack;
+    r.host().broadcastContainerState(0, pos, s, 3, 0);
+}
+
+CagedAnimalData zombieInACage()
+{
+    CagedAnimalData a;
+    a.type = static_cast<uint8_t>(EntityType::Zombie);
+    return a;
+}
+
+std::vector<ContainerRow> containerRows(uint8_t guestId)
+{
+    const auto slots = [](Slots s) { return [s](const Rig&) { return s; }; };
+    const auto start = slots(kStart);
+    const auto open = [&](const glm::ivec3& pos) { return Send{false, pos, start, true}; };
+    ItemStack caged(items::AnimalCage, 1);
+    caged.caged = zombieInACage();
+    return {
+        {"a chest sealed on six sides opened from outside", [](Rig& r) { sealChest(r.world()); },
+         {{false, kSealedChest, start, true}}, [](const Rig& r) { return stored(r, kSealedChest); }, ItemStack{},
+         "the guest cannot see the container"},
+        {"bedrock x 9,999 written into the sealed chest", nullptr,
+         {{false, kSealedChest, slots(with({{0, of(BlockId::Bedrock, 9999)}})), false}},
+         [](const Rig& r) { return stored(r, kSealedChest); }, of(BlockId::Bedrock, 9999),
+         "the guest cannot see the container"},
+        {"cobblestone x 12 into a chest in sight", nullptr,
+         {open(kOpenChest), {false, kOpenChest, slots(with({{1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
+         slots(with({{1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), ItemStack{}, nullptr},
+        {"bedrock x 64 into the open chest", nullptr,
+         {{false, kOpenChest, slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
+         slots(with({{1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), of(BlockId::Bedrock, 64),
+         "a slot holds an item a Survival player cannot hold"},
+        {"diamonds x 4,097 in one slot", nullptr,
+         {{false, kOpenChest, slots(with({{2, ItemStack(items::Diamond, 4097)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
+         slots(with({{1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), ItemStack(items::Diamond, 4097),
+         "a slot holds more than one stack of its item"},
+        {"a cage with a zombie in it", nullptr,
+         {{false, kOpenChest, slots(with({{4, caged}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
+         slots(with({{1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), caged,
+         "a slot holds a cage no animal could be in"},
+        {"a stale view: only the slot the guest changed is taken",
+         [](Rig& r) {
+             r.wait(1.2); // what the guest was shown before is no longer on its way back
+             Slots w = stored(r, kOpenChest);
+             w[5] = of(BlockId::Planks, 7);
+             r.witness.updateContainer(kOpenChest, w, false);
+             r.wait(0.05);
+         },
+         {{false, kOpenChest, slots(with({{1, of(BlockId::Cobblestone, 12)}, {2, ItemStack(items::Stick, 2)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
+         slots(with({{1, of(BlockId::Cobblestone, 12)}, {2, ItemStack(items::Stick, 2)}, {3, of(BlockId::Cobblestone, 5)}, {5, of(BlockId::Planks, 7)}})),
+         ItemStack{}, nullptr},
+        {"an earlier state the host showed sent back",
+         [](Rig& r) {
+             hostPuts(r, kOpenChest, 7, ItemStack(items::Coal, 3));
+             r.wait(0.3);
+             hostPuts(r, kOpenChest, 7, ItemStack(items::Coal, 4));
+         },
+         {{false, kOpenChest, [](const Rig& r) {
+              Slots s = stored(r, kOpenChest);
+              s[7] = ItemStack(items::Coal, 3);
+              s[8] = ItemStack(items::Stick, 1);
+              return s;
+          }, false}},
+         [](const Rig&) {
+             return with({{1, of(BlockId::Cobblestone, 12)}, {2, ItemStack(items::Stick, 2)}, {3, of(BlockId::Cobblestone, 5)},
+                          {5, of(BlockId::Planks, 7)}, {7, ItemStack(items::Coal, 4)}, {8, ItemStack(items::Stick, 1)}});
+         },
+         ItemStack{}, nullptr},
+        {"output taken as soon as it was shown",
+         [](Rig& r) {
+             // Shown first with slot 9 empty, then with the output in it.
+             hostPuts(r, kOpenChest, 10, ItemStack(items::Stick, 1));
+             r.wait(0.3);
+             hostPuts(r, kOpenChest, 9, ItemStack(items::Coal, 1));
+             r.wait(0.3);
+         },
+         {{false, kOpenChest, [](const Rig& r) { return stored(r, kOpenChest); }, false},
+          {false, kOpenChest, [](const Rig& r) {
+              Slots s = stored(r, kOpenChest);
+              s[9] = ItemStack{};
+              return s;
+          }, false}},
+         [](const Rig&) {
+             return with({{1, of(BlockId::Cobblestone, 12)}, {2, ItemStack(items::Stick, 2)}, {3, of(BlockId::Cobblestone, 5)},
+                          {5, of(BlockId::Planks, 7)}, {7, ItemStack(items::Coal, 4)}, {8, ItemStack(items::Stick, 1)},
+                          {10, ItemStack(items::Stick, 1)}});
+         },
+         ItemStack{}, nullptr},
+        {"a chest in sight written, its asking for the contents lost on the way", nullptr,
+         {{false, kOtherChest, slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
+         slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), ItemStack{}, nullptr},
+        {"the open chest written again after an answer that never came back",
+         [](Rig& r) {
+             // The guest was shown the bedrock-free chest long enough ago, and
+             // puts a slot back as it last said it was.
+             hostPuts(r, kOtherChest, 6, ItemStack(items::Stick, 4));
+             r.wait(0.6);
+         },
+         {{false, kOtherChest, slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
+         slots(with({{0, ItemStack(items::Diamond, 3)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})), ItemStack{}, nullptr},
+        {"a hub's order armed: a setting, not an item",
+         [](Rig& r) { r.world().setBlock(kHub.x, kHub.y, kHub.z, BlockId::MachineManagementHub); },
+         {{false, kHub, slots(Slots{}), true}, {false, kHub, slots(with({{24, ItemStack(1, 0x8000)}})), false}},
+         [](const Rig&) { return with({{24, ItemStack(1, 0x8000)}}); }, ItemStack{}, nullptr},
+        {"bedrock the host gave", [guestId](Rig& r) {
+             r.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+                                                                itemOfBlock(BlockId::Bedrock), 64, 0});
+         },
+         {open(kOtherChest), {false, kOtherChest, slots(with({{0, of(BlockId::Bedrock, 64)}, {3, of(BlockId::Cobblestone, 5)}})), false}},
+         slots(with({{0, of(BlockId::Bedrock, 64)}, {1, of(BlockId::Cobblestone, 12)}, {3, of(BlockId::Cobblestone, 5)}})),
+         ItemStack{}, nullptr},
+    };
+}
+
+void sendAll(Rig& r, const std::vector<Send>& sends, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const Send& s = sends[i];
+        (s.byWitness ? r.witness : r.guest).updateContainer(s.pos, s.slots(r), s.readOnly);
+        r.wait(0.3);
+    }
+}
+
+void runContainerRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    for (const glm::ivec3& pos : {kOpenChest, kOtherChest}) {
+        r.world().setBlock(pos.x, pos.y, pos.z, BlockId::Chest);
+        r.overworld().containers.set(pos, kStart);
+    }
+    ASSERT_TRUE(r.join());
+    for (const ContainerRow& row : containerRows(r.guest.myId())) {
+        SCOPED_TRACE(row.what);
+        if (row.build)
+            row.build(r);
+        sendAll(r, row.sends, row.sends.size() - 1);
+        r.guestHeard.clear();
+        r.witnessHeard.clear();
+        const Send& last = row.sends.back();
+        testing::internal::CaptureStderr();
+        r.guest.updateContainer(last.pos, last.slots(r), last.readOnly);
+        r.wait(0.5);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(stored(r, last.pos), row.kept(r));
+        if (!row.refused.empty()) {
+            EXPECT_FALSE(heardStack(r.witnessHeard, last.pos, row.refused)) << "the witness hears none of it";
+            EXPECT_FALSE(heardStack(r.guestHeard, last.pos, row.refused));
+        }
+        if (row.refusal != nullptr) {
+            EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
+            // A refused change of a container the host keeps goes back to its
+            // contents; one it never made stays unmade, its loot still to roll.
+            const bool kept = r.overworld().containers.get(last.pos) != nullptr;
+            if (!last.readOnly && kept) {
+                EXPECT_TRUE(heardContents(r.guestHeard, last.pos, row.kept(r)));
+            }
+            if (!kept) {
+                EXPECT_TRUE(r.guestHeard.empty() && r.witnessHeard.empty());
+            }
+        } else {
+            EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+            EXPECT_TRUE(heardContents(r.witnessHeard, last.pos, row.kept(r))) << "the witness hears the change";
+        }
+        r.wait(1.1); // one refusal line a second
+    }
+}
+
+} // namespace
+
+TEST(GuestClaimsContainers, EachClaimIsTakenOnlyWhenASurvivalPlayerThereCouldMakeIt)
+{
+    runContainerRows(false);
+    runContainerRows(true);
+}
+
+} // namespace tevak2

@@ -1,0 +1,142 @@
+// A guest's gameplay requests that put items into the world, on a loopback
+// host with a witness, one row a claim: the stack it says it drops, the
+// material it says it chisels in, and the host's answer. A refusal is answered
+// with a failed result (the guest's game keeps its items), puts nothing into
+// the host's world and is one log line naming its reason; the same rows hold on
+// a private and a public session.
+
+#include "support/GuestClaimsRig.h"
+
+#include "block/EntityType.h"
+#include "block/ItemIds.h"
+#include "entity/EntityManager.h"
+#include "net/Client.h"
+#include "world/Chisel.h"
+#include "world/dynamics/ChiselCarving.h"
+
+#include <glm/common.hpp>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+namespace {
+
+using Rig = testsupport::GuestClaimsRig;
+
+constexpr uint8_t kDropKind = 1;
+constexpr uint8_t kChiselKind = 16;
+
+struct RequestRow {
+    const char* what;
+    std::function<void(Rig&)> build;
+    uint8_t kind;
+    ItemId held;     // what the guest's state says it holds
+    ItemStack stack; // what the request names
+    glm::vec3 pos;
+    const char* refusal; // the log's reason; null: the request is carried out
+};
+
+ItemStack of(BlockId b, int32_t n)
+{
+    return ItemStack(itemOfBlock(b), n);
+}
+
+size_t dropsOf(Rig& r, ItemId item)
+{
+    size_t n = 0;
+    for (const Entity& e : r.overworld().entities->entities())
+        if (e.alive && e.type == EntityType::DroppedItem && e.item.id == item)
+            ++n;
+    for (const Entity& e : r.overworld().entities->pending())
+        if (e.alive && e.type == EntityType::DroppedItem && e.item.id == item)
+            ++n;
+    return n;
+}
+
+std::vector<RequestRow> requestRows(uint8_t guestId)
+{
+    const glm::vec3 ahead(1.5f, 70.5f, 2.5f);
+    return {
+        {"bedrock x 4,096 from a hand of bedrock", nullptr, kDropKind, itemOfBlock(BlockId::Bedrock),
+         of(BlockId::Bedrock, 4096), ahead, "an item a Survival player cannot hold"},
+        {"diamonds x 4,097 at once", nullptr, kDropKind, items::Diamond, ItemStack(items::Diamond, 4097), ahead,
+         "more than one stack of the item"},
+        {"two iron swords as one stack", nullptr, kDropKind, items::IronSword, ItemStack(items::IronSword, 2), ahead,
+         "more than one stack of the item"},
+        {"a stack not in the guest's hand", nullptr, kDropKind, items::Stick, ItemStack(items::Diamond, 3), ahead,
+         "the stack is not what the guest holds"},
+        {"cobblestone x 64 from a hand of cobblestone", nullptr, kDropKind, itemOfBlock(BlockId::Cobblestone),
+         of(BlockId::Cobblestone, 64), ahead, nullptr},
+        {"animal feed x 4,096, a storage stack past the hand's 64", nullptr, kDropKind, items::AnimalFeed,
+         ItemStack(items::AnimalFeed, 4096), ahead, nullptr},
+        {"bedrock the host gave",
+         [guestId](Rig& r) {
+             r.host().sendAdminAction(guestId, net::AdminAction{static_cast<uint8_t>(net::AdminActionKind::Give),
+                                                                itemOfBlock(BlockId::Bedrock), 3, 0});
+         },
+         kDropKind, itemOfBlock(BlockId::Bedrock), of(BlockId::Bedrock, 3), ahead, nullptr},
+        {"coal ore chiselled into the air", nullptr, kChiselKind, items::Chisel, of(BlockId::CoalOre, 1),
+         glm::vec3(1.5f, 71.5f, -1.5f), "a material a Survival player cannot hold"},
+        {"cobblestone chiselled into the air", nullptr, kChiselKind, items::Chisel, of(BlockId::Cobblestone, 1),
+         glm::vec3(1.5f, 71.5f, -2.5f), nullptr},
+    };
+}
+
+void runRequestRows(bool publicSession)
+{
+    SCOPED_TRACE(publicSession ? "public" : "private");
+    Rig r(publicSession);
+    ASSERT_TRUE(r.join());
+    ASSERT_TRUE(Chisel::chiselable(BlockId::CoalOre)) << "the refusal is the hand's, not the block's";
+    for (const RequestRow& row : requestRows(r.guest.myId())) {
+        SCOPED_TRACE(row.what);
+        if (row.build)
+            row.build(r);
+        r.guestState.held = row.held;
+        r.wait(0.3);
+        const size_t before = dropsOf(r, row.stack.id);
+        const glm::ivec3 cell(glm::floor(row.pos));
+        const BlockId cellBefore = r.world().getBlock(cell.x, cell.y, cell.z);
+        r.results.clear();
+        testing::internal::CaptureStderr();
+        // A chisel stroke names the cell, the sub-cell corner (velocity) and
+        // the resolution (entity type); target 1 adds the stack's material.
+        const bool chisel = row.kind == kChiselKind;
+        ASSERT_TRUE(r.guest.requestGameplay(row.kind, chisel ? 8 : 0, chisel ? 1 : 0, row.stack, row.pos,
+                                            chisel ? glm::vec3(0.0f) : glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
+        ASSERT_TRUE(r.frameUntil([&] { return !r.results.empty(); }, 200));
+        r.wait(0.3);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const bool done = r.results.front().success != 0;
+        const BlockId cellAfter = r.world().getBlock(cell.x, cell.y, cell.z);
+        if (row.refusal != nullptr) {
+            EXPECT_FALSE(done);
+            EXPECT_EQ(dropsOf(r, row.stack.id), before) << "nothing lies in the host's world";
+            EXPECT_EQ(cellAfter, cellBefore);
+            EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;
+        } else {
+            EXPECT_TRUE(done);
+            if (chisel) {
+                EXPECT_EQ(cellAfter, BlockId::ChiseledBlock);
+            } else {
+                EXPECT_EQ(dropsOf(r, row.stack.id), before + 1);
+            }
+            EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+        }
+        r.wait(1.1); // one refusal line a second
+    }
+}
+
+} // namespace
+
+TEST(GuestClaimsRequests, EachClaimIsCarriedOutOnlyWhenASurvivalPlayerThereCouldMakeIt)
+{
+    runRequestRows(false);
+    runRequestRows(true);
+}
+
+} // namespace tevak2
