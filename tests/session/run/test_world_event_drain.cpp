@@ -83,7 +83,8 @@ TEST(WorldEventDrain, RefusedRegionFileIsShownOnce)
         EXPECT_EQ(s.chat.lines.back().text,
                   "[WORLD] " + (folder / "region" / "r.0.0.t2r").string() +
                       " refused as damaged: the chunks that read whole are kept, and the file is kept as .damaged "
-                      "when the world saves.");
+                      "when the world saves. Chunks it held could not be read and the file does not name them; they "
+                      "are made anew.");
         EXPECT_EQ(s.frame.skinMessage.text, "A REGION FILE IS DAMAGED; IT IS KEPT ASIDE AT THE NEXT SAVE");
         EXPECT_GT(s.frame.skinMessage.until, s.world.now + 5.0);
         // A second damaged file while the banner is up: its own chat line, the banner says it once.
