@@ -225,8 +225,9 @@ TEST_F(RegionFraming, ALostChunkIsNamedAndNotSavedOverItsKeptCopy)
     EXPECT_EQ(written.records.size(), 13u);
     EXPECT_EQ(written.records.count(hit.index), 0u);
     for (const FrameAt& f : frames) {
-        if (f.index != hit.index && f.index != frames[5].index)
+        if (f.index != hit.index && f.index != frames[5].index) {
             EXPECT_EQ(written.records[f.index], saved.records.at(f.index)) << f.index;
+        }
     }
 
     // The next session reads a whole file: nothing is lost there, and the chunk is saved.
