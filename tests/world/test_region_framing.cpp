@@ -297,3 +297,75 @@ TEST_F(RegionFraming, RecordsOfANewerStepComeBackFromTheCopyKeptAside)
     EXPECT_EQ(serializeChunk(c), saved.records.at(firstIndex));
     EXPECT_TRUE(later.takeFileNotices().empty());
 }
+
+namespace {
+
+// The 91 cells the world of the fixture below was given (tests/data/region-edit-writer.cc).
+struct EditedCell {
+    int x, y, z;
+    BlockId block;
+};
+
+std::vector<EditedCell> fixtureEdits()
+{
+    const BlockId kinds[] = {BlockId::Glass, BlockId::Planks, BlockId::Lumenite, BlockId::Stone, BlockId::Bedrock};
+    std::vector<EditedCell> cells;
+    for (int k = 0; k < 91; ++k)
+        cells.push_back({-40 + (k % 13) * 7, 100 + k % 3, -40 + (k / 13) * 11, kinds[k % 5]});
+    return cells;
+}
+
+int editedCellsIn(RegionManager& rm)
+{
+    int kept = 0;
+    for (const EditedCell& e : fixtureEdits()) {
+        Chunk c({e.x >> 4, e.z >> 4});
+        kept += rm.loadChunk(c.pos(), c) && c.getBlock(e.x & 15, e.y, e.z & 15) == e.block;
+    }
+    return kept;
+}
+
+} // namespace
+
+// A world this build saved with 91 edited cells, then opened and saved by the
+// dedicated host of d5e5f9d1, which refused the sealed region files, kept them
+// aside and wrote terrain of its own in the plain step. Opened here, every
+// edited cell is back; the next save writes the sealed step with the older
+// build's files kept aside, and a restart still finds all 91.
+TEST_F(RegionFraming, AWorldAnOlderBuildSavedOverKeepsEveryEditedCell)
+{
+    const fs::path fixture = fs::path(TEVAK2_TEST_DATA_DIR) / "world-d5e5f9d1-over-sealed";
+    fs::copy(fixture, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::vector<std::string> files = {regionFile(-1, -1), regionFile(0, -1), regionFile(-1, 0), regionFile(0, 0)};
+    for (const std::string& f : files) {
+        const FrameBytes live = fileBytes(f);
+        ASSERT_GE(live.size(), 4u);
+        ASSERT_EQ(FrameBytes(live.begin(), live.begin() + 4), (FrameBytes{0x31, 0x52, 0x32, 0x54})) << f;
+    }
+    testing::internal::CaptureStderr();
+    {
+        RegionManager rm(dir.string());
+        EXPECT_EQ(editedCellsIn(rm), 91);
+        std::vector<std::string> told;
+        for (const RegionManager::FileNotice& n : rm.takeFileNotices()) {
+            EXPECT_EQ(n.broughtBackFrom, n.path + ".damaged");
+            told.push_back(n.path);
+        }
+        std::sort(told.begin(), told.end());
+        std::vector<std::string> sorted = files;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(told, sorted);
+        ASSERT_TRUE(rm.flushAndWait());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("brought back its"), std::string::npos) << log;
+    for (const std::string& f : files) {
+        const FrameBytes live = fileBytes(f);
+        RegionManager::Region region;
+        EXPECT_TRUE(RegionManager::parseRegionBytes(region, live, 0, 0)) << f;
+        EXPECT_EQ(fileBytes(f + ".damaged-2"), fileBytes((fixture / "region" / fs::path(f).filename()).string())) << f;
+    }
+    RegionManager restarted(dir.string());
+    EXPECT_EQ(editedCellsIn(restarted), 91);
+    EXPECT_TRUE(restarted.takeFileNotices().empty());
+}
