@@ -112,6 +112,18 @@ Settings everyFieldChanged()
     return s;
 }
 
+// CRC-32 of the end marker (the polynomial of zip and PNG).
+uint32_t crc32Of(const std::vector<uint8_t>& bytes)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (uint8_t b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
 } // namespace
 
 TEST(SettingsSteps, FilesOfEarlierBuildsKeepEveryValue)
@@ -138,5 +150,40 @@ TEST(SettingsSteps, FilesOfEarlierBuildsKeepEveryValue)
         EXPECT_EQ(s, want);
         EXPECT_FALSE(fs::exists(dir / "settings.cfg.damaged"));
     }
+    fs::remove_all(dir);
+}
+
+// A later build's file: more items under a whole end marker. The items this
+// build knows are taken and the ones after them are left, not taken for damage;
+// without the end marker the same bytes are a damaged file and refused.
+TEST(SettingsSteps, ALaterBuildsItemsUnderItsEndMarkerAreLeft)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_settings_later");
+    const Settings mine = everyFieldChanged();
+    ASSERT_TRUE(mine.save((dir / "mine.cfg").string()));
+    std::ifstream in(dir / "mine.cfg", std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), Settings::kFileEndMarkerBytes);
+    std::vector<uint8_t> later(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(Settings::kFileEndMarkerBytes));
+    const std::vector<uint8_t> items = later;
+    for (uint8_t b : {uint8_t{7}, uint8_t{0}, uint8_t{0}, uint8_t{0}, uint8_t{1}})
+        later.push_back(b);
+    const std::vector<uint8_t> unmarked = later;
+    auto putU32 = [&later](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            later.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    putU32(0x53444E45); // "ENDS"
+    putU32(static_cast<uint32_t>(later.size() + 8));
+    putU32(crc32Of(later));
+
+    Settings s;
+    std::string why;
+    EXPECT_TRUE(s.readBytes(later.data(), later.size(), why)) << why;
+    EXPECT_EQ(s, mine);
+    Settings plain;
+    EXPECT_FALSE(plain.readBytes(unmarked.data(), unmarked.size(), why));
+    EXPECT_EQ(plain, Settings{});
+    EXPECT_TRUE(plain.readBytes(items.data(), items.size(), why)) << why;
     fs::remove_all(dir);
 }
