@@ -366,6 +366,8 @@ bool Settings::save(const std::string& path, std::string* why) const
 
 bool Settings::load(const std::string& path, std::string* refused)
 {
+    // The folder is opened for this run: a save a kill cut off left its temporary behind.
+    removeStaleTemporary(settingsPath(path));
     std::ifstream file(settingsPath(path), std::ios::binary);
     if (!file) {
         if (installId.empty())

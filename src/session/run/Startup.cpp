@@ -19,6 +19,7 @@
 #include "server/Superflat.h"
 #include "platform/InputWindow.h"
 #include "server/DimensionWiring.h"
+#include "server/WorldFiles.h"
 #include "player/PlayerController.h"
 #include "player/SolMoveset.h"
 #include "render/AtlasBuilder.h"
@@ -29,6 +30,7 @@
 #include "util/DiscordPresence.h"
 #include "util/Log.h"
 #include "util/Paths.h"
+#include "world/ByteIO.h"
 #include "world/Lighting.h"
 #include "world/machines/MachineRecipeBook.h"
 
@@ -157,9 +159,14 @@ void stepLevelData(Session& s)
         s.world.worldFolder = paths::worldDir("world");
         return;
     }
+    // This run opens the user's folders: what writes cut off by a kill left half made goes.
+    removeStaleTemporaries(paths::saveDir());
+    removeStaleTemporaries(paths::saveDir() + "/progression-escrow");
     const std::string saved = paths::saveDir() + "/saves/world";
     s.world.worldLoaded = loadLevel(saved + "/level.dat", s.world.level);
     if (s.world.worldLoaded) {
+        // No writer of this world has started yet.
+        removeLeftoverTemporaries(saved);
         s.world.worldFolder = paths::worldDir("world");
         return;
     }
