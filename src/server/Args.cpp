@@ -59,6 +59,8 @@ enum class OptionValue {
     PlayerLimit, // a 32-bit whole number: outside 2..32 is warned about and clamped
     Attribute, // an attribute name, then an optional value
     Invite,    // a link, "host:port#CODE" or a bare code, as an invite link is read
+    PadPrompts, // any text: other than "ps", "switch" or "standard" is warned about and gives the standard prompts
+    CarCamera, // any text: other than first, third, second or cinematic is warned about and gives the third
 };
 
 // The values an option keeps as given; one outside is warned about with the
@@ -214,7 +216,7 @@ const OptionRow kOptions[] = {
     {"--creativeinv", Take::None, [](Args& a, const char*, const char*) { a.creativeInv = true; }},
     {"--quicksearch", Take::None, [](Args& a, const char*, const char*) { a.quickSearch = true; }},
     {"--padactions", Take::None, [](Args& a, const char*, const char*) { a.padActions = true; }},
-    {"--pad", Take::Next, [](Args& a, const char* v, const char*) { a.pad = v; }},
+    {"--pad", Take::Next, [](Args& a, const char* v, const char*) { a.pad = v; }, OptionValue::PadPrompts},
     {"--invlayout", Take::Next, [](Args& a, const char* v, const char*) { a.invLayout = v; }},
     {"--settings-part", Take::Next, [](Args& a, const char* v, const char*) { a.settingsPart = atLeastZero(v); }, OptionValue::Whole, {0}},
     {"--classic-hud-preview", Take::None, [](Args& a, const char*, const char*) { a.classicHudPreview = true; }},
@@ -299,7 +301,7 @@ const OptionRow kOptions[] = {
     {"--bus", Take::None, [](Args& a, const char*, const char*) { a.bus = true; }},
     {"--busfly", Take::None, [](Args& a, const char*, const char*) { a.busFly = a.bus = true; }},
     {"--car", Take::None, [](Args& a, const char*, const char*) { a.car = true; }},
-    {"--carcam", Take::Next, [](Args& a, const char* v, const char*) { a.carCam = v; a.car = true; }},
+    {"--carcam", Take::Next, [](Args& a, const char* v, const char*) { a.carCam = v; a.car = true; }, OptionValue::CarCamera},
     {"--pcp", Take::None, [](Args& a, const char*, const char*) { a.pcp = true; }},
     {"--mushroom", Take::Next, [](Args& a, const char* v, const char*) { a.mushroom = clampedNumber(v, 0.0f, 2.99f); }, OptionValue::Number,
      {0, 2.99}},
@@ -579,6 +581,10 @@ const char* optionValueShape(OptionValue value)
         return "ATTRIBUTE";
     case OptionValue::Invite:
         return "INVITE";
+    case OptionValue::PadPrompts:
+        return "ps|switch|standard";
+    case OptionValue::CarCamera:
+        return "first|third|second|cinematic";
     }
     return "TEXT";
 }
@@ -591,6 +597,8 @@ std::string optionValueProblem(OptionValue value, const char* text)
     case OptionValue::BootShell:
     case OptionValue::Backend:
     case OptionValue::Contrast:
+    case OptionValue::PadPrompts:
+    case OptionValue::CarCamera:
         return {};
     case OptionValue::Preset:
         return Settings::isGraphicsPresetName(text) ? "" : "expected a graphics preset (fast, fancy, potato or custom)";
@@ -687,6 +695,16 @@ std::string optionValueWarning(const OptionRow& row, const char* value)
         return std::string(row.name) + " " + value + ": expected gl, vulkan or metal; the GL back end is used";
     if (row.value == OptionValue::Contrast && std::strcmp(value, "high") != 0 && std::strcmp(value, "medium") != 0)
         return std::string(row.name) + " " + value + ": expected high or medium; the normal contrast is used";
+    // An empty name is the option not given: nothing is forced. (An empty number is refused before.)
+    if (value[0] == '\0')
+        return {};
+    if (row.value == OptionValue::PadPrompts && std::strcmp(value, "ps") != 0 && std::strcmp(value, "switch") != 0 &&
+        std::strcmp(value, "standard") != 0)
+        return std::string(row.name) + " " + value + ": expected ps, switch or standard; the standard prompts are used";
+    if (row.value == OptionValue::CarCamera && std::strcmp(value, "first") != 0 && std::strcmp(value, "third") != 0 &&
+        std::strcmp(value, "second") != 0 && std::strcmp(value, "cinematic") != 0)
+        return std::string(row.name) + " " + value +
+               ": expected first, third, second or cinematic; the third-person camera is used";
     if (row.value == OptionValue::TextScale) {
         const float v = number(value);
         if (v < 1.0f || v > 1.6f)

@@ -88,7 +88,7 @@ std::vector<std::string> usageSampleValueFor(const std::string& usageLine)
         {" ADDRESS", "host.test"}, {" WHOLE", "1"},     {" PORT", "4000"},          {" UNSIGNED", "7"},
         {" NUMBER", "0.5"},        {" TEXT", "x"},      {" PATH", "x.png"},         {" DIMENSION", "inferno"},
         {" ATTRIBUTE", "scale 2"},   {" ribbonmenu|", "orbital"}, {" fast|", "fancy"}, {" gl|", "gl"}, {" high|", "high"},
-        {" INVITE", "ABCDEFGHJKMN"},
+        {" INVITE", "ABCDEFGHJKMN"}, {" ps|", "ps"}, {" first|", "first"},
     };
     for (const auto& [shape, value] : shapes) {
         if (usageLine.find(shape) != std::string::npos)
@@ -257,6 +257,11 @@ TEST(CommandLine, ValuesAnsweredWithADefaultAreWarnedAboutByName)
         {{"--portal-current", "6"}, "--portal-current 6: outside 0 to 5; 5 is used"},
         {{"--mushroom", "7"}, "--mushroom 7: outside 0 to 2.99; 2.99 is used"},
         {{"--mushroom", "2.99"}, ""},
+        {{"--pad", "ps"}, ""},
+        {{"--pad", "round"}, "--pad round: expected ps, switch or standard; the standard prompts are used"},
+        {{"--carcam", "cinematic"}, ""},
+        {{"--carcam", "drone"},
+         "--carcam drone: expected first, third, second or cinematic; the third-person camera is used"},
         {{"--host", "--dedicated"}, ""},
         {{"--max-players", "99"}, "--max-players 99: outside 2 to 32; 32 is used"},
         {{"--max-players", "99999"}, "--max-players 99999: outside 2 to 32; 32 is used"},
