@@ -496,6 +496,8 @@ RegionManager::Region RegionManager::readRegion(int rx, int rz, FileNotice& noti
 RegionManager::Region& RegionManager::fetchRegion(std::unique_lock<std::mutex>& lock, int rx, int rz, bool& readFile)
 {
     const int64_t key = regionKey(rx, rz);
+    // One thread reads a region's files at a time; the others take what it read.
+    m_readCv.wait(lock, [&] { return m_pendingReads.count(key) == 0; });
     auto it = m_cache.find(key);
     if (it != m_cache.end() && it->second.loaded) {
         readFile = false;
@@ -511,6 +513,7 @@ RegionManager::Region& RegionManager::fetchRegion(std::unique_lock<std::mutex>& 
     auto pending = m_pendingReads.find(key);
     if (--pending->second == 0)
         m_pendingReads.erase(pending);
+    m_readCv.notify_all();
     Region& region = m_cache[key];
     // When another thread loaded it meanwhile, its records are at least as new as these bytes.
     if (region.loaded)

@@ -113,6 +113,7 @@ private:
     // Regions whose file some thread is reading without mtx; never evicted
     // meanwhile, so a read that began before a write cannot bring back old bytes.
     std::unordered_map<int64_t, int> m_pendingReads; // guarded by mtx
+    std::condition_variable m_readCv;                // with mtx: a pending read has ended
     std::vector<FileNotice> m_notices;               // guarded by mtx
     std::unordered_set<std::string> m_everNoticed;   // guarded by mtx
     // Chunks a damaged file lost that a caller asked for and did not get: what
