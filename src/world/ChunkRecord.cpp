@@ -81,9 +81,10 @@ bool runsCoverSection(ByteReader& r, bool wideValues)
 
 } // namespace
 
-bool chunkRecordWellFormed(const uint8_t* bytes, size_t size)
+namespace {
+
+bool recordWellFormed(ByteReader& r, const uint8_t* bytes, size_t size)
 {
-    ByteReader r(bytes, size);
     const uint8_t version = r.u8();
     if (version != 2 && version != 3)
         return false;
@@ -111,6 +112,17 @@ bool chunkRecordWellFormed(const uint8_t* bytes, size_t size)
         }
     }
     return !r.overran && r.remaining() == 0;
+}
+
+} // namespace
+
+bool chunkRecordWellFormed(const uint8_t* bytes, size_t size, size_t* examined)
+{
+    ByteReader r(bytes, size);
+    const bool ok = recordWellFormed(r, bytes, size);
+    if (examined != nullptr)
+        *examined = std::min(r.pos + 1, size);
+    return ok;
 }
 
 std::vector<uint8_t> serializeChunk(const Chunk& chunk)

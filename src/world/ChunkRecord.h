@@ -20,7 +20,8 @@ std::vector<uint8_t> serializeChunk(const Chunk& chunk);
 void deserializeChunk(Chunk& chunk, const std::vector<uint8_t>& bytes);
 // The bytes are a record exactly as serializeChunk writes one: version 2 or 3,
 // sixteen sections whose runs cover every cell, chisel volumes that decode, and
-// nothing after. Readers stepping past damage use it to tell a record from noise.
-bool chunkRecordWellFormed(const uint8_t* bytes, size_t size);
+// nothing after. Readers stepping past damage use it to tell a record from noise;
+// examined, when given, receives how many bytes it looked at before it knew.
+bool chunkRecordWellFormed(const uint8_t* bytes, size_t size, size_t* examined = nullptr);
 
 } // namespace tevak2

@@ -201,30 +201,56 @@ bool sealedEntryAt(const uint8_t* data, size_t at, size_t end, RegionEntry& e)
     return u32At(data + e.begin + e.length) == crc32(data + at, 6 + static_cast<size_t>(e.length));
 }
 
+// The index and length at q frame an entry that fits before end.
+bool plausibleFrame(const uint8_t* data, size_t q, size_t end)
+{
+    return q + kEntryFrame <= end && u16At(data + q) < kRegionChunks && u32At(data + q + 2) <= end - q - kEntryFrame;
+}
+
 // The first position from `from` on (before limit) where a whole entry begins:
-// its index in the region, its checksum holding, and either its record well
-// formed or a whole entry (or the file's end) after it, so that noise in a
-// damaged stretch is not taken for an entry. The checksum work is taken from
-// budget; npos when none is found within it.
+// its index in the region and its checksum holding. A first pass takes only an
+// entry whose record is well formed, which noise in a damaged stretch almost
+// never is, and looks at a record's bytes before paying for its checksum; a
+// second pass, for records of another shape, takes an entry followed by a
+// whole one or by the file's end. The work is taken from budget; npos when
+// none is found within it.
 size_t nextWholeEntry(const uint8_t* data, size_t from, size_t limit, size_t end, size_t& budget, bool& gaveUp)
 {
+    auto spend = [&](size_t bytes) {
+        if (budget < bytes) {
+            gaveUp = true;
+            return false;
+        }
+        budget -= bytes;
+        return true;
+    };
+    RegionEntry e;
     for (size_t q = from; q < limit && q + kEntryFrame <= end; ++q) {
-        if (u16At(data + q) >= kRegionChunks)
+        if (!plausibleFrame(data, q, end))
             continue;
         const uint32_t length = u32At(data + q + 2);
-        if (length > end - q - kEntryFrame)
-            continue;
-        if (budget < 6 + static_cast<size_t>(length)) {
-            gaveUp = true;
+        size_t examined = 0;
+        const bool formed = chunkRecordWellFormed(data + q + 6, length, &examined);
+        if (!spend(examined) || (formed && !spend(6 + static_cast<size_t>(length))))
             return std::string::npos;
-        }
-        budget -= 6 + static_cast<size_t>(length);
-        RegionEntry e, after;
+        if (formed && sealedEntryAt(data, q, end, e))
+            return q;
+    }
+    for (size_t q = from; q < limit && q + kEntryFrame <= end; ++q) {
+        if (!plausibleFrame(data, q, end))
+            continue;
+        const size_t next = q + kEntryFrame + u32At(data + q + 2);
+        if (next != end && !plausibleFrame(data, next, end))
+            continue;
+        if (!spend(6 + static_cast<size_t>(u32At(data + q + 2))))
+            return std::string::npos;
         if (!sealedEntryAt(data, q, end, e))
             continue;
-        const size_t next = e.begin + e.length + 4;
-        if (chunkRecordWellFormed(data + e.begin, e.length) || next == end || sealedEntryAt(data, next, end, after))
+        RegionEntry after;
+        if (next == end || (spend(6 + static_cast<size_t>(u32At(data + next + 2))) && sealedEntryAt(data, next, end, after)))
             return q;
+        if (gaveUp)
+            return std::string::npos;
     }
     return std::string::npos;
 }

@@ -154,6 +154,62 @@ TEST(RegionFramingScan, EveryWholeEntryOutlivesADamagedCountIndexOrLength)
     EXPECT_EQ(unnamed, 0);
 }
 
+namespace {
+
+// A chunk of terrain as the generator makes it: columns of stone under dirt and
+// grass to a height of their own, ores here and there, so that its record is
+// kilobytes long and, like a real one, full of small numbers and zero bytes.
+std::unique_ptr<Chunk> terrainChunk(ChunkPos pos, int n)
+{
+    auto c = std::make_unique<Chunk>(pos);
+    uint32_t h = 0x9E3779B9u * static_cast<uint32_t>(n + 1);
+    auto next = [&h] {
+        h ^= h << 13;
+        h ^= h >> 17;
+        h ^= h << 5;
+        return h;
+    };
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x) {
+            const int top = 50 + static_cast<int>(next() % 20);
+            for (int y = 0; y < top; ++y)
+                c->setBlock(x, y, z, y == 0 ? BlockId::Bedrock : next() % 31 == 0 ? BlockId::IronOre : BlockId::Stone);
+            c->setBlock(x, top, z, BlockId::Dirt);
+            c->setBlock(x, top + 1, z, BlockId::Grass);
+        }
+    return c;
+}
+
+} // namespace
+
+// The same with records of real size: every bit of the first entry's length
+// changed in turn, the thirteen entries after it are all found again.
+TEST(RegionFramingScan, EntriesOfRealSizePastADamagedLengthAreAllKept)
+{
+    RegionManager::Region saved;
+    for (int n = 0; n < 14; ++n)
+        saved.records[static_cast<uint16_t>(n * 70 + 3)] = serializeChunk(*terrainChunk({n, 0}, n));
+    const FrameBytes image = RegionManager::regionImage(saved);
+    const std::vector<FrameAt> frames = framesOf(image);
+    ASSERT_GT(frames[0].length, 2000u);
+    int dropped = 0, variants = 0;
+    testing::internal::CaptureStderr();
+    for (size_t at = frames[0].at + 2; at < frames[0].at + 6; ++at)
+        for (int bit = 0; bit < 8; ++bit) {
+            FrameBytes bad = image;
+            bad[at] ^= static_cast<uint8_t>(1 << bit);
+            RegionManager::Region region;
+            RegionManager::parseRegionBytes(region, bad, 0, 0);
+            ++variants;
+            for (size_t k = 1; k < frames.size(); ++k)
+                dropped += region.records.count(frames[k].index) == 0 ||
+                           region.records.at(frames[k].index) != saved.records.at(frames[k].index);
+        }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(variants, 32);
+    EXPECT_EQ(dropped, 0);
+}
+
 // A damaged magic alone is told by the file's checksum, and the file's records
 // are all kept; a file of another step with the same entries is not read as one.
 TEST(RegionFramingScan, ADamagedMagicAloneKeepsEveryRecord)
