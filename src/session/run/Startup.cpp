@@ -170,9 +170,10 @@ void stepLevelData(Session& s)
         s.world.worldFolder = paths::worldDir("world");
         return;
     }
-    // The world starts anew here: an unreadable file must not be saved over.
+    // The world starts anew here. A level file that could not be read stays
+    // where it is (the refusal kept its bytes as well): it may be a later
+    // build's, whose world must still be there when that build opens it.
     s.world.level = LevelData{};
-    setAsideUnreadableLevel(saved);
     // Without a saved world the one behind the title is nobody's: it keeps no
     // folder, so it writes nothing and the player's first world may be "world".
     s.world.worldFolder.clear();

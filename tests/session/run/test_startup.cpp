@@ -350,6 +350,30 @@ TEST(Startup, DedicatedHostWithNoWorldFolderEndsWithStatusTwo)
     }
 }
 
+// A level file in the world slot that this build cannot read, such as one of
+// a later build's step, stays where it is at start-up, with its bytes also
+// kept aside; the world behind the title keeps no folder and writes nothing.
+TEST(Startup, AnUnreadableLevelFileOfTheWorldSlotStaysInPlace)
+{
+    const fs::path home = freshHome("tevak2_startup_later_level");
+    ScopedHome scoped(home);
+    const fs::path slot = saveFolder(home) / "saves" / "world";
+    fs::create_directories(slot / "region");
+    const std::string later = "T2MZ: a level file of a step this build does not know";
+    std::ofstream(slot / "level.dat", std::ios::binary) << later;
+    Session s;
+    testing::internal::CaptureStderr();
+    ASSERT_FALSE(run(s, {"--dedicated", "--host", "0"}).has_value());
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(s.world.worldLoaded);
+    EXPECT_TRUE(s.world.worldFolder.empty());
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    shutDown(s, false);
+    EXPECT_EQ(bytesOf(slot / "level.dat"), std::vector<char>(later.begin(), later.end()));
+    EXPECT_EQ(bytesOf(slot / "level.dat.damaged"), std::vector<char>(later.begin(), later.end()));
+}
+
 // A kill during a save leaves "<file>.tmp" beside the file it would have
 // replaced. A dedicated host opening a new world folder says nothing of a
 // failed load, makes the world there, and removes the temporaries of that
