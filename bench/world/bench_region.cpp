@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -121,5 +122,49 @@ void BM_LoadChunkUncached(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadChunkUncached)->Unit(benchmark::kMicrosecond);
+
+// Parsing the image of 64 generated chunks whole, and with one bit of the
+// first entry's length changed, so that the reader steps byte by byte to the
+// next whole entry: the price of keeping every entry past damaged framing.
+RegionManager::Region sixtyFourChunks()
+{
+    RegionManager::Region region;
+    for (int i = 0; i < 64; ++i)
+        region.records[static_cast<uint16_t>(i % 8 + 32 * (i / 8))] = serializeChunk(*generatedLikeChunk({i % 8, i / 8}));
+    return region;
+}
+
+void BM_ParseWholeRegion(benchmark::State& state)
+{
+    const std::vector<uint8_t> image = RegionManager::regionImage(sixtyFourChunks());
+    for (auto _ : state) {
+        RegionManager::Region region;
+        benchmark::DoNotOptimize(RegionManager::parseRegionBytes(region, image, 0, 0));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(BM_ParseWholeRegion)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseRegionWithADamagedLength(benchmark::State& state)
+{
+    std::vector<uint8_t> image = RegionManager::regionImage(sixtyFourChunks());
+    image[6 + 3] ^= 0x01;
+    // The reader warns about the damage at every parse; the warnings go nowhere here.
+    const int err = ::dup(STDERR_FILENO);
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devNull, STDERR_FILENO);
+    size_t kept = 0;
+    for (auto _ : state) {
+        RegionManager::Region region;
+        benchmark::DoNotOptimize(RegionManager::parseRegionBytes(region, image, 0, 0));
+        kept = region.records.size();
+    }
+    ::dup2(err, STDERR_FILENO);
+    ::close(err);
+    ::close(devNull);
+    state.counters["records_kept"] = static_cast<double>(kept);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(BM_ParseRegionWithADamagedLength)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -268,6 +268,21 @@ int save_file_set_aside(const char* path, char* new_path, size_t new_path_size)
     return 0;
 }
 
+int save_remove_stale_temporary(const char* path, const char* game)
+{
+    char tmp[SAVE_PATH_MAX];
+    int n = path ? snprintf(tmp, sizeof tmp, "%s.tmp", path) : -1;
+    if (n < 0 || n >= (int)sizeof tmp) {
+        return 0;
+    }
+    struct stat st;
+    if (lstat(tmp, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) || unlink(tmp) != 0) {
+        return 0;
+    }
+    fprintf(stderr, "%s: removed %s left by an interrupted save\n", game ? game : "save", tmp);
+    return 1;
+}
+
 const char* save_pref_path(char out[SAVE_PATH_MAX], const char* game, const char* file)
 {
     if (!out[0]) {
@@ -277,6 +292,8 @@ const char* save_pref_path(char out[SAVE_PATH_MAX], const char* game, const char
             snprintf(out, SAVE_PATH_MAX, "%s", file);
         }
         SDL_free(folder);
+        // The folder is opened for this run: a save a kill cut off left its temporary behind.
+        save_remove_stale_temporary(out, game);
     }
     return out;
 }

@@ -70,9 +70,15 @@ SaveReadResult save_file_read(const char* path, const char magic[4], const SaveF
 // Returns 1 and the new name on success.
 int save_file_set_aside(const char* path, char* new_path, size_t new_path_size);
 
+// Removes "<path>.tmp", the temporary of a save that a kill cut off, when it is
+// a regular file or a link, and says so on standard error ("<game>: removed ...");
+// the file it would have replaced stays. Returns 1 when one was removed.
+int save_remove_stale_temporary(const char* path, const char* game);
+
 // The path of a game's save file in its preference folder ("tevak2/<game>/<file>"),
 // written to out once and kept there; just the file name when the folder is
-// unavailable or the path would not fit SAVE_PATH_MAX.
+// unavailable or the path would not fit SAVE_PATH_MAX. The first call removes
+// the save's stale temporary (save_remove_stale_temporary).
 const char* save_pref_path(char out[SAVE_PATH_MAX], const char* game, const char* file);
 
 // Before a save replaces a file that was refused: moves it aside and says so on

@@ -124,12 +124,14 @@ void testModeGuide()
     CHECK(guideNear(loaded.bloom, 0.35f) && guideNear(loaded.exposure, 1.3f));
     CHECK(guideNear(loaded.warmth, -0.4f) && guideNear(loaded.vignette, 0.2f));
 
-    // A cut file is refused whole: every field keeps its default, even those
-    // the file still holds.
+    // An older, shorter layout: the file without the end marker of today's
+    // step and without the 51 bytes of the fields from gameModeHints on. It
+    // loads what it holds; the fields after keep their defaults.
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > 51)
-        std::filesystem::resize_file(path, size - 51, ec);
+    const auto older = 51 + Settings::kFileEndMarkerBytes;
+    if (!ec && size > older)
+        std::filesystem::resize_file(path, size - older, ec);
     Settings legacy;
     legacy.load(path);
     CHECK(!legacy.seenWhitespace);
@@ -137,7 +139,7 @@ void testModeGuide()
     CHECK(legacy.gameModeHints);
     CHECK(legacy.miningSpeed == 1.0f);
     CHECK(!legacy.classicHotbar);
-    CHECK(legacy.graphicsBackend == Settings{}.graphicsBackend);
+    CHECK(legacy.graphicsBackend == "vulkan");
     CHECK(legacy.lightingStyle == 1 && guideNear(legacy.ambientBoost, 0.08f));
 
     loaded.miningSpeed = std::numeric_limits<float>::quiet_NaN();

@@ -2,6 +2,7 @@
 
 #include "game/commands/CommandHandlers.h"
 #include "game/commands/Commands.h"
+#include "game/progression/AdventureJournal.h"
 #include "net/SessionCode.h"
 #include "settings/Settings.h"
 #include "util/Text.h"
@@ -10,10 +11,13 @@
 #include <cerrno>
 #include <cmath>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 #include <unistd.h>
@@ -54,6 +58,16 @@ enum class OptionValue {
     TextScale, // a finite decimal number: outside 1.0..1.6 is warned about and clamped
     PlayerLimit, // a 32-bit whole number: outside 2..32 is warned about and clamped
     Attribute, // an attribute name, then an optional value
+    Invite,    // a link, "host:port#CODE" or a bare code, as an invite link is read
+    PadPrompts, // any text: other than "ps", "switch" or "standard" is warned about and gives the standard prompts
+    CarCamera, // any text: other than first, third, second or cinematic is warned about and gives the third
+};
+
+// The values an option keeps as given; one outside is warned about with the
+// value the run uses instead, as the option clamps it.
+struct ValueRange {
+    double lo = -std::numeric_limits<double>::infinity();
+    double hi = std::numeric_limits<double>::infinity();
 };
 
 struct OptionRow {
@@ -61,6 +75,7 @@ struct OptionRow {
     Take take;
     Apply apply;
     OptionValue value = OptionValue::Text;
+    ValueRange range = {};
 };
 
 // The names capture staging enters a dimension by.
@@ -117,7 +132,8 @@ const OptionRow kOptions[] = {
     {"--raytrace", Take::None, [](Args& a, const char*, const char*) { a.raytrace = true; }},
     {"--realistic", Take::None, [](Args& a, const char*, const char*) { a.realistic = true; }},
     {"--preset", Take::Next, [](Args& a, const char* v, const char*) { a.preset = v; }, OptionValue::Preset},
-    {"--rd", Take::Next, [](Args& a, const char* v, const char*) { a.rd = whole(v); a.rdGiven = true; }, OptionValue::Positive},
+    {"--rd", Take::Next, [](Args& a, const char* v, const char*) { a.rd = whole(v); a.rdGiven = true; }, OptionValue::Positive,
+     {3, Settings::maxRenderDistance()}},
     {"--novsync", Take::None, [](Args& a, const char*, const char*) { a.vsync = false; }},
     {"--text-scale", Take::Next, [](Args& a, const char* v, const char*) { a.textScale = std::clamp(number(v), 1.0f, 1.6f); }, OptionValue::TextScale},
     {"--ui640", Take::None, [](Args& a, const char*, const char*) { a.ui640 = true; }},
@@ -130,7 +146,7 @@ const OptionRow kOptions[] = {
          a.screenshot = "__bench__";
      }, OptionValue::Positive},
     {"--bench-hud", Take::None, [](Args& a, const char*, const char*) { a.benchHud = true; }},
-    {"--pacing", Take::Next, [](Args& a, const char* v, const char*) { a.pacing = std::clamp(whole(v), 1, 120); }, OptionValue::Whole},
+    {"--pacing", Take::Next, [](Args& a, const char* v, const char*) { a.pacing = std::clamp(whole(v), 1, 120); }, OptionValue::Whole, {1, 120}},
     {"--profile", Take::None, [](Args& a, const char*, const char*) { a.profile = true; }},
     {"--fps", Take::None, [](Args& a, const char*, const char*) { a.fps = true; }},
     {"--noocclusion", Take::None, [](Args& a, const char*, const char*) { a.noOcclusion = true; }},
@@ -140,13 +156,13 @@ const OptionRow kOptions[] = {
 
     // World and time.
     {"--time", Take::Next, [](Args& a, const char* v, const char*) { a.time = number(v); }, OptionValue::Number},
-    {"--timespeed", Take::Next, [](Args& a, const char* v, const char*) { a.timeSpeed = number(v); }, OptionValue::NonNegative},
+    {"--timespeed", Take::Next, [](Args& a, const char* v, const char*) { a.timeSpeed = number(v); }, OptionValue::NonNegative, {0, 1000}},
     {"--timespeedplayer", Take::None, [](Args& a, const char*, const char*) { a.timeSpeedPlayer = true; }},
     {"--skygrid", Take::None, [](Args& a, const char*, const char*) { a.skygrid = true; }},
     {"--tutorial", Take::None, [](Args& a, const char*, const char*) { a.tutorial = true; }},
     {"--story", Take::None, [](Args& a, const char*, const char*) { a.story = true; }},
     {"--no-story", Take::None, [](Args& a, const char*, const char*) { a.noStory = true; a.story = false; }},
-    {"--hp", Take::Next, [](Args& a, const char* v, const char*) { a.hp = whole(v); }, OptionValue::Count},
+    {"--hp", Take::Next, [](Args& a, const char* v, const char*) { a.hp = whole(v); }, OptionValue::Count, {0, 200}},
     {"--attribute", Take::Next, [](Args& a, const char* v, const char*) { a.attributes.emplace_back(v); }, OptionValue::Attribute},
     {"--rain", Take::None, [](Args& a, const char*, const char*) { a.rain = true; }},
     {"--tornado", Take::None, [](Args& a, const char*, const char*) { a.tornado = true; }},
@@ -167,7 +183,7 @@ const OptionRow kOptions[] = {
          if (port != nullptr)
              a.joinPort = whole(port);
      }, OptionValue::Port},
-    {"--invite", Take::Next, [](Args& a, const char* v, const char*) { a.invite = v; }, OptionValue::Word},
+    {"--invite", Take::Next, [](Args& a, const char* v, const char*) { a.invite = v; }, OptionValue::Invite},
     {"--host-relay", Take::Next, [](Args& a, const char* v, const char*) { a.hostRelay = v; }, OptionValue::Word},
     {"--forget-host-pin", Take::Next, [](Args& a, const char* v, const char*) { a.forgetHostPin = v; }, OptionValue::Word},
 
@@ -200,9 +216,9 @@ const OptionRow kOptions[] = {
     {"--creativeinv", Take::None, [](Args& a, const char*, const char*) { a.creativeInv = true; }},
     {"--quicksearch", Take::None, [](Args& a, const char*, const char*) { a.quickSearch = true; }},
     {"--padactions", Take::None, [](Args& a, const char*, const char*) { a.padActions = true; }},
-    {"--pad", Take::Next, [](Args& a, const char* v, const char*) { a.pad = v; }},
+    {"--pad", Take::Next, [](Args& a, const char* v, const char*) { a.pad = v; }, OptionValue::PadPrompts},
     {"--invlayout", Take::Next, [](Args& a, const char* v, const char*) { a.invLayout = v; }},
-    {"--settings-part", Take::Next, [](Args& a, const char* v, const char*) { a.settingsPart = atLeastZero(v); }, OptionValue::Whole},
+    {"--settings-part", Take::Next, [](Args& a, const char* v, const char*) { a.settingsPart = atLeastZero(v); }, OptionValue::Whole, {0}},
     {"--classic-hud-preview", Take::None, [](Args& a, const char*, const char*) { a.classicHudPreview = true; }},
     {"--fuel-tooltip", Take::None, [](Args& a, const char*, const char*) { a.fuelTooltip = true; }},
     {"--cage-tooltip", Take::None, [](Args& a, const char*, const char*) { a.cageTooltip = a.inv = true; }},
@@ -219,11 +235,12 @@ const OptionRow kOptions[] = {
     {"--hubui", Take::None, [](Args& a, const char*, const char*) { a.hubui = a.inv = true; }},
     {"--jadetech", Take::None, [](Args& a, const char*, const char*) { a.jadetech = true; }},
     {"--techreadout", Take::None, [](Args& a, const char*, const char*) { a.techReadout = a.jadetech = true; }},
-    {"--jadetut", Take::Next, [](Args& a, const char* v, const char*) { a.jadetut = whole(v); }, OptionValue::Whole},
+    {"--jadetut", Take::Next, [](Args& a, const char* v, const char*) { a.jadetut = whole(v); }, OptionValue::Count, {0, 5}},
     {"--achievement", Take::None, [](Args& a, const char*, const char*) { a.achievement = true; }},
     {"--achlist", Take::None, [](Args& a, const char*, const char*) { a.achList = true; }},
     {"--journal", Take::None, [](Args& a, const char*, const char*) { a.journal = true; }},
-    {"--journal-page", Take::Next, [](Args& a, const char* v, const char*) { a.journalPage = whole(v); a.journal = true; }, OptionValue::Whole},
+    {"--journal-page", Take::Next, [](Args& a, const char* v, const char*) { a.journalPage = whole(v); a.journal = true; }, OptionValue::Whole,
+     {0, kAdventureChapterCount - 1}},
     {"--journal-dimensions", Take::None, [](Args& a, const char*, const char*) { a.journalDimensions = a.journal = true; }},
     {"--trail-intro", Take::None, [](Args& a, const char*, const char*) { a.trailIntro = true; }},
     {"--compassbar", Take::None, [](Args& a, const char*, const char*) { a.compassBar = true; }},
@@ -284,9 +301,10 @@ const OptionRow kOptions[] = {
     {"--bus", Take::None, [](Args& a, const char*, const char*) { a.bus = true; }},
     {"--busfly", Take::None, [](Args& a, const char*, const char*) { a.busFly = a.bus = true; }},
     {"--car", Take::None, [](Args& a, const char*, const char*) { a.car = true; }},
-    {"--carcam", Take::Next, [](Args& a, const char* v, const char*) { a.carCam = v; a.car = true; }},
+    {"--carcam", Take::Next, [](Args& a, const char* v, const char*) { a.carCam = v; a.car = true; }, OptionValue::CarCamera},
     {"--pcp", Take::None, [](Args& a, const char*, const char*) { a.pcp = true; }},
-    {"--mushroom", Take::Next, [](Args& a, const char* v, const char*) { a.mushroom = clampedNumber(v, 0.0f, 2.99f); }, OptionValue::Number},
+    {"--mushroom", Take::Next, [](Args& a, const char* v, const char*) { a.mushroom = clampedNumber(v, 0.0f, 2.99f); }, OptionValue::Number,
+     {0, 2.99}},
     {"--mushroom-down", Take::None, [](Args& a, const char*, const char*) { a.mushroomDown = true; }},
     {"--mushroom-seed", Take::Next, [](Args& a, const char* v, const char*) { a.mushroomSeed = unsignedValue(v); }, OptionValue::Unsigned},
 
@@ -295,7 +313,7 @@ const OptionRow kOptions[] = {
     {"--biome-blend-preview", Take::None, [](Args& a, const char*, const char*) { a.biomeBlendPreview = true; }},
     {"--wildlife", Take::Next, [](Args& a, const char* v, const char*) { a.wildlife = v; }},
     {"--mobs", Take::None, [](Args& a, const char*, const char*) { a.mobs = true; }},
-    {"--mob-gallery", Take::Next, [](Args& a, const char* v, const char*) { a.mobGallery = atLeastZero(v); a.mobs = true; }, OptionValue::Whole},
+    {"--mob-gallery", Take::Next, [](Args& a, const char* v, const char*) { a.mobGallery = atLeastZero(v); a.mobs = true; }, OptionValue::Whole, {0}},
     {"--family", Take::None, [](Args& a, const char*, const char*) { a.family = true; }},
     {"--neighbor", Take::None, [](Args& a, const char*, const char*) { a.neighbor = true; }},
     {"--villagerlife", Take::None, [](Args& a, const char*, const char*) { a.villagerLife = true; }},
@@ -310,12 +328,12 @@ const OptionRow kOptions[] = {
     {"--wildfire", Take::None, [](Args& a, const char*, const char*) { a.wildfire = true; }},
     {"--noahsark", Take::None, [](Args& a, const char*, const char*) { a.noahsArk = true; a.dim = "noahsark"; }},
     {"--zorvekcut", Take::None, [](Args& a, const char*, const char*) { a.zorvekCut = true; a.dim = "noahsark"; }},
-    {"--dodivuv", Take::Next, [](Args& a, const char* v, const char*) { a.dodivuv = clampedWhole(v, 0, 31); }, OptionValue::Whole},
+    {"--dodivuv", Take::Next, [](Args& a, const char* v, const char*) { a.dodivuv = clampedWhole(v, 0, 31); }, OptionValue::Whole, {0, 31}},
     {"--dodivuv-vista", Take::Next, [](Args& a, const char* v, const char*) {
          a.dodivuvVista = clampedWhole(v, 0, 3);
          a.dodivuv = 0;
          a.dodivuvHud = true;
-     }, OptionValue::Whole},
+     }, OptionValue::Whole, {0, 3}},
     {"--dodivuv-hud", Take::None, [](Args& a, const char*, const char*) { a.dodivuvHud = true; }},
     {"--tevak4", Take::None, [](Args& a, const char*, const char*) { a.tevak4 = true; }},
     {"--tevak4title", Take::None, [](Args& a, const char*, const char*) { a.tevak4Title = a.tevak4 = true; }},
@@ -325,12 +343,12 @@ const OptionRow kOptions[] = {
     {"--trip-time", Take::Next, [](Args& a, const char* v, const char*) {
          a.tripTime = clampedNumber(v, 0.0f, 600.0f);
          a.dim = "fractal";
-     }, OptionValue::Number},
+     }, OptionValue::Number, {0, 600}},
     {"--trip-page", Take::Next, [](Args& a, const char* v, const char*) {
          a.tripPage = clampedWhole(v, 0, 15);
          a.fractalLost = true;
          a.dim = "fractal";
-     }, OptionValue::Whole},
+     }, OptionValue::Whole, {0, 15}},
     {"--trip-inventory", Take::None, [](Args& a, const char*, const char*) { a.tripInventory = true; }},
     {"--trip-interactive", Take::None, [](Args& a, const char*, const char*) { a.tripInteractive = true; }},
     {"--streamtest", Take::None, [](Args& a, const char*, const char*) { a.streamTest = true; }},
@@ -348,7 +366,7 @@ const OptionRow kOptions[] = {
     {"--portal-current", Take::Next, [](Args& a, const char* v, const char*) {
          a.portalCurrent = clampedWhole(v, 0, 5);
          portalCurrentMembers(a);
-     }, OptionValue::Whole},
+     }, OptionValue::Whole, {0, 5}},
     {"--portal-water", Take::None, [](Args& a, const char*, const char*) {
          a.portalWater = true;
          portalCurrentMembers(a);
@@ -561,6 +579,12 @@ const char* optionValueShape(OptionValue value)
         return "WHOLE (2-32)";
     case OptionValue::Attribute:
         return "ATTRIBUTE";
+    case OptionValue::Invite:
+        return "INVITE";
+    case OptionValue::PadPrompts:
+        return "ps|switch|standard";
+    case OptionValue::CarCamera:
+        return "first|third|second|cinematic";
     }
     return "TEXT";
 }
@@ -573,6 +597,8 @@ std::string optionValueProblem(OptionValue value, const char* text)
     case OptionValue::BootShell:
     case OptionValue::Backend:
     case OptionValue::Contrast:
+    case OptionValue::PadPrompts:
+    case OptionValue::CarCamera:
         return {};
     case OptionValue::Preset:
         return Settings::isGraphicsPresetName(text) ? "" : "expected a graphics preset (fast, fancy, potato or custom)";
@@ -611,8 +637,33 @@ std::string optionValueProblem(OptionValue value, const char* text)
         return std::strtof(text, nullptr) >= 0.0f ? "" : "expected a finite number of 0 or more";
     case OptionValue::Dimension:
         return isStagedDimensionName(text) ? "" : "expected a dimension name (" + stagedDimensionNameList() + ")";
+    case OptionValue::Invite:
+        // The host and port do not matter here: only whether the text names a session.
+        return net::parseInvite(text, "relay.invalid", 1) ? ""
+                                                          : "not an invite (a link, HOST:PORT#CODE or a 12-symbol code)";
     }
     return {};
+}
+
+// A bound of a value range as the warning shows it.
+std::string rangeBoundText(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, v == std::floor(v) ? "%.0f" : "%g", v);
+    return text;
+}
+
+// The warning about a number outside the option's range, with the value used instead.
+std::string outsideRangeWarning(const OptionRow& row, const char* value)
+{
+    const ValueRange& r = row.range;
+    const double v = std::strtod(value, nullptr);
+    if (!(v < r.lo) && !(v > r.hi))
+        return {};
+    const std::string used = rangeBoundText(v < r.lo ? r.lo : r.hi);
+    const std::string span = std::isinf(r.hi) ? "below " + rangeBoundText(r.lo)
+                                               : "outside " + rangeBoundText(r.lo) + " to " + rangeBoundText(r.hi);
+    return std::string(row.name) + " " + value + ": " + span + "; " + used + " is used";
 }
 
 // The complaint about the option's values, empty when they fit.
@@ -644,6 +695,16 @@ std::string optionValueWarning(const OptionRow& row, const char* value)
         return std::string(row.name) + " " + value + ": expected gl, vulkan or metal; the GL back end is used";
     if (row.value == OptionValue::Contrast && std::strcmp(value, "high") != 0 && std::strcmp(value, "medium") != 0)
         return std::string(row.name) + " " + value + ": expected high or medium; the normal contrast is used";
+    // An empty name is the option not given: nothing is forced. (An empty number is refused before.)
+    if (value[0] == '\0')
+        return {};
+    if (row.value == OptionValue::PadPrompts && std::strcmp(value, "ps") != 0 && std::strcmp(value, "switch") != 0 &&
+        std::strcmp(value, "standard") != 0)
+        return std::string(row.name) + " " + value + ": expected ps, switch or standard; the standard prompts are used";
+    if (row.value == OptionValue::CarCamera && std::strcmp(value, "first") != 0 && std::strcmp(value, "third") != 0 &&
+        std::strcmp(value, "second") != 0 && std::strcmp(value, "cinematic") != 0)
+        return std::string(row.name) + " " + value +
+               ": expected first, third, second or cinematic; the third-person camera is used";
     if (row.value == OptionValue::TextScale) {
         const float v = number(value);
         if (v < 1.0f || v > 1.6f)
@@ -655,7 +716,22 @@ std::string optionValueWarning(const OptionRow& row, const char* value)
         if (v < 2 || v > 32)
             return std::string(row.name) + " " + value + ": outside 2 to 32; " + (v < 2 ? "2" : "32") + " is used";
     }
-    return {};
+    if (row.value == OptionValue::Unsigned && std::strtoull(value, nullptr, 10) > UINT32_MAX)
+        return std::string(row.name) + " " + value + ": more than 32 bits; its low 32 bits, " +
+               std::to_string(unsignedValue(value)) + ", are used";
+    return outsideRangeWarning(row, value);
+}
+
+// The value's shape with the range the option keeps, when it has one.
+std::string rangedValueShape(const OptionRow& row)
+{
+    std::string shape = optionValueShape(row.value);
+    const ValueRange& r = row.range;
+    if (std::isinf(r.lo) && std::isinf(r.hi))
+        return shape;
+    shape = shape.substr(0, shape.find(' '));
+    return shape + (std::isinf(r.hi) ? " (" + rangeBoundText(r.lo) + " or more)"
+                                     : " (" + rangeBoundText(r.lo) + "-" + rangeBoundText(r.hi) + ")");
 }
 
 // "  --name SHAPE", the option's line of the usage text.
@@ -666,10 +742,10 @@ std::string optionUsageLine(const OptionRow& row)
     case Take::None:
         break;
     case Take::Next:
-        line += std::string(" ") + optionValueShape(row.value);
+        line += " " + rangedValueShape(row);
         break;
     case Take::NextIfNotDash:
-        line += std::string(" [") + optionValueShape(row.value) + "]";
+        line += " [" + rangedValueShape(row) + "]";
         break;
     case Take::Join:
         line += " ADDRESS [PORT (1-65535)]";
@@ -679,6 +755,16 @@ std::string optionUsageLine(const OptionRow& row)
         break;
     }
     return line;
+}
+
+// The render distance the command line gives, before the dedicated host's clamp.
+int32_t parsedRenderDistance(int argc, const char* const* argv)
+{
+    int32_t rd = Args{}.rd;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--rd") == 0)
+            rd = whole(argv[++i]);
+    return rd;
 }
 
 CommandLine refusedCommandLine(std::string message)
@@ -747,8 +833,10 @@ CommandLine readCommandLine(int argc, const char* const* argv)
                 return refused;
             }
             // The host and port do not matter here: only whether the link names a session.
-            if (beginsWith(arg, "tevak2://") && !net::parseInvite(decodeUriComponent(arg), "relay.invalid", 1))
-                return refusedCommandLine(std::string(arg) + ": not an invite link (tevak2://join/CODE)");
+            if (!net::parseInvite(decodeUriComponent(arg), "relay.invalid", 1))
+                return refusedCommandLine(std::string(arg) + (beginsWith(arg, "tevak2://")
+                                                                  ? ": not an invite link (tevak2://join/CODE)"
+                                                                  : ": not an invite link (https://HOST/j/CODE)"));
             if (link != nullptr)
                 return refusedCommandLine(std::string("two invite links, ") + link + " and " + arg + ": give one");
             link = arg;
@@ -771,10 +859,13 @@ CommandLine readCommandLine(int argc, const char* const* argv)
     CommandLine line;
     line.warnings = std::move(warnings);
     line.args = parseArgs(argc, argv);
-    // A dedicated run opens nothing by itself; an operator who left out --host
-    // would otherwise wait on a process that no player can reach.
+    // A dedicated run opens nothing by itself: without a host to run it would
+    // sit as a process that no player can reach.
     if (line.args.dedicated && !line.args.host && line.args.hostRelay.empty())
-        line.warnings.push_back("--dedicated without --host: nothing is hosted; add --host [PORT] to let players join");
+        return refusedCommandLine("--dedicated hosts nothing by itself: add --host [PORT] or --host-relay ENDPOINT");
+    // Below 3 the option's own warning has said it.
+    if (const int32_t rd = parsedRenderDistance(argc, argv); line.args.dedicated && rd > 8)
+        line.warnings.push_back("--rd " + std::to_string(rd) + ": a dedicated host keeps 3 to 8; 8 is used");
     const std::string problem = screenshotFolderProblem(line.args.screenshot);
     if (!problem.empty())
         return refusedCommandLine(problem);

@@ -135,20 +135,24 @@ struct Settings {
     static constexpr float kMaxMiningSpeed = 4.0f;
     static constexpr int kDefaultRelayPort = 25667;
     static constexpr int kDefaultHostPort = 25666;
+    // The end marker that closes a file of the current step: tag, length, checksum.
+    static constexpr size_t kFileEndMarkerBytes = 12;
 
     // The file (path empty: "settings.cfg" in the save folder). load ends with
     // sanitize when a valid file was read; save writes atomically and returns
     // false, with a warning, when the old file had to stay.
-    // A file that does not start with the magic, is cut short or fails its
-    // end marker is kept as "settings.cfg.damaged[-N]" and logged; the record
-    // keeps its values. why, when given, receives the reason a save failed.
+    // A file of an earlier, shorter layout loads the items it holds and keeps
+    // the record's values for the rest. A file that does not start with the
+    // magic, is cut inside an item or fails its end marker is kept as
+    // "settings.cfg.damaged[-N]" and logged; the record keeps its values. why,
+    // when given, receives the reason a save failed.
     // load returns false, with the reason in refused when given, for a file
     // that was there and refused; true when it was read or there was none.
     bool load(const std::string& path = {}, std::string* refused = nullptr);
     bool save(const std::string& path = {}, std::string* why = nullptr) const;
     // The reading of load over the bytes of a file; false, with the record
     // unchanged and the reason in why, when they do not start with the magic,
-    // lack an item or fail their end marker.
+    // end inside an item or fail their end marker.
     bool readBytes(const uint8_t* bytes, size_t size);
     bool readBytes(const uint8_t* bytes, size_t size, std::string& why);
 

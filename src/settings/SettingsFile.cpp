@@ -1,8 +1,15 @@
 // "settings.cfg": a 32-bit magic, then every item in a fixed order with no
 // tags or lengths, then an end marker: a tag, the file's length and the CRC-32
-// of every byte before the checksum. Files of earlier builds carry no end
-// marker; they are taken only when they hold every item whole and nothing
-// more, so that a cut file is refused rather than read as defaults.
+// of every byte before the checksum. Layouts only ever grow at the end, so a
+// file's layout is told by where its items end.
+//
+// A file with its end marker is of the current step: the checksum tells any
+// damage, and items it holds past the ones read here are a later build's.
+// Files of earlier builds carry no end marker and no checksum; an older,
+// shorter layout stops at the boundary of the item where a newer field begins,
+// so such a file is taken when it ends at an item's boundary with nothing
+// after the last item of the layout. A file that ends inside an item, before
+// the first six, or with bytes after every item is damaged and refused.
 
 #include "settings/Settings.h"
 
@@ -21,7 +28,7 @@ namespace {
 
 constexpr uint32_t kSettingsMagic = 0x54325343; // "T2SC" as a big-endian number
 constexpr uint32_t kSettingsEndTag = 0x53444E45;  // the bytes "ENDS" in the file
-constexpr size_t kSettingsEndBytes = 12;
+constexpr size_t kSettingsEndBytes = Settings::kFileEndMarkerBytes;
 // Far beyond any file this program writes (twelve strings of at most 64 KiB);
 // a larger file is read up to here and treated as ending there.
 constexpr std::streamsize kMaxSettingsBytes = 16 << 20;
@@ -31,17 +38,22 @@ std::string settingsPath(const std::string& path)
     return path.empty() ? paths::configDir() + "/settings.cfg" : path;
 }
 
-// Reads an item only when all of its bytes are present; otherwise the field
-// keeps its value, the position does not move and the file counts as cut.
+// Reads an item only when all of its bytes are present. Where the file ends,
+// every later item keeps its value: at an item's boundary that is an older
+// layout (ended); inside an item the file was cut (cut).
 struct ItemReader {
     ByteReader in;
+    bool ended = false;
     bool cut = false;
 
     bool has(size_t n)
     {
+        if (ended)
+            return false;
         if (in.remaining() >= n)
             return true;
-        cut = true;
+        cut = in.remaining() > 0;
+        ended = true;
         return false;
     }
     void flag(bool& v)
@@ -74,12 +86,19 @@ struct ItemReader {
         if (has(8))
             v = in.u64();
     }
-    // The text is what the file holds, cut short where the file ends.
+    // A string whose text the file does not hold whole is a cut.
     void str(std::string& v, bool keepWhenEmpty)
     {
         if (!has(2))
             return;
-        std::string s = in.str();
+        const size_t n = in.u16();
+        if (in.remaining() < n) {
+            cut = true;
+            ended = true;
+            return;
+        }
+        std::string s(reinterpret_cast<const char*>(in.data) + in.pos, n);
+        in.pos += n;
         if (!s.empty() || !keepWhenEmpty)
             v = std::move(s);
     }
@@ -119,9 +138,11 @@ void readPhysics(ItemReader& r, Settings& s)
     s.playerRagdolls = s.playerPhysicsMode != 0;
 }
 
+// The first six items, which every layout holds, precede these reads.
+constexpr size_t kFirstItemBytes = 18;
+
 void readItems(ItemReader& r, Settings& s)
 {
-    // The first six items read as zero past the end of the file.
     s.renderDistance = r.in.i32();
     s.fov = r.in.f32();
     s.sensitivity = r.in.f32();
@@ -210,9 +231,11 @@ void readItems(ItemReader& r, Settings& s)
 }
 
 // Where the items end: before a whole end marker, or at the end of a file of an
-// earlier build; 0, with the reason, for an end marker that does not match.
-size_t itemBytes(const uint8_t* bytes, size_t size, std::string& why)
+// earlier build (marked false); 0, with the reason, for an end marker that does
+// not match.
+size_t itemBytes(const uint8_t* bytes, size_t size, bool& marked, std::string& why)
 {
+    marked = false;
     if (size < 4 + kSettingsEndBytes)
         return size;
     ByteReader end(bytes + size - kSettingsEndBytes, kSettingsEndBytes);
@@ -226,6 +249,7 @@ size_t itemBytes(const uint8_t* bytes, size_t size, std::string& why)
         why = "damaged: its checksum does not match";
         return 0;
     }
+    marked = true;
     return size - kSettingsEndBytes;
 }
 
@@ -342,6 +366,8 @@ bool Settings::save(const std::string& path, std::string* why) const
 
 bool Settings::load(const std::string& path, std::string* refused)
 {
+    // The folder is opened for this run: a save a kill cut off left its temporary behind.
+    removeStaleTemporary(settingsPath(path));
     std::ifstream file(settingsPath(path), std::ios::binary);
     if (!file) {
         if (installId.empty())
@@ -393,15 +419,26 @@ bool Settings::readBytes(const uint8_t* bytes, size_t size, std::string& why)
         why = "no settings header, damaged";
         return false;
     }
-    const size_t items = itemBytes(bytes, size, why);
+    bool marked = false;
+    const size_t items = itemBytes(bytes, size, marked, why);
     if (items == 0)
         return false;
     r.in.size = items;
+    if (r.in.remaining() < kFirstItemBytes) {
+        why = "cut short before its first items (" + std::to_string(size) + " bytes)";
+        return false;
+    }
     // Read into a copy: a refused file leaves the record as it was.
     Settings read = *this;
     readItems(r, read);
-    if (r.cut || r.in.overran || r.in.remaining() != 0) {
-        why = "cut short or damaged (" + std::to_string(size) + " bytes)";
+    if (r.cut || r.in.overran) {
+        why = "cut short inside an item (" + std::to_string(size) + " bytes)";
+        return false;
+    }
+    // Past the last item: a later build's items under a whole end marker, or
+    // damage in a file without one.
+    if (!marked && r.in.remaining() != 0) {
+        why = "damaged: " + std::to_string(r.in.remaining()) + " bytes follow its last item";
         return false;
     }
     *this = std::move(read);

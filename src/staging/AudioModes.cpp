@@ -2,7 +2,9 @@
 
 #include "audio/ProceduralScore.h"
 #include "audio/SoundExport.h"
+#include "staging/RunModes.h"
 #include "staging/ToolModes.h"
+#include "util/Log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,12 +24,26 @@ std::optional<int> runScoreRenderMode(int argc, char** argv)
     context.biome = 0xFF;
     int seconds = 120;
     int dimension = 0;
-    if (int i = findOption(argc, argv, "--seed", 1); i >= 0)
+    if (int i = findOption(argc, argv, "--seed", 1); i >= 0) {
+        if (!isUnsignedArg(argv[i + 1]))
+            return refuseCommandLine(std::string("--seed ") + argv[i + 1] +
+                                     ": expected an unsigned whole number of at most 32 bits");
         context.seed = parseSeedArg(argv[i + 1]);
-    if (int i = findOption(argc, argv, "--seconds", 1); i >= 0)
+    }
+    if (int i = findOption(argc, argv, "--seconds", 1); i >= 0) {
+        if (!isWholeArg(argv[i + 1]))
+            return refuseCommandLine(std::string("--seconds ") + argv[i + 1] + ": expected a whole number");
         seconds = parseIntArg(argv[i + 1]);
-    if (int i = findOption(argc, argv, "--music-dimension", 1); i >= 0)
+    }
+    if (int i = findOption(argc, argv, "--music-dimension", 1); i >= 0) {
+        if (!isWholeArg(argv[i + 1]))
+            return refuseCommandLine(std::string("--music-dimension ") + argv[i + 1] + ": expected a whole number");
         dimension = parseIntArg(argv[i + 1]);
+    }
+    if (seconds != std::clamp(seconds, 1, 1800))
+        logWarn("--seconds %d: outside 1 to 1800; %d is used", seconds, std::clamp(seconds, 1, 1800));
+    if (dimension != std::clamp(dimension, 0, 13))
+        logWarn("--music-dimension %d: outside 0 to 13; %d is used", dimension, std::clamp(dimension, 0, 13));
     seconds = std::clamp(seconds, 1, 1800);
     context.dimension = static_cast<uint8_t>(std::clamp(dimension, 0, 13));
     context.dream = hasFlag(argc, argv, "--dream-score");

@@ -365,6 +365,9 @@ void stageCreatureSets(Session& s, int sx, int sy, int sz)
     clearCreatureStage(s, sx, sy, sz);
     warmUpChunksAt(s, {sx + 0.5f, sy + 1.0f, sz + 0.5f});
     if (a.mobGallery >= 0) {
+        if (a.mobGallery > lastGalleryPage())
+            logWarn("--mob-gallery %d: the gallery has pages 0 to %d; page %d is shown", a.mobGallery,
+                    lastGalleryPage(), lastGalleryPage());
         stageGallery(s, sx, sy, sz);
         return;
     }
@@ -383,15 +386,30 @@ void stageCreatureSets(Session& s, int sx, int sy, int sz)
 
 } // namespace
 
-std::vector<int> galleryPage(int page)
+namespace {
+
+std::vector<int> galleryMobs()
 {
     std::vector<int> mobs;
     for (int t = 0; t <= 156; ++t)
         if (t != 5 && t != 25 && isMobType(static_cast<EntityType>(t)))
             mobs.push_back(t);
+    return mobs;
+}
+
+} // namespace
+
+int lastGalleryPage()
+{
+    return std::max((static_cast<int>(galleryMobs().size()) - 1) / 6, 0);
+}
+
+std::vector<int> galleryPage(int page)
+{
+    const std::vector<int> mobs = galleryMobs();
     if (mobs.empty() || page < 0)
         return {};
-    const int last = (static_cast<int>(mobs.size()) - 1) / 6;
+    const int last = lastGalleryPage();
     const size_t first = static_cast<size_t>(std::min(page, last)) * 6;
     return {mobs.begin() + static_cast<std::ptrdiff_t>(first),
             mobs.begin() + static_cast<std::ptrdiff_t>(std::min(first + 6, mobs.size()))};

@@ -31,6 +31,8 @@ void stagePreviewSwitches(Session& s, int sx, int sy, int sz, PreviewPhase phase
 // The mob types of a gallery page: six of every mob type from 0 to 156 but 5
 // and 25, in order; a page past the end gives the last one.
 std::vector<int> galleryPage(int page);
+// The last page of the creature gallery; a later page shows this one.
+int lastGalleryPage();
 // The four armour items of a neighbour's tier, head first: tier t >= 0 the set
 // 494 + 4t onwards, -1 an iron helmet and diamond boots, below that none.
 std::array<uint16_t, 4> neighbourArmour(int tier);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -114,6 +115,24 @@ void soakPlace(net::Host& host, SoakClient& c, uint8_t id)
 
 } // namespace
 
+namespace {
+
+bool soakWhole(const char* text, long lo, long hi, long& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && value >= lo && value <= hi;
+}
+
+void noteSoakProblem(SoakOptions& out, const char* option, const std::string& value, const char* expected)
+{
+    if (out.problem.empty())
+        out.problem = std::string(option) + " " + value + ": expected " + expected;
+}
+
+} // namespace
+
 bool parseSoakOptions(int argc, char** argv, SoakOptions& out)
 {
     bool found = false;
@@ -124,18 +143,27 @@ bool parseSoakOptions(int argc, char** argv, SoakOptions& out)
     out = SoakOptions{};
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
+        long n = 0;
         // Only a number after "--soak" is its duration: "--soak --soak-clients 4" keeps 120 s rather than 0.
         if (std::strcmp(argv[i], "--soak") == 0 && hasValue && argv[i + 1][0] != '-') {
-            out.durationSeconds = std::strtod(argv[i + 1], nullptr);
+            char* end = nullptr;
+            out.durationSeconds = std::strtod(argv[i + 1], &end);
+            if (end == argv[i + 1] || *end != '\0' || !std::isfinite(out.durationSeconds) || out.durationSeconds < 0.0)
+                noteSoakProblem(out, "--soak", argv[i + 1], "a number of seconds, 0 or more");
         } else if (std::strcmp(argv[i], "--soak-clients") == 0 && hasValue) {
-            out.clients = static_cast<int32_t>(std::strtol(argv[i + 1], nullptr, 10));
+            // One host and its clients fill at most the 32 places of a session.
+            if (!soakWhole(argv[i + 1], 0, 31, n))
+                noteSoakProblem(out, "--soak-clients", argv[i + 1], "a whole number from 0 to 31");
+            out.clients = static_cast<int32_t>(n);
             ++i;
         } else if (std::strcmp(argv[i], "--soak-relay") == 0 && hasValue) {
             const std::string value = argv[i + 1];
             const size_t colon = value.rfind(':');
             if (colon != std::string::npos) {
                 out.relayHost = value.substr(0, colon);
-                out.relayPort = static_cast<uint16_t>(std::strtol(value.c_str() + colon + 1, nullptr, 10));
+                if (!soakWhole(value.c_str() + colon + 1, 1, 65535, n))
+                    noteSoakProblem(out, "--soak-relay", value, "HOST or HOST:PORT with a port from 1 to 65535");
+                out.relayPort = static_cast<uint16_t>(n);
             } else {
                 out.relayHost = value;
             }

@@ -16,6 +16,7 @@ struct SoakOptions {
     double durationSeconds = 120.0;
     int32_t clients = 2;
     bool localRelay = true;
+    std::string problem; // the first value that is no number of its kind; the soak is refused
 };
 
 // The options of a command line that holds "--soak"; false when it does not.

@@ -163,6 +163,11 @@ const char* unusedSelfTestOption(int argc, char** argv, int from)
     return nullptr;
 }
 
+bool isPortArg(const char* text)
+{
+    return isWholeArg(text) && std::atoi(text) >= 1 && std::atoi(text) <= 65535;
+}
+
 std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunners& runners)
 {
     for (int i = 1; i < argc; ++i) {
@@ -180,11 +185,17 @@ std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunne
                 return runners.all(filter);
             }
             if (std::strcmp(opt.option, "--net-interop-host") == 0) {
+                if (!isPortArg(argv[i + 1]))
+                    return refuseCommandLine(std::string(opt.option) + " " + argv[i + 1] +
+                                             ": expected a port from 1 to 65535");
                 if (runners.netInteropHost == nullptr)
                     return notInThisBuild(opt.option);
                 return runners.netInteropHost(static_cast<uint16_t>(std::atoi(argv[i + 1])));
             }
             if (std::strcmp(opt.option, "--net-interop-client") == 0) {
+                if (!isPortArg(argv[i + 2]))
+                    return refuseCommandLine(std::string(opt.option) + " " + argv[i + 1] + " " + argv[i + 2] +
+                                             ": expected a port from 1 to 65535");
                 if (runners.netInteropClient == nullptr)
                     return notInThisBuild(opt.option);
                 return runners.netInteropClient(argv[i + 1], static_cast<uint16_t>(std::atoi(argv[i + 2])));
@@ -193,6 +204,9 @@ std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunne
                 const std::string target = argv[i + 1];
                 const size_t colon = target.rfind(':');
                 const std::string host = colon == std::string::npos ? target : target.substr(0, colon);
+                if (colon != std::string::npos && !isPortArg(target.c_str() + colon + 1))
+                    return refuseCommandLine("--relay-health " + target +
+                                             ": expected HOST or HOST:PORT with a port from 1 to 65535");
                 const uint16_t port = colon == std::string::npos
                                           ? 25667
                                           : static_cast<uint16_t>(std::strtoul(target.c_str() + colon + 1, nullptr, 10));
@@ -201,6 +215,8 @@ std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunne
             if (std::strcmp(opt.option, "--soak") == 0) {
                 SoakOptions soak;
                 parseSoakOptions(argc, argv, soak);
+                if (!soak.problem.empty())
+                    return refuseCommandLine(soak.problem);
                 return runMultiplayerSoak(soak);
             }
             int (*runner)() = opt.runner != nullptr ? runners.*opt.runner : nullptr;

@@ -1,42 +1,62 @@
 #include "staging/ToolModes.h"
 
+#include "staging/RunModes.h"
+
 #include "block/BlockRegistry.h"
 #include "util/Log.h"
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace tevak2 {
 namespace {
 
-void readInt(int argc, char** argv, const char* option, int& value)
+// The first value that is no number of its kind is named, not read as 0.
+void noteBadValue(std::string& problem, const char* option, const char* text, const char* expected)
+{
+    if (problem.empty())
+        problem = std::string(option) + " " + text + ": expected " + expected;
+}
+
+void readInt(int argc, char** argv, const char* option, int& value, std::string& problem)
 {
     int i = findOption(argc, argv, option, 1);
-    if (i >= 0)
-        value = parseIntArg(argv[i + 1]);
+    if (i < 0)
+        return;
+    if (!isWholeArg(argv[i + 1]))
+        noteBadValue(problem, option, argv[i + 1], "a whole number");
+    value = parseIntArg(argv[i + 1]);
 }
 
-void readSeed(int argc, char** argv, uint32_t& seed)
+void readSeed(int argc, char** argv, uint32_t& seed, std::string& problem)
 {
     int i = findOption(argc, argv, "--seed", 1);
-    if (i >= 0)
-        seed = parseSeedArg(argv[i + 1]);
+    if (i < 0)
+        return;
+    if (!isUnsignedArg(argv[i + 1]))
+        noteBadValue(problem, "--seed", argv[i + 1], "an unsigned whole number of at most 32 bits");
+    seed = parseSeedArg(argv[i + 1]);
 }
 
-void readCenter(int argc, char** argv, int& x, int& z)
+void readCenter(int argc, char** argv, int& x, int& z, std::string& problem)
 {
     int i = findOption(argc, argv, "--center", 2);
-    if (i >= 0) {
-        x = parseIntArg(argv[i + 1]);
-        z = parseIntArg(argv[i + 2]);
-    }
+    if (i < 0)
+        return;
+    for (int k = 1; k <= 2; ++k)
+        if (!isWholeArg(argv[i + k]))
+            noteBadValue(problem, "--center", argv[i + k], "two whole numbers, X and Z");
+    x = parseIntArg(argv[i + 1]);
+    z = parseIntArg(argv[i + 2]);
 }
 
 // Tool runs are pure terrain: the mode table asks for a plain overworld generator.
@@ -87,6 +107,24 @@ bool hasFlag(int argc, char** argv, const char* flag)
     return findOption(argc, argv, flag, 0) >= 0;
 }
 
+bool isWholeArg(const char* text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && v >= INT_MIN && v <= INT_MAX;
+}
+
+bool isUnsignedArg(const char* text)
+{
+    if (text[0] < '0' || text[0] > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text, &end, 10);
+    return *end == '\0' && errno == 0 && v <= UINT32_MAX;
+}
+
 int parseIntArg(const char* text)
 {
     char* end = nullptr;
@@ -112,13 +150,15 @@ std::optional<RiverMapRequest> parseRiverMapArgs(int argc, char** argv)
         return std::nullopt;
     RiverMapRequest req;
     req.path = argv[at + 1];
-    readSeed(argc, argv, req.seed);
-    readCenter(argc, argv, req.centerX, req.centerZ);
-    readInt(argc, argv, "--radius", req.radius);
-    readInt(argc, argv, "--pixels", req.pixels);
+    readSeed(argc, argv, req.seed, req.problem);
+    readCenter(argc, argv, req.centerX, req.centerZ, req.problem);
+    readInt(argc, argv, "--radius", req.radius, req.problem);
+    readInt(argc, argv, "--pixels", req.pixels, req.problem);
     req.givenPixels = req.pixels;
-    if (req.radius > 0)
-        req.radius = std::max(req.radius, 128);
+    if (req.radius > 0 && req.radius < 128) {
+        req.warnings.push_back("--radius " + std::to_string(req.radius) + ": below 128; 128 is used");
+        req.radius = 128;
+    }
     req.pixels = std::clamp(req.pixels, 128, 2048);
     return req;
 }
@@ -129,12 +169,18 @@ std::optional<ProbeColumnsRequest> parseProbeColumnsArgs(int argc, char** argv)
     if (at < 0)
         return std::nullopt;
     ProbeColumnsRequest req;
+    for (int k = 1; k <= 5; ++k)
+        if (!isWholeArg(argv[at + k]))
+            noteBadValue(req.problem, "--probe-columns", argv[at + k], "whole numbers X0 Z0 X1 Z1 N");
     req.x0 = parseIntArg(argv[at + 1]);
     req.z0 = parseIntArg(argv[at + 2]);
     req.x1 = parseIntArg(argv[at + 3]);
     req.z1 = parseIntArg(argv[at + 4]);
     req.steps = std::clamp(parseIntArg(argv[at + 5]), 1, 4096);
-    readSeed(argc, argv, req.seed);
+    if (req.steps != parseIntArg(argv[at + 5]))
+        req.warnings.push_back(std::string("--probe-columns steps ") + argv[at + 5] + ": outside 1 to 4096; " +
+                               std::to_string(req.steps) + " is used");
+    readSeed(argc, argv, req.seed, req.problem);
     req.story = hasFlag(argc, argv, "--story");
     return req;
 }
@@ -146,13 +192,15 @@ std::optional<WorldMapRequest> parseWorldMapArgs(int argc, char** argv)
         return std::nullopt;
     WorldMapRequest req;
     req.path = argv[at + 1];
-    readSeed(argc, argv, req.seed);
-    readCenter(argc, argv, req.centerX, req.centerZ);
-    readInt(argc, argv, "--radius", req.radius);
-    readInt(argc, argv, "--pixels", req.pixels);
+    readSeed(argc, argv, req.seed, req.problem);
+    readCenter(argc, argv, req.centerX, req.centerZ, req.problem);
+    readInt(argc, argv, "--radius", req.radius, req.problem);
+    readInt(argc, argv, "--pixels", req.pixels, req.problem);
     req.givenPixels = req.pixels;
-    if (req.radius > 0)
-        req.radius = std::max(req.radius, 64);
+    if (req.radius > 0 && req.radius < 64) {
+        req.warnings.push_back("--radius " + std::to_string(req.radius) + ": below 64; 64 is used");
+        req.radius = 64;
+    }
     req.pixels = std::clamp(req.pixels, 64, 4096);
     req.story = hasFlag(argc, argv, "--story");
     return req;
@@ -163,14 +211,21 @@ std::optional<WorldgenBenchRequest> parseWorldgenBenchArgs(int argc, char** argv
     if (findOption(argc, argv, "--bench-worldgen", 0) < 0)
         return std::nullopt;
     WorldgenBenchRequest req;
-    readSeed(argc, argv, req.seed);
-    readInt(argc, argv, "--span", req.span);
+    readSeed(argc, argv, req.seed, req.problem);
+    readInt(argc, argv, "--span", req.span, req.problem);
+    if (req.span != std::clamp(req.span, 1, 64))
+        req.warnings.push_back("--span " + std::to_string(req.span) + ": outside 1 to 64; " +
+                               std::to_string(std::clamp(req.span, 1, 64)) + " is used");
     req.span = std::clamp(req.span, 1, 64);
     return req;
 }
 
 int runRiverGraphMap(const RiverMapRequest& req)
 {
+    if (!req.problem.empty())
+        return refuseCommandLine(req.problem);
+    for (const std::string& warning : req.warnings)
+        logWarn("%s", warning.c_str());
     if (!mapPixelsAllowed("river graph map", req.givenPixels, req.pixels) ||
         !mapRadiusAllowed("river graph map", req.radius)) {
         std::printf("failed to export river graph map: %s\n", req.path.c_str());
@@ -189,6 +244,10 @@ int runRiverGraphMap(const RiverMapRequest& req)
 
 int runProbeColumns(const ProbeColumnsRequest& req)
 {
+    if (!req.problem.empty())
+        return refuseCommandLine(req.problem);
+    for (const std::string& warning : req.warnings)
+        logWarn("%s", warning.c_str());
     BlockRegistry::init();
     WorldGen gen(req.seed, kToolMode, SuperflatConfig{});
     gen.dodivuvTerrain.store(req.story, std::memory_order_release);
@@ -212,6 +271,10 @@ int runProbeColumns(const ProbeColumnsRequest& req)
 
 int runWorldMap(const WorldMapRequest& req)
 {
+    if (!req.problem.empty())
+        return refuseCommandLine(req.problem);
+    for (const std::string& warning : req.warnings)
+        logWarn("%s", warning.c_str());
     if (!mapPixelsAllowed("world map", req.givenPixels, req.pixels) || !mapRadiusAllowed("world map", req.radius)) {
         std::printf("failed to export world map: %s (seed=%u center=%d,%d radius=%d)\n", req.path.c_str(), req.seed,
                     req.centerX, req.centerZ, req.radius);
@@ -228,6 +291,10 @@ int runWorldMap(const WorldMapRequest& req)
 
 int runWorldgenBench(const WorldgenBenchRequest& req)
 {
+    if (!req.problem.empty())
+        return refuseCommandLine(req.problem);
+    for (const std::string& warning : req.warnings)
+        logWarn("%s", warning.c_str());
     BlockRegistry::init();
     WorldGen gen(req.seed, kToolMode, SuperflatConfig{});
     (void)gen.riverSampleAt(4800, 4800);

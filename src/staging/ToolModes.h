@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
@@ -11,7 +12,8 @@ class Chunk;
 // Offline terrain tools started from the command line. Each request is read
 // from anywhere on the command line and already clamped to the tool's limits;
 // the parse functions answer nullopt when the mode option, with the arguments
-// it requires, is not present.
+// it requires, is not present. A value that is no number of its kind is named
+// in the request's problem, and the run refuses the command line with it.
 
 // The largest radius, in blocks, that the two map tools draw; a larger one is
 // refused with a message and exit status 1.
@@ -25,6 +27,8 @@ struct RiverMapRequest {
     int radius = 4096; // at least 128; above kMaxMapRadius the tool refuses
     int pixels = 1024; // 128..2048
     int givenPixels = 1024; // as the command line gave it, before clamping
+    std::string problem; // the first value that is no number of its kind; the run is refused
+    std::vector<std::string> warnings; // values clamped to the tool's limits, each said before the run
 };
 
 struct ProbeColumnsRequest {
@@ -35,6 +39,8 @@ struct ProbeColumnsRequest {
     int steps = 1; // 1..4096; steps + 1 columns are probed
     uint32_t seed = 1337;
     bool story = false;
+    std::string problem; // the first value that is no number of its kind; the run is refused
+    std::vector<std::string> warnings; // values clamped to the tool's limits, each said before the run
 };
 
 struct WorldMapRequest {
@@ -46,11 +52,15 @@ struct WorldMapRequest {
     int pixels = 1024; // 64..4096
     int givenPixels = 1024; // as the command line gave it, before clamping
     bool story = false;
+    std::string problem; // the first value that is no number of its kind; the run is refused
+    std::vector<std::string> warnings; // values clamped to the tool's limits, each said before the run
 };
 
 struct WorldgenBenchRequest {
     uint32_t seed = 1337;
     int span = 12; // 1..64 chunks per side
+    std::string problem; // the first value that is no number of its kind; the run is refused
+    std::vector<std::string> warnings; // values clamped to the tool's limits, each said before the run
 };
 
 std::optional<RiverMapRequest> parseRiverMapArgs(int argc, char** argv);
@@ -76,6 +86,9 @@ bool hasFlag(int argc, char** argv, const char* flag);
 // A numeric argument: its leading decimal number; text that is no number reads as 0.
 int parseIntArg(const char* text);
 uint32_t parseSeedArg(const char* text);
+// The text is one decimal whole number of 32 bits, signed or unsigned, and nothing else.
+bool isWholeArg(const char* text);
+bool isUnsignedArg(const char* text);
 
 // Folds every block id and state byte of a generated chunk into a running
 // 64-bit digest (layers from y 0 up, cells x + 16 z within a layer).

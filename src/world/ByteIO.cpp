@@ -1,5 +1,7 @@
 #include "world/ByteIO.h"
 
+#include "util/Log.h"
+
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -91,6 +93,41 @@ std::string ByteReader::str()
     return s;
 }
 
+namespace {
+
+bool removeTemporaryFile(const std::string& tmp)
+{
+    struct stat st {};
+    if (::lstat(tmp.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+        return false;
+    if (::unlink(tmp.c_str()) != 0)
+        return false;
+    logInfo("files: removed %s left by an interrupted write", tmp.c_str());
+    return true;
+}
+
+} // namespace
+
+bool removeStaleTemporary(const std::string& path)
+{
+    return removeTemporaryFile(path + ".tmp");
+}
+
+int removeStaleTemporaries(const std::string& folder)
+{
+    // Bounded: the game's own folders hold a few dozen entries.
+    constexpr int kMaxEntries = 100000;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    int removed = 0, seen = 0;
+    for (; !ec && it != std::filesystem::directory_iterator() && seen < kMaxEntries; it.increment(ec), ++seen) {
+        const std::filesystem::path& p = it->path();
+        if (p.extension() == ".tmp" && removeTemporaryFile(p.string()))
+            ++removed;
+    }
+    return removed;
+}
+
 void removeLinkedTemp(const std::string& path)
 {
     struct stat st {};
@@ -160,8 +197,11 @@ namespace {
 // The failure's reason as the system words it, with the step that met it.
 bool atomicWriteFailed(std::string* why, const char* step, int err)
 {
-    if (why)
-        *why = std::string(step) + ": " + std::strerror(err);
+    if (why) {
+        why->assign(step);
+        why->append(": ");
+        why->append(std::strerror(err));
+    }
     return false;
 }
 
@@ -227,7 +267,9 @@ bool AtomicFileStream::fail(const char* step, int err)
         ::close(m_fd);
     m_fd = -1;
     ::unlink(m_tmp.c_str());
-    m_why = std::string(step) + ": " + std::strerror(err);
+    m_why.assign(step);
+    m_why.append(": ");
+    m_why.append(std::strerror(err));
     return false;
 }
 

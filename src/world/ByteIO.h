@@ -115,4 +115,12 @@ void syncFolder(const std::string& path);
 // Removes path when it is a symbolic link (never following it); errors ignored.
 void removeLinkedTemp(const std::string& path);
 
+// Removes the temporary "<path>.tmp" that a write of path cut off by a kill
+// left behind, when it is a regular file or a link; the file it would have
+// replaced stays. Returns whether one was removed (and logged).
+bool removeStaleTemporary(const std::string& path);
+// The same for every "*.tmp" directly in folder (not in its subfolders); the
+// number removed.
+int removeStaleTemporaries(const std::string& folder);
+
 } // namespace tevak2

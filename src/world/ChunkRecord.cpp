@@ -61,7 +61,69 @@ void readRuns(ByteReader& r, unsigned count, ReadValue readValue, Fill fill)
     }
 }
 
+// Runs of one section as the writer makes them: at least one, none empty,
+// covering exactly the section's cells.
+bool runsCoverSection(ByteReader& r, bool wideValues)
+{
+    const unsigned count = r.u16();
+    unsigned cells = 0;
+    for (unsigned k = 0; k < count && !r.overran; ++k) {
+        const unsigned len = r.u16();
+        if (wideValues)
+            r.u16();
+        else
+            r.u8();
+        if (len == 0 || (cells += len) > static_cast<unsigned>(kSectionCells))
+            return false;
+    }
+    return !r.overran && count > 0 && cells == static_cast<unsigned>(kSectionCells);
+}
+
 } // namespace
+
+namespace {
+
+bool recordWellFormed(ByteReader& r, const uint8_t* bytes, size_t size)
+{
+    const uint8_t version = r.u8();
+    if (version != 2 && version != 3)
+        return false;
+    for (int s = 0; s < Chunk::NUM_SECTIONS; ++s) {
+        const uint8_t present = r.u8();
+        if (r.overran || present > 1)
+            return false;
+        if (present == 0)
+            continue;
+        if (!runsCoverSection(r, true))
+            return false;
+        const uint8_t states = r.u8();
+        if (r.overran || states > 1 || (states == 1 && !runsCoverSection(r, false)))
+            return false;
+    }
+    if (version == 3) {
+        const unsigned count = r.u16();
+        for (unsigned k = 0; k < count && !r.overran; ++k) {
+            r.u16();
+            BitVolume volume;
+            size_t pos = r.pos;
+            if (r.overran || !Chisel::decode(bytes, size, pos, volume))
+                return false;
+            r.pos = pos;
+        }
+    }
+    return !r.overran && r.remaining() == 0;
+}
+
+} // namespace
+
+bool chunkRecordWellFormed(const uint8_t* bytes, size_t size, size_t* examined)
+{
+    ByteReader r(bytes, size);
+    const bool ok = recordWellFormed(r, bytes, size);
+    if (examined != nullptr)
+        *examined = std::min(r.pos + 1, size);
+    return ok;
+}
 
 std::vector<uint8_t> serializeChunk(const Chunk& chunk)
 {

@@ -54,6 +54,11 @@ uint16_t chunkIndex(ChunkPos pos)
     return static_cast<uint16_t>((pos.x & 31) + 32 * (pos.z & 31));
 }
 
+int64_t chunkKey(ChunkPos pos)
+{
+    return regionKey(pos.x, pos.z);
+}
+
 // The whole regular file at path when it is at most 1 GiB; empty otherwise.
 std::vector<uint8_t> readWholeFile(const std::string& path)
 {
@@ -147,6 +152,8 @@ std::vector<uint8_t> RegionManager::readRegionFile(int rx, int rz) const
 
 namespace {
 
+constexpr size_t kEntryFrame = 10; // a sealed entry's index, length and checksum
+
 // One entry of a region file, read at r; false when it does not fit in the
 // bytes before end (the trailer of a sealed file lies past end).
 struct RegionEntry {
@@ -173,39 +180,178 @@ bool readRegionEntry(ByteReader& r, size_t end, bool sealed, RegionEntry& e)
     return true;
 }
 
-} // namespace
+uint16_t u16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-bool RegionManager::parseRegionBytes(Region& region, const std::vector<uint8_t>& bytes, int rx, int rz)
+uint32_t u32At(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The sealed entry at `at` when it fits before end and its checksum holds.
+bool sealedEntryAt(const uint8_t* data, size_t at, size_t end, RegionEntry& e)
+{
+    if (end < at || end - at < kEntryFrame)
+        return false;
+    e.index = u16At(data + at);
+    e.length = u32At(data + at + 2);
+    if (e.length > end - at - kEntryFrame)
+        return false;
+    e.begin = at + 6;
+    return u32At(data + e.begin + e.length) == crc32(data + at, 6 + static_cast<size_t>(e.length));
+}
+
+// The index and length at q frame an entry that fits before end.
+bool plausibleFrame(const uint8_t* data, size_t q, size_t end)
+{
+    return q + kEntryFrame <= end && u16At(data + q) < kRegionChunks && u32At(data + q + 2) <= end - q - kEntryFrame;
+}
+
+// The first position from `from` on (before limit) where a whole entry begins:
+// its index in the region and its checksum holding. A first pass takes only an
+// entry whose record is well formed, which noise in a damaged stretch almost
+// never is, and looks at a record's bytes before paying for its checksum; a
+// second pass, for records of another shape, takes an entry followed by a
+// whole one or by the file's end. The work is taken from budget; npos when
+// none is found within it.
+size_t nextWholeEntry(const uint8_t* data, size_t from, size_t limit, size_t end, size_t& budget, bool& gaveUp)
+{
+    auto spend = [&](size_t bytes) {
+        if (budget < bytes) {
+            gaveUp = true;
+            return false;
+        }
+        budget -= bytes;
+        return true;
+    };
+    RegionEntry e;
+    for (size_t q = from; q < limit && q + kEntryFrame <= end; ++q) {
+        if (!plausibleFrame(data, q, end))
+            continue;
+        const uint32_t length = u32At(data + q + 2);
+        size_t examined = 0;
+        const bool formed = chunkRecordWellFormed(data + q + 6, length, &examined);
+        if (!spend(examined) || (formed && !spend(6 + static_cast<size_t>(length))))
+            return std::string::npos;
+        if (formed && sealedEntryAt(data, q, end, e))
+            return q;
+    }
+    for (size_t q = from; q < limit && q + kEntryFrame <= end; ++q) {
+        if (!plausibleFrame(data, q, end))
+            continue;
+        const size_t next = q + kEntryFrame + u32At(data + q + 2);
+        if (next != end && !plausibleFrame(data, next, end))
+            continue;
+        if (!spend(6 + static_cast<size_t>(u32At(data + q + 2))))
+            return std::string::npos;
+        if (!sealedEntryAt(data, q, end, e))
+            continue;
+        RegionEntry after;
+        if (next == end || (spend(6 + static_cast<size_t>(u32At(data + next + 2))) && sealedEntryAt(data, next, end, after)))
+            return q;
+        if (gaveUp)
+            return std::string::npos;
+    }
+    return std::string::npos;
+}
+
+// Where reading goes on past the damaged entry at `at`: the first whole entry
+// after it, or where the entry's own length leads when a whole entry (or the
+// file's end) is there, as it is for a damaged record whose frame is intact.
+// A whole entry found before that still wins, so a damaged length cannot skip
+// one. npos: nothing more can be proven.
+size_t stepPastDamage(const uint8_t* data, size_t at, size_t end, size_t& budget, bool& gaveUp)
+{
+    size_t chained = std::string::npos;
+    if (end - at >= kEntryFrame && u32At(data + at + 2) <= end - at - kEntryFrame) {
+        const size_t after = at + kEntryFrame + u32At(data + at + 2);
+        RegionEntry e;
+        if (after == end || sealedEntryAt(data, after, end, e))
+            chained = after;
+    }
+    const size_t found = nextWholeEntry(data, at + 1, chained == std::string::npos ? end : chained, end, budget, gaveUp);
+    return found != std::string::npos ? found : chained;
+}
+
+// The sealed step: entries are taken while their checksums hold; past a damaged
+// one the reader steps to the next whole entry. The chunk a damaged frame names
+// is noted as lost unless a whole entry gives it back.
+bool parseSealedRegion(RegionManager::Region& region, const std::vector<uint8_t>& bytes, int rx, int rz)
+{
+    const uint8_t* data = bytes.data();
+    const size_t end = bytes.size() - 4;
+    const unsigned count = u16At(data + 4);
+    // Stepping past damage costs checksum work; a file full of noise costs a bounded multiple of its size.
+    size_t budget = 32 * bytes.size() + (size_t{1} << 20);
+    bool whole = true, gaveUp = false;
+    unsigned taken = 0, damaged = 0;
+    std::unordered_set<uint16_t> seen, named;
+    size_t at = 6;
+    while (at < end) {
+        RegionEntry e;
+        const unsigned entry = taken + damaged;
+        if (sealedEntryAt(data, at, end, e)) {
+            // A bad chunk index costs only its own record: its length still leads to the next entry.
+            if (e.index >= kRegionChunks) {
+                logWarn("region %d,%d: entry %u names chunk %u, skipping it", rx, rz, entry,
+                        static_cast<unsigned>(e.index));
+                whole = false;
+            } else {
+                if (!seen.insert(e.index).second) {
+                    logWarn("region %d,%d: entry %u names chunk %u again", rx, rz, entry,
+                            static_cast<unsigned>(e.index));
+                    whole = false;
+                }
+                region.records[e.index].assign(data + e.begin, data + e.begin + e.length);
+            }
+            ++taken;
+            at = e.begin + e.length + 4;
+            continue;
+        }
+        whole = false;
+        ++damaged;
+        if (end - at >= 6 && u16At(data + at) < kRegionChunks)
+            named.insert(u16At(data + at));
+        else
+            region.lostUnnamed = true;
+        const size_t next = stepPastDamage(data, at, end, budget, gaveUp);
+        if (next == std::string::npos) {
+            logWarn("region %d,%d: entry %u at byte %zu is damaged and no whole entry follows it%s", rx, rz, entry, at,
+                    gaveUp ? " within the search's bound" : "");
+            break;
+        }
+        logWarn("region %d,%d: entry %u at byte %zu fails its checksum; reading on at byte %zu", rx, rz, entry, at,
+                next);
+        at = next;
+    }
+    if (taken != count) {
+        logWarn("region %d,%d: %u whole entries where the file counts %u", rx, rz, taken, count);
+        whole = false;
+        // A count above what was found and named says more was lost than the frames told.
+        if (damaged > 0 && count > taken + named.size())
+            region.lostUnnamed = true;
+    }
+    if (at == end && u32At(data + end) != crc32(data, end)) {
+        logWarn("region %d,%d: the file's checksum does not match", rx, rz);
+        whole = false;
+    }
+    for (uint16_t index : named)
+        if (region.records.count(index) == 0)
+            region.lost.insert(index);
+    return whole;
+}
+
+// The plain step carries no checksums: past damage nothing can be proven, so
+// the records read before it are kept, and whole entries that a lowered count left out.
+bool parsePlainRegion(RegionManager::Region& region, const std::vector<uint8_t>& bytes, int rx, int rz)
 {
     ByteReader r(bytes);
-    const uint32_t magic = r.u32();
-    if (magic != kRegionMagic && magic != kPlainRegionMagic) {
-        logWarn("bad region magic %d,%d", rx, rz);
-        return false;
-    }
-    const bool sealed = magic == kRegionMagic;
-    // A file cut inside its count is no empty region: the records it held are lost.
-    if (r.remaining() < 2) {
-        logWarn("region %d,%d: cut short before its record count", rx, rz);
-        return false;
-    }
-    // A sealed file ends in the checksum of everything before it.
-    if (sealed && bytes.size() < 10) {
-        logWarn("region %d,%d: cut short before its checksum", rx, rz);
-        return false;
-    }
-    const size_t end = sealed ? bytes.size() - 4 : bytes.size();
+    r.pos = 4;
+    const size_t end = bytes.size();
     const unsigned count = r.u16();
     bool whole = true;
     std::unordered_set<uint16_t> seen;
-    // A record taken from a damaged file must not have been claimed by two entries.
     auto take = [&](const RegionEntry& e, unsigned i) {
-        if (!e.sealOk) {
-            logWarn("region %d,%d: entry %u fails its checksum, skipping it", rx, rz, i);
-            whole = false;
-            return;
-        }
-        // A bad chunk index costs only its own record: its length still leads to the next entry.
         if (e.index >= kRegionChunks) {
             logWarn("region %d,%d: entry %d names chunk %u, skipping it", rx, rz, static_cast<int>(i),
                     static_cast<unsigned>(e.index));
@@ -222,38 +368,162 @@ bool RegionManager::parseRegionBytes(Region& region, const std::vector<uint8_t>&
     for (unsigned i = 0; i < count; ++i) {
         RegionEntry e;
         const size_t at = r.pos;
-        if (!readRegionEntry(r, end, sealed, e)) {
-            if (end - at < (sealed ? 10u : 6u))
+        if (!readRegionEntry(r, end, false, e)) {
+            if (end - at < 6u)
                 logWarn("region %d,%d: cut short after %u of %u records", rx, rz, i, count);
             else
                 logWarn("region %d,%d: entry %d is out of bounds, ignoring the rest", rx, rz, static_cast<int>(i));
+            region.lostUnnamed = true;
             return false;
         }
         take(e, i);
     }
     if (r.pos != end) {
-        // Whole entries after the counted ones are records a damaged count left out.
         logWarn("region %d,%d: %zu bytes follow its %u records", rx, rz, end - r.pos, count);
         std::vector<RegionEntry> extra;
         RegionEntry e;
-        while (r.pos < end && readRegionEntry(r, end, sealed, e) && e.sealOk)
+        while (r.pos < end && readRegionEntry(r, end, false, e))
             extra.push_back(e);
         if (r.pos == end) {
             for (size_t k = 0; k < extra.size(); ++k)
                 take(extra[k], count + static_cast<unsigned>(k));
+        } else {
+            region.lostUnnamed = true;
         }
-        return false;
-    }
-    if (sealed && r.u32() != crc32(bytes.data(), end)) {
-        logWarn("region %d,%d: the file's checksum does not match", rx, rz);
         return false;
     }
     return whole;
 }
 
+uint32_t magicOf(const std::vector<uint8_t>& bytes)
+{
+    return bytes.size() >= 4 ? u32At(bytes.data()) : 0;
+}
+
+// The copy an older build of the plain step kept aside when it could not read
+// a sealed file, and replaced by a file of its own: the newest whole sealed one.
+std::string newerStepCopy(const std::string& path, RegionManager::Region& copy, int rx, int rz)
+{
+    std::string best;
+    struct timespec bestTime {};
+    struct stat st {};
+    for (int n = 1; n <= kMaxDamagedCopies && ::lstat(damagedCopyName(path, n).c_str(), &st) == 0; ++n) {
+        const std::string name = damagedCopyName(path, n);
+        const bool newer = best.empty() || st.st_mtim.tv_sec > bestTime.tv_sec ||
+                           (st.st_mtim.tv_sec == bestTime.tv_sec && st.st_mtim.tv_nsec >= bestTime.tv_nsec);
+        if (!newer)
+            continue;
+        const std::vector<uint8_t> bytes = readWholeFile(name);
+        // The file's own checksum first: a copy kept for damage is passed over without a word.
+        if (magicOf(bytes) != kRegionMagic || bytes.size() < 10 ||
+            u32At(bytes.data() + bytes.size() - 4) != crc32(bytes.data(), bytes.size() - 4))
+            continue;
+        RegionManager::Region parsed;
+        if (!RegionManager::parseRegionBytes(parsed, bytes, rx, rz))
+            continue;
+        copy = std::move(parsed);
+        best = name;
+        bestTime = st.st_mtim;
+    }
+    return best;
+}
+
+bool sealedButForItsMagic(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() < 10)
+        return false;
+    std::vector<uint8_t> mended(bytes.begin(), bytes.end() - 4);
+    for (int i = 0; i < 4; ++i)
+        mended[static_cast<size_t>(i)] = static_cast<uint8_t>(kRegionMagic >> (8 * i));
+    return crc32(mended.data(), mended.size()) == u32At(bytes.data() + bytes.size() - 4);
+}
+
+} // namespace
+
+bool RegionManager::parseRegionBytes(Region& region, const std::vector<uint8_t>& bytes, int rx, int rz)
+{
+    const uint32_t magic = magicOf(bytes);
+    if (magic != kRegionMagic && magic != kPlainRegionMagic) {
+        logWarn("bad region magic %d,%d", rx, rz);
+        // Damage to the magic alone: the file's checksum holds once it is put
+        // back, which no file of another step or kind does.
+        if (!sealedButForItsMagic(bytes)) {
+            region.lostUnnamed = bytes.size() > 4;
+            return false;
+        }
+        parseSealedRegion(region, bytes, rx, rz);
+        return false;
+    }
+    // A file cut inside its count is no empty region: the records it held are lost.
+    if (bytes.size() < 6) {
+        logWarn("region %d,%d: cut short before its record count", rx, rz);
+        region.lostUnnamed = true;
+        return false;
+    }
+    if (magic == kPlainRegionMagic)
+        return parsePlainRegion(region, bytes, rx, rz);
+    // A sealed file ends in the checksum of everything before it.
+    if (bytes.size() < 10) {
+        logWarn("region %d,%d: cut short before its checksum", rx, rz);
+        region.lostUnnamed = true;
+        return false;
+    }
+    return parseSealedRegion(region, bytes, rx, rz);
+}
+
+RegionManager::Region RegionManager::readRegion(int rx, int rz, FileNotice& notice) const
+{
+    const std::string path = regionPath(rx, rz);
+    Region region;
+    region.loaded = true;
+    const std::vector<uint8_t> bytes = readRegionFile(rx, rz);
+    struct stat st {};
+    if (bytes.empty()) {
+        if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
+            region.damaged = unreadableFileAt(path);
+            region.lostUnnamed = region.damaged;
+            return region;
+        }
+        // A region file that an older build moved aside but never replaced.
+        const std::string kept = newestKeptCopy(path);
+        const std::vector<uint8_t> keptBytes = kept.empty() ? std::vector<uint8_t>{} : readWholeFile(kept);
+        if (!keptBytes.empty()) {
+            logWarn("region: %s is missing; reading the records kept in %s", path.c_str(), kept.c_str());
+            parseRegionBytes(region, keptBytes, rx, rz);
+            region.lost.clear();
+            region.lostUnnamed = false;
+            // Written at the next flush as the region's own file.
+            region.dirty = !region.records.empty();
+        }
+        return region;
+    }
+    region.damaged = !parseRegionBytes(region, bytes, rx, rz);
+    if (magicOf(bytes) != kPlainRegionMagic)
+        return region;
+    // An older build that could not read the sealed file kept it aside and wrote
+    // its own terrain here: the kept records are the region's, and this file,
+    // with what that build changed, is kept aside in its turn.
+    Region copy;
+    const std::string from = newerStepCopy(path, copy, rx, rz);
+    if (from.empty())
+        return region;
+    for (auto& [index, record] : copy.records)
+        region.records[index] = std::move(record);
+    logWarn("region: %s is of an older step than its kept copy %s; brought back its %zu records", path.c_str(),
+            from.c_str(), copy.records.size());
+    region.damaged = true;
+    region.dirty = true;
+    region.lost.clear();
+    region.lostUnnamed = false;
+    notice.broughtBackFrom = from;
+    return region;
+}
+
 RegionManager::Region& RegionManager::fetchRegion(std::unique_lock<std::mutex>& lock, int rx, int rz, bool& readFile)
 {
     const int64_t key = regionKey(rx, rz);
+    // One thread reads a region's files at a time; the others take what it read.
+    m_readCv.wait(lock, [&] { return m_pendingReads.count(key) == 0; });
     auto it = m_cache.find(key);
     if (it != m_cache.end() && it->second.loaded) {
         readFile = false;
@@ -262,40 +532,26 @@ RegionManager::Region& RegionManager::fetchRegion(std::unique_lock<std::mutex>& 
     readFile = true;
     ++m_pendingReads[key];
     lock.unlock();
-    std::vector<uint8_t> bytes = readRegionFile(rx, rz);
-    // A region file that an older build moved aside but never replaced.
-    std::string keptCopy;
-    std::vector<uint8_t> keptBytes;
-    struct stat st {};
-    if (bytes.empty() && ::lstat(regionPath(rx, rz).c_str(), &st) != 0 && errno == ENOENT) {
-        keptCopy = newestKeptCopy(regionPath(rx, rz));
-        if (!keptCopy.empty())
-            keptBytes = readWholeFile(keptCopy);
-        if (keptBytes.empty())
-            keptCopy.clear();
-    }
+    FileNotice notice;
+    notice.path = regionPath(rx, rz);
+    Region read = readRegion(rx, rz, notice);
     lock.lock();
     auto pending = m_pendingReads.find(key);
     if (--pending->second == 0)
         m_pendingReads.erase(pending);
+    m_readCv.notify_all();
     Region& region = m_cache[key];
     // When another thread loaded it meanwhile, its records are at least as new as these bytes.
-    if (!region.loaded) {
-        if (!bytes.empty()) {
-            region.damaged = !parseRegionBytes(region, bytes, rx, rz);
-        } else if (!keptCopy.empty()) {
-            logWarn("region: %s is missing; reading the records kept in %s", regionPath(rx, rz).c_str(),
-                    keptCopy.c_str());
-            parseRegionBytes(region, keptBytes, rx, rz);
-            // Written at the next flush as the region's own file.
-            region.dirty = !region.records.empty();
-        } else {
-            region.damaged = unreadableFileAt(regionPath(rx, rz));
-        }
-        region.loaded = true;
-        if (region.damaged && m_everRefused.insert(regionPath(rx, rz)).second)
-            m_refused.push_back(regionPath(rx, rz));
-    }
+    if (region.loaded)
+        return region;
+    region = std::move(read);
+    for (uint16_t index : region.lost)
+        notice.lost.push_back({rx * 32 + (index & 31), rz * 32 + (index >> 5)});
+    std::sort(notice.lost.begin(), notice.lost.end(),
+              [](ChunkPos a, ChunkPos b) { return a.z != b.z ? a.z < b.z : a.x < b.x; });
+    notice.lostUnnamed = region.lostUnnamed;
+    if (region.damaged && m_everNoticed.insert(notice.path).second)
+        m_notices.push_back(std::move(notice));
     return region;
 }
 
@@ -312,8 +568,12 @@ bool RegionManager::loadChunk(ChunkPos pos, Chunk& chunk)
         if (readFile)
             evictColdRegions(regionKey(rx, rz));
         auto it = region.records.find(chunkIndex(pos));
-        if (it == region.records.end())
+        if (it == region.records.end()) {
+            // What the caller makes in its place is new terrain, not the chunk the damaged file held.
+            if (region.lost.count(chunkIndex(pos)) != 0)
+                m_lostChunks.insert(chunkKey(pos));
             return false;
+        }
         record = it->second;
     }
     deserializeChunk(chunk, record);
@@ -329,6 +589,13 @@ void RegionManager::saveChunk(const Chunk& chunk)
     std::unique_lock<std::mutex> lock(m_mtx);
     bool readFile = false;
     Region& region = fetchRegion(lock, rx, rz, readFile);
+    if (m_lostChunks.count(chunkKey(pos)) != 0) {
+        if (region.lost.erase(chunkIndex(pos)) != 0)
+            logWarn("region: chunk %d,%d could not be read from its damaged file; the terrain made in its place is "
+                    "not saved over the kept copy",
+                    pos.x, pos.z);
+        return;
+    }
     region.records[chunkIndex(pos)] = std::move(record);
     region.dirty = true;
     region.lastUse = ++m_useTick;
@@ -460,10 +727,10 @@ size_t RegionManager::cachedRegions() const
     return m_cache.size();
 }
 
-std::vector<std::string> RegionManager::takeRefusedFiles()
+std::vector<RegionManager::FileNotice> RegionManager::takeFileNotices()
 {
     std::lock_guard<std::mutex> lock(m_mtx);
-    return std::exchange(m_refused, {});
+    return std::exchange(m_notices, {});
 }
 
 void RegionManager::writerLoop()

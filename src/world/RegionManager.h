@@ -30,6 +30,22 @@ public:
         bool damaged = false; // its file could not be read whole: keep it aside before it is replaced
         uint64_t lastUse = 0;
         std::unordered_map<uint16_t, std::vector<uint8_t>> records; // chunk index -> chunk record
+        // Chunks a damaged file named in entries that could not be read whole,
+        // and whether some damaged stretch named none that could be read.
+        std::unordered_set<uint16_t> lost;
+        bool lostUnnamed = false;
+    };
+
+    // What the player is told about one region file, once per path.
+    struct FileNotice {
+        std::string path;
+        // Refused as damaged: the chunks it held that could not be read whole,
+        // made anew and not saved over while the kept copy is their only record.
+        std::vector<ChunkPos> lost;
+        bool lostUnnamed = false;
+        // Not empty: the file was of an older step than a whole kept copy of a
+        // newer one, whose records were brought back from this copy.
+        std::string broughtBackFrom;
     };
 
     struct WriteJob {
@@ -48,8 +64,9 @@ public:
     std::vector<uint8_t> readRegionFile(int rx, int rz) const;
     // Fills the region's records from a file image of either step; false when
     // the file is not whole: cut, a checksum that fails, or bytes after the
-    // counted records. Records that read cleanly before and around the damage
-    // are kept, and so are whole entries that a lowered count left out.
+    // counted records. In the sealed step every entry whose own checksum holds
+    // is kept, wherever the damage lies: the reader steps past a damaged frame
+    // to the next whole entry. The plain step keeps the records before damage.
     static bool parseRegionBytes(Region& region, const std::vector<uint8_t>& bytes, int rx, int rz);
     // The whole file image of a region: magic, record count, every record with
     // its checksum, then the checksum of the file.
@@ -59,6 +76,7 @@ public:
     // otherwise the chunk is left untouched.
     bool loadChunk(ChunkPos pos, Chunk& chunk);
     // Stores the chunk's record in memory; nothing reaches the disk before a flush.
+    // A chunk that a damaged file lost and loadChunk could not give is not stored.
     void saveChunk(const Chunk& chunk);
     // Queues a whole-file image of every dirty region and returns at once.
     void flush();
@@ -69,14 +87,19 @@ public:
     // Non-blocking: true once the queue is written; retries failures once per settle.
     bool writesSettled();
     size_t cachedRegions() const;
-    // Any thread. The region files read as damaged since the last call, each
-    // path once for the life of the manager, for whoever can tell the player.
-    std::vector<std::string> takeRefusedFiles();
+    // Any thread. The region files read as damaged, or brought back from a kept
+    // copy, since the last call, each path once for the life of the manager,
+    // for whoever can tell the player.
+    std::vector<FileNotice> takeFileNotices();
 
 private:
     // The loaded region (rx, rz), created and read from its file when it is not
-    // cached; the file is read with the lock released. mtx held on entry and exit.
+    // cached; the file is read and parsed with the lock released. mtx held on
+    // entry and exit.
     Region& fetchRegion(std::unique_lock<std::mutex>& lock, int rx, int rz, bool& readFile);
+    // The region's records from its file and, where the file is missing or of an
+    // older step, from a copy kept aside. Takes no lock.
+    Region readRegion(int rx, int rz, FileNotice& notice) const;
     // Keeps the cache at or below kMaxCachedRegions where it can; mtx held.
     void evictColdRegions(int64_t keep);
     void queueFailedWrites();
@@ -90,8 +113,13 @@ private:
     // Regions whose file some thread is reading without mtx; never evicted
     // meanwhile, so a read that began before a write cannot bring back old bytes.
     std::unordered_map<int64_t, int> m_pendingReads; // guarded by mtx
-    std::vector<std::string> m_refused;              // guarded by mtx
-    std::unordered_set<std::string> m_everRefused;   // guarded by mtx
+    std::condition_variable m_readCv;                // with mtx: a pending read has ended
+    std::vector<FileNotice> m_notices;               // guarded by mtx
+    std::unordered_set<std::string> m_everNoticed;   // guarded by mtx
+    // Chunks a damaged file lost that a caller asked for and did not get: what
+    // it made instead is never saved by this manager, so new terrain does not
+    // take the place of the bytes kept aside.
+    std::unordered_set<int64_t> m_lostChunks; // guarded by mtx
 
     std::thread m_writer;
 

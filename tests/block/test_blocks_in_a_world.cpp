@@ -846,7 +846,7 @@ TEST_F(BlocksInAWorld, ChunksSavedToRegionFilesLoadBackInAnotherManager)
     }
     Chunk none({5, 5});
     EXPECT_FALSE(back.loadChunk({5, 5}, none));
-    EXPECT_TRUE(back.takeRefusedFiles().empty());
+    EXPECT_TRUE(back.takeFileNotices().empty());
     EXPECT_EQ(back.regionPath(-1, 2), dir.string() + "/region/r.-1.2.t2r");
     fs::remove_all(dir);
     testsupport::expectMatchesRecord("region_files_written", os.str());

@@ -261,18 +261,29 @@ TEST(SettingsFile, ShortForeignAndOddFiles)
     EXPECT_EQ(rejected.installId.size(), 32u);
     EXPECT_EQ(loadBytes(dir, {}).installId.size(), 32u);
 
-    // Ends after item 47: refused whole, so the items it still holds are not
-    // taken either and the identity is not reused.
-    std::vector<uint8_t> cut(full.begin(), full.begin() + kAfterItem47);
-    Settings tweaked = withInstallId();
+    // Ends after item 47, as a file of an older, shorter layout: the items it
+    // holds are taken, every later field keeps the record's value.
+    std::vector<uint8_t> older(full.begin(), full.begin() + kAfterItem47);
+    Settings tweaked;
+    tweaked.installId = "fedcba9876543210fedcba9876543210";
     tweaked.viewBobbing = false;
     tweaked.bootShell = 5;
     tweaked.playerName = "mine";
-    Settings afterCut = loadBytes(dir, cut, tweaked);
+    Settings afterCut = loadBytes(dir, older, tweaked);
     EXPECT_FALSE(afterCut.viewBobbing);
     EXPECT_EQ(afterCut.bootShell, 5);
-    EXPECT_EQ(afterCut.playerName, "mine");
-    EXPECT_NE(afterCut.installId, tweaked.installId);
+    EXPECT_EQ(afterCut.playerName, "player");
+    EXPECT_EQ(afterCut.installId, withInstallId().installId);
+
+    // The same file cut inside item 46, the two length bytes of the skin file's
+    // name: refused whole, so the items it still holds are not taken either and
+    // the identity is not reused.
+    std::vector<uint8_t> cut(full.begin(), full.begin() + kAfterItem47 - 2);
+    Settings refused = loadBytes(dir, cut, tweaked);
+    EXPECT_FALSE(refused.viewBobbing);
+    EXPECT_EQ(refused.bootShell, 5);
+    EXPECT_EQ(refused.playerName, "mine");
+    EXPECT_NE(refused.installId, tweaked.installId);
 
     // A whole file of an earlier build: sanitize still runs over what it holds.
     std::vector<uint8_t> badFov = full;
@@ -285,13 +296,20 @@ TEST(SettingsFile, KeyTableCounts)
     const fs::path dir = freshTempDir("tevak2_settings_keys");
     const std::vector<uint8_t> full = earlierBuildFile(dir);
 
-    // Count 23 but the file ends after 10 codes: a cut file, refused whole.
+    // Count 23 but the file ends after 10 codes: the ten are taken, the other
+    // binds keep their keys; two bytes into the eleventh code it is a cut file.
     std::vector<uint8_t> ten(full.begin(), full.begin() + kKeyCountOffset + 4 + 40);
     for (int i = 0; i < 10; ++i)
         putU32(ten, kKeyCountOffset + 4 + 4 * static_cast<size_t>(i), 290 + static_cast<uint32_t>(i));
     Settings s = loadBytes(dir, ten);
-    EXPECT_EQ(s.keys[9], Settings::defaultKey(static_cast<Bind>(9)));
+    EXPECT_EQ(s.keys[9], 299);
+    EXPECT_EQ(s.keys[10], Settings::defaultKey(static_cast<Bind>(10)));
     EXPECT_EQ(s.keys[22], Settings::defaultKey(Bind::FrameRateOverlay));
+    std::vector<uint8_t> tenAndAHalf = ten;
+    tenAndAHalf.push_back(0x41);
+    tenAndAHalf.push_back(0x00);
+    Settings half = loadBytes(dir, tenAndAHalf);
+    EXPECT_EQ(half.keys[0], Settings::defaultKey(static_cast<Bind>(0)));
 
     // Count 30 with 30 codes: the first 23 are taken and reading goes on after the 30th.
     std::vector<uint8_t> thirty(full.begin(), full.begin() + kKeyCountOffset);
@@ -387,11 +405,14 @@ TEST(SettingsFile, EveryTruncationAndGarbageLoadsInRange)
     }
 }
 
-// Every cut of a file, and a damaged end marker, is refused: the record keeps
-// its values, the file is kept aside with one warning that says why, and a
-// save afterwards leaves the kept bytes as they were. A file of an earlier
-// build, with no end marker, is read only when it holds every item whole.
-TEST(SettingsFile, CutAndDamagedFilesAreRefusedAndKeptAside)
+// Every cut of a current file is told apart. One that ends at an item's
+// boundary, past the first six, is an older, shorter layout: it loads the
+// items it holds as they were saved, the record keeps its values for the rest,
+// and nothing is said. One that ends inside an item or the first six, a
+// damaged end marker, or bytes after the last item are refused: the record
+// keeps its values, the file is kept aside with one warning that says why, and
+// a save afterwards leaves the kept bytes as they were.
+TEST(SettingsFile, OlderLayoutsLoadAndCutOrDamagedFilesAreRefused)
 {
     const fs::path dir = freshTempDir("tevak2_settings_cut");
     const fs::path path = dir / "settings.cfg";
@@ -408,24 +429,23 @@ TEST(SettingsFile, CutAndDamagedFilesAreRefusedAndKeptAside)
     struct Case {
         std::string name;
         std::vector<uint8_t> bytes;
-        bool taken;
     };
     std::vector<Case> cases;
     for (size_t len = 0; len < whole.size(); ++len)
         cases.push_back({"cut to " + std::to_string(len) + " bytes",
-                         std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(len)),
-                         len == earlier.size()});
-    cases.push_back({"whole", whole, true});
+                         std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(len))});
+    cases.push_back({"whole", whole});
     std::vector<uint8_t> otherLength = whole;
     putU32(otherLength, whole.size() - 8, static_cast<uint32_t>(whole.size() + 1));
-    cases.push_back({"end marker names another length", otherLength, false});
+    cases.push_back({"end marker names another length", otherLength});
     std::vector<uint8_t> flipped = whole;
     flipped[40] ^= 0x10;
-    cases.push_back({"a byte changed under the checksum", flipped, false});
+    cases.push_back({"a byte changed under the checksum", flipped});
     std::vector<uint8_t> extra = earlier;
     extra.push_back(0);
-    cases.push_back({"an earlier build's file with a byte more", extra, false});
+    cases.push_back({"an earlier build's file with a byte more", extra});
 
+    int olderLayouts = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
@@ -436,12 +456,22 @@ TEST(SettingsFile, CutAndDamagedFilesAreRefusedAndKeptAside)
         start.installId = "fedcba9876543210fedcba9876543210";
         Settings s = start;
         testing::internal::CaptureStderr();
-        s.load(path.string());
+        const bool taken = s.load(path.string());
         const std::string log = testing::internal::GetCapturedStderr();
-        if (c.taken) {
-            EXPECT_EQ(s, mine);
+        if (taken) {
             EXPECT_EQ(log, "");
             EXPECT_FALSE(fs::exists(dir / "settings.cfg.damaged"));
+            if (c.bytes == whole || c.bytes == earlier) {
+                EXPECT_EQ(s, mine);
+                continue;
+            }
+            // Every item the file holds reads back as it was saved; the last field is not among them.
+            ++olderLayouts;
+            ASSERT_TRUE(s.save((dir / "again.cfg").string()));
+            const std::vector<uint8_t> again = readSettingsBytes(dir / "again.cfg");
+            ASSERT_GE(again.size(), c.bytes.size());
+            EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), again.begin()));
+            EXPECT_FALSE(s.seenWhitespace);
             continue;
         }
         EXPECT_EQ(s.renderDistance, 5);
@@ -455,6 +485,37 @@ TEST(SettingsFile, CutAndDamagedFilesAreRefusedAndKeptAside)
         ASSERT_TRUE(s.save(path.string()));
         EXPECT_EQ(readSettingsBytes(dir / "settings.cfg.damaged"), c.bytes);
     }
+    // The boundary after the first six items and after each of the 102 items
+    // that follow them, the last but one: the whole item list is the earlier
+    // build's file itself.
+    EXPECT_EQ(olderLayouts, 102);
+    fs::remove_all(dir);
+}
+
+// No single changed byte of a file of the current step reads as whole: its
+// checksum, length and tag, and the magic, tell every one.
+TEST(SettingsFile, NoChangedByteOfACurrentFileReadsAsWhole)
+{
+    const fs::path dir = freshTempDir("tevak2_settings_flips");
+    Settings mine = withInstallId();
+    mine.playerName = "flipper";
+    mine.seenWhitespace = true;
+    ASSERT_TRUE(mine.save((dir / "s.cfg").string()));
+    const std::vector<uint8_t> whole = readSettingsBytes(dir / "s.cfg");
+    int taken = 0, tried = 0;
+    for (size_t at = 0; at < whole.size(); ++at) {
+        for (int v = 0; v < 256; ++v) {
+            if (v == whole[at])
+                continue;
+            std::vector<uint8_t> bad = whole;
+            bad[at] = static_cast<uint8_t>(v);
+            Settings s;
+            taken += s.readBytes(bad.data(), bad.size());
+            ++tried;
+        }
+    }
+    EXPECT_EQ(tried, static_cast<int>(whole.size()) * 255);
+    EXPECT_EQ(taken, 0);
     fs::remove_all(dir);
 }
 

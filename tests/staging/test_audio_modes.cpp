@@ -62,17 +62,31 @@ TEST(AudioModes, RenderScoreOptionsAreClamped)
     const Case cases[] = {
         {{"--seconds", "0"}, 44 + 176400, "(Where the Light Returns, 1 seconds)"},
         {{"--seconds", "1", "--music-dimension", "99"}, 44 + 176400, "(Postcards from Rovedurar, 1 seconds)"},
-        {{"--seconds", "1", "--music-dimension", "x", "--dream-score", "--combat-score"}, 44 + 176400,
+        {{"--seconds", "1", "--music-dimension", "0", "--dream-score", "--combat-score"}, 44 + 176400,
          "(Where the Light Returns, 1 seconds)"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"tevak2", "--render-score", dir.file("s.wav")};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
+        testing::internal::CaptureStderr();
         const auto [status, printed] = runMode(args);
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, 0);
         EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
         EXPECT_EQ(readFile(dir.file("s.wav")).size(), c.bytes);
     }
+    // A clamped value is said with the value used; one that is no number refuses the run.
+    testing::internal::CaptureStderr();
+    runMode({"tevak2", "--render-score", dir.file("s.wav"), "--seconds", "1", "--music-dimension", "99"});
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("[warn]  --music-dimension 99: outside 0 to 13; 13 is used"),
+              std::string::npos);
+    fs::remove(dir.file("s.wav"));
+    testing::internal::CaptureStderr();
+    const auto [refused, nothing] = runMode({"tevak2", "--render-score", dir.file("s.wav"), "--music-dimension", "x"});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(said.rfind("tevak2: --music-dimension x: expected a whole number\n", 0), 0u) << said;
+    EXPECT_FALSE(fs::exists(dir.file("s.wav")));
     const auto [failed, line] = runMode({"tevak2", "--render-score", dir.file("none/s.wav"), "--seconds", "1"});
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(line.rfind("failed procedural score: ", 0), 0u) << line;

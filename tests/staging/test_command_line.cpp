@@ -88,6 +88,7 @@ std::vector<std::string> usageSampleValueFor(const std::string& usageLine)
         {" ADDRESS", "host.test"}, {" WHOLE", "1"},     {" PORT", "4000"},          {" UNSIGNED", "7"},
         {" NUMBER", "0.5"},        {" TEXT", "x"},      {" PATH", "x.png"},         {" DIMENSION", "inferno"},
         {" ATTRIBUTE", "scale 2"},   {" ribbonmenu|", "orbital"}, {" fast|", "fancy"}, {" gl|", "gl"}, {" high|", "high"},
+        {" INVITE", "ABCDEFGHJKMN"}, {" ps|", "ps"}, {" first|", "first"},
     };
     for (const auto& [shape, value] : shapes) {
         if (usageLine.find(shape) != std::string::npos)
@@ -127,7 +128,7 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         {{"--host", "65536"}, 2, "tevak2: --host 65536: expected a port number from 1 to 65535\n"},
         {{"--join", "10.0.0.5", "0"}, 2, "tevak2: --join 10.0.0.5 0: expected a port number from 1 to 65535\n"},
         {{"--join", "10.0.0.5", "-7"}, 2, "tevak2: unknown option -7\n"},
-        {{"--rd"}, 2, "tevak2: --rd needs a value: --rd WHOLE (1 or more)\n"},
+        {{"--rd"}, 2, "tevak2: --rd needs a value: --rd WHOLE (3-64)\n"},
         {{"--screenshot", lostShot}, 2,
          "tevak2: --screenshot " + lostShot + ": the folder " + (folder / "no-such-folder").string() +
              " does not exist\n"},
@@ -136,29 +137,35 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         {{"--timespeed", "-5"}, 2, "tevak2: --timespeed -5: expected a finite number of 0 or more\n"},
         // Values the options clamp, or read in a way of their own, still start the game.
         {{"--timespeed", "0"}, kCommandLineStartsGame, ""},
-        {{"--timespeed", "5000"}, kCommandLineStartsGame, ""},
         {{"--rd", "-5"}, 2, "tevak2: --rd -5: expected a whole number of 1 or more\n"},
         {{"--rd", "0"}, 2, "tevak2: --rd 0: expected a whole number of 1 or more\n"},
         {{"--preset", "bogus"}, 2, "tevak2: --preset bogus: expected a graphics preset (fast, fancy, potato or custom)\n"},
         {{"--hp", "-5"}, 2, "tevak2: --hp -5: expected a whole number of 0 or more\n"},
         {{"--join", ""}, 2, "tevak2: --join : expected a host address, not an empty one\n"},
         {{"--join", "", "4000"}, 2, "tevak2: --join : expected a host address, not an empty one\n"},
-        {{"--invite", ""}, 2, "tevak2: --invite : expected a value, not an empty one\n"},
+        {{"--invite", ""}, 2, "tevak2: --invite : not an invite (a link, HOST:PORT#CODE or a 12-symbol code)\n"},
+        {{"--invite", "%%%garbage"}, 2,
+         "tevak2: --invite %%%garbage: not an invite (a link, HOST:PORT#CODE or a 12-symbol code)\n"},
+        {{"--invite", "tevak2://join/ABCDEFGHJKMN"}, kCommandLineStartsGame, ""},
+        {{"--invite", "relay.test:4000#ABCDEFGHJKMN"}, kCommandLineStartsGame, ""},
+        {{"--jadetut", "-2"}, 2, "tevak2: --jadetut -2: expected a whole number of 0 or more\n"},
+        {{"--dedicated", "--mute"}, 2,
+         "tevak2: --dedicated hosts nothing by itself: add --host [PORT] or --host-relay ENDPOINT\n"},
+        {{"--dedicated", "--join", "host.test"}, 2,
+         "tevak2: --dedicated hosts nothing by itself: add --host [PORT] or --host-relay ENDPOINT\n"},
         {{"--host-relay", ""}, 2, "tevak2: --host-relay : expected a value, not an empty one\n"},
-        {{"--rd", "2"}, kCommandLineStartsGame, ""},
         {{"--preset", "potato"}, kCommandLineStartsGame, ""},
         {{"--hp", "0"}, kCommandLineStartsGame, ""},
-        {{"--pacing", "500"}, kCommandLineStartsGame, ""},
-        {{"--server-seed", "4294967297"}, kCommandLineStartsGame, ""},
         {{"--time", "-2"}, kCommandLineStartsGame, ""},
-        {{"--trip-page", "40"}, kCommandLineStartsGame, ""},
         {{"--dim", "the_second"}, kCommandLineStartsGame, ""},
         {{"--boot", "Blank Room"}, kCommandLineStartsGame, ""},
         {{"--boot", "random"}, kCommandLineStartsGame, ""},
         {{"--screenshot", shot, "--frames", "0"}, kCommandLineStartsGame, ""},
         {{"--host", "--dedicated"}, kCommandLineStartsGame, ""},
         {{"--portal-ocean", "--mute"}, kCommandLineStartsGame, ""},
-        {{"https://play.test/j/ABC%20D"}, kCommandLineStartsGame, ""},
+        {{"https://play.test/j/ABCD%20EFGH%20JKMN"}, kCommandLineStartsGame, ""},
+        {{"https://play.test/j/ABC%20D"}, 2, "tevak2: https://play.test/j/ABC%20D: not an invite link (https://HOST/j/CODE)\n"},
+        {{"%%%garbage"}, 2, "tevak2: unknown argument %%%garbage\n"},
         {{"--attribute", "bogus"}, 2, "tevak2: --attribute bogus: unknown attribute bogus\n"},
         {{"--attribute", "bogus 3"}, 2, "tevak2: --attribute bogus 3: unknown attribute bogus\n"},
         {{"--attribute", ""}, 2, "tevak2: --attribute : expected an attribute name\n"},
@@ -169,11 +176,30 @@ TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
         {{"tevak2://garbage"}, 2, "tevak2: tevak2://garbage: not an invite link (tevak2://join/CODE)\n"},
         {{"tevak2://join/"}, 2, "tevak2: tevak2://join/: not an invite link (tevak2://join/CODE)\n"},
         {{"tevak2://join/ABCDEFGHJKLM"}, kCommandLineStartsGame, ""},
-        {{"https://play.test/j/ABCD", "https://play.test/j/EFGH"}, 2,
-         "tevak2: two invite links, https://play.test/j/ABCD and https://play.test/j/EFGH: give one\n"},
+        {{"https://play.test/j/ABCDEFGHJKMN", "https://play.test/j/ABCDEFGHJKMP"}, 2,
+         "tevak2: two invite links, https://play.test/j/ABCDEFGHJKMN and https://play.test/j/ABCDEFGHJKMP: give one\n"},
         {{"--world-map"}, 2, "tevak2: --world-map needs its values: --world-map PATH [--seed N]"},
         {{"--mute", "--probe-columns", "1", "2"}, 2, "tevak2: --probe-columns needs its values: --probe-columns X0 Z0"},
         {{"--rivergraph-map"}, 2, "tevak2: --rivergraph-map needs its values: --rivergraph-map PATH"},
+        // The tool modes' numbers: text that is no number is named, not read as 0.
+        {{"--world-map", shot, "--seed", "abc"}, 2,
+         "tevak2: --seed abc: expected an unsigned whole number of at most 32 bits\n"},
+        {{"--rivergraph-map", shot, "--center", "1", "x2"}, 2, "tevak2: --center x2: expected two whole numbers, X and Z\n"},
+        {{"--probe-columns", "1", "2", "3", "four", "5"}, 2,
+         "tevak2: --probe-columns four: expected whole numbers X0 Z0 X1 Z1 N\n"},
+        {{"--bench-worldgen", "--span", "many"}, 2, "tevak2: --span many: expected a whole number\n"},
+        {{"--render-score", lostShot, "--seconds", "1m"}, 2, "tevak2: --seconds 1m: expected a whole number\n"},
+        {{"--render-score", lostShot, "--music-dimension", "jade"}, 2,
+         "tevak2: --music-dimension jade: expected a whole number\n"},
+        {{"--relay-health", "relay.test:70000"}, 2,
+         "tevak2: --relay-health relay.test:70000: expected HOST or HOST:PORT with a port from 1 to 65535\n"},
+        {{"--net-interop-host", "port"}, 2, "tevak2: --net-interop-host port: expected a port from 1 to 65535\n"},
+        {{"--net-interop-client", "127.0.0.1", "0"}, 2,
+         "tevak2: --net-interop-client 127.0.0.1 0: expected a port from 1 to 65535\n"},
+        {{"--soak", "soon"}, 2, "tevak2: --soak soon: expected a number of seconds, 0 or more\n"},
+        {{"--soak", "--soak-clients", "99"}, 2, "tevak2: --soak-clients 99: expected a whole number from 0 to 31\n"},
+        {{"--soak", "--soak-relay", "relay.test:x"}, 2,
+         "tevak2: --soak-relay relay.test:x: expected HOST or HOST:PORT with a port from 1 to 65535\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.front() + (c.words.size() > 1 ? " " + c.words[1] : ""));
@@ -206,8 +232,36 @@ TEST(CommandLine, ValuesAnsweredWithADefaultAreWarnedAboutByName)
         {{"--backend", "bogus"}, "--backend bogus: expected gl, vulkan or metal; the GL back end is used"},
         {{"--backend", "vk", "--material-contrast", "high"}, ""},
         {{"--backend", "metal", "--material-contrast", "medium"}, ""},
-        {{"--dedicated", "--mute"}, "--dedicated without --host: nothing is hosted; add --host [PORT] to let players join"},
         {{"--dedicated", "--host", "27777"}, ""},
+        {{"--dedicated", "--host", "--rd", "20"}, "--rd 20: a dedicated host keeps 3 to 8; 8 is used"},
+        {{"--dedicated", "--host", "--rd", "8"}, ""},
+        {{"--rd", "2"}, "--rd 2: outside 3 to 64; 3 is used"},
+        {{"--rd", "65"}, "--rd 65: outside 3 to 64; 64 is used"},
+        {{"--rd", "64"}, ""},
+        {{"--pacing", "500"}, "--pacing 500: outside 1 to 120; 120 is used"},
+        {{"--pacing", "0"}, "--pacing 0: outside 1 to 120; 1 is used"},
+        {{"--timespeed", "5000"}, "--timespeed 5000: outside 0 to 1000; 1000 is used"},
+        {{"--hp", "500"}, "--hp 500: outside 0 to 200; 200 is used"},
+        {{"--server-seed", "4294967297"}, "--server-seed 4294967297: more than 32 bits; its low 32 bits, 1, are used"},
+        {{"--mushroom-seed", "4294967296"}, "--mushroom-seed 4294967296: more than 32 bits; its low 32 bits, 0, are used"},
+        {{"--server-seed", "4294967295"}, ""},
+        {{"--mob-gallery", "-3"}, "--mob-gallery -3: below 0; 0 is used"},
+        {{"--settings-part", "-1"}, "--settings-part -1: below 0; 0 is used"},
+        {{"--journal-page", "99999"}, "--journal-page 99999: outside 0 to 14; 14 is used"},
+        {{"--journal-page", "14"}, ""},
+        {{"--jadetut", "9"}, "--jadetut 9: outside 0 to 5; 5 is used"},
+        {{"--trip-page", "40"}, "--trip-page 40: outside 0 to 15; 15 is used"},
+        {{"--trip-time", "-1"}, "--trip-time -1: outside 0 to 600; 0 is used"},
+        {{"--dodivuv", "32"}, "--dodivuv 32: outside 0 to 31; 31 is used"},
+        {{"--dodivuv-vista", "4"}, "--dodivuv-vista 4: outside 0 to 3; 3 is used"},
+        {{"--portal-current", "6"}, "--portal-current 6: outside 0 to 5; 5 is used"},
+        {{"--mushroom", "7"}, "--mushroom 7: outside 0 to 2.99; 2.99 is used"},
+        {{"--mushroom", "2.99"}, ""},
+        {{"--pad", "ps"}, ""},
+        {{"--pad", "round"}, "--pad round: expected ps, switch or standard; the standard prompts are used"},
+        {{"--carcam", "cinematic"}, ""},
+        {{"--carcam", "drone"},
+         "--carcam drone: expected first, third, second or cinematic; the third-person camera is used"},
         {{"--host", "--dedicated"}, ""},
         {{"--max-players", "99"}, "--max-players 99: outside 2 to 32; 32 is used"},
         {{"--max-players", "99999"}, "--max-players 99999: outside 2 to 32; 32 is used"},
@@ -241,7 +295,8 @@ TEST(CommandLine, AMapRadiusThatIsNoRadiusIsRefused)
             const std::string map = (folder / "m.png").string();
             const CommandLineOutcome r = runTevak2CommandLine({tool, map, "--radius", radius, "--pixels", "64"});
             EXPECT_EQ(r.status, 2);
-            EXPECT_NE(r.err.find("no radius"), std::string::npos) << r.err;
+            const std::string said = radius[0] == 'a' ? "--radius abc: expected a whole number" : "no radius";
+            EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
             EXPECT_FALSE(fs::exists(map));
         }
     fs::remove_all(folder);
@@ -258,9 +313,9 @@ TEST(CommandLine, AMapOfNoPixelsIsRefusedAndAClampedSizeIsSaid)
             SCOPED_TRACE(std::string(tool) + " --pixels " + pixels);
             const CommandLineOutcome r = runTevak2CommandLine({tool, map, "--pixels", pixels});
             EXPECT_EQ(r.status, 2);
-            EXPECT_NE(r.err.find("--pixels " + std::string(pixels[0] == 'a' ? "0" : pixels) + " is no size"),
-                      std::string::npos)
-                << r.err;
+            const std::string said = pixels[0] == 'a' ? "--pixels abc: expected a whole number"
+                                                      : "--pixels " + std::string(pixels) + " is no size";
+            EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
             EXPECT_FALSE(fs::exists(map));
         }
         // The radius refuses the run, so only the size's word is looked at here.
@@ -311,6 +366,9 @@ TEST(CommandLine, HelpListsEveryOptionTheParserKnows)
         std::vector<std::string> words{name};
         for (const std::string& v : usageSampleValueFor(line))
             words.push_back(v);
+        // A dedicated run needs something to host.
+        if (name == "--dedicated")
+            words.push_back("--host");
         const CommandLineOutcome r = runTevak2CommandLine(words);
         EXPECT_EQ(r.status, kCommandLineStartsGame) << line << "\n" << r.err;
     }

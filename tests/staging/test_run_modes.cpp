@@ -222,7 +222,9 @@ TEST(RunModes, InteropModesPassTheirHostAndPort)
     };
     const Case cases[] = {
         {{"tevak2", "--net-interop-host", "25750"}, 11, 25750, ""},
-        {{"tevak2", "--net-interop-host", "65541"}, 11, 5, ""},
+        {{"tevak2", "--net-interop-host", "65541"}, 2, -1, ""},
+        {{"tevak2", "--net-interop-host", "port"}, 2, -1, ""},
+        {{"tevak2", "--net-interop-client", "::1", "0"}, 2, -1, ""},
         {{"tevak2", "--net-interop-client", "::1", "25751"}, 12, 25751, "::1"},
         {{"tevak2", "--net-interop-client", "127.0.0.1"}, -1, -1, ""},
         {{"tevak2", "--net-interop-host"}, -1, -1, ""},

@@ -558,7 +558,10 @@ TEST(WorldgenDigest, EveryKindGeneratesItsRecordedCells)
 
 TEST(ToolModes, BenchDigestIsStableAcrossRuns)
 {
-    auto line = [] { return captured([] { EXPECT_EQ(runWorldgenBench(WorldgenBenchRequest{1337u, 2}), 0); }); };
+    WorldgenBenchRequest req;
+    req.seed = 1337u;
+    req.span = 2;
+    auto line = [&req] { return captured([&req] { EXPECT_EQ(runWorldgenBench(req), 0); }); };
     std::string first = line();
     std::string second = line();
     ASSERT_EQ(first.rfind("worldgen bench: 4 chunks, ", 0), 0u) << first;

@@ -1040,6 +1040,14 @@ TEST_F(RegionFiles, LeftoverTemporaryIsIgnoredAndReplaced)
 
 namespace {
 
+std::vector<std::string> noticedPaths(const std::vector<RegionManager::FileNotice>& notices)
+{
+    std::vector<std::string> paths;
+    for (const RegionManager::FileNotice& n : notices)
+        paths.push_back(n.path);
+    return paths;
+}
+
 // Three small records of the shapes a region holds: a one-run section, an
 // empty record and a section of two runs.
 RegionManager::Region smallRegion()
@@ -1253,13 +1261,13 @@ TEST_F(RegionFiles, RefusedFilesAreHandedOnOncePerPath)
     testing::internal::CaptureStderr();
     RegionManager rm(folder());
     Chunk c({0, 0});
-    EXPECT_TRUE(rm.takeRefusedFiles().empty());
+    EXPECT_TRUE(rm.takeFileNotices().empty());
     EXPECT_FALSE(rm.loadChunk({0, 0}, c));
     EXPECT_FALSE(rm.loadChunk({1, 0}, c));
     EXPECT_TRUE(rm.loadChunk({32, 0}, c));
     EXPECT_FALSE(rm.loadChunk({64, 0}, c));
-    EXPECT_EQ(rm.takeRefusedFiles(), std::vector<std::string>{regionFile(0, 0)});
-    EXPECT_TRUE(rm.takeRefusedFiles().empty());
+    EXPECT_EQ(noticedPaths(rm.takeFileNotices()), std::vector<std::string>{regionFile(0, 0)});
+    EXPECT_TRUE(rm.takeFileNotices().empty());
     // Enough other regions to push the damaged one out of the cache and read it again.
     for (int rx = 4; rx < 4 + static_cast<int>(RegionManager::kMaxCachedRegions) + 2; ++rx)
         EXPECT_FALSE(rm.loadChunk({rx * 32, 0}, c));
@@ -1267,6 +1275,6 @@ TEST_F(RegionFiles, RefusedFilesAreHandedOnOncePerPath)
     EXPECT_FALSE(rm.loadChunk({96, 0}, c));
     EXPECT_TRUE(rm.loadChunk({32, 0}, c));
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(rm.takeRefusedFiles(), std::vector<std::string>{regionFile(3, 0)});
+    EXPECT_EQ(noticedPaths(rm.takeFileNotices()), std::vector<std::string>{regionFile(3, 0)});
     EXPECT_NE(log.find("bad region magic 0,0"), std::string::npos) << log;
 }

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -242,8 +243,10 @@ protected:
             testing::internal::GetCapturedStderr();
             for (ChunkPos pos : worldChunks()) {
                 const uint16_t index = static_cast<uint16_t>((pos.x & 31) + 32 * (pos.z & 31));
-                if ((pos.x >> 5) == rx && (pos.z >> 5) == rz && salvaged.records.count(index) == 0)
+                if ((pos.x >> 5) == rx && (pos.z >> 5) == rz && salvaged.records.count(index) == 0) {
                     floor.erase(key(pos));
+                    cutAway.insert(key(pos));
+                }
             }
             ++damaged;
             return;
@@ -333,9 +336,12 @@ protected:
             const uint32_t least = completed > 0 ? completed : (it != floor.end() ? it->second : 0);
             Chunk c(pos);
             if (!rm.loadChunk(pos, c)) {
-                tally.chunksLost += expected;
+                // A chunk the cut took stays out while only its kept copy holds it: the
+                // child that read the cut file does not save the chunk made in its place.
+                tally.chunksLost += expected && cutAway.count(key(pos)) == 0;
                 continue;
             }
+            cutAway.erase(key(pos));
             const uint32_t g = stampOf(c);
             tally.chunksOlder += expected && g < least;
             tally.chunksWrong += !holdsPattern(c);
@@ -351,6 +357,7 @@ protected:
     uint32_t generation = 0;           // the highest stamp ever written
     double saveMicros = 20000.0;       // running mean time of one save in the child
     int damaged = 0;                   // region files cut so far
+    std::set<int64_t> cutAway;         // chunks a cut took, not yet seen back
     std::vector<std::unique_ptr<Chunk>> patterns; // every chunk of the world, built once
     std::map<int64_t, Bytes> patternRecords;        // their records with stamp 0
 };
@@ -376,6 +383,24 @@ TEST_F(RegionKill, DamagedRegionLosesNothingToRandomKills)
     }
     std::printf("%d region files cut\n", damaged);
     report("damaged region", tally);
+    // Every chunk comes back once a save over a whole file has brought it in:
+    // the first save here replaces a file still cut, the second saves them all.
+    for (int pass = 0; pass < 2; ++pass) {
+        testing::internal::CaptureStderr();
+        RegionManager rm(dir.string());
+        for (const auto& c : patterns) {
+            Chunk probe(c->pos());
+            rm.loadChunk(c->pos(), probe);
+            rm.saveChunk(*c);
+        }
+        EXPECT_TRUE(rm.flushAndWait());
+        testing::internal::GetCapturedStderr();
+    }
+    RegionManager back(dir.string());
+    for (const auto& c : patterns) {
+        Chunk loaded(c->pos());
+        EXPECT_TRUE(back.loadChunk(c->pos(), loaded)) << c->pos().x << "," << c->pos().z;
+    }
     EXPECT_EQ(tally.chunksLost, 0);
     EXPECT_EQ(tally.chunksOlder, 0);
     EXPECT_EQ(tally.chunksWrong, 0);

@@ -218,4 +218,50 @@ TEST_F(SaveFileTest, SetAsideKeepsEveryRefusedFile)
     EXPECT_EQ(save_file_set_aside(path.c_str(), second, sizeof second), 0) << "nothing left to move";
 }
 
+// A kill during a save leaves "<path>.tmp" half written beside the old file:
+// it goes when the save's folder is next opened, whatever kind of entry it is
+// that can be a leftover; the save itself and a folder of that name stay.
+TEST_F(SaveFileTest, AStaleTemporaryGoesWhenTheFolderIsNextOpened)
+{
+    ASSERT_EQ(save_file_write(path.c_str(), MAGIC, 3, payload, 24), 1);
+    const std::vector<uint8_t> saved = read_bytes(path);
+    write_bytes(path + ".tmp", {'T', 'S', 'T'});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(save_remove_stale_temporary(path.c_str(), "t2pad"), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "t2pad: removed " + path + ".tmp left by an interrupted save\n");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(read_bytes(path), saved);
+
+    // A link is removed, never followed; a folder is no temporary and stays.
+    write_bytes(dir / "target", {9});
+    fs::create_symlink(dir / "target", path + ".tmp");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(save_remove_stale_temporary(path.c_str(), "t2pad"), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
+    EXPECT_EQ(read_bytes(dir / "target"), (std::vector<uint8_t>{9}));
+    fs::create_directory(path + ".tmp");
+    EXPECT_EQ(save_remove_stale_temporary(path.c_str(), "t2pad"), 0);
+    EXPECT_TRUE(fs::is_directory(path + ".tmp"));
+    fs::remove(path + ".tmp");
+    EXPECT_EQ(save_remove_stale_temporary(path.c_str(), "t2pad"), 0);
+
+    // The games open their folder through save_pref_path.
+    const char* before = getenv("XDG_DATA_HOME");
+    const std::string kept = before ? before : "";
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    fs::create_directories(dir / "tevak2" / "t2padtest");
+    write_bytes(dir / "tevak2" / "t2padtest" / "game.sav.tmp", {1});
+    char where[SAVE_PATH_MAX] = {};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(std::string(save_pref_path(where, "t2padtest", "game.sav")),
+              (dir / "tevak2" / "t2padtest" / "game.sav").string());
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fs::exists(dir / "tevak2" / "t2padtest" / "game.sav.tmp"));
+    if (before)
+        setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
 }  // namespace

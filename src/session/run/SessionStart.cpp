@@ -18,6 +18,7 @@
 #include "session/netplay/HostWorldChoice.h"
 #include "session/run/WorldWiring.h"
 #include "server/DimensionWiring.h"
+#include "server/WorldFiles.h"
 #include "game/progression/Achievements.h"
 #include "session/run/StatusFile.h"
 #include "session/screens/WorldList.h"
@@ -32,6 +33,7 @@
 #include "session/play/CommandActions.h"
 #include "session/play/ScreenInput.h"
 #include "session/story/JournalCapture.h"
+#include "world/ByteIO.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/FloraSystem.h"
 #include "world/dynamics/Weather.h"
@@ -185,15 +187,16 @@ bool openPersistentWorld(Session& s, const std::string& folder, const char* kind
         return false;
     }
     WorldRefs refs = worldRefs(s, s.world.worldState);
-    if (loadWorld(refs, folder)) {
+    const std::string levelPath = folder + "/level.dat";
+    const bool hasLevel = fs::exists(fs::symlink_status(levelPath, ignored));
+    if (hasLevel && loadWorld(refs, folder)) {
         warmUpChunksAt(s, s.world.player.pos);
         logInfo("restored persistent %s world '%s' from %s", kind, s.world.level.worldName.c_str(), folder.c_str());
         return true;
     }
     // A level file that is there but refused belongs to a world that still has
     // its chunks and players: a new world must not be made over it.
-    const std::string levelPath = folder + "/level.dat";
-    if (fs::exists(fs::symlink_status(levelPath, ignored))) {
+    if (hasLevel) {
         logError("the %s world %s is not opened: its level file was refused (the reason and the kept copy are "
                  "logged above); no new world is made over it and nothing is hosted",
                  kind, folder.c_str());
@@ -205,6 +208,8 @@ bool openPersistentWorld(Session& s, const std::string& folder, const char* kind
     s.world.player.mode = GameMode::Survival;
     s.world.player.difficulty = Difficulty::Normal;
     resetGameSession(refs, s.world.args.serverSeed, folder);
+    // A first save that a kill cut off left its temporaries; this world's writers have not started.
+    removeLeftoverTemporaries(folder);
     createNewWorld(refs);
     warmUpChunksAt(s, s.world.player.pos);
     LevelData& l = s.world.level;
@@ -401,6 +406,9 @@ void handOverToTheLoop(Session& s)
     FrameState& f = s.frame;
     const char* status = std::getenv("TEVAK2_STATUS_FILE");
     s.world.statusFilePath = status != nullptr ? status : "";
+    // A rewrite a kill cut off left the status file's temporary behind.
+    if (!s.world.statusFilePath.empty())
+        removeStaleTemporary(s.world.statusFilePath);
     if (status != nullptr && status[0] == '\0')
         logWarn("status: TEVAK2_STATUS_FILE is set but names no file; no status file is written");
     f.publicRelayEndpoint = s.world.args.hostRelay;

@@ -20,6 +20,7 @@
 #include "platform/InputWindow.h"
 #include "server/DimensionTable.h"
 #include "server/DimensionWiring.h"
+#include "server/WorldFiles.h"
 #include "player/PlayerController.h"
 #include "player/SolMoveset.h"
 #include "render/AtlasBuilder.h"
@@ -30,6 +31,7 @@
 #include "util/DiscordPresence.h"
 #include "util/Log.h"
 #include "util/Paths.h"
+#include "world/ByteIO.h"
 #include "world/Lighting.h"
 #include "world/machines/MachineRecipeBook.h"
 
@@ -158,15 +160,21 @@ void stepLevelData(Session& s)
         s.world.worldFolder = paths::worldDir("world");
         return;
     }
+    // This run opens the user's folders: what writes cut off by a kill left half made goes.
+    removeStaleTemporaries(paths::saveDir());
+    removeStaleTemporaries(paths::saveDir() + "/progression-escrow");
     const std::string saved = paths::saveDir() + "/saves/world";
     s.world.worldLoaded = loadLevel(saved + "/level.dat", s.world.level);
     if (s.world.worldLoaded) {
+        // No writer of this world has started yet.
+        removeLeftoverTemporaries(saved);
         s.world.worldFolder = paths::worldDir("world");
         return;
     }
-    // The world starts anew here: an unreadable file must not be saved over.
+    // The world starts anew here. A level file that could not be read stays
+    // where it is (the refusal kept its bytes as well): it may be a later
+    // build's, whose world must still be there when that build opens it.
     s.world.level = LevelData{};
-    setAsideUnreadableLevel(saved);
     // Without a saved world the one behind the title is nobody's: it keeps no
     // folder, so it writes nothing and the player's first world may be "world".
     s.world.worldFolder.clear();

@@ -350,6 +350,73 @@ TEST(Startup, DedicatedHostWithNoWorldFolderEndsWithStatusTwo)
     }
 }
 
+// A level file in the world slot that this build cannot read, such as one of
+// a later build's step, stays where it is at start-up, with its bytes also
+// kept aside; the world behind the title keeps no folder and writes nothing.
+TEST(Startup, AnUnreadableLevelFileOfTheWorldSlotStaysInPlace)
+{
+    const fs::path home = freshHome("tevak2_startup_later_level");
+    ScopedHome scoped(home);
+    const fs::path slot = saveFolder(home) / "saves" / "world";
+    fs::create_directories(slot / "region");
+    const std::string later = "T2MZ: a level file of a step this build does not know";
+    std::ofstream(slot / "level.dat", std::ios::binary) << later;
+    Session s;
+    testing::internal::CaptureStderr();
+    ASSERT_FALSE(run(s, {"--dedicated", "--host", "0"}).has_value());
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(s.world.worldLoaded);
+    EXPECT_TRUE(s.world.worldFolder.empty());
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    shutDown(s, false);
+    EXPECT_EQ(bytesOf(slot / "level.dat"), std::vector<char>(later.begin(), later.end()));
+    EXPECT_EQ(bytesOf(slot / "level.dat.damaged"), std::vector<char>(later.begin(), later.end()));
+}
+
+// A kill during a save leaves "<file>.tmp" beside the file it would have
+// replaced. A dedicated host opening a new world folder says nothing of a
+// failed load, makes the world there, and removes the temporaries of that
+// folder, of the save and settings folders and of its status file; a folder
+// of such a name is no temporary and stays.
+TEST(Startup, DedicatedHostOnANewWorldFolderClearsWhatKilledSavesLeft)
+{
+    const fs::path home = freshHome("tevak2_startup_leftovers");
+    ScopedHome scoped(home);
+    const fs::path world = home / "served";
+    const fs::path data = saveFolder(home);
+    const fs::path config = testsupport::configFolderOf(home);
+    const fs::path status = home / "status.json";
+    for (const fs::path& f : {world / "region", data / "progression-escrow", config, data / "kept.tmp"})
+        fs::create_directories(f);
+    const std::vector<fs::path> leftovers = {world / "level.dat.tmp",        world / "region" / "r.0.0.t2r.tmp",
+                                             data / "friends.cfg.tmp",       data / "account.nsec.tmp",
+                                             data / "progression-escrow" / "7.dat.tmp", config / "settings.cfg.tmp",
+                                             status.string() + ".tmp"};
+    for (const fs::path& f : leftovers)
+        std::ofstream(f, std::ios::binary) << "cut";
+    setenv("TEVAK2_STATUS_FILE", status.c_str(), 1);
+    Session s;
+    testing::internal::CaptureStderr();
+    const std::optional<int> started = run(s, {"--dedicated", "--host", "0", "--server-world", world.string()});
+    s.staging = stagedRuns();
+    const std::optional<int> session = started ? started : startSession(s);
+    const std::string log = testing::internal::GetCapturedStderr();
+    unsetenv("TEVAK2_STATUS_FILE");
+    EXPECT_FALSE(session.has_value()) << log;
+    EXPECT_EQ(log.find("load failed"), std::string::npos) << log;
+    EXPECT_NE(log.find("created persistent hosted world"), std::string::npos) << log;
+    for (const fs::path& f : leftovers) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(f))) << f;
+        EXPECT_NE(log.find("removed " + f.string() + " left by an interrupted write"), std::string::npos) << f;
+    }
+    EXPECT_TRUE(fs::is_directory(data / "kept.tmp"));
+    EXPECT_TRUE(fs::exists(world / "level.dat"));
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    shutDown(s);
+}
+
 // A damaged level file under the world a host is told to keep is refused: no
 // new world is made over its chunks, its bytes stay where they were and a copy
 // is kept. A dedicated host ends with status 2 and the reason in the log; a

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,7 +85,8 @@ TEST(WorldEventDrain, RefusedRegionFileIsShownOnce)
         EXPECT_EQ(s.chat.lines.back().text,
                   "[WORLD] " + (folder / "region" / "r.0.0.t2r").string() +
                       " refused as damaged: the chunks that read whole are kept, and the file is kept as .damaged "
-                      "when the world saves.");
+                      "when the world saves. Chunks it held could not be read and the file does not name them; they "
+                      "are made anew.");
         EXPECT_EQ(s.frame.skinMessage.text, "A REGION FILE IS DAMAGED; IT IS KEPT ASIDE AT THE NEXT SAVE");
         EXPECT_GT(s.frame.skinMessage.until, s.world.now + 5.0);
         // A second damaged file while the banner is up: its own chat line, the banner says it once.
@@ -93,4 +96,58 @@ TEST(WorldEventDrain, RefusedRegionFileIsShownOnce)
         EXPECT_EQ(s.chat.lines.back().text.rfind("[WORLD] " + (folder / "region" / "r.2.0.t2r").string(), 0), 0u);
         EXPECT_EQ(s.frame.skinMessage.text, "A REGION FILE IS DAMAGED; IT IS KEPT ASIDE AT THE NEXT SAVE");
     }
+}
+
+// A damaged file whose entry for one chunk fails its checksum: the chat line
+// names that chunk; a file whose entries all read whole though its count was
+// changed says no chunk was lost.
+TEST(WorldEventDrain, TheChunksADamagedFileLostAreNamed)
+{
+    const fs::path folder = testsupport::freshTempDir("tevak2_drain_lost");
+    {
+        RegionManager rm(folder.string());
+        for (ChunkPos p : {ChunkPos{3, 1}, ChunkPos{5, 2}}) {
+            Chunk c(p);
+            c.setBlock(1, 1, 1, BlockId::Stone);
+            rm.saveChunk(c);
+        }
+        Chunk other({40, 0});
+        other.setBlock(2, 2, 2, BlockId::Glass);
+        rm.saveChunk(other);
+        ASSERT_TRUE(rm.flushAndWait());
+    }
+    auto bytesOf = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    // The first entry's record: its last byte, just before its checksum.
+    std::vector<uint8_t> damaged = bytesOf(folder / "region" / "r.0.0.t2r");
+    const uint32_t length = damaged[8] | damaged[9] << 8 | damaged[10] << 16 | static_cast<uint32_t>(damaged[11]) << 24;
+    const uint16_t index = static_cast<uint16_t>(damaged[6] | damaged[7] << 8);
+    damaged[12 + length - 1] ^= 0x20;
+    ASSERT_TRUE(atomicFileWrite((folder / "region" / "r.0.0.t2r").string(), damaged));
+    std::vector<uint8_t> recounted = bytesOf(folder / "region" / "r.1.0.t2r");
+    recounted[4] = 3;
+    ASSERT_TRUE(atomicFileWrite((folder / "region" / "r.1.0.t2r").string(), recounted));
+
+    Session s;
+    s.world.dimensions[0] =
+        std::make_unique<Dimension>(DimId::Overworld, 7u, folder.string(), true, GenMode::Overworld, SuperflatConfig{});
+    RegionManager& regions = *s.world.dimensions[0]->regions;
+    Chunk c({0, 0});
+    testing::internal::CaptureStderr();
+    regions.loadChunk({3, 1}, c);
+    regions.loadChunk({40, 0}, c);
+    drainWorldEvents(s);
+    testing::internal::GetCapturedStderr();
+    std::vector<std::string> lines;
+    for (const Chat::Line& line : s.chat.lines)
+        if (line.text.rfind("[WORLD] ", 0) == 0)
+            lines.push_back(line.text);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string lost = std::to_string(index & 31) + "," + std::to_string(index >> 5);
+    EXPECT_NE(lines[0].find(" Chunks that could not be read, made anew and not saved over the kept copy: " + lost + "."),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find("when the world saves. No chunk was lost."), std::string::npos) << lines[1];
 }
