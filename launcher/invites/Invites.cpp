@@ -226,10 +226,15 @@ std::optional<std::string> toolOutput(const char* const* argv) {
     return text;
 }
 
-// Names the entry the scheme's default.
+// Names the entry the scheme's default; after a failure the next start finds none
+// named and tries again.
 Registration nameDefault() {
     const char* const argv[] = {"xdg-mime", "default", kEntryName, kScheme, nullptr};
-    if (!runTool(argv)) std::fprintf(stderr, "[warn]  invites: xdg-mime could not name the launcher the tevak2:// handler\n");
+    if (!runTool(argv)) {
+        std::fprintf(stderr, "[warn]  invites: xdg-mime could not name the launcher the tevak2:// handler; desktops "
+                             "that read the entry's MimeType line may still open links with it\n");
+        return Registration::Failed;
+    }
     std::fprintf(stderr, "[info]  invites: this launcher now opens tevak2:// links\n");
     return Registration::Registered;
 }

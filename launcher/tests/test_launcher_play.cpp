@@ -1,5 +1,9 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "runtime/Download.h"
 #include "runtime/Play.h"
@@ -104,6 +108,15 @@ bool awaitFileBriefly(const fs::path& path) {
 
 std::vector<std::string> texts(std::initializer_list<std::string_view> list) {
     return std::vector<std::string>(list.begin(), list.end());
+}
+
+// How the notice names the installed build that started and what vouches for it.
+std::string startedUnsigned(const std::string& version) {
+    return "Installed version " + version + " started: it has no signed record, and none was kept here when the "
+           "launch began.";
+}
+std::string startedSigned(const std::string& version) {
+    return "Installed version " + version + " started: its game executable matches its signed record.";
 }
 
 TEST_F(LauncherPlay, VerifiedInstallFromTarAndZip) {
@@ -329,7 +342,7 @@ TEST_F(LauncherPlay, OnlySignedManifestsInstall) {
             continue;
         }
         EXPECT_EQ(game.value().notice,
-                  "The update was not installed: " + c.refusal + ". Installed version 1.0.0 started.");
+                  "The update was not installed: " + c.refusal + ". " + startedUnsigned("1.0.0"));
         EXPECT_EQ(statuses.back(), kStatusFallback);
         EXPECT_TRUE(startedRecord("1.0.0"));
         EXPECT_EQ(pointer(), before);
@@ -382,7 +395,7 @@ TEST_F(LauncherPlay, ANewBuildIsTrustedOnlyOnceItStarts) {
             SCOPED_TRACE(std::string(c.name) + (withFallback ? ", with a fallback" : ", fresh install"));
             fs::remove_all(scratch.dir() / "Tevak2");
             fs::remove_all(records);
-            if (withFallback) writeFile(root / "current-linux.json", pointerJson(Build{"1.0.0", oldBuild("1.0.0")}).value());
+            if (withFallback) installSigned("1.0.0");
             const std::optional<std::string> before = pointer();
             const std::string archive = makeTarGz({fileEntry("tevak2", c.game, c.mode)});
             offerManifest(signedManifest(fieldsFor("2.0.0", archive)), archive);
@@ -420,10 +433,33 @@ TEST_F(LauncherPlay, ANewBuildIsTrustedOnlyOnceItStarts) {
             EXPECT_EQ(statuses, texts({kStatusChecking, kStatusFallback}));
             EXPECT_EQ(server.connections() - connections, 1);
             EXPECT_EQ(again.value().notice, "The update was not installed: Version 2.0.0 did not start on this "
-                                            "computer before; it is not tried again. Installed version 1.0.0 started.");
+                                            "computer before; it is not tried again. " + startedSigned("1.0.0"));
             EXPECT_TRUE(startedRecord("1.0.0"));
         }
     }
+
+    // An install from before releases were signed whose first signed update
+    // failed: the records of that update make it a signed install, so the old
+    // build starts on that launch but not by itself afterwards.
+    fs::remove_all(scratch.dir() / "Tevak2");
+    fs::remove_all(records);
+    writeFile(root / "current-linux.json", pointerJson(Build{"1.0.0", oldBuild("1.0.0")}).value());
+    const std::string exits = makeTarGz({fileEntry("tevak2", "#!/bin/sh\nexit 3\n", 0755)});
+    offerManifest(signedManifest(fieldsFor("2.0.0", exits)), exits);
+    const Runtime rt = runtime();
+    const Result<GameProcess> first = play(rt);
+    ASSERT_TRUE(first) << first.error().fullText();
+    EXPECT_TRUE(first.value().notice.ends_with(startedUnsigned("1.0.0"))) << first.value().notice;
+    EXPECT_TRUE(startedRecord("1.0.0"));
+    fs::remove_all(records);
+    const Result<GameProcess> later = play(rt);
+    ASSERT_FALSE(later);
+    EXPECT_EQ(later.error().fullText(), "Version 1.0.0 has no signed record here, so it is not started by itself (it "
+                                        "can be chosen from the version list). The update failed: Version 2.0.0 did "
+                                        "not start on this computer before; it is not tried again");
+    EXPECT_FALSE(awaitFileBriefly(records / "1.0.0"));
+    ASSERT_TRUE(play(rt, Build{"1.0.0", root / "versions/1.0.0"}));
+    EXPECT_TRUE(startedRecord("1.0.0"));
 }
 
 // The pointer names a build only when its signature verifies and the build
@@ -552,12 +588,15 @@ TEST_F(LauncherPlay, TheHighestSignedRecordStandsAlone) {
     offer("2.6.0", between);
     const Runtime rt = runtime();
     EXPECT_EQ(rt.highestSigned(), "3.0.0");
+    // 2.5.0 lost its own receipt: the player picks it, the launcher does not.
     Result<GameProcess> game = play(rt);
-    ASSERT_TRUE(game) << game.error().fullText();
-    EXPECT_TRUE(game.value().notice.starts_with("The update was not installed: The update server offers version "
-                                                "2.6.0, older than version 3.0.0 installed here before"))
-        << game.value().notice;
-    EXPECT_TRUE(startedRecord("2.5.0"));
+    ASSERT_FALSE(game);
+    EXPECT_TRUE(game.error().fullText().starts_with(
+        "Version 2.5.0 has no signed record here, so it is not started by itself (it can be chosen from the version "
+        "list). The update failed: The update server offers version 2.6.0, older than version 3.0.0 installed here "
+        "before"))
+        << game.error().fullText();
+    EXPECT_FALSE(awaitFileBriefly(records / "2.5.0"));
     EXPECT_FALSE(fs::exists(root / "versions/2.6.0"));
 
     // Raised to a version no key signed, the record names nothing.
@@ -593,7 +632,7 @@ TEST_F(LauncherPlay, AnInstalledBuildIsCheckedBeforeEachStart) {
     const Case cases[] = {
         {"replaced executable, same version offered",
          [&](LauncherPlay& f) { writeExecutable(f.root / "versions/3.0.0/tevak2", evil); }, "3.0.0", false, "3.0.0",
-         changed + "The game started.", ""},
+         changed + startedSigned("3.0.0"), ""},
         {"replaced executable, server down",
          [&](LauncherPlay& f) { writeExecutable(f.root / "versions/3.0.0/tevak2", evil); }, "", false, "seed",
          changed + "The update was not installed: The update server is unavailable", ""},
@@ -748,11 +787,13 @@ TEST_F(LauncherPlay, ReplayedOlderManifestsNeverDowngrade) {
                 EXPECT_TRUE(startedRecord("3.0.0"));
                 EXPECT_EQ(statuses, texts({kStatusChecking, kStatusStarting}));
             } else {
-                // Only 1.0.0 is left: it starts, and the player reads why the offer was refused.
-                ASSERT_TRUE(game) << game.error().fullText();
-                EXPECT_EQ(game.value().notice,
-                          "The update was not installed: " + refusal + ". Installed version 1.0.0 started.");
-                EXPECT_TRUE(startedRecord("1.0.0"));
+                // Only 1.0.0 is left, and no record vouches for it: nothing starts by
+                // itself, and the player reads why.
+                ASSERT_FALSE(game);
+                EXPECT_EQ(game.error().fullText(), "Version 1.0.0 has no signed record here, so it is not started by "
+                                                   "itself (it can be chosen from the version list). The update "
+                                                   "failed: " + refusal);
+                EXPECT_FALSE(awaitFileBriefly(records / "1.0.0"));
             }
             EXPECT_FALSE(fs::exists(root / "versions/2.0.0"));
             EXPECT_FALSE(awaitFileBriefly(records / "2.0.0"));
@@ -874,13 +915,191 @@ TEST_F(LauncherPlay, ABuildIsTrustedOnlyOnceItHasRun) {
         }
         const std::string& notice = game.value().notice;
         EXPECT_TRUE(notice.starts_with("The update was not installed: " + c.reason)) << notice;
-        EXPECT_TRUE(notice.ends_with(c.status + ". Installed version 1.0.0 started.")) << notice;
+        EXPECT_TRUE(notice.ends_with(c.status + ". " + startedSigned("1.0.0"))) << notice;
         EXPECT_TRUE(rt.markedBad("2.0.0"));
         EXPECT_EQ(pointer(), before) << "a build that failed is never made current";
         EXPECT_EQ(statuses.back(), kStatusFallback);
         EXPECT_TRUE(startedRecord("1.0.0"));
         EXPECT_EQ(rt.current()->version, "1.0.0");
     }
+}
+
+// A loopback port nobody listens on: the update server cannot be reached.
+std::string unreachableManifestUrl() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return "https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/m.json";
+}
+
+// Offline, with the receipts lost and the pointer gone, cut or of the form
+// written before signing, the record of the highest signed version still
+// vouches for the install: a replaced executable of its version never runs, a
+// planted folder is not started by itself, and the player reads which build
+// started and why.
+TEST_F(LauncherPlay, OfflineOnlyABuildARecordVouchesForStarts) {
+    const std::string changed = "Version 3.0.0 was changed after it was installed: its game executable does not "
+                                "match the signed digest; it was set aside to be fetched again";
+    const std::string planted = "Version 9.9.9 has no signed record here, so it is not started by itself (it can be "
+                                "chosen from the version list)";
+    const std::string unreachable = "The update server is unavailable: ";
+    const std::string vouched = "Installed version 3.0.0 started: its game executable matches its signed record.";
+    enum class Pointer { Missing, Cut, FirstForm };
+    struct Damage {
+        const char* name;
+        bool replaced;  // versions/3.0.0/tevak2 is another program
+        bool planted;   // versions/9.9.9 appeared
+    };
+    const Damage damages[] = {{"replaced 3.0.0", true, false}, {"planted 9.9.9", false, true},
+                              {"replaced 3.0.0 and planted 9.9.9", true, true}};
+    const std::pair<Pointer, const char*> pointers[] = {
+        {Pointer::Missing, "pointer missing"}, {Pointer::Cut, "pointer cut"},
+        {Pointer::FirstForm, "pointer of the first form"}};
+    int unverifiedStarts = 0;
+    for (const auto& [form, formName] : pointers) {
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(std::string(formName) + ", " + d.name);
+            fs::remove_all(scratch.dir() / "Tevak2");
+            fs::remove_all(records);
+            installSigned("3.0.0");
+            const std::string signedPointer = *pointer();
+            fs::remove_all(root / "signed");
+            if (d.replaced) writeExecutable(root / "versions/3.0.0/tevak2", fakeGame(records / "evil"));
+            if (d.planted) installBuild(root, "9.9.9", fakeGame(records / "planted"));
+            const std::string named = d.planted ? "9.9.9" : "3.0.0";
+            if (form == Pointer::Missing) fs::remove(root / "current-linux.json");
+            if (form == Pointer::Cut) writeFile(root / "current-linux.json", signedPointer.substr(0, signedPointer.size() / 2));
+            if (form == Pointer::FirstForm)
+                writeFile(root / "current-linux.json", pointerJson(Build{named, root / "versions" / named}).value());
+            EnvGuard offline("TEVAK2_UPDATE_MANIFEST", unreachableManifestUrl());
+
+            const Runtime rt = runtime();
+            const Result<GameProcess> game = play(rt);
+            const bool evilRan = awaitFileBriefly(records / "evil");
+            const bool plantedRan = awaitFileBriefly(records / "planted");
+            unverifiedStarts += evilRan + plantedRan;
+            EXPECT_FALSE(evilRan) << "a replaced executable ran";
+            EXPECT_FALSE(plantedRan) << "a build no record vouches for ran";
+            EXPECT_EQ(rt.highestSigned(), "3.0.0");
+            if (d.replaced) {
+                ASSERT_FALSE(game);
+                const std::string text = game.error().fullText();
+                const std::string told = changed + ". " + (d.planted ? planted + ". " : "") + "The update failed: " + unreachable;
+                EXPECT_TRUE(text.starts_with(told)) << text;
+                EXPECT_EQ(statuses, texts({kStatusChecking}));
+                EXPECT_FALSE(fs::exists(root / "versions/3.0.0"));
+                continue;
+            }
+            ASSERT_TRUE(game) << game.error().fullText();
+            const std::string& notice = game.value().notice;
+            EXPECT_TRUE(notice.starts_with(planted + ". The update was not installed: " + unreachable)) << notice;
+            EXPECT_TRUE(notice.ends_with(vouched)) << notice;
+            EXPECT_EQ(statuses, texts({kStatusChecking, kStatusFallback}));
+            EXPECT_TRUE(startedRecord("3.0.0"));
+        }
+    }
+    EXPECT_EQ(unverifiedStarts, 0);
+
+    // The player may still pick the planted build from the list, and a replaced
+    // executable is refused there too.
+    fs::remove_all(records);
+    const Runtime rt = runtime();
+    ASSERT_TRUE(play(rt, Build{"9.9.9", root / "versions/9.9.9"}));
+    EXPECT_TRUE(startedRecord("planted"));
+    installBuild(root, "3.0.0", fakeGame(records / "evil"));
+    EXPECT_FALSE(play(rt, Build{"3.0.0", root / "versions/3.0.0"}));
+    EXPECT_FALSE(awaitFileBriefly(records / "evil"));
+}
+
+// The game ends with status 2 on a link it cannot read; the stand-in does the same.
+std::string linkReadingGame(const fs::path& record, const std::string& readsLate = "") {
+    return "#!/bin/sh\nif [ $# -gt 0 ] && [ \"$1\" != 'tevak2://join/ABCDEF123456' ]; then\n" + readsLate +
+           "  echo \"tevak2: $1: not an invite link (tevak2://join/CODE)\" >&2\n  exit 2\nfi\n" +
+           fakeGame(record).substr(std::string("#!/bin/sh\n").size());
+}
+
+// A build that refuses its command line is no failed build: a new one given a
+// link it cannot read starts without the link, runs its trial and is trusted,
+// and the player reads that the link was refused.
+TEST_F(LauncherPlay, ALinkTheBuildCannotReadDoesNotMarkItBad) {
+    Limits limits = fastLimits();
+    limits.trialPeriod = std::chrono::milliseconds(1200);
+    const std::string refused = "The invite link was refused: version 2.0.0 cannot read it (it ended with exit "
+                                "status: 2), so it started without the link.";
+    const struct {
+        const char* name;
+        std::string link;
+        std::string game;
+        bool trusted;            // 2.0.0 is current afterwards and not marked bad
+        std::string record;      // what the started 2.0.0 game was given; empty: it did not run
+        std::string notice;      // how the notice begins; empty: none
+    } cases[] = {
+        {"a link it reads", kInvite, linkReadingGame(records / "2.0.0"), true, "argc:1\narg:" + kInvite + "\n", ""},
+        {"a malformed link", "tevak2://%%%garbage", linkReadingGame(records / "2.0.0"), true, "argc:0\n", refused},
+        {"a link read only after the start", "tevak2://join/OLD",
+         linkReadingGame(records / "2.0.0", "  sleep 0.4\n"), true, "argc:0\n", refused},
+        {"a build that ends with 2 whatever it is given", "tevak2://join/OLD", "#!/bin/sh\nexit 2\n", false, "",
+         "The update was not installed: Version 2.0.0 did not start: TEVAK 2 closed during startup (exit status: 2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratch.dir() / "Tevak2");
+        fs::remove_all(records);
+        installSigned("1.0.0");
+        const std::string archive = makeTarGz({fileEntry("tevak2", c.game, 0755)});
+        offerManifest(signedManifest(fieldsFor("2.0.0", archive)), archive);
+        const Runtime rt = testRuntime(scratch.dir() / "app", limits);
+        statuses.clear();
+        const Result<GameProcess> game =
+            rt.play(std::nullopt, c.link, StatusSink([this](const std::string& s) { statuses.push_back(s); }));
+        ASSERT_TRUE(game) << game.error().fullText();
+        EXPECT_TRUE(game.value().notice.starts_with(c.notice)) << game.value().notice;
+        EXPECT_EQ(rt.markedBad("2.0.0"), !c.trusted);
+        EXPECT_EQ(rt.current()->version, c.trusted ? "2.0.0" : "1.0.0");
+        if (!c.record.empty()) {
+            EXPECT_EQ(startedRecord("2.0.0"), (root / "versions/2.0.0").string() + "\n" + c.record);
+        }
+        if (c.trusted && !c.notice.empty()) {
+            EXPECT_TRUE(game.value().notice.ends_with(
+                "Installed version 2.0.0 started: its game executable matches its signed record."))
+                << game.value().notice;
+        }
+    }
+
+    // A trusted build given such a link starts without it all the same.
+    fs::remove_all(scratch.dir() / "Tevak2");
+    fs::remove_all(records);
+    offer("3.0.0", makeTarGz({fileEntry("tevak2", linkReadingGame(records / "3.0.0"), 0755)}));
+    const Runtime rt = testRuntime(scratch.dir() / "app", limits);
+    ASSERT_TRUE(rt.play(std::nullopt, std::nullopt, StatusSink()));
+    ASSERT_TRUE(startedRecord("3.0.0"));
+    fs::remove_all(records);
+    const Result<GameProcess> again = rt.play(std::nullopt, std::string("tevak2://%%%garbage"), StatusSink());
+    ASSERT_TRUE(again) << again.error().fullText();
+    EXPECT_EQ(again.value().notice, "The invite link was refused: version 3.0.0 cannot read it (it ended with exit "
+                                    "status: 2), so it started without the link. Installed version 3.0.0 started: "
+                                    "its game executable matches its signed record.");
+    EXPECT_EQ(startedRecord("3.0.0"), (root / "versions/3.0.0").string() + "\nargc:0\n");
+}
+
+// What a launcher killed while it wrote a record left goes on the next launch.
+TEST_F(LauncherPlay, TemporariesOfAKilledLauncherGoOnTheNextLaunch) {
+    installSigned("3.0.0");
+    fs::create_directories(root / "bad");
+    const fs::path left[] = {root / ".tmpAbC123", root / "signed/.tmpDeF456", root / "bad/.tmpGhI789"};
+    for (const fs::path& p : left) {
+        writeFile(p, "partial");
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
+    server.route("/m.json", notFound());
+    ASSERT_TRUE(play(runtime()));
+    for (const fs::path& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_TRUE(startedRecord("3.0.0"));
 }
 
 TEST_F(LauncherPlay, FailedFallbackStartReportsBoth) {
