@@ -340,7 +340,7 @@ Result<GameProcess> Runtime::play(std::optional<Build> requested, std::optional<
         Result<GameProcess> started = startBuild(*this, b, invite);
         if (started && !started.value().notice.empty())
             started.value().notice =
-                sentences({started.value().notice, "Version " + b.version + ", chosen from the version list, started"});
+                sentences({"Version " + b.version + ", chosen from the version list, started", started.value().notice});
         return started;
     }
     if (game) {
@@ -359,8 +359,7 @@ Result<GameProcess> Runtime::play(std::optional<Build> requested, std::optional<
         if (started) {
             GameProcess& g = started.value();
             if (!notes.empty() || !g.notice.empty()) {
-                notes.push_back(g.notice);
-                notes.push_back(startedText(*this, chosen.value().build));
+                notes.insert(notes.begin(), {startedText(*this, chosen.value().build), g.notice});
                 g.notice = sentences(notes);
             }
             return started;
@@ -380,9 +379,9 @@ Result<GameProcess> Runtime::play(std::optional<Build> requested, std::optional<
     sink.post(kStatusFallback);
     Result<GameProcess> started = startBuild(*this, *fallback, invite);
     if (started) {
+        // Which build started comes first: a long notice is cut at the foot of the status line.
+        notes.insert(notes.begin(), {startedText(*this, *fallback), started.value().notice});
         notes.push_back("The update was not installed: " + failure.fullText());
-        notes.push_back(started.value().notice);
-        notes.push_back(startedText(*this, *fallback));
         started.value().notice = sentences(notes);
         return started;
     }

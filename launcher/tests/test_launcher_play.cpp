@@ -1,9 +1,5 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "runtime/Download.h"
 #include "runtime/Play.h"
@@ -341,8 +337,7 @@ TEST_F(LauncherPlay, OnlySignedManifestsInstall) {
             EXPECT_EQ(rt.current()->version, "2.0.0");
             continue;
         }
-        EXPECT_EQ(game.value().notice,
-                  "The update was not installed: " + c.refusal + ". " + startedUnsigned("1.0.0"));
+        EXPECT_EQ(game.value().notice, startedUnsigned("1.0.0") + " The update was not installed: " + c.refusal + ".");
         EXPECT_EQ(statuses.back(), kStatusFallback);
         EXPECT_TRUE(startedRecord("1.0.0"));
         EXPECT_EQ(pointer(), before);
@@ -419,7 +414,8 @@ TEST_F(LauncherPlay, ANewBuildIsTrustedOnlyOnceItStarts) {
             ASSERT_TRUE(game) << game.error().fullText();
             EXPECT_EQ(statuses, texts({kStatusChecking, kStatusDownloading, kStatusInstalling, kStatusStarting,
                                        kStatusFallback}));
-            EXPECT_TRUE(game.value().notice.starts_with("The update was not installed: " + c.reason))
+            EXPECT_TRUE(game.value().notice.starts_with(startedSigned("1.0.0") + " The update was not installed: " +
+                                                        c.reason))
                 << game.value().notice;
             EXPECT_TRUE(startedRecord("1.0.0"));
             EXPECT_EQ(rt.current()->version, "1.0.0");
@@ -432,8 +428,9 @@ TEST_F(LauncherPlay, ANewBuildIsTrustedOnlyOnceItStarts) {
             ASSERT_TRUE(again) << again.error().fullText();
             EXPECT_EQ(statuses, texts({kStatusChecking, kStatusFallback}));
             EXPECT_EQ(server.connections() - connections, 1);
-            EXPECT_EQ(again.value().notice, "The update was not installed: Version 2.0.0 did not start on this "
-                                            "computer before; it is not tried again. " + startedSigned("1.0.0"));
+            EXPECT_EQ(again.value().notice, startedSigned("1.0.0") + " The update was not installed: Version 2.0.0 "
+                                                                     "did not start on this computer before; it is "
+                                                                     "not tried again.");
             EXPECT_TRUE(startedRecord("1.0.0"));
         }
     }
@@ -449,7 +446,7 @@ TEST_F(LauncherPlay, ANewBuildIsTrustedOnlyOnceItStarts) {
     const Runtime rt = runtime();
     const Result<GameProcess> first = play(rt);
     ASSERT_TRUE(first) << first.error().fullText();
-    EXPECT_TRUE(first.value().notice.ends_with(startedUnsigned("1.0.0"))) << first.value().notice;
+    EXPECT_TRUE(first.value().notice.starts_with(startedUnsigned("1.0.0"))) << first.value().notice;
     EXPECT_TRUE(startedRecord("1.0.0"));
     fs::remove_all(records);
     const Result<GameProcess> later = play(rt);
@@ -619,7 +616,7 @@ TEST_F(LauncherPlay, AnInstalledBuildIsCheckedBeforeEachStart) {
     const std::string three = makeTarGz({fileEntry("tevak2", gameFor("3.0.0"), 0755)});
     const std::string four = makeTarGz({fileEntry("tevak2", gameFor("4.0.0"), 0755)});
     const std::string changed = "Version 3.0.0 was changed after it was installed: its game executable does not "
-                                "match the signed digest; it was set aside to be fetched again. ";
+                                "match the signed digest; it was set aside to be fetched again.";
     struct Case {
         const char* name;
         std::function<void(LauncherPlay&)> damage;
@@ -632,10 +629,12 @@ TEST_F(LauncherPlay, AnInstalledBuildIsCheckedBeforeEachStart) {
     const Case cases[] = {
         {"replaced executable, same version offered",
          [&](LauncherPlay& f) { writeExecutable(f.root / "versions/3.0.0/tevak2", evil); }, "3.0.0", false, "3.0.0",
-         changed + startedSigned("3.0.0"), ""},
+         startedSigned("3.0.0") + " " + changed, ""},
         {"replaced executable, server down",
          [&](LauncherPlay& f) { writeExecutable(f.root / "versions/3.0.0/tevak2", evil); }, "", false, "seed",
-         changed + "The update was not installed: The update server is unavailable", ""},
+         "Version 0.1.196, which came with the launcher, started. " + changed +
+             " The update was not installed: The update server is unavailable",
+         ""},
         {"deleted executable", [](LauncherPlay& f) { fs::remove(f.root / "versions/3.0.0/tevak2"); }, "3.0.0", false,
          "3.0.0", "", ""},
         {"executable replaced by a folder",
@@ -914,27 +913,15 @@ TEST_F(LauncherPlay, ABuildIsTrustedOnlyOnceItHasRun) {
             continue;
         }
         const std::string& notice = game.value().notice;
-        EXPECT_TRUE(notice.starts_with("The update was not installed: " + c.reason)) << notice;
-        EXPECT_TRUE(notice.ends_with(c.status + ". " + startedSigned("1.0.0"))) << notice;
+        EXPECT_TRUE(notice.starts_with(startedSigned("1.0.0") + " The update was not installed: " + c.reason))
+            << notice;
+        EXPECT_TRUE(notice.ends_with(c.status + ".")) << notice;
         EXPECT_TRUE(rt.markedBad("2.0.0"));
         EXPECT_EQ(pointer(), before) << "a build that failed is never made current";
         EXPECT_EQ(statuses.back(), kStatusFallback);
         EXPECT_TRUE(startedRecord("1.0.0"));
         EXPECT_EQ(rt.current()->version, "1.0.0");
     }
-}
-
-// A loopback port nobody listens on: the update server cannot be reached.
-std::string unreachableManifestUrl() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return "https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/m.json";
 }
 
 // Offline, with the receipts lost and the pointer gone, cut or of the form
@@ -948,7 +935,7 @@ TEST_F(LauncherPlay, OfflineOnlyABuildARecordVouchesForStarts) {
     const std::string planted = "Version 9.9.9 has no signed record here, so it is not started by itself (it can be "
                                 "chosen from the version list)";
     const std::string unreachable = "The update server is unavailable: ";
-    const std::string vouched = "Installed version 3.0.0 started: its game executable matches its signed record.";
+    const std::string vouched = startedSigned("3.0.0");
     enum class Pointer { Missing, Cut, FirstForm };
     struct Damage {
         const char* name;
@@ -976,7 +963,7 @@ TEST_F(LauncherPlay, OfflineOnlyABuildARecordVouchesForStarts) {
             if (form == Pointer::Cut) writeFile(root / "current-linux.json", signedPointer.substr(0, signedPointer.size() / 2));
             if (form == Pointer::FirstForm)
                 writeFile(root / "current-linux.json", pointerJson(Build{named, root / "versions" / named}).value());
-            EnvGuard offline("TEVAK2_UPDATE_MANIFEST", unreachableManifestUrl());
+            EnvGuard offline("TEVAK2_UPDATE_MANIFEST", TestServer::unreachableUrl("/m.json"));
 
             const Runtime rt = runtime();
             const Result<GameProcess> game = play(rt);
@@ -997,8 +984,9 @@ TEST_F(LauncherPlay, OfflineOnlyABuildARecordVouchesForStarts) {
             }
             ASSERT_TRUE(game) << game.error().fullText();
             const std::string& notice = game.value().notice;
-            EXPECT_TRUE(notice.starts_with(planted + ". The update was not installed: " + unreachable)) << notice;
-            EXPECT_TRUE(notice.ends_with(vouched)) << notice;
+            // Which build started comes first: a long notice is cut at the foot of the status line.
+            EXPECT_TRUE(notice.starts_with(vouched + " " + planted + ". The update was not installed: " + unreachable))
+                << notice;
             EXPECT_EQ(statuses, texts({kStatusChecking, kStatusFallback}));
             EXPECT_TRUE(startedRecord("3.0.0"));
         }
@@ -1016,35 +1004,30 @@ TEST_F(LauncherPlay, OfflineOnlyABuildARecordVouchesForStarts) {
     EXPECT_FALSE(awaitFileBriefly(records / "evil"));
 }
 
-// The game ends with status 2 on a link it cannot read; the stand-in does the same.
-std::string linkReadingGame(const fs::path& record, const std::string& readsLate = "") {
-    return "#!/bin/sh\nif [ $# -gt 0 ] && [ \"$1\" != 'tevak2://join/ABCDEF123456' ]; then\n" + readsLate +
-           "  echo \"tevak2: $1: not an invite link (tevak2://join/CODE)\" >&2\n  exit 2\nfi\n" +
-           fakeGame(record).substr(std::string("#!/bin/sh\n").size());
-}
-
 // A build that refuses its command line is no failed build: a new one given a
 // link it cannot read starts without the link, runs its trial and is trusted,
 // and the player reads that the link was refused.
 TEST_F(LauncherPlay, ALinkTheBuildCannotReadDoesNotMarkItBad) {
     Limits limits = fastLimits();
     limits.trialPeriod = std::chrono::milliseconds(1200);
-    const std::string refused = "The invite link was refused: version 2.0.0 cannot read it (it ended with exit "
-                                "status: 2), so it started without the link.";
+    const std::string refused = startedSigned("2.0.0") + " The invite link was refused: version 2.0.0 cannot read "
+                                                         "it (it ended with exit status: 2), so it started without "
+                                                         "the link.";
     const struct {
         const char* name;
         std::string link;
         std::string game;
         bool trusted;            // 2.0.0 is current afterwards and not marked bad
         std::string record;      // what the started 2.0.0 game was given; empty: it did not run
-        std::string notice;      // how the notice begins; empty: none
+        std::string notice;      // empty: none
     } cases[] = {
         {"a link it reads", kInvite, linkReadingGame(records / "2.0.0"), true, "argc:1\narg:" + kInvite + "\n", ""},
         {"a malformed link", "tevak2://%%%garbage", linkReadingGame(records / "2.0.0"), true, "argc:0\n", refused},
         {"a link read only after the start", "tevak2://join/OLD",
          linkReadingGame(records / "2.0.0", "  sleep 0.4\n"), true, "argc:0\n", refused},
         {"a build that ends with 2 whatever it is given", "tevak2://join/OLD", "#!/bin/sh\nexit 2\n", false, "",
-         "The update was not installed: Version 2.0.0 did not start: TEVAK 2 closed during startup (exit status: 2)"},
+         startedSigned("1.0.0") + " The update was not installed: Version 2.0.0 did not start: TEVAK 2 closed during "
+                                  "startup (exit status: 2)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1058,16 +1041,11 @@ TEST_F(LauncherPlay, ALinkTheBuildCannotReadDoesNotMarkItBad) {
         const Result<GameProcess> game =
             rt.play(std::nullopt, c.link, StatusSink([this](const std::string& s) { statuses.push_back(s); }));
         ASSERT_TRUE(game) << game.error().fullText();
-        EXPECT_TRUE(game.value().notice.starts_with(c.notice)) << game.value().notice;
+        EXPECT_EQ(game.value().notice, c.notice);
         EXPECT_EQ(rt.markedBad("2.0.0"), !c.trusted);
         EXPECT_EQ(rt.current()->version, c.trusted ? "2.0.0" : "1.0.0");
         if (!c.record.empty()) {
             EXPECT_EQ(startedRecord("2.0.0"), (root / "versions/2.0.0").string() + "\n" + c.record);
-        }
-        if (c.trusted && !c.notice.empty()) {
-            EXPECT_TRUE(game.value().notice.ends_with(
-                "Installed version 2.0.0 started: its game executable matches its signed record."))
-                << game.value().notice;
         }
     }
 
@@ -1081,9 +1059,9 @@ TEST_F(LauncherPlay, ALinkTheBuildCannotReadDoesNotMarkItBad) {
     fs::remove_all(records);
     const Result<GameProcess> again = rt.play(std::nullopt, std::string("tevak2://%%%garbage"), StatusSink());
     ASSERT_TRUE(again) << again.error().fullText();
-    EXPECT_EQ(again.value().notice, "The invite link was refused: version 3.0.0 cannot read it (it ended with exit "
-                                    "status: 2), so it started without the link. Installed version 3.0.0 started: "
-                                    "its game executable matches its signed record.");
+    EXPECT_EQ(again.value().notice, startedSigned("3.0.0") + " The invite link was refused: version 3.0.0 cannot "
+                                                             "read it (it ended with exit status: 2), so it started "
+                                                             "without the link.");
     EXPECT_EQ(startedRecord("3.0.0"), (root / "versions/3.0.0").string() + "\nargc:0\n");
 }
 
