@@ -1025,6 +1025,10 @@ TEST_F(LauncherPlay, ALinkTheBuildCannotReadDoesNotMarkItBad) {
         {"a malformed link", "tevak2://%%%garbage", linkReadingGame(records / "2.0.0"), true, "argc:0\n", refused},
         {"a link read only after the start", "tevak2://join/OLD",
          linkReadingGame(records / "2.0.0", "  sleep 0.4\n"), true, "argc:0\n", refused},
+        {"a build that fails otherwise on a link", "tevak2://join/OLD",
+         "#!/bin/sh\n[ $# -gt 0 ] && exit 3\n" + fakeGame(records / "2.0.0").substr(10), false, "",
+         startedSigned("1.0.0") + " The update was not installed: Version 2.0.0 did not start: TEVAK 2 closed during "
+                                  "startup (exit status: 3)."},
         {"a build that ends with 2 whatever it is given", "tevak2://join/OLD", "#!/bin/sh\nexit 2\n", false, "",
          startedSigned("1.0.0") + " The update was not installed: Version 2.0.0 did not start: TEVAK 2 closed during "
                                   "startup (exit status: 2)."},
