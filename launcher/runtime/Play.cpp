@@ -292,7 +292,7 @@ std::optional<Build> checkedCurrent(const Runtime& rt, std::vector<std::string>&
     };
     std::optional<Build> b = choose();
     bool checked = false;
-    for (int tries = 0; b && tries < 4 && !checked; ++tries) {
+    for (int tries = 0; b && tries < 4; ++tries) {
         const Status s = rt.checkInstalled(*b);
         if (s) {
             checked = true;

@@ -269,8 +269,8 @@ CurrentChoice Runtime::chooseCurrent() const {
                                           compareVersions(seed->version, out.build->version) > 0));
     if (!seedWins) return out;
     out.build = seed;
-    // Older ones would have lost to the seed even with a record.
-    std::erase_if(out.unvouched, [&](const std::string& v) { return compareVersions(v, seed->version) <= 0; });
+    // Older ones would have lost to the seed even with a record; one of its own version would have won.
+    std::erase_if(out.unvouched, [&](const std::string& v) { return compareVersions(v, seed->version) < 0; });
     return out;
 }
 
@@ -355,7 +355,7 @@ Status Runtime::raiseHighestSigned(const Receipt& r) const {
 Status Runtime::checkInstalled(const Build& build) const {
     if (seed && build.path == seed->path) return success();
     std::optional<Receipt> record = build.receipt;
-    if (!record && insideInstall(build)) record = recordOf(build.version);
+    if (!record) record = recordOf(build.version);
     if (!record) return success();
     const std::string named = "Version " + build.version;
     if (!insideInstall(build)) return makeError(named + " does not lie inside the install folder");

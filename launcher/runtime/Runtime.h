@@ -122,9 +122,10 @@ struct Runtime {
     // kept for it, the receipts and the pointer.
     std::optional<std::string> highestSigned() const;
     Status raiseHighestSigned(const Receipt& receipt) const;
-    // Checks an installed build's executable against the signed digest of its
-    // version's verified record (looked up when the build carries none); the
-    // seed, and a build of a version no record names, pass unchecked.
+    // Checks a build's executable against the signed digest of its version's
+    // verified record (looked up when the build carries none), and that it lies
+    // inside the install; the seed, and a build of a version no record names,
+    // pass unchecked.
     Status checkInstalled(const Build& build) const;
     // Moves a build folder out of "versions" so a verified one can take its place.
     Status setAside(std::string_view version) const;

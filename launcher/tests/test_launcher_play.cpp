@@ -760,6 +760,10 @@ TEST_F(LauncherPlay, ReplayedOlderManifestsNeverDowngrade) {
         {"no pointer and the 3.0.0 folder gone", [](LauncherPlay& f) {
              fs::remove(f.root / "current-linux.json");
          }, true},
+        {"receipts removed and pointer missing", [](LauncherPlay& f) {
+             fs::remove_all(f.root / "signed");
+             fs::remove(f.root / "current-linux.json");
+         }},
         {"only the pointer left of the records, the 3.0.0 folder gone", [](LauncherPlay& f) {
              fs::remove_all(f.root / "signed");
              fs::remove(f.root / "highest-signed.json");
@@ -777,7 +781,9 @@ TEST_F(LauncherPlay, ReplayedOlderManifestsNeverDowngrade) {
             offerManifest(signedManifest(fieldsFor(replayed, replayed == "2.0.0" ? two : one)),
                           replayed == "2.0.0" ? two : one);
             const Runtime rt = runtime();
+            testing::internal::CaptureStderr();
             const Result<GameProcess> game = play(rt);
+            const std::string logged = testing::internal::GetCapturedStderr();
             const std::string refusal = "The update server offers version " + replayed +
                                         ", older than version 3.0.0 installed here before; it is not installed (an "
                                         "older version can be chosen from the version list)";
@@ -785,6 +791,7 @@ TEST_F(LauncherPlay, ReplayedOlderManifestsNeverDowngrade) {
                 ASSERT_TRUE(game) << game.error().fullText();
                 EXPECT_TRUE(startedRecord("3.0.0"));
                 EXPECT_EQ(statuses, texts({kStatusChecking, kStatusStarting}));
+                EXPECT_EQ(logged, "") << "3.0.0 is vouched for by its kept record";
             } else {
                 // Only 1.0.0 is left, and no record vouches for it: nothing starts by
                 // itself, and the player reads why.
@@ -1067,6 +1074,28 @@ TEST_F(LauncherPlay, ALinkTheBuildCannotReadDoesNotMarkItBad) {
                                                              "read it (it ended with exit status: 2), so it started "
                                                              "without the link.");
     EXPECT_EQ(startedRecord("3.0.0"), (root / "versions/3.0.0").string() + "\nargc:0\n");
+}
+
+// The builds told as passed over are the ones that would have come first had a
+// record vouched for them: newer than the build that starts, or of the seed's
+// own version, which would have won over the seed.
+TEST_F(LauncherPlay, PassedOverBuildsAreThoseThatWouldHaveComeFirst) {
+    installSigned("0.1.100");
+    for (const std::string v : {"9.9.9", "0.1.196", "0.1.150", "0.1.50"}) installBuild(root, v, gameFor(v));
+    // With the pointer in place its build comes first and nothing is passed over.
+    EXPECT_TRUE(runtime().chooseCurrent().unvouched.empty());
+    fs::remove(root / "current-linux.json");
+    const CurrentChoice without = runtime().chooseCurrent();
+    ASSERT_TRUE(without.build);
+    EXPECT_EQ(without.build->version, "0.1.100");
+    EXPECT_EQ(without.unvouched, (std::vector<std::string>{"9.9.9", "0.1.196", "0.1.150"}));
+
+    writeExecutable(scratch.dir() / "app/SeedRuntime/tevak2", fakeGame(records / "seed"));
+    const Runtime rt = runtime();
+    const CurrentChoice with = rt.chooseCurrent();
+    ASSERT_TRUE(with.build);
+    EXPECT_EQ(with.build->path, rt.seed->path);
+    EXPECT_EQ(with.unvouched, (std::vector<std::string>{"9.9.9", "0.1.196"}));
 }
 
 // What a launcher killed while it wrote a record left goes on the next launch.
