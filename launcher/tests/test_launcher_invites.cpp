@@ -179,6 +179,14 @@ TEST(LauncherInvites, ALinkOpenedLaterReachesTheRunningLauncher) {
         if (!link) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(link, std::optional<std::string>("tevak2://join/CODE"));
+    // Only a link the inbox took is logged as handed over.
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(invites::handToRunningLauncher(std::string("https://example.invalid/j/CODE")));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("[warn]  invites: a text handed to this launcher is no tevak2:// link; it was ignored"),
+              std::string::npos) << said;
+    EXPECT_EQ(said.find("was handed to this launcher"), std::string::npos) << said;
+    EXPECT_FALSE(invites::take(repaint));
     // A launcher of another install is not this one.
     EnvGuard other("XDG_DATA_HOME", (scratch.dir() / "other").string());
     EXPECT_EQ(runHeadless("tevak2://join/ELSEWHERE"), 1);
