@@ -204,9 +204,15 @@ TEST_F(LauncherWindow, TheWindowSaysWhichBuildStartsAndWhy) {
     limits.trialPeriod = 1000ms;
     enum class Step { Start, Offline, Link, Done } step = Step::Start;
     std::vector<std::string> told;
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
     RunHooks hooks;
     hooks.afterFrame = [&](Launcher& l, int) {
         GLFWwindow* w = glfwGetCurrentContext();
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the window never said it; it says: " << l.status;
+            glfwSetWindowShouldClose(w, GLFW_TRUE);
+            return;
+        }
         if (l.busy()) return;
         switch (step) {
         case Step::Start:
