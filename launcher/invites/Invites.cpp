@@ -40,6 +40,16 @@ Inbox& inbox() {
     return box;
 }
 
+// The inbox takes only a "tevak2://" link in UTF-8; anything else is dropped.
+bool offerInvite(std::string_view text) {
+    if (!validUtf8(text) || !text.starts_with("tevak2://")) return false;
+    Inbox& box = inbox();
+    std::lock_guard lock(box.mutex);
+    box.pending = std::string(text);
+    if (box.repaint) box.repaint->request();
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::string> take(const RepaintHandle& repaint) {
@@ -101,10 +111,12 @@ void serveOne(int fd) {
         text.append(buf, static_cast<size_t>(n));
     }
     if (text.size() > kMaxLinkBytes) return;
+    // The link itself may carry a join code: it stays out of the log.
     if (!text.empty()) {
-        tevak2_accept_invite(text.c_str());
-        // The link itself may carry a join code: it stays out of the log.
-        std::fprintf(stderr, "[info]  invites: a link opened later was handed to this launcher\n");
+        if (text.find('\0') == std::string::npos && offerInvite(text))
+            std::fprintf(stderr, "[info]  invites: a link opened later was handed to this launcher\n");
+        else
+            std::fprintf(stderr, "[warn]  invites: a text handed to this launcher is no tevak2:// link; it was ignored\n");
     }
     ::write(fd, "1", 1);
 }
@@ -226,10 +238,15 @@ std::optional<std::string> toolOutput(const char* const* argv) {
     return text;
 }
 
-// Names the entry the scheme's default.
+// Names the entry the scheme's default; after a failure the next start finds none
+// named and tries again.
 Registration nameDefault() {
     const char* const argv[] = {"xdg-mime", "default", kEntryName, kScheme, nullptr};
-    if (!runTool(argv)) std::fprintf(stderr, "[warn]  invites: xdg-mime could not name the launcher the tevak2:// handler\n");
+    if (!runTool(argv)) {
+        std::fprintf(stderr, "[warn]  invites: xdg-mime could not name the launcher the tevak2:// handler; desktops "
+                             "that read the entry's MimeType line may still open links with it\n");
+        return Registration::Failed;
+    }
     std::fprintf(stderr, "[info]  invites: this launcher now opens tevak2:// links\n");
     return Registration::Registered;
 }
@@ -359,11 +376,5 @@ extern "C" __attribute__((visibility("default"))) void tevak2_register_invite_re
 extern "C" __attribute__((visibility("default"))) void tevak2_accept_invite(const char* link) {
     using namespace tevak2::launcher;
     if (!link) return;
-    const std::string_view text(link, std::strlen(link));
-    if (!validUtf8(text)) return;
-    if (!text.starts_with("tevak2://")) return;
-    invites::Inbox& box = invites::inbox();
-    std::lock_guard lock(box.mutex);
-    box.pending = std::string(text);
-    if (box.repaint) box.repaint->request();
+    invites::offerInvite(std::string_view(link, std::strlen(link)));
 }

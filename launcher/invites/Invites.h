@@ -45,7 +45,7 @@ enum class Registration {
     Registered,    // the entry was written and named the scheme's default
     Kept,          // an entry naming a launcher that is still there was left as it is
     NotInstalled,  // `exe` runs from a build tree
-    Failed,
+    Failed,        // no entry could be written, or xdg-mime could not name it the default
 };
 
 // Writes the entry under the desktop's data folder ("applications") and names it

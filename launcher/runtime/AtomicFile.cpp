@@ -1,15 +1,34 @@
 #include "runtime/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 #include "runtime/Text.h"
 
 namespace fs = std::filesystem;
 
 namespace tevak2::launcher {
+
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".tmp";
+// Long past any write in progress: a writer holds its lock while it writes and
+// syncs, and renames its temporary a moment later.
+constexpr std::time_t kStaleAfterSeconds = 10;
+
+bool temporaryName(std::string_view name) {
+    if (name.size() != kTemporaryPrefix.size() + 6 || !name.starts_with(kTemporaryPrefix)) return false;
+    for (const char c : name.substr(kTemporaryPrefix.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+}  // namespace
 
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -28,11 +47,13 @@ Status writeFileAtomically(const fs::path& file, std::string_view bytes) {
     int fd = -1;
     fs::path tmp;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = folder / (".tmp" + randomSuffix());
+        tmp = folder / (std::string(kTemporaryPrefix) + randomSuffix());
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return makeError("Could not write " + file.string(), systemText(errno));
+    // Tells a sweep of the folder that this temporary is still being written.
+    ::flock(fd, LOCK_EX | LOCK_NB);
 
     auto failWith = [&](int err) {
         ::close(fd);
@@ -57,6 +78,24 @@ Status writeFileAtomically(const fs::path& file, std::string_view bytes) {
         ::close(dirFd);
     }
     return success();
+}
+
+void removeStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const fs::path path = it->path();
+        if (!temporaryName(path.filename().native())) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // An update in progress is a folder of the same name: it is never touched here.
+        const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                           st.st_mtime + kStaleAfterSeconds < std::time(nullptr) &&
+                           ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (stale) ::unlink(path.c_str());
+        ::close(fd);
+    }
 }
 
 }  // namespace tevak2::launcher

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "runtime/AtomicFile.h"
 #include "runtime/Download.h"
 #include "runtime/Http.h"
 #include "runtime/Manifest.h"
@@ -70,8 +71,49 @@ void syncFolder(const fs::path& dir) {
     ::close(fd);
 }
 
+void warn(const std::string& text) { std::fprintf(stderr, "[warn]  update: %s\n", text.c_str()); }
+
+Result<GameProcess> startWithoutLink(const Runtime& rt, const Build& build) {
+    // The link may carry a join code: it stays out of the log.
+    warn("version " + build.version + " refused the invite link it was given; it starts without it");
+    Result<GameProcess> started = start(build.path / rt.executable, std::nullopt, rt.limits.startGrace);
+    if (started)
+        started.value().notice = "The invite link was refused: version " + build.version +
+                                 " cannot read it (it ended with exit status: 2), so it started without the link";
+    return started;
+}
+
+// Starts a build with the invite link. A game that refuses its command line
+// (a link it cannot read) is no broken build: it starts again without the
+// link, and its notice says so.
 Result<GameProcess> startBuild(const Runtime& rt, const Build& build, const std::optional<std::string>& invite) {
-    return start(build.path / rt.executable, invite, rt.limits.startGrace);
+    std::optional<int> ended;
+    Result<GameProcess> started = start(build.path / rt.executable, invite, rt.limits.startGrace, &ended);
+    if (started || !invite || !ended || !refusedCommandLine(*ended)) return started;
+    return startWithoutLink(rt, build);
+}
+
+// Which build started and what vouches for it, as the window says it.
+std::string startedText(const Runtime& rt, const Build& b) {
+    if (rt.seed && b.path == rt.seed->path) return "Version " + b.version + ", which came with the launcher, started";
+    if (b.receipt) return "Installed version " + b.version + " started: its game executable matches its signed record";
+    return "Installed version " + b.version + " started: it has no signed record, and none was kept here when the "
+           "launch began";
+}
+
+std::string unvouchedText(const std::string& version) {
+    return "Version " + version + " has no signed record here, so it is not started by itself (it can be chosen "
+           "from the version list)";
+}
+
+// Sentences given without their full stops, as one text.
+std::string sentences(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts) {
+        if (p.empty()) continue;
+        out += (out.empty() ? "" : " ") + p + ".";
+    }
+    return out;
 }
 
 // The archive may take the request time-out plus its signed size at the slowest rate allowed.
@@ -80,8 +122,6 @@ std::chrono::milliseconds archiveDeadline(const Limits& l, std::uint64_t size) {
     const std::uint64_t ms = std::min<std::uint64_t>(size / rate, 1ull << 40) * 1000 + (size % rate) * 1000 / rate;
     return l.requestTimeout + std::chrono::milliseconds(static_cast<std::int64_t>(ms));
 }
-
-void warn(const std::string& text) { std::fprintf(stderr, "[warn]  update: %s\n", text.c_str()); }
 
 // Download, verify, unpack and publish the offered build as `target`; gives
 // the signed record it was installed by.
@@ -154,7 +194,8 @@ bool outranksOffer(const Runtime& rt, const Build& fallback, const Manifest& m) 
     if (order < 0) return false;
     if (vouched(rt, fallback)) return true;
     if (order > 0)
-        warn("installed version " + fallback.version + " was never signed; the signed release is " + m.version);
+        warn("installed version " + fallback.version + " has no signed record here; the signed release is " +
+             m.version);
     return false;
 }
 
@@ -209,37 +250,66 @@ void markBadSaying(const Runtime& rt, const std::string& version) {
 // has run through its trial without an error, and is marked bad otherwise.
 Result<GameProcess> startChoice(const Runtime& rt, const Choice& choice, const std::optional<std::string>& invite,
                                 const StatusSink& sink) {
+    const std::string& version = choice.build.version;
     Result<GameProcess> started = startBuild(rt, choice.build, invite);
     if (!choice.fresh) return started;
     if (!started) {
-        markBadSaying(rt, choice.build.version);
-        return started.error().wrappedIn("Version " + choice.build.version + " did not start");
+        markBadSaying(rt, version);
+        return started.error().wrappedIn("Version " + version + " did not start");
     }
     sink.running();
-    if (Status s = watchFirstRun(started.value(), rt.limits.trialPeriod); !s) {
-        markBadSaying(rt, choice.build.version);
-        return s.error().wrappedIn("Version " + choice.build.version + " did not run");
+    std::optional<int> ended;
+    Status ran = watchFirstRun(started.value(), rt.limits.trialPeriod, &ended);
+    if (!ran && started.value().withLink && ended && refusedCommandLine(*ended)) {
+        // It read the link only after its start: the trial begins again without it.
+        started = startWithoutLink(rt, choice.build);
+        if (!started) {
+            markBadSaying(rt, version);
+            return started.error().wrappedIn("Version " + version + " did not start");
+        }
+        ran = watchFirstRun(started.value(), rt.limits.trialPeriod);
+    }
+    if (!ran) {
+        markBadSaying(rt, version);
+        return ran.error().wrappedIn("Version " + version + " did not run");
     }
     // The game has run: a pointer that cannot be written costs only the next start's choice.
     if (Status s = rt.save_current(choice.build); !s)
-        warn("could not make version " + choice.build.version + " current: " + s.error().fullText());
+        warn("could not make version " + version + " current: " + s.error().fullText());
     return started;
 }
 
 // The current build, its executable checked against its signed digest; one that
 // fails is set aside (the update fetches it again) and the next one is tried.
+// Builds passed over for want of a verified record are told as well.
 std::optional<Build> checkedCurrent(const Runtime& rt, std::vector<std::string>& notes) {
-    std::optional<Build> b = rt.current();
+    std::vector<std::string> unvouched;
+    auto choose = [&] {
+        CurrentChoice c = rt.chooseCurrent();
+        for (std::string& v : c.unvouched)
+            if (std::find(unvouched.begin(), unvouched.end(), v) == unvouched.end()) unvouched.push_back(std::move(v));
+        return std::move(c.build);
+    };
+    std::optional<Build> b = choose();
+    bool checked = false;
     for (int tries = 0; b && tries < 4; ++tries) {
         const Status s = rt.checkInstalled(*b);
-        if (s) return b;
+        if (s) {
+            checked = true;
+            break;
+        }
         const Status aside = rt.setAside(b->version);
         notes.push_back(s.error().fullText() + (aside ? "; it was set aside to be fetched again" : ""));
         warn(notes.back());
-        if (!aside) return std::nullopt;
-        b = rt.current();
+        if (!aside) b.reset();
+        else b = choose();
     }
-    return b && rt.checkInstalled(*b) ? b : std::nullopt;
+    if (b && !checked && !rt.checkInstalled(*b)) b.reset();
+    for (const std::string& v : unvouched) {
+        notes.push_back(unvouchedText(v));
+        warn(notes.back());
+    }
+    return b;
 }
 
 std::string joined(const std::vector<std::string>& notes) {
@@ -248,20 +318,30 @@ std::string joined(const std::vector<std::string>& notes) {
     return out;
 }
 
+void removeStaleTemporariesOf(const Runtime& rt) {
+    for (const fs::path& dir : {rt.root, rt.root / kReceiptFolder, rt.root / kBadFolder})
+        removeStaleTemporaries(dir);
+}
+
 }  // namespace
 
 Result<GameProcess> Runtime::play(std::optional<Build> requested, std::optional<std::string> invite,
                                   const StatusSink& sink) const {
+    // A launcher killed while it wrote a record left its temporary behind.
+    removeStaleTemporariesOf(*this);
     if (requested) {
         sink.post(kStatusStartingInstalled);
-        Build b = std::move(*requested);
-        if (!b.receipt && insideInstall(b)) b.receipt = receiptOf(b.version);
+        const Build& b = *requested;
         if (Status s = checkInstalled(b); !s) {
             const Status aside = setAside(b.version);
             return s.error().wrappedIn(aside ? "Version " + b.version + " was set aside to be fetched again"
                                              : "Version " + b.version + " cannot be started");
         }
-        return startBuild(*this, b, invite);
+        Result<GameProcess> started = startBuild(*this, b, invite);
+        if (started && !started.value().notice.empty())
+            started.value().notice =
+                sentences({"Version " + b.version + ", chosen from the version list, started", started.value().notice});
+        return started;
     }
     if (game) {
         sink.post(kStatusStartingLocal);
@@ -276,8 +356,15 @@ Result<GameProcess> Runtime::play(std::optional<Build> requested, std::optional<
     if (chosen) {
         sink.post(kStatusStarting);
         Result<GameProcess> started = startChoice(*this, chosen.value(), invite, sink);
-        if (started && !notes.empty()) started.value().notice = joined(notes) + "The game started.";
-        if (started || !chosen.value().fresh) return started;
+        if (started) {
+            GameProcess& g = started.value();
+            if (!notes.empty() || !g.notice.empty()) {
+                notes.insert(notes.begin(), {startedText(*this, chosen.value().build), g.notice});
+                g.notice = sentences(notes);
+            }
+            return started;
+        }
+        if (!chosen.value().fresh) return started;
         failure = started.error();
     } else {
         failure = chosen.error();
@@ -292,8 +379,10 @@ Result<GameProcess> Runtime::play(std::optional<Build> requested, std::optional<
     sink.post(kStatusFallback);
     Result<GameProcess> started = startBuild(*this, *fallback, invite);
     if (started) {
-        started.value().notice = joined(notes) + "The update was not installed: " + failure.fullText() +
-                                 ". Installed version " + fallback->version + " started.";
+        // Which build started comes first: a long notice is cut at the foot of the status line.
+        notes.insert(notes.begin(), {startedText(*this, *fallback), started.value().notice});
+        notes.push_back("The update was not installed: " + failure.fullText());
+        started.value().notice = sentences(notes);
         return started;
     }
     Error e = makeError("The update was unavailable: " + failure.fullText());

@@ -141,10 +141,18 @@ bool Runtime::usable(std::string_view executable, const fs::path& folder) {
     return fs::is_regular_file(folder / fs::path(std::string(executable)), ec);
 }
 
-std::vector<Build> Runtime::installed() const {
+namespace {
+
+std::optional<Receipt> recordFor(const std::vector<Receipt>& records, std::string_view version) {
+    for (const Receipt& r : records)
+        if (r.version == version) return r;
+    return std::nullopt;
+}
+
+std::vector<Build> installedWith(const Runtime& rt, const std::vector<Receipt>& records) {
     std::vector<Build> builds;
     std::error_code ec;
-    const fs::path dir = root / versions;
+    const fs::path dir = rt.root / rt.versions;
     fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
     if (ec) return builds;
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
@@ -155,9 +163,9 @@ std::vector<Build> Runtime::installed() const {
         // The entry's own type: a link to a folder is not a build.
         if (it->symlink_status(typeEc).type() != fs::file_type::directory) continue;
         Build build{name, dir / name};
-        if (!insideInstall(build)) continue;
-        if (markedBad(name)) continue;
-        build.receipt = receiptOf(name);
+        if (!rt.insideInstall(build)) continue;
+        if (rt.markedBad(name)) continue;
+        build.receipt = recordFor(records, name);
         builds.push_back(std::move(build));
     }
     std::stable_sort(builds.begin(), builds.end(), [](const Build& a, const Build& b) {
@@ -165,6 +173,25 @@ std::vector<Build> Runtime::installed() const {
     });
     return builds;
 }
+
+// The build the pointer names, with its record, when both hold.
+std::optional<Build> pointerBuild(const Runtime& rt, const std::vector<Receipt>& records) {
+    const auto text = readSmallFile(rt.root / rt.pointer, kPointerMaxBytes);
+    if (!text) return std::nullopt;
+    std::optional<Build> b = parsePointer(*text);
+    if (!b || !version_parts(b->version) || !rt.insideInstall(*b) || rt.markedBad(b->version)) return std::nullopt;
+    // A signed pointer that does not verify is forged or damaged: it names nothing.
+    if (b->receipt) {
+        if (b->receipt->version != b->version || !rt.vouches(*b->receipt)) return std::nullopt;
+    } else {
+        b->receipt = recordFor(records, b->version);
+    }
+    return b;
+}
+
+}  // namespace
+
+std::vector<Build> Runtime::installed() const { return installedWith(*this, verifiedRecords()); }
 
 std::optional<Build> parsePointer(std::string_view text) {
     static constexpr RecordShape kVouchedShape{"struct Build", kVouchedBuildMembers};
@@ -213,37 +240,38 @@ Status Runtime::markBad(std::string_view version) const {
     return writeFileAtomically(root / kBadFolder / std::string(version), "");
 }
 
-std::optional<Build> Runtime::current() const {
-    std::optional<Build> candidate;
-    if (const auto text = readSmallFile(root / pointer, kPointerMaxBytes)) {
-        std::optional<Build> b = parsePointer(*text);
-        if (b && version_parts(b->version) && insideInstall(*b) && !markedBad(b->version)) {
-            // A signed pointer that does not verify is forged or damaged: it names nothing.
-            if (b->receipt && (b->receipt->version != b->version || !vouches(*b->receipt))) b.reset();
-            else if (!b->receipt) b->receipt = receiptOf(b->version);
-            if (b) candidate = std::move(b);
-        }
+CurrentChoice Runtime::chooseCurrent() const {
+    const std::vector<Receipt> records = verifiedRecords();
+    // Any verified record proves a signed release was installed here: from then
+    // on a build none vouches for (planted, or named by a rewritten pointer) is
+    // never picked by itself.
+    const bool signedHere = !records.empty();
+    CurrentChoice out;
+    std::optional<Build> candidate = pointerBuild(*this, records);
+    if (candidate && signedHere && !candidate->receipt) {
+        out.unvouched.push_back(candidate->version);
+        candidate.reset();
     }
-    // While a signed build is installed and not marked bad, a build no verified
-    // record vouches for (planted, or named by a rewritten pointer) is never
-    // picked by itself.
-    std::vector<Build> builds = installed();
-    const bool signedInstall = std::any_of(builds.begin(), builds.end(), [](const Build& b) { return b.receipt; });
-    if (candidate && signedInstall && !candidate->receipt) candidate.reset();
     if (!candidate) {
-        for (Build& b : builds) {
-            if (signedInstall && !b.receipt) continue;
-            candidate = std::move(b);
-            break;
+        for (Build& b : installedWith(*this, records)) {
+            if (!signedHere || b.receipt) {
+                candidate = std::move(b);
+                break;
+            }
+            if (std::find(out.unvouched.begin(), out.unvouched.end(), b.version) == out.unvouched.end())
+                out.unvouched.push_back(b.version);
         }
     }
-    if (!seed) return candidate;
-    if (!candidate) return seed;
-    const bool seedValid = version_parts(seed->version).has_value();
-    const bool candidateValid = version_parts(candidate->version).has_value();
-    if (seedValid && (!candidateValid || compareVersions(seed->version, candidate->version) > 0))
-        return seed;
-    return candidate;
+    out.build = std::move(candidate);
+    if (!seed) return out;
+    const bool seedWins = !out.build || (version_parts(seed->version) &&
+                                         (!version_parts(out.build->version) ||
+                                          compareVersions(seed->version, out.build->version) > 0));
+    if (!seedWins) return out;
+    out.build = seed;
+    // Older ones would have lost to the seed even with a record; one of its own version would have won.
+    std::erase_if(out.unvouched, [&](const std::string& v) { return compareVersions(v, seed->version) < 0; });
+    return out;
 }
 
 bool Runtime::insideInstall(const Build& build) const {
@@ -285,20 +313,31 @@ Status Runtime::saveReceipt(const Receipt& r) const {
     return writeFileAtomically(root / kReceiptFolder / r.version, json.value());
 }
 
-std::optional<std::string> Runtime::highestSigned() const {
-    std::optional<std::string> best;
-    auto consider = [&](const std::optional<Receipt>& r) {
-        if (r && vouches(*r) && (!best || compareVersions(r->version, *best) > 0)) best = r->version;
-    };
-    if (const auto text = readSmallFile(root / kHighestSignedName, kPointerMaxBytes)) consider(parseReceipt(*text));
-    if (const auto text = readSmallFile(root / pointer, kPointerMaxBytes)) {
-        const std::optional<Build> b = parsePointer(*text);
-        if (b) consider(b->receipt);
-    }
+std::vector<Receipt> Runtime::verifiedRecords() const {
+    std::vector<Receipt> records;
     std::error_code ec;
     fs::directory_iterator it(root / kReceiptFolder, ec);
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec))
-        consider(receiptOf(it->path().filename().string()));
+        if (std::optional<Receipt> r = receiptOf(it->path().filename().string())) records.push_back(std::move(*r));
+    auto keep = [&](std::optional<Receipt> r) {
+        if (r && vouches(*r)) records.push_back(std::move(*r));
+    };
+    // The pointer's record vouches for its own version, whatever the pointer names.
+    if (const auto text = readSmallFile(root / pointer, kPointerMaxBytes))
+        if (std::optional<Build> b = parsePointer(*text)) keep(std::move(b->receipt));
+    if (const auto text = readSmallFile(root / kHighestSignedName, kPointerMaxBytes)) keep(parseReceipt(*text));
+    return records;
+}
+
+std::optional<Receipt> Runtime::recordOf(std::string_view version) const {
+    if (!version_parts(version)) return std::nullopt;
+    return recordFor(verifiedRecords(), version);
+}
+
+std::optional<std::string> Runtime::highestSigned() const {
+    std::optional<std::string> best;
+    for (const Receipt& r : verifiedRecords())
+        if (!best || compareVersions(r.version, *best) > 0) best = r.version;
     return best;
 }
 
@@ -314,12 +353,15 @@ Status Runtime::raiseHighestSigned(const Receipt& r) const {
 }
 
 Status Runtime::checkInstalled(const Build& build) const {
-    if ((seed && build.path == seed->path) || !build.receipt) return success();
+    if (seed && build.path == seed->path) return success();
+    std::optional<Receipt> record = build.receipt;
+    if (!record) record = recordOf(build.version);
+    if (!record) return success();
     const std::string named = "Version " + build.version;
     if (!insideInstall(build)) return makeError(named + " does not lie inside the install folder");
     Result<std::string> digest = fileSha256Hex(build.path / executable);
     if (!digest) return digest.error().wrappedIn(named + " cannot be checked");
-    if (!sameDigest(build.receipt->executableSha256, digest.value())) return makeError(named + " was changed after it was installed: its game executable does not match the signed digest");
+    if (!sameDigest(record->executableSha256, digest.value())) return makeError(named + " was changed after it was installed: its game executable does not match the signed digest");
     return success();
 }
 

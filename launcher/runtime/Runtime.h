@@ -53,6 +53,14 @@ struct Limits {
 struct GameProcess;
 class StatusSink;
 
+// The build that starting without an update would use, and why others were not.
+struct CurrentChoice {
+    std::optional<Build> build;
+    // Versions that would have come first had a verified record vouched for
+    // them (a planted folder, one named by a rewritten pointer), newest first.
+    std::vector<std::string> unvouched;
+};
+
 // Where Runtime::create looks: the real environment unless a test says otherwise.
 struct RuntimeSetup {
     std::optional<std::filesystem::path> game;
@@ -85,9 +93,13 @@ struct Runtime {
     }
 
     static bool usable(std::string_view executable, const std::filesystem::path& folder);
-    // Builds marked bad (they did not start here) are left out.
+    // Builds marked bad (they did not start here) are left out; each carries
+    // the verified record of its version, if any.
     std::vector<Build> installed() const;
-    std::optional<Build> current() const;
+    std::optional<Build> current() const { return chooseCurrent().build; }
+    // Once any verified record is kept here the install is a signed one, and a
+    // build no record vouches for is never picked by itself.
+    CurrentChoice chooseCurrent() const;
     Status save_current(const Build& build) const;
     // A build that failed its first start is marked bad and never made current.
     bool markedBad(std::string_view version) const;
@@ -100,13 +112,20 @@ struct Runtime {
     bool vouches(const Receipt& receipt) const;
     // The verified receipt of an installed version, if any.
     std::optional<Receipt> receiptOf(std::string_view version) const;
+    // The verified record of a version from any that names it: its receipt,
+    // the pointer's signed record or the record of the highest signed version.
+    std::optional<Receipt> recordOf(std::string_view version) const;
+    // Every verified record kept here, in that order.
+    std::vector<Receipt> verifiedRecords() const;
     Status saveReceipt(const Receipt& receipt) const;
     // The highest version a verified record says was installed here: the record
     // kept for it, the receipts and the pointer.
     std::optional<std::string> highestSigned() const;
     Status raiseHighestSigned(const Receipt& receipt) const;
-    // Checks an installed build's executable against its signed digest; a build
-    // without a verified record, the seed and a local game pass unchecked.
+    // Checks a build's executable against the signed digest of its version's
+    // verified record (looked up when the build carries none), and that it lies
+    // inside the install; the seed, and a build of a version no record names,
+    // pass unchecked.
     Status checkInstalled(const Build& build) const;
     // Moves a build folder out of "versions" so a verified one can take its place.
     Status setAside(std::string_view version) const;

@@ -28,8 +28,10 @@ std::string exitStatusText(int waitStatus) {
     return "unknown status";
 }
 
+bool refusedCommandLine(int waitStatus) { return WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 2; }
+
 Result<GameProcess> start(const fs::path& executable, const std::optional<std::string>& invite,
-                          std::chrono::milliseconds grace) {
+                          std::chrono::milliseconds grace, std::optional<int>* ended) {
     std::error_code ec;
     const fs::path canonical = fs::canonical(executable, ec);
     if (ec) return makeError("The game executable is missing", ec.message());
@@ -58,11 +60,14 @@ Result<GameProcess> start(const fs::path& executable, const std::optional<std::s
     int status = 0;
     const pid_t r = ::waitpid(pid, &status, WNOHANG);
     if (r < 0) return makeError(systemText(errno));
-    if (r == pid) return makeError("TEVAK 2 closed during startup (" + exitStatusText(status) + ")");
-    return GameProcess{pid, {}, startedAt};
+    if (r == pid) {
+        if (ended) *ended = status;
+        return makeError("TEVAK 2 closed during startup (" + exitStatusText(status) + ")");
+    }
+    return GameProcess{pid, {}, startedAt, invite.has_value()};
 }
 
-Status watchFirstRun(const GameProcess& game, std::chrono::milliseconds period) {
+Status watchFirstRun(const GameProcess& game, std::chrono::milliseconds period, std::optional<int>* ended) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until = game.startedAt + period;
     while (true) {
@@ -71,6 +76,7 @@ Status watchFirstRun(const GameProcess& game, std::chrono::milliseconds period) 
         if (r < 0) return makeError(systemText(errno));
         if (r == game.pid) {
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return success();
+            if (ended) *ended = status;
             const double ran = std::chrono::duration<double>(Clock::now() - game.startedAt).count();
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%.1f", ran);

@@ -18,15 +18,24 @@ struct GameProcess {
     // When an installed build started in place of an update: why the update was not installed.
     std::string notice = {};
     std::chrono::steady_clock::time_point startedAt = {};
+    // It was handed the invite link.
+    bool withLink = false;
 };
 
+// `ended`, when given, receives the wait status of a game that ended within the grace.
 Result<GameProcess> start(const std::filesystem::path& executable, const std::optional<std::string>& invite,
-                          std::chrono::milliseconds grace = std::chrono::milliseconds(750));
+                          std::chrono::milliseconds grace = std::chrono::milliseconds(750),
+                          std::optional<int>* ended = nullptr);
 
 // Watches the game until `period` after its start has passed: one that ends
 // with an error in that time fails with its status and the time it ran; a
-// clean exit (the player quit) passes.
-Status watchFirstRun(const GameProcess& game, std::chrono::milliseconds period);
+// clean exit (the player quit) passes. `ended` receives the wait status of a
+// game that ended with an error.
+Status watchFirstRun(const GameProcess& game, std::chrono::milliseconds period, std::optional<int>* ended = nullptr);
+
+// The game ends with status 2 when it refuses its command line, as it does a
+// link it cannot read: that says nothing of the build.
+bool refusedCommandLine(int waitStatus);
 
 // "exit status: 3" or "signal: 9 (SIGKILL)" for a wait status.
 std::string exitStatusText(int waitStatus);

@@ -120,6 +120,29 @@ TEST(LauncherInvites, TheHandlerIsRegisteredOnceByAnInstalledLauncher) {
     EXPECT_FALSE(fs::exists(entry));
 }
 
+// A desktop whose xdg-mime cannot record the default: the launcher says so and
+// does not claim the links.
+TEST(LauncherInvites, AFailedXdgMimeIsNotToldAsSuccess) {
+    Scratch scratch;
+    EnvGuard data("XDG_DATA_HOME", (scratch.dir() / "data").string());
+    const fs::path bin = scratch.dir() / "bin";
+    writeExecutable(bin / "xdg-mime", "#!/bin/sh\necho \"$@\" >> '" + (scratch.dir() / "xdg-mime.log").string() +
+                                          "'\nexit 1\n");
+    EnvGuard path("PATH", bin.string() + ":/usr/bin:/bin");
+    const fs::path exe = scratch.dir() / "opt/tevak2/tevak2-launcher";
+    writeExecutable(exe, "#!/bin/sh\n");
+
+    testing::internal::CaptureStderr();
+    const invites::Registration result = invites::registerScheme(exe);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, invites::Registration::Failed);
+    EXPECT_NE(said.find("[warn]  invites: xdg-mime could not name the launcher the tevak2:// handler"),
+              std::string::npos) << said;
+    EXPECT_EQ(said.find("now opens"), std::string::npos) << said;
+    // The entry is written all the same: desktops that read its MimeType line use it.
+    EXPECT_EQ(fileText(scratch.dir() / "data/applications/tevak2-launcher.desktop"), invites::desktopEntry(exe));
+}
+
 // Runs the launcher without a display: it can only succeed by handing its link over.
 int runHeadless(const std::string& args) {
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " TEVAK2_LAUNCHER_EXE " " + args + " >/dev/null 2>&1";
@@ -156,6 +179,14 @@ TEST(LauncherInvites, ALinkOpenedLaterReachesTheRunningLauncher) {
         if (!link) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(link, std::optional<std::string>("tevak2://join/CODE"));
+    // Only a link the inbox took is logged as handed over.
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(invites::handToRunningLauncher(std::string("https://example.invalid/j/CODE")));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("[warn]  invites: a text handed to this launcher is no tevak2:// link; it was ignored"),
+              std::string::npos) << said;
+    EXPECT_EQ(said.find("was handed to this launcher"), std::string::npos) << said;
+    EXPECT_FALSE(invites::take(repaint));
     // A launcher of another install is not this one.
     EnvGuard other("XDG_DATA_HOME", (scratch.dir() / "other").string());
     EXPECT_EQ(runHeadless("tevak2://join/ELSEWHERE"), 1);

@@ -70,7 +70,7 @@ TEST(LauncherKillProbe, InstallKilledAtRandomMomentsNeverBreaksTheCurrentBuild) 
         const std::optional<Build> cur = rt.current();
         ASSERT_TRUE(cur);
         if (cur->version == "2.0.0") {
-            // Once the pointer moved, the new build is whole.
+            // Once it is current, the new build is whole.
             ASSERT_EQ(cur->path, fresh);
             EXPECT_EQ(fs::file_size(fresh / "data/world.pak"), kBigBytes);
             ++landedNew;
@@ -81,9 +81,12 @@ TEST(LauncherKillProbe, InstallKilledAtRandomMomentsNeverBreaksTheCurrentBuild) 
 
         // Put the old build back so later kills land mid-install again; keep only the
         // newest leftover update folder, which the next run must ignore.
-        if (cur->version == "2.0.0") {
+        if (cur->version == "2.0.0" || fs::exists(root / "highest-signed.json")) {
             ASSERT_TRUE(rt.save_current(Build{"1.0.0", old}));
             fs::remove_all(fresh);
+            // Its records go too: with them the install is a signed one, which no longer starts 1.0.0 by itself.
+            fs::remove_all(root / "signed");
+            fs::remove(root / "highest-signed.json");
         }
         std::vector<fs::path> leftovers;
         for (const auto& e : fs::directory_iterator(root))

@@ -106,6 +106,15 @@ std::vector<std::string> texts(std::initializer_list<std::string_view> list) {
     return std::vector<std::string>(list.begin(), list.end());
 }
 
+// How the notice names the installed build that started and what vouches for it.
+std::string startedUnsigned(const std::string& version) {
+    return "Installed version " + version + " started: it has no signed record, and none was kept here when the "
+           "launch began.";
+}
+std::string startedSigned(const std::string& version) {
+    return "Installed version " + version + " started: its game executable matches its signed record.";
+}
+
 TEST_F(LauncherPlay, VerifiedInstallFromTarAndZip) {
     for (const std::string suffix : {".tar.gz", ".zip"}) {
         SCOPED_TRACE(suffix);
@@ -328,8 +337,7 @@ TEST_F(LauncherPlay, OnlySignedManifestsInstall) {
             EXPECT_EQ(rt.current()->version, "2.0.0");
             continue;
         }
-        EXPECT_EQ(game.value().notice,
-                  "The update was not installed: " + c.refusal + ". Installed version 1.0.0 started.");
+        EXPECT_EQ(game.value().notice, startedUnsigned("1.0.0") + " The update was not installed: " + c.refusal + ".");
         EXPECT_EQ(statuses.back(), kStatusFallback);
         EXPECT_TRUE(startedRecord("1.0.0"));
         EXPECT_EQ(pointer(), before);
@@ -382,7 +390,7 @@ TEST_F(LauncherPlay, ANewBuildIsTrustedOnlyOnceItStarts) {
             SCOPED_TRACE(std::string(c.name) + (withFallback ? ", with a fallback" : ", fresh install"));
             fs::remove_all(scratch.dir() / "Tevak2");
             fs::remove_all(records);
-            if (withFallback) writeFile(root / "current-linux.json", pointerJson(Build{"1.0.0", oldBuild("1.0.0")}).value());
+            if (withFallback) installSigned("1.0.0");
             const std::optional<std::string> before = pointer();
             const std::string archive = makeTarGz({fileEntry("tevak2", c.game, c.mode)});
             offerManifest(signedManifest(fieldsFor("2.0.0", archive)), archive);
@@ -406,7 +414,8 @@ TEST_F(LauncherPlay, ANewBuildIsTrustedOnlyOnceItStarts) {
             ASSERT_TRUE(game) << game.error().fullText();
             EXPECT_EQ(statuses, texts({kStatusChecking, kStatusDownloading, kStatusInstalling, kStatusStarting,
                                        kStatusFallback}));
-            EXPECT_TRUE(game.value().notice.starts_with("The update was not installed: " + c.reason))
+            EXPECT_TRUE(game.value().notice.starts_with(startedSigned("1.0.0") + " The update was not installed: " +
+                                                        c.reason))
                 << game.value().notice;
             EXPECT_TRUE(startedRecord("1.0.0"));
             EXPECT_EQ(rt.current()->version, "1.0.0");
@@ -419,11 +428,35 @@ TEST_F(LauncherPlay, ANewBuildIsTrustedOnlyOnceItStarts) {
             ASSERT_TRUE(again) << again.error().fullText();
             EXPECT_EQ(statuses, texts({kStatusChecking, kStatusFallback}));
             EXPECT_EQ(server.connections() - connections, 1);
-            EXPECT_EQ(again.value().notice, "The update was not installed: Version 2.0.0 did not start on this "
-                                            "computer before; it is not tried again. Installed version 1.0.0 started.");
+            EXPECT_EQ(again.value().notice, startedSigned("1.0.0") + " The update was not installed: Version 2.0.0 "
+                                                                     "did not start on this computer before; it is "
+                                                                     "not tried again.");
             EXPECT_TRUE(startedRecord("1.0.0"));
         }
     }
+
+    // An install from before releases were signed whose first signed update
+    // failed: the records of that update make it a signed install, so the old
+    // build starts on that launch but not by itself afterwards.
+    fs::remove_all(scratch.dir() / "Tevak2");
+    fs::remove_all(records);
+    writeFile(root / "current-linux.json", pointerJson(Build{"1.0.0", oldBuild("1.0.0")}).value());
+    const std::string exits = makeTarGz({fileEntry("tevak2", "#!/bin/sh\nexit 3\n", 0755)});
+    offerManifest(signedManifest(fieldsFor("2.0.0", exits)), exits);
+    const Runtime rt = runtime();
+    const Result<GameProcess> first = play(rt);
+    ASSERT_TRUE(first) << first.error().fullText();
+    EXPECT_TRUE(first.value().notice.starts_with(startedUnsigned("1.0.0"))) << first.value().notice;
+    EXPECT_TRUE(startedRecord("1.0.0"));
+    fs::remove_all(records);
+    const Result<GameProcess> later = play(rt);
+    ASSERT_FALSE(later);
+    EXPECT_EQ(later.error().fullText(), "Version 1.0.0 has no signed record here, so it is not started by itself (it "
+                                        "can be chosen from the version list). The update failed: Version 2.0.0 did "
+                                        "not start on this computer before; it is not tried again");
+    EXPECT_FALSE(awaitFileBriefly(records / "1.0.0"));
+    ASSERT_TRUE(play(rt, Build{"1.0.0", root / "versions/1.0.0"}));
+    EXPECT_TRUE(startedRecord("1.0.0"));
 }
 
 // The pointer names a build only when its signature verifies and the build
@@ -552,12 +585,15 @@ TEST_F(LauncherPlay, TheHighestSignedRecordStandsAlone) {
     offer("2.6.0", between);
     const Runtime rt = runtime();
     EXPECT_EQ(rt.highestSigned(), "3.0.0");
+    // 2.5.0 lost its own receipt: the player picks it, the launcher does not.
     Result<GameProcess> game = play(rt);
-    ASSERT_TRUE(game) << game.error().fullText();
-    EXPECT_TRUE(game.value().notice.starts_with("The update was not installed: The update server offers version "
-                                                "2.6.0, older than version 3.0.0 installed here before"))
-        << game.value().notice;
-    EXPECT_TRUE(startedRecord("2.5.0"));
+    ASSERT_FALSE(game);
+    EXPECT_TRUE(game.error().fullText().starts_with(
+        "Version 2.5.0 has no signed record here, so it is not started by itself (it can be chosen from the version "
+        "list). The update failed: The update server offers version 2.6.0, older than version 3.0.0 installed here "
+        "before"))
+        << game.error().fullText();
+    EXPECT_FALSE(awaitFileBriefly(records / "2.5.0"));
     EXPECT_FALSE(fs::exists(root / "versions/2.6.0"));
 
     // Raised to a version no key signed, the record names nothing.
@@ -580,7 +616,7 @@ TEST_F(LauncherPlay, AnInstalledBuildIsCheckedBeforeEachStart) {
     const std::string three = makeTarGz({fileEntry("tevak2", gameFor("3.0.0"), 0755)});
     const std::string four = makeTarGz({fileEntry("tevak2", gameFor("4.0.0"), 0755)});
     const std::string changed = "Version 3.0.0 was changed after it was installed: its game executable does not "
-                                "match the signed digest; it was set aside to be fetched again. ";
+                                "match the signed digest; it was set aside to be fetched again.";
     struct Case {
         const char* name;
         std::function<void(LauncherPlay&)> damage;
@@ -593,10 +629,12 @@ TEST_F(LauncherPlay, AnInstalledBuildIsCheckedBeforeEachStart) {
     const Case cases[] = {
         {"replaced executable, same version offered",
          [&](LauncherPlay& f) { writeExecutable(f.root / "versions/3.0.0/tevak2", evil); }, "3.0.0", false, "3.0.0",
-         changed + "The game started.", ""},
+         startedSigned("3.0.0") + " " + changed, ""},
         {"replaced executable, server down",
          [&](LauncherPlay& f) { writeExecutable(f.root / "versions/3.0.0/tevak2", evil); }, "", false, "seed",
-         changed + "The update was not installed: The update server is unavailable", ""},
+         "Version 0.1.196, which came with the launcher, started. " + changed +
+             " The update was not installed: The update server is unavailable",
+         ""},
         {"deleted executable", [](LauncherPlay& f) { fs::remove(f.root / "versions/3.0.0/tevak2"); }, "3.0.0", false,
          "3.0.0", "", ""},
         {"executable replaced by a folder",
@@ -722,6 +760,10 @@ TEST_F(LauncherPlay, ReplayedOlderManifestsNeverDowngrade) {
         {"no pointer and the 3.0.0 folder gone", [](LauncherPlay& f) {
              fs::remove(f.root / "current-linux.json");
          }, true},
+        {"receipts removed and pointer missing", [](LauncherPlay& f) {
+             fs::remove_all(f.root / "signed");
+             fs::remove(f.root / "current-linux.json");
+         }},
         {"only the pointer left of the records, the 3.0.0 folder gone", [](LauncherPlay& f) {
              fs::remove_all(f.root / "signed");
              fs::remove(f.root / "highest-signed.json");
@@ -739,7 +781,9 @@ TEST_F(LauncherPlay, ReplayedOlderManifestsNeverDowngrade) {
             offerManifest(signedManifest(fieldsFor(replayed, replayed == "2.0.0" ? two : one)),
                           replayed == "2.0.0" ? two : one);
             const Runtime rt = runtime();
+            testing::internal::CaptureStderr();
             const Result<GameProcess> game = play(rt);
+            const std::string logged = testing::internal::GetCapturedStderr();
             const std::string refusal = "The update server offers version " + replayed +
                                         ", older than version 3.0.0 installed here before; it is not installed (an "
                                         "older version can be chosen from the version list)";
@@ -747,12 +791,15 @@ TEST_F(LauncherPlay, ReplayedOlderManifestsNeverDowngrade) {
                 ASSERT_TRUE(game) << game.error().fullText();
                 EXPECT_TRUE(startedRecord("3.0.0"));
                 EXPECT_EQ(statuses, texts({kStatusChecking, kStatusStarting}));
+                EXPECT_EQ(logged, "") << "3.0.0 is vouched for by its kept record";
             } else {
-                // Only 1.0.0 is left: it starts, and the player reads why the offer was refused.
-                ASSERT_TRUE(game) << game.error().fullText();
-                EXPECT_EQ(game.value().notice,
-                          "The update was not installed: " + refusal + ". Installed version 1.0.0 started.");
-                EXPECT_TRUE(startedRecord("1.0.0"));
+                // Only 1.0.0 is left, and no record vouches for it: nothing starts by
+                // itself, and the player reads why.
+                ASSERT_FALSE(game);
+                EXPECT_EQ(game.error().fullText(), "Version 1.0.0 has no signed record here, so it is not started by "
+                                                   "itself (it can be chosen from the version list). The update "
+                                                   "failed: " + refusal);
+                EXPECT_FALSE(awaitFileBriefly(records / "1.0.0"));
             }
             EXPECT_FALSE(fs::exists(root / "versions/2.0.0"));
             EXPECT_FALSE(awaitFileBriefly(records / "2.0.0"));
@@ -873,14 +920,197 @@ TEST_F(LauncherPlay, ABuildIsTrustedOnlyOnceItHasRun) {
             continue;
         }
         const std::string& notice = game.value().notice;
-        EXPECT_TRUE(notice.starts_with("The update was not installed: " + c.reason)) << notice;
-        EXPECT_TRUE(notice.ends_with(c.status + ". Installed version 1.0.0 started.")) << notice;
+        EXPECT_TRUE(notice.starts_with(startedSigned("1.0.0") + " The update was not installed: " + c.reason))
+            << notice;
+        EXPECT_TRUE(notice.ends_with(c.status + ".")) << notice;
         EXPECT_TRUE(rt.markedBad("2.0.0"));
         EXPECT_EQ(pointer(), before) << "a build that failed is never made current";
         EXPECT_EQ(statuses.back(), kStatusFallback);
         EXPECT_TRUE(startedRecord("1.0.0"));
         EXPECT_EQ(rt.current()->version, "1.0.0");
     }
+}
+
+// Offline, with the receipts lost and the pointer gone, cut or of the form
+// written before signing, the record of the highest signed version still
+// vouches for the install: a replaced executable of its version never runs, a
+// planted folder is not started by itself, and the player reads which build
+// started and why.
+TEST_F(LauncherPlay, OfflineOnlyABuildARecordVouchesForStarts) {
+    const std::string changed = "Version 3.0.0 was changed after it was installed: its game executable does not "
+                                "match the signed digest; it was set aside to be fetched again";
+    const std::string planted = "Version 9.9.9 has no signed record here, so it is not started by itself (it can be "
+                                "chosen from the version list)";
+    const std::string unreachable = "The update server is unavailable: ";
+    const std::string vouched = startedSigned("3.0.0");
+    enum class Pointer { Missing, Cut, FirstForm };
+    struct Damage {
+        const char* name;
+        bool replaced;  // versions/3.0.0/tevak2 is another program
+        bool planted;   // versions/9.9.9 appeared
+    };
+    const Damage damages[] = {{"replaced 3.0.0", true, false}, {"planted 9.9.9", false, true},
+                              {"replaced 3.0.0 and planted 9.9.9", true, true}};
+    const std::pair<Pointer, const char*> pointers[] = {
+        {Pointer::Missing, "pointer missing"}, {Pointer::Cut, "pointer cut"},
+        {Pointer::FirstForm, "pointer of the first form"}};
+    int unverifiedStarts = 0;
+    for (const auto& [form, formName] : pointers) {
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(std::string(formName) + ", " + d.name);
+            fs::remove_all(scratch.dir() / "Tevak2");
+            fs::remove_all(records);
+            installSigned("3.0.0");
+            const std::string signedPointer = *pointer();
+            fs::remove_all(root / "signed");
+            if (d.replaced) writeExecutable(root / "versions/3.0.0/tevak2", fakeGame(records / "evil"));
+            if (d.planted) installBuild(root, "9.9.9", fakeGame(records / "planted"));
+            const std::string named = d.planted ? "9.9.9" : "3.0.0";
+            if (form == Pointer::Missing) fs::remove(root / "current-linux.json");
+            if (form == Pointer::Cut) writeFile(root / "current-linux.json", signedPointer.substr(0, signedPointer.size() / 2));
+            if (form == Pointer::FirstForm)
+                writeFile(root / "current-linux.json", pointerJson(Build{named, root / "versions" / named}).value());
+            EnvGuard offline("TEVAK2_UPDATE_MANIFEST", TestServer::unreachableUrl("/m.json"));
+
+            const Runtime rt = runtime();
+            const Result<GameProcess> game = play(rt);
+            const bool evilRan = awaitFileBriefly(records / "evil");
+            const bool plantedRan = awaitFileBriefly(records / "planted");
+            unverifiedStarts += evilRan + plantedRan;
+            EXPECT_FALSE(evilRan) << "a replaced executable ran";
+            EXPECT_FALSE(plantedRan) << "a build no record vouches for ran";
+            EXPECT_EQ(rt.highestSigned(), "3.0.0");
+            if (d.replaced) {
+                ASSERT_FALSE(game);
+                const std::string text = game.error().fullText();
+                const std::string told = changed + ". " + (d.planted ? planted + ". " : "") + "The update failed: " + unreachable;
+                EXPECT_TRUE(text.starts_with(told)) << text;
+                EXPECT_EQ(statuses, texts({kStatusChecking}));
+                EXPECT_FALSE(fs::exists(root / "versions/3.0.0"));
+                continue;
+            }
+            ASSERT_TRUE(game) << game.error().fullText();
+            const std::string& notice = game.value().notice;
+            // Which build started comes first: a long notice is cut at the foot of the status line.
+            EXPECT_TRUE(notice.starts_with(vouched + " " + planted + ". The update was not installed: " + unreachable))
+                << notice;
+            EXPECT_EQ(statuses, texts({kStatusChecking, kStatusFallback}));
+            EXPECT_TRUE(startedRecord("3.0.0"));
+        }
+    }
+    EXPECT_EQ(unverifiedStarts, 0);
+
+    // The player may still pick the planted build from the list, and a replaced
+    // executable is refused there too.
+    fs::remove_all(records);
+    const Runtime rt = runtime();
+    ASSERT_TRUE(play(rt, Build{"9.9.9", root / "versions/9.9.9"}));
+    EXPECT_TRUE(startedRecord("planted"));
+    installBuild(root, "3.0.0", fakeGame(records / "evil"));
+    EXPECT_FALSE(play(rt, Build{"3.0.0", root / "versions/3.0.0"}));
+    EXPECT_FALSE(awaitFileBriefly(records / "evil"));
+}
+
+// A build that refuses its command line is no failed build: a new one given a
+// link it cannot read starts without the link, runs its trial and is trusted,
+// and the player reads that the link was refused.
+TEST_F(LauncherPlay, ALinkTheBuildCannotReadDoesNotMarkItBad) {
+    Limits limits = fastLimits();
+    limits.trialPeriod = std::chrono::milliseconds(1200);
+    const std::string refused = startedSigned("2.0.0") + " The invite link was refused: version 2.0.0 cannot read "
+                                                         "it (it ended with exit status: 2), so it started without "
+                                                         "the link.";
+    const struct {
+        const char* name;
+        std::string link;
+        std::string game;
+        bool trusted;            // 2.0.0 is current afterwards and not marked bad
+        std::string record;      // what the started 2.0.0 game was given; empty: it did not run
+        std::string notice;      // empty: none
+    } cases[] = {
+        {"a link it reads", kInvite, linkReadingGame(records / "2.0.0"), true, "argc:1\narg:" + kInvite + "\n", ""},
+        {"a malformed link", "tevak2://%%%garbage", linkReadingGame(records / "2.0.0"), true, "argc:0\n", refused},
+        {"a link read only after the start", "tevak2://join/OLD",
+         linkReadingGame(records / "2.0.0", "  sleep 0.4\n"), true, "argc:0\n", refused},
+        {"a build that fails otherwise on a link", "tevak2://join/OLD",
+         "#!/bin/sh\n[ $# -gt 0 ] && exit 3\n" + fakeGame(records / "2.0.0").substr(10), false, "",
+         startedSigned("1.0.0") + " The update was not installed: Version 2.0.0 did not start: TEVAK 2 closed during "
+                                  "startup (exit status: 3)."},
+        {"a build that ends with 2 whatever it is given", "tevak2://join/OLD", "#!/bin/sh\nexit 2\n", false, "",
+         startedSigned("1.0.0") + " The update was not installed: Version 2.0.0 did not start: TEVAK 2 closed during "
+                                  "startup (exit status: 2)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratch.dir() / "Tevak2");
+        fs::remove_all(records);
+        installSigned("1.0.0");
+        const std::string archive = makeTarGz({fileEntry("tevak2", c.game, 0755)});
+        offerManifest(signedManifest(fieldsFor("2.0.0", archive)), archive);
+        const Runtime rt = testRuntime(scratch.dir() / "app", limits);
+        statuses.clear();
+        const Result<GameProcess> game =
+            rt.play(std::nullopt, c.link, StatusSink([this](const std::string& s) { statuses.push_back(s); }));
+        ASSERT_TRUE(game) << game.error().fullText();
+        EXPECT_EQ(game.value().notice, c.notice);
+        EXPECT_EQ(rt.markedBad("2.0.0"), !c.trusted);
+        EXPECT_EQ(rt.current()->version, c.trusted ? "2.0.0" : "1.0.0");
+        if (!c.record.empty()) {
+            EXPECT_EQ(startedRecord("2.0.0"), (root / "versions/2.0.0").string() + "\n" + c.record);
+        }
+    }
+
+    // A trusted build given such a link starts without it all the same.
+    fs::remove_all(scratch.dir() / "Tevak2");
+    fs::remove_all(records);
+    offer("3.0.0", makeTarGz({fileEntry("tevak2", linkReadingGame(records / "3.0.0"), 0755)}));
+    const Runtime rt = testRuntime(scratch.dir() / "app", limits);
+    ASSERT_TRUE(rt.play(std::nullopt, std::nullopt, StatusSink()));
+    ASSERT_TRUE(startedRecord("3.0.0"));
+    fs::remove_all(records);
+    const Result<GameProcess> again = rt.play(std::nullopt, std::string("tevak2://%%%garbage"), StatusSink());
+    ASSERT_TRUE(again) << again.error().fullText();
+    EXPECT_EQ(again.value().notice, startedSigned("3.0.0") + " The invite link was refused: version 3.0.0 cannot "
+                                                             "read it (it ended with exit status: 2), so it started "
+                                                             "without the link.");
+    EXPECT_EQ(startedRecord("3.0.0"), (root / "versions/3.0.0").string() + "\nargc:0\n");
+}
+
+// The builds told as passed over are the ones that would have come first had a
+// record vouched for them: newer than the build that starts, or of the seed's
+// own version, which would have won over the seed.
+TEST_F(LauncherPlay, PassedOverBuildsAreThoseThatWouldHaveComeFirst) {
+    installSigned("0.1.100");
+    for (const std::string v : {"9.9.9", "0.1.196", "0.1.150", "0.1.50"}) installBuild(root, v, gameFor(v));
+    // With the pointer in place its build comes first and nothing is passed over.
+    EXPECT_TRUE(runtime().chooseCurrent().unvouched.empty());
+    fs::remove(root / "current-linux.json");
+    const CurrentChoice without = runtime().chooseCurrent();
+    ASSERT_TRUE(without.build);
+    EXPECT_EQ(without.build->version, "0.1.100");
+    EXPECT_EQ(without.unvouched, (std::vector<std::string>{"9.9.9", "0.1.196", "0.1.150"}));
+
+    writeExecutable(scratch.dir() / "app/SeedRuntime/tevak2", fakeGame(records / "seed"));
+    const Runtime rt = runtime();
+    const CurrentChoice with = rt.chooseCurrent();
+    ASSERT_TRUE(with.build);
+    EXPECT_EQ(with.build->path, rt.seed->path);
+    EXPECT_EQ(with.unvouched, (std::vector<std::string>{"9.9.9", "0.1.196"}));
+}
+
+// What a launcher killed while it wrote a record left goes on the next launch.
+TEST_F(LauncherPlay, TemporariesOfAKilledLauncherGoOnTheNextLaunch) {
+    installSigned("3.0.0");
+    fs::create_directories(root / "bad");
+    const fs::path left[] = {root / ".tmpAbC123", root / "signed/.tmpDeF456", root / "bad/.tmpGhI789"};
+    for (const fs::path& p : left) {
+        writeFile(p, "partial");
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
+    server.route("/m.json", notFound());
+    ASSERT_TRUE(play(runtime()));
+    for (const fs::path& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_TRUE(startedRecord("3.0.0"));
 }
 
 TEST_F(LauncherPlay, FailedFallbackStartReportsBoth) {

@@ -144,7 +144,7 @@ TEST_F(LauncherWindow, ABadBuildAndARefusedOfferAreToldInTheWindow) {
             step = Step::BadBuild;
             break;
         case Step::BadBuild:
-            if (!l.status.starts_with("The update was not installed")) break;
+            if (l.status.find("The update was not installed") == std::string::npos) break;
             EXPECT_TRUE(glfwGetWindowAttrib(w, GLFW_VISIBLE)) << "the window came back to say why";
             EXPECT_EQ(screenshotPng(kScreens / "launcher-bad-build.png", 920, 584), "");
             told.push_back(l.status);
@@ -153,7 +153,7 @@ TEST_F(LauncherWindow, ABadBuildAndARefusedOfferAreToldInTheWindow) {
             step = Step::Refusal;
             break;
         case Step::Refusal:
-            if (!l.status.starts_with("The update was not installed")) break;
+            if (!l.status.starts_with("Version 1.0.0 has no signed record")) break;
             EXPECT_EQ(screenshotPng(kScreens / "launcher-refused-offer.png", 920, 584), "");
             told.push_back(l.status);
             step = Step::Done;
@@ -169,14 +169,96 @@ TEST_F(LauncherWindow, ABadBuildAndARefusedOfferAreToldInTheWindow) {
     ASSERT_EQ(step, Step::Done);
     EXPECT_TRUE(hiddenDuringTrial);
     ASSERT_EQ(told.size(), 2u);
-    EXPECT_TRUE(told[0].starts_with("The update was not installed: Version 2.0.0 did not run: TEVAK 2 closed with an "
-                                    "error "))
+    EXPECT_TRUE(told[0].starts_with("Installed version 1.0.0 started: it has no signed record, and none was kept here "
+                                    "when the launch began. The update was not installed: Version 2.0.0 did not run: "
+                                    "TEVAK 2 closed with an error "))
         << told[0];
-    EXPECT_TRUE(told[0].ends_with(" s after it started (signal: 11 (SIGSEGV)). Installed version 1.0.0 started."))
+    EXPECT_TRUE(told[0].ends_with(" s after it started (signal: 11 (SIGSEGV)).")) << told[0];
+    // The failed update's records make this a signed install: the old build, which none vouches for, is the
+    // player's to pick.
+    EXPECT_EQ(told[1], "Version 1.0.0 has no signed record here, so it is not started by itself (it can be chosen "
+                       "from the version list). The update failed: The update server offers version 1.5.0, older "
+                       "than version 2.0.0 installed here before; it is not installed (an older version can be "
+                       "chosen from the version list)");
+}
+
+// Offline, the window names the build that starts and what vouches for it,
+// and the folder it passed over; a link the new build cannot read is refused
+// in words while that build starts and is kept.
+TEST_F(LauncherWindow, TheWindowSaysWhichBuildStartsAndWhy) {
+    const std::string three = makeTarGz({fileEntry("tevak2", fakeGame(scratch.dir() / "records/3.0.0"), 0755)});
+    Route m;
+    m.body = signedManifestFor("3.0.0", server.url("/b.tar.gz"), three);
+    server.route("/m.json", m);
+    Route a;
+    a.body = three;
+    server.route("/b.tar.gz", a);
+    ASSERT_TRUE(testRuntime(scratch.dir() / "app").play(std::nullopt, std::nullopt, StatusSink()));
+    fs::remove_all(root / "signed");
+    fs::remove(root / "current-linux.json");
+    installBuild(root, "9.9.9", fakeGame(scratch.dir() / "records/planted"));
+    EnvGuard offline("TEVAK2_UPDATE_MANIFEST", TestServer::unreachableUrl("/m.json"));
+
+    const std::string four = makeTarGz({fileEntry("tevak2", linkReadingGame(scratch.dir() / "records/4.0.0"), 0755)});
+    Limits limits = fastLimits();
+    limits.trialPeriod = 1000ms;
+    enum class Step { Start, Offline, Link, Done } step = Step::Start;
+    std::vector<std::string> told;
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    RunHooks hooks;
+    hooks.afterFrame = [&](Launcher& l, int) {
+        GLFWwindow* w = glfwGetCurrentContext();
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the window never said it; it says: " << l.status;
+            glfwSetWindowShouldClose(w, GLFW_TRUE);
+            return;
+        }
+        if (l.busy()) return;
+        switch (step) {
+        case Step::Start:
+            l.start(RepaintHandle(), std::nullopt);
+            step = Step::Offline;
+            break;
+        case Step::Offline:
+            if (!l.status.starts_with("Installed version 3.0.0")) break;
+            EXPECT_EQ(screenshotPng(kScreens / "launcher-offline-vouched.png", 920, 584), "");
+            told.push_back(l.status);
+            ::setenv("TEVAK2_UPDATE_MANIFEST", server.url("/m.json").c_str(), 1);
+            m.body = signedManifestFor("4.0.0", server.url("/b.tar.gz"), four);
+            server.route("/m.json", m);
+            a.body = four;
+            server.route("/b.tar.gz", a);
+            l.invite = "tevak2://%%%garbage";
+            l.start(RepaintHandle(), std::nullopt);
+            step = Step::Link;
+            break;
+        case Step::Link:
+            if (!l.status.starts_with("Installed version 4.0.0")) break;
+            EXPECT_TRUE(glfwGetWindowAttrib(w, GLFW_VISIBLE));
+            EXPECT_EQ(screenshotPng(kScreens / "launcher-link-refused.png", 920, 584), "");
+            told.push_back(l.status);
+            step = Step::Done;
+            glfwSetWindowShouldClose(w, GLFW_TRUE);
+            break;
+        case Step::Done:
+            break;
+        }
+        glfwPostEmptyEvent();
+    };
+    const Status s = run(testRuntime(scratch.dir() / "app", limits), std::nullopt, hooks);
+    ASSERT_TRUE(s) << s.error().fullText();
+    ASSERT_EQ(told.size(), 2u);
+    const std::string passedOver = "Version 9.9.9 has no signed record here, so it is not started by itself (it can "
+                                   "be chosen from the version list).";
+    EXPECT_TRUE(told[0].starts_with("Installed version 3.0.0 started: its game executable matches its signed record. " +
+                                    passedOver + " The update was not installed: The update server is unavailable: "))
         << told[0];
-    EXPECT_EQ(told[1], "The update was not installed: The update server offers version 1.5.0, older than version "
-                       "2.0.0 installed here before; it is not installed (an older version can be chosen from the "
-                       "version list). Installed version 1.0.0 started.");
+    EXPECT_EQ(told[1], "Installed version 4.0.0 started: its game executable matches its signed record. The invite "
+                       "link was refused: version 4.0.0 cannot read it (it ended with exit status: 2), so it started "
+                       "without the link. " + passedOver);
+    EXPECT_FALSE(fs::exists(scratch.dir() / "records/planted"));
+    EXPECT_EQ(readFile(scratch.dir() / "records/4.0.0"), (root / "versions/4.0.0").string() + "\nargc:0\n");
+    EXPECT_EQ(testRuntime(scratch.dir() / "app").current()->version, "4.0.0");
 }
 
 }  // namespace

@@ -109,8 +109,9 @@ TEST_F(LauncherWindowState, ARefusedUpdateStaysOnScreenWhileTheInstalledBuildRun
     Launcher l = make();
     ui.click(l, kPlay);
     ASSERT_TRUE(ui.settle(l));
-    EXPECT_EQ(l.status, "The update was not installed: The update manifest's signature does not match the release "
-                        "key. Installed version 1.0.0 started.");
+    EXPECT_EQ(l.status, "Installed version 1.0.0 started: it has no signed record, and none was kept here when the "
+                        "launch began. The update was not installed: The update manifest's signature does not match "
+                        "the release key.");
     EXPECT_EQ(ui.closes.load(), 0);
     EXPECT_FALSE(l.busy());
 

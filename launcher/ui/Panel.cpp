@@ -22,6 +22,8 @@ constexpr ImU32 kMuted = rgb(203, 187, 224);
 constexpr ImU32 kBandLine = rgb(105, 74, 131);
 // The picker's own fill is the toolkit's choice; a shade of the panel keeps it in tone.
 constexpr ImU32 kPickerFill = rgb(62, 38, 84);
+// Widest a tooltip grows before it wraps.
+constexpr float kTooltipWidth = 600.0f;
 
 struct Rect {
     float l, t, r, b;
@@ -185,7 +187,14 @@ void play_band(Launcher& l, const FrameContext& frame, const Rect& p, float q) {
         ImGui::TextUnformatted(l.status.c_str());
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", l.status.c_str());
+        if (ImGui::IsItemHovered()) {
+            // Wrapped, so a long status is read whole instead of running off the window.
+            ImGui::BeginTooltip();
+            ImGui::PushTextWrapPos(kTooltipWidth);
+            ImGui::TextUnformatted(l.status.c_str());
+            ImGui::PopTextWrapPos();
+            ImGui::EndTooltip();
+        }
         ImGui::PopFont();
     }
     ImGui::EndChild();

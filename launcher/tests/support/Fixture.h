@@ -61,6 +61,14 @@ inline std::string fakeGame(const fs::path& record, int seconds = 2) {
            std::to_string(seconds) + "\n";
 }
 
+// Like the game, ends with status 2 on a link it cannot read (any but the one
+// test invite), after `readsLate` (shell lines); otherwise `fakeGame`.
+inline std::string linkReadingGame(const fs::path& record, const std::string& readsLate = "") {
+    return "#!/bin/sh\nif [ $# -gt 0 ] && [ \"$1\" != 'tevak2://join/ABCDEF123456' ]; then\n" + readsLate +
+           "  echo \"tevak2: $1: not an invite link (tevak2://join/CODE)\" >&2\n  exit 2\nfi\n" +
+           fakeGame(record).substr(std::string("#!/bin/sh\n").size());
+}
+
 inline void writeExecutable(const fs::path& path, const std::string& script) {
     writeFile(path, script);
     ::chmod(path.c_str(), 0755);

@@ -155,6 +155,19 @@ void TestServer::route(const std::string& path, Route r) {
     routes_[path] = std::move(r);
 }
 
+std::string TestServer::unreachableUrl(const std::string& path) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    // A port the system just gave out and took back: nothing listens there.
+    ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return "https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + path;
+}
+
 std::string TestServer::url(const std::string& path) const {
     return "https://127.0.0.1:" + std::to_string(port_) + path;
 }

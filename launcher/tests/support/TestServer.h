@@ -46,6 +46,8 @@ public:
     static const std::string& caPem();
     // Writes caPem() to a file and returns its path.
     static std::filesystem::path caFile(const std::filesystem::path& folder);
+    // An address on a loopback port nobody listens on: a server that cannot be reached.
+    static std::string unreachableUrl(const std::string& path);
 
 private:
     void acceptLoop();
