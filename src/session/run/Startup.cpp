@@ -347,7 +347,9 @@ void stepWorkingSettings(Session& s)
     s.frame.overlayLevel = s.world.args.fps ? 1 : 0;
 }
 
-void stepPlayer(Session& s)
+} // namespace
+
+void makePlayerController(Session& s)
 {
     s.controller = std::make_unique<PlayerController>(s.world.player);
     installTravelHooks(s);
@@ -395,6 +397,13 @@ void stepPlayer(Session& s)
     s.world.inventory.collectToHotbar = s.settings.collectIntoHotbarFirst;
     s.world.player.refreshBodyShape();
     s.world.player.eyeHeight = s.world.player.modeEyeHeight(false);
+}
+
+namespace {
+
+void stepPlayer(Session& s)
+{
+    makePlayerController(s);
     if (s.world.args.solPose.empty())
         return;
     const SolAction action = solActionFromName(s.world.args.solPose.c_str());

@@ -28,6 +28,10 @@ void installShutdownSignals();
 // The joke screen: the third, sixth, ... launch, once in 100000.
 bool drawJokeScreen(uint64_t launchCount);
 
+// The player controller over the session's player and inventory, with its
+// travel and moveset hooks (the moveset's sounds, hits and weapon fire).
+void makePlayerController(Session& session);
+
 // The default inventory of a new session.
 void fillDefaultInventory(Inventory& inventory);
 

@@ -1,0 +1,315 @@
+#pragma once
+
+// A hosting game and two joined games in one process, on loopback, without a
+// window: the acting guest plays through the game's own passes (scripted keys
+// and buttons into the input phase, the controller's hooks, the held-item
+// actions and the screens), the witness only watches, and the host plays alone
+// in the same world, which is the single-player path of every action. Each
+// pass is one 60th of a second of a clock the rig owns, for all three games in
+// the frame loop's order: play pass, input phase, host step, client step,
+// world step, world events.
+
+#include "support/EntityTestWorld.h"
+#include "support/TempHome.h"
+
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "player/PlayerController.h"
+#include "session/Session.h"
+#include "session/netplay/ClientChunks.h"
+#include "session/netplay/HostSetup.h"
+#include "session/netplay/HostStep.h"
+#include "session/play/PlayInput.h"
+#include "session/play/PlayPass.h"
+#include "session/run/NetplayWiring.h"
+#include "session/run/PlayWiring.h"
+#include "session/run/Startup.h"
+#include "session/run/WorldEventDrain.h"
+#include "session/run/WorldStep.h"
+#include "session/state/GameState.h"
+#include "ui/InventoryScreen.h"
+#include "render/ChunkArena.h"
+#include "world/Chunk.h"
+
+#include <glm/geometric.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+// One game of the rig with its long-lived references, as the frame loop keeps them.
+struct JoinedGame {
+    std::unique_ptr<tevak2::Session> s;
+    std::unique_ptr<tevak2::PlayRefs> play;
+    std::unique_ptr<tevak2::NetplayRefs> net;
+    // Keys and buttons held down this pass; a press is one pass down.
+    std::set<int> keys, heldKeys;
+    std::set<int> buttons, heldButtons;
+
+    tevak2::Session& operator*() { return *s; }
+    tevak2::Session* operator->() { return s.get(); }
+};
+
+class JoinedPlayRig {
+public:
+    static constexpr double kPass = 1.0 / 60.0;
+
+    // seed: every game's; kind: the overworld's generator in all three.
+    explicit JoinedPlayRig(uint32_t seed = 5, tevak2::GenMode kind = tevak2::GenMode::Superflat,
+                           glm::vec3 spawn = glm::vec3(0.5f, 5.0f, 0.5f))
+        : m_home("tevak2_joined_play"), m_seed(seed), m_kind(kind), m_spawn(spawn)
+    {
+        initBlockTables();
+        makeGame(m_host, "host");
+        makeGame(m_actor, "actor");
+        makeGame(m_witness, "witness");
+    }
+    ~JoinedPlayRig()
+    {
+        for (JoinedGame* g : {&m_actor, &m_witness, &m_host}) {
+            (*g)->frame.client.reset();
+            (*g)->world.host.reset();
+        }
+    }
+    JoinedPlayRig(const JoinedPlayRig&) = delete;
+    JoinedPlayRig& operator=(const JoinedPlayRig&) = delete;
+
+    tevak2::Session& host() { return *m_host; }
+    tevak2::Session& actor() { return *m_actor; }
+    tevak2::Session& witness() { return *m_witness; }
+    JoinedGame& game(tevak2::Session& s)
+    {
+        return &s == m_host.s.get() ? m_host : &s == m_actor.s.get() ? m_actor : m_witness;
+    }
+    double now() const { return m_now; }
+
+    // The host listens on loopback and both guests join it; true once both are
+    // in its world with the ground under them.
+    bool join()
+    {
+        using namespace tevak2;
+        m_host->world.host = std::make_unique<net::Host>();
+        configureHost(*m_host.net, m_host->world.host.get());
+        if (!m_host->world.host->startDirect("127.0.0.1", 0, m_seed))
+            return false;
+        const uint16_t port = m_host->world.host->transport().localPort();
+        for (JoinedGame* g : {&m_actor, &m_witness}) {
+            (*g)->frame.client = std::make_unique<net::Client>();
+            configureClient(*g->net, (*g)->frame.client.get());
+            if (!(*g)->frame.client->connect("127.0.0.1", port, g == &m_actor ? "actor" : "witness"))
+                return false;
+        }
+        // The host puts them at its world's spawn, high above this ground; they
+        // start beside the host instead, where they stand until the ground is there.
+        const auto placed = [this] {
+            standAt(*m_actor, m_spawn + glm::vec3(1.0f, 0.0f, 0.0f), m_spawn + glm::vec3(1.0f, 1.6f, -4.0f));
+            standAt(*m_witness, m_spawn + glm::vec3(-1.0f, 0.0f, 0.0f), m_spawn + glm::vec3(-1.0f, 1.6f, -4.0f));
+            return joined(m_actor) && joined(m_witness);
+        };
+        if (!passesUntil(placed, 1200))
+            return false;
+        return passesUntil(
+            [this] {
+                return m_host->world.player.onGround && m_actor->world.player.onGround &&
+                       m_witness->world.player.onGround;
+            },
+            600);
+    }
+
+    // One pass of all three games.
+    void pass()
+    {
+        m_now += kPass;
+        for (JoinedGame* g : {&m_host, &m_actor, &m_witness})
+            passOf(*g);
+        // Loopback datagrams are on their way; a breath lets them land.
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    void passes(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            pass();
+    }
+    bool passesUntil(const std::function<bool()>& done, int most)
+    {
+        for (int i = 0; i < most && !done(); ++i)
+            pass();
+        return done();
+    }
+
+    // A press of a key or mouse button in the next pass; held ones stay down.
+    void press(tevak2::Session& s, int key) { game(s).keys.insert(key); }
+    void click(tevak2::Session& s, int button) { game(s).buttons.insert(button); }
+    void holdButton(tevak2::Session& s, int button, bool down)
+    {
+        if (down)
+            game(s).heldButtons.insert(button);
+        else
+            game(s).heldButtons.erase(button);
+    }
+
+    // The player stands at feet, looking at the point.
+    static void standAt(tevak2::Session& s, glm::vec3 feet, glm::vec3 lookAt)
+    {
+        tevak2::Player& p = s.world.player;
+        p.pos = feet;
+        p.vel = glm::vec3(0.0f);
+        p.fallStartY = feet.y; // put there, not fallen
+        const glm::vec3 d = lookAt - p.eyePos();
+        p.camera.yaw = glm::degrees(std::atan2(d.z, d.x));
+        p.camera.pitch = glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
+        p.syncCamera();
+    }
+    // The selected hotbar slot holds the stack.
+    static void hold(tevak2::Session& s, const tevak2::ItemStack& stack)
+    {
+        s.world.inventory.slot(s.world.inventory.selectedHotbar()) = stack;
+    }
+
+    // The host's own dimension of the players (all three stand in the overworld).
+    tevak2::Dimension& hostWorld() { return *m_host->world.dimensions[0]; }
+    tevak2::EntityManager& hostEntities() { return *hostWorld().entities; }
+    // A creature made on the host where it stands; its network id.
+    uint32_t spawnOnHost(tevak2::EntityType type, glm::vec3 at)
+    {
+        tevak2::Entity& e = hostEntities().spawn(type, at);
+        const uint32_t id = e.netId;
+        hostEntities().flushPending();
+        return id;
+    }
+    tevak2::Entity* hostEntity(uint32_t netId) { return hostEntities().entityByNetId(netId); }
+    // Every entity of the host's overworld goes, and the guests see it go.
+    void clearHostEntities()
+    {
+        for (tevak2::Entity& e : hostEntities().mutableEntities())
+            e.alive = false;
+        passes(12);
+    }
+    // Nobody of the three is hurt, hungry or dead at the start of what follows.
+    void heal()
+    {
+        for (JoinedGame* g : {&m_host, &m_actor, &m_witness}) {
+            tevak2::Player& p = (*g)->world.player;
+            p.health = p.maxHealth;
+            p.hunger = 20.0f;
+            (*g)->frame.gameState = tevak2::GameState::Playing;
+        }
+    }
+    // Where a guest's game has the host's entity, as its renderer is given it; -1 when absent.
+    static int mirrorIndex(tevak2::Session& guest, uint32_t netId)
+    {
+        const auto& list = guest.frame.client->entities;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].netId == netId)
+                return static_cast<int>(i);
+        return -1;
+    }
+    // The chat lines a game showed since the mark (a count of lines).
+    static std::vector<std::string> linesSince(const tevak2::Session& s, size_t mark)
+    {
+        const auto& all = s.chat.transcript();
+        return {all.begin() + static_cast<long>(std::min(mark, all.size())), all.end()};
+    }
+
+private:
+    static bool joined(JoinedGame& g)
+    {
+        using namespace tevak2;
+        const net::Client* c = g->frame.client.get();
+        // The host's word on where the player is has been followed, once.
+        if (c == nullptr || !c->welcomeReceived() || c->worldEpoch() == 0 || !c->hostDimensionFresh() ||
+            g->hostState.client.lastEpoch != c->transitionEpoch() || c->worldSyncReady())
+            return false;
+        const Dimension* d = currentDimension(g->world);
+        const glm::vec3 at = g->world.player.pos;
+        const auto chunk = d ? d->world.getChunk(ChunkPos{static_cast<int32_t>(std::floor(at.x)) >> 4,
+                                                          static_cast<int32_t>(std::floor(at.z)) >> 4})
+                             : nullptr;
+        return chunk && chunk->state() >= Chunk::State::Generated;
+    }
+
+    void makeGame(JoinedGame& g, const char* name)
+    {
+        using namespace tevak2;
+        g.s = std::make_unique<Session>();
+        Session& s = *g.s;
+        s.world.clock = [this] { return m_now; };
+        s.world.now = m_now;
+        s.world.seed = m_seed;
+        s.world.worldLoaded = true;
+        s.world.interactiveRun = false;
+        s.settings.playerName = name;
+        s.settings.renderDistance = 2;
+        s.frame.renderDistance = 2;
+        s.frame.gameState = GameState::Playing;
+        s.input.device = nullptr;
+        s.arena = std::make_unique<ChunkArena>(nullptr); // meshes are made, never uploaded
+        s.world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, m_seed, "", false, m_kind, SuperflatConfig{});
+        s.world.activeDim = DimId::Overworld;
+        // A still night without spawning: only the mobs a row makes are there,
+        // and the undead do not burn.
+        s.world.level.gameRules.spawnMobs = false;
+        s.world.level.gameRules.freezeTime = true;
+        s.world.weather.timeOfDay = 0.95f;
+        s.world.player.pos = m_spawn;
+        s.world.player.syncCamera();
+        makePlayerController(s);
+        s.inventoryScreen = std::make_unique<InventoryScreen>(s.world.inventory, s.settings);
+        wirePlay(s);
+        g.play = std::make_unique<PlayRefs>(playRefs(s));
+        g.net = std::make_unique<NetplayRefs>(netplayRefs(s));
+        s.world.stepLength = static_cast<float>(kPass);
+        s.world.frameDelta = kPass;
+    }
+
+    void passOf(JoinedGame& g)
+    {
+        using namespace tevak2;
+        Session& s = *g.s;
+        s.world.now = m_now;
+        s.world.frameDelta = kPass;
+        s.world.stepLength = static_cast<float>(kPass);
+        Input& in = s.input;
+        in.dropUnread();
+        in.scripted.keys.fill(0);
+        in.scripted.mouse.fill(0);
+        in.scripted.captured = true;
+        for (int k : g.keys)
+            in.scripted.keys[static_cast<size_t>(k)] = 1;
+        for (int k : g.heldKeys)
+            in.scripted.keys[static_cast<size_t>(k)] = 1;
+        for (int b : g.buttons)
+            in.scripted.mouse[static_cast<size_t>(b)] = 1;
+        for (int b : g.heldButtons)
+            in.scripted.mouse[static_cast<size_t>(b)] = 1;
+        g.keys.clear();
+        g.buttons.clear();
+        for (size_t i = 0; i < in.bindKeys.size(); ++i)
+            in.bindKeys[i] = s.settings.keys[i];
+        in.beginFrame(m_now);
+        playPass(*g.play);
+        inputPhase(*g.play);
+        hostStep(*g.net);
+        clientStep(*g.net);
+        worldStep(s);
+        drainWorldEvents(s);
+    }
+
+    TempHome m_home;
+    uint32_t m_seed;
+    tevak2::GenMode m_kind;
+    glm::vec3 m_spawn;
+    double m_now = 50.0;
+    JoinedGame m_host, m_actor, m_witness;
+};
+
+} // namespace testsupport
