@@ -244,7 +244,10 @@ void trinityGift(PlayRefs& s, Dimension& d)
         return;
     }
     ps.lastGiftUse = s.world.now;
-    if (!s.frame.client && d.entities)
+    constexpr uint8_t kLunarShot = 4; // the projectile kind the host launches for a guest's gift
+    if (s.frame.client)
+        s.frame.client->sendProjectile(kLunarShot, p.eyePos(), front, p.damageScaleForBase(1.0f));
+    else if (d.entities)
         d.entities->spawnLunarVolley(p.eyePos(), front, 0, p.damageScaleForBase(1.0f));
     s.audio.play(SoundId::BowShoot, 0.6f);
     s.particles.spawnBurst(p.eyePos() + front * 0.6f, glm::vec3(0.75f, 0.8f, 1.0f), 10, 1.6f);
