@@ -364,6 +364,27 @@ void wheel(PlayRefs& s, int32_t steps)
     s.world.inventory.selected = wheelSlot(s.world.inventory.selected, steps);
 }
 
+} // namespace
+
+bool askHostToDrop(PlayRefs& s, const ItemStack& stack, int32_t count, const glm::vec3& from, const glm::vec3& vel)
+{
+    net::GameplayRequest r;
+    r.kind = 1;
+    r.dim = static_cast<uint8_t>(s.world.activeDim);
+    r.item = stack.id;
+    r.count = count;
+    r.caged = stack.caged;
+    r.pos = from;
+    r.velocity = vel;
+    r.yaw = s.world.player.camera.yaw;
+    if (s.frame.client && s.frame.client->requestGameplay(r))
+        return true;
+    s.chat.addLine("[NET] The item drop queue is full; nothing was removed.");
+    return false;
+}
+
+namespace {
+
 // The drop key: one item, or the whole stack with Sprint or Right Control.
 void dropItem(PlayRefs& s, Dimension& d)
 {
@@ -376,18 +397,7 @@ void dropItem(PlayRefs& s, Dimension& d)
     const glm::vec3 from = s.world.player.eyePos() + front * 0.65f;
     const glm::vec3 vel = front * 6.0f + glm::vec3(0.0f, 1.2f, 0.0f);
     if (s.frame.client) {
-        // The host makes the drop and removes the items; the stack stays until it answers.
-        net::GameplayRequest r;
-        r.kind = 1;
-        r.dim = static_cast<uint8_t>(s.world.activeDim);
-        r.item = stack.id;
-        r.count = n;
-        r.caged = stack.caged;
-        r.pos = from;
-        r.velocity = vel;
-        r.yaw = s.world.player.camera.yaw;
-        if (!s.frame.client->requestGameplay(r))
-            s.chat.addLine("[NET] The item drop queue is full; nothing was removed.");
+        askHostToDrop(s, stack, n, from, vel);
         return;
     }
     if (!d.entities)

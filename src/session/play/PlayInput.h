@@ -31,6 +31,12 @@ enum class Bind : int32_t;
 // Stage 4 of a pass: chat, world input, player motion.
 void inputPhase(PlayRefs& s);
 
+// A joined game's drop: the host makes it in front of the eye (from, with
+// velocity vel) and takes the items away with its answer; until then they stay
+// in the inventory. False, with the chat saying so, when the request queue
+// refuses it.
+bool askHostToDrop(PlayRefs& s, const ItemStack& stack, int32_t count, const glm::vec3& from, const glm::vec3& vel);
+
 // The world input; true when it ended the input phase for this pass.
 bool worldInput(PlayRefs& s);
 
