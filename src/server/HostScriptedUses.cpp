@@ -459,9 +459,10 @@ const Row kRows[] = {
     {BlockId::PipeValve, 9, false, false, ITEM_NONE, ITEM_NONE, pipeValve},
     {BlockId::MethaneVent, 9, false, false, items::EmptyCanister, items::EmptyCanister, methaneVent},
     {BlockId::WateryStool, 9, false, false, items::ScatlingRaft, items::ScatlingRaft, wateryStool},
-    {BlockId::LavenderMarble, 4, false, false, items::Saturator, items::Saturator, softenMarble},
-    {BlockId::SakuraWood, 4, false, false, items::Saturator, items::Saturator, saturateLog},
-    {BlockId::SakuraGrass, 4, false, false, items::FlintTiller, items::FlintTiller, tillGrass},
+    // The saturator and the tiller are tools: a use spends neither, so a refused one gives nothing back.
+    {BlockId::LavenderMarble, 4, false, false, items::Saturator, ITEM_NONE, softenMarble},
+    {BlockId::SakuraWood, 4, false, false, items::Saturator, ITEM_NONE, saturateLog},
+    {BlockId::SakuraGrass, 4, false, false, items::FlintTiller, ITEM_NONE, tillGrass},
     {BlockId::BerrySapling, 4, true, false, items::BerrySeeds, items::BerrySeeds, berrySapling},
     {BlockId::GoldwoodSapling, 4, true, false, items::GoldenAppleSeeds, items::GoldenAppleSeeds, goldwoodSapling},
     {BlockId::Bed, 0, false, false, ITEM_NONE, ITEM_NONE, bed},

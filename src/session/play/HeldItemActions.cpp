@@ -307,8 +307,9 @@ bool jadeTools(UseContext& c)
     if (c.held() == items::Saturator && c.inventory.usableOffhand().id == items::Berry &&
         (block == BlockId::LavenderMarble || block == BlockId::SakuraWood)) {
         const BlockId next = block == BlockId::LavenderMarble ? BlockId::SoftLavenderMarble : BlockId::RubberLog;
+        // A joined game asks to use the block; the host converts it.
         if (c.client)
-            c.edits.recordBlockEdit(c.dimId(), c.hit.cell, next, 0, 0);
+            use::askHost(c, false, nullptr);
         else
             use::writeCell(c, c.hit.cell, next, 0);
         if (!creative(c) && c.dim.entities && static_cast<int>(c.dim.entities->uniform() * 5.0f) == 0)
@@ -320,7 +321,7 @@ bool jadeTools(UseContext& c)
     }
     if (c.held() == items::FlintTiller && block == BlockId::SakuraGrass && c.hit.normal == glm::ivec3(0, 1, 0)) {
         if (c.client)
-            c.edits.recordBlockEdit(c.dimId(), c.hit.cell, BlockId::TilledSakuraGrass, 0, 0);
+            use::askHost(c, false, nullptr);
         else
             use::writeCell(c, c.hit.cell, BlockId::TilledSakuraGrass, 0);
         use::sound3D(c, SoundId::BreakGrass, c.hit.cell, 0.55f);
