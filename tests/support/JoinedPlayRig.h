@@ -116,12 +116,8 @@ public:
         };
         if (!passesUntil(placed, 1200))
             return false;
-        return passesUntil(
-            [this] {
-                return m_host->world.player.onGround && m_actor->world.player.onGround &&
-                       m_witness->world.player.onGround;
-            },
-            600);
+        const auto settled = [](tevak2::Session& s) { return s.world.player.onGround || s.world.player.inLiquid; };
+        return passesUntil([&] { return settled(*m_host) && settled(*m_actor) && settled(*m_witness); }, 600);
     }
 
     // One pass of all three games.
@@ -156,6 +152,22 @@ public:
             game(s).heldButtons.erase(button);
     }
 
+    // The player's game mode, as the host grants it to a guest (a guest's own
+    // word on its mode counts for nothing); true once the player plays in it.
+    bool grantMode(tevak2::Session& s, tevak2::GameMode mode)
+    {
+        using namespace tevak2;
+        if (&s == m_host.s.get()) {
+            s.world.player.mode = mode;
+            return true;
+        }
+        net::AdminAction a;
+        a.kind = static_cast<uint8_t>(net::AdminActionKind::GameMode);
+        a.a = static_cast<int32_t>(mode);
+        m_host->world.host->sendAdminAction(s.frame.client->myId(), a);
+        return passesUntil([&s, mode] { return s.world.player.mode == mode; }, 120);
+    }
+
     // The player stands at feet, looking at the point.
     static void standAt(tevak2::Session& s, glm::vec3 feet, glm::vec3 lookAt)
     {
@@ -167,6 +179,19 @@ public:
         p.camera.yaw = glm::degrees(std::atan2(d.z, d.x));
         p.camera.pitch = glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
         p.syncCamera();
+    }
+    // The player goes to feet at a walk a host believes (under a block a pass),
+    // then stands there looking at the point.
+    void walkTo(tevak2::Session& s, glm::vec3 feet, glm::vec3 lookAt)
+    {
+        for (int i = 0; i < 600; ++i) {
+            const glm::vec3 left = feet - s.world.player.pos;
+            if (glm::length(left) <= 0.8f)
+                break;
+            standAt(s, s.world.player.pos + glm::normalize(left) * 0.8f, lookAt);
+            pass();
+        }
+        standAt(s, feet, lookAt);
     }
     // The selected hotbar slot holds the stack.
     static void hold(tevak2::Session& s, const tevak2::ItemStack& stack)
@@ -200,6 +225,7 @@ public:
             tevak2::Player& p = (*g)->world.player;
             p.health = p.maxHealth;
             p.hunger = 20.0f;
+            p.air = p.maxAir;
             (*g)->frame.gameState = tevak2::GameState::Playing;
         }
     }
