@@ -12,6 +12,7 @@
 #include "entity/EntityKinds.h"
 #include "game/progression/WinterQuest.h"
 #include "player/UltraArsenal.h"
+#include "player/UltraMoveset.h"
 #include "world/structures/Structures.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +303,154 @@ Row throwRow(const char* what, bool held, std::string expect, std::string seen, 
                },
                std::move(seen),
                std::move(line)};
+}
+
+// A use of the held item on the entity, from close by.
+void useOn(JoinedPlayRig& rig, Session& s, uint32_t id, const ItemStack& held)
+{
+    JoinedPlayRig::hold(s, held);
+    rig.passes(4);
+    if (faceUp(rig, s, id, 1.6f, s.world.player.pos.y))
+        rig.click(s, 1);
+    rig.passes(30);
+}
+
+Row animalRow(const char* what, ItemStack held, std::function<std::string(JoinedPlayRig&, Session&, Target&)> onHost,
+              std::string expect, std::string seen, std::string line)
+{
+    return Row{what,
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::Cow);
+                   rig.hostEntity(t.id)->age = 0.0f; // grown, and ready to breed
+                   rig.hostEntity(t.id)->breedCooldown = 0.0f;
+                   return t;
+               },
+               [held](JoinedPlayRig& rig, Session& s, Target& t) { useOn(rig, s, t.id, held); },
+               std::move(onHost),
+               std::move(expect),
+               witnessSeesIt,
+               std::move(seen),
+               std::move(line)};
+}
+
+std::string cowCaged(JoinedPlayRig& rig, Session& s, Target& t)
+{
+    return std::string(gone(rig, t.id) ? "caged" : "free") + "; " +
+           std::to_string(s.world.inventory.count(items::AnimalCage)) + " full cage, " +
+           std::to_string(s.world.inventory.count(items::EmptyAnimalCage)) + " empty";
+}
+
+std::string cowFed(JoinedPlayRig& rig, Session& s, Target& t)
+{
+    const Entity* cow = rig.hostEntity(t.id);
+    return std::string(cow != nullptr && cow->inLove > 0.0f ? "in love" : "not fed") + "; " +
+           std::to_string(s.world.inventory.count(items::AnimalFeed)) + " feed left";
+}
+
+// The Sol moveset's punch and the Ultra slam strike through the attack hook.
+Row solPunch()
+{
+    return Row{"a Sol punch hurts a zombie", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   rig.grantMode(s, GameMode::Sol);
+                   return mobInFront(rig, s, EntityType::Zombie);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   constexpr int kForward = 87; // W: the moveset faces where it walks
+                   for (int i = 0; i < 3 && !gone(rig, t.id) && rig.hostEntity(t.id)->health >= t.before; ++i) {
+                       if (!faceUp(rig, s, t.id, 2.2f, s.world.player.pos.y))
+                           break;
+                       rig.holdKey(s, kForward, true);
+                       rig.passes(6);
+                       rig.holdKey(s, kForward, false);
+                       rig.click(s, 0);
+                       rig.passes(30);
+                   }
+               },
+               hurtOrNot, "hurt", nullptr, "", ""};
+}
+
+Row ultraSlam()
+{
+    return Row{"an Ultra slam strikes the creatures around the player", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   rig.grantMode(s, GameMode::Ultra);
+                   return mobInFront(rig, s, EntityType::Cow, 2.0f);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   s.controller->ultraHit(UltraAction::Slam, s.world.player.pos, 0.0f, 6.0f, 3.2f);
+                   rig.passes(10);
+               },
+               hurtOrNot, "hurt", nullptr, "", ""};
+}
+
+// Placing and breaking, on the flat ground two cells ahead.
+glm::ivec3 cellAhead(const Session& s)
+{
+    return glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(0, 0, -2);
+}
+
+std::string blockAt(Session& s, const glm::ivec3& c)
+{
+    const Dimension* d = currentDimension(s.world);
+    if (d == nullptr)
+        return "no world";
+    const BlockId b = d->world.getBlock(c.x, c.y, c.z);
+    return b == BlockId::Air ? "air" : b == BlockId::Dirt ? "dirt" : "another block";
+}
+
+Row placeDirt()
+{
+    return Row{"a dirt block placed on the ground stands there", true,
+               [](JoinedPlayRig&, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(static_cast<ItemId>(BlockId::Dirt), 8));
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.02f, 0.5f));
+                   rig.passes(4);
+                   rig.click(s, 1);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session&, Target& t) { return blockAt(rig.host(), t.cell); },
+               "dirt",
+               [](JoinedPlayRig& rig, Target& t) { return blockAt(rig.witness(), t.cell); },
+               "dirt",
+               ""};
+}
+
+Row breakDirt()
+{
+    return Row{"a dirt block dug out is gone and drops itself", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   Session& h = rig.host();
+                   currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Dirt, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Dirt, 0, 0);
+                   rig.passesUntil([&] { return blockAt(rig.actor(), t.cell) == "dirt"; }, 60);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::DiamondShovel, 1));
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f));
+                   rig.passes(4);
+                   rig.holdButton(s, 0, true);
+                   rig.passesUntil([&] { return blockAt(s, t.cell) == "air"; }, 240);
+                   rig.holdButton(s, 0, false);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   return blockAt(rig.host(), t.cell) + ", " +
+                          dropsNear(rig, s, static_cast<ItemId>(BlockId::Dirt)).substr(0, 6);
+               },
+               "air, a drop",
+               [](JoinedPlayRig& rig, Target& t) { return blockAt(rig.witness(), t.cell); },
+               "air",
+               ""};
 }
 
 // What a guest sees of the host's mobs
@@ -692,6 +841,7 @@ std::vector<Row> flatWorldRows()
                 rig.passes(10);
             },
             hurtOrNot, "hurt", nullptr, "", ""},
+        solPunch(),
         shotHurts("a bow's arrow hurts a zombie", items::Bow, EntityType::Zombie),
         shotHurts("a thrown pebble hurts a cow", items::Pebble, EntityType::Cow),
         Row{"a revolver shot through an Ultra coin uses it and strikes the cow beside it", true, coinAndCow,
@@ -702,6 +852,14 @@ std::vector<Row> flatWorldRows()
                 rig.passes(10);
             },
             rocketState, "frozen", nullptr, "", "[ULTRA] ROCKETS FROZEN"},
+        ultraSlam(),
+        placeDirt(),
+        breakDirt(),
+        animalRow("an empty cage takes a cow", ItemStack(items::EmptyAnimalCage, 1), cowCaged,
+                  "caged; 1 full cage, 0 empty", "gone",
+                  "[CAGE] Animal secured. Hover the cage in your inventory to inspect its traits."),
+        animalRow("animal feed puts a cow in love", ItemStack(items::AnimalFeed, 3), cowFed, "in love; 2 feed left",
+                  "there", ""),
         throwRow("a stack thrown out of the inventory screen lands in the world", true, "a drop of 5; 0 kept", "seen",
                  ""),
         throwRow("a stack not in hand thrown out of the screen stays with a joined player", false, "no drop; 5 kept",
