@@ -662,7 +662,7 @@ bool shovelPath(UseContext& c)
     const bool rooted = plantAbove != BlockId::Air && BlockRegistry::get(plantAbove).layer == RenderLayer::Cutout &&
                         !BlockRegistry::get(plantAbove).solid;
     if (c.client) {
-        c.edits.recordBlockEdit(c.dimId(), c.hit.cell, BlockId::DirtPath, 0, 0);
+        use::askHost(c, false, nullptr); // the host makes the path
     } else {
         use::writeCell(c, c.hit.cell, BlockId::DirtPath, 0);
         if (rooted)
