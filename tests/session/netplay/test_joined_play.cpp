@@ -444,10 +444,17 @@ Row breakDirt()
                    rig.passes(30);
                },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
-                   return blockAt(rig.host(), t.cell) + ", " +
-                          dropsNear(rig, s, static_cast<ItemId>(BlockId::Dirt)).substr(0, 6);
+                   // The drop lies there, or the player has picked it up (for a
+                   // guest, the host's grant of it may still be on its way).
+                   const auto dirt = static_cast<ItemId>(BlockId::Dirt);
+                   const bool dropped = rig.passesUntil(
+                       [&] {
+                           return dropsNear(rig, s, dirt).rfind("a drop", 0) == 0 || s.world.inventory.count(dirt) > 0;
+                       },
+                       60);
+                   return blockAt(rig.host(), t.cell) + (dropped ? ", dirt dropped" : ", nothing dropped");
                },
-               "air, a drop",
+               "air, dirt dropped",
                [](JoinedPlayRig& rig, Target& t) { return blockAt(rig.witness(), t.cell); },
                "air",
                ""};
@@ -556,7 +563,7 @@ Row smoothMobs()
                ""};
 }
 
-// The Jade tools
+// Tools used on a block: the Jade dimension's saturator and tiller, the shovel
 
 // The highest solid cell of the host's world in the column; -1 for none.
 int groundCell(JoinedPlayRig& rig, int x, int z)
@@ -621,6 +628,8 @@ const char* blockName(BlockId b)
     case BlockId::SoftLavenderMarble: return "soft lavender marble";
     case BlockId::SakuraGrass: return "sakura grass";
     case BlockId::TilledSakuraGrass: return "tilled sakura grass";
+    case BlockId::Grass: return "grass";
+    case BlockId::DirtPath: return "dirt path";
     default: return "something else";
     }
 }
@@ -653,12 +662,14 @@ void useOnTop(JoinedPlayRig& rig, Session& s, const glm::ivec3& cell, ItemId too
     JoinedPlayRig::hold(s, ItemStack(tool, 1));
     s.world.inventory.offhand() = ItemStack(items::Berry, 10);
     JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(cell) + glm::vec3(0.5f, 1.0f, 0.5f));
-    rig.passes(4);
+    // The player's own world shows the block under the cross-hair before the press.
+    rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == cell; }, 60);
+    rig.passes(2);
     rig.click(s, 1);
     rig.passes(30);
 }
 
-Row jadeTool(const char* what, BlockId from, ItemId tool, const char* to, std::string line)
+Row toolOnBlock(const char* what, BlockId from, ItemId tool, const char* to, std::string line)
 {
     return Row{what,
                true,
@@ -787,9 +798,26 @@ Row coralClue(const glm::ivec3& v)
                "shrine."};
 }
 
+// The ground two cells ahead of the player as it was before any row changed it:
+// the block under the player's feet, with air above.
+void restoreGroundAhead(JoinedPlayRig& rig, const Session& player)
+{
+    Session& h = rig.host();
+    Dimension& d = *currentDimension(h.world);
+    const glm::ivec3 feet(glm::floor(player.world.player.pos));
+    const BlockId ground = d.world.getBlock(feet.x, feet.y - 1, feet.z);
+    for (int dy = -1; dy <= 1; ++dy) {
+        const glm::ivec3 c = feet + glm::ivec3(0, dy, -2);
+        const BlockId b = dy < 0 ? ground : BlockId::Air;
+        d.world.setBlockWithState(c.x, c.y, c.z, b, 0);
+        h.world.edits.recordBlockEdit(h.world.activeDim, c, b, 0, 0);
+    }
+}
+
 void playRow(JoinedPlayRig& rig, const Row& row, Session& player)
 {
     SCOPED_TRACE(std::string(row.what) + " (" + nameOf(rig, player) + ")");
+    restoreGroundAhead(rig, player);
     rig.clearHostEntities();
     rig.heal();
     player.world.inventory.clearAll();
@@ -853,6 +881,7 @@ std::vector<Row> flatWorldRows()
             },
             rocketState, "frozen", nullptr, "", "[ULTRA] ROCKETS FROZEN"},
         ultraSlam(),
+        toolOnBlock("a shovel makes a path of the grass", BlockId::Grass, items::IronShovel, "dirt path", ""),
         placeDirt(),
         breakDirt(),
         animalRow("an empty cage takes a cow", ItemStack(items::EmptyAnimalCage, 1), cowCaged,
@@ -872,9 +901,9 @@ std::vector<Row> flatWorldRows()
 std::vector<Row> jadeRows()
 {
     return {
-        jadeTool("the saturator softens lavender marble", BlockId::LavenderMarble, items::Saturator,
+        toolOnBlock("the saturator softens lavender marble", BlockId::LavenderMarble, items::Saturator,
                  "soft lavender marble", "[SATURATOR] Berry extract softens the Lavender Marble."),
-        jadeTool("the flint tiller tills sakura grass", BlockId::SakuraGrass, items::FlintTiller, "tilled sakura grass",
+        toolOnBlock("the flint tiller tills sakura grass", BlockId::SakuraGrass, items::FlintTiller, "tilled sakura grass",
                  ""),
     };
 }
