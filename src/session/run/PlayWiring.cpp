@@ -190,9 +190,8 @@ void throwStack(Session& s, const ItemStack& stack)
     const glm::vec3 from = s.world.player.eyePos() + front * 0.65f;
     const glm::vec3 vel = front * 6.0f + glm::vec3(0.0f, 1.2f, 0.0f);
     if (s.frame.client) {
-        s.world.inventory.addCollected(stack);
         PlayRefs play = playRefs(s);
-        askHostToDrop(play, stack, stack.count, from, vel);
+        throwJoined(play, stack, from, vel);
         return;
     }
     if (d->entities)

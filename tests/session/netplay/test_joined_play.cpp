@@ -246,11 +246,13 @@ std::string rocketState(JoinedPlayRig& rig, Session&, Target& t)
 }
 
 // The inventory screen lets go of the stack in the slot as a player drags it
-// out of the panes: the stack leaves the slot, then the screen's drop hook takes it.
-void throwFromScreen(Session& s, int slot)
+// out of the panes: the stack leaves the slot for the pointer, a moment later
+// the screen's drop hook takes it.
+void throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
 {
     const ItemStack stack = s.world.inventory.slot(slot);
     s.world.inventory.slot(slot) = ItemStack{};
+    rig.passes(15);
     s.inventoryScreen->m_onDrop(stack);
 }
 
@@ -288,8 +290,8 @@ Row throwRow(const char* what, bool held, std::string expect, std::string seen, 
                        for (int i = 0; i < 41; ++i)
                            if (s.world.inventory.slot(i).id == static_cast<ItemId>(BlockId::Cobblestone))
                                slot = i;
-                   throwFromScreen(s, slot);
-                   rig.passes(30);
+                   throwFromScreen(rig, s, slot);
+                   rig.passes(40);
                },
                [](JoinedPlayRig& rig, Session& s, Target&) {
                    return dropsNear(rig, s, static_cast<ItemId>(BlockId::Cobblestone));
