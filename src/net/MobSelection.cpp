@@ -12,9 +12,12 @@ namespace {
 
 constexpr size_t kTotal = kMaxReplicatedMobs + kMaxReplicatedStormDebris;
 
-// A dropped item shows its own item, not one carried in hand, and lying drops
-// pile up (animals leave manure all day): they come after every creature, so
-// that they never push the mobs around a player out of the snapshot.
+// A dropped item shows its item too, but lying drops pile up (animals leave
+// manure all day): only a quarter of the ordinary budget goes to them ahead of
+// the creatures, and the rest of them come after every creature, so that they
+// never push the mobs around a player out of the snapshot.
+constexpr int kDropsAhead = kMaxReplicatedMobs / 4;
+
 bool looseItem(const MobState& m)
 {
     return m.type == static_cast<uint8_t>(EntityType::DroppedItem);
@@ -93,9 +96,14 @@ std::vector<MobState> selectReplicatedMobs(const std::vector<MobState>& mobs, co
     if (focus.empty())
         return selectReplicatedMobs(mobs);
     Picker p(mobs);
+    int dropsAhead = 0;
     for (size_t i = 0; i < mobs.size() && !p.ordinaryFull(); ++i) {
-        if (mobs[i].displayId != 0xFFFF && !looseItem(mobs[i]))
+        if (mobs[i].displayId == 0xFFFF)
+            continue;
+        if (!looseItem(mobs[i]))
             p.take(i);
+        else if (dropsAhead < kDropsAhead && p.take(i))
+            ++dropsAhead;
     }
     p.fairPasses(focus, false);
     p.fairPasses(focus, true);

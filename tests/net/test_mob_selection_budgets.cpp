@@ -68,9 +68,10 @@ TEST(MobSelectionBudgets, CarriersFirstAndTiesToTheEarlierMob)
     EXPECT_EQ(full.back().id, static_cast<uint32_t>(kMaxReplicatedMobs));
 }
 
-// Lying drops show an item too, but none in hand: however many lie nearer, the
-// creatures around the player go first, and the drops fill what room is left.
-TEST(MobSelectionBudgets, DropsComeAfterEveryCreature)
+// Lying drops show an item too: a quarter of the budget goes to them with the
+// carriers, and however many more lie nearer, the creatures around the player
+// go next; the other drops fill what room is left.
+TEST(MobSelectionBudgets, DropsTakeAQuarterAheadOfTheCreatures)
 {
     std::vector<MobState> world;
     for (uint32_t i = 0; i < kMaxReplicatedMobs + 40; ++i) {
@@ -82,9 +83,12 @@ TEST(MobSelectionBudgets, DropsComeAfterEveryCreature)
     world.push_back(budgetMob(2, -30.0f, false, true)); // a mob with an item in hand, far off
     const std::vector<MobState> out = selectReplicatedMobs(world, {glm::vec3(0, 64, 0)});
     ASSERT_EQ(out.size(), static_cast<size_t>(kMaxReplicatedMobs));
-    EXPECT_EQ(out[0].id, 2u) << "a carrier first";
-    EXPECT_EQ(out[1].id, 1u) << "then the creature, though every drop lies nearer";
-    EXPECT_EQ(out[2].id, 1000u) << "then the nearest drops";
+    constexpr size_t kAhead = kMaxReplicatedMobs / 4;
+    for (size_t i = 0; i < kAhead; ++i)
+        EXPECT_EQ(out[i].id, 1000u + i) << "the first drops in list order";
+    EXPECT_EQ(out[kAhead].id, 2u) << "the carrier";
+    EXPECT_EQ(out[kAhead + 1].id, 1u) << "then the creature, though every drop lies nearer";
+    EXPECT_EQ(out[kAhead + 2].id, 1000u + kAhead) << "then the nearest drops left";
 }
 
 } // namespace tevak2::net
