@@ -366,7 +366,7 @@ void wheel(PlayRefs& s, int32_t steps)
 
 } // namespace
 
-bool askHostToDrop(PlayRefs& s, const ItemStack& stack, int32_t count, const glm::vec3& from, const glm::vec3& vel)
+void askHostToDrop(PlayRefs& s, const ItemStack& stack, int32_t count, const glm::vec3& from, const glm::vec3& vel)
 {
     net::GameplayRequest r;
     r.kind = 1;
@@ -377,10 +377,8 @@ bool askHostToDrop(PlayRefs& s, const ItemStack& stack, int32_t count, const glm
     r.pos = from;
     r.velocity = vel;
     r.yaw = s.world.player.camera.yaw;
-    if (s.frame.client && s.frame.client->requestGameplay(r))
-        return true;
-    s.chat.addLine("[NET] The item drop queue is full; nothing was removed.");
-    return false;
+    if (!s.frame.client || !s.frame.client->requestGameplay(r))
+        s.chat.addLine("[NET] The item drop queue is full; nothing was removed.");
 }
 
 // Two of the guest's state messages go out between the stack's return to the

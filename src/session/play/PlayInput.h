@@ -33,9 +33,8 @@ void inputPhase(PlayRefs& s);
 
 // A joined game's drop: the host makes it in front of the eye (from, with
 // velocity vel) and takes the items away with its answer; until then they stay
-// in the inventory. False, with the chat saying so, when the request queue
-// refuses it.
-bool askHostToDrop(PlayRefs& s, const ItemStack& stack, int32_t count, const glm::vec3& from, const glm::vec3& vel);
+// in the inventory. The chat says so when the request queue refuses it.
+void askHostToDrop(PlayRefs& s, const ItemStack& stack, int32_t count, const glm::vec3& from, const glm::vec3& vel);
 // A joined game's stack thrown out of the inventory screen: it goes back into
 // the hand (an empty selected slot, or one of the same item with room; else
 // anywhere in the inventory), and the host, which drops only what a guest
