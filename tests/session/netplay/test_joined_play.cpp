@@ -816,6 +816,44 @@ void restoreGroundAhead(JoinedPlayRig& rig, const Session& player)
     }
 }
 
+// The shovel's path takes the plant rooted on the grass with it.
+Row shovelPath()
+{
+    return Row{"a shovel makes a path of the grass, and the flower on it goes",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   // A grass block standing on the ground, its side facing the player.
+                   Target t;
+                   t.cell = glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(0, 0, -2);
+                   Session& h = rig.host();
+                   Dimension& d = *currentDimension(h.world);
+                   for (const auto& [c, b] : {std::pair{t.cell, BlockId::Grass},
+                                              std::pair{t.cell + glm::ivec3(0, 1, 0), BlockId::Flower}}) {
+                       d.world.setBlockWithState(c.x, c.y, c.z, b, 0);
+                       h.world.edits.recordBlockEdit(h.world.activeDim, c, b, 0, 0);
+                   }
+                   rig.passesUntil([&] { return blockSeenBy(rig.actor(), t.cell) == "grass"; }, 60);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::IronShovel, 1));
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.5f, 1.0f));
+                   rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
+                   rig.click(s, 1);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session&, Target& t) {
+                   const Dimension* d = currentDimension(rig.host().world);
+                   const glm::ivec3 a = t.cell + glm::ivec3(0, 1, 0);
+                   return blockSeenBy(rig.host(), t.cell) +
+                          (d->world.getBlock(a.x, a.y, a.z) == BlockId::Air ? ", nothing above" : ", a plant above");
+               },
+               "dirt path, nothing above",
+               [](JoinedPlayRig& rig, Target& t) { return blockSeenBy(rig.witness(), t.cell); },
+               "dirt path",
+               ""};
+}
+
 void playRow(JoinedPlayRig& rig, const Row& row, Session& player)
 {
     SCOPED_TRACE(std::string(row.what) + " (" + nameOf(rig, player) + ")");
@@ -883,7 +921,7 @@ std::vector<Row> flatWorldRows()
             },
             rocketState, "frozen", nullptr, "", "[ULTRA] ROCKETS FROZEN"},
         ultraSlam(),
-        toolOnBlock("a shovel makes a path of the grass", BlockId::Grass, items::IronShovel, "dirt path", ""),
+        shovelPath(),
         placeDirt(),
         breakDirt(),
         animalRow("an empty cage takes a cow", ItemStack(items::EmptyAnimalCage, 1), cowCaged,
