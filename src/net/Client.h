@@ -286,8 +286,9 @@ public:
     // Asks the host to launch a shot of the Ultra arsenal (variant 63 with value
     // 1 or 0 freezes or releases the rockets).
     void sendProjectile(uint8_t variant, const glm::vec3& pos, const glm::vec3& vel, float value, bool flag = false);
-    // Asks the host to hit one of its entities with a melee blow.
-    void sendAttack(uint8_t entityType, uint32_t netId, float damage, const glm::vec3& knockback, bool sweep);
+    // Asks the host to hit something with a blow; kind says what the target id
+    // names: 0 a mob's network id, 1 a player id, 2 an Ultra coin's network id.
+    void sendAttack(uint8_t kind, uint32_t target, float damage, const glm::vec3& knockback, bool sweep);
     // Queues a gameplay request for the host; false when it cannot be queued.
     bool requestGameplay(const GameplayRequest& request);
     // Asks the host to release the caged animal at the position; the answer

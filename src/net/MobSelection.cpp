@@ -1,5 +1,7 @@
 #include "net/MobSelection.h"
 
+#include "block/EntityType.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -9,6 +11,17 @@ namespace tevak2::net {
 namespace {
 
 constexpr size_t kTotal = kMaxReplicatedMobs + kMaxReplicatedStormDebris;
+
+// A dropped item shows its item too, but lying drops pile up (animals leave
+// manure all day): only a quarter of the ordinary budget goes to them ahead of
+// the creatures, and the rest of them come after every creature, so that they
+// never push the mobs around a player out of the snapshot.
+constexpr int kDropsAhead = kMaxReplicatedMobs / 4;
+
+bool looseItem(const MobState& m)
+{
+    return m.type == static_cast<uint8_t>(EntityType::DroppedItem);
+}
 
 struct Picker {
     const std::vector<MobState>& mobs;
@@ -33,13 +46,14 @@ struct Picker {
         out.push_back(mobs[i]);
         return true;
     }
-    // The nearest ordinary mob not yet taken; ties go to the lower index.
-    int nearest(const glm::vec3& p) const
+    // The nearest ordinary mob not yet taken, of the drops or of the rest; ties
+    // go to the lower index.
+    int nearest(const glm::vec3& p, bool drops) const
     {
         int best = -1;
         float bestD = 0.0f;
         for (size_t i = 0; i < mobs.size(); ++i) {
-            if (taken[i] || mobs[i].stormDebris())
+            if (taken[i] || mobs[i].stormDebris() || looseItem(mobs[i]) != drops)
                 continue;
             const glm::vec3 d = mobs[i].pos - p;
             const float d2 = glm::dot(d, d);
@@ -49,6 +63,21 @@ struct Picker {
             }
         }
         return best;
+    }
+    // Passes that give each focus its nearest mob in turn, until one takes nothing.
+    void fairPasses(const std::vector<glm::vec3>& focus, bool drops)
+    {
+        bool tookAny = true;
+        while (tookAny && !ordinaryFull()) {
+            tookAny = false;
+            for (const glm::vec3& f : focus) {
+                if (ordinaryFull())
+                    break;
+                const int i = nearest(f, drops);
+                if (i >= 0 && take(static_cast<size_t>(i)))
+                    tookAny = true;
+            }
+        }
     }
 };
 
@@ -67,21 +96,17 @@ std::vector<MobState> selectReplicatedMobs(const std::vector<MobState>& mobs, co
     if (focus.empty())
         return selectReplicatedMobs(mobs);
     Picker p(mobs);
+    int dropsAhead = 0;
     for (size_t i = 0; i < mobs.size() && !p.ordinaryFull(); ++i) {
-        if (mobs[i].displayId != 0xFFFF)
+        if (mobs[i].displayId == 0xFFFF)
+            continue;
+        if (!looseItem(mobs[i]))
             p.take(i);
+        else if (dropsAhead < kDropsAhead && p.take(i))
+            ++dropsAhead;
     }
-    bool tookAny = true;
-    while (tookAny && !p.ordinaryFull()) {
-        tookAny = false;
-        for (const glm::vec3& f : focus) {
-            if (p.ordinaryFull())
-                break;
-            const int i = p.nearest(f);
-            if (i >= 0 && p.take(static_cast<size_t>(i)))
-                tookAny = true;
-        }
-    }
+    p.fairPasses(focus, false);
+    p.fairPasses(focus, true);
     for (size_t i = 0; i < mobs.size(); ++i) {
         if (mobs[i].stormDebris())
             p.take(i);

@@ -12,6 +12,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
+#include "game/progression/WinterQuest.h"
 #include "inventory/Inventory.h"
 #include "server/HostWorld.h"
 #include "net/SessionRecords.h"
@@ -38,6 +39,7 @@ constexpr uint8_t kDungeon = dimByte(DimId::Dungeon);
 constexpr uint8_t kPocket = dimByte(DimId::JorvPocket);
 constexpr uint32_t kPurr = 787; // the hairball's item: the client shows the purr
 constexpr uint8_t kStrayVariant = 0xFF;
+constexpr uint8_t kWinterPetType = 47; // the village pet, kith47
 constexpr uint16_t kChiselable = 0xFFFF;
 
 bool rideable(EntityType t)
@@ -325,26 +327,37 @@ void chisel(const net::GameplayRequest& r, const GameplaySender& s, const Gamepl
             w.grant(item, 1);
 }
 
+// Winter herself, or for the rescue the lost kith47 that carries the quest's mark.
+bool winterCharacter(const Entity& e, uint8_t stop)
+{
+    if (stop == WinterQuest::Winter)
+        return e.type == EntityType::Winter;
+    return static_cast<uint8_t>(e.type) == kWinterPetType && (e.variant & WinterQuest::kPetLost) != 0;
+}
+
+// A stop is made where its character stands, or at the clue block the guest used.
 void winterStop(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
                 net::GameplayResult& out)
 {
     const uint8_t stop = r.entityType;
     if (!isDim(r.dim, DimId::Overworld) || stop >= 5 || !w.winterStop)
         return;
-    if (stop == 0 || stop == 3) {
-        Entity* e = target(w, r.entityNetId);
-        if (e == nullptr || !within(s, e->pos, kQuestReach))
+    glm::vec3 at = r.pos;
+    uint32_t pet = 0;
+    if (stop == WinterQuest::Winter || stop == WinterQuest::Pet) {
+        const Entity* e = target(w, r.entityNetId);
+        if (e == nullptr || !winterCharacter(*e, stop))
             return;
-        // The kith47 of the fourth stop needs the quest's mark, which the
-        // entity record does not carry yet: only the guide counts.
-        if (e->type != EntityType::Winter)
-            return;
+        at = e->pos;
+        pet = stop == WinterQuest::Pet ? e->netId : 0;
     }
-    const int stage = w.winterStop(stop, s.pos);
-    if (stage < 0)
+    if (!within(s, at, kQuestReach))
+        return;
+    const int value = w.winterStop(stop, at, pet);
+    if (value < 0)
         return;
     out.success = 1;
-    out.entityNetId = static_cast<uint32_t>(stage) | (stage == 5 ? 0x100u : 0u);
+    out.entityNetId = static_cast<uint32_t>(value);
 }
 
 } // namespace

@@ -65,9 +65,11 @@ struct GameplayWorld {
         std::vector<uint16_t> yields;
     };
     std::function<ChiselOutcome(const glm::ivec3& cell, const glm::ivec3& sub, int resolution, uint16_t add)> chisel;
-    // The winter quest: the stop's site near the sender, and whether the quest took
-    // the stop; the new stage, or -1.
-    std::function<int(uint8_t stop, const glm::vec3& at)> winterStop;
+    // The winter quest: the stop at the target (Winter's or the lost pet's
+    // position, else the used block's cell), with the pet of that stop (its
+    // network id, 0 for none); the new stage, plus 0x100 when the stop brought
+    // the quest home, or -1 when the quest did not take the stop.
+    std::function<int(uint8_t stop, const glm::vec3& target, uint32_t pet)> winterStop;
     // Inside a dungeon run: a maze floor column where a mob may be placed.
     std::function<bool(int x, int z)> runMobCell;
     // Whether the sender could hold the item (a Survival player could, or the

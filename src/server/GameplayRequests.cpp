@@ -80,13 +80,16 @@ void bindWorld(WorldSession& w, const GuestRequestReach& reach, net::Host& h, Di
         return out;
     };
     world.startGateEncounter = [&reach](uint8_t) { return reach.startGateEncounter && reach.startGateEncounter(); };
-    world.winterStop = [&w, dp, client](uint8_t stop, const glm::vec3& at) {
+    world.winterStop = [&w, dp, client](uint8_t stop, const glm::vec3& at, uint32_t petId) {
         glm::ivec3 village{0};
         const glm::ivec3 cell(glm::floor(at));
+        Entity* pet = petId != 0 && dp->entities ? dp->entities->entityByNetId(petId) : nullptr;
+        const uint8_t before = w.level.winterQuest.stage;
         if (!WinterQuest::siteAt(dp->generator(), dp->world, stop, cell, village) ||
-            !winterQuestStop(w, *dp, stop, village, nullptr, client))
+            !winterQuestStop(w, *dp, stop, village, pet, client))
             return -1;
-        return static_cast<int>(w.level.winterQuest.stage);
+        const uint8_t stage = w.level.winterQuest.stage;
+        return static_cast<int>(stage) | (stage == 5 && before != 5 ? 0x100 : 0);
     };
     if (dp->id == DimId::Dungeon)
         world.runMobCell = [dp](int x, int z) { return VoroRadeveve::validMobSpawnCell(dp->world, x, z); };

@@ -145,6 +145,7 @@ void handleAttacks(const std::vector<net::InAttack>& attacks, HostSide& host)
         if (!host.senderState || !host.senderState(a.client, a.dim, from, held))
             continue;
         const float damage = allowedAttackDamage(a.damage, held);
+        // The message's vector is the blow's knock-back and its flag the sweep.
         const bool hitFinite = std::isfinite(a.hit.x) && std::isfinite(a.hit.y) && std::isfinite(a.hit.z);
         switch (a.kind) {
         case 0:
@@ -212,18 +213,15 @@ HostSide hostSide(WorldSession& w, net::Host& h, const GuestWorlds& worlds, bool
         return false;
     };
     side.guestSafe = [](const std::string& verb) { return Commands::guestSafe(verb); };
-    side.damageMob = [worlds](uint8_t dim, uint32_t netId, float damage, const glm::vec3& hit, bool critical,
+    // The blow lands as the guest's own game would land it alone: along its
+    // knock-back, sweeping when the guest's blow sweeps.
+    side.damageMob = [worlds](uint8_t dim, uint32_t netId, float damage, const glm::vec3& knockback, bool sweep,
                               uint8_t client) {
         Dimension* d = worlds(client, dim);
         const int i = d != nullptr && d->entities ? d->entities->indexOfNetId(netId) : -1;
         if (i < 0)
             return false;
-        const Entity& e = d->entities->entities()[static_cast<size_t>(i)];
-        const glm::vec3 away = e.pos - hit;
-        const float len = std::sqrt(away.x * away.x + away.z * away.z);
-        const glm::vec3 knock = len > 1e-4f ? glm::vec3(away.x / len, 0.0f, away.z / len) : glm::vec3(0.0f);
-        (void)critical; // the blow's strength already carries it
-        d->entities->damageEntity(i, damage, knock, false, client);
+        d->entities->damageEntity(i, damage, glm::vec3(knockback.x, 0.0f, knockback.z), sweep, client);
         return true;
     };
     side.removeProjectile = [&w](uint8_t dim, uint32_t netId) {

@@ -38,7 +38,8 @@ struct HostSide {
     std::function<std::vector<std::string>(const net::InCommand&)> runCommand;
     std::function<bool(const std::string& verb)> guestSafe;
     // Kind 0: the mob with that network id takes the blow; false when there is none.
-    std::function<bool(uint8_t dim, uint32_t netId, float damage, const glm::vec3& hit, bool critical, uint8_t client)>
+    std::function<bool(uint8_t dim, uint32_t netId, float damage, const glm::vec3& knockback, bool sweep,
+                       uint8_t client)>
         damageMob;
     // Kind 2: removes a live arrow-like projectile with that network id.
     std::function<void(uint8_t dim, uint32_t netId)> removeProjectile;

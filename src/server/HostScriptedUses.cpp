@@ -4,6 +4,7 @@
 #include "server/GuestEdits.h"
 
 #include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "block/SpawnEggs.h"
 #include "game/explosives/TntSystem.h"
@@ -175,6 +176,20 @@ bool slurryPlanter(const ScriptedEdit& e, ScriptedOutcome& o)
 bool softenMarble(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::SoftLavenderMarble, 0); }
 bool saturateLog(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::RubberLog, 0); }
 bool tillGrass(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::TilledSakuraGrass, 0); }
+
+// Any shovel makes a path of the ground, and a plant rooted on it goes.
+bool shovelPath(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    const ItemId held = e.edit.heldItem;
+    if (held == ITEM_NONE || held >= ItemRegistry::count() || ItemRegistry::get(held).tool != ToolType::Shovel)
+        return false;
+    const BlockDef& above = BlockRegistry::get(e.dim.world.getBlock(e.edit.x, e.edit.y + 1, e.edit.z));
+    if (!above.isAir() && above.layer == RenderLayer::Cutout && !above.solid) {
+        o.writeAbove = true;
+        o.blockAbove = BlockId::Air;
+    }
+    return setState(e, o, BlockId::DirtPath, 0);
+}
 
 // Saplings go only on tilled sakura grass, into a cell that may be overwritten.
 bool plantSapling(const ScriptedEdit& e, ScriptedOutcome& o, BlockId sapling)
@@ -449,9 +464,14 @@ const Row kRows[] = {
     {BlockId::PipeValve, 9, false, false, ITEM_NONE, ITEM_NONE, pipeValve},
     {BlockId::MethaneVent, 9, false, false, items::EmptyCanister, items::EmptyCanister, methaneVent},
     {BlockId::WateryStool, 9, false, false, items::ScatlingRaft, items::ScatlingRaft, wateryStool},
-    {BlockId::LavenderMarble, 4, false, false, items::Saturator, items::Saturator, softenMarble},
-    {BlockId::SakuraWood, 4, false, false, items::Saturator, items::Saturator, saturateLog},
-    {BlockId::SakuraGrass, 4, false, false, items::FlintTiller, items::FlintTiller, tillGrass},
+    // The saturator and the tiller are tools: a use spends neither, so a refused one gives nothing back.
+    {BlockId::LavenderMarble, 4, false, false, items::Saturator, ITEM_NONE, softenMarble},
+    {BlockId::SakuraWood, 4, false, false, items::Saturator, ITEM_NONE, saturateLog},
+    {BlockId::SakuraGrass, 4, false, false, items::FlintTiller, ITEM_NONE, tillGrass},
+    {BlockId::Grass, kAnyDim, false, false, ITEM_NONE, ITEM_NONE, shovelPath},
+    {BlockId::Dirt, kAnyDim, false, false, ITEM_NONE, ITEM_NONE, shovelPath},
+    {BlockId::CoarseDirt, kAnyDim, false, false, ITEM_NONE, ITEM_NONE, shovelPath},
+    {BlockId::Podzol, kAnyDim, false, false, ITEM_NONE, ITEM_NONE, shovelPath},
     {BlockId::BerrySapling, 4, true, false, items::BerrySeeds, items::BerrySeeds, berrySapling},
     {BlockId::GoldwoodSapling, 4, true, false, items::GoldenAppleSeeds, items::GoldenAppleSeeds, goldwoodSapling},
     {BlockId::Bed, 0, false, false, ITEM_NONE, ITEM_NONE, bed},

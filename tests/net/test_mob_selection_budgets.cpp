@@ -68,4 +68,27 @@ TEST(MobSelectionBudgets, CarriersFirstAndTiesToTheEarlierMob)
     EXPECT_EQ(full.back().id, static_cast<uint32_t>(kMaxReplicatedMobs));
 }
 
+// Lying drops show an item too: a quarter of the budget goes to them with the
+// carriers, and however many more lie nearer, the creatures around the player
+// go next; the other drops fill what room is left.
+TEST(MobSelectionBudgets, DropsTakeAQuarterAheadOfTheCreatures)
+{
+    std::vector<MobState> world;
+    for (uint32_t i = 0; i < kMaxReplicatedMobs + 40; ++i) {
+        MobState drop = budgetMob(1000 + i, 0.5f + 0.01f * static_cast<float>(i), false, true);
+        drop.type = 33; // a dropped item
+        world.push_back(drop);
+    }
+    world.push_back(budgetMob(1, 20.0f));
+    world.push_back(budgetMob(2, -30.0f, false, true)); // a mob with an item in hand, far off
+    const std::vector<MobState> out = selectReplicatedMobs(world, {glm::vec3(0, 64, 0)});
+    ASSERT_EQ(out.size(), static_cast<size_t>(kMaxReplicatedMobs));
+    constexpr size_t kAhead = kMaxReplicatedMobs / 4;
+    for (size_t i = 0; i < kAhead; ++i)
+        EXPECT_EQ(out[i].id, 1000u + i) << "the first drops in list order";
+    EXPECT_EQ(out[kAhead].id, 2u) << "the carrier";
+    EXPECT_EQ(out[kAhead + 1].id, 1u) << "then the creature, though every drop lies nearer";
+    EXPECT_EQ(out[kAhead + 2].id, 1000u + kAhead) << "then the nearest drops left";
+}
+
 } // namespace tevak2::net

@@ -165,3 +165,44 @@ TEST(GuestUseRows, FireIsLitOnlyByABuildingModeAndLastsOnAshrock)
 }
 
 } // namespace tevak2
+
+namespace tevak2 {
+
+// A guest's shovel used on the ground: any shovel makes the path, a plant
+// rooted on the ground goes with it and a block above stays; anything else in
+// hand makes nothing.
+TEST(GuestUseRows, AShovelMakesAPathAndTakesOnlyAPlantAbove)
+{
+    ItemRegistry::init();
+    struct Case {
+        const char* what;
+        BlockId ground;
+        BlockId above;
+        ItemId held;
+        bool path;
+        bool clearsAbove;
+    };
+    const Case cases[] = {
+        {"grass", BlockId::Grass, BlockId::Air, items::IronShovel, true, false},
+        {"dirt", BlockId::Dirt, BlockId::Air, items::DiamondShovel, true, false},
+        {"coarse dirt", BlockId::CoarseDirt, BlockId::Air, items::IronShovel, true, false},
+        {"podzol", BlockId::Podzol, BlockId::Air, items::IronShovel, true, false},
+        {"a flower on the grass", BlockId::Grass, BlockId::Flower, items::IronShovel, true, true},
+        {"stone on the grass", BlockId::Grass, BlockId::Stone, items::IronShovel, true, false},
+        {"a pickaxe", BlockId::Grass, BlockId::Air, items::DiamondPickaxe, false, false},
+        {"an empty hand", BlockId::Grass, BlockId::Air, ITEM_NONE, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GuestUse use(DimId::Overworld, c.ground, 0, c.held);
+        use.dim->world.setBlockWithState(0, 65, 0, c.above, 0);
+        const ScriptedOutcome o = use.run();
+        EXPECT_TRUE(o.matched);
+        EXPECT_EQ(o.write && o.block == BlockId::DirtPath, c.path);
+        EXPECT_EQ(o.echo, !c.path) << "a refusal sends the ground back";
+        EXPECT_EQ(o.writeAbove && o.blockAbove == BlockId::Air, c.clearsAbove);
+        EXPECT_EQ(o.refund, ITEM_NONE) << "a shovel is not spent, so nothing comes back";
+    }
+}
+
+} // namespace tevak2

@@ -144,6 +144,13 @@ public:
     // A press of a key or mouse button in the next pass; held ones stay down.
     void press(tevak2::Session& s, int key) { game(s).keys.insert(key); }
     void click(tevak2::Session& s, int button) { game(s).buttons.insert(button); }
+    void holdKey(tevak2::Session& s, int key, bool down)
+    {
+        if (down)
+            game(s).heldKeys.insert(key);
+        else
+            game(s).heldKeys.erase(key);
+    }
     void holdButton(tevak2::Session& s, int button, bool down)
     {
         if (down)
@@ -226,6 +233,8 @@ public:
             p.health = p.maxHealth;
             p.hunger = 20.0f;
             p.air = p.maxAir;
+            if ((*g)->controller && (*g)->controller->ragdoll.active())
+                (*g)->controller->ragdoll.reset(p); // up again, where the body lies
             (*g)->frame.gameState = tevak2::GameState::Playing;
         }
     }

@@ -614,7 +614,7 @@ void streamFromHost(NetplayRefs& s, net::Client& c)
 } // namespace
 
 void rebuildHostMobs(std::vector<Entity>& out, const std::vector<net::MobState>& mobs, DimId here, uint8_t localId,
-                     ClientStepState& cs)
+                     ClientStepState& cs, const MobSmoothing& smoothed)
 {
     out.clear();
     for (const net::MobState& m : mobs) {
@@ -623,6 +623,14 @@ void rebuildHostMobs(std::vector<Entity>& out, const std::vector<net::MobState>&
             !EntityManager::canExistInDimension(static_cast<EntityType>(m.type), here))
             continue;
         out.push_back(entityOfMobState(m));
+        // Snapshots come a few times a second; between them a mob is drawn
+        // where its track says it was a moment ago.
+        glm::vec3 pos;
+        float yaw = 0.0f;
+        if (smoothed && smoothed(m.id, pos, yaw)) {
+            out.back().pos = pos;
+            out.back().yaw = yaw;
+        }
         // The host marks a mob this player rides with the player's id.
         if ((m.companionFlags & 4) != 0 && m.ownerPlayer == localId && localId != 0 && cs.ridden == 0)
             cs.ridden = m.id;
@@ -698,7 +706,9 @@ void followHostMobs(NetplayRefs& s, net::Client& c)
     for (const auto& [id, pos] : cs.mobPositions)
         before[id] = pos;
     cs.mobPositions.clear();
-    rebuildHostMobs(c.entities, c.mobSnapshot(), s.world.activeDim, c.localId, cs);
+    const double now = s.world.now;
+    rebuildHostMobs(c.entities, c.mobSnapshot(), s.world.activeDim, c.localId, cs,
+                    [&c, now](uint32_t id, glm::vec3& pos, float& yaw) { return c.sampleMob(id, now, pos, yaw); });
     const Entity* mount = nullptr;
     for (Entity& e : c.entities) {
         const auto prev = before.find(e.netId);

@@ -10,6 +10,7 @@
 #include "world/ChunkPos.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,8 +77,11 @@ std::string vehicleResultLine(const net::VehicleResult& r);
 // The host's mobs of this dimension as local stand-in entities (types that
 // cannot be here and positions that are not numbers are skipped); a mob the
 // host marks as ridden by this player becomes the mount when none is set.
+// smoothed: where a mob is drawn between its snapshots (position and yaw),
+// false for a mob without samples, which stands where its snapshot says.
+using MobSmoothing = std::function<bool(uint32_t id, glm::vec3& pos, float& yaw)>;
 void rebuildHostMobs(std::vector<Entity>& out, const std::vector<net::MobState>& mobs, DimId here, uint8_t localId,
-                     ClientStepState& cs);
+                     ClientStepState& cs, const MobSmoothing& smoothed = {});
 
 // The proxies of a pass: the host's balls, then every other player of this
 // dimension as a player-sized body where the interpolation buffer has it.

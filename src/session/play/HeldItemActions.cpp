@@ -307,8 +307,9 @@ bool jadeTools(UseContext& c)
     if (c.held() == items::Saturator && c.inventory.usableOffhand().id == items::Berry &&
         (block == BlockId::LavenderMarble || block == BlockId::SakuraWood)) {
         const BlockId next = block == BlockId::LavenderMarble ? BlockId::SoftLavenderMarble : BlockId::RubberLog;
+        // A joined game asks to use the block; the host converts it.
         if (c.client)
-            c.edits.recordBlockEdit(c.dimId(), c.hit.cell, next, 0, 0);
+            use::askHost(c, false, nullptr);
         else
             use::writeCell(c, c.hit.cell, next, 0);
         if (!creative(c) && c.dim.entities && static_cast<int>(c.dim.entities->uniform() * 5.0f) == 0)
@@ -320,7 +321,7 @@ bool jadeTools(UseContext& c)
     }
     if (c.held() == items::FlintTiller && block == BlockId::SakuraGrass && c.hit.normal == glm::ivec3(0, 1, 0)) {
         if (c.client)
-            c.edits.recordBlockEdit(c.dimId(), c.hit.cell, BlockId::TilledSakuraGrass, 0, 0);
+            use::askHost(c, false, nullptr);
         else
             use::writeCell(c, c.hit.cell, BlockId::TilledSakuraGrass, 0);
         use::sound3D(c, SoundId::BreakGrass, c.hit.cell, 0.55f);
@@ -480,7 +481,30 @@ bool tailless(UseContext& c)
     return true;
 }
 
-// Shots and throws: a client's shot waits for the host's projectile channel.
+// The projectile kinds the host launches for a joined game's held weapons.
+enum : uint8_t { kShotArrow = 0, kShotPebble = 1, kShotTwilight = 2, kShotMint = 3 };
+
+// A shot starts here, or as a joined game's request for the host to launch it.
+void launch(UseContext& c, uint8_t kind, const glm::vec3& from, const glm::vec3& vel)
+{
+    if (c.client) {
+        if (c.sendShot)
+            c.sendShot(kind, from, vel, 1.0f);
+        return;
+    }
+    EntityManager* em = c.dim.entities.get();
+    if (em == nullptr)
+        return;
+    const uint8_t owner = 0;
+    switch (kind) {
+    case kShotArrow: em->spawnArrow(from, vel, owner, 0, 1.0f, false); break;
+    case kShotPebble: em->spawnPebble(from, vel, owner, 1.0f, false); break;
+    case kShotTwilight: em->spawnTwilightShard(from, vel, owner, 1.0f); break;
+    default: em->spawnMintVolley(from, vel, owner, 1.0f); break;
+    }
+}
+
+// Shots and throws.
 bool ranged(UseContext& c)
 {
     const ItemId held = c.held();
@@ -488,14 +512,11 @@ bool ranged(UseContext& c)
         return false;
     const glm::vec3 eye = c.player.eyePos();
     const glm::vec3 dir = front(c);
-    EntityManager* em = c.dim.entities.get();
-    const uint8_t owner = 0;
     if (held == items::DuskSword) {
         if (c.now - c.state.lastDuskShot < 0.42)
             return false;
         c.state.lastDuskShot = c.now;
-        if (em && !c.client)
-            em->spawnTwilightShard(eye + dir * 0.65f, dir * 42.0f, owner, 1.0f);
+        launch(c, kShotTwilight, eye + dir * 0.65f, dir * 42.0f);
         use::sound(c, SoundId::BowShoot, 0.58f);
         use::burst(c, eye + dir, {0.7f, 0.5f, 1.0f}, 10);
         return true;
@@ -504,8 +525,7 @@ bool ranged(UseContext& c)
         if (c.now - c.state.lastSpearThrow < 0.78)
             return false;
         c.state.lastSpearThrow = c.now;
-        if (em && !c.client)
-            em->spawnMintVolley(eye + dir * 0.75f, dir * 38.0f, owner, 1.0f);
+        launch(c, kShotMint, eye + dir * 0.75f, dir * 38.0f);
         use::sound(c, SoundId::BowShoot, 0.52f);
         return true;
     }
@@ -513,8 +533,7 @@ bool ranged(UseContext& c)
         if (c.now - c.state.lastBowShot < 0.55)
             return false;
         c.state.lastBowShot = c.now;
-        if (em && !c.client)
-            em->spawnArrow(eye + dir * 0.75f, dir * 28.0f, owner, 0, 1.0f, false);
+        launch(c, kShotArrow, eye + dir * 0.75f, dir * 28.0f);
         use::sound(c, SoundId::BowShoot, 0.65f);
         return true;
     }
@@ -522,12 +541,10 @@ bool ranged(UseContext& c)
         if (c.now - c.state.lastPebble < 0.32)
             return false;
         c.state.lastPebble = c.now;
-        if (em && !c.client)
-            em->spawnPebble(eye + dir * 0.5f, dir * 24.0f, owner, 1.0f, false);
+        launch(c, kShotPebble, eye + dir * 0.5f, dir * 24.0f);
         c.player.gainStat(StatKind::Attack, 0.12f);
-        // A joined game keeps its pebble until the host's projectile channel takes the throw.
-        if (!c.client)
-            use::spendHeld(c);
+        // The host answers no throw: the pebble thrown is gone either way.
+        use::spendHeld(c);
         unlockAchievement(kThrower);
         use::sound(c, SoundId::BowShoot, 0.5f);
         return true;
@@ -645,7 +662,7 @@ bool shovelPath(UseContext& c)
     const bool rooted = plantAbove != BlockId::Air && BlockRegistry::get(plantAbove).layer == RenderLayer::Cutout &&
                         !BlockRegistry::get(plantAbove).solid;
     if (c.client) {
-        c.edits.recordBlockEdit(c.dimId(), c.hit.cell, BlockId::DirtPath, 0, 0);
+        use::askHost(c, false, nullptr); // the host makes the path
     } else {
         use::writeCell(c, c.hit.cell, BlockId::DirtPath, 0);
         if (rooted)

@@ -211,6 +211,18 @@ MovesetEffects movesetEffects(AudioManager& audio, ParticleSystem& particles,
     return fx;
 }
 
+namespace {
+
+// The slam's knock-back: 1.8 along the ground away from the player's feet.
+glm::vec3 slamAway(const Entity& e, const Player& player)
+{
+    glm::vec3 away(e.pos.x - player.pos.x, 0.0f, e.pos.z - player.pos.z);
+    const float len = glm::length(away);
+    return len < 0.01f ? glm::vec3(1.8f, 0.0f, 0.0f) : away / len * 1.8f;
+}
+
+} // namespace
+
 void slamCreatures(EntityManager& entities, const Player& player, float damage, float reach)
 {
     const float blow = damage * player.attackMultiplier();
@@ -219,10 +231,18 @@ void slamCreatures(EntityManager& entities, const Player& player, float damage, 
         const Entity& e = entities.entities()[i];
         if (!e.alive || glm::length(e.pos - player.pos) > reach)
             continue;
-        glm::vec3 away(e.pos.x - player.pos.x, 0.0f, e.pos.z - player.pos.z);
-        const float len = glm::length(away);
-        away = len < 0.01f ? glm::vec3(1.8f, 0.0f, 0.0f) : away / len * 1.8f;
-        entities.damageEntity(static_cast<int>(i), blow, away, false, 0);
+        entities.damageEntity(static_cast<int>(i), blow, slamAway(e, player), false, 0);
+    }
+}
+
+void slamCreatures(const std::vector<Entity>& shown, const Player& player, float damage, float reach,
+                   const std::function<void(int32_t entity, float damage, const glm::vec3& knockback)>& strike)
+{
+    const float blow = damage * player.attackMultiplier();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const Entity& e = shown[i];
+        if (e.alive && glm::length(e.pos - player.pos) <= reach && strike)
+            strike(static_cast<int32_t>(i), blow, slamAway(e, player));
     }
 }
 

@@ -51,5 +51,9 @@ glm::vec3 ultraFireColour(UltraFireKind kind);
 // The Ultra slam's blow: every living entity within reach of the player's feet
 // takes the damage scaled by the player's attack, knocked away from the player.
 void slamCreatures(EntityManager& entities, const Player& player, float damage, float reach);
+// The same over the entities a joined game shows, each blow handed to strike
+// (the attack hook, which asks the host).
+void slamCreatures(const std::vector<Entity>& shown, const Player& player, float damage, float reach,
+                   const std::function<void(int32_t entity, float damage, const glm::vec3& knockback)>& strike);
 
 } // namespace tevak2

@@ -244,7 +244,10 @@ void trinityGift(PlayRefs& s, Dimension& d)
         return;
     }
     ps.lastGiftUse = s.world.now;
-    if (!s.frame.client && d.entities)
+    constexpr uint8_t kLunarShot = 4; // the projectile kind the host launches for a guest's gift
+    if (s.frame.client)
+        s.frame.client->sendProjectile(kLunarShot, p.eyePos(), front, p.damageScaleForBase(1.0f));
+    else if (d.entities)
         d.entities->spawnLunarVolley(p.eyePos(), front, 0, p.damageScaleForBase(1.0f));
     s.audio.play(SoundId::BowShoot, 0.6f);
     s.particles.spawnBurst(p.eyePos() + front * 0.6f, glm::vec3(0.75f, 0.8f, 1.0f), 10, 1.6f);
@@ -361,6 +364,60 @@ void wheel(PlayRefs& s, int32_t steps)
     s.world.inventory.selected = wheelSlot(s.world.inventory.selected, steps);
 }
 
+} // namespace
+
+void askHostToDrop(PlayRefs& s, const ItemStack& stack, int32_t count, const glm::vec3& from, const glm::vec3& vel)
+{
+    net::GameplayRequest r;
+    r.kind = 1;
+    r.dim = static_cast<uint8_t>(s.world.activeDim);
+    r.item = stack.id;
+    r.count = count;
+    r.caged = stack.caged;
+    r.pos = from;
+    r.velocity = vel;
+    r.yaw = s.world.player.camera.yaw;
+    if (!s.frame.client || !s.frame.client->requestGameplay(r))
+        s.chat.addLine("[NET] The item drop queue is full; nothing was removed.");
+}
+
+// Two of the guest's state messages go out between the stack's return to the
+// hand and the request (one every 0.05 s).
+constexpr double kThrowAfterState = 0.12;
+
+void throwJoined(PlayRefs& s, const ItemStack& stack, const glm::vec3& from, const glm::vec3& vel)
+{
+    if (stack.empty())
+        return;
+    ItemStack& hand = s.world.inventory.slot(s.world.inventory.selectedHotbar());
+    const bool joins = !hand.empty() && hand.id == stack.id && !hand.hasCagedAnimal() && !stack.hasCagedAnimal() &&
+                       hand.count + stack.count <= Inventory::maxStackFor(stack.id);
+    if (hand.empty())
+        hand = stack;
+    else if (joins)
+        hand.count += stack.count;
+    else
+        s.world.inventory.addCollected(stack);
+    PlayState::ScreenThrow& t = s.play.screenThrow;
+    // An earlier throw not asked yet goes first.
+    if (t.askAt >= 0.0)
+        askHostToDrop(s, t.stack, t.stack.count, t.from, t.vel);
+    t = PlayState::ScreenThrow{stack, from, vel, s.world.now + kThrowAfterState};
+}
+
+namespace {
+
+// The throw out of the screen, once the host has heard the hand.
+void askScreenThrow(PlayRefs& s)
+{
+    PlayState::ScreenThrow& t = s.play.screenThrow;
+    if (t.askAt < 0.0 || s.world.now < t.askAt)
+        return;
+    if (s.frame.client)
+        askHostToDrop(s, t.stack, t.stack.count, t.from, t.vel);
+    t = PlayState::ScreenThrow{};
+}
+
 // The drop key: one item, or the whole stack with Sprint or Right Control.
 void dropItem(PlayRefs& s, Dimension& d)
 {
@@ -373,18 +430,7 @@ void dropItem(PlayRefs& s, Dimension& d)
     const glm::vec3 from = s.world.player.eyePos() + front * 0.65f;
     const glm::vec3 vel = front * 6.0f + glm::vec3(0.0f, 1.2f, 0.0f);
     if (s.frame.client) {
-        // The host makes the drop and removes the items; the stack stays until it answers.
-        net::GameplayRequest r;
-        r.kind = 1;
-        r.dim = static_cast<uint8_t>(s.world.activeDim);
-        r.item = stack.id;
-        r.count = n;
-        r.caged = stack.caged;
-        r.pos = from;
-        r.velocity = vel;
-        r.yaw = s.world.player.camera.yaw;
-        if (!s.frame.client->requestGameplay(r))
-            s.chat.addLine("[NET] The item drop queue is full; nothing was removed.");
+        askHostToDrop(s, stack, n, from, vel);
         return;
     }
     if (!d.entities)
@@ -641,6 +687,7 @@ void inputPhase(PlayRefs& s)
         return;
     s.play.chatOpenedThisPass = false;
     s.play.useEnded = false;
+    askScreenThrow(s);
     // The guide is drawn while it is shown; whatever hides it hides the drawing.
     if (!s.play.screens.multiblockGuide)
         s.play.jadeGuide.active = false;

@@ -100,6 +100,9 @@ void recordPortalCells(PlayRefs& s, Dimension& d, const glm::ivec3& cell, const 
 }
 
 enum : uint8_t { kRequestIceCreamRepair = 11, kRequestIceCreamCone = 12 };
+// What the host looks the target of a blow up as: a mob by its network id
+// (the entity's own type is no part of the message).
+constexpr uint8_t kAttackOnMob = 0;
 constexpr int kIceCreamRepairWires = 16;
 
 // Asks the host about the machine; the chat says whether the request was queued.
@@ -270,7 +273,7 @@ void attackEntityBody(PlayRefs& s, int32_t entity, float damage, const glm::vec3
         if (!validEntityIndex(&list, entity))
             return;
         const Entity& e = list[static_cast<size_t>(entity)];
-        s.frame.client->sendAttack(static_cast<uint8_t>(e.type), e.netId, damage, knockback, sweep);
+        s.frame.client->sendAttack(kAttackOnMob, e.netId, damage, knockback, sweep);
         at = e.pos + glm::vec3(0.0f, e.size.y * 0.5f, 0.0f);
     } else {
         Dimension* d = currentDimension(s.world);

@@ -24,6 +24,10 @@ using UK = UltraFireKind;
 constexpr float kHitScanRange = 96.0f;
 constexpr uint8_t kCoinVariant = 32;
 constexpr float kGoldenAngle = 2.3999631f;
+// The attack kind that uses up a coin on the host, and the projectile kind that
+// freezes or releases the rockets.
+constexpr uint8_t kAttackOnCoin = 2;
+constexpr uint8_t kRocketFreeze = 63;
 
 void fireBurst(UltraFireWorld& w, const glm::vec3& at, const glm::vec3& colour, int count, float spread)
 {
@@ -137,7 +141,7 @@ void coinCheck(UltraFireWorld& w, const glm::vec3& eye, glm::vec3& dir, float& d
     fireBurst(w, coinAt, glm::vec3(1.0f, 0.92f, 0.25f), 18, 2.8f);
     if (w.client) {
         const uint32_t coinId = (*list)[static_cast<size_t>(coin)].netId;
-        w.client->sendAttack(static_cast<uint8_t>(EntityType::Projectile), coinId, 0.0f, glm::vec3(0.0f), false);
+        w.client->sendAttack(kAttackOnCoin, coinId, 0.0f, glm::vec3(0.0f), false);
     } else if (w.entities) {
         w.entities->mutableEntities()[static_cast<size_t>(coin)].alive = false;
     }
@@ -217,10 +221,11 @@ void maliciousRail(UltraFireWorld& w, const UltraFireEvent& e, const glm::vec3& 
     fireBurst(w, end, w.colour, 42, 5.5f);
 }
 
-void freezeRockets(UltraFireWorld& w, bool frozen)
+// The host takes a shot only from near its shooter, so the freeze starts at the eye.
+void freezeRockets(UltraFireWorld& w, const glm::vec3& eye, bool frozen)
 {
     if (w.client)
-        w.client->sendProjectile(63, glm::vec3(0.0f), glm::vec3(0.0f), frozen ? 1.0f : 0.0f);
+        w.client->sendProjectile(kRocketFreeze, eye, glm::vec3(0.0f), frozen ? 1.0f : 0.0f);
     else if (w.entities)
         w.entities->setUltraRocketsFrozen(frozen);
     if (w.say)
@@ -283,7 +288,7 @@ void fireUltraShot(UltraFireWorld& w, const UltraFireEvent& e, const glm::vec3& 
         return;
     }
     case UK::MaliciousRail: maliciousRail(w, e, eye, dir); return;
-    case UK::FreezeRockets: freezeRockets(w, e.frozen); return;
+    case UK::FreezeRockets: freezeRockets(w, eye, e.frozen); return;
     default: {
         glm::vec3 vel = dir * e.speed;
         if (e.kind == UK::Coin && w.player)

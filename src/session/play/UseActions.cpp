@@ -278,6 +278,10 @@ void bindSessionHooks(PlayRefs& s, UseContext& c)
         if (s.frame.client)
             s.frame.client->requestVehicle(action, vehicle, pos, yaw, 0);
     };
+    c.sendShot = [&s](uint8_t kind, const glm::vec3& from, const glm::vec3& vel, float power) {
+        if (s.frame.client)
+            s.frame.client->sendProjectile(kind, from, vel, power);
+    };
     c.openCraftingViewer = [&s] {
         s.play.screens.viewer.open();
         playChime(s.audio, !s.world.args.screenshot.empty(), Chime::Rising);

@@ -106,6 +106,9 @@ struct UseContext {
     // earlier release still waits for the host's answer.
     std::function<bool(const glm::vec3& pos, const CagedAnimalData& animal)> requestCageRelease;
     std::function<void(uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw)> requestVehicle;
+    // A joined game's shot of a held weapon, which the host launches: the
+    // projectile kind, where it starts, its velocity and power.
+    std::function<void(uint8_t kind, const glm::vec3& from, const glm::vec3& vel, float power)> sendShot;
     // The bus put down and boarded at a spot; false when it cannot be.
     std::function<bool(const glm::vec3& at, float yaw)> placeBus;
     // The vehicles' steps at their places in the order: the car or bus the

@@ -10,6 +10,7 @@
 #include "session/netplay/EditPath.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "session/play/CommandActions.h"
+#include "session/play/PlayInput.h"
 #include "session/play/PlayerHookBodies.h"
 #include "session/run/NetplayWiring.h"
 #include "session/run/ScreenWiring.h"
@@ -176,14 +177,25 @@ void installControllerHooks(Session& s)
     installPlayerHooks(s);
 }
 
-// A stack dropped out of the inventory screen flies from just in front of the eye.
+// A stack dropped out of the inventory screen flies from just in front of the
+// eye. A joined game's host makes the drop: the stack the screen let go of
+// waits in the inventory for the host's answer, which takes it away, so that a
+// refusal loses nothing.
 void throwStack(Session& s, const ItemStack& stack)
 {
     Dimension* d = currentDimension(s.world);
-    if (stack.empty() || d == nullptr || !d->entities)
+    if (stack.empty() || d == nullptr)
         return;
     const glm::vec3 front = s.world.player.camera.front();
-    d->entities->spawnDrop(s.world.player.eyePos() + front * 0.65f, stack, front * 6.0f + glm::vec3(0.0f, 1.2f, 0.0f));
+    const glm::vec3 from = s.world.player.eyePos() + front * 0.65f;
+    const glm::vec3 vel = front * 6.0f + glm::vec3(0.0f, 1.2f, 0.0f);
+    if (s.frame.client) {
+        PlayRefs play = playRefs(s);
+        throwJoined(play, stack, from, vel);
+        return;
+    }
+    if (d->entities)
+        d->entities->spawnDrop(from, stack, vel);
 }
 
 void installScreenDrop(Session& s)

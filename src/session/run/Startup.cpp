@@ -5,6 +5,7 @@
 #include "block/ItemRegistry.h"
 #include "game/progression/Achievements.h"
 #include "game/sidemodes/CarRadio.h"
+#include "net/Client.h"
 #include "session/run/DeviceBringUp.h"
 #include "session/hud/HudPanels.h"
 #include "session/play/CraftingAchievements.h"
@@ -397,6 +398,14 @@ void makePlayerController(Session& s)
         fireUltraShot(w, e, eye, dir);
     };
     effects.slam = [&s, &controller](float damage, float reach) {
+        if (s.frame.client) {
+            slamCreatures(s.frame.client->entities, s.world.player, damage, reach,
+                          [&controller](int32_t entity, float blow, const glm::vec3& knockback) {
+                              if (controller.attackEntity)
+                                  controller.attackEntity(entity, blow, knockback, false, false);
+                          });
+            return;
+        }
         const auto dim = static_cast<size_t>(controller.dimension);
         Dimension* d = dim < s.world.dimensions.size() ? s.world.dimensions[dim].get() : nullptr;
         if (d != nullptr && d->entities)

@@ -413,18 +413,46 @@ TEST(GuestEntityRequests, StoryGateChiselAndQuestChecks)
     EXPECT_EQ(answerGameplayRequest(pocket, carver, f.world).success, 0) << "no carving in pockets";
 
     // The winter quest refuses until its system answers.
-    EXPECT_EQ(answerGameplayRequest(req(17, 0, 1), at(kHere), f.world).success, 0);
-    int stops = 0;
-    f.world.winterStop = [&](uint8_t stop, const glm::vec3&) { return ++stops, stop == 4 ? 5 : stop + 1; };
-    const uint32_t guide = f.add(EntityType::Winter);
+    const auto clue = [](uint8_t stop, glm::vec3 at, uint32_t entity = 0) {
+        net::GameplayRequest r = req(17, entity, stop);
+        r.pos = at;
+        return r;
+    };
+    EXPECT_EQ(answerGameplayRequest(clue(1, kHere + glm::vec3(1, 0, 0)), at(kHere), f.world).success, 0);
+    struct Stop {
+        uint8_t stop;
+        glm::vec3 at;
+        uint32_t pet;
+    };
+    std::vector<Stop> stops;
+    f.world.winterStop = [&](uint8_t stop, const glm::vec3& where, uint32_t pet) {
+        stops.push_back({stop, where, pet});
+        return stop == 4 ? 0x105 : stop + 1;
+    };
+    const glm::vec3 guideAt(2.0f, 64.0f, 0.0f), petAt(-2.0f, 64.0f, 1.0f);
+    const uint32_t guide = f.add(EntityType::Winter, guideAt);
     const uint32_t cow = f.add(EntityType::Cow);
-    EXPECT_EQ(answerGameplayRequest(req(17, 0, 1), at(kHere), f.world).entityNetId, 2u);
-    EXPECT_EQ(answerGameplayRequest(req(17, 0, 4), at(kHere), f.world).entityNetId, 0x105u) << "the last stage";
-    EXPECT_EQ(answerGameplayRequest(req(17, guide, 0), at(kHere), f.world).success, 1);
-    EXPECT_EQ(answerGameplayRequest(req(17, cow, 0), at(kHere), f.world).success, 0)
+    const uint32_t lost = f.add(static_cast<EntityType>(47), petAt, [](Entity& e) { e.variant = 0x60; });
+    const uint32_t found = f.add(static_cast<EntityType>(47), petAt, [](Entity& e) { e.variant = 0x40; });
+    const glm::vec3 block = kHere + glm::vec3(1.5f, 0.5f, 0.5f);
+    EXPECT_EQ(answerGameplayRequest(clue(1, block), at(kHere), f.world).entityNetId, 2u);
+    EXPECT_EQ(answerGameplayRequest(clue(4, block), at(kHere), f.world).entityNetId, 0x105u) << "the last stage";
+    EXPECT_EQ(answerGameplayRequest(clue(1, kHere + glm::vec3(7, 0, 0)), at(kHere), f.world).success, 0)
+        << "a clue beyond reach";
+    EXPECT_EQ(answerGameplayRequest(clue(0, block, guide), at(kHere), f.world).success, 1);
+    EXPECT_EQ(answerGameplayRequest(clue(0, block, cow), at(kHere), f.world).success, 0)
         << "the first stop needs the guide";
-    EXPECT_EQ(answerGameplayRequest(req(17, guide, 5), at(kHere), f.world).success, 0) << "no sixth stop";
-    EXPECT_EQ(stops, 3);
+    EXPECT_EQ(answerGameplayRequest(clue(3, block, lost), at(kHere), f.world).success, 1) << "the lost pet";
+    EXPECT_EQ(answerGameplayRequest(clue(3, block, found), at(kHere), f.world).success, 0)
+        << "a pet that is not lost";
+    EXPECT_EQ(answerGameplayRequest(clue(3, block, guide), at(kHere), f.world).success, 0) << "Winter is no pet";
+    EXPECT_EQ(answerGameplayRequest(clue(5, block, guide), at(kHere), f.world).success, 0) << "no sixth stop";
+    ASSERT_EQ(stops.size(), 4u);
+    EXPECT_EQ(stops[0].at, block) << "a clue is made where the used block is";
+    EXPECT_EQ(stops[2].at, guideAt) << "Winter's stop is made where she stands";
+    EXPECT_EQ(stops[2].pet, 0u);
+    EXPECT_EQ(stops[3].at, petAt) << "the rescue is made where the pet is";
+    EXPECT_EQ(stops[3].pet, lost) << "and takes the pet along";
 }
 
 TEST(GuestEntityRequests, ForgedRequestsChangeNothing)

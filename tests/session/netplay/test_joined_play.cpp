@@ -1,0 +1,973 @@
+// A joined player plays the same game: every row is one action a player takes,
+// played through the game's own passes (keys and buttons into the input phase,
+// the controller's hooks, the held-item actions, the inventory screen's drop)
+// by the host's own player alone and by a joined player, with a second guest
+// watching. Both must leave the host's world alike, the witness must see the
+// same, and the player must read the same line. The rows that are about what a
+// guest sees have no alone half: the host's world is what the guests must see.
+
+#include "support/JoinedPlayRig.h"
+
+#include "block/ItemIds.h"
+#include "entity/EntityKinds.h"
+#include "game/progression/WinterQuest.h"
+#include "player/UltraArsenal.h"
+#include "player/UltraMoveset.h"
+#include "world/structures/Structures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <sstream>
+
+using namespace tevak2;
+using testsupport::JoinedPlayRig;
+
+// Named apart: the tests build in batches whose file-local names must not meet.
+namespace joinedplay {
+
+// What a row acts on, as the host's world names it.
+struct Target {
+    uint32_t id = 0;
+    uint32_t other = 0;
+    glm::ivec3 cell{0};
+    float before = 0.0f;
+};
+
+struct Row {
+    const char* what;
+    bool alone; // the host's player plays it alone too, and must get the same
+    std::function<Target(JoinedPlayRig&, Session& player)> setUp;
+    std::function<void(JoinedPlayRig&, Session& player, Target&)> act;
+    std::function<std::string(JoinedPlayRig&, Session& player, Target&)> onHost;
+    std::string expect;
+    // What the witness's game shows of it afterwards; none: nothing to see.
+    std::function<std::string(JoinedPlayRig&, Target&)> seen;
+    std::string expectSeen;
+    std::string line; // a line the player reads; empty: none asked for
+};
+
+const char* nameOf(JoinedPlayRig& rig, const Session& s)
+{
+    return &s == &rig.host() ? "alone" : "joined";
+}
+
+bool gone(JoinedPlayRig& rig, uint32_t id)
+{
+    const Entity* e = rig.hostEntity(id);
+    return e == nullptr || !e->alive;
+}
+
+// Where the player's own game shows the entity (the host's world for the host).
+std::optional<Entity> seenBy(JoinedPlayRig& rig, Session& s, uint32_t id)
+{
+    if (&s == &rig.host()) {
+        const Entity* e = rig.hostEntity(id);
+        return e != nullptr && e->alive ? std::optional<Entity>(*e) : std::nullopt;
+    }
+    const int i = JoinedPlayRig::mirrorIndex(s, id);
+    return i >= 0 ? std::optional<Entity>(s.frame.client->entities[static_cast<size_t>(i)]) : std::nullopt;
+}
+
+glm::vec3 centreOf(const Entity& e)
+{
+    return e.pos + glm::vec3(0.0f, 0.5f * e.size.y, 0.0f);
+}
+
+// The player walks up to the entity as its game shows it and looks at it.
+bool faceUp(JoinedPlayRig& rig, Session& s, uint32_t id, float distance, float groundY)
+{
+    const std::optional<Entity> e = seenBy(rig, s, id);
+    if (!e)
+        return false;
+    glm::vec3 back = s.world.player.pos - e->pos;
+    back.y = 0.0f;
+    back = glm::length(back) > 0.1f ? glm::normalize(back) : glm::vec3(0.0f, 0.0f, 1.0f);
+    glm::vec3 feet = e->pos + back * distance;
+    feet.y = groundY;
+    rig.walkTo(s, feet, centreOf(*e));
+    rig.passes(4); // the host hears where the player went
+    const std::optional<Entity> now = seenBy(rig, s, id);
+    if (!now)
+        return false;
+    JoinedPlayRig::standAt(s, s.world.player.pos, centreOf(*now));
+    return true;
+}
+
+// Swings with what is in hand until the entity is gone; the swings it took.
+int swingUntilGone(JoinedPlayRig& rig, Session& s, uint32_t id, int most)
+{
+    const float ground = s.world.player.pos.y;
+    int swings = 0;
+    for (; swings < most && !gone(rig, id); ++swings) {
+        rig.heal();
+        if (!faceUp(rig, s, id, 1.8f, ground))
+            break;
+        rig.click(s, 0);
+        rig.passes(40); // the blow lands and the weapon recharges
+    }
+    rig.passes(6);
+    return swings;
+}
+
+std::string killedOrNot(JoinedPlayRig& rig, Session&, Target& t)
+{
+    return gone(rig, t.id) ? "killed" : "alive";
+}
+
+std::string hurtOrNot(JoinedPlayRig& rig, Session&, Target& t)
+{
+    const Entity* e = rig.hostEntity(t.id);
+    if (e == nullptr || !e->alive)
+        return "killed";
+    return e->health < t.before ? "hurt" : "unhurt";
+}
+
+std::string witnessSeesIt(JoinedPlayRig& rig, Target& t)
+{
+    rig.passes(12);
+    return JoinedPlayRig::mirrorIndex(rig.witness(), t.id) >= 0 ? "there" : "gone";
+}
+
+Target mobInFront(JoinedPlayRig& rig, Session& s, EntityType type, float ahead = 3.0f)
+{
+    Target t;
+    t.id = rig.spawnOnHost(type, s.world.player.pos + glm::vec3(0.0f, 0.0f, -ahead));
+    t.before = rig.hostEntity(t.id)->health;
+    rig.passes(20); // both guests have it in their snapshots
+    return t;
+}
+
+Row swordKills(const char* what, EntityType type)
+{
+    return Row{what,
+               true,
+               [type](JoinedPlayRig& rig, Session& s) { return mobInFront(rig, s, type); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::DiamondSword, 1));
+                   swingUntilGone(rig, s, t.id, 30);
+               },
+               killedOrNot,
+               "killed",
+               witnessSeesIt,
+               "gone",
+               ""};
+}
+
+// One press of the use button at the entity from a few blocks away, then the shot's flight.
+void shootAt(JoinedPlayRig& rig, Session& s, uint32_t id, ItemId weapon, float distance)
+{
+    JoinedPlayRig::hold(s, ItemStack(weapon, 16));
+    rig.heal();
+    if (!faceUp(rig, s, id, distance, s.world.player.pos.y))
+        return;
+    rig.click(s, 1);
+    rig.passes(60);
+}
+
+Row shotHurts(const char* what, ItemId weapon, EntityType type)
+{
+    return Row{what,
+               true,
+               [type](JoinedPlayRig& rig, Session& s) { return mobInFront(rig, s, type, 5.0f); },
+               [weapon](JoinedPlayRig& rig, Session& s, Target& t) { shootAt(rig, s, t.id, weapon, 5.0f); },
+               hurtOrNot,
+               "hurt",
+               nullptr,
+               "",
+               ""};
+}
+
+// The Ultra arsenal's shots go through the controller's fire hook, as the
+// moveset fires them.
+void ultraFire(Session& s, UltraFireKind kind, float damage, bool frozen, glm::vec3 at)
+{
+    UltraFireEvent e;
+    e.kind = kind;
+    e.damage = damage;
+    e.count = 1;
+    e.frozen = frozen;
+    const glm::vec3 eye = s.world.player.eyePos();
+    s.controller->ultraFire(e, eye, glm::normalize(at - eye));
+}
+
+Target coinAndCow(JoinedPlayRig& rig, Session& s)
+{
+    rig.grantMode(s, GameMode::Ultra);
+    Target t;
+    t.other = rig.spawnOnHost(EntityType::Cow, s.world.player.pos + glm::vec3(3.0f, 0.0f, -7.0f));
+    t.before = rig.hostEntity(t.other)->health;
+    rig.passes(20);
+    // A coin tossed up in front of the player, on its way up when the shot comes.
+    const glm::vec3 coinAt = s.world.player.eyePos() + glm::vec3(0.0f, 0.0f, -3.0f);
+    rig.hostEntities().spawnUltraProjectile(32, coinAt, glm::vec3(0.0f, 6.0f, 0.0f), 0.0f, 0);
+    rig.hostEntities().flushPending();
+    t.id = rig.hostEntities().entities().back().netId;
+    rig.passes(12); // both guests draw it
+    return t;
+}
+
+void revolverThroughCoin(JoinedPlayRig& rig, Session& s, Target& t)
+{
+    rig.hostEntity(t.other)->wishDir = glm::vec3(0.0f);
+    const std::optional<Entity> coin = seenBy(rig, s, t.id);
+    if (coin)
+        ultraFire(s, UltraFireKind::Revolver, 5.0f, false, centreOf(*coin));
+    rig.passes(10);
+}
+
+std::string coinAndCowOnHost(JoinedPlayRig& rig, Session&, Target& t)
+{
+    const Entity* cow = rig.hostEntity(t.other);
+    return std::string(gone(rig, t.id) ? "coin used" : "coin left") +
+           (cow != nullptr && cow->health < t.before ? ", cow hurt" : ", cow unhurt");
+}
+
+Target rocketAloft(JoinedPlayRig& rig, Session& s)
+{
+    rig.grantMode(s, GameMode::Ultra);
+    rig.hostEntities().spawnUltraProjectile(39, s.world.player.pos + glm::vec3(0.0f, 14.0f, -6.0f),
+                                            glm::vec3(1.5f, 0.0f, 0.0f), 1.0f, 0);
+    rig.hostEntities().flushPending();
+    Target t;
+    t.id = rig.hostEntities().entities().back().netId;
+    rig.passes(10);
+    return t;
+}
+
+std::string rocketState(JoinedPlayRig& rig, Session&, Target& t)
+{
+    const Entity* rocket = rig.hostEntity(t.id);
+    if (rocket == nullptr || !rocket->alive)
+        return "gone";
+    return glm::length(rocket->vel) < 1e-3f ? "frozen" : "flying";
+}
+
+// The inventory screen lets go of the stack in the slot as a player drags it
+// out of the panes: the stack leaves the slot for the pointer, a moment later
+// the screen's drop hook takes it.
+void throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
+{
+    const ItemStack stack = s.world.inventory.slot(slot);
+    s.world.inventory.slot(slot) = ItemStack{};
+    rig.passes(15);
+    s.inventoryScreen->m_onDrop(stack);
+}
+
+std::string dropsNear(JoinedPlayRig& rig, Session& s, ItemId item)
+{
+    int dropped = 0;
+    for (const Entity& e : rig.hostEntities().entities())
+        if (e.alive && e.type == EntityType::DroppedItem && e.itemId == item &&
+            glm::distance(e.pos, s.world.player.pos) < 12.0f)
+            dropped += e.itemCount;
+    std::ostringstream out;
+    out << (dropped > 0 ? "a drop of " + std::to_string(dropped) : std::string("no drop")) << "; "
+        << s.world.inventory.count(item) << " kept";
+    return out.str();
+}
+
+Row throwRow(const char* what, bool held, std::string expect, std::string seen, std::string line)
+{
+    return Row{what,
+               held,
+               [held](JoinedPlayRig& rig, Session& s) {
+                   s.world.inventory.clearAll();
+                   if (held) {
+                       JoinedPlayRig::hold(s, ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 5));
+                   } else {
+                       JoinedPlayRig::hold(s, ItemStack(items::DiamondSword, 1));
+                       s.world.inventory.add(static_cast<ItemId>(BlockId::Cobblestone), 5);
+                   }
+                   rig.passes(4); // the host knows what is in hand
+                   return Target{};
+               },
+               [held](JoinedPlayRig& rig, Session& s, Target&) {
+                   int slot = s.world.inventory.selectedHotbar();
+                   if (!held)
+                       for (int i = 0; i < 41; ++i)
+                           if (s.world.inventory.slot(i).id == static_cast<ItemId>(BlockId::Cobblestone))
+                               slot = i;
+                   throwFromScreen(rig, s, slot);
+                   rig.passes(40);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   return dropsNear(rig, s, static_cast<ItemId>(BlockId::Cobblestone));
+               },
+               std::move(expect),
+               [](JoinedPlayRig& rig, Target&) {
+                   for (const Entity& e : rig.witness().frame.client->entities)
+                       if (e.type == EntityType::DroppedItem && e.itemId == static_cast<ItemId>(BlockId::Cobblestone))
+                           return std::string("seen");
+                   return std::string("none");
+               },
+               std::move(seen),
+               std::move(line)};
+}
+
+// A use of the held item on the entity, from close by.
+void useOn(JoinedPlayRig& rig, Session& s, uint32_t id, const ItemStack& held)
+{
+    JoinedPlayRig::hold(s, held);
+    rig.passes(4);
+    if (faceUp(rig, s, id, 1.6f, s.world.player.pos.y))
+        rig.click(s, 1);
+    rig.passes(30);
+}
+
+Row animalRow(const char* what, ItemStack held, std::function<std::string(JoinedPlayRig&, Session&, Target&)> onHost,
+              std::string expect, std::string seen, std::string line)
+{
+    return Row{what,
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::Cow);
+                   rig.hostEntity(t.id)->age = 0.0f; // grown, and ready to breed
+                   rig.hostEntity(t.id)->breedCooldown = 0.0f;
+                   return t;
+               },
+               [held](JoinedPlayRig& rig, Session& s, Target& t) { useOn(rig, s, t.id, held); },
+               std::move(onHost),
+               std::move(expect),
+               witnessSeesIt,
+               std::move(seen),
+               std::move(line)};
+}
+
+std::string cowCaged(JoinedPlayRig& rig, Session& s, Target& t)
+{
+    return std::string(gone(rig, t.id) ? "caged" : "free") + "; " +
+           std::to_string(s.world.inventory.count(items::AnimalCage)) + " full cage, " +
+           std::to_string(s.world.inventory.count(items::EmptyAnimalCage)) + " empty";
+}
+
+std::string cowFed(JoinedPlayRig& rig, Session& s, Target& t)
+{
+    const Entity* cow = rig.hostEntity(t.id);
+    return std::string(cow != nullptr && cow->inLove > 0.0f ? "in love" : "not fed") + "; " +
+           std::to_string(s.world.inventory.count(items::AnimalFeed)) + " feed left";
+}
+
+// The Sol moveset's punch and the Ultra slam strike through the attack hook.
+Row solPunch()
+{
+    return Row{"a Sol punch hurts a zombie", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   rig.grantMode(s, GameMode::Sol);
+                   return mobInFront(rig, s, EntityType::Zombie);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   constexpr int kForward = 87; // W: the moveset faces where it walks
+                   for (int i = 0; i < 3 && !gone(rig, t.id) && rig.hostEntity(t.id)->health >= t.before; ++i) {
+                       if (!faceUp(rig, s, t.id, 2.2f, s.world.player.pos.y))
+                           break;
+                       rig.holdKey(s, kForward, true);
+                       rig.passes(6);
+                       rig.holdKey(s, kForward, false);
+                       rig.click(s, 0);
+                       rig.passes(30);
+                   }
+               },
+               hurtOrNot, "hurt", nullptr, "", ""};
+}
+
+Row ultraSlam()
+{
+    return Row{"an Ultra slam strikes the creatures around the player", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   rig.grantMode(s, GameMode::Ultra);
+                   return mobInFront(rig, s, EntityType::Cow, 2.0f);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   s.controller->ultraHit(UltraAction::Slam, s.world.player.pos, 0.0f, 6.0f, 3.2f);
+                   rig.passes(10);
+               },
+               hurtOrNot, "hurt", nullptr, "", ""};
+}
+
+// Placing and breaking, on the flat ground two cells ahead.
+glm::ivec3 cellAhead(const Session& s)
+{
+    return glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(0, 0, -2);
+}
+
+std::string blockAt(Session& s, const glm::ivec3& c)
+{
+    const Dimension* d = currentDimension(s.world);
+    if (d == nullptr)
+        return "no world";
+    const BlockId b = d->world.getBlock(c.x, c.y, c.z);
+    return b == BlockId::Air ? "air" : b == BlockId::Dirt ? "dirt" : "another block";
+}
+
+Row placeDirt()
+{
+    return Row{"a dirt block placed on the ground stands there", true,
+               [](JoinedPlayRig&, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(static_cast<ItemId>(BlockId::Dirt), 8));
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.02f, 0.5f));
+                   rig.passes(4);
+                   rig.click(s, 1);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session&, Target& t) { return blockAt(rig.host(), t.cell); },
+               "dirt",
+               [](JoinedPlayRig& rig, Target& t) { return blockAt(rig.witness(), t.cell); },
+               "dirt",
+               ""};
+}
+
+Row breakDirt()
+{
+    return Row{"a dirt block dug out is gone and drops itself", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   t.cell = cellAhead(s);
+                   Session& h = rig.host();
+                   currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::Dirt, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::Dirt, 0, 0);
+                   rig.passesUntil([&] { return blockAt(rig.actor(), t.cell) == "dirt"; }, 60);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::DiamondShovel, 1));
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f));
+                   rig.passes(4);
+                   rig.holdButton(s, 0, true);
+                   rig.passesUntil([&] { return blockAt(s, t.cell) == "air"; }, 240);
+                   rig.holdButton(s, 0, false);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   // The drop lies there, or the player has picked it up (for a
+                   // guest, the host's grant of it may still be on its way).
+                   const auto dirt = static_cast<ItemId>(BlockId::Dirt);
+                   const bool dropped = rig.passesUntil(
+                       [&] {
+                           return dropsNear(rig, s, dirt).rfind("a drop", 0) == 0 || s.world.inventory.count(dirt) > 0;
+                       },
+                       60);
+                   return blockAt(rig.host(), t.cell) + (dropped ? ", dirt dropped" : ", nothing dropped");
+               },
+               "air, dirt dropped",
+               [](JoinedPlayRig& rig, Target& t) { return blockAt(rig.witness(), t.cell); },
+               "air",
+               ""};
+}
+
+// What a guest sees of the host's mobs
+
+// An hour of the host's world with farm animals in it, stepped fast: only
+// the host's own entity step runs, at a quarter of a second a step.
+void farmHour(JoinedPlayRig& rig, const glm::vec3& around)
+{
+    static const EntityType kFarm[] = {EntityType::Cow, EntityType::Pig, EntityType::Sheep, EntityType::Chicken};
+    for (int i = 0; i < 16; ++i) {
+        const float a = static_cast<float>(i) * 0.3927f;
+        rig.spawnOnHost(kFarm[i % 4], around + glm::vec3(6.0f * std::cos(a), 0.0f, 6.0f * std::sin(a)));
+    }
+    Session& h = rig.host();
+    std::vector<EntityManager::ActivityAnchor> anchors;
+    for (Session* g : {&rig.actor(), &rig.witness()}) {
+        EntityManager::ActivityAnchor a;
+        a.pos = g->world.player.pos;
+        a.playerId = g->frame.client->myId();
+        anchors.push_back(a);
+    }
+    const float step = 0.25f;
+    for (int i = 0; i < static_cast<int>(3600.0f / step); ++i)
+        rig.hostEntities().update(h.world.player, h.world.inventory, step, h.world.now + i * step, true, false, false,
+                                  anchors, 0.95f);
+}
+
+std::string everyMobSeenBy(JoinedPlayRig& rig, Session& guest)
+{
+    int near = 0, missing = 0, drops = 0;
+    for (const Entity& e : rig.hostEntities().entities()) {
+        drops += e.alive && e.type == EntityType::DroppedItem ? 1 : 0;
+        if (!e.alive || !isMobType(e.type) || glm::distance(e.pos, guest.world.player.pos) > 24.0f)
+            continue;
+        ++near;
+        missing += JoinedPlayRig::mirrorIndex(guest, e.netId) < 0 ? 1 : 0;
+    }
+    if (missing == 0)
+        return "every mob seen";
+    return std::to_string(missing) + " of " + std::to_string(near) + " mobs unseen among " + std::to_string(drops) +
+           " drops";
+}
+
+Row sightAfterAnHour()
+{
+    return Row{"after an hour with farm animals a guest sees every mob near it",
+               false,
+               [](JoinedPlayRig& rig, Session& s) {
+                   farmHour(rig, s.world.player.pos + glm::vec3(0.0f, 0.0f, -4.0f));
+                   for (EntityType type : {EntityType::Cow, EntityType::Zombie, EntityType::Slime})
+                       rig.spawnOnHost(type, s.world.player.pos + glm::vec3(0.0f, 0.0f, -2.5f));
+                   return Target{};
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(30); },
+               [](JoinedPlayRig& rig, Session& s, Target&) { return everyMobSeenBy(rig, s); },
+               "every mob seen",
+               [](JoinedPlayRig& rig, Target&) { return everyMobSeenBy(rig, rig.witness()); },
+               "every mob seen",
+               ""};
+}
+
+// The largest step of a fleeing cow between two passes, as the host moves it
+// and as the guest's renderer is given it.
+std::string smoothFlight(JoinedPlayRig& rig, Session& s, Target& t)
+{
+    Entity* cow = rig.hostEntity(t.id);
+    const int i = rig.hostEntities().indexOfNetId(t.id);
+    if (cow == nullptr || i < 0)
+        return "no cow";
+    rig.hostEntities().damageEntity(i, 0.01f, glm::vec3(0.0f, 0.0f, -1.0f), false, 0);
+    float hostMost = 0.0f, drawnMost = 0.0f;
+    std::optional<glm::vec3> hostLast, drawnLast;
+    for (int pass = 0; pass < 150; ++pass) {
+        rig.pass();
+        const Entity* h = rig.hostEntity(t.id);
+        const std::optional<Entity> drawn = seenBy(rig, s, t.id);
+        if (h != nullptr && hostLast)
+            hostMost = std::max(hostMost, glm::distance(h->pos, *hostLast));
+        if (drawn && drawnLast)
+            drawnMost = std::max(drawnMost, glm::distance(drawn->pos, *drawnLast));
+        hostLast = h != nullptr ? std::optional<glm::vec3>(h->pos) : std::nullopt;
+        drawnLast = drawn ? std::optional<glm::vec3>(drawn->pos) : std::nullopt;
+    }
+    if (hostMost < 0.02f)
+        return "the cow never ran";
+    if (drawnMost <= hostMost * 1.05f + 0.002f)
+        return "smooth";
+    std::ostringstream out;
+    out << "a drawn step of " << drawnMost << " where the host moves it at most " << hostMost << " a pass";
+    return out.str();
+}
+
+Row smoothMobs()
+{
+    return Row{"a fleeing cow glides on a guest's screen",
+               false,
+               [](JoinedPlayRig& rig, Session& s) { return mobInFront(rig, s, EntityType::Cow, 4.0f); },
+               [](JoinedPlayRig&, Session&, Target&) {},
+               smoothFlight,
+               "smooth",
+               nullptr,
+               "",
+               ""};
+}
+
+// Tools used on a block: the Jade dimension's saturator and tiller, the shovel
+
+// The highest solid cell of the host's world in the column; -1 for none.
+int groundCell(JoinedPlayRig& rig, int x, int z)
+{
+    const Dimension* d = currentDimension(rig.host().world);
+    for (int y = 200; d != nullptr && y > 0; --y)
+        if (d->world.isSolid(x, y, z))
+            return y;
+    return -1;
+}
+
+// All three go to the dimension: the host's player travels there, the host
+// moves its guests, who follow; true once everyone stands on its ground at x, z.
+bool everyoneTo(JoinedPlayRig& rig, DimId where, float x, float z)
+{
+    Session& h = rig.host();
+    if (!rig.game(h).play->travelTo(where, glm::vec3(x, 120.0f, z), false, 0, true))
+        return false;
+    if (!rig.passesUntil([&] { return groundCell(rig, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(z))) > 0; },
+                         600))
+        return false;
+    const int ground = groundCell(rig, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(z)));
+    const glm::vec3 feet(x, static_cast<float>(ground + 1), z);
+    // A flat floor where they play, with nothing growing on it, made as the
+    // host's own edits reach its guests.
+    const glm::ivec3 at(glm::floor(feet));
+    Dimension& d = *currentDimension(h.world);
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dz = -5; dz <= 2; ++dz)
+            for (int dy = -1; dy <= 3; ++dy) {
+                const glm::ivec3 c = at + glm::ivec3(dx, dy, dz);
+                const BlockId b = dy < 0 ? BlockId::Stone : BlockId::Air;
+                d.world.setBlockWithState(c.x, c.y, c.z, b, 0);
+                h.world.edits.recordBlockEdit(where, c, b, 0, 0);
+            }
+    JoinedPlayRig::standAt(h, feet, feet + glm::vec3(0.0f, 1.6f, -4.0f));
+    for (Session* g : {&rig.actor(), &rig.witness()})
+        if (!h.world.host->transitionClient(g->frame.client->myId(), static_cast<uint8_t>(where), feet))
+            return false;
+    const auto arrived = [&](Session& g) {
+        const Dimension* d = currentDimension(g.world);
+        const auto chunk = d ? d->world.getChunk(ChunkPos{static_cast<int32_t>(std::floor(x)) >> 4,
+                                                          static_cast<int32_t>(std::floor(z)) >> 4})
+                             : nullptr;
+        return g.world.activeDim == where && chunk && chunk->state() >= Chunk::State::Generated &&
+               g.hostState.client.lastEpoch == g.frame.client->transitionEpoch();
+    };
+    if (!rig.passesUntil([&] { return arrived(rig.actor()) && arrived(rig.witness()); }, 1200))
+        return false;
+    // They stand beside the host, and nobody fell on the way.
+    JoinedPlayRig::standAt(rig.actor(), feet + glm::vec3(1.0f, 0.0f, 0.0f), feet + glm::vec3(1.0f, 1.6f, -4.0f));
+    JoinedPlayRig::standAt(rig.witness(), feet + glm::vec3(-1.0f, 0.0f, 0.0f), feet + glm::vec3(-1.0f, 1.6f, -4.0f));
+    rig.passes(30);
+    rig.heal();
+    return true;
+}
+
+const char* blockName(BlockId b)
+{
+    switch (b) {
+    case BlockId::LavenderMarble: return "lavender marble";
+    case BlockId::SoftLavenderMarble: return "soft lavender marble";
+    case BlockId::SakuraGrass: return "sakura grass";
+    case BlockId::TilledSakuraGrass: return "tilled sakura grass";
+    case BlockId::Grass: return "grass";
+    case BlockId::DirtPath: return "dirt path";
+    default: return "something else";
+    }
+}
+
+std::string blockSeenBy(Session& s, const glm::ivec3& c)
+{
+    const Dimension* d = currentDimension(s.world);
+    return d != nullptr ? blockName(d->world.getBlock(c.x, c.y, c.z)) : "no world";
+}
+
+// The block two cells ahead of the player, at its feet level, made the row's
+// block on the host and sent to the guests as any of the host's edits.
+Target blockAhead(JoinedPlayRig& rig, Session& s, BlockId block)
+{
+    Target t;
+    t.cell = glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(0, -1, -2);
+    Session& h = rig.host();
+    Dimension& d = *currentDimension(h.world);
+    d.world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, block, 0);
+    d.world.setBlockWithState(t.cell.x, t.cell.y + 1, t.cell.z, BlockId::Air, 0);
+    h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, block, 0, 0);
+    h.world.edits.recordBlockEdit(h.world.activeDim, t.cell + glm::ivec3(0, 1, 0), BlockId::Air, 0, 0);
+    rig.passesUntil([&] { return blockSeenBy(rig.actor(), t.cell) == blockName(block); }, 120);
+    return t;
+}
+
+// One press of the use button on the top of the cell with the tool in hand.
+void useOnTop(JoinedPlayRig& rig, Session& s, const glm::ivec3& cell, ItemId tool)
+{
+    JoinedPlayRig::hold(s, ItemStack(tool, 1));
+    s.world.inventory.offhand() = ItemStack(items::Berry, 10);
+    JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(cell) + glm::vec3(0.5f, 1.0f, 0.5f));
+    // The player's own world shows the block under the cross-hair before the press.
+    rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == cell; }, 60);
+    rig.passes(2);
+    rig.click(s, 1);
+    rig.passes(30);
+}
+
+Row toolOnBlock(const char* what, BlockId from, ItemId tool, const char* to, std::string line)
+{
+    return Row{what,
+               true,
+               [from](JoinedPlayRig& rig, Session& s) { return blockAhead(rig, s, from); },
+               [tool](JoinedPlayRig& rig, Session& s, Target& t) { useOnTop(rig, s, t.cell, tool); },
+               [](JoinedPlayRig& rig, Session&, Target& t) { return blockSeenBy(rig.host(), t.cell); },
+               to,
+               [](JoinedPlayRig& rig, Target& t) { return blockSeenBy(rig.witness(), t.cell); },
+               to,
+               std::move(line)};
+}
+
+// Winter's quest, in the underwater village of the overworld
+
+constexpr glm::ivec3 kCoral{-12, -5, 1};        // the second clue, from the village's plaza
+constexpr glm::vec3 kPetHome{3.5f, 0.1f, 3.5f}; // where a reunited pet is put
+// The flooded route down from the lit shaft, corner by corner; the walls
+// around it are solid, and the host lets nobody through them.
+constexpr glm::ivec3 kRoute[] = {{0, 1, 8},    {0, -6, 8},   {-10, -6, 8}, {-10, -6, 1}, {-10, -6, -2},
+                                 {-10, -9, -2}, {-1, -9, -2}, {-1, -9, -8}, {-1, -9, -10}};
+constexpr int kBesideCoral = 3; // the corners of the route where a stop is made
+constexpr int kBesidePet = 8;
+
+glm::vec3 routeFeet(const glm::ivec3& v, int corner)
+{
+    return glm::vec3(v + kRoute[corner]) + glm::vec3(0.5f, 0.0f, 0.5f);
+}
+
+// Down the route to a corner, or back up it to the shaft.
+void swimRoute(JoinedPlayRig& rig, Session& s, const glm::ivec3& v, int to, bool back)
+{
+    if (!back)
+        for (int i = 0; i <= to; ++i)
+            rig.walkTo(s, routeFeet(v, i), routeFeet(v, i) + glm::vec3(0.0f, 1.6f, 0.0f));
+    else
+        for (int i = to; i >= 0; --i)
+            rig.walkTo(s, routeFeet(v, i), routeFeet(v, i) + glm::vec3(0.0f, 1.6f, 0.0f));
+}
+
+glm::ivec3 questVillage(JoinedPlayRig& rig)
+{
+    const auto& v = rig.host().world.level.winterQuest.village;
+    return {v[0], v[1], v[2]};
+}
+
+// The quest at a stage of the village, as every game in the session knows it.
+void questAt(JoinedPlayRig& rig, uint8_t stage, const glm::ivec3& v)
+{
+    rig.host().world.level.winterQuest = WinterQuest::State{stage, {v.x, v.y, v.z}};
+    rig.passes(20);
+}
+
+std::string questOnHost(JoinedPlayRig& rig, Session&, Target& t)
+{
+    std::string out = "stage " + std::to_string(rig.host().world.level.winterQuest.stage);
+    if (t.id != 0) {
+        const Entity* pet = rig.hostEntity(t.id);
+        out += pet != nullptr && (pet->variant & WinterQuest::kPetLost) == 0 ? ", Ribbon home" : ", Ribbon lost";
+    }
+    return out;
+}
+
+std::string petSeenAtHome(JoinedPlayRig& rig, Target& t)
+{
+    rig.passes(20);
+    const std::optional<Entity> pet = seenBy(rig, rig.witness(), t.id);
+    const glm::vec3 home = glm::vec3(questVillage(rig)) + kPetHome;
+    // At home it strolls about; the lost spot in the shrine lies 15 blocks off.
+    return pet && glm::distance(pet->pos, home) < 8.0f ? "Ribbon home" : "Ribbon lost";
+}
+
+Row petRescue(const glm::ivec3& v)
+{
+    return Row{"the lost pet found in the shrine goes home",
+               true,
+               [v](JoinedPlayRig& rig, Session&) {
+                   Target t;
+                   t.id = WinterQuest::ensureRibbon(rig.hostEntities(), v).netId;
+                   questAt(rig, 3, v);
+                   return t;
+               },
+               [v](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const glm::vec3 feet = routeFeet(v, kBesidePet);
+                   swimRoute(rig, s, v, kBesidePet, false);
+                   for (int i = 0; i < 3; ++i) {
+                       const std::optional<Entity> pet = seenBy(rig, s, t.id);
+                       if (!pet || (pet->variant & WinterQuest::kPetLost) == 0)
+                           break;
+                       JoinedPlayRig::standAt(s, feet, centreOf(*pet));
+                       rig.passes(4);
+                       rig.click(s, 1);
+                       rig.passes(20);
+                   }
+                   swimRoute(rig, s, v, kBesidePet, true);
+               },
+               questOnHost,
+               "stage 4, Ribbon home",
+               petSeenAtHome,
+               "Ribbon home",
+               "[RIBBON] She takes the way home. Follow the lights back and tell Winter she is safe."};
+}
+
+Row coralClue(const glm::ivec3& v)
+{
+    return Row{"the coral clue moves the trail on",
+               true,
+               [v](JoinedPlayRig& rig, Session&) {
+                   questAt(rig, 2, v);
+                   return Target{};
+               },
+               [v](JoinedPlayRig& rig, Session& s, Target&) {
+                   const glm::vec3 feet = routeFeet(v, kBesideCoral);
+                   const glm::vec3 coral = glm::vec3(v + kCoral) + glm::vec3(0.5f);
+                   swimRoute(rig, s, v, kBesideCoral, false);
+                   rig.passes(4);
+                   JoinedPlayRig::standAt(s, feet, coral);
+                   rig.click(s, 1);
+                   rig.passes(20);
+                   swimRoute(rig, s, v, kBesideCoral, true);
+               },
+               questOnHost,
+               "stage 3",
+               nullptr,
+               "",
+               "[TRAIL] Tiny pawprints circle the coral. Dive here, turn east, then north. Ribbon is hiding in the "
+               "shrine."};
+}
+
+// The ground two cells ahead of the player as it was before any row changed it:
+// the block under the player's feet, with air above.
+void restoreGroundAhead(JoinedPlayRig& rig, const Session& player)
+{
+    Session& h = rig.host();
+    Dimension& d = *currentDimension(h.world);
+    const glm::ivec3 feet(glm::floor(player.world.player.pos));
+    const BlockId ground = d.world.getBlock(feet.x, feet.y - 1, feet.z);
+    for (int dy = -1; dy <= 1; ++dy) {
+        const glm::ivec3 c = feet + glm::ivec3(0, dy, -2);
+        const BlockId b = dy < 0 ? ground : BlockId::Air;
+        d.world.setBlockWithState(c.x, c.y, c.z, b, 0);
+        h.world.edits.recordBlockEdit(h.world.activeDim, c, b, 0, 0);
+    }
+}
+
+// The shovel's path takes the plant rooted on the grass with it.
+Row shovelPath()
+{
+    return Row{"a shovel makes a path of the grass, and the flower on it goes",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   // A grass block standing on the ground, its side facing the player.
+                   Target t;
+                   t.cell = glm::ivec3(glm::floor(s.world.player.pos)) + glm::ivec3(0, 0, -2);
+                   Session& h = rig.host();
+                   Dimension& d = *currentDimension(h.world);
+                   for (const auto& [c, b] : {std::pair{t.cell, BlockId::Grass},
+                                              std::pair{t.cell + glm::ivec3(0, 1, 0), BlockId::Flower}}) {
+                       d.world.setBlockWithState(c.x, c.y, c.z, b, 0);
+                       h.world.edits.recordBlockEdit(h.world.activeDim, c, b, 0, 0);
+                   }
+                   rig.passesUntil([&] { return blockSeenBy(rig.actor(), t.cell) == "grass"; }, 60);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::IronShovel, 1));
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.5f, 1.0f));
+                   rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
+                   rig.click(s, 1);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session&, Target& t) {
+                   const Dimension* d = currentDimension(rig.host().world);
+                   const glm::ivec3 a = t.cell + glm::ivec3(0, 1, 0);
+                   return blockSeenBy(rig.host(), t.cell) +
+                          (d->world.getBlock(a.x, a.y, a.z) == BlockId::Air ? ", nothing above" : ", a plant above");
+               },
+               "dirt path, nothing above",
+               [](JoinedPlayRig& rig, Target& t) { return blockSeenBy(rig.witness(), t.cell); },
+               "dirt path",
+               ""};
+}
+
+void playRow(JoinedPlayRig& rig, const Row& row, Session& player)
+{
+    SCOPED_TRACE(std::string(row.what) + " (" + nameOf(rig, player) + ")");
+    restoreGroundAhead(rig, player);
+    rig.clearHostEntities();
+    rig.heal();
+    player.world.inventory.clearAll();
+    if (player.world.player.mode != GameMode::Survival)
+        rig.grantMode(player, GameMode::Survival);
+    rig.passes(2);
+    const size_t mark = player.chat.transcript().size();
+    Target t = row.setUp(rig, player);
+    row.act(rig, player, t);
+    EXPECT_EQ(row.onHost(rig, player, t), row.expect);
+    if (row.seen) {
+        EXPECT_EQ(row.seen(rig, t), row.expectSeen) << "what the witness sees";
+    }
+    if (!row.line.empty()) {
+        const std::vector<std::string> lines = JoinedPlayRig::linesSince(player, mark);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), row.line), lines.end()) << "the player reads " << row.line;
+    }
+}
+
+void playRows(JoinedPlayRig& rig, const std::vector<Row>& rows)
+{
+    // Where each plays from; a row's world is laid out around its player.
+    const glm::vec3 hostAt = rig.host().world.player.pos;
+    for (const Row& row : rows) {
+        if (row.alone) {
+            rig.walkTo(rig.host(), hostAt, hostAt + glm::vec3(0.0f, 1.6f, -4.0f));
+            playRow(rig, row, rig.host());
+        }
+        rig.walkTo(rig.actor(), hostAt + glm::vec3(1.0f, 0.0f, 0.0f), hostAt + glm::vec3(1.0f, 1.6f, -4.0f));
+        playRow(rig, row, rig.actor());
+    }
+}
+
+// The rows, table by table: one world each, since one needs flat ground, one
+// the Jade dimension and one a real village with its quest.
+std::vector<Row> flatWorldRows()
+{
+    return {
+        swordKills("a sword kills a zombie", EntityType::Zombie),
+        swordKills("a sword kills a skeleton", EntityType::Skeleton),
+        swordKills("a sword kills a slime", EntityType::Slime),
+        swordKills("a sword kills a spider", EntityType::Spider),
+        Row{"a bare hand hurts a cow", true,
+            [](JoinedPlayRig& rig, Session& s) { return mobInFront(rig, s, EntityType::Cow); },
+            [](JoinedPlayRig& rig, Session& s, Target& t) {
+                JoinedPlayRig::hold(s, ItemStack{});
+                if (faceUp(rig, s, t.id, 1.8f, s.world.player.pos.y))
+                    rig.click(s, 0);
+                rig.passes(10);
+            },
+            hurtOrNot, "hurt", nullptr, "", ""},
+        solPunch(),
+        shotHurts("a bow's arrow hurts a zombie", items::Bow, EntityType::Zombie),
+        shotHurts("a thrown pebble hurts a cow", items::Pebble, EntityType::Cow),
+        Row{"a revolver shot through an Ultra coin uses it and strikes the cow beside it", true, coinAndCow,
+            revolverThroughCoin, coinAndCowOnHost, "coin used, cow hurt", nullptr, "", ""},
+        Row{"TIME STOP freezes the rockets in flight", true, rocketAloft,
+            [](JoinedPlayRig& rig, Session& s, Target&) {
+                ultraFire(s, UltraFireKind::FreezeRockets, 0.0f, true, s.world.player.eyePos() + glm::vec3(0, 0, -1));
+                rig.passes(10);
+            },
+            rocketState, "frozen", nullptr, "", "[ULTRA] ROCKETS FROZEN"},
+        ultraSlam(),
+        shovelPath(),
+        placeDirt(),
+        breakDirt(),
+        animalRow("an empty cage takes a cow", ItemStack(items::EmptyAnimalCage, 1), cowCaged,
+                  "caged; 1 full cage, 0 empty", "gone",
+                  "[CAGE] Animal secured. Hover the cage in your inventory to inspect its traits."),
+        animalRow("animal feed puts a cow in love", ItemStack(items::AnimalFeed, 3), cowFed, "in love; 2 feed left",
+                  "there", ""),
+        throwRow("a stack thrown out of the inventory screen lands in the world", true, "a drop of 5; 0 kept", "seen",
+                 ""),
+        throwRow("a stack not in hand thrown out of the screen stays with a joined player", false, "no drop; 5 kept",
+                 "none", "[DROP] The host rejected the item drop; nothing was removed."),
+        sightAfterAnHour(),
+        smoothMobs(),
+    };
+}
+
+std::vector<Row> jadeRows()
+{
+    return {
+        toolOnBlock("the saturator softens lavender marble", BlockId::LavenderMarble, items::Saturator,
+                 "soft lavender marble", "[SATURATOR] Berry extract softens the Lavender Marble."),
+        toolOnBlock("the flint tiller tills sakura grass", BlockId::SakuraGrass, items::FlintTiller, "tilled sakura grass",
+                 ""),
+    };
+}
+
+} // namespace joinedplay
+
+TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
+{
+    using namespace joinedplay;
+    {
+        // Away from the world's origin, where no check of the host is met by chance.
+        JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
+        ASSERT_TRUE(rig.join());
+        playRows(rig, flatWorldRows());
+        ASSERT_TRUE(everyoneTo(rig, DimId::Jade, 8.5f, 8.5f));
+        playRows(rig, jadeRows());
+    }
+    constexpr uint32_t kSeed = 1337; // its underwater village lies near the origin
+    glm::ivec3 v{0};
+    {
+        const WorldGen gen(kSeed, GenMode::Overworld, SuperflatConfig{});
+        ASSERT_TRUE(Structures::nearestBoymoderVillage(gen, 0, 0, v));
+    }
+    JoinedPlayRig rig(kSeed, GenMode::Overworld, glm::vec3(v) + glm::vec3(0.5f, 1.0f, 8.5f));
+    ASSERT_TRUE(rig.join());
+    playRows(rig, {coralClue(v), petRescue(v)});
+}
