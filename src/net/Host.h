@@ -612,7 +612,7 @@ private:
     void handleInput(Conn& c, const uint8_t* body, size_t length, double now);
     // Why the new position is no move the guest could have made since the moves
     // the host took (or since the host placed it); None takes it.
-    MoveRefusal judgeMove(const Conn& c, const PlayerState& before, double now, bool& supported) const;
+    MoveRefusal judgeMove(const Conn& c, const PlayerState& before, double now, MoveWorldCheck& world) const;
     // A refused move: the guest goes back where the host last saw it.
     void setBack(Conn& c, MoveRefusal why, double distance, double now);
     // The guest hears the mode the host gave it when its own byte says otherwise.

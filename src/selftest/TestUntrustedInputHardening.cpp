@@ -288,7 +288,7 @@ void hardeningMoveAndInstallIds()
         const glm::vec3 origin(0.0f, 64.0f, 0.0f);
         net::placeMove(r, origin, row.setBack, 0.0);
         if (!row.placed) {
-            net::acceptMove(r, origin, true, 0.0);
+            net::acceptMove(r, origin, origin, net::MoveWorldCheck{}, 0.0);
             if (row.refusedLate)
                 net::refuseMove(r, origin, 0.9);
         }

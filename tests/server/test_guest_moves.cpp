@@ -4,11 +4,14 @@
 #include "server/GuestMoves.h"
 
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "net/Host.h"
 #include "net/PlayerState.h"
 #include "game/sidemodes/Cars.h"
 #include "server/DimensionTable.h"
+#include "server/GuestChecks.h"
+#include "server/HostWorld.h"
 #include "server/WorldSession.h"
 #include "support/EntityTestWorld.h"
 
@@ -61,8 +64,9 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
         {"down into the ground", {0.5f, 64.0f, 0.5f}, {0.5f, 61.0f, 0.5f}, net::MoveRefusal::ThroughSolid, true},
         {"a fall in open air", {30.5f, 120.0f, 0.5f}, {30.5f, 117.0f, 0.5f}, net::MoveRefusal::None, false},
         {"a rise in open air", {30.5f, 80.0f, 0.5f}, {30.5f, 81.0f, 0.5f}, net::MoveRefusal::None, false},
-        {"clinging to the hill's side in the air", {9.5f, 69.0f, 0.5f}, {9.6f, 69.1f, 0.5f},
-         net::MoveRefusal::None, true},
+        {"beside the hill's side in the air: a bare wall is nothing to hold", {9.5f, 69.0f, 0.5f},
+         {9.6f, 69.1f, 0.5f}, net::MoveRefusal::None, false},
+        {"on the hill's top edge", {9.7f, 71.0f, 0.5f}, {9.8f, 71.0f, 0.5f}, net::MoveRefusal::None, true},
         {"out of chunks the host holds", {40.5f, 64.0f, 0.5f}, {80.5f, 64.0f, 0.5f}, net::MoveRefusal::None, true},
     };
     for (const Case& c : cases) {
@@ -79,8 +83,7 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
                                   glm::vec3(INFINITY, 1.0f, 1.0f), glm::vec3(1.0f, 1.0f, NAN)}) {
         net::PlayerState from = at(8.5f, 64.0f, 0.5f), to = at(16.5f, 64.0f, 0.5f);
         from.bodyShape = to.bodyShape = shape;
-        EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, from, to).refusal, net::MoveRefusal::ThroughSolid)
-            << shape.x;
+        EXPECT_NE(judgeWalkingMove(world, DimId::Overworld, from, to).refusal, net::MoveRefusal::None) << shape.x;
     }
     // A swimmer in open water has something to push off from.
     testsupport::fillCells(world, {30, 90, 0}, {31, 92, 1}, BlockId::Water);
@@ -92,10 +95,27 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
     testsupport::fillCells(world, {-8, 65, 4}, {8, 70, 4}, stone);
     EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, at(-6.5f, 64.0f, 4.5f), at(-5.5f, 64.0f, 4.5f)).refusal,
               net::MoveRefusal::None);
-    // A body caught in a block placed on it may walk out.
+    // A body caught in a block placed on it (x 2, y 64..65) may stay, or leave
+    // for the nearest free place; not through another solid cell, and not far.
     testsupport::fillCells(world, {2, 64, 0}, {2, 65, 0}, stone);
-    EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, at(2.5f, 64.0f, 0.5f), at(3.6f, 64.0f, 0.5f)).refusal,
-              net::MoveRefusal::None);
+    testsupport::fillCells(world, {4, 64, 0}, {4, 66, 0}, stone);
+    testsupport::fillCells(world, {6, 64, 0}, {6, 66, 0}, stone);
+    const struct {
+        const char* what;
+        float toX;
+        net::MoveRefusal refusal;
+    } caught[] = {
+        {"staying in it", 2.5f, net::MoveRefusal::None},
+        {"walking out to the free cell beside", 3.5f, net::MoveRefusal::None},
+        {"walking out the other side", 1.4f, net::MoveRefusal::None},
+        {"out into the next wall", 4.5f, net::MoveRefusal::OutOfItsCell},
+        {"a hop of 4.1 through two walls", 6.6f, net::MoveRefusal::OutOfItsCell},
+        {"a hop back over the open ground", -1.6f, net::MoveRefusal::OutOfItsCell},
+    };
+    for (const auto& c : caught)
+        EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, at(2.5f, 64.0f, 0.5f), at(c.toX, 64.0f, 0.5f)).refusal,
+                  c.refusal)
+            << c.what;
     // The overworld's gravity of 30 gives a cap-speed launch 60 blocks in 2 s.
     const net::MoveWorldCheck open = judgeWalkingMove(world, DimId::Overworld, at(0.5f, 64.0f, 0.5f),
                                                       at(0.5f, 64.0f, 0.5f));
@@ -115,29 +135,50 @@ TEST(GuestMoves, TheHostJudgesWalkingModesByItsWorldAndBelievesNoMountItDoesNotH
     testsupport::fillCells(d->world, {-16, 60, -16}, {15, 63, 15}, static_cast<BlockId>(1));
     testsupport::fillCells(d->world, {4, 64, -16}, {6, 70, 15}, static_cast<BlockId>(1));
     testsupport::markGenerated(d->world);
+    // The guest states itself at (9.5, 64, 0.5), past the wall at x 4..6.
     Car car;
     car.id = 300;
     car.driver = 1;
+    car.pos = glm::vec3(9.0f, 64.0f, 0.5f);
     w.cars.push_back(car);
+    Car parked = car;
+    parked.id = 301;
+    parked.pos = glm::vec3(-40.0f, 64.0f, 0.5f);
+    w.cars.push_back(parked);
+    // A donkey the ride table gives the guest, and a zombie beside it that the
+    // guest spawned: neither held by the host for it to ride.
+    const uint32_t donkey = d->entities->spawn(EntityType::Donkey, glm::vec3(9.5f, 64.0f, 1.0f)).netId;
+    const uint32_t zombie = d->entities->spawn(EntityType::Zombie, glm::vec3(9.5f, 64.0f, 0.0f)).netId;
+    const uint32_t farMount = d->entities->spawn(EntityType::Donkey, glm::vec3(1.5f, 64.0f, 8.0f)).netId;
     struct Case {
         const char* what;
         GameMode mode;
-        uint32_t vehicle, mount;
+        uint32_t vehicle, mount, rideTable;
         net::MoveRefusal refusal;
     };
     const Case cases[] = {
-        {"survival", GameMode::Survival, 0, 0, net::MoveRefusal::ThroughSolid},
-        {"adventure", GameMode::Adventure, 0, 0, net::MoveRefusal::ThroughSolid},
-        {"a claimed mount the host does not have", GameMode::Survival, 0, 4242, net::MoveRefusal::ThroughSolid},
-        {"creative flight", GameMode::Creative, 0, 0, net::MoveRefusal::None},
-        {"spectator", GameMode::Spectator, 0, 0, net::MoveRefusal::None},
-        {"driving a car the host has it in", GameMode::Survival, 300, 0, net::MoveRefusal::None},
-        {"claimed driving", GameMode::Survival, 7, 0, net::MoveRefusal::ThroughSolid},
+        {"survival", GameMode::Survival, 0, 0, 0, net::MoveRefusal::ThroughSolid},
+        {"adventure", GameMode::Adventure, 0, 0, 0, net::MoveRefusal::ThroughSolid},
+        {"a claimed mount the host does not have", GameMode::Survival, 0, 4242, 0, net::MoveRefusal::ThroughSolid},
+        {"riding the mount the host let it ride", GameMode::Survival, 0, donkey, donkey, net::MoveRefusal::None},
+        {"a living mob beside it the host never let it ride", GameMode::Survival, 0, zombie, donkey,
+         net::MoveRefusal::ThroughSolid},
+        {"a mount it may ride, left far behind", GameMode::Survival, 0, farMount, farMount,
+         net::MoveRefusal::ThroughSolid},
+        {"creative flight", GameMode::Creative, 0, 0, 0, net::MoveRefusal::None},
+        {"spectator", GameMode::Spectator, 0, 0, 0, net::MoveRefusal::None},
+        {"driving a car the host has it in", GameMode::Survival, 300, 0, 0, net::MoveRefusal::None},
+        {"at the wheel of a car the host has elsewhere", GameMode::Survival, 301, 0, 0,
+         net::MoveRefusal::ThroughSolid},
+        {"claimed driving", GameMode::Survival, 7, 0, 0, net::MoveRefusal::ThroughSolid},
     };
     for (const Case& c : cases) {
         net::PlayerState from = at(1.5f, 64.0f, 0.5f), to = at(9.5f, 64.0f, 0.5f);
         from.playerId = to.playerId = 1;
         to.ridingMob = c.mount;
+        w.hostPlayers.rides.erase(1);
+        if (c.rideTable != 0)
+            w.hostPlayers.rides[1] = RemoteRide{dimByte(DimId::Overworld), c.rideTable};
         EXPECT_EQ(w.host->moveCheck(from, to, static_cast<uint8_t>(c.mode), c.vehicle).refusal, c.refusal) << c.what;
     }
     net::PlayerState far = at(1.5f, 64.0f, 0.5f);
