@@ -34,13 +34,16 @@ constexpr double kHelloBurst = 4.0;
 constexpr double kHelloRefill = 1.0;
 constexpr size_t kMaxHelloBudgets = 4096;
 // Half-open handshakes one address may hold (each of its ports holds at most
-// one); a new one pushes out the oldest, so no sender locks out the others
-// behind its address.
+// one); a new one pushes out the oldest past its grace, so no sender locks out
+// the others behind its address, nor pushes out a joiner still answering.
 constexpr size_t kHalfOpenPerAddress = 8;
 // An address already holding this many half-open must echo a cookie for another.
 constexpr size_t kHalfOpenBeforeCookie = 2;
 // Room for half-open handshakes beyond the sealed peers.
 constexpr size_t kHalfOpenSlack = 16;
+// A handshake this young is not pushed out for a newer one: its joiner is still
+// answering, and a burst timed to its hello would otherwise cost it a retry.
+constexpr double kHalfOpenGrace = 1.0;
 // Hellos of other protocols answered a second (each costs a key agreement).
 constexpr int32_t kOldHellosPerSecond = 20;
 constexpr double kUnverifiedGrace = 3.0;
@@ -440,19 +443,28 @@ bool DatagramTransport::admitHalfOpen(const Address& from, const Key32& clientKe
             break;
         }
     }
-    if (halfOpenAt(from) >= kHalfOpenPerAddress) {
+    // Room is made by pushing out the oldest half-open handshake past its
+    // grace; when every one is younger the newcomer waits for its next hello.
+    const auto oldestPastGrace = [this](const Address* sameHost) {
         auto oldest = m_peers.end();
-        for (auto it = m_peers.begin(); it != m_peers.end(); ++it)
-            if (!it->second.confirmed && it->second.directAddress.sameHost(from) &&
-                (oldest == m_peers.end() || it->second.lastHeard < oldest->second.lastHeard))
+        for (auto it = m_peers.begin(); it != m_peers.end(); ++it) {
+            const Peer& p = it->second;
+            if (p.confirmed || m_now - p.lastHeard < kHalfOpenGrace ||
+                (sameHost != nullptr && !p.directAddress.sameHost(*sameHost)))
+                continue;
+            if (oldest == m_peers.end() || p.lastHeard < oldest->second.lastHeard)
                 oldest = it;
+        }
+        return oldest;
+    };
+    if (halfOpenAt(from) >= kHalfOpenPerAddress) {
+        const auto oldest = oldestPastGrace(&from);
+        if (oldest == m_peers.end())
+            return false;
         m_peers.erase(oldest);
     }
     if (m_peers.size() >= m_peerLimit + kHalfOpenSlack) {
-        auto oldest = m_peers.end();
-        for (auto it = m_peers.begin(); it != m_peers.end(); ++it)
-            if (!it->second.confirmed && (oldest == m_peers.end() || it->second.lastHeard < oldest->second.lastHeard))
-                oldest = it;
+        const auto oldest = oldestPastGrace(nullptr);
         if (oldest == m_peers.end())
             return false;
         m_peers.erase(oldest);
