@@ -59,7 +59,7 @@ std::vector<uint8_t> directTranscript(const Key32& clientKey, const Nonce& clien
                                       const Key32& identity)
 {
     ByteWriter w;
-    w.data.insert(w.data.end(), kDirectTranscriptLabel.begin(), kDirectTranscriptLabel.end());
+    w.data.assign(kDirectTranscriptLabel.begin(), kDirectTranscriptLabel.end());
     writeKey(w, clientKey.data());
     w.data.insert(w.data.end(), clientNonce.begin(), clientNonce.end());
     w.u16(kProtocolVersion);

@@ -279,6 +279,9 @@ public:
         // The last set-back, and the moves refused since it.
         double setBackAt = -100.0;
         uint32_t moveRefusals = 0;
+        // The last line about refused blows and shots, and those refused since.
+        double intentLogAt = -100.0;
+        uint32_t intentRefusals = 0;
 
         // Chat lines taken from this client and the pump of the log to it.
         uint32_t lastChatSeq = 0;
@@ -490,6 +493,12 @@ public:
     // speed alone.
     std::function<MoveWorldCheck(const PlayerState& from, const PlayerState& to, uint8_t mode, uint32_t vehicle)>
         moveCheck;
+    // The host's world on what a guest strikes or shoots from: whether the way
+    // from its eyes is clear to the target (an entity's net id; else a player
+    // standing at `at` when body is set, or the point `at` where a shot starts).
+    // Unset, reach alone decides.
+    std::function<bool(const PlayerState& guest, uint8_t mode, uint32_t mob, const glm::vec3& at, bool body)>
+        sightCheck;
     // What the clients of each dimension see move this frame.
     void setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const CataclysmSnapshot& cataclysm,
                               const std::vector<MobState>& mobs);
@@ -667,6 +676,7 @@ private:
     void sendPollutionPage(Conn& c);
     void handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& local);
     void handleProjectile(Conn& c, ByteReader& r, double now);
+    void noteRefusedIntent(Conn& c, const char* what, const char* why, double now);
     void handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now);
     void handleCageRelease(Conn& c, ByteReader& r, double now);
 

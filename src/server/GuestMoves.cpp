@@ -23,9 +23,11 @@
 #include "world/gen/WorldGen.h"
 
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tevak2 {
 
@@ -58,6 +60,13 @@ constexpr float kAirJumpSpeed = 9.0f;
 constexpr float kMountReach = 6.0f;
 constexpr uint32_t kBusId = 1;
 constexpr int kMaxPathSamples = 512;
+// A line of sight is sampled this finely; a target's box points are inset this much.
+constexpr float kSightStep = 0.1f;
+constexpr float kSightInset = 0.05f;
+// Eyes sit at this share of the body's height.
+constexpr float kEyeShare = 0.9f;
+// The box of a player struck: a standing body of the usual size.
+constexpr glm::vec3 kPlayerBox{0.6f, 1.8f, 0.6f};
 
 bool loadedAt(const World& world, const glm::vec3& p)
 {
@@ -209,6 +218,51 @@ bool windBorne(const Dimension& d, const glm::vec3& feet)
     return false;
 }
 
+// Whether the straight line from a to b passes no block's collision box, the
+// cells of both ends aside (an eye pressed to a block, a target half in one).
+bool lineClear(const World& world, const glm::vec3& a, const glm::vec3& b)
+{
+    const float length = glm::distance(a, b);
+    const int steps = std::clamp(static_cast<int>(std::ceil(length / kSightStep)), 1, kMaxPathSamples);
+    const glm::ivec3 first = cellOf(a), last = cellOf(b);
+    for (int i = 1; i < steps; ++i) {
+        const glm::vec3 p = glm::mix(a, b, static_cast<float>(i) / static_cast<float>(steps));
+        const glm::ivec3 c = cellOf(p);
+        if (c == first || c == last)
+            continue;
+        AABB boxes[Physics::kMaxBlockBoxes];
+        const int n = Physics::blockCollisionBoxes(world.getBlock(c.x, c.y, c.z), world.getBlockState(c.x, c.y, c.z),
+                                                   c, boxes);
+        for (int k = 0; k < n; ++k)
+            if (glm::all(glm::greaterThan(p, boxes[k].min)) && glm::all(glm::lessThan(p, boxes[k].max)))
+                return false;
+    }
+    return true;
+}
+
+// Points of a box a strike could land on: its centre, corners and faces' middles, inset.
+std::vector<glm::vec3> boxPoints(const AABB& box)
+{
+    const glm::vec3 lo = box.min + glm::vec3(kSightInset), hi = glm::max(lo, box.max - glm::vec3(kSightInset));
+    std::vector<glm::vec3> out;
+    for (float fx : {0.0f, 0.5f, 1.0f})
+        for (float fy : {0.0f, 0.5f, 1.0f})
+            for (float fz : {0.0f, 0.5f, 1.0f})
+                out.push_back(glm::mix(lo, hi, glm::vec3(fx, fy, fz)));
+    return out;
+}
+
+// Whether any eye the guest may have (standing, crouching, crawling) sees any of the points.
+bool seesAny(const World& world, const net::PlayerState& guest, const std::vector<glm::vec3>& points)
+{
+    const float height = bodySizeOf(guest).y / kCrawlShare;
+    for (const float eye : {height * kEyeShare, height * kCrawlShare * kEyeShare})
+        for (const glm::vec3& p : points)
+            if (lineClear(world, guest.pos + glm::vec3(0.0f, eye, 0.0f), p))
+                return true;
+    return false;
+}
+
 GuestPull pullOf(const Dimension& d)
 {
     GuestPull pull = guestPull(d.id);
@@ -277,6 +331,42 @@ net::MoveWorldCheck judgeWalkingMove(const World& world, const GuestPull& pull, 
     if (!out.supported)
         out.groundGap = groundGapBelow(world, a.y < b.y ? a : b, size);
     return out;
+}
+
+bool guestSees(const World& world, const net::PlayerState& guest, const AABB* target, const glm::vec3& point)
+{
+    if (!finiteVec(guest.pos) || !finiteVec(point))
+        return false;
+    return seesAny(world, guest, target != nullptr ? boxPoints(*target) : std::vector<glm::vec3>{point});
+}
+
+void installGuestSightCheck(WorldSession& w)
+{
+    if (!w.host)
+        return;
+    WorldSession* session = &w;
+    w.host->sightCheck = [session](const net::PlayerState& guest, uint8_t mode, uint32_t mob, const glm::vec3& at,
+                                   bool body) {
+        const bool walking = mode == static_cast<uint8_t>(GameMode::Survival) ||
+                             mode == static_cast<uint8_t>(GameMode::Adventure);
+        if (!walking || guest.dimension >= kDimCount)
+            return true;
+        Dimension* d = requestDimension(*session, guest.playerId, guest.dimension);
+        if (d == nullptr)
+            return false;
+        if (mob != 0) {
+            const Entity* e = d->entities ? d->entities->entityByNetId(mob) : nullptr;
+            if (e == nullptr)
+                return false;
+            const AABB box = AABB::fromFeet(e->pos, e->size);
+            return guestSees(d->world, guest, &box, e->pos);
+        }
+        if (body) {
+            const AABB box = AABB::fromFeet(at, kPlayerBox);
+            return guestSees(d->world, guest, &box, at);
+        }
+        return guestSees(d->world, guest, nullptr, at);
+    };
 }
 
 void installGuestMoveCheck(WorldSession& w)

@@ -9,6 +9,7 @@
 namespace tevak2 {
 
 class World;
+struct AABB;
 struct WorldSession;
 
 namespace net {
@@ -32,6 +33,16 @@ net::MoveWorldCheck judgeWalkingMove(const World& world, DimId dim, const net::P
                                      const net::PlayerState& to);
 net::MoveWorldCheck judgeWalkingMove(const World& world, const GuestPull& pull, const net::PlayerState& from,
                                      const net::PlayerState& to);
+
+// Whether a guest standing where its state says sees the target box (any of
+// its points; null: the one point) from any eye it may have, no block's
+// collision box between.
+bool guestSees(const World& world, const net::PlayerState& guest, const AABB* target, const glm::vec3& point);
+
+// Puts the sight check on the session's host: a guest in a walking mode strikes
+// only what it sees and shoots only from where it could reach without a wall
+// between; other modes by reach alone.
+void installGuestSightCheck(WorldSession& w);
 
 // Puts the check on the session's host: guests in a walking mode (Survival,
 // Adventure) are judged by it unless the host has them at the wheel of the
