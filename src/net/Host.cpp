@@ -616,6 +616,12 @@ void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
     const uint8_t claimedMode = c.state.gameMode;
     c.state.gameMode = c.grantedMode;
     correctMode(c, claimedMode, now);
+    // A ride is the host's to give: a claimed mount it did not give is no mount.
+    if (c.state.ridingMob != 0 && mountCheck && !mountCheck(c.playerId, c.dimension, c.state.ridingMob)) {
+        c.state.ridingMob = 0;
+        c.state.rideMove = glm::vec2(0.0f);
+        c.state.rideJump = 0;
+    }
     if (c.transitionCountdown == 0) {
         MoveWorldCheck world;
         if (const MoveRefusal why = judgeMove(c, before, now, world); why != MoveRefusal::None) {

@@ -493,6 +493,10 @@ public:
     // speed alone.
     std::function<MoveWorldCheck(const PlayerState& from, const PlayerState& to, uint8_t mode, uint32_t vehicle)>
         moveCheck;
+    // Whether the host lets this guest ride that mob in that dimension; a claim
+    // it does not is dropped from the state the host keeps and relays. Unset,
+    // every claim is kept.
+    std::function<bool(uint8_t player, uint8_t dim, uint32_t mob)> mountCheck;
     // The host's world on what a guest strikes or shoots from: whether the way
     // from its eyes is clear to the target (an entity's net id; else a player
     // standing at `at` when body is set, or the point `at` where a shot starts).

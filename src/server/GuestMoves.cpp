@@ -374,6 +374,10 @@ void installGuestMoveCheck(WorldSession& w)
     if (!w.host)
         return;
     WorldSession* session = &w;
+    w.host->mountCheck = [session](uint8_t player, uint8_t dim, uint32_t mob) {
+        const auto ride = session->hostPlayers.rides.find(player);
+        return ride != session->hostPlayers.rides.end() && ride->second.dim == dim && ride->second.netId == mob;
+    };
     w.host->moveCheck = [session](const net::PlayerState& from, const net::PlayerState& to, uint8_t mode,
                                   uint32_t vehicle) {
         net::MoveWorldCheck taken;
