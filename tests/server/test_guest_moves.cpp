@@ -11,6 +11,10 @@
 #include "game/sidemodes/Cars.h"
 #include "server/DimensionTable.h"
 #include "server/GuestChecks.h"
+#include "collision/LiquidGun.h"
+#include "game/storms/TornadoSystem.h"
+#include "world/dynamics/Tornado.h"
+#include "world/gen/JorvGenome.h"
 #include "server/HostWorld.h"
 #include "server/WorldSession.h"
 #include "support/EntityTestWorld.h"
@@ -116,11 +120,28 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
         EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, at(2.5f, 64.0f, 0.5f), at(c.toX, 64.0f, 0.5f)).refusal,
                   c.refusal)
             << c.what;
-    // The overworld's gravity of 30 gives a cap-speed launch 60 blocks in 2 s.
-    const net::MoveWorldCheck open = judgeWalkingMove(world, DimId::Overworld, at(0.5f, 64.0f, 0.5f),
-                                                      at(0.5f, 64.0f, 0.5f));
-    EXPECT_FLOAT_EQ(open.launchRise, 60.0f);
-    EXPECT_DOUBLE_EQ(open.launchSeconds, 2.0);
+    // Adhesion gel on the hill's side holds a body there; a plain wall does not.
+    const BlockId adhesion = static_cast<BlockId>(kFirstGelBlockId + static_cast<uint16_t>(GelKind::Adhesion));
+    world.setBlockWithState(9, 69, 0, adhesion, 3);
+    EXPECT_TRUE(judgeWalkingMove(world, DimId::Overworld, at(9.5f, 69.0f, 0.5f), at(9.6f, 69.1f, 0.5f)).supported);
+    EXPECT_FALSE(judgeWalkingMove(world, DimId::Overworld, at(9.5f, 69.0f, 4.5f), at(9.6f, 69.1f, 4.5f)).supported);
+    // The overworld's gravity of 30 gives a cap-speed launch 60 blocks in 2 s,
+    // and air jumps a climb of 9 a second; a world's jump scale lifts both.
+    const struct {
+        GuestPull pull;
+        float rise, climb;
+        double seconds;
+    } pulls[] = {{guestPull(DimId::Overworld), 60.0f, 9.0f, 2.0},
+                 {GuestPull{15.0f, 1.0f}, 120.0f, 9.0f, 4.0},
+                 {GuestPull{30.0f, 2.0f}, 60.0f, 18.0f, 2.0},
+                 {GuestPull{30.0f, 0.5f}, 60.0f, 9.0f, 2.0},
+                 {GuestPull{NAN, NAN}, 60.0f * 60.0f / 84.0f, 9.0f, 60.0 / 42.0}};
+    for (const auto& p : pulls) {
+        const net::MoveWorldCheck open = judgeWalkingMove(world, p.pull, at(0.5f, 64.0f, 0.5f), at(0.5f, 64.0f, 0.5f));
+        EXPECT_FLOAT_EQ(open.launchRise, p.rise) << p.pull.gravity;
+        EXPECT_DOUBLE_EQ(open.launchSeconds, p.seconds) << p.pull.gravity;
+        EXPECT_FLOAT_EQ(open.climbRate, p.climb) << p.pull.jump;
+    }
 }
 
 TEST(GuestMoves, TheHostJudgesWalkingModesByItsWorldAndBelievesNoMountItDoesNotHave)
@@ -145,6 +166,9 @@ TEST(GuestMoves, TheHostJudgesWalkingModesByItsWorldAndBelievesNoMountItDoesNotH
     parked.id = 301;
     parked.pos = glm::vec3(-40.0f, 64.0f, 0.5f);
     w.cars.push_back(parked);
+    w.bus.active = true;
+    w.bus.driver = 1;
+    w.bus.pos = glm::vec3(9.0f, 64.0f, 0.0f);
     // A donkey the ride table gives the guest, and a zombie beside it that the
     // guest spawned: neither held by the host for it to ride.
     const uint32_t donkey = d->entities->spawn(EntityType::Donkey, glm::vec3(9.5f, 64.0f, 1.0f)).netId;
@@ -165,25 +189,94 @@ TEST(GuestMoves, TheHostJudgesWalkingModesByItsWorldAndBelievesNoMountItDoesNotH
          net::MoveRefusal::ThroughSolid},
         {"a mount it may ride, left far behind", GameMode::Survival, 0, farMount, farMount,
          net::MoveRefusal::ThroughSolid},
+        {"a mount its ride table gives it in another dimension", GameMode::Survival, 0, donkey, donkey | 0x80000000u,
+         net::MoveRefusal::ThroughSolid},
         {"creative flight", GameMode::Creative, 0, 0, 0, net::MoveRefusal::None},
         {"spectator", GameMode::Spectator, 0, 0, 0, net::MoveRefusal::None},
         {"driving a car the host has it in", GameMode::Survival, 300, 0, 0, net::MoveRefusal::None},
         {"at the wheel of a car the host has elsewhere", GameMode::Survival, 301, 0, 0,
          net::MoveRefusal::ThroughSolid},
         {"claimed driving", GameMode::Survival, 7, 0, 0, net::MoveRefusal::ThroughSolid},
+        {"driving the bus the host has it at the wheel of", GameMode::Survival, 1, 0, 0, net::MoveRefusal::None},
     };
     for (const Case& c : cases) {
         net::PlayerState from = at(1.5f, 64.0f, 0.5f), to = at(9.5f, 64.0f, 0.5f);
         from.playerId = to.playerId = 1;
         to.ridingMob = c.mount;
         w.hostPlayers.rides.erase(1);
+        // The top bit names the Inferno as the ride's dimension.
         if (c.rideTable != 0)
-            w.hostPlayers.rides[1] = RemoteRide{dimByte(DimId::Overworld), c.rideTable};
+            w.hostPlayers.rides[1] = RemoteRide{(c.rideTable & 0x80000000u) != 0 ? dimByte(DimId::Inferno)
+                                                                                  : dimByte(DimId::Overworld),
+                                                c.rideTable & 0x7FFFFFFFu};
         EXPECT_EQ(w.host->moveCheck(from, to, static_cast<uint8_t>(c.mode), c.vehicle).refusal, c.refusal) << c.what;
+    }
+    // The bus elsewhere, or driven by another, carries no claim.
+    for (const uint8_t driver : {uint8_t{1}, uint8_t{2}}) {
+        w.bus.driver = driver;
+        w.bus.pos = glm::vec3(driver == 1 ? -30.0f : 9.0f, 64.0f, 0.0f);
+        net::PlayerState from = at(1.5f, 64.0f, 0.5f), to = at(9.5f, 64.0f, 0.5f);
+        from.playerId = to.playerId = 1;
+        EXPECT_EQ(w.host->moveCheck(from, to, 0, 1).refusal, net::MoveRefusal::ThroughSolid) << int(driver);
+    }
+    w.bus.active = false;
+    w.bus.driver = 1;
+    w.bus.pos = glm::vec3(9.0f, 64.0f, 0.0f);
+    {
+        net::PlayerState from = at(1.5f, 64.0f, 0.5f), to = at(9.5f, 64.0f, 0.5f);
+        from.playerId = to.playerId = 1;
+        EXPECT_EQ(w.host->moveCheck(from, to, 0, 1).refusal, net::MoveRefusal::ThroughSolid) << "a bus not placed";
     }
     net::PlayerState far = at(1.5f, 64.0f, 0.5f);
     far.dimension = 15;
     EXPECT_EQ(w.host->moveCheck(far, far, 0, 0).refusal, net::MoveRefusal::None) << "no dimension to judge in";
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+TEST(GuestMoves, AStormsWindCarriesAGuestAndAPocketPullsByItsGenome)
+{
+    testsupport::initBlockTables();
+    WorldSession w;
+    w.host = std::make_unique<net::Host>();
+    installGuestMoveCheck(w);
+    // Open air over made ground in the overworld and Revav Ari.
+    for (DimId id : {DimId::Overworld, DimId::RevavAri}) {
+        Dimension* d = getOrCreateDimension(w, id, false);
+        ASSERT_NE(d, nullptr);
+        testsupport::fillCells(d->world, {-16, 60, -16}, {15, 63, 15}, static_cast<BlockId>(1));
+        testsupport::markGenerated(d->world);
+    }
+    const auto rising = [&w](DimId dim) {
+        net::PlayerState from = at(0.5f, 90.0f, 0.5f), to = at(0.5f, 91.0f, 0.5f);
+        from.playerId = to.playerId = 1;
+        from.dimension = to.dimension = dimByte(dim);
+        return w.host->moveCheck(from, to, 0, 0);
+    };
+    EXPECT_FALSE(rising(DimId::Overworld).supported) << "calm air holds no one up";
+    EXPECT_FALSE(rising(DimId::RevavAri).supported) << "nor does a calm sky with its storms asleep";
+    Dimension& over = *w.dimensions[dimByte(DimId::Overworld)];
+    over.tornado->forceStart(glm::vec3(0.5f, 64.0f, 0.5f), 3, 0.0f, TornadoKind::Cone, 1.0f);
+    for (int i = 0; i < 120; ++i)
+        over.tornado->tick(0.05 * i, 0.05f, 1.0f, glm::vec3(0.5f, 64.0f, 0.5f), nullptr);
+    ASSERT_TRUE(sampleTornadoWind(over.tornado->state, glm::vec3(0.5f, 90.9f, 0.5f)).affected);
+    EXPECT_TRUE(rising(DimId::Overworld).supported) << "a tornado lifts it";
+
+    // A pocket whose genome pulls at 6 launches a body five times as high.
+    JorvGenome genome;
+    genome.address = 77;
+    genome.env.gravity = 6.0f;
+    genome.env.jumpStrength = 1.5f;
+    auto pocket = std::make_shared<Dimension>(DimId::JorvPocket, 77u, "", false, GenMode::Superflat,
+                                              SuperflatConfig{}, &genome);
+    w.hostPlayers.pockets[1] = pocket;
+    testsupport::fillCells(pocket->world, {-16, 60, -16}, {15, 63, 15}, static_cast<BlockId>(1));
+    testsupport::markGenerated(pocket->world);
+    const net::MoveWorldCheck inPocket = rising(DimId::JorvPocket);
+    EXPECT_FLOAT_EQ(inPocket.launchRise, 300.0f);
+    EXPECT_FLOAT_EQ(inPocket.climbRate, 13.5f);
 }
 
 } // namespace tevak2
