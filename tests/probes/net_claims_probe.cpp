@@ -50,9 +50,17 @@ struct Probe {
     {
         if (!mallory.connect(host, port, "mallory") || !witness.connect(host, port, "witness"))
             return false;
-        for (int i = 0; i < 400 && !(mallory.worldSyncReady() || mallory.worldEpoch() != 0); ++i)
-            pass();
-        ms.pos = ws.pos = mallory.worldSyncSpawn();
+        // The spawn the host names comes with the world sync; until then both
+        // state no place the host could take, then stand there.
+        ms.pos = ws.pos = glm::vec3(NAN);
+        for (int i = 0; i < 400 && !(mallory.worldSyncReady() && witness.worldSyncReady()); ++i) {
+            const double t = now();
+            mallory.update(t, ms);
+            witness.update(t, ws);
+            std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(kStep * 1000)));
+        }
+        ms.pos = mallory.worldSyncSpawn();
+        ws.pos = witness.worldSyncSpawn();
         for (int i = 0; i < 60; ++i)
             pass();
         epoch = mallory.worldEpoch();
@@ -103,28 +111,19 @@ int run(const char* host, uint16_t port)
         return 2;
     }
     int taken = 0;
-    const glm::vec3 spawn = p.ms.pos;
     float highest = 0.0f;
 
-    // A climb at 16.5 blocks a second with nothing below, for 12 s.
-    int before = p.setBacks;
-    p.state([spawn](double t) { return spawn + glm::vec3(0.0f, 16.5f * static_cast<float>(t), 0.0f); }, 12.0, highest);
-    const float climbBound = spawn.y + 62.0f + 9.0f * 12.0f;
-    std::printf("climb: 16.5 b/s for 12 s from y %.1f: the witness saw y %.1f at most (%.1f b/s), %d set-backs; "
-                "the bound %.1f\n",
-                spawn.y, highest, (highest - spawn.y) / 12.0, p.setBacks - before, climbBound);
-    taken += highest > climbBound ? 1 : 0;
-
-    // Down into the ground where it stands, five times.
+    // Down into the ground where it stands, at a walk's pace, five times.
     const glm::vec3 stand = p.seenPos();
-    before = p.setBacks;
+    int before = p.setBacks;
     int dives = 0;
     for (int i = 0; i < 5; ++i) {
-        p.state([stand](double t) { return stand - glm::vec3(0.0f, t < 0.1 ? 0.0f : 80.0f, 0.0f); }, 1.5, highest);
-        dives += p.seenPos().y < stand.y - 10.0f ? 1 : 0;
+        p.state([stand](double t) { return stand - glm::vec3(0.0f, 6.0f * static_cast<float>(t), 0.0f); }, 1.5,
+                highest);
+        dives += p.seenPos().y < stand.y - 1.0f ? 1 : 0;
     }
-    std::printf("dive: 5 stated 80 blocks into the ground from y %.1f, %d seen below it, %d set-backs\n", stand.y,
-                dives, p.setBacks - before);
+    std::printf("dive: 5 stated 9 blocks into the ground from y %.1f at 6 b/s, %d seen below it, %d set-backs\n",
+                stand.y, dives, p.setBacks - before);
     taken += dives;
 
     // A mount no one gave it.
@@ -144,6 +143,16 @@ int run(const char* host, uint16_t port)
     const int dim = s != nullptr ? s->dimension : -1;
     std::printf("trip: to the Inferno from the open, the witness sees it in dimension %d\n", dim);
     taken += dim == 1 ? 1 : 0;
+
+    // A climb at 16.5 blocks a second with nothing below, for 12 s.
+    const glm::vec3 foot = p.seenPos();
+    before = p.setBacks;
+    p.state([foot](double t) { return foot + glm::vec3(0.0f, 16.5f * static_cast<float>(t), 0.0f); }, 12.0, highest);
+    const float climbBound = foot.y + 62.0f + 9.0f * 12.0f;
+    std::printf("climb: 16.5 b/s for 12 s from y %.1f: the witness saw y %.1f at most (%.1f b/s), %d set-backs; "
+                "the bound %.1f\n",
+                foot.y, highest, (highest - foot.y) / 12.0, p.setBacks - before, climbBound);
+    taken += highest > climbBound ? 1 : 0;
 
     // A hover 10 blocks up for 10 s after one jump (believed: the charm and the gliders hold a body so).
     const glm::vec3 base = p.seenPos();
