@@ -42,6 +42,10 @@ struct ClaimsBench {
     net::PlayerState ms, ws;
     double now = 1.0;
     uint32_t epoch = 0;
+    // What mallory was last told of where it stands, as its world changed, and
+    // what the host held then.
+    uint32_t toldEpoch = 0;
+    glm::vec3 told{0.0f}, heldWhenTold{0.0f};
 
     ClaimsBench()
     {
@@ -82,6 +86,11 @@ struct ClaimsBench {
         for (net::Client* c : {&mallory, &witness})
             if (c->worldSyncReady())
                 c->takeWorldSyncBlob();
+        if (mallory.worldEpoch() != toldEpoch) {
+            toldEpoch = mallory.worldEpoch();
+            told = mallory.hostPosition();
+            heldWhenTold = held();
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(150));
     }
     void frames(int n)
@@ -216,8 +225,13 @@ TEST(GuestClaims, TheInputStateEachFieldAsTheHostTakesIt)
         SCOPED_TRACE(std::string(row.field) + ": " + row.claim);
         b.place(row.start);
         row.before();
+        const uint32_t placed = b.epoch;
         b.state(row.path, row.seconds);
         const glm::vec3 record = b.held();
+        // A refused move comes back to mallory as a set-back to what the host holds.
+        if (b.epoch != placed) {
+            EXPECT_LT(glm::distance(b.told, b.heldWhenTold), 1.0f) << "mallory is told where it stands";
+        }
         EXPECT_TRUE(row.taken(record)) << "host holds " << record.x << " " << record.y << " " << record.z;
         const net::PlayerState* seen = b.seen();
         ASSERT_NE(seen, nullptr);
