@@ -98,8 +98,9 @@ struct ClaimsBench {
         for (int i = 0; i < n; ++i)
             frame();
     }
-    bool join()
+    bool join(GameMode mode = GameMode::Survival)
     {
+        w.host->setSessionInfo(net::Host::SessionInfo{255, static_cast<uint8_t>(mode)});
         if (!w.host->startDirect("127.0.0.1", 0, 5))
             return false;
         const uint16_t port = w.host->transport().localPort();
@@ -276,6 +277,10 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
     const uint32_t openId = em.spawn(EntityType::Cow, {5.0f, 64.0f, 2.5f}).netId;
     const uint32_t walledId = em.spawn(EntityType::Cow, {10.5f, 64.0f, 0.5f}).netId;
     const uint32_t farId = em.spawn(EntityType::Cow, {-2.5f, 64.0f, 0.5f}).netId;
+    // One more beyond a low wall of slabs, seen over it.
+    for (int z = -2; z <= 0; ++z)
+        b.over().world.setBlock(5, 64, z, BlockId::StoneSlab);
+    const uint32_t overSlabsId = em.spawn(EntityType::Cow, {3.5f, 64.0f, -1.0f}).netId;
     b.frames(10);
     const auto healthOf = [&em](uint32_t id) {
         const Entity* e = em.entityByNetId(id);
@@ -293,6 +298,7 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
         {"target", "a cow in the open within reach", openId, 5.0f, 1, 5.0f},
         {"target", "a cow within reach behind a wall", walledId, 5.0f, 1, 0.0f},
         {"target", "a cow out of reach (9 blocks)", farId, 5.0f, 1, 0.0f},
+        {"target", "a cow seen over a low wall of slabs", overSlabsId, 5.0f, 1, 5.0f},
         {"damage", "40 with nothing in hand, the most any blow may claim", openId, 40.0f, 1, 40.0f},
         {"damage", "1,000 with nothing in hand: past the cap, no blow at all", openId, 1000.0f, 1, 0.0f},
         {"rate", "eleven blows in one second", openId, 1.0f, 11, 10.0f},
@@ -337,6 +343,27 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
     }
 }
 
+TEST(GuestClaims, ACreativeGuestStrikesByReachAndTravelsFromAnywhere)
+{
+    ClaimsBench b;
+    ASSERT_TRUE(b.join(GameMode::Creative));
+    b.ms.gameMode = static_cast<uint8_t>(GameMode::Creative);
+    EntityManager& em = *b.over().entities;
+    b.place({6.5f, 64.0f, 0.5f});
+    const uint32_t walled = em.spawn(EntityType::Cow, {10.5f, 64.0f, 0.5f}).netId;
+    em.entityByNetId(walled)->health = 100.0f;
+    b.frames(10);
+    b.mallory.sendAttack(0, walled, 5.0f, glm::vec3(0.0f), false);
+    b.frames(4);
+    EXPECT_FLOAT_EQ(em.entityByNetId(walled)->health, 95.0f) << "a Creative guest's blow is judged by reach alone";
+    b.w.dimensions[1] = std::make_unique<Dimension>(DimId::Inferno, b.w.seed, "", false, GenMode::Superflat,
+                                                    SuperflatConfig{});
+    b.mallory.requestWorldTravel(static_cast<uint8_t>(DimId::Inferno), false);
+    for (int i = 0; i < 200 && b.w.host->clientDimension(b.mallory.myId()) == 0; ++i)
+        b.frame();
+    EXPECT_EQ(b.w.host->clientDimension(b.mallory.myId()), 1) << "a Creative guest's trip needs no sheet";
+}
+
 TEST(GuestClaims, APlainTripIntoAPortalWorldStartsOnlyAtItsPortal)
 {
     ClaimsBench b;
@@ -360,6 +387,12 @@ TEST(GuestClaims, APlainTripIntoAPortalWorldStartsOnlyAtItsPortal)
         EXPECT_EQ(b.w.host->clientDimension(b.mallory.myId()), row.landsIn);
         b.frames(40);
     }
+    // A respawn out of the Inferno needs no sheet: it is no walk through a portal.
+    b.over().world.setBlock(2, 64, -11, BlockId::Air);
+    b.mallory.requestWorldTravel(static_cast<uint8_t>(DimId::Overworld), true);
+    for (int i = 0; i < 200 && b.w.host->clientDimension(b.mallory.myId()) == 1; ++i)
+        b.frame();
+    EXPECT_EQ(b.w.host->clientDimension(b.mallory.myId()), 0);
 }
 
 } // namespace tevak2

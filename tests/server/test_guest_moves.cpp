@@ -122,7 +122,7 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
             << c.what;
     // Adhesion gel on the hill's side holds a body there; a plain wall does not.
     const BlockId adhesion = static_cast<BlockId>(kFirstGelBlockId + static_cast<uint16_t>(GelKind::Adhesion));
-    world.setBlockWithState(9, 69, 0, adhesion, 3);
+    world.setBlockWithState(8, 69, 0, adhesion, 3);
     EXPECT_TRUE(judgeWalkingMove(world, DimId::Overworld, at(9.5f, 69.0f, 0.5f), at(9.6f, 69.1f, 0.5f)).supported);
     EXPECT_FALSE(judgeWalkingMove(world, DimId::Overworld, at(9.5f, 69.0f, 4.5f), at(9.6f, 69.1f, 4.5f)).supported);
     // The overworld's gravity of 30 gives a cap-speed launch 60 blocks in 2 s,
@@ -235,6 +235,28 @@ TEST(GuestMoves, TheHostJudgesWalkingModesByItsWorldAndBelievesNoMountItDoesNotH
 } // namespace tevak2
 
 namespace tevak2 {
+
+TEST(GuestMoves, AGuestSeesWhatNoBlocksBoxHides)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-16, 60, -16}, {15, 63, 15}, static_cast<BlockId>(1));
+    testsupport::markGenerated(world);
+    // A slab at x 2 and a block above it: the standing eye's line to the point
+    // meets the block, the crawling eye's passes over the slab's empty half.
+    world.setBlock(2, 64, 0, BlockId::StoneSlab);
+    world.setBlock(2, 65, 0, static_cast<BlockId>(1));
+    const net::PlayerState guest = at(0.5f, 64.0f, 0.5f);
+    const glm::vec3 low(4.5f, 64.72f, 0.5f);
+    EXPECT_TRUE(guestSees(world, guest, nullptr, low)) << "over the slab";
+    world.setBlock(2, 64, 0, static_cast<BlockId>(1));
+    EXPECT_FALSE(guestSees(world, guest, nullptr, low)) << "through a full block";
+    // A box is seen by any of its points: a cow behind the wall with its back above it.
+    const AABB tall = AABB::fromFeet(glm::vec3(4.5f, 64.0f, 0.5f), glm::vec3(0.9f, 3.0f, 0.9f));
+    EXPECT_TRUE(guestSees(world, guest, &tall, tall.min));
+    const AABB hidden = AABB::fromFeet(glm::vec3(4.5f, 64.0f, 0.5f), glm::vec3(0.9f, 0.9f, 0.9f));
+    EXPECT_FALSE(guestSees(world, guest, &hidden, hidden.min));
+}
 
 TEST(GuestMoves, AStormsWindCarriesAGuestAndAPocketPullsByItsGenome)
 {
