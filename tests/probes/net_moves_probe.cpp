@@ -4,7 +4,7 @@
 // each set-back as a client does; "witness" reports where the host shows
 // mallory. Prints one line of figures per attempt; exit status 0 when the host
 // took none of the refused ones.
-//   net_claims_probe HOST PORT
+//   net_moves_probe HOST PORT
 #include "net/Client.h"
 
 #include <glm/geometric.hpp>
@@ -107,7 +107,7 @@ int run(const char* host, uint16_t port)
 {
     Probe p;
     if (!p.join(host, port)) {
-        std::fprintf(stderr, "NET_CLAIMS_PROBE_FAIL join\n");
+        std::fprintf(stderr, "NET_MOVES_PROBE_FAIL join\n");
         return 2;
     }
     int taken = 0;
@@ -163,7 +163,7 @@ int run(const char* host, uint16_t port)
 
     p.mallory.disconnect();
     p.witness.disconnect();
-    std::printf(taken == 0 ? "NET_CLAIMS_PROBE_OK\n" : "NET_CLAIMS_PROBE_TAKEN %d\n", taken);
+    std::printf(taken == 0 ? "NET_MOVES_PROBE_OK\n" : "NET_MOVES_PROBE_TAKEN %d\n", taken);
     return taken == 0 ? 0 : 1;
 }
 
