@@ -121,6 +121,8 @@ int run(const char* host, uint16_t port)
         p.state([stand](double t) { return stand - glm::vec3(0.0f, 6.0f * static_cast<float>(t), 0.0f); }, 1.5,
                 highest);
         dives += p.seenPos().y < stand.y - 1.0f ? 1 : 0;
+        if (std::getenv("NET_MOVES_PROBE_TRACE") != nullptr)
+            std::printf("  dive %d: seen at %.2f %.2f %.2f\n", i, p.seenPos().x, p.seenPos().y, p.seenPos().z);
     }
     std::printf("dive: 5 stated 9 blocks into the ground from y %.1f at 6 b/s, %d seen below it, %d set-backs\n",
                 stand.y, dives, p.setBacks - before);
