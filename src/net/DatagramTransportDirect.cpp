@@ -34,16 +34,18 @@ constexpr double kHelloBurst = 4.0;
 constexpr double kHelloRefill = 1.0;
 constexpr size_t kMaxHelloBudgets = 4096;
 // Half-open handshakes one address may hold (each of its ports holds at most
-// one); a new one pushes out the oldest past its grace, so no sender locks out
-// the others behind its address, nor pushes out a joiner still answering.
+// one); a new one pushes out the oldest, so no sender locks out the others
+// behind its address.
 constexpr size_t kHalfOpenPerAddress = 8;
 // An address already holding this many half-open must echo a cookie for another.
 constexpr size_t kHalfOpenBeforeCookie = 2;
 // Room for half-open handshakes beyond the sealed peers.
 constexpr size_t kHalfOpenSlack = 16;
-// A handshake this young is not pushed out for a newer one: its joiner is still
-// answering, and a burst timed to its hello would otherwise cost it a retry.
-constexpr double kHalfOpenGrace = 1.0;
+// A handshake pushed out is kept this long, this many of them: a burst timed to
+// a joiner's hello pushes it out before its answer comes back, and the answer
+// still lets it in.
+constexpr double kPushedOutKept = 2.0;
+constexpr size_t kMaxPushedOut = 64;
 // Hellos of other protocols answered a second (each costs a key agreement).
 constexpr int32_t kOldHellosPerSecond = 20;
 constexpr double kUnverifiedGrace = 3.0;
@@ -186,8 +188,11 @@ void DatagramTransport::updateDirectClient()
         return;
     if (!m_ready) {
         if (m_unverifiedAt >= 0.0 && m_now - m_unverifiedAt > kUnverifiedGrace) {
-            refuse(kRefusedUnverified, std::string(refusalText(kRefusedUnverified)) + " (from " + m_remote.str() +
-                                           "); someone on the path may be rewriting the handshake");
+            std::string why = refusalText(kRefusedUnverified);
+            why += " (from ";
+            why += m_remote.str();
+            why += "); someone on the path may be rewriting the handshake";
+            refuse(kRefusedUnverified, std::move(why));
             logWarn("net: %s", m_rejectionDetail.c_str());
             return;
         }
@@ -443,33 +448,55 @@ bool DatagramTransport::admitHalfOpen(const Address& from, const Key32& clientKe
             break;
         }
     }
-    // Room is made by pushing out the oldest half-open handshake past its
-    // grace; when every one is younger the newcomer waits for its next hello.
-    const auto oldestPastGrace = [this](const Address* sameHost) {
-        auto oldest = m_peers.end();
+    // Room is made by pushing out the oldest half-open handshake; it is kept
+    // a while, so a joiner still answering is let in when its frame comes.
+    const auto oldest = [this](const Address* sameHost) {
+        auto found = m_peers.end();
         for (auto it = m_peers.begin(); it != m_peers.end(); ++it) {
             const Peer& p = it->second;
-            if (p.confirmed || m_now - p.lastHeard < kHalfOpenGrace ||
-                (sameHost != nullptr && !p.directAddress.sameHost(*sameHost)))
+            if (p.confirmed || (sameHost != nullptr && !p.directAddress.sameHost(*sameHost)))
                 continue;
-            if (oldest == m_peers.end() || p.lastHeard < oldest->second.lastHeard)
-                oldest = it;
+            if (found == m_peers.end() || p.lastHeard < found->second.lastHeard)
+                found = it;
         }
-        return oldest;
+        return found;
     };
-    if (halfOpenAt(from) >= kHalfOpenPerAddress) {
-        const auto oldest = oldestPastGrace(&from);
-        if (oldest == m_peers.end())
-            return false;
-        m_peers.erase(oldest);
-    }
+    if (halfOpenAt(from) >= kHalfOpenPerAddress)
+        pushOut(oldest(&from));
     if (m_peers.size() >= m_peerLimit + kHalfOpenSlack) {
-        const auto oldest = oldestPastGrace(nullptr);
-        if (oldest == m_peers.end())
+        const auto it = oldest(nullptr);
+        if (it == m_peers.end())
             return false;
-        m_peers.erase(oldest);
+        pushOut(it);
     }
     return true;
+}
+
+void DatagramTransport::pushOut(std::unordered_map<uint32_t, Peer>::iterator it)
+{
+    if (it == m_peers.end())
+        return;
+    while (!m_pushedOut.empty() &&
+           (m_pushedOut.size() >= kMaxPushedOut || m_now - m_pushedOut.front().at > kPushedOutKept))
+        m_pushedOut.pop_front();
+    m_pushedOut.push_back(PushedOut{m_now, it->first, std::move(it->second)});
+    m_peers.erase(it);
+}
+
+DatagramTransport::Peer* DatagramTransport::revivePushedOut(uint32_t id, const Address& from, const uint8_t* frame,
+                                                            size_t length, std::vector<uint8_t>& plain)
+{
+    for (auto it = m_pushedOut.begin(); it != m_pushedOut.end(); ++it) {
+        if (it->id != id || !(it->peer.directAddress == from) || m_now - it->at > kPushedOutKept)
+            continue;
+        // Only the joiner's own sealed frame brings its handshake back.
+        if (!it->peer.rx.open(frame, length, plain, id))
+            return nullptr;
+        Peer& back = m_peers[id] = std::move(it->peer);
+        m_pushedOut.erase(it);
+        return &back;
+    }
+    return nullptr;
 }
 
 void DatagramTransport::handleDirectHello(ByteReader& r, const Address& from)

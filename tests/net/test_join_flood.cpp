@@ -274,9 +274,10 @@ TEST(JoinFlood, HonestJoinBesideHalfOpenHandshakesOfItsAddress)
 }
 
 // Bursts of cookie-armed hellos from twelve other ports of the joiner's
-// address, each timed to land right behind one of its hellos, before its
-// answer can come back: the joiner is heard at its first try, not a retry later.
-TEST(JoinFlood, ABurstTimedToAJoinersHelloDoesNotPushItOut)
+// address, each timed to land right behind the host's answer to its hello:
+// the burst pushes its handshake out, and its first sealed frame still lets it
+// in, at its first try, not a retry later.
+TEST(JoinFlood, ABurstTimedToAJoinersHelloCostsItNoRetry)
 {
     testsupport::TempHome home("join-timed-burst");
     DatagramTransport host;
