@@ -12,6 +12,7 @@
 #include "server/SixfoldGateWorld.h"
 #include "server/WorldSave.h"
 #include "server/WorldSession.h"
+#include "server/HostAnswers.h"
 #include "server/HostPreviews.h"
 #include "server/Respawn.h"
 #include "game/portalguns/JorvPocket.h"
@@ -299,9 +300,14 @@ bool respawnPlace(WorldSession& w, net::InWorldTravel& r, uint8_t target, Dimens
     return true;
 }
 
-// A walking guest goes through a portal only from one: the host's world says where it stands.
+// On a restricted (public or dedicated) host a walking guest goes through a
+// portal only from one: the host's world says where it stands. A private host
+// runs every command its guests type, and a guest's own "/dimension" asks for
+// the same plain trip.
 bool tripFromWhereItStands(WorldSession& w, const net::InWorldTravel& r, const std::vector<net::PlayerState>& states)
 {
+    if (!publicSession(w.args.dedicated, w.args.isPublic, w.host->isPublic()))
+        return true;
     const std::optional<uint8_t> mode = w.host->guestMode(r.client);
     const bool walking = mode && (*mode == static_cast<uint8_t>(GameMode::Survival) ||
                                   *mode == static_cast<uint8_t>(GameMode::Adventure));

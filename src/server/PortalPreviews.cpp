@@ -173,7 +173,7 @@ bool openingStands(Dimension& d, const PortalOpening& o)
 
 bool openingOnItsBlocks(Dimension& d, const PortalOpening& o)
 {
-    return o.anchorEntity == 0 && o.supportCount >= 1 && openingStands(d, o);
+    return o.anchorEntity == 0 && openingStands(d, o);
 }
 
 bool remoteCrossingAllowed(const CrossingCheck& c, const PortalOpening& a, const PortalOpening& b, const glm::vec3& q)

@@ -11,8 +11,6 @@
 #include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "net/Host.h"
-#include "server/GuestChecks.h"
-#include "server/GuestTravel.h"
 #include "server/HostStep.h"
 #include "server/HostWorld.h"
 #include "server/WorldEvents.h"
@@ -274,19 +272,7 @@ TEST(HostStepGuestView, TheGuestsTripsLandWhereTheHostSaysAndRefusedOnesLeaveItW
     std::string text;
     for (const Trip& t : trips) {
         const uint32_t before = r.guest.transitionEpoch();
-        // A trip through a portal sheet is asked standing in one, as a walking
-        // guest does; the sheet goes once the trip is asked.
-        const uint8_t from = r.w.host->clientDimension(r.guest.myId());
-        const BlockId sheet = t.spawn ? BlockId::Air : portalBlockOfTrip(from, static_cast<uint8_t>(t.to));
-        Dimension* here = r.w.dimensions[from].get();
-        const glm::ivec3 feet = cellOf(r.guestState.pos);
-        const BlockId under = here != nullptr ? here->world.getBlock(feet.x, feet.y, feet.z) : BlockId::Air;
-        if (sheet != BlockId::Air && here != nullptr)
-            here->world.setBlock(feet.x, feet.y, feet.z, sheet);
         const bool asked = r.guest.requestWorldTravel(static_cast<uint8_t>(t.to), t.spawn);
-        r.frameUntil([] { return false; }, 3);
-        if (sheet != BlockId::Air && here != nullptr)
-            here->world.setBlock(feet.x, feet.y, feet.z, under);
         // A trip that lands is followed by the new world's sync, taken as the game takes it.
         if (r.frameUntil([&] { return r.guest.transitionEpoch() != before; }, 200) &&
             r.frameUntil([&] { return r.guest.worldSyncReady(); }, 200))
@@ -355,11 +341,11 @@ TEST(HostStepGuestView, APreparedPairIsPreviewedAndCrossedAndOthersAreNot)
     PortalOpening here = openingAt(DimId::Overworld, {41.5f, 71.0f, 40.5f});
     here.supportCount = 1;
     here.supports[0] = glm::ivec3(41, 69, 40);
-    PortalOpening there = openingAt(DimId::Inferno, {4.5f, 71.0f, 20.5f});
-    there.supportCount = 1;
-    there.supports[0] = glm::ivec3(4, 69, 20);
-    // An opening on no block at all is no pair the host looks through.
-    const PortalOpening unheld = openingAt(DimId::Inferno, {6.5f, 71.0f, 20.5f});
+    const PortalOpening there = openingAt(DimId::Inferno, {4.5f, 71.0f, 20.5f});
+    // An opening whose support cell is open air stands on no block the host holds.
+    PortalOpening unheld = openingAt(DimId::Inferno, {6.5f, 71.0f, 20.5f});
+    unheld.supportCount = 1;
+    unheld.supports[0] = glm::ivec3(7, 71, 20);
     const PortalOpening nowhere = openingAt(DimId::Inferno, {900.5f, 71.0f, 0.5f});
     const PortalOpening run = openingAt(DimId::Dungeon, {4.5f, 71.0f, 20.5f});
 

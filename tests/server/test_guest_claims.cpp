@@ -346,6 +346,7 @@ TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
 TEST(GuestClaims, ACreativeGuestStrikesByReachAndTravelsFromAnywhere)
 {
     ClaimsBench b;
+    b.w.args.dedicated = true;
     ASSERT_TRUE(b.join(GameMode::Creative));
     b.ms.gameMode = static_cast<uint8_t>(GameMode::Creative);
     EntityManager& em = *b.over().entities;
@@ -364,9 +365,10 @@ TEST(GuestClaims, ACreativeGuestStrikesByReachAndTravelsFromAnywhere)
     EXPECT_EQ(b.w.host->clientDimension(b.mallory.myId()), 1) << "a Creative guest's trip needs no sheet";
 }
 
-TEST(GuestClaims, APlainTripIntoAPortalWorldStartsOnlyAtItsPortal)
+TEST(GuestClaims, APlainTripIntoAPortalWorldStartsOnlyAtItsPortalOnARestrictedHost)
 {
     ClaimsBench b;
+    b.w.args.dedicated = true; // a restricted host: its guests' commands are not all run
     ASSERT_TRUE(b.join());
     b.w.dimensions[1] = std::make_unique<Dimension>(DimId::Inferno, b.w.seed, "", false, GenMode::Superflat,
                                                     SuperflatConfig{});
@@ -393,6 +395,15 @@ TEST(GuestClaims, APlainTripIntoAPortalWorldStartsOnlyAtItsPortal)
     for (int i = 0; i < 200 && b.w.host->clientDimension(b.mallory.myId()) == 1; ++i)
         b.frame();
     EXPECT_EQ(b.w.host->clientDimension(b.mallory.myId()), 0);
+    b.frames(40);
+    // A private host runs every command its guests type: a guest's own
+    // "/dimension" asks for this trip, and it is taken from anywhere.
+    b.w.args.dedicated = false;
+    b.place({2.5f, 64.0f, -10.5f});
+    b.mallory.requestWorldTravel(static_cast<uint8_t>(DimId::Inferno), false);
+    for (int i = 0; i < 200 && b.w.host->clientDimension(b.mallory.myId()) == 0; ++i)
+        b.frame();
+    EXPECT_EQ(b.w.host->clientDimension(b.mallory.myId()), 1) << "a private host's guest travels by its command";
 }
 
 } // namespace tevak2
