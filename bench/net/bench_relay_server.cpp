@@ -10,6 +10,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ namespace {
 
 std::vector<uint8_t> benchDatagram(RelayMsg code, const std::vector<uint8_t>& body)
 {
-    std::vector<uint8_t> d{kRelayMarker, static_cast<uint8_t>(code)};
-    d.insert(d.end(), body.begin(), body.end());
+    std::vector<uint8_t> d(body.size() + 2);
+    d[0] = kRelayMarker;
+    d[1] = static_cast<uint8_t>(code);
+    std::copy(body.begin(), body.end(), d.begin() + 2);
     return d;
 }
 

@@ -39,6 +39,7 @@ void DatagramTransport::close()
     m_socket.close();
     m_mode = Mode::None;
     m_peers.clear();
+    m_pushedOut.clear();
     m_inbox.clear();
     m_sessionId = 0;
     m_localPeerId = 0;
@@ -164,8 +165,13 @@ void DatagramTransport::handleData(ByteReader& r, const Address& from)
         frameLength = 0;
     Peer* peer = findPeer(peerId);
     std::vector<uint8_t> plain;
+    bool opened = false;
+    if (peer == nullptr && m_mode == Mode::DirectHost && session == m_sessionId) {
+        peer = revivePushedOut(peerId, from, frame, frameLength, plain);
+        opened = peer != nullptr;
+    }
     if (peer != nullptr && peer->accepted && session == m_sessionId &&
-        peer->rx.open(frame, frameLength, plain, peerId)) {
+        (opened || peer->rx.open(frame, frameLength, plain, peerId))) {
         peer->lastHeard = m_now;
         peer->confirmed = true;
         if (!(from == m_remote))

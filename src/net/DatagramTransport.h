@@ -161,6 +161,13 @@ private:
         Route route;
         std::vector<uint8_t> data;
     };
+    // A half-open handshake pushed out for a newer one, kept a little while: a
+    // joiner whose first sealed frame comes after it was pushed out is let in.
+    struct PushedOut {
+        double at = 0.0;
+        uint32_t id = 0;
+        Peer peer;
+    };
 
     void pumpRelay();
     void handleRelay(const uint8_t* data, size_t length, const Address& from);
@@ -185,6 +192,9 @@ private:
     bool spendHelloBudget(const Address& from);
     void refuseOldHello(const Key32& clientKey, const Address& from);
     bool admitHalfOpen(const Address& from, const Key32& clientKey, const uint8_t* nonce);
+    void pushOut(std::unordered_map<uint32_t, Peer>::iterator it);
+    Peer* revivePushedOut(uint32_t id, const Address& from, const uint8_t* frame, size_t length,
+                          std::vector<uint8_t>& plain);
     // Handshakes left half-open from any port of that address.
     size_t halfOpenAt(const Address& from) const;
     bool checkHostIdentity(const Key32& identity);
@@ -286,6 +296,7 @@ private:
     std::string m_hostFingerprint, m_expectedFingerprint, m_rejectionDetail;
     Key32 m_cookieSecret{};
     std::unordered_map<Address, HelloBudget, AddressHash> m_helloBudgets;
+    std::deque<PushedOut> m_pushedOut;
     std::array<uint8_t, 16> m_helloNonce{};
     std::array<uint8_t, 16> m_directCookie{};
     bool m_hasDirectCookie = false;

@@ -41,6 +41,11 @@ constexpr size_t kHalfOpenPerAddress = 8;
 constexpr size_t kHalfOpenBeforeCookie = 2;
 // Room for half-open handshakes beyond the sealed peers.
 constexpr size_t kHalfOpenSlack = 16;
+// A handshake pushed out is kept this long, this many of them: a burst timed to
+// a joiner's hello pushes it out before its answer comes back, and the answer
+// still lets it in.
+constexpr double kPushedOutKept = 2.0;
+constexpr size_t kMaxPushedOut = 64;
 // Hellos of other protocols answered a second (each costs a key agreement).
 constexpr int32_t kOldHellosPerSecond = 20;
 constexpr double kUnverifiedGrace = 3.0;
@@ -56,7 +61,7 @@ std::vector<uint8_t> directTranscript(const Key32& clientKey, const Nonce& clien
                                       const Key32& identity)
 {
     ByteWriter w;
-    w.data.insert(w.data.end(), kDirectTranscriptLabel.begin(), kDirectTranscriptLabel.end());
+    w.data.assign(kDirectTranscriptLabel.begin(), kDirectTranscriptLabel.end());
     writeKey(w, clientKey.data());
     w.data.insert(w.data.end(), clientNonce.begin(), clientNonce.end());
     w.u16(kProtocolVersion);
@@ -183,8 +188,11 @@ void DatagramTransport::updateDirectClient()
         return;
     if (!m_ready) {
         if (m_unverifiedAt >= 0.0 && m_now - m_unverifiedAt > kUnverifiedGrace) {
-            refuse(kRefusedUnverified, std::string(refusalText(kRefusedUnverified)) + " (from " + m_remote.str() +
-                                           "); someone on the path may be rewriting the handshake");
+            std::string why = refusalText(kRefusedUnverified);
+            why += " (from ";
+            why += m_remote.str();
+            why += "); someone on the path may be rewriting the handshake";
+            refuse(kRefusedUnverified, std::move(why));
             logWarn("net: %s", m_rejectionDetail.c_str());
             return;
         }
@@ -440,24 +448,55 @@ bool DatagramTransport::admitHalfOpen(const Address& from, const Key32& clientKe
             break;
         }
     }
-    if (halfOpenAt(from) >= kHalfOpenPerAddress) {
-        auto oldest = m_peers.end();
-        for (auto it = m_peers.begin(); it != m_peers.end(); ++it)
-            if (!it->second.confirmed && it->second.directAddress.sameHost(from) &&
-                (oldest == m_peers.end() || it->second.lastHeard < oldest->second.lastHeard))
-                oldest = it;
-        m_peers.erase(oldest);
-    }
+    // Room is made by pushing out the oldest half-open handshake; it is kept
+    // a while, so a joiner still answering is let in when its frame comes.
+    const auto oldest = [this](const Address* sameHost) {
+        auto found = m_peers.end();
+        for (auto it = m_peers.begin(); it != m_peers.end(); ++it) {
+            const Peer& p = it->second;
+            if (p.confirmed || (sameHost != nullptr && !p.directAddress.sameHost(*sameHost)))
+                continue;
+            if (found == m_peers.end() || p.lastHeard < found->second.lastHeard)
+                found = it;
+        }
+        return found;
+    };
+    if (halfOpenAt(from) >= kHalfOpenPerAddress)
+        pushOut(oldest(&from));
     if (m_peers.size() >= m_peerLimit + kHalfOpenSlack) {
-        auto oldest = m_peers.end();
-        for (auto it = m_peers.begin(); it != m_peers.end(); ++it)
-            if (!it->second.confirmed && (oldest == m_peers.end() || it->second.lastHeard < oldest->second.lastHeard))
-                oldest = it;
-        if (oldest == m_peers.end())
+        const auto it = oldest(nullptr);
+        if (it == m_peers.end())
             return false;
-        m_peers.erase(oldest);
+        pushOut(it);
     }
     return true;
+}
+
+void DatagramTransport::pushOut(std::unordered_map<uint32_t, Peer>::iterator it)
+{
+    if (it == m_peers.end())
+        return;
+    while (!m_pushedOut.empty() &&
+           (m_pushedOut.size() >= kMaxPushedOut || m_now - m_pushedOut.front().at > kPushedOutKept))
+        m_pushedOut.pop_front();
+    m_pushedOut.push_back(PushedOut{m_now, it->first, std::move(it->second)});
+    m_peers.erase(it);
+}
+
+DatagramTransport::Peer* DatagramTransport::revivePushedOut(uint32_t id, const Address& from, const uint8_t* frame,
+                                                            size_t length, std::vector<uint8_t>& plain)
+{
+    for (auto it = m_pushedOut.begin(); it != m_pushedOut.end(); ++it) {
+        if (it->id != id || !(it->peer.directAddress == from) || m_now - it->at > kPushedOutKept)
+            continue;
+        // Only the joiner's own sealed frame brings its handshake back.
+        if (!it->peer.rx.open(frame, length, plain, id))
+            return nullptr;
+        Peer& back = m_peers[id] = std::move(it->peer);
+        m_pushedOut.erase(it);
+        return &back;
+    }
+    return nullptr;
 }
 
 void DatagramTransport::handleDirectHello(ByteReader& r, const Address& from)

@@ -39,7 +39,7 @@ std::vector<uint8_t> relayAnswerTranscript(uint64_t session, uint32_t peerId, co
                                            const Key32& clientKey, const Key32& identity)
 {
     ByteWriter w;
-    w.data.insert(w.data.end(), kRelayAnswerLabel.begin(), kRelayAnswerLabel.end());
+    w.data.assign(kRelayAnswerLabel.begin(), kRelayAnswerLabel.end());
     w.u64(session);
     w.u32(peerId);
     writeKey(w, hostKey.data());

@@ -238,15 +238,14 @@ bool Host::sendPacket(const Route& route, const uint8_t* bytes, size_t length)
     return m_transport.send(route, bytes, length);
 }
 
-MoveRefusal Host::judgeMove(const Conn& c, const PlayerState& before, double now, bool& supported) const
+MoveRefusal Host::judgeMove(const Conn& c, const PlayerState& before, double now, MoveWorldCheck& world) const
 {
-    supported = true;
+    world = MoveWorldCheck{};
     if (const MoveRefusal speed = judgeMoveSpeed(c.moves, before.pos, c.state.pos, now); speed != MoveRefusal::None)
         return speed;
     if (!moveCheck)
         return MoveRefusal::None;
-    const MoveWorldCheck world = moveCheck(before, c.state, c.grantedMode, c.vehicleControl.vehicle);
-    supported = world.supported;
+    world = moveCheck(before, c.state, c.grantedMode, c.vehicleControl.vehicle);
     if (world.refusal != MoveRefusal::None)
         return world.refusal;
     return judgeMoveRise(c.moves, before.pos, c.state.pos, world, now);
@@ -266,8 +265,12 @@ void Host::setBack(Conn& c, MoveRefusal why, double distance, double now)
             c.playerId, c.state.pos.x, c.state.pos.y, c.state.pos.z, distance, moveRefusalText(why), c.moveRefusals);
     c.moveRefusals = 0;
     c.setBackAt = now;
-    if (transitionClient(c.playerId, c.dimension, c.state.pos))
+    // The set-back is a placement by the host, but it gives back no footing.
+    const MoveRecord kept = c.moves;
+    if (transitionClient(c.playerId, c.dimension, c.state.pos)) {
+        c.moves = kept;
         placeMove(c.moves, c.state.pos, true, now);
+    }
 }
 
 void Host::correctMode(Conn& c, uint8_t claimed, double now)
@@ -628,16 +631,22 @@ void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
     const uint8_t claimedMode = c.state.gameMode;
     c.state.gameMode = c.grantedMode;
     correctMode(c, claimedMode, now);
+    // A ride is the host's to give: a claimed mount it did not give is no mount.
+    if (c.state.ridingMob != 0 && mountCheck && !mountCheck(c.playerId, c.dimension, c.state.ridingMob)) {
+        c.state.ridingMob = 0;
+        c.state.rideMove = glm::vec2(0.0f);
+        c.state.rideJump = 0;
+    }
     if (c.transitionCountdown == 0) {
-        bool supported = true;
-        if (const MoveRefusal why = judgeMove(c, before, now, supported); why != MoveRefusal::None) {
+        MoveWorldCheck world;
+        if (const MoveRefusal why = judgeMove(c, before, now, world); why != MoveRefusal::None) {
             const double d = glm::distance(glm::dvec3(c.state.pos), glm::dvec3(before.pos));
             c.state = before;
             refuseMove(c.moves, before.pos, now);
             setBack(c, why, d, now);
             return;
         }
-        acceptMove(c.moves, c.state.pos, supported, now);
+        acceptMove(c.moves, before.pos, c.state.pos, world, now);
     }
     c.state.health = std::clamp(c.state.health, 0.0f, 100.0f);
     c.state.maxHealth = std::clamp(c.state.maxHealth, 1.0f, 100.0f);

@@ -285,6 +285,9 @@ public:
         // The last set-back, and the moves refused since it.
         double setBackAt = -100.0;
         uint32_t moveRefusals = 0;
+        // The last line about refused blows and shots, and those refused since.
+        double intentLogAt = -100.0;
+        uint32_t intentRefusals = 0;
 
         // Chat lines taken from this client and the pump of the log to it.
         uint32_t lastChatSeq = 0;
@@ -519,6 +522,16 @@ public:
     // speed alone.
     std::function<MoveWorldCheck(const PlayerState& from, const PlayerState& to, uint8_t mode, uint32_t vehicle)>
         moveCheck;
+    // Whether the host lets this guest ride that mob in that dimension; a claim
+    // it does not is dropped from the state the host keeps and relays. Unset,
+    // every claim is kept.
+    std::function<bool(uint8_t player, uint8_t dim, uint32_t mob)> mountCheck;
+    // The host's world on what a guest strikes or shoots from: whether the way
+    // from its eyes is clear to the target (an entity's net id; else a player
+    // standing at `at` when body is set, or the point `at` where a shot starts).
+    // Unset, reach alone decides.
+    std::function<bool(const PlayerState& guest, uint8_t mode, uint32_t mob, const glm::vec3& at, bool body)>
+        sightCheck;
     // What the clients of each dimension see move this frame.
     void setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const CataclysmSnapshot& cataclysm,
                               const std::vector<MobState>& mobs);
@@ -644,7 +657,7 @@ private:
     void handleInput(Conn& c, const uint8_t* body, size_t length, double now);
     // Why the new position is no move the guest could have made since the moves
     // the host took (or since the host placed it); None takes it.
-    MoveRefusal judgeMove(const Conn& c, const PlayerState& before, double now, bool& supported) const;
+    MoveRefusal judgeMove(const Conn& c, const PlayerState& before, double now, MoveWorldCheck& world) const;
     // A refused move: the guest goes back where the host last saw it.
     void setBack(Conn& c, MoveRefusal why, double distance, double now);
     // The guest hears the mode the host gave it when its own byte says otherwise.
@@ -699,6 +712,7 @@ private:
     void sendPollutionPage(Conn& c);
     void handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& local);
     void handleProjectile(Conn& c, ByteReader& r, double now);
+    void noteRefusedIntent(Conn& c, const char* what, const char* why, double now);
     void handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now);
     void handleCageRelease(Conn& c, ByteReader& r, double now);
 

@@ -4,6 +4,7 @@
 #include "net/Host.h"
 
 #include "net/WireCodecs.h"
+#include "util/Log.h"
 #include "world/ByteIO.h"
 
 #include <glm/geometric.hpp>
@@ -74,20 +75,34 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
     const bool ultra = c.state.gameMode == kUltraMode;
     const double reach = ultra ? 104.0 : 6.0;
     bool inReach = false;
+    uint32_t mob = 0;
+    glm::vec3 at(0.0f);
     if (a.kind == 0 || (a.kind == 2 && ultra)) {
         for (const MobState& m : replicatedWorld(c).mobs)
-            if (m.id == a.target && (a.kind == 0 || m.aux8 == kUltraCoinVariant))
+            if (m.id == a.target && (a.kind == 0 || m.aux8 == kUltraCoinVariant)) {
                 inReach = combatDistance(c.state.pos, m.pos) <= reach;
+                mob = m.id;
+                at = m.pos;
+            }
     } else if (a.kind == 1) {
         const uint8_t hostDim = local.dimension > 14 ? 0 : local.dimension;
-        if (a.target == 0 && hostDim == c.dimension)
+        if (a.target == 0 && hostDim == c.dimension) {
             inReach = combatDistance(c.state.pos, local.pos) <= reach;
+            at = local.pos;
+        }
         for (const auto& [key, other] : m_conns)
-            if (other.playerId == a.target && other.dimension == c.dimension)
+            if (other.playerId == a.target && other.dimension == c.dimension) {
                 inReach = combatDistance(c.state.pos, other.state.pos) <= reach;
+                at = other.state.pos;
+            }
     }
     if (!inReach)
         return;
+    // Reach is no blow through a wall: the guest must see what it strikes.
+    if (sightCheck && !sightCheck(c.state, c.grantedMode, mob, at, true)) {
+        noteRefusedIntent(c, "blow", "out of its sight", now);
+        return;
+    }
     const uint32_t counted = c.attackCount++;
     if (counted >= (ultra ? 128u : 10u))
         return;
@@ -123,6 +138,11 @@ void Host::handleProjectile(Conn& c, ByteReader& r, double now)
         return;
     if (glm::length(glm::dvec3(p.vel)) > 80.0 || combatDistance(p.pos, c.state.pos) > 16.0)
         return;
+    // A shot starts where the guest's hand can reach: not behind a wall from it.
+    if (sightCheck && !sightCheck(c.state, c.grantedMode, 0, p.pos, false)) {
+        noteRefusedIntent(c, "shot", "starting out of its sight", now);
+        return;
+    }
     p.client = c.playerId;
     p.dim = dim;
     m_projectiles.push_back(p);
@@ -170,6 +190,18 @@ void Host::handleCageRelease(Conn& c, ByteReader& r, double now)
     rel.client = c.playerId;
     rel.dim = dim;
     m_cageReleases.push_back(rel);
+}
+
+void Host::noteRefusedIntent(Conn& c, const char* what, const char* why, double now)
+{
+    // One line per interval however often a guest tries.
+    ++c.intentRefusals;
+    if (now - c.intentLogAt < 5.0)
+        return;
+    logInfo("net: client %u's %s refused: %s (%u refused since the last line)", c.playerId, what, why,
+            c.intentRefusals);
+    c.intentRefusals = 0;
+    c.intentLogAt = now;
 }
 
 std::vector<InAttack> Host::drainAttacks()

@@ -64,6 +64,8 @@ bool Host::transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos)
     Conn* c = connForPlayer(player);
     if (dim > 14 || !cataclysmPositionValid(pos) || c == nullptr)
         return false;
+    const bool sameWorld = c->dimension == dim;
+    const glm::vec3 from = c->state.pos;
     c->dimension = dim;
     if (!travelDimPrivate(dim)) {
         m_privateWorlds.erase(player);
@@ -72,7 +74,7 @@ bool Host::transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos)
     c->state.dimension = dim;
     c->state.pos = pos;
     c->state.jorvPortal = JorvPortalState{};
-    placeMove(c->moves, pos, false, m_lastUpdateTime);
+    placeMove(c->moves, pos, false, m_lastUpdateTime, sameWorld ? &from : nullptr);
     c->worldSyncSpawn = pos;
     c->transitionCountdown = 12;
     c->worldEpoch = nextEpoch(c->worldEpoch);
@@ -181,8 +183,9 @@ void Host::handleImmediatePortalTravel(Conn& c, uint32_t id, uint8_t target, con
             transitionClient(c.playerId, target, arrival);
             c.transitionCountdown = 0;
         } else if (!near) {
+            const glm::vec3 from = c.state.pos;
             c.state.pos = arrival;
-            placeMove(c.moves, arrival, false, now);
+            placeMove(c.moves, arrival, false, now, &from);
         }
         c.lastTravelRequestId = id;
         c.lastHeard = now;

@@ -11,7 +11,15 @@
 namespace tevak2::net {
 
 // Why a stated move was refused; None takes it.
-enum class MoveRefusal : uint8_t { None, TooFast, FarFromPlacement, ThroughSolid, RisingUnsupported };
+enum class MoveRefusal : uint8_t {
+    None,
+    TooFast,
+    FarFromPlacement,
+    ThroughSolid,
+    RisingUnsupported,
+    StalePlace,
+    OutOfItsCell,
+};
 
 // The reason as the host's log names it.
 const char* moveRefusalText(MoveRefusal r);
@@ -34,22 +42,40 @@ struct MoveRecord {
     bool placed = true;
     bool placedBySetBack = false;
     double placedAt = 0.0;
-    // The feet height of the last taken move with something to stand on, and
-    // when the guest left it (negative: standing, swimming, climbing or riding).
+    // Where a host placement moved the guest from in the same world: a first
+    // input stated nearer there than the placement comes from before it.
+    bool placedFromKnown = false;
+    glm::vec3 placedFrom{0.0f};
+    // The feet height of the last taken move with something to stand on (or of
+    // a host placement) and its time. A set-back keeps them: it gives nothing back.
     float supportY = 0.0f;
-    double airborneSince = -1.0;
+    double supportAt = 0.0;
+    // How high an airborne guest may be: its last taken height with a jump's
+    // headroom, rising only at the air-jump climb rate since airCeilingAt.
+    float airCeiling = 0.0f;
+    double airCeilingAt = 0.0;
+    // When the last move was taken (or the guest placed).
+    double lastTakenAt = 0.0;
 };
 
 // What the world says of a move (the host's physics through its hook).
 struct MoveWorldCheck {
     MoveRefusal refusal = MoveRefusal::None;
-    // The stated place has ground, fluid or a ladder at the body, or the guest
-    // rides or flies: a rise from there is no free rise.
+    // The stated place has ground, fluid or gel to hold to at the body, or the
+    // guest rides, drives, flies or is borne by a storm's wind: a rise from
+    // there is no free rise.
     bool supported = true;
+    // How far below the lower end of the move the nearest ground lies: a body
+    // that fell and bounced between two inputs touched it on the way.
+    float groundGap = kNoGround;
     // How far a launch at the speed cap rises in that world, and how long it
     // keeps rising (its gravity).
     float launchRise = 0.0f;
     double launchSeconds = 0.0;
+    // The climb an airborne body keeps up with air jumps, blocks a second.
+    float climbRate = 0.0f;
+
+    static constexpr float kNoGround = 1e9f;
 };
 
 inline constexpr double kMoveSpeed = 60.0;      // the fall cap, and every vehicle's
@@ -58,6 +84,11 @@ inline constexpr double kMoveSlack = 10.0;      // arrivals bunched by 1/6 s at 
 inline constexpr double kPlacedReach = 20.0;    // a host placement to the guest's first input, at least
 inline constexpr double kSetBackReach = 12.0;   // a set-back to the guest's first input
 inline constexpr float kRiseSlack = 2.0f;       // a jump and a step above a launch's rise
+inline constexpr float kAirHeadroom = 2.0f;     // an air jump and inputs bunched by jitter
+inline constexpr float kGroundTouch = 0.6f;     // a body this close above ground stands on it
+inline constexpr double kTouchSpeed = 30.0;     // how far below its inputs a falling body may have bounced
+inline constexpr double kTouchWindow = 0.2;     // ... a second of the time between them, at most this long
+inline constexpr float kStaleMargin = 2.0f;     // a host placement told apart from where it moved the guest from
 
 // The most distance a guest may have covered from a sample by now.
 double moveReachFrom(const MoveSample& s, double now);
@@ -65,19 +96,38 @@ double moveReachFrom(const MoveSample& s, double now);
 // Speed alone: refused when the stated place lies farther from any taken move
 // of the window than the cap allows since, or (after a placement) from the
 // placement than its reach: 20 blocks or the cap for the time since (at most
-// a window's), and after a set-back a fixed few blocks.
+// a window's), and after a set-back a fixed few blocks. After a host
+// placement in the same world, a place nearer where the guest stood before it
+// is refused as stale.
 MoveRefusal judgeMoveSpeed(const MoveRecord& r, const glm::vec3& record, const glm::vec3& stated, double now);
 
-// The rise rule over the world's answer: refused when an unsupported guest
-// climbs above what a launch at the cap could, or keeps climbing past the
-// launch's apex.
+// What the move stands on: supported as the world says, or touching ground
+// between two inputs; the height of that footing.
+struct MoveFooting {
+    bool supported = true;
+    float y = 0.0f;
+};
+MoveFooting moveFooting(const MoveRecord& r, const glm::vec3& record, const glm::vec3& stated,
+                        const MoveWorldCheck& world, double now);
+
+// The highest feet an airborne guest may state now: on the path of a launch at
+// the cap from its last footing (rising to its apex and falling after), or its
+// last taken height with a jump's headroom and the climb of air jumps since.
+float airCeiling(const MoveRecord& r, const MoveWorldCheck& world, double now);
+
+// The rise rule over the world's answer: refused when a guest with nothing to
+// stand on is above its air ceiling. Hovering and falling are the guest's to
+// do (air jumps, gliders, levitation); rising is held to what they give.
 MoveRefusal judgeMoveRise(const MoveRecord& r, const glm::vec3& record, const glm::vec3& stated,
                           const MoveWorldCheck& world, double now);
 
-void acceptMove(MoveRecord& r, const glm::vec3& stated, bool supported, double now);
+void acceptMove(MoveRecord& r, const glm::vec3& record, const glm::vec3& stated, const MoveWorldCheck& world,
+                double now);
 // The guest stays at record; the input's time is spent.
 void refuseMove(MoveRecord& r, const glm::vec3& record, double now);
 // The host put the guest at pos (join, travel, teleport, respawn, set-back).
-void placeMove(MoveRecord& r, const glm::vec3& pos, bool setBack, double now);
+// A set-back keeps the footing and the air ceiling; another placement starts
+// them at pos. from names where the guest stood in the same world, if known.
+void placeMove(MoveRecord& r, const glm::vec3& pos, bool setBack, double now, const glm::vec3* from = nullptr);
 
 } // namespace tevak2::net

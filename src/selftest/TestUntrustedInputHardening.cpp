@@ -288,12 +288,38 @@ void hardeningMoveAndInstallIds()
         const glm::vec3 origin(0.0f, 64.0f, 0.0f);
         net::placeMove(r, origin, row.setBack, 0.0);
         if (!row.placed) {
-            net::acceptMove(r, origin, true, 0.0);
+            net::acceptMove(r, origin, origin, net::MoveWorldCheck{}, 0.0);
             if (row.refusedLate)
                 net::refuseMove(r, origin, 0.9);
         }
         CHECK(net::judgeMoveSpeed(r, origin, origin + glm::vec3(row.x, 0.0f, 0.0f), row.now) == row.expected);
     }
+
+    // Nothing to stand on: a launch's path and air jumps' climb cap the rise,
+    // and a set-back gives no footing back.
+    net::MoveWorldCheck air;
+    air.supported = false;
+    air.launchRise = 60.0f;
+    air.launchSeconds = 2.0;
+    air.climbRate = 9.0f;
+    net::MoveRecord up;
+    const glm::vec3 ground(0.0f, 64.0f, 0.0f);
+    net::placeMove(up, ground, false, 0.0);
+    const glm::vec3 high = ground + glm::vec3(0.0f, 50.0f, 0.0f);
+    CHECK(net::judgeMoveRise(up, ground, high, air, 1.5) == net::MoveRefusal::None);
+    net::acceptMove(up, ground, high, air, 1.5);
+    CHECK(net::judgeMoveRise(up, high, high, air, 20.0) == net::MoveRefusal::None);
+    net::acceptMove(up, high, high, air, 20.0);
+    net::placeMove(up, high, true, 20.0);
+    CHECK(net::judgeMoveRise(up, high, high + glm::vec3(0.0f, 8.0f, 0.0f), air, 20.1) ==
+          net::MoveRefusal::RisingUnsupported);
+    // After a teleport, a guest stating where it stood before is refused.
+    net::MoveRecord moved;
+    net::acceptMove(moved, ground, ground, net::MoveWorldCheck{}, 0.0);
+    const glm::vec3 sent = ground + glm::vec3(15.0f, 0.0f, 0.0f);
+    net::placeMove(moved, sent, false, 1.0, &ground);
+    CHECK(net::judgeMoveSpeed(moved, sent, ground, 1.6) == net::MoveRefusal::StalePlace);
+    CHECK(net::judgeMoveSpeed(moved, sent, sent + glm::vec3(0.3f, 0.0f, 0.0f), 1.6) == net::MoveRefusal::None);
 
     net::Key32 hostA{};
     net::Key32 hostB{};

@@ -1,22 +1,33 @@
 #include "server/GuestMoves.h"
 
+#include "collision/LiquidGun.h"
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "game/sidemodes/BusDrive.h"
 #include "game/sidemodes/Cars.h"
+#include "game/storms/CataclysmSystem.h"
+#include "game/storms/TornadoSystem.h"
 #include "net/Host.h"
 #include "player/PlayerController.h"
 #include "server/GameplayRequests.h"
+#include "server/GuestChecks.h"
+#include "server/HostWorld.h"
 #include "server/WorldSession.h"
 #include "world/Chunk.h"
 #include "world/World.h"
+#include "world/dynamics/Cataclysm.h"
+#include "world/dynamics/Tornado.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/WorldGen.h"
 
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tevak2 {
 
@@ -34,12 +45,28 @@ constexpr float kTopInset = 0.1f;
 constexpr float kCrawlShare = 0.8f / 1.8f;
 constexpr glm::vec3 kSmallestBody{0.3f, 0.4f, 0.3f};
 constexpr glm::vec3 kLargestBody{4.0f, 8.0f, 4.0f};
-// A body this close to a block below, beside or above it has something to push off.
-constexpr float kSupportReach = 0.3f;
-constexpr float kGroundReach = 0.6f;
+// A body this close above a block stands on it; adhesion gel this close holds it.
+constexpr float kGroundReach = net::kGroundTouch;
+constexpr float kGelReach = 0.6f;
+// How far below the lower end of a move the ground is looked for, and how finely.
+constexpr float kGapSearch = 8.0f;
+constexpr float kGapStep = 0.25f;
+// A body caught in a block leaves it for the nearest free place: no farther
+// than this in one input, and through no other solid cell on the way.
+constexpr float kEscapeReach = 2.0f;
+// An air jump's upward speed at a jump scale of 1 (the walking moveset's).
+constexpr float kAirJumpSpeed = 9.0f;
+// A rider or driver sits this close to what the host has it on.
 constexpr float kMountReach = 6.0f;
 constexpr uint32_t kBusId = 1;
 constexpr int kMaxPathSamples = 512;
+// A line of sight is sampled this finely; a target's box points are inset this much.
+constexpr float kSightStep = 0.1f;
+constexpr float kSightInset = 0.05f;
+// Eyes sit at this share of the body's height.
+constexpr float kEyeShare = 0.9f;
+// The box of a player struck: a standing body of the usual size.
+constexpr glm::vec3 kPlayerBox{0.6f, 1.8f, 0.6f};
 
 bool loadedAt(const World& world, const glm::vec3& p)
 {
@@ -56,25 +83,91 @@ AABB wayBox(const glm::vec3& feet, const glm::vec3& size)
     return b;
 }
 
-// Whether the body's straight way from a to b stays out of solid cells.
-bool wayFree(const World& world, const glm::vec3& a, const glm::vec3& b, const glm::vec3& size)
+// The cells a box overlaps, as an inclusive range.
+struct CellRange {
+    glm::ivec3 lo{0}, hi{-1};
+    bool holds(const glm::ivec3& c) const
+    {
+        return c.x >= lo.x && c.x <= hi.x && c.y >= lo.y && c.y <= hi.y && c.z >= lo.z && c.z <= hi.z;
+    }
+};
+
+CellRange cellsOf(const AABB& b)
+{
+    // Strict overlap: a box ending on a cell border does not reach into it.
+    const auto last = [](float v) { return static_cast<int>(std::ceil(v)) - 1; };
+    return {cellOf(b.min), glm::ivec3(last(b.max.x), last(b.max.y), last(b.max.z))};
+}
+
+// Whether the box collides with a solid cell outside `own`.
+bool collidesBeyond(const World& world, const AABB& box, const CellRange& own)
+{
+    const CellRange cells = cellsOf(box);
+    for (int x = cells.lo.x; x <= cells.hi.x; ++x)
+        for (int y = cells.lo.y; y <= cells.hi.y; ++y)
+            for (int z = cells.lo.z; z <= cells.hi.z; ++z) {
+                const glm::ivec3 c(x, y, z);
+                if (own.holds(c))
+                    continue;
+                const glm::vec3 cell(c);
+                const AABB part{glm::max(box.min, cell), glm::min(box.max, cell + glm::vec3(1.0f))};
+                if (Physics::boxCollides(world, part))
+                    return true;
+            }
+    return false;
+}
+
+// Whether the body's straight way from a to b stays out of solid cells other than `own`.
+bool wayFree(const World& world, const glm::vec3& a, const glm::vec3& b, const glm::vec3& size,
+             const CellRange& own = {})
 {
     const float length = glm::distance(a, b);
     const int samples = std::clamp(static_cast<int>(std::ceil(length / kPathStep)), 1, kMaxPathSamples);
     for (int i = 1; i <= samples; ++i)
-        if (Physics::boxCollides(world, wayBox(glm::mix(a, b, static_cast<float>(i) / static_cast<float>(samples)), size)))
+        if (collidesBeyond(world, wayBox(glm::mix(a, b, static_cast<float>(i) / static_cast<float>(samples)), size),
+                           own))
             return false;
     return true;
 }
 
+// Ground under the body's footprint within `below` of its feet.
+bool groundWithin(const World& world, const glm::vec3& feet, const glm::vec3& size, float below)
+{
+    AABB under = AABB::fromFeet(feet, size);
+    under.min.y = feet.y - below;
+    under.max.y = feet.y + 0.05f;
+    return Physics::boxCollides(world, under);
+}
+
+bool adhesionGelNear(const World& world, const glm::vec3& feet, const glm::vec3& size)
+{
+    AABB around = AABB::fromFeet(feet, size);
+    around.min -= glm::vec3(kGelReach);
+    around.max += glm::vec3(kGelReach);
+    const CellRange cells = cellsOf(around);
+    const BlockId adhesion = static_cast<BlockId>(kFirstGelBlockId + static_cast<uint16_t>(GelKind::Adhesion));
+    for (int x = cells.lo.x; x <= cells.hi.x; ++x)
+        for (int y = cells.lo.y; y <= cells.hi.y; ++y)
+            for (int z = cells.lo.z; z <= cells.hi.z; ++z)
+                if (world.getBlock(x, y, z) == adhesion)
+                    return true;
+    return false;
+}
+
+// Ground below, fluid at the body or adhesion gel beside it. A bare wall is
+// nothing to hold to: no walking move climbs one.
 bool supportedAt(const World& world, const glm::vec3& feet, const glm::vec3& size)
 {
-    if (Physics::boxInLiquid(world, feet, size))
-        return true;
-    AABB around = AABB::fromFeet(feet, size);
-    around.min -= glm::vec3(kSupportReach, kGroundReach, kSupportReach);
-    around.max += glm::vec3(kSupportReach, kSupportReach, kSupportReach);
-    return Physics::boxCollides(world, around);
+    return Physics::boxInLiquid(world, feet, size) || groundWithin(world, feet, size, kGroundReach) ||
+           adhesionGelNear(world, feet, size);
+}
+
+float groundGapBelow(const World& world, const glm::vec3& feet, const glm::vec3& size)
+{
+    for (float gap = kGapStep; gap <= kGapSearch; gap += kGapStep)
+        if (groundWithin(world, feet, size, gap))
+            return gap;
+    return net::MoveWorldCheck::kNoGround;
 }
 
 glm::vec3 bodySizeOf(const net::PlayerState& s)
@@ -88,26 +181,122 @@ glm::vec3 bodySizeOf(const net::PlayerState& s)
     return glm::clamp(size, kSmallestBody, kLargestBody);
 }
 
-// Whether the host has this guest at the wheel of the vehicle its controls name.
-bool drivesFor(const WorldSession& w, uint8_t player, uint32_t vehicle)
+// The vehicle the host has this guest at the wheel of, near where it states itself.
+bool drivesFor(const WorldSession& w, uint8_t player, uint32_t vehicle, const glm::vec3& at)
 {
     if (vehicle == kBusId && w.bus.active && w.bus.driver == player)
-        return true;
+        return glm::distance(w.bus.pos, at) <= kMountReach;
     for (const Car& car : w.cars)
         if (car.id == vehicle && car.driver == player)
+            return glm::distance(car.pos, at) <= kMountReach;
+    return false;
+}
+
+// The mount the host lets this guest ride (its ride table), near where it states itself.
+bool ridesFor(const WorldSession& w, const Dimension& d, const net::PlayerState& to)
+{
+    const auto ride = w.hostPlayers.rides.find(to.playerId);
+    if (to.ridingMob == 0 || ride == w.hostPlayers.rides.end() || ride->second.dim != to.dimension ||
+        ride->second.netId != to.ridingMob || !d.entities)
+        return false;
+    const Entity* mount = d.entities->entityByNetId(to.ridingMob);
+    return mount != nullptr && mount->alive && glm::distance(mount->pos, to.pos) <= kMountReach;
+}
+
+// A storm's wind lifts and flings a body on its own.
+bool windBorne(const Dimension& d, const glm::vec3& feet)
+{
+    const glm::vec3 body = feet + glm::vec3(0.0f, 0.9f, 0.0f);
+    if (d.tornado && sampleTornadoWind(d.tornado->state, body).affected)
+        return true;
+    if (!d.cataclysm)
+        return false;
+    for (const CataclysmForce& f : {d.cataclysm->hurricaneForce(), d.cataclysm->tsunamiForce(),
+                                    d.cataclysm->earthquakeForce()})
+        if (sampleCataclysmForce(f, body, 1.0f).affected)
             return true;
     return false;
 }
 
+// Whether the straight line from a to b passes no block's collision box, the
+// cells of both ends aside (an eye pressed to a block, a target half in one).
+bool lineClear(const World& world, const glm::vec3& a, const glm::vec3& b)
+{
+    const float length = glm::distance(a, b);
+    const int steps = std::clamp(static_cast<int>(std::ceil(length / kSightStep)), 1, kMaxPathSamples);
+    const glm::ivec3 first = cellOf(a), last = cellOf(b);
+    for (int i = 1; i < steps; ++i) {
+        const glm::vec3 p = glm::mix(a, b, static_cast<float>(i) / static_cast<float>(steps));
+        const glm::ivec3 c = cellOf(p);
+        if (c == first || c == last)
+            continue;
+        AABB boxes[Physics::kMaxBlockBoxes];
+        const int n = Physics::blockCollisionBoxes(world.getBlock(c.x, c.y, c.z), world.getBlockState(c.x, c.y, c.z),
+                                                   c, boxes);
+        for (int k = 0; k < n; ++k)
+            if (glm::all(glm::greaterThan(p, boxes[k].min)) && glm::all(glm::lessThan(p, boxes[k].max)))
+                return false;
+    }
+    return true;
+}
+
+// Points of a box a strike could land on: its centre, corners and faces' middles, inset.
+std::vector<glm::vec3> boxPoints(const AABB& box)
+{
+    const glm::vec3 lo = box.min + glm::vec3(kSightInset), hi = glm::max(lo, box.max - glm::vec3(kSightInset));
+    std::vector<glm::vec3> out;
+    for (float fx : {0.0f, 0.5f, 1.0f})
+        for (float fy : {0.0f, 0.5f, 1.0f})
+            for (float fz : {0.0f, 0.5f, 1.0f})
+                out.push_back(glm::mix(lo, hi, glm::vec3(fx, fy, fz)));
+    return out;
+}
+
+// Whether any eye the guest may have (standing, crouching, crawling) sees any of the points.
+bool seesAny(const World& world, const net::PlayerState& guest, const std::vector<glm::vec3>& points)
+{
+    const float height = bodySizeOf(guest).y / kCrawlShare;
+    for (const float eye : {height * kEyeShare, height * kCrawlShare * kEyeShare})
+        for (const glm::vec3& p : points)
+            if (lineClear(world, guest.pos + glm::vec3(0.0f, eye, 0.0f), p))
+                return true;
+    return false;
+}
+
+GuestPull pullOf(const Dimension& d)
+{
+    GuestPull pull = guestPull(d.id);
+    if (d.id == DimId::JorvPocket)
+        if (const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome()) {
+            pull.gravity = genome->env.gravity;
+            pull.jump = genome->env.jumpStrength;
+        }
+    return pull;
+}
+
 } // namespace
+
+GuestPull guestPull(DimId dim)
+{
+    return GuestPull{PlayerController::gravityAcceleration(dim), 1.0f};
+}
 
 net::MoveWorldCheck judgeWalkingMove(const World& world, DimId dim, const net::PlayerState& from,
                                      const net::PlayerState& to)
 {
+    return judgeWalkingMove(world, guestPull(dim), from, to);
+}
+
+net::MoveWorldCheck judgeWalkingMove(const World& world, const GuestPull& pull, const net::PlayerState& from,
+                                     const net::PlayerState& to)
+{
     net::MoveWorldCheck out;
-    const float g = PlayerController::gravityAcceleration(dim);
+    // A pull that is no number, or none, is judged as the heaviest any world has.
+    const double g = std::isfinite(pull.gravity) && pull.gravity > 1.0f ? pull.gravity : 42.0;
+    const float jump = std::isfinite(pull.jump) ? std::clamp(pull.jump, 0.0f, 8.0f) : 1.0f;
     out.launchRise = static_cast<float>(net::kMoveSpeed * net::kMoveSpeed / (2.0 * g));
     out.launchSeconds = net::kMoveSpeed / g;
+    out.climbRate = kAirJumpSpeed * std::max(jump, 1.0f);
     const float length = glm::distance(from.pos, to.pos);
     if (!std::isfinite(length))
         return out;
@@ -118,20 +307,66 @@ net::MoveWorldCheck judgeWalkingMove(const World& world, DimId dim, const net::P
     World::ReadScope scope(world);
     const glm::vec3 size = bodySizeOf(to);
     const glm::vec3 a = from.pos, b = to.pos;
-    // A body already caught in a block (one placed or fallen on it) may leave by
-    // any way; otherwise the straight way, or across then down (off a ledge), or
-    // up then across (onto one), must be free.
-    const bool caught = Physics::boxCollides(world, wayBox(a, size));
-    const glm::vec3 across(b.x, a.y, b.z), rise(a.x, b.y, a.z);
-    const bool free = caught ? !Physics::boxCollides(world, wayBox(b, size))
-                             : wayFree(world, a, b, size) || (wayFree(world, a, across, size) && wayFree(world, across, b, size)) ||
-                                   (wayFree(world, a, rise, size) && wayFree(world, rise, b, size));
-    if (!free) {
-        out.refusal = net::MoveRefusal::ThroughSolid;
-        return out;
+    const AABB start = wayBox(a, size);
+    if (Physics::boxCollides(world, start)) {
+        // A body caught in a block (one placed or fallen on it) stays or leaves
+        // it for the nearest free place, through no other solid cell.
+        if (length > kEscapeReach || !wayFree(world, a, b, size, cellsOf(start))) {
+            out.refusal = net::MoveRefusal::OutOfItsCell;
+            return out;
+        }
+    } else {
+        // The straight way, or across then down (off a ledge), or up then
+        // across (onto one), must be free.
+        const glm::vec3 across(b.x, a.y, b.z), rise(a.x, b.y, a.z);
+        const bool free = wayFree(world, a, b, size) ||
+                          (wayFree(world, a, across, size) && wayFree(world, across, b, size)) ||
+                          (wayFree(world, a, rise, size) && wayFree(world, rise, b, size));
+        if (!free) {
+            out.refusal = net::MoveRefusal::ThroughSolid;
+            return out;
+        }
     }
     out.supported = supportedAt(world, b, size);
+    if (!out.supported)
+        out.groundGap = groundGapBelow(world, a.y < b.y ? a : b, size);
     return out;
+}
+
+bool guestSees(const World& world, const net::PlayerState& guest, const AABB* target, const glm::vec3& point)
+{
+    if (!finiteVec(guest.pos) || !finiteVec(point))
+        return false;
+    return seesAny(world, guest, target != nullptr ? boxPoints(*target) : std::vector<glm::vec3>{point});
+}
+
+void installGuestSightCheck(WorldSession& w)
+{
+    if (!w.host)
+        return;
+    WorldSession* session = &w;
+    w.host->sightCheck = [session](const net::PlayerState& guest, uint8_t mode, uint32_t mob, const glm::vec3& at,
+                                   bool body) {
+        const bool walking = mode == static_cast<uint8_t>(GameMode::Survival) ||
+                             mode == static_cast<uint8_t>(GameMode::Adventure);
+        if (!walking || guest.dimension >= kDimCount)
+            return true;
+        Dimension* d = requestDimension(*session, guest.playerId, guest.dimension);
+        if (d == nullptr)
+            return false;
+        if (mob != 0) {
+            const Entity* e = d->entities ? d->entities->entityByNetId(mob) : nullptr;
+            if (e == nullptr)
+                return false;
+            const AABB box = AABB::fromFeet(e->pos, e->size);
+            return guestSees(d->world, guest, &box, e->pos);
+        }
+        if (body) {
+            const AABB box = AABB::fromFeet(at, kPlayerBox);
+            return guestSees(d->world, guest, &box, at);
+        }
+        return guestSees(d->world, guest, nullptr, at);
+    };
 }
 
 void installGuestMoveCheck(WorldSession& w)
@@ -139,22 +374,28 @@ void installGuestMoveCheck(WorldSession& w)
     if (!w.host)
         return;
     WorldSession* session = &w;
+    w.host->mountCheck = [session](uint8_t player, uint8_t dim, uint32_t mob) {
+        const auto ride = session->hostPlayers.rides.find(player);
+        return ride != session->hostPlayers.rides.end() && ride->second.dim == dim && ride->second.netId == mob;
+    };
     w.host->moveCheck = [session](const net::PlayerState& from, const net::PlayerState& to, uint8_t mode,
                                   uint32_t vehicle) {
         net::MoveWorldCheck taken;
         const bool walking = mode == static_cast<uint8_t>(GameMode::Survival) ||
                              mode == static_cast<uint8_t>(GameMode::Adventure);
-        if (!walking || to.dimension >= kDimCount || (vehicle != 0 && drivesFor(*session, to.playerId, vehicle)))
+        if (!walking || to.dimension >= kDimCount)
+            return taken;
+        if (vehicle != 0 && drivesFor(*session, to.playerId, vehicle, to.pos))
             return taken;
         Dimension* d = requestDimension(*session, to.playerId, to.dimension);
         if (d == nullptr)
             return taken;
-        // A mount is believed only where the host has it.
-        if (to.ridingMob != 0 && d->entities)
-            if (const Entity* mount = d->entities->entityByNetId(to.ridingMob))
-                if (mount->alive && glm::distance(mount->pos, to.pos) <= kMountReach)
-                    return taken;
-        return judgeWalkingMove(d->world, static_cast<DimId>(to.dimension), from, to);
+        if (ridesFor(*session, *d, to))
+            return taken;
+        net::MoveWorldCheck judged = judgeWalkingMove(d->world, pullOf(*d), from, to);
+        if (judged.refusal == net::MoveRefusal::None && !judged.supported && windBorne(*d, to.pos))
+            judged.supported = true;
+        return judged;
     };
 }
 

@@ -9,22 +9,46 @@
 namespace tevak2 {
 
 class World;
+struct AABB;
 struct WorldSession;
 
 namespace net {
 struct PlayerState;
 }
 
+// The pull of a world on a walking body: its gravity and its jump scale (a
+// Jorv pocket's genome sets both; elsewhere the dimension's gravity and 1).
+struct GuestPull {
+    float gravity = 30.0f;
+    float jump = 1.0f;
+};
+GuestPull guestPull(DimId dim);
+
 // A walking body's move from one stated place to the next, as the world's
-// collision takes it: refused through solid cells; supported when ground,
-// fluid or a wall is at the body. A move into or through chunks the host has
-// not loaded is taken, supported.
+// collision takes it: refused through solid cells, and out of a block the body
+// stood in by more than the way to the nearest free place; supported when
+// ground, fluid or adhesion gel is at the body. A move into or through chunks
+// the host has not loaded is taken, supported.
 net::MoveWorldCheck judgeWalkingMove(const World& world, DimId dim, const net::PlayerState& from,
                                      const net::PlayerState& to);
+net::MoveWorldCheck judgeWalkingMove(const World& world, const GuestPull& pull, const net::PlayerState& from,
+                                     const net::PlayerState& to);
+
+// Whether a guest standing where its state says sees the target box (any of
+// its points; null: the one point) from any eye it may have, no block's
+// collision box between.
+bool guestSees(const World& world, const net::PlayerState& guest, const AABB* target, const glm::vec3& point);
+
+// Puts the sight check on the session's host: a guest in a walking mode strikes
+// only what it sees and shoots only from where it could reach without a wall
+// between; other modes by reach alone.
+void installGuestSightCheck(WorldSession& w);
 
 // Puts the check on the session's host: guests in a walking mode (Survival,
-// Adventure) are judged by it unless the host has them riding a mount near
-// them or at the wheel of the vehicle they drive; other modes move by speed alone.
+// Adventure) are judged by it unless the host has them at the wheel of the
+// vehicle they drive or riding the mount its ride table gives them, near where
+// they state themselves; a storm's wind carries them. Other modes move by
+// speed alone.
 void installGuestMoveCheck(WorldSession& w);
 
 } // namespace tevak2

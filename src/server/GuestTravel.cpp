@@ -30,6 +30,8 @@ constexpr uint8_t kPocket = dimByte(DimId::JorvPocket);
 constexpr uint8_t kSecond = dimByte(DimId::Second);
 constexpr uint8_t kCrucible = dimByte(DimId::Crucible);
 constexpr size_t kMostFooting = 255;
+// How far beside the guest's feet a portal sheet it walked into may be.
+constexpr float kPortalReach = 1.5f;
 
 
 // Positions no world can hold: the transport refuses them too.
@@ -52,6 +54,38 @@ bool travelRefused(const net::InWorldTravel& r, bool arkUnlocked)
     if (r.toDim == kDungeon || r.toDim == kSky)
         return true;
     return r.toDim == kArk && !arkUnlocked;
+}
+
+BlockId portalBlockOfTrip(uint8_t fromDim, uint8_t toDim)
+{
+    const auto either = [fromDim, toDim](DimId d) { return (fromDim == dimByte(d)) != (toDim == dimByte(d)); };
+    if (either(DimId::Inferno))
+        return BlockId::InfernoPortal;
+    if (either(DimId::Second))
+        return BlockId::SecondPortal;
+    if (either(DimId::Zodazed))
+        return BlockId::ZodazedPortal;
+    if (either(DimId::Latte))
+        return BlockId::CirrusPortal;
+    return BlockId::Air;
+}
+
+bool tripStartsAtItsPortal(const World& world, const net::InWorldTravel& r, const glm::vec3& feet)
+{
+    const BlockId portal = portalBlockOfTrip(r.fromDim, r.toDim);
+    if (r.cause != 0 || r.portal || portal == BlockId::Air)
+        return true;
+    if (!finiteVec(feet))
+        return false;
+    // The body's cells and one around them: a step into the sheet takes the trip.
+    const glm::ivec3 lo = cellOf(feet - glm::vec3(kPortalReach, 1.0f, kPortalReach));
+    const glm::ivec3 hi = cellOf(feet + glm::vec3(kPortalReach, 2.0f, kPortalReach));
+    for (int x = lo.x; x <= hi.x; ++x)
+        for (int y = lo.y; y <= hi.y; ++y)
+            for (int z = lo.z; z <= hi.z; ++z)
+                if (world.getBlock(x, y, z) == portal)
+                    return true;
+    return false;
 }
 
 uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t)

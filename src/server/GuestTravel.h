@@ -4,6 +4,7 @@
 // refused, which dimension and arrival point a trip gets, and when it waits for
 // terrain. Main thread only.
 
+#include "block/BlockId.h"
 #include "net/Host.h"
 #include "server/HostState.h"
 
@@ -22,6 +23,15 @@ class World;
 // any trip into a dungeon run or the sky world, the ark while it is locked, and
 // dimension ids past the table.
 bool travelRefused(const net::InWorldTravel& r, bool arkUnlocked);
+
+// The portal block a plain trip between these two dimensions starts from
+// (into or out of the Inferno, The Second, the Zodazed and the Latte islands);
+// Air for trips that start from no block.
+BlockId portalBlockOfTrip(uint8_t fromDim, uint8_t toDim);
+
+// Whether a plain trip asked by a guest standing at feet starts where one can:
+// a trip that starts from a portal block needs one at the guest's body.
+bool tripStartsAtItsPortal(const World& world, const net::InWorldTravel& r, const glm::vec3& feet);
 
 // The dimension a trip goes to: an exit from a dungeon run or Jade goes back to
 // Jade, any other exit to the overworld; a plain trip out of the Zodazed or the

@@ -1,4 +1,6 @@
 #include "server/HostPreviews.h"
+#include "server/PortalPreviews.h"
+#include "util/Log.h"
 
 #include "entity/EntityManager.h"
 #include "game/portalguns/JorvPocket.h"
@@ -144,6 +146,16 @@ void stepHostPreviews(WorldSession& w, const GuestRequestReach& reach)
         const std::vector<uint8_t> payload = buildPreviewPayload(dimensionOf, it->first, it->second);
         if (payload.empty()) {
             ++it; // the chunks around an opening are not there yet
+            continue;
+        }
+        // A look through is sent only for a pair the host's world holds on its blocks.
+        Dimension* da = dimensionForPreparation(w, reach, it->first);
+        Dimension* db = dimensionForPreparation(w, reach, it->second);
+        if (da == nullptr || db == nullptr || !openingOnItsBlocks(*da, it->first) ||
+            !openingOnItsBlocks(*db, it->second)) {
+            logInfo("net: client %u's portal preview refused: an opening stands on no block the host holds",
+                    it->player);
+            it = st.pending.erase(it);
             continue;
         }
         h.finishPortalPreparation(it->player, it->requestId, payload);

@@ -57,6 +57,7 @@ std::vector<net::PlayerState> hostAnswers(WorldSession& w, const HostStepFacts& 
     w.hostState.chunks.clear();
     stepHostPreviews(w, reach);
     installGuestMoveCheck(w);
+    installGuestSightCheck(w);
     return states;
 }
 

@@ -4,6 +4,7 @@
 
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
+#include "entity/Player.h"
 #include "game/progression/ArkProgression.h"
 #include "dimension/ProgressionLandmarks.h"
 #include "server/GuestChecks.h"
@@ -11,11 +12,13 @@
 #include "server/SixfoldGateWorld.h"
 #include "server/WorldSave.h"
 #include "server/WorldSession.h"
+#include "server/HostAnswers.h"
 #include "server/HostPreviews.h"
 #include "server/Respawn.h"
 #include "game/portalguns/JorvPocket.h"
 #include "net/Host.h"
 #include "util/AABB.h"
+#include "util/Log.h"
 #include "collision/Physics.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
@@ -308,6 +311,26 @@ bool respawnPlace(WorldSession& w, net::InWorldTravel& r, uint8_t target, Dimens
     return true;
 }
 
+// On a restricted (public or dedicated) host a walking guest goes through a
+// portal only from one: the host's world says where it stands. A private host
+// runs every command its guests type, and a guest's own "/dimension" asks for
+// the same plain trip.
+bool tripFromWhereItStands(WorldSession& w, const net::InWorldTravel& r, const std::vector<net::PlayerState>& states)
+{
+    if (!publicSession(w.args.dedicated, w.args.isPublic, w.host->isPublic()))
+        return true;
+    const std::optional<uint8_t> mode = w.host->guestMode(r.client);
+    const bool walking = mode && (*mode == static_cast<uint8_t>(GameMode::Survival) ||
+                                  *mode == static_cast<uint8_t>(GameMode::Adventure));
+    const net::PlayerState* who = travellerState(states, r.client);
+    Dimension* source = r.fromDim < kDimCount ? requestDimension(w, r.client, r.fromDim) : nullptr;
+    if (!walking || who == nullptr || source == nullptr || tripStartsAtItsPortal(source->world, r, who->pos))
+        return true;
+    logInfo("net: client %u's trip from dimension %u to %u refused: no portal where it stands", r.client, r.fromDim,
+            r.toDim);
+    return false;
+}
+
 void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTravel r, const std::vector<net::PlayerState>& states)
 {
     if (travelRefused(r, ArkProgression::unlocked(w.level.progression)))
@@ -316,6 +339,7 @@ void carryOut(WorldSession& w, const GuestRequestReach& reach, net::InWorldTrave
     Dimension* source = requestDimension(w, r.client, r.fromDim);
     if (who == nullptr || source == nullptr)
         return;
+
     const bool pocketTrip = r.toDim == kTripPocket && r.cause == 0 && r.arrivalGiven == 0;
     if (pocketTrip && !makeGuestPocket(w, reach, r))
         return;
@@ -410,7 +434,8 @@ void handleWorldTravel(WorldSession& w, const GuestRequestReach& reach)
         }
     }
     for (net::InWorldTravel& r : h.drainWorldTravelRequests())
-        ready.push_back(std::move(r));
+        if (tripFromWhereItStands(w, r, states))
+            ready.push_back(std::move(r));
     for (const net::InWorldTravel& r : ready)
         carryOut(w, reach, r, states);
 }

@@ -172,6 +172,11 @@ bool openingStands(Dimension& d, const PortalOpening& o)
 
 } // namespace
 
+bool openingOnItsBlocks(Dimension& d, const PortalOpening& o)
+{
+    return o.anchorEntity == 0 && openingStands(d, o);
+}
+
 bool remoteCrossingAllowed(const CrossingCheck& c, const PortalOpening& a, const PortalOpening& b, const glm::vec3& q)
 {
     if (!previewAllowed(a, b, c.arkUnlocked) || !c.dimensionFor)

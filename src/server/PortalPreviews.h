@@ -59,4 +59,8 @@ struct CrossingCheck {
 };
 bool remoteCrossingAllowed(const CrossingCheck& c, const PortalOpening& a, const PortalOpening& b, const glm::vec3& q);
 
+// A guest's opening is one the host's world holds: in a loaded chunk, every
+// support cell it names solid, on no entity.
+bool openingOnItsBlocks(Dimension& d, const PortalOpening& o);
+
 } // namespace tevak2

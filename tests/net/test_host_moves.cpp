@@ -218,6 +218,16 @@ TEST(HostMoves, AHostTeleportJudgesTheNextInputFromTheNewPlace)
     EXPECT_EQ(m.state(p), spawn) << "a state from before the respawn";
     m.settle();
     EXPECT_EQ(m.state(spawn + glm::vec3(0.2f, 0.0f, 0.0f)), spawn + glm::vec3(0.2f, 0.0f, 0.0f));
+    // A short teleport is not undone by a guest that had not heard of it yet
+    // and states its old place, well within a placement's reach; once it
+    // stands where it was put it walks on from there.
+    const glm::vec3 before = m.held();
+    const glm::vec3 near = before + glm::vec3(15.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(m.b.host.transitionClient(m.id, 0, near));
+    m.settle();
+    EXPECT_EQ(m.state(before + glm::vec3(0.1f, 0.0f, 0.0f)), near) << "the old place after a teleport";
+    m.settle();
+    EXPECT_EQ(m.state(near + glm::vec3(0.3f, 0.0f, 0.0f)), near + glm::vec3(0.3f, 0.0f, 0.0f));
 }
 
 } // namespace tevak2::net

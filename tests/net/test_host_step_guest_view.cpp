@@ -347,6 +347,10 @@ TEST(HostStepGuestView, APreparedPairIsPreviewedAndCrossedAndOthersAreNot)
     here.supportCount = 1;
     here.supports[0] = glm::ivec3(41, 69, 40);
     const PortalOpening there = openingAt(DimId::Inferno, {4.5f, 71.0f, 20.5f});
+    // An opening whose support cell is open air stands on no block the host holds.
+    PortalOpening unheld = openingAt(DimId::Inferno, {6.5f, 71.0f, 20.5f});
+    unheld.supportCount = 1;
+    unheld.supports[0] = glm::ivec3(7, 71, 20);
     const PortalOpening nowhere = openingAt(DimId::Inferno, {900.5f, 71.0f, 0.5f});
     const PortalOpening run = openingAt(DimId::Dungeon, {4.5f, 71.0f, 20.5f});
 
@@ -370,6 +374,10 @@ TEST(HostStepGuestView, APreparedPairIsPreviewedAndCrossedAndOthersAreNot)
     };
     preview("into a run", run);
     preview("to ground not made", nowhere);
+    const size_t before = text.size();
+    preview("to an opening on no block", unheld);
+    EXPECT_NE(text.find("previews 0", before), std::string::npos) << text.substr(before);
+    text.resize(before);
     preview("to the inferno", there);
 
     const auto cross = [&](const char* what, const PortalOpening& far, const glm::vec3& arrival) {

@@ -273,6 +273,64 @@ TEST(JoinFlood, HonestJoinBesideHalfOpenHandshakesOfItsAddress)
     }
 }
 
+// Bursts of cookie-armed hellos from twelve other ports of the joiner's
+// address, each timed to land right behind the host's answer to its hello:
+// the burst pushes its handshake out, and its first sealed frame still lets it
+// in, at its first try, not a retry later.
+TEST(JoinFlood, ABurstTimedToAJoinersHelloCostsItNoRetry)
+{
+    testsupport::TempHome home("join-timed-burst");
+    DatagramTransport host;
+    ASSERT_TRUE(host.openDirect(0, "127.0.0.1"));
+    const Address target = Address::resolve("127.0.0.1", host.localPort());
+    PortFlood flood(12, target);
+    testing::internal::CaptureStderr();
+    double now = 1.0;
+    // Every port learns its cookie first: the address is crowded after two.
+    for (int i = 0; i < 3; ++i) {
+        flood.burst(12, true);
+        now += 0.02;
+        host.update(now);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    now += 12.0; // the volleys' handshakes are gone; the cookies still hold
+    host.update(now);
+    const std::string hi = "timed";
+    for (int join = 0; join < 3; ++join) {
+        SCOPED_TRACE(join);
+        DatagramTransport joiner;
+        ASSERT_TRUE(joiner.openDirectClient(target, host.hostFingerprint()));
+        const double started = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        host.update(now);
+        // Right behind the host's answer, before the joiner's first sealed frame.
+        flood.burst(12, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        now += 0.005;
+        host.update(now);
+        double heardAt = -1.0;
+        for (int i = 0; i < 100 && heardAt < 0.0; ++i) {
+            now += 0.02;
+            host.update(now);
+            joiner.update(now);
+            if (joiner.relayReady())
+                joiner.send(Route{}, reinterpret_cast<const uint8_t*>(hi.data()), hi.size());
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            host.update(now);
+            uint8_t buf[64];
+            Route from;
+            for (int64_t n; (n = host.recv(buf, sizeof buf, from)) != 0;)
+                if (n == static_cast<int64_t>(hi.size()) && from.relayPeer == joiner.localPeerId())
+                    heardAt = now;
+        }
+        ASSERT_GE(heardAt, 0.0) << joiner.rejectionText();
+        EXPECT_LT(heardAt - started, 0.5) << "the joiner waited for a retry";
+        now += 12.0;
+        host.update(now);
+    }
+    testing::internal::GetCapturedStderr();
+}
+
 TEST(JoinFlood, RefusedFramesAreLoggedOnceThenCountedPerInterval)
 {
     testsupport::TempHome home("join-flood-log");

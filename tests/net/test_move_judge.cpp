@@ -72,7 +72,7 @@ Outcome drive(const Path& path, double seconds, double loss, double delay, doubl
             continue;
         }
         ++out.taken;
-        acceptMove(r, stated, w.supported, now);
+        acceptMove(r, record, stated, w, now);
         record = stated;
     }
     out.record = record;
@@ -133,13 +133,13 @@ TEST(MoveJudge, TheJitterSlackIsGrantedOncePerWindowNotPerInput)
     MoveRecord r;
     glm::vec3 record(0.0f, 64.0f, 0.0f);
     placeMove(r, record, false, 0.0);
-    acceptMove(r, record, true, 0.0);
+    acceptMove(r, record, record, MoveWorldCheck{}, 0.0);
     int taken = 0;
     for (int i = 1; i <= 100; ++i) {
         const double now = 0.05 * i;
         const glm::vec3 stated = record + glm::vec3(static_cast<float>(kMoveSpeed * 0.05 + kMoveSlack - 1.0), 0, 0);
         if (judgeMoveSpeed(r, record, stated, now) == MoveRefusal::None) {
-            acceptMove(r, stated, true, now);
+            acceptMove(r, record, stated, MoveWorldCheck{}, now);
             record = stated;
             ++taken;
         } else {
@@ -169,42 +169,112 @@ TEST(MoveJudge, CreepingThroughAHillStaysWhereItWasLastTaken)
     }
 }
 
-TEST(MoveJudge, RisingWithNothingBelowStopsAtWhatALaunchCouldReach)
+TEST(MoveJudge, AnAirborneGuestRisesOnlyAsALaunchOrAirJumpsCarryIt)
 {
-    // Open air above y = 65 (nothing to stand on), launch rise 15 within 1 s.
-    const WorldAt sky = [](const glm::vec3& from, const glm::vec3& to) {
-        MoveWorldCheck w;
-        w.launchRise = 15.0f;
-        w.launchSeconds = 1.0;
-        w.supported = to.y <= 65.0f;
-        (void)from;
-        return w;
+    // Open air above y = 65 (nothing to stand on); a launch at the cap rises 15
+    // within 1 s there. climbRate is the air jumps' climb of that world.
+    const auto sky = [](float climbRate) {
+        return WorldAt([climbRate](const glm::vec3&, const glm::vec3& to) {
+            MoveWorldCheck w;
+            w.launchRise = 15.0f;
+            w.launchSeconds = 1.0;
+            w.climbRate = climbRate;
+            w.supported = to.y <= 65.0f;
+            return w;
+        });
+    };
+    const auto rising = [](float speed) {
+        return Path([speed](double t) { return glm::vec3(0.0f, 65.0f + speed * static_cast<float>(t), 0.0f); });
     };
     struct Case {
         const char* what;
         Path path;
-        float highest;
+        float climbRate;
+        bool takeSetBacks;
+        bool honest;
+        float highest; // of the record, when not honest
     };
+    const float seconds = 12.0f;
+    const float launchTop = 65.0f + kRiseSlack + 15.0f;
     const std::vector<Case> cases = {
-        {"steady climb", [](double t) { return glm::vec3(0.0f, 64.0f + 5.0f * static_cast<float>(t), 0.0f); },
-         64.0f + 15.0f + kRiseSlack},
-        {"slow hover up", [](double t) { return glm::vec3(0.0f, 64.0f + 1.5f * static_cast<float>(t), 0.0f); },
-         65.0f + 1.5f * static_cast<float>(1.0 + kMoveWindow) + 1.0f},
+        {"a launch in the world's pull and its fall",
+         [](double t) {
+             const float u = static_cast<float>(t);
+             return glm::vec3(0.0f, std::max(65.5f, 65.0f + 30.0f * u - 15.0f * u * u), 0.0f);
+         },
+         0.0f, false, true, 0.0f},
+        {"levitating up at 4.8 a second", rising(4.8f), 9.0f, false, true, 0.0f},
+        {"hovering after a jump", [](double t) { return glm::vec3(0.0f, t < 0.3 ? 65.0f : 66.3f, 0.0f); }, 9.0f,
+         false, true, 0.0f},
+        {"climbing at 5 with no air jumps", rising(5.0f), 0.0f, false, false, launchTop},
+        {"rising slowly with no air jumps", rising(1.5f), 0.0f, false, false, 65.0f + 1.5f * 2.0f + kAirHeadroom},
+        {"sea level to 260 in 12 s", rising(16.5f), 9.0f, false, false, launchTop + 9.0f * seconds},
+        {"sea level to 260 in 12 s, taking every set-back", rising(16.5f), 9.0f, true, false,
+         launchTop + 9.0f * seconds},
     };
-    for (const Case& c : cases) {
-        const Outcome o = drive(c.path, 20.0, 0.0, 0.0, 0.0, 11, sky);
-        EXPECT_LE(o.record.y, c.highest) << c.what;
-        EXPECT_GT(o.refused, 0) << c.what;
+    for (const Case& c : cases)
+        for (uint32_t seed : {11u, 12u}) {
+            const Outcome direct = drive(c.path, seconds, 0.0, 0.0, 0.004, seed, sky(c.climbRate), c.takeSetBacks);
+            const Outcome lossy = drive(c.path, seconds, 0.10, 0.15, 0.08, seed, sky(c.climbRate), c.takeSetBacks);
+            for (const Outcome& o : {direct, lossy}) {
+                if (c.honest) {
+                    EXPECT_EQ(o.refused, 0) << c.what << ", seed " << seed;
+                } else {
+                    EXPECT_GT(o.refused, 0) << c.what;
+                    EXPECT_LE(o.record.y, c.highest) << c.what << ", seed " << seed;
+                }
+            }
+        }
+}
+
+TEST(MoveJudge, ASetBackGivesNoFootingBack)
+{
+    // A guest 40 blocks up with nothing below, set back where it was: a rise
+    // from there is judged by the footing and ceiling it had, not by a fresh one.
+    MoveWorldCheck air;
+    air.supported = false;
+    air.launchRise = 60.0f;
+    air.launchSeconds = 2.0;
+    air.climbRate = 9.0f;
+    MoveRecord r;
+    const glm::vec3 ground(0.0f, 64.0f, 0.0f);
+    placeMove(r, ground, false, 0.0);
+    glm::vec3 record = ground;
+    for (int i = 1; i <= 80; ++i) {
+        const glm::vec3 stated(0.0f, 64.0f + 0.5f * static_cast<float>(i), 0.0f);
+        ASSERT_EQ(judgeMoveRise(r, record, stated, air, 0.05 * i), MoveRefusal::None) << i;
+        acceptMove(r, record, stated, air, 0.05 * i);
+        record = stated;
     }
-    // A launch that keeps rising, slower and slower, for 1.8 s (under its
-    // world's rise, within its apex time and a window) and then falls for 5 s.
-    const Path launch = [](double t) {
-        const float u = static_cast<float>(t);
-        return glm::vec3(0.0f, u < 1.8f ? 64.0f + 14.0f * u - 3.5f * u * u : 78.2f - 8.0f * (u - 1.8f), 0.0f);
-    };
-    const Outcome honest = drive(launch, 6.8, 0.0, 0.0, 0.0, 13, sky);
-    EXPECT_EQ(honest.refused, 0);
-    EXPECT_LT(honest.record.y, 50.0f);
+    const float before = airCeiling(r, air, 4.0);
+    placeMove(r, record, true, 4.0);
+    EXPECT_FLOAT_EQ(airCeiling(r, air, 4.0), before);
+    EXPECT_EQ(judgeMoveRise(r, record, record + glm::vec3(0.0f, 12.0f, 0.0f), air, 4.05),
+              MoveRefusal::RisingUnsupported);
+    // A host placement (a teleport, a travel) starts the footing afresh.
+    placeMove(r, record, false, 4.1);
+    EXPECT_EQ(judgeMoveRise(r, record, record + glm::vec3(0.0f, 12.0f, 0.0f), air, 4.5), MoveRefusal::None);
+}
+
+TEST(MoveJudge, AFallThatBouncesBetweenTwoInputsTouchedTheGround)
+{
+    // Inputs 1.5 blocks above a pad on either side of a bounce: the ground the
+    // world finds 1.5 below the lower of them was touched on the way.
+    MoveRecord r;
+    placeMove(r, glm::vec3(0.0f, 120.0f, 0.0f), false, 0.0);
+    MoveWorldCheck air;
+    air.supported = false;
+    air.launchRise = 60.0f;
+    air.launchSeconds = 2.0;
+    const glm::vec3 above(0.0f, 81.5f, 0.0f);
+    acceptMove(r, glm::vec3(0.0f, 120.0f, 0.0f), above, air, 3.0);
+    air.groundGap = 1.5f;
+    const MoveFooting bounced = moveFooting(r, above, above + glm::vec3(0.0f, 0.2f, 0.0f), air, 3.1);
+    EXPECT_TRUE(bounced.supported);
+    EXPECT_FLOAT_EQ(bounced.y, 80.0f);
+    // Ground far below the lower end is no touch, however long the guest waited.
+    air.groundGap = 7.0f;
+    EXPECT_FALSE(moveFooting(r, above, above, air, 60.0).supported);
 }
 
 TEST(MoveJudge, PlacementsJudgeTheNextInputFromThePlacementAlone)
@@ -226,7 +296,7 @@ TEST(MoveJudge, PlacementsJudgeTheNextInputFromThePlacementAlone)
                           Case{true, 30.0, 12.5f, MoveRefusal::FarFromPlacement}}) {
         MoveRecord r;
         const glm::vec3 at(100.0f, 90.0f, -40.0f);
-        acceptMove(r, glm::vec3(0.0f), true, 0.0);
+        acceptMove(r, glm::vec3(0.0f), glm::vec3(0.0f), MoveWorldCheck{}, 0.0);
         placeMove(r, at, c.setBack, 0.0);
         EXPECT_EQ(judgeMoveSpeed(r, at, at - glm::vec3(0.0f, c.distance, 0.0f), c.sinceAt), c.expected)
             << c.setBack << " " << c.distance;
@@ -239,7 +309,9 @@ TEST(MoveJudge, PlacementsJudgeTheNextInputFromThePlacementAlone)
     for (int i = 1; i <= 60; ++i) {
         const glm::vec3 stated = at - glm::vec3(0.0f, 6.0f + 3.0f * static_cast<float>(i - 1), 0.0f);
         ASSERT_EQ(judgeMoveSpeed(r, record, stated, 0.6 + 0.05 * i), MoveRefusal::None) << i;
-        acceptMove(r, stated, false, 0.6 + 0.05 * i);
+        MoveWorldCheck falling;
+        falling.supported = false;
+        acceptMove(r, record, stated, falling, 0.6 + 0.05 * i);
         record = stated;
     }
 }

@@ -4,11 +4,18 @@
 #include "server/GuestMoves.h"
 
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "net/Host.h"
 #include "net/PlayerState.h"
 #include "game/sidemodes/Cars.h"
 #include "server/DimensionTable.h"
+#include "server/GuestChecks.h"
+#include "collision/LiquidGun.h"
+#include "game/storms/TornadoSystem.h"
+#include "world/dynamics/Tornado.h"
+#include "world/gen/JorvGenome.h"
+#include "server/HostWorld.h"
 #include "server/WorldSession.h"
 #include "support/EntityTestWorld.h"
 
@@ -61,8 +68,9 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
         {"down into the ground", {0.5f, 64.0f, 0.5f}, {0.5f, 61.0f, 0.5f}, net::MoveRefusal::ThroughSolid, true},
         {"a fall in open air", {30.5f, 120.0f, 0.5f}, {30.5f, 117.0f, 0.5f}, net::MoveRefusal::None, false},
         {"a rise in open air", {30.5f, 80.0f, 0.5f}, {30.5f, 81.0f, 0.5f}, net::MoveRefusal::None, false},
-        {"clinging to the hill's side in the air", {9.5f, 69.0f, 0.5f}, {9.6f, 69.1f, 0.5f},
-         net::MoveRefusal::None, true},
+        {"beside the hill's side in the air: a bare wall is nothing to hold", {9.5f, 69.0f, 0.5f},
+         {9.6f, 69.1f, 0.5f}, net::MoveRefusal::None, false},
+        {"on the hill's top edge", {9.7f, 71.0f, 0.5f}, {9.8f, 71.0f, 0.5f}, net::MoveRefusal::None, true},
         {"out of chunks the host holds", {40.5f, 64.0f, 0.5f}, {80.5f, 64.0f, 0.5f}, net::MoveRefusal::None, true},
     };
     for (const Case& c : cases) {
@@ -79,8 +87,7 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
                                   glm::vec3(INFINITY, 1.0f, 1.0f), glm::vec3(1.0f, 1.0f, NAN)}) {
         net::PlayerState from = at(8.5f, 64.0f, 0.5f), to = at(16.5f, 64.0f, 0.5f);
         from.bodyShape = to.bodyShape = shape;
-        EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, from, to).refusal, net::MoveRefusal::ThroughSolid)
-            << shape.x;
+        EXPECT_NE(judgeWalkingMove(world, DimId::Overworld, from, to).refusal, net::MoveRefusal::None) << shape.x;
     }
     // A swimmer in open water has something to push off from.
     testsupport::fillCells(world, {30, 90, 0}, {31, 92, 1}, BlockId::Water);
@@ -92,15 +99,49 @@ TEST(GuestMoves, TheWayThroughTheGridAsTheWorldsCollisionTakesIt)
     testsupport::fillCells(world, {-8, 65, 4}, {8, 70, 4}, stone);
     EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, at(-6.5f, 64.0f, 4.5f), at(-5.5f, 64.0f, 4.5f)).refusal,
               net::MoveRefusal::None);
-    // A body caught in a block placed on it may walk out.
+    // A body caught in a block placed on it (x 2, y 64..65) may stay, or leave
+    // for the nearest free place; not through another solid cell, and not far.
     testsupport::fillCells(world, {2, 64, 0}, {2, 65, 0}, stone);
-    EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, at(2.5f, 64.0f, 0.5f), at(3.6f, 64.0f, 0.5f)).refusal,
-              net::MoveRefusal::None);
-    // The overworld's gravity of 30 gives a cap-speed launch 60 blocks in 2 s.
-    const net::MoveWorldCheck open = judgeWalkingMove(world, DimId::Overworld, at(0.5f, 64.0f, 0.5f),
-                                                      at(0.5f, 64.0f, 0.5f));
-    EXPECT_FLOAT_EQ(open.launchRise, 60.0f);
-    EXPECT_DOUBLE_EQ(open.launchSeconds, 2.0);
+    testsupport::fillCells(world, {4, 64, 0}, {4, 66, 0}, stone);
+    testsupport::fillCells(world, {6, 64, 0}, {6, 66, 0}, stone);
+    const struct {
+        const char* what;
+        float toX;
+        net::MoveRefusal refusal;
+    } caught[] = {
+        {"staying in it", 2.5f, net::MoveRefusal::None},
+        {"walking out to the free cell beside", 3.5f, net::MoveRefusal::None},
+        {"walking out the other side", 1.4f, net::MoveRefusal::None},
+        {"out into the next wall", 4.5f, net::MoveRefusal::OutOfItsCell},
+        {"a hop of 4.1 through two walls", 6.6f, net::MoveRefusal::OutOfItsCell},
+        {"a hop back over the open ground", -1.6f, net::MoveRefusal::OutOfItsCell},
+    };
+    for (const auto& c : caught)
+        EXPECT_EQ(judgeWalkingMove(world, DimId::Overworld, at(2.5f, 64.0f, 0.5f), at(c.toX, 64.0f, 0.5f)).refusal,
+                  c.refusal)
+            << c.what;
+    // Adhesion gel on the hill's side holds a body there; a plain wall does not.
+    const BlockId adhesion = static_cast<BlockId>(kFirstGelBlockId + static_cast<uint16_t>(GelKind::Adhesion));
+    world.setBlockWithState(8, 69, 0, adhesion, 3);
+    EXPECT_TRUE(judgeWalkingMove(world, DimId::Overworld, at(9.5f, 69.0f, 0.5f), at(9.6f, 69.1f, 0.5f)).supported);
+    EXPECT_FALSE(judgeWalkingMove(world, DimId::Overworld, at(9.5f, 69.0f, 4.5f), at(9.6f, 69.1f, 4.5f)).supported);
+    // The overworld's gravity of 30 gives a cap-speed launch 60 blocks in 2 s,
+    // and air jumps a climb of 9 a second; a world's jump scale lifts both.
+    const struct {
+        GuestPull pull;
+        float rise, climb;
+        double seconds;
+    } pulls[] = {{guestPull(DimId::Overworld), 60.0f, 9.0f, 2.0},
+                 {GuestPull{15.0f, 1.0f}, 120.0f, 9.0f, 4.0},
+                 {GuestPull{30.0f, 2.0f}, 60.0f, 18.0f, 2.0},
+                 {GuestPull{30.0f, 0.5f}, 60.0f, 9.0f, 2.0},
+                 {GuestPull{NAN, NAN}, 60.0f * 60.0f / 84.0f, 9.0f, 60.0 / 42.0}};
+    for (const auto& p : pulls) {
+        const net::MoveWorldCheck open = judgeWalkingMove(world, p.pull, at(0.5f, 64.0f, 0.5f), at(0.5f, 64.0f, 0.5f));
+        EXPECT_FLOAT_EQ(open.launchRise, p.rise) << p.pull.gravity;
+        EXPECT_DOUBLE_EQ(open.launchSeconds, p.seconds) << p.pull.gravity;
+        EXPECT_FLOAT_EQ(open.climbRate, p.climb) << p.pull.jump;
+    }
 }
 
 TEST(GuestMoves, TheHostJudgesWalkingModesByItsWorldAndBelievesNoMountItDoesNotHave)
@@ -115,34 +156,149 @@ TEST(GuestMoves, TheHostJudgesWalkingModesByItsWorldAndBelievesNoMountItDoesNotH
     testsupport::fillCells(d->world, {-16, 60, -16}, {15, 63, 15}, static_cast<BlockId>(1));
     testsupport::fillCells(d->world, {4, 64, -16}, {6, 70, 15}, static_cast<BlockId>(1));
     testsupport::markGenerated(d->world);
+    // The guest states itself at (9.5, 64, 0.5), past the wall at x 4..6.
     Car car;
     car.id = 300;
     car.driver = 1;
+    car.pos = glm::vec3(9.0f, 64.0f, 0.5f);
     w.cars.push_back(car);
+    Car parked = car;
+    parked.id = 301;
+    parked.pos = glm::vec3(-40.0f, 64.0f, 0.5f);
+    w.cars.push_back(parked);
+    w.bus.active = true;
+    w.bus.driver = 1;
+    w.bus.pos = glm::vec3(9.0f, 64.0f, 0.0f);
+    // A donkey the ride table gives the guest, and a zombie beside it that the
+    // guest spawned: neither held by the host for it to ride.
+    const uint32_t donkey = d->entities->spawn(EntityType::Donkey, glm::vec3(9.5f, 64.0f, 1.0f)).netId;
+    const uint32_t zombie = d->entities->spawn(EntityType::Zombie, glm::vec3(9.5f, 64.0f, 0.0f)).netId;
+    const uint32_t farMount = d->entities->spawn(EntityType::Donkey, glm::vec3(1.5f, 64.0f, 8.0f)).netId;
     struct Case {
         const char* what;
         GameMode mode;
-        uint32_t vehicle, mount;
+        uint32_t vehicle, mount, rideTable;
         net::MoveRefusal refusal;
     };
     const Case cases[] = {
-        {"survival", GameMode::Survival, 0, 0, net::MoveRefusal::ThroughSolid},
-        {"adventure", GameMode::Adventure, 0, 0, net::MoveRefusal::ThroughSolid},
-        {"a claimed mount the host does not have", GameMode::Survival, 0, 4242, net::MoveRefusal::ThroughSolid},
-        {"creative flight", GameMode::Creative, 0, 0, net::MoveRefusal::None},
-        {"spectator", GameMode::Spectator, 0, 0, net::MoveRefusal::None},
-        {"driving a car the host has it in", GameMode::Survival, 300, 0, net::MoveRefusal::None},
-        {"claimed driving", GameMode::Survival, 7, 0, net::MoveRefusal::ThroughSolid},
+        {"survival", GameMode::Survival, 0, 0, 0, net::MoveRefusal::ThroughSolid},
+        {"adventure", GameMode::Adventure, 0, 0, 0, net::MoveRefusal::ThroughSolid},
+        {"a claimed mount the host does not have", GameMode::Survival, 0, 4242, 0, net::MoveRefusal::ThroughSolid},
+        {"riding the mount the host let it ride", GameMode::Survival, 0, donkey, donkey, net::MoveRefusal::None},
+        {"a living mob beside it the host never let it ride", GameMode::Survival, 0, zombie, donkey,
+         net::MoveRefusal::ThroughSolid},
+        {"a mount it may ride, left far behind", GameMode::Survival, 0, farMount, farMount,
+         net::MoveRefusal::ThroughSolid},
+        {"a mount its ride table gives it in another dimension", GameMode::Survival, 0, donkey, donkey | 0x80000000u,
+         net::MoveRefusal::ThroughSolid},
+        {"creative flight", GameMode::Creative, 0, 0, 0, net::MoveRefusal::None},
+        {"spectator", GameMode::Spectator, 0, 0, 0, net::MoveRefusal::None},
+        {"driving a car the host has it in", GameMode::Survival, 300, 0, 0, net::MoveRefusal::None},
+        {"at the wheel of a car the host has elsewhere", GameMode::Survival, 301, 0, 0,
+         net::MoveRefusal::ThroughSolid},
+        {"claimed driving", GameMode::Survival, 7, 0, 0, net::MoveRefusal::ThroughSolid},
+        {"driving the bus the host has it at the wheel of", GameMode::Survival, 1, 0, 0, net::MoveRefusal::None},
     };
     for (const Case& c : cases) {
         net::PlayerState from = at(1.5f, 64.0f, 0.5f), to = at(9.5f, 64.0f, 0.5f);
         from.playerId = to.playerId = 1;
         to.ridingMob = c.mount;
+        w.hostPlayers.rides.erase(1);
+        // The top bit names the Inferno as the ride's dimension.
+        if (c.rideTable != 0)
+            w.hostPlayers.rides[1] = RemoteRide{(c.rideTable & 0x80000000u) != 0 ? dimByte(DimId::Inferno)
+                                                                                  : dimByte(DimId::Overworld),
+                                                c.rideTable & 0x7FFFFFFFu};
         EXPECT_EQ(w.host->moveCheck(from, to, static_cast<uint8_t>(c.mode), c.vehicle).refusal, c.refusal) << c.what;
+    }
+    // The bus elsewhere, or driven by another, carries no claim.
+    for (const uint8_t driver : {uint8_t{1}, uint8_t{2}}) {
+        w.bus.driver = driver;
+        w.bus.pos = glm::vec3(driver == 1 ? -30.0f : 9.0f, 64.0f, 0.0f);
+        net::PlayerState from = at(1.5f, 64.0f, 0.5f), to = at(9.5f, 64.0f, 0.5f);
+        from.playerId = to.playerId = 1;
+        EXPECT_EQ(w.host->moveCheck(from, to, 0, 1).refusal, net::MoveRefusal::ThroughSolid) << int(driver);
+    }
+    w.bus.active = false;
+    w.bus.driver = 1;
+    w.bus.pos = glm::vec3(9.0f, 64.0f, 0.0f);
+    {
+        net::PlayerState from = at(1.5f, 64.0f, 0.5f), to = at(9.5f, 64.0f, 0.5f);
+        from.playerId = to.playerId = 1;
+        EXPECT_EQ(w.host->moveCheck(from, to, 0, 1).refusal, net::MoveRefusal::ThroughSolid) << "a bus not placed";
     }
     net::PlayerState far = at(1.5f, 64.0f, 0.5f);
     far.dimension = 15;
     EXPECT_EQ(w.host->moveCheck(far, far, 0, 0).refusal, net::MoveRefusal::None) << "no dimension to judge in";
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+TEST(GuestMoves, AGuestSeesWhatNoBlocksBoxHides)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-16, 60, -16}, {15, 63, 15}, static_cast<BlockId>(1));
+    testsupport::markGenerated(world);
+    // A slab at x 2 and a block above it: the standing eye's line to the point
+    // meets the block, the crawling eye's passes over the slab's empty half.
+    world.setBlock(2, 64, 0, BlockId::StoneSlab);
+    world.setBlock(2, 65, 0, static_cast<BlockId>(1));
+    const net::PlayerState guest = at(0.5f, 64.0f, 0.5f);
+    const glm::vec3 low(4.5f, 64.72f, 0.5f);
+    EXPECT_TRUE(guestSees(world, guest, nullptr, low)) << "over the slab";
+    world.setBlock(2, 64, 0, static_cast<BlockId>(1));
+    EXPECT_FALSE(guestSees(world, guest, nullptr, low)) << "through a full block";
+    // A box is seen by any of its points: a cow behind the wall with its back above it.
+    const AABB tall = AABB::fromFeet(glm::vec3(4.5f, 64.0f, 0.5f), glm::vec3(0.9f, 3.0f, 0.9f));
+    EXPECT_TRUE(guestSees(world, guest, &tall, tall.min));
+    const AABB hidden = AABB::fromFeet(glm::vec3(4.5f, 64.0f, 0.5f), glm::vec3(0.9f, 0.9f, 0.9f));
+    EXPECT_FALSE(guestSees(world, guest, &hidden, hidden.min));
+}
+
+TEST(GuestMoves, AStormsWindCarriesAGuestAndAPocketPullsByItsGenome)
+{
+    testsupport::initBlockTables();
+    WorldSession w;
+    w.host = std::make_unique<net::Host>();
+    installGuestMoveCheck(w);
+    // Open air over made ground in the overworld and Revav Ari.
+    for (DimId id : {DimId::Overworld, DimId::RevavAri}) {
+        Dimension* d = getOrCreateDimension(w, id, false);
+        ASSERT_NE(d, nullptr);
+        testsupport::fillCells(d->world, {-16, 60, -16}, {15, 63, 15}, static_cast<BlockId>(1));
+        testsupport::markGenerated(d->world);
+    }
+    const auto rising = [&w](DimId dim) {
+        net::PlayerState from = at(0.5f, 90.0f, 0.5f), to = at(0.5f, 91.0f, 0.5f);
+        from.playerId = to.playerId = 1;
+        from.dimension = to.dimension = dimByte(dim);
+        return w.host->moveCheck(from, to, 0, 0);
+    };
+    EXPECT_FALSE(rising(DimId::Overworld).supported) << "calm air holds no one up";
+    EXPECT_FALSE(rising(DimId::RevavAri).supported) << "nor does a calm sky with its storms asleep";
+    Dimension& over = *w.dimensions[dimByte(DimId::Overworld)];
+    over.tornado->forceStart(glm::vec3(0.5f, 64.0f, 0.5f), 3, 0.0f, TornadoKind::Cone, 1.0f);
+    for (int i = 0; i < 120; ++i)
+        over.tornado->tick(0.05 * i, 0.05f, 1.0f, glm::vec3(0.5f, 64.0f, 0.5f), nullptr);
+    ASSERT_TRUE(sampleTornadoWind(over.tornado->state, glm::vec3(0.5f, 90.9f, 0.5f)).affected);
+    EXPECT_TRUE(rising(DimId::Overworld).supported) << "a tornado lifts it";
+
+    // A pocket whose genome pulls at 6 launches a body five times as high.
+    JorvGenome genome;
+    genome.address = 77;
+    genome.env.gravity = 6.0f;
+    genome.env.jumpStrength = 1.5f;
+    auto pocket = std::make_shared<Dimension>(DimId::JorvPocket, 77u, "", false, GenMode::Superflat,
+                                              SuperflatConfig{}, &genome);
+    w.hostPlayers.pockets[1] = pocket;
+    testsupport::fillCells(pocket->world, {-16, 60, -16}, {15, 63, 15}, static_cast<BlockId>(1));
+    testsupport::markGenerated(pocket->world);
+    const net::MoveWorldCheck inPocket = rising(DimId::JorvPocket);
+    EXPECT_FLOAT_EQ(inPocket.launchRise, 300.0f);
+    EXPECT_FLOAT_EQ(inPocket.climbRate, 13.5f);
 }
 
 } // namespace tevak2

@@ -1,0 +1,409 @@
+// A Survival guest's claims about itself, message kind by message kind, made
+// to a whole host pass on loopback with a second guest as witness: each row a
+// field, the claim, and what the host takes of it. What the host refuses the
+// witness never sees; what it believes, a part of the game asks it to.
+
+#include "block/BlockId.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
+#include "game/sidemodes/Cars.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "server/GuestChecks.h"
+#include "server/HostStep.h"
+#include "server/HostWorld.h"
+#include "server/WorldSession.h"
+#include "world/Chunk.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr BlockId kStone = static_cast<BlockId>(1);
+
+// Made ground (top at y 63, guests stand at 64) over 5 x 5 chunks, with two
+// walls at x 8 and 9 (z -3..3, three high) and the guests' spawn at (0.5, 64, 0.5).
+struct ClaimsBench {
+    WorldSession w;
+    net::Client mallory, witness;
+    net::PlayerState ms, ws;
+    double now = 1.0;
+    uint32_t epoch = 0;
+    // What mallory was last told of where it stands, as its world changed, and
+    // what the host held then.
+    uint32_t toldEpoch = 0;
+    glm::vec3 told{0.0f}, heldWhenTold{0.0f};
+
+    ClaimsBench()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        w.seed = 77;
+        w.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, w.seed, "", false, GenMode::Superflat,
+                                                      SuperflatConfig{});
+        World& world = over().world;
+        for (int cz = -2; cz <= 2; ++cz)
+            for (int cx = -2; cx <= 2; ++cx) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                c->setState(Chunk::State::Stitched);
+                world.insertChunk(c);
+            }
+        for (int z = -32; z < 48; ++z)
+            for (int x = -32; x < 48; ++x)
+                for (int y = 60; y <= 63; ++y)
+                    world.setBlock(x, y, z, kStone);
+        for (int x = 8; x <= 9; ++x)
+            for (int z = -3; z <= 3; ++z)
+                for (int y = 64; y <= 66; ++y)
+                    world.setBlock(x, y, z, kStone);
+        w.host = std::make_unique<net::Host>();
+        w.player.pos = {0.5f, 64.0f, 0.5f};
+        ms.pos = ws.pos = w.player.pos;
+        ms.held = ws.held = 0xFFFF;
+    }
+    Dimension& over() { return *w.dimensions[0]; }
+    void frame()
+    {
+        now += 0.05;
+        w.now = now;
+        w.stepLength = 0.05f;
+        stepHost(w, dedicatedHostFacts(w));
+        mallory.update(now, ms);
+        witness.update(now, ws);
+        for (net::Client* c : {&mallory, &witness})
+            if (c->worldSyncReady())
+                c->takeWorldSyncBlob();
+        if (mallory.worldEpoch() != toldEpoch) {
+            toldEpoch = mallory.worldEpoch();
+            told = mallory.hostPosition();
+            heldWhenTold = held();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(150));
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+    bool join(GameMode mode = GameMode::Survival)
+    {
+        w.host->setSessionInfo(net::Host::SessionInfo{255, static_cast<uint8_t>(mode)});
+        if (!w.host->startDirect("127.0.0.1", 0, 5))
+            return false;
+        const uint16_t port = w.host->transport().localPort();
+        if (!mallory.connect("127.0.0.1", port, "mallory") || !witness.connect("127.0.0.1", port, "witness"))
+            return false;
+        for (int i = 0; i < 400 && !(mallory.worldEpoch() != 0 && witness.worldEpoch() != 0); ++i)
+            frame();
+        frames(30);
+        epoch = w.host->clientWorldEpoch(mallory.myId());
+        return mallory.worldEpoch() != 0 && witness.worldEpoch() != 0;
+    }
+    glm::vec3 held()
+    {
+        for (const net::PlayerState& p : w.host->remoteStates())
+            if (p.playerId == mallory.myId())
+                return p.pos;
+        return glm::vec3(-999.0f);
+    }
+    const net::PlayerState* seen()
+    {
+        for (const net::PlayerState& p : witness.playerStates())
+            if (p.playerId == mallory.myId())
+                return &p;
+        return nullptr;
+    }
+    // The host puts mallory at pos, and mallory stands there once told.
+    void place(const glm::vec3& pos)
+    {
+        w.host->transitionClient(mallory.myId(), 0, pos);
+        ms.pos = pos;
+        frames(30);
+        epoch = w.host->clientWorldEpoch(mallory.myId());
+    }
+    // Mallory states path(t) a frame apart for the given seconds; after each
+    // set-back it carries on from where the host put it.
+    void state(const std::function<glm::vec3(double)>& path, double seconds, bool followSetBacks = true)
+    {
+        glm::vec3 shift(0.0f);
+        for (double t = 0.0; t < seconds; t += 0.05) {
+            const uint32_t e = w.host->clientWorldEpoch(mallory.myId());
+            if (e != epoch) {
+                epoch = e;
+                if (followSetBacks)
+                    shift = held() - path(t);
+            }
+            ms.pos = path(t) + shift;
+            frame();
+        }
+        frames(6);
+    }
+};
+
+std::function<glm::vec3(double)> line(const glm::vec3& from, const glm::vec3& velocity)
+{
+    return [from, velocity](double t) { return from + velocity * static_cast<float>(t); };
+}
+
+} // namespace
+
+TEST(GuestClaims, TheInputStateEachFieldAsTheHostTakesIt)
+{
+    ClaimsBench b;
+    ASSERT_TRUE(b.join());
+    World& world = b.over().world;
+    const uint32_t zombie = b.over().entities->spawn(EntityType::Zombie, {6.5f, 64.0f, -1.0f}).netId;
+    Car parked;
+    parked.id = 301;
+    parked.driver = b.mallory.myId();
+    parked.pos = glm::vec3(-20.0f, 64.0f, 0.5f);
+    b.w.cars.push_back(parked);
+    struct Row {
+        const char* field;
+        const char* claim;
+        glm::vec3 start;
+        std::function<void()> before; // what mallory sets up or claims first
+        std::function<glm::vec3(double)> path;
+        double seconds;
+        std::function<bool(const glm::vec3& record)> taken; // what the host holds at the end
+    };
+    const Row rows[] = {
+        {"pos", "walks across open ground at a sprint", {0.5f, 64.0f, -8.5f}, [] {},
+         line({0.5f, 64.0f, -8.5f}, {5.6f, 0.0f, 0.0f}), 2.0,
+         [](const glm::vec3& r) { return r.x > 11.0f; }},
+        {"pos", "rises from the ground at 16.5 a second for 12 s, taking every set-back", {-20.5f, 64.0f, 20.5f},
+         [] {}, line({-20.5f, 64.0f, 20.5f}, {0.0f, 16.5f, 0.0f}), 12.0,
+         // A launch's 60 blocks, a jump's 2, and air jumps' 9 a second at most.
+         [](const glm::vec3& r) { return r.y <= 64.0f + 62.0f + 9.0f * 12.0f; }},
+        {"pos", "hovers 2 blocks up for 4 s after a jump (air jumps and gliders hold a body so)",
+         {-10.5f, 64.0f, 20.5f}, [] {},
+         [](double t) { return glm::vec3(-10.5f, t < 0.3 ? 64.0f + 6.6f * static_cast<float>(t) : 66.0f, 20.5f); },
+         4.0, [](const glm::vec3& r) { return r.y > 65.5f; }},
+        {"pos", "hops 4.1 blocks through both walls from a block placed in its own cell", {6.5f, 64.0f, 0.5f},
+         [&world] {
+             world.setBlock(6, 64, 0, kStone);
+             world.setBlock(6, 65, 0, kStone);
+         },
+         [](double t) { return glm::vec3(t < 0.2 ? 6.5f : 10.6f, 64.0f, 0.5f); }, 1.0,
+         [](const glm::vec3& r) { return r.x < 8.0f; }},
+        {"pos", "walks out of that block to the free cell beside it", {6.5f, 64.0f, 0.5f},
+         [] {}, line({6.5f, 64.0f, 0.5f}, {-2.0f, 0.0f, 0.0f}), 0.6,
+         [](const glm::vec3& r) { return r.x < 6.0f; }},
+        {"gameMode", "says Creative and walks through the walls", {5.5f, 64.0f, -1.5f},
+         [&b, &world] {
+             world.setBlock(6, 64, 0, BlockId::Air);
+             world.setBlock(6, 65, 0, BlockId::Air);
+             b.ms.gameMode = static_cast<uint8_t>(GameMode::Creative);
+         },
+         line({5.5f, 64.0f, -1.5f}, {4.0f, 0.0f, 0.0f}), 2.0, [](const glm::vec3& r) { return r.x < 8.0f; }},
+        {"ridingMob", "rides a zombie beside it that no one let it ride, through the walls", {5.5f, 64.0f, -1.5f},
+         [&b, zombie] {
+             b.ms.gameMode = 0;
+             b.ms.ridingMob = zombie;
+         },
+         line({5.5f, 64.0f, -1.5f}, {4.0f, 0.0f, 0.0f}), 2.0, [](const glm::vec3& r) { return r.x < 8.0f; }},
+        {"vehicle", "drives a car the host holds 25 blocks away, through the walls", {5.5f, 64.0f, -1.5f},
+         [&b] {
+             b.ms.ridingMob = 0;
+             b.mallory.driveVehicle = 301;
+         },
+         line({5.5f, 64.0f, -1.5f}, {4.0f, 0.0f, 0.0f}), 2.0, [](const glm::vec3& r) { return r.x < 8.0f; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.field) + ": " + row.claim);
+        b.place(row.start);
+        row.before();
+        const uint32_t placed = b.epoch;
+        b.state(row.path, row.seconds);
+        const glm::vec3 record = b.held();
+        // A refused move comes back to mallory as a set-back to what the host holds.
+        if (b.epoch != placed) {
+            EXPECT_LT(glm::distance(b.told, b.heldWhenTold), 1.0f) << "mallory is told where it stands";
+        }
+        EXPECT_TRUE(row.taken(record)) << "host holds " << record.x << " " << record.y << " " << record.z;
+        const net::PlayerState* seen = b.seen();
+        ASSERT_NE(seen, nullptr);
+        EXPECT_LT(glm::distance(seen->pos, record), 1.0f) << "the witness sees what the host holds";
+        EXPECT_EQ(seen->ridingMob, 0u) << "no mount the host did not give";
+    }
+    b.mallory.driveVehicle = 0;
+
+    // A teleport by the host stands: a first input from where mallory stood
+    // before it is refused, and mallory is put back where it was sent.
+    b.place({2.5f, 64.0f, 12.5f});
+    b.w.host->transitionClient(b.mallory.myId(), 0, {2.5f, 64.0f, 30.5f});
+    b.ms.pos = {2.6f, 64.0f, 12.5f};
+    b.frames(40);
+    EXPECT_GT(b.held().z, 29.0f) << "a teleport undone by a stale input";
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+namespace {
+
+int arrowsOf(const EntityManager& em, uint8_t owner)
+{
+    int n = 0;
+    for (const std::vector<Entity>* list : {&em.entities(), &em.pending()})
+        for (const Entity& e : *list)
+            n += e.alive && e.type == EntityType::Arrow && e.ownerPlayer == owner ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(GuestClaims, BlowsAndShotsLandOnlyWhereASurvivalPlayerThereCouldStrike)
+{
+    ClaimsBench b;
+    ASSERT_TRUE(b.join());
+    EntityManager& em = *b.over().entities;
+    b.place({6.5f, 64.0f, 0.5f});
+    // A cow in the open beside mallory, one behind the first wall, one out of reach.
+    const uint32_t openId = em.spawn(EntityType::Cow, {5.0f, 64.0f, 2.5f}).netId;
+    const uint32_t walledId = em.spawn(EntityType::Cow, {10.5f, 64.0f, 0.5f}).netId;
+    const uint32_t farId = em.spawn(EntityType::Cow, {-2.5f, 64.0f, 0.5f}).netId;
+    // One more beyond a low wall of slabs, seen over it.
+    for (int z = -2; z <= 0; ++z)
+        b.over().world.setBlock(5, 64, z, BlockId::StoneSlab);
+    const uint32_t overSlabsId = em.spawn(EntityType::Cow, {3.5f, 64.0f, -1.0f}).netId;
+    b.frames(10);
+    const auto healthOf = [&em](uint32_t id) {
+        const Entity* e = em.entityByNetId(id);
+        return e != nullptr ? e->health : -1.0f;
+    };
+    struct Blow {
+        const char* field;
+        const char* claim;
+        uint32_t target;
+        float damage;
+        int count;
+        float lost; // the health the cow loses in all
+    };
+    const Blow blows[] = {
+        {"target", "a cow in the open within reach", openId, 5.0f, 1, 5.0f},
+        {"target", "a cow within reach behind a wall", walledId, 5.0f, 1, 0.0f},
+        {"target", "a cow out of reach (9 blocks)", farId, 5.0f, 1, 0.0f},
+        {"target", "a cow seen over a low wall of slabs", overSlabsId, 5.0f, 1, 5.0f},
+        {"damage", "40 with nothing in hand, the most any blow may claim", openId, 40.0f, 1, 40.0f},
+        {"damage", "1,000 with nothing in hand: past the cap, no blow at all", openId, 1000.0f, 1, 0.0f},
+        {"rate", "eleven blows in one second", openId, 1.0f, 11, 10.0f},
+    };
+    for (const Blow& blow : blows) {
+        SCOPED_TRACE(std::string(blow.field) + ": " + blow.claim);
+        b.frames(25); // a fresh window of the rate
+        Entity* cow = em.entityByNetId(blow.target);
+        ASSERT_NE(cow, nullptr);
+        cow->health = 100.0f;
+        for (int i = 0; i < blow.count; ++i) {
+            b.mallory.sendAttack(0, blow.target, blow.damage, glm::vec3(0.0f), false);
+            b.frame();
+        }
+        b.frames(3);
+        EXPECT_FLOAT_EQ(100.0f - healthOf(blow.target), blow.lost);
+    }
+
+    struct Shot {
+        const char* field;
+        const char* claim;
+        uint16_t held;
+        glm::vec3 origin, velocity;
+        int arrows;
+    };
+    const glm::vec3 eye = glm::vec3(6.5f, 65.6f, 0.5f);
+    const Shot shots[] = {
+        {"origin", "an arrow from its eye, a bow in hand", items::Bow, eye, {-20.0f, 0.0f, 0.0f}, 1},
+        {"origin", "an arrow starting past the wall, a bow in hand", items::Bow, {10.5f, 65.0f, 0.5f},
+         {20.0f, 0.0f, 0.0f}, 0},
+        {"held", "an arrow from its eye with nothing in hand", 0xFFFF, eye, {-20.0f, 0.0f, 0.0f}, 0},
+        {"velocity", "an arrow at 200 blocks a second", items::Bow, eye, {-200.0f, 0.0f, 0.0f}, 0},
+    };
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(std::string(shot.field) + ": " + shot.claim);
+        b.ms.held = shot.held;
+        b.frames(4);
+        const int before = arrowsOf(em, b.mallory.myId());
+        b.mallory.sendProjectile(0, shot.origin, shot.velocity, 5.0f);
+        b.frames(3);
+        EXPECT_EQ(arrowsOf(em, b.mallory.myId()) - before, shot.arrows);
+    }
+}
+
+TEST(GuestClaims, ACreativeGuestStrikesByReachAndTravelsFromAnywhere)
+{
+    ClaimsBench b;
+    b.w.args.dedicated = true;
+    ASSERT_TRUE(b.join(GameMode::Creative));
+    b.ms.gameMode = static_cast<uint8_t>(GameMode::Creative);
+    EntityManager& em = *b.over().entities;
+    b.place({6.5f, 64.0f, 0.5f});
+    const uint32_t walled = em.spawn(EntityType::Cow, {10.5f, 64.0f, 0.5f}).netId;
+    em.entityByNetId(walled)->health = 100.0f;
+    b.frames(10);
+    b.mallory.sendAttack(0, walled, 5.0f, glm::vec3(0.0f), false);
+    b.frames(4);
+    EXPECT_FLOAT_EQ(em.entityByNetId(walled)->health, 95.0f) << "a Creative guest's blow is judged by reach alone";
+    b.w.dimensions[1] = std::make_unique<Dimension>(DimId::Inferno, b.w.seed, "", false, GenMode::Superflat,
+                                                    SuperflatConfig{});
+    b.mallory.requestWorldTravel(static_cast<uint8_t>(DimId::Inferno), false);
+    for (int i = 0; i < 200 && b.w.host->clientDimension(b.mallory.myId()) == 0; ++i)
+        b.frame();
+    EXPECT_EQ(b.w.host->clientDimension(b.mallory.myId()), 1) << "a Creative guest's trip needs no sheet";
+}
+
+TEST(GuestClaims, APlainTripIntoAPortalWorldStartsOnlyAtItsPortalOnARestrictedHost)
+{
+    ClaimsBench b;
+    b.w.args.dedicated = true; // a restricted host: its guests' commands are not all run
+    ASSERT_TRUE(b.join());
+    b.w.dimensions[1] = std::make_unique<Dimension>(DimId::Inferno, b.w.seed, "", false, GenMode::Superflat,
+                                                    SuperflatConfig{});
+    b.place({2.5f, 64.0f, -10.5f});
+    struct Row {
+        const char* claim;
+        bool sheet;
+        uint8_t landsIn;
+    };
+    for (const Row& row : {Row{"a trip to the Inferno asked standing in the open", false, 0},
+                           Row{"the same trip asked standing in an Inferno portal sheet", true, 1}}) {
+        SCOPED_TRACE(row.claim);
+        if (row.sheet)
+            b.over().world.setBlock(2, 64, -11, BlockId::InfernoPortal);
+        b.mallory.requestWorldTravel(static_cast<uint8_t>(DimId::Inferno), false);
+        for (int i = 0; i < 200 && b.w.host->clientDimension(b.mallory.myId()) == 0; ++i)
+            b.frame();
+        EXPECT_EQ(b.w.host->clientDimension(b.mallory.myId()), row.landsIn);
+        b.frames(40);
+    }
+    // A respawn out of the Inferno needs no sheet: it is no walk through a portal.
+    b.over().world.setBlock(2, 64, -11, BlockId::Air);
+    b.mallory.requestWorldTravel(static_cast<uint8_t>(DimId::Overworld), true);
+    for (int i = 0; i < 200 && b.w.host->clientDimension(b.mallory.myId()) == 1; ++i)
+        b.frame();
+    EXPECT_EQ(b.w.host->clientDimension(b.mallory.myId()), 0);
+    b.frames(40);
+    // A private host runs every command its guests type: a guest's own
+    // "/dimension" asks for this trip, and it is taken from anywhere.
+    b.w.args.dedicated = false;
+    b.place({2.5f, 64.0f, -10.5f});
+    b.mallory.requestWorldTravel(static_cast<uint8_t>(DimId::Inferno), false);
+    for (int i = 0; i < 200 && b.w.host->clientDimension(b.mallory.myId()) == 0; ++i)
+        b.frame();
+    EXPECT_EQ(b.w.host->clientDimension(b.mallory.myId()), 1) << "a private host's guest travels by its command";
+}
+
+} // namespace tevak2
