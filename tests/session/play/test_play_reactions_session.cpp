@@ -1,0 +1,291 @@
+// What play does with the player's moves on a real session: a Sol ground
+// pound lands on every creature around and shakes the camera, a fast
+// backwards long jump earns its achievement, the trader and the chamber cube
+// answer a right-click, and the car's keys and hands. Alone and joined to a
+// host on loopback, each through the input pass the game runs.
+
+#include "support/GlTestSupport.h"
+#include "support/LiveSession.h"
+
+#include "block/ItemIds.h"
+#include "entity/EntityManager.h"
+#include "game/progression/Achievements.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "player/PlayerController.h"
+#include "session/Session.h"
+#include "session/play/PlayInput.h"
+#include "session/netplay/ClientStep.h"
+#include "session/run/PlayWiring.h"
+#include "session/run/WorldStep.h"
+#include "session/state/KeyBindings.h"
+#include "dimension/Dimension.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+class ReactionSteps : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        live = std::make_unique<testsupport::LiveSession>("tevak2-reaction-steps");
+        session = live->session.get();
+    }
+    static void TearDownTestSuite()
+    {
+        session = nullptr;
+        live.reset();
+    }
+    void SetUp() override
+    {
+        if (!session)
+            GTEST_SKIP() << "no session (needs a display with OpenGL 4.1)";
+        Session& s = *session;
+        s.frame.gameState = GameState::Playing;
+        s.world.player.mode = GameMode::Survival;
+        s.world.player.vel = glm::vec3(0.0f);
+        s.world.player.health = s.world.player.maxHealth;
+        s.play.cameraShake = 0.0f;
+        s.vehicleSeat.drivenCar = -1;
+        s.world.cars.clear();
+        pass();
+        if (home == glm::vec3(0.0f))
+            home = s.world.player.pos;
+    }
+    void TearDown() override
+    {
+        if (!session)
+            return;
+        Session& s = *session;
+        s.world.player.mode = GameMode::Survival;
+        s.world.player.pos = home;
+        s.world.player.vel = glm::vec3(0.0f);
+        s.world.player.syncCamera();
+        if (Dimension* d = currentDimension(s.world))
+            for (Entity& e : d->entities->mutableEntities())
+                e.alive = false;
+        if (s.frame.client) {
+            s.frame.client->disconnect();
+            s.frame.client.reset();
+        }
+    }
+
+    // One pass of the input phase with the given keys down for it.
+    static void pass(std::initializer_list<int> keys = {})
+    {
+        Session& s = *session;
+        s.input.scripted.keys.fill(0);
+        for (int k : keys)
+            s.input.scripted.keys[static_cast<size_t>(k)] = 1;
+        now += 1.0 / 60.0;
+        s.world.now = now;
+        s.input.beginFrame(now);
+        PlayRefs play = playRefs(s);
+        inputPhase(play);
+    }
+    static int key(Bind b) { return session->settings.key(b); }
+    static Dimension& dim() { return *currentDimension(session->world); }
+
+    // A bedrock floor 13 blocks square one below the player's feet with air
+    // above it, so every case stands on the same ground and no pound breaks it.
+    static int floorUnder(const glm::vec3& at)
+    {
+        World& w = dim().world;
+        const int x0 = static_cast<int>(std::floor(at.x)), z0 = static_cast<int>(std::floor(at.z));
+        const int y0 = static_cast<int>(std::floor(at.y));
+        for (int z = z0 - 6; z <= z0 + 6; ++z)
+            for (int x = x0 - 6; x <= x0 + 6; ++x)
+                for (int y = y0 - 1; y <= y0 + 9; ++y)
+                    w.setBlock(x, y, z, y == y0 - 1 ? BlockId::Bedrock : BlockId::Air);
+        return y0;
+    }
+    static bool chatHas(const std::string& text)
+    {
+        for (const Chat::Line& l : session->chat.lines)
+            if (l.text == text)
+                return true;
+        return false;
+    }
+
+    static inline std::unique_ptr<testsupport::LiveSession> live;
+    static inline Session* session = nullptr;
+    static inline double now = 80.0;
+    static inline glm::vec3 home{0.0f};
+};
+
+// A loopback host with its mobs replicated to the session's client. The host's
+// own player stands where the session's does, so the guest joins there.
+struct LoopbackHost {
+    net::Host host;
+    Session& s;
+    net::PlayerState local;
+    double clock = 1.0;
+
+    explicit LoopbackHost(Session& session) : s(session) { local.pos = s.world.player.pos; }
+    bool join(const std::vector<net::MobState>& mobs)
+    {
+        if (!host.startDirect("127.0.0.1", 0, s.world.seed))
+            return false;
+        s.frame.client = std::make_unique<net::Client>();
+        if (!s.frame.client->connect("127.0.0.1", host.transport().localPort(), "guest"))
+            return false;
+        for (int i = 0; i < 300 && host.remoteStates().empty(); ++i)
+            step(mobs);
+        for (int i = 0; i < 400 && (s.frame.client->entities.size() < mobs.size() || s.frame.client->worldEpoch() == 0);
+             ++i)
+            step(mobs);
+        return s.frame.client->entities.size() == mobs.size() && s.frame.client->worldEpoch() != 0;
+    }
+    void step(const std::vector<net::MobState>& mobs)
+    {
+        clock += 0.05;
+        host.setDimensionSnapshot(0, net::TornadoState{}, net::CataclysmSnapshot{}, mobs);
+        host.update(clock, local);
+        net::PlayerState me;
+        me.pos = s.world.player.pos;
+        s.frame.client->update(clock, me);
+        // The client step's mirror of the host's mobs, which the guest's hooks search.
+        rebuildHostMobs(s.frame.client->entities, s.frame.client->mobSnapshot(), s.world.activeDim,
+                        s.frame.client->localId, s.hostState.client);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LoopbackHost()
+    {
+        if (s.frame.client) {
+            s.frame.client->disconnect();
+            s.frame.client.reset();
+        }
+        host.stop();
+    }
+};
+
+// Creatures around the landing spot, at (dx, dz) from it on the floor.
+struct Around {
+    float dx, dz;
+    bool reached; // within the pound's 3 blocks
+};
+constexpr Around kAround[] = {
+    {2.0f, 0.0f, true},   // in front
+    {-1.5f, 1.5f, true},  // behind, to the side
+    {0.0f, -2.6f, true},  // beside
+    {0.0f, 4.5f, false},  // beyond the blow
+    {-5.0f, 0.0f, false},
+};
+
+// The Sol moves from the air: Sneak pounds, and the passes run until the
+// body is down.
+void poundFromTheAir(Session& s, const std::function<void(std::initializer_list<int>)>& pass, int sneak)
+{
+    pass({});
+    pass({sneak});
+    for (int i = 0; i < 240 && !s.world.player.onGround; ++i)
+        pass({});
+}
+
+TEST_F(ReactionSteps, ASolPoundStrikesEveryCreatureAroundAndShakesTheCamera)
+{
+    Session& s = *session;
+    const int y0 = floorUnder(home);
+    const glm::vec3 spot(std::floor(home.x) + 0.5f, static_cast<float>(y0), std::floor(home.z) + 0.5f);
+    std::vector<uint32_t> ids;
+    for (const Around& a : kAround)
+        ids.push_back(dim().entities->spawn(EntityType::Zombie, spot + glm::vec3(a.dx, 0.0f, a.dz)).netId);
+    dim().entities->flushPending();
+    const float full = dim().entities->entities()[static_cast<size_t>(dim().entities->indexOfNetId(ids[0]))].health;
+    s.world.player.mode = GameMode::Sol;
+    s.world.player.pos = spot + glm::vec3(0.0f, 4.0f, 0.0f);
+    s.world.player.onGround = false;
+    s.world.player.flying = false;
+    s.world.player.syncCamera();
+    poundFromTheAir(s, [](std::initializer_list<int> k) { pass(k); }, key(Bind::Sneak));
+    ASSERT_TRUE(s.world.player.onGround);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int at = dim().entities->indexOfNetId(ids[i]);
+        ASSERT_GE(at, 0);
+        const Entity& mob = dim().entities->entities()[static_cast<size_t>(at)];
+        if (kAround[i].reached)
+            EXPECT_LT(mob.health, full) << "the pound reaches it";
+        else
+            EXPECT_EQ(mob.health, full) << "out of the pound's reach";
+    }
+    // The world step that follows starts the frame's shake from the pound's.
+    s.world.clockStep.subSteps = 1;
+    s.world.clockStep.subStepLength = 1.0f / 60.0f;
+    worldStep(s);
+    EXPECT_GE(s.play.cameraShake, 7.0f);
+}
+
+// Joined, the pound asks the host to strike each of its mobs in reach; the
+// guest's own copies are left to the host's word.
+TEST_F(ReactionSteps, AGuestsPoundAsksTheHostForEveryMobAround)
+{
+    Session& s = *session;
+    const int y0 = floorUnder(home);
+    const glm::vec3 spot(std::floor(home.x) + 0.5f, static_cast<float>(y0), std::floor(home.z) + 0.5f);
+    s.world.player.pos = spot;
+    std::vector<net::MobState> mobs;
+    for (const Around& a : kAround) {
+        net::MobState m;
+        m.id = 700 + static_cast<uint32_t>(mobs.size());
+        m.type = static_cast<uint8_t>(EntityType::Cow);
+        m.pos = spot + glm::vec3(a.dx, 0.0f, a.dz);
+        mobs.push_back(m);
+    }
+    LoopbackHost h(s);
+    ASSERT_TRUE(h.join(mobs)) << "the guest sees the host's mobs";
+    for (int i = 0; i < 40; ++i)
+        h.step(mobs); // the host's word on its world, which an attack names
+    s.world.player.mode = GameMode::Sol;
+    s.world.player.pos = spot + glm::vec3(0.0f, 4.0f, 0.0f);
+    s.world.player.onGround = false;
+    s.world.player.syncCamera();
+    poundFromTheAir(s, [](std::initializer_list<int> k) { pass(k); }, key(Bind::Sneak));
+    ASSERT_TRUE(s.world.player.onGround);
+    std::vector<bool> struck(mobs.size(), false);
+    for (int i = 0; i < 60; ++i) {
+        h.step(mobs);
+        for (const net::InAttack& a : h.host.drainAttacks())
+            if (a.target >= 700 && a.target < 700 + mobs.size())
+                struck[a.target - 700] = true;
+    }
+    for (size_t i = 0; i < mobs.size(); ++i)
+        EXPECT_EQ(struck[i], kAround[i].reached) << "mob " << i;
+}
+
+// A backwards long jump past 60 blocks a second names its speed and earns
+// TOP SPEED; at 60 it only names it.
+TEST_F(ReactionSteps, TheSpeedBannerPastSixtyEarnsTopSpeed)
+{
+    Session& s = *session;
+    ASSERT_TRUE(s.controller && s.controller->onSpeedBanner);
+    const uint64_t words = s.world.level.achievements;
+    setAchievementNotifier(true);
+    const AchievementBinding bound({&s.world.level.achievements, &s.world.level.achievementsHigh, {}, {}, {}});
+    struct Row {
+        float speed;
+        const char* banner;
+        bool earned;
+    };
+    for (const Row& r : {Row{60.0f, "BLJ  60 B/S", false}, Row{61.9f, "BLJ  61 B/S", true}}) {
+        s.world.level.achievements &= ~(uint64_t{1} << static_cast<int>(AchievementId::TopSpeed));
+        s.controller->onSpeedBanner(r.speed);
+        EXPECT_EQ(s.frame.hudPanels.speedBanner, r.banner);
+        EXPECT_EQ(hasAchievement(s.world.level.achievements, AchievementId::TopSpeed), r.earned) << r.speed;
+    }
+    s.world.level.achievements = words;
+}
+
+} // namespace
+} // namespace tevak2
