@@ -8,6 +8,7 @@
 #include "support/LiveSession.h"
 
 #include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
 #include "net/Client.h"
@@ -21,11 +22,13 @@
 #include "session/state/KeyBindings.h"
 #include "dimension/Dimension.h"
 #include "world/World.h"
+#include "world/themed/ScatlingCampaign.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -285,6 +288,119 @@ TEST_F(ReactionSteps, TheSpeedBannerPastSixtyEarnsTopSpeed)
         EXPECT_EQ(hasAchievement(s.world.level.achievements, AchievementId::TopSpeed), r.earned) << r.speed;
     }
     s.world.level.achievements = words;
+}
+
+// A creature of the kind stood in front of the eye, its middle on the line
+// of sight 2.5 blocks out.
+glm::vec3 inFrontOfTheEye(const Player& p, const glm::vec3& size)
+{
+    return p.eyePos() + p.camera.front() * 2.5f - glm::vec3(0.0f, size.y * 0.5f, 0.0f);
+}
+
+struct UseSeen {
+    std::string line; // the last chat line after the click, "" for none
+    int corn, scrip;
+    uint32_t carried;
+    bool held;
+};
+
+// Right-clicks what stands in front, the keys of one pass, and reads what the
+// world says back.
+UseSeen rightClick(Session& s, const std::function<void()>& pass, uint32_t cube)
+{
+    const size_t lines = s.chat.lines.size();
+    s.input.scripted.mouse[1] = 1;
+    pass();
+    s.input.scripted.mouse[1] = 0;
+    pass();
+    UseSeen seen;
+    seen.line = s.chat.lines.size() > lines ? s.chat.lines.back().text : "";
+    seen.corn = s.world.inventory.count(static_cast<ItemId>(BlockId::Corn));
+    seen.scrip = s.world.inventory.count(items::ScatlingScrip);
+    seen.carried = s.world.activeWorld.carriedPropId;
+    const Dimension* d = currentDimension(s.world);
+    const Entity* e = cube != 0 ? d->entities->entityByNetId(cube) : nullptr;
+    seen.held = e != nullptr && e->heldByPlayer;
+    return seen;
+}
+
+// The trader offers the settlements' job and takes it when the goods are
+// there; a chamber cube goes into the hands, not the inventory, and a second
+// click sets it down.
+TEST_F(ReactionSteps, TheTraderOffersItsJobAndAChamberCubeIsCarried)
+{
+    Session& s = *session;
+    const int y0 = floorUnder(home);
+    s.world.player.pos = glm::vec3(std::floor(home.x) + 0.5f, static_cast<float>(y0), std::floor(home.z) + 0.5f);
+    s.world.player.camera.yaw = 0.0f;
+    s.world.player.camera.pitch = 0.0f;
+    s.world.player.syncCamera();
+    s.world.inventory.clearAll();
+    s.world.level.scatlingCampaign = ScatlingCampaignState{};
+    s.world.activeWorld.carriedPropId = 0;
+    const auto onePass = [] { pass(); };
+
+    Entity& trader = dim().entities->spawn(EntityType::ScatlingTrader, glm::vec3(0.0f));
+    trader.pos = inFrontOfTheEye(s.world.player, trader.size);
+    dim().entities->flushPending();
+    UseSeen seen = rightClick(s, onePass, 0);
+    EXPECT_EQ(seen.line, "[OPTIONAL SCATLING JOB] Stock the floating pantry: bring 6 corn.");
+    s.world.inventory.add(static_cast<ItemId>(BlockId::Corn), 6);
+    seen = rightClick(s, onePass, 0);
+    EXPECT_EQ(seen.line, "[OPTIONAL SCATLING JOB] Completed: Stock the floating pantry.");
+    EXPECT_EQ(seen.corn, 0);
+    EXPECT_EQ(seen.scrip, 2);
+    EXPECT_EQ(s.world.level.scatlingCampaign.jobsCompleted, 1);
+    for (Entity& e : dim().entities->mutableEntities())
+        e.alive = false;
+    s.world.inventory.clearAll();
+
+    Entity& made = dim().entities->spawn(EntityType::CrucibleCube, glm::vec3(0.0f));
+    made.pos = inFrontOfTheEye(s.world.player, made.size);
+    dim().entities->flushPending();
+    const uint32_t cube = made.netId;
+    seen = rightClick(s, onePass, cube);
+    EXPECT_EQ(seen.carried, cube) << "the cube is carried";
+    EXPECT_TRUE(seen.held);
+    EXPECT_EQ(s.world.inventory.count(ItemRegistry::byName("test_cube")), 0) << "nothing went into the inventory";
+    // The world step holds it before the eye; the next click sets it down.
+    s.world.clockStep.subSteps = 1;
+    s.world.clockStep.subStepLength = 1.0f / 60.0f;
+    worldStep(s);
+    seen = rightClick(s, onePass, cube);
+    EXPECT_EQ(seen.carried, 0u);
+    EXPECT_FALSE(seen.held);
+    ASSERT_NE(dim().entities->entityByNetId(cube), nullptr) << "set down, not picked up";
+}
+
+// A guest's click on either passes them by: the trader's jobs and the cube are
+// the host's to handle.
+TEST_F(ReactionSteps, AGuestsClickOnTheTraderOrACubeLeavesThemToTheHost)
+{
+    Session& s = *session;
+    const int y0 = floorUnder(home);
+    s.world.player.pos = glm::vec3(std::floor(home.x) + 0.5f, static_cast<float>(y0), std::floor(home.z) + 0.5f);
+    s.world.player.camera.yaw = 0.0f;
+    s.world.player.camera.pitch = 0.0f;
+    s.world.player.syncCamera();
+    s.world.inventory.clearAll();
+    s.world.activeWorld.carriedPropId = 0;
+    for (const EntityType kind : {EntityType::ScatlingTrader, EntityType::CrucibleCube}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        net::MobState m;
+        m.id = 900;
+        m.type = static_cast<uint8_t>(kind);
+        m.pose = kind == EntityType::CrucibleCube ? glm::vec3(0.8f) : glm::vec3(0.6f, 1.8f, 0.6f); // the body's size
+        m.pos = inFrontOfTheEye(s.world.player, m.pose);
+        LoopbackHost h(s);
+        ASSERT_TRUE(h.join({m}));
+        ASSERT_GE(s.controller->pickEntity(s.world.player.eyePos(), s.world.player.camera.front(), 4.0f), 0)
+            << "the click finds the host's creature";
+        const UseSeen seen = rightClick(s, [] { pass(); }, 0);
+        EXPECT_EQ(seen.line, "");
+        EXPECT_EQ(seen.carried, 0u);
+        EXPECT_EQ(s.world.inventory.count(ItemRegistry::byName("test_cube")), 0);
+    }
 }
 
 } // namespace
