@@ -16,7 +16,16 @@
 #include "player/PlayerController.h"
 #include "session/Session.h"
 #include "session/play/PlayInput.h"
+#include "game/sidemodes/DodivuvStory.h"
 #include "session/netplay/ClientStep.h"
+#include "session/run/StoryWiring.h"
+#include "session/run/ViewWiring.h"
+#include "session/run/WorldWiring.h"
+#include "session/story/StoryStep.h"
+#include "session/view/FrameGrading.h"
+#include "session/world/Streaming.h"
+#include "world/ChunkManager.h"
+#include "world/gen/Dodivuv.h"
 #include "session/run/PlayWiring.h"
 #include "session/run/WorldStep.h"
 #include "session/state/KeyBindings.h"
@@ -401,6 +410,72 @@ TEST_F(ReactionSteps, AGuestsClickOnTheTraderOrACubeLeavesThemToTheHost)
         EXPECT_EQ(seen.carried, 0u);
         EXPECT_EQ(s.world.inventory.count(ItemRegistry::byName("test_cube")), 0);
     }
+}
+
+// The music step of the frame: a caged Vantosh near the player starts no boss
+// theme; let out, the same boss does.
+TEST_F(ReactionSteps, ACagedVantoshStartsNoBossTheme)
+{
+    Session& s = *session;
+    Entity& boss = dim().entities->spawn(EntityType::Vantosh, s.world.player.pos + glm::vec3(12.0f, 0.0f, 0.0f));
+    dim().entities->flushPending();
+    const uint32_t id = boss.netId;
+    struct Row {
+        uint8_t variant;
+        int theme;
+    };
+    for (const Row& r : {Row{0x80, 0}, Row{0x00, 2}}) {
+        dim().entities->entityByNetId(id)->variant = r.variant;
+        ViewRefs view = viewRefs(s);
+        musicThemeStep(view);
+        EXPECT_EQ(s.frame.musicTheme.theme, r.theme) << "variant " << int(r.variant);
+    }
+    s.frame.musicTheme = MusicThemeState{};
+}
+
+// A story scene waits for the ground it looks at: chunks that are generated
+// and lit but not yet drawn hold the camera back; once meshed it cuts in.
+TEST_F(ReactionSteps, TheStoryCameraWaitsForTheGroundToBeDrawn)
+{
+    Session& s = *session;
+    ASSERT_EQ(s.world.activeDim, DimId::Overworld);
+    DodivuvState& story = s.world.level.dodivuv;
+    const DodivuvState kept = story;
+    story.enabled = true;
+    story.stage = 0;
+    s.world.story.dodivuvRevisionSeen = story.revision; // no change of story to answer
+    s.world.player.pos = Dodivuv::spawn;
+    s.world.player.syncCamera();
+    ASSERT_TRUE(Dodivuv::visible(story, s.world.player.pos));
+    s.frame.storyScene = StoryScene{};
+    s.frame.storyScene.running = true;
+    s.story.lastSceneRevision = story.revision;
+    const glm::vec3 target = Dodivuv::cameraTarget(story, 0);
+    // The target's 5 x 5 chunks generated and stitched, none meshed.
+    Dimension& d = dim();
+    for (int i = 0; i < 2000; ++i) {
+        d.cm->update({target}, 2, 64, false);
+        std::vector<MeshResult> dropped = d.cm->drainMeshResults(1024);
+        const ChunkCoverage c = chunkCoverage(d, {static_cast<int32_t>(std::floor(target.x)) >> 4,
+                                                  static_cast<int32_t>(std::floor(target.z)) >> 4},
+                                              2);
+        if (c.lit >= c.total)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    StoryRefs refs = storyRefs(s);
+    s.story.sceneCamera = false;
+    storyTownStep(refs);
+    EXPECT_FALSE(s.story.sceneCamera) << "the ground under the target is not drawn yet";
+    for (int i = 0; i < 2000 && !s.story.sceneCamera; ++i) {
+        streamAround(s, target, 2);
+        storyTownStep(refs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(s.story.sceneCamera) << "drawn, the scene takes the camera";
+    s.frame.storyScene = StoryScene{};
+    storyTownStep(refs);
+    story = kept;
 }
 
 } // namespace
