@@ -347,7 +347,7 @@ void stepWorkingSettings(Session& s)
         s.settings.reduceMenuMotion = true;
     if (s.world.args.raytrace)
         s.settings.rayTracing = true;
-    s.frame.overlayLevel = s.world.args.fps ? 1 : 0;
+    s.frame.overlayLevel = s.world.args.fps ? 1 : s.world.args.profile ? 2 : 0;
 }
 
 // A pound's or a slam's blow: alone or hosting, the current dimension's manager
