@@ -190,8 +190,9 @@ TEST(CaptureSwitches, EachSwitchStagesWhatItNames)
         case Stage::Scene: stageCaptureScene(*s); break;
         }
         const std::string log = testing::internal::GetCapturedStderr();
-        if (row.words[0] == "--solhand" && row.words[1] == "no_such_thing")
+        if (row.words[0] == "--solhand" && row.words[1] == "no_such_thing") {
             EXPECT_NE(log.find("--solhand: unknown item 'no_such_thing'"), std::string::npos) << log;
+        }
         row.holds(*s);
     }
 }
