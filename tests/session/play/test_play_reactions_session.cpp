@@ -23,6 +23,10 @@
 #include "session/run/WorldWiring.h"
 #include "session/story/StoryStep.h"
 #include "session/view/FrameGrading.h"
+#include "session/view/Viewmodel.h"
+#include "game/sidemodes/CarRadio.h"
+#include "game/sidemodes/Cars.h"
+#include "util/KeyCodes.h"
 #include "session/world/Streaming.h"
 #include "world/ChunkManager.h"
 #include "world/gen/Dodivuv.h"
@@ -476,6 +480,100 @@ TEST_F(ReactionSteps, TheStoryCameraWaitsForTheGroundToBeDrawn)
     s.frame.storyScene = StoryScene{};
     storyTownStep(refs);
     story = kept;
+}
+
+// A car at the player's feet, driven.
+void seatInACar(Session& s)
+{
+    Car car;
+    car.pos = s.world.player.pos;
+    car.id = 77;
+    s.world.cars = {car};
+    s.vehicleSeat.drivenCar = 0;
+}
+
+// At the wheel R tunes the radio on and Shift-R back, alone and joined (the
+// radio is the guest's own).
+TEST_F(ReactionSteps, ShiftRTunesTheCarRadioBack)
+{
+    Session& s = *session;
+    const RadioBank kept = s.world.worldState.radio;
+    s.world.worldState.radio = buildRadioBank({"/nowhere/one.ogg", "/nowhere/two.ogg"});
+    floorUnder(home);
+    for (const bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined" : "alone");
+        std::unique_ptr<LoopbackHost> h;
+        if (joined) {
+            h = std::make_unique<LoopbackHost>(s);
+            ASSERT_TRUE(h->join({}));
+        }
+        seatInACar(s);
+        s.world.worldState.radioStation = 0;
+        struct Press {
+            bool shift;
+            int station;
+        };
+        for (const Press& p : {Press{true, 3}, Press{true, 2}, Press{false, 3}, Press{false, 0}}) {
+            if (p.shift)
+                pass({kKeyLeftShift, kKeyR});
+            else
+                pass({kKeyR});
+            pass(p.shift ? std::initializer_list<int>{kKeyLeftShift} : std::initializer_list<int>{});
+            EXPECT_EQ(s.world.worldState.radioStation, p.station) << (p.shift ? "Shift-R" : "R");
+        }
+        pass({key(Bind::OpenInventory)});
+        pass();
+    }
+    s.world.worldState.radio = kept;
+    s.world.worldState.radioStation = 0;
+}
+
+// W and S together at a standstill charge the launch, as the help line says.
+TEST_F(ReactionSteps, WAndSTogetherChargeTheLaunch)
+{
+    Session& s = *session;
+    floorUnder(home);
+    seatInACar(s);
+    for (int i = 0; i < 30; ++i)
+        pass({key(Bind::MoveForward), key(Bind::MoveBack)});
+    EXPECT_GT(s.world.cars[0].launchCharge, 0.2f);
+    EXPECT_LT(std::fabs(s.world.cars[0].speed), 0.5f) << "held, not driven either way";
+    pass({key(Bind::OpenInventory)});
+    pass();
+}
+
+// The hands and the held item show in the driver's seat camera, and no other
+// car camera; the same for a guest at the wheel.
+TEST_F(ReactionSteps, TheDriversSeatCameraShowsTheHands)
+{
+    Session& s = *session;
+    s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack(items::DiamondSword, 1);
+    for (const bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined" : "alone");
+        std::unique_ptr<LoopbackHost> h;
+        if (joined) {
+            h = std::make_unique<LoopbackHost>(s);
+            ASSERT_TRUE(h->join({}));
+        }
+        struct Row {
+            bool driving;
+            CarCamera camera;
+            bool shown;
+        };
+        for (const Row& r : {Row{false, CarCamera::First, true}, Row{true, CarCamera::First, true},
+                             Row{true, CarCamera::Second, false}, Row{true, CarCamera::Cinematic, false}}) {
+            SCOPED_TRACE(static_cast<int>(r.camera));
+            s.vehicleSeat.drivenCar = -1;
+            if (r.driving)
+                seatInACar(s);
+            s.play.carCamera = r.camera;
+            ViewRefs view = viewRefs(s);
+            EXPECT_EQ(viewmodelShown(viewmodelGate(view)), r.shown) << (r.driving ? "driving" : "walking");
+        }
+        s.vehicleSeat.drivenCar = -1;
+        s.world.cars.clear();
+    }
+    s.play.carCamera = CarCamera::First;
 }
 
 } // namespace
