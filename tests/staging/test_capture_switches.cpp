@@ -21,6 +21,7 @@
 #include "session/run/Startup.h"
 #include "ui/InventoryScreen.h"
 #include "ui/NoteBoard.h"
+#include "game/sidemodes/DodivuvStory.h"
 #include "world/gen/Dodivuv.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,7 @@ const SwitchRow kSwitches[] = {
          EXPECT_EQ(s.world.inventory.slot(0).id, ItemRegistry::byName("diamond_sword"));
          EXPECT_EQ(s.world.inventory.slot(0).count, 1);
          EXPECT_EQ(s.world.inventory.selected, 0);
+         EXPECT_EQ(s.controller->carriedBlock, BlockId::Air) << "nothing carried without --solcarry";
      }},
     {{"--solhand", "no_such_thing"}, Stage::SessionStart,
      [](Session& s) { EXPECT_TRUE(s.world.inventory.slot(0).empty()) << "an unknown item is only warned about"; }},
@@ -133,6 +135,7 @@ const SwitchRow kSwitches[] = {
          const glm::vec3 look = s.world.player.camera.front();
          EXPECT_GT(s.world.player.pos.x, 30.0f) << "the lantern road's vista, not the beat";
          EXPECT_GT(look.x, 0.9f) << "looking east, to Outer Brimstone";
+         EXPECT_TRUE(s.world.player.flying) << "held in the air over the road";
          EXPECT_EQ(s.world.story.dodivuvRevisionSeen, s.world.level.dodivuv.revision);
      }},
     {{"--dodivuv", "3", "--dodivuv-hud"}, Stage::SessionStart,
@@ -141,6 +144,8 @@ const SwitchRow kSwitches[] = {
          EXPECT_EQ(s.world.story.dodivuvRevisionSeen, s.world.level.dodivuv.revision) << "the story change answered";
          EXPECT_EQ(s.story.lastSceneRevision, s.world.level.dodivuv.revision) << "and its scene";
          EXPECT_FLOAT_EQ(s.world.player.camera.yaw, -90.0f) << "the camera keeps the beat's pose";
+         const glm::vec3 beat = Dodivuv::beat(3).target;
+         EXPECT_LT(glm::length(s.world.player.pos - (beat + glm::vec3(0.0f, 0.0f, 6.0f))), 0.01f);
      }},
     {{"--dodivuv", "3"}, Stage::SessionStart,
      [](Session& s) {

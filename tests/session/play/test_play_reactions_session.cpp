@@ -558,15 +558,20 @@ TEST_F(ReactionSteps, TheDriversSeatCameraShowsTheHands)
         struct Row {
             bool driving;
             CarCamera camera;
+            GameMode mode;
             bool shown;
         };
-        for (const Row& r : {Row{false, CarCamera::First, true}, Row{true, CarCamera::First, true},
-                             Row{true, CarCamera::Second, false}, Row{true, CarCamera::Cinematic, false}}) {
+        for (const Row& r : {Row{false, CarCamera::First, GameMode::Survival, true},
+                             Row{false, CarCamera::First, GameMode::Sol, false},
+                             Row{true, CarCamera::First, GameMode::Survival, true},
+                             Row{true, CarCamera::Second, GameMode::Survival, false},
+                             Row{true, CarCamera::Cinematic, GameMode::Survival, false}}) {
             SCOPED_TRACE(static_cast<int>(r.camera));
             s.vehicleSeat.drivenCar = -1;
             if (r.driving)
                 seatInACar(s);
             s.play.carCamera = r.camera;
+            s.world.player.mode = r.mode;
             ViewRefs view = viewRefs(s);
             EXPECT_EQ(viewmodelShown(viewmodelGate(view)), r.shown) << (r.driving ? "driving" : "walking");
         }
