@@ -139,6 +139,9 @@ struct Entity {
     float craftCd = 0.0f;
     float tacticTimer = 0.0f;
     float specialCd = 0.0f;
+    // A pack plan's own countdown, apart from the neighbour brain's tactic:
+    // a skeleton's spider-pit cooldown, a zombie's siege hold. Not saved.
+    float packPlanTimer = 0.0f;
     float springBoost = 0.0f;
     bool hasWorkTarget = false;
     glm::ivec3 workTarget{0};

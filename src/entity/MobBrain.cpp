@@ -164,7 +164,7 @@ bool EntityManager::burnsInDaylight(Entity& e, bool night, float dt)
         e.health -= 3.5f * dt;
     if (e.health <= 0.0f)
         return true;
-    e.tacticTimer = std::min(e.tacticTimer, 0.4f);
+    e.packPlanTimer = std::min(e.packPlanTimer, 0.4f);
     return false;
 }
 
@@ -178,6 +178,7 @@ void EntityManager::runBrainTimers(Entity& e, float dt)
     countDown(e.inLove, dt);
     countDown(e.tacticTimer, dt);
     countDown(e.specialCd, dt);
+    countDown(e.packPlanTimer, dt);
     countDown(e.alert, dt);
 }
 

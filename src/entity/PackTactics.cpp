@@ -290,7 +290,7 @@ bool EntityManager::tryCoordinateBlastlingSiege(Entity& skeleton, Player& player
     escort->isMining = false;
     escort->pitDigging = false;
     giveOrder(*escort, bait, 9.0f, 0.1f);
-    escort->tacticTimer = 2.5f;
+    escort->packPlanTimer = 2.5f;
     skeleton.focusPos = siege;
     skeleton.alert = std::max(skeleton.alert, 4.0f);
     return true;
@@ -298,7 +298,7 @@ bool EntityManager::tryCoordinateBlastlingSiege(Entity& skeleton, Player& player
 
 bool EntityManager::holdZombieForBlastlingSiege(Entity& zombie, const Player& player, glm::vec3& outLook) const
 {
-    if (zombie.type != EntityType::Zombie || zombie.tacticTimer <= 0.0f || !isPlayerSheltered(player))
+    if (zombie.type != EntityType::Zombie || zombie.packPlanTimer <= 0.0f || !isPlayerSheltered(player))
         return false;
     if (horizontalDistance(zombie.focusPos, player.pos) > 7.5f || horizontalDistance(zombie.pos, player.pos) > 8.5f ||
         horizontalDistance(zombie.pos, zombie.focusPos) > 1.8f)
@@ -322,9 +322,9 @@ bool EntityManager::holdZombieForBlastlingSiege(Entity& zombie, const Player& pl
 
 void EntityManager::tryCoordinateSpiderPit(Entity& skeleton, Player& player, float distToPlayer, bool urgent)
 {
-    if (skeleton.type != EntityType::Skeleton || skeleton.specialCd > 0.0f)
+    if (skeleton.type != EntityType::Skeleton || skeleton.packPlanTimer > 0.0f)
         return;
-    skeleton.specialCd = 4.0f + 5.0f * uniform();
+    skeleton.packPlanTimer = 4.0f + 5.0f * uniform();
     if (distToPlayer < 14.0f || distToPlayer > 52.0f)
         return;
 

@@ -236,7 +236,7 @@ void PlayerController::placeStep(const Input& input, float dt, bool consumed)
     const int32_t slot = useSlotForPlacement();
     const BlockId block = blockInSlot(slot);
     bool due = shouldRepeatPlace(repeatPlace, down, pressed, placeCooldown);
-    if (slot == Inventory::OFFHAND && sword.active())
+    if (slot == Inventory::OFFHAND && sword.charging())
         due = false;
     if (JadeMachines::isMultiblockController(block) && (input.keyDown(kKeyLeftShift) || input.keyDown(kKeyRightShift)))
         due = false;

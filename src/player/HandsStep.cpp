@@ -290,7 +290,7 @@ void PlayerController::updateSwordCharge(Input& input, float dt)
     bool charging = false;
     if (ready)
         charging = input.mouseDown(1) && !useConsumed && eatTimer <= 0.0f;
-    else if (sword.active())
+    else if (sword.charging())
         sword.endRush(false);
     if (sword.update(charging, p.camera.front(), rushHitWall, dt) && onPuff)
         onPuff();

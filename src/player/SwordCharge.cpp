@@ -71,7 +71,7 @@ bool SwordCharge::update(bool held, const glm::vec3& viewDir, bool hitWall, floa
 
 void SwordCharge::endRush(bool hit)
 {
-    if (!active())
+    if (!charging())
         return;
     landedHit = hit;
     cooldown = 0.5f * rushed + 0.8f;

@@ -34,7 +34,10 @@ struct SwordCharge {
     bool update(bool held, const glm::vec3& viewDir, bool hitWall, float dt);
     void endRush(bool hit);
 
-    bool active() const { return phase == Phase::Charging || phase == Phase::Rushing; }
+    // Anything but idle, the recovery after a rush included.
+    bool active() const { return phase != Phase::Idle; }
+    // A charge or a rush runs.
+    bool charging() const { return phase == Phase::Charging || phase == Phase::Rushing; }
     bool rushing() const { return phase == Phase::Rushing; }
     // Charging: share of the charge; rushing: share of the rush left; else 0.
     float meter() const;

@@ -69,7 +69,7 @@ void testSkeletonBlastlingSiege()
         em.spawn(EntityType::Zombie, {-5.0f, 65.0f, 0.5f});
         stepEntities(em, p, inv, 0.2f, 0.1, true);
         const Entity* zombie = siegeLastOfKind(em, EntityType::Zombie);
-        const bool baitOrdered = zombie && zombie->alert > 0.0f && zombie->tacticTimer > 0.0f &&
+        const bool baitOrdered = zombie && zombie->alert > 0.0f && zombie->packPlanTimer > 0.0f &&
                                  zombie->focusPos.x > 1.5f && zombie->focusPos.x < p.pos.x;
         CHECK(baitOrdered);
         CHECK(chatLines == 0);
@@ -83,12 +83,12 @@ void testSkeletonBlastlingSiege()
         Entity& zombie = em.spawn(EntityType::Zombie, {4.5f, 65.0f, 0.5f});
         zombie.alert = 5.0f;
         zombie.focusPos = zombie.pos;
-        zombie.tacticTimer = 2.0f;
+        zombie.packPlanTimer = 2.0f;
         em.spawn(EntityType::Blastling, {3.6f, 65.0f, 0.5f});
         stepEntities(em, p, inv, 0.2f, 0.1, true);
         const Entity* held = siegeLastOfKind(em, EntityType::Zombie);
         const Entity* blastling = siegeLastOfKind(em, EntityType::Blastling);
-        const bool zombieHeld = held && held->tacticTimer > 0.0f && glm::length(held->wishDir) < 0.01f;
+        const bool zombieHeld = held && held->packPlanTimer > 0.0f && glm::length(held->wishDir) < 0.01f;
         const bool blastlingFusing = blastling && blastling->fuse > 0.0f;
         CHECK(zombieHeld);
         CHECK(blastlingFusing);

@@ -52,9 +52,10 @@ constexpr float kQuakeHit = 3.0f; // what the host's earthquake deals a pulse
 constexpr float kAsteroidDamage = 28.0f;
 constexpr uint8_t kNoSourceKind = 255;
 
+// The local player goes by the guests' rule: no Creative, Spectator or flee mode, and alive.
 bool dynamicsTargetable(const Player& p)
 {
-    return p.mode != GameMode::Creative && p.mode != GameMode::Spectator && p.health > 0.0f;
+    return remoteTargetable(static_cast<uint8_t>(p.mode), p.health);
 }
 
 bool dimensionRaining(const WorldSession& w, const Dimension& d)

@@ -24,7 +24,8 @@ struct RemoteRide;
 struct HostTravelState;
 struct WorldSession;
 
-// Mobs may go after a guest who plays a mode with damage and still lives.
+// Mobs may go after a player, a guest or the local one, who plays a mode with
+// damage (not Creative, Spectator or the flee mode) and still lives.
 bool remoteTargetable(uint8_t gameMode, float health);
 
 // One frame of a guest's ride: the mount follows the guest's replicated input;

@@ -166,8 +166,9 @@ void stageLatte(Session& s)
     }
     stagedPose(s, pose);
     if (name == "cage" || name == "vantosh") {
+        // Caged: it stays behind its bars and turns to the camera.
         Entity& v = stagedWorld(s).entities->spawn(EntityType::Vantosh, {f.x + 0.5f, f.y + 1.0f, f.z + 0.5f});
-        v.idleTimer = 1000.0f;
+        v.variant |= 0x80;
     }
     stagedLook(s, {f.x + 0.5f, f.y + 2.0f, f.z + 0.5f});
     const char* island = latte::islandNameAt(f.x, f.z);

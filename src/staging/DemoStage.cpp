@@ -3,6 +3,9 @@
 #include "staging/DemoStageSets.h"
 
 #include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "player/PlayerController.h"
+#include "player/UltraMoveset.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "game/commands/Commands.h"
@@ -21,10 +24,23 @@
 #include "session/world/Streaming.h"
 #include "world/ChunkManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tevak2 {
 namespace {
+
+// The story town's four vistas: the golden square, the market street, the
+// lantern road east to Outer Brimstone and the whole valley.
+struct DodivuvVista {
+    glm::vec3 eye, look;
+};
+constexpr DodivuvVista kDodivuvVistas[4] = {
+    {{-22.5f, 98.0f, 30.5f}, {0.5f, 84.0f, 0.5f}},
+    {{-46.5f, 96.0f, 22.5f}, {-23.5f, 84.0f, 8.5f}},
+    {{60.5f, 96.0f, 18.5f}, {136.5f, 84.0f, 0.5f}},
+    {{8.5f, 116.0f, 64.5f}, {56.5f, 83.0f, 0.5f}},
+};
 
 void demoPoseLook(Session& s, const glm::vec3& p, const glm::vec3& f, bool warm)
 {
@@ -141,8 +157,59 @@ void stageDodivuvBeat(Session& s, int stage)
     s.world.player.camera.pitch = -8.0f;
     s.world.player.syncCamera();
     warmUpChunksAt(s, s.world.player.pos);
-    if (!a.dodivuvHud)
+    if (a.dodivuvVista >= 0) {
+        const DodivuvVista& v = kDodivuvVistas[std::clamp(a.dodivuvVista, 0, 3)];
+        s.world.player.pos = v.eye;
+        s.world.player.flying = true;
+        s.world.player.syncCamera();
+        warmUpChunksAt(s, v.eye);
+        s.world.player.camera.lookAt(v.look);
+    }
+    if (!a.dodivuvHud) {
         s.world.player.camera.lookAt(Dodivuv::cameraTarget(story, 0));
+        return;
+    }
+    // The story's panel as play leaves it: this revision's change and its
+    // scene already answered, so the objective card stays and no scene takes
+    // the camera.
+    s.world.story.dodivuvRevisionSeen = story.revision;
+    s.story.lastSceneRevision = story.revision;
+}
+
+// The Sol carry pose (a lifted block, with its state) and the item in hand.
+void stageSolSwitches(Session& s)
+{
+    const Args& a = s.world.args;
+    if (a.solCarry && s.controller) {
+        s.controller->carriedMob = 0;
+        s.controller->carriedBlock = static_cast<BlockId>(23);
+        s.controller->carriedBlockState = 30;
+    }
+    if (a.solHand.empty())
+        return;
+    const ItemId item = ItemRegistry::byName(a.solHand);
+    if (item == ITEM_NONE) {
+        logWarn("--solhand: unknown item '%s'", a.solHand.c_str());
+        return;
+    }
+    s.world.inventory.slot(0) = ItemStack(item, 1);
+    s.world.inventory.selected = 0;
+}
+
+// The style of a rank from the Ultra mode's table; 0 for no rank.
+float ultraRankStyle(UltraRank r)
+{
+    static constexpr float kStyles[9] = {0.0f,
+                                         UltraMoveset::kRankD,
+                                         UltraMoveset::kRankC,
+                                         UltraMoveset::kRankB,
+                                         UltraMoveset::kRankA,
+                                         UltraMoveset::kRankS,
+                                         UltraMoveset::kRankSS,
+                                         UltraMoveset::kRankSSS,
+                                         UltraMoveset::kRankU};
+    const auto i = static_cast<size_t>(r);
+    return i < 9 ? kStyles[i] : 0.0f;
 }
 
 } // namespace
@@ -165,6 +232,14 @@ void stageCompassPlaces(LevelData& level, int32_t dim, const glm::vec3& pos, con
     level.lastDeathX = death.x;
     level.lastDeathY = pos.y;
     level.lastDeathZ = death.y;
+    // The third is the gate far ahead, which is the overworld's alone.
+    if (dim != static_cast<int32_t>(DimId::Overworld))
+        return;
+    const glm::vec2 gate = at + 240.0f * ahead + 8.0f * right;
+    level.progression.gateway.valid = true;
+    level.progression.gateway.pos = glm::ivec3(static_cast<int32_t>(std::floor(gate.x)),
+                                               static_cast<int32_t>(std::floor(pos.y)),
+                                               static_cast<int32_t>(std::floor(gate.y)));
 }
 
 void stagePreviews(Session& s, int sx, int sy, int sz)
@@ -209,6 +284,17 @@ void stageSessionStartScenes(Session& s)
         switchGameMode(s.modeGuide, mode, false, a, s.settings, s.world.now);
         if (a.sol)
             s.world.player.camera.pitch = -13.0f;
+        if (a.sol)
+            stageSolSwitches(s);
+        if (a.ultra && !a.ultraRank.empty() && s.controller) {
+            // Reset here, so the mode's first step keeps the forced style.
+            PlayerController& c = *s.controller;
+            c.ultra.reset();
+            c.arsenal.reset();
+            c.ultraEntered = true;
+            c.ultra.debugSetStyle(ultraRankStyle(ultraRankFromName(a.ultraRank.c_str())));
+            c.ultra.syncPlayer(s.world.player);
+        }
     }
     if (a.hp >= 1) {
         s.world.player.maxHealthBonus = a.hp < 20 ? 0.0f : a.hp < 200 ? static_cast<float>(a.hp - 20) : 180.0f;

@@ -527,6 +527,21 @@ void previewJorvWheel(Session& s)
     s.play.screens.jorvWheel.hovered = 1;
 }
 
+// A caged cow with the traits of a fine animal, as a cage keeps it.
+ItemStack stagedCagedAnimal()
+{
+    ItemStack cage(items::AnimalCage, 1);
+    CagedAnimalData& a = cage.caged;
+    a.type = static_cast<uint8_t>(EntityType::Cow);
+    a.health = 0.8f;
+    a.age = 0.0f;
+    a.familyId = 4242;
+    a.familyGeneration = 2;
+    a.traitOriginDimension = static_cast<uint8_t>(DimId::Overworld);
+    a.traitOriginBiome = 2;
+    return cage;
+}
+
 void previewInventory(Session& s)
 {
     const Args& a = s.world.args;
@@ -542,9 +557,17 @@ void previewInventory(Session& s)
         s.world.inventory.offhand() = ItemStack(static_cast<ItemId>(510), 1);
         for (int id = 1; id <= 34; ++id)
             s.world.inventory.add(static_cast<ItemId>(id), 5);
+        if (a.cageTooltip)
+            s.world.inventory.slot(0) = stagedCagedAnimal();
+        if (a.animalFeedTooltip)
+            s.world.inventory.slot(0) = ItemStack(items::AnimalFeed, 16);
     }
     if (!s.inventoryScreen)
         return;
+    if (!a.craftMenu && a.cageTooltip)
+        s.inventoryScreen->m_stageCageHover = true;
+    if (!a.craftMenu && a.animalFeedTooltip)
+        s.inventoryScreen->m_stageHoverItem = items::AnimalFeed;
     if (a.chest) {
         Dimension& d = *currentDimension(s.world);
         const glm::ivec3 cell{0, 70, 0};
@@ -639,6 +662,7 @@ void previewMachines(Session& s)
             add(4, 12);
         }
         s.inventoryScreen->openFurnace(c.data(), a.distiller ? MachineMode::Distiller : MachineMode::Furnace);
+        s.inventoryScreen->m_stageFuelHover = a.fuelTooltip;
     }
     if (a.refinery) {
         ContainerStore::Slots& c = previewMachine(s, 3, 228);
@@ -712,6 +736,10 @@ void stagePreviewSwitches(Session& s, int sx, int sy, int sz, PreviewPhase phase
     if (a.inv)
         previewInventory(s);
     previewMachines(s);
+    if (!a.invLayout.empty() && s.inventoryScreen)
+        s.inventoryScreen->m_board.mode = a.invLayout == "grid"     ? NoteBoard::Grid
+                                          : a.invLayout == "stacks" ? NoteBoard::Stacks
+                                                                    : NoteBoard::Free;
 }
 
 bool stageDemoSet(Session& s, int sx, int sy, int sz)

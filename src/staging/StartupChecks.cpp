@@ -452,6 +452,7 @@ void stageLiquidGun(Session& s, bool portalGun)
     giveHotbar(s, 0, 953);
     s.world.player.mode = GameMode::Creative;
     s.world.player.flying = false;
+    s.play.gunMode = static_cast<uint8_t>(std::clamp(s.world.args.liquidGel, 0, 6));
     const PortalOpening& blue = stagedOpening(s, 0);
     if (portalGun && blue.open)
         s.world.player.camera.lookAt(blue.center + glm::vec3(0.0f, 2.2f, 0.0f));

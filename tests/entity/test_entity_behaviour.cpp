@@ -276,8 +276,8 @@ TEST_F(BehaviourTest, SpiderPitsArePlannedRarelyAndBreedNoCrowd)
     int plans = 0;
     for (int frame = 0; frame < 200; ++frame) { // ten seconds
         Entity& s = m.mutableEntities()[0];
-        s.specialCd = std::max(s.specialCd - 0.05f, 0.0f);
-        const bool ready = s.specialCd <= 0.0f;
+        s.packPlanTimer = std::max(s.packPlanTimer - 0.05f, 0.0f);
+        const bool ready = s.packPlanTimer <= 0.0f;
         m.tryCoordinateSpiderPit(s, player, 20.0f, false);
         plans += ready;
     }
@@ -294,7 +294,7 @@ TEST_F(BehaviourTest, SpiderPitsArePlannedRarelyAndBreedNoCrowd)
     mob(crowd, EntityType::Spider, {0.5f, 65.0f, 3.5f});
     mob(crowd, EntityType::Spider, {0.5f, 65.0f, -3.5f});
     for (int i = 0; i < 50; ++i) {
-        crowd.mutableEntities()[0].specialCd = 0.0f;
+        crowd.mutableEntities()[0].packPlanTimer = 0.0f;
         crowd.tryCoordinateSpiderPit(crowd.mutableEntities()[0], player, 20.0f, true);
     }
     EXPECT_TRUE(crowd.pending().empty());
@@ -316,7 +316,7 @@ TEST_F(BehaviourTest, SiegeEscortsHoldBesideTheirBlastling)
     zombie.isMining = true;
     ASSERT_TRUE(m.tryCoordinateBlastlingSiege(skeleton, player, 14.0f, true));
     EXPECT_FALSE(zombie.isMining);
-    EXPECT_EQ(zombie.tacticTimer, 2.5f);
+    EXPECT_EQ(zombie.packPlanTimer, 2.5f);
     EXPECT_GE(zombie.alert, 9.0f);
     EXPECT_GE(skeleton.alert, 4.0f);
     EXPECT_LE(std::abs(skeleton.focusPos.x - 0.5f) + std::abs(skeleton.focusPos.z - 0.5f), 5.5f);

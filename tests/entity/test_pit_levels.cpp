@@ -37,7 +37,7 @@ TEST(PitLevels, TheGroundAheadCountsFromSixBelowToFiveAbove)
         player.pos = {20.5f, float(c.feet), 0.5f};
         Entity* skeleton = m.entityByNetId(skeletonId);
         ASSERT_NE(skeleton, nullptr);
-        skeleton->specialCd = 0.0f;
+        skeleton->packPlanTimer = 0.0f;
         m.tryCoordinateSpiderPit(*skeleton, player, 20.0f, false);
         const Entity* zombie = m.entityByNetId(zombieId);
         ASSERT_NE(zombie, nullptr);

@@ -51,7 +51,7 @@ TEST(SiegeParties, ASiegeNeedsItsBlastlingAndAnEscortInReach)
         Entity& skeleton = *m.entityByNetId(skeletonId);
         EXPECT_EQ(m.tryCoordinateBlastlingSiege(skeleton, player, 14.0f, true), c.called);
         if (zombieId != 0) {
-            EXPECT_EQ(m.entityByNetId(zombieId)->tacticTimer > 0.0f, c.called);
+            EXPECT_EQ(m.entityByNetId(zombieId)->packPlanTimer > 0.0f, c.called);
         }
     }
 }

@@ -182,5 +182,40 @@ TEST_F(FlatWalk, NoSwordChargeWithoutASwordAndTheButton)
     }
 }
 
+// After a rush the sword recovers for a quarter of a second: the charge counts
+// as active then, but only a charge or a rush keeps the off-hand from placing.
+TEST_F(FlatWalk, ARushRecoversActiveWhileTheOffhandPlacesAgain)
+{
+    standOnStone(64.0f);
+    controller.sword = SwordCharge();
+    inventory = Inventory();
+    inventory.slot(inventory.selectedHotbar()) = ItemStack(items::IronSword, 1);
+    inventory.offhand() = ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 4);
+    input.mouseNow[1] = 1; // held, looking over the flat: nothing to place on
+    for (int i = 0; i < 40 && !controller.sword.rushing(); ++i) {
+        input.mousePrev = input.mouseNow;
+        frame(false);
+    }
+    ASSERT_TRUE(controller.sword.rushing());
+    input.mousePrev = input.mouseNow;
+    input.mouseNow[1] = 0;
+    frame(false);
+    ASSERT_EQ(controller.sword.phase, SwordCharge::Phase::Recovering);
+    EXPECT_TRUE(controller.sword.active()) << "the recovery is part of the charge's run";
+    player.camera.pitch = -40.0f; // the floor a little ahead
+    player.vel = glm::vec3(0.0f);
+    input.mousePrev = input.mouseNow;
+    input.mouseNow[1] = 1;
+    frame(false);
+    EXPECT_EQ(inventory.offhand().count, 3) << "the off-hand places during the recovery";
+    input.mousePrev = input.mouseNow;
+    input.mouseNow[1] = 0;
+    for (int i = 0; i < 20; ++i) {
+        input.mousePrev = input.mouseNow;
+        frame(false);
+    }
+    EXPECT_FALSE(controller.sword.active()) << "idle a quarter of a second on";
+}
+
 } // namespace
 } // namespace tevak2

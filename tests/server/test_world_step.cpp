@@ -9,11 +9,14 @@
 #include "server/WorldSession.h"
 #include "server/WorldStep.h"
 #include "server/WorldStepFacts.h"
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -56,4 +59,61 @@ TEST(WorldStepAlone, StreamsAroundThePlayerWithoutAClientAndSettles)
     EXPECT_NE(w->weather.timeOfDay, startOfDay) << "the weather moves on with the world";
     w.reset();
     std::filesystem::remove_all(dir);
+}
+
+// A provoked buffalo, which never flees, goes after a Survival player; a
+// player in the flee mode is no prey, though it stands a few steps away.
+TEST(WorldStepAlone, AProvokedBuffaloStrikesASurvivalPlayerButNotOneInTheFleeMode)
+{
+    struct Row {
+        GameMode mode;
+        bool struck;
+    };
+    for (const Row& row : {Row{GameMode::Survival, true}, Row{GameMode::Scare, false}}) {
+        SCOPED_TRACE(static_cast<int>(row.mode));
+        const std::filesystem::path dir = testsupport::freshTempDir("tevak2_world_step_prey");
+        auto w = std::make_unique<WorldSession>();
+        w->worldFolder = dir.string();
+        w->args.dedicated = true;
+        w->genMode = GenMode::Superflat;
+        Dimension* over = getOrCreateDimension(*w, DimId::Overworld, false);
+        ASSERT_NE(over, nullptr);
+        w->player.pos = glm::vec3(8.5f, 5.0f, 8.5f); // on the flat's grass
+        w->player.mode = row.mode;
+        w->weather.timeOfDay = 0.85f;
+        WorldStepFacts f;
+        f.renderDistance = 2;
+        std::vector<AABB> holes;
+        FluidRunStats stats;
+        const auto frame = [&](int n) {
+            w->frameDelta = 1.0 / 60.0;
+            w->stepLength = 1.0f / 60.0f;
+            w->now += w->frameDelta;
+            f.frameCounter = n;
+            stepWorld(*w, f, WorldStepView{}, holes, stats);
+        };
+        for (int i = 0; i < 600; ++i) {
+            frame(i);
+            const std::shared_ptr<Chunk> c = over->world.getChunk(ChunkPos{0, 0});
+            if (c && c->state() >= Chunk::State::Stitched)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        Entity& buffalo = over->entities->spawn(EntityType::Buffalo, w->player.pos + glm::vec3(3.0f, 0.0f, 0.0f));
+        buffalo.angry = true;
+        const uint32_t id = buffalo.netId;
+        int blows = 0; // the game's own hook would take the health
+        over->entities->onPlayerHurt = [&blows](float, const glm::vec3&) { ++blows; };
+        bool aimed = false;
+        for (int i = 0; i < 180; ++i) {
+            w->weather.timeOfDay = 0.85f;
+            frame(600 + i);
+            if (const Entity* e = over->entities->entityByNetId(id))
+                aimed = aimed || glm::length(e->focusPos - w->player.eyePos()) < 0.01f;
+        }
+        EXPECT_EQ(blows > 0, row.struck);
+        EXPECT_EQ(aimed, row.struck) << "it aims only at its prey";
+        w.reset();
+        std::filesystem::remove_all(dir);
+    }
 }

@@ -7,6 +7,7 @@
 #include "net/Client.h"
 #include "entity/Player.h"
 #include "server/MobReplication.h"
+#include "server/RemoteWorlds.h"
 #include "session/state/HostStepState.h"
 #include "world/dynamics/Cataclysm.h"
 #include "world/dynamics/Tornado.h"
@@ -22,9 +23,10 @@ constexpr float kTsunamiThreshold = 0.34f, kTsunamiInterval = 0.75f;
 constexpr float kQuakeThreshold = 0.7f, kQuakeInterval = 1.25f;
 constexpr float kQuakeHit = 3.0f; // what the host's earthquake deals a pulse
 
+// The rule mobs go by: no Creative, Spectator or flee mode, and alive.
 bool targetable(const Player& p)
 {
-    return p.mode != GameMode::Creative && p.mode != GameMode::Spectator && p.health > 0.0f;
+    return remoteTargetable(static_cast<uint8_t>(p.mode), p.health);
 }
 
 } // namespace

@@ -15,6 +15,12 @@
 #include "dimension/Dimension.h"
 #include "game/progression/WinterQuest.h"
 #include "session/play/WinterQuestTrail.h"
+#include "block/ItemRegistry.h"
+#include "crafting/ScatlingJobs.h"
+#include "game/portalguns/PortalGun.h"
+#include "render/ParticleSystem.h"
+#include "world/crucible/CrucibleChambers.h"
+#include "world/themed/ScatlingCampaign.h"
 #include "player/Raycast.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
@@ -161,6 +167,72 @@ bool feedKith73(PlayRefs& s, const Entity& e)
     return true;
 }
 
+// A Scatling trader offers the settlements' current job, or names the main
+// goal while no campaign runs; an emerald goes on to its trade.
+bool useScatlingTrader(PlayRefs& s, const Entity& e)
+{
+    ScatlingCampaignState& campaign = s.world.level.scatlingCampaign;
+    if (!ScatlingCampaign::started(campaign)) {
+        s.chat.addLine(std::string("[SCATLING] MAIN GOAL: ") + ScatlingCampaign::objective(campaign));
+        s.chat.addLine("[SCATLING] Jobs and raft upgrades are optional. You can ignore them.");
+        return true;
+    }
+    const ScatlingJob job = ScatlingCampaign::currentJob(campaign);
+    if (ScatlingCampaign::completeJob(s.world.inventory, s.world.player.mode == GameMode::Creative, campaign)) {
+        s.chat.addLine(std::string("[OPTIONAL SCATLING JOB] Completed: ") + job.title + ".");
+        s.audio.play(SoundId::Pickup, 0.78f);
+        s.particles.spawnBurst(e.pos + glm::vec3(0.0f, 1.4f, 0.0f), glm::vec3(0.78f, 1.0f, 0.34f), 24, 1.6f);
+    } else {
+        s.chat.addLine(std::string("[OPTIONAL SCATLING JOB] ") + job.title + ": bring " + std::to_string(job.wantedCount) +
+                       " " + ItemRegistry::get(job.wanted).name + ".");
+    }
+    return true;
+}
+
+// The box the player's body fills at its feet.
+AABB bodyBox(const Player& p)
+{
+    return {p.pos - glm::vec3(p.size.x * 0.5f, 0.0f, p.size.z * 0.5f),
+            p.pos + glm::vec3(p.size.x * 0.5f, p.size.y, p.size.z * 0.5f)};
+}
+
+// A chamber cube is taken into the hands, or the carried one set down where
+// it fits; a second cube taken lets the first go where it is.
+bool useChamberCube(PlayRefs& s, EntityManager& em, const Entity& seen)
+{
+    Entity* cube = em.entityByNetId(seen.netId);
+    if (cube == nullptr)
+        return false;
+    uint32_t& carried = s.world.activeWorld.carriedPropId;
+    const Player& p = s.world.player;
+    if (carried == cube->netId) {
+        const glm::vec3 anchor = s.world.activeWorld.carryAnchor;
+        const glm::vec3 from = glm::length(cube->pos - anchor) <= 4.0f ? anchor : p.eyePos();
+        std::optional<DropBounds> bounds;
+        if (s.world.activeDim == DimId::Crucible)
+            if (const int c = crucible::chamberAt(cube->pos); c >= 0)
+                bounds = DropBounds{crucible::chamber(c).lo, crucible::chamber(c).hi};
+        const Dimension* d = currentDimension(s.world);
+        const std::optional<glm::vec3> spot =
+            findPropDropSpot(d->world, cube->pos, cube->size, bodyBox(p), from, bounds ? &*bounds : nullptr);
+        if (!spot) {
+            s.chat.addLine("[CUBE] No room to set the cube down here.");
+            return true;
+        }
+        cube->pos = *spot;
+        cube->heldByPlayer = false;
+        cube->vel = p.vel;
+        carried = 0;
+    } else {
+        if (Entity* before = carried != 0 ? em.entityByNetId(carried) : nullptr)
+            before->heldByPlayer = false;
+        cube->heldByPlayer = true;
+        carried = cube->netId;
+    }
+    s.audio.play(SoundId::Pickup, 0.4f);
+    return true;
+}
+
 // The uses a joined game asks the host for: leads, taming and feeding, then mounts.
 std::optional<bool> askHostForCreature(PlayRefs& s, const Entity& e, K type, ItemId held)
 {
@@ -224,6 +296,8 @@ std::optional<bool> useByKindAndItem(PlayRefs& s, EntityManager* em, const Entit
             return asked;
     if (type == K::Kith73 && held == items::Berry)
         return feedKith73(s, e);
+    if (type == K::ScatlingTrader && !client && held != items::Emerald)
+        return useScatlingTrader(s, e);
     // Grown villagers trade; babies and a sneaking player go on to the entity.
     if (type == K::Villager && e.age >= 0.0f && !s.world.player.sneaking) {
         s.play.screens.trade.open(e.familyId != 0 ? e.familyId : e.netId, s.world.level.villagerReputation,
@@ -232,6 +306,12 @@ std::optional<bool> useByKindAndItem(PlayRefs& s, EntityManager* em, const Entit
             s.window->setCursorCaptured(false);
         s.audio.play(SoundId::Pickup, 0.35f);
         return true;
+    }
+    if (type == K::CrucibleCube) {
+        if (client)
+            return false;
+        if (!s.world.player.sneaking && em != nullptr)
+            return useChamberCube(s, *em, e);
     }
     return std::nullopt;
 }

@@ -2,9 +2,8 @@
 
 #include "audio/AudioManager.h"
 #include "entity/Entity.h"
-#include "entity/EntityManager.h"
-#include "entity/Player.h"
 #include "game/UltraParry.h"
+#include "game/progression/Achievements.h"
 #include "player/PlayerController.h"
 #include "render/ParticleSystem.h"
 
@@ -121,10 +120,14 @@ void installSolHooks(PlayerController& c, const std::shared_ptr<MovesetEffects>&
         if (a == SolAction::WallKick)
             play(*fx, {SoundId::StepStone, 0.5f});
     };
-    c.solHit = [fx](SolAction a, const glm::vec3& at, float, float, float) {
+    c.solHit = [fx](SolAction a, const glm::vec3& at, float, float damage, float reach) {
         if (a == SolAction::PoundFall) {
             play3D(*fx, SoundId::SolPound, at, 1.0f);
             burst(*fx, at + glm::vec3(0.0f, 0.15f, 0.0f), {0.72f, 0.64f, 0.5f}, 30, 2.0f);
+            if (fx->shake)
+                fx->shake(7.0f);
+            if (fx->pound)
+                fx->pound(damage, reach);
         } else if (a == SolAction::Dive || a == SolAction::DiveSlide) {
             play3D(*fx, SoundId::SolPunch, at, 0.7f);
             burst(*fx, at, {0.85f, 0.85f, 0.9f}, 12, 1.3f);
@@ -138,6 +141,8 @@ void installSolHooks(PlayerController& c, const std::shared_ptr<MovesetEffects>&
             fx->speedBanner(speed);
         if (fx->tone)
             fx->tone(64.0f + 2.0f * std::min(speed, 180.0f), 0.1f, 0.42f);
+        if (speed > 60.0f)
+            unlockAchievement(static_cast<int>(AchievementId::TopSpeed));
     };
 }
 
@@ -211,39 +216,20 @@ MovesetEffects movesetEffects(AudioManager& audio, ParticleSystem& particles,
     return fx;
 }
 
-namespace {
-
-// The slam's knock-back: 1.8 along the ground away from the player's feet.
-glm::vec3 slamAway(const Entity& e, const Player& player)
+std::vector<AreaBlowTarget> areaBlowTargets(const std::vector<Entity>& list, const glm::vec3& feet, float reach,
+                                            float knock)
 {
-    glm::vec3 away(e.pos.x - player.pos.x, 0.0f, e.pos.z - player.pos.z);
-    const float len = glm::length(away);
-    return len < 0.01f ? glm::vec3(1.8f, 0.0f, 0.0f) : away / len * 1.8f;
-}
-
-} // namespace
-
-void slamCreatures(EntityManager& entities, const Player& player, float damage, float reach)
-{
-    const float blow = damage * player.attackMultiplier();
-    const size_t count = entities.entities().size();
-    for (size_t i = 0; i < count && i < entities.entities().size(); ++i) {
-        const Entity& e = entities.entities()[i];
-        if (!e.alive || glm::length(e.pos - player.pos) > reach)
+    std::vector<AreaBlowTarget> out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Entity& e = list[i];
+        if (!e.alive || glm::length(e.pos - feet) > reach)
             continue;
-        entities.damageEntity(static_cast<int>(i), blow, slamAway(e, player), false, 0);
+        glm::vec3 away(e.pos.x - feet.x, 0.0f, e.pos.z - feet.z);
+        const float len = glm::length(away);
+        away = len < 0.01f ? glm::vec3(1.0f, 0.0f, 0.0f) : away / len;
+        out.push_back({static_cast<int32_t>(i), away * knock});
     }
-}
-
-void slamCreatures(const std::vector<Entity>& shown, const Player& player, float damage, float reach,
-                   const std::function<void(int32_t entity, float damage, const glm::vec3& knockback)>& strike)
-{
-    const float blow = damage * player.attackMultiplier();
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const Entity& e = shown[i];
-        if (e.alive && glm::length(e.pos - player.pos) <= reach && strike)
-            strike(static_cast<int32_t>(i), blow, slamAway(e, player));
-    }
+    return out;
 }
 
 void installMovesetHooks(PlayerController& controller, MovesetEffects effects)

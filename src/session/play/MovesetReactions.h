@@ -21,8 +21,6 @@ class AudioManager;
 class ParticleSystem;
 class PlayerController;
 struct Entity;
-class EntityManager;
-struct Player;
 struct UltraFireEvent;
 enum class UltraFireKind : uint8_t;
 
@@ -39,6 +37,8 @@ struct MovesetEffects {
     std::function<void(const UltraFireEvent& event, const glm::vec3& eye, const glm::vec3& dir)> fire;
     // A slam's blow to every creature within reach of the player's feet.
     std::function<void(float damage, float reach)> slam;
+    // A ground pound's blow to every creature within reach of the player's feet.
+    std::function<void(float damage, float reach)> pound;
 };
 
 MovesetEffects movesetEffects(AudioManager& audio, ParticleSystem& particles,
@@ -48,12 +48,15 @@ void installMovesetHooks(PlayerController& controller, MovesetEffects effects);
 // The colour of a shot's muzzle burst and of its marks.
 glm::vec3 ultraFireColour(UltraFireKind kind);
 
-// The Ultra slam's blow: every living entity within reach of the player's feet
-// takes the damage scaled by the player's attack, knocked away from the player.
-void slamCreatures(EntityManager& entities, const Player& player, float damage, float reach);
-// The same over the entities a joined game shows, each blow handed to strike
-// (the attack hook, which asks the host).
-void slamCreatures(const std::vector<Entity>& shown, const Player& player, float damage, float reach,
-                   const std::function<void(int32_t entity, float damage, const glm::vec3& knockback)>& strike);
+// One entity an area blow reaches and the push it takes.
+struct AreaBlowTarget {
+    int32_t entity = -1; // index into the list searched
+    glm::vec3 knockback{0.0f};
+};
+// Every living entity of the list whose feet lie within reach of feet, each
+// pushed knock along the level direction away from feet (along +x when it
+// stands on them). Indices in list order.
+std::vector<AreaBlowTarget> areaBlowTargets(const std::vector<Entity>& list, const glm::vec3& feet, float reach,
+                                            float knock);
 
 } // namespace tevak2

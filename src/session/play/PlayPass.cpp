@@ -277,9 +277,6 @@ bool simulationRuns(const SimulationGate& g)
         return false;
     if (g.capture && !g.liveCapture)
         return false;
-    // Alone, the world waits while the guide hides it: no mob fights a player who cannot see.
-    if (g.modeGuide && !g.networked && !g.capture)
-        return false;
     return !g.bossIntro || g.networked;
 }
 

@@ -39,7 +39,6 @@ struct SimulationGate {
     bool capture = false;     // a run with a screenshot path
     bool liveCapture = false; // a capture option that needs the world to run
     bool bossIntro = false;
-    bool modeGuide = false; // the mode guide covers the screen
 };
 bool simulationRuns(const SimulationGate& g);
 

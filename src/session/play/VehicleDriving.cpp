@@ -60,7 +60,7 @@ float groundBelow(const World& world, const glm::vec3& at)
     return 0.0f;
 }
 
-// C cycles the car camera; R tunes the radio.
+// C cycles the car camera; R tunes the radio on, Shift-R back.
 void carKeys(PlayRefs& s)
 {
     PlayState& ps = s.play;
@@ -73,7 +73,8 @@ void carKeys(PlayRefs& s)
         return;
     const RadioBank& bank = s.world.worldState.radio;
     int& station = s.world.worldState.radioStation;
-    station = radioAdvance(bank, station, 1);
+    const bool back = s.input.keyDown(kKeyLeftShift) || s.input.keyDown(kKeyRightShift);
+    station = radioAdvance(bank, station, back ? -1 : 1);
     if (station == 0) {
         s.music.stop();
     } else if (radioStationIsChiptune(bank, station)) {

@@ -97,7 +97,6 @@ bool worldSimulates(const Session& s)
     g.networked = s.world.host != nullptr || s.frame.client != nullptr;
     g.capture = a.captureRun();
     g.bossIntro = bossIntroRunning(s.story);
-    g.modeGuide = s.modeGuide.open;
     g.liveCapture = a.streamTest || a.portalCurrent >= 0 || a.portalWater || a.portalOcean || a.fluidStress ||
                     a.tripInteractive || a.liquidGun || a.liveSim || s.captureNetwork;
     return simulationRuns(g);

@@ -4,6 +4,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "game/progression/Achievements.h"
+#include "entity/EntityManager.h"
 #include "game/sidemodes/CarRadio.h"
 #include "net/Client.h"
 #include "session/run/DeviceBringUp.h"
@@ -18,6 +19,7 @@
 #include "render/Screenshots.h"
 #include "session/run/TravelWiring.h"
 #include "server/Superflat.h"
+#include "net/Client.h"
 #include "platform/InputWindow.h"
 #include "server/DimensionTable.h"
 #include "server/DimensionWiring.h"
@@ -354,7 +356,27 @@ void stepWorkingSettings(Session& s)
         s.settings.reduceMenuMotion = true;
     if (s.world.args.raytrace)
         s.settings.rayTracing = true;
-    s.frame.overlayLevel = s.world.args.fps ? 1 : 0;
+    s.frame.overlayLevel = s.world.args.fps ? 1 : s.world.args.profile ? 2 : 0;
+}
+
+// A pound's or a slam's blow: alone or hosting, the current dimension's manager
+// takes every hit; a guest asks the host, through the attack hook, for each of
+// the host's mobs it sees within reach.
+void areaBlow(Session& s, PlayerController& controller, float damage, float reach, float knock, int credited)
+{
+    const glm::vec3 feet = s.world.player.pos;
+    if (s.frame.client) {
+        for (const AreaBlowTarget& t : areaBlowTargets(s.frame.client->entities, feet, reach, knock))
+            if (controller.attackEntity)
+                controller.attackEntity(t.entity, damage, t.knockback, false, false);
+        return;
+    }
+    const auto dim = static_cast<size_t>(controller.dimension);
+    Dimension* d = dim < s.world.dimensions.size() ? s.world.dimensions[dim].get() : nullptr;
+    if (d == nullptr || !d->entities)
+        return;
+    for (const AreaBlowTarget& t : areaBlowTargets(d->entities->entities(), feet, reach, knock))
+        d->entities->damageEntity(t.entity, damage, t.knockback, false, credited);
 }
 
 } // namespace
@@ -375,7 +397,11 @@ void makePlayerController(Session& s)
     });
     effects.speedBanner = [&s](float speed) { showSpeedBanner(s.frame.hudPanels, speed, s.world.now); };
     effects.say = [&s](const std::string& line) { s.chat.addLine(line); };
-    effects.shake = [&s](float amount) { s.play.cameraShake = std::max(s.play.cameraShake, amount); };
+    // The world step starts the frame's shake afresh from the input phase's.
+    effects.shake = [&s](float amount) {
+        s.play.inputShake = std::max(s.play.inputShake, amount);
+        s.play.cameraShake = std::max(s.play.cameraShake, amount);
+    };
     effects.fire = [&s, &controller](const UltraFireEvent& e, const glm::vec3& eye, const glm::vec3& dir) {
         const auto dim = static_cast<size_t>(controller.dimension);
         Dimension* d = dim < s.world.dimensions.size() ? s.world.dimensions[dim].get() : nullptr;
@@ -398,18 +424,10 @@ void makePlayerController(Session& s)
         fireUltraShot(w, e, eye, dir);
     };
     effects.slam = [&s, &controller](float damage, float reach) {
-        if (s.frame.client) {
-            slamCreatures(s.frame.client->entities, s.world.player, damage, reach,
-                          [&controller](int32_t entity, float blow, const glm::vec3& knockback) {
-                              if (controller.attackEntity)
-                                  controller.attackEntity(entity, blow, knockback, false, false);
-                          });
-            return;
-        }
-        const auto dim = static_cast<size_t>(controller.dimension);
-        Dimension* d = dim < s.world.dimensions.size() ? s.world.dimensions[dim].get() : nullptr;
-        if (d != nullptr && d->entities)
-            slamCreatures(*d->entities, s.world.player, damage, reach);
+        areaBlow(s, controller, damage * s.world.player.attackMultiplier(), reach, 1.8f, 0);
+    };
+    effects.pound = [&s, &controller](float damage, float reach) {
+        areaBlow(s, controller, damage, reach, 1.6f, -1);
     };
     installMovesetHooks(controller, std::move(effects));
     s.world.inventory.collectToHotbar = s.settings.collectIntoHotbarFirst;

@@ -17,6 +17,7 @@
 #include "server/DimensionTravel.h"
 #include "server/WorldSession.h"
 #include "session/world/Music.h"
+#include "session/world/Streaming.h"
 #include "session/state/KeyBindings.h"
 #include "session/state/FrameState.h"
 #include "session/state/ModeGuide.h"
@@ -118,13 +119,11 @@ void runScene(StoryRefs& s)
     Dimension* d = currentDimension(s.world);
     if (d == nullptr)
         return;
+    // The camera waits for the ground it looks at to be lit and drawn.
     const ChunkPos centre{static_cast<int32_t>(std::floor(target.x)) >> 4, static_cast<int32_t>(std::floor(target.z)) >> 4};
-    for (int dz = -2; dz <= 2; ++dz)
-        for (int dx = -2; dx <= 2; ++dx) {
-            const std::shared_ptr<Chunk> c = d->world.getChunk({centre.x + dx, centre.z + dz});
-            if (!c || c->state() < Chunk::State::Generated)
-                return;
-        }
+    const ChunkCoverage ground = chunkCoverage(*d, centre, 2);
+    if (ground.lit - ground.holes < ground.total)
+        return;
     scene.clock += s.world.stepLength;
     WorldPassCameraState& cam = s.passCamera;
     cam.cutsceneEye = Dodivuv::cameraEye(s.world.level.dodivuv, scene.index, static_cast<float>(scene.clock));

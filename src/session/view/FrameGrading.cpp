@@ -235,7 +235,8 @@ int bossTheme(const std::vector<Entity>& entities, const glm::vec3& player, int 
         int theme = 0;
         switch (e.type) {
         case EntityType::HomeroomRaider: theme = 1; break;
-        case EntityType::Vantosh: theme = 2; break;
+        // A caged Vantosh (its variant read as a negative byte) plays no theme.
+        case EntityType::Vantosh: theme = (e.variant & 0x80) != 0 ? 0 : 2; break;
         case EntityType::SleepyStar: theme = 3; break;
         case EntityType::HostileFirehouseEmployee: theme = 4; break;
         default: break;

@@ -217,22 +217,30 @@ void faceSunCamera(WorldSession& w, const SkyParams& sky)
     w.player.camera.pitch = angles.y;
 }
 
-void drawViewmodels(ViewRefs& s, const SkyParams& sky)
+ViewmodelGate viewmodelGate(const ViewRefs& s)
 {
-    s.swing.advance(s.world.stepLength, clickThisFrame(s));
-    rayShadows(s, sky);
     ViewmodelGate g;
     g.cleanCapture = s.world.args.captureRun() && s.world.args.cleanCapture;
     g.playing = s.frame.gameState == GameState::Playing;
     g.spectatorOrSol = s.world.player.mode == GameMode::Spectator || gmIsSol(s.world.player.mode);
     g.inventoryOpen = inventoryOpen(s);
     g.miniGame = miniGameRuns(s.play.screens);
-    // The car cameras frame the car, not the driver's hands.
-    g.firstPerson = !s.worldPassContext.camera.thirdPerson && s.vehicleSeat.drivenCar < 0;
+    // At the wheel the driver's own seat is the first person; the other car
+    // cameras frame the car from outside.
+    g.firstPerson = s.vehicleSeat.drivenCar >= 0 ? s.play.carCamera == CarCamera::First
+                                                 : !s.worldPassContext.camera.thirdPerson;
     g.ragdolled = s.world.player.ragdolled;
     g.peeking = s.frame.peekTarget >= 0;
     g.fractal = isFractal(s);
     g.suppressed = s.frame.hideViewmodel;
+    return g;
+}
+
+void drawViewmodels(ViewRefs& s, const SkyParams& sky)
+{
+    s.swing.advance(s.world.stepLength, clickThisFrame(s));
+    rayShadows(s, sky);
+    const ViewmodelGate g = viewmodelGate(s);
     s.frame.hideViewmodel = false;
     if (!viewmodelShown(g))
         return;

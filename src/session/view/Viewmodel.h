@@ -33,6 +33,8 @@ struct ViewmodelGate {
     bool fractal = false;
 };
 bool viewmodelShown(const ViewmodelGate& g);
+// The gate as this frame's session state has it.
+ViewmodelGate viewmodelGate(const ViewRefs& s);
 
 // What leans the hand away from its base pose.
 struct HandLean {

@@ -300,8 +300,7 @@ struct EntityStep {
         if (!solPose || ctx.mobs == nullptr || ctx.blockAtlas == nullptr)
             return;
         const glm::vec3 body = glm::max(p.modeBodySize(), glm::vec3(0.01f));
-        // The carried block joins once the Sol moveset gives it.
-        const uint16_t carried = 0;
+        const auto carried = static_cast<uint16_t>(ctx.controller->carriedBlock);
         if (carried != 0) {
             const glm::mat4 m = glm::translate(glm::mat4(1.0f), ctx.skins->carriedBlockCenter(p.pos, body.y / 1.8f)) *
                                 glm::rotate(glm::mat4(1.0f), glm::radians(90.0f - p.camera.yaw), glm::vec3(0, 1, 0));

@@ -71,7 +71,6 @@ TEST(PlayPass, SimulationGate)
         const char* name;
         int32_t state;
         bool networked, capture, live, intro, runs;
-        bool guide = false;
     } rows[] = {
         {"playing alone", G::Playing, false, false, false, false, true},
         {"paused alone stops the world", G::Paused, false, false, false, false, false},
@@ -83,12 +82,9 @@ TEST(PlayPass, SimulationGate)
         {"a live capture does", G::Playing, false, true, true, false, true},
         {"the boss intro alone holds the world", G::Playing, false, false, false, true, false},
         {"the boss intro in a session does not", G::Playing, true, false, false, true, true},
-        {"the mode guide alone holds the world", G::Playing, false, false, false, false, false, true},
-        {"the mode guide in a session does not", G::Playing, true, false, false, false, true, true},
-        {"a live capture of the guide runs on", G::Playing, false, true, true, false, true, true},
     };
     for (const Row& r : rows) {
-        SimulationGate g{r.state, r.networked, r.capture, r.live, r.intro, r.guide};
+        SimulationGate g{r.state, r.networked, r.capture, r.live, r.intro};
         EXPECT_EQ(simulationRuns(g), r.runs) << r.name;
     }
     StoryState ark;

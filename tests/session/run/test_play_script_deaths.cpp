@@ -1,7 +1,7 @@
 // A new Survival player's deaths on scripted input, as a first evening goes: the
-// mode guide over a world at night with a zombie beside it (the world waits),
+// mode guide over a world at night with a zombie beside it (the world runs on),
 // a blow from behind (the HUD points at it), death, NO on the death screen and
-// the world opened again from the list (the guide again, the world waits
+// the world opened again from the list (the guide again, the world runs on
 // again), a second death answered with Enter (respawn, not the menu), a bed
 // under leaves that promises nothing, a clear bed that is kept, and the
 // settings' Quality preset stepped back with Left and with its "<" arrow.
@@ -106,10 +106,9 @@ struct DeathRun {
     int phaseFrame = 0, tries = 0;
     bool typed = false;
     glm::ivec3 bed{0};
-    float healthBefore = 0.0f;
     float timeBefore = 0.0f;
     // what was seen
-    bool guideAtEntry = false, heldUnderGuide = false, guideAfterReload = false, heldAfterReload = false;
+    bool guideAtEntry = false, ranUnderGuide = false, guideAfterReload = false, ranAfterReload = false;
     bool hitMarked = false, hitBehind = false, diedToZombie = false, quitToMenu = false, reopened = false;
     bool earlyEnterIgnored = false, secondEnterRespawned = false;
     bool leavesRefused = false, leavesNoPromise = false, leavesNoBrokenPromise = false;
@@ -128,20 +127,19 @@ void next(DeathRun& r, DeathRun::Phase p, int frame)
     r.phaseFrame = frame;
 }
 
-// Night, and a zombie spawned a step away; remembers the player's health and the clock.
+// Night, and a zombie spawned a step away; remembers the clock.
 void zombieBeside(Session& s, DeathRun& r, const glm::vec3& offset)
 {
     s.world.weather.timeOfDay = 0.85f;
     s.world.player.health = s.world.player.maxHealth;
-    r.healthBefore = s.world.player.health;
     r.timeBefore = s.world.weather.timeOfDay;
     zombieNear(s, s.world.player.pos + offset);
 }
 
-// Nothing of the world moved: not the player's health, not the time of day.
-bool worldWaited(Session& s, const DeathRun& r)
+// The guide is up and the world went on beneath it: the time of day moved.
+bool worldRan(Session& s, const DeathRun& r)
 {
-    return s.modeGuide.open && s.world.player.health == r.healthBefore && s.world.weather.timeOfDay == r.timeBefore;
+    return s.modeGuide.open && s.world.weather.timeOfDay != r.timeBefore;
 }
 
 void dieAndRespawnSteps(Session& s, DeathRun& r, Script& script, int frame, DeathRun::Phase then)
@@ -281,7 +279,7 @@ void firstWorldSteps(Session& s, DeathRun& r, Script& script, int frame)
             zombieBeside(s, r, p.camera.front() * glm::vec3(1.5f, 0.0f, 1.5f));
         }
         if (frame == r.phaseFrame + 100) {
-            r.heldUnderGuide = worldWaited(s, r);
+            r.ranUnderGuide = worldRan(s, r);
             deathShot(s, "play_deaths_guide.png");
             script.key(kSpace);
         }
@@ -349,7 +347,7 @@ void reloadSteps(Session& s, DeathRun& r, Script& script, int frame)
             zombieBeside(s, r, p.camera.front() * glm::vec3(1.5f, 0.0f, 1.5f));
         }
         if (frame == r.phaseFrame + 120) {
-            r.heldAfterReload = worldWaited(s, r);
+            r.ranAfterReload = worldRan(s, r);
             script.key(kSpace);
         }
         if (frame == r.phaseFrame + 130) {
@@ -435,14 +433,14 @@ TEST(PlayScriptDeaths, NightDeathReloadSecondDeathBedsAndTheBackArrow)
     EXPECT_EQ(play(agent, capture), 0);
 
     EXPECT_TRUE(r.guideAtEntry) << "a new world opens with the mode guide";
-    EXPECT_TRUE(r.heldUnderGuide) << "a zombie beside the player waits while the guide covers the screen";
+    EXPECT_TRUE(r.ranUnderGuide) << "the world goes on while the guide covers the screen";
     EXPECT_TRUE(r.hitMarked) << "the zombie behind the player never struck";
     EXPECT_TRUE(r.hitBehind) << "the HUD points down, behind the player";
     EXPECT_TRUE(r.diedToZombie) << "the death names its zombie";
     EXPECT_TRUE(r.quitToMenu) << "Down and Enter on the death screen is NO, the main menu";
     EXPECT_TRUE(r.reopened) << "the world opened again from the list";
     EXPECT_TRUE(r.guideAfterReload) << "the reload shows the guide";
-    EXPECT_TRUE(r.heldAfterReload) << "and the world waits under it: no fight the player cannot see";
+    EXPECT_TRUE(r.ranAfterReload) << "and the world goes on under it";
     EXPECT_TRUE(r.secondEnterRespawned) << "Enter after the second death respawns: the screen opens on RESPAWN";
     EXPECT_TRUE(r.leavesRefused) << "a bed under leaves says the spawn is not set";
     EXPECT_TRUE(r.leavesNoPromise);
