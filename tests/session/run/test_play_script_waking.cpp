@@ -2,8 +2,8 @@
 // with cobblestone over both halves promises nothing, a clear one is kept, a
 // death among slimes and a zombie at that bed wakes the player there with no
 // hostile beside it and a few seconds to act, and the pause menu's HOST DIRECT
-// IP is asked and then confirmed with two clicks of the mouse, under three boot
-// shells' pause menus.
+// IP is asked with a click and then confirmed, under three boot shells' pause
+// menus: by a second click, by a slow press long after, by Enter on the lit row.
 
 #include "support/GlTestSupport.h"
 #include "support/PlayHarness.h"
@@ -243,8 +243,11 @@ void hostSteps(Session& s, WakingRun& r, Script& script, int frame)
         return;
     }
     case WakingRun::Confirm: {
-        // Two plain clicks on the row, a second apart, the pointer moved a little in between.
+        // The first shell gets two plain clicks a second apart; the others a player
+        // who reads the question for six and a half seconds, then confirms with a slow press
+        // and release, or with Enter on the row the pointer lit.
         const int k = frame - r.phaseFrame;
+        const int second = r.shell == 0 ? 60 : 60 + 390;
         if (k == 2)
             clickAt(s, script, r.row);
         if (k == 4)
@@ -257,11 +260,23 @@ void hostSteps(Session& s, WakingRun& r, Script& script, int frame)
         }
         if (k == 40)
             s.input.scripted.cursor = hudToWindow(*s.window, r.row + glm::vec2(6.0f, 1.0f));
-        if (k == 60)
-            clickAt(s, script, r.row + glm::vec2(6.0f, 1.0f));
-        if (k == 62)
+        if (k == second) {
+            if (r.shell == 2) {
+                script.key(kEnter);
+            } else if (r.shell == 1) {
+                s.input.onMouseButton(0, 1, s.input.scripted.cursor.x, s.input.scripted.cursor.y);
+                script.holdMouse = 0;
+            } else {
+                clickAt(s, script, r.row + glm::vec2(6.0f, 1.0f));
+            }
+        }
+        if (k == second + 2 && r.shell == 0)
             s.input.onMouseButton(0, 0, s.input.scripted.cursor.x, s.input.scripted.cursor.y);
-        if (k == 90) {
+        if (k == second + 30 && r.shell == 1) {
+            script.holdMouse = -1;
+            s.input.onMouseButton(0, 0, s.input.scripted.cursor.x, s.input.scripted.cursor.y);
+        }
+        if (k == second + 40) {
             r.hosted += s.world.host ? 'y' : 'n';
             if (s.world.host)
                 s.world.host->stop();
@@ -270,7 +285,7 @@ void hostSteps(Session& s, WakingRun& r, Script& script, int frame)
             if (state == GameState::Paused)
                 script.key(kEscape);
         }
-        if (k == 120)
+        if (k == second + 70)
             next(r, ++r.shell < std::size(WakingRun::kShells) ? WakingRun::Pause : WakingRun::Done, frame);
         return;
     }
@@ -329,7 +344,8 @@ TEST(PlayScriptWaking, CoveredBedWakingAmongSlimesAndHostingByMouse)
     EXPECT_GT(r.maxHealth, 0.0f);
     EXPECT_EQ(r.lowestHealthInGrace, r.maxHealth) << "no blow lands in the first seconds after waking";
     EXPECT_EQ(r.asked, "yyy") << "one click on HOST DIRECT IP asks, in every shell's pause menu (- row not found)";
-    EXPECT_EQ(r.hosted, "yyy") << "a second click confirms, as the question says";
+    EXPECT_EQ(r.hosted, "yyy") << "a second press confirms, as the question says: a click a second later, a slow "
+                                  "press 6.5 s later, Enter on the lit row 6.5 s later";
     fs::remove_all(home);
 }
 
