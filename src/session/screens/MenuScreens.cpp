@@ -48,6 +48,7 @@ namespace {
 constexpr int kJadeEnter = 24;      // the Jade notice's answers
 constexpr int kJadeClaimShard = 25;
 constexpr double kHostAnswerLimit = 15.0; // seconds a client waits for its host's travel answer
+constexpr float kDeathMenuSettleSeconds = 0.4f;
 constexpr double kSavedNoticeSeconds = 3.0;
 constexpr const char* kWorldSavedLine = "WORLD SAVED";
 
@@ -301,12 +302,17 @@ int drawDeathState(ScreenRefs& s, float since)
     FrameState& f = s.frame;
     const Player& p = s.world.player;
     const float now = static_cast<float>(s.world.now);
-    // The frame of the death itself answers nothing: a held button or key belongs to play.
+    // The frame of the death itself answers nothing, and neither do presses in the
+    // menu's first moments: a jump or a swing still meant for play would take a
+    // choice the player has not seen yet.
     const bool fresh = f.previousState != GameState::Dead;
     if (fresh)
         Menus::openDeathMenu(s.menus.death);
-    const int step = fresh ? 0 : menuStep(s.input);
-    const bool select = !fresh && menuSelect(s.input);
+    const bool settled = !fresh && since >= kDeathMenuSettleSeconds;
+    const int step = settled ? menuStep(s.input) : 0;
+    const bool select = settled && menuSelect(s.input);
+    if (!settled)
+        s.ui.clicked = false;
     const float enter = fresh ? 0.0f : since;
     const int answer = gmIsSol(p.mode)
                            ? Menus::solDeathMenu(s.ui, s.hud, s.menus.death, now, step, select, enter, p.solLives,
