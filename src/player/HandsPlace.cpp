@@ -64,7 +64,43 @@ uint8_t schoolPanelState(const glm::ivec3& n, const glm::vec3& f)
     return f.x > 0.0f ? 32 : 96;
 }
 
+// Why a fresh press placed nothing, as the player is told it.
+constexpr const char* kOutsideHeight = "[BUILD] That is outside the world's build height.";
+constexpr const char* kNotLoaded = "[BUILD] That ground has not loaded yet.";
+constexpr const char* kGuarded = "[BUILD] Nothing can be built there.";
+constexpr const char* kTaken = "[BUILD] Something already fills that spot.";
+constexpr const char* kInTheWay = "[BUILD] You are standing where the block would go.";
+constexpr const char* kBedGround = "[BED] The bed needs solid ground under both halves.";
+constexpr const char* kBedRoom = "[BED] No room for the bed.";
+constexpr const char* kBedInTheWay = "[BED] You are standing where the bed would go.";
+constexpr const char* kDoorGround = "[DOOR] The door needs solid ground below it.";
+constexpr const char* kDoorRoom = "[DOOR] No room for the door's upper half.";
+constexpr const char* kDoorInTheWay = "[DOOR] You are standing where the door would go.";
+
+// Why a cell cannot be edited now, or null when it can.
+const char* uneditableWhy(const World& world, const glm::ivec3& cell)
+{
+    if (cell.y < 0 || cell.y > 255)
+        return kOutsideHeight;
+    const std::shared_ptr<Chunk> c = world.getChunk({cell.x >> 4, cell.z >> 4});
+    if (!c || static_cast<uint8_t>(c->state()) < static_cast<uint8_t>(Chunk::State::Generated))
+        return kNotLoaded;
+    return world.editRefused(cell.x, cell.y, cell.z) ? kGuarded : nullptr;
+}
+
 } // namespace
+
+bool PlayerController::refusePlacement(const char* why)
+{
+    placeRefusal = why;
+    return false;
+}
+
+bool PlayerController::editableForPlacement(const glm::ivec3& cell)
+{
+    const char* why = uneditableWhy(*world, cell);
+    return why == nullptr || refusePlacement(why);
+}
 
 bool PlayerController::cellTakesPlacement(const glm::ivec3& cell) const
 {
@@ -139,21 +175,19 @@ bool PlayerController::placeBed(int32_t slot, const glm::ivec3& foot)
     const glm::ivec3 head = foot + dirStep(k);
     const uint8_t footState = static_cast<uint8_t>(2 * k);
     const uint8_t headState = static_cast<uint8_t>(2 * k + 8);
-    if (!canEditLoadedCell(*world, foot) || !canEditLoadedCell(*world, head))
+    if (!editableForPlacement(foot) || !editableForPlacement(head))
         return false;
+    if (!cellTakesPlacement(head))
+        return refusePlacement(kBedRoom);
     if (!solidBelow(foot) || !solidBelow(head))
-        return false;
-    if (!cellTakesPlacement(head) || wouldHitPlayer(head, BlockId::Bed, headState)) {
-        placeRefusal = "[BED] No room for the bed.";
-        return false;
-    }
-    if (wouldHitPlayer(foot, BlockId::Bed, footState))
-        return false;
+        return refusePlacement(kBedGround);
+    if (wouldHitPlayer(foot, BlockId::Bed, footState) || wouldHitPlayer(head, BlockId::Bed, headState))
+        return refusePlacement(kBedInTheWay);
     if (!editBlock(foot, BlockId::Bed, footState))
-        return false;
+        return refusePlacement(kGuarded);
     if (!editBlock(head, BlockId::Bed, headState)) {
         editBlock(foot, BlockId::Air, 0);
-        return false;
+        return refusePlacement(kGuarded);
     }
     spendUse(slot);
     if (onBlockPlaced) {
@@ -167,15 +201,19 @@ bool PlayerController::placeDoor(int32_t slot, BlockId block, const glm::ivec3& 
 {
     const glm::ivec3 upper = lower + glm::ivec3(0, 1, 0);
     const uint8_t upperState = static_cast<uint8_t>(state + 8);
-    if (!canEditLoadedCell(*world, upper) || !cellTakesPlacement(upper) || !solidBelow(lower))
+    if (!editableForPlacement(upper))
         return false;
+    if (!cellTakesPlacement(upper))
+        return refusePlacement(kDoorRoom);
+    if (!solidBelow(lower))
+        return refusePlacement(kDoorGround);
     if (wouldHitPlayer(lower, block, state) || wouldHitPlayer(upper, block, upperState))
-        return false;
+        return refusePlacement(kDoorInTheWay);
     if (!editBlock(lower, block, state))
-        return false;
+        return refusePlacement(kGuarded);
     if (!editBlock(upper, block, upperState)) {
         editBlock(lower, BlockId::Air, 0);
-        return false;
+        return refusePlacement(kGuarded);
     }
     spendUse(slot);
     if (onBlockPlaced) {
@@ -197,7 +235,9 @@ bool PlayerController::placeOnTarget(int32_t slot, BlockId held)
         const bool top = (hitState & 1) != 0;
         const bool openSide = top ? target.normal.y < 0 : target.normal.y > 0;
         if ((hitState & 2) == 0 && openSide) {
-            if (wouldHitPlayer(hitCell, block, 2) || !editBlock(hitCell, block, 2))
+            if (wouldHitPlayer(hitCell, block, 2))
+                return refusePlacement(kInTheWay);
+            if (!editableForPlacement(hitCell) || !editBlock(hitCell, block, 2))
                 return false;
             spendUse(slot);
             if (onBlockPlaced)
@@ -210,17 +250,19 @@ bool PlayerController::placeOnTarget(int32_t slot, BlockId held)
     const BlockDef& hitDef = BlockRegistry::get(hitBlock);
     const bool intoPlant = hitDef.replaceable && !hitDef.liquid && hitDef.shape == BlockShape::Cross;
     const glm::ivec3 cell = intoPlant ? hitCell : hitCell + target.normal;
-    if (!cellTakesPlacement(cell))
+    if (!editableForPlacement(cell))
         return false;
+    if (!cellTakesPlacement(cell))
+        return refusePlacement(kTaken);
     if (block == BlockId::Bed)
         return placeBed(slot, cell);
     const uint8_t state = placementState(block, cell);
     if (block == BlockId::ZodazedSchoolDoor)
         return placeDoor(slot, block, cell, state);
     if (def.solid && wouldHitPlayer(cell, block, state))
-        return false;
+        return refusePlacement(kInTheWay);
     if (!editBlock(cell, block, state))
-        return false;
+        return refusePlacement(kGuarded);
     spendUse(slot);
     if (onBlockPlaced)
         onBlockPlaced(cell, block, state);

@@ -325,6 +325,9 @@ private:
     bool placeBed(int32_t slot, const glm::ivec3& foot);
     bool placeDoor(int32_t slot, BlockId block, const glm::ivec3& lower, uint8_t state);
     bool cellTakesPlacement(const glm::ivec3& cell) const;
+    // Both false, with placeRefusal saying why: the player is told on a fresh press.
+    bool refusePlacement(const char* why);
+    bool editableForPlacement(const glm::ivec3& cell);
     bool solidBelow(const glm::ivec3& cell) const;
     void breakAction(const Input& input);
     // The target and, for steel and elemental tools, the cells around it in

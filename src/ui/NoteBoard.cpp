@@ -2,6 +2,8 @@
 
 #include "ui/InventoryScreen.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -88,6 +90,17 @@ std::vector<NoteBoard::Spot> NoteBoard::layout(const std::vector<uint16_t>& ids,
     return out;
 }
 
+// The cell now belongs to a new item: an item away for now that remembered it
+// gets a fresh cell when it comes back, so no two notes come to share one, and
+// a new note still shows among the held ones instead of rows below them.
+void NoteBoard::forgetSpotsAt(glm::vec2 cell)
+{
+    for (auto it = spots.begin(); it != spots.end();) {
+        const glm::vec2 d = glm::abs(it->second - cell);
+        it = d.x < kTakenWithin && d.y < kTakenWithin ? spots.erase(it) : std::next(it);
+    }
+}
+
 void NoteBoard::layoutFree(const std::vector<uint16_t>& ids, std::vector<Spot>& out, float& height)
 {
     std::vector<glm::vec2> occupied;
@@ -110,17 +123,14 @@ void NoteBoard::layoutFree(const std::vector<uint16_t>& ids, std::vector<Spot>& 
         const auto it = spots.find(std::string_view(name));
         if (it != spots.end()) {
             out[i].p = fanned(it->second, seenOf(ids[i])++);
+            occupied.push_back(out[i].p);
             continue;
         }
-        // A cell remembered for an item not shown now still belongs to it: when
-        // that item comes back, the two notes would lie exactly on each other.
-        std::vector<glm::vec2> taken = occupied;
-        for (const auto& [owner, spot] : spots)
-            taken.push_back(spot);
-        const glm::vec2 cell = firstFreeCell(taken);
+        const glm::vec2 cell = firstFreeCell(occupied);
         out[i].p = cell;
         occupied.push_back(cell);
         if (name[0] != '\0') {
+            forgetSpotsAt(cell);
             spots[name] = cell;
             dirty = true;
         }

@@ -280,33 +280,51 @@ TEST_F(HandsRig, SlabsMergeStairsFaceTheLookAndBedsNeedRoom)
     EXPECT_TRUE(inventory.slot(0).empty());
 }
 
-// A bed whose head cell is taken says why nothing was placed, once a press
-// however long the button is held; other failures and a placed bed say nothing.
-TEST_F(HandsRig, ABedWithNoRoomForItsHeadSaysSoOncePerPress)
+// A placement that a fresh press cannot make says why, once a press however
+// long the button is held; a placed block or bed says nothing.
+TEST_F(HandsRig, ARefusedPlacementSaysWhyOncePerPress)
 {
     std::vector<std::string> lines;
     controller.onPlaceRefused = [&lines](const char* line) { lines.emplace_back(line); };
     struct Row {
         const char* what;
-        BlockId head;      // put into the head cell (3, 64, 8)
+        BlockId held;
+        BlockId head;      // put into the cell beyond the aimed one, (3, 64, 8)
         BlockId underHead; // put under it
+        BlockId aimed;     // put into the aimed cell (3, 64, 9) itself
+        glm::vec3 feet;
         int heldFrames;
-        int lines;
-        bool placed;
+        const char* line; // null: placed, nothing said
     } rows[] = {
-        {"stone in the head cell", BlockId::Stone, BlockId::Stone, 1, 1, false},
-        {"planks in the head cell, button held", BlockId::Planks, BlockId::Stone, 40, 1, false},
-        {"no floor under the head", BlockId::Air, BlockId::Air, 1, 0, false},
-        {"room for both halves", BlockId::Air, BlockId::Stone, 1, 0, true},
+        {"stone in the head cell", BlockId::Bed, BlockId::Stone, BlockId::Stone, BlockId::Air, {3.5f, 64.0f, 12.5f}, 1,
+         "[BED] No room for the bed."},
+        {"planks in the head cell, button held", BlockId::Bed, BlockId::Planks, BlockId::Stone, BlockId::Air,
+         {3.5f, 64.0f, 12.5f}, 40, "[BED] No room for the bed."},
+        {"no floor under the head", BlockId::Bed, BlockId::Air, BlockId::Air, BlockId::Air, {3.5f, 64.0f, 12.5f}, 1,
+         "[BED] The bed needs solid ground under both halves."},
+        {"tall grass aimed at, over a drop", BlockId::Bed, BlockId::Air, BlockId::Air, BlockId::TallGrass,
+         {3.5f, 64.0f, 12.5f}, 1, "[BED] The bed needs solid ground under both halves."},
+        {"the player on the foot cell", BlockId::Bed, BlockId::Air, BlockId::Stone, BlockId::Air, {3.5f, 64.0f, 9.6f},
+         1, "[BED] You are standing where the bed would go."},
+        {"planks into the player's own cell", BlockId::Planks, BlockId::Air, BlockId::Stone, BlockId::Air,
+         {3.5f, 64.0f, 9.6f}, 1, "[BUILD] You are standing where the block would go."},
+        {"tall grass aimed at, room for both halves", BlockId::Bed, BlockId::TallGrass, BlockId::Stone,
+         BlockId::TallGrass, {3.5f, 64.0f, 12.5f}, 1, nullptr},
+        {"room for both halves", BlockId::Bed, BlockId::Air, BlockId::Stone, BlockId::Air, {3.5f, 64.0f, 12.5f}, 1,
+         nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         lines.clear();
-        world.setBlock(3, 64, 9, BlockId::Air);
+        world.setBlock(3, 64, 9, row.aimed);
         world.setBlock(3, 64, 8, row.head);
         world.setBlock(3, 63, 8, row.underHead);
-        inventory.slot(0) = ItemStack(itemOfBlock(BlockId::Bed), 1);
-        stand({3.5f, 64.0f, 12.5f}, {3.5f, 64.0f, 9.5f});
+        inventory.slot(0) = ItemStack(itemOfBlock(row.held), 1);
+        stand(row.feet, {3.5f, 64.0f, 9.5f});
+        if (row.feet.z < 10.0f) { // on the cell: look down at the floor under the feet
+            player.camera.lookAt({3.5f, 63.5f, 9.4f});
+            player.camera.pitch = -89.0f;
+        }
         input.mouseNow[1] = 1;
         input.mousePrev[1] = 0;
         for (int i = 0; i < row.heldFrames; ++i) {
@@ -316,16 +334,20 @@ TEST_F(HandsRig, ABedWithNoRoomForItsHeadSaysSoOncePerPress)
         input.mouseNow[1] = 0;
         frame();
         input.mousePrev[1] = 0;
-        ASSERT_EQ(lines.size(), static_cast<size_t>(row.lines));
-        if (row.lines > 0) {
-            EXPECT_EQ(lines[0], "[BED] No room for the bed.");
+        ASSERT_EQ(lines.size(), row.line ? 1u : 0u);
+        if (row.line) {
+            EXPECT_EQ(lines[0], row.line);
+            EXPECT_EQ(inventory.slot(0).count, 1) << "a refusal spends nothing";
+        } else {
+            EXPECT_EQ(world.getBlock(3, 64, 9), row.held);
         }
-        EXPECT_EQ(world.getBlock(3, 64, 9) == BlockId::Bed, row.placed);
+        world.setBlock(3, 64, 9, BlockId::Air);
+        world.setBlock(3, 64, 8, BlockId::Air);
     }
 }
 
 // A school door takes its lower cell and the one above, on a solid floor,
-// clear of the player's box; refused, it spends nothing and says nothing, and
+// clear of the player's box; refused, it spends nothing and says why once, and
 // the held button places it on the very next frame once there is room.
 TEST_F(HandsRig, ADoorNeedsTwoFreeCellsOnAFloorAndARefusalLeavesTheButtonReady)
 {
@@ -392,7 +414,7 @@ TEST_F(HandsRig, ADoorNeedsTwoFreeCellsOnAFloorAndARefusalLeavesTheButtonReady)
         input.mousePrev[1] = 0;
         frame();
         input.mousePrev[1] = 1;
-        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ(lines.size(), row.placed ? 0u : 1u) << "a refusal says why";
         if (row.placed) {
             EXPECT_EQ(world.getBlock(lower.x, lower.y, lower.z), door);
             EXPECT_EQ(world.getBlockState(lower.x, lower.y, lower.z), 2); // facing -z

@@ -122,9 +122,14 @@ TEST(NoteBoard, FreePlacementRemembersEachItem)
     EXPECT_FLOAT_EQ(height, 0.0f);
 }
 
-// A new item never takes the cell remembered for one that is gone for now: once
-// that one is back, no note lies on another. Each step is one layout of the board.
-TEST(NoteBoard, FreePlacementKeepsTheCellsOfItemsAwayForNow)
+bool shareACell(const NoteBoard::Spot& a, const NoteBoard::Spot& b)
+{
+    return std::fabs(a.p.x - b.p.x) < 34.0f && std::fabs(a.p.y - b.p.y) < 34.0f;
+}
+
+// Items come and go, and no note ever lies on a note of another item: a cell
+// belongs to one item at a time. Each step is one layout of the board.
+TEST(NoteBoard, FreePlacementNeverLaysOneNoteOnAnother)
 {
     NoteBoard board;
     float height = 0.0f;
@@ -149,12 +154,47 @@ TEST(NoteBoard, FreePlacementKeepsTheCellsOfItemsAwayForNow)
         for (size_t a = 0; a < spots.size(); ++a)
             for (size_t b = a + 1; b < spots.size(); ++b)
                 if (notes[a] != notes[b]) {
-                    EXPECT_FALSE(std::fabs(spots[a].p.x - spots[b].p.x) < 34.0f &&
-                                 std::fabs(spots[a].p.y - spots[b].p.y) < 34.0f)
+                    EXPECT_FALSE(shareACell(spots[a], spots[b]))
                         << steps[k].held[a] << " and " << steps[k].held[b] << " share a cell";
                 }
     }
-    EXPECT_EQ(board.spots.size(), 4u);
+    // The dirt took the cell of the stone, away now: the stone gets a fresh one when it is back.
+    EXPECT_EQ(board.spots.size(), 3u);
+    EXPECT_EQ(board.spots.count("stone"), 0u);
+}
+
+// An hour of play: many items were held once and are gone (crafted, placed,
+// eaten). A stack given now shows among the few held, inside the board's
+// window of 140 units, not rows below where only scrolling finds it.
+TEST(NoteBoard, FreePlacementShowsANewItemInTheWindow)
+{
+    const char* gone[] = {"oak_log", "planks", "stick", "fiber", "oak_leaves", "berry_sapling", "cobblestone", "coal",
+                          "torch", "flower", "tall_grass", "sand", "gravel", "glass", "apple", "bread", "cornflower",
+                          "wooden_pickaxe", "stone_pickaxe", "crafting_table", "furnace", "iron_ingot", "sunflower",
+                          "berry_seeds", "string", "bone", "leather", "feather", "sweet_potato_seeds"};
+    NoteBoard board;
+    float height = 0.0f;
+    for (const char* n : gone) {
+        ASSERT_NE(item(n), ITEM_NONE) << n;
+        board.layout({item(n)}, height);
+    }
+    const std::vector<uint16_t> held = ids({"stone", "dirt", "stick", "bed"});
+    const std::vector<NoteBoard::Spot> spots = board.layout(held, height);
+    ASSERT_EQ(spots.size(), held.size());
+    for (size_t i = 0; i < spots.size(); ++i) {
+        EXPECT_LE(spots[i].p.y + NoteBoard::kNote, 140.0f) << "note " << i << " lies below the window";
+        for (size_t j = i + 1; j < spots.size(); ++j)
+            EXPECT_FALSE(shareACell(spots[i], spots[j])) << "notes " << i << " and " << j << " share a cell";
+    }
+    EXPECT_LE(height, 140.0f);
+
+    // The gone items that lost their cell take a fresh one when they come back.
+    const std::vector<uint16_t> back = ids({"stone", "dirt", "stick", "bed", "oak_log", "planks"});
+    const std::vector<NoteBoard::Spot> again = board.layout(back, height);
+    for (size_t i = 0; i < again.size(); ++i)
+        for (size_t j = i + 1; j < again.size(); ++j)
+            EXPECT_FALSE(shareACell(again[i], again[j])) << "notes " << i << " and " << j << " share a cell";
+    EXPECT_EQ(again[3].p, spots[3].p) << "the bed keeps its cell";
 }
 
 TEST(NoteBoard, GridAndStacks)

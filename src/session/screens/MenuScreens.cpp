@@ -48,8 +48,8 @@ namespace {
 constexpr int kJadeEnter = 24;      // the Jade notice's answers
 constexpr int kJadeClaimShard = 25;
 constexpr double kHostAnswerLimit = 15.0; // seconds a client waits for its host's travel answer
+constexpr float kDeathMenuSettleSeconds = 0.4f;
 constexpr double kSavedNoticeSeconds = 3.0;
-constexpr double kHostQuestionSeconds = 6.0;
 constexpr const char* kWorldSavedLine = "WORLD SAVED";
 
 void resumePlay(ScreenRefs& s)
@@ -186,13 +186,14 @@ std::string hostingQuestion(const Settings& set, int action)
 
 namespace {
 
-// True when this press is the second of the same hosting row while its question stands.
+// True when this press is the second of the same hosting row while its question
+// stands. It stands, shown, until another answer or closing the menu takes it back:
+// a player who reads it slowly still confirms with the press it asks for.
 bool hostConfirmed(ScreenRefs& s, int action)
 {
     FrameState& f = s.frame;
-    const bool confirmed = f.hostAsked == action && s.world.now - f.hostAskedAt < kHostQuestionSeconds;
+    const bool confirmed = f.hostAsked == action;
     f.hostAsked = confirmed ? 0 : action;
-    f.hostAskedAt = confirmed ? -1.0 : s.world.now;
     return confirmed;
 }
 
@@ -301,12 +302,17 @@ int drawDeathState(ScreenRefs& s, float since)
     FrameState& f = s.frame;
     const Player& p = s.world.player;
     const float now = static_cast<float>(s.world.now);
-    // The frame of the death itself answers nothing: a held button or key belongs to play.
+    // The frame of the death itself answers nothing, and neither do presses in the
+    // menu's first moments: a jump or a swing still meant for play would take a
+    // choice the player has not seen yet.
     const bool fresh = f.previousState != GameState::Dead;
     if (fresh)
         Menus::openDeathMenu(s.menus.death);
-    const int step = fresh ? 0 : menuStep(s.input);
-    const bool select = !fresh && menuSelect(s.input);
+    const bool settled = !fresh && since >= kDeathMenuSettleSeconds;
+    const int step = settled ? menuStep(s.input) : 0;
+    const bool select = settled && menuSelect(s.input);
+    if (!settled)
+        s.ui.clicked = false;
     const float enter = fresh ? 0.0f : since;
     const int answer = gmIsSol(p.mode)
                            ? Menus::solDeathMenu(s.ui, s.hud, s.menus.death, now, step, select, enter, p.solLives,
@@ -352,7 +358,7 @@ PauseAnswer drawPauseState(ScreenRefs& s, float since, bool back)
         pauseSaveNote(s, glm::vec4(1.0f, 0.42f, 0.36f, 1.0f), "NOT SAVED: " + s.world.worldState.saveProblem);
     else if (f.pauseSavedAt >= 0.0 && s.world.now - f.pauseSavedAt < kSavedNoticeSeconds)
         pauseSaveNote(s, glm::vec4(0.5f, 0.95f, 0.6f, 1.0f), kWorldSavedLine);
-    if (f.hostAsked != 0 && s.world.now - f.hostAskedAt < kHostQuestionSeconds)
+    if (f.hostAsked != 0)
         pauseSaveNote(s, glm::vec4(1.0f, 0.86f, 0.4f, 1.0f), hostingQuestion(s.settings, f.hostAsked));
     return {back && answer == MenuAction::None ? MenuAction::Resume : answer, false};
 }

@@ -196,11 +196,13 @@ void addFriendPanel(ScreenRefs& s, float x, float y, float w)
 {
     OnlinePageState& p = s.onlinePage;
     s.hud.text(x, y, 0.9f, kText, "ADD A FRIEND");
-    field(s, x, y + 6.0f, w, "THEIR FRIEND CODE", p.addCode, OnlineField::FriendCode, false);
-    s.hud.text(x, y + 72.0f, 0.7f, kMuted, friendCodeHint(s.friends, p.addCode));
-    field(s, x, y + 82.0f, w, "NICKNAME (OPTIONAL)", p.addNickname, OnlineField::FriendNickname, false);
+    // The fields' labels sit above their boxes: a heading's height lower, clear of it.
+    const float top = y + 18.0f;
+    field(s, x, top, w, "THEIR FRIEND CODE", p.addCode, OnlineField::FriendCode, false);
+    s.hud.text(x, top + 66.0f, 0.7f, kMuted, friendCodeHint(s.friends, p.addCode));
+    field(s, x, top + 76.0f, w, "NICKNAME (OPTIONAL)", p.addNickname, OnlineField::FriendNickname, false);
     const bool known = s.friends.find(p.addCode) >= 0;
-    if (friendsui::pill(s.ui, s.hud, "add-friend", x, y + 152.0f, 120.0f, 34.0f, known ? "RENAME" : "ADD", 1)) {
+    if (friendsui::pill(s.ui, s.hud, "add-friend", x, top + 146.0f, 120.0f, 34.0f, known ? "RENAME" : "ADD", 1)) {
         const std::string status = addOrRenameFriend(s.friends, p.addCode, p.addNickname);
         if (status == "Friend added" || status == "Nickname updated") {
             s.cues.playConfirmCue();

@@ -85,9 +85,8 @@ struct FrameState {
     double menuEntryTime = 0.0;
     double pauseSavedAt = -1.0; // when the pause menu's SAVE last wrote the world
     // A hosting row of the pause menu pressed once: what it would open is asked
-    // first, and only a second press of the same row within a while opens it.
+    // first, and only a second press of the same row, while the question stands, opens it.
     int32_t hostAsked = 0; // a MenuAction, 0 for none
-    double hostAskedAt = -1.0;
     glm::vec3 loadingAnchor{0.0f}; // local loading streams around it
     double titleStartTime = 0.0;
     bool restartFailed = false; // the error list's restart could not start the game again

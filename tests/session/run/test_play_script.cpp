@@ -1690,8 +1690,9 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
         }
         in.scripted.keys.fill(0);
         in.scripted.mouse.fill(0);
-        if (sc.deadAt >= 0 && sc.respawnedAt < 0 && pass - sc.playStart == sc.deadAt + 11) {
-            in.scripted.keys[static_cast<size_t>(kEnter)] = 1; // RESPAWN, the menu's first row
+        // Half a second on the death screen, then RESPAWN, the menu's first row.
+        if (sc.deadAt >= 0 && sc.respawnedAt < 0 && pass - sc.playStart == sc.deadAt + 30) {
+            in.scripted.keys[static_cast<size_t>(kEnter)] = 1;
             in.onKey(kEnter, 1, 0);
         }
         if (s.frame.gameState != GameState::Playing || sc.playStart < 0)
@@ -1902,7 +1903,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
         }
         if (sc.deadAt >= 0 && now == sc.deadAt + 10)
             shot("play_death_menu.png");
-        if (sc.deadAt >= 0 && sc.respawnedAt < 0 && now > sc.deadAt + 11 && s.frame.gameState == GameState::Playing) {
+        if (sc.deadAt >= 0 && sc.respawnedAt < 0 && now > sc.deadAt + 30 && s.frame.gameState == GameState::Playing) {
             sc.respawnedAt = now;
             sc.respawnedWhole = s.world.player.health == s.world.player.maxHealth && s.world.player.health > 0.0f;
             sc.atOverworld = s.world.activeDim == DimId::Overworld;

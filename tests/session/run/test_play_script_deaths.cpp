@@ -2,7 +2,8 @@
 // mode guide over a world at night with a zombie beside it (the world runs on),
 // a blow from behind (the HUD points at it), death, NO on the death screen and
 // the world opened again from the list (the guide again, the world runs on
-// again), a second death answered with Enter (respawn, not the menu), a bed
+// again), a second death while tapping Space (no choice taken unseen) answered
+// with Enter (respawn, not the menu), a bed
 // under leaves that promises nothing, a clear bed that is kept, and the
 // settings' Quality preset stepped back with Left and with its "<" arrow.
 
@@ -304,7 +305,8 @@ void firstWorldSteps(Session& s, DeathRun& r, Script& script, int frame)
             return next(r, DeathRun::Done, frame);
         return;
     case DeathRun::Dying:
-        if (frame == r.phaseFrame + 20) {
+        // The player reads the death screen for two thirds of a second, then answers.
+        if (frame == r.phaseFrame + 40) {
             for (const Chat::Line& l : s.chat.lines) {
                 std::string low = l.text;
                 for (char& c : low)
@@ -315,7 +317,7 @@ void firstWorldSteps(Session& s, DeathRun& r, Script& script, int frame)
             script.key(kDown); // NO / QUIT TO MENU
             script.key(kEnter);
         }
-        if (frame > r.phaseFrame + 20 && script.idle() && state == GameState::MainMenu) {
+        if (frame > r.phaseFrame + 40 && script.idle() && state == GameState::MainMenu) {
             r.quitToMenu = true;
             r.tries = 0;
             next(r, DeathRun::ToList, frame);
@@ -356,11 +358,16 @@ void reloadSteps(Session& s, DeathRun& r, Script& script, int frame)
         }
         return;
     case DeathRun::SecondDeath:
+        // Jumping as the blow lands: Space tapped every few passes while dying.
         if (frame == r.phaseFrame + 1)
             p.health = 0.0f;
-        if (frame == r.phaseFrame + 30 && state == GameState::Dead)
+        if (frame > r.phaseFrame && frame <= r.phaseFrame + 16 && (frame - r.phaseFrame) % 4 == 1)
+            script.key(kSpace);
+        if (frame == r.phaseFrame + 24)
+            r.earlyEnterIgnored = state == GameState::Dead;
+        if (frame == r.phaseFrame + 40 && state == GameState::Dead)
             script.key(kEnter);
-        if (frame == r.phaseFrame + 45) {
+        if (frame == r.phaseFrame + 55) {
             r.secondEnterRespawned = state == GameState::Playing && p.health == p.maxHealth;
             next(r, DeathRun::BedLeaves, frame);
         }
@@ -434,6 +441,7 @@ TEST(PlayScriptDeaths, NightDeathReloadSecondDeathBedsAndTheBackArrow)
 
     EXPECT_TRUE(r.guideAtEntry) << "a new world opens with the mode guide";
     EXPECT_TRUE(r.ranUnderGuide) << "the world goes on while the guide covers the screen";
+    EXPECT_TRUE(r.earlyEnterIgnored) << "Space tapped while dying takes no choice the player has not seen";
     EXPECT_TRUE(r.hitMarked) << "the zombie behind the player never struck";
     EXPECT_TRUE(r.hitBehind) << "the HUD points down, behind the player";
     EXPECT_TRUE(r.diedToZombie) << "the death names its zombie";

@@ -1,13 +1,17 @@
 // A new Survival player's bed and waking on scripted input, on seed 1337: a bed
+// aimed at tall grass over a drop and a block aimed at the player's own cell
+// each say why they are not placed; a bed
 // with cobblestone over both halves promises nothing, a clear one is kept, a
 // death among slimes and a zombie at that bed wakes the player there with no
 // hostile beside it and a few seconds to act, and the pause menu's HOST DIRECT
-// IP is asked and then confirmed with two clicks of the mouse, under three boot
-// shells' pause menus.
+// IP is asked with a click and then confirmed, under three boot shells' pause
+// menus: by a second click, by a slow press long after, by Enter on the lit row.
 
 #include "support/GlTestSupport.h"
 #include "support/PlayHarness.h"
 #include "block/BlockId.h"
+#include "block/ItemIds.h"
+#include "inventory/Inventory.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
@@ -103,12 +107,13 @@ void spawnAround(Session& s, const glm::vec3& at)
 }
 
 struct WakingRun {
-    enum Phase { Menus, Form, Enter, BedCovered, BedClear, Dying, Awake, Pause, FindRow, Confirm, Done };
+    enum Phase { Menus, Form, Enter, Refusals, BedCovered, BedClear, Dying, Awake, Pause, FindRow, Confirm, Done };
     Phase phase = Menus;
     int phaseFrame = 0, tries = 0;
     bool typed = false;
     glm::ivec3 bed{0};
     bool coveredRefused = false, coveredNoPromise = false, clearSet = false;
+    bool bedOverDropSaid = false, ownCellSaid = false, nothingSpent = false;
     bool wokeAtBed = false;
     int hostilesBefore = 0, hostilesAtWake = -1;
     float lowestHealthInGrace = -1.0f, maxHealth = 0.0f;
@@ -132,6 +137,45 @@ void next(WakingRun& r, WakingRun::Phase p, int frame)
     std::fprintf(stderr, "waking script: phase %d at pass %d\n", static_cast<int>(p), frame);
     r.phase = p;
     r.phaseFrame = frame;
+}
+
+// A bed aimed at tall grass whose head would hang over a drop, then planks
+// aimed at the player's own cell: neither is placed, and each says why.
+void refusalSteps(Session& s, WakingRun& r, Script& script, int frame)
+{
+    Dimension* d = currentDimension(s.world);
+    Player& p = s.world.player;
+    const glm::ivec3 feet(static_cast<int>(std::floor(p.pos.x)), static_cast<int>(std::floor(p.pos.y + 0.01f)),
+                          static_cast<int>(std::floor(p.pos.z)));
+    const int k = frame - r.phaseFrame;
+    if (k == 2) {
+        const glm::ivec3 grass = feet + glm::ivec3(2, 0, 0);
+        for (int dx = 2; dx <= 3; ++dx)
+            for (int dy = -1; dy <= 2; ++dy)
+                d->world.setBlock(feet.x + dx, feet.y + dy, feet.z, BlockId::Air);
+        d->world.setBlock(grass.x, grass.y - 1, grass.z, BlockId::Stone);
+        d->world.setBlock(grass.x, grass.y, grass.z, BlockId::TallGrass);
+        s.world.inventory.slot(0) = ItemStack(itemOfBlock(BlockId::Bed), 1);
+        s.world.inventory.slot(1) = ItemStack(itemOfBlock(BlockId::Planks), 4);
+        script.key('1');
+        lookToward(p, glm::vec3(grass) + glm::vec3(0.5f, 0.3f, 0.5f));
+    }
+    if (k == 6)
+        script.mouse(1);
+    if (k == 16) {
+        r.bedOverDropSaid = saidLine(s, "[BED] The bed needs solid ground under both halves.");
+        script.key('2');
+        lookToward(p, p.pos + glm::vec3(0.05f, -0.9f, 0.0f)); // the floor under the feet
+    }
+    if (k == 20)
+        script.mouse(1);
+    if (k == 30) {
+        r.ownCellSaid = saidLine(s, "[BUILD] You are standing where the block would go.");
+        r.nothingSpent = s.world.inventory.slot(0).count == 1 && s.world.inventory.slot(1).count == 4;
+        s.world.inventory.slot(0) = ItemStack();
+        s.world.inventory.slot(1) = ItemStack();
+        next(r, WakingRun::BedCovered, frame);
+    }
 }
 
 void bedSteps(Session& s, WakingRun& r, Script& script, int frame)
@@ -243,8 +287,11 @@ void hostSteps(Session& s, WakingRun& r, Script& script, int frame)
         return;
     }
     case WakingRun::Confirm: {
-        // Two plain clicks on the row, a second apart, the pointer moved a little in between.
+        // The first shell gets two plain clicks a second apart; the others a player
+        // who reads the question for six and a half seconds, then confirms with a slow press
+        // and release, or with Enter on the row the pointer lit.
         const int k = frame - r.phaseFrame;
+        const int second = r.shell == 0 ? 60 : 60 + 390;
         if (k == 2)
             clickAt(s, script, r.row);
         if (k == 4)
@@ -257,11 +304,23 @@ void hostSteps(Session& s, WakingRun& r, Script& script, int frame)
         }
         if (k == 40)
             s.input.scripted.cursor = hudToWindow(*s.window, r.row + glm::vec2(6.0f, 1.0f));
-        if (k == 60)
-            clickAt(s, script, r.row + glm::vec2(6.0f, 1.0f));
-        if (k == 62)
+        if (k == second) {
+            if (r.shell == 2) {
+                script.key(kEnter);
+            } else if (r.shell == 1) {
+                s.input.onMouseButton(0, 1, s.input.scripted.cursor.x, s.input.scripted.cursor.y);
+                script.holdMouse = 0;
+            } else {
+                clickAt(s, script, r.row + glm::vec2(6.0f, 1.0f));
+            }
+        }
+        if (k == second + 2 && r.shell == 0)
             s.input.onMouseButton(0, 0, s.input.scripted.cursor.x, s.input.scripted.cursor.y);
-        if (k == 90) {
+        if (k == second + 30 && r.shell == 1) {
+            script.holdMouse = -1;
+            s.input.onMouseButton(0, 0, s.input.scripted.cursor.x, s.input.scripted.cursor.y);
+        }
+        if (k == second + 40) {
             r.hosted += s.world.host ? 'y' : 'n';
             if (s.world.host)
                 s.world.host->stop();
@@ -270,7 +329,7 @@ void hostSteps(Session& s, WakingRun& r, Script& script, int frame)
             if (state == GameState::Paused)
                 script.key(kEscape);
         }
-        if (k == 120)
+        if (k == second + 70)
             next(r, ++r.shell < std::size(WakingRun::kShells) ? WakingRun::Pause : WakingRun::Done, frame);
         return;
     }
@@ -305,9 +364,10 @@ TEST(PlayScriptWaking, CoveredBedWakingAmongSlimesAndHostingByMouse)
             if (state == GameState::Playing) {
                 s.world.player.mode = GameMode::Survival;
                 s.world.weather.timeOfDay = 0.3f;
-                next(r, WakingRun::BedCovered, frame);
+                next(r, WakingRun::Refusals, frame);
             }
             return;
+        case WakingRun::Refusals: refusalSteps(s, r, script, frame); return;
         case WakingRun::BedCovered:
         case WakingRun::BedClear:
         case WakingRun::Dying:
@@ -320,6 +380,9 @@ TEST(PlayScriptWaking, CoveredBedWakingAmongSlimesAndHostingByMouse)
     };
     EXPECT_EQ(play(agent), 0);
 
+    EXPECT_TRUE(r.bedOverDropSaid) << "a bed on tall grass with its head over a drop says why it is not placed";
+    EXPECT_TRUE(r.ownCellSaid) << "a block aimed at the player's own cell says why it is not placed";
+    EXPECT_TRUE(r.nothingSpent);
     EXPECT_TRUE(r.coveredRefused) << "cobblestone right over the bed: the bed says the spawn is not set";
     EXPECT_TRUE(r.coveredNoPromise) << "and promises nothing";
     EXPECT_TRUE(r.clearSet) << "a clear bed sets the spawn";
@@ -329,7 +392,8 @@ TEST(PlayScriptWaking, CoveredBedWakingAmongSlimesAndHostingByMouse)
     EXPECT_GT(r.maxHealth, 0.0f);
     EXPECT_EQ(r.lowestHealthInGrace, r.maxHealth) << "no blow lands in the first seconds after waking";
     EXPECT_EQ(r.asked, "yyy") << "one click on HOST DIRECT IP asks, in every shell's pause menu (- row not found)";
-    EXPECT_EQ(r.hosted, "yyy") << "a second click confirms, as the question says";
+    EXPECT_EQ(r.hosted, "yyy") << "a second press confirms, as the question says: a click a second later, a slow "
+                                  "press 6.5 s later, Enter on the lit row 6.5 s later";
     fs::remove_all(home);
 }
 

@@ -45,14 +45,11 @@ TEST(HostQuestion, OnlyASecondPressOfTheSameRowOpensTheWorld)
     pauseAnswer(screens, MenuAction::HostOnline);
     EXPECT_FALSE(s.world.host) << "another answer in between takes the question back";
 
-    s.world.now += 7.0;
-    pauseAnswer(screens, MenuAction::HostOnline);
-    EXPECT_FALSE(s.world.host) << "a question left standing too long is asked again";
-
     pauseAnswer(screens, MenuAction::HostDirect);
     EXPECT_FALSE(s.world.host) << "the other hosting row is a question of its own";
 
     pauseAnswer(screens, MenuAction::HostOnline);
+    s.world.now += 90.0; // a slow reader: the question still stands, and says so
     pauseAnswer(screens, MenuAction::HostOnline);
     ASSERT_TRUE(s.world.host) << "asked and confirmed";
     EXPECT_EQ(s.frame.hostAsked, 0);

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -60,6 +61,7 @@ struct PageRig {
     testsupport::TempHome home{"tevak2-online-friends"};
     std::unique_ptr<Session> s = std::make_unique<Session>();
     CaptureDevice* dev = nullptr;
+    std::vector<Shape> last; // what the last pass drew
     double now = 40.0;
 
     PageRig()
@@ -115,6 +117,7 @@ struct PageRig {
         refs.renderWorldView = [] {};
         menuDispatch(refs);
         std::string out = uitest::shapesSumText(dev->shapes);
+        last = std::move(dev->shapes);
         dev->shapes.clear();
         return out;
     }
@@ -281,6 +284,40 @@ TEST(OnlineFriends, TheFriendsPageDrawsEachStateAsRecorded)
         text += "== " + std::string(v.name) + "\n" + rig.pass();
     }
     testsupport::expectMatchesRecord("online_friends_page", text);
+}
+
+// The side panel's lines (headings, field labels, hints) each stand clear of
+// the others by at least half a line, with a code typed or not: no line is
+// drawn over or against another.
+TEST(OnlineFriends, TheSidePanelsLinesStandClearOfEachOther)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display";
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "code typed" : "empty");
+        PageRig rig;
+        rig.account();
+        rig.befriend(1, "zed");
+        if (typed)
+            rig.s->onlinePage.addCode = codeOf(1);
+        rig.pass();
+        rig.pass();
+        std::vector<Shape> lines;
+        for (const Shape& t : uitest::only(rig.last, "hud_text"))
+            if (t.x0 >= kSideX - 2.0f && t.glyphs() > 0)
+                lines.push_back(t);
+        ASSERT_GE(lines.size(), 3u);
+        for (size_t i = 0; i < lines.size(); ++i)
+            for (size_t j = i + 1; j < lines.size(); ++j) {
+                const Shape& a = lines[i];
+                const Shape& b = lines[j];
+                const float gap = 0.5f * std::min(a.h(), b.h());
+                const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 + gap <= b.y0 || b.y1 + gap <= a.y0;
+                EXPECT_TRUE(apart) << "line " << i << " at (" << a.x0 << ", " << a.y0 << ") " << a.w() << "x" << a.h()
+                                   << " crowds line " << j << " at (" << b.x0 << ", " << b.y0 << ") " << b.w()
+                                   << "x" << b.h();
+            }
+    }
 }
 
 TEST(OnlineFriends, ClicksAndEscapesMoveThePageAlong)

@@ -277,7 +277,6 @@ TEST(TitlePausePaths, EveryPauseDeathAndJadeAnswer)
         s.world.now = rig.now;
         s.world.player.mode = GameMode::Adventure;
         s.frame.hostAsked = MenuAction::HostOnline;
-        s.frame.hostAskedAt = rig.now;
         s.frame.jadeNotice = c.menu[0] == 'j';
         s.frame.solForfeit = c.menu[0] == 'f';
         s.frame.graceTimer = 0.0f;
@@ -355,14 +354,9 @@ TEST(TitlePausePaths, NoticeWarningJokesSplashAndPauseNotesDrawAsRecorded)
         {"not saved", [](Session& s, double) { s.world.worldState.saveProblem = "disk full"; }},
         {"saved", [](Session& s, double now) { s.frame.pauseSavedAt = now - 2.9; }},
         {"saved long ago", [](Session& s, double now) { s.frame.pauseSavedAt = now - 3.1; }},
-        {"host asked", [](Session& s, double now) {
-             s.frame.hostAsked = MenuAction::HostDirect;
-             s.frame.hostAskedAt = now - 5.9;
-         }},
-        {"host asked long ago", [](Session& s, double now) {
-             s.frame.hostAsked = MenuAction::HostDirect;
-             s.frame.hostAskedAt = now - 6.1;
-         }},
+        {"host asked", [](Session& s, double) { s.frame.hostAsked = MenuAction::HostDirect; }},
+        // Asked a while ago: the question stands until an answer takes it back.
+        {"host asked long ago", [](Session& s, double) { s.frame.hostAsked = MenuAction::HostDirect; }},
         {"jade", [](Session& s, double) { s.frame.jadeNotice = true; }},
         {"jade shard signal", [](Session& s, double) {
              s.frame.jadeNotice = true;
