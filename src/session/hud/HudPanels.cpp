@@ -810,8 +810,8 @@ void drawPortalPeekHint(HudRefs& s)
 
 void prepareHud(HudRefs& s)
 {
-    s.hud.updateHotbar(s.settings.classicHotbar, s.world.inventory.selected, s.world.stepLength,
-                       s.settings.reduceMenuMotion);
+    const bool classic = s.settings.classicHotbar || (s.world.args.captureRun() && s.world.args.classicHudPreview);
+    s.hud.updateHotbar(classic, s.world.inventory.selected, s.world.stepLength, s.settings.reduceMenuMotion);
 }
 
 void drawHudPanels(HudRefs& s)

@@ -1022,6 +1022,34 @@ TEST(HudCoreFrame, FreshHandIsFullyChargedWhateverIsHeld)
     }
 }
 
+// The classic hotbar comes from its setting, or in a capture from the preview switch.
+TEST(HudPanelFrame, TheClassicHotbarFollowsItsSettingOrTheCapturesPreview)
+{
+    struct Case {
+        bool setting;
+        bool previewSwitch;
+        bool capture;
+        bool classic;
+    };
+    const Case cases[] = {
+        {false, false, false, false}, {true, false, false, true}, {false, true, true, true},
+        {false, true, false, false}, // the switch stages captures only
+        {true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setting " << c.setting << " switch " << c.previewSwitch << " capture "
+                                        << c.capture);
+        Playing p;
+        p.s.settings.classicHotbar = c.setting;
+        p.s.world.args.classicHudPreview = c.previewSwitch;
+        if (c.capture)
+            p.s.world.args.screenshot = "capture.png";
+        HudRefs h = hudRefs(p.s);
+        prepareHud(h);
+        EXPECT_EQ(p.s.hud.classicHotbar, c.classic);
+    }
+}
+
 // The held item's name stands above the stats line's panel, which tops the hearts and
 // energy rows, in both hotbar styles.
 TEST(HudPanelFrame, HeldItemNameClearsTheHeartsEnergyAndStatsRows)
