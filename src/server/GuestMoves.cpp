@@ -430,8 +430,8 @@ void installGuestMoveCheck(WorldSession& w)
             return taken;
         AABB holes[kMaxGuestHoles];
         const int holeCount = guestPortalHoles(*session, *d, to.playerId, holes);
-        net::MoveWorldCheck judged =
-            judgeWalkingMove(d->world, pullOf(*d), from, to, std::span<const AABB>(holes, static_cast<size_t>(holeCount)));
+        const std::span<const AABB> open(holes, static_cast<size_t>(holeCount));
+        net::MoveWorldCheck judged = judgeWalkingMove(d->world, pullOf(*d), from, to, open);
         if (judged.refusal == net::MoveRefusal::None && !judged.supported && windBorne(*d, to.pos))
             judged.supported = true;
         return judged;
