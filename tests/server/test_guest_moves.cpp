@@ -360,7 +360,8 @@ TEST(GuestMoves, AGuestsOwnPortalPairOpensTheWallBehindItsOpeningsToItAlone)
     } moves[] = {
         {"into the opening, its body part-way in the wall", true, {0.5f, 70.0f, 8.5f}, {0.5f, 70.0f, 8.95f},
          net::MoveRefusal::None},
-        {"out of the other opening", true, {0.5f, 70.0f, -8.95f}, {0.5f, 70.0f, -8.0f}, net::MoveRefusal::None},
+        {"into the other opening", true, {0.5f, 70.0f, -7.5f}, {0.5f, 70.0f, -7.95f}, net::MoveRefusal::None},
+        {"out of the other opening", true, {0.5f, 70.0f, -7.95f}, {0.5f, 70.0f, -7.0f}, net::MoveRefusal::None},
         {"into the wall beside the opening", true, {2.5f, 70.0f, 8.5f}, {2.5f, 70.0f, 8.95f},
          net::MoveRefusal::ThroughSolid},
         {"into the opening's edge, half the body in the wall beside", true, {1.1f, 70.0f, 8.5f},
@@ -372,6 +373,19 @@ TEST(GuestMoves, AGuestsOwnPortalPairOpensTheWallBehindItsOpeningsToItAlone)
     };
     for (const auto& m : moves)
         EXPECT_EQ(judge(m.own ? guest : witness, m.from, m.to), m.refusal) << m.what;
+
+    // A pair whose exit lies in the Inferno, before the host has sent the look
+    // through: the guest's physics holds no far side, so no cell opens, and
+    // the exit's cells open nothing in this world.
+    PortalOpening inInferno = wallOpening(-9, 1);
+    inInferno.dim = static_cast<int32_t>(DimId::Inferno);
+    rig.guest.preparePortal(wallOpening(9, -1), inInferno);
+    ASSERT_TRUE(rig.frameUntil([&] { return rig.host().portalPairOf(guest)->exit.dim == inInferno.dim; }, 200));
+    ASSERT_FALSE(rig.host().portalPairOf(guest)->armed);
+    EXPECT_EQ(guestPortalHoles(rig.w, rig.overworld(), guest, holes), 0);
+    EXPECT_EQ(judge(guest, {0.5f, 70.0f, 8.5f}, {0.5f, 70.0f, 8.95f}), net::MoveRefusal::ThroughSolid);
+    rig.guest.preparePortal(wallOpening(9, -1), wallOpening(-9, 1));
+    ASSERT_TRUE(rig.frameUntil([&] { return rig.host().portalPairOf(guest)->exit.dim == 0; }, 200));
 
     // Once a block behind the opening is gone, the opening is gone with it:
     // the wall cell left below is a wall again.
