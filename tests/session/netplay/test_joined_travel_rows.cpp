@@ -379,11 +379,8 @@ void buildWalls(Trip& t)
                       kPatience);
 }
 
-// Blue on the wall ahead, orange on the wall behind, then a walk into the blue
-// one and out of the orange, in Survival: the host judges every step of a
-// guest's walk. Sneaking, several of the guest's inputs find its body part-way
-// into the wall behind each opening.
-void crossOwnPortals(Trip& t)
+// Blue on the wall ahead (z -9), orange on the wall behind (z 9), in Survival.
+void shootOwnPair(Trip& t)
 {
     EXPECT_TRUE(t.rig.grantMode(t.s, GameMode::Survival));
     buildWalls(t);
@@ -400,6 +397,14 @@ void crossOwnPortals(Trip& t)
     t.rig.passesUntil([&] { return pair.p[1].open != 0; }, 60);
     t.rig.passes(30);
     EXPECT_TRUE(pair.linked());
+}
+
+// A walk into the blue one and out of the orange: the host judges every step
+// of a guest's walk. Sneaking, several of the guest's inputs find its body
+// part-way into the wall behind each opening.
+void crossOwnPortals(Trip& t)
+{
+    shootOwnPair(t);
     t.rig.walkTo(t.s, {0.5f, 5.0f, -6.5f}, {0.5f, 6.0f, -9.0f});
     t.rig.passes(30);
     t.rig.game(t.s).heldKeys.insert({87, 340});
@@ -454,17 +459,29 @@ void neverSetBack(Trip& t)
     EXPECT_EQ(setBacksOf(t), 0u) << "an honest walk was set back";
 }
 
-// Survival, in front of the wall at z -9, then a step that puts it behind the
+// In front of the wall at z -9, at x, then a step that puts it behind the
 // wall at once, as no walk through stone can.
+void stepThroughTheWallAt(Trip& t, float x)
+{
+    t.stoodAt = glm::vec3(x, 5.0f, -6.5f);
+    t.rig.walkTo(t.s, t.stoodAt, {x, 6.0f, -9.0f});
+    t.rig.passesUntil([&] { return near(seenAt(hostOf(t), idOf(t.s)), t.stoodAt, 0.1f); }, 120);
+    t.rig.passes(30);
+    JoinedPlayRig::standAt(t.s, {x, 5.0f, -11.5f}, {x, 6.0f, -14.0f});
+}
+
 void throughTheWall(Trip& t)
 {
     EXPECT_TRUE(t.rig.grantMode(t.s, GameMode::Survival));
     buildWalls(t);
-    t.stoodAt = glm::vec3(0.5f, 5.0f, -6.5f);
-    t.rig.walkTo(t.s, t.stoodAt, {0.5f, 6.0f, -9.0f});
-    t.rig.passesUntil([&] { return near(seenAt(hostOf(t), idOf(t.s)), t.stoodAt, 0.1f); }, 120);
-    t.rig.passes(30);
-    JoinedPlayRig::standAt(t.s, {0.5f, 5.0f, -11.5f}, {0.5f, 6.0f, -14.0f});
+    stepThroughTheWallAt(t, 0.5f);
+}
+
+// Its own pair open, the wall two blocks beside the blue opening is still a wall.
+void throughTheWallBesideItsOpening(Trip& t)
+{
+    shootOwnPair(t);
+    stepThroughTheWallAt(t, 2.5f);
 }
 
 // The host holds it where it stood, the witness sees it there, and its own
@@ -486,9 +503,10 @@ void setBackOnce(Trip& t)
 // dimension and back, and a walk through its own linked portal pair, which the
 // host never sets back. Each lands where the host's world says, for the player
 // and for the witness, as the same trip of the host's player alone does, and
-// leaves the player unhurt. A step through a wall lands back where it stood,
-// on the guest's own screen too. Every row plays in a session of its own. The host's own trips
-// between dimensions are the single-player path of DimensionTravel.*.
+// leaves the player unhurt. A step through a wall, even one beside its own
+// opening, lands back where it stood, on the guest's own screen too. Every row
+// plays in a session of its own. The host's own trips between dimensions are
+// the single-player path of DimensionTravel.*.
 TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
 {
     struct Row {
@@ -507,6 +525,8 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         {"through its own portals, alone", false, crossOwnPortals, outOfOrange, nothing},
         {"a step through a wall, joined: set back on its own screen", true, throughTheWall, backWhereItStood,
          setBackOnce},
+        {"a step through the wall beside its own opening, joined", true, throughTheWallBesideItsOpening,
+         backWhereItStood, setBackOnce},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
