@@ -1,7 +1,8 @@
 // The host's world on one guest input, as every input of every walking guest
 // is judged: a stride on flat ground, a step in open air (the search for the
-// ground it may have touched), a step out of a block it is caught in, and the
-// sight of a mob five blocks off.
+// ground it may have touched), a step out of a block it is caught in, a step
+// into the wall behind its own portal opening, and the sight of a mob five
+// blocks off.
 
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
@@ -77,6 +78,21 @@ void BM_GuestStepOutOfABlock(benchmark::State& state)
     judge(state, standing(2.5f, 64.0f, 0.5f), standing(2.8f, 64.0f, 0.5f));
 }
 BENCHMARK(BM_GuestStepOutOfABlock);
+
+// The most hole cells a guest's pair lends: two of them behind the opening in
+// the wall at x 8, the rest stacked above it.
+void BM_GuestStepIntoItsOpening(benchmark::State& state)
+{
+    const World& world = benchWorld();
+    AABB holes[kMaxGuestHoles];
+    for (int k = 0; k < kMaxGuestHoles; ++k)
+        holes[k] = AABB{glm::vec3(8.0f, 64.0f + static_cast<float>(k), 0.0f),
+                        glm::vec3(9.0f, 65.0f + static_cast<float>(k), 1.0f)};
+    const net::PlayerState from = standing(7.4f, 64.0f, 0.5f), to = standing(7.85f, 64.0f, 0.5f);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(judgeWalkingMove(world, DimId::Overworld, from, to, holes));
+}
+BENCHMARK(BM_GuestStepIntoItsOpening);
 
 void BM_GuestSeesAMob(benchmark::State& state)
 {

@@ -108,6 +108,13 @@ struct InPortalPrepare {
     PortalOpening first, second;
 };
 
+// The portal pair a guest's latest preparation names, and whether the game
+// armed its look through (it found both openings on the host's blocks).
+struct GuestPortalPair {
+    PortalOpening entrance, exit;
+    bool armed = false;
+};
+
 // A guest's command line, with the dimension and world epoch it believed it was in.
 struct InCommand {
     uint8_t client = 0;
@@ -511,10 +518,12 @@ public:
     void sendPristineChunk(uint8_t client, ChunkPos pos);
     void beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob, float timeOfDay, float rain);
     // Portal previews: the guests' asks, whether an ask is still the guest's
-    // latest, the answer; and the check the host asks before a guest crosses.
+    // latest, the answer, the pair a guest's latest ask names; and the check
+    // the host asks before a guest crosses.
     std::vector<InPortalPrepare> drainPortalPreparations();
     bool portalPreparationCurrent(uint8_t player, uint32_t requestId) const;
     void finishPortalPreparation(uint8_t player, uint32_t requestId, const std::vector<uint8_t>& payload);
+    std::optional<GuestPortalPair> portalPairOf(uint8_t player) const;
     std::function<bool(uint8_t player, const PortalOpening& entered, const PortalOpening& left, const glm::vec3& at)>
         portalTravelCheck;
     // The host's world on a guest's stated move (state from, state to, the mode

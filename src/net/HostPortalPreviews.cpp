@@ -72,6 +72,14 @@ bool Host::portalPreparationCurrent(uint8_t player, uint32_t requestId) const
     return c != nullptr && requestId != 0 && c->preparationId == requestId;
 }
 
+std::optional<GuestPortalPair> Host::portalPairOf(uint8_t player) const
+{
+    const Conn* c = connForPlayer(player);
+    if (c == nullptr || c->preparationId == 0)
+        return std::nullopt;
+    return GuestPortalPair{c->preparationEntrance, c->preparationExit, !c->previewBytes.empty()};
+}
+
 void Host::finishPortalPreparation(uint8_t player, uint32_t requestId, const std::vector<uint8_t>& payload)
 {
     if (payload.empty() || payload.size() > kMaxPreviewBytes)

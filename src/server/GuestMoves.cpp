@@ -14,6 +14,8 @@
 #include "server/GameplayRequests.h"
 #include "server/GuestChecks.h"
 #include "server/HostWorld.h"
+#include "server/PortalDimensions.h"
+#include "server/PortalPreviews.h"
 #include "server/WorldSession.h"
 #include "world/Chunk.h"
 #include "world/World.h"
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace tevak2 {
@@ -100,7 +103,7 @@ CellRange cellsOf(const AABB& b)
 }
 
 // Whether the box collides with a solid cell outside `own`.
-bool collidesBeyond(const World& world, const AABB& box, const CellRange& own)
+bool collidesBeyond(const Physics::MoveContext& ctx, const AABB& box, const CellRange& own)
 {
     const CellRange cells = cellsOf(box);
     for (int x = cells.lo.x; x <= cells.hi.x; ++x)
@@ -111,32 +114,32 @@ bool collidesBeyond(const World& world, const AABB& box, const CellRange& own)
                     continue;
                 const glm::vec3 cell(c);
                 const AABB part{glm::max(box.min, cell), glm::min(box.max, cell + glm::vec3(1.0f))};
-                if (Physics::boxCollides(world, part))
+                if (Physics::boxCollides(ctx, part))
                     return true;
             }
     return false;
 }
 
 // Whether the body's straight way from a to b stays out of solid cells other than `own`.
-bool wayFree(const World& world, const glm::vec3& a, const glm::vec3& b, const glm::vec3& size,
+bool wayFree(const Physics::MoveContext& ctx, const glm::vec3& a, const glm::vec3& b, const glm::vec3& size,
              const CellRange& own = {})
 {
     const float length = glm::distance(a, b);
     const int samples = std::clamp(static_cast<int>(std::ceil(length / kPathStep)), 1, kMaxPathSamples);
     for (int i = 1; i <= samples; ++i)
-        if (collidesBeyond(world, wayBox(glm::mix(a, b, static_cast<float>(i) / static_cast<float>(samples)), size),
+        if (collidesBeyond(ctx, wayBox(glm::mix(a, b, static_cast<float>(i) / static_cast<float>(samples)), size),
                            own))
             return false;
     return true;
 }
 
 // Ground under the body's footprint within `below` of its feet.
-bool groundWithin(const World& world, const glm::vec3& feet, const glm::vec3& size, float below)
+bool groundWithin(const Physics::MoveContext& ctx, const glm::vec3& feet, const glm::vec3& size, float below)
 {
     AABB under = AABB::fromFeet(feet, size);
     under.min.y = feet.y - below;
     under.max.y = feet.y + 0.05f;
-    return Physics::boxCollides(world, under);
+    return Physics::boxCollides(ctx, under);
 }
 
 bool adhesionGelNear(const World& world, const glm::vec3& feet, const glm::vec3& size)
@@ -156,16 +159,16 @@ bool adhesionGelNear(const World& world, const glm::vec3& feet, const glm::vec3&
 
 // Ground below, fluid at the body or adhesion gel beside it. A bare wall is
 // nothing to hold to: no walking move climbs one.
-bool supportedAt(const World& world, const glm::vec3& feet, const glm::vec3& size)
+bool supportedAt(const Physics::MoveContext& ctx, const glm::vec3& feet, const glm::vec3& size)
 {
-    return Physics::boxInLiquid(world, feet, size) || groundWithin(world, feet, size, kGroundReach) ||
-           adhesionGelNear(world, feet, size);
+    return Physics::boxInLiquid(ctx.world, feet, size) || groundWithin(ctx, feet, size, kGroundReach) ||
+           adhesionGelNear(ctx.world, feet, size);
 }
 
-float groundGapBelow(const World& world, const glm::vec3& feet, const glm::vec3& size)
+float groundGapBelow(const Physics::MoveContext& ctx, const glm::vec3& feet, const glm::vec3& size)
 {
     for (float gap = kGapStep; gap <= kGapSearch; gap += kGapStep)
-        if (groundWithin(world, feet, size, gap))
+        if (groundWithin(ctx, feet, size, gap))
             return gap;
     return net::MoveWorldCheck::kNoGround;
 }
@@ -263,6 +266,15 @@ bool seesAny(const World& world, const net::PlayerState& guest, const std::vecto
     return false;
 }
 
+// An opening's support cells as unit boxes, at most room of them.
+int supportBoxes(const PortalOpening& o, AABB* out, int room)
+{
+    const int n = std::min({static_cast<int>(o.supportCount), PortalOpening::kMaxSupports, room});
+    for (int k = 0; k < n; ++k)
+        out[k] = AABB{glm::vec3(o.supports[k]), glm::vec3(o.supports[k]) + glm::vec3(1.0f)};
+    return std::max(n, 0);
+}
+
 GuestPull pullOf(const Dimension& d)
 {
     GuestPull pull = guestPull(d.id);
@@ -282,13 +294,13 @@ GuestPull guestPull(DimId dim)
 }
 
 net::MoveWorldCheck judgeWalkingMove(const World& world, DimId dim, const net::PlayerState& from,
-                                     const net::PlayerState& to)
+                                     const net::PlayerState& to, std::span<const AABB> holes)
 {
-    return judgeWalkingMove(world, guestPull(dim), from, to);
+    return judgeWalkingMove(world, guestPull(dim), from, to, holes);
 }
 
 net::MoveWorldCheck judgeWalkingMove(const World& world, const GuestPull& pull, const net::PlayerState& from,
-                                     const net::PlayerState& to)
+                                     const net::PlayerState& to, std::span<const AABB> holes)
 {
     net::MoveWorldCheck out;
     // A pull that is no number, or none, is judged as the heaviest any world has.
@@ -305,13 +317,14 @@ net::MoveWorldCheck judgeWalkingMove(const World& world, const GuestPull& pull, 
         if (!loadedAt(world, glm::mix(from.pos, to.pos, static_cast<float>(i) / static_cast<float>(samples))))
             return out;
     World::ReadScope scope(world);
+    const Physics::MoveContext ctx(world, holes.data(), static_cast<int>(holes.size()));
     const glm::vec3 size = bodySizeOf(to);
     const glm::vec3 a = from.pos, b = to.pos;
     const AABB start = wayBox(a, size);
-    if (Physics::boxCollides(world, start)) {
+    if (Physics::boxCollides(ctx, start)) {
         // A body caught in a block (one placed or fallen on it) stays or leaves
         // it for the nearest free place, through no other solid cell.
-        if (length > kEscapeReach || !wayFree(world, a, b, size, cellsOf(start))) {
+        if (length > kEscapeReach || !wayFree(ctx, a, b, size, cellsOf(start))) {
             out.refusal = net::MoveRefusal::OutOfItsCell;
             return out;
         }
@@ -319,18 +332,41 @@ net::MoveWorldCheck judgeWalkingMove(const World& world, const GuestPull& pull, 
         // The straight way, or across then down (off a ledge), or up then
         // across (onto one), must be free.
         const glm::vec3 across(b.x, a.y, b.z), rise(a.x, b.y, a.z);
-        const bool free = wayFree(world, a, b, size) ||
-                          (wayFree(world, a, across, size) && wayFree(world, across, b, size)) ||
-                          (wayFree(world, a, rise, size) && wayFree(world, rise, b, size));
+        const bool free = wayFree(ctx, a, b, size) ||
+                          (wayFree(ctx, a, across, size) && wayFree(ctx, across, b, size)) ||
+                          (wayFree(ctx, a, rise, size) && wayFree(ctx, rise, b, size));
         if (!free) {
             out.refusal = net::MoveRefusal::ThroughSolid;
             return out;
         }
     }
-    out.supported = supportedAt(world, b, size);
+    out.supported = supportedAt(ctx, b, size);
     if (!out.supported)
-        out.groundGap = groundGapBelow(world, a.y < b.y ? a : b, size);
+        out.groundGap = groundGapBelow(ctx, a.y < b.y ? a : b, size);
     return out;
+}
+
+int guestPortalHoles(WorldSession& w, Dimension& d, uint8_t player, AABB* out)
+{
+    if (!w.host)
+        return 0;
+    const std::optional<net::GuestPortalPair> pair = w.host->portalPairOf(player);
+    if (!pair)
+        return 0;
+    int count = 0;
+    const PortalOpening* sides[2] = {&pair->entrance, &pair->exit};
+    for (int i = 0; i < 2; ++i) {
+        const PortalOpening& o = *sides[i];
+        if (!openingInDimension(o, d, w.dimensionRuns) || o.anchorEntity != 0)
+            continue;
+        // As the guest's physics: a hole only where the partner leads somewhere
+        // the guest holds, here or behind a look through the host sent it.
+        if (!pair->armed && !openingInDimension(*sides[1 - i], d, w.dimensionRuns))
+            continue;
+        if (openingOnItsBlocks(d, o))
+            count += supportBoxes(o, out + count, kMaxGuestHoles - count);
+    }
+    return count;
 }
 
 bool guestSees(const World& world, const net::PlayerState& guest, const AABB* target, const glm::vec3& point)
@@ -392,7 +428,10 @@ void installGuestMoveCheck(WorldSession& w)
             return taken;
         if (ridesFor(*session, *d, to))
             return taken;
-        net::MoveWorldCheck judged = judgeWalkingMove(d->world, pullOf(*d), from, to);
+        AABB holes[kMaxGuestHoles];
+        const int holeCount = guestPortalHoles(*session, *d, to.playerId, holes);
+        const std::span<const AABB> open(holes, static_cast<size_t>(holeCount));
+        net::MoveWorldCheck judged = judgeWalkingMove(d->world, pullOf(*d), from, to, open);
         if (judged.refusal == net::MoveRefusal::None && !judged.supported && windBorne(*d, to.pos))
             judged.supported = true;
         return judged;

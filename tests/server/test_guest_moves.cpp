@@ -12,12 +12,14 @@
 #include "server/DimensionTable.h"
 #include "server/GuestChecks.h"
 #include "collision/LiquidGun.h"
+#include "collision/PortalOpening.h"
 #include "game/storms/TornadoSystem.h"
 #include "world/dynamics/Tornado.h"
 #include "world/gen/JorvGenome.h"
 #include "server/HostWorld.h"
 #include "server/WorldSession.h"
 #include "support/EntityTestWorld.h"
+#include "support/GuestClaimsRig.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +301,97 @@ TEST(GuestMoves, AStormsWindCarriesAGuestAndAPocketPullsByItsGenome)
     const net::MoveWorldCheck inPocket = rising(DimId::JorvPocket);
     EXPECT_FLOAT_EQ(inPocket.launchRise, 300.0f);
     EXPECT_FLOAT_EQ(inPocket.climbRate, 13.5f);
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+namespace {
+
+// An opening on the face of the wall cell column x 0, y 70..71, at wallZ,
+// facing the way `facing` says (-1: towards -z, 1: towards +z).
+PortalOpening wallOpening(int wallZ, int facing)
+{
+    PortalOpening o;
+    o.open = 1;
+    o.dim = 0;
+    o.normal = glm::vec3(0.0f, 0.0f, static_cast<float>(facing));
+    o.right = glm::vec3(static_cast<float>(facing), 0.0f, 0.0f);
+    o.up = glm::vec3(0.0f, 1.0f, 0.0f);
+    o.center = glm::vec3(0.5f, 71.0f, static_cast<float>(wallZ) + (facing > 0 ? 1.01f : -0.01f));
+    o.supports[0] = glm::ivec3(0, 70, wallZ);
+    o.supports[1] = glm::ivec3(0, 71, wallZ);
+    o.supportCount = 2;
+    return o;
+}
+
+} // namespace
+
+// A guest's own pair, named by its latest portal preparation, opens the wall
+// cells behind its two openings to that guest's moves, as its physics has them;
+// the wall beside and above an opening stays shut, and another guest walks
+// into the opening's wall as into any wall.
+TEST(GuestMoves, AGuestsOwnPortalPairOpensTheWallBehindItsOpeningsToItAlone)
+{
+    testsupport::GuestClaimsRig rig;
+    // Walls x -3..3, y 70..73 at z 9 and z -9 (the floor is y 69).
+    for (const int z : {9, -9})
+        testsupport::fillCells(rig.world(), {-3, 70, z}, {3, 73, z}, BlockId::Stone);
+    testsupport::markGenerated(rig.world());
+    ASSERT_TRUE(rig.join());
+    const uint8_t guest = rig.guest.myId(), witness = rig.witness.myId();
+    rig.guest.preparePortal(wallOpening(9, -1), wallOpening(-9, 1));
+    ASSERT_TRUE(rig.frameUntil([&] { return rig.host().portalPairOf(guest).has_value(); }, 200));
+    AABB holes[kMaxGuestHoles];
+    EXPECT_EQ(guestPortalHoles(rig.w, rig.overworld(), guest, holes), 4);
+    EXPECT_EQ(guestPortalHoles(rig.w, rig.overworld(), witness, holes), 0);
+
+    const auto judge = [&](uint8_t player, const glm::vec3& from, const glm::vec3& to) {
+        net::PlayerState a = at(from.x, from.y, from.z), b = at(to.x, to.y, to.z);
+        a.playerId = b.playerId = player;
+        return rig.host().moveCheck(a, b, static_cast<uint8_t>(GameMode::Survival), 0).refusal;
+    };
+    const struct {
+        const char* what;
+        bool own;
+        glm::vec3 from, to;
+        net::MoveRefusal refusal;
+    } moves[] = {
+        {"into the opening, its body part-way in the wall", true, {0.5f, 70.0f, 8.5f}, {0.5f, 70.0f, 8.95f},
+         net::MoveRefusal::None},
+        {"into the other opening", true, {0.5f, 70.0f, -7.5f}, {0.5f, 70.0f, -7.95f}, net::MoveRefusal::None},
+        {"out of the other opening", true, {0.5f, 70.0f, -7.95f}, {0.5f, 70.0f, -7.0f}, net::MoveRefusal::None},
+        {"into the wall beside the opening", true, {2.5f, 70.0f, 8.5f}, {2.5f, 70.0f, 8.95f},
+         net::MoveRefusal::ThroughSolid},
+        {"into the opening's edge, half the body in the wall beside", true, {1.1f, 70.0f, 8.5f},
+         {1.1f, 70.0f, 8.95f}, net::MoveRefusal::ThroughSolid},
+        {"into the wall above the opening", true, {0.5f, 72.0f, 8.5f}, {0.5f, 72.0f, 8.95f},
+         net::MoveRefusal::ThroughSolid},
+        {"another guest into the opening's wall", false, {0.5f, 70.0f, 8.5f}, {0.5f, 70.0f, 8.95f},
+         net::MoveRefusal::ThroughSolid},
+    };
+    for (const auto& m : moves)
+        EXPECT_EQ(judge(m.own ? guest : witness, m.from, m.to), m.refusal) << m.what;
+
+    // A pair whose exit lies in the Inferno, before the host has sent the look
+    // through: the guest's physics holds no far side, so no cell opens, and
+    // the exit's cells open nothing in this world.
+    PortalOpening inInferno = wallOpening(-9, 1);
+    inInferno.dim = static_cast<int32_t>(DimId::Inferno);
+    rig.guest.preparePortal(wallOpening(9, -1), inInferno);
+    ASSERT_TRUE(rig.frameUntil([&] { return rig.host().portalPairOf(guest)->exit.dim == inInferno.dim; }, 200));
+    ASSERT_FALSE(rig.host().portalPairOf(guest)->armed);
+    EXPECT_EQ(guestPortalHoles(rig.w, rig.overworld(), guest, holes), 0);
+    EXPECT_EQ(judge(guest, {0.5f, 70.0f, 8.5f}, {0.5f, 70.0f, 8.95f}), net::MoveRefusal::ThroughSolid);
+    rig.guest.preparePortal(wallOpening(9, -1), wallOpening(-9, 1));
+    ASSERT_TRUE(rig.frameUntil([&] { return rig.host().portalPairOf(guest)->exit.dim == 0; }, 200));
+
+    // Once a block behind the opening is gone, the opening is gone with it:
+    // the wall cell left below is a wall again.
+    rig.world().setBlock(0, 71, 9, BlockId::Air);
+    EXPECT_EQ(guestPortalHoles(rig.w, rig.overworld(), guest, holes), 2);
+    EXPECT_EQ(judge(guest, {0.5f, 70.0f, 8.5f}, {0.5f, 70.0f, 8.95f}), net::MoveRefusal::ThroughSolid);
 }
 
 } // namespace tevak2

@@ -302,7 +302,9 @@ struct Trip {
     Session& s;     // the player who acts
     Session& other; // a game that watches it: the witness, or a guest when the host acts alone
     glm::vec3 diedAt{0.0f};
+    glm::vec3 stoodAt{0.0f}; // where it stood before a move the host refuses
     std::vector<std::string> lines;
+    std::string log; // what the games wrote to the log meanwhile
 };
 
 Session& hostOf(Trip& t)
@@ -367,32 +369,49 @@ bool home(Trip& t)
            near(seenAt(t.other, id), *at, 1.0f);
 }
 
-// Blue on the wall ahead, orange on the wall behind, then a walk into the blue one.
-void crossOwnPortals(Trip& t)
+// Two stone walls across the way, at z -9 and z 9, in every game's world.
+void buildWalls(Trip& t)
 {
     say(t.rig, t.rig.host(), "/fill -3 5 -9 3 8 -9 stone");
     say(t.rig, t.rig.host(), "/fill -3 5 9 3 8 9 stone");
     const World& own = t.s.world.dimensions[0]->world;
     t.rig.passesUntil([&] { return own.getBlock(3, 8, -9) == BlockId::Stone && own.getBlock(3, 8, 9) == BlockId::Stone; },
                       kPatience);
+}
+
+// Blue on the wall ahead (z -9), orange on the wall behind (z 9), in Survival.
+void shootOwnPair(Trip& t)
+{
+    EXPECT_TRUE(t.rig.grantMode(t.s, GameMode::Survival));
+    buildWalls(t);
     JoinedPlayRig::hold(t.s, ItemStack(items::PortalGun, 1));
     PortalPair& pair = t.s.world.portalGun.pairs[static_cast<size_t>(t.s.world.inventory.selectedHotbar())];
-    JoinedPlayRig::standAt(t.s, {0.5f, 5.0f, -4.5f}, {0.5f, 5.3f, -9.0f});
+    t.rig.walkTo(t.s, {0.5f, 5.0f, -4.5f}, {0.5f, 5.3f, -9.0f});
     t.rig.passes(2);
     t.rig.click(t.s, 0);
     t.rig.passesUntil([&] { return pair.p[0].open != 0; }, 60);
     t.rig.passes(30);
-    JoinedPlayRig::standAt(t.s, {0.5f, 5.0f, 4.5f}, {0.5f, 5.3f, 9.0f});
+    t.rig.walkTo(t.s, {0.5f, 5.0f, 4.5f}, {0.5f, 5.3f, 9.0f});
     t.rig.passes(2);
     t.rig.click(t.s, 1);
     t.rig.passesUntil([&] { return pair.p[1].open != 0; }, 60);
     t.rig.passes(30);
     EXPECT_TRUE(pair.linked());
-    JoinedPlayRig::standAt(t.s, {0.5f, 5.0f, -6.5f}, {0.5f, 6.0f, -9.0f});
-    t.rig.game(t.s).heldKeys.insert(87);
-    t.rig.passesUntil([&] { return t.s.world.player.pos.z > 0.0f; }, 120);
-    t.rig.passes(20);
+}
+
+// A walk into the blue one and out of the orange: the host judges every step
+// of a guest's walk. Sneaking, several of the guest's inputs find its body
+// part-way into the wall behind each opening.
+void crossOwnPortals(Trip& t)
+{
+    shootOwnPair(t);
+    t.rig.walkTo(t.s, {0.5f, 5.0f, -6.5f}, {0.5f, 6.0f, -9.0f});
+    t.rig.passes(30);
+    t.rig.game(t.s).heldKeys.insert({87, 340});
+    t.rig.passesUntil([&] { return t.s.world.player.pos.z > 0.0f; }, 240);
+    t.rig.passes(40);
     t.rig.game(t.s).heldKeys.erase(87);
+    t.rig.game(t.s).heldKeys.erase(340);
 }
 
 bool outOfOrange(Trip& t)
@@ -425,12 +444,69 @@ void askedTheHost(Trip& t)
 
 void nothing(Trip&) {}
 
+// The host's set-backs of the acting guest in the log.
+size_t setBacksOf(Trip& t)
+{
+    const std::string line = "net: client " + std::to_string(idOf(t.s)) + " set back to";
+    size_t n = 0;
+    for (size_t at = t.log.find(line); at != std::string::npos; at = t.log.find(line, at + line.size()))
+        ++n;
+    return n;
+}
+
+void neverSetBack(Trip& t)
+{
+    EXPECT_EQ(setBacksOf(t), 0u) << "an honest walk was set back";
+}
+
+// In front of the wall at z -9, at x, then a step that puts it behind the
+// wall at once, as no walk through stone can.
+void stepThroughTheWallAt(Trip& t, float x)
+{
+    t.stoodAt = glm::vec3(x, 5.0f, -6.5f);
+    t.rig.walkTo(t.s, t.stoodAt, {x, 6.0f, -9.0f});
+    t.rig.passesUntil([&] { return near(seenAt(hostOf(t), idOf(t.s)), t.stoodAt, 0.1f); }, 120);
+    t.rig.passes(30);
+    JoinedPlayRig::standAt(t.s, {x, 5.0f, -11.5f}, {x, 6.0f, -14.0f});
+}
+
+void throughTheWall(Trip& t)
+{
+    EXPECT_TRUE(t.rig.grantMode(t.s, GameMode::Survival));
+    buildWalls(t);
+    stepThroughTheWallAt(t, 0.5f);
+}
+
+// Its own pair open, the wall two blocks beside the blue opening is still a wall.
+void throughTheWallBesideItsOpening(Trip& t)
+{
+    shootOwnPair(t);
+    stepThroughTheWallAt(t, 2.5f);
+}
+
+// The host holds it where it stood, the witness sees it there, and its own
+// game shows its player put back there.
+bool backWhereItStood(Trip& t)
+{
+    const uint8_t id = idOf(t.s);
+    return near(t.s.world.player.pos, t.stoodAt, 0.6f) && near(seenAt(hostOf(t), id), t.stoodAt, 0.6f) &&
+           near(seenAt(t.other, id), t.stoodAt, 0.6f);
+}
+
+void setBackOnce(Trip& t)
+{
+    EXPECT_EQ(setBacksOf(t), 1u);
+    EXPECT_NE(t.log.find("through solid blocks"), std::string::npos) << "the log names the reason";
+}
+
 // Trips the player makes: a respawn after a death, travel to another
-// dimension and back, and a walk through its own linked portal pair. Each
-// lands where the host's world says, for the player and for the witness, as
-// the same trip of the host's player alone does, and leaves the player
-// unhurt. Every row plays in a session of its own. The host's own trips
-// between dimensions are the single-player path of DimensionTravel.*.
+// dimension and back, and a walk through its own linked portal pair, which the
+// host never sets back. Each lands where the host's world says, for the player
+// and for the witness, as the same trip of the host's player alone does, and
+// leaves the player unhurt. A step through a wall, even one beside its own
+// opening, lands back where it stood, on the guest's own screen too. Every row
+// plays in a session of its own. The host's own trips between dimensions are
+// the single-player path of DimensionTravel.*.
 TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
 {
     struct Row {
@@ -445,20 +521,27 @@ TEST(JoinedTravelRows, RespawnsTripsAndPortalCrossingsLandAsAlone)
         {"a death and a respawn, alone: a grave keeps it", false, dieAndRespawn, atSpawn, graveKept},
         {"to the Inferno, joined", true, toInferno, inInferno, askedTheHost},
         {"to the Inferno and back, joined", true, toInfernoAndBack, home, nothing},
-        {"through its own portals, joined", true, crossOwnPortals, outOfOrange, nothing},
+        {"through its own portals, joined", true, crossOwnPortals, outOfOrange, neverSetBack},
         {"through its own portals, alone", false, crossOwnPortals, outOfOrange, nothing},
+        {"a step through a wall, joined: set back on its own screen", true, throughTheWall, backWhereItStood,
+         setBackOnce},
+        {"a step through the wall beside its own opening, joined", true, throughTheWallBesideItsOpening,
+         backWhereItStood, setBackOnce},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         JoinedPlayRig rig;
         ASSERT_TRUE(rig.join());
-        Trip t{rig, r.joined ? rig.actor() : rig.host(), r.joined ? rig.witness() : rig.actor(), glm::vec3(0.0f), {}};
+        Trip t{rig, r.joined ? rig.actor() : rig.host(), r.joined ? rig.witness() : rig.actor(), glm::vec3(0.0f),
+               glm::vec3(0.0f), {}, {}};
         rig.passes(10);
         const size_t mark = t.s.chat.transcript().size();
+        testing::internal::CaptureStderr();
         r.act(t);
         EXPECT_TRUE(rig.passesUntil([&] { return r.landed(t); }, kPatience)) << "it never landed";
         // Four seconds on: where it landed it stands, unhurt.
         rig.passes(240);
+        t.log = testing::internal::GetCapturedStderr();
         t.lines = JoinedPlayRig::linesSince(t.s, mark);
         EXPECT_TRUE(r.landed(t)) << "it did not stay where it landed";
         EXPECT_EQ(t.s.frame.gameState, GameState::Playing);
