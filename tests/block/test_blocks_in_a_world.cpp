@@ -843,6 +843,9 @@ TEST_F(BlocksInAWorld, RegionFilesOfBothStepsKeepWhatReadsCleanly)
     twice[6] = 40;
     twice[7] = 0;
     expectRead(twice, false, without(all, {5}), "a chunk named twice");
+    RegionManager::Region past = region;
+    past.records[1024] = {9};
+    expectRead(RegionManager::regionImage(past), false, all, "a sealed entry naming a chunk past the region");
 
     for (size_t cut = 0; cut < sealed.size(); ++cut) {
         RegionRecords want;
