@@ -12,6 +12,7 @@
 #include "collision/StepUpMove.h"
 #include "world/Chunk.h"
 #include "world/ChunkMesher.h"
+#include "world/ByteIO.h"
 #include "world/ChunkRecord.h"
 #include "world/ChunkSnapshot.h"
 #include "world/Lighting.h"
@@ -725,21 +726,26 @@ TEST_F(BlocksInAWorld, EachKindOfEditMarksTheChunksThatShowIt)
 
 namespace {
 
-std::string regionOutcome(const std::vector<uint8_t>& bytes)
+using RegionRecords = std::map<uint16_t, std::vector<uint8_t>>;
+
+struct RegionRead {
+    bool whole = false;
+    RegionRecords records;
+};
+
+RegionRead readRegionImage(const std::vector<uint8_t>& bytes)
 {
     RegionManager::Region region;
-    const bool whole = RegionManager::parseRegionBytes(region, bytes, 3, -2);
-    std::map<uint16_t, const std::vector<uint8_t>*> sorted;
-    for (const auto& [index, record] : region.records)
-        sorted[index] = &record;
-    std::string out = whole ? "whole" : "part";
-    for (const auto& [index, record] : sorted) {
-        uint64_t h = kFnvStart;
-        for (uint8_t b : *record)
-            h = recordHashValue(h, b);
-        out += " " + std::to_string(index) + ":" + std::to_string(record->size()) + ":" + std::to_string(h % 9973);
-    }
+    RegionRead out;
+    out.whole = RegionManager::parseRegionBytes(region, bytes, 3, -2);
+    out.records.insert(region.records.begin(), region.records.end());
     return out;
+}
+
+uint32_t u32Of(const std::vector<uint8_t>& b, size_t at)
+{
+    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
 void appendU16(std::vector<uint8_t>& b, unsigned v)
@@ -754,62 +760,171 @@ void appendU32(std::vector<uint8_t>& b, uint32_t v)
     appendU16(b, v >> 16);
 }
 
+// One entry's frame in a file image: [begin, end), the chunk it names and where its record lies.
+struct RegionFrame {
+    size_t begin = 0, end = 0;
+    uint16_t index = 0;
+    size_t record = 0;
+};
+
+RegionRecords without(RegionRecords r, std::initializer_list<uint16_t> gone)
+{
+    for (uint16_t i : gone)
+        r.erase(i);
+    return r;
+}
+
 } // namespace
 
+// The sealed step: the magic "T2S2", the count, each entry as index, length,
+// record and the checksum of those, then the checksum of all before it. An
+// entry is kept while its own bytes are whole, whatever else is damaged; a cut
+// file's last four bytes read as its checksum. The plain step ("T2R1", no
+// checksums) keeps what it read before the first entry past its bytes.
 TEST_F(BlocksInAWorld, RegionFilesOfBothStepsKeepWhatReadsCleanly)
 {
     RegionManager::Region region;
     region.records[5] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     region.records[1023] = {200, 201, 202};
     region.records[40] = {};
+    const RegionRecords all(region.records.begin(), region.records.end());
     const std::vector<uint8_t> sealed = RegionManager::regionImage(region);
-    // The older step: the same entries without their checksums or the file's.
+
+    // The sealed layout, walked by hand (the entries come in any order).
+    ASSERT_GE(sealed.size(), 10u);
+    EXPECT_EQ(std::vector<uint8_t>(sealed.begin(), sealed.begin() + 6), (std::vector<uint8_t>{0x32, 0x53, 0x32, 0x54, 3, 0}));
+    std::vector<RegionFrame> sealedFrames;
+    for (size_t at = 6; at + 4 < sealed.size() && sealedFrames.size() < 3;) {
+        RegionFrame f;
+        f.begin = at;
+        f.index = static_cast<uint16_t>(sealed[at] | sealed[at + 1] << 8);
+        const uint32_t length = u32Of(sealed, at + 2);
+        f.record = at + 6;
+        f.end = f.record + length + 4;
+        ASSERT_LE(f.end, sealed.size() - 4);
+        ASSERT_EQ(all.count(f.index), 1u) << f.index;
+        EXPECT_EQ(std::vector<uint8_t>(sealed.begin() + static_cast<long>(f.record), sealed.begin() + static_cast<long>(f.end - 4)),
+                  all.at(f.index));
+        EXPECT_EQ(u32Of(sealed, f.end - 4), crc32(sealed.data() + at, 6 + length)) << f.index;
+        sealedFrames.push_back(f);
+        at = f.end;
+    }
+    ASSERT_EQ(sealedFrames.size(), 3u);
+    ASSERT_EQ(sealedFrames.back().end + 4, sealed.size());
+    EXPECT_EQ(u32Of(sealed, sealed.size() - 4), crc32(sealed.data(), sealed.size() - 4));
+
+    // The plain step of the same entries, in index order, without checksums.
     std::vector<uint8_t> plain;
     appendU32(plain, 0x54325231u);
     appendU16(plain, 3);
-    for (const auto& [index, record] : std::map<uint16_t, std::vector<uint8_t>>(region.records.begin(), region.records.end())) {
+    std::vector<RegionFrame> plainFrames;
+    for (const auto& [index, record] : all) {
+        RegionFrame f{plain.size(), 0, index, plain.size() + 6};
         appendU16(plain, index);
         appendU32(plain, static_cast<uint32_t>(record.size()));
         plain.insert(plain.end(), record.begin(), record.end());
+        f.end = plain.size();
+        plainFrames.push_back(f);
     }
-    // A plain file whose entry names a chunk past the region, and one naming a chunk twice.
+
+    auto expectRead = [](const std::vector<uint8_t>& bytes, bool whole, const RegionRecords& want, const std::string& what) {
+        const RegionRead got = readRegionImage(bytes);
+        EXPECT_EQ(got.whole, whole) << what;
+        EXPECT_EQ(got.records, want) << what;
+    };
+    expectRead(sealed, true, all, "the sealed file");
+    expectRead(plain, true, all, "the plain file");
+    // A plain entry naming a chunk past the region costs that record; one naming a chunk twice, the earlier one.
     std::vector<uint8_t> odd = plain;
     odd[6] = 0x00;
     odd[7] = 0x04;
+    expectRead(odd, false, without(all, {5}), "a chunk past the region");
     std::vector<uint8_t> twice = plain;
     twice[6] = 40;
     twice[7] = 0;
+    expectRead(twice, false, without(all, {5}), "a chunk named twice");
+    RegionManager::Region past = region;
+    past.records[1024] = {9};
+    expectRead(RegionManager::regionImage(past), false, all, "a sealed entry naming a chunk past the region");
 
-    std::ostringstream os;
-    os << "sealed";
-    for (uint8_t b : sealed)
-        os << " " << int(b);
-    os << "\nwhole " << regionOutcome(sealed) << " | " << regionOutcome(plain) << " | " << regionOutcome(odd)
-       << " | " << regionOutcome(twice) << "\n";
-    const std::vector<uint8_t>* const images[] = {&sealed, &plain};
-    for (const std::vector<uint8_t>* image : images) {
-        const char* step = image == &sealed ? "sealed" : "plain";
-        for (size_t cut = 0; cut < image->size(); ++cut)
-            os << step << " cut " << cut << " "
-               << regionOutcome(std::vector<uint8_t>(image->begin(), image->begin() + static_cast<long>(cut)))
-               << "\n";
-        for (size_t at = 0; at < image->size(); ++at) {
-            for (uint8_t change : {uint8_t{0x01}, uint8_t{0x80}}) {
-                std::vector<uint8_t> changed = *image;
-                changed[at] ^= change;
-                os << step << " xor " << at << "/" << int(change) << " " << regionOutcome(changed) << "\n";
-            }
-        }
-        // Bytes after the counted entries: a whole entry is taken, a part of one is not.
-        std::vector<uint8_t> longer = *image;
-        const size_t tail = image == &sealed ? 4 : 0;
-        const std::vector<uint8_t> extra = image == &sealed
-                                               ? std::vector<uint8_t>(sealed.begin() + 6, sealed.begin() + 6 + 10 + 12)
-                                               : std::vector<uint8_t>(plain.begin() + 6, plain.begin() + 6 + 6);
-        longer.insert(longer.end() - static_cast<long>(tail), extra.begin(), extra.end());
-        os << step << " longer " << regionOutcome(longer) << "\n";
+    for (size_t cut = 0; cut < sealed.size(); ++cut) {
+        RegionRecords want;
+        for (const RegionFrame& f : sealedFrames)
+            if (f.end + 4 <= cut)
+                want[f.index] = all.at(f.index);
+        expectRead(std::vector<uint8_t>(sealed.begin(), sealed.begin() + static_cast<long>(cut)), false, want,
+                   "sealed cut at " + std::to_string(cut));
     }
-    testsupport::expectMatchesRecord("region_file_images", os.str());
+    for (size_t cut = 0; cut < plain.size(); ++cut) {
+        RegionRecords want;
+        for (const RegionFrame& f : plainFrames)
+            if (f.end <= cut)
+                want[f.index] = all.at(f.index);
+        expectRead(std::vector<uint8_t>(plain.begin(), plain.begin() + static_cast<long>(cut)), false, want,
+                   "plain cut at " + std::to_string(cut));
+    }
+
+    for (size_t at = 0; at < sealed.size(); ++at)
+        for (const uint8_t change : {uint8_t{0x01}, uint8_t{0x80}}) {
+            std::vector<uint8_t> changed = sealed;
+            changed[at] ^= change;
+            // Only the entry whose frame the change lies in is lost.
+            RegionRecords want = all;
+            for (const RegionFrame& f : sealedFrames)
+                if (at >= f.begin && at < f.end)
+                    want.erase(f.index);
+            expectRead(changed, false, want, "sealed byte " + std::to_string(at) + " ^ " + std::to_string(change));
+        }
+    for (size_t at = 0; at < plain.size(); ++at)
+        for (const uint8_t change : {uint8_t{0x01}, uint8_t{0x80}}) {
+            std::vector<uint8_t> changed = plain;
+            changed[at] ^= change;
+            bool whole = false;
+            RegionRecords want;
+            if (at >= 4 && at < 6) {
+                want = all; // a wrong count: the whole entries are all taken
+            } else if (at >= 6) {
+                size_t k = 0;
+                while (at >= plainFrames[k].end)
+                    ++k;
+                const RegionFrame& f = plainFrames[k];
+                for (size_t j = 0; j < k; ++j)
+                    want[plainFrames[j].index] = all.at(plainFrames[j].index);
+                const std::vector<uint8_t>& record = all.at(f.index);
+                if (at < f.begin + 2) {
+                    // The entry moves to the chunk it now names, or is dropped past the region.
+                    const unsigned index = f.index ^ (unsigned{change} << (8 * (at - f.begin)));
+                    want = all;
+                    want.erase(f.index);
+                    whole = index < 1024;
+                    if (whole)
+                        want[static_cast<uint16_t>(index)] = record;
+                } else if (at < f.record) {
+                    // A changed length takes that many bytes when they are there, and nothing after it frames.
+                    const uint32_t length = static_cast<uint32_t>(record.size()) ^ (uint32_t{change} << (8 * (at - f.begin - 2)));
+                    if (f.record + length <= plain.size())
+                        want[f.index].assign(changed.begin() + static_cast<long>(f.record),
+                                             changed.begin() + static_cast<long>(f.record + length));
+                } else {
+                    // Nothing tells a changed record byte in the plain step.
+                    want = all;
+                    want[f.index][at - f.record] ^= change;
+                    whole = true;
+                }
+            }
+            expectRead(changed, whole, want, "plain byte " + std::to_string(at) + " ^ " + std::to_string(change));
+        }
+
+    // Bytes after the counted entries: a whole entry is taken, a part of one is not.
+    std::vector<uint8_t> longer = sealed;
+    const RegionFrame& first = sealedFrames[0];
+    const RegionFrame& second = sealedFrames[1];
+    longer.insert(longer.end() - 4, sealed.begin() + static_cast<long>(first.begin),
+                  sealed.begin() + static_cast<long>(second.end - 1));
+    expectRead(longer, false, all, "a sealed file with one entry and a part of another after its count");
+    std::vector<uint8_t> plainLonger = plain;
+    plainLonger.insert(plainLonger.end(), plain.begin() + 6, plain.begin() + 12);
+    expectRead(plainLonger, false, all, "a plain file with a part of an entry after its count");
 }
 
 TEST_F(BlocksInAWorld, ChunksSavedToRegionFilesLoadBackInAnotherManager)

@@ -357,9 +357,10 @@ TEST(DimensionRuleTables, PortalSurfacesAndPreviewsOverEveryCase)
     testsupport::expectMatchesRecord("portal_surfaces", text);
 }
 
-// Every key against the locked chest of every element's run: which opens it,
-// what the opened chest holds, and a locked chest without its contents, which
-// no key opens.
+// Every key against the locked chest of every element's run: a dungeon key
+// (819 to 828) opens its own element's chest, and any of them the rainbow
+// run's; the opened chest is element + 1 and holds that element's heart. A
+// locked chest without its contents opens to no key.
 TEST(DimensionRuleTables, DungeonKeysAgainstEveryElement)
 {
     const std::filesystem::path dir = testsupport::freshTempDir("tevak2_dungeon_keys");
@@ -371,12 +372,12 @@ TEST(DimensionRuleTables, DungeonKeysAgainstEveryElement)
         keys.push_back(VoroRadeveve::keyForElement(e));
     keys.push_back(items::DawnDungeonKey);
     keys.push_back(items::FireHeart);
-    std::string text;
     for (int element = 0; element <= VoroRadeveve::kRainbowElement; ++element) {
         const uint16_t stone =
             element == VoroRadeveve::kRainbowElement ? items::RainbowStone : VoroRadeveve::stoneForElement(element);
         const VoroRadeveve::CreateResult run = runs.create(maze, {4 + element, 70, 9}, stone, 1u + element);
         ASSERT_TRUE(run.ok) << element;
+        EXPECT_EQ(run.element, element);
         Dimension& d = *run.dimension;
         auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
         for (int z = 0; z < 16; ++z)
@@ -384,26 +385,33 @@ TEST(DimensionRuleTables, DungeonKeysAgainstEveryElement)
                 chunk->setBlock(x, VoroRadeveve::kFloorY, z, BlockId::DungeonFloor);
         chunk->setState(Chunk::State::Generated);
         d.world.insertGeneratedChunk(chunk);
-        text += "element " + std::to_string(element) + " run " + std::to_string(run.element) + ":";
         d.world.setBlock(4, 61, 4, BlockId::LockedElementalChest);
         for (uint16_t key : keys) {
-            const bool bare = runs.unlockChest(d, {4, 61, 4}, key);
+            const bool dungeonKey = key >= items::FireDungeonKey && key <= items::FireDungeonKey + 9;
+            const bool fits = dungeonKey && (element == VoroRadeveve::kRainbowElement ||
+                                             key == items::FireDungeonKey + element);
+            SCOPED_TRACE("element " + std::to_string(element) + ", key " + std::to_string(key));
+            EXPECT_FALSE(runs.unlockChest(d, {4, 61, 4}, key)) << "a chest without its contents";
             d.containers.at({4, 61, 4});
-            const bool opened = runs.unlockChest(d, {4, 61, 4}, key);
-            text += std::string(" ") + (bare ? "B" : "-") + (opened ? "o" : "-");
-            if (opened) {
+            EXPECT_EQ(runs.unlockChest(d, {4, 61, 4}, key), fits);
+            if (fits) {
+                EXPECT_EQ(d.world.getBlock(4, 61, 4), BlockId::ElementalChest);
+                EXPECT_EQ(d.world.getBlockState(4, 61, 4), element + 1);
                 const ContainerStore::Slots* slots = d.containers.get({4, 61, 4});
-                text += std::to_string(static_cast<int>(d.world.getBlockState(4, 61, 4))) + ":" +
-                        std::to_string((*slots)[0].id) + "x" + std::to_string((*slots)[0].count);
+                ASSERT_NE(slots, nullptr);
+                const ItemId heart = element == VoroRadeveve::kRainbowElement ? items::RainbowHeart
+                                                                              : items::FireHeart + element;
+                EXPECT_EQ((*slots)[0].id, heart);
+                EXPECT_EQ((*slots)[0].count, 1);
+            } else {
+                EXPECT_EQ(d.world.getBlock(4, 61, 4), BlockId::LockedElementalChest);
             }
             d.containers.erase({4, 61, 4});
             d.world.setBlock(4, 61, 4, BlockId::LockedElementalChest);
             d.world.setBlockState(4, 61, 4, 0);
         }
-        text += "\n";
     }
     std::filesystem::remove_all(dir);
-    testsupport::expectMatchesRecord("dungeon_keys", text);
 }
 
 // The sea's frame step over two whole tide cycles on generated sea around the
@@ -469,6 +477,49 @@ TEST(DimensionRuleTables, SeaFramesOverTwoTideCycles)
     }
 }
 
+namespace {
+
+const char* const kTravelRequested = "[MULTIPLAYER] Dimension travel requested.";
+const char* const kTravelUnsent = "[MULTIPLAYER] Could not send the dimension request.";
+const char* const kRetired = "[WORLD] That retired dimension is no longer available.";
+const char* const kArkLocked = "[GATE] Deposit the six shards at the Sixfold Gate first.";
+const char* const kArkNotReady = "[GATE] Saved offerings are not ready. Travel paused.";
+const char* const kJadeHolds = "[JADE] The dimension holds you here. Craft and use a Jade Dimensional Gate to leave.";
+const char* const kMazeSeals =
+    "[DUNGEON] The maze seals ordinary dimension travel. Use its central Dungeon Gate to return to Jade.";
+
+bool causeIn(int c, std::initializer_list<int> set)
+{
+    return std::find(set.begin(), set.end(), c) != set.end();
+}
+
+// Whether the Jade binding lets a travel go: the first row that matches decides.
+bool jadeAdmits(bool bound, int from, int cause, int target)
+{
+    if (bound && from == 4 && target == 10)
+        return causeIn(cause, {2, 4, 5});
+    if (bound && from == 10)
+        return causeIn(cause, {2, 3, 4, 5}) && target == 4;
+    if (target == 4 || from != 4 || !bound)
+        return true;
+    return causeIn(cause, {1, 4, 5});
+}
+
+// The chat line a joined game's travel ends with, asked of its host: the Ark's
+// gate, then the retired dimensions, then the Jade binding, then the request.
+std::string clientTravelLine(bool bound, int from, int cause, int target, bool arkOpen, bool sent)
+{
+    if (target == 7 && !arkOpen)
+        return kArkLocked;
+    if (target > 14 || target == 6)
+        return kRetired;
+    if (!jadeAdmits(bound, from, cause, target))
+        return from == 10 ? kMazeSeals : kJadeHolds;
+    return sent ? kTravelRequested : kTravelUnsent;
+}
+
+} // namespace
+
 // Which travels a joined game asks its host for and which it refuses, with
 // the refusal's line: every source, target and cause, bound to Jade or not,
 // and the gate to the ark with its offerings ready or not and unlocked or not.
@@ -490,26 +541,25 @@ TEST(DimensionRuleTables, TravelAdmissionOverEveryPair)
     refs.requestTravel = [&](DimId) { return sent; };
     refs.arkUnlocked = [&] { return unlocked; };
     refs.refusalSound = [&] { ++refusals; };
-    std::map<std::string, char> lines;
-    auto code = [&](const std::string& line) {
-        auto it = lines.find(line);
-        if (it == lines.end())
-            it = lines.emplace(line, static_cast<char>('A' + lines.size())).first;
-        return it->second;
-    };
-    std::string text;
-    auto travelRow = [&](const std::string& what, DimId from, JadeTravel::Cause cause, glm::vec3 pos) {
-        text += what + ":";
+    int jadeRefusals = 0;
+    auto travelRow = [&](const std::string& what, int from, int cause, bool bound, bool arkOpen) {
         for (int target = 0; target <= kDimCount; ++target) {
-            active = from;
-            table.activeDim = from;
+            active = table.activeDim = static_cast<DimId>(from);
             events.pending.clear();
             travel.status = TravelStatus{};
-            const bool ok = travelToDimension(refs, static_cast<DimId>(target), pos, false, cause, true);
-            const std::string line = events.pending.empty() ? "" : events.pending.back().text;
-            text += std::string(" ") + (ok ? "+" : "-") + code(line) + (travel.status.requested ? "r" : "");
+            const bool ok = travelToDimension(refs, static_cast<DimId>(target), {0.5f, 70.0f, 0.5f}, false,
+                                              static_cast<JadeTravel::Cause>(cause), true);
+            const std::string want = clientTravelLine(bound, from, cause, target, arkOpen, sent);
+            const bool asked = want == kTravelRequested || want == kTravelUnsent;
+            jadeRefusals += want == kJadeHolds || want == kMazeSeals;
+            SCOPED_TRACE(what + " to " + std::to_string(target));
+            EXPECT_EQ(ok, want == kTravelRequested);
+            EXPECT_EQ(travel.status.requested, want == kTravelRequested);
+            ASSERT_FALSE(events.pending.empty());
+            EXPECT_EQ(events.pending.back().text, want);
+            EXPECT_EQ(active, static_cast<DimId>(from)) << "a joined game moves only when its host says";
+            (void)asked;
         }
-        text += "\n";
     };
     for (bool bound : {false, true})
         for (int from = 0; from < kDimCount; ++from)
@@ -517,9 +567,11 @@ TEST(DimensionRuleTables, TravelAdmissionOverEveryPair)
                 level.jadeBound = bound;
                 travelRow("bound " + std::to_string(bound) + " from " + std::to_string(from) + " cause " +
                               std::to_string(cause),
-                          static_cast<DimId>(from), static_cast<JadeTravel::Cause>(cause), {0.5f, 70.0f, 0.5f});
+                          from, cause, bound, false);
             }
     level.jadeBound = false;
+    // The Ark's gate opens once unlocked, or to a Creative player; whether the
+    // offerings are ready is the host's to judge.
     for (bool ready : {false, true})
         for (bool open : {false, true})
             for (GameMode mode : {GameMode::Survival, GameMode::Creative}) {
@@ -528,46 +580,50 @@ TEST(DimensionRuleTables, TravelAdmissionOverEveryPair)
                 player.mode = mode;
                 travelRow("ark ready " + std::to_string(ready) + " unlocked " + std::to_string(open) + " mode " +
                               std::to_string(static_cast<int>(mode)),
-                          DimId::Overworld, JadeTravel::Cause::Ordinary, {0.5f, 70.0f, 0.5f});
+                          0, 0, false, open || mode == GameMode::Creative);
             }
     sent = false;
-    travelRow("unsent", DimId::Overworld, JadeTravel::Cause::Ordinary, {0.5f, 70.0f, 0.5f});
+    travelRow("unsent", 0, 0, false, true);
+    EXPECT_EQ(refusals, jadeRefusals) << "each refusal of the Jade binding is heard";
     // The host's own refusals, before anything is created.
     refs.client = false;
     travel.arkOfferingsReady = false;
     player.mode = GameMode::Creative;
-    text += "host:";
-    for (DimId target : {DimId::NoahsArk, DimId::Skyblock, static_cast<DimId>(15)}) {
+    const std::pair<DimId, const char*> hostRefusals[] = {
+        {DimId::NoahsArk, kArkNotReady}, {DimId::Skyblock, kRetired}, {static_cast<DimId>(15), kRetired}};
+    for (const auto& [target, line] : hostRefusals) {
         active = table.activeDim = DimId::Overworld;
         events.pending.clear();
-        const bool ok = travelToDimension(refs, target, {0.5f, 70.0f, 0.5f}, false, JadeTravel::Cause::Ordinary, true);
-        text += std::string(" ") + (ok ? "+" : "-") + code(events.pending.empty() ? "" : events.pending.back().text);
+        EXPECT_FALSE(travelToDimension(refs, target, {0.5f, 70.0f, 0.5f}, false, JadeTravel::Cause::Ordinary, true));
+        ASSERT_FALSE(events.pending.empty());
+        EXPECT_EQ(events.pending.back().text, line) << static_cast<int>(target);
     }
     level.jadeBound = true;
     active = table.activeDim = DimId::Jade;
     events.pending.clear();
-    const bool left =
-        travelToDimension(refs, DimId::Weed, {0.5f, 70.0f, 0.5f}, false, JadeTravel::Cause::Respawn, true);
-    const auto made = std::count_if(slots.begin(), slots.end(), [](const auto& d) { return d != nullptr; });
-    text += std::string(" ") + (left ? "+" : "-") + code(events.pending.empty() ? "" : events.pending.back().text) +
-            " slots " + std::to_string(made) +
-            "\n";
+    const int heard = refusals;
+    EXPECT_FALSE(travelToDimension(refs, DimId::Weed, {0.5f, 70.0f, 0.5f}, false, JadeTravel::Cause::Respawn, true));
+    ASSERT_FALSE(events.pending.empty());
+    EXPECT_EQ(events.pending.back().text, kJadeHolds);
+    EXPECT_EQ(refusals, heard + 1);
+    EXPECT_EQ(std::count_if(slots.begin(), slots.end(), [](const auto& d) { return d != nullptr; }), 0)
+        << "a refused travel creates no dimension";
     level.jadeBound = false;
     refs.client = true;
-    text += "refusal sounds " + std::to_string(refusals) + "\n";
-    // A crucible travel from outside a chamber keeps the way back.
+    // A crucible travel from outside a chamber keeps the way back, 0.2 above the player.
     player.pos = glm::vec3(11.0f, 64.0f, -7.0f);
     sent = true;
-    active = DimId::Weed;
-    table.activeDim = DimId::Weed;
+    active = table.activeDim = DimId::Weed;
     travelToDimension(refs, DimId::Crucible, {9000.0f, 5.0f, 9000.0f}, false, JadeTravel::Cause::Ordinary, true);
-    text += "crucible return " + std::to_string(level.crucibleReturnValid) + " dim " +
-            std::to_string(level.crucibleReturnDim) + " at " + v3(level.crucibleReturnPoint) + "\n";
-    for (const auto& [line, c] : lines)
-        text += std::string(1, c) + " [" + line + "]\n";
+    EXPECT_TRUE(level.crucibleReturnValid);
+    EXPECT_EQ(level.crucibleReturnDim, static_cast<int>(DimId::Weed));
+    EXPECT_EQ(v3(level.crucibleReturnPoint), v3({11.0f, 64.2f, -7.0f}));
+    const char* const labels[] = {"OVERWORLD",  "INFERNO",     "THE SECOND",   "REVAV ARI",
+                                  "JADE",       "WEED",        "ANOTHER DIMENSION", "NOAH'S ARK",
+                                  "AVELDRA",    "SCATLING",    "THE DUNGEON",  "LIMINAL LATTE ISLANDS",
+                                  "THE ZODAZED", "JORV'S DIMENSION", "CRUCIBLE LABS", "ANOTHER DIMENSION"};
     for (int d = 0; d <= kDimCount; ++d)
-        text += "label " + std::to_string(d) + " " + travelLabel(static_cast<DimId>(d)) + "\n";
-    testsupport::expectMatchesRecord("travel_admission", text);
+        EXPECT_EQ(std::string(travelLabel(static_cast<DimId>(d))), labels[d]) << d;
 }
 
 // A level's saved state put back into fresh dimensions: every mob kind saved

@@ -829,18 +829,13 @@ void obsidianFrame(World& w, const glm::ivec3& at, int width, int height, bool a
         }
 }
 
-std::string litText(const std::vector<glm::ivec3>& lit)
-{
-    if (lit.empty())
-        return "none";
-    return std::to_string(lit.size()) + " first " + i3(lit.front()) + " last " + i3(lit.back());
-}
-
 } // namespace
 
 // Inferno frames of the smallest, largest and one-past inside, in both
-// upright planes, lit from a corner and the far corner of the inside; with a
-// stone in the outline, a gap to the open and the inside not clear.
+// upright planes, lit from a corner and the far corner of the inside: a closed
+// outline lights an inside of 2 to 80 cells, the lit cell first and the far
+// corner last; a stone in the outline, a gap to the open, anything but air
+// inside, or a lit cell that is not air light nothing and write nothing.
 TEST(PortalFrameGrid, InfernoFramesOfEverySize)
 {
     testsupport::initBlockTables();
@@ -848,7 +843,6 @@ TEST(PortalFrameGrid, InfernoFramesOfEverySize)
         int width, height;
     };
     const Size sizes[] = {{1, 1}, {1, 2}, {2, 1}, {2, 3}, {8, 10}, {10, 8}, {9, 9}, {1, 80}, {1, 81}, {4, 20}, {5, 16}};
-    std::string text;
     for (const Size& s : sizes)
         for (bool alongZ : {false, true})
             for (int from = 0; from < 2; ++from) {
@@ -858,29 +852,47 @@ TEST(PortalFrameGrid, InfernoFramesOfEverySize)
                 const glm::ivec3 far = alongZ ? glm::ivec3(0, s.height - 1, s.width - 1)
                                               : glm::ivec3(s.width - 1, s.height - 1, 0);
                 const glm::ivec3 start = at + (from == 0 ? glm::ivec3(0) : far);
-                text += std::to_string(s.width) + "x" + std::to_string(s.height) + (alongZ ? " along z" : " along x") +
-                        " from " + i3(start) + ": " + litText(Portal::igniteInferno(w, start)) + "\n";
+                const glm::ivec3 end = at + (from == 0 ? far : glm::ivec3(0));
+                const int inside = s.width * s.height;
+                const bool lights = inside >= 2 && inside <= 80;
+                SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + (alongZ ? " along z" : " along x") +
+                             " from " + i3(start));
+                const std::vector<glm::ivec3> lit = Portal::igniteInferno(w, start);
+                ASSERT_EQ(lit.size(), lights ? static_cast<size_t>(inside) : 0u);
+                if (lights) {
+                    EXPECT_EQ(i3(lit.front()), i3(start));
+                    EXPECT_EQ(i3(lit.back()), i3(end));
+                }
+                EXPECT_EQ(w.getBlock(end.x, end.y, end.z), lights ? BlockId::InfernoPortal : BlockId::Air);
+                EXPECT_EQ(w.getBlock(at.x - (alongZ ? 0 : 1), at.y, at.z - (alongZ ? 1 : 0)), BlockId::Obsidian);
             }
     struct Flaw {
         const char* what;
         glm::ivec3 cell;
         BlockId block;
+        int lit; // cells lit from either corner of the 3 x 4 inside
     };
     const Flaw flaws[] = {
-        {"stone in the outline", {5, 63, 0}, BlockId::Stone},
-        {"a gap to the open", {2, 65, 0}, BlockId::Air},
-        {"a corner missing", {2, 63, 0}, BlockId::Air},
-        {"the inside not clear", {4, 66, 0}, BlockId::Dirt},
-        {"a portal already", {3, 64, 0}, BlockId::InfernoPortal},
+        {"stone in the outline", {5, 63, 0}, BlockId::Stone, 0},
+        {"a gap to the open", {2, 65, 0}, BlockId::Air, 0},
+        // Only the sides of the inside are looked at.
+        {"a corner missing", {2, 63, 0}, BlockId::Air, 12},
+        {"the inside not clear", {4, 66, 0}, BlockId::Dirt, 0},
+        {"a portal already", {3, 64, 0}, BlockId::InfernoPortal, 0},
     };
     for (const Flaw& f : flaws)
         for (const glm::ivec3& start : {glm::ivec3(3, 64, 0), glm::ivec3(5, 67, 0)}) {
             World w;
             obsidianFrame(w, {3, 64, 0}, 3, 4, false);
             w.setBlock(f.cell.x, f.cell.y, f.cell.z, f.block);
-            text += std::string(f.what) + " from " + i3(start) + ": " + litText(Portal::igniteInferno(w, start)) + "\n";
+            const std::vector<glm::ivec3> lit = Portal::igniteInferno(w, start);
+            EXPECT_EQ(lit.size(), static_cast<size_t>(f.lit)) << f.what << " from " << i3(start);
+            const glm::ivec3 other = start == glm::ivec3(3, 64, 0) ? glm::ivec3(5, 67, 0) : glm::ivec3(3, 64, 0);
+            if (f.lit > 0)
+                EXPECT_EQ(i3(lit.back()), i3(other)) << f.what;
+            else
+                EXPECT_NE(w.getBlock(4, 65, 0), BlockId::InfernoPortal) << f.what << ": nothing written";
         }
-    testsupport::expectMatchesRecord("portal_frames_inferno", text);
 }
 
 // The Second's ring activated from every cell of a 7 x 7 square about it:

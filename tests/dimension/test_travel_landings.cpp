@@ -443,24 +443,33 @@ TEST(TravelLandings, PortalCrossingsThroughTheSession)
 
 // A Jade landing adds its gate home two cells east unless one already stands
 // within six cells across and three up or down; one past each edge counts as
-// none.
+// none. The gate is recorded as an edit, and the landing says where it is.
 TEST(TravelLandings, AJadeGateIsAddedOnlyWhereNoneStandsNear)
 {
-    const glm::ivec3 offsets[] = {{6, 0, 0},  {7, 0, 0},  {-6, 0, 0}, {-7, 0, 0}, {0, 0, 6},  {0, 0, 7},
-                                  {0, 0, -6}, {0, 0, -7}, {3, 3, 0},  {3, 4, 0},  {-3, -3, 2}, {-3, -4, 2}};
-    std::string text;
-    for (const glm::ivec3& o : offsets) {
+    const struct {
+        glm::ivec3 offset;
+        bool near;
+    } cases[] = {{{6, 0, 0}, true},   {{7, 0, 0}, false},  {{-6, 0, 0}, true},  {{-7, 0, 0}, false},
+                 {{0, 0, 6}, true},   {{0, 0, 7}, false},  {{0, 0, -6}, true},  {{0, 0, -7}, false},
+                 {{3, 3, 0}, true},   {{3, 4, 0}, false},  {{-3, -3, 2}, true}, {{-3, -4, 2}, false}};
+    for (const auto& c : cases) {
         Rig r;
         Dimension& jade = *getOrCreateDimension(r.table, DimId::Jade, false);
         r.lay(jade, 8, 8);
         const glm::ivec3 landing(8, kPadTop + 1, 8);
-        const glm::ivec3 old = landing + o;
+        const glm::ivec3 old = landing + c.offset;
         jade.world.setBlock(old.x, old.y, old.z, BlockId::JadeDimensionalGate);
-        text += r.step("old gate at " + i3(o), DimId::Jade, kThere, false, Cause::Ordinary, false, false);
-        text += "  east of the landing " +
-                std::to_string(static_cast<int>(jade.world.getBlock(landing.x + 2, landing.y, landing.z))) + "\n";
+        const std::string text = r.step("old gate at " + i3(c.offset), DimId::Jade, kThere, false, Cause::Ordinary,
+                                        false, false);
+        SCOPED_TRACE(text);
+        const std::string gateEdit = "edit(4 " + i3(landing + glm::ivec3(2, 0, 0)) + " 120)";
+        EXPECT_EQ(jade.world.getBlock(landing.x + 2, landing.y, landing.z),
+                  c.near ? BlockId::Air : BlockId::JadeDimensionalGate);
+        EXPECT_EQ(text.find(gateEdit) != std::string::npos, !c.near);
+        EXPECT_NE(text.find("says [JADE] A Jade Dimensional Gate stands beside you. Use it to go home whenever you like."),
+                  std::string::npos);
+        EXPECT_NE(text.find("jade 1 " + i3(landing) + " "), std::string::npos) << "the Jade spawn is the landing cell";
     }
-    testsupport::expectMatchesRecord("travel_jade_gates", text);
 }
 
 // The hooks every dimension of a session gets as it is created, and where each

@@ -370,15 +370,18 @@ TEST(WorldOpenRules, TheTerrainKindTheTutorialSeedsAndAnOlderTerrainMarkOnOpen)
         uint32_t genMode;
         uint32_t flatBiome;
         uint32_t genVersion;
+        GenMode mode;      // only skygrid and superflat are kept; any other kind opens as the overworld
+        uint32_t flat;     // a superflat biome of 66 or more opens as 2
+        bool tutorial;     // either tutorial seed: peaceful, journal and its rewards, items kept, always day at noon
+        bool told;         // a terrain mark of 23 or less says once that unexplored chunks use the newer terrain
     };
     const Case cases[] = {
-        {TutorialWorld::kSeed, static_cast<uint32_t>(GenMode::Superflat), 65, 24},
-        {TutorialWorld::kLegacySeed, static_cast<uint32_t>(GenMode::Superflat), 66, 23},
-        {TutorialWorld::kSeed + 1, static_cast<uint32_t>(GenMode::Superflat), 1, 23},
-        {TutorialWorld::kSeed - 1, static_cast<uint32_t>(GenMode::Skygrid), 0, 25},
-        {4242u, static_cast<uint32_t>(GenMode::Inferno), 0, 24},
+        {TutorialWorld::kSeed, static_cast<uint32_t>(GenMode::Superflat), 65, 24, GenMode::Superflat, 65, true, false},
+        {TutorialWorld::kLegacySeed, static_cast<uint32_t>(GenMode::Superflat), 66, 23, GenMode::Superflat, 2, true, true},
+        {TutorialWorld::kSeed + 1, static_cast<uint32_t>(GenMode::Superflat), 1, 23, GenMode::Superflat, 1, false, true},
+        {TutorialWorld::kSeed - 1, static_cast<uint32_t>(GenMode::Skygrid), 0, 25, GenMode::Skygrid, 0, false, false},
+        {4242u, static_cast<uint32_t>(GenMode::Inferno), 0, 24, GenMode::Overworld, 0, false, false},
     };
-    std::ostringstream os;
     for (const Case& c : cases) {
         LevelData l;
         l.seed = c.seed;
@@ -400,14 +403,20 @@ TEST(WorldOpenRules, TheTerrainKindTheTutorialSeedsAndAnOlderTerrainMarkOnOpen)
         int oldTerrainLines = 0;
         for (const std::string& line : h.said())
             oldTerrainLines += line.rfind("[WORLDGEN] ", 0) == 0;
-        os << "seed " << c.seed << " gen " << c.genMode << "/" << c.flatBiome << " v" << c.genVersion << ": mode "
-           << int(h.genMode) << " flat " << int(h.superflat.biome) << " diff " << int(h.player.difficulty) << "/"
-           << h.level.difficulty << " journal " << h.level.journalEnabled << h.level.journalRewardsEnabled
-           << " keep " << h.level.keepItemsOnDeath << " day " << h.level.alwaysDay << " time "
-           << h.weather.timeOfDay << " told " << oldTerrainLines << "\n";
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + " kind " + std::to_string(c.genMode) + " v" +
+                     std::to_string(c.genVersion));
+        EXPECT_EQ(h.genMode, c.mode);
+        EXPECT_EQ(int(h.superflat.biome), int(c.flat));
+        EXPECT_EQ(int(h.player.difficulty), c.tutorial ? 0 : 3);
+        EXPECT_EQ(int(h.level.difficulty), c.tutorial ? 0 : 3);
+        EXPECT_EQ(h.level.journalEnabled, c.tutorial);
+        EXPECT_EQ(h.level.journalRewardsEnabled, c.tutorial);
+        EXPECT_EQ(h.level.keepItemsOnDeath, c.tutorial);
+        EXPECT_EQ(h.level.alwaysDay, c.tutorial);
+        EXPECT_DOUBLE_EQ(h.weather.timeOfDay, c.tutorial ? 0.5 : 0.125);
+        EXPECT_EQ(oldTerrainLines, c.told ? 1 : 0);
     }
     fs::remove_all(dir);
-    testsupport::expectMatchesRecord("level_open_rules", os.str());
 }
 
 TEST(WorldOpenRules, ASavedDungeonRunReopensOnlyWhenItCanBeResumed)
@@ -421,13 +430,13 @@ TEST(WorldOpenRules, ASavedDungeonRunReopensOnlyWhenItCanBeResumed)
         bool valid;
         uint8_t element;
         std::string instance;
+        bool resumes; // saved inside a run of a known element with an id of 20 letters and digits
     };
     const Case cases[] = {
-        {10, true, 3, id},        {10, false, 3, id},         {0, true, 3, id},
-        {10, true, 10, id},       {10, true, 11, id},         {10, true, 3, id.substr(1)},
-        {10, true, 3, id + "x"},  {10, true, 3, "abcdefghij012345678-"},
+        {10, true, 3, id, true},          {10, false, 3, id, false},         {0, true, 3, id, false},
+        {10, true, 10, id, true},         {10, true, 11, id, false},         {10, true, 3, id.substr(1), false},
+        {10, true, 3, id + "x", false},   {10, true, 3, "abcdefghij012345678-", false},
     };
-    std::ostringstream os;
     for (const Case& c : cases) {
         LevelData l;
         l.seed = 3u;
@@ -457,12 +466,17 @@ TEST(WorldOpenRules, ASavedDungeonRunReopensOnlyWhenItCanBeResumed)
         testsupport::WorldBundle h(1u, true);
         ASSERT_TRUE(loadWorld(h.refs, dir.string()));
         const std::shared_ptr<Dimension>& run = h.runs.dungeonRun;
-        os << "dim " << c.dim << " valid " << c.valid << " element " << int(c.element) << " id " << c.instance
-           << ": now " << int(h.currentDim) << " run " << (run != nullptr);
+        SCOPED_TRACE("dim " + std::to_string(c.dim) + " valid " + std::to_string(c.valid) + " element " +
+                     std::to_string(c.element) + " id " + c.instance);
+        EXPECT_EQ(h.currentDim, c.resumes ? DimId::Dungeon : DimId::Overworld);
+        ASSERT_EQ(run != nullptr, c.resumes);
         if (run) {
+            EXPECT_NE(h.runs.dungeonGroup, 0u);
+            EXPECT_EQ(run->seed, 0xBEEFu);
+            // The run's own chest comes back into it, not the overworld's.
             const auto* slots = run->containers.get({3, 61, 5});
-            os << " group " << (h.runs.dungeonGroup != 0) << " seed " << run->seed << " chest "
-               << (slots ? (*slots)[2].count : -1);
+            ASSERT_NE(slots, nullptr);
+            EXPECT_EQ((*slots)[2].count, 14);
         }
         // Saved again: the run to resume is kept only from inside it, the kill
         // counts of every player slot always.
@@ -471,17 +485,22 @@ TEST(WorldOpenRules, ASavedDungeonRunReopensOnlyWhenItCanBeResumed)
         h.dungeons.setPlayerKills(31, kills);
         ASSERT_TRUE(saveWorld(h.refs));
         const LevelData& saved = h.level;
-        os << " kills " << h.dungeons.playerKills(5)[2] << " saved " << saved.dungeonResumeValid;
-        if (saved.dungeonResumeValid)
-            os << " " << int(saved.dungeonElement) << " " << saved.dungeonSeed << " " << saved.dungeonInstanceId << " "
-               << saved.dungeonSourceX << "," << saved.dungeonSourceY << "," << saved.dungeonSourceZ;
-        os << " kills " << saved.dungeonKills[5][2] << "," << saved.dungeonKills[31][9];
+        EXPECT_EQ(h.dungeons.playerKills(5)[2], 9u);
+        EXPECT_EQ(saved.dungeonResumeValid, c.resumes);
+        if (saved.dungeonResumeValid) {
+            EXPECT_EQ(saved.dungeonElement, c.element);
+            EXPECT_EQ(saved.dungeonSeed, 0xBEEFu);
+            EXPECT_EQ(saved.dungeonInstanceId, id);
+            EXPECT_EQ(glm::ivec3(saved.dungeonSourceX, saved.dungeonSourceY, saved.dungeonSourceZ),
+                      glm::ivec3(12, 70, -30));
+        }
+        EXPECT_EQ(saved.dungeonKills[5][2], 9u);
+        EXPECT_EQ(saved.dungeonKills[31][9], 31u);
         if (run) {
             h.currentDim = DimId::Overworld;
             ASSERT_TRUE(saveWorld(h.refs));
-            os << " away " << saved.dungeonResumeValid;
+            EXPECT_FALSE(saved.dungeonResumeValid) << "saved again from outside the run";
         }
-        os << "\n";
     }
     // A tool's world keeps no runs: in the dungeon's slot it saves no run either.
     {
@@ -490,10 +509,9 @@ TEST(WorldOpenRules, ASavedDungeonRunReopensOnlyWhenItCanBeResumed)
         createNewWorld(bare.refs);
         bare.currentDim = DimId::Dungeon;
         ASSERT_TRUE(saveWorld(bare.refs));
-        os << "no runs saved " << bare.level.dungeonResumeValid << "\n";
+        EXPECT_FALSE(bare.level.dungeonResumeValid);
     }
     fs::remove_all(dir);
-    testsupport::expectMatchesRecord("level_open_dungeon_runs", os.str());
 }
 
 TEST(WorldOpenRules, ASpawnSearchKeepsOutOfTheStoryTownItsTerrainHolds)

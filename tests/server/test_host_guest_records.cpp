@@ -630,6 +630,34 @@ struct AnsweringHost {
 
 } // namespace
 
+namespace {
+
+// What the host does with a line it runs for client c that answers n lines:
+// the first 12 go to every player, then a count of the rest.
+std::string ranFor(uint8_t c, const std::string& line, int n)
+{
+    const std::string tag = "[WORLD " + std::to_string(c) + "] ";
+    std::string out = "  run \"" + line + "\"\n";
+    for (int i = 0; i < std::min(n, 12); ++i)
+        out += "  broadcast \"" + tag + "line " + std::to_string(i) + "\"\n";
+    if (n > 12)
+        out += "  broadcast \"" + tag + "... " + std::to_string(n - 12) + " more lines not shown.\"\n";
+    return out;
+}
+
+// A public session's answer to a verb no guest may use, to its sender alone.
+std::string refusedFor(uint8_t c, const std::string& verb)
+{
+    return "  tell " + std::to_string(c) + " \"[WORLD " + std::to_string(c) + "] Only the host can use " + verb +
+           " on a public server.\"\n";
+}
+
+} // namespace
+
+// A line is taken only in the world and epoch its sender stands in, never in
+// the Jade world or a dungeon run; on a public session a verb no guest may use
+// is refused; "/pvp" flips the switch, "/dodivuv" takes two numbers in the
+// overworld, and every other line runs for the sender with its first 12 answers.
 TEST(GuestAnswerRecords, EveryCommandLineAndBlowAsTheHostAnswersIt)
 {
     const struct {
@@ -637,43 +665,49 @@ TEST(GuestAnswerRecords, EveryCommandLineAndBlowAsTheHostAnswersIt)
         uint8_t client, dim;
         uint32_t epoch;
         const char* line;
+        std::string privately, publicly;
     } lines[] = {
-        {"a plain line", 2, 0, 7, "/run 0"},
-        {"two replies", 2, 0, 7, "/run 2"},
-        {"twelve replies", 2, 0, 7, "/run 12"},
-        {"thirteen replies", 2, 0, 7, "/run 13"},
-        {"twenty replies", 2, 0, 7, "/run 20"},
-        {"an older epoch", 2, 0, 6, "/run 1"},
-        {"a client of no world", 9, 0, 0, "/run 1"},
-        {"another world than its own", 4, 0, 7, "/run 1"},
-        {"in its own second world", 4, 2, 7, "/run 1"},
-        {"a sender with no place", 8, 0, 7, "/run 1"},
-        {"pvp", 2, 0, 7, "/pvp"},
-        {"pvp again, shouted", 2, 0, 7, "/PvP now"},
-        {"a story choice", 2, 0, 7, "/dodivuv 3 -2"},
-        {"a story choice, mixed case", 2, 0, 7, "/DoDivuv 4 1"},
-        {"a story choice cut short", 2, 0, 7, "/dodivuv 3"},
-        {"a story choice by one with no place", 8, 0, 7, "/dodivuv 3 1"},
+        {"a plain line", 2, 0, 7, "/run 0", ranFor(2, "/run 0", 0), refusedFor(2, "/run")},
+        {"two replies", 2, 0, 7, "/run 2", ranFor(2, "/run 2", 2), refusedFor(2, "/run")},
+        {"twelve replies", 2, 0, 7, "/run 12", ranFor(2, "/run 12", 12), refusedFor(2, "/run")},
+        {"thirteen replies", 2, 0, 7, "/run 13", ranFor(2, "/run 13", 13), refusedFor(2, "/run")},
+        {"twenty replies", 2, 0, 7, "/run 20", ranFor(2, "/run 20", 20), refusedFor(2, "/run")},
+        {"an older epoch", 2, 0, 6, "/run 1", "", ""},
+        {"a client of no world", 9, 0, 0, "/run 1", "", ""},
+        {"another world than its own", 4, 0, 7, "/run 1", "", ""},
+        {"in its own second world", 4, 2, 7, "/run 1", ranFor(4, "/run 1", 1), refusedFor(4, "/run")},
+        // Nothing can run for a sender the host has no place for.
+        {"a sender with no place", 8, 0, 7, "/run 1", "", refusedFor(8, "/run")},
+        {"pvp", 2, 0, 7, "/pvp", "  broadcast \"PvP disabled.\"\n", refusedFor(2, "/pvp")},
+        {"pvp again, shouted", 2, 0, 7, "/PvP now", "  broadcast \"PvP enabled.\"\n", refusedFor(2, "/pvp")},
+        {"a story choice", 2, 0, 7, "/dodivuv 3 -2", "  story of 2 at 3 takes -2\n", refusedFor(2, "/dodivuv")},
+        {"a story choice, mixed case", 2, 0, 7, "/DoDivuv 4 1", "  story of 2 at 4 takes 1\n",
+         refusedFor(2, "/dodivuv")},
+        {"a story choice cut short", 2, 0, 7, "/dodivuv 3", "", refusedFor(2, "/dodivuv")},
+        {"a story choice by one with no place", 8, 0, 7, "/dodivuv 3 1", "", refusedFor(8, "/dodivuv")},
     };
-    const uint8_t otherWorlds[] = {4, 10};
     for (const bool isPublic : {false, true}) {
         AnsweringHost h(isPublic);
         for (const auto& l : lines) {
-            h.log += std::string(isPublic ? "public, " : "private, ") + l.name + ":\n";
+            h.log.clear();
             handleGuestCommands({net::InCommand{l.client, l.dim, l.epoch, l.line}}, h.side);
+            EXPECT_EQ(h.log, isPublic ? l.publicly : l.privately) << (isPublic ? "public, " : "private, ") << l.name;
         }
-        h.log += "safe verb on this session:\n";
+        // A guest-safe verb runs on either session.
+        h.log.clear();
         handleGuestCommands({net::InCommand{2, 0, 7, "/say hi"}}, h.side);
-        for (const uint8_t d : otherWorlds) {
+        EXPECT_EQ(h.log, ranFor(2, "/say hi", 1)) << isPublic;
+        for (const uint8_t d : {uint8_t{4}, uint8_t{10}}) {
             // The Jade and run worlds take no lines, even from a guest standing there.
             h.side.clientDimension = [d](uint8_t) { return d; };
-            h.log += "a line in world " + std::to_string(d) + ":\n";
+            h.log.clear();
             handleGuestCommands({net::InCommand{2, d, 7, "/run 1"}}, h.side);
+            EXPECT_EQ(h.log, "") << "a line in world " << int(d) << (isPublic ? ", public" : "");
         }
-        h.log += "a story choice outside the overworld:\n";
         h.side.clientDimension = [](uint8_t) { return static_cast<uint8_t>(2); };
+        h.log.clear();
         handleGuestCommands({net::InCommand{2, 2, 7, "/dodivuv 3 1"}}, h.side);
-        testsupport::expectMatchesRecord(isPublic ? "guest_lines_public" : "guest_lines_private", h.log);
+        EXPECT_EQ(h.log, isPublic ? refusedFor(2, "/dodivuv") : "") << "a story choice outside the overworld";
     }
 
     AnsweringHost h(false);

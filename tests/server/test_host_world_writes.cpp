@@ -193,44 +193,55 @@ TEST(HostWorldWrites, EveryTripArrivesWhereRecordedWithAndWithoutItsReturns)
     testsupport::expectMatchesRecord("host_trip_arrivals", text);
 }
 
-TEST(HostWorldWrites, EachPlantedUseIsTakenByTheModesThatMayBuild)
+// Saplings take the scripted rows' common checks (every mode but Spectator; the
+// seeds back when refused); fire is lit only by the modes that may build: 0, 1
+// and 5 to 9.
+TEST(HostWorldWrites, SaplingsArePlantedInEveryModeButSpectatorAndFireOnlyByTheModesThatMayBuild)
 {
     const GameMode modes[] = {GameMode::Survival, GameMode::Creative,    GameMode::Adventure, GameMode::Spectator,
                               GameMode::Scare,    GameMode::DaloQuorrin, GameMode::Sol,       GameMode::SolQuorrin,
                               GameMode::Ultra,    GameMode::Terra};
+    // Per mode 0 to 9: W the block is written, E echoed, R echoed with the held
+    // seeds given back, - no scripted row takes it.
     const struct {
         const char* what;
         BlockId block;
         ItemId held;
         DimId dim;
         BlockId below;
+        const char* outcomes;
     } uses[] = {
-        {"berry sapling", BlockId::BerrySapling, items::BerrySeeds, DimId::Jade, BlockId::TilledSakuraGrass},
+        {"berry sapling", BlockId::BerrySapling, items::BerrySeeds, DimId::Jade, BlockId::TilledSakuraGrass,
+         "WWWRWWWWWW"},
         {"goldwood sapling", BlockId::GoldwoodSapling, items::GoldenAppleSeeds, DimId::Jade,
-         BlockId::TilledSakuraGrass},
+         BlockId::TilledSakuraGrass, "WWWRWWWWWW"},
+        // The wrong seeds are not the row's item: nothing to give back.
         {"goldwood sapling, berry seeds", BlockId::GoldwoodSapling, items::BerrySeeds, DimId::Jade,
-         BlockId::TilledSakuraGrass},
-        {"goldwood sapling on grass", BlockId::GoldwoodSapling, items::GoldenAppleSeeds, DimId::Jade,
-         BlockId::SakuraGrass},
+         BlockId::TilledSakuraGrass, "EEEEEEEEEE"},
+        {"goldwood sapling on untilled grass", BlockId::GoldwoodSapling, items::GoldenAppleSeeds, DimId::Jade,
+         BlockId::SakuraGrass, "RRRRRRRRRR"},
         {"berry sapling in the overworld", BlockId::BerrySapling, items::BerrySeeds, DimId::Overworld,
-         BlockId::TilledSakuraGrass},
-        {"fire", BlockId::Fire, items::FlintAndSteel, DimId::Overworld, BlockId::Stone},
+         BlockId::TilledSakuraGrass, "----------"},
+        {"fire", BlockId::Fire, items::FlintAndSteel, DimId::Overworld, BlockId::Stone, "WWEEEWWWWW"},
     };
-    std::string text;
     for (const auto& u : uses) {
-        text += std::string(u.what) + ":";
-        for (GameMode m : modes) {
+        for (size_t i = 0; i < std::size(modes); ++i) {
             GuestUse use(u.dim, BlockId::Air, 0, u.held);
             use.dim->world.setBlock(0, 63, 0, u.below);
             use.edit.block = static_cast<uint16_t>(u.block);
             use.edit.state = 0;
-            const ScriptedOutcome o = use.run(m);
-            text += " " + std::to_string(static_cast<int>(m)) + "=";
-            text += !o.matched ? "none" : o.write ? "write " + std::to_string(static_cast<int>(o.block)) : "echo";
-            if (o.refund != ITEM_NONE)
-                text += "+" + std::to_string(o.refund);
+            const ScriptedOutcome o = use.run(modes[i]);
+            const char want = u.outcomes[i];
+            SCOPED_TRACE(std::string(u.what) + ", mode " + std::to_string(i));
+            EXPECT_EQ(o.matched, want != '-');
+            EXPECT_EQ(o.write, want == 'W');
+            if (want == 'E' || want == 'R') {
+                EXPECT_TRUE(o.echo);
+            }
+            if (want == 'W') {
+                EXPECT_EQ(o.block, u.block);
+            }
+            EXPECT_EQ(o.refund, want == 'R' ? u.held : ITEM_NONE);
         }
-        text += "\n";
     }
-    testsupport::expectMatchesRecord("host_planted_uses", text);
 }

@@ -1,6 +1,5 @@
 // Program, data and save folders.
 
-#include "support/RecordedText.h"
 #include "support/TempDir.h"
 #include "support/TempHome.h"
 #include "util/Paths.h"
@@ -164,45 +163,81 @@ TEST(Paths, BuildFolderFindsDataInTheSourceTree)
 }
 
 // Every mix of a desktop folder variable, HOME and the account's home, set, empty or relative,
-// for both folders the rule picks, with the rule it says it used.
+// for both folders the rule picks, with the rule it says it used: an absolute desktop folder
+// first, then a non-empty HOME, then an absolute account home, else the program's folder.
 TEST(Paths, EveryMixOfFolderVariablesPicksItsFolderAndSaysWhy)
 {
-    std::string text;
-    for (const char* xdg : {"", "rel", "/x"}) {
-        for (const char* home : {"", "/h"}) {
-            for (const char* account : {"", "acct", "/a"}) {
-                std::string rule;
-                const std::string save = paths::saveDirFrom(home, account, xdg, "/e", rule);
-                text += std::string("save xdg '") + xdg + "' home '" + home + "' account '" + account + "' -> " + save +
-                        " by " + rule + "\n";
-                const std::string config =
-                    paths::userFolderFrom(home, account, xdg, "/e", "XDG_CONFIG_HOME", ".config", rule);
-                text += "  config -> " + config + " by " + rule + "\n";
-            }
+    enum class By { Desktop, Home, Account, Program };
+    const struct {
+        const char *xdg, *home, *account;
+        By by;
+    } cases[] = {
+        {"", "", "", By::Program},        {"", "", "acct", By::Program},      {"", "", "/a", By::Account},
+        {"", "/h", "", By::Home},         {"", "/h", "acct", By::Home},       {"", "/h", "/a", By::Home},
+        {"rel", "", "", By::Program},     {"rel", "", "acct", By::Program},   {"rel", "", "/a", By::Account},
+        {"rel", "/h", "", By::Home},      {"rel", "/h", "acct", By::Home},    {"rel", "/h", "/a", By::Home},
+        {"/x", "", "", By::Desktop},      {"/x", "", "acct", By::Desktop},    {"/x", "", "/a", By::Desktop},
+        {"/x", "/h", "", By::Desktop},    {"/x", "/h", "acct", By::Desktop},  {"/x", "/h", "/a", By::Desktop},
+    };
+    const auto expected = [](By by, const std::string& variable, const std::string& tail, std::string& why) {
+        switch (by) {
+        case By::Desktop:
+            why = variable;
+            return std::string("/x/Tevak2");
+        case By::Home:
+            why = "HOME (" + variable + " is not set)";
+            return "/h/" + tail + "/Tevak2";
+        case By::Account:
+            why = "the account's home folder (neither " + variable + " nor HOME is set)";
+            return "/a/" + tail + "/Tevak2";
+        case By::Program:
+            break;
         }
+        why = "the program's folder (no " + variable + ", HOME or account home folder)";
+        return "/e/" + tail + "/Tevak2";
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string("xdg '") + c.xdg + "' home '" + c.home + "' account '" + c.account + "'";
+        std::string rule, why;
+        EXPECT_EQ(paths::saveDirFrom(c.home, c.account, c.xdg, "/e", rule),
+                  expected(c.by, "XDG_DATA_HOME", ".local/share", why))
+            << what;
+        EXPECT_EQ(rule, why) << what;
+        EXPECT_EQ(paths::userFolderFrom(c.home, c.account, c.xdg, "/e", "XDG_CONFIG_HOME", ".config", rule),
+                  expected(c.by, "XDG_CONFIG_HOME", ".config", why))
+            << what;
+        EXPECT_EQ(rule, why) << what;
     }
-    testsupport::expectMatchesRecord("paths_folder_rules", text);
 }
 
-// A name cut at 64 bytes through a character of every length, at every place the cut can fall.
+// A name cut at 64 bytes through a character of every length, at every place the cut can fall:
+// the name is kept whole up to 64 bytes, and a character the cut would split is dropped whole.
 TEST(Paths, ACutThroughACharacterOfEveryLengthDropsItWhole)
 {
-    std::string text;
-    for (const char* ch : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+    const struct {
+        const char* ch;
+        size_t kept[7]; // bytes kept with 58 .. 64 x's before the character and "yz" after
+    } cuts[] = {
+        {"\xC3\xA9", {62, 63, 64, 64, 64, 63, 64}},
+        {"\xE2\x82\xAC", {63, 64, 64, 64, 62, 63, 64}},
+        {"\xF0\x9F\x98\x80", {64, 64, 64, 61, 62, 63, 64}},
+    };
+    for (const auto& c : cuts)
         for (size_t before = 58; before <= 64; ++before) {
-            const std::string name = std::string(before, 'x') + ch + "yz";
-            const std::string out = paths::safeWorldFolderName(name);
-            text += std::to_string(std::char_traits<char>::length(ch)) + "-byte after " + std::to_string(before) +
-                    ": " + std::to_string(out.size()) + " bytes, ends";
-            for (size_t i = out.size() >= 4 ? out.size() - 4 : 0; i < out.size(); ++i)
-                text += " " + std::to_string(static_cast<unsigned char>(out[i]));
-            text += "\n";
+            const std::string name = std::string(before, 'x') + c.ch + "yz";
+            EXPECT_EQ(paths::safeWorldFolderName(name), name.substr(0, c.kept[before - 58]))
+                << std::char_traits<char>::length(c.ch) << "-byte character after " << before;
         }
-    }
-    for (const std::string& name : {std::string(64, 'x'), std::string(65, 'x'), std::string(63, 'x') + ".",
-                                    std::string(64, 'x') + "\xC3\xA9", std::string("\x80\x80"), std::string(" . a . "),
-                                    std::string("\x1f\x20\x7e\x7f"), std::string("a\"b*c/d:e<f>g?h\\i|j")}) {
-        text += "'" + paths::safeWorldFolderName(name) + "'\n";
-    }
-    testsupport::expectMatchesRecord("paths_world_folder_cuts", text);
+    const std::pair<std::string, std::string> names[] = {
+        {std::string(64, 'x'), std::string(64, 'x')},
+        {std::string(65, 'x'), std::string(64, 'x')},
+        {std::string(63, 'x') + ".", std::string(63, 'x')},
+        {std::string(64, 'x') + "\xC3\xA9", std::string(64, 'x')},
+        {"\x80\x80", "\x80\x80"},
+        {" . a . ", "a"},
+        {"\x1f\x20\x7e\x7f", "_ ~_"},
+        {"a\"b*c/d:e<f>g?h\\i|j", "a_b_c_d_e_f_g_h_i_j"},
+    };
+    for (const auto& [name, folder] : names)
+        EXPECT_EQ(paths::safeWorldFolderName(name), folder) << name.size() << " bytes";
 }

@@ -3,12 +3,9 @@
 
 #include "util/PeerText.h"
 
-#include "support/RecordedText.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace tevak2 {
@@ -72,34 +69,42 @@ std::string encodedIn(uint32_t cp, int n)
 
 // Each code point either side of every edge the cleaner knows, in its own length and one longer:
 // the smallest of each length, the surrogates, the last code point, and every refused range.
-TEST(PeerText, EveryEdgeOfTheCodePointRulesKeepsOrDropsAsRecorded)
+// A kept point stays as it came; a refused one, or any point in a longer form than it needs,
+// vanishes (or leaves one space between the words).
+TEST(PeerText, EveryEdgeOfTheCodePointRulesKeepsOrDrops)
 {
-    const uint32_t points[] = {0x00,   0x1F,   0x20,   0x7E,   0x7F,   0x80,   0x9F,   0xA0,    0x7FF,
-                               0x800,  0x61B,  0x61C,  0x61D,  0xD7FF, 0xD800, 0xDFFF, 0xE000,  0x200D,
-                               0x200E, 0x200F, 0x2010, 0x2027, 0x2028, 0x202E, 0x202F, 0x2065,  0x2066,
-                               0x2069, 0x206A, 0xFFFF, 0x10000, 0x10FFFF, 0x110000, 0x1FFFFF};
-    std::string text;
-    char buf[32];
-    for (const uint32_t cp : points) {
-        std::snprintf(buf, sizeof buf, "U+%04X:", cp);
-        std::string row = buf;
-        const int need = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    const struct {
+        uint32_t cp;
+        bool kept; // in its shortest form
+    } points[] = {
+        {0x00, false},    {0x1F, false},    {0x20, true},      {0x7E, true},      {0x7F, false},   {0x80, false},
+        {0x9F, false},    {0xA0, true},     {0x7FF, true},     {0x800, true},     {0x61B, true},   {0x61C, false},
+        {0x61D, true},    {0xD7FF, true},   {0xD800, false},   {0xDFFF, false},   {0xE000, true},  {0x200D, true},
+        {0x200E, false},  {0x200F, false},  {0x2010, true},    {0x2027, true},    {0x2028, false}, {0x202E, false},
+        {0x202F, true},   {0x2065, true},   {0x2066, false},   {0x2069, false},   {0x206A, true},  {0xFFFF, true},
+        {0x10000, true},  {0x10FFFF, true}, {0x110000, false}, {0x1FFFFF, false},
+    };
+    for (const auto& p : points) {
+        const int need = p.cp < 0x80 ? 1 : p.cp < 0x800 ? 2 : p.cp < 0x10000 ? 3 : 4;
         for (int n = need; n <= 4 && n <= need + 1; ++n) {
-            const std::string in = "a" + encodedIn(cp, n) + "b";
-            const std::string dropped = cleanPeerText(in, 16);
-            const std::string spaced = cleanPeerText(in, 16, PeerTextGaps::OneSpace);
-            row += " in " + std::to_string(n) + " -> " + std::to_string(dropped.size()) + "/" +
-                   std::to_string(spaced.size()) + (peerTextClean(in) ? " clean" : " unclean");
+            const std::string in = "a" + encodedIn(p.cp, n) + "b";
+            const bool kept = p.kept && n == need;
+            SCOPED_TRACE("U+" + std::to_string(p.cp) + " in " + std::to_string(n) + " bytes");
+            EXPECT_EQ(cleanPeerText(in, 16), kept ? in : "ab");
+            EXPECT_EQ(cleanPeerText(in, 16, PeerTextGaps::OneSpace), kept ? in : "a b");
+            EXPECT_EQ(peerTextClean(in), kept);
         }
-        text += row + "\n";
     }
-    // The gap and the cut meeting at the limit, one short of it and one past.
+    // The gap and the cut meeting at the limit, one short of it and one past: a cut never
+    // splits the last character, and a refused byte between spaces leaves one space or two.
+    const std::string in = "ab \x01 cd\xC3\xA9";
+    const std::pair<const char*, const char*> cuts[] = {
+        {"ab", "ab"}, {"ab ", "ab "}, {"ab c", "ab  "}, {"ab cd", "ab  c"}, {"ab cd", "ab  cd"}, {"ab cd\xC3\xA9", "ab  cd"},
+    };
     for (size_t max = 2; max <= 7; ++max) {
-        const std::string in = "ab \x01 cd\xC3\xA9";
-        text += "max " + std::to_string(max) + " '" + cleanPeerText(in, max, PeerTextGaps::OneSpace) + "' '" +
-                cleanPeerText(in, max) + "'\n";
+        EXPECT_EQ(cleanPeerText(in, max, PeerTextGaps::OneSpace), cuts[max - 2].first) << "max " << max;
+        EXPECT_EQ(cleanPeerText(in, max), cuts[max - 2].second) << "max " << max;
     }
-    testsupport::expectMatchesRecord("peer_text_code_point_edges", text);
 }
 
 } // namespace tevak2

@@ -40,9 +40,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <chrono>
@@ -277,12 +279,39 @@ TEST(LandingWarmupWhole, TheSessionsWarmUpForEveryKindOfRun)
     testsupport::expectMatchesRecord("world_session_warmups", text);
 }
 
-// The world's music reads the biome under the player from the dimension's own
-// generator (x and z each their own), keeps it, and passes it on unless the
-// whitespace look asks for its own; with no dimension nothing is kept.
+// The overworld's songs by the biome under the player (floor of x and z, read
+// from the dimension's own generator and kept); no dimension reads as biome 255,
+// any other biome's list; the whitespace look plays none of them.
 TEST(MusicWhole, TheBiomeUnderThePlayerChoosesTheWorldsMusic)
 {
     BlockRegistry::init();
+    const char* const w[] = {"01 - Pocket Full of Tomorrow.flac", "02 - Glasswater.flac",
+                             "03 - The Trees Remember.flac",      "04 - After the Last Bus.flac",
+                             "05 - Lanterns Above the Clouds.flac", "06 - A Map of Little Fires.flac"};
+    const char* const e[] = {"rovedurar/shared_pockets_of_light.mp3",     "rovedurar/shared_kettle_hill_morning.mp3",
+                             "rovedurar/shared_the_long_way_round.mp3",   "rovedurar/shared_moth_radio.mp3",
+                             "rovedurar/shared_saturday_never_ends.mp3",  "rovedurar/shared_faraway_kitchen_lights.mp3",
+                             "rovedurar/shared_weather_over_nowhere.mp3"};
+    const std::vector<const char*> water = {w[1], w[3], w[0], w[2], e[6], e[3], e[5]};
+    const std::vector<const char*> woods = {w[2], w[0], w[3], w[1], e[6], e[0], e[1]};
+    const std::vector<const char*> brimstone = {w[3], w[0], w[2], w[1], e[3], e[1]};
+    const std::vector<const char*> other = {w[0], w[2], w[3], w[1], e[0], e[4], e[2], e[1]};
+    struct Case {
+        bool withDimension;
+        glm::vec3 at;
+        int biome; // kept, or -1 when nothing is kept
+        const std::vector<const char*>* songs;
+    };
+    const Case cases[] = {
+        {false, {0.5f, 70.0f, 0.5f}, -1, &other},
+        {false, {12000.5f, 70.0f, 900.5f}, -1, &other},
+        {true, {0.5f, 70.0f, 0.5f}, 52, &brimstone},
+        {true, {-0.5f, 70.0f, 0.5f}, 52, &brimstone},
+        {true, {3000.5f, 70.0f, -7000.5f}, 3, &woods},
+        {true, {-7000.5f, 70.0f, 3000.5f}, 13, &water},
+        {true, {12000.5f, 70.0f, 900.5f}, 13, &water},
+        {true, {900.5f, 70.0f, 12000.5f}, 2, &other},
+    };
     audiotest::ScratchDir sounds;
     auto audio = std::make_unique<AudioManager>();
     audio->initOffline(sounds.path.string(), true);
@@ -290,27 +319,75 @@ TEST(MusicWhole, TheBiomeUnderThePlayerChoosesTheWorldsMusic)
     auto d = std::make_unique<Dimension>(DimId::Overworld, 4242, "", false, GenMode::Overworld, SuperflatConfig{});
     Args args;
     FractalJourney journey;
-    std::string text;
-    const glm::vec3 spots[] = {{0.5f, 70.0f, 0.5f},       {-0.5f, 70.0f, 0.5f},      {3000.5f, 70.0f, -7000.5f},
-                               {-7000.5f, 70.0f, 3000.5f}, {12000.5f, 70.0f, 900.5f}, {900.5f, 70.0f, 12000.5f}};
-    for (const bool withDimension : {false, true})
-        for (const glm::vec3& at : spots)
-            for (const bool whitespace : {false, true}) {
-                int fractalTrack = 0;
-                uint8_t lastBiome = 77;
-                MusicChoice choice{args, *audio, audio->music(), journey, fractalTrack, lastBiome};
-                MusicPlace place{DimId::Overworld, withDimension ? d.get() : nullptr, at};
-                audio->music().stop();
-                chooseMusic(choice, place, false, whitespace);
-                const int expectBiome = withDimension ? static_cast<int>(d->generator().biomeAt(static_cast<int>(std::floor(at.x)),
-                                                                              static_cast<int>(std::floor(at.z))))
-                                                      : -1;
-                text += wholeFmt("dimension %.0f at %.1f %.1f whitespace %.0f -> kept biome %.0f (ground %.0f) track %.0f",
-                                 withDimension, at.x, at.z, whitespace, lastBiome, expectBiome, fractalTrack) +
-                        " file '" + std::filesystem::path(audio->music().currentFile()).filename().string() + "'\n";
+    // A folder holding just the given songs, each a short tone; made once per list.
+    std::map<std::vector<std::string>, std::string> folders;
+    auto songFolder = [&](const std::vector<const char*>& names) {
+        const std::vector<std::string> key(names.begin(), names.end());
+        auto made = folders.find(key);
+        if (made == folders.end()) {
+            const std::filesystem::path dir = sounds.path / ("songs" + std::to_string(folders.size()));
+            for (const char* name : names) {
+                std::filesystem::create_directories((dir / name).parent_path());
+                audiotest::writeMono((dir / name).string(), audiotest::tone(6615, 440.0f, 0.2f));
             }
+            made = folders.emplace(key, dir.string() + "/").first;
+        }
+        audio->music().setSongFolder(made->second);
+    };
+    // What plays once the first silence (5 to 25 s) has passed.
+    std::vector<int16_t> block(2u * 4410u);
+    auto choose = [&](const Case& c, bool whitespace, uint8_t& kept) {
+        int fractalTrack = 0;
+        kept = 77;
+        MusicChoice choice{args, *audio, audio->music(), journey, fractalTrack, kept};
+        audio->music().stop();
+        chooseMusic(choice, MusicPlace{DimId::Overworld, c.withDimension ? d.get() : nullptr, c.at}, false, whitespace);
+        EXPECT_EQ(fractalTrack, -1);
+        EXPECT_EQ(audio->music().ambientActive(), !whitespace);
+        for (int i = 0; i < 300 && audio->music().ambientActive() && audio->music().ambientSilenceMs() > 0.0; ++i)
+            audio->music().render(block.data(), 4410u, 44100);
+        return audio->music().currentFile();
+    };
+    auto has = [](const std::vector<const char*>& list, const char* name) {
+        return std::find_if(list.begin(), list.end(), [&](const char* n) { return std::string(n) == name; }) !=
+               list.end();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.withDimension ? "at " : "no dimension, at ") + std::to_string(c.at.x) + " " +
+                     std::to_string(c.at.z));
+        uint8_t kept = 0;
+        // Every song but the biome's: none of them may play, the live score does.
+        std::vector<const char*> rest;
+        for (const char* name : w)
+            if (!has(*c.songs, name))
+                rest.push_back(name);
+        for (const char* name : e)
+            if (!has(*c.songs, name))
+                rest.push_back(name);
+        songFolder(rest);
+        EXPECT_EQ(choose(c, false, kept), "");
+        EXPECT_EQ(kept, c.biome < 0 ? 77 : c.biome);
+        // Only the biome's first song: it plays.
+        songFolder({c.songs->front()});
+        const std::string now = choose(c, false, kept);
+        EXPECT_NE(now.find(c.songs->front()), std::string::npos) << now;
+        // Every song there is: the whitespace look plays none, at once.
+        std::vector<const char*> all(std::begin(w), std::end(w));
+        all.insert(all.end(), std::begin(e), std::end(e));
+        songFolder(all);
+        EXPECT_EQ(choose(c, true, kept), "");
+        EXPECT_EQ(kept, c.biome < 0 ? 77 : c.biome);
+    }
+    // West of the origin floor and truncation part: at a border between two
+    // biomes the kept one is the western column's.
+    int border = -1;
+    while (border > -20000 && d->generator().biomeAt(border, 0) == d->generator().biomeAt(border + 1, 0))
+        --border;
+    ASSERT_GT(border, -20000);
+    uint8_t kept = 0;
+    choose(Case{true, {border + 0.5f, 70.0f, 0.5f}, 0, &other}, true, kept);
+    EXPECT_EQ(kept, static_cast<uint8_t>(d->generator().biomeAt(border, 0))) << border;
     audio->shutdown();
-    testsupport::expectMatchesRecord("world_music_biomes", text);
 }
 
 

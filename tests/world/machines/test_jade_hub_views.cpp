@@ -111,63 +111,68 @@ TEST(JadeHubViews, MirroredOrderRowsMatchTheHostsForEveryState)
     }
 }
 
-std::string outputSlots(const JadeMachines::Slots& s)
-{
-    std::string out;
-    for (int i = JadeMachines::kOutputFirst; i <= JadeMachines::kOutputLast; ++i)
-        out += " " + (s[static_cast<size_t>(i)].count > 0 ? std::to_string(s[static_cast<size_t>(i)].id) + "x" +
-                                                                std::to_string(s[static_cast<size_t>(i)].count)
-                                                          : std::string("-"));
-    return out;
-}
-
 // Products top up matching stacks to their item's limit before opening empty
-// slots; what does not fit in all eight refuses the whole recipe.
+// slots, one stack each; what does not fit in all eight refuses the whole
+// recipe (the placing still fills what it can).
 TEST(JadeHubViews, ProductsFillMatchingStacksThenEmptySlotsUpToTheLimit)
 {
     BlockRegistry::init();
     Crafting::init();
     const ItemId geode = items::FireGeode;
     const ItemId heart = items::FireHeart;
+    const ItemId berry = items::Berry;
     const int geodeCap = ItemRegistry::get(geode).maxStack;
+    const int berryCap = ItemRegistry::get(berry).maxStack;
     ASSERT_LT(geodeCap, 4096);
     ASSERT_EQ(ItemRegistry::get(heart).maxStack, 1);
+    using Slot = std::pair<ItemId, int>;
+    const Slot none{ITEM_NONE, 0};
+    const Slot full{berry, berryCap};
+    const Slot topped{geode, geodeCap};
     struct Case {
         const char* name;
         std::vector<std::pair<ItemId, int>> outputs;
         int geodeInFirst; // geodes already in the first output slot
         bool otherSlotsFull;
+        bool fits;
+        std::vector<Slot> after; // the eight output slots
     };
     const Case cases[] = {
-        {"top up then open", {{geode, 5}}, geodeCap - 3, false},
-        {"exact top up", {{geode, 3}}, geodeCap - 3, false},
-        {"into empty", {{geode, geodeCap + 1}}, 0, false},
-        {"single stacks", {{heart, 3}}, 0, false},
-        {"two products", {{geode, 2}, {heart, 1}}, geodeCap - 1, false},
-        {"full but one top up", {{geode, 1}}, geodeCap - 1, true},
-        {"full no room", {{geode, 2}}, geodeCap - 1, true},
-        {"all eight of geodes", {{geode, geodeCap * 8}}, 0, false},
-        {"one past eight of geodes", {{geode, geodeCap * 8 + 1}}, 0, false},
-        {"itemless fills eight", {{ITEM_NONE, 4096 * 8}}, 0, false},
-        {"itemless one past eight", {{ITEM_NONE, 4096 * 8 + 1}}, 0, false},
-        {"zero count", {{geode, 0}}, 0, true},
+        {"top up then open", {{geode, 5}}, geodeCap - 3, false, true, {topped, {geode, 2}, none, none, none, none, none, none}},
+        {"exact top up", {{geode, 3}}, geodeCap - 3, false, true, {topped, none, none, none, none, none, none, none}},
+        {"into empty", {{geode, geodeCap + 1}}, 0, false, true, {topped, {geode, 1}, none, none, none, none, none, none}},
+        {"single stacks", {{heart, 3}}, 0, false, true, {{heart, 1}, {heart, 1}, {heart, 1}, none, none, none, none, none}},
+        {"two products", {{geode, 2}, {heart, 1}}, geodeCap - 1, false, true,
+         {topped, {geode, 1}, {heart, 1}, none, none, none, none, none}},
+        {"full but one top up", {{geode, 1}}, geodeCap - 1, true, true, {topped, full, full, full, full, full, full, full}},
+        {"full no room", {{geode, 2}}, geodeCap - 1, true, false, {topped, full, full, full, full, full, full, full}},
+        {"all eight of geodes", {{geode, geodeCap * 8}}, 0, false, true,
+         {topped, topped, topped, topped, topped, topped, topped, topped}},
+        {"one past eight of geodes", {{geode, geodeCap * 8 + 1}}, 0, false, false,
+         {topped, topped, topped, topped, topped, topped, topped, topped}},
+        {"itemless fills eight", {{ITEM_NONE, 4096 * 8}}, 0, false, true, std::vector<Slot>(8, {ITEM_NONE, 4096})},
+        {"itemless one past eight", {{ITEM_NONE, 4096 * 8 + 1}}, 0, false, false, std::vector<Slot>(8, {ITEM_NONE, 4096})},
+        {"zero count", {{geode, 0}}, 0, true, true, {none, full, full, full, full, full, full, full}},
     };
-    std::string text;
     for (const Case& k : cases) {
         JadeMachines::Slots s{};
         if (k.geodeInFirst > 0)
             s[JadeMachines::kOutputFirst] = stackOf(geode, k.geodeInFirst);
         if (k.otherSlotsFull)
             for (int i = JadeMachines::kOutputFirst + 1; i <= JadeMachines::kOutputLast; ++i)
-                s[static_cast<size_t>(i)] = stackOf(items::Berry, ItemRegistry::get(items::Berry).maxStack);
+                s[static_cast<size_t>(i)] = stackOf(berry, berryCap);
         JadeRecipe r;
         for (const auto& [item, n] : k.outputs)
             r.addOutput(item, n);
-        const bool fits = JadeRecipes::outputsFit(s, r);
+        EXPECT_EQ(JadeRecipes::outputsFit(s, r), k.fits) << k.name;
         JadeRecipes::addProducts(s, r);
-        text += std::string(k.name) + ": fits " + std::to_string(fits) + " |" + outputSlots(s) + "\n";
+        std::vector<Slot> after;
+        for (int i = JadeMachines::kOutputFirst; i <= JadeMachines::kOutputLast; ++i) {
+            const ItemStack& st = s[static_cast<size_t>(i)];
+            after.push_back(st.count > 0 ? Slot{st.id, st.count} : none);
+        }
+        EXPECT_EQ(after, k.after) << k.name;
     }
-    testsupport::expectMatchesRecord("jade_product_placement", text);
 }
 
 std::string figure(float v)
@@ -295,30 +300,37 @@ TEST(JadeHubViews, GateReadinessByStoneAndCharge)
 {
     BlockRegistry::init();
     const glm::ivec3 gate{4, 64, 4};
-    std::string text;
-    const auto check = [&](const char* name, ItemId item, int64_t elen) {
+    const struct {
+        const char* name;
+        ItemId item;
+        int64_t elen; // -1: no container
+        int element;
+        bool charged, rainbowCharged; // the second holds for any stone but the rainbow's
+    } cases[] = {
+        {"no container", ITEM_NONE, -1, -1, false, false},
+        {"empty slot", ITEM_NONE, 5000000, -1, false, false},
+        {"not a stone", items::Coal, 5000000, -1, false, false},
+        {"fire short", items::FireGeode, 999999, 0, false, true},
+        {"fire exact", items::FireGeode, 1000000, 0, true, true},
+        {"ice exact", items::IceGeode, 1000000, 9, true, true},
+        {"past ice", items::IceGeode + 1, 1000000, -1, false, false},
+        {"rainbow plain charge", items::RainbowStone, 9999999, 10, true, false},
+        {"rainbow full charge", items::RainbowStone, 10000000, 10, true, true},
+        {"rainbow uncharged", items::RainbowStone, 0, 10, false, false},
+    };
+    for (const auto& c : cases) {
         ContainerStore cs;
-        if (item != ITEM_NONE || elen >= 0) {
+        if (c.item != ITEM_NONE || c.elen >= 0) {
             ContainerStore::Slots& s = cs.at(gate);
-            if (item != ITEM_NONE)
-                s[0] = stackOf(item, 1);
-            PowerGrid::setElen(s, std::max<int64_t>(elen, 0));
+            if (c.item != ITEM_NONE)
+                s[0] = stackOf(c.item, 1);
+            PowerGrid::setElen(s, std::max<int64_t>(c.elen, 0));
         }
         const VoroRadeveve::GateReadiness r = VoroRadeveve::gateReadiness(cs, gate);
-        text += std::string(name) + ": element " + std::to_string(r.element) + " charged " +
-                std::to_string(r.gateCharged) + " rainbow " + std::to_string(r.rainbowCharged) + "\n";
-    };
-    check("no container", ITEM_NONE, -1);
-    check("empty slot", ITEM_NONE, 5000000);
-    check("not a stone", items::Coal, 5000000);
-    check("fire short", items::FireGeode, 999999);
-    check("fire exact", items::FireGeode, 1000000);
-    check("ice exact", items::IceGeode, 1000000);
-    check("past ice", items::IceGeode + 1, 1000000);
-    check("rainbow plain charge", items::RainbowStone, 9999999);
-    check("rainbow full charge", items::RainbowStone, 10000000);
-    check("rainbow uncharged", items::RainbowStone, 0);
-    testsupport::expectMatchesRecord("run_gate_readiness", text);
+        EXPECT_EQ(r.element, c.element) << c.name;
+        EXPECT_EQ(r.gateCharged, c.charged) << c.name;
+        EXPECT_EQ(r.rainbowCharged, c.rainbowCharged) << c.name;
+    }
 }
 
 std::string stackList(const std::vector<ItemStack>& v)
@@ -566,38 +578,42 @@ TEST(JadeHubViews, AMirroredNameOutlivesTheMembersProducts)
 }
 
 // Sources with nothing remembered yet (first tick after they are placed) feed
-// a wired consumer by what the world shows: a chamber, a generator, a battery
-// set to output, and not a battery set to charge.
+// a wired consumer by what the world shows: a chamber at its 15 a tick, a
+// generator at its rate, a battery set to output up to its limit, and not a
+// battery set to charge.
 TEST(JadeHubViews, FreshSourcesFeedTheGridByTheirBlock)
 {
     BlockRegistry::init();
     Crafting::init();
-    std::string text;
-    for (const BlockId source : {BlockId::CombustionChamber, BlockId::OilCombustionChamber, BlockId::YarnBattery,
-                                 BlockId::HairballBattery}) {
-        for (const bool output : {true, false}) {
-            if (!JadeMachines::isBattery(source) && !output)
-                continue;
-            World w;
-            ContainerStore cs;
-            w.setBlock(0, 64, 0, source);
-            for (int x = 1; x <= 3; ++x)
-                w.setBlock(x, 64, 0, BlockId::Wire);
-            w.setBlock(4, 64, 0, BlockId::Refinery);
-            ContainerStore::Slots& s = cs.at({0, 64, 0});
-            PowerGrid::setElen(s, 1000);
-            if (JadeMachines::isBattery(source)) {
-                JadeMachines::setBatteryMode(s.data(), output ? JadeMachines::BatteryMode::Output
-                                                              : JadeMachines::BatteryMode::Charge);
-                JadeMachines::setBatteryOutputLimit(s.data(), 40);
-            }
-            cs.at({4, 64, 0});
-            const int64_t moved = PowerGrid::tick(w, cs);
-            text += std::string(BlockRegistry::get(source).name) + (output ? " output" : " charge") + ": moved " +
-                    std::to_string(moved) + " left " + std::to_string(PowerGrid::elen(*cs.get({0, 64, 0}))) +
-                    " consumer " + std::to_string(PowerGrid::elen(*cs.get({4, 64, 0}))) + "\n";
-            PowerGrid::forgetWorld(w);
+    const struct {
+        BlockId source;
+        bool output;
+        int64_t moved;
+    } cases[] = {
+        {BlockId::CombustionChamber, true, 15}, {BlockId::OilCombustionChamber, true, 125},
+        {BlockId::YarnBattery, true, 40},       {BlockId::YarnBattery, false, 0},
+        {BlockId::HairballBattery, true, 40},   {BlockId::HairballBattery, false, 0},
+    };
+    for (const auto& c : cases) {
+        World w;
+        ContainerStore cs;
+        w.setBlock(0, 64, 0, c.source);
+        for (int x = 1; x <= 3; ++x)
+            w.setBlock(x, 64, 0, BlockId::Wire);
+        w.setBlock(4, 64, 0, BlockId::Refinery);
+        ContainerStore::Slots& s = cs.at({0, 64, 0});
+        PowerGrid::setElen(s, 1000);
+        if (JadeMachines::isBattery(c.source)) {
+            JadeMachines::setBatteryMode(s.data(), c.output ? JadeMachines::BatteryMode::Output
+                                                            : JadeMachines::BatteryMode::Charge);
+            JadeMachines::setBatteryOutputLimit(s.data(), 40);
         }
+        cs.at({4, 64, 0});
+        const std::string what = std::string(BlockRegistry::get(c.source).name) + (c.output ? " output" : " charge");
+        EXPECT_EQ(PowerGrid::tick(w, cs), c.moved) << what;
+        EXPECT_EQ(PowerGrid::elen(*cs.get({0, 64, 0})), 1000 - c.moved) << what;
+        EXPECT_EQ(PowerGrid::elen(*cs.get({4, 64, 0})), c.moved) << what;
+        PowerGrid::forgetWorld(w);
     }
     // A generator across a chunk edge whose own chunk is gone still feeds by the
     // type it remembers.
@@ -614,12 +630,11 @@ TEST(JadeHubViews, FreshSourcesFeedTheGridByTheirBlock)
             JadeMachines::rememberType(s, BlockId::OilCombustionChamber);
         cs.at({19, 64, 0});
         w.removeChunk(ChunkPos{0, 0});
-        const int64_t moved = PowerGrid::tick(w, cs);
-        text += std::string("unloaded generator") + (remembered ? " remembered" : " forgotten") + ": moved " +
-                std::to_string(moved) + " consumer " + std::to_string(PowerGrid::elen(*cs.get({19, 64, 0}))) + "\n";
+        const int64_t moved = remembered ? 125 : 0;
+        EXPECT_EQ(PowerGrid::tick(w, cs), moved) << remembered;
+        EXPECT_EQ(PowerGrid::elen(*cs.get({19, 64, 0})), moved) << remembered;
         PowerGrid::forgetWorld(w);
     }
-    testsupport::expectMatchesRecord("fresh_grid_sources", text);
 }
 
 // The drill works with the first pickaxe among its inputs, wherever it sits,

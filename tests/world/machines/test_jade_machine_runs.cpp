@@ -656,53 +656,61 @@ TEST(JadeRecipeRuns, VaultScriptOverTwoHubs)
     testsupport::expectMatchesRecord("jade_vault_script", text);
 }
 
-// Each item in a combustion chamber's fuel slot: what it takes, how long one
-// burns and the elen it gives; runs of equal rows by item id.
+// Each item in a combustion chamber's fuel slot: a fuel of burn time N is
+// taken one at a time and burns N ticks at 15 elen a tick; nothing else is.
 TEST(JadeRecipeRuns, EveryItemInACombustionChamber)
 {
     BlockRegistry::init();
     Crafting::init();
-    std::string text;
-    std::string run;
-    int runStart = 0;
-    for (int item = 0; item <= ItemRegistry::count(); ++item) {
-        std::string row;
-        if (item < ItemRegistry::count()) {
-            std::array<ItemStack, 27> s{};
-            s[1] = stackOf(static_cast<ItemId>(item), 2);
-            const bool first = CombustionChamber::tick(s);
-            const bool second = CombustionChamber::tick(s);
-            row = std::to_string(first) + std::to_string(second) + " left " + std::to_string(s[1].count) + " burn " +
-                  std::to_string(CombustionChamber::burnTicksRemaining(s)) + "/" +
-                  std::to_string(CombustionChamber::maxBurnTicks(s)) + " elen " +
-                  std::to_string(CombustionChamber::elen(s));
-        }
-        if (item == 0 || row != run) {
-            if (item > 0)
-                text += std::to_string(runStart) + "-" + std::to_string(item - 1) + " " + run + "\n";
-            runStart = item;
-            run = row;
-        }
+    const std::pair<const char*, int> fuels[] = {
+        {"block_of_coal", 16000}, {"block_of_charcoal", 16000}, {"methane_canister", 2400}, {"coal", 800},
+        {"charcoal", 800},        {"biomass", 800},             {"planks", 300},            {"oak_log", 300},
+        {"birch_log", 300},       {"spruce_log", 300},          {"bamboo", 300},            {"jungle_log", 300},
+        {"palm_log", 300},        {"rubber_log", 300},          {"sakura_log", 300},        {"sakura_planks", 300},
+        {"goldwood_log", 300},    {"goldwood_planks", 300},     {"stick", 100}};
+    std::map<int, int> burnOf;
+    for (const auto& [name, ticks] : fuels) {
+        const ItemId id = ItemRegistry::byName(name);
+        ASSERT_NE(id, ITEM_NONE) << name;
+        burnOf[id] = ticks;
     }
-    // A burn in progress runs out on its last tick and takes the next fuel item.
+    // "rubber_log" names the older block's item (96); the newer block's item is a retired one.
+    ASSERT_EQ(burnOf.size(), 19u);
+    for (int item = 0; item < ItemRegistry::count(); ++item) {
+        std::array<ItemStack, 27> s{};
+        s[1] = stackOf(static_cast<ItemId>(item), 2);
+        const auto fuel = burnOf.find(item);
+        const int burn = fuel == burnOf.end() ? 0 : fuel->second;
+        SCOPED_TRACE(std::string(ItemRegistry::get(static_cast<ItemId>(item)).name) + " (" + std::to_string(item) + ")");
+        EXPECT_EQ(CombustionChamber::tick(s), burn > 0);
+        EXPECT_EQ(CombustionChamber::tick(s), burn > 0);
+        EXPECT_EQ(s[1].count, burn > 0 ? 1 : 2);
+        EXPECT_EQ(CombustionChamber::burnTicksRemaining(s), burn > 0 ? burn - 2 : 0);
+        EXPECT_EQ(CombustionChamber::maxBurnTicks(s), burn);
+        EXPECT_EQ(CombustionChamber::elen(s), burn > 0 ? 30 : 0);
+    }
+    // Two coals burn 1,600 ticks: the second is taken as the first runs out,
+    // and the burn ends on its last tick.
     std::array<ItemStack, 27> s{};
     s[1] = stackOf(items::Coal, 2);
-    std::string marks = "coal:";
-    for (int t = 1; t <= 3300; ++t) {
+    for (int t = 1; t <= 1700; ++t) {
         const bool on = CombustionChamber::tick(s);
-        if (t == 1 || t == 1599 || t == 1600 || t == 1601 || t == 3199 || t == 3200 || t == 3201 || t == 3300)
-            marks += " " + std::to_string(t) + ":" + std::to_string(on) + "/" + std::to_string(s[1].count) + "/" +
-                     std::to_string(CombustionChamber::burnTicksRemaining(s)) + "/" +
-                     std::to_string(CombustionChamber::elen(s));
+        if (t > 1598 || t < 3 || (t > 798 && t < 803)) {
+            SCOPED_TRACE("tick " + std::to_string(t));
+            EXPECT_EQ(on, t <= 1600);
+            EXPECT_EQ(s[1].count, t <= 800 ? 1 : 0);
+            EXPECT_EQ(CombustionChamber::burnTicksRemaining(s), t >= 1600 ? 0 : t <= 800 ? 800 - t : 1600 - t);
+            EXPECT_EQ(CombustionChamber::elen(s), 15 * std::min(t, 1600));
+        }
     }
-    testsupport::expectMatchesRecord("combustion_chamber_fuels", text + marks + "\n");
 }
 
-// The facing a placed machine takes for a viewer looking along each direction,
-// the axes and the exact diagonals included.
+// The facing a placed machine takes for a viewer looking along each direction:
+// 3 or 1 when x leads (by its sign), else 0 or 2 by the sign of z, a tie
+// going to z; the axes and the exact diagonals included.
 TEST(JadeRecipeRuns, FacingForEveryViewDirection)
 {
-    std::string text;
+    const int facing[24] = {0, 0, 0, 0, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 0, 0, 0};
     for (int deg = 0; deg < 360; deg += 15) {
         const float a = glm::radians(static_cast<float>(deg));
         glm::vec3 f(std::sin(a), 0.0f, std::cos(a));
@@ -710,11 +718,10 @@ TEST(JadeRecipeRuns, FacingForEveryViewDirection)
             f = glm::vec3(deg == 90 ? 1.0f : deg == 270 ? -1.0f : 0.0f, 0.0f, deg == 0 ? 1.0f : deg == 180 ? -1.0f : 0.0f);
         if (deg % 90 == 45)
             f = glm::vec3(deg < 180 ? 1.0f : -1.0f, 0.0f, deg == 45 || deg == 315 ? 1.0f : -1.0f);
-        text += " " + std::to_string(deg) + ":" + std::to_string(JadeMachines::facingForView(f));
+        EXPECT_EQ(JadeMachines::facingForView(f), facing[deg / 15]) << deg << " degrees";
     }
-    text += " up:" + std::to_string(JadeMachines::facingForView({0.0f, 1.0f, 0.0f}));
-    text += " -0:" + std::to_string(JadeMachines::facingForView({-0.0f, -1.0f, -0.0f}));
-    testsupport::expectMatchesRecord("jade_machine_facings", text + "\n");
+    EXPECT_EQ(JadeMachines::facingForView({0.0f, 1.0f, 0.0f}), 0) << "straight up";
+    EXPECT_EQ(JadeMachines::facingForView({-0.0f, -1.0f, -0.0f}), 0) << "straight down, signed zeros";
 }
 
 // The hub's command slots for each command kind, an unknown kind left alone,
