@@ -732,7 +732,7 @@ void followHostMobs(NetplayRefs& s, net::Client& c)
         if (d != nullptr && d->entities)
             d->entities->resolvePlayerSnapshotCollisions(s.world.player, c.entities, dt);
     }
-    buildProxies(cs.proxies, c.entities, c.players, static_cast<uint8_t>(s.world.activeDim), s.remotePlayers,
+    buildProxies(s.hostState.proxies, c.entities, c.players, static_cast<uint8_t>(s.world.activeDim), s.remotePlayers,
                  s.world.now);
 }
 

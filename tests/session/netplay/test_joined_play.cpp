@@ -565,6 +565,134 @@ Row smoothMobs()
                ""};
 }
 
+// Blows and shots on another player
+
+// The player of that id as the striker's own game has its body: what its pick runs over.
+std::optional<Entity> playerBodySeenBy(Session& s, uint8_t id)
+{
+    for (const ProxyEntity& p : s.hostState.proxies)
+        if (p.kind == 1 && p.id == id)
+            return p.entity;
+    return std::nullopt;
+}
+
+uint8_t playerIdOf(Session& s)
+{
+    return s.frame.client ? s.frame.client->myId() : 0;
+}
+
+// Whole ground from the striker's cell to four ahead, where a blow knocks the
+// target back: earlier rows dig and place in front of the players.
+void groundAhead(JoinedPlayRig& rig, const Session& striker)
+{
+    Session& h = rig.host();
+    Dimension& d = *currentDimension(h.world);
+    const glm::ivec3 feet(glm::floor(striker.world.player.pos));
+    const BlockId ground = d.world.getBlock(feet.x, feet.y - 1, feet.z);
+    for (int dz = -6; dz <= 0; ++dz)
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const glm::ivec3 c = feet + glm::ivec3(dx, dy, dz);
+                const BlockId b = dy < 0 ? ground : BlockId::Air;
+                d.world.setBlockWithState(c.x, c.y, c.z, b, 0);
+                h.world.edits.recordBlockEdit(h.world.activeDim, c, b, 0, 0);
+            }
+}
+
+// The target stands two cells ahead of the striker, who looks at its chest.
+bool facePlayer(JoinedPlayRig& rig, Session& striker, Session& target)
+{
+    groundAhead(rig, striker);
+    const glm::vec3 at = striker.world.player.pos + glm::vec3(0.0f, 0.0f, -1.8f);
+    rig.walkTo(target, at, at + glm::vec3(0.0f, 1.6f, 4.0f));
+    rig.heal();
+    // The striker's game has the target where it stands.
+    const auto seen = [&] {
+        const std::optional<Entity> b = playerBodySeenBy(striker, playerIdOf(target));
+        return b && glm::distance(b->pos, target.world.player.pos) < 0.2f;
+    };
+    if (!rig.passesUntil(seen, 240))
+        return false;
+    const std::optional<Entity> body = playerBodySeenBy(striker, playerIdOf(target));
+    JoinedPlayRig::standAt(striker, striker.world.player.pos, centreOf(*body));
+    rig.passes(2);
+    return true;
+}
+
+struct PlayerBlow {
+    const char* what;
+    GameMode mode;
+    ItemStack held;
+    bool pvp;
+    bool onTheHost; // the joined striker hits the host's player; else both strike the witness
+    std::string expect;
+};
+
+// A blow of each kind: the held item's swing, a Sol punch, an Ultra revolver shot.
+void strike(JoinedPlayRig& rig, Session& s, Session& target, GameMode mode)
+{
+    if (mode == GameMode::Ultra) {
+        const std::optional<Entity> body = playerBodySeenBy(s, playerIdOf(target));
+        if (body)
+            ultraFire(s, UltraFireKind::Revolver, 5.0f, false, centreOf(*body));
+    } else {
+        rig.click(s, 0);
+    }
+    rig.passes(30); // the blow, the host's judgement and the hurt on their way
+}
+
+Row playerBlow(const PlayerBlow& b)
+{
+    const auto targetOf = [b](JoinedPlayRig& rig) -> Session& { return b.onTheHost ? rig.host() : rig.witness(); };
+    return Row{b.what,
+               !b.onTheHost,
+               [b](JoinedPlayRig& rig, Session& s) {
+                   if (b.mode != GameMode::Survival)
+                       rig.grantMode(s, b.mode);
+                   rig.host().play.pvp = b.pvp;
+                   JoinedPlayRig::hold(s, b.held);
+                   return Target{};
+               },
+               [targetOf, b](JoinedPlayRig& rig, Session& s, Target& t) {
+                   Session& target = targetOf(rig);
+                   if (!facePlayer(rig, s, target))
+                       return;
+                   t.before = target.world.player.health;
+                   strike(rig, s, target, b.mode);
+               },
+               [targetOf](JoinedPlayRig& rig, Session&, Target& t) {
+                   Session& target = targetOf(rig);
+                   const std::string out = target.world.player.health < t.before ? "hurt" : "unhurt";
+                   rig.host().play.pvp = false;
+                   return out;
+               },
+               b.expect,
+               nullptr,
+               "",
+               ""};
+}
+
+std::vector<Row> playerBlowRows()
+{
+    const ItemStack sword(items::DiamondSword, 1);
+    const PlayerBlow blows[] = {
+        {"a sword blow hurts another player while players may hurt each other", GameMode::Survival, sword, true,
+         false, "hurt"},
+        {"a sword blow leaves another player unhurt while they may not", GameMode::Survival, sword, false, false,
+         "unhurt"},
+        {"a bare hand hurts another player", GameMode::Survival, ItemStack{}, true, false, "hurt"},
+        {"a Sol punch hurts another player", GameMode::Sol, ItemStack{}, true, false, "hurt"},
+        {"an Ultra revolver shot hurts another player", GameMode::Ultra, ItemStack{}, true, false, "hurt"},
+        {"a joined player's sword blow hurts the host's player", GameMode::Survival, sword, true, true, "hurt"},
+        {"a joined player's sword blow leaves the host's player unhurt while players may not hurt each other",
+         GameMode::Survival, sword, false, true, "unhurt"},
+    };
+    std::vector<Row> rows;
+    for (const PlayerBlow& b : blows)
+        rows.push_back(playerBlow(b));
+    return rows;
+}
+
 // Tools used on a block: the Jade dimension's saturator and tiller, the shovel
 
 // The highest solid cell of the host's world in the column; -1 for none.
@@ -958,6 +1086,7 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         JoinedPlayRig rig(5, GenMode::Superflat, glm::vec3(40.5f, 5.0f, 40.5f));
         ASSERT_TRUE(rig.join());
         playRows(rig, flatWorldRows());
+        playRows(rig, playerBlowRows());
         ASSERT_TRUE(everyoneTo(rig, DimId::Jade, 8.5f, 8.5f));
         playRows(rig, jadeRows());
     }
