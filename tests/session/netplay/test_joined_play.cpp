@@ -13,6 +13,7 @@
 #include "game/progression/WinterQuest.h"
 #include "player/UltraArsenal.h"
 #include "player/UltraMoveset.h"
+#include "world/machines/Campfire.h"
 #include "world/structures/Structures.h"
 
 #include <gtest/gtest.h>
@@ -760,6 +761,7 @@ const char* blockName(BlockId b)
     case BlockId::TilledSakuraGrass: return "tilled sakura grass";
     case BlockId::Grass: return "grass";
     case BlockId::DirtPath: return "dirt path";
+    case BlockId::CampfireLit: return "lit campfire";
     default: return "something else";
     }
 }
@@ -810,6 +812,51 @@ Row toolOnBlock(const char* what, BlockId from, ItemId tool, const char* to, std
                [](JoinedPlayRig& rig, Target& t) { return blockSeenBy(rig.witness(), t.cell); },
                to,
                std::move(line)};
+}
+
+// Raw food on a lit campfire: the host's fire takes it, a full one leaves it with the player.
+Row campfireFood(const char* what, int alreadyOn, std::string expect)
+{
+    return Row{what,
+               true,
+               [alreadyOn](JoinedPlayRig& rig, Session& s) {
+                   // On the ground two cells ahead, where the player's ray reaches it.
+                   Target t;
+                   t.cell = cellAhead(s);
+                   Session& h = rig.host();
+                   currentDimension(h.world)->world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, BlockId::CampfireLit, 0);
+                   h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, BlockId::CampfireLit, 0, 0);
+                   rig.passesUntil([&] { return blockSeenBy(rig.actor(), t.cell) == "lit campfire"; }, 120);
+                   ContainerStore::Slots& fire = currentDimension(rig.host().world)->containers.at(t.cell);
+                   fire = ContainerStore::Slots{};
+                   fire[0] = ItemStack(items::Coal, 600); // ten minutes of fire left
+                   for (int i = 0; i < alreadyOn; ++i)
+                       Campfire::addFood(fire, items::RawFish);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::hold(s, ItemStack(items::RawBeef, 3));
+                   // A campfire stands low in its cell.
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.2f, 0.5f));
+                   rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == t.cell; }, 60);
+                   rig.passes(2);
+                   rig.click(s, 1);
+                   rig.passes(40); // the host's answer, and a refund on its way back
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const ContainerStore::Slots* fire = currentDimension(rig.host().world)->containers.get(t.cell);
+                   int beef = 0, food = 0;
+                   for (int i = Campfire::kFoodSlotBase; fire != nullptr && i < Campfire::kFoodSlotBase + 4; ++i) {
+                       food += (*fire)[static_cast<size_t>(i)].count > 0 ? 1 : 0;
+                       beef += (*fire)[static_cast<size_t>(i)].id == items::RawBeef ? 1 : 0;
+                   }
+                   return std::to_string(food) + " on the fire, " + std::to_string(beef) + " of them beef; " +
+                          std::to_string(s.world.inventory.count(items::RawBeef)) + " kept";
+               },
+               std::move(expect),
+               [](JoinedPlayRig& rig, Target& t) { return blockSeenBy(rig.witness(), t.cell); },
+               "lit campfire",
+               ""};
 }
 
 // Winter's quest, in the underwater village of the overworld
@@ -1061,6 +1108,8 @@ std::vector<Row> flatWorldRows()
                  ""),
         throwRow("a stack not in hand thrown out of the screen stays with a joined player", false, "no drop; 5 kept",
                  "none", "[DROP] The host rejected the item drop; nothing was removed."),
+        campfireFood("raw food used on a lit campfire goes onto the fire", 0, "1 on the fire, 1 of them beef; 2 kept"),
+        campfireFood("a full campfire takes no more food", 4, "4 on the fire, 0 of them beef; 3 kept"),
         sightAfterAnHour(),
         smoothMobs(),
     };
