@@ -11,8 +11,18 @@
 #include "block/ItemIds.h"
 #include "entity/EntityKinds.h"
 #include "game/progression/WinterQuest.h"
+#include "game/storms/CataclysmSystem.h"
+#include "game/storms/TornadoSystem.h"
 #include "player/UltraArsenal.h"
 #include "player/UltraMoveset.h"
+#include "session/run/ScreenWiring.h"
+#include "session/run/ViewWiring.h"
+#include "session/screens/ScreenRefs.h"
+#include "session/screens/WorldScreens.h"
+#include "session/state/DisasterView.h"
+#include "session/state/HudState.h"
+#include "session/view/FrameGrading.h"
+#include "session/view/ViewRefs.h"
 #include "world/machines/Campfire.h"
 #include "world/structures/Structures.h"
 
@@ -859,6 +869,73 @@ Row campfireFood(const char* what, int alreadyOn, std::string expect)
                ""};
 }
 
+// The host's storms as the player's own pass shows them: its tornado alert and
+// the storm banner's line.
+
+std::string stormsShownTo(JoinedPlayRig&, Session& s, Target&)
+{
+    ViewRefs view = viewRefs(s);
+    disasterStep(view);
+    const DisasterView& v = s.frame.disasters;
+    Dimension* d = currentDimension(s.world);
+    static const char* const kAlerts[3] = {"no tornado", "tornado watch", "tornado on the ground"};
+    std::string out = kAlerts[std::min<int>(v.tornado.phase, 2)];
+    if (d != nullptr && d->cataclysm) {
+        // The banner as the screens over the world draw it.
+        ScreenRefs screens = screenRefs(s);
+        std::string banner;
+        screens.hudSay = [&banner](int32_t panel, float, float, float, const glm::vec4&, const std::string& text) {
+            if (panel == kScreenStorm && banner.empty())
+                banner = text;
+        };
+        s.hud.width = 1280;
+        s.hud.height = 720;
+        drawScreensOverWorld(screens);
+        out += banner.empty() ? "; no banner" : "; " + banner;
+    }
+    return out;
+}
+
+Row tornadoWatch()
+{
+    return Row{"the host's tornado watch is the player's tornado alert",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Dimension& d = *currentDimension(rig.host().world);
+                   d.tornado->forceStart(s.world.player.pos + glm::vec3(90.0f, 0.0f, 0.0f), 1, 600.0f,
+                                         TornadoKind::Rope);
+                   return Target{};
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(20); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const std::string out = stormsShownTo(rig, s, t);
+                   currentDimension(rig.host().world)->tornado->state = TornadoState{};
+                   return out;
+               },
+               "tornado watch",
+               nullptr,
+               "",
+               ""};
+}
+
+Row revavHurricane()
+{
+    return Row{"a hurricane of the host is the storm banner's",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Dimension& d = *currentDimension(rig.host().world);
+                   if (!d.cataclysm->active(CataclysmKind::Hurricane))
+                       d.cataclysm->startHurricane(s.world.player.pos);
+                   return Target{};
+               },
+               [](JoinedPlayRig& rig, Session&, Target&) { rig.passes(20); },
+               stormsShownTo,
+               "no tornado; HURRICANE: STAY LOW AND SHELTERED",
+               nullptr,
+               "",
+               ""};
+}
+
 // Winter's quest, in the underwater village of the overworld
 
 constexpr glm::ivec3 kCoral{-12, -5, 1};        // the second clue, from the village's plaza
@@ -1110,6 +1187,7 @@ std::vector<Row> flatWorldRows()
                  "none", "[DROP] The host rejected the item drop; nothing was removed."),
         campfireFood("raw food used on a lit campfire goes onto the fire", 0, "1 on the fire, 1 of them beef; 2 kept"),
         campfireFood("a full campfire takes no more food", 4, "4 on the fire, 0 of them beef; 3 kept"),
+        tornadoWatch(),
         sightAfterAnHour(),
         smoothMobs(),
     };
@@ -1138,6 +1216,8 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         playRows(rig, playerBlowRows());
         ASSERT_TRUE(everyoneTo(rig, DimId::Jade, 8.5f, 8.5f));
         playRows(rig, jadeRows());
+        ASSERT_TRUE(everyoneTo(rig, DimId::RevavAri, 8.5f, 8.5f));
+        playRows(rig, {revavHurricane()});
     }
     constexpr uint32_t kSeed = 1337; // its underwater village lies near the origin
     glm::ivec3 v{0};
