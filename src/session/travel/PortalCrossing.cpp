@@ -2,6 +2,7 @@
 
 #include "entity/Player.h"
 #include "session/state/FrameState.h"
+#include "session/state/HostStepState.h"
 #include "session/state/PlayState.h"
 #include "session/travel/TravelRefs.h"
 #include "server/DimensionWiring.h"
@@ -24,7 +25,7 @@ bool requestCrossings(net::Client& client, const Physics::PortalMotion& m)
             return false;
         const PortalOpening& from = m.openings[(c.exit ^ 1) / 2].p[(c.exit ^ 1) % 2];
         const PortalOpening& to = m.openings[c.exit / 2].p[c.exit % 2];
-        all = client.requestPortalTravel(from, to, c.position, true) && all;
+        { const bool okk = client.requestPortalTravel(from, to, c.position, true); fprintf(stderr, "DBG request travel %d prepared %d\n", okk, client.portalPrepared(from, to)); all = okk && all; }
     }
     return all;
 }
@@ -41,7 +42,10 @@ void applyPortalCrossing(TravelRefs& s)
             resetPortalMotion(m);
             return;
         }
-        s.play.transitionEpoch = s.frame.client->transitionEpoch();
+        // A crossing into another world moved the client's epoch ahead of the
+        // host: the client step takes it as followed, and does not move the
+        // player again to where the host's view names.
+        s.hostState.client.lastEpoch = s.frame.client->transitionEpoch();
     }
     s.installTravelHooks(); // the controller the crossing launches
     const int exit = m.exit;

@@ -9,6 +9,7 @@
 #include "support/JoinedPlayRig.h"
 
 #include "block/ItemIds.h"
+#include "collision/PortalOpening.h"
 #include "entity/EntityKinds.h"
 #include "game/progression/WinterQuest.h"
 #include "game/storms/CataclysmSystem.h"
@@ -1203,6 +1204,91 @@ std::vector<Row> jadeRows()
     };
 }
 
+// Portals that join two dimensions: each player shoots blue in the overworld
+// and orange in Revav Ari, and later walks through its blue opening.
+
+// A stone wall across x - 3 .. x + 3 at cell z, from the floor to three above
+// it, made as the host's own edits.
+void wallAcross(JoinedPlayRig& rig, const glm::vec3& feet, int z)
+{
+    Session& h = rig.host();
+    Dimension& d = *currentDimension(h.world);
+    const glm::ivec3 at(glm::floor(feet));
+    for (int x = at.x - 3; x <= at.x + 3; ++x)
+        for (int y = at.y - 1; y <= at.y + 3; ++y) {
+            d.world.setBlockWithState(x, y, z, BlockId::Stone, 0);
+            h.world.edits.recordBlockEdit(h.world.activeDim, {x, y, z}, BlockId::Stone, 0, 0);
+        }
+}
+
+PortalPair& gunPair(Session& s)
+{
+    return s.world.portalGun.pairs[static_cast<size_t>(s.world.inventory.selectedHotbar())];
+}
+
+// The player shoots one opening of its gun at the wall ahead (0 blue, 1 orange).
+bool shootPortal(JoinedPlayRig& rig, Session& s, int which, int wallZ)
+{
+    JoinedPlayRig::hold(s, ItemStack(items::PortalGun, 1));
+    const glm::vec3 feet = s.world.player.pos;
+    JoinedPlayRig::standAt(s, feet, glm::vec3(feet.x, feet.y + 1.3f, static_cast<float>(wallZ) + 1.0f));
+    const World& own = currentDimension(s.world)->world;
+    rig.passesUntil([&] { return own.getBlock(static_cast<int>(std::floor(feet.x)), static_cast<int>(feet.y) + 1, wallZ) ==
+                                 BlockId::Stone; },
+                    240);
+    rig.passes(4);
+    rig.click(s, which);
+    return rig.passesUntil([&] { return gunPair(s).p[which].open != 0; }, 60);
+}
+
+// Walks ahead into the blue opening: where the player is four seconds after its
+// game reached Revav Ari, for its own game and the host.
+std::string walkIntoBlue(JoinedPlayRig& rig, Session& s)
+{
+    const PortalOpening orange = gunPair(s).p[1];
+    // A joined game crosses once the host has shown it the far side.
+    if (s.frame.client)
+        rig.passesUntil([&] { return s.frame.client->portalPrepared(gunPair(s).p[0], orange); }, 600);
+    rig.holdKey(s, 87, true);
+    rig.passesUntil([&] { return s.world.activeDim == DimId::RevavAri; }, 180);
+    const uint8_t id = s.frame.client ? s.frame.client->myId() : 0;
+    const auto hostHasIt = [&]() -> std::optional<glm::vec3> {
+        if (id == 0)
+            return rig.host().world.activeDim == DimId::RevavAri ? std::optional<glm::vec3>(s.world.player.pos)
+                                                                 : std::nullopt;
+        for (const net::PlayerState& p : rig.host().world.host->remoteStates())
+            if (p.playerId == id && p.dimension == static_cast<uint8_t>(DimId::RevavAri))
+                return p.pos;
+        return std::nullopt;
+    };
+    // Four seconds from the crossing on, walking out for the first sixth of one.
+    int flips = 0;
+    float strayed = 0.0f;
+    DimId last = s.world.activeDim;
+    for (int i = 0; i < 240; ++i) {
+        if (i == 10)
+            rig.holdKey(s, 87, false);
+        rig.pass();
+        flips += s.world.activeDim != last ? 1 : 0;
+        last = s.world.activeDim;
+        if (s.world.activeDim == DimId::RevavAri)
+            strayed = std::max(strayed, glm::distance(s.world.player.pos, orange.center));
+    }
+    std::ostringstream out;
+    const std::optional<glm::vec3> onHost = hostHasIt();
+    if (s.world.activeDim != DimId::RevavAri)
+        out << "back in dimension " << static_cast<int>(s.world.activeDim);
+    else if (strayed > 3.0f)
+        out << "in Revav Ari, up to " << strayed << " from orange";
+    else if (!onHost || glm::distance(*onHost, s.world.player.pos) > 1.0f)
+        out << "out of orange, where the host does not have it";
+    else
+        out << "out of orange";
+    if (flips > 0)
+        out << " after " << flips << " changes of dimension";
+    return out.str();
+}
+
 } // namespace joinedplay
 
 TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
@@ -1214,8 +1300,35 @@ TEST(JoinedPlay, EveryActionOfAJoinedPlayerActsAsAlone)
         ASSERT_TRUE(rig.join());
         playRows(rig, flatWorldRows());
         playRows(rig, playerBlowRows());
+        const glm::vec3 hostAt = rig.host().world.player.pos;
         ASSERT_TRUE(everyoneTo(rig, DimId::Jade, 8.5f, 8.5f));
         playRows(rig, jadeRows());
+        ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
+        // Blue in the overworld, on a wall beyond the floor the trips make.
+        rig.walkTo(rig.actor(), hostAt + glm::vec3(1.0f, 0.0f, -6.0f), hostAt + glm::vec3(1.0f, 1.6f, -10.0f));
+        rig.walkTo(rig.host(), hostAt + glm::vec3(0.0f, 0.0f, -6.0f), hostAt + glm::vec3(0.0f, 1.6f, -10.0f));
+        const int blueWall = static_cast<int>(std::floor(hostAt.z)) - 9;
+        wallAcross(rig, rig.host().world.player.pos, blueWall);
+        EXPECT_TRUE(shootPortal(rig, rig.host(), 0, blueWall));
+        EXPECT_TRUE(shootPortal(rig, rig.actor(), 0, blueWall));
+        // Orange in Revav Ari.
+        ASSERT_TRUE(everyoneTo(rig, DimId::RevavAri, 8.5f, 8.5f));
+        const float floorY = rig.host().world.player.pos.y;
+        rig.walkTo(rig.actor(), {9.5f, floorY, 6.5f}, {9.5f, floorY + 1.6f, 0.0f});
+        rig.walkTo(rig.host(), {8.5f, floorY, 6.5f}, {8.5f, floorY + 1.6f, 0.0f});
+        const int orangeWall = 2;
+        wallAcross(rig, rig.host().world.player.pos, orangeWall);
+        EXPECT_TRUE(shootPortal(rig, rig.host(), 1, orangeWall));
+        EXPECT_TRUE(shootPortal(rig, rig.actor(), 1, orangeWall));
+        EXPECT_TRUE(gunPair(rig.host()).linked() && gunPair(rig.actor()).linked());
+        ASSERT_TRUE(everyoneTo(rig, DimId::Overworld, hostAt.x, hostAt.z));
+        for (Session* s : {&rig.host(), &rig.actor()}) {
+            SCOPED_TRACE(std::string("through blue into Revav Ari (") + nameOf(rig, *s) + ")");
+            // Square in front of its blue opening.
+            const glm::vec3 blue = gunPair(*s).p[0].center;
+            rig.walkTo(*s, {blue.x, hostAt.y, blue.z + 2.0f}, {blue.x, blue.y, blue.z});
+            EXPECT_EQ(walkIntoBlue(rig, *s), "out of orange");
+        }
         ASSERT_TRUE(everyoneTo(rig, DimId::RevavAri, 8.5f, 8.5f));
         playRows(rig, {revavHurricane()});
     }
