@@ -17,6 +17,8 @@
 #include "player/UltraArsenal.h"
 #include "player/UltraMoveset.h"
 #include "session/run/ScreenWiring.h"
+#include "settings/Settings.h"
+#include "ui/InventoryScreen.h"
 #include "session/run/ViewWiring.h"
 #include "session/screens/ScreenRefs.h"
 #include "session/screens/WorldScreens.h"
@@ -257,15 +259,30 @@ std::string rocketState(JoinedPlayRig& rig, Session&, Target& t)
     return glm::length(rocket->vel) < 1e-3f ? "frozen" : "flying";
 }
 
-// The inventory screen lets go of the stack in the slot as a player drags it
-// out of the panes: the stack leaves the slot for the pointer, a moment later
-// the screen's drop hook takes it.
+// The player opens its inventory screen, picks the stack in the slot up with
+// the pointer and lets it go outside the panes, then closes the screen again.
 void throwFromScreen(JoinedPlayRig& rig, Session& s, int slot)
 {
-    const ItemStack stack = s.world.inventory.slot(slot);
-    s.world.inventory.slot(slot) = ItemStack{};
-    rig.passes(15);
-    s.inventoryScreen->m_onDrop(stack);
+    const int key = s.settings.key(Bind::OpenInventory);
+    rig.press(s, key);
+    rig.passes(3);
+    const ItemStack* stack = &s.world.inventory.slot(slot);
+    const std::optional<glm::vec2> at =
+        JoinedPlayRig::slotOnScreen(s, [stack](const InventoryScreen::SlotView& v) { return v.st == stack; });
+    if (!at) {
+        ADD_FAILURE() << "the inventory screen shows no slot " << slot;
+        return;
+    }
+    rig.pointAt(s, *at);
+    rig.passes(2);
+    rig.click(s, 0); // the stack goes to the pointer
+    rig.passes(3);
+    rig.pointAt(s, {8.0f, 8.0f}); // past the panes' corner
+    rig.passes(2);
+    rig.click(s, 0);
+    rig.passes(3);
+    rig.press(s, key);
+    rig.passes(2);
 }
 
 std::string dropsNear(JoinedPlayRig& rig, Session& s, ItemId item)
