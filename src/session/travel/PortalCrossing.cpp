@@ -25,7 +25,7 @@ bool requestCrossings(net::Client& client, const Physics::PortalMotion& m)
             return false;
         const PortalOpening& from = m.openings[(c.exit ^ 1) / 2].p[(c.exit ^ 1) % 2];
         const PortalOpening& to = m.openings[c.exit / 2].p[c.exit % 2];
-        { const bool okk = client.requestPortalTravel(from, to, c.position, true); fprintf(stderr, "DBG request travel %d prepared %d\n", okk, client.portalPrepared(from, to)); all = okk && all; }
+        all = client.requestPortalTravel(from, to, c.position, true) && all;
     }
     return all;
 }

@@ -19,6 +19,7 @@
 #include "session/run/ScreenWiring.h"
 #include "settings/Settings.h"
 #include "ui/InventoryScreen.h"
+#include "util/KeyCodes.h"
 #include "session/run/ViewWiring.h"
 #include "session/screens/ScreenRefs.h"
 #include "session/screens/WorldScreens.h"
@@ -954,6 +955,98 @@ Row revavHurricane()
                ""};
 }
 
+// Containers and machines through their screen: a use opens it, the pointer
+// moves stacks between its slots and the player's.
+
+// A container block on the ground two cells ahead, holding the stacks in the
+// host's world, as the host's own edits and containers.
+Target containerAhead(JoinedPlayRig& rig, Session& s, BlockId block,
+                      const std::vector<std::pair<int, ItemStack>>& stacks)
+{
+    Target t;
+    t.cell = cellAhead(s);
+    Session& h = rig.host();
+    Dimension& d = *currentDimension(h.world);
+    d.world.setBlockWithState(t.cell.x, t.cell.y, t.cell.z, block, 0);
+    ContainerStore::Slots& slots = d.containers.at(t.cell);
+    slots = ContainerStore::Slots{};
+    for (const auto& [i, st] : stacks)
+        slots[static_cast<size_t>(i)] = st;
+    h.world.edits.recordBlockEdit(h.world.activeDim, t.cell, block, 0, 0);
+    rig.passesUntil([&] { return currentDimension(rig.actor().world)->world.getBlock(t.cell.x, t.cell.y, t.cell.z) ==
+                                 block; },
+                    120);
+    return t;
+}
+
+// A use on the block, then the screen's slot i to the first empty slot of the
+// hotbar with two clicks of the pointer; the screen closes with Escape.
+void moveOutOfContainer(JoinedPlayRig& rig, Session& s, const glm::ivec3& cell, int slot)
+{
+    JoinedPlayRig::hold(s, ItemStack{});
+    JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(cell) + glm::vec3(0.5f));
+    rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == cell; }, 60);
+    rig.click(s, 1);
+    const auto shown = [&](int want) {
+        return JoinedPlayRig::slotOnScreen(s, [&](const InventoryScreen::SlotView& v) {
+            return v.region == InventoryScreen::RegContainer && v.st->count > 0 && want-- == 0;
+        });
+    };
+    // A joined game shows the slots once the host has sent what is in them.
+    if (!rig.passesUntil([&] { return s.inventoryScreen->isOpen() && shown(0).has_value(); }, 120)) {
+        ADD_FAILURE() << "the container's screen shows nothing to take";
+        return;
+    }
+    ItemStack* const target = &s.world.inventory.slot(s.world.inventory.selectedHotbar());
+    rig.pointAt(s, *shown(slot));
+    rig.passes(2);
+    rig.click(s, 0);
+    rig.passes(3);
+    const std::optional<glm::vec2> to =
+        JoinedPlayRig::slotOnScreen(s, [target](const InventoryScreen::SlotView& v) { return v.st == target; });
+    if (to) {
+        rig.pointAt(s, *to);
+        rig.passes(2);
+        rig.click(s, 0);
+        rig.passes(3);
+    }
+    rig.press(s, kKeyEscape);
+    rig.passes(20); // the last contents reach the host
+}
+
+std::string containerAndCarried(Session& viewer, const glm::ivec3& cell, ItemId item, const Session* carrier)
+{
+    const Dimension* d = currentDimension(viewer.world);
+    const ContainerStore::Slots* slots = d != nullptr ? d->containers.get(cell) : nullptr;
+    int inside = 0;
+    for (size_t i = 0; slots != nullptr && i < slots->size(); ++i)
+        inside += (*slots)[i].id == item ? (*slots)[i].count : 0;
+    std::string out = std::to_string(inside) + " inside";
+    if (carrier != nullptr)
+        out += "; " + std::to_string(carrier->world.inventory.count(item)) + " carried";
+    return out;
+}
+
+Row chestTaken()
+{
+    return Row{"diamonds taken out of a chest through its screen",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   return containerAhead(rig, s, BlockId::Chest, {{4, ItemStack(items::Diamond, 3)}});
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) { moveOutOfContainer(rig, s, t.cell, 0); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   return containerAndCarried(rig.host(), t.cell, items::Diamond, &s);
+               },
+               "0 inside; 3 carried",
+               [](JoinedPlayRig& rig, Target& t) {
+                   rig.passes(20);
+                   return containerAndCarried(rig.witness(), t.cell, items::Diamond, nullptr);
+               },
+               "0 inside",
+               ""};
+}
+
 // Winter's quest, in the underwater village of the overworld
 
 constexpr glm::ivec3 kCoral{-12, -5, 1};        // the second clue, from the village's plaza
@@ -1206,6 +1299,7 @@ std::vector<Row> flatWorldRows()
         campfireFood("raw food used on a lit campfire goes onto the fire", 0, "1 on the fire, 1 of them beef; 2 kept"),
         campfireFood("a full campfire takes no more food", 4, "4 on the fire, 0 of them beef; 3 kept"),
         tornadoWatch(),
+        chestTaken(),
         sightAfterAnHour(),
         smoothMobs(),
     };
