@@ -432,6 +432,38 @@ std::string blockAt(Session& s, const glm::ivec3& c)
     return b == BlockId::Air ? "air" : b == BlockId::Dirt ? "dirt" : "another block";
 }
 
+// A cow caged the way a player cages one, then let out onto the ground ahead.
+Row cageRelease()
+{
+    return Row{"a full cage used on the ground lets its cow out there", true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::Cow);
+                   useOn(rig, s, t.id, ItemStack(items::EmptyAnimalCage, 1));
+                   t.cell = cellAhead(s);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.02f, 0.5f));
+                   rig.passes(4);
+                   rig.click(s, 1);
+                   rig.passes(30);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   int cows = 0;
+                   for (const Entity& e : rig.hostEntities().entities())
+                       if (e.alive && e.type == EntityType::Cow && glm::distance(e.pos, glm::vec3(t.cell)) < 2.0f) {
+                           t.id = e.netId;
+                           ++cows;
+                       }
+                   return std::to_string(cows) + " cow out; " + std::to_string(s.world.inventory.count(items::AnimalCage)) +
+                          " full cage, " + std::to_string(s.world.inventory.count(items::EmptyAnimalCage)) + " empty";
+               },
+               "1 cow out; 0 full cage, 1 empty",
+               witnessSeesIt,
+               "there",
+               ""};
+}
+
 Row placeDirt()
 {
     return Row{"a dirt block placed on the ground stands there", true,
@@ -1290,6 +1322,7 @@ std::vector<Row> flatWorldRows()
         animalRow("an empty cage takes a cow", ItemStack(items::EmptyAnimalCage, 1), cowCaged,
                   "caged; 1 full cage, 0 empty", "gone",
                   "[CAGE] Animal secured. Hover the cage in your inventory to inspect its traits."),
+        cageRelease(),
         animalRow("animal feed puts a cow in love", ItemStack(items::AnimalFeed, 3), cowFed, "in love; 2 feed left",
                   "there", ""),
         throwRow("a stack thrown out of the inventory screen lands in the world", true, "a drop of 5; 0 kept", "seen",
