@@ -20,6 +20,9 @@
 #include "settings/Settings.h"
 #include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
+#include "world/machines/Furnace.h"
+#include "world/machines/MachineRecipeBook.h"
+#include "world/machines/MachineSlots.h"
 #include "session/run/ViewWiring.h"
 #include "session/screens/ScreenRefs.h"
 #include "session/screens/WorldScreens.h"
@@ -719,6 +722,9 @@ Row playerBlow(const PlayerBlow& b)
                    Session& target = targetOf(rig);
                    if (!facePlayer(rig, s, target))
                        return;
+                   // A bare hand takes one point, which the target's own
+                   // regeneration must not give back before it is read.
+                   target.world.player.healTimer = 0.0f;
                    t.before = target.world.player.health;
                    strike(rig, s, target, b.mode);
                },
@@ -1011,26 +1017,29 @@ Target containerAhead(JoinedPlayRig& rig, Session& s, BlockId block,
     return t;
 }
 
-// A use on the block, then the screen's slot i to the first empty slot of the
-// hotbar with two clicks of the pointer; the screen closes with Escape.
-void moveOutOfContainer(JoinedPlayRig& rig, Session& s, const glm::ivec3& cell, int slot)
+// A use on the block, then the screen's stack of the item to the first empty
+// slot of the hotbar with two clicks of the pointer; the screen closes with
+// Escape.
+void moveOutOfContainer(JoinedPlayRig& rig, Session& s, const glm::ivec3& cell, ItemId item)
 {
     JoinedPlayRig::hold(s, ItemStack{});
     JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(cell) + glm::vec3(0.5f));
     rig.passesUntil([&] { return s.play.hit.hit && s.play.hit.cell == cell; }, 60);
     rig.click(s, 1);
-    const auto shown = [&](int want) {
+    const auto shown = [&] {
         return JoinedPlayRig::slotOnScreen(s, [&](const InventoryScreen::SlotView& v) {
-            return v.region == InventoryScreen::RegContainer && v.st->count > 0 && want-- == 0;
+            return v.region == InventoryScreen::RegContainer && v.st->count > 0 && v.st->id == item;
         });
     };
-    // A joined game shows the slots once the host has sent what is in them.
-    if (!rig.passesUntil([&] { return s.inventoryScreen->isOpen() && shown(0).has_value(); }, 120)) {
+    // A joined game shows the slots once the host has sent what is in them; a
+    // machine's product shows once it is made.
+    if (!rig.passesUntil([&] { return s.inventoryScreen->isOpen() && shown().has_value(); }, 240)) {
         ADD_FAILURE() << "the container's screen shows nothing to take";
+        rig.press(s, kKeyEscape);
         return;
     }
     ItemStack* const target = &s.world.inventory.slot(s.world.inventory.selectedHotbar());
-    rig.pointAt(s, *shown(slot));
+    rig.pointAt(s, *shown());
     rig.passes(2);
     rig.click(s, 0);
     rig.passes(3);
@@ -1066,7 +1075,7 @@ Row chestTaken()
                [](JoinedPlayRig& rig, Session& s) {
                    return containerAhead(rig, s, BlockId::Chest, {{4, ItemStack(items::Diamond, 3)}});
                },
-               [](JoinedPlayRig& rig, Session& s, Target& t) { moveOutOfContainer(rig, s, t.cell, 0); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) { moveOutOfContainer(rig, s, t.cell, items::Diamond); },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
                    return containerAndCarried(rig.host(), t.cell, items::Diamond, &s);
                },
@@ -1074,6 +1083,35 @@ Row chestTaken()
                [](JoinedPlayRig& rig, Target& t) {
                    rig.passes(20);
                    return containerAndCarried(rig.witness(), t.cell, items::Diamond, nullptr);
+               },
+               "0 inside",
+               ""};
+}
+
+// Ore and coal in a furnace about to finish its ingot: the host smelts it while
+// the screen is open, and the ingot comes out through the screen.
+Row furnaceIngot()
+{
+    return Row{"an ingot smelted while the furnace's screen is open is taken out",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   ItemStack progress;
+                   MachineSlots::setState(progress, Furnace::cookTicks(BlockId::Furnace) - 20);
+                   return containerAhead(rig, s, BlockId::Furnace,
+                                         {{0, ItemStack(MachineRecipeBook::unsmelt(items::IronIngot), 1)},
+                                          {1, ItemStack(items::Coal, 1)},
+                                          {5, progress}});
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) { moveOutOfContainer(rig, s, t.cell, items::IronIngot); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   const ItemId ore = MachineRecipeBook::unsmelt(items::IronIngot);
+                   return containerAndCarried(rig.host(), t.cell, items::IronIngot, &s) + "; ore " +
+                          containerAndCarried(rig.host(), t.cell, ore, &s);
+               },
+               "0 inside; 1 carried; ore 0 inside; 0 carried",
+               [](JoinedPlayRig& rig, Target& t) {
+                   rig.passes(20);
+                   return containerAndCarried(rig.witness(), t.cell, items::IronIngot, nullptr);
                },
                "0 inside",
                ""};
@@ -1333,6 +1371,7 @@ std::vector<Row> flatWorldRows()
         campfireFood("a full campfire takes no more food", 4, "4 on the fire, 0 of them beef; 3 kept"),
         tornadoWatch(),
         chestTaken(),
+        furnaceIngot(),
         sightAfterAnHour(),
         smoothMobs(),
     };
