@@ -360,6 +360,7 @@ private:
         for (size_t i = 0; i < in.bindKeys.size(); ++i)
             in.bindKeys[i] = s.settings.keys[i];
         in.beginFrame(m_now);
+        earlyEscape(*g.play); // Escape backs out of the open screens first, as the frame loop has it
         playPass(*g.play);
         inputPhase(*g.play);
         hostStep(*g.net);

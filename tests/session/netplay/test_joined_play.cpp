@@ -19,6 +19,7 @@
 #include "session/run/ScreenWiring.h"
 #include "settings/Settings.h"
 #include "ui/InventoryScreen.h"
+#include "ui/VillagerTradeScreen.h"
 #include "util/KeyCodes.h"
 #include "world/machines/Furnace.h"
 #include "world/machines/MachineRecipeBook.h"
@@ -1117,6 +1118,46 @@ Row furnaceIngot()
                ""};
 }
 
+// The trade screen's first offer taken with the pointer: a trade is between
+// the trader and the player's own inventory. The game opens the screen from
+// its start option only (a villager does not live in a world), so the row
+// opens it as that option does.
+Row villagerTrade()
+{
+    return Row{"the trade screen's first offer is taken with the pointer",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t;
+                   const TradeOffer o = VillagerTradeScreen::offer(0);
+                   JoinedPlayRig::hold(s, ItemStack{});
+                   s.world.inventory.add(o.cost, o.costCount + 1);
+                   rig.passes(12);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   s.play.screens.trade.open(0x54524144, 34, 428);
+                   rig.passes(2);
+                   // The middle of the first offer's row, on a screen 720 high
+                   // and as wide as the game's (1280 without a window).
+                   rig.pointAt(s, {640.0f, (720.0f - 424.0f) / 2.0f + 106.0f + 27.0f});
+                   rig.passes(2);
+                   rig.click(s, 0);
+                   rig.passes(3);
+                   rig.press(s, kKeyEscape);
+                   rig.passes(3);
+               },
+               [](JoinedPlayRig&, Session& s, Target&) {
+                   const TradeOffer o = VillagerTradeScreen::offer(0);
+                   return std::to_string(s.world.inventory.count(o.reward)) + " got, " +
+                          std::to_string(s.world.inventory.count(o.cost)) + " left" +
+                          (s.play.screens.trade.isOpen() ? ", still open" : "");
+               },
+               std::to_string(VillagerTradeScreen::offer(0).rewardCount) + " got, 1 left",
+               nullptr,
+               "",
+               ""};
+}
+
 // Winter's quest, in the underwater village of the overworld
 
 constexpr glm::ivec3 kCoral{-12, -5, 1};        // the second clue, from the village's plaza
@@ -1372,6 +1413,7 @@ std::vector<Row> flatWorldRows()
         tornadoWatch(),
         chestTaken(),
         furnaceIngot(),
+        villagerTrade(),
         sightAfterAnHour(),
         smoothMobs(),
     };
