@@ -23,6 +23,8 @@
 #include "session/state/FrameState.h"
 #include "session/state/PlayState.h"
 #include "input/Input.h"
+#include "session/state/KeyBindings.h"
+#include "settings/Settings.h"
 #include "render/ParticleSystem.h"
 #include "render/PlayerSkinRenderer.h"
 #include "ui/Chat.h"
@@ -746,8 +748,11 @@ void clientStep(NetplayRefs& s)
     ClientStepState& cs = s.hostState.client;
     Dimension* here = currentDimension(s.world);
     pushOpenContainer(s, *c, here);
-    // A held sneak asks the host once to end the ride.
-    if (cs.ridden != 0 && s.world.player.sneaking && !cs.pendingDismount) {
+    // A held sneak asks the host once to end the ride. The walking step sets
+    // the sneak flag only on the ground, and a rider sits on its mount, so the
+    // held key counts too.
+    const bool sneak = s.world.player.sneaking || bindDown(s.input, s.settings, Bind::Sneak);
+    if (cs.ridden != 0 && sneak && !cs.pendingDismount) {
         net::GameplayRequest r;
         r.kind = 3;
         r.entityNetId = cs.ridden;

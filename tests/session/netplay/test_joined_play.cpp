@@ -1158,6 +1158,48 @@ Row villagerTrade()
                ""};
 }
 
+// A donkey tamed by the player, ridden with an empty hand: a guest's ride is
+// the host's to give, and the host gives it for a mount of its own.
+Row donkeyRide()
+{
+    return Row{"an empty hand on a tamed donkey rides it",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   Target t = mobInFront(rig, s, EntityType::Donkey, 2.5f);
+                   Entity& donkey = *rig.hostEntity(t.id);
+                   donkey.tamed = true;
+                   donkey.ownerPlayer = playerIdOf(s);
+                   rig.passes(6);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   useOn(rig, s, t.id, ItemStack{});
+                   rig.passes(20);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   // A guest's game rides the host's mount it was given; the
+                   // host keeps who rides what.
+                   const auto onIt = [&] {
+                       if (!s.frame.client)
+                           return s.world.player.riding && rig.hostEntity(t.id) != nullptr && rig.hostEntity(t.id)->ridden;
+                       const auto& rides = rig.host().world.hostPlayers.rides;
+                       const auto it = rides.find(playerIdOf(s));
+                       return s.hostState.client.ridden == t.id && it != rides.end() && it->second.netId == t.id;
+                   };
+                   const bool rode = onIt();
+                   // Off again with a sneak, so the rows after it walk.
+                   rig.holdKey(s, kKeyLeftShift, true);
+                   rig.passes(20);
+                   rig.holdKey(s, kKeyLeftShift, false);
+                   rig.passes(10);
+                   return std::string(rode ? "ridden" : "not ridden") + (onIt() ? ", still on" : "");
+               },
+               "ridden",
+               nullptr,
+               "",
+               ""};
+}
+
 // Winter's quest, in the underwater village of the overworld
 
 constexpr glm::ivec3 kCoral{-12, -5, 1};        // the second clue, from the village's plaza
@@ -1414,6 +1456,7 @@ std::vector<Row> flatWorldRows()
         chestTaken(),
         furnaceIngot(),
         villagerTrade(),
+        donkeyRide(),
         sightAfterAnHour(),
         smoothMobs(),
     };
