@@ -18,6 +18,7 @@
 #include "player/UltraMoveset.h"
 #include "session/run/ScreenWiring.h"
 #include "settings/Settings.h"
+#include "game/sidemodes/BusDrive.h"
 #include "ui/InventoryScreen.h"
 #include "ui/VillagerTradeScreen.h"
 #include "util/KeyCodes.h"
@@ -1200,6 +1201,48 @@ Row donkeyRide()
                ""};
 }
 
+// The bus placed from the hand on the ground ahead, then boarded with a use
+// beside it, and left again with the inventory key.
+Row busPlacedAndBoarded()
+{
+    return Row{"the bus placed from the hand is boarded and driven by the player",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   rig.host().world.bus = BusDriveState{}; // the world's one bus, not yet placed
+                   JoinedPlayRig::hold(s, ItemStack(items::DovUreziviBus, 1));
+                   rig.passes(12);
+                   Target t;
+                   t.cell = cellAhead(s);
+                   return t;
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   JoinedPlayRig::standAt(s, s.world.player.pos, glm::vec3(t.cell) + glm::vec3(0.5f, 0.02f, 0.5f));
+                   rig.passes(4);
+                   rig.click(s, 1);
+                   rig.passes(40);
+                   rig.click(s, 1);
+                   rig.passes(40);
+               },
+               [](JoinedPlayRig& rig, Session& s, Target&) {
+                   const BusDriveState& bus = rig.host().world.bus;
+                   std::string out = std::string(bus.active ? "placed" : "not placed") +
+                                     (bus.driver == playerIdOf(s) ? ", driven by the player" : ", not driven by the player") +
+                                     (s.world.bus.driving ? "" : ", its game does not drive") + "; " +
+                                     std::to_string(s.world.inventory.count(items::DovUreziviBus)) + " in hand";
+                   rig.press(s, 69); // E: out of the bus
+                   rig.passes(30);
+                   if (s.world.bus.driving)
+                       out += "; still aboard";
+                   rig.host().world.bus = BusDriveState{};
+                   rig.passes(12);
+                   return out;
+               },
+               "placed, driven by the player; 0 in hand",
+               nullptr,
+               "",
+               ""};
+}
+
 // Winter's quest, in the underwater village of the overworld
 
 constexpr glm::ivec3 kCoral{-12, -5, 1};        // the second clue, from the village's plaza
@@ -1457,6 +1500,7 @@ std::vector<Row> flatWorldRows()
         furnaceIngot(),
         villagerTrade(),
         donkeyRide(),
+        busPlacedAndBoarded(),
         sightAfterAnHour(),
         smoothMobs(),
     };
