@@ -437,6 +437,19 @@ void applyContainersAndPollution(NetplayRefs& s, net::Client& c, Dimension* d)
     for (const net::ContainerState& state : c.drainContainerStates()) {
         if (d == nullptr || state.dim != here)
             continue;
+        // A change the player made on the open screen that has not gone out
+        // yet goes out now, and a state the host sent before it does not undo
+        // it: the cursor holds what was taken, so the stack would be twice.
+        if (oc.open && oc.pos == state.pos && oc.anySent) {
+            const ContainerStore::Slots* mine = d->containers.get(state.pos);
+            if (mine != nullptr && *mine != oc.sent) {
+                if (c.updateContainer(state.pos, *mine, false)) {
+                    oc.sent = *mine;
+                    oc.pushedAt = s.world.now;
+                }
+                continue;
+            }
+        }
         changed = true;
         ContainerStore::Slots slots = state.slots;
         for (ItemStack& stack : slots)

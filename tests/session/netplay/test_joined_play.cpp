@@ -1243,6 +1243,27 @@ Row busPlacedAndBoarded()
                ""};
 }
 
+// A Jade machine's input taken back out through its screen.
+Row jadeMachineInput()
+{
+    constexpr auto kExtractor = static_cast<BlockId>(264); // a one-block processor
+    return Row{"a Jade machine's input is taken back out through its screen",
+               true,
+               [](JoinedPlayRig& rig, Session& s) {
+                   return containerAhead(rig, s, kExtractor, {{0, ItemStack(items::Diamond, 2)}});
+               },
+               [](JoinedPlayRig& rig, Session& s, Target& t) { moveOutOfContainer(rig, s, t.cell, items::Diamond); },
+               [](JoinedPlayRig& rig, Session& s, Target& t) {
+                   return containerAndCarried(rig.host(), t.cell, items::Diamond, &s);
+               },
+               "0 inside; 2 carried",
+               // The host tells what its machines change and what a guest
+               // changed; the host's own screen is read again when opened.
+               nullptr,
+               "",
+               ""};
+}
+
 // Winter's quest, in the underwater village of the overworld
 
 constexpr glm::ivec3 kCoral{-12, -5, 1};        // the second clue, from the village's plaza
@@ -1513,6 +1534,7 @@ std::vector<Row> jadeRows()
                  "soft lavender marble", "[SATURATOR] Berry extract softens the Lavender Marble."),
         toolOnBlock("the flint tiller tills sakura grass", BlockId::SakuraGrass, items::FlintTiller, "tilled sakura grass",
                  ""),
+        jadeMachineInput(),
     };
 }
 
